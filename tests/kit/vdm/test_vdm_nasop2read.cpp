@@ -1283,6 +1283,59 @@ TEST(NASOP2Read, ElementBlocksRoutedByNameAndSortCode)
     }
 }
 
+// A SORT2 grid point force balance: each subtable one element's forces at
+// one of its grids over the steps; the element contributions become one
+// history at the element nodes, each element listed once; the lines of
+// no element and a grid the element lacks are read past.
+TEST(NASOP2Read, ForceBalanceHistoriesOfASort2Table)
+{
+    Writer w = quadModel();
+    auto R = [&](double x) { return w.real(x); };
+    std::vector<Words> recs;
+    // (grid, element): element 1 is on grids 1 2 5 4, element 2 on 2 3 6 5
+    const int pairs[5][2] = {{2, 1}, {5, 1}, {3, 0}, {6, 2}, {3, 1}};
+    for (const auto& pr : pairs)
+    {
+        Words id = elemIdent(2019, 0, 8);
+        id[0] = 61;
+        id[4] = (uint64_t)(10 * pr[0] + 1);
+        id[5] = (uint64_t)pr[1];
+        recs.push_back(id);
+        Words data;
+        for (int k = 1; k <= 2; k++)
+        {
+            data.insert(data.end(), {R(0.5 * k), 0});
+            for (int c = 0; c < 6; c++)
+                data.push_back(R(1000 * pr[1] + 100 * pr[0] + 10 * k + c));
+        }
+        recs.push_back(data);
+    }
+    w.table("OGPFB2  ", recs);
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_balance2")));
+    const int h = t.find("HIST.EN_FORC.EL:1");
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(attribute(t, h, "DataSource"), "OGPFB2  ");
+    EXPECT_EQ(t.ints(attribute(t, h, "Link.Index")), (std::vector<int>{t.elem(1), t.elem(2)}));
+    EXPECT_EQ(t.read(attribute(t, h, "Link.Time")), (std::vector<float>{0.5f, 1.0f}));
+    std::vector<float> v = t.read("HIST.EN_FORC.EL:1");
+    // 6 components, 4 nodes, 2 steps, 2 elements
+    ASSERT_EQ(v.size(), 96u);
+    // element 1: grid 2 is its second node, grid 5 its third
+    auto at = [](int elem, int step, int node, int comp)
+    { return (size_t)(elem * 48 + step * 24 + node * 6 + comp); };
+    for (int k = 0; k < 2; k++)
+        for (int c = 0; c < 6; c++)
+        {
+            EXPECT_FLOAT_EQ(v[at(0, k, 1, c)], 1000 + 200 + 10 * (k + 1) + c);
+            EXPECT_FLOAT_EQ(v[at(0, k, 2, c)], 1000 + 500 + 10 * (k + 1) + c);
+            EXPECT_FLOAT_EQ(v[at(0, k, 0, c)], 0.0f); // grid 1: no subtable
+            EXPECT_FLOAT_EQ(v[at(0, k, 3, c)], 0.0f); // grid 3 is not element 1's
+            // element 2: grid 6 is its third node
+            EXPECT_FLOAT_EQ(v[at(1, k, 2, c)], 2000 + 600 + 10 * (k + 1) + c);
+        }
+}
+
 // A power spectral density block of grid items: one history over the
 // grids met, its component list telling which items each grid has.
 TEST(NASOP2Read, RandomFunctionsOfGridItems)

@@ -325,6 +325,8 @@ int vdm_NASOP2ElemSort2Code(const char* name)
         return 1;
     if (named(name, forces2, sizeof forces2 / sizeof *forces2))
         return 2;
+    if (strcmp(name, "OGPFB2  ") == 0)
+        return VDM_NASOP2_BALANCE2;
     return 0;
 }
 
@@ -355,6 +357,27 @@ int vdm_NASOP2ElemSort2Route(vdm_NASOP2Results* r, const char* name, int64_t pos
     }
     const int sortcode = ident[1] / 1000;
     return sortcode == 0 || sortcode == 1 || sortcode == 4 ? 0 : second;
+}
+
+void vdm_NASOP2ClassifyBalance2(const vdm_NASOP2Results* r, const int* ident,
+                                vdm_NASOP2ElemClassOut* c)
+{
+    *c = vdm_NASOP2ElemClassOut();
+    c->approach = ident[0] / 10;
+    const int sortcode = ident[1] / 1000;
+    if (sortcode == 4 || sortcode == 5)
+        c->random = ident[7];
+    c->sort = sortcode == 2 || sortcode == 3 || sortcode == 5 ? 2 : 1;
+    int format = ident[8];
+    c->cplx = vdm_NASOP2ComplexForm(sortcode, &format);
+    c->thermal = ident[22];
+    if (c->thermal == 0 && (r->heat || r->heatflux))
+        c->thermal = 1;
+    /* a SORT2 subtable is one element's forces at one grid: the lines of
+       constraints, loads and totals have no element and no history */
+    const bool structural = c->thermal == 0 || c->thermal == 2 || c->thermal == 3;
+    c->descs.push_back(structural ? vdm_NASOP2ElemDesc(10, 1, 6) : vdm_NASOP2ElemDesc(31, 1, 1));
+    c->layout = -5;
 }
 
 namespace vdm_nasop2hist
@@ -405,6 +428,9 @@ void declareElem(vdm_NASOP2Results* r, const ElemGroup& g, vsy_IntVec* steps, vs
     {
         if (g.layout == -10 && e.ncomp != 1 && e.ncomp != 6 && e.ncomp != 8)
             continue;
+        /* of a force balance only the element contributions have a history */
+        if (g.layout == -12 && e.kind != 10 && e.kind != 31)
+            continue;
         /* acoustic values and heat fluxes are the element's own */
         bool perelem = (g.layout == -11 && e.kind >= 60 && e.kind <= 62) || g.layout == -13;
         vdm_NASOP2Quals q;
@@ -451,6 +477,9 @@ void declareElem(vdm_NASOP2Results* r, const ElemGroup& g, vsy_IntVec* steps, vs
             desc.vonmises = g.vonmises;
             desc.elem = perelem ? 1 : 0;
             desc.records = g.count;
+            /* a force balance history places each element by its steps */
+            if (g.layout == -12)
+                desc.value = nsteps;
             vdm_NASOP2AddDataset(r, d, desc);
             histLinks(d, indexname, stepname, "", g.linktype, linkname, g.titles);
             if (part == 0 && pair)
@@ -478,6 +507,10 @@ bool vdm_NASOP2DefElemSort2(vdm_NASOP2Results* r, vis_Connect* connect, const ch
     }
     ElemGroup g;
     bool started = false, first = true;
+    /* a force balance subtable is one element node: each element is
+       listed once */
+    const bool balance = second == VDM_NASOP2_BALANCE2;
+    std::set<int> seen;
     for (;;)
     {
         int64_t pos = 0;
@@ -488,10 +521,14 @@ bool vdm_NASOP2DefElemSort2(vdm_NASOP2Results* r, vis_Connect* connect, const ch
         if (!vdm_NASOP2ReadIdent(r->io, ident, reals, &count))
             break;
         vdm_NASOP2ElemClassOut c;
-        vdm_NASOP2ClassifyElem(r, name, ident, second, &c);
+        if (balance)
+            vdm_NASOP2ClassifyBalance2(r, ident, &c);
+        else
+            vdm_NASOP2ClassifyElem(r, name, ident, second, &c);
         int layout = c.layout - 7;
-        bool usable =
-            c.sort == 2 && (layout == -10 || layout == -11 || layout == -13) && !c.descs.empty();
+        bool usable = c.sort == 2 &&
+                      (layout == -10 || layout == -11 || layout == -12 || layout == -13) &&
+                      !c.descs.empty();
         if (usable && (!started || ident[3] != g.subcase || layout != g.layout))
         {
             if (started)
@@ -516,8 +553,8 @@ bool vdm_NASOP2DefElemSort2(vdm_NASOP2Results* r, vis_Connect* connect, const ch
             vdm_NASOP2Approach ap = vdm_NASOP2ApproachOf(c.approach);
             g.category = ap.category;
             g.linktype = ap.linktype;
-            auto it = elemnum.find(ident[4] / 10);
-            if (it != elemnum.end())
+            auto it = elemnum.find(balance ? ident[5] : ident[4] / 10);
+            if (it != elemnum.end() && (!balance || seen.insert(it->second).second))
             {
                 g.elems.push_back(it->second);
                 int nix = 0;
