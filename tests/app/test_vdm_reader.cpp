@@ -506,16 +506,27 @@ TEST(VdmReader, DamagedLibrariesAreAnsweredSafely)
 
 // Element values per section point: a three-layer shell and a one-point
 // section side by side; a point of the other section is undefined.
-TEST(VdmReader, ResultsOfOneSectionPoint)
+namespace test_vdm_reader_sections
+{
+// two elements: a three-layer shell (kind 3) and one point of the given
+// kind, with a layered scalar at their points (10, 11, 12 and 20)
+std::vector<char> layeredPair(int secondKind, int* sec)
 {
     Writer w;
     vdm_reader_fixture::saveTwoElementModel(w);
-    const int sec = w.put("SEC.E", 1, 2, 1, std::vector<int>{(3 << 24) | 3, (1 << 24) | 1});
+    *sec = w.put("SEC.E", 1, 2, 1, std::vector<int>{(3 << 24) | 3, (secondKind << 24) | 1});
     const int idst = w.put("T.E:1:1", 1, 2, 2, std::vector<float>{10, 11, 12, 20});
     w.text(idst, "Contents", "Layered");
     w.text(idst, "DataType", "Scalar");
     w.text(idst, "Link.Section", "SEC.E");
-    MemReader reader(w.stream());
+    return w.stream();
+}
+} // namespace test_vdm_reader_sections
+
+TEST(VdmReader, ResultsOfOneSectionPoint)
+{
+    int sec = 0;
+    MemReader reader(test_vdm_reader_sections::layeredPair(1, &sec));
     ASSERT_TRUE(reader.Init(Names("memory"), nullptr)) << ErrorText(reader);
     XJFRMetaData meta;
     ASSERT_TRUE(reader.GetMetaData(&meta, nullptr));
@@ -563,14 +574,8 @@ TEST(VdmReader, ResultsOfOneSectionPoint)
 // integration point, a section of the other family.
 TEST(VdmReader, ValuesOfOneElementAtOneSectionPoint)
 {
-    Writer w;
-    vdm_reader_fixture::saveTwoElementModel(w);
-    const int sec = w.put("SEC.E", 1, 2, 1, std::vector<int>{(3 << 24) | 3, (4 << 24) | 1});
-    const int idst = w.put("T.E:1:1", 1, 2, 2, std::vector<float>{10, 11, 12, 20});
-    w.text(idst, "Contents", "Layered");
-    w.text(idst, "DataType", "Scalar");
-    w.text(idst, "Link.Section", "SEC.E");
-    MemReader reader(w.stream());
+    int sec = 0;
+    MemReader reader(test_vdm_reader_sections::layeredPair(4, &sec));
     ASSERT_TRUE(reader.Init(Names("memory"), nullptr)) << ErrorText(reader);
     const VdmResultSectionInfoPtrArray* array = reader.FindSectionArray(sec);
     ASSERT_NE(array, nullptr);

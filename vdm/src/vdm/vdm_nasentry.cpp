@@ -16,7 +16,6 @@
 #include "vis_shape.h"
 #include "vut_err.h"
 
-#include <stdarg.h>
 #include <stdio.h>
 
 void vdm_NASLibInit(vdm_NASLib* p)
@@ -97,19 +96,7 @@ void getConnect(vdm_NASLib* p, vis_Connect** connect)
 
 namespace vdm_nasentry_detail
 {
-void fail(vdm_NASLib* p, const char* fn, int code, const char* fmt, ...)
-    __attribute__((format(printf, 4, 5)));
-void fail(vdm_NASLib* p, const char* fn, int code, const char* fmt, ...)
-{
-    va_list ap;
-    va_start(ap, fmt);
-    char text[1024];
-    vsnprintf(text, sizeof text, fmt, ap);
-    va_end(ap);
-    p->ierr = code;
-    snprintf(p->errtext, sizeof p->errtext, "%.255s", text);
-    vut_reportError(fn, code, text);
-}
+using vdm_naslib_detail::slotFail;
 
 /* the object the queries answer for, when a file is open in it */
 vdm_NASLib* openOne(vdm_NASLib* p, const char* fn)
@@ -117,7 +104,7 @@ vdm_NASLib* openOne(vdm_NASLib* p, const char* fn)
     vdm_NASLib* cur = p->current ? p->current : p;
     if (!p->libtype || !cur->impl)
     {
-        fail(p, fn, SYS_ERROR_OPERATION, "Library not open");
+        slotFail(p, fn, SYS_ERROR_OPERATION, "Library not open");
         return nullptr;
     }
     return cur;
@@ -174,7 +161,7 @@ void vdm_NASLib_AddDataset(vdm_NASLib* p, vdm_Dataset* dataset, const vdm_NASOP2
         return;
     if (!dataset || !desc || !cur->impl->library)
     {
-        vdm_nasentry_detail::fail(p, fn, SYS_ERROR_NULLOBJECT, "%s", "Null dataset or descriptor");
+        vdm_nasentry_detail::slotFail(p, fn, SYS_ERROR_NULLOBJECT, "%s", "Null dataset or descriptor");
         return;
     }
     vdm_NASOP2Results& r = cur->impl->results;
@@ -221,7 +208,7 @@ void vdm_NASLibSetSection(vdm_NASLib* p, int idst, const char* section, const ch
         vdm_LibraryGetDataset(cur->impl->library, idst, &d);
     if (!d)
     {
-        vdm_nasentry_detail::fail(p, fn, SYS_ERROR_VALUE, "idst= %d", idst);
+        vdm_nasentry_detail::slotFail(p, fn, SYS_ERROR_VALUE, "idst= %d", idst);
         return;
     }
     if (section)
@@ -252,7 +239,7 @@ void vdm_NASLib_TransformStress(vdm_NASLib* p, int elem, int etype, int ncomp, i
         vis_ConnectInq(xf.connect, &nn, &ne);
     if (elem < 1 || elem > ne)
     {
-        vdm_nasentry_detail::fail(p, "vdm_NASLib_TransformStress", SYS_ERROR_VALUE, "elem= %d",
+        vdm_nasentry_detail::slotFail(p, "vdm_NASLib_TransformStress", SYS_ERROR_VALUE, "elem= %d",
                                   elem);
         return;
     }
