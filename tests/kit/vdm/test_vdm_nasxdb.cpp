@@ -1604,6 +1604,96 @@ TEST(NASXDB, ComplexShellResultants)
     }
 }
 
+// The corner tables of a quadrilateral: each corner's two fibres at its
+// node (17 words a place, 15 in the complex forms with pairs), and its
+// resultants (9 words a place, 17 in the complex forms); the centre place
+// is not kept.
+TEST(NASXDB, QuadrilateralCornerTables)
+{
+    struct Case
+    {
+        const char* table;
+        const char* prefix;
+        bool complex;
+    } cases[] = {{"SQD4XR", "S", false}, {"EQD4XRI", "E", true}, {"SQD4XMP", "S", true},
+                 {"FQD4XR", "SFM", false}, {"FQD4XRI", "SFM", true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.table);
+        const bool forces = c.table[0] == 'F';
+        const int place = forces ? (c.complex ? 17 : 9) : (c.complex ? 15 : 17);
+        Record r(1 + 2 + 5 * place, R(0.0));
+        r[0] = I(1); // the quadrilateral's internal number
+        // value j of place p: 100 p + j, the second part its negative
+        for (int p = 0; p <= 4; p++)
+        {
+            const int b = place * p;
+            if (forces)
+                for (int j = 0; j < 8; j++)
+                {
+                    r[(size_t)(b + 3 + j)] = R(100.0 * p + j);
+                    if (c.complex)
+                        r[(size_t)(b + 11 + j)] = R(-100.0 * p - j);
+                }
+            else
+                for (int fibre = 0; fibre < 2; fibre++)
+                    for (int j = 0; j < 3; j++) // xx, yy, xy
+                    {
+                        const double v = 100.0 * p + 10 * fibre + j;
+                        if (c.complex)
+                        {
+                            r[(size_t)(b + 4 + 7 * fibre + 2 * j)] = R(v);
+                            r[(size_t)(b + 5 + 7 * fibre + 2 * j)] = R(-v);
+                        }
+                        else
+                            r[(size_t)(b + 4 + 8 * fibre + j)] = R(v);
+                    }
+        }
+        Writer w;
+        w.pagesize = 512;
+        model(w);
+        w.add(c.table, 1, 0, c.complex ? 5 : 1).records.push_back(r);
+        Lib l;
+        ASSERT_EQ(l.open(w.save(scratch("quadcorners.xdb"))), 0);
+        const int quad = elemOf(l.mesh(), 10);
+        std::string first, second;
+        for (const std::string& n : l.names())
+            if (n.rfind(std::string(c.prefix) + ".", 0) == 0 && n.find(".EL") != std::string::npos)
+                (n.find(".I") == std::string::npos ? first : second) = n;
+        ASSERT_NE(first, "");
+        EXPECT_EQ(second.empty(), !c.complex);
+        for (int part = 0; part < (c.complex ? 2 : 1); part++)
+        {
+            int64_t count = 0;
+            std::vector<float> v = columns(l, part ? second : first, quad, &count);
+            const float sign = part ? -1.0f : 1.0f;
+            if (forces)
+            {
+                ASSERT_EQ(count, 32);
+                for (int node = 0; node < 4; node++)
+                    for (int j = 0; j < 8; j++)
+                        if (j < 3 || j > 5) // the moments take the kit's sign
+                            EXPECT_FLOAT_EQ(v[(size_t)(node * 8 + j)],
+                                            sign * (100.0f * (node + 1) + j))
+                                << node << " " << j;
+                continue;
+            }
+            ASSERT_EQ(count, 48);
+            // section s of corner l at (s * 4 + l) * 6
+            for (int node = 0; node < 4; node++)
+                for (int fibre = 0; fibre < 2; fibre++)
+                {
+                    const float* at = &v[(size_t)(fibre * 4 + node) * 6];
+                    const float base = 100.0f * (node + 1) + 10 * fibre;
+                    EXPECT_FLOAT_EQ(at[0], sign * base) << node << " " << fibre;
+                    EXPECT_FLOAT_EQ(at[1], sign * (base + 1)) << node << " " << fibre;
+                    EXPECT_FLOAT_EQ(at[3], sign * (base + 2)) << node << " " << fibre;
+                    EXPECT_FLOAT_EQ(at[2], 0.0f);
+                }
+        }
+    }
+}
+
 // Corner stresses and strains of the other solids: each corner's six
 // values 21 words after the one before.
 TEST(NASXDB, SolidCornerRows)

@@ -230,6 +230,54 @@ void shellForces(Maker& m, const char* table, const char* card)
     }
 }
 
+/* the corner tables of quadrilaterals: after the element's kind word, the
+   centre and then each corner, a grid word first; the two fibres (xx, yy,
+   xy of each) of a corner at its nodes, as the elements' corner OUTPUT2
+   entries have them: 17 words a place, or 15 with each value a pair */
+void shellCorners(Maker& m, const char* stem, const char* card, const char* prefix,
+                  bool forces)
+{
+    for (int f = 0; f < 3; f++)
+    {
+        vdm_NASXDBResult& r =
+            m.add(std::string(stem) + kForms[f], card, kFormCode[f], 6, 0, prefix, nullptr, 0);
+        r.sections = 2 << 24 | 2;
+        r.elemnode = 1;
+        for (int k = 0; k < 4; k++)
+        {
+            if (f == 0)
+            {
+                const int b = 17 * (k + 1);
+                at(r.re, k, {4 + b, 5 + b, 0, 6 + b});
+                at(r.re, 8 + k, {12 + b, 13 + b, 0, 14 + b});
+            }
+            else
+            {
+                const int b = 15 * (k + 1);
+                at(r.re, k, {4 + b, 6 + b, 0, 8 + b});
+                at(r.re, 8 + k, {11 + b, 13 + b, 0, 15 + b});
+                at(r.im, k, {5 + b, 7 + b, 0, 9 + b});
+                at(r.im, 8 + k, {12 + b, 14 + b, 0, 16 + b});
+            }
+        }
+    }
+    /* resultants: a grid word and the eight values a place, the second
+       parts of the complex forms after the eight first */
+    for (int f = 0; f < 3 && forces; f++)
+    {
+        vdm_NASXDBResult& r = m.add(std::string("F") + (stem + 1) + kForms[f], card, kFormCode[f],
+                                    8, 0, "SFM", nullptr, 0);
+        r.elemnode = 1;
+        for (int k = 0; k < 4; k++)
+        {
+            const int b = (f ? 17 : 9) * (k + 1);
+            at(r.re, k, {3 + b, 4 + b, 5 + b, 6 + b, 7 + b, 8 + b, 9 + b, 10 + b});
+            if (f)
+                at(r.im, k, {11 + b, 12 + b, 13 + b, 14 + b, 15 + b, 16 + b, 17 + b, 18 + b});
+        }
+    }
+}
+
 /* the complex forms of shell resultants: the eight first parts, then the
    eight second parts, as the shells' complex OUTPUT2 entries have them */
 void shellForcesComplex(Maker& m, const char* stem, const char* card)
@@ -440,6 +488,8 @@ void build(Maker& m)
 
     for (const auto& sh : shells)
         shellForcesComplex(m, (std::string("F") + sh[0]).c_str(), sh[1]);
+    shellCorners(m, "SQD4X", "CQUAD4", "S", true);
+    shellCorners(m, "EQD4X", "CQUAD4", "E", false);
 
     solidComplex(m, "STET", "CTETRA", 4, 39, "S");
     solidComplex(m, "SPEN", "CPENTA", 6, 68, "S");
