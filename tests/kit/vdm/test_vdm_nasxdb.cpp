@@ -1694,6 +1694,63 @@ TEST(NASXDB, QuadrilateralCornerTables)
     }
 }
 
+// The complex tables of rods, springs and dampers: each value a pair, the
+// rod's axial one before its torsional one.
+TEST(NASXDB, ComplexRodsAndSprings)
+{
+    struct Case
+    {
+        const char* table;
+        int key;
+        std::vector<double> words;
+        const char* prefix; // the dataset, without its location
+        int elem, comp, ncomp;
+        float first, second;
+    } cases[] = {
+        {"SRODRI", 5, {1.0, -1.0, 3.0, -3.0}, "S.[AXIAL]", 50, 0, 1, 1.0f, -1.0f},
+        {"SRODRI", 5, {1.0, -1.0, 3.0, -3.0}, "S.[TORSION]", 50, 0, 1, 3.0f, -3.0f},
+        {"FRODMP", 5, {2.0, 20.0, 4.0, 40.0}, "SFM", 50, 0, 8, 2.0f, 20.0f},
+        {"FRODMP", 5, {2.0, 20.0, 4.0, 40.0}, "SFM", 50, 3, 8, 4.0f, 40.0f},
+        {"FELSRI", 7, {1.5, -2.5}, "SFM", 70, 0, 1, 1.5f, -2.5f},
+        {"SELSMP", 7, {4.5, 90.0}, "S", 70, 0, 1, 4.5f, 90.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.table) + " " + c.prefix);
+        Writer w;
+        model(w);
+        w.add("CROD").records.push_back({I(50), I(5), I(1), I(2)});
+        w.add("PROD").records.push_back({I(5), I(1), R(1.0), R(0.0), R(0.0), R(0.0)});
+        w.add("CELAS1").records.push_back({I(70), I(6), I(1), I(2), I(1), I(1)});
+        w.add("PELAS").records.push_back({I(6), R(100.0), R(0.0), R(0.0)});
+        for (Table& t : w.tables)
+            if (std::strncmp(t.name, "EQEXINE", 7) == 0)
+            {
+                t.records.push_back({I(50), I(509)}); // internal 5, type 9
+                t.records.push_back({I(70), I(716)}); // internal 7, type 16
+            }
+        std::vector<Word> words;
+        for (double x : c.words)
+            words.push_back(R(x));
+        w.add(c.table, 1, 0, 5).records.push_back(keyed(c.key, words));
+        Lib l;
+        ASSERT_EQ(l.open(w.save(scratch("complexrods.xdb"))), 0);
+        const std::string real = std::string(c.prefix) + ".E:1:1";
+        std::string imag;
+        for (const std::string& n : l.names())
+            if (n.rfind(std::string(c.prefix) + ".I.", 0) == 0)
+                imag = n;
+        ASSERT_GE(l.find(real), 0) << real;
+        ASSERT_NE(imag, "");
+        const int e = elemOf(l.mesh(), c.elem);
+        std::vector<float> a = l.read(real), b = l.read(imag);
+        ASSERT_GE(a.size(), (size_t)(e * c.ncomp));
+        ASSERT_GE(b.size(), (size_t)(e * c.ncomp));
+        EXPECT_FLOAT_EQ(a[(size_t)((e - 1) * c.ncomp + c.comp)], c.first);
+        EXPECT_FLOAT_EQ(b[(size_t)((e - 1) * c.ncomp + c.comp)], c.second);
+    }
+}
+
 // Corner stresses and strains of the other solids: each corner's six
 // values 21 words after the one before.
 TEST(NASXDB, SolidCornerRows)

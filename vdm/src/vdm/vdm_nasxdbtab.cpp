@@ -488,6 +488,46 @@ void build(Maker& m)
 
     for (const auto& sh : shells)
         shellForcesComplex(m, (std::string("F") + sh[0]).c_str(), sh[1]);
+    /* the complex forms of rods: each value a pair, the axial one first,
+       then the torsional one; of springs and dampers their one pair */
+    for (int f = 1; f < 3; f++)
+    {
+        for (const auto& rd : rods)
+        {
+            vdm_NASXDBResult& fr = m.add(std::string("F") + rd[0] + kForms[f], rd[1],
+                                         kFormCode[f], 8, 0, "SFM", nullptr, 0);
+            at(fr.re, 0, {1, 0, 0, 3});
+            at(fr.im, 0, {2, 0, 0, 4});
+            for (const char* pre : {"S", "E"})
+            {
+                const std::string tb = std::string(pre) + rd[0] + kForms[f];
+                vdm_NASXDBResult& a = m.add(tb, rd[1], kFormCode[f], 1, 0, pre, "AXIAL", 0);
+                at(a.re, 0, {1});
+                at(a.im, 0, {2});
+                vdm_NASXDBResult& q = m.add(tb, rd[1], kFormCode[f], 1, 0, pre, "TORSION", 0);
+                at(q.re, 0, {3});
+                at(q.im, 0, {4});
+            }
+        }
+        static const struct
+        {
+            const char* stem;
+            const char* card;
+            const char* prefix;
+            int keykind;
+        } springs[] = {{"FELS", "CELAS1", "SFM", 3},
+                       {"SELS", "CELAS1", "S", 36},
+                       {"EELS", "CELAS1", "E", 36},
+                       {"FDMP", "CDAMP1", "SFM", 4}};
+        for (const auto& sp : springs)
+        {
+            vdm_NASXDBResult& r = m.add(std::string(sp.stem) + kForms[f], sp.card, kFormCode[f],
+                                        1, 0, sp.prefix, nullptr, sp.keykind);
+            at(r.re, 0, {1});
+            at(r.im, 0, {2});
+        }
+    }
+
     shellCorners(m, "SQD4X", "CQUAD4", "S", true);
     shellCorners(m, "EQD4X", "CQUAD4", "E", false);
 
