@@ -252,8 +252,8 @@ namespace ngvdmreader_values
 // Where element k's values start when every element before it holds its
 // points times its nodes (1 for element values) times m values; -1 when
 // the element is not listed or the counts do not describe it.
-int64_t ElementStart(const VdmResultSectionInfoPtrArray& array, const XJIntArray* sizes,
-                     int k, int m)
+int64_t ElementStart(const VdmResultSectionInfoPtrArray& array, const XJIntArray* sizes, int k,
+                     int m)
 {
     if (k < 0 || k >= array.GetNumElements() || (sizes && k >= sizes->GetNumItems()))
         return -1;
@@ -291,15 +291,14 @@ bool NGVdmReader::GetElementResultValues(int sectionDataset, int elementID,
     const int64_t from = start + (int64_t)m * point->m_iIndex;
     // A point the element does not have, or values the read did not hold,
     // are undefined rather than another element's.
-    const bool has = point->IsPointOf(*section) &&
-                     from + m <= all.GetNumItems();
+    const bool has = point->IsPointOf(*section) && from + m <= all.GetNumItems();
     for (int c = 0; c < m; c++)
         out[c] = has ? all[(int)(from + c)] : NGVdmUndefinedValue;
     return true;
 }
 
-bool NGVdmReader::GetElementNodeResultValues(int sectionDataset, int elementID,
-                                             int nodePosition, const XJIntArray& elementIDs,
+bool NGVdmReader::GetElementNodeResultValues(int sectionDataset, int elementID, int nodePosition,
+                                             const XJIntArray& elementIDs,
                                              const XJIntArray& elementSizes,
                                              const XJFloatArray& all, int m, int pointID,
                                              XJFloatArray& out)
@@ -318,8 +317,7 @@ bool NGVdmReader::GetElementNodeResultValues(int sectionDataset, int elementID,
         return SetError(where, 1105, "Error reading result");
     const VdmResultSectionInfo* section = array->GetElement(k);
     const int64_t from = start + (int64_t)m * (nodePosition + (int64_t)e * point->m_iIndex);
-    const bool has = point->IsPointOf(*section) &&
-                     from + m <= all.GetNumItems();
+    const bool has = point->IsPointOf(*section) && from + m <= all.GetNumItems();
     for (int c = 0; c < m; c++)
         out[c] = has ? all[(int)(from + c)] : NGVdmUndefinedValue;
     return true;

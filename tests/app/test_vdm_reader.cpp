@@ -602,8 +602,8 @@ TEST(VdmReader, ValuesOfOneElementAtOneSectionPoint)
     for (const auto& c : elem)
     {
         XJFloatArray out;
-        ASSERT_TRUE(reader.GetElementResultValues(sec, c.element, ids, all, 1,
-                                                  pid(c.kind, c.index), out))
+        ASSERT_TRUE(
+            reader.GetElementResultValues(sec, c.element, ids, all, 1, pid(c.kind, c.index), out))
             << ErrorText(reader);
         ASSERT_EQ(out.GetNumItems(), 1);
         EXPECT_EQ(out[0], c.want) << c.element << " " << c.kind << " " << c.index;
@@ -652,8 +652,7 @@ TEST(VdmReader, ValuesOfOneElementAtOneSectionPoint)
     XJFloatArray cut;
     cut.SetGrow(0, 0.0f);
     cut.SetGrow(1, 1.0f);
-    ASSERT_TRUE(
-        reader.GetElementNodeResultValues(sec, 9, 0, ids, sizes, cut, 2, pid(4, 0), out));
+    ASSERT_TRUE(reader.GetElementNodeResultValues(sec, 9, 0, ids, sizes, cut, 2, pid(4, 0), out));
     EXPECT_EQ(out[0], U);
 }
 

@@ -813,7 +813,14 @@ TEST(MarcLib, EveryShapeIsExtrapolatedByTheKitMatrix)
         {"tetrahedron of 10 nodes", 127, SYS_SHAPE_TETRAHEDRON, 3, 0, 0, 4, {3, 0, 1, 2}},
         {"wedge of 6 nodes", 136, SYS_SHAPE_PENTAHEDRON, 2, 0, 0, 6, {1, 2, 0, 4, 5, 3}},
         {"hexahedron of 20 nodes", 21, SYS_SHAPE_HEXAHEDRON, 3, 0, 0, 27, {}},
-        {"quadratic triangle, 7 points", 196, SYS_SHAPE_TRIANGLE, 3, 0, 0, 7, {0, 6, 4, 5, 3, 1, 2}},
+        {"quadratic triangle, 7 points",
+         196,
+         SYS_SHAPE_TRIANGLE,
+         3,
+         0,
+         0,
+         7,
+         {0, 6, 4, 5, 3, 1, 2}},
     };
     for (const ShapeCase& c : cases)
     {
@@ -871,7 +878,7 @@ TEST(MarcLib, EveryShapeIsExtrapolatedByTheKitMatrix)
             continue;
         std::vector<float> g = lib.read("S.EIP:1:1");
         for (int j = 0; j < c.points && (size_t)j * 6 < g.size(); j++)
-                EXPECT_FLOAT_EQ(g[(size_t)j * 6], marcfixture::pointValue(1, j, 11) + 1000.0f);
+            EXPECT_FLOAT_EQ(g[(size_t)j * 6], marcfixture::pointValue(1, j, 11) + 1000.0f);
     }
 }
 

@@ -258,15 +258,16 @@ TEST(NASOP2Case, OmachprShiftsTheRigidElementEntries)
         SCOPED_TRACE(flag);
         Writer w = model(4, false);
         w.blockHead("PVT0    ");
-        w.logicalRaw({chars("OMAC"), chars("HPR "), 3, chars(flag ? "YES " : "NO  "),
-                      chars("    ")});
+        w.logicalRaw(
+            {chars("OMAC"), chars("HPR "), 3, chars(flag ? "YES " : "NO  "), chars("    ")});
         w.blockEnd();
         // RTRPLT 20 on 1 2 3, a word 3, RTRPLT 24 on 4 5 6
-        Words rtrplt = rec({6901, 69, 293, 20, 1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 3, 24, 4, 5, 6, 0, 0,
-                            0, 0, 0, 0, 0});
+        Words rtrplt = rec(
+            {6901, 69, 293, 20, 1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 3, 24, 4, 5, 6, 0, 0, 0, 0, 0, 0, 0});
         w.table("GEOM4   ", {rtrplt});
         LibPtr lib = open(writeFile(w.b, "omachpr"));
-        vis_Connect* conn = vdm_NASLibError(lib.get()) == 0 ? vdm_NASLibGetConnect(lib.get()) : nullptr;
+        vis_Connect* conn =
+            vdm_NASLibError(lib.get()) == 0 ? vdm_NASLibGetConnect(lib.get()) : nullptr;
         std::map<int, std::vector<int>> el;
         int nn = 0, ne = 0;
         if (conn)

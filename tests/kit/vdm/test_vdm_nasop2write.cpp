@@ -1060,13 +1060,13 @@ TEST(NASLibGroup, ModelAndDatasetSlots)
     {
         const char* what;
         std::function<void()> call;
-    } closed[] = {{"vdm_NASLibLastAppended", [&] { g->LastAppended(p); }},
-                  {"vdm_NASLib_AddDataset", [&] { g->AddDataset(p, loose, nullptr); }},
-                  {"vdm_NASLibElemEntIds", [&] { g->ElemEntIds(p, ids); }},
-                  {"vdm_NASLibDefModel", [&] { g->DefModel(p, &len); }},
-                  {"vdm_NASLibSetSection", [&] { g->SetSection(p, 0, "S", nullptr, -1); }},
-                  {"vdm_NASLib_TransformStress",
-                   [&] { g->TransformStress(p, 1, 67, 6, 0, 0, tensor); }}};
+    } closed[] = {
+        {"vdm_NASLibLastAppended", [&] { g->LastAppended(p); }},
+        {"vdm_NASLib_AddDataset", [&] { g->AddDataset(p, loose, nullptr); }},
+        {"vdm_NASLibElemEntIds", [&] { g->ElemEntIds(p, ids); }},
+        {"vdm_NASLibDefModel", [&] { g->DefModel(p, &len); }},
+        {"vdm_NASLibSetSection", [&] { g->SetSection(p, 0, "S", nullptr, -1); }},
+        {"vdm_NASLib_TransformStress", [&] { g->TransformStress(p, 1, 67, 6, 0, 0, tensor); }}};
     for (const auto& c : closed)
     {
         size_t before = cap.reports().size();

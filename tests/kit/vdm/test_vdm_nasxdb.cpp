@@ -1594,7 +1594,7 @@ TEST(NASXDB, ComplexShellResultants)
                 {
                     const bool turned = k >= 3 && k <= 5;
                     const float first = turned && !phases ? -(k + 1.0f) : k + 1.0f;
-                    const float second = !turned ? 101.0f + k
+                    const float second = !turned  ? 101.0f + k
                                          : phases ? std::fmod(101.0f + k + 180.0f, 360.0f)
                                                   : -(101.0f + k);
                     EXPECT_NEAR(re[(size_t)(node * 8 + k)], first, 1e-3) << loc << " " << k;
@@ -1615,8 +1615,11 @@ TEST(NASXDB, QuadrilateralCornerTables)
         const char* table;
         const char* prefix;
         bool complex;
-    } cases[] = {{"SQD4XR", "S", false}, {"EQD4XRI", "E", true}, {"SQD4XMP", "S", true},
-                 {"FQD4XR", "SFM", false}, {"FQD4XRI", "SFM", true}};
+    } cases[] = {{"SQD4XR", "S", false},
+                 {"EQD4XRI", "E", true},
+                 {"SQD4XMP", "S", true},
+                 {"FQD4XR", "SFM", false},
+                 {"FQD4XRI", "SFM", true}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.table);
@@ -1808,8 +1811,8 @@ TEST(NASXDB, ComplexSolidsInRealImaginaryAndMagnitudePhase)
         const char* table;
         int id, internal, corners;
     };
-    for (const Case& k : {Case{"SHEXRI", 30, 3, 8}, Case{"SHEXMP", 30, 3, 8},
-                          Case{"ETETRI", 20, 2, 4}})
+    for (const Case& k :
+         {Case{"SHEXRI", 30, 3, 8}, Case{"SHEXMP", 30, 3, 8}, Case{"ETETRI", 20, 2, 4}})
         for (bool together : {false, true})
         {
             SCOPED_TRACE(std::string(k.table) + (together ? " together" : " apart"));
@@ -1821,9 +1824,9 @@ TEST(NASXDB, ComplexSolidsInRealImaginaryAndMagnitudePhase)
             for (int c = 0; c <= k.corners; c++) // the centre, then the corners
             {
                 size_t b = (size_t)(13 * c);
-                r[b + 5] = R(100.0 + c);  // xx
-                r[b + 6] = R(200.0 + c);  // yy
-                r[b + 8] = R(300.0 + c);  // xy
+                r[b + 5] = R(100.0 + c);   // xx
+                r[b + 6] = R(200.0 + c);   // yy
+                r[b + 8] = R(300.0 + c);   // xy
                 r[b + 11] = R(-100.0 - c); // second parts
                 r[b + 12] = R(-200.0 - c);
                 r[b + 14] = R(-300.0 - c);
@@ -1962,7 +1965,8 @@ TEST(NASXDB, BushValuesInEveryForm)
         std::vector<Word> words;
         for (int k = 1; k <= (c.form ? 12 : 6); k++)
             words.push_back(R(k <= 6 ? 10.0 + k : -(4.0 + k)));
-        w.add(c.table, 1, 0, c.form ? 5 : 1).records.push_back(keyed(4, words)); // frequency response
+        w.add(c.table, 1, 0, c.form ? 5 : 1)
+            .records.push_back(keyed(4, words)); // frequency response
         Lib l;
         ASSERT_EQ(l.open(w.save(scratch("bush.xdb"))), 0);
         std::string first, second;

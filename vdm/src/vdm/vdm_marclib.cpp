@@ -2381,8 +2381,8 @@ const int* marcPointOrder(int shape, int npts)
 {
     static const int tri7[7] = {0, 6, 4, 5, 3, 1, 2};
     static const int tet4[4] = {3, 0, 1, 2};
-    static const int wedge21[21] = {4,  3,  1,  5,  2,  6,  0,  11, 10, 8, 12,
-                                    9,  13, 7,  18, 17, 15, 19, 16, 20, 14};
+    static const int wedge21[21] = {4, 3,  1, 5,  2,  6,  0,  11, 10, 8, 12,
+                                    9, 13, 7, 18, 17, 15, 19, 16, 20, 14};
     static const int wedge6[6] = {1, 2, 0, 4, 5, 3};
     if (shape == SYS_SHAPE_TRIANGLE && npts == 7)
         return tri7;
@@ -2402,10 +2402,10 @@ const int* marcPointOrder(int shape, int npts)
 void extrapFor(const Elem& el, int npts, int rule, bool fixedOnes, Extrap& x)
 {
     x.dim = 0;
-    int dim = el.shape == SYS_SHAPE_LINE ? 1
-            : el.shape == SYS_SHAPE_TRIANGLE || el.shape == SYS_SHAPE_QUADRILATERAL ? 2
-            : el.shape >= SYS_SHAPE_TETRAHEDRON && el.shape <= SYS_SHAPE_HEXAHEDRON ? 3
-                                                                                     : 0;
+    int dim = el.shape == SYS_SHAPE_LINE                                              ? 1
+              : el.shape == SYS_SHAPE_TRIANGLE || el.shape == SYS_SHAPE_QUADRILATERAL ? 2
+              : el.shape >= SYS_SHAPE_TETRAHEDRON && el.shape <= SYS_SHAPE_HEXAHEDRON ? 3
+                                                                                      : 0;
     if (!dim || npts < rule || rule < 2)
         return;
     int nodes = 0;

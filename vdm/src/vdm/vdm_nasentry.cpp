@@ -161,7 +161,8 @@ void vdm_NASLib_AddDataset(vdm_NASLib* p, vdm_Dataset* dataset, const vdm_NASOP2
         return;
     if (!dataset || !desc || !cur->impl->library)
     {
-        vdm_nasentry_detail::slotFail(p, fn, SYS_ERROR_NULLOBJECT, "%s", "Null dataset or descriptor");
+        vdm_nasentry_detail::slotFail(p, fn, SYS_ERROR_NULLOBJECT, "%s",
+                                      "Null dataset or descriptor");
         return;
     }
     vdm_NASOP2Results& r = cur->impl->results;
@@ -219,8 +220,8 @@ void vdm_NASLibSetSection(vdm_NASLib* p, int idst, const char* section, const ch
         vdm_DatasetSetLenRec(d, lrec);
 }
 
-void vdm_NASLib_TransformStress(vdm_NASLib* p, int elem, int etype, int ncomp, int strain,
-                                int part, float* values)
+void vdm_NASLib_TransformStress(vdm_NASLib* p, int elem, int etype, int ncomp, int strain, int part,
+                                float* values)
 {
     vdm_NASLib* cur = vdm_nasentry_detail::openOne(p, "vdm_NASLib_TransformStress");
     if (!cur)
@@ -240,7 +241,7 @@ void vdm_NASLib_TransformStress(vdm_NASLib* p, int elem, int etype, int ncomp, i
     if (elem < 1 || elem > ne)
     {
         vdm_nasentry_detail::slotFail(p, "vdm_NASLib_TransformStress", SYS_ERROR_VALUE, "elem= %d",
-                                  elem);
+                                      elem);
         return;
     }
     vdm_NASLibTransform(&xf, elem, etype, 0, 0, 0, 0, ncomp, strain ? 1 : 0, part, values);

@@ -197,9 +197,10 @@ int vdm_NASOP2ElemClass(const char* name, int* second)
                      "RASNATC ", "RASDATC ", "RASEATC ", "LCROES1 ", "RMSOES1 ", "PKOES1  ",
                      "RSFAIL1 ", "LCROEGF1", "RMSOEGF1", "PKOEGF1 ", "RSOEGF1 ", "RSOES1  ",
                      "RMSOESS ", "LCROESS ", "PKOESS  ", "RMSOEGFS", "LCROEGFS", "PKOEGFS ",
-                     "OERRES  ", "OERREP  ", "OERRSS  ", "OERRSP  ",
-                     /* SORT1 forms of the names whose header decides */
-                     "OES2    ", "OESVM2  ", "OESATO2 ", "OESCRM2 ", "OESNO2  ", "OESPSD2 ",
+                     "OERRES  ", "OERREP  ", "OERRSS  ", "OERRSP  "}))
+        return 3;
+    /* SORT1 forms of the names whose header decides */
+    if (isAny(name, {"OES2    ", "OESVM2  ", "OESATO2 ", "OESCRM2 ", "OESNO2  ", "OESPSD2 ",
                      "OESRMS2 "}))
         return 3;
     if (isAny(name, {"OSTR1   ", "OSTR1IN ", "OSTR1ING", "OSTR1EL ", "OSTR1TH ", "OSTR1CR ",
@@ -220,8 +221,8 @@ int vdm_NASOP2ElemClass(const char* name, int* second)
         return 6;
     if (isAny(name, {"OEF1X   ", "OEF1    ", "HOEF1   ", "OEF1S   ", "OEFPSD1 ", "OEFRMS1 ",
                      "OEFNO1  ", "OEFATO1 ", "OEFCRM1 ", "OEFB1   ", "OBEF1   ", "OEFNLXX ",
-                     "OEF1MX  ", "RAFCONS ", "RAFNATC ", "RAFDATC ", "RAFEATC ", "LCROEF1 ", "RMSOEF1 ",
-                     "PKOEF1  ", "RSOEF1  ", "RMSOEFS ", "LCROEFS ", "PKOEFS  "}))
+                     "OEF1MX  ", "RAFCONS ", "RAFNATC ", "RAFDATC ", "RAFEATC ", "LCROEF1 ",
+                     "RMSOEF1 ", "PKOEF1  ", "RSOEF1  ", "RMSOEFS ", "LCROEFS ", "PKOEFS  "}))
     {
         *second = 2;
         return 7;

@@ -234,8 +234,7 @@ void shellForces(Maker& m, const char* table, const char* card)
    centre and then each corner, a grid word first; the two fibres (xx, yy,
    xy of each) of a corner at its nodes, as the elements' corner OUTPUT2
    entries have them: 17 words a place, or 15 with each value a pair */
-void shellCorners(Maker& m, const char* stem, const char* card, const char* prefix,
-                  bool forces)
+void shellCorners(Maker& m, const char* stem, const char* card, const char* prefix, bool forces)
 {
     for (int f = 0; f < 3; f++)
     {
@@ -494,8 +493,8 @@ void build(Maker& m)
     {
         for (const auto& rd : rods)
         {
-            vdm_NASXDBResult& fr = m.add(std::string("F") + rd[0] + kForms[f], rd[1],
-                                         kFormCode[f], 8, 0, "SFM", nullptr, 0);
+            vdm_NASXDBResult& fr = m.add(std::string("F") + rd[0] + kForms[f], rd[1], kFormCode[f],
+                                         8, 0, "SFM", nullptr, 0);
             at(fr.re, 0, {1, 0, 0, 3});
             at(fr.im, 0, {2, 0, 0, 4});
             for (const char* pre : {"S", "E"})
@@ -521,8 +520,8 @@ void build(Maker& m)
                        {"FDMP", "CDAMP1", "SFM", 4}};
         for (const auto& sp : springs)
         {
-            vdm_NASXDBResult& r = m.add(std::string(sp.stem) + kForms[f], sp.card, kFormCode[f],
-                                        1, 0, sp.prefix, nullptr, sp.keykind);
+            vdm_NASXDBResult& r = m.add(std::string(sp.stem) + kForms[f], sp.card, kFormCode[f], 1,
+                                        0, sp.prefix, nullptr, sp.keykind);
             at(r.re, 0, {1});
             at(r.im, 0, {2});
         }
@@ -553,8 +552,8 @@ void build(Maker& m)
                 if (f)
                     at(r.im, 0, {7, 8, 9, 10, 11, 12});
             }
-            vdm_NASXDBResult& r = m.add(std::string("F") + el[0] + kForms[f], el[1],
-                                        kFormCode[f], 8, 0, "SFM", nullptr, 0);
+            vdm_NASXDBResult& r = m.add(std::string("F") + el[0] + kForms[f], el[1], kFormCode[f],
+                                        8, 0, "SFM", nullptr, 0);
             at(r.re, 0, {1, 2, 3, 4, 5, 6});
             if (f)
                 at(r.im, 0, {7, 8, 9, 10, 11, 12});
