@@ -1,0 +1,150 @@
+// Real files cut short: every reader of decks and binary results either
+// refuses the cut file with its error or says what it left out; none opens
+// it as if it were whole.
+#include "NGReaderRegistry.h"
+#include "XJOError.h"
+#include "XJOFEMReader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace test_truncated_files
+{
+std::string DataPath(const std::string& file)
+{
+    const char* dir = std::getenv("CORVEX_TEST_DATA");
+    return std::string(dir ? dir : "tests/data") + "/" + file;
+}
+
+std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct Folder
+{
+    std::string path;
+    Folder()
+    {
+        char name[] = "/tmp/truncated_XXXXXX";
+        path = mkdtemp(name) ? name : "/tmp";
+    }
+    ~Folder() { std::filesystem::remove_all(path); }
+    std::string Write(const std::string& name, const std::string& bytes) const
+    {
+        const std::string file = path + "/" + name;
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file;
+    }
+};
+
+// Opens through the front-end: empty when it refused, else what it warned.
+struct Opened
+{
+    bool open = false;
+    std::string error;
+};
+
+Opened Open(int id, const std::string& path)
+{
+    Opened out;
+    std::unique_ptr<XJFEMReader> reader(NGCreateFrontEnd(id));
+    if (!reader)
+        return out;
+    XJStringArray names;
+    names.Add(path.c_str());
+    out.open = reader->Init(names, nullptr);
+    if (out.open)
+    {
+        XJFRMetaData meta;
+        out.open = reader->GetMetaData(&meta, nullptr);
+    }
+    if (!out.open)
+    {
+        const XJError* e = reader->GetErrorRecord();
+        out.error = e ? std::string(~e->GetDescription(false, 8)) : std::string();
+    }
+    return out;
+}
+
+struct File
+{
+    int id;
+    const char* path;   // under tests/data
+    const char* family; // a second file of the family, cut instead of the first
+};
+
+// The geometry file of node_temperature is not cut alone: what follows its
+// part names is not read, so losing its last byte loses nothing read.
+const File kFiles[] = {
+    {1006, "nastran/generated/meshio-lbracket.bdf", nullptr},
+    {1006, "nastran/unit_pload4_chexa/chexa.bdf", nullptr},
+    {1007, "lsdyna/tube/d3plot", nullptr},
+    {1007, "lsdyna/tube/d3plot", "d3plot01"},
+    {1007, "lsdyna/node_temperature/d3plot", "d3plot01"},
+};
+
+TEST(TruncatedFiles, WholeFilesOpen)
+{
+    for (const File& f : kFiles)
+    {
+        SCOPED_TRACE(f.path);
+        const Opened o = Open(f.id, DataPath(f.path));
+        EXPECT_TRUE(o.open) << o.error;
+    }
+}
+
+// The cuts: half and three quarters of what the file holds, and one byte
+// short of it. What it holds ends with its last byte that is not padding
+// (zero words after a binary file's end mark, the line end of a deck's last
+// line): losing only those loses nothing, and the file still opens.
+size_t Content(const std::string& bytes)
+{
+    size_t n = bytes.size();
+    while (n > 0 && (bytes[n - 1] == '\0' || bytes[n - 1] == '\n' || bytes[n - 1] == '\r' ||
+                     bytes[n - 1] == ' '))
+        n--;
+    return n;
+}
+
+TEST(TruncatedFiles, CutFilesAreRefused)
+{
+    for (const File& f : kFiles)
+    {
+        const std::string source = DataPath(f.path);
+        const std::string cutName =
+            f.family ? f.family : std::filesystem::path(source).filename().string();
+        const std::string whole =
+            Slurp(std::filesystem::path(source).replace_filename(cutName).string());
+        ASSERT_FALSE(whole.empty()) << f.path;
+        const size_t n = Content(whole);
+        std::vector<size_t> cuts = {n / 2, n * 3 / 4, n - 1};
+        if (f.family)
+            cuts.push_back(0);
+        for (size_t cut : cuts)
+        {
+            SCOPED_TRACE(std::string(f.path) + (f.family ? std::string(" with ") + f.family : "") +
+                         " cut to " + std::to_string(cut) + " of " + std::to_string(whole.size()) +
+                         " bytes");
+            Folder dir;
+            const std::string name = std::filesystem::path(source).filename().string();
+            if (f.family)
+                dir.Write(name, Slurp(source));
+            dir.Write(cutName, whole.substr(0, cut));
+            const Opened o = Open(f.id, dir.path + "/" + name);
+            EXPECT_FALSE(o.open);
+            EXPECT_NE(o.error, "");
+        }
+    }
+}
+
+} // namespace test_truncated_files
