@@ -81,6 +81,7 @@ struct File
     int id;
     const char* path;   // under tests/data
     const char* family; // a second file of the family, cut instead of the first
+    size_t content = 0; // the bytes the file holds, when not all up to its padding
 };
 
 // The geometry file of node_temperature is not cut alone: what follows its
@@ -88,6 +89,10 @@ struct File
 const File kFiles[] = {
     {1006, "nastran/generated/meshio-lbracket.bdf", nullptr},
     {1006, "nastran/unit_pload4_chexa/chexa.bdf", nullptr},
+    {1003, "ansys/shell181_4sets.rst", nullptr},
+    // the header's file length: the words behind it were left by an
+    // earlier run of the solver
+    {1003, "ansys/beam_static_bc.rst", nullptr, 4 * (89181 + 1)},
     {1007, "lsdyna/tube/d3plot", nullptr},
     {1007, "lsdyna/tube/d3plot", "d3plot01"},
     {1007, "lsdyna/node_temperature/d3plot", "d3plot01"},
@@ -126,7 +131,16 @@ TEST(TruncatedFiles, CutFilesAreRefused)
         const std::string whole =
             Slurp(std::filesystem::path(source).replace_filename(cutName).string());
         ASSERT_FALSE(whole.empty()) << f.path;
-        const size_t n = Content(whole);
+        const size_t n = f.content ? f.content : Content(whole);
+        if (f.content)
+        {
+            // up to its own length the file is whole
+            Folder dir;
+            const std::string name = std::filesystem::path(source).filename().string();
+            dir.Write(name, whole.substr(0, n));
+            const Opened o = Open(f.id, dir.path + "/" + name);
+            EXPECT_TRUE(o.open) << f.path << ": " << o.error;
+        }
         std::vector<size_t> cuts = {n / 2, n * 3 / 4, n - 1};
         if (f.family)
             cuts.push_back(0);
