@@ -89,6 +89,8 @@ struct File
 const File kFiles[] = {
     {1006, "nastran/generated/meshio-lbracket.bdf", nullptr},
     {1006, "nastran/unit_pload4_chexa/chexa.bdf", nullptr},
+    {1015, "ansys/hypermesh.cdb", nullptr},
+    {1015, "ansys/sector.cdb", nullptr},
     {1003, "ansys/shell181_4sets.rst", nullptr},
     // the header's file length: the words behind it were left by an
     // earlier run of the solver
