@@ -89,6 +89,8 @@ struct File
 const File kFiles[] = {
     {1006, "nastran/generated/meshio-lbracket.bdf", nullptr},
     {1006, "nastran/unit_pload4_chexa/chexa.bdf", nullptr},
+    {1014, "abaqus/hex_C3D8.inp", nullptr},
+    {1014, "abaqus/gmsh-lbracket.inp", nullptr},
     {1015, "ansys/hypermesh.cdb", nullptr},
     {1015, "ansys/sector.cdb", nullptr},
     {1003, "ansys/shell181_4sets.rst", nullptr},
@@ -148,6 +150,12 @@ TEST(TruncatedFiles, CutFilesAreRefused)
             cuts.push_back(0);
         for (size_t cut : cuts)
         {
+            // A mesh deck (no step, no scope, no end mark) cut at a line end
+            // is a whole deck of fewer lines, which no reader can tell; the
+            // cut is moved into the line that follows.
+            while (!f.family && cut > 0 && cut < n && whole[cut - 1] == '\n' &&
+                   std::string(f.path).find(".inp") != std::string::npos)
+                cut += 2;
             SCOPED_TRACE(std::string(f.path) + (f.family ? std::string(" with ") + f.family : "") +
                          " cut to " + std::to_string(cut) + " of " + std::to_string(whole.size()) +
                          " bytes");
