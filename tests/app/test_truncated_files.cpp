@@ -1,8 +1,8 @@
-// Real files cut short: every reader of decks and binary results either
-// refuses the cut file with its error or says what it left out; none opens
-// it as if it were whole.
+// Real files cut short: every reader of decks and binary results refuses
+// the cut file with its error; none opens it as if it were whole.
 #include "NGReaderRegistry.h"
 #include "XJOError.h"
+#include "corvex_test_env.h"
 #include "XJOFEMReader.h"
 
 #include <gtest/gtest.h>
@@ -30,24 +30,13 @@ std::string Slurp(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-struct Folder
+// Writes a file of the folder.
+void Write(const corvex_test::TempFolder& dir, const std::string& name, const std::string& bytes)
 {
-    std::string path;
-    Folder()
-    {
-        char name[] = "/tmp/truncated_XXXXXX";
-        path = mkdtemp(name) ? name : "/tmp";
-    }
-    ~Folder() { std::filesystem::remove_all(path); }
-    std::string Write(const std::string& name, const std::string& bytes) const
-    {
-        const std::string file = path + "/" + name;
-        std::ofstream(file, std::ios::binary) << bytes;
-        return file;
-    }
-};
+    std::ofstream(dir.Path(name), std::ios::binary) << bytes;
+}
 
-// Opens through the front-end: empty when it refused, else what it warned.
+// Opens through the front-end: whether it opened, and its error when not.
 struct Opened
 {
     bool open = false;
@@ -139,10 +128,10 @@ TEST(TruncatedFiles, CutFilesAreRefused)
         if (f.content)
         {
             // up to its own length the file is whole
-            Folder dir;
+            corvex_test::TempFolder dir("truncated_");
             const std::string name = std::filesystem::path(source).filename().string();
-            dir.Write(name, whole.substr(0, n));
-            const Opened o = Open(f.id, dir.path + "/" + name);
+            Write(dir, name, whole.substr(0, n));
+            const Opened o = Open(f.id, dir.Path(name));
             EXPECT_TRUE(o.open) << f.path << ": " << o.error;
         }
         std::vector<size_t> cuts = {n / 2, n * 3 / 4, n - 1};
@@ -159,12 +148,12 @@ TEST(TruncatedFiles, CutFilesAreRefused)
             SCOPED_TRACE(std::string(f.path) + (f.family ? std::string(" with ") + f.family : "") +
                          " cut to " + std::to_string(cut) + " of " + std::to_string(whole.size()) +
                          " bytes");
-            Folder dir;
+            corvex_test::TempFolder dir("truncated_");
             const std::string name = std::filesystem::path(source).filename().string();
             if (f.family)
-                dir.Write(name, Slurp(source));
-            dir.Write(cutName, whole.substr(0, cut));
-            const Opened o = Open(f.id, dir.path + "/" + name);
+                Write(dir, name, Slurp(source));
+            Write(dir, cutName, whole.substr(0, cut));
+            const Opened o = Open(f.id, dir.Path(name));
             EXPECT_FALSE(o.open);
             EXPECT_NE(o.error, "");
         }
