@@ -504,6 +504,43 @@ TEST(VdmReader, DamagedLibrariesAreAnsweredSafely)
     }
 }
 
+// A section word declares up to 2^24 points an element; the element's values
+// in the result dataset bound how many it can have. A count beyond them
+// (a 4.2 KB stream once made millions of section entries, one at a time)
+// drops the result with a warning.
+TEST(VdmReader, SectionPointsBeyondTheValuesAreRefused)
+{
+    for (bool beyond : {true, false})
+    {
+        SCOPED_TRACE(beyond);
+        Writer w;
+        vdm_reader_fixture::saveTwoElementModel(w);
+        const int many = beyond ? 0x10000 : 3;
+        w.put("SEC.E", 1, 2, 1, std::vector<int>{(4 << 24) | many, (4 << 24) | 1});
+        const int idst = w.put("T.E:1:1", 1, 2, 2, std::vector<float>{10, 11, 12, 20});
+        w.text(idst, "Contents", "Integration points");
+        w.text(idst, "DataType", "Scalar");
+        w.text(idst, "Link.Section", "SEC.E");
+        WarnedMemReader reader(w.stream());
+        ASSERT_TRUE(reader.Init(Names("memory"), nullptr)) << ErrorText(reader);
+        XJFRMetaData meta;
+        ASSERT_TRUE(reader.GetMetaData(&meta, nullptr));
+        if (beyond)
+        {
+            EXPECT_EQ(reader.GetNumResults(), 0);
+            EXPECT_EQ(meta.m_apResultSectionInfo.GetNumItems(), 0);
+            ASSERT_EQ(reader.warnings.size(), 1u);
+            EXPECT_NE(reader.warnings[0].find("Section points beyond the values of dataset T.E:1:1"),
+                      std::string::npos)
+                << reader.warnings[0];
+            continue;
+        }
+        EXPECT_TRUE(reader.warnings.empty());
+        ASSERT_EQ(meta.m_apResultSectionInfo.GetNumItems(), 3);
+        EXPECT_EQ(Text(meta.m_apResultSectionInfo[2]->m_sName), "Int. Pnt. 3");
+    }
+}
+
 // Element values per section point: a three-layer shell and a one-point
 // section side by side; a point of the other section is undefined.
 namespace test_vdm_reader_sections
