@@ -1,7 +1,8 @@
-// Cut planes, iso-surfaces and iso-volumes of an element part: the elements
-// are cut in chunks through a three-stage pipeline (serial input, parallel
-// work, serial in-order output), the points two elements share are merged,
-// and the result becomes a display part with its results.
+// Cut planes, iso-surfaces and iso-volumes of an element part: the nodes are
+// classified once, the elements are cut in chunks (in parallel with TBB on),
+// the chunks are merged in element order so that the points two elements
+// share are merged as a serial run would, and the result becomes a display
+// part with its results.
 #include "XJODataFEMGeometry.h"
 
 #include "XJODataFEMElements.h"
@@ -22,11 +23,14 @@
 #include "XJOTrace.h"
 #include "XJOVectorArrays.h"
 
-#include <tbb/parallel_pipeline.h>
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+#include <tbb/parallel_reduce.h>
 
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cstdint>
 #include <cfloat>
 #include <cmath>
 #include <memory>
@@ -36,7 +40,6 @@
 namespace XJIntersectionSurfaceImpl
 {
 const char* const kSourceFile = "XJOIntersectionSurface.cpp";
-const int kNumChunkBuffers = 10;
 const int kChunkElements = 10000;
 const int kMaxCutPoints = 12;
 
@@ -79,7 +82,7 @@ XJVector PolygonNormal(const XJVector* p, int n)
 }
 } // namespace XJIntersectionSurfaceImpl
 
-// One unit of pipeline work: the cut polygons of an element range, with
+// One unit of work: the cut polygons of an element range, with
 // chunk-local point indices. Buffers keep their capacity between chunks.
 class XJIsectSurfChunk
 {
@@ -152,7 +155,38 @@ struct CutJob
     int numFlags;
     unsigned char mask;
     unsigned char value;
+    // Per node, bit (node & 63) of word node >> 6 set above the surface,
+    // when the intersector tells it by the node alone (else null); numNodes
+    // bits. Bits keep the table in the nearer caches.
+    const uint64_t* above = nullptr;
+    int numNodes = 0;
 };
+
+// True when the element's corners all lie on one side, so that the
+// intersector would find no cut edge. Undecided (false) when a corner lies
+// outside the nodes: the intersector then decides.
+inline bool OnOneSide(const CutJob& job, int element)
+{
+    const XJDataFEMElements& elems = *job.elements;
+    const int type = elems.GetElementType(element);
+    if (!XJElementTypeIsValid(type))
+        return true;
+    const int corners = XJElementTypeGetInfo(type).numCornerNodes;
+    if (corners == 0 || corners > 8)
+        return true;
+    const int* nodes = elems.GetElementNodes(element);
+    unsigned any = 0, all = 1;
+    for (int k = 0; k < corners; ++k)
+    {
+        const unsigned node = static_cast<unsigned>(nodes[k]);
+        if (node >= static_cast<unsigned>(job.numNodes))
+            return false;
+        const unsigned up = static_cast<unsigned>(job.above[node >> 6] >> (node & 63)) & 1u;
+        any |= up;
+        all &= up;
+    }
+    return any == all;
+}
 
 // The element's cut polygon into the chunk; the number of points, 0 for an
 // element whose nodes or values lie outside the arrays, -1 on a failed append.
@@ -245,28 +279,88 @@ int AddElementPolygon(const CutJob& job, int element, int mask, int n, XJIsectSu
     return count;
 }
 
+// The element's cut into the chunk when the intersector finds one; false
+// on a failed append.
+inline bool CutElement(const CutJob& job, int e, XJIsectSurfChunk& chunk)
+{
+    int mask = 0;
+    const int n = job.intersector->ClassifyElement(*job.elements, e, &mask);
+    if (n < 2)
+        return true;
+    const int added = AddElementPolygon(job, e, mask, n, chunk);
+    if (added < 0)
+        return false;
+    return added <= 1 || (chunk.sizes.Add(static_cast<uint8_t>(added)) && chunk.elements.Add(e));
+}
+
+inline bool PassesFilter(const CutJob& job, int e)
+{
+    if (!job.flags)
+        return true;
+    const unsigned char flag = e < job.numFlags ? job.flags[e] : 0;
+    return (flag & job.mask) == job.value;
+}
+
+// Elements of one type with C corners each, with the nodes classified:
+// only the elements whose corners lie on both sides (or outside the nodes)
+// go to the intersector.
+template <int C> bool CutUniformChunk(const CutJob& job, XJIsectSurfChunk& chunk)
+{
+    const int* conn = job.elements->GetConnectivity().GetData();
+    const int* starts = job.elements->GetStartIndices().GetData();
+    const uint64_t* above = job.above;
+    const unsigned limit = static_cast<unsigned>(job.numNodes);
+    for (int e = chunk.first; e <= chunk.last; ++e)
+    {
+        const int* nodes = conn + starts[e];
+        unsigned highest = 0, sum = 0;
+        for (int k = 0; k < C; ++k)
+            highest = std::max(highest, static_cast<unsigned>(nodes[k]));
+        if (highest < limit)
+        {
+            for (int k = 0; k < C; ++k)
+            {
+                const unsigned node = static_cast<unsigned>(nodes[k]);
+                sum += static_cast<unsigned>(above[node >> 6] >> (node & 63)) & 1u;
+            }
+            if (sum == 0 || sum == C)
+                continue;
+        }
+        if (PassesFilter(job, e) && !CutElement(job, e, chunk))
+            return false;
+    }
+    return true;
+}
+
 // The chunk worker: elements first..last, both inside the element range.
 bool CutChunk(const CutJob& job, XJIsectSurfChunk& chunk)
 {
     const int count = job.elements->GetNumElements();
     if (chunk.first < 0 || chunk.last >= count || chunk.first > chunk.last)
         return false;
+    const XJDataFEMElements& elems = *job.elements;
+    if (job.above && !elems.GetElementTypes() && XJElementTypeIsValid(elems.GetCommonElementType()) &&
+        elems.GetStartIndices().GetNumItems() >= count)
+    {
+        switch (XJElementTypeGetInfo(elems.GetCommonElementType()).numCornerNodes)
+        {
+        case 8:
+            return CutUniformChunk<8>(job, chunk);
+        case 6:
+            return CutUniformChunk<6>(job, chunk);
+        case 5:
+            return CutUniformChunk<5>(job, chunk);
+        case 4:
+            return CutUniformChunk<4>(job, chunk);
+        default:
+            break;
+        }
+    }
     for (int e = chunk.first; e <= chunk.last; ++e)
     {
-        if (job.flags)
-        {
-            const unsigned char flag = e < job.numFlags ? job.flags[e] : 0;
-            if ((flag & job.mask) != job.value)
-                continue;
-        }
-        int mask = 0;
-        const int n = job.intersector->ClassifyElement(*job.elements, e, &mask);
-        if (n < 2)
+        if (!PassesFilter(job, e) || (job.above && OnOneSide(job, e)))
             continue;
-        const int added = AddElementPolygon(job, e, mask, n, chunk);
-        if (added < 0)
-            return false;
-        if (added > 1 && (!chunk.sizes.Add(static_cast<uint8_t>(added)) || !chunk.elements.Add(e)))
+        if (!CutElement(job, e, chunk))
             return false;
     }
     return true;
@@ -350,86 +444,6 @@ bool MergeChunk(const XJIsectSurfChunk& chunk, Outputs& out)
 }
 } // namespace XJIntersectionSurfaceImpl
 
-// Serial, in order: hands out the chunk buffers in turn.
-class XJTBBIsectSurfInputFilter
-{
-  public:
-    XJTBBIsectSurfInputFilter(std::vector<std::unique_ptr<XJIsectSurfChunk>>& buffers,
-                              const XJSurfaceIntersector& intersector, int numElements,
-                              std::atomic<bool>& failed)
-        : m_buffers(buffers), m_iNextBuffer(0), m_iChunkSize(XJIntersectionSurfaceImpl::kChunkElements),
-          m_iNextElement(0), m_iNumElements(numElements), m_intersector(intersector), m_failed(failed)
-    {
-    }
-    XJIsectSurfChunk* operator()(tbb::flow_control& fc) const
-    {
-        if (m_failed.load() || m_iNextElement >= m_iNumElements)
-        {
-            fc.stop();
-            return nullptr;
-        }
-        XJIsectSurfChunk* chunk = m_buffers[size_t(m_iNextBuffer)].get();
-        m_iNextBuffer = (m_iNextBuffer + 1) % int(m_buffers.size());
-        chunk->first = m_iNextElement;
-        chunk->last = std::min(m_iNextElement + m_iChunkSize - 1, m_iNumElements - 1);
-        m_iNextElement = chunk->last + 1;
-        chunk->ok = chunk->Prepare(m_intersector, m_iChunkSize, m_iChunkSize / 4);
-        return chunk;
-    }
-
-  private:
-    std::vector<std::unique_ptr<XJIsectSurfChunk>>& m_buffers;
-    mutable int m_iNextBuffer;
-    int m_iChunkSize;
-    mutable int m_iNextElement;
-    int m_iNumElements;
-    const XJSurfaceIntersector& m_intersector;
-    std::atomic<bool>& m_failed;
-};
-
-// Parallel: cuts the chunk's elements into its own buffer.
-class XJTBBIsectSurfWorkFilter
-{
-  public:
-    explicit XJTBBIsectSurfWorkFilter(const XJIntersectionSurfaceImpl::CutJob& job) : m_job(job) {}
-    XJIsectSurfChunk* operator()(XJIsectSurfChunk* chunk) const
-    {
-        if (chunk->ok)
-        {
-            const int first = chunk->first, last = chunk->last;
-            chunk->Clear();
-            chunk->first = first;
-            chunk->last = last;
-            chunk->ok = XJIntersectionSurfaceImpl::CutChunk(m_job, *chunk);
-        }
-        return chunk;
-    }
-
-  private:
-    XJIntersectionSurfaceImpl::CutJob m_job;
-};
-
-// Serial, in order: merges each chunk, so the result equals a serial run.
-class XJTBBIsectSurfOutputFilter
-{
-  public:
-    XJTBBIsectSurfOutputFilter(XJIntersectionSurfaceImpl::Outputs& out, std::atomic<bool>& failed)
-        : m_out(out), m_failed(failed)
-    {
-    }
-    void operator()(XJIsectSurfChunk* chunk) const
-    {
-        // A failed chunk fails the whole surface, as the serial path does,
-        // instead of merging its partial lists.
-        if (m_failed.load() || !chunk->ok || !XJIntersectionSurfaceImpl::MergeChunk(*chunk, m_out))
-            m_failed.store(true);
-    }
-
-  private:
-    XJIntersectionSurfaceImpl::Outputs& m_out;
-    std::atomic<bool>& m_failed;
-};
-
 namespace XJIntersectionSurfaceImpl
 {
 template <class A> bool ReserveOutput(A& a, int n)
@@ -437,8 +451,64 @@ template <class A> bool ReserveOutput(A& a, int n)
     return a.SetSize(n, -1, false);
 }
 
-bool ComputeIntersectionMesh(const XJDataFEMElements* elements, const CutJob& job, Outputs& out)
+// Nodes first..last-1 (first a multiple of 64) into their bits; false when
+// the intersector cannot tell a node's side by the node alone.
+bool ClassifyNodeRange(const XJSurfaceIntersector& intersector, int first, int last, uint64_t* bits)
 {
+    unsigned char side[4096];
+    for (int start = first; start < last; start += 4096)
+    {
+        const int end = std::min(last, start + 4096);
+        if (!intersector.ClassifyNodes(start, end, side))
+            return false;
+        for (int w = start; w < end; w += 64)
+        {
+            uint64_t word = 0;
+            const int n = std::min(64, end - w);
+            const unsigned char* b = side + (w - start);
+            for (int k = 0; k < n; ++k)
+                word |= uint64_t(b[k] != 0) << k;
+            bits[w >> 6] = word;
+        }
+    }
+    return true;
+}
+
+// Classifies every node once when the intersector can, so that the elements
+// on one side are passed over without the intersector.
+std::unique_ptr<uint64_t[]> ClassifyAllNodes(const XJSurfaceIntersector& intersector, int numNodes)
+{
+    if (numNodes < 1)
+        return nullptr;
+    std::unique_ptr<uint64_t[]> above(new (std::nothrow) uint64_t[size_t(numNodes + 63) / 64]);
+    const int grain = 1 << 16;
+    if (!above)
+        return nullptr;
+    if (XJAPIGetMultiThreading() && numNodes > grain)
+    {
+        std::atomic<bool> ok(true);
+        try
+        {
+            tbb::parallel_for(tbb::blocked_range<int>(0, (numNodes + grain - 1) / grain, 1),
+                              [&](const tbb::blocked_range<int>& r) {
+                                  for (int b = r.begin(); b < r.end(); ++b)
+                                      if (!ClassifyNodeRange(intersector, b * grain,
+                                                             std::min(numNodes, (b + 1) * grain), above.get()))
+                                          ok.store(false);
+                              });
+        }
+        catch (const std::bad_alloc&)
+        {
+            return nullptr;
+        }
+        return ok.load() ? std::move(above) : nullptr;
+    }
+    return ClassifyNodeRange(intersector, 0, numNodes, above.get()) ? std::move(above) : nullptr;
+}
+
+bool ComputeIntersectionMesh(const XJDataFEMElements* elements, const CutJob& cutJob, Outputs& out)
+{
+    CutJob job = cutJob;
     const int count = elements ? elements->GetNumElements() : 0;
     if (count < 1)
         return true;
@@ -462,32 +532,41 @@ bool ComputeIntersectionMesh(const XJDataFEMElements* elements, const CutJob& jo
     if (!out.heads)
         return false;
     std::fill(out.heads.get(), out.heads.get() + numNodes, -1);
+    const std::unique_ptr<uint64_t[]> above = ClassifyAllNodes(*job.intersector, numNodes);
+    job.above = above.get();
+    job.numNodes = above ? numNodes : 0;
 
-    if (XJAPIGetMultiThreading())
+    if (XJAPIGetMultiThreading() && count > kChunkElements)
     {
-        // The scheduler and the buffer list allocate by throwing.
+        // Every chunk cuts into its own buffer at once; the buffers are then
+        // merged in element order, so the output is the serial one.
         try
         {
-            std::vector<std::unique_ptr<XJIsectSurfChunk>> buffers;
-            buffers.reserve(kNumChunkBuffers);
-            for (int i = 0; i < kNumChunkBuffers; ++i)
+            const int numChunks = (count + kChunkElements - 1) / kChunkElements;
+            std::vector<std::unique_ptr<XJIsectSurfChunk>> chunks(static_cast<size_t>(numChunks));
+            for (int c = 0; c < numChunks; ++c)
             {
-                buffers.emplace_back(new (std::nothrow) XJIsectSurfChunk);
-                if (!buffers.back())
+                chunks[size_t(c)].reset(new (std::nothrow) XJIsectSurfChunk);
+                XJIsectSurfChunk* chunk = chunks[size_t(c)].get();
+                if (!chunk || !chunk->Prepare(*job.intersector, 0, 0))
                     return false;
+                chunk->first = c * kChunkElements;
+                chunk->last = std::min(count, (c + 1) * kChunkElements) - 1;
             }
             std::atomic<bool> failed(false);
-            XJTBBIsectSurfInputFilter input(buffers, *job.intersector, count, failed);
-            XJTBBIsectSurfWorkFilter work(job);
-            XJTBBIsectSurfOutputFilter output(out, failed);
-            tbb::parallel_pipeline(
-                kNumChunkBuffers,
-                tbb::make_filter<void, XJIsectSurfChunk*>(tbb::filter_mode::serial_in_order, input) &
-                    tbb::make_filter<XJIsectSurfChunk*, XJIsectSurfChunk*>(
-                        tbb::filter_mode::parallel, work) &
-                    tbb::make_filter<XJIsectSurfChunk*, void>(tbb::filter_mode::serial_in_order,
-                                                              output));
-            return !failed.load();
+            tbb::parallel_for(tbb::blocked_range<int>(0, numChunks, 1), [&](const tbb::blocked_range<int>& r) {
+                for (int c = r.begin(); c < r.end() && !failed.load(std::memory_order_relaxed); ++c)
+                    if (!CutChunk(job, *chunks[size_t(c)]))
+                        failed.store(true);
+            });
+            // A failed chunk fails the whole surface, as the serial path does,
+            // instead of merging its partial lists.
+            if (failed.load())
+                return false;
+            for (const std::unique_ptr<XJIsectSurfChunk>& chunk : chunks)
+                if (!MergeChunk(*chunk, out))
+                    return false;
+            return true;
         }
         catch (const std::bad_alloc&)
         {
@@ -700,15 +779,68 @@ const XJVectorArray* Positions(const XJDataFEMPart& part, const XJNodes* nodes)
     return nodes->GetCoordinateArray();
 }
 
+// Bounds of first..last-1 onto lo and hi. A NaN is passed over as fmin and
+// fmax would; written so that the loop vectorises.
+void ExtendBox(const XJVector* p, int first, int last, float lo[3], float hi[3])
+{
+    float x0 = lo[0], y0 = lo[1], z0 = lo[2], x1 = hi[0], y1 = hi[1], z1 = hi[2];
+    for (int i = first; i < last; ++i)
+    {
+        const float x = p[i].x, y = p[i].y, z = p[i].z;
+        x0 = x < x0 ? x : x0;
+        y0 = y < y0 ? y : y0;
+        z0 = z < z0 ? z : z0;
+        x1 = x > x1 ? x : x1;
+        y1 = y > y1 ? y : y1;
+        z1 = z > z1 ? z : z1;
+    }
+    lo[0] = x0, lo[1] = y0, lo[2] = z0, hi[0] = x1, hi[1] = y1, hi[2] = z1;
+}
+
 bool NodeBox(const XJVectorArray& points, XJBoundingBox& box)
 {
     box.Reset();
-    for (int i = 0; i < points.GetNumItems(); ++i)
+    float lo[3] = {box.min.x, box.min.y, box.min.z}, hi[3] = {box.max.x, box.max.y, box.max.z};
+    const int n = points.GetNumItems();
+    const XJVector* p = points.GetData();
+    const int grain = 1 << 16;
+    bool done = false;
+    if (XJAPIGetMultiThreading() && n > 2 * grain)
     {
-        const XJVector& p = points[i];
-        box.min.Set(std::fmin(box.min.x, p.x), std::fmin(box.min.y, p.y), std::fmin(box.min.z, p.z));
-        box.max.Set(std::fmax(box.max.x, p.x), std::fmax(box.max.y, p.y), std::fmax(box.max.z, p.z));
+        // Minimum and maximum are exact, so the split changes nothing.
+        struct Bounds
+        {
+            float lo[3], hi[3];
+        };
+        const Bounds start{{lo[0], lo[1], lo[2]}, {hi[0], hi[1], hi[2]}};
+        try
+        {
+            const Bounds b = tbb::parallel_reduce(
+                tbb::blocked_range<int>(0, n, grain), start,
+                [p](const tbb::blocked_range<int>& r, Bounds b) {
+                    ExtendBox(p, r.begin(), r.end(), b.lo, b.hi);
+                    return b;
+                },
+                [](Bounds a, const Bounds& b) {
+                    for (int k = 0; k < 3; ++k)
+                    {
+                        a.lo[k] = b.lo[k] < a.lo[k] ? b.lo[k] : a.lo[k];
+                        a.hi[k] = b.hi[k] > a.hi[k] ? b.hi[k] : a.hi[k];
+                    }
+                    return a;
+                });
+            std::copy(b.lo, b.lo + 3, lo);
+            std::copy(b.hi, b.hi + 3, hi);
+            done = true;
+        }
+        catch (const std::bad_alloc&)
+        {
+        }
     }
+    if (!done)
+        ExtendBox(p, 0, n, lo, hi);
+    box.min.Set(lo[0], lo[1], lo[2]);
+    box.max.Set(hi[0], hi[1], hi[2]);
     return box.IsValid();
 }
 

@@ -55,6 +55,10 @@ class XJSurfaceIntersector
                                          float* value, XJVector* vector, float* contourValue,
                                          XJVector* direction, float* factor) const = 0;
     virtual bool IsValidIndex(int node, int valueIndex1, int valueIndex2) const;
+    // above[i - first] = 1 for each node i of first..last-1 (all inside the
+    // coordinates) that ClassifyElement counts above the surface, else 0;
+    // false, writing nothing, when that test needs more than the node.
+    virtual bool ClassifyNodes(int first, int last, unsigned char* above) const;
 
     bool GetBoundingBox(XJBoundingBox& box) const;
     int GetNumNodes() const;
@@ -110,6 +114,7 @@ class XJPlaneIntersector : public XJSurfaceIntersector
                                  int valueIndex2a, int valueIndex2b, XJVector* point, float* value,
                                  XJVector* vector, float* contourValue, XJVector* direction,
                                  float* factor) const override;
+    bool ClassifyNodes(int first, int last, unsigned char* above) const override;
 
   private:
     XJVector m_point;
@@ -138,6 +143,8 @@ class XJIsoSurfaceIntersector : public XJSurfaceIntersector
                                  XJVector* vector, float* contourValue, XJVector* direction,
                                  float* factor) const override;
     bool IsValidIndex(int node, int valueIndex1, int valueIndex2) const override;
+    // Only for values per node.
+    bool ClassifyNodes(int first, int last, unsigned char* above) const override;
 
   private:
     float m_isoValue;
