@@ -23,9 +23,11 @@
 #include "XJOTrace.h"
 #include "XJOVectorArrays.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
-#include <tbb/parallel_reduce.h>
 
 #include <algorithm>
 #include <atomic>
@@ -279,18 +281,24 @@ int AddElementPolygon(const CutJob& job, int element, int mask, int n, XJIsectSu
     return count;
 }
 
-// The element's cut into the chunk when the intersector finds one; false
-// on a failed append.
-inline bool CutElement(const CutJob& job, int e, XJIsectSurfChunk& chunk)
+// The element's cut into the chunk, from the edges the classification
+// found cut; false on a failed append.
+inline bool AddCut(const CutJob& job, int e, int mask, int n, XJIsectSurfChunk& chunk)
 {
-    int mask = 0;
-    const int n = job.intersector->ClassifyElement(*job.elements, e, &mask);
     if (n < 2)
         return true;
     const int added = AddElementPolygon(job, e, mask, n, chunk);
     if (added < 0)
         return false;
     return added <= 1 || (chunk.sizes.Add(static_cast<uint8_t>(added)) && chunk.elements.Add(e));
+}
+
+// The element's cut when the intersector finds one; false on a failed append.
+inline bool CutElement(const CutJob& job, int e, XJIsectSurfChunk& chunk)
+{
+    int mask = 0;
+    const int n = job.intersector->ClassifyElement(*job.elements, e, &mask);
+    return AddCut(job, e, mask, n, chunk);
 }
 
 inline bool PassesFilter(const CutJob& job, int e)
@@ -304,29 +312,88 @@ inline bool PassesFilter(const CutJob& job, int e)
 // Elements of one type with C corners each, with the nodes classified:
 // only the elements whose corners lie on both sides (or outside the nodes)
 // go to the intersector.
-template <int C> bool CutUniformChunk(const CutJob& job, XJIsectSurfChunk& chunk)
+// The cut of an element whose corner sides are up (bit k for corner k),
+// with the cut edges found as ClassifyElement finds them.
+inline bool CutBySides(const CutJob& job, const XJElementTypeInfo& info, int e, unsigned up, XJIsectSurfChunk& chunk)
+{
+    if (!PassesFilter(job, e))
+        return true;
+    int count = 0, mask = 0;
+    for (int j = 0; j < info.numEdges; ++j)
+        if (((up >> info.edges[j].nodes[0]) ^ (up >> info.edges[j].nodes[1])) & 1u)
+        {
+            ++count;
+            mask |= 1 << j;
+        }
+    return AddCut(job, e, mask, count, chunk);
+}
+
+template <int C> inline unsigned CornerSides(const uint64_t* above, const int* nodes)
+{
+    unsigned up = 0;
+    for (int k = 0; k < C; ++k)
+    {
+        const unsigned node = static_cast<unsigned>(nodes[k]);
+        up |= (static_cast<unsigned>(above[node >> 6] >> (node & 63)) & 1u) << k;
+    }
+    return up;
+}
+
+// True when the chunk's elements follow each other in the connectivity, C
+// nodes each, all inside the nodes: then they need no check one by one.
+template <int C> bool IsPlainBlock(const CutJob& job, int first, int last)
+{
+    const int* starts = job.elements->GetStartIndices().GetData();
+    const XJIntArray& connectivity = job.elements->GetConnectivity();
+    const long long base = starts[first];
+    if (base < 0 || base + (long long)C * (last - first + 1) > connectivity.GetNumItems())
+        return false;
+    bool plain = true;
+    for (int e = first; e <= last; ++e)
+        plain &= starts[e] == base + (long long)C * (e - first);
+    if (!plain)
+        return false;
+    const unsigned* conn = reinterpret_cast<const unsigned*>(connectivity.GetData() + base);
+    const unsigned limit = static_cast<unsigned>(job.numNodes);
+    unsigned highest = 0;
+    for (long long i = 0, n = (long long)C * (last - first + 1); i < n; ++i)
+        highest = conn[i] > highest ? conn[i] : highest;
+    return highest < limit;
+}
+
+template <int C> bool CutUniformChunk(const CutJob& job, const XJElementTypeInfo& info, XJIsectSurfChunk& chunk)
 {
     const int* conn = job.elements->GetConnectivity().GetData();
     const int* starts = job.elements->GetStartIndices().GetData();
     const uint64_t* above = job.above;
+    const unsigned all = (1u << C) - 1;
+    if (IsPlainBlock<C>(job, chunk.first, chunk.last))
+    {
+        const int* nodes = conn + starts[chunk.first];
+        for (int e = chunk.first; e <= chunk.last; ++e, nodes += C)
+        {
+            const unsigned up = CornerSides<C>(above, nodes);
+            if (up != 0 && up != all && !CutBySides(job, info, e, up, chunk))
+                return false;
+        }
+        return true;
+    }
     const unsigned limit = static_cast<unsigned>(job.numNodes);
     for (int e = chunk.first; e <= chunk.last; ++e)
     {
         const int* nodes = conn + starts[e];
-        unsigned highest = 0, sum = 0;
+        unsigned highest = 0;
         for (int k = 0; k < C; ++k)
             highest = std::max(highest, static_cast<unsigned>(nodes[k]));
-        if (highest < limit)
+        if (highest >= limit)
         {
-            for (int k = 0; k < C; ++k)
-            {
-                const unsigned node = static_cast<unsigned>(nodes[k]);
-                sum += static_cast<unsigned>(above[node >> 6] >> (node & 63)) & 1u;
-            }
-            if (sum == 0 || sum == C)
-                continue;
+            // A corner outside the nodes: the intersector decides.
+            if (PassesFilter(job, e) && !CutElement(job, e, chunk))
+                return false;
+            continue;
         }
-        if (PassesFilter(job, e) && !CutElement(job, e, chunk))
+        const unsigned up = CornerSides<C>(above, nodes);
+        if (up != 0 && up != all && !CutBySides(job, info, e, up, chunk))
             return false;
     }
     return true;
@@ -342,16 +409,19 @@ bool CutChunk(const CutJob& job, XJIsectSurfChunk& chunk)
     if (job.above && !elems.GetElementTypes() && XJElementTypeIsValid(elems.GetCommonElementType()) &&
         elems.GetStartIndices().GetNumItems() >= count)
     {
-        switch (XJElementTypeGetInfo(elems.GetCommonElementType()).numCornerNodes)
+        const XJElementTypeInfo& info = XJElementTypeGetInfo(elems.GetCommonElementType());
+        if (!info.edges)
+            return true;
+        switch (info.numCornerNodes)
         {
         case 8:
-            return CutUniformChunk<8>(job, chunk);
+            return CutUniformChunk<8>(job, info, chunk);
         case 6:
-            return CutUniformChunk<6>(job, chunk);
+            return CutUniformChunk<6>(job, info, chunk);
         case 5:
-            return CutUniformChunk<5>(job, chunk);
+            return CutUniformChunk<5>(job, info, chunk);
         case 4:
-            return CutUniformChunk<4>(job, chunk);
+            return CutUniformChunk<4>(job, info, chunk);
         default:
             break;
         }
@@ -451,59 +521,133 @@ template <class A> bool ReserveOutput(A& a, int n)
     return a.SetSize(n, -1, false);
 }
 
-// Nodes first..last-1 (first a multiple of 64) into their bits; false when
-// the intersector cannot tell a node's side by the node alone.
-bool ClassifyNodeRange(const XJSurfaceIntersector& intersector, int first, int last, uint64_t* bits)
+// Bounds of first..last-1 onto lo and hi. A NaN is passed over as fmin and
+// fmax would; written so that the loop vectorises.
+void ExtendBox(const XJVector* p, int first, int last, float lo[3], float hi[3])
 {
+    float x0 = lo[0], y0 = lo[1], z0 = lo[2], x1 = hi[0], y1 = hi[1], z1 = hi[2];
+    for (int i = first; i < last; ++i)
+    {
+        const float x = p[i].x, y = p[i].y, z = p[i].z;
+        x0 = x < x0 ? x : x0;
+        y0 = y < y0 ? y : y0;
+        z0 = z < z0 ? z : z0;
+        x1 = x > x1 ? x : x1;
+        y1 = y > y1 ? y : y1;
+        z1 = z > z1 ? z : z1;
+    }
+    lo[0] = x0, lo[1] = y0, lo[2] = z0, hi[0] = x1, hi[1] = y1, hi[2] = z1;
+}
+
+// One pass over nodes first..last-1 (first a multiple of 64): their bounds
+// onto lo and hi when box, and their sides into bits while bits is set (it
+// is cleared when the intersector cannot tell a node's side by the node
+// alone). Each piece of nodes is still in the cache for its second look.
+void NodePass(const XJSurfaceIntersector& intersector, int first, int last, bool box, float lo[3], float hi[3],
+              uint64_t*& bits)
+{
+    const XJVector* xyz = intersector.GetCoordinates() ? intersector.GetCoordinates()->GetData() : nullptr;
     unsigned char side[4096];
-    for (int start = first; start < last; start += 4096)
+    for (int start = first; start < last && (box || bits); start += 4096)
     {
         const int end = std::min(last, start + 4096);
+        if (box && xyz)
+            ExtendBox(xyz, start, end, lo, hi);
+        if (!bits)
+            continue;
         if (!intersector.ClassifyNodes(start, end, side))
-            return false;
+        {
+            bits = nullptr;
+            continue;
+        }
         for (int w = start; w < end; w += 64)
         {
             uint64_t word = 0;
             const int n = std::min(64, end - w);
             const unsigned char* b = side + (w - start);
-            for (int k = 0; k < n; ++k)
+            int k = 0;
+#ifdef __SSE2__
+            const __m128i zero = _mm_setzero_si128();
+            for (; k + 16 <= n; k += 16)
+            {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k));
+                const unsigned set = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero))) & 0xffffu;
+                word |= uint64_t(set) << k;
+            }
+#endif
+            for (; k < n; ++k)
                 word |= uint64_t(b[k] != 0) << k;
             bits[w >> 6] = word;
         }
     }
-    return true;
 }
 
 // Classifies every node once when the intersector can, so that the elements
-// on one side are passed over without the intersector.
-std::unique_ptr<uint64_t[]> ClassifyAllNodes(const XJSurfaceIntersector& intersector, int numNodes)
+// on one side are passed over without the intersector, and finds the box of
+// the nodes in the same pass when the intersector was given none.
+std::unique_ptr<uint64_t[]> ClassifyAllNodes(const XJSurfaceIntersector& intersector, int numNodes,
+                                             XJBoundingBox& box)
 {
-    if (numNodes < 1)
-        return nullptr;
-    std::unique_ptr<uint64_t[]> above(new (std::nothrow) uint64_t[size_t(numNodes + 63) / 64]);
+    const bool findBox = !intersector.HasBoundingBox();
+    if (findBox)
+        box.Reset();
+    else
+        intersector.GetBoundingBox(box);
+    float lo[3] = {box.min.x, box.min.y, box.min.z}, hi[3] = {box.max.x, box.max.y, box.max.z};
+    std::unique_ptr<uint64_t[]> above(numNodes > 0 ? new (std::nothrow) uint64_t[size_t(numNodes + 63) / 64]
+                                                   : nullptr);
+    uint64_t* bits = above.get();
     const int grain = 1 << 16;
-    if (!above)
-        return nullptr;
-    if (XJAPIGetMultiThreading() && numNodes > grain)
+    const int numBlocks = (numNodes + grain - 1) / grain;
+    bool done = false;
+    if (XJAPIGetMultiThreading() && numBlocks > 1)
     {
-        std::atomic<bool> ok(true);
         try
         {
-            tbb::parallel_for(tbb::blocked_range<int>(0, (numNodes + grain - 1) / grain, 1),
-                              [&](const tbb::blocked_range<int>& r) {
-                                  for (int b = r.begin(); b < r.end(); ++b)
-                                      if (!ClassifyNodeRange(intersector, b * grain,
-                                                             std::min(numNodes, (b + 1) * grain), above.get()))
-                                          ok.store(false);
-                              });
+            // Each block its own bounds, joined in order; minimum and maximum
+            // are exact, so the split changes nothing.
+            std::vector<float> bounds(size_t(numBlocks) * 6);
+            std::atomic<bool> classified(bits != nullptr);
+            tbb::parallel_for(tbb::blocked_range<int>(0, numBlocks, 1), [&](const tbb::blocked_range<int>& r) {
+                for (int b = r.begin(); b < r.end(); ++b)
+                {
+                    float* l = &bounds[size_t(b) * 6];
+                    float* h = l + 3;
+                    std::copy(lo, lo + 3, l);
+                    std::copy(hi, hi + 3, h);
+                    uint64_t* blockBits = classified.load(std::memory_order_relaxed) ? bits : nullptr;
+                    NodePass(intersector, b * grain, std::min(numNodes, (b + 1) * grain), findBox, l, h, blockBits);
+                    if (!blockBits)
+                        classified.store(false);
+                }
+            });
+            for (int b = 0; b < numBlocks; ++b)
+                for (int k = 0; k < 3; ++k)
+                {
+                    const float l = bounds[size_t(b) * 6 + size_t(k)], h = bounds[size_t(b) * 6 + 3 + size_t(k)];
+                    lo[k] = l < lo[k] ? l : lo[k];
+                    hi[k] = h > hi[k] ? h : hi[k];
+                }
+            if (!classified.load())
+                above.reset();
+            done = true;
         }
         catch (const std::bad_alloc&)
         {
-            return nullptr;
         }
-        return ok.load() ? std::move(above) : nullptr;
     }
-    return ClassifyNodeRange(intersector, 0, numNodes, above.get()) ? std::move(above) : nullptr;
+    if (!done)
+    {
+        NodePass(intersector, 0, numNodes, findBox, lo, hi, bits);
+        if (!bits)
+            above.reset();
+    }
+    if (findBox && numNodes > 0)
+    {
+        box.min.Set(lo[0], lo[1], lo[2]);
+        box.max.Set(hi[0], hi[1], hi[2]);
+    }
+    return above;
 }
 
 bool ComputeIntersectionMesh(const XJDataFEMElements* elements, const CutJob& cutJob, Outputs& out)
@@ -522,74 +666,77 @@ bool ComputeIntersectionMesh(const XJDataFEMElements* elements, const CutJob& cu
         (out.second && !ReserveOutput(*out.second, e)) || !ReserveOutput(out.sizes, f) ||
         !ReserveOutput(out.elements, f))
         return false;
+    const int numNodes = job.intersector->GetNumNodes();
     XJBoundingBox box;
-    job.intersector->GetBoundingBox(box);
+    const std::unique_ptr<uint64_t[]> above = ClassifyAllNodes(*job.intersector, numNodes, box);
     const double side = box.IsValid() ? double(box.GetMaxExtent()) * 1e-30 : 0.0;
     out.tolerance = side * side;
     // One bucket per node, filled once (the engine arrays clear theirs first).
-    const int numNodes = job.intersector->GetNumNodes();
     out.heads.reset(new (std::nothrow) int[size_t(numNodes > 0 ? numNodes : 1)]);
     if (!out.heads)
         return false;
     std::fill(out.heads.get(), out.heads.get() + numNodes, -1);
-    const std::unique_ptr<uint64_t[]> above = ClassifyAllNodes(*job.intersector, numNodes);
     job.above = above.get();
     job.numNodes = above ? numNodes : 0;
 
-    if (XJAPIGetMultiThreading() && count > kChunkElements)
+    const int numChunks = (count + kChunkElements - 1) / kChunkElements;
+    if (!XJAPIGetMultiThreading() || numChunks < 2)
     {
-        // Every chunk cuts into its own buffer at once; the buffers are then
-        // merged in element order, so the output is the serial one.
-        try
+        // One buffer, cut and merged a chunk at a time.
+        XJIsectSurfChunk chunk;
+        const int o = std::min(count, 1000);
+        if (!chunk.Prepare(*job.intersector, 2 * o, std::max(o / 2, 1)))
+            return false;
+        for (int t = 0; t < count;)
         {
-            const int numChunks = (count + kChunkElements - 1) / kChunkElements;
-            std::vector<std::unique_ptr<XJIsectSurfChunk>> chunks(static_cast<size_t>(numChunks));
-            for (int c = 0; c < numChunks; ++c)
-            {
-                chunks[size_t(c)].reset(new (std::nothrow) XJIsectSurfChunk);
-                XJIsectSurfChunk* chunk = chunks[size_t(c)].get();
-                if (!chunk || !chunk->Prepare(*job.intersector, 0, 0))
-                    return false;
-                chunk->first = c * kChunkElements;
-                chunk->last = std::min(count, (c + 1) * kChunkElements) - 1;
-            }
-            std::atomic<bool> failed(false);
-            tbb::parallel_for(tbb::blocked_range<int>(0, numChunks, 1), [&](const tbb::blocked_range<int>& r) {
-                for (int c = r.begin(); c < r.end() && !failed.load(std::memory_order_relaxed); ++c)
-                    if (!CutChunk(job, *chunks[size_t(c)]))
-                        failed.store(true);
-            });
-            // A failed chunk fails the whole surface, as the serial path does,
-            // instead of merging its partial lists.
-            if (failed.load())
+            chunk.Clear();
+            chunk.first = t;
+            chunk.last = std::min(count - 1, t + o);
+            if (!CutChunk(job, chunk) || !MergeChunk(chunk, out))
                 return false;
-            for (const std::unique_ptr<XJIsectSurfChunk>& chunk : chunks)
-                if (!MergeChunk(*chunk, out))
-                    return false;
-            return true;
+            t = chunk.last + 1;
         }
-        catch (const std::bad_alloc&)
-        {
-            return false;
-        }
+        return true;
     }
-
-    XJIsectSurfChunk chunk;
-    const int o = std::min(count, 1000);
-    if (!chunk.Prepare(*job.intersector, 2 * o, std::max(o / 2, 1)))
-        return false;
-    for (int t = 0; t < count;)
+    // Every chunk cuts into its own buffer at once; the buffers are then
+    // merged in element order, so the output is that of one thread.
+    try
     {
-        chunk.Clear();
-        chunk.first = t;
-        chunk.last = std::min(count - 1, t + o);
-        if (!CutChunk(job, chunk) || !MergeChunk(chunk, out))
+        std::vector<std::unique_ptr<XJIsectSurfChunk>> chunks(static_cast<size_t>(numChunks));
+        for (int c = 0; c < numChunks; ++c)
+        {
+            chunks[size_t(c)].reset(new (std::nothrow) XJIsectSurfChunk);
+            XJIsectSurfChunk* chunk = chunks[size_t(c)].get();
+            // Room for a cut through a layer of the chunk, not for all of it.
+            if (!chunk || !chunk->Prepare(*job.intersector, 1024, 256))
+                return false;
+            chunk->first = c * kChunkElements;
+            chunk->last = std::min(count, (c + 1) * kChunkElements) - 1;
+        }
+        std::atomic<bool> failed(false);
+        tbb::parallel_for(tbb::blocked_range<int>(0, numChunks, 1), [&](const tbb::blocked_range<int>& r) {
+            for (int c = r.begin(); c < r.end() && !failed.load(std::memory_order_relaxed); ++c)
+                if (!CutChunk(job, *chunks[size_t(c)]))
+                    failed.store(true);
+        });
+        // A failed chunk fails the whole surface, as in one thread, instead
+        // of merging its partial lists.
+        if (failed.load())
             return false;
-        t = chunk.last + 1;
+        for (const std::unique_ptr<XJIsectSurfChunk>& chunk : chunks)
+            if (!MergeChunk(*chunk, out))
+                return false;
+        return true;
     }
-    return true;
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
 }
+} // namespace XJIntersectionSurfaceImpl
 
+namespace XJIntersectionSurfaceImpl
+{
 // Keeps of values only the entries whose flag is set.
 bool KeepFlagged(XJFloatArray& values, int start, const unsigned char* kept, int count)
 {
@@ -779,71 +926,6 @@ const XJVectorArray* Positions(const XJDataFEMPart& part, const XJNodes* nodes)
     return nodes->GetCoordinateArray();
 }
 
-// Bounds of first..last-1 onto lo and hi. A NaN is passed over as fmin and
-// fmax would; written so that the loop vectorises.
-void ExtendBox(const XJVector* p, int first, int last, float lo[3], float hi[3])
-{
-    float x0 = lo[0], y0 = lo[1], z0 = lo[2], x1 = hi[0], y1 = hi[1], z1 = hi[2];
-    for (int i = first; i < last; ++i)
-    {
-        const float x = p[i].x, y = p[i].y, z = p[i].z;
-        x0 = x < x0 ? x : x0;
-        y0 = y < y0 ? y : y0;
-        z0 = z < z0 ? z : z0;
-        x1 = x > x1 ? x : x1;
-        y1 = y > y1 ? y : y1;
-        z1 = z > z1 ? z : z1;
-    }
-    lo[0] = x0, lo[1] = y0, lo[2] = z0, hi[0] = x1, hi[1] = y1, hi[2] = z1;
-}
-
-bool NodeBox(const XJVectorArray& points, XJBoundingBox& box)
-{
-    box.Reset();
-    float lo[3] = {box.min.x, box.min.y, box.min.z}, hi[3] = {box.max.x, box.max.y, box.max.z};
-    const int n = points.GetNumItems();
-    const XJVector* p = points.GetData();
-    const int grain = 1 << 16;
-    bool done = false;
-    if (XJAPIGetMultiThreading() && n > 2 * grain)
-    {
-        // Minimum and maximum are exact, so the split changes nothing.
-        struct Bounds
-        {
-            float lo[3], hi[3];
-        };
-        const Bounds start{{lo[0], lo[1], lo[2]}, {hi[0], hi[1], hi[2]}};
-        try
-        {
-            const Bounds b = tbb::parallel_reduce(
-                tbb::blocked_range<int>(0, n, grain), start,
-                [p](const tbb::blocked_range<int>& r, Bounds b) {
-                    ExtendBox(p, r.begin(), r.end(), b.lo, b.hi);
-                    return b;
-                },
-                [](Bounds a, const Bounds& b) {
-                    for (int k = 0; k < 3; ++k)
-                    {
-                        a.lo[k] = b.lo[k] < a.lo[k] ? b.lo[k] : a.lo[k];
-                        a.hi[k] = b.hi[k] > a.hi[k] ? b.hi[k] : a.hi[k];
-                    }
-                    return a;
-                });
-            std::copy(b.lo, b.lo + 3, lo);
-            std::copy(b.hi, b.hi + 3, hi);
-            done = true;
-        }
-        catch (const std::bad_alloc&)
-        {
-        }
-    }
-    if (!done)
-        ExtendBox(p, 0, n, lo, hi);
-    box.min.Set(lo[0], lo[1], lo[2]);
-    box.max.Set(hi[0], hi[1], hi[2]);
-    return box.IsValid();
-}
-
 // Runs the intersection into a new part of the kind; null when it made no
 // polygon or failed.
 XJPart* RunIntersection(XJDataFEMPart& part, const XJSurfaceIntersector& intersector, int kind,
@@ -873,10 +955,9 @@ XJPart* XJDataFEMPart::ComputeCutPlane(const XJCutPlane& plane, int mapping, con
     const XJVectorArray* positions = Positions(*this, nodes);
     if (!positions)
         return nullptr;
-    XJBoundingBox box;
-    NodeBox(*positions, box);
+    // The box of the nodes is found in the intersection's first pass over them.
     std::unique_ptr<XJSurfaceIntersector> intersector(new (std::nothrow) XJPlaneIntersector(
-        plane, values, mapping, vectors, secondValues, secondMapping, positions, &box));
+        plane, values, mapping, vectors, secondValues, secondMapping, positions, nullptr));
     if (!intersector)
     {
         Fail("XJDataFEMPart::ComputeCutPlane()", __LINE__);
@@ -897,11 +978,9 @@ XJPart* XJDataFEMPart::ComputeIsoSurface(const XJIsoSurface& settings, int mappi
     const XJVectorArray* positions = Positions(*this, nodes);
     if (!positions || !isoValues)
         return nullptr;
-    XJBoundingBox box;
-    NodeBox(*positions, box);
     std::unique_ptr<XJSurfaceIntersector> intersector(new (std::nothrow) XJIsoSurfaceIntersector(
         settings, isoValues, mappedValues ? mappedValues : isoValues, mapping, vectors, secondValues,
-        secondMapping, positions, &box));
+        secondMapping, positions, nullptr));
     if (!intersector)
     {
         Fail("XJDataFEMPart::ComputeIsoSurface()", __LINE__);

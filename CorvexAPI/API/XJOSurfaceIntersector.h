@@ -61,6 +61,9 @@ class XJSurfaceIntersector
     virtual bool ClassifyNodes(int first, int last, unsigned char* above) const;
 
     bool GetBoundingBox(XJBoundingBox& box) const;
+    // True when the box was given at construction (else GetBoundingBox
+    // computes it from the coordinates).
+    bool HasBoundingBox() const { return m_box.IsValid(); }
     int GetNumNodes() const;
 
     // The index a value array of this mapping is read at for the element's

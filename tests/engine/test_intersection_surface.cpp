@@ -282,13 +282,17 @@ TEST(IntersectionSurface, ParallelAndSerialGiveTheTrianglesOfTheElementByElement
             Threads off(false);
             XJPart part(c.plane ? XJPart::kCutPlane : XJPart::kIsoSurface);
             const XJVectorArray* xyz = mesh.nodes->GetCoordinateArray();
+            // The node box as the intersector finds it itself, given in
+            // advance so that the cut takes it as it is.
+            XJBoundingBox box;
+            XJPlaneIntersector(plane, nullptr, 1, nullptr, nullptr, 1, xyz, nullptr).GetBoundingBox(box);
             std::unique_ptr<XJSurfaceIntersector> is;
             if (c.plane)
                 is.reset(new ElementByElement<XJPlaneIntersector>(plane, &values, c.mapping, &vectors, nullptr, 1,
-                                                                  xyz, nullptr));
+                                                                  xyz, &box));
             else
                 is.reset(new ElementByElement<XJIsoSurfaceIntersector>(iso, &values, &values, c.mapping, &vectors,
-                                                                       nullptr, 1, xyz, nullptr));
+                                                                       nullptr, 1, xyz, &box));
             ASSERT_TRUE(mesh.part->ComputeIntersectionSurface(&part, *is, flagData, numFlags, 1, 1));
             reference = Snapshot(part);
         }
