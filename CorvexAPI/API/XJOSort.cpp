@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include <tbb/blocked_range.h>
@@ -57,6 +58,33 @@ template <class T> struct IndexAccess
     const T& KeyOf(const Held& h) const { return keys[h]; }
     void Put(int k, const Held& h) { index[k] = h; }
     void Move(int dst, int src) { index[dst] = index[src]; }
+};
+
+// Element access of packed mode: each element carries its key and its index
+// side by side, so that the sort reads its keys in order instead of through
+// the index; the same comparisons and moves as index mode, so the same
+// order.
+template <class T> struct PackedAccess
+{
+    struct Item
+    {
+        T key;
+        int index;
+    };
+    typedef Item Held;
+    Item* v;
+
+    const T& At(int k) const { return v[k].key; }
+    void Swap(int i, int j)
+    {
+        const Item t(v[i]);
+        v[i] = v[j];
+        v[j] = t;
+    }
+    Held Hold(int k) const { return v[k]; }
+    const T& KeyOf(const Held& h) const { return h.key; }
+    void Put(int k, const Held& h) { v[k] = h; }
+    void Move(int dst, int src) { v[dst] = v[src]; }
 };
 
 // The algorithms take the sorter by its static type: a final concrete sorter
@@ -527,7 +555,21 @@ void XJSortIndexByVector(const XJVector* keys, int* index, int count, const int*
     XJSortImpl::FillIdentity(index, count);
     XJSorterVector sorter(keys, index);
     sorter.SetComponentOrder(componentOrder);
-    XJSortImpl::SortIndexed(sorter, keys, index, count);
+    // Many keys: sorted with their indices beside them, which gives the very
+    // order of the index sort without its scattered reads.
+    typedef XJSortImpl::PackedAccess<XJVector>::Item Item;
+    std::unique_ptr<Item[]> items(count >= 4096 ? new (std::nothrow) Item[size_t(count)] : nullptr);
+    if (!items)
+    {
+        XJSortImpl::SortIndexed(sorter, keys, index, count);
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        items[size_t(i)] = Item{keys[i], i};
+    XJSortImpl::PackedAccess<XJVector> a{items.get()};
+    XJSortImpl::QuickSort<XJVector>(sorter, a, 0, count - 1);
+    for (int i = 0; i < count; ++i)
+        index[i] = items[size_t(i)].index;
 }
 
 void XJSortIndexByString(const XJString* keys, int* index, int count)
