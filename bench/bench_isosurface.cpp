@@ -4,7 +4,9 @@
 // CORVEX_BENCH_THREADS), against VTK's vtkContourFilter and vtkCutter on the
 // same mesh as a vtkUnstructuredGrid, held to the same thread counts
 // (vtkSMPTools::Initialize), and against vtkFlyingEdges3D on the same node
-// values as image data, the floor for an iso-surface of a regular grid.
+// values as image data, the floor for an iso-surface of a regular grid;
+// beside them a bare scan of the elements' corners, the floor of any cut of
+// an element part.
 // Each is timed three times; the ratios at the end use the fastest of the
 // three, and are printed only where both sides made the same surfaces: the
 // same area and the same area integral of the mapped value.
@@ -30,7 +32,9 @@
 #include <benchmark/benchmark.h>
 #include "bench_ratio.h"
 
+#include <tbb/blocked_range.h>
 #include <tbb/global_control.h>
+#include <tbb/parallel_reduce.h>
 
 #include <algorithm>
 #include <cmath>
@@ -231,6 +235,72 @@ void BM_CutPlaneOneThread(benchmark::State& state)
 void BM_CutPlaneThreads(benchmark::State& state)
 {
     Ours(state, Threads(), g_ourCut[1], OurCut);
+}
+
+// The floor of any cut of an element part: one look at every node's value
+// and at every element's corners, counting the elements the first iso value
+// crosses; nothing is built. Its one-thread to n-thread ratio is what the
+// machine's memory allows the real job.
+long ScanElements(int first, int last, const std::vector<unsigned char>& above)
+{
+    const XJDataFEMElements* elements = TheModel().part->GetElements();
+    const int* conn = elements->GetConnectivity().GetData();
+    const int* starts = elements->GetStartIndices().GetData();
+    long crossed = 0;
+    for (int e = first; e < last; ++e)
+    {
+        const int* n = conn + starts[e];
+        unsigned up = 0;
+        for (int k = 0; k < 8; ++k)
+            up += above[size_t(n[k])];
+        crossed += up != 0 && up != 8;
+    }
+    return crossed;
+}
+
+long g_floorCrossed[2] = {-1, -1};
+
+void Floor(benchmark::State& state, int threads)
+{
+    Model& m = TheModel();
+    std::unique_ptr<tbb::global_control> limit;
+    if (threads > 0)
+        limit.reset(new tbb::global_control(tbb::global_control::max_allowed_parallelism, size_t(threads)));
+    const int numNodes = m.part->GetNumNodes();
+    const int numElements = m.part->GetElements()->GetNumElements();
+    std::vector<unsigned char> above(static_cast<size_t>(numNodes));
+    for (auto _ : state)
+    {
+        long crossed = 0;
+        for (float iso : m.isoValues)
+        {
+            const float* v = m.values->GetData();
+            if (threads == 0)
+            {
+                for (int i = 0; i < numNodes; ++i)
+                    above[size_t(i)] = v[i] > iso;
+                crossed += ScanElements(0, numElements, above);
+                continue;
+            }
+            tbb::parallel_for(tbb::blocked_range<int>(0, numNodes, 1 << 16), [&](const tbb::blocked_range<int>& r) {
+                for (int i = r.begin(); i < r.end(); ++i)
+                    above[size_t(i)] = v[i] > iso;
+            });
+            crossed += tbb::parallel_reduce(
+                tbb::blocked_range<int>(0, numElements, 10000), 0L,
+                [&](const tbb::blocked_range<int>& r, long c) { return c + ScanElements(r.begin(), r.end(), above); },
+                [](long a, long b) { return a + b; });
+        }
+        g_floorCrossed[threads > 0 ? 1 : 0] = crossed;
+    }
+}
+void BM_ScanFloorOneThread(benchmark::State& state)
+{
+    Floor(state, 0);
+}
+void BM_ScanFloorThreads(benchmark::State& state)
+{
+    Floor(state, Threads());
 }
 
 #ifdef CORVEX_BENCH_WITH_VTK
@@ -441,6 +511,8 @@ BENCH_ISO(BM_IsoSurfaceThreads);
 BENCH_ISO(BM_VtkContourFilterThreads);
 BENCH_ISO(BM_VtkFlyingEdgesThreads);
 #endif
+BENCH_ISO(BM_ScanFloorOneThread);
+BENCH_ISO(BM_ScanFloorThreads);
 BENCH_ISO(BM_CutPlaneOneThread);
 #ifdef CORVEX_BENCH_WITH_VTK
 BENCH_ISO(BM_VtkCutterOneThread);
@@ -513,6 +585,15 @@ int main(int argc, char** argv)
     PrintChecked(label, isoOne, isoN, g_ourIso[0], g_ourIso[1]);
     std::snprintf(label, sizeof label, "cut plane one thread / %d threads", n);
     PrintChecked(label, cutOne, cutN, g_ourCut[0], g_ourCut[1]);
+    const double floorOne = r.Time("BM_ScanFloorOneThread"), floorN = r.Time("BM_ScanFloorThreads");
+    if (floorOne > 0.0 && floorN > 0.0 && g_floorCrossed[0] == g_floorCrossed[1])
+    {
+        std::snprintf(label, sizeof label, "floor (element scan) one thread / %d threads", n);
+        BenchRatio::PrintRatio(label, floorOne, floorN, 56);
+        BenchRatio::PrintRatio("iso-surface / floor, one thread", isoOne, floorOne, 56);
+        std::snprintf(label, sizeof label, "iso-surface / floor, %d threads", n);
+        BenchRatio::PrintRatio(label, isoN, floorN, 56);
+    }
 #ifdef CORVEX_BENCH_WITH_VTK
     std::printf("(below 1: ours is slower)\n");
     PrintChecked("vtkContourFilter / iso-surface, 1 thread each", r.Time("BM_VtkContourFilterOneThread"),
@@ -523,6 +604,8 @@ int main(int argc, char** argv)
                  isoOne, g_flying[0], g_ourIso[0]);
     std::snprintf(label, sizeof label, "vtkFlyingEdges3D / iso-surface, %d threads each", n);
     PrintChecked(label, r.Time("BM_VtkFlyingEdgesThreads"), isoN, g_flying[1], g_ourIso[1]);
+    BenchRatio::PrintRatio("vtkFlyingEdges3D / floor (element scan), 1 thread each", r.Time("BM_VtkFlyingEdgesOneThread"),
+                           floorOne, 56);
     PrintChecked("vtkCutter / cut plane, 1 thread each", r.Time("BM_VtkCutterOneThread"), cutOne,
                  g_vtkCut[0], g_ourCut[0]);
     std::snprintf(label, sizeof label, "vtkCutter / cut plane, %d threads each", n);
