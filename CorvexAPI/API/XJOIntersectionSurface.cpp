@@ -28,6 +28,7 @@
 #endif
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/parallel_sort.h>
 
 #include <algorithm>
 #include <atomic>
@@ -521,6 +522,143 @@ template <class A> bool ReserveOutput(A& a, int n)
     return a.SetSize(n, -1, false);
 }
 
+// The merge of all chunks at once, on the TBB workers, with the result of
+// merging them one after the other: the points of one node's bucket are
+// compared in element order exactly as the serial merge compares them, and
+// the merged points are numbered in the order of their first reference.
+bool MergeChunksInParallel(const std::vector<std::unique_ptr<XJIsectSurfChunk>>& chunks, Outputs& out)
+{
+    const int numChunks = int(chunks.size());
+    std::vector<long long> refStart(size_t(numChunks) + 1, 0), polygonStart(size_t(numChunks) + 1, 0);
+    for (int c = 0; c < numChunks; ++c)
+    {
+        // The polygons' references only: a chunk merges nothing without them.
+        const XJIsectSurfChunk& chunk = *chunks[size_t(c)];
+        const int refs = chunk.sizes.GetNumItems() > 0 ? chunk.refs.GetNumItems() : 0;
+        refStart[size_t(c) + 1] = refStart[size_t(c)] + refs;
+        polygonStart[size_t(c) + 1] = polygonStart[size_t(c)] + chunk.sizes.GetNumItems();
+    }
+    const long long numRefs = refStart.back(), numPolygons = polygonStart.back();
+    if (numRefs >= INT_MAX || numPolygons >= INT_MAX)
+        return false;
+    if (numRefs == 0)
+        return true;
+    const int R = int(numRefs);
+    // Where reference r lives: its chunk, found by the chunk's start.
+    std::vector<int> chunkOf(static_cast<size_t>(R));
+    tbb::parallel_for(tbb::blocked_range<int>(0, numChunks, 1), [&](const tbb::blocked_range<int>& range) {
+        for (int c = range.begin(); c < range.end(); ++c)
+            std::fill(chunkOf.begin() + refStart[size_t(c)], chunkOf.begin() + refStart[size_t(c) + 1], c);
+    });
+    auto pointOf = [&](int r) -> int {
+        const XJIsectSurfChunk& chunk = *chunks[size_t(chunkOf[size_t(r)])];
+        return chunk.refs[int(r - refStart[size_t(chunkOf[size_t(r)])])];
+    };
+    // References by bucket node, in order within a bucket.
+    std::vector<uint64_t> byNode(static_cast<size_t>(R));
+    tbb::parallel_for(tbb::blocked_range<int>(0, R, 1 << 14), [&](const tbb::blocked_range<int>& range) {
+        for (int r = range.begin(); r < range.end(); ++r)
+        {
+            const XJIsectSurfChunk& chunk = *chunks[size_t(chunkOf[size_t(r)])];
+            const unsigned node = static_cast<unsigned>(chunk.nearer[pointOf(r)]);
+            byNode[size_t(r)] = (uint64_t(node) << 32) | unsigned(r);
+        }
+    });
+    tbb::parallel_sort(byNode.begin(), byNode.end());
+    std::vector<int> bucketStarts;
+    for (int i = 0; i < R; ++i)
+        if (i == 0 || (byNode[size_t(i)] >> 32) != (byNode[size_t(i) - 1] >> 32))
+            bucketStarts.push_back(i);
+    bucketStarts.push_back(R);
+    // first[r]: the first reference of the point r merges into (r itself
+    // for a new point).
+    std::vector<int> first(static_cast<size_t>(R));
+    const double tolerance = out.tolerance;
+    tbb::parallel_for(tbb::blocked_range<int>(0, int(bucketStarts.size()) - 1, 256), [&](const tbb::blocked_range<int>& range) {
+        std::vector<int> made; // the bucket's points, oldest first
+        for (int b = range.begin(); b < range.end(); ++b)
+        {
+            made.clear();
+            for (int i = bucketStarts[size_t(b)]; i < bucketStarts[size_t(b) + 1]; ++i)
+            {
+                const int r = int(byNode[size_t(i)] & 0xffffffffu);
+                const XJIsectSurfChunk& chunk = *chunks[size_t(chunkOf[size_t(r)])];
+                const XJVector& p = chunk.points[pointOf(r)];
+                int found = -1;
+                for (size_t k = made.size(); k-- > 0;)
+                {
+                    const int g = made[k];
+                    const XJIsectSurfChunk& other = *chunks[size_t(chunkOf[size_t(g)])];
+                    const XJVector& q = other.points[pointOf(g)];
+                    const double dx = double(q.x) - p.x, dy = double(q.y) - p.y, dz = double(q.z) - p.z;
+                    if (dx * dx + dy * dy + dz * dz <= tolerance)
+                    {
+                        found = g;
+                        break;
+                    }
+                }
+                if (found < 0)
+                {
+                    made.push_back(r);
+                    found = r;
+                }
+                first[size_t(r)] = found;
+            }
+        }
+    });
+    // Numbers of the new points in reference order.
+    std::vector<int> number(static_cast<size_t>(R));
+    int numPoints = 0;
+    for (int r = 0; r < R; ++r)
+        if (first[size_t(r)] == r)
+            number[size_t(r)] = numPoints++;
+    const bool perNode = out.values && out.mapping != 2 && out.mapping != 3;
+    const long long numValues = !out.values ? 0 : out.mapping == 2 ? numPolygons : out.mapping == 3 ? numRefs : numPoints;
+    if (!out.points.SetSize(numPoints, -1, true) || !out.refs.SetSize(R, -1, true) ||
+        !out.sizes.SetSize(int(numPolygons), -1, true) || !out.elements.SetSize(int(numPolygons), -1, true) ||
+        (out.values && !out.values->SetSize(int(numValues), -1, true)) ||
+        (out.second && !out.second->SetSize(numPoints, -1, true)) ||
+        (out.vectors && !out.vectors->SetSize(numPoints, -1, true)))
+        return false;
+    tbb::parallel_for(tbb::blocked_range<int>(0, numChunks, 1), [&](const tbb::blocked_range<int>& range) {
+        for (int c = range.begin(); c < range.end(); ++c)
+        {
+            const XJIsectSurfChunk& chunk = *chunks[size_t(c)];
+            if (chunk.sizes.GetNumItems() == 0)
+                continue;
+            const int r0 = int(refStart[size_t(c)]);
+            for (int k = 0; k < chunk.refs.GetNumItems(); ++k)
+            {
+                const int r = r0 + k, p = chunk.refs[k];
+                const int id = number[size_t(first[size_t(r)])];
+                out.refs[r] = id;
+                if (first[size_t(r)] != r)
+                    continue;
+                out.points[id] = chunk.points[p];
+                if (perNode)
+                    (*out.values)[id] = (*chunk.values)[p];
+                if (out.second)
+                    (*out.second)[id] = (*chunk.second)[p];
+                if (out.vectors)
+                    (*out.vectors)[id] = (*chunk.vectors)[p];
+            }
+            const int j0 = int(polygonStart[size_t(c)]);
+            int k = 0;
+            for (int j = 0; j < chunk.sizes.GetNumItems(); ++j)
+            {
+                out.sizes[j0 + j] = chunk.sizes[j];
+                out.elements[j0 + j] = chunk.elements[j];
+                if (out.values && out.mapping == 2)
+                    (*out.values)[j0 + j] = (*chunk.values)[chunk.refs[k]];
+                for (int m = 0; out.values && out.mapping == 3 && m < chunk.sizes[j]; ++m)
+                    (*out.values)[r0 + k + m] = (*chunk.values)[chunk.refs[k + m]];
+                k += chunk.sizes[j];
+            }
+        }
+    });
+    return true;
+}
+
 // Bounds of first..last-1 onto lo and hi. A NaN is passed over as fmin and
 // fmax would; written so that the loop vectorises.
 void ExtendBox(const XJVector* p, int first, int last, float lo[3], float hi[3])
@@ -671,17 +809,18 @@ bool ComputeIntersectionMesh(const XJDataFEMElements* elements, const CutJob& cu
     const std::unique_ptr<uint64_t[]> above = ClassifyAllNodes(*job.intersector, numNodes, box);
     const double side = box.IsValid() ? double(box.GetMaxExtent()) * 1e-30 : 0.0;
     out.tolerance = side * side;
-    // One bucket per node, filled once (the engine arrays clear theirs first).
-    out.heads.reset(new (std::nothrow) int[size_t(numNodes > 0 ? numNodes : 1)]);
-    if (!out.heads)
-        return false;
-    std::fill(out.heads.get(), out.heads.get() + numNodes, -1);
     job.above = above.get();
     job.numNodes = above ? numNodes : 0;
 
     const int numChunks = (count + kChunkElements - 1) / kChunkElements;
     if (!XJAPIGetMultiThreading() || numChunks < 2)
     {
+        // One bucket per node, filled once (the engine arrays clear theirs
+        // first).
+        out.heads.reset(new (std::nothrow) int[size_t(numNodes > 0 ? numNodes : 1)]);
+        if (!out.heads)
+            return false;
+        std::fill(out.heads.get(), out.heads.get() + numNodes, -1);
         // One buffer, cut and merged a chunk at a time.
         XJIsectSurfChunk chunk;
         const int o = std::min(count, 1000);
@@ -723,10 +862,7 @@ bool ComputeIntersectionMesh(const XJDataFEMElements* elements, const CutJob& cu
         // of merging its partial lists.
         if (failed.load())
             return false;
-        for (const std::unique_ptr<XJIsectSurfChunk>& chunk : chunks)
-            if (!MergeChunk(*chunk, out))
-                return false;
-        return true;
+        return MergeChunksInParallel(chunks, out);
     }
     catch (const std::bad_alloc&)
     {
