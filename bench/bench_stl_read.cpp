@@ -2,7 +2,9 @@
 // squares, two facets each, every corner written by every facet that has
 // it): the STL reader, then its corners merged into points
 // (XJIFSReader::RemoveDuplicatedNodes), against vtkSTLReader with merging on,
-// and both without merging, when VTK is installed. The file is written once
+// and both without merging, when VTK is installed. The merge's sort uses the
+// TBB workers as in the program (and once more on one thread); VTK's reader
+// has one thread. The file is written once
 // per run. A ratio is printed only when both sides made the same number of
 // points and facets and the same surface area.
 #include "XJODisplayGeometry.h"
@@ -11,6 +13,7 @@
 #include "XJOIFSReaderSTL.h"
 #include "XJONumericArrays.h"
 #include "XJOObject.h"
+#include "XJOTrace.h"
 
 #include <benchmark/benchmark.h>
 #include "bench_ratio.h"
@@ -106,11 +109,14 @@ bool Agree(const Surface& a, const Surface& b)
            std::fabs(a.area - b.area) <= 1e-6 * a.area;
 }
 
-Surface g_ours[2], g_vtk[2];
+// Not merged, merged, merged on one thread.
+Surface g_ours[3], g_vtk[2];
 
-void Ours(benchmark::State& state, bool merge)
+void Ours(benchmark::State& state, bool merge, bool threads = true)
 {
     const std::string& path = FilePath();
+    const bool was = XJAPIGetMultiThreading();
+    XJAPISetMultiThreading(threads);
     for (auto _ : state)
     {
         XJIFSReaderSTL reader;
@@ -139,13 +145,18 @@ void Ours(benchmark::State& state, bool merge)
                 s.Triangle(c[0], c[1], c[2]);
             }
         }
-        g_ours[merge ? 1 : 0] = s;
+        g_ours[merge ? (threads ? 1 : 2) : 0] = s;
         state.ResumeTiming();
     }
+    XJAPISetMultiThreading(was);
 }
 void BM_OursMerged(benchmark::State& state)
 {
     Ours(state, true);
+}
+void BM_OursMergedOneThread(benchmark::State& state)
+{
+    Ours(state, true, false);
 }
 void BM_OursUnmerged(benchmark::State& state)
 {
@@ -198,6 +209,7 @@ BENCHMARK(BM_OursMerged)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteratio
 #ifdef CORVEX_BENCH_WITH_VTK
 BENCHMARK(BM_VtkMerged)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 #endif
+BENCHMARK(BM_OursMergedOneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_OursUnmerged)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 #ifdef CORVEX_BENCH_WITH_VTK
 BENCHMARK(BM_VtkUnmerged)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
@@ -220,6 +232,7 @@ int main(int argc, char** argv)
     };
     std::printf("\nSurfaces read (a ratio needs equal points, facets and area)\n");
     print("ours, merged", g_ours[1]);
+    print("ours, merged, one thread", g_ours[2]);
     print("ours, not merged", g_ours[0]);
 #ifdef CORVEX_BENCH_WITH_VTK
     print("vtkSTLReader, merging", g_vtk[1]);
@@ -236,6 +249,8 @@ int main(int argc, char** argv)
             BenchRatio::PrintRatio(what, ta, tb, 52);
     };
     checked("ours / vtkSTLReader, points merged", "BM_OursMerged", "BM_VtkMerged", g_ours[1], g_vtk[1]);
+    checked("ours on one thread / vtkSTLReader, points merged", "BM_OursMergedOneThread", "BM_VtkMerged", g_ours[2],
+            g_vtk[1]);
     checked("ours / vtkSTLReader, not merged", "BM_OursUnmerged", "BM_VtkUnmerged", g_ours[0], g_vtk[0]);
 #else
     std::printf("VTK not found: the vtkSTLReader comparison was not built\n");

@@ -5,6 +5,7 @@
 #include "XJODisplayGeometry.h"
 #include "XJOIFS.h"
 #include "XJOIFSReaderSTL.h"
+#include "XJOTrace.h"
 
 #include "corvex_test_env.h"
 
@@ -348,8 +349,9 @@ uint64_t MergedDigest(XJIFSReader& reader, int& numNodes)
 TEST(IFSReaderSTL, MergedCornersAreThoseOfTheIndexSortMerge)
 {
     // The digests are those the merge gave when it sorted the corners through
-    // their index: the sort that reads them in order must leave the same
-    // points, the same survivor of each group and the same references.
+    // their index: the sort that reads them in order, on one thread or with
+    // its parts on the TBB workers, must leave the same points, the same
+    // survivor of each group and the same references.
     struct Case
     {
         const char* name;
@@ -359,19 +361,24 @@ TEST(IFSReaderSTL, MergedCornersAreThoseOfTheIndexSortMerge)
     };
     const Case cases[] = {
         {"sheet of 40 x 40 squares", WriteFile("sheet.stl", SheetSTL(40, 40)), 2900, 10302732286980138514ull},
+        {"sheet of 120 x 110 squares", WriteFile("big_sheet.stl", SheetSTL(120, 110)), 22123, 4251088686830351099ull},
         {"five_solids.stl", corvex_test::DataPath("stl/five_solids.stl"), 15, 6196804240177439336ull},
     };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        XJIFSReaderSTL reader;
-        ASSERT_TRUE(reader.Init(c.path.c_str()));
-        ASSERT_TRUE(reader.RemoveDuplicatedNodes());
-        int nodes = 0;
-        const uint64_t digest = MergedDigest(reader, nodes);
-        EXPECT_EQ(nodes, c.nodes);
-        EXPECT_EQ(digest, c.digest);
-    }
+    const bool was = XJAPIGetMultiThreading();
+    for (bool threads : {false, true})
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.name) + (threads ? ", TBB" : ", one thread"));
+            XJAPISetMultiThreading(threads);
+            XJIFSReaderSTL reader;
+            ASSERT_TRUE(reader.Init(c.path.c_str()));
+            ASSERT_TRUE(reader.RemoveDuplicatedNodes());
+            int nodes = 0;
+            const uint64_t digest = MergedDigest(reader, nodes);
+            EXPECT_EQ(nodes, c.nodes);
+            EXPECT_EQ(digest, c.digest);
+        }
+    XJAPISetMultiThreading(was);
 }
 
 } // namespace test_ifs_reader_stl
