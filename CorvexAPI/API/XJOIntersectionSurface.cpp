@@ -23,9 +23,6 @@
 #include "XJOTrace.h"
 #include "XJOVectorArrays.h"
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 #include <tbb/parallel_sort.h>
@@ -158,10 +155,9 @@ struct CutJob
     int numFlags;
     unsigned char mask;
     unsigned char value;
-    // Per node, bit (node & 63) of word node >> 6 set above the surface,
-    // when the intersector tells it by the node alone (else null); numNodes
-    // bits. Bits keep the table in the nearer caches.
-    const uint64_t* above = nullptr;
+    // Per node, 1 above the surface, when the intersector tells it by the
+    // node alone (else null); numNodes entries.
+    const unsigned char* above = nullptr;
     int numNodes = 0;
 };
 
@@ -184,7 +180,7 @@ inline bool OnOneSide(const CutJob& job, int element)
         const unsigned node = static_cast<unsigned>(nodes[k]);
         if (node >= static_cast<unsigned>(job.numNodes))
             return false;
-        const unsigned up = static_cast<unsigned>(job.above[node >> 6] >> (node & 63)) & 1u;
+        const unsigned up = job.above[node];
         any |= up;
         all &= up;
     }
@@ -329,13 +325,13 @@ inline bool CutBySides(const CutJob& job, const XJElementTypeInfo& info, int e, 
     return AddCut(job, e, mask, count, chunk);
 }
 
-template <int C> inline unsigned CornerSides(const uint64_t* above, const int* nodes)
+template <int C> inline unsigned CornerSides(const unsigned char* above, const int* nodes)
 {
     unsigned up = 0;
     for (int k = 0; k < C; ++k)
     {
         const unsigned node = static_cast<unsigned>(nodes[k]);
-        up |= (static_cast<unsigned>(above[node >> 6] >> (node & 63)) & 1u) << k;
+        up |= unsigned(above[node]) << k;
     }
     return up;
 }
@@ -366,7 +362,7 @@ template <int C> bool CutUniformChunk(const CutJob& job, const XJElementTypeInfo
 {
     const int* conn = job.elements->GetConnectivity().GetData();
     const int* starts = job.elements->GetStartIndices().GetData();
-    const uint64_t* above = job.above;
+    const unsigned char* above = job.above;
     const unsigned all = (1u << C) - 1;
     if (IsPlainBlock<C>(job, chunk.first, chunk.last))
     {
@@ -677,54 +673,29 @@ void ExtendBox(const XJVector* p, int first, int last, float lo[3], float hi[3])
     lo[0] = x0, lo[1] = y0, lo[2] = z0, hi[0] = x1, hi[1] = y1, hi[2] = z1;
 }
 
-// One pass over nodes first..last-1 (first a multiple of 64): their bounds
-// onto lo and hi when box, and their sides into bits while bits is set (it
-// is cleared when the intersector cannot tell a node's side by the node
-// alone). Each piece of nodes is still in the cache for its second look.
+// One pass over nodes first..last-1: their bounds onto lo and hi when box,
+// and their sides into above while it is set (it is cleared when the
+// intersector cannot tell a node's side by the node alone). Each piece of
+// nodes is still in the cache for its second look.
 void NodePass(const XJSurfaceIntersector& intersector, int first, int last, bool box, float lo[3], float hi[3],
-              uint64_t*& bits)
+              unsigned char*& above)
 {
     const XJVector* xyz = intersector.GetCoordinates() ? intersector.GetCoordinates()->GetData() : nullptr;
-    unsigned char side[4096];
-    for (int start = first; start < last && (box || bits); start += 4096)
+    for (int start = first; start < last && (box || above); start += 4096)
     {
         const int end = std::min(last, start + 4096);
         if (box && xyz)
             ExtendBox(xyz, start, end, lo, hi);
-        if (!bits)
-            continue;
-        if (!intersector.ClassifyNodes(start, end, side))
-        {
-            bits = nullptr;
-            continue;
-        }
-        for (int w = start; w < end; w += 64)
-        {
-            uint64_t word = 0;
-            const int n = std::min(64, end - w);
-            const unsigned char* b = side + (w - start);
-            int k = 0;
-#ifdef __SSE2__
-            const __m128i zero = _mm_setzero_si128();
-            for (; k + 16 <= n; k += 16)
-            {
-                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k));
-                const unsigned set = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero))) & 0xffffu;
-                word |= uint64_t(set) << k;
-            }
-#endif
-            for (; k < n; ++k)
-                word |= uint64_t(b[k] != 0) << k;
-            bits[w >> 6] = word;
-        }
+        if (above && !intersector.ClassifyNodes(start, end, above + start))
+            above = nullptr;
     }
 }
 
 // Classifies every node once when the intersector can, so that the elements
 // on one side are passed over without the intersector, and finds the box of
 // the nodes in the same pass when the intersector was given none.
-std::unique_ptr<uint64_t[]> ClassifyAllNodes(const XJSurfaceIntersector& intersector, int numNodes,
-                                             XJBoundingBox& box)
+std::unique_ptr<unsigned char[]> ClassifyAllNodes(const XJSurfaceIntersector& intersector, int numNodes,
+                                                  XJBoundingBox& box)
 {
     const bool findBox = !intersector.HasBoundingBox();
     if (findBox)
@@ -732,9 +703,9 @@ std::unique_ptr<uint64_t[]> ClassifyAllNodes(const XJSurfaceIntersector& interse
     else
         intersector.GetBoundingBox(box);
     float lo[3] = {box.min.x, box.min.y, box.min.z}, hi[3] = {box.max.x, box.max.y, box.max.z};
-    std::unique_ptr<uint64_t[]> above(numNodes > 0 ? new (std::nothrow) uint64_t[size_t(numNodes + 63) / 64]
-                                                   : nullptr);
-    uint64_t* bits = above.get();
+    std::unique_ptr<unsigned char[]> above(numNodes > 0 ? new (std::nothrow) unsigned char[size_t(numNodes)]
+                                                        : nullptr);
+    unsigned char* sides = above.get();
     const int grain = 1 << 16;
     const int numBlocks = (numNodes + grain - 1) / grain;
     bool done = false;
@@ -745,7 +716,7 @@ std::unique_ptr<uint64_t[]> ClassifyAllNodes(const XJSurfaceIntersector& interse
             // Each block its own bounds, joined in order; minimum and maximum
             // are exact, so the split changes nothing.
             std::vector<float> bounds(size_t(numBlocks) * 6);
-            std::atomic<bool> classified(bits != nullptr);
+            std::atomic<bool> classified(sides != nullptr);
             tbb::parallel_for(tbb::blocked_range<int>(0, numBlocks, 1), [&](const tbb::blocked_range<int>& r) {
                 for (int b = r.begin(); b < r.end(); ++b)
                 {
@@ -753,9 +724,9 @@ std::unique_ptr<uint64_t[]> ClassifyAllNodes(const XJSurfaceIntersector& interse
                     float* h = l + 3;
                     std::copy(lo, lo + 3, l);
                     std::copy(hi, hi + 3, h);
-                    uint64_t* blockBits = classified.load(std::memory_order_relaxed) ? bits : nullptr;
-                    NodePass(intersector, b * grain, std::min(numNodes, (b + 1) * grain), findBox, l, h, blockBits);
-                    if (!blockBits)
+                    unsigned char* blockSides = classified.load(std::memory_order_relaxed) ? sides : nullptr;
+                    NodePass(intersector, b * grain, std::min(numNodes, (b + 1) * grain), findBox, l, h, blockSides);
+                    if (!blockSides)
                         classified.store(false);
                 }
             });
@@ -776,8 +747,8 @@ std::unique_ptr<uint64_t[]> ClassifyAllNodes(const XJSurfaceIntersector& interse
     }
     if (!done)
     {
-        NodePass(intersector, 0, numNodes, findBox, lo, hi, bits);
-        if (!bits)
+        NodePass(intersector, 0, numNodes, findBox, lo, hi, sides);
+        if (!sides)
             above.reset();
     }
     if (findBox && numNodes > 0)
@@ -806,7 +777,7 @@ bool ComputeIntersectionMesh(const XJDataFEMElements* elements, const CutJob& cu
         return false;
     const int numNodes = job.intersector->GetNumNodes();
     XJBoundingBox box;
-    const std::unique_ptr<uint64_t[]> above = ClassifyAllNodes(*job.intersector, numNodes, box);
+    const std::unique_ptr<unsigned char[]> above = ClassifyAllNodes(*job.intersector, numNodes, box);
     const double side = box.IsValid() ? double(box.GetMaxExtent()) * 1e-30 : 0.0;
     out.tolerance = side * side;
     job.above = above.get();
