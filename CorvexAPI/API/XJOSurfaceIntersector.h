@@ -1,7 +1,7 @@
 // Surfaces that cut the elements of a part: a plane or an iso-surface of a
 // scalar. The intersection code asks an intersector which edges of an
 // element are cut and what lies at each cut; it treats both kinds alike.
-// An intersector is read-only after construction, so pipeline workers call
+// An intersector is read-only after construction, so the TBB workers call
 // it concurrently; it owns none of the arrays it refers to.
 #ifndef XJOSURFACEINTERSECTOR_H
 #define XJOSURFACEINTERSECTOR_H

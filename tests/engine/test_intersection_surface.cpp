@@ -228,7 +228,7 @@ TEST(IntersectionSurface, ParallelAndSerialGiveTheTrianglesOfTheElementByElement
         XJVector position, normal; // plane
         float (*field)(const XJVector&);
         float iso;
-        int mapping; // of the iso and mapped values
+        int mapping; // of the iso and mapped values: 1 node, 2 element, 3 element node
         bool filtered;
     };
     auto oblique = [](const XJVector& p) { return p.x * p.y - p.z; };
@@ -241,6 +241,8 @@ TEST(IntersectionSurface, ParallelAndSerialGiveTheTrianglesOfTheElementByElement
         {"iso-surface through nodes, one type", true, false, {}, {}, level, 20.0f, 1, false},
         {"iso-surface, type list, filter", false, false, {}, {}, oblique, 140.5f, 1, true},
         {"iso-surface of element-node values", true, false, {}, {}, oblique, 140.5f, 3, false},
+        {"oblique plane, element values", true, true, {15.2f, 14.9f, 12.3f}, {0.3f, -0.7f, 0.65f}, oblique, 0, 2, false},
+        {"oblique plane, element-node values", false, true, {15.2f, 14.9f, 12.3f}, {0.3f, -0.7f, 0.65f}, oblique, 0, 3, false},
     };
     for (const Case& c : cases)
     {
@@ -251,6 +253,12 @@ TEST(IntersectionSurface, ParallelAndSerialGiveTheTrianglesOfTheElementByElement
         XJFloatArray values;
         if (c.mapping == 1)
             values = NodeValues(*mesh.nodes, c.field);
+        else if (c.mapping == 2)
+        {
+            values.SetSize(elements.GetNumElements(), -1, true);
+            for (int e = 0; e < elements.GetNumElements(); ++e)
+                values[e] = c.field(mesh.nodes->GetCoordinates()[elements.GetElementNodes(e)[0]]);
+        }
         else
         {
             // Each element its own values at its corners.
