@@ -97,6 +97,10 @@ void BM_TreeBuildParallel(benchmark::State& state)
     TreeBuild(state, true);
 }
 
+// Points each side located, to print a ratio only between sides that found
+// the same: ours, vtkStaticCellLocator, vtkCellLocator.
+int g_found[3] = {-1, -1, -1};
+
 void BM_TreeQuery(benchmark::State& state)
 {
     Model& m = TheModel();
@@ -117,6 +121,7 @@ void BM_TreeQuery(benchmark::State& state)
         benchmark::DoNotOptimize(found);
     }
     state.counters["found"] = found;
+    g_found[0] = found;
 }
 
 void BM_BruteForceSample(benchmark::State& state)
@@ -188,7 +193,7 @@ template <class Locator> void VtkBuild(benchmark::State& state)
     }
 }
 
-template <class Locator> void VtkQuery(benchmark::State& state)
+template <class Locator> void VtkQuery(benchmark::State& state, int side)
 {
     Model& m = TheModel();
     vtkUnstructuredGrid* grid = VtkGrid();
@@ -209,6 +214,7 @@ template <class Locator> void VtkQuery(benchmark::State& state)
         benchmark::DoNotOptimize(found);
     }
     state.counters["found"] = found;
+    g_found[side] = found;
 }
 void BM_VtkStaticCellLocatorBuild(benchmark::State& state)
 {
@@ -216,7 +222,7 @@ void BM_VtkStaticCellLocatorBuild(benchmark::State& state)
 }
 void BM_VtkStaticCellLocatorQuery(benchmark::State& state)
 {
-    VtkQuery<vtkStaticCellLocator>(state);
+    VtkQuery<vtkStaticCellLocator>(state, 1);
 }
 void BM_VtkCellLocatorBuild(benchmark::State& state)
 {
@@ -224,7 +230,7 @@ void BM_VtkCellLocatorBuild(benchmark::State& state)
 }
 void BM_VtkCellLocatorQuery(benchmark::State& state)
 {
-    VtkQuery<vtkCellLocator>(state);
+    VtkQuery<vtkCellLocator>(state, 2);
 }
 #endif
 
@@ -266,12 +272,26 @@ int main(int argc, char** argv)
     const double staticQuery = r.Time("BM_VtkStaticCellLocatorQuery/iterations:2/real_time");
     const double cellBuild = r.Time("BM_VtkCellLocatorBuild/iterations:3/real_time");
     const double cellQuery = r.Time("BM_VtkCellLocatorQuery/iterations:2/real_time");
-    PrintRatio("vtkStaticCellLocator build / tree build (serial)", staticBuild, buildSerial);
-    PrintRatio("vtkStaticCellLocator build / tree build (parallel)", staticBuild, buildParallel);
-    PrintRatio("vtkStaticCellLocator 1M queries / tree 1M queries", staticQuery, query);
-    PrintRatio("vtkCellLocator build / tree build (serial)", cellBuild, buildSerial);
-    PrintRatio("vtkCellLocator build / tree build (parallel)", cellBuild, buildParallel);
-    PrintRatio("vtkCellLocator 1M queries / tree 1M queries", cellQuery, query);
+    std::printf("points located of %d: tree %d, vtkStaticCellLocator %d, vtkCellLocator %d\n", kQueries,
+                g_found[0], g_found[1], g_found[2]);
+    // A locator that found other points did another job: no ratio to it.
+    for (int side = 1; side <= 2; ++side)
+    {
+        const char* name = side == 1 ? "vtkStaticCellLocator" : "vtkCellLocator";
+        const double build = side == 1 ? staticBuild : cellBuild;
+        const double queries = side == 1 ? staticQuery : cellQuery;
+        if (build <= 0.0 || queries <= 0.0)
+            continue;
+        if (g_found[side] != g_found[0] || g_found[0] < 0)
+        {
+            std::printf("%s / tree: no ratio, the two located different points\n", name);
+            continue;
+        }
+        const std::string n(name);
+        PrintRatio((n + " build / tree build (serial)").c_str(), build, buildSerial);
+        PrintRatio((n + " build / tree build (parallel)").c_str(), build, buildParallel);
+        PrintRatio((n + " 1M queries / tree 1M queries").c_str(), queries, query);
+    }
 #else
     std::printf("VTK not found: the locator comparison was not built\n");
 #endif

@@ -679,7 +679,7 @@ BENCHMARK(BM_VTKRedraw)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteration
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    BenchRatio::RatioReporter r(BenchRatio::Options(BenchRatio::FunctionAndArgs));
+    BenchRatio::RatioReporter r{BenchRatio::Options(BenchRatio::FunctionAndArgs)};
     benchmark::RunSpecifiedBenchmarks(&r);
     const double open = r.Time("BM_EngineOpen"), generate = r.Time("BM_EngineGenerate/0");
     const double generateParallel = r.Time("BM_EngineGenerate/1");

@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -21,6 +23,7 @@
 #include <vector>
 
 #ifdef CORVEX_BENCH_WITH_VTK
+#include <vtkDataSet.h>
 #include <vtkMultiBlockDataSet.h>
 #include <vtkMultiBlockPLOT3DReader.h>
 #include <vtkNew.h>
@@ -63,6 +66,14 @@ const std::string& gridPath()
     return path;
 }
 
+// What a reader of the grid gave: points and the sum of their coordinates.
+struct GridRead
+{
+    long points = -1;
+    double sum = 0.0;
+};
+GridRead g_ours, g_vtk;
+
 void BM_Plot3DGridOpenAndCoordinates(benchmark::State& state)
 {
     const std::string& path = gridPath();
@@ -85,6 +96,16 @@ void BM_Plot3DGridOpenAndCoordinates(benchmark::State& state)
         vdm_DataFunClose(df);
         vdm_PLOT3DLibEnd(p);
         vdm_DataFunEnd(df);
+        state.PauseTiming();
+        g_ours = GridRead();
+        if (count == 1)
+        {
+            g_ours.points = long(x.size() / 3);
+            g_ours.sum = 0.0;
+            for (float v : x)
+                g_ours.sum += v;
+        }
+        state.ResumeTiming();
     }
 }
 
@@ -174,6 +195,23 @@ void BM_VTKPlot3DReader(benchmark::State& state)
         r->SetByteOrderToLittleEndian();
         r->Update();
         benchmark::DoNotOptimize(r->GetOutput()->GetNumberOfBlocks());
+        state.PauseTiming();
+        g_vtk = GridRead();
+        vtkDataSet* grid = r->GetOutput()->GetNumberOfBlocks() > 0
+                               ? vtkDataSet::SafeDownCast(r->GetOutput()->GetBlock(0))
+                               : nullptr;
+        if (grid)
+        {
+            g_vtk.points = long(grid->GetNumberOfPoints());
+            g_vtk.sum = 0.0;
+            for (vtkIdType i = 0; i < grid->GetNumberOfPoints(); ++i)
+            {
+                double c[3];
+                grid->GetPoint(i, c);
+                g_vtk.sum += c[0] + c[1] + c[2];
+            }
+        }
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_VTKPlot3DReader)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -193,9 +231,16 @@ int main(int argc, char** argv)
     BenchRatio::PrintRatio("PLOT3D open + X.N / raw read of the file",
                            reporter.Time("BM_Plot3DGridOpenAndCoordinates"),
                            reporter.Time("BM_RawReadOfTheSameBytes"));
-    BenchRatio::PrintRatio("PLOT3D open + X.N / VTK's PLOT3D reader",
-                           reporter.Time("BM_Plot3DGridOpenAndCoordinates"),
-                           reporter.Time("BM_VTKPlot3DReader"));
+    std::printf("grid read: ours %ld points, coordinate sum %.6g; VTK %ld points, coordinate sum %.6g\n",
+                g_ours.points, g_ours.sum, g_vtk.points, g_vtk.sum);
+    // A ratio to VTK only when both read the same points.
+    if (g_ours.points > 0 && g_ours.points == g_vtk.points &&
+        std::fabs(g_ours.sum - g_vtk.sum) <= 1e-6 * std::fabs(g_ours.sum))
+        BenchRatio::PrintRatio("PLOT3D open + X.N / VTK's PLOT3D reader",
+                               reporter.Time("BM_Plot3DGridOpenAndCoordinates"),
+                               reporter.Time("BM_VTKPlot3DReader"));
+    else if (reporter.Time("BM_VTKPlot3DReader") > 0.0)
+        std::printf("PLOT3D open + X.N / VTK's PLOT3D reader: no ratio, the two read different grids\n");
     BenchRatio::PrintRatio("native X.N read / raw read of the file",
                            reporter.Time("BM_NativeXNRead"),
                            reporter.Time("BM_RawReadOfTheNativeFile"));

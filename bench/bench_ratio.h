@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <string>
@@ -151,6 +152,19 @@ class RatioReporter : public benchmark::ConsoleReporter
     std::map<std::string, double> m_times;
     std::map<std::string, double> m_counters;
 };
+
+// The thread count of the benches that time n threads against one, on our
+// side and the peer's alike: CORVEX_BENCH_THREADS, else 6.
+inline int Threads()
+{
+    static const int n = []
+    {
+        const char* s = std::getenv("CORVEX_BENCH_THREADS");
+        const int v = s ? std::atoi(s) : 0;
+        return v > 0 ? v : 6;
+    }();
+    return n;
+}
 
 // One line "<what>   <a / b>", skipped when either side did not run.
 inline void PrintRatio(const char* what, double a, double b, int labelWidth = 58,

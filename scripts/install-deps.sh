@@ -8,6 +8,8 @@ PACKAGES=(
   g++ cmake ninja-build ccache lld mold pkg-config
   # tests and benchmarks; a virtual X server for the tests that draw
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  # benchmarks: VTK 9, the peer bench/ compares with where CMake finds it
+  libvtk9-dev
   # engine: parallel loops, compression
   libtbb-dev libbz2-dev zlib1g-dev
   # engine: X11 and OpenGL with GLX and GLU; Mesa's drivers render under Xvfb

@@ -1,7 +1,8 @@
-// Cut planes, iso-surfaces and iso-volumes of an element part: the elements
-// are cut in chunks through a three-stage pipeline (serial input, parallel
-// work, serial in-order output), the points two elements share are merged,
-// and the result becomes a display part with its results.
+// Cut planes, iso-surfaces and iso-volumes of an element part: the nodes are
+// classified once, the elements are cut in chunks (in parallel with TBB on),
+// the chunks are merged in element order so that the points two elements
+// share are merged as a serial run would, and the result becomes a display
+// part with its results.
 #include "XJODataFEMGeometry.h"
 
 #include "XJODataFEMElements.h"
@@ -22,11 +23,14 @@
 #include "XJOTrace.h"
 #include "XJOVectorArrays.h"
 
-#include <tbb/parallel_pipeline.h>
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+#include <tbb/parallel_sort.h>
 
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cstdint>
 #include <cfloat>
 #include <cmath>
 #include <memory>
@@ -36,7 +40,6 @@
 namespace XJIntersectionSurfaceImpl
 {
 const char* const kSourceFile = "XJOIntersectionSurface.cpp";
-const int kNumChunkBuffers = 10;
 const int kChunkElements = 10000;
 const int kMaxCutPoints = 12;
 
@@ -79,7 +82,7 @@ XJVector PolygonNormal(const XJVector* p, int n)
 }
 } // namespace XJIntersectionSurfaceImpl
 
-// One unit of pipeline work: the cut polygons of an element range, with
+// One unit of work: the cut polygons of an element range, with
 // chunk-local point indices. Buffers keep their capacity between chunks.
 class XJIsectSurfChunk
 {
@@ -152,7 +155,37 @@ struct CutJob
     int numFlags;
     unsigned char mask;
     unsigned char value;
+    // Per node, 1 above the surface, when the intersector tells it by the
+    // node alone (else null); numNodes entries.
+    const unsigned char* above = nullptr;
+    int numNodes = 0;
 };
+
+// True when the element's corners all lie on one side, so that the
+// intersector would find no cut edge. Undecided (false) when a corner lies
+// outside the nodes: the intersector then decides.
+inline bool OnOneSide(const CutJob& job, int element)
+{
+    const XJDataFEMElements& elems = *job.elements;
+    const int type = elems.GetElementType(element);
+    if (!XJElementTypeIsValid(type))
+        return true;
+    const int corners = XJElementTypeGetInfo(type).numCornerNodes;
+    if (corners == 0 || corners > 8)
+        return true;
+    const int* nodes = elems.GetElementNodes(element);
+    unsigned any = 0, all = 1;
+    for (int k = 0; k < corners; ++k)
+    {
+        const unsigned node = static_cast<unsigned>(nodes[k]);
+        if (node >= static_cast<unsigned>(job.numNodes))
+            return false;
+        const unsigned up = job.above[node];
+        any |= up;
+        all &= up;
+    }
+    return any == all;
+}
 
 // The element's cut polygon into the chunk; the number of points, 0 for an
 // element whose nodes or values lie outside the arrays, -1 on a failed append.
@@ -245,28 +278,156 @@ int AddElementPolygon(const CutJob& job, int element, int mask, int n, XJIsectSu
     return count;
 }
 
+// The element's cut into the chunk, from the edges the classification
+// found cut; false on a failed append.
+inline bool AddCut(const CutJob& job, int e, int mask, int n, XJIsectSurfChunk& chunk)
+{
+    if (n < 2)
+        return true;
+    const int added = AddElementPolygon(job, e, mask, n, chunk);
+    if (added < 0)
+        return false;
+    return added <= 1 || (chunk.sizes.Add(static_cast<uint8_t>(added)) && chunk.elements.Add(e));
+}
+
+// The element's cut when the intersector finds one; false on a failed append.
+inline bool CutElement(const CutJob& job, int e, XJIsectSurfChunk& chunk)
+{
+    int mask = 0;
+    const int n = job.intersector->ClassifyElement(*job.elements, e, &mask);
+    return AddCut(job, e, mask, n, chunk);
+}
+
+inline bool PassesFilter(const CutJob& job, int e)
+{
+    if (!job.flags)
+        return true;
+    const unsigned char flag = e < job.numFlags ? job.flags[e] : 0;
+    return (flag & job.mask) == job.value;
+}
+
+// Elements of one type with C corners each, with the nodes classified:
+// only the elements whose corners lie on both sides (or outside the nodes)
+// go to the intersector.
+// The cut of an element whose corner sides are up (bit k for corner k),
+// with the cut edges found as ClassifyElement finds them.
+inline bool CutBySides(const CutJob& job, const XJElementTypeInfo& info, int e, unsigned up, XJIsectSurfChunk& chunk)
+{
+    if (!PassesFilter(job, e))
+        return true;
+    int count = 0, mask = 0;
+    for (int j = 0; j < info.numEdges; ++j)
+        if (((up >> info.edges[j].nodes[0]) ^ (up >> info.edges[j].nodes[1])) & 1u)
+        {
+            ++count;
+            mask |= 1 << j;
+        }
+    return AddCut(job, e, mask, count, chunk);
+}
+
+template <int C> inline unsigned CornerSides(const unsigned char* above, const int* nodes)
+{
+    unsigned up = 0;
+    for (int k = 0; k < C; ++k)
+    {
+        const unsigned node = static_cast<unsigned>(nodes[k]);
+        up |= unsigned(above[node]) << k;
+    }
+    return up;
+}
+
+// True when the chunk's elements follow each other in the connectivity, C
+// nodes each, all inside the nodes: then they need no check one by one.
+template <int C> bool IsPlainBlock(const CutJob& job, int first, int last)
+{
+    const int* starts = job.elements->GetStartIndices().GetData();
+    const XJIntArray& connectivity = job.elements->GetConnectivity();
+    const long long base = starts[first];
+    if (base < 0 || base + (long long)C * (last - first + 1) > connectivity.GetNumItems())
+        return false;
+    bool plain = true;
+    for (int e = first; e <= last; ++e)
+        plain &= starts[e] == base + (long long)C * (e - first);
+    if (!plain)
+        return false;
+    const unsigned* conn = reinterpret_cast<const unsigned*>(connectivity.GetData() + base);
+    const unsigned limit = static_cast<unsigned>(job.numNodes);
+    unsigned highest = 0;
+    for (long long i = 0, n = (long long)C * (last - first + 1); i < n; ++i)
+        highest = conn[i] > highest ? conn[i] : highest;
+    return highest < limit;
+}
+
+template <int C> bool CutUniformChunk(const CutJob& job, const XJElementTypeInfo& info, XJIsectSurfChunk& chunk)
+{
+    const int* conn = job.elements->GetConnectivity().GetData();
+    const int* starts = job.elements->GetStartIndices().GetData();
+    const unsigned char* above = job.above;
+    const unsigned all = (1u << C) - 1;
+    if (IsPlainBlock<C>(job, chunk.first, chunk.last))
+    {
+        const int* nodes = conn + starts[chunk.first];
+        for (int e = chunk.first; e <= chunk.last; ++e, nodes += C)
+        {
+            const unsigned up = CornerSides<C>(above, nodes);
+            if (up != 0 && up != all && !CutBySides(job, info, e, up, chunk))
+                return false;
+        }
+        return true;
+    }
+    const unsigned limit = static_cast<unsigned>(job.numNodes);
+    for (int e = chunk.first; e <= chunk.last; ++e)
+    {
+        const int* nodes = conn + starts[e];
+        unsigned highest = 0;
+        for (int k = 0; k < C; ++k)
+            highest = std::max(highest, static_cast<unsigned>(nodes[k]));
+        if (highest >= limit)
+        {
+            // A corner outside the nodes: the intersector decides.
+            if (PassesFilter(job, e) && !CutElement(job, e, chunk))
+                return false;
+            continue;
+        }
+        const unsigned up = CornerSides<C>(above, nodes);
+        if (up != 0 && up != all && !CutBySides(job, info, e, up, chunk))
+            return false;
+    }
+    return true;
+}
+
 // The chunk worker: elements first..last, both inside the element range.
 bool CutChunk(const CutJob& job, XJIsectSurfChunk& chunk)
 {
     const int count = job.elements->GetNumElements();
     if (chunk.first < 0 || chunk.last >= count || chunk.first > chunk.last)
         return false;
+    const XJDataFEMElements& elems = *job.elements;
+    if (job.above && !elems.GetElementTypes() && XJElementTypeIsValid(elems.GetCommonElementType()) &&
+        elems.GetStartIndices().GetNumItems() >= count)
+    {
+        const XJElementTypeInfo& info = XJElementTypeGetInfo(elems.GetCommonElementType());
+        if (!info.edges)
+            return true;
+        switch (info.numCornerNodes)
+        {
+        case 8:
+            return CutUniformChunk<8>(job, info, chunk);
+        case 6:
+            return CutUniformChunk<6>(job, info, chunk);
+        case 5:
+            return CutUniformChunk<5>(job, info, chunk);
+        case 4:
+            return CutUniformChunk<4>(job, info, chunk);
+        default:
+            break;
+        }
+    }
     for (int e = chunk.first; e <= chunk.last; ++e)
     {
-        if (job.flags)
-        {
-            const unsigned char flag = e < job.numFlags ? job.flags[e] : 0;
-            if ((flag & job.mask) != job.value)
-                continue;
-        }
-        int mask = 0;
-        const int n = job.intersector->ClassifyElement(*job.elements, e, &mask);
-        if (n < 2)
+        if (!PassesFilter(job, e) || (job.above && OnOneSide(job, e)))
             continue;
-        const int added = AddElementPolygon(job, e, mask, n, chunk);
-        if (added < 0)
-            return false;
-        if (added > 1 && (!chunk.sizes.Add(static_cast<uint8_t>(added)) || !chunk.elements.Add(e)))
+        if (!CutElement(job, e, chunk))
             return false;
     }
     return true;
@@ -350,86 +511,6 @@ bool MergeChunk(const XJIsectSurfChunk& chunk, Outputs& out)
 }
 } // namespace XJIntersectionSurfaceImpl
 
-// Serial, in order: hands out the chunk buffers in turn.
-class XJTBBIsectSurfInputFilter
-{
-  public:
-    XJTBBIsectSurfInputFilter(std::vector<std::unique_ptr<XJIsectSurfChunk>>& buffers,
-                              const XJSurfaceIntersector& intersector, int numElements,
-                              std::atomic<bool>& failed)
-        : m_buffers(buffers), m_iNextBuffer(0), m_iChunkSize(XJIntersectionSurfaceImpl::kChunkElements),
-          m_iNextElement(0), m_iNumElements(numElements), m_intersector(intersector), m_failed(failed)
-    {
-    }
-    XJIsectSurfChunk* operator()(tbb::flow_control& fc) const
-    {
-        if (m_failed.load() || m_iNextElement >= m_iNumElements)
-        {
-            fc.stop();
-            return nullptr;
-        }
-        XJIsectSurfChunk* chunk = m_buffers[size_t(m_iNextBuffer)].get();
-        m_iNextBuffer = (m_iNextBuffer + 1) % int(m_buffers.size());
-        chunk->first = m_iNextElement;
-        chunk->last = std::min(m_iNextElement + m_iChunkSize - 1, m_iNumElements - 1);
-        m_iNextElement = chunk->last + 1;
-        chunk->ok = chunk->Prepare(m_intersector, m_iChunkSize, m_iChunkSize / 4);
-        return chunk;
-    }
-
-  private:
-    std::vector<std::unique_ptr<XJIsectSurfChunk>>& m_buffers;
-    mutable int m_iNextBuffer;
-    int m_iChunkSize;
-    mutable int m_iNextElement;
-    int m_iNumElements;
-    const XJSurfaceIntersector& m_intersector;
-    std::atomic<bool>& m_failed;
-};
-
-// Parallel: cuts the chunk's elements into its own buffer.
-class XJTBBIsectSurfWorkFilter
-{
-  public:
-    explicit XJTBBIsectSurfWorkFilter(const XJIntersectionSurfaceImpl::CutJob& job) : m_job(job) {}
-    XJIsectSurfChunk* operator()(XJIsectSurfChunk* chunk) const
-    {
-        if (chunk->ok)
-        {
-            const int first = chunk->first, last = chunk->last;
-            chunk->Clear();
-            chunk->first = first;
-            chunk->last = last;
-            chunk->ok = XJIntersectionSurfaceImpl::CutChunk(m_job, *chunk);
-        }
-        return chunk;
-    }
-
-  private:
-    XJIntersectionSurfaceImpl::CutJob m_job;
-};
-
-// Serial, in order: merges each chunk, so the result equals a serial run.
-class XJTBBIsectSurfOutputFilter
-{
-  public:
-    XJTBBIsectSurfOutputFilter(XJIntersectionSurfaceImpl::Outputs& out, std::atomic<bool>& failed)
-        : m_out(out), m_failed(failed)
-    {
-    }
-    void operator()(XJIsectSurfChunk* chunk) const
-    {
-        // A failed chunk fails the whole surface, as the serial path does,
-        // instead of merging its partial lists.
-        if (m_failed.load() || !chunk->ok || !XJIntersectionSurfaceImpl::MergeChunk(*chunk, m_out))
-            m_failed.store(true);
-    }
-
-  private:
-    XJIntersectionSurfaceImpl::Outputs& m_out;
-    std::atomic<bool>& m_failed;
-};
-
 namespace XJIntersectionSurfaceImpl
 {
 template <class A> bool ReserveOutput(A& a, int n)
@@ -437,8 +518,250 @@ template <class A> bool ReserveOutput(A& a, int n)
     return a.SetSize(n, -1, false);
 }
 
-bool ComputeIntersectionMesh(const XJDataFEMElements* elements, const CutJob& job, Outputs& out)
+// The merge of all chunks at once, on the TBB workers, with the result of
+// merging them one after the other: the points of one node's bucket are
+// compared in element order exactly as the serial merge compares them, and
+// the merged points are numbered in the order of their first reference.
+bool MergeChunksInParallel(const std::vector<std::unique_ptr<XJIsectSurfChunk>>& chunks, Outputs& out)
 {
+    const int numChunks = int(chunks.size());
+    std::vector<long long> refStart(size_t(numChunks) + 1, 0), polygonStart(size_t(numChunks) + 1, 0);
+    for (int c = 0; c < numChunks; ++c)
+    {
+        // The polygons' references only: a chunk merges nothing without them.
+        const XJIsectSurfChunk& chunk = *chunks[size_t(c)];
+        const int refs = chunk.sizes.GetNumItems() > 0 ? chunk.refs.GetNumItems() : 0;
+        refStart[size_t(c) + 1] = refStart[size_t(c)] + refs;
+        polygonStart[size_t(c) + 1] = polygonStart[size_t(c)] + chunk.sizes.GetNumItems();
+    }
+    const long long numRefs = refStart.back(), numPolygons = polygonStart.back();
+    if (numRefs >= INT_MAX || numPolygons >= INT_MAX)
+        return false;
+    if (numRefs == 0)
+        return true;
+    const int R = int(numRefs);
+    // Where reference r lives: its chunk, found by the chunk's start.
+    std::vector<int> chunkOf(static_cast<size_t>(R));
+    tbb::parallel_for(tbb::blocked_range<int>(0, numChunks, 1), [&](const tbb::blocked_range<int>& range) {
+        for (int c = range.begin(); c < range.end(); ++c)
+            std::fill(chunkOf.begin() + refStart[size_t(c)], chunkOf.begin() + refStart[size_t(c) + 1], c);
+    });
+    auto pointOf = [&](int r) -> int {
+        const XJIsectSurfChunk& chunk = *chunks[size_t(chunkOf[size_t(r)])];
+        return chunk.refs[int(r - refStart[size_t(chunkOf[size_t(r)])])];
+    };
+    // References by bucket node, in order within a bucket.
+    std::vector<uint64_t> byNode(static_cast<size_t>(R));
+    tbb::parallel_for(tbb::blocked_range<int>(0, R, 1 << 14), [&](const tbb::blocked_range<int>& range) {
+        for (int r = range.begin(); r < range.end(); ++r)
+        {
+            const XJIsectSurfChunk& chunk = *chunks[size_t(chunkOf[size_t(r)])];
+            const unsigned node = static_cast<unsigned>(chunk.nearer[pointOf(r)]);
+            byNode[size_t(r)] = (uint64_t(node) << 32) | unsigned(r);
+        }
+    });
+    tbb::parallel_sort(byNode.begin(), byNode.end());
+    std::vector<int> bucketStarts;
+    for (int i = 0; i < R; ++i)
+        if (i == 0 || (byNode[size_t(i)] >> 32) != (byNode[size_t(i) - 1] >> 32))
+            bucketStarts.push_back(i);
+    bucketStarts.push_back(R);
+    // first[r]: the first reference of the point r merges into (r itself
+    // for a new point).
+    std::vector<int> first(static_cast<size_t>(R));
+    const double tolerance = out.tolerance;
+    tbb::parallel_for(tbb::blocked_range<int>(0, int(bucketStarts.size()) - 1, 256), [&](const tbb::blocked_range<int>& range) {
+        std::vector<int> made; // the bucket's points, oldest first
+        for (int b = range.begin(); b < range.end(); ++b)
+        {
+            made.clear();
+            for (int i = bucketStarts[size_t(b)]; i < bucketStarts[size_t(b) + 1]; ++i)
+            {
+                const int r = int(byNode[size_t(i)] & 0xffffffffu);
+                const XJIsectSurfChunk& chunk = *chunks[size_t(chunkOf[size_t(r)])];
+                const XJVector& p = chunk.points[pointOf(r)];
+                int found = -1;
+                for (size_t k = made.size(); k-- > 0;)
+                {
+                    const int g = made[k];
+                    const XJIsectSurfChunk& other = *chunks[size_t(chunkOf[size_t(g)])];
+                    const XJVector& q = other.points[pointOf(g)];
+                    const double dx = double(q.x) - p.x, dy = double(q.y) - p.y, dz = double(q.z) - p.z;
+                    if (dx * dx + dy * dy + dz * dz <= tolerance)
+                    {
+                        found = g;
+                        break;
+                    }
+                }
+                if (found < 0)
+                {
+                    made.push_back(r);
+                    found = r;
+                }
+                first[size_t(r)] = found;
+            }
+        }
+    });
+    // Numbers of the new points in reference order.
+    std::vector<int> number(static_cast<size_t>(R));
+    int numPoints = 0;
+    for (int r = 0; r < R; ++r)
+        if (first[size_t(r)] == r)
+            number[size_t(r)] = numPoints++;
+    const bool perNode = out.values && out.mapping != 2 && out.mapping != 3;
+    const long long numValues = !out.values ? 0 : out.mapping == 2 ? numPolygons : out.mapping == 3 ? numRefs : numPoints;
+    if (!out.points.SetSize(numPoints, -1, true) || !out.refs.SetSize(R, -1, true) ||
+        !out.sizes.SetSize(int(numPolygons), -1, true) || !out.elements.SetSize(int(numPolygons), -1, true) ||
+        (out.values && !out.values->SetSize(int(numValues), -1, true)) ||
+        (out.second && !out.second->SetSize(numPoints, -1, true)) ||
+        (out.vectors && !out.vectors->SetSize(numPoints, -1, true)))
+        return false;
+    tbb::parallel_for(tbb::blocked_range<int>(0, numChunks, 1), [&](const tbb::blocked_range<int>& range) {
+        for (int c = range.begin(); c < range.end(); ++c)
+        {
+            const XJIsectSurfChunk& chunk = *chunks[size_t(c)];
+            if (chunk.sizes.GetNumItems() == 0)
+                continue;
+            const int r0 = int(refStart[size_t(c)]);
+            for (int k = 0; k < chunk.refs.GetNumItems(); ++k)
+            {
+                const int r = r0 + k, p = chunk.refs[k];
+                const int id = number[size_t(first[size_t(r)])];
+                out.refs[r] = id;
+                if (first[size_t(r)] != r)
+                    continue;
+                out.points[id] = chunk.points[p];
+                if (perNode)
+                    (*out.values)[id] = (*chunk.values)[p];
+                if (out.second)
+                    (*out.second)[id] = (*chunk.second)[p];
+                if (out.vectors)
+                    (*out.vectors)[id] = (*chunk.vectors)[p];
+            }
+            const int j0 = int(polygonStart[size_t(c)]);
+            int k = 0;
+            for (int j = 0; j < chunk.sizes.GetNumItems(); ++j)
+            {
+                out.sizes[j0 + j] = chunk.sizes[j];
+                out.elements[j0 + j] = chunk.elements[j];
+                if (out.values && out.mapping == 2)
+                    (*out.values)[j0 + j] = (*chunk.values)[chunk.refs[k]];
+                for (int m = 0; out.values && out.mapping == 3 && m < chunk.sizes[j]; ++m)
+                    (*out.values)[r0 + k + m] = (*chunk.values)[chunk.refs[k + m]];
+                k += chunk.sizes[j];
+            }
+        }
+    });
+    return true;
+}
+
+// Bounds of first..last-1 onto lo and hi. A NaN is passed over as fmin and
+// fmax would; written so that the loop vectorises.
+void ExtendBox(const XJVector* p, int first, int last, float lo[3], float hi[3])
+{
+    float x0 = lo[0], y0 = lo[1], z0 = lo[2], x1 = hi[0], y1 = hi[1], z1 = hi[2];
+    for (int i = first; i < last; ++i)
+    {
+        const float x = p[i].x, y = p[i].y, z = p[i].z;
+        x0 = x < x0 ? x : x0;
+        y0 = y < y0 ? y : y0;
+        z0 = z < z0 ? z : z0;
+        x1 = x > x1 ? x : x1;
+        y1 = y > y1 ? y : y1;
+        z1 = z > z1 ? z : z1;
+    }
+    lo[0] = x0, lo[1] = y0, lo[2] = z0, hi[0] = x1, hi[1] = y1, hi[2] = z1;
+}
+
+// One pass over nodes first..last-1: their bounds onto lo and hi when box,
+// and their sides into above while it is set (it is cleared when the
+// intersector cannot tell a node's side by the node alone). Each piece of
+// nodes is still in the cache for its second look.
+void NodePass(const XJSurfaceIntersector& intersector, int first, int last, bool box, float lo[3], float hi[3],
+              unsigned char*& above)
+{
+    const XJVector* xyz = intersector.GetCoordinates() ? intersector.GetCoordinates()->GetData() : nullptr;
+    for (int start = first; start < last && (box || above); start += 4096)
+    {
+        const int end = std::min(last, start + 4096);
+        if (box && xyz)
+            ExtendBox(xyz, start, end, lo, hi);
+        if (above && !intersector.ClassifyNodes(start, end, above + start))
+            above = nullptr;
+    }
+}
+
+// Classifies every node once when the intersector can, so that the elements
+// on one side are passed over without the intersector, and finds the box of
+// the nodes in the same pass when the intersector was given none.
+std::unique_ptr<unsigned char[]> ClassifyAllNodes(const XJSurfaceIntersector& intersector, int numNodes,
+                                                  XJBoundingBox& box)
+{
+    const bool findBox = !intersector.HasBoundingBox();
+    if (findBox)
+        box.Reset();
+    else
+        intersector.GetBoundingBox(box);
+    float lo[3] = {box.min.x, box.min.y, box.min.z}, hi[3] = {box.max.x, box.max.y, box.max.z};
+    std::unique_ptr<unsigned char[]> above(numNodes > 0 ? new (std::nothrow) unsigned char[size_t(numNodes)]
+                                                        : nullptr);
+    unsigned char* sides = above.get();
+    const int grain = 1 << 16;
+    const int numBlocks = (numNodes + grain - 1) / grain;
+    bool done = false;
+    if (XJAPIGetMultiThreading() && numBlocks > 1)
+    {
+        try
+        {
+            // Each block its own bounds, joined in order; minimum and maximum
+            // are exact, so the split changes nothing.
+            std::vector<float> bounds(size_t(numBlocks) * 6);
+            std::atomic<bool> classified(sides != nullptr);
+            tbb::parallel_for(tbb::blocked_range<int>(0, numBlocks, 1), [&](const tbb::blocked_range<int>& r) {
+                for (int b = r.begin(); b < r.end(); ++b)
+                {
+                    float* l = &bounds[size_t(b) * 6];
+                    float* h = l + 3;
+                    std::copy(lo, lo + 3, l);
+                    std::copy(hi, hi + 3, h);
+                    unsigned char* blockSides = classified.load(std::memory_order_relaxed) ? sides : nullptr;
+                    NodePass(intersector, b * grain, std::min(numNodes, (b + 1) * grain), findBox, l, h, blockSides);
+                    if (!blockSides)
+                        classified.store(false);
+                }
+            });
+            for (int b = 0; b < numBlocks; ++b)
+                for (int k = 0; k < 3; ++k)
+                {
+                    const float l = bounds[size_t(b) * 6 + size_t(k)], h = bounds[size_t(b) * 6 + 3 + size_t(k)];
+                    lo[k] = l < lo[k] ? l : lo[k];
+                    hi[k] = h > hi[k] ? h : hi[k];
+                }
+            if (!classified.load())
+                above.reset();
+            done = true;
+        }
+        catch (const std::bad_alloc&)
+        {
+        }
+    }
+    if (!done)
+    {
+        NodePass(intersector, 0, numNodes, findBox, lo, hi, sides);
+        if (!sides)
+            above.reset();
+    }
+    if (findBox && numNodes > 0)
+    {
+        box.min.Set(lo[0], lo[1], lo[2]);
+        box.max.Set(hi[0], hi[1], hi[2]);
+    }
+    return above;
+}
+
+bool ComputeIntersectionMesh(const XJDataFEMElements* elements, const CutJob& cutJob, Outputs& out)
+{
+    CutJob job = cutJob;
     const int count = elements ? elements->GetNumElements() : 0;
     if (count < 1)
         return true;
@@ -452,65 +775,75 @@ bool ComputeIntersectionMesh(const XJDataFEMElements* elements, const CutJob& jo
         (out.second && !ReserveOutput(*out.second, e)) || !ReserveOutput(out.sizes, f) ||
         !ReserveOutput(out.elements, f))
         return false;
+    const int numNodes = job.intersector->GetNumNodes();
     XJBoundingBox box;
-    job.intersector->GetBoundingBox(box);
+    const std::unique_ptr<unsigned char[]> above = ClassifyAllNodes(*job.intersector, numNodes, box);
     const double side = box.IsValid() ? double(box.GetMaxExtent()) * 1e-30 : 0.0;
     out.tolerance = side * side;
-    // One bucket per node, filled once (the engine arrays clear theirs first).
-    const int numNodes = job.intersector->GetNumNodes();
-    out.heads.reset(new (std::nothrow) int[size_t(numNodes > 0 ? numNodes : 1)]);
-    if (!out.heads)
-        return false;
-    std::fill(out.heads.get(), out.heads.get() + numNodes, -1);
+    job.above = above.get();
+    job.numNodes = above ? numNodes : 0;
 
-    if (XJAPIGetMultiThreading())
+    const int numChunks = (count + kChunkElements - 1) / kChunkElements;
+    if (!XJAPIGetMultiThreading() || numChunks < 2)
     {
-        // The scheduler and the buffer list allocate by throwing.
-        try
-        {
-            std::vector<std::unique_ptr<XJIsectSurfChunk>> buffers;
-            buffers.reserve(kNumChunkBuffers);
-            for (int i = 0; i < kNumChunkBuffers; ++i)
-            {
-                buffers.emplace_back(new (std::nothrow) XJIsectSurfChunk);
-                if (!buffers.back())
-                    return false;
-            }
-            std::atomic<bool> failed(false);
-            XJTBBIsectSurfInputFilter input(buffers, *job.intersector, count, failed);
-            XJTBBIsectSurfWorkFilter work(job);
-            XJTBBIsectSurfOutputFilter output(out, failed);
-            tbb::parallel_pipeline(
-                kNumChunkBuffers,
-                tbb::make_filter<void, XJIsectSurfChunk*>(tbb::filter_mode::serial_in_order, input) &
-                    tbb::make_filter<XJIsectSurfChunk*, XJIsectSurfChunk*>(
-                        tbb::filter_mode::parallel, work) &
-                    tbb::make_filter<XJIsectSurfChunk*, void>(tbb::filter_mode::serial_in_order,
-                                                              output));
-            return !failed.load();
-        }
-        catch (const std::bad_alloc&)
-        {
+        // One bucket per node, filled once (the engine arrays clear theirs
+        // first).
+        out.heads.reset(new (std::nothrow) int[size_t(numNodes > 0 ? numNodes : 1)]);
+        if (!out.heads)
             return false;
+        std::fill(out.heads.get(), out.heads.get() + numNodes, -1);
+        // One buffer, cut and merged a chunk at a time.
+        XJIsectSurfChunk chunk;
+        const int o = std::min(count, 1000);
+        if (!chunk.Prepare(*job.intersector, 2 * o, std::max(o / 2, 1)))
+            return false;
+        for (int t = 0; t < count;)
+        {
+            chunk.Clear();
+            chunk.first = t;
+            chunk.last = std::min(count - 1, t + o);
+            if (!CutChunk(job, chunk) || !MergeChunk(chunk, out))
+                return false;
+            t = chunk.last + 1;
         }
+        return true;
     }
-
-    XJIsectSurfChunk chunk;
-    const int o = std::min(count, 1000);
-    if (!chunk.Prepare(*job.intersector, 2 * o, std::max(o / 2, 1)))
+    // Every chunk cuts into its own buffer at once; the buffers are then
+    // merged in element order, so the output is that of one thread.
+    try
+    {
+        std::vector<std::unique_ptr<XJIsectSurfChunk>> chunks(static_cast<size_t>(numChunks));
+        for (int c = 0; c < numChunks; ++c)
+        {
+            chunks[size_t(c)].reset(new (std::nothrow) XJIsectSurfChunk);
+            XJIsectSurfChunk* chunk = chunks[size_t(c)].get();
+            // Room for a cut through a layer of the chunk, not for all of it.
+            if (!chunk || !chunk->Prepare(*job.intersector, 1024, 256))
+                return false;
+            chunk->first = c * kChunkElements;
+            chunk->last = std::min(count, (c + 1) * kChunkElements) - 1;
+        }
+        std::atomic<bool> failed(false);
+        tbb::parallel_for(tbb::blocked_range<int>(0, numChunks, 1), [&](const tbb::blocked_range<int>& r) {
+            for (int c = r.begin(); c < r.end() && !failed.load(std::memory_order_relaxed); ++c)
+                if (!CutChunk(job, *chunks[size_t(c)]))
+                    failed.store(true);
+        });
+        // A failed chunk fails the whole surface, as in one thread, instead
+        // of merging its partial lists.
+        if (failed.load())
+            return false;
+        return MergeChunksInParallel(chunks, out);
+    }
+    catch (const std::bad_alloc&)
+    {
         return false;
-    for (int t = 0; t < count;)
-    {
-        chunk.Clear();
-        chunk.first = t;
-        chunk.last = std::min(count - 1, t + o);
-        if (!CutChunk(job, chunk) || !MergeChunk(chunk, out))
-            return false;
-        t = chunk.last + 1;
     }
-    return true;
 }
+} // namespace XJIntersectionSurfaceImpl
 
+namespace XJIntersectionSurfaceImpl
+{
 // Keeps of values only the entries whose flag is set.
 bool KeepFlagged(XJFloatArray& values, int start, const unsigned char* kept, int count)
 {
@@ -700,18 +1033,6 @@ const XJVectorArray* Positions(const XJDataFEMPart& part, const XJNodes* nodes)
     return nodes->GetCoordinateArray();
 }
 
-bool NodeBox(const XJVectorArray& points, XJBoundingBox& box)
-{
-    box.Reset();
-    for (int i = 0; i < points.GetNumItems(); ++i)
-    {
-        const XJVector& p = points[i];
-        box.min.Set(std::fmin(box.min.x, p.x), std::fmin(box.min.y, p.y), std::fmin(box.min.z, p.z));
-        box.max.Set(std::fmax(box.max.x, p.x), std::fmax(box.max.y, p.y), std::fmax(box.max.z, p.z));
-    }
-    return box.IsValid();
-}
-
 // Runs the intersection into a new part of the kind; null when it made no
 // polygon or failed.
 XJPart* RunIntersection(XJDataFEMPart& part, const XJSurfaceIntersector& intersector, int kind,
@@ -741,10 +1062,9 @@ XJPart* XJDataFEMPart::ComputeCutPlane(const XJCutPlane& plane, int mapping, con
     const XJVectorArray* positions = Positions(*this, nodes);
     if (!positions)
         return nullptr;
-    XJBoundingBox box;
-    NodeBox(*positions, box);
+    // The box of the nodes is found in the intersection's first pass over them.
     std::unique_ptr<XJSurfaceIntersector> intersector(new (std::nothrow) XJPlaneIntersector(
-        plane, values, mapping, vectors, secondValues, secondMapping, positions, &box));
+        plane, values, mapping, vectors, secondValues, secondMapping, positions, nullptr));
     if (!intersector)
     {
         Fail("XJDataFEMPart::ComputeCutPlane()", __LINE__);
@@ -765,11 +1085,9 @@ XJPart* XJDataFEMPart::ComputeIsoSurface(const XJIsoSurface& settings, int mappi
     const XJVectorArray* positions = Positions(*this, nodes);
     if (!positions || !isoValues)
         return nullptr;
-    XJBoundingBox box;
-    NodeBox(*positions, box);
     std::unique_ptr<XJSurfaceIntersector> intersector(new (std::nothrow) XJIsoSurfaceIntersector(
         settings, isoValues, mappedValues ? mappedValues : isoValues, mapping, vectors, secondValues,
-        secondMapping, positions, &box));
+        secondMapping, positions, nullptr));
     if (!intersector)
     {
         Fail("XJDataFEMPart::ComputeIsoSurface()", __LINE__);

@@ -5,11 +5,14 @@
 #include "XJOTrace.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/parallel_invoke.h>
 #include <tbb/parallel_sort.h>
 
 namespace XJSortImpl
@@ -57,6 +60,33 @@ template <class T> struct IndexAccess
     const T& KeyOf(const Held& h) const { return keys[h]; }
     void Put(int k, const Held& h) { index[k] = h; }
     void Move(int dst, int src) { index[dst] = index[src]; }
+};
+
+// Element access of packed mode: each element carries its key and its index
+// side by side, so that the sort reads its keys in order instead of through
+// the index; the same comparisons and moves as index mode, so the same
+// order.
+template <class T> struct PackedAccess
+{
+    struct Item
+    {
+        T key;
+        int index;
+    };
+    typedef Item Held;
+    Item* v;
+
+    const T& At(int k) const { return v[k].key; }
+    void Swap(int i, int j)
+    {
+        const Item t(v[i]);
+        v[i] = v[j];
+        v[j] = t;
+    }
+    Held Hold(int k) const { return v[k]; }
+    const T& KeyOf(const Held& h) const { return h.key; }
+    void Put(int k, const Held& h) { v[k] = h; }
+    void Move(int dst, int src) { v[dst] = v[src]; }
 };
 
 // The algorithms take the sorter by its static type: a final concrete sorter
@@ -118,6 +148,22 @@ template <class T, class S, class A> void QuickSort(const S& s, A& a, int lo, in
     }
     if (lo < hi)
         InsertionSort<T>(s, a, lo, hi);
+}
+
+// The same sort with the two parts of every large range sorted at once on
+// the TBB workers: the parts never touch each other, so the order is that
+// of QuickSort.
+const int kParallelQuickSortGrain = 1 << 15;
+template <class T, class S, class A> void ParallelQuickSort(const S& s, A& a, int lo, int hi)
+{
+    if (hi - lo < kParallelQuickSortGrain)
+    {
+        QuickSort<T>(s, a, lo, hi);
+        return;
+    }
+    const int p = Partition<T>(s, a, lo, hi);
+    tbb::parallel_invoke([&] { ParallelQuickSort<T>(s, a, lo, p); },
+                         [&] { ParallelQuickSort<T>(s, a, p + 1, hi); });
 }
 
 template <class T, class S> void SortDirect(const S& s, T* values, int count)
@@ -520,6 +566,27 @@ void XJSortIndexByIntCoord2D(const XJIntCoord2D* keys, int* index, int count, bo
     XJSortImpl::SortIndexed(sorter, keys, index, count);
 }
 
+namespace XJSortImpl
+{
+// A vector's three components in the sort's component order as one integer
+// key (OrderedBits of each): the same three-way comparisons as CompareFloat
+// made by integer compares.
+struct VectorKey
+{
+    uint64_t high;
+    uint32_t low;
+};
+
+struct VectorKeySorter
+{
+    bool IsLess(const VectorKey& a, const VectorKey& b) const
+    {
+        return a.high < b.high || (a.high == b.high && a.low < b.low);
+    }
+    bool IsGreater(const VectorKey& a, const VectorKey& b) const { return IsLess(b, a); }
+};
+} // namespace XJSortImpl
+
 void XJSortIndexByVector(const XJVector* keys, int* index, int count, const int* componentOrder)
 {
     if (!keys || !index || count <= 0)
@@ -527,7 +594,53 @@ void XJSortIndexByVector(const XJVector* keys, int* index, int count, const int*
     XJSortImpl::FillIdentity(index, count);
     XJSorterVector sorter(keys, index);
     sorter.SetComponentOrder(componentOrder);
-    XJSortImpl::SortIndexed(sorter, keys, index, count);
+    // Many keys: sorted as integer keys with their indices beside them, by the
+    // very same quicksort, whose every comparison comes out as the vector
+    // comparison would; so the order, ties included, is that of the index
+    // sort, without its scattered reads and float compares.
+    typedef XJSortImpl::PackedAccess<XJSortImpl::VectorKey>::Item Item;
+    std::unique_ptr<Item[]> items(count >= 4096 ? new (std::nothrow) Item[size_t(count)] : nullptr);
+    if (!items)
+    {
+        XJSortImpl::SortIndexed(sorter, keys, index, count);
+        return;
+    }
+    const int* order = sorter.m_componentOrder;
+    auto fill = [&]()
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            using XJSortImpl::Component;
+            using XJSortImpl::OrderedBits;
+            const uint64_t high = (uint64_t(OrderedBits(Component(keys[i], order[0]))) << 32) |
+                                  OrderedBits(Component(keys[i], order[1]));
+            items[size_t(i)] = Item{XJSortImpl::VectorKey{high, OrderedBits(Component(keys[i], order[2]))}, i};
+        }
+    };
+    fill();
+    XJSortImpl::PackedAccess<XJSortImpl::VectorKey> a{items.get()};
+    bool sorted = false;
+    if (XJAPIGetMultiThreading())
+    {
+        try
+        {
+            XJSortImpl::ParallelQuickSort<XJSortImpl::VectorKey>(XJSortImpl::VectorKeySorter(), a, 0, count - 1);
+            sorted = true;
+        }
+        catch (const std::bad_alloc&)
+        {
+        }
+    }
+    // A parallel sort cut short left some permutation of the items; sorting
+    // that again would order equal keys otherwise, so the items start afresh.
+    if (!sorted)
+    {
+        if (XJAPIGetMultiThreading())
+            fill();
+        XJSortImpl::QuickSort<XJSortImpl::VectorKey>(XJSortImpl::VectorKeySorter(), a, 0, count - 1);
+    }
+    for (int i = 0; i < count; ++i)
+        index[i] = items[size_t(i)].index;
 }
 
 void XJSortIndexByString(const XJString* keys, int* index, int count)

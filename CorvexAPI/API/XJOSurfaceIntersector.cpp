@@ -119,6 +119,11 @@ bool XJSurfaceIntersector::IsValidIndex(int node, int valueIndex1, int valueInde
     return true;
 }
 
+bool XJSurfaceIntersector::ClassifyNodes(int, int, unsigned char*) const
+{
+    return false;
+}
+
 bool XJSurfaceIntersector::GetBoundingBox(XJBoundingBox& box) const
 {
     if (m_box.IsValid())
@@ -200,6 +205,17 @@ int XJPlaneIntersector::ClassifyElement(const XJDataFEMElements& elements, int e
     });
 }
 
+bool XJPlaneIntersector::ClassifyNodes(int first, int last, unsigned char* above) const
+{
+    if (!m_pCoordinates || first < 0 || last > m_pCoordinates->GetNumItems())
+        return false;
+    // The very expression of ClassifyElement, so that both agree to the bit.
+    const XJVector* x = m_pCoordinates->GetData();
+    for (int i = first; i < last; ++i)
+        above[i - first] = m_normal.Dot(x[i]) > m_d ? 1 : 0;
+    return true;
+}
+
 void XJPlaneIntersector::ComputeEdgeIntersection(int node1, int node2, int valueIndex1a,
                                                  int valueIndex1b, int valueIndex2a,
                                                  int valueIndex2b, XJVector* point, float* value,
@@ -259,6 +275,17 @@ int XJIsoSurfaceIntersector::ClassifyElement(const XJDataFEMElements& elements, 
         const int i = ValueIndex(m_mappedMapping, elements, element, k, node);
         return i >= 0 && i < n && s[i] > m_isoValue;
     });
+}
+
+bool XJIsoSurfaceIntersector::ClassifyNodes(int first, int last, unsigned char* above) const
+{
+    if (m_mappedMapping != 1 || first < 0)
+        return false;
+    const float* s = m_pIso ? m_pIso->GetData() : nullptr;
+    const int n = m_pIso ? m_pIso->GetNumItems() : 0;
+    for (int i = first; i < last; ++i)
+        above[i - first] = i < n && s[i] > m_isoValue ? 1 : 0;
+    return true;
 }
 
 void XJIsoSurfaceIntersector::ComputeEdgeIntersection(int node1, int node2, int valueIndex1a,

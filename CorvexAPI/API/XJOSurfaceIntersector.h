@@ -1,7 +1,7 @@
 // Surfaces that cut the elements of a part: a plane or an iso-surface of a
 // scalar. The intersection code asks an intersector which edges of an
 // element are cut and what lies at each cut; it treats both kinds alike.
-// An intersector is read-only after construction, so pipeline workers call
+// An intersector is read-only after construction, so the TBB workers call
 // it concurrently; it owns none of the arrays it refers to.
 #ifndef XJOSURFACEINTERSECTOR_H
 #define XJOSURFACEINTERSECTOR_H
@@ -55,8 +55,15 @@ class XJSurfaceIntersector
                                          float* value, XJVector* vector, float* contourValue,
                                          XJVector* direction, float* factor) const = 0;
     virtual bool IsValidIndex(int node, int valueIndex1, int valueIndex2) const;
+    // above[i - first] = 1 for each node i of first..last-1 (all inside the
+    // coordinates) that ClassifyElement counts above the surface, else 0;
+    // false, writing nothing, when that test needs more than the node.
+    virtual bool ClassifyNodes(int first, int last, unsigned char* above) const;
 
     bool GetBoundingBox(XJBoundingBox& box) const;
+    // True when the box was given at construction (else GetBoundingBox
+    // computes it from the coordinates).
+    bool HasBoundingBox() const { return m_box.IsValid(); }
     int GetNumNodes() const;
 
     // The index a value array of this mapping is read at for the element's
@@ -110,6 +117,7 @@ class XJPlaneIntersector : public XJSurfaceIntersector
                                  int valueIndex2a, int valueIndex2b, XJVector* point, float* value,
                                  XJVector* vector, float* contourValue, XJVector* direction,
                                  float* factor) const override;
+    bool ClassifyNodes(int first, int last, unsigned char* above) const override;
 
   private:
     XJVector m_point;
@@ -138,6 +146,8 @@ class XJIsoSurfaceIntersector : public XJSurfaceIntersector
                                  XJVector* vector, float* contourValue, XJVector* direction,
                                  float* factor) const override;
     bool IsValidIndex(int node, int valueIndex1, int valueIndex2) const override;
+    // Only for values per node.
+    bool ClassifyNodes(int first, int last, unsigned char* above) const override;
 
   private:
     float m_isoValue;

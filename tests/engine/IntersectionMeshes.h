@@ -25,7 +25,10 @@ struct Mesh
     XJRef<XJNodes> nodes;
 };
 
-inline Mesh MakeMesh(const std::vector<XJVector>& points, const std::vector<Element>& elements)
+// commonType: one type for all, kept as the set's common type with no
+// per-element type list (as the readers store a block of one type).
+inline Mesh MakeMesh(const std::vector<XJVector>& points, const std::vector<Element>& elements,
+                     bool commonType = false)
 {
     Mesh mesh;
     XJVectorArray* coords = new XJVectorArray;
@@ -37,11 +40,14 @@ inline Mesh MakeMesh(const std::vector<XJVector>& points, const std::vector<Elem
     for (const Element& e : elements)
         connectivity += e.nodes.size();
     XJRef<XJDataFEMElements> set(new XJDataFEMElements);
-    set->Allocate(int(elements.size()), int(connectivity), true, false, false, 0, true);
+    set->Allocate(int(elements.size()), int(connectivity), !commonType, false, false, 0, true);
+    if (commonType && !elements.empty())
+        set->SetCommonElementType(elements[0].type);
     int start = 0;
     for (size_t i = 0; i < elements.size(); ++i)
     {
-        set->SetElementType(int(i), elements[i].type);
+        if (!commonType)
+            set->SetElementType(int(i), elements[i].type);
         set->SetStartIndex(int(i), start);
         set->SetElementNodes(int(i), elements[i].nodes.data());
         start += int(elements[i].nodes.size());
@@ -58,7 +64,7 @@ inline int GridNode(int nx, int ny, int i, int j, int k)
 }
 
 // nx x ny x nz unit hexahedra from the origin.
-inline Mesh HexGrid(int nx, int ny, int nz)
+inline Mesh HexGrid(int nx, int ny, int nz, bool commonType = false)
 {
     std::vector<XJVector> points;
     for (int k = 0; k <= nz; ++k)
@@ -75,7 +81,7 @@ inline Mesh HexGrid(int nx, int ny, int nz)
                                     {n(0, 0, 0), n(1, 0, 0), n(1, 1, 0), n(0, 1, 0), n(0, 0, 1),
                                      n(1, 0, 1), n(1, 1, 1), n(0, 1, 1)}});
             }
-    return MakeMesh(points, elements);
+    return MakeMesh(points, elements, commonType);
 }
 
 // The unit cube's corners in hexahedron order.

@@ -5,9 +5,15 @@
 #include "XJODisplayGeometry.h"
 #include "XJOIFS.h"
 #include "XJOIFSReaderSTL.h"
+#include "XJOTrace.h"
+
+#include "corvex_test_env.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 // Unity batches: this file's helpers stay in its own namespace.
@@ -263,6 +269,116 @@ TEST(IFSReaderSTL, DuplicatedCornersCanBeMergedOnRequest)
     const int* second = faceSets[0]->GetPolygonNodes(1);
     EXPECT_EQ(second[0], faceSets[0]->GetPolygonNodes(0)[1]);
     EXPECT_FLOAT_EQ(nodes[0]->GetCoordinates()[second[2]].x, 3.0f);
+}
+
+namespace
+{
+// A binary file of nx x ny squares, two facets each, every corner written by
+// each facet that has it; one corner in seven comes a hair apart (within
+// the float tolerance) so that merging chains it to its neighbours, and
+// every fifth square is written twice.
+std::string SheetSTL(int nx, int ny)
+{
+    auto corner = [&](int i, int j, int copy, float* p)
+    {
+        p[0] = float(i) * 0.37f;
+        p[1] = float(j) * 0.29f;
+        p[2] = std::sin(0.3f * float(i)) * std::cos(0.2f * float(j));
+        if ((i * 31 + j * 17 + copy) % 7 == 0)
+            p[0] = p[0] * (1.0f + 2e-7f) + 1e-9f;
+    };
+    int facets = 0;
+    Words body;
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i)
+            for (int twice = 0; twice < ((i + j) % 5 == 0 ? 2 : 1); ++twice)
+            {
+                const int c[4][2] = {{i, j}, {i + 1, j}, {i + 1, j + 1}, {i, j + 1}};
+                const int tri[2][3] = {{0, 1, 2}, {0, 2, 3}};
+                for (int f = 0; f < 2; ++f)
+                {
+                    body.Float(0.0f).Float(0.0f).Float(1.0f);
+                    for (int k = 0; k < 3; ++k)
+                    {
+                        float p[3];
+                        corner(c[tri[f][k]][0], c[tri[f][k]][1], facets + k, p);
+                        body.Float(p[0]).Float(p[1]).Float(p[2]);
+                    }
+                    body.Raw(std::string(2, '\0'));
+                    ++facets;
+                }
+            }
+    Words w;
+    w.Raw(std::string(80, 'h'));
+    w.Int(facets);
+    return w.Str() + body.Str();
+}
+
+// The nodes and face sets a merge left, as a 64-bit digest (FNV-1a) of the
+// node counts, the coordinates' bytes and the polygon node lists.
+uint64_t MergedDigest(XJIFSReader& reader, int& numNodes)
+{
+    XJNodesPArray nodes;
+    XJPartIFSPArray faceSets;
+    EXPECT_TRUE(reader.GetNodes(nodes));
+    EXPECT_TRUE(reader.GetIFS(faceSets, nullptr));
+    uint64_t h = 1469598103934665603ull;
+    auto add = [&](const void* p, size_t n)
+    {
+        const unsigned char* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i)
+            h = (h ^ b[i]) * 1099511628211ull;
+    };
+    numNodes = 0;
+    for (int i = 0; i < nodes.GetNumItems(); ++i)
+    {
+        const int n = nodes[i]->GetNumNodes();
+        numNodes += n;
+        add(&n, sizeof n);
+        add(nodes[i]->GetCoordinates(), sizeof(XJVector) * size_t(n));
+    }
+    for (int i = 0; i < faceSets.GetNumItems(); ++i)
+    {
+        const XJIntArray& refs = faceSets[i]->GetIFS()->GetPolygonNodeIndices();
+        add(refs.GetData(), sizeof(int) * size_t(refs.GetNumItems()));
+    }
+    return h;
+}
+} // namespace
+
+TEST(IFSReaderSTL, MergedCornersAreThoseOfTheIndexSortMerge)
+{
+    // The digests are those the merge gave when it sorted the corners through
+    // their index: the sort that reads them in order, on one thread or with
+    // its parts on the TBB workers, must leave the same points, the same
+    // survivor of each group and the same references.
+    struct Case
+    {
+        const char* name;
+        std::string path;
+        int nodes;
+        uint64_t digest;
+    };
+    const Case cases[] = {
+        {"sheet of 40 x 40 squares", WriteFile("sheet.stl", SheetSTL(40, 40)), 2900, 10302732286980138514ull},
+        {"sheet of 120 x 110 squares", WriteFile("big_sheet.stl", SheetSTL(120, 110)), 22123, 4251088686830351099ull},
+        {"five_solids.stl", corvex_test::DataPath("stl/five_solids.stl"), 15, 6196804240177439336ull},
+    };
+    const bool was = XJAPIGetMultiThreading();
+    for (bool threads : {false, true})
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.name) + (threads ? ", TBB" : ", one thread"));
+            XJAPISetMultiThreading(threads);
+            XJIFSReaderSTL reader;
+            ASSERT_TRUE(reader.Init(c.path.c_str()));
+            ASSERT_TRUE(reader.RemoveDuplicatedNodes());
+            int nodes = 0;
+            const uint64_t digest = MergedDigest(reader, nodes);
+            EXPECT_EQ(nodes, c.nodes);
+            EXPECT_EQ(digest, c.digest);
+        }
+    XJAPISetMultiThreading(was);
 }
 
 } // namespace test_ifs_reader_stl

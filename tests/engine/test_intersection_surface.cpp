@@ -141,7 +141,19 @@ TEST(IntersectionSurface, ElementFlagsFilterTheElements)
     EXPECT_EQ(FaceSet(*part).GetPolygonID(1), 2);
 }
 
-std::vector<unsigned char> Bytes(const XJPart& part)
+// The element-by-element way: the intersector refuses to classify nodes on
+// their own, so every element goes through ClassifyElement, in one thread,
+// as before the nodes were classified up front.
+template <class Base> class ElementByElement : public Base
+{
+  public:
+    using Base::Base;
+    bool ClassifyNodes(int, int, unsigned char*) const override { return false; }
+};
+
+// Everything a surface holds that a change of the computation could move:
+// points, references, polygon sizes and elements, values and vectors.
+std::vector<unsigned char> Snapshot(const XJPart& part)
 {
     std::vector<unsigned char> out;
     auto add = [&](const void* p, size_t n)
@@ -152,10 +164,16 @@ std::vector<unsigned char> Bytes(const XJPart& part)
     const XJIFS& ifs = FaceSet(part);
     add(Points(part).GetData(), sizeof(XJVector) * size_t(Points(part).GetNumItems()));
     add(ifs.GetPolygonNodeIndices().GetData(), sizeof(int) * size_t(ifs.GetNumPolygonNodes()));
+    for (int j = 0; j < ifs.GetNumPolygons(); ++j)
+        out.push_back(static_cast<unsigned char>(ifs.GetPolygonNodeCount(j)));
     add(ifs.GetPolygonIDArray()->GetData(), sizeof(int) * size_t(ifs.GetNumPolygons()));
-    add(Values(part)->GetData(), sizeof(float) * size_t(Values(part)->GetNumItems()));
-    const XJDataPartVectorResult* v = part.GetVectorResult(0)->GetDataPartResult();
-    add(v->GetVectors()->GetData(), sizeof(XJVector) * size_t(v->GetNumVectors()));
+    if (const XJFloatArray* values = Values(part))
+        add(values->GetData(), sizeof(float) * size_t(values->GetNumItems()));
+    if (part.GetNumVectorResults() > 0)
+    {
+        const XJDataPartVectorResult* v = part.GetVectorResult(0)->GetDataPartResult();
+        add(v->GetVectors()->GetData(), sizeof(XJVector) * size_t(v->GetNumVectors()));
+    }
     return out;
 }
 
@@ -174,7 +192,7 @@ TEST(IntersectionSurface, OutputIsByteIdenticalWithOneAndEightThreadsAndSerial)
             Plane({15.2f, 14.9f, 12.3f}, {0.3f, -0.7f, 0.65f}), 1, mesh.nodes.Get(), nullptr, 0,
             &values, &vectors, 1, nullptr));
         EXPECT_TRUE(part);
-        return part ? Bytes(*part) : std::vector<unsigned char>();
+        return part ? Snapshot(*part) : std::vector<unsigned char>();
     };
     std::vector<unsigned char> serial, one, eight;
     {
@@ -194,6 +212,119 @@ TEST(IntersectionSurface, OutputIsByteIdenticalWithOneAndEightThreadsAndSerial)
     ASSERT_FALSE(serial.empty());
     EXPECT_TRUE(one == serial);
     EXPECT_TRUE(eight == serial);
+}
+
+TEST(IntersectionSurface, ParallelAndSerialGiveTheTrianglesOfTheElementByElementCut)
+{
+    // Three chunks of elements, with a single element type (no type list) and
+    // with a type per element; planes and iso-surfaces oblique and through
+    // nodes (where the cuts of several edges fall on one node and merge),
+    // values per node and per element node, and an element filter.
+    struct Case
+    {
+        const char* name;
+        bool commonType;
+        bool plane;
+        XJVector position, normal; // plane
+        float (*field)(const XJVector&);
+        float iso;
+        int mapping; // of the iso and mapped values: 1 node, 2 element, 3 element node
+        bool filtered;
+    };
+    auto oblique = [](const XJVector& p) { return p.x * p.y - p.z; };
+    auto level = [](const XJVector& p) { return p.x + p.y; };
+    const Case cases[] = {
+        {"oblique plane, one type", true, true, {15.2f, 14.9f, 12.3f}, {0.3f, -0.7f, 0.65f}, oblique, 0, 1, false},
+        {"plane through nodes, one type", true, true, {10, 0, 0}, {1, 0, 0}, oblique, 0, 1, false},
+        {"oblique plane, type list, filter", false, true, {15.2f, 14.9f, 12.3f}, {0.3f, -0.7f, 0.65f}, oblique, 0, 1, true},
+        {"iso-surface, one type", true, false, {}, {}, oblique, 140.5f, 1, false},
+        {"iso-surface through nodes, one type", true, false, {}, {}, level, 20.0f, 1, false},
+        {"iso-surface, type list, filter", false, false, {}, {}, oblique, 140.5f, 1, true},
+        {"iso-surface of element-node values", true, false, {}, {}, oblique, 140.5f, 3, false},
+        {"oblique plane, element values", true, true, {15.2f, 14.9f, 12.3f}, {0.3f, -0.7f, 0.65f}, oblique, 0, 2, false},
+        {"oblique plane, element-node values", false, true, {15.2f, 14.9f, 12.3f}, {0.3f, -0.7f, 0.65f}, oblique, 0, 3, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Mesh mesh = HexGrid(30, 30, 25, c.commonType);
+        const XJDataFEMElements& elements = *mesh.part->GetElements();
+        ASSERT_EQ(elements.GetElementTypes() == nullptr, c.commonType);
+        XJFloatArray values;
+        if (c.mapping == 1)
+            values = NodeValues(*mesh.nodes, c.field);
+        else if (c.mapping == 2)
+        {
+            values.SetSize(elements.GetNumElements(), -1, true);
+            for (int e = 0; e < elements.GetNumElements(); ++e)
+                values[e] = c.field(mesh.nodes->GetCoordinates()[elements.GetElementNodes(e)[0]]);
+        }
+        else
+        {
+            // Each element its own values at its corners.
+            values.SetSize(elements.GetConnectivity().GetNumItems(), -1, true);
+            for (int e = 0; e < elements.GetNumElements(); ++e)
+                for (int k = 0; k < 8; ++k)
+                    values[elements.GetStartIndex(e) + k] =
+                        c.field(mesh.nodes->GetCoordinates()[elements.GetElementNodes(e)[k]]) +
+                        0.01f * float(e % 7);
+        }
+        XJVectorArray vectors;
+        vectors.SetSize(mesh.nodes->GetNumNodes(), -1, true);
+        for (int i = 0; i < vectors.GetNumItems(); ++i)
+            vectors[i] = mesh.nodes->GetCoordinates()[i] * 0.5f;
+        std::vector<unsigned char> flags(size_t(elements.GetNumElements()));
+        for (size_t e = 0; e < flags.size(); ++e)
+            flags[e] = e % 3 == 0 ? 0 : 1;
+        const unsigned char* flagData = c.filtered ? flags.data() : nullptr;
+        const int numFlags = c.filtered ? int(flags.size()) : 0;
+        XJCutPlane plane = Plane(c.position, c.normal);
+        plane.SetElementFilter(1, 1);
+        XJIsoSurface iso;
+        iso.SetIsoValue(c.iso);
+        iso.SetIsoResultID(XJResultID(3, 0));
+        iso.SetElementFilter(1, 1);
+
+        std::vector<unsigned char> reference;
+        {
+            Threads off(false);
+            XJPart part(c.plane ? XJPart::kCutPlane : XJPart::kIsoSurface);
+            const XJVectorArray* xyz = mesh.nodes->GetCoordinateArray();
+            // The node box as the intersector finds it itself, given in
+            // advance so that the cut takes it as it is.
+            XJBoundingBox box;
+            XJPlaneIntersector(plane, nullptr, 1, nullptr, nullptr, 1, xyz, nullptr).GetBoundingBox(box);
+            std::unique_ptr<XJSurfaceIntersector> is;
+            if (c.plane)
+                is.reset(new ElementByElement<XJPlaneIntersector>(plane, &values, c.mapping, &vectors, nullptr, 1,
+                                                                  xyz, &box));
+            else
+                is.reset(new ElementByElement<XJIsoSurfaceIntersector>(iso, &values, &values, c.mapping, &vectors,
+                                                                       nullptr, 1, xyz, &box));
+            ASSERT_TRUE(mesh.part->ComputeIntersectionSurface(&part, *is, flagData, numFlags, 1, 1));
+            reference = Snapshot(part);
+        }
+        auto compute = [&]()
+        {
+            std::unique_ptr<XJPart> part(
+                c.plane ? mesh.part->ComputeCutPlane(plane, c.mapping, mesh.nodes.Get(), flagData, numFlags, &values,
+                                                     &vectors, 1, nullptr)
+                        : mesh.part->ComputeIsoSurface(iso, c.mapping, mesh.nodes.Get(), &values, flagData, numFlags,
+                                                       nullptr, &vectors, 1, nullptr));
+            EXPECT_TRUE(part);
+            return part ? Snapshot(*part) : std::vector<unsigned char>();
+        };
+        {
+            Threads off(false);
+            EXPECT_TRUE(compute() == reference) << "serial";
+        }
+        for (int threads : {1, 2, 6})
+        {
+            Threads on(true);
+            tbb::global_control limit(tbb::global_control::max_allowed_parallelism, size_t(threads));
+            EXPECT_TRUE(compute() == reference) << threads << " threads";
+        }
+    }
 }
 
 // A failing chunk must fail the surface: no part from a partial merge.

@@ -1,0 +1,260 @@
+// Reading a binary STL file of 2,000,000 facets (a wavy sheet of 1000 x 1000
+// squares, two facets each, every corner written by every facet that has
+// it): the STL reader, then its corners merged into points
+// (XJIFSReader::RemoveDuplicatedNodes), against vtkSTLReader with merging on,
+// and both without merging, when VTK is installed. The merge's sort uses the
+// TBB workers as in the program (and once more on one thread); VTK's reader
+// has one thread. The file is written once
+// per run. A ratio is printed only when both sides made the same number of
+// points and facets and the same surface area.
+#include "XJODisplayGeometry.h"
+#include "XJOIFS.h"
+#include "XJOIFSReader.h"
+#include "XJOIFSReaderSTL.h"
+#include "XJONumericArrays.h"
+#include "XJOObject.h"
+#include "XJOTrace.h"
+
+#include <benchmark/benchmark.h>
+#include "bench_ratio.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#ifdef CORVEX_BENCH_WITH_VTK
+#include <vtkCellArray.h>
+#include <vtkNew.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkSTLReader.h>
+#endif
+
+namespace BenchStlRead
+{
+const int kSide = 1000; // squares per side: 2M facets
+
+float Height(int i, int j)
+{
+    return 3.0f * std::sin(0.01f * float(i)) * std::cos(0.013f * float(j));
+}
+
+const std::string& FilePath()
+{
+    static const std::string path = []
+    {
+        const char* dir = std::getenv("TMPDIR");
+        const std::string p = std::string(dir && *dir ? dir : "/tmp") + "/bench_stl_" +
+                              std::to_string(long(getpid())) + ".stl";
+        FILE* f = std::fopen(p.c_str(), "wb");
+        if (!f)
+            std::abort();
+        char header[80] = "bench_stl_read";
+        const uint32_t count = 2u * kSide * kSide;
+        std::fwrite(header, 1, 80, f);
+        std::fwrite(&count, 4, 1, f);
+        std::vector<unsigned char> row(size_t(2) * kSide * 50);
+        for (int j = 0; j < kSide; ++j)
+        {
+            unsigned char* r = row.data();
+            for (int i = 0; i < kSide; ++i)
+            {
+                const float c[4][3] = {{float(i), float(j), Height(i, j)},
+                                       {float(i + 1), float(j), Height(i + 1, j)},
+                                       {float(i + 1), float(j + 1), Height(i + 1, j + 1)},
+                                       {float(i), float(j + 1), Height(i, j + 1)}};
+                const int tri[2][3] = {{0, 1, 2}, {0, 2, 3}};
+                for (const auto& t : tri)
+                {
+                    const float normal[3] = {0.0f, 0.0f, 1.0f};
+                    std::memcpy(r, normal, 12);
+                    for (int k = 0; k < 3; ++k)
+                        std::memcpy(r + 12 + 12 * k, c[t[k]], 12);
+                    r[48] = r[49] = 0;
+                    r += 50;
+                }
+            }
+            std::fwrite(row.data(), 1, row.size(), f);
+        }
+        if (std::fclose(f) != 0)
+            std::abort();
+        return p;
+    }();
+    return path;
+}
+
+// What a side made: points, facets and their area.
+struct Surface
+{
+    long points = -1;
+    long facets = -1;
+    double area = 0.0;
+    void Triangle(const double* a, const double* b, const double* c)
+    {
+        const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+        const double v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+        const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+        area += 0.5 * std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    }
+};
+bool Agree(const Surface& a, const Surface& b)
+{
+    return a.points > 0 && a.points == b.points && a.facets == b.facets &&
+           std::fabs(a.area - b.area) <= 1e-6 * a.area;
+}
+
+// Not merged, merged, merged on one thread.
+Surface g_ours[3], g_vtk[2];
+
+void Ours(benchmark::State& state, bool merge, bool threads = true)
+{
+    const std::string& path = FilePath();
+    const bool was = XJAPIGetMultiThreading();
+    XJAPISetMultiThreading(threads);
+    for (auto _ : state)
+    {
+        XJIFSReaderSTL reader;
+        if (!reader.Init(XJString(path.c_str())) || (merge && !reader.RemoveDuplicatedNodes()))
+        {
+            state.SkipWithError("read failed");
+            break;
+        }
+        state.PauseTiming();
+        XJNodesPArray nodes;
+        XJPartIFSPArray faces;
+        Surface s;
+        if (reader.GetNodes(nodes) && reader.GetIFS(faces, nullptr) && nodes.GetNumItems() == 1 &&
+            faces.GetNumItems() == 1)
+        {
+            const XJIFS* ifs = faces[0]->GetIFS();
+            const XJVector* xyz = nodes[0]->GetCoordinates();
+            s.points = nodes[0]->GetNumNodes();
+            s.facets = ifs->GetNumPolygons();
+            for (int j = 0; j < ifs->GetNumPolygons(); ++j)
+            {
+                const int* p = ifs->GetPolygonNodes(j);
+                double c[3][3];
+                for (int k = 0; k < 3; ++k)
+                    c[k][0] = xyz[p[k]].x, c[k][1] = xyz[p[k]].y, c[k][2] = xyz[p[k]].z;
+                s.Triangle(c[0], c[1], c[2]);
+            }
+        }
+        g_ours[merge ? (threads ? 1 : 2) : 0] = s;
+        state.ResumeTiming();
+    }
+    XJAPISetMultiThreading(was);
+}
+void BM_OursMerged(benchmark::State& state)
+{
+    Ours(state, true);
+}
+void BM_OursMergedOneThread(benchmark::State& state)
+{
+    Ours(state, true, false);
+}
+void BM_OursUnmerged(benchmark::State& state)
+{
+    Ours(state, false);
+}
+
+#ifdef CORVEX_BENCH_WITH_VTK
+void Vtk(benchmark::State& state, bool merge)
+{
+    const std::string& path = FilePath();
+    for (auto _ : state)
+    {
+        vtkNew<vtkSTLReader> reader;
+        reader->SetFileName(path.c_str());
+        reader->SetMerging(merge ? 1 : 0);
+        reader->Update();
+        state.PauseTiming();
+        vtkPolyData* out = reader->GetOutput();
+        Surface s;
+        s.points = long(out->GetNumberOfPoints());
+        s.facets = long(out->GetNumberOfPolys());
+        vtkIdType n = 0;
+        const vtkIdType* ids = nullptr;
+        vtkCellArray* polys = out->GetPolys();
+        for (polys->InitTraversal(); polys->GetNextCell(n, ids);)
+        {
+            if (n != 3)
+                continue;
+            double c[3][3];
+            for (int k = 0; k < 3; ++k)
+                out->GetPoint(ids[k], c[k]);
+            s.Triangle(c[0], c[1], c[2]);
+        }
+        g_vtk[merge ? 1 : 0] = s;
+        state.ResumeTiming();
+    }
+}
+void BM_VtkMerged(benchmark::State& state)
+{
+    Vtk(state, true);
+}
+void BM_VtkUnmerged(benchmark::State& state)
+{
+    Vtk(state, false);
+}
+#endif
+
+// Ours and VTK's alternate.
+BENCHMARK(BM_OursMerged)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+#ifdef CORVEX_BENCH_WITH_VTK
+BENCHMARK(BM_VtkMerged)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+#endif
+BENCHMARK(BM_OursMergedOneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_OursUnmerged)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+#ifdef CORVEX_BENCH_WITH_VTK
+BENCHMARK(BM_VtkUnmerged)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+#endif
+} // namespace BenchStlRead
+
+int main(int argc, char** argv)
+{
+    using namespace BenchStlRead;
+    benchmark::Initialize(&argc, argv);
+    FilePath();
+    BenchRatio::Options options(BenchRatio::FunctionName, BenchRatio::RealTime, BenchRatio::Runs::Iterations);
+    options.keepFastest = true;
+    BenchRatio::RatioReporter r(options);
+    benchmark::RunSpecifiedBenchmarks(&r);
+    auto print = [](const char* what, const Surface& s)
+    {
+        if (s.points >= 0)
+            std::printf("  %-26s %9ld points %9ld facets  area %.3f\n", what, s.points, s.facets, s.area);
+    };
+    std::printf("\nSurfaces read (a ratio needs equal points, facets and area)\n");
+    print("ours, merged", g_ours[1]);
+    print("ours, merged, one thread", g_ours[2]);
+    print("ours, not merged", g_ours[0]);
+#ifdef CORVEX_BENCH_WITH_VTK
+    print("vtkSTLReader, merging", g_vtk[1]);
+    print("vtkSTLReader, no merging", g_vtk[0]);
+    std::printf("\nRatios, fastest of 3 (below 1: ours is faster)\n");
+    auto checked = [&](const char* what, const char* a, const char* b, const Surface& sa, const Surface& sb)
+    {
+        const double ta = r.Time(a), tb = r.Time(b);
+        if (ta <= 0.0 || tb <= 0.0)
+            return;
+        if (!Agree(sa, sb))
+            std::printf("%-52s (outputs differ: no ratio)\n", what);
+        else
+            BenchRatio::PrintRatio(what, ta, tb, 52);
+    };
+    checked("ours / vtkSTLReader, points merged", "BM_OursMerged", "BM_VtkMerged", g_ours[1], g_vtk[1]);
+    checked("ours on one thread / vtkSTLReader, points merged", "BM_OursMergedOneThread", "BM_VtkMerged", g_ours[2],
+            g_vtk[1]);
+    checked("ours / vtkSTLReader, not merged", "BM_OursUnmerged", "BM_VtkUnmerged", g_ours[0], g_vtk[0]);
+#else
+    std::printf("VTK not found: the vtkSTLReader comparison was not built\n");
+#endif
+    std::remove(FilePath().c_str());
+    return 0;
+}
