@@ -130,6 +130,10 @@ unsigned int NGCMParticleTrace::New(const XJString& name, int type)
     object->Init(-1);
     object->CreateValues();
     object->ReadValues();
+    // A single trace gets its engine trace at once, so that it shows; a
+    // box has had its traces made with the box.
+    if (type == NGPOParticleTrace::kSinglePoint)
+        object->UpdateSingleTrace(true, true);
 
     XJFrameGenerator* generator = viewCase->GetFrameGenerator();
     if (!generator || !generator->GenerateDisplayModel(nullptr, -1, true, false))

@@ -404,20 +404,6 @@ bool NGPOParticleTrace::UpdateBoxTraces(bool seedsChanged, bool settingsChanged,
     return true;
 }
 
-void NGPOParticleTrace::ApplyValues()
-{
-    NGPropertiesObject::ApplyValues();
-    // The values of a rebuilt trace are applied one by one; it is traced once.
-    ComputeTraces();
-}
-
-void NGPOParticleTrace::ComputeTraces()
-{
-    XJFrameSet* frameSet = GetFrameSet();
-    if (frameSet && frameSet->GetNumFrames() > 0 && m_traceIDs.GetNumItems() > 0)
-        frameSet->ComputeParticleTraces(nullptr, false, nullptr);
-}
-
 bool NGPOParticleTrace::ApplyBoxValue(NGPropVal* value, int* status, bool* seeds)
 {
     using namespace ng_po_particle_trace;
@@ -607,8 +593,6 @@ bool NGPOParticleTrace::ApplyValue(int index, int* status, int* updateFlags)
         SetStatusWord(status, NGPropVal::kGeneralError);
         return false;
     }
-    if ((seeds || settings || draw) && !IsApplying())
-        ComputeTraces();
     if (updateFlags)
         *updateFlags |= flags;
     if (value->GetInfo() && value->GetInfo()->m_bDrives)

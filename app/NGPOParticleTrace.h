@@ -36,8 +36,6 @@ class NGPOParticleTrace : public NGPropertiesObject
 
     bool ApplyValue(int index, int* status, int* updateFlags) override;
     bool ReadValue(int index, int* status) override;
-    // All values, then the traces computed once.
-    void ApplyValues() override;
     void ApplyDependencies(NGPropVal* value) override;
     void ApplyName(int* updateFlags) override;
 
@@ -72,8 +70,6 @@ class NGPOParticleTrace : public NGPropertiesObject
 
   private:
     XJParticleTraceManager* GetManager() const;
-    // The due traces of every frame, so that the views show the change.
-    void ComputeTraces();
     // The box cases; false (with the status) when the box is refused.
     bool ApplyBoxValue(NGPropVal* value, int* status, bool* seeds);
     // 1 applied, 0 refused (with the status), -1 no such setting.
