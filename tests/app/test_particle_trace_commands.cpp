@@ -396,4 +396,34 @@ TEST_F(ParticleTraceCommands, AnExportThatCannotBeWrittenFailsAndLeavesNoFile)
     EXPECT_FALSE(FileExists(out));
 }
 
+// After a project is read the case rebuilds its traces from the objects'
+// values: a box makes its seeds' traces, a single trace its one, and no
+// stray trace is left.
+TEST_F(ParticleTraceCommands, RebuildingTheCaseMakesTheTracesFromTheValues)
+{
+    NGViewCase* viewCase = OpenBlock();
+    ASSERT_NE(viewCase, nullptr) << Messages();
+    ASSERT_EQ(Run("particletrace new T, box"), 256u) << Messages();
+    ASSERT_EQ(Run("particletrace new S"), 256u) << Messages();
+    NGPOParticleTrace* box = Object(viewCase, "T");
+    NGPOParticleTrace* single = Object(viewCase, "S");
+    ASSERT_TRUE(ApplyInt(box, 1712, 1));
+    ASSERT_TRUE(Apply(single, 1700, [](NGPropVal* v)
+                      { v->SetVector(XJVector(1.0f, 2.0f, 3.0f), nullptr); }));
+    XJParticleTraceManager* manager = viewCase->GetParticleTraceManager();
+    ASSERT_EQ(manager->GetNumParticleTraces(), 5);
+
+    ASSERT_TRUE(viewCase->GetObjectClassManager()->SyncObjectClasses(false, false, true));
+    EXPECT_EQ(box->GetBoxParams()->countZ, 1);
+    EXPECT_EQ(box->GetNumTraces(), 4);
+    ASSERT_EQ(single->GetNumTraces(), 1);
+    EXPECT_EQ(manager->GetNumParticleTraces(), 5);
+    const int index = manager->GetIndexOfID(single->GetTraceIDs()[0]);
+    ASSERT_GE(index, 0);
+    EXPECT_FLOAT_EQ(manager->GetParticleTrace(index)->GetStartPosition().z, 3.0f);
+    for (int i = 0; i < manager->GetNumParticleTraces(); ++i)
+        EXPECT_TRUE(box->HasTraceID(manager->GetParticleTraceID(i)) ||
+                    single->HasTraceID(manager->GetParticleTraceID(i)));
+}
+
 } // namespace test_particle_trace_commands
