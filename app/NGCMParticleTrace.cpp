@@ -189,13 +189,7 @@ unsigned int NGCMParticleTrace::Delete(const XJString& name, bool partial)
     XJStringArray names;
     traces->GetObjectNames(names);
     XJIntArray matches;
-    if (partial)
-        NGMatchObjectNames(names, name, true, matches);
-    else
-        for (int i = 0; i < names.GetNumItems(); ++i)
-            if (names[i] == name)
-                matches.Add(i);
-    if (matches.GetNumItems() == 0)
+    if (NGFindObjectNames(names, name, partial, matches) == 0)
         return ReportError("Couldn't find any particle traces matching name \"%s\"", ~name);
     if (matches.GetNumItems() > 1)
         PrintWarning("Multiple (%d) particle traces matching name, selecting first match",

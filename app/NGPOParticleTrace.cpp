@@ -13,10 +13,12 @@
 #include "XJOParticleTrace.h"
 #include "XJOViewManager.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <new>
 #include <unordered_map>
+#include <vector>
 
 namespace ng_po_particle_trace
 {
@@ -358,16 +360,28 @@ bool NGPOParticleTrace::UpdateBoxTraces(bool seedsChanged, bool settingsChanged,
     }
     const int numSeeds = m_seedPoints.GetNumItems();
     bool added = false;
-    // Each free id found is taken next, so the search goes on after it.
-    int searchFrom = 0;
-    while (m_traceIDs.GetNumItems() < numSeeds)
+    if (m_traceIDs.GetNumItems() < numSeeds)
     {
-        const int id = manager->GetFreeID(searchFrom);
-        if (id == INT_MAX || manager->Add(id) < 0)
-            break;
-        searchFrom = id + 1;
-        m_traceIDs.Add(id);
-        added = true;
+        // The free ids from 0 up, as the manager's search would give them one
+        // by one; its search sorts every id per call, too slow for a box.
+        std::vector<int> used;
+        used.reserve(size_t(manager->GetNumParticleTraces()));
+        for (int i = 0; i < manager->GetNumParticleTraces(); ++i)
+            used.push_back(manager->GetParticleTraceID(i));
+        std::sort(used.begin(), used.end());
+        size_t u = 0;
+        int id = 0;
+        while (m_traceIDs.GetNumItems() < numSeeds)
+        {
+            for (; u < used.size() && used[u] <= id; ++u)
+                if (used[u] == id && id < INT_MAX)
+                    ++id;
+            if (id == INT_MAX || manager->Add(id) < 0)
+                break;
+            m_traceIDs.Add(id);
+            ++id;
+            added = true;
+        }
     }
     if (added)
         settingsChanged = drawChanged = true;

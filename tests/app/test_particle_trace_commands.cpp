@@ -292,6 +292,14 @@ TEST_F(ParticleTraceCommands, DeleteTakesPartOfTheNameAndRemovesTheEngineTraces)
     EXPECT_TRUE(Said("Particle trace \"Seeds\" deleted.")) << Messages();
     EXPECT_EQ(Object(viewCase, "Seeds"), nullptr);
     EXPECT_EQ(viewCase->GetParticleTraceManager()->GetNumParticleTraces(), 1);
+    // A new box takes the free ids from 0 up, around the probe's 8.
+    ASSERT_EQ(Run("particletrace new Again, box"), 256u) << Messages();
+    NGPOParticleTrace* again = Object(viewCase, "Again");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(IDs(again), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    ASSERT_TRUE(ApplyInt(again, 1710, 3));
+    EXPECT_EQ(IDs(again), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12}));
+    ASSERT_EQ(Run("particletrace delete Again"), 256u) << Messages();
     ASSERT_EQ(Run("particletrace new Probe"), 256u) << Messages();
     ClearMessages();
     EXPECT_EQ(Run("particletrace delete Pro"), 256u) << Messages();
