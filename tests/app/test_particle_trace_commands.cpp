@@ -259,6 +259,20 @@ TEST_F(ParticleTraceCommands, NewSingleTracesRectanglesAndNames)
     EXPECT_TRUE(single->FindValue(1774)->IsEnabled());
     EXPECT_FALSE(manager->GetAttributes(0)->m_bShowTrace);
 
+    // The interpolation norm waits for the next change of the settings.
+    auto engineNorm = [manager]()
+    {
+        const auto* basic =
+            dynamic_cast<const XJBasicParticle*>(manager->GetParticleTrace(0)->GetMethod());
+        return basic ? basic->GetInterpolationNorm() : -1;
+    };
+    ASSERT_EQ(engineNorm(), 1);
+    ASSERT_TRUE(ApplyInt(single, 1733, 2));
+    EXPECT_EQ(engineNorm(), 1);
+    ASSERT_TRUE(Apply(single, 1730, [](NGPropVal* v) { v->SetBool(false, nullptr); }));
+    EXPECT_EQ(engineNorm(), 2);
+    EXPECT_FALSE(manager->GetParticleTrace(0)->GetForward());
+
     ASSERT_EQ(Run("particletrace new Other, basic"), 256u) << Messages();
     EXPECT_EQ(Object(viewCase, "Other")->GetClassSubType(), 1);
     ClearMessages();
@@ -432,6 +446,23 @@ TEST_F(ParticleTraceCommands, RebuildingTheCaseMakesTheTracesFromTheValues)
     for (int i = 0; i < manager->GetNumParticleTraces(); ++i)
         EXPECT_TRUE(box->HasTraceID(manager->GetParticleTraceID(i)) ||
                     single->HasTraceID(manager->GetParticleTraceID(i)));
+}
+
+TEST(ParticleTraceBoxParams, SizesWithinTheFloatToleranceCompareEqual)
+{
+    NGParticleTraceBoxParams a, b;
+    a.sizeX = 5.0f;
+    b.sizeX = 5.0f * (1.0f + 1e-7f);
+    EXPECT_TRUE(a == b);
+    EXPECT_FALSE(a != b);
+    b.sizeX = 5.01f;
+    EXPECT_TRUE(a != b);
+    b = a;
+    b.countZ = 3; // counts, axes and flags compare exactly
+    EXPECT_FALSE(a == b);
+    b = a;
+    b.particlesOnEdge = !a.particlesOnEdge;
+    EXPECT_FALSE(a == b);
 }
 
 } // namespace test_particle_trace_commands
