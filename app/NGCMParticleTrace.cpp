@@ -152,8 +152,8 @@ unsigned int NGCMParticleTrace::New(const XJString& name, int type)
 
     bool outline = false;
     NGSettings* settings = NGGetSettings();
-    if (settings && settings->ReadBool(XJString("Preferences/NewParticleTraceShowAsOutline"),
-                                       outline) &&
+    if (settings &&
+        settings->ReadBool(XJString("Preferences/NewParticleTraceShowAsOutline"), outline) &&
         outline)
     {
         NGViewCaseOCManager* classes = viewCase->GetObjectClassManager();

@@ -89,15 +89,18 @@ constexpr int kMaxCount = 1000;
 // A box with this axis count changed; null for another property.
 int* BoxCount(NGParticleTraceBoxParams& box, int id)
 {
-    return id == kCountX ? &box.countX : id == kCountY ? &box.countY
-                                       : id == kCountZ ? &box.countZ
-                                                       : nullptr;
+    return id == kCountX   ? &box.countX
+           : id == kCountY ? &box.countY
+           : id == kCountZ ? &box.countZ
+                           : nullptr;
 }
 
 float* BoxSize(NGParticleTraceBoxParams& box, int id)
 {
-    return id == kSizeX ? &box.sizeX : id == kSizeY ? &box.sizeY : id == kSizeZ ? &box.sizeZ
-                                                                                : nullptr;
+    return id == kSizeX   ? &box.sizeX
+           : id == kSizeY ? &box.sizeY
+           : id == kSizeZ ? &box.sizeZ
+                          : nullptr;
 }
 
 XJVector* BoxVector(NGParticleTraceBoxParams& box, int id)
@@ -460,8 +463,7 @@ bool NGPOParticleTrace::ApplyBoxValue(NGPropVal* value, int* status, bool* seeds
     return true;
 }
 
-int NGPOParticleTrace::ApplySettingsValue(NGPropVal* value, int* status, bool* settings,
-                                          int* flags)
+int NGPOParticleTrace::ApplySettingsValue(NGPropVal* value, int* status, bool* settings, int* flags)
 {
     using namespace ng_po_particle_trace;
     XJParticleTrace& s = *m_pSettings;
@@ -734,8 +736,9 @@ void NGPOParticleTrace::ApplyDependencies(NGPropVal* value)
     using namespace ng_po_particle_trace;
     if (!value)
         return;
-    static const int kTraceDrawn[] = {kDrawStyle,  kColor,   kLineWidth,     kPointSize, kIncremental,
-                                      kFringes,    kVectors, kColorByScalar, kVectorScale};
+    static const int kTraceDrawn[] = {kDrawStyle, kColor,         kLineWidth,
+                                      kPointSize, kIncremental,   kFringes,
+                                      kVectors,   kColorByScalar, kVectorScale};
     static const int kTailDrawn[] = {kTailTimeSpan,  kTailDrawStyle, kTailColor,  kTailLineWidth,
                                      kTailPointSize, kTailFringes,   kTailVectors};
     const bool on = value->GetBool();

@@ -19,6 +19,9 @@
 #include "XJODerivedObjects.h"
 #include "XJOParticleTrace.h"
 
+// The block the particle-trace tests trace in.
+#include "../tests/app/particle_block.h"
+
 #include <QSettings>
 #include <QString>
 
@@ -34,16 +37,6 @@
 namespace bench_particle_box
 {
 const int kCount = 20;
-
-// One hexahedron from 0 to 10 with a velocity along x.
-const char* const kBlock = "*XJF-1.00\n\n*NODES 1\n0 0 0\n10 0 0\n10 10 0\n0 10 0\n0 0 10\n"
-                           "10 0 10\n10 10 10\n0 10 10\n\n*ELEMENTS 1\n%NODES #1\n%NAME \"Block\"\n"
-                           "%NO_ID\n%MAP_NODE_INDICES\n%PART_ID 1\n%HEXAHEDRONS\n1 2 3 4 5 6 7 8\n\n"
-                           "*RESULTS 1\n%NO_ID\n%DIMENSION 3\n%PER_NODE #1\n1 0 0\n1 0 0\n1 0 0\n"
-                           "1 0 0\n1 0 0\n1 0 0\n1 0 0\n1 0 0\n\n*CORVEXGEOMETRY 1\n%STEP 1\n"
-                           "%GEOMETRY_ID 1\n%ELEMENTS\n1\n\n*CORVEXSTATEINFO 1\n%STATE_ID 1\n"
-                           "%STEP 1\n%STATE_NAME \"Time 1\"\n%REF_VALUE 1\n%REF_TIME\n\n"
-                           "*CORVEXVECTOR 1\n%NAME \"Velocity\"\n%RESULT_ID #1\n%STEP 1\n1\n\n";
 
 double Seconds(std::chrono::steady_clock::time_point start)
 {
@@ -90,7 +83,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::string path = std::string(folder) + "/block.xjf";
-    std::ofstream(path) << kBlock;
+    std::ofstream(path) << particle_block::BlockText(false);
     NGCommandHandler* handler = NGGetCommandHandler();
     auto run = [handler](const std::string& line)
     {

@@ -77,8 +77,7 @@ class ParticleTraceCommands : public app_test_env::CommandTest
     {
         NGObjectClass* objects = Traces(viewCase);
         const int i = objects->FindObjectIndexByName(name);
-        return i < 0 ? nullptr
-                     : dynamic_cast<NGPOParticleTrace*>(objects->GetPropertiesObject(i));
+        return i < 0 ? nullptr : dynamic_cast<NGPOParticleTrace*>(objects->GetPropertiesObject(i));
     }
     static std::vector<int> EngineIDs(NGViewCase* viewCase)
     {
@@ -113,8 +112,8 @@ class ParticleTraceCommands : public app_test_env::CommandTest
     }
     static bool ApplyInt(NGPOParticleTrace* object, int propertyID, int v, int* status = nullptr)
     {
-        return Apply(object, propertyID, [v](NGPropVal* value) { value->SetInt(v, nullptr); },
-                     status);
+        return Apply(
+            object, propertyID, [v](NGPropVal* value) { value->SetInt(v, nullptr); }, status);
     }
     static float ReadFloat(NGPOParticleTrace* object, int propertyID)
     {
@@ -164,8 +163,7 @@ TEST_F(ParticleTraceCommands, ANewBoxIsTheMiddleHalfOfTheModelWithOneTracePerSee
     }
     std::sort(corners.begin(), corners.end());
     EXPECT_EQ(corners, (std::vector<std::string>{"25,25,25", "25,25,75", "25,75,25", "25,75,75",
-                                                 "75,25,25", "75,25,75", "75,75,25",
-                                                 "75,75,75"}));
+                                                 "75,25,25", "75,25,75", "75,75,25", "75,75,75"}));
     // The frame shows the eight traces.
     ASSERT_NE(view->GetCurrentFrame(), nullptr);
     EXPECT_EQ(view->GetCurrentFrame()->GetNumDisplayParticleTraces(), 8);
@@ -227,7 +225,8 @@ TEST_F(ParticleTraceCommands, AnApplyTheEngineCannotTakeFailsWithTheGeneralError
     // Its engine trace goes behind its back.
     viewCase->GetParticleTraceManager()->RemoveAll();
     int status = 0;
-    EXPECT_FALSE(Apply(single, 1730, [](NGPropVal* v) { v->SetBool(false, nullptr); }, &status));
+    EXPECT_FALSE(Apply(
+        single, 1730, [](NGPropVal* v) { v->SetBool(false, nullptr); }, &status));
     EXPECT_EQ(status & NGPropVal::kGeneralError, NGPropVal::kGeneralError);
 }
 
@@ -246,8 +245,8 @@ TEST_F(ParticleTraceCommands, NewSingleTracesRectanglesAndNames)
     EXPECT_EQ(single->GetClassSubType(), 1);
     EXPECT_EQ(single->GetNumTraces(), 1);
     EXPECT_EQ(single->GetBoxParams(), nullptr);
-    ASSERT_TRUE(Apply(single, 1700, [](NGPropVal* v)
-                      { v->SetVector(XJVector(1.0f, 2.0f, 3.0f), nullptr); }));
+    ASSERT_TRUE(Apply(single, 1700,
+                      [](NGPropVal* v) { v->SetVector(XJVector(1.0f, 2.0f, 3.0f), nullptr); }));
     const XJParticleTraceManager* manager = viewCase->GetParticleTraceManager();
     ASSERT_EQ(manager->GetNumParticleTraces(), 1);
     EXPECT_FLOAT_EQ(manager->GetParticleTrace(0)->GetStartPosition().y, 2.0f);
@@ -300,8 +299,7 @@ TEST_F(ParticleTraceCommands, DeleteTakesPartOfTheNameAndRemovesTheEngineTraces)
     ASSERT_EQ(viewCase->GetParticleTraceManager()->GetNumParticleTraces(), 9);
     ClearMessages();
     EXPECT_EQ(Run("particletrace delete nowhere"), 16u);
-    EXPECT_TRUE(Said("Couldn't find any particle traces matching name \"nowhere\""))
-        << Messages();
+    EXPECT_TRUE(Said("Couldn't find any particle traces matching name \"nowhere\"")) << Messages();
     EXPECT_EQ(Run("particletrace delete eed"), 256u) << Messages();
     EXPECT_TRUE(Said("Particle trace \"Seeds\" deleted.")) << Messages();
     EXPECT_EQ(Object(viewCase, "Seeds"), nullptr);
@@ -338,8 +336,7 @@ TEST_F(ParticleTraceCommands, ExportWritesEachTraceOfTheFrameAsABlock)
     ASSERT_EQ(Run("particletrace exportdata \"" + out + "\""), 256u) << Messages();
     EXPECT_TRUE(Said("Particle trace data exported to file \"" + out + "\".")) << Messages();
     const std::string plain = ReadFile(out);
-    const std::string golden =
-        ReadFile(corvex_test::DataPath("particle/block_box_traces.txt"));
+    const std::string golden = ReadFile(corvex_test::DataPath("particle/block_box_traces.txt"));
     EXPECT_EQ(plain, golden);
     std::istringstream lines(plain);
     std::string line;
@@ -395,8 +392,7 @@ TEST_F(ParticleTraceCommands, AnExportThatCannotBeWrittenFailsAndLeavesNoFile)
     ASSERT_EQ(Run("particletrace new T, box"), 256u) << Messages();
     ClearMessages();
     EXPECT_EQ(Run("particletrace exportdata \"" + folder.Path("missing/t.txt") + "\""), 16u);
-    EXPECT_TRUE(Said("Cannot create file \"" + folder.Path("missing/t.txt") + "\""))
-        << Messages();
+    EXPECT_TRUE(Said("Cannot create file \"" + folder.Path("missing/t.txt") + "\"")) << Messages();
     // A full device takes the file but none of its bytes.
     ClearMessages();
     EXPECT_EQ(Run("particletrace exportdata /dev/full"), 16u);
@@ -430,8 +426,8 @@ TEST_F(ParticleTraceCommands, RebuildingTheCaseMakesTheTracesFromTheValues)
     NGPOParticleTrace* box = Object(viewCase, "T");
     NGPOParticleTrace* single = Object(viewCase, "S");
     ASSERT_TRUE(ApplyInt(box, 1712, 1));
-    ASSERT_TRUE(Apply(single, 1700, [](NGPropVal* v)
-                      { v->SetVector(XJVector(1.0f, 2.0f, 3.0f), nullptr); }));
+    ASSERT_TRUE(Apply(single, 1700,
+                      [](NGPropVal* v) { v->SetVector(XJVector(1.0f, 2.0f, 3.0f), nullptr); }));
     XJParticleTraceManager* manager = viewCase->GetParticleTraceManager();
     ASSERT_EQ(manager->GetNumParticleTraces(), 5);
 

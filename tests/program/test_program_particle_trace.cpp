@@ -70,25 +70,26 @@ TEST(ProgramParticleTrace, ABoxOfTracesIsDrawnAndExportedAsEightTraces)
     }
     corvex_test::TempFolder folder("program-particle");
     std::ofstream(folder.Path("block.xjf")) << particle_block::BlockText(false);
-    std::ofstream(folder.Path("batch.pxc"))
-        << "suppresserrordialog on\n"
-           "exitonerror on\n"
-           "project new\n"
-           "database add \"" + folder.Path("block.xjf") + "\"\n"
-           "case activeselect\n"
-           "case database block\n"
-           "particletrace new T, box\n"
-           "particletrace exportdata \"traces.txt\"\n"
-           "export image save \"with.png\", png, 320, 240\n"
-           "particletrace delete T\n"
-           "export image save \"without.png\", png, 320, 240\n"
-           "exit\n";
+    // The commands work in the command file's folder.
+    std::ofstream(folder.Path("batch.pxc")) << "suppresserrordialog on\n"
+                                               "exitonerror on\n"
+                                               "project new\n"
+                                               "database add \"block.xjf\"\n"
+                                               "case activeselect\n"
+                                               "case database block\n"
+                                               "particletrace new T, box\n"
+                                               "particletrace exportdata \"traces.txt\"\n"
+                                               "export image save \"with.png\", png, 320, 240\n"
+                                               "particletrace delete T\n"
+                                               "export image save \"without.png\", png, 320, 240\n"
+                                               "exit\n";
     QString output;
     const int code = RunBatch(folder.Dir(), folder.Path("batch.pxc"), &output);
     ASSERT_EQ(code, 0) << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("Created new particle trace \"T\"")))
         << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("Particle trace data exported to file \"traces.txt\".")))
+    EXPECT_TRUE(
+        output.contains(QStringLiteral("Particle trace data exported to file \"traces.txt\".")))
         << output.toStdString();
 
     // The file holds the eight traces of the box, as the command in process
