@@ -202,6 +202,15 @@ TEST_F(ParticleTraceCommands, ABoxAboveTheTraceLimitIsRefusedAndAddsNothing)
     EXPECT_EQ(box->GetBoxParams()->countY, 2);
     EXPECT_EQ(static_cast<NGView*>(NGGetActiveView())->GetSeedBoxParams().countY, 2);
 
+    // Counts outside 1..1000 are refused as values.
+    ASSERT_TRUE(box->IsSelected());
+    for (const char* text : {"0", "1001", "-3"})
+    {
+        EXPECT_LT(Traces(viewCase)->SetPropertyFromText(1710, XJString(text), 0), 256) << text;
+        EXPECT_EQ(box->GetBoxParams()->countX, 100) << text;
+    }
+    EXPECT_EQ(box->GetNumTraces(), 400);
+
     // The limit is a setting.
     NGSettings* settings = NGGetSettings();
     ASSERT_NE(settings, nullptr);
@@ -272,7 +281,14 @@ TEST_F(ParticleTraceCommands, NewSingleTracesRectanglesAndNames)
     EXPECT_EQ(engineNorm(), 2);
     EXPECT_FALSE(manager->GetParticleTrace(0)->GetForward());
 
+    // With the preference on, a new trace shows the parts as outlines.
+    NGObjectClass* parts = viewCase->GetObjectClassManager()->FindByType(8);
+    ASSERT_NE(parts, nullptr);
+    ASSERT_GT(parts->GetNumPropertiesObjects(), 0);
+    EXPECT_NE(parts->GetPropertiesObject(0)->FindValue(64)->GetInt(), 3);
+    ASSERT_TRUE(NGGetSettings()->WriteBool("Preferences/NewParticleTraceShowAsOutline", true));
     ASSERT_EQ(Run("particletrace new Other, basic"), 256u) << Messages();
+    EXPECT_EQ(parts->GetPropertiesObject(0)->FindValue(64)->GetInt(), 3);
     EXPECT_EQ(Object(viewCase, "Other")->GetClassSubType(), 1);
     ClearMessages();
     EXPECT_EQ(Run("particletrace new T, rectangle"), 16u);
