@@ -8,6 +8,7 @@
 #include "NGObjectClass.h"
 #include "NGObjectClassManager.h"
 #include "NGObjectKinds.h"
+#include "NGPlotManager.h"
 #include "NGGlobals.h"
 #include "NGUILink.h"
 #include "NGViewCaseOCManager.h"
@@ -629,6 +630,53 @@ unsigned int NGCommandHandler::ExecuteCommand(NGCommandItem* item, XJParamParser
     }
     case 100228: // selection clear
         return m_selection.Clear();
+    // Cut planes, iso-surfaces and iso-volumes of the active case.
+    case 100119: // cutplane new
+    case 100120: // cutplane delete
+    case 100128: // isosurface new
+    case 100129: // isosurface delete
+    case 100134: // isovolume new
+    case 100135: // isovolume delete
+    {
+        parser.GetFirstParam(text, false, XJParamParser::kReadRest);
+        text.Trim();
+        // The whole text is the name; quotes around it are no part of it.
+        if (text.GetLength() >= 2 && (~text)[0] == '"' && (~text)[text.GetLength() - 1] == '"')
+            text = text.Mid(1, text.GetLength() - 2);
+        switch (item->GetID())
+        {
+        case 100119:
+            return m_cutplane.New(text);
+        case 100120:
+            return m_cutplane.Delete(text, true);
+        case 100128:
+            return m_isosurface.New(text);
+        case 100129:
+            return m_isosurface.Delete(text, true);
+        case 100134:
+            return m_isovolume.New(text);
+        default:
+            return m_isovolume.Delete(text, true);
+        }
+    }
+    case 100121: // cutplane exportslices
+    {
+        if (!parser.GetFirstParam(text, true))
+            return kStatusError;
+        int numbers[6] = {10, 10, 10, 0, 800, 600};
+        for (int& number : numbers)
+            if (!parser.GetNextParam(number) && parser.HasError())
+                return kStatusError;
+        return m_cutplane.Exportslices(text, numbers[0], numbers[1], numbers[2], numbers[3] - 1,
+                                       numbers[4], numbers[5]);
+    }
+    case 100122: // cutplane info
+        return m_cutplane.Info();
+    case 100123: // cutplane clipview
+        parser.GetFirstParam(text, false, XJParamParser::kReadRest);
+        text.Trim();
+        text.MakeLower();
+        return m_cutplane.Clipview(text != "off");
     // Annotations of the active case.
     case 100173: // annotation new
     {
@@ -817,6 +865,37 @@ unsigned int NGCommandHandler::ExecuteCommand(NGCommandItem* item, XJParamParser
         return item->GetID() == 100167 ? m_set.Addelementsinscalarregion(from, to)
                                        : m_set.Removeelementsinscalarregion(from, to);
     }
+    // Plots and their curves.
+    case 100016: // plot new
+        parser.GetFirstParam(text, false);
+        return m_plot.New(text);
+    case 100014: // plot activate
+        parser.GetFirstParam(text, false, XJParamParser::kReadRest);
+        text.Trim();
+        return m_plot.Activate(text);
+    case 100020: // plot saveimage
+    {
+        XJString format;
+        if (!parser.GetFirstParam(text, true))
+            return kStatusError;
+        parser.GetNextParam(format, false, XJParamParser::kReadRest);
+        return m_plot.Saveimage(text, format);
+    }
+    case 100026: // curve new
+    {
+        XJString type;
+        parser.GetFirstParam(text, false);
+        if (!parser.GetNextParam(type, false) || type.IsBlank())
+        {
+            ReportErrorFormatted("No curve type specified");
+            return kStatusError;
+        }
+        return m_curve.New(text, type);
+    }
+    case 100027: // curve delete
+        parser.GetFirstParam(text, false, XJParamParser::kReadRest);
+        text.Trim();
+        return m_curve.Delete(text);
     case ng_command_handler::kTransvalor:
         // Only a FORGE database in the active view takes these; there is
         // no view case to hold one yet.
@@ -835,8 +914,10 @@ unsigned int NGCommandHandler::ExecuteObjectClassCommand(NGCommandItem* item, XJ
     // Project-wide kinds live in the global manager, the others in the
     // active view case's.
     const int kind = item->GetObjectClassType();
-    NGObjectClass* objectClass = (kind & kNGProjectObjectKinds) ? NGGetGlobalObjectClass(kind)
-                                                                : NGGetViewCaseObjectClass(kind);
+    // Curve classes belong to the plots: the active plot's takes them.
+    NGObjectClass* objectClass = kind == 2048                      ? NGGetActiveCurveClass()
+                                 : (kind & kNGProjectObjectKinds) ? NGGetGlobalObjectClass(kind)
+                                                                  : NGGetViewCaseObjectClass(kind);
     if (!objectClass)
         return 17;
     return static_cast<unsigned int>(

@@ -94,10 +94,16 @@ class NGCommandHandler : public XJCommandHandlerBase
     NGCMView& GetViewModule() { return m_view; }
     NGCMResult& GetResultModule() { return m_result; }
     NGCMAnnotation& GetAnnotationModule() { return m_annotation; }
+    NGCMCutplane& GetCutplaneModule() { return m_cutplane; }
+    NGCMIsosurface& GetIsosurfaceModule() { return m_isosurface; }
+    NGCMIsovolume& GetIsovolumeModule() { return m_isovolume; }
     // The main window's menus and the view's context menu run these.
     NGCMPart& GetPartModule() { return m_part; }
     NGCMSet& GetSetModule() { return m_set; }
     NGCMScalar& GetScalarModule() { return m_scalar; }
+    // The plot windows and the derived-curve dialog run these.
+    NGCMPlot& GetPlotModule() { return m_plot; }
+    NGCMCurve& GetCurveModule() { return m_curve; }
     NGCMVector& GetVectorModule() { return m_vector; }
     int GetCommandFileDepth() const { return m_iCommandFileDepth; }
 

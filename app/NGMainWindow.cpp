@@ -137,6 +137,16 @@ NGMainWindow::~NGMainWindow()
     NGLayoutSettings::SaveSettings(this);
 }
 
+QDockWidget* NGMainWindow::CreateDockWindow(const QString& caption)
+{
+    auto* dock = new QDockWidget(caption, this);
+    dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                      QDockWidget::DockWidgetFloatable);
+    addDockWidget(Qt::RightDockWidgetArea, dock);
+    dock->setFloating(true);
+    return dock;
+}
+
 void NGMainWindow::CreateMenus()
 {
     CreateFileMenu();

@@ -12,6 +12,7 @@
 
 class NGCentralWidget;
 class NGCommandWindow;
+class QDockWidget;
 class NGProjectWorkspace;
 class NGPropertiesWidget;
 class NGViewports;
@@ -34,6 +35,8 @@ class NGMainWindow : public XJQMainWindow
     ~NGMainWindow() override;
 
     NGCommandWindow* GetCommandWindow() const { return m_pCommandWindow; }
+    // A new floating dock window with the caption, owned by the main window.
+    QDockWidget* CreateDockWindow(const QString& caption);
     NGProjectWorkspace* GetProjectWorkspace() const { return m_pProjectWorkspace; }
     NGPropertiesWidget* GetPropertiesWidget() const;
     NGViewports* GetViewports() const;

@@ -4,6 +4,7 @@
 #include "NGMainWindow.h"
 
 #include "NGGlobals.h"
+#include "NGPlot.h"
 #include "NGPlotManager.h"
 #include "NGProject.h"
 
@@ -282,15 +283,36 @@ void NGMainWindow::slotRefreshWindowMenu()
 
 void NGMainWindow::AddPlotWindowItems(QMenu* menu)
 {
-    // Plot windows do not exist yet: the plot manager holds none, so the
-    // menu ends with its fixed entries.
-    (void)menu;
+    NGProject* project = NGGetProject();
+    NGPlotManager* plots = project ? project->GetPlotManager() : nullptr;
+    if (!menu || !plots)
+        return;
+    // Entry ids start above the fixed entries of the menu.
+    int next = 10000;
+    for (int i = 0; i < plots->GetNumPlots(); ++i)
+    {
+        NGPlot* plot = plots->GetPlot(i);
+        QDockWidget* dock = plot ? plot->GetDockWindow() : nullptr;
+        if (!dock)
+            continue;
+        const int id = next++;
+        QAction* action = menu->addAction(plot->title().text());
+        action->setData(id);
+        action->setCheckable(true);
+        action->setChecked(dock->isVisible());
+        connect(action, &QAction::triggered, this, [this, id] { slotPlotWindowActivated(id); });
+        m_plotEntryIDs.append(id);
+        m_plotEntryPlotIDs.append(plot->GetID());
+    }
 }
 
 void NGMainWindow::slotPlotWindowActivated(int id)
 {
-    // Only ids recorded at the last showing are known; none are recorded
-    // while there are no plot windows.
-    if (!m_plotEntryIDs.contains(id))
-        return;
+    // Only ids recorded at the last showing are known.
+    const int at = m_plotEntryIDs.indexOf(id);
+    NGProject* project = NGGetProject();
+    NGPlotManager* plots = project ? project->GetPlotManager() : nullptr;
+    NGPlot* plot = at >= 0 && plots ? plots->GetPlotByID(m_plotEntryPlotIDs.value(at)) : nullptr;
+    if (QDockWidget* dock = plot ? plot->GetDockWindow() : nullptr)
+        dock->setVisible(!dock->isVisible());
 }

@@ -1,9 +1,11 @@
 #include "NGOCPlot.h"
 
 #include "NGObjectClassRows.h"
+#include "NGPOPlot.h"
 #include "NGPropertiesObject.h"
 
 #include <iterator>
+#include <new>
 
 namespace ng_oc_plot
 {
@@ -72,4 +74,9 @@ int NGOCPlot::BuildPropInfoTable()
     AddTab(2, "Appearance");
     SetClassKeyword("plot");
     return AppendRows(ng_oc_plot::kRows, static_cast<int>(std::size(ng_oc_plot::kRows))) ? 1 : 0;
+}
+
+NGPropertiesObject* NGOCPlot::CreatePropertiesObject()
+{
+    return new (std::nothrow) NGPOPlot;
 }

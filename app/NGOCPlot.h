@@ -10,6 +10,10 @@ class NGOCPlot : public NGObjectClass
     NGOCPlot();
     ~NGOCPlot() override;
     int BuildPropInfoTable() override;
+
+  protected:
+    // A plot object owning its curve class.
+    NGPropertiesObject* CreatePropertiesObject() override;
 };
 
 #endif

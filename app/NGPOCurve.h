@@ -1,32 +1,238 @@
-// The properties object of one curve of a plot: the curve's name (the
-// base's), its X and Y values and the plot it belongs to; what the curve
-// class's lookups and the plot's axis ranges read. Its values stay in the
-// object until the plot window reads them.
+// The properties object of one curve of a 2D plot: its kind (the class
+// subtype: 2 history, 64 history over all load cases, 4 cross plot, 8
+// length plot, 16 XJF series, 32 cut-plane area, 128 derived), where its
+// values come from (database, view case, results, item, states, series
+// block, length-plot path, cut plane), its legend settings, and the x and y
+// values it computes and hands to its plot window.
 #ifndef NGPOCURVE_H
 #define NGPOCURVE_H
 
 #include "NGPropertiesObject.h"
+
 #include "XJONumericArrays.h"
+#include "XJOPick.h"
+#include "XJOTemplateArray.h"
+#include "XJOValueTypes.h"
+
+#include <memory>
+
+class NGPOPlot;
+class NGPropValDynamicEnum;
+class NGPlot;
+class NGViewCase;
+class TiXmlElement;
+class XJDataInterface;
+class XJDatabase;
+class XJFrameSet;
+class XJSelectionManager;
+class XJSurfacePath;
+class XJVector;
+
+// The items a length plot runs through, with the selection's item type;
+// saved in a project as the element "LengthPlotSpec".
+class XJSelectItemArray : public XJOArray<XJSelectItem>
+{
+  public:
+    int GetItemType() const { return m_iItemType; }
+    void SetItemType(int type) { m_iItemType = type; }
+    // Appends the element "LengthPlotSpec" to the parent; false when it
+    // cannot be made.
+    bool SaveLengthPlotSpec(TiXmlElement* parent) const;
+    // Reads the items of the element (itself "LengthPlotSpec"); missing
+    // attributes read 0. False without an element.
+    bool LoadLengthPlotSpec(const TiXmlElement* element);
+
+  private:
+    int m_iItemType = 0;
+};
 
 class NGPOCurve : public NGPropertiesObject
 {
   public:
-    NGPOCurve() : NGPropertiesObject(2048) {}
-    bool ApplyValue(int, int*, int*) override { return true; }
-    bool ReadValue(int, int*) override { return true; }
+    enum
+    {
+        kHistory = 2,
+        kCross = 4,
+        kLength = 8,
+        kXJFSeries = 16,
+        kCutplaneArea = 32,
+        kHistoryAll = 64,
+        kDerived = 128
+    };
+    enum
+    {
+        kItemSpec = 350,
+        kSource = 352,
+        kXValues = 353,
+        kYValues = 355,
+        kTitle = 357,
+        kLoadCase = 358,
+        kMarker = 361,
+        kMarkerSize = 362,
+        kLine = 363,
+        kMarkerColor = 364,
+        kLineColor = 365,
+        kGetFromSelection = 366,
+        kXJFBlock = 367,
+        kXJFXVariable = 368,
+        kXJFYVariable = 369,
+        kShowMinMax = 370,
+        kShowAverage = 371,
+        kEnableSampling = 372,
+        kNumSamples = 373,
+        kUseIntersectionPoints = 374,
+        kCutplane = 375,
+        kCutplaneAxis = 376,
+        kCutplaneUpdate = 377
+    };
 
+    explicit NGPOCurve(int kind = kHistory);
+    ~NGPOCurve() override;
+
+    // The kind's keyword in the commands ("history", ...) and its code;
+    // 0 for a word that names no kind.
+    static int KindOfKeyword(const XJString& lowerCaseWord);
+    // The kind's default name stem; empty for a kind without one.
+    static XJString DefaultNameStem(int kind);
+
+    int GetKind() const { return m_iClassSubType; }
+    void SetCurveName(const XJString& name);
+    const XJString& GetTitle() const { return m_title; }
+
+    bool ApplyValue(int index, int* status, int* updateFlags) override;
+    bool ReadValue(int index, int* status) override;
+    void ApplyDependencies(NGPropVal* value) override;
+
+    // Recomputes the values when marked changed (and not suspended) and
+    // hands them to the plot window; 1 on success or nothing to do.
+    virtual int UpdateCurveData();
+    // An XJF series curve reopens its file first.
+    int Reload();
+    void UpdateLegendText();
+    // The legend text UpdateLegendText sets: the title, and with either
+    // flag a line of the minimum, maximum and average of the y values.
+    XJString GetLegendText() const;
+    void Replot();
+    void GetAxisTitles(XJString& xTitle, XJString& yTitle);
+    XJString GetXTitle();
+
+    void InitFromViewCase(NGViewCase* viewCase);
+    void SetupLengthPlotFromSelection(XJFrameSet* viewCase, XJSelectionManager* selection);
+    void SetupLengthPath();
+    XJSelectItemArray& GetLengthPlotItems() { return m_lengthItems; }
+    bool WriteLengthPlotSpec(TiXmlElement* parent) const
+    {
+        return m_lengthItems.SaveLengthPlotSpec(parent);
+    }
+    bool ReadLengthPlotSpec(const TiXmlElement* element)
+    {
+        return m_lengthItems.LoadLengthPlotSpec(element);
+    }
+
+    // Plot and window.
+    void SetPlot(NGPropertiesObject* plot);
+    NGPOPlot* GetPlot() const { return m_pPlot; }
+    NGPlot* GetPlotWindow() const;
+    int GetCurveKey() const { return m_iCurveKey; }
+    void SetCurveKey(int key) { m_iCurveKey = key; }
+
+    // Values.
     XJFloatArray& GetXValues() { return m_x; }
     XJFloatArray& GetYValues() { return m_y; }
     const XJFloatArray& GetXValues() const { return m_x; }
     const XJFloatArray& GetYValues() const { return m_y; }
-    // The plot's properties object (not owned).
-    void SetPlot(NGPropertiesObject* plot) { m_pPlot = plot; }
-    NGPropertiesObject* GetPlot() const { return m_pPlot; }
+    void SetValues(const XJFloatArray& x, const XJFloatArray& y);
+
+    // Sources.
+    int GetDatabaseID() const { return m_iDatabaseID; }
+    void SetDatabaseID(int id) { m_iDatabaseID = id; }
+    int GetViewCaseID() const { return m_iViewCaseID; }
+    void SetViewCaseID(int id) { m_iViewCaseID = id; }
+    int GetLoadCaseID() const { return m_iLoadCaseID; }
+    const XJIntArray& GetStateIDs() const { return m_stateIDs; }
+    void SetStates(int loadCaseID, const XJIntArray& stateIDs);
+    const XJResultID& GetXResult() const { return m_xResult; }
+    const XJResultID& GetYResult() const { return m_yResult; }
+    void SetXResult(const XJResultID& id) { m_xResult = id; }
+    void SetYResult(const XJResultID& id) { m_yResult = id; }
+    int GetItemType() const { return m_iItemType; }
+    const XJPartItem& GetItem() const { return m_item; }
+    void SetItem(int type, const XJPartItem& item)
+    {
+        m_iItemType = type;
+        m_item = item;
+    }
+    int GetXJFBlockIndex() const { return m_iXJFBlock; }
+    void SetXJFBlockIndex(int index) { m_iXJFBlock = index; }
+    int GetCutplaneID() const { return m_iCutplaneID; }
+    void SetCutplaneID(int id) { m_iCutplaneID = id; }
+    int GetCutplaneAxis() const { return m_iCutplaneAxis; }
+    void SetCutplaneAxis(int axis) { m_iCutplaneAxis = axis; }
+    XJSurfacePath* GetSurfacePath() const { return m_pPath.get(); }
+    bool IsChanged() const { return m_bChanged; }
+    void SetChanged(bool changed = true) { m_bChanged = changed; }
+    void SetUpdateSuspended(bool on) { m_bUpdatesSuspended = on; }
+    void SetShowMinMax(bool on) { m_bShowMinMax = on; }
+    void SetShowAverage(bool on) { m_bShowAverage = on; }
+    void SetTitle(const XJString& title) { m_title = title; }
+
+    XJFrameSet* GetViewCase() const;
+    XJDatabase* GetDatabase() const;
+    XJDataInterface* GetDataInterface() const;
+
+    // Rules of items: valid for the type, the query's item kind, the user
+    // id the values carry.
+    static bool IsItemValid(int itemType, const XJPartItem& item);
+    static int QueryItemKind(int itemType);
+
+    // The area of a closed polygon: half the length of the sum of the
+    // cross products of its consecutive corners. It does not depend on how
+    // the polygon lies in space.
+    static double PolygonArea(const XJVector* corners, int count);
+
+    // The choices of an XJF series curve: its database's 2D series blocks,
+    // and the x (368) or y (369) variables of its block.
+    int BuildXJFBlockList(NGPropValDynamicEnum* value);
+    int BuildXJFVariableList(int propertyID, NGPropValDynamicEnum* value);
+    bool HasMultipleXJFVariables();
+
+    // The computations by kind; 1 on success.
+    int ComputeQueryValues();
+    int ComputeXJFSeriesValues();
+    int ComputeLengthValues();
+    int ComputeCutplaneAreaValues();
 
   private:
+    int SelectStatesOfLoadCase(int loadCaseID);
+    void ReportQueryError(XJDataInterface* dataInterface);
+    int ItemUserID(const XJDatabase* database) const;
+    bool ApplyItem(NGPropVal* value, int* status);
+    void RefreshForKind(int id, int kinds);
+    void UpdateCutPlanes();
+    void RedrawActiveView();
+
+    int m_iCurveKey;
     XJFloatArray m_x;
     XJFloatArray m_y;
-    NGPropertiesObject* m_pPlot = nullptr;
+    NGPOPlot* m_pPlot; // not owned
+    int m_iDatabaseID;
+    int m_iViewCaseID;
+    XJResultID m_xResult;
+    XJResultID m_yResult;
+    int m_iXJFBlock;
+    int m_iLoadCaseID;
+    XJIntArray m_stateIDs;
+    int m_iItemType;
+    XJPartItem m_item;
+    XJSelectItemArray m_lengthItems;
+    std::unique_ptr<XJSurfacePath> m_pPath;
+    bool m_bChanged;
+    bool m_bUpdatesSuspended;
+    int m_iCutplaneID;
+    int m_iCutplaneAxis;
+    XJString m_title;
+    bool m_bShowMinMax;
+    bool m_bShowAverage;
 };
 
 #endif

@@ -1,14 +1,91 @@
 #include "NGPlotManager.h"
 
+#include "NGCMPlot.h"
+#include "NGCommandHandler.h"
+#include "NGGlobals.h"
+#include "NGMainWindow.h"
+#include "NGOCCurve.h"
+#include "NGObjectClass.h"
+#include "NGPOCurve.h"
+#include "NGPOPlot.h"
+#include "NGPlot.h"
+#include "NGProject.h"
+
+#include "XJOObject.h"
+
+#include <QDockWidget>
+
 #include <cstddef>
+#include <new>
 
 NGPlotManager::NGPlotManager() : m_iActivePlotID(-1) {}
 
+// The windows went with RemoveAllPlots when the project closed; none is
+// deleted here.
 NGPlotManager::~NGPlotManager() = default;
 
-NGPlot* NGPlotManager::GetActivePlot() const
+int NGPlotManager::CreatePlot(NGPOPlot* plot)
 {
-    return GetPlotByID(m_iActivePlotID);
+    if (!plot || FindIndexByID(plot->GetID()) >= 0)
+        return 0;
+    NGMainWindow* main = NGGetMainWindow();
+    QDockWidget* dock = main ? main->CreateDockWindow(QStringLiteral("Plot"))
+                             : new (std::nothrow) QDockWidget(QStringLiteral("Plot"));
+    if (!dock)
+        return XJAllocationError("NGPlotManager::CreatePlot", __FILE__, __LINE__);
+    dock->resize(320, 240);
+    NGPlot* window = new (std::nothrow) NGPlot(dock, plot->GetID(), plot->GetName(), nullptr);
+    if (!window)
+    {
+        delete dock;
+        return XJAllocationError("NGPlotManager::CreatePlot", __FILE__, __LINE__);
+    }
+    dock->setWidget(window);
+    window->SetPlotObject(plot);
+    window->SetDockWindow(dock);
+    if (NGObjectClass* curves = plot->GetCurveClass())
+        for (int i = 0; i < curves->GetNumPropertiesObjects(); ++i)
+            if (auto* curve = dynamic_cast<NGPOCurve*>(curves->GetPropertiesObject(i)))
+                window->AddCurve(curve);
+    m_plots.push_back(window);
+    // Laid out at the new size before it is placed.
+    window->hide();
+    window->show();
+    dock->hide();
+    dock->show();
+    if (main)
+        dock->move(main->mapToGlobal(QPoint(main->width() - dock->width() - 3, 50)));
+    return 1;
+}
+
+int NGPlotManager::RemovePlot(int id)
+{
+    const int index = FindIndexByID(id);
+    if (index < 0)
+        return 0;
+    QPointer<NGPlot> window = m_plots[static_cast<size_t>(index)];
+    m_plots.erase(m_plots.begin() + index);
+    // The dock window is the widget's parent: deleting it deletes both.
+    if (QDockWidget* dock = window ? window->GetDockWindow() : nullptr)
+    {
+        if (NGMainWindow* main = NGGetMainWindow())
+            main->removeDockWidget(dock);
+        delete dock;
+    }
+    else
+        delete window.data();
+    return 1;
+}
+
+int NGPlotManager::RemoveAllPlots()
+{
+    while (!m_plots.empty())
+    {
+        NGPlot* last = m_plots.back().data();
+        if (!last || !RemovePlot(last->GetID()))
+            m_plots.pop_back();
+    }
+    return GetNumPlots();
 }
 
 NGPlot* NGPlotManager::GetPlot(int index) const
@@ -18,9 +95,59 @@ NGPlot* NGPlotManager::GetPlot(int index) const
     return m_plots[static_cast<size_t>(index)];
 }
 
-// Plots carry their ids once plot windows exist; none is held before.
+int NGPlotManager::FindIndexByID(int id) const
+{
+    for (size_t i = 0; i < m_plots.size(); ++i)
+        if (m_plots[i] && m_plots[i]->GetID() == id)
+            return static_cast<int>(i);
+    return -1;
+}
+
 NGPlot* NGPlotManager::GetPlotByID(int id) const
 {
-    (void)id;
-    return nullptr;
+    return GetPlot(FindIndexByID(id));
+}
+
+NGPlot* NGPlotManager::GetActivePlotWindow() const
+{
+    return m_iActivePlotID < 0 ? nullptr : GetPlotByID(m_iActivePlotID);
+}
+
+NGPOPlot* NGPlotManager::GetActivePlot() const
+{
+    NGPlot* window = GetActivePlotWindow();
+    return window ? window->GetPlotObject() : nullptr;
+}
+
+NGPOPlot* NGPlotManager::GetOrCreatePlotObject(int id, bool create)
+{
+    if (id != -1)
+        if (NGPlot* window = GetPlotByID(id))
+            return window->GetPlotObject();
+    if (!create)
+        return nullptr;
+    NGCommandHandler* handler = NGGetCommandHandler();
+    if (!handler)
+        return nullptr;
+    handler->GetPlotModule().New(XJString(""));
+    NGPlot* last = GetPlot(GetNumPlots() - 1);
+    NGPOPlot* plot = last ? last->GetPlotObject() : nullptr;
+    if (!plot)
+        return nullptr;
+    if (NGObjectClass* plots = NGGetGlobalObjectClass(1024))
+    {
+        XJIntArray ids;
+        ids.Add(plot->GetID());
+        plots->SetSelectedObjectIDs(ids);
+    }
+    handler->GetPlotModule().Activate(plot->GetName());
+    return plot;
+}
+
+NGObjectClass* NGGetActiveCurveClass()
+{
+    NGProject* project = NGGetProject();
+    NGPlotManager* plots = project ? project->GetPlotManager() : nullptr;
+    NGPOPlot* plot = plots ? plots->GetActivePlot() : nullptr;
+    return plot ? plot->GetCurveClass() : nullptr;
 }

@@ -1,12 +1,16 @@
-// The container of the project's plot windows. Plot windows join with the
-// 2D plots; until then the container stays empty and every lookup answers
-// none.
+// The project's plot windows, in creation order, and the id of the active
+// plot. The list does not own the windows: each lives in its dock window,
+// which the manager deletes when the plot goes.
 #ifndef NGPLOTMANAGER_H
 #define NGPLOTMANAGER_H
 
+#include <QPointer>
+
 #include <vector>
 
+class NGObjectClass;
 class NGPlot;
+class NGPOPlot;
 
 class NGPlotManager
 {
@@ -16,18 +20,37 @@ class NGPlotManager
     NGPlotManager(const NGPlotManager&) = delete;
     NGPlotManager& operator=(const NGPlotManager&) = delete;
 
-    // -1 when no plot is active.
-    int GetActivePlotID() const { return m_iActivePlotID; }
-    // Null when the active id names no plot.
-    NGPlot* GetActivePlot() const;
+    // 1 when made; 0 when the plot object has a window already or the
+    // widget could not be made.
+    int CreatePlot(NGPOPlot* plot);
+    // 1 when the window of the id was closed and deleted, 0 without one.
+    int RemovePlot(int id);
+    // Last first; the number left, 0.
+    int RemoveAllPlots();
+
     int GetNumPlots() const { return static_cast<int>(m_plots.size()); }
     // Null outside 0 .. GetNumPlots() - 1.
     NGPlot* GetPlot(int index) const;
     NGPlot* GetPlotByID(int id) const;
+    int FindIndexByID(int id) const;
+
+    // -1 when no plot is active; nothing is checked or announced.
+    void SetActivePlotID(int id) { m_iActivePlotID = id; }
+    int GetActivePlotID() const { return m_iActivePlotID; }
+    NGPlot* GetActivePlotWindow() const;
+    // The active window's plot object; null when none.
+    NGPOPlot* GetActivePlot() const;
+    // The plot object of the window with the id; with create, a new plot
+    // ("plot new") when none has it.
+    NGPOPlot* GetOrCreatePlotObject(int id, bool create);
 
   private:
-    std::vector<NGPlot*> m_plots; // not owned until plot windows exist
+    // Not owned; a window the main window took with it reads null.
+    std::vector<QPointer<NGPlot>> m_plots;
     int m_iActivePlotID;
 };
+
+// The curve class of the project's active plot; null when none.
+NGObjectClass* NGGetActiveCurveClass();
 
 #endif

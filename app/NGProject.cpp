@@ -103,6 +103,9 @@ bool NGProject::CreateNew(bool createDefaults)
 
 void NGProject::Clear()
 {
+    // The plot windows go first: their dock windows belong to the main window.
+    if (m_pPlotManager)
+        m_pPlotManager->RemoveAllPlots();
     if (m_pApplication)
     {
         if (XJDataManager* data = m_pApplication->GetDataManager())

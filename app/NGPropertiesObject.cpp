@@ -2,7 +2,10 @@
 
 #include "NGObjectClass.h"
 #include "NGPOAnnotation.h"
+#include "NGPOCutplane.h"
 #include "NGPODisplacement.h"
+#include "NGPOIsosurface.h"
+#include "NGPOIsovolume.h"
 #include "NGPOPart.h"
 #include "NGPOScalar.h"
 #include "NGPOSet.h"
@@ -28,25 +31,6 @@ NGPropertiesObject::~NGPropertiesObject()
     m_pObjectClass = nullptr;
 }
 
-namespace
-{
-// Objects of a case kind whose engine link is not written yet: they carry
-// their id, name and selection so the case's lists and selections work,
-// read nothing and refuse every apply.
-class NGPOUnlinked : public NGPropertiesObject
-{
-  public:
-    explicit NGPOUnlinked(int classType) : NGPropertiesObject(classType) {}
-    bool ApplyValue(int, int* status, int*) override
-    {
-        if (status)
-            *status = 17;
-        return false;
-    }
-    bool ReadValue(int, int*) override { return true; }
-};
-} // namespace
-
 NGPropertiesObject* NGPropertiesObject::CreateForClassType(int classType)
 {
     // The kinds join here as they are built; until then a class type has
@@ -68,9 +52,11 @@ NGPropertiesObject* NGPropertiesObject::CreateForClassType(int classType)
     case kViewcase:
         return new (std::nothrow) NGPOViewcase;
     case kCutplane:
+        return new (std::nothrow) NGPOCutplane;
     case kIsosurface:
+        return new (std::nothrow) NGPOIsosurface;
     case kIsovolume:
-        return new (std::nothrow) NGPOUnlinked(classType);
+        return new (std::nothrow) NGPOIsovolume;
     case kAnnotation:
         return new (std::nothrow) NGPOAnnotation;
     default:

@@ -7,6 +7,7 @@
 #include "NGObjectList.h"
 #include "NGPWBase.h"
 #include "XJOString.h"
+#include "XJOStringArray.h"
 
 #include <QScrollArea>
 #include <QWidget>

@@ -5,6 +5,7 @@
 #include "NGPropVal.h"
 #include "NGPropertiesObject.h"
 #include "NGSettings.h"
+#include "NGPOCutplane.h"
 #include "NGViewCaseOCManager.h"
 #include "NGView.h"
 #include "NGViewManager.h"
@@ -531,25 +532,14 @@ void NGViewCase::UpdateCutPlaneClipPlanes(const XJFramePosition* position)
         XJClipPlane* clip = clipPlanes->FindClipPlane(cutPlane->GetAssociatedClipPlaneID());
         if (!clip)
             continue;
-        // A cut plane without its properties object has no offset.
+        // A cut plane without its properties object has no offset. The
+        // objects are found by id: their order need not be the manager's.
         float offset = 0.0f;
-        NGPropertiesObject* object = objects && i < objects->GetNumPropertiesObjects()
-                                         ? objects->GetPropertiesObject(i)
-                                         : nullptr;
+        const NGPropertiesObject* object =
+            objects ? objects->FindPropertiesObject(cutPlane->GetID()) : nullptr;
         if (const NGPropVal* value = object ? object->FindValue(226) : nullptr)
             offset = value->GetFloat();
-        const XJVector normal = cutPlane->GetNormal();
-        const float length =
-            std::sqrt(normal.x * normal.x + normal.y * normal.y + normal.z * normal.z);
-        XJVector point = cutPlane->GetPosition();
-        if (length > 0.0f)
-        {
-            const float s = extent * std::fabs(offset) / length;
-            point =
-                XJVector(point.x - normal.x * s, point.y - normal.y * s, point.z - normal.z * s);
-        }
-        clip->SetPlane(normal.x, normal.y, normal.z,
-                       -(normal.x * point.x + normal.y * point.y + normal.z * point.z));
+        NGPOCutplane::PlaceClipPlane(*clip, *cutPlane, extent, offset);
     }
 }
 

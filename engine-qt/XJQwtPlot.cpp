@@ -138,7 +138,7 @@ bool XJQwtPlot::SaveImageWithFilter(const XJString& fileName, const QString& sel
 
 QPixmap XJQwtPlot::GrabPlotImage(QwtPlot* plot)
 {
-    plot->setUpdatesEnabled(false);
+    // Updates stay on: a widget whose updates are off renders nothing.
     const bool blocked = plot->blockSignals(true);
     const bool visible = plot->isVisible();
     QPalette palette = plot->palette();
@@ -158,7 +158,6 @@ QPixmap XJQwtPlot::GrabPlotImage(QwtPlot* plot)
     plot->setFrameStyle(QFrame::Panel | QFrame::Raised);
     if (canvas)
         canvas->setFrameStyle(canvasStyle);
-    plot->setUpdatesEnabled(true);
     plot->blockSignals(blocked);
     plot->setVisible(visible);
     return pixmap;

@@ -442,7 +442,9 @@ TEST(ViewCaseClasses, ClassesComeInTheirOrder)
     }
     NGViewCaseOCManager fresh;
     fresh.SetViewCase(c.viewCase);
-    EXPECT_EQ(fresh.CreateObjectClasses(), fresh.GetNumObjectClasses() == 10);
+    // Made first, then counted: the order of a call's arguments is the compiler's.
+    const bool made = fresh.CreateObjectClasses();
+    EXPECT_EQ(made, fresh.GetNumObjectClasses() == 10);
 }
 
 TEST(ViewCaseClasses, ScalarsWithoutMetadataAreNamedByID)

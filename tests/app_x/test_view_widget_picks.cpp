@@ -449,13 +449,16 @@ TEST_F(ViewWidgetPicks, AWheelStepDragsThePlaneLocatorOfTheOneSelectedCutPlane)
     EXPECT_NEAR(plane->m_zAxis.Dot(normal), 1.0f, 1e-5f);
     EXPECT_FALSE(plane->IsDragging());
 
+    // The drag moved the cut plane itself.
+    EXPECT_NEAR(cut->GetPosition().z, expected.z, 0.02f * step);
+
     // The locator shows the cut plane while exactly Ctrl and Shift are held.
     const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
     plane = m_view->GetPlaneLocator();
     m_widget->ApplyLocatorModifiers(ctrlShift);
     EXPECT_TRUE(m_view->IsPlaneLocatorShown());
-    EXPECT_EQ(plane->m_position.x, start.x);
-    EXPECT_EQ(plane->m_position.z, start.z);
+    EXPECT_EQ(plane->m_position.x, cut->GetPosition().x);
+    EXPECT_EQ(plane->m_position.z, cut->GetPosition().z);
     m_widget->ApplyLocatorModifiers(ctrlShift | Qt::AltModifier);
     EXPECT_FALSE(m_view->IsPlaneLocatorShown());
     m_widget->ApplyLocatorModifiers(ctrlShift);

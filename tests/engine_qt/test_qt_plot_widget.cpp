@@ -110,6 +110,29 @@ TEST(QtPlotWidget, SaveTakesTheFiltersExtensionAndFormat)
     EXPECT_FALSE(QFile::exists(QString::fromStdString(TempPath("none.xyz"))));
 }
 
+TEST(QtPlotWidget, TheSavedImageShowsTheCurve)
+{
+    QT_TEST_REQUIRE_APP();
+    XJQwtPlot plot;
+    plot.resize(300, 200);
+    QwtPlotCurve* curve = AddCurve(plot, {0, 1, 2}, {0, 2, 1});
+    curve->setPen(QPen(QColor(225, 0, 0), 3));
+    plot.replot();
+    const std::string path = TempPath("curve_drawn.png");
+    ASSERT_TRUE(plot.SaveImage(path.c_str(), "PNG"));
+    const QImage image(QString::fromStdString(path), "PNG");
+    ASSERT_FALSE(image.isNull());
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+        {
+            const QRgb p = image.pixel(x, y);
+            red += qRed(p) > 180 && qGreen(p) < 80 && qBlue(p) < 80;
+        }
+    // A line across the canvas, not a blank picture.
+    EXPECT_GT(red, 100);
+}
+
 TEST(QtPlotWidget, AxisLimitsAndSteps)
 {
     QT_TEST_REQUIRE_APP();

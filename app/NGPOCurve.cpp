@@ -1,0 +1,1356 @@
+#include "NGPOCurve.h"
+
+#include "NGDatabase.h"
+#include "NGCommandModule.h"
+#include "NGGlobals.h"
+#include "NGObjectClass.h"
+#include "NGPOPlot.h"
+#include "NGPlot.h"
+#include "NGPlotManager.h"
+#include "NGProject.h"
+#include "NGPropInfo.h"
+#include "NGUILink.h"
+#include "NGViewCase.h"
+
+#include "XJODataFEMElements.h"
+#include "XJODataFEMGeometry.h"
+#include "XJODataInterface.h"
+#include "XJODataManager.h"
+#include "XJODataMetaData.h"
+#include "XJODataMetaInfo.h"
+#include "XJODataQuery.h"
+#include "XJODataValues.h"
+#include "XJODatabase.h"
+#include "XJODerivedObjects.h"
+#include "XJODisplayGeometry.h"
+#include "XJODisplayNodes.h"
+#include "XJOFrame.h"
+#include "XJOFrameGenerator.h"
+#include "XJOFrameSet.h"
+#include "XJOFrameSetManager.h"
+#include "XJOIFS.h"
+#include "XJOPart.h"
+#include "XJOSelection.h"
+#include "XJOSurfacePath.h"
+#include "XJOView.h"
+#include "XJOViewManager.h"
+#include "XJOXJFInterface.h"
+#include "XJOXJFxInterface.h"
+#include "XJOXmlDocument.h"
+
+#include <qwt_plot_curve.h>
+#include <qwt_symbol.h>
+
+#include <cmath>
+#include <new>
+#include <unordered_map>
+#include <vector>
+
+namespace ng_po_curve
+{
+constexpr float kUndefinedAbove = 2.99e38f;
+constexpr float kUndefined = 3.4028235e38f;
+
+struct KindRow
+{
+    const char* keyword;
+    int kind;
+    const char* stem;
+};
+const KindRow kKinds[] = {
+    {"history", NGPOCurve::kHistory, "History Curve "},
+    {"historyall", NGPOCurve::kHistoryAll, "History Curve (All Load Cases) "},
+    {"cross", NGPOCurve::kCross, "Cross Curve "},
+    {"length", NGPOCurve::kLength, "Length Plot Curve "},
+    {"xjf", NGPOCurve::kXJFSeries, "XJF Plot Curve "},
+    {"cutplanearea", NGPOCurve::kCutplaneArea, "Cutplane Area Curve "},
+};
+
+const XJDataStateInfo* FindStateInfo(const XJDatabaseMetaData* meta, int stateID)
+{
+    for (int i = 0; meta && i < meta->m_apStateInfo.GetNumItems(); ++i)
+    {
+        const XJDataStateInfo* info = meta->m_apStateInfo[i];
+        if (info && info->m_iID == stateID)
+            return info;
+    }
+    return nullptr;
+}
+
+XJString ErrorText(const XJErrorBase& holder)
+{
+    const XJError* error = holder.GetErrorRecord();
+    if (!error)
+        return XJString("");
+    return error->GetText().IsEmpty() ? XJString(XJGetErrorText(error->GetCode()))
+                                      : error->GetText();
+}
+
+// Curve messages go to the user through the UI link, with the source's
+// errors as details when there is a source; 0 for the caller to return.
+int Report(XJErrorBase* source, const char* text)
+{
+    if (NGUILink* link = NGGetUILink())
+    {
+        if (source)
+            link->ReportEngineError(source, XJString(text));
+        else
+            link->ReportErrorText(XJString(text));
+    }
+    return 0;
+}
+
+void Empty(XJFloatArray& a)
+{
+    a.Remove(0, a.GetNumItems());
+}
+
+// The attributes of one item of a length plot, in their saved order.
+void WriteSelectItem(TiXmlElement* e, const XJSelectItem& item)
+{
+    XJXmlElement::SetAttributeInt(e, "ubPartType", item.m_nPartType);
+    XJXmlElement::SetAttributeInt(e, "partTypeItem.iID", item.m_partTypeItem.second);
+    XJXmlElement::SetAttributeInt(e, "partTypeItem.iIdx", item.m_partTypeItem.first);
+    XJXmlElement::SetAttributeInt(e, "iPartTypeVersion", item.m_iPartItemVersion);
+    XJXmlElement::SetAttributeInt(e, "iGeometryID", item.m_iGeometryID);
+    XJXmlElement::SetAttributeInt(e, "iFEMModelID", item.m_iFEMModelID);
+    XJXmlElement::SetAttributeInt(e, "part.iID", item.m_part.second);
+    XJXmlElement::SetAttributeInt(e, "part.iIdx", item.m_part.first);
+    XJXmlElement::SetAttributeInt(e, "frame.iID", item.m_frame.second);
+    XJXmlElement::SetAttributeInt(e, "frame.iIdx", item.m_frame.first);
+    XJXmlElement::SetAttributeInt(e, "element.iID", item.m_element.second);
+    XJXmlElement::SetAttributeInt(e, "element.iIdx", item.m_element.first);
+    XJXmlElement::SetAttributeInt(e, "node.iID", item.m_node.second);
+    XJXmlElement::SetAttributeInt(e, "node.iIdx", item.m_node.first);
+    XJXmlElement::SetAttributeInt(e, "iPolygonIdx", item.m_iPolygonIndex);
+    XJXmlElement::SetAttributeInt(e, "iEdgeIdx", item.m_iEdgeIndex);
+    XJXmlElement::SetAttributeInt(e, "ubElementNode", item.m_nElementNode);
+    XJXmlElement::SetAttributeInt(e, "ubElementFace", item.m_nElementFace);
+    XJXmlElement::SetAttributeInt(e, "ubElementFaceNode", item.m_nElementFaceNode);
+    XJXmlElement::SetAttributeFloat(e, "intersectPoint.x", item.m_coordinate.x);
+    XJXmlElement::SetAttributeFloat(e, "intersectPoint.y", item.m_coordinate.y);
+    XJXmlElement::SetAttributeFloat(e, "intersectPoint.z", item.m_coordinate.z);
+}
+
+void ReadSelectItem(const TiXmlElement* e, XJSelectItem& item)
+{
+    auto i = [e](const char* name) { return XJXmlElement::GetAttributeInt(e, name, 0); };
+    auto f = [e](const char* name) { return XJXmlElement::GetAttributeFloat(e, name, 0.0f); };
+    item.m_nPartType = uint8_t(i("ubPartType"));
+    item.m_partTypeItem.second = i("partTypeItem.iID");
+    item.m_partTypeItem.first = i("partTypeItem.iIdx");
+    item.m_iPartItemVersion = i("iPartTypeVersion");
+    item.m_iGeometryID = i("iGeometryID");
+    item.m_iFEMModelID = i("iFEMModelID");
+    item.m_part.second = i("part.iID");
+    item.m_part.first = i("part.iIdx");
+    item.m_frame.second = i("frame.iID");
+    item.m_frame.first = i("frame.iIdx");
+    item.m_element.second = i("element.iID");
+    item.m_element.first = i("element.iIdx");
+    item.m_node.second = i("node.iID");
+    item.m_node.first = i("node.iIdx");
+    item.m_iPolygonIndex = i("iPolygonIdx");
+    item.m_iEdgeIndex = i("iEdgeIdx");
+    item.m_nElementNode = uint8_t(i("ubElementNode"));
+    item.m_nElementFace = uint8_t(i("ubElementFace"));
+    item.m_nElementFaceNode = uint8_t(i("ubElementFaceNode"));
+    item.m_coordinate = XJVector(f("intersectPoint.x"), f("intersectPoint.y"),
+                                 f("intersectPoint.z"));
+}
+} // namespace ng_po_curve
+
+// -- length-plot items ---------------------------------------------------------------
+
+bool XJSelectItemArray::SaveLengthPlotSpec(TiXmlElement* parent) const
+{
+    if (!parent)
+        return false;
+    auto* spec = new (std::nothrow) TiXmlElement("LengthPlotSpec");
+    if (!spec)
+        return false;
+    XJXmlElement::SetAttributeInt(spec, "ItemType", m_iItemType);
+    for (int i = 0; i < GetNumItems(); ++i)
+    {
+        auto* child = new (std::nothrow) TiXmlElement("SelectItem");
+        if (!child)
+        {
+            delete spec;
+            return false;
+        }
+        ng_po_curve::WriteSelectItem(child, (*this)[i]);
+        spec->LinkEndChild(child);
+    }
+    parent->LinkEndChild(spec);
+    return true;
+}
+
+bool XJSelectItemArray::LoadLengthPlotSpec(const TiXmlElement* element)
+{
+    if (!element)
+        return false;
+    SetSize(0);
+    m_iItemType = XJXmlElement::GetAttributeInt(element, "ItemType", 0);
+    for (const TiXmlElement* e = element->FirstChildElement("SelectItem"); e;
+         e = e->NextSiblingElement("SelectItem"))
+    {
+        XJSelectItem item;
+        ng_po_curve::ReadSelectItem(e, item);
+        if (!SetAt(GetNumItems(), item))
+            return false;
+    }
+    return true;
+}
+
+// -- construction --------------------------------------------------------------------
+
+NGPOCurve::NGPOCurve(int kind)
+    : NGPropertiesObject(2048), m_iCurveKey(-1), m_pPlot(nullptr), m_iDatabaseID(-1),
+      m_iViewCaseID(-1), m_iXJFBlock(-1), m_iLoadCaseID(-1), m_iItemType(0),
+      m_pPath(new (std::nothrow) XJSurfacePath), m_bChanged(true), m_bUpdatesSuspended(false),
+      m_iCutplaneID(-1), m_iCutplaneAxis(0), m_bShowMinMax(false), m_bShowAverage(false)
+{
+    SetClassName("NGPOCurve");
+    m_iClassSubType = kind;
+}
+
+NGPOCurve::~NGPOCurve() = default;
+
+int NGPOCurve::KindOfKeyword(const XJString& word)
+{
+    for (const auto& row : ng_po_curve::kKinds)
+        if (word == row.keyword)
+            return row.kind;
+    return 0;
+}
+
+XJString NGPOCurve::DefaultNameStem(int kind)
+{
+    for (const auto& row : ng_po_curve::kKinds)
+        if (row.kind == kind)
+            return XJString(row.stem);
+    return XJString("");
+}
+
+void NGPOCurve::SetCurveName(const XJString& name)
+{
+    m_title = name;
+    SetName(name);
+}
+
+void NGPOCurve::SetPlot(NGPropertiesObject* plot)
+{
+    m_pPlot = dynamic_cast<NGPOPlot*>(plot);
+}
+
+NGPlot* NGPOCurve::GetPlotWindow() const
+{
+    return m_pPlot ? m_pPlot->GetPlotWindow() : nullptr;
+}
+
+void NGPOCurve::SetValues(const XJFloatArray& x, const XJFloatArray& y)
+{
+    m_x = x;
+    m_y = y;
+}
+
+void NGPOCurve::SetStates(int loadCaseID, const XJIntArray& stateIDs)
+{
+    m_iLoadCaseID = loadCaseID;
+    m_stateIDs = stateIDs;
+}
+
+XJFrameSet* NGPOCurve::GetViewCase() const
+{
+    XJFrameSetManager* frameSets = NGGetFrameSetManager();
+    return frameSets && m_iViewCaseID >= 0 ? frameSets->FindFrameSet(m_iViewCaseID) : nullptr;
+}
+
+XJDatabase* NGPOCurve::GetDatabase() const
+{
+    XJDataManager* data = NGGetDataManager();
+    if (!data || m_iDatabaseID < 0)
+        return nullptr;
+    const XJDatabaseINPArray& databases = data->GetDatabases();
+    for (int i = 0; i < databases.GetNumItems(); ++i)
+        if (databases[i] && databases[i]->GetID() == m_iDatabaseID)
+            return databases[i];
+    return nullptr;
+}
+
+XJDataInterface* NGPOCurve::GetDataInterface() const
+{
+    XJDatabase* database = GetDatabase();
+    return database ? database->GetInterface() : nullptr;
+}
+
+// -- items ---------------------------------------------------------------------------
+
+bool NGPOCurve::IsItemValid(int type, const XJPartItem& item)
+{
+    const bool part = item.geometryID >= 0 && item.partID >= 0;
+    if (type >= 5 && type <= 8)
+        return item.itemSubIndex != XJPartItem::kNoSubIndex && item.itemIndex >= 0 && part;
+    if (type >= 1 && type <= 4)
+        return item.itemIndex >= 0 && part;
+    if (type == 9)
+        return part;
+    return type > 9;
+}
+
+int NGPOCurve::QueryItemKind(int type)
+{
+    switch (type)
+    {
+    case 1:
+        return 1;
+    case 4:
+        return 2;
+    case 5:
+        return 3;
+    default:
+        return 99;
+    }
+}
+
+int NGPOCurve::ItemUserID(const XJDatabase* database) const
+{
+    const XJDataFEMGeometry* geometry =
+        database ? database->FindLoadedGeometry(m_item.geometryID) : nullptr;
+    const int partIndex = geometry ? geometry->GetPartIndex(m_item.partID) : -1;
+    const XJDataFEMPart* part =
+        partIndex >= 0 && partIndex < geometry->GetNumParts() ? geometry->GetPart(partIndex) : nullptr;
+    int id = -1;
+    if (part && m_iItemType == 1 && part->GetNodes() && part->GetNodes()->IsValidIndex(m_item.itemIndex))
+        id = part->GetNodes()->GetID(m_item.itemIndex);
+    else if (part && m_iItemType >= 4 && m_iItemType <= 7 && part->GetElements() &&
+             m_item.itemIndex < part->GetElements()->GetNumElements())
+        id = part->GetElements()->GetElementID(m_item.itemIndex);
+    return id >= 0 ? id : m_item.itemIndex + 1;
+}
+
+// -- new curves ----------------------------------------------------------------------
+
+void NGPOCurve::InitFromViewCase(NGViewCase* viewCase)
+{
+    XJFrameGenerator* generator = viewCase ? viewCase->GetFrameGenerator() : nullptr;
+    XJDatabase* database = viewCase ? viewCase->GetDatabase() : nullptr;
+    if (!generator || !database || generator->GetStateIDs().GetNumItems() == 0)
+        return;
+    const XJDatabaseMetaData* meta = database->GetMetaData();
+    const XJDataStateInfo* first = ng_po_curve::FindStateInfo(meta, generator->GetStateIDs()[0]);
+    if (!first || GetKind() == kXJFSeries)
+        return;
+    // No flag brings the load case back to the first one on a later read:
+    // the curve keeps the load case its states were taken from.
+    m_iLoadCaseID = first->m_iParentID;
+    m_iDatabaseID = database->GetID();
+    m_iViewCaseID = viewCase->GetID();
+    m_stateIDs.Remove(0, m_stateIDs.GetNumItems());
+    if (GetKind() == kLength)
+    {
+        if (generator->GetStateIDs().GetNumItems() == 1)
+            m_stateIDs.Add(generator->GetStateIDs()[0]);
+    }
+    else if (GetKind() == kHistoryAll)
+        viewCase->GetStateIDs(m_stateIDs, false);
+    else
+        SelectStatesOfLoadCase(m_iLoadCaseID);
+    m_iItemType = 1;
+}
+
+int NGPOCurve::SelectStatesOfLoadCase(int loadCaseID)
+{
+    XJDatabase* database = GetDatabase();
+    const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
+    if (!meta)
+        return 0;
+    m_stateIDs.Remove(0, m_stateIDs.GetNumItems());
+    for (int i = 0; i < meta->m_apStateInfo.GetNumItems(); ++i)
+    {
+        const XJDataStateInfo* info = meta->m_apStateInfo[i];
+        if (!info || info->m_bGroup || info->m_iParentID != loadCaseID)
+            continue;
+        m_stateIDs.Add(info->m_iID);
+        if (GetKind() == kLength)
+            break;
+    }
+    return 1;
+}
+
+// -- legend --------------------------------------------------------------------------
+
+XJString NGPOCurve::GetLegendText() const
+{
+    XJString text = m_title;
+    if (!m_bShowMinMax && !m_bShowAverage)
+        return text;
+    const int n = m_x.GetNumItems();
+    float lo = 1e30f, hi = -1e30f;
+    for (int i = 0; i < m_y.GetNumItems(); ++i)
+    {
+        if (m_y[i] > ng_po_curve::kUndefinedAbove)
+            continue;
+        lo = std::min(lo, m_y[i]);
+        hi = std::max(hi, m_y[i]);
+    }
+    bool undefined = false;
+    double average = 0.0;
+    if (n >= 2 && m_y.GetNumItems() >= n)
+    {
+        double integral = 0.0;
+        for (int j = 0; j + 1 < n && !undefined; ++j)
+        {
+            if (m_y[j] > ng_po_curve::kUndefinedAbove || m_y[j + 1] > ng_po_curve::kUndefinedAbove)
+                undefined = true;
+            else
+                integral += (double(m_y[j]) + m_y[j + 1]) * 0.5 * (double(m_x[j + 1]) - m_x[j]);
+        }
+        const double span = double(m_x[n - 1]) - m_x[0];
+        average = span > 0.0 ? integral / span : integral;
+    }
+    text += "\n";
+    if (m_bShowMinMax)
+        text += XJString::Format("Min: %g, Max: %g", double(lo), double(hi));
+    if (m_bShowMinMax && m_bShowAverage)
+        text += " ";
+    if (m_bShowAverage)
+        text += undefined ? XJString("Avg: N/A") : XJString::Format("Avg: %g", average);
+    return text;
+}
+
+void NGPOCurve::UpdateLegendText()
+{
+    NGPlot* window = GetPlotWindow();
+    QwtPlotCurve* curve = window ? window->GetCurve(m_iCurveKey) : nullptr;
+    if (curve)
+        curve->setTitle(QString::fromLocal8Bit(~GetLegendText()));
+}
+
+void NGPOCurve::Replot()
+{
+    if (NGPlot* window = GetPlotWindow())
+        window->Replot();
+}
+
+// -- values --------------------------------------------------------------------------
+
+int NGPOCurve::UpdateCurveData()
+{
+    if (!m_bChanged || m_bUpdatesSuspended)
+        return 1;
+    NGWaitCursorScope wait(NGGetUILink());
+    switch (GetKind())
+    {
+    case kLength:
+        return ComputeLengthValues();
+    case kXJFSeries:
+        return ComputeXJFSeriesValues();
+    case kCutplaneArea:
+        return ComputeCutplaneAreaValues();
+    default:
+        break;
+    }
+    NGPlot* window = GetPlotWindow();
+    if (!window)
+        return 0;
+    if (GetKind() == kDerived)
+    {
+        window->UpdateCurve(this);
+        m_bChanged = false;
+        return 1;
+    }
+    return ComputeQueryValues();
+}
+
+void NGPOCurve::ReportQueryError(XJDataInterface* dataInterface)
+{
+    const bool adaptive = dataInterface->GetErrorCode() == 1006;
+    ng_po_curve::Report(dataInterface, adaptive ? "Cannot create plot. Geometry may be adaptive."
+                                                : "Error getting data from interface.");
+}
+
+int NGPOCurve::ComputeQueryValues()
+{
+    NGPlot* window = GetPlotWindow();
+    ng_po_curve::Empty(m_x);
+    ng_po_curve::Empty(m_y);
+    if (!IsItemValid(m_iItemType, m_item) || m_yResult.resultID < 0 ||
+        (GetKind() == kCross && m_xResult.resultID < 0))
+    {
+        if (window)
+            window->UpdateCurve(this);
+        return 1;
+    }
+    if (m_iDatabaseID == -1)
+        return 1;
+    XJDatabase* database = GetDatabase();
+    if (!database)
+        return 0;
+    if (database->GetNumStates() == 0)
+    {
+        if (window)
+            window->UpdateCurve(this);
+        return 1;
+    }
+    XJDataInterface* dataInterface = database->GetInterface();
+    XJDataFEMGeometry* geometry = database->FindLoadedGeometry(m_item.geometryID);
+    if (!dataInterface || !geometry)
+        return 0;
+
+    XJFEMQuerySpec spec;
+    spec.m_aiStateIDs = m_stateIDs;
+    spec.m_iMapping = QueryItemKind(m_iItemType);
+    spec.m_iFEMModelID = m_item.modelID;
+    spec.SetGeometry(geometry);
+    XJFEMQueryItem queryItem;
+    queryItem.m_part = XJIntPair(geometry->GetPartIndex(m_item.partID), m_item.partID);
+    const int userID = ItemUserID(database);
+    queryItem.m_item = XJIntPair(m_item.itemIndex, userID);
+    queryItem.m_iSubIndex = m_item.itemSubIndex;
+    spec.SetItem(queryItem);
+
+    XJDataValueCollection collection;
+    const int partID = m_item.partID;
+    const uint8_t sub = m_item.itemSubIndex;
+    const bool single = m_xResult.resultID == -1 || m_yResult.resultID == -1 ||
+                        m_xResult.secondID == m_yResult.secondID;
+    if (single)
+    {
+        if (m_xResult.resultID != -1)
+            spec.m_aiResultIDs.Add(m_xResult.resultID);
+        if (m_yResult.resultID != -1 && m_yResult.resultID != m_xResult.resultID)
+            spec.m_aiResultIDs.Add(m_yResult.resultID);
+        spec.m_iResultSectionID = m_yResult.secondID;
+        if (!dataInterface->Query(spec, &collection, nullptr))
+        {
+            ReportQueryError(dataInterface);
+            return 0;
+        }
+        collection.GetValues(m_yResult.resultID, -1, partID, userID, sub, &m_y, nullptr, true);
+        if (m_y.GetNumItems() > 0)
+        {
+            if (m_xResult.resultID >= 0)
+                collection.GetValues(m_xResult.resultID, -1, partID, userID, sub, &m_x, nullptr,
+                                     true);
+            else
+            {
+                // One look-up table of the references: a search per state
+                // would cost the square of a long history.
+                const XJDatabaseMetaData* meta = database->GetMetaData();
+                std::unordered_map<int, float> references;
+                for (int i = 0; meta && i < meta->m_apStateInfo.GetNumItems(); ++i)
+                    if (const XJDataStateInfo* info = meta->m_apStateInfo[i])
+                        references.emplace(info->m_iID, info->m_fReferenceValue);
+                for (int i = 0; i < m_y.GetNumItems(); ++i)
+                {
+                    const auto found = i < m_stateIDs.GetNumItems()
+                                           ? references.find(m_stateIDs[i])
+                                           : references.end();
+                    const float reference =
+                        found != references.end() ? found->second : ng_po_curve::kUndefined;
+                    m_x.SetGrow(i, reference > ng_po_curve::kUndefinedAbove ? float(i) : reference);
+                }
+            }
+        }
+    }
+    else
+    {
+        // Results of different sections: one query each. A failing one is
+        // reported like the single query, not left as a silent half curve.
+        const XJResultID* results[2] = {&m_xResult, &m_yResult};
+        XJFloatArray* targets[2] = {&m_x, &m_y};
+        for (int k = 0; k < 2; ++k)
+        {
+            spec.m_aiResultIDs.Remove(0, spec.m_aiResultIDs.GetNumItems());
+            spec.m_aiResultIDs.Add(results[k]->resultID);
+            spec.m_iResultSectionID = results[k]->secondID;
+            collection.Clear();
+            if (!dataInterface->Query(spec, &collection, nullptr))
+            {
+                ng_po_curve::Empty(m_x);
+                ng_po_curve::Empty(m_y);
+                ReportQueryError(dataInterface);
+                return 0;
+            }
+            collection.GetValues(results[k]->resultID, -1, partID, userID, sub, targets[k],
+                                 nullptr, true);
+        }
+    }
+    if (window)
+        window->UpdateCurve(this);
+    m_bChanged = false;
+    return 1;
+}
+
+int NGPOCurve::ComputeXJFSeriesValues()
+{
+    NGPlot* window = GetPlotWindow();
+    XJDataInterface* dataInterface = GetDataInterface();
+    if (!window || !dataInterface || dataInterface->GetNumPlots() < 1)
+        return 0;
+    ng_po_curve::Empty(m_x);
+    ng_po_curve::Empty(m_y);
+    if (!dataInterface->GetPlotValues(m_iXJFBlock, m_xResult.resultID, m_yResult.resultID, &m_x,
+                                      &m_y))
+        return ng_po_curve::Report(dataInterface, "Error getting plot values from XJF file");
+    window->UpdateCurve(this);
+    return 1;
+}
+
+int NGPOCurve::ComputeLengthValues()
+{
+    if (!m_pPath || m_pPath->GetSelectionType() == 0 || m_stateIDs.GetNumItems() == 0)
+        return 0;
+    ng_po_curve::Empty(m_x);
+    ng_po_curve::Empty(m_y);
+    NGPlot* window = GetPlotWindow();
+    if (!window)
+        return 0;
+    const bool ok = m_pPath->GetScalarsOnPath(m_yResult, m_stateIDs[0], m_x, m_y);
+    if (!ok)
+    {
+        if (m_pPath->GetErrorCode() != 0)
+            if (NGUILink* link = NGGetUILink())
+                link->ReportErrorText(ng_po_curve::ErrorText(*m_pPath));
+        ng_po_curve::Empty(m_x);
+        ng_po_curve::Empty(m_y);
+    }
+    window->UpdateCurve(this);
+    return ok ? 1 : 0;
+}
+
+double NGPOCurve::PolygonArea(const XJVector* p, int n)
+{
+    if (!p || n < 3)
+        return 0.0;
+    double sx = 0.0, sy = 0.0, sz = 0.0;
+    for (int k = 0; k < n; ++k)
+    {
+        const XJVector& a = p[k];
+        const XJVector& b = p[(k + 1) % n];
+        sx += double(a.y) * b.z - double(a.z) * b.y;
+        sy += double(a.z) * b.x - double(a.x) * b.z;
+        sz += double(a.x) * b.y - double(a.y) * b.x;
+    }
+    return 0.5 * std::sqrt(sx * sx + sy * sy + sz * sz);
+}
+
+int NGPOCurve::ComputeCutplaneAreaValues()
+{
+    NGPlot* window = GetPlotWindow();
+    XJView* view = NGGetActiveView();
+    NGViewCase* viewCase = NGGetActiveViewCase();
+    if (!window || !view || !viewCase)
+        return 0;
+    ng_po_curve::Empty(m_x);
+    ng_po_curve::Empty(m_y);
+    if (m_iCutplaneID < 0)
+        return 0;
+    // A view that does not show the case has no frames of it.
+    const bool shown = view->FindFrameSetByID(viewCase->GetID()) != nullptr;
+    for (int f = 0; shown && f < viewCase->GetNumFrames(); ++f)
+    {
+        XJFrame* frame = viewCase->GetFrame(f);
+        const int index = frame ? frame->FindDisplayCutPlane(m_iCutplaneID) : -1;
+        if (index < 0)
+            continue;
+        const XJDisplayCutPlane* plane = frame->GetDisplayCutPlane(index);
+        double area = 0.0;
+        for (int p = 0; plane && p < plane->GetNumParts(); ++p)
+        {
+            const XJPart* part = plane->GetPart(p);
+            const XJDisplayNodes* nodes = part ? part->GetDisplayNodes() : nullptr;
+            const XJPartIFS* ifs = part ? part->GetPartIFS() : nullptr;
+            const XJNodes* points = XJDisplayNodes::GetNodes(nodes);
+            const XJVector* coordinates = points ? points->GetCoordinates() : nullptr;
+            if (!coordinates || !ifs)
+                continue;
+            const int numNodes = points->GetNumNodes();
+            std::vector<XJVector> corners;
+            for (int q = 0; q < ifs->GetNumPolygons(); ++q)
+            {
+                const int count = ifs->GetPolygonNodeCount(q);
+                const int* indices = ifs->GetPolygonNodes(q);
+                if (count < 3 || !indices)
+                    continue;
+                corners.clear();
+                for (int c = 0; c < count; ++c)
+                    if (indices[c] >= 0 && indices[c] < numNodes)
+                        corners.push_back(coordinates[indices[c]]);
+                area += PolygonArea(corners.data(), int(corners.size()));
+            }
+        }
+        float x = float(f + 1);
+        if (m_iCutplaneAxis != 1)
+        {
+            const float time = frame->GetTime();
+            x = time > ng_po_curve::kUndefinedAbove ? 0.0f : time;
+        }
+        m_x.SetGrow(m_x.GetNumItems(), x);
+        m_y.SetGrow(m_y.GetNumItems(), float(area));
+    }
+    window->UpdateCurve(this);
+    return 1;
+}
+
+int NGPOCurve::Reload()
+{
+    if (GetKind() != kXJFSeries)
+        return UpdateCurveData();
+    XJDataInterface* dataInterface = GetDataInterface();
+    if (!dataInterface)
+        return 0;
+    if (auto* xjf = dynamic_cast<XJDataXJFInterface*>(dataInterface))
+        xjf->Reopen();
+    else if (auto* xjfx = dynamic_cast<XJDataXJFxInterface*>(dataInterface))
+        xjfx->Reopen();
+    return UpdateCurveData();
+}
+
+// -- titles --------------------------------------------------------------------------
+
+void NGPOCurve::GetAxisTitles(XJString& xTitle, XJString& yTitle)
+{
+    XJDatabase* database = GetDatabase();
+    if (!database)
+        return;
+    const XJDatabaseMetaData* meta = database->GetMetaData();
+    if (GetKind() != kXJFSeries && GetKind() != kCutplaneArea && meta)
+    {
+        const XJDataResultInfoINPArray* lists[3] = {&meta->m_apScalarInfo, &meta->m_apVectorInfo,
+                                                    &meta->m_apDisplacementInfo};
+        bool found = false;
+        for (const XJDataResultInfoINPArray* list : lists)
+            for (int i = 0; !found && i < list->GetNumItems(); ++i)
+                if ((*list)[i] && (*list)[i]->m_iID == m_yResult.resultID)
+                {
+                    yTitle = (*list)[i]->m_sName;
+                    found = true;
+                }
+    }
+    switch (GetKind())
+    {
+    case kXJFSeries:
+    {
+        NGPropVal* xv = FindValue(kXJFXVariable);
+        NGPropVal* yv = FindValue(kXJFYVariable);
+        xTitle = xv && !xv->GetText().IsEmpty() ? xv->GetText() : XJString("UNKNOWN");
+        yTitle = yv && !yv->GetText().IsEmpty() ? yv->GetText() : XJString("UNKNOWN");
+        XJDataInterface* dataInterface = database->GetInterface();
+        if (m_iXJFBlock >= 0 && dataInterface)
+        {
+            auto unit = [](const XJStringArray& units, int index) {
+                XJString u = index >= 0 && index < units.GetNumItems() ? units[index] : XJString("");
+                return u.IsBlank() ? XJString("") : XJString::Format(" [%s]", ~u);
+            };
+            const XJStringArray xu = dataInterface->GetPlotVariableUnits(m_iXJFBlock);
+            const XJStringArray yu = dataInterface->GetPlotVariableUnitList(m_iXJFBlock);
+            if (xu.GetNumItems() > 0)
+                xTitle += unit(xu, m_xResult.resultID);
+            if (yu.GetNumItems() > 0)
+                yTitle += unit(yu, m_yResult.resultID);
+        }
+        break;
+    }
+    case kCutplaneArea:
+        xTitle = m_iCutplaneAxis == 1 ? "Step" : "Time";
+        yTitle = "Area";
+        break;
+    case kLength:
+        xTitle = "Length";
+        break;
+    default:
+        if (meta && meta->m_apStateInfo.GetNumItems() > 0 && meta->m_apStateInfo[0])
+            xTitle = meta->m_apStateInfo[0]->GetReferenceTypeName();
+        break;
+    }
+}
+
+XJString NGPOCurve::GetXTitle()
+{
+    XJDatabase* database = GetDatabase();
+    if (!database)
+        return XJString("");
+    switch (GetKind())
+    {
+    case kXJFSeries:
+    {
+        auto* value = dynamic_cast<NGPropValDynamicEnum*>(FindValue(kXJFXVariable));
+        return value ? value->GetCurrentLabel() : XJString("");
+    }
+    case kCutplaneArea:
+        return XJString(m_iCutplaneAxis == 1 ? "Step" : "Time");
+    case kLength:
+        return XJString("Length");
+    default:
+    {
+        const XJDatabaseMetaData* meta = database->GetMetaData();
+        return meta && meta->m_apStateInfo.GetNumItems() > 0 && meta->m_apStateInfo[0]
+                   ? meta->m_apStateInfo[0]->GetReferenceTypeName()
+                   : XJString("");
+    }
+    }
+}
+
+// -- length plots --------------------------------------------------------------------
+
+void NGPOCurve::SetupLengthPlotFromSelection(XJFrameSet* viewCase, XJSelectionManager* selection)
+{
+    if (!viewCase || !selection)
+        return;
+    m_lengthItems.SetSize(0);
+    for (int i = 0; i < selection->GetNumItems(); ++i)
+        if (const XJSelectItem* item = selection->GetItem(i))
+            m_lengthItems.SetAt(m_lengthItems.GetNumItems(), *item);
+    m_lengthItems.SetItemType(selection->GetItemType());
+    if (m_pPath &&
+        !m_pPath->SetupFromSelection(viewCase, selection->GetItemType(), m_lengthItems, true))
+    {
+        const int code = m_pPath->GetErrorCode();
+        if (code >= 97004 && code <= 97006)
+            if (NGUILink* link = NGGetUILink())
+                link->ReportErrorTextDetails("Length Plot Error\n", ng_po_curve::ErrorText(*m_pPath));
+    }
+    if (m_pPlot)
+        m_pPlot->UpdateTitles();
+    if (m_yResult.resultID < 0 && viewCase->GetFrameGenerator())
+        m_yResult = viewCase->GetFrameGenerator()->GetFringeResultID();
+    m_stateIDs.Remove(0, m_stateIDs.GetNumItems());
+    if (m_lengthItems.GetNumItems() > 0)
+    {
+        const int frameIndex = m_lengthItems[0].m_frame.first;
+        XJFrame* frame = frameIndex >= 0 && frameIndex < viewCase->GetNumFrames()
+                             ? viewCase->GetFrame(frameIndex)
+                             : nullptr;
+        if (frame)
+            m_stateIDs.Add(frame->GetFrameID());
+        m_iItemType = selection->GetItemType();
+    }
+    m_bChanged = true;
+}
+
+void NGPOCurve::SetupLengthPath()
+{
+    XJFrameSet* viewCase = GetViewCase();
+    if (m_pPath && viewCase)
+        m_pPath->SetupFromSelection(viewCase, m_lengthItems.GetItemType(), m_lengthItems, true);
+}
+
+void NGPOCurve::UpdateCutPlanes()
+{
+    XJView* view = NGGetActiveView();
+    NGViewCase* viewCase = NGGetActiveViewCase();
+    if (view && viewCase && view->FindFrameSetByID(viewCase->GetID()))
+        viewCase->UpdateCutPlanes(nullptr, false, nullptr);
+}
+
+void NGPOCurve::RedrawActiveView()
+{
+    XJView* view = NGGetActiveView();
+    XJViewManager* views = NGGetViewManager();
+    if (view && views)
+    {
+        XJIntArray ids;
+        ids.Add(view->GetID());
+        views->RedrawViews(&ids, true, false);
+    }
+}
+
+// -- properties ----------------------------------------------------------------------
+
+void NGPOCurve::RefreshForKind(int id, int kinds)
+{
+    if (GetKind() & kinds)
+        RefreshValue(id);
+}
+
+bool NGPOCurve::ApplyItem(NGPropVal* value, int* status)
+{
+    auto* spec = dynamic_cast<NGPropValItemSpec*>(value);
+    if (!spec)
+        return false;
+    if (spec->GetItemType() == 0)
+    {
+        m_iItemType = 0;
+        m_item.SetUndefined();
+        return true;
+    }
+    XJView* view = NGGetActiveView();
+    const XJFrame* frame = view ? view->GetCurrentFrame() : nullptr;
+    XJPartItem item;
+    if (!spec->ResolvePartItem(frame, &item))
+    {
+        ng_po_curve::Report(nullptr, "Item not found.");
+        RefreshValue(kItemSpec);
+        SetStatusWord(status, NGPropVal::kUnchanged);
+        return false;
+    }
+    if (spec->GetItemType() != m_iItemType)
+    {
+        m_xResult.SetUndefined();
+        m_yResult.SetUndefined();
+    }
+    m_iItemType = spec->GetItemType();
+    m_item = item;
+    return true;
+}
+
+bool NGPOCurve::ApplyValue(int index, int* status, int* updateFlags)
+{
+    SetStatusWord(status, 0);
+    if (updateFlags)
+        *updateFlags = 0;
+    NGPropVal* value = GetValue(index);
+    if (!value)
+        return true;
+    NGPlot* window = GetPlotWindow();
+    if (!window)
+        return false;
+    // A property of other kinds (a stored project applies them all) does
+    // nothing here: a history curve has no cut plane to recompute.
+    const NGPropInfo* info = value->GetInfo();
+    if (info && info->m_iSubtypeMask != -1 && !(info->m_iSubtypeMask & GetKind()))
+        return true;
+    QwtPlotCurve* curve = window->GetCurve(m_iCurveKey);
+    const int id = value->GetPropertyID();
+    switch (id)
+    {
+    case kItemSpec:
+        if (GetKind() == kLength)
+            break;
+        if (!ApplyItem(value, status))
+            return false;
+        m_bChanged = true;
+        RefreshValue(kSource);
+        RefreshValue(kYValues);
+        RefreshForKind(kXValues, kCross);
+        break;
+    case kSource:
+        m_iDatabaseID = value->GetInt();
+        RefreshValue(kYValues);
+        RefreshForKind(kXValues, kCross);
+        if (GetKind() == kXJFSeries)
+        {
+            RefreshValue(kXJFBlock);
+            RefreshValue(kXJFXVariable);
+            RefreshValue(kXJFYVariable);
+        }
+        RefreshValue(kLoadCase);
+        m_bChanged = true;
+        break;
+    case kXValues:
+        m_xResult = value->GetResultID();
+        m_bChanged = true;
+        break;
+    case kYValues:
+        m_yResult = value->GetResultID();
+        m_bChanged = true;
+        break;
+    case kTitle:
+        m_title = value->GetString();
+        UpdateLegendText();
+        break;
+    case kLoadCase:
+        m_iLoadCaseID = value->GetInt();
+        if (!SelectStatesOfLoadCase(m_iLoadCaseID))
+            return false;
+        RefreshValue(kItemSpec);
+        RefreshValue(kYValues);
+        RefreshForKind(kXValues, kCross);
+        m_bChanged = true;
+        break;
+    case kMarker:
+        if (curve)
+        {
+            QwtSymbol symbol;
+            symbol.setStyle(QwtSymbol::Style(value->GetInt() - 1));
+            symbol.setBrush(Qt::NoBrush);
+            window->SetCurveSymbolStyle(curve, symbol);
+        }
+        break;
+    case kMarkerSize:
+        window->SetCurveSymbolSize(curve, value->GetInt());
+        break;
+    case kLine:
+        // The choices count from NoCurve at 0; Qwt's styles from -1, and
+        // a spline is a fitted line.
+        if (curve)
+        {
+            const int style = value->GetInt();
+            curve->setStyle(QwtPlotCurve::CurveStyle(style == 5 ? QwtPlotCurve::Lines : style - 1));
+            curve->setCurveAttribute(QwtPlotCurve::Fitted, style == 5);
+        }
+        break;
+    case kMarkerColor:
+    {
+        const XJColor c = value->GetColor();
+        window->SetCurveSymbolColor(curve, QColor(c.r, c.g, c.b));
+        break;
+    }
+    case kLineColor:
+        if (curve)
+        {
+            const XJColor c = value->GetColor();
+            curve->setPen(QPen(QColor(c.r, c.g, c.b), 0, Qt::SolidLine));
+        }
+        break;
+    case kGetFromSelection:
+        if (XJFrameSet* viewCase = GetViewCase())
+        {
+            SetupLengthPlotFromSelection(viewCase, viewCase->GetSelectionManager());
+            if (XJViewManager* views = NGGetViewManager())
+                views->RedrawViewsShowingFrameSet(viewCase->GetID(), false);
+        }
+        break;
+    case kXJFBlock:
+        m_iXJFBlock = value->GetInt();
+        RefreshValue(kXJFXVariable);
+        RefreshValue(kXJFYVariable);
+        m_bChanged = true;
+        break;
+    case kXJFXVariable:
+        if (GetKind() == kXJFSeries)
+        {
+            m_xResult.resultID = value->GetInt();
+            m_bChanged = true;
+        }
+        break;
+    case kXJFYVariable:
+        if (GetKind() == kXJFSeries)
+        {
+            m_yResult.resultID = value->GetInt();
+            m_bChanged = true;
+        }
+        break;
+    case kShowMinMax:
+        m_bShowMinMax = value->GetBool();
+        UpdateLegendText();
+        break;
+    case kShowAverage:
+        m_bShowAverage = value->GetBool();
+        UpdateLegendText();
+        break;
+    case kEnableSampling:
+        if (GetKind() == kLength && m_pPath && m_pPath->SetSamplingEnabled(value->GetBool()))
+            RedrawActiveView();
+        break;
+    case kNumSamples:
+        if (GetKind() == kLength && m_pPath && m_pPath->SetNumSamples(value->GetInt()))
+            RedrawActiveView();
+        break;
+    case kUseIntersectionPoints:
+        if (GetKind() == kLength && m_pPath && m_pPath->SetUseIntersectionPoints(value->GetBool()))
+            RedrawActiveView();
+        break;
+    case kCutplane:
+    {
+        const int chosen = value->GetInt();
+        if (m_iCutplaneID == -1 && chosen > 0)
+            if (auto* choices = dynamic_cast<NGPropValDynamicEnum*>(value))
+                choices->RemoveItem(-1);
+        m_iCutplaneID = chosen;
+        UpdateCutPlanes();
+        m_bChanged = true;
+        break;
+    }
+    case kCutplaneAxis:
+        m_iCutplaneAxis = value->GetInt();
+        m_bChanged = true;
+        break;
+    case kCutplaneUpdate:
+        UpdateCutPlanes();
+        m_bChanged = true;
+        break;
+    default:
+        ng_po_curve::Report(nullptr, "Internal error applying properties.");
+        return false;
+    }
+    if (value->GetInfo() && value->GetInfo()->m_bDrives)
+        ApplyDependencies(value);
+    if (m_bChanged)
+    {
+        UpdateCurveData();
+        if (m_pPlot)
+            m_pPlot->UpdateTitles();
+        UpdateLegendText();
+    }
+    else
+        Replot();
+    if (m_pPlot)
+        m_pPlot->Update3DViewPlot();
+    RedrawActiveView();
+    return true;
+}
+
+void NGPOCurve::ApplyDependencies(NGPropVal* value)
+{
+    if (!value || value->GetPropertyID() != kItemSpec)
+        return;
+    if (GetKind() == kLength)
+    {
+        SetValueEnabled(kXValues, false, false);
+        SetValueEnabled(kYValues, true, false);
+        return;
+    }
+    auto* spec = dynamic_cast<NGPropValItemSpec*>(value);
+    const bool on = spec && !spec->GetItemText().IsBlank();
+    SetValueEnabled(kXValues, on, false);
+    SetValueEnabled(kYValues, on, false);
+}
+
+bool NGPOCurve::ReadValue(int index, int* status)
+{
+    SetStatusWord(status, NGPropVal::kUnchanged);
+    NGPropVal* value = GetValue(index);
+    if (!value)
+        return true;
+    if (!m_pPlot || m_iCurveKey == -1)
+        return false;
+    NGPlot* window = GetPlotWindow();
+    XJDataManager* data = NGGetDataManager();
+    if (!window || !data)
+        return false;
+    const NGPropInfo* info = value->GetInfo();
+    if (info && info->m_iSubtypeMask != -1 && !(info->m_iSubtypeMask & GetKind()))
+        return true;
+    QwtPlotCurve* curve = window->GetCurve(m_iCurveKey);
+    XJDatabase* database = GetDatabase();
+    const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
+    auto* choices = dynamic_cast<NGPropValDynamicEnum*>(value);
+    const XJString before = value->GetSaveText();
+    const bool wasEnabled = value->IsEnabled();
+    const int id = value->GetPropertyID();
+    switch (id)
+    {
+    case kItemSpec:
+        if (auto* spec = dynamic_cast<NGPropValItemSpec*>(value))
+        {
+            if (m_iItemType == 0 || !IsItemValid(m_iItemType, m_item))
+                spec->Reset();
+            else
+                spec->SetFromPartItem(GetViewCase(), m_iItemType, m_item);
+        }
+        break;
+    case kSource:
+        if (choices)
+        {
+            choices->ClearItems();
+            const XJDatabaseINPArray& databases = data->GetDatabases();
+            int first = -1;
+            for (int i = 0; i < databases.GetNumItems(); ++i)
+            {
+                const XJDatabase* d = databases[i];
+                if (!d)
+                    continue;
+                const XJDataInterface* di = d->GetInterface();
+                if (GetKind() == kXJFSeries &&
+                    !(di && (di->GetKindID() == 1 || di->GetKindID() == 2)))
+                    continue;
+                choices->AddItem(d->GetID(), d->GetName(), false);
+                if (first < 0)
+                    first = d->GetID();
+            }
+            if (m_iDatabaseID < 0)
+                m_iDatabaseID = first;
+            choices->SetCurrentID(m_iDatabaseID);
+        }
+        break;
+    case kXValues:
+    case kYValues:
+        if (auto* result = dynamic_cast<NGPropValResultID*>(value))
+        {
+            result->SetResultID(id == kXValues ? m_xResult : m_yResult, m_iDatabaseID);
+            result->SetMappingFilter(id == kYValues && GetKind() == kLength
+                                         ? 99
+                                         : QueryItemKind(m_iItemType));
+        }
+        break;
+    case kTitle:
+        value->SetString(m_title);
+        break;
+    case kLoadCase:
+        if (!choices)
+            break;
+        choices->ClearItems();
+        if (!meta)
+        {
+            value->SetEnabled(false);
+            break;
+        }
+        {
+            bool groups = false;
+            for (int i = 0; i < meta->m_apStateInfo.GetNumItems(); ++i)
+            {
+                const XJDataStateInfo* s = meta->m_apStateInfo[i];
+                if (s && s->m_bGroup)
+                {
+                    choices->AddItem(s->m_iID, s->m_sName, false);
+                    groups = true;
+                }
+            }
+            if (!groups)
+                choices->AddItem(-1, "None", false);
+            value->SetEnabled(groups);
+            choices->SetCurrentID(m_iLoadCaseID);
+        }
+        break;
+    case kMarker:
+        value->SetInt(curve && curve->symbol() ? int(curve->symbol()->style()) + 1 : 0, nullptr);
+        break;
+    case kMarkerSize:
+        value->SetInt(curve && curve->symbol() ? curve->symbol()->size().width() : 1, nullptr);
+        break;
+    case kLine:
+        if (curve)
+            value->SetInt(curve->testCurveAttribute(QwtPlotCurve::Fitted) ? 5
+                                                                          : int(curve->style()) + 1,
+                          nullptr);
+        break;
+    case kMarkerColor:
+        if (curve && curve->symbol())
+        {
+            const QColor c = curve->symbol()->pen().color();
+            value->SetColor(uchar(c.red()), uchar(c.green()), uchar(c.blue()));
+        }
+        break;
+    case kLineColor:
+        if (curve)
+        {
+            const QColor c = curve->pen().color();
+            value->SetColor(uchar(c.red()), uchar(c.green()), uchar(c.blue()));
+        }
+        break;
+    case kXJFBlock:
+        if (choices && BuildXJFBlockList(choices))
+        {
+            if (m_iXJFBlock < 0 || m_iXJFBlock >= choices->GetNumItems())
+                m_iXJFBlock = 0;
+            choices->SetCurrentID(m_iXJFBlock);
+        }
+        break;
+    case kXJFXVariable:
+    case kXJFYVariable:
+        if (choices && BuildXJFVariableList(id, choices))
+        {
+            int& current = id == kXJFXVariable ? m_xResult.resultID : m_yResult.resultID;
+            if (current < 0 || current >= choices->GetNumItems())
+                current = id == kXJFYVariable && HasMultipleXJFVariables() ? 1 : 0;
+            choices->SetCurrentID(current);
+        }
+        break;
+    case kEnableSampling:
+        if (m_pPath)
+            value->SetBool(m_pPath->GetSamplingEnabled(), nullptr);
+        break;
+    case kNumSamples:
+        if (m_pPath)
+            value->SetInt(m_pPath->GetNumSamples(), nullptr);
+        break;
+    case kUseIntersectionPoints:
+        if (m_pPath)
+            value->SetBool(m_pPath->GetUseIntersectionPoints(), nullptr);
+        break;
+    case kCutplane:
+        if (choices)
+        {
+            choices->ClearItems();
+            NGObjectClass* planes = NGGetViewCaseObjectClass(32);
+            const int n = planes ? planes->GetNumPropertiesObjects() : 0;
+            bool listed = false;
+            for (int i = 0; i < n; ++i)
+                if (const NGPropertiesObject* plane = planes->GetPropertiesObject(i))
+                {
+                    if (m_iCutplaneID == -1)
+                        m_iCutplaneID = plane->GetID();
+                    choices->AddItem(plane->GetID(), plane->GetName(), false);
+                    listed = true;
+                }
+            if (choices->FindItem(m_iCutplaneID) < 0)
+            {
+                choices->AddItem(-1, "None", true);
+                m_iCutplaneID = -1;
+            }
+            value->SetEnabled(listed);
+            choices->SetCurrentID(m_iCutplaneID);
+            m_bChanged = true;
+        }
+        break;
+    case kCutplaneAxis:
+        value->SetInt(m_iCutplaneAxis, nullptr);
+        break;
+    default:
+        // Buttons and the legend flags keep what was last applied.
+        if (info && info->m_bDrives)
+            ApplyDependencies(value);
+        return true;
+    }
+    const bool changed = before != value->GetSaveText() || wasEnabled != value->IsEnabled();
+    if (changed)
+    {
+        SetStatusWord(status, 0);
+        if (info && info->m_bDrives)
+            ApplyDependencies(value);
+    }
+    return true;
+}
+
+// -- XJF series choices --------------------------------------------------------------
+
+int NGPOCurve::BuildXJFBlockList(NGPropValDynamicEnum* value)
+{
+    XJDataInterface* dataInterface = GetDataInterface();
+    if (!dataInterface || !value)
+        return 0;
+    const int n = dataInterface->GetNumPlots();
+    if (n < 1)
+        return 1;
+    XJIntArray ids;
+    XJStringArray names;
+    for (int i = 0; i < n; ++i)
+    {
+        if (!ids.Add(i) || !names.Add(dataInterface->GetPlotName(i)))
+        {
+            XJAllocationError("NGPOCurve::BuildXJFBlockList", __FILE__, __LINE__);
+            return 0;
+        }
+    }
+    XJStringArray labels = names;
+    NGTranslateResultNames(names);
+    value->SetItems(ids, names, &labels);
+    return 1;
+}
+
+int NGPOCurve::BuildXJFVariableList(int propertyID, NGPropValDynamicEnum* value)
+{
+    XJDataInterface* dataInterface = GetDataInterface();
+    if (!dataInterface || !value || dataInterface->GetNumPlots() < 1)
+        return 0;
+    XJStringArray names = propertyID == kXJFXVariable
+                              ? dataInterface->GetPlotVariableNames(m_iXJFBlock)
+                              : dataInterface->GetPlotVariableNameList(m_iXJFBlock);
+    // An interface without x names of its own offers the variables of a
+    // table, where every column may be the abscissa.
+    if (propertyID == kXJFXVariable && names.GetNumItems() == 0)
+    {
+        const XJStringArray all = dataInterface->GetPlotVariableNameList(m_iXJFBlock);
+        if (all.GetNumItems() > 1 && all.GetNumItems() == dataInterface->GetPlotNumXVariables(m_iXJFBlock))
+            names = all;
+    }
+    if (names.GetNumItems() == 0)
+        return 1;
+    XJIntArray ids;
+    for (int i = 0; i < names.GetNumItems(); ++i)
+        ids.Add(i);
+    XJStringArray labels = names;
+    NGTranslateResultNames(names);
+    value->SetItems(ids, names, &labels);
+    return 1;
+}
+
+bool NGPOCurve::HasMultipleXJFVariables()
+{
+    XJDataInterface* dataInterface = GetDataInterface();
+    return m_iXJFBlock >= 0 && dataInterface &&
+           dataInterface->GetPlotNumXVariables(m_iXJFBlock) > 1;
+}

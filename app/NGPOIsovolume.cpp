@@ -1,0 +1,293 @@
+#include "NGPOIsovolume.h"
+
+#include "NGPODerived.h"
+#include "NGPropInfo.h"
+#include "NGViewCase.h"
+
+#include "XJODerivedObjects.h"
+#include "XJOFrame.h"
+#include "XJOFrameGenerator.h"
+#include "XJOFrameSet.h"
+#include "XJOFrameSetPartAttributes.h"
+
+namespace ng_po_isovolume
+{
+enum
+{
+    kMin = 175,
+    kMax = 176,
+    kCompute = 178,
+    kMap = 179,
+    kVectors = 180,
+    kVisible = 188,
+    kVisibleOnly = 177,
+    kSmooth = 186,
+    kMesh = 182,
+    kArrowHeads = 183,
+    kShading = 185,
+    kDrawStyle = 181,
+    kColor = 187,
+    kInfo = 189
+};
+
+// By role: visible, smooth, mesh, vectors, arrow heads, shading, draw
+// style, colour.
+const int kAppearanceIDs[ng_po_derived::kColor + 1] = {kVisible,    kSmooth,  kMesh,      -1,
+                                                       kArrowHeads, kShading, kDrawStyle, kColor};
+
+bool AppearanceOf(int propertyID, ng_po_derived::Appearance* role)
+{
+    return ng_po_derived::FindAppearance(kAppearanceIDs, propertyID, role);
+}
+
+bool IsUndefined(float bound)
+{
+    return bound > 2.99e38f;
+}
+} // namespace ng_po_isovolume
+
+NGPOIsovolume::NGPOIsovolume() : NGPropertiesObject(8192)
+{
+    SetClassName("NGPOIsovolume");
+}
+
+NGPOIsovolume::~NGPOIsovolume() = default;
+
+bool NGPOIsovolume::FindEngine(XJIsoVolumeManager** manager, int* index, XJIsoVolume** record,
+                               XJFrameSetPartAttributes** attributes) const
+{
+    XJFrameSet* frameSet = GetFrameSet();
+    XJIsoVolumeManager* isoVolumes = frameSet ? frameSet->GetIsoVolumeManager() : nullptr;
+    if (!isoVolumes || !ng_po_derived::HasMetaData(frameSet))
+        return false;
+    const int i = isoVolumes->GetIsoVolumeIndex(m_iID);
+    XJIsoVolume* iso = i >= 0 ? isoVolumes->GetIsoVolume(i) : nullptr;
+    XJFrameSetPartAttributes* attrs = i >= 0 ? isoVolumes->GetPartAttributes(i) : nullptr;
+    if (!iso || !attrs)
+        return false;
+    *manager = isoVolumes;
+    *index = i;
+    *record = iso;
+    *attributes = attrs;
+    return true;
+}
+
+void NGPOIsovolume::CreateIsoVolume(const XJResultID& result)
+{
+    XJFrameSet* frameSet = GetFrameSet();
+    XJIsoVolumeManager* manager = frameSet ? frameSet->GetIsoVolumeManager() : nullptr;
+    if (!manager)
+        return;
+    const int index = manager->Add(m_iID, false);
+    XJIsoVolume* record = index >= 0 ? manager->GetIsoVolume(index) : nullptr;
+    if (!record || manager->GetIsoVolumeIndex(m_iID) < 0)
+        return;
+    manager->SetIsoScalarResultID(index, result);
+    manager->SetMapScalarResultID(index, result);
+    record->SetLimits(kUndefinedBound, kUndefinedBound);
+    if (const XJFrameGenerator* generator = frameSet->GetFrameGenerator())
+        manager->SetElementFilter(generator->GetSetModeMask(), generator->GetSetModeValue());
+}
+
+void NGPOIsovolume::DeleteIsoVolume()
+{
+    XJFrameSet* frameSet = GetFrameSet();
+    if (XJIsoVolumeManager* manager = frameSet ? frameSet->GetIsoVolumeManager() : nullptr)
+        manager->Remove(m_iID);
+}
+
+void NGPOIsovolume::RefreshDisplayModel()
+{
+    ng_po_derived::RefreshDisplayModel(GetFrameSet());
+}
+
+void NGPOIsovolume::ReadBound(NGPropVal& value, XJIsoVolume& record, bool upper) const
+{
+    int set = 0;
+    ng_po_derived::ReadInResultRange(
+        value, GetFrameSet(), record.GetIsoResultID(),
+        [&](const XJFloatRange& range, bool valid)
+        {
+            // A bound not given yet starts at the upper half of the range; a
+            // given one stays, even outside it.
+            float lower = record.GetLowerLimit();
+            float top = record.GetUpperLimit();
+            if (valid && !upper && ng_po_isovolume::IsUndefined(lower))
+                lower = range.min + 0.5f * range.GetLength();
+            if (valid && upper && ng_po_isovolume::IsUndefined(top))
+                top = range.max;
+            record.SetLimits(lower, top);
+            return upper ? top : lower;
+        },
+        &set);
+    (void)set;
+}
+
+bool NGPOIsovolume::ApplyValue(int index, int* status, int* updateFlags)
+{
+    using namespace ng_po_isovolume;
+    SetStatusWord(status, 0);
+    if (updateFlags)
+        *updateFlags = 0;
+    XJIsoVolumeManager* manager = nullptr;
+    int iso = -1;
+    XJIsoVolume* record = nullptr;
+    XJFrameSetPartAttributes* attributes = nullptr;
+    NGPropVal* value = GetValue(index);
+    if (!value || !FindEngine(&manager, &iso, &record, &attributes))
+        return false;
+    const int id = value->GetPropertyID();
+    ng_po_derived::Appearance role;
+    if (AppearanceOf(id, &role))
+    {
+        bool changed = false;
+        ng_po_derived::ApplyAppearance(*attributes, role, *value, &changed);
+        if (!changed)
+        {
+            SetStatusWord(status, NGPropVal::kUnchanged);
+            return true;
+        }
+        return FinishApply(value, true, 0, status, updateFlags);
+    }
+    int flags = 0;
+    switch (id)
+    {
+    case kMin:
+    case kMax:
+    {
+        float lower = record->GetLowerLimit();
+        float upper = record->GetUpperLimit();
+        (id == kMin ? lower : upper) = value->GetFloat();
+        // The other bound follows a bound moved past it; an undefined one
+        // has no place to be passed.
+        const bool crossed = !IsUndefined(lower) && !IsUndefined(upper) && upper < lower;
+        if (crossed)
+            (id == kMin ? upper : lower) = value->GetFloat();
+        record->SetLimits(lower, upper);
+        if (crossed)
+            RefreshValue(id == kMin ? kMax : kMin);
+        RefreshDisplayModel();
+        break;
+    }
+    case kCompute:
+    case kMap:
+    case kVectors:
+    {
+        XJResultID result;
+        if (!ng_po_derived::ResolveResult(*this, value, id == kVectors ? 1 : 0, &result))
+        {
+            SetStatusWord(status, NGPropVal::kNotInSection);
+            return false;
+        }
+        flags = 0x05;
+        if (id == kCompute)
+        {
+            const bool other = record->GetIsoResultID() != result;
+            manager->SetIsoScalarResultID(iso, result);
+            // Bounds of another result mean nothing for this one. A project
+            // being applied brings its own bounds, which must not be lost.
+            if (other && !IsApplying())
+                record->SetLimits(kUndefinedBound, kUndefinedBound);
+            flags = 0x15;
+        }
+        else if (id == kMap)
+        {
+            manager->SetMapScalarResultID(iso, result);
+            attributes->m_fringes.SetDrawFringeColors(result.resultID >= 0);
+        }
+        else
+            manager->SetMapVectorResultID(iso, result);
+        RefreshDisplayModel();
+        break;
+    }
+    case kVisibleOnly:
+        record->SetVisiblePartsOnly(value->GetBool());
+        RefreshDisplayModel();
+        break;
+    default:
+        ReportError("Internal error applying properties.");
+        return false;
+    }
+    return FinishApply(value, true, flags, status, updateFlags);
+}
+
+bool NGPOIsovolume::ReadValue(int index, int* status)
+{
+    using namespace ng_po_isovolume;
+    NGPropVal* value = GetValue(index);
+    if (!value)
+    {
+        SetStatusWord(status, NGPropVal::kUnchanged);
+        return true;
+    }
+    XJIsoVolumeManager* manager = nullptr;
+    int iso = -1;
+    XJIsoVolume* record = nullptr;
+    XJFrameSetPartAttributes* attributes = nullptr;
+    if (!FindEngine(&manager, &iso, &record, &attributes))
+        return false;
+    SetStatusWord(status, 0);
+    int set = 0;
+    const int id = value->GetPropertyID();
+    ng_po_derived::Appearance role;
+    if (AppearanceOf(id, &role))
+        ng_po_derived::ReadAppearance(*attributes, role, *value, &set);
+    else
+        switch (id)
+        {
+        case kMin:
+        case kMax:
+        {
+            const float before = value->GetFloat();
+            ReadBound(*value, *record, id == kMax);
+            set = value->GetFloat() == before ? NGPropVal::kUnchanged : 0;
+            break;
+        }
+        case kCompute:
+            ng_po_derived::ReadResult(*this, value, record->GetIsoResultID());
+            break;
+        case kMap:
+            ng_po_derived::ReadResult(*this, value, record->GetMappedScalarResultID());
+            break;
+        case kVectors:
+            ng_po_derived::ReadResult(*this, value, record->GetMappedVectorResultID());
+            break;
+        case kVisibleOnly:
+            value->SetBool(record->GetVisiblePartsOnly(), &set);
+            break;
+        case kInfo:
+            value->SetString(GetInfoText());
+            break;
+        default:
+            break;
+        }
+    return FinishRead(value, set, status);
+}
+
+void NGPOIsovolume::ApplyName(int* updateFlags)
+{
+    if (updateFlags)
+        *updateFlags |= 0x60;
+}
+
+XJString NGPOIsovolume::GetInfoText() const
+{
+    const NGViewCase* viewCase = ng_po_derived::CaseOf(*this);
+    XJIsoVolumeManager* manager = viewCase ? viewCase->GetIsoVolumeManager() : nullptr;
+    const int index = manager ? manager->GetIsoVolumeIndex(m_iID) : -1;
+    const XJIsoVolume* record = index >= 0 ? manager->GetIsoVolume(index) : nullptr;
+    if (!record)
+        return XJString();
+    const XJFrame* frame = ng_po_derived::ShownFrame(viewCase);
+    const int slot = frame ? frame->FindDisplayIsoVolume(m_iID) : -1;
+    XJString rows = "<tr>";
+    rows +=
+        viewCase->MakeLabelNumberCells(viewCase->Translate("Min value:"), record->GetLowerLimit());
+    rows += "</tr>\n<tr>";
+    rows +=
+        viewCase->MakeLabelNumberCells(viewCase->Translate("Max value:"), record->GetUpperLimit());
+    rows += "</tr>\n";
+    return ng_po_derived::InfoPage(
+        *viewCase, "Iso volume information", m_name, m_iID, rows,
+        ng_po_derived::CollectStatistics(slot >= 0 ? frame->GetDisplayIsoVolume(slot) : nullptr));
+}

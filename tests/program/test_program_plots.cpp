@@ -1,0 +1,139 @@
+// The program with a 2D plot: a command file makes a plot, a history curve
+// of one node of the plate and saves the plot as an image, in which the
+// curve rises from the first state to the last.
+// GoogleTest before anything that may bring Xlib in.
+#include <gtest/gtest.h>
+
+#include "corvex_test_env.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace test_program_plots
+{
+
+bool HaveDisplay()
+{
+    const char* display = std::getenv("DISPLAY");
+    return display && display[0];
+}
+
+// The run's output and exit code; -1000 when it did not end normally.
+struct Outcome
+{
+    int exitCode = -1000;
+    std::string output;
+};
+
+Outcome RunProgram(const std::string& folder, const QStringList& arguments)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    env.insert(QStringLiteral("CORVEXPELTA_HOME"), QString::fromStdString(folder));
+    env.insert(QStringLiteral("HOME"), QString::fromStdString(folder));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(folder));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(QString::fromStdString(folder));
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral(CORVEX_PROGRAM_PATH), arguments);
+    Outcome run;
+    if (!process.waitForStarted(10000))
+        return run;
+    const bool finished = process.waitForFinished(120000);
+    run.output = QString::fromLocal8Bit(process.readAll()).toStdString();
+    if (!finished)
+        process.kill();
+    else if (process.exitStatus() == QProcess::NormalExit)
+        run.exitCode = process.exitCode();
+    return run;
+}
+
+// Rows of the curve's pen colour (225, 0, 0) in the leftmost and the
+// rightmost column that hold it, and the number of such columns.
+struct RedLine
+{
+    int columns = 0;
+    int firstX = -1, firstY = -1, lastX = -1, lastY = -1;
+};
+
+RedLine FindRedLine(const QImage& image)
+{
+    RedLine line;
+    for (int x = 0; x < image.width(); ++x)
+    {
+        int rowSum = 0, rows = 0;
+        for (int y = 0; y < image.height(); ++y)
+        {
+            const QRgb p = image.pixel(x, y);
+            if (qRed(p) > 180 && qGreen(p) < 90 && qBlue(p) < 90)
+            {
+                rowSum += y;
+                ++rows;
+            }
+        }
+        if (!rows)
+            continue;
+        // The legend's colour box sits right of the canvas; the line is
+        // thin, the box is not.
+        if (rows > 6)
+            continue;
+        ++line.columns;
+        if (line.firstX < 0)
+        {
+            line.firstX = x;
+            line.firstY = rowSum / rows;
+        }
+        line.lastX = x;
+        line.lastY = rowSum / rows;
+    }
+    return line;
+}
+
+TEST(ProgramPlots, HistoryCurveOfANodeIsDrawnInThePlotWindow)
+{
+    if (!HaveDisplay())
+    {
+        if (std::getenv("CI"))
+            FAIL() << "no X display under CI";
+        GTEST_SKIP() << "no X display";
+    }
+    corvex_test::TempFolder folder("plots");
+    {
+        std::ofstream batch(folder.Path("plot.pxc"));
+        batch << "plot new\n"
+                 "curve new A, history\n"
+                 "curve itemspec node 8\n"
+                 "curve yvalues \"Von Mises stress\"\n"
+                 "plot select Plot\n"
+                 "plot saveimage \"history.png\"\n"
+                 "exit\n";
+    }
+    const Outcome run = RunProgram(
+        folder.Dir(), {QString::fromStdString(corvex_test::ExamplePath("plate.xjf")),
+                       QStringLiteral("-c"), QString::fromStdString(folder.Path("plot.pxc"))});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("Added new plot \"Plot\""), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Added new curve \"A\""), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Plot image exported to file history.png"), std::string::npos)
+        << run.output;
+
+    const QImage image(QString::fromStdString(folder.Path("history.png")));
+    ASSERT_FALSE(image.isNull()) << run.output;
+    const RedLine line = FindRedLine(image);
+    // A line across most of the canvas, rising from the first state to the
+    // last (image rows grow downwards).
+    EXPECT_GT(line.columns, image.width() / 2) << line.columns;
+    EXPECT_GT(line.firstY - line.lastY, image.height() / 2)
+        << line.firstY << " " << line.lastY;
+}
+
+} // namespace test_program_plots
