@@ -1,6 +1,7 @@
 #include "NGCMParticleTrace.h"
 
 #include "NGApplication.h"
+#include "NGCMDerivedObjects.h"
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
 #include "NGObjectNames.h"
@@ -9,7 +10,6 @@
 #include "NGSettings.h"
 #include "NGUILink.h"
 #include "NGViewCase.h"
-#include "NGViewCaseOCManager.h"
 
 #include "XJODerivedObjects.h"
 #include "XJOFrame.h"
@@ -35,10 +35,6 @@ enum
 };
 
 constexpr int kTraceKind = 4096;
-constexpr int kPartKind = 8;
-// The part property "drawstyle" and its value "outline".
-constexpr int kPartDrawStyle = 64;
-constexpr int kOutline = 3;
 
 // One trace's block of the export; false when a write failed.
 bool WriteTrace(FILE* file, int position, const XJDisplayParticleTrace& trace)
@@ -155,25 +151,7 @@ unsigned int NGCMParticleTrace::New(const XJString& name, int type)
     if (settings &&
         settings->ReadBool(XJString("Preferences/NewParticleTraceShowAsOutline"), outline) &&
         outline)
-    {
-        NGViewCaseOCManager* classes = viewCase->GetObjectClassManager();
-        NGObjectClass* parts = classes ? classes->FindByType(kPartKind) : nullptr;
-        int flags = 0;
-        for (int i = 0; parts && i < parts->GetNumPropertiesObjects(); ++i)
-        {
-            NGPropertiesObject* part = parts->GetPropertiesObject(i);
-            const int index = part->FindValueIndex(kPartDrawStyle);
-            NGPropVal* value = part->GetValue(index);
-            if (!value)
-                continue;
-            value->SetInt(kOutline, nullptr);
-            int partFlags = 0;
-            part->ApplyValue(index, nullptr, &partFlags);
-            flags |= partFlags;
-        }
-        if (parts && flags)
-            parts->UpdateView(flags);
-    }
+        ng_cm_derived::OutlineParts(*viewCase);
     RedrawViewsOfActiveCase(false);
     return PrintInfo("Created new particle trace \"%s\"", ~unique);
 }
