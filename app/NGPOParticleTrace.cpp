@@ -724,11 +724,30 @@ bool NGPOParticleTrace::ReadValue(int index, int* status)
         if (m_pSettings)
             ReadSettingsValue(value);
     }
-    else if (m_pDrawAttributes && id != kInformation)
+    else if (id == kInformation)
+        value->SetString(InfoPage());
+    else if (m_pDrawAttributes)
         ReadDrawValue(value);
     if (value->GetInfo() && value->GetInfo()->m_bDrives)
         ApplyDependencies(value);
     return true;
+}
+
+XJString NGPOParticleTrace::InfoPage() const
+{
+    const auto* viewCase = dynamic_cast<const NGViewCase*>(GetFrameSet());
+    if (!viewCase)
+        return XJString("");
+    XJString html = viewCase->MakeSectionHeader(viewCase->Translate("Particle trace information"));
+    html += "\n<table><tr>";
+    html += viewCase->MakeLabelCells(viewCase->Translate("Name:"), m_name, XJString(), 0);
+    html += "</tr>\n<tr>";
+    html += viewCase->MakeLabelIntCells(viewCase->Translate("Num. traces:"), GetNumTraces(),
+                                        XJString());
+    html += "</tr>\n<tr>";
+    html += viewCase->MakeLabelIntCells(viewCase->Translate("ID:"), m_iID, XJString());
+    html += "</tr></table>";
+    return html;
 }
 
 void NGPOParticleTrace::ApplyDependencies(NGPropVal* value)

@@ -168,6 +168,12 @@ TEST_F(ParticleTraceCommands, ANewBoxIsTheMiddleHalfOfTheModelWithOneTracePerSee
     ASSERT_NE(view->GetCurrentFrame(), nullptr);
     EXPECT_EQ(view->GetCurrentFrame()->GetNumDisplayParticleTraces(), 8);
 
+    // The information tab counts the traces.
+    box->ReadValue(box->FindValueIndex(1790), nullptr);
+    const std::string info = ~box->FindValue(1790)->GetString();
+    EXPECT_NE(info.find("Num. traces:"), std::string::npos) << info;
+    EXPECT_NE(info.find(">8<"), std::string::npos) << info;
+
     // Fewer particles along X: the last four ids go, the first stay.
     ASSERT_TRUE(ApplyInt(box, 1710, 1));
     EXPECT_EQ(IDs(box), (std::vector<int>{0, 1, 2, 3}));
