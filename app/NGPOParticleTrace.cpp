@@ -421,6 +421,24 @@ bool NGPOParticleTrace::UpdateBoxTraces(bool seedsChanged, bool settingsChanged,
     return true;
 }
 
+void NGPOParticleTrace::ApplyValues()
+{
+    // Made from defaults when the object was read from a project.
+    if ((!m_pSettings || !m_pDrawAttributes) && !Init(-1))
+        return;
+    NGPropertiesObject::ApplyValues();
+    if (GetClassSubType() == kSinglePoint)
+        UpdateSingleTrace(true, true);
+    else if (GetClassSubType() == kBox)
+    {
+        if (NGView* view = ng_po_particle_trace::ActiveView())
+            if (m_pBox)
+                view->SetParticleTraceBox(*m_pBox);
+        UpdateBoxTraces(true, true, true);
+    }
+    RedrawCase();
+}
+
 bool NGPOParticleTrace::ApplyBoxValue(NGPropVal* value, int* status, bool* seeds)
 {
     using namespace ng_po_particle_trace;
@@ -438,8 +456,10 @@ bool NGPOParticleTrace::ApplyBoxValue(NGPropVal* value, int* status, bool* seeds
         }
         *count = n;
         // Each seed is an engine trace: a box of too many is refused whole.
+        // While all values are applied the box is only checked whole, at
+        // the end.
         const long long total = (long long)box.countX * box.countY * box.countZ;
-        if (total > GetMaxBoxTraces())
+        if (!IsApplying() && total > GetMaxBoxTraces())
         {
             ReportError("A box of %lld particles is more than the %d allowed", total,
                         GetMaxBoxTraces());
@@ -456,7 +476,8 @@ bool NGPOParticleTrace::ApplyBoxValue(NGPropVal* value, int* status, bool* seeds
     else
         box.realTime = value->GetBool();
     *m_pBox = box;
-    if (NGView* view = ActiveView())
+    NGView* view = IsApplying() ? nullptr : ActiveView();
+    if (view)
         view->SetParticleTraceBox(*m_pBox);
     if (id != kRealTime)
         *seeds = true;
@@ -597,10 +618,11 @@ bool NGPOParticleTrace::ApplyValue(int index, int* status, int* updateFlags)
         draw = true;
     }
 
+    // All values at once are pushed once, by ApplyValues.
     bool pushed = true;
-    if (GetClassSubType() == kSinglePoint && (settings || draw))
+    if (!IsApplying() && GetClassSubType() == kSinglePoint && (settings || draw))
         pushed = UpdateSingleTrace(settings, draw);
-    else if (GetClassSubType() == kBox && (seeds || settings || draw))
+    else if (!IsApplying() && GetClassSubType() == kBox && (seeds || settings || draw))
         pushed = UpdateBoxTraces(seeds, settings, draw);
     if (!pushed)
     {

@@ -36,6 +36,8 @@ class NGPOParticleTrace : public NGPropertiesObject
 
     bool ApplyValue(int index, int* status, int* updateFlags) override;
     bool ReadValue(int index, int* status) override;
+    // Every value into the copies, then one push to the engine traces.
+    void ApplyValues() override;
     void ApplyDependencies(NGPropVal* value) override;
     void ApplyName(int* updateFlags) override;
 

@@ -464,6 +464,16 @@ TEST_F(ParticleTraceCommands, RebuildingTheCaseMakesTheTracesFromTheValues)
     for (int i = 0; i < manager->GetNumParticleTraces(); ++i)
         EXPECT_TRUE(box->HasTraceID(manager->GetParticleTraceID(i)) ||
                     single->HasTraceID(manager->GetParticleTraceID(i)));
+
+    // The values are applied one by one: a box whose counts pass through
+    // more than the limit on the way is checked only as it ends.
+    ASSERT_TRUE(NGGetSettings()->WriteInt("Preferences/MaxParticleTraceBoxTraces", 8));
+    box->FindValue(1710)->SetInt(4, nullptr); // 4 x 2 x 1 = 8, but 4 x 2 x 2 first
+    box->FindValue(1712)->SetInt(1, nullptr);
+    ASSERT_TRUE(viewCase->GetObjectClassManager()->SyncObjectClasses(false, false, true));
+    EXPECT_EQ(box->GetBoxParams()->countX, 4);
+    EXPECT_EQ(box->GetNumTraces(), 8);
+    NGGetSettings()->RemoveEntry("Preferences/MaxParticleTraceBoxTraces");
 }
 
 TEST(ParticleTraceBoxParams, SizesWithinTheFloatToleranceCompareEqual)
