@@ -8,11 +8,9 @@
 #include "corvex_test_env.h"
 
 #include "../app/particle_block.h"
+#include "program_process.h"
 
 #include <QImage>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QString>
 #include <QStringList>
 
 #include <cstdlib>
@@ -29,35 +27,6 @@ std::string ReadFile(const std::string& path)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-// The program run on the command file in the folder: its exit code (-1000
-// when it did not end normally) and its output.
-int RunBatch(const std::string& folder, const std::string& batch, QString* output)
-{
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-    env.insert(QStringLiteral("CORVEXPELTA_HOME"), QString::fromStdString(folder));
-    env.insert(QStringLiteral("HOME"), QString::fromStdString(folder));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(folder));
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(QString::fromStdString(folder));
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral(CORVEX_PROGRAM_PATH),
-                  {QStringLiteral("-c"), QString::fromStdString(batch)});
-    if (!process.waitForStarted(10000))
-        return -1000;
-    const bool finished = process.waitForFinished(120000);
-    *output = QString::fromLocal8Bit(process.readAll());
-    if (!finished)
-    {
-        process.kill();
-        process.waitForFinished(5000);
-        return -1000;
-    }
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1000;
 }
 
 TEST(ProgramParticleTrace, ABoxOfTracesIsDrawnAndExportedAsEightTraces)
@@ -83,14 +52,14 @@ TEST(ProgramParticleTrace, ABoxOfTracesIsDrawnAndExportedAsEightTraces)
                                                "particletrace delete T\n"
                                                "export image save \"without.png\", png, 320, 240\n"
                                                "exit\n";
-    QString output;
-    const int code = RunBatch(folder.Dir(), folder.Path("batch.pxc"), &output);
-    ASSERT_EQ(code, 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("Created new particle trace \"T\"")))
-        << output.toStdString();
-    EXPECT_TRUE(
-        output.contains(QStringLiteral("Particle trace data exported to file \"traces.txt\".")))
-        << output.toStdString();
+    const program_process::Outcome run = program_process::Run(
+        folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("batch.pxc"))});
+    const std::string& output = run.output;
+    ASSERT_EQ(run.exitCode, 0) << output;
+    EXPECT_NE(output.find("Created new particle trace \"T\""), std::string::npos) << output;
+    EXPECT_NE(output.find("Particle trace data exported to file \"traces.txt\"."),
+              std::string::npos)
+        << output;
 
     // The file holds the eight traces of the box, as the command in process
     // writes them.
@@ -101,7 +70,7 @@ TEST(ProgramParticleTrace, ABoxOfTracesIsDrawnAndExportedAsEightTraces)
     // they were deleted (the parts stay drawn as outlines in both).
     QImage before(QString::fromStdString(folder.Path("without.png")));
     QImage after(QString::fromStdString(folder.Path("with.png")));
-    ASSERT_FALSE(before.isNull()) << output.toStdString();
+    ASSERT_FALSE(before.isNull()) << output;
     ASSERT_EQ(after.size(), before.size());
     before = before.convertToFormat(QImage::Format_RGB32);
     after = after.convertToFormat(QImage::Format_RGB32);
