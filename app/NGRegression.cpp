@@ -231,8 +231,13 @@ bool NGTestDir::Load(const XJString& path, XJString* errorText)
             {
                 QString keyword, value;
                 nr::SplitKeyword(lines[i++], keyword, value);
+                // run ids start at 0: a negative one names no run, and is
+                // not written back, so it reads as none
                 if (keyword == "ID")
-                    m_referenceRunId = nr::ToId(value);
+                {
+                    const int id = nr::ToId(value);
+                    m_referenceRunId = id >= 0 ? id : -1;
+                }
             }
         }
         else if (section == "[RUN]")

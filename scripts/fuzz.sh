@@ -7,7 +7,8 @@
 # stays in build-fuzz/tests/fuzz/found/<name> for the next run; a crash, leak
 # or hang is saved as a crash-, leak- or timeout- file under
 # build-fuzz/tests/fuzz/artifacts/, which the target
-# replays when given as its only argument. Once the fault is mended, copy
+# replays when given as its only argument. Before fuzzing, each target is
+# started once on the first file of its corpus. Once the fault is mended, copy
 # the input into tests/fuzz/corpus/<name>/ so CI runs it every time.
 #   scripts/fuzz.sh [-j jobs] [-t seconds] [target ...]     (target: xjf_open, kit_stl, ...)
 set -euo pipefail
@@ -25,11 +26,11 @@ while getopts "t:j:" opt; do
 done
 shift $((OPTIND - 1))
 
-if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-    -DCMAKE_BUILD_TYPE=Debug -DCORVEX_SANITIZE=ON -DCORVEX_BUILD_TESTS=ON \
-    -DCORVEX_FUZZ_TRACE_CMP=ON
-fi
+# Configured every time, so that a build folder made before an option was
+# added here gets it too (the HDF5 input's target exists only with HDF5).
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DCMAKE_BUILD_TYPE=Debug -DCORVEX_SANITIZE=ON -DCORVEX_BUILD_TESTS=ON -DCORVEX_WITH_HDF5=ON \
+  -DCORVEX_FUZZ_TRACE_CMP=ON >/dev/null
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
@@ -39,6 +40,27 @@ if [ ${#targets[@]} -eq 0 ]; then
   done
 fi
 cmake --build "$BUILD_DIR" -j "$JOBS" --target "${targets[@]/#/fuzz_}"
+
+# Every target starts once on its corpus' first file before any fuzzes: a
+# target that cannot start (this build compiles everything with hooks the
+# test build leaves out) is named at once, not after the others' time.
+dead=()
+for t in "${targets[@]}"; do
+  first=$(find "tests/fuzz/corpus/$t" -type f 2>/dev/null | LC_ALL=C sort | head -n 1)
+  if [ -n "$first" ]; then
+    run=("$first")
+  else
+    run=(-runs=1)
+  fi
+  if ! ASAN_OPTIONS=detect_leaks=1 "$BUILD_DIR/tests/fuzz/fuzz_$t" "${run[@]}" >"$BUILD_DIR/start-$t.log" 2>&1; then
+    dead+=("$t")
+  fi
+done
+if [ ${#dead[@]} -gt 0 ]; then
+  echo "these targets do not start (see $BUILD_DIR/start-<name>.log): ${dead[*]}" >&2
+  exit 1
+fi
+echo "== all ${#targets[@]} targets start"
 
 # Several jobs share the found folder; libFuzzer then writes each job's
 # output to fuzz-<n>.log in the current folder.

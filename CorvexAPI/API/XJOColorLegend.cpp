@@ -123,12 +123,32 @@ inline uint16_t MapLinearValue(float v, float min, float factor, float nf, float
 // The loop over all values, built for AVX2 as well where the processor has
 // it: the conversion and packing to 16 bits take far fewer instructions
 // there than in the baseline instruction set.
-__attribute__((target_clones("avx2", "default"))) void
-MapLinearValues(const float* values, int count, float min, float factor, float nf, float maxX,
-                uint16_t* indicesOut)
+__attribute__((target("avx2"))) void MapLinearValuesAvx2(const float* values, int count, float min,
+                                                        float factor, float nf, float maxX,
+                                                        uint16_t* indicesOut)
 {
     for (int i = 0; i < count; ++i)
         indicesOut[i] = MapLinearValue(values[i], min, factor, nf, maxX);
+}
+
+void MapLinearValuesBaseline(const float* values, int count, float min, float factor, float nf,
+                             float maxX, uint16_t* indicesOut)
+{
+    for (int i = 0; i < count; ++i)
+        indicesOut[i] = MapLinearValue(values[i], min, factor, nf, maxX);
+}
+
+// The build is chosen at the first call, not by the loader: a loader-time
+// resolver (what target_clones makes) runs before the library's calls are
+// bound, and in the fuzz build with comparison hooks its first comparison
+// called a hook there and killed every program before main.
+void MapLinearValues(const float* values, int count, float min, float factor, float nf,
+                     float maxX, uint16_t* indicesOut)
+{
+    using Map = void (*)(const float*, int, float, float, float, float, uint16_t*);
+    static const Map map =
+        __builtin_cpu_supports("avx2") ? MapLinearValuesAvx2 : MapLinearValuesBaseline;
+    map(values, count, min, factor, nf, maxX, indicesOut);
 }
 
 int SmallestPowerOfTwoAtLeast(int w)

@@ -221,6 +221,15 @@ class NGVdmReader : public XJFEMReader
     bool GetResultSectionResults(const VdmResultDatasetInfo& record, int pointID,
                                  int numComponents, const XJFloatArray& all,
                                  XJFloatArray& out);
+    // The values of one element (or one node of it) at one section point,
+    // out of values that hold every section point of every element.
+    bool GetElementResultValues(int sectionDataset, int elementID, const XJIntArray& elementIDs,
+                                const XJFloatArray& all, int numComponents, int pointID,
+                                XJFloatArray& out);
+    bool GetElementNodeResultValues(int sectionDataset, int elementID, int nodePosition,
+                                    const XJIntArray& elementIDs, const XJIntArray& elementSizes,
+                                    const XJFloatArray& all, int numComponents, int pointID,
+                                    XJFloatArray& out);
 
     NGVdmAccessLayer& GetAccessLayer() { return m_access; }
     int GetNumNodes() const { return m_iNumNodes; }

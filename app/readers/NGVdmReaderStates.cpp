@@ -766,6 +766,18 @@ bool NGVdmReader::BuildResultSectionsInfo(const VdmResultDatasetInfo& record)
             return SetErrorFromObject(where, m_access);
         }
     }
+    // Every point of an element's section has a value in the result dataset:
+    // a count beyond its values is not the file's, and would expand to
+    // millions of points.
+    const int64_t values = m_access.GetDatasetLength(record.sDatasetName);
+    for (int k = 0; k < sections.GetNumItems(); k++)
+        if ((int64_t)((unsigned)sections[k] & 0xFFFFFF) > values)
+        {
+            array->Clear();
+            return SetErrorText(where, 1105,
+                                XJString("Section points beyond the values of dataset ") +
+                                    record.sDatasetName);
+        }
     if (!BuildSectionInfoArray(*array, sections, layers))
     {
         array->Clear();
@@ -876,25 +888,31 @@ XJString NGVdmReader::GetSectionLabel(const VdmResultSectionInfo& point)
 bool NGVdmReader::FillResultSectionInfo(const VdmResultSectionInfoPtrArray& array,
                                         XJFRList<XJFRResultSectionInfo>& sections)
 {
-    std::vector<XJString> before;
-    for (int k = 0; k < sections.GetNumItems(); k++)
-        before.push_back(sections[k]->m_sName);
-    auto taken = [&](const XJString& s) {
-        return std::find(before.begin(), before.end(), s) != before.end();
-    };
+    const int old = sections.GetNumItems();
+    std::set<std::string> before;
+    for (int k = 0; k < old; k++)
+        before.insert(~sections[k]->m_sName);
+    // the list is sized once: grown an item at a time it copied itself over
+    // and over for the many points of a large section
+    const size_t count = array.m_points.size();
+    if (count > (size_t)(INT_MAX - old) || !sections.SetSize(old + (int)count))
+        return false;
+    int k = old;
     for (const auto& point : array.m_points)
     {
         XJFRResultSectionInfo* info = new (std::nothrow) XJFRResultSectionInfo();
         if (!info)
+        {
+            sections.RemoveFrom(k);
             return false;
+        }
         info->m_iID = point->m_iID;
         const XJString label = GetSectionLabel(*point);
         XJString name = label;
-        for (int n = 1; taken(name); n++)
+        for (int n = 1; before.count(~name); n++)
             name = label + "-" + ~XJString::Format("%d", n);
         info->m_sName = name;
-        if (!NGVdmAppend(sections, info))
-            return false;
+        sections.SetAt(k++, info);
     }
     return true;
 }

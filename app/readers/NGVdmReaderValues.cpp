@@ -246,3 +246,79 @@ bool NGVdmReader::GetResultSectionResults(const VdmResultDatasetInfo& record, in
     out = picked;
     return true;
 }
+
+namespace ngvdmreader_values
+{
+// Where element k's values start when every element before it holds its
+// points times its nodes (1 for element values) times m values; -1 when
+// the element is not listed or the counts do not describe it.
+int64_t ElementStart(const VdmResultSectionInfoPtrArray& array, const XJIntArray* sizes, int k,
+                     int m)
+{
+    if (k < 0 || k >= array.GetNumElements() || (sizes && k >= sizes->GetNumItems()))
+        return -1;
+    int64_t start = 0;
+    for (int i = 0; i < k; i++)
+        start += (int64_t)std::max(0, array.GetElement(i)->m_iCount) * m *
+                 (sizes ? std::max(0, (*sizes)[i]) : 1);
+    return start;
+}
+
+int FindElement(const XJIntArray& ids, int id)
+{
+    for (int k = 0; k < ids.GetNumItems(); k++)
+        if (ids[k] == id)
+            return k;
+    return -1;
+}
+} // namespace ngvdmreader_values
+
+bool NGVdmReader::GetElementResultValues(int sectionDataset, int elementID,
+                                         const XJIntArray& elementIDs, const XJFloatArray& all,
+                                         int m, int pointID, XJFloatArray& out)
+{
+    const XJString where = XJ_ERROR_LOCATION("NGVdmReader::GetElementResultValues()");
+    const int k = ngvdmreader_values::FindElement(elementIDs, elementID);
+    if (k < 0)
+        return SetError(where, 1105, "Error element result. Element not found");
+    const VdmResultSectionInfoPtrArray* array = FindSectionArray(sectionDataset);
+    const VdmResultSectionInfo* point = array ? array->FindPoint(pointID) : nullptr;
+    const int64_t start =
+        array ? ngvdmreader_values::ElementStart(*array, nullptr, k, std::max(m, 0)) : -1;
+    if (!point || m <= 0 || start < 0 || !out.SetSize(m, -1, true))
+        return SetError(where, 1105, "Error reading result");
+    const VdmResultSectionInfo* section = array->GetElement(k);
+    const int64_t from = start + (int64_t)m * point->m_iIndex;
+    // A point the element does not have, or values the read did not hold,
+    // are undefined rather than another element's.
+    const bool has = point->IsPointOf(*section) && from + m <= all.GetNumItems();
+    for (int c = 0; c < m; c++)
+        out[c] = has ? all[(int)(from + c)] : NGVdmUndefinedValue;
+    return true;
+}
+
+bool NGVdmReader::GetElementNodeResultValues(int sectionDataset, int elementID, int nodePosition,
+                                             const XJIntArray& elementIDs,
+                                             const XJIntArray& elementSizes,
+                                             const XJFloatArray& all, int m, int pointID,
+                                             XJFloatArray& out)
+{
+    const XJString where = XJ_ERROR_LOCATION("NGVdmReader::GetElementNodeResultValues()");
+    const int k = ngvdmreader_values::FindElement(elementIDs, elementID);
+    if (k < 0)
+        return SetError(where, 1105, "Error reading element node results. Element not found.");
+    const VdmResultSectionInfoPtrArray* array = FindSectionArray(sectionDataset);
+    const VdmResultSectionInfo* point = array ? array->FindPoint(pointID) : nullptr;
+    const int64_t start =
+        array ? ngvdmreader_values::ElementStart(*array, &elementSizes, k, std::max(m, 0)) : -1;
+    const int e = start >= 0 ? elementSizes[k] : 0;
+    if (!point || m <= 0 || start < 0 || nodePosition < 0 || nodePosition >= e ||
+        !out.SetSize(m, -1, true))
+        return SetError(where, 1105, "Error reading result");
+    const VdmResultSectionInfo* section = array->GetElement(k);
+    const int64_t from = start + (int64_t)m * (nodePosition + (int64_t)e * point->m_iIndex);
+    const bool has = point->IsPointOf(*section) && from + m <= all.GetNumItems();
+    for (int c = 0; c < m; c++)
+        out[c] = has ? all[(int)(from + c)] : NGVdmUndefinedValue;
+    return true;
+}

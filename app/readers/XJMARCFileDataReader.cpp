@@ -1709,7 +1709,7 @@ void XJMARCFileDataReader::AssignElementSetParts(int ne, int setCount, std::vect
             const int id = items[static_cast<size_t>(item)];
             int index = -1;
             if (!m_bAnyNewModel)
-                index = id - 1;
+                index = id >= 1 ? id - 1 : -1;
             else
             {
                 const int* at = std::lower_bound(ids, ids + ne, id);

@@ -161,6 +161,18 @@ TEST(RegressionRunner, DefinitionReadingRules)
     ASSERT_TRUE(runsOnly.Save(saved.c_str()));
     EXPECT_EQ(ReadAll(saved), "[Run]\nNAME     only\nID       0\nDIR      d\n\n");
 
+    // Run ids start at 0: a negative reference id names no run, so it reads
+    // as none, and what is written reads back the same.
+    Write(path, "[ReferenceRun]\nID -5");
+    NGTestDir negative;
+    ASSERT_TRUE(negative.Load(path.c_str(), nullptr));
+    EXPECT_EQ(negative.GetReferenceRunId(), -1);
+    ASSERT_TRUE(negative.Save(saved.c_str()));
+    EXPECT_EQ(ReadAll(saved), "");
+    NGTestDir negativeAgain;
+    ASSERT_TRUE(negativeAgain.Load(saved.c_str(), nullptr));
+    EXPECT_EQ(negativeAgain.GetReferenceRunId(), negative.GetReferenceRunId());
+
     // A line is trimmed of control characters as its fields are: what
     // starts with "[" only after them is a section here as well, never a
     // folder that would turn into a section when the definition is written

@@ -504,18 +504,66 @@ TEST(VdmReader, DamagedLibrariesAreAnsweredSafely)
     }
 }
 
+// A section word declares up to 2^24 points an element; the element's values
+// in the result dataset bound how many it can have. A count beyond them
+// (a 4.2 KB stream once made millions of section entries, one at a time)
+// drops the result with a warning.
+TEST(VdmReader, SectionPointsBeyondTheValuesAreRefused)
+{
+    for (bool beyond : {true, false})
+    {
+        SCOPED_TRACE(beyond);
+        Writer w;
+        vdm_reader_fixture::saveTwoElementModel(w);
+        const int many = beyond ? 0x10000 : 3;
+        w.put("SEC.E", 1, 2, 1, std::vector<int>{(4 << 24) | many, (4 << 24) | 1});
+        const int idst = w.put("T.E:1:1", 1, 2, 2, std::vector<float>{10, 11, 12, 20});
+        w.text(idst, "Contents", "Integration points");
+        w.text(idst, "DataType", "Scalar");
+        w.text(idst, "Link.Section", "SEC.E");
+        WarnedMemReader reader(w.stream());
+        ASSERT_TRUE(reader.Init(Names("memory"), nullptr)) << ErrorText(reader);
+        XJFRMetaData meta;
+        ASSERT_TRUE(reader.GetMetaData(&meta, nullptr));
+        if (beyond)
+        {
+            EXPECT_EQ(reader.GetNumResults(), 0);
+            EXPECT_EQ(meta.m_apResultSectionInfo.GetNumItems(), 0);
+            ASSERT_EQ(reader.warnings.size(), 1u);
+            EXPECT_NE(reader.warnings[0].find("Section points beyond the values of dataset T.E:1:1"),
+                      std::string::npos)
+                << reader.warnings[0];
+            continue;
+        }
+        EXPECT_TRUE(reader.warnings.empty());
+        ASSERT_EQ(meta.m_apResultSectionInfo.GetNumItems(), 3);
+        EXPECT_EQ(Text(meta.m_apResultSectionInfo[2]->m_sName), "Int. Pnt. 3");
+    }
+}
+
 // Element values per section point: a three-layer shell and a one-point
 // section side by side; a point of the other section is undefined.
-TEST(VdmReader, ResultsOfOneSectionPoint)
+namespace test_vdm_reader_sections
+{
+// two elements: a three-layer shell (kind 3) and one point of the given
+// kind, with a layered scalar at their points (10, 11, 12 and 20)
+std::vector<char> layeredPair(int secondKind, int* sec)
 {
     Writer w;
     vdm_reader_fixture::saveTwoElementModel(w);
-    const int sec = w.put("SEC.E", 1, 2, 1, std::vector<int>{(3 << 24) | 3, (1 << 24) | 1});
+    *sec = w.put("SEC.E", 1, 2, 1, std::vector<int>{(3 << 24) | 3, (secondKind << 24) | 1});
     const int idst = w.put("T.E:1:1", 1, 2, 2, std::vector<float>{10, 11, 12, 20});
     w.text(idst, "Contents", "Layered");
     w.text(idst, "DataType", "Scalar");
     w.text(idst, "Link.Section", "SEC.E");
-    MemReader reader(w.stream());
+    return w.stream();
+}
+} // namespace test_vdm_reader_sections
+
+TEST(VdmReader, ResultsOfOneSectionPoint)
+{
+    int sec = 0;
+    MemReader reader(test_vdm_reader_sections::layeredPair(1, &sec));
     ASSERT_TRUE(reader.Init(Names("memory"), nullptr)) << ErrorText(reader);
     XJFRMetaData meta;
     ASSERT_TRUE(reader.GetMetaData(&meta, nullptr));
@@ -556,6 +604,93 @@ TEST(VdmReader, ResultsOfOneSectionPoint)
     XJFRResults results;
     EXPECT_FALSE(reader.GetResults(request, &results, nullptr));
     EXPECT_EQ(reader.GetErrorCode(), 1105);
+}
+
+// One element's values at one section point out of the values of all: a
+// three-layer quadrilateral (4 nodes) beside a triangle (3 nodes) of one
+// integration point, a section of the other family.
+TEST(VdmReader, ValuesOfOneElementAtOneSectionPoint)
+{
+    int sec = 0;
+    MemReader reader(test_vdm_reader_sections::layeredPair(4, &sec));
+    ASSERT_TRUE(reader.Init(Names("memory"), nullptr)) << ErrorText(reader);
+    const VdmResultSectionInfoPtrArray* array = reader.FindSectionArray(sec);
+    ASSERT_NE(array, nullptr);
+    auto pid = [&](int kind, int index)
+    {
+        for (int i = 0; i < array->GetNumPoints(); i++)
+            if (array->GetPoint(i)->m_iKind == kind && array->GetPoint(i)->m_iIndex == index)
+                return array->GetPoint(i)->m_iID;
+        ADD_FAILURE() << "no point " << kind << " " << index;
+        return -1;
+    };
+    const XJIntArray ids(7, 9);
+    const float U = NGVdmUndefinedValue;
+
+    // element values, one component
+    XJFloatArray all;
+    for (float v : {10.0f, 11.0f, 12.0f, 20.0f})
+        all.SetGrow(all.GetNumItems(), v);
+    const struct
+    {
+        int element, kind, index;
+        float want;
+    } elem[] = {{7, 3, 0, 10.0f}, {7, 3, 2, 12.0f}, {9, 4, 0, 20.0f}, {7, 4, 0, U}, {9, 3, 0, U}};
+    for (const auto& c : elem)
+    {
+        XJFloatArray out;
+        ASSERT_TRUE(
+            reader.GetElementResultValues(sec, c.element, ids, all, 1, pid(c.kind, c.index), out))
+            << ErrorText(reader);
+        ASSERT_EQ(out.GetNumItems(), 1);
+        EXPECT_EQ(out[0], c.want) << c.element << " " << c.kind << " " << c.index;
+    }
+    XJFloatArray out;
+    EXPECT_FALSE(reader.GetElementResultValues(sec, 8, ids, all, 1, pid(3, 0), out));
+    EXPECT_EQ(reader.GetErrorCode(), 1105);
+    EXPECT_EQ(ErrorText(reader), "Error element result. Element not found");
+    reader.ClearError();
+
+    // element-node values, two components: the quadrilateral's block of
+    // 3 points x 4 nodes x 2, then the triangle's 1 x 3 x 2
+    XJFloatArray nodal;
+    for (int k = 0; k < 30; k++)
+        nodal.SetGrow(k, (float)k);
+    const XJIntArray sizes(4, 3);
+    const struct
+    {
+        int element, node, kind, index;
+        float first, second;
+    } nodes[] = {{7, 0, 3, 1, 8, 9},
+                 {7, 3, 3, 1, 14, 15},
+                 {7, 1, 3, 2, 18, 19},
+                 {9, 2, 4, 0, 28, 29},
+                 {9, 0, 3, 1, U, U}};
+    for (const auto& c : nodes)
+    {
+        XJFloatArray two;
+        ASSERT_TRUE(reader.GetElementNodeResultValues(sec, c.element, c.node, ids, sizes, nodal, 2,
+                                                      pid(c.kind, c.index), two))
+            << ErrorText(reader);
+        ASSERT_EQ(two.GetNumItems(), 2);
+        EXPECT_EQ(two[0], c.first) << c.element << " " << c.node << " " << c.index;
+        EXPECT_EQ(two[1], c.second);
+    }
+    EXPECT_FALSE(
+        reader.GetElementNodeResultValues(sec, 8, 0, ids, sizes, nodal, 2, pid(3, 0), out));
+    EXPECT_EQ(reader.GetErrorCode(), 1105);
+    EXPECT_EQ(ErrorText(reader), "Error reading element node results. Element not found.");
+    reader.ClearError();
+    // a node the element does not have reads nothing; values cut short are
+    // undefined
+    EXPECT_FALSE(
+        reader.GetElementNodeResultValues(sec, 9, 3, ids, sizes, nodal, 2, pid(4, 0), out));
+    reader.ClearError();
+    XJFloatArray cut;
+    cut.SetGrow(0, 0.0f);
+    cut.SetGrow(1, 1.0f);
+    ASSERT_TRUE(reader.GetElementNodeResultValues(sec, 9, 0, ids, sizes, cut, 2, pid(4, 0), out));
+    EXPECT_EQ(out[0], U);
 }
 
 // Element-node values by element id and node position.

@@ -30,7 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (12 + 24 * entry.items.size() > size)
         std::abort();
     NGSetEntry other;
-    if (NGReadSetEntry(data, size, id + 1, other, error) != 1007)
+    // another id in unsigned arithmetic: the entry's id may be INT32_MAX
+    const int32_t otherID = (int32_t)((uint32_t)id + 1u);
+    if (NGReadSetEntry(data, size, otherID, other, error) != 1007)
         std::abort();
 
     // A set built from the entry in its order writes the same leading bytes

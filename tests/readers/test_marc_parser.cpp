@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -447,6 +448,20 @@ TEST_F(MarcParser, LaterSetWinsUnlessTheFirstHasPriority)
         EXPECT_EQ(items, (std::vector<int>{1, 2}));
         EXPECT_EQ(p.ReadSet(7, items), 0);
     }
+}
+
+// A set item is an element id from the file: the lowest int names no
+// element (its index is not id - 1, which overflows) and is passed over.
+TEST_F(MarcParser, ASetItemOfTheLowestIdNamesNoElement)
+{
+    Model m = SmallModel(1);
+    m.sets = {{"low", 0, {INT_MIN, 2}}};
+    Parser p;
+    ASSERT_EQ(OpenFile(p, Write("lowid", m, Form{false, true, false, true})).open, 1);
+    XJMARCMeshChunk model, dies;
+    ASSERT_EQ(p.ReadElements(1, model, dies), 1);
+    EXPECT_EQ(model.m_setIndex[0], 0);
+    EXPECT_EQ(model.m_setIndex[1], 1);
 }
 
 TEST_F(MarcParser, ASetBeatsAContactBody)

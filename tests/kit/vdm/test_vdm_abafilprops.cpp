@@ -285,7 +285,7 @@ TEST(VdmABAFilProps, MaterialKeywords)
         SCOPED_TRACE("an unknown TYPE is logged and the keyword reads nothing; after *STEP no material");
         Deck d;
         ASSERT_EQ(d.open(std::string(mesh) + "*MATERIAL, NAME=M\n*ELASTIC, TYPE=FOAM\n1., 2.\n"
-                                             "*STEP\n*DENSITY\n5.\n"),
+                                             "*STEP\n*DENSITY\n5.\n*END STEP\n"),
                   0);
         vis_MProp* m = d.material("M");
         EXPECT_EQ(mflag(m, 1), 0);

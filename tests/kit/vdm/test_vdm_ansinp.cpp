@@ -600,6 +600,17 @@ TEST(VdmANSFil, BadFilesFailWithTheirMessages)
          "Improper value, keyword= EBLOCK, value= 12"},
         {"archive.cdb", std::string(kCube) + "EN,R5.1,XATTR\n", SYS_ERROR_OPERATION,
          "Command out of place, keyword= EN"},
+        // archives cut short: within a block, or within the last line
+        {"nblockcut.cdb", "NBLOCK,6,SOLID\n(3i9,6e21.13e3)\n        1        0        0 1.0\n",
+         SYS_ERROR_FORMAT, "NBLOCK not ended, the file is incomplete, line= 3"},
+        {"eblockcut.cdb",
+         std::string(kCube) + "ET,1,185\nEBLOCK,19,SOLID\n(19i9)\n        1        1        1"
+                              "        1        0        0        0        0        8        0"
+                              "        1        1        2        3        4        5        6"
+                              "        7        8\n",
+         SYS_ERROR_FORMAT, "EBLOCK not ended, the file is incomplete, line= 12"},
+        {"lastline.cdb", std::string(kCube) + "ET,1,185\nE,1,2,3,4,5,6,7,8\nFINIS",
+         SYS_ERROR_FORMAT, "Last line cut short, the file is incomplete, line= 11"},
     };
     for (const Case& c : cases)
     {

@@ -736,10 +736,10 @@ TEST(D3DLib, StatesBeyondTwoGigabytesOfAMemberReadRight)
         ASSERT_EQ(fseeko(fp, (off_t)at, SEEK_SET), 0);
         ASSERT_EQ(std::fwrite(b.data(), 1, b.size(), fp), b.size());
     }
-    // the second state's element block ends the member
+    // the second state's element block ends the member, and its end mark
     ASSERT_EQ(fseeko(fp, (off_t)(8 * (74 + elemwords) - 4), SEEK_SET), 0);
-    float zero = 0.0f;
-    ASSERT_EQ(std::fwrite(&zero, 4, 1, fp), 1u);
+    const float tail[2] = {0.0f, -999999.0f};
+    ASSERT_EQ(std::fwrite(tail, 4, 2, fp), 2u);
     ASSERT_EQ(std::fclose(fp), 0);
     ReportCapture cap;
     Lib lib;
@@ -1094,18 +1094,47 @@ TEST(D3DLib, StateCutAfterItsTimeWordStopsOpen)
     EXPECT_TRUE(lib.names("X.N:").empty());
 }
 
-TEST(D3DLib, FamilyWithoutEndMarkerEndsTheWalk)
+// Every member the solver writes ends with its end mark after its last
+// state: a state file that ends before it, between states, within one or
+// empty, was cut short, and the database is refused with what was cut.
+TEST(D3DLib, StateFileCutShortIsRefused)
 {
     std::string dir = scratchDir("d3dlib");
     Model m = test_vdm_d3dwriter::twoHexes();
-    m.endMarker = false;
     m.times = {0.0f, 0.1f, 0.2f};
     ASSERT_TRUE(m.write(dir + "/d3plot", 4, false));
-    ReportCapture cap;
-    Lib lib;
-    vdm_D3DLibOpen(lib.p, 0, (dir + "/d3plot").c_str(), 7);
-    EXPECT_TRUE(cap.reports().empty());
-    EXPECT_EQ(lib.names("X.N:").size(), 3u);
+    const std::string states = m.states().bytes(4, false);
+    const size_t perState = (states.size() - 4) / 3;
+    const std::string member = "d3plot01";
+    struct Row
+    {
+        size_t keep;
+        std::string text;
+    } rows[] = {
+        {states.size(), ""},
+        {states.size() - 4, "No end mark after state 3, filename= " + member},
+        {2 * perState, "No end mark after state 2, filename= " + member},
+        {2 * perState + perState / 2, "State 3 is incomplete, filename= " + member},
+        {states.size() - 8, "State 3 is incomplete, filename= " + member},
+        {0, "No end mark after state 0, filename= " + member},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.keep);
+        ASSERT_TRUE(writeFile(dir + "/" + member, states.substr(0, row.keep)));
+        ReportCapture cap;
+        Lib lib;
+        vdm_D3DLibOpen(lib.p, 0, (dir + "/d3plot").c_str(), 7);
+        if (row.text.empty())
+        {
+            EXPECT_TRUE(cap.reports().empty());
+            EXPECT_EQ(lib.names("X.N:").size(), 3u);
+            continue;
+        }
+        ASSERT_EQ(cap.reports().size(), 1u);
+        EXPECT_EQ(cap.reports()[0].code, SYS_ERROR_FORMAT);
+        EXPECT_EQ(cap.reports()[0].text, row.text);
+    }
 }
 
 TEST(D3DLib, ElementDeletionInTheMeshOrder)

@@ -195,6 +195,11 @@ struct Model
     bool contact = false; // three bodies: deformable, segments, facets
     int increments = 1;
     int points = 4; // integration points per element in the header
+    // above 0: one element of this MARC type on the nodes 1..n in place of
+    // the two quadrilaterals, node id k at soloXyz[k - 1]
+    int soloType = 0;
+    std::vector<std::vector<float>> soloXyz;
+    int numElems() const { return soloType ? 1 : (deletedAt ? 3 : 2); }
 };
 
 inline float nodeValue(int node, int j)
@@ -211,7 +216,7 @@ inline void writeMesh(Writer& w, const Model& m, int inc)
 {
     const float xy[6][2] = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}};
     const std::vector<int>& codes = m.codes;
-    int nelem = m.deletedAt ? 3 : 2;
+    int nelem = m.numElems();
     w.header(50200, "Header");
     std::vector<int> h(30, 0);
     h[0] = (int)codes.size();
@@ -251,7 +256,15 @@ inline void writeMesh(Writer& w, const Model& m, int inc)
     }
     w.header(50700, "Elements");
     int pos = 0;
-    for (int e = 1; e <= 2; e++)
+    if (m.soloType)
+    {
+        std::vector<int> rec = {10, m.soloType, (int)m.soloXyz.size()};
+        for (size_t k = 1; k <= m.soloXyz.size(); k++)
+            rec.push_back((int)k);
+        rec.resize(3 + (size_t)m.slots, 0);
+        w.ints(rec);
+    }
+    for (int e = 1; e <= 2 && !m.soloType; e++)
     {
         if (m.deletedAt && ++pos == m.deletedAt)
         {
@@ -274,6 +287,13 @@ inline void writeMesh(Writer& w, const Model& m, int inc)
         std::vector<float> c((size_t)m.ninth, 0.0f);
         int at = m.ninth == 11 || m.ninth == 14 ? 2 : 0;
         int step = at ? 3 : 1;
+        if (m.soloType)
+        {
+            for (int d = 0; d < 3 && d < m.ninth; d++)
+                c[(size_t)d] = m.soloXyz[(size_t)id - 1][(size_t)d];
+            w.floats(c);
+            continue;
+        }
         c[(size_t)at] = xy[id - 1][0] + (float)inc;
         c[(size_t)(at + step)] = xy[id - 1][1];
         w.floats(c);
@@ -326,7 +346,7 @@ inline void writeIncrement(Writer& w, const Model& m, int inc, bool newMesh)
     w.header(51800, "Values");
     w.floats({0.5f * (float)inc, 2.0f, 3.0f, 0, 0, 0});
     w.header(m.revision == 13 ? 52301 : 52300, "Element results");
-    int nelem = m.deletedAt ? 3 : 2;
+    int nelem = m.numElems();
     int elem = 0;
     for (int pos = 1; pos <= nelem; pos++)
     {

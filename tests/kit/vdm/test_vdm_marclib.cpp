@@ -6,6 +6,9 @@
 #include "vdm_library.h"
 #include "vdm_marclib.h"
 #include "vis_connect.h"
+#include "vis_extrap.h"
+#include "vis_natcoords.h"
+#include "vis_shape.h"
 #include "vut_rotate.h"
 
 #include <gtest/gtest.h>
@@ -792,6 +795,90 @@ TEST(MarcLib, TooFewPointsGiveEveryNodeTheAverage)
                     1000;
         for (int node = 0; node < 4; node++)
             EXPECT_FLOAT_EQ(s[(size_t)(((e - 1) * 4 + node) * 6)], avg);
+    }
+}
+
+struct ShapeCase
+{
+    const char* what;
+    int type, shape, maxi, maxj, maxk, points;
+    std::vector<int> order; // kit slot of each file point, empty: the same
+};
+
+// Element-node stress of one element of each shape equals the kit's
+// points-to-nodes matrix applied to the file's points in kit order.
+TEST(MarcLib, EveryShapeIsExtrapolatedByTheKitMatrix)
+{
+    const ShapeCase cases[] = {
+        {"tetrahedron of 10 nodes", 127, SYS_SHAPE_TETRAHEDRON, 3, 0, 0, 4, {3, 0, 1, 2}},
+        {"wedge of 6 nodes", 136, SYS_SHAPE_PENTAHEDRON, 2, 0, 0, 6, {1, 2, 0, 4, 5, 3}},
+        {"hexahedron of 20 nodes", 21, SYS_SHAPE_HEXAHEDRON, 3, 0, 0, 27, {}},
+        {"quadratic triangle, 7 points",
+         196,
+         SYS_SHAPE_TRIANGLE,
+         3,
+         0,
+         0,
+         7,
+         {0, 6, 4, 5, 3, 1, 2}},
+    };
+    for (const ShapeCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        int nn = 0;
+        vis_ElemNodeNum(c.shape, c.maxi, c.maxj, c.maxk, &nn);
+        ASSERT_GT(nn, 0);
+        std::vector<double> xyz((size_t)nn * 3);
+        vis_ElemNatCoords(c.shape, c.maxi, c.maxj, c.maxk, (double(*)[3])xyz.data());
+        Model m;
+        m.soloType = c.type;
+        m.points = c.points;
+        m.slots = nn;
+        m.nodeIds.clear();
+        for (int k = 0; k < nn; k++)
+        {
+            m.nodeIds.push_back(k + 1);
+            m.soloXyz.push_back({(float)xyz[(size_t)k * 3], (float)xyz[(size_t)k * 3 + 1],
+                                 (float)xyz[(size_t)k * 3 + 2]});
+        }
+        Lib lib;
+        kittest::ReportCapture cap;
+        lib.open(writeJob(lib, m, std::string("shape") + std::to_string(c.type)));
+        ASSERT_EQ(vdm_MarcLibError(lib.p), 0);
+        std::vector<float> s = lib.read("S.EL:1:1");
+        ASSERT_EQ(s.size(), (size_t)nn * 6);
+
+        std::vector<double> E((size_t)nn * 64, 0.0);
+        int err = 1;
+        if (c.shape == SYS_SHAPE_TRIANGLE)
+            vis_SurfGaussExtrap(1, c.points, c.shape, c.maxi, c.maxj, E.data(), &err);
+        else
+            vis_SolidGaussExtrap(c.points, c.shape, c.maxi, c.maxj, c.maxk, E.data(), &err);
+        ASSERT_EQ(err, 0);
+        const int len = c.shape == SYS_SHAPE_TRIANGLE ? 16 : 64;
+        std::vector<double> pt((size_t)c.points);
+        for (int j = 0; j < c.points; j++)
+            pt[(size_t)(c.order.empty() ? j : c.order[(size_t)j])] =
+                marcfixture::pointValue(1, j, 11) + 1000.0;
+        double lo = 1e30, hi = -1e30;
+        for (int node = 0; node < nn; node++)
+        {
+            double want = 0;
+            for (int k = 0; k < c.points; k++)
+                want += E[(size_t)node * len + k] * pt[(size_t)k];
+            EXPECT_NEAR(s[(size_t)node * 6], want, 1e-3 * std::fabs(want)) << node;
+            EXPECT_FLOAT_EQ(s[(size_t)node * 6 + 1], 0.0f);
+            lo = std::min(lo, want);
+            hi = std::max(hi, want);
+        }
+        // not the average of the points at every node
+        EXPECT_GT(hi - lo, 1.0);
+        // the points themselves come through unchanged
+        if (lib.index("S.EIP:1:1") < 0)
+            continue;
+        std::vector<float> g = lib.read("S.EIP:1:1");
+        for (int j = 0; j < c.points && (size_t)j * 6 < g.size(); j++)
+            EXPECT_FLOAT_EQ(g[(size_t)j * 6], marcfixture::pointValue(1, j, 11) + 1000.0f);
     }
 }
 

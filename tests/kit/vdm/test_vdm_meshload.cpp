@@ -200,4 +200,47 @@ TEST(VdmMeshLoad, OrdersBeyondTheConnectivityAreRefusedFirst)
         vis_ConnectEnd(c);
     }
 }
+// A library that declares many more elements than it gives a topology for
+// (a 4.7 KB stream declared 2^28) is reported once, with the first element
+// left undefined and their count, not once per element and query.
+TEST(VdmMeshLoad, ElementsWithoutTopologyAreReportedOnce)
+{
+    const int declared = 200000;
+    const std::string undefined = "Undefined element topology, element= 1, count= 200000";
+    struct Row
+    {
+        const char* what;
+        bool shortTopo;
+        std::vector<std::string> texts;
+    } rows[] = {{"no topology dataset", false, {undefined}},
+                {"a topology dataset of one element", true,
+                 {"Short dataset, dataset= ELEM.TOPO.E", undefined}}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        MemLib m;
+        m.put("X.N", 3, 20, 4, std::vector<double>(60, 0.));
+        std::vector<int> conn(20);
+        for (int i = 0; i < 20; i++)
+            conn[(size_t)i] = i + 1;
+        m.put("ELEM.NODE.EL", 1, declared, 1, conn);
+        if (row.shortTopo)
+            m.put("ELEM.TOPO.E", 1, 1, 1, std::vector<int>({(int)((7u << 28) | (3u << 16))}));
+        kittest::ReportCapture cap;
+        vis_Connect* c = nullptr;
+        int ierr = 0;
+        vdm_LibraryLoadConnect(m.df, m.lib(), 0, &c, "vdm_LManLoadModel", &ierr, 0);
+        ASSERT_NE(c, nullptr);
+        std::vector<std::string> texts;
+        for (const auto& r : cap.reports())
+            texts.push_back(r.text);
+        if (texts.size() > 4)
+            texts.resize(4);
+        EXPECT_EQ(texts, row.texts);
+        EXPECT_EQ(cap.reports().size(), row.texts.size());
+        for (const auto& r : cap.reports())
+            EXPECT_EQ(r.name, "vdm_LManLoadModel");
+        vis_ConnectEnd(c);
+    }
+}
 } // namespace test_vdm_meshload

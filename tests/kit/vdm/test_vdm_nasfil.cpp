@@ -262,9 +262,16 @@ struct Deck
 {
     Reader r;
     ReportCapture reports;
+    // A solver deck written here is whole: its bulk data ends with ENDDATA.
     explicit Deck(const std::string& text, const char* name = "deck.bdf")
     {
-        r.open(writeFile(name, text));
+        r.open(writeFile(name, whole(text)));
+    }
+    static std::string whole(const std::string& text)
+    {
+        if (text.find("BEGIN BULK") == std::string::npos || text.find("ENDDATA") != std::string::npos)
+            return text;
+        return text + (text.empty() || text.back() == '\n' ? "" : "\n") + "ENDDATA\n";
     }
     std::string firstText() const
     {

@@ -242,6 +242,55 @@ TEST(NASOP2Case, ConstraintsSetsAndRigidElements)
         }
 }
 
+// A producer family 7 file whose parameter OMACHPR is "YES" writes one word
+// more before every rigid element entry but the first: each entry starts
+// one word later, whatever that word holds.
+TEST(NASOP2Case, OmachprShiftsTheRigidElementEntries)
+{
+    auto chars = [](const char* four)
+    {
+        uint32_t u = 0;
+        std::memcpy(&u, four, 4);
+        return (uint64_t)u;
+    };
+    for (bool flag : {true, false})
+    {
+        SCOPED_TRACE(flag);
+        Writer w = model(4, false);
+        w.blockHead("PVT0    ");
+        w.logicalRaw(
+            {chars("OMAC"), chars("HPR "), 3, chars(flag ? "YES " : "NO  "), chars("    ")});
+        w.blockEnd();
+        // RTRPLT 20 on 1 2 3, a word 3, RTRPLT 24 on 4 5 6
+        Words rtrplt = rec(
+            {6901, 69, 293, 20, 1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 3, 24, 4, 5, 6, 0, 0, 0, 0, 0, 0, 0});
+        w.table("GEOM4   ", {rtrplt});
+        LibPtr lib = open(writeFile(w.b, "omachpr"));
+        vis_Connect* conn =
+            vdm_NASLibError(lib.get()) == 0 ? vdm_NASLibGetConnect(lib.get()) : nullptr;
+        std::map<int, std::vector<int>> el;
+        int nn = 0, ne = 0;
+        if (conn)
+            vis_ConnectInq(conn, &nn, &ne);
+        for (int i = 1; i <= ne; i++)
+        {
+            int id = 0, k = 0, nodes[32];
+            vis_ConnectElemAssoc(conn, 10, 1, &i, &id);
+            vis_ConnectElemNode(conn, i, &k, nodes);
+            el[id] = std::vector<int>(nodes, nodes + k);
+        }
+        if (flag)
+        {
+            ASSERT_NE(conn, nullptr) << lib->errtext;
+            EXPECT_EQ(el[20], (std::vector<int>{1, 2, 3}));
+            EXPECT_EQ(el[24], (std::vector<int>{4, 5, 6}));
+            EXPECT_EQ(el.count(3), 0u);
+        }
+        else // the word is taken for an element id, as the producer's other files have it
+            EXPECT_EQ(el.count(24), 0u);
+    }
+}
+
 // Forces, moments and gravity of the load tables: scale times direction;
 // a grid that is no node carries nothing; only the first table counts.
 TEST(NASOP2Case, ConcentratedLoadsAndGravity)

@@ -546,12 +546,12 @@ using nasop2writer::elemIdent;
 
 // grids 1 to 6 on two rows and the four-node shells 1 (grids 1 2 5 4) and
 // 2 (2 3 6 5), with further element records after them
-Writer quadModel(const std::vector<Words>& more = {})
+Writer quadModel(const std::vector<Words>& more = {}, const char* producer = "NX10.1  ")
 {
     Writer w;
     w.ws = 4;
     w.big = false;
-    w.label("NX10.1  ");
+    w.label(producer);
     Words grid = {4501, 45, 1};
     for (int k = 1; k <= 6; k++)
         grid.insert(grid.end(),
@@ -1160,6 +1160,180 @@ TEST(NASOP2Read, ElementHistoriesOfASort2Table)
     EXPECT_FLOAT_EQ(v[72], 201.0f);
     EXPECT_FLOAT_EQ(v[72 + 48], 203.0f);
     EXPECT_EQ(t.read(attribute(t, h, "Link.Time")), (std::vector<float>{0.1f, 0.2f, 0.3f}));
+}
+
+namespace test_vdm_nasop2read_blocks
+{
+// the names of the datasets whose data source is the block
+std::vector<std::string> fromBlock(Table& t, const char* block)
+{
+    std::vector<std::string> out;
+    int n = 0;
+    vdm_DataFunNumDataset(t.f(), &n);
+    for (int i = 0; i < n; i++)
+        if (attribute(t, i, "DataSource") == block)
+        {
+            char s[256];
+            int64_t lrec = 0;
+            int nrow = 0, ncol = 0, type = 0;
+            vdm_DataFunInqDataset(t.f(), i, s, &lrec, &nrow, &ncol, &type);
+            out.push_back(s);
+        }
+    return out;
+}
+} // namespace test_vdm_nasop2read_blocks
+
+// Blocks of the stress, strain and force families the scan routes by name
+// and, for the OES2 family, by the sort code of the first header: one
+// quadrilateral block of each, read back where it lands.
+TEST(NASOP2Read, ElementBlocksRoutedByNameAndSortCode)
+{
+    using test_vdm_nasop2read_blocks::fromBlock;
+    struct Case
+    {
+        const char* block;
+        const char* producer;
+        int table, random;
+        const char* want; // the dataset and its first value, "" none
+        float first;
+    } cases[] = {
+        // SORT1 forms of the names whose header decides
+        {"OES2    ", "NX10.1  ", 5, 0, "S.E:1:1", 10.0f},
+        {"OESVM2  ", "NX10.1  ", 5, 0, "S.E:1:1", 10.0f},
+        {"OESRMS2 ", "NX10.1  ", 4005, 3, "S.[RMS].E:1:1", 10.0f},
+        // SORT2 forms: histories, random ones too
+        {"OESVM2  ", "NX10.1  ", 2005, 0, "HIST.S.EL:1", 10.0f},
+        {"OESPSD2 ", "NX10.1  ", 5005, 1, "HIST.S.[PSD].EL:1", 10.0f},
+        {"OSTRRMS2", "NX10.1  ", 5005, 3, "HIST.S.[RMS].EL:1", 10.0f},
+        {"OEFNO2  ", "NX10.1  ", 5004, 4, "HIST.SFM.[NOZ].EL:1", 10.0f},
+        // nonlinear forces come from producer family 2 only
+        {"OEFNLXX ", "MSCNAST ", 4, 0, "SFM.E:1:1", 10.0f},
+        {"OEFNLXX ", "NX10.1  ", 4, 0, "", 0.0f},
+        {"OEFNL3  ", "MSCNAST ", 2004, 0, "HIST.SFM.EL:1", 10.0f},
+        {"OEFNL3  ", "NX10.1  ", 2004, 0, "", 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.block) + " " + c.producer + " " + std::to_string(c.table));
+        Writer w = quadModel({}, c.producer);
+        auto R = [&](double d) { return w.real(d); };
+        const bool sort2 = c.table / 1000 == 2 || c.table / 1000 == 5;
+        const bool force = c.table % 100 == 4;
+        const int len = force ? 9 : 17;
+        std::vector<Words> recs;
+        // one value of element e at step k: 10 e + k - 1 in the first slot
+        auto entry = [&](Words& d, int e, int k)
+        {
+            for (int j = 1; j < len; j++)
+                d.push_back(R(j == (force ? 1 : 2) ? 10.0 * e + k - 1 : 0));
+        };
+        if (sort2)
+            for (int e : {1, 2})
+            {
+                Words id = elemIdent(c.table, 33, len);
+                id[0] = 61;
+                id[4] = (uint64_t)(10 * e + 1);
+                id[7] = (uint64_t)c.random;
+                recs.push_back(id);
+                Words data;
+                for (int k = 1; k <= 2; k++)
+                {
+                    data.push_back(R(0.5 * k));
+                    entry(data, e, k);
+                }
+                recs.push_back(data);
+            }
+        else
+        {
+            Words id = elemIdent(c.table, 33, len);
+            id[7] = (uint64_t)c.random;
+            if (c.table / 1000 == 4)
+                id[0] = 51; // a frequency response
+            recs.push_back(id);
+            Words data;
+            for (int e : {1, 2})
+            {
+                data.push_back((uint64_t)(10 * e + 1));
+                entry(data, e, 1);
+            }
+            recs.push_back(data);
+        }
+        w.table(c.block, recs);
+        Table t;
+        EXPECT_TRUE(t.open(writeFile(w.b, "read_routed")));
+        std::vector<std::string> names = fromBlock(t, c.block);
+        std::string all;
+        for (const std::string& n : names)
+            all += n + " ";
+        if (!*c.want)
+        {
+            EXPECT_TRUE(names.empty()) << all;
+            continue;
+        }
+        EXPECT_GE(t.find(c.want), 0) << all;
+        if (t.find(c.want) < 0)
+            continue;
+        std::vector<float> v = t.read(c.want);
+        EXPECT_FALSE(v.empty());
+        if (v.empty())
+            continue;
+        const int e1 = t.elem(1);
+        const size_t per = v.size() / 2 / (sort2 ? 2 : 1);
+        EXPECT_FLOAT_EQ(v[(size_t)(e1 - 1) * per * (sort2 ? 2 : 1)], c.first) << all;
+    }
+}
+
+// A SORT2 grid point force balance: each subtable one element's forces at
+// one of its grids over the steps; the element contributions become one
+// history at the element nodes, each element listed once; the lines of
+// no element and a grid the element lacks are read past.
+TEST(NASOP2Read, ForceBalanceHistoriesOfASort2Table)
+{
+    Writer w = quadModel();
+    auto R = [&](double x) { return w.real(x); };
+    std::vector<Words> recs;
+    // (grid, element): element 1 is on grids 1 2 5 4, element 2 on 2 3 6 5
+    const int pairs[5][2] = {{2, 1}, {5, 1}, {3, 0}, {6, 2}, {3, 1}};
+    for (const auto& pr : pairs)
+    {
+        Words id = elemIdent(2019, 0, 8);
+        id[0] = 61;
+        id[4] = (uint64_t)(10 * pr[0] + 1);
+        id[5] = (uint64_t)pr[1];
+        recs.push_back(id);
+        Words data;
+        for (int k = 1; k <= 2; k++)
+        {
+            data.insert(data.end(), {R(0.5 * k), 0});
+            for (int c = 0; c < 6; c++)
+                data.push_back(R(1000 * pr[1] + 100 * pr[0] + 10 * k + c));
+        }
+        recs.push_back(data);
+    }
+    w.table("OGPFB2  ", recs);
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_balance2")));
+    const int h = t.find("HIST.EN_FORC.EL:1");
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(attribute(t, h, "DataSource"), "OGPFB2  ");
+    EXPECT_EQ(t.ints(attribute(t, h, "Link.Index")), (std::vector<int>{t.elem(1), t.elem(2)}));
+    EXPECT_EQ(t.read(attribute(t, h, "Link.Time")), (std::vector<float>{0.5f, 1.0f}));
+    std::vector<float> v = t.read("HIST.EN_FORC.EL:1");
+    // 6 components, 4 nodes, 2 steps, 2 elements
+    ASSERT_EQ(v.size(), 96u);
+    // element 1: grid 2 is its second node, grid 5 its third
+    auto at = [](int elem, int step, int node, int comp)
+    { return (size_t)(elem * 48 + step * 24 + node * 6 + comp); };
+    for (int k = 0; k < 2; k++)
+        for (int c = 0; c < 6; c++)
+        {
+            EXPECT_FLOAT_EQ(v[at(0, k, 1, c)], 1000 + 200 + 10 * (k + 1) + c);
+            EXPECT_FLOAT_EQ(v[at(0, k, 2, c)], 1000 + 500 + 10 * (k + 1) + c);
+            EXPECT_FLOAT_EQ(v[at(0, k, 0, c)], 0.0f); // grid 1: no subtable
+            EXPECT_FLOAT_EQ(v[at(0, k, 3, c)], 0.0f); // grid 3 is not element 1's
+            // element 2: grid 6 is its third node
+            EXPECT_FLOAT_EQ(v[at(1, k, 2, c)], 2000 + 600 + 10 * (k + 1) + c);
+        }
 }
 
 // A power spectral density block of grid items: one history over the
@@ -1804,52 +1978,57 @@ TEST(NASOP2Read, PressuresOnFacesAndEdges)
 // frequency, or of a table code no naming rule covers, declares nothing.
 TEST(NASOP2Read, ModalContributionsOfAResponsePoint)
 {
-    Writer w = model(4, 3);
-    auto ident = [&](int table, int point, int quantity, int form, double freq, int nmode)
+    // the displacement block of the same layout too
+    for (const char* block : {"OQGMC1  ", "OUGMC1  "})
     {
-        Words i = gridIdent(0, 1, 4);
-        i[0] = 51; // frequency response
-        i[1] = (uint64_t)table;
-        i[2] = (uint64_t)form;
-        i[4] = (uint64_t)point;
-        i[5] = w.real(freq);
-        i[7] = (uint64_t)quantity;
-        i[10] = (uint64_t)nmode;
-        i[11] = 0; // one value per mode
-        return i;
-    };
-    auto modes = [&](int n, double scale)
-    {
-        Words d;
-        for (int m = 1; m <= n; m++)
-            d.insert(d.end(), {(uint64_t)m, 0, w.real(scale * m), 0});
-        return d;
-    };
-    w.table("OQGMC1  ",
-            {ident(44, 1013, 1, 1, 10.0, 3), modes(3, 0.5), ident(44, 1010, 1, 0, 20.0, 2),
-             modes(2, 2.0), ident(45, 1013, 1, 1, 30.0, 2), modes(2, 1.0),
-             ident(44, 1013, 1, 1, 0.0, 2), modes(2, 1.0), ident(44, 1012, 3, 2, 10.0, 2),
-             modes(3, 4.0)});
-    Table t;
-    ASSERT_TRUE(t.open(writeFile(w.b, "read_modalcontrib")));
-    const std::pair<const char*, std::vector<float>> cases[] = {
-        {"D.[TZ,ABS,Node=101].MOD:1:1", {0.5f, 1.0f, 1.5f}},
-        {"PRES.[Node=101].MOD:1:2", {2.0f, 4.0f}},
-        {"A.[TY,NORM,Node=101].MOD:1:1", {4.0f, 8.0f}},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.first);
-        EXPECT_EQ(t.read(c.first), c.second);
-        EXPECT_EQ(attribute(t, t.find(c.first), "DataSource"), "OQGMC1  ");
+        SCOPED_TRACE(block);
+        Writer w = model(4, 3);
+        auto ident = [&](int table, int point, int quantity, int form, double freq, int nmode)
+        {
+            Words i = gridIdent(0, 1, 4);
+            i[0] = 51; // frequency response
+            i[1] = (uint64_t)table;
+            i[2] = (uint64_t)form;
+            i[4] = (uint64_t)point;
+            i[5] = w.real(freq);
+            i[7] = (uint64_t)quantity;
+            i[10] = (uint64_t)nmode;
+            i[11] = 0; // one value per mode
+            return i;
+        };
+        auto modes = [&](int n, double scale)
+        {
+            Words d;
+            for (int m = 1; m <= n; m++)
+                d.insert(d.end(), {(uint64_t)m, 0, w.real(scale * m), 0});
+            return d;
+        };
+        w.table(block,
+                {ident(44, 1013, 1, 1, 10.0, 3), modes(3, 0.5), ident(44, 1010, 1, 0, 20.0, 2),
+                 modes(2, 2.0), ident(45, 1013, 1, 1, 30.0, 2), modes(2, 1.0),
+                 ident(44, 1013, 1, 1, 0.0, 2), modes(2, 1.0), ident(44, 1012, 3, 2, 10.0, 2),
+                 modes(3, 4.0)});
+        Table t;
+        ASSERT_TRUE(t.open(writeFile(w.b, "read_modalcontrib")));
+        const std::pair<const char*, std::vector<float>> cases[] = {
+            {"D.[TZ,ABS,Node=101].MOD:1:1", {0.5f, 1.0f, 1.5f}},
+            {"PRES.[Node=101].MOD:1:2", {2.0f, 4.0f}},
+            {"A.[TY,NORM,Node=101].MOD:1:1", {4.0f, 8.0f}},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.first);
+            EXPECT_EQ(t.read(c.first), c.second);
+            EXPECT_EQ(attribute(t, t.find(c.first), "DataSource"), block);
+        }
+        EXPECT_EQ(t.ints(attribute(t, t.find(cases[0].first), "Link.Index")),
+                  (std::vector<int>{1, 2, 3}));
+        int count = 0, n = 0;
+        vdm_DataFunNumDataset(t.f(), &n);
+        for (int i = 0; i < n; i++)
+            count += attribute(t, i, "DataSource") == block;
+        EXPECT_EQ(count, 3); // the subtables of code 45 and of no frequency declare nothing
     }
-    EXPECT_EQ(t.ints(attribute(t, t.find(cases[0].first), "Link.Index")),
-              (std::vector<int>{1, 2, 3}));
-    int count = 0, n = 0;
-    vdm_DataFunNumDataset(t.f(), &n);
-    for (int i = 0; i < n; i++)
-        count += attribute(t, i, "DataSource") == "OQGMC1  ";
-    EXPECT_EQ(count, 3); // the subtables of code 45 and of no frequency declare nothing
 }
 // SORT1 panel contributions of an acoustic response point (complex, one
 // dataset of pairs over the panels of its entries, a "0   " entry no

@@ -1,5 +1,6 @@
 // Writing OUTPUT2 files: a model saved through the function table, read
 // back word by word and by the kit's own OUTPUT2 reader.
+#include "../kit_test_util.h"
 #include "vdm_casedef.h"
 #include "vdm_datafun.h"
 #include "vdm_dataset.h"
@@ -30,6 +31,7 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -989,6 +991,185 @@ TEST(NASLibGroup, EntriesForwardToTheOperations)
     freeModel(model);
     EXPECT_EQ(blockNames(blocks(out)), (std::vector<std::string>{"GEOM1S  ", "GEOM2S  "}));
     std::remove(out.c_str());
+}
+
+namespace test_vdm_nasop2write
+{
+void countCalls(void*, void* data)
+{
+    ++*(int*)data;
+}
+
+int datasetIndex(const vdm_NASLibGroup* g, vdm_NASLib* p, const char* want)
+{
+    int nd = 0;
+    g->NumDataset(p, &nd);
+    for (int i = 0; i < nd; i++)
+    {
+        char name[256] = "";
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        g->InqDataset(p, i, name, &lrec, &nrow, &ncol, &type);
+        if (strcmp(name, want) == 0)
+            return i;
+    }
+    return -1;
+}
+
+std::string textAttribute(const vdm_NASLibGroup* g, vdm_NASLib* p, int idst, const char* want)
+{
+    int na = 0;
+    g->NumAttribute(p, idst, &na);
+    for (int k = 0; k < na; k++)
+    {
+        char name[256] = "";
+        int len = 0, type = 0;
+        g->InqAttribute(p, idst, k, name, &len, &type);
+        if (strcmp(name, want) != 0)
+            continue;
+        std::vector<char> v((size_t)len + 8, 0);
+        g->AttValue(p, idst, k, v.data());
+        return std::string(v.data());
+    }
+    return "";
+}
+} // namespace test_vdm_nasop2write
+
+// The slots that forward to the reader's model and dataset operations, on
+// a closed reader and then on the one-hexahedron file.
+TEST(NASLibGroup, ModelAndDatasetSlots)
+{
+    const vdm_NASLibGroup* g = vdm_NASLibGroupGet();
+    vdm_NASLib* p = g->Alloc();
+    ASSERT_NE(p, nullptr);
+    g->Init(p);
+    kittest::ReportCapture cap;
+
+    // closed: every slot but the callback and the counts refuses
+    int calls = 0;
+    g->SetCallback(p, countCalls, &calls);
+    EXPECT_EQ(p->progressdata, &calls);
+    int nn = -1, ne = -1, mx = -1;
+    int64_t len = -1;
+    g->ModelInit(p, &nn, &ne, &mx, &len);
+    EXPECT_EQ(nn + ne + mx + len, 0);
+    int ids[4] = {0, 0, 0, 0};
+    float tensor[6] = {1, 2, 3, 0, 0, 0};
+    vdm_Dataset* loose = vdm_DatasetBegin();
+    const struct
+    {
+        const char* what;
+        std::function<void()> call;
+    } closed[] = {
+        {"vdm_NASLibLastAppended", [&] { g->LastAppended(p); }},
+        {"vdm_NASLib_AddDataset", [&] { g->AddDataset(p, loose, nullptr); }},
+        {"vdm_NASLibElemEntIds", [&] { g->ElemEntIds(p, ids); }},
+        {"vdm_NASLibDefModel", [&] { g->DefModel(p, &len); }},
+        {"vdm_NASLibSetSection", [&] { g->SetSection(p, 0, "S", nullptr, -1); }},
+        {"vdm_NASLib_TransformStress", [&] { g->TransformStress(p, 1, 67, 6, 0, 0, tensor); }}};
+    for (const auto& c : closed)
+    {
+        size_t before = cap.reports().size();
+        c.call();
+        EXPECT_EQ(g->Error(p), SYS_ERROR_OPERATION) << c.what;
+        ASSERT_EQ(cap.reports().size(), before + 1) << c.what;
+        EXPECT_EQ(cap.reports().back().name, c.what);
+        EXPECT_EQ(cap.reports().back().text, "Library not open");
+    }
+    vdm_DatasetEnd(loose);
+    EXPECT_EQ(tensor[0], 1.0f);
+
+    std::string path = nastranData() + "unit_pload4_chexa/chexa.op2";
+    g->Open(p, 0, path.c_str(), 10);
+    ASSERT_EQ(g->Error(p), 0);
+    EXPECT_GT(calls, 0); // the callback saw the scan
+
+    g->ModelInit(p, &nn, &ne, &mx, &len);
+    EXPECT_EQ(nn, 8);
+    EXPECT_EQ(ne, 1);
+    EXPECT_EQ(mx, 8);
+    EXPECT_EQ(len, 8);
+    len = 0;
+    g->DefModel(p, &len);
+    EXPECT_EQ(len, 8);
+    g->ElemEntIds(p, ids);
+    EXPECT_EQ(ids[0], (SYS_ELEM << 24) | 9); // CHEXA 9
+
+    // a rotation keeps a tensor's invariants; an element not in the model
+    // is refused and its values kept
+    float s[6] = {10, -4, 3, 2, -1, 5};
+    g->TransformStress(p, 1, 67, 6, 0, 0, s);
+    EXPECT_EQ(g->Error(p), 0);
+    EXPECT_NEAR(s[0] + s[1] + s[2], 9.0, 1e-4);
+    float kept[6] = {10, -4, 3, 2, -1, 5};
+    g->TransformStress(p, 2, 67, 6, 0, 0, kept);
+    EXPECT_EQ(g->Error(p), SYS_ERROR_VALUE);
+    EXPECT_EQ(kept[0], 10.0f);
+
+    // a dataset added with the descriptor of a displacement reads its values
+    int nd0 = 0;
+    g->NumDataset(p, &nd0);
+    // the first displacement state with motion in it
+    int d1 = -1;
+    for (int k = 1; k <= 24 && d1 < 0; k++)
+    {
+        const int i = datasetIndex(g, p, ("D.N:" + std::to_string(k) + ":1").c_str());
+        std::vector<float> v(48, 0.0f);
+        if (i >= 0)
+            g->ReadDataset(p, i, v.data());
+        if (i >= 0 && v != std::vector<float>(48, 0.0f))
+            d1 = i;
+    }
+    ASSERT_GE(d1, 0);
+    vdm_Library* lib = nullptr;
+    g->GetLibrary(p, &lib);
+    vdm_Dataset* src = nullptr;
+    vdm_LibraryGetDataset(lib, d1, &src);
+    void* desc = nullptr;
+    vdm_DatasetGetObject(src, &desc);
+    ASSERT_NE(desc, nullptr);
+    vdm_Dataset* copy = vdm_DatasetBegin();
+    vdm_DatasetDef(copy, "D.N:99:1", 48, 6, 8, 2);
+    g->AddDataset(p, copy, (const vdm_NASOP2Desc*)desc);
+    ASSERT_EQ(g->Error(p), 0);
+    int nd = 0;
+    g->NumDataset(p, &nd);
+    ASSERT_EQ(nd, nd0 + 1);
+    EXPECT_EQ(datasetIndex(g, p, "D.N:99:1"), nd0);
+    std::vector<float> a(48, -1.0f), b(48, -2.0f);
+    g->ReadDataset(p, d1, a.data());
+    g->ReadDataset(p, nd0, b.data());
+    EXPECT_EQ(g->Error(p), 0);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, std::vector<float>(48, 0.0f));
+    g->AddDataset(p, nullptr, (const vdm_NASOP2Desc*)desc);
+    EXPECT_EQ(g->Error(p), SYS_ERROR_NULLOBJECT);
+
+    // section links and record length of a result dataset
+    g->SetSection(p, nd0, "SEC.X", "LAYS.X", 96);
+    ASSERT_EQ(g->Error(p), 0);
+    EXPECT_EQ(textAttribute(g, p, nd0, "Link.Section"), "SEC.X");
+    EXPECT_EQ(textAttribute(g, p, nd0, "Link.Layers"), "LAYS.X");
+    char name[256];
+    int64_t lrec = 0;
+    int nrow = 0, ncol = 0, type = 0;
+    g->InqDataset(p, nd0, name, &lrec, &nrow, &ncol, &type);
+    EXPECT_EQ(lrec, 96);
+    g->SetSection(p, nd, "SEC.X", nullptr, -1);
+    EXPECT_EQ(g->Error(p), SYS_ERROR_VALUE);
+
+    // an appended copy: its datasets follow, and the queries answer for
+    // the library that holds them
+    g->Append(p, path.c_str(), 10);
+    ASSERT_EQ(g->Error(p), 0);
+    g->LastAppended(p);
+    EXPECT_EQ(g->Error(p), 0);
+    int all = 0;
+    g->NumDataset(p, &all);
+    EXPECT_GT(all, nd);
+
+    g->Term(p);
+    g->Free(p);
 }
 
 // Face loads: a uniform pressure on a shell goes out negated in P1 only;

@@ -1561,6 +1561,199 @@ TEST(NASXDB, ResultantsTakeTheKitsSign)
         EXPECT_NEAR(v[(size_t)k], phase[k], 1e-3) << k;
 }
 
+// The complex tables of shell resultants: the eight first parts, then the
+// eight second parts; the moments take the kit's sign in both (a phase
+// turns by 180 degrees), at the centre and at every corner alike.
+TEST(NASXDB, ComplexShellResultants)
+{
+    for (const char* table : {"FQD4RI", "FQD4MP"})
+    {
+        SCOPED_TRACE(table);
+        const bool phases = table[4] == 'M';
+        Writer w;
+        model(w);
+        std::vector<Word> words;
+        for (int k = 1; k <= 8; k++)
+            words.push_back(R(k));
+        for (int k = 1; k <= 8; k++)
+            words.push_back(R(100.0 + k));
+        w.add(table, 1, 0, 5).records.push_back(keyed(1, words));
+        Lib l;
+        ASSERT_EQ(l.open(w.save(scratch("complexresultants.xdb"))), 0);
+        const int quad = elemOf(l.mesh(), 10);
+        for (const char* loc : {"E", "EL"})
+        {
+            int64_t count = 0;
+            std::vector<float> re = columns(l, std::string("SFM.") + loc + ":1:1", quad, &count);
+            const int at = std::strcmp(loc, "EL") == 0 ? 4 : 1;
+            ASSERT_EQ(count, 8 * at) << loc;
+            std::vector<float> im = columns(l, std::string("SFM.I.") + loc + ":1:1", quad, &count);
+            ASSERT_EQ(count, 8 * at) << loc;
+            for (int node = 0; node < at; node++)
+                for (int k = 0; k < 8; k++)
+                {
+                    const bool turned = k >= 3 && k <= 5;
+                    const float first = turned && !phases ? -(k + 1.0f) : k + 1.0f;
+                    const float second = !turned  ? 101.0f + k
+                                         : phases ? std::fmod(101.0f + k + 180.0f, 360.0f)
+                                                  : -(101.0f + k);
+                    EXPECT_NEAR(re[(size_t)(node * 8 + k)], first, 1e-3) << loc << " " << k;
+                    EXPECT_NEAR(im[(size_t)(node * 8 + k)], second, 1e-3) << loc << " " << k;
+                }
+        }
+    }
+}
+
+// The corner tables of a quadrilateral: each corner's two fibres at its
+// node (17 words a place, 15 in the complex forms with pairs), and its
+// resultants (9 words a place, 17 in the complex forms); the centre place
+// is not kept.
+TEST(NASXDB, QuadrilateralCornerTables)
+{
+    struct Case
+    {
+        const char* table;
+        const char* prefix;
+        bool complex;
+    } cases[] = {{"SQD4XR", "S", false},
+                 {"EQD4XRI", "E", true},
+                 {"SQD4XMP", "S", true},
+                 {"FQD4XR", "SFM", false},
+                 {"FQD4XRI", "SFM", true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.table);
+        const bool forces = c.table[0] == 'F';
+        const int place = forces ? (c.complex ? 17 : 9) : (c.complex ? 15 : 17);
+        Record r(1 + 2 + 5 * place, R(0.0));
+        r[0] = I(1); // the quadrilateral's internal number
+        // value j of place p: 100 p + j, the second part its negative
+        for (int p = 0; p <= 4; p++)
+        {
+            const int b = place * p;
+            if (forces)
+                for (int j = 0; j < 8; j++)
+                {
+                    r[(size_t)(b + 3 + j)] = R(100.0 * p + j);
+                    if (c.complex)
+                        r[(size_t)(b + 11 + j)] = R(-100.0 * p - j);
+                }
+            else
+                for (int fibre = 0; fibre < 2; fibre++)
+                    for (int j = 0; j < 3; j++) // xx, yy, xy
+                    {
+                        const double v = 100.0 * p + 10 * fibre + j;
+                        if (c.complex)
+                        {
+                            r[(size_t)(b + 4 + 7 * fibre + 2 * j)] = R(v);
+                            r[(size_t)(b + 5 + 7 * fibre + 2 * j)] = R(-v);
+                        }
+                        else
+                            r[(size_t)(b + 4 + 8 * fibre + j)] = R(v);
+                    }
+        }
+        Writer w;
+        w.pagesize = 512;
+        model(w);
+        w.add(c.table, 1, 0, c.complex ? 5 : 1).records.push_back(r);
+        Lib l;
+        ASSERT_EQ(l.open(w.save(scratch("quadcorners.xdb"))), 0);
+        const int quad = elemOf(l.mesh(), 10);
+        std::string first, second;
+        for (const std::string& n : l.names())
+            if (n.rfind(std::string(c.prefix) + ".", 0) == 0 && n.find(".EL") != std::string::npos)
+                (n.find(".I") == std::string::npos ? first : second) = n;
+        ASSERT_NE(first, "");
+        EXPECT_EQ(second.empty(), !c.complex);
+        for (int part = 0; part < (c.complex ? 2 : 1); part++)
+        {
+            int64_t count = 0;
+            std::vector<float> v = columns(l, part ? second : first, quad, &count);
+            const float sign = part ? -1.0f : 1.0f;
+            if (forces)
+            {
+                ASSERT_EQ(count, 32);
+                for (int node = 0; node < 4; node++)
+                    for (int j = 0; j < 8; j++)
+                        if (j < 3 || j > 5) // the moments take the kit's sign
+                            EXPECT_FLOAT_EQ(v[(size_t)(node * 8 + j)],
+                                            sign * (100.0f * (node + 1) + j))
+                                << node << " " << j;
+                continue;
+            }
+            ASSERT_EQ(count, 48);
+            // section s of corner l at (s * 4 + l) * 6
+            for (int node = 0; node < 4; node++)
+                for (int fibre = 0; fibre < 2; fibre++)
+                {
+                    const float* at = &v[(size_t)(fibre * 4 + node) * 6];
+                    const float base = 100.0f * (node + 1) + 10 * fibre;
+                    EXPECT_FLOAT_EQ(at[0], sign * base) << node << " " << fibre;
+                    EXPECT_FLOAT_EQ(at[1], sign * (base + 1)) << node << " " << fibre;
+                    EXPECT_FLOAT_EQ(at[3], sign * (base + 2)) << node << " " << fibre;
+                    EXPECT_FLOAT_EQ(at[2], 0.0f);
+                }
+        }
+    }
+}
+
+// The complex tables of rods, springs and dampers: each value a pair, the
+// rod's axial one before its torsional one.
+TEST(NASXDB, ComplexRodsAndSprings)
+{
+    struct Case
+    {
+        const char* table;
+        int key;
+        std::vector<double> words;
+        const char* prefix; // the dataset, without its location
+        int elem, comp, ncomp;
+        float first, second;
+    } cases[] = {
+        {"SRODRI", 5, {1.0, -1.0, 3.0, -3.0}, "S.[AXIAL]", 50, 0, 1, 1.0f, -1.0f},
+        {"SRODRI", 5, {1.0, -1.0, 3.0, -3.0}, "S.[TORSION]", 50, 0, 1, 3.0f, -3.0f},
+        {"FRODMP", 5, {2.0, 20.0, 4.0, 40.0}, "SFM", 50, 0, 8, 2.0f, 20.0f},
+        {"FRODMP", 5, {2.0, 20.0, 4.0, 40.0}, "SFM", 50, 3, 8, 4.0f, 40.0f},
+        {"FELSRI", 7, {1.5, -2.5}, "SFM", 70, 0, 1, 1.5f, -2.5f},
+        {"SELSMP", 7, {4.5, 90.0}, "S", 70, 0, 1, 4.5f, 90.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.table) + " " + c.prefix);
+        Writer w;
+        model(w);
+        w.add("CROD").records.push_back({I(50), I(5), I(1), I(2)});
+        w.add("PROD").records.push_back({I(5), I(1), R(1.0), R(0.0), R(0.0), R(0.0)});
+        w.add("CELAS1").records.push_back({I(70), I(6), I(1), I(2), I(1), I(1)});
+        w.add("PELAS").records.push_back({I(6), R(100.0), R(0.0), R(0.0)});
+        for (Table& t : w.tables)
+            if (std::strncmp(t.name, "EQEXINE", 7) == 0)
+            {
+                t.records.push_back({I(50), I(509)}); // internal 5, type 9
+                t.records.push_back({I(70), I(716)}); // internal 7, type 16
+            }
+        std::vector<Word> words;
+        for (double x : c.words)
+            words.push_back(R(x));
+        w.add(c.table, 1, 0, 5).records.push_back(keyed(c.key, words));
+        Lib l;
+        ASSERT_EQ(l.open(w.save(scratch("complexrods.xdb"))), 0);
+        const std::string real = std::string(c.prefix) + ".E:1:1";
+        std::string imag;
+        for (const std::string& n : l.names())
+            if (n.rfind(std::string(c.prefix) + ".I.", 0) == 0)
+                imag = n;
+        ASSERT_GE(l.find(real), 0) << real;
+        ASSERT_NE(imag, "");
+        const int e = elemOf(l.mesh(), c.elem);
+        std::vector<float> a = l.read(real), b = l.read(imag);
+        ASSERT_GE(a.size(), (size_t)(e * c.ncomp));
+        ASSERT_GE(b.size(), (size_t)(e * c.ncomp));
+        EXPECT_FLOAT_EQ(a[(size_t)((e - 1) * c.ncomp + c.comp)], c.first);
+        EXPECT_FLOAT_EQ(b[(size_t)((e - 1) * c.ncomp + c.comp)], c.second);
+    }
+}
+
 // Corner stresses and strains of the other solids: each corner's six
 // values 21 words after the one before.
 TEST(NASXDB, SolidCornerRows)
@@ -1606,6 +1799,83 @@ TEST(NASXDB, SolidCornerRows)
             EXPECT_EQ(v[(size_t)c * 6 + 2], 0.0f) << k.table << " " << c;
         }
     }
+}
+
+// The complex tables of solids: the centre and each corner 13 words apart,
+// the six first parts, then the six second parts; kept apart as two
+// datasets and kept together as one of pairs.
+TEST(NASXDB, ComplexSolidsInRealImaginaryAndMagnitudePhase)
+{
+    struct Case
+    {
+        const char* table;
+        int id, internal, corners;
+    };
+    for (const Case& k :
+         {Case{"SHEXRI", 30, 3, 8}, Case{"SHEXMP", 30, 3, 8}, Case{"ETETRI", 20, 2, 4}})
+        for (bool together : {false, true})
+        {
+            SCOPED_TRACE(std::string(k.table) + (together ? " together" : " apart"));
+            Writer w;
+            w.pagesize = 512;
+            model(w);
+            Record r(1 + 13 * (k.corners + 1) + 3, R(0.0));
+            r[0] = I(k.internal);
+            for (int c = 0; c <= k.corners; c++) // the centre, then the corners
+            {
+                size_t b = (size_t)(13 * c);
+                r[b + 5] = R(100.0 + c);   // xx
+                r[b + 6] = R(200.0 + c);   // yy
+                r[b + 8] = R(300.0 + c);   // xy
+                r[b + 11] = R(-100.0 - c); // second parts
+                r[b + 12] = R(-200.0 - c);
+                r[b + 14] = R(-300.0 - c);
+            }
+            w.add(k.table, 1, 0, 5).records.push_back(r);
+            Lib l;
+            if (together)
+                vdm_NASLibSetConvention(l.p(), 0x100000);
+            ASSERT_EQ(l.open(w.save(scratch("complexsolid.xdb"))), 0);
+            const int e = elemOf(l.mesh(), k.id);
+            const char pre = k.table[0];
+            for (int nodes = 0; nodes < 2; nodes++)
+            {
+                const std::string loc = nodes ? ".EL" : ".E";
+                std::string first, second;
+                for (const std::string& n : l.names())
+                    if (n[0] == pre && n[1] == '.' && n.find(loc + ":") != std::string::npos)
+                        (n.find(".I") == std::string::npos ? first : second) = n;
+                ASSERT_NE(first, "") << loc;
+                EXPECT_EQ(second.empty(), together) << second;
+                int64_t count = 0;
+                std::vector<float> a = columns(l, first, e, &count);
+                const int points = nodes ? k.corners : 1;
+                ASSERT_EQ(count, 6 * points * (together ? 2 : 1)) << loc;
+                std::vector<float> b;
+                if (!together)
+                {
+                    b = columns(l, second, e, &count);
+                    ASSERT_EQ(count, 6 * points) << loc;
+                }
+                for (int c = 0; c < points; c++)
+                {
+                    const int at = nodes ? c + 1 : 0;
+                    const float want[3] = {100.0f + at, 200.0f + at, 300.0f + at};
+                    const int comp[3] = {0, 1, 3};
+                    for (int j = 0; j < 3; j++)
+                    {
+                        float re = together ? a[(size_t)(c * 6 + comp[j]) * 2]
+                                            : a[(size_t)c * 6 + comp[j]];
+                        float im = together ? a[(size_t)(c * 6 + comp[j]) * 2 + 1]
+                                            : b[(size_t)c * 6 + comp[j]];
+                        EXPECT_NEAR(re, want[j], 1e-3) << loc << " " << c << " " << j;
+                        EXPECT_NEAR(im, -want[j], 1e-3) << loc << " " << c << " " << j;
+                    }
+                    float zz = together ? a[(size_t)(c * 6 + 2) * 2] : a[(size_t)c * 6 + 2];
+                    EXPECT_NEAR(zz, 0.0f, 1e-4) << loc << " " << c;
+                }
+            }
+        }
 }
 
 // Rows of one or three values: springs and masses found under any of
@@ -1662,6 +1932,76 @@ TEST(NASXDB, ValuesOfSpringsEnergiesAndHeat)
         ASSERT_GT(e, 0) << k.id;
         ASSERT_GE(v.size(), (size_t)(e * k.ncomp)) << k.dataset;
         EXPECT_FLOAT_EQ(v[(size_t)((e - 1) * k.ncomp + k.comp)], k.want) << k.dataset << " " << k.id;
+    }
+}
+
+// Bush and fastener stresses, strains and forces in their real,
+// real-imaginary and magnitude-phase tables: six values after the element
+// word, the second parts after the first six.
+TEST(NASXDB, BushValuesInEveryForm)
+{
+    struct Case
+    {
+        const char* table;
+        const char* prefix;
+        int form, ncomp;
+    } cases[] = {{"SBSHR", "S", 0, 6},   {"SBSHRI", "S", 5, 6},   {"SBSHMP", "S", 6, 6},
+                 {"EBSHR", "E", 0, 6},   {"EBSHRI", "E", 5, 6},   {"EBSHMP", "E", 6, 6},
+                 {"FBSHR", "SFM", 0, 8}, {"FBSHRI", "SFM", 5, 8}, {"FBSHMP", "SFM", 6, 8},
+                 {"SFSTR", "S", 0, 6},   {"EFSTMP", "E", 6, 6},   {"FFSTRI", "SFM", 5, 8}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.table);
+        Writer w;
+        model(w);
+        const bool fastener = c.table[1] == 'F';
+        if (fastener) // grids from the fifth word
+            w.add("CFASTP").records.push_back({I(45), I(3), I(0), I(0), I(1), I(7)});
+        else
+            w.add("CBUSH").records.push_back({I(45), I(3), I(1), I(7), R(0.0), R(0.0), R(1.0)});
+        for (Table& t : w.tables)
+            if (std::strncmp(t.name, "EQEXINE", 7) == 0) // internal 4, type 68 or 47
+                t.records.push_back({I(45), I(fastener ? 468 : 447)});
+        std::vector<Word> words;
+        for (int k = 1; k <= (c.form ? 12 : 6); k++)
+            words.push_back(R(k <= 6 ? 10.0 + k : -(4.0 + k)));
+        w.add(c.table, 1, 0, c.form ? 5 : 1)
+            .records.push_back(keyed(4, words)); // frequency response
+        Lib l;
+        ASSERT_EQ(l.open(w.save(scratch("bush.xdb"))), 0);
+        std::string first, second;
+        for (const std::string& n : l.names())
+            if (n.rfind(std::string(c.prefix) + ".", 0) == 0)
+                (n.find(".I") == std::string::npos ? first : second) = n;
+        ASSERT_NE(first, "");
+        EXPECT_EQ(second.empty(), c.form == 0) << second;
+        const int e = elemOf(l.mesh(), 45);
+        ASSERT_GT(e, 0);
+        for (int part = 0; part < (c.form ? 2 : 1); part++)
+        {
+            std::vector<float> v = l.read(part ? second : first);
+            ASSERT_GE(v.size(), (size_t)(e * c.ncomp));
+            const float* at = &v[(size_t)(e - 1) * c.ncomp];
+            for (int k = 0; k < 6; k++)
+            {
+                const float want = part ? -(11.0f + k) : 11.0f + k;
+                // resultants of line elements turn their shears to the kit's sign
+                if (c.ncomp == 8 && (k == 1 || k == 2))
+                    EXPECT_FLOAT_EQ(std::fabs(at[k]), std::fabs(want)) << part << " " << k;
+                else
+                    EXPECT_FLOAT_EQ(at[k], want) << part << " " << k;
+            }
+            for (int k = 6; k < c.ncomp; k++)
+                EXPECT_FLOAT_EQ(at[k], 0.0f) << part << " " << k;
+            vdm_Library* lib = nullptr;
+            vdm_NASLibGetLibrary(l.p(), &lib);
+            vdm_Dataset* ds = nullptr;
+            vdm_LibraryGetDataset(lib, l.find(part ? second : first), &ds);
+            char source[256] = "";
+            ASSERT_TRUE(ds && attrValue(ds, "DataSource", source));
+            EXPECT_EQ(std::string(source),
+                      std::string(c.table) + std::string(8 - strlen(c.table), ' '));
+        }
     }
 }
 

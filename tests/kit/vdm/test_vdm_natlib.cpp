@@ -621,6 +621,11 @@ TEST(VdmNatLib, DamagedFilesFail)
         {"header end below the base",
          [](std::vector<unsigned char>& f, size_t, int64_t) { setWord64(f, 20, 3); },
          SYS_ERROR_FORMAT},
+        // no writer makes a record of values without any: the record, its
+        // two attributes and its locator must all be given back
+        {"integer record of no values",
+         [](std::vector<unsigned char>& f, size_t r, int64_t) { setWord64(f, r + 24 + 256, 0); },
+         SYS_ERROR_FORMAT},
     };
     ASSERT_GT(recSize, 40);
     ReportCapture cap;

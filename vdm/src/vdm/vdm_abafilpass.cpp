@@ -402,8 +402,40 @@ void vdm_ABAFil_SkipData(vdm_ABAFil* p)
         vdm_ABAScanReadLine(p->reader, 3, &st);
 }
 
+/* Deck writers end every line with a line end: a deck whose last line is a
+   data line without one was cut within it (an element short of nodes, a
+   set short of members). A keyword line without one is left to the
+   scopes' checks; the file's position is kept. */
+bool lastDataLineCut(FILE* f)
+{
+    long at = f ? ftell(f) : -1;
+    if (at < 0 || fseek(f, 0, SEEK_END) != 0)
+        return false;
+    long size = ftell(f);
+    char tail[512];
+    long n = size < (long)sizeof tail ? size : (long)sizeof tail;
+    bool cut = false;
+    if (n > 0 && fseek(f, size - n, SEEK_SET) == 0 && fread(tail, 1, (size_t)n, f) == (size_t)n &&
+        tail[n - 1] != '\n')
+    {
+        long b = n;
+        while (b > 0 && tail[b - 1] != '\n')
+            b--;
+        while (b < n && (tail[b] == ' ' || tail[b] == '\t'))
+            b++;
+        cut = b < n && tail[b] != '*' && tail[b] != '\r';
+    }
+    fseek(f, at, SEEK_SET);
+    return cut;
+}
+
 void vdm_ABAFil_ReadInput(vdm_ABAFil* deck, int* layout)
 {
+    if (lastDataLineCut(deck->reader ? deck->reader->current : nullptr))
+    {
+        failInput(deck, SYS_ERROR_FORMAT, "Last line cut short, the deck is incomplete");
+        return;
+    }
     vis_GPropSetValuec(deck->gprop, 5, "ABAQUS");
     vis_GPropSetValuei(deck->gprop, 2, VDM_ABAFIL_TYPE);
     *layout = -1;
@@ -500,6 +532,13 @@ void vdm_ABAFil_ReadInput(vdm_ABAFil* deck, int* layout)
                 failInput(deck, SYS_ERROR_FORMAT, text);
                 return;
             }
+        }
+        /* so has one that ends inside a step: its *END STEP is lost, and
+           with it what followed */
+        if (reading == 3 && (deck->instep || cur->instep))
+        {
+            failInput(deck, SYS_ERROR_FORMAT, "End of input inside STEP");
+            return;
         }
         vdm_ABAScanRewind(reader);
         cur->makeinstances = 0;

@@ -374,6 +374,19 @@ bool lineDone(vdm_ANSFil* p)
     return p->card->nextcmd >= p->card->numcmd;
 }
 
+/* An archive closes every block with its end record ("N,R5.3,LOC,-1", a
+   -1 element): a file that ends within a block was cut short, and what
+   it lost cannot be told. */
+void cutInBlock(vdm_ANSFil* p, const char* block)
+{
+    char text[96];
+    int line = 0;
+    vdm_ANSCardGetInteger(p->card, 1, &line);
+    snprintf(text, sizeof text, "%s not ended, the file is incomplete, line= %d", block, line);
+    p->frame.ierr = SYS_ERROR_FORMAT;
+    vut_reportError(kOpen, SYS_ERROR_FORMAT, text);
+}
+
 void cmdNblock(vdm_ANSFil* p)
 {
     vdm_ANSFilState* s = p->st;
@@ -415,7 +428,10 @@ void cmdNblock(vdm_ANSFil* p)
     {
         int r = readRecord(p, VDM_ANSCARD_DATA);
         if (r == VDM_ANSCARD_EOF)
+        {
+            cutInBlock(p, "NBLOCK");
             return;
+        }
         if (r == VDM_ANSCARD_ERROR)
         {
             p->frame.ierr = SYS_ERROR_FORMAT;
@@ -909,6 +925,11 @@ void cmdEblock(vdm_ANSFil* p)
                 vut_reportError(kOpen, SYS_ERROR_FORMAT, "");
                 return;
             }
+            if (r == VDM_ANSCARD_EOF)
+            {
+                cutInBlock(p, "EBLOCK");
+                return;
+            }
             break;
         }
         if (form == 19)
@@ -939,6 +960,11 @@ void cmdEblock(vdm_ANSFil* p)
             while (have < nnode)
             {
                 int r2 = readRecord(p, VDM_ANSCARD_DATA);
+                if (r2 == VDM_ANSCARD_EOF)
+                {
+                    cutInBlock(p, "EBLOCK");
+                    return;
+                }
                 if (r2 != VDM_ANSCARD_DATA)
                 {
                     ended = true;
@@ -1699,6 +1725,17 @@ bool runPass(vdm_ANSFil* p, bool* aborted)
     for (;;)
     {
         int r = readRecord(p, VDM_ANSCARD_COMMAND);
+        /* an archive's lines all end with a line end: a last line without
+           one was cut within it */
+        if (r == VDM_ANSCARD_EOF && s->pass == 1 && p->card->unended)
+        {
+            char text[96];
+            snprintf(text, sizeof text, "Last line cut short, the file is incomplete, line= %d",
+                     p->card->lineno);
+            p->frame.ierr = SYS_ERROR_FORMAT;
+            vut_reportError(kOpen, SYS_ERROR_FORMAT, text);
+            return false;
+        }
         if (r == VDM_ANSCARD_EOF)
             return true;
         if (r == VDM_ANSCARD_ERROR)

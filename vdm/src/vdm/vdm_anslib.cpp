@@ -2718,6 +2718,16 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
         fail(p, SYS_ERROR_FORMAT, "Read file header");
         return false;
     }
+    /* item 27 of the header is the file's length in words, up to the last
+       word of its last record: a file that holds fewer was cut short */
+    if (head[26] > 0 && p->limit < (int64_t)head[26] + 1)
+    {
+        char text[96];
+        snprintf(text, sizeof text, "File shorter than its header says, %lld of %lld words",
+                 (long long)p->limit, (long long)head[26] + 1);
+        fail(p, SYS_ERROR_FORMAT, text);
+        return false;
+    }
     wordText(p, &head[9], 1, p->vertext);
     if (sscanf(p->vertext, "%f", &p->version) != 1)
         p->version = 0;

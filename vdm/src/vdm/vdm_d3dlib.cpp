@@ -465,7 +465,7 @@ bool shellPoints(vdm_D3DLib* p, bool thick);
 bool walkStates(vdm_D3DLib* p);
 void searchRemesh(vdm_D3DLib* p);
 void openModel(vdm_D3DLib* p);
-void readPartNames(vdm_D3DLib* p);
+int readPartNames(vdm_D3DLib* p);
 } // namespace vdm_d3dlib_detail
 
 namespace d3dlib = vdm_d3dlib_detail;
@@ -1227,19 +1227,25 @@ bool readGeometry(vdm_D3DLib* p)
 }
 
 /* "PARTNAME" records after the first end marker of the base file */
-void readPartNames(vdm_D3DLib* p)
+/* 1 when the part-name block was read whole, -1 when the member ends
+   within it, 0 when there is none */
+int readPartNames(vdm_D3DLib* p)
 {
     Impl* m = impl(p);
     m->partsread = true;
     int two[2];
     if (!readInts(p, 2, two) || two[0] != 90001 || two[1] < 0 || !fits(p, two[1]))
-        return;
+        return 0;
     int namewords = p->family.wide ? 9 : 18;
+    int whole = 1;
     for (int k = 0; k < two[1]; k++)
     {
         int rec[19];
         if (!readInts(p, 1 + namewords, rec))
+        {
+            whole = -1;
             break;
+        }
         char name[73];
         if (p->family.wide)
         {
@@ -1268,6 +1274,7 @@ void readPartNames(vdm_D3DLib* p)
     }
     vdm_LibraryDefPartName(p->frame.connect, p->frame.library);
     vdm_LibraryNumDataset(p->frame.library, &p->frame.numdataset);
+    return whole;
 }
 
 void addStateAttributes(vdm_D3DLib* p, vdm_Dataset* ds, float time)
@@ -1514,6 +1521,22 @@ void defGasData(vdm_D3DLib* p, const char* prefix, const char* other, int column
     addStateDataset(p, ds, d, time);
 }
 
+/* Every member of a family ends with its end mark (time -999999), after
+   its last whole state: one that ends before the mark, within a state or
+   between states, was cut short, and the database is refused rather than
+   opened as if whole. state: the state cut short, in the member named
+   member, or 0 between states. */
+bool cutShort(vdm_D3DLib* p, int state, const char* member = NULL)
+{
+    if (state > 0)
+        fail(p, "_OpenLSTC3D", SYS_ERROR_FORMAT, "State %d is incomplete, filename= %s", state,
+             member);
+    else
+        fail(p, "_OpenLSTC3D", SYS_ERROR_FORMAT, "No end mark after state %d, filename= %s",
+             impl(p)->numstate, p->family.paths[1]);
+    return false;
+}
+
 /* the state walk of a type-7 family; false when Open was stopped */
 bool walkStates(vdm_D3DLib* p)
 {
@@ -1528,7 +1551,7 @@ bool walkStates(vdm_D3DLib* p)
             return false;
         float time = 0;
         if (!readReals(p, 1, &time))
-            return true;
+            return cutShort(p, 0);
         int32_t bits;
         memcpy(&bits, &time, 4);
         if (bits != INT32_MIN && (bits < 0 ? -bits : bits) >= 1 &&
@@ -1540,7 +1563,11 @@ bool walkStates(vdm_D3DLib* p)
         if (fabsf(time + 999999.0f) < 2e-7f)
         {
             if (p->family.member == 0 && !m->partsread)
-                readPartNames(p);
+            {
+                /* part names the member ends within were cut short too */
+                if (readPartNames(p) < 0)
+                    return cutShort(p, 0);
+            }
             int st = 0;
             vdm_D3DFamilyNextMember(&p->family, &st);
             if (st)
@@ -1552,6 +1579,7 @@ bool walkStates(vdm_D3DLib* p)
         if (!progress(p, text))
             return false;
         int k = ++m->numstate;
+        const std::string stateMember = p->family.paths[1];
         m->times.push_back(time);
         if (!m->globals.empty() && !readReals(p, m->numglobal, m->globals.data()))
         {
@@ -1567,22 +1595,22 @@ bool walkStates(vdm_D3DLib* p)
         {
             defNodeData(p, "X", -9, 3, n, time);
             if (!skipWords(p, 3 * nn * dispw))
-                return true;
+                return cutShort(p, k, stateMember.c_str());
         }
         if (tm != 0)
         {
             defNodeData(p, "TEMP", -3, 1, n, time);
             if (!skipWords(p, (tm == 1 || tm == 2) ? nn : 3 * nn))
-                return true;
+                return cutShort(p, k, stateMember.c_str());
             if (tm != 1)
             {
                 defNodeData(p, "HEAT_FLUX", -3, 3, n, time);
                 if (!skipWords(p, 3 * nn))
-                    return true;
+                    return cutShort(p, k, stateMember.c_str());
             }
         }
         if ((m->tempflag >= 10 || m->tempflag <= -10) && !skipWords(p, nn))
-            return true;
+            return cutShort(p, k, stateMember.c_str());
         int velw = mag(m->velflag);
         if (velw)
         {
@@ -1591,27 +1619,27 @@ bool walkStates(vdm_D3DLib* p)
             else
                 defNodeData(p, "TEMP_GRAD", -3, 3, n, time);
             if (!skipWords(p, 3 * nn * velw))
-                return true;
+                return cutShort(p, k, stateMember.c_str());
         }
         int accw = mag(m->accflag);
         if (accw)
         {
             defNodeData(p, "A", -9, 3, n, time);
             if (!skipWords(p, 3 * nn * accw))
-                return true;
+                return cutShort(p, k, stateMember.c_str());
         }
         if (m->extnodewords && !skipWords(p, (int64_t)m->extnodewords))
-            return true;
+            return cutShort(p, k, stateMember.c_str());
         m->elemmember = p->family.member;
         m->elemoffset = p->family.position;
         defElemDatasets(p, n, time);
         if (!skipWords(p, m->elemwords))
-            return true;
+            return cutShort(p, k, stateMember.c_str());
         if (m->delopt == 1)
         {
             defNodeData(p, "DELETED", -3, 1, n, time);
             if (!skipWords(p, nn))
-                return true;
+                return cutShort(p, k, stateMember.c_str());
         }
         else if (m->delopt == 2)
         {
@@ -1625,7 +1653,7 @@ bool walkStates(vdm_D3DLib* p)
                 vdm_D3DDataSetLoc(d, p->family.member, p->family.position, m->numstruct, -11, 0);
             addStateDataset(p, ds, d, time);
             if (!skipWords(p, m->numstruct))
-                return true;
+                return cutShort(p, k, stateMember.c_str());
         }
         if (m->nsph > 0)
         {
@@ -1642,14 +1670,14 @@ bool walkStates(vdm_D3DLib* p)
                 if (x.flag < m->numsphflags && m->sphflags[x.flag] != 0)
                     defElemData(p, x.prefix, "PARTICLE", x.q2, 1, 0, n, time);
             if (!skipWords(p, (int64_t)m->nsph * m->sphreclen))
-                return true;
+                return cutShort(p, k, stateMember.c_str());
         }
         for (int g = 0; g < m->numpgroups; g++)
         {
             const int* h = m->pgroup[g];
             int64_t words = (h[6] > 1 ? (int64_t)h[0] * h[6] : 0) + (int64_t)h[1] * h[7];
             if (words < 0 || !skipWords(p, words))
-                return true;
+                return cutShort(p, k, stateMember.c_str());
         }
         if (m->numairbags > 0)
         {
@@ -1661,7 +1689,7 @@ bool walkStates(vdm_D3DLib* p)
                 int cnt = 0;
                 float vol = 0;
                 if (!readInts(p, 1, &cnt) || !readReals(p, 1, &vol))
-                    return true;
+                    return cutShort(p, k, stateMember.c_str());
                 particles += cnt > 0 ? cnt : 0;
             }
             /* the particles' records must lie in the family */
@@ -1675,19 +1703,19 @@ bool walkStates(vdm_D3DLib* p)
                 defGasData(p, "V", "", c + 8, 3, (int)particles, n, 0, member, offset, time);
             }
             if (!skipWords(p, (int64_t)m->airbag[2] * m->airbag[1]))
-                return true;
+                return cutShort(p, k, stateMember.c_str());
         }
         for (size_t b = 0; b + 1 < m->extblocks.size(); b += 2)
         {
             int h[6] = {};
             int nh = m->extblocks[b] == 15 ? 6 : 3;
             if (!readInts(p, nh, h))
-                return true;
+                return cutShort(p, k, stateMember.c_str());
             int64_t nb = nh == 6 ? h[1] : h[0];
             int64_t mb = nh == 6 ? h[2] : h[1];
             int64_t words = 5 * mb + (nh == 6 ? 4 : 1) * nb + (int64_t)m->extblocks[b + 1] * nb;
             if (nb < 0 || mb < 0 || !skipWords(p, words))
-                return true;
+                return cutShort(p, k, stateMember.c_str());
         }
     }
 }

@@ -545,7 +545,10 @@ void loadElemData(vdm_DataFun* df, vdm_Library* lib, vsy_HashTable* table, vis_C
         return;
     size_t pos = 0;
     std::vector<float> f;
-    for (int e = 1; e <= nelem; e++)
+    /* only the elements the mesh holds have nodes to give values to */
+    int defined = 0;
+    vis_ConnectNumber(connect, SYS_ELEM, &defined);
+    for (int e = 1; e <= nelem && e <= defined; e++)
     {
         int nn = 0;
         vis_ConnectNumElemNode(connect, e, &nn);

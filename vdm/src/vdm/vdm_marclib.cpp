@@ -22,6 +22,7 @@
 #include "vis_connect.h"
 #include "vis_connectgroup.h"
 #include "vis_cpair.h"
+#include "vis_extrap.h"
 #include "vis_coordsys.h"
 #include "vis_gprop.h"
 #include "vis_gridfun.h"
@@ -2365,39 +2366,99 @@ void readNodal(vdm_MarcLib* p, int d, const ResPos* t, int cplx, float* out, int
         readNodalHalf(m, io, d, t->pos2[(size_t)d], cplx, t->ncomp, 3, out, lrec);
 }
 
-/* Gauss-to-node matrices of linear lines, quadrilaterals and hexahedra;
-   without the fixed ones the exact extrapolation of the 2-point rule */
-bool gaussMatrix(int dim, bool fixedOnes, std::vector<double>& mat)
+/* Points to nodes of one element type: E holds a row of `len` weights per
+   node in kit node order; slot maps a file point to its kit-order point. */
+struct Extrap
 {
-    static const int quadP[4] = {0, 1, 3, 2};
-    static const int hexQ[8] = {0, 1, 3, 2, 4, 5, 7, 6};
-    static const int quadSign[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-    static const int hexSign[8][3] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
-                                      {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
-    int n = dim == 1 ? 2 : (dim == 2 ? 4 : 8);
-    mat.assign((size_t)n * n, 0.0);
-    const double same = (1.0 + sqrt(3.0)) / 2.0, other = (1.0 - sqrt(3.0)) / 2.0;
-    for (int i = 0; i < n; i++)
-        for (int k = 0; k < n; k++)
+    int dim = 0; /* 0: no matrix, the nodes get the average of the points */
+    int len = 0, nodes = 0, npts = 0;
+    std::vector<double> E;
+    const int* slot = NULL;
+};
+
+/* The file's point order where it is not the kit's */
+const int* marcPointOrder(int shape, int npts)
+{
+    static const int tri7[7] = {0, 6, 4, 5, 3, 1, 2};
+    static const int tet4[4] = {3, 0, 1, 2};
+    static const int wedge21[21] = {4, 3,  1, 5,  2,  6,  0,  11, 10, 8, 12,
+                                    9, 13, 7, 18, 17, 15, 19, 16, 20, 14};
+    static const int wedge6[6] = {1, 2, 0, 4, 5, 3};
+    if (shape == SYS_SHAPE_TRIANGLE && npts == 7)
+        return tri7;
+    if (shape == SYS_SHAPE_TETRAHEDRON && npts == 4)
+        return tet4;
+    if (shape == SYS_SHAPE_PENTAHEDRON && npts == 21)
+        return wedge21;
+    if (shape == SYS_SHAPE_PENTAHEDRON && npts == 6)
+        return wedge6;
+    return NULL;
+}
+
+/* The matrix of an element type whose rule has `rule` points of which the
+   file gives `npts`; no matrix when the file has fewer points than the rule,
+   for fewer points than the linear element has corners (no fit exists), or
+   where the kit cannot build one. */
+void extrapFor(const Elem& el, int npts, int rule, bool fixedOnes, Extrap& x)
+{
+    x.dim = 0;
+    int dim = el.shape == SYS_SHAPE_LINE                                              ? 1
+              : el.shape == SYS_SHAPE_TRIANGLE || el.shape == SYS_SHAPE_QUADRILATERAL ? 2
+              : el.shape >= SYS_SHAPE_TETRAHEDRON && el.shape <= SYS_SHAPE_HEXAHEDRON ? 3
+                                                                                      : 0;
+    if (!dim || npts < rule || rule < 2)
+        return;
+    int nodes = 0;
+    vis_ElemNodeNum(el.shape, el.maxi, el.maxj, el.maxk, &nodes);
+    int corners = 0;
+    vis_ElemNodeNum(el.shape, 2, 0, 0, &corners);
+    if (nodes != el.nn || nodes < 1 || rule < corners)
+        return;
+    const int len = dim == 1 ? 3 : dim == 2 ? 16 : 64;
+    x.E.assign((size_t)nodes * len, 0.0);
+    x.len = len;
+    x.nodes = nodes;
+    x.npts = rule;
+    x.slot = marcPointOrder(el.shape, rule);
+    const bool linear = el.maxi == 0 || el.maxi == 2;
+    if (fixedOnes && linear && el.maxj == 0 && el.maxk == 0 &&
+        ((el.shape == SYS_SHAPE_LINE && rule == 2) ||
+         (el.shape == SYS_SHAPE_QUADRILATERAL && rule == 4) ||
+         (el.shape == SYS_SHAPE_HEXAHEDRON && rule == 8)))
+    {
+        static const int quadP[4] = {0, 1, 3, 2};
+        static const int hexQ[8] = {0, 1, 3, 2, 4, 5, 7, 6};
+        static const double diag[3] = {1.365, 1.5475, 1.63875};
+        static const double off[3] = {-0.365, -0.1825, -0.09125};
+        for (int i = 0; i < rule; i++)
         {
-            int col = dim == 1 ? k : (dim == 2 ? quadP[k] : hexQ[k]);
-            double v = 1.0;
-            if (fixedOnes)
-            {
-                const double diag[3] = {1.365, 1.5475, 1.63875};
-                const double off[3] = {-0.365, -0.1825, -0.09125};
-                v = i == k ? diag[dim - 1] : off[dim - 1];
-            }
-            else
-                for (int a = 0; a < dim; a++)
-                {
-                    int si = dim == 1 ? (i ? 1 : -1) : (dim == 2 ? quadSign[i][a] : hexSign[i][a]);
-                    int sk = dim == 1 ? (k ? 1 : -1) : (dim == 2 ? quadSign[k][a] : hexSign[k][a]);
-                    v *= si == sk ? same : other;
-                }
-            mat[(size_t)i * n + col] = v;
+            int col = dim == 1 ? i : dim == 2 ? quadP[i] : hexQ[i];
+            for (int k = 0; k < rule; k++)
+                x.E[(size_t)i * len + k] = k == col ? diag[dim - 1] : off[dim - 1];
         }
-    return true;
+        x.dim = dim;
+        return;
+    }
+    int err = 1;
+    if (dim == 1)
+        vis_LineGaussExtrap(1, rule, el.maxi, x.E.data(), &err);
+    else if (dim == 2)
+        vis_SurfGaussExtrap(1, rule, el.shape, el.maxi, el.maxj, x.E.data(), &err);
+    else
+        vis_SolidGaussExtrap(rule, el.shape, el.maxi, el.maxj, el.maxk, x.E.data(), &err);
+    if (!err)
+        x.dim = dim;
+}
+
+/* nd = E times pt, nv values a point and a node */
+void extrapApply(const Extrap& x, int nv, const double* pt, double* nd)
+{
+    if (x.dim == 1)
+        vis_LineGaussExtrapApply(x.npts, x.nodes, nv, (const double(*)[3])x.E.data(), pt, nd);
+    else if (x.dim == 2)
+        vis_SurfGaussExtrapApply(x.npts, x.nodes, nv, (const double(*)[16])x.E.data(), pt, nd);
+    else
+        vis_SolidGaussExtrapApply(x.npts, x.nodes, nv, (const double(*)[64])x.E.data(), pt, nd);
 }
 
 void rotAngles(const float* six, float* three)
@@ -2454,8 +2515,8 @@ void readElem(vdm_MarcLib* p, int d, const ResPos* t, int cplx, bool points, flo
     const int stored = g->stored;
     const bool fixedOnes = (p->frame.conv & 0x200000) != 0;
     int lastType = -1, r = 0;
-    std::vector<double> mat;
-    int matDim = 0;
+    Extrap ex;
+    std::vector<double> dpts, dnodes;
     std::vector<float> vals, pts, nodesv;
     for (int i = 0; i < D.nelem; i++)
     {
@@ -2484,22 +2545,11 @@ void readElem(vdm_MarcLib* p, int d, const ResPos* t, int cplx, bool points, flo
         if (el.type != lastType)
         {
             lastType = el.type;
-            r = std::min(npts, el.neip > 0 ? el.neip : 1);
-            const vdm_MarcElemType* row = vdm_MarcElemTypeRow(el.type);
-            matDim = 0;
-            bool linear = row && (row->maxi == 0 || row->maxi == 2) && row->maxj == 0 &&
-                          row->maxk == 0;
-            if (row && linear && !points)
-            {
-                if (row->shape == SYS_SHAPE_LINE && r == 2 && el.neip == 2 && el.nn == 2)
-                    matDim = 1;
-                else if (row->shape == SYS_SHAPE_QUADRILATERAL && r == 4 && el.neip == 4 && el.nn == 4)
-                    matDim = 2;
-                else if (row->shape == SYS_SHAPE_HEXAHEDRON && r == 8 && el.neip == 8 && el.nn == 8)
-                    matDim = 3;
-            }
-            if (matDim)
-                gaussMatrix(matDim, fixedOnes, mat);
+            const int rule = el.neip > 0 ? el.neip : 1;
+            r = std::min(npts, rule);
+            ex.dim = 0;
+            if (!points)
+                extrapFor(el, npts, rule, fixedOnes, ex);
         }
         if (!fits(io, mul(npts, nv), 1))
             return;
@@ -2541,7 +2591,8 @@ void readElem(vdm_MarcLib* p, int d, const ResPos* t, int cplx, bool points, flo
                 int comp = row ? row->comp - 1 : 0;
                 if (comp < 0 || comp >= ncomp)
                     continue;
-                pts[((size_t)j + (size_t)r * sec) * ncomp + comp] = vals[(size_t)slot];
+                const int at = ex.dim && ex.slot ? ex.slot[j] : j;
+                pts[((size_t)at + (size_t)r * sec) * ncomp + comp] = vals[(size_t)slot];
             }
         }
         int ents = points ? r : el.nn;
@@ -2555,17 +2606,13 @@ void readElem(vdm_MarcLib* p, int d, const ResPos* t, int cplx, bool points, flo
                 if (r > 0)
                     memcpy(dst, src, sizeof(float) * (size_t)r * ncomp);
             }
-            else if (matDim)
+            else if (ex.dim)
             {
-                int n = matDim == 1 ? 2 : (matDim == 2 ? 4 : 8);
-                for (int a = 0; a < n; a++)
-                    for (int c = 0; c < ncomp; c++)
-                    {
-                        double sum = 0;
-                        for (int b = 0; b < n; b++)
-                            sum += mat[(size_t)a * n + b] * src[(size_t)b * ncomp + c];
-                        dst[(size_t)a * ncomp + c] = (float)sum;
-                    }
+                dpts.assign(src, src + (size_t)r * ncomp);
+                dnodes.resize((size_t)ents * ncomp);
+                extrapApply(ex, ncomp, dpts.data(), dnodes.data());
+                for (size_t k = 0; k < dnodes.size(); k++)
+                    dst[k] = (float)dnodes[k];
             }
             else
                 for (int c = 0; c < ncomp; c++)

@@ -220,9 +220,20 @@ void vdm_LibraryLoadConnect(vdm_DataFun* df, vdm_Library* lib, int precision,
             report(fn, ierr, SYS_ERROR_FORMAT, "Short dataset, dataset= ELEM.NODE.EL");
         return;
     }
+    /* elements the topology left undefined have no nodes to hand out; one
+       report for all of them, not one per element and query */
+    int defined = 0;
+    vis_ConnectNumber(c, SYS_ELEM, &defined);
+    if (defined < ne)
+    {
+        char msg[96];
+        snprintf(msg, sizeof(msg), "Undefined element topology, element= %d, count= %d",
+                 defined + 1, ne - defined);
+        vut_reportError(fn, SYS_ERROR_FORMAT, msg);
+    }
     std::vector<int> nodes(64);
     size_t pos = 0;
-    for (int i = 1; i <= ne; i++)
+    for (int i = 1; i <= defined; i++)
     {
         int n = 0, shape = 0, maxi = 0, maxj = 0, maxk = 0;
         vis_ConnectNumElemNode(c, i, &n);

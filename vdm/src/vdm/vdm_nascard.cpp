@@ -128,6 +128,7 @@ bool physicalLine(vdm_NASCard* p, char* out, int cap, int* length = nullptr)
             *length = n;
         e->lines++;
         p->end = 0;
+        p->enddata = 0;
         return true;
     }
 }
@@ -821,6 +822,7 @@ void passPlainLine(vdm_NASCard* p, vdm_NASCardFile* e, int take)
     e->pos += (size_t)take + 1;
     e->lines++;
     p->end = 0;
+    p->enddata = 0;
     p->cardline = p->imageline = e->lines;
 }
 
@@ -947,6 +949,7 @@ int vdm_NASCardOpen(vdm_NASCard* p, const char* path, int* ierr)
     copyText(e->key, key, sizeof e->key);
     p->depth++;
     p->end = 0;
+    p->enddata = 0;
     return p->depth;
 }
 
@@ -972,6 +975,7 @@ void vdm_NASCardRewind(vdm_NASCard* p)
         p->stack[0].lines = 0;
     }
     p->end = 0;
+    p->enddata = 0;
     p->replactive = 0;
     p->replleft = 0;
     p->error = 0;
@@ -1137,6 +1141,7 @@ void vdm_NASCardReadImage(vdm_NASCard* p)
         (strncmp(line, "ENDDATA", 7) == 0 || strncmp(line, " ENDDATA", 8) == 0))
     {
         p->end = 1;
+        p->enddata = 1;
         return;
     }
     int text = n;
@@ -1781,6 +1786,7 @@ int vdm_NASCardSeek(vdm_NASCard* p, long long off, int lines)
     }
     e->lines = lines;
     p->end = 0;
+    p->enddata = 0;
     p->replactive = p->replleft = 0;
     vdm_NASCardReadImage(p);
     return 1;

@@ -60,6 +60,7 @@ typedef struct vdm_NASCard
     int comment;
     int width;
     int end;
+    int enddata; /* the end came by ENDDATA, not by the main deck's last line */
     int nosplit; /* a fixed-field card is read for its extent only, no fields */
     /* the one image of the card last read by vdm_NASCardReadPlain; its
        items are owed to prev and raw until a later image needs them */

@@ -2181,6 +2181,13 @@ bool readPass(vdm_NASFil* p, int pass, int* bulkonly, std::vector<SkipRun>* runs
         if (p->frame.ierr)
             break;
     }
+    /* bulk data opened by BEGIN BULK is closed by ENDDATA, as the solver
+       and the writers of decks have it: a deck that ends before it was cut
+       short, and what it lost cannot be told */
+    if (pass == 1 && section == 2 && !*bulkonly && !c->enddata && !p->frame.ierr)
+        vdm_NASFilFail(p, "vdm_NASFil_ReadBULKDATA", SYS_ERROR_FORMAT,
+                       "ENDDATA not found, the deck is incomplete, filename= %s",
+                       c->stack[0].key);
     return true;
 }
 } // namespace vdm_nasfilreadimpl

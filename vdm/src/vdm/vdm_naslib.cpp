@@ -2987,7 +2987,7 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
             }
             continue;
         }
-        if (int second = vdm_NASOP2ElemSort2Code(b.name))
+        if (int second = vdm_NASOP2ElemSort2Route(&r, b.name, b.pos))
         {
             vdm_NASLibioSeek(m->io, b.pos);
             if (!vdm_NASOP2DefElemSort2(&r, m->connect, b.name, second))
@@ -3361,7 +3361,10 @@ int scanModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* path, int64_t* next,
             ok = readEQEXIN(m);
         else if (strcmp(b.name, "GEOM4   ") == 0 || strcmp(b.name, "IGEOM4  ") == 0 ||
                  strcmp(b.name, "GEOM4S  ") == 0 || strcmp(b.name, "GEOM4EXA") == 0)
+        {
+            m->geom4.omachpr = m->cases.omachpr;
             ok = vdm_NASOP2ReadGEOM4(m->io, m->variant, m->wide, m->swap, &m->geom4) == 0;
+        }
         else if (strcmp(b.name, "GEOM3   ") == 0 || strcmp(b.name, "IGEOM3  ") == 0 ||
                  strcmp(b.name, "GEOM3S  ") == 0 || strcmp(b.name, "GEOM3EXA") == 0 ||
                  strcmp(b.name, "GEOM3X  ") == 0)

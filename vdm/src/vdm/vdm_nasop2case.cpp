@@ -247,6 +247,8 @@ int vdm_NASOP2ReadPVT(vdm_NASLibio* io, vdm_NASOP2Case* c)
                 p.dvalue[1] = d[1];
             }
         }
+        if (p.name == "OMACHPR" && p.type == 3 && p.text == "YES")
+            c->omachpr = 1;
         c->params.push_back(p);
         if (status == 2)
             return 0;

@@ -45,6 +45,8 @@ struct vdm_NASOP2Case
     };
     std::vector<Param> params;
     int cycleflag = 0, cycle = 0;
+    /* the parameter OMACHPR was "YES" */
+    int omachpr = 0;
     /* DYNAMICS: bearing elements (id, property, two grids) and the
        eigenvector normalisation codes (7 to mass, 8 other, 0 unknown) */
     struct Bearing

@@ -199,6 +199,10 @@ int vdm_NASOP2ElemClass(const char* name, int* second)
                      "RMSOESS ", "LCROESS ", "PKOESS  ", "RMSOEGFS", "LCROEGFS", "PKOEGFS ",
                      "OERRES  ", "OERREP  ", "OERRSS  ", "OERRSP  "}))
         return 3;
+    /* SORT1 forms of the names whose header decides */
+    if (isAny(name, {"OES2    ", "OESVM2  ", "OESATO2 ", "OESCRM2 ", "OESNO2  ", "OESPSD2 ",
+                     "OESRMS2 "}))
+        return 3;
     if (isAny(name, {"OSTR1   ", "OSTR1IN ", "OSTR1ING", "OSTR1EL ", "OSTR1TH ", "OSTR1CR ",
                      "OSTR1PL ", "OSTR1G  ", "OSTR1CRG", "OSTR1ELG", "OSTR1PLG", "OSTR1THG",
                      "OSTRPSD1", "OSTRRMS1", "OSTRNO1 ", "OSTRATO1", "OSTRCRM1", "OSTR1S  ",
@@ -216,9 +220,9 @@ int vdm_NASOP2ElemClass(const char* name, int* second)
     if (isAny(name, {"OESNLXR ", "OESNLXD ", "OESNL1X "}))
         return 6;
     if (isAny(name, {"OEF1X   ", "OEF1    ", "HOEF1   ", "OEF1S   ", "OEFPSD1 ", "OEFRMS1 ",
-                     "OEFNO1  ", "OEFATO1 ", "OEFCRM1 ", "OEFB1   ", "OBEF1   ", "OEF1MX  ",
-                     "RAFCONS ", "RAFNATC ", "RAFDATC ", "RAFEATC ", "LCROEF1 ", "RMSOEF1 ",
-                     "PKOEF1  ", "RSOEF1  ", "RMSOEFS ", "LCROEFS ", "PKOEFS  "}))
+                     "OEFNO1  ", "OEFATO1 ", "OEFCRM1 ", "OEFB1   ", "OBEF1   ", "OEFNLXX ",
+                     "OEF1MX  ", "RAFCONS ", "RAFNATC ", "RAFDATC ", "RAFEATC ", "LCROEF1 ",
+                     "RMSOEF1 ", "PKOEF1  ", "RSOEF1  ", "RMSOEFS ", "LCROEFS ", "PKOEFS  "}))
     {
         *second = 2;
         return 7;
@@ -1538,6 +1542,9 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
             return vdm_NASOP2DefElemSort1(o, o->emesh, name, cls, second);
         return vdm_NASLibioError(io) == 0;
     }
+    /* the nonlinear forces of this name are producer family 2's */
+    if (is(name, "OEFNLXX ") && r->family != 2)
+        return true;
     r->rotorflag = false;
     r->rotortext.clear();
     vdm_NASOP2ElemClassOut c;

@@ -901,6 +901,71 @@ void vdm_NASOP2ElemHistRule(Read& r)
     }
 }
 
+void vdm_NASOP2BalanceHistRule(Read& r)
+{
+    const vdm_NASOP2Desc* d = r.desc;
+    if (d->kind != 10 && d->kind != 31)
+        return;
+    const int steps = d->value;
+    vdm_NASLibioSeek(r.m->io, d->pos);
+    /* where each element's history begins, in the order the elements
+       first come: the order of the dataset's index set */
+    std::unordered_map<int, int64_t> first;
+    int64_t next = 0;
+    const int from = r.part == 3 || r.part == 4 ? 8 : 2;
+    for (int t = 0; t < d->records; t++)
+    {
+        if (!r.next())
+            return;
+        const int len = r.ident[9];
+        int number = 0, node = 0;
+        const bool known = r.ident[5] != 0 && r.elemNumber(r.ident[5], &number);
+        int nn = known ? r.cache->nnodes[(size_t)number - 1] : 0;
+        int64_t base = 0;
+        if (known)
+        {
+            auto it = first.find(number);
+            if (it == first.end())
+            {
+                first.emplace(number, next);
+                base = next;
+                next += (int64_t)r.ncomp * nn * steps;
+            }
+            else
+                base = it->second;
+        }
+        /* the grid's place among the element's nodes */
+        int place = -1;
+        vis_Connect* mesh = known && nn <= 64 ? vdm_NASOP2ReadMesh(r.m) : nullptr;
+        if (mesh && r.nodeNumber(r.ident[4] / 10, &node))
+        {
+            int ix[64], nix = 0;
+            vis_ConnectElemNode(mesh, number, &nix, ix);
+            for (int k = 0; k < nix && place < 0; k++)
+                if (ix[k] == node)
+                    place = k;
+        }
+        if (place < 0)
+        {
+            /* no element, or a grid it does not have: read past */
+            r.skipRest();
+            if (r.status == 2)
+                return;
+            continue;
+        }
+        int64_t at = base + (int64_t)place * r.ncomp;
+        for (int s = 0; r.entry(len); s++)
+        {
+            if (s < steps)
+                for (int k = 0; k < r.ncomp && from + k < r.elen; k++)
+                    r.put(at + k, r.ef[(size_t)(from + k)]);
+            at += (int64_t)r.ncomp * nn;
+        }
+        if (r.status == 2)
+            return;
+    }
+}
+
 namespace vdm_nasop2extract
 {
 /* the ply values of a composite shell entry: a tensor, or a scalar */

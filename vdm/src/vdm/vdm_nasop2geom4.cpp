@@ -38,6 +38,7 @@ bool upTo(Table& t, int stop, std::vector<int>& out)
 
 void rigids(Table& t, int type, int family, vdm_NASOP2Geom4* g)
 {
+    const int omachpr = g->omachpr;
     int row = rigidRow(type);
     if (row < 0)
         return;
@@ -48,7 +49,9 @@ void rigids(Table& t, int type, int family, vdm_NASOP2Geom4* g)
     {
         /* words an entry of a longer layout left over come before the
            next element's id: the entry starts later */
-        while (n > 0 && (family == 7 ? e[0] < 1 : !plausibleId(e[0])))
+        for (int shifted = 0;
+             n > 0 && (family == 7 ? (omachpr && !shifted) || e[0] < 1 : !plausibleId(e[0]));
+             shifted++)
         {
             if (!t.entry(w, 1))
                 return;

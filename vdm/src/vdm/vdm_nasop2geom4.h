@@ -63,6 +63,9 @@ struct vdm_NASOP2Geom4
     };
     std::vector<Load> loads;
     bool loadsdone = false;
+    /* producer family 7 with OMACHPR: every rigid element entry after the
+       first starts one word later */
+    int omachpr = 0;
     /* set after the first table: later ones add no rigid element and no
        multipoint constraint */
     bool done = false;

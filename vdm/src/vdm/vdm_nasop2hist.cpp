@@ -298,14 +298,86 @@ void vdm_NASOP2DefHistValues(vdm_NASOP2Results* r, int linktype, vsy_DblVec* val
     vdm_LibraryDefHistAbscissa(r->library, t->values, &t->numvalues, linktype, values, name);
 }
 
+namespace vdm_nasop2hist
+{
+/* stresses whose header tells SORT1 from SORT2 */
+const char* const bySort[] = {"OES2    ", "OESVM2  ", "OESATO2 ", "OESCRM2 ",
+                              "OESNO2  ", "OESPSD2 ", "OESRMS2 "};
+const char* const strains2[] = {"OSTR2   ", "OSTRPSD2", "OSTRATO2", "OSTRRMS2",
+                                "OSTRNO2 ", "OSTRCRM2", "OSTRVM2 "};
+const char* const forces2[] = {"OEF2    ", "OEFNL3  ", "OEFATO2 ", "OEFCRM2 ",
+                               "OEFNO2  ", "OEFPSD2 ", "OEFRMS2 "};
+
+bool named(const char* name, const char* const* list, size_t n)
+{
+    for (size_t k = 0; k < n; k++)
+        if (strcmp(name, list[k]) == 0)
+            return true;
+    return false;
+}
+} // namespace vdm_nasop2hist
+
 int vdm_NASOP2ElemSort2Code(const char* name)
 {
-    for (const char* n : {"OES2    ", "OSTR2   "})
-        if (strcmp(name, n) == 0)
-            return 1;
-    if (strcmp(name, "OEF2    ") == 0)
+    using namespace vdm_nasop2hist;
+    if (named(name, bySort, sizeof bySort / sizeof *bySort) ||
+        named(name, strains2, sizeof strains2 / sizeof *strains2))
+        return 1;
+    if (named(name, forces2, sizeof forces2 / sizeof *forces2))
         return 2;
+    if (strcmp(name, "OGPFB2  ") == 0)
+        return VDM_NASOP2_BALANCE2;
     return 0;
+}
+
+int vdm_NASOP2ElemSort2Route(vdm_NASOP2Results* r, const char* name, int64_t pos)
+{
+    using namespace vdm_nasop2hist;
+    const int second = vdm_NASOP2ElemSort2Code(name);
+    if (!second)
+        return 0;
+    /* the nonlinear force table of this name is another producer's */
+    if (strcmp(name, "OEFNL3  ") == 0 && r->family != 2)
+        return 0;
+    if (!named(name, bySort, sizeof bySort / sizeof *bySort))
+        return second;
+    /* the sort code of the first header: 0, 1 and 4 are SORT1 forms */
+    vdm_NASLibioSeek(r->io, pos);
+    const int saved = r->io->ierr;
+    int ident[VDM_NASOP2_IDENT];
+    float reals[VDM_NASOP2_IDENT];
+    int count = 0;
+    const bool read = vdm_NASOP2ReadIdent(r->io, ident, reals, &count) && count >= 2;
+    vdm_NASLibioSeek(r->io, pos);
+    if (!read)
+    {
+        /* an empty or cut block: left to the SORT2 reading, as before */
+        r->io->ierr = saved;
+        return second;
+    }
+    const int sortcode = ident[1] / 1000;
+    return sortcode == 0 || sortcode == 1 || sortcode == 4 ? 0 : second;
+}
+
+void vdm_NASOP2ClassifyBalance2(const vdm_NASOP2Results* r, const int* ident,
+                                vdm_NASOP2ElemClassOut* c)
+{
+    *c = vdm_NASOP2ElemClassOut();
+    c->approach = ident[0] / 10;
+    const int sortcode = ident[1] / 1000;
+    if (sortcode == 4 || sortcode == 5)
+        c->random = ident[7];
+    c->sort = sortcode == 2 || sortcode == 3 || sortcode == 5 ? 2 : 1;
+    int format = ident[8];
+    c->cplx = vdm_NASOP2ComplexForm(sortcode, &format);
+    c->thermal = ident[22];
+    if (c->thermal == 0 && (r->heat || r->heatflux))
+        c->thermal = 1;
+    /* a SORT2 subtable is one element's forces at one grid: the lines of
+       constraints, loads and totals have no element and no history */
+    const bool structural = c->thermal == 0 || c->thermal == 2 || c->thermal == 3;
+    c->descs.push_back(structural ? vdm_NASOP2ElemDesc(10, 1, 6) : vdm_NASOP2ElemDesc(31, 1, 1));
+    c->layout = -5;
 }
 
 namespace vdm_nasop2hist
@@ -356,12 +428,20 @@ void declareElem(vdm_NASOP2Results* r, const ElemGroup& g, vsy_IntVec* steps, vs
     {
         if (g.layout == -10 && e.ncomp != 1 && e.ncomp != 6 && e.ncomp != 8)
             continue;
+        /* of a force balance only the element contributions have a history */
+        if (g.layout == -12 && e.kind != 10 && e.kind != 31)
+            continue;
         /* acoustic values and heat fluxes are the element's own */
         bool perelem = (g.layout == -11 && e.kind >= 60 && e.kind <= 62) || g.layout == -13;
         vdm_NASOP2Quals q;
         const char* prefixtext = vdm_NASOP2ElemKind(e.kind, &q);
         if (!prefixtext)
             continue;
+        if (g.random >= 1 && g.random <= 5)
+        {
+            static const char* const rq[6] = {nullptr, "PSD", "ATO", "RMS", "NOZ", "CRM"};
+            q.add(vdm_NASOP2Qual(rq[g.random]));
+        }
         int prefix = -1;
         vdm_DatasetPrefixCode(prefixtext, &prefix);
         int pair = g.cplx == 1 || g.cplx == 2;
@@ -397,6 +477,9 @@ void declareElem(vdm_NASOP2Results* r, const ElemGroup& g, vsy_IntVec* steps, vs
             desc.vonmises = g.vonmises;
             desc.elem = perelem ? 1 : 0;
             desc.records = g.count;
+            /* a force balance history places each element by its steps */
+            if (g.layout == -12)
+                desc.value = nsteps;
             vdm_NASOP2AddDataset(r, d, desc);
             histLinks(d, indexname, stepname, "", g.linktype, linkname, g.titles);
             if (part == 0 && pair)
@@ -424,6 +507,10 @@ bool vdm_NASOP2DefElemSort2(vdm_NASOP2Results* r, vis_Connect* connect, const ch
     }
     ElemGroup g;
     bool started = false, first = true;
+    /* a force balance subtable is one element node: each element is
+       listed once */
+    const bool balance = second == VDM_NASOP2_BALANCE2;
+    std::set<int> seen;
     for (;;)
     {
         int64_t pos = 0;
@@ -434,10 +521,14 @@ bool vdm_NASOP2DefElemSort2(vdm_NASOP2Results* r, vis_Connect* connect, const ch
         if (!vdm_NASOP2ReadIdent(r->io, ident, reals, &count))
             break;
         vdm_NASOP2ElemClassOut c;
-        vdm_NASOP2ClassifyElem(r, name, ident, second, &c);
+        if (balance)
+            vdm_NASOP2ClassifyBalance2(r, ident, &c);
+        else
+            vdm_NASOP2ClassifyElem(r, name, ident, second, &c);
         int layout = c.layout - 7;
-        bool usable =
-            c.sort == 2 && (layout == -10 || layout == -11 || layout == -13) && !c.descs.empty();
+        bool usable = c.sort == 2 &&
+                      (layout == -10 || layout == -11 || layout == -12 || layout == -13) &&
+                      !c.descs.empty();
         if (usable && (!started || ident[3] != g.subcase || layout != g.layout))
         {
             if (started)
@@ -462,8 +553,8 @@ bool vdm_NASOP2DefElemSort2(vdm_NASOP2Results* r, vis_Connect* connect, const ch
             vdm_NASOP2Approach ap = vdm_NASOP2ApproachOf(c.approach);
             g.category = ap.category;
             g.linktype = ap.linktype;
-            auto it = elemnum.find(ident[4] / 10);
-            if (it != elemnum.end())
+            auto it = elemnum.find(balance ? ident[5] : ident[4] / 10);
+            if (it != elemnum.end() && (!balance || seen.insert(it->second).second))
             {
                 g.elems.push_back(it->second);
                 int nix = 0;

@@ -25,6 +25,20 @@ bool vdm_NASOP2DefGridSort2(vdm_NASOP2Results* r, const char* name);
    element tables: one history per quantity and subcase at the element
    nodes ("HIST.S.EL:1"); 0 for other names */
 int vdm_NASOP2ElemSort2Code(const char* name);
+/* the second code of the SORT2 grid point force balance (OGPFB2) */
+#define VDM_NASOP2_BALANCE2 17
+struct vdm_NASOP2ElemClassOut;
+/* a force balance SORT2 subtable: approach, sort form, complex form,
+   random and thermal kinds, the element contributions (kind 10, or 31 of
+   a heat transfer), layout -5 */
+void vdm_NASOP2ClassifyBalance2(const vdm_NASOP2Results* r, const int* ident,
+                                struct vdm_NASOP2ElemClassOut* c);
+/* The second code of a block at pos the scan gives to
+   vdm_NASOP2DefElemSort2, or 0 when it is none: the OES2 family by the
+   sort code of its first header (SORT1 forms go to the element class
+   tables), OEFNL3 only from producer family 2. The reader is left at
+   pos. */
+int vdm_NASOP2ElemSort2Route(vdm_NASOP2Results* r, const char* name, int64_t pos);
 bool vdm_NASOP2DefElemSort2(vdm_NASOP2Results* r, struct vis_Connect* connect, const char* name,
                             int second);
 /* "AUTO" and "PSDF" blocks: one history per quantity of grid items

@@ -1495,6 +1495,9 @@ void vdm_NASOP2ReadValues(const vdm_NASOP2ReadModel* m, int idst, int n, const i
     case -13:
         vdm_NASOP2ElemHistRule(r);
         break;
+    case -12:
+        vdm_NASOP2BalanceHistRule(r);
+        break;
     case -46:
     case -39:
     case -8:

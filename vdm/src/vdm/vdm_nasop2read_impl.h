@@ -262,6 +262,9 @@ void vdm_NASOP2ElemRule(vdm_nasop2read::Read& r);
 void vdm_NASOP2PlyRule(vdm_nasop2read::Read& r);
 /* the SORT2 forms: one subtable per element, one entry per step */
 void vdm_NASOP2ElemHistRule(vdm_nasop2read::Read& r);
+/* SORT2 grid point force balance histories (-12): each subtable one
+   element's forces at one of its grids */
+void vdm_NASOP2BalanceHistRule(vdm_nasop2read::Read& r);
 /* eigenvalue summaries: the word at the descriptor's slot of each mode,
    into a dataset of data type 1 (ints) or 2 */
 void vdm_NASOP2EigenRule(vdm_nasop2read::Read& r, int type);

@@ -27,7 +27,7 @@ int vdm_NASOP2SummaryTable(const char* name)
         return 2;
     if (strcmp(name, "OACPWR2 ") == 0)
         return 3;
-    if (strcmp(name, "OQGMC1  ") == 0)
+    if (strcmp(name, "OQGMC1  ") == 0 || strcmp(name, "OUGMC1  ") == 0)
         return 4;
     for (const char* n : {"OUGPC1  ", "OUGPCX1 ", "OUGRC1  ", "OUGGC1  ", "OUGRCX1 "})
         if (strcmp(name, n) == 0)

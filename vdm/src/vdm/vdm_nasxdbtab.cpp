@@ -168,6 +168,30 @@ void solid(Maker& m, const char* table, const char* card, int corners, int xform
     }
 }
 
+/* the complex forms of a solid's table: at the centre and each corner,
+   13 words further on, the six first parts (xx, yy, zz, xy, yz, zx) and
+   then the six second parts, as the element's complex OUTPUT2 entries
+   have them */
+void solidComplex(Maker& m, const char* stem, const char* card, int corners, int xform,
+                  const char* prefix)
+{
+    for (int f = 1; f < 3; f++)
+    {
+        const std::string t = std::string(stem) + kForms[f];
+        vdm_NASXDBResult& c = m.add(t, card, kFormCode[f], 6, xform, prefix, nullptr, 0);
+        at(c.re, 0, {5, 6, 7, 8, 9, 10});
+        at(c.im, 0, {11, 12, 13, 14, 15, 16});
+        vdm_NASXDBResult& n = m.add(t, card, kFormCode[f], 6, xform, prefix, nullptr, 0);
+        n.elemnode = 1;
+        for (int k = 0; k < corners; k++)
+        {
+            int b = 13 * (k + 1);
+            at(n.re, k, {5 + b, 6 + b, 7 + b, 8 + b, 9 + b, 10 + b});
+            at(n.im, k, {11 + b, 12 + b, 13 + b, 14 + b, 15 + b, 16 + b});
+        }
+    }
+}
+
 /* shells: two fibres (xx, yy, xy of each) at the centre, and the same
    values at every corner */
 void shell(Maker& m, const char* stem, const char* card, const char* prefix)
@@ -204,6 +228,68 @@ void shellForces(Maker& m, const char* table, const char* card)
         r.elemnode = r.shared = corner;
         at(r.re, 0, {1, 2, 3, 4, 5, 6, 7, 8});
     }
+}
+
+/* the corner tables of quadrilaterals: after the element's kind word, the
+   centre and then each corner, a grid word first; the two fibres (xx, yy,
+   xy of each) of a corner at its nodes, as the elements' corner OUTPUT2
+   entries have them: 17 words a place, or 15 with each value a pair */
+void shellCorners(Maker& m, const char* stem, const char* card, const char* prefix, bool forces)
+{
+    for (int f = 0; f < 3; f++)
+    {
+        vdm_NASXDBResult& r =
+            m.add(std::string(stem) + kForms[f], card, kFormCode[f], 6, 0, prefix, nullptr, 0);
+        r.sections = 2 << 24 | 2;
+        r.elemnode = 1;
+        for (int k = 0; k < 4; k++)
+        {
+            if (f == 0)
+            {
+                const int b = 17 * (k + 1);
+                at(r.re, k, {4 + b, 5 + b, 0, 6 + b});
+                at(r.re, 8 + k, {12 + b, 13 + b, 0, 14 + b});
+            }
+            else
+            {
+                const int b = 15 * (k + 1);
+                at(r.re, k, {4 + b, 6 + b, 0, 8 + b});
+                at(r.re, 8 + k, {11 + b, 13 + b, 0, 15 + b});
+                at(r.im, k, {5 + b, 7 + b, 0, 9 + b});
+                at(r.im, 8 + k, {12 + b, 14 + b, 0, 16 + b});
+            }
+        }
+    }
+    /* resultants: a grid word and the eight values a place, the second
+       parts of the complex forms after the eight first */
+    for (int f = 0; f < 3 && forces; f++)
+    {
+        vdm_NASXDBResult& r = m.add(std::string("F") + (stem + 1) + kForms[f], card, kFormCode[f],
+                                    8, 0, "SFM", nullptr, 0);
+        r.elemnode = 1;
+        for (int k = 0; k < 4; k++)
+        {
+            const int b = (f ? 17 : 9) * (k + 1);
+            at(r.re, k, {3 + b, 4 + b, 5 + b, 6 + b, 7 + b, 8 + b, 9 + b, 10 + b});
+            if (f)
+                at(r.im, k, {11 + b, 12 + b, 13 + b, 14 + b, 15 + b, 16 + b, 17 + b, 18 + b});
+        }
+    }
+}
+
+/* the complex forms of shell resultants: the eight first parts, then the
+   eight second parts, as the shells' complex OUTPUT2 entries have them */
+void shellForcesComplex(Maker& m, const char* stem, const char* card)
+{
+    for (int f = 1; f < 3; f++)
+        for (int corner = 0; corner < 2; corner++)
+        {
+            vdm_NASXDBResult& r =
+                m.add(std::string(stem) + kForms[f], card, kFormCode[f], 8, 0, "SFM", nullptr, 0);
+            r.elemnode = r.shared = corner;
+            at(r.re, 0, {1, 2, 3, 4, 5, 6, 7, 8});
+            at(r.im, 0, {9, 10, 11, 12, 13, 14, 15, 16});
+        }
 }
 
 /* bars: the fibre stress of each of four points at ends A and B, with the
@@ -398,6 +484,80 @@ void build(Maker& m)
         {"TUB", "CTUBE"}};
     for (const auto& e : flux)
         heat(m, (std::string("Q") + e[0] + "R").c_str(), e[1]);
+
+    for (const auto& sh : shells)
+        shellForcesComplex(m, (std::string("F") + sh[0]).c_str(), sh[1]);
+    /* the complex forms of rods: each value a pair, the axial one first,
+       then the torsional one; of springs and dampers their one pair */
+    for (int f = 1; f < 3; f++)
+    {
+        for (const auto& rd : rods)
+        {
+            vdm_NASXDBResult& fr = m.add(std::string("F") + rd[0] + kForms[f], rd[1], kFormCode[f],
+                                         8, 0, "SFM", nullptr, 0);
+            at(fr.re, 0, {1, 0, 0, 3});
+            at(fr.im, 0, {2, 0, 0, 4});
+            for (const char* pre : {"S", "E"})
+            {
+                const std::string tb = std::string(pre) + rd[0] + kForms[f];
+                vdm_NASXDBResult& a = m.add(tb, rd[1], kFormCode[f], 1, 0, pre, "AXIAL", 0);
+                at(a.re, 0, {1});
+                at(a.im, 0, {2});
+                vdm_NASXDBResult& q = m.add(tb, rd[1], kFormCode[f], 1, 0, pre, "TORSION", 0);
+                at(q.re, 0, {3});
+                at(q.im, 0, {4});
+            }
+        }
+        static const struct
+        {
+            const char* stem;
+            const char* card;
+            const char* prefix;
+            int keykind;
+        } springs[] = {{"FELS", "CELAS1", "SFM", 3},
+                       {"SELS", "CELAS1", "S", 36},
+                       {"EELS", "CELAS1", "E", 36},
+                       {"FDMP", "CDAMP1", "SFM", 4}};
+        for (const auto& sp : springs)
+        {
+            vdm_NASXDBResult& r = m.add(std::string(sp.stem) + kForms[f], sp.card, kFormCode[f], 1,
+                                        0, sp.prefix, nullptr, sp.keykind);
+            at(r.re, 0, {1});
+            at(r.im, 0, {2});
+        }
+    }
+
+    shellCorners(m, "SQD4X", "CQUAD4", "S", true);
+    shellCorners(m, "EQD4X", "CQUAD4", "E", false);
+
+    solidComplex(m, "STET", "CTETRA", 4, 39, "S");
+    solidComplex(m, "SPEN", "CPENTA", 6, 68, "S");
+    solidComplex(m, "SHEX", "CHEXA", 8, 67, "S");
+    solidComplex(m, "ETET", "CTETRA", 4, -39, "E");
+    solidComplex(m, "EPEN", "CPENTA", 6, -68, "E");
+    solidComplex(m, "EHEX", "CHEXA", 8, -67, "E");
+
+    /* bushes and fasteners: the six values in the element's system after
+       the element word, as the elements' OUTPUT2 entries give them, the
+       second parts of the complex forms after the six first */
+    static const char* const six[2][2] = {{"BSH", "CBUSH"}, {"FST", "CFASTP"}};
+    for (const auto& el : six)
+        for (int f = 0; f < 3; f++)
+        {
+            for (const char* pre : {"S", "E"})
+            {
+                vdm_NASXDBResult& r = m.add(std::string(pre) + el[0] + kForms[f], el[1],
+                                            kFormCode[f], 6, 0, pre, nullptr, 0);
+                at(r.re, 0, {1, 2, 3, 4, 5, 6});
+                if (f)
+                    at(r.im, 0, {7, 8, 9, 10, 11, 12});
+            }
+            vdm_NASXDBResult& r = m.add(std::string("F") + el[0] + kForms[f], el[1], kFormCode[f],
+                                        8, 0, "SFM", nullptr, 0);
+            at(r.re, 0, {1, 2, 3, 4, 5, 6});
+            if (f)
+                at(r.im, 0, {7, 8, 9, 10, 11, 12});
+        }
 }
 
 /* the rows and the names they point into */

@@ -258,7 +258,8 @@ bool readRecord(vdm_NatLib* p, int i, int64_t filebytes)
     int size = vdm_DataTypeSize((int)type);
     if (type < 0 || type > 100 || size < 0 || lrec < 0 || nrow < 0 || nrow > INT32_MAX ||
         ncol < 0 || ncol > INT32_MAX || natt < 0 || natt > filebytes / attBytes(p) ||
-        (size > 0 && lrec > filebytes / size) || length < 0 || length > filebytes)
+        (size > 0 && lrec > filebytes / size) || length < 0 || length > filebytes ||
+        (type != 0 && lrec == 0))
     {
         fail(p, op, SYS_ERROR_FORMAT, "Read dataset");
         return false;
@@ -333,7 +334,17 @@ bool readRecord(vdm_NatLib* p, int i, int64_t filebytes)
         vdm_AttributeSetValue(att, value);
         vdm_DatasetAddAttribute(d, att);
     }
+    /* a dataset the library refuses is ours to give back, attributes and all */
+    int before = vdm_LibraryNumDataset(p->own, NULL);
     vdm_LibraryAppendDataset(p->own, d);
+    if (vdm_LibraryNumDataset(p->own, NULL) != before + 1)
+    {
+        vdm_LibraryError(p->own);
+        vdm_DatasetEnd(d);
+        vdm_DataLocEnd(loc);
+        fail(p, op, SYS_ERROR_FORMAT, "Read dataset");
+        return false;
+    }
     vdm_DatasetSetObject(d, loc);
     return true;
 }
