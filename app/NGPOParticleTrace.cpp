@@ -215,6 +215,22 @@ NGView* ActiveView()
 {
     return dynamic_cast<NGView*>(NGGetActiveView());
 }
+
+// Removes the traces of the ids from the given position on: their indices
+// found in one pass and removed from the last, so that a box's traces (at
+// the end of the list) cost no search and little moving each.
+void RemoveTraces(XJParticleTraceManager& manager, const XJIntArray& ids, int from)
+{
+    std::unordered_map<int, int> wanted;
+    for (int i = from; i < ids.GetNumItems(); ++i)
+        wanted.emplace(ids[i], i);
+    std::vector<int> indices;
+    for (int i = 0; i < manager.GetNumParticleTraces(); ++i)
+        if (wanted.count(manager.GetParticleTraceID(i)))
+            indices.push_back(i);
+    for (auto index = indices.rbegin(); index != indices.rend(); ++index)
+        manager.Remove(*index);
+}
 } // namespace ng_po_particle_trace
 
 NGPOParticleTrace::NGPOParticleTrace() : NGPropertiesObject(4096), m_bHaveSeedPoints(false)
@@ -303,8 +319,7 @@ bool NGPOParticleTrace::Init(int traceID)
 void NGPOParticleTrace::DeleteTraces()
 {
     if (XJParticleTraceManager* manager = GetManager())
-        for (int i = 0; i < m_traceIDs.GetNumItems(); ++i)
-            manager->Delete(m_traceIDs[i]);
+        ng_po_particle_trace::RemoveTraces(*manager, m_traceIDs, 0);
     m_traceIDs.SetSize(0);
     if (XJViewManager* views = NGGetViewManager())
         views->RedrawAllViews(false);
@@ -388,11 +403,11 @@ bool NGPOParticleTrace::UpdateBoxTraces(bool seedsChanged, bool settingsChanged,
     }
     if (added)
         settingsChanged = drawChanged = true;
-    while (m_traceIDs.GetNumItems() > numSeeds)
+    if (m_traceIDs.GetNumItems() > numSeeds)
     {
-        const int last = m_traceIDs.GetNumItems() - 1;
-        manager->Delete(m_traceIDs[last]);
-        m_traceIDs.Remove(last, 1);
+        // The surplus traces are the last ids.
+        ng_po_particle_trace::RemoveTraces(*manager, m_traceIDs, numSeeds);
+        m_traceIDs.Remove(numSeeds, m_traceIDs.GetNumItems() - numSeeds);
     }
     if (settingsChanged || drawChanged)
     {
