@@ -382,13 +382,7 @@ unsigned int NGCMSet::Delete(const XJString& name, bool partial)
     XJStringArray names;
     sets->GetObjectNames(names);
     XJIntArray matches;
-    if (partial)
-        NGMatchObjectNames(names, name, true, matches);
-    else
-        for (int i = 0; i < names.GetNumItems(); ++i)
-            if (names[i] == name)
-                matches.Add(i);
-    if (matches.GetNumItems() == 0)
+    if (NGFindObjectNames(names, name, partial, matches) == 0)
         return ReportError("Couldn't find any sets matching name \"%s\"", ~name);
     if (matches.GetNumItems() > 1)
         PrintWarning("Multiple (%d) sets matching name, selecting first match",

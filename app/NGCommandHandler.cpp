@@ -715,6 +715,25 @@ unsigned int NGCommandHandler::ExecuteCommand(NGCommandItem* item, XJParamParser
         }
         return m_annotation.AddSelectedItems(type);
     }
+    // Particle traces of the active case: the name first, then the type.
+    case 100140: // particletrace new
+    {
+        XJString name, word;
+        parser.GetFirstParam(name, false, XJParamParser::kReadNextQuoted);
+        parser.GetNextParam(word, false);
+        word.Trim();
+        word.MakeLower();
+        return m_particleTrace.New(name, NGCMParticleTrace::TypeOfWord(word));
+    }
+    case 100141: // particletrace delete
+        if (!parser.GetFirstParam(text, true))
+            return kStatusError;
+        text.Trim();
+        return m_particleTrace.Delete(text, true);
+    case 100142: // particletrace exportdata
+        if (!parser.GetFirstParam(text, true))
+            return kStatusError;
+        return m_particleTrace.Exportdata(text);
     // Parts of the active case.
     case 100091: // part showall
         return m_part.Showall();

@@ -63,6 +63,21 @@ int NGMatchObjectNames(const XJStringArray& objectNames, const XJString& pattern
     return matches.GetNumItems() > 0 ? matches[0] : -1;
 }
 
+int NGFindObjectNames(const XJStringArray& objectNames, const XJString& name, bool partial,
+                      XJIntArray& matches)
+{
+    if (partial)
+    {
+        NGMatchObjectNames(objectNames, name, true, matches);
+        return matches.GetNumItems();
+    }
+    matches.SetSize(0);
+    for (int i = 0; i < objectNames.GetNumItems(); ++i)
+        if (objectNames[i] == name)
+            matches.Add(i);
+    return matches.GetNumItems();
+}
+
 void NGResolveObjectNames(const XJStringArray& objectNames, const XJStringArray& names,
                           bool matchByPattern, bool allowAll, NGResolvedObjectNames& result)
 {

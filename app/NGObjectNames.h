@@ -18,6 +18,12 @@
 int NGMatchObjectNames(const XJStringArray& objectNames, const XJString& pattern, bool preferExact,
                        XJIntArray& matches, const XJIntArray* candidates = nullptr);
 
+// The names a command's one name finds: by pattern as above (exact names
+// preferred) when partial, else the names equal to it, letter case
+// counting. The matches go into the array (emptied first); their number.
+int NGFindObjectNames(const XJStringArray& objectNames, const XJString& name, bool partial,
+                      XJIntArray& matches);
+
 struct NGResolvedObjectNames
 {
     XJIntArray indices; // ascending, each once

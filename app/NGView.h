@@ -32,6 +32,8 @@ struct NGParticleTraceBoxParams
     bool particlesOnEdge = true;
 
     bool IsEqual(const NGParticleTraceBoxParams& other) const;
+    bool operator==(const NGParticleTraceBoxParams& other) const;
+    bool operator!=(const NGParticleTraceBoxParams& other) const;
 };
 
 // Which groups of settings "copy settings" takes over from another view.
@@ -179,6 +181,11 @@ class NGView : public XJView
     bool IsSeedPointsDirty() const { return m_bSeedPointsDirty; }
     const XJVectorArray& GetSeedPoints();
     bool ComputeSeedPoints();
+    // The box of a particle trace: taken when it differs, and its seed
+    // points computed again (NGViewParticleTrace.cpp).
+    void SetParticleTraceBox(const NGParticleTraceBoxParams& params);
+    // The seed points of the box; null when it gives none.
+    const XJVectorArray* GetParticleTraceSeedPoints();
 
     // -- logo -------------------------------------------------------------------
     bool LoadLogoSettings();

@@ -465,6 +465,10 @@ bool NGViewCase::PrepareFrame(const XJFramePosition* position)
                 attributes->m_draw.SetHighlight(parts->IsObjectSelected(i));
     }
     UpdateCutPlaneClipPlanes(position);
+    // Particle traces are computed on demand: the due traces of the frame
+    // to be drawn.
+    if (GetParticleTraceManager() && GetParticleTraceManager()->GetNumParticleTraces() > 0)
+        ComputeParticleTraces(position, false, nullptr);
     return result;
 }
 

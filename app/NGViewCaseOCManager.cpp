@@ -1,5 +1,7 @@
 #include "NGViewCaseOCManager.h"
 
+#include "NGPOParticleTrace.h"
+
 #include "NGObjectClass.h"
 #include "NGPropertiesObject.h"
 #include "NGViewCase.h"
@@ -318,8 +320,17 @@ bool NGViewCaseOCManager::SyncParticleTraces(bool rebuild)
         manager->RemoveAll();
         for (int i = 0; i < objectClass->GetNumPropertiesObjects(); ++i)
         {
-            manager->Add(objectClass->GetPropertiesObject(i)->GetID());
-            objectClass->GetPropertiesObject(i)->ApplyValues();
+            NGPropertiesObject* object = objectClass->GetPropertiesObject(i);
+            // A trace object makes its own engine traces (a box several)
+            // from its values.
+            if (auto* trace = dynamic_cast<NGPOParticleTrace*>(object))
+            {
+                trace->ForgetTraces();
+                trace->Init(-1);
+            }
+            else
+                manager->Add(object->GetID());
+            object->ApplyValues();
         }
         return true;
     }

@@ -1,0 +1,51 @@
+// The program started as a process for one run: on the X display (xcb),
+// its settings and home in the run's folder, which is also its working
+// folder, and its output and exit code collected. The program tests can
+// share it rather than each starting the process its own way.
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <string>
+
+namespace program_process
+{
+struct Outcome
+{
+    int exitCode = -1000; // -1000: not started, not ended, or ended abnormally
+    std::string output;
+};
+
+inline Outcome Run(const std::string& folder, const QStringList& arguments, int ms = 120000)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // Memory errors end the program; a whole GUI process's leaks are not
+    // looked at here.
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    env.insert(QStringLiteral("CORVEXPELTA_HOME"), QString::fromStdString(folder));
+    env.insert(QStringLiteral("HOME"), QString::fromStdString(folder));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(folder));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(QString::fromStdString(folder));
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral(CORVEX_PROGRAM_PATH), arguments);
+    Outcome run;
+    if (!process.waitForStarted(10000))
+        return run;
+    const bool finished = process.waitForFinished(ms);
+    run.output = QString::fromLocal8Bit(process.readAll()).toStdString();
+    if (!finished)
+    {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    else if (process.exitStatus() == QProcess::NormalExit)
+        run.exitCode = process.exitCode();
+    return run;
+}
+} // namespace program_process
