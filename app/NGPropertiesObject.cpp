@@ -6,6 +6,7 @@
 #include "NGPODisplacement.h"
 #include "NGPOIsosurface.h"
 #include "NGPOIsovolume.h"
+#include "NGPOParticleTrace.h"
 #include "NGPOPart.h"
 #include "NGPOScalar.h"
 #include "NGPOSet.h"
@@ -57,6 +58,8 @@ NGPropertiesObject* NGPropertiesObject::CreateForClassType(int classType)
         return new (std::nothrow) NGPOIsosurface;
     case kIsovolume:
         return new (std::nothrow) NGPOIsovolume;
+    case kParticleTrace:
+        return new (std::nothrow) NGPOParticleTrace;
     case kAnnotation:
         return new (std::nothrow) NGPOAnnotation;
     default:

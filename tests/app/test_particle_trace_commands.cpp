@@ -476,6 +476,35 @@ TEST_F(ParticleTraceCommands, RebuildingTheCaseMakesTheTracesFromTheValues)
     NGGetSettings()->RemoveEntry("Preferences/MaxParticleTraceBoxTraces");
 }
 
+TEST_F(ParticleTraceCommands, AReopenedProjectBringsItsTracesBack)
+{
+    NGViewCase* viewCase = OpenBlock();
+    ASSERT_NE(viewCase, nullptr) << Messages();
+    ASSERT_EQ(Run("particletrace new T, box"), 256u) << Messages();
+    ASSERT_EQ(Run("particletrace new S"), 256u) << Messages();
+    ASSERT_TRUE(Apply(Object(viewCase, "S"), 1700,
+                      [](NGPropVal* v) { v->SetVector(XJVector(1.0f, 2.0f, 3.0f), nullptr); }));
+    const std::string path = folder.Path("traces.pxp");
+    ASSERT_EQ(Run("project saveas \"" + path + "\""), 256u) << Messages();
+    ASSERT_EQ(Run("project open \"" + path + "\""), 256u) << Messages();
+
+    NGView* view = static_cast<NGView*>(NGGetActiveView());
+    ASSERT_NE(view, nullptr);
+    viewCase = dynamic_cast<NGViewCase*>(view->GetViewCase());
+    ASSERT_NE(viewCase, nullptr);
+    NGPOParticleTrace* box = Object(viewCase, "T");
+    NGPOParticleTrace* single = Object(viewCase, "S");
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(single, nullptr);
+    EXPECT_EQ(box->GetNumTraces(), 8);
+    ASSERT_EQ(single->GetNumTraces(), 1);
+    const XJParticleTraceManager* manager = viewCase->GetParticleTraceManager();
+    EXPECT_EQ(manager->GetNumParticleTraces(), 9);
+    const int index = manager->GetIndexOfID(single->GetTraceIDs()[0]);
+    ASSERT_GE(index, 0);
+    EXPECT_FLOAT_EQ(manager->GetParticleTrace(index)->GetStartPosition().z, 3.0f);
+}
+
 TEST(ParticleTraceBoxParams, SizesWithinTheFloatToleranceCompareEqual)
 {
     NGParticleTraceBoxParams a, b;
