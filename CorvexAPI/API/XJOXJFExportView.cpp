@@ -597,8 +597,26 @@ bool PolygonModelIndexMap(XJFExport& exporter, const XJPart& part, int mapping, 
         ok = part.GetPolygonNodeToElementNodeMapping(map, false, false);
     else if (mapping == XJ_RM_PER_ELEMENT_FACE)
         ok = part.GetPolygonToElementSurfaceMapping(map, false);
-    else if (mapping == XJ_RM_PER_POLYGON || mapping == XJ_RM_PER_POLYGON_NODE)
+    else if ((mapping == XJ_RM_PER_POLYGON || mapping == XJ_RM_PER_POLYGON_NODE) && outline)
         *direct = true;
+    else if (mapping == XJ_RM_PER_POLYGON || mapping == XJ_RM_PER_POLYGON_NODE)
+    {
+        // Values of every polygon, hidden ones too: the written polygons
+        // take those of the visible ones, as the per-node values do.
+        const XJPartIFS* ifs = part.GetPartIFS();
+        const unsigned char mask = part.GetHiddenPolygonMask();
+        const XJUbyteArray& flags = part.GetPolygonFlags();
+        for (int i = 0; ifs && ifs->GetIFS() && i < ifs->GetNumPolygons() && ok; ++i)
+        {
+            if (i < flags.GetNumItems() && (flags[i] & mask))
+                continue;
+            if (mapping == XJ_RM_PER_POLYGON)
+                ok = map.Add(i);
+            else
+                for (int k = 0; k < ifs->GetPolygonNodeCount(i) && ok; ++k)
+                    ok = map.Add(ifs->GetPolygonStart(i) + k);
+        }
+    }
     else
         return exporter.SetError(
             XJ_ERROR_LOCATION(kLoc), 2002,
@@ -663,7 +681,9 @@ bool XJFExport::ExportPolygonModelResults(XJView* view, bool polygonModel, XJPro
                     if (!PolygonModelIndexMap(*this, *part, mapping, outline, write.scalar, map,
                                               &direct))
                         return false;
-                    if (mapping == XJ_RM_PER_ELEMENT_NODE && !outline)
+                    const bool perPolygonNode =
+                        mapping == XJ_RM_PER_ELEMENT_NODE || mapping == XJ_RM_PER_POLYGON_NODE;
+                    if (perPolygonNode && !outline)
                         ReorderLikeElements(*part, map);
                 }
                 if (polygonModel && !direct && map.GetNumItems() == 0)

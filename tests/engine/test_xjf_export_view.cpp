@@ -155,6 +155,10 @@ class XjfExportView : public ::testing::Test
     {
         return Items(group.m_connectivity);
     }
+    static std::vector<float> Floats(const XJFloatArray& values)
+    {
+        return std::vector<float>(values.GetData(), values.GetData() + values.GetNumItems());
+    }
 
     corvex_test::TempFolder scratch{"xjfview_"};
     std::unique_ptr<XJFParser> parsed;
@@ -516,6 +520,55 @@ TEST_F(XjfExportView, ElementNodeValuesFollowTheCornersFirstOrder)
     ASSERT_EQ(written->GetValues().GetNumItems(), 8);
     for (int k = 0; k < 8; ++k)
         EXPECT_FLOAT_EQ(written->GetValues()[k], float(10 + k)) << k;
+}
+
+// Values per polygon and per polygon node of a part whose first polygon is
+// hidden: the written polygons take the values of the polygons they are.
+TEST_F(XjfExportView, PolygonValuesOfHiddenPolygonsStayOutOfTheFile)
+{
+    struct Case
+    {
+        XJResultMapping mapping;
+        std::vector<float> values; // of every polygon (node)
+        std::vector<float> written;
+    };
+    // triangles 1-2-3 and 2-3-4, the quad 1-2-3-4 and the six-node 5..10
+    std::vector<float> perNode;
+    for (int k = 0; k < 16; ++k)
+        perNode.push_back(float(k));
+    const Case cases[] = {
+        {XJ_RM_PER_POLYGON, {10, 20, 30, 40}, {20, 30, 40}},
+        // the six-node polygon written corners first
+        {XJ_RM_PER_POLYGON_NODE, perNode, {3, 4, 5, 6, 7, 8, 9, 10, 12, 14, 11, 13, 15}},
+    };
+    for (const Case& c : cases)
+    {
+        Scene scene;
+        XJRef<XJDataPartScalarResult> values(new XJDataPartScalarResult);
+        values->SetMapping(c.mapping);
+        for (float v : c.values)
+            values->AddValue(v);
+        for (int f = 0; f < 2; ++f)
+        {
+            XJPart* part = scene.fs->GetFrame(f)->GetPart(0);
+            part->GetScalarResult()->SetDataPartResult(values.Get());
+            XJUbyteArray& flags = part->GetPolygonFlags();
+            ASSERT_TRUE(flags.SetSize(4, 0, true));
+            flags.Fill(0);
+            flags[0] = 1;
+        }
+        ASSERT_TRUE(Export(scene, "hiddenvalues.xjf"));
+        auto* block = Block<XJFElementBlock>(XJF_BLOCK_ELEMENTS, 1);
+        ASSERT_NE(block, nullptr);
+        ASSERT_EQ(block->GetNumGroups(), 3);
+        EXPECT_EQ(block->GetGroup(0)->m_iNumElements, 1);
+        auto* scalar = Block<XJFCorvexScalarBlock>(XJF_BLOCK_CORVEXSCALAR, 1);
+        ASSERT_NE(scalar, nullptr);
+        auto* written =
+            Block<XJFResultBlock>(XJF_BLOCK_RESULTS, scalar->GetStep(0)->m_resultBlockIDs[0]);
+        ASSERT_NE(written, nullptr);
+        EXPECT_EQ(Floats(written->GetValues()), c.written) << c.mapping;
+    }
 }
 
 // Memory refused at any one allocation of a polygon model with surfaces,
