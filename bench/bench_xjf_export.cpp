@@ -130,6 +130,52 @@ void ExportBinary(benchmark::State& state)
         state.counters["vs_fwrite"] = exportSeconds / fwriteSeconds;
 }
 
+// The same export as a text file, against an fwrite of as many bytes: the
+// text writers' number formatting is what it costs above the binary form.
+void ExportText(benchmark::State& state)
+{
+    Source& source = GetSource();
+    if (!source.db)
+    {
+        state.SkipWithError("cannot open the grid");
+        return;
+    }
+    const std::string path = TempPath("out_text.xjf");
+    const std::string baseline = TempPath("fwrite_text.bin");
+    std::unique_ptr<char[]> buffer;
+    size_t size = 0;
+    double exportSeconds = 0.0;
+    double fwriteSeconds = 0.0;
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        XJFExport exporter;
+        exporter.settings.fileName = path.c_str();
+        exporter.settings.binary = false;
+        if (!exporter.ExportDatabase(source.db, nullptr))
+            state.SkipWithError("export failed");
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        exportSeconds += took.count();
+
+        state.PauseTiming();
+        if (!buffer)
+        {
+            struct stat info;
+            stat(path.c_str(), &info);
+            size = static_cast<size_t>(info.st_size);
+            buffer.reset(new char[size]());
+        }
+        const double plain = TimeFwrite(baseline, buffer.get(), size);
+        if (plain < 0.0)
+            state.SkipWithError("short write");
+        fwriteSeconds += plain;
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
+    if (fwriteSeconds > 0.0)
+        state.counters["vs_fwrite"] = exportSeconds / fwriteSeconds;
+}
+
 // The same number of bytes as the export wrote, in one fwrite.
 void Fwrite(benchmark::State& state)
 {
@@ -157,6 +203,7 @@ void Fwrite(benchmark::State& state)
 
 BENCHMARK(ExportBinary)->Unit(benchmark::kMillisecond);
 BENCHMARK(Fwrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExportText)->Unit(benchmark::kMillisecond);
 } // namespace BenchXjfExport
 
 BENCHMARK_MAIN();
