@@ -1,4 +1,5 @@
 #include "XJODrawContext.h"
+#include "XJOPrimitives.h"
 
 #include "XJOBitmapFont.h"
 #include "XJOLabelDrawer.h"
@@ -590,6 +591,25 @@ float XJDrawContext::GetProjectionScale() const
     if (XJIsZero(p) || !(m_near > 0.0f))
         return 0.0f;
     return m_near / (p * float(side));
+}
+
+float XJDrawContext::GetPickWorldSize(const XJVector& point, float fraction) const
+{
+    if (IsPerspective())
+    {
+        XJVector d;
+        GetViewDirection(d);
+        return XJPickWorldSize(GetEyePosition(), &d, point, GetProjectionScale(), fraction);
+    }
+    // A parallel projection shows the extents at every depth: the shorter
+    // side's world length, whatever the point's distance.
+    const int side = m_viewport[2] < m_viewport[3] ? m_viewport[2] : m_viewport[3];
+    if (side <= 0 || side == INT_MAX)
+        return 0.0f;
+    const float pw = m_extents.GetWidth() / m_viewport[2];
+    const float ph = m_extents.GetHeight() / m_viewport[3];
+    const float p = pw < ph ? pw : ph;
+    return p > 0.0f ? fraction * p * float(side) : 0.0f;
 }
 
 bool XJDrawContext::GetNearFarPlanes(XJPlane* nearPlane, XJPlane* farPlane) const
