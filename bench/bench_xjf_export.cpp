@@ -87,7 +87,7 @@ double TimeFwrite(const std::string& path, const char* buffer, size_t size)
 
 // Each export is followed by an fwrite of as many bytes, timed apart; the
 // counter "vs_fwrite" is the ratio of the two totals.
-void ExportBinary(benchmark::State& state)
+void ExportAs(benchmark::State& state, bool binary, const char* leaf, const char* baselineLeaf)
 {
     Source& source = GetSource();
     if (!source.db)
@@ -95,8 +95,8 @@ void ExportBinary(benchmark::State& state)
         state.SkipWithError("cannot open the grid");
         return;
     }
-    const std::string path = TempPath("out.xjf");
-    const std::string baseline = TempPath("fwrite.bin");
+    const std::string path = TempPath(leaf);
+    const std::string baseline = TempPath(baselineLeaf);
     std::unique_ptr<char[]> buffer;
     size_t size = 0;
     double exportSeconds = 0.0;
@@ -106,6 +106,7 @@ void ExportBinary(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         XJFExport exporter;
         exporter.settings.fileName = path.c_str();
+        exporter.settings.binary = binary;
         if (!exporter.ExportDatabase(source.db, nullptr))
             state.SkipWithError("export failed");
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
@@ -130,50 +131,16 @@ void ExportBinary(benchmark::State& state)
         state.counters["vs_fwrite"] = exportSeconds / fwriteSeconds;
 }
 
-// The same export as a text file, against an fwrite of as many bytes: the
-// text writers' number formatting is what it costs above the binary form.
+void ExportBinary(benchmark::State& state)
+{
+    ExportAs(state, true, "out.xjf", "fwrite.bin");
+}
+
+// The same export as a text file: the text writers' number formatting is
+// what it costs above the binary form.
 void ExportText(benchmark::State& state)
 {
-    Source& source = GetSource();
-    if (!source.db)
-    {
-        state.SkipWithError("cannot open the grid");
-        return;
-    }
-    const std::string path = TempPath("out_text.xjf");
-    const std::string baseline = TempPath("fwrite_text.bin");
-    std::unique_ptr<char[]> buffer;
-    size_t size = 0;
-    double exportSeconds = 0.0;
-    double fwriteSeconds = 0.0;
-    for (auto _ : state)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        XJFExport exporter;
-        exporter.settings.fileName = path.c_str();
-        exporter.settings.binary = false;
-        if (!exporter.ExportDatabase(source.db, nullptr))
-            state.SkipWithError("export failed");
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        exportSeconds += took.count();
-
-        state.PauseTiming();
-        if (!buffer)
-        {
-            struct stat info;
-            stat(path.c_str(), &info);
-            size = static_cast<size_t>(info.st_size);
-            buffer.reset(new char[size]());
-        }
-        const double plain = TimeFwrite(baseline, buffer.get(), size);
-        if (plain < 0.0)
-            state.SkipWithError("short write");
-        fwriteSeconds += plain;
-        state.ResumeTiming();
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
-    if (fwriteSeconds > 0.0)
-        state.counters["vs_fwrite"] = exportSeconds / fwriteSeconds;
+    ExportAs(state, false, "out_text.xjf", "fwrite_text.bin");
 }
 
 // The same number of bytes as the export wrote, in one fwrite.
