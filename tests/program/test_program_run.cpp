@@ -14,6 +14,8 @@
 #include "XJOString.h"
 
 #include <QByteArray>
+#include <QColor>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -617,6 +619,118 @@ TEST(ProgramRun, TheWindowShowsTheFileAsTheExportDrawsItAndClosesWithCodeZero)
     ASSERT_EQ(exported.size(), shown.size());
     const double share = ShareDiffering(shown, exported.convertToFormat(QImage::Format_RGB32));
     EXPECT_LE(share, 0.005) << "share of differing pixels " << share;
+}
+
+// A batch that meets a failing "database add" with exit-on-error set ends
+// at once with a failure code, even without "suppresserrordialog": the error
+// box would otherwise hold the run until someone clicks it. The lines after
+// the failure do not run, also with stop-on-error off.
+TEST(ProgramRun, AFailedDatabaseAddWithExitOnErrorEndsTheRunNamingTheFile)
+{
+    PROGRAM_TEST_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("program");
+    const std::string missing = folder.Path("no-such-model.op2");
+    WriteFile(folder.Path("batch.pxc"), "exitonerror on\ncommandfilestoponerror off\n"
+                                        "project new\n"
+                                        "database add \"" + missing + "\"\n"
+                                        "export image save \"after.png\", png, 32, 24\n"
+                                        "exit\n");
+    Program program(folder.Dir());
+    ASSERT_TRUE(program.Start({QStringLiteral("-c"), QString::fromStdString(folder.Path("batch.pxc"))}));
+    const Outcome run = program.Wait(10000);
+    ASSERT_TRUE(run.finished) << "still running after 10 s\n" << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QString::fromStdString("File \"" + missing + "\" does not exist")))
+        << run.output.toStdString();
+    EXPECT_FALSE(Exists(folder.Path("after.png")));
+}
+
+// Why a file is refused is said with its name: a folder, an unreadable
+// file, a file no reader knows, a deck whose include file is missing.
+TEST(ProgramRun, ARefusedFileIsNamedWithTheCause)
+{
+    PROGRAM_TEST_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("program");
+    const std::string directory = folder.Path("a-folder");
+    QDir().mkpath(QString::fromStdString(directory));
+    const std::string unknown = folder.Path("notes.zzq");
+    WriteFile(unknown, "no model here\n");
+    // The deck without the geometry it includes.
+    const std::string deck = folder.Path("transient_solid_shell_bar.bdf");
+    QFile::copy(QString::fromStdString(corvex_test::DataPath(
+                    "nastran/sol_101_elements_transient_solid_shell_bar/transient_solid_shell_bar.bdf")),
+                QString::fromStdString(deck));
+    ASSERT_TRUE(Exists(deck));
+    struct Case
+    {
+        std::string file;
+        std::vector<std::string> said;
+    };
+    const std::vector<Case> cases = {
+        {directory, {"\"" + directory + "\" is a folder"}},
+        {unknown, {"Unable to auto-detect interface type", unknown}},
+        {deck, {"Error opening \"" + deck + "\"", "geom.inc"}},
+    };
+    for (const Case& c : cases)
+    {
+        WriteFile(folder.Path("batch.pxc"), "exitonerror on\nproject new\n"
+                                            "database add \"" + c.file + "\"\nexit\n");
+        Program program(folder.Dir());
+        ASSERT_TRUE(program.Start({QStringLiteral("-c"), QString::fromStdString(folder.Path("batch.pxc"))}));
+        const Outcome run = program.Wait(30000);
+        ASSERT_TRUE(run.finished) << c.file;
+        EXPECT_EQ(run.exitCode, 1) << c.file << "\n" << run.output.toStdString();
+        for (const std::string& text : c.said)
+            EXPECT_TRUE(run.output.contains(QString::fromStdString(text)))
+                << text << "\n" << run.output.toStdString();
+    }
+}
+
+// A command file that ends with "exit" ends the program with code 0 even
+// when an earlier command failed and the file went on past it.
+TEST(ProgramRun, AFileEndingInExitEndsWithZeroAfterAToleratedError)
+{
+    PROGRAM_TEST_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("program");
+    WriteFile(folder.Path("batch.pxc"), "suppresserrordialog on\ncommandfilestoponerror off\n"
+                                        "case activate \"no such case\"\nexit\n");
+    Program program(folder.Dir());
+    ASSERT_TRUE(program.Start({Plate(), QStringLiteral("-c"), QString::fromStdString(folder.Path("batch.pxc"))}));
+    const Outcome run = program.Wait(30000);
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("ERROR"))) << run.output.toStdString();
+}
+
+// The batch script the README shows, as shipped, run where it lies: a
+// copy of the examples folder, so its relative names work as they would.
+TEST(ProgramRun, TheShippedBatchScriptWritesItsPictureAndEndsWithZero)
+{
+    PROGRAM_TEST_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("program");
+    for (const char* name : {"batch.pxc", "plate.xjf"})
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(corvex_test::ExamplePath(name)),
+                                QString::fromStdString(folder.Path(name))))
+            << name;
+    const Outcome run =
+        RunProgram(folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("batch.pxc"))});
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains(QStringLiteral("ERROR"))) << run.output.toStdString();
+    QImage image(QString::fromStdString(folder.Path("plate-fringes.png")));
+    ASSERT_FALSE(image.isNull()) << run.output.toStdString();
+    EXPECT_EQ(image.size(), QSize(800, 600));
+    // Fringes: red at the top of the scale and blue at its bottom are both
+    // on the plate.
+    bool red = false, blue = false;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 100; x < image.width(); x += 2)
+        {
+            const QColor c = image.pixelColor(x, y);
+            red = red || (c.red() > 60 && c.red() > 4 * (c.green() + c.blue()));
+            blue = blue || (c.blue() > 60 && c.blue() > 4 * (c.red() + c.green()));
+        }
+    EXPECT_TRUE(red && blue);
 }
 
 } // namespace test_program_run
