@@ -663,7 +663,9 @@ void XJNavigationHandler::FitView(bool zoomOnly, float fill)
         double nearest = DBL_MAX;
         for (const XJVector& c : corners)
             nearest = std::min(nearest, double((c - eye).Dot(dir)));
-        const double margin = std::max(double(nearDistance), 0.01 * r) * 1.05;
+        // The near plane follows the box afterwards (ClipToBox), so only a
+        // little room in front of the nearest corner is needed.
+        const double margin = 0.02 * r;
         double back = margin - nearest;
         if (!zoomOnly)
             back = (double(r) + margin) - double((q - eye).Dot(dir));

@@ -103,10 +103,19 @@ TEST(ViewFrameFit, EveryCornerIsInsideAfterTheFit)
                         if (turn.axis >= 0)
                             nav->RotateAboutAxis(turn.angle, turn.axis);
                         nav->FitView(zoomOnly, 1.0f);
-                        EXPECT_EQ(Outside(view, box), "")
-                            << box.name << (perspective ? " perspective " : " parallel ")
-                            << turn.name << (zoomOnly ? " zoom" : " move") << " " << width << "x"
-                            << 300 - width;
+                        std::ostringstream what;
+                        what << box.name << (perspective ? " perspective " : " parallel ")
+                             << turn.name << (zoomOnly ? " zoom" : " move") << " " << width
+                             << "x" << 300 - width;
+                        EXPECT_EQ(Outside(view, box), "") << what.str();
+                        // Framing a framed view changes nothing.
+                        XJVector eye, again;
+                        ASSERT_TRUE(nav->GetEyeVrpUp(&eye, nullptr, nullptr));
+                        const float zoom = nav->GetZoomFactor();
+                        nav->FitView(zoomOnly, 1.0f);
+                        ASSERT_TRUE(nav->GetEyeVrpUp(&again, nullptr, nullptr));
+                        EXPECT_NEAR(nav->GetZoomFactor(), zoom, 1e-3f * zoom) << what.str();
+                        EXPECT_NEAR((again - eye).GetLength(), 0.0f, 1e-3f) << what.str();
                     }
 }
 
