@@ -731,6 +731,35 @@ TEST(ProgramRun, TheShippedBatchScriptWritesItsPictureAndEndsWithZero)
             blue = blue || (c.blue() > 60 && c.blue() > 4 * (c.red() + c.green()));
         }
     EXPECT_TRUE(red && blue);
+
+    // Above the legend's bar, four separate lines of white text: the view's
+    // title, its case line, the legend's result name and its usage. A case
+    // line drawn over the legend's name leaves three.
+    int barTop = -1;
+    for (int y = 0; y < image.height() && barTop < 0; ++y)
+    {
+        const QColor c = image.pixelColor(20, y);
+        if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+            barTop = y;
+    }
+    ASSERT_GT(barTop, 0);
+    int bands = 0;
+    std::string bandRows;
+    bool inText = false;
+    for (int y = 0; y + 2 < barTop; ++y) // not the bar's outline
+    {
+        bool text = false;
+        for (int x = 10; x < 45 && !text; ++x)
+        {
+            const QColor c = image.pixelColor(x, y);
+            text = c.red() > 150 && c.green() > 150 && c.blue() > 150;
+        }
+        bands += text && !inText ? 1 : 0;
+        if (text && !inText)
+            bandRows += std::to_string(y) + " ";
+        inText = text;
+    }
+    EXPECT_EQ(bands, 4) << "bar top at " << barTop << " " << bandRows;
 }
 
 } // namespace test_program_run
