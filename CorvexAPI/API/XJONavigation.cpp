@@ -700,6 +700,9 @@ void XJNavigationHandler::FitView(bool zoomOnly, float fill)
                 factor = std::min(factor, tanH / needX);
             if (needY > 0.0 && tanV > 0.0)
                 factor = std::min(factor, tanV / needY);
+            // The same border as in parallel projection: a model that
+            // touches the edges looks cut, and the texts lie on it.
+            factor *= 0.9;
         }
         else
         {

@@ -470,9 +470,10 @@ TEST(Navigation, FitZoomLeavesTheEyeAndScalesTheView)
         {
             // The widest corner across, through its tangent against the
             // view's half width (aspect 2 on the 40-degree height), beats
-            // the one upwards; the nearest corners lie 0.05 in front of z = 0.
+            // the one upwards; the nearest corners lie 0.05 in front of z = 0;
+            // 0.9 leaves a border, as in parallel projection.
             const float halfWidth = 2.0f * std::tan(20.0f * 3.1415927f / 180.0f);
-            expected = 0.8f * halfWidth / (5.0f / 19.95f);
+            expected = 0.8f * 0.9f * halfWidth / (5.0f / 19.95f);
         }
         else
         {

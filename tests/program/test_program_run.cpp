@@ -762,4 +762,38 @@ TEST(ProgramRun, TheShippedBatchScriptWritesItsPictureAndEndsWithZero)
     EXPECT_EQ(bands, 4) << "bar top at " << barTop << " " << bandRows;
 }
 
+// "part mesh on" in a batch right after the file is opened (nothing is
+// selected) draws the mesh lines of the plate: white lines across the red
+// plate, none without the command.
+TEST(ProgramRun, PartMeshOnInABatchDrawsTheMeshLines)
+{
+    PROGRAM_TEST_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("program");
+    auto whiteOnPlate = [&](const std::string& extra, const std::string& name) -> int
+    {
+        WriteFile(folder.Path("batch.pxc"),
+                  "suppresserrordialog on\nexitonerror on\nproject new\n"
+                  "database add \"" + corvex_test::ExamplePath("plate.xjf") + "\"\n"
+                  "case activeselect\ncase database plate\n" + extra +
+                  "export image save \"" + folder.Path(name) + "\", png, 400, 300\nexit\n");
+        const Outcome run = RunProgram(folder.Dir(), {QStringLiteral("-c"),
+                                                      QString::fromStdString(folder.Path("batch.pxc"))});
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        QImage image(QString::fromStdString(folder.Path(name)));
+        if (image.isNull())
+            return -1;
+        int white = 0;
+        // The middle of the view, clear of the legend and the texts.
+        for (int y = 100; y < 250; ++y)
+            for (int x = 150; x < 330; ++x)
+            {
+                const QColor c = image.pixelColor(x, y);
+                white += c.red() > 200 && c.green() > 200 && c.blue() > 200 ? 1 : 0;
+            }
+        return white;
+    };
+    EXPECT_EQ(whiteOnPlate("", "plain.png"), 0);
+    EXPECT_GT(whiteOnPlate("part mesh on\n", "mesh.png"), 200);
+}
+
 } // namespace test_program_run
