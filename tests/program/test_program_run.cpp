@@ -796,4 +796,38 @@ TEST(ProgramRun, PartMeshOnInABatchDrawsTheMeshLines)
     EXPECT_GT(whiteOnPlate("part mesh on\n", "mesh.png"), 200);
 }
 
+// A workspace saved with fringes and opened again shows the fringe legend
+// as before: its bar runs from red to blue at the left edge.
+TEST(ProgramRun, AReopenedWorkspaceShowsItsFringeLegend)
+{
+    PROGRAM_TEST_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("program");
+    const std::string project = folder.Path("fringes.pxp");
+    WriteFile(folder.Path("batch.pxc"),
+              "suppresserrordialog on\nexitonerror on\nproject new\n"
+              "database add \"" + corvex_test::ExamplePath("plate.xjf") + "\"\n"
+              "case activeselect\ncase database plate\nresult fringes \"Von Mises stress\"\n"
+              "export image save \"" + folder.Path("before.png") + "\", png, 400, 300\n"
+              "project saveas \"" + project + "\"\n"
+              "project open \"" + project + "\"\n"
+              "export image save \"" + folder.Path("after.png") + "\", png, 400, 300\nexit\n");
+    const Outcome run =
+        RunProgram(folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("batch.pxc"))});
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    for (const char* name : {"before.png", "after.png"})
+    {
+        QImage image(QString::fromStdString(folder.Path(name)));
+        ASSERT_FALSE(image.isNull()) << name;
+        bool red = false, blue = false;
+        for (int y = 0; y < image.height(); ++y)
+        {
+            const QColor c = image.pixelColor(20, y);
+            red = red || (c.red() > 200 && c.green() < 60 && c.blue() < 60);
+            blue = blue || (c.blue() > 200 && c.red() < 60 && c.green() < 60);
+        }
+        EXPECT_TRUE(red && blue) << name;
+    }
+}
+
 } // namespace test_program_run
