@@ -243,8 +243,8 @@ TEST(ProgramRun, BatchWithProjectCommandsExportsTheFringesOfTheReference)
               0.005);
     // The stress falls across the plate: red at its left edge, blue at its
     // right.
-    const QRgb left = image.pixel(85, 120);
-    const QRgb right = image.pixel(235, 120);
+    const QRgb left = image.pixel(100, 120);
+    const QRgb right = image.pixel(220, 120);
     EXPECT_GT(qRed(left), 200);
     EXPECT_LT(qBlue(left), 60);
     EXPECT_GT(qBlue(right), 200);
@@ -374,7 +374,7 @@ TEST(ProgramRun, ATopLevelLogPlayedBackDrawsWhatTheCommandsDrew)
               0.005)
         << logged.toStdString();
     // The fringes are there, not an empty view: red on the plate's left.
-    EXPECT_GT(qRed(replay.pixel(85, 120)), 200);
+    EXPECT_GT(qRed(replay.pixel(100, 120)), 200);
 }
 
 TEST(ProgramRun, VersionOptionPrintsTheVersionAndStops)
@@ -828,6 +828,29 @@ TEST(ProgramRun, AReopenedWorkspaceShowsItsFringeLegend)
         }
         EXPECT_TRUE(red && blue) << name;
     }
+}
+
+// A picture narrower than the window keeps the width the window shows: the
+// plate, framed in the wide window, is not cut at the picture's sides.
+TEST(ProgramRun, ANarrowPictureKeepsTheModelInside)
+{
+    PROGRAM_TEST_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("program");
+    WriteFile(folder.Path("batch.pxc"), "suppresserrordialog on\nexitonerror on\nview frame\n"
+                                        "export image save \"narrow.png\", png, 150, 300\nexit\n");
+    const Outcome run = RunProgram(folder.Dir(), {Plate(), QStringLiteral("-c"),
+                                                  QString::fromStdString(folder.Path("batch.pxc"))});
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    QImage image(QString::fromStdString(folder.Path("narrow.png")));
+    ASSERT_EQ(image.size(), QSize(150, 300)) << run.output.toStdString();
+    const QRgb background = image.pixel(149, 299);
+    int plateRows = 0;
+    for (int y = 0; y < image.height(); ++y)
+    {
+        EXPECT_EQ(image.pixel(149, y), background) << "right edge, row " << y;
+        plateRows += image.pixel(75, y) != background ? 1 : 0;
+    }
+    EXPECT_GT(plateRows, 20); // the plate is there, in the middle
 }
 
 } // namespace test_program_run
