@@ -762,6 +762,14 @@ TEST(ProgramRun, TheShippedBatchScriptWritesItsPictureAndEndsWithZero)
     EXPECT_EQ(bands, 4) << "bar top at " << barTop << " " << bandRows;
 }
 
+// The first lines of a batch that shows the plate in the active case.
+std::string PlateBatchStart()
+{
+    return "suppresserrordialog on\nexitonerror on\nproject new\n"
+           "database add \"" + corvex_test::ExamplePath("plate.xjf") + "\"\n"
+           "case activeselect\ncase database plate\n";
+}
+
 // "part mesh on" in a batch right after the file is opened (nothing is
 // selected) draws the mesh lines of the plate: white lines across the red
 // plate, none without the command.
@@ -772,10 +780,8 @@ TEST(ProgramRun, PartMeshOnInABatchDrawsTheMeshLines)
     auto whiteOnPlate = [&](const std::string& extra, const std::string& name) -> int
     {
         WriteFile(folder.Path("batch.pxc"),
-                  "suppresserrordialog on\nexitonerror on\nproject new\n"
-                  "database add \"" + corvex_test::ExamplePath("plate.xjf") + "\"\n"
-                  "case activeselect\ncase database plate\n" + extra +
-                  "export image save \"" + folder.Path(name) + "\", png, 400, 300\nexit\n");
+                  PlateBatchStart() + extra + "export image save \"" + folder.Path(name) +
+                      "\", png, 400, 300\nexit\n");
         const Outcome run = RunProgram(folder.Dir(), {QStringLiteral("-c"),
                                                       QString::fromStdString(folder.Path("batch.pxc"))});
         EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
@@ -804,9 +810,7 @@ TEST(ProgramRun, AReopenedWorkspaceShowsItsFringeLegend)
     corvex_test::TempFolder folder("program");
     const std::string project = folder.Path("fringes.pxp");
     WriteFile(folder.Path("batch.pxc"),
-              "suppresserrordialog on\nexitonerror on\nproject new\n"
-              "database add \"" + corvex_test::ExamplePath("plate.xjf") + "\"\n"
-              "case activeselect\ncase database plate\nresult fringes \"Von Mises stress\"\n"
+              PlateBatchStart() + "result fringes \"Von Mises stress\"\n"
               "export image save \"" + folder.Path("before.png") + "\", png, 400, 300\n"
               "project saveas \"" + project + "\"\n"
               "project open \"" + project + "\"\n"
