@@ -30,7 +30,7 @@ void PutInt(unsigned char* p, int value)
 } // namespace XJQCSDataPacketImpl
 
 XJQCSDataPacket::XJQCSDataPacket()
-    : m_iType(0), m_iID(-1), m_iFlags(0), m_iAux(0), m_iReadPos(0)
+    : m_iType(0), m_iID(-1), m_iFlags(0), m_iAux(0), m_iReadPos(0), m_bReadPastEnd(false)
 {
 }
 
@@ -65,6 +65,7 @@ void XJQCSDataPacket::Reset()
     m_iAux = 0;
     m_data.Free();
     m_iReadPos = 0;
+    m_bReadPastEnd = false;
 }
 
 void XJQCSDataPacket::SetTagged(bool on)
@@ -214,6 +215,7 @@ const unsigned char* XJQCSDataPacket::TakeScalar(int size)
     const int64_t start = static_cast<int64_t>(m_iReadPos) + (IsTagged() ? 4 : 0);
     if (m_iReadPos < 0 || start + size > total)
     {
+        m_bReadPastEnd = true;
         m_iReadPos = total;
         return nullptr;
     }
@@ -228,6 +230,7 @@ int XJQCSDataPacket::TakeCount()
     {
         if (GetBytesLeft() < 4)
         {
+            m_bReadPastEnd = true;
             m_iReadPos = m_data.GetNumItems();
             return -1;
         }
@@ -245,7 +248,10 @@ bool XJQCSDataPacket::TakeBytes(void* out, int itemSize, int count)
 {
     const int64_t bytes = static_cast<int64_t>(itemSize) * count;
     if (bytes > GetBytesLeft())
+    {
+        m_bReadPastEnd = true;
         return false;
+    }
     if (bytes > 0)
         std::memcpy(out, m_data.GetData() + m_iReadPos, static_cast<size_t>(bytes));
     m_iReadPos += static_cast<int>(bytes);
@@ -301,6 +307,7 @@ XJString XJQCSDataPacket::GetString()
         return XJString("");
     if (n > GetBytesLeft())
     {
+        m_bReadPastEnd = true;
         m_iReadPos = m_data.GetNumItems();
         return XJString("");
     }
@@ -317,6 +324,7 @@ XJString XJQCSDataPacket::GetUTF16String()
         return XJString("");
     if (n > GetBytesLeft() / 2)
     {
+        m_bReadPastEnd = true;
         m_iReadPos = m_data.GetNumItems();
         return XJString("");
     }
@@ -415,6 +423,7 @@ int XJQCSDataPacket::GetRawInt()
     int v = 0;
     if (GetBytesLeft() < 4 || m_iReadPos < 0)
     {
+        m_bReadPastEnd = true;
         m_iReadPos = m_data.GetNumItems();
         return 0;
     }

@@ -98,7 +98,13 @@ class XJQCSDataPacket
     bool SetDataFromString(const XJString& text);
 
     // Reading at the read position.
-    void ResetReadPosition() { m_iReadPos = 0; }
+    void ResetReadPosition()
+    {
+        m_iReadPos = 0;
+        m_bReadPastEnd = false;
+    }
+    // A read since the last ResetReadPosition wanted more than was left.
+    bool HasReadPastEnd() const { return m_bReadPastEnd; }
     int GetReadPosition() const { return m_iReadPos; }
     // Data bytes after the read position.
     int GetBytesLeft() const { return m_data.GetNumItems() - m_iReadPos; }
@@ -152,6 +158,7 @@ class XJQCSDataPacket
     int m_iAux;
     XJUbyteArray m_data;
     int m_iReadPos;
+    bool m_bReadPastEnd;
 };
 
 #endif

@@ -1,0 +1,893 @@
+#include "XJRMXDataProtocol.h"
+
+#include "XJODataModelResults.h"
+#include "XJODataSets.h"
+#include "XJODerivedObjects.h"
+#include "XJODisplayGeometry.h"
+#include "XJOGeometryMath.h"
+#include "XJOIFS.h"
+#include "XJONumericArrays.h"
+#include "XJOParticleTrace.h"
+#include "XJOPropertyGroupAPI.h"
+#include "XJOValueTypes.h"
+#include "XJOVectorArrays.h"
+#include "XJQCSDataPacket.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace XJRMXDataProtocolImpl
+{
+// Smallest number of bytes one int, byte, vector or result id takes in the
+// packet, tags included: what a count of such items must leave room for.
+int IntBytes(const XJQCSDataPacket& p)
+{
+    return p.IsTagged() ? 8 : 4;
+}
+
+int ByteBytes(const XJQCSDataPacket& p)
+{
+    return p.IsTagged() ? 5 : 1;
+}
+
+bool FitsCount(const XJQCSDataPacket& p, int count, int itemBytes)
+{
+    return count >= 0 && static_cast<int64_t>(count) * itemBytes <= p.GetBytesLeft();
+}
+
+bool IsReply(const XJQCSDataPacket& p, int type)
+{
+    return p.GetType() == type;
+}
+
+// A face set or nodes object made here and not yet handed on.
+template <class T> struct Owned
+{
+    T* p = nullptr;
+    ~Owned() { delete p; }
+    T* Release()
+    {
+        T* out = p;
+        p = nullptr;
+        return out;
+    }
+};
+
+bool EncodeGroup(XJQCSDataPacket& packet, const XJPropertyGroup& group, int depth);
+bool DecodeGroup(XJQCSDataPacket& packet, XJPropertyGroupAPI& group, int depth);
+} // namespace XJRMXDataProtocolImpl
+
+using namespace XJRMXDataProtocolImpl;
+
+namespace XJRMXDataProtocol
+{
+
+// ---------------------------------------------------------------------------
+// Requests
+
+bool MakeRequestPacket(XJQCSDataPacket& packet, int requestCode)
+{
+    packet.Reset();
+    packet.SetAux(1);
+    packet.SetType(2);
+    packet.SetID(requestCode);
+    return packet.Reserve(1024, 1024);
+}
+
+bool MakeMetaDataRequest(XJQCSDataPacket& packet)
+{
+    return MakeRequestPacket(packet, kRequestMetaData);
+}
+
+bool MakePropertiesRequest(XJQCSDataPacket& packet)
+{
+    return MakeRequestPacket(packet, kRequestProperties);
+}
+
+bool MakeReloadRequest(XJQCSDataPacket& packet)
+{
+    return MakeRequestPacket(packet, kRequestReload);
+}
+
+bool MakeSetRequest(XJQCSDataPacket& packet, int setID, const XJIntArray& geometryIDs)
+{
+    if (!MakeRequestPacket(packet, kRequestSet) || !packet.AddInt(setID) ||
+        !packet.AddInt(geometryIDs.GetNumItems()))
+        return false;
+    for (int i = 0; i < geometryIDs.GetNumItems(); ++i)
+        if (!packet.AddInt(geometryIDs[i]))
+            return false;
+    return true;
+}
+
+bool ReadSetRequest(XJQCSDataPacket& packet, int* setID, XJIntArray& geometryIDs)
+{
+    if (packet.GetID() != kRequestSet)
+        return false;
+    packet.ResetReadPosition();
+    const int id = packet.GetInt();
+    const int count = packet.GetInt();
+    if (!FitsCount(packet, count, IntBytes(packet)))
+        return false;
+    XJIntArray ids;
+    if (count > 0 && !ids.SetSize(count, -1, true))
+        return false;
+    for (int i = 0; i < count; ++i)
+        ids[i] = packet.GetInt();
+    if (packet.HasReadPastEnd())
+        return false;
+    if (setID)
+        *setID = id;
+    geometryIDs = ids;
+    return true;
+}
+
+bool MakeErrorReply(XJQCSDataPacket& packet, int errorCode, const XJString& text)
+{
+    packet.Reset();
+    packet.SetType(kReplyError);
+    packet.SetID(errorCode);
+    return packet.SetDataFromString(text);
+}
+
+// ---------------------------------------------------------------------------
+// Nodes and face sets
+
+bool EncodeNodes(XJQCSDataPacket& packet, const XJNodes& nodes)
+{
+    const XJVectorArray* coordinates = nodes.GetCoordinateArray();
+    XJVectorArray none;
+    const int n = nodes.GetNumNodes();
+    // The per-node arrays must match the coordinates, or the peer would get
+    // a list it cannot pair up.
+    if ((nodes.HasIDs() && nodes.GetIDArray()->GetNumItems() != n) ||
+        (nodes.HasSourceIndices() && nodes.GetSourceIndexArray()->GetNumItems() != n))
+        return false;
+    return packet.AddByte(nodes.HasIDs() ? 1 : 0) &&
+           packet.AddByte(nodes.HasSourceIndices() ? 1 : 0) &&
+           packet.AddVectorArray(coordinates ? *coordinates : none) &&
+           (!nodes.HasIDs() || packet.AddIntArray(*nodes.GetIDArray())) &&
+           (!nodes.HasSourceIndices() || packet.AddIntArray(*nodes.GetSourceIndexArray()));
+}
+
+XJNodes* DecodeNodes(XJQCSDataPacket& packet)
+{
+    const bool withIDs = packet.GetByte() != 0;
+    const bool withSources = packet.GetByte() != 0;
+    if (packet.HasReadPastEnd())
+        return nullptr;
+    std::unique_ptr<XJVectorArray> coordinates(new (std::nothrow) XJVectorArray);
+    std::unique_ptr<XJIntArray> ids(withIDs ? new (std::nothrow) XJIntArray : nullptr);
+    std::unique_ptr<XJIntArray> sources(withSources ? new (std::nothrow) XJIntArray : nullptr);
+    if (!coordinates || (withIDs && !ids) || (withSources && !sources))
+        return nullptr;
+    if (!packet.GetVectorArray(*coordinates))
+        return nullptr;
+    const int n = coordinates->GetNumItems();
+    if ((ids && (!packet.GetIntArray(*ids) || ids->GetNumItems() != n)) ||
+        (sources && (!packet.GetIntArray(*sources) || sources->GetNumItems() != n)))
+        return nullptr;
+    XJNodes* nodes = XJNodes::Create(coordinates.get(), ids.get(), sources.get());
+    if (!nodes)
+        return nullptr;
+    coordinates.release();
+    ids.release();
+    sources.release();
+    return nodes;
+}
+
+bool EncodePartIFS(XJQCSDataPacket& packet, const XJPartIFS& faceSet)
+{
+    if (!faceSet.GetIFS())
+        return false;
+    const int numPolygons = faceSet.GetNumPolygons();
+    const XJIntArray& indices = faceSet.GetPolygonNodeIndices();
+    const XJIntArray* ids = faceSet.GetPolygonIDArray();
+    const unsigned char* faces = faceSet.GetFaceNumbers();
+    int perPolygon = faceSet.GetNumNodesPerPolygon();
+    if (perPolygon < 1 || perPolygon > 4)
+        perPolygon = 0;
+    if (!packet.AddInt(numPolygons) || !packet.AddInt(indices.GetNumItems()) ||
+        !packet.AddByte(ids ? 1 : 0) || !packet.AddByte(faces ? 1 : 0) ||
+        !packet.AddInt(perPolygon))
+        return false;
+    if (numPolygons <= 0)
+        return true;
+    if (!packet.AddIntArray(indices))
+        return false;
+    if (perPolygon == 0)
+    {
+        const XJIntArray* starts = faceSet.GetPolygonStartIndices();
+        if (!starts || starts->GetNumItems() < numPolygons ||
+            !packet.AddIntArray(starts->GetData(), numPolygons))
+            return false;
+    }
+    if (ids && (ids->GetNumItems() < numPolygons || !packet.AddIntArray(ids->GetData(), numPolygons)))
+        return false;
+    if (faces && !packet.AddByteArray(faces, numPolygons))
+        return false;
+    return true;
+}
+
+XJPartIFS* DecodePartIFS(XJQCSDataPacket& packet, int numNodes)
+{
+    const int numPolygons = packet.GetInt();
+    const int numIndices = packet.GetInt();
+    const bool withIDs = packet.GetByte() != 0;
+    const bool withFaces = packet.GetByte() != 0;
+    const int perPolygon = packet.GetInt();
+    if (packet.HasReadPastEnd())
+        return nullptr;
+    Owned<XJPartIFS> faceSet;
+    faceSet.p = XJPartIFS::Create();
+    if (!faceSet.p)
+        return nullptr;
+    if (numPolygons < 1)
+        return faceSet.Release();
+    const bool uniform = perPolygon != 0 && perPolygon != 255;
+    // The counts are the peer's word: they must fit the data that follows
+    // and agree with each other before anything is sized from them.
+    if (numIndices < numPolygons || (uniform && (perPolygon < 1 || perPolygon > 4)) ||
+        (uniform && static_cast<int64_t>(numPolygons) * perPolygon != numIndices) ||
+        !FitsCount(packet, numIndices, 4) ||
+        !FitsCount(packet, numPolygons, uniform ? 4 : 8))
+        return nullptr;
+    if (!faceSet.p->Allocate(numPolygons, numIndices, withIDs, 0, withFaces, uniform, true))
+        return nullptr;
+    faceSet.p->SetNumNodesPerPolygon(uniform ? perPolygon : 0);
+    XJIntArray& indices = faceSet.p->GetPolygonNodeIndices();
+    if (!packet.GetIntArray(indices) || indices.GetNumItems() != numIndices)
+        return nullptr;
+    if (numNodes >= 0)
+        for (int k = 0; k < numIndices; ++k)
+            if (indices[k] < 0 || indices[k] >= numNodes)
+                return nullptr;
+    if (!uniform)
+    {
+        XJIntArray* starts = faceSet.p->GetPolygonStartIndices();
+        if (!starts || !packet.GetIntArray(*starts) || starts->GetNumItems() != numPolygons)
+            return nullptr;
+        // Each polygon from its start to the next one's: ascending, inside
+        // the node list, and at most 255 nodes (its count is a byte).
+        for (int i = 0; i < numPolygons; ++i)
+        {
+            const int begin = (*starts)[i];
+            const int end = i + 1 < numPolygons ? (*starts)[i + 1] : numIndices;
+            if (begin < 0 || end > numIndices || end <= begin || end - begin > 255)
+                return nullptr;
+        }
+    }
+    else if (!faceSet.p->ComputeStartIndices())
+        return nullptr;
+    if (!faceSet.p->ComputePolygonNodeCounts())
+        return nullptr;
+    if (withIDs)
+    {
+        XJIntArray* ids = faceSet.p->GetPolygonIDArray();
+        if (!ids || !packet.GetIntArray(*ids) || ids->GetNumItems() != numPolygons)
+            return nullptr;
+    }
+    if (withFaces)
+    {
+        XJUbyteArray faces;
+        if (!packet.GetByteArray(faces) || faces.GetNumItems() != numPolygons ||
+            !faceSet.p->GetFaceNumbers())
+            return nullptr;
+        std::memcpy(faceSet.p->GetFaceNumbers(), faces.GetData(), static_cast<size_t>(numPolygons));
+    }
+    if (!faceSet.p->GetIFS() || !faceSet.p->GetIFS()->IsValid(numNodes))
+        return nullptr;
+    return faceSet.Release();
+}
+
+bool EncodePartAttributeFlags(XJQCSDataPacket& packet, const XJUbyteArray& flags)
+{
+    if (!packet.AddInt(flags.GetNumItems()))
+        return false;
+    for (int i = 0; i < flags.GetNumItems(); ++i)
+        if (!packet.AddByte(flags[i] ? 1 : 0))
+            return false;
+    return true;
+}
+
+bool DecodePartAttributeFlags(XJQCSDataPacket& packet, XJUbyteArray& flags)
+{
+    const int count = packet.GetInt();
+    if (count < 1)
+    {
+        flags.Free();
+        return true;
+    }
+    if (!FitsCount(packet, count, ByteBytes(packet)))
+        return false;
+    XJUbyteArray read;
+    if (!read.SetSize(count, -1, true))
+        return false;
+    for (int i = 0; i < count; ++i)
+        read[i] = packet.GetByte();
+    if (packet.HasReadPastEnd())
+        return false;
+    flags = read;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Sets and transformations
+
+bool EncodeSet(XJQCSDataPacket& packet, const XJDataSet* set)
+{
+    if (!IsReply(packet, kReplySet))
+        return false;
+    const int count = set ? set->GetNumItems() : 0;
+    if (!packet.Reserve(24 * count + 16))
+        return false;
+    if (!packet.AddInt(set ? set->GetID() : -1) || !packet.AddInt(set ? set->GetType() : 0) ||
+        !packet.AddInt(set ? set->GetTag() : 0) || !packet.AddInt(count))
+        return false;
+    for (int i = 0; i < count; ++i)
+    {
+        const XJPartItem* item = set->GetItem(i);
+        if (!packet.AddInt(item->itemIndex) || !packet.AddInt(item->itemSubIndex) ||
+            !packet.AddInt(item->modelID) || !packet.AddInt(item->stateID) ||
+            !packet.AddInt(item->geometryID) || !packet.AddInt(item->partID))
+            return false;
+    }
+    return true;
+}
+
+bool DecodeSet(XJQCSDataPacket& packet, XJDataSet& set)
+{
+    if (!IsReply(packet, kReplySet))
+        return false;
+    packet.ResetReadPosition();
+    const int id = packet.GetInt();
+    const int type = packet.GetInt();
+    const int tag = packet.GetInt();
+    const int count = packet.GetInt();
+    if (!FitsCount(packet, count, 6 * IntBytes(packet)))
+        return false;
+    XJDataSet read;
+    read.SetType(type);
+    if (count > 0 && !read.SetNumItems(count))
+        return false;
+    for (int i = 0; i < count; ++i)
+    {
+        XJPartItem item;
+        item.itemIndex = packet.GetInt();
+        item.itemSubIndex = static_cast<uint8_t>(packet.GetInt() & 0xff);
+        item.modelID = packet.GetInt();
+        item.stateID = packet.GetInt();
+        item.geometryID = packet.GetInt();
+        item.partID = packet.GetInt();
+        *read.GetItem(i) = item;
+    }
+    if (packet.HasReadPastEnd())
+        return false;
+    set.SetType(type);
+    set = read;
+    set.SetID(id);
+    set.SetTag(tag);
+    return true;
+}
+
+bool EncodeTransformations(XJQCSDataPacket& packet, const XJDataTransformations& t)
+{
+    if (!IsReply(packet, kReplyTransformations))
+        return false;
+    const int count = t.GetNumMatrices();
+    if (!packet.Reserve(80 * count + 16) || !packet.AddInt(t.GetID()) || !packet.AddInt(count))
+        return false;
+    for (int i = 0; i < count; ++i)
+    {
+        static_assert(sizeof(XJMatrix4) == 16 * sizeof(float), "a matrix is 16 floats");
+        float m[16];
+        std::memcpy(m, t.GetMatrix(i), sizeof(m));
+        if (!packet.AddFloatArray(m, 16))
+            return false;
+    }
+    return true;
+}
+
+bool DecodeTransformations(XJQCSDataPacket& packet, XJDataTransformations& t)
+{
+    if (!IsReply(packet, kReplyTransformations))
+        return false;
+    packet.ResetReadPosition();
+    const int id = packet.GetInt();
+    const int count = packet.GetInt();
+    // Each matrix is a count and 16 floats.
+    if (!FitsCount(packet, count, IntBytes(packet) + 64))
+        return false;
+    XJDataTransformations read;
+    if (count > 0 && !read.SetNumMatrices(count))
+        return false;
+    for (int i = 0; i < count; ++i)
+    {
+        float m[16];
+        XJFloatArray values;
+        if (!packet.GetFloatArray(values) || values.GetNumItems() != 16)
+            return false;
+        std::memcpy(m, values.GetData(), sizeof(m));
+        XJMatrix4 matrix;
+        std::memcpy(static_cast<void*>(&matrix), m, sizeof(m));
+        read.SetMatrix(i, matrix);
+    }
+    if (!t.SetNumMatrices(count))
+        return false;
+    for (int i = 0; i < count; ++i)
+        t.SetMatrix(i, *read.GetMatrix(i));
+    t.SetID(id);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Property groups
+
+} // namespace XJRMXDataProtocol
+
+namespace XJRMXDataProtocolImpl
+{
+bool EncodeGroup(XJQCSDataPacket& packet, const XJPropertyGroup& group, int depth)
+{
+    if (depth > XJRMXDataProtocol::kMaxGroupDepth)
+        return false;
+    const XJPropertyGroupAPI* api = dynamic_cast<const XJPropertyGroupAPI*>(&group);
+    XJIntArray none;
+    if (!packet.AddInt(group.GetType()) ||
+        !packet.AddIntArray(api ? api->GetTargetIDs() : none) || !packet.AddInt(group.GetId()) ||
+        !packet.AddInt(group.GetNumSubGroups()))
+        return false;
+    for (int i = 0; i < group.GetNumSubGroups(); ++i)
+        if (!EncodeGroup(packet, *group.GetSubGroup(i), depth + 1))
+            return false;
+    if (!packet.AddInt(group.GetNumValues()))
+        return false;
+    for (int i = 0; i < group.GetNumValues(); ++i)
+    {
+        const XJPropertyValue* value = group.GetValue(i);
+        int size = 0;
+        const uint8_t* raw = value->GetRaw(&size);
+        if (!packet.AddInt(value->GetId()) || !packet.AddInt(value->GetType()) ||
+            !packet.AddByteArray(raw, raw ? size : 0))
+            return false;
+    }
+    return true;
+}
+
+bool DecodeGroup(XJQCSDataPacket& packet, XJPropertyGroupAPI& group, int depth)
+{
+    if (depth > XJRMXDataProtocol::kMaxGroupDepth)
+        return false;
+    const int type = packet.GetInt();
+    XJIntArray targets;
+    if (!packet.GetIntArray(targets))
+        return false;
+    const int id = packet.GetInt();
+    if (!group.SetGroupType(type))
+        return false;
+    group.CopyTargetIDs(targets);
+    group.SetId(id);
+    const int subCount = packet.GetInt();
+    // A sub-group takes at least its type, target count, id and two counts.
+    if (!FitsCount(packet, subCount, 5 * IntBytes(packet)))
+        return false;
+    for (int i = 0; i < subCount; ++i)
+    {
+        XJPropertyGroupAPI* sub = new (std::nothrow) XJPropertyGroupAPI;
+        if (!sub)
+            return false;
+        if (!group.AddGroup(sub))
+        {
+            delete sub;
+            return false;
+        }
+        if (!DecodeGroup(packet, *sub, depth + 1))
+            return false;
+    }
+    const int valueCount = packet.GetInt();
+    if (!FitsCount(packet, valueCount, 3 * IntBytes(packet)))
+        return false;
+    for (int i = 0; i < valueCount; ++i)
+    {
+        const int propertyID = packet.GetInt();
+        const int kind = packet.GetInt();
+        XJUbyteArray bytes;
+        if (!packet.GetByteArray(bytes))
+            return false;
+        XJPropertyValue* value = group.AddValue(propertyID, true);
+        if (!value || !value->SetRaw(bytes.GetData(), bytes.GetNumItems(), kind))
+            return false;
+    }
+    return !packet.HasReadPastEnd();
+}
+
+// Moves what a decode filled into the caller's group.
+void TakeGroup(XJPropertyGroupAPI& target, XJPropertyGroupAPI& read)
+{
+    target.RemoveAllSubGroups();
+    target.RemoveAllValues();
+    target.SetGroupType(read.GetGroupType());
+    target.CopyTargetIDs(read.GetTargetIDs());
+    target.SetId(read.GetId());
+    for (int i = 0; i < read.GetNumSubGroups(); ++i)
+        target.AddSubGroup(read.GetSubGroup(i));
+    for (int i = 0; i < read.GetNumValues(); ++i)
+    {
+        const XJPropertyValue* value = read.GetValue(i);
+        XJPropertyValue* copy = target.AddValue(value->GetId(), false);
+        if (copy)
+            *copy = *value;
+    }
+}
+} // namespace XJRMXDataProtocolImpl
+
+namespace XJRMXDataProtocol
+{
+
+bool EncodePropertyGroup(XJQCSDataPacket& packet, const XJPropertyGroupAPI& group)
+{
+    return EncodeGroup(packet, group, 0);
+}
+
+bool DecodePropertyGroup(XJQCSDataPacket& packet, XJPropertyGroupAPI& group)
+{
+    XJPropertyGroupAPI read;
+    XJRefCountClass::Retain(&read);
+    const bool ok = DecodeGroup(packet, read, 0);
+    if (ok)
+        TakeGroup(group, read);
+    read.RemoveAllSubGroups();
+    return ok;
+}
+
+bool EncodeOptionalPropertyGroup(XJQCSDataPacket& packet, const XJPropertyGroupAPI* group)
+{
+    if (!IsReply(packet, kReplyProperties))
+        return false;
+    const bool present = group && (group->GetGroupType() != -1 || group->GetNumTargetIDs() > 0);
+    if (!packet.AddByte(present ? 1 : 0))
+        return false;
+    return !present || EncodePropertyGroup(packet, *group);
+}
+
+bool DecodeOptionalPropertyGroup(XJQCSDataPacket& packet, XJPropertyGroupAPI& group)
+{
+    if (!IsReply(packet, kReplyProperties))
+        return false;
+    packet.ResetReadPosition();
+    if (packet.GetByte() == 0)
+        return false;
+    return DecodePropertyGroup(packet, group);
+}
+
+// ---------------------------------------------------------------------------
+// Derived-object records
+
+bool EncodeCutPlane(XJQCSDataPacket& packet, const XJCutPlane& r)
+{
+    return packet.AddInt(r.GetID()) && packet.AddString(r.GetName()) &&
+           packet.AddVector(r.GetPosition()) && packet.AddVector(r.GetNormal()) &&
+           packet.AddResultID(r.GetMappedScalarResultID()) &&
+           packet.AddResultID(r.GetContourLinesResultID()) &&
+           packet.AddResultID(r.GetMappedVectorResultID()) &&
+           packet.AddByte(r.GetComputeGrid() ? 1 : 0) && packet.AddFloat(r.GetGridSpacing()) &&
+           packet.AddByte(r.GetGridSpacingIsRelative() ? 1 : 0) &&
+           packet.AddFloat(r.GetGridOffsetI()) && packet.AddFloat(r.GetGridOffsetJ()) &&
+           packet.AddFloat(r.GetGridRotation()) && packet.AddByte(r.GetVisiblePartsOnly() ? 1 : 0) &&
+           packet.AddInt(r.GetElementFlagMask()) && packet.AddInt(r.GetElementFlagValue()) &&
+           packet.AddInt(r.GetModificationCount());
+}
+
+bool DecodeCutPlane(XJQCSDataPacket& packet, XJCutPlane& r)
+{
+    r.SetID(packet.GetInt());
+    const XJString name = packet.GetString();
+    if (name != r.GetName())
+        r.SetName(~name);
+    XJVector v;
+    packet.GetVector(v);
+    r.SetPosition(v);
+    packet.GetVector(v);
+    r.SetNormal(v);
+    XJResultID id;
+    packet.GetResultID(id);
+    r.SetMappedScalarResultID(id);
+    packet.GetResultID(id);
+    r.SetContourLinesResultID(id);
+    packet.GetResultID(id);
+    r.SetMappedVectorResultID(id);
+    r.SetComputeGrid(packet.GetByte() != 0);
+    const float spacing = packet.GetFloat();
+    r.SetGridSpacing(spacing, packet.GetByte() != 0);
+    r.SetGridOffsetI(packet.GetFloat());
+    r.SetGridOffsetJ(packet.GetFloat());
+    r.SetGridRotation(packet.GetFloat());
+    r.SetVisiblePartsOnly(packet.GetByte() != 0);
+    const int mask = packet.GetInt();
+    const int value = packet.GetInt();
+    r.SetElementFilter(static_cast<unsigned char>(mask & 0xff),
+                       static_cast<unsigned char>(value & 0xff));
+    const int count = packet.GetInt();
+    r.SetModificationCount(count);
+    return !packet.HasReadPastEnd();
+}
+
+bool EncodeParticleTrace(XJQCSDataPacket& packet, const XJParticleTrace& r)
+{
+    const XJParticleTraceMethod* method = r.GetMethod();
+    const int type = method ? method->GetType() : 0;
+    if (type < 0 || type > 2)
+        return false;
+    if (!(packet.AddInt(r.GetID()) && packet.AddString(r.GetDescription()) &&
+          packet.AddInt(r.GetSpareIndex()) && packet.AddVector(r.GetStartPosition()) &&
+          packet.AddVector(r.GetStartVelocity()) && packet.AddByte(r.GetForward() ? 1 : 0) &&
+          packet.AddByte(r.GetBackward() ? 1 : 0) && packet.AddInt(r.GetMaxNumPoints()) &&
+          packet.AddFloat(r.GetMaxTime()) && packet.AddFloat(r.GetPointOnSurfaceThreshold()) &&
+          packet.AddByte(r.GetExtrapolate() ? 1 : 0) &&
+          packet.AddInt(r.GetExtrapolateNumIterations()) &&
+          packet.AddFloat(r.GetExtrapolateRatio()) && packet.AddResultID(r.GetTraceVectorID()) &&
+          packet.AddResultID(r.GetMapScalarID()) && packet.AddResultID(r.GetMapVectorID()) &&
+          packet.AddByte(r.GetTransient() ? 1 : 0) && packet.AddInt(r.GetModificationCount()) &&
+          packet.AddInt(type)))
+        return false;
+    const XJBasicParticle* basic = dynamic_cast<const XJBasicParticle*>(method);
+    const XJBasicParticle fallback;
+    if (!basic)
+        basic = &fallback;
+    if (!packet.AddInt(basic->GetInterpolationNorm()) ||
+        !packet.AddByte(basic->GetSurfaceOnly() ? 1 : 0))
+        return false;
+    if (type == 1)
+    {
+        const XJElementStepParticle* step = dynamic_cast<const XJElementStepParticle*>(method);
+        return step && packet.AddInt(step->GetStepsPerElement());
+    }
+    if (type == 2)
+    {
+        const XJMassParticle* mass = dynamic_cast<const XJMassParticle*>(method);
+        return mass && packet.AddFloat(mass->GetTimeStep()) && packet.AddFloat(mass->GetDensity()) &&
+               packet.AddFloat(mass->GetRadius()) && packet.AddResultID(mass->GetFluidDensityID()) &&
+               packet.AddResultID(mass->GetFluidViscosityID()) &&
+               packet.AddVector(mass->GetGravity());
+    }
+    return true;
+}
+
+bool DecodeParticleTrace(XJQCSDataPacket& packet, XJParticleTrace& r)
+{
+    const int id = packet.GetInt();
+    const XJString description = packet.GetString();
+    packet.GetInt(); // the spare index: carried, not kept by this side
+    XJVector start, velocity;
+    packet.GetVector(start);
+    packet.GetVector(velocity);
+    const bool forward = packet.GetByte() != 0;
+    const bool backward = packet.GetByte() != 0;
+    const int maxPoints = packet.GetInt();
+    const float maxTime = packet.GetFloat();
+    const float threshold = packet.GetFloat();
+    const bool extrapolate = packet.GetByte() != 0;
+    const int iterations = packet.GetInt();
+    const float ratio = packet.GetFloat();
+    XJResultID traceID, scalarID, vectorID;
+    packet.GetResultID(traceID);
+    packet.GetResultID(scalarID);
+    packet.GetResultID(vectorID);
+    const bool transient = packet.GetByte() != 0;
+    const int modifications = packet.GetInt();
+    const int type = packet.GetInt();
+    // The method first: an unknown type fails the decode before the record
+    // is touched, so it never stays without a method.
+    XJRef<XJParticleTraceMethod> method;
+    XJBasicParticle* basic = nullptr;
+    switch (type)
+    {
+    case 0:
+        basic = new (std::nothrow) XJBasicParticle;
+        break;
+    case 1:
+        basic = new (std::nothrow) XJElementStepParticle;
+        break;
+    case 2:
+        basic = new (std::nothrow) XJMassParticle;
+        break;
+    default:
+        return false;
+    }
+    if (!basic)
+        return false;
+    method.Reset(basic);
+    basic->SetInterpolationNorm(packet.GetInt());
+    basic->SetSurfaceOnly(packet.GetByte() != 0);
+    if (type == 1)
+        static_cast<XJElementStepParticle*>(basic)->SetStepsPerElement(packet.GetInt());
+    if (type == 2)
+    {
+        XJMassParticle* mass = static_cast<XJMassParticle*>(basic);
+        mass->SetTimeStep(packet.GetFloat());
+        const float density = packet.GetFloat();
+        const float radius = packet.GetFloat();
+        mass->SetDensityAndRadius(density, radius);
+        XJResultID rid;
+        packet.GetResultID(rid);
+        mass->SetFluidDensityID(rid);
+        packet.GetResultID(rid);
+        mass->SetFluidViscosityID(rid);
+        XJVector g;
+        packet.GetVector(g);
+        mass->SetGravity(g);
+    }
+    if (packet.HasReadPastEnd())
+        return false;
+    r.SetID(id);
+    if (description != r.GetDescription())
+        r.SetDescription(description);
+    r.SetStartPosition(start);
+    r.SetStartVelocity(velocity);
+    r.SetForward(forward);
+    r.SetBackward(backward);
+    r.SetMaxNumPoints(maxPoints);
+    r.SetMaxTime(maxTime);
+    r.SetPointOnSurfaceThreshold(threshold);
+    r.SetExtrapolate(extrapolate);
+    r.SetExtrapolateNumIterations(iterations);
+    r.SetExtrapolateRatio(ratio);
+    r.SetTraceVectorID(traceID);
+    r.SetMapScalarID(scalarID);
+    r.SetMapVectorID(vectorID);
+    r.SetTransient(transient);
+    r.SetMethod(method.Get());
+    r.SetModificationCount(modifications);
+    return true;
+}
+
+bool MakeParticleTraceRequest(XJQCSDataPacket& packet, const XJParticleTrace& record,
+                              int argument)
+{
+    return MakeRequestPacket(packet, kRequestParticleTrace) && packet.AddInt(argument) &&
+           EncodeParticleTrace(packet, record);
+}
+
+bool ReadParticleTraceRequest(XJQCSDataPacket& packet, XJParticleTrace& record, int* argument)
+{
+    if (packet.GetID() != kRequestParticleTrace)
+        return false;
+    packet.ResetReadPosition();
+    const int value = packet.GetInt();
+    if (!DecodeParticleTrace(packet, record))
+        return false;
+    if (argument)
+        *argument = value;
+    return true;
+}
+
+bool MakeCutPlaneRequest(XJQCSDataPacket& packet, const XJCutPlane& record, int frameID,
+                         int partID, const XJUbyteArray& partFlags)
+{
+    return MakeRequestPacket(packet, kRequestCutPlane) && packet.AddInt(frameID) &&
+           packet.AddInt(partID) && EncodePartAttributeFlags(packet, partFlags) &&
+           EncodeCutPlane(packet, record);
+}
+
+bool ReadCutPlaneRequest(XJQCSDataPacket& packet, XJCutPlane& record, int* frameID, int* partID,
+                         XJUbyteArray& partFlags)
+{
+    if (packet.GetID() != kRequestCutPlane)
+        return false;
+    packet.ResetReadPosition();
+    const int frame = packet.GetInt();
+    const int part = packet.GetInt();
+    XJUbyteArray flags;
+    XJCutPlane read;
+    read.CopyFrom(record);
+    if (!DecodePartAttributeFlags(packet, flags) || !DecodeCutPlane(packet, read))
+        return false;
+    record.CopyFrom(read);
+    partFlags = flags;
+    if (frameID)
+        *frameID = frame;
+    if (partID)
+        *partID = part;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Cut-plane reply
+
+bool EncodeCutPlaneReply(XJQCSDataPacket& packet, const XJDisplayCutPlane& cutPlane)
+{
+    if (!IsReply(packet, kReplyCutPlane) || !EncodeCutPlane(packet, cutPlane.GetCutPlane()))
+        return false;
+    // The display parts of a computed plane are not sent by this side.
+    if (!packet.AddInt(0))
+        return false;
+    const XJCutPlaneGrid* grid = cutPlane.GetGrid();
+    if (!grid || !grid->IsComplete() || grid->m_iNumI < 1 || grid->m_iNumJ < 1)
+        return packet.AddByte(0);
+    const int64_t n64 = static_cast<int64_t>(grid->m_iNumI) * grid->m_iNumJ;
+    if (n64 > INT_MAX / 12)
+        return false;
+    const int n = static_cast<int>(n64);
+    XJVectorArray points;
+    XJUbyteArray flags;
+    if (!points.SetData(grid->m_pPoints, n) || !flags.SetSize(n, -1, true))
+        return false;
+    for (int k = 0; k < n; ++k)
+        flags[k] = grid->m_pValid[k] ? 1 : 0;
+    if (!packet.AddByte(1) || !packet.AddInt(grid->m_iNumI) || !packet.AddInt(grid->m_iNumJ) ||
+        !packet.AddByte(grid->m_pScalars ? 1 : 0) || !packet.AddByte(grid->m_pVectors ? 1 : 0) ||
+        !packet.AddVectorArray(points) || !packet.AddByteArray(flags))
+        return false;
+    if (grid->m_pScalars && !packet.AddFloatArray(grid->m_pScalars, n))
+        return false;
+    if (grid->m_pVectors)
+    {
+        XJVectorArray vectors;
+        if (!vectors.SetData(grid->m_pVectors, n) || !packet.AddVectorArray(vectors))
+            return false;
+    }
+    return true;
+}
+
+bool DecodeCutPlaneReply(XJQCSDataPacket& packet, XJDisplayCutPlane& cutPlane)
+{
+    if (!IsReply(packet, kReplyCutPlane))
+        return false;
+    packet.ResetReadPosition();
+    XJCutPlane record;
+    if (!DecodeCutPlane(packet, record))
+        return false;
+    // What does not travel takes its defaults on this side.
+    record.SetAttachToPartIndex(-1);
+    record.SetUsePerNodeScalarResult(true);
+    const int parts = packet.GetInt();
+    // Display parts are not decoded here: a reply that carries any cannot
+    // be read without them.
+    if (parts != 0)
+        return false;
+    std::unique_ptr<XJCutPlaneGrid> grid;
+    if (packet.GetByte() != 0)
+    {
+        const int numI = packet.GetInt();
+        const int numJ = packet.GetInt();
+        const bool withScalars = packet.GetByte() != 0;
+        const bool withVectors = packet.GetByte() != 0;
+        if (packet.HasReadPastEnd())
+            return false;
+        // I x J must be what the arrays hold, and fit the data left, before
+        // a grid of that size is made.
+        const int64_t n64 = static_cast<int64_t>(numI) * numJ;
+        if (numI < 1 || numJ < 1 || n64 * 13 > packet.GetBytesLeft())
+            return false;
+        const int n = static_cast<int>(n64);
+        XJVectorArray points;
+        XJUbyteArray flags;
+        XJFloatArray scalars;
+        XJVectorArray vectors;
+        if (!packet.GetVectorArray(points) || points.GetNumItems() != n ||
+            !packet.GetByteArray(flags) || flags.GetNumItems() != n)
+            return false;
+        if (withScalars && (!packet.GetFloatArray(scalars) || scalars.GetNumItems() != n))
+            return false;
+        if (withVectors && (!packet.GetVectorArray(vectors) || vectors.GetNumItems() != n))
+            return false;
+        grid.reset(new (std::nothrow) XJCutPlaneGrid(numI, numJ, withScalars, withVectors));
+        if (!grid || !grid->IsComplete())
+            return false;
+        std::memcpy(static_cast<void*>(grid->m_pPoints), points.GetData(), sizeof(XJVector) * n);
+        for (int k = 0; k < n; ++k)
+            grid->m_pValid[k] = flags[k] != 0;
+        if (withScalars)
+            std::memcpy(grid->m_pScalars, scalars.GetData(), sizeof(float) * n);
+        if (withVectors)
+            std::memcpy(static_cast<void*>(grid->m_pVectors), vectors.GetData(),
+                        sizeof(XJVector) * n);
+    }
+    static_cast<XJCutPlane&>(cutPlane.GetSettings()).CopyFrom(record);
+    if (grid)
+        cutPlane.SetGrid(grid.release());
+    return true;
+}
+
+} // namespace XJRMXDataProtocol

@@ -1,0 +1,121 @@
+// The bodies of the remote data protocol: requests a client sends to a data
+// server and the replies it gets back, each with its encoder and decoder so
+// that both sides share one definition.
+//
+// Decoders read what a peer sent: every count and index is checked against
+// the data left in the packet and against the sizes of the object it
+// describes, and a body that does not fit fails the decode with the target
+// left as it was. Decoders of replies check the packet type, those of
+// requests the packet id, before reading anything.
+#ifndef XJRMXDATAPROTOCOL_H
+#define XJRMXDATAPROTOCOL_H
+
+class XJCutPlane;
+class XJCutPlaneGrid;
+class XJDataSet;
+class XJDataTransformations;
+class XJDisplayCutPlane;
+class XJIntArray;
+class XJNodes;
+class XJParticleTrace;
+class XJPartIFS;
+class XJPropertyGroupAPI;
+class XJQCSDataPacket;
+class XJString;
+class XJUbyteArray;
+
+namespace XJRMXDataProtocol
+{
+enum
+{
+    kRequestMetaData = 9001,
+    kRequestGeometry = 9002,
+    kRequestScalar = 9003,
+    kRequestVector = 9004,
+    kRequestDisplacements = 9005,
+    kRequestTransformations = 9006,
+    kRequestCutPlane = 9007,
+    kRequestIsoSurface = 9008,
+    kRequestParticleTrace = 9009,
+    kRequestCutSurface = 9010,
+    kRequestQuery = 9011,
+    kRequestProperties = 9012,
+    kRequestSet = 9013,
+    kRequestReload = 9014,
+
+    kReplyMetaData = 101,
+    kReplyGeometry = 102,
+    kReplyScalar = 103,
+    kReplyVector = 104,
+    kReplyDisplacements = 105,
+    kReplyTransformations = 106,
+    kReplyCutPlane = 107,
+    kReplyIsoSurface = 108,
+    kReplyParticleTrace = 109,
+    kReplyCutSurface = 110,
+    kReplyQuery = 111,
+    kReplyProperties = 112,
+    kReplySet = 113,
+    kReplyError = 999,
+
+    // Deepest nesting of property groups a decoder follows.
+    kMaxGroupDepth = 32,
+    // The code of a failed decode on the error base of the caller.
+    kDecodeError = 1300
+};
+
+// Requests (client).
+bool MakeRequestPacket(XJQCSDataPacket& packet, int requestCode);
+bool MakeMetaDataRequest(XJQCSDataPacket& packet);
+bool MakePropertiesRequest(XJQCSDataPacket& packet);
+bool MakeReloadRequest(XJQCSDataPacket& packet);
+bool MakeSetRequest(XJQCSDataPacket& packet, int setID, const XJIntArray& geometryIDs);
+bool MakeParticleTraceRequest(XJQCSDataPacket& packet, const XJParticleTrace& record,
+                              int argument);
+// Cut-plane request: frame ID, part ID, the per-part flags (two bytes per
+// part slot: visible, displaced) and the record.
+bool MakeCutPlaneRequest(XJQCSDataPacket& packet, const XJCutPlane& record, int frameID,
+                         int partID, const XJUbyteArray& partFlags);
+
+// Requests (server).
+bool ReadSetRequest(XJQCSDataPacket& packet, int* setID, XJIntArray& geometryIDs);
+bool ReadParticleTraceRequest(XJQCSDataPacket& packet, XJParticleTrace& record, int* argument);
+bool ReadCutPlaneRequest(XJQCSDataPacket& packet, XJCutPlane& record, int* frameID, int* partID,
+                         XJUbyteArray& partFlags);
+
+// Error report: the text's bytes as the whole data block.
+bool MakeErrorReply(XJQCSDataPacket& packet, int errorCode, const XJString& text);
+
+// Shared parts of the bodies.
+bool EncodeNodes(XJQCSDataPacket& packet, const XJNodes& nodes);
+// A new object (reference count 0) or null.
+XJNodes* DecodeNodes(XJQCSDataPacket& packet);
+bool EncodePartIFS(XJQCSDataPacket& packet, const XJPartIFS& faceSet);
+// A new face set (reference count 0) or null; with numNodes >= 0 every
+// node index must lie below it.
+XJPartIFS* DecodePartIFS(XJQCSDataPacket& packet, int numNodes = -1);
+bool EncodePartAttributeFlags(XJQCSDataPacket& packet, const XJUbyteArray& flags);
+bool DecodePartAttributeFlags(XJQCSDataPacket& packet, XJUbyteArray& flags);
+
+// Replies: the encoders write into a packet of their reply type (server),
+// the decoders read one (client).
+bool EncodeSet(XJQCSDataPacket& packet, const XJDataSet* set);
+bool DecodeSet(XJQCSDataPacket& packet, XJDataSet& set);
+bool EncodeTransformations(XJQCSDataPacket& packet, const XJDataTransformations& t);
+bool DecodeTransformations(XJQCSDataPacket& packet, XJDataTransformations& t);
+bool EncodePropertyGroup(XJQCSDataPacket& packet, const XJPropertyGroupAPI& group);
+bool DecodePropertyGroup(XJQCSDataPacket& packet, XJPropertyGroupAPI& group);
+bool EncodeOptionalPropertyGroup(XJQCSDataPacket& packet, const XJPropertyGroupAPI* group);
+bool DecodeOptionalPropertyGroup(XJQCSDataPacket& packet, XJPropertyGroupAPI& group);
+
+// Derived-object records.
+bool EncodeCutPlane(XJQCSDataPacket& packet, const XJCutPlane& record);
+bool DecodeCutPlane(XJQCSDataPacket& packet, XJCutPlane& record);
+bool EncodeParticleTrace(XJQCSDataPacket& packet, const XJParticleTrace& record);
+bool DecodeParticleTrace(XJQCSDataPacket& packet, XJParticleTrace& record);
+// Cut-plane reply: record, display parts, optional regular grid.
+bool EncodeCutPlaneReply(XJQCSDataPacket& packet, const XJDisplayCutPlane& cutPlane);
+bool DecodeCutPlaneReply(XJQCSDataPacket& packet, XJDisplayCutPlane& cutPlane);
+} // namespace XJRMXDataProtocol
+
+#endif

@@ -1,0 +1,461 @@
+// Bodies of the remote data protocol through a packet and back, and bodies
+// a peer got wrong: each of those fails with the target as it was.
+#include <gtest/gtest.h>
+
+#include "XJQCSDataPacket.h"
+#include "XJRMXDataProtocol.h"
+
+#include "XJODataModelResults.h"
+#include "XJODataSets.h"
+#include "XJODerivedObjects.h"
+#include "XJODisplayGeometry.h"
+#include "XJOGeometryMath.h"
+#include "XJOIFS.h"
+#include "XJONumericArrays.h"
+#include "XJOParticleTrace.h"
+#include "XJOPropertyGroupAPI.h"
+#include "XJOValueTypes.h"
+#include "XJOVectorArrays.h"
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace test_qt_rmx_protocol
+{
+namespace P = XJRMXDataProtocol;
+
+void PokeInt(XJQCSDataPacket& p, int offset, int value)
+{
+    std::memcpy(p.GetData().GetData() + offset, &value, 4);
+}
+
+// A triangle and a quad over five nodes, with polygon ids and face numbers.
+XJPartIFS* MixedFaceSet()
+{
+    XJPartIFS* f = XJPartIFS::Create();
+    const int tri[3] = {0, 1, 2};
+    const int quad[4] = {1, 2, 3, 4};
+    f->AddGrowPolygon(tri, 3, 70);
+    f->AddGrowPolygon(quad, 4, 71);
+    return f;
+}
+
+TEST(QtRmxProtocol, MixedFaceSetRoundTrip)
+{
+    XJRef<XJPartIFS> face(MixedFaceSet());
+    ASSERT_EQ(face->GetNumPolygons(), 2);
+    XJQCSDataPacket p;
+    ASSERT_TRUE(P::EncodePartIFS(p, *face));
+    XJRef<XJPartIFS> back(P::DecodePartIFS(p, 5));
+    ASSERT_TRUE(back.Get());
+    EXPECT_EQ(p.GetBytesLeft(), 0);
+    ASSERT_EQ(back->GetNumPolygons(), 2);
+    EXPECT_EQ(back->GetPolygonNodeCount(0), 3);
+    EXPECT_EQ(back->GetPolygonNodeCount(1), 4);
+    EXPECT_EQ(back->GetPolygonNodes(1)[3], 4);
+    EXPECT_EQ(back->GetPolygonID(1), face->GetPolygonID(1));
+    EXPECT_TRUE(back->GetIFS()->IsValid(5));
+}
+
+TEST(QtRmxProtocol, UniformTrianglesCarryNoStarts)
+{
+    XJRef<XJPartIFS> face(XJPartIFS::Create());
+    const int a[3] = {0, 1, 2}, b[3] = {2, 1, 3};
+    face->AddGrowPolygon(a, 3, -1);
+    face->AddGrowPolygon(b, 3, -1);
+    face->ComputeNumNodesPerPolygon();
+    ASSERT_EQ(face->GetNumNodesPerPolygon(), 3);
+    XJQCSDataPacket p;
+    ASSERT_TRUE(P::EncodePartIFS(p, *face));
+    // five header values, then only the node-index array
+    EXPECT_EQ(p.GetDataSize(), 4 + 4 + 1 + 1 + 4 + 4 + 6 * 4 + (face->GetPolygonIDArray() ? 12 : 0));
+    XJRef<XJPartIFS> back(P::DecodePartIFS(p, 4));
+    ASSERT_TRUE(back.Get());
+    EXPECT_EQ(back->GetPolygonStart(1), 3);
+    EXPECT_EQ(back->GetPolygonNodes(1)[2], 3);
+}
+
+TEST(QtRmxProtocol, EmptyFaceSetIsItsHeaderOnly)
+{
+    XJRef<XJPartIFS> face(XJPartIFS::Create());
+    XJQCSDataPacket p;
+    ASSERT_TRUE(P::EncodePartIFS(p, *face));
+    EXPECT_EQ(p.GetDataSize(), 14);
+    XJRef<XJPartIFS> back(P::DecodePartIFS(p));
+    ASSERT_TRUE(back.Get());
+    EXPECT_EQ(back->GetNumPolygons(), 0);
+}
+
+TEST(QtRmxProtocol, CorruptFaceSetsFail)
+{
+    XJRef<XJPartIFS> face(MixedFaceSet());
+    XJQCSDataPacket good;
+    ASSERT_TRUE(P::EncodePartIFS(good, *face));
+    const int indexCount = face->GetNumPolygonNodes();
+    const int startsAt = 14 + 4 + 4 * indexCount + 4;
+    struct Case
+    {
+        const char* name;
+        std::function<void(XJQCSDataPacket&)> spoil;
+        int numNodes;
+    };
+    const std::vector<Case> cases = {
+        {"polygon count past the end", [](XJQCSDataPacket& p) { PokeInt(p, 0, 1 << 28); }, 5},
+        {"node count past the end", [](XJQCSDataPacket& p) { PokeInt(p, 4, 1 << 28); }, 5},
+        {"node index past the node count", [](XJQCSDataPacket&) {}, 4},
+        {"negative start", [startsAt](XJQCSDataPacket& p) { PokeInt(p, startsAt, -1); }, 5},
+        {"starts out of order",
+         [startsAt](XJQCSDataPacket& p) { PokeInt(p, startsAt + 4, 7); }, 5},
+        {"uniform size that does not match",
+         [](XJQCSDataPacket& p) { PokeInt(p, 10, 3); }, 5},
+        {"cut short", [](XJQCSDataPacket& p) { p.GetData().Resize(p.GetDataSize() - 3, -1, true); },
+         5},
+    };
+    for (const Case& c : cases)
+    {
+        XJQCSDataPacket bad(good);
+        c.spoil(bad);
+        bad.ResetReadPosition();
+        XJPartIFS* decoded = P::DecodePartIFS(bad, c.numNodes);
+        EXPECT_EQ(decoded, nullptr) << c.name;
+        delete decoded;
+    }
+}
+
+TEST(QtRmxProtocol, NodesRoundTripWithTheirFlags)
+{
+    XJRef<XJNodes> nodes(XJNodes::Create(true, false));
+    nodes->AddNode(XJVector(1, 2, 3), 10);
+    nodes->AddNode(XJVector(4, 5, 6), 11);
+    XJQCSDataPacket p;
+    ASSERT_TRUE(P::EncodeNodes(p, *nodes));
+    XJRef<XJNodes> back(P::DecodeNodes(p));
+    ASSERT_TRUE(back.Get());
+    EXPECT_TRUE(back->HasIDs());
+    EXPECT_FALSE(back->HasSourceIndices());
+    ASSERT_EQ(back->GetNumNodes(), 2);
+    EXPECT_EQ(back->GetCoordinates()[1], XJVector(4, 5, 6));
+    EXPECT_EQ(back->GetID(1), 11);
+
+    // An id list shorter than the coordinates is refused.
+    XJQCSDataPacket bad(p);
+    PokeInt(bad, 2 + 4 + 24, 1);
+    bad.GetData().Resize(bad.GetDataSize() - 4, -1, true);
+    bad.ResetReadPosition();
+    EXPECT_EQ(P::DecodeNodes(bad), nullptr);
+}
+
+TEST(QtRmxProtocol, SetKeepsSubIndex255AndRefusesACountPastTheEnd)
+{
+    XJDataSet set;
+    set.SetType(XJDataSet::kElementSet);
+    set.SetID(4);
+    set.Add(XJPartItem(1, 2, 3, 4, 17, 255));
+    set.Add(XJPartItem(1, 2, 3, 5, 18, 2));
+    XJQCSDataPacket p;
+    p.SetType(P::kReplySet);
+    ASSERT_TRUE(P::EncodeSet(p, &set));
+    XJDataSet back;
+    ASSERT_TRUE(P::DecodeSet(p, back));
+    EXPECT_EQ(back.GetID(), 4);
+    EXPECT_EQ(back.GetType(), XJDataSet::kElementSet);
+    ASSERT_EQ(back.GetNumItems(), 2);
+    EXPECT_EQ(back.GetItem(0)->itemSubIndex, 255);
+    EXPECT_EQ(back.GetItem(0)->itemIndex, 17);
+    EXPECT_EQ(back.GetItem(1)->partID, 5);
+    EXPECT_EQ(back.GetItem(1)->modelID, 1);
+    EXPECT_EQ(back.GetItem(1)->stateID, 2);
+
+    XJQCSDataPacket bad(p);
+    PokeInt(bad, 12, 3); // one item more than there is
+    XJDataSet untouched;
+    untouched.SetID(99);
+    EXPECT_FALSE(P::DecodeSet(bad, untouched));
+    EXPECT_EQ(untouched.GetID(), 99);
+    EXPECT_EQ(untouched.GetNumItems(), 0);
+
+    // A reply of another type is refused before reading.
+    XJQCSDataPacket other(p);
+    other.SetType(P::kReplyGeometry);
+    EXPECT_FALSE(P::DecodeSet(other, untouched));
+    EXPECT_EQ(other.GetReadPosition(), 0);
+}
+
+TEST(QtRmxProtocol, TransformationsNeedSixteenFloatsEach)
+{
+    XJDataTransformations t;
+    t.SetID(3);
+    t.SetNumMatrices(2);
+    XJMatrix4 m;
+    float raw[16];
+    for (int k = 0; k < 16; ++k)
+        raw[k] = float(k + 1);
+    std::memcpy(static_cast<void*>(&m), raw, sizeof(raw));
+    t.SetMatrix(1, m);
+    XJQCSDataPacket p;
+    p.SetType(P::kReplyTransformations);
+    ASSERT_TRUE(P::EncodeTransformations(p, t));
+    XJDataTransformations back;
+    ASSERT_TRUE(P::DecodeTransformations(p, back));
+    EXPECT_EQ(back.GetID(), 3);
+    ASSERT_EQ(back.GetNumMatrices(), 2);
+    EXPECT_EQ(std::memcmp(back.GetMatrix(1), raw, sizeof(raw)), 0);
+
+    XJQCSDataPacket bad(p);
+    PokeInt(bad, 8, 15); // first matrix announces 15 floats
+    XJDataTransformations untouched;
+    EXPECT_FALSE(P::DecodeTransformations(bad, untouched));
+    EXPECT_EQ(untouched.GetNumMatrices(), 0);
+}
+
+TEST(QtRmxProtocol, NestedGroupsRoundTripAndDeepNestingIsRefused)
+{
+    XJPropertyGroupAPI top;
+    top.SetGroupType(101);
+    top.SetTargetID(0, 5);
+    top.SetInt(7001, 42, false);
+    XJPropertyGroupAPI* child = top.AddCreateGroup(3, 105);
+    ASSERT_TRUE(child);
+    child->SetString(7002, XJString("deep"), false);
+    XJPropertyGroupAPI* grandChild = child->AddCreateGroup(1, 107);
+    grandChild->SetFloat(7003, 1.5f, false);
+
+    XJQCSDataPacket p;
+    p.SetType(P::kReplyProperties);
+    ASSERT_TRUE(P::EncodeOptionalPropertyGroup(p, &top));
+    XJPropertyGroupAPI back;
+    ASSERT_TRUE(P::DecodeOptionalPropertyGroup(p, back));
+    EXPECT_EQ(back.GetGroupType(), 101);
+    EXPECT_EQ(back.GetTargetID(0), 5);
+    EXPECT_EQ(back.GetInt(7001, -1), 42);
+    ASSERT_EQ(back.GetNumSubGroups(), 1);
+    const XJPropertyGroup* c = back.GetSubGroup(0);
+    EXPECT_EQ(c->GetType(), 105);
+    EXPECT_EQ(c->GetId(), 3);
+    EXPECT_STREQ(~c->GetString(7002, XJString("")), "deep");
+    ASSERT_EQ(c->GetNumSubGroups(), 1);
+    EXPECT_EQ(c->GetSubGroup(0)->GetFloat(7003, 0.f), 1.5f);
+
+    // Presence byte 0 decodes to false.
+    XJQCSDataPacket absent;
+    absent.SetType(P::kReplyProperties);
+    ASSERT_TRUE(P::EncodeOptionalPropertyGroup(absent, nullptr));
+    EXPECT_EQ(absent.GetDataSize(), 1);
+    EXPECT_FALSE(P::DecodeOptionalPropertyGroup(absent, back));
+
+    // A chain of groups deeper than the limit, hand-made as a peer would.
+    XJQCSDataPacket deep;
+    deep.SetType(P::kReplyProperties);
+    deep.AddByte(1);
+    const int levels = P::kMaxGroupDepth + 5;
+    for (int i = 0; i < levels; ++i)
+    {
+        deep.AddInt(100);
+        deep.AddInt(0);
+        deep.AddInt(i);
+        deep.AddInt(i + 1 < levels ? 1 : 0);
+    }
+    for (int i = 0; i < levels; ++i)
+        deep.AddInt(0);
+    XJPropertyGroupAPI target;
+    target.SetGroupType(101);
+    EXPECT_FALSE(P::DecodeOptionalPropertyGroup(deep, target));
+    EXPECT_EQ(target.GetGroupType(), 101);
+    EXPECT_EQ(target.GetNumSubGroups(), 0);
+
+    // A sub-group count past the end.
+    XJQCSDataPacket bad(p);
+    // presence byte, type, target array (count + 1 id), id, sub-group count
+    PokeInt(bad, 1 + 4 + 8 + 4, 1000);
+    XJPropertyGroupAPI untouched;
+    EXPECT_FALSE(P::DecodeOptionalPropertyGroup(bad, untouched));
+    EXPECT_EQ(untouched.GetNumSubGroups(), 0);
+}
+
+TEST(QtRmxProtocol, CutPlaneWithGrid)
+{
+    XJDisplayCutPlane sent;
+    XJCutPlane& record = static_cast<XJCutPlane&>(sent.GetSettings());
+    record.SetID(7);
+    record.SetName("plane A");
+    record.SetPosition(XJVector(1, 2, 3));
+    record.SetNormal(XJVector(0, 1, 0));
+    record.SetComputeGrid(true);
+    record.SetGridSpacing(0.25f, false);
+    record.SetAttachToPartIndex(4);
+    record.SetElementFilter(4, 4);
+    XJCutPlaneGrid* grid = new XJCutPlaneGrid(2, 3, true, false);
+    for (int k = 0; k < 6; ++k)
+    {
+        grid->m_pPoints[k] = XJVector(float(k), 0, 0);
+        grid->m_pValid[k] = k % 2 == 0;
+        grid->m_pScalars[k] = 10.f * k;
+    }
+    sent.SetGrid(grid);
+
+    XJQCSDataPacket p;
+    p.SetType(P::kReplyCutPlane);
+    ASSERT_TRUE(P::EncodeCutPlaneReply(p, sent));
+    XJDisplayCutPlane got;
+    ASSERT_TRUE(P::DecodeCutPlaneReply(p, got));
+    const XJCutPlane& r = got.GetCutPlane();
+    EXPECT_EQ(r.GetID(), 7);
+    EXPECT_EQ(r.GetName(), XJString("plane A"));
+    EXPECT_EQ(r.GetPosition(), XJVector(1, 2, 3));
+    EXPECT_EQ(r.GetNormal(), XJVector(0, 1, 0));
+    EXPECT_TRUE(r.GetComputeGrid());
+    EXPECT_EQ(r.GetGridSpacing(), 0.25f);
+    EXPECT_FALSE(r.GetGridSpacingIsRelative());
+    EXPECT_EQ(r.GetElementFlagMask(), 4);
+    EXPECT_EQ(r.GetModificationCount(), record.GetModificationCount());
+    // Not carried: the defaults of this side.
+    EXPECT_EQ(r.GetAttachToPartIndex(), -1);
+    EXPECT_TRUE(r.GetUsePerNodeScalarResult());
+    const XJCutPlaneGrid* g = got.GetGrid();
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->m_iNumI, 2);
+    EXPECT_EQ(g->m_iNumJ, 3);
+    EXPECT_EQ(g->m_pPoints[5], XJVector(5, 0, 0));
+    EXPECT_FALSE(g->m_pValid[1]);
+    EXPECT_TRUE(g->m_pValid[2]);
+    EXPECT_EQ(g->m_pScalars[4], 40.f);
+    EXPECT_EQ(g->m_pVectors, nullptr);
+
+    // A grid whose I x J is not what its arrays hold.
+    XJQCSDataPacket bad(p);
+    XJQCSDataPacket probe(p);
+    probe.ResetReadPosition();
+    XJCutPlane scratch;
+    P::DecodeCutPlane(probe, scratch);
+    const int gridAt = probe.GetReadPosition() + 4 + 1; // part count, grid byte
+    PokeInt(bad, gridAt, 3);
+    XJDisplayCutPlane untouched;
+    EXPECT_FALSE(P::DecodeCutPlaneReply(bad, untouched));
+    EXPECT_EQ(untouched.GetGrid(), nullptr);
+    EXPECT_EQ(untouched.GetCutPlane().GetID(), XJCutPlane().GetID());
+
+    // Grid byte 0 leaves the grid as it was.
+    XJDisplayCutPlane plain;
+    XJQCSDataPacket q;
+    q.SetType(P::kReplyCutPlane);
+    ASSERT_TRUE(P::EncodeCutPlaneReply(q, plain));
+    ASSERT_TRUE(P::DecodeCutPlaneReply(q, got));
+    EXPECT_EQ(got.GetGrid(), g);
+}
+
+TEST(QtRmxProtocol, MassParticleTraceRequest)
+{
+    XJParticleTrace trace;
+    trace.SetID(12);
+    trace.SetDescription(XJString("seed 1"));
+    trace.SetStartPosition(XJVector(0.5f, 0, 1));
+    trace.SetStartVelocity(XJVector(0, 0, -1));
+    trace.SetForward(true);
+    trace.SetBackward(false);
+    trace.SetMaxNumPoints(333);
+    trace.SetTraceVectorID(XJResultID(4, 0));
+    XJMassParticle* mass = new XJMassParticle;
+    mass->SetTimeStep(0.01f);
+    mass->SetDensityAndRadius(1000.f, 0.002f);
+    mass->SetGravity(XJVector(0, 0, -9.81f));
+    mass->SetFluidDensityID(XJResultID(8, 1));
+    trace.SetMethod(mass);
+
+    XJQCSDataPacket p;
+    ASSERT_TRUE(P::MakeParticleTraceRequest(p, trace, 6));
+    EXPECT_EQ(p.GetType(), 2);
+    EXPECT_EQ(p.GetID(), 9009);
+    EXPECT_EQ(p.GetAux(), 1);
+    XJParticleTrace back;
+    int argument = 0;
+    ASSERT_TRUE(P::ReadParticleTraceRequest(p, back, &argument));
+    EXPECT_EQ(argument, 6);
+    EXPECT_EQ(back.GetID(), 12);
+    EXPECT_EQ(back.GetDescription(), XJString("seed 1"));
+    EXPECT_EQ(back.GetStartVelocity(), XJVector(0, 0, -1));
+    EXPECT_EQ(back.GetMaxNumPoints(), 333);
+    EXPECT_EQ(back.GetTraceVectorID(), XJResultID(4, 0));
+    EXPECT_EQ(back.GetModificationCount(), trace.GetModificationCount());
+    ASSERT_EQ(back.GetMethodType(), 2);
+    const XJMassParticle* m = dynamic_cast<const XJMassParticle*>(back.GetMethod());
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->GetTimeStep(), 0.01f);
+    EXPECT_EQ(m->GetRadius(), 0.002f);
+    EXPECT_EQ(m->GetMass(), mass->GetMass());
+    EXPECT_EQ(m->GetGravity(), XJVector(0, 0, -9.81f));
+    EXPECT_EQ(m->GetFluidDensityID(), XJResultID(8, 1));
+
+    // An unknown method type fails and leaves the record's method alone.
+    XJQCSDataPacket bad(p);
+    XJQCSDataPacket probe(p);
+    probe.ResetReadPosition();
+    probe.GetInt();
+    XJParticleTrace scratch;
+    P::DecodeParticleTrace(probe, scratch);
+    // the method type sits just before the method's parameters
+    const int typeAt = probe.GetReadPosition() - (4 + 1 + 4 + 4 + 4 + 8 + 8 + 12) - 4;
+    PokeInt(bad, typeAt, 5);
+    XJParticleTrace kept;
+    const int keptType = kept.GetMethodType();
+    EXPECT_FALSE(P::ReadParticleTraceRequest(bad, kept, &argument));
+    EXPECT_EQ(kept.GetMethodType(), keptType);
+    EXPECT_EQ(kept.GetID(), XJParticleTrace().GetID());
+}
+
+TEST(QtRmxProtocol, RequestsAndErrorReports)
+{
+    XJQCSDataPacket p;
+    ASSERT_TRUE(P::MakeMetaDataRequest(p));
+    EXPECT_EQ(p.GetType(), 2);
+    EXPECT_EQ(p.GetID(), 9001);
+    EXPECT_EQ(p.GetDataSize(), 0);
+    EXPECT_GE(p.GetData().GetNumAllocated(), 1024);
+
+    XJIntArray geometries;
+    geometries.Add(3);
+    geometries.Add(8);
+    ASSERT_TRUE(P::MakeSetRequest(p, 21, geometries));
+    int setID = 0;
+    XJIntArray ids;
+    ASSERT_TRUE(P::ReadSetRequest(p, &setID, ids));
+    EXPECT_EQ(setID, 21);
+    ASSERT_EQ(ids.GetNumItems(), 2);
+    EXPECT_EQ(ids[1], 8);
+    PokeInt(p, 4, 50000);
+    EXPECT_FALSE(P::ReadSetRequest(p, &setID, ids));
+    // a request of another id is refused
+    p.SetID(9012);
+    EXPECT_FALSE(P::ReadSetRequest(p, &setID, ids));
+
+    ASSERT_TRUE(P::MakeErrorReply(p, 1101, XJString("x")));
+    EXPECT_EQ(p.GetType(), 999);
+    EXPECT_EQ(p.GetID(), 1101);
+    EXPECT_EQ(p.GetDataSize(), 1);
+    EXPECT_STREQ(~p.GetDataAsString(), "x");
+}
+
+TEST(QtRmxProtocol, PartFlagsAndCutPlaneRequest)
+{
+    XJUbyteArray flags;
+    for (uint8_t b : {1, 1, 0, 0, 1, 0})
+        flags.Add(b);
+    XJCutPlane record;
+    record.SetID(2);
+    XJQCSDataPacket p;
+    ASSERT_TRUE(P::MakeCutPlaneRequest(p, record, 5, 6, flags));
+    // frame ID, part ID, then the int 6 and six bytes
+    EXPECT_EQ(p.GetData()[8], 6);
+    EXPECT_EQ(std::memcmp(p.GetData().GetData() + 12, flags.GetData(), 6), 0);
+    XJCutPlane back;
+    int frame = 0, part = 0;
+    XJUbyteArray backFlags;
+    ASSERT_TRUE(P::ReadCutPlaneRequest(p, back, &frame, &part, backFlags));
+    EXPECT_EQ(frame, 5);
+    EXPECT_EQ(part, 6);
+    EXPECT_TRUE(backFlags == flags);
+    EXPECT_EQ(back.GetID(), 2);
+}
+
+} // namespace test_qt_rmx_protocol
