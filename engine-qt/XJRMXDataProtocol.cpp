@@ -1,5 +1,7 @@
 #include "XJRMXDataProtocol.h"
 
+#include "XJODataMetaData.h"
+#include "XJODataMetaInfo.h"
 #include "XJODataModelResults.h"
 #include "XJODataSets.h"
 #include "XJODerivedObjects.h"
@@ -419,6 +421,299 @@ bool DecodeTransformations(XJQCSDataPacket& packet, XJDataTransformations& t)
         t.SetMatrix(i, *read.GetMatrix(i));
     t.SetID(id);
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// Metadata
+
+} // namespace XJRMXDataProtocol
+
+namespace XJRMXDataProtocolImpl
+{
+bool AddOptionalIDs(XJQCSDataPacket& p, const XJIntArray* ids)
+{
+    return p.AddByte(ids ? 1 : 0) && (!ids || p.AddIntArray(*ids));
+}
+
+bool AddResultInfos(XJQCSDataPacket& p, const XJDataResultInfoINPArray& list)
+{
+    if (!p.AddInt(list.GetNumItems()))
+        return false;
+    for (int i = 0; i < list.GetNumItems(); ++i)
+    {
+        const XJDataResultInfo* r = list[i];
+        if (!(p.AddInt(r->m_iID) && p.AddInt(r->m_iParentID) && p.AddByte(r->m_bGroup ? 1 : 0) &&
+              p.AddString(r->m_sName) && p.AddInt(r->m_resultType) && p.AddInt(r->m_mappingType) &&
+              p.AddIntArray(r->m_aiResultSectionIDs) && p.AddIntArray(r->m_aiModelIDs) &&
+              p.AddFloat(r->m_fDefaultScaleFactor) && p.AddString(r->m_sUnit) &&
+              p.AddByte(r->m_bLoadDefault ? 1 : 0)))
+            return false;
+    }
+    return true;
+}
+
+// A list count: at least one int of each entry must still be there.
+bool ListCount(XJQCSDataPacket& p, int& count)
+{
+    count = p.GetInt();
+    return !p.HasReadPastEnd() && FitsCount(p, count, IntBytes(p));
+}
+
+template <class T> T* NewInfo()
+{
+    return new (std::nothrow) T;
+}
+
+bool ReadOptionalIDs(XJQCSDataPacket& p, XJDataStateInfo& s, int which)
+{
+    if (p.GetByte() == 0)
+        return true;
+    XJIntArray ids;
+    if (!p.GetIntArray(ids))
+        return false;
+    switch (which)
+    {
+    case 0:
+        return s.SetScalarResultIDs(&ids);
+    case 1:
+        return s.SetVectorResultIDs(&ids);
+    case 2:
+        return s.SetDisplacementResultIDs(&ids);
+    default:
+        return s.SetTensorResultIDs(&ids);
+    }
+}
+
+bool ReadResultInfos(XJQCSDataPacket& p, XJDataResultInfoINPArray& list)
+{
+    int count = 0;
+    if (!ListCount(p, count))
+        return false;
+    for (int i = 0; i < count; ++i)
+    {
+        XJDataResultInfo* r = NewInfo<XJDataResultInfo>();
+        if (!r)
+            return false;
+        list.Add(r);
+        r->m_iID = p.GetInt();
+        r->m_iParentID = p.GetInt();
+        r->m_bGroup = p.GetByte() != 0;
+        r->m_sName = p.GetString();
+        r->m_resultType = p.GetInt();
+        r->m_mappingType = p.GetInt();
+        if (!p.GetIntArray(r->m_aiResultSectionIDs) || !p.GetIntArray(r->m_aiModelIDs))
+            return false;
+        r->m_fDefaultScaleFactor = p.GetFloat();
+        r->m_sUnit = p.GetString();
+        r->m_bLoadDefault = p.GetByte() != 0;
+        if (p.HasReadPastEnd())
+            return false;
+    }
+    return true;
+}
+
+bool ReadMetaBody(XJQCSDataPacket& p, XJDatabaseMetaData& m)
+{
+    m.m_analysisType = p.GetInt();
+    m.m_sAnalysisTitle = p.GetString();
+    m.m_sAnalysisDescription = p.GetString();
+    m.m_sLoadCaseHeading = p.GetString();
+    m.m_sOccurrenceHeading = p.GetString();
+    m.m_bPreComputedFeatures = p.GetByte() != 0 ? 1 : 0;
+    int count = 0;
+    if (!ListCount(p, count))
+        return false;
+    for (int i = 0; i < count; ++i)
+    {
+        XJDataStateInfo* s = NewInfo<XJDataStateInfo>();
+        if (!s)
+            return false;
+        m.m_apStateInfo.Add(s);
+        s->m_iID = p.GetInt();
+        s->m_iParentID = p.GetInt();
+        s->m_bGroup = p.GetInt() != 0;
+        s->m_sName = p.GetString();
+        s->m_fReferenceValue = p.GetFloat();
+        s->m_refType = p.GetInt();
+        for (int which = 0; which < 4; ++which)
+            if (!ReadOptionalIDs(p, *s, which))
+                return false;
+        if (!p.GetIntArray(s->m_aiModelIDs) || !p.GetIntArray(s->m_aiGeometryIDs) ||
+            p.HasReadPastEnd())
+            return false;
+    }
+    if (!ListCount(p, count))
+        return false;
+    for (int i = 0; i < count; ++i)
+    {
+        XJDataFEMModelInfo* f = NewInfo<XJDataFEMModelInfo>();
+        if (!f)
+            return false;
+        m.m_apFEMModelInfo.Add(f);
+        f->m_iID = p.GetInt();
+        f->m_sName = p.GetString();
+        f->m_bReadFromInterface = true;
+    }
+    if (!ListCount(p, count))
+        return false;
+    for (int i = 0; i < count; ++i)
+    {
+        XJDataFEMGeometryInfo* g = NewInfo<XJDataFEMGeometryInfo>();
+        if (!g)
+            return false;
+        m.m_apFEMGeometryInfo.Add(g);
+        if (!p.GetIntArray(g->m_aiIDs))
+            return false;
+        g->m_sName = p.GetString();
+        g->m_sDescription = p.GetString();
+        int parts = 0;
+        if (!ListCount(p, parts))
+            return false;
+        for (int k = 0; k < parts; ++k)
+        {
+            XJDataFEMPartInfo* part = NewInfo<XJDataFEMPartInfo>();
+            if (!part)
+                return false;
+            g->m_apPartInfo.Add(part);
+            part->m_iID = p.GetInt();
+            part->m_sName = p.GetString();
+            part->m_sDescription = p.GetString();
+        }
+    }
+    if (!ReadResultInfos(p, m.m_apScalarInfo) || !ReadResultInfos(p, m.m_apVectorInfo) ||
+        !ReadResultInfos(p, m.m_apDisplacementInfo))
+        return false;
+    if (!ListCount(p, count))
+        return false;
+    for (int i = 0; i < count; ++i)
+    {
+        XJDataTransformationInfo* t = NewInfo<XJDataTransformationInfo>();
+        if (!t)
+            return false;
+        m.m_apTransformationInfo.Add(t);
+        t->m_iID = p.GetInt();
+        t->m_sName = p.GetString();
+        if (!p.GetIntArray(t->m_aiModelIDs))
+            return false;
+        t->m_bLoadDefault = p.GetByte() != 0;
+    }
+    if (!ListCount(p, count))
+        return false;
+    for (int i = 0; i < count; ++i)
+    {
+        XJDataResultSectionInfo* r = NewInfo<XJDataResultSectionInfo>();
+        if (!r)
+            return false;
+        m.m_apResultSectionInfo.Add(r);
+        r->m_iID = p.GetInt();
+        r->m_sName = p.GetString();
+    }
+    if (!ListCount(p, count))
+        return false;
+    for (int i = 0; i < count; ++i)
+    {
+        XJDataSetInfo* s = NewInfo<XJDataSetInfo>();
+        if (!s)
+            return false;
+        m.m_apSetInfo.Add(s);
+        s->m_iID = p.GetInt();
+        s->m_sName = p.GetString();
+        s->m_sDescription = p.GetString();
+        s->m_type = p.GetInt();
+        s->m_iNumItems = p.GetInt();
+    }
+    return !p.HasReadPastEnd();
+}
+} // namespace XJRMXDataProtocolImpl
+
+namespace XJRMXDataProtocol
+{
+
+bool EncodeMetaData(XJQCSDataPacket& p, const XJDatabaseMetaData& m, bool preComputed)
+{
+    if (!IsReply(p, kReplyMetaData))
+        return false;
+    if (!(p.AddInt(m.m_analysisType) && p.AddString(m.m_sAnalysisTitle) &&
+          p.AddString(m.m_sAnalysisDescription) && p.AddString(m.m_sLoadCaseHeading) &&
+          p.AddString(m.m_sOccurrenceHeading) && p.AddByte(preComputed ? 1 : 0) &&
+          p.AddInt(m.m_apStateInfo.GetNumItems())))
+        return false;
+    for (int i = 0; i < m.m_apStateInfo.GetNumItems(); ++i)
+    {
+        const XJDataStateInfo* s = m.m_apStateInfo[i];
+        if (!(p.AddInt(s->m_iID) && p.AddInt(s->m_iParentID) && p.AddInt(s->m_bGroup ? 1 : 0) &&
+              p.AddString(s->m_sName) && p.AddFloat(s->m_fReferenceValue) &&
+              p.AddInt(s->m_refType) && AddOptionalIDs(p, s->m_paiScalarResultIDs) &&
+              AddOptionalIDs(p, s->m_paiVectorResultIDs) &&
+              AddOptionalIDs(p, s->m_paiDisplacementResultIDs) &&
+              AddOptionalIDs(p, s->m_paiTensorResultIDs) && p.AddIntArray(s->m_aiModelIDs) &&
+              p.AddIntArray(s->m_aiGeometryIDs)))
+            return false;
+    }
+    if (!p.AddInt(m.m_apFEMModelInfo.GetNumItems()))
+        return false;
+    for (int i = 0; i < m.m_apFEMModelInfo.GetNumItems(); ++i)
+        if (!p.AddInt(m.m_apFEMModelInfo[i]->m_iID) || !p.AddString(m.m_apFEMModelInfo[i]->m_sName))
+            return false;
+    if (!p.AddInt(m.m_apFEMGeometryInfo.GetNumItems()))
+        return false;
+    for (int i = 0; i < m.m_apFEMGeometryInfo.GetNumItems(); ++i)
+    {
+        const XJDataFEMGeometryInfo* g = m.m_apFEMGeometryInfo[i];
+        if (!(p.AddIntArray(g->m_aiIDs) && p.AddString(g->m_sName) &&
+              p.AddString(g->m_sDescription) && p.AddInt(g->m_apPartInfo.GetNumItems())))
+            return false;
+        for (int k = 0; k < g->m_apPartInfo.GetNumItems(); ++k)
+        {
+            const XJDataFEMPartInfo* part = g->m_apPartInfo[k];
+            if (!p.AddInt(part->m_iID) || !p.AddString(part->m_sName) ||
+                !p.AddString(part->m_sDescription))
+                return false;
+        }
+    }
+    if (!AddResultInfos(p, m.m_apScalarInfo) || !AddResultInfos(p, m.m_apVectorInfo) ||
+        !AddResultInfos(p, m.m_apDisplacementInfo) ||
+        !p.AddInt(m.m_apTransformationInfo.GetNumItems()))
+        return false;
+    for (int i = 0; i < m.m_apTransformationInfo.GetNumItems(); ++i)
+    {
+        const XJDataTransformationInfo* t = m.m_apTransformationInfo[i];
+        if (!p.AddInt(t->m_iID) || !p.AddString(t->m_sName) || !p.AddIntArray(t->m_aiModelIDs) ||
+            !p.AddByte(t->m_bLoadDefault ? 1 : 0))
+            return false;
+    }
+    if (!p.AddInt(m.m_apResultSectionInfo.GetNumItems()))
+        return false;
+    for (int i = 0; i < m.m_apResultSectionInfo.GetNumItems(); ++i)
+        if (!p.AddInt(m.m_apResultSectionInfo[i]->m_iID) ||
+            !p.AddString(m.m_apResultSectionInfo[i]->m_sName))
+            return false;
+    if (!p.AddInt(m.m_apSetInfo.GetNumItems()))
+        return false;
+    for (int i = 0; i < m.m_apSetInfo.GetNumItems(); ++i)
+    {
+        const XJDataSetInfo* s = m.m_apSetInfo[i];
+        if (!p.AddInt(s->m_iID) || !p.AddString(s->m_sName) || !p.AddString(s->m_sDescription) ||
+            !p.AddInt(s->m_type) || !p.AddInt(s->m_iNumItems))
+            return false;
+    }
+    return true;
+}
+
+bool DecodeMetaData(XJQCSDataPacket& packet, XJDatabaseMetaData& meta)
+{
+    if (!IsReply(packet, kReplyMetaData))
+        return false;
+    // A trial read into scratch metadata first: the caller's lists grow
+    // only from a body that reads whole.
+    {
+        XJDatabaseMetaData scratch(nullptr);
+        packet.ResetReadPosition();
+        if (!ReadMetaBody(packet, scratch))
+            return false;
+    }
+    packet.ResetReadPosition();
+    return ReadMetaBody(packet, meta);
 }
 
 // ---------------------------------------------------------------------------
@@ -858,7 +1153,7 @@ bool DecodeCutPlaneReply(XJQCSDataPacket& packet, XJDisplayCutPlane& cutPlane)
         // I x J must be what the arrays hold, and fit the data left, before
         // a grid of that size is made.
         const int64_t n64 = static_cast<int64_t>(numI) * numJ;
-        if (numI < 1 || numJ < 1 || n64 * 13 > packet.GetBytesLeft())
+        if (numI < 1 || numJ < 1 || n64 > packet.GetBytesLeft() / 13)
             return false;
         const int n = static_cast<int>(n64);
         XJVectorArray points;

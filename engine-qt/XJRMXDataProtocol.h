@@ -11,6 +11,7 @@
 #define XJRMXDATAPROTOCOL_H
 
 class XJCutPlane;
+class XJDatabaseMetaData;
 class XJCutPlaneGrid;
 class XJDataSet;
 class XJDataTransformations;
@@ -99,6 +100,10 @@ bool DecodePartAttributeFlags(XJQCSDataPacket& packet, XJUbyteArray& flags);
 
 // Replies: the encoders write into a packet of their reply type (server),
 // the decoders read one (client).
+// preComputed: the server offers pre-computed derived objects. The decoder
+// appends to the metadata's lists only when the whole body reads.
+bool EncodeMetaData(XJQCSDataPacket& packet, const XJDatabaseMetaData& meta, bool preComputed);
+bool DecodeMetaData(XJQCSDataPacket& packet, XJDatabaseMetaData& meta);
 bool EncodeSet(XJQCSDataPacket& packet, const XJDataSet* set);
 bool DecodeSet(XJQCSDataPacket& packet, XJDataSet& set);
 bool EncodeTransformations(XJQCSDataPacket& packet, const XJDataTransformations& t);

@@ -5,6 +5,8 @@
 #include "XJQCSDataPacket.h"
 #include "XJRMXDataProtocol.h"
 
+#include "XJODataMetaData.h"
+#include "XJODataMetaInfo.h"
 #include "XJODataModelResults.h"
 #include "XJODataSets.h"
 #include "XJODerivedObjects.h"
@@ -336,6 +338,13 @@ TEST(QtRmxProtocol, CutPlaneWithGrid)
     EXPECT_EQ(untouched.GetGrid(), nullptr);
     EXPECT_EQ(untouched.GetCutPlane().GetID(), XJCutPlane().GetID());
 
+    // I and J so large that their product overflows any size computed from it.
+    XJQCSDataPacket huge(p);
+    PokeInt(huge, gridAt, 0x40000000);
+    PokeInt(huge, gridAt + 4, 0x40000000);
+    EXPECT_FALSE(P::DecodeCutPlaneReply(huge, untouched));
+    EXPECT_EQ(untouched.GetGrid(), nullptr);
+
     // Grid byte 0 leaves the grid as it was.
     XJDisplayCutPlane plain;
     XJQCSDataPacket q;
@@ -456,6 +465,91 @@ TEST(QtRmxProtocol, PartFlagsAndCutPlaneRequest)
     EXPECT_EQ(part, 6);
     EXPECT_TRUE(backFlags == flags);
     EXPECT_EQ(back.GetID(), 2);
+}
+
+TEST(QtRmxProtocol, MetaDataRoundTripAndACountPastTheEnd)
+{
+    XJDatabaseMetaData meta(nullptr);
+    meta.m_analysisType = 3;
+    meta.m_sAnalysisTitle = "wing";
+    XJDataStateInfo* state = new XJDataStateInfo;
+    state->m_iID = 10;
+    state->m_bGroup = true;
+    state->m_sName = "t=1";
+    state->m_fReferenceValue = 1.0f;
+    XJIntArray scalars;
+    scalars.Add(4);
+    scalars.Add(5);
+    state->SetScalarResultIDs(&scalars);
+    state->m_aiGeometryIDs.Add(1);
+    meta.m_apStateInfo.Add(state);
+    XJDataFEMModelInfo* model = new XJDataFEMModelInfo;
+    model->m_iID = 2;
+    model->m_sName = "model";
+    meta.m_apFEMModelInfo.Add(model);
+    XJDataFEMGeometryInfo* geometry = new XJDataFEMGeometryInfo;
+    geometry->m_aiIDs.Add(1);
+    geometry->m_sName = "geometry";
+    XJDataFEMPartInfo* part = new XJDataFEMPartInfo;
+    part->m_iID = 7;
+    part->m_sName = "skin";
+    geometry->m_apPartInfo.Add(part);
+    meta.m_apFEMGeometryInfo.Add(geometry);
+    XJDataResultInfo* pressure = new XJDataResultInfo;
+    pressure->m_iID = 4;
+    pressure->m_sName = "pressure";
+    pressure->m_sUnit = "Pa";
+    pressure->m_bGroup = false;
+    meta.m_apScalarInfo.Add(pressure);
+    XJDataSetInfo* set = new XJDataSetInfo;
+    set->m_iID = 3;
+    set->m_type = 4;
+    set->m_iNumItems = 12;
+    meta.m_apSetInfo.Add(set);
+
+    XJQCSDataPacket p;
+    p.SetType(P::kReplyMetaData);
+    ASSERT_TRUE(P::EncodeMetaData(p, meta, true));
+    XJDatabaseMetaData back(nullptr);
+    ASSERT_TRUE(P::DecodeMetaData(p, back));
+    EXPECT_EQ(back.m_analysisType, 3);
+    EXPECT_EQ(back.m_sAnalysisTitle, XJString("wing"));
+    EXPECT_EQ(back.m_bPreComputedFeatures, 1);
+    ASSERT_EQ(back.m_apStateInfo.GetNumItems(), 1);
+    const XJDataStateInfo* s = back.m_apStateInfo[0];
+    EXPECT_EQ(s->m_iID, 10);
+    EXPECT_TRUE(s->m_bGroup);
+    ASSERT_TRUE(s->GetScalarResultIDs());
+    EXPECT_EQ(s->GetScalarResultIDs()->GetNumItems(), 2);
+    // absent on the wire, absent here
+    EXPECT_EQ(s->GetVectorResultIDs(), nullptr);
+    ASSERT_EQ(back.m_apFEMModelInfo.GetNumItems(), 1);
+    EXPECT_TRUE(back.m_apFEMModelInfo[0]->m_bReadFromInterface);
+    ASSERT_EQ(back.m_apFEMGeometryInfo.GetNumItems(), 1);
+    ASSERT_EQ(back.m_apFEMGeometryInfo[0]->m_apPartInfo.GetNumItems(), 1);
+    EXPECT_EQ(back.m_apFEMGeometryInfo[0]->m_apPartInfo[0]->m_sName, XJString("skin"));
+    ASSERT_EQ(back.m_apScalarInfo.GetNumItems(), 1);
+    EXPECT_EQ(back.m_apScalarInfo[0]->m_sUnit, XJString("Pa"));
+    ASSERT_EQ(back.m_apSetInfo.GetNumItems(), 1);
+    EXPECT_EQ(back.m_apSetInfo[0]->m_iNumItems, 12);
+
+    // The body cut anywhere after the state list fails with nothing added.
+    for (int cut : {p.GetDataSize() - 1, p.GetDataSize() / 2, 40})
+    {
+        XJQCSDataPacket bad(p);
+        bad.GetData().Resize(cut, -1, true);
+        XJDatabaseMetaData untouched(nullptr);
+        EXPECT_FALSE(P::DecodeMetaData(bad, untouched)) << cut;
+        EXPECT_EQ(untouched.m_apStateInfo.GetNumItems(), 0) << cut;
+        EXPECT_EQ(untouched.m_apScalarInfo.GetNumItems(), 0) << cut;
+    }
+    XJQCSDataPacket forged(p);
+    // the state count sits after the int, four strings and the byte
+    const int at = 4 + (4 + 4) + 4 + 4 + 4 + 1;
+    PokeInt(forged, at, 1 << 26);
+    XJDatabaseMetaData untouched(nullptr);
+    EXPECT_FALSE(P::DecodeMetaData(forged, untouched));
+    EXPECT_EQ(untouched.m_apStateInfo.GetNumItems(), 0);
 }
 
 } // namespace test_qt_rmx_protocol

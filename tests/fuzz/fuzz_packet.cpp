@@ -9,6 +9,7 @@
 #include "XJQCSDataPacket.h"
 #include "XJRMXDataProtocol.h"
 
+#include "XJODataMetaData.h"
 #include "XJODataModelResults.h"
 #include "XJODataSets.h"
 #include "XJODerivedObjects.h"
@@ -87,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         p.GetData().SetData(data, static_cast<int>(size));
     }
 
-    switch (pick % 10)
+    switch (pick % 11)
     {
     case 0:
         ReadValues(p);
@@ -153,6 +154,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         int frame = 0, part = 0;
         p.SetID(P::kRequestCutPlane);
         P::ReadCutPlaneRequest(p, record, &frame, &part, flags);
+        break;
+    }
+    case 10:
+    {
+        XJDatabaseMetaData meta(nullptr);
+        p.SetType(P::kReplyMetaData);
+        P::DecodeMetaData(p, meta);
         break;
     }
     default:
