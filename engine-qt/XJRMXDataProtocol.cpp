@@ -3,6 +3,7 @@
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
 #include "XJODataModelResults.h"
+#include "XJODataPartResults.h"
 #include "XJODataSets.h"
 #include "XJODerivedObjects.h"
 #include "XJODisplayGeometry.h"
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace XJRMXDataProtocolImpl
 {
@@ -311,6 +313,268 @@ bool DecodePartAttributeFlags(XJQCSDataPacket& packet, XJUbyteArray& flags)
     if (packet.HasReadPastEnd())
         return false;
     flags = read;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Results
+
+} // namespace XJRMXDataProtocol
+
+namespace XJRMXDataProtocolImpl
+{
+const float kUndefined = 3.4028235e38f;
+
+bool AddRanges(XJQCSDataPacket& p, const XJFloatRangeIds* a, const XJFloatRangeIds* b)
+{
+    return p.AddFloat(a->min) && p.AddFloat(a->max) && p.AddFloat(b->min) && p.AddFloat(b->max);
+}
+
+// The two ranges as sent; applied only when the first is valid.
+void ReadRanges(XJQCSDataPacket& p, XJFloatRangeIds& a, XJFloatRangeIds& b)
+{
+    a.min = p.GetFloat();
+    a.max = p.GetFloat();
+    b.min = p.GetFloat();
+    b.max = p.GetFloat();
+    a.minID = a.maxID = b.minID = b.maxID = 0;
+}
+
+// Counts of a list of flagged entries: at least the flag byte each.
+bool EntryCount(XJQCSDataPacket& p, int& count)
+{
+    count = p.GetInt();
+    return !p.HasReadPastEnd() && FitsCount(p, count, ByteBytes(p));
+}
+
+XJDataPartScalarResult* ReadPartScalar(XJQCSDataPacket& p)
+{
+    XJRef<XJDataPartScalarResult> part(new (std::nothrow) XJDataPartScalarResult);
+    if (!part.Get())
+        return nullptr;
+    part->SetMapping(p.GetInt());
+    XJFloatRangeIds range, average;
+    ReadRanges(p, range, average);
+    XJFloatArray values;
+    if (p.GetByte() != 0 && (!p.GetFloatArray(values) || !part->SetValues(values)))
+        return nullptr;
+    if (p.GetByte() != 0)
+    {
+        XJFloatArray averages;
+        if (!p.GetFloatArray(averages) ||
+            (averages.GetNumItems() > 0 &&
+             !part->AddNodeAverageValues(averages.GetData(), averages.GetNumItems())))
+            return nullptr;
+    }
+    if (p.HasReadPastEnd())
+        return nullptr;
+    if (range.IsValid())
+        part->SetRanges(range, average);
+    XJRefCountClass::Retain(part.Get());
+    XJDataPartScalarResult* out = part.Get();
+    part.Reset(nullptr);
+    return out;
+}
+
+XJDataPartVectorResult* ReadPartVector(XJQCSDataPacket& p)
+{
+    XJRef<XJDataPartVectorResult> part(new (std::nothrow) XJDataPartVectorResult);
+    if (!part.Get())
+        return nullptr;
+    part->SetMapping(p.GetInt());
+    XJFloatRangeIds range, average;
+    ReadRanges(p, range, average);
+    XJVectorArray vectors;
+    if (p.GetByte() != 0 && (!p.GetVectorArray(vectors) || !part->CopyVectors(vectors)))
+        return nullptr;
+    if (p.GetByte() != 0)
+    {
+        XJVectorArray* averages = new (std::nothrow) XJVectorArray;
+        if (!averages || !p.GetVectorArray(*averages))
+        {
+            delete averages;
+            return nullptr;
+        }
+        part->SetNodeAverageVectorArray(averages);
+    }
+    if (p.HasReadPastEnd())
+        return nullptr;
+    if (range.IsValid())
+        part->SetRanges(range, average);
+    XJRefCountClass::Retain(part.Get());
+    XJDataPartVectorResult* out = part.Get();
+    part.Reset(nullptr);
+    return out;
+}
+} // namespace XJRMXDataProtocolImpl
+
+namespace XJRMXDataProtocol
+{
+
+bool EncodeScalarResult(XJQCSDataPacket& p, const XJDataScalarResult& result)
+{
+    if (!IsReply(p, kReplyScalar))
+        return false;
+    const int parts = result.GetNumParts();
+    if (!p.AddResultID(result.GetResultID()) || !p.AddInt(parts))
+        return false;
+    for (int i = 0; i < parts; ++i)
+    {
+        const XJDataPartScalarResult* part = result.GetPartResult(i);
+        if (!p.AddByte(part ? 1 : 0))
+            return false;
+        if (!part)
+            continue;
+        const XJFloatArray* values = part->GetValues();
+        const XJFloatArray* averages = part->GetNodeAverageValues();
+        if (!p.AddInt(part->GetMapping()) ||
+            !AddRanges(p, part->GetRange(), part->GetNodeAverageRange()) ||
+            !p.AddByte(values ? 1 : 0) || (values && !p.AddFloatArray(*values)) ||
+            !p.AddByte(averages ? 1 : 0) || (averages && !p.AddFloatArray(*averages)))
+            return false;
+    }
+    return true;
+}
+
+bool DecodeScalarResult(XJQCSDataPacket& p, XJDataScalarResult& result)
+{
+    if (!IsReply(p, kReplyScalar))
+        return false;
+    p.ResetReadPosition();
+    XJResultID id;
+    p.GetResultID(id);
+    int parts = 0;
+    if (!EntryCount(p, parts))
+        return false;
+    XJRef<XJDataScalarResult> read(new (std::nothrow) XJDataScalarResult);
+    if (!read.Get())
+        return false;
+    for (int i = 0; i < parts; ++i)
+    {
+        XJDataPartScalarResult* part = nullptr;
+        if (p.GetByte() != 0 && !(part = ReadPartScalar(p)))
+            return false;
+        read->AddPartResult(part);
+        if (part)
+            XJRefCountClass::Release(part);
+    }
+    if (p.HasReadPastEnd())
+        return false;
+    result.SetResultID(id);
+    for (int i = 0; i < parts; ++i)
+        result.AddPartResult(read->GetPartResult(i));
+    return true;
+}
+
+bool EncodeVectorResult(XJQCSDataPacket& p, const XJDataVectorResult& result)
+{
+    if (!IsReply(p, kReplyVector))
+        return false;
+    const int parts = result.GetNumParts();
+    if (!p.AddResultID(result.GetResultID()) || !p.AddInt(parts))
+        return false;
+    for (int i = 0; i < parts; ++i)
+    {
+        const XJDataPartVectorResult* part = result.GetPartResult(i);
+        if (!p.AddByte(part ? 1 : 0))
+            return false;
+        if (!part)
+            continue;
+        const XJVectorArray* vectors = part->GetVectors();
+        const XJVectorArray* averages = part->GetNodeAverageVectors();
+        if (!p.AddInt(part->GetMapping()) ||
+            !AddRanges(p, part->GetRange(), part->GetNodeAverageRange()) ||
+            !p.AddByte(vectors ? 1 : 0) || (vectors && !p.AddVectorArray(*vectors)) ||
+            !p.AddByte(averages ? 1 : 0) || (averages && !p.AddVectorArray(*averages)))
+            return false;
+    }
+    return true;
+}
+
+bool DecodeVectorResult(XJQCSDataPacket& p, XJDataVectorResult& result)
+{
+    if (!IsReply(p, kReplyVector))
+        return false;
+    p.ResetReadPosition();
+    XJResultID id;
+    p.GetResultID(id);
+    int parts = 0;
+    if (!EntryCount(p, parts))
+        return false;
+    XJRef<XJDataVectorResult> read(new (std::nothrow) XJDataVectorResult);
+    if (!read.Get())
+        return false;
+    for (int i = 0; i < parts; ++i)
+    {
+        XJDataPartVectorResult* part = nullptr;
+        if (p.GetByte() != 0 && !(part = ReadPartVector(p)))
+            return false;
+        read->AddPartResult(part);
+        if (part)
+            XJRefCountClass::Release(part);
+    }
+    if (p.HasReadPastEnd())
+        return false;
+    result.SetResultID(id);
+    for (int i = 0; i < parts; ++i)
+        result.AddPartResult(read->GetPartResult(i));
+    return true;
+}
+
+bool EncodeDisplacements(XJQCSDataPacket& p, const XJDataDisplacements& d)
+{
+    if (!IsReply(p, kReplyDisplacements))
+        return false;
+    const int parts = d.GetNumParts();
+    if (!p.AddInt(d.GetID()) || !p.AddInt(parts))
+        return false;
+    for (int i = 0; i < parts; ++i)
+    {
+        const XJDataPartDisplacements* part = d.GetPartDisplacements(i);
+        if (!p.AddByte(part ? 1 : 0))
+            return false;
+        if (!part)
+            continue;
+        const XJNodes* nodes = part->GetNodes();
+        if (!p.AddFloat(part->GetScaleFactor()) || !p.AddByte(nodes ? 1 : 0) ||
+            (nodes && !EncodeNodes(p, *nodes)))
+            return false;
+    }
+    return true;
+}
+
+bool DecodeDisplacements(XJQCSDataPacket& p, XJDataDisplacements& d)
+{
+    if (!IsReply(p, kReplyDisplacements))
+        return false;
+    p.ResetReadPosition();
+    const int id = p.GetInt();
+    int parts = 0;
+    if (!EntryCount(p, parts))
+        return false;
+    std::vector<XJRef<XJDataPartDisplacements>> read(static_cast<size_t>(parts));
+    for (int i = 0; i < parts; ++i)
+    {
+        if (p.GetByte() == 0)
+            continue;
+        XJDataPartDisplacements* part = new (std::nothrow) XJDataPartDisplacements;
+        if (!part)
+            return false;
+        read[static_cast<size_t>(i)].Reset(part);
+        part->SetScaleFactor(p.GetFloat());
+        if (p.GetByte() != 0)
+        {
+            XJNodes* nodes = DecodeNodes(p);
+            if (!nodes)
+                return false;
+            part->SetNodes(nodes);
+        }
+    }
+    if (p.HasReadPastEnd() || !d.SetNumParts(parts))
+        return false;
+    d.SetID(id);
+    for (int i = 0; i < parts; ++i)
+        d.SetPartDisplacements(i, read[static_cast<size_t>(i)].Get());
     return true;
 }
 

@@ -13,7 +13,10 @@
 class XJCutPlane;
 class XJDatabaseMetaData;
 class XJCutPlaneGrid;
+class XJDataDisplacements;
+class XJDataScalarResult;
 class XJDataSet;
+class XJDataVectorResult;
 class XJDataTransformations;
 class XJDisplayCutPlane;
 class XJIntArray;
@@ -104,6 +107,13 @@ bool DecodePartAttributeFlags(XJQCSDataPacket& packet, XJUbyteArray& flags);
 // appends to the metadata's lists only when the whole body reads.
 bool EncodeMetaData(XJQCSDataPacket& packet, const XJDatabaseMetaData& meta, bool preComputed);
 bool DecodeMetaData(XJQCSDataPacket& packet, XJDatabaseMetaData& meta);
+// Results: one entry per part of the geometry, null where a part has none.
+bool EncodeScalarResult(XJQCSDataPacket& packet, const XJDataScalarResult& result);
+bool DecodeScalarResult(XJQCSDataPacket& packet, XJDataScalarResult& result);
+bool EncodeVectorResult(XJQCSDataPacket& packet, const XJDataVectorResult& result);
+bool DecodeVectorResult(XJQCSDataPacket& packet, XJDataVectorResult& result);
+bool EncodeDisplacements(XJQCSDataPacket& packet, const XJDataDisplacements& displacements);
+bool DecodeDisplacements(XJQCSDataPacket& packet, XJDataDisplacements& displacements);
 bool EncodeSet(XJQCSDataPacket& packet, const XJDataSet* set);
 bool DecodeSet(XJQCSDataPacket& packet, XJDataSet& set);
 bool EncodeTransformations(XJQCSDataPacket& packet, const XJDataTransformations& t);

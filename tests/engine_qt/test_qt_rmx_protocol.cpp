@@ -8,6 +8,7 @@
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
 #include "XJODataModelResults.h"
+#include "XJODataPartResults.h"
 #include "XJODataSets.h"
 #include "XJODerivedObjects.h"
 #include "XJODisplayGeometry.h"
@@ -550,6 +551,104 @@ TEST(QtRmxProtocol, MetaDataRoundTripAndACountPastTheEnd)
     XJDatabaseMetaData untouched(nullptr);
     EXPECT_FALSE(P::DecodeMetaData(forged, untouched));
     EXPECT_EQ(untouched.m_apStateInfo.GetNumItems(), 0);
+}
+
+TEST(QtRmxProtocol, ScalarResultKeepsNullPartsAndValidRangesOnly)
+{
+    XJRef<XJDataScalarResult> result(new XJDataScalarResult);
+    result->SetResultID(XJResultID(4, 1));
+    XJDataPartScalarResult* first = new XJDataPartScalarResult;
+    XJFloatArray values;
+    const float three[3] = {1.f, 5.f, 3.f};
+    values.SetData(three, 3);
+    first->SetValues(values);
+    XJFloatRangeIds range, average;
+    range.min = 1;
+    range.max = 5;
+    average.min = 0;
+    average.max = 2;
+    first->SetRanges(range, average);
+    result->AddPartResult(first);
+    result->AddPartResult(nullptr);
+    XJDataPartScalarResult* third = new XJDataPartScalarResult;
+    third->SetValues(values);
+    result->AddPartResult(third); // ranges left undefined
+
+    XJQCSDataPacket p;
+    p.SetType(P::kReplyScalar);
+    ASSERT_TRUE(P::EncodeScalarResult(p, *result));
+    XJRef<XJDataScalarResult> back(new XJDataScalarResult);
+    ASSERT_TRUE(P::DecodeScalarResult(p, *back));
+    EXPECT_EQ(back->GetResultID(), XJResultID(4, 1));
+    ASSERT_EQ(back->GetNumParts(), 3);
+    EXPECT_EQ(back->GetPartResult(1), nullptr);
+    const XJDataPartScalarResult* a = back->GetPartResult(0);
+    ASSERT_TRUE(a);
+    ASSERT_EQ(a->GetNumResults(), 3);
+    EXPECT_EQ((*a->GetValues())[1], 5.f);
+    EXPECT_TRUE(a->AreRangesSet());
+    EXPECT_EQ(a->GetRange()->max, 5.f);
+    EXPECT_EQ(a->GetNodeAverageRange()->min, 0.f);
+    ASSERT_TRUE(back->GetPartResult(2));
+    EXPECT_FALSE(back->GetPartResult(2)->AreRangesSet());
+
+    // A value count past the end fails with no part added.
+    XJQCSDataPacket bad(p);
+    // result id, part count, flag, mapping, four floats, values flag, count
+    PokeInt(bad, 8 + 4 + 1 + 4 + 16 + 1, 1 << 24);
+    XJRef<XJDataScalarResult> untouched(new XJDataScalarResult);
+    EXPECT_FALSE(P::DecodeScalarResult(bad, *untouched));
+    EXPECT_EQ(untouched->GetNumParts(), 0);
+}
+
+TEST(QtRmxProtocol, VectorResultsAndDisplacements)
+{
+    XJRef<XJDataVectorResult> result(new XJDataVectorResult);
+    XJDataPartVectorResult* part = new XJDataPartVectorResult;
+    XJVectorArray vectors;
+    vectors.SetSize(2, -1, true);
+    vectors[0] = XJVector(1, 0, 0);
+    vectors[1] = XJVector(0, 2, 0);
+    part->CopyVectors(vectors);
+    result->AddPartResult(part);
+    XJQCSDataPacket p;
+    p.SetType(P::kReplyVector);
+    ASSERT_TRUE(P::EncodeVectorResult(p, *result));
+    XJRef<XJDataVectorResult> back(new XJDataVectorResult);
+    ASSERT_TRUE(P::DecodeVectorResult(p, *back));
+    ASSERT_EQ(back->GetNumParts(), 1);
+    ASSERT_EQ(back->GetPartResult(0)->GetNumVectors(), 2);
+    EXPECT_EQ((*back->GetPartResult(0)->GetVectors())[1], XJVector(0, 2, 0));
+
+    XJRef<XJDataDisplacements> d(new XJDataDisplacements);
+    d->SetID(9);
+    d->SetNumParts(2);
+    XJDataPartDisplacements* moved = new XJDataPartDisplacements;
+    moved->SetScaleFactor(2.f);
+    XJNodes* nodes = XJNodes::Create(false, true);
+    nodes->AddNode(XJVector(1, 1, 1), -1, 4);
+    moved->SetNodes(nodes);
+    d->SetPartDisplacements(1, moved);
+    XJQCSDataPacket q;
+    q.SetType(P::kReplyDisplacements);
+    ASSERT_TRUE(P::EncodeDisplacements(q, *d));
+    XJRef<XJDataDisplacements> dBack(new XJDataDisplacements);
+    ASSERT_TRUE(P::DecodeDisplacements(q, *dBack));
+    EXPECT_EQ(dBack->GetID(), 9);
+    ASSERT_EQ(dBack->GetNumParts(), 2);
+    EXPECT_EQ(dBack->GetPartDisplacements(0), nullptr);
+    const XJDataPartDisplacements* m = dBack->GetPartDisplacements(1);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->GetScaleFactor(), 2.f);
+    ASSERT_TRUE(m->GetNodes());
+    EXPECT_EQ(m->GetNodes()->GetSourceIndex(0), 4);
+
+    // A part count past the end.
+    XJQCSDataPacket bad(q);
+    PokeInt(bad, 4, 1 << 20);
+    XJRef<XJDataDisplacements> untouched(new XJDataDisplacements);
+    EXPECT_FALSE(P::DecodeDisplacements(bad, *untouched));
+    EXPECT_EQ(untouched->GetNumParts(), 0);
 }
 
 } // namespace test_qt_rmx_protocol

@@ -11,12 +11,14 @@
 
 #include "XJODataMetaData.h"
 #include "XJODataModelResults.h"
+#include "XJODataPartResults.h"
 #include "XJODataSets.h"
 #include "XJODerivedObjects.h"
 #include "XJODisplayGeometry.h"
 #include "XJOIFS.h"
 #include "XJONumericArrays.h"
 #include "XJOPropertyGroupAPI.h"
+#include "XJORef.h"
 #include "XJOValueTypes.h"
 #include "XJOVectorArrays.h"
 
@@ -88,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         p.GetData().SetData(data, static_cast<int>(size));
     }
 
-    switch (pick % 11)
+    switch (pick % 14)
     {
     case 0:
         ReadValues(p);
@@ -161,6 +163,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         XJDatabaseMetaData meta(nullptr);
         p.SetType(P::kReplyMetaData);
         P::DecodeMetaData(p, meta);
+        break;
+    }
+    case 11:
+    {
+        XJRef<XJDataScalarResult> result(new XJDataScalarResult);
+        p.SetType(P::kReplyScalar);
+        P::DecodeScalarResult(p, *result);
+        break;
+    }
+    case 12:
+    {
+        XJRef<XJDataVectorResult> result(new XJDataVectorResult);
+        p.SetType(P::kReplyVector);
+        P::DecodeVectorResult(p, *result);
+        break;
+    }
+    case 13:
+    {
+        XJRef<XJDataDisplacements> result(new XJDataDisplacements);
+        p.SetType(P::kReplyDisplacements);
+        P::DecodeDisplacements(p, *result);
         break;
     }
     default:
