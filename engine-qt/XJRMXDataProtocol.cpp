@@ -1,5 +1,7 @@
 #include "XJRMXDataProtocol.h"
 
+#include "XJODataFEMElements.h"
+#include "XJODataFEMGeometry.h"
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
 #include "XJODataModelResults.h"
@@ -313,6 +315,166 @@ bool DecodePartAttributeFlags(XJQCSDataPacket& packet, XJUbyteArray& flags)
     if (packet.HasReadPastEnd())
         return false;
     flags = read;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Geometry
+
+bool EncodeGeometry(XJQCSDataPacket& p, const XJDataFEMGeometry& geometry)
+{
+    if (!IsReply(p, kReplyGeometry))
+        return false;
+    if (!p.AddInt(geometry.GetID()) || !p.AddInt(geometry.GetNumParts()))
+        return false;
+    for (int i = 0; i < geometry.GetNumParts(); ++i)
+    {
+        const XJDataFEMPart* part = geometry.GetPart(i);
+        const XJNodes* nodes = part->GetNodes();
+        XJNodes none;
+        if (!p.AddInt(part->GetID()) || !EncodeNodes(p, nodes ? *nodes : none))
+            return false;
+        const XJDataFEMElements* e = part->GetElements();
+        if (!p.AddByte(e ? 1 : 0))
+            return false;
+        if (e)
+        {
+            const int n = e->GetNumElements();
+            const XJIntArray* ids = e->GetElementIDArray();
+            const XJIntArray* second = e->GetGlobalIndexArray();
+            const int* types = e->GetElementTypes();
+            if (!(p.AddInt(n) && p.AddInt(e->GetConnectivity().GetNumItems()) &&
+                  p.AddByte(types ? 1 : 0) && p.AddByte(ids ? 1 : 0) &&
+                  p.AddByte(second ? 1 : 0) && p.AddIntArray(e->GetConnectivity()) &&
+                  p.AddIntArray(e->GetStartIndices()) &&
+                  (!ids || p.AddIntArray(ids->GetData(), n)) &&
+                  (!second || p.AddIntArray(second->GetData(), n))))
+                return false;
+            if (types ? !p.AddIntArray(types, n) : !p.AddInt(e->GetCommonElementType()))
+                return false;
+        }
+        const XJPartIFS* ifs = part->GetIFS();
+        if (!p.AddByte(ifs ? 1 : 0) || (ifs && !EncodePartIFS(p, *ifs)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace XJRMXDataProtocol
+
+namespace XJRMXDataProtocolImpl
+{
+// One part's elements, checked against its node count; null when the body
+// does not describe valid elements.
+XJDataFEMElements* ReadElements(XJQCSDataPacket& p, int numNodes)
+{
+    const int n = p.GetInt();
+    const int length = p.GetInt();
+    const bool withTypes = p.GetByte() != 0;
+    const bool withIDs = p.GetByte() != 0;
+    const bool withSecond = p.GetByte() != 0;
+    if (p.HasReadPastEnd() || !FitsCount(p, n, 4) || !FitsCount(p, length, 4))
+        return nullptr;
+    XJRef<XJDataFEMElements> e(new (std::nothrow) XJDataFEMElements);
+    if (!e.Get() || !e->Allocate(n, length, withTypes, withIDs, withSecond, 0, true))
+        return nullptr;
+    if (!p.GetIntArray(e->GetConnectivity()) || e->GetConnectivity().GetNumItems() != length ||
+        !p.GetIntArray(e->GetStartIndices()) || e->GetStartIndices().GetNumItems() != n)
+        return nullptr;
+    if (withIDs && (!e->GetElementIDArray() || !p.GetIntArray(*e->GetElementIDArray()) ||
+                    e->GetElementIDArray()->GetNumItems() != n))
+        return nullptr;
+    if (withSecond && (!e->GetGlobalIndexArray() || !p.GetIntArray(*e->GetGlobalIndexArray()) ||
+                       e->GetGlobalIndexArray()->GetNumItems() != n))
+        return nullptr;
+    if (withTypes)
+    {
+        XJIntArray types;
+        if (!p.GetIntArray(types) || types.GetNumItems() != n || (n > 0 && !e->GetElementTypes()))
+            return nullptr;
+        for (int i = 0; i < n; ++i)
+            if (!XJElementTypeIsValid(types[i]))
+                return nullptr;
+        if (n > 0)
+            std::memcpy(e->GetElementTypes(), types.GetData(), sizeof(int) * static_cast<size_t>(n));
+    }
+    else
+    {
+        const int common = p.GetInt();
+        if (n > 0 && !XJElementTypeIsValid(common))
+            return nullptr;
+        e->SetCommonElementType(common);
+    }
+    // Every element's slice inside the connectivity, every node index below
+    // the part's node count.
+    if (p.HasReadPastEnd() || !e->IsValid(numNodes))
+        return nullptr;
+    XJDataFEMElements* out = e.Get();
+    XJRefCountClass::Retain(out);
+    e.Reset(nullptr);
+    return out;
+}
+} // namespace XJRMXDataProtocolImpl
+
+namespace XJRMXDataProtocol
+{
+
+bool DecodeGeometry(XJQCSDataPacket& p, XJDataFEMGeometry& geometry)
+{
+    if (!IsReply(p, kReplyGeometry))
+        return false;
+    p.ResetReadPosition();
+    const int id = p.GetInt();
+    int count = 0;
+    // A part takes at least its ID, the node flags and arrays and two flags.
+    count = p.GetInt();
+    if (p.HasReadPastEnd() || !FitsCount(p, count, 2 * IntBytes(p)))
+        return false;
+    std::vector<XJRef<XJDataFEMPart>> parts;
+    for (int i = 0; i < count; ++i)
+    {
+        XJRef<XJDataFEMPart> part(new (std::nothrow) XJDataFEMPart);
+        if (!part.Get())
+            return false;
+        part->SetID(p.GetInt());
+        XJNodes* nodes = DecodeNodes(p);
+        if (!nodes)
+            return false;
+        part->SetNodes(nodes);
+        const int numNodes = nodes->GetNumNodes();
+        if (p.GetByte() != 0)
+        {
+            XJDataFEMElements* e = ReadElements(p, numNodes);
+            if (!e)
+                return false;
+            part->SetElements(e);
+            XJRefCountClass::Release(e);
+        }
+        if (p.GetByte() != 0)
+        {
+            XJPartIFS* ifs = DecodePartIFS(p, numNodes);
+            if (!ifs)
+                return false;
+            part->SetIFS(ifs);
+        }
+        if (p.HasReadPastEnd())
+            return false;
+        parts.push_back(part);
+    }
+    // Part IDs are unique in a geometry: a repeated one would stop the
+    // appending half-way.
+    for (size_t i = 0; i < parts.size(); ++i)
+    {
+        if (geometry.GetPartIndex(parts[i]->GetID()) >= 0)
+            return false;
+        for (size_t k = 0; k < i; ++k)
+            if (parts[k]->GetID() == parts[i]->GetID())
+                return false;
+    }
+    geometry.SetID(id);
+    for (XJRef<XJDataFEMPart>& part : parts)
+        if (geometry.AddPart(part.Get()) < 0)
+            return false;
     return true;
 }
 

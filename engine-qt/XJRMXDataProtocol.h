@@ -14,6 +14,7 @@ class XJCutPlane;
 class XJDatabaseMetaData;
 class XJCutPlaneGrid;
 class XJDataDisplacements;
+class XJDataFEMGeometry;
 class XJDataScalarResult;
 class XJDataSet;
 class XJDataVectorResult;
@@ -107,6 +108,10 @@ bool DecodePartAttributeFlags(XJQCSDataPacket& packet, XJUbyteArray& flags);
 // appends to the metadata's lists only when the whole body reads.
 bool EncodeMetaData(XJQCSDataPacket& packet, const XJDatabaseMetaData& meta, bool preComputed);
 bool DecodeMetaData(XJQCSDataPacket& packet, XJDatabaseMetaData& meta);
+// Geometry: its parts with nodes, elements and face sets. Element
+// connectivity and face-set node indices must name nodes of their part.
+bool EncodeGeometry(XJQCSDataPacket& packet, const XJDataFEMGeometry& geometry);
+bool DecodeGeometry(XJQCSDataPacket& packet, XJDataFEMGeometry& geometry);
 // Results: one entry per part of the geometry, null where a part has none.
 bool EncodeScalarResult(XJQCSDataPacket& packet, const XJDataScalarResult& result);
 bool DecodeScalarResult(XJQCSDataPacket& packet, XJDataScalarResult& result);

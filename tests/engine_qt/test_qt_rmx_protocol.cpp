@@ -5,6 +5,8 @@
 #include "XJQCSDataPacket.h"
 #include "XJRMXDataProtocol.h"
 
+#include "XJODataFEMElements.h"
+#include "XJODataFEMGeometry.h"
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
 #include "XJODataModelResults.h"
@@ -648,6 +650,79 @@ TEST(QtRmxProtocol, VectorResultsAndDisplacements)
     PokeInt(bad, 4, 1 << 20);
     XJRef<XJDataDisplacements> untouched(new XJDataDisplacements);
     EXPECT_FALSE(P::DecodeDisplacements(bad, *untouched));
+    EXPECT_EQ(untouched->GetNumParts(), 0);
+}
+
+// One part: four nodes, two triangles as elements and as a face set.
+XJDataFEMGeometry* TwoTriangles()
+{
+    XJDataFEMGeometry* g = new XJDataFEMGeometry;
+    g->SetID(1);
+    XJDataFEMPart* part = new XJDataFEMPart;
+    part->SetID(5);
+    XJNodes* nodes = XJNodes::Create(true, false);
+    for (int i = 0; i < 4; ++i)
+        nodes->AddNode(XJVector(float(i & 1), float(i >> 1), 0), 100 + i);
+    part->SetNodes(nodes);
+    XJDataFEMElements* e = new XJDataFEMElements;
+    e->Allocate(2, 6, false, true, false, 0, true);
+    const int connectivity[6] = {0, 1, 2, 2, 1, 3};
+    std::memcpy(e->GetConnectivity().GetData(), connectivity, sizeof(connectivity));
+    e->GetStartIndices()[0] = 0;
+    e->GetStartIndices()[1] = 3;
+    (*e->GetElementIDArray())[0] = 7;
+    (*e->GetElementIDArray())[1] = 8;
+    e->SetCommonElementType(XJET_Triangle);
+    part->SetElements(e);
+    XJPartIFS* ifs = XJPartIFS::Create();
+    ifs->AddGrowPolygon(connectivity, 3, 7);
+    ifs->AddGrowPolygon(connectivity + 3, 3, 8);
+    part->SetIFS(ifs);
+    g->AddPart(part);
+    return g;
+}
+
+TEST(QtRmxProtocol, GeometryRoundTripAndConnectivityOutsideThePart)
+{
+    XJRef<XJDataFEMGeometry> g(TwoTriangles());
+    ASSERT_TRUE(g->GetPart(0)->GetElements()->IsValid(4));
+    XJQCSDataPacket p;
+    p.SetType(P::kReplyGeometry);
+    ASSERT_TRUE(P::EncodeGeometry(p, *g));
+    XJRef<XJDataFEMGeometry> back(new XJDataFEMGeometry);
+    ASSERT_TRUE(P::DecodeGeometry(p, *back));
+    EXPECT_EQ(back->GetID(), 1);
+    ASSERT_EQ(back->GetNumParts(), 1);
+    const XJDataFEMPart* part = back->GetPart(0);
+    EXPECT_EQ(part->GetID(), 5);
+    ASSERT_EQ(part->GetNumNodes(), 4);
+    EXPECT_EQ(part->GetNodes()->GetID(3), 103);
+    ASSERT_TRUE(part->GetElements());
+    EXPECT_EQ(part->GetElements()->GetNumElements(), 2);
+    EXPECT_EQ(part->GetElements()->GetElementType(1), XJET_Triangle);
+    EXPECT_EQ(part->GetElements()->GetElementNodes(1)[2], 3);
+    EXPECT_EQ(part->GetElements()->GetElementID(1), 8);
+    ASSERT_TRUE(part->GetIFS());
+    EXPECT_EQ(part->GetIFS()->GetNumPolygons(), 2);
+
+    // Connectivity naming node 9 of a part of 4 nodes.
+    XJQCSDataPacket bad(p);
+    // geometry id, part count, part id, node flags, coordinates (count + 4 x 12), ids (count + 4 x 4)
+    const int elementsAt = 4 + 4 + 4 + 2 + (4 + 48) + (4 + 16) + 1;
+    // element count, length, three flags, connectivity count, then the first index
+    PokeInt(bad, elementsAt + 4 + 4 + 3 + 4 + 4 * 5, 9);
+    XJRef<XJDataFEMGeometry> untouched(new XJDataFEMGeometry);
+    EXPECT_FALSE(P::DecodeGeometry(bad, *untouched));
+    EXPECT_EQ(untouched->GetNumParts(), 0);
+    // A negative start.
+    XJQCSDataPacket negative(p);
+    PokeInt(negative, elementsAt + 4 + 4 + 3 + (4 + 24) + 4 + 4, -1);
+    EXPECT_FALSE(P::DecodeGeometry(negative, *untouched));
+    EXPECT_EQ(untouched->GetNumParts(), 0);
+    // An element type that does not exist.
+    XJQCSDataPacket type(p);
+    PokeInt(type, elementsAt + 4 + 4 + 3 + (4 + 24) + (4 + 8) + (4 + 8), 12345);
+    EXPECT_FALSE(P::DecodeGeometry(type, *untouched));
     EXPECT_EQ(untouched->GetNumParts(), 0);
 }
 

@@ -9,6 +9,8 @@
 #include "XJQCSDataPacket.h"
 #include "XJRMXDataProtocol.h"
 
+#include "XJODataFEMElements.h"
+#include "XJODataFEMGeometry.h"
 #include "XJODataMetaData.h"
 #include "XJODataModelResults.h"
 #include "XJODataPartResults.h"
@@ -90,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         p.GetData().SetData(data, static_cast<int>(size));
     }
 
-    switch (pick % 14)
+    switch (pick % 15)
     {
     case 0:
         ReadValues(p);
@@ -184,6 +186,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         XJRef<XJDataDisplacements> result(new XJDataDisplacements);
         p.SetType(P::kReplyDisplacements);
         P::DecodeDisplacements(p, *result);
+        break;
+    }
+    case 14:
+    {
+        XJRef<XJDataFEMGeometry> geometry(new XJDataFEMGeometry);
+        p.SetType(P::kReplyGeometry);
+        if (P::DecodeGeometry(p, *geometry))
+            for (int i = 0; i < geometry->GetNumParts(); ++i)
+            {
+                const XJDataFEMPart* part = geometry->GetPart(i);
+                if (part->GetElements())
+                    Check(part->GetElements()->IsValid(part->GetNumNodes()));
+                if (part->GetIFS())
+                    Check(part->GetIFS()->GetIFS()->IsValid(part->GetNumNodes()));
+            }
         break;
     }
     default:
