@@ -5,6 +5,7 @@
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
 #include "XJODataModelResults.h"
+#include "XJODataQuery.h"
 #include "XJODataPartResults.h"
 #include "XJODataSets.h"
 #include "XJODerivedObjects.h"
@@ -126,6 +127,152 @@ bool ReadSetRequest(XJQCSDataPacket& packet, int* setID, XJIntArray& geometryIDs
     if (setID)
         *setID = id;
     geometryIDs = ids;
+    return true;
+}
+
+bool MakeGeometryRequest(XJQCSDataPacket& packet, const XJFEMGeometrySpec& spec)
+{
+    XJIntArray none;
+    const XJIntArray* sets = spec.GetSetIDs();
+    return MakeRequestPacket(packet, kRequestGeometry) && packet.AddInt(spec.m_iGeometryID) &&
+           packet.AddInt(spec.m_iStateID) && packet.AddInt(spec.m_iFEMModelID) &&
+           packet.AddIntArray(sets ? *sets : none) && packet.AddInt(spec.GetOption());
+}
+
+bool ReadGeometryRequest(XJQCSDataPacket& packet, XJFEMGeometrySpec& spec)
+{
+    if (packet.GetID() != kRequestGeometry)
+        return false;
+    packet.ResetReadPosition();
+    const int geometryID = packet.GetInt();
+    const int stateID = packet.GetInt();
+    const int modelID = packet.GetInt();
+    XJIntArray sets;
+    if (!packet.GetIntArray(sets))
+        return false;
+    const int option = packet.GetInt();
+    if (packet.HasReadPastEnd())
+        return false;
+    spec.m_iGeometryID = geometryID;
+    spec.m_iStateID = stateID;
+    spec.m_iFEMModelID = modelID;
+    if (sets.GetNumItems() > 0)
+        spec.SetSetIDs(&sets);
+    spec.SetOption(option);
+    return true;
+}
+
+bool EncodeResultSpec(XJQCSDataPacket& packet, const XJFEMResultSpec& spec)
+{
+    const XJDataFEMGeometry* geometry = spec.GetGeometry();
+    return geometry && packet.AddInt(spec.m_iStateID) && packet.AddInt(spec.m_iFEMModelID) &&
+           packet.AddInt(spec.m_iResultID) && packet.AddInt(spec.m_iResultSectionID) &&
+           packet.AddInt(spec.m_iRemoteArgument) && packet.AddInt(geometry->GetID());
+}
+
+bool MakeScalarRequest(XJQCSDataPacket& packet, const XJFEMResultSpec& spec)
+{
+    return MakeRequestPacket(packet, kRequestScalar) && EncodeResultSpec(packet, spec);
+}
+
+bool MakeVectorRequest(XJQCSDataPacket& packet, const XJFEMResultSpec& spec)
+{
+    return MakeRequestPacket(packet, kRequestVector) && EncodeResultSpec(packet, spec);
+}
+
+bool MakeDisplacementRequest(XJQCSDataPacket& packet, const XJFEMResultSpec& spec)
+{
+    return MakeRequestPacket(packet, kRequestDisplacements) && EncodeResultSpec(packet, spec);
+}
+
+bool MakeTransformationsRequest(XJQCSDataPacket& packet, const XJFEMResultSpec& spec)
+{
+    return MakeRequestPacket(packet, kRequestTransformations) && EncodeResultSpec(packet, spec);
+}
+
+bool ReadResultRequest(XJQCSDataPacket& packet, XJFEMResultSpec& spec, int* geometryID)
+{
+    if (packet.GetID() < kRequestScalar || packet.GetID() > kRequestTransformations)
+        return false;
+    packet.ResetReadPosition();
+    int v[6];
+    for (int& x : v)
+        x = packet.GetInt();
+    if (packet.HasReadPastEnd())
+        return false;
+    spec.m_iStateID = v[0];
+    spec.m_iFEMModelID = v[1];
+    spec.m_iResultID = v[2];
+    spec.m_iResultSectionID = v[3];
+    spec.m_iRemoteArgument = v[4];
+    if (geometryID)
+        *geometryID = v[5];
+    return true;
+}
+
+bool MakeQueryRequest(XJQCSDataPacket& packet, const XJFEMQuerySpec& spec)
+{
+    const XJDataFEMGeometry* geometry = spec.GetGeometry();
+    if (!MakeRequestPacket(packet, kRequestQuery) || !packet.AddIntArray(spec.m_aiResultIDs) ||
+        !packet.AddInt(spec.m_iResultSectionID) || !packet.AddIntArray(spec.m_aiStateIDs) ||
+        !packet.AddInt(spec.m_iFEMModelID) || !packet.AddInt(spec.m_iDimension) ||
+        !packet.AddInt(spec.m_iMapping) || !packet.AddInt(geometry ? geometry->GetID() : -1) ||
+        !packet.AddInt(spec.GetNumItems()))
+        return false;
+    for (int i = 0; i < spec.GetNumItems(); ++i)
+    {
+        const XJFEMQueryItem& item = spec.GetItem(i);
+        if (!packet.AddInt(item.m_part.first) || !packet.AddInt(item.m_part.second) ||
+            !packet.AddInt(item.m_item.first) || !packet.AddInt(item.m_item.second) ||
+            !packet.AddInt(item.m_iSubIndex))
+            return false;
+    }
+    return true;
+}
+
+bool ReadQueryRequest(XJQCSDataPacket& packet, XJFEMQuerySpec& spec, int* geometryID)
+{
+    if (packet.GetID() != kRequestQuery)
+        return false;
+    packet.ResetReadPosition();
+    XJIntArray results, states;
+    if (!packet.GetIntArray(results))
+        return false;
+    const int section = packet.GetInt();
+    if (!packet.GetIntArray(states))
+        return false;
+    const int model = packet.GetInt();
+    const int dimension = packet.GetInt();
+    const int mapping = packet.GetInt();
+    const int geometry = packet.GetInt();
+    const int count = packet.GetInt();
+    if (packet.HasReadPastEnd() || !FitsCount(packet, count, 5 * IntBytes(packet)))
+        return false;
+    XJFEMQueryItemArray items;
+    if (count > 0 && !items.SetSize(count))
+        return false;
+    for (int i = 0; i < count; ++i)
+    {
+        XJFEMQueryItem item;
+        item.m_part.first = packet.GetInt();
+        item.m_part.second = packet.GetInt();
+        item.m_item.first = packet.GetInt();
+        item.m_item.second = packet.GetInt();
+        item.m_iSubIndex = static_cast<uint8_t>(packet.GetInt() & 0xff);
+        items[i] = item;
+    }
+    if (packet.HasReadPastEnd())
+        return false;
+    spec.m_aiResultIDs = results;
+    spec.m_iResultSectionID = section;
+    spec.m_aiStateIDs = states;
+    spec.m_iFEMModelID = model;
+    spec.m_iDimension = dimension;
+    spec.m_iMapping = mapping;
+    spec.SetGeometry(nullptr);
+    spec.SetItems(items);
+    if (geometryID)
+        *geometryID = geometry;
     return true;
 }
 

@@ -12,6 +12,9 @@
 
 class XJCutPlane;
 class XJDatabaseMetaData;
+class XJFEMGeometrySpec;
+class XJFEMQuerySpec;
+class XJFEMResultSpec;
 class XJCutPlaneGrid;
 class XJDataDisplacements;
 class XJDataFEMGeometry;
@@ -82,7 +85,21 @@ bool MakeParticleTraceRequest(XJQCSDataPacket& packet, const XJParticleTrace& re
 bool MakeCutPlaneRequest(XJQCSDataPacket& packet, const XJCutPlane& record, int frameID,
                          int partID, const XJUbyteArray& partFlags);
 
+bool MakeGeometryRequest(XJQCSDataPacket& packet, const XJFEMGeometrySpec& spec);
+// The four result requests share one body; the spec must name a geometry.
+bool EncodeResultSpec(XJQCSDataPacket& packet, const XJFEMResultSpec& spec);
+bool MakeScalarRequest(XJQCSDataPacket& packet, const XJFEMResultSpec& spec);
+bool MakeVectorRequest(XJQCSDataPacket& packet, const XJFEMResultSpec& spec);
+bool MakeDisplacementRequest(XJQCSDataPacket& packet, const XJFEMResultSpec& spec);
+bool MakeTransformationsRequest(XJQCSDataPacket& packet, const XJFEMResultSpec& spec);
+bool MakeQueryRequest(XJQCSDataPacket& packet, const XJFEMQuerySpec& spec);
+
 // Requests (server).
+bool ReadGeometryRequest(XJQCSDataPacket& packet, XJFEMGeometrySpec& spec);
+// Any of the four result requests; the geometry ID comes back separately.
+bool ReadResultRequest(XJQCSDataPacket& packet, XJFEMResultSpec& spec, int* geometryID);
+// The spec's geometry reference is cleared; its items are those read.
+bool ReadQueryRequest(XJQCSDataPacket& packet, XJFEMQuerySpec& spec, int* geometryID);
 bool ReadSetRequest(XJQCSDataPacket& packet, int* setID, XJIntArray& geometryIDs);
 bool ReadParticleTraceRequest(XJQCSDataPacket& packet, XJParticleTrace& record, int* argument);
 bool ReadCutPlaneRequest(XJQCSDataPacket& packet, XJCutPlane& record, int* frameID, int* partID,

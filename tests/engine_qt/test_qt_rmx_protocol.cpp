@@ -10,6 +10,7 @@
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
 #include "XJODataModelResults.h"
+#include "XJODataQuery.h"
 #include "XJODataPartResults.h"
 #include "XJODataSets.h"
 #include "XJODerivedObjects.h"
@@ -724,6 +725,68 @@ TEST(QtRmxProtocol, GeometryRoundTripAndConnectivityOutsideThePart)
     PokeInt(type, elementsAt + 4 + 4 + 3 + (4 + 24) + (4 + 8) + (4 + 8), 12345);
     EXPECT_FALSE(P::DecodeGeometry(type, *untouched));
     EXPECT_EQ(untouched->GetNumParts(), 0);
+}
+
+TEST(QtRmxProtocol, GeometryResultAndQueryRequests)
+{
+    XJFEMGeometrySpec geometrySpec;
+    geometrySpec.m_iGeometryID = 1;
+    geometrySpec.m_iStateID = 2;
+    XJIntArray sets;
+    sets.Add(6);
+    geometrySpec.SetSetIDs(&sets);
+    XJQCSDataPacket p;
+    ASSERT_TRUE(P::MakeGeometryRequest(p, geometrySpec));
+    EXPECT_EQ(p.GetID(), 9002);
+    XJFEMGeometrySpec readGeometry;
+    ASSERT_TRUE(P::ReadGeometryRequest(p, readGeometry));
+    EXPECT_EQ(readGeometry.m_iStateID, 2);
+    ASSERT_TRUE(readGeometry.GetSetIDs());
+    EXPECT_EQ((*readGeometry.GetSetIDs())[0], 6);
+
+    XJRef<XJDataFEMGeometry> geometry(TwoTriangles());
+    XJFEMResultSpec resultSpec;
+    resultSpec.m_iResultID = 4;
+    resultSpec.m_iResultSectionID = 0;
+    // Without a geometry there is nothing to ask for.
+    EXPECT_FALSE(P::MakeVectorRequest(p, resultSpec));
+    resultSpec.SetGeometry(geometry.Get());
+    ASSERT_TRUE(P::MakeVectorRequest(p, resultSpec));
+    EXPECT_EQ(p.GetID(), 9004);
+    XJFEMResultSpec readResult;
+    int geometryID = -1;
+    ASSERT_TRUE(P::ReadResultRequest(p, readResult, &geometryID));
+    EXPECT_EQ(readResult.m_iResultID, 4);
+    EXPECT_EQ(geometryID, 1);
+    p.SetID(9011);
+    EXPECT_FALSE(P::ReadResultRequest(p, readResult, &geometryID));
+
+    XJFEMQuerySpec query;
+    query.m_aiResultIDs.Add(4);
+    query.m_aiStateIDs.Add(2);
+    query.SetGeometry(geometry.Get());
+    XJFEMQueryItem item;
+    item.m_part.Set(1, 5);
+    item.m_item.Set(0, 3);
+    item.m_iSubIndex = 255;
+    query.SetItem(item);
+    ASSERT_TRUE(P::MakeQueryRequest(p, query));
+    XJFEMQuerySpec readQuery;
+    readQuery.SetGeometry(geometry.Get());
+    ASSERT_TRUE(P::ReadQueryRequest(p, readQuery, &geometryID));
+    EXPECT_EQ(geometryID, 1);
+    EXPECT_EQ(readQuery.GetGeometry(), nullptr);
+    EXPECT_EQ(readQuery.m_iMapping, 99);
+    ASSERT_EQ(readQuery.GetNumItems(), 1);
+    EXPECT_EQ(readQuery.GetItem(0).m_part.second, 5);
+    EXPECT_EQ(readQuery.GetItem(0).m_item.second, 3);
+    EXPECT_EQ(readQuery.GetItem(0).m_iSubIndex, 255);
+    // An item count past the end.
+    XJQCSDataPacket bad(p);
+    PokeInt(bad, bad.GetDataSize() - 24, 1000);
+    XJFEMQuerySpec untouched;
+    EXPECT_FALSE(P::ReadQueryRequest(bad, untouched, &geometryID));
+    EXPECT_EQ(untouched.GetNumItems(), 0);
 }
 
 } // namespace test_qt_rmx_protocol
