@@ -720,114 +720,121 @@ XJDataPartVectorResult* ReadPartVector(XJQCSDataPacket& p)
 namespace XJRMXDataProtocol
 {
 
-bool EncodeScalarResult(XJQCSDataPacket& p, const XJDataScalarResult& result)
+} // namespace XJRMXDataProtocol
+
+namespace XJRMXDataProtocolImpl
 {
-    if (!IsReply(p, kReplyScalar))
+// Scalar and vector results share one body; these pick the part arrays.
+const XJFloatArray* Items(const XJDataPartScalarResult& r)
+{
+    return r.GetValues();
+}
+const XJFloatArray* Averages(const XJDataPartScalarResult& r)
+{
+    return r.GetNodeAverageValues();
+}
+const XJVectorArray* Items(const XJDataPartVectorResult& r)
+{
+    return r.GetVectors();
+}
+const XJVectorArray* Averages(const XJDataPartVectorResult& r)
+{
+    return r.GetNodeAverageVectors();
+}
+bool AddArray(XJQCSDataPacket& p, const XJFloatArray& a)
+{
+    return p.AddFloatArray(a);
+}
+bool AddArray(XJQCSDataPacket& p, const XJVectorArray& a)
+{
+    return p.AddVectorArray(a);
+}
+XJDataPartScalarResult* ReadPart(XJQCSDataPacket& p, const XJDataScalarResult*)
+{
+    return ReadPartScalar(p);
+}
+XJDataPartVectorResult* ReadPart(XJQCSDataPacket& p, const XJDataVectorResult*)
+{
+    return ReadPartVector(p);
+}
+
+template <class R> bool EncodeModelResult(XJQCSDataPacket& p, int type, const R& result)
+{
+    if (!IsReply(p, type))
         return false;
     const int parts = result.GetNumParts();
     if (!p.AddResultID(result.GetResultID()) || !p.AddInt(parts))
         return false;
     for (int i = 0; i < parts; ++i)
     {
-        const XJDataPartScalarResult* part = result.GetPartResult(i);
+        const auto* part = result.GetPartResult(i);
         if (!p.AddByte(part ? 1 : 0))
             return false;
         if (!part)
             continue;
-        const XJFloatArray* values = part->GetValues();
-        const XJFloatArray* averages = part->GetNodeAverageValues();
+        const auto* items = Items(*part);
+        const auto* averages = Averages(*part);
         if (!p.AddInt(part->GetMapping()) ||
             !AddRanges(p, part->GetRange(), part->GetNodeAverageRange()) ||
-            !p.AddByte(values ? 1 : 0) || (values && !p.AddFloatArray(*values)) ||
-            !p.AddByte(averages ? 1 : 0) || (averages && !p.AddFloatArray(*averages)))
+            !p.AddByte(items ? 1 : 0) || (items && !AddArray(p, *items)) ||
+            !p.AddByte(averages ? 1 : 0) || (averages && !AddArray(p, *averages)))
             return false;
     }
     return true;
+}
+
+template <class R> bool DecodeModelResult(XJQCSDataPacket& p, int type, R& result)
+{
+    if (!IsReply(p, type))
+        return false;
+    p.ResetReadPosition();
+    XJResultID id;
+    p.GetResultID(id);
+    int parts = 0;
+    if (!EntryCount(p, parts))
+        return false;
+    XJRef<R> read(new (std::nothrow) R);
+    if (!read.Get())
+        return false;
+    for (int i = 0; i < parts; ++i)
+    {
+        decltype(ReadPart(p, &result)) part = nullptr;
+        if (p.GetByte() != 0 && !(part = ReadPart(p, &result)))
+            return false;
+        read->AddPartResult(part);
+        if (part)
+            XJRefCountClass::Release(part);
+    }
+    if (p.HasReadPastEnd())
+        return false;
+    result.SetResultID(id);
+    for (int i = 0; i < parts; ++i)
+        result.AddPartResult(read->GetPartResult(i));
+    return true;
+}
+} // namespace XJRMXDataProtocolImpl
+
+namespace XJRMXDataProtocol
+{
+
+bool EncodeScalarResult(XJQCSDataPacket& p, const XJDataScalarResult& result)
+{
+    return EncodeModelResult(p, kReplyScalar, result);
 }
 
 bool DecodeScalarResult(XJQCSDataPacket& p, XJDataScalarResult& result)
 {
-    if (!IsReply(p, kReplyScalar))
-        return false;
-    p.ResetReadPosition();
-    XJResultID id;
-    p.GetResultID(id);
-    int parts = 0;
-    if (!EntryCount(p, parts))
-        return false;
-    XJRef<XJDataScalarResult> read(new (std::nothrow) XJDataScalarResult);
-    if (!read.Get())
-        return false;
-    for (int i = 0; i < parts; ++i)
-    {
-        XJDataPartScalarResult* part = nullptr;
-        if (p.GetByte() != 0 && !(part = ReadPartScalar(p)))
-            return false;
-        read->AddPartResult(part);
-        if (part)
-            XJRefCountClass::Release(part);
-    }
-    if (p.HasReadPastEnd())
-        return false;
-    result.SetResultID(id);
-    for (int i = 0; i < parts; ++i)
-        result.AddPartResult(read->GetPartResult(i));
-    return true;
+    return DecodeModelResult(p, kReplyScalar, result);
 }
 
 bool EncodeVectorResult(XJQCSDataPacket& p, const XJDataVectorResult& result)
 {
-    if (!IsReply(p, kReplyVector))
-        return false;
-    const int parts = result.GetNumParts();
-    if (!p.AddResultID(result.GetResultID()) || !p.AddInt(parts))
-        return false;
-    for (int i = 0; i < parts; ++i)
-    {
-        const XJDataPartVectorResult* part = result.GetPartResult(i);
-        if (!p.AddByte(part ? 1 : 0))
-            return false;
-        if (!part)
-            continue;
-        const XJVectorArray* vectors = part->GetVectors();
-        const XJVectorArray* averages = part->GetNodeAverageVectors();
-        if (!p.AddInt(part->GetMapping()) ||
-            !AddRanges(p, part->GetRange(), part->GetNodeAverageRange()) ||
-            !p.AddByte(vectors ? 1 : 0) || (vectors && !p.AddVectorArray(*vectors)) ||
-            !p.AddByte(averages ? 1 : 0) || (averages && !p.AddVectorArray(*averages)))
-            return false;
-    }
-    return true;
+    return EncodeModelResult(p, kReplyVector, result);
 }
 
 bool DecodeVectorResult(XJQCSDataPacket& p, XJDataVectorResult& result)
 {
-    if (!IsReply(p, kReplyVector))
-        return false;
-    p.ResetReadPosition();
-    XJResultID id;
-    p.GetResultID(id);
-    int parts = 0;
-    if (!EntryCount(p, parts))
-        return false;
-    XJRef<XJDataVectorResult> read(new (std::nothrow) XJDataVectorResult);
-    if (!read.Get())
-        return false;
-    for (int i = 0; i < parts; ++i)
-    {
-        XJDataPartVectorResult* part = nullptr;
-        if (p.GetByte() != 0 && !(part = ReadPartVector(p)))
-            return false;
-        read->AddPartResult(part);
-        if (part)
-            XJRefCountClass::Release(part);
-    }
-    if (p.HasReadPastEnd())
-        return false;
-    result.SetResultID(id);
-    for (int i = 0; i < parts; ++i)
-        result.AddPartResult(read->GetPartResult(i));
-    return true;
+    return DecodeModelResult(p, kReplyVector, result);
 }
 
 bool EncodeDisplacements(XJQCSDataPacket& p, const XJDataDisplacements& d)
