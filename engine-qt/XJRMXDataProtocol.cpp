@@ -1667,6 +1667,240 @@ bool ReadCutPlaneRequest(XJQCSDataPacket& packet, XJCutPlane& record, int* frame
     return true;
 }
 
+bool EncodeIsoSurface(XJQCSDataPacket& p, const XJIsoSurface& r)
+{
+    return p.AddInt(r.GetID()) && p.AddString(r.GetName()) && p.AddFloat(r.GetIsoValue()) &&
+           p.AddResultID(r.GetIsoResultID()) && p.AddResultID(r.GetMappedScalarResultID()) &&
+           p.AddResultID(r.GetContourLinesResultID()) &&
+           p.AddResultID(r.GetMappedVectorResultID()) && p.AddByte(r.GetVisiblePartsOnly() ? 1 : 0) &&
+           p.AddInt(r.GetElementFlagMask()) && p.AddInt(r.GetElementFlagValue()) &&
+           p.AddInt(r.GetModificationCount());
+}
+
+bool DecodeIsoSurface(XJQCSDataPacket& p, XJIsoSurface& r)
+{
+    XJIsoSurface read;
+    read.CopyFrom(r);
+    read.SetID(p.GetInt());
+    const XJString name = p.GetString();
+    if (name != read.GetName())
+        read.SetName(~name);
+    read.SetIsoValue(p.GetFloat());
+    XJResultID id;
+    p.GetResultID(id);
+    read.SetIsoResultID(id);
+    p.GetResultID(id);
+    read.SetMappedScalarResultID(id);
+    p.GetResultID(id);
+    read.SetContourLinesResultID(id);
+    p.GetResultID(id);
+    read.SetMappedVectorResultID(id);
+    read.SetVisiblePartsOnly(p.GetByte() != 0);
+    const int mask = p.GetInt();
+    const int value = p.GetInt();
+    read.SetElementFilter(static_cast<unsigned char>(mask & 0xff),
+                          static_cast<unsigned char>(value & 0xff));
+    read.SetModificationCount(p.GetInt());
+    if (p.HasReadPastEnd())
+        return false;
+    r.CopyFrom(read);
+    r.SetModificationCount(read.GetModificationCount());
+    return true;
+}
+
+bool EncodeCutSurface(XJQCSDataPacket& p, const XJCutSurface& r)
+{
+    const XJPartIFS* faceSet = r.GetPartIFS();
+    const XJNodes* nodes = r.GetNodes();
+    if (!faceSet || !nodes || !p.AddInt(r.GetID()) || !p.AddString(r.GetName()))
+        return false;
+    for (int k = 0; k < 16; ++k)
+        if (!p.AddFloat(r.GetTransformationMatrix().m[k]))
+            return false;
+    return EncodePartIFS(p, *faceSet) && EncodeNodes(p, *nodes) &&
+           p.AddResultID(r.GetMappedScalarResultID()) &&
+           p.AddResultID(r.GetMappedVectorResultID()) &&
+           p.AddResultID(r.GetContourLinesResultID()) && p.AddInt(r.GetModificationCount());
+}
+
+bool DecodeCutSurface(XJQCSDataPacket& p, XJCutSurface& r)
+{
+    const int id = p.GetInt();
+    const XJString name = p.GetString();
+    XJMatrix4 matrix;
+    for (int k = 0; k < 16; ++k)
+        matrix.m[k] = p.GetFloat();
+    if (p.HasReadPastEnd())
+        return false;
+    // The face set is read before the nodes it names: decode both, then
+    // check the indices against the node count.
+    XJRef<XJPartIFS> faceSet(DecodePartIFS(p));
+    if (!faceSet.Get())
+        return false;
+    XJRef<XJNodes> nodes(DecodeNodes(p));
+    if (!nodes.Get() || !faceSet->GetIFS()->IsValid(nodes->GetNumNodes()))
+        return false;
+    XJResultID scalar, vector, contours;
+    p.GetResultID(scalar);
+    p.GetResultID(vector);
+    p.GetResultID(contours);
+    const int modifications = p.GetInt();
+    if (p.HasReadPastEnd())
+        return false;
+    r.SetID(id);
+    if (name != r.GetName())
+        r.SetName(~name);
+    r.SetTransformationMatrix(matrix);
+    r.SetPartIFS(faceSet.Get());
+    r.SetNodes(nodes.Get());
+    r.SetMappedScalarResultID(scalar);
+    r.SetMappedVectorResultID(vector);
+    r.SetContourLinesResultID(contours);
+    r.SetModificationCount(modifications);
+    return true;
+}
+
+bool MakeIsoSurfaceRequest(XJQCSDataPacket& packet, const XJIsoSurface& record, int frameID,
+                           int partID, const XJUbyteArray& partFlags)
+{
+    return MakeRequestPacket(packet, kRequestIsoSurface) && packet.AddInt(frameID) &&
+           packet.AddInt(partID) && EncodePartAttributeFlags(packet, partFlags) &&
+           EncodeIsoSurface(packet, record);
+}
+
+bool MakeCutSurfaceRequest(XJQCSDataPacket& packet, const XJCutSurface& record, int frameID,
+                           int partID, const XJUbyteArray& partFlags)
+{
+    return MakeRequestPacket(packet, kRequestCutSurface) && packet.AddInt(frameID) &&
+           packet.AddInt(partID) && EncodePartAttributeFlags(packet, partFlags) &&
+           EncodeCutSurface(packet, record);
+}
+
+} // namespace XJRMXDataProtocol
+
+namespace XJRMXDataProtocolImpl
+{
+// The frame, part and flags that lead every derived-object request.
+bool ReadRequestFrame(XJQCSDataPacket& p, int code, int* frameID, int* partID,
+                      XJUbyteArray& flags)
+{
+    if (p.GetID() != code)
+        return false;
+    p.ResetReadPosition();
+    const int frame = p.GetInt();
+    const int part = p.GetInt();
+    if (!XJRMXDataProtocol::DecodePartAttributeFlags(p, flags))
+        return false;
+    if (frameID)
+        *frameID = frame;
+    if (partID)
+        *partID = part;
+    return true;
+}
+} // namespace XJRMXDataProtocolImpl
+
+namespace XJRMXDataProtocol
+{
+
+bool ReadIsoSurfaceRequest(XJQCSDataPacket& packet, XJIsoSurface& record, int* frameID,
+                           int* partID, XJUbyteArray& partFlags)
+{
+    int frame = 0, part = 0;
+    XJUbyteArray flags;
+    if (!ReadRequestFrame(packet, kRequestIsoSurface, &frame, &part, flags) ||
+        !DecodeIsoSurface(packet, record))
+        return false;
+    if (frameID)
+        *frameID = frame;
+    if (partID)
+        *partID = part;
+    partFlags = flags;
+    return true;
+}
+
+bool ReadCutSurfaceRequest(XJQCSDataPacket& packet, XJCutSurface& record, int* frameID,
+                           int* partID, XJUbyteArray& partFlags)
+{
+    int frame = 0, part = 0;
+    XJUbyteArray flags;
+    if (!ReadRequestFrame(packet, kRequestCutSurface, &frame, &part, flags) ||
+        !DecodeCutSurface(packet, record))
+        return false;
+    if (frameID)
+        *frameID = frame;
+    if (partID)
+        *partID = part;
+    partFlags = flags;
+    return true;
+}
+
+bool EncodeParticleTraceReply(XJQCSDataPacket& p, const XJDisplayParticleTrace& trace)
+{
+    if (!IsReply(p, kReplyParticleTrace) || !EncodeParticleTrace(p, trace.GetParticleTrace()))
+        return false;
+    const int n = trace.GetNumPoints();
+    XJVectorArray points;
+    if (n > 0 && !points.SetData(trace.GetPoints(), n))
+        return false;
+    if (!p.AddVectorArray(points))
+        return false;
+    const bool withTimes = trace.HasTimes();
+    const bool withScalars = trace.HasScalars();
+    const bool withVectors = trace.HasVectors();
+    XJFloatArray times, scalars;
+    XJVectorArray vectors;
+    for (int i = 0; i < n; ++i)
+    {
+        if ((withTimes && !times.SetGrow(i, trace.GetPointTime(i))) ||
+            (withScalars && !scalars.SetGrow(i, trace.GetPointScalar(i))) ||
+            (withVectors && !vectors.SetGrow(i, trace.GetPointVector(i))))
+            return false;
+    }
+    return p.AddByte(withTimes ? 1 : 0) && (!withTimes || p.AddFloatArray(times)) &&
+           p.AddByte(withScalars ? 1 : 0) && (!withScalars || p.AddFloatArray(scalars)) &&
+           p.AddByte(withVectors ? 1 : 0) && (!withVectors || p.AddVectorArray(vectors)) &&
+           p.AddFloat(trace.GetVectorScale());
+}
+
+bool DecodeParticleTraceReply(XJQCSDataPacket& p, XJDisplayParticleTrace& trace)
+{
+    if (!IsReply(p, kReplyParticleTrace))
+        return false;
+    p.ResetReadPosition();
+    XJParticleTrace record;
+    if (!DecodeParticleTrace(p, record))
+        return false;
+    XJVectorArray points;
+    XJFloatArray times, scalars;
+    XJVectorArray vectors;
+    if (!p.GetVectorArray(points))
+        return false;
+    const bool withTimes = p.GetByte() != 0;
+    if (withTimes && !p.GetFloatArray(times))
+        return false;
+    const bool withScalars = p.GetByte() != 0;
+    if (withScalars && !p.GetFloatArray(scalars))
+        return false;
+    const bool withVectors = p.GetByte() != 0;
+    if (withVectors && !p.GetVectorArray(vectors))
+        return false;
+    const float scale = p.GetFloat();
+    if (p.HasReadPastEnd())
+        return false;
+    const int n = points.GetNumItems();
+    // Mapped values that do not pair up with the points are left unset.
+    const bool scalarsFit = withScalars && scalars.GetNumItems() == n;
+    const bool vectorsFit =
+        withVectors && vectors.GetNumItems() == n && (!withScalars || scalarsFit);
+    const bool timesFit = withTimes && times.GetNumItems() == n;
+    trace.SetParticleTrace(record);
+    if (!trace.Set(points, timesFit ? &times : nullptr, scalarsFit ? &scalars : nullptr,
+                   vectorsFit ? &vectors : nullptr))
+        return false;
+    trace.SetVectorScale(scale);
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // Cut-plane reply
 

@@ -16,6 +16,7 @@ class XJFEMGeometrySpec;
 class XJFEMQuerySpec;
 class XJFEMResultSpec;
 class XJCutPlaneGrid;
+class XJCutSurface;
 class XJDataDisplacements;
 class XJDataFEMGeometry;
 class XJDataScalarResult;
@@ -23,7 +24,9 @@ class XJDataSet;
 class XJDataVectorResult;
 class XJDataTransformations;
 class XJDisplayCutPlane;
+class XJDisplayParticleTrace;
 class XJIntArray;
+class XJIsoSurface;
 class XJNodes;
 class XJParticleTrace;
 class XJPartIFS;
@@ -94,7 +97,16 @@ bool MakeDisplacementRequest(XJQCSDataPacket& packet, const XJFEMResultSpec& spe
 bool MakeTransformationsRequest(XJQCSDataPacket& packet, const XJFEMResultSpec& spec);
 bool MakeQueryRequest(XJQCSDataPacket& packet, const XJFEMQuerySpec& spec);
 
+bool MakeIsoSurfaceRequest(XJQCSDataPacket& packet, const XJIsoSurface& record, int frameID,
+                           int partID, const XJUbyteArray& partFlags);
+bool MakeCutSurfaceRequest(XJQCSDataPacket& packet, const XJCutSurface& record, int frameID,
+                           int partID, const XJUbyteArray& partFlags);
+
 // Requests (server).
+bool ReadIsoSurfaceRequest(XJQCSDataPacket& packet, XJIsoSurface& record, int* frameID,
+                           int* partID, XJUbyteArray& partFlags);
+bool ReadCutSurfaceRequest(XJQCSDataPacket& packet, XJCutSurface& record, int* frameID,
+                           int* partID, XJUbyteArray& partFlags);
 bool ReadGeometryRequest(XJQCSDataPacket& packet, XJFEMGeometrySpec& spec);
 // Any of the four result requests; the geometry ID comes back separately.
 bool ReadResultRequest(XJQCSDataPacket& packet, XJFEMResultSpec& spec, int* geometryID);
@@ -150,6 +162,15 @@ bool EncodeCutPlane(XJQCSDataPacket& packet, const XJCutPlane& record);
 bool DecodeCutPlane(XJQCSDataPacket& packet, XJCutPlane& record);
 bool EncodeParticleTrace(XJQCSDataPacket& packet, const XJParticleTrace& record);
 bool DecodeParticleTrace(XJQCSDataPacket& packet, XJParticleTrace& record);
+bool EncodeIsoSurface(XJQCSDataPacket& packet, const XJIsoSurface& record);
+bool DecodeIsoSurface(XJQCSDataPacket& packet, XJIsoSurface& record);
+// A cut surface travels only with its face set and nodes.
+bool EncodeCutSurface(XJQCSDataPacket& packet, const XJCutSurface& record);
+bool DecodeCutSurface(XJQCSDataPacket& packet, XJCutSurface& record);
+// Particle-trace reply: record, points, optional times, mapped scalars and
+// vectors (kept only when they have one value per point), vector scale.
+bool EncodeParticleTraceReply(XJQCSDataPacket& packet, const XJDisplayParticleTrace& trace);
+bool DecodeParticleTraceReply(XJQCSDataPacket& packet, XJDisplayParticleTrace& trace);
 // Cut-plane reply: record, display parts, optional regular grid.
 bool EncodeCutPlaneReply(XJQCSDataPacket& packet, const XJDisplayCutPlane& cutPlane);
 bool DecodeCutPlaneReply(XJQCSDataPacket& packet, XJDisplayCutPlane& cutPlane);

@@ -789,4 +789,97 @@ TEST(QtRmxProtocol, GeometryResultAndQueryRequests)
     EXPECT_EQ(untouched.GetNumItems(), 0);
 }
 
+TEST(QtRmxProtocol, IsoAndCutSurfaceRequests)
+{
+    XJIsoSurface iso;
+    iso.SetID(3);
+    iso.SetName("p=0");
+    iso.SetIsoValue(0.25f);
+    iso.SetIsoResultID(XJResultID(4, 0));
+    XJUbyteArray flags;
+    flags.Add(1);
+    flags.Add(0);
+    XJQCSDataPacket p;
+    ASSERT_TRUE(P::MakeIsoSurfaceRequest(p, iso, 2, -1, flags));
+    EXPECT_EQ(p.GetID(), 9008);
+    XJIsoSurface readIso;
+    int frame = 0, part = 0;
+    XJUbyteArray readFlags;
+    ASSERT_TRUE(P::ReadIsoSurfaceRequest(p, readIso, &frame, &part, readFlags));
+    EXPECT_EQ(frame, 2);
+    EXPECT_EQ(readIso.GetIsoValue(), 0.25f);
+    EXPECT_EQ(readIso.GetName(), XJString("p=0"));
+    EXPECT_EQ(readIso.GetIsoResultID(), XJResultID(4, 0));
+    EXPECT_EQ(readIso.GetModificationCount(), iso.GetModificationCount());
+
+    XJCutSurface surface;
+    // Not without its face set and nodes.
+    EXPECT_FALSE(P::MakeCutSurfaceRequest(p, surface, 2, -1, flags));
+    XJRef<XJPartIFS> face(MixedFaceSet());
+    XJNodes* nodes = XJNodes::Create(false, false);
+    for (int i = 0; i < 5; ++i)
+        nodes->AddNode(XJVector(float(i), 0, 0));
+    surface.SetPartIFS(face.Get());
+    surface.SetNodes(nodes);
+    surface.SetName("skin cut");
+    ASSERT_TRUE(P::MakeCutSurfaceRequest(p, surface, 2, 7, flags));
+    XJCutSurface readSurface;
+    ASSERT_TRUE(P::ReadCutSurfaceRequest(p, readSurface, &frame, &part, readFlags));
+    EXPECT_EQ(part, 7);
+    ASSERT_TRUE(readSurface.GetNodes());
+    EXPECT_EQ(readSurface.GetNodes()->GetNumNodes(), 5);
+    ASSERT_TRUE(readSurface.GetPartIFS());
+    EXPECT_EQ(readSurface.GetPartIFS()->GetNumPolygons(), 2);
+
+    // A face set naming node 4 sent with four nodes.
+    XJCutSurface shortSurface;
+    XJNodes* four = XJNodes::Create(false, false);
+    for (int i = 0; i < 4; ++i)
+        four->AddNode(XJVector(float(i), 0, 0));
+    shortSurface.SetPartIFS(face.Get());
+    shortSurface.SetNodes(four);
+    ASSERT_TRUE(P::MakeCutSurfaceRequest(p, shortSurface, 2, 7, flags));
+    XJCutSurface untouched;
+    EXPECT_FALSE(P::ReadCutSurfaceRequest(p, untouched, &frame, &part, readFlags));
+    EXPECT_EQ(untouched.GetPartIFS(), nullptr);
+}
+
+TEST(QtRmxProtocol, ParticleTraceReplyLeavesMismatchedScalarsUnset)
+{
+    XJQCSDataPacket p;
+    p.SetType(P::kReplyParticleTrace);
+    XJParticleTrace record;
+    record.SetID(4);
+    record.SetMethod(new XJBasicParticle);
+    ASSERT_TRUE(P::EncodeParticleTrace(p, record));
+    XJVectorArray points;
+    points.SetSize(3, -1, true);
+    for (int i = 0; i < 3; ++i)
+        points[i] = XJVector(float(i), 0, 0);
+    p.AddVectorArray(points);
+    const float times[3] = {0.f, 0.5f, 1.f};
+    p.AddByte(1);
+    p.AddFloatArray(times, 3);
+    p.AddByte(1);
+    p.AddFloatArray(times, 2); // one scalar short
+    p.AddByte(0);
+    p.AddFloat(2.f);
+    XJDisplayParticleTrace trace;
+    ASSERT_TRUE(P::DecodeParticleTraceReply(p, trace));
+    EXPECT_EQ(trace.GetParticleTrace().GetID(), 4);
+    ASSERT_EQ(trace.GetNumPoints(), 3);
+    EXPECT_TRUE(trace.HasTimes());
+    EXPECT_FALSE(trace.HasScalars());
+    EXPECT_EQ(trace.GetVectorScale(), 2.f);
+
+    XJQCSDataPacket again;
+    again.SetType(P::kReplyParticleTrace);
+    ASSERT_TRUE(P::EncodeParticleTraceReply(again, trace));
+    XJDisplayParticleTrace back;
+    ASSERT_TRUE(P::DecodeParticleTraceReply(again, back));
+    ASSERT_EQ(back.GetNumPoints(), 3);
+    EXPECT_EQ(back.GetPointTime(2), 1.f);
+    EXPECT_EQ(back.GetPoint(1), XJVector(1, 0, 0));
+}
+
 } // namespace test_qt_rmx_protocol

@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         p.GetData().SetData(data, static_cast<int>(size));
     }
 
-    switch (pick % 15)
+    switch (pick % 18)
     {
     case 0:
         ReadValues(p);
@@ -201,6 +201,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 if (part->GetIFS())
                     Check(part->GetIFS()->GetIFS()->IsValid(part->GetNumNodes()));
             }
+        break;
+    }
+    case 15:
+    {
+        XJIsoSurface record;
+        XJUbyteArray flags;
+        int frame = 0, part = 0;
+        p.SetID(P::kRequestIsoSurface);
+        P::ReadIsoSurfaceRequest(p, record, &frame, &part, flags);
+        break;
+    }
+    case 16:
+    {
+        XJCutSurface record;
+        XJUbyteArray flags;
+        int frame = 0, part = 0;
+        p.SetID(P::kRequestCutSurface);
+        if (P::ReadCutSurfaceRequest(p, record, &frame, &part, flags))
+            Check(record.GetPartIFS()->GetIFS()->IsValid(record.GetNodes()->GetNumNodes()));
+        break;
+    }
+    case 17:
+    {
+        XJDisplayParticleTrace trace;
+        p.SetType(P::kReplyParticleTrace);
+        P::DecodeParticleTraceReply(p, trace);
         break;
     }
     default:
