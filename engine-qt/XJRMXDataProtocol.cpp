@@ -8,6 +8,7 @@
 #include "XJODataQuery.h"
 #include "XJODataPartResults.h"
 #include "XJODataSets.h"
+#include "XJODataValues.h"
 #include "XJODerivedObjects.h"
 #include "XJODisplayGeometry.h"
 #include "XJOGeometryMath.h"
@@ -891,6 +892,60 @@ bool DecodeDisplacements(XJQCSDataPacket& p, XJDataDisplacements& d)
     d.SetID(id);
     for (int i = 0; i < parts; ++i)
         d.SetPartDisplacements(i, read[static_cast<size_t>(i)].Get());
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Query results
+
+bool EncodeQueryResult(XJQCSDataPacket& p, const XJDataValueCollection& values)
+{
+    if (!IsReply(p, kReplyQuery) || !p.AddInt(values.GetNumValues()))
+        return false;
+    for (int i = 0; i < values.GetNumValues(); ++i)
+    {
+        const XJDataValue* v = values.GetValue(i);
+        XJFloatArray numbers;
+        v->GetValues(numbers);
+        if (!(p.AddInt(v->m_iStateID) && p.AddInt(v->m_iModelID) && p.AddInt(v->m_iResultID) &&
+              p.AddInt(v->m_iResultID) && p.AddInt(v->m_iPartID) && p.AddInt(v->m_iItemID) &&
+              p.AddInt(v->m_iSubIndex) && p.AddFloatArray(numbers)))
+            return false;
+    }
+    return true;
+}
+
+bool DecodeQueryResult(XJQCSDataPacket& p, XJDataValueCollection& values)
+{
+    if (!IsReply(p, kReplyQuery))
+        return false;
+    p.ResetReadPosition();
+    const int count = p.GetInt();
+    if (p.HasReadPastEnd() || !FitsCount(p, count, 8 * IntBytes(p)))
+        return false;
+    std::vector<XJDataValue> read(static_cast<size_t>(count));
+    for (XJDataValue& v : read)
+    {
+        v.m_iStateID = p.GetInt();
+        v.m_iModelID = p.GetInt();
+        // The record's third ID does not travel; the wire carries the
+        // second one twice.
+        v.m_iResultID = p.GetInt();
+        v.m_iResultID = p.GetInt();
+        v.m_iUnused = -1;
+        v.m_iPartID = p.GetInt();
+        v.m_iItemID = p.GetInt();
+        v.m_iSubIndex = static_cast<uint8_t>(p.GetInt() & 0xff);
+        XJFloatArray numbers;
+        if (!p.GetFloatArray(numbers))
+            return false;
+        v.SetValues(numbers);
+    }
+    if (p.HasReadPastEnd())
+        return false;
+    for (const XJDataValue& v : read)
+        if (values.AddValue(v) < 0)
+            return false;
     return true;
 }
 

@@ -21,6 +21,7 @@ class XJDataDisplacements;
 class XJDataFEMGeometry;
 class XJDataScalarResult;
 class XJDataSet;
+class XJDataValueCollection;
 class XJDataVectorResult;
 class XJDataTransformations;
 class XJDisplayCutPlane;
@@ -148,6 +149,9 @@ bool EncodeVectorResult(XJQCSDataPacket& packet, const XJDataVectorResult& resul
 bool DecodeVectorResult(XJQCSDataPacket& packet, XJDataVectorResult& result);
 bool EncodeDisplacements(XJQCSDataPacket& packet, const XJDataDisplacements& displacements);
 bool DecodeDisplacements(XJQCSDataPacket& packet, XJDataDisplacements& displacements);
+// Query result: value records appended to the collection.
+bool EncodeQueryResult(XJQCSDataPacket& packet, const XJDataValueCollection& values);
+bool DecodeQueryResult(XJQCSDataPacket& packet, XJDataValueCollection& values);
 bool EncodeSet(XJQCSDataPacket& packet, const XJDataSet* set);
 bool DecodeSet(XJQCSDataPacket& packet, XJDataSet& set);
 bool EncodeTransformations(XJQCSDataPacket& packet, const XJDataTransformations& t);

@@ -13,6 +13,7 @@
 #include "XJODataQuery.h"
 #include "XJODataPartResults.h"
 #include "XJODataSets.h"
+#include "XJODataValues.h"
 #include "XJODerivedObjects.h"
 #include "XJODisplayGeometry.h"
 #include "XJOGeometryMath.h"
@@ -880,6 +881,40 @@ TEST(QtRmxProtocol, ParticleTraceReplyLeavesMismatchedScalarsUnset)
     ASSERT_EQ(back.GetNumPoints(), 3);
     EXPECT_EQ(back.GetPointTime(2), 1.f);
     EXPECT_EQ(back.GetPoint(1), XJVector(1, 0, 0));
+}
+
+TEST(QtRmxProtocol, QueryResultCarriesTheSecondIDTwice)
+{
+    XJDataValueCollection values;
+    XJDataValue v;
+    v.m_iModelID = 1;
+    v.m_iResultID = 7;
+    v.m_iUnused = 9;
+    v.m_iStateID = 3;
+    v.m_iPartID = 5;
+    v.m_iItemID = 11;
+    v.m_iSubIndex = 255;
+    v.AddValue(2.5f);
+    values.AddValue(v);
+    XJQCSDataPacket p;
+    p.SetType(P::kReplyQuery);
+    ASSERT_TRUE(P::EncodeQueryResult(p, values));
+    XJDataValueCollection back;
+    ASSERT_TRUE(P::DecodeQueryResult(p, back));
+    ASSERT_EQ(back.GetNumValues(), 1);
+    const XJDataValue* b = back.GetValue(0);
+    EXPECT_EQ(b->m_iResultID, 7);
+    EXPECT_EQ(b->m_iUnused, -1);
+    EXPECT_EQ(b->m_iStateID, 3);
+    EXPECT_EQ(b->m_iItemID, 11);
+    EXPECT_EQ(b->m_iSubIndex, 255);
+    EXPECT_EQ(b->GetScalar(), 2.5f);
+
+    XJQCSDataPacket bad(p);
+    PokeInt(bad, 0, 2); // one record more than sent
+    XJDataValueCollection untouched;
+    EXPECT_FALSE(P::DecodeQueryResult(bad, untouched));
+    EXPECT_EQ(untouched.GetNumValues(), 0);
 }
 
 } // namespace test_qt_rmx_protocol

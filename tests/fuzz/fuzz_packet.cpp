@@ -15,6 +15,7 @@
 #include "XJODataModelResults.h"
 #include "XJODataPartResults.h"
 #include "XJODataSets.h"
+#include "XJODataValues.h"
 #include "XJODerivedObjects.h"
 #include "XJODisplayGeometry.h"
 #include "XJOIFS.h"
@@ -92,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         p.GetData().SetData(data, static_cast<int>(size));
     }
 
-    switch (pick % 18)
+    switch (pick % 19)
     {
     case 0:
         ReadValues(p);
@@ -227,6 +228,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         XJDisplayParticleTrace trace;
         p.SetType(P::kReplyParticleTrace);
         P::DecodeParticleTraceReply(p, trace);
+        break;
+    }
+    case 18:
+    {
+        XJDataValueCollection values;
+        p.SetType(P::kReplyQuery);
+        P::DecodeQueryResult(p, values);
         break;
     }
     default:
