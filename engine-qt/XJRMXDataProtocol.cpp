@@ -11,9 +11,14 @@
 #include "XJODataValues.h"
 #include "XJODerivedObjects.h"
 #include "XJODisplayGeometry.h"
+#include "XJODisplayNodes.h"
 #include "XJOGeometryMath.h"
 #include "XJOIFS.h"
 #include "XJONumericArrays.h"
+#include "XJOPart.h"
+#include "XJOPartContourLines.h"
+#include "XJOPartScalarResult.h"
+#include "XJOPartVectorResult.h"
 #include "XJOParticleTrace.h"
 #include "XJOPropertyGroupAPI.h"
 #include "XJOValueTypes.h"
@@ -61,6 +66,23 @@ template <class T> struct Owned
         return out;
     }
 };
+
+const float kUndefined = 3.4028235e38f;
+
+bool AddRanges(XJQCSDataPacket& p, const XJFloatRangeIds* a, const XJFloatRangeIds* b)
+{
+    return p.AddFloat(a->min) && p.AddFloat(a->max) && p.AddFloat(b->min) && p.AddFloat(b->max);
+}
+
+// The two ranges as sent; applied only when the first is valid.
+void ReadRanges(XJQCSDataPacket& p, XJFloatRangeIds& a, XJFloatRangeIds& b)
+{
+    a.min = p.GetFloat();
+    a.max = p.GetFloat();
+    b.min = p.GetFloat();
+    b.max = p.GetFloat();
+    a.minID = a.maxID = b.minID = b.maxID = 0;
+}
 
 bool EncodeGroup(XJQCSDataPacket& packet, const XJPropertyGroup& group, int depth);
 bool DecodeGroup(XJQCSDataPacket& packet, XJPropertyGroupAPI& group, int depth);
@@ -435,6 +457,208 @@ XJPartIFS* DecodePartIFS(XJQCSDataPacket& packet, int numNodes)
     return faceSet.Release();
 }
 
+} // namespace XJRMXDataProtocol
+
+namespace XJRMXDataProtocolImpl
+{
+// The values of the referenced nodes, at their new indices.
+template <class A> bool Remap(const A& values, const XJIntArray& mapping, int count, A& out)
+{
+    if (values.GetNumItems() != mapping.GetNumItems() || !out.SetSize(count > 0 ? count : 1, -1, true))
+        return false;
+    out.Resize(count, -1, true);
+    for (int i = 0; i < mapping.GetNumItems(); ++i)
+        if (mapping[i] >= 0)
+            out[mapping[i]] = values[i];
+    return true;
+}
+} // namespace XJRMXDataProtocolImpl
+
+namespace XJRMXDataProtocol
+{
+
+bool EncodeDisplayPart(XJQCSDataPacket& p, const XJPart& part)
+{
+    const XJNodes* nodes = XJDisplayNodes::GetNodes(part.GetDisplayNodes());
+    const XJPartIFS* faceSet = part.GetPartIFS();
+    XJIntArray mapping;
+    if (!nodes || !faceSet || !part.GetPartNodeToPolygonNodeMapping(mapping, false) ||
+        mapping.GetNumItems() != nodes->GetNumNodes())
+        return false;
+    int m = 0;
+    for (int i = 0; i < mapping.GetNumItems(); ++i)
+        if (mapping[i] >= 0)
+            ++m;
+    // The referenced nodes in their new order; each keeps where it came from.
+    XJRef<XJNodes> used(XJNodes::Create(nodes->HasIDs(), true));
+    if (!used.Get() || (m > 0 && !used->Resize(m)))
+        return false;
+    for (int i = 0; i < mapping.GetNumItems(); ++i)
+    {
+        const int k = mapping[i];
+        if (k < 0)
+            continue;
+        used->GetCoordinates()[k] = nodes->GetCoordinates()[i];
+        if (nodes->HasIDs())
+            (*used->GetIDArray())[k] = nodes->GetID(i);
+        (*used->GetSourceIndexArray())[k] = nodes->HasSourceIndices() ? nodes->GetSourceIndex(i) : i;
+    }
+    XJRef<XJPartIFS> copy(XJPartIFS::Create(*faceSet));
+    if (!copy.Get())
+        return false;
+    XJIntArray& indices = copy->GetPolygonNodeIndices();
+    for (int k = 0; k < indices.GetNumItems(); ++k)
+    {
+        const int i = indices[k];
+        if (i < 0 || i >= mapping.GetNumItems() || mapping[i] < 0)
+            return false;
+        indices[k] = mapping[i];
+    }
+    if (!p.AddInt(part.GetID()) || !EncodeNodes(p, *used) || !EncodePartIFS(p, *copy))
+        return false;
+
+    const XJPartScalarResult* scalar = part.GetScalarResult();
+    const XJDataPartScalarResult* scalarData = scalar ? scalar->GetDataPartResult() : nullptr;
+    const bool withScalar = m > 0 && scalarData && scalarData->GetValues();
+    if (!p.AddByte(withScalar ? 1 : 0))
+        return false;
+    if (withScalar)
+    {
+        XJFloatArray values;
+        if (!Remap(*scalarData->GetValues(), mapping, m, values) ||
+            !p.AddResultID(scalar->GetResultID()) || !p.AddFloatArray(values))
+            return false;
+        const bool ranged = scalarData->AreRangesSet();
+        const XJFloatRangeIds* a = scalarData->GetRange();
+        const XJFloatRangeIds* b = scalarData->GetNodeAverageRange();
+        if (!p.AddFloat(ranged ? a->min : kUndefined) || !p.AddFloat(ranged ? a->max : kUndefined) ||
+            !p.AddFloat(ranged ? b->min : kUndefined) || !p.AddFloat(ranged ? b->max : kUndefined))
+            return false;
+    }
+    const XJPartContourLines* lines = part.GetContourLines();
+    const XJDataPartScalarResult* lineData = lines ? lines->GetDataPartResult() : nullptr;
+    const bool withLines = m > 0 && lineData && lineData->GetValues();
+    if (!p.AddByte(withLines ? 1 : 0))
+        return false;
+    if (withLines)
+    {
+        XJFloatArray values;
+        if (!Remap(*lineData->GetValues(), mapping, m, values) ||
+            !p.AddResultID(lines->GetResultID()) || !p.AddFloatArray(values))
+            return false;
+    }
+    const XJPartVectorResult* vector = part.GetNumVectorResults() > 0 ? part.GetVectorResult(0) : nullptr;
+    const XJDataPartVectorResult* vectorData = vector ? vector->GetDataPartResult() : nullptr;
+    const bool withVector = m > 0 && vectorData && vectorData->GetVectors();
+    if (!p.AddByte(withVector ? 1 : 0))
+        return false;
+    if (withVector)
+    {
+        XJVectorArray vectors;
+        if (!Remap(*vectorData->GetVectors(), mapping, m, vectors) ||
+            !p.AddResultID(vector->GetResultID()) || !p.AddVectorArray(vectors))
+            return false;
+    }
+    XJMatrix4 matrix;
+    const bool withMatrix = part.GetEffectiveTransformationMatrix(matrix);
+    if (!p.AddByte(withMatrix ? 1 : 0))
+        return false;
+    for (int k = 0; withMatrix && k < 16; ++k)
+        if (!p.AddFloat(matrix.m[k]))
+            return false;
+    return true;
+}
+
+bool DecodeDisplayPart(XJQCSDataPacket& p, XJPart& part)
+{
+    const int id = p.GetInt();
+    XJRef<XJNodes> nodes(DecodeNodes(p));
+    if (!nodes.Get())
+        return false;
+    const int m = nodes->GetNumNodes();
+    XJRef<XJPartIFS> faceSet(DecodePartIFS(p, m));
+    if (!faceSet.Get())
+        return false;
+    // Per-node values must be one per node sent.
+    XJRef<XJPartScalarResult> scalar;
+    if (p.GetByte() != 0)
+    {
+        XJResultID rid;
+        p.GetResultID(rid);
+        XJFloatArray values;
+        if (!p.GetFloatArray(values) || values.GetNumItems() != m)
+            return false;
+        XJFloatRangeIds a, b;
+        ReadRanges(p, a, b);
+        XJRef<XJDataPartScalarResult> data(new (std::nothrow) XJDataPartScalarResult);
+        scalar.Reset(new (std::nothrow) XJPartScalarResult);
+        if (!data.Get() || !scalar.Get() || !data->SetValues(values))
+            return false;
+        data->SetMapping(1);
+        if (a.IsValid())
+            data->SetRanges(a, b);
+        scalar->SetResultID(rid);
+        scalar->SetDataPartResult(data.Get());
+    }
+    XJRef<XJPartContourLines> lines;
+    if (p.GetByte() != 0)
+    {
+        XJResultID rid;
+        p.GetResultID(rid);
+        XJFloatArray values;
+        if (!p.GetFloatArray(values) || values.GetNumItems() != m)
+            return false;
+        XJRef<XJDataPartScalarResult> data(new (std::nothrow) XJDataPartScalarResult);
+        lines.Reset(new (std::nothrow) XJPartContourLines);
+        if (!data.Get() || !lines.Get() || !data->SetValues(values))
+            return false;
+        data->SetMapping(1);
+        if (!data->AreRangesSet())
+            data->ComputeRanges();
+        lines->SetResultID(rid);
+        lines->SetDataPartResult(data.Get());
+    }
+    XJRef<XJPartVectorResult> vector;
+    if (p.GetByte() != 0)
+    {
+        XJResultID rid;
+        p.GetResultID(rid);
+        XJVectorArray vectors;
+        if (!p.GetVectorArray(vectors) || vectors.GetNumItems() != m)
+            return false;
+        XJRef<XJDataPartVectorResult> data(new (std::nothrow) XJDataPartVectorResult);
+        vector.Reset(new (std::nothrow) XJPartVectorResult);
+        if (!data.Get() || !vector.Get() || !data->CopyVectors(vectors))
+            return false;
+        data->SetMapping(1);
+        data->ComputeRanges();
+        vector->SetResultID(rid);
+        vector->SetDataPartResult(data.Get());
+    }
+    const bool withMatrix = p.GetByte() != 0;
+    XJMatrix4 matrix;
+    for (int k = 0; withMatrix && k < 16; ++k)
+        matrix.m[k] = p.GetFloat();
+    if (p.HasReadPastEnd())
+        return false;
+    XJRef<XJDisplayNodes> display(new (std::nothrow) XJDisplayNodes);
+    if (!display.Get())
+        return false;
+    display->SetNodes(nodes.Get());
+    part.SetID(id);
+    part.SetDisplayNodes(display.Get());
+    part.SetPartIFS(faceSet.Get());
+    if (scalar.Get())
+        part.SetScalarResult(scalar.Get());
+    if (lines.Get())
+        part.SetContourLines(lines.Get());
+    if (vector.Get() && part.AddVectorResult(vector.Get()) < 0)
+        return false;
+    if (withMatrix && !part.SetTransformationMatrix(&matrix))
+        return false;
+    return true;
+}
+
 bool EncodePartAttributeFlags(XJQCSDataPacket& packet, const XJUbyteArray& flags)
 {
     if (!packet.AddInt(flags.GetNumItems()))
@@ -633,23 +857,6 @@ bool DecodeGeometry(XJQCSDataPacket& p, XJDataFEMGeometry& geometry)
 
 namespace XJRMXDataProtocolImpl
 {
-const float kUndefined = 3.4028235e38f;
-
-bool AddRanges(XJQCSDataPacket& p, const XJFloatRangeIds* a, const XJFloatRangeIds* b)
-{
-    return p.AddFloat(a->min) && p.AddFloat(a->max) && p.AddFloat(b->min) && p.AddFloat(b->max);
-}
-
-// The two ranges as sent; applied only when the first is valid.
-void ReadRanges(XJQCSDataPacket& p, XJFloatRangeIds& a, XJFloatRangeIds& b)
-{
-    a.min = p.GetFloat();
-    a.max = p.GetFloat();
-    b.min = p.GetFloat();
-    b.max = p.GetFloat();
-    a.minID = a.maxID = b.minID = b.maxID = 0;
-}
-
 // Counts of a list of flagged entries: at least the flag byte each.
 bool EntryCount(XJQCSDataPacket& p, int& count)
 {
@@ -1956,6 +2163,94 @@ bool DecodeParticleTraceReply(XJQCSDataPacket& p, XJDisplayParticleTrace& trace)
     return true;
 }
 
+} // namespace XJRMXDataProtocol
+
+namespace XJRMXDataProtocolImpl
+{
+typedef std::vector<std::unique_ptr<XJPart>> PartList;
+
+bool EncodeParts(XJQCSDataPacket& p, const XJDisplayDerivedObject& object)
+{
+    if (!p.AddInt(object.GetNumParts()))
+        return false;
+    for (int i = 0; i < object.GetNumParts(); ++i)
+        if (!object.GetPart(i) || !XJRMXDataProtocol::EncodeDisplayPart(p, *object.GetPart(i)))
+            return false;
+    return true;
+}
+
+bool DecodeParts(XJQCSDataPacket& p, unsigned char kind, PartList& parts)
+{
+    const int count = p.GetInt();
+    // A part takes at least its ID, two node flags, an array count and the
+    // five face-set header values.
+    if (p.HasReadPastEnd() || !FitsCount(p, count, 7 * IntBytes(p)))
+        return false;
+    for (int i = 0; i < count; ++i)
+    {
+        std::unique_ptr<XJPart> part(new (std::nothrow) XJPart(kind));
+        if (!part || !XJRMXDataProtocol::DecodeDisplayPart(p, *part))
+            return false;
+        parts.push_back(std::move(part));
+    }
+    return true;
+}
+
+bool AppendParts(XJDisplayDerivedObject& object, PartList& parts)
+{
+    for (std::unique_ptr<XJPart>& part : parts)
+        if (object.AddPart(part.release()) < 0)
+            return false;
+    return true;
+}
+} // namespace XJRMXDataProtocolImpl
+
+namespace XJRMXDataProtocol
+{
+
+bool EncodeIsoSurfaceReply(XJQCSDataPacket& p, const XJDisplayIsoSurface& iso)
+{
+    return IsReply(p, kReplyIsoSurface) && EncodeIsoSurface(p, iso.GetIsoSurface()) &&
+           EncodeParts(p, iso);
+}
+
+bool DecodeIsoSurfaceReply(XJQCSDataPacket& p, XJDisplayIsoSurface& iso)
+{
+    if (!IsReply(p, kReplyIsoSurface))
+        return false;
+    p.ResetReadPosition();
+    XJIsoSurface record;
+    PartList parts;
+    if (!DecodeIsoSurface(p, record) || !DecodeParts(p, 1, parts))
+        return false;
+    iso.SetIsoSurface(record);
+    return AppendParts(iso, parts);
+}
+
+bool EncodeCutSurfaceReply(XJQCSDataPacket& p, const XJDisplayCutSurface& surface)
+{
+    return IsReply(p, kReplyCutSurface) && EncodeCutSurface(p, surface.GetCutSurface()) &&
+           EncodeParts(p, surface);
+}
+
+bool DecodeCutSurfaceReply(XJQCSDataPacket& p, XJDisplayCutSurface& surface)
+{
+    if (!IsReply(p, kReplyCutSurface))
+        return false;
+    p.ResetReadPosition();
+    XJCutSurface record;
+    PartList parts;
+    if (!DecodeCutSurface(p, record) || !DecodeParts(p, 3, parts))
+        return false;
+    const XJMatrix4& matrix = record.GetTransformationMatrix();
+    if (!matrix.IsIdentity())
+        for (std::unique_ptr<XJPart>& part : parts)
+            if (!part->SetTransformationMatrix(&matrix))
+                return false;
+    surface.SetCutSurface(record);
+    return AppendParts(surface, parts);
+}
+
 // ---------------------------------------------------------------------------
 // Cut-plane reply
 
@@ -1963,8 +2258,7 @@ bool EncodeCutPlaneReply(XJQCSDataPacket& packet, const XJDisplayCutPlane& cutPl
 {
     if (!IsReply(packet, kReplyCutPlane) || !EncodeCutPlane(packet, cutPlane.GetCutPlane()))
         return false;
-    // The display parts of a computed plane are not sent by this side.
-    if (!packet.AddInt(0))
+    if (!EncodeParts(packet, cutPlane))
         return false;
     const XJCutPlaneGrid* grid = cutPlane.GetGrid();
     if (!grid || !grid->IsComplete() || grid->m_iNumI < 1 || grid->m_iNumJ < 1)
@@ -2005,10 +2299,8 @@ bool DecodeCutPlaneReply(XJQCSDataPacket& packet, XJDisplayCutPlane& cutPlane)
     // What does not travel takes its defaults on this side.
     record.SetAttachToPartIndex(-1);
     record.SetUsePerNodeScalarResult(true);
-    const int parts = packet.GetInt();
-    // Display parts are not decoded here: a reply that carries any cannot
-    // be read without them.
-    if (parts != 0)
+    PartList parts;
+    if (!DecodeParts(packet, 2, parts))
         return false;
     std::unique_ptr<XJCutPlaneGrid> grid;
     if (packet.GetByte() != 0)
@@ -2051,7 +2343,7 @@ bool DecodeCutPlaneReply(XJQCSDataPacket& packet, XJDisplayCutPlane& cutPlane)
     static_cast<XJCutPlane&>(cutPlane.GetSettings()).CopyFrom(record);
     if (grid)
         cutPlane.SetGrid(grid.release());
-    return true;
+    return AppendParts(cutPlane, parts);
 }
 
 } // namespace XJRMXDataProtocol

@@ -25,11 +25,15 @@ class XJDataValueCollection;
 class XJDataVectorResult;
 class XJDataTransformations;
 class XJDisplayCutPlane;
+class XJDisplayCutSurface;
+class XJDisplayDerivedObject;
+class XJDisplayIsoSurface;
 class XJDisplayParticleTrace;
 class XJIntArray;
 class XJIsoSurface;
 class XJNodes;
 class XJParticleTrace;
+class XJPart;
 class XJPartIFS;
 class XJPropertyGroupAPI;
 class XJQCSDataPacket;
@@ -129,6 +133,10 @@ bool EncodePartIFS(XJQCSDataPacket& packet, const XJPartIFS& faceSet);
 // A new face set (reference count 0) or null; with numNodes >= 0 every
 // node index must lie below it.
 XJPartIFS* DecodePartIFS(XJQCSDataPacket& packet, int numNodes = -1);
+// A computed part: only the nodes its face set references, its results at
+// those nodes, its transformation.
+bool EncodeDisplayPart(XJQCSDataPacket& packet, const XJPart& part);
+bool DecodeDisplayPart(XJQCSDataPacket& packet, XJPart& part);
 bool EncodePartAttributeFlags(XJQCSDataPacket& packet, const XJUbyteArray& flags);
 bool DecodePartAttributeFlags(XJQCSDataPacket& packet, XJUbyteArray& flags);
 
@@ -175,6 +183,11 @@ bool DecodeCutSurface(XJQCSDataPacket& packet, XJCutSurface& record);
 // vectors (kept only when they have one value per point), vector scale.
 bool EncodeParticleTraceReply(XJQCSDataPacket& packet, const XJDisplayParticleTrace& trace);
 bool DecodeParticleTraceReply(XJQCSDataPacket& packet, XJDisplayParticleTrace& trace);
+// Iso-surface and cut-surface replies: record and display parts.
+bool EncodeIsoSurfaceReply(XJQCSDataPacket& packet, const XJDisplayIsoSurface& iso);
+bool DecodeIsoSurfaceReply(XJQCSDataPacket& packet, XJDisplayIsoSurface& iso);
+bool EncodeCutSurfaceReply(XJQCSDataPacket& packet, const XJDisplayCutSurface& surface);
+bool DecodeCutSurfaceReply(XJQCSDataPacket& packet, XJDisplayCutSurface& surface);
 // Cut-plane reply: record, display parts, optional regular grid.
 bool EncodeCutPlaneReply(XJQCSDataPacket& packet, const XJDisplayCutPlane& cutPlane);
 bool DecodeCutPlaneReply(XJQCSDataPacket& packet, XJDisplayCutPlane& cutPlane);

@@ -19,6 +19,9 @@
 #include "XJOGeometryMath.h"
 #include "XJOIFS.h"
 #include "XJONumericArrays.h"
+#include "XJODisplayNodes.h"
+#include "XJOPart.h"
+#include "XJOPartScalarResult.h"
 #include "XJOParticleTrace.h"
 #include "XJOPropertyGroupAPI.h"
 #include "XJOValueTypes.h"
@@ -915,6 +918,118 @@ TEST(QtRmxProtocol, QueryResultCarriesTheSecondIDTwice)
     XJDataValueCollection untouched;
     EXPECT_FALSE(P::DecodeQueryResult(bad, untouched));
     EXPECT_EQ(untouched.GetNumValues(), 0);
+}
+
+// A cut-plane part over 10 nodes whose one triangle uses nodes 5, 9 and 7,
+// with a per-node scalar of ten times the node index.
+XJPart* PartUsingThreeNodes()
+{
+    XJPart* part = new XJPart(2);
+    part->SetID(3);
+    XJNodes* nodes = XJNodes::Create(false, false);
+    for (int i = 0; i < 10; ++i)
+        nodes->AddNode(XJVector(float(i), 0, 0));
+    XJDisplayNodes* display = new XJDisplayNodes;
+    display->SetNodes(nodes);
+    part->SetDisplayNodes(display);
+    XJPartIFS* face = XJPartIFS::Create();
+    const int tri[3] = {5, 9, 7};
+    face->AddGrowPolygon(tri, 3, -1);
+    part->SetPartIFS(face);
+    XJDataPartScalarResult* data = new XJDataPartScalarResult;
+    XJFloatArray values;
+    for (int i = 0; i < 10; ++i)
+        values.SetGrow(i, 10.f * i);
+    data->SetValues(values);
+    data->SetMapping(1);
+    XJPartScalarResult* scalar = new XJPartScalarResult;
+    scalar->SetResultID(XJResultID(4, 0));
+    scalar->SetDataPartResult(data);
+    part->SetScalarResult(scalar);
+    return part;
+}
+
+TEST(QtRmxProtocol, DisplayPartCarriesOnlyTheNodesItsFacesUse)
+{
+    XJDisplayCutPlane sent;
+    sent.AddPart(PartUsingThreeNodes());
+    XJQCSDataPacket p;
+    p.SetType(P::kReplyCutPlane);
+    ASSERT_TRUE(P::EncodeCutPlaneReply(p, sent));
+    XJDisplayCutPlane got;
+    ASSERT_TRUE(P::DecodeCutPlaneReply(p, got));
+    ASSERT_EQ(got.GetNumParts(), 1);
+    const XJPart* part = got.GetPart(0);
+    EXPECT_EQ(part->GetID(), 3);
+    const XJNodes* nodes = XJDisplayNodes::GetNodes(part->GetDisplayNodes());
+    ASSERT_TRUE(nodes);
+    ASSERT_EQ(nodes->GetNumNodes(), 3);
+    EXPECT_EQ(nodes->GetSourceIndex(0), 5);
+    EXPECT_EQ(nodes->GetSourceIndex(1), 7);
+    EXPECT_EQ(nodes->GetSourceIndex(2), 9);
+    EXPECT_EQ(nodes->GetCoordinates()[2], XJVector(9, 0, 0));
+    const XJPartIFS* face = part->GetPartIFS();
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face->GetPolygonNodes(0)[0], 0);
+    EXPECT_EQ(face->GetPolygonNodes(0)[1], 2);
+    EXPECT_EQ(face->GetPolygonNodes(0)[2], 1);
+    ASSERT_TRUE(part->GetScalarResult());
+    const XJDataPartScalarResult* data = part->GetScalarResult()->GetDataPartResult();
+    ASSERT_TRUE(data);
+    ASSERT_EQ(data->GetNumResults(), 3);
+    EXPECT_EQ((*data->GetValues())[1], 70.f);
+    // Sent without ranges: left for the engine to compute.
+    EXPECT_FALSE(data->AreRangesSet());
+
+    // A scalar array that does not have one value per node sent.
+    XJQCSDataPacket bad(p);
+    XJQCSDataPacket probe(p);
+    probe.ResetReadPosition();
+    XJCutPlane scratch;
+    P::DecodeCutPlane(probe, scratch);
+    probe.GetInt();
+    probe.GetInt();
+    XJRef<XJNodes> n(P::DecodeNodes(probe));
+    XJRef<XJPartIFS> f(P::DecodePartIFS(probe));
+    const int valuesAt = probe.GetReadPosition() + 1 + 8;
+    PokeInt(bad, valuesAt, 2);
+    XJDisplayCutPlane untouched;
+    EXPECT_FALSE(P::DecodeCutPlaneReply(bad, untouched));
+    EXPECT_EQ(untouched.GetNumParts(), 0);
+}
+
+TEST(QtRmxProtocol, CutSurfaceReplyGivesPartsTheMatrixUnlessIdentity)
+{
+    XJDisplayCutSurface sent;
+    XJCutSurface record;
+    XJRef<XJPartIFS> face(MixedFaceSet());
+    XJNodes* nodes = XJNodes::Create(false, false);
+    for (int i = 0; i < 5; ++i)
+        nodes->AddNode(XJVector(float(i), 0, 0));
+    record.SetPartIFS(face.Get());
+    record.SetNodes(nodes);
+    sent.SetCutSurface(record);
+    sent.SetPart(PartUsingThreeNodes());
+    XJQCSDataPacket p;
+    p.SetType(P::kReplyCutSurface);
+    ASSERT_TRUE(P::EncodeCutSurfaceReply(p, sent));
+    XJDisplayCutSurface got;
+    ASSERT_TRUE(P::DecodeCutSurfaceReply(p, got));
+    ASSERT_EQ(got.GetNumParts(), 1);
+    EXPECT_EQ(got.GetPart(0)->GetTransformationMatrix(), nullptr);
+
+    XJMatrix4 shifted;
+    shifted.m[12] = 5.f;
+    record.SetTransformationMatrix(shifted);
+    sent.SetCutSurface(record);
+    XJQCSDataPacket q;
+    q.SetType(P::kReplyCutSurface);
+    ASSERT_TRUE(P::EncodeCutSurfaceReply(q, sent));
+    XJDisplayCutSurface moved;
+    ASSERT_TRUE(P::DecodeCutSurfaceReply(q, moved));
+    ASSERT_EQ(moved.GetNumParts(), 1);
+    ASSERT_TRUE(moved.GetPart(0)->GetTransformationMatrix());
+    EXPECT_EQ(moved.GetPart(0)->GetTransformationMatrix()->m[12], 5.f);
 }
 
 } // namespace test_qt_rmx_protocol

@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         p.GetData().SetData(data, static_cast<int>(size));
     }
 
-    switch (pick % 19)
+    switch (pick % 21)
     {
     case 0:
         ReadValues(p);
@@ -235,6 +235,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         XJDataValueCollection values;
         p.SetType(P::kReplyQuery);
         P::DecodeQueryResult(p, values);
+        break;
+    }
+    case 19:
+    {
+        XJDisplayIsoSurface iso;
+        p.SetType(P::kReplyIsoSurface);
+        P::DecodeIsoSurfaceReply(p, iso);
+        break;
+    }
+    case 20:
+    {
+        XJDisplayCutSurface surface;
+        p.SetType(P::kReplyCutSurface);
+        P::DecodeCutSurfaceReply(p, surface);
         break;
     }
     default:
