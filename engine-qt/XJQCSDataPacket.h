@@ -106,6 +106,12 @@ class XJQCSDataPacket
     // A read since the last ResetReadPosition wanted more than was left.
     bool HasReadPastEnd() const { return m_bReadPastEnd; }
     int GetReadPosition() const { return m_iReadPos; }
+    // Back to a position read before (kept inside the data block).
+    void SetReadPosition(int position)
+    {
+        m_iReadPos = position < 0 ? 0 : (position > GetDataSize() ? GetDataSize() : position);
+        m_bReadPastEnd = false;
+    }
     // Data bytes after the read position.
     int GetBytesLeft() const { return m_data.GetNumItems() - m_iReadPos; }
     int GetInt();

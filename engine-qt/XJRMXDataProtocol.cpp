@@ -1542,6 +1542,24 @@ bool EncodeMetaData(XJQCSDataPacket& p, const XJDatabaseMetaData& m, bool preCom
     return true;
 }
 
+bool EncodeResultInfoList(XJQCSDataPacket& packet, const XJDataResultInfoINPArray& list)
+{
+    return AddResultInfos(packet, list);
+}
+
+bool DecodeResultInfoList(XJQCSDataPacket& packet, XJDataResultInfoINPArray& list)
+{
+    const int start = packet.GetReadPosition();
+    {
+        XJDataResultInfoINPArray scratch;
+        if (!ReadResultInfos(packet, scratch))
+            return false;
+    }
+    // Back to the start for the read that fills the caller's list.
+    packet.SetReadPosition(start);
+    return ReadResultInfos(packet, list);
+}
+
 bool DecodeMetaData(XJQCSDataPacket& packet, XJDatabaseMetaData& meta)
 {
     if (!IsReply(packet, kReplyMetaData))

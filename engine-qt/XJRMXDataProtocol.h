@@ -12,6 +12,7 @@
 
 class XJCutPlane;
 class XJDatabaseMetaData;
+class XJDataResultInfoINPArray;
 class XJFEMGeometrySpec;
 class XJFEMQuerySpec;
 class XJFEMResultSpec;
@@ -146,6 +147,9 @@ bool DecodePartAttributeFlags(XJQCSDataPacket& packet, XJUbyteArray& flags);
 // appends to the metadata's lists only when the whole body reads.
 bool EncodeMetaData(XJQCSDataPacket& packet, const XJDatabaseMetaData& meta, bool preComputed);
 bool DecodeMetaData(XJQCSDataPacket& packet, XJDatabaseMetaData& meta);
+// One result-info list of the metadata, at the read position.
+bool EncodeResultInfoList(XJQCSDataPacket& packet, const XJDataResultInfoINPArray& list);
+bool DecodeResultInfoList(XJQCSDataPacket& packet, XJDataResultInfoINPArray& list);
 // Geometry: its parts with nodes, elements and face sets. Element
 // connectivity and face-set node indices must name nodes of their part.
 bool EncodeGeometry(XJQCSDataPacket& packet, const XJDataFEMGeometry& geometry);

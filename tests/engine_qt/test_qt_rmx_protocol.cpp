@@ -551,6 +551,17 @@ TEST(QtRmxProtocol, MetaDataRoundTripAndACountPastTheEnd)
         EXPECT_EQ(untouched.m_apStateInfo.GetNumItems(), 0) << cut;
         EXPECT_EQ(untouched.m_apScalarInfo.GetNumItems(), 0) << cut;
     }
+    // One list on its own, read from where it starts.
+    XJQCSDataPacket lists;
+    lists.AddInt(77);
+    ASSERT_TRUE(P::EncodeResultInfoList(lists, meta.m_apScalarInfo));
+    EXPECT_EQ(lists.GetInt(), 77);
+    XJDataResultInfoINPArray infos;
+    ASSERT_TRUE(P::DecodeResultInfoList(lists, infos));
+    ASSERT_EQ(infos.GetNumItems(), 1);
+    EXPECT_EQ(infos[0]->m_sName, XJString("pressure"));
+    EXPECT_EQ(lists.GetBytesLeft(), 0);
+
     XJQCSDataPacket forged(p);
     // the state count sits after the int, four strings and the byte
     const int at = 4 + (4 + 4) + 4 + 4 + 4 + 1;
