@@ -9,6 +9,7 @@
 
 #include "XJOError.h"
 #include "XJOGeometryMath.h"
+#include "XJOInfoHandler.h"
 #include "XJONumericArrays.h"
 #include "XJOValueTypes.h"
 #include "XJOVectorArrays.h"
@@ -512,6 +513,31 @@ TEST(QtPacketSocket, TheSizeLimitIsASetting)
     XJQCSDataPacket in;
     EXPECT_FALSE(client.ReceivePacket(in, nullptr, 5000));
     EXPECT_FALSE(client.IsConnected());
+}
+
+class CancellingProgress : public XJProgress
+{
+  public:
+    bool IsCancelledImpl() override { return true; }
+};
+
+TEST(QtPacketSocket, CancelAndUnsentWrites)
+{
+    QT_TEST_REQUIRE_APP();
+    XJQSocket client(nullptr);
+    // Nothing is connected: the header is not taken, the send fails.
+    EXPECT_FALSE(client.SendPacket(XJQCSDataPacket()));
+    XJError error;
+    ASSERT_TRUE(client.GetError(error, true));
+    EXPECT_EQ(error.GetCode(), 10007);
+    EXPECT_EQ(std::string(~error.GetText()), "Error sending packet");
+
+    Peer peer;
+    ASSERT_TRUE(peer.Connect(client));
+    CancellingProgress cancel;
+    XJQCSDataPacket in;
+    EXPECT_FALSE(client.ReceivePacket(in, &cancel, 5000));
+    EXPECT_EQ(client.GetErrorCode(true), 2001);
 }
 
 } // namespace test_qt_packet
