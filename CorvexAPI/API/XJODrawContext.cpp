@@ -1,5 +1,4 @@
 #include "XJODrawContext.h"
-#include "XJOPrimitives.h"
 
 #include "XJOBitmapFont.h"
 #include "XJOLabelDrawer.h"
