@@ -14,6 +14,7 @@
 #include "NGPOPlot.h"
 #include "NGPlot.h"
 #include "NGPlotManager.h"
+#include "NGApplication.h"
 #include "NGProject.h"
 
 #include "XJONumericArrays.h"
@@ -325,5 +326,47 @@ TEST_F(PlotObjects, APlotShownInAViewKeepsFollowingItsCurvesAfterARead)
     ASSERT_TRUE(plot->ApplyValue(index, nullptr, nullptr));
     EXPECT_EQ(view->FindPlot(plot->GetID()), nullptr);
     EXPECT_EQ(XJAPIGetPlotManager()->Find(plot->GetID()), nullptr);
+}
+TEST_F(PlotObjects, PlotsAndTheirCurvesComeBackWithTheProject)
+{
+    ASSERT_NE(OpenPlate(), nullptr) << Messages();
+    ASSERT_EQ(Run("plot new Saved"), 256u);
+    ASSERT_EQ(Run("curve new A, history"), 256u) << Messages();
+    ASSERT_EQ(Run("curve itemspec node 8"), 256u) << Messages();
+    ASSERT_EQ(Run("curve yvalues \"Von Mises stress\""), 256u) << Messages();
+    ASSERT_EQ(Run("plot select Saved"), 256u) << Messages();
+    ASSERT_EQ(Run("plot xtitle Time"), 256u);
+    ASSERT_EQ(Run("plot gridmajor on"), 256u);
+    NGPOCurve* before = Active()->GetCurve(0);
+    ASSERT_NE(before, nullptr);
+    ASSERT_EQ(before->GetYValues().GetNumItems(), 4);
+    const XJFloatArray x = before->GetXValues();
+    const XJFloatArray y = before->GetYValues();
+    const XJIntArray states = before->GetStateIDs();
+
+    const std::string path = folder.Path("plots.pxp");
+    ASSERT_EQ(Run("project saveas \"" + path + "\""), 256u) << Messages();
+    NGApplication* app = app_test_env::App();
+    app->CloseProject();
+    ASSERT_TRUE(app->CreateNewProject(false));
+    ASSERT_TRUE(NGGetProject()->Open(XJString(path.c_str())));
+
+    ASSERT_EQ(Plots()->GetNumPlots(), 1);
+    NGPOPlot* plot = Active();
+    ASSERT_NE(plot, nullptr);
+    EXPECT_STREQ(~plot->GetName(), "Saved");
+    NGPlot* window = plot->GetPlotWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_STREQ(~window->GetUserXAxisTitle(), "Time");
+    plot->ReadValues();
+    EXPECT_TRUE(plot->FindValue(NGPOPlot::kGridMajor)->GetBool());
+    ASSERT_EQ(plot->GetNumCurves(), 1);
+    NGPOCurve* after = plot->GetCurve(0);
+    EXPECT_STREQ(~after->GetName(), "A");
+    EXPECT_EQ(after->GetKind(), NGPOCurve::kHistory);
+    EXPECT_TRUE(after->GetStateIDs() == states);
+    EXPECT_TRUE(after->GetXValues() == x);
+    EXPECT_TRUE(after->GetYValues() == y);
+    EXPECT_EQ(window->GetNumCurves(), 1);
 }
 } // namespace test_plot_objects
