@@ -119,16 +119,9 @@ unsigned int NGCMPlot::ActivatePlot(NGPropertiesObject* plot, const XJString& ty
     if (manager->GetActivePlotID() == plot->GetID())
         return PrintInfo("Plot \"%s\" already active", ~plot->GetName());
     manager->SetActivePlotID(plot->GetID());
-    NGUILink* link = GetUILink();
-    if (link)
-        link->ActivePlotChanged();
-    // Selecting the plot brings the curve class of the property pane in
-    // step with the plot now active.
-    if (!plot->IsSelected())
-        if (NGObjectClass* plots = GetObjectClass())
-            if (plots->SetSelectionByObjectID(plot->GetID(), true, false, false) && link)
-                link->ObjectSelectionChanged(3840);
-    if (link)
+    // The curve class commands and panes reach is the active plot's: it
+    // follows by itself.
+    if (NGUILink* link = GetUILink())
         link->ActivePlotChanged();
     LogCommandQuoted(typedName);
     return PrintInfo("Plot \"%s\" set active", ~plot->GetName());

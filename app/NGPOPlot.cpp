@@ -29,7 +29,9 @@
 #include <qwt_scale_engine.h>
 #include <qwt_symbol.h>
 
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -93,6 +95,13 @@ class ExportWriter
         const int n = std::snprintf(buffer, sizeof buffer, format, v);
         if (n > 0)
             Append(buffer, size_t(n) < sizeof buffer ? size_t(n) : sizeof buffer - 1);
+    }
+    // "%12.05g" of a point value, without the cost of printf's parsing.
+    void Value(double v)
+    {
+        char buffer[64];
+        const int n = NGPOPlot::FormatValue(v, buffer, sizeof buffer);
+        Append(buffer, size_t(n));
     }
     void Line(const XJString& text)
     {
@@ -614,6 +623,25 @@ void NGPOPlot::UpdateTitles()
 
 // -- Export ---------------------------------------------------------------------
 
+int NGPOPlot::FormatValue(double value, char* out, int size)
+{
+    // to_chars with a precision writes what printf's %.5g writes; only the
+    // padding to 12 is added.
+    char digits[48];
+    const std::to_chars_result r =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 5);
+    if (r.ec != std::errc())
+        return std::snprintf(out, size_t(size), "%12.05g", value);
+    const int n = int(r.ptr - digits);
+    const int pad = n < 12 ? 12 - n : 0;
+    if (pad + n >= size)
+        return 0;
+    std::memset(out, ' ', size_t(pad));
+    std::memcpy(out + pad, digits, size_t(n));
+    out[pad + n] = '\0';
+    return pad + n;
+}
+
 int NGPOPlot::ExportData(const XJString& fileName, const XJString& curveNames,
                          const XJString& formatText, const XJString& separatorText,
                          const XJString& header)
@@ -685,9 +713,9 @@ int NGPOPlot::ExportData(const XJString& fileName, const XJString& curveNames,
             const XJFloatArray& y = curves[s]->GetYValues();
             for (int i = 0; i < x.GetNumItems(); ++i)
             {
-                out.Number("%12.05g", double(x[i]));
+                out.Value(double(x[i]));
                 out.Append(" ", 1);
-                out.Number("%12.05g", i < y.GetNumItems() ? double(y[i]) : 3.4028235e38);
+                out.Value(i < y.GetNumItems() ? double(y[i]) : 3.4028235e38);
                 out.Append("\n", 1);
             }
         }
@@ -743,7 +771,7 @@ int NGPOPlot::ExportData(const XJString& fileName, const XJString& curveNames,
         const size_t sepLength = size_t(separator.GetLength());
         for (int i = 0; i < x->GetNumItems(); ++i)
         {
-            out.Number("%12.05g", double((*x)[i]));
+            out.Value(double((*x)[i]));
             for (const XJFloatArray* y : ys)
             {
                 out.Append(sep, sepLength);
@@ -751,7 +779,7 @@ int NGPOPlot::ExportData(const XJString& fileName, const XJString& curveNames,
                 if (v > ng_po_plot::kUndefinedAbove)
                     out.Append("            ", 12);
                 else
-                    out.Number("%12.05g", double(v));
+                    out.Value(double(v));
             }
             out.Append("\n", 1);
         }

@@ -96,6 +96,8 @@ class NGPOPlot : public NGPropertiesObject
     // 0 when the file cannot be written completely.
     int ExportData(const XJString& fileName, const XJString& curveNames,
                    const XJString& format, const XJString& separator, const XJString& header);
+    // One value as "%12.05g" writes it, into out (size bytes); its length.
+    static int FormatValue(double value, char* out, int size);
 
     // The plot in a 3D view: the view of the show-in-view value, or none.
     int CreateConnect3DViewPlot(NGPropVal* value);

@@ -31,6 +31,9 @@
 
 #include <QDockWidget>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -83,6 +86,30 @@ TEST(PlotAxisTitles, YTitlesJoinWithoutRepeatsAndXTitlesMustAgree)
         NGPOPlot::CombineAxisTitles(Strings(c.x), Strings(c.y), x, y);
         EXPECT_STREQ(~x, c.xTitle);
         EXPECT_STREQ(~y, c.yTitle);
+    }
+}
+
+TEST(PlotExportNumbers, ValuesAreWrittenAsPrintfWritesThem)
+{
+    std::vector<double> values = {0.0, -0.0, 1.0, 0.5, -1.5, 99999.5, 99999.4, 1e-5, 1.2345e-5,
+                                  0.0001, 1e38, 3.4028235e38, 1e-45, 1e300, 1.0 / 3.0,
+                                  12345.678, -1234567.0};
+    // Floats of every exponent, as the curves hold them.
+    uint32_t bits = 12345;
+    for (int i = 0; i < 20000; ++i)
+    {
+        bits = bits * 1664525u + 1013904223u;
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        values.push_back(double(f));
+    }
+    for (double v : values)
+    {
+        char ours[64], printed[64];
+        const int n = NGPOPlot::FormatValue(v, ours, sizeof ours);
+        std::snprintf(printed, sizeof printed, "%12.05g", v);
+        ASSERT_EQ(n, int(std::strlen(printed))) << printed;
+        ASSERT_STREQ(ours, printed);
     }
 }
 
