@@ -17,6 +17,9 @@
 #include "NGApplication.h"
 #include "NGProject.h"
 
+#include "XJODataManager.h"
+#include "XJODatabase.h"
+
 #include "XJONumericArrays.h"
 #include "XJOPlot.h"
 #include "XJOView.h"
@@ -354,6 +357,32 @@ TEST_F(PlotObjects, APlotShownInAViewKeepsFollowingItsCurvesAfterARead)
     EXPECT_EQ(view->FindPlot(plot->GetID()), nullptr);
     EXPECT_EQ(XJAPIGetPlotManager()->Find(plot->GetID()), nullptr);
 }
+TEST_F(PlotObjects, CaptionNamesTheSourceOrSaysThereAreSeveral)
+{
+    ASSERT_NE(OpenPlate(), nullptr) << Messages();
+    ASSERT_EQ(Run("plot new P"), 256u);
+    NGPOPlot* plot = Active();
+    ASSERT_NE(plot, nullptr);
+    plot->AddDerivedCurve("A", Floats({0, 1}), Floats({1, 2}));
+    plot->AddDerivedCurve("B", Floats({0, 1}), Floats({3, 4}));
+    const int plate = NGGetDataManager()->GetDatabases()[0]->GetID();
+    QDockWidget* dock = plot->GetPlotWindow()->GetDockWindow();
+    ASSERT_NE(dock, nullptr);
+    plot->GetCurve(0)->SetDatabaseID(plate);
+    plot->GetCurve(1)->SetDatabaseID(plate);
+    plot->UpdateTitles();
+    EXPECT_EQ(dock->windowTitle(), QStringLiteral("Plt: P - plate.xjf"));
+    plot->GetCurve(1)->SetDatabaseID(plate + 1);
+    plot->UpdateTitles();
+    EXPECT_EQ(dock->windowTitle(), QStringLiteral("Plt: P - Multiple sources"));
+    // A curve of no database before one of a database is no second source;
+    // the caption names the last curve's.
+    plot->GetCurve(0)->SetDatabaseID(-1);
+    plot->GetCurve(1)->SetDatabaseID(plate);
+    plot->UpdateTitles();
+    EXPECT_EQ(dock->windowTitle(), QStringLiteral("Plt: P - plate.xjf"));
+}
+
 TEST_F(PlotObjects, PlotsAndTheirCurvesComeBackWithTheProject)
 {
     ASSERT_NE(OpenPlate(), nullptr) << Messages();
