@@ -726,10 +726,17 @@ int NGPOPlot::ExportData(const XJString& fileName, const XJString& curveNames,
         out.Line(header);
     if (!curves.empty())
     {
+        // Exactly the same abscissae, else a merge: values of nearly equal
+        // x would otherwise stand in the row of another x.
         bool sameX = true;
         for (size_t c = 1; c < curves.size() && sameX; ++c)
-            sameX = curves[c]->GetXValues() == curves[c - 1]->GetXValues() &&
-                    curves[c]->GetXValues().GetNumItems() == curves[c - 1]->GetXValues().GetNumItems();
+        {
+            const XJFloatArray& a = curves[c]->GetXValues();
+            const XJFloatArray& b = curves[c - 1]->GetXValues();
+            sameX = a.GetNumItems() == b.GetNumItems();
+            for (int i = 0; sameX && i < a.GetNumItems(); ++i)
+                sameX = a[i] == b[i];
+        }
         XJFloatArray mergedX;
         XJOArray<XJFloatArray> mergedY;
         const XJFloatArray* x = &curves[0]->GetXValues();
