@@ -15,10 +15,13 @@
 #include "NGPlotManager.h"
 #include "NGPlotMenus.h"
 #include "NGProject.h"
+#include "NGViewCase.h"
+#include "NGViewManager.h"
 #include "NGWSPagePlots.h"
 
 #include "XJQMainWindow.h"
 
+#include "XJOFrameGenerator.h"
 #include "XJOPick.h"
 #include "XJOSelection.h"
 
@@ -159,6 +162,36 @@ TEST_F(PlotMenus, ResultEntriesForSelectedNodes)
     ASSERT_NE(plot, nullptr);
     ASSERT_EQ(plot->GetNumCurves(), 2) << Messages();
     EXPECT_EQ(plot->GetCurve(1)->GetYValues().GetNumItems(), 4) << Messages();
+    EXPECT_EQ(NGGetProject()->GetPlotManager()->GetNumPlots(), 1);
+}
+
+TEST_F(PlotMenus, NewLengthPlotTurnsToItemPickingAndNoResultMakesNoCurve)
+{
+    NGViewCase* viewCase = OpenPlate();
+    ASSERT_NE(viewCase, nullptr) << Messages();
+    menus->NewPlotOfKind("length");
+    NGPOPlot* plot = NGGetProject()->GetPlotManager()->GetActivePlot();
+    ASSERT_NE(plot, nullptr);
+    ASSERT_EQ(plot->GetNumCurves(), 1);
+    EXPECT_EQ(plot->GetCurve(0)->GetKind(), NGPOCurve::kLength);
+    EXPECT_TRUE(viewCase->GetSelectionManager()->GetMultiSelect());
+    auto* views = dynamic_cast<NGViewManager*>(NGGetViewManager());
+    ASSERT_NE(views, nullptr);
+    EXPECT_FALSE(views->IsObjectSelection());
+    // An unknown kind does nothing.
+    menus->NewPlotOfKind("lengthy");
+    EXPECT_EQ(NGGetProject()->GetPlotManager()->GetNumPlots(), 1);
+
+    // No fringe result: the entries are not offered, and a direct call
+    // says why it makes no curve.
+    ASSERT_LT(Run("selection mode node"), 512u) << Messages();
+    ASSERT_EQ(Run("selection node 7"), 256u) << Messages();
+    viewCase->GetFrameGenerator()->SetFringeResultID(XJResultID());
+    menus->slotPlotMenu_R();
+    EXPECT_EQ(menus->GetPlotMenu()->actions().size(), 6);
+    ClearMessages();
+    ASSERT_TRUE(menus->PlotResultAtSelection(0, true, false));
+    EXPECT_TRUE(Said("No scalar result loaded. Cannot create curve")) << Messages();
     EXPECT_EQ(NGGetProject()->GetPlotManager()->GetNumPlots(), 1);
 }
 
