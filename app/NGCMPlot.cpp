@@ -257,7 +257,8 @@ unsigned int NGCMPlot::Newxjf(const XJString& fileNameText)
         parser->SetQuickScan(true);
         if (!parser->ParseFile(nullptr))
             return ReportErrorObject(parser.get(), "Error parsing the given XJF file");
-        if (parser->GetNumBlocks(XJF_BLOCK_2DPLOTSERIES) + parser->GetNumBlocks(XJF_BLOCK_2DPLOTDATA) <
+        if (parser->GetNumBlocks(XJF_BLOCK_2DPLOTSERIES) +
+                parser->GetNumBlocks(XJF_BLOCK_2DPLOTDATA) <
             1)
             return ReportError("%s", ng_cm_plot::kNoSeries);
     }
@@ -271,8 +272,8 @@ unsigned int NGCMPlot::Newxjf(const XJString& fileNameText)
     XJDatabase* database =
         databases.GetNumItems() > 0 ? databases[databases.GetNumItems() - 1] : nullptr;
     // An archive's series are counted by the interface that reads it.
-    if (archive && (!database || !database->GetInterface() ||
-                    database->GetInterface()->GetNumPlots() < 1))
+    if (archive &&
+        (!database || !database->GetInterface() || database->GetInterface()->GetNumPlots() < 1))
         return ReportError("%s", ng_cm_plot::kNoSeries);
 
     const XJString base = XJFileGetFileName(fileName, false);
@@ -380,8 +381,7 @@ unsigned int NGCMPlot::Exportdata(const XJString& fileName, const XJString& curv
         return 16;
     if (!plot->ExportData(fileName, curves, format, separator, header))
         return ReportError("Error exporting 2D plot data to file: %s", ~fileName);
-    LogCommandFormatted("\"%s\", %s, %s, %s, %s", ~fileName, ~curves, ~format, ~separator,
-                        ~header);
+    LogCommandFormatted("\"%s\", %s, %s, %s, %s", ~fileName, ~curves, ~format, ~separator, ~header);
     return PrintInfo("2D plot data exported to file %s", ~fileName);
 }
 

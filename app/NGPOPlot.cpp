@@ -477,7 +477,8 @@ NGPOCurve* NGPOPlot::AddDerivedCurve(const XJString& name, const XJFloatArray& x
 
 bool NGPOPlot::RemoveCurve(NGPOCurve* curve)
 {
-    const int index = m_pCurves && curve ? m_pCurves->FindPropertiesObjectIndex(curve->GetID()) : -1;
+    const int index =
+        m_pCurves && curve ? m_pCurves->FindPropertiesObjectIndex(curve->GetID()) : -1;
     if (index < 0 || m_pCurves->GetPropertiesObject(index) != curve)
         return false;
     if (NGPlot* window = GetPlotWindow())
@@ -667,7 +668,8 @@ int NGPOPlot::ExportData(const XJString& fileName, const XJString& curveNames,
     else
     {
         bool found = true;
-        for (XJString name = names.GetFirstToken('|', &found);; name = names.GetNextToken('|', &found))
+        for (XJString name = names.GetFirstToken('|', &found);;
+             name = names.GetNextToken('|', &found))
         {
             name.Trim();
             if (name.IsBlank())
@@ -756,7 +758,8 @@ int NGPOPlot::ExportData(const XJString& fileName, const XJString& curveNames,
             {
                 const XJFloatArray& cx = curves[c]->GetXValues();
                 const XJFloatArray& cy = curves[c]->GetYValues();
-                const int n = cx.GetNumItems() < cy.GetNumItems() ? cx.GetNumItems() : cy.GetNumItems();
+                const int n =
+                    cx.GetNumItems() < cy.GetNumItems() ? cx.GetNumItems() : cy.GetNumItems();
                 if (n > 0 && !points[int(c)].SetSize(n))
                 {
                     file.Close();

@@ -72,8 +72,7 @@ class NGPOPlot : public NGPropertiesObject
     // active view case and put into the window. Null on failure.
     NGPOCurve* AddCurve(int kind, const XJString& name);
     // A curve of kind 128 holding the two arrays.
-    NGPOCurve* AddDerivedCurve(const XJString& name, const XJFloatArray& x,
-                               const XJFloatArray& y);
+    NGPOCurve* AddDerivedCurve(const XJString& name, const XJFloatArray& x, const XJFloatArray& y);
     // Out of the window and the class; false when the curve is not ours.
     bool RemoveCurve(NGPOCurve* curve);
     // 1 when the curve of the id was deleted.
@@ -94,8 +93,8 @@ class NGPOPlot : public NGPropertiesObject
     // Writes the curves named in the list ("|"-separated; blank for all)
     // as a text table or, for the format "xjf", an XJF 2D series block.
     // 0 when the file cannot be written completely.
-    int ExportData(const XJString& fileName, const XJString& curveNames,
-                   const XJString& format, const XJString& separator, const XJString& header);
+    int ExportData(const XJString& fileName, const XJString& curveNames, const XJString& format,
+                   const XJString& separator, const XJString& header);
     // One value as "%12.05g" writes it, into out (size bytes); its length.
     static int FormatValue(double value, char* out, int size);
 

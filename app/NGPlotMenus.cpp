@@ -316,27 +316,30 @@ bool NGPlotMenus::AddPlotResultItems(QMenu* menu, bool withPlotActions)
         {
             if (withPlotActions)
                 menu->addSeparator();
-            if (!AddItemsSubmenu(menu, selection, QStringLiteral("Plot \"%1\" In New Plot").arg(name),
+            if (!AddItemsSubmenu(menu, selection,
+                                 QStringLiteral("Plot \"%1\" In New Plot").arg(name),
                                  &NGPlotMenus::slotPlotResultInNew))
                 return false;
             if (active &&
-                !AddItemsSubmenu(menu, selection,
-                                 QStringLiteral("Plot \"%1\" In Active Plot (%2)").arg(name, activeName),
-                                 &NGPlotMenus::slotPlotResultInCurrent))
+                !AddItemsSubmenu(
+                    menu, selection,
+                    QStringLiteral("Plot \"%1\" In Active Plot (%2)").arg(name, activeName),
+                    &NGPlotMenus::slotPlotResultInCurrent))
                 return false;
             added = true;
         }
         if (all != current)
         {
-            if (!AddItemsSubmenu(menu, selection,
-                                 QStringLiteral("Plot \"%1\" In New Plot (All Load Cases)").arg(name),
-                                 &NGPlotMenus::slotPlotResultInNewAllLoadCases))
+            if (!AddItemsSubmenu(
+                    menu, selection,
+                    QStringLiteral("Plot \"%1\" In New Plot (All Load Cases)").arg(name),
+                    &NGPlotMenus::slotPlotResultInNewAllLoadCases))
                 return false;
             if (active &&
-                !AddItemsSubmenu(
-                    menu, selection,
-                    QStringLiteral("Plot \"%1\" In Active Plot (%2) (All Load Cases)").arg(name, activeName),
-                    &NGPlotMenus::slotPlotResultInCurrentAllLoadCases))
+                !AddItemsSubmenu(menu, selection,
+                                 QStringLiteral("Plot \"%1\" In Active Plot (%2) (All Load Cases)")
+                                     .arg(name, activeName),
+                                 &NGPlotMenus::slotPlotResultInCurrentAllLoadCases))
                 return false;
             added = true;
         }
@@ -349,8 +352,8 @@ bool NGPlotMenus::AddPlotResultItems(QMenu* menu, bool withPlotActions)
                         &NGPlotMenus::slotPlotSelectedInNewLengthPlot);
         if (active)
             menu->addAction(
-                QStringLiteral("Plot Selected Items in Active Length Plot (%1)").arg(activeName), this,
-                &NGPlotMenus::slotPlotSelectedInCurrentLengthPlot);
+                QStringLiteral("Plot Selected Items in Active Length Plot (%1)").arg(activeName),
+                this, &NGPlotMenus::slotPlotSelectedInCurrentLengthPlot);
         added = true;
     }
     return added;

@@ -348,8 +348,8 @@ void NGWSPagePlots::RunPlotMenuEntry(QTreeWidgetItem* item, int id)
         handler->GetPlotModule().DeleteByID(row->GetID());
         return;
     }
-    const char* kinds[9] = {nullptr,  "history",      "cross", "length", "xjf",
-                            nullptr,  nullptr,        "cutplanearea", "historyall"};
+    const char* kinds[9] = {nullptr, "history", "cross",        "length",    "xjf",
+                            nullptr, nullptr,   "cutplanearea", "historyall"};
     const char* kind = id < 9 ? kinds[id] : nullptr;
     if (!kind)
         return;
@@ -370,15 +370,15 @@ void NGWSPagePlots::RunCurveMenuEntry(QTreeWidgetItem* item, int id)
     if (row)
     {
         // The curve of the row's id, under its current name.
-        NGPropertiesObject* curve =
-            plot->GetCurveClass() ? plot->GetCurveClass()->FindPropertiesObject(row->GetID())
-                                  : nullptr;
+        NGPropertiesObject* curve = plot->GetCurveClass()
+                                        ? plot->GetCurveClass()->FindPropertiesObject(row->GetID())
+                                        : nullptr;
         if (id == 1 && curve)
             handler->GetCurveModule().Delete(curve->GetName());
         return;
     }
-    const char* kinds[7] = {nullptr, "history", "cross", "length", "xjf", "cutplanearea",
-                            "historyall"};
+    const char* kinds[7] = {nullptr, "history",      "cross",     "length",
+                            "xjf",   "cutplanearea", "historyall"};
     if (id < 7 && kinds[id])
         handler->GetCurveModule().New("", kinds[id]);
 }

@@ -75,18 +75,17 @@ TEST_F(PlotMenus, EntriesFollowTheProjectAndTheCase)
     menus->slotPlotMenu_R();
     EXPECT_EQ(Enabled(*menus), std::vector<bool>(6, false));
     EXPECT_EQ(Texts(menus->GetPlotMenu()),
-              (std::vector<std::string>{"New History Plot...", "New History Plot (All Load Cases)...",
-                                        "New Cross Plot...", "New Length Plot...",
-                                        "New Plot from 2D Series in XJF file...",
-                                        "New Cutplane Area Plot..."}));
+              (std::vector<std::string>{
+                  "New History Plot...", "New History Plot (All Load Cases)...",
+                  "New Cross Plot...", "New Length Plot...",
+                  "New Plot from 2D Series in XJF file...", "New Cutplane Area Plot..."}));
 
     ASSERT_EQ(Run("project new"), 256u);
     // A project without a case: only the plot of a file of series.
     if (!NGGetActiveViewCase())
     {
         menus->slotPlotMenu_R();
-        EXPECT_EQ(Enabled(*menus),
-                  (std::vector<bool>{false, false, false, false, true, false}));
+        EXPECT_EQ(Enabled(*menus), (std::vector<bool>{false, false, false, false, true, false}));
     }
     ASSERT_NE(OpenPlate(), nullptr) << Messages();
     menus->slotPlotMenu_R();
@@ -151,9 +150,8 @@ TEST_F(PlotMenus, ResultEntriesForSelectedNodes)
         ASSERT_GE(texts.size(), 8u) << Messages();
         EXPECT_EQ(texts[6], "-");
         EXPECT_EQ(texts[7], "Plot \"Von Mises stress\" In New Plot");
-        const bool length =
-            std::find(texts.begin(), texts.end(), "Plot Selected Items in New Length Plot") !=
-            texts.end();
+        const bool length = std::find(texts.begin(), texts.end(),
+                                      "Plot Selected Items in New Length Plot") != texts.end();
         EXPECT_EQ(length, nodes > 1);
     }
     // Both nodes into one new plot.
@@ -205,9 +203,8 @@ TEST_F(PlotMenus, PlotsPageRowsStandForTheirObjectsByID)
     page.SyncPlotSelection();
     NGListView* list = page.m_pListViewPlots;
     ASSERT_EQ(list->topLevelItemCount(), 2);
-    NGListViewItem* a = NGListView::Item(list->topLevelItem(1)->text(0) == "A"
-                                             ? list->topLevelItem(1)
-                                             : list->topLevelItem(0));
+    NGListViewItem* a = NGListView::Item(
+        list->topLevelItem(1)->text(0) == "A" ? list->topLevelItem(1) : list->topLevelItem(0));
     ASSERT_EQ(a->text(0), QStringLiteral("A"));
     // The active plot is the one bold row.
     EXPECT_TRUE(a->GetStyleFlags() & NGListViewItem::kBold);

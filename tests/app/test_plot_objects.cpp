@@ -94,9 +94,9 @@ TEST(PlotAxisTitles, YTitlesJoinWithoutRepeatsAndXTitlesMustAgree)
 
 TEST(PlotExportNumbers, ValuesAreWrittenAsPrintfWritesThem)
 {
-    std::vector<double> values = {0.0, -0.0, 1.0, 0.5, -1.5, 99999.5, 99999.4, 1e-5, 1.2345e-5,
-                                  0.0001, 1e38, 3.4028235e38, 1e-45, 1e300, 1.0 / 3.0,
-                                  12345.678, -1234567.0};
+    std::vector<double> values = {0.0,     -0.0,  1.0,       0.5,       -1.5,      99999.5,
+                                  99999.4, 1e-5,  1.2345e-5, 0.0001,    1e38,      3.4028235e38,
+                                  1e-45,   1e300, 1.0 / 3.0, 12345.678, -1234567.0};
     // Floats of every exponent, as the curves hold them.
     uint32_t bits = 12345;
     for (int i = 0; i < 20000; ++i)
@@ -146,27 +146,29 @@ TEST_F(PlotObjects, TextExportMergesOntoOneAbscissa)
         const char* command;
         std::string expected;
     } cases[] = {
-        {"plot exportdata \"%s\"",
-         "           0          10" + blank + "\n"
-         "         0.5        10.5          -1\n"
-         "           1          11        -1.5\n"
-         "         1.5        11.5          -2\n"
-         "           2          12" + blank + "\n"},
+        {"plot exportdata \"%s\"", "           0          10" + blank +
+                                       "\n"
+                                       "         0.5        10.5          -1\n"
+                                       "           1          11        -1.5\n"
+                                       "         1.5        11.5          -2\n"
+                                       "           2          12" +
+                                       blank + "\n"},
         {"plot exportdata \"%s\", A|B|Z, txt, ;, x;a;b",
          "x;a;b\n"
-         "           0;          10;" + blank + "\n"
-         "         0.5;        10.5;          -1\n"
-         "           1;          11;        -1.5\n"
-         "         1.5;        11.5;          -2\n"
-         "           2;          12;" + blank + "\n"},
+         "           0;          10;" +
+             blank +
+             "\n"
+             "         0.5;        10.5;          -1\n"
+             "           1;          11;        -1.5\n"
+             "         1.5;        11.5;          -2\n"
+             "           2;          12;" +
+             blank + "\n"},
         // One curve: its own points; a tab between the columns.
-        {"plot exportdata \"%s\", Z | B, txt, TAB",
-         "         0.5\t          -1\n"
-         "         1.5\t          -2\n"},
-        {"plot exportdata \"%s\", A|A, text, {space}",
-         "           0           10           10\n"
-         "           1           11           11\n"
-         "           2           12           12\n"},
+        {"plot exportdata \"%s\", Z | B, txt, TAB", "         0.5\t          -1\n"
+                                                    "         1.5\t          -2\n"},
+        {"plot exportdata \"%s\", A|A, text, {space}", "           0           10           10\n"
+                                                       "           1           11           11\n"
+                                                       "           2           12           12\n"},
         {"plot exportdata \"%s\", Z, txt, tab, only", "only\n"},
     };
     int n = 0;
