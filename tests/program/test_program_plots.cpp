@@ -199,4 +199,59 @@ print("columns equal")
     EXPECT_NE(said.find("columns equal"), std::string::npos) << said;
 }
 
+// The plot shown in the 3D view: with the medium size it fills the view's
+// top right quarter with its blue background and draws its curve there;
+// shown in no view, the quarter is the view's own again.
+TEST(ProgramPlots, PlotShownInsideTheView)
+{
+    if (!HaveDisplay())
+    {
+        if (std::getenv("CI"))
+            FAIL() << "no X display under CI";
+        GTEST_SKIP() << "no X display";
+    }
+    corvex_test::TempFolder folder("plotinview");
+    {
+        std::ofstream batch(folder.Path("inview.pxc"));
+        batch << "plot new\n"
+                 "curve new A, history\n"
+                 "curve itemspec node 8\n"
+                 "curve yvalues \"Von Mises stress\"\n"
+                 "plot select Plot\n"
+                 "plot showinview View 1\n"
+                 "plot 3dplotsize medium\n"
+                 "export image save \"with.png\", png, 400, 300\n"
+                 "plot showinview None\n"
+                 "export image save \"without.png\", png, 400, 300\n"
+                 "exit\n";
+    }
+    const Outcome run = RunProgram(
+        folder.Dir(), {QString::fromStdString(corvex_test::ExamplePath("plate.xjf")),
+                       QStringLiteral("-c"), QString::fromStdString(folder.Path("inview.pxc"))});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const QImage with(QString::fromStdString(folder.Path("with.png")));
+    const QImage without(QString::fromStdString(folder.Path("without.png")));
+    ASSERT_FALSE(with.isNull()) << run.output;
+    ASSERT_FALSE(without.isNull()) << run.output;
+    // Pixels of the top right quarter that are the plot's blue, and that
+    // are its curve's red.
+    auto count = [](const QImage& image, bool red) {
+        int n = 0;
+        for (int y = 0; y < image.height() / 2; ++y)
+            for (int x = image.width() / 2; x < image.width(); ++x)
+            {
+                const QRgb p = image.pixel(x, y);
+                if (red ? qRed(p) > 150 && qGreen(p) < 90 && qBlue(p) < 150
+                        : qBlue(p) > 90 && qRed(p) < 40 && qGreen(p) < 40)
+                    ++n;
+            }
+        return n;
+    };
+    const int quarter = with.width() / 2 * (with.height() / 2);
+    EXPECT_GT(count(with, false), quarter / 2) << count(with, false);
+    EXPECT_GT(count(with, true), 30) << count(with, true);
+    EXPECT_EQ(count(without, false), 0);
+    EXPECT_EQ(count(without, true), 0);
+}
+
 } // namespace test_program_plots
