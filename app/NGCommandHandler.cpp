@@ -887,6 +887,41 @@ unsigned int NGCommandHandler::ExecuteCommand(NGCommandItem* item, XJParamParser
         parser.GetNextParam(format, false, XJParamParser::kReadRest);
         return m_plot.Saveimage(text, format);
     }
+    case 100015: // plot activeselect
+        return m_plot.Activeselect();
+    case 100017: // plot delete
+        parser.GetFirstParam(text, false, XJParamParser::kReadRest);
+        text.Trim();
+        return m_plot.Delete(text);
+    case 100018: // plot newxjf
+        if (!parser.GetFirstParam(text, true, XJParamParser::kReadRest))
+            return kStatusError;
+        return m_plot.Newxjf(text);
+    case 100019: // plot reload
+        return m_plot.Reload();
+    case 100021: // plot exportdata
+    {
+        XJString curves, format, separator, header;
+        if (!parser.GetFirstParam(text, true))
+            return kStatusError;
+        parser.GetNextParam(curves, false);
+        parser.GetNextParam(format, false);
+        parser.GetNextParam(separator, false);
+        parser.GetNextParam(header, false, XJParamParser::kReadRest);
+        // The rest of the line starts after the comma's blank.
+        header.TrimLeft();
+        if (parser.HasError())
+            return kStatusError;
+        return m_plot.Exportdata(text, curves, format, separator, header);
+    }
+    case 100022: // plot setsize
+    {
+        int width = 0, height = 0;
+        if (!parser.GetFirstParam(width, XJParamParser::kRequired, 1, 2147483647) ||
+            !parser.GetNextParam(height, XJParamParser::kRequired, 1, 2147483647))
+            return kStatusError;
+        return m_plot.Setsize(width, height);
+    }
     case 100026: // curve new
     {
         XJString type;

@@ -2,6 +2,7 @@
 
 #include "NGLayoutSettings.h"
 #include "NGAnimCaseMenus.h"
+#include "NGPlotMenus.h"
 #include "NGApplication.h"
 #include "NGCMGlobal.h"
 #include "NGCMView.h"
@@ -59,6 +60,7 @@ NGMainWindow::NGMainWindow(QWidget* parent, const char* name, Qt::WindowFlags fl
 
     CreateMenus();
     new NGAnimCaseMenus(this);
+    (new NGPlotMenus(this))->CreatePlotMenu();
 
     m_pStatusBar = new XJQStatusBar(this);
     setStatusBar(m_pStatusBar);
