@@ -188,7 +188,8 @@ bool NGApplication::OpenXJFxWithCases(const XJString& path, const XJString& pass
     // The archive's database ids and the databases made of them.
     std::vector<std::pair<int, XJDatabase*>> added;
     XJDataManager* data = GetDataManager();
-    const auto fail = [&project]() {
+    const auto fail = [&project]()
+    {
         project.Close();
         return false;
     };
@@ -196,9 +197,9 @@ bool NGApplication::OpenXJFxWithCases(const XJString& path, const XJString& pass
     {
         const int id = databaseIDs[i];
         const XJString name = path + XJString::Format(" | %d", id);
-        const unsigned int status =
-            opened.empty() ? databases.Add(name, password, 2, id)
-                           : databases.AddOpened(opened[i].second.release(), name);
+        const unsigned int status = opened.empty()
+                                        ? databases.Add(name, password, 2, id)
+                                        : databases.AddOpened(opened[i].second.release(), name);
         if (status != 256 || !data || data->GetDatabases().GetNumItems() < 1)
             return fail();
         added.emplace_back(id, data->GetDatabases()[data->GetDatabases().GetNumItems() - 1]);

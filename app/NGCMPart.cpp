@@ -102,10 +102,11 @@ QString PartInfoHtml(NGViewCase* viewCase, int index, XJView* view)
     XJBoundingBox box;
     const bool hasBox = part->GetTransformedBoundingBox(box, 0, false, false);
     const XJString undefined = viewCase->Translate("N/A");
-    const auto corner = [&](const char* label, const XJVector& v) {
-        return hasBox ? viewCase->MakeLabelVectorCells(viewCase->Translate(label), v.x, v.y, v.z)
-                      : viewCase->MakeLabelCells(viewCase->Translate(label), undefined,
-                                                 XJString(), 0);
+    const auto corner = [&](const char* label, const XJVector& v)
+    {
+        return hasBox
+                   ? viewCase->MakeLabelVectorCells(viewCase->Translate(label), v.x, v.y, v.z)
+                   : viewCase->MakeLabelCells(viewCase->Translate(label), undefined, XJString(), 0);
     };
     const XJString rows[] = {
         viewCase->MakeLabelIntCells(viewCase->Translate("Num polygons:"), part->GetNumPolygons(),

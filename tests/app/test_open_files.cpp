@@ -183,8 +183,8 @@ TEST_F(OpenFiles, AnAddedFileGoesIntoTheFirstCaseWithoutADatabase)
 
     // A file that fails adds nothing and changes no case.
     ClearMessages();
-    EXPECT_FALSE(App()->OpenAnalysisFile(XJString(folder.Path("missing.stl").c_str()),
-                                         XJString(""), 0));
+    EXPECT_FALSE(
+        App()->OpenAnalysisFile(XJString(folder.Path("missing.stl").c_str()), XJString(""), 0));
     EXPECT_TRUE(Said("missing.stl")) << Messages();
     EXPECT_EQ(NumDatabases(), 2);
     EXPECT_EQ(first->GetDatabase(), added);
@@ -192,14 +192,12 @@ TEST_F(OpenFiles, AnAddedFileGoesIntoTheFirstCaseWithoutADatabase)
 
 TEST_F(OpenFiles, SecondaryFilesOpenIntoTheDatabaseAfterItsMainFile)
 {
-    const std::string op2 =
-        corvex_test::DataPath("nastran/unit_pload4_chexa/chexa.op2");
+    const std::string op2 = corvex_test::DataPath("nastran/unit_pload4_chexa/chexa.op2");
     ASSERT_TRUE(App()->OpenFile(XJString(op2.c_str()), 0)) << Messages();
     auto* database = dynamic_cast<NGDatabase*>(NGGetDataManager()->GetDatabases()[0]);
     ASSERT_NE(database, nullptr);
     ASSERT_EQ(database->GetSecondaryFiles().GetNumItems(), 0);
-    const std::string secondary =
-        corvex_test::DataPath("nastran/unit_pload4_chexa/chexa.op2");
+    const std::string secondary = corvex_test::DataPath("nastran/unit_pload4_chexa/chexa.op2");
     XJStringArray files;
     files.Add(XJString(secondary.c_str()));
     ClearMessages();

@@ -83,8 +83,7 @@ void WriteLockedModel(const std::string& path, const char* password, int numCase
         for (int id = 1; id <= numCases; ++id)
         {
             XJFxXmlDocument doc(true);
-            TiXmlElement* root =
-                XJXmlElement::AddChildElement(&doc, "Case", id, XJ_XJFX_NAMESPACE);
+            TiXmlElement* root = XJXmlElement::AddChildElement(&doc, "Case", id, XJ_XJFX_NAMESPACE);
             XJXmlElement::SetAttributeString(root, "Name", XJString::Format("Case %d", id));
             XJXmlElement::SetAttributeInt(root, "DatabaseID", 1);
             XJXmlElement::SetAttributeString(root, "Folder", XJString::Format("Case%.3d", id));
