@@ -13,12 +13,10 @@
 #include "NGCommandHandler.h"
 #include "NGGlobals.h"
 #include "NGIconMaps.h"
-#include "NGObjectClass.h"
 #include "NGPlotManager.h"
 #include "NGProject.h"
 #include "NGUILink.h"
 #include "NGViewCase.h"
-#include "NGViewCaseManager.h"
 #include "NGViewports.h"
 
 #include "XJQRecentFiles.h"
@@ -38,7 +36,6 @@ namespace ng_main_window_file
 {
 const char* const kWorkspaceFilter = "Pelta Workspace File (*.pxp)";
 const char* const kCommandFilter = "Pelta command file (*.pxc)";
-const int kCaseClass = 512;
 
 NGCommandHandler* Handler()
 {

@@ -97,6 +97,27 @@ TEST_F(OpenFiles, AnEncryptedArchiveWithCasesAsksOnceAndOpensEveryCase)
     EXPECT_EQ(~NGGetActiveView()->GetTitle(), std::string("View 1"));
 }
 
+TEST_F(OpenFiles, AnArchiveWithCasesReplacesTheOpenProject)
+{
+    const std::string path = folder.Path("cases.xjfx");
+    test_xjfx_database_add::WriteLockedModel(path, "", 2);
+    ASSERT_NE(OpenPlate(), nullptr) << Messages();
+    ASSERT_TRUE(App()->OpenFile(XJString(path.c_str()), 0)) << Messages();
+    EXPECT_TRUE(Prompt::asked.empty());
+    // Only the archive's database, read beside the plate's project first.
+    ASSERT_EQ(NumDatabases(), 1);
+    XJDatabase* database = NGGetDataManager()->GetDatabases()[0];
+    EXPECT_EQ(database->GetInterface()->GetKindID(), 2);
+    EXPECT_EQ(NGGetViewManager()->GetNumViews(), 2);
+    for (const char* title : {"View 1", "View 2"})
+    {
+        auto* view = dynamic_cast<NGView*>(ViewNamed(title));
+        ASSERT_NE(view, nullptr) << title;
+        ASSERT_NE(view->GetViewCase(), nullptr) << title;
+        EXPECT_EQ(view->GetViewCase()->GetDatabase(), database) << title;
+    }
+}
+
 TEST_F(OpenFiles, AnArchiveWithOneCaseOpensAsAnyFile)
 {
     const std::string path = folder.Path("one.xjfx");
