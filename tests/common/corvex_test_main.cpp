@@ -11,6 +11,17 @@
 #include <string>
 #include <unistd.h>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define CORVEX_TEST_MAIN_LSAN 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define CORVEX_TEST_MAIN_LSAN 1
+#endif
+#ifdef CORVEX_TEST_MAIN_LSAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace corvex_test_main_impl
 {
 // Set in the environment so that a death-test child, which gtest starts
@@ -57,5 +68,13 @@ int main(int argc, char** argv)
     const int rc = RUN_ALL_TESTS();
     if (owner)
         nftw(dir.c_str(), corvex_test_main_impl::RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+#ifdef CORVEX_TEST_MAIN_LSAN
+    // Leaks are looked for here, while the worker threads of the parallel
+    // loops and the GL driver sleep: at exit they are torn down as the check
+    // stops every thread, and its tracer crashed now and then ("Tracer caught
+    // signal 11") after a program whose tests had all passed. The exit-time
+    // check does not run a second time.
+    __lsan_do_leak_check();
+#endif
     return rc;
 }
