@@ -20,6 +20,7 @@
 #include "XJODataMetaData.h"
 #include "XJODatabase.h"
 #include "XJOFrameSet.h"
+#include "XJONumericArrays.h"
 #include "XJOParamParser.h"
 #include "XJOSTLExport.h"
 #include "XJOString.h"
@@ -818,11 +819,14 @@ unsigned int NGCMExport::Xjfx(const XJString& fileName, const XJString& caseName
         if (NGViewCase* viewCase = dynamic_cast<NGViewCase*>(view->GetFrameSet(0)))
             if (NGDatabase* database = dynamic_cast<NGDatabase*>(viewCase->GetCurrentDatabase()))
                 reuse = append && database->GetSecondaryFiles().GetNumItems() == 0;
+        XJFloatArray forgeValues;
+        ApplyForgeStateValues(view, forgeValues, false);
         added = exporter.AddCase(view, busy.GetProgress(), -1, reuse);
         // A failed case leaves the file as it was: it is not closed, so
         // the working copy goes with the exporter.
         if (added >= 0)
             closed = exporter.Close();
+        ApplyForgeStateValues(view, forgeValues, true);
     }
     if (added < 0)
         return reopen(ReportError("Error exporting to XJFx file"));

@@ -9,6 +9,7 @@
 #include "NGCommandModule.h"
 
 class XJColor;
+class XJFloatArray;
 class XJIntPair;
 class XJParamParser;
 class XJString;
@@ -62,6 +63,12 @@ class NGCMExport : public NGCommandModule
     // by stars, for what the command window echoes and keeps; unchanged
     // when no password is given.
     static XJString MaskXjfxPassword(const XJString& arguments);
+
+    // Around an XJFx export of a FORGE case plotted against one quantity:
+    // with restore false every state's reference value is appended to
+    // values and replaced by the quantity's value in that state; with
+    // restore true the values are put back in the same order.
+    static void ApplyForgeStateValues(XJView* view, XJFloatArray& values, bool restore);
 
 
     // The process-wide switch the VRML exporter copies into each export.

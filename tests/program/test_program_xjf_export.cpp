@@ -12,8 +12,17 @@
 #include "NGGlobals.h"
 #include "NGViewCase.h"
 
+#include "NGView.h"
+
 #include "XJODataManager.h"
 #include "XJODataMetaData.h"
+#include "XJODataMetaInfo.h"
+#include "XJODataState.h"
+#include "XJOFrame.h"
+#include "XJOGlobals.h"
+#include "XJONumericArrays.h"
+#include "XJOPlot.h"
+#include "XJOXJFInterface.h"
 #include "XJODatabase.h"
 #include "XJOXJFxAccess.h"
 
@@ -309,6 +318,118 @@ TEST(ProgramXjfExport, ACommandFileWritesFilesThatReadBack)
     ASSERT_TRUE(app_test_env::App()->OpenFile(XJString(xjf.c_str()), 0))
         << messages.Text().toStdString();
     ASSERT_EQ(NGGetDataManager()->GetDatabases().GetNumItems(), 1);
+}
+
+} // namespace test_program_xjf_export
+
+// -- FORGE state values ----------------------------------------------------------------
+
+namespace test_program_xjf_export
+{
+
+// The XJF reader standing in for the FORGE one: only the kind matters here.
+class ForgeKind : public XJDataXJFInterface
+{
+  public:
+    ForgeKind() : XJDataXJFInterface(nullptr) { m_iKindID = 1009; }
+};
+
+// The interface of an open database swapped for the time of a test.
+struct DatabaseAccess : XJDatabase
+{
+    using XJDatabase::ExchangeInterface;
+};
+
+XJDataInterface* Exchange(XJDatabase* database, XJDataInterface* next)
+{
+    XJDataInterface* (XJDatabase::*exchange)(XJDataInterface*) = &DatabaseAccess::ExchangeInterface;
+    return (database->*exchange)(next);
+}
+
+class ForgeStates : public XjfExportCommands
+{
+  protected:
+    void SetUp() override
+    {
+        XjfExportCommands::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        ASSERT_TRUE(OpenPlate()) << Messages();
+        m_case = NGGetActiveViewCase();
+        ASSERT_NE(m_case, nullptr);
+        ASSERT_GE(m_case->GetNumFrames(), 1);
+        m_frame = m_case->GetFrame(0);
+        ASSERT_NE(m_frame, nullptr);
+        ASSERT_NE(m_frame->GetDataState(), nullptr);
+        m_info = m_case->GetDatabase()->GetMetaData()->m_apStateInfo.FindByID(
+            m_frame->GetDataState()->GetID());
+        ASSERT_NE(m_info, nullptr);
+        m_info->m_sName = "Increment: 4, Pilot: 2.5, Step: 7 s";
+        m_info->m_fReferenceValue = 0.25f;
+    }
+    void TearDown() override
+    {
+        if (m_plot)
+            XJAPIGetPlotManager()->Remove(m_plot);
+        if (m_saved)
+            delete Exchange(m_case->GetDatabase(), m_saved);
+        XjfExportCommands::TearDown();
+    }
+    void BecomeForge() { m_saved = Exchange(m_case->GetDatabase(), new ForgeKind); }
+
+    NGViewCase* m_case = nullptr;
+    XJFrame* m_frame = nullptr;
+    XJDataStateInfo* m_info = nullptr;
+    XJDataInterface* m_saved = nullptr;
+    XJPlot* m_plot = nullptr;
+};
+
+TEST_F(ForgeStates, TheAxisTitleChoosesPilotOrStepFromTheStateName)
+{
+    XJString title("Pilot");
+    EXPECT_GT(m_case->GetFrameAxisValue(m_frame, title), 3e38f) << "not the FORGE reader";
+    BecomeForge();
+    const struct
+    {
+        const char* title;
+        float value;
+    } cases[] = {{"  PILOT value ", 2.5f}, {"Step", 7.0f}, {"Time", 3.4028235e38f}};
+    for (const auto& c : cases)
+    {
+        XJString t(c.title);
+        EXPECT_FLOAT_EQ(m_case->GetFrameAxisValue(m_frame, t), c.value) << c.title;
+    }
+    XJString changed("  PILOT value ");
+    m_case->GetFrameAxisValue(m_frame, changed);
+    EXPECT_STREQ(~changed, "pilot value");
+    m_info->m_sName = "Increment: 4";
+    XJString step("step");
+    EXPECT_FLOAT_EQ(m_case->GetFrameAxisValue(m_frame, step), 0.0f);
+    EXPECT_FLOAT_EQ(NGForgeStateValue(m_case, m_frame, XJString("Pilot")), 0.0f);
+}
+
+TEST_F(ForgeStates, AnXjfxExportWritesThePlottedQuantityAndGivesTheOldValueBack)
+{
+    BecomeForge();
+    NGView* view = dynamic_cast<NGView*>(NGGetActiveView());
+    ASSERT_NE(view, nullptr);
+    XJFloatArray values;
+    // Without exactly one plot nothing changes.
+    NGCMExport::ApplyForgeStateValues(view, values, false);
+    EXPECT_EQ(values.GetNumItems(), 0);
+    EXPECT_FLOAT_EQ(m_info->m_fReferenceValue, 0.25f);
+    m_plot = new XJPlot;
+    m_plot->GetXAxis().SetTitle(XJString("Pilot"));
+    ASSERT_GE(XJAPIGetPlotManager()->AddPlot(m_plot), 0);
+    NGCMExport::ApplyForgeStateValues(view, values, false);
+    ASSERT_GE(values.GetNumItems(), 1);
+    EXPECT_FLOAT_EQ(m_info->m_fReferenceValue, 2.5f);
+    NGCMExport::ApplyForgeStateValues(view, values, true);
+    EXPECT_FLOAT_EQ(m_info->m_fReferenceValue, 0.25f);
+    // Through the command the values are back after the export.
+    const std::string path = m_folder.Path("forge.xjfx");
+    ASSERT_EQ(Run("export xjfx \"" + path + "\", Forge, off"), 256u) << Messages();
+    EXPECT_FLOAT_EQ(m_info->m_fReferenceValue, 0.25f);
 }
 
 } // namespace test_program_xjf_export
