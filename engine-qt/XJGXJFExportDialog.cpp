@@ -29,14 +29,6 @@ XJString ToXJ(const QString& text)
     return XJString(text.toLocal8Bit().constData());
 }
 
-// Nothing from a last '.' in the part after the last '/'.
-bool HasNoExtension(const XJString& path)
-{
-    const std::string text(~path);
-    const size_t slash = text.find_last_of('/');
-    const std::string leaf = slash == std::string::npos ? text : text.substr(slash + 1);
-    return leaf.find('.') == std::string::npos;
-}
 
 // The number typed, or the value kept when the text is none.
 int ReadInt(const QLineEdit* edit, int kept)
@@ -55,6 +47,27 @@ QCheckBox* AddCheck(QWidget* parent, QLayout* layout, const char* name)
 }
 
 } // namespace xjg_xjf_export
+
+bool XJGExportNameHasNoExtension(const XJString& path)
+{
+    const std::string text(~path);
+    const size_t slash = text.find_last_of('/');
+    const std::string leaf = slash == std::string::npos ? text : text.substr(slash + 1);
+    return leaf.find('.') == std::string::npos;
+}
+
+XJString XJGExportBrowseStart(const XJString& typed, const XJString& storedDirectory)
+{
+    const QString text = QString::fromLocal8Bit(~typed).trimmed();
+    const int slash = text.lastIndexOf('/');
+    QString folder = slash >= 0 ? text.left(slash + 1).trimmed() : QString();
+    if (folder.isEmpty())
+    {
+        const QString stored = QString::fromLocal8Bit(~storedDirectory);
+        folder = stored.left(stored.lastIndexOf('/') + 1);
+    }
+    return XJString((folder + text.mid(slash + 1)).trimmed().toLocal8Bit().constData());
+}
 
 XJGXJFExportDialog_base::XJGXJFExportDialog_base(QWidget* parent, const char* name, bool modal,
                                                  Qt::WindowFlags flags)
@@ -241,17 +254,11 @@ void XJGXJFExportDialog::SlotEnabledDisableItems()
 
 void XJGXJFExportDialog::SlotBrowse()
 {
-    const QString typed = m_pEditFileName->text().trimmed();
-    const int slash = typed.lastIndexOf('/');
-    const QString leaf = typed.mid(slash + 1);
-    QString folder = slash >= 0 ? typed.left(slash + 1).trimmed() : QString();
-    if (folder.isEmpty())
-    {
-        const QString stored = QString::fromLocal8Bit(~m_directory);
-        folder = stored.left(stored.lastIndexOf('/') + 1);
-    }
+    const XJString start =
+        XJGExportBrowseStart(xjg_xjf_export::ToXJ(m_pEditFileName->text()), m_directory);
     QString answer = QFileDialog::getSaveFileName(this, "Specify filename",
-                                                  (folder + leaf).trimmed(), "XJF Files (*.xjf)");
+                                                  QString::fromLocal8Bit(~start),
+                                                  "XJF Files (*.xjf)");
     if (answer.trimmed().isEmpty())
         return;
     answer.replace('\\', '/');
@@ -273,7 +280,7 @@ bool XJGXJFExportDialog::SlotExport()
         QMessageBox::information(this, "XJF Export", "A filename must be specified.");
         return false;
     }
-    if (HasNoExtension(name))
+    if (XJGExportNameHasNoExtension(name))
         name += ".xjf";
     XJFExExporter& exporter = *m_pExporter;
     exporter.SetFileName(name);

@@ -92,4 +92,11 @@ class XJGXJFExportDialog : public XJGXJFExportDialog_base
     XJString m_fileName;
 };
 
+// Shared by the XJF and XJFx export dialogs.
+// No '.' in the part after the last '/'.
+bool XJGExportNameHasNoExtension(const XJString& path);
+// The start path of a browse: the typed folder, else the stored directory
+// cut after its last '/', joined with the typed file name.
+XJString XJGExportBrowseStart(const XJString& typed, const XJString& storedDirectory);
+
 #endif

@@ -1,5 +1,7 @@
 #include "XJGXJFxExportDialog.h"
 
+#include "XJGXJFExportDialog.h"
+
 #include "XJQStatusBar.h"
 
 #include "XJOAnimation.h"
@@ -37,14 +39,6 @@ namespace xjg_xjfx_export
 XJString ToXJ(const QString& text)
 {
     return XJString(text.toLocal8Bit().constData());
-}
-
-bool HasNoExtension(const XJString& path)
-{
-    const std::string text(~path);
-    const size_t slash = text.find_last_of('/');
-    const std::string leaf = slash == std::string::npos ? text : text.substr(slash + 1);
-    return leaf.find('.') == std::string::npos;
 }
 
 // The number in the second word of a case name (words split at blanks,
@@ -416,17 +410,10 @@ void XJGXJFxExportDialog::SlotUpdateFileExtension()
 
 void XJGXJFxExportDialog::SlotBrowse()
 {
-    const QString typed = m_pEditFileName->text().trimmed();
-    const int slash = typed.lastIndexOf('/');
-    const QString leaf = typed.mid(slash + 1);
-    QString folder = slash >= 0 ? typed.left(slash + 1).trimmed() : QString();
-    if (folder.isEmpty())
-    {
-        const QString stored = QString::fromLocal8Bit(~m_directory);
-        folder = stored.left(stored.lastIndexOf('/') + 1);
-    }
+    const XJString start = XJGExportBrowseStart(GetFileName(), m_directory);
     QString answer = QFileDialog::getSaveFileName(this, "Specify filename",
-                                                  (folder + leaf).trimmed(), "XJFx Files (*.xjfx)");
+                                                  QString::fromLocal8Bit(~start),
+                                                  "XJFx Files (*.xjfx)");
     if (answer.trimmed().isEmpty())
         return;
     answer.replace('\\', '/');
@@ -454,7 +441,7 @@ bool XJGXJFxExportDialog::SlotExport()
         QMessageBox::information(this, "XJFx Export", "A filename must be specified.");
         return false;
     }
-    if (HasNoExtension(name))
+    if (XJGExportNameHasNoExtension(name))
         name += ".xjfx";
     XJFxExportSettings& options = m_pExporter->GetSettings();
     options.PolygonModel = m_pExportPolygonModel->isChecked();

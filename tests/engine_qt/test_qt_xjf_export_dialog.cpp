@@ -170,4 +170,20 @@ TEST(XjfExportDialog, AViewWithoutACaseFailsAndKeepsTheAnimationState)
     EXPECT_FALSE(view.GetAnimationControl()->IsAnimationRunning());
 }
 
+TEST(XjfExportDialog, BrowseStartsInTheTypedFolderElseTheStoredOne)
+{
+    const struct
+    {
+        const char* typed;
+        const char* stored;
+        const char* start;
+    } cases[] = {{" /a/b/c.xjf ", "/x/", "/a/b/c.xjf"},
+                 {"c.xjf", "/x/y/", "/x/y/c.xjf"},
+                 {"c.xjf", "/x/y", "/x/c.xjf"},
+                 {"c.xjf", "", "c.xjf"}};
+    for (const auto& c : cases)
+        EXPECT_STREQ(~XJGExportBrowseStart(XJString(c.typed), XJString(c.stored)), c.start)
+            << c.typed << " " << c.stored;
+}
+
 } // namespace test_qt_xjf_export_dialog
