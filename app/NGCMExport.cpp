@@ -1,16 +1,26 @@
 #include "NGCMExport.h"
 
 #include "NGCommandHandler.h"
+#include "NGDatabase.h"
 #include "NGGlobals.h"
 #include "NGImageExporter.h"
+#include "NGMainWindowStartup.h"
 #include "NGUILink.h"
 #include "NGView.h"
 #include "NGViewCase.h"
 
 #include "XJQRGBImage.h"
 #include "XJQImageSave.h"
+#include "XJQStatusBar.h"
 
+#include "XJOAnimation.h"
+#include "XJOClock.h"
 #include "XJOCommandHandlerBase.h"
+#include "XJODataManager.h"
+#include "XJODataMetaData.h"
+#include "XJODatabase.h"
+#include "XJOFrameSet.h"
+#include "XJONumericArrays.h"
 #include "XJOParamParser.h"
 #include "XJOSTLExport.h"
 #include "XJOString.h"
@@ -18,6 +28,13 @@
 #include "XJOVRMLExport.h"
 #include "XJOView.h"
 #include "XJOViewManager.h"
+#include "XJOViewSettings.h"
+#include "XJOXJFExport.h"
+#include "XJOXJFxAccess.h"
+#include "XJOXJFxExport.h"
+
+#include <filesystem>
+#include <vector>
 
 namespace ng_cm_export
 {
@@ -30,7 +47,11 @@ enum
     kAnimMpeg = 100180,
     kStl = 100181,
     kVrmlUsetextures = 100191,
-    kExportUNV = 100187
+    kExportUNV = 100187,
+    kXjf = 100182,
+    kXjfx = 100183,
+    kSignxjfx = 100184,
+    kDatamodelxjf = 100185
 };
 
 const unsigned int kDone = 256;
@@ -122,6 +143,161 @@ bool ReadImageArguments(XJParamParser& parser, ImageArguments& a)
     a.hasText = parser.GetNextParam(a.text);
     a.hasBackground = a.hasText && parser.GetNextParam(a.background);
     return !parser.HasError();
+}
+
+// The view as the XJF and XJFx writers want it for the time of one export:
+// the animation stopped and the title area showing an empty custom title,
+// so that the written view carries no title of this program's own. The
+// destructor gives everything back, whatever way the export ends.
+class ExportViewPreparation
+{
+  public:
+    explicit ExportViewPreparation(XJView* view) : m_pView(view)
+    {
+        XJAnimationControl* animation = view->GetAnimationControl();
+        m_bRunning = animation->IsAnimationRunning();
+        animation->SetAnimationRunning(false);
+        m_bShowTitle = view->GetViewSettings().GetShowTitle();
+        m_title = view->GetTitle();
+        view->SetTitle(XJString(""));
+        m_pNGView = dynamic_cast<NGView*>(view);
+        if (m_pNGView)
+        {
+            m_bCustomInUse = m_pNGView->IsUseCustomTitle();
+            m_customTitle = m_pNGView->GetCustomTitle();
+            if (!m_bCustomInUse)
+            {
+                m_pNGView->SetUseCustomTitle(true);
+                view->GetViewSettings().SetShowTitle(true);
+                m_pNGView->SetCustomTitle(XJString(""));
+            }
+        }
+    }
+    ~ExportViewPreparation()
+    {
+        m_pView->SetTitle(m_title);
+        if (m_pNGView && !m_bCustomInUse)
+        {
+            m_pNGView->SetUseCustomTitle(false);
+            m_pView->GetViewSettings().SetShowTitle(m_bShowTitle);
+            m_pNGView->SetCustomTitle(m_customTitle);
+        }
+        m_pView->GetAnimationControl()->SetAnimationRunning(m_bRunning);
+    }
+    ExportViewPreparation(const ExportViewPreparation&) = delete;
+    ExportViewPreparation& operator=(const ExportViewPreparation&) = delete;
+
+  private:
+    XJView* m_pView;
+    NGView* m_pNGView = nullptr;
+    bool m_bRunning = false;
+    bool m_bShowTitle = false;
+    bool m_bCustomInUse = true;
+    XJString m_title;
+    XJString m_customTitle;
+};
+
+// The databases that read the export target, their files closed for the
+// time of an XJFx export and reopened before it returns, on every path.
+class FilesInUse
+{
+  public:
+    ~FilesInUse() { Reopen(); }
+    // False with the database that could not close its files.
+    bool CloseAll(const XJString& fileName, XJDatabase** failed)
+    {
+        XJDataManager* manager = NGGetDataManager();
+        if (!manager)
+            return true;
+        std::error_code ignored;
+        const std::filesystem::path target =
+            std::filesystem::weakly_canonical(std::filesystem::path(~fileName), ignored);
+        XJDatabaseINPArray& databases = manager->GetDatabases();
+        for (int i = 0; i < databases.GetNumItems(); ++i)
+        {
+            XJDatabase* database = databases[i];
+            if (!database || !Reads(database, fileName, target))
+                continue;
+            if (!database->CloseFileOnDisk())
+            {
+                *failed = database;
+                return false;
+            }
+            m_closed.push_back(database);
+        }
+        return true;
+    }
+    // False with the first database that could not open its files again;
+    // the others are reopened all the same.
+    bool Reopen(XJDatabase** failed = nullptr)
+    {
+        bool ok = true;
+        for (XJDatabase* database : m_closed)
+            if (!database->OpenFileOnDisk() && ok)
+            {
+                ok = false;
+                if (failed)
+                    *failed = database;
+            }
+        m_closed.clear();
+        return ok;
+    }
+
+  private:
+    static bool Reads(const XJDatabase* database, const XJString& fileName,
+                      const std::filesystem::path& target)
+    {
+        const XJStringArray& files = database->GetFileNames();
+        for (int k = 0; k < files.GetNumItems(); ++k)
+        {
+            if (files[k] == fileName)
+                return true;
+            std::error_code ignored;
+            if (!target.empty() &&
+                std::filesystem::weakly_canonical(std::filesystem::path(~files[k]), ignored) ==
+                    target)
+                return true;
+        }
+        return false;
+    }
+    std::vector<XJDatabase*> m_closed;
+};
+
+// The version line the XJF writer stores as the file's creator.
+XJString CreatorText()
+{
+    XJString version;
+    int build = 0;
+    NGGetVersion(nullptr, nullptr, &version, &build);
+    return XJString::Format("%s version %s-%d for %s", ~NGGetApplicationName(), ~version, build,
+                            ~NGGetPlatformName());
+}
+
+const char* OnOff(bool on)
+{
+    return on ? "on" : "off";
+}
+
+const char* FormatWord(int code)
+{
+    return code == 0 ? "ASC" : "BIN";
+}
+
+// "asc" in any case is ASCII (0); any other word binary (1); no word keeps
+// the preset.
+void ReadFormatWord(XJParamParser& parser, int& code)
+{
+    XJString word;
+    if (parser.GetNextParam(word) && !word.IsBlank())
+        code = word.ToLower() == XJString("asc") ? 0 : 1;
+}
+
+// An optional on/off switch; an absent or third-state value keeps the preset.
+void ReadSwitch(XJParamParser& parser, bool& on)
+{
+    XJTristate value = 255;
+    if (parser.GetNextParam(value) && value != 255)
+        on = value == 1;
 }
 
 // The "all" word of the animation commands; anything else is the active view.
@@ -222,6 +398,74 @@ unsigned int NGCMExport::Execute(int commandID, XJParamParser& parser)
         XJString file;
         parser.GetFirstParam(file, false, XJParamParser::kReadRest);
         return Stl(file);
+    }
+    case kXjf:
+    {
+        XJString file;
+        int format = 1;
+        bool compress = false, polygon = false, startAnim = false, visibleOnly = false;
+        bool preview = false, firstOrder = false, allSets = false;
+        int width = -1, height = -1;
+        parser.GetFirstParam(file, false, XJParamParser::kReadNextQuoted);
+        ReadFormatWord(parser, format);
+        for (bool* on : {&compress, &polygon, &startAnim, &visibleOnly, &preview})
+            ReadSwitch(parser, *on);
+        parser.GetNextParam(width);
+        parser.GetNextParam(height);
+        ReadSwitch(parser, firstOrder);
+        ReadSwitch(parser, allSets);
+        if (parser.HasError())
+            return kError;
+        return Xjf(file, format, compress, polygon, startAnim, visibleOnly, preview, width, height,
+                   firstOrder, allSets);
+    }
+    case kXjfx:
+    {
+        XJString file, caseName, description, password;
+        bool append = true, signature = true, polygon = true, startAnim = false;
+        bool visibleOnly = false, preview = true, firstOrder = false, relative = false;
+        bool allSets = false;
+        int level = 6, format = 1, width = 640, height = 400;
+        parser.GetFirstParam(file, false, XJParamParser::kReadNextQuoted);
+        parser.GetNextParam(caseName);
+        ReadSwitch(parser, append);
+        parser.GetNextParam(description);
+        ReadSwitch(parser, signature);
+        // The password comes between the signature switch and the level,
+        // where the stored syntax shows no field.
+        parser.GetNextParam(password);
+        parser.GetNextParam(level);
+        ReadFormatWord(parser, format);
+        for (bool* on : {&polygon, &startAnim, &visibleOnly, &preview})
+            ReadSwitch(parser, *on);
+        parser.GetNextParam(width);
+        parser.GetNextParam(height);
+        for (bool* on : {&firstOrder, &relative, &allSets})
+            ReadSwitch(parser, *on);
+        if (parser.HasError())
+            return kError;
+        return Xjfx(file, caseName, append, description, signature, password, level, format,
+                    polygon, startAnim, visibleOnly, preview, width, height, firstOrder, relative,
+                    allSets);
+    }
+    case kDatamodelxjf:
+    {
+        XJString file, word;
+        int skipBy = 1;
+        parser.GetFirstParam(file, false, XJParamParser::kReadNextQuoted);
+        parser.GetNextParam(skipBy);
+        parser.GetNextParam(word);
+        if (parser.HasError())
+            return kError;
+        return Datamodelxjf(file, skipBy, word.ToLower() != XJString("asc"));
+    }
+    case kSignxjfx:
+    {
+        XJString file;
+        parser.GetFirstParam(file, false, XJParamParser::kReadNextQuoted);
+        if (parser.HasError())
+            return kError;
+        return Signxjfx(file);
     }
     case kVrmlUsetextures:
     {
@@ -425,4 +669,269 @@ unsigned int NGCMExport::ExportUNV(const XJString&)
     if (!RequireProject())
         return kNotStarted;
     return PrintWarning("Command not implemented.");
+}
+
+unsigned int NGCMExport::Xjf(const XJString& fileName, int formatCode, bool compress,
+                             bool polygonModel, bool startAnimation, bool visiblePartsOnly,
+                             bool previewImage, int previewWidth, int previewHeight,
+                             bool firstOrderNodesOnly, bool exportAllSets)
+{
+    using namespace ng_cm_export;
+    NGCommandScope scope(this, kXjf);
+    if (!RequireProject())
+        return kNotStarted;
+    if (fileName.IsBlank())
+        return ReportError("A file name must be specified");
+    XJClockTimer timer;
+    XJFExExporter exporter;
+    XJFExportSettings& settings = exporter.settings;
+    settings.binary = formatCode != 0;
+    settings.fileName = fileName;
+    settings.compress = compress;
+    settings.startAnimation = startAnimation;
+    settings.visiblePartsOnly = visiblePartsOnly;
+    settings.firstOrderNodesOnly = firstOrderNodesOnly;
+    settings.exportAllSets = exportAllSets;
+    exporter.writePreviewImage = previewImage;
+    if (previewWidth > 0)
+        exporter.previewWidth = previewWidth;
+    if (previewHeight > 0)
+        exporter.previewHeight = previewHeight;
+    exporter.appInfo = CreatorText();
+    XJView* view = NGGetActiveView();
+    if (!view)
+        return ReportError("No view is active");
+    bool ok = false;
+    {
+        XJQBusyOperation busy;
+        ExportViewPreparation prepared(view);
+        WaitCursor wait;
+        if (polygonModel)
+            ok = exporter.ExportPolygonModel(view, busy.GetProgress(), true);
+        else
+            ok = exporter.Export(view, busy.GetProgress(), true);
+    }
+    if (!ok)
+    {
+        if (!polygonModel)
+            return ReportError("Error exporting to XJF file");
+        const XJError* error = exporter.GetErrorRecord();
+        XJString text = error ? error->GetDescription(false, 0) : XJString("");
+        const XJError* first = error;
+        while (first && first->GetEarlier())
+            first = first->GetEarlier();
+        if (first)
+            text += XJString::Format("\n\n%s", ~first->GetDescription(false, 0));
+        return ReportError("%s", text.IsBlank() ? "Error exporting to XJF file" : ~text);
+    }
+    LogCommandFormatted("\"%s\", %s, %s, %s, %s, %s, %s, %d, %d, %s, %s", ~fileName,
+                        FormatWord(formatCode), OnOff(compress), OnOff(polygonModel),
+                        OnOff(startAnimation), OnOff(visiblePartsOnly), OnOff(previewImage),
+                        previewWidth, previewHeight, OnOff(firstOrderNodesOnly),
+                        OnOff(exportAllSets));
+    view->RequestRedraw(false);
+    return PrintInfo("Current view exported to XJF file: %s Time : %s", ~fileName,
+                     ~timer.FormatElapsedSeconds());
+}
+
+unsigned int NGCMExport::Xjfx(const XJString& fileName, const XJString& caseName, bool append,
+                              const XJString& description, bool createSignature,
+                              const XJString& password, int compressionLevel, int formatCode,
+                              bool polygonModel, bool startAnimation, bool visiblePartsOnly,
+                              bool previewImage, int previewWidth, int previewHeight,
+                              bool firstOrderNodesOnly, bool relativeValues, bool exportAllSets)
+{
+    using namespace ng_cm_export;
+    NGCommandScope scope(this, kXjfx);
+    if (!RequireProject())
+        return kNotStarted;
+    if (fileName.IsBlank())
+        return ReportError("A file name must be specified");
+    XJClockTimer timer;
+    // Made before the databases close their files, so that it is gone (and
+    // with it any working copy) before they open them again.
+    FilesInUse inUse;
+    XJFxExport exporter;
+    XJFxExportSettings& options = exporter.GetSettings();
+    options.PolygonModel = polygonModel;
+    options.VisiblePartsOnly = visiblePartsOnly;
+    options.StartAnimOnOpen = startAnimation;
+    options.FirstOrderNodesOnly = firstOrderNodesOnly;
+    options.ExportAllSets = exportAllSets;
+    options.ExportCrossSections = true;
+    options.VendorName = "Brannic AS";
+    options.ExportApplication = "Corvex Pelta";
+    options.Signature = createSignature;
+    options.EncryptFile = !password.IsBlank();
+    options.Password = password;
+    options.RelativeValues = relativeValues;
+    options.SavePreviewImage = previewImage;
+    options.PreviewImageWidth = previewWidth;
+    options.PreviewImageHeight = previewHeight;
+    options.CompressionLevel = compressionLevel;
+    options.CaseName = caseName;
+    options.Description = description;
+    options.TextDataFiles = formatCode == 0;
+
+    XJDatabase* busyDatabase = nullptr;
+    if (!inUse.CloseAll(fileName, &busyDatabase))
+        return ReportErrorObject(busyDatabase, "Could not close file before export.");
+    // Whatever happens from here on, the closed files are opened again; a
+    // failure to do so is reported over a success.
+    auto reopen = [&](unsigned int status) -> unsigned int
+    {
+        XJDatabase* failed = nullptr;
+        if (!inUse.Reopen(&failed))
+            return ReportErrorObject(failed, "Could not open file after export.");
+        return status;
+    };
+    // Appending onto a file that is not there yet starts it.
+    std::error_code ignored;
+    const bool exists = std::filesystem::exists(std::filesystem::path(~fileName), ignored);
+    if (!append || !exists)
+    {
+        if (!exporter.Create(fileName))
+            return reopen(ReportErrorObject(&exporter, "Could not create export file."));
+    }
+    else
+    {
+        if (!exporter.OpenForAppend(fileName))
+            return reopen(ReportError("Could not open and append to export file."));
+        if (!exporter.CanReadMainDocument())
+            return reopen(
+                ReportError("Invalid password when appending case to password protected file."));
+    }
+    XJView* view = NGGetActiveView();
+    if (!view)
+        return reopen(ReportError("No view is active"));
+    if (view->GetNumFrameSets() < 1)
+        return reopen(
+            ReportError("No case in active view. Cannot export views without cases to XJFx."));
+    if (!view->GetFrameSet(0) || view->GetFrameSet(0)->GetNumFrames() < 1)
+        return reopen(ReportError("The case in active view has no model data."));
+    int added = -1;
+    bool closed = false;
+    {
+        XJQBusyOperation busy;
+        ExportViewPreparation prepared(view);
+        WaitCursor wait;
+        bool reuse = append;
+        if (NGViewCase* viewCase = dynamic_cast<NGViewCase*>(view->GetFrameSet(0)))
+            if (NGDatabase* database = dynamic_cast<NGDatabase*>(viewCase->GetCurrentDatabase()))
+                reuse = append && database->GetSecondaryFiles().GetNumItems() == 0;
+        XJFloatArray forgeValues;
+        ApplyForgeStateValues(view, forgeValues, false);
+        added = exporter.AddCase(view, busy.GetProgress(), -1, reuse);
+        // A failed case leaves the file as it was: it is not closed, so
+        // the working copy goes with the exporter.
+        if (added >= 0)
+            closed = exporter.Close();
+        ApplyForgeStateValues(view, forgeValues, true);
+    }
+    if (added < 0)
+        return reopen(ReportError("Error exporting to XJFx file"));
+    if (!closed)
+        return reopen(ReportErrorObject(&exporter, "Error exporting to XJFx file"));
+    const unsigned int reopened = reopen(kDone);
+    if (reopened != kDone)
+        return reopened;
+    // The password is never written to the log: its place stays empty.
+    LogCommandFormatted("\"%s\", \"%s\", %s, \"%s\", %s, \"%s\", %d, %s, %s, %s, %s, %s, %d, %d, "
+                        "%s, %s, %s",
+                        ~fileName, ~caseName, OnOff(append), ~description,
+                        OnOff(createSignature), "", compressionLevel, FormatWord(formatCode),
+                        OnOff(polygonModel), OnOff(startAnimation), OnOff(visiblePartsOnly),
+                        OnOff(previewImage), previewWidth, previewHeight,
+                        OnOff(firstOrderNodesOnly), OnOff(relativeValues), OnOff(exportAllSets));
+    view->RequestRedraw(false);
+    return PrintInfo("Current view exported to XJFx file: %s Time : %s", ~fileName,
+                     ~timer.FormatElapsedSeconds());
+}
+
+unsigned int NGCMExport::Datamodelxjf(const XJString& fileName, int stateSkipBy, bool binary)
+{
+    using namespace ng_cm_export;
+    NGCommandScope scope(this, kDatamodelxjf);
+    if (!RequireProject())
+        return kNotStarted;
+    if (fileName.IsBlank())
+        return ReportError("A file name must be specified");
+    if (stateSkipBy < 1)
+        return ReportError("State Skip-By must be >= 1");
+    XJFExport exporter;
+    exporter.settings.binary = binary;
+    exporter.settings.fileName = fileName;
+    NGViewCase* viewCase = GetActiveCase(true);
+    if (!viewCase)
+        return ReportError("No view case is active");
+    XJDatabase* database = viewCase->GetDatabase();
+    if (!database)
+        return ReportError("No database in active view");
+    WaitCursor wait;
+    XJIntArray ids;
+    if (const XJDatabaseMetaData* meta = database->GetMetaData())
+        meta->GetStateIDs(&ids);
+    XJIntArray& listed = exporter.settings.stateIDs;
+    for (int i = 0; i < ids.GetNumItems(); i += stateSkipBy)
+        listed.Add(ids[i]);
+    bool ok = false;
+    {
+        XJQBusyOperation busy;
+        ok = exporter.ExportDatabase(database, busy.GetProgress());
+    }
+    if (!ok)
+        return ReportError("Error exporting polygon model to XJF file");
+    LogCommandFormatted("\"%s\", %d", ~fileName, stateSkipBy);
+    return PrintInfo("Database %s exported with state skip-by = %d to %s file: %s",
+                     ~database->GetName(), stateSkipBy, binary ? "binary" : "ASCII", ~fileName);
+}
+
+unsigned int NGCMExport::Signxjfx(const XJString& fileName)
+{
+    using namespace ng_cm_export;
+    // No project is needed: the file alone is signed.
+    NGCommandScope scope(this, kSignxjfx);
+    XJFxAccess access;
+    if (fileName.IsBlank() || !access.Open(fileName, 0))
+        return ReportError("Error opening file");
+    // An unsigned file (or one whose signature cannot be read, as under a
+    // password) stays as it is: saying it was signed would be false.
+    XJString stored;
+    if (!access.GetDigitalSignature(&stored) || stored.IsBlank())
+    {
+        access.Close();
+        return ReportError("No digital signature found, nothing signed: %s", ~fileName);
+    }
+    XJString signature;
+    if (!access.CreateDigitalSignature(&signature) || !access.StoreDigitalSignature(signature))
+        return ReportError("Error creating digital signature");
+    if (!access.Close())
+        return ReportError("Error creating digital signature");
+    return PrintInfo("File signed: %s", ~fileName);
+}
+
+XJString NGCMExport::MaskXjfxPassword(const XJString& arguments)
+{
+    // The password is the sixth field; separators inside quotes do not count.
+    const std::string text(~arguments);
+    size_t start = 0;
+    int field = 0;
+    bool quoted = false;
+    for (size_t i = 0; i <= text.size(); ++i)
+    {
+        if (i < text.size() && text[i] == '"')
+            quoted = !quoted;
+        if (i < text.size() && (quoted || text[i] != ','))
+            continue;
+        if (field == 5)
+        {
+            const std::string value = text.substr(start, i - start);
+            if (value.find_first_not_of(" \t") == std::string::npos)
+                return arguments;
+            return XJString((text.substr(0, start) + " ********" + text.substr(i)).c_str());
+        }
+        ++field;
+        start = i + 1;
+    }
+    return arguments;
 }

@@ -1,5 +1,6 @@
 // The module of the export commands: images of the active view or of the
-// whole layout, animations, STL and the VRML texture switch. The XJF and
+// whole layout, animations, STL, the VRML texture switch, and the view or a
+// whole database in the engine's own XJF and XJFx formats. The
 // report-builder exports join as their writers are built; until then the
 // dispatch answers that those commands are not available.
 #ifndef NGCMEXPORT_H
@@ -8,9 +9,11 @@
 #include "NGCommandModule.h"
 
 class XJColor;
+class XJFloatArray;
 class XJIntPair;
 class XJParamParser;
 class XJString;
+class XJView;
 
 class NGCMExport : public NGCommandModule
 {
@@ -39,6 +42,34 @@ class NGCMExport : public NGCommandModule
     unsigned int Stl(const XJString& fileName);
     unsigned int VrmlUsetextures(bool on);
     unsigned int ExportUNV(const XJString& fileName);
+
+    // Format code 0 writes ASCII, 1 binary; a preview size is passed on
+    // only when above 0.
+    unsigned int Xjf(const XJString& fileName, int formatCode, bool compress, bool polygonModel,
+                     bool startAnimation, bool visiblePartsOnly, bool previewImage,
+                     int previewWidth, int previewHeight, bool firstOrderNodesOnly,
+                     bool exportAllSets);
+    // A blank password writes an archive without encryption. The password
+    // never reaches the command log.
+    unsigned int Xjfx(const XJString& fileName, const XJString& caseName, bool append,
+                      const XJString& description, bool createSignature,
+                      const XJString& password, int compressionLevel, int formatCode,
+                      bool polygonModel, bool startAnimation, bool visiblePartsOnly,
+                      bool previewImage, int previewWidth, int previewHeight,
+                      bool firstOrderNodesOnly, bool relativeValues, bool exportAllSets);
+    unsigned int Datamodelxjf(const XJString& fileName, int stateSkipBy, bool binary);
+    unsigned int Signxjfx(const XJString& fileName);
+    // The parameter text of "export xjfx" with a typed password replaced
+    // by stars, for what the command window echoes and keeps; unchanged
+    // when no password is given.
+    static XJString MaskXjfxPassword(const XJString& arguments);
+
+    // Around an XJFx export of a FORGE case plotted against one quantity:
+    // with restore false every state's reference value is appended to
+    // values and replaced by the quantity's value in that state; with
+    // restore true the values are put back in the same order.
+    static void ApplyForgeStateValues(XJView* view, XJFloatArray& values, bool restore);
+
 
     // The process-wide switch the VRML exporter copies into each export.
     static bool GetVrmlUseTextures();

@@ -372,6 +372,10 @@ unsigned int NGCommandHandler::ExecuteCommand(NGCommandItem* item, XJParamParser
     case 100180: // export anim mpeg
     case 100181: // export stl
     case 100191: // vrml usetextures
+    case 100182: // export xjf
+    case 100183: // export xjfx
+    case 100184: // export signxjfx
+    case 100185: // export datamodelxjf
         return m_export.Execute(item->GetID(), parser);
     // The animation commands read their own parameters.
     case 100229: // animation setup

@@ -1,5 +1,6 @@
 #include "NGCommandWindow.h"
 
+#include "NGCMExport.h"
 #include "NGGlobals.h"
 #include "NGUILink.h"
 
@@ -42,10 +43,46 @@ bool NGCommandWindow::ExecuteLine(XJString& line)
     NGUILink* link = NGGetUILink();
     if (link)
         link->SetInteractive(false);
+    if (line.IsBlank())
+        line = GetInputLine(false, true);
+    m_sRunning = line;
     const bool result = XJQCommandWindow::ExecuteLine(line);
+    m_sRunning = "";
     if (link)
         link->SetInteractive(true);
     return result;
+}
+
+XJString NGCommandWindow::MaskPassword(const XJString& line)
+{
+    if (!m_pCommandHandler)
+        return line;
+    XJString word;
+    XJString arguments;
+    m_pCommandHandler->ParseCommand(line, word, &arguments);
+    if (word != XJString("export xjfx"))
+        return line;
+    const XJString masked = NGCMExport::MaskXjfxPassword(arguments);
+    if (masked == arguments)
+        return line;
+    // The command as typed up to its parameters, then the masked ones.
+    XJString head(line);
+    head.Trim();
+    const int keep = head.GetLength() - arguments.GetLength();
+    return keep > 0 ? head.Left(keep) + masked : word + " " + masked;
+}
+
+void NGCommandWindow::AppendLine(const XJString& text, const QColor* colour)
+{
+    if (!m_sRunning.IsBlank() && text == m_sRunning)
+        XJQCommandWindow::AppendLine(MaskPassword(text), colour);
+    else
+        XJQCommandWindow::AppendLine(text, colour);
+}
+
+void NGCommandWindow::AddToHistory(const XJString& line)
+{
+    XJQCommandWindow::AddToHistory(MaskPassword(line));
 }
 
 XJString NGCommandWindow::FormatCommandHelp(const XJCommandItem* item)

@@ -24,9 +24,15 @@ class NGCommandWindow : public XJQCommandWindow
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // A password typed in a command is shown and kept as stars only.
+    void AppendLine(const XJString& text, const QColor* colour) override;
+    void AddToHistory(const XJString& line) override;
 
   private:
+    XJString MaskPassword(const XJString& line);
+
     XJCommandHandlerBase* m_pCommandHandler; // not owned
+    XJString m_sRunning; // the line being run, echoed masked
 };
 
 #endif

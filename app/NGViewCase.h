@@ -74,6 +74,11 @@ class NGViewCase : public XJFrameSet
     XJString GetTitle() const;
     int GetDatabaseID() const;
     XJDatabase* GetCurrentDatabase() const { return GetDatabase(); }
+    // The x value of a frame read from its state name, for databases of the
+    // FORGE reader: the pilot value for a title holding "pilot", the step
+    // for one holding "step". The title is lower-cased and trimmed in
+    // place. 3.4028235e38 when there is none.
+    float GetFrameAxisValue(XJFrame* frame, XJString& title) const;
     NGViewCaseOCManager* GetObjectClassManager() const { return m_pObjectClassManager.get(); }
     NGViewCaseOCManager* GetOCManager() const { return m_pObjectClassManager.get(); }
     // The name of the object with the id in the case's class of the kind.
@@ -273,5 +278,9 @@ class NGViewCase : public XJFrameSet
     // The selection manager keeps no prompt: the case does.
     XJString m_sPromptText;
 };
+
+// The value of the quantity the name stands for in the frame's state
+// (GetFrameAxisValue on a copy of the name); 3.4028235e38 when none.
+float NGForgeStateValue(const NGViewCase* viewCase, XJFrame* frame, const XJString& quantity);
 
 #endif

@@ -313,7 +313,13 @@ class XJFExExporter : public XJFExport
     // The view's surfaces as a polygon model with the derived objects
     // computed for every frame.
     bool ExportPolygonModel(XJView* view, XJProgress* progress, bool applyViewSettings);
+    // The view's frames with their data-model parts as they are, the
+    // derived objects computed for every frame alike.
+    bool Export(XJView* view, XJProgress* progress, bool applyViewSettings);
 
+  private:
+    bool ExportView(XJView* view, XJProgress* progress, bool applyViewSettings, bool polygonModel,
+                    const char* location);
 };
 
 namespace XJOXJFExportImpl

@@ -467,7 +467,17 @@ bool XJFExport::ApplyFrameGeneratorSettings(const XJFrameGenerator* generator)
 
 bool XJFExExporter::ExportPolygonModel(XJView* view, XJProgress* progress, bool applyViewSettings)
 {
-    const char* const kLoc = "XJFExExporter::ExportPolygonModel";
+    return ExportView(view, progress, applyViewSettings, true, "XJFExExporter::ExportPolygonModel");
+}
+
+bool XJFExExporter::Export(XJView* view, XJProgress* progress, bool applyViewSettings)
+{
+    return ExportView(view, progress, applyViewSettings, false, "XJFExExporter::Export");
+}
+
+bool XJFExExporter::ExportView(XJView* view, XJProgress* progress, bool applyViewSettings,
+                               bool polygonModel, const char* kLoc)
+{
     XJFrameSet* frameSet = GetCurrentFrameSet(view);
     if (!frameSet)
         return SetError(XJ_ERROR_LOCATION(kLoc), 1004, "No Current FrameSet in View");
@@ -487,19 +497,21 @@ bool XJFExExporter::ExportPolygonModel(XJView* view, XJProgress* progress, bool 
                                  "Error exporting snapshot to Express XJF file");
             {
                 XJOXJFExportImpl::ProgressRange range(progress, 5, 30);
-                ok = ExportViewGeometry(view, true, progress);
+                ok = ExportViewGeometry(view, polygonModel, progress);
             }
             if (!ok)
-                return PushError(XJ_ERROR_LOCATION(kLoc), 1209,
-                                 "Error exporting polygon model geometry");
+                return PushError(XJ_ERROR_LOCATION(kLoc), 1209, "%s",
+                                 polygonModel ? "Error exporting polygon model geometry"
+                                              : "Error exporting model geometry");
             XJProgress::SetPercent(progress, 30);
             {
                 XJOXJFExportImpl::ProgressRange range(progress, 30, 60);
-                ok = ExportPolygonModelResults(view, true, progress);
+                ok = ExportPolygonModelResults(view, polygonModel, progress);
             }
             if (!ok)
-                return PushError(XJ_ERROR_LOCATION(kLoc), 1209,
-                                 "Error exporting polygon model results");
+                return PushError(XJ_ERROR_LOCATION(kLoc), 1209, "%s",
+                                 polygonModel ? "Error exporting polygon model results"
+                                              : "Error exporting model results");
             XJProgress::SetPercent(progress, 60);
             {
                 XJOXJFExportImpl::ProgressRange range(progress, 60, 85);
@@ -510,7 +522,7 @@ bool XJFExExporter::ExportPolygonModel(XJView* view, XJProgress* progress, bool 
                                  "Error exporting cutplanes, iso surfaces and particle traces");
             XJProgress::SetPercent(progress, 85);
             // Settings blocks exist in binary files only.
-            if (settings.binary && !ExportSettings(view, progress, true))
+            if (settings.binary && !ExportSettings(view, progress, polygonModel))
                 return PushError(XJ_ERROR_LOCATION(kLoc), 1209,
                                  "Error exporting settings to Express XJF file");
             return WriteMetaBlocks();
