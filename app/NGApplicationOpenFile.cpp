@@ -15,6 +15,8 @@
 
 #include <QElapsedTimer>
 
+#include <memory>
+
 bool NGApplication::OpenFile(const XJString& path, int mode)
 {
     // No archive format that could hold several cases or a password is
@@ -33,11 +35,23 @@ bool NGApplication::OpenAnalysisInNewProject(const XJString& path, const XJStrin
         return false;
     NGCMProject& project = m_pCommandHandler->GetProjectModule();
     NGCMViewcase& cases = m_pCommandHandler->GetViewcaseModule();
-    if (project.New(true) != 256)
-        return false;
+    NGCMDatabase& databases = m_pCommandHandler->GetDatabaseModule();
     // Mode 2 only picks the archive path; the reader is chosen by the file.
     const int interfaceID = mode == 2 ? 0 : mode;
-    if (m_pCommandHandler->GetDatabaseModule().Add(path, password, interfaceID, -1) != 256)
+    // The file is read before the open project goes, so a file that fails
+    // leaves that project, its views and cases as they were.
+    std::unique_ptr<XJDatabase> opened;
+    if (m_pProject)
+    {
+        opened.reset(databases.OpenDetached(path, password, interfaceID));
+        if (!opened)
+            return false;
+    }
+    if (project.New(true) != 256)
+        return false;
+    const unsigned int added = opened ? databases.AddOpened(opened.release(), path)
+                                      : databases.Add(path, password, interfaceID, -1);
+    if (added != 256)
     {
         project.Close();
         return false;

@@ -40,7 +40,8 @@ const int kFailureExitCode = 1;
 NGCommandHandler::NGCommandHandler(XJCorvexAPIInstance* instance)
     : XJCommandHandlerBase(instance), m_bInitialised(false),
       m_bParseWithoutAvailabilityFilter(true), m_fPendingZoom(-1.0f), m_bNavigationPending(false),
-      m_bSuppressErrorDialog(false), m_bExitOnError(false), m_iCommandFileDepth(0)
+      m_bSuppressErrorDialog(false), m_bExitOnError(false), m_bEndingOnError(false),
+      m_iCommandFileDepth(0)
 {
     SetClassName("NGCommandHandler");
     for (float& value : m_navigation)
@@ -143,7 +144,12 @@ unsigned int NGCommandHandler::Execute(const XJString& line, XJCommandItem* base
         return kStatusNotAvailable;
     }
     if (status < kStatusSuccess && m_bExitOnError)
+    {
+        // The rest of a command file must not run on after the program was
+        // told to end.
+        m_bEndingOnError = true;
         m_global.Exit(ng_command_handler::kFailureExitCode);
+    }
     return status;
 }
 
@@ -936,8 +942,16 @@ unsigned int NGCommandHandler::ExecuteCommandFile(const XJString& fileName, int 
     }
     ++m_iCommandFileDepth;
     const unsigned int status = XJCommandHandlerBase::ExecuteCommandFile(fileName, passCount);
-    --m_iCommandFileDepth;
+    if (--m_iCommandFileDepth == 0)
+        m_bEndingOnError = false;
     return status;
+}
+
+unsigned int NGCommandHandler::ExecuteCommandLine(XJString& line)
+{
+    if (m_bEndingOnError && m_iCommandFileDepth > 0)
+        return kStatusSuccess;
+    return XJCommandHandlerBase::ExecuteCommandLine(line);
 }
 
 int NGCommandHandler::ParseCommand(const XJString& text, XJString& commandWord,
@@ -979,7 +993,9 @@ void NGCommandHandler::ReportCommandError(const XJString& text, const XJString& 
         return;
     }
     const bool interactive = link->IsInteractive();
-    if (m_bSuppressErrorDialog)
+    // A box would hold a program that exit-on-error is about to end until
+    // someone clicks it, which nobody does in a batch run.
+    if (m_bSuppressErrorDialog || m_bExitOnError)
         link->SetInteractive(false);
     link->ReportError(text, details, error, m_iCurrentCommandID >= 0 ? this : nullptr);
     link->SetInteractive(interactive);
