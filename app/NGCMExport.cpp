@@ -1,5 +1,6 @@
 #include "NGCMExport.h"
 
+#include "NGAnimationExporter.h"
 #include "NGCommandHandler.h"
 #include "NGDatabase.h"
 #include "NGGlobals.h"
@@ -10,6 +11,7 @@
 #include "NGViewCase.h"
 
 #include "XJQRGBImage.h"
+#include "XJQStatusBar.h"
 #include "XJQImageSave.h"
 #include "XJQStatusBar.h"
 
@@ -575,9 +577,22 @@ unsigned int NGCMExport::AnimAvi(const XJString&, bool, int, int, int, int, int,
     return ReportError("Export to AVI is supported on Windows only!");
 }
 
-unsigned int NGCMExport::AnimGif(const XJString& fileName, bool, int width, int height,
-                                 int frameRepetition, int, bool, int transparencyMode,
-                                 int framesPerSecond)
+namespace ng_cm_export
+{
+// One exporter per command, set up from the command's values.
+bool SetUpAnimationExporter(NGAnimationExporter& exporter, XJView* view, bool allViews, int width,
+                            int height, int frameRepetition)
+{
+    exporter.SetAllViews(allViews);
+    exporter.SetSize(width, height);
+    exporter.SetFrameRepetition(frameRepetition);
+    return exporter.SetImageSize(width, height) && exporter.AttachView(view);
+}
+} // namespace ng_cm_export
+
+unsigned int NGCMExport::AnimGif(const XJString& fileName, bool allViews, int width, int height,
+                                 int frameRepetition, int numLoops, bool loopForever,
+                                 int transparencyMode, int framesPerSecond)
 {
     using namespace ng_cm_export;
     NGCommandScope scope(this, kAnimGif);
@@ -590,14 +605,36 @@ unsigned int NGCMExport::AnimGif(const XJString& fileName, bool, int width, int 
     if (transparencyMode < 0 || transparencyMode > 3)
         return ReportError("Invalid transparency mode (%d)", transparencyMode);
     XJViewManager* views = GetViewManager();
-    if (!views || !views->GetActiveView())
+    XJView* view = views ? views->GetActiveView() : nullptr;
+    if (!view)
         return ReportError("No animation view");
-    // The animation writers are not built: nothing is written.
-    return ReportError("Error exporting animation to file");
+    WaitCursor wait;
+    NGAnimationExporter exporter;
+    if (!SetUpAnimationExporter(exporter, view, allViews, width, height, frameRepetition))
+        return ReportErrorObject(&exporter, "Error exporting animation to file");
+    XJAnimGIFSettings& gif = exporter.GetGIFSettings();
+    gif.SetNumLoops(numLoops);
+    gif.SetLoopForever(loopForever);
+    gif.SetTransparencyMode(transparencyMode);
+    gif.SetFramesPerSecond(float(framesPerSecond));
+    XJQBusyOperation busy;
+    const bool saved = exporter.SaveAnimGIF(fileName, busy.GetProgress());
+    exporter.DetachView();
+    if (!saved)
+    {
+        if (exporter.GetErrorCode() == 2001)
+            return PrintWarning("Export to animated GIF file aborted");
+        return ReportErrorObject(&exporter, "Error exporting animation to file");
+    }
+    LogCommandFormatted("\"%s\", %d, %d, %d, %d, \"%s\", %d, %s", ~fileName, width, height,
+                        frameRepetition, numLoops, kTransparencyWords[transparencyMode],
+                        framesPerSecond, allViews ? "all" : "active");
+    return PrintInfo("Animation in active view exported to animated GIF file: %s", ~fileName);
 }
 
-unsigned int NGCMExport::AnimMpeg(const XJString& fileName, bool, int width, int height,
-                                  int frameRepetition, int, int, int)
+unsigned int NGCMExport::AnimMpeg(const XJString& fileName, bool allViews, int width, int height,
+                                  int frameRepetition, int framesInGop, int bitRate,
+                                  int pFrameDistance)
 {
     using namespace ng_cm_export;
     NGCommandScope scope(this, kAnimMpeg);
@@ -606,9 +643,33 @@ unsigned int NGCMExport::AnimMpeg(const XJString& fileName, bool, int width, int
     if (const unsigned int refused = CheckAnimation(fileName, width, height, frameRepetition))
         return refused;
     XJViewManager* views = GetViewManager();
-    if (!views || !views->GetActiveView())
+    XJView* view = views ? views->GetActiveView() : nullptr;
+    if (!view)
         return ReportError("No animation view");
-    return ReportError("Error exporting animation to file");
+    WaitCursor wait;
+    NGAnimationExporter exporter;
+    XJString reason;
+    if (!exporter.GetMpegSettings().IsMpegAvailable(&reason))
+        return ReportError("Mpeg export not supported: %s", ~reason);
+    if (!SetUpAnimationExporter(exporter, view, allViews, width, height, frameRepetition))
+        return ReportErrorObject(&exporter, "Error exporting animation to file");
+    exporter.GetMpegSettings().SetFramesInGop(framesInGop);
+    exporter.GetMpegSettings().SetBitRate(bitRate);
+    exporter.GetMpegSettings().SetPFrameDistance(pFrameDistance);
+    XJQBusyOperation busy;
+    XJString error;
+    const bool saved = exporter.SaveMPEG(fileName, &error, busy.GetProgress());
+    exporter.DetachView();
+    if (!saved)
+    {
+        if (exporter.GetErrorCode() == 2001)
+            return PrintWarning("Export to animated MPEG file aborted");
+        return ReportErrorObject(&exporter, "Error exporting animation to file");
+    }
+    LogCommandFormatted("\"%s\", %d, %d, %d, %d, %d, %d, %s", ~fileName, width, height,
+                        frameRepetition, framesInGop, bitRate, pFrameDistance,
+                        allViews ? "all" : "active");
+    return PrintInfo("Animation in active view exported to animated MPEG file: %s", ~fileName);
 }
 
 unsigned int NGCMExport::CheckAnimation(const XJString& fileName, int width, int height,

@@ -35,6 +35,10 @@ PACKAGES=(
   # kit: NASTRAN HDF5 files through the HDF5 C library (the CORVEX_WITH_HDF5
   # build, scripts/test-hdf5.sh); libcgns-dev brings its runtime already
   libhdf5-dev
+  # app: MPEG-1 video through our encoder adapter over FFmpeg's libraries
+  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
+  # tests: ffprobe counts the frames of exported videos, Pillow reads animated GIFs
+  ffmpeg python3-pil
   python3-meshio  # tests: independent reader of the STL and OBJ files the kit writes
   python3-gmsh  # tests: independent reader of the universal files the kit writes
   python3-vtk9  # tests: independent reader (vtkFLUENTReader) of the Fluent case and data files the kit writes
