@@ -84,7 +84,7 @@ NGAnimExportDialog::NGAnimExportDialog(QWidget* parent, const char* name, XJView
     connect(help, &QAction::triggered, this, &NGAnimExportDialog::slotHelp);
     connect(m_pFilenameEdit, &QLineEdit::textChanged, this,
             &NGAnimExportDialog::slotFilenameChanged);
-    connect(m_pAnimFormatComboBox, QOverload<const QString&>::of(&QComboBox::activated), this,
+    connect(m_pAnimFormatComboBox, &QComboBox::textActivated, this,
             &NGAnimExportDialog::slotAnimationFormatChanged);
     connect(m_pWidthSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
             &NGAnimExportDialog::slotWidthChanged);
@@ -97,7 +97,7 @@ NGAnimExportDialog::NGAnimExportDialog(QWidget* parent, const char* name, XJView
             &NGAnimExportDialog::slotResetResolution);
     connect(m_pGifLoopForeverCheckBox, &QCheckBox::toggled, this,
             &NGAnimExportDialog::slotToogleLoopGifForever);
-    connect(m_pViewportButtons, QOverload<int>::of(&QButtonGroup::buttonClicked), this,
+    connect(m_pViewportButtons, &QButtonGroup::idClicked, this,
             &NGAnimExportDialog::slotViewportsSelectionChanged);
     connect(m_pBrowseBtn, &QPushButton::clicked, this, &NGAnimExportDialog::slotBrowseBtn);
     connect(m_pOkBtn, &QPushButton::clicked, this, &NGAnimExportDialog::slotOkBtn);
