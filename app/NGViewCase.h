@@ -24,6 +24,7 @@ class XJDisplayCutPlane;
 class XJPart;
 class XJSelectionManager;
 class XJSelectItem;
+class XJView;
 
 // Styles of the distance and angle labels between selected items.
 struct NGMeasureLabelStyle
@@ -214,6 +215,22 @@ class NGViewCase : public XJFrameSet
     XJString GetSelectionInfo(const XJIntArray* indices, bool details) const;
     XJString GetSelectItemInfo(int itemType, const XJSelectItem& item, bool details) const;
 
+    // -- pages of derived objects and frames (NGDerivedInfoPages.cpp) -------------------------
+    // Derived objects as the active view's current frame shows them; a
+    // one-paragraph page when the object is not found there.
+    XJString GetCutPlaneInfo(int id) const;
+    XJString GetIsoSurfaceInfo(int id) const;
+    XJString GetIsoVolumeInfo(int id) const;
+    XJString GetParticleTraceInfo(int id) const;
+    XJString GetFrameStatistics(const XJView* view) const;
+    XJString MakeCoordinateTable(const XJIntArray* indices, bool details) const;
+    XJString GetCoordinateItemInfo(const XJSelectItem& item, bool details) const;
+    // A point picked on a cut plane, iso-surface or iso-volume part: false
+    // when the item names no such part (now), outputs untouched; else the
+    // values there, undefined where the part has none.
+    bool GetDerivedItemValues(const XJSelectItem& item, float* scalar, XJVector* vector) const;
+    XJString GetDerivedItemInfo(const XJSelectItem& item, bool details) const;
+
     // -- reference item ---------------------------------------------------------------------
     // The frozen node under the names the properties objects use: whoever
     // changes the displaced positions clears it first and sets it again
@@ -237,6 +254,7 @@ class NGViewCase : public XJFrameSet
 
   private:
     bool SetPointFromPick(const XJPickResult& result, int propertyID);
+    const XJPart* FindDerivedItemPart(const XJSelectItem& item) const;
     // Selected items on cut planes and iso objects that changed or went.
     void RemoveStaleSelections();
     // Clip planes linked to cut planes follow them, moved by the offset.
