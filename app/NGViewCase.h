@@ -175,6 +175,25 @@ class NGViewCase : public XJFrameSet
     // No reader of this program draws into views or listens for
     // regeneration yet: both only check what they would need.
     bool CallReaderDrawHook(bool second);
+    // The reader's hook before (second false) or after the frame, when the
+    // case's database is read by one of the program's own readers.
+    bool CallReaderDrawHook(XJDrawContext* dc, XJView* view, int frameIndex, bool draw,
+                            bool second);
+
+    // -- overlays after the frame (NGViewCaseOverlays.cpp) ---------------------------------
+    bool OnPostDraw(XJDrawContext* dc, const XJViewSettings* viewSettings, int frameIndex,
+                    bool interruptible) override;
+    // Always true; a negative frame index draws nothing.
+    bool DrawFrameOverlays(XJDrawContext* dc, XJView* view, int frameIndex, bool draw);
+    bool DrawDerivedItemLabels(XJDrawContext* dc, int frameIndex,
+                               const XJViewSettings* settings) const;
+    // The labels of the selected points on derived objects of the frame,
+    // added to the context; how many.
+    int AddDerivedItemLabels(XJDrawContext* dc, int frameIndex,
+                             const XJViewSettings* settings) const;
+    XJString MakeDerivedItemLabel(const XJSelectItem& item, const XJDrawContext& dc) const;
+    // False when the label's place lies outside the viewport.
+    bool DrawDimensions(XJDrawContext* dc, XJView* view);
     void NotifyReaderRegenerated();
 
     // -- info-page blocks (NGInfoPageBlocks.cpp) ------------------------------------------
@@ -291,5 +310,14 @@ class NGViewCase : public XJFrameSet
     // The selection manager keeps no prompt: the case does.
     XJString m_sPromptText;
 };
+
+// 0 for 0; else 1, 2, 5 or 10 times the power of ten at or below |x|,
+// the smallest not below |x|, with the sign of x.
+float NGRoundUpNice(float x);
+// The scale bar of a view x1..x2 wide (divided by a non-zero zoom) in a
+// viewport w pixels wide: the step and the bar's length in pixels. False
+// when the view has no width: no bar then.
+bool NGComputeScaleBar(float x1, float x2, float zoom, int viewportWidth, float* step,
+                       float* length);
 
 #endif

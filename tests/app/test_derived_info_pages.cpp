@@ -23,8 +23,11 @@
 #include "XJODerivedObjects.h"
 #include "XJODisplayGeometry.h"
 #include "XJODisplayNodes.h"
+#include "XJODrawContext.h"
 #include "XJOFrame.h"
 #include "XJOIFS.h"
+#include "XJOLabel.h"
+#include "XJOLabelDrawer.h"
 #include "XJOPart.h"
 #include "XJOPartScalarResult.h"
 #include "XJOPick.h"
@@ -566,6 +569,79 @@ TEST(PolygonInterpolation, WeighsTheFirstSixteenNodesByInverseSquaredDistance)
     ASSERT_TRUE(XJInterpolateInPolygon(line, 2, both, 2, ends, 2, nullptr, 0, 1.0f,
                                        XJVector(1.0f, 0.0f, 0.0f), &scalar, nullptr));
     EXPECT_NEAR(scalar, 10.0f * (1.0f / 9.0f) / (1.0f + 1.0f / 9.0f), 1e-5f);
+}
+
+// -- overlays ------------------------------------------------------------------------------
+
+TEST(ViewCaseOverlays, RoundUpNiceTable)
+{
+    const struct
+    {
+        float x, nice;
+    } rows[] = {{0.3f, 0.5f},    {1.0f, 1.0f},   {1.5f, 2.0f}, {7.0f, 10.0f}, {999.0f, 1000.0f},
+                {-1.5f, -2.0f},  {0.0f, 0.0f},   {20.0f, 20.0f}, {0.02f, 0.02f}, {19.99998f, 20.0f}};
+    for (const auto& row : rows)
+        EXPECT_FLOAT_EQ(NGRoundUpNice(row.x), row.nice) << row.x;
+}
+
+TEST(ViewCaseOverlays, ScaleBarOfAViewWithAndWithoutWidth)
+{
+    float step = -1.0f, length = -1.0f;
+    // 200 units over 400 pixels: a step of 20 drawn 40 pixels long.
+    ASSERT_TRUE(NGComputeScaleBar(-100.0f, 100.0f, 1.0f, 400, &step, &length));
+    EXPECT_FLOAT_EQ(step, 20.0f);
+    EXPECT_FLOAT_EQ(length, 40.0f);
+    // The zoom divides the extents first.
+    ASSERT_TRUE(NGComputeScaleBar(-100.0f, 100.0f, 2.0f, 400, &step, &length));
+    EXPECT_FLOAT_EQ(step, 10.0f);
+    EXPECT_FLOAT_EQ(length, 40.0f);
+    // No zoom: the bar has no length.
+    ASSERT_TRUE(NGComputeScaleBar(-100.0f, 100.0f, 0.0f, 400, &step, &length));
+    EXPECT_FLOAT_EQ(length, 0.0f);
+    // A view of no width gives no bar rather than 0/0 pixels.
+    step = length = -1.0f;
+    EXPECT_FALSE(NGComputeScaleBar(5.0f, 5.0f, 1.0f, 400, &step, &length));
+    EXPECT_FLOAT_EQ(step, -1.0f);
+    EXPECT_FLOAT_EQ(length, -1.0f);
+}
+
+TEST_F(DerivedItems, LabelsStandAtPointsOnDerivedObjectsOfTheDrawnFrame)
+{
+    const XJPart* part = CutPart();
+    ASSERT_NE(part, nullptr) << Messages();
+    const XJVector p = NodeOf(part, 0);
+    XJSelectItem onPlane = On(p);
+    XJSelectItem otherFrame = onPlane;
+    otherFrame.m_frame.first = 1;
+    // The selection tells items apart by their point, not by their frame.
+    otherFrame.m_coordinate = p + XJVector(0.0f, 0.5f, 0.0f);
+    XJSelectItem onModel = onPlane;
+    onModel.m_nPartType = XJ_PICK_PART_MODEL;
+    onModel.m_node.first = 1;
+    onModel.m_coordinate = p + XJVector(0.0f, 0.0f, 0.5f);
+    XJSelectionManager* selection = c->GetSelectionManager();
+    selection->SetItemType(XJ_PICK_3D_COORDINATE);
+    selection->SetMultiSelect(true);
+    selection->Clear();
+    ASSERT_TRUE(selection->Add(onPlane));
+    ASSERT_TRUE(selection->Add(otherFrame));
+    ASSERT_TRUE(selection->Add(onModel));
+    ASSERT_EQ(selection->GetNumItems(), 3);
+
+    XJDrawContext dc;
+    ASSERT_TRUE(dc.IsComplete());
+    dc.SetNumberFormat("%g");
+    EXPECT_EQ(std::string(~c->MakeDerivedItemLabel(onPlane, dc)),
+              std::string(~XJString::Format("Pos: %g %g %g\nScalar: %g", double(p.x), double(p.y),
+                                            double(p.z), double(p.x))));
+    EXPECT_EQ(c->AddDerivedItemLabels(&dc, 0, nullptr), 1);
+    ASSERT_EQ(dc.GetLabelDrawer()->GetNumLabels(), 1);
+    EXPECT_EQ(std::string(~dc.GetLabelDrawer()->GetLabel(0)->GetText()),
+              std::string(~c->MakeDerivedItemLabel(onPlane, dc)));
+    dc.ClearLabels();
+    // A frame index of -1 draws nothing at all.
+    EXPECT_TRUE(c->DrawFrameOverlays(&dc, nullptr, -1, true));
+    EXPECT_EQ(dc.GetLabelDrawer()->GetNumLabels(), 0);
 }
 
 } // namespace test_derived_info_pages
