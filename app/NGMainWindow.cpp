@@ -153,6 +153,7 @@ void NGMainWindow::CreateMenus()
     CreateViewMenu();
     CreateSetMenu();
     CreateResultMenu();
+    CreateObjectsMenu();
     CreateWindowMenu();
 }
 

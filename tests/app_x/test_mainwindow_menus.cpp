@@ -162,7 +162,8 @@ TEST_F(MainWindowMenus, MenusAndToolBarsHoldTheirEntriesInOrder)
     for (QAction* action : m_window->menuBar()->actions())
         titles << action->text();
     // The builders run in another order; the bar keeps the designed one.
-    EXPECT_EQ(titles.join('|').toStdString(), "&File|&View|&Case|&Set|&Result|&Animation|&Window");
+    EXPECT_EQ(titles.join('|').toStdString(),
+              "&File|&View|&Case|&Set|&Result|&Objects|&Animation|&Window");
     EXPECT_EQ(Texts(Menu("&View")),
               "Description|Frame Number|State Info|Info Box|Legend|Axis|Navigation Cube|"
               "Drop Shadow|-|Perspective Projection|Synchronous Navigation|-|Walk Navigation|"
