@@ -55,6 +55,18 @@ NGView* ActiveViewWithCase()
     return view && view->GetViewCase() ? view : nullptr;
 }
 
+// The number of states the active view's case can play (0 without one).
+int PlayableStates()
+{
+    NGView* view = ActiveViewWithCase();
+    auto* viewCase = view ? dynamic_cast<NGViewCase*>(view->GetViewCase()) : nullptr;
+    if (!viewCase || !viewCase->GetDatabase())
+        return 0;
+    XJIntArray ids;
+    viewCase->GetStateIDs(ids, true);
+    return ids.GetNumItems();
+}
+
 bool CanFlipbook(XJView* view)
 {
     XJDrawContext* dc = view ? view->GetDrawContext() : nullptr;
@@ -354,8 +366,10 @@ void NGAnimCaseMenus::slotRefreshAnimStateButtons()
     XJView* view = views ? views->GetActiveView() : nullptr;
     const XJAnimationControl* control = view ? view->GetAnimationControl() : nullptr;
     const bool several = control && control->GetNumImages() > 1;
+    // Play and step set up an animation of the case's states themselves.
+    const bool playable = several || ng_anim_case_menus::PlayableStates() > 1;
     for (XJQAction* a : {m_pStepBwd, m_pPlayBwd, m_pStop, m_pPlay, m_pStepFwd, m_pCycle})
-        a->setEnabled(several);
+        a->setEnabled(playable);
     const bool running = several && control->IsAnimationRunning();
     m_pPlay->SetOnWithoutSignals(running &&
                                  control->GetAnimationDirection() == XJAnimationControl::kForward);
@@ -432,14 +446,24 @@ void NGAnimCaseMenus::slotAnimSettings()
     link->ShowPropWidgetPage(1);
 }
 
+void NGAnimCaseMenus::SetUpStatesToStep()
+{
+    NGView* view = ng_anim_case_menus::ActiveViewWithCase();
+    const int states = ng_anim_case_menus::PlayableStates();
+    if (view && states > 1 && view->GetAnimationControl()->GetNumImages() <= 1)
+        RunCommand(QStringLiteral("animation setup 1, %1").arg(states));
+}
+
 void NGAnimCaseMenus::slotAnimStepBwd()
 {
+    SetUpStatesToStep();
     if (auto* views = NGGetAppViewManager())
         views->StepAnimation(false);
 }
 
 void NGAnimCaseMenus::slotAnimStepFwd()
 {
+    SetUpStatesToStep();
     if (auto* views = NGGetAppViewManager())
         views->StepAnimation(true);
 }

@@ -80,6 +80,9 @@ class NGAnimCaseMenus : public QObject
     XJQAction* MakeAction(const char* name, const char* text, const char* menuText,
                           const QKeySequence& accel, bool toggle);
     unsigned int RunCommand(const QString& line);
+    // Stepping a case of several states that has no animation yet first
+    // sets one up over all of them, as playing does.
+    void SetUpStatesToStep();
 
     XJQMainWindow* m_pWindow;
     XJQAction* m_pSetup = nullptr;

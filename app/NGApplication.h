@@ -29,6 +29,7 @@ class XJDisplayManager;
 class XJFrameSetManager;
 class XJQ3DConnexion3DMouseHandler;
 class XJQRecentFileList;
+class XJStringArray;
 class XJQReporterClientInterface;
 class XJUbyteArray;
 class XJView;
@@ -122,6 +123,19 @@ class NGApplication : public XJQApplication
     // project is closed again.
     bool OpenFile(const XJString& path, int mode);
     bool OpenAnalysisInNewProject(const XJString& path, const XJString& password, int mode);
+    // Every database of an XJFx archive into a new project, each case of
+    // the archive in a view of its own.
+    bool OpenXJFxWithCases(const XJString& path, const XJString& password);
+    // Adds the file to the open project; the first case without a database
+    // shows it when it has states. False without a project.
+    bool OpenAnalysisFile(const XJString& path, const XJString& password, int mode);
+    // Secondary files into the named database (blank: the active case's);
+    // no result stays selected from before.
+    bool OpenSecondaryFiles(const XJStringArray& paths, const XJString& databaseName);
+    // Asks for the password of an encrypted archive; false when cancelled.
+    // Tests put their own answer in place of the dialog (null: the dialog).
+    using PasswordPrompt = bool (*)(const XJString& path, XJString* password);
+    static void SetPasswordPrompt(PasswordPrompt prompt);
 
     // XJQApplication hooks.
     bool x11EventFilter(void* xcbEvent) override;

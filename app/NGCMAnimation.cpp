@@ -417,6 +417,18 @@ unsigned int NGCMAnimation::Start(bool forward)
     if (!RequireProject())
         return kNotStarted;
     auto* manager = dynamic_cast<NGViewManager*>(GetViewManager());
+    // A case of several states that nobody set up an animation for plays
+    // all of its states, as "animation setup" over the whole range would.
+    XJView* view = GetActiveView(false);
+    NGViewCase* viewCase = GetActiveCase(false);
+    if (manager && view && viewCase && viewCase->GetDatabase() &&
+        view->GetAnimationControl()->GetNumImages() <= 1)
+    {
+        XJIntArray all;
+        viewCase->GetStateIDs(all, true);
+        if (all.GetNumItems() > 1 && Setup(0, -1, 1, false, XJString("")) != kDone)
+            return kError;
+    }
     if (manager)
     {
         manager->SetAnimationDirection(forward ? XJAnimationControl::kForward

@@ -25,6 +25,9 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace ng_cm_database
@@ -134,7 +137,36 @@ XJStringArray NGSplitFileList(const XJString& text)
 XJString NGErrorText(XJErrorBase& holder)
 {
     const XJError* error = holder.GetErrorRecord();
-    return error ? error->GetDescription(false, 0) : XJString("");
+    if (!error)
+        return XJString("");
+    // The outer record only says which step failed; the reader's own words
+    // (a missing include file, a bad record length) sit in its causes.
+    XJString text = error->GetDescription(false, 0);
+    for (const XJError* cause = error->GetEarlier(); cause; cause = cause->GetEarlier())
+    {
+        XJString reason = cause->GetText();
+        reason.Trim();
+        if (reason.IsBlank() || text.Find(reason) >= 0)
+            continue;
+        text += "\n";
+        text += reason;
+    }
+    return text;
+}
+
+XJString NGFileRefusalText(const XJString& path)
+{
+    const QFileInfo info(QString::fromLocal8Bit(~path));
+    if (!info.exists())
+        return XJString::Format("File \"%s\" does not exist", ~path);
+    if (info.isDir())
+        return XJString::Format("\"%s\" is a folder, not a file of a known format", ~path);
+    errno = 0;
+    if (FILE* file = std::fopen(~path, "rb"))
+        std::fclose(file);
+    else
+        return XJString::Format("File \"%s\" cannot be read: %s", ~path, std::strerror(errno));
+    return XJString::Format("Unable to auto-detect interface type of file \"%s\"", ~path);
 }
 
 NGCMDatabase::NGCMDatabase()
@@ -177,24 +209,72 @@ unsigned int NGCMDatabase::Add(const XJString& fileName, const XJString& passwor
     if (!RequireProject())
         return 17;
     NGWaitCursorScope cursor(GetUILink());
+    if (!GetDataManager())
+        return 17;
+    XJDatabase* database =
+        OpenListed(ng_cm_database::MakeAbsolute(fileName), password, interfaceID, databaseNumber);
+    if (!database)
+        return 16;
+    return Announce(database, fileName);
+}
+
+XJDatabase* NGCMDatabase::OpenDetached(const XJString& fileName, const XJString& password,
+                                       int interfaceID)
+{
+    NGCommandScope scope(this, 100006);
     XJDataManager* manager = GetDataManager();
     if (!manager)
+        return nullptr;
+    NGWaitCursorScope cursor(GetUILink());
+    XJDatabase* database =
+        OpenListed(ng_cm_database::MakeAbsolute(fileName), password, interfaceID, -1);
+    if (database && !manager->DetachDatabase(database))
+        database = nullptr;
+    return database;
+}
+
+unsigned int NGCMDatabase::AddOpened(XJDatabase* database, const XJString& fileName)
+{
+    NGCommandScope scope(this, 100006);
+    XJDataManager* manager = GetDataManager();
+    if (!database || !RequireProject() || !manager)
+    {
+        delete database;
         return 17;
-    const XJString path = ng_cm_database::MakeAbsolute(fileName);
+    }
+    if (!manager->AdoptDatabase(database))
+    {
+        delete database;
+        return ReportError("Error adding database %s", ~fileName);
+    }
+    return Announce(database, fileName);
+}
+
+// Adds and opens a database for the file; on failure reports why, with the
+// file's name, and lists nothing.
+XJDatabase* NGCMDatabase::OpenListed(const XJString& path, const XJString& password,
+                                     int interfaceID, int databaseNumber)
+{
+    XJDataManager* manager = GetDataManager();
     XJDatabase* database = manager->AddCreateDatabase(path, databaseNumber, interfaceID);
     if (!database)
     {
         // The manager keeps its first error; the next add starts clean.
-        const XJString text = NGErrorText(*manager);
+        XJString text = NGErrorText(*manager);
+        const XJError* error = manager->GetErrorRecord();
+        if (error && error->GetCode() == 1302)
+            text = NGFileRefusalText(path);
         manager->ClearError();
-        return ReportErrorArgs(text, XJString(""));
+        ReportErrorArgs(text, XJString(""));
+        return nullptr;
     }
     // Only the XJFx interface takes a password; it opens with the one typed.
     if (auto* xjfx = dynamic_cast<XJDataXJFxInterface*>(database->GetInterface()))
         xjfx->SetPassword(password);
     if (!database->Open(nullptr))
     {
-        const XJString text = NGErrorText(*database);
+        const XJString text =
+            XJString::Format("Error opening \"%s\": %s", ~path, ~NGErrorText(*database));
         XJDatabaseINPArray& databases = manager->GetDatabases();
         for (int i = 0; i < databases.GetNumItems(); ++i)
             if (databases[i] == database)
@@ -202,8 +282,14 @@ unsigned int NGCMDatabase::Add(const XJString& fileName, const XJString& passwor
                 databases.RemoveAt(i, 1, true);
                 break;
             }
-        return ReportErrorArgs(text, XJString(""));
+        ReportErrorArgs(text, XJString(""));
+        return nullptr;
     }
+    return database;
+}
+
+unsigned int NGCMDatabase::Announce(XJDatabase* database, const XJString& fileName)
+{
     if (NGUILink* link = GetUILink())
         link->DatabaseAdded(database->GetID());
     if (database->GetFileNames().GetNumItems() > 0)

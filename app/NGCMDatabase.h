@@ -37,6 +37,13 @@ class NGCMDatabase : public NGCommandModule
     // Interface id 0 lets the data manager choose; number -1 gives the next.
     unsigned int Add(const XJString& fileName, const XJString& password, int interfaceID,
                      int databaseNumber);
+    // The reading half of Add for a file that replaces the project: the
+    // database is opened beside the open project and handed out unlisted
+    // (owned by the caller), so a file that fails leaves the project as it
+    // was. Null after the error was reported.
+    XJDatabase* OpenDetached(const XJString& fileName, const XJString& password, int interfaceID);
+    // Lists a database OpenDetached gave, as Add would have listed it.
+    unsigned int AddOpened(XJDatabase* database, const XJString& fileName);
     unsigned int Opensecondary(const XJString& databaseName, const XJStringArray& files);
     unsigned int Delete(const XJString& name, bool partial);
     unsigned int Reload(const XJString& name, bool partial);
@@ -46,6 +53,9 @@ class NGCMDatabase : public NGCommandModule
                                      XJTristate autoLoad, const XJString& outputName);
 
   private:
+    XJDatabase* OpenListed(const XJString& path, const XJString& password, int interfaceID,
+                           int databaseNumber);
+    unsigned int Announce(XJDatabase* database, const XJString& fileName);
     // The matched database; null after the refusal for no match.
     XJDatabase* FindOne(const XJString& name, bool partial, bool refuseAmbiguous,
                         unsigned int& status);

@@ -7,6 +7,13 @@
 
 #include "XJOArray.h"
 #include "XJOBoundingBox.h"
+#include "XJODataFEMElements.h"
+#include "XJODataFEMGeometry.h"
+#include "XJODataFEMModel.h"
+#include "XJODataMetaData.h"
+#include "XJODataMetaInfo.h"
+#include "XJODatabase.h"
+#include "XJOElementTypes.h"
 #include "XJOFrame.h"
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOGeometryMath.h"
@@ -43,32 +50,97 @@ void SelectedPartIDs(NGCMPart* module, XJIntArray& ids)
         parts->GetSelectedObjectIDs(ids);
 }
 
+// The element type every element of the part shares; XJET_NULL when they
+// differ or there are none.
+int CommonElementType(const XJDataFEMElements& elements)
+{
+    const int n = elements.GetNumElements();
+    if (n == 0)
+        return XJET_NULL;
+    if (!elements.GetElementTypes())
+        return elements.GetCommonElementType();
+    const int first = elements.GetElementType(0);
+    for (int i = 1; i < n; ++i)
+        if (elements.GetElementType(i) != first)
+            return XJET_NULL;
+    return first;
+}
+
 // The information table of part slot index as the info pages show it.
 QString PartInfoHtml(NGViewCase* viewCase, int index, XJView* view)
 {
-    QString html = "<table><tr><th colspan=2>Part information and statistics</th></tr>";
-    auto row = [&html](const QString& key, const QString& value) {
-        html += "<tr><td>" + key + ":</td><td>" + value + "</td></tr>\n";
-    };
-    row("Name", QString::fromUtf8(~viewCase->GetPartName(index)));
-    int partID = -1;
-    int model = -1;
-    viewCase->GetPartAttributes(index)->GetPartIDs(&partID, &model);
-    row("Part ID", QString::number(partID));
     XJFrame* frame = view ? view->GetCurrentFrame() : nullptr;
     XJPart* part = frame && index < frame->GetNumParts() ? frame->GetPart(index) : nullptr;
-    if (part)
+    if (!part)
+        return QString::fromUtf8(~viewCase->Translate("<p>No Part</p>"));
+    const XJIdQuad& identity = part->GetPartIdentity();
+    const XJDataFEMPart* femPart = part->GetDataFEMPart();
+    const XJDataFEMModel* model = part->GetDataFEMModel();
+    const XJDataFEMElements* elements = femPart ? femPart->GetElements() : nullptr;
+    XJString type("N/A");
+    if (elements && elements->GetNumElements() > 0)
     {
-        row("Polygons", QString::number(part->GetNumPolygons()));
-        row("Nodes", QString::number(part->GetNumNodes()));
-        row("Elements", QString::number(part->GetNumElements()));
-        XJBoundingBox box;
-        if (part->GetTransformedBoundingBox(box, 0, false, true))
-            row("Bounding box", QString("(%1, %2, %3) - (%4, %5, %6)")
-                                    .arg(box.min.x).arg(box.min.y).arg(box.min.z)
-                                    .arg(box.max.x).arg(box.max.y).arg(box.max.z));
+        const int common = CommonElementType(*elements);
+        type = common == XJET_NULL ? viewCase->Translate("Multiple") : XJElementTypeName(common);
     }
-    return html + "</table>";
+    const XJDatabase* database = viewCase->GetDatabase();
+    const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
+    const XJDataFEMPartInfo* info =
+        meta ? meta->FindPartInfo(XJPartKey(identity.geometryID, identity.partID)) : nullptr;
+    const XJString name = info ? info->GetName() : viewCase->GetPartName(index);
+
+    XJString html = viewCase->MakePageHeader(
+        XJString::Format("%s %s", ~viewCase->Translate("Part:"), ~name), XJString(""));
+    html += "\n";
+    html += viewCase->MakeSectionHeader(viewCase->Translate("Part information and statistics"));
+    html += "\n<table>\n";
+    if (info && !info->m_sDescription.IsBlank())
+        html += XJString("<tr>\n") +
+                viewCase->MakeLabelCells(viewCase->Translate("Part description:"),
+                                         info->m_sDescription, XJString(), 0) +
+                "</tr>\n";
+    XJBoundingBox box;
+    const bool hasBox = part->GetTransformedBoundingBox(box, 0, false, false);
+    const XJString undefined = viewCase->Translate("N/A");
+    const auto corner = [&](const char* label, const XJVector& v)
+    {
+        return hasBox
+                   ? viewCase->MakeLabelVectorCells(viewCase->Translate(label), v.x, v.y, v.z)
+                   : viewCase->MakeLabelCells(viewCase->Translate(label), undefined, XJString(), 0);
+    };
+    const XJString rows[] = {
+        viewCase->MakeLabelIntCells(viewCase->Translate("Num polygons:"), part->GetNumPolygons(),
+                                    XJString()),
+        viewCase->MakeLabelIntCells(viewCase->Translate("Num nodes:"), part->GetNumNodes(),
+                                    XJString()),
+        viewCase->MakeLabelIntCells(viewCase->Translate("Num connects:"),
+                                    part->GetNumPolygonNodes(), XJString()),
+        viewCase->MakeLabelCells(viewCase->Translate("Element type:"), type, XJString(), 0),
+        viewCase->MakeLabelIntCells(viewCase->Translate("Num elements:"), part->GetNumElements(),
+                                    XJString()),
+        viewCase->MakeLabelIntCells(viewCase->Translate("Num element nodes:"),
+                                    elements ? elements->GetNumElementNodes(-1) : 0, XJString()),
+        viewCase->MakeLabelIntCells(viewCase->Translate("Part ID"), identity.partID, XJString()),
+        viewCase->MakeLabelCountCells(viewCase->Translate("Part index:"), part->GetID() + 1,
+                                      part->GetFrame() ? part->GetFrame()->GetNumParts() : 0),
+        viewCase->MakeLabelIntCells(viewCase->Translate("Geometry ID:"),
+                                    femPart ? identity.geometryID : -1, XJString()),
+        viewCase->MakeLabelIntCells(viewCase->Translate("Model ID:"), model ? model->GetID() : -1,
+                                    XJString()),
+        corner("Bounding box min:", box.min),
+        corner("Bounding box max:", box.max),
+    };
+    html += "<tr>\n";
+    bool first = true;
+    for (const XJString& row : rows)
+    {
+        if (!first)
+            html += "</tr><tr>\n";
+        first = false;
+        html += row;
+    }
+    html += "</tr>\n</table>\n";
+    return QString::fromUtf8(~html);
 }
 } // namespace ng_cm_part
 

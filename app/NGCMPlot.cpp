@@ -1,16 +1,30 @@
 #include "NGCMPlot.h"
 
+#include "NGCMCurve.h"
+#include "NGCMDatabase.h"
+#include "NGCommandHandler.h"
 #include "NGGlobals.h"
+#include "NGOCCurve.h"
 #include "NGObjectClass.h"
 #include "NGObjectNames.h"
+#include "NGPOCurve.h"
 #include "NGPOPlot.h"
 #include "NGPlot.h"
 #include "NGPlotManager.h"
 #include "NGProject.h"
 #include "NGUILink.h"
 
+#include "XJODataInterface.h"
+#include "XJODataManager.h"
+#include "XJODatabase.h"
+#include "XJOPath.h"
 #include "XJOStringArray.h"
+#include "XJOViewManager.h"
+#include "XJOXJFBlocks.h"
+#include "XJOXJFParser.h"
+#include "XJOXJFxAccess.h"
 
+#include <memory>
 #include <new>
 
 namespace ng_cm_plot
@@ -18,8 +32,14 @@ namespace ng_cm_plot
 enum
 {
     kActivate = 100014,
+    kActiveselect = 100015,
     kNew = 100016,
-    kSaveimage = 100020
+    kDelete = 100017,
+    kNewxjf = 100018,
+    kReload = 100019,
+    kSaveimage = 100020,
+    kExportdata = 100021,
+    kSetsize = 100022
 };
 
 NGPlotManager* Plots()
@@ -27,6 +47,11 @@ NGPlotManager* Plots()
     NGProject* project = NGGetProject();
     return project ? project->GetPlotManager() : nullptr;
 }
+
+const char* const kNoSeries =
+    "The given XJF file does not contain any 2D series (*2DPLOTSERIES or *2DPLOTDATA).\n"
+    "To plot model data from a XJF file, open the file (if not already open) and create either a "
+    "time history, cross or length plot.";
 } // namespace ng_cm_plot
 
 NGCMPlot::NGCMPlot()
@@ -38,35 +63,45 @@ NGCMPlot::NGCMPlot()
 
 NGCMPlot::~NGCMPlot() = default;
 
-unsigned int NGCMPlot::New(const XJString& name)
+NGPOPlot* NGCMPlot::AddPlot(const XJString& name, XJString* finalName)
 {
-    NGCommandScope scope(this, ng_cm_plot::kNew);
-    if (!RequireProject())
-        return 17;
     NGObjectClass* plots = GetObjectClass();
     NGPlotManager* manager = ng_cm_plot::Plots();
     auto* plot = new (std::nothrow) NGPOPlot;
     if (!plots || !manager || !plot || !plot->GetCurveClass())
     {
         delete plot;
-        return ReportError("Error adding new plot, out of memory");
+        ReportError("Error adding new plot, out of memory");
+        return nullptr;
     }
     XJString base = name;
     base.Trim();
     if (base.IsEmpty())
         base = "Plot";
-    const XJString finalName = plots->GetUniqueObjectName(base);
+    *finalName = plots->GetUniqueObjectName(base);
     plot->SetID(plots->GetNextFreeObjectID());
-    plot->SetName(finalName);
+    plot->SetName(*finalName);
     plot->SetObjectClass(plots);
     plots->AddPropertiesObject(plot);
     manager->CreatePlot(plot);
     plot->CreateValues();
     plot->ReadValues();
+    return plot;
+}
+
+unsigned int NGCMPlot::New(const XJString& name)
+{
+    NGCommandScope scope(this, ng_cm_plot::kNew);
+    if (!RequireProject())
+        return 17;
+    XJString finalName;
+    NGPOPlot* plot = AddPlot(name, &finalName);
+    if (!plot)
+        return 16;
     const unsigned int status = PrintInfo("Added new plot \"%s\"", ~finalName);
     LogCommandQuoted(finalName);
-    plots->SetSelectionByObjectID(plot->GetID(), true, false, false);
-    manager->SetActivePlotID(plot->GetID());
+    GetObjectClass()->SetSelectionByObjectID(plot->GetID(), true, false, false);
+    ng_cm_plot::Plots()->SetActivePlotID(plot->GetID());
     if (NGUILink* link = GetUILink())
     {
         link->ObjectSelectionChanged(3840);
@@ -76,14 +111,29 @@ unsigned int NGCMPlot::New(const XJString& name)
     return status;
 }
 
+unsigned int NGCMPlot::ActivatePlot(NGPropertiesObject* plot, const XJString& typedName)
+{
+    NGPlotManager* manager = ng_cm_plot::Plots();
+    if (!manager)
+        return 17;
+    if (manager->GetActivePlotID() == plot->GetID())
+        return PrintInfo("Plot \"%s\" already active", ~plot->GetName());
+    manager->SetActivePlotID(plot->GetID());
+    // The curve class commands and panes reach is the active plot's: it
+    // follows by itself.
+    if (NGUILink* link = GetUILink())
+        link->ActivePlotChanged();
+    LogCommandQuoted(typedName);
+    return PrintInfo("Plot \"%s\" set active", ~plot->GetName());
+}
+
 unsigned int NGCMPlot::Activate(const XJString& name)
 {
     NGCommandScope scope(this, ng_cm_plot::kActivate);
     if (!RequireProject())
         return 17;
     NGObjectClass* plots = GetObjectClass();
-    NGPlotManager* manager = ng_cm_plot::Plots();
-    if (!plots || !manager)
+    if (!plots || !ng_cm_plot::Plots())
         return 17;
     XJStringArray names;
     plots->GetObjectNames(names);
@@ -95,13 +145,202 @@ unsigned int NGCMPlot::Activate(const XJString& name)
     if (matches.GetNumItems() > 1)
         PrintWarning("Multiple (%d) plots matching name, selecting first match",
                      matches.GetNumItems());
-    if (manager->GetActivePlotID() == plot->GetID())
-        return PrintInfo("Plot \"%s\" already active", ~plot->GetName());
-    manager->SetActivePlotID(plot->GetID());
+    return ActivatePlot(plot, name);
+}
+
+unsigned int NGCMPlot::ActivateByID(int id)
+{
+    NGCommandScope scope(this, ng_cm_plot::kActivate);
+    if (!RequireProject())
+        return 17;
+    NGObjectClass* plots = GetObjectClass();
+    NGPropertiesObject* plot = plots ? plots->FindPropertiesObject(id) : nullptr;
+    if (!plot)
+        return ReportError("Couldn't find any plots matching name \"%s\"", "");
+    return ActivatePlot(plot, plot->GetName());
+}
+
+unsigned int NGCMPlot::Activeselect()
+{
+    NGCommandScope scope(this, ng_cm_plot::kActiveselect);
+    if (!RequireProject())
+        return 17;
+    NGPlotManager* manager = ng_cm_plot::Plots();
+    NGObjectClass* plots = GetObjectClass();
+    NGPropertiesObject* active =
+        manager && plots ? plots->FindPropertiesObject(manager->GetActivePlotID()) : nullptr;
+    if (!active)
+    {
+        ReportError("No plot is currently active");
+        return 17;
+    }
+    const int index = plots->FindPropertiesObjectIndex(active->GetID());
+    if (index < 0)
+        return 17;
+    const int changed = plots->SetSelection(index, true, false, false);
+    LogCommand();
+    if (!changed)
+        return 257;
     if (NGUILink* link = GetUILink())
+        link->ObjectSelectionChanged(3840);
+    return 256;
+}
+
+unsigned int NGCMPlot::DeletePlot(NGPropertiesObject* plot)
+{
+    NGObjectClass* plots = GetObjectClass();
+    const int index = plots ? plots->FindPropertiesObjectIndex(plot->GetID()) : -1;
+    if (index < 0)
+        return 16;
+    plots->RemovePropertiesObject(index);
+    if (NGUILink* link = GetUILink())
+        link->ObjectAddedDeleted(1024);
+    if (XJViewManager* views = GetViewManager())
+        views->RedrawAllViews(false);
+    return 256;
+}
+
+unsigned int NGCMPlot::Delete(const XJString& name)
+{
+    NGCommandScope scope(this, ng_cm_plot::kDelete);
+    if (!RequireProject())
+        return 17;
+    NGObjectClass* plots = GetObjectClass();
+    if (!plots)
+        return 17;
+    XJString wanted = name;
+    wanted.Trim();
+    NGPropertiesObject* plot = nullptr;
+    int count = 0;
+    for (int i = 0; i < plots->GetNumPropertiesObjects(); ++i)
+        if (NGPropertiesObject* p = plots->GetPropertiesObject(i); p && p->GetName() == wanted)
+        {
+            if (!plot)
+                plot = p;
+            ++count;
+        }
+    if (!plot)
+        return ReportError("Couldn't find any plots matching name \"%s\"", ~name);
+    if (count > 1)
+        PrintWarning("Multiple (%d) plots matching name, selecting first match", count);
+    LogCommandQuoted(wanted);
+    return DeletePlot(plot);
+}
+
+unsigned int NGCMPlot::DeleteByID(int id)
+{
+    NGCommandScope scope(this, ng_cm_plot::kDelete);
+    if (!RequireProject())
+        return 17;
+    NGObjectClass* plots = GetObjectClass();
+    NGPropertiesObject* plot = plots ? plots->FindPropertiesObject(id) : nullptr;
+    if (!plot)
+        return ReportError("Couldn't find any plots matching name \"%s\"", "");
+    LogCommandQuoted(plot->GetName());
+    return DeletePlot(plot);
+}
+
+unsigned int NGCMPlot::Newxjf(const XJString& fileNameText)
+{
+    NGCommandScope scope(this, ng_cm_plot::kNewxjf);
+    if (!RequireProject())
+        return 17;
+    XJString fileName = fileNameText;
+    fileName.Trim();
+    fileName.StripEnclosing('"');
+    const bool archive = XJFxAccess::IsXJFxFile(fileName);
+    if (!archive)
+    {
+        std::unique_ptr<XJFParser> parser(new (std::nothrow) XJFParser(nullptr, fileName));
+        if (!parser)
+            return ReportError("Out of memory");
+        parser->SetQuickScan(true);
+        if (!parser->ParseFile(nullptr))
+            return ReportErrorObject(parser.get(), "Error parsing the given XJF file");
+        if (parser->GetNumBlocks(XJF_BLOCK_2DPLOTSERIES) +
+                parser->GetNumBlocks(XJF_BLOCK_2DPLOTDATA) <
+            1)
+            return ReportError("%s", ng_cm_plot::kNoSeries);
+    }
+    NGCommandHandler* handler = GetCommandHandler();
+    XJDataManager* data = GetDataManager();
+    if (!handler || !data)
+        return 17;
+    if (handler->GetDatabaseModule().Add(fileName, "", 0, -1) < 256)
+        return ReportError("Error opening XJF plot file %s", ~fileName);
+    const XJDatabaseINPArray& databases = data->GetDatabases();
+    XJDatabase* database =
+        databases.GetNumItems() > 0 ? databases[databases.GetNumItems() - 1] : nullptr;
+    // An archive's series are counted by the interface that reads it.
+    if (archive &&
+        (!database || !database->GetInterface() || database->GetInterface()->GetNumPlots() < 1))
+        return ReportError("%s", ng_cm_plot::kNoSeries);
+
+    const XJString base = XJFileGetFileName(fileName, false);
+    XJString finalName;
+    NGPOPlot* plot = AddPlot(base, &finalName);
+    if (!plot)
+        return 16;
+    PrintInfo("Added new plot \"%s\"", ~finalName);
+    LogCommandQuoted(fileName);
+    GetObjectClass()->SetSelectionByObjectID(plot->GetID(), true, false, false);
+    ng_cm_plot::Plots()->SetActivePlotID(plot->GetID());
+    if (NGUILink* link = GetUILink())
+    {
+        link->ObjectSelectionChanged(3840);
+        link->ObjectAddedDeleted(1024);
         link->ActivePlotChanged();
-    LogCommandQuoted(name);
-    return PrintInfo("Plot \"%s\" set active", ~plot->GetName());
+    }
+    if (handler->GetCurveModule().New("Curve 1", "xjf") <= 255)
+        return ReportError("Error creating XJF Plot curve from file %s", ~fileName);
+    NGPOCurve* curve = plot->GetCurve(plot->GetNumCurves() - 1);
+    NGPropVal* source = curve ? curve->FindValue(NGPOCurve::kSource) : nullptr;
+    const int sourceIndex = curve ? curve->FindValueIndex(NGPOCurve::kSource) : -1;
+    int applied = 0;
+    if (source && database)
+    {
+        curve->ReadValue(sourceIndex, nullptr);
+        if (source->SetFromText(database->GetName(), nullptr) &&
+            curve->ApplyValue(sourceIndex, nullptr, nullptr))
+            applied = 1;
+    }
+    if (!applied)
+        return ReportError("Error setting the new XJF file as database for the curve. DB name: %s",
+                           database ? ~database->GetName() : "");
+    curve->ReadValues();
+    if (NGUILink* link = GetUILink())
+        link->ShowProjectWorkspacePage(2);
+    return 256;
+}
+
+unsigned int NGCMPlot::Reload()
+{
+    NGCommandScope scope(this, ng_cm_plot::kReload);
+    if (!RequireProject())
+        return 17;
+    if (NGObjectClass* plots = GetObjectClass())
+        for (int i = 0; i < plots->GetNumPropertiesObjects(); ++i)
+            if (auto* plot = dynamic_cast<NGPOPlot*>(plots->GetPropertiesObject(i)))
+                for (int c = 0; c < plot->GetNumCurves(); ++c)
+                    if (NGPOCurve* curve = plot->GetCurve(c))
+                        curve->Reload();
+    return PrintInfo("All plots reloaded");
+}
+
+NGPOPlot* NGCMPlot::SelectedPlot()
+{
+    NGObjectClass* plots = GetObjectClass();
+    bool one = false;
+    if (!plots || !plots->HasSelectedObjects(&one) || !one)
+    {
+        ReportError("No plot selected");
+        return nullptr;
+    }
+    auto* plot =
+        dynamic_cast<NGPOPlot*>(plots->GetPropertiesObject(plots->FindNextSelectedObject(0)));
+    if (!plot)
+        ReportError("No plot selected");
+    return plot;
 }
 
 unsigned int NGCMPlot::Saveimage(const XJString& fileName, const XJString& formatText)
@@ -121,15 +360,41 @@ unsigned int NGCMPlot::Saveimage(const XJString& fileName, const XJString& forma
     }
     if (format == "JPG")
         format = "JPEG";
-    NGObjectClass* plots = GetObjectClass();
-    bool one = false;
-    if (!plots || !plots->HasSelectedObjects(&one) || !one)
-        return ReportError("No plot selected");
-    auto* plot = dynamic_cast<NGPOPlot*>(
-        plots->GetPropertiesObject(plots->FindNextSelectedObject(0)));
-    NGPlot* window = plot ? plot->GetPlotWindow() : nullptr;
-    if (!window || !window->SaveImage(fileName, format))
+    NGPOPlot* plot = SelectedPlot();
+    if (!plot)
+        return 16;
+    if (!plot->SaveImage(fileName, format))
         return ReportError("Error saving 2D plot to file: %s", ~fileName);
     LogCommandFormatted("\"%s\", %s", ~fileName, ~format);
     return PrintInfo("Plot image exported to file %s", ~fileName);
+}
+
+unsigned int NGCMPlot::Exportdata(const XJString& fileName, const XJString& curves,
+                                  const XJString& format, const XJString& separator,
+                                  const XJString& header)
+{
+    NGCommandScope scope(this, ng_cm_plot::kExportdata);
+    if (!RequireProject())
+        return 17;
+    NGPOPlot* plot = SelectedPlot();
+    if (!plot)
+        return 16;
+    if (!plot->ExportData(fileName, curves, format, separator, header))
+        return ReportError("Error exporting 2D plot data to file: %s", ~fileName);
+    LogCommandFormatted("\"%s\", %s, %s, %s, %s", ~fileName, ~curves, ~format, ~separator, ~header);
+    return PrintInfo("2D plot data exported to file %s", ~fileName);
+}
+
+unsigned int NGCMPlot::Setsize(int width, int height)
+{
+    NGCommandScope scope(this, ng_cm_plot::kSetsize);
+    if (!RequireProject())
+        return 17;
+    NGPOPlot* plot = SelectedPlot();
+    if (!plot)
+        return 16;
+    if (!plot->SetWindowSize(width, height))
+        return ReportError("Error setting 2D plot size to %d x %d", width, height);
+    LogCommandFormatted("%d, %d", width, height);
+    return PrintInfo("2D plot size set to %d x %d", width, height);
 }

@@ -40,7 +40,8 @@ const int kFailureExitCode = 1;
 NGCommandHandler::NGCommandHandler(XJCorvexAPIInstance* instance)
     : XJCommandHandlerBase(instance), m_bInitialised(false),
       m_bParseWithoutAvailabilityFilter(true), m_fPendingZoom(-1.0f), m_bNavigationPending(false),
-      m_bSuppressErrorDialog(false), m_bExitOnError(false), m_iCommandFileDepth(0)
+      m_bSuppressErrorDialog(false), m_bExitOnError(false), m_bEndingOnError(false),
+      m_iCommandFileDepth(0)
 {
     SetClassName("NGCommandHandler");
     for (float& value : m_navigation)
@@ -143,7 +144,12 @@ unsigned int NGCommandHandler::Execute(const XJString& line, XJCommandItem* base
         return kStatusNotAvailable;
     }
     if (status < kStatusSuccess && m_bExitOnError)
+    {
+        // The rest of a command file must not run on after the program was
+        // told to end.
+        m_bEndingOnError = true;
         m_global.Exit(ng_command_handler::kFailureExitCode);
+    }
     return status;
 }
 
@@ -881,6 +887,41 @@ unsigned int NGCommandHandler::ExecuteCommand(NGCommandItem* item, XJParamParser
         parser.GetNextParam(format, false, XJParamParser::kReadRest);
         return m_plot.Saveimage(text, format);
     }
+    case 100015: // plot activeselect
+        return m_plot.Activeselect();
+    case 100017: // plot delete
+        parser.GetFirstParam(text, false, XJParamParser::kReadRest);
+        text.Trim();
+        return m_plot.Delete(text);
+    case 100018: // plot newxjf
+        if (!parser.GetFirstParam(text, true, XJParamParser::kReadRest))
+            return kStatusError;
+        return m_plot.Newxjf(text);
+    case 100019: // plot reload
+        return m_plot.Reload();
+    case 100021: // plot exportdata
+    {
+        XJString curves, format, separator, header;
+        if (!parser.GetFirstParam(text, true))
+            return kStatusError;
+        parser.GetNextParam(curves, false);
+        parser.GetNextParam(format, false);
+        parser.GetNextParam(separator, false);
+        parser.GetNextParam(header, false, XJParamParser::kReadRest);
+        // The rest of the line starts after the comma's blank.
+        header.TrimLeft();
+        if (parser.HasError())
+            return kStatusError;
+        return m_plot.Exportdata(text, curves, format, separator, header);
+    }
+    case 100022: // plot setsize
+    {
+        int width = 0, height = 0;
+        if (!parser.GetFirstParam(width, XJParamParser::kRequired, 1, 2147483647) ||
+            !parser.GetNextParam(height, XJParamParser::kRequired, 1, 2147483647))
+            return kStatusError;
+        return m_plot.Setsize(width, height);
+    }
     case 100026: // curve new
     {
         XJString type;
@@ -936,8 +977,16 @@ unsigned int NGCommandHandler::ExecuteCommandFile(const XJString& fileName, int 
     }
     ++m_iCommandFileDepth;
     const unsigned int status = XJCommandHandlerBase::ExecuteCommandFile(fileName, passCount);
-    --m_iCommandFileDepth;
+    if (--m_iCommandFileDepth == 0)
+        m_bEndingOnError = false;
     return status;
+}
+
+unsigned int NGCommandHandler::ExecuteCommandLine(XJString& line)
+{
+    if (m_bEndingOnError && m_iCommandFileDepth > 0)
+        return kStatusSuccess;
+    return XJCommandHandlerBase::ExecuteCommandLine(line);
 }
 
 int NGCommandHandler::ParseCommand(const XJString& text, XJString& commandWord,
@@ -979,7 +1028,9 @@ void NGCommandHandler::ReportCommandError(const XJString& text, const XJString& 
         return;
     }
     const bool interactive = link->IsInteractive();
-    if (m_bSuppressErrorDialog)
+    // A box would hold a program that exit-on-error is about to end until
+    // someone clicks it, which nobody does in a batch run.
+    if (m_bSuppressErrorDialog || m_bExitOnError)
         link->SetInteractive(false);
     link->ReportError(text, details, error, m_iCurrentCommandID >= 0 ? this : nullptr);
     link->SetInteractive(interactive);

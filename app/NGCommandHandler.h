@@ -56,6 +56,7 @@ class NGCommandHandler : public XJCommandHandlerBase
     unsigned int ExecuteCommand(NGCommandItem* item, XJParamParser& parser);
     unsigned int ExecuteObjectClassCommand(NGCommandItem* item, XJParamParser& parser, bool all);
     unsigned int ExecuteCommandFile(const XJString& fileName, int passCount) override;
+    unsigned int ExecuteCommandLine(XJString& line) override;
     int ParseCommand(const XJString& text, XJString& commandWord, XJString* argumentText) override;
     bool CloseLogFile() override;
     void LogCommand(const XJString& argumentText) override;
@@ -142,6 +143,7 @@ class NGCommandHandler : public XJCommandHandlerBase
     bool m_bNavigationPending;
     bool m_bSuppressErrorDialog;
     bool m_bExitOnError;
+    bool m_bEndingOnError; // exit-on-error fired inside the running command file
     int m_iCommandFileDepth;
 };
 

@@ -181,11 +181,11 @@ const NGCommandRecord g_NGCommandRecords[] = {
     {100175, "annotation addselecteditems", 1, 1, "<{distance | angle}>", "",
      "Add the selected items to a new annotation of the given type"},
     {100176, "export image save", 1, 2,
-     "<file name>, <format>, [<height>], [<width>], [<text color(r g b)>], [<background color(r g "
+     "<file name>, <format>, [<width>], [<height>], [<text color(r g b)>], [<background color(r g "
      "b)>]",
      "", ""},
     {100177, "export image saveall", 1, 2,
-     "<file name>, <format>, [<height>], [<width>], [<text color(r g b)>], [<background color(r g "
+     "<file name>, <format>, [<width>], [<height>], [<text color(r g b)>], [<background color(r g "
      "b)>]",
      "", ""},
     {100178, "export anim avi", 1, 6,

@@ -23,9 +23,18 @@ NGCommandWindow::NGCommandWindow(XJCommandHandlerBase* handler, QWidget* parent,
     // Files dropped here would land as text in the input line.
     setAcceptDrops(false);
     viewport()->setAcceptDrops(false);
+    // The program's messages are written here (the message window).
+    if (NGUILink* link = NGGetUILink())
+        if (!link->GetMessageWindow())
+            link->SetMessageWindow(this);
 }
 
-NGCommandWindow::~NGCommandWindow() = default;
+NGCommandWindow::~NGCommandWindow()
+{
+    if (NGUILink* link = NGGetUILink())
+        if (link->GetMessageWindow() == this)
+            link->SetMessageWindow(nullptr);
+}
 
 bool NGCommandWindow::ExecuteLine(XJString& line)
 {

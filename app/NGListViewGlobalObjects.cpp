@@ -1,5 +1,8 @@
 #include "NGListViewGlobalObjects.h"
 
+#include "NGCMPlot.h"
+#include "NGCommandHandler.h"
+
 #include "NGDragObject.h"
 #include "NGGlobalOCManager.h"
 #include "NGGlobals.h"
@@ -400,16 +403,24 @@ void NGListViewGlobalObjects::FillPlotsMenu(QMenu* menu, NGListViewItem* item)
         AddAction(menu, tr("New Plot"), [] { NGWorkspaceCommands::Run("plot new", XJString("")); });
         return;
     }
-    const XJString name(item->text(0).toLatin1().constData());
+    // By the row's object id: the row's text is stale after a rename and
+    // would find another plot, or none.
+    const int id = item->GetID();
     AddAction(menu, tr("Activate Plot"),
-              [name]
+              [id]
               {
-                  NGWorkspaceCommands::Run("plot activate", name);
+                  if (NGCommandHandler* handler = NGGetCommandHandler())
+                      handler->GetPlotModule().ActivateByID(id);
                   if (NGUILink* link = NGGetUILink())
                       link->ShowProjectWorkspacePage(2);
               });
     menu->addSeparator();
-    AddAction(menu, tr("Delete Plot"), [name] { NGWorkspaceCommands::Run("plot delete", name); });
+    AddAction(menu, tr("Delete Plot"),
+              [id]
+              {
+                  if (NGCommandHandler* handler = NGGetCommandHandler())
+                      handler->GetPlotModule().DeleteByID(id);
+              });
     // The plot export dialog comes with the plots; until then the entry
     // finds no plot to export.
     AddAction(menu, tr("Export Plot Data..."), [] {});

@@ -470,6 +470,18 @@ void NGListViewResults::slotClicked(QTreeWidgetItem* item)
         classes ? classes->FindByType(classTypes[row->GetKind()]) : nullptr;
     if (objectClass && objectClass->FindPropertiesObject(row->GetID()))
         objectClass->SelectObjectByID(row->GetID(), false);
+    // With Auto Apply ticked a click is the choice itself; what the case
+    // already shows needs no second run.
+    if (!viewCase || !viewCase->GetAutoApplyResults())
+        return;
+    const int id = row->GetID();
+    const bool shown = row->GetKind() == 0   ? use.fringeID == id
+                       : row->GetKind() == 1 ? std::find(use.shownVectors.begin(),
+                                                         use.shownVectors.end(),
+                                                         id) != use.shownVectors.end()
+                                             : use.displacementID == id;
+    if (!shown)
+        slotDoubleClicked(item);
 }
 
 void NGListViewResults::slotDoubleClicked(QTreeWidgetItem* item)

@@ -2,6 +2,7 @@
 
 #include "NGLayoutSettings.h"
 #include "NGAnimCaseMenus.h"
+#include "NGPlotMenus.h"
 #include "NGApplication.h"
 #include "NGCMGlobal.h"
 #include "NGCMView.h"
@@ -9,6 +10,8 @@
 #include "NGCommandHandler.h"
 #include "NGCommandLineOptions.h"
 #include "NGCommandWindow.h"
+#include "NGAPIViewWidget.h"
+#include "NGDragObject.h"
 #include "NGGlobals.h"
 #include "NGMainWindowStartup.h"
 #include "NGProject.h"
@@ -59,6 +62,7 @@ NGMainWindow::NGMainWindow(QWidget* parent, const char* name, Qt::WindowFlags fl
 
     CreateMenus();
     new NGAnimCaseMenus(this);
+    (new NGPlotMenus(this))->CreatePlotMenu();
 
     m_pStatusBar = new XJQStatusBar(this);
     setStatusBar(m_pStatusBar);
@@ -311,14 +315,35 @@ void NGMainWindow::closeEvent(QCloseEvent* event)
         QCoreApplication::exit(0);
 }
 
-bool NGMainWindow::AcceptDrag(const QMimeData* data)
+namespace ng_main_window
 {
-    return data && data->hasFormat(QStringLiteral("text/uri-list"));
+// The view widget at the point or holding the widget there; null for none.
+XJQAPIViewWidget* ViewWidgetAt(QWidget* window, const QPoint& pos)
+{
+    for (QWidget* w = window->childAt(pos); w && w != window; w = w->parentWidget())
+        if (auto* viewWidget = dynamic_cast<XJQAPIViewWidget*>(w))
+            return viewWidget;
+    return nullptr;
+}
+} // namespace ng_main_window
+
+bool NGMainWindow::AcceptDrag(const QMimeData* data, const QPoint& pos, bool local)
+{
+    if (!data)
+        return false;
+    if (data->hasFormat(QStringLiteral("text/uri-list")))
+        return true;
+    XJQAPIViewWidget* target = ng_main_window::ViewWidgetAt(this, pos);
+    if (!target || !local)
+        return false;
+    if (NGDragView::CanDecode(data))
+        return true;
+    return NGDragCase::CanDecode(data) && target->GetView();
 }
 
 void NGMainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (AcceptDrag(event->mimeData()))
+    if (AcceptDrag(event->mimeData(), event->pos(), event->source() != nullptr))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -326,7 +351,7 @@ void NGMainWindow::dragEnterEvent(QDragEnterEvent* event)
 
 void NGMainWindow::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (AcceptDrag(event->mimeData()))
+    if (AcceptDrag(event->mimeData(), event->pos(), event->source() != nullptr))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -334,22 +359,51 @@ void NGMainWindow::dragMoveEvent(QDragMoveEvent* event)
 
 void NGMainWindow::dropEvent(QDropEvent* event)
 {
-    if (HandleDrop(event))
+    if (HandleDrop(event->mimeData(), event->pos(), event->dropAction(),
+                   event->source() != nullptr))
         event->acceptProposedAction();
 }
 
-bool NGMainWindow::HandleDrop(QDropEvent* event)
+bool NGMainWindow::HandleDrop(const QMimeData* data, const QPoint& pos, Qt::DropAction action,
+                              bool local)
 {
     NGApplication* app = NGGetApplication();
-    const QMimeData* data = event->mimeData();
-    if (!app || !data)
+    NGCommandHandler* handler = ng_main_window::Handler();
+    if (!app || !handler || !data)
         return false;
     QStringList files;
     for (const QUrl& url : data->urls())
         if (url.isLocalFile())
             files.append(url.toLocalFile());
     if (files.isEmpty())
+    {
+        XJQAPIViewWidget* target = ng_main_window::ViewWidgetAt(this, pos);
+        if (!target || !local)
+            return false;
+        NGCMView& views = handler->GetViewModule();
+        int id = -1;
+        XJString name;
+        if (NGDragView::Decode(data, &id, &name))
+        {
+            auto* manager = dynamic_cast<NGViewManager*>(NGGetViewManager());
+            NGView* view = manager ? manager->GetViewByID(id) : nullptr;
+            NGViewports* viewports = GetViewports();
+            if (!view || !viewports ||
+                !viewports->SetViewOfWidget(view, dynamic_cast<NGAPIViewWidget*>(target)))
+                return false;
+            viewports->RepaintAll();
+            return views.Activate(view->GetTitle(), false) == 256;
+        }
+        if (NGDragCase::Decode(data, &id, &name))
+        {
+            XJView* shown = target->GetView();
+            if (!shown || views.Activate(shown->GetTitle(), false) != 256)
+                return false;
+            views.Activeselect();
+            return views.Case(name, false) == 256;
+        }
         return false;
+    }
     QString first = files.first();
     first.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QString extension = QFileInfo(first).suffix().toLower().trimmed();
@@ -357,14 +411,28 @@ bool NGMainWindow::HandleDrop(QDropEvent* event)
     {
         const XJString path = ng_main_window::FromQString(first);
         app->SetCurrentDirectory(path);
-        NGCommandHandler* handler = ng_main_window::Handler();
-        return handler && handler->GetGlobalModule().Source(path) > 255;
+        return handler->GetGlobalModule().Source(path) > 255;
     }
-    // Adding a file to an open project joins with the project commands;
-    // until then every drop opens its first file.
-    const XJString path = ng_main_window::FromQString(files.first());
-    app->SetCurrentDirectory(path);
-    return app->OpenFile(path, 0);
+    if (action == Qt::MoveAction)
+    {
+        const XJString path = ng_main_window::FromQString(files.first());
+        app->SetCurrentDirectory(path);
+        return app->OpenFile(path, 0);
+    }
+    if (action != Qt::CopyAction)
+        return false;
+    for (int i = 0; i < files.size(); ++i)
+    {
+        const XJString path = ng_main_window::FromQString(files[i]);
+        app->SetCurrentDirectory(path);
+        // Without a project the first file opens one: a file dropped on an
+        // empty window should not be ignored.
+        const bool opened =
+            NGGetProject() ? app->OpenAnalysisFile(path, XJString(""), 0) : app->OpenFile(path, 0);
+        if (!opened)
+            return false;
+    }
+    return true;
 }
 
 NGPropertiesWidget* NGMainWindow::GetPropertiesWidget() const

@@ -269,6 +269,12 @@ class NGMainWindow : public XJQMainWindow
     void slotSetShowComplement_R();
     void slotSetShowSetColors_R();
 
+    // Drags and drops onto the window: files from anywhere; views and
+    // cases only from this program (local), onto a view widget at pos
+    // (window coordinates).
+    bool AcceptDrag(const QMimeData* data, const QPoint& pos, bool local);
+    bool HandleDrop(const QMimeData* data, const QPoint& pos, Qt::DropAction action, bool local);
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -292,8 +298,6 @@ class NGMainWindow : public XJQMainWindow
     // Enables the action for a case with parts and sets its check quietly.
     void RefreshResultAction(XJQAction* action, int partFlag, int caseFlag);
     void RunStartupActions();
-    bool AcceptDrag(const QMimeData* data);
-    bool HandleDrop(QDropEvent* event);
 
     NGCentralWidget* m_pCentralWidget;
     NGCommandWindow* m_pCommandWindow;

@@ -13,12 +13,10 @@
 #include "NGCommandHandler.h"
 #include "NGGlobals.h"
 #include "NGIconMaps.h"
-#include "NGObjectClass.h"
 #include "NGPlotManager.h"
 #include "NGProject.h"
 #include "NGUILink.h"
 #include "NGViewCase.h"
-#include "NGViewCaseManager.h"
 #include "NGViewports.h"
 
 #include "XJQRecentFiles.h"
@@ -38,7 +36,6 @@ namespace ng_main_window_file
 {
 const char* const kWorkspaceFilter = "Pelta Workspace File (*.pxp)";
 const char* const kCommandFilter = "Pelta command file (*.pxc)";
-const int kCaseClass = 512;
 
 NGCommandHandler* Handler()
 {
@@ -341,14 +338,8 @@ void NGMainWindow::slotFileOpenAnalysisFile()
         return;
     const XJString path = nmwf::FromDialog(name);
     nmwf::Remember(path);
-    if (app->OpenFile(path, 0))
-        return;
-    // The failing command has said why; no half-made project stays.
-    app->CloseProject();
-    if (NGViewports* viewports = GetViewports())
-        viewports->RepaintAll();
-    if (NGUILink* link = NGGetUILink())
-        link->ProjectClosed();
+    // A file that fails has said why and left the open project as it was.
+    app->OpenFile(path, 0);
 }
 
 void NGMainWindow::slotFileOpenAnalysisFileAs()
@@ -373,9 +364,8 @@ void NGMainWindow::slotFileOpenAnalysisFileAs()
 
 void NGMainWindow::slotFileAddFile()
 {
-    NGCommandHandler* handler = nmwf::Handler();
     NGApplication* app = NGGetApplication();
-    if (!handler || !app || !NGGetProject())
+    if (!app || !NGGetProject())
         return;
     const QString name = QFileDialog::getOpenFileName(this, tr("Add File"), nmwf::StartDirectory(),
                                                       nmwf::AnalysisFilters());
@@ -383,25 +373,7 @@ void NGMainWindow::slotFileAddFile()
         return;
     const XJString path = nmwf::FromDialog(name);
     nmwf::Remember(path);
-    XJDataManager* data = NGGetDataManager();
-    const int before = data ? data->GetDatabases().GetNumItems() : 0;
-    if (handler->GetDatabaseModule().Add(path, XJString(""), 0, -1) != 256)
-        return;
-    if (XJQRecentFileList* recent = app->GetRecentFiles())
-        recent->AddFile(path);
-    // The first case still without a database shows the new one.
-    auto* cases = dynamic_cast<NGViewCaseManager*>(NGGetFrameSetManager());
-    NGViewCase* target = nullptr;
-    for (int i = 0; cases && !target && i < cases->GetNumViewCases(); ++i)
-        if (NGViewCase* viewCase = cases->GetViewCase(i))
-            if (!viewCase->GetDatabase())
-                target = viewCase;
-    NGObjectClass* caseClass = NGGetGlobalObjectClass(nmwf::kCaseClass);
-    if (!target || !caseClass || !data || data->GetDatabases().GetNumItems() <= before ||
-        !data->GetDatabases()[before])
-        return;
-    caseClass->SelectObjectByID(target->GetID(), false);
-    handler->GetViewcaseModule().Database(data->GetDatabases()[before]->GetName(), false, 0);
+    app->OpenAnalysisFile(path, XJString(""), 0);
 }
 
 void NGMainWindow::slotFileOpenSecondaryFiles()
@@ -417,15 +389,8 @@ void NGMainWindow::slotFileOpenSecondaryFiles()
     for (const QString& name : names)
         files.Add(nmwf::FromDialog(name));
     nmwf::Remember(files[0]);
-    XJDatabase* database = nmwf::ActiveDatabase();
-    const XJString databaseName = database ? database->GetName() : XJString("");
-    if (handler->GetDatabaseModule().Opensecondary(databaseName, files) < 256)
-        return;
-    // No result stays selected from before the new files.
-    XJString fringes("result fringes none");
-    XJString vectors("result vector none");
-    handler->ExecuteCommandLine(fringes);
-    handler->ExecuteCommandLine(vectors);
+    if (NGApplication* app = NGGetApplication())
+        app->OpenSecondaryFiles(files, XJString(""));
 }
 
 void NGMainWindow::slotFileReloadAnalysisFile()

@@ -188,5 +188,15 @@ int NGObjectClass::ExecuteClassCommand(int commandID, const XJString& parameters
         newName.Trim();
         return RenameObjects(newName);
     }
+    // A command line that sets a property with nothing selected (a batch
+    // right after opening a file selects nothing) means every object: the
+    // selected ones would be none, and "Set to ... for the selected
+    // object(s)" would report a change that never happened.
+    if (!all && GetNumPropertiesObjects() > 0 && !HasSelectedObjects())
+    {
+        ShowClassMessage(kInfo, XJString::Format("%s - Nothing selected: applying to all objects",
+                                                 ~m_classKeyword));
+        all = true;
+    }
     return SetPropertyFromText(commandID, parameters, all ? 1 : 0);
 }

@@ -329,7 +329,12 @@ bool NGPOScalar::ApplyValue(int index, int* status, int* updateFlags)
     case kCustomLegend:
         if (!value->GetBool())
         {
+            // Back to the case's default legend: without it the legend has
+            // no levels and is not drawn (a reopened workspace showed no
+            // fringe legend).
             legend->SetNumLevels(0, true);
+            if (frameSet)
+                frameSet->OnLegendCreated(legend);
             flags |= 1;
         }
         break;

@@ -11,6 +11,10 @@
 #include "NGMainWindowStartup.h"
 #include "NGOCPart.h"
 #include "NGObjectClass.h"
+#include "NGOCCurve.h"
+#include "NGPOCurve.h"
+#include "NGPOPlot.h"
+#include "NGPlotManager.h"
 #include "NGPOView.h"
 #include "NGPOViewcase.h"
 #include "NGPropertiesObject.h"
@@ -105,6 +109,91 @@ const char* ObjectElementName(int kind)
 TiXmlElement* AddElement(TiXmlNode* parent, const char* name)
 {
     return XJXmlElement::AddTextElement(parent, name, "");
+}
+
+// One "Plot2D" element: the plot, then a "Curve" per curve with the view
+// case, the states and the length-plot path it was made from.
+bool SavePlot(TiXmlElement* root, NGPropertiesObject* object)
+{
+    TiXmlElement* element = AddElement(root, "Plot2D");
+    if (!element || !object->Save(element))
+        return false;
+    auto* plot = dynamic_cast<NGPOPlot*>(object);
+    for (int c = 0; plot && c < plot->GetNumCurves(); ++c)
+    {
+        NGPOCurve* curve = plot->GetCurve(c);
+        if (!curve)
+            continue;
+        TiXmlElement* child = AddElement(element, "Curve");
+        if (!child)
+            return false;
+        XJXmlElement::SetAttributeInt(child, "ViewCaseID", curve->GetViewCaseID());
+        if (!XJXmlElement::AddIntArray(child, "StateSpec", curve->GetStateIDs()))
+            return false;
+        if (TiXmlElement* states = XJXmlElement::FirstChildElement(child, "StateSpec"))
+            XJXmlElement::SetAttributeInt(states, "ResultCaseID", curve->GetLoadCaseID());
+        if (!curve->Save(child) || !curve->WriteLengthPlotSpec(child))
+            return false;
+    }
+    return true;
+}
+
+// The plot of a "Plot2D" element with its window and curves; false only
+// when memory runs out. A plot whose element is not one is skipped.
+bool RestorePlot(NGObjectClass* plots, const TiXmlElement* element)
+{
+    std::unique_ptr<NGPOPlot> plot(new (std::nothrow) NGPOPlot);
+    if (!plot || !plot->GetCurveClass())
+        return false;
+    plot->SetObjectClass(plots);
+    plot->CreateValues();
+    // The window is the plot manager's under the plot's id: the id comes
+    // first.
+    if (!plot->Load(element) || plots->FindPropertiesObject(plot->GetID()))
+        return true;
+    NGPOPlot* placed = plot.release();
+    plots->AddPropertiesObject(placed);
+    placed->CreatePlotWindow();
+    placed->ApplyValues();
+    NGOCCurve* curves = placed->GetCurveClass();
+    for (const TiXmlElement* child = XJXmlElement::FirstChildElement(element, "Curve"); child;
+         child = XJXmlElement::NextSiblingElement(child, "Curve"))
+    {
+        const int kind = XJXmlElement::GetAttributeInt(child, "ClassSubType", NGPOCurve::kHistory);
+        std::unique_ptr<NGPOCurve> curve(new (std::nothrow) NGPOCurve(kind));
+        if (!curve)
+            return false;
+        curve->SetObjectClass(curves);
+        curve->SetPlot(placed);
+        curve->SetViewCaseID(XJXmlElement::GetAttributeInt(child, "ViewCaseID", -1));
+        curve->CreateValues();
+        if (!curve->Load(child) || curves->FindPropertiesObject(curve->GetID()))
+            continue;
+        curve->SetTitle(curve->GetName());
+        if (const TiXmlElement* states = XJXmlElement::FirstChildElement(child, "StateSpec"))
+        {
+            XJIntArray ids;
+            XJXmlElement::GetIntArray(child, "StateSpec", &ids);
+            curve->SetStates(XJXmlElement::GetAttributeInt(states, "ResultCaseID", -1), ids);
+        }
+        if (curve->GetKind() == NGPOCurve::kLength)
+        {
+            curve->ReadLengthPlotSpec(XJXmlElement::FirstChildElement(child, "LengthPlotSpec"));
+            curve->SetupLengthPath();
+        }
+        NGPOCurve* added = curve.release();
+        curves->AddPropertiesObject(added);
+        placed->AddCurveToWindow(added);
+        added->SetUpdateSuspended(true);
+        added->ApplyValues();
+        added->SetUpdateSuspended(false);
+        added->SetChanged();
+        added->UpdateCurveData();
+    }
+    placed->ApplyAxisRanges();
+    placed->Update3DViewPlot();
+    placed->UpdateTitles();
+    return true;
 }
 
 XJString ArchiveText(const CZipArchive& archive)
@@ -287,17 +376,12 @@ bool NGProject::SaveTo(const XJString& archivePath)
     if (FaultAt(3))
         return SetError(XJ_ERROR_LOCATION(kSave), 1106, "Could not add file to archive");
 
-    // 2D plot windows are not part of the program yet: the plot class has
-    // no objects whose windows could be written.
     NGObjectClass* plots = m_pGlobalOCManager
                                ? m_pGlobalOCManager->FindByType(NGGlobalOCManager::kPlotClass)
                                : nullptr;
     for (int i = 0; plots && i < plots->GetNumPropertiesObjects(); ++i)
-    {
-        TiXmlElement* element = AddElement(root, "Plot2D");
-        if (!element || !plots->GetPropertiesObject(i)->Save(element))
+        if (!SavePlot(root, plots->GetPropertiesObject(i)))
             return SetAllocError(XJ_ERROR_LOCATION(kSave));
-    }
 
     if (!SaveViewports(root))
         return false;
@@ -533,6 +617,18 @@ bool NGProject::Open(const XJString& fileName)
          element = XJXmlElement::NextSiblingElement(element, "View"))
         if (!RestoreViewSecondPass(element))
             return false;
+    if (NGObjectClass* plots = m_pGlobalOCManager ? m_pGlobalOCManager->FindByType(
+                                                        NGGlobalOCManager::kPlotClass)
+                                                  : nullptr)
+    {
+        for (const TiXmlElement* element = XJXmlElement::FirstChildElement(root, "Plot2D");
+             element; element = XJXmlElement::NextSiblingElement(element, "Plot2D"))
+            if (!RestorePlot(plots, element))
+                return SetAllocError(XJ_ERROR_LOCATION(kOpen));
+        const int n = plots->GetNumPropertiesObjects();
+        if (n > 0 && m_pPlotManager)
+            m_pPlotManager->SetActivePlotID(plots->GetPropertiesObject(n - 1)->GetID());
+    }
     if (m_pGlobalOCManager)
         m_pGlobalOCManager->SyncViewsAndViewCases(true);
     if (m_bUnboundCase)

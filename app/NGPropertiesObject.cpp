@@ -1,5 +1,6 @@
 #include "NGPropertiesObject.h"
 
+#include "NGGlobals.h"
 #include "NGObjectClass.h"
 #include "NGPOAnnotation.h"
 #include "NGPOCutplane.h"
@@ -13,8 +14,11 @@
 #include "NGPOVector.h"
 #include "NGPOView.h"
 #include "NGPOViewcase.h"
+#include "NGUILink.h"
 #include "NGPropInfo.h"
 
+#include "XJOError.h"
+#include "XJOObject.h"
 #include "XJOXmlDocument.h"
 
 #include <cstdarg>
@@ -263,18 +267,22 @@ int NGPropertiesObject::ReportError(const char* format, ...) const
     va_start(args, format);
     const XJString text = XJString::FormatV(format, args);
     va_end(args);
-    // Messages reach the user through the UI link; without one there is
-    // nobody to tell.
-    (void)text;
+    // Messages reach the user through the UI link, as the commands' do;
+    // without one there is nobody to tell.
+    if (NGUILink* link = NGGetUILink())
+        link->ReportErrorText(text);
     return 0;
 }
 
-int NGPropertiesObject::ReportEngineError(const XJObject*, const char* format, ...) const
+int NGPropertiesObject::ReportEngineError(const XJObject* source, const char* format, ...) const
 {
     va_list args;
     va_start(args, format);
     const XJString text = XJString::FormatV(format, args);
     va_end(args);
-    (void)text;
+    // The engine object's held error goes with the text (and is cleared
+    // there, as the UI link takes it).
+    if (NGUILink* link = NGGetUILink())
+        link->ReportEngineError(dynamic_cast<XJErrorBase*>(const_cast<XJObject*>(source)), text);
     return 0;
 }

@@ -323,10 +323,9 @@ void NGUILink::WriteLine(int style, const XJString& text) const
             m_pMessageWindow->PrintError(~text);
             break;
         }
-        return;
     }
-    // No window yet (start-up, batch runs before the main window): the
-    // user still gets the line.
+    // Also without a window (start-up, runs before the main window), and a
+    // run from a script is read from its output: every line goes there too.
     const char* prefix = style == kInfo        ? "INFO: "
                          : style == kDebugInfo ? "INFO_D: "
                          : style == kWarning   ? "WARNING: "

@@ -20,6 +20,12 @@ class NGViewports : public XJQViewports
 
     XJQAPIViewWidget* CreateViewWidget(QWidget* parent, int index) override;
     bool ShowViewInWidget(NGView* view, NGAPIViewWidget* widget);
+    // A view dragged onto a viewport: the widget shows it, and a widget that
+    // showed it before takes the widget's former view. False for no widget.
+    bool SetViewOfWidget(NGView* view, NGAPIViewWidget* widget)
+    {
+        return widget && ShowViewInWidget(view, widget);
+    }
     bool ShowView(NGView* view, NGViewManager* viewManager);
 
     void SetUseSoftwareRenderer(bool on) { m_bUseSoftwareRenderer = on; }

@@ -1,13 +1,19 @@
-// The Plots page of the workspace: the plots and the curves of the chosen
-// plots. The plots themselves are not in this program yet, so the page
-// shows its lists empty.
+// The Plots page of the workspace: the project's plots and the curves of
+// the active plot, kept in step with the objects (names, order, selection,
+// the active plot in bold). Selections go to the object classes; every
+// other action runs the operation behind a plot or curve command.
 #ifndef NGWSPAGEPLOTS_H
 #define NGWSPAGEPLOTS_H
 
 #include <QWidget>
 
 class NGListView;
+class NGObjectClass;
+class NGPOPlot;
 class QLabel;
+class QMenu;
+class QPoint;
+class QTreeWidgetItem;
 
 class NGWSPagePlots_base : public QWidget
 {
@@ -33,10 +39,30 @@ class NGWSPagePlots : public NGWSPagePlots_base
     NGWSPagePlots(QWidget* parent, const char* name);
     ~NGWSPagePlots() override;
 
-    void FillPlotList() {}
-    void SyncPlotSelection() {}
-    void FillCurveList() {}
-    void SyncCurveSelection() {}
+    void FillPlotList();
+    void SyncPlotSelection();
+    void FillCurveList();
+    void SyncCurveSelection();
+
+    NGObjectClass* GetPlotClass() const;
+    NGPOPlot* GetActivePlotObject() const;
+    // The context menus as they would pop up over the row (null: empty
+    // space); null when none opens. Each entry's data is its id.
+    QMenu* CreatePlotMenu(QTreeWidgetItem* row);
+    QMenu* CreateCurveMenu(QTreeWidgetItem* row);
+    // What choosing the entry of the id does for the row.
+    void RunPlotMenuEntry(QTreeWidgetItem* row, int id);
+    void RunCurveMenuEntry(QTreeWidgetItem* row, int id);
+
+  public slots:
+    void slotPlotSelectionChanged();
+    void slotPlotContextMenuRequested(QTreeWidgetItem* item, const QPoint& pos, int column);
+    void slotPlotDoubleClicked(QTreeWidgetItem* item);
+    void slotCurveSelectionChanged();
+    void slotCurveContextMenuRequested(QTreeWidgetItem* item, const QPoint& pos, int column);
+
+  private:
+    bool m_bSyncing = false;
 };
 
 #endif

@@ -87,7 +87,7 @@ double TimeFwrite(const std::string& path, const char* buffer, size_t size)
 
 // Each export is followed by an fwrite of as many bytes, timed apart; the
 // counter "vs_fwrite" is the ratio of the two totals.
-void ExportBinary(benchmark::State& state)
+void ExportAs(benchmark::State& state, bool binary, const char* leaf, const char* baselineLeaf)
 {
     Source& source = GetSource();
     if (!source.db)
@@ -95,8 +95,8 @@ void ExportBinary(benchmark::State& state)
         state.SkipWithError("cannot open the grid");
         return;
     }
-    const std::string path = TempPath("out.xjf");
-    const std::string baseline = TempPath("fwrite.bin");
+    const std::string path = TempPath(leaf);
+    const std::string baseline = TempPath(baselineLeaf);
     std::unique_ptr<char[]> buffer;
     size_t size = 0;
     double exportSeconds = 0.0;
@@ -106,6 +106,7 @@ void ExportBinary(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         XJFExport exporter;
         exporter.settings.fileName = path.c_str();
+        exporter.settings.binary = binary;
         if (!exporter.ExportDatabase(source.db, nullptr))
             state.SkipWithError("export failed");
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
@@ -128,6 +129,18 @@ void ExportBinary(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
     if (fwriteSeconds > 0.0)
         state.counters["vs_fwrite"] = exportSeconds / fwriteSeconds;
+}
+
+void ExportBinary(benchmark::State& state)
+{
+    ExportAs(state, true, "out.xjf", "fwrite.bin");
+}
+
+// The same export as a text file: the text writers' number formatting is
+// what it costs above the binary form.
+void ExportText(benchmark::State& state)
+{
+    ExportAs(state, false, "out_text.xjf", "fwrite_text.bin");
 }
 
 // The same number of bytes as the export wrote, in one fwrite.
@@ -157,6 +170,7 @@ void Fwrite(benchmark::State& state)
 
 BENCHMARK(ExportBinary)->Unit(benchmark::kMillisecond);
 BENCHMARK(Fwrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExportText)->Unit(benchmark::kMillisecond);
 } // namespace BenchXjfExport
 
 BENCHMARK_MAIN();

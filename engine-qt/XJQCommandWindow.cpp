@@ -454,5 +454,10 @@ void XJQCommandWindow::keyPressEvent(QKeyEvent* event)
             return;
         }
     }
+    // The lines above the prompt are the record of what ran and what it
+    // said: typing there, or deleting, would rewrite it. Text and Delete
+    // go to the input line instead, as Backspace and paste do.
+    if (!event->text().isEmpty() || event->key() == Qt::Key_Delete)
+        PrepareInput();
     QTextEdit::keyPressEvent(event);
 }

@@ -65,6 +65,9 @@ class XJQwtPlot : public QwtPlot
     double GetYMax() const;
     double GetXStep();
     double GetYStep();
+    // The steps as last read by GetXStep and GetYStep; 0 before.
+    double GetRememberedXStep() const { return m_xStep; }
+    double GetRememberedYStep() const { return m_yStep; }
     void SetAutoScale();
     void Replot();
 

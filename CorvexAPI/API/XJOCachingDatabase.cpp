@@ -14,6 +14,7 @@
 #include "XJOXJFxInterface.h"
 #include "XJOXmlDocument.h"
 
+#include <cstdio>
 #include <new>
 
 namespace XJCachingDatabaseImpl
@@ -277,26 +278,54 @@ bool XJCachingDatabase::CreateCacheFile(XJView* view)
         settings.PolygonModel = false;
         settings.VisiblePartsOnly = false;
         if (!exporter.Create(cacheName))
-            return SetErrorFromObject(location, exporter, "Could not create export cache file.");
+        {
+            SetErrorFromObject(location, exporter, "Could not create export cache file.");
+            std::remove(~cacheName);
+            return false;
+        }
         if (exporter.AddCase(view, nullptr, -1, true) < 0)
         {
             SetErrorFromObject(location, exporter, "Could not add case to cache file.");
             exporter.Close();
+            // A partial cache would be taken for the whole model next time.
+            std::remove(~cacheName);
             return false;
         }
-        exporter.Close();
+        if (!exporter.Close())
+        {
+            SetErrorFromObject(location, exporter, "Could not add case to cache file.");
+            std::remove(~cacheName);
+            return false;
+        }
     }
 
     XJXmlDocument document;
     if (!GetMetaData()->WriteXml(&document))
+    {
+        SetError(location, 1106, "Error writing cache file");
+        std::remove(~cacheName);
         return false;
+    }
     XJFxAccess archive;
     if (!archive.Open(cacheName, 0))
-        return SetErrorFromObject(location, archive, "Error opening cache file");
-    archive.WriteXmlFile(kMetaDataEntry, &document, false);
-    WriteCacheFileStatus(&archive, source);
-    archive.Close();
-    return true;
+    {
+        SetErrorFromObject(location, archive, "Error opening cache file");
+        std::remove(~cacheName);
+        return false;
+    }
+    // Without its metadata and status the file is no cache: none is left.
+    bool written = archive.WriteXmlFile(kMetaDataEntry, &document, false);
+    written = written && WriteCacheFileStatus(&archive, source);
+    if (!written)
+        SetErrorFromObject(location, archive, "Error writing cache file");
+    if (!archive.Close() && written)
+    {
+        SetErrorFromObject(location, archive, "Error writing cache file");
+        written = false;
+    }
+    if (!written)
+        std::remove(~cacheName);
+    return written;
 }
 
 bool XJCachingDatabase::WriteCacheFileStatus(XJFxAccess* archive, const XJString& sourceFile)

@@ -207,6 +207,36 @@ void XJDataManager::RemoveAllDatabases()
         m_pImageManager->RemoveAllImages();
 }
 
+bool XJDataManager::DetachDatabase(XJDatabase* database)
+{
+    for (int i = 0; i < m_apDatabases.GetNumItems(); ++i)
+        if (m_apDatabases[i] == database)
+        {
+            m_apDatabases.RemoveAt(i, 1, false);
+            return true;
+        }
+    return false;
+}
+
+bool XJDataManager::AdoptDatabase(XJDatabase* database)
+{
+    if (!database)
+        return false;
+    const XJString firstName =
+        database->GetFileNames().GetNumItems() > 0 ? database->GetFileNames()[0] : XJString("");
+    const int lastNumber = m_iLastDatabaseNumber;
+    const int number = NextDatabaseNumber();
+    database->SetName(MakeUniqueName(XJDataManagerImpl::FileNamePart(firstName)));
+    database->SetID(number);
+    database->SetDataManager(this);
+    if (m_apDatabases.Add(database) < 0)
+    {
+        m_iLastDatabaseNumber = lastNumber;
+        return false;
+    }
+    return true;
+}
+
 XJDataManager* XJNewDataManager(XJCorvexAPIInstance* instance)
 {
     return new (std::nothrow) XJDataManager(instance);

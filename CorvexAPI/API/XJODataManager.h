@@ -48,6 +48,13 @@ class XJDataManager : public XJObject, public XJErrorBase
 
     // Deletes every database, then forgets every image.
     void RemoveAllDatabases();
+    // Takes a listed database out of the list without deleting it: the
+    // caller owns it then. False when it is not listed.
+    bool DetachDatabase(XJDatabase* database);
+    // Lists a detached database again, under the next free number and a
+    // name no listed database has. False (and the caller still owns it)
+    // when the list cannot grow.
+    bool AdoptDatabase(XJDatabase* database);
 
     XJDatabaseINPArray& GetDatabases() { return m_apDatabases; }
     const XJDatabaseINPArray& GetDatabases() const { return m_apDatabases; }

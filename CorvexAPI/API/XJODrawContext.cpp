@@ -577,19 +577,43 @@ float XJDrawContext::GetDistanceForPixelSize(float worldSize, float pixels) cons
     return worldSize * m_near / (pixels * p);
 }
 
+namespace xjdrawcontext_pick
+{
+// The world length of the viewport's shorter side on the projection's
+// extents (at the near plane in perspective); 0 without a viewport.
+float ShorterSideExtent(const XJRectF& extents, const int viewport[4])
+{
+    const int side = viewport[2] < viewport[3] ? viewport[2] : viewport[3];
+    if (side <= 0 || side == INT_MAX)
+        return 0.0f;
+    const float pw = extents.GetWidth() / viewport[2];
+    const float ph = extents.GetHeight() / viewport[3];
+    const float p = pw < ph ? pw : ph;
+    return XJIsZero(p) || !(p > 0.0f) ? 0.0f : p * float(side);
+}
+} // namespace xjdrawcontext_pick
+
 float XJDrawContext::GetProjectionScale() const
 {
     // The same measure as GetDistanceForPixelSize, taken over the shorter
     // side of the viewport.
-    const int side = m_viewport[2] < m_viewport[3] ? m_viewport[2] : m_viewport[3];
-    if (side <= 0 || side == INT_MAX)
+    const float extent = xjdrawcontext_pick::ShorterSideExtent(m_extents, m_viewport);
+    if (extent <= 0.0f || !(m_near > 0.0f))
         return 0.0f;
-    const float pw = m_extents.GetWidth() / m_viewport[2];
-    const float ph = m_extents.GetHeight() / m_viewport[3];
-    const float p = pw < ph ? pw : ph;
-    if (XJIsZero(p) || !(m_near > 0.0f))
-        return 0.0f;
-    return m_near / (p * float(side));
+    return m_near / extent;
+}
+
+float XJDrawContext::GetPickWorldSize(const XJVector& point, float fraction) const
+{
+    if (IsPerspective())
+    {
+        XJVector d;
+        GetViewDirection(d);
+        return XJPickWorldSize(GetEyePosition(), &d, point, GetProjectionScale(), fraction);
+    }
+    // A parallel projection shows the extents at every depth: the shorter
+    // side's world length, whatever the point's distance.
+    return fraction * xjdrawcontext_pick::ShorterSideExtent(m_extents, m_viewport);
 }
 
 bool XJDrawContext::GetNearFarPlanes(XJPlane* nearPlane, XJPlane* farPlane) const

@@ -143,6 +143,10 @@ class XJDrawContext : public XJObject
     // Picking tolerances: a viewport fraction f at eye depth d covers the
     // world length d * f / scale. 0 when the projection is degenerate.
     float GetProjectionScale() const;
+    // The world length that the fraction of the viewport's shorter side
+    // covers at the point: growing with its depth in perspective, the same
+    // at every depth in a parallel projection. 0 without a projection.
+    float GetPickWorldSize(const XJVector& point, float fraction) const;
 
     // -- frame buffer and clip planes ----------------------------------------
     // Null: depth only.

@@ -197,6 +197,9 @@ class XJFrameSet : public XJRefCountClass, public XJErrorBase, public XJPartAttr
     int GetFringeColorMode() const;
     // The rectangle a legend is drawn in; false when it does not exist or
     // has no place. An undefined result ID stands for the fringe result.
+    // What of the drawing view the legends placed by Draw steer around;
+    // the view sets it for its draw and clears it after (null: nothing).
+    void SetLegendLayoutView(const XJLegendLayoutView* view) { m_pLegendLayoutView = view; }
     bool GetLegendRect(XJDrawContext* dc, const XJLegendLayoutView* view, int legendType,
                        const XJResultID& resultID, float position[2], float size[2],
                        bool* onLeft);
@@ -418,6 +421,7 @@ class XJFrameSet : public XJRefCountClass, public XJErrorBase, public XJPartAttr
     XJIsoVolumeManager* m_pIsoVolumeManager;
     XJParticleTraceManager* m_pParticleTraceManager;
     XJColorLegendHandler* m_pColorLegendHandler;
+    const XJLegendLayoutView* m_pLegendLayoutView = nullptr; // not owned
     XJClipPlaneManager* m_pClipPlaneManager;
     XJAnnotationManager* m_pAnnotationManager;
     XJPrimitiveManager* m_pPrimitiveManager;

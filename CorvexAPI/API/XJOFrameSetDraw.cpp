@@ -449,7 +449,7 @@ bool XJFrameSet::DrawUnguarded(XJDrawContext* dc, const XJViewSettings* viewSett
         const XJScalarSettings* settings = legend->GetLegendType() == XJColorLegend::kResultLegend
                                                ? GetScalarSettings(id)
                                                : nullptr;
-        DrawColorLegend(dc, legend, i, n, textColor, settings, nullptr);
+        DrawColorLegend(dc, legend, i, n, textColor, settings, m_pLegendLayoutView);
     }
     for (int i = 0; i < m_pColorLegendHandler->GetNumLegends(); ++i)
     {

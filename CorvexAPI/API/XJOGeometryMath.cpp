@@ -382,3 +382,13 @@ template <class T, class M, class V, class D> void XJMatrix4T<T, M, V, D>::Print
 
 template class XJMatrix4T<float, XJMatrix4, XJVector, XJVector4>;
 template class XJMatrix4T<double, XJMatrix4D, XJVectorD, XJVector4D>;
+
+float XJPickWorldSize(const XJVector& eye, const XJVector* viewDirection, const XJVector& point,
+                      float scale, float fraction)
+{
+    if (!(scale > 0.0f))
+        return 0.0f;
+    const float depth =
+        viewDirection ? (point - eye).Dot(*viewDirection) : (point - eye).GetLength();
+    return depth * fraction / scale;
+}

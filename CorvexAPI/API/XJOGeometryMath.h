@@ -601,4 +601,10 @@ inline void XJVectorD::TransformVector(const XJMatrix4D& M)
     TransformVectorBy(M.m);
 }
 
+// The world length that a fraction of the viewport covers at the point:
+// its depth along the view direction (or its distance from the eye without
+// one) times the fraction, over the projection scale. 0 for a scale of 0.
+float XJPickWorldSize(const XJVector& eye, const XJVector* viewDirection, const XJVector& point,
+                      float scale, float fraction);
+
 #endif

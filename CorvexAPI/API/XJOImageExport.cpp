@@ -98,7 +98,20 @@ bool XJImageExporter::AttachView(XJView* view)
     const int* size = view->GetViewportSize();
     m_viewViewportSize = XJIntPair(size[0], size[1]);
     m_pViewRC = view->SetRenderContext(m_pOffscreenRC);
+    const float* frustum = view->GetFrustumExtents();
+    for (int i = 0; i < 4; ++i)
+        m_afViewFrustum[i] = frustum[i];
+    const float viewAspect = view->GetAspectRatio();
     view->SetViewport(0, 0, m_imageSize.first, m_imageSize.second);
+    // A resize keeps the height the view shows; a picture narrower than the
+    // view keeps its width instead, so what the window showed beside the
+    // legend stays beside it and nothing is cut at the sides.
+    const float aspect = view->GetAspectRatio();
+    if (aspect > 0.0f && aspect < viewAspect && m_afViewFrustum[2] > 0.0f)
+    {
+        const float right = m_afViewFrustum[2];
+        view->SetFrustumExtents(XJRectF(-right, -right / aspect, right, right / aspect));
+    }
     m_pView = view;
     return true;
 }
@@ -112,8 +125,12 @@ bool XJImageExporter::DetachView()
         view->SetRenderContext(m_pViewRC);
     else
         view->DetachRenderContext(); // an unshown view must not keep ours
-    // The viewport comes back also for a view that had no context.
+    // The viewport comes back also for a view that had no context, and the
+    // view volume it had with it.
     view->SetViewport(0, 0, m_viewViewportSize.first, m_viewViewportSize.second);
+    if (m_afViewFrustum[2] > m_afViewFrustum[0] && m_afViewFrustum[3] > m_afViewFrustum[1])
+        view->SetFrustumExtents(XJRectF(m_afViewFrustum[0], m_afViewFrustum[1], m_afViewFrustum[2],
+                                        m_afViewFrustum[3]));
     if (m_pViewRC)
     {
         view->GetDrawContext()->GetFlipbookAnimation()->SetActive(m_pViewRC,

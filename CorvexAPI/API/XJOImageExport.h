@@ -65,6 +65,7 @@ class XJImageExporter : public XJObject, public XJErrorBase
     XJRenderContextUnix* m_pOffscreenRC;
     XJRenderContext* m_pViewRC; // the view's own, given back on detaching
     XJIntPair m_viewViewportSize;
+    float m_afViewFrustum[4] = {0.0f, 0.0f, 0.0f, 0.0f}; // the view's, given back on detaching
     bool m_bViewFlipbookActive;
     XJOffscreenBuffer* m_pBuffer;
     int m_iExportFormat;

@@ -8,6 +8,7 @@
 #include "XJOView.h"
 #include "XJOViewSettings.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -148,6 +149,26 @@ double LargestAngleInPlane(const XJVector corners[8], const XJVector& eye, const
         largest = a > largest ? a : largest;
     }
     return largest;
+}
+// Near and far distances that hold the box seen from the eye along dir, a
+// little to spare, the far-to-near ratio of the view's depth buffer kept.
+void ClipToBox(XJView* view, const XJVector corners[8], const XJVector& eye, const XJVector& dir)
+{
+    double lo = DBL_MAX, hi = -DBL_MAX;
+    for (int c = 0; c < 8; ++c)
+    {
+        const double d = (corners[c] - eye).Dot(dir);
+        lo = std::min(lo, d);
+        hi = std::max(hi, d);
+    }
+    if (!(hi > 0.0))
+        return;
+    const double delta = std::max(0.01 * (hi - lo), 1e-6 * hi);
+    const double farDistance = hi + delta;
+    double nearDistance = lo - delta;
+    if (nearDistance < farDistance / 10000.0)
+        nearDistance = farDistance / 10000.0;
+    view->SetClipDistances(float(nearDistance), float(farDistance));
 }
 } // namespace xjnavigation
 
@@ -602,6 +623,11 @@ void XJNavigationHandler::FitView(bool zoomOnly, float fill)
         return;
     XJVector right = dir.Cross(up);
     right.Normalize();
+    XJVector screenUp = right.Cross(dir);
+    screenUp.Normalize();
+    const bool perspective = m_pView->IsPerspectiveProjection();
+    float nearDistance = 0.0f;
+    m_pView->GetClipDistances(&nearDistance, nullptr);
 
     // Bring the centre onto the line of sight.
     const XJVector toCentre = q - eye;
@@ -609,57 +635,100 @@ void XJNavigationHandler::FitView(bool zoomOnly, float fill)
     m_navigationMatrix.PostTranslate(-offset.x, -offset.y, -offset.z);
     eye += offset;
 
-    if (!zoomOnly)
+    const float r = 0.5f * (box.max - box.min).GetLength();
+    const float zoom = m_fZoomFactor > 0.0f ? m_fZoomFactor : 1.0f;
+    if (!zoomOnly && perspective)
     {
-        const float r = 0.5f * (box.max - box.min).GetLength();
+        // The sphere round the box inside the cone the view shows now,
+        // zoom included.
         float horizontal = 0.0f;
         const float vertical = m_pView->GetFieldOfView(&horizontal);
-        auto distanceFor = [r](float degrees)
+        auto distanceFor = [r, zoom](float degrees)
         {
-            const float half = 0.5f * degrees * xjnavigation::kPi / 180.0f;
-            return half == 0.0f ? -1.0f : r / std::sin(half);
+            const double half = std::atan(std::tan(0.5 * degrees * xjnavigation::kPi / 180.0) / zoom);
+            return half == 0.0 ? -1.0f : float(r / std::sin(half));
         };
         float dist = distanceFor(vertical);
         const float dh = distanceFor(horizontal);
         dist = dh > dist ? dh : dist;
-        float nearDistance = 0.0f;
-        m_pView->GetClipDistances(&nearDistance, nullptr);
         dist = dist < nearDistance ? nearDistance : dist;
         SetEyeVrpUp(q - dir * dist, q, up);
-    }
-    else if (m_pView->IsPerspectiveProjection())
-    {
-        const double a1 = xjnavigation::LargestAngleInPlane(corners, eye, dir, up);
-        const double a2 = xjnavigation::LargestAngleInPlane(corners, eye, dir, right);
-        const double aspect = m_pView->GetAspectRatio();
-        const double t = aspect > 0.0 ? a1 / aspect : 0.0;
-        const double a = t > a2 ? t : a2;
-        m_fZoomFactor = a > 0.0 ? float(fill * (0.6981317 / (2.0 * a))) : fill * 6981.317f;
-        TouchView();
+        eye = q - dir * dist;
     }
     else
     {
-        // The corners seen in the plane across the line of sight, in the
-        // screen's right and up directions.
-        XJVector screenUp = right.Cross(dir);
-        screenUp.Normalize();
-        float loX = FLT_MAX, hiX = -FLT_MAX, loY = FLT_MAX, hiY = -FLT_MAX;
+        // Zooming cannot show what lies behind the eye or before the near
+        // plane: the eye backs off until the whole box is in front. Parallel
+        // views place the eye just outside the box when asked to move it.
+        double nearest = DBL_MAX;
         for (const XJVector& c : corners)
+            nearest = std::min(nearest, double((c - eye).Dot(dir)));
+        // The near plane follows the box afterwards (ClipToBox), so only a
+        // little room in front of the nearest corner is needed.
+        const double margin = 0.02 * r;
+        double back = margin - nearest;
+        if (!zoomOnly)
+            back = (double(r) + margin) - double((q - eye).Dot(dir));
+        if (back > 0.0 || !zoomOnly)
         {
-            const float px = (c - eye).Dot(right), py = (c - eye).Dot(screenUp);
-            loX = px < loX ? px : loX, hiX = px > hiX ? px : hiX;
-            loY = py < loY ? py : loY, hiY = py > hiY ? py : hiY;
+            const XJVector moved = eye - dir * float(back);
+            if (SetEyeVrpUp(moved, moved + dir * (q - moved).Dot(dir), up))
+                eye = moved;
         }
-        const float w = 0.5f * (hiX - loX), h = 0.5f * (hiY - loY);
-        float factor = 0.9f;
-        if (!(w < 1e-30f) && !(h < 1e-30f))
+        double factor = 0.0;
+        if (perspective)
         {
-            const float* extents = m_pView->GetFrustumExtents();
-            const float fx = extents[2] / w, fy = extents[3] / h;
-            factor = (fx < fy ? fx : fy) * 0.9f;
+            // The zoom that brings the widest corner, seen through its
+            // tangent, onto the edge of the view; angles over the aspect
+            // would cut wide views and large angles.
+            float horizontal = 0.0f;
+            const float vertical = m_pView->GetFieldOfView(&horizontal);
+            const double tanV = std::tan(0.5 * vertical * xjnavigation::kPi / 180.0);
+            const double tanH = std::tan(0.5 * horizontal * xjnavigation::kPi / 180.0);
+            double needX = 0.0, needY = 0.0;
+            for (const XJVector& c : corners)
+            {
+                const XJVector v = c - eye;
+                const double depth = v.Dot(dir);
+                if (!(depth > 0.0))
+                    continue;
+                needX = std::max(needX, std::fabs(double(v.Dot(right))) / depth);
+                needY = std::max(needY, std::fabs(double(v.Dot(screenUp))) / depth);
+            }
+            factor = 1000.0;
+            if (needX > 0.0 && tanH > 0.0)
+                factor = std::min(factor, tanH / needX);
+            if (needY > 0.0 && tanV > 0.0)
+                factor = std::min(factor, tanV / needY);
+            // The same border as in parallel projection: a model that
+            // touches the edges looks cut, and the texts lie on it.
+            factor *= 0.9;
         }
-        m_fZoomFactor = fill * factor;
+        else
+        {
+            // The corners seen in the plane across the line of sight, in the
+            // screen's right and up directions.
+            float loX = FLT_MAX, hiX = -FLT_MAX, loY = FLT_MAX, hiY = -FLT_MAX;
+            for (const XJVector& c : corners)
+            {
+                const float px = (c - eye).Dot(right), py = (c - eye).Dot(screenUp);
+                loX = px < loX ? px : loX, hiX = px > hiX ? px : hiX;
+                loY = py < loY ? py : loY, hiY = py > hiY ? py : hiY;
+            }
+            const float w = std::max(std::fabs(loX), std::fabs(hiX));
+            const float h = std::max(std::fabs(loY), std::fabs(hiY));
+            factor = 0.9;
+            if (!(w < 1e-30f) && !(h < 1e-30f))
+            {
+                const float* extents = m_pView->GetFrustumExtents();
+                const double fx = extents[2] / w, fy = extents[3] / h;
+                factor = (fx < fy ? fx : fy) * 0.9;
+            }
+        }
+        if (zoomOnly || !perspective)
+            m_fZoomFactor = float(fill * factor);
     }
+    xjnavigation::ClipToBox(m_pView, corners, eye, dir);
     TouchView();
 }
 

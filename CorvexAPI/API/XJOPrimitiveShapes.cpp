@@ -532,9 +532,6 @@ bool XJPrimPolyLine::Pick(const XJRaySpecification& ray, XJPropertyGroup* detail
     if (m_fMaxSegmentLength < 0.0f)
         RecomputeBounds();
     const XJDrawContext* dc = ray.pView->GetDrawContextConst();
-    const XJVector eye = dc->GetEyePosition();
-    XJVector direction;
-    dc->GetViewDirection(direction);
     const XJIntPair viewport = dc->GetViewportSize();
     float tolerance = 0.01f;
     if (viewport.first > 0 && viewport.second > 0)
@@ -543,7 +540,6 @@ bool XJPrimPolyLine::Pick(const XJRaySpecification& ray, XJPropertyGroup* detail
             float(viewport.first < viewport.second ? viewport.first : viewport.second);
         tolerance = 2.0f / side + float(m_iLineWidth) / side;
     }
-    const float scale = dc->GetProjectionScale();
 
     float best = 1e30f;
     int bestSegment = -1;
@@ -564,7 +560,7 @@ bool XJPrimPolyLine::Pick(const XJRaySpecification& ray, XJPropertyGroup* detail
         const XJVector& a = m_points[i];
         const XJVector& b = m_points[i + 1];
         const XJVector mid = (a + b) * 0.5f;
-        const float o = XJPickWorldSize(eye, &direction, mid, scale, tolerance);
+        const float o = dc->GetPickWorldSize(mid, tolerance);
         if (i >= chunkEnd)
         {
             const int c = n - i < 50 ? n - i : 50;

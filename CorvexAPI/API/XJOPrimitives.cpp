@@ -322,13 +322,3 @@ bool XJRaySegmentTest(const XJVector& a, const XJVector& b, const XJVector& rayP
         *hit = h;
     return true;
 }
-
-float XJPickWorldSize(const XJVector& eye, const XJVector* viewDirection, const XJVector& point,
-                      float scale, float fraction)
-{
-    if (!(scale > 0.0f))
-        return 0.0f;
-    const float depth =
-        viewDirection ? (point - eye).Dot(*viewDirection) : (point - eye).GetLength();
-    return depth * fraction / scale;
-}

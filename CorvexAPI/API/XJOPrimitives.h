@@ -124,10 +124,5 @@ bool XJRayPointTest(const XJVector& point, const XJVector& rayPoint, const XJVec
 bool XJRaySegmentTest(const XJVector& a, const XJVector& b, const XJVector& rayPoint,
                       const XJVector& rayVector, XJVector* hit, float* distance, float radius,
                       float growth);
-// The world length that a fraction of the viewport covers at the point:
-// its depth along the view direction (or its distance from the eye without
-// one) times the fraction, over the projection scale. 0 for a scale of 0.
-float XJPickWorldSize(const XJVector& eye, const XJVector* viewDirection, const XJVector& point,
-                      float scale, float fraction);
 
 #endif

@@ -21,6 +21,7 @@
 
 #include <cfloat>
 
+struct XJLegendLayoutView;
 class XJBoundingBox;
 class XJDrawContext;
 class XJFrame;
@@ -131,6 +132,9 @@ class XJView : public XJObject, public XJErrorBase
     bool DrawLegends(XJDrawContext* context);
     // Title, description, state information and frame number.
     bool DrawFrameInfo(XJDrawContext* context);
+    // What the automatic legend placement keeps clear of: the title and
+    // case lines, the fixed axis cross, the navigation cube.
+    XJLegendLayoutView GetLegendLayoutView(XJDrawContext* context) const;
     bool DrawDebugInfo(XJDrawContext* context, int startMs);
     bool BeginTextOverlay(XJDrawContext* context);
     void EndTextOverlay(XJDrawContext* context);

@@ -49,13 +49,14 @@ XJFramePosition PositionOf(const XJFrameRef& ref)
 }
 
 bool LegendWithSettings(XJFrameSet* frameSet, XJColorLegend* legend, XJDrawContext* context,
-                        int number, int total, const XJColor& textColor)
+                        int number, int total, const XJColor& textColor,
+                        const XJLegendLayoutView* layout)
 {
     XJResultID id = legend->GetResultID();
     const XJScalarSettings* settings = legend->GetLegendType() == XJColorLegend::kResultLegend
                                            ? frameSet->GetScalarSettings(id)
                                            : nullptr;
-    return frameSet->DrawColorLegend(context, legend, number, total, textColor, settings, nullptr);
+    return frameSet->DrawColorLegend(context, legend, number, total, textColor, settings, layout);
 }
 } // namespace xjview_draw
 
@@ -295,8 +296,11 @@ bool XJView::DrawScene(XJDrawContext* context, bool interruptible, int* sceneMs)
     const int t1 = XJGetTimeMs();
     const XJFramePosition position = xjview_draw::PositionOf(m_currentFrame);
     const bool hasSync = m_syncFrameSets.GetNumItems() > 0;
+    const XJLegendLayoutView layout = GetLegendLayoutView(context);
+    frameSet->SetLegendLayoutView(&layout);
     const bool ok = frameSet->Draw(context, &m_viewSettings, &position, hasSync, interruptible,
                                    m_pNavigationHandler->IsNavigating());
+    frameSet->SetLegendLayoutView(nullptr);
     DrawSynchronisedFrameSets(context, m_currentFrame, interruptible);
     context->SetFog(false);
     if (!ok && interruptible)
@@ -387,6 +391,7 @@ bool XJView::DrawLegends(XJDrawContext* context)
         total += lists[k].GetNumItems();
     }
     const XJColor textColor = m_viewSettings.GetDrawSettingsObject().GetTextColor();
+    const XJLegendLayoutView layout = GetLegendLayoutView(context);
     int first = 0;
     for (int k = 0; k < n; ++k)
     {
@@ -400,7 +405,7 @@ bool XJView::DrawLegends(XJDrawContext* context)
             context->SelectFrameSetDisplayLists(frameSet->GetID());
             for (int i = 0; i < lists[k].GetNumItems(); ++i)
                 xjview_draw::LegendWithSettings(frameSet, lists[k][i], context, first + i, total,
-                                                textColor);
+                                                textColor, &layout);
             context->EndOverlay2D();
         }
         first += lists[k].GetNumItems();
@@ -429,6 +434,32 @@ void XJView::EndTextOverlay(XJDrawContext* context)
     context->SetDepthTest(true);
     context->SetDepthMask(true);
     context->EndOverlay2D();
+}
+
+XJLegendLayoutView XJView::GetLegendLayoutView(XJDrawContext* context) const
+{
+    XJLegendLayoutView layout;
+    const XJAxisCross& axes = m_axisCross;
+    layout.showFixedAxisCross = axes.GetShowFixed();
+    layout.axisCrossHeight = axes.GetFixedAnchorSize()[1];
+    layout.navigationCubeEnabled = m_navigationCube.IsEnabled();
+    layout.navigationCubeAnchor = m_navigationCube.GetAnchor();
+    layout.navigationCubeHeight = m_navigationCube.GetViewportSize()[1];
+    layout.navigationCubeOffsetY = m_navigationCube.GetAnchorOffset()[1];
+    // The title and the case line below it hang from the top edge, one
+    // line of font 5 each (DrawFrameInfo); the legends start below both.
+    const bool title = m_viewSettings.GetShowTitle() && !m_title.IsBlank();
+    const bool description = m_viewSettings.GetShowDescription() && !m_description.IsBlank();
+    if (context && (title || description))
+    {
+        const int font = context->GetFontIndex();
+        context->SetFontIndex(5);
+        if (XJBitmapFont* bitmap = context->GetCurrentFont())
+            layout.titleHeight = float((title ? 1 : 0) + (description ? 1 : 0)) *
+                                 float(bitmap->GetTextHeight(XJString("ViewTitle")));
+        context->SetFontIndex(font);
+    }
+    return layout;
 }
 
 bool XJView::DrawFrameInfo(XJDrawContext* context)

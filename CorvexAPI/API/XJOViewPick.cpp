@@ -103,7 +103,10 @@ bool XJView::ComputePickRay(const int point[2], XJRaySpecification& ray, bool ow
     const int width = m_aiViewport[2], height = m_aiViewport[3];
     // GL window coordinates, y upward, as area selection takes them: a click
     // and a drag over the same pixels see the same range.
-    const long long px = point[0], py = static_cast<long long>(height) - point[1] - 1;
+    // The window's top row is the viewport's top row, vy + height - 1: a
+    // viewport raised off the window's foot keeps all its rows.
+    const long long px = point[0],
+                    py = static_cast<long long>(vy) + height - point[1] - 1;
     XJVector nearPoint, farPoint;
     if (ownProjection)
     {
@@ -209,10 +212,11 @@ bool XJView::GetAreaPlanes(const int a[2], const int b[2], int kind, XJPartition
                            bool includeCrossing)
 {
     using xjview_pick::AddPlane;
-    const int height = m_aiViewport[3];
-    // GL window coordinates: y upward.
-    const int pa[2] = {a[0], height - a[1] - 1};
-    const int pb[2] = {b[0], height - b[1] - 1};
+    const int top = m_aiViewport[1] + m_aiViewport[3] - 1;
+    // GL window coordinates: y upward from the viewport's top row, as the
+    // pick ray takes them.
+    const int pa[2] = {a[0], top - a[1]};
+    const int pb[2] = {b[0], top - b[1]};
     const XJDrawContext* dc = m_pDrawContext;
     const uint8_t mask = includeCrossing
                              ? uint8_t(XJPartitionPlane::kPositiveSide | XJPartitionPlane::kOnPlane)

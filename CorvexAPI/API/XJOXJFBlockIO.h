@@ -8,6 +8,7 @@
 #include "XJOXJFBlocks.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -59,6 +60,34 @@ template <class... Args> void AppendFormat(std::string& out, const char* format,
     if (n > 0)
         out.append(line, static_cast<size_t>(std::min<int>(n, sizeof(line) - 1)));
 }
+
+// The shortest text that reads back to the same float, as every reader of
+// the text form converts it (printf's %g keeps six digits: a round trip
+// would move every value).
+inline void AppendFloat(std::string& out, float value)
+{
+    char text[32];
+    const std::to_chars_result r = std::to_chars(text, text + sizeof(text), value);
+    out.append(text, r.ptr);
+}
+
+inline void AppendInt(std::string& out, int value)
+{
+    char text[16];
+    const std::to_chars_result r = std::to_chars(text, text + sizeof(text), value);
+    out.append(text, r.ptr);
+}
+
+// The same text for a printf-formed line ("%s").
+struct FloatText
+{
+    explicit FloatText(float value)
+    {
+        *std::to_chars(m_text, m_text + sizeof(m_text) - 1, value).ptr = '\0';
+    }
+    const char* c_str() const { return m_text; }
+    char m_text[32];
+};
 
 // Hands the text to the parser and empties it.
 bool FlushText(XJFParser* pParser, std::string& text);

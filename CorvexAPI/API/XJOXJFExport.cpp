@@ -873,8 +873,9 @@ bool XJFExport::Write1DResults(const XJDataPartScalarResult& result, int blockID
         return false;
     if (polygonModel && (mapping == XJ_RM_PER_POLYGON || mapping == XJ_RM_PER_POLYGON_NODE))
     {
+        // the polygons are the model's elements; the index map, when
+        // given, picks the written polygons' values
         mapping = mapping == XJ_RM_PER_POLYGON ? XJ_RM_PER_ELEMENT : XJ_RM_PER_ELEMENT_NODE;
-        indexMap = nullptr;
     }
     // Without a mapping directive a reader would take the values per node.
     const int code = XJResultMappingToXJFMapping(mapping);
@@ -915,8 +916,9 @@ bool XJFExport::Write3DResults(const XJDataPartVectorResult& result, int blockID
         return false;
     if (polygonModel && (mapping == XJ_RM_PER_POLYGON || mapping == XJ_RM_PER_POLYGON_NODE))
     {
+        // the polygons are the model's elements; the index map, when
+        // given, picks the written polygons' values
         mapping = mapping == XJ_RM_PER_POLYGON ? XJ_RM_PER_ELEMENT : XJ_RM_PER_ELEMENT_NODE;
-        indexMap = nullptr;
     }
     const int code = XJResultMappingToXJFMapping(mapping);
     if (code < 0)

@@ -95,6 +95,74 @@ void AppendPolygon(XJIntArray& refs, const int* nodes, int count, const XJIntArr
     for (int k = 0; k < count; ++k)
         *ok = refs.Add(map(nodes[k])) && *ok;
 }
+
+// A polygon of a size no face kind holds (5, 7, more than 8 nodes, as cut
+// surfaces make) is written as the fan of triangles from its first node.
+bool SplitForExport(int count)
+{
+    return count > 2 && XJFExport::GetElementTypeForPolygonSize(count) == XJET_Unknown;
+}
+
+// Values taken per written polygon (perNode false) or polygon node, given
+// per polygon or polygon node of the polygons counts lists: a split
+// polygon's value goes to each of its triangles, its nodes' values to the
+// triangles' corners.
+bool ExpandForSplitPolygons(const std::vector<int>& counts, bool perNode, XJIntArray& map)
+{
+    bool split = false;
+    for (int c : counts)
+        split = split || SplitForExport(c);
+    if (!split)
+        return true;
+    XJIntArray out;
+    bool ok = true;
+    int at = 0;
+    for (int c : counts)
+    {
+        const int width = perNode ? c : 1;
+        if (at + width > map.GetNumItems())
+            break;
+        if (!SplitForExport(c))
+            for (int k = 0; k < width; ++k)
+                ok = out.Add(map[at + k]) && ok;
+        else
+            for (int t = 1; t + 1 < c; ++t)
+            {
+                if (!perNode)
+                    ok = out.Add(map[at]) && ok;
+                else
+                    ok = out.Add(map[at]) && out.Add(map[at + t]) && out.Add(map[at + t + 1]) && ok;
+            }
+        at += width;
+    }
+    if (!ok)
+        return false;
+    map = out;
+    return map.GetNumItems() == out.GetNumItems();
+}
+
+// The values a part's polygon model writes per polygon or polygon node,
+// given per visible polygon or its nodes; false when memory ran out.
+bool ExpandForPartPolygons(const XJPart& part, bool perNode, XJIntArray& map)
+{
+    const XJPartIFS* ifs = part.GetPartIFS();
+    if (!ifs || !ifs->GetIFS())
+        return true;
+    const unsigned char mask = part.GetHiddenPolygonMask();
+    const XJUbyteArray& flags = part.GetPolygonFlags();
+    try
+    {
+        std::vector<int> counts;
+        for (int i = 0; i < ifs->GetNumPolygons(); ++i)
+            if (i >= flags.GetNumItems() || (flags[i] & mask) == 0)
+                counts.push_back(ifs->GetPolygonNodeCount(i));
+        return ExpandForSplitPolygons(counts, perNode, map);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+}
 } // namespace XJOXJFExportViewImpl
 
 bool XJFExport::WriteIndexedFaceSet(const XJPart* part, const XJPartIFS* faceSet, int partID,
@@ -169,11 +237,19 @@ bool XJFExport::WriteIndexedFaceSet(const XJPart* part, const XJPartIFS* faceSet
             if (!visible(i))
                 continue;
             const int c = ifs->GetPolygonNodeCount(i);
-            if (c != runSize && !(ok && flush()))
+            const int* nodes = ifs->GetPolygonNodeIndices().GetData() + ifs->GetPolygonStart(i);
+            const int size = SplitForExport(c) ? 3 : c;
+            if (size != runSize && !(ok && flush()))
                 return SetAllocError(XJ_ERROR_LOCATION(kLoc));
-            runSize = c;
-            AppendPolygon(refs, ifs->GetPolygonNodeIndices().GetData() + ifs->GetPolygonStart(i),
-                          c, nodeMap, &ok);
+            runSize = size;
+            if (size == c)
+                AppendPolygon(refs, nodes, c, nodeMap, &ok);
+            else
+                for (int t = 1; t + 1 < c; ++t)
+                {
+                    const int triangle[3] = {nodes[0], nodes[t], nodes[t + 1]};
+                    AppendPolygon(refs, triangle, 3, nodeMap, &ok);
+                }
         }
     if (!ok || !flush())
         return SetAllocError(XJ_ERROR_LOCATION(kLoc));
@@ -371,10 +447,12 @@ bool XJFExport::GetFirstOrderResultMapping(const XJPart& part, int mapping, XJIn
     case XJ_RM_PER_ELEMENT:
         for (size_t p = 0; p < surface.elements.size() && ok; ++p)
             ok = map.Add(surface.elements[p]);
+        ok = ok && ExpandForSplitPolygons(surface.counts, false, map);
         break;
     case XJ_RM_PER_ELEMENT_NODE:
         for (size_t k = 0; k < surface.positions.size() && ok; ++k)
             ok = map.Add(surface.positions[k]);
+        ok = ok && ExpandForSplitPolygons(surface.counts, true, map);
         break;
     default:
         return SetError(XJ_ERROR_LOCATION(kLoc), 2002,
@@ -597,8 +675,26 @@ bool PolygonModelIndexMap(XJFExport& exporter, const XJPart& part, int mapping, 
         ok = part.GetPolygonNodeToElementNodeMapping(map, false, false);
     else if (mapping == XJ_RM_PER_ELEMENT_FACE)
         ok = part.GetPolygonToElementSurfaceMapping(map, false);
-    else if (mapping == XJ_RM_PER_POLYGON || mapping == XJ_RM_PER_POLYGON_NODE)
+    else if ((mapping == XJ_RM_PER_POLYGON || mapping == XJ_RM_PER_POLYGON_NODE) && outline)
         *direct = true;
+    else if (mapping == XJ_RM_PER_POLYGON || mapping == XJ_RM_PER_POLYGON_NODE)
+    {
+        // Values of every polygon, hidden ones too: the written polygons
+        // take those of the visible ones, as the per-node values do.
+        const XJPartIFS* ifs = part.GetPartIFS();
+        const unsigned char mask = part.GetHiddenPolygonMask();
+        const XJUbyteArray& flags = part.GetPolygonFlags();
+        for (int i = 0; ifs && ifs->GetIFS() && i < ifs->GetNumPolygons() && ok; ++i)
+        {
+            if (i < flags.GetNumItems() && (flags[i] & mask))
+                continue;
+            if (mapping == XJ_RM_PER_POLYGON)
+                ok = map.Add(i);
+            else
+                for (int k = 0; k < ifs->GetPolygonNodeCount(i) && ok; ++k)
+                    ok = map.Add(ifs->GetPolygonStart(i) + k);
+        }
+    }
     else
         return exporter.SetError(
             XJ_ERROR_LOCATION(kLoc), 2002,
@@ -663,8 +759,16 @@ bool XJFExport::ExportPolygonModelResults(XJView* view, bool polygonModel, XJPro
                     if (!PolygonModelIndexMap(*this, *part, mapping, outline, write.scalar, map,
                                               &direct))
                         return false;
-                    if (mapping == XJ_RM_PER_ELEMENT_NODE && !outline)
+                    const bool perPolygonNode =
+                        mapping == XJ_RM_PER_ELEMENT_NODE || mapping == XJ_RM_PER_POLYGON_NODE;
+                    const bool perPolygon = perPolygonNode || mapping == XJ_RM_PER_ELEMENT ||
+                                            mapping == XJ_RM_PER_ELEMENT_FACE ||
+                                            mapping == XJ_RM_PER_POLYGON;
+                    if (perPolygonNode && !outline)
                         ReorderLikeElements(*part, map);
+                    if (perPolygon && !outline && !direct &&
+                        !ExpandForPartPolygons(*part, perPolygonNode, map))
+                        return SetAllocError(XJ_ERROR_LOCATION(kLoc));
                 }
                 if (polygonModel && !direct && map.GetNumItems() == 0)
                     continue;

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 #include <new>
+#include <string>
 
 static_assert(sizeof(XJVector) == 3 * sizeof(float), "node positions are read as float triples");
 
@@ -174,17 +175,30 @@ bool XJFNodeBlock::WriteBlock()
 
     if (!m_pParser->IsBinary())
     {
+        using namespace XJFBlockIO;
+        std::string text;
+        text.reserve(kTextChunk + 256);
         if (withIDs)
-            m_pParser->WriteLine(XJString("%WITH_ID"));
-        for (int i = 0; i < n && !m_pParser->HasError(); ++i)
+            text += "%WITH_ID\n";
+        bool ok = true;
+        for (int i = 0; ok && i < n; ++i)
         {
             if (withIDs)
-                m_pParser->WriteFormLine("%d %g %g %g", m_ids[i], pNodes[i].x, pNodes[i].y,
-                                         pNodes[i].z);
-            else
-                m_pParser->WriteFormLine("%g %g %g", pNodes[i].x, pNodes[i].y, pNodes[i].z);
+            {
+                AppendInt(text, m_ids[i]);
+                text += ' ';
+            }
+            AppendFloat(text, pNodes[i].x);
+            text += ' ';
+            AppendFloat(text, pNodes[i].y);
+            text += ' ';
+            AppendFloat(text, pNodes[i].z);
+            text += '\n';
+            if (text.size() >= kTextChunk)
+                ok = FlushText(m_pParser, text);
         }
-        if (!WriteBlockEnd())
+        ok = ok && FlushText(m_pParser, text);
+        if (!ok || !WriteBlockEnd())
             return FileError("Error writing data block to file", "XJFNodeBlock::WriteBlock");
         return true;
     }

@@ -489,7 +489,11 @@ bool XJFPositionResultBlock::WriteBlock()
             AppendFormat(text, "%%VECTORCOLOR %d %d %d\n", m_vectorColor[0], m_vectorColor[1],
                          m_vectorColor[2]);
             if (m_fScalingFactor != 1.0f)
-                AppendFormat(text, "%%SCALINGFACTOR %g\n", static_cast<double>(m_fScalingFactor));
+            {
+                text += "%SCALINGFACTOR ";
+                XJFBlockIO::AppendFloat(text, m_fScalingFactor);
+                text += '\n';
+            }
         }
         bool ok = true;
         for (int i = 0; ok && i < n; ++i)
@@ -497,17 +501,24 @@ bool XJFPositionResultBlock::WriteBlock()
             if (withIDs)
                 AppendFormat(text, "%d ", m_elementIDs[i]);
             const XJVector& p = m_positions[i];
-            AppendFormat(text, "%g %g %g", static_cast<double>(p.x), static_cast<double>(p.y),
-                         static_cast<double>(p.z));
+            XJFBlockIO::AppendFloat(text, p.x);
+            text += ' ';
+            XJFBlockIO::AppendFloat(text, p.y);
+            text += ' ';
+            XJFBlockIO::AppendFloat(text, p.z);
             if (scalar)
             {
-                AppendFormat(text, " %g", static_cast<double>(m_scalarValues[i]));
+                text += ' ';
+                XJFBlockIO::AppendFloat(text, m_scalarValues[i]);
             }
             else
             {
                 const XJVector& v = m_vectorValues[i];
-                AppendFormat(text, " %g %g %g", static_cast<double>(v.x), static_cast<double>(v.y),
-                             static_cast<double>(v.z));
+                for (float c : {v.x, v.y, v.z})
+                {
+                    text += ' ';
+                    XJFBlockIO::AppendFloat(text, c);
+                }
                 if (m_arrowTypes[i] != XJF_ARROW_NORMAL)
                 {
                     text += ' ';

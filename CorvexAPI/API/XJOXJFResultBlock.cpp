@@ -13,6 +13,8 @@ namespace XJFResultBlockImpl
 {
 const int kHeaderSize = 28;
 using XJFBlockIO::AppendFormat;
+using XJFBlockIO::AppendFloat;
+using XJFBlockIO::AppendInt;
 using XJFBlockIO::FlushText;
 using XJFBlockIO::kTextChunk;
 
@@ -351,25 +353,23 @@ bool XJFResultBlock::WriteBlock()
         bool ok = true;
         for (int i = 0; ok && i < n; ++i)
         {
-            if (scalar)
+            if (withIDs)
             {
-                const double v = m_values[i];
-                if (withIDs)
-                    AppendFormat(text, "%d %g\n", pIDs[i], v);
-                else
-                    AppendFormat(text, "%g\n", v);
+                AppendInt(text, pIDs[i]);
+                text += ' ';
             }
+            if (scalar)
+                AppendFloat(text, m_values[i]);
             else
             {
                 const XJVector& v = m_vectors[i];
-                const double x = v.x;
-                const double y = v.y;
-                const double z = v.z;
-                if (withIDs)
-                    AppendFormat(text, "%d %g %g %g\n", pIDs[i], x, y, z);
-                else
-                    AppendFormat(text, "%g %g %g\n", x, y, z);
+                AppendFloat(text, v.x);
+                text += ' ';
+                AppendFloat(text, v.y);
+                text += ' ';
+                AppendFloat(text, v.z);
             }
+            text += '\n';
             if (text.size() >= kTextChunk)
                 ok = FlushText(m_pParser, text);
         }

@@ -559,16 +559,22 @@ bool XJFCrossections::WriteText()
             for (int k = 0; k < e; ++k)
             {
                 const XJVector& v = record.m_eccentricities[k];
-                AppendFormat(text, k == 0 ? "%g %g %g" : " %g %g %g", static_cast<double>(v.x),
-                             static_cast<double>(v.y), static_cast<double>(v.z));
+                for (int c = 0; c < 3; ++c)
+                {
+                    if (k > 0 || c > 0)
+                        text += ' ';
+                    XJFBlockIO::AppendFloat(text, c == 0 ? v.x : c == 1 ? v.y : v.z);
+                }
             }
             text += "\n";
         }
         if (record.HasOffsets())
         {
             text += "%CENTER_YZ\n";
-            AppendFormat(text, "%g %g\n", static_cast<double>(record.m_fOffsetY),
-                         static_cast<double>(record.m_fOffsetZ));
+            XJFBlockIO::AppendFloat(text, record.m_fOffsetY);
+            text += ' ';
+            XJFBlockIO::AppendFloat(text, record.m_fOffsetZ);
+            text += '\n';
         }
         if (text.size() >= kTextChunk)
             ok = FlushText(m_pParser, text);

@@ -144,10 +144,13 @@ bool XJFColorBlock::WriteBlock()
     {
         const float* c = m_pColors.get() + 3 * static_cast<size_t>(i);
         if (m_bWithIDs)
-            m_pParser->WriteFormLine("%d %g %g %g", m_pColorIDs[i], c[0] * scale, c[1] * scale,
-                                     c[2] * scale);
+            m_pParser->WriteFormLine("%d %s %s %s", m_pColorIDs[i], XJFBlockIO::FloatText(c[0] * scale).c_str(),
+                                     XJFBlockIO::FloatText(c[1] * scale).c_str(),
+                                     XJFBlockIO::FloatText(c[2] * scale).c_str());
         else
-            m_pParser->WriteFormLine("%g %g %g", c[0] * scale, c[1] * scale, c[2] * scale);
+            m_pParser->WriteFormLine("%s %s %s", XJFBlockIO::FloatText(c[0] * scale).c_str(),
+                                     XJFBlockIO::FloatText(c[1] * scale).c_str(),
+                                     XJFBlockIO::FloatText(c[2] * scale).c_str());
     }
     if (m_pParser->HasError())
         return FileError("Error writing block", "XJFColorBlock::WriteBlock");
@@ -255,10 +258,11 @@ bool XJFMaterialBlock::WriteBlock()
     const float* triples[4] = {m_ambient, m_diffuse, m_specular, m_emissive};
     const char* words[4] = {"%AMBIENT", "%DIFFUSE", "%SPECULAR", "%EMISSIVE"};
     for (int k = 0; k < 4; ++k)
-        m_pParser->WriteFormLine("%s %g %g %g", words[k], triples[k][0], triples[k][1],
-                                 triples[k][2]);
-    m_pParser->WriteFormLine("%%SHININESS %g", m_fShininess);
-    m_pParser->WriteFormLine("%%ALPHA %g", m_fAlpha);
+        m_pParser->WriteFormLine("%s %s %s %s", words[k], XJFBlockIO::FloatText(triples[k][0]).c_str(),
+                                 XJFBlockIO::FloatText(triples[k][1]).c_str(),
+                                 XJFBlockIO::FloatText(triples[k][2]).c_str());
+    m_pParser->WriteFormLine("%%SHININESS %s", XJFBlockIO::FloatText(m_fShininess).c_str());
+    m_pParser->WriteFormLine("%%ALPHA %s", XJFBlockIO::FloatText(m_fAlpha).c_str());
     if (m_pParser->HasError())
         return FileError("Error writing block", "XJFMaterialBlock::WriteBlock");
     return true;

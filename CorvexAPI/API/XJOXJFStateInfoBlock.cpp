@@ -421,7 +421,7 @@ bool XJFCorvexStateInfoBlock::WriteBlock()
                 m_pParser->WriteFormLine("%%STATE_NAME \"%s\"",
                                          ~XJFBlockIO::TextSafeName(state.m_sName));
             if (!(state.m_fRefValue > 2.99e38f))
-                m_pParser->WriteFormLine("%%REF_VALUE %g", static_cast<double>(state.m_fRefValue));
+                m_pParser->WriteFormLine("%%REF_VALUE %s", XJFBlockIO::FloatText(state.m_fRefValue).c_str());
             if (const char* pRefType = RefTypeDirective(state.m_iRefType))
                 m_pParser->WriteLine(pRefType);
             if (state.m_bGroup)

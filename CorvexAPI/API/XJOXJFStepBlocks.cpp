@@ -664,7 +664,7 @@ bool XJFCorvexGeometryBlock::WriteBlock()
                 m_pParser->WriteFormLine("%%STEPNAME \"%s\"",
                                          ~XJFBlockIO::TextSafeName(step.m_sName));
             if (!(step.m_fTime > 2.99e38f))
-                m_pParser->WriteFormLine("%%STEPTIME %g", static_cast<double>(step.m_fTime));
+                m_pParser->WriteFormLine("%%STEPTIME %s", XJFBlockIO::FloatText(step.m_fTime).c_str());
             if (step.m_iGeometryID >= 0)
                 m_pParser->WriteFormLine("%%GEOMETRY_ID %d", step.m_iGeometryID);
             if (step.m_ifsBlockIDs.GetNumItems() > 0)
@@ -963,7 +963,7 @@ bool XJFIDListStepBlock::WriteStepLines(bool stopAtFailure)
                                           ~XJFBlockIO::TextSafeName(step.m_sName)) &&
                  ok;
         if (more() && !(step.m_fTime > 2.99e38f))
-            ok = m_pParser->WriteFormLine("%%STEPTIME %g", static_cast<double>(step.m_fTime)) && ok;
+            ok = m_pParser->WriteFormLine("%%STEPTIME %s", XJFBlockIO::FloatText(step.m_fTime).c_str()) && ok;
         if (more() && step.m_resultBlockIDs.GetNumItems() > 0)
             ok = WriteIDList(step.m_resultBlockIDs) && ok;
     }

@@ -592,9 +592,9 @@ bool XJFTransformationResultBlock::WriteBlock()
         else if (m_iElementBlockID >= 0)
             ok = m_pParser->WriteFormLine("%%ELEMENT_BLOCK_ID #%d", m_iElementBlockID);
         for (int r = 0; ok && r < 4; ++r)
-            ok = m_pParser->WriteFormLine("%g %g %g", static_cast<double>(m[4 * r]),
-                                          static_cast<double>(m[4 * r + 1]),
-                                          static_cast<double>(m[4 * r + 2]));
+            ok = m_pParser->WriteFormLine("%s %s %s", XJFBlockIO::FloatText(float(m[4 * r])).c_str(),
+                                          XJFBlockIO::FloatText(float(m[4 * r + 1])).c_str(),
+                                          XJFBlockIO::FloatText(float(m[4 * r + 2])).c_str());
     }
     else
     {

@@ -354,7 +354,7 @@ bool XJFCorvexVisibilityBlock::WriteBlock()
                 m_pParser->WriteFormLine("%%STEPNAME \"%s\"",
                                          ~XJFBlockIO::TextSafeName(m_pStepNames[i]));
             if (!(m_pStepTimes[i] > 2.99e38f))
-                m_pParser->WriteFormLine("%%STEPTIME %g", static_cast<double>(m_pStepTimes[i]));
+                m_pParser->WriteFormLine("%%STEPTIME %s", XJFBlockIO::FloatText(m_pStepTimes[i]).c_str());
             if (m_pResultBlockIDs[i].GetNumItems() > 0 && !WriteIDList(m_pResultBlockIDs[i]))
                 return false;
         }

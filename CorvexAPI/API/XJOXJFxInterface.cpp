@@ -578,6 +578,51 @@ bool XJDataXJFxInterface::GetCaseDescription(int caseID, XJString* description)
     return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess, "(C ID %d)", caseID);
 }
 
+bool XJDataXJFxInterface::GetCaseSnapshot(int caseID, XJRGBImage* image)
+{
+    if (!m_pAccess)
+        return false;
+    if (m_pAccess->GetCaseSnapshot(caseID, image))
+        return true;
+    if (m_pAccess->HasError())
+        SetErrorFromObject(XJ_ERROR_LOCATION("XJDataXJFxInterface::GetCaseSnapshot"), *m_pAccess,
+                           "(C ID %d)", caseID);
+    return false;
+}
+
+bool XJDataXJFxInterface::GetViewportConfiguration(XJFxViewportConfiguration* configuration)
+{
+    if (!m_pAccess)
+        return false;
+    if (m_pAccess->GetViewportConfiguration(configuration))
+        return true;
+    // Also without an error held, so the caller sees this call failed.
+    return SetErrorFromObject(XJ_ERROR_LOCATION("XJDataXJFxInterface::GetViewportConfiguration"),
+                              *m_pAccess);
+}
+
+int XJDataXJFxInterface::GetCustomConfigurationItemNames(XJStringArray* names)
+{
+    if (!m_pAccess)
+        return 0;
+    const int count = m_pAccess->GetCustomConfigurationItemNames(names);
+    if (count == 0 && m_pAccess->HasError())
+        SetErrorFromObject(
+            XJ_ERROR_LOCATION("XJDataXJFxInterface::GetCustomConfigurationItemNames"), *m_pAccess);
+    return count;
+}
+
+XJString XJDataXJFxInterface::GetCustomConfigurationItem(const XJString& name)
+{
+    if (!m_pAccess)
+        return XJString("");
+    const XJString value = m_pAccess->GetCustomConfigurationItem(name);
+    if (value.IsEmpty() && m_pAccess->HasError())
+        SetErrorFromObject(XJ_ERROR_LOCATION("XJDataXJFxInterface::GetCustomConfigurationItem"),
+                           *m_pAccess);
+    return value;
+}
+
 int XJDataXJFxInterface::MapCaseToFrameSet(int caseID, int frameSetID)
 {
     for (int k = 0; k < m_aiCaseIDs.GetNumItems(); ++k)

@@ -40,10 +40,12 @@ class XJFxResultValuesBlock;
 class XJPropertyGroupAPI;
 class XJPropertyValue;
 class XJResultID;
+class XJRGBImage;
 class XJZipMemFile;
 struct XJDateTime;
 struct XJFxCaseInfo;
 struct XJFxDatabaseInfo;
+struct XJFxViewportConfiguration;
 
 // How a result the interface offers rests on another one.
 struct DerivedResultEntry
@@ -125,6 +127,13 @@ class XJDataXJFxInterface : public XJDataInterface
     int GetVendorID();
     bool GetExportDate(XJDateTime* dateTime);
     bool GetCaseDescription(int caseID, XJString* description);
+    // False without an error held when the case has no snapshot.
+    bool GetCaseSnapshot(int caseID, XJRGBImage* image);
+    bool GetViewportConfiguration(XJFxViewportConfiguration* configuration);
+    // 0 without an error held when the archive has no custom items.
+    int GetCustomConfigurationItemNames(XJStringArray* names);
+    // Empty when the archive holds no item of that name.
+    XJString GetCustomConfigurationItem(const XJString& name);
     // The row of the case, or whether a new pair could be added (1 or 0).
     int MapCaseToFrameSet(int caseID, int frameSetID);
 

@@ -183,7 +183,7 @@ bool XJZipMemFile::ReadFromFile(const XJString& path)
 // ---------------------------------------------------------------- archive
 
 XJZipArchive::XJZipArchive()
-    : XJObject("XJZipArchive"), XJErrorBase(true), m_pMemFile(nullptr), m_bReadOnly(false),
+    : XJObject("XJZipArchive"), XJErrorBase(true), m_bReadOnly(false),
       m_iCompressionLevel(-1), m_iSmartLevel(7), m_iBufferSize(65536), m_maxEntrySize(INT_MAX),
       m_keptBytes(0), m_keepBudget(size_t(256) << 20)
 {
@@ -217,7 +217,7 @@ bool XJZipArchive::Open(const XJString& fileName, int mode)
     if (fileName.IsBlank())
         return SetError(XJ_ERROR_LOCATION(method), 1103);
     m_sFileName = fileName;
-    m_pMemFile = nullptr;
+    m_pMemFile.Reset();
     const bool exists = XJZipArchiveInternal::PathExists(fileName);
     if ((mode == 0 || mode == 1) && !exists)
         return SetError(XJ_ERROR_LOCATION(method), 1101, "File name '%s'", ~fileName);
@@ -242,7 +242,7 @@ bool XJZipArchive::Open(XJZipMemFile* memFile, int mode)
     if (!memFile)
         return SetError(XJ_ERROR_LOCATION(method), 1004, "XJZipMemFile pointer is NULL");
     m_sFileName = "";
-    m_pMemFile = memFile;
+    m_pMemFile.Reset(memFile);
     if (!m_layer.HasState())
         return SetAllocError(XJ_ERROR_LOCATION(method));
     if (mode >= 0 && mode <= 2 && m_layer.OpenMemory(memFile->GetLayerMemory(), mode) != XJ_ZIP_OK)
@@ -268,8 +268,12 @@ bool XJZipArchive::Close()
 bool XJZipArchive::Reopen()
 {
     const int mode = m_bReadOnly ? 1 : 0;
-    if (m_pMemFile)
-        return Open(m_pMemFile, mode);
+    if (m_pMemFile.Get())
+    {
+        // Open takes the reference anew: keep the memory file alive meanwhile.
+        XJRef<XJZipMemFile> memFile = m_pMemFile;
+        return Open(memFile.Get(), mode);
+    }
     return Open(m_sFileName, mode);
 }
 

@@ -8,6 +8,7 @@
 #include "XJOArray.h"
 #include "XJOError.h"
 #include "XJOObject.h"
+#include "XJORef.h"
 #include "XJOString.h"
 #include "XJOZipLayer.h"
 
@@ -22,8 +23,9 @@ class XJVectorArray;
 class XJVectorDArray;
 class XJXmlDocument;
 
-// An archive's bytes in memory. An archive opened on it keeps a plain
-// pointer: the memory file must outlive the archive's Close.
+// An archive's bytes in memory. An archive opened on it holds a reference
+// until it is opened on something else or destroyed: its Close writes the
+// directory there, whoever else let go of the memory file first.
 class XJZipMemFile : public XJRefCountClass
 {
   public:
@@ -167,7 +169,7 @@ class XJZipArchive : public XJObject, public XJErrorBase
                     const char* method, const char* failText, const char* copyText);
 
     XJString m_sFileName;
-    XJZipMemFile* m_pMemFile;
+    XJRef<XJZipMemFile> m_pMemFile;
     bool m_bReadOnly;
     XJZipLayer m_layer;
     int m_iCompressionLevel;

@@ -179,6 +179,80 @@ bool FilHeader(const std::string& raw)
            seconds <= 59;
 }
 
+// The label of an OUTPUT2 file written with 8-byte words: 4-byte record
+// markers around 8-byte values, the date record (key 3, three words) and the
+// tape-code record (key 7, 56 bytes of text), as the kit's reader reads it.
+bool WideTapeWords(const unsigned char* header, bool bigEndian)
+{
+    const int hi = bigEndian ? 1 : 0; // big-endian values hold the number in their second word
+    const int32_t expected[][2] = {{0, 8},  {1 + hi, 3}, {2 - hi, 0}, {3, 8},  {4, 24},
+                                   {11, 24}, {12, 8},    {13 + hi, 7}, {14 - hi, 0},
+                                   {15, 8},  {16, 56}};
+    for (const auto& word : expected)
+        if (Word(header + 4 * word[0], bigEndian) != word[1])
+            return false;
+    return true;
+}
+
+// An ASCII results file: records of "*", then "I" values (two characters
+// of width, then the digits) and "A" values (eight characters). The first
+// record (key 1921) holds the same version, date and time text as the
+// binary file's first words.
+bool AsciiFilHeader(const std::string& record)
+{
+    size_t at = 1;
+    if (record.empty() || record[0] != '*')
+        return false;
+    long ints[2] = {0, 0};
+    for (long& value : ints)
+    {
+        // The width is two characters, right-aligned (" 4").
+        if (at + 3 > record.size() || record[at] != 'I' ||
+            !(record[at + 1] == ' ' || std::isdigit((unsigned char)record[at + 1])) ||
+            !std::isdigit((unsigned char)record[at + 2]))
+            return false;
+        const size_t width = (size_t)std::stoi(record.substr(at + 1, 2));
+        at += 3;
+        if (width < 1 || width > 9 || at + width > record.size())
+            return false;
+        const std::string digits = record.substr(at, width);
+        if (digits.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        value = std::stol(digits);
+        at += width;
+    }
+    if (ints[1] != 1921)
+        return false;
+    std::string text;
+    for (int w = 0; w < 4; w++, at += 9)
+    {
+        if (at + 9 > record.size() || record[at] != 'A')
+            return false;
+        text += record.substr(at + 1, 8);
+    }
+    return FilHeader(text);
+}
+
+// Bulk data entries a deck of bulk data only may begin with.
+bool BulkEntryLine(const std::string& upper)
+{
+    static const char* const entries[] = {"GRID",   "CORD2R", "CORD2C", "CORD2S", "CQUAD4", "CQUAD8",
+                                          "CTRIA3", "CTRIA6", "CHEXA",  "CPENTA", "CTETRA", "CPYRAM",
+                                          "CBAR",   "CBEAM",  "CROD",   "CONROD", "CELAS1", "CELAS2",
+                                          "CONM2",  "RBE2",   "RBE3",   "PSHELL", "PSOLID", "PBAR",
+                                          "PBEAM",  "PROD",   "MAT1",   "SPC1",   "FORCE"};
+    for (const char* entry : entries)
+    {
+        const size_t n = std::strlen(entry);
+        if (upper.compare(0, n, entry) != 0)
+            continue;
+        const char next = upper.size() > n ? upper[n] : ' ';
+        if (next == ' ' || next == '\t' || next == ',' || next == '*' || next == '\r' || next == '\n')
+            return true;
+    }
+    return false;
+}
+
 bool g_multiFileFluent = false;
 
 } // namespace ng_vdm_front_ends
@@ -208,7 +282,9 @@ bool NGNastranReader::IsInterfaceFile(const XJString& fileName)
     if (std::memcmp(header + 48, "NASTRAN FORT TAPE ID CODE - ", 28) == 0)
         return true;
     return ng_vdm_front_ends::TapeWords(header, true) ||
-           ng_vdm_front_ends::TapeWords(header, false);
+           ng_vdm_front_ends::TapeWords(header, false) ||
+           ng_vdm_front_ends::WideTapeWords(header, false) ||
+           ng_vdm_front_ends::WideTapeWords(header, true);
 }
 
 // ---------------------------------------------------------------------------
@@ -240,6 +316,10 @@ bool NGABAFILReader::IsInterfaceFile(const XJString& fileName)
     ng_vdm_front_ends::File f(XJFOpen(fileName, "rb"));
     if (!f)
         return SetError(Location("NGABAFILReader::IsInterfaceFile", __LINE__), 1104);
+    unsigned char first[80];
+    const size_t n = std::fread(first, 1, sizeof first, f.get());
+    if (n >= 4 && std::memcmp(first, "*I ", 3) == 0)
+        return ng_vdm_front_ends::AsciiFilHeader(std::string((const char*)first, n));
     unsigned char text[32];
     if (!ng_vdm_front_ends::ReadAt(f.get(), 20, text, sizeof text))
         return false;
@@ -470,6 +550,9 @@ bool NGNASFilReader::IsInterfaceFile(const XJString& fileName)
     static const char* const keys[] = {"MSC/NASTRAN", "BEGIN BULK", "PARAM, POST,", "PARAM,POST,",
                                        "MSC.NASTRAN"};
     std::string line;
+    // A deck of bulk data only (no executive or case control) begins with
+    // its first entry; the reader takes it as it is.
+    bool firstCard = true;
     for (int attempt = 0; attempt < 200; attempt++)
     {
         if (!ng_vdm_front_ends::ReadLine(f.get(), 1023, line))
@@ -478,6 +561,13 @@ bool NGNASFilReader::IsInterfaceFile(const XJString& fileName)
         for (const char* key : keys)
             if (upper.find(key) != std::string::npos)
                 return true;
+        if (firstCard && !upper.empty() && upper[0] != '$' &&
+            upper.find_first_not_of(" \t\r\n") != std::string::npos)
+        {
+            if (ng_vdm_front_ends::BulkEntryLine(upper))
+                return true;
+            firstCard = false;
+        }
     }
     return false;
 }
@@ -577,10 +667,21 @@ bool NGANSInputFileReader::IsInterfaceFile(const XJString& fileName)
     if (!f)
         return SetError(Location("NGANSInputFileReader::IsInterfaceFile", __LINE__), 1104);
     std::string line;
+    // Archives written without the release line (by other programs, or
+    // by hand) begin with the preprocessor, an element type or the node
+    // block, all of which the reader takes.
+    static const char* const starts[] = {"/COM,ANSYS RELEASE", "/PREP7", "ET,", "NBLOCK,"};
     for (int attempt = 0; attempt < 40; attempt++)
-        if (ng_vdm_front_ends::ReadLine(f.get(), 1023, line) &&
-            ng_vdm_front_ends::StartsWith(line, "/COM,ANSYS RELEASE"))
+    {
+        if (!ng_vdm_front_ends::ReadLine(f.get(), 1023, line))
+            continue;
+        if (ng_vdm_front_ends::StartsWith(line, starts[0]))
             return true;
+        const std::string upper = ng_vdm_front_ends::Upper(line);
+        for (size_t k = 1; k < sizeof starts / sizeof starts[0]; k++)
+            if (ng_vdm_front_ends::StartsWith(upper, starts[k]))
+                return true;
+    }
     return false;
 }
 

@@ -397,6 +397,30 @@ bool XJRadiossStateFile::ReadNodeCoordinates()
     return true;
 }
 
+int XJRadiossStateFile::GetOwnPartIndex(int block) const
+{
+    if (GetNumListedParts() == 0)
+        return -1; // the whole file is one part
+    const int elements[3] = {m_iF, m_iE3, m_iE1};
+    const int parts[3] = {m_iP, m_iP3, m_iP1};
+    if (block < 0 || block > 2 || elements[block] == 0 || parts[block] > 0)
+        return -1;
+    int index = GetNumListedParts();
+    for (int b = 0; b < block; ++b)
+        if (elements[b] > 0 && parts[b] == 0)
+            ++index;
+    return index;
+}
+
+int XJRadiossStateFile::GetNumParts() const
+{
+    int total = GetNumListedParts();
+    for (int b = 0; b < 3; ++b)
+        if (GetOwnPartIndex(b) >= 0)
+            ++total;
+    return total;
+}
+
 bool XJRadiossStateFile::ReadElementBlock(int block, int* connectivity, int* elementIds,
                                           int* partIndices, int* starts, int* types)
 {
@@ -499,7 +523,7 @@ bool XJRadiossStateFile::ReadElementBlock(int block, int* connectivity, int* ele
                         local = j + 1;
             }
         }
-        partIndices[e0 + i] = local < 0 ? -1 : q0 + local;
+        partIndices[e0 + i] = local < 0 ? GetOwnPartIndex(block) : q0 + local;
     }
     CloseFile();
     return true;
@@ -563,6 +587,9 @@ bool XJRadiossStateFile::ReadPartNames(XJStringArray& names, XJIntArray& indices
             names[j] = ShortenPartName(title);
         }
     }
+    for (int b = 0; b < 3; ++b)
+        if (GetOwnPartIndex(b) >= 0)
+            names[GetOwnPartIndex(b)] = XJString(kBlockNames[b]) + " elements";
     CloseFile();
     return true;
 }

@@ -86,7 +86,12 @@ class XJRadiossStateFile
 
     int GetNumElements() const { return m_iF + m_iE3 + m_iE1; }
     int64_t GetConnectivitySize() const { return 4LL * m_iF + 8LL * m_iE3 + 2LL * m_iE1; }
-    int GetNumParts() const { return m_iP + m_iP3 + m_iP1; }
+    int GetNumListedParts() const { return m_iP + m_iP3 + m_iP1; }
+    // Listed parts, then one part of its own for each block that has elements
+    // but lists no parts while another block does.
+    int GetNumParts() const;
+    // The own part of a block (0 2D, 1 3D, 2 1D); -1 when it needs none.
+    int GetOwnPartIndex(int block) const;
     bool HasIds() const { return m_aiFlags[1] == 1; }
     bool Has3D() const { return m_aiFlags[2] == 1; }
     bool Has1D() const { return m_aiFlags[3] == 1; }

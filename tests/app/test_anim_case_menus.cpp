@@ -65,9 +65,11 @@ TEST_F(AnimCaseMenus, TransportFollowsTheNumberOfImages)
     ASSERT_NE(OpenPlate(), nullptr);
     ASSERT_EQ(NGAnimCaseMenus::Find(window.get()), menus);
     menus->RefreshAll();
+    // The plate's case has several states: play and step can start at once,
+    // though no animation is set up yet.
     for (const char* name : kTransport)
     {
-        EXPECT_FALSE(Action(name)->isEnabled()) << name;
+        EXPECT_TRUE(Action(name)->isEnabled()) << name;
         EXPECT_FALSE(Action(name)->isChecked()) << name;
     }
     EXPECT_FALSE(menus->GetFrameWidget()->isEnabled());
@@ -98,6 +100,30 @@ TEST_F(AnimCaseMenus, TransportFollowsTheNumberOfImages)
 
     Action("m_pActionAnimCycle")->trigger();
     EXPECT_TRUE(Control()->IsCycle());
+}
+
+// Step Forward on a case of several states with no animation set up sets one
+// up over all states and shows the next; a case of one state keeps them off.
+TEST_F(AnimCaseMenus, StepForwardWithoutASetUpStepsThroughTheStates)
+{
+    NGViewCase* viewCase = OpenPlate();
+    ASSERT_NE(viewCase, nullptr);
+    XJIntArray states;
+    viewCase->GetStateIDs(states, true);
+    ASSERT_GT(states.GetNumItems(), 1);
+    ASSERT_LE(Control()->GetNumImages(), 1);
+    Action("m_pActionAnimStepFwd")->trigger();
+    EXPECT_EQ(Control()->GetNumImages(), states.GetNumItems());
+    EXPECT_EQ(Control()->GetCurrentImageIndex(), 1);
+    EXPECT_FALSE(Control()->IsAnimationRunning());
+    Action("m_pActionAnimStepBwd")->trigger();
+    EXPECT_EQ(Control()->GetCurrentImageIndex(), 0);
+
+    // Without a case nothing can play.
+    ASSERT_EQ(Run("project new"), 256u);
+    menus->RefreshAll();
+    for (const char* name : kTransport)
+        EXPECT_FALSE(Action(name)->isEnabled()) << name;
 }
 
 TEST_F(AnimCaseMenus, TheFrameCounterStopsTheAnimation)

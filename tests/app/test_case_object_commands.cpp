@@ -29,6 +29,8 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace test_case_object_commands
 {
@@ -201,7 +203,7 @@ TEST_F(CaseObjectCommands, InfoPrintsThePartsTextWithoutTags)
     ClearMessages();
     EXPECT_EQ(Run("part info"), 256u);
     EXPECT_TRUE(Said("Part information and statistics")) << Messages();
-    EXPECT_TRUE(Said("Elements:"));
+    EXPECT_TRUE(Said("Num elements:"));
     EXPECT_FALSE(Said("<td>"));
 }
 
@@ -460,4 +462,87 @@ TEST_F(CaseObjectCommandsNoProject, EveryCommandNeedsAProject)
     }
 }
 
+} // namespace test_case_object_commands
+
+namespace test_case_object_commands
+{
+// One shell property over a quad and a triangle, and one over two
+// triangles: a part of mixed element types and a part of one.
+class PartInfoMixed : public app_test_env::CommandTest
+{
+};
+
+TEST_F(PartInfoMixed, PrintsEveryRowForMixedAndSingleTypeParts)
+{
+    corvex_test::TempFolder folder("part_info_mixed");
+    const std::string deck = folder.Path("mixed.bdf");
+    std::ofstream(deck) << "BEGIN BULK\n"
+                           "GRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\nGRID,3,,1.,1.,0.\n"
+                           "GRID,4,,0.,1.,0.\nGRID,5,,2.,0.,0.\nGRID,6,,3.,0.,0.\n"
+                           "GRID,7,,3.,1.,0.\n"
+                           "CQUAD4,1,1,1,2,3,4\nCTRIA3,2,1,2,5,3\n"
+                           "CTRIA3,3,2,5,6,7\nCTRIA3,4,2,5,7,3\n"
+                           "PSHELL,1,1,0.1\nPSHELL,2,1,0.2\nMAT1,1,2.1e5,,0.3\nENDDATA\n";
+    ASSERT_EQ(Run("project new"), 256u) << Messages();
+    ASSERT_EQ(Run("database add \"" + deck + "\""), 256u) << Messages();
+    ASSERT_LT(Run("case activeselect"), 512u);
+    ASSERT_EQ(Run("case database mixed"), 256u) << Messages();
+    auto* viewCase = dynamic_cast<NGViewCase*>(
+        NGGetActiveView() ? static_cast<NGView*>(NGGetActiveView())->GetViewCase() : nullptr);
+    ASSERT_NE(viewCase, nullptr);
+    ASSERT_EQ(viewCase->GetNumPartAttributes(), 2);
+    NGObjectClass* parts = viewCase->GetOCManager()->FindByType(8);
+    ASSERT_NE(parts, nullptr);
+
+    struct Expected
+    {
+        int slot;
+        const char* type;
+        const char* polygons;
+        const char* nodes;
+        const char* connects;
+        const char* elements;
+        const char* elementNodes;
+    };
+    // The quad is drawn as one polygon of four corners, each triangle as
+    // one of three.
+    for (const Expected& e : {Expected{0, "Multiple", "2", "5", "7", "2", "7"},
+                              Expected{1, "Triangle", "2", "4", "6", "2", "6"}})
+    {
+        SCOPED_TRACE(e.slot);
+        int partID = -1;
+        int model = -1;
+        viewCase->GetPartAttributes(e.slot)->GetPartIDs(&partID, &model);
+        XJIntArray ids;
+        ids.Add(partID);
+        parts->SetSelectedObjectIDs(ids);
+        ClearMessages();
+        ASSERT_EQ(Run("part info"), 256u) << Messages();
+        const std::string text = Messages();
+        EXPECT_EQ(text.find('<'), std::string::npos) << text;
+        const std::vector<std::pair<std::string, std::string>> rows = {
+            {"Part information and statistics", ""},
+            {"Num polygons:", e.polygons},
+            {"Num nodes:", e.nodes},
+            {"Num connects:", e.connects},
+            {"Element type:", e.type},
+            {"Num elements:", e.elements},
+            {"Num element nodes:", e.elementNodes},
+            {"Part ID", std::to_string(partID)},
+            {"Part index:", std::to_string(e.slot + 1) + " of 2"},
+            {"Geometry ID:", ""},
+            {"Model ID:", ""},
+            {"Bounding box min:", ""},
+            {"Bounding box max:", ""},
+        };
+        size_t at = 0;
+        for (const auto& row : rows)
+        {
+            const size_t found = text.find(row.first + row.second, at);
+            EXPECT_NE(found, std::string::npos) << row.first << row.second << " in\n" << text;
+            if (found != std::string::npos)
+                at = found + row.first.size();
+        }
+    }
+}
 } // namespace test_case_object_commands

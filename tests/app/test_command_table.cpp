@@ -126,6 +126,11 @@ TEST(CommandTable, RecordTextsOfEveryModule)
     };
     const Case cases[] = {
         {100001, 0, "Create a new empty project", "", false},
+        // The width is read first: the syntax says so.
+        {100176, 2,
+         "<file name>, <format>, [<width>], [<height>], [<text color(r g b)>], [<background "
+         "color(r g b)>]",
+         "", false},
         {100008, 1, "<name>", "", true},
         {100010, 1,
          "<num steps> [all results <on | off>] [overwrite <on | off>] [auto-load <on | "

@@ -93,6 +93,36 @@ TEST(CommandWindow, ATypedFailingCommandOpensNoBox)
     link->SetMessageWindow(previous);
 }
 
+// The main window's command window is where the program's messages go: a
+// new one becomes the message window, so a typed "help" (no such command)
+// and an unknown command show their error text in it, and engine
+// information lines too; it lets go of the link when it goes.
+TEST(CommandWindow, ItIsTheMessageWindowAndShowsErrorsOfTypedLines)
+{
+    APP_TEST_REQUIRE_APP();
+    NGUILink* link = app_test_env::App()->GetUILink();
+    XJQCommandWindow* previous = link->GetMessageWindow();
+    link->SetMessageWindow(nullptr);
+    NGCommandHandler handler(nullptr);
+    ASSERT_TRUE(handler.Init());
+    {
+        NGCommandWindow window(&handler);
+        EXPECT_EQ(link->GetMessageWindow(), &window);
+        for (const char* line : {"help", "frobnicate the model"})
+        {
+            window.SetInputLine(XJString(line));
+            Press(window, Qt::Key_Return);
+            EXPECT_TRUE(window.toPlainText().contains(QStringLiteral("Unrecognized command: ") +
+                                                      QString::fromLatin1(line)))
+                << window.toPlainText().toStdString();
+        }
+        link->ShowInfo(XJString("a line from the engine"));
+        EXPECT_TRUE(window.toPlainText().contains(QStringLiteral("a line from the engine")));
+    }
+    EXPECT_EQ(link->GetMessageWindow(), nullptr);
+    link->SetMessageWindow(previous);
+}
+
 TEST(CommandWindow, DropsAreRefused)
 {
     APP_TEST_REQUIRE_APP();

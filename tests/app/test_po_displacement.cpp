@@ -10,6 +10,7 @@
 #include "NGPODisplacement.h"
 #include "NGGlobals.h"
 #include "NGPropVal.h"
+#include "NGUILink.h"
 #include "NGViewCase.h"
 #include "NGViewCaseManager.h"
 
@@ -136,10 +137,22 @@ TEST_F(DisplacementCase, RelativeFactorWaitsForItsMode)
 
 TEST_F(DisplacementCase, FactorZeroKeepsTheOldOne)
 {
+    APP_TEST_REQUIRE_APP();
+    NGUILink* link = app_test_env::App()->GetUILink();
+    ASSERT_NE(link, nullptr);
+    const bool interactive = link->IsInteractive();
+    link->SetInteractive(false);
+    app_test_env::MessageWindowScope window;
     EXPECT_EQ(m_cases.SetPropertyFromText(NGPODisplacement::kAbsolute, "3", 0), 256);
     EXPECT_FLOAT_EQ(Stored(), 3.0f);
     EXPECT_EQ(m_cases.SetPropertyFromText(NGPODisplacement::kAbsolute, "0", 0), 16);
     EXPECT_FLOAT_EQ(Stored(), 3.0f);
+    // The refusal reaches the user's message window.
+    EXPECT_NE(window.Text().toStdString().find(
+                  "Cannot scale the displacements with factor 0.0 or undefined"),
+              std::string::npos)
+        << window.Text().toStdString();
+    link->SetInteractive(interactive);
     // The value shows what the database kept.
     EXPECT_FLOAT_EQ(Value(NGPODisplacement::kAbsolute)->GetFloat(), 3.0f);
 }

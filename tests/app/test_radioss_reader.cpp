@@ -373,4 +373,53 @@ TEST_F(RadiossReader, FileWithoutPartsOpensAsOnePart)
     EXPECT_EQ(g->GetPart(0)->GetNumElements(), 1);
 }
 
+// A block that lists no parts, while another does, keeps its elements in a
+// part of its own after the listed ones.
+TEST_F(RadiossReader, BlockWithoutPartsKeepsItsElements)
+{
+    struct Case
+    {
+        const char* what;
+        int block; // 0 2D, 1 3D
+        std::vector<std::string> parts;
+        std::vector<int> counts;
+    };
+    const Case cases[] = {
+        {"3D without parts", 1, {"shell one", "shell two", "beam", "3D elements"}, {2, 1, 2, 1}},
+        {"2D without parts", 0, {"brick", "beam", "2D elements"}, {1, 2, 3}},
+    };
+    for (const Case& k : cases)
+    {
+        AnimSpec spec = SmallModel(21548, false);
+        if (k.block == 0)
+        {
+            spec.parts.clear();
+            spec.partTitles.clear();
+        }
+        else
+        {
+            spec.parts3.clear();
+            spec.partTitles3.clear();
+        }
+        const std::string name = std::string("ownpart") + char('0' + k.block) + "A001";
+        Write(name, spec);
+        Manager m;
+        XJDatabase* db = m.manager.OpenDatabase(1008, Names(m_dir.Path(name)), nullptr);
+        ASSERT_NE(db, nullptr) << k.what;
+        const XJDataFEMGeometryInfo* info = db->GetMetaData()->m_apFEMGeometryInfo[0];
+        std::vector<std::string> parts;
+        for (int i = 0; i < info->m_apPartInfo.GetNumItems(); ++i)
+            parts.push_back(~info->m_apPartInfo[i]->m_sName);
+        EXPECT_EQ(parts, k.parts) << k.what;
+        XJDataStateLoadSpec load;
+        ASSERT_TRUE(db->AddState(0, load, false, nullptr)) << k.what;
+        const XJDataFEMGeometry* g = db->GetStateByID(0)->GetFEMModel(0)->GetGeometry();
+        ASSERT_NE(g, nullptr);
+        std::vector<int> counts;
+        for (int p = 0; p < g->GetNumParts(); ++p)
+            counts.push_back(g->GetPart(p)->GetNumElements());
+        EXPECT_EQ(counts, k.counts) << k.what;
+    }
+}
+
 } // namespace test_radioss_reader

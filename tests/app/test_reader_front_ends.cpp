@@ -87,6 +87,18 @@ std::string TapeHeader(bool bigEndian)
     return h + std::string(76 - h.size(), '\0');
 }
 
+// The label with 8-byte words between 4-byte record markers: 3 (date
+// record), 24 bytes of date, 7 (tape code record), then 56 bytes of text.
+std::string WideTapeHeader(bool bigEndian)
+{
+    auto wide = [&](int32_t v)
+    { return bigEndian ? Words({0, v}, true) : Words({v, 0}, false); };
+    std::string h = Words({8}, bigEndian) + wide(3) + Words({8, 24}, bigEndian) +
+                    std::string(24, '\x01') + Words({24, 8}, bigEndian) + wide(7) +
+                    Words({8, 56}, bigEndian);
+    return h + std::string(76 - h.size(), 'x');
+}
+
 // 20 bytes, then the 32 bytes of version, date and time.
 std::string FilHeader(const std::string& text)
 {
@@ -151,6 +163,9 @@ TEST(ReaderFrontEnds, RecognitionTable)
     // The first four words in one order, the other six in the other.
     std::string mixed = TapeHeader(true);
     mixed.replace(32, 24, Words({-1, 4, 4, 7, 4, 28}, false));
+    // A date key of 4 in place of 3.
+    std::string wideKey = WideTapeHeader(false);
+    wideKey[4] = 4;
     const std::string odb = std::string("HKSRD0") + std::string(5, '\0') + "x";
 
     const struct
@@ -166,12 +181,20 @@ TEST(ReaderFrontEnds, RecognitionTable)
         {1001, "short.op2", TapeHeader(true).substr(0, 75), false},
         {1001, "text.op2", tapeText, true},
         {1001, "noblank.op2", tapeNoBlank, false},
+        {1001, "wide-le.op2", WideTapeHeader(false), true},
+        {1001, "wide-be.op2", WideTapeHeader(true), true},
+        {1001, "wide-key.op2", wideKey, false},
         {1002, "a.fil", FilHeader("  6.14-1 12-Mar-97 10:22:33"), true},
         {1002, "hours.fil", FilHeader("6.14-1,12-Mar-97,24:22:33"), true},
         {1002, "day.fil", FilHeader("6.14-1 32-Mar-97 10:22:33"), false},
         {1002, "month.fil", FilHeader("6.14-1 12-Marc-97 10:22:33"), false},
         {1002, "minutes.fil", FilHeader("6.14-1 12-Mar-97 10:60:33"), false},
         {1002, "version.fil", FilHeader("6.x-1 12-Mar-97 10:22:33"), false},
+        // The ASCII form: the same text in "A" words of the first record.
+        {1002, "ascii.fil", "*I 19I 41921A6.23-1  A06-Nov-2A024     A17:00:24I 12\n", true},
+        {1002, "key.fil", "*I 19I 41922A6.23-1  A06-Nov-2A024     A17:00:24I 12\n", false},
+        {1002, "date.fil", "*I 19I 41921A6.23-1  A36-Nov-2A024     A17:00:24I 12\n", false},
+        {1002, "cut.fil", "*I 19I 41921A6.23-1  A06-Nov-2\n", false},
         {1013, "MODEL.CGNS", "not read at all", true},
         {1013, "model.adf", Lines(2, "x") + "  ADF Database Version A02011\n", true},
         {1013, "late.adf", Lines(40, "x") + "ADF Database Version A02011\n", false},
@@ -198,6 +221,18 @@ TEST(ReaderFrontEnds, RecognitionTable)
         {1014, "xjf.inp", "*XJF-TEXT\n*NODE\n", false},
         {1015, "a.cdb", "/COM,ANSYS RELEASE 19.5\n", true},
         {1015, "blank.cdb", " /COM,ANSYS RELEASE 19.5\n", false},
+        // Archives without the release line begin with the preprocessor,
+        // an element type or the node block.
+        {1015, "prep7.cdb", "!! written by a mesher\n/PREP7\n", true},
+        {1015, "et.cdb", "/NOPR\net,       1, 45\n", true},
+        {1015, "nblock.cdb", "NBLOCK,6,SOLID,  4,  4\n", true},
+        {1015, "words.cdb", "PREP7 ET NBLOCK\n", false},
+        // A deck of bulk data only: its first entry, after comments.
+        {1006, "grid.bdf", "$ Created by a mesher\n$\nGRID    1       0       1.0     0.0     3.0\n", true},
+        {1006, "large.bdf", "GRID*   1                               1.E+0           -0.E+0\n", true},
+        {1006, "free.bdf", "cquad4,1,1,1,2,3,4\n", true},
+        {1006, "gridx.bdf", "GRIDX   1\n", false},
+        {1006, "second.bdf", "TITLE = x\nGRID    1\n", false},
         {1017, "a.dsy", Daisy(79), true},
         {1017, "short.dsy", Daisy(78), false},
         {1012, "a.odb", odb, true},
@@ -229,9 +264,19 @@ TEST(ReaderFrontEnds, RealFilesAreRecognised)
         {1004, "unv/groups_test.uff", true},
         {1014, "abaqus/hex_C3D8.inp", true},
         {1007, "lsdyna/tube_d3plot", true},
-        // The solver's ASCII results file carries its version after a record
-        // marker, not at byte 20: the test is for binary results files.
-        {1002, "abaqus/hex_C3D8.fil", false},
+        // The solver's ASCII results files, each archive form, the 64-bit
+        // OUTPUT2 file and the decks of bulk data only.
+        {1002, "abaqus/hex_C3D8.fil", true},
+        {1002, "abaqus/quad_CPE4.fil", true},
+        {1002, "abaqus/hex_C3D8.inp", false},
+        {1015, "ansys/hypermesh.cdb", true},
+        {1015, "ansys/mixed_missing_midside.cdb", true},
+        {1015, "ansys/sector.cdb", true},
+        {1001, "nastran/d173_64bit/d173.op2", true},
+        {1006, "nastran/generated/gmsh-cylinder.bdf", true},
+        {1006, "nastran/generated/gmsh-lbracket.bdf", true},
+        {1006, "abaqus/gmsh-cylinder.inp", false},
+        {1006, "ansys/sector.cdb", false},
         {1003, "ansys/ErnoRadiation.cdb", false},
         {1006, "ansys/ErnoRadiation.cdb", false},
     };

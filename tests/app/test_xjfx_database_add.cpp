@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app_test_env.h"
+#include "xjfx_test_archive.h"
 
 #include "NGCommandHandler.h"
 #include "NGGlobals.h"
@@ -20,6 +21,7 @@
 #include "XJOXJFxDatabase.h"
 #include "XJOXJFxResultBlocks.h"
 #include "XJOXJFxXmlDocument.h"
+#include "XJOXmlDocument.h"
 #include "XJOZipArchive.h"
 
 #include "corvex_test_env.h"
@@ -31,8 +33,9 @@
 namespace test_xjfx_database_add
 {
 // One triangle over three nodes in one state, written into memory and
-// copied entry by entry into an encrypted archive on disk.
-void WriteLockedModel(const std::string& path, const char* password)
+// copied entry by entry into an encrypted archive on disk; with cases, that
+// many cases ("Case 1", ...) showing the database.
+void WriteLockedModel(const std::string& path, const char* password, int numCases)
 {
     XJRef<XJZipMemFile> mem(new XJZipMemFile);
     {
@@ -77,6 +80,16 @@ void WriteLockedModel(const std::string& path, const char* password)
         ASSERT_TRUE(states.AddState(entry));
         ASSERT_TRUE(states.WriteBlock());
         ASSERT_TRUE(db.WriteTOC());
+        for (int id = 1; id <= numCases; ++id)
+        {
+            XJFxXmlDocument doc(true);
+            TiXmlElement* root = XJXmlElement::AddChildElement(&doc, "Case", id, XJ_XJFX_NAMESPACE);
+            XJXmlElement::SetAttributeString(root, "Name", XJString::Format("Case %d", id));
+            XJXmlElement::SetAttributeInt(root, "DatabaseID", 1);
+            XJXmlElement::SetAttributeString(root, "Folder", XJString::Format("Case%.3d", id));
+            XJXmlElement::SetAttributeString(root, "FullDatabase", "true");
+            ASSERT_TRUE(access.AddCase(&doc, false));
+        }
         ASSERT_TRUE(access.Close());
     }
     XJZipArchive from;

@@ -16,6 +16,8 @@
 #include "XJQRecentFiles.h"
 
 #include "XJODataManager.h"
+#include "XJODatabase.h"
+#include "XJOZipArchive.h"
 
 #include "corvex_test_env.h"
 
@@ -24,6 +26,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -459,5 +463,59 @@ TEST_F(MainWindowFileMenu, RecentWorkspaceThatFailsToOpenIsRemoved)
     entry->trigger();
     for (int i = 0; i < recent->GetNumFiles(); ++i)
         EXPECT_NE(std::string(~recent->GetFile(i)), missing);
+}
+
+TEST_F(MainWindowFileMenu, FailedOpenKeepsTheOpenProject)
+{
+    const std::string junk = m_dir + "junk-kept.unknownformat";
+    std::ofstream(junk) << "no reader takes this\n";
+    ASSERT_EQ(Run("project new"), 256u);
+    ASSERT_EQ(Run("database add \"" + corvex_test::ExamplePath("plate.xjf") + "\""), 256u);
+    NGProject* project = NGGetProject();
+    XJDatabase* database = NGGetDataManager()->GetDatabases()[0];
+    {
+        DialogAnswers answers({ChooseFile(junk)});
+        Entry("Open Analysis File...")->trigger();
+        EXPECT_TRUE(answers.AllUsed());
+    }
+    EXPECT_EQ(NGGetProject(), project);
+    ASSERT_EQ(NGGetDataManager()->GetDatabases().GetNumItems(), 1);
+    EXPECT_EQ(NGGetDataManager()->GetDatabases()[0], database);
+}
+
+TEST_F(MainWindowFileMenu, AnEncryptedArchiveAsksForItsPasswordHiddenAndMayBeCancelled)
+{
+    // Enough of an archive to be known as XJFx and encrypted.
+    const std::string path = m_dir + "locked.xjfx";
+    {
+        XJZipArchive archive;
+        ASSERT_TRUE(archive.Open(path.c_str(), 2));
+        ASSERT_TRUE(archive.SetPassword("Sesame-4711"));
+        const char text[] = "<XJF/>";
+        ASSERT_TRUE(archive.WriteDataRaw("XJF.xml", text, int(sizeof text - 1), false));
+        ASSERT_TRUE(archive.Close());
+    }
+    QString title;
+    QString label;
+    int echo = -1;
+    {
+        DialogAnswers answers({[&](QWidget* widget)
+                               {
+                                   auto* dialog = qobject_cast<QInputDialog*>(widget);
+                                   ASSERT_NE(dialog, nullptr);
+                                   title = dialog->windowTitle();
+                                   label = dialog->labelText();
+                                   echo = int(dialog->textEchoMode());
+                                   dialog->reject();
+                               }});
+        EXPECT_FALSE(NGGetApplication()->OpenFile(XJString(path.c_str()), 0));
+        EXPECT_TRUE(answers.AllUsed());
+    }
+    EXPECT_EQ(title, QStringLiteral("XJFx password"));
+    EXPECT_EQ(label,
+              QString::fromStdString("The file '" + path +
+                                     "' is encrypted. \nPlease enter password to open file."));
+    EXPECT_EQ(echo, int(QLineEdit::Password));
+    EXPECT_EQ(NGGetProject(), nullptr);
 }
 } // namespace test_mainwindow_menus_file

@@ -35,6 +35,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -548,6 +550,59 @@ TEST(CachingDatabase, ErrorsOfTheOperations)
     EXPECT_FALSE(lost->CreateCacheFile(engine.view));
     EXPECT_NE(AllTexts(*lost).find("Could not create export cache file."), std::string::npos)
         << AllTexts(*lost);
+}
+
+// Files may grow only so far while it lives, as on a disk that fills up:
+// a write past the limit fails (EFBIG) instead of raising SIGXFSZ.
+struct FileSizeLimit
+{
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        previous = signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = saved;
+        limit.rlim_cur = bytes;
+        ok = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        signal(SIGXFSZ, previous);
+    }
+    struct rlimit saved;
+    void (*previous)(int);
+    bool ok;
+};
+
+// A disk that fills while the cache is written, in the case itself or in
+// the metadata and status after it: no cache file is left behind, and the
+// write answers false with its error.
+TEST(CachingDatabase, CacheFileLeftOutWhenTheDiskFills)
+{
+    Engine engine;
+    XJCachingDatabase* database = engine.Add(1, std::make_shared<Counts>(), false);
+    ASSERT_TRUE(database->Open(nullptr)) << AllTexts(*database);
+    engine.Show(*database);
+    ASSERT_TRUE(database->CreateCacheFile(engine.view)) << AllTexts(*database);
+    const rlim_t whole = rlim_t(std::filesystem::file_size(engine.cache));
+    for (rlim_t room : {rlim_t(64), whole - 16})
+    {
+        SCOPED_TRACE(room);
+        std::filesystem::remove(engine.cache);
+        bool written = true;
+        {
+            FileSizeLimit limit(room);
+            ASSERT_TRUE(limit.ok);
+            written = database->CreateCacheFile(engine.view);
+        }
+        EXPECT_FALSE(written);
+        EXPECT_TRUE(database->HasError());
+        EXPECT_FALSE(std::filesystem::exists(engine.cache));
+        database->ClearError();
+    }
+    // With room again the cache is written whole.
+    EXPECT_TRUE(database->CreateCacheFile(engine.view)) << AllTexts(*database);
+    EXPECT_EQ(rlim_t(std::filesystem::file_size(engine.cache)), whole);
 }
 
 TEST(CachingDatabase, StatusDocumentIsWrittenOnceAndFollowsTheSource)

@@ -468,10 +468,12 @@ TEST(Navigation, FitZoomLeavesTheEyeAndScalesTheView)
         float expected = 0.0f;
         if (perspective)
         {
-            // The widest corner angle across, over the aspect 2, beats the
-            // one upwards; the nearest corners lie 0.05 in front of z = 0.
-            const float across = std::atan(5.0f / 19.95f) / 2.0f;
-            expected = 0.8f * 0.6981317f / (2.0f * across);
+            // The widest corner across, through its tangent against the
+            // view's half width (aspect 2 on the 40-degree height), beats
+            // the one upwards; the nearest corners lie 0.05 in front of z = 0;
+            // 0.9 leaves a border, as in parallel projection.
+            const float halfWidth = 2.0f * std::tan(20.0f * 3.1415927f / 180.0f);
+            expected = 0.8f * 0.9f * halfWidth / (5.0f / 19.95f);
         }
         else
         {

@@ -3,11 +3,13 @@
 #include "XJOXJFBlocks.h"
 #include "XJOXJFNodeBlock.h"
 #include "XJOXJFParser.h"
+#include "XJOXJFResultBlock.h"
 #include "XJOXJFSimpleBlocks.h"
 #include "XJFTestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -523,6 +525,75 @@ TEST(XjfUnknownBlock, KeepsOnlyTheSizes)
 }
 
 // ---------------------------------------------------------------------------
+
+// A text file carries every float bit for bit: nodes and results written as
+// text read back to the very values written.
+TEST(XjfTextNumbers, FloatsReadBackBitForBit)
+{
+    const std::vector<float> hard = {0.1f,          1.0f / 3.0f,   123456.789f, 1e-7f,
+                                     FLT_MAX,       FLT_MIN,       1e-45f,      -0.0f,
+                                     16777216.0f,   -2.5f,         7.0f,        3.14159274f,
+                                     -1.17549421e-38f, 9.99999944e-11f, 65504.0f};
+    std::vector<float> xyz;
+    for (size_t i = 0; i < hard.size(); ++i)
+        for (int c = 0; c < 3; ++c)
+            xyz.push_back(hard[(i + size_t(c) * 5) % hard.size()]);
+    const int n = int(hard.size());
+    XJFParser writer(nullptr, nullptr);
+    XJFNodeBlock nodes(&writer, 1);
+    ASSERT_TRUE(nodes.SetNodes(xyz.data(), n, nullptr));
+    XJFResultBlock scalars(&writer, 2);
+    scalars.SetDimension(1);
+    scalars.SetMapping(XJF_MAP_PER_NODE);
+    scalars.SetMapToBlockID(1);
+    ASSERT_TRUE(scalars.SetResults(hard.data(), n, nullptr));
+    XJFResultBlock vectors(&writer, 3);
+    vectors.SetDimension(3);
+    vectors.SetMapping(XJF_MAP_PER_NODE);
+    vectors.SetMapToBlockID(1);
+    XJVectorArray v;
+    for (int i = 0; i < n; ++i)
+    {
+        const XJVector one(xyz[size_t(3 * i)], xyz[size_t(3 * i + 1)], xyz[size_t(3 * i + 2)]);
+        ASSERT_TRUE(v.AddGrow(&one, 1));
+    }
+    ASSERT_TRUE(vectors.SetResults(v, nullptr));
+    bool ok = false;
+    std::string text = WrittenBy(writer, nodes, &ok);
+    ASSERT_TRUE(ok);
+    text += WrittenBy(writer, scalars, &ok);
+    ASSERT_TRUE(ok);
+    text += WrittenBy(writer, vectors, &ok);
+    ASSERT_TRUE(ok);
+    Opened back("*XJF-1.00\n" + text, false);
+    ASSERT_TRUE(back.ok) << Description(back.parser);
+    auto* readNodes = back.Block<XJFNodeBlock>(XJF_BLOCK_NODES, 1);
+    auto* readScalars = back.Block<XJFResultBlock>(XJF_BLOCK_RESULTS, 2);
+    auto* readVectors = back.Block<XJFResultBlock>(XJF_BLOCK_RESULTS, 3);
+    ASSERT_TRUE(readNodes && readScalars && readVectors);
+    ASSERT_TRUE(readNodes->ReadBlock() && readScalars->ReadBlock() && readVectors->ReadBlock());
+    auto bits = [](float f)
+    {
+        uint32_t u;
+        std::memcpy(&u, &f, 4);
+        return u;
+    };
+    ASSERT_EQ(readNodes->GetNodes().GetNumItems(), n);
+    ASSERT_EQ(readScalars->GetValues().GetNumItems(), n);
+    ASSERT_EQ(readVectors->GetNumItems(), n);
+    for (int i = 0; i < n; ++i)
+    {
+        const XJVector& p = readNodes->GetNodes()[i];
+        const XJVector& q = readVectors->GetVectors()[i];
+        for (int c = 0; c < 3; ++c)
+        {
+            const float want = xyz[size_t(3 * i + c)];
+            EXPECT_EQ(bits((&p.x)[c]), bits(want)) << "node " << i << " " << want;
+            EXPECT_EQ(bits((&q.x)[c]), bits(want)) << "vector " << i << " " << want;
+        }
+        EXPECT_EQ(bits(readScalars->GetValues()[i]), bits(hard[size_t(i)])) << hard[size_t(i)];
+    }
+}
 
 TEST(XjfSimpleBlocks, ColorsReadAndWriteInTheirOwnRange)
 {

@@ -155,6 +155,10 @@ class XjfExportView : public ::testing::Test
     {
         return Items(group.m_connectivity);
     }
+    static std::vector<float> Floats(const XJFloatArray& values)
+    {
+        return std::vector<float>(values.GetData(), values.GetData() + values.GetNumItems());
+    }
 
     corvex_test::TempFolder scratch{"xjfview_"};
     std::unique_ptr<XJFParser> parsed;
@@ -516,6 +520,118 @@ TEST_F(XjfExportView, ElementNodeValuesFollowTheCornersFirstOrder)
     ASSERT_EQ(written->GetValues().GetNumItems(), 8);
     for (int k = 0; k < 8; ++k)
         EXPECT_FLOAT_EQ(written->GetValues()[k], float(10 + k)) << k;
+}
+
+// Values per polygon and per polygon node of a part whose first polygon is
+// hidden: the written polygons take the values of the polygons they are.
+TEST_F(XjfExportView, PolygonValuesOfHiddenPolygonsStayOutOfTheFile)
+{
+    struct Case
+    {
+        XJResultMapping mapping;
+        std::vector<float> values; // of every polygon (node)
+        std::vector<float> written;
+    };
+    // triangles 1-2-3 and 2-3-4, the quad 1-2-3-4 and the six-node 5..10
+    std::vector<float> perNode;
+    for (int k = 0; k < 16; ++k)
+        perNode.push_back(float(k));
+    const Case cases[] = {
+        {XJ_RM_PER_POLYGON, {10, 20, 30, 40}, {20, 30, 40}},
+        // the six-node polygon written corners first
+        {XJ_RM_PER_POLYGON_NODE, perNode, {3, 4, 5, 6, 7, 8, 9, 10, 12, 14, 11, 13, 15}},
+    };
+    for (const Case& c : cases)
+    {
+        Scene scene;
+        XJRef<XJDataPartScalarResult> values(new XJDataPartScalarResult);
+        values->SetMapping(c.mapping);
+        for (float v : c.values)
+            values->AddValue(v);
+        for (int f = 0; f < 2; ++f)
+        {
+            XJPart* part = scene.fs->GetFrame(f)->GetPart(0);
+            part->GetScalarResult()->SetDataPartResult(values.Get());
+            XJUbyteArray& flags = part->GetPolygonFlags();
+            ASSERT_TRUE(flags.SetSize(4, 0, true));
+            flags.Fill(0);
+            flags[0] = 1;
+        }
+        ASSERT_TRUE(Export(scene, "hiddenvalues.xjf"));
+        auto* block = Block<XJFElementBlock>(XJF_BLOCK_ELEMENTS, 1);
+        ASSERT_NE(block, nullptr);
+        ASSERT_EQ(block->GetNumGroups(), 3);
+        EXPECT_EQ(block->GetGroup(0)->m_iNumElements, 1);
+        auto* scalar = Block<XJFCorvexScalarBlock>(XJF_BLOCK_CORVEXSCALAR, 1);
+        ASSERT_NE(scalar, nullptr);
+        auto* written =
+            Block<XJFResultBlock>(XJF_BLOCK_RESULTS, scalar->GetStep(0)->m_resultBlockIDs[0]);
+        ASSERT_NE(written, nullptr);
+        EXPECT_EQ(Floats(written->GetValues()), c.written) << c.mapping;
+    }
+}
+
+// A cut surface's polygons of 5, 7 and 9 nodes are written as fans of
+// triangles; each triangle takes its polygon's value, its corners the
+// values of the polygon's nodes they are.
+TEST_F(XjfExportView, PolygonsOfOtherSizesBecomeFansOfTriangles)
+{
+    for (XJResultMapping mapping : {XJ_RM_PER_POLYGON, XJ_RM_PER_POLYGON_NODE})
+    {
+        Scene scene;
+        XJRef<XJPartIFS> cut(new XJPartIFS);
+        const int five[5] = {1, 2, 3, 4, 5}, seven[7] = {1, 2, 3, 4, 5, 6, 7},
+                  nine[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9}, quad[4] = {1, 2, 3, 4};
+        cut->AddGrowPolygon(five, 5, 0);
+        cut->AddGrowPolygon(quad, 4, 1);
+        cut->AddGrowPolygon(seven, 7, 2);
+        cut->AddGrowPolygon(nine, 9, 3);
+        cut->ComputeNumNodesPerPolygon();
+        XJRef<XJDataPartScalarResult> values(new XJDataPartScalarResult);
+        values->SetMapping(mapping);
+        const int total = mapping == XJ_RM_PER_POLYGON ? 4 : 5 + 4 + 7 + 9;
+        for (int k = 0; k < total; ++k)
+            values->AddValue(float(100 + k));
+        for (int f = 0; f < 2; ++f)
+        {
+            XJPart* part = scene.fs->GetFrame(f)->GetPart(0);
+            part->SetPartIFS(cut.Get());
+            part->GetScalarResult()->SetDataPartResult(values.Get());
+        }
+        ASSERT_TRUE(Export(scene, "cut.xjf"));
+        auto* block = Block<XJFElementBlock>(XJF_BLOCK_ELEMENTS, 1);
+        ASSERT_NE(block, nullptr);
+        ASSERT_EQ(block->GetNumGroups(), 3);
+        EXPECT_EQ(block->GetGroup(0)->m_iType, XJET_Triangle);
+        EXPECT_EQ(Connectivity(*block->GetGroup(0)), std::vector<int>({0, 1, 2, 0, 2, 3, 0, 3, 4}));
+        EXPECT_EQ(block->GetGroup(1)->m_iType, XJET_Quad);
+        EXPECT_EQ(block->GetGroup(2)->m_iType, XJET_Triangle);
+        EXPECT_EQ(block->GetGroup(2)->m_iNumElements, 5 + 7);
+        auto* scalar = Block<XJFCorvexScalarBlock>(XJF_BLOCK_CORVEXSCALAR, 1);
+        ASSERT_NE(scalar, nullptr);
+        auto* written =
+            Block<XJFResultBlock>(XJF_BLOCK_RESULTS, scalar->GetStep(0)->m_resultBlockIDs[0]);
+        ASSERT_NE(written, nullptr);
+        std::vector<float> want;
+        if (mapping == XJ_RM_PER_POLYGON)
+            want = {100, 100, 100, 101, 102, 102, 102, 102, 102, 103, 103, 103, 103, 103, 103, 103};
+        else
+        {
+            int at = 0;
+            for (int c : {5, 4, 7, 9})
+            {
+                if (c == 4)
+                    for (int k = 0; k < 4; ++k)
+                        want.push_back(float(100 + at + k));
+                else
+                    for (int t = 1; t + 1 < c; ++t)
+                        for (int k : {0, t, t + 1})
+                            want.push_back(float(100 + at + k));
+                at += c;
+            }
+        }
+        EXPECT_EQ(Floats(written->GetValues()), want) << mapping;
+    }
 }
 
 // Memory refused at any one allocation of a polygon model with surfaces,

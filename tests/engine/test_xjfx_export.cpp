@@ -4,6 +4,7 @@
 // append that fails leaving the user's file untouched.
 #include "XJOAnimation.h"
 #include "XJOBoundingBox.h"
+#include "XJOClock.h"
 #include "XJODataElementResults.h"
 #include "XJODataFEMElements.h"
 #include "XJODataInterface.h"
@@ -3437,4 +3438,137 @@ TEST(XJFxExport, FirstOrderMappingPassesOverElementsOfUnknownTypes)
             mapping == XJ_RM_PER_ELEMENT ? std::vector<int>{0} : std::vector<int>{0, 1, 2, 3};
         EXPECT_EQ(got, expected) << mapping;
     }
+}
+
+// What an archive says about itself and its cases, read back through the
+// data interface: two exported cases with snapshots and descriptions, the
+// viewport layout and custom items stored beside them.
+TEST(XJFxExport, CasesAndConfigurationReadBackThroughTheInterface)
+{
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    {
+        Scene scene({1, 2}, 1);
+        FakeRenderExport exporter;
+        ElementModel(exporter);
+        XJFxExportSettings& settings = exporter.GetSettings();
+        settings.SavePreviewImage = true;
+        settings.VendorName = "Brannic";
+        settings.VendorID = 31;
+        ASSERT_TRUE(exporter.Create(mem.Get()));
+        settings.CaseName = "Front";
+        settings.Description = "<p>front view</p>";
+        ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1) << AllTexts(exporter);
+        settings.CaseName = "Side";
+        settings.Description = "<p>side view</p>";
+        settings.PreviewImageWidth = 1280;
+        ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 2) << AllTexts(exporter);
+        XJFxViewportConfiguration layout;
+        layout.VPCID = 3;
+        layout.AssignedCase[0] = 1;
+        layout.AssignedCase[1] = 2;
+        layout.SuperimposedCases[0].Add(2);
+        ASSERT_TRUE(exporter.GetAccess()->SetViewportConfiguration(layout))
+            << AllTexts(*exporter.GetAccess());
+        ASSERT_TRUE(exporter.SetCustomConfigurationItem("Reviewer", "hull team"));
+        ASSERT_TRUE(exporter.SetCustomConfigurationItem("Stage", "2"));
+        ASSERT_TRUE(exporter.Close()) << AllTexts(exporter);
+    }
+    XJDataXJFxInterface xjfx(nullptr);
+    ASSERT_TRUE(xjfx.Open(mem.Get(), -1, nullptr)) << AllTexts(xjfx);
+    ASSERT_EQ(xjfx.GetNumCases(), 2);
+    const char* names[] = {"Front", "Side"};
+    const char* descriptions[] = {"<p>front view</p>", "<p>side view</p>"};
+    const int widths[] = {10, 20};
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        XJFxCaseInfo info;
+        ASSERT_TRUE(xjfx.GetCase(i, &info)) << AllTexts(xjfx);
+        EXPECT_STREQ(~info.Name, names[i]);
+        XJFxCaseInfo byID;
+        ASSERT_TRUE(xjfx.GetCaseByID(info.ID, &byID));
+        EXPECT_STREQ(~byID.Name, names[i]);
+        XJRGBImage snapshot;
+        ASSERT_TRUE(xjfx.GetCaseSnapshot(info.ID, &snapshot)) << AllTexts(xjfx);
+        EXPECT_EQ(snapshot.GetWidth(), widths[i]);
+        EXPECT_EQ(snapshot.GetHeight(), 6);
+        XJString description;
+        ASSERT_TRUE(xjfx.GetCaseDescription(info.ID, &description)) << AllTexts(xjfx);
+        EXPECT_STREQ(~description, descriptions[i]);
+    }
+    XJFxViewportConfiguration layout;
+    ASSERT_TRUE(xjfx.GetViewportConfiguration(&layout)) << AllTexts(xjfx);
+    EXPECT_EQ(layout.VPCID, 3);
+    EXPECT_EQ(layout.AssignedCase[0], 1);
+    EXPECT_EQ(layout.AssignedCase[1], 2);
+    EXPECT_EQ(layout.AssignedCase[2], -1);
+    ASSERT_EQ(layout.SuperimposedCases[0].GetNumItems(), 1);
+    EXPECT_EQ(layout.SuperimposedCases[0][0], 2);
+    EXPECT_EQ(layout.SuperimposedCases[1].GetNumItems(), 0);
+
+    XJStringArray items;
+    ASSERT_EQ(xjfx.GetCustomConfigurationItemNames(&items), 2);
+    EXPECT_STREQ(~items[0], "Reviewer");
+    EXPECT_STREQ(~items[1], "Stage");
+    EXPECT_STREQ(~xjfx.GetCustomConfigurationItem("Reviewer"), "hull team");
+    EXPECT_STREQ(~xjfx.GetCustomConfigurationItem("Stage"), "2");
+    EXPECT_TRUE(xjfx.GetCustomConfigurationItem("Missing").IsEmpty());
+    EXPECT_FALSE(xjfx.HasError());
+
+    // The file facts the exporter wrote.
+    XJString text;
+    ASSERT_TRUE(xjfx.GetVendorName(&text));
+    EXPECT_STREQ(~text, "Brannic");
+    ASSERT_TRUE(xjfx.GetVendorAppName(&text));
+    EXPECT_STREQ(~text, "Corvex Pelta");
+    EXPECT_EQ(xjfx.GetVendorID(), 31);
+    XJDateTime when;
+    ASSERT_TRUE(xjfx.GetExportDate(&when)) << AllTexts(xjfx);
+    EXPECT_GE(when.m_year, 2000);
+    EXPECT_GE(when.m_month, 1);
+    EXPECT_LE(when.m_month, 12);
+
+    // A case no one exported: the case named in the error, the archive's
+    // error kept as its cause.
+    XJRGBImage none;
+    EXPECT_FALSE(xjfx.GetCaseSnapshot(7, &none));
+    EXPECT_EQ(Code(xjfx), 1251);
+    EXPECT_NE(AllTexts(xjfx).find("(C ID 7)"), std::string::npos) << AllTexts(xjfx);
+    xjfx.ClearError();
+
+    // The frame sets shown for the cases, remapped.
+    EXPECT_EQ(xjfx.MapCaseToFrameSet(1, 40), 1);
+    EXPECT_EQ(xjfx.MapCaseToFrameSet(2, 41), 1);
+    EXPECT_EQ(xjfx.MapCaseToFrameSet(1, 42), 0);
+    EXPECT_EQ(xjfx.MapCaseToFrameSet(2, 43), 1);
+}
+
+// An archive without a viewport layout, custom items or snapshots answers
+// so; an interface that never opened answers nothing.
+TEST(XJFxExport, ConfigurationAbsentOrNoArchive)
+{
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    {
+        Scene scene({1}, 1);
+        XJFxExport exporter;
+        ElementModel(exporter);
+        ASSERT_TRUE(exporter.Create(mem.Get()));
+        ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1) << AllTexts(exporter);
+        ASSERT_TRUE(exporter.Close());
+    }
+    XJDataXJFxInterface xjfx(nullptr);
+    ASSERT_TRUE(xjfx.Open(mem.Get(), -1, nullptr)) << AllTexts(xjfx);
+    XJFxViewportConfiguration layout;
+    EXPECT_FALSE(xjfx.GetViewportConfiguration(&layout));
+    EXPECT_EQ(layout.VPCID, 0);
+    XJStringArray items;
+    EXPECT_EQ(xjfx.GetCustomConfigurationItemNames(&items), 0);
+    EXPECT_TRUE(xjfx.GetCustomConfigurationItem("Reviewer").IsEmpty());
+    XJRGBImage snapshot;
+    xjfx.ClearError();
+    EXPECT_FALSE(xjfx.GetCaseSnapshot(1, &snapshot));
+    EXPECT_FALSE(xjfx.HasError());
+    XJString description;
+    ASSERT_TRUE(xjfx.GetCaseDescription(1, &description));
+    EXPECT_TRUE(description.IsEmpty());
 }

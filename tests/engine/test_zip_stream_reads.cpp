@@ -324,3 +324,22 @@ TEST(XJFxAccess, SignatureOverEntriesLargerThanAReadPieceIsTheDigestOfTheirBytes
         reader.Close();
     }
 }
+
+// The archive holds the memory file it was opened on: the caller may let go
+// of it first, and the archive's Close still writes the directory there,
+// which a reopen reads back.
+TEST(ZipMemoryFile, ArchiveKeepsItsMemoryFileAlive)
+{
+    XJZipArchive archive;
+    {
+        XJRef<XJZipMemFile> memory(new XJZipMemFile);
+        ASSERT_TRUE(archive.Open(memory.Get(), 2));
+        ASSERT_TRUE(archive.WriteDataString("kept.txt", XJString("still here")));
+    }
+    ASSERT_TRUE(archive.Close());
+    ASSERT_TRUE(archive.Reopen());
+    XJString text;
+    ASSERT_TRUE(archive.ReadDataString("kept.txt", &text));
+    EXPECT_STREQ(~text, "still here");
+    EXPECT_TRUE(archive.Close());
+}

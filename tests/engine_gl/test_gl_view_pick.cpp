@@ -188,6 +188,29 @@ TEST_F(GlViewPick, RaysGoThroughThePixelCentres)
     EXPECT_NEAR(last.rayPoint.y, e[1] + 0.5f * (e[3] - e[1]) / kHeight, 1e-6f);
 }
 
+// The world length a viewport fraction covers: growing with the depth in
+// perspective, the same at every depth in a parallel projection.
+TEST_F(GlViewPick, ParallelViewsTakeTheirPickToleranceFromTheExtents)
+{
+    ASSERT_NO_FATAL_FAILURE(Show(false));
+    const XJDrawContext* dc = m_view.GetDrawContextConst();
+    ASSERT_NE(dc, nullptr);
+    const float nearPersp = dc->GetPickWorldSize(XJVector(0, 0, 5), 0.1f);
+    const float farPersp = dc->GetPickWorldSize(XJVector(0, 0, -5), 0.1f);
+    EXPECT_GT(nearPersp, 0.0f);
+    EXPECT_NEAR(farPersp / nearPersp, 15.0f / 5.0f, 1e-3f);
+    m_view.SetPerspectiveProjection(false, false);
+    ASSERT_TRUE(m_view.Draw(true, false));
+    ASSERT_FALSE(dc->IsPerspective());
+    const float* e = m_view.GetFrustumExtents();
+    const float zoom = m_view.GetNavigationHandler()->GetZoomFactor();
+    // the shorter side, the viewport's height, spans the extents' height
+    const float height = (e[3] - e[1]) / zoom;
+    for (float z : {5.0f, 0.0f, -50.0f})
+        EXPECT_NEAR(dc->GetPickWorldSize(XJVector(0, 0, z), 0.1f), 0.1f * height, 1e-3f * height)
+            << z;
+}
+
 TEST_F(GlViewPick, NoRayOutsideTheViewportOrWithAStaleProjection)
 {
     ASSERT_NO_FATAL_FAILURE(Show(false));
@@ -438,13 +461,19 @@ TEST_F(GlViewPick, AClickAndADragSeeTheSameRowsInALowerViewport)
         ASSERT_TRUE(m_view.GetAreaPlanes(c, d, 4, beside, false));
         EXPECT_FALSE(beside.AcceptsPoint(onSquare));
     }
-    // Rows are flipped over the view's height, then lie at or above the
-    // offset: the last `offset` rows of that height are outside for both.
+    // Rows are flipped from the viewport's top row: every one of its rows
+    // gives a ray, the top one through the volume's upper edge, and the
+    // rows below the viewport none.
     XJRaySpecification ray;
-    const int top[2] = {100, 0}, last[2] = {100, height - offset - 1},
-              below[2] = {100, height - offset};
-    EXPECT_TRUE(m_view.ComputePickRay(top, ray, false));
-    EXPECT_TRUE(m_view.ComputePickRay(last, ray, false));
-    EXPECT_FALSE(m_view.ComputePickRay(below, ray, false));
+    const int top[2] = {100, 0}, last[2] = {100, height - 1}, below[2] = {100, height};
+    for (bool own : {false, true})
+    {
+        EXPECT_TRUE(m_view.ComputePickRay(top, ray, own));
+        const float* e = m_view.GetFrustumExtents();
+        EXPECT_NEAR(ray.rayPoint.y, e[3] - 0.5f * (e[3] - e[1]) / height, 1e-4f) << own;
+        EXPECT_TRUE(m_view.ComputePickRay(last, ray, own));
+        EXPECT_NEAR(ray.rayPoint.y, e[1] + 0.5f * (e[3] - e[1]) / height, 1e-4f) << own;
+        EXPECT_FALSE(m_view.ComputePickRay(below, ray, own));
+    }
 }
 } // namespace test_gl_view_pick

@@ -307,4 +307,33 @@ TEST(QtCommandWindow, ALogPastTheLineLimitStartsAfresh)
     EXPECT_EQ(Lines(w), Strings({"last", "> "}));
 }
 
+// The lines above the prompt are a record: with the cursor put into one
+// of them (a click), typed text and Delete go to the input line, and the
+// record stays as it was.
+TEST(QtCommandWindow, TypingInAnOlderLineGoesToTheInputLine)
+{
+    QT_TEST_REQUIRE_APP();
+    Handler handler;
+    XJQCommandWindow w(&handler);
+    Type(&w, "view new");
+    Key(&w, Qt::Key_Return);
+    const Strings before = Lines(w);
+    ASSERT_EQ(before.front(), "view new");
+    QTextCursor cursor(w.document());
+    cursor.movePosition(QTextCursor::Start);
+    cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 2);
+    w.setTextCursor(cursor);
+    Type(&w, "ab");
+    cursor = QTextCursor(w.document());
+    cursor.movePosition(QTextCursor::Start);
+    w.setTextCursor(cursor);
+    Key(&w, Qt::Key_Delete);
+    const Strings after = Lines(w);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.front(), "view new");
+    EXPECT_STREQ(~w.GetInputLine(false, false), "ab");
+    Key(&w, Qt::Key_Return);
+    EXPECT_EQ(handler.ran.back(), "ab");
+}
+
 } // namespace test_qt_command_window

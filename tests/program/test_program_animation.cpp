@@ -155,4 +155,36 @@ TEST_F(ProgramAnimation, FlipbookTogglesOnAndOffInAShownView)
     EXPECT_FALSE(flipbook->IsActive());
 }
 
+// "animation start" on a freshly opened file of several states, with no
+// set-up first: the engine timer moves the shown state until stopped.
+TEST_F(ProgramAnimation, StartWithoutASetUpPlaysTheStatesOnTheTimer)
+{
+    ASSERT_TRUE(app_test_env::App()->OpenFile(
+        XJString(corvex_test::ExamplePath("plate.xjf").c_str()), 0));
+    NGView* view = dynamic_cast<NGView*>(NGGetActiveView());
+    ASSERT_NE(view, nullptr);
+    m_window->resize(600, 400);
+    m_window->show();
+    ASSERT_TRUE(WaitUntil([&] { return view->IsWidgetVisible(); }));
+    ASSERT_TRUE(app_test_env::App()->InstallAnimationTimer());
+    XJAnimationControl* control = view->GetAnimationControl();
+    ASSERT_LE(control->GetNumImages(), 1);
+
+    ASSERT_EQ(Run("animation start"), 256u);
+    EXPECT_EQ(control->GetNumImages(), 4); // the plate's four states
+    EXPECT_TRUE(control->IsAnimationRunning());
+    std::set<int> seen;
+    const bool moved = WaitUntil([&] {
+        seen.insert(view->GetCurrentFrameRef()->frameIndex);
+        return seen.size() >= 3;
+    });
+    EXPECT_TRUE(moved) << "frames seen: " << seen.size();
+
+    ASSERT_EQ(Run("animation stop"), 256u);
+    const int kept = view->GetCurrentFrameRef()->frameIndex;
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(view->GetCurrentFrameRef()->frameIndex, kept);
+}
+
 } // namespace test_program_animation

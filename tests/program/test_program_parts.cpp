@@ -271,7 +271,8 @@ TEST_F(ExportCommands, AFileThatDoesNotOpenLeavesNoProjectToExport)
         EXPECT_EQ(NGGetProject(), nullptr) << path;
         EXPECT_EQ(NGGetDataManager()->GetDatabases().GetNumItems(), 0) << path;
     }
-    EXPECT_NE(Messages().find("No blocks found in XJF file\nProject closed"), std::string::npos)
+    // The reader's words, with the file they are about.
+    EXPECT_NE(Messages().find("noblocks.xjf\": No blocks found in XJF file"), std::string::npos)
         << Messages();
     const std::string out = m_folder.Path("none.png");
     EXPECT_EQ(Run("export image save \"" + out + "\", png, 32, 24"), 17u);

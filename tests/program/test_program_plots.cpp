@@ -136,4 +136,122 @@ TEST(ProgramPlots, HistoryCurveOfANodeIsDrawnInThePlotWindow)
         << line.firstY << " " << line.lastY;
 }
 
+// Two history curves exported as a ";"-separated table and as XJF series:
+// Python's csv module reads the table back, and its columns are the points
+// of the series.
+TEST(ProgramPlots, ExportedColumnsParseBackAsTheCurves)
+{
+    if (!HaveDisplay())
+    {
+        if (std::getenv("CI"))
+            FAIL() << "no X display under CI";
+        GTEST_SKIP() << "no X display";
+    }
+    corvex_test::TempFolder folder("plotexport");
+    {
+        std::ofstream batch(folder.Path("export.pxc"));
+        batch << "plot new\n"
+                 "curve new A, history\n"
+                 "curve itemspec node 8\n"
+                 "curve yvalues \"Von Mises stress\"\n"
+                 "curve new B, history\n"
+                 "curve itemspec node 1\n"
+                 "curve yvalues \"Von Mises stress\"\n"
+                 "plot select Plot\n"
+                 "plot exportdata \"table.csv\", A|B, txt, ;, time;A;B\n"
+                 "plot exportdata \"series.xjf\", , xjf\n"
+                 "exit\n";
+    }
+    const Outcome run = RunProgram(
+        folder.Dir(), {QString::fromStdString(corvex_test::ExamplePath("plate.xjf")),
+                       QStringLiteral("-c"), QString::fromStdString(folder.Path("export.pxc"))});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("2D plot data exported to file table.csv"), std::string::npos)
+        << run.output;
+
+    const char* script = R"(
+import csv, sys
+rows = list(csv.reader(open(sys.argv[1], newline=""), delimiter=";"))
+assert rows[0] == ["time", "A", "B"], rows[0]
+table = [[float(c) for c in r] for r in rows[1:]]
+series, current = {}, None
+for line in open(sys.argv[2]):
+    if line.startswith("%SERIES_NAME"):
+        current = series.setdefault(line.split('"')[1], [])
+    elif current is not None and line.strip() and not line.startswith("%"):
+        current.append([float(v) for v in line.split()])
+assert sorted(series) == ["A", "B"], series
+assert len(table) == len(series["A"]) == len(series["B"]) == 4, (table, series)
+for i, (x, a, b) in enumerate(table):
+    assert [x, a] == series["A"][i] and [x, b] == series["B"][i], (i, table, series)
+assert [r[1] for r in table] != [r[2] for r in table], table
+print("columns equal")
+)";
+    QProcess python;
+    python.setProcessChannelMode(QProcess::MergedChannels);
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QString::fromLatin1(script),
+                  QString::fromStdString(folder.Path("table.csv")),
+                  QString::fromStdString(folder.Path("series.xjf"))});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    const std::string said = QString::fromLocal8Bit(python.readAll()).toStdString();
+    EXPECT_EQ(python.exitCode(), 0) << said << run.output;
+    EXPECT_NE(said.find("columns equal"), std::string::npos) << said;
+}
+
+// The plot shown in the 3D view: with the medium size it fills the view's
+// top right quarter with its blue background and draws its curve there;
+// shown in no view, the quarter is the view's own again.
+TEST(ProgramPlots, PlotShownInsideTheView)
+{
+    if (!HaveDisplay())
+    {
+        if (std::getenv("CI"))
+            FAIL() << "no X display under CI";
+        GTEST_SKIP() << "no X display";
+    }
+    corvex_test::TempFolder folder("plotinview");
+    {
+        std::ofstream batch(folder.Path("inview.pxc"));
+        batch << "plot new\n"
+                 "curve new A, history\n"
+                 "curve itemspec node 8\n"
+                 "curve yvalues \"Von Mises stress\"\n"
+                 "plot select Plot\n"
+                 "plot showinview View 1\n"
+                 "plot 3dplotsize medium\n"
+                 "export image save \"with.png\", png, 400, 300\n"
+                 "plot showinview None\n"
+                 "export image save \"without.png\", png, 400, 300\n"
+                 "exit\n";
+    }
+    const Outcome run = RunProgram(
+        folder.Dir(), {QString::fromStdString(corvex_test::ExamplePath("plate.xjf")),
+                       QStringLiteral("-c"), QString::fromStdString(folder.Path("inview.pxc"))});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const QImage with(QString::fromStdString(folder.Path("with.png")));
+    const QImage without(QString::fromStdString(folder.Path("without.png")));
+    ASSERT_FALSE(with.isNull()) << run.output;
+    ASSERT_FALSE(without.isNull()) << run.output;
+    // Pixels of the top right quarter that are the plot's blue, and that
+    // are its curve's red.
+    auto count = [](const QImage& image, bool red) {
+        int n = 0;
+        for (int y = 0; y < image.height() / 2; ++y)
+            for (int x = image.width() / 2; x < image.width(); ++x)
+            {
+                const QRgb p = image.pixel(x, y);
+                if (red ? qRed(p) > 150 && qGreen(p) < 90 && qBlue(p) < 150
+                        : qBlue(p) > 90 && qRed(p) < 40 && qGreen(p) < 40)
+                    ++n;
+            }
+        return n;
+    };
+    const int quarter = with.width() / 2 * (with.height() / 2);
+    EXPECT_GT(count(with, false), quarter / 2) << count(with, false);
+    EXPECT_GT(count(with, true), 30) << count(with, true);
+    EXPECT_EQ(count(without, false), 0);
+    EXPECT_EQ(count(without, true), 0);
+}
+
 } // namespace test_program_plots

@@ -14,6 +14,8 @@
 #include "XJOString.h"
 
 #include <QByteArray>
+#include <QColor>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -241,8 +243,8 @@ TEST(ProgramRun, BatchWithProjectCommandsExportsTheFringesOfTheReference)
               0.005);
     // The stress falls across the plate: red at its left edge, blue at its
     // right.
-    const QRgb left = image.pixel(85, 120);
-    const QRgb right = image.pixel(235, 120);
+    const QRgb left = image.pixel(100, 120);
+    const QRgb right = image.pixel(220, 120);
     EXPECT_GT(qRed(left), 200);
     EXPECT_LT(qBlue(left), 60);
     EXPECT_GT(qBlue(right), 200);
@@ -372,7 +374,7 @@ TEST(ProgramRun, ATopLevelLogPlayedBackDrawsWhatTheCommandsDrew)
               0.005)
         << logged.toStdString();
     // The fringes are there, not an empty view: red on the plate's left.
-    EXPECT_GT(qRed(replay.pixel(85, 120)), 200);
+    EXPECT_GT(qRed(replay.pixel(100, 120)), 200);
 }
 
 TEST(ProgramRun, VersionOptionPrintsTheVersionAndStops)
@@ -617,6 +619,242 @@ TEST(ProgramRun, TheWindowShowsTheFileAsTheExportDrawsItAndClosesWithCodeZero)
     ASSERT_EQ(exported.size(), shown.size());
     const double share = ShareDiffering(shown, exported.convertToFormat(QImage::Format_RGB32));
     EXPECT_LE(share, 0.005) << "share of differing pixels " << share;
+}
+
+// A batch that meets a failing "database add" with exit-on-error set ends
+// at once with a failure code, even without "suppresserrordialog": the error
+// box would otherwise hold the run until someone clicks it. The lines after
+// the failure do not run, also with stop-on-error off.
+TEST(ProgramRun, AFailedDatabaseAddWithExitOnErrorEndsTheRunNamingTheFile)
+{
+    PROGRAM_TEST_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("program");
+    const std::string missing = folder.Path("no-such-model.op2");
+    WriteFile(folder.Path("batch.pxc"), "exitonerror on\ncommandfilestoponerror off\n"
+                                        "project new\n"
+                                        "database add \"" + missing + "\"\n"
+                                        "export image save \"after.png\", png, 32, 24\n"
+                                        "exit\n");
+    Program program(folder.Dir());
+    ASSERT_TRUE(program.Start({QStringLiteral("-c"), QString::fromStdString(folder.Path("batch.pxc"))}));
+    const Outcome run = program.Wait(10000);
+    ASSERT_TRUE(run.finished) << "still running after 10 s\n" << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QString::fromStdString("File \"" + missing + "\" does not exist")))
+        << run.output.toStdString();
+    EXPECT_FALSE(Exists(folder.Path("after.png")));
+}
+
+// Why a file is refused is said with its name: a folder, an unreadable
+// file, a file no reader knows, a deck whose include file is missing.
+TEST(ProgramRun, ARefusedFileIsNamedWithTheCause)
+{
+    PROGRAM_TEST_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("program");
+    const std::string directory = folder.Path("a-folder");
+    QDir().mkpath(QString::fromStdString(directory));
+    const std::string unknown = folder.Path("notes.zzq");
+    WriteFile(unknown, "no model here\n");
+    // The deck without the geometry it includes.
+    const std::string deck = folder.Path("transient_solid_shell_bar.bdf");
+    QFile::copy(QString::fromStdString(corvex_test::DataPath(
+                    "nastran/sol_101_elements_transient_solid_shell_bar/transient_solid_shell_bar.bdf")),
+                QString::fromStdString(deck));
+    ASSERT_TRUE(Exists(deck));
+    struct Case
+    {
+        std::string file;
+        std::vector<std::string> said;
+    };
+    const std::vector<Case> cases = {
+        {directory, {"\"" + directory + "\" is a folder"}},
+        {unknown, {"Unable to auto-detect interface type", unknown}},
+        {deck, {"Error opening \"" + deck + "\"", "geom.inc"}},
+    };
+    for (const Case& c : cases)
+    {
+        WriteFile(folder.Path("batch.pxc"), "exitonerror on\nproject new\n"
+                                            "database add \"" + c.file + "\"\nexit\n");
+        Program program(folder.Dir());
+        ASSERT_TRUE(program.Start({QStringLiteral("-c"), QString::fromStdString(folder.Path("batch.pxc"))}));
+        const Outcome run = program.Wait(30000);
+        ASSERT_TRUE(run.finished) << c.file;
+        EXPECT_EQ(run.exitCode, 1) << c.file << "\n" << run.output.toStdString();
+        for (const std::string& text : c.said)
+            EXPECT_TRUE(run.output.contains(QString::fromStdString(text)))
+                << text << "\n" << run.output.toStdString();
+    }
+}
+
+// A command file that ends with "exit" ends the program with code 0 even
+// when an earlier command failed and the file went on past it.
+TEST(ProgramRun, AFileEndingInExitEndsWithZeroAfterAToleratedError)
+{
+    PROGRAM_TEST_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("program");
+    WriteFile(folder.Path("batch.pxc"), "suppresserrordialog on\ncommandfilestoponerror off\n"
+                                        "case activate \"no such case\"\nexit\n");
+    Program program(folder.Dir());
+    ASSERT_TRUE(program.Start({Plate(), QStringLiteral("-c"), QString::fromStdString(folder.Path("batch.pxc"))}));
+    const Outcome run = program.Wait(30000);
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("ERROR"))) << run.output.toStdString();
+}
+
+// The batch script the README shows, as shipped, run where it lies: a
+// copy of the examples folder, so its relative names work as they would.
+TEST(ProgramRun, TheShippedBatchScriptWritesItsPictureAndEndsWithZero)
+{
+    PROGRAM_TEST_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("program");
+    for (const char* name : {"batch.pxc", "plate.xjf"})
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(corvex_test::ExamplePath(name)),
+                                QString::fromStdString(folder.Path(name))))
+            << name;
+    const Outcome run =
+        RunProgram(folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("batch.pxc"))});
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains(QStringLiteral("ERROR"))) << run.output.toStdString();
+    QImage image(QString::fromStdString(folder.Path("plate-fringes.png")));
+    ASSERT_FALSE(image.isNull()) << run.output.toStdString();
+    EXPECT_EQ(image.size(), QSize(800, 600));
+    // Fringes: red at the top of the scale and blue at its bottom are both
+    // on the plate.
+    bool red = false, blue = false;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 100; x < image.width(); x += 2)
+        {
+            const QColor c = image.pixelColor(x, y);
+            red = red || (c.red() > 60 && c.red() > 4 * (c.green() + c.blue()));
+            blue = blue || (c.blue() > 60 && c.blue() > 4 * (c.red() + c.green()));
+        }
+    EXPECT_TRUE(red && blue);
+
+    // Above the legend's bar, four separate lines of white text: the view's
+    // title, its case line, the legend's result name and its usage. A case
+    // line drawn over the legend's name leaves three.
+    int barTop = -1;
+    for (int y = 0; y < image.height() && barTop < 0; ++y)
+    {
+        const QColor c = image.pixelColor(20, y);
+        if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+            barTop = y;
+    }
+    ASSERT_GT(barTop, 0);
+    int bands = 0;
+    std::string bandRows;
+    bool inText = false;
+    for (int y = 0; y + 2 < barTop; ++y) // not the bar's outline
+    {
+        bool text = false;
+        for (int x = 10; x < 45 && !text; ++x)
+        {
+            const QColor c = image.pixelColor(x, y);
+            text = c.red() > 150 && c.green() > 150 && c.blue() > 150;
+        }
+        bands += text && !inText ? 1 : 0;
+        if (text && !inText)
+            bandRows += std::to_string(y) + " ";
+        inText = text;
+    }
+    EXPECT_EQ(bands, 4) << "bar top at " << barTop << " " << bandRows;
+}
+
+// The first lines of a batch that shows the plate in the active case.
+std::string PlateBatchStart()
+{
+    return "suppresserrordialog on\nexitonerror on\nproject new\n"
+           "database add \"" + corvex_test::ExamplePath("plate.xjf") + "\"\n"
+           "case activeselect\ncase database plate\n";
+}
+
+// "part mesh on" in a batch right after the file is opened (nothing is
+// selected) draws the mesh lines of the plate: white lines across the red
+// plate, none without the command.
+TEST(ProgramRun, PartMeshOnInABatchDrawsTheMeshLines)
+{
+    PROGRAM_TEST_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("program");
+    auto whiteOnPlate = [&](const std::string& extra, const std::string& name) -> int
+    {
+        WriteFile(folder.Path("batch.pxc"),
+                  PlateBatchStart() + extra + "export image save \"" + folder.Path(name) +
+                      "\", png, 400, 300\nexit\n");
+        const Outcome run = RunProgram(folder.Dir(), {QStringLiteral("-c"),
+                                                      QString::fromStdString(folder.Path("batch.pxc"))});
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        QImage image(QString::fromStdString(folder.Path(name)));
+        if (image.isNull())
+            return -1;
+        int white = 0;
+        // The middle of the view, clear of the legend and the texts.
+        for (int y = 100; y < 250; ++y)
+            for (int x = 150; x < 330; ++x)
+            {
+                const QColor c = image.pixelColor(x, y);
+                white += c.red() > 200 && c.green() > 200 && c.blue() > 200 ? 1 : 0;
+            }
+        return white;
+    };
+    EXPECT_EQ(whiteOnPlate("", "plain.png"), 0);
+    EXPECT_GT(whiteOnPlate("part mesh on\n", "mesh.png"), 200);
+}
+
+// A workspace saved with fringes and opened again shows the fringe legend
+// as before: its bar runs from red to blue at the left edge.
+TEST(ProgramRun, AReopenedWorkspaceShowsItsFringeLegend)
+{
+    PROGRAM_TEST_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("program");
+    const std::string project = folder.Path("fringes.pxp");
+    WriteFile(folder.Path("batch.pxc"),
+              PlateBatchStart() + "result fringes \"Von Mises stress\"\n"
+              "export image save \"" + folder.Path("before.png") + "\", png, 400, 300\n"
+              "project saveas \"" + project + "\"\n"
+              "project open \"" + project + "\"\n"
+              "export image save \"" + folder.Path("after.png") + "\", png, 400, 300\nexit\n");
+    const Outcome run =
+        RunProgram(folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("batch.pxc"))});
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    for (const char* name : {"before.png", "after.png"})
+    {
+        QImage image(QString::fromStdString(folder.Path(name)));
+        ASSERT_FALSE(image.isNull()) << name;
+        bool red = false, blue = false;
+        for (int y = 0; y < image.height(); ++y)
+        {
+            const QColor c = image.pixelColor(20, y);
+            red = red || (c.red() > 200 && c.green() < 60 && c.blue() < 60);
+            blue = blue || (c.blue() > 200 && c.red() < 60 && c.green() < 60);
+        }
+        EXPECT_TRUE(red && blue) << name;
+    }
+}
+
+// A picture narrower than the window keeps the width the window shows: the
+// plate, framed in the wide window, is not cut at the picture's sides.
+TEST(ProgramRun, ANarrowPictureKeepsTheModelInside)
+{
+    PROGRAM_TEST_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("program");
+    WriteFile(folder.Path("batch.pxc"), "suppresserrordialog on\nexitonerror on\nview frame\n"
+                                        "export image save \"narrow.png\", png, 150, 300\nexit\n");
+    const Outcome run = RunProgram(folder.Dir(), {Plate(), QStringLiteral("-c"),
+                                                  QString::fromStdString(folder.Path("batch.pxc"))});
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    QImage image(QString::fromStdString(folder.Path("narrow.png")));
+    ASSERT_EQ(image.size(), QSize(150, 300)) << run.output.toStdString();
+    const QRgb background = image.pixel(149, 299);
+    int plateRows = 0;
+    for (int y = 0; y < image.height(); ++y)
+    {
+        EXPECT_EQ(image.pixel(149, y), background) << "right edge, row " << y;
+        plateRows += image.pixel(75, y) != background ? 1 : 0;
+    }
+    EXPECT_GT(plateRows, 20); // the plate is there, in the middle
 }
 
 } // namespace test_program_run

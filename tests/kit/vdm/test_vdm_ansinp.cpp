@@ -1164,6 +1164,46 @@ TEST(VdmANSFil, ImaginaryPartsOfRestraintsAndForces)
     EXPECT_EQ(count, 1);
 }
 
+// The loads a step carries into the next keep their tables and their
+// imaginary parts.
+TEST(VdmANSFil, LoadsCarriedIntoTheNextStepKeepTablesAndImaginaryParts)
+{
+    using namespace test_vdm_ansinp;
+    Reader r;
+    std::string deck = "*DIM,TAB,TABLE,3,1,1\n*PREAD,TAB\n"
+                       "0.0\n1.0\n2.0\n3.0\n0.0\n10.0\n20.0\n30.0\nEND PREAD\n" +
+                       std::string(kCube) +
+                       "ET,1,185\nE,1,2,3,4,5,6,7,8\nF,2,FY,%TAB%\nF,3,FZ,0.5,4.0\nSOLVE\n"
+                       "F,4,FX,1.0\nSOLVE\n";
+    ASSERT_EQ(r.openText(deck, "carried.cdb"), 0) << (g_errors.empty() ? "" : g_errors[0]);
+    for (int step : {1, 2})
+    {
+        SCOPED_TRACE(step);
+        void* lc = nullptr;
+        vsy_HashTableLookup(r.p->lcase, step, &lc);
+        ASSERT_NE(lc, nullptr);
+        vis_LCase* loads = (vis_LCase*)lc;
+        double v[6] = {0};
+        int tid[6] = {0};
+        vis_LCaseConcdv(loads, 2, 1, v);
+        vis_LCaseConcTId(loads, 2, 1, tid);
+        EXPECT_EQ(v[1], 1.0);
+        EXPECT_EQ(tid[1], 1);
+        double real[6] = {0}, imag[6] = {0};
+        vis_LCaseConcdv(loads, 3, 1, real);
+        vis_LCaseSetComplexMode(loads, 3);
+        vis_LCaseConcdv(loads, 3, 1, imag);
+        vis_LCaseSetComplexMode(loads, 1);
+        EXPECT_EQ(real[2], 0.5);
+        EXPECT_EQ(imag[2], 4.0);
+    }
+    void* lc2 = nullptr;
+    vsy_HashTableLookup(r.p->lcase, 2, &lc2);
+    double w[6] = {0};
+    vis_LCaseConcdv((vis_LCase*)lc2, 4, 1, w);
+    EXPECT_EQ(w[0], 1.0);
+}
+
 TEST(VdmANSFil, RealConstantsOfLayeredShellsSpringsAndMasses)
 {
     using namespace test_vdm_ansinp;

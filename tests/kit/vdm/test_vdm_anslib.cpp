@@ -1334,6 +1334,30 @@ struct ElemFile
     std::map<int, std::vector<double>> shellLayers;
     // node -> its coordinates, where (n, n / 2, 0) will not do
     std::map<int, std::vector<double>> coords;
+    // the section and coordinate-system tables as newer releases lay them
+    // out: the numbers that have a record, then their positions
+    bool listedTables = false;
+
+    // a position table at the record about to be written: one entry per
+    // number up to the highest (old) or the listed numbers and then their
+    // positions (new); answers the table's position and the entries' words
+    int positionTable(const std::vector<int>& numbers, int highest, std::vector<size_t>& slots)
+    {
+        int at = (int)w.size();
+        slots.clear();
+        if (!listedTables)
+        {
+            record(kRecInt, Words((size_t)highest, 0));
+            for (int k : numbers)
+                slots.push_back((size_t)at + 2 + (size_t)k - 1);
+            return at;
+        }
+        record(kRecInt, Words(numbers.begin(), numbers.end()));
+        int second = record(kRecInt, Words(numbers.size(), 0));
+        for (size_t k = 0; k < numbers.size(); k++)
+            slots.push_back((size_t)second + 2 + k);
+        return at;
+    }
 
     int record(int flags, const Words& data)
     {
@@ -1407,8 +1431,16 @@ struct ElemFile
         }
         if (!shellSections.empty())
         {
-            int secTable = record(kRecInt, Words(shellSections.size(), 0));
-            w[(size_t)geoAt + 2 + 11] = (int)shellSections.size();
+            std::vector<int> numbers;
+            for (const auto& sct : shellSections)
+                numbers.push_back(sct.first);
+            std::vector<size_t> slots;
+            // old tables: one entry per section in order; new ones list them
+            std::vector<int> order(numbers.size());
+            for (size_t k = 0; k < order.size(); k++)
+                order[k] = (int)k + 1;
+            int secTable = positionTable(listedTables ? numbers : order, (int)numbers.size(), slots);
+            w[(size_t)geoAt + 2 + 11] = listedTables ? numbers.back() : (int)shellSections.size();
             w[(size_t)geoAt + 2 + 32] = secTable;
             size_t k = 0;
             for (const auto& sct : shellSections)
@@ -1424,21 +1456,26 @@ struct ElemFile
                     r.resize(std::max(r.size(), 30 + l.size()), 0.0);
                     std::copy(l.begin(), l.end(), r.begin() + 30);
                 }
-                w[(size_t)secTable + 2 + k++] = record(0, dbl(r)) - secTable;
+                w[slots[k++]] = record(0, dbl(r)) - secTable;
             }
         }
         if (!systems.empty())
         {
             int nsys = systems.rbegin()->first;
-            int csyTable = record(kRecInt, Words((size_t)nsys, 0));
+            std::vector<int> numbers;
+            for (const auto& c : systems)
+                numbers.push_back(c.first);
+            std::vector<size_t> slots;
+            int csyTable = positionTable(numbers, nsys, slots);
             w[(size_t)geoAt + 2 + 5] = nsys;
             w[(size_t)geoAt + 2 + 24] = csyTable;
+            size_t k = 0;
             for (const auto& c : systems)
             {
                 std::vector<double> r = c.second;
                 r.resize(22, 0.0);
                 r[21] = c.first;
-                w[(size_t)csyTable + 2 + (size_t)c.first - 1] = record(0, dbl(r)) - csyTable;
+                w[slots[k++]] = record(0, dbl(r)) - csyTable;
             }
         }
         if (!materials.empty())
@@ -2165,6 +2202,89 @@ TEST(VdmANSLib, ShellThicknessFromRealConstantsOrSections)
     std::vector<int> pid(3, -1);
     vdm_ANSLibReadDataset(lib, find(lib, "PID.E"), pid.data());
     EXPECT_EQ(pid, std::vector<int>({1, 2, 3}));
+    vdm_ANSLibEnd(lib);
+}
+
+// Newer releases list the sections and coordinate systems that have a
+// record and give the positions in a second table: four SHELL181 elements of
+// four sections and the cyclic system 11 read the same in both layouts.
+TEST(VdmANSLib, ListedSectionAndSystemTablesReadAsTheOldOnes)
+{
+    for (bool listed : {false, true})
+    {
+        ElemFile f;
+        f.nodes = 16;
+        for (int e = 0; e < 4; e++)
+        {
+            Elem shell(181);
+            shell.nodes = {4 * e + 1, 4 * e + 2, 4 * e + 3, 4 * e + 4};
+            shell.section = e + 1;
+            f.elems.push_back(shell);
+            f.shellSections[e + 1] = 0.125 * (e + 1);
+        }
+        f.sectors = 2;
+        f.cyclicSystem = 11;
+        f.systems[11] = {1, 0, 0, 0, 0, -1, 0, 1, 0, 1, 2, 3};
+        f.listedTables = listed;
+        std::string path = f.save(listed ? "listed.rst" : "unlisted.rst");
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_DataFun* df = vdm_DataFunBegin();
+        vdm_ANSLibDataFun(lib, df);
+        vdm_DataFunOpen(df, 0, path.c_str(), 16);
+        ASSERT_EQ(vdm_DataFunError(df), 0) << listed;
+        std::vector<double> t(16, -1.0);
+        vdm_ANSLibReadDataset(lib, find(lib, "THICKNESS.EL"), t.data());
+        for (int e = 0; e < 4; e++)
+            for (int k = 0; k < 4; k++)
+                EXPECT_EQ(t[(size_t)(4 * e + k)], 0.125 * (e + 1)) << listed << " element " << e;
+        int idst = -1, n = 0;
+        vdm_LibrarySearchGProp(lib->frame.library, &idst, &n);
+        ASSERT_EQ(n, 1);
+        vis_GProp* g = vis_GPropBegin();
+        vdm_LibraryLoadGProp(df, lib->frame.library, g, idst);
+        double origin[3] = {0, 0, 0};
+        vis_GPropValueDouble(g, 11, origin);
+        vis_GPropEnd(g);
+        EXPECT_EQ(std::vector<double>(origin, origin + 3), std::vector<double>({1, 2, 3})) << listed;
+        vdm_DataFunClose(df);
+        vdm_DataFunEnd(df);
+        vdm_ANSLibEnd(lib);
+    }
+}
+
+// A coordinate system whose record cannot be read fails the open with its
+// text: passing it over would leave results in the wrong system.
+TEST(VdmANSLib, UnreadableCoordinateSystemIsReported)
+{
+    ElemFile f;
+    Elem link(180);
+    link.nodes = {1, 2};
+    f.elems = {link};
+    f.systems[11] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    std::string path = f.save("badsystem.rst");
+    // the system's entry names the table's own flag word
+    std::FILE* io = std::fopen(path.c_str(), "r+b");
+    ASSERT_NE(io, nullptr);
+    auto word = [&](long at) {
+        int v = 0;
+        std::fseek(io, 4 * at, SEEK_SET);
+        EXPECT_EQ(std::fread(&v, 4, 1, io), 1u);
+        return v;
+    };
+    const int geo = word(103 + 2 + 15);
+    const int csy = word(geo + 2 + 24);
+    int one = 1;
+    std::fseek(io, 4L * (csy + 2 + 10), SEEK_SET);
+    std::fwrite(&one, 4, 1, io);
+    std::fclose(io);
+    kittest::ReportCapture cap;
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    EXPECT_EQ(vdm_ANSLibError(lib), SYS_ERROR_FORMAT);
+    bool told = false;
+    for (const auto& r : cap.reports())
+        told = told || r.text.find("Read coordinate systems") != std::string::npos;
+    EXPECT_TRUE(told);
     vdm_ANSLibEnd(lib);
 }
 

@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -367,6 +368,66 @@ TEST(VdmCGNS, LaterVersionFilesReportTheLibrarysRefusal)
         vdm_CGNSVLibClose(lib.p);
         EXPECT_EQ(vdm_CGNSVLibError(lib.p), 0);
     }
+}
+
+// The library formats its refusal, path and all, into a small buffer: a long
+// path must neither abort the program nor stop a readable file from opening.
+TEST(VdmCGNS, LongPathsOpenAndReportWithoutOverflow)
+{
+    std::string dir = ::testing::TempDir() + "corvex_cgns_" + std::string(200, 'd');
+    mkdir(dir.c_str(), 0755);
+    auto copyTo = [&](const char* name) {
+        std::string to = dir + "/" + name;
+        FILE* in = std::fopen(dataFile(name).c_str(), "rb");
+        FILE* out = std::fopen(to.c_str(), "wb");
+        EXPECT_TRUE(in && out) << name;
+        char buf[65536];
+        size_t n;
+        while (in && out && (n = std::fread(buf, 1, sizeof buf, in)) > 0)
+            std::fwrite(buf, 1, n, out);
+        if (in)
+            std::fclose(in);
+        if (out)
+            std::fclose(out);
+        return to;
+    };
+    {
+        Lib lib;
+        std::string path = copyTo("cgnslib_vers-3000.cgns");
+        ASSERT_GT(path.size(), 250u);
+        ASSERT_EQ(lib.open(path), 0);
+        int nn = 0, ne = 0;
+        vis_ConnectInq(lib.mesh(), &nn, &ne);
+        EXPECT_EQ(nn, 3213);
+        EXPECT_EQ(ne, 3776);
+        vdm_CGNSVLibClose(lib.p);
+    }
+    for (const char* name : {"cgnslib_vers-3110_hdf5-110.cgns", "cgnslib_vers-4400.cgns"})
+    {
+        ReportCapture cap;
+        Lib lib;
+        std::string path = copyTo(name);
+        EXPECT_EQ(lib.open(path), SYS_ERROR_FILE) << name;
+        ASSERT_EQ(cap.reports().size(), 1u);
+        const std::string& text = cap.reports()[0].text;
+        EXPECT_EQ(text.rfind("filename= " + path + "\nCGNS Error: ", 0), 0u) << text;
+        EXPECT_NE(text.find("more recent version"), std::string::npos) << text;
+        // the library's own text names the real file, not the short name it was given
+        EXPECT_NE(text.find("The file " + path), std::string::npos) << text;
+        vdm_CGNSVLibClose(lib.p);
+        std::remove(path.c_str());
+    }
+    {
+        ReportCapture cap;
+        Lib lib;
+        std::string path = dir + "/missing.cgns";
+        EXPECT_EQ(lib.open(path), SYS_ERROR_FILE);
+        ASSERT_EQ(cap.reports().size(), 1u);
+        EXPECT_EQ(cap.reports()[0].text.rfind("filename= " + path + "\nCGNS Error: ", 0), 0u);
+        vdm_CGNSVLibClose(lib.p);
+    }
+    std::remove((dir + "/cgnslib_vers-3000.cgns").c_str());
+    rmdir(dir.c_str());
 }
 
 // ------------------------------------------------------------ structured

@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <random>
 #include <set>
@@ -592,6 +593,55 @@ TEST(FluentReader, BinaryGzipCaseInTheOtherByteOrderReadsAlike)
         vis_ConnectCoordsdv(o.mesh(), 1, &id, (double(*)[3])x);
         EXPECT_EQ(x[0], 2.0);
         EXPECT_EQ(x[2], 2.0);
+    }
+}
+
+// Some writers (meshio among them) open a binary body at the end of the
+// header line, "(3010 (1 1 1b 1 3)(" and a line feed, and start the data on
+// the next line; the kit's own order is ")", a line feed and "(" with the
+// data. Both read alike, a carriage return before the line feed too.
+TEST(FluentReader, BinaryBodyOpenedAtTheEndOfTheHeaderLine)
+{
+    corvex_test::TempFolder tmp("fluentread");
+    Block b;
+    auto bin = [&](const std::string& open)
+    {
+        int nf = (int)(b.interior.size() + b.boundary.size());
+        std::string s = "(0 \"fluent binary\")\n(2 3)\n";
+        s += "(10 (0 1 1b 0 3))\n(12 (0 1 8 0))\n(13 (0 1 " + Hex(nf) + " 0))\n";
+        s += "(12 (2 1 8 1 4))\n";
+        std::vector<int> ints;
+        for (const auto* list : {&b.interior, &b.boundary})
+            for (const Block::Face& f : *list)
+            {
+                ints.insert(ints.end(), f.nodes.begin(), f.nodes.end());
+                ints.push_back(f.c0);
+                ints.push_back(f.c1);
+            }
+        s += "(2013 (3 1 " + Hex(nf) + " 3 4)" + open + Bytes32(ints, false) +
+             ")\nEnd of Binary Section   2013)\n";
+        std::vector<double> xyz;
+        for (const auto& p : b.xyz)
+            xyz.insert(xyz.end(), std::begin(p), std::end(p));
+        s += "(3010 (1 1 1b 1 3)" + open + Bytes64(xyz, false) + ")\nEnd of Binary Section   3010)\n";
+        return s;
+    };
+    for (const char* open : {"\n(", "(\n", " ( \r\n"})
+    {
+        SCOPED_TRACE(open);
+        Save(tmp.Path("open.cas"), bin(open));
+        Opened o(tmp.Path("open.cas"));
+        ASSERT_EQ(o.error, 0) << o.lastText();
+        int ne = 0;
+        vis_ConnectNumber(o.mesh(), 4, &ne);
+        ASSERT_EQ(ne, 8);
+        EXPECT_TRUE(SameHex(o.mesh(), o.elem(8), b.hexes[7]));
+        for (int id = 1; id <= 27; id++)
+        {
+            double x[3];
+            vis_ConnectCoordsdv(o.mesh(), 1, &id, (double(*)[3])x);
+            EXPECT_EQ(std::vector<double>(x, x + 3), b.xyz[(size_t)id - 1]) << id;
+        }
     }
 }
 

@@ -4,10 +4,12 @@
 #include "vdm_nasfil.h"
 #include "vis_connect.h"
 #include "vut_err.h"
+#include "vut_mem.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -125,6 +127,48 @@ TEST(NASData, ShellThicknessAndFibreDatasets)
     // corners, then the midsides between them
     EXPECT_EQ(d.elemNode("THICKNESS.EL", 3), (std::vector<double>{1, 1, 3, 3, 1, 2, 3, 2}));
     EXPECT_EQ(d.elemNode("THICKNESS.EL", 4), (std::vector<double>{0, 0, 0, 0}));
+}
+
+namespace nasdata_memory
+{
+void* refuse(size_t)
+{
+    return nullptr;
+}
+void* refuseResize(void*, size_t)
+{
+    return nullptr;
+}
+} // namespace nasdata_memory
+
+// Without memory for the marked zero-thickness records the read fails with
+// the kit's allocation error instead of leaving those elements out; with
+// memory again it gives them.
+TEST(NASData, ZeroThicknessRecordsWithoutMemoryFailTheRead)
+{
+    Opened d("zerothick",
+             "CQUAD4  1       1       1       2       3       4\n"
+             "                        1.      1.      2.      2.\n"
+             "CQUAD4  4       9       1       2       3       4\n"
+             "PSOLID  9       1\n"
+             "MAT1    1       1000.           .3\n");
+    ASSERT_EQ(d.err, 0);
+    int idst = d.index("THICKNESS.EL");
+    ASSERT_GE(idst, 0);
+    std::vector<double> all(8, -99.0);
+    {
+        kittest::ReportCapture cap;
+        vut_setMemFunctions(nasdata_memory::refuse, nasdata_memory::refuseResize, nullptr);
+        vdm_DataFunReadDataset(d.df, idst, all.data());
+        vut_setMemFunctions(nullptr, nullptr, nullptr);
+        EXPECT_EQ(vdm_DataFunError(d.df), SYS_ERROR_MEMORY);
+        bool told = false;
+        for (const auto& r : cap.reports())
+            told = told || (r.name == "vdm_NASFilReadDataset" && r.code == SYS_ERROR_MEMORY);
+        EXPECT_TRUE(told);
+    }
+    EXPECT_EQ(d.elemNode("THICKNESS.EL", 1), (std::vector<double>{1, 1, 2, 2}));
+    EXPECT_EQ(d.elemNode("THICKNESS.EL", 2), (std::vector<double>{0, 0, 0, 0}));
 }
 
 TEST(NASData, MaterialOrientationsAndTrusses)

@@ -801,11 +801,18 @@ TEST(NASOP2Read, ParameterDatasets)
     ASSERT_EQ(w.size(), 200u);
     EXPECT_EQ(w[0], 10); // nodes
     EXPECT_EQ(w[1], 1);  // elements
+    EXPECT_EQ(w[2], 3);  // a solid model
+    EXPECT_EQ(w[3], 6);  // freedoms per node
+    EXPECT_EQ(w[8], 0);  // no heat
+    EXPECT_GE(w[9], 1);  // the analysis
     EXPECT_EQ(w[13], 10);
+    for (int k : {4, 5, 6, 7, 10, 11, 12, 14, 199})
+        EXPECT_EQ(w[(size_t)k], 0) << k;
     std::vector<int> h = t.ints("PARAMETER.HOL.T");
     ASSERT_EQ(h.size(), 200u);
     const char* c = (const char*)h.data();
-    EXPECT_EQ(std::string(c + 80, 7), "Nastran");
+    // the program's name as the bulk data and XDB readers give it
+    EXPECT_STREQ(c + 80, "NASTRAN");
     for (int k = 87; k < 96; k++)
         EXPECT_EQ(c[k], 0) << k;
     // the date words as two-digit fields

@@ -322,9 +322,8 @@ TEST(VdmPLOT3D, FilesConvertedFromCGNSHoldTheCGNSValues)
     const Case cases[] = {
         {"cg2_binary", "cg2", 0, VDM_PLOT3D_BINARY, true, true},
         {"cg1_single", "cg1", 0, VDM_PLOT3D_BINARY, true, true},
-        // the writer's planar Q file is planar too, which a solution file
-        // is not read as: the grid only
-        {"cg2_planar", "cg2", 4, VDM_PLOT3D_BINARY, true, false},
+        // the writer's planar Q file is planar too, as its grid says
+        {"cg2_planar", "cg2", 4, VDM_PLOT3D_BINARY, true, true},
         {"cg2_text_noiblank", "cg2", 0, VDM_PLOT3D_TEXT, false, true},
         {"cg2_fortran", "cg2", 0, VDM_PLOT3D_RECORD4, true, true},
         {"cg2_double", "cg2", 0, VDM_PLOT3D_BINARY, false, true},

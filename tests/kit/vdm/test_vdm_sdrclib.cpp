@@ -390,6 +390,7 @@ TEST(SDRCLib, RealMeshesCountAsTheIndependentReader)
         {"mesh_Oros-modal_uff15_uff2412.uff", 96, 72, {0, 0, 0, 72, 0, 0, 0, 0}},
         {"gmsh-lbracket.unv", 90, 54, {0, 0, 0, 18, 0, 0, 0, 36}},
         {"gmsh-cylinder.unv", 199, 951, {0, 0, 330, 0, 621, 0, 0, 0}},
+        {"gmsh-tet10-groups.unv", 63, 36, {0, 0, 12, 0, 24, 0, 0, 0}},
     };
     for (const C& c : cases)
     {
@@ -450,6 +451,11 @@ TEST(SDRCLib, PhysicalGroupsOfGmshFiles)
         {"gmsh-lbracket.unv", 2, "fixed", 18},
         {"gmsh-cylinder.unv", 1, "cylinder", 621},
         {"gmsh-cylinder.unv", 2, "skin", 330},
+        // second order, four groups: the groups follow ten-node records
+        {"gmsh-tet10-groups.unv", 1, "bottom", 4},
+        {"gmsh-tet10-groups.unv", 2, "top", 4},
+        {"gmsh-tet10-groups.unv", 3, "side", 4},
+        {"gmsh-tet10-groups.unv", 4, "solid", 24},
     };
     for (const C& c : cases)
     {
@@ -469,6 +475,32 @@ TEST(SDRCLib, PhysicalGroupsOfGmshFiles)
         for (int e = 1; e <= lib.p->frame.numel; e++)
             inverted += vdm_SDRCLibInverted(lib.p, e);
         EXPECT_EQ(inverted, 0) << c.file;
+    }
+}
+
+// gmsh saving groups of nodes writes a group's node entries first and starts
+// its element entries on a line of their own after an odd count of nodes
+TEST(SDRCLib, GmshGroupsOfNodesAndElementsOfASecondOrderMesh)
+{
+    Lib lib;
+    ASSERT_EQ(lib.openPath(dataPath("gmsh-tet10-groups.unv")), 0);
+    const struct
+    {
+        int group, nodes, elems;
+    } groups[] = {{1, 13, 4}, {2, 13, 4}, {3, 13, 4}, {4, 63, 24}};
+    for (const auto& g : groups)
+    {
+        void* n = nullptr;
+        void* e = nullptr;
+        vsy_HashTableLookup(lib.p->st->nodegroups, g.group, &n);
+        vsy_HashTableLookup(lib.p->st->elemgroups, g.group, &e);
+        ASSERT_NE(n, nullptr) << g.group;
+        ASSERT_NE(e, nullptr) << g.group;
+        int nn = 0, ne = 0;
+        vis_IdTranInq((vis_IdTran*)n, &nn);
+        vis_IdTranInq((vis_IdTran*)e, &ne);
+        EXPECT_EQ(nn, g.nodes) << g.group;
+        EXPECT_EQ(ne, g.elems) << g.group;
     }
 }
 

@@ -406,6 +406,49 @@ vis_RCase* currentRestraints(vdm_ANSFil* p)
     return rc;
 }
 
+/* The loads of a step carried into the next one. vis_LCaseAdd takes them in
+   the cases' own complex mode and leaves their tables out: the imaginary
+   parts are added in the imaginary mode and the tables of the concentrated
+   loads (the only loads the deck gives tables) copied here. */
+void carryLoads(vis_LCase* to, vis_LCase* from)
+{
+    int complex = 0, fromMode = 1, toMode = 1;
+    vis_LCaseGetComplex(from, &complex);
+    vis_LCaseGetComplexMode(from, &fromMode);
+    vis_LCaseGetComplexMode(to, &toMode);
+    vis_LCaseAdd(to, from);
+    for (int mode : {1, 3})
+    {
+        if (mode == 3 && !complex)
+            continue;
+        vis_LCaseSetComplexMode(from, mode);
+        vis_LCaseSetComplexMode(to, mode);
+        if (mode == 3)
+            vis_LCaseAdd(to, from);
+        for (int type = 1; type <= 6; type++)
+        {
+            int num = 0;
+            vis_LCaseConcNumTId(from, type, &num);
+            if (num == 0)
+                continue;
+            vis_LCaseConcInitIter(from, type);
+            for (;;)
+            {
+                int index = 0;
+                vis_LCaseConcNextIter(from, type, &index);
+                if (index <= 0)
+                    break;
+                int tids[6] = {0, 0, 0, 0, 0, 0};
+                vis_LCaseConcTId(from, index, type, tids);
+                if (std::any_of(tids, tids + 6, [](int t) { return t != 0; }))
+                    vis_LCaseSetConcTId(to, index, type, tids);
+            }
+        }
+    }
+    vis_LCaseSetComplexMode(from, fromMode);
+    vis_LCaseSetComplexMode(to, toMode);
+}
+
 vis_LCase* currentLoads(vdm_ANSFil* p)
 {
     vdm_ANSFilState* s = p->st;
@@ -421,7 +464,7 @@ vis_LCase* currentLoads(vdm_ANSFil* p)
     s->numload++;
     vis_LCaseSetId(lc, s->numload);
     if (prev)
-        vis_LCaseAdd(lc, (vis_LCase*)prev);
+        carryLoads(lc, (vis_LCase*)prev);
     s->currload = lc;
     return lc;
 }

@@ -1152,6 +1152,26 @@ void shellSection(Impl* m, int id, const std::vector<double>& r)
     vis_EPropSetValueiv(ep, 100, nip.data());
 }
 
+/* A table of record positions relative to its base, at most n long. Older
+   files hold the positions alone; newer ones first list the numbers that
+   have a record and put the positions, in the list's order, in an integer
+   record of the same length right after it (where older files have the
+   first real record). False when a table cannot be read. */
+bool readPositionTable(vdm_ANSLib* p, const int ptr[2], int64_t base, int n,
+                       std::vector<int>& positions)
+{
+    std::vector<int> listed;
+    if (!fits(p, n) || !seek(p, ptr, base) || !readInts(p, positions, n))
+        return false;
+    const int* h = vdm_ANSLibioPeek(p->io, 2);
+    int flags = 0;
+    if (h == NULL || vdm_ANSLibioPlainWords(p->io, h, &flags) != (int64_t)positions.size() ||
+        (flags & (int)0x80000000u) == 0)
+        return true;
+    listed.swap(positions);
+    return readInts(p, positions, n) && positions.size() == listed.size();
+}
+
 /* shell sections: their thickness by section number; false (reported)
    when the table is longer than the sections or a record is unreadable */
 bool readSections(vdm_ANSLib* p, const std::vector<int>& geo)
@@ -1166,7 +1186,8 @@ bool readSections(vdm_ANSLib* p, const std::vector<int>& geo)
     std::vector<double> r;
     if (!progress(p, "recid SEC"))
         return false;
-    if (!fits(p, n) || !seek32(p, 0, base) || !readInts(p, table, n))
+    const int at[2] = {0, 0};
+    if (!readPositionTable(p, at, base, n, table))
     {
         fail(p, SYS_ERROR_FORMAT, "Read section");
         return false;
@@ -1935,8 +1956,9 @@ void makeSystem(Impl* m, int id, int type, const double* origin, const double* t
 }
 
 /* the file's coordinate systems: without any, the global cartesian and
-   cylindrical ones. A record that cannot be read is passed over. */
-void readSystems(vdm_ANSLib* p, const std::vector<int>& geo)
+   cylindrical ones. A table or record that cannot be read fails the open
+   (reported): passing it over would put results in the wrong systems. */
+bool readSystems(vdm_ANSLib* p, const std::vector<int>& geo)
 {
     Impl* m = impl(p);
     int n = geo[5];
@@ -1950,19 +1972,29 @@ void readSystems(vdm_ANSLib* p, const std::vector<int>& geo)
             m->cyclicFound = true;
             m->cyclicAxis[2] = 1.0;
         }
-        return;
+        return true;
     }
     int ptr[2];
     int64_t base;
     geoPointer(p, geo, 9, 24, ptr, &base);
     std::vector<int> table;
     std::vector<double> r;
-    if (!fits(p, n) || !seek(p, ptr, base) || !readInts(p, table, n))
-        return;
+    if (!readPositionTable(p, ptr, base, n, table))
+    {
+        fail(p, SYS_ERROR_FORMAT, "Read coordinate systems");
+        return false;
+    }
     const int kitType[4] = {1, 2, 3, 5};
     for (size_t k = 0; k < table.size(); k++)
     {
-        if (table[k] == 0 || !seek32(p, table[k], base) || !readReals(p, r, 1000) || r.size() < 22)
+        if (table[k] == 0)
+            continue;
+        if (!seek32(p, table[k], base) || !readReals(p, r, 1000))
+        {
+            fail(p, SYS_ERROR_FORMAT, "Read coordinate systems");
+            return false;
+        }
+        if (r.size() < 22)
             continue;
         double id = r[21], type = r[20];
         if (!(id >= 1 && id < 2147483647.0) || !(type >= 0 && type <= 3))
@@ -1975,6 +2007,7 @@ void readSystems(vdm_ANSLib* p, const std::vector<int>& geo)
             memcpy(m->cyclicAxis, &r[6], sizeof m->cyclicAxis);
         }
     }
+    return true;
 }
 
 /* a node's rotation angles: the triad of its nodal system, one system per
@@ -2816,7 +2849,8 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
 
     if (!progress(p, "recid CSY"))
         return false;
-    readSystems(p, geo);
+    if (!readSystems(p, geo))
+        return false;
     if (!progress(p, "recid LOC"))
         return false;
     int locptr[2] = {0, 0};

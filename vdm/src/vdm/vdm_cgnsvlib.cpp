@@ -33,12 +33,15 @@
 #include "vut_number.h"
 
 #include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
 #include <math.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -2107,6 +2110,52 @@ int vdm_CGNSVLibError(vdm_CGNSVLib* p)
 
 namespace vdm_cgnsvlibimpl
 {
+/* The CGNS library formats its messages into a buffer of 200 bytes without a
+ * bound, and the longest one an open for reading can make names the file in
+ * 137 more characters ("The file %s was written with a more recent version of
+ * the CGNS library. ..."): a longer path aborts the whole program. */
+const size_t cgnsErrorRoom = 200;
+const size_t cgnsOpenTextRoom = 137;
+
+bool cgnsPathFits(const char* path)
+{
+    return strlen(path) + cgnsOpenTextRoom < cgnsErrorRoom;
+}
+
+/* Opens for reading; a path too long for the library is handed over as the
+ * short name of a descriptor held open for the call (the library opens its
+ * own), and the library's text gets the real path back. Nonzero on failure,
+ * with the text in why. */
+int openForRead(const char* path, int* fn, std::string& why)
+{
+    const vdm_CGNSFun* f = vdm_CGNSFunGet();
+    if (cgnsPathFits(path))
+    {
+        int r = f->open(path, CG_MODE_READ, fn);
+        if (r)
+            why = cgerr();
+        return r;
+    }
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+    {
+        why = std::string("Error opening file: '") + path + "' " + strerror(errno);
+        return CG_ERROR;
+    }
+    char shortname[40];
+    snprintf(shortname, sizeof shortname, "/proc/self/fd/%d", fd);
+    int r = f->open(shortname, CG_MODE_READ, fn);
+    if (r)
+    {
+        why = cgerr();
+        size_t at = why.find(shortname);
+        if (at != std::string::npos)
+            why.replace(at, strlen(shortname), path);
+    }
+    ::close(fd);
+    return r;
+}
+
 /* the open state's containers; false when one cannot be made */
 bool prepare(vdm_CGNSVLib* p, const char* path)
 {
@@ -2345,11 +2394,12 @@ void searchMembers(vdm_CGNSVLib* p)
         /* a member's mesh is its master's */
         m->partcount = p->partcount;
         const vdm_CGNSFun* f = vdm_CGNSFunGet();
-        if (f->open(c.second.c_str(), CG_MODE_READ, &m->fileindex))
+        std::string why;
+        if (openForRead(c.second.c_str(), &m->fileindex, why))
         {
             m->fileindex = 0;
             fail(p, "vdm_CGNSVLibOpen", SYS_ERROR_FILE, "filename= %s\nCGNS Error: %s",
-                 c.second.c_str(), cgerr());
+                 c.second.c_str(), why.c_str());
             continue;
         }
         if (f->nbases(m->fileindex, &m->numbase))
@@ -2428,11 +2478,11 @@ void vdm_CGNSVLibOpen(vdm_CGNSVLib* p, int domain, const char* path, int libtype
         std::string dir(path, (size_t)(slash - path));
         f->configure(CG_CONFIG_ADD_PATH, (void*)dir.c_str());
     }
-    if (f->open(path, CG_MODE_READ, &p->fileindex))
+    std::string why;
+    if (vdm_cgnsvlibimpl::openForRead(path, &p->fileindex, why))
     {
         p->fileindex = 0;
-        fail(p, op, SYS_ERROR_FILE, "filename= %s\nCGNS Error: %s", path,
-             vdm_cgnsvlibimpl::cgerr());
+        fail(p, op, SYS_ERROR_FILE, "filename= %s\nCGNS Error: %s", path, why.c_str());
         return;
     }
     if (f->nbases(p->fileindex, &p->numbase))

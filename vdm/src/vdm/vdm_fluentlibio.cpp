@@ -635,8 +635,20 @@ void vdm_FLUENTLibioBeginSection(vdm_FLUENTLibio* p, int* status)
         return;
     }
     *status = 1;
+    /* Some writers open the body at the end of the header line and start
+       the data on the next one, "(3010 (1 1 c7 1 3)(" and a line feed: the
+       line's rest is then the opening parenthesis and blanks, as a text
+       section would take it. */
+    int at = p->pos;
+    while (at < p->len && (p->line[at] == ' ' || p->line[at] == '\t' || p->line[at] == '\r'))
+        at++;
+    bool opened = at < p->len && p->line[at] == '(';
+    for (at++; opened && at < p->len; at++)
+        opened = p->line[at] == ' ' || p->line[at] == '\t' || p->line[at] == '\r';
     /* the body begins where the last line read ended */
     p->len = p->pos = 0;
+    if (opened)
+        return;
     unsigned char b;
     if (!item(p, 1, &b, status))
     {

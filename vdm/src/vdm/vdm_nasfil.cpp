@@ -460,7 +460,11 @@ void vdm_NASFilReadDataset(vdm_NASFil* p, int idst, void* data)
     {
         const vdm_NASThickRec* recs = NULL;
         size_t n = 0;
-        vdm_NASFilStageThickness(p->stage, &recs, &n);
+        if (!vdm_NASFilStageThickness(p->stage, &recs, &n))
+        {
+            vdm_NASFilFail(p, "vdm_NASFilReadDataset", SYS_ERROR_MEMORY, "Allocation");
+            return;
+        }
         memset(data, 0, (size_t)(lenrec > 0 ? lenrec : 0) * sizeof(double));
         vdm_NASFilThicknessData(recs, n, p->own, p->eprop, 0, kind, (double*)data);
     }

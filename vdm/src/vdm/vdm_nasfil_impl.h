@@ -30,7 +30,8 @@ int vdm_NASFilStageNumUnrec(vdm_NASFilStage* s);
 /* the element data queued in the first pass */
 struct vdm_NASThickRec;
 struct vdm_NASOrientRec;
-void vdm_NASFilStageThickness(vdm_NASFilStage* s, const vdm_NASThickRec** recs, size_t* n);
+/* false (nothing handed out) without memory for the marked zero records */
+bool vdm_NASFilStageThickness(vdm_NASFilStage* s, const vdm_NASThickRec** recs, size_t* n);
 void vdm_NASFilStageMatOrient(vdm_NASFilStage* s, vdm_NASOrientRec** recs, size_t* n);
 /* the count the records above will have, without making them */
 size_t vdm_NASFilStageNumMatOrient(vdm_NASFilStage* s);

@@ -21,6 +21,7 @@
 #include "vsy_dictionary.h"
 #include "vsy_hashtable.h"
 #include "vut_err.h"
+#include "vut_mem.h"
 
 #include <limits.h>
 #include <stdint.h>
@@ -144,7 +145,11 @@ public:
     PodArray() = default;
     PodArray(const PodArray&) = delete;
     PodArray& operator=(const PodArray&) = delete;
-    ~PodArray() { free(d); }
+    ~PodArray()
+    {
+        if (d)
+            vut_freeMem(d);
+    }
     bool push_back(const T& v)
     {
         if (n == cap && !grow(n + 1))
@@ -193,7 +198,8 @@ private:
         size_t c = cap ? cap : 256;
         while (c < want)
             c *= 2;
-        void* m = realloc(d, c * sizeof(T));
+        /* the kit's allocator: its failures are the kit's to report */
+        void* m = vut_reallocMem(d, c * sizeof(T));
         if (!m)
             return false;
         d = (T*)m;
@@ -451,13 +457,20 @@ void vdm_NASFilStageClear(vdm_NASFilStage* s)
     s->clearCsys();
 }
 
-void vdm_NASFilStageThickness(vdm_NASFilStage* s, const vdm_NASThickRec** recs, size_t* n)
+bool vdm_NASFilStageThickness(vdm_NASFilStage* s, const vdm_NASThickRec** recs, size_t* n)
 {
     /* the records of zeros the elements carry as a mark take their
        places: an element's own record comes after its mark, as it was
-       queued after it */
+       queued after it. Without room for them the records are not handed
+       out: elements would lose their zero thickness without a word */
     vdm_nasfilreadimpl::PodArray<vdm_NASThickRec> all;
-    if (s->zeroThick && all.reserve(s->thickness.size() + s->zeroThick))
+    if (s->zeroThick && !all.reserve(s->thickness.size() + s->zeroThick))
+    {
+        *recs = NULL;
+        *n = 0;
+        return false;
+    }
+    if (s->zeroThick)
     {
         const vdm_NASThickRec zero = {0, 0, {0.0, 0.0, 0.0, 0.0}, 0.0};
         size_t j = 0;
@@ -480,6 +493,7 @@ void vdm_NASFilStageThickness(vdm_NASFilStage* s, const vdm_NASThickRec** recs, 
     }
     *recs = s->thickness.data();
     *n = s->thickness.size();
+    return true;
 }
 
 size_t vdm_NASFilStageNumMatOrient(vdm_NASFilStage* s)

@@ -1237,18 +1237,30 @@ bool memoryDataset(Read& r, int kind, const char* name, int64_t lrec, int ncol)
     int* iv = (int*)r.out;
     if (kind == 1012 && lrec >= 14)
     {
+        /* as the other NASTRAN readers fill it: the mesh's dimension and
+           freedoms, the analysis and whether it carries heat */
+        memset(iv, 0, sizeof(int) * (size_t)lrec);
+        int dim = 3;
+        if (r.m->connect)
+            vis_ConnectGetDimension(r.m->connect, &dim);
+        const bool heat = res && (res->heat || res->heatflux);
         iv[0] = r.cache->numnode;
         iv[1] = r.cache->numelem;
-        iv[9] = r.m->sol;
+        iv[2] = dim == 2 ? 2 : 3;
+        iv[3] = 6;
+        iv[8] = heat ? 2 : 0;
+        iv[9] = r.m->sol > 0 ? r.m->sol : 1;
+        iv[11] = res ? res->heat : 0;
         iv[13] = r.m->libtype;
         return true;
     }
     if (kind == 1013 && lrec >= 36)
     {
         char* c = (char*)r.out;
+        memset(c, 0, (size_t)lrec * 4);
         const size_t t = strnlen(r.m->title, 80);
         memcpy(c, r.m->title, t);
-        memcpy(c + 80, "Nastran", 7);
+        memcpy(c + 80, "NASTRAN", 8);
         memcpy(c + 96, r.m->verstext, strnlen(r.m->verstext, 16));
         char d[32];
         snprintf(d, sizeof d, "%02d/%02d/%02d", r.m->date[0], r.m->date[1],

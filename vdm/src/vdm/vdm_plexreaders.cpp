@@ -51,6 +51,12 @@ void permasPrimary(void* r, void* primary)
     vdm_PERMASLibSetPrimary((vdm_PERMASLib*)r, (vdm_PERMASLib*)primary);
 }
 
+/* a solution appended to a planar grid is planar too */
+void plot3dPrimary(void* r, void* primary)
+{
+    vdm_PLOT3DLibSetPrimary((vdm_PLOT3DLib*)r, (const vdm_PLOT3DLib*)primary);
+}
+
 #define VDM_PLEX_KIND(type, R, prefix)                                                            \
     {                                                                                             \
         type, begin<R, prefix##Begin>, datafun<R, prefix##DataFun>, end<R, prefix##End>, NULL,    \
@@ -65,7 +71,9 @@ const vdm_PlexReaderKind kinds[] = {
     /* appended native files are read only: the default status */
     VDM_PLEX_KIND(VDM_NATIVE, vdm_NatLib, vdm_NatLib),
     /* a solution file reads onto the mesh of the file it is appended to */
-    VDM_PLEX_KIND(VDM_PLOT3D_SOLUTION, vdm_PLOT3DLib, vdm_PLOT3DLib),
+    {VDM_PLOT3D_SOLUTION, begin<vdm_PLOT3DLib, vdm_PLOT3DLibBegin>,
+     datafun<vdm_PLOT3DLib, vdm_PLOT3DLibDataFun>, end<vdm_PLOT3DLib, vdm_PLOT3DLibEnd>, NULL,
+     plot3dPrimary},
     VDM_PLEX_KIND(VDM_TECPLOT_LIBTYPE, vdm_TecplotLib, vdm_TecplotLib),
     /* a Fluent data file reads onto its case */
     {VDM_FLUENT_LIBTYPE, begin<vdm_FLUENTLib, vdm_FLUENTLibBegin>,

@@ -7,6 +7,7 @@
 #include "vdm_globdef.h"
 #include "vdm_library.h"
 #include "vdm_meshdef.h"
+#include "vdm_plex.h"
 #include "vdm_readutil.h"
 #include "vdm_resultdef.h"
 #include "vis_connect.h"
@@ -902,7 +903,9 @@ void openSolution(vdm_PLOT3DLib* p)
         fail(p, op, SYS_ERROR_FORMAT, "Read dimensions");
         return;
     }
-    p->openlayout = 1;
+    /* a planar grid's solution is planar too: each K plane holds every
+       array of its points */
+    p->openlayout = p->layout == 2 && sdim == 3 ? 2 : 1;
     p->opendim = sdim;
     /* the values are written into the caller's node buffer: the blocks
        must cover the given mesh's nodes exactly */
@@ -1002,31 +1005,37 @@ void readSolution(vdm_PLOT3DLib* p, int idst, float* values)
             vdm_PLOT3DLibioReadFloat(io, 4, buf.data(), &err);
         int arrays = p->nvars[b];
         int last = arrays - 1; /* energy */
-        for (int v = 0; v < arrays && !err; v++)
-        {
-            bool wanted =
-                func ? v == 0 : (idst == 0 ? v == 0 : (idst == 1 ? v >= 1 && v < last : v == last));
-            if (!wanted && io->s.kind == VDM_PLOT3D_BINARY)
+        /* whole blocks hold each array over all points; planes hold every
+           array of one K plane before the next plane */
+        int64_t seg = p->openlayout == 2 ? (int64_t)p->idim[b] * p->jdim[b] : n;
+        int64_t nseg = p->openlayout == 2 ? p->kdim[b] : 1;
+        for (int64_t s = 0; s < nseg && !err; s++)
+            for (int v = 0; v < arrays && !err; v++)
             {
-                if (vut_fseek(io->file, n * width, SEEK_CUR) != 0)
-                    err = 1;
-                continue;
-            }
-            vdm_PLOT3DLibioReadFloat(io, (int)n, buf.data(), &err);
-            if (err || !wanted)
-                continue;
-            for (int64_t j = 0; j < n; j++)
-            {
-                if (!func && idst == 1)
+                bool wanted = func ? v == 0
+                                   : (idst == 0 ? v == 0 : (idst == 1 ? v >= 1 && v < last : v == last));
+                if (!wanted && io->s.kind == VDM_PLOT3D_BINARY)
                 {
-                    values[3 * (o + j) + (v - 1)] = (float)buf[(size_t)j];
-                    if (last == 3)
-                        values[3 * (o + j) + 2] = 0.0f; /* 2D: no z momentum */
+                    if (vut_fseek(io->file, seg * width, SEEK_CUR) != 0)
+                        err = 1;
+                    continue;
                 }
-                else
-                    values[o + j] = (float)buf[(size_t)j];
+                vdm_PLOT3DLibioReadFloat(io, (int)seg, buf.data(), &err);
+                if (err || !wanted)
+                    continue;
+                const int64_t at = o + s * seg;
+                for (int64_t j = 0; j < seg; j++)
+                {
+                    if (!func && idst == 1)
+                    {
+                        values[3 * (at + j) + (v - 1)] = (float)buf[(size_t)j];
+                        if (last == 3)
+                            values[3 * (at + j) + 2] = 0.0f; /* 2D: no z momentum */
+                    }
+                    else
+                        values[at + j] = (float)buf[(size_t)j];
+                }
             }
-        }
         if (err)
         {
             fail(p, "ReadDataset", SYS_ERROR_FILE, "idst= %d", idst);
@@ -1161,7 +1170,28 @@ void vdm_PLOT3DLibAppend(vdm_PLOT3DLib* p, const char* path, int libtype)
     /* an appended solution is given the grid's mesh */
     if (p->frame.open == VDM_PLOT3D_GRID)
         vdm_plot3dlibimpl::ensureMesh(p, "Append");
-    vdm_LibFrame_Append(p, path, libtype);
+    if (!p->frame.open || !p->frame.library)
+    {
+        vdm_LibFrame_Append(p, path, libtype);
+        return;
+    }
+    /* and this library as its primary: the solution of a grid read plane
+       by plane is written plane by plane too */
+    int e = vdm_PlexChainAppend(&p->frame.plex, &p->frame.firstappended, p->frame.library,
+                                p->frame.inuse, p->frame.mode1, p->frame.convention,
+                                p->frame.params, p, p->frame.streamlen, path, libtype);
+    if (e)
+    {
+        fail(p, "Append", e, "filename= %s", path ? path : "");
+        return;
+    }
+    vdm_LibraryNumDataset(p->frame.library, &p->frame.numdataset);
+}
+
+void vdm_PLOT3DLibSetPrimary(vdm_PLOT3DLib* p, const vdm_PLOT3DLib* grid)
+{
+    if (grid && grid->openlayout == 2)
+        p->layout = 2;
 }
 
 void vdm_PLOT3DLibGetObject(vdm_PLOT3DLib* p, vis_Connect** connect)

@@ -62,6 +62,8 @@ void vdm_PLOT3DLibReadDataset(vdm_PLOT3DLib* p, int idst, void* data);
 void vdm_PLOT3DLibGetObject(vdm_PLOT3DLib* p, struct vis_Connect** connect);
 void vdm_PLOT3DLibSetGridType(vdm_PLOT3DLib* p, int gtype, int dime, int iblank);
 void vdm_PLOT3DLibSetResultType(vdm_PLOT3DLib* p, int type, int contents);
+/* a solution appended to a grid reads in the grid's layout */
+void vdm_PLOT3DLibSetPrimary(vdm_PLOT3DLib* p, const vdm_PLOT3DLib* grid);
 void vdm_PLOT3DLibSetFunction(vdm_PLOT3DLib* p, int functype, vdm_LibFrameProgress func,
                               void* data);
 void vdm_PLOT3DLibSetCallback(vdm_PLOT3DLib* p, vdm_LibFrameProgress func, void* data);

@@ -1012,9 +1012,12 @@ bool readGroups(vdm_SDRCLib* p, int number, bool binary)
         }
         else
         {
+            /* a line holds up to perline entries; writers start the element
+               entries on a line of their own after an odd count of node
+               entries, so the entries are counted as each line holds them */
             const int perline = fourFields ? 2 : 4;
             const int width = fourFields ? 4 : 2;
-            for (int k = 0; k < count; k += perline)
+            for (int k = 0; k < count;)
             {
                 if (!readLine(p, line))
                     return false;
@@ -1022,9 +1025,15 @@ bool readGroups(vdm_SDRCLib* p, int number, bool binary)
                     return false;
                 int f[8] = {0, 0, 0, 0, 0, 0, 0, 0};
                 int m = count - k < perline ? count - k : perline;
-                int got = vdm_SDRCScanInts(line, 10, m * width, f);
-                for (int j = 0; j < m && (j + 1) * width <= got; j++)
+                int held = vdm_SDRCScanInts(line, 10, m * width, f) / width;
+                if (held < 1)
+                {
+                    vdm_ReadFrameFail(&p->frame, "Open", SYS_ERROR_FORMAT, "Read Permanent group");
+                    return false;
+                }
+                for (int j = 0; j < held; j++)
                     add(f[j * width], f[j * width + 1]);
+                k += held;
             }
         }
     }

@@ -1,0 +1,535 @@
+#include "XJQSocket.h"
+
+#include "XJOClock.h"
+#include "XJOInfoHandler.h"
+#include "XJQCSMessageProxy.h"
+
+#include <QHostAddress>
+#include <QHostInfo>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace XJQSocketImpl
+{
+int HeaderWord(const unsigned char* header, int index)
+{
+    int v;
+    std::memcpy(&v, header + 4 * index, 4);
+    return v;
+}
+
+// The socket's error numbers as this protocol's clients know them: 0
+// refused, 1 host not found, 2 read error; any other keeps Qt's number.
+int ErrorCode(int error)
+{
+    switch (error)
+    {
+    case QAbstractSocket::ConnectionRefusedError:
+        return 0;
+    case QAbstractSocket::HostNotFoundError:
+        return 1;
+    case QAbstractSocket::NetworkError:
+        return 2;
+    default:
+        return error;
+    }
+}
+
+const char* ErrorName(int code)
+{
+    switch (code)
+    {
+    case 0:
+        return "Connection Refused";
+    case 1:
+        return "Host Not Found";
+    case 2:
+        return "Socket Read Error";
+    default:
+        return "Unknown error";
+    }
+}
+} // namespace XJQSocketImpl
+
+XJQSocket::XJQSocket(XJQCSMessageProxy* proxy, QObject* parent)
+    : QObject(parent), m_pSocket(new QTcpSocket(this)), m_pProxy(proxy),
+      m_bResolveHostNames(true)
+{
+    Init();
+}
+
+XJQSocket::XJQSocket(qintptr descriptor, XJQCSMessageProxy* proxy, QObject* parent)
+    : QObject(parent), m_pSocket(new QTcpSocket(this)), m_pProxy(proxy),
+      m_bResolveHostNames(false)
+{
+    Init();
+    m_pSocket->setSocketDescriptor(descriptor);
+}
+
+XJQSocket::~XJQSocket() = default;
+
+void XJQSocket::Init()
+{
+    m_bCommandPending = false;
+    m_pReplyTarget = nullptr;
+    m_bReplyArrived = false;
+    m_bStepFailed = false;
+    m_bInStep = false;
+    m_iConnectTimeout = 0;
+    m_iMaxPacketSize = kDefaultMaxPacketSize;
+    ResetReceiveState();
+    connect(m_pSocket, &QTcpSocket::readyRead, this, &XJQSocket::socketReadyRead);
+    connect(m_pSocket, &QTcpSocket::hostFound, this, &XJQSocket::slotHostFound);
+    connect(m_pSocket, &QTcpSocket::connected, this, &XJQSocket::socketConnected);
+    connect(m_pSocket, &QTcpSocket::disconnected, this, &XJQSocket::socketConnectionClosed);
+    connect(m_pSocket, &QTcpSocket::errorOccurred, this,
+            [this](QAbstractSocket::SocketError e) { socketError(static_cast<int>(e)); });
+}
+
+void XJQSocket::ResetReceiveState()
+{
+    m_bHeaderRead = false;
+    m_iReceived = 0;
+    m_iDataSize = 0;
+    m_iUncompressedSize = -1;
+    m_bCommandPending = false;
+    m_receive.Reset();
+}
+
+void XJQSocket::Info(const XJString& text)
+{
+    if (m_pProxy)
+        m_pProxy->InfoMessage(text);
+    emit signalInfoMsg(text);
+}
+
+void XJQSocket::AsyncError(int code, const XJString& text)
+{
+    if (m_pProxy)
+        m_pProxy->ErrorMessage(text);
+    emit signalError(code, text);
+}
+
+void XJQSocket::ConnectToHost(const XJString& host, int port, int timeoutMs)
+{
+    if (IsConnected())
+        return;
+    XJString name(host);
+    name.TrimLeft();
+    name.TrimRight();
+    if (m_bResolveHostNames && name.GetLength() > 0 &&
+        std::isalpha(static_cast<unsigned char>((~name)[0])))
+    {
+        const QHostInfo info = QHostInfo::fromName(QString::fromLocal8Bit(~name));
+        for (const QHostAddress& address : info.addresses())
+        {
+            if (address.protocol() == QAbstractSocket::IPv4Protocol)
+            {
+                name = XJString(address.toString().toLatin1().constData());
+                break;
+            }
+        }
+    }
+    Info(XJString::Format("Trying to connect to the server %s:%d...\n", ~name, port));
+    m_pSocket->connectToHost(QString::fromLocal8Bit(~name), static_cast<quint16>(port));
+    m_iConnectTimeout = timeoutMs > 0 ? timeoutMs : 0;
+    if (timeoutMs > 0)
+        QTimer::singleShot(timeoutMs, this, &XJQSocket::slotConnectionTimeoutCheck);
+}
+
+bool XJQSocket::Close()
+{
+    m_pSocket->close();
+    const QAbstractSocket::SocketState state = m_pSocket->state();
+    if (state == QAbstractSocket::ClosingState)
+    {
+        connect(m_pSocket, &QTcpSocket::disconnected, this, &XJQSocket::socketClosed,
+                Qt::UniqueConnection);
+        return false;
+    }
+    if (state != QAbstractSocket::UnconnectedState)
+        return false;
+    Info(XJString("Connection closed\n"));
+    emit signalConnectionClosed();
+    return true;
+}
+
+bool XJQSocket::IsConnected() const
+{
+    return m_pSocket->state() == QAbstractSocket::ConnectedState;
+}
+
+bool XJQSocket::WaitForConnected(XJProgress* progress, unsigned timeoutMs)
+{
+    if (!progress)
+        return false;
+    const int start = XJGetTimeMs();
+    for (;;)
+    {
+        const QAbstractSocket::SocketState state = m_pSocket->state();
+        if (state == QAbstractSocket::ConnectedState)
+            return true;
+        if (state != QAbstractSocket::HostLookupState &&
+            state != QAbstractSocket::ConnectingState)
+            return false;
+        if (XJProgress::IsCancelled(progress))
+            return false;
+        if (static_cast<unsigned>(XJGetTimeMs() - start) > timeoutMs)
+            return false;
+        // A progress object that processes no events must not make this
+        // spin: the socket advances in its own short waits.
+        m_pSocket->waitForConnected(10);
+    }
+}
+
+bool XJQSocket::WaitForClosed(XJProgress* progress, unsigned timeoutMs)
+{
+    if (!progress)
+        return false;
+    const int start = XJGetTimeMs();
+    for (;;)
+    {
+        if (m_pSocket->state() == QAbstractSocket::UnconnectedState)
+            return true;
+        if (XJProgress::IsCancelled(progress))
+            return false;
+        if (static_cast<unsigned>(XJGetTimeMs() - start) > timeoutMs)
+            return false;
+        m_pSocket->waitForDisconnected(10);
+    }
+}
+
+bool XJQSocket::SendCommand(const XJString& text)
+{
+    XJQCSDataPacket packet;
+    packet.SetType(2);
+    if (!packet.SetDataFromString(text))
+        return SetAllocError(XJ_ERROR_LOCATION("XJQSocket::SendCommand"));
+    return SendCommand(packet);
+}
+
+bool XJQSocket::SendCommand(const XJQCSDataPacket& packet)
+{
+    if (m_bCommandPending)
+        return false;
+    m_bCommandPending = true;
+    if (!packet.WriteToSocket(m_pSocket, m_pProxy))
+        return SetError(XJ_ERROR_LOCATION("XJQSocket::SendCommand"), 10007,
+                        "Error sending packet");
+    m_pSocket->flush();
+    return true;
+}
+
+bool XJQSocket::SendPacket(const XJQCSDataPacket& packet)
+{
+    if (!packet.WriteToSocket(m_pSocket, m_pProxy))
+        return SetError(XJ_ERROR_LOCATION("XJQSocket::SendPacket"), 10007,
+                        "Error sending packet");
+    m_pSocket->flush();
+    return true;
+}
+
+bool XJQSocket::SendCommandAndReceive(const XJString& text, XJQCSDataPacket& reply,
+                                      XJProgress* progress)
+{
+    return SendCommand(text) && ReceivePacket(reply, progress, 0);
+}
+
+bool XJQSocket::SendCommandAndReceive(const XJQCSDataPacket& packet, XJQCSDataPacket& reply,
+                                      XJProgress* progress)
+{
+    return SendCommand(packet) && ReceivePacket(reply, progress, 0);
+}
+
+bool XJQSocket::RefuseHeader(int code, const char* text)
+{
+    emit signalError(code, XJString(text));
+    ResetReceiveState();
+    // What follows a refused header cannot be framed: drop the connection
+    // instead of reading the rest of the stream as headers.
+    m_pSocket->abort();
+    return false;
+}
+
+bool XJQSocket::ReceiveStep()
+{
+    for (;;)
+    {
+        qint64 n = m_pSocket->bytesAvailable();
+        if (!m_bHeaderRead)
+        {
+            if (n < XJQCSDataPacket::kHeaderSize)
+                return true;
+            unsigned char header[XJQCSDataPacket::kHeaderSize];
+            if (m_pSocket->read(reinterpret_cast<char*>(header), sizeof(header)) !=
+                static_cast<qint64>(sizeof(header)))
+            {
+                AsyncError(10008, XJString("Error reading bytes from socket"));
+                return false;
+            }
+            using XJQSocketImpl::HeaderWord;
+            if (HeaderWord(header, 0) != XJQCSDataPacket::kMagic1 ||
+                HeaderWord(header, 1) != XJQCSDataPacket::kMagic2)
+                return RefuseHeader(10002, "Illegal header");
+            m_receive.Reset();
+            m_receive.SetType(HeaderWord(header, 2));
+            m_receive.SetID(HeaderWord(header, 3));
+            m_receive.SetFlags(HeaderWord(header, 4));
+            m_receive.SetAux(HeaderWord(header, 5));
+            m_iUncompressedSize = HeaderWord(header, 6);
+            const int dataSize = HeaderWord(header, 7);
+            if (dataSize < 0)
+                return RefuseHeader(10004, "Illegal data block size (<0)");
+            // The peer's sizes are bounded by the setting before anything is
+            // allocated for them.
+            if (dataSize > m_iMaxPacketSize ||
+                (m_receive.IsCompressed() && m_iUncompressedSize > m_iMaxPacketSize))
+                return RefuseHeader(1002, "Alloc error");
+            if (dataSize > 0 && !m_receive.GetData().SetSize(dataSize, -1, true))
+                return RefuseHeader(1002, "Alloc error");
+            m_iDataSize = dataSize;
+            m_iReceived = 0;
+            m_receiveTimer.start();
+            m_bHeaderRead = true;
+            n -= XJQCSDataPacket::kHeaderSize;
+        }
+        if (n > 0 && m_iReceived < m_iDataSize)
+        {
+            const qint64 m = std::min<qint64>(n, m_iDataSize - m_iReceived);
+            char* at = reinterpret_cast<char*>(m_receive.GetData().GetData()) + m_iReceived;
+            if (m_pSocket->read(at, m) != m)
+            {
+                AsyncError(10008, XJString("Error reading bytes from socket"));
+                return false;
+            }
+            m_iReceived += static_cast<int>(m);
+        }
+        if (m_iReceived != m_iDataSize)
+            return true;
+
+        const qint64 ms = m_receiveTimer.elapsed();
+        const int kb = m_iDataSize / 1024;
+        Info(XJString::Format("Packet received (%d). Time %d ms - Size: %d KB - Speed %.2f KB/s",
+                              m_receive.GetType(), static_cast<int>(ms), kb,
+                              ms >= 1 ? kb / static_cast<double>(ms) * 1000.0 : 0.0));
+        if (m_receive.IsCompressed() &&
+            !XJQCSDataPacket::Decompress(m_receive.GetData(), m_iUncompressedSize,
+                                         m_iMaxPacketSize, m_pProxy))
+        {
+            if (m_pProxy)
+                m_pProxy->ProgressMessageFormatted(
+                    "Decompression of packet data failed (input size was %d byte%s)",
+                    m_iDataSize, m_iDataSize == 1 ? "" : "s");
+            ResetReceiveState();
+            return false;
+        }
+        if (m_receive.GetType() == 0)
+        {
+            AsyncError(10005, XJString("Server Error: Illegal command"));
+            ResetReceiveState();
+            return false;
+        }
+        emit signalPacketReceived(this, &m_receive);
+        const bool awaited = m_pReplyTarget != nullptr;
+        if (m_pReplyTarget)
+        {
+            *m_pReplyTarget = m_receive;
+            m_bReplyArrived = true;
+        }
+        ResetReceiveState();
+        if (awaited || m_pSocket->bytesAvailable() <= 0)
+            return true;
+    }
+}
+
+void XJQSocket::socketReadyRead()
+{
+    // readyRead can come from inside a wait of ReceivePacket, which runs the
+    // step itself; the two take turns on the one receive state.
+    if (m_bInStep)
+        return;
+    m_bInStep = true;
+    if (!ReceiveStep() && m_pReplyTarget)
+        m_bStepFailed = true;
+    m_bInStep = false;
+}
+
+void XJQSocket::ClearReplyTarget()
+{
+    m_pReplyTarget = nullptr;
+    m_bReplyArrived = false;
+    m_bStepFailed = false;
+}
+
+bool XJQSocket::ReceivePacket(XJQCSDataPacket& reply, XJProgress* progress, int timeoutMs)
+{
+    const char* const where = "XJQSocket::ReceivePacket";
+    m_pReplyTarget = &reply;
+    m_bReplyArrived = false;
+    m_bStepFailed = false;
+    const int start = XJGetTimeMs();
+    qint64 counter = 0;
+    for (;;)
+    {
+        if (m_bReplyArrived)
+        {
+            XJProgress::SetPercent(progress, 100);
+            ClearReplyTarget();
+            return true;
+        }
+        if (m_bStepFailed)
+        {
+            ClearReplyTarget();
+            return SetError(XJ_ERROR_LOCATION(where), 10008, "Error reading socket data");
+        }
+        if (XJProgress::IsCancelled(progress))
+        {
+            ClearReplyTarget();
+            return SetError(XJ_ERROR_LOCATION(where), 2001);
+        }
+        if (m_pSocket->bytesAvailable() <= 0)
+        {
+            m_bInStep = true;
+            m_pSocket->waitForReadyRead(50);
+            m_bInStep = false;
+        }
+        const qint64 available = m_pSocket->bytesAvailable();
+        if (available > 0)
+        {
+            m_bInStep = true;
+            const bool ok = ReceiveStep();
+            m_bInStep = false;
+            if (!ok)
+            {
+                ClearReplyTarget();
+                return SetError(XJ_ERROR_LOCATION(where), 10008, "Error reading socket data");
+            }
+            counter += available;
+            if (m_iDataSize > 0 && counter > m_iDataSize / 50)
+            {
+                XJProgress::SetStep(progress, m_iReceived, m_iDataSize);
+                counter = 0;
+            }
+        }
+        else if (m_pSocket->state() == QAbstractSocket::UnconnectedState && !m_bReplyArrived)
+        {
+            ClearReplyTarget();
+            return SetError(XJ_ERROR_LOCATION(where), 10008, "Connection got lost.");
+        }
+        m_pSocket->flush();
+        if (!m_bReplyArrived && timeoutMs > 0 && XJGetTimeMs() - start > timeoutMs)
+        {
+            ClearReplyTarget();
+            return SetError(XJ_ERROR_LOCATION(where), 10010, "Connection time out.");
+        }
+    }
+}
+
+bool XJQSocket::VerifyConnection(XJProgress* progress, int timeoutMs)
+{
+    const char* const where = "XJQSocket::VerifyConnection";
+    if (progress)
+    {
+        const int start = XJGetTimeMs();
+        while (!IsConnected())
+        {
+            const QAbstractSocket::SocketState state = m_pSocket->state();
+            if (state != QAbstractSocket::HostLookupState &&
+                state != QAbstractSocket::ConnectingState)
+                return SetError(XJ_ERROR_LOCATION(where), 10009);
+            if (XJProgress::IsCancelled(progress))
+                return SetError(XJ_ERROR_LOCATION(where), 2001);
+            // Bounded even when the progress object processes no events.
+            if (timeoutMs > 0 && XJGetTimeMs() - start > timeoutMs)
+                return SetError(XJ_ERROR_LOCATION(where), 10009);
+            m_pSocket->waitForConnected(10);
+        }
+    }
+    else
+    {
+        m_pSocket->waitForConnected(20);
+    }
+    XJQCSDataPacket check;
+    check.SetType(1);
+    if (!check.WriteToSocket(m_pSocket, m_pProxy))
+        return SetError(XJ_ERROR_LOCATION(where), 10007, "Error sending packet");
+    m_pSocket->flush();
+    XJQCSDataPacket reply;
+    return ReceivePacket(reply, progress, timeoutMs) && reply.GetType() == 1;
+}
+
+bool XJQSocket::CanConnect(const XJString& host, int port, XJProgress* progress, int timeoutMs)
+{
+    const int start = XJGetTimeMs();
+    XJQSocket probe(nullptr);
+    probe.ConnectToHost(host, port, 0);
+    bool ok = false;
+    for (;;)
+    {
+        const QAbstractSocket::SocketState state = probe.m_pSocket->state();
+        if (state == QAbstractSocket::ConnectedState)
+        {
+            ok = true;
+            break;
+        }
+        if (state != QAbstractSocket::HostLookupState &&
+            state != QAbstractSocket::ConnectingState)
+            break;
+        if (XJProgress::IsCancelled(progress))
+            break;
+        if (timeoutMs > 0 && XJGetTimeMs() - start > timeoutMs)
+            break;
+        probe.m_pSocket->waitForConnected(10);
+    }
+    probe.m_pSocket->abort();
+    return ok;
+}
+
+XJString XJQSocket::GetPeerAddress() const
+{
+    return XJString(m_pSocket->peerAddress().toString().toLatin1().constData());
+}
+
+void XJQSocket::slotHostFound()
+{
+    Info(XJString("Host found"));
+}
+
+void XJQSocket::socketConnected()
+{
+    Info(XJString("Connected to server\n"));
+    emit signalConnected();
+}
+
+void XJQSocket::socketConnectionClosed()
+{
+    Info(XJString("Connection closed by the server\n"));
+    emit signalConnectionClosed();
+}
+
+void XJQSocket::socketClosed()
+{
+    disconnect(m_pSocket, &QTcpSocket::disconnected, this, &XJQSocket::socketClosed);
+    Info(XJString("Connection closed\n"));
+}
+
+void XJQSocket::socketError(int error)
+{
+    // The peer closing is reported by the closed signal, not as an error.
+    if (error == QAbstractSocket::RemoteHostClosedError)
+        return;
+    const int code = XJQSocketImpl::ErrorCode(error);
+    AsyncError(code, XJString::Format("Error: %s (number %d)\n", XJQSocketImpl::ErrorName(code),
+                                      code));
+}
+
+void XJQSocket::slotConnectionTimeoutCheck()
+{
+    if (m_iConnectTimeout > 0 && m_pSocket->state() == QAbstractSocket::ConnectingState)
+        AsyncError(10010, XJString::Format("Connection timeout after %d milliseconds.\n",
+                                           m_iConnectTimeout));
+}

@@ -1,0 +1,10 @@
+SetFactory("OpenCASCADE");
+Box(1) = {0, 0, 0, 1, 1, 1};
+Physical Surface("bottom") = {5};
+Physical Surface("top") = {6};
+Physical Surface("side") = {1};
+Physical Volume("solid") = {1};
+Mesh.ElementOrder = 2;
+Mesh.MeshSizeMin = 1;
+Mesh.MeshSizeMax = 1;
+Mesh.SaveGroupsOfNodes = 1;
