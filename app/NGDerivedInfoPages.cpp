@@ -48,41 +48,14 @@ const char* TraceTypeName(int type)
     }
 }
 
-// The union of the parts' ranges of the result; invalid when no part has it.
 XJFloatRangeIds ScalarRange(const XJDisplayDerivedObject& object, const XJResultID& id)
 {
-    XJFloatRangeIds all;
-    all.SetUndefined();
-    for (int i = 0; i < object.GetNumParts(); ++i)
-    {
-        const XJPart* part = object.GetPart(i);
-        XJFloatRangeIds range;
-        range.SetUndefined();
-        if (part && part->GetScalarRange(id, range, false, false) && range.IsValid())
-        {
-            all.Add(range.min, range.minID);
-            all.Add(range.max, range.maxID);
-        }
-    }
-    return all;
+    return NGViewCase::GetDerivedObjectRange(object, id, false);
 }
 
 XJFloatRangeIds VectorRange(const XJDisplayDerivedObject& object, const XJResultID& id)
 {
-    XJFloatRangeIds all;
-    all.SetUndefined();
-    for (int i = 0; i < object.GetNumParts(); ++i)
-    {
-        const XJPart* part = object.GetPart(i);
-        XJFloatRangeIds range;
-        range.SetUndefined();
-        if (part && part->GetVectorRange(range, id) && range.IsValid())
-        {
-            all.Add(range.min, range.minID);
-            all.Add(range.max, range.maxID);
-        }
-    }
-    return all;
+    return NGViewCase::GetDerivedObjectRange(object, id, true);
 }
 
 // The current frame of the active view, which the derived-object pages
@@ -163,6 +136,27 @@ bool Undefined(float x)
 }
 
 } // namespace ng_derived_info_pages
+
+XJFloatRangeIds NGViewCase::GetDerivedObjectRange(const XJDisplayDerivedObject& object,
+                                                  const XJResultID& id, bool vector)
+{
+    XJFloatRangeIds all;
+    all.SetUndefined();
+    for (int i = 0; i < object.GetNumParts(); ++i)
+    {
+        const XJPart* part = object.GetPart(i);
+        XJFloatRangeIds range;
+        range.SetUndefined();
+        const bool ok = part && (vector ? part->GetVectorRange(range, id)
+                                        : part->GetScalarRange(id, range, false, false));
+        if (ok && range.IsValid())
+        {
+            all.Add(range.min, range.minID);
+            all.Add(range.max, range.maxID);
+        }
+    }
+    return all;
+}
 
 XJString NGViewCase::GetCutPlaneInfo(int id) const
 {

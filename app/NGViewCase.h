@@ -21,6 +21,7 @@ class XJDataResultInfo;
 class XJDataResultInfoINPArray;
 class XJDatabaseMetaData;
 class XJDisplayCutPlane;
+class XJDisplayDerivedObject;
 class XJPart;
 class XJSelectionManager;
 class XJSelectItem;
@@ -249,6 +250,10 @@ class NGViewCase : public XJFrameSet
     // values there, undefined where the part has none.
     bool GetDerivedItemValues(const XJSelectItem& item, float* scalar, XJVector* vector) const;
     XJString GetDerivedItemInfo(const XJSelectItem& item, bool details) const;
+    // The union of the ranges of the result over the derived object's parts;
+    // invalid when no part has it.
+    static XJFloatRangeIds GetDerivedObjectRange(const XJDisplayDerivedObject& object,
+                                                 const XJResultID& id, bool vector);
 
     // -- reference item ---------------------------------------------------------------------
     // The frozen node under the names the properties objects use: whoever
