@@ -98,6 +98,7 @@ class NGCommandHandler : public XJCommandHandlerBase
     NGCMCutplane& GetCutplaneModule() { return m_cutplane; }
     NGCMIsosurface& GetIsosurfaceModule() { return m_isosurface; }
     NGCMIsovolume& GetIsovolumeModule() { return m_isovolume; }
+    NGCMParticleTrace& GetParticleTraceModule() { return m_particleTrace; }
     // The main window's menus and the view's context menu run these.
     NGCMPart& GetPartModule() { return m_part; }
     NGCMSet& GetSetModule() { return m_set; }

@@ -157,6 +157,7 @@ void NGMainWindow::CreateMenus()
     CreateViewMenu();
     CreateSetMenu();
     CreateResultMenu();
+    CreateObjectsMenu();
     CreateWindowMenu();
 }
 

@@ -241,6 +241,23 @@ class NGMainWindow : public XJQMainWindow
     void slotResultOutOfRangeUndefined_R();
     void slotResultColorContoursByScalar_R();
     void slotResultContoursAnnotate_R();
+    // Objects menu (NGMainWindowObjectsMenu.cpp).
+    void slotObjectsNewCutplane();
+    void slotObjectsNewIsoSurface();
+    void slotObjectsNewIsoVolume();
+    void slotObjectsNewParticleTrace();
+    void slotObjectsNewParticleTraceBox();
+    void slotObjectsNewAnnotationNote();
+    void slotObjectsNewAnnotationDistance();
+    void slotObjectsNewAnnotationAngle();
+    void slotObjectsNewCutplane_R();
+    void slotObjectsNewIsoSurface_R();
+    void slotObjectsNewIsoVolume_R();
+    void slotObjectsNewParticleTrace_R();
+    void slotObjectsNewParticleTraceBox_R();
+    void slotObjectsNewAnnotationNote_R();
+    void slotObjectsNewAnnotationDistance_R();
+    void slotObjectsNewAnnotationAngle_R();
 
     // Set menu: the set display mode and set colours by the set commands.
     void slotSetShowWholeModel(bool on);
@@ -273,6 +290,11 @@ class NGMainWindow : public XJQMainWindow
     void AddPlotWindowItems(QMenu* menu);
     void CreateSetMenu();
     void CreateResultMenu();
+    void CreateObjectsMenu();
+    // Runs the create operation's result check and, on success, the pick
+    // that gives the new object its position.
+    void StartObjectPick(unsigned int created, int kind, int propertyID, const char* prompt,
+                         int itemType, int mode);
     // Enables the action for a case with parts and sets its check quietly.
     void RefreshResultAction(XJQAction* action, int partFlag, int caseFlag);
     void RunStartupActions();
@@ -305,6 +327,16 @@ class NGMainWindow : public XJQMainWindow
     XJQAction* m_pActionSetShowSetColors = nullptr;
     XJQPopupMenu* m_pSetMenu = nullptr;
     XJQToolBar* m_pSetToolBar = nullptr;
+    XJQAction* m_pActionObjectsNewCutplane = nullptr;
+    XJQAction* m_pActionObjectsNewIsoSurface = nullptr;
+    XJQAction* m_pActionObjectsNewIsoVolume = nullptr;
+    XJQAction* m_pActionObjectsNewParticleTrace = nullptr;
+    XJQAction* m_pActionObjectsNewParticleTraceBox = nullptr;
+    XJQAction* m_pActionObjectsNewAnnotationNote = nullptr;
+    XJQAction* m_pActionObjectsNewAnnotationDistance = nullptr;
+    XJQAction* m_pActionObjectsNewAnnotationAngle = nullptr;
+    XJQPopupMenu* m_pObjectsMenu = nullptr;
+    XJQToolBar* m_pObjectsToolBar = nullptr;
 
     // File menu.
     XJQAction* m_pActionFileNewProject = nullptr;

@@ -167,9 +167,10 @@ XJString NGViewCase::GetSelectionInfo(const XJIntArray* indices, bool details) c
     case XJ_PICK_ELEMENT_NODE:
         html += GetSelectedElementNodesInfo(indices, details);
         break;
+    case XJ_PICK_3D_COORDINATE:
+        html += MakeCoordinateTable(indices, details);
+        break;
     default:
-        // The coordinate table belongs to the derived-object pages, which
-        // this program does not have yet.
         break;
     }
     return html;
@@ -178,9 +179,12 @@ XJString NGViewCase::GetSelectionInfo(const XJIntArray* indices, bool details) c
 XJString NGViewCase::GetSelectItemInfo(int itemType, const XJSelectItem& item, bool details) const
 {
     using namespace ng_pick_info_case;
+    if (item.m_nPartType == XJ_PICK_PART_ISO_SURFACE ||
+        item.m_nPartType == XJ_PICK_PART_CUT_PLANE || item.m_nPartType == XJ_PICK_PART_ISO_VOLUME)
+        return GetDerivedItemInfo(item, details);
     if (item.m_nPartType != XJ_PICK_PART_MODEL)
-        // The page of a point on a derived object is not built yet: one
-        // paragraph naming the item stands for it.
+        // Cut surfaces and traces have no page of their own: one paragraph
+        // naming the item stands for it.
         return XJString::Format("<p>%s</p>", ~XJSelectItemDescription(item, itemType));
     XJString html =
         MakeDetailsHeader(XJString::Format("%s: %s", ~Translate(ItemTypeName(itemType, false)),
@@ -218,11 +222,7 @@ XJString NGViewCase::GetSelectItemInfo(int itemType, const XJSelectItem& item, b
         html += XJString::Format("%s: %d", ~Translate("Part"), item.m_part.second);
         break;
     case XJ_PICK_3D_COORDINATE:
-        // The coordinate page is the derived-object pages' too; until then
-        // the point itself.
-        html += XJString::Format(
-            "<p>%s</p>", ~MakeLabelVectorCells(Translate("Coordinate:"), item.m_coordinate.x,
-                                               item.m_coordinate.y, item.m_coordinate.z));
+        html += GetCoordinateItemInfo(item, details);
         break;
     default:
         break;

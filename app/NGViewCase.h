@@ -21,9 +21,11 @@ class XJDataResultInfo;
 class XJDataResultInfoINPArray;
 class XJDatabaseMetaData;
 class XJDisplayCutPlane;
+class XJDisplayDerivedObject;
 class XJPart;
 class XJSelectionManager;
 class XJSelectItem;
+class XJView;
 
 // Styles of the distance and angle labels between selected items.
 struct NGMeasureLabelStyle
@@ -179,6 +181,25 @@ class NGViewCase : public XJFrameSet
     // No reader of this program draws into views or listens for
     // regeneration yet: both only check what they would need.
     bool CallReaderDrawHook(bool second);
+    // The reader's hook before (second false) or after the frame, when the
+    // case's database is read by one of the program's own readers.
+    bool CallReaderDrawHook(XJDrawContext* dc, XJView* view, int frameIndex, bool draw,
+                            bool second);
+
+    // -- overlays after the frame (NGViewCaseOverlays.cpp) ---------------------------------
+    bool OnPostDraw(XJDrawContext* dc, const XJViewSettings* viewSettings, int frameIndex,
+                    bool interruptible) override;
+    // Always true; a negative frame index draws nothing.
+    bool DrawFrameOverlays(XJDrawContext* dc, XJView* view, int frameIndex, bool draw);
+    bool DrawDerivedItemLabels(XJDrawContext* dc, int frameIndex,
+                               const XJViewSettings* settings) const;
+    // The labels of the selected points on derived objects of the frame,
+    // added to the context; how many.
+    int AddDerivedItemLabels(XJDrawContext* dc, int frameIndex,
+                             const XJViewSettings* settings) const;
+    XJString MakeDerivedItemLabel(const XJSelectItem& item, const XJDrawContext& dc) const;
+    // False when the label's place lies outside the viewport.
+    bool DrawDimensions(XJDrawContext* dc, XJView* view);
     void NotifyReaderRegenerated();
 
     // -- info-page blocks (NGInfoPageBlocks.cpp) ------------------------------------------
@@ -219,6 +240,26 @@ class NGViewCase : public XJFrameSet
     XJString GetSelectionInfo(const XJIntArray* indices, bool details) const;
     XJString GetSelectItemInfo(int itemType, const XJSelectItem& item, bool details) const;
 
+    // -- pages of derived objects and frames (NGDerivedInfoPages.cpp) -------------------------
+    // Derived objects as the active view's current frame shows them; a
+    // one-paragraph page when the object is not found there.
+    XJString GetCutPlaneInfo(int id) const;
+    XJString GetIsoSurfaceInfo(int id) const;
+    XJString GetIsoVolumeInfo(int id) const;
+    XJString GetParticleTraceInfo(int id) const;
+    XJString GetFrameStatistics(const XJView* view) const;
+    XJString MakeCoordinateTable(const XJIntArray* indices, bool details) const;
+    XJString GetCoordinateItemInfo(const XJSelectItem& item, bool details) const;
+    // A point picked on a cut plane, iso-surface or iso-volume part: false
+    // when the item names no such part (now), outputs untouched; else the
+    // values there, undefined where the part has none.
+    bool GetDerivedItemValues(const XJSelectItem& item, float* scalar, XJVector* vector) const;
+    XJString GetDerivedItemInfo(const XJSelectItem& item, bool details) const;
+    // The union of the ranges of the result over the derived object's parts;
+    // invalid when no part has it.
+    static XJFloatRangeIds GetDerivedObjectRange(const XJDisplayDerivedObject& object,
+                                                 const XJResultID& id, bool vector);
+
     // -- reference item ---------------------------------------------------------------------
     // The frozen node under the names the properties objects use: whoever
     // changes the displaced positions clears it first and sets it again
@@ -242,6 +283,7 @@ class NGViewCase : public XJFrameSet
 
   private:
     bool SetPointFromPick(const XJPickResult& result, int propertyID);
+    const XJPart* FindDerivedItemPart(const XJSelectItem& item) const;
     // Selected items on cut planes and iso objects that changed or went.
     void RemoveStaleSelections();
     // Clip planes linked to cut planes follow them, moved by the offset.
@@ -282,5 +324,14 @@ class NGViewCase : public XJFrameSet
 // The value of the quantity the name stands for in the frame's state
 // (GetFrameAxisValue on a copy of the name); 3.4028235e38 when none.
 float NGForgeStateValue(const NGViewCase* viewCase, XJFrame* frame, const XJString& quantity);
+
+// 0 for 0; else 1, 2, 5 or 10 times the power of ten at or below |x|,
+// the smallest not below |x|, with the sign of x.
+float NGRoundUpNice(float x);
+// The scale bar of a view x1..x2 wide (divided by a non-zero zoom) in a
+// viewport w pixels wide: the step and the bar's length in pixels. False
+// when the view has no width: no bar then.
+bool NGComputeScaleBar(float x1, float x2, float zoom, int viewportWidth, float* step,
+                       float* length);
 
 #endif

@@ -23,6 +23,7 @@
 #include "XJOPartVectorResult.h"
 #include "XJOPick.h"
 #include "XJOSelection.h"
+#include "XJOViewSettings.h"
 
 #include <cmath>
 
@@ -380,9 +381,11 @@ int NGViewCase::GetSelectedIsoVolumeIndex() const
                                             ng_view_case_pick::IsoVolumeIndex, *this);
 }
 
-bool NGViewCase::OnPreDraw(XJDrawContext*, const XJViewSettings*, int, bool)
+bool NGViewCase::OnPreDraw(XJDrawContext* dc, const XJViewSettings* viewSettings, int frameIndex,
+                           bool interruptible)
 {
-    return CallReaderDrawHook(false);
+    XJView* view = viewSettings ? const_cast<XJView*>(viewSettings->GetView()) : nullptr;
+    return CallReaderDrawHook(dc, view, frameIndex, interruptible, false);
 }
 
 bool NGViewCase::CallReaderDrawHook(bool)

@@ -14,6 +14,7 @@ class NGViewCase;
 class XJDatabase;
 class XJDrawContext;
 class XJIdNameArray;
+class XJReporterMacroTable;
 class XJView;
 
 struct NGFEMReaderContext
@@ -55,6 +56,8 @@ class NGFEMReader : public XJFEMReader
     virtual bool PostDrawFrame(XJDrawContext* drawContext, const NGFEMReaderContext& context,
                                XJView* view, int frameIndex, bool draw);
     virtual bool DisplayModelGenerated(NGViewCase* viewCase);
+    // Macros of report texts that only this reader knows; none by default.
+    virtual void AddReportMacros(XJReporterMacroTable&) {}
 
     // The text translated in this reader's context by the installed
     // translators; the text itself when none has it.
