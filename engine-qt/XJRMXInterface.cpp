@@ -1,7 +1,10 @@
 #include "XJRMXInterface.h"
 
 #include "XJOClock.h"
+#include "XJODataFEMGeometry.h"
 #include "XJODataMetaData.h"
+#include "XJODataQuery.h"
+#include "XJONumericArrays.h"
 #include "XJOInfoHandler.h"
 #include "XJQCSDataPacket.h"
 #include "XJQCSMessageProxy.h"
@@ -10,11 +13,21 @@
 
 namespace XJRMXInterfaceImpl
 {
-// The request packet with room for a typical body.
 void StartRequest(XJQCSDataPacket& p, int code)
 {
     XJRMXDataProtocol::MakeRequestPacket(p, code);
-    p.Reserve(1024, 1024);
+}
+
+bool MakeSetBody(XJQCSDataPacket& p, const XJFEMSetSpec& spec)
+{
+    XJIntArray ids;
+    for (int i = 0; i < spec.GetNumGeometries(); ++i)
+    {
+        const XJDataFEMGeometry* g = spec.GetGeometry(i);
+        if (!ids.Add(g ? g->GetID() : -1))
+            return false;
+    }
+    return XJRMXDataProtocol::MakeSetRequest(p, spec.m_iSetID, ids);
 }
 } // namespace XJRMXInterfaceImpl
 
@@ -180,6 +193,16 @@ bool XJRMXInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeometr
                XJRMXDataProtocol::DecodeGeometry(reply, *geometry), geometry, progress,
                "Getting geometry from remote interface...", "GetGeo",
                "Error reading geometry from remote interface");
+}
+
+bool XJRMXInterface::GetSets(const XJFEMSetSpec& spec, XJDataSet* set, XJProgress* progress)
+{
+    // The set exchange reports its timing under the geometry's prefix.
+    XJRMX_READ("XJRMXInterface::GetSets", XJRMXDataProtocol::kRequestSet,
+               XJRMXInterfaceImpl::MakeSetBody(request, spec),
+               XJRMXDataProtocol::DecodeSet(reply, *set), set, progress,
+               "Getting set from remote interface...", "GetGeo",
+               "Error reading set from remote interface");
 }
 
 bool XJRMXInterface::GetScalar(const XJFEMResultSpec& spec, XJDataScalarResult* result,

@@ -38,6 +38,7 @@ class XJRMXInterface : public QObject, public XJDataInterface
     bool GetMetaData(XJDatabaseMetaData* metaData, int option) override;
     bool GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeometry* geometry,
                      XJProgress* progress) override;
+    bool GetSets(const XJFEMSetSpec& spec, XJDataSet* set, XJProgress* progress) override;
     bool GetScalar(const XJFEMResultSpec& spec, XJDataScalarResult* result,
                    XJProgress* progress) override;
     bool GetVector(const XJFEMResultSpec& spec, XJDataVectorResult* result,

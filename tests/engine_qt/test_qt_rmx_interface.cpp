@@ -4,6 +4,7 @@
 #include "qt_test_app.h"
 
 #include "XJQCSDataPacket.h"
+#include "XJQCSMessageProxy.h"
 #include "XJQSocket.h"
 #include "XJRMXDataProtocol.h"
 #include "XJRMXInterface.h"
@@ -13,6 +14,7 @@
 #include "XJODataFEMGeometry.h"
 #include "XJODataMetaData.h"
 #include "XJODataQuery.h"
+#include "XJODataSets.h"
 #include "XJOError.h"
 #include "XJOGeometryMath.h"
 #include "XJOIFS.h"
@@ -276,6 +278,53 @@ TEST(QtRmxInterface, ServerClosingMidReplyIsAnExecutionErrorCausedByTheLostConne
     EXPECT_EQ(cause, "10008 Connection got lost.");
     EXPECT_EQ(geometry->GetNumParts(), 0);
     EXPECT_FALSE(deadline.IsCancelledImpl());
+}
+
+class CollectingProxy : public XJQCSMessageProxy
+{
+  public:
+    std::vector<std::string> lines;
+    void ProgressMessage(const XJString& text) override { lines.push_back(~text); }
+};
+
+TEST(QtRmxInterface, SetArrivesAndReportsItsTimingAsGeometry)
+{
+    QT_TEST_REQUIRE_APP();
+    XJDataSet set;
+    set.SetType(XJDataSet::kElementSet);
+    set.SetID(4);
+    set.Add(XJPartItem(1, 2, 3, 4, 17, 255));
+    XJQCSDataPacket reply = Reply(P::kReplySet);
+    ASSERT_TRUE(P::EncodeSet(reply, &set));
+    // The same set claiming two items.
+    XJQCSDataPacket overclaim(reply);
+    int two = 2;
+    std::memcpy(overclaim.GetData().GetData() + 12, &two, 4);
+    ScriptedServer server({CheckAnswer(), Step{Wire(reply)}, Step{Wire(overclaim)}});
+    CollectingProxy proxy;
+    XJRMXInterface iface(nullptr, &proxy);
+    Deadline deadline;
+    ASSERT_TRUE(iface.Connect(XJString("127.0.0.1"), server.Port(), &deadline));
+    XJFEMSetSpec spec;
+    spec.m_iSetID = 4;
+    XJDataSet back;
+    ASSERT_TRUE(iface.GetSets(spec, &back, &deadline));
+    EXPECT_EQ(back.GetID(), 4);
+    ASSERT_EQ(back.GetNumItems(), 1);
+    EXPECT_EQ(back.GetItem(0)->itemIndex, 17);
+    bool timing = false;
+    for (const std::string& line : proxy.lines)
+        timing = timing || line.rfind("GetGeo: Time used: ", 0) == 0;
+    EXPECT_TRUE(timing);
+
+    XJDataSet untouched;
+    untouched.SetID(99);
+    EXPECT_FALSE(iface.GetSets(spec, &untouched, &deadline));
+    int code = 0;
+    std::string cause;
+    EXPECT_EQ(Text(iface, &code, &cause), "Error reading set from remote interface");
+    EXPECT_EQ(untouched.GetID(), 99);
+    EXPECT_EQ(untouched.GetNumItems(), 0);
 }
 
 TEST(QtRmxInterface, NotConnectedNeverAFileReader)
