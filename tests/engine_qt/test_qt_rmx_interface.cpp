@@ -13,6 +13,7 @@
 #include "XJODataFEMElements.h"
 #include "XJODataFEMGeometry.h"
 #include "XJODataMetaData.h"
+#include "XJOPropertyGroupAPI.h"
 #include "XJODataQuery.h"
 #include "XJODataSets.h"
 #include "XJOError.h"
@@ -325,6 +326,31 @@ TEST(QtRmxInterface, SetArrivesAndReportsItsTimingAsGeometry)
     EXPECT_EQ(Text(iface, &code, &cause), "Error reading set from remote interface");
     EXPECT_EQ(untouched.GetID(), 99);
     EXPECT_EQ(untouched.GetNumItems(), 0);
+}
+
+TEST(QtRmxInterface, MetaDataSetsThePreComputedFlagAndAnAbsentGroupIsNoError)
+{
+    QT_TEST_REQUIRE_APP();
+    XJDatabaseMetaData served(nullptr);
+    served.m_sAnalysisTitle = "wing";
+    XJQCSDataPacket meta = Reply(P::kReplyMetaData);
+    ASSERT_TRUE(P::EncodeMetaData(meta, served, true));
+    XJQCSDataPacket noGroup = Reply(P::kReplyProperties);
+    noGroup.AddByte(0);
+    ScriptedServer server({CheckAnswer(), Step{Wire(meta)}, Step{Wire(noGroup)}});
+    XJRMXInterface iface(nullptr, nullptr);
+    Deadline deadline;
+    ASSERT_TRUE(iface.Connect(XJString("127.0.0.1"), server.Port(), &deadline));
+    EXPECT_FALSE(iface.GetReloadOnSettingsChange());
+    XJDatabaseMetaData got(nullptr);
+    ASSERT_TRUE(iface.GetMetaData(&got, 0));
+    EXPECT_EQ(std::string(~got.m_sAnalysisTitle), "wing");
+    EXPECT_EQ(got.m_bPreComputedFeatures, 1);
+    EXPECT_TRUE(iface.GetReloadOnSettingsChange());
+
+    XJPropertyGroupAPI group;
+    EXPECT_FALSE(iface.GetProperties(&group));
+    EXPECT_FALSE(iface.HasError());
 }
 
 TEST(QtRmxInterface, NotConnectedNeverAFileReader)
