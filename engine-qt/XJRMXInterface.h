@@ -1,0 +1,75 @@
+// A data interface whose data lives on a remote data server: every read of
+// the data-interface contract is one request and one reply over a packet
+// socket. It opens no files and is never offered one.
+//
+// A reply reaches the caller's object only when the whole body fits: one
+// whose counts or indices do not fit fails with 1300 and leaves the caller's
+// object as it was, so nothing half-read reaches the data model.
+#ifndef XJRMXINTERFACE_H
+#define XJRMXINTERFACE_H
+
+#include "XJODataInterface.h"
+
+#include <QObject>
+
+class XJQCSDataPacket;
+class XJQCSMessageProxy;
+class XJQSocket;
+
+class XJRMXInterface : public QObject, public XJDataInterface
+{
+    Q_OBJECT
+  public:
+    enum
+    {
+        kKindID = 999,
+        kInterfaceError = 1300
+    };
+
+    XJRMXInterface(XJCorvexAPIInstance* instance, XJQCSMessageProxy* proxy);
+    ~XJRMXInterface() override;
+
+    XJDataInterfaceInfo GetInterfaceInfo() const override;
+    bool IsKnownDatabaseType(const XJStringArray& fileNames) override;
+    XJDataInterface* CreateInstance(XJCorvexAPIInstance* instance) override;
+
+    bool Open(const XJStringArray& fileNames, XJProgress* progress) override;
+    bool Close() override;
+    bool GetMetaData(XJDatabaseMetaData* metaData, int option) override;
+    bool GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeometry* geometry,
+                     XJProgress* progress) override;
+    bool GetSets(const XJFEMSetSpec& spec, XJDataSet* set, XJProgress* progress) override;
+    bool GetScalar(const XJFEMResultSpec& spec, XJDataScalarResult* result,
+                   XJProgress* progress) override;
+    bool GetVector(const XJFEMResultSpec& spec, XJDataVectorResult* result,
+                   XJProgress* progress) override;
+    bool GetDisplacement(const XJFEMResultSpec& spec, XJDataDisplacements* result,
+                         XJProgress* progress) override;
+    bool GetTransformations(const XJFEMResultSpec& spec, XJDataTransformations* result,
+                            XJProgress* progress) override;
+    bool Query(const XJFEMQuerySpec& spec, XJDataValueCollection* values,
+               XJProgress* progress) override;
+    bool GetProperties(XJPropertyGroupAPI* properties) override;
+
+    bool Connect(const XJString& host, unsigned short port, XJProgress* progress);
+    bool ExecuteCommand(const XJQCSDataPacket& request, XJQCSDataPacket& reply,
+                        XJProgress* progress);
+    bool ReloadAnalysisFile(XJProgress* progress);
+    bool Disconnect();
+    static bool IsReloadRequest(const XJQCSDataPacket& packet);
+
+    XJQSocket* GetSocket() const { return m_pSocket; }
+
+  private slots:
+    void slotAsyncPacketReceived(XJQSocket* socket, const XJQCSDataPacket* packet);
+
+  private:
+    // Send, and on an exchange failure 1300 with the socket's error as cause.
+    bool Exchange(const XJQCSDataPacket& request, XJQCSDataPacket& reply, XJProgress* progress,
+                  const char* where);
+    void Timing(const char* prefix, int elapsedMs, const XJQCSDataPacket& reply) const;
+
+    XJQSocket* m_pSocket;
+};
+
+#endif
