@@ -1043,6 +1043,8 @@ TEST(D3DLib, CountsBeyondTheFamilyAreRefusedBeforeAllocating)
     vdm_D3DLibOpen(zero.p, 0, (dir + "/d3plot").c_str(), 7);
     ASSERT_FALSE(cap.reports().empty());
     EXPECT_EQ(cap.reports()[0].text, "Number of nodes is zero");
+    // The caller tells a model without nodes from a damaged file by the code.
+    EXPECT_EQ(cap.reports()[0].code, SYS_ERROR_OPERATION);
     // a negative count of extra shell point values let millions of shell
     // points pass for a record of 33 words, and datasets of that size
     // be declared for a file of a few hundred bytes
