@@ -12,6 +12,7 @@
 #include "NGViewCase.h"
 #include "NGViewCaseManager.h"
 
+#include "XJOAllocation.h"
 #include "XJODataInterface.h"
 #include "XJODataManager.h"
 #include "XJODatabase.h"
@@ -134,9 +135,8 @@ XJStringArray NGSplitFileList(const XJString& text)
     return files;
 }
 
-XJString NGErrorText(XJErrorBase& holder)
+XJString NGErrorRecordText(const XJError* error)
 {
-    const XJError* error = holder.GetErrorRecord();
     if (!error)
         return XJString("");
     // The outer record only says which step failed; the reader's own words
@@ -152,6 +152,11 @@ XJString NGErrorText(XJErrorBase& holder)
         text += reason;
     }
     return text;
+}
+
+XJString NGErrorText(XJErrorBase& holder)
+{
+    return NGErrorRecordText(holder.GetErrorRecord());
 }
 
 XJString NGFileRefusalText(const XJString& path)
@@ -256,36 +261,47 @@ XJDatabase* NGCMDatabase::OpenListed(const XJString& path, const XJString& passw
                                      int interfaceID, int databaseNumber)
 {
     XJDataManager* manager = GetDataManager();
-    XJDatabase* database = manager->AddCreateDatabase(path, databaseNumber, interfaceID);
-    if (!database)
+    struct Prepared
     {
-        // The manager keeps its first error; the next add starts clean.
-        XJString text = NGErrorText(*manager);
-        const XJError* error = manager->GetErrorRecord();
+        const XJString* password;
+        bool added;
+    } prepared{&password, false};
+    // Only the XJFx interface takes a password; it opens with the one typed.
+    auto prepare = [](XJDatabase* database, void* context)
+    {
+        auto* p = static_cast<Prepared*>(context);
+        p->added = true;
+        if (auto* xjfx = dynamic_cast<XJDataXJFxInterface*>(database->GetInterface()))
+            xjfx->SetPassword(*p->password);
+    };
+    XJStringArray fileNames;
+    fileNames.Add(path);
+    const unsigned long refusals = XJGetAllocationFailures();
+    XJDatabase* database =
+        manager->OpenDatabase(interfaceID, fileNames, nullptr, databaseNumber, prepare, &prepared);
+    if (database)
+        return database;
+    XJString text;
+    const XJError* error = manager->GetErrorRecord();
+    if (!prepared.added)
+    {
+        text = NGErrorText(*manager);
         if (error && error->GetCode() == 1302)
             text = NGFileRefusalText(path);
-        manager->ClearError();
-        ReportErrorArgs(text, XJString(""));
-        return nullptr;
     }
-    // Only the XJFx interface takes a password; it opens with the one typed.
-    if (auto* xjfx = dynamic_cast<XJDataXJFxInterface*>(database->GetInterface()))
-        xjfx->SetPassword(password);
-    if (!database->Open(nullptr))
+    else
     {
-        const XJString text =
-            XJString::Format("Error opening \"%s\": %s", ~path, ~NGErrorText(*database));
-        XJDatabaseINPArray& databases = manager->GetDatabases();
-        for (int i = 0; i < databases.GetNumItems(); ++i)
-            if (databases[i] == database)
-            {
-                databases.RemoveAt(i, 1, true);
-                break;
-            }
-        ReportErrorArgs(text, XJString(""));
-        return nullptr;
+        // A plain failure: the reader's own record, which the manager keeps
+        // as its cause. Where something ran short, the manager's record says so.
+        const XJError* reason = error;
+        if (XJGetAllocationFailures() == refusals && error && error->GetEarlier())
+            reason = error->GetEarlier();
+        text = XJString::Format("Error opening \"%s\": %s", ~path, ~NGErrorRecordText(reason));
     }
-    return database;
+    // The manager keeps its first error; the next add starts clean.
+    manager->ClearError();
+    ReportErrorArgs(text, XJString(""));
+    return nullptr;
 }
 
 unsigned int NGCMDatabase::Announce(XJDatabase* database, const XJString& fileName)

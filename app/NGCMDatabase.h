@@ -27,6 +27,8 @@ std::vector<int> NGMatchDatabaseNames(XJDataManager* manager, const XJString& te
 XJStringArray NGSplitFileList(const XJString& text);
 // The engine error an object holds, as one text for a report.
 XJString NGErrorText(XJErrorBase& holder);
+// The same for one record and its causes (none for a null record).
+XJString NGErrorRecordText(const XJError* error);
 
 class NGCMDatabase : public NGCommandModule
 {

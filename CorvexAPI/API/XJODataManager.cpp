@@ -160,12 +160,15 @@ XJDatabase* XJDataManager::AddCreateDatabase(const XJString& fileName, int datab
 }
 
 XJDatabase* XJDataManager::OpenDatabase(int interfaceType, const XJStringArray& fileNames,
-                                        XJProgress* progress)
+                                        XJProgress* progress, int databaseNumber,
+                                        void (*prepare)(XJDatabase*, void*), void* context)
 {
     const unsigned long refusals = XJGetAllocationFailures();
-    XJDatabase* database = AddCreateDatabase(fileNames, -1, interfaceType);
+    XJDatabase* database = AddCreateDatabase(fileNames, databaseNumber, interfaceType);
     if (!database)
         return nullptr;
+    if (prepare)
+        prepare(database, context);
     const bool opened = database->Open(progress);
     // Whatever ran short on the way (a name, a list grown by one) leaves a
     // model that looks whole and is not.

@@ -36,8 +36,14 @@ class XJDataManager : public XJObject, public XJErrorBase
     XJDatabase* AddCreateDatabase(const XJStringArray& fileNames, int databaseNumber,
                                   int interfaceType);
     XJDatabase* AddCreateDatabase(const XJString& fileName, int databaseNumber, int interfaceType);
+    // Adds a database for the files and opens it; takes it away again when
+    // the open fails or anything on the way ran short (the error is then
+    // the manager's, the database's own as its cause). prepare, when given,
+    // sees the added database before it opens (a password, say).
     XJDatabase* OpenDatabase(int interfaceType, const XJStringArray& fileNames,
-                             XJProgress* progress);
+                             XJProgress* progress, int databaseNumber = -1,
+                             void (*prepare)(XJDatabase*, void*) = nullptr,
+                             void* context = nullptr);
     XJDatabase* OpenFile(int interfaceType, const XJString& fileName, XJProgress* progress);
 
     // 0 when no registered kind accepts the files.

@@ -16,6 +16,7 @@
 #include "NGViewManager.h"
 #include "NGViewCaseManager.h"
 
+#include "XJODataInterface.h"
 #include "XJODataManager.h"
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
@@ -385,4 +386,59 @@ TEST_F(ResultCommands, CommandsWithoutAProjectAreRefused)
     }
 }
 
+} // namespace test_result_commands
+
+namespace test_result_commands
+{
+// The reader kind whose states are named by numbers; only a file of that
+// kind takes the nearest number. The plate is read as XJF, so the test
+// gives its interface that kind for a while.
+struct NumberedKind : XJDataInterfaceFactory
+{
+    static int Swap(XJDataInterfaceFactory* factory, int kind)
+    {
+        int XJDataInterfaceFactory::*id = &NumberedKind::m_iKindID;
+        const int was = factory->*id;
+        factory->*id = kind;
+        return was;
+    }
+};
+
+TEST_F(ResultCommands, NumberedStatesTakeTheNearestNumberTheFirstOfEqualDistances)
+{
+    NGViewCase* viewCase = OpenPlate();
+    ASSERT_NE(viewCase, nullptr) << Messages();
+    XJDatabaseMetaData* meta = Meta();
+    const int n = meta->m_apStateInfo.GetNumItems();
+    ASSERT_GE(n, 3);
+    for (int i = 0; i < n; ++i)
+        meta->m_apStateInfo[i]->m_sName = XJString::Format("Time %g", 0.25 * i);
+    XJDataInterface* reader = NGGetDataManager()->GetDatabases()[0]->GetInterface();
+    ASSERT_NE(reader, nullptr);
+    const int was = NumberedKind::Swap(reader, 1009);
+    struct Case
+    {
+        const char* text;
+        int state;
+    } cases[] = {
+        {"0.3", 1},                        // between the second and third, nearer the second
+        {"0.125", 0},                      // halfway: the first of the two
+        {"99", n - 1},                     // beyond the end: the last state
+    };
+    for (const Case& c : cases)
+    {
+        ClearMessages();
+        EXPECT_EQ(Run(std::string("result state ") + c.text), 256u) << c.text << Messages();
+        ASSERT_EQ(viewCase->GetPendingStateIDs().GetNumItems(), 1) << c.text;
+        EXPECT_EQ(viewCase->GetPendingStateIDs()[0], meta->m_apStateInfo[c.state]->m_iID)
+            << c.text << Messages();
+        EXPECT_TRUE(Said(std::string("Selecting closest match: \"") +
+                         ~meta->m_apStateInfo[c.state]->m_sName + "\""))
+            << c.text << Messages();
+    }
+    NumberedKind::Swap(reader, was);
+    // Any other kind finds no state by number.
+    EXPECT_EQ(Run("result state 0.3"), 17u);
+    EXPECT_TRUE(Said("Couldn't find any states matching \"0.3\""));
+}
 } // namespace test_result_commands

@@ -607,3 +607,39 @@ TEST(IntersectionSurface, CompactingDropsRepeatedRingNeighbours)
     EXPECT_EQ(ifs.GetNumPolygons(), 2);
 }
 } // namespace test_intersection_surface
+
+namespace test_intersection_surface
+{
+// Shells have no inside: a plane through one cuts two of its edges, and the
+// cut is that line, a polygon of two points. A quad and a triangle in the
+// plane z = 0, the cut x = 0.5 crossing the quad only, y = 0.25 both.
+TEST(IntersectionSurface, PlaneThroughShellsGivesOneLinePerCutShell)
+{
+    Mesh mesh = MakeMesh({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0, 0}},
+                         {{XJET_Quad, {0, 1, 2, 3}}, {XJET_Triangle, {1, 4, 2}}});
+    struct Case
+    {
+        XJVector position, normal;
+        int lines;
+    } cases[] = {{{0.5f, 0, 0}, {1, 0, 0}, 1}, {{0, 0.25f, 0}, {0, 1, 0}, 2}};
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<XJPart> part(mesh.part->ComputeCutPlane(
+            Plane(c.position, c.normal), 99, mesh.nodes.Get(), nullptr, 0, nullptr, nullptr, 1,
+            nullptr));
+        ASSERT_TRUE(part) << c.lines;
+        const XJIFS& ifs = FaceSet(*part);
+        ASSERT_EQ(ifs.GetNumPolygons(), c.lines);
+        for (int i = 0; i < c.lines; ++i)
+        {
+            ASSERT_EQ(ifs.GetPolygonNodeCount(i), 2) << i;
+            // Both ends lie in the plane.
+            for (int k = 0; k < 2; ++k)
+            {
+                const XJVector p = Points(*part)[ifs.GetPolygonNodes(i)[k]];
+                EXPECT_NEAR((p - c.position).Dot(c.normal), 0.0f, 1e-6f) << i << " " << k;
+            }
+        }
+    }
+}
+} // namespace test_intersection_surface

@@ -903,6 +903,27 @@ TEST(XJFxExport, HiddenPolygonsAndOutlines)
     ASSERT_EQ(lines.groups.size(), 1u);
     EXPECT_EQ(lines.groups[0].ElementType, XJET_Beam);
     EXPECT_EQ(lines.Nodes(0), (std::vector<int>{0, 1, 1, 2, 2, 3, 3, 0}));
+
+    // A lone triangle, the fewest corners that close: its closing edge
+    // (corner 2 back to 0) is a line too.
+    XJRef<XJPartIFS> triangle = Polygons({{0, 1, 2}});
+    XJRef<XJDisplayNodes> triCorners(new XJDisplayNodes);
+    XJNodes* three = new XJNodes;
+    for (const XJVector& p : {XJVector(0, 0, 0), XJVector(1, 0, 0), XJVector(0, 1, 0)})
+        three->AddNode(p);
+    triCorners->SetNodes(three);
+    XJPart* triOutline = new XJPart(XJPart::kFEMPart);
+    triOutline->SetPartIFS(triangle.Get());
+    triOutline->SetDisplayNodes(triCorners.Get());
+    triOutline->SetID(0);
+    triOutline->SetFrame(&frame);
+    frame.SetPart(0, triOutline);
+    triOutline->UpdateEdgeTypes();
+    ASSERT_NE(triangle->GetEdgeTypes(), nullptr);
+    FaceSetFile triLines(triangle.Get(), nullptr, nullptr, true);
+    ASSERT_EQ(triLines.groups.size(), 1u);
+    EXPECT_EQ(triLines.groups[0].ElementType, XJET_Beam);
+    EXPECT_EQ(triLines.Nodes(0), (std::vector<int>{0, 1, 1, 2, 2, 0}));
 }
 
 namespace test_xjfx_export

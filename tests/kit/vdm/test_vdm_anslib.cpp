@@ -527,6 +527,45 @@ TEST(VdmANSLib, ColsGivesRowsOfTheListedNodes)
     vdm_ANSLibEnd(lib);
 }
 
+// The last node is as listable as the first: its row comes back where the
+// position says, the same as in the whole dataset.
+TEST(VdmANSLib, ColsGivesTheRowOfTheLastNode)
+{
+    Model m;
+    m.build();
+    std::string path = m.save("last.rst", false);
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_DataFun* df = vdm_DataFunBegin();
+    vdm_ANSLibDataFun(lib, df);
+    vdm_DataFunOpen(df, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_DataFunError(df), 0);
+    int idst = find(lib, "D.N:1:1");
+    ASSERT_GE(idst, 0);
+    char name[256];
+    int64_t lrec = 0;
+    int nrow = 0, ncol = 0, type = 0;
+    vdm_LibraryInqDataset(lib->frame.library, idst, name, &lrec, &nrow, &ncol, &type);
+    ASSERT_GT(ncol, 1);
+    std::vector<float> all((size_t)lrec);
+    vdm_DataFunReadDataset(df, idst, all.data());
+    ASSERT_EQ(vdm_DataFunError(df), 0);
+    const int list[2] = {ncol, 1};
+    std::vector<float> v((size_t)lrec);
+    int64_t pos[3] = {-9, -9, -9};
+    vdm_DataFunReadDatasetCols(df, idst, 2, list, v.data(), pos);
+    EXPECT_EQ(vdm_DataFunError(df), 0);
+    ASSERT_GE(pos[0], 0);
+    ASSERT_GE(pos[1], 0);
+    for (int r = 0; r < nrow; r++)
+    {
+        EXPECT_EQ(v[(size_t)pos[0] + r], all[(size_t)(ncol - 1) * nrow + r]) << r;
+        EXPECT_EQ(v[(size_t)pos[1] + r], all[(size_t)r]) << r;
+    }
+    vdm_DataFunClose(df);
+    vdm_DataFunEnd(df);
+    vdm_ANSLibEnd(lib);
+}
+
 TEST(VdmANSLib, RealResultFilesMatchTheExpectedValues)
 {
     struct Node

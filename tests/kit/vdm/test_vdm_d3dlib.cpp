@@ -1,6 +1,7 @@
 #include "../kit_test_util.h"
 #include "test_vdm_ansscratch.h"
 #include "test_vdm_d3dwriter.h"
+#include "readers/D3plotWriter.h"
 #include "vdm_d3dfamily.h"
 #include "vdm_d3dlib.h"
 #include "vdm_dataset.h"
@@ -1043,6 +1044,8 @@ TEST(D3DLib, CountsBeyondTheFamilyAreRefusedBeforeAllocating)
     vdm_D3DLibOpen(zero.p, 0, (dir + "/d3plot").c_str(), 7);
     ASSERT_FALSE(cap.reports().empty());
     EXPECT_EQ(cap.reports()[0].text, "Number of nodes is zero");
+    // The caller tells a model without nodes from a damaged file by the code.
+    EXPECT_EQ(cap.reports()[0].code, SYS_ERROR_OPERATION);
     // a negative count of extra shell point values let millions of shell
     // points pass for a record of 33 words, and datasets of that size
     // be declared for a file of a few hundred bytes
@@ -1599,5 +1602,45 @@ TEST(D3DLibReal, IndependentlyWrittenTube)
     ASSERT_EQ(x5.size(), 315u);
     expectNear({x5[0], x5[1], x5[2]}, {1.0f, 0.0f, 0.0f}, 1e-6f);
     expectNear({x5[312], x5[313], x5[314]}, {0.16f, 1.5f, 4.0f}, 1e-6f);
+}
+} // namespace test_vdm_d3dlib
+
+namespace test_vdm_d3dlib
+{
+// Thick shells come right before beams in the element order: the last
+// thick shell has the integration points of a shell, the first beam the
+// one section of its resultants. One of each, stresses at three points.
+TEST(D3DLib, TheLastThickShellAndTheFirstBeamKeepTheirSections)
+{
+    std::string dir = scratchDir("d3dlib");
+    d3plot_writer::Model m;
+    m.ndimCode = 4;
+    m.numnp = 8;
+    for (int i = 0; i < 8; ++i)
+        for (int c = 0; c < 3; ++c)
+            m.xyz.push_back(float((i >> c) & 1));
+    m.thickShells = {{1, 2, 4, 3, 5, 6, 8, 7, 1}};
+    m.beams = {{1, 2, 3, 0, 0, 1}};
+    m.ioshl1 = 1000;
+    m.maxint = 3;
+    m.nv3dt = 3 * 7;
+    m.nv1d = 6;
+    std::vector<d3plot_writer::Word> w = d3plot_writer::HeadWords(m);
+    d3plot_writer::AppendState(m, w, 0, 0.0f);
+    w.push_back(d3plot_writer::Real(-999999.0));
+    ASSERT_TRUE(d3plot_writer::WriteFamily(dir + "/d3plot",
+                                           d3plot_writer::Split(w, m.title, {{"", 0}}), 0, false));
+    ReportCapture cap;
+    Lib lib;
+    vdm_D3DLibOpen(lib.p, 0, (dir + "/d3plot").c_str(), 7);
+    std::string said;
+    for (const auto& r : cap.reports())
+        said += r.name + " " + std::to_string(r.code) + " " + r.text + "\n";
+    ASSERT_TRUE(cap.reports().empty()) << said;
+    std::string names;
+    for (const std::string& n : lib.names(""))
+        names += n + " ";
+    // Six components at three points of the thick shell and one of the beam.
+    EXPECT_EQ(lib.floats("S.E:1").size(), size_t(6 * (3 + 1))) << names;
 }
 } // namespace test_vdm_d3dlib
