@@ -922,6 +922,9 @@ unsigned int NGCMExport::Datamodelxjf(const XJString& fileName, int stateSkipBy,
     XJFExport exporter;
     exporter.settings.binary = binary;
     exporter.settings.fileName = fileName;
+    // The listed states are read as the export needs them: a state the
+    // views never loaded is written too, not dropped.
+    exporter.settings.loadOnDemand = true;
     NGViewCase* viewCase = GetActiveCase(true);
     if (!viewCase)
         return ReportError("No view case is active");
@@ -939,9 +942,11 @@ unsigned int NGCMExport::Datamodelxjf(const XJString& fileName, int stateSkipBy,
     {
         XJQBusyOperation busy;
         ok = exporter.ExportDatabase(database, busy.GetProgress());
+        // What only the export needed goes again, as after a model build.
+        database->FreeUnusedData();
     }
     if (!ok)
-        return ReportError("Error exporting polygon model to XJF file");
+        return ReportErrorObject(&exporter, "Error exporting polygon model to XJF file");
     LogCommandFormatted("\"%s\", %d", ~fileName, stateSkipBy);
     return PrintInfo("Database %s exported with state skip-by = %d to %s file: %s",
                      ~database->GetName(), stateSkipBy, binary ? "binary" : "ASCII", ~fileName);

@@ -252,7 +252,17 @@ bool XJFExport::ExportData(XJDatabase* database, XJProgress* progress)
         return SetError(XJ_ERROR_LOCATION("XJFExport::ExportData()"), 1209,
                         "Error exporting geometry to XJF file");
     if (settings.loadOnDemand && settings.stateIDs.GetNumItems() > 0)
-        database->AddStates(settings.stateIDs, XJDataStateLoadSpec(), false, progress);
+    {
+        if (!database->AddStates(settings.stateIDs, XJDataStateLoadSpec(), false, progress))
+            return SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::ExportData()"), *database,
+                                     1209, "Error loading the states to export");
+        // Only loaded states can be written: a listed state missing here
+        // would be dropped from the file without a word.
+        for (int i = 0; i < settings.stateIDs.GetNumItems(); ++i)
+            if (!database->GetStateByID(settings.stateIDs[i]))
+                return SetError(XJ_ERROR_LOCATION("XJFExport::ExportData()"), 1209,
+                                "State %d to export is not loaded", settings.stateIDs[i]);
+    }
 
     if (settings.exportGeometry)
     {

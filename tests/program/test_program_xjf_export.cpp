@@ -14,7 +14,9 @@
 
 #include "NGView.h"
 
+#include "XJODataFEMModel.h"
 #include "XJODataManager.h"
+#include "XJODataModelResults.h"
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
 #include "XJODataState.h"
@@ -135,6 +137,61 @@ TEST_F(XjfExportCommands, TheDatabaseWrittenWithSkipByOneOpensAgain)
         << Messages();
     ASSERT_TRUE(Open(path)) << Messages();
     EXPECT_GE(NumStates(), 1);
+}
+
+// The first scalar result of the state's first model, read from the file
+// on request: its largest value, or a sentinel when there is none.
+float LargestScalar(XJDatabase* database, int stateID)
+{
+    XJResultIDArray keys;
+    database->GetMetaData()->GetScalarResultKeys(keys);
+    XJDataStateLoadSpec request;
+    request.m_pScalarResultIDs = &keys;
+    if (!database->AddState(stateID, request, false, nullptr))
+        return -1.0e30f;
+    const XJDataState* state = database->GetStateByID(stateID);
+    if (!state || state->GetNumFEMModels() < 1)
+        return -2.0e30f;
+    const XJDataFEMModel* model = state->GetFEMModel(0);
+    if (!model || model->GetNumScalarResults() < 1)
+        return -3.0e30f;
+    return model->GetScalarResult(0)->GetRange()->max;
+}
+
+TEST_F(XjfExportCommands, TheDatabaseWrittenWithASkipByHoldsEveryListedState)
+{
+    // plate.xjf opens with one of its four states loaded: the others are
+    // written from the file, not dropped.
+    struct Case
+    {
+        int skipBy;
+        int states;
+        int lastPosition;
+    };
+    for (const Case c : {Case{1, 4, 3}, Case{2, 2, 2}, Case{3, 2, 3}})
+    {
+        ASSERT_TRUE(OpenPlate()) << Messages();
+        ASSERT_EQ(NumStates(), 4);
+        XJDatabase* source = NGGetDataManager()->GetDatabases()[0];
+        XJIntArray sourceIDs;
+        source->GetMetaData()->GetStateIDs(&sourceIDs);
+        const int loadedBefore = source->GetNumStates();
+        const std::string path = m_folder.Path("skip" + std::to_string(c.skipBy) + ".xjf");
+        ASSERT_EQ(Run("export datamodelxjf \"" + path + "\", " + std::to_string(c.skipBy)),
+                  256u)
+            << c.skipBy << Messages();
+        // What only the export read is released again.
+        EXPECT_EQ(source->GetNumStates(), loadedBefore) << c.skipBy;
+        const float expected = LargestScalar(source, sourceIDs[c.lastPosition]);
+        ASSERT_GT(expected, -1.0e29f) << c.skipBy;
+
+        ASSERT_TRUE(Open(path)) << c.skipBy << Messages();
+        ASSERT_EQ(NumStates(), c.states) << c.skipBy;
+        XJDatabase* written = NGGetDataManager()->GetDatabases()[0];
+        XJIntArray writtenIDs;
+        written->GetMetaData()->GetStateIDs(&writtenIDs);
+        EXPECT_FLOAT_EQ(LargestScalar(written, writtenIDs[c.states - 1]), expected) << c.skipBy;
+    }
 }
 
 TEST_F(XjfExportCommands, AnEncryptedSecondCaseOpensOnlyWithItsPassword)
