@@ -610,6 +610,26 @@ TEST_F(XjfExportModels, FiltersChooseStatesAndResults)
     EXPECT_EQ(exporter->nextResultBlockID, 1);
 }
 
+TEST_F(XjfExportModels, AListedStateThatCannotBeLoadedRefusesTheExport)
+{
+    XJDataManager manager(nullptr);
+    XJDatabase* db = OpenTwoParts(manager);
+    ASSERT_NE(db, nullptr);
+    const int first = db->GetState(0)->GetID();
+    // The file would hold one state of the two asked for: none is written.
+    EXPECT_FALSE(Export(db, "short.xjf", true,
+                        [&](XJFExportSettings& s)
+                        {
+                            s.loadOnDemand = true;
+                            s.stateIDs.Add(first);
+                            s.stateIDs.Add(9999);
+                        }));
+    EXPECT_EQ(exporter->GetErrorCode(), 1209);
+    EXPECT_TRUE(Contains(Description(*exporter), "Error loading the states to export"))
+        << Description(*exporter);
+    EXPECT_FALSE(std::filesystem::exists(PathOf("short.xjf")));
+}
+
 TEST_F(XjfExportModels, AResultWithoutAnXJFMappingIsRefused)
 {
     XJDataManager manager(nullptr);
