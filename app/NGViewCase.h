@@ -191,6 +191,10 @@ class NGViewCase : public XJFrameSet
                     bool interruptible) override;
     // Always true; a negative frame index draws nothing.
     bool DrawFrameOverlays(XJDrawContext* dc, XJView* view, int frameIndex, bool draw);
+    // Moves the frame marker of every plot window to the frame's x value:
+    // the one its first curve's x axis stands for, else the state's time.
+    // 0 without a project or plot manager, else 1.
+    int UpdatePlotTimeMarkers(int frameIndex);
     bool DrawDerivedItemLabels(XJDrawContext* dc, int frameIndex,
                                const XJViewSettings* settings) const;
     // The labels of the selected points on derived objects of the frame,
