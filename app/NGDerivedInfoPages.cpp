@@ -135,7 +135,66 @@ bool Undefined(float x)
     return !(x <= 2.99e38f);
 }
 
+const char* MappingName(int code)
+{
+    static const char* const names[] = {"Node result",
+                                        "Element result",
+                                        "Element node result",
+                                        "Element surface result",
+                                        "Element surface node result",
+                                        "Polygon result",
+                                        "Polygon node result"};
+    if (code >= 1 && code <= 7)
+        return names[code - 1];
+    return code == 99 ? "Unknown" : "Invalid";
+}
+
+// The scalar and vector result pages differ in the list they read, the
+// range and their words.
+XJString ResultPage(const NGViewCase& c, const XJResultID& id, bool vector)
+{
+    const XJDatabase* database = c.GetDatabase();
+    if (!database)
+        return c.Translate("<p>No primary database available</p>");
+    const XJDatabaseMetaData* meta = database->GetMetaData();
+    if (!meta)
+        return c.Translate(vector ? "<p>No vector info array available</p>"
+                                  : "<p>No scalar info array available</p>");
+    const XJDataResultInfo* info = vector ? meta->m_apVectorInfo.FindByID(id.resultID)
+                                          : meta->m_apScalarInfo.FindByID(id.resultID);
+    if (!info)
+        return c.Translate(vector ? "<p>No vector info available</p>"
+                                  : "<p>No scalar info available</p>");
+    XJFloatRange range;
+    range.SetUndefined();
+    if (vector)
+        c.GetVectorRange(range, id);
+    else
+        c.GetDisplayedScalarRange(id, range);
+    Rows rows;
+    rows.Add(c.MakeLabelIntCells(c.Translate("ID:"), info->m_iID, XJString()));
+    rows.Add(c.MakeLabelCells(c.Translate("Mapping type:"), XJString(MappingName(info->m_mappingType)),
+                              XJString(), 0));
+    rows.Add(c.MakeLabelCells(c.Translate("Unit:"), info->m_sUnit, XJString(), 0));
+    if (range.IsValid())
+    {
+        rows.Add(c.MakeLabelNumberCells(c.Translate("Minimum:"), range.min));
+        rows.Add(c.MakeLabelNumberCells(c.Translate("Maximum:"), range.max));
+    }
+    return PageFrame(c, vector ? "Vector" : "Scalar", info->m_sName, rows);
+}
+
 } // namespace ng_derived_info_pages
+
+XJString NGViewCase::GetScalarResultInfo(const XJResultID& id) const
+{
+    return ng_derived_info_pages::ResultPage(*this, id, false);
+}
+
+XJString NGViewCase::GetVectorResultInfo(const XJResultID& id) const
+{
+    return ng_derived_info_pages::ResultPage(*this, id, true);
+}
 
 XJFloatRangeIds NGViewCase::GetDerivedObjectRange(const XJDisplayDerivedObject& object,
                                                   const XJResultID& id, bool vector)

@@ -250,6 +250,10 @@ class NGViewCase : public XJFrameSet
     XJString GetCutPlaneInfo(int id) const;
     XJString GetIsoSurfaceInfo(int id) const;
     XJString GetIsoVolumeInfo(int id) const;
+    // The pages of a scalar and of a vector result of the case's database:
+    // id, mapping, unit and the range over all frames when there is one.
+    XJString GetScalarResultInfo(const XJResultID& id) const;
+    XJString GetVectorResultInfo(const XJResultID& id) const;
     XJString GetParticleTraceInfo(int id) const;
     XJString GetFrameStatistics(const XJView* view) const;
     XJString MakeCoordinateTable(const XJIntArray* indices, bool details) const;

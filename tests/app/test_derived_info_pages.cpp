@@ -644,4 +644,66 @@ TEST_F(DerivedItems, LabelsStandAtPointsOnDerivedObjectsOfTheDrawnFrame)
     EXPECT_EQ(dc.GetLabelDrawer()->GetNumLabels(), 0);
 }
 
+TEST_F(DerivedInfoPages, ResultPagesGiveMappingUnitAndRange)
+{
+    ASSERT_NE(OpenBlock(true), nullptr) << Messages();
+    ASSERT_EQ(Run("result fringes Pressure"), 256u) << Messages();
+    XJDatabaseMetaData* meta = c->GetDatabase()->GetMetaData();
+    XJDataResultInfo* pressure = nullptr;
+    for (int i = 0; i < meta->m_apScalarInfo.GetNumItems(); ++i)
+        if (meta->m_apScalarInfo[i] && meta->m_apScalarInfo[i]->m_sName == XJString("Pressure"))
+            pressure = meta->m_apScalarInfo[i];
+    ASSERT_NE(pressure, nullptr);
+    ASSERT_GT(meta->m_apVectorInfo.GetNumItems(), 0);
+    XJDataResultInfo* velocity = meta->m_apVectorInfo[0];
+    ASSERT_NE(velocity, nullptr);
+    pressure->m_sUnit = "Pa";
+    const XJResultID scalarID(pressure->m_iID, -1);
+    const XJResultID vectorID(velocity->m_iID, -1);
+
+    const std::string scalar = ~c->GetScalarResultInfo(scalarID);
+    ExpectWellFormed(scalar);
+    EXPECT_TRUE(Has(scalar, "<b>Scalar: Pressure</b>")) << scalar;
+    EXPECT_EQ(Labels(scalar), (std::vector<std::string>{"ID:", "Mapping type:", "Unit:",
+                                                        "Minimum:", "Maximum:"}));
+    // The pressure is x over the 10-unit block.
+    EXPECT_TRUE(Has(scalar, Cell("Unit:", "Pa") + "</tr><tr>\n" + Cell("Minimum:", "0") +
+                                "</tr><tr>\n" + Cell("Maximum:", "10") + "</tr>\n</table>\n"))
+        << scalar;
+    const std::string vector = ~c->GetVectorResultInfo(vectorID);
+    ExpectWellFormed(vector);
+    EXPECT_TRUE(Has(vector, "<b>Vector: Velocity</b>")) << vector;
+    // The velocity is not loaded in any frame: no range, no range rows.
+    EXPECT_EQ(Labels(vector), (std::vector<std::string>{"ID:", "Mapping type:", "Unit:"}));
+    EXPECT_TRUE(Has(vector, Cell("Unit:", "") + "</tr>\n</table>\n")) << vector;
+
+    const struct
+    {
+        int code;
+        const char* text;
+    } mappings[] = {{1, "Node result"},
+                    {2, "Element result"},
+                    {3, "Element node result"},
+                    {4, "Element surface result"},
+                    {5, "Element surface node result"},
+                    {6, "Polygon result"},
+                    {7, "Polygon node result"},
+                    {99, "Unknown"},
+                    {0, "Invalid"},
+                    {8, "Invalid"}};
+    const int kept = pressure->m_mappingType;
+    for (const auto& m : mappings)
+    {
+        pressure->m_mappingType = m.code;
+        EXPECT_TRUE(Has(~c->GetScalarResultInfo(scalarID), Cell("Mapping type:", m.text))) << m.code;
+    }
+    pressure->m_mappingType = kept;
+
+    // An id the database does not know, on either list.
+    EXPECT_EQ(std::string(~c->GetScalarResultInfo(XJResultID(4711, -1))),
+              "<p>No scalar info available</p>");
+    EXPECT_EQ(std::string(~c->GetVectorResultInfo(XJResultID(4711, -1))),
+              "<p>No vector info available</p>");
+}
+
 } // namespace test_derived_info_pages
