@@ -5,6 +5,8 @@
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
 #include "NGPOParticleTrace.h"
+#include "NGPOSet.h"
+#include "NGSetEntries.h"
 #include "NGPickInfo.h"
 #include "NGViewCase.h"
 #include "NGViewCaseOCManager.h"
@@ -14,6 +16,7 @@
 #include "XJODataMetaInfo.h"
 #include "XJODataPartResults.h"
 #include "XJODataState.h"
+#include "XJODataSets.h"
 #include "XJODatabase.h"
 #include "XJODerivedObjects.h"
 #include "XJODisplayGeometry.h"
@@ -79,13 +82,14 @@ struct Rows
     }
 };
 
-XJString PageFrame(const NGViewCase& c, const char* kind, const XJString& name, const Rows& rows)
+XJString PageFrame(const NGViewCase& c, const char* kind, const XJString& name, const Rows& rows,
+                   const char* end = "</tr>\n</table>\n")
 {
     XJString html =
         c.MakePageHeader(XJString::Format("%s: %s", ~c.Translate(kind), ~name), XJString());
     html += "\n<table>\n<tr>\n";
     html += rows.html;
-    html += "</tr>\n</table>\n";
+    html += end;
     return html;
 }
 
@@ -185,6 +189,41 @@ XJString ResultPage(const NGViewCase& c, const XJResultID& id, bool vector)
 }
 
 } // namespace ng_derived_info_pages
+
+XJString NGViewCase::GetSetInfo(int id) const
+{
+    using namespace ng_derived_info_pages;
+    const XJDatabase* database = GetDatabase();
+    if (!database)
+        return Translate("<p>No primary database available</p>");
+    const XJDatabaseMetaData* meta = database->GetMetaData();
+    if (!meta)
+        return Translate("<p>No set info array available</p>");
+    const XJDataSetInfo* info = meta->m_apSetInfo.FindByID(id);
+    if (!info)
+        return Translate("<p>No set info available</p>");
+    const NGViewCaseOCManager* manager = GetObjectClassManager();
+    if (!manager)
+        return Translate("<p>No object class manager available</p>");
+    NGObjectClass* sets = manager->FindByType(16);
+    const int index = sets ? sets->FindPropertiesObjectIndex(id) : -1;
+    const NGPOSet* object =
+        index >= 0 ? dynamic_cast<const NGPOSet*>(sets->GetPropertiesObject(index)) : nullptr;
+    const XJDataSet* set = object ? object->GetDataSet() : nullptr;
+
+    Rows rows;
+    rows.Add(MakeLabelIntCells(Translate("ID:"), info->m_iID, XJString()));
+    if (!info->m_sDescription.IsBlank())
+        rows.Add(MakeLabelCells(Translate("Description:"), info->m_sDescription, XJString(), 0));
+    rows.Add(MakeLabelCells(Translate("Item type:"), XJPickItemTypeName(info->m_type), XJString(), 0));
+    rows.Add(MakeLabelIntCells(Translate("Number of items:"),
+                               set ? set->GetNumItems() : info->m_iNumItems, XJString()));
+    rows.Add(MakeLabelCells(Translate("Modified by user:"),
+                            set && NGIsSetUserModified(*set) ? Translate("Yes") : Translate("No"),
+                            XJString(), 0));
+    // This page closes on an empty row.
+    return PageFrame(*this, "Set", info->m_sName, rows, "</tr><tr>\n</table>\n");
+}
 
 XJString NGViewCase::GetScalarResultInfo(const XJResultID& id) const
 {

@@ -253,6 +253,8 @@ class NGViewCase : public XJFrameSet
     // The pages of a scalar and of a vector result of the case's database:
     // id, mapping, unit and the range over all frames when there is one.
     XJString GetScalarResultInfo(const XJResultID& id) const;
+    // The page of a set of the case's database.
+    XJString GetSetInfo(int id) const;
     XJString GetVectorResultInfo(const XJResultID& id) const;
     XJString GetParticleTraceInfo(int id) const;
     XJString GetFrameStatistics(const XJView* view) const;

@@ -25,6 +25,9 @@
 #include "XJODisplayNodes.h"
 #include "XJODrawContext.h"
 #include "XJOFrame.h"
+#include "NGPOSet.h"
+#include "NGSetEntries.h"
+#include "XJODataSets.h"
 #include "XJOIFS.h"
 #include "XJOLabel.h"
 #include "XJOLabelDrawer.h"
@@ -704,6 +707,60 @@ TEST_F(DerivedInfoPages, ResultPagesGiveMappingUnitAndRange)
               "<p>No scalar info available</p>");
     EXPECT_EQ(std::string(~c->GetVectorResultInfo(XJResultID(4711, -1))),
               "<p>No vector info available</p>");
+}
+
+TEST_F(DerivedInfoPages, SetPageCountsTheSetOrItsInformationAndEndsOnAnEmptyRow)
+{
+    ASSERT_NE(OpenBlock(true), nullptr) << Messages();
+    XJDatabaseMetaData* meta = c->GetDatabase()->GetMetaData();
+    auto* left = new XJDataSetInfo;
+    left->m_iID = 7;
+    left->m_sName = "Left";
+    left->m_sDescription = "left half";
+    left->m_type = 4;
+    left->m_iNumItems = 3;
+    ASSERT_GE(meta->m_apSetInfo.Add(left), 0);
+
+    // No set object for it: the count of the information.
+    const std::string page = ~c->GetSetInfo(7);
+    EXPECT_TRUE(Has(page, "<b>Set: Left</b>")) << page;
+    EXPECT_EQ(Labels(page), (std::vector<std::string>{"ID:", "Description:", "Item type:",
+                                                      "Number of items:", "Modified by user:"}));
+    EXPECT_TRUE(Has(page, Cell("ID:", "7") + "</tr><tr>\n" + Cell("Description:", "left half")))
+        << page;
+    EXPECT_TRUE(Has(page, Cell("Item type:", ~XJPickItemTypeName(4)))) << page;
+    EXPECT_TRUE(Has(page, Cell("Number of items:", "3") + "</tr><tr>\n" +
+                              Cell("Modified by user:", "No") + "</tr><tr>\n</table>\n"))
+        << page;
+    // The parser finds the page whole but for that empty last row.
+    EXPECT_EQ(HtmlProblems(page, folder),
+              "unexpected </table> with ['table', 'tr'] open\nleft open: ['table', 'tr']");
+
+    // A set the user made and changed: its own count and "Yes"; a blank
+    // description has no row.
+    ASSERT_EQ(Run("set new"), 256u) << Messages();
+    NGPOSet* made = dynamic_cast<NGPOSet*>(Object(16, "Set"));
+    ASSERT_NE(made, nullptr);
+    XJDataSet* set = made->GetDataSet();
+    ASSERT_NE(set, nullptr);
+    auto* info = new XJDataSetInfo;
+    info->m_iID = made->GetID();
+    info->m_sName = "Mine";
+    info->m_type = 1;
+    info->m_iNumItems = 99;
+    ASSERT_GE(meta->m_apSetInfo.Add(info), 0);
+    // A new set counts as the user's; with the mark cleared it does not.
+    set->SetTag(0);
+    EXPECT_TRUE(Has(~c->GetSetInfo(made->GetID()), Cell("Modified by user:", "No")));
+    NGMarkSetUserModified(*set);
+    const std::string mine = ~c->GetSetInfo(made->GetID());
+    EXPECT_EQ(Labels(mine), (std::vector<std::string>{"ID:", "Item type:", "Number of items:",
+                                                      "Modified by user:"}));
+    EXPECT_TRUE(Has(mine, Cell("Number of items:", std::to_string(set->GetNumItems())) +
+                              "</tr><tr>\n" + Cell("Modified by user:", "Yes")))
+        << mine;
+
+    EXPECT_EQ(std::string(~c->GetSetInfo(4711)), "<p>No set info available</p>");
 }
 
 } // namespace test_derived_info_pages
