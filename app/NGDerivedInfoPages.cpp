@@ -5,6 +5,8 @@
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
 #include "NGPOParticleTrace.h"
+#include "NGPOSet.h"
+#include "NGSetEntries.h"
 #include "NGPickInfo.h"
 #include "NGViewCase.h"
 #include "NGViewCaseOCManager.h"
@@ -14,6 +16,7 @@
 #include "XJODataMetaInfo.h"
 #include "XJODataPartResults.h"
 #include "XJODataState.h"
+#include "XJODataSets.h"
 #include "XJODatabase.h"
 #include "XJODerivedObjects.h"
 #include "XJODisplayGeometry.h"
@@ -79,13 +82,14 @@ struct Rows
     }
 };
 
-XJString PageFrame(const NGViewCase& c, const char* kind, const XJString& name, const Rows& rows)
+XJString PageFrame(const NGViewCase& c, const char* kind, const XJString& name, const Rows& rows,
+                   const char* end = "</tr>\n</table>\n")
 {
     XJString html =
         c.MakePageHeader(XJString::Format("%s: %s", ~c.Translate(kind), ~name), XJString());
     html += "\n<table>\n<tr>\n";
     html += rows.html;
-    html += "</tr>\n</table>\n";
+    html += end;
     return html;
 }
 
@@ -135,7 +139,101 @@ bool Undefined(float x)
     return !(x <= 2.99e38f);
 }
 
+const char* MappingName(int code)
+{
+    static const char* const names[] = {"Node result",
+                                        "Element result",
+                                        "Element node result",
+                                        "Element surface result",
+                                        "Element surface node result",
+                                        "Polygon result",
+                                        "Polygon node result"};
+    if (code >= 1 && code <= 7)
+        return names[code - 1];
+    return code == 99 ? "Unknown" : "Invalid";
+}
+
+// The scalar and vector result pages differ in the list they read, the
+// range and their words.
+XJString ResultPage(const NGViewCase& c, const XJResultID& id, bool vector)
+{
+    const XJDatabase* database = c.GetDatabase();
+    if (!database)
+        return c.Translate("<p>No primary database available</p>");
+    const XJDatabaseMetaData* meta = database->GetMetaData();
+    if (!meta)
+        return c.Translate(vector ? "<p>No vector info array available</p>"
+                                  : "<p>No scalar info array available</p>");
+    const XJDataResultInfo* info = vector ? meta->m_apVectorInfo.FindByID(id.resultID)
+                                          : meta->m_apScalarInfo.FindByID(id.resultID);
+    if (!info)
+        return c.Translate(vector ? "<p>No vector info available</p>"
+                                  : "<p>No scalar info available</p>");
+    XJFloatRange range;
+    range.SetUndefined();
+    if (vector)
+        c.GetVectorRange(range, id);
+    else
+        c.GetDisplayedScalarRange(id, range);
+    Rows rows;
+    rows.Add(c.MakeLabelIntCells(c.Translate("ID:"), info->m_iID, XJString()));
+    rows.Add(c.MakeLabelCells(c.Translate("Mapping type:"), XJString(MappingName(info->m_mappingType)),
+                              XJString(), 0));
+    rows.Add(c.MakeLabelCells(c.Translate("Unit:"), info->m_sUnit, XJString(), 0));
+    if (range.IsValid())
+    {
+        rows.Add(c.MakeLabelNumberCells(c.Translate("Minimum:"), range.min));
+        rows.Add(c.MakeLabelNumberCells(c.Translate("Maximum:"), range.max));
+    }
+    return PageFrame(c, vector ? "Vector" : "Scalar", info->m_sName, rows);
+}
+
 } // namespace ng_derived_info_pages
+
+XJString NGViewCase::GetSetInfo(int id) const
+{
+    using namespace ng_derived_info_pages;
+    const XJDatabase* database = GetDatabase();
+    if (!database)
+        return Translate("<p>No primary database available</p>");
+    const XJDatabaseMetaData* meta = database->GetMetaData();
+    if (!meta)
+        return Translate("<p>No set info array available</p>");
+    const XJDataSetInfo* info = meta->m_apSetInfo.FindByID(id);
+    if (!info)
+        return Translate("<p>No set info available</p>");
+    const NGViewCaseOCManager* manager = GetObjectClassManager();
+    if (!manager)
+        return Translate("<p>No object class manager available</p>");
+    NGObjectClass* sets = manager->FindByType(16);
+    const int index = sets ? sets->FindPropertiesObjectIndex(id) : -1;
+    const NGPOSet* object =
+        index >= 0 ? dynamic_cast<const NGPOSet*>(sets->GetPropertiesObject(index)) : nullptr;
+    const XJDataSet* set = object ? object->GetDataSet() : nullptr;
+
+    Rows rows;
+    rows.Add(MakeLabelIntCells(Translate("ID:"), info->m_iID, XJString()));
+    if (!info->m_sDescription.IsBlank())
+        rows.Add(MakeLabelCells(Translate("Description:"), info->m_sDescription, XJString(), 0));
+    rows.Add(MakeLabelCells(Translate("Item type:"), XJPickItemTypeName(info->m_type), XJString(), 0));
+    rows.Add(MakeLabelIntCells(Translate("Number of items:"),
+                               set ? set->GetNumItems() : info->m_iNumItems, XJString()));
+    rows.Add(MakeLabelCells(Translate("Modified by user:"),
+                            set && NGIsSetUserModified(*set) ? Translate("Yes") : Translate("No"),
+                            XJString(), 0));
+    // This page closes on an empty row.
+    return PageFrame(*this, "Set", info->m_sName, rows, "</tr><tr>\n</table>\n");
+}
+
+XJString NGViewCase::GetScalarResultInfo(const XJResultID& id) const
+{
+    return ng_derived_info_pages::ResultPage(*this, id, false);
+}
+
+XJString NGViewCase::GetVectorResultInfo(const XJResultID& id) const
+{
+    return ng_derived_info_pages::ResultPage(*this, id, true);
+}
 
 XJFloatRangeIds NGViewCase::GetDerivedObjectRange(const XJDisplayDerivedObject& object,
                                                   const XJResultID& id, bool vector)

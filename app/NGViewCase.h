@@ -191,6 +191,10 @@ class NGViewCase : public XJFrameSet
                     bool interruptible) override;
     // Always true; a negative frame index draws nothing.
     bool DrawFrameOverlays(XJDrawContext* dc, XJView* view, int frameIndex, bool draw);
+    // Moves the frame marker of every plot window to the frame's x value:
+    // the one its first curve's x axis stands for, else the state's time.
+    // 0 without a project or plot manager, else 1.
+    int UpdatePlotTimeMarkers(int frameIndex);
     bool DrawDerivedItemLabels(XJDrawContext* dc, int frameIndex,
                                const XJViewSettings* settings) const;
     // The labels of the selected points on derived objects of the frame,
@@ -246,6 +250,12 @@ class NGViewCase : public XJFrameSet
     XJString GetCutPlaneInfo(int id) const;
     XJString GetIsoSurfaceInfo(int id) const;
     XJString GetIsoVolumeInfo(int id) const;
+    // The pages of a scalar and of a vector result of the case's database:
+    // id, mapping, unit and the range over all frames when there is one.
+    XJString GetScalarResultInfo(const XJResultID& id) const;
+    // The page of a set of the case's database.
+    XJString GetSetInfo(int id) const;
+    XJString GetVectorResultInfo(const XJResultID& id) const;
     XJString GetParticleTraceInfo(int id) const;
     XJString GetFrameStatistics(const XJView* view) const;
     XJString MakeCoordinateTable(const XJIntArray* indices, bool details) const;

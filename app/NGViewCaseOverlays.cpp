@@ -3,6 +3,11 @@
 // the width and height of the view with a scale bar in parallel
 // projection, and the view's locators.
 #include "NGGlobals.h"
+#include "NGPOCurve.h"
+#include "NGPOPlot.h"
+#include "NGPlot.h"
+#include "NGPlotManager.h"
+#include "NGProject.h"
 #include "NGView.h"
 #include "NGViewCase.h"
 #include "readers/NGFEMReader.h"
@@ -92,6 +97,7 @@ bool NGViewCase::DrawFrameOverlays(XJDrawContext* dc, XJView* view, int frameInd
         clipPlanes->SetupClipPlanes(dc, true);
     if (view)
         DrawDerivedItemLabels(dc, frameIndex, &view->GetViewSettings());
+    UpdatePlotTimeMarkers(frameIndex);
     if (clipPlanes)
         clipPlanes->SetupClipPlanes(dc, false);
     CallReaderDrawHook(dc, view, frameIndex, draw, true);
@@ -101,6 +107,39 @@ bool NGViewCase::DrawFrameOverlays(XJDrawContext* dc, XJView* view, int frameInd
     if (view)
         view->DrawLocators(dc);
     return true;
+}
+
+int NGViewCase::UpdatePlotTimeMarkers(int frameIndex)
+{
+    NGProject* project = NGGetProject();
+    NGPlotManager* plots = project ? project->GetPlotManager() : nullptr;
+    if (!plots)
+        return 0;
+    // A stale index after a regeneration finds no frame: the markers stay.
+    XJFrame* frame = frameIndex >= 0 && frameIndex < GetNumFrames() ? GetFrame(frameIndex) : nullptr;
+    if (!frame)
+        return 1;
+    const float time = frame->GetTime();
+    for (int i = 0; i < plots->GetNumPlots(); ++i)
+    {
+        NGPlot* plot = plots->GetPlot(i);
+        if (!plot)
+            continue;
+        NGPOPlot* object = plot->GetPlotObject();
+        NGPOCurve* curve = object && object->GetNumCurves() > 0 ? object->GetCurve(0) : nullptr;
+        float x = time;
+        if (curve)
+        {
+            XJString title, yTitle;
+            curve->GetAxisTitles(title, yTitle);
+            const float value = GetFrameAxisValue(frame, title);
+            if (!ng_view_case_overlays::Undefined(value))
+                x = value;
+        }
+        plot->SetMarkerPosition(x);
+        plot->replot();
+    }
+    return 1;
 }
 
 bool NGViewCase::CallReaderDrawHook(XJDrawContext* dc, XJView* view, int frameIndex, bool draw,

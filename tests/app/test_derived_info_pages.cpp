@@ -25,6 +25,9 @@
 #include "XJODisplayNodes.h"
 #include "XJODrawContext.h"
 #include "XJOFrame.h"
+#include "NGPOSet.h"
+#include "NGSetEntries.h"
+#include "XJODataSets.h"
 #include "XJOIFS.h"
 #include "XJOLabel.h"
 #include "XJOLabelDrawer.h"
@@ -642,6 +645,122 @@ TEST_F(DerivedItems, LabelsStandAtPointsOnDerivedObjectsOfTheDrawnFrame)
     // A frame index of -1 draws nothing at all.
     EXPECT_TRUE(c->DrawFrameOverlays(&dc, nullptr, -1, true));
     EXPECT_EQ(dc.GetLabelDrawer()->GetNumLabels(), 0);
+}
+
+TEST_F(DerivedInfoPages, ResultPagesGiveMappingUnitAndRange)
+{
+    ASSERT_NE(OpenBlock(true), nullptr) << Messages();
+    ASSERT_EQ(Run("result fringes Pressure"), 256u) << Messages();
+    XJDatabaseMetaData* meta = c->GetDatabase()->GetMetaData();
+    XJDataResultInfo* pressure = nullptr;
+    for (int i = 0; i < meta->m_apScalarInfo.GetNumItems(); ++i)
+        if (meta->m_apScalarInfo[i] && meta->m_apScalarInfo[i]->m_sName == XJString("Pressure"))
+            pressure = meta->m_apScalarInfo[i];
+    ASSERT_NE(pressure, nullptr);
+    ASSERT_GT(meta->m_apVectorInfo.GetNumItems(), 0);
+    XJDataResultInfo* velocity = meta->m_apVectorInfo[0];
+    ASSERT_NE(velocity, nullptr);
+    pressure->m_sUnit = "Pa";
+    const XJResultID scalarID(pressure->m_iID, -1);
+    const XJResultID vectorID(velocity->m_iID, -1);
+
+    const std::string scalar = ~c->GetScalarResultInfo(scalarID);
+    ExpectWellFormed(scalar);
+    EXPECT_TRUE(Has(scalar, "<b>Scalar: Pressure</b>")) << scalar;
+    EXPECT_EQ(Labels(scalar), (std::vector<std::string>{"ID:", "Mapping type:", "Unit:",
+                                                        "Minimum:", "Maximum:"}));
+    // The pressure is x over the 10-unit block.
+    EXPECT_TRUE(Has(scalar, Cell("Unit:", "Pa") + "</tr><tr>\n" + Cell("Minimum:", "0") +
+                                "</tr><tr>\n" + Cell("Maximum:", "10") + "</tr>\n</table>\n"))
+        << scalar;
+    const std::string vector = ~c->GetVectorResultInfo(vectorID);
+    ExpectWellFormed(vector);
+    EXPECT_TRUE(Has(vector, "<b>Vector: Velocity</b>")) << vector;
+    // The velocity is not loaded in any frame: no range, no range rows.
+    EXPECT_EQ(Labels(vector), (std::vector<std::string>{"ID:", "Mapping type:", "Unit:"}));
+    EXPECT_TRUE(Has(vector, Cell("Unit:", "") + "</tr>\n</table>\n")) << vector;
+
+    const struct
+    {
+        int code;
+        const char* text;
+    } mappings[] = {{1, "Node result"},
+                    {2, "Element result"},
+                    {3, "Element node result"},
+                    {4, "Element surface result"},
+                    {5, "Element surface node result"},
+                    {6, "Polygon result"},
+                    {7, "Polygon node result"},
+                    {99, "Unknown"},
+                    {0, "Invalid"},
+                    {8, "Invalid"}};
+    const int kept = pressure->m_mappingType;
+    for (const auto& m : mappings)
+    {
+        pressure->m_mappingType = m.code;
+        EXPECT_TRUE(Has(~c->GetScalarResultInfo(scalarID), Cell("Mapping type:", m.text))) << m.code;
+    }
+    pressure->m_mappingType = kept;
+
+    // An id the database does not know, on either list.
+    EXPECT_EQ(std::string(~c->GetScalarResultInfo(XJResultID(4711, -1))),
+              "<p>No scalar info available</p>");
+    EXPECT_EQ(std::string(~c->GetVectorResultInfo(XJResultID(4711, -1))),
+              "<p>No vector info available</p>");
+}
+
+TEST_F(DerivedInfoPages, SetPageCountsTheSetOrItsInformationAndEndsOnAnEmptyRow)
+{
+    ASSERT_NE(OpenBlock(true), nullptr) << Messages();
+    XJDatabaseMetaData* meta = c->GetDatabase()->GetMetaData();
+    auto* left = new XJDataSetInfo;
+    left->m_iID = 7;
+    left->m_sName = "Left";
+    left->m_sDescription = "left half";
+    left->m_type = 4;
+    left->m_iNumItems = 3;
+    ASSERT_GE(meta->m_apSetInfo.Add(left), 0);
+
+    // No set object for it: the count of the information.
+    const std::string page = ~c->GetSetInfo(7);
+    EXPECT_TRUE(Has(page, "<b>Set: Left</b>")) << page;
+    EXPECT_EQ(Labels(page), (std::vector<std::string>{"ID:", "Description:", "Item type:",
+                                                      "Number of items:", "Modified by user:"}));
+    EXPECT_TRUE(Has(page, Cell("ID:", "7") + "</tr><tr>\n" + Cell("Description:", "left half")))
+        << page;
+    EXPECT_TRUE(Has(page, Cell("Item type:", ~XJPickItemTypeName(4)))) << page;
+    EXPECT_TRUE(Has(page, Cell("Number of items:", "3") + "</tr><tr>\n" +
+                              Cell("Modified by user:", "No") + "</tr><tr>\n</table>\n"))
+        << page;
+    // The parser finds the page whole but for that empty last row.
+    EXPECT_EQ(HtmlProblems(page, folder),
+              "unexpected </table> with ['table', 'tr'] open\nleft open: ['table', 'tr']");
+
+    // A set the user made and changed: its own count and "Yes"; a blank
+    // description has no row.
+    ASSERT_EQ(Run("set new"), 256u) << Messages();
+    NGPOSet* made = dynamic_cast<NGPOSet*>(Object(16, "Set"));
+    ASSERT_NE(made, nullptr);
+    XJDataSet* set = made->GetDataSet();
+    ASSERT_NE(set, nullptr);
+    auto* info = new XJDataSetInfo;
+    info->m_iID = made->GetID();
+    info->m_sName = "Mine";
+    info->m_type = 1;
+    info->m_iNumItems = 99;
+    ASSERT_GE(meta->m_apSetInfo.Add(info), 0);
+    // A new set counts as the user's; with the mark cleared it does not.
+    set->SetTag(0);
+    EXPECT_TRUE(Has(~c->GetSetInfo(made->GetID()), Cell("Modified by user:", "No")));
+    NGMarkSetUserModified(*set);
+    const std::string mine = ~c->GetSetInfo(made->GetID());
+    EXPECT_EQ(Labels(mine), (std::vector<std::string>{"ID:", "Item type:", "Number of items:",
+                                                      "Modified by user:"}));
+    EXPECT_TRUE(Has(mine, Cell("Number of items:", std::to_string(set->GetNumItems())) +
+                              "</tr><tr>\n" + Cell("Modified by user:", "Yes")))
+        << mine;
+
+    EXPECT_EQ(std::string(~c->GetSetInfo(4711)), "<p>No set info available</p>");
 }
 
 } // namespace test_derived_info_pages

@@ -1,0 +1,140 @@
+// The frame marker of each plot window follows the frame a view case draws:
+// to the value the first curve's x axis stands for in a FORGE state name,
+// else to the state's time.
+#include <gtest/gtest.h>
+
+#include "app_command_test.h"
+#include "app_test_env.h"
+
+#include "NGGlobals.h"
+#include "NGOCCurve.h"
+#include "NGPOCurve.h"
+#include "NGPOPlot.h"
+#include "NGPlot.h"
+#include "NGPlotManager.h"
+#include "NGProject.h"
+#include "NGPropVal.h"
+#include "NGViewCase.h"
+
+#include "XJODataMetaData.h"
+#include "XJODataMetaInfo.h"
+#include "XJODataState.h"
+#include "XJODatabase.h"
+#include "XJOFrame.h"
+#include "XJOXJFInterface.h"
+
+#include <qwt_plot_marker.h>
+
+
+namespace test_plot_time_markers
+{
+
+// Stands in for the FORGE reader: only its kind matters.
+class ForgeKind : public XJDataXJFInterface
+{
+  public:
+    ForgeKind() : XJDataXJFInterface(nullptr) { m_iKindID = 1009; }
+};
+
+struct DatabaseAccess : XJDatabase
+{
+    using XJDatabase::ExchangeInterface;
+};
+
+XJDataInterface* Exchange(XJDatabase* database, XJDataInterface* next)
+{
+    XJDataInterface* (XJDatabase::*exchange)(XJDataInterface*) = &DatabaseAccess::ExchangeInterface;
+    return (database->*exchange)(next);
+}
+
+class PlotTimeMarkers : public app_test_env::CommandTest
+{
+  protected:
+    void TearDown() override
+    {
+        if (m_saved)
+            delete Exchange(m_case->GetDatabase(), m_saved);
+        app_test_env::CommandTest::TearDown();
+    }
+    static NGPlotManager* Plots() { return NGGetProject()->GetPlotManager(); }
+    // The plate's case, with frame 0's state at time 0.75 named as FORGE
+    // names its states.
+    bool Prepare()
+    {
+        m_case = OpenPlate();
+        if (!m_case || m_case->GetNumFrames() < 1)
+            return false;
+        m_frame = m_case->GetFrame(0);
+        XJDataState* state = m_frame ? m_frame->GetDataState() : nullptr;
+        m_info = state ? m_case->GetDatabase()->GetMetaData()->m_apStateInfo.FindByID(state->GetID())
+                       : nullptr;
+        if (!m_info)
+            return false;
+        m_info->m_refType = 0; // time
+        m_info->m_sName = "s, pilot:1.5";
+        m_info->m_fReferenceValue = 0.75f;
+        return true;
+    }
+    void BecomeForge() { m_saved = Exchange(m_case->GetDatabase(), new ForgeKind); }
+    static double Marker(int plot)
+    {
+        NGPlot* window = Plots()->GetPlot(plot);
+        return window && window->GetMarker() ? window->GetMarker()->xValue() : -1.0;
+    }
+
+    NGViewCase* m_case = nullptr;
+    XJFrame* m_frame = nullptr;
+    XJDataStateInfo* m_info = nullptr;
+    XJDataInterface* m_saved = nullptr;
+};
+
+TEST_F(PlotTimeMarkers, AnOrdinaryCaseMovesEveryMarkerToTheStateTime)
+{
+    ASSERT_TRUE(Prepare()) << Messages();
+    ASSERT_EQ(Run("plot new"), 256u);
+    ASSERT_EQ(Run("curve new A, history"), 256u) << Messages();
+    ASSERT_EQ(Run("plot new"), 256u); // a plot without curves
+    ASSERT_EQ(Plots()->GetNumPlots(), 2);
+    EXPECT_EQ(m_case->UpdatePlotTimeMarkers(0), 1);
+    EXPECT_DOUBLE_EQ(Marker(0), 0.75);
+    EXPECT_DOUBLE_EQ(Marker(1), 0.75);
+    // A new time of the state moves them on.
+    const float next = 2.25f;
+    m_info->m_fReferenceValue = next;
+    EXPECT_EQ(m_case->UpdatePlotTimeMarkers(0), 1);
+    EXPECT_DOUBLE_EQ(Marker(0), next);
+    EXPECT_DOUBLE_EQ(Marker(1), next);
+    // A frame index outside the case (stale after a regeneration) leaves
+    // them where they are.
+    for (int stale : {-1, m_case->GetNumFrames()})
+    {
+        m_case->UpdatePlotTimeMarkers(stale);
+        EXPECT_DOUBLE_EQ(Marker(0), next) << stale;
+    }
+}
+
+TEST_F(PlotTimeMarkers, AForgeStateNamePutsThePilotPlotsMarkerAtThePilotValue)
+{
+    ASSERT_TRUE(Prepare()) << Messages();
+    ASSERT_EQ(Run("plot new"), 256u);
+    ASSERT_EQ(Run("curve new S, xjf"), 256u) << Messages();
+    NGPOCurve* curve = Plots()->GetPlot(0)->GetPlotObject()->GetCurve(0);
+    ASSERT_NE(curve, nullptr);
+    // A series whose x variable is the pilot value.
+    auto* variable = dynamic_cast<NGPropValDynamicEnum*>(curve->FindValue(NGPOCurve::kXJFXVariable));
+    ASSERT_NE(variable, nullptr);
+    variable->SetCurrentIDAndText(0, XJString("pilot"));
+    XJString x, y;
+    curve->GetAxisTitles(x, y);
+    ASSERT_STREQ(~x, "pilot");
+    ASSERT_EQ(Run("plot new"), 256u); // a plot without curves
+    // Not the FORGE reader: the state's time.
+    m_case->UpdatePlotTimeMarkers(0);
+    EXPECT_DOUBLE_EQ(Marker(0), 0.75);
+    BecomeForge();
+    EXPECT_EQ(m_case->UpdatePlotTimeMarkers(0), 1);
+    EXPECT_DOUBLE_EQ(Marker(0), 1.5);
+    EXPECT_DOUBLE_EQ(Marker(1), 0.75);
+}
+
+} // namespace test_plot_time_markers
