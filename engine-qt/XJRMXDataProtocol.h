@@ -95,7 +95,7 @@ bool MakeCutPlaneRequest(XJQCSDataPacket& packet, const XJCutPlane& record, int 
                          int partID, const XJUbyteArray& partFlags);
 
 bool MakeGeometryRequest(XJQCSDataPacket& packet, const XJFEMGeometrySpec& spec);
-// The four result requests share one body; the spec must name a geometry.
+// The four result requests share one body; the result query must name a geometry.
 bool EncodeResultSpec(XJQCSDataPacket& packet, const XJFEMResultSpec& spec);
 bool MakeScalarRequest(XJQCSDataPacket& packet, const XJFEMResultSpec& spec);
 bool MakeVectorRequest(XJQCSDataPacket& packet, const XJFEMResultSpec& spec);
@@ -116,7 +116,7 @@ bool ReadCutSurfaceRequest(XJQCSDataPacket& packet, XJCutSurface& record, int* f
 bool ReadGeometryRequest(XJQCSDataPacket& packet, XJFEMGeometrySpec& spec);
 // Any of the four result requests; the geometry ID comes back separately.
 bool ReadResultRequest(XJQCSDataPacket& packet, XJFEMResultSpec& spec, int* geometryID);
-// The spec's geometry reference is cleared; its items are those read.
+// The query's geometry reference is cleared; its items are those read.
 bool ReadQueryRequest(XJQCSDataPacket& packet, XJFEMQuerySpec& spec, int* geometryID);
 bool ReadSetRequest(XJQCSDataPacket& packet, int* setID, XJIntArray& geometryIDs);
 bool ReadParticleTraceRequest(XJQCSDataPacket& packet, XJParticleTrace& record, int* argument);
