@@ -3,6 +3,7 @@
 #include "NGAnimationExporter.h"
 #include "NGCommandHandler.h"
 #include "NGDatabase.h"
+#include "NGExportViewPreparation.h"
 #include "NGGlobals.h"
 #include "NGImageExporter.h"
 #include "NGMainWindowStartup.h"
@@ -146,58 +147,6 @@ bool ReadImageArguments(XJParamParser& parser, ImageArguments& a)
     a.hasBackground = a.hasText && parser.GetNextParam(a.background);
     return !parser.HasError();
 }
-
-// The view as the XJF and XJFx writers want it for the time of one export:
-// the animation stopped and the title area showing an empty custom title,
-// so that the written view carries no title of this program's own. The
-// destructor gives everything back, whatever way the export ends.
-class ExportViewPreparation
-{
-  public:
-    explicit ExportViewPreparation(XJView* view) : m_pView(view)
-    {
-        XJAnimationControl* animation = view->GetAnimationControl();
-        m_bRunning = animation->IsAnimationRunning();
-        animation->SetAnimationRunning(false);
-        m_bShowTitle = view->GetViewSettings().GetShowTitle();
-        m_title = view->GetTitle();
-        view->SetTitle(XJString(""));
-        m_pNGView = dynamic_cast<NGView*>(view);
-        if (m_pNGView)
-        {
-            m_bCustomInUse = m_pNGView->IsUseCustomTitle();
-            m_customTitle = m_pNGView->GetCustomTitle();
-            if (!m_bCustomInUse)
-            {
-                m_pNGView->SetUseCustomTitle(true);
-                view->GetViewSettings().SetShowTitle(true);
-                m_pNGView->SetCustomTitle(XJString(""));
-            }
-        }
-    }
-    ~ExportViewPreparation()
-    {
-        m_pView->SetTitle(m_title);
-        if (m_pNGView && !m_bCustomInUse)
-        {
-            m_pNGView->SetUseCustomTitle(false);
-            m_pView->GetViewSettings().SetShowTitle(m_bShowTitle);
-            m_pNGView->SetCustomTitle(m_customTitle);
-        }
-        m_pView->GetAnimationControl()->SetAnimationRunning(m_bRunning);
-    }
-    ExportViewPreparation(const ExportViewPreparation&) = delete;
-    ExportViewPreparation& operator=(const ExportViewPreparation&) = delete;
-
-  private:
-    XJView* m_pView;
-    NGView* m_pNGView = nullptr;
-    bool m_bRunning = false;
-    bool m_bShowTitle = false;
-    bool m_bCustomInUse = true;
-    XJString m_title;
-    XJString m_customTitle;
-};
 
 // The databases that read the export target, their files closed for the
 // time of an XJFx export and reopened before it returns, on every path.
@@ -765,7 +714,7 @@ unsigned int NGCMExport::Xjf(const XJString& fileName, int formatCode, bool comp
     bool ok = false;
     {
         XJQBusyOperation busy;
-        ExportViewPreparation prepared(view);
+        NGExportViewPreparation prepared(view);
         WaitCursor wait;
         if (polygonModel)
             ok = exporter.ExportPolygonModel(view, busy.GetProgress(), true);
@@ -874,7 +823,7 @@ unsigned int NGCMExport::Xjfx(const XJString& fileName, const XJString& caseName
     bool closed = false;
     {
         XJQBusyOperation busy;
-        ExportViewPreparation prepared(view);
+        NGExportViewPreparation prepared(view);
         WaitCursor wait;
         bool reuse = append;
         if (NGViewCase* viewCase = dynamic_cast<NGViewCase*>(view->GetFrameSet(0)))

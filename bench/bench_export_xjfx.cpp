@@ -10,6 +10,7 @@
 // instance there.
 #include "NGApplication.h"
 #include "NGCommandHandler.h"
+#include "NGExportViewPreparation.h"
 #include "NGGlobals.h"
 #include "NGUILink.h"
 #include "NGView.h"
@@ -84,29 +85,10 @@ bool Direct()
     options.CaseName = "Bench";
     options.TextDataFiles = false;
     // The command writes the view with empty titles of its own; so does
-    // this side, giving the view back as it was after.
-    NGView* ngView = dynamic_cast<NGView*>(view);
-    const XJString title = view->GetTitle();
-    const bool custom = ngView && ngView->IsUseCustomTitle();
-    const XJString customTitle = ngView ? ngView->GetCustomTitle() : XJString("");
-    const bool showTitle = view->GetViewSettings().GetShowTitle();
-    view->SetTitle(XJString(""));
-    if (ngView && !custom)
-    {
-        ngView->SetUseCustomTitle(true);
-        view->GetViewSettings().SetShowTitle(true);
-        ngView->SetCustomTitle(XJString(""));
-    }
-    const bool ok = exporter.Create(XJString(s_directFile.c_str())) &&
-                    exporter.AddCase(view, nullptr, -1, false) >= 0 && exporter.Close();
-    view->SetTitle(title);
-    if (ngView && !custom)
-    {
-        ngView->SetUseCustomTitle(false);
-        view->GetViewSettings().SetShowTitle(showTitle);
-        ngView->SetCustomTitle(customTitle);
-    }
-    return ok;
+    // this side, through the same guard, giving the view back after.
+    NGExportViewPreparation prepared(view);
+    return exporter.Create(XJString(s_directFile.c_str())) &&
+           exporter.AddCase(view, nullptr, -1, false) >= 0 && exporter.Close();
 }
 
 // Entry name -> uncompressed size; empty when the archive cannot be read.
