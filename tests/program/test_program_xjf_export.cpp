@@ -255,6 +255,68 @@ TEST_F(XjfExportCommands, ExportingOntoTheOpenFileKeepsItReadable)
     EXPECT_EQ(access.GetNumCases(), 2);
 }
 
+// An export onto the file an open database reads, failing after that
+// database closed its files: it has them open again afterwards, so a state
+// it had not loaded yet is still read from the file.
+TEST_F(XjfExportCommands, AFailedExportOntoTheOpenFileLeavesItReadable)
+{
+    const struct
+    {
+        const char* why;
+        const char* password;
+        const char* setup[2];
+        const char* arguments;
+        const char* message;
+    } cases[] = {
+        {"wrong password", "right", {}, ", Two, on, , on, wrong",
+         "Invalid password when appending case to password protected file."},
+        {"view without a case", "", {"view new Empty", "view activate Empty"}, ", Two, on",
+         "No case in active view. Cannot export views without cases to XJFx."},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(OpenPlate()) << Messages();
+        // The case written holds every state of the plate, not just the one
+        // loaded, and the stress the view shows.
+        ASSERT_EQ(Run("result fringes \"Von Mises stress\""), 256u) << Messages();
+        ASSERT_EQ(Run("animation setup 1, 4, 1, off"), 256u) << Messages();
+        XJDatabase* plate = NGGetDataManager()->GetDatabases()[0];
+        XJIntArray plateIDs;
+        plate->GetMetaData()->GetStateIDs(&plateIDs);
+        ASSERT_EQ(plateIDs.GetNumItems(), 4);
+        const std::string path = m_folder.Path("open.xjfx");
+        QFile::remove(QString::fromStdString(path));
+        const std::string password = c.password;
+        ASSERT_EQ(Run("export xjfx \"" + path + "\", One, off, , off, " + password +
+                      ", 6, bin, off"),
+                  256u)
+            << c.why << Messages();
+        ASSERT_EQ(Run("database add \"" + path + "\"" + (password.empty() ? "" : ", " + password)),
+                  256u)
+            << c.why << Messages();
+        XJDatabaseINPArray& databases = NGGetDataManager()->GetDatabases();
+        ASSERT_EQ(databases.GetNumItems(), 2) << c.why;
+        XJDatabase* reading = databases[1];
+        XJIntArray ids;
+        reading->GetMetaData()->GetStateIDs(&ids);
+        ASSERT_EQ(ids.GetNumItems(), 4) << c.why;
+        const int last = ids[ids.GetNumItems() - 1];
+        ASSERT_EQ(reading->GetStateByID(last), nullptr) << c.why << ": already loaded";
+        const std::string before = ReadAll(path);
+        for (const char* command : c.setup)
+            if (command)
+                ASSERT_EQ(Run(command), 256u) << c.why << Messages();
+        EXPECT_EQ(Run("export xjfx \"" + path + "\"" + c.arguments), 16u) << c.why;
+        EXPECT_TRUE(Said(c.message)) << c.why << Messages();
+        EXPECT_FALSE(Said("Could not open file after export.")) << c.why << Messages();
+        EXPECT_TRUE(ReadAll(path) == before) << c.why;
+
+        const float expected = LargestScalar(plate, plateIDs[3]);
+        ASSERT_GT(expected, -1.0e29f) << c.why;
+        EXPECT_FLOAT_EQ(LargestScalar(reading, last), expected) << c.why << Messages();
+    }
+}
+
 TEST_F(XjfExportCommands, SigningRenewsASignatureAndRefusesAnUnsignedFile)
 {
     ASSERT_TRUE(OpenPlate()) << Messages();
