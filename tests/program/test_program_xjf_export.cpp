@@ -118,6 +118,40 @@ TEST_F(XjfExportCommands, TheViewWrittenAsXjfOpensAgainWithItsStates)
     }
 }
 
+TEST_F(XjfExportCommands, TheViewIsWrittenBinaryUnlessAsciiIsAskedAndTheLogSaysWhich)
+{
+    ASSERT_TRUE(OpenPlate()) << Messages();
+    const std::string log = m_folder.Path("commands.log");
+    ASSERT_EQ(Run("log \"" + log + "\""), 256u) << Messages();
+    const struct
+    {
+        const char* name;
+        const char* options;
+        const char* word;
+        bool binary;
+    } cases[] = {{"preset", "", "BIN", true},
+                 {"asc", ", asc", "ASC", false},
+                 {"upper", ", ASC", "ASC", false},
+                 {"other", ", text", "BIN", true}};
+    for (const auto& c : cases)
+    {
+        const std::string path = m_folder.Path(std::string(c.name) + ".xjf");
+        ASSERT_EQ(Run("export xjf \"" + path + "\"" + c.options), 256u) << c.name << Messages();
+        const std::string written = ReadAll(path);
+        ASSERT_FALSE(written.empty()) << c.name;
+        // Binary blocks hold zero bytes; the text form none.
+        EXPECT_EQ(written.find('\0') != std::string::npos, c.binary) << c.name;
+    }
+    ASSERT_EQ(Run("nolog"), 256u);
+    const std::string logged = ReadAll(log);
+    for (const auto& c : cases)
+    {
+        const std::string line =
+            "export xjf \"" + m_folder.Path(std::string(c.name) + ".xjf") + "\", " + c.word + ",";
+        EXPECT_NE(logged.find(line), std::string::npos) << c.name << "\n" << logged;
+    }
+}
+
 TEST_F(XjfExportCommands, RefusalsSayWhyAndWriteNothing)
 {
     ASSERT_TRUE(OpenPlate()) << Messages();
