@@ -150,6 +150,9 @@ class NGCommandHandler : public XJCommandHandlerBase
     bool m_bNavigationPending;
     bool m_bSuppressErrorDialog;
     bool m_bExitOnError;
+    // Errors reported so far: a command that failed without reporting one
+    // still has its parameter error to show.
+    unsigned m_uErrorsReported = 0;
     bool m_bEndingOnError; // exit-on-error fired inside the running command file
     int m_iCommandFileDepth;
 };
