@@ -107,6 +107,10 @@ class NGCommandHandler : public XJCommandHandlerBase
     NGCMPlot& GetPlotModule() { return m_plot; }
     NGCMCurve& GetCurveModule() { return m_curve; }
     NGCMVector& GetVectorModule() { return m_vector; }
+    // The animation set-up dialogs and the File menu's animation export
+    // run these.
+    NGCMAnimation& GetAnimationModule() { return m_animation; }
+    NGCMExport& GetExportModule() { return m_export; }
     int GetCommandFileDepth() const { return m_iCommandFileDepth; }
 
   private:
