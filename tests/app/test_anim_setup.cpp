@@ -425,10 +425,30 @@ TEST_F(AnimSetup, ModeShapeAndParticleTraceStartFromTheirDefaults)
     none.Apply();
     EXPECT_TRUE(Said("Illegal number of steps specified")) << Messages();
 
-    NGDocInfo info;
-    ASSERT_EQ(mode.GetDocInfo(info), 1);
-    EXPECT_STREQ(~info.GetKey(), "animsetupmodedlg");
-    EXPECT_STREQ(~info.GetTitle(), "Mode Shape Animation Setup Dialog:");
+    // Mode shape: OK runs the set-up and sets the speed typed.
+    mode.m_pMaxFPS->setText(QStringLiteral("8"));
+    mode.show();
+    mode.m_pOkButton->click();
+    EXPECT_EQ(mode.result(), QDialog::Accepted);
+    EXPECT_TRUE(Said("Mode shape animation setup complete") ||
+                Said("Error setting up animation."))
+        << Messages();
+    EXPECT_EQ(static_cast<NGView*>(NGGetActiveView())->GetFrameDelay(), 125);
+
+    NGAnimSetupCutplane cut(window.get(), "pAnimSetupCutplane", true);
+    NGDocInfo modeInfo, traceInfo, cutInfo;
+    ASSERT_EQ(mode.GetDocInfo(modeInfo), 1);
+    ASSERT_EQ(trace.GetDocInfo(traceInfo), 1);
+    ASSERT_EQ(cut.GetDocInfo(cutInfo), 1);
+    EXPECT_STREQ(~modeInfo.GetKey(), "animsetupmodedlg");
+    EXPECT_STREQ(~modeInfo.GetTitle(), "Mode Shape Animation Setup Dialog:");
+    EXPECT_EQ(modeInfo.GetNumChildren(), 4);
+    EXPECT_STREQ(~traceInfo.GetKey(), "animsetupparticletracedlg");
+    EXPECT_STREQ(~traceInfo.GetTitle(), "Particle Trace Animation Setup Dialog:");
+    EXPECT_STREQ(~cutInfo.GetKey(), "animsetupcutplanedlg");
+    EXPECT_STREQ(~cutInfo.GetTitle(), "Cutplane Animation Setup Dialog:");
+    ASSERT_EQ(cutInfo.GetNumChildren(), 2);
+    EXPECT_EQ(cutInfo.GetChild(0)->GetNumChildren(), 3);
 }
 
 TEST_F(AnimSetup, CutplaneOffersTheSelectedPlaneAndRemembersItsValues)
