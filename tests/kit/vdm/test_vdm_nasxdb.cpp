@@ -2113,6 +2113,8 @@ TEST(NASXDB, LineShearWeldAndBoundaryTables)
         {"SSHRMP", 6, 43, "S.E", 5, {{0, 3, 101}, {1, 3, 102}}},
         // weld: the axial stress
         {"SWLDR", 0, 45, "S.E", 7, {{0, 0, 101}, {0, 3, 0}}},
+        {"SWDPR", 0, 46, "S.E", 7, {{0, 0, 101}}},
+        {"EWDPR", 0, 46, "E.E", 7, {{0, 0, 101}, {0, 1, 0}}},
         // heat boundary surface: the total flux after the kind words and
         // four fluxes
         {"QHDYR", 0, 44, "HEAT_FLUX.[TOT].E", 7, {{0, 0, 107}}},
@@ -2137,12 +2139,15 @@ TEST(NASXDB, LineShearWeldAndBoundaryTables)
         for (int g = 0; g < 4; g++)
             weld[(size_t)(8 + g)] = I(g + 1);
         w.add("CWELD").records.push_back(weld);
+        weld[0] = I(46);
+        w.add("CWELDP").records.push_back(weld);
         for (Table& t : w.tables)
             if (std::strncmp(t.name, "EQEXINE", 7) == 0)
-                for (const Record& r : std::vector<Record>{{I(42), I(654)},  // internal 6, type 54
-                                                           {I(43), I(711)},  // internal 7, type 11
-                                                           {I(44), I(845)},  // internal 8, type 45
-                                                           {I(45), I(953)}}) // internal 9, type 53
+                for (const Record& r : std::vector<Record>{{I(42), I(654)},   // internal 6, type 54
+                                                           {I(43), I(711)},   // internal 7, type 11
+                                                           {I(44), I(845)},   // internal 8, type 45
+                                                           {I(45), I(953)},   // internal 9, type 53
+                                                           {I(46), I(1055)}}) // 10, type 55
                     t.records.push_back(r);
         std::vector<Word> words;
         for (int p = 1; p <= c.words; p++)
