@@ -1355,15 +1355,18 @@ TEST(NASOP2Read, LayeredHistoriesOfACompositeSort2Table)
     {
         const char* block;
         int table, random;
-        const char* ply;   // the ply history
-        const char* inter; // the interlaminar one, "" none
+        const char* ply;   // the ply history, "" none
+        const char* inter; // the interlaminar one
         int firstply;      // ids firstply, firstply + plystep, ...
         int plystep;
+        int type = 95; // of the elements
     } cases[] = {
         {"OES2C   ", 2005, 0, "HIST.S.[PLY].EL:1", "HIST.S.[INTERLAMINAR].EL:1", 1, 1},
         {"OES2C   ", 2005, 0, "HIST.S.[PLY].EL:1", "HIST.S.[INTERLAMINAR].EL:1", 5, 2},
         {"OSTR2C  ", 2005, 0, "HIST.E.[PLY].EL:1", "HIST.E.[INTERLAMINAR].EL:1", 1, 1},
         {"OESPSD2C", 5005, 1, "HIST.S.[PLY,PSD].EL:1", "HIST.S.[INTERLAMINAR,PSD].EL:1", 1, 1},
+        // entries of no layered shell are not read as plies: nothing
+        {"OES2C   ", 2005, 0, "", "", 1, 1, 33},
     };
     for (const Case& c : cases)
     {
@@ -1375,7 +1378,7 @@ TEST(NASOP2Read, LayeredHistoriesOfACompositeSort2Table)
         const int elems[3][2] = {{2, 3}, {7, 2}, {1, 2}};
         for (const auto& el : elems)
         {
-            Words id = elemIdent(c.table, 95, 11);
+            Words id = elemIdent(c.table, c.type, 11);
             id[0] = 61;
             id[4] = (uint64_t)(10 * el[0] + 1);
             id[7] = (uint64_t)c.random;
@@ -1396,6 +1399,11 @@ TEST(NASOP2Read, LayeredHistoriesOfACompositeSort2Table)
         Table t;
         const std::string file = "read_plies2_" + std::to_string(&c - cases);
         ASSERT_TRUE(t.open(writeFile(w.b, file.c_str())));
+        if (!*c.ply)
+        {
+            EXPECT_TRUE(test_vdm_nasop2read_blocks::fromBlock(t, c.block).empty());
+            continue;
+        }
         const int h = t.find(c.ply);
         ASSERT_GE(h, 0);
         EXPECT_EQ(attribute(t, h, "DataSource"), c.block);

@@ -625,18 +625,18 @@ bool vdm_NASOP2DefElemSort2(vdm_NASOP2Results* r, vis_Connect* connect, const ch
             g.linktype = ap.linktype;
             auto it = elemnum.find(balance ? ident[5] : ident[4] / 10);
             /* a layered element is listed once, its plies from its first
-               subtable */
+               subtable; only the layered shells' ply entries are read */
             std::set<int>& listed = balance ? seen : g.listed;
             const bool once = balance || layout == -15;
-            if (it != elemnum.end() && (!once || listed.insert(it->second).second))
+            if (it != elemnum.end() && (layout != -15 || layeredShell(ident[2])) &&
+                (!once || listed.insert(it->second).second))
             {
                 if (layout == -15)
                 {
                     g.plies.push_back(vdm_NASOP2HistPlies());
                     g.plies.back().elem = it->second;
                     plies = &g.plies.back().ids;
-                    if (layeredShell(ident[2]))
-                        g.interlaminar = true;
+                    g.interlaminar = true;
                 }
                 g.elems.push_back(it->second);
                 int nix = 0;
