@@ -1407,6 +1407,8 @@ TEST(NASOP2Read, LayeredHistoriesOfACompositeSort2Table)
         const int h = t.find(c.ply);
         ASSERT_GE(h, 0);
         EXPECT_EQ(attribute(t, h, "DataSource"), c.block);
+        // strain histories say their shears are engineering strains
+        EXPECT_EQ(attribute(t, h, "StrainType"), c.ply[5] == 'E' ? "Engineering" : "-");
         EXPECT_EQ(t.ints(attribute(t, h, "Link.Index")), (std::vector<int>{t.elem(1), t.elem(2)}));
         EXPECT_EQ(t.read(attribute(t, h, "Link.Time")), (std::vector<float>{0.5f, 1.0f}));
         // two plies of element 1, three of element 2

@@ -501,6 +501,10 @@ void declareElem(vdm_NASOP2Results* r, ElemGroup g, vsy_IntVec* steps, vsy_DblVe
         }
         int prefix = -1;
         vdm_DatasetPrefixCode(prefixtext, &prefix);
+        /* engineering shear strains, as the SORT1 tables say of theirs */
+        const int straintype =
+            (e.ncomp == 6 && strcmp(prefixtext, "E") == 0) || strcmp(prefixtext, "SEK") == 0 ? 2
+                                                                                             : 0;
         int pair = g.cplx == 1 || g.cplx == 2;
         char imag[VDM_NAME_MAX] = "";
         for (int half = 0; half < (pair ? 2 : 1); half++)
@@ -552,6 +556,7 @@ void declareElem(vdm_NASOP2Results* r, ElemGroup g, vsy_IntVec* steps, vsy_DblVe
             histLinks(d, indexname, stepname, "", g.linktype, linkname, g.titles);
             if (part == 0 && pair)
                 vdm_DatasetSetComplex(d, half ? g.cplx + 2 : g.cplx, half ? 0 : 1);
+            vdm_DatasetSetStrainType(d, straintype);
             vdm_DatasetSetDataSource(d, table);
         }
     }
