@@ -250,6 +250,8 @@ class NGViewCase : public XJFrameSet
     XJString GetCutPlaneInfo(int id) const;
     XJString GetIsoSurfaceInfo(int id) const;
     XJString GetIsoVolumeInfo(int id) const;
+    // The part of frame 0 with this part id and FEM model id (any geometry).
+    XJString GetPartInfo(int partID, int femModelID) const;
     // The pages of a scalar and of a vector result of the case's database:
     // id, mapping, unit and the range over all frames when there is one.
     XJString GetScalarResultInfo(const XJResultID& id) const;

@@ -24,7 +24,11 @@
 #include "XJODisplayGeometry.h"
 #include "XJODisplayNodes.h"
 #include "XJODrawContext.h"
+#include "XJODataFEMElements.h"
+#include "XJODataFEMGeometry.h"
+#include "XJOElementTypes.h"
 #include "XJOFrame.h"
+#include "XJOFrameSetPartAttributes.h"
 #include "NGPOSet.h"
 #include "NGSetEntries.h"
 #include "XJODataSets.h"
@@ -761,6 +765,92 @@ TEST_F(DerivedInfoPages, SetPageCountsTheSetOrItsInformationAndEndsOnAnEmptyRow)
         << mine;
 
     EXPECT_EQ(std::string(~c->GetSetInfo(4711)), "<p>No set info available</p>");
+}
+
+TEST_F(DerivedInfoPages, PartPageOfFrameZero)
+{
+    ASSERT_NE(OpenBlock(true), nullptr) << Messages();
+    ASSERT_GT(c->GetNumPartAttributes(), 0);
+    int partID = -1;
+    int model = -1;
+    c->GetPartAttributes(0)->GetPartIDs(&partID, &model);
+    ASSERT_GE(partID, 0);
+    XJIdQuad wanted;
+    wanted.partID = partID;
+    wanted.modelID = model;
+    XJPart* part = c->GetFrame(0)->FindPart(wanted);
+    ASSERT_NE(part, nullptr);
+    XJDataFEMPartInfo* info = c->GetDatabase()->GetMetaData()->FindPartInfo(
+        XJPartKey(part->GetGeometryID(), partID));
+    ASSERT_NE(info, nullptr);
+
+    const std::vector<std::string> rows = {
+        "Num polygons:", "Num nodes:",   "Num connects:", "Element type:",
+        "Num elements:", "Num element nodes:", "Part ID", "Part index:",
+        "Geometry ID:",  "Model ID:",    "Bounding box min:", "Bounding box max:"};
+    info->m_sDescription = "   ";
+    const std::string page = ~c->GetPartInfo(partID, model);
+    ExpectWellFormed(page);
+    EXPECT_TRUE(Has(page, "<b>Part: Block</b>")) << page;
+    EXPECT_TRUE(Has(page, "Part information and statistics")) << page;
+    // A blank description has no row, and no row of its own around it.
+    EXPECT_EQ(Labels(page), rows);
+    EXPECT_TRUE(Has(page, "\n<table>\n<tr>\n" + Cell("Num polygons:", "6"))) << page;
+    // The block's hexahedron: six faces of four corners over eight nodes.
+    for (const auto& cell :
+         {Cell("Num nodes:", "8"), Cell("Num connects:", "24"),
+          Cell("Element type:", ~XJElementTypeName(XJET_Hexahedron)), Cell("Num elements:", "1"),
+          Cell("Num element nodes:", "8"), Cell("Part ID", std::to_string(partID)),
+          Cell("Part index:", "1 of 1"),
+          Cell("Geometry ID:", std::to_string(part->GetDataFEMPart()->GetGeometryID())),
+          Cell("Model ID:", std::to_string(model)), Cell("Bounding box min:", "0, 0, 0"),
+          Cell("Bounding box max:", "10, 10, 10") + "</tr>\n</table>\n"})
+        EXPECT_TRUE(Has(page, cell)) << cell << "\n" << page;
+
+    // A description comes first, in a row of its own.
+    info->m_sDescription = "the whole block";
+    const std::string described = ~c->GetPartInfo(partID, model);
+    ExpectWellFormed(described);
+    EXPECT_TRUE(Has(described, "\n<table>\n<tr>\n" + Cell("Part description:", "the whole block") +
+                                   "</tr>\n<tr>\n" + Cell("Num polygons:", "6")))
+        << described;
+
+    // Whatever is missing gives its one paragraph, in the order looked for.
+    EXPECT_EQ(std::string(~c->GetPartInfo(-1, model)), "<p>No Part ID</p>");
+    EXPECT_EQ(std::string(~c->GetPartInfo(partID + 100, model)), "<p>No Part</p>");
+    EXPECT_EQ(std::string(~c->GetPartInfo(partID, model + 100)), "<p>No Part</p>");
+    // Any model id matches with -1, as the geometry does.
+    EXPECT_EQ(std::string(~c->GetPartInfo(partID, -1)), described);
+    const int infoID = info->m_iID;
+    info->m_iID = infoID + 100;
+    EXPECT_EQ(std::string(~c->GetPartInfo(partID, model)), "<p>No pPartInfo </p>");
+    info->m_iID = infoID;
+
+    // Without elements the type is "N/A" and there are no element nodes;
+    // the box still comes from the face set.
+    part->GetDataFEMPart()->GetElements()->Free();
+    const std::string bare = ~c->GetPartInfo(partID, model);
+    EXPECT_TRUE(Has(bare, Cell("Element type:", "N/A"))) << bare;
+    EXPECT_TRUE(Has(bare, Cell("Num element nodes:", "0"))) << bare;
+    EXPECT_TRUE(Has(bare, Cell("Bounding box max:", "10, 10, 10"))) << bare;
+
+    // Without a face set there is no box: "N/A", not the origin.
+    part->SetPartIFS(nullptr);
+    const std::string boxless = ~c->GetPartInfo(partID, model);
+    EXPECT_TRUE(Has(boxless, Cell("Bounding box min:", "N/A") + "</tr><tr>\n" +
+                                 Cell("Bounding box max:", "N/A")))
+        << boxless;
+}
+
+TEST_F(DerivedInfoPages, PartPageWithoutFrame)
+{
+    ASSERT_EQ(Run("project new"), 256u) << Messages();
+    ASSERT_LT(Run("case activeselect"), 512u);
+    view = static_cast<NGView*>(NGGetActiveView());
+    c = view ? dynamic_cast<NGViewCase*>(view->GetViewCase()) : nullptr;
+    if (!c)
+        GTEST_SKIP() << "a new project has no case to ask";
+    EXPECT_EQ(std::string(~c->GetPartInfo(1, 1)), "<p>No Frame</p>");
 }
 
 } // namespace test_derived_info_pages
