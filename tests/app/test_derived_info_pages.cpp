@@ -853,4 +853,89 @@ TEST_F(DerivedInfoPages, PartPageWithoutFrame)
     EXPECT_EQ(std::string(~c->GetPartInfo(1, 1)), "<p>No Frame</p>");
 }
 
+// -- measurements between selected items -------------------------------------------------
+
+TEST_F(DerivedInfoPages, MeasurementsPairAndTripleTheSelectedItems)
+{
+    c = OpenPlate();
+    ASSERT_NE(c, nullptr) << Messages();
+    view = static_cast<NGView*>(NGGetActiveView());
+    const int frame = view->GetCurrentFrameRef()->frameIndex;
+    ASSERT_GE(frame, 0);
+    ASSERT_EQ(Run("selection mode node"), 256u) << Messages();
+    ASSERT_EQ(Run("selection multiselect on"), 256u) << Messages();
+    const auto select = [&](std::initializer_list<int> nodes)
+    {
+        ASSERT_EQ(Run("selection clear"), 256u) << Messages();
+        for (int node : nodes)
+            ASSERT_EQ(Run("selection nodeindex " + std::to_string(node + 1)), 256u) << Messages();
+        ASSERT_EQ(c->GetSelectionManager()->GetNumItems(), int(nodes.size()));
+    };
+    const XJPart* part = c->GetFrame(frame)->GetPart(0);
+    const auto at = [&](int node)
+    {
+        XJNode n;
+        EXPECT_TRUE(part->GetNode(node, n, true));
+        return XJVector(n.x, n.y, n.z);
+    };
+
+    // Five nodes: the pairs 0-1 and 2-3; the fifth has no partner.
+    select({0, 1, 2, 3, 4});
+    std::vector<NGViewCaseMeasure> distances = c->MakeMeasurements(1, frame);
+    ASSERT_EQ(distances.size(), 2u);
+    for (int k = 0; k < 2; ++k)
+    {
+        EXPECT_EQ(distances[k].numPoints, 2);
+        EXPECT_EQ(distances[k].points[0], at(2 * k));
+        EXPECT_EQ(distances[k].points[1], at(2 * k + 1));
+        EXPECT_NEAR(distances[k].distance, (at(2 * k + 1) - at(2 * k)).GetLength(), 1e-4f);
+    }
+    // The same five: one angle of the first three, its vertex the second.
+    const std::vector<NGViewCaseMeasure> angles = c->MakeMeasurements(2, frame);
+    ASSERT_EQ(angles.size(), 1u);
+    EXPECT_EQ(angles[0].numPoints, 3);
+    EXPECT_EQ(angles[0].points[1], at(1));
+    EXPECT_TRUE(c->MakeMeasurements(0, frame).empty());
+    EXPECT_TRUE(c->MakeMeasurements(1, -1).empty());
+    EXPECT_TRUE(c->MakeMeasurements(1, c->GetNumFrames()).empty());
+    // The scene hook: nothing for a view at no frame, else the markers'
+    // answer (the project has its plot manager).
+    EXPECT_EQ(c->OnDrawScene(XJFrameRef{0, -1, 0.0f}), 0);
+    EXPECT_EQ(c->OnDrawScene(XJFrameRef{0, frame, 0.0f}), 1);
+    // Two nodes make no angle.
+    select({0, 1});
+    EXPECT_TRUE(c->MakeMeasurements(2, frame).empty());
+    EXPECT_EQ(c->MakeMeasurements(1, frame).size(), 1u);
+}
+
+TEST_F(DerivedInfoPages, ADistanceIsMeasuredWithoutTheDisplacementScale)
+{
+    c = OpenPlate();
+    ASSERT_NE(c, nullptr) << Messages();
+    view = static_cast<NGView*>(NGGetActiveView());
+    // The plate shows its displacement already (257) or does now.
+    ASSERT_LT(Run("result displacement Displacement"), 512u) << Messages();
+    // The last load step moves the plate most.
+    const int frame = c->GetNumFrames() - 1;
+    ASSERT_TRUE(view->SetCurrentFrame(view->GetCurrentFrameRef()->frameSetIndex, frame));
+    ASSERT_GE(frame, 0);
+    ASSERT_EQ(Run("selection mode node"), 256u) << Messages();
+    ASSERT_EQ(Run("selection multiselect on"), 256u) << Messages();
+    // Command indices count from 1: the first and the last node.
+    const int last = c->GetFrame(frame)->GetPart(0)->GetNumNodes();
+    ASSERT_EQ(Run("selection nodeindex 1"), 256u) << Messages();
+    ASSERT_EQ(Run("selection nodeindex " + std::to_string(last)), 256u) << Messages();
+    const std::vector<NGViewCaseMeasure> one = c->MakeMeasurements(1, frame);
+    ASSERT_EQ(one.size(), 1u);
+
+    ASSERT_EQ(Run("displacement scale absolute 10"), 256u) << Messages();
+    const std::vector<NGViewCaseMeasure> ten = c->MakeMeasurements(1, frame);
+    ASSERT_EQ(ten.size(), 1u);
+    // The line joins the points as drawn, ten times displaced...
+    const float drawn = (ten[0].points[1] - ten[0].points[0]).GetLength();
+    ASSERT_GT(std::fabs(drawn - one[0].distance), 1.0f) << "the scale moved nothing";
+    // ...and the distance is the one at scale 1.
+    EXPECT_NEAR(ten[0].distance, one[0].distance, 1e-3f);
+}
+
 } // namespace test_derived_info_pages
