@@ -175,9 +175,12 @@ int NGViewCase::DrawSurfacePaths(XJDrawContext* dc, int frameIndex)
             if (ways.GetNumItems() == 0)
                 continue;
             dc->DrawPoints(ways, 0, -1);
-            // The start stands out from the other way points.
+            // The start stands out from the other way points; at their
+            // own depth it must pass the depth test again.
             dc->SetColor3ub(white);
+            dc->SetDepthFunc(GL_LEQUAL);
             dc->DrawPoint(ways[0]);
+            dc->SetDepthFunc(GL_LESS);
         }
     }
     glPopMatrix();
