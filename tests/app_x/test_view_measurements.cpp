@@ -3,72 +3,25 @@
 // renders of its active view.
 #include <gtest/gtest.h>
 
-#include "app_test_env.h"
-
-#include "NGCommandHandler.h"
-#include "NGGlobals.h"
-#include "NGMainWindow.h"
-#include "NGUILink.h"
-#include "NGViewCase.h"
-#include "NGViewManager.h"
+#include "main_window_test.h"
 
 #include "corvex_test_env.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QImage>
 #include <QLineF>
 #include <QPointF>
-#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace test_view_measurements
 {
-class ViewMeasurements : public ::testing::Test
+class ViewMeasurements : public main_window_test::MainWindowTest
 {
   protected:
-    void SetUp() override
-    {
-        APP_TEST_REQUIRE_APP();
-        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
-            << "these tests need QT_QPA_PLATFORM=xcb";
-        m_managers.reset(new app_test_env::ManagersScope);
-        APP_TEST_REQUIRE_MANAGERS(*m_managers);
-        if (NGUILink* link = NGGetUILink())
-            link->SetInteractive(false);
-        m_window = new NGMainWindow(nullptr, "MainWindow", Qt::Window);
-        app_test_env::App()->setMainWidget(m_window);
-        // The views draw only once their windows are on the screen.
-        m_window->resize(1000, 800);
-        m_window->show();
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 10000 &&
-               !(m_window->windowHandle() && m_window->windowHandle()->isExposed()))
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    void TearDown() override
-    {
-        if (m_window && NGGetCommandHandler())
-            Run("project close");
-        if (app_test_env::App())
-            app_test_env::App()->setMainWidget(nullptr);
-        delete m_window;
-        m_window = nullptr;
-        m_managers.reset();
-    }
-    unsigned Run(const std::string& line)
-    {
-        XJString text(line.c_str());
-        return NGGetCommandHandler()->ExecuteCommandLine(text);
-    }
     QImage Render(const std::string& name)
     {
         const std::string path = m_folder.Path(name);
@@ -117,12 +70,11 @@ class ViewMeasurements : public ::testing::Test
     }
 
     corvex_test::TempFolder m_folder{"measurements"};
-    NGMainWindow* m_window = nullptr;
-    std::unique_ptr<app_test_env::ManagersScope> m_managers;
 };
 
 TEST_F(ViewMeasurements, DistanceModeDrawsALineBetweenEachPair)
 {
+    ASSERT_TRUE(ShowWindow());
     const std::string plate = corvex_test::ExamplePath("plate.xjf");
     ASSERT_EQ(Run("project new"), 256u);
     ASSERT_EQ(Run("database add \"" + plate + "\""), 256u);
