@@ -906,6 +906,18 @@ TEST_F(DerivedInfoPages, MeasurementsPairAndTripleTheSelectedItems)
     select({0, 1});
     EXPECT_TRUE(c->MakeMeasurements(2, frame).empty());
     EXPECT_EQ(c->MakeMeasurements(1, frame).size(), 1u);
+    // A pair with an item whose part index names no part now (a stale
+    // item after a regeneration) measures nothing; the pair before stays.
+    XJSelectionManager* selection = c->GetSelectionManager();
+    XJSelectItem stale = *selection->GetItem(0);
+    stale.m_part.first = 99;
+    stale.m_coordinate = stale.m_coordinate + XJVector(0.0f, 0.0f, 1.0f);
+    ASSERT_TRUE(selection->Add(stale));
+    ASSERT_EQ(Run("selection nodeindex 3"), 256u) << Messages();
+    ASSERT_EQ(selection->GetNumItems(), 4);
+    distances = c->MakeMeasurements(1, frame);
+    ASSERT_EQ(distances.size(), 1u);
+    EXPECT_EQ(distances[0].points[0], at(0));
 }
 
 TEST_F(DerivedInfoPages, ADistanceIsMeasuredWithoutTheDisplacementScale)
