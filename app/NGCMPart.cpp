@@ -1,5 +1,6 @@
 #include "NGCMPart.h"
 
+#include "NGCommandIds.h"
 #include "NGObjectClass.h"
 #include "NGPropertiesObject.h"
 #include "NGUILink.h"
@@ -170,8 +171,8 @@ void NGCMPart::VisibilityChanged()
 
 unsigned int NGCMPart::Showall()
 {
-    NGCommandScope scope(this, 100091);
-    NGViewCase* viewCase = BeginCase(100091);
+    NGCommandScope scope(this, kNGCmdPartShowall);
+    NGViewCase* viewCase = BeginCase(kNGCmdPartShowall);
     if (!viewCase)
         return 17;
     const int n = viewCase->GetNumPartAttributes();
@@ -200,8 +201,8 @@ unsigned int NGCMPart::Showall()
 
 unsigned int NGCMPart::Hideall()
 {
-    NGCommandScope scope(this, 100092);
-    NGViewCase* viewCase = BeginCase(100092);
+    NGCommandScope scope(this, kNGCmdPartHideall);
+    NGViewCase* viewCase = BeginCase(kNGCmdPartHideall);
     if (!viewCase)
         return 17;
     const int n = viewCase->GetNumPartAttributes();
@@ -230,8 +231,8 @@ unsigned int NGCMPart::Hideall()
 
 unsigned int NGCMPart::SwapvisibilityAll()
 {
-    NGCommandScope scope(this, 100093);
-    NGViewCase* viewCase = BeginCase(100093);
+    NGCommandScope scope(this, kNGCmdPartSwapvisibilityAll);
+    NGViewCase* viewCase = BeginCase(kNGCmdPartSwapvisibilityAll);
     if (!viewCase)
         return 17;
     const int n = viewCase->GetNumPartAttributes();
@@ -257,8 +258,8 @@ unsigned int NGCMPart::SwapvisibilityAll()
 
 unsigned int NGCMPart::SwapvisibilitySelected()
 {
-    NGCommandScope scope(this, 100094);
-    NGViewCase* viewCase = BeginCase(100094);
+    NGCommandScope scope(this, kNGCmdPartSwapvisibilitySelected);
+    NGViewCase* viewCase = BeginCase(kNGCmdPartSwapvisibilitySelected);
     if (!viewCase)
         return 17;
     const int n = viewCase->GetNumPartAttributes();
@@ -291,8 +292,8 @@ unsigned int NGCMPart::SwapvisibilitySelected()
 
 unsigned int NGCMPart::Showselectedonly()
 {
-    NGCommandScope scope(this, 100095);
-    NGViewCase* viewCase = BeginCase(100095);
+    NGCommandScope scope(this, kNGCmdPartShowselectedonly);
+    NGViewCase* viewCase = BeginCase(kNGCmdPartShowselectedonly);
     if (!viewCase)
         return 17;
     const int n = viewCase->GetNumPartAttributes();
@@ -311,8 +312,8 @@ unsigned int NGCMPart::Showselectedonly()
 
 unsigned int NGCMPart::Showallexceptselected()
 {
-    NGCommandScope scope(this, 100096);
-    NGViewCase* viewCase = BeginCase(100096);
+    NGCommandScope scope(this, kNGCmdPartShowallexceptselected);
+    NGViewCase* viewCase = BeginCase(kNGCmdPartShowallexceptselected);
     if (!viewCase)
         return 17;
     const int n = viewCase->GetNumPartAttributes();
@@ -331,8 +332,8 @@ unsigned int NGCMPart::Showallexceptselected()
 
 unsigned int NGCMPart::Setpartvisible(const XJString& name, XJTristate on)
 {
-    NGCommandScope scope(this, 100097);
-    NGViewCase* viewCase = BeginCase(100097);
+    NGCommandScope scope(this, kNGCmdPartSetpartvisible);
+    NGViewCase* viewCase = BeginCase(kNGCmdPartSetpartvisible);
     if (!viewCase)
         return 17;
     const int n = viewCase->GetNumPartAttributes();
@@ -357,8 +358,8 @@ unsigned int NGCMPart::Setpartvisible(const XJString& name, XJTristate on)
 
 unsigned int NGCMPart::Rotatecenter(const XJVector& axis, float angle)
 {
-    NGCommandScope scope(this, 100098);
-    NGViewCase* viewCase = BeginCase(100098);
+    NGCommandScope scope(this, kNGCmdPartRotatecenter);
+    NGViewCase* viewCase = BeginCase(kNGCmdPartRotatecenter);
     if (!viewCase)
         return 17;
     const int n = viewCase->GetNumPartAttributes();
@@ -398,7 +399,7 @@ unsigned int NGCMPart::Rotatecenter(const XJVector& axis, float angle)
 
 unsigned int NGCMPart::Info()
 {
-    NGCommandScope scope(this, 100099);
+    NGCommandScope scope(this, kNGCmdPartInfo);
     if (!RequireProject())
         return 17;
     XJView* view = GetActiveView(true);
