@@ -4161,6 +4161,197 @@ void readContact(vdm_ANSLib* p, const Desc& d, int e, const std::vector<double>&
 void readShellBeamForces(vdm_ANSLib* p, const Desc& d, int e, const std::vector<double>& v,
                          int L, const ElemOut& o);
 
+/* what the readings of one element record share: the element's type,
+   routine and class, the record's first value and count, the element's
+   shape, its result nodes and the width of a result node's values */
+struct ElemRecordShape
+{
+    int t, r, cls, k8, f, g, shape, q, V, N, W;
+};
+
+/* layered solids: the bottom face's corners per section point, the top
+   face taking the same */
+void readLayeredSolidRecord(const std::vector<double>& v, int L, const ElemOut& o,
+                            const ElemRecordShape& R)
+{
+    const int f = R.f, g = R.g, shape = R.shape, V = R.V, N = R.N;
+    int W = R.W;
+    auto val = [&](int64_t k) -> double { return k >= 0 && k < L ? v[(size_t)k] : 0.0; };
+    /* layered solids: the bottom face's corners per section point, the
+       top face taking the same */
+    int mface = shape == SYS_SHAPE_HEXAHEDRON ? 4 : (V > 1 ? V / 2 : 1);
+    for (int s = 0; s < o.S; s++)
+        for (int k = 0; k < mface; k++)
+            for (int c = 0; c < g; c++)
+            {
+                double x =
+                    val((int64_t)(f - 1) + (int64_t)s * (N / 2) * W + (int64_t)k * W + c);
+                o.put(s, k, c, x);
+                if (2 * mface <= o.n)
+                    o.put(s, k + mface, c, x);
+            }
+    return;
+}
+
+/* solids, and records of three components: values per result node */
+void readSolidRecord(vdm_ANSLib* p, int e, const std::vector<double>& v, int L, const ElemOut& o,
+                     const ElemRecordShape& R)
+{
+    Impl* m = impl(p);
+    const int f = R.f, g = R.g, q = R.q, N = R.N;
+    int W = R.W;
+    auto val = [&](int64_t k) -> double { return k >= 0 && k < L ? v[(size_t)k] : 0.0; };
+    if (g == 3)
+        W = L / N;
+    if (W < f)
+        return;
+    if (N == 2 && q == 2)
+    {
+        o.put(0, 0, 0, val(0));
+        o.put(0, 1, 0, val(1));
+        return;
+    }
+    /* result node k is kit node k unless the element collapsed or
+       lost mid-side nodes: then row by row, else in one sweep */
+    bool inOrder = m->elemTopo[(size_t)e] == 0 &&
+                   (q != 3 || ((unsigned)m->elemMaxj[(size_t)e] >> 16) == 0);
+    if (inOrder && !o.add && o.dbase == NULL && o.S > 0)
+    {
+        int kn = N < o.n ? N : o.n, cg = g < o.g ? g : o.g;
+        for (int k = 0; k < kn; k++)
+        {
+            float* row = o.base + (int64_t)k * o.g;
+            int64_t b = (int64_t)(f - 1) + (int64_t)k * W;
+            if (b >= 0 && b + cg <= L && cg == 6)
+            {
+                /* the six stress or strain components, written out */
+                const double* src = v.data() + b;
+                row[0] = (float)src[0];
+                row[1] = (float)src[1];
+                row[2] = (float)src[2];
+                row[3] = (float)src[3];
+                row[4] = (float)src[4];
+                row[5] = (float)src[5];
+            }
+            else if (b >= 0 && b + cg <= L)
+            {
+                const double* src = v.data() + b;
+                for (int c = 0; c < cg; c++)
+                    row[c] = (float)src[c];
+            }
+            else
+                for (int c = 0; c < cg; c++)
+                    row[c] = (float)val(b + c);
+        }
+        return;
+    }
+    for (int k = 0; k < N; k++)
+    {
+        int at = kitPosition(m, e, k);
+        for (int c = 0; c < g && at >= 0; c++)
+            o.put(0, at, c, val((int64_t)(f - 1) + (int64_t)k * W + c));
+    }
+    return;
+}
+
+/* shells and planes: corner values per section point */
+void readShellRecord(vdm_ANSLib* p, int e, const std::vector<double>& v, int L, const ElemOut& o,
+                     const ElemRecordShape& R)
+{
+    Impl* m = impl(p);
+    bool quadratic = R.q == 3;
+    const int r = R.r, cls = R.cls, k8 = R.k8, f = R.f, g = R.g, shape = R.shape, V = R.V, N = R.N;
+    int W = R.W;
+    auto val = [&](int64_t k) -> double { return k >= 0 && k < L ? v[(size_t)k] : 0.0; };
+    if (cls == 3)
+        W = L / N;
+    bool section = m->elemSecnum[(size_t)e] != 0;
+    int S = cls == 3 ? 1 : o.S;
+    for (int s = 0; s < S; s++)
+    {
+        int b = cls == 3 ? 0 : shellBlock(r, k8, section, o.S, s);
+        for (int k = 0; k < V && k < o.n; k++)
+        {
+            /* the second end of a 3-node line is its last node */
+            int at = shape == SYS_SHAPE_LINE && o.n == 3 && k == 1 ? 2 : k;
+            for (int c = 0; c < g; c++)
+                o.put(s, at, c, val((int64_t)b * N * W + (int64_t)k * W + (f - 1) + c));
+        }
+    }
+    if (quadratic)
+        interpolateMidsides(o, shape, V);
+    return;
+}
+
+/* lines: values at the two ends per section point */
+void readBeamRecord(vdm_ANSLib* p, int slot, const std::vector<double>& v, int L, const ElemOut& o,
+                    const ElemRecordShape& R)
+{
+    Impl* m = impl(p);
+    const int t = R.t, r = R.r, f = R.f, g = R.g, N = R.N;
+    int W = R.W;
+    auto val = [&](int64_t k) -> double { return k >= 0 && k < L ? v[(size_t)k] : 0.0; };
+    if (f == 7)
+        return;
+    int I = 0, J = o.n - 1;
+    int S = o.S;
+    if (r == 16)
+    {
+        int vv = slot == 8 ? 3 : 4;
+        for (int k = 0; k < S; k++)
+        {
+            o.put(k, I, 0, val((int64_t)k * vv));
+            o.put(k, J, 0, val((int64_t)(S + k) * vv));
+        }
+    }
+    else if (r == 4 || r == 44)
+    {
+        if (slot == 14)
+        {
+            o.put(0, I, 0, val(f - 1));
+            o.put(0, J, 0, val(f - 1));
+            return;
+        }
+        const int dk[4] = {2, 1, 4, 3};
+        int64_t G = 5 * ((int64_t)N + m->etyKeyopt9[(size_t)t]);
+        for (int k = 0; k < S && k < 4; k++)
+        {
+            o.put(k, I, 0, val(0) + val(dk[k]));
+            o.put(k, J, 0, val(G - 5) + val(G - 5 + dk[k]));
+        }
+    }
+    else if (r == 188 || r == 189)
+    {
+        const int comp[3] = {0, 5, 4};
+        for (int k = 0; k < S; k++)
+        {
+            if (slot == 8)
+            {
+                o.put(k, I, 0, val(k));
+                o.put(k, J, 0, val(S + k));
+                continue;
+            }
+            if (slot == 14 || slot == 23)
+            {
+                int64_t at = (int64_t)(f - 1) + (int64_t)k * W;
+                o.put(k, I, 0, val(at));
+                o.put(k, J, 0, val(at + (int64_t)S * W));
+                continue;
+            }
+            for (int i = 0; i < 3; i++)
+            {
+                o.put(k, I, comp[i], val(3 * (int64_t)k + i));
+                o.put(k, J, comp[i], val(3 * (int64_t)S + 3 * (int64_t)k + i));
+            }
+        }
+        if (r == 189 && o.n == 3 && !o.add)
+            for (int k = 0; k < S; k++)
+                for (int c = 0; c < g; c++)
+                    o.put(k, 1, c, 0.5 * (o.get(k, I, c) + o.get(k, J, c)));
+    }
+    return;
+}
+
 void readElemRecord(vdm_ANSLib* p, const Desc& d, int e, int slot, const std::vector<double>& v,
                     int L, const ElemOut& o)
 {
@@ -4259,159 +4450,25 @@ void readElemRecord(vdm_ANSLib* p, const Desc& d, int e, int slot, const std::ve
     }
     else if (slot == 14 || slot == 23)
         W = L / (N * (o.S > 1 ? o.S : 1));
-    bool quadratic = q == 3;
+    const ElemRecordShape R = {t, r, cls, k8, f, g, shape, q, V, N, W};
     if ((r == 190 || r == 191 || ((r == 185 || r == 186) && o.S > 1)) && !(N == 2 && q == 2))
     {
-        /* layered solids: the bottom face's corners per section point, the
-           top face taking the same */
-        int mface = shape == SYS_SHAPE_HEXAHEDRON ? 4 : (V > 1 ? V / 2 : 1);
-        for (int s = 0; s < o.S; s++)
-            for (int k = 0; k < mface; k++)
-                for (int c = 0; c < g; c++)
-                {
-                    double x =
-                        val((int64_t)(f - 1) + (int64_t)s * (N / 2) * W + (int64_t)k * W + c);
-                    o.put(s, k, c, x);
-                    if (2 * mface <= o.n)
-                        o.put(s, k + mface, c, x);
-                }
+        readLayeredSolidRecord(v, L, o, R);
         return;
     }
     if (cls == 1 || g == 3)
     {
-        if (g == 3)
-            W = L / N;
-        if (W < f)
-            return;
-        if (N == 2 && q == 2)
-        {
-            o.put(0, 0, 0, val(0));
-            o.put(0, 1, 0, val(1));
-            return;
-        }
-        /* result node k is kit node k unless the element collapsed or
-           lost mid-side nodes: then row by row, else in one sweep */
-        bool inOrder = m->elemTopo[(size_t)e] == 0 &&
-                       (q != 3 || ((unsigned)m->elemMaxj[(size_t)e] >> 16) == 0);
-        if (inOrder && !o.add && o.dbase == NULL && o.S > 0)
-        {
-            int kn = N < o.n ? N : o.n, cg = g < o.g ? g : o.g;
-            for (int k = 0; k < kn; k++)
-            {
-                float* row = o.base + (int64_t)k * o.g;
-                int64_t b = (int64_t)(f - 1) + (int64_t)k * W;
-                if (b >= 0 && b + cg <= L && cg == 6)
-                {
-                    /* the six stress or strain components, written out */
-                    const double* src = v.data() + b;
-                    row[0] = (float)src[0];
-                    row[1] = (float)src[1];
-                    row[2] = (float)src[2];
-                    row[3] = (float)src[3];
-                    row[4] = (float)src[4];
-                    row[5] = (float)src[5];
-                }
-                else if (b >= 0 && b + cg <= L)
-                {
-                    const double* src = v.data() + b;
-                    for (int c = 0; c < cg; c++)
-                        row[c] = (float)src[c];
-                }
-                else
-                    for (int c = 0; c < cg; c++)
-                        row[c] = (float)val(b + c);
-            }
-            return;
-        }
-        for (int k = 0; k < N; k++)
-        {
-            int at = kitPosition(m, e, k);
-            for (int c = 0; c < g && at >= 0; c++)
-                o.put(0, at, c, val((int64_t)(f - 1) + (int64_t)k * W + c));
-        }
+        readSolidRecord(p, e, v, L, o, R);
         return;
     }
     if (cls == 2 || cls == 3)
     {
-        if (cls == 3)
-            W = L / N;
-        bool section = m->elemSecnum[(size_t)e] != 0;
-        int S = cls == 3 ? 1 : o.S;
-        for (int s = 0; s < S; s++)
-        {
-            int b = cls == 3 ? 0 : shellBlock(r, k8, section, o.S, s);
-            for (int k = 0; k < V && k < o.n; k++)
-            {
-                /* the second end of a 3-node line is its last node */
-                int at = shape == SYS_SHAPE_LINE && o.n == 3 && k == 1 ? 2 : k;
-                for (int c = 0; c < g; c++)
-                    o.put(s, at, c, val((int64_t)b * N * W + (int64_t)k * W + (f - 1) + c));
-            }
-        }
-        if (quadratic)
-            interpolateMidsides(o, shape, V);
+        readShellRecord(p, e, v, L, o, R);
         return;
     }
     if (cls == 4)
     {
-        if (f == 7)
-            return;
-        int I = 0, J = o.n - 1;
-        int S = o.S;
-        if (r == 16)
-        {
-            int vv = slot == 8 ? 3 : 4;
-            for (int k = 0; k < S; k++)
-            {
-                o.put(k, I, 0, val((int64_t)k * vv));
-                o.put(k, J, 0, val((int64_t)(S + k) * vv));
-            }
-        }
-        else if (r == 4 || r == 44)
-        {
-            if (slot == 14)
-            {
-                o.put(0, I, 0, val(f - 1));
-                o.put(0, J, 0, val(f - 1));
-                return;
-            }
-            const int dk[4] = {2, 1, 4, 3};
-            int64_t G = 5 * ((int64_t)N + m->etyKeyopt9[(size_t)t]);
-            for (int k = 0; k < S && k < 4; k++)
-            {
-                o.put(k, I, 0, val(0) + val(dk[k]));
-                o.put(k, J, 0, val(G - 5) + val(G - 5 + dk[k]));
-            }
-        }
-        else if (r == 188 || r == 189)
-        {
-            const int comp[3] = {0, 5, 4};
-            for (int k = 0; k < S; k++)
-            {
-                if (slot == 8)
-                {
-                    o.put(k, I, 0, val(k));
-                    o.put(k, J, 0, val(S + k));
-                    continue;
-                }
-                if (slot == 14 || slot == 23)
-                {
-                    int64_t at = (int64_t)(f - 1) + (int64_t)k * W;
-                    o.put(k, I, 0, val(at));
-                    o.put(k, J, 0, val(at + (int64_t)S * W));
-                    continue;
-                }
-                for (int i = 0; i < 3; i++)
-                {
-                    o.put(k, I, comp[i], val(3 * (int64_t)k + i));
-                    o.put(k, J, comp[i], val(3 * (int64_t)S + 3 * (int64_t)k + i));
-                }
-            }
-            if (r == 189 && o.n == 3 && !o.add)
-                for (int k = 0; k < S; k++)
-                    for (int c = 0; c < g; c++)
-                        o.put(k, 1, c, 0.5 * (o.get(k, I, c) + o.get(k, J, c)));
-        }
+        readBeamRecord(p, slot, v, L, o, R);
         return;
     }
     if (r == 180)
