@@ -1,5 +1,6 @@
 #include "NGCMPart.h"
 
+#include "NGCommandIds.h"
 #include "NGObjectClass.h"
 #include "NGPropertiesObject.h"
 #include "NGUILink.h"
@@ -78,8 +79,8 @@ void NGCMPart::VisibilityChanged()
 
 unsigned int NGCMPart::Showall()
 {
-    NGCommandScope scope(this, 100091);
-    NGViewCase* viewCase = BeginCase(100091);
+    NGCommandScope scope(this, kNGCmdPartShowall);
+    NGViewCase* viewCase = BeginCase(kNGCmdPartShowall);
     if (!viewCase)
         return 17;
     const int n = viewCase->GetNumPartAttributes();
@@ -108,8 +109,8 @@ unsigned int NGCMPart::Showall()
 
 unsigned int NGCMPart::Hideall()
 {
-    NGCommandScope scope(this, 100092);
-    NGViewCase* viewCase = BeginCase(100092);
+    NGCommandScope scope(this, kNGCmdPartHideall);
+    NGViewCase* viewCase = BeginCase(kNGCmdPartHideall);
     if (!viewCase)
         return 17;
     const int n = viewCase->GetNumPartAttributes();
@@ -138,8 +139,8 @@ unsigned int NGCMPart::Hideall()
 
 unsigned int NGCMPart::SwapvisibilityAll()
 {
-    NGCommandScope scope(this, 100093);
-    NGViewCase* viewCase = BeginCase(100093);
+    NGCommandScope scope(this, kNGCmdPartSwapvisibilityAll);
+    NGViewCase* viewCase = BeginCase(kNGCmdPartSwapvisibilityAll);
     if (!viewCase)
         return 17;
     const int n = viewCase->GetNumPartAttributes();
@@ -165,8 +166,8 @@ unsigned int NGCMPart::SwapvisibilityAll()
 
 unsigned int NGCMPart::SwapvisibilitySelected()
 {
-    NGCommandScope scope(this, 100094);
-    NGViewCase* viewCase = BeginCase(100094);
+    NGCommandScope scope(this, kNGCmdPartSwapvisibilitySelected);
+    NGViewCase* viewCase = BeginCase(kNGCmdPartSwapvisibilitySelected);
     if (!viewCase)
         return 17;
     const int n = viewCase->GetNumPartAttributes();
@@ -199,8 +200,8 @@ unsigned int NGCMPart::SwapvisibilitySelected()
 
 unsigned int NGCMPart::Showselectedonly()
 {
-    NGCommandScope scope(this, 100095);
-    NGViewCase* viewCase = BeginCase(100095);
+    NGCommandScope scope(this, kNGCmdPartShowselectedonly);
+    NGViewCase* viewCase = BeginCase(kNGCmdPartShowselectedonly);
     if (!viewCase)
         return 17;
     const int n = viewCase->GetNumPartAttributes();
@@ -219,8 +220,8 @@ unsigned int NGCMPart::Showselectedonly()
 
 unsigned int NGCMPart::Showallexceptselected()
 {
-    NGCommandScope scope(this, 100096);
-    NGViewCase* viewCase = BeginCase(100096);
+    NGCommandScope scope(this, kNGCmdPartShowallexceptselected);
+    NGViewCase* viewCase = BeginCase(kNGCmdPartShowallexceptselected);
     if (!viewCase)
         return 17;
     const int n = viewCase->GetNumPartAttributes();
@@ -239,8 +240,8 @@ unsigned int NGCMPart::Showallexceptselected()
 
 unsigned int NGCMPart::Setpartvisible(const XJString& name, XJTristate on)
 {
-    NGCommandScope scope(this, 100097);
-    NGViewCase* viewCase = BeginCase(100097);
+    NGCommandScope scope(this, kNGCmdPartSetpartvisible);
+    NGViewCase* viewCase = BeginCase(kNGCmdPartSetpartvisible);
     if (!viewCase)
         return 17;
     const int n = viewCase->GetNumPartAttributes();
@@ -265,8 +266,8 @@ unsigned int NGCMPart::Setpartvisible(const XJString& name, XJTristate on)
 
 unsigned int NGCMPart::Rotatecenter(const XJVector& axis, float angle)
 {
-    NGCommandScope scope(this, 100098);
-    NGViewCase* viewCase = BeginCase(100098);
+    NGCommandScope scope(this, kNGCmdPartRotatecenter);
+    NGViewCase* viewCase = BeginCase(kNGCmdPartRotatecenter);
     if (!viewCase)
         return 17;
     const int n = viewCase->GetNumPartAttributes();
@@ -306,7 +307,7 @@ unsigned int NGCMPart::Rotatecenter(const XJVector& axis, float angle)
 
 unsigned int NGCMPart::Info()
 {
-    NGCommandScope scope(this, 100099);
+    NGCommandScope scope(this, kNGCmdPartInfo);
     if (!RequireProject())
         return 17;
     XJView* view = GetActiveView(true);
