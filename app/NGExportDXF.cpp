@@ -2,37 +2,61 @@
 
 #include "XJOFile.h"
 
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace ng_export_dxf
 {
 
-// One group code or value line; the line feed goes before the next one, so
-// that the file's last line has none.
-void Line(std::string& out, const char* text)
+// One point's group lines are put together in a small buffer and appended
+// at once: a million points are millions of short lines.
+class Lines
 {
-    out += text;
-    out += '\n';
-}
+  public:
+    template <size_t N> void Add(const char (&text)[N])
+    {
+        std::memcpy(m_pAt, text, N - 1);
+        m_pAt += N - 1;
+        *m_pAt++ = '\n';
+    }
+    // As "%g" of the widened float prints it (six significant digits,
+    // 1e+06 for a million): the value is the same, so are its six digits.
+    void Add(float value)
+    {
+        m_pAt = std::to_chars(m_pAt, m_buffer + sizeof m_buffer - 1, value,
+                              std::chars_format::general, 6)
+                    .ptr;
+        *m_pAt++ = '\n';
+    }
+    void Coordinates(const XJVector& p)
+    {
+        Add("10");
+        Add(p.x);
+        Add("20");
+        Add(p.y);
+        Add("30");
+        Add(p.z);
+    }
+    void AppendTo(std::string& out)
+    {
+        out.append(m_buffer, m_pAt);
+        m_pAt = m_buffer;
+    }
 
-void Coordinate(std::string& out, const char* code, float value)
-{
-    Line(out, code);
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(value));
-    Line(out, buffer);
-}
+  private:
+    char m_buffer[512];
+    char* m_pAt = m_buffer;
+};
 
-void Vertex(std::string& out, const XJVector& p)
+void Vertex(Lines& lines, const XJVector& p)
 {
-    Line(out, "VERTEX");
-    Line(out, "8");
-    Line(out, "0");
-    Coordinate(out, "10", p.x);
-    Coordinate(out, "20", p.y);
-    Coordinate(out, "30", p.z);
-    Line(out, "0");
+    lines.Add("VERTEX");
+    lines.Add("8");
+    lines.Add("0");
+    lines.Coordinates(p);
+    lines.Add("0");
 }
 
 bool Header(const void* owner, XJString* target)
@@ -93,15 +117,13 @@ bool NGExportDXF::BuildHeader(XJString* target) const
     *target = "";
     if (m_fileName.IsBlank())
         return false;
-    std::string out;
-    Line(out, "999");
-    Line(out, "Exported by Corvex Pelta (https://www.brannic.com)");
-    Line(out, "0");
-    Line(out, "SECTION");
-    Line(out, "2");
-    Line(out, "ENTITIES");
-    Line(out, "0");
-    target->Set(out.data(), static_cast<int>(out.size()));
+    *target = "999\n"
+              "Exported by Corvex Pelta (https://www.brannic.com)\n"
+              "0\n"
+              "SECTION\n"
+              "2\n"
+              "ENTITIES\n"
+              "0\n";
     return true;
 }
 
@@ -116,35 +138,36 @@ bool NGExportDXF::BuildEntities(XJString* target) const
         return false;
     std::string out;
     out.reserve(static_cast<size_t>(n) * 64 + 128);
+    Lines lines;
     if (m_iMode == 0)
     {
         for (int i = 0; i < n; ++i)
         {
-            const XJVector& p = m_points[i];
-            Line(out, "POINT");
+            lines.Add("POINT");
             // Every point carries the same handle, as the readers we write
             // for have always been given.
-            Line(out, "5");
-            Line(out, "185");
-            Line(out, "8");
-            Line(out, "0");
-            Coordinate(out, "10", p.x);
-            Coordinate(out, "20", p.y);
-            Coordinate(out, "30", p.z);
-            Line(out, "0");
+            lines.Add("5");
+            lines.Add("185");
+            lines.Add("8");
+            lines.Add("0");
+            lines.Coordinates(m_points[i]);
+            lines.Add("0");
+            lines.AppendTo(out);
         }
     }
     else
     {
-        for (const char* text : {"POLYLINE", "8", "0", "66", "1", "70", "0", "10", "0.0", "20",
-                                 "0.0", "30", "0.0", "0"})
-            Line(out, text);
+        out += "POLYLINE\n8\n0\n66\n1\n70\n0\n10\n0.0\n20\n0.0\n30\n0.0\n0\n";
         for (int i = 0; i < n; ++i)
-            Vertex(out, m_points[i]);
+        {
+            Vertex(lines, m_points[i]);
+            lines.AppendTo(out);
+        }
         // The first point again closes the outline.
-        Vertex(out, m_points[0]);
-        Line(out, "SEQEND");
-        Line(out, "0");
+        Vertex(lines, m_points[0]);
+        lines.Add("SEQEND");
+        lines.Add("0");
+        lines.AppendTo(out);
     }
     if (out.size() > 0x7ffffff0u)
         return false;

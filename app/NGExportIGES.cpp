@@ -4,6 +4,7 @@
 
 #include "XJOPath.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -29,32 +30,72 @@ void AppendLine(std::string& out, const char* data, char section, int sequence, 
         out += '\n';
 }
 
+// value right-justified in the width columns ending before end; the
+// columns are blank already. Values here are never negative.
+void PutInt(char* end, int value)
+{
+    do
+    {
+        *--end = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+}
+
+// A blank line of 80 columns with its section letter and sequence number,
+// the data columns left to the caller; a million points make three million
+// of them, so no printf takes part.
+void StartLine(char (&line)[81], char section, int sequence)
+{
+    std::memset(line, ' ', 80);
+    line[80] = '\n';
+    line[72] = section;
+    PutInt(line + 80, sequence);
+}
+
 void AppendParameterLine(std::string& out, int pointNumber, const XJVector& p)
 {
-    char text[160];
-    int n = std::snprintf(text, sizeof text, "116,%f,%f,%f;", static_cast<double>(p.x),
-                          static_cast<double>(p.y), static_cast<double>(p.z));
+    char line[81];
+    StartLine(line, 'P', pointNumber);
+    char text[160] = "116,";
+    char* at = text + 4;
+    char* const textEnd = text + sizeof text;
+    const float xyz[3] = {p.x, p.y, p.z};
+    for (int k = 0; k < 3; ++k)
+    {
+        // "%f" of the widened float.
+        at = std::to_chars(at, textEnd - 2, static_cast<double>(xyz[k]), std::chars_format::fixed,
+                           6)
+                 .ptr;
+        *at++ = k < 2 ? ',' : ';';
+    }
+    int n = static_cast<int>(at - text);
     // Very large coordinates do not fit the 64 columns in fixed notation;
     // the exponent form always does and reads back the same.
-    if (n < 0 || n > 64)
+    if (n > 64)
         n = std::snprintf(text, sizeof text, "116,%.6E,%.6E,%.6E;", static_cast<double>(p.x),
                           static_cast<double>(p.y), static_cast<double>(p.z));
-    if (n < 0)
+    if (n < 0 || n > 64)
         n = 0;
-    char line[96];
-    std::snprintf(line, sizeof line, "%-64.64s%8d", text, 2 * pointNumber - 1);
-    AppendLine(out, line, 'P', pointNumber, true);
+    std::memcpy(line, text, static_cast<size_t>(n));
+    PutInt(line + 72, 2 * pointNumber - 1);
+    out.append(line, 81);
 }
 
 void AppendDirectoryEntry(std::string& out, int pointNumber, int colorNumber)
 {
-    char line[96];
-    std::snprintf(line, sizeof line, "%8d%8d%8d%8d%8d%8d%8d%8d%8d", 116, pointNumber, 0, 1, 0, 0, 0,
-                  0, 1);
-    AppendLine(out, line, 'D', 2 * pointNumber - 1, true);
-    std::snprintf(line, sizeof line, "%8d%8d%8d%8d%8d%8s%8s%8s%8d", 116, 1, colorNumber, 1, 0, "",
-                  "", "", 0);
-    AppendLine(out, line, 'D', 2 * pointNumber, true);
+    char line[81];
+    StartLine(line, 'D', 2 * pointNumber - 1);
+    const int first[9] = {116, pointNumber, 0, 1, 0, 0, 0, 0, 1};
+    for (int k = 0; k < 9; ++k)
+        PutInt(line + 8 * (k + 1), first[k]);
+    out.append(line, 81);
+    StartLine(line, 'D', 2 * pointNumber);
+    // Fields 6 to 8 of the second line stay blank.
+    const int second[9] = {116, 1, colorNumber, 1, 0, -1, -1, -1, 0};
+    for (int k = 0; k < 9; ++k)
+        if (second[k] >= 0)
+            PutInt(line + 8 * (k + 1), second[k]);
+    out.append(line, 81);
 }
 
 bool StartAndGlobal(const void* owner, XJString* target)
