@@ -14,6 +14,8 @@
 #include "NGGlobals.h"
 #include "NGHTMLExportDialog.h"
 #include "NGImageExportDialog.h"
+#include "NGListView.h"
+#include "NGListViewGlobalObjects.h"
 #include "NGPOPlot.h"
 #include "NGPlot.h"
 #include "NGPlotExportDialog.h"
@@ -23,16 +25,19 @@
 
 #include "corvex_test_env.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <fstream>
 #include <iterator>
@@ -448,6 +453,49 @@ TEST_F(PlotDialog, OkExportsTheChosenCurvesAndABlankNameWritesNothing)
     EXPECT_NE(text.find("%SERIES 2\n%SERIES_NAME \"C\""), std::string::npos) << text;
     EXPECT_EQ(text.find("\"B\""), std::string::npos) << text;
     EXPECT_TRUE(Said("2D plot data exported to file " + out)) << Messages();
+}
+
+// The workspace's entry opens the dialog for its row's plot, modal, under
+// the name the plot lists give it.
+TEST_F(PlotDialog, WorkspaceEntryOpensTheDialogForTheRowsPlot)
+{
+    NGListViewGlobalObjects tree(nullptr, "tree");
+    tree.Refresh();
+    QTreeWidgetItem* row = nullptr;
+    for (int i = 0; i < tree.topLevelItemCount() && !row; ++i)
+        for (int k = 0; k < tree.topLevelItem(i)->childCount(); ++k)
+            if (tree.topLevelItem(i)->child(k)->text(0).startsWith(QStringLiteral("P")) &&
+                NGListView::Item(tree.topLevelItem(i))->GetID() == 1024)
+                row = tree.topLevelItem(i)->child(k);
+    ASSERT_NE(row, nullptr);
+    std::unique_ptr<QMenu> menu(tree.CreateContextMenu(row));
+    ASSERT_NE(menu, nullptr);
+    QAction* entry = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text() == QStringLiteral("Export Plot Data..."))
+            entry = a;
+    ASSERT_NE(entry, nullptr);
+    std::string seen;
+    QTimer::singleShot(0,
+                       [&seen]
+                       {
+                           auto* dialog = qobject_cast<NGPlotExportDialog*>(
+                               QApplication::activeModalWidget());
+                           if (!dialog)
+                           {
+                               seen = "no dialog";
+                               if (QWidget* w = QApplication::activeModalWidget())
+                                   w->close();
+                               return;
+                           }
+                           seen = dialog->objectName().toStdString() + " " +
+                                  std::to_string(dialog->m_pListBoxCurves->count());
+                           dialog->reject();
+                       });
+    tree.RunMenuAction(entry);
+    // The timer must not outlive this test when no dialog ran.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(seen, "plotexportdialog 3");
 }
 
 TEST_F(PlotDialog, WithoutAPlotTheListIsEmptyAndOkDisabled)
