@@ -6,6 +6,7 @@
 #include "NGObjectClass.h"
 #include "NGPOCurve.h"
 #include "NGPOPlot.h"
+#include "NGPlotExportDialog.h"
 #include "NGUILink.h"
 
 #include <qwt_plot_canvas.h>
@@ -271,7 +272,7 @@ void NGPlot::ShowProperties()
 
 void NGPlot::ExportPlotData()
 {
-    // The export dialog joins with the plot-data export.
+    NGPlotExportDialog::RunForPlot(m_pPlotObject);
 }
 
 XJString NGPlot::FileNameForFilter(const XJString& fileName, const QString& filter,
