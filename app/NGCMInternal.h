@@ -17,6 +17,16 @@ class NGCMInternal : public NGCommandModule
     // "off" (any case) switches the LS-DYNA front-end's legacy reader off,
     // any other word or none switches it on, for files opened afterwards.
     unsigned int LsdynaLegacy(const XJString& word);
+    // Opens the analysis of the data server at host and port as a remote
+    // database; the port is taken as 16 bits, as the socket does.
+    unsigned int Openremote(const XJString& host, int port);
+
+    // What "internal openremote" uses without parameters.
+    static const char* const kDefaultRemoteHost;
+    enum
+    {
+        kDefaultRemotePort = 4242
+    };
 };
 
 #endif

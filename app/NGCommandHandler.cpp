@@ -252,6 +252,15 @@ unsigned int NGCommandHandler::ExecuteCommand(NGCommandItem* item, XJParamParser
     case 100265: // internal lsdyna legacy
         parser.GetFirstParam(text, false);
         return m_internal.LsdynaLegacy(text);
+    case 100256: // internal openremote
+    {
+        int port = NGCMInternal::kDefaultRemotePort;
+        if (!parser.GetFirstParam(text, false) || text.IsBlank())
+            text = NGCMInternal::kDefaultRemoteHost;
+        if (!parser.GetNextParam(port) && parser.HasError())
+            return kStatusError;
+        return m_internal.Openremote(text, port);
+    }
     case 100049: // view viewportcfg
         if (!parser.GetFirstParam(text, true))
             return kStatusError;

@@ -107,6 +107,7 @@ class NGCommandHandler : public XJCommandHandlerBase
     NGCMPlot& GetPlotModule() { return m_plot; }
     NGCMCurve& GetCurveModule() { return m_curve; }
     NGCMVector& GetVectorModule() { return m_vector; }
+    NGCMInternal& GetInternalModule() { return m_internal; }
     int GetCommandFileDepth() const { return m_iCommandFileDepth; }
 
   private:

@@ -15,6 +15,7 @@
 #include "NGIconMaps.h"
 #include "NGPlotManager.h"
 #include "NGProject.h"
+#include "NGRMXMasterServerConnection.h"
 #include "NGUILink.h"
 #include "NGViewCase.h"
 #include "NGViewports.h"
@@ -185,10 +186,8 @@ void NGMainWindow::CreateFileMenu()
         if (e.refresh)
             connect(*e.action, &XJQAction::signalRefreshState, this, e.refresh);
     }
-    // The preferences dialog and the connection to a visualization server
-    // are not part of the program yet.
+    // The preferences dialog is not part of the program yet.
     m_pActionFilePreferences->setEnabled(false);
-    m_pActionFileOpenRemoteAnalysis->setEnabled(false);
 
     m_pFileMenu = new XJQPopupMenu(this, "m_pFileMenu");
     m_pRecentFilesMenu = new XJQPopupMenu(m_pFileMenu, "m_pRecentFilesMenu");
@@ -412,7 +411,9 @@ void NGMainWindow::slotFileReloadAnalysisFile()
 
 void NGMainWindow::slotFileOpenRemoteAnalysis()
 {
-    // Disabled: the visualization-server connection is not built in.
+    NGRMXMasterServerConnection dialog(this, "rmxmasterserver_connection_dialog", true);
+    dialog.setWindowTitle(tr("Connection to Visualization Server"));
+    dialog.exec();
 }
 
 void NGMainWindow::slotFileOpenSecondaryFiles_R()
