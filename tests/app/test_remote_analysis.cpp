@@ -20,9 +20,12 @@
 #include "XJOFrame.h"
 #include "XJOPart.h"
 #include "XJOPartScalarResult.h"
+#include "XJONumericArrays.h"
 #include "XJOStringArray.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QImage>
 #include <QElapsedTimer>
 #include <QFileInfo>
 
@@ -222,6 +225,31 @@ TEST_F(ConnectionDialog, ErrorsShowTheirBoxAndConnectionErrorsGoBackToConnect)
     }
 }
 
+TEST_F(ConnectionDialog, APreviewShowsOrSaysThereIsNoneAndOpenIsOffered)
+{
+    NGRMXMasterServerConnection dialog;
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(image.save(&buffer, "PNG"));
+    XJUbyteArray bytes;
+    bytes.SetData(reinterpret_cast<const unsigned char*>(png.constData()), png.size());
+
+    dialog.m_pButtonConnect->setEnabled(false);
+    dialog.slotFilePreviewReceived(8, 6, bytes);
+    EXPECT_TRUE(dialog.m_pButtonConnect->isEnabled());
+    EXPECT_TRUE(dialog.m_pPreviewLabel->isEnabled());
+    EXPECT_EQ(dialog.m_pPreviewLabel->pixmap(Qt::ReturnByValue).size(), QSize(8, 6));
+
+    dialog.m_pButtonConnect->setEnabled(false);
+    dialog.slotFilePreviewReceived(0, 6, bytes);
+    EXPECT_TRUE(dialog.m_pButtonConnect->isEnabled());
+    EXPECT_FALSE(dialog.m_pPreviewLabel->isEnabled());
+    EXPECT_EQ(dialog.m_pPreviewLabel->text().toStdString(), "No preview image.");
+}
+
 TEST_F(ConnectionDialog, SettingsAreKeptAndAnEmptyHostLeavesTheStoredOne)
 {
     {
@@ -365,6 +393,25 @@ TEST_F(RemoteAnalysis, TheDialogOpensThePlateFromTheServersAsTheLocalOneShowsIt)
     EXPECT_EQ(Run("project saveas \"" + target + "\""), 16u) << Messages();
     EXPECT_TRUE(Said("Saving of workspaces with remote analysis is not supported")) << Messages();
     EXPECT_FALSE(QFileInfo::exists(target.c_str()));
+}
+
+// Without a host the default one; the port is taken as 16 bits, so the
+// served port plus 65536 reaches the same server.
+TEST_F(RemoteAnalysis, TheCommandsDefaultHostAndSixteenBitPort)
+{
+    rmx_test_servers::RmxDataServer data(corvex_test::ExamplePath("plate.xjf"));
+    const std::string port = std::to_string(data.Port());
+    for (const std::string& parameters :
+         {", " + port, "127.0.0.1, " + std::to_string(data.Port() + 65536)})
+    {
+        SCOPED_TRACE(parameters);
+        ClearMessages();
+        EXPECT_EQ(Run("internal openremote " + parameters), 256u) << Messages();
+        EXPECT_TRUE(Said("Connect to server: 127.0.0.1 on port " + port)) << Messages();
+        ASSERT_EQ(NGGetDataManager()->GetDatabases().GetNumItems(), 1);
+        EXPECT_EQ(std::string(~NGGetDataManager()->GetDatabases()[0]->GetName()),
+                  "Remote Analysis");
+    }
 }
 
 TEST_F(RemoteAnalysis, AServerThatIsNotThereAddsNoDatabase)

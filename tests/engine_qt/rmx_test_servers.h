@@ -34,6 +34,7 @@
 #include <atomic>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <thread>
@@ -88,25 +89,26 @@ class RmxDataServer
     }
     ~RmxDataServer()
     {
-        // A client still connected is cut off, so the thread can end.
+        // Ends the accepting, which cuts off the clients still connected.
         ::shutdown(m_listen, SHUT_RDWR);
-        const int client = m_client.load();
-        if (client >= 0)
-            ::shutdown(client, SHUT_RDWR);
         m_thread.join();
+        for (int fd : m_clients)
+            ::close(fd);
         ::close(m_listen);
     }
     RmxDataServer(const RmxDataServer&) = delete;
     RmxDataServer& operator=(const RmxDataServer&) = delete;
 
     unsigned short Port() const { return m_port; }
-    // Requests answered, connection checks included.
-    int Answered() const { return m_answered.load(); }
 
   private:
+    // Each client is served in a thread of its own, as a real server would:
+    // a program opening the analysis again connects before it lets go of
+    // the connection it had.
     void Run()
     {
-        // Every client of the run reads the same file, opened once here.
+        // Every client reads the same file, opened once here and read by
+        // one request at a time.
         XJDataXJFInterface local(nullptr);
         XJStringArray files;
         files.Add(XJString(m_path.c_str()));
@@ -115,12 +117,19 @@ class RmxDataServer
         {
             const int fd = ::accept(m_listen, nullptr, nullptr);
             if (fd < 0)
-                return;
-            m_client = fd;
-            Serve(fd, opened ? &local : nullptr);
-            m_client = -1;
-            ::close(fd);
+                break;
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_clients.push_back(fd);
+            m_serving.emplace_back(
+                [this, fd, &local, opened] { Serve(fd, opened ? &local : nullptr); });
         }
+        // The local interface goes with this frame: the clients end first.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (int fd : m_clients)
+            ::shutdown(fd, SHUT_RDWR);
+        for (std::thread& t : m_serving)
+            t.join();
+        m_serving.clear();
     }
 
     void Serve(int fd, XJDataXJFInterface* local)
@@ -141,13 +150,15 @@ class RmxDataServer
                     return;
             }
             XJQCSDataPacket reply;
-            Answer(local, request, reply, geometries);
+            {
+                std::lock_guard<std::mutex> lock(m_answering);
+                Answer(local, request, reply, geometries);
+            }
             QBuffer buffer;
             buffer.open(QIODevice::WriteOnly);
             reply.WriteToSocket(&buffer, nullptr);
             if (!WriteAll(fd, buffer.data().constData(), size_t(buffer.data().size())))
                 return;
-            ++m_answered;
         }
     }
 
@@ -238,8 +249,10 @@ class RmxDataServer
     std::string m_path;
     int m_listen = -1;
     unsigned short m_port = 0;
-    std::atomic<int> m_answered{0};
-    std::atomic<int> m_client{-1};
+    std::mutex m_mutex;
+    std::mutex m_answering;
+    std::vector<int> m_clients;
+    std::vector<std::thread> m_serving;
     std::thread m_thread;
 };
 
