@@ -3,6 +3,7 @@
 #include "NGApplication.h"
 #include "NGLSDYNAReader.h"
 
+#include "XJOParamParser.h"
 #include "XJOString.h"
 
 NGCMInternal::NGCMInternal()
@@ -34,4 +35,15 @@ unsigned int NGCMInternal::Openremote(const XJString& host, int port)
     if (!application || !application->OpenRemoteAnalysis(host, port16))
         return ReportError("Error connecting to server");
     return PrintInfo("Connect to server: %s on port %d", ~host, int(port16));
+}
+
+unsigned int NGCMInternal::OpenremoteCommand(int, XJParamParser& parser)
+{
+    XJString host;
+    int port = kDefaultRemotePort;
+    if (!parser.GetFirstParam(host, false) || host.IsBlank())
+        host = kDefaultRemoteHost;
+    if (!parser.GetNextParam(port) && parser.HasError())
+        return 16;
+    return Openremote(host, port);
 }
