@@ -101,6 +101,8 @@ NGRMXMasterServerConnection::NGRMXMasterServerConnection(QWidget* parent, const 
 NGRMXMasterServerConnection::~NGRMXMasterServerConnection()
 {
     WriteSettings();
+    // A failure of the last command has no dialog left to show it in.
+    disconnect(m_pClient, nullptr, this, nullptr);
     m_pClient->slotOperationsCompleted();
     delete m_pClient;
 }
