@@ -361,12 +361,25 @@ TEST_F(RemoteAnalysis, TheDialogOpensThePlateFromTheServersAsTheLocalOneShowsIt)
     QTreeWidgetItem* file = root->child(0);
     EXPECT_EQ(file->text(0).toStdString(), "plate.xjf");
 
+    // A double-click while the preview is on its way opens the file once
+    // the preview is there.
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(image.save(&buffer, "PNG"));
+    master.previewWidth = 8;
+    master.previewImage.assign(png.begin(), png.end());
     tree->setCurrentItem(file);
-    ASSERT_TRUE(WaitFor([&] { return !dialog.IsBusy(); }));
-    EXPECT_EQ(dialog.m_pPreviewLabel->text().toStdString(), "No preview image.");
-    EXPECT_TRUE(dialog.m_pButtonConnect->isEnabled());
-    dialog.m_pButtonConnect->click();
+    EXPECT_TRUE(dialog.IsBusy());
+    EXPECT_EQ(dialog.m_pPreviewLabel->text().toStdString(), "Retrieving preview.");
+    dialog.slotFileBrowserItemDoubleClicked(file, 0);
+    EXPECT_TRUE(master.openedFile.empty());
     ASSERT_TRUE(WaitFor([&] { return dialog.result() == QDialog::Accepted; })) << Messages();
+    EXPECT_EQ(dialog.m_pPreviewLabel->pixmap(Qt::ReturnByValue).size(), QSize(8, 6));
+    const std::vector<int> expected = {10004, 10001, 10003, 10002};
+    EXPECT_EQ(master.commands, expected);
     EXPECT_EQ(master.openedFile, "/models/plate.xjf");
     EXPECT_TRUE(Said("Connecting to remote server...")) << Messages();
     EXPECT_TRUE(Said("Connect to server: 127.0.0.1 on port " + std::to_string(data.Port())))
