@@ -66,6 +66,19 @@ XJStringArray Strings(std::initializer_list<const char*> items)
     return a;
 }
 
+// An 8 x 6 picture as a server sends it; empty when it cannot be made.
+QByteArray PreviewPng()
+{
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        png.clear();
+    return png;
+}
+
 class ConnectionDialog : public ::testing::Test
 {
   protected:
@@ -228,12 +241,8 @@ TEST_F(ConnectionDialog, ErrorsShowTheirBoxAndConnectionErrorsGoBackToConnect)
 TEST_F(ConnectionDialog, APreviewShowsOrSaysThereIsNoneAndOpenIsOffered)
 {
     NGRMXMasterServerConnection dialog;
-    QImage image(8, 6, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(image.save(&buffer, "PNG"));
+    const QByteArray png = PreviewPng();
+    ASSERT_FALSE(png.isEmpty());
     XJUbyteArray bytes;
     bytes.SetData(reinterpret_cast<const unsigned char*>(png.constData()), png.size());
 
@@ -363,12 +372,8 @@ TEST_F(RemoteAnalysis, TheDialogOpensThePlateFromTheServersAsTheLocalOneShowsIt)
 
     // A double-click while the preview is on its way opens the file once
     // the preview is there.
-    QImage image(8, 6, QImage::Format_RGB32);
-    image.fill(Qt::green);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(image.save(&buffer, "PNG"));
+    const QByteArray png = PreviewPng();
+    ASSERT_FALSE(png.isEmpty());
     master.previewWidth = 8;
     master.previewImage.assign(png.begin(), png.end());
     tree->setCurrentItem(file);
