@@ -136,6 +136,10 @@ class NGApplication : public XJQApplication
     // Tests put their own answer in place of the dialog (null: the dialog).
     using PasswordPrompt = bool (*)(const XJString& path, XJString* password);
     static void SetPasswordPrompt(PasswordPrompt prompt);
+    // The analysis of a remote data server as the database "Remote
+    // Analysis" in a new project (NGApplicationRemote.cpp); failures are
+    // reported, and no database stays behind.
+    bool OpenRemoteAnalysis(const XJString& host, unsigned short port);
 
     // XJQApplication hooks.
     bool x11EventFilter(void* xcbEvent) override;

@@ -151,6 +151,8 @@ TEST(CommandDispatch, EveryRecordReachesTheOperationOfItsId)
         {kNGCmdMarcElementsetparts, OnOff(NGCMGlobal::MarcElementSetParts())},
         {kNGCmdMarcPrioritizefirstelementset, OnOff(NGCMGlobal::MarcFirstElementSetPriority())},
         {kNGCmdInternalLsdynaLegacy, OnOff(NGLSDYNAReader::GetLegacyReader())},
+        // Port 1 of the loopback refuses at once: nothing is opened.
+        {kNGCmdInternalOpenremote, "127.0.0.1, 1"},
     };
     // Listed and matched, not carried out.
     const std::set<int> notCarriedOut = {kNGCmdExportTransvalorunv,
@@ -177,7 +179,6 @@ TEST(CommandDispatch, EveryRecordReachesTheOperationOfItsId)
                                          kNGCmdInternalDumpdbinfo,
                                          kNGCmdInternalDumpxjf,
                                          kNGCmdInternalDumprenderinfo,
-                                         kNGCmdInternalOpenremote,
                                          kNGCmdInternalStartdataserver,
                                          kNGCmdInternalStartdisplayserver,
                                          kNGCmdInternalVdmmeta,
