@@ -376,6 +376,12 @@ unsigned int NGCommandHandler::ExecuteCommand(NGCommandItem* item, XJParamParser
     case 100183: // export xjfx
     case 100184: // export signxjfx
     case 100185: // export datamodelxjf
+    case 100192: // rep addimage
+    case 100193: // rep add3d
+    case 100196: // rep addplottable
+    case 100198: // rep updateimage
+    case 100199: // rep update3d
+    case 100200: // reporter
         return m_export.Execute(item->GetID(), parser);
     // The animation commands read their own parameters.
     case 100229: // animation setup
