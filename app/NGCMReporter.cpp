@@ -377,16 +377,15 @@ bool NGCMExport::ExportViewToMemoryXJFx(XJView* view, XJZipMemFile* file)
     ReduceProperties(properties);
 
     XJXmlDocument sourceInfo;
-    TiXmlElement* root = sourceInfo.GetRootElement(XJString("SourceInfo"));
-    if (!root)
-        return false;
-    root->SetAttribute("xmlns", kSourceInfoNamespace);
-    TiXmlElement* fileElement = new TiXmlElement("AnalysisFileName");
+    TiXmlElement* root = XJXmlElement::AddChildElement(&sourceInfo, XJString("SourceInfo"), -1,
+                                                       XJString(kSourceInfoNamespace));
     const XJString fileName =
         database->GetFileNames().GetNumItems() > 0 ? database->GetFileNames()[0] : XJString();
-    if (!fileName.IsEmpty())
-        fileElement->LinkEndChild(new TiXmlText(~fileName));
-    root->LinkEndChild(fileElement);
+    if (!root || !XJXmlElement::AddTextElement(root, XJString("AnalysisFileName"), fileName))
+    {
+        ReportError("Error opening cache file");
+        return false;
+    }
     XJXmlDocument metaDocument;
     if (const XJDatabaseMetaData* meta = database->GetMetaData())
         meta->WriteXml(&metaDocument);

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
+#include <QTcpSocket>
 #include <QThread>
 
 #include <random>
@@ -225,7 +226,11 @@ bool XJQReporterClientInterface::LaunchReporter(const XJString& programPath, XJP
         XJProgress::IsCancelled(progress);
         for (int pass = 0; pass < kAttempts; ++pass)
         {
-            if (m_pSocket->WaitForConnected(progress, 5000))
+            // Without a progress object the socket's own wait gives up at
+            // once: the pass's pause is spent waiting for the connection.
+            if (!progress)
+                m_pSocket->GetSocket()->waitForConnected(1000);
+            if (m_pSocket->IsConnected() || m_pSocket->WaitForConnected(progress, 5000))
                 break;
             m_pSocket->ClearError();
             m_pSocket->Close();
@@ -239,7 +244,10 @@ bool XJQReporterClientInterface::LaunchReporter(const XJString& programPath, XJP
         }
         // Whatever listens on the port must be the builder just started:
         // a stranger's pushed commands would run here.
-        bool owned = m_pSocket->IsConnected() && IsListenerOwnedBy(process->processId(), port);
+        if (!m_pSocket->IsConnected())
+            m_pSocket->GetSocket()->waitForConnected(progress ? 20 : 1000);
+        const bool owned =
+            m_pSocket->IsConnected() && IsListenerOwnedBy(process->processId(), port);
         if (m_pSocket->IsConnected() && !owned)
             Error(XJString::Format("The program listening on port %d is not the Corvex Report "
                                     "Builder that was launched; connection refused.",

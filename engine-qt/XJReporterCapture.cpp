@@ -3,7 +3,10 @@
 #include "XJOAnimation.h"
 #include "XJOBackground.h"
 #include "XJODrawSettings.h"
+#include "XJQImageSave.h"
+
 #include "XJOImageExport.h"
+#include "XJORGBImage.h"
 #include "XJOInfoBox.h"
 #include "XJONavigationCube.h"
 #include "XJOView.h"
@@ -60,13 +63,10 @@ bool XJReporterCaptureImage(XJView* view, int width, int height, XJRGBImage* ima
 {
     if (!view || !image)
         return false;
-    XJImageExporter exporter;
-    exporter.SetOffscreenFlag(true);
-    if (!exporter.AttachView(view))
-        return false;
-    const bool ok = exporter.SetImageSize(width, height) && exporter.Render(image);
-    exporter.DetachView();
-    return ok;
+    // Off screen at the size asked, top row first as images are sent.
+    const int size[2] = {width, height};
+    return XJQRenderViewImage(image, view, size, nullptr, true) &&
+           image->GetWidth() == width && image->GetHeight() == height;
 }
 
 bool XJReporterCaptureImageWithSettings(XJView* view, int width, int height, bool showNavCube,
