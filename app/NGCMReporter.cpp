@@ -7,6 +7,8 @@
 #include "NGApplication.h"
 #include "NGCMExport.h"
 #include "NGCommandHandler.h"
+#include "NGDatabase.h"
+#include "NGObjectClass.h"
 #include "NGExportViewPreparation.h"
 #include "NGGlobals.h"
 #include "NGInfoBoxMacros.h"
@@ -26,7 +28,13 @@
 #include "XJReporterTables.h"
 
 #include "XJOAnimation.h"
+#include "XJODataManager.h"
 #include "XJODataMetaData.h"
+#include "XJODataMetaInfo.h"
+#include "XJOFrameGenerator.h"
+#include "XJOFrameSetManager.h"
+#include "XJOTolerance.h"
+#include "XJOViewManager.h"
 #include "XJODatabase.h"
 #include "XJODrawSettings.h"
 #include "XJOFrameSet.h"
@@ -47,6 +55,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <vector>
 
 namespace ng_cm_reporter
@@ -664,4 +673,388 @@ bool NGReadSituationPackage(const XJUbyteArray& bytes, bool withMetaData,
         package.hasSourceInfo = false;
     }
     return ok;
+}
+
+// -- Situations sent back by the builder -----------------------------------------
+
+namespace ng_cm_reporter
+{
+unsigned int RunLine(const XJString& line)
+{
+    NGCommandHandler* handler = NGGetCommandHandler();
+    if (!handler)
+        return kError;
+    XJString text(line);
+    return handler->ExecuteCommandLine(text);
+}
+
+bool Ok(unsigned int status)
+{
+    return status >= kDone && status < 512;
+}
+
+XJString Quoted(const XJString& text)
+{
+    XJString out(text);
+    out.EncloseIn('"');
+    return out;
+}
+
+// The application database of the file, added when there is none; null
+// when adding fails (the command has reported why). added tells whether
+// it was added here.
+NGDatabase* FindOrAddDatabase(const XJString& fileName, bool* added)
+{
+    *added = false;
+    XJDataManager* data = NGGetDataManager();
+    if (!data)
+        return nullptr;
+    const XJDatabaseINPArray& databases = data->GetDatabases();
+    for (int i = 0; i < databases.GetNumItems(); ++i)
+    {
+        XJDatabase* database = databases[i];
+        if (!database)
+            continue;
+        const XJString name =
+            database->GetFileNames().GetNumItems() > 0 ? database->GetFileNames()[0] : XJString();
+        const bool same = (name.IsBlank() && fileName.IsBlank()) || name == fileName;
+        if (!same)
+            continue;
+        if (NGDatabase* ours = dynamic_cast<NGDatabase*>(database))
+            return ours;
+        break;
+    }
+    const int before = databases.GetNumItems();
+    if (!Ok(RunLine(XJString("database add ") + Quoted(fileName))))
+        return nullptr;
+    if (databases.GetNumItems() <= before)
+        return nullptr;
+    *added = true;
+    return dynamic_cast<NGDatabase*>(databases[databases.GetNumItems() - 1]);
+}
+
+NGViewCase* FindCase(const XJString& name)
+{
+    NGObjectClass* cases = NGGetGlobalObjectClass(512);
+    XJFrameSetManager* frameSets = NGGetFrameSetManager();
+    if (!cases || !frameSets)
+        return nullptr;
+    XJIntArray ids;
+    cases->GetObjectIDs(ids);
+    for (int i = 0; i < ids.GetNumItems(); ++i)
+    {
+        NGViewCase* viewCase = dynamic_cast<NGViewCase*>(frameSets->FindFrameSet(ids[i]));
+        if (viewCase && (name.IsEmpty() ? viewCase->GetDatabase() == nullptr
+                                        : viewCase->GetName() == name))
+            return viewCase;
+    }
+    return nullptr;
+}
+
+XJView* FindViewShowing(const XJFrameSet* frameSet)
+{
+    XJViewManager* views = NGGetViewManager();
+    for (int i = 0; views && i < views->GetNumViews(); ++i)
+        if (XJView* view = views->GetView(i))
+            for (int j = 0; j < view->GetNumFrameSets(); ++j)
+                if (view->GetFrameSet(j) == frameSet)
+                    return view;
+    return nullptr;
+}
+
+// A new case named after the situation and a new view showing it, made
+// active; null after a failed command.
+NGViewCase* NewCaseInNewView(const XJString& situation, XJView** view)
+{
+    NGObjectClass* cases = NGGetGlobalObjectClass(512);
+    NGObjectClass* viewClass = NGGetGlobalObjectClass(256);
+    if (!cases || !viewClass)
+        return nullptr;
+    const XJString caseName = cases->GetUniqueObjectName(situation + " [Rep]");
+    if (!Ok(RunLine(XJString("case new ") + Quoted(caseName))))
+        return nullptr;
+    NGViewCase* viewCase = FindCase(caseName);
+    const XJString viewName =
+        viewClass->GetUniqueObjectName(XJString::Format("Reporter View [%s]", ~situation));
+    if (!viewCase || !Ok(RunLine(XJString("view new ") + Quoted(viewName))) ||
+        !Ok(RunLine(XJString("view case ") + Quoted(caseName))) ||
+        !Ok(RunLine(XJString("view activate ") + Quoted(viewName))))
+        return nullptr;
+    *view = NGGetActiveView();
+    return viewCase;
+}
+
+// The captured view's and case's properties onto the new ones, and the
+// case's frames built again.
+void ApplyProperties(NGSituationPackage& package, XJView* view, NGViewCase* viewCase)
+{
+    package.properties.SetGroupType(100);
+    if (view)
+        view->ApplyAllPropertyGroups(package.properties);
+    viewCase->ApplyAllPropertyGroups(package.properties);
+    if (XJFrameGenerator* generator = viewCase->GetFrameGenerator())
+        generator->GenerateDisplayModel(nullptr, -1, true, true);
+}
+
+// Begin and end of the command that the slot's commands nest in.
+class NestedCommands
+{
+  public:
+    NestedCommands() : m_pHandler(NGGetCommandHandler())
+    {
+        if (m_pHandler)
+            m_pHandler->BeginCommand();
+    }
+    ~NestedCommands()
+    {
+        if (m_pHandler)
+            m_pHandler->EndCommand();
+    }
+    NestedCommands(const NestedCommands&) = delete;
+    NestedCommands& operator=(const NestedCommands&) = delete;
+
+  private:
+    NGCommandHandler* m_pHandler;
+};
+} // namespace ng_cm_reporter
+
+bool NGOpenReporterSituation(const XJString& situation, const XJUbyteArray& bytes)
+{
+    using namespace ng_cm_reporter;
+    NestedCommands nested;
+    if (!NGGetProject() && !Ok(RunLine(XJString("project new"))))
+        return false;
+    NGSituationPackage package;
+    // A package that is no archive, or one past its limits, opens nothing.
+    if (!NGReadSituationPackage(bytes, false, package))
+        return false;
+    bool added = false;
+    NGDatabase* database = FindOrAddDatabase(package.analysisFileName, &added);
+    if (!database)
+        return false;
+    NGViewCase* viewCase = FindCase(XJString());
+    if (!viewCase)
+    {
+        NGObjectClass* cases = NGGetGlobalObjectClass(512);
+        const XJString caseName = cases ? cases->GetUniqueObjectName(situation + " [Rep]")
+                                        : situation + " [Rep]";
+        if (!Ok(RunLine(XJString("case new ") + Quoted(caseName))))
+            return false;
+        viewCase = FindCase(caseName);
+        if (!viewCase)
+            return false;
+    }
+    viewCase->SetSituationName(situation);
+    XJView* view = FindViewShowing(viewCase);
+    if (view)
+    {
+        if (!Ok(RunLine(XJString("view activate ") + Quoted(view->GetTitle()))))
+            return false;
+    }
+    else
+    {
+        NGObjectClass* viewClass = NGGetGlobalObjectClass(256);
+        const XJString viewName =
+            viewClass ? viewClass->GetUniqueObjectName(
+                            XJString::Format("Reporter View [%s]", ~situation))
+                      : XJString::Format("Reporter View [%s]", ~situation);
+        if (!Ok(RunLine(XJString("view new ") + Quoted(viewName))) ||
+            !Ok(RunLine(XJString("view case ") + Quoted(viewCase->GetName()))) ||
+            !Ok(RunLine(XJString("view activate ") + Quoted(viewName))))
+            return false;
+        view = NGGetActiveView();
+    }
+    if (NGObjectClass* cases = NGGetGlobalObjectClass(512))
+    {
+        XJStringArray names;
+        names.Add(viewCase->GetName());
+        cases->SelectObjectsByNames(names, false, false);
+    }
+    if (!Ok(RunLine(XJString("case database ") + Quoted(database->GetName()))))
+        return false;
+    ApplyProperties(package, view, viewCase);
+    return true;
+}
+
+std::vector<int> NGMapSituationStates(const std::vector<std::pair<int, float>>& captured,
+                                      const std::vector<int>& generatorStates,
+                                      const std::vector<std::pair<int, float>>& current)
+{
+    std::vector<int> out;
+    for (size_t i = 0; i < generatorStates.size(); ++i)
+    {
+        const int id = generatorStates[i];
+        int found = -1;
+        for (const auto& state : captured)
+        {
+            if (state.first != id)
+                continue;
+            const float time = state.second;
+            if (time <= 2.99e38f)
+            {
+                for (const auto& now : current)
+                    if (XJFloatEqual(now.second, time))
+                    {
+                        found = now.first;
+                        break;
+                    }
+                float best = FLT_MAX;
+                for (const auto& now : current)
+                {
+                    if (found >= 0)
+                        break;
+                    const float distance = std::fabs(now.second - time);
+                    if (distance < best)
+                        best = distance;
+                }
+                if (found < 0)
+                    for (const auto& now : current)
+                        if (std::fabs(now.second - time) == best)
+                        {
+                            found = now.first;
+                            break;
+                        }
+            }
+            break;
+        }
+        if (!current.empty() && !captured.empty())
+        {
+            if (id == captured.front().first)
+                found = current.front().first;
+            else if (id == captured.back().first)
+                found = current.back().first;
+        }
+        if (found < 0 && !current.empty())
+            found = i < current.size() ? current[i].first : current.back().first;
+        if (found >= 0)
+            out.push_back(found);
+    }
+    if (out.empty() && !current.empty())
+        out.push_back(current.front().first);
+    return out;
+}
+
+XJResultID NGMapSituationResult(const XJDataResultInfoINPArray& captured, const XJResultID& id,
+                                const XJDataResultInfoINPArray& current)
+{
+    XJString name;
+    bool found = false;
+    for (int i = 0; i < captured.GetNumItems(); ++i)
+        if (captured[i] && captured[i]->GetID() == id.resultID)
+        {
+            name = captured[i]->GetName();
+            found = true;
+            break;
+        }
+    if (!found)
+        return XJResultID(-1, -1);
+    for (int i = 0; i < current.GetNumItems(); ++i)
+    {
+        const XJDataResultInfo* info = current[i];
+        if (!info)
+            continue;
+        const XJString& other = info->GetName();
+        if (other == name || (other.IsBlank() && name.IsBlank()))
+            return XJResultID(info->GetID(), id.secondID);
+    }
+    return XJResultID(-1, -1);
+}
+
+namespace ng_cm_reporter
+{
+std::vector<std::pair<int, float>> StateTimes(const XJDatabaseMetaData& meta)
+{
+    std::vector<std::pair<int, float>> out;
+    for (int i = 0; i < meta.m_apStateInfo.GetNumItems(); ++i)
+        if (const XJDataStateInfo* state = meta.m_apStateInfo[i])
+            if (!state->m_bGroup)
+                out.emplace_back(state->m_iID, state->m_fReferenceValue);
+    return out;
+}
+
+// The case's generator from the captured analysis onto the current one:
+// its results by name, its states by time.
+void MapGenerator(XJFrameGenerator* generator, const XJDatabaseMetaData& captured,
+                  const XJDatabaseMetaData& current)
+{
+    generator->SetFringeResultID(NGMapSituationResult(
+        captured.m_apScalarInfo, generator->GetFringeResultID(), current.m_apScalarInfo));
+    generator->SetContourResultID(NGMapSituationResult(
+        captured.m_apScalarInfo, generator->GetContourResultID(), current.m_apScalarInfo));
+    generator->SetDisplacementResultID(
+        NGMapSituationResult(captured.m_apDisplacementInfo,
+                             XJResultID(generator->GetDisplacementResultID(), -1),
+                             current.m_apDisplacementInfo)
+            .resultID);
+    XJResultIDArray vectors;
+    const XJResultIDArray& shown = generator->GetVectorResultIDs();
+    for (int i = 0; i < shown.GetNumItems(); ++i)
+    {
+        const XJResultID mapped =
+            NGMapSituationResult(captured.m_apVectorInfo, shown.Get(i), current.m_apVectorInfo);
+        if (mapped.resultID >= 0)
+            vectors.Add(mapped);
+    }
+    generator->SetVectorResultIDs(vectors);
+    std::vector<int> states(generator->GetStateIDs().GetData(),
+                            generator->GetStateIDs().GetData() +
+                                generator->GetStateIDs().GetNumItems());
+    const std::vector<int> mapped =
+        NGMapSituationStates(StateTimes(captured), states, StateTimes(current));
+    XJIntArray ids;
+    for (size_t i = 0; i < mapped.size(); ++i)
+        ids.SetGrow(int(i), mapped[i]);
+    generator->SetStateIDs(ids);
+}
+} // namespace ng_cm_reporter
+
+bool NGUpdateReporterSituation(const XJString& situation, const XJUbyteArray& bytes)
+{
+    using namespace ng_cm_reporter;
+    NestedCommands nested;
+    if (!NGGetProject() && !Ok(RunLine(XJString("project new"))))
+        return false;
+    NGSituationPackage package;
+    if (!NGReadSituationPackage(bytes, true, package) || package.analysisFileName.IsBlank())
+        return false;
+    XJView* active = NGGetActiveView();
+    const XJString activeTitle = active ? active->GetTitle() : XJString();
+    bool added = false;
+    NGDatabase* database = FindOrAddDatabase(package.analysisFileName, &added);
+    if (!database)
+        return false;
+    XJView* view = nullptr;
+    NGViewCase* viewCase = NewCaseInNewView(situation, &view);
+    if (!viewCase)
+        return false;
+    viewCase->SetSituationName(situation);
+    if (!Ok(RunLine(XJString("case database ") + Quoted(database->GetName()))))
+        return false;
+    package.properties.SetGroupType(100);
+    if (view)
+        view->ApplyAllPropertyGroups(package.properties);
+    viewCase->ApplyAllPropertyGroups(package.properties);
+    XJFrameGenerator* generator = viewCase->GetFrameGenerator();
+    if (generator && package.metaData && database->GetMetaData())
+        MapGenerator(generator, *package.metaData, *database->GetMetaData());
+    if (generator)
+        generator->GenerateDisplayModel(nullptr, -1, true, true);
+    // The builder asked for this update and waits for nothing more: the
+    // model goes without waiting for its acknowledgement.
+    NGCommandHandler* handler = NGGetCommandHandler();
+    if (!handler)
+        return false;
+    NGCMExport exporter;
+    exporter.Init(handler->GetAPIInstance(), handler);
+    if (!Ok(exporter.RepUpdate3d(situation, false)))
+        return false;
+    const XJString viewName = view ? view->GetTitle() : XJString();
+    RunLine(XJString("case delete ") + Quoted(viewCase->GetName()));
+    if (!viewName.IsEmpty())
+        RunLine(XJString("view delete ") + Quoted(viewName));
+    if (added)
+        RunLine(XJString("database delete ") + Quoted(database->GetName()));
+    if (!activeTitle.IsEmpty())
+        RunLine(XJString("view activate ") + Quoted(activeTitle));
+    return true;
 }

@@ -7,7 +7,8 @@
 //
 // Script (environment, inherited from the test):
 //   CRX_STUB_LOG        folder: log.txt gets "<n> <type> <id> <size>" per
-//                       packet, <n>.bin its data block
+//                       packet, <n>.bin its data block (not while a file
+//                       "nodata" is in the folder)
 //   CRX_STUB_ACK        acknowledgement id (default 1)
 //   CRX_STUB_SITUATIONS "name:title;name:title" for the list reply
 // A command request (9003) whose text is "push command <text>",
@@ -49,6 +50,9 @@ class Server : public QTcpServer
                           .arg(p.GetID())
                           .arg(p.GetDataSize())
                           .toLatin1());
+        // A timing run asks for the lines alone.
+        if (QFile::exists(logDir + "/nodata"))
+            return;
         QFile bin(QString("%1/%2.bin").arg(logDir).arg(count));
         if (bin.open(QIODevice::WriteOnly))
             bin.write(reinterpret_cast<const char*>(p.GetData().GetData()), p.GetDataSize());

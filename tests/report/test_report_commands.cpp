@@ -4,6 +4,7 @@
 #include "app_command_test.h"
 
 #include "NGCMReporter.h"
+#include "NGObjectClass.h"
 #include "NGPOPlot.h"
 #include "NGPlotManager.h"
 #include "NGProject.h"
@@ -12,6 +13,7 @@
 #include "XJReporterCapture.h"
 
 #include "XJOBackground.h"
+#include "XJODatabase.h"
 #include "XJODrawSettings.h"
 #include "XJOInfoBox.h"
 #include "XJONavigationCube.h"
@@ -28,6 +30,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -288,6 +291,129 @@ TEST_F(ReportCommands, Add3dSendsAPackageThatReadsBack)
     EXPECT_NE(std::string(~package.analysisFileName).find("plate.xjf"), std::string::npos);
     EXPECT_GT(package.properties.GetNumSubGroups(), 0);
     EXPECT_NE(package.metaData, nullptr);
+}
+
+
+// The model block of the last 3D situation the builder received.
+XJUbyteArray LastModel()
+{
+    const Bytes p = LastPacket(9002);
+    Reader r{p};
+    for (int i = 0; i < 3; ++i)
+        r.Text();
+    r.SkipMacros();
+    const int size = r.Int();
+    XJUbyteArray bytes;
+    if (!r.Ok() || size < 0 || p.size() != r.pos + size_t(size))
+        return bytes;
+    for (size_t i = r.pos; i < p.size(); ++i)
+        bytes.Add(p[i]);
+    return bytes;
+}
+
+std::vector<std::string> Names(int objectClass)
+{
+    std::vector<std::string> out;
+    XJStringArray names;
+    if (NGObjectClass* c = NGGetGlobalObjectClass(objectClass))
+        c->GetObjectNames(names);
+    for (int i = 0; i < names.GetNumItems(); ++i)
+        out.push_back(~names[i]);
+    return out;
+}
+
+bool Has(const std::vector<std::string>& names, const std::string& name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+TEST_F(ReportCommands, ASituationSentBackOpensInACaseAndViewOfItsOwn)
+{
+    ASSERT_NE(OpenPlate(), nullptr);
+    ASSERT_EQ(Run("rep add3d \"Model\", \"\", \"S1\""), 256u) << Messages();
+    const XJUbyteArray package = LastModel();
+    ASSERT_GT(package.GetNumItems(), 0);
+    // Pushed by the builder: the application's slot opens it.
+    const std::string file = LogDir() + "/situation.bin";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(package.GetData()), package.GetNumItems());
+    }
+    ASSERT_EQ(Run("reporter push situation S1 " + file), 256u) << Messages();
+    auto activeCase = []
+    {
+        NGView* view = static_cast<NGView*>(NGGetActiveView());
+        return view ? dynamic_cast<NGViewCase*>(view->GetViewCase()) : nullptr;
+    };
+    QElapsedTimer timer;
+    timer.start();
+    while (!(activeCase() && activeCase()->GetSituationName() == XJString("S1")) &&
+           timer.elapsed() < 8000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // The project's empty case is taken, under its own name.
+    NGViewCase* shown = activeCase();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(std::string(~shown->GetSituationName()), "S1") << Messages();
+    EXPECT_EQ(std::string(~shown->GetName()), "Case 2");
+    ASSERT_NE(shown->GetDatabase(), nullptr);
+    EXPECT_EQ(std::string(~shown->GetDatabase()->GetName()), "plate.xjf");
+
+    // A new project holds four views with a case each: the other two empty
+    // cases go next.
+    for (const char* next : {"Case 3", "Case 4"})
+    {
+        ASSERT_TRUE(NGOpenReporterSituation(XJString("S1"), package)) << Messages();
+        ASSERT_NE(activeCase(), nullptr);
+        EXPECT_EQ(std::string(~activeCase()->GetName()), next);
+    }
+    EXPECT_FALSE(Has(Names(512), "S1 [Rep]"));
+    // No empty case left: a case and a view of the situation's name, and
+    // the next time the names count on.
+    ASSERT_TRUE(NGOpenReporterSituation(XJString("S1"), package)) << Messages();
+    EXPECT_TRUE(Has(Names(512), "S1 [Rep]")) << Messages();
+    EXPECT_TRUE(Has(Names(256), "Reporter View [S1]")) << Messages();
+    ASSERT_TRUE(NGOpenReporterSituation(XJString("S1"), package)) << Messages();
+    EXPECT_TRUE(Has(Names(512), "S1 [Rep] (2)")) << Messages();
+    EXPECT_TRUE(Has(Names(256), "Reporter View [S1] (2)")) << Messages();
+    ASSERT_NE(activeCase(), nullptr);
+    EXPECT_EQ(std::string(~activeCase()->GetName()), "S1 [Rep] (2)");
+    // The case made from a situation can be updated under its name.
+    ClearMessages();
+    ASSERT_EQ(Run("rep update3d"), 256u) << Messages();
+    Reader r{LastPacket(9004)};
+    EXPECT_EQ(r.Text(), "S1");
+}
+
+TEST_F(ReportCommands, APackageThatIsNoArchiveOpensNothing)
+{
+    ASSERT_EQ(Run("project new"), 256u);
+    const std::vector<std::string> before = Names(512);
+    XJUbyteArray junk;
+    for (char c : std::string("not an archive"))
+        junk.Add(uint8_t(c));
+    EXPECT_FALSE(NGOpenReporterSituation(XJString("S9"), junk));
+    EXPECT_EQ(Names(512), before);
+    EXPECT_FALSE(NGUpdateReporterSituation(XJString("S9"), junk));
+}
+
+TEST(SituationStates, CapturedStatesMapByTimeAndEnds)
+{
+    const std::vector<std::pair<int, float>> captured = {{1, 0.0f}, {2, 1.0f}, {3, 2.0f}, {4, 3.0f}};
+    const std::vector<std::pair<int, float>> current = {{10, 0.0f}, {11, 0.9f}, {12, 1.6f},
+                                                        {13, 2.1f}, {14, 5.0f}};
+    struct Case
+    {
+        std::vector<int> states;
+        std::vector<int> want;
+    } cases[] = {
+        {{2}, {11}},       // 1.0: 0.9 is nearer than 1.6
+        {{3}, {13}},       // 2.0: 2.1
+        {{1, 4}, {10, 14}}, // the ends map to the ends, whatever their times
+        {{99}, {10}},      // unknown: the state at the same index
+        {{}, {10}},        // nothing: the first current state
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NGMapSituationStates(captured, c.states, current), c.want);
 }
 
 // -- Situation packages --------------------------------------------------------
