@@ -13,6 +13,8 @@
 class NGPOPlot;
 class XJColor;
 class XJFloatArray;
+class XJPlot;
+class XJRGBImage;
 class XJReporterTableData;
 class XJZipMemFile;
 class XJIntPair;
@@ -102,7 +104,16 @@ class NGCMExport : public NGCommandModule
     unsigned int RepUpdate3d(const XJString& name, bool waitForAnswer);
     unsigned int RepAddplottable(const XJString& title, const XJString& description,
                                  const XJString& name);
+    unsigned int RepAddviewplot(const XJString& title, const XJString& description,
+                                const XJString& name, const NGReporterImageOptions& options);
+    unsigned int RepAddplot(const XJString& title, const XJString& description,
+                            const XJString& name, const NGReporterImageOptions& options);
     unsigned int Reporter(const XJString& text);
+    // The active view's first plot (or the one given) filling the view, at
+    // the size (1200 x 800 without one) and with the colours when given; its
+    // place and colours are put back afterwards.
+    bool CapturePlotImage(const NGReporterImageOptions& options, XJRGBImage* image,
+                          XJPlot* which = nullptr);
     // The view as an XJFx archive in the memory file, with the source-info
     // entries of its database; false (reported) when the export fails.
     bool ExportViewToMemoryXJFx(XJView* view, XJZipMemFile* file);
@@ -116,6 +127,9 @@ class NGCMExport : public NGCommandModule
   private:
     unsigned int SendImage(int commandID, XJView* view, const XJString* texts,
                            const NGReporterImageOptions& options, bool update);
+    unsigned int SendPlotImage(XJRGBImage* image, const XJString& title,
+                               const XJString& description, const XJString& name,
+                               const NGReporterImageOptions& options);
     unsigned int Send3DModel(int commandID, const XJString& title, const XJString& description,
                              const XJString& name, bool update, bool waitForAnswer);
     // The checks both animation formats share: 0 when they pass, else the

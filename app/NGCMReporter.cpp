@@ -41,7 +41,9 @@
 #include "XJOInfoBox.h"
 #include "XJONavigationCube.h"
 #include "XJONumericArrays.h"
+#include "XJOGlobals.h"
 #include "XJOParamParser.h"
+#include "XJOPlot.h"
 #include "XJOValueTypes.h"
 #include "XJOVectorArrays.h"
 #include "XJOView.h"
@@ -56,6 +58,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <new>
 #include <vector>
 
 namespace ng_cm_reporter
@@ -250,6 +253,15 @@ unsigned int NGCMExport::ExecuteReporter(int commandID, XJParamParser& parser)
     case kRepAddplottable:
         ReadTexts(parser, title, description, name);
         return RepAddplottable(title, description, name);
+    case kRepAddviewplot:
+    case kRepAddplot:
+    {
+        ReadTexts(parser, title, description, name);
+        NGReporterImageOptions o;
+        ReadImageOptions(parser, NGGetActiveView(), false, o);
+        return commandID == kRepAddviewplot ? RepAddviewplot(title, description, name, o)
+                                            : RepAddplot(title, description, name, o);
+    }
     case kReporter:
         // The whole parameter text, as typed.
         return Reporter(XJString(parser));
@@ -577,6 +589,156 @@ unsigned int NGCMExport::RepAddplottable(const XJString& title, const XJString& 
     if (!sent)
         return ReportError("Situation capture failed");
     return PrintInfo("Situation captured as tabular data");
+}
+
+bool NGCMExport::CapturePlotImage(const NGReporterImageOptions& options, XJRGBImage* image,
+                                  XJPlot* which)
+{
+    using namespace ng_cm_reporter;
+    XJView* view = NGGetActiveView();
+    if (!view || view->GetNumPlots() < 1 || !image)
+        return false;
+    XJPlot* plot = which ? which : view->GetPlot(0);
+    if (!plot)
+        return false;
+    const XJRectF relative = plot->GetRelativeViewport();
+    const XJPlotPixelRect pixels = plot->GetPixelViewport();
+    const bool wasRelative = plot->IsRelativePlacement();
+    const XJColor background = plot->GetBackgroundColor();
+    const int alpha = plot->GetBackgroundAlpha();
+    const XJColor grid = plot->GetGridColor();
+    // The plot fills the view, on an opaque background; another plot the
+    // view shows stays out of the picture.
+    std::vector<std::pair<XJPlot*, bool>> others;
+    for (int i = 0; i < view->GetNumPlots(); ++i)
+        if (XJPlot* other = view->GetPlot(i); other && other != plot)
+        {
+            others.emplace_back(other, other->IsVisible());
+            other->SetVisible(false);
+        }
+    plot->SetRelativePlacement(true);
+    plot->SetRelativeViewport(XJRectF(-1.0f, -1.0f, 1.0f, 1.0f));
+    plot->SetBackgroundAlpha(255);
+    if (options.hasSize)
+    {
+        plot->SetBackgroundColor(options.background);
+        plot->SetGridColor(options.mesh);
+    }
+    // The markers take the background colour (and keep it afterwards).
+    for (int i = 0; i < plot->GetNumCurves(); ++i)
+        if (XJPlotCurve* curve = plot->GetCurve(i))
+            curve->SetMarkerColor(plot->GetBackgroundColor());
+    plot->SetNeedsLayout();
+    const bool ok = XJReporterCaptureImage(view, options.hasSize ? options.width : kDefaultWidth,
+                                           options.hasSize ? options.height : kDefaultHeight,
+                                           image);
+    plot->SetRelativePlacement(wasRelative);
+    if (wasRelative)
+        plot->SetRelativeViewport(relative);
+    else
+        plot->SetPixelViewport(pixels);
+    plot->SetBackgroundAlpha(alpha);
+    plot->SetBackgroundColor(background);
+    plot->SetGridColor(grid);
+    plot->SetNeedsLayout();
+    for (const auto& other : others)
+        other.first->SetVisible(other.second);
+    view->RequestRedraw(false);
+    return ok;
+}
+
+unsigned int NGCMExport::SendPlotImage(XJRGBImage* image, const XJString& title,
+                                       const XJString& description, const XJString& name,
+                                       const NGReporterImageOptions& o)
+{
+    using namespace ng_cm_reporter;
+    XJString log = QuotedTexts(title, description, name);
+    if (o.hasSize)
+        log += XJString::Format(", %d, %d", o.width, o.height) + Colour(o.background) +
+               Colour(o.mesh);
+    LogCommandFormatted("%s", ~log);
+    XJReporterMacroTable macros;
+    FillMacros(macros);
+    XJReporterClientInterfaceBase* client = Client();
+    bool sent = false;
+    {
+        XJQBusyOperation busy(true, true, true, true);
+        XJProgress::MessageText(busy.GetProgress(), XJString("Adding plot to repository..."));
+        sent = client &&
+               client->SendSituation(image, title, description, name, macros, busy.GetProgress());
+    }
+    if (!sent)
+        return ReportError("Situation capture failed");
+    return PrintInfo("Situation captured as image");
+}
+
+unsigned int NGCMExport::RepAddviewplot(const XJString& title, const XJString& description,
+                                        const XJString& name,
+                                        const NGReporterImageOptions& options)
+{
+    using namespace ng_cm_reporter;
+    NGCommandScope scope(this, kRepAddviewplot);
+    XJView* view = NGGetActiveView();
+    if (!view)
+        return ReportError("No view is active");
+    if (view->GetNumPlots() < 1)
+        return ReportError("Situation has no plot");
+    XJQRGBImage image;
+    if (!CapturePlotImage(options, &image))
+        return ReportError("Failed to capture plot as image");
+    return SendPlotImage(&image, title, description, name, options);
+}
+
+unsigned int NGCMExport::RepAddplot(const XJString& title, const XJString& description,
+                                    const XJString& name, const NGReporterImageOptions& options)
+{
+    using namespace ng_cm_reporter;
+    NGCommandScope scope(this, kRepAddplot);
+    XJView* view = NGGetActiveView();
+    if (!view)
+        return ReportError("No view is active");
+    NGProject* project = NGGetApplication() ? NGGetApplication()->GetProject() : nullptr;
+    if (!project)
+        return ReportError("No project found");
+    NGPOPlot* current = project->GetPlotManager() ? project->GetPlotManager()->GetActivePlot()
+                                                  : nullptr;
+    if (!current)
+        return ReportError("No plot is active");
+    XJPlotManager* plots = XJAPIGetPlotManager();
+    if (!plots)
+        return ReportError("Allocation error");
+    const int id = current->GetID();
+    XJPlot* plot = plots->Find(id);
+    if (!plot)
+    {
+        plot = new (std::nothrow) XJPlot();
+        if (!plot)
+            return ReportError("Allocation error");
+        plot->SetID(id);
+        if (plots->AddPlot(plot) < 0)
+            return ReportError("Allocation error");
+    }
+    // The plot is shown in the view only for the capture: it goes on
+    // every way out.
+    struct Temporary
+    {
+        XJView* view;
+        XJPlotManager* plots;
+        int id;
+        ~Temporary()
+        {
+            view->RemovePlot(id);
+            plots->RemoveByID(id);
+            view->RequestRedraw(false);
+        }
+    } temporary{view, plots, id};
+    view->AddPlot(plot);
+    if (current->UpdateSettingsTo3DViewPlot(view->GetID(), plot) <= 0)
+        return ReportError("Failed to create 3D view plot");
+    XJQRGBImage image;
+    if (!CapturePlotImage(options, &image, plot))
+        return ReportError("Failed to capture plot as image");
+    return SendPlotImage(&image, title, description, name, options);
 }
 
 unsigned int NGCMExport::Reporter(const XJString& text)

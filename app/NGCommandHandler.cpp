@@ -378,6 +378,8 @@ unsigned int NGCommandHandler::ExecuteCommand(NGCommandItem* item, XJParamParser
     case 100185: // export datamodelxjf
     case 100192: // rep addimage
     case 100193: // rep add3d
+    case 100194: // rep addviewplot
+    case 100195: // rep addplot
     case 100196: // rep addplottable
     case 100198: // rep updateimage
     case 100199: // rep update3d

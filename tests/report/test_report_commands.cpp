@@ -4,6 +4,8 @@
 #include "app_command_test.h"
 
 #include "NGCMReporter.h"
+#include "NGCaptureDialog.h"
+#include "NGSettings.h"
 #include "NGObjectClass.h"
 #include "NGPOPlot.h"
 #include "NGPlotManager.h"
@@ -26,7 +28,15 @@
 #include "XJOZipArchive.h"
 
 #include <QCoreApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
 
 #include <tinyxml.h>
 
@@ -107,6 +117,7 @@ class ReportCommands : public app_test_env::CommandTest
     void SetUp() override
     {
         qputenv("CRX_STUB_LOG", QByteArray(LogDir().c_str()));
+        qputenv("CRX_STUB_SITUATIONS", "S1:Wing");
         app_test_env::CommandTest::SetUp();
     }
     std::vector<std::vector<std::string>> SentTable()
@@ -207,6 +218,45 @@ TEST_F(ReportCommands, PlotTablesShareOrMergeTheAbscissa)
     EXPECT_EQ(xs, (std::vector<std::string>{"0", "0.5", "1", "2"}));
     EXPECT_EQ(table[1][3], "3.40282e+38");
     EXPECT_EQ(Trim(table[2][1]), "1.5"); // A interpolated at 0.5
+}
+
+TEST_F(ReportCommands, PlotImagesLeaveTheViewAsItWas)
+{
+    ASSERT_NE(OpenPlate(), nullptr);
+    XJView* view = NGGetActiveView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Run("rep addviewplot \"P\""), 16u);
+    EXPECT_TRUE(Said("Situation has no plot")) << Messages();
+    EXPECT_EQ(Run("rep addplot \"P\""), 16u);
+    EXPECT_TRUE(Said("No plot is active")) << Messages();
+
+    ASSERT_EQ(Run("plot new"), 256u);
+    NGPOPlot* plot = NGGetProject()->GetPlotManager()->GetActivePlot();
+    ASSERT_NE(plot, nullptr);
+    XJFloatArray x, y;
+    for (int i = 0; i < 3; ++i)
+    {
+        x.SetGrow(i, float(i));
+        y.SetGrow(i, float(i * i));
+    }
+    ASSERT_NE(plot->AddDerivedCurve(XJString("A"), x, y), nullptr);
+    const int before = view->GetNumPlots();
+    ClearMessages();
+    ASSERT_EQ(Run("rep addplot \"P\", \"\", \"\", 300, 200, 255 255 255, 0 0 0"), 256u)
+        << Messages();
+    EXPECT_EQ(view->GetNumPlots(), before);
+    Reader r{LastPacket(9001)};
+    EXPECT_EQ(r.Text(), "P");
+    r.Text();
+    r.Text();
+    r.SkipMacros();
+    EXPECT_EQ(r.Int(), 300);
+    EXPECT_EQ(r.Int(), 200);
+    // A size the view cannot be drawn at fails, and still leaves no plot.
+    ClearMessages();
+    EXPECT_EQ(Run("rep addplot \"P\", \"\", \"\", 0, 0"), 16u);
+    EXPECT_TRUE(Said("Failed to capture plot as image")) << Messages();
+    EXPECT_EQ(view->GetNumPlots(), before);
 }
 
 TEST_F(ReportCommands, Update3dNeedsACaseFromTheRepository)
@@ -414,6 +464,139 @@ TEST(SituationStates, CapturedStatesMapByTimeAndEnds)
     };
     for (const Case& c : cases)
         EXPECT_EQ(NGMapSituationStates(captured, c.states, current), c.want);
+}
+
+// -- The capture dialog -----------------------------------------------------------
+
+class CaptureDialog : public ReportCommands
+{
+  protected:
+    void SetUp() override
+    {
+        ReportCommands::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        if (NGSettings* settings = NGGetSettings())
+            settings->remove("CaptureToReporter");
+    }
+};
+
+TEST_F(CaptureDialog, TheFormNumbersItsButtonsAndNamesItself)
+{
+    NGCaptureDialog_base form;
+    EXPECT_EQ(form.objectName(), QString("NGCaptureDialog_base"));
+    EXPECT_EQ(form.m_pCaptureModeGroup->id(form.m_pReplaceSitRadio), 2);
+    EXPECT_EQ(form.m_pCaptureModeGroup->id(form.m_pNewSitRadio), 0);
+    EXPECT_EQ(form.m_pCaptureTypeGroup->id(form.m_p3DRadio), 1);
+    EXPECT_TRUE(form.m_pPlotRadio->isChecked());
+    EXPECT_EQ(form.windowTitle(), QString("Capture Situation to Corvex Report Builder"));
+}
+
+TEST_F(CaptureDialog, ADescriptionIsSentEscapedAndStoredAsWritten)
+{
+    ASSERT_NE(OpenPlate(), nullptr);
+    NGCaptureDialog dialog;
+    dialog.Init(XJString("Wing"), XJString("plate"));
+    dialog.m_p3DRadio->setChecked(true);
+    dialog.slotTypeToggled();
+    dialog.m_pTitleEdit->setText("T");
+    dialog.m_pNameEdit->setText("N");
+    dialog.m_pDescEdit->setPlainText("a<b\nc");
+    const int before = NGCaptureDialog::GetCaptureCount();
+    dialog.slotAdd();
+    EXPECT_EQ(NGCaptureDialog::GetCaptureCount(), before + 1);
+    Reader r{LastPacket(9002)};
+    // Title, description, name: the order the builder reads them in.
+    EXPECT_EQ(r.Text(), "T");
+    EXPECT_EQ(r.Text(), "a&lt;b<br>c");
+    EXPECT_EQ(r.Text(), "N");
+    XJString stored;
+    ASSERT_TRUE(NGGetSettings()->ReadString(XJString("CaptureToReporter/Description"), stored));
+    EXPECT_EQ(std::string(~stored), "a<b\nc");
+    int type = -1;
+    NGGetSettings()->ReadInt(XJString("CaptureToReporter/Type"), type);
+    EXPECT_EQ(type, 1);
+    // The next dialog proposes the name with the count after it.
+    NGCaptureDialog next;
+    next.Init(XJString("Wing"), XJString("plate"));
+    EXPECT_EQ(next.m_pNameEdit->text().toStdString(),
+              "plate" + std::to_string(NGCaptureDialog::GetCaptureCount()));
+    EXPECT_EQ(next.m_pDescEdit->toPlainText(), QString("a<b\nc"));
+}
+
+TEST_F(CaptureDialog, TheTypeDecidesWhatCanBeSet)
+{
+    ASSERT_NE(OpenPlate(), nullptr);
+    NGCaptureDialog dialog;
+    dialog.Init(XJString("Wing"), XJString("plate"));
+    // The view shows no plot: the plot type is not offered.
+    EXPECT_FALSE(dialog.m_pPlotRadio->isEnabled());
+    EXPECT_TRUE(dialog.m_pImageRadio->isChecked());
+    EXPECT_TRUE(dialog.m_pSizeGrp->isEnabled());
+    EXPECT_TRUE(dialog.m_pShowGrp->isEnabled());
+    dialog.m_p3DRadio->setChecked(true);
+    dialog.slotTypeToggled();
+    EXPECT_FALSE(dialog.m_pSizeGrp->isEnabled());
+    EXPECT_FALSE(dialog.m_pColorGrp->isEnabled());
+    EXPECT_FALSE(dialog.m_pShowGrp->isEnabled());
+    EXPECT_FALSE(dialog.m_pResetBtn->isEnabled());
+    dialog.m_pImageRadio->setChecked(true);
+    dialog.slotTypeToggled();
+    EXPECT_TRUE(dialog.m_pSizeGrp->isEnabled());
+    EXPECT_TRUE(dialog.m_pColorGrp->isEnabled());
+    EXPECT_TRUE(dialog.m_pResetBtn->isEnabled());
+
+    // Keeping the aspect ratio, the height follows the width.
+    XJView* view = NGGetActiveView();
+    dialog.m_pRatioCheckBox->setChecked(true);
+    dialog.m_pWidthEdit->setText("1000");
+    EXPECT_FALSE(dialog.m_pHeightEdit->isEnabled());
+    EXPECT_EQ(dialog.m_pHeightEdit->text().toInt(), int(1000.0f / view->GetAspectRatio()));
+    dialog.m_pWidthEdit->setText("many");
+    EXPECT_EQ(dialog.m_pHeightEdit->text().toInt(), 0);
+}
+
+TEST_F(CaptureDialog, AReplacementSendsTheSituationNameAlone)
+{
+    ASSERT_NE(OpenPlate(), nullptr);
+    // The builder is running (the dialog never starts it).
+    ASSERT_EQ(Run("reporter hello"), 256u) << Messages();
+    NGCaptureDialog dialog;
+    dialog.Init(XJString("Wing"), XJString("plate"));
+    dialog.m_p3DRadio->setChecked(true);
+    dialog.slotTypeToggled();
+    ASSERT_EQ(dialog.m_pSituationComboBox->count(), 1);
+    EXPECT_EQ(dialog.m_pSituationComboBox->itemText(0), QString("S1 (Title: Wing)"));
+    EXPECT_TRUE(dialog.m_pReplaceSitRadio->isEnabled());
+    dialog.m_pReplaceSitRadio->setChecked(true);
+    dialog.slotUpdateGUI();
+    EXPECT_FALSE(dialog.m_pInfoGrp->isEnabled());
+    dialog.slotAdd();
+    Reader r{LastPacket(9004)};
+    EXPECT_EQ(r.Text(), "S1");
+    // For an image there is nothing to replace.
+    NGCaptureDialog image;
+    image.Init(XJString("Wing"), XJString("plate"));
+    image.m_pImageRadio->setChecked(true);
+    image.slotTypeToggled();
+    EXPECT_FALSE(image.m_pReplaceSitRadio->isEnabled());
+    EXPECT_TRUE(image.m_pNewSitRadio->isChecked());
+}
+
+TEST_F(CaptureDialog, ExpandingShowsTheValuesAndKeepsTheMacros)
+{
+    ASSERT_NE(OpenPlate(), nullptr);
+    NGCaptureDialog dialog;
+    dialog.Init(XJString("Wing"), XJString("plate"));
+    dialog.m_pDescEdit->setPlainText("$(DATABASE_TITLE) $(NO_SUCH_MACRO)");
+    dialog.m_pExpandMacros->setChecked(true);
+    const QString shown = dialog.m_pDescEdit->toPlainText();
+    EXPECT_FALSE(shown.contains("$("));
+    EXPECT_TRUE(shown.endsWith("N/A"));
+    EXPECT_FALSE(dialog.m_pDescEdit->isEnabled());
+    dialog.m_pExpandMacros->setChecked(false);
+    EXPECT_EQ(dialog.m_pDescEdit->toPlainText(), QString("$(DATABASE_TITLE) $(NO_SUCH_MACRO)"));
+    EXPECT_TRUE(dialog.m_pDescEdit->isEnabled());
 }
 
 // -- Situation packages --------------------------------------------------------
