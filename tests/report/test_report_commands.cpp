@@ -33,6 +33,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -581,6 +582,48 @@ TEST_F(CaptureDialog, AReplacementSendsTheSituationNameAlone)
     image.slotTypeToggled();
     EXPECT_FALSE(image.m_pReplaceSitRadio->isEnabled());
     EXPECT_TRUE(image.m_pNewSitRadio->isChecked());
+}
+
+TEST_F(CaptureDialog, APlotWindowCapturesItsPlotAsImageAndAsTable)
+{
+    ASSERT_NE(OpenPlate(), nullptr);
+    ASSERT_EQ(Run("plot new"), 256u);
+    NGPOPlot* plot = NGGetProject()->GetPlotManager()->GetActivePlot();
+    ASSERT_NE(plot, nullptr);
+    XJFloatArray x, y;
+    for (int i = 0; i < 3; ++i)
+    {
+        x.SetGrow(i, float(i));
+        y.SetGrow(i, float(2 * i));
+    }
+    ASSERT_NE(plot->AddDerivedCurve(XJString("A"), x, y), nullptr);
+    {
+        NGCaptureDialog dialog;
+        dialog.SetMode(NGCaptureDialog::kModePlotImage);
+        dialog.Init(plot->GetName(), plot->GetName());
+        EXPECT_FALSE(dialog.m_pCaptureTypeBox->isVisibleTo(&dialog));
+        EXPECT_EQ(dialog.m_pMeshColorLbl->text(), QString("Text and grid:"));
+        dialog.m_pRatioCheckBox->setChecked(false);
+        dialog.m_pWidthEdit->setText("320");
+        dialog.m_pHeightEdit->setText("240");
+        dialog.slotAdd();
+        Reader r{LastPacket(9001)};
+        EXPECT_EQ(r.Text(), std::string(~plot->GetName()));
+        r.Text();
+        r.Text();
+        r.SkipMacros();
+        EXPECT_EQ(r.Int(), 320);
+        EXPECT_EQ(r.Int(), 240);
+        int width = 0;
+        NGGetSettings()->ReadInt(XJString("CaptureToReporter/PlotWidth"), width);
+        EXPECT_EQ(width, 320);
+    }
+    NGCaptureDialog table;
+    table.SetMode(NGCaptureDialog::kModePlotTable);
+    table.Init(XJString("Data"), XJString("D"));
+    EXPECT_FALSE(table.m_pSizeGrp->isVisibleTo(&table));
+    table.slotAdd();
+    EXPECT_EQ(SentTable().size(), 4u);
 }
 
 TEST_F(CaptureDialog, ExpandingShowsTheValuesAndKeepsTheMacros)
