@@ -13,6 +13,7 @@
 class NGPOPlot;
 class XJColor;
 class XJFloatArray;
+struct XJFxExportSettings;
 class XJPlot;
 class XJRGBImage;
 class XJReporterTableData;
@@ -117,6 +118,8 @@ class NGCMExport : public NGCommandModule
     // The view as an XJFx archive in the memory file, with the source-info
     // entries of its database; false (reported) when the export fails.
     bool ExportViewToMemoryXJFx(XJView* view, XJZipMemFile* file);
+    // The export settings of a situation's model.
+    static void SetUpReporterExport(XJFxExportSettings& options);
     // Header (the bottom-axis title, then the curve names) and one row per
     // abscissa value; false when the rows do not match the header.
     static bool BuildPlotTable(NGPOPlot* plot, XJReporterTableData& table);

@@ -346,18 +346,14 @@ unsigned int NGCMExport::RepUpdateimage(const XJString& name,
     return SendImage(kRepUpdateimage, view, texts, options, true);
 }
 
-bool NGCMExport::ExportViewToMemoryXJFx(XJView* view, XJZipMemFile* file)
+void NGCMExport::SetUpReporterExport(XJFxExportSettings& options)
 {
-    using namespace ng_cm_reporter;
-    if (!view || !file)
-        return false;
-    XJFxExport exporter;
-    XJFxExportSettings& options = exporter.GetSettings();
     options.PolygonModel = true;
     options.VisiblePartsOnly = true;
     options.StartAnimOnOpen = false;
     options.Signature = false;
     options.EncryptFile = false;
+    options.Password = XJString();
     options.SavePreviewImage = true;
     options.PreviewImageWidth = 640;
     options.PreviewImageHeight = 480;
@@ -365,6 +361,15 @@ bool NGCMExport::ExportViewToMemoryXJFx(XJView* view, XJZipMemFile* file)
     options.ExportApplication = "Corvex Pelta";
     options.CaseName = "ExpRep";
     options.Description = "Case exported to reporter from Corvex Pelta";
+}
+
+bool NGCMExport::ExportViewToMemoryXJFx(XJView* view, XJZipMemFile* file)
+{
+    using namespace ng_cm_reporter;
+    if (!view || !file)
+        return false;
+    XJFxExport exporter;
+    SetUpReporterExport(exporter.GetSettings());
     if (!exporter.Create(file))
     {
         ReportErrorObject(&exporter, "Could not create export file.");

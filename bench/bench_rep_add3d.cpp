@@ -10,6 +10,7 @@
 // stand-in (default: tests/report/CrxReportBuilder of this build). Run it on
 // an X display (xvfb-run).
 #include "NGApplication.h"
+#include "NGCMExport.h"
 #include "NGCommandHandler.h"
 #include "NGExportViewPreparation.h"
 #include "NGGlobals.h"
@@ -85,19 +86,7 @@ bool Direct(XJZipMemFile* file)
     if (!view)
         return false;
     XJFxExport exporter;
-    XJFxExportSettings& options = exporter.GetSettings();
-    options.PolygonModel = true;
-    options.VisiblePartsOnly = true;
-    options.StartAnimOnOpen = false;
-    options.Signature = false;
-    options.EncryptFile = false;
-    options.SavePreviewImage = true;
-    options.PreviewImageWidth = 640;
-    options.PreviewImageHeight = 480;
-    options.VendorName = "Brannic AS";
-    options.ExportApplication = "Corvex Pelta";
-    options.CaseName = "ExpRep";
-    options.Description = "Case exported to reporter from Corvex Pelta";
+    NGCMExport::SetUpReporterExport(exporter.GetSettings());
     NGExportViewPreparation prepared(view);
     return exporter.Create(file) && exporter.AddCase(view, nullptr, -1, true) >= 0 &&
            exporter.Close();

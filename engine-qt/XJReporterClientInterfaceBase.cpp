@@ -155,6 +155,17 @@ void XJReporterClientInterfaceBase::AppendTable(XJUbyteArray& out,
     }
 }
 
+void XJReporterClientInterfaceBase::AppendSituationTexts(XJUbyteArray& out, const XJString& title,
+                                                         const XJString& description,
+                                                         const XJString& name,
+                                                         const XJReporterMacroTable& macros)
+{
+    AppendText(out, title);
+    AppendText(out, description);
+    AppendText(out, name);
+    AppendMacros(out, macros);
+}
+
 void XJReporterClientInterfaceBase::MakeHeader(XJIntArray& header, int requestCode,
                                                int payloadSize)
 {
@@ -183,10 +194,7 @@ bool XJReporterClientInterfaceBase::SendSituation(XJRGBImage* image, const XJStr
     if (!Connect(progress))
         return false;
     XJUbyteArray payload;
-    AppendText(payload, title);
-    AppendText(payload, description);
-    AppendText(payload, name);
-    AppendMacros(payload, macros);
+    AppendSituationTexts(payload, title, description, name, macros);
     if (!AppendImage(payload, image))
         return false;
     return Request(kRequestSituation, payload, progress, false, true, kRequestTimeoutMs);
@@ -200,10 +208,7 @@ bool XJReporterClientInterfaceBase::Send3D(XJZipMemFile* file, const XJString& t
     if (!Connect(progress))
         return false;
     XJUbyteArray payload;
-    AppendText(payload, title);
-    AppendText(payload, description);
-    AppendText(payload, name);
-    AppendMacros(payload, macros);
+    AppendSituationTexts(payload, title, description, name, macros);
     if (!AppendModel(payload, file))
         return false;
     return Request(kRequest3D, payload, progress, false, true, kRequestTimeoutMs);
@@ -240,10 +245,7 @@ bool XJReporterClientInterfaceBase::SendTable(const XJReporterTableData& table,
     if (!Connect(progress))
         return false;
     XJUbyteArray payload;
-    AppendText(payload, title);
-    AppendText(payload, description);
-    AppendText(payload, name);
-    AppendMacros(payload, macros);
+    AppendSituationTexts(payload, title, description, name, macros);
     AppendTable(payload, table);
     return Request(kRequestTable, payload, progress, false, true, kRequestTimeoutMs);
 }

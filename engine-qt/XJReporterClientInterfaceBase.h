@@ -77,6 +77,11 @@ class XJReporterClientInterfaceBase : public XJErrorBase
     static bool AppendModel(XJUbyteArray& out, XJZipMemFile* file);
     static void AppendTable(XJUbyteArray& out, const XJReporterTableData& table);
     static void AppendBytes(XJUbyteArray& out, const void* bytes, int count);
+    // Title, description and name as texts, then the macro block: how every
+    // new situation starts.
+    static void AppendSituationTexts(XJUbyteArray& out, const XJString& title,
+                                     const XJString& description, const XJString& name,
+                                     const XJReporterMacroTable& macros);
     // The eight header words of a request with the payload size.
     static void MakeHeader(XJIntArray& header, int requestCode, int payloadSize);
     // The names and titles of a list reply; false for a reply too short for
