@@ -275,8 +275,8 @@ unsigned int NGCMExport::SendImage(int commandID, XJView* view, const XJString* 
 {
     using namespace ng_cm_reporter;
     XJQRGBImage image;
-    XJString log = update ? XJString::Format("\"%s\"", ~texts[2])
-                          : QuotedTexts(texts[0], texts[1], texts[2]);
+    XJString log =
+        update ? XJString::Format("\"%s\"", ~texts[2]) : QuotedTexts(texts[0], texts[1], texts[2]);
     bool logged = true;
     XJView* compact[4] = {nullptr, nullptr, nullptr, nullptr};
     XJView* bySlot[4] = {nullptr, nullptr, nullptr, nullptr};
@@ -294,9 +294,8 @@ unsigned int NGCMExport::SendImage(int commandID, XJView* view, const XJString* 
     }
     else if (o.hasSize)
     {
-        if (!XJReporterCaptureImageWithSettings(view, o.width, o.height, o.navigationCube,
-                                                o.legend, o.infoBox, o.background, o.mesh, o.text,
-                                                &image))
+        if (!XJReporterCaptureImageWithSettings(view, o.width, o.height, o.navigationCube, o.legend,
+                                                o.infoBox, o.background, o.mesh, o.text, &image))
             return ReportError("Error capturing image");
         log += ImageLog(o);
     }
@@ -311,10 +310,10 @@ unsigned int NGCMExport::SendImage(int commandID, XJView* view, const XJString* 
     {
         XJQBusyOperation busy(true, true, true, true);
         XJProgress::MessageText(busy.GetProgress(), XJString("Adding situation to repository..."));
-        sent = client && (update ? client->SendImageUpdate(&image, texts[2], macros,
-                                                           busy.GetProgress())
-                                 : client->SendSituation(&image, texts[0], texts[1], texts[2],
-                                                         macros, busy.GetProgress()));
+        sent = client &&
+               (update ? client->SendImageUpdate(&image, texts[2], macros, busy.GetProgress())
+                       : client->SendSituation(&image, texts[0], texts[1], texts[2], macros,
+                                               busy.GetProgress()));
     }
     (void)commandID;
     if (!sent)
@@ -334,8 +333,7 @@ unsigned int NGCMExport::RepAddimage(const XJString& title, const XJString& desc
     return SendImage(kRepAddimage, view, texts, options, false);
 }
 
-unsigned int NGCMExport::RepUpdateimage(const XJString& name,
-                                        const NGReporterImageOptions& options)
+unsigned int NGCMExport::RepUpdateimage(const XJString& name, const NGReporterImageOptions& options)
 {
     using namespace ng_cm_reporter;
     NGCommandScope scope(this, kRepUpdateimage);
@@ -422,11 +420,10 @@ bool NGCMExport::ExportViewToMemoryXJFx(XJView* view, XJZipMemFile* file)
         ReportErrorObject(&access, "Error opening cache file");
         return false;
     }
-    const bool written = access.WriteXmlFile(XJString("SourceInfo.xml"), &sourceInfo, true) &&
-                         access.WriteXmlFile(XJString("OriginalMetaData.xml"), &metaDocument,
-                                             true) &&
-                         access.WriteDataProperties(XJString("OriginalProperties.xml"),
-                                                    &properties, true);
+    const bool written =
+        access.WriteXmlFile(XJString("SourceInfo.xml"), &sourceInfo, true) &&
+        access.WriteXmlFile(XJString("OriginalMetaData.xml"), &metaDocument, true) &&
+        access.WriteDataProperties(XJString("OriginalProperties.xml"), &properties, true);
     const bool closedAccess = access.Close();
     if (!written || !closedAccess)
     {
@@ -437,8 +434,8 @@ bool NGCMExport::ExportViewToMemoryXJFx(XJView* view, XJZipMemFile* file)
 }
 
 unsigned int NGCMExport::Send3DModel(int commandID, const XJString& title,
-                                     const XJString& description, const XJString& name,
-                                     bool update, bool waitForAnswer)
+                                     const XJString& description, const XJString& name, bool update,
+                                     bool waitForAnswer)
 {
     using namespace ng_cm_reporter;
     NGCommandScope scope(this, commandID);
@@ -470,8 +467,9 @@ unsigned int NGCMExport::Send3DModel(int commandID, const XJString& title,
     bool sent = false;
     {
         XJQBusyOperation busy(true, true, true, true);
-        XJProgress::MessageText(busy.GetProgress(), XJString(update ? "Updating situation..."
-                                                            : "Adding situation to repository..."));
+        XJProgress::MessageText(
+            busy.GetProgress(),
+            XJString(update ? "Updating situation..." : "Adding situation to repository..."));
         sent = client && (update ? client->Send3DUpdate(file.Get(), situation, macros,
                                                         busy.GetProgress(), waitForAnswer)
                                  : client->Send3D(file.Get(), title, description, name, macros,
@@ -572,8 +570,8 @@ unsigned int NGCMExport::RepAddplottable(const XJString& title, const XJString& 
     NGProject* project = NGGetApplication() ? NGGetApplication()->GetProject() : nullptr;
     if (!project)
         return ReportError("No project found");
-    NGPOPlot* plot = project->GetPlotManager() ? project->GetPlotManager()->GetActivePlot()
-                                               : nullptr;
+    NGPOPlot* plot =
+        project->GetPlotManager() ? project->GetPlotManager()->GetActivePlot() : nullptr;
     if (!plot)
         return ReportError("No plot is active");
     XJReporterTableData table;
@@ -634,9 +632,9 @@ bool NGCMExport::CapturePlotImage(const NGReporterImageOptions& options, XJRGBIm
         if (XJPlotCurve* curve = plot->GetCurve(i))
             curve->SetMarkerColor(plot->GetBackgroundColor());
     plot->SetNeedsLayout();
-    const bool ok = XJReporterCaptureImage(view, options.hasSize ? options.width : kDefaultWidth,
-                                           options.hasSize ? options.height : kDefaultHeight,
-                                           image);
+    const bool ok =
+        XJReporterCaptureImage(view, options.hasSize ? options.width : kDefaultWidth,
+                               options.hasSize ? options.height : kDefaultHeight, image);
     plot->SetRelativePlacement(wasRelative);
     if (wasRelative)
         plot->SetRelativeViewport(relative);
@@ -659,8 +657,8 @@ unsigned int NGCMExport::SendPlotImage(XJRGBImage* image, const XJString& title,
     using namespace ng_cm_reporter;
     XJString log = QuotedTexts(title, description, name);
     if (o.hasSize)
-        log += XJString::Format(", %d, %d", o.width, o.height) + Colour(o.background) +
-               Colour(o.mesh);
+        log +=
+            XJString::Format(", %d, %d", o.width, o.height) + Colour(o.background) + Colour(o.mesh);
     LogCommandFormatted("%s", ~log);
     XJReporterMacroTable macros;
     FillMacros(macros);
@@ -678,8 +676,7 @@ unsigned int NGCMExport::SendPlotImage(XJRGBImage* image, const XJString& title,
 }
 
 unsigned int NGCMExport::RepAddviewplot(const XJString& title, const XJString& description,
-                                        const XJString& name,
-                                        const NGReporterImageOptions& options)
+                                        const XJString& name, const NGReporterImageOptions& options)
 {
     using namespace ng_cm_reporter;
     NGCommandScope scope(this, kRepAddviewplot);
@@ -705,8 +702,8 @@ unsigned int NGCMExport::RepAddplot(const XJString& title, const XJString& descr
     NGProject* project = NGGetApplication() ? NGGetApplication()->GetProject() : nullptr;
     if (!project)
         return ReportError("No project found");
-    NGPOPlot* current = project->GetPlotManager() ? project->GetPlotManager()->GetActivePlot()
-                                                  : nullptr;
+    NGPOPlot* current =
+        project->GetPlotManager() ? project->GetPlotManager()->GetActivePlot() : nullptr;
     if (!current)
         return ReportError("No plot is active");
     XJPlotManager* plots = XJAPIGetPlotManager();
@@ -810,10 +807,9 @@ bool NGReadSituationPackage(const XJUbyteArray& bytes, bool withMetaData,
         {
             package.hasSourceInfo = true;
             TiXmlElement* root = sourceInfo.RootElement();
-            TiXmlElement* name =
-                root && XJString(root->Value()) == XJString("SourceInfo")
-                    ? root->FirstChildElement("AnalysisFileName")
-                    : nullptr;
+            TiXmlElement* name = root && XJString(root->Value()) == XJString("SourceInfo")
+                                     ? root->FirstChildElement("AnalysisFileName")
+                                     : nullptr;
             if (name && name->GetText())
                 package.analysisFileName = XJString(name->GetText());
         }
@@ -911,8 +907,8 @@ NGViewCase* FindCase(const XJString& name)
     for (int i = 0; i < ids.GetNumItems(); ++i)
     {
         NGViewCase* viewCase = dynamic_cast<NGViewCase*>(frameSets->FindFrameSet(ids[i]));
-        if (viewCase && (name.IsEmpty() ? viewCase->GetDatabase() == nullptr
-                                        : viewCase->GetName() == name))
+        if (viewCase &&
+            (name.IsEmpty() ? viewCase->GetDatabase() == nullptr : viewCase->GetName() == name))
             return viewCase;
     }
     return nullptr;
@@ -1003,8 +999,8 @@ bool NGOpenReporterSituation(const XJString& situation, const XJUbyteArray& byte
     if (!viewCase)
     {
         NGObjectClass* cases = NGGetGlobalObjectClass(512);
-        const XJString caseName = cases ? cases->GetUniqueObjectName(situation + " [Rep]")
-                                        : situation + " [Rep]";
+        const XJString caseName =
+            cases ? cases->GetUniqueObjectName(situation + " [Rep]") : situation + " [Rep]";
         if (!Ok(RunLine(XJString("case new ") + Quoted(caseName))))
             return false;
         viewCase = FindCase(caseName);
@@ -1022,9 +1018,9 @@ bool NGOpenReporterSituation(const XJString& situation, const XJUbyteArray& byte
     {
         NGObjectClass* viewClass = NGGetGlobalObjectClass(256);
         const XJString viewName =
-            viewClass ? viewClass->GetUniqueObjectName(
-                            XJString::Format("Reporter View [%s]", ~situation))
-                      : XJString::Format("Reporter View [%s]", ~situation);
+            viewClass
+                ? viewClass->GetUniqueObjectName(XJString::Format("Reporter View [%s]", ~situation))
+                : XJString::Format("Reporter View [%s]", ~situation);
         if (!Ok(RunLine(XJString("view new ") + Quoted(viewName))) ||
             !Ok(RunLine(XJString("view case ") + Quoted(viewCase->GetName()))) ||
             !Ok(RunLine(XJString("view activate ") + Quoted(viewName))))

@@ -124,9 +124,10 @@ XJRef<XJZipMemFile> LastModel(const std::string& dir)
     const std::string p((std::istreambuf_iterator<char>(bin)), std::istreambuf_iterator<char>());
     auto readInt = [&](size_t at)
     {
-        return at + 4 <= p.size() ? int(uint8_t(p[at]) | uint8_t(p[at + 1]) << 8 |
-                                        uint8_t(p[at + 2]) << 16 | uint32_t(uint8_t(p[at + 3])) << 24)
-                                  : -1;
+        return at + 4 <= p.size()
+                   ? int(uint8_t(p[at]) | uint8_t(p[at + 1]) << 8 | uint8_t(p[at + 2]) << 16 |
+                         uint32_t(uint8_t(p[at + 3])) << 24)
+                   : -1;
     };
     size_t at = 0;
     for (int i = 0; i < 3; ++i)
@@ -173,10 +174,9 @@ int main(int argc, char** argv)
         return 1;
     }
     const char* builder = std::getenv("CORVEX_BENCH_BUILDER");
-    const std::string builderPath =
-        builder ? std::string(builder)
-                : QCoreApplication::applicationDirPath().toStdString() +
-                      "/../tests/report/CrxReportBuilder";
+    const std::string builderPath = builder ? std::string(builder)
+                                            : QCoreApplication::applicationDirPath().toStdString() +
+                                                  "/../tests/report/CrxReportBuilder";
     XJProgress progress;
     if (!app.GetReporterClient() ||
         !app.GetReporterClient()->LaunchReporter(XJString(builderPath.c_str()), &progress))

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaObject>
 #include <QProcess>
 #include <QStringList>
 #include <QTcpSocket>
@@ -53,8 +54,7 @@ void ListeningInodes(const char* table, int port, QStringList& inodes)
 } // namespace xj_qreporter_client
 
 XJQReporterClientInterface::XJQReporterClientInterface(XJQCSMessageProxy* proxy, QObject* parent)
-    : QObject(parent), m_pProcess(nullptr), m_pSocket(nullptr), m_pMessageProxy(proxy),
-      m_iPort(0)
+    : QObject(parent), m_pProcess(nullptr), m_pSocket(nullptr), m_pMessageProxy(proxy), m_iPort(0)
 {
 }
 
@@ -145,7 +145,8 @@ bool XJQReporterClientInterface::IsListenerOwnedBy(qint64 pid, int port)
     if (inodes.isEmpty())
         return false;
     QDir fds(QString("/proc/%1/fd").arg(pid));
-    const QStringList entries = fds.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System);
+    const QStringList entries =
+        fds.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System);
     for (const QString& entry : entries)
     {
         const QString target = QFile::symLinkTarget(fds.filePath(entry));
@@ -200,7 +201,8 @@ bool XJQReporterClientInterface::LaunchReporter(const XJString& programPath, XJP
             return false;
         }
         QStringList arguments;
-        arguments << "-pelta" << "-loggcmd" << QString("-port=%1").arg(port);
+        arguments << "-pelta"
+                  << "-loggcmd" << QString("-port=%1").arg(port);
         XJString launching;
         launching = XJString::Format("Launching Corvex Report Builder [port: %d] ...", port);
         if (attempt > 0)
@@ -250,8 +252,8 @@ bool XJQReporterClientInterface::LaunchReporter(const XJString& programPath, XJP
             m_pSocket->IsConnected() && IsListenerOwnedBy(process->processId(), port);
         if (m_pSocket->IsConnected() && !owned)
             Error(XJString::Format("The program listening on port %d is not the Corvex Report "
-                                    "Builder that was launched; connection refused.",
-                                    port));
+                                   "Builder that was launched; connection refused.",
+                                   port));
         if (owned && m_pSocket->VerifyConnection(progress, 6000))
         {
             if (m_pProcess && m_pProcess != process)
@@ -318,8 +320,14 @@ bool XJQReporterClientInterface::SendPacket(XJIntArray& header, XJUbyteArray& pa
             break;
     }
     Info(XJString::Format(">>> Command Sent and acknowledgment received (ID: %d, Type: %d)",
-                           reply.GetID(), reply.GetType()));
+                          reply.GetID(), reply.GetType()));
     m_reply = reply.GetData();
+    // What the builder sent right behind its acknowledgement (a pushed
+    // command or situation) is already read from the network and would
+    // wait for the next bytes to arrive: it is handed on from the event
+    // loop.
+    if (socket->GetSocket() && socket->GetSocket()->bytesAvailable() > 0)
+        QMetaObject::invokeMethod(socket, "socketReadyRead", Qt::QueuedConnection);
     return reply.GetID() == 1;
 }
 
@@ -328,7 +336,7 @@ void XJQReporterClientInterface::slotPacketReceived(XJQSocket*, const XJQCSDataP
     if (!packet)
         return;
     Info(XJString::Format(">>> Packet received, type: %d  ID: %d", packet->GetType(),
-                           packet->GetID()));
+                          packet->GetID()));
     switch (packet->GetType())
     {
     case kTypeCommand:

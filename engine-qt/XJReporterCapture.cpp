@@ -65,8 +65,8 @@ bool XJReporterCaptureImage(XJView* view, int width, int height, XJRGBImage* ima
         return false;
     // Off screen at the size asked, top row first as images are sent.
     const int size[2] = {width, height};
-    return XJQRenderViewImage(image, view, size, nullptr, true) &&
-           image->GetWidth() == width && image->GetHeight() == height;
+    return XJQRenderViewImage(image, view, size, nullptr, true) && image->GetWidth() == width &&
+           image->GetHeight() == height;
 }
 
 bool XJReporterCaptureImageWithSettings(XJView* view, int width, int height, bool showNavCube,
@@ -103,9 +103,8 @@ bool XJReporterCaptureXJFx(XJView* view, XJFxExport* exporter, XJZipMemFile* fil
 }
 
 bool XJReporterCaptureXJFxWithSettings(XJView* view, XJFxExport* exporter, bool showNavCube,
-                                       bool showLegend, bool showInfoBox,
-                                       const XJColor& background, const XJColor& mesh,
-                                       const XJColor& text, XJZipMemFile* file,
+                                       bool showLegend, bool showInfoBox, const XJColor& background,
+                                       const XJColor& mesh, const XJColor& text, XJZipMemFile* file,
                                        XJProgress* progress)
 {
     using namespace xj_reporter_capture;

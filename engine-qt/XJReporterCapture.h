@@ -20,9 +20,8 @@ bool XJReporterCaptureImageWithSettings(XJView* view, int width, int height, boo
 bool XJReporterCaptureXJFx(XJView* view, XJFxExport* exporter, XJZipMemFile* file,
                            XJProgress* progress);
 bool XJReporterCaptureXJFxWithSettings(XJView* view, XJFxExport* exporter, bool showNavCube,
-                                       bool showLegend, bool showInfoBox,
-                                       const XJColor& background, const XJColor& mesh,
-                                       const XJColor& text, XJZipMemFile* file,
+                                       bool showLegend, bool showInfoBox, const XJColor& background,
+                                       const XJColor& mesh, const XJColor& text, XJZipMemFile* file,
                                        XJProgress* progress);
 
 #endif

@@ -129,8 +129,7 @@ bool XJReporterClientInterfaceBase::AppendModel(XJUbyteArray& out, XJZipMemFile*
     return true;
 }
 
-void XJReporterClientInterfaceBase::AppendTable(XJUbyteArray& out,
-                                                const XJReporterTableData& table)
+void XJReporterClientInterfaceBase::AppendTable(XJUbyteArray& out, const XJReporterTableData& table)
 {
     using namespace xj_reporter_client_base;
     const int rows = table.GetRowCount();
@@ -166,8 +165,7 @@ void XJReporterClientInterfaceBase::AppendSituationTexts(XJUbyteArray& out, cons
     AppendMacros(out, macros);
 }
 
-void XJReporterClientInterfaceBase::MakeHeader(XJIntArray& header, int requestCode,
-                                               int payloadSize)
+void XJReporterClientInterfaceBase::MakeHeader(XJIntArray& header, int requestCode, int payloadSize)
 {
     using namespace xj_reporter_client_base;
     header.SetSize(0);
@@ -186,8 +184,7 @@ bool XJReporterClientInterfaceBase::Request(int code, XJUbyteArray& payload, XJP
 }
 
 bool XJReporterClientInterfaceBase::SendSituation(XJRGBImage* image, const XJString& title,
-                                                  const XJString& description,
-                                                  const XJString& name,
+                                                  const XJString& description, const XJString& name,
                                                   const XJReporterMacroTable& macros,
                                                   XJProgress* progress)
 {
@@ -202,8 +199,7 @@ bool XJReporterClientInterfaceBase::SendSituation(XJRGBImage* image, const XJStr
 
 bool XJReporterClientInterfaceBase::Send3D(XJZipMemFile* file, const XJString& title,
                                            const XJString& description, const XJString& name,
-                                           const XJReporterMacroTable& macros,
-                                           XJProgress* progress)
+                                           const XJReporterMacroTable& macros, XJProgress* progress)
 {
     if (!Connect(progress))
         return false;

@@ -108,8 +108,7 @@ NGCaptureDialog::NGCaptureDialog(QWidget* parent, const char* name, bool modal,
     connect(m_pCaptureTypeGroup, QOverload<int>::of(&QButtonGroup::buttonClicked), this,
             [this](int) { slotTypeToggled(); });
     connect(m_pGetInfoBtn, &QPushButton::clicked, this, &NGCaptureDialog::slotGetInfoBoxText);
-    connect(m_pGetModelSummary, &QPushButton::clicked, this,
-            &NGCaptureDialog::slotGetModelSummary);
+    connect(m_pGetModelSummary, &QPushButton::clicked, this, &NGCaptureDialog::slotGetModelSummary);
     connect(m_pClearDescription, &QPushButton::clicked, this,
             &NGCaptureDialog::slotClearDescription);
     connect(m_pResetBtn, &QPushButton::clicked, this, &NGCaptureDialog::slotResetSettings);
@@ -155,8 +154,7 @@ void NGCaptureDialog::Init(const XJString& title, const XJString& name)
         slotGetModelSummary();
     if (XJView* view = NGGetActiveView())
     {
-        NGViewCase* viewCase =
-            dynamic_cast<NGViewCase*>(static_cast<NGView*>(view)->GetViewCase());
+        NGViewCase* viewCase = dynamic_cast<NGViewCase*>(static_cast<NGView*>(view)->GetViewCase());
         if (view->GetNumPlots() > 0 && (!viewCase || !viewCase->GetDatabase()))
         {
             m_pImageRadio->setEnabled(false);
@@ -189,8 +187,8 @@ bool NGCaptureDialog::IsPlotCapture() const
 {
     if (m_iMode == kModePlotImage)
         return true;
-    return m_iMode == kModeView && ((!m_pImageRadio->isEnabled() && !m_p3DRadio->isEnabled()) ||
-                                    m_pPlotRadio->isChecked());
+    return m_iMode == kModeView &&
+           ((!m_pImageRadio->isEnabled() && !m_p3DRadio->isEnabled()) || m_pPlotRadio->isChecked());
 }
 
 void NGCaptureDialog::slotUpdateGUI(bool reload)
@@ -237,11 +235,9 @@ void NGCaptureDialog::UpdateSituationList()
     {
         m_pSituationComboBox->clear();
         for (int i = 0; i < names.GetNumItems(); ++i)
-            m_pSituationComboBox->addItem(
-                Tr("%1%2%3)")
-                    .arg(QString::fromLocal8Bit(~names[i]),
-                         QString::fromLocal8Bit(~m_titleSeparator),
-                         QString::fromLocal8Bit(~titles[i])));
+            m_pSituationComboBox->addItem(Tr("%1%2%3)").arg(
+                QString::fromLocal8Bit(~names[i]), QString::fromLocal8Bit(~m_titleSeparator),
+                QString::fromLocal8Bit(~titles[i])));
     }
     const bool offer = received && m_iMode == kModeView && !m_pImageRadio->isChecked() &&
                        !m_pPlotRadio->isChecked();
@@ -402,9 +398,9 @@ void NGCaptureDialog::slotGetModelSummary()
 void NGCaptureDialog::slotExpandMacros()
 {
     const bool expand = m_pExpandMacros->isChecked();
-    for (QWidget* w : {static_cast<QWidget*>(m_pDescEdit), static_cast<QWidget*>(m_pGetInfoBtn),
-                       static_cast<QWidget*>(m_pGetModelSummary),
-                       static_cast<QWidget*>(m_pClearDescription)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_pDescEdit), static_cast<QWidget*>(m_pGetInfoBtn),
+          static_cast<QWidget*>(m_pGetModelSummary), static_cast<QWidget*>(m_pClearDescription)})
         w->setEnabled(!expand);
     if (expand)
     {

@@ -91,8 +91,7 @@ class Server : public QTcpServer
             QByteArray bytes;
             if (file.open(QIODevice::ReadOnly))
                 bytes = file.readAll();
-            p.AddByteArray(reinterpret_cast<const unsigned char*>(bytes.constData()),
-                           bytes.size());
+            p.AddByteArray(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size());
         }
         else
             return;
@@ -117,8 +116,8 @@ class Server : public QTcpServer
         out.SetID(ackID);
         if (in.GetID() == 9006)
         {
-            const QStringList entries =
-                QString::fromLocal8Bit(qgetenv("CRX_STUB_SITUATIONS")).split(';', Qt::SkipEmptyParts);
+            const QStringList entries = QString::fromLocal8Bit(qgetenv("CRX_STUB_SITUATIONS"))
+                                            .split(';', Qt::SkipEmptyParts);
             out.AddRawInt(entries.size());
             for (const QString& entry : entries)
             {

@@ -108,8 +108,8 @@ TEST(ReportRequests, SituationWithEmptyTextsAndNoMacros)
     PutInt(want, bytes);
     want.insert(want.end(), image.GetData(), image.GetData() + bytes);
     EXPECT_EQ(client.payload, want);
-    EXPECT_EQ(client.header, (std::vector<int>{0x14A28DAE, 0x2B54012D, 2, 9001, 0, 1, -1,
-                                               int(want.size())}));
+    EXPECT_EQ(client.header,
+              (std::vector<int>{0x14A28DAE, 0x2B54012D, 2, 9001, 0, 1, -1, int(want.size())}));
     EXPECT_TRUE(client.waited);
     EXPECT_EQ(client.timeout, 10000);
 }
@@ -125,8 +125,8 @@ TEST(ReportRequests, TextsMacrosAndTablesInTheirByteForm)
         row.Add(XJString(cell));
     table.AddRow(row);
     table.AddRow(row);
-    ASSERT_TRUE(client.SendTable(table, XJString("T"), XJString("d"), XJString("n"), macros,
-                                 nullptr));
+    ASSERT_TRUE(
+        client.SendTable(table, XJString("T"), XJString("d"), XJString("n"), macros, nullptr));
     Bytes want;
     PutText(want, "T");
     PutText(want, "d");
@@ -281,15 +281,13 @@ class StubTest : public ::testing::Test
                          [this] { ++exited; });
         QObject::connect(client.get(), &XJQReporterClientInterface::signalReporterResponseReceived,
                          [this](bool ok) { responses.push_back(ok); });
-        QObject::connect(client.get(),
-                         &XJQReporterClientInterface::signalReporterSituationReceived,
+        QObject::connect(client.get(), &XJQReporterClientInterface::signalReporterSituationReceived,
                          [this](const XJString& name, const XJUbyteArray& bytes)
                          {
                              situations.push_back(~name);
                              situationBytes = Of(bytes);
                          });
-        QObject::connect(client.get(),
-                         &XJQReporterClientInterface::signalReporterCommandReceived,
+        QObject::connect(client.get(), &XJQReporterClientInterface::signalReporterCommandReceived,
                          [this](const XJString& text) { commands.push_back(~text); });
     }
     void TearDown() override
@@ -340,8 +338,8 @@ TEST_F(StubTest, APushedSituationGivesOneSignalWithNameAndBytes)
         out << "PK\x03\x04 not really an archive" << '\0' << "\xff";
     }
     ASSERT_TRUE(client->LaunchReporter(XJString(StubPath().c_str()), &progress)) << proxy.errors;
-    ASSERT_TRUE(client->SendCommandResult(
-        XJString(("push situation S1 " + package).c_str()), &progress));
+    ASSERT_TRUE(
+        client->SendCommandResult(XJString(("push situation S1 " + package).c_str()), &progress));
     ASSERT_TRUE(WaitFor([&] { return !situations.empty(); }, 5000));
     WaitFor([] { return false; }, 200);
     ASSERT_EQ(situations, std::vector<std::string>{"S1"});

@@ -344,7 +344,6 @@ TEST_F(ReportCommands, Add3dSendsAPackageThatReadsBack)
     EXPECT_NE(package.metaData, nullptr);
 }
 
-
 // The model block of the last 3D situation the builder received.
 XJUbyteArray LastModel()
 {
@@ -449,19 +448,20 @@ TEST_F(ReportCommands, APackageThatIsNoArchiveOpensNothing)
 
 TEST(SituationStates, CapturedStatesMapByTimeAndEnds)
 {
-    const std::vector<std::pair<int, float>> captured = {{1, 0.0f}, {2, 1.0f}, {3, 2.0f}, {4, 3.0f}};
-    const std::vector<std::pair<int, float>> current = {{10, 0.0f}, {11, 0.9f}, {12, 1.6f},
-                                                        {13, 2.1f}, {14, 5.0f}};
+    const std::vector<std::pair<int, float>> captured = {
+        {1, 0.0f}, {2, 1.0f}, {3, 2.0f}, {4, 3.0f}};
+    const std::vector<std::pair<int, float>> current = {
+        {10, 0.0f}, {11, 0.9f}, {12, 1.6f}, {13, 2.1f}, {14, 5.0f}};
     struct Case
     {
         std::vector<int> states;
         std::vector<int> want;
     } cases[] = {
-        {{2}, {11}},       // 1.0: 0.9 is nearer than 1.6
-        {{3}, {13}},       // 2.0: 2.1
+        {{2}, {11}},        // 1.0: 0.9 is nearer than 1.6
+        {{3}, {13}},        // 2.0: 2.1
         {{1, 4}, {10, 14}}, // the ends map to the ends, whatever their times
-        {{99}, {10}},      // unknown: the state at the same index
-        {{}, {10}},        // nothing: the first current state
+        {{99}, {10}},       // unknown: the state at the same index
+        {{}, {10}},         // nothing: the first current state
     };
     for (const Case& c : cases)
         EXPECT_EQ(NGMapSituationStates(captured, c.states, current), c.want);
@@ -687,8 +687,8 @@ const char* const kSourceInfo =
 TEST(SituationPackages, SourceInfoNamesTheAnalysis)
 {
     NGSituationPackage package;
-    ASSERT_TRUE(NGReadSituationPackage(MakeArchive({{"SourceInfo.xml", kSourceInfo}}), false,
-                                       package));
+    ASSERT_TRUE(
+        NGReadSituationPackage(MakeArchive({{"SourceInfo.xml", kSourceInfo}}), false, package));
     EXPECT_EQ(std::string(~package.analysisFileName), "/data/a.d3plot");
     // Without the entry the name stays blank.
     NGSituationPackage bare;
