@@ -1205,11 +1205,7 @@ bool NGUpdateReporterSituation(const XJString& situation, const XJUbyteArray& by
     // The builder asked for this update and waits for nothing more: the
     // model goes without waiting for its acknowledgement.
     NGCommandHandler* handler = NGGetCommandHandler();
-    if (!handler)
-        return false;
-    NGCMExport exporter;
-    exporter.Init(handler->GetAPIInstance(), handler);
-    if (!Ok(exporter.RepUpdate3d(situation, false)))
+    if (!handler || !Ok(handler->GetExportModule().RepUpdate3d(situation, false)))
         return false;
     const XJString viewName = view ? view->GetTitle() : XJString();
     RunLine(XJString("case delete ") + Quoted(viewCase->GetName()));

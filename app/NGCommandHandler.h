@@ -1,7 +1,7 @@
 // The application's command handler: matches a command line (through the
 // engine base), prepares its parameters, expands its variables, checks the
-// first parameter, dispatches by command id to one of the 23 modules and
-// reports through the notification hub. It owns the log hooks and the
+// first parameter, runs the operation its table record names (in one of
+// the 23 modules) and reports through the notification hub. It owns the log hooks and the
 // stop-on-error, suppress-error-dialog and exit-on-error switches.
 #ifndef NGCOMMANDHANDLER_H
 #define NGCOMMANDHANDLER_H
@@ -107,6 +107,14 @@ class NGCommandHandler : public XJCommandHandlerBase
     NGCMPlot& GetPlotModule() { return m_plot; }
     NGCMCurve& GetCurveModule() { return m_curve; }
     NGCMVector& GetVectorModule() { return m_vector; }
+    // The command table's operations, the animation set-up dialogs and the
+    // File menu's animation export reach the rest through these.
+    NGCMDisplacement& GetDisplacementModule() { return m_displacement; }
+    NGCMExport& GetExportModule() { return m_export; }
+    NGCMImport& GetImportModule() { return m_import; }
+    NGCMSelection& GetSelectionModule() { return m_selection; }
+    NGCMAnimation& GetAnimationModule() { return m_animation; }
+    NGCMInternal& GetInternalModule() { return m_internal; }
     int GetCommandFileDepth() const { return m_iCommandFileDepth; }
 
   private:
@@ -143,6 +151,9 @@ class NGCommandHandler : public XJCommandHandlerBase
     bool m_bNavigationPending;
     bool m_bSuppressErrorDialog;
     bool m_bExitOnError;
+    // Errors reported so far: a command that failed without reporting one
+    // still has its parameter error to show.
+    unsigned m_uErrorsReported = 0;
     bool m_bEndingOnError; // exit-on-error fired inside the running command file
     int m_iCommandFileDepth;
 };

@@ -1,8 +1,8 @@
 #include "NGCommandItem.h"
 
-#include "NGCommandTable.h"
+#include "NGCommandRecord.h"
 
-NGCommandItem::NGCommandItem() : m_uMinParams(0), m_furtherText(""), m_iObjectClassType(0)
+NGCommandItem::NGCommandItem() : m_uMinParams(0), m_furtherText(""), m_iObjectClassType(0), m_run(nullptr)
 {
     SetClassName("NGCommandItem");
 }
@@ -18,6 +18,7 @@ void NGCommandItem::SetFromRecord(const NGCommandRecord& record)
     m_description = XJString(record.description);
     m_furtherText = XJString(record.furtherText);
     m_uMinParams = record.minParams;
+    m_run = record.run;
 }
 
 bool NGCommandItem::IsObjectClassCommand(int* type) const

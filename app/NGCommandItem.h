@@ -4,9 +4,9 @@
 #ifndef NGCOMMANDITEM_H
 #define NGCOMMANDITEM_H
 
-#include "XJOCommandTableBase.h"
+#include "NGCommandRecord.h"
 
-struct NGCommandRecord;
+#include "XJOCommandTableBase.h"
 
 class NGCommandItem : public XJCommandItem
 {
@@ -26,11 +26,15 @@ class NGCommandItem : public XJCommandItem
     const XJString& GetFurtherText() const { return m_furtherText; }
     int GetObjectClassType() const { return m_iObjectClassType; }
     void SetObjectClassType(int type) { m_iObjectClassType = type; }
+    // The record's operation; null for the object classes' commands and
+    // for those not carried out.
+    NGCommandRun GetRun() const { return m_run; }
 
   private:
     unsigned char m_uMinParams;
     XJString m_furtherText;
     int m_iObjectClassType;
+    NGCommandRun m_run;
 };
 
 #endif

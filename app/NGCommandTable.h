@@ -4,18 +4,10 @@
 #ifndef NGCOMMANDTABLE_H
 #define NGCOMMANDTABLE_H
 
-#include "XJOCommandTableBase.h"
+#include "NGCommandIds.h"
+#include "NGCommandRecord.h"
 
-struct NGCommandRecord
-{
-    int id;
-    const char* token;
-    int group;
-    unsigned char minParams;
-    const char* syntax;
-    const char* description;
-    const char* furtherText;
-};
+#include "XJOCommandTableBase.h"
 
 extern const NGCommandRecord g_NGCommandRecords[];
 extern const int g_NGNumCommandRecords;

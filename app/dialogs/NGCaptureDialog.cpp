@@ -464,8 +464,7 @@ void NGCaptureDialog::slotAdd()
     NGCommandHandler* handler = NGGetCommandHandler();
     if (handler)
     {
-        NGCMExport exporter;
-        exporter.Init(handler->GetAPIInstance(), handler);
+        NGCMExport& exporter = handler->GetExportModule();
         // The operations take title, description and name, in this order.
         if (m_iMode == kModePlotImage)
             exporter.RepAddplot(title, description, name, o);

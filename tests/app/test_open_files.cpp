@@ -13,6 +13,7 @@
 #include "NGProject.h"
 #include "NGViewCaseManager.h"
 
+#include "XJODataInterface.h"
 #include "XJODataManager.h"
 #include "XJODatabase.h"
 #include "XJOViewManager.h"
