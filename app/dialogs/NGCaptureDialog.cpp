@@ -105,7 +105,7 @@ NGCaptureDialog::NGCaptureDialog(QWidget* parent, const char* name, bool modal,
     m_pRatioCheckBox->setChecked(true);
     connect(m_pAddBtn, &QPushButton::clicked, this, &NGCaptureDialog::slotAdd);
     connect(m_pCancelBtn, &QPushButton::clicked, this, &QDialog::close);
-    connect(m_pCaptureTypeGroup, QOverload<int>::of(&QButtonGroup::buttonClicked), this,
+    connect(m_pCaptureTypeGroup, &QButtonGroup::idClicked, this,
             [this](int) { slotTypeToggled(); });
     connect(m_pGetInfoBtn, &QPushButton::clicked, this, &NGCaptureDialog::slotGetInfoBoxText);
     connect(m_pGetModelSummary, &QPushButton::clicked, this, &NGCaptureDialog::slotGetModelSummary);
@@ -115,7 +115,7 @@ NGCaptureDialog::NGCaptureDialog(QWidget* parent, const char* name, bool modal,
     connect(m_pRatioCheckBox, &QCheckBox::toggled, this, &NGCaptureDialog::slotRatioToggled);
     connect(m_pWidthEdit, &QLineEdit::textChanged, this, &NGCaptureDialog::slotWidthChanged);
     connect(m_pExpandMacros, &QCheckBox::toggled, this, [this](bool) { slotExpandMacros(); });
-    connect(m_pCaptureModeGroup, QOverload<int>::of(&QButtonGroup::buttonClicked), this,
+    connect(m_pCaptureModeGroup, &QButtonGroup::idClicked, this,
             [this](int) { slotUpdateGUI(false); });
 }
 

@@ -535,8 +535,8 @@ TEST_F(CaptureDialog, TheTypeDecidesWhatCanBeSet)
     EXPECT_TRUE(dialog.m_pImageRadio->isChecked());
     EXPECT_TRUE(dialog.m_pSizeGrp->isEnabled());
     EXPECT_TRUE(dialog.m_pShowGrp->isEnabled());
-    dialog.m_p3DRadio->setChecked(true);
-    dialog.slotTypeToggled();
+    // Through the button, as the user clicks it.
+    dialog.m_p3DRadio->click();
     EXPECT_FALSE(dialog.m_pSizeGrp->isEnabled());
     EXPECT_FALSE(dialog.m_pColorGrp->isEnabled());
     EXPECT_FALSE(dialog.m_pShowGrp->isEnabled());
