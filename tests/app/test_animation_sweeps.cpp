@@ -26,6 +26,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace test_animation_sweeps
@@ -94,12 +95,18 @@ TEST_F(AnimationSweeps, CutplaneFramesStepAlongTheUnitNormal)
     planes->SetNormal(0, XJVector(3.0f, 3.0f, 0.0f)); // not of unit length
     const int before = planes->GetCutPlane(0)->GetModificationCount();
 
+    const std::string log = folder.Path("sweep.pxc");
+    ASSERT_EQ(Run("log \"" + log + "\""), 256u) << Messages();
     ASSERT_EQ(Run("animation cutplane cutting, 5, 0.1"), 256u) << Messages();
+    ASSERT_EQ(Run("nolog"), 256u) << Messages();
+    std::ifstream in(log);
+    const std::string logged((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(logged.find("animation cutplane cutting, 5, 0.100000"), std::string::npos) << logged;
     EXPECT_TRUE(Said("Cutplane animation setup complete")) << Messages();
     // The manager's plane is the one it was.
     EXPECT_EQ(planes->GetCutPlane(0)->GetModificationCount(), before);
     ASSERT_EQ(c->GetNumFrames(), 5);
-    const XJAnimationControl* control = view->GetAnimationControl();
+    XJAnimationControl* control = view->GetAnimationControl();
     EXPECT_EQ(control->GetNumAnimationFrames(), 5);
     EXPECT_TRUE(control->IsAnimationRunning());
     EXPECT_EQ(control->GetCutPlaneIndex(), 0);
@@ -128,10 +135,18 @@ TEST_F(AnimationSweeps, CutplaneFramesStepAlongTheUnitNormal)
             EXPECT_NEAR(last - area, 2.0f, 0.02f);
         last = area;
     }
+    // A model generated again holds the one state: the animation keeps no
+    // frame that is gone, and stops.
+    ASSERT_TRUE(control->SetCurrentAnimationFrame(3));
+    ASSERT_EQ(Run("result fringes Pressure"), 256u) << Messages();
+    EXPECT_EQ(c->GetNumFrames(), 1);
+    EXPECT_LE(control->GetNumAnimationFrames(), 1);
+    EXPECT_FALSE(control->IsAnimationRunning());
+    EXPECT_FALSE(view->IsCutplaneAnimation());
+    EXPECT_EQ(view->GetCurrentFrameRef()->frameIndex, 0);
     ClearMessages();
     EXPECT_EQ(Run("animation cutplane nothing, 5, 0.1"), 16u);
     EXPECT_TRUE(Said("Cutplane \"nothing\" not found.")) << Messages();
-    EXPECT_EQ(c->GetNumFrames(), 5);
 }
 
 TEST_F(AnimationSweeps, IsosurfaceFramesStepThroughTheValues)
