@@ -1,5 +1,6 @@
 #include "NGApplication.h"
 
+#include "NGCMReporter.h"
 #include "NGCommandHandler.h"
 #include "NGCommandLineOptions.h"
 #include "NGCustomLegendsManager.h"
@@ -447,9 +448,23 @@ void NGApplication::slotReporterResponseReceived(bool response)
     m_uReporterResponse = response ? 1 : 0;
 }
 
-void NGApplication::slotReporterSituationReceived(const XJString&, const XJUbyteArray&) {}
+void NGApplication::slotReporterSituationReceived(const XJString& name,
+                                                  const XJUbyteArray& package)
+{
+    NGOpenReporterSituation(name, package);
+}
 
-void NGApplication::slotReporterSituationReceivedForUpdate(const XJString&, const XJUbyteArray&) {}
+void NGApplication::slotReporterSituationReceivedForUpdate(const XJString& name,
+                                                           const XJUbyteArray& package)
+{
+    if (!UpdateSituation(name, package) && m_pReporterClient)
+        m_pReporterClient->SendSituationUpdateResponse(false, nullptr);
+}
+
+bool NGApplication::UpdateSituation(const XJString& name, const XJUbyteArray& package)
+{
+    return NGUpdateReporterSituation(name, package);
+}
 
 void NGApplication::slotReporterLaunched()
 {

@@ -87,6 +87,7 @@ class NGApplication : public XJQApplication
     void GetSavedSize(int& width, int& height) const;
     void GetSavedPosition(int& x, int& y) const;
     bool IsSavedMaximized() const { return m_bSavedMaximized; }
+    bool GetSavedWindowMaximized() const { return m_bSavedMaximized; }
 
     // The directory part of a file path; the QString forms store a
     // directory as it is.
@@ -115,6 +116,9 @@ class NGApplication : public XJQApplication
     // Waits in the event loop until the report builder answers or the user
     // stops the wait; 255 when there is no answer.
     unsigned char WaitForReporterResponse();
+    // A situation the builder sent for update, applied to the analysis it
+    // came from and sent back; false when that failed.
+    bool UpdateSituation(const XJString& name, const XJUbyteArray& package);
 
     // -- file opening (NGApplicationOpenFile.cpp) ------------------------------
     // Opens an analysis file into a new project with its default cases and
@@ -136,6 +140,10 @@ class NGApplication : public XJQApplication
     // Tests put their own answer in place of the dialog (null: the dialog).
     using PasswordPrompt = bool (*)(const XJString& path, XJString* password);
     static void SetPasswordPrompt(PasswordPrompt prompt);
+    // The analysis of a remote data server as the database "Remote
+    // Analysis" in a new project (NGApplicationRemote.cpp); failures are
+    // reported, and no database stays behind.
+    bool OpenRemoteAnalysis(const XJString& host, unsigned short port);
 
     // XJQApplication hooks.
     bool x11EventFilter(void* xcbEvent) override;

@@ -1,5 +1,6 @@
 #include "NGCMAnimation.h"
 
+#include "NGCommandIds.h"
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
 #include "NGObjectNames.h"
@@ -26,19 +27,6 @@
 
 namespace ng_cm_animation
 {
-enum
-{
-    kSetup = 100229,
-    kSetupman = 100230,
-    kModeshape = 100231,
-    kParticletrace = 100232,
-    kCutplane = 100233,
-    kIsosurface = 100234,
-    kStart = 100235,
-    kStop = 100236,
-    kFlipbook = 100237
-};
-
 const unsigned int kDone = 256;
 const unsigned int kError = 16;
 const unsigned int kNotStarted = 17;
@@ -201,7 +189,7 @@ unsigned int NGCMAnimation::Execute(int commandID, XJParamParser& parser)
     using namespace ng_cm_animation;
     switch (commandID)
     {
-    case kSetup:
+    case kNGCmdAnimationSetup:
     {
         parser.SetRemoveQuotes(false);
         int from = 0;
@@ -217,7 +205,7 @@ unsigned int NGCMAnimation::Execute(int commandID, XJParamParser& parser)
         const bool scaled = ReadSwitch(parser, false);
         return Setup(from - 1, to < 0 ? -1 : to - 1, step, scaled, ReadRest(parser));
     }
-    case kSetupman:
+    case kNGCmdAnimationSetupman:
     {
         parser.SetRemoveQuotes(false);
         XJString occurrences;
@@ -232,7 +220,7 @@ unsigned int NGCMAnimation::Execute(int commandID, XJParamParser& parser)
         const bool scaled = ReadSwitch(parser, false);
         return Setupman(occurrences, scaled, ReadRest(parser));
     }
-    case kModeshape:
+    case kNGCmdAnimationModeshape:
     {
         parser.SetRemoveQuotes(false);
         int steps = 0;
@@ -246,7 +234,7 @@ unsigned int NGCMAnimation::Execute(int commandID, XJParamParser& parser)
         parser.GetNextParam(views);
         return Modeshape(steps, v[0] == 1, v[1] == 1, v[2] == 1, views);
     }
-    case kParticletrace:
+    case kNGCmdAnimationParticletrace:
     {
         parser.SetRemoveQuotes(false);
         int steps = 0;
@@ -256,7 +244,7 @@ unsigned int NGCMAnimation::Execute(int commandID, XJParamParser& parser)
         parser.GetNextParam(views);
         return Particletrace(steps, views);
     }
-    case kCutplane:
+    case kNGCmdAnimationCutplane:
     {
         XJString name;
         int steps = 0;
@@ -267,7 +255,7 @@ unsigned int NGCMAnimation::Execute(int commandID, XJParamParser& parser)
             return kError;
         return Cutplane(name, steps, delta);
     }
-    case kIsosurface:
+    case kNGCmdAnimationIsosurface:
     {
         XJString name;
         int steps = 0;
@@ -280,7 +268,7 @@ unsigned int NGCMAnimation::Execute(int commandID, XJParamParser& parser)
             return kError;
         return Isosurface(name, steps, from, to);
     }
-    case kStart:
+    case kNGCmdAnimationStart:
     {
         XJTristate forward = 1;
         if (!parser.GetFirstParam(forward) || forward == 255)
@@ -289,9 +277,9 @@ unsigned int NGCMAnimation::Execute(int commandID, XJParamParser& parser)
             return kError;
         return Start(forward != 0);
     }
-    case kStop:
+    case kNGCmdAnimationStop:
         return Stop();
-    case kFlipbook:
+    case kNGCmdAnimationFlipbook:
     {
         XJTristate mode = 255;
         if (!parser.GetFirstParam(mode))
@@ -330,7 +318,7 @@ unsigned int NGCMAnimation::Setup(int from, int to, int step, bool scaledRealTim
                                   const XJString& views)
 {
     using namespace ng_cm_animation;
-    NGCommandScope scope(this, kSetup);
+    NGCommandScope scope(this, kNGCmdAnimationSetup);
     if (!RequireProject())
         return kNotStarted;
     NGViewCase* viewCase = GetActiveCase(true);
@@ -353,14 +341,14 @@ unsigned int NGCMAnimation::Setup(int from, int to, int step, bool scaledRealTim
         states.Add(all[to]);
     const XJString log = XJString::Format("%d, %d, %d, %d, %s", from + 1, to + 1, step,
                                           scaledRealTime ? 1 : 0, ~views);
-    return StartStates(kSetup, states, scaledRealTime, views, log);
+    return StartStates(kNGCmdAnimationSetup, states, scaledRealTime, views, log);
 }
 
 unsigned int NGCMAnimation::Setupman(const XJString& occurrences, bool scaledRealTime,
                                      const XJString& views)
 {
     using namespace ng_cm_animation;
-    NGCommandScope scope(this, kSetupman);
+    NGCommandScope scope(this, kNGCmdAnimationSetupman);
     if (!RequireProject())
         return kNotStarted;
     NGViewCase* viewCase = GetActiveCase(true);
@@ -386,14 +374,14 @@ unsigned int NGCMAnimation::Setupman(const XJString& occurrences, bool scaledRea
             }
     }
     const XJString log = XJString::Format("%s, %s, %s", ~occurrences, OnOff(scaledRealTime), ~views);
-    return StartStates(kSetupman, states, scaledRealTime, views, log);
+    return StartStates(kNGCmdAnimationSetupman, states, scaledRealTime, views, log);
 }
 
 unsigned int NGCMAnimation::Modeshape(int steps, bool onlyPositive, bool bounce,
                                       bool interpolateScalars, const XJString& views)
 {
     using namespace ng_cm_animation;
-    NGCommandScope scope(this, kModeshape);
+    NGCommandScope scope(this, kNGCmdAnimationModeshape);
     if (!RequireProject())
         return kNotStarted;
     XJIntArray ids;
@@ -411,7 +399,7 @@ unsigned int NGCMAnimation::Modeshape(int steps, bool onlyPositive, bool bounce,
 unsigned int NGCMAnimation::Particletrace(int steps, const XJString& views)
 {
     using namespace ng_cm_animation;
-    NGCommandScope scope(this, kParticletrace);
+    NGCommandScope scope(this, kNGCmdAnimationParticletrace);
     if (!RequireProject())
         return kNotStarted;
     XJIntArray ids;
@@ -444,7 +432,7 @@ unsigned int NGCMAnimation::Particletrace(int steps, const XJString& views)
 unsigned int NGCMAnimation::Cutplane(const XJString& name, int steps, float delta)
 {
     using namespace ng_cm_animation;
-    NGCommandScope scope(this, kCutplane);
+    NGCommandScope scope(this, kNGCmdAnimationCutplane);
     if (!RequireProject())
         return kNotStarted;
     if (steps < 2)
@@ -490,7 +478,7 @@ unsigned int NGCMAnimation::Cutplane(const XJString& name, int steps, float delt
 unsigned int NGCMAnimation::Isosurface(const XJString& name, int steps, float from, float to)
 {
     using namespace ng_cm_animation;
-    NGCommandScope scope(this, kIsosurface);
+    NGCommandScope scope(this, kNGCmdAnimationIsosurface);
     if (!RequireProject())
         return kNotStarted;
     if (steps < 2)
@@ -529,7 +517,7 @@ unsigned int NGCMAnimation::Isosurface(const XJString& name, int steps, float fr
 unsigned int NGCMAnimation::Start(bool forward)
 {
     using namespace ng_cm_animation;
-    NGCommandScope scope(this, kStart);
+    NGCommandScope scope(this, kNGCmdAnimationStart);
     if (!RequireProject())
         return kNotStarted;
     auto* manager = dynamic_cast<NGViewManager*>(GetViewManager());
@@ -558,7 +546,7 @@ unsigned int NGCMAnimation::Start(bool forward)
 unsigned int NGCMAnimation::Stop()
 {
     using namespace ng_cm_animation;
-    NGCommandScope scope(this, kStop);
+    NGCommandScope scope(this, kNGCmdAnimationStop);
     if (!RequireProject())
         return kNotStarted;
     auto* manager = dynamic_cast<NGViewManager*>(GetViewManager());
@@ -575,7 +563,7 @@ unsigned int NGCMAnimation::Stop()
 unsigned int NGCMAnimation::Flipbook(int mode)
 {
     using namespace ng_cm_animation;
-    NGCommandScope scope(this, kFlipbook);
+    NGCommandScope scope(this, kNGCmdAnimationFlipbook);
     if (!RequireProject())
         return kNotStarted;
     XJView* view = GetActiveView(false);

@@ -1,5 +1,6 @@
 #include "NGCMAnnotation.h"
 
+#include "NGCommandIds.h"
 #include "NGApplication.h"
 #include "NGOCAnnotation.h"
 #include "NGPOAnnotation.h"
@@ -16,13 +17,6 @@
 
 namespace ng_cm_annotation
 {
-enum
-{
-    kNew = 100173,
-    kDelete = 100174,
-    kAddSelectedItems = 100175
-};
-
 // Selection item types.
 enum
 {
@@ -90,7 +84,7 @@ const char* NGCMAnnotation::DefaultName(int type)
 
 unsigned int NGCMAnnotation::New(const XJString& name, int type)
 {
-    NGCommandScope scope(this, ng_cm_annotation::kNew);
+    NGCommandScope scope(this, kNGCmdAnnotationNew);
     if (!RequireProject())
         return 17;
     if (type != 1 && type != 2 && type != 3 && type != 5)
@@ -121,7 +115,7 @@ unsigned int NGCMAnnotation::New(const XJString& name, int type)
 
 unsigned int NGCMAnnotation::Delete(const XJString& name, bool partial)
 {
-    NGCommandScope scope(this, ng_cm_annotation::kDelete);
+    NGCommandScope scope(this, kNGCmdAnnotationDelete);
     if (!RequireProject())
         return 17;
     NGObjectClass* objectClass = GetCaseObjectClass(true);
@@ -153,7 +147,7 @@ unsigned int NGCMAnnotation::Delete(const XJString& name, bool partial)
 unsigned int NGCMAnnotation::AddSelectedItems(int type)
 {
     using namespace ng_cm_annotation;
-    NGCommandScope scope(this, kAddSelectedItems);
+    NGCommandScope scope(this, kNGCmdAnnotationAddselecteditems);
     if (!RequireProject())
         return 17;
     if (type != 1 && type != 2 && type != 5)

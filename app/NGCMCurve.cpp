@@ -1,5 +1,6 @@
 #include "NGCMCurve.h"
 
+#include "NGCommandIds.h"
 #include "NGGlobals.h"
 #include "NGOCCurve.h"
 #include "NGPOCurve.h"
@@ -12,11 +13,6 @@
 
 namespace ng_cm_curve
 {
-enum
-{
-    kNew = 100026,
-    kDelete = 100027
-};
 } // namespace ng_cm_curve
 
 NGCMCurve::NGCMCurve()
@@ -44,7 +40,7 @@ void NGCMCurve::SelectLastCurve(NGPOPlot* plot)
 
 unsigned int NGCMCurve::New(const XJString& name, const XJString& type)
 {
-    NGCommandScope scope(this, ng_cm_curve::kNew);
+    NGCommandScope scope(this, kNGCmdCurveNew);
     if (!RequireProject())
         return 17;
     NGPOPlot* plot = ActivePlot();
@@ -72,7 +68,7 @@ unsigned int NGCMCurve::New(const XJString& name, const XJString& type)
 
 unsigned int NGCMCurve::Delete(const XJString& name)
 {
-    NGCommandScope scope(this, ng_cm_curve::kDelete);
+    NGCommandScope scope(this, kNGCmdCurveDelete);
     if (!RequireProject())
         return 17;
     NGPOPlot* plot = ActivePlot();

@@ -1,5 +1,6 @@
 #include "NGCMCutplane.h"
 
+#include "NGCommandIds.h"
 #include "NGCMDerivedObjects.h"
 #include "NGGlobals.h"
 #include "NGImageExporter.h"
@@ -31,15 +32,6 @@
 
 namespace ng_cm_cutplane
 {
-enum
-{
-    kNew = 100119,
-    kDelete = 100120,
-    kExportslices = 100121,
-    kInfo = 100122,
-    kClipview = 100123
-};
-
 const ng_cm_derived::Texts kTexts = {32,
                                      "Cutting Plane",
                                      "Added new cutting plane \"%s\"",
@@ -112,7 +104,7 @@ NGCMCutplane::~NGCMCutplane() = default;
 unsigned int NGCMCutplane::New(const XJString& name)
 {
     using namespace ng_cm_cutplane;
-    NGCommandScope scope(this, kNew);
+    NGCommandScope scope(this, kNGCmdCutplaneNew);
     if (!RequireProject())
         return 17;
     NGViewCase* viewCase = GetActiveCase(false);
@@ -144,7 +136,7 @@ unsigned int NGCMCutplane::New(const XJString& name)
 unsigned int NGCMCutplane::Delete(const XJString& name, bool partial)
 {
     using namespace ng_cm_cutplane;
-    NGCommandScope scope(this, kDelete);
+    NGCommandScope scope(this, kNGCmdCutplaneDelete);
     if (!RequireProject())
         return 17;
     const unsigned int status =
@@ -162,7 +154,7 @@ unsigned int NGCMCutplane::Delete(const XJString& name, bool partial)
 unsigned int NGCMCutplane::Info()
 {
     using namespace ng_cm_cutplane;
-    NGCommandScope scope(this, kInfo);
+    NGCommandScope scope(this, kNGCmdCutplaneInfo);
     if (!RequireProject())
         return 17;
     auto* view = dynamic_cast<NGView*>(GetActiveView(true));
@@ -193,7 +185,7 @@ unsigned int NGCMCutplane::Info()
 unsigned int NGCMCutplane::Clipview(bool on)
 {
     using namespace ng_cm_cutplane;
-    NGCommandScope scope(this, kClipview);
+    NGCommandScope scope(this, kNGCmdCutplaneClipview);
     if (!RequireProject())
         return 17;
     auto* view = dynamic_cast<NGView*>(GetActiveView(true));
@@ -245,7 +237,7 @@ unsigned int NGCMCutplane::Exportslices(const XJString& baseName, int numX, int 
                                         int partIndex, int width, int height)
 {
     using namespace ng_cm_cutplane;
-    NGCommandScope scope(this, kExportslices);
+    NGCommandScope scope(this, kNGCmdCutplaneExportslices);
     if (!RequireProject())
         return 17;
     XJView* view = GetActiveView(true);

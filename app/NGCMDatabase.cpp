@@ -1,5 +1,6 @@
 #include "NGCMDatabase.h"
 
+#include "NGCommandIds.h"
 #include "NGApplication.h"
 #include "NGDatabase.h"
 #include "NGGlobalOCManager.h"
@@ -210,7 +211,7 @@ XJDatabase* NGCMDatabase::FindOne(const XJString& name, bool partial, bool refus
 unsigned int NGCMDatabase::Add(const XJString& fileName, const XJString& password, int interfaceID,
                                int databaseNumber)
 {
-    NGCommandScope scope(this, 100006);
+    NGCommandScope scope(this, kNGCmdDatabaseAdd);
     if (!RequireProject())
         return 17;
     NGWaitCursorScope cursor(GetUILink());
@@ -226,7 +227,7 @@ unsigned int NGCMDatabase::Add(const XJString& fileName, const XJString& passwor
 XJDatabase* NGCMDatabase::OpenDetached(const XJString& fileName, const XJString& password,
                                        int interfaceID)
 {
-    NGCommandScope scope(this, 100006);
+    NGCommandScope scope(this, kNGCmdDatabaseAdd);
     XJDataManager* manager = GetDataManager();
     if (!manager)
         return nullptr;
@@ -240,7 +241,7 @@ XJDatabase* NGCMDatabase::OpenDetached(const XJString& fileName, const XJString&
 
 unsigned int NGCMDatabase::AddOpened(XJDatabase* database, const XJString& fileName)
 {
-    NGCommandScope scope(this, 100006);
+    NGCommandScope scope(this, kNGCmdDatabaseAdd);
     XJDataManager* manager = GetDataManager();
     if (!database || !RequireProject() || !manager)
     {
@@ -322,7 +323,7 @@ unsigned int NGCMDatabase::Announce(XJDatabase* database, const XJString& fileNa
 
 unsigned int NGCMDatabase::Opensecondary(const XJString& databaseName, const XJStringArray& files)
 {
-    NGCommandScope scope(this, 100007);
+    NGCommandScope scope(this, kNGCmdDatabaseOpensecondary);
     if (!RequireProject())
         return 17;
     if (databaseName.IsBlank())
@@ -374,7 +375,7 @@ unsigned int NGCMDatabase::Opensecondary(const XJString& databaseName, const XJS
 
 unsigned int NGCMDatabase::Delete(const XJString& name, bool partial)
 {
-    NGCommandScope scope(this, 100008);
+    NGCommandScope scope(this, kNGCmdDatabaseDelete);
     if (!RequireProject())
         return 17;
     XJDataManager* manager = GetDataManager();
@@ -426,7 +427,7 @@ unsigned int NGCMDatabase::Delete(const XJString& name, bool partial)
 
 unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
 {
-    NGCommandScope scope(this, 100009);
+    NGCommandScope scope(this, kNGCmdDatabaseReload);
     if (!RequireProject())
         return 17;
     NGWaitCursorScope cursor(GetUILink());
@@ -469,7 +470,7 @@ unsigned int NGCMDatabase::Createphaseresponse(int steps, XJTristate allResults,
                                                XJTristate overwrite, XJTristate autoLoad,
                                                const XJString& outputName)
 {
-    NGCommandScope scope(this, 100010);
+    NGCommandScope scope(this, kNGCmdDatabaseCreatephaseresponse);
     if (!RequireProject())
         return 17;
     XJView* view = GetActiveView(true);

@@ -418,6 +418,15 @@ unsigned int NGCMExport::Execute(int commandID, XJParamParser& parser)
             return kError;
         return Signxjfx(file);
     }
+    case 100192: // rep addimage
+    case 100193: // rep add3d
+    case 100194: // rep addviewplot
+    case 100195: // rep addplot
+    case 100196: // rep addplottable
+    case 100198: // rep updateimage
+    case 100199: // rep update3d
+    case 100200: // reporter
+        return ExecuteReporter(commandID, parser);
     case kVrmlUsetextures:
     {
         XJString word(parser);

@@ -8,12 +8,36 @@
 
 #include "NGCommandModule.h"
 
+#include "XJOValueTypes.h"
+
+class NGPOPlot;
 class XJColor;
 class XJFloatArray;
+struct XJFxExportSettings;
+class XJPlot;
+class XJRGBImage;
+class XJReporterTableData;
+class XJZipMemFile;
 class XJIntPair;
 class XJParamParser;
 class XJString;
 class XJView;
+
+// The optional part of the image captures for the report builder: a size
+// and with it the three switches and three colours.
+struct NGReporterImageOptions
+{
+    NGReporterImageOptions();
+    bool hasSize;
+    int width;
+    int height;
+    bool navigationCube;
+    bool legend;
+    bool infoBox;
+    XJColor background;
+    XJColor mesh;
+    XJColor text;
+};
 
 class NGCMExport : public NGCommandModule
 {
@@ -71,10 +95,46 @@ class NGCMExport : public NGCommandModule
     static void ApplyForgeStateValues(XJView* view, XJFloatArray& values, bool restore);
 
 
+    // The report-builder commands (NGCMReporter.cpp).
+    unsigned int ExecuteReporter(int commandID, XJParamParser& parser);
+    unsigned int RepAddimage(const XJString& title, const XJString& description,
+                             const XJString& name, const NGReporterImageOptions& options);
+    unsigned int RepUpdateimage(const XJString& name, const NGReporterImageOptions& options);
+    unsigned int RepAdd3d(const XJString& title, const XJString& description,
+                          const XJString& name);
+    unsigned int RepUpdate3d(const XJString& name, bool waitForAnswer);
+    unsigned int RepAddplottable(const XJString& title, const XJString& description,
+                                 const XJString& name);
+    unsigned int RepAddviewplot(const XJString& title, const XJString& description,
+                                const XJString& name, const NGReporterImageOptions& options);
+    unsigned int RepAddplot(const XJString& title, const XJString& description,
+                            const XJString& name, const NGReporterImageOptions& options);
+    unsigned int Reporter(const XJString& text);
+    // The active view's first plot (or the one given) filling the view, at
+    // the size (1200 x 800 without one) and with the colours when given; its
+    // place and colours are put back afterwards.
+    bool CapturePlotImage(const NGReporterImageOptions& options, XJRGBImage* image,
+                          XJPlot* which = nullptr);
+    // The view as an XJFx archive in the memory file, with the source-info
+    // entries of its database; false (reported) when the export fails.
+    bool ExportViewToMemoryXJFx(XJView* view, XJZipMemFile* file);
+    // The export settings of a situation's model.
+    static void SetUpReporterExport(XJFxExportSettings& options);
+    // Header (the bottom-axis title, then the curve names) and one row per
+    // abscissa value; false when the rows do not match the header.
+    static bool BuildPlotTable(NGPOPlot* plot, XJReporterTableData& table);
+
     // The process-wide switch the VRML exporter copies into each export.
     static bool GetVrmlUseTextures();
 
   private:
+    unsigned int SendImage(int commandID, XJView* view, const XJString* texts,
+                           const NGReporterImageOptions& options, bool update);
+    unsigned int SendPlotImage(XJRGBImage* image, const XJString& title,
+                               const XJString& description, const XJString& name,
+                               const NGReporterImageOptions& options);
+    unsigned int Send3DModel(int commandID, const XJString& title, const XJString& description,
+                             const XJString& name, bool update, bool waitForAnswer);
     // The checks both animation formats share: 0 when they pass, else the
     // status of the reported refusal.
     unsigned int CheckAnimation(const XJString& fileName, int width, int height,

@@ -1,5 +1,6 @@
 #include "NGCMGlobal.h"
 
+#include "NGCommandIds.h"
 #include "NGApplication.h"
 #include "NGCommandHandler.h"
 #include "NGGlobals.h"
@@ -21,26 +22,6 @@ bool NGCMGlobal::s_bMarcFirstElementSetPriority = false;
 namespace ng_cm_global
 {
 const char* const kDefaultLogName = "crxpelta.pxc";
-
-enum
-{
-    kLog = 100203,
-    kNolog = 100204,
-    kSource = 100205,
-    kCd = 100206,
-    kPwd = 100207,
-    kRun = 100208,
-    kMouse = 100209,
-    kExit = 100210,
-    kMarcElementSetParts = 100211,
-    kMarcPrioritize = 100212,
-    kMarcLegacy = 100213,
-    kMarcMentat = 100214,
-    kOdbAutoconvert = 100215,
-    kStopOnError = 100216,
-    kSuppressDialog = 100217,
-    kExitOnError = 100218
-};
 
 const char* EnabledWord(bool on)
 {
@@ -73,7 +54,7 @@ NGCMGlobal::~NGCMGlobal() = default;
 
 unsigned int NGCMGlobal::Log(const XJString& fileName)
 {
-    NGCommandScope scope(this, ng_cm_global::kLog);
+    NGCommandScope scope(this, kNGCmdLog);
     const XJString name = fileName.IsBlank() ? XJString(ng_cm_global::kDefaultLogName) : fileName;
     if (!m_pCommandHandler->OpenLogFile(name))
     {
@@ -86,14 +67,14 @@ unsigned int NGCMGlobal::Log(const XJString& fileName)
 
 unsigned int NGCMGlobal::Nolog()
 {
-    NGCommandScope scope(this, ng_cm_global::kNolog);
+    NGCommandScope scope(this, kNGCmdNolog);
     m_pCommandHandler->CloseLogFile();
     return PrintInfo("Command file logging stopped.");
 }
 
 unsigned int NGCMGlobal::Source(const XJString& fileName)
 {
-    NGCommandScope scope(this, ng_cm_global::kSource);
+    NGCommandScope scope(this, kNGCmdSource);
     const XJString name = fileName.IsBlank() ? XJString(ng_cm_global::kDefaultLogName) : fileName;
     if (m_pCommandHandler->IsLogging() &&
         ng_cm_global::AbsolutePath(name) ==
@@ -107,7 +88,7 @@ unsigned int NGCMGlobal::Source(const XJString& fileName)
 
 unsigned int NGCMGlobal::Commandfilestoponerror(XJTristate on)
 {
-    NGCommandScope scope(this, ng_cm_global::kStopOnError);
+    NGCommandScope scope(this, kNGCmdCommandfilestoponerror);
     const bool value = on != 0;
     m_pCommandHandler->SetStopOnError(value);
     LogCommandOnOff(value);
@@ -117,7 +98,7 @@ unsigned int NGCMGlobal::Commandfilestoponerror(XJTristate on)
 
 unsigned int NGCMGlobal::Suppresserrordialog(XJTristate on)
 {
-    NGCommandScope scope(this, ng_cm_global::kSuppressDialog);
+    NGCommandScope scope(this, kNGCmdSuppresserrordialog);
     const bool value = on != 0;
     m_pCommandHandler->SetSuppressErrorDialog(value);
     LogCommandOnOff(value);
@@ -127,7 +108,7 @@ unsigned int NGCMGlobal::Suppresserrordialog(XJTristate on)
 
 unsigned int NGCMGlobal::Exitonerror(XJTristate on)
 {
-    NGCommandScope scope(this, ng_cm_global::kExitOnError);
+    NGCommandScope scope(this, kNGCmdExitonerror);
     const bool value = on != 0;
     m_pCommandHandler->SetExitOnError(value);
     LogCommand();
@@ -137,7 +118,7 @@ unsigned int NGCMGlobal::Exitonerror(XJTristate on)
 
 unsigned int NGCMGlobal::Cd(const XJString& directory)
 {
-    NGCommandScope scope(this, ng_cm_global::kCd);
+    NGCommandScope scope(this, kNGCmdCd);
     if (!XJFileChangeDirectory(directory))
         return ReportError("Error setting working directory to: %s", ~directory);
     PrintInfo("Working directory set to: %s", ~directory);
@@ -147,7 +128,7 @@ unsigned int NGCMGlobal::Cd(const XJString& directory)
 
 unsigned int NGCMGlobal::Pwd()
 {
-    NGCommandScope scope(this, ng_cm_global::kPwd);
+    NGCommandScope scope(this, kNGCmdPwd);
     XJString directory;
     if (!XJFileGetCurrentDirectory(directory))
     {
@@ -161,7 +142,7 @@ unsigned int NGCMGlobal::Pwd()
 
 unsigned int NGCMGlobal::Run(const XJString& program, const XJStringArray& arguments)
 {
-    NGCommandScope scope(this, ng_cm_global::kRun);
+    NGCommandScope scope(this, kNGCmdRun);
     QStringList list;
     XJString shown(program);
     for (int i = 0; i < arguments.GetNumItems(); ++i)
@@ -183,7 +164,7 @@ unsigned int NGCMGlobal::Run(const XJString& program, const XJStringArray& argum
 
 unsigned int NGCMGlobal::Exit(int exitCode)
 {
-    NGCommandScope scope(this, ng_cm_global::kExit);
+    NGCommandScope scope(this, kNGCmdExit);
     LogCommand();
     if (m_pCommandHandler->IsLogging())
         Nolog();
@@ -193,7 +174,7 @@ unsigned int NGCMGlobal::Exit(int exitCode)
 
 unsigned int NGCMGlobal::MouseSettings(float rotation, float translation)
 {
-    NGCommandScope scope(this, ng_cm_global::kMouse);
+    NGCommandScope scope(this, kNGCmd3DConnexion3DMouseSettings);
     NGApplication* app = NGGetApplication();
     XJQ3DConnexion3DMouseHandler* mouse = app ? app->Get3DMouseHandler() : nullptr;
     if (!mouse)
@@ -216,7 +197,7 @@ unsigned int NGCMGlobal::MouseSettings(float rotation, float translation)
 
 unsigned int NGCMGlobal::MarcElementsetparts(XJTristate on)
 {
-    NGCommandScope scope(this, ng_cm_global::kMarcElementSetParts);
+    NGCommandScope scope(this, kNGCmdMarcElementsetparts);
     if (!s_bUseLegacyMarcReader)
         return ReportError("This command is available for the legacy MARC reader only.");
     s_bMarcElementSetParts = ng_cm_global::Toggled(on, s_bMarcElementSetParts);
@@ -227,7 +208,7 @@ unsigned int NGCMGlobal::MarcElementsetparts(XJTristate on)
 
 unsigned int NGCMGlobal::MarcPrioritizefirstelementset(XJTristate on)
 {
-    NGCommandScope scope(this, ng_cm_global::kMarcPrioritize);
+    NGCommandScope scope(this, kNGCmdMarcPrioritizefirstelementset);
     if (!s_bUseLegacyMarcReader)
         return ReportError("This command is available for the legacy MARC reader only.");
     s_bMarcFirstElementSetPriority = ng_cm_global::Toggled(on, s_bMarcFirstElementSetPriority);
@@ -238,7 +219,7 @@ unsigned int NGCMGlobal::MarcPrioritizefirstelementset(XJTristate on)
 
 unsigned int NGCMGlobal::MarcUselegacyreader(XJTristate on)
 {
-    NGCommandScope scope(this, ng_cm_global::kMarcLegacy);
+    NGCommandScope scope(this, kNGCmdMarcUselegacyreader);
     s_bUseLegacyMarcReader = ng_cm_global::Toggled(on, s_bUseLegacyMarcReader);
     LogCommandOnOff(s_bUseLegacyMarcReader);
     return PrintInfo("MARC: Usage of legacy reader %s.",
@@ -247,7 +228,7 @@ unsigned int NGCMGlobal::MarcUselegacyreader(XJTristate on)
 
 unsigned int NGCMGlobal::MarcMentatlinearextrapolation(XJTristate on)
 {
-    NGCommandScope scope(this, ng_cm_global::kMarcMentat);
+    NGCommandScope scope(this, kNGCmdMarcMentatlinearextrapolation);
     const bool value = on != 0;
     if (NGSettings* settings = NGGetSettings())
         settings->WriteBool(XJString("Marc/MentatLinearExpansion"), value);
@@ -257,7 +238,7 @@ unsigned int NGCMGlobal::MarcMentatlinearextrapolation(XJTristate on)
 
 unsigned int NGCMGlobal::OdbAutoconvert(XJTristate on)
 {
-    NGCommandScope scope(this, ng_cm_global::kOdbAutoconvert);
+    NGCommandScope scope(this, kNGCmdOdbAutoconvert);
     const XJTristate value = on == 0 || on == 1 ? on : 255;
     if (NGSettings* settings = NGGetSettings())
         settings->WriteTriState(XJString("AbaqusODB/AutoConvert"), value);

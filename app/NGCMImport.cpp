@@ -1,5 +1,6 @@
 #include "NGCMImport.h"
 
+#include "NGCommandIds.h"
 #include "XJQRGBImage.h"
 
 #include "XJOCommandHandlerBase.h"
@@ -10,7 +11,7 @@
 
 namespace ng_cm_import
 {
-const int kImage = 100202;
+const int kImage = kNGCmdImportImage;
 }
 
 NGCMImport::NGCMImport()

@@ -1,7 +1,9 @@
 #include "NGCMInternal.h"
 
+#include "NGApplication.h"
 #include "NGLSDYNAReader.h"
 
+#include "XJOParamParser.h"
 #include "XJOString.h"
 
 NGCMInternal::NGCMInternal()
@@ -20,4 +22,28 @@ unsigned int NGCMInternal::LsdynaLegacy(const XJString& word)
     NGLSDYNAReader::SetLegacyReader(on ? 1 : 0);
     LogCommandOnOff(on);
     return PrintInfo("Legacy LS-DYNA reader turned %s", on ? "on" : "off");
+}
+
+const char* const NGCMInternal::kDefaultRemoteHost = "127.0.0.1";
+
+unsigned int NGCMInternal::Openremote(const XJString& host, int port)
+{
+    NGCommandScope scope(this, 100256);
+    const unsigned short port16 = static_cast<unsigned short>(port);
+    PrintInfo("Connecting to remote server...");
+    NGApplication* application = GetApplication();
+    if (!application || !application->OpenRemoteAnalysis(host, port16))
+        return ReportError("Error connecting to server");
+    return PrintInfo("Connect to server: %s on port %d", ~host, int(port16));
+}
+
+unsigned int NGCMInternal::OpenremoteCommand(int, XJParamParser& parser)
+{
+    XJString host;
+    int port = kDefaultRemotePort;
+    if (!parser.GetFirstParam(host, false) || host.IsBlank())
+        host = kDefaultRemoteHost;
+    if (!parser.GetNextParam(port) && parser.HasError())
+        return 16;
+    return Openremote(host, port);
 }

@@ -6,6 +6,7 @@
 
 #include "NGCommandModule.h"
 
+class XJParamParser;
 class XJString;
 
 class NGCMInternal : public NGCommandModule
@@ -17,6 +18,19 @@ class NGCMInternal : public NGCommandModule
     // "off" (any case) switches the LS-DYNA front-end's legacy reader off,
     // any other word or none switches it on, for files opened afterwards.
     unsigned int LsdynaLegacy(const XJString& word);
+    // Opens the analysis of the data server at host and port as a remote
+    // database; the port is taken as 16 bits, as the socket does.
+    unsigned int Openremote(const XJString& host, int port);
+    // "internal openremote [<host>], [<port>]": the defaults below for what
+    // is left out.
+    unsigned int OpenremoteCommand(int commandID, XJParamParser& parser);
+
+    // What "internal openremote" uses without parameters.
+    static const char* const kDefaultRemoteHost;
+    enum
+    {
+        kDefaultRemotePort = 4242
+    };
 };
 
 #endif

@@ -1,5 +1,6 @@
 #include "NGCMIsosurface.h"
 
+#include "NGCommandIds.h"
 #include "NGCMDerivedObjects.h"
 #include "NGPOIsosurface.h"
 #include "NGViewCase.h"
@@ -30,7 +31,7 @@ NGCMIsosurface::~NGCMIsosurface() = default;
 
 unsigned int NGCMIsosurface::New(const XJString& name)
 {
-    NGCommandScope scope(this, 100128);
+    NGCommandScope scope(this, kNGCmdIsosurfaceNew);
     if (!RequireProject())
         return 17;
     NGViewCase* viewCase = GetActiveCase(false);
@@ -48,7 +49,7 @@ unsigned int NGCMIsosurface::New(const XJString& name)
 
 unsigned int NGCMIsosurface::Delete(const XJString& name, bool partial)
 {
-    NGCommandScope scope(this, 100129);
+    NGCommandScope scope(this, kNGCmdIsosurfaceDelete);
     if (!RequireProject())
         return 17;
     return ng_cm_derived::DeleteObject(*this, ng_cm_isosurface::kTexts, name, partial,

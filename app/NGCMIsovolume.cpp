@@ -1,5 +1,6 @@
 #include "NGCMIsovolume.h"
 
+#include "NGCommandIds.h"
 #include "NGCMDerivedObjects.h"
 #include "NGPOIsovolume.h"
 #include "NGViewCase.h"
@@ -31,7 +32,7 @@ NGCMIsovolume::~NGCMIsovolume() = default;
 
 unsigned int NGCMIsovolume::New(const XJString& name)
 {
-    NGCommandScope scope(this, 100134);
+    NGCommandScope scope(this, kNGCmdIsovolumeNew);
     if (!RequireProject())
         return 17;
     NGViewCase* viewCase = GetActiveCase(false);
@@ -49,7 +50,7 @@ unsigned int NGCMIsovolume::New(const XJString& name)
 
 unsigned int NGCMIsovolume::Delete(const XJString& name, bool partial)
 {
-    NGCommandScope scope(this, 100135);
+    NGCommandScope scope(this, kNGCmdIsovolumeDelete);
     if (!RequireProject())
         return 17;
     return ng_cm_derived::DeleteObject(*this, ng_cm_isovolume::kTexts, name, partial,

@@ -1,5 +1,6 @@
 #include "NGCMParticleTrace.h"
 
+#include "NGCommandIds.h"
 #include "NGApplication.h"
 #include "NGCMDerivedObjects.h"
 #include "NGGlobals.h"
@@ -27,13 +28,6 @@
 
 namespace ng_cm_particle_trace
 {
-enum
-{
-    kNew = 100140,
-    kDelete = 100141,
-    kExportdata = 100142
-};
-
 constexpr int kTraceKind = 4096;
 
 // One trace's block of the export; false when a write failed.
@@ -97,7 +91,7 @@ int NGCMParticleTrace::TypeOfWord(const XJString& word)
 unsigned int NGCMParticleTrace::New(const XJString& name, int type)
 {
     using namespace ng_cm_particle_trace;
-    NGCommandScope scope(this, kNew);
+    NGCommandScope scope(this, kNGCmdParticletraceNew);
     if (!RequireProject())
         return 17;
     if (type == NGPOParticleTrace::kRectangle)
@@ -158,7 +152,7 @@ unsigned int NGCMParticleTrace::New(const XJString& name, int type)
 
 unsigned int NGCMParticleTrace::Delete(const XJString& name, bool partial)
 {
-    NGCommandScope scope(this, ng_cm_particle_trace::kDelete);
+    NGCommandScope scope(this, kNGCmdParticletraceDelete);
     if (!RequireProject())
         return 17;
     NGObjectClass* traces = GetCaseObjectClass(true);
@@ -191,7 +185,7 @@ unsigned int NGCMParticleTrace::Delete(const XJString& name, bool partial)
 unsigned int NGCMParticleTrace::Exportdata(const XJString& fileName)
 {
     using namespace ng_cm_particle_trace;
-    NGCommandScope scope(this, kExportdata);
+    NGCommandScope scope(this, kNGCmdParticletraceExportdata);
     if (!RequireProject())
         return 17;
     XJView* view = GetActiveView(true);

@@ -1,5 +1,6 @@
 #include "NGCMPlot.h"
 
+#include "NGCommandIds.h"
 #include "NGCMCurve.h"
 #include "NGCMDatabase.h"
 #include "NGCommandHandler.h"
@@ -29,19 +30,6 @@
 
 namespace ng_cm_plot
 {
-enum
-{
-    kActivate = 100014,
-    kActiveselect = 100015,
-    kNew = 100016,
-    kDelete = 100017,
-    kNewxjf = 100018,
-    kReload = 100019,
-    kSaveimage = 100020,
-    kExportdata = 100021,
-    kSetsize = 100022
-};
-
 NGPlotManager* Plots()
 {
     NGProject* project = NGGetProject();
@@ -91,7 +79,7 @@ NGPOPlot* NGCMPlot::AddPlot(const XJString& name, XJString* finalName)
 
 unsigned int NGCMPlot::New(const XJString& name)
 {
-    NGCommandScope scope(this, ng_cm_plot::kNew);
+    NGCommandScope scope(this, kNGCmdPlotNew);
     if (!RequireProject())
         return 17;
     XJString finalName;
@@ -129,7 +117,7 @@ unsigned int NGCMPlot::ActivatePlot(NGPropertiesObject* plot, const XJString& ty
 
 unsigned int NGCMPlot::Activate(const XJString& name)
 {
-    NGCommandScope scope(this, ng_cm_plot::kActivate);
+    NGCommandScope scope(this, kNGCmdPlotActivate);
     if (!RequireProject())
         return 17;
     NGObjectClass* plots = GetObjectClass();
@@ -150,7 +138,7 @@ unsigned int NGCMPlot::Activate(const XJString& name)
 
 unsigned int NGCMPlot::ActivateByID(int id)
 {
-    NGCommandScope scope(this, ng_cm_plot::kActivate);
+    NGCommandScope scope(this, kNGCmdPlotActivate);
     if (!RequireProject())
         return 17;
     NGObjectClass* plots = GetObjectClass();
@@ -162,7 +150,7 @@ unsigned int NGCMPlot::ActivateByID(int id)
 
 unsigned int NGCMPlot::Activeselect()
 {
-    NGCommandScope scope(this, ng_cm_plot::kActiveselect);
+    NGCommandScope scope(this, kNGCmdPlotActiveselect);
     if (!RequireProject())
         return 17;
     NGPlotManager* manager = ng_cm_plot::Plots();
@@ -202,7 +190,7 @@ unsigned int NGCMPlot::DeletePlot(NGPropertiesObject* plot)
 
 unsigned int NGCMPlot::Delete(const XJString& name)
 {
-    NGCommandScope scope(this, ng_cm_plot::kDelete);
+    NGCommandScope scope(this, kNGCmdPlotDelete);
     if (!RequireProject())
         return 17;
     NGObjectClass* plots = GetObjectClass();
@@ -229,7 +217,7 @@ unsigned int NGCMPlot::Delete(const XJString& name)
 
 unsigned int NGCMPlot::DeleteByID(int id)
 {
-    NGCommandScope scope(this, ng_cm_plot::kDelete);
+    NGCommandScope scope(this, kNGCmdPlotDelete);
     if (!RequireProject())
         return 17;
     NGObjectClass* plots = GetObjectClass();
@@ -242,7 +230,7 @@ unsigned int NGCMPlot::DeleteByID(int id)
 
 unsigned int NGCMPlot::Newxjf(const XJString& fileNameText)
 {
-    NGCommandScope scope(this, ng_cm_plot::kNewxjf);
+    NGCommandScope scope(this, kNGCmdPlotNewxjf);
     if (!RequireProject())
         return 17;
     XJString fileName = fileNameText;
@@ -315,7 +303,7 @@ unsigned int NGCMPlot::Newxjf(const XJString& fileNameText)
 
 unsigned int NGCMPlot::Reload()
 {
-    NGCommandScope scope(this, ng_cm_plot::kReload);
+    NGCommandScope scope(this, kNGCmdPlotReload);
     if (!RequireProject())
         return 17;
     if (NGObjectClass* plots = GetObjectClass())
@@ -345,7 +333,7 @@ NGPOPlot* NGCMPlot::SelectedPlot()
 
 unsigned int NGCMPlot::Saveimage(const XJString& fileName, const XJString& formatText)
 {
-    NGCommandScope scope(this, ng_cm_plot::kSaveimage);
+    NGCommandScope scope(this, kNGCmdPlotSaveimage);
     if (!RequireProject())
         return 17;
     XJString format = formatText;
@@ -373,7 +361,7 @@ unsigned int NGCMPlot::Exportdata(const XJString& fileName, const XJString& curv
                                   const XJString& format, const XJString& separator,
                                   const XJString& header)
 {
-    NGCommandScope scope(this, ng_cm_plot::kExportdata);
+    NGCommandScope scope(this, kNGCmdPlotExportdata);
     if (!RequireProject())
         return 17;
     NGPOPlot* plot = SelectedPlot();
@@ -387,7 +375,7 @@ unsigned int NGCMPlot::Exportdata(const XJString& fileName, const XJString& curv
 
 unsigned int NGCMPlot::Setsize(int width, int height)
 {
-    NGCommandScope scope(this, ng_cm_plot::kSetsize);
+    NGCommandScope scope(this, kNGCmdPlotSetsize);
     if (!RequireProject())
         return 17;
     NGPOPlot* plot = SelectedPlot();

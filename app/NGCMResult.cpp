@@ -1,5 +1,6 @@
 #include "NGCMResult.h"
 
+#include "NGCommandIds.h"
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
 #include "NGUILink.h"
@@ -32,23 +33,6 @@
 
 namespace ng_cm_result
 {
-enum
-{
-    kState = 100074,
-    kFirststate = 100075,
-    kLaststate = 100076,
-    kFringes = 100077,
-    kContourlines = 100078,
-    kDisplacement = 100079,
-    kVector = 100080,
-    kAddvector = 100081,
-    kDeletevector = 100082,
-    kSection = 100083,
-    kApply = 100084,
-    kAutoapply = 100085,
-    kSample = 100086
-};
-
 // The reader id of databases whose state names carry numbers to match by.
 const int kNumberedStatesReader = 1009;
 const int kStatusChanged = XJCommandHandlerBase::kStatusSuccess;
@@ -283,7 +267,7 @@ unsigned int NGCMResult::Finish(bool changed, NotifyKind notify)
 
 unsigned int NGCMResult::State(const XJString& text, bool partial)
 {
-    NGCommandScope scope(this, ng_cm_result::kState);
+    NGCommandScope scope(this, kNGCmdResultState);
     NGViewCase* viewCase = RequireActiveCase();
     if (!viewCase)
         return ng_cm_result::kStatusNotStarted;
@@ -341,13 +325,13 @@ unsigned int NGCMResult::State(const XJString& text, bool partial)
 
 unsigned int NGCMResult::Firststate()
 {
-    NGCommandScope scope(this, ng_cm_result::kFirststate);
+    NGCommandScope scope(this, kNGCmdResultFirststate);
     return EndState(false);
 }
 
 unsigned int NGCMResult::Laststate()
 {
-    NGCommandScope scope(this, ng_cm_result::kLaststate);
+    NGCommandScope scope(this, kNGCmdResultLaststate);
     return EndState(true);
 }
 
@@ -370,8 +354,8 @@ unsigned int NGCMResult::EndState(bool last)
 // which: 0 fringes, 1 contour lines, 2 displacement, 3 vector.
 unsigned int NGCMResult::SelectResult(int which, const XJString& text, bool partial)
 {
-    static const int ids[] = {ng_cm_result::kFringes, ng_cm_result::kContourlines,
-                              ng_cm_result::kDisplacement, ng_cm_result::kVector};
+    static const int ids[] = {kNGCmdResultFringes, kNGCmdResultContourlines,
+                              kNGCmdResultDisplacement, kNGCmdResultVector};
     static const int kinds[] = {0, 0, 2, 1};
     static const char* const selected[] = {"Selected scalar \"%s\" for display as fringes",
                                            "Selected scalar \"%s\" for display as contour lines",
@@ -477,7 +461,7 @@ unsigned int NGCMResult::Vector(const XJString& text, bool partial)
 
 unsigned int NGCMResult::Addvector(const XJString& text, bool partial)
 {
-    NGCommandScope scope(this, ng_cm_result::kAddvector);
+    NGCommandScope scope(this, kNGCmdResultAddvector);
     NGViewCase* viewCase = RequireActiveCase();
     if (!viewCase)
         return ng_cm_result::kStatusNotStarted;
@@ -495,7 +479,7 @@ unsigned int NGCMResult::Addvector(const XJString& text, bool partial)
 
 unsigned int NGCMResult::Deletevector(const XJString& text, bool partial)
 {
-    NGCommandScope scope(this, ng_cm_result::kDeletevector);
+    NGCommandScope scope(this, kNGCmdResultDeletevector);
     NGViewCase* viewCase = RequireActiveCase();
     if (!viewCase)
         return ng_cm_result::kStatusNotStarted;
@@ -531,7 +515,7 @@ unsigned int NGCMResult::Deletevector(const XJString& text, bool partial)
 
 unsigned int NGCMResult::Section(const XJString& text, bool partial)
 {
-    NGCommandScope scope(this, ng_cm_result::kSection);
+    NGCommandScope scope(this, kNGCmdResultSection);
     NGViewCase* viewCase = RequireActiveCase();
     if (!viewCase)
         return ng_cm_result::kStatusNotStarted;
@@ -660,7 +644,7 @@ void NGCMResult::SyncPartDisplaySwitches(NGViewCase* viewCase, bool verbose)
 
 unsigned int NGCMResult::Apply()
 {
-    NGCommandScope scope(this, ng_cm_result::kApply);
+    NGCommandScope scope(this, kNGCmdResultApply);
     if (!RequireProject())
         return ng_cm_result::kStatusNotStarted;
     LogCommand();
@@ -671,7 +655,7 @@ unsigned int NGCMResult::Apply()
 
 unsigned int NGCMResult::Autoapply(XJTristate on)
 {
-    NGCommandScope scope(this, ng_cm_result::kAutoapply);
+    NGCommandScope scope(this, kNGCmdResultAutoapply);
     NGViewCase* viewCase = RequireActiveCase();
     if (!viewCase)
         return ng_cm_result::kStatusNotStarted;
@@ -688,7 +672,7 @@ unsigned int NGCMResult::Autoapply(XJTristate on)
 
 unsigned int NGCMResult::Sample(const XJString& fileName, int nx, int ny, int nz, int partIndex)
 {
-    NGCommandScope scope(this, ng_cm_result::kSample);
+    NGCommandScope scope(this, kNGCmdResultSample);
     if (!RequireProject())
         return ng_cm_result::kStatusNotStarted;
     XJView* view = GetActiveView(true);

@@ -1,5 +1,6 @@
 #include "NGCMScalar.h"
 
+#include "NGCommandIds.h"
 #include "NGUILink.h"
 #include "NGViewCase.h"
 
@@ -18,7 +19,9 @@ NGCMScalar::~NGCMScalar() = default;
 
 unsigned int NGCMScalar::Switch(int which, XJTristate on)
 {
-    static const int ids[] = {100103, 100104, 100105, 100106, 100107};
+    static const int ids[] = {kNGCmdScalarNodeaverage, kNGCmdScalarShowminmax,
+                              kNGCmdScalarShowminmaxfromvisitems, kNGCmdScalarColorcontoursbyscalar,
+                              kNGCmdScalarAnnotatecontourlines};
     static const char* const messages[] = {
         "Node average %s  for scalar results", "Show min/max %s for scalar results",
         "Show min/max on visible items %s for scalar results",

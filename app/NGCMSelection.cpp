@@ -1,5 +1,6 @@
 #include "NGCMSelection.h"
 
+#include "NGCommandIds.h"
 #include "NGUILink.h"
 #include "NGViewCase.h"
 
@@ -12,20 +13,6 @@
 
 namespace ng_cm_selection
 {
-enum
-{
-    kElement = 100219,
-    kElementindex = 100220,
-    kNode = 100221,
-    kNodeindex = 100222,
-    kPick = 100223,
-    kMode = 100224,
-    kMultiselect = 100225,
-    kToggleselect = 100226,
-    kDeleteitem = 100227,
-    kClear = 100228
-};
-
 // Item types of the selection.
 enum
 {
@@ -96,27 +83,27 @@ unsigned int NGCMSelection::SelectItem(int commandID, bool nodes, int index, int
 
 unsigned int NGCMSelection::Element(int id, int partID)
 {
-    return SelectItem(ng_cm_selection::kElement, false, -1, id, partID);
+    return SelectItem(kNGCmdSelectionElement, false, -1, id, partID);
 }
 
 unsigned int NGCMSelection::Elementindex(int index, int partID)
 {
-    return SelectItem(ng_cm_selection::kElementindex, false, index, -1, partID);
+    return SelectItem(kNGCmdSelectionElementindex, false, index, -1, partID);
 }
 
 unsigned int NGCMSelection::Node(int id, int partID)
 {
-    return SelectItem(ng_cm_selection::kNode, true, -1, id, partID);
+    return SelectItem(kNGCmdSelectionNode, true, -1, id, partID);
 }
 
 unsigned int NGCMSelection::Nodeindex(int index, int partID)
 {
-    return SelectItem(ng_cm_selection::kNodeindex, true, index, -1, partID);
+    return SelectItem(kNGCmdSelectionNodeindex, true, index, -1, partID);
 }
 
 unsigned int NGCMSelection::Pick(const XJVector& point, const XJVector& direction)
 {
-    NGCommandScope scope(this, ng_cm_selection::kPick);
+    NGCommandScope scope(this, kNGCmdSelectionPick);
     if (!RequireProject())
         return 17;
     XJView* view = GetActiveView(true);
@@ -136,7 +123,7 @@ unsigned int NGCMSelection::Pick(const XJVector& point, const XJVector& directio
 
 unsigned int NGCMSelection::Mode(const XJString& word)
 {
-    NGCommandScope scope(this, ng_cm_selection::kMode);
+    NGCommandScope scope(this, kNGCmdSelectionMode);
     if (!RequireProject())
         return 17;
     NGViewCase* viewCase = GetActiveCase(true);
@@ -153,12 +140,12 @@ unsigned int NGCMSelection::Mode(const XJString& word)
 
 unsigned int NGCMSelection::Multiselect(XJTristate on)
 {
-    return Switch(ng_cm_selection::kMultiselect, on);
+    return Switch(kNGCmdSelectionMultiselect, on);
 }
 
 unsigned int NGCMSelection::Toggleselect(XJTristate on)
 {
-    return Switch(ng_cm_selection::kToggleselect, on);
+    return Switch(kNGCmdSelectionToggleselect, on);
 }
 
 XJSelectionManager* NGCMSelection::CaseSelection(unsigned int& status)
@@ -178,7 +165,7 @@ unsigned int NGCMSelection::Switch(int commandID, XJTristate on)
     XJSelectionManager* selection = CaseSelection(status);
     if (!selection)
         return status;
-    const bool multi = commandID == ng_cm_selection::kMultiselect;
+    const bool multi = commandID == kNGCmdSelectionMultiselect;
     const bool value = ng_cm_selection::Toggled(on, multi ? selection->GetMultiSelect()
                                                           : selection->GetToggleSelect());
     if (multi)
@@ -194,7 +181,7 @@ unsigned int NGCMSelection::Switch(int commandID, XJTristate on)
 
 unsigned int NGCMSelection::Deleteitem(int index)
 {
-    NGCommandScope scope(this, ng_cm_selection::kDeleteitem);
+    NGCommandScope scope(this, kNGCmdSelectionDeleteitem);
     unsigned int status = 0;
     XJSelectionManager* selection = CaseSelection(status);
     if (!selection)
@@ -216,7 +203,7 @@ unsigned int NGCMSelection::Deleteitem(int index)
 
 unsigned int NGCMSelection::Clear()
 {
-    NGCommandScope scope(this, ng_cm_selection::kClear);
+    NGCommandScope scope(this, kNGCmdSelectionClear);
     unsigned int status = 0;
     XJSelectionManager* selection = CaseSelection(status);
     if (!selection)

@@ -1,5 +1,6 @@
 #include "NGCMSet.h"
 
+#include "NGCommandIds.h"
 #include "NGApplication.h"
 #include "NGGlobals.h"
 #include "NGObjectNames.h"
@@ -121,7 +122,7 @@ unsigned int NGCMSet::ForSelectedSets(Change change)
 
 unsigned int NGCMSet::Showsetcolors(bool on)
 {
-    NGCommandScope scope(this, 100147);
+    NGCommandScope scope(this, kNGCmdSetShowsetcolors);
     if (!RequireProject())
         return 17;
     NGViewCase* viewCase = GetActiveCase(true);
@@ -146,8 +147,8 @@ unsigned int NGCMSet::Showsetcolors(bool on)
 
 unsigned int NGCMSet::Mode(const XJString& text)
 {
-    NGCommandScope scope(this, 100148);
-    XJFrameGenerator* generator = BeginGenerator(100148);
+    NGCommandScope scope(this, kNGCmdSetMode);
+    XJFrameGenerator* generator = BeginGenerator(kNGCmdSetMode);
     if (!generator)
         return 17;
     const int current = generator->GetSetMode();
@@ -188,8 +189,8 @@ unsigned int NGCMSet::Mode(const XJString& text)
 
 unsigned int NGCMSet::List()
 {
-    NGCommandScope scope(this, 100149);
-    XJFrameGenerator* generator = BeginGenerator(100149);
+    NGCommandScope scope(this, kNGCmdSetList);
+    XJFrameGenerator* generator = BeginGenerator(kNGCmdSetList);
     if (!generator)
         return 17;
     const XJDatabaseMetaData* meta = GetActiveCaseMetaData();
@@ -304,38 +305,38 @@ unsigned int NGCMSet::ChangeVisibility(int commandID, Visibility how)
 
 unsigned int NGCMSet::Showall()
 {
-    return ChangeVisibility(100150, kShowAll);
+    return ChangeVisibility(kNGCmdSetShowall, kShowAll);
 }
 
 unsigned int NGCMSet::Hideall()
 {
-    return ChangeVisibility(100151, kHideAll);
+    return ChangeVisibility(kNGCmdSetHideall, kHideAll);
 }
 
 unsigned int NGCMSet::SwapvisibilityAll()
 {
-    return ChangeVisibility(100152, kSwapAll);
+    return ChangeVisibility(kNGCmdSetSwapvisibilityAll, kSwapAll);
 }
 
 unsigned int NGCMSet::SwapvisibilitySelected()
 {
-    return ChangeVisibility(100153, kSwapSelected);
+    return ChangeVisibility(kNGCmdSetSwapvisibilitySelected, kSwapSelected);
 }
 
 unsigned int NGCMSet::Showselectedonly()
 {
-    return ChangeVisibility(100154, kSelectedOnly);
+    return ChangeVisibility(kNGCmdSetShowselectedonly, kSelectedOnly);
 }
 
 unsigned int NGCMSet::Showallexceptselected()
 {
-    return ChangeVisibility(100155, kAllExceptSelected);
+    return ChangeVisibility(kNGCmdSetShowallexceptselected, kAllExceptSelected);
 }
 
 unsigned int NGCMSet::New(const XJString& name)
 {
-    NGCommandScope scope(this, 100156);
-    XJFrameGenerator* generator = BeginGenerator(100156);
+    NGCommandScope scope(this, kNGCmdSetNew);
+    XJFrameGenerator* generator = BeginGenerator(kNGCmdSetNew);
     NGObjectClass* sets = generator ? GetCaseObjectClass(false) : nullptr;
     if (!sets)
         return 17;
@@ -374,8 +375,8 @@ unsigned int NGCMSet::New(const XJString& name)
 
 unsigned int NGCMSet::Delete(const XJString& name, bool partial)
 {
-    NGCommandScope scope(this, 100157);
-    XJFrameGenerator* generator = BeginGenerator(100157);
+    NGCommandScope scope(this, kNGCmdSetDelete);
+    XJFrameGenerator* generator = BeginGenerator(kNGCmdSetDelete);
     NGObjectClass* sets = generator ? GetCaseObjectClass(false) : nullptr;
     if (!sets)
         return 17;
@@ -403,8 +404,8 @@ unsigned int NGCMSet::Delete(const XJString& name, bool partial)
 
 unsigned int NGCMSet::Clear()
 {
-    NGCommandScope scope(this, 100158);
-    XJFrameGenerator* generator = BeginGenerator(100158);
+    NGCommandScope scope(this, kNGCmdSetClear);
+    XJFrameGenerator* generator = BeginGenerator(kNGCmdSetClear);
     if (!generator)
         return 17;
     NGObjectClass* sets = GetCaseObjectClass(false);
@@ -444,7 +445,7 @@ unsigned int NGCMSet::Clear()
 
 unsigned int NGCMSet::Part(const XJString& setName, const XJString& partName, bool add)
 {
-    NGCommandScope scope(this, add ? 100159 : 100160);
+    NGCommandScope scope(this, add ? kNGCmdSetAddpart : kNGCmdSetRemovepart);
     if (!RequireProject())
         return 17;
     if (setName.IsBlank() || partName.IsBlank())
@@ -511,7 +512,7 @@ unsigned int NGCMSet::Removepart(const XJString& setName, const XJString& partNa
 
 unsigned int NGCMSet::Elements(bool add)
 {
-    NGCommandScope scope(this, add ? 100161 : 100162);
+    NGCommandScope scope(this, add ? kNGCmdSetAddelements : kNGCmdSetRemoveelements);
     XJFrameGenerator* generator = BeginGenerator(0);
     if (!generator)
         return 17;
@@ -574,7 +575,7 @@ unsigned int NGCMSet::Removeelements()
 
 unsigned int NGCMSet::Region(const XJPartitionerPlanes& planes, bool add)
 {
-    NGCommandScope scope(this, add ? 100163 : 100164);
+    NGCommandScope scope(this, add ? kNGCmdSetAddregion : kNGCmdSetRemoveregion);
     XJFrameGenerator* generator = BeginGenerator(0);
     if (!generator)
         return 17;
@@ -639,7 +640,7 @@ unsigned int NGCMSet::Removeregion(const XJPartitionerPlanes& planes)
 
 unsigned int NGCMSet::AllInView(bool add)
 {
-    NGCommandScope scope(this, add ? 100165 : 100166);
+    NGCommandScope scope(this, add ? kNGCmdSetAddallinview : kNGCmdSetRemoveallinview);
     XJFrameGenerator* generator = BeginGenerator(0);
     if (!generator)
         return 17;
@@ -701,7 +702,8 @@ unsigned int NGCMSet::Removeallinview()
 
 unsigned int NGCMSet::ScalarRegion(float from, float to, bool add)
 {
-    NGCommandScope scope(this, add ? 100167 : 100168);
+    NGCommandScope scope(this, add ? kNGCmdSetAddelementsinscalarregion
+                                   : kNGCmdSetRemoveelementsinscalarregion);
     XJFrameGenerator* generator = BeginGenerator(0);
     if (!generator)
         return 17;

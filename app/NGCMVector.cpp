@@ -1,5 +1,6 @@
 #include "NGCMVector.h"
 
+#include "NGCommandIds.h"
 #include "NGViewCase.h"
 
 #include "XJOFrameSetPartAttributes.h"
@@ -15,7 +16,7 @@ NGCMVector::~NGCMVector() = default;
 
 unsigned int NGCMVector::Nodeaverage(XJTristate on)
 {
-    NGCommandScope scope(this, 100111);
+    NGCommandScope scope(this, kNGCmdVectorNodeaverage);
     if (!RequireProject())
         return 17;
     NGViewCase* viewCase = GetActiveCase(true);

@@ -1,5 +1,6 @@
 #include "NGCMView.h"
 
+#include "NGCommandIds.h"
 #include "NGCMImport.h"
 #include "NGCommandHandler.h"
 #include "NGGlobalOCManager.h"
@@ -30,15 +31,6 @@
 
 namespace ng_cm_view
 {
-enum
-{
-    kSyncnav = 100035,
-    kSpin = 100041,
-    kViewportcfg = 100049,
-    kObjsel = 100050,
-    kContinouspicking = 100051
-};
-
 void (*s_layoutHandler)(int) = nullptr;
 bool (*s_stereoHandler)(bool) = nullptr;
 
@@ -117,7 +109,7 @@ void NGCMView::SetViewportLayoutHandler(void (*handler)(int))
 
 unsigned int NGCMView::Syncnav(XJTristate on)
 {
-    NGCommandScope scope(this, ng_cm_view::kSyncnav);
+    NGCommandScope scope(this, kNGCmdViewSyncnav);
     auto* views = dynamic_cast<NGViewManager*>(GetViewManager());
     if (!views)
         return XJCommandHandlerBase::kStatusError;
@@ -133,7 +125,7 @@ unsigned int NGCMView::Syncnav(XJTristate on)
 
 unsigned int NGCMView::Objsel(XJTristate on)
 {
-    NGCommandScope scope(this, ng_cm_view::kObjsel);
+    NGCommandScope scope(this, kNGCmdViewObjsel);
     auto* views = dynamic_cast<NGViewManager*>(GetViewManager());
     if (!views)
         return XJCommandHandlerBase::kStatusError;
@@ -145,7 +137,7 @@ unsigned int NGCMView::Objsel(XJTristate on)
 
 unsigned int NGCMView::Continouspicking(XJTristate on)
 {
-    NGCommandScope scope(this, ng_cm_view::kContinouspicking);
+    NGCommandScope scope(this, kNGCmdViewContinouspicking);
     auto* view = dynamic_cast<NGView*>(GetActiveView(false));
     if (!view)
         return XJCommandHandlerBase::kStatusError;
@@ -157,7 +149,7 @@ unsigned int NGCMView::Continouspicking(XJTristate on)
 
 unsigned int NGCMView::Spin(XJTristate on)
 {
-    NGCommandScope scope(this, ng_cm_view::kSpin);
+    NGCommandScope scope(this, kNGCmdViewSpin);
     auto* view = dynamic_cast<NGView*>(GetActiveView(false));
     if (!view)
         return XJCommandHandlerBase::kStatusError;
@@ -185,7 +177,7 @@ int NGCMView::ViewportLayoutCode(const XJString& text)
 
 unsigned int NGCMView::Viewportcfg(const XJString& text)
 {
-    NGCommandScope scope(this, ng_cm_view::kViewportcfg);
+    NGCommandScope scope(this, kNGCmdViewViewportcfg);
     const int code = ViewportLayoutCode(text);
     if (code > 0 && ng_cm_view::s_layoutHandler)
         ng_cm_view::s_layoutHandler(code);
@@ -226,7 +218,7 @@ void NGCMView::SetStereoHandler(bool (*handler)(bool))
 
 unsigned int NGCMView::New(const XJString& name)
 {
-    NGCommandScope scope(this, 100033);
+    NGCommandScope scope(this, kNGCmdViewNew);
     if (!RequireProject())
         return 17;
     auto* views = dynamic_cast<NGViewManager*>(GetViewManager());
@@ -264,7 +256,7 @@ unsigned int NGCMView::New(const XJString& name)
 
 unsigned int NGCMView::Delete(const XJString& name, bool partial)
 {
-    NGCommandScope scope(this, 100034);
+    NGCommandScope scope(this, kNGCmdViewDelete);
     if (!RequireProject())
         return 17;
     int count = 0;
@@ -300,7 +292,7 @@ unsigned int NGCMView::Delete(const XJString& name, bool partial)
 
 unsigned int NGCMView::Activate(const XJString& name, bool partial)
 {
-    NGCommandScope scope(this, 100030);
+    NGCommandScope scope(this, kNGCmdViewActivate);
     if (!RequireProject())
         return 17;
     int count = 0;
@@ -341,7 +333,7 @@ unsigned int NGCMView::Activate(const XJString& name, bool partial)
 
 unsigned int NGCMView::Activeselect()
 {
-    NGCommandScope scope(this, 100031);
+    NGCommandScope scope(this, kNGCmdViewActiveselect);
     if (!RequireProject())
         return 17;
     XJView* view = GetActiveView(true);
@@ -363,7 +355,7 @@ unsigned int NGCMView::Activeselect()
 
 unsigned int NGCMView::Case(const XJString& caseName, bool partial, int flags)
 {
-    NGCommandScope scope(this, 100032);
+    NGCommandScope scope(this, kNGCmdViewCase);
     if (!RequireProject())
         return 17;
     NGObjectClass* caseClass = NGGetGlobalObjectClass(ng_cm_view::kCaseKind);
@@ -434,13 +426,13 @@ unsigned int NGCMView::Case(const XJString& caseName, bool partial, int flags)
 
 unsigned int NGCMView::Addadditionalcase(const XJString& caseName, bool partial)
 {
-    NGCommandScope scope(this, 100052);
+    NGCommandScope scope(this, kNGCmdViewAddadditionalcase);
     return AdditionalCase(caseName, partial, true);
 }
 
 unsigned int NGCMView::Removeadditionalcase(const XJString& caseName, bool partial)
 {
-    NGCommandScope scope(this, 100053);
+    NGCommandScope scope(this, kNGCmdViewRemoveadditionalcase);
     return AdditionalCase(caseName, partial, false);
 }
 
@@ -482,13 +474,13 @@ unsigned int NGCMView::AdditionalCase(const XJString& caseName, bool partial, bo
 
 unsigned int NGCMView::Walknavigation()
 {
-    NGCommandScope scope(this, 100038);
+    NGCommandScope scope(this, kNGCmdViewWalknavigation);
     return SetNavigationMode(false);
 }
 
 unsigned int NGCMView::Zoomnavigation()
 {
-    NGCommandScope scope(this, 100039);
+    NGCommandScope scope(this, kNGCmdViewZoomnavigation);
     return SetNavigationMode(true);
 }
 
@@ -518,7 +510,7 @@ void NGCMView::FollowLinkedViews(XJView* view)
 
 unsigned int NGCMView::Moveas(int style)
 {
-    NGCommandScope scope(this, 100040);
+    NGCommandScope scope(this, kNGCmdViewMoveas);
     if (!RequireProject())
         return 17;
     XJView* view = GetActiveView(true);
@@ -533,7 +525,7 @@ unsigned int NGCMView::Moveas(int style)
 unsigned int NGCMView::Lookat(const XJVector& eye, const XJVector& vrp, const XJVector& up,
                               float zoom)
 {
-    NGCommandScope scope(this, 100036);
+    NGCommandScope scope(this, kNGCmdViewLookat);
     if (!RequireProject())
         return 17;
     XJView* view = GetActiveView(false);
@@ -555,7 +547,7 @@ unsigned int NGCMView::Lookat(const XJVector& eye, const XJVector& vrp, const XJ
 
 unsigned int NGCMView::Perspective(const XJString& text)
 {
-    NGCommandScope scope(this, 100037);
+    NGCommandScope scope(this, kNGCmdViewPerspective);
     if (!RequireProject())
         return 17;
     XJView* view = GetActiveView(false);
@@ -578,7 +570,7 @@ unsigned int NGCMView::Perspective(const XJString& text)
 
 unsigned int NGCMView::Autorotpoint(XJTristate on)
 {
-    NGCommandScope scope(this, 100042);
+    NGCommandScope scope(this, kNGCmdViewAutorotpoint);
     if (!RequireProject())
         return 17;
     auto* view = dynamic_cast<NGView*>(GetActiveView(true));
@@ -592,7 +584,7 @@ unsigned int NGCMView::Autorotpoint(XJTristate on)
 
 unsigned int NGCMView::Setrotpoint(const XJVector& point)
 {
-    NGCommandScope scope(this, 100043);
+    NGCommandScope scope(this, kNGCmdViewSetrotpoint);
     if (!RequireProject())
         return 17;
     XJView* view = GetActiveView(true);
@@ -606,7 +598,7 @@ unsigned int NGCMView::Setrotpoint(const XJVector& point)
 
 unsigned int NGCMView::Showrotpoint(XJTristate on)
 {
-    NGCommandScope scope(this, 100044);
+    NGCommandScope scope(this, kNGCmdViewShowrotpoint);
     if (!RequireProject())
         return 17;
     XJView* view = GetActiveView(true);
@@ -622,7 +614,7 @@ unsigned int NGCMView::Showrotpoint(XJTristate on)
 
 unsigned int NGCMView::Reset()
 {
-    NGCommandScope scope(this, 100045);
+    NGCommandScope scope(this, kNGCmdViewReset);
     if (!RequireProject())
         return 17;
     XJView* view = GetActiveView(true);
@@ -639,7 +631,7 @@ unsigned int NGCMView::Reset()
 
 unsigned int NGCMView::Frame()
 {
-    NGCommandScope scope(this, 100046);
+    NGCommandScope scope(this, kNGCmdViewFrame);
     if (!RequireProject())
         return 17;
     auto* view = dynamic_cast<NGView*>(GetActiveView(true));
@@ -655,7 +647,7 @@ unsigned int NGCMView::Frame()
 
 unsigned int NGCMView::Viewfrom(const XJVector& direction)
 {
-    NGCommandScope scope(this, 100047);
+    NGCommandScope scope(this, kNGCmdViewViewfrom);
     if (!RequireProject())
         return 17;
     XJView* view = GetActiveView(true);
@@ -683,7 +675,7 @@ unsigned int NGCMView::Viewfrom(const XJVector& direction)
 
 unsigned int NGCMView::Viewfromactivecut()
 {
-    NGCommandScope scope(this, 100048);
+    NGCommandScope scope(this, kNGCmdViewViewfromactivecut);
     if (!RequireProject())
         return 17;
     if (!GetActiveView(true) || !GetActiveCase(true))
@@ -695,7 +687,7 @@ unsigned int NGCMView::Viewfromactivecut()
 unsigned int NGCMView::LogoDraw(const XJString& fileName, int position, int xOffset, int yOffset,
                                 float xScale, float yScale)
 {
-    NGCommandScope scope(this, 100056);
+    NGCommandScope scope(this, kNGCmdViewLogoDraw);
     if (!RequireProject())
         return 17;
     auto* view = dynamic_cast<NGView*>(GetActiveView(true));
@@ -725,7 +717,7 @@ unsigned int NGCMView::LogoDraw(const XJString& fileName, int position, int xOff
 
 unsigned int NGCMView::LogoRemove()
 {
-    NGCommandScope scope(this, 100057);
+    NGCommandScope scope(this, kNGCmdViewLogoRemove);
     if (!RequireProject())
         return 17;
     auto* view = dynamic_cast<NGView*>(GetActiveView(true));
@@ -773,7 +765,7 @@ void NGCMView::StereoChanged(bool on)
 
 unsigned int NGCMView::StereoEnable(bool on)
 {
-    NGCommandScope scope(this, 100058);
+    NGCommandScope scope(this, kNGCmdViewStereoEnable);
     if (!RequireProject())
         return 17;
     // The viewports rebuild their render contexts and tell whether any
@@ -807,7 +799,7 @@ unsigned int NGCMView::StereoEnable(bool on)
 
 unsigned int NGCMView::SbsEnable(bool on)
 {
-    NGCommandScope scope(this, 100059);
+    NGCommandScope scope(this, kNGCmdViewSbsEnable);
     if (!RequireProject())
         return 17;
     auto* view = dynamic_cast<NGView*>(GetActiveView(true));
@@ -832,7 +824,7 @@ unsigned int NGCMView::SbsEnable(bool on)
 
 unsigned int NGCMView::Copysettings(const XJString& name, const NGCopyViewItems& items)
 {
-    NGCommandScope scope(this, 100060);
+    NGCommandScope scope(this, kNGCmdViewCopysettings);
     if (!RequireProject())
         return 17;
     auto* active = dynamic_cast<NGView*>(GetActiveView(true));

@@ -1,5 +1,6 @@
 #include "NGCMViewcase.h"
 
+#include "NGCommandIds.h"
 #include "NGCMDatabase.h"
 #include "NGGlobalOCManager.h"
 #include "NGGlobals.h"
@@ -75,7 +76,7 @@ NGCMViewcase::~NGCMViewcase() = default;
 
 unsigned int NGCMViewcase::New(const XJString& name, int id)
 {
-    NGCommandScope scope(this, 100065);
+    NGCommandScope scope(this, kNGCmdCaseNew);
     if (!RequireProject())
         return 17;
     NGViewCaseManager* cases = ng_cm_viewcase::Cases();
@@ -130,7 +131,7 @@ unsigned int NGCMViewcase::New(const XJString& name, int id)
 
 unsigned int NGCMViewcase::Activate(const XJString& name, bool partial)
 {
-    NGCommandScope scope(this, 100063);
+    NGCommandScope scope(this, kNGCmdCaseActivate);
     if (!RequireProject())
         return 17;
     NGObjectClass* caseClass = GetObjectClass();
@@ -187,7 +188,7 @@ unsigned int NGCMViewcase::Activate(const XJString& name, bool partial)
 
 unsigned int NGCMViewcase::Delete(const XJString& name, bool partial)
 {
-    NGCommandScope scope(this, 100066);
+    NGCommandScope scope(this, kNGCmdCaseDelete);
     if (!RequireProject())
         return 17;
     NGObjectClass* caseClass = GetObjectClass();
@@ -283,7 +284,7 @@ bool NGCMViewcase::AssignDatabaseToCase(XJDatabase* database, NGViewCase* viewCa
 
 unsigned int NGCMViewcase::Database(const XJString& name, bool partial, int flags)
 {
-    NGCommandScope scope(this, 100067);
+    NGCommandScope scope(this, kNGCmdCaseDatabase);
     if (!RequireProject())
         return 17;
     NGWaitCursorScope cursor(GetUILink());
@@ -378,7 +379,7 @@ unsigned int NGCMViewcase::Database(const XJString& name, bool partial, int flag
 
 unsigned int NGCMViewcase::Activeselect()
 {
-    NGCommandScope scope(this, 100064);
+    NGCommandScope scope(this, kNGCmdCaseActiveselect);
     if (!RequireProject())
         return 17;
     NGViewCase* active = GetActiveCase(false);
@@ -417,21 +418,22 @@ unsigned int NGCMViewcase::SetActiveCaseFlag(int commandID, bool on,
 
 unsigned int NGCMViewcase::Showlabelresults(bool on)
 {
-    return SetActiveCaseFlag(100068, on, &NGViewCase::SetShowLabelResults,
+    return SetActiveCaseFlag(kNGCmdCaseShowlabelresults, on, &NGViewCase::SetShowLabelResults,
                              XJString::Format("Results are now %s in the labels when in use",
                                               on ? "shown" : "not shown"));
 }
 
 unsigned int NGCMViewcase::Outofrangeundefined(bool on)
 {
-    return SetActiveCaseFlag(100069, on, &NGViewCase::SetOutOfRangeUndefined,
+    return SetActiveCaseFlag(kNGCmdCaseOutofrangeundefined, on, &NGViewCase::SetOutOfRangeUndefined,
                              XJString::Format("%s showing out of range results as undefined",
                                               on ? "Enable" : "Disable"));
 }
 
 unsigned int NGCMViewcase::Freezenode(const XJString& partName, int number, bool byNodeID)
 {
-    NGCommandScope scope(this, byNodeID ? 100070 : 100071);
+    NGCommandScope scope(this,
+                         byNodeID ? kNGCmdCaseFreezenodeBynodeid : kNGCmdCaseFreezenodeBynodeindex);
     if (!RequireProject())
         return 17;
     if (partName.IsBlank())
@@ -449,7 +451,7 @@ unsigned int NGCMViewcase::Freezenode(const XJString& partName, int number, bool
 
 unsigned int NGCMViewcase::FreezenodeOff()
 {
-    NGCommandScope scope(this, 100072);
+    NGCommandScope scope(this, kNGCmdCaseFreezenodeOff);
     if (!RequireProject())
         return 17;
     NGViewCase* active = GetActiveCase(true);
@@ -467,7 +469,7 @@ unsigned int NGCMViewcase::FreezenodeOff()
 
 unsigned int NGCMViewcase::Copyselections(int caseID)
 {
-    NGCommandScope scope(this, 100073);
+    NGCommandScope scope(this, kNGCmdCaseCopyselections);
     if (!RequireProject())
         return 17;
     NGViewCase* active = GetActiveCase(true);

@@ -1,6 +1,6 @@
 #include "NGCommandItem.h"
 
-#include "NGCommandTable.h"
+#include "NGCommandRecord.h"
 
 NGCommandItem::NGCommandItem() : m_uMinParams(0), m_furtherText(""), m_iObjectClassType(0), m_run(nullptr)
 {

@@ -4,7 +4,9 @@
 #ifndef NGCOMMANDITEM_H
 #define NGCOMMANDITEM_H
 
-#include "NGCommandTable.h"
+#include "NGCommandRecord.h"
+
+#include "XJOCommandTableBase.h"
 
 class NGCommandItem : public XJCommandItem
 {

@@ -5,31 +5,9 @@
 #define NGCOMMANDTABLE_H
 
 #include "NGCommandIds.h"
+#include "NGCommandRecord.h"
 
 #include "XJOCommandTableBase.h"
-
-class NGCommandHandler;
-class NGCommandItem;
-class XJParamParser;
-
-// A command's operation: reads the command's parameters and runs the
-// module operation the record names (NGCommandRuns.h).
-typedef unsigned int (*NGCommandRun)(NGCommandHandler& handler, NGCommandItem& item,
-                                     XJParamParser& parser);
-
-struct NGCommandRecord
-{
-    int id;
-    const char* token;
-    int group;
-    unsigned char minParams;
-    const char* syntax;
-    const char* description;
-    const char* furtherText;
-    // Null for a command the program lists but does not carry out: it
-    // answers "Command is not available.".
-    NGCommandRun run;
-};
 
 extern const NGCommandRecord g_NGCommandRecords[];
 extern const int g_NGNumCommandRecords;

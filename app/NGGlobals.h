@@ -2,6 +2,10 @@
 // owns, without passing it around. The engine managers exist from
 // NGApplication::CreateManagers on; before that (and without an
 // application) every accessor answers null.
+//
+// Only declarations, of types it names but does not include: the
+// definitions live in NGGlobalAccessors.cpp, so that the many files that
+// include this header are not tied to the application's headers.
 #ifndef NGGLOBALS_H
 #define NGGLOBALS_H
 

@@ -22,6 +22,7 @@
 #include "XJReporterTables.h"
 
 #include <cstring>
+#include <string>
 
 namespace ng_info_box_macros
 {

@@ -9,6 +9,7 @@
 
 #include "XJQ3DMouse.h"
 #include "XJQRecentFiles.h"
+#include "XJQReporterClientInterface.h"
 
 #include <QDockWidget>
 #include <QGuiApplication>
@@ -515,13 +516,23 @@ void NGLayoutSettings::SaveSettings(QMainWindow* window, NGSettings& settings,
 {
     if (window && !fullScreen && !window->isFullScreen())
     {
-        // The report builder's launch does not move the window here: the
-        // window's own geometry is what the next start restores.
-        settings.WriteInt(XJString("Layout/MainWindowX"), window->x());
-        settings.WriteInt(XJString("Layout/MainWindowY"), window->y());
-        settings.WriteInt(XJString("Layout/MainWindowWidth"), window->width());
-        settings.WriteInt(XJString("Layout/MainWindowHeight"), window->height());
-        settings.WriteBool(XJString("Layout/MainWindowMaximized"), window->isMaximized());
+        // While the report builder runs, the window is squeezed beside it:
+        // the geometry it had at the launch is what the next start restores.
+        int x = window->x(), y = window->y(), width = window->width(), height = window->height();
+        bool maximized = window->isMaximized();
+        NGApplication* app = NGGetApplication();
+        XJQReporterClientInterface* reporter = app ? app->GetReporterClient() : nullptr;
+        if (reporter && reporter->IsConnected())
+        {
+            app->GetSavedPosition(x, y);
+            app->GetSavedSize(width, height);
+            maximized = app->GetSavedWindowMaximized();
+        }
+        settings.WriteInt(XJString("Layout/MainWindowX"), x);
+        settings.WriteInt(XJString("Layout/MainWindowY"), y);
+        settings.WriteInt(XJString("Layout/MainWindowWidth"), width);
+        settings.WriteInt(XJString("Layout/MainWindowHeight"), height);
+        settings.WriteBool(XJString("Layout/MainWindowMaximized"), maximized);
         settings.WriteString(
             XJString("Layout/WidgetConfig"),
             XJString(BuildLayoutText(window, centralDockArea).toUtf8().constData()));

@@ -7,6 +7,8 @@
 #include "NGGlobalOCManager.h"
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
+#include "NGPOPlot.h"
+#include "NGPlotExportDialog.h"
 #include "NGPlotManager.h"
 #include "NGProject.h"
 #include "NGPropertiesObject.h"
@@ -421,9 +423,13 @@ void NGListViewGlobalObjects::FillPlotsMenu(QMenu* menu, NGListViewItem* item)
                   if (NGCommandHandler* handler = NGGetCommandHandler())
                       handler->GetPlotModule().DeleteByID(id);
               });
-    // The plot export dialog comes with the plots; until then the entry
-    // finds no plot to export.
-    AddAction(menu, tr("Export Plot Data..."), [] {});
+    AddAction(menu, tr("Export Plot Data..."),
+              [id]
+              {
+                  NGObjectClass* plots = NGGetGlobalObjectClass(1024);
+                  NGPlotExportDialog::RunForPlot(
+                      dynamic_cast<NGPOPlot*>(plots ? plots->FindPropertiesObject(id) : nullptr));
+              });
 }
 
 void NGListViewGlobalObjects::slotContextMenuRequested(QTreeWidgetItem* item, const QPoint& pos,

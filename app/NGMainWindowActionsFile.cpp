@@ -17,6 +17,7 @@
 #include "NGImageExporter.h"
 #include "NGPlotManager.h"
 #include "NGProject.h"
+#include "NGRMXMasterServerConnection.h"
 #include "NGUILink.h"
 #include "NGView.h"
 #include "NGViewCase.h"
@@ -189,10 +190,8 @@ void NGMainWindow::CreateFileMenu()
         if (e.refresh)
             connect(*e.action, &XJQAction::signalRefreshState, this, e.refresh);
     }
-    // The preferences dialog and the connection to a visualization server
-    // are not part of the program yet.
+    // The preferences dialog is not part of the program yet.
     m_pActionFilePreferences->setEnabled(false);
-    m_pActionFileOpenRemoteAnalysis->setEnabled(false);
     m_pActionFileAnimExport = new XJQAction(tr("Export Animation"), QIcon(),
                                             tr("Export Animation..."), QKeySequence(), this);
     m_pActionFileAnimExport->setObjectName(QStringLiteral("m_pActionFileAnimExport"));
@@ -425,7 +424,9 @@ void NGMainWindow::slotFileReloadAnalysisFile()
 
 void NGMainWindow::slotFileOpenRemoteAnalysis()
 {
-    // Disabled: the visualization-server connection is not built in.
+    NGRMXMasterServerConnection dialog(this, "rmxmasterserver_connection_dialog", true);
+    dialog.setWindowTitle(tr("Connection to Visualization Server"));
+    dialog.exec();
 }
 
 void NGMainWindow::slotFileOpenSecondaryFiles_R()

@@ -1,11 +1,13 @@
 #include "NGPlot.h"
 
 #include "NGCMPlot.h"
+#include "NGCaptureDialog.h"
 #include "NGCommandHandler.h"
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
 #include "NGPOCurve.h"
 #include "NGPOPlot.h"
+#include "NGPlotExportDialog.h"
 #include "NGUILink.h"
 
 #include <qwt_plot_canvas.h>
@@ -271,7 +273,7 @@ void NGPlot::ShowProperties()
 
 void NGPlot::ExportPlotData()
 {
-    // The export dialog joins with the plot-data export.
+    NGPlotExportDialog::RunForPlot(m_pPlotObject);
 }
 
 XJString NGPlot::FileNameForFilter(const XJString& fileName, const QString& filter,
@@ -315,7 +317,22 @@ void NGPlot::SaveToFile()
 
 void NGPlot::slotCaptureImage()
 {
-    // The report-builder capture is not built in: nothing to hand over.
+    OpenCaptureDialog(NGCaptureDialog::kModePlotImage);
 }
 
-void NGPlot::slotCaptureTable() {}
+void NGPlot::slotCaptureTable()
+{
+    OpenCaptureDialog(NGCaptureDialog::kModePlotTable);
+}
+
+void NGPlot::OpenCaptureDialog(int mode)
+{
+    if (!m_pPlotObject)
+        return;
+    // The captures work on the current plot: this one.
+    ng_plot::SelectAndActivate(m_pPlotObject);
+    NGCaptureDialog dialog(this);
+    dialog.SetMode(mode);
+    dialog.Init(m_pPlotObject->GetName(), m_pPlotObject->GetName());
+    dialog.exec();
+}

@@ -78,6 +78,9 @@ class NGPlot : public XJQwtPlot
     bool eventFilter(QObject* object, QEvent* event) override;
 
   private:
+    // The capture dialog for this plot, in the mode given.
+    void OpenCaptureDialog(int mode);
+
     int m_iID;
     XJString m_name;
     XJString m_xAxisTitle;

@@ -9,6 +9,7 @@
 #include "NGObjectClass.h"
 #include "NGPOCurve.h"
 #include "NGPOPlot.h"
+#include "NGPlotExportDialog.h"
 #include "NGPlotManager.h"
 #include "NGProject.h"
 
@@ -300,9 +301,10 @@ QMenu* NGWSPagePlots::CreatePlotMenu(QTreeWidgetItem* item)
     if (SomeDatabase(&HasPlotData))
         Entry(menu, tr("New XJF(x) Plot Curve"), 4);
     Entry(menu, tr("New Cutplane Area Curve"), 7);
-    // The derived-curve and plot-export dialogs are not in this program.
+    // The derived-curve dialog is not in this program.
     menu->addSeparator();
     Entry(menu, tr("Delete Plot"), 5);
+    Entry(menu, tr("Export Plot Data"), 6);
     return menu;
 }
 
@@ -346,6 +348,13 @@ void NGWSPagePlots::RunPlotMenuEntry(QTreeWidgetItem* item, int id)
     {
         // By the row's object id: its text is stale after a rename.
         handler->GetPlotModule().DeleteByID(row->GetID());
+        return;
+    }
+    if (id == 6)
+    {
+        NGObjectClass* plots = NGGetGlobalObjectClass(1024);
+        NGPlotExportDialog::RunForPlot(
+            dynamic_cast<NGPOPlot*>(plots ? plots->FindPropertiesObject(row->GetID()) : nullptr));
         return;
     }
     const char* kinds[9] = {nullptr, "history", "cross",        "length",    "xjf",

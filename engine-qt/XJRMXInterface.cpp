@@ -4,6 +4,12 @@
 #include "XJODataFEMGeometry.h"
 #include "XJODataMetaData.h"
 #include "XJODataQuery.h"
+#include "XJODerivedObjects.h"
+#include "XJODisplayNodes.h"
+#include "XJOFrame.h"
+#include "XJOFrameSetPartAttributes.h"
+#include "XJOIFS.h"
+#include "XJOPart.h"
 #include "XJONumericArrays.h"
 #include "XJOInfoHandler.h"
 #include "XJQCSDataPacket.h"
@@ -29,6 +35,44 @@ bool MakeSetBody(XJQCSDataPacket& p, const XJFEMSetSpec& spec)
     }
     return XJRMXDataProtocol::MakeSetRequest(p, spec.m_iSetID, ids);
 }
+
+// Two bytes per part slot of the frame, visible and displaced, so the
+// server computes over what the frame shows.
+bool FramePartFlags(const XJFrame* frame, XJUbyteArray& flags)
+{
+    const int n = frame ? frame->GetNumParts() : 0;
+    if (n > 0 && !flags.SetSize(2 * n, -1, true))
+        return false;
+    for (int i = 0; i < n; ++i)
+    {
+        const XJPart* part = frame->GetPart(i);
+        const XJFrameSetPartAttributes* a = part ? part->GetPartAttributes() : nullptr;
+        flags[2 * i] = a && a->m_draw.m_bVisible ? 1 : 0;
+        flags[2 * i + 1] = a && a->m_draw.m_bDisplacements ? 1 : 0;
+    }
+    return true;
+}
+
+// What every received surface part needs before it can be drawn: its frame,
+// edges and boxes brought up to date for this side.
+void PrepareSurfacePart(XJPart& part, XJFrame* frame)
+{
+    part.SetFrame(frame);
+    if (XJPartIFS* faces = part.GetPartIFS())
+        faces->SetFlag(false);
+    part.UpdateEdgeTypes();
+    part.UpdateBoundingBoxes(true, true, true);
+}
+
+void UpdatePartResults(XJPart& part)
+{
+    if (part.GetScalarResult())
+        part.UpdateScalarResult(false);
+    if (part.GetContourLines())
+        part.UpdateContourLines();
+}
+
+const float kDefaultCreaseAngle = 3.4028235e38f;
 } // namespace XJRMXInterfaceImpl
 
 XJRMXInterface::XJRMXInterface(XJCorvexAPIInstance* instance, XJQCSMessageProxy* proxy)
@@ -81,6 +125,25 @@ bool XJRMXInterface::Connect(const XJString& host, unsigned short port, XJProgre
         return SetErrorFromObject(XJ_ERROR_LOCATION("XJRMXInterface::Connect"), *m_pSocket);
     SetOpened();
     return true;
+}
+
+bool XJRMXInterface::SendType998Packet()
+{
+    if (!m_pSocket)
+        return false;
+    XJQCSDataPacket packet;
+    packet.SetType(998);
+    packet.SetID(1);
+    return m_pSocket->SendPacket(packet);
+}
+
+XJString XJRMXInterface::ReceivePacketStatus()
+{
+    if (!m_pSocket)
+        return XJString("No Socket");
+    XJQCSDataPacket packet;
+    return XJString(m_pSocket->ReceivePacket(packet, nullptr, 0) ? "Packet received!"
+                                                                  : "Error receiving packet");
 }
 
 bool XJRMXInterface::Disconnect()
@@ -267,4 +330,136 @@ bool XJRMXInterface::GetProperties(XJPropertyGroupAPI* properties)
         return false;
     // No group in the reply is a plain "no", not an error.
     return XJRMXDataProtocol::DecodeOptionalPropertyGroup(reply, *properties);
+}
+
+// The derived-object exchanges: request, reply into the caller's display
+// object, then the parts it received made ready for drawing. A reply whose
+// body does not fit leaves the display object as it was.
+bool XJRMXInterface::GetCutPlane(XJFrame* frame, XJCutPlane* settings, int frameID, int partID,
+                                 XJDisplayCutPlane* cutPlane)
+{
+    using namespace XJRMXInterfaceImpl;
+    const char* const where = "XJRMXInterface::GetCutPlane";
+    if (!settings || !cutPlane)
+        return false;
+    XJUbyteArray flags;
+    XJQCSDataPacket request, reply;
+    if (!FramePartFlags(frame, flags) ||
+        !XJRMXDataProtocol::MakeCutPlaneRequest(request, *settings, frameID, partID, flags))
+        return SetAllocError(XJ_ERROR_LOCATION(where));
+    XJClockTimer timer;
+    XJProgress::Message(nullptr, "Getting cutplane from remote interface...");
+    if (!Exchange(request, reply, nullptr, where))
+        return false;
+    Timing("GetCut", timer.GetElapsedMs(), reply);
+    const int first = cutPlane->GetNumParts();
+    if (!XJRMXDataProtocol::DecodeCutPlaneReply(reply, *cutPlane))
+    {
+        // Its read error replaces whatever was held before.
+        ClearError();
+        return SetError(XJ_ERROR_LOCATION(where), kInterfaceError,
+                        "Error reading cutplane from remote interface");
+    }
+    XJVector normal = settings->GetNormal();
+    normal.Normalize();
+    for (int i = first; i < cutPlane->GetNumParts(); ++i)
+    {
+        XJPart* part = cutPlane->GetPart(i);
+        if (!part)
+            continue;
+        PrepareSurfacePart(*part, frame);
+        // A plane's polygons all face one way, whatever the server computed.
+        if (XJDisplayNodes* nodes = part->GetDisplayNodes())
+            if (!nodes->SetConstantNormals(
+                    normal, part->GetPartIFS() ? part->GetPartIFS()->GetNumPolygons() : 0))
+                return SetAllocError(XJ_ERROR_LOCATION(where));
+        UpdatePartResults(*part);
+    }
+    return true;
+}
+
+bool XJRMXInterface::GetIsoSurface(XJFrame* frame, XJIsoSurface* settings, int frameID,
+                                   int partID, XJDisplayIsoSurface* isoSurface)
+{
+    using namespace XJRMXInterfaceImpl;
+    const char* const where = "XJRMXInterface::GetIsoSurface";
+    if (!settings || !isoSurface)
+        return false;
+    XJUbyteArray flags;
+    XJQCSDataPacket request, reply;
+    if (!FramePartFlags(frame, flags) ||
+        !XJRMXDataProtocol::MakeIsoSurfaceRequest(request, *settings, frameID, partID, flags))
+        return SetAllocError(XJ_ERROR_LOCATION(where));
+    XJProgress::Message(nullptr, "Getting iso surface from remote interface...");
+    if (!Exchange(request, reply, nullptr, where))
+        return false;
+    const int first = isoSurface->GetNumParts();
+    if (!XJRMXDataProtocol::DecodeIsoSurfaceReply(reply, *isoSurface))
+        return SetError(XJ_ERROR_LOCATION(where), kInterfaceError,
+                        "Error reading iso surface from remote interface");
+    for (int i = first; i < isoSurface->GetNumParts(); ++i)
+    {
+        XJPart* part = isoSurface->GetPart(i);
+        if (!part)
+            continue;
+        PrepareSurfacePart(*part, frame);
+        if (part->GetDisplayNodes() && part->GetPartIFS())
+            part->GetPartIFS()->ComputeNormals(part->GetDisplayNodes(), false, nullptr,
+                                               kDefaultCreaseAngle);
+        UpdatePartResults(*part);
+    }
+    return true;
+}
+
+bool XJRMXInterface::GetCutSurface(XJFrame* frame, XJCutSurface* settings, int frameID,
+                                   int partID, XJDisplayCutSurface* cutSurface)
+{
+    using namespace XJRMXInterfaceImpl;
+    const char* const where = "XJRMXInterface::GetCutSurface";
+    if (!settings || !cutSurface)
+        return false;
+    XJUbyteArray flags;
+    XJQCSDataPacket request, reply;
+    if (!FramePartFlags(frame, flags) ||
+        !XJRMXDataProtocol::MakeCutSurfaceRequest(request, *settings, frameID, partID, flags))
+        return SetAllocError(XJ_ERROR_LOCATION(where));
+    XJProgress::Message(nullptr, "Getting cutsurface from remote interface...");
+    if (!Exchange(request, reply, nullptr, where))
+        return false;
+    const int first = cutSurface->GetNumParts();
+    if (!XJRMXDataProtocol::DecodeCutSurfaceReply(reply, *cutSurface))
+        return SetError(XJ_ERROR_LOCATION(where), kInterfaceError,
+                        "Error reading cutsurface from remote interface");
+    XJPart* part = first < cutSurface->GetNumParts() ? cutSurface->GetPart(first) : nullptr;
+    if (!part)
+        return SetError(XJ_ERROR_LOCATION(where), kInterfaceError,
+                        "No cut surface part received from the remote interface");
+    // Only the first part is the surface; any further ones stay as sent.
+    part->SetFrame(frame);
+    if (part->GetDisplayNodes() && part->GetPartIFS())
+        part->GetPartIFS()->ComputeNormals(part->GetDisplayNodes(), false, nullptr,
+                                           kDefaultCreaseAngle);
+    if (part->GetScalarResult())
+        part->UpdateScalarResult(false);
+    part->SetID(partID);
+    PrepareSurfacePart(*part, frame);
+    return true;
+}
+
+bool XJRMXInterface::GetParticleTrace(XJFrame*, XJParticleTrace* settings, int argument,
+                                      XJDisplayParticleTrace* trace)
+{
+    const char* const where = "XJRMXInterface::GetParticleTrace";
+    if (!settings || !trace)
+        return false;
+    XJQCSDataPacket request, reply;
+    if (!XJRMXDataProtocol::MakeParticleTraceRequest(request, *settings, argument))
+        return SetAllocError(XJ_ERROR_LOCATION(where));
+    XJProgress::Message(nullptr, "Getting particle traces from remote interface...");
+    if (!Exchange(request, reply, nullptr, where))
+        return false;
+    if (!XJRMXDataProtocol::DecodeParticleTraceReply(reply, *trace))
+        return SetError(XJ_ERROR_LOCATION(where), kInterfaceError,
+                        "Error reading particle trace from remote interface");
+    return true;
 }

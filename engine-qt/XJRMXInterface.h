@@ -50,12 +50,27 @@ class XJRMXInterface : public QObject, public XJDataInterface
     bool Query(const XJFEMQuerySpec& spec, XJDataValueCollection* values,
                XJProgress* progress) override;
     bool GetProperties(XJPropertyGroupAPI* properties) override;
+    // The derived objects a server offers already computed; the int is the
+    // frame's ID (the particle trace's is only passed on).
+    bool GetCutPlane(XJFrame* frame, XJCutPlane* settings, int frameID, int partID,
+                     XJDisplayCutPlane* cutPlane) override;
+    bool GetCutSurface(XJFrame* frame, XJCutSurface* settings, int frameID, int partID,
+                       XJDisplayCutSurface* cutSurface) override;
+    bool GetIsoSurface(XJFrame* frame, XJIsoSurface* settings, int frameID, int partID,
+                       XJDisplayIsoSurface* isoSurface) override;
+    bool GetParticleTrace(XJFrame* frame, XJParticleTrace* settings, int argument,
+                          XJDisplayParticleTrace* trace) override;
 
     bool Connect(const XJString& host, unsigned short port, XJProgress* progress);
     bool ExecuteCommand(const XJQCSDataPacket& request, XJQCSDataPacket& reply,
                         XJProgress* progress);
     bool ReloadAnalysisFile(XJProgress* progress);
     bool Disconnect();
+    // A packet of type 998, id 1, no data, sent without awaiting a reply.
+    bool SendType998Packet();
+    // One packet received without time-out: "Packet received!", "Error
+    // receiving packet" or "No Socket".
+    XJString ReceivePacketStatus();
     static bool IsReloadRequest(const XJQCSDataPacket& packet);
 
     XJQSocket* GetSocket() const { return m_pSocket; }

@@ -1,39 +1,66 @@
 #!/usr/bin/env bash
 # Counts the components (a header and its source, by file stem) that sit in
-# include cycles among the engine's and the kit's own files, and fails when
-# the count grows past the recorded ceiling. A cycle ties every file in it
-# to every other: none of them builds or tests without the rest.
+# include cycles, layer by layer: the engine with the kit, the engine's Qt
+# layer, the application. Fails when a layer's count grows past its
+# recorded ceiling. A cycle ties every file in it to every other: none of
+# them builds or tests without the rest.
 #
-#   scripts/check-include-cycles.sh [--list] [ROOT]
+#   scripts/check-include-cycles.sh [--list] [--lower] [ROOT]
 #
-# ROOT defaults to the source tree; the ceiling is read from
-# ROOT/scripts/include-cycles.ceiling (or CORVEX_INCLUDE_CYCLE_CEILING).
+# ROOT defaults to the source tree; the ceilings are read from
+# ROOT/scripts/include-cycles.ceiling, one "layer count" line each. A
+# ceiling only goes down: --lower writes the counts found where they are
+# lower, and never raises one.
 set -euo pipefail
 
 list=0
-if [ "${1:-}" = "--list" ]; then list=1; shift; fi
+lower=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --list) list=1; shift ;;
+    --lower) lower=1; shift ;;
+    *) break ;;
+  esac
+done
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 ceiling_file="$root/scripts/include-cycles.ceiling"
-ceiling="${CORVEX_INCLUDE_CYCLE_CEILING:-}"
-if [ -z "$ceiling" ]; then
-  if [ ! -f "$ceiling_file" ]; then
-    echo "check-include-cycles: no ceiling in $ceiling_file" >&2
-    exit 2
-  fi
-  ceiling="$(tr -dc '0-9' < "$ceiling_file")"
+if [ ! -f "$ceiling_file" ]; then
+  echo "check-include-cycles: no ceiling in $ceiling_file" >&2
+  exit 2
 fi
 
-/usr/bin/python3 - "$root" "$ceiling" "$list" <<'PY'
+/usr/bin/python3 - "$root" "$ceiling_file" "$list" "$lower" <<'PY'
 import os, re, sys
 
-root, ceiling, show = sys.argv[1], int(sys.argv[2]), sys.argv[3] == "1"
+root, ceiling_file, show, lower = sys.argv[1], sys.argv[2], sys.argv[3] == "1", sys.argv[4] == "1"
+# Layers in the order they stand, lowest first; a stem belongs to the first
+# layer that has it.
+layers = [("engine", ("CorvexAPI/API", "vdm/src")),
+          ("engine-qt", ("engine-qt",)),
+          ("app", ("app",))]
+
+ceilings = {}
+with open(ceiling_file) as f:
+    for line in f:
+        words = line.split("#", 1)[0].split()
+        if len(words) == 2 and words[1].isdigit():
+            ceilings[words[0]] = int(words[1])
+missing = [name for name, _ in layers if name not in ceilings]
+if missing:
+    print(f"check-include-cycles: no ceiling for {' '.join(missing)} in {ceiling_file}",
+          file=sys.stderr)
+    sys.exit(2)
+
 include = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
-files = {}
-for top in ("CorvexAPI/API", "vdm/src"):
-    for d, _, names in os.walk(os.path.join(root, top)):
-        for n in names:
-            if n.endswith((".h", ".cpp", ".c", ".hpp")):
-                files.setdefault(os.path.splitext(n)[0], []).append(os.path.join(d, n))
+files, layer_of = {}, {}
+for name, tops in layers:
+    for top in tops:
+        for d, _, names in os.walk(os.path.join(root, top)):
+            for n in sorted(names):
+                if n.endswith((".h", ".cpp", ".c", ".hpp")):
+                    stem = os.path.splitext(n)[0]
+                    layer_of.setdefault(stem, name)
+                    files.setdefault(stem, []).append(os.path.join(d, n))
 
 edges = {c: set() for c in files}
 for comp, paths in files.items():
@@ -80,15 +107,34 @@ for start in sorted(edges):
             if len(scc) > 1:
                 sccs.append(sorted(scc))
 
-count = sum(len(s) for s in sccs)
-largest = max((len(s) for s in sccs), default=0)
-print(f"include cycles: {count} components in {len(sccs)} cycles "
-      f"(largest {largest}); ceiling {ceiling}")
-if show:
-    for s in sorted(sccs, key=len, reverse=True):
-        print(f"  {len(s)}: " + " ".join(s))
-if count > ceiling:
-    print("include cycles grew past the ceiling: break the new cycle "
-          "(run with --list to see it)", file=sys.stderr)
-    sys.exit(1)
+failed = False
+counts = {}
+for name, _ in layers:
+    mine = [s for s in sccs if any(layer_of[c] == name for c in s)]
+    count = sum(sum(1 for c in s if layer_of[c] == name) for s in mine)
+    counts[name] = count
+    largest = max((len(s) for s in mine), default=0)
+    print(f"include cycles, {name}: {count} components in {len(mine)} cycles "
+          f"(largest {largest}); ceiling {ceilings[name]}")
+    if show:
+        for s in sorted(mine, key=len, reverse=True):
+            print(f"  {len(s)}: " + " ".join(s))
+    if count > ceilings[name]:
+        print(f"include cycles of {name} grew past the ceiling: break the new cycle "
+              "(run with --list to see it)", file=sys.stderr)
+        failed = True
+    elif count < ceilings[name]:
+        print(f"  {name} is below its ceiling: lower it with --lower")
+# A cycle through two layers means a lower layer includes a higher one.
+for s in sccs:
+    if len({layer_of[c] for c in s}) > 1:
+        print("include cycle across layers: " + " ".join(s), file=sys.stderr)
+        failed = True
+if lower and not failed:
+    with open(ceiling_file, "w") as f:
+        f.write("# Components in include cycles, per layer (scripts/check-include-cycles.sh);\n"
+                "# lowered as cycles are cut, never raised.\n")
+        for name, _ in layers:
+            f.write(f"{name} {min(counts[name], ceilings[name])}\n")
+sys.exit(1 if failed else 0)
 PY

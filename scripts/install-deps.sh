@@ -42,6 +42,7 @@ PACKAGES=(
   python3-meshio  # tests: independent reader of the STL and OBJ files the kit writes
   python3-gmsh  # tests: independent reader of the universal files the kit writes
   python3-vtk9  # tests: independent reader (vtkFLUENTReader) of the Fluent case and data files the kit writes
+  python3-ezdxf  # tests: independent reader of the DXF point files the application writes
 )
 
 missing=()

@@ -71,3 +71,14 @@ if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
   XRUN=(xvfb-run -a -s "-screen 0 1280x1024x24")
 fi
 step test "${XRUN[@]}" ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)"
+
+# The program as the run command builds it (Release, GCC), with the
+# application's test program run once in that build: a fault only GCC or
+# the optimiser shows fails here, not on a user's first run. From cold it
+# took about 7.5 minutes on two cores.
+RELEASE_DIR="${CORVEX_RELEASE_BUILD_DIR:-build-release-ci}"
+step release-configure cmake -S . -B "$RELEASE_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DCORVEX_BUILD_TESTS=ON
+step release-compile cmake --build "$RELEASE_DIR" -j"$(nproc)" --target corvexpelta app_tests
+step release-test "${XRUN[@]}" ctest --test-dir "$RELEASE_DIR" -R '^app_tests\.' \
+  --output-on-failure -j"$(nproc)"

@@ -12,6 +12,9 @@
 #include "NGSettings.h"
 #include "NGUILink.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 #include <map>
 #include <memory>
 #include <set>
@@ -148,29 +151,47 @@ TEST(CommandDispatch, EveryRecordReachesTheOperationOfItsId)
         {kNGCmdMarcElementsetparts, OnOff(NGCMGlobal::MarcElementSetParts())},
         {kNGCmdMarcPrioritizefirstelementset, OnOff(NGCMGlobal::MarcFirstElementSetPriority())},
         {kNGCmdInternalLsdynaLegacy, OnOff(NGLSDYNAReader::GetLegacyReader())},
+        // Port 1 of the loopback refuses at once: nothing is opened.
+        {kNGCmdInternalOpenremote, "127.0.0.1, 1"},
     };
     // Listed and matched, not carried out.
-    const std::set<int> notCarriedOut = {
-        kNGCmdExportTransvalorunv,    kNGCmdExportPartstransvalorunv,
-        kNGCmdExportResultstransvalorunv,
-        kNGCmdRepAddimage,            kNGCmdRepAdd3d,
-        kNGCmdRepAddviewplot,         kNGCmdRepAddplot,
-        kNGCmdRepAddplottable,        kNGCmdRepAddtable,
-        kNGCmdRepUpdateimage,         kNGCmdRepUpdate3d,
-        kNGCmdReporter,               kNGCmdInternalTestdir,
-        kNGCmdInternalTestdircompare, kNGCmdInternalGenerate,
-        kNGCmdInternalDebuginfo,      kNGCmdInternalDrawdebuginfo,
-        kNGCmdInternalCmdList,        kNGCmdInternalCmdTofile,
-        kNGCmdInternalPropdoc,        kNGCmdInternalHtmldoc,
-        kNGCmdInternalDumpdbinfo,     kNGCmdInternalDumpxjf,
-        kNGCmdInternalDumprenderinfo, kNGCmdInternalOpenremote,
-        kNGCmdInternalStartdataserver, kNGCmdInternalStartdisplayserver,
-        kNGCmdInternalVdmmeta,        kNGCmdInternalVdmmetaCurrent,
-        kNGCmdInternalBenchmark,      kNGCmdInternalTbb,
-        kNGCmdInternalDebugtiming,    kNGCmdInternalDumppovray,
-        kNGCmdInternalPchtest,        kNGCmdInternalFrvtest,
-        kNGCmdInternalSehtest,        kNGCmdInternalFbtest,
-        kNGCmdInternalSptest};
+    const std::set<int> notCarriedOut = {kNGCmdExportTransvalorunv,
+                                         kNGCmdExportPartstransvalorunv,
+                                         kNGCmdExportResultstransvalorunv,
+                                         kNGCmdRepAddimage,
+                                         kNGCmdRepAdd3d,
+                                         kNGCmdRepAddviewplot,
+                                         kNGCmdRepAddplot,
+                                         kNGCmdRepAddplottable,
+                                         kNGCmdRepAddtable,
+                                         kNGCmdRepUpdateimage,
+                                         kNGCmdRepUpdate3d,
+                                         kNGCmdReporter,
+                                         kNGCmdInternalTestdir,
+                                         kNGCmdInternalTestdircompare,
+                                         kNGCmdInternalGenerate,
+                                         kNGCmdInternalDebuginfo,
+                                         kNGCmdInternalDrawdebuginfo,
+                                         kNGCmdInternalCmdList,
+                                         kNGCmdInternalCmdTofile,
+                                         kNGCmdInternalPropdoc,
+                                         kNGCmdInternalHtmldoc,
+                                         kNGCmdInternalDumpdbinfo,
+                                         kNGCmdInternalDumpxjf,
+                                         kNGCmdInternalDumprenderinfo,
+                                         kNGCmdInternalStartdataserver,
+                                         kNGCmdInternalStartdisplayserver,
+                                         kNGCmdInternalVdmmeta,
+                                         kNGCmdInternalVdmmetaCurrent,
+                                         kNGCmdInternalBenchmark,
+                                         kNGCmdInternalTbb,
+                                         kNGCmdInternalDebugtiming,
+                                         kNGCmdInternalDumppovray,
+                                         kNGCmdInternalPchtest,
+                                         kNGCmdInternalFrvtest,
+                                         kNGCmdInternalSehtest,
+                                         kNGCmdInternalFbtest,
+                                         kNGCmdInternalSptest};
     // The FORGE commands answer without a module: no database of theirs
     // can be open.
     const std::set<int> answeredByTheTable = {kNGCmdTransvalor};
@@ -178,37 +199,46 @@ TEST(CommandDispatch, EveryRecordReachesTheOperationOfItsId)
     RecordingHandler handler;
     ASSERT_TRUE(handler.Init());
     handler.SetStopOnError(false);
-    for (int i = 0; i < g_NGNumCommandRecords; ++i)
+    // Inside the application's event loop: "exit" asks it to end, which
+    // would otherwise mark the thread for every later test's loop.
+    const auto runAll = [&]()
     {
-        const NGCommandRecord& record = g_NGCommandRecords[i];
-        auto given = arguments.find(record.id);
-        XJString line(record.token);
-        line += " ";
-        line += given != arguments.end() ? given->second.c_str() : "on";
-        handler.reached = -1;
-        const unsigned int status = handler.ExecuteCommandLine(line);
-        if (notCarriedOut.count(record.id))
+        for (int i = 0; i < g_NGNumCommandRecords; ++i)
         {
-            EXPECT_EQ(status, unsigned(XJCommandHandlerBase::kStatusNotAvailable)) << record.token;
-            EXPECT_EQ(handler.reached, -1) << record.token;
+            const NGCommandRecord& record = g_NGCommandRecords[i];
+            auto given = arguments.find(record.id);
+            XJString line(record.token);
+            line += " ";
+            line += given != arguments.end() ? given->second.c_str() : "on";
+            handler.reached = -1;
+            const unsigned int status = handler.ExecuteCommandLine(line);
+            if (notCarriedOut.count(record.id))
+            {
+                EXPECT_EQ(status, unsigned(XJCommandHandlerBase::kStatusNotAvailable))
+                    << record.token;
+                EXPECT_EQ(handler.reached, -1) << record.token;
+            }
+            else if (answeredByTheTable.count(record.id))
+            {
+                EXPECT_EQ(status, unsigned(XJCommandHandlerBase::kStatusError)) << record.token;
+                EXPECT_EQ(handler.reached, -1) << record.token;
+            }
+            else
+            {
+                EXPECT_NE(status, unsigned(XJCommandHandlerBase::kStatusNotAvailable))
+                    << record.token;
+                EXPECT_EQ(handler.reached, record.id) << record.token << " (status " << status
+                                                      << "): " << window->Text().toStdString();
+            }
+            window.reset();
+            window = std::make_unique<app_test_env::MessageWindowScope>();
+            if (record.id == kNGCmdLog)
+                EXPECT_TRUE(handler.IsLogging());
         }
-        else if (answeredByTheTable.count(record.id))
-        {
-            EXPECT_EQ(status, unsigned(XJCommandHandlerBase::kStatusError)) << record.token;
-            EXPECT_EQ(handler.reached, -1) << record.token;
-        }
-        else
-        {
-            EXPECT_NE(status, unsigned(XJCommandHandlerBase::kStatusNotAvailable))
-                << record.token;
-            EXPECT_EQ(handler.reached, record.id)
-                << record.token << " (status " << status << "): " << window->Text().toStdString();
-        }
-        window.reset();
-        window = std::make_unique<app_test_env::MessageWindowScope>();
-        if (record.id == kNGCmdLog)
-            EXPECT_TRUE(handler.IsLogging());
-    }
+        QCoreApplication::exit(0);
+    };
+    QTimer::singleShot(0, runAll);
+    QCoreApplication::exec();
     EXPECT_FALSE(handler.IsLogging());
     XJString close("project close");
     handler.ExecuteCommandLine(close);

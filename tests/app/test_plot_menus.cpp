@@ -216,7 +216,9 @@ TEST_F(PlotMenus, PlotsPageRowsStandForTheirObjectsByID)
     EXPECT_EQ(a->text(0), QStringLiteral("A"));
     std::unique_ptr<QMenu> menu(page.CreatePlotMenu(a));
     const std::vector<std::string> texts = Texts(menu.get());
-    EXPECT_EQ(texts.back(), "Delete Plot");
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[texts.size() - 2], "Delete Plot");
+    EXPECT_EQ(texts.back(), "Export Plot Data");
     const int id = a->GetID();
     page.RunPlotMenuEntry(a, 5);
     EXPECT_EQ(NGGetGlobalObjectClass(1024)->FindPropertiesObject(id), nullptr) << Messages();

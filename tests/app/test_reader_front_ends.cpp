@@ -32,6 +32,7 @@
 
 #include "vdm_natlib.h"
 #include "vis_shape.h"
+#include "corvex_test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -49,8 +50,7 @@ namespace test_reader_front_ends
 {
 std::string DataPath(const std::string& file)
 {
-    const char* dir = std::getenv("CORVEX_TEST_DATA");
-    return std::string(dir ? dir : "tests/data") + "/" + file;
+    return corvex_test::DataPath("") + file;
 }
 
 // A folder of small files that goes away with the test.

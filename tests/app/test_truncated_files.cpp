@@ -20,8 +20,7 @@ namespace test_truncated_files
 {
 std::string DataPath(const std::string& file)
 {
-    const char* dir = std::getenv("CORVEX_TEST_DATA");
-    return std::string(dir ? dir : "tests/data") + "/" + file;
+    return corvex_test::DataPath("") + file;
 }
 
 std::string Slurp(const std::string& path)

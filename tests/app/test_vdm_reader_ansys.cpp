@@ -16,6 +16,7 @@
 
 #include "vdm_anslib.h"
 #include "vdm_datafun.h"
+#include "corvex_test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +29,7 @@ namespace test_vdm_reader_ansys
 {
 std::string DataPath(const char* file)
 {
-    const char* dir = std::getenv("CORVEX_TEST_DATA");
-    return std::string(dir ? dir : "tests/data") + "/ansys/" + file;
+    return corvex_test::DataPath("ansys/") + file;
 }
 
 // The smallest front-end over the kit's ANSYS results library.

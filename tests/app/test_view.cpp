@@ -26,6 +26,7 @@
 #include "XJONavigation.h"
 #include "XJOProperties.h"
 #include "XJOPropertyGroupAPI.h"
+#include "corvex_test_env.h"
 
 #include <QImage>
 
@@ -676,8 +677,7 @@ TEST(ViewManager, TwoViewsOfOneCaseGenerateOnceAndBothAnimate)
     ASSERT_TRUE(views->SetCurrentViewByID(0, false));
 
     XJRef<CountingCase> viewCase(new CountingCase);
-    const char* dir = std::getenv("CORVEX_EXAMPLES");
-    const std::string path = std::string(dir ? dir : "examples") + "/plate.xjf";
+    const std::string path = corvex_test::ExamplePath("plate.xjf");
     ASSERT_TRUE(XJAPIOpenFile(XJString(path.c_str()), nullptr, viewCase.Get()));
     ASSERT_TRUE(second->SetViewCase(viewCase.Get()));
     ASSERT_EQ(first->GetViewCase(), viewCase.Get());

@@ -233,6 +233,7 @@ TEST_F(MainWindowFileMenu, EntriesInOrderAndTheirStates)
     for (const char* text : needDatabase)
         EXPECT_FALSE(Entry(text)->isEnabled()) << text;
     EXPECT_TRUE(Entry("Open Analysis File...")->isEnabled());
+    EXPECT_TRUE(Entry("Open Remote Analysis...")->isEnabled());
     ASSERT_EQ(Run("project new"), 256u);
     for (const char* text : needProject)
         EXPECT_TRUE(Entry(text)->isEnabled()) << text;

@@ -19,6 +19,7 @@
 #include "XJOFrameSet.h"
 #include "XJONavigation.h"
 #include "XJOPick.h"
+#include "corvex_test_env.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -96,8 +97,7 @@ class ViewWidgetTest : public ::testing::Test
 
     bool OpenPlate(NGView* view)
     {
-        const char* dir = std::getenv("CORVEX_EXAMPLES");
-        const std::string path = std::string(dir ? dir : "examples") + "/plate.xjf";
+        const std::string path = corvex_test::ExamplePath("plate.xjf");
         m_views->SetCurrentViewByID(view->GetID(), false);
         return XJAPIOpenFile(XJString(path.c_str())) && view->GetViewCase() != nullptr;
     }

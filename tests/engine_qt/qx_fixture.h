@@ -22,6 +22,7 @@
 
 // Xlib last: its event-type macros clash with QEvent's, which the tests use.
 #include "XJORenderContextUnix.h"
+#include "corvex_test_env.h"
 #undef KeyPress
 #undef KeyRelease
 
@@ -69,8 +70,7 @@ class QxTest : public ::testing::Test
     // The plate example opened into the view.
     bool OpenPlate(XJView* view)
     {
-        const char* dir = std::getenv("CORVEX_EXAMPLES");
-        const std::string path = std::string(dir ? dir : "examples") + "/plate.xjf";
+        const std::string path = corvex_test::ExamplePath("plate.xjf");
         Views()->SetCurrentViewByID(view->GetID(), false);
         if (!XJAPIOpenFile(XJString(path.c_str())))
             return false;

@@ -8,6 +8,7 @@
 #include "vis_idtran.h"
 #include "vsy_dictionary.h"
 #include "vsy_hashtable.h"
+#include "corvex_test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -46,12 +47,7 @@ std::string writeFile(const std::string& name, const std::string& text)
 
 std::string dataPath(const std::string& file)
 {
-    const char* dir = std::getenv("CORVEX_TEST_DATA");
-#ifdef CORVEX_TEST_DATA_DEFAULT
-    if (!dir)
-        dir = CORVEX_TEST_DATA_DEFAULT;
-#endif
-    return std::string(dir ? dir : "tests/data") + "/abaqus/" + file;
+    return corvex_test::DataPath("abaqus/") + file;
 }
 
 struct Deck

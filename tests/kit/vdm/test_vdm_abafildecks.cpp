@@ -2,6 +2,7 @@
 #include "vis_connect.h"
 #include "vis_idtran.h"
 #include "vsy_dictionary.h"
+#include "corvex_test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +21,7 @@ namespace test_vdm_abafildecks
 {
 std::string dataPath(const std::string& file)
 {
-    const char* dir = std::getenv("CORVEX_TEST_DATA");
-#ifdef CORVEX_TEST_DATA_DEFAULT
-    if (!dir)
-        dir = CORVEX_TEST_DATA_DEFAULT;
-#endif
-    return std::string(dir ? dir : "tests/data") + "/abaqus/" + file;
+    return corvex_test::DataPath("abaqus/") + file;
 }
 
 struct Point

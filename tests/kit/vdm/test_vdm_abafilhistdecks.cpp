@@ -6,6 +6,7 @@
 #include "vis_idtran.h"
 #include "vis_lcase.h"
 #include "vsy_dictionary.h"
+#include "corvex_test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -23,12 +24,7 @@ typedef std::vector<double> Reals;
 
 std::string dataPath(const std::string& file)
 {
-    const char* dir = std::getenv("CORVEX_TEST_DATA");
-#ifdef CORVEX_TEST_DATA_DEFAULT
-    if (!dir)
-        dir = CORVEX_TEST_DATA_DEFAULT;
-#endif
-    return std::string(dir ? dir : "tests/data") + "/abaqus/" + file;
+    return corvex_test::DataPath("abaqus/") + file;
 }
 
 struct Deck : test_vdm_abafil_history::Deck

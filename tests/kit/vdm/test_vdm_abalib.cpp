@@ -11,6 +11,7 @@
 #include "vis_rprop.h"
 #include "vis_state.h"
 #include "vis_idtran.h"
+#include "corvex_test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -30,12 +31,7 @@ using namespace abawriter;
 
 std::string dataPath(const std::string& file)
 {
-    const char* dir = std::getenv("CORVEX_TEST_DATA");
-#ifdef CORVEX_TEST_DATA_DEFAULT
-    if (!dir)
-        dir = CORVEX_TEST_DATA_DEFAULT;
-#endif
-    return std::string(dir ? dir : "tests/data") + "/abaqus/" + file;
+    return corvex_test::DataPath("abaqus/") + file;
 }
 
 std::string writeFile(const std::string& name, const std::string& bytes)

@@ -23,6 +23,7 @@
 #include "vsy_list.h"
 #include "vut_err.h"
 #include "base.h"
+#include "corvex_test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -200,8 +201,7 @@ const char* kCube = "N,1,0,0,0\nN,2,1,0,0\nN,3,1,1,0\nN,4,0,1,0\n"
 
 std::string dataPath(const char* file)
 {
-    const char* dir = std::getenv("CORVEX_TEST_DATA");
-    return std::string(dir ? dir : "tests/data") + "/ansys/" + file;
+    return corvex_test::DataPath("ansys/") + file;
 }
 
 /* a small archive: four nodes made by a block, a fifth in command form,

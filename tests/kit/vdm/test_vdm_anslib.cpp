@@ -16,6 +16,7 @@
 #include "vsy_hashtable.h"
 #include "vis_shape.h"
 #include "vut_rotate.h"
+#include "corvex_test_env.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -279,8 +280,7 @@ std::vector<float> readFloats(vdm_ANSLib* lib, const char* name, int cols)
 
 std::string dataPath(const char* file)
 {
-    const char* dir = std::getenv("CORVEX_TEST_DATA");
-    return std::string(dir ? dir : "tests/data") + "/ansys/" + file;
+    return corvex_test::DataPath("ansys/") + file;
 }
 } // namespace test_vdm_anslib
 

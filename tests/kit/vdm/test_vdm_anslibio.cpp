@@ -1,6 +1,7 @@
 #include "../kit_test_util.h"
 #include "test_vdm_ansscratch.h"
 #include "vdm_anslibio.h"
+#include "corvex_test_env.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -443,8 +444,7 @@ TEST(VdmANSLibio, SplitFileContinuesInNumberedFiles)
 
 TEST(VdmANSLibio, RealResultFilesNodesAndElements)
 {
-    const char* dir = std::getenv("CORVEX_TEST_DATA");
-    ASSERT_NE(dir, nullptr);
+    const char* dir = corvex_test::DataDir();
     struct Case
     {
         const char* file;

@@ -6,6 +6,7 @@
 #include "vdm_anslib.h"
 #include "vdm_library.h"
 #include "vut_err.h"
+#include "corvex_test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +31,7 @@ void captureError(const char* name, int code, const char* message)
 
 std::string dataPath(const char* file)
 {
-    const char* dir = std::getenv("CORVEX_TEST_DATA");
-    return std::string(dir ? dir : "tests/data") + "/ansys/" + file;
+    return corvex_test::DataPath("ansys/") + file;
 }
 
 // what a reader makes of a file: the open's error, then per dataset its

@@ -23,6 +23,7 @@
 #include "vsy_list.h"
 #include "vis_sprop.h"
 #include "vdm_propdef.h"
+#include "corvex_test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -43,8 +44,7 @@ using kittest::ReportCapture;
 
 std::string dataFile(const char* name)
 {
-    const char* dir = std::getenv("CORVEX_TEST_DATA");
-    return std::string(dir ? dir : "tests/data") + "/cgns/" + name;
+    return corvex_test::DataPath("cgns/") + name;
 }
 
 std::string tempFile(const char* name)

@@ -9,6 +9,7 @@
 #include "vdm_readframe.h"
 #include "vis_connect.h"
 #include "vis_shape.h"
+#include "corvex_test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,7 @@ using test_vdm_d3dwriter::writeFile;
 
 std::string dataDir()
 {
-    const char* dir = std::getenv("CORVEX_TEST_DATA");
-    return std::string(dir ? dir : "tests/data") + "/lsdyna";
+    return corvex_test::DataPath("lsdyna");
 }
 
 struct Lib

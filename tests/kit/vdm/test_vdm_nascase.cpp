@@ -16,6 +16,7 @@
 #include "vis_sprop.h"
 #include "vsy_hashtable.h"
 #include "vsy_list.h"
+#include "corvex_test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +32,7 @@ namespace test_vdm_nascase
 {
 std::string dataDir()
 {
-    const char* d = getenv("CORVEX_TEST_DATA");
-    return std::string(d ? d : "tests/data") + "/nastran/";
+    return corvex_test::DataPath("nastran/");
 }
 
 // a unit square of four grids with one shell on it

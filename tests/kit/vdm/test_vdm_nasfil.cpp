@@ -11,6 +11,7 @@
 #include "vis_idtran.h"
 #include "vis_shape.h"
 #include "vsy_hashtable.h"
+#include "corvex_test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +32,7 @@ using kittest::ReportCapture;
 
 std::string dataDir()
 {
-    const char* d = getenv("CORVEX_TEST_DATA");
-    return std::string(d ? d : "tests/data") + "/nastran/";
+    return corvex_test::DataPath("nastran/");
 }
 
 std::string tempDir()

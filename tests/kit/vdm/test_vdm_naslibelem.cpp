@@ -4,6 +4,7 @@
 #include "vdm_meshdef.h"
 #include "vis_connect.h"
 #include "vis_shape.h"
+#include "corvex_test_env.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <map>
@@ -14,8 +15,7 @@ namespace test_vdm_naslibelem
 {
 std::string dataDir()
 {
-    const char* d = std::getenv("CORVEX_TEST_DATA");
-    return std::string(d ? d : "tests/data") + "/nastran/";
+    return corvex_test::DataPath("nastran/");
 }
 
 struct Elem

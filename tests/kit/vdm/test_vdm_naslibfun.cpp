@@ -11,6 +11,7 @@
 #include "vis_gprop.h"
 #include "vis_shape.h"
 #include "vut_err.h"
+#include "corvex_test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,7 @@ typedef std::vector<uint64_t> Words;
 
 std::string dataDir()
 {
-    const char* d = std::getenv("CORVEX_TEST_DATA");
-    return std::string(d ? d : "tests/data") + "/nastran/";
+    return corvex_test::DataPath("nastran/");
 }
 
 struct Table

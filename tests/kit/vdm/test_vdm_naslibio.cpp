@@ -4,6 +4,7 @@
 #include "vdm_naslibio.h"
 #include "vis_connect.h"
 #include "vis_shape.h"
+#include "corvex_test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -451,8 +452,7 @@ TEST(NASLibio, UnknownParameterTypeIsEnumError)
 }
 std::string dataDir()
 {
-    const char* d = std::getenv("CORVEX_TEST_DATA");
-    return std::string(d ? d : "tests/data") + "/nastran/";
+    return corvex_test::DataPath("nastran/");
 }
 
 // node id -> basic coordinates of the mesh a reader built

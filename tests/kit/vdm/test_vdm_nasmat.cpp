@@ -5,6 +5,7 @@
 #include "vis_mprop.h"
 #include "vis_tcurve.h"
 #include "vsy_hashtable.h"
+#include "corvex_test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,7 @@ namespace test_vdm_nasmat
 {
 std::string dataDir()
 {
-    const char* d = getenv("CORVEX_TEST_DATA");
-    return std::string(d ? d : "tests/data") + "/nastran/";
+    return corvex_test::DataPath("nastran/");
 }
 
 std::string writeDeck(const std::string& name, const std::string& bulk)

@@ -14,6 +14,7 @@
 #include "vis_sprop.h"
 #include "vis_shape.h"
 #include "vsy_hashtable.h"
+#include "corvex_test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +34,7 @@ typedef std::unique_ptr<vdm_NASLib, void (*)(vdm_NASLib*)> LibPtr;
 
 std::string dataDir()
 {
-    const char* d = std::getenv("CORVEX_TEST_DATA");
-    return std::string(d ? d : "tests/data") + "/nastran/";
+    return corvex_test::DataPath("nastran/");
 }
 
 LibPtr open(const std::string& path)

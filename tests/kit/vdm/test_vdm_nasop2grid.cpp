@@ -9,6 +9,7 @@
 #include "vis_eprop.h"
 #include "vis_shape.h"
 #include "vsy_hashtable.h"
+#include "corvex_test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +29,7 @@ typedef std::vector<uint64_t> Words;
 
 std::string dataDir()
 {
-    const char* d = std::getenv("CORVEX_TEST_DATA");
-    return std::string(d ? d : "tests/data") + "/nastran/";
+    return corvex_test::DataPath("nastran/");
 }
 
 struct Lib

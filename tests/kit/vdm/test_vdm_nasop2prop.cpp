@@ -7,6 +7,7 @@
 #include "vis_eprop.h"
 #include "vis_mprop.h"
 #include "vsy_hashtable.h"
+#include "corvex_test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +26,7 @@ typedef std::vector<uint64_t> Words;
 
 std::string dataDir()
 {
-    const char* d = std::getenv("CORVEX_TEST_DATA");
-    return std::string(d ? d : "tests/data") + "/nastran/";
+    return corvex_test::DataPath("nastran/");
 }
 
 typedef std::unique_ptr<vdm_NASLib, void (*)(vdm_NASLib*)> LibPtr;

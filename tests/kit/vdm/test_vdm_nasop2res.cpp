@@ -9,6 +9,7 @@
 #include "vdm_nasop2elem.h"
 #include "vdm_nasop2grid.h"
 #include "vis_sprop.h"
+#include "corvex_test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +32,7 @@ typedef std::vector<uint64_t> Words;
 
 std::string dataDir()
 {
-    const char* d = std::getenv("CORVEX_TEST_DATA");
-    return std::string(d ? d : "tests/data") + "/nastran/";
+    return corvex_test::DataPath("nastran/");
 }
 
 struct Lib

@@ -25,6 +25,7 @@
 #include "vis_state.h"
 #include "vsy_hashtable.h"
 #include "vut_err.h"
+#include "corvex_test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -905,8 +906,7 @@ namespace test_vdm_nasop2write
 {
 std::string nastranData()
 {
-    const char* d = std::getenv("CORVEX_TEST_DATA");
-    return std::string(d ? d : "tests/data") + "/nastran/";
+    return corvex_test::DataPath("nastran/");
 }
 } // namespace test_vdm_nasop2write
 

@@ -5,6 +5,7 @@
 #include "vis_connect.h"
 #include "vis_eprop.h"
 #include "vsy_hashtable.h"
+#include "corvex_test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,7 @@ namespace test_vdm_nasresolve
 {
 std::string dataDir()
 {
-    const char* d = getenv("CORVEX_TEST_DATA");
-    return std::string(d ? d : "tests/data") + "/nastran/";
+    return corvex_test::DataPath("nastran/");
 }
 
 const char* kGrids = "GRID    1               0.      0.      0.\n"

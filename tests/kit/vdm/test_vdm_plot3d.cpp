@@ -12,6 +12,7 @@
 #include "vis_state.h"
 #include "vsy_hashtable.h"
 #include "vis_shape.h"
+#include "corvex_test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -261,8 +262,7 @@ void expectNear(const std::vector<float>& got, const std::vector<double>& want, 
 // PLOT3D reader reads from them (the .expected files).
 TEST(VdmPLOT3D, FilesReadAsThePeerReadsThem)
 {
-    const char* dir = std::getenv("CORVEX_TEST_DATA");
-    ASSERT_NE(dir, nullptr);
+    const char* dir = corvex_test::DataDir();
     struct Case
     {
         const char* name;
@@ -308,8 +308,7 @@ TEST(VdmPLOT3D, FilesReadAsThePeerReadsThem)
 // reads from the CGNS files (make_cgns_plot3d.sh)
 TEST(VdmPLOT3D, FilesConvertedFromCGNSHoldTheCGNSValues)
 {
-    const char* dir = std::getenv("CORVEX_TEST_DATA");
-    ASSERT_NE(dir, nullptr);
+    const char* dir = corvex_test::DataDir();
     struct Case
     {
         const char* name;
@@ -724,8 +723,7 @@ TEST(VdmPLOT3D, UnstructuredBlocksTrianglesAndTetrahedra)
 
 TEST(VdmPLOT3D, TextFilesAndRepeatCounts)
 {
-    const char* dir = std::getenv("CORVEX_TEST_DATA");
-    ASSERT_NE(dir, nullptr);
+    const char* dir = corvex_test::DataDir();
     std::string base = std::string(dir) + "/plot3d/";
     Reader plain, repeat;
     ASSERT_EQ(plain.open(base + "cube_text.xyz"), 0);
@@ -999,8 +997,7 @@ TEST(VdmPLOT3D, AbortEndsTheOpenWithoutAnError)
 // the mesh, the boundary sets and a density state.
 TEST(VdmPLOT3D, LibraryManagerLoadsGridAndAppendedSolution)
 {
-    const char* dir = std::getenv("CORVEX_TEST_DATA");
-    ASSERT_NE(dir, nullptr);
+    const char* dir = corvex_test::DataDir();
     std::string base = std::string(dir) + "/plot3d/multi_be_double_iblank";
     Expected e = loadExpected(base + ".expected");
     Reader r;

@@ -4161,6 +4161,197 @@ void readContact(vdm_ANSLib* p, const Desc& d, int e, const std::vector<double>&
 void readShellBeamForces(vdm_ANSLib* p, const Desc& d, int e, const std::vector<double>& v,
                          int L, const ElemOut& o);
 
+/* what the readings of one element record share: the element's type,
+   routine and class, the record's first value and count, the element's
+   shape, its result nodes and the width of a result node's values */
+struct ElemRecordShape
+{
+    int t, r, cls, k8, f, g, shape, q, V, N, W;
+};
+
+/* layered solids: the bottom face's corners per section point, the top
+   face taking the same */
+void readLayeredSolidRecord(const std::vector<double>& v, int L, const ElemOut& o,
+                            const ElemRecordShape& R)
+{
+    const int f = R.f, g = R.g, shape = R.shape, V = R.V, N = R.N;
+    int W = R.W;
+    auto val = [&](int64_t k) -> double { return k >= 0 && k < L ? v[(size_t)k] : 0.0; };
+    /* layered solids: the bottom face's corners per section point, the
+       top face taking the same */
+    int mface = shape == SYS_SHAPE_HEXAHEDRON ? 4 : (V > 1 ? V / 2 : 1);
+    for (int s = 0; s < o.S; s++)
+        for (int k = 0; k < mface; k++)
+            for (int c = 0; c < g; c++)
+            {
+                double x =
+                    val((int64_t)(f - 1) + (int64_t)s * (N / 2) * W + (int64_t)k * W + c);
+                o.put(s, k, c, x);
+                if (2 * mface <= o.n)
+                    o.put(s, k + mface, c, x);
+            }
+    return;
+}
+
+/* solids, and records of three components: values per result node */
+void readSolidRecord(vdm_ANSLib* p, int e, const std::vector<double>& v, int L, const ElemOut& o,
+                     const ElemRecordShape& R)
+{
+    Impl* m = impl(p);
+    const int f = R.f, g = R.g, q = R.q, N = R.N;
+    int W = R.W;
+    auto val = [&](int64_t k) -> double { return k >= 0 && k < L ? v[(size_t)k] : 0.0; };
+    if (g == 3)
+        W = L / N;
+    if (W < f)
+        return;
+    if (N == 2 && q == 2)
+    {
+        o.put(0, 0, 0, val(0));
+        o.put(0, 1, 0, val(1));
+        return;
+    }
+    /* result node k is kit node k unless the element collapsed or
+       lost mid-side nodes: then row by row, else in one sweep */
+    bool inOrder = m->elemTopo[(size_t)e] == 0 &&
+                   (q != 3 || ((unsigned)m->elemMaxj[(size_t)e] >> 16) == 0);
+    if (inOrder && !o.add && o.dbase == NULL && o.S > 0)
+    {
+        int kn = N < o.n ? N : o.n, cg = g < o.g ? g : o.g;
+        for (int k = 0; k < kn; k++)
+        {
+            float* row = o.base + (int64_t)k * o.g;
+            int64_t b = (int64_t)(f - 1) + (int64_t)k * W;
+            if (b >= 0 && b + cg <= L && cg == 6)
+            {
+                /* the six stress or strain components, written out */
+                const double* src = v.data() + b;
+                row[0] = (float)src[0];
+                row[1] = (float)src[1];
+                row[2] = (float)src[2];
+                row[3] = (float)src[3];
+                row[4] = (float)src[4];
+                row[5] = (float)src[5];
+            }
+            else if (b >= 0 && b + cg <= L)
+            {
+                const double* src = v.data() + b;
+                for (int c = 0; c < cg; c++)
+                    row[c] = (float)src[c];
+            }
+            else
+                for (int c = 0; c < cg; c++)
+                    row[c] = (float)val(b + c);
+        }
+        return;
+    }
+    for (int k = 0; k < N; k++)
+    {
+        int at = kitPosition(m, e, k);
+        for (int c = 0; c < g && at >= 0; c++)
+            o.put(0, at, c, val((int64_t)(f - 1) + (int64_t)k * W + c));
+    }
+    return;
+}
+
+/* shells and planes: corner values per section point */
+void readShellRecord(vdm_ANSLib* p, int e, const std::vector<double>& v, int L, const ElemOut& o,
+                     const ElemRecordShape& R)
+{
+    Impl* m = impl(p);
+    bool quadratic = R.q == 3;
+    const int r = R.r, cls = R.cls, k8 = R.k8, f = R.f, g = R.g, shape = R.shape, V = R.V, N = R.N;
+    int W = R.W;
+    auto val = [&](int64_t k) -> double { return k >= 0 && k < L ? v[(size_t)k] : 0.0; };
+    if (cls == 3)
+        W = L / N;
+    bool section = m->elemSecnum[(size_t)e] != 0;
+    int S = cls == 3 ? 1 : o.S;
+    for (int s = 0; s < S; s++)
+    {
+        int b = cls == 3 ? 0 : shellBlock(r, k8, section, o.S, s);
+        for (int k = 0; k < V && k < o.n; k++)
+        {
+            /* the second end of a 3-node line is its last node */
+            int at = shape == SYS_SHAPE_LINE && o.n == 3 && k == 1 ? 2 : k;
+            for (int c = 0; c < g; c++)
+                o.put(s, at, c, val((int64_t)b * N * W + (int64_t)k * W + (f - 1) + c));
+        }
+    }
+    if (quadratic)
+        interpolateMidsides(o, shape, V);
+    return;
+}
+
+/* lines: values at the two ends per section point */
+void readBeamRecord(vdm_ANSLib* p, int slot, const std::vector<double>& v, int L, const ElemOut& o,
+                    const ElemRecordShape& R)
+{
+    Impl* m = impl(p);
+    const int t = R.t, r = R.r, f = R.f, g = R.g, N = R.N;
+    int W = R.W;
+    auto val = [&](int64_t k) -> double { return k >= 0 && k < L ? v[(size_t)k] : 0.0; };
+    if (f == 7)
+        return;
+    int I = 0, J = o.n - 1;
+    int S = o.S;
+    if (r == 16)
+    {
+        int vv = slot == 8 ? 3 : 4;
+        for (int k = 0; k < S; k++)
+        {
+            o.put(k, I, 0, val((int64_t)k * vv));
+            o.put(k, J, 0, val((int64_t)(S + k) * vv));
+        }
+    }
+    else if (r == 4 || r == 44)
+    {
+        if (slot == 14)
+        {
+            o.put(0, I, 0, val(f - 1));
+            o.put(0, J, 0, val(f - 1));
+            return;
+        }
+        const int dk[4] = {2, 1, 4, 3};
+        int64_t G = 5 * ((int64_t)N + m->etyKeyopt9[(size_t)t]);
+        for (int k = 0; k < S && k < 4; k++)
+        {
+            o.put(k, I, 0, val(0) + val(dk[k]));
+            o.put(k, J, 0, val(G - 5) + val(G - 5 + dk[k]));
+        }
+    }
+    else if (r == 188 || r == 189)
+    {
+        const int comp[3] = {0, 5, 4};
+        for (int k = 0; k < S; k++)
+        {
+            if (slot == 8)
+            {
+                o.put(k, I, 0, val(k));
+                o.put(k, J, 0, val(S + k));
+                continue;
+            }
+            if (slot == 14 || slot == 23)
+            {
+                int64_t at = (int64_t)(f - 1) + (int64_t)k * W;
+                o.put(k, I, 0, val(at));
+                o.put(k, J, 0, val(at + (int64_t)S * W));
+                continue;
+            }
+            for (int i = 0; i < 3; i++)
+            {
+                o.put(k, I, comp[i], val(3 * (int64_t)k + i));
+                o.put(k, J, comp[i], val(3 * (int64_t)S + 3 * (int64_t)k + i));
+            }
+        }
+        if (r == 189 && o.n == 3 && !o.add)
+            for (int k = 0; k < S; k++)
+                for (int c = 0; c < g; c++)
+                    o.put(k, 1, c, 0.5 * (o.get(k, I, c) + o.get(k, J, c)));
+    }
+    return;
+}
+
 void readElemRecord(vdm_ANSLib* p, const Desc& d, int e, int slot, const std::vector<double>& v,
                     int L, const ElemOut& o)
 {
@@ -4259,159 +4450,25 @@ void readElemRecord(vdm_ANSLib* p, const Desc& d, int e, int slot, const std::ve
     }
     else if (slot == 14 || slot == 23)
         W = L / (N * (o.S > 1 ? o.S : 1));
-    bool quadratic = q == 3;
+    const ElemRecordShape R = {t, r, cls, k8, f, g, shape, q, V, N, W};
     if ((r == 190 || r == 191 || ((r == 185 || r == 186) && o.S > 1)) && !(N == 2 && q == 2))
     {
-        /* layered solids: the bottom face's corners per section point, the
-           top face taking the same */
-        int mface = shape == SYS_SHAPE_HEXAHEDRON ? 4 : (V > 1 ? V / 2 : 1);
-        for (int s = 0; s < o.S; s++)
-            for (int k = 0; k < mface; k++)
-                for (int c = 0; c < g; c++)
-                {
-                    double x =
-                        val((int64_t)(f - 1) + (int64_t)s * (N / 2) * W + (int64_t)k * W + c);
-                    o.put(s, k, c, x);
-                    if (2 * mface <= o.n)
-                        o.put(s, k + mface, c, x);
-                }
+        readLayeredSolidRecord(v, L, o, R);
         return;
     }
     if (cls == 1 || g == 3)
     {
-        if (g == 3)
-            W = L / N;
-        if (W < f)
-            return;
-        if (N == 2 && q == 2)
-        {
-            o.put(0, 0, 0, val(0));
-            o.put(0, 1, 0, val(1));
-            return;
-        }
-        /* result node k is kit node k unless the element collapsed or
-           lost mid-side nodes: then row by row, else in one sweep */
-        bool inOrder = m->elemTopo[(size_t)e] == 0 &&
-                       (q != 3 || ((unsigned)m->elemMaxj[(size_t)e] >> 16) == 0);
-        if (inOrder && !o.add && o.dbase == NULL && o.S > 0)
-        {
-            int kn = N < o.n ? N : o.n, cg = g < o.g ? g : o.g;
-            for (int k = 0; k < kn; k++)
-            {
-                float* row = o.base + (int64_t)k * o.g;
-                int64_t b = (int64_t)(f - 1) + (int64_t)k * W;
-                if (b >= 0 && b + cg <= L && cg == 6)
-                {
-                    /* the six stress or strain components, written out */
-                    const double* src = v.data() + b;
-                    row[0] = (float)src[0];
-                    row[1] = (float)src[1];
-                    row[2] = (float)src[2];
-                    row[3] = (float)src[3];
-                    row[4] = (float)src[4];
-                    row[5] = (float)src[5];
-                }
-                else if (b >= 0 && b + cg <= L)
-                {
-                    const double* src = v.data() + b;
-                    for (int c = 0; c < cg; c++)
-                        row[c] = (float)src[c];
-                }
-                else
-                    for (int c = 0; c < cg; c++)
-                        row[c] = (float)val(b + c);
-            }
-            return;
-        }
-        for (int k = 0; k < N; k++)
-        {
-            int at = kitPosition(m, e, k);
-            for (int c = 0; c < g && at >= 0; c++)
-                o.put(0, at, c, val((int64_t)(f - 1) + (int64_t)k * W + c));
-        }
+        readSolidRecord(p, e, v, L, o, R);
         return;
     }
     if (cls == 2 || cls == 3)
     {
-        if (cls == 3)
-            W = L / N;
-        bool section = m->elemSecnum[(size_t)e] != 0;
-        int S = cls == 3 ? 1 : o.S;
-        for (int s = 0; s < S; s++)
-        {
-            int b = cls == 3 ? 0 : shellBlock(r, k8, section, o.S, s);
-            for (int k = 0; k < V && k < o.n; k++)
-            {
-                /* the second end of a 3-node line is its last node */
-                int at = shape == SYS_SHAPE_LINE && o.n == 3 && k == 1 ? 2 : k;
-                for (int c = 0; c < g; c++)
-                    o.put(s, at, c, val((int64_t)b * N * W + (int64_t)k * W + (f - 1) + c));
-            }
-        }
-        if (quadratic)
-            interpolateMidsides(o, shape, V);
+        readShellRecord(p, e, v, L, o, R);
         return;
     }
     if (cls == 4)
     {
-        if (f == 7)
-            return;
-        int I = 0, J = o.n - 1;
-        int S = o.S;
-        if (r == 16)
-        {
-            int vv = slot == 8 ? 3 : 4;
-            for (int k = 0; k < S; k++)
-            {
-                o.put(k, I, 0, val((int64_t)k * vv));
-                o.put(k, J, 0, val((int64_t)(S + k) * vv));
-            }
-        }
-        else if (r == 4 || r == 44)
-        {
-            if (slot == 14)
-            {
-                o.put(0, I, 0, val(f - 1));
-                o.put(0, J, 0, val(f - 1));
-                return;
-            }
-            const int dk[4] = {2, 1, 4, 3};
-            int64_t G = 5 * ((int64_t)N + m->etyKeyopt9[(size_t)t]);
-            for (int k = 0; k < S && k < 4; k++)
-            {
-                o.put(k, I, 0, val(0) + val(dk[k]));
-                o.put(k, J, 0, val(G - 5) + val(G - 5 + dk[k]));
-            }
-        }
-        else if (r == 188 || r == 189)
-        {
-            const int comp[3] = {0, 5, 4};
-            for (int k = 0; k < S; k++)
-            {
-                if (slot == 8)
-                {
-                    o.put(k, I, 0, val(k));
-                    o.put(k, J, 0, val(S + k));
-                    continue;
-                }
-                if (slot == 14 || slot == 23)
-                {
-                    int64_t at = (int64_t)(f - 1) + (int64_t)k * W;
-                    o.put(k, I, 0, val(at));
-                    o.put(k, J, 0, val(at + (int64_t)S * W));
-                    continue;
-                }
-                for (int i = 0; i < 3; i++)
-                {
-                    o.put(k, I, comp[i], val(3 * (int64_t)k + i));
-                    o.put(k, J, comp[i], val(3 * (int64_t)S + 3 * (int64_t)k + i));
-                }
-            }
-            if (r == 189 && o.n == 3 && !o.add)
-                for (int k = 0; k < S; k++)
-                    for (int c = 0; c < g; c++)
-                        o.put(k, 1, c, 0.5 * (o.get(k, I, c) + o.get(k, J, c)));
-        }
+        readBeamRecord(p, slot, v, L, o, R);
         return;
     }
     if (r == 180)
@@ -4686,68 +4743,39 @@ int sectionTable(vdm_ANSLib* p, const std::vector<int>& counts, const std::vecto
 }
 
 /* element datasets of one set, as its index records show them */
-bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<int>& sol,
-                     int64_t setpos, int64_t span, bool scanAgain, int step, int substep,
-                     const std::vector<int>& labels)
+/* one element result the set offers: where it lies in the set's records
+   and how it is named */
+struct ElemItem
 {
-    Impl* m = impl(p);
-    int ptr[2] = {0, 0};
+    int slot;
+    const char* type;
+    const char* qual;
+    int first, count;
+    bool strain, total, perElement;
+    const char* source;
+    int flux;
+    int contact;
+};
+
+/* the element solution's pointers of the set; false when it has none */
+bool elemResultPointers(const vdm_ANSLib* p, const std::vector<int>& sol, int ptr[2])
+{
     if (p->iversion >= 86)
     {
         if (sol.size() < 120)
-            return true;
+            return false;
         ptr[0] = sol[118];
         ptr[1] = sol[119];
     }
     else
         ptr[0] = sol[11];
-    if ((ptr[0] == 0 && ptr[1] == 0) || p->frame.numel <= 0)
-        return true;
-    int w = stressWidth(p, res, sol);
-    /* sets laid out alike hold the same records: one scan serves them */
-    if (scanAgain || span != m->span)
-    {
-        if (!scanSet(p, p->longptr ? setpos : 0, ptr, w, m->scan))
-            return false;
-        m->span = span;
-    }
-    const SetScan& sc = m->scan;
-    bool readable = m->hasSolid || m->hasShell || m->hasBeam || m->hasLink;
-    int64_t rowsFlat = m->elemNodeTotal;
-    int64_t rowsSect = 0, sectPoints = 0;
-    for (int e = 0; e < p->frame.numel; e++)
-    {
-        rowsSect += (int64_t)m->elemConn[(size_t)e] * sc.counts[(size_t)e];
-        sectPoints += sc.counts[(size_t)e];
-    }
-    bool sectioned = sc.maxCount >= 2;
-    char sectName[64] = "", tsectName[64] = "";
-    int sect = -1, tsect = -1;
-    int64_t rowsTemp = 0;
-    for (int e = 0; e < p->frame.numel; e++)
-        rowsTemp += (int64_t)m->elemConn[(size_t)e] * sc.tcounts[(size_t)e];
-    const char* eip = sol[15] == 0 ? ".EIP" : "";
-    struct Item
-    {
-        int slot;
-        const char* type;
-        const char* qual;
-        int first, count;
-        bool strain, total, perElement;
-        const char* source;
-        int flux;
-        int contact;
-    };
-    std::vector<Item> items;
-    const int* has = sc.slotMax;
-    /* what only a real or plain set offers */
-    bool real = !m->imag;
-    bool rotAng = sc.elemSystems && has[9] > 0 && readable && real;
-    if (rotAng)
-        items.push_back({9, "ROT_ANG", "", 1, 3, false, false, false, "EUL", 0, 0});
-    char rotName[64];
-    snprintf(rotName, sizeof rotName, "ROT_ANG%s.EL:%d:%d", withHarmonic(m, "").c_str(), step,
-             substep);
+    return !(ptr[0] == 0 && ptr[1] == 0) && p->frame.numel > 0;
+}
+
+/* stresses and the strains by their parts */
+void addStressStrainItems(const vdm_ANSLib* p, const int* has, bool readable,
+                          std::vector<ElemItem>& items)
+{
     if (readable && has[2] > 0)
         items.push_back({2, "S", "", 1, 6, false, false, false, "ENS", 0, 0});
     if (readable && has[5] > 0)
@@ -4777,21 +4805,12 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
                 items.push_back(
                     {pt.slot, "E", pt.equiv, 7, 1, false, false, false, pt.source, 0, 0});
         }
+}
 
-    if (has[12] > 0 && sc.failLayered && sc.maxLayers > 2)
-        items.push_back({12, "FAIL_INDEX", "", 1, 1, false, false, true, "EMN", 0, kFailIndex});
-    if (has[14] > 0)
-    {
-        /* the nonlinear record: mean pressure and strain-energy densities */
-        items.push_back({14, "PRES", ".MEAN", 3, 1, false, false, false, "ENL", 0, 0});
-        items.push_back({14, "SE_DENSITY", ".ELAST", 8, 1, false, false, false, "ENL", 0, 0});
-        if (has[6] > 0)
-            items.push_back({14, "SE_DENSITY", ".PLAST", 6, 1, false, false, false, "ENL", 0, 0});
-        if (has[7] > 0)
-            items.push_back({14, "SE_DENSITY", ".CREEP", 7, 1, false, false, false, "ENL", 0, 0});
-    }
-    if (readable && has[16] > 0 && real)
-        items.push_back({16, "TEMP", "", 1, 1, false, false, false, "EPT", 0, 0});
+/* the results of contact elements, node-to-surface and surface-to-surface */
+void addContactItems(const vdm_ANSLib* p, const Impl* m, const int* has, bool real,
+                     std::vector<ElemItem>& items)
+{
     if (m->hasContact)
     {
         if (has[0] > 0 && real)
@@ -4799,110 +4818,102 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
         if (has[12] > 0 && (has[0] > 0 || real))
             items.push_back({12, "SD", "", 1, 1, false, false, true, "EMN", 0, kContactSD});
     }
-    if (m->hasSurfaceContact)
-    {
-        bool ect = p->iversion >= 145 && has[20] > 0;
-        if (ect)
-            items.push_back({20, "PRES", ".CONTACT", 3, 1, false, false, false, "ECT", 0, 0});
-        else if (has[0] > 0)
-            items.push_back(
-                {0, "PRES", ".CONTACT", 1, 1, false, false, true, "EMS", 0, kContactPres});
-        if (has[0] > 0)
-            items.push_back(
-                {0, "TRAC", ".CONTACT", 1, 3, false, false, false, "EMS", 0, kContactTrac});
-        if (ect)
-        {
-            items.push_back({20, "STAT", ".CONTACT", 1, 1, false, false, false, "ECT", 0, 0});
-            items.push_back({20, "PENE_CONTACT", "", 2, 1, false, false, false, "ECT", 0, 0});
-            items.push_back({20, "GAP", ".CONTACT", 7, 1, false, false, false, "ECT", 0, 0});
-        }
-        if (has[12] > 0)
-        {
-            items.push_back(
-                {12, "FORCE", ".CONTACT", 1, 3, false, false, true, "EMN", 0, kContactForce});
-            items.push_back(
-                {12, "DISP_CONTACT", "", 1, 3, false, false, false, "EMN", 0, kContactDisp});
-            if (!ect)
-            {
-                items.push_back(
-                    {12, "STAT", ".CONTACT", 1, 1, false, false, true, "EMN", 0, kContactStat});
-                items.push_back(
-                    {12, "PENE_CONTACT", "", 1, 1, false, false, false, "EMN", 0, kContactPene});
-            }
-        }
-    }
-    if (has[23] > 0 && p->iversion >= 86)
-    {
-        /* one dataset per state variable, named by its number */
-        for (int k = 1; k <= sc.maxSdv; k++)
-        {
-            m->bracketTexts.push_back(".[" + std::to_string(k) + "]");
-            items.push_back({23, "SDV", m->bracketTexts.back().c_str(), k, 1, false, false, false,
-                             "ESV", 0, 0});
-        }
-    }
+    if (!m->hasSurfaceContact)
+        return;
+    bool ect = p->iversion >= 145 && has[20] > 0;
+    if (ect)
+        items.push_back({20, "PRES", ".CONTACT", 3, 1, false, false, false, "ECT", 0, 0});
+    else if (has[0] > 0)
+        items.push_back({0, "PRES", ".CONTACT", 1, 1, false, false, true, "EMS", 0, kContactPres});
     if (has[0] > 0)
+        items.push_back({0, "TRAC", ".CONTACT", 1, 3, false, false, false, "EMS", 0, kContactTrac});
+    if (ect)
     {
-        /* section forces of shells and beams, their energies and the
-           shells' current thickness */
-        if (m->routines.empty())
-        {
-            m->routines.assign(301, 0);
-            for (int e = 0; e < p->frame.numel; e++)
-            {
-                int t = m->elemType[(size_t)e];
-                int r = t ? m->etyRoutine[(size_t)t] : 0;
-                if (r > 0 && r <= 300)
-                    m->routines[(size_t)r] = 1;
-            }
-        }
-        auto any = [&](std::initializer_list<int> list)
-        {
-            for (int r : list)
-                if (m->routines[(size_t)r])
-                    return true;
-            return false;
-        };
-        if (any({4, 24, 43, 44, 51, 61, 63, 91, 93, 99, 143, 161, 163, 181, 188, 189, 208, 209,
-                 281, 282}))
-            items.push_back({0, "SFM", "", 1, 8, false, false, false, "ELF", 0, kForceSFM});
-        if (any({181, 188, 189, 208, 209, 281, 282}))
-            items.push_back({0, "SEK", "", 1, 8, false, false, false, "ELF", 0, kForceSEK});
-        if (real && any({181, 208, 209, 281, 282}))
-            items.push_back({0, "THICKNESS", "", 1, 1, false, false, true, "EMS", 0, kForceThick});
+        items.push_back({20, "STAT", ".CONTACT", 1, 1, false, false, false, "ECT", 0, 0});
+        items.push_back({20, "PENE_CONTACT", "", 2, 1, false, false, false, "ECT", 0, 0});
+        items.push_back({20, "GAP", ".CONTACT", 7, 1, false, false, false, "ECT", 0, 0});
     }
-    if (has[1] > 0)
+    if (has[12] > 0)
     {
-        /* the element nodal forces of the structural labels (one component
-           per displacement label while they are the only entry) and the
-           heat flow of the temperature label */
-        int forces = -1;
-        size_t entries = 0;
-        for (size_t i = 0; i < labels.size(); i++)
+        items.push_back(
+            {12, "FORCE", ".CONTACT", 1, 3, false, false, true, "EMN", 0, kContactForce});
+        items.push_back({12, "DISP_CONTACT", "", 1, 3, false, false, false, "EMN", 0, kContactDisp});
+        if (!ect)
         {
-            int code = labels[i];
-            if (code == 1)
-            {
-                forces = (int)items.size();
-                items.push_back({1, "EN_FORC", "", 1, 1, false, false, false, "ENF", 0, 0});
-                entries++;
-            }
-            else if (code == 20)
-            {
-                items.push_back({1, "EN_FLUX", "", 1, 1, false, false, false, "ENF", 1, 0});
-                entries++;
-            }
-            else if (forces >= 0 && entries == 1 && code >= 2 && code <= 6)
-                items[(size_t)forces].count++;
-        }
-        if (entries)
-        {
-            if (m->labelLists.empty() || m->labelLists.back() != labels)
-                m->labelLists.push_back(labels);
+            items.push_back(
+                {12, "STAT", ".CONTACT", 1, 1, false, false, true, "EMN", 0, kContactStat});
+            items.push_back(
+                {12, "PENE_CONTACT", "", 1, 1, false, false, false, "EMN", 0, kContactPene});
         }
     }
-    /* gradients and fluxes of the field labels, a pair per field in label
-       order */
+}
+
+/* section forces of shells and beams, their energies and the shells'
+   current thickness, by the element routines the model uses */
+void addSectionForceItems(const vdm_ANSLib* p, Impl* m, bool real, std::vector<ElemItem>& items)
+{
+    if (m->routines.empty())
+    {
+        m->routines.assign(301, 0);
+        for (int e = 0; e < p->frame.numel; e++)
+        {
+            int t = m->elemType[(size_t)e];
+            int r = t ? m->etyRoutine[(size_t)t] : 0;
+            if (r > 0 && r <= 300)
+                m->routines[(size_t)r] = 1;
+        }
+    }
+    auto any = [&](std::initializer_list<int> list)
+    {
+        for (int r : list)
+            if (m->routines[(size_t)r])
+                return true;
+        return false;
+    };
+    if (any({4, 24, 43, 44, 51, 61, 63, 91, 93, 99, 143, 161, 163, 181, 188, 189, 208, 209, 281,
+             282}))
+        items.push_back({0, "SFM", "", 1, 8, false, false, false, "ELF", 0, kForceSFM});
+    if (any({181, 188, 189, 208, 209, 281, 282}))
+        items.push_back({0, "SEK", "", 1, 8, false, false, false, "ELF", 0, kForceSEK});
+    if (real && any({181, 208, 209, 281, 282}))
+        items.push_back({0, "THICKNESS", "", 1, 1, false, false, true, "EMS", 0, kForceThick});
+}
+
+/* the element nodal forces of the structural labels (one component per
+   displacement label while they are the only entry) and the heat flow of
+   the temperature label */
+void addNodalForceItems(Impl* m, const std::vector<int>& labels, std::vector<ElemItem>& items)
+{
+    int forces = -1;
+    size_t entries = 0;
+    for (size_t i = 0; i < labels.size(); i++)
+    {
+        int code = labels[i];
+        if (code == 1)
+        {
+            forces = (int)items.size();
+            items.push_back({1, "EN_FORC", "", 1, 1, false, false, false, "ENF", 0, 0});
+            entries++;
+        }
+        else if (code == 20)
+        {
+            items.push_back({1, "EN_FLUX", "", 1, 1, false, false, false, "ENF", 1, 0});
+            entries++;
+        }
+        else if (forces >= 0 && entries == 1 && code >= 2 && code <= 6)
+            items[(size_t)forces].count++;
+    }
+    if (entries)
+    {
+        if (m->labelLists.empty() || m->labelLists.back() != labels)
+            m->labelLists.push_back(labels);
+    }
+}
+
+/* gradients and fluxes of the field labels, a pair per field in label
+   order */
+void addFieldItems(const int* has, const std::vector<int>& labels, std::vector<ElemItem>& items)
+{
     std::vector<std::pair<const char*, const char*>> fields;
     bool magnetic = false;
     for (int code : labels)
@@ -4925,6 +4936,49 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
         for (size_t k = 0; k < fields.size(); k++)
             items.push_back(
                 {10, fields[k].second, "", 3 * (int)k + 1, 3, false, false, false, "EFX", 0, 0});
+}
+
+/* every element result the set offers, in the order they are declared */
+std::vector<ElemItem> listElemItems(const vdm_ANSLib* p, Impl* m, const SetScan& sc,
+                                    bool readable, bool rotAng, const std::vector<int>& labels)
+{
+    std::vector<ElemItem> items;
+    const int* has = sc.slotMax;
+    /* what only a real or plain set offers */
+    bool real = !m->imag;
+    if (rotAng)
+        items.push_back({9, "ROT_ANG", "", 1, 3, false, false, false, "EUL", 0, 0});
+    addStressStrainItems(p, has, readable, items);
+    if (has[12] > 0 && sc.failLayered && sc.maxLayers > 2)
+        items.push_back({12, "FAIL_INDEX", "", 1, 1, false, false, true, "EMN", 0, kFailIndex});
+    if (has[14] > 0)
+    {
+        /* the nonlinear record: mean pressure and strain-energy densities */
+        items.push_back({14, "PRES", ".MEAN", 3, 1, false, false, false, "ENL", 0, 0});
+        items.push_back({14, "SE_DENSITY", ".ELAST", 8, 1, false, false, false, "ENL", 0, 0});
+        if (has[6] > 0)
+            items.push_back({14, "SE_DENSITY", ".PLAST", 6, 1, false, false, false, "ENL", 0, 0});
+        if (has[7] > 0)
+            items.push_back({14, "SE_DENSITY", ".CREEP", 7, 1, false, false, false, "ENL", 0, 0});
+    }
+    if (readable && has[16] > 0 && real)
+        items.push_back({16, "TEMP", "", 1, 1, false, false, false, "EPT", 0, 0});
+    addContactItems(p, m, has, real, items);
+    if (has[23] > 0 && p->iversion >= 86)
+    {
+        /* one dataset per state variable, named by its number */
+        for (int k = 1; k <= sc.maxSdv; k++)
+        {
+            m->bracketTexts.push_back(".[" + std::to_string(k) + "]");
+            items.push_back({23, "SDV", m->bracketTexts.back().c_str(), k, 1, false, false, false,
+                             "ESV", 0, 0});
+        }
+    }
+    if (has[0] > 0)
+        addSectionForceItems(p, m, real, items);
+    if (has[1] > 0)
+        addNodalForceItems(m, labels, items);
+    addFieldItems(has, labels, items);
     if (has[13] > 0)
         items.push_back({13, "J_DENSITY", "", 1, 3, false, false, true, "ECD", 0, 0});
     if (has[15] > 0)
@@ -4938,63 +4992,123 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
         if (p->suffix == 1 && real)
             items.push_back({3, "KE", "", 4, 1, false, false, true, "ENG", 0, 0});
     }
-    for (const Item& it : items)
+    return items;
+}
+
+/* what every element result of one set shares when it is declared: where
+   the set lies, its row counts by layout and the section tables made for
+   it so far */
+struct ElemSetLayout
+{
+    int64_t setpos;
+    int ptr[2];
+    int w;
+    int64_t rowsFlat, rowsSect, sectPoints, rowsTemp;
+    bool sectioned;
+    int sect, tsect;
+    char sectName[64], tsectName[64];
+    const char* eip;
+    bool rotAng;
+    char rotName[64];
+    int step, substep;
+};
+
+void declareElemItem(vdm_ANSLib* p, const Impl* m, const SetScan& sc, const ElemItem& it,
+                     ElemSetLayout& L)
+{
+    Desc d = {};
+    d.kind = -4;
+    d.set = L.setpos;
+    d.ptr[0] = L.ptr[0];
+    d.ptr[1] = L.ptr[1];
+    d.width = L.w;
+    d.slot = it.slot;
+    d.first = it.first;
+    d.count = it.count;
+    d.ncol = it.count;
+    d.total = it.total;
+    d.sect = -1;
+    d.flux = it.flux;
+    d.perElem = it.perElement;
+    d.contact = it.contact;
+    d.labels = it.slot == 1 ? (int)m->labelLists.size() - 1 : -1;
+    int64_t rows = it.perElement ? p->frame.numel : L.rowsFlat;
+    if (it.contact == kFailIndex ||
+        (!it.perElement && L.sectioned &&
+         (it.slot == 2 || (it.slot >= 5 && it.slot <= 8) || it.slot == 14 || it.slot == 23)))
     {
-        Desc d = {};
-        d.kind = -4;
-        d.set = setpos;
-        d.ptr[0] = ptr[0];
-        d.ptr[1] = ptr[1];
-        d.width = w;
-        d.slot = it.slot;
-        d.first = it.first;
-        d.count = it.count;
-        d.ncol = it.count;
-        d.total = it.total;
-        d.sect = -1;
-        d.flux = it.flux;
-        d.perElem = it.perElement;
-        d.contact = it.contact;
-        d.labels = it.slot == 1 ? (int)m->labelLists.size() - 1 : -1;
-        int64_t rows = it.perElement ? p->frame.numel : rowsFlat;
-        if (it.contact == kFailIndex ||
-            (!it.perElement && sectioned &&
-             (it.slot == 2 || (it.slot >= 5 && it.slot <= 8) || it.slot == 14 || it.slot == 23)))
-        {
-            if (sect < 0)
-                sect = sectionTable(p, sc.counts, &sc.kinds, sectName, sizeof sectName);
-            d.sect = sect;
-            rows = it.perElement ? sectPoints : rowsSect;
-        }
-        else if (it.slot == 16 && sc.maxTcount >= 2)
-        {
-            if (tsect < 0)
-                tsect = sectionTable(p, sc.tcounts, NULL, tsectName, sizeof tsectName);
-            d.sect = tsect;
-            rows = rowsTemp;
-        }
-        if (rows <= 0 || rows * d.ncol > 0x7fffffff)
-            continue;
-        char name[128];
-        std::string qual = it.qual;
-        if (it.slot == 2 || (it.slot >= 4 && it.slot <= 8) || it.slot == 10)
-            qual += eip;
-        snprintf(name, sizeof name, "%s%s%s.%s:%d:%d", it.type, withHarmonic(m, qual.c_str()).c_str(),
-                 m->imag ? ".I" : "", it.perElement ? "E" : "EL", step, substep);
-        /* values in the element's own axes name the angles that turn them;
-           nodal forces are in global axes already */
-        Extra x = {it.source, it.strain ? "Engineering" : NULL,
-                   d.sect < 0 ? NULL : (d.sect == tsect ? tsectName : sectName),
-                   rotAng && it.count > 1 && it.slot != 9 && it.slot != 1 &&
-                           it.contact != kContactTrac
-                       ? rotName
-                       : NULL};
-        /* asked for, the rotation angles keep the precision they are
-           computed in */
-        d.dbl = it.slot == 9 && (p->frame.conv & 0x2) != 0;
-        addDataset(p, name, rows * d.ncol, d.ncol, p->frame.numel, d.dbl ? SYS_DOUBLE : SYS_SINGLE,
-                   d, &x);
+        if (L.sect < 0)
+            L.sect = sectionTable(p, sc.counts, &sc.kinds, L.sectName, sizeof L.sectName);
+        d.sect = L.sect;
+        rows = it.perElement ? L.sectPoints : L.rowsSect;
     }
+    else if (it.slot == 16 && sc.maxTcount >= 2)
+    {
+        if (L.tsect < 0)
+            L.tsect = sectionTable(p, sc.tcounts, NULL, L.tsectName, sizeof L.tsectName);
+        d.sect = L.tsect;
+        rows = L.rowsTemp;
+    }
+    if (rows <= 0 || rows * d.ncol > 0x7fffffff)
+        return;
+    char name[128];
+    std::string qual = it.qual;
+    if (it.slot == 2 || (it.slot >= 4 && it.slot <= 8) || it.slot == 10)
+        qual += L.eip;
+    snprintf(name, sizeof name, "%s%s%s.%s:%d:%d", it.type, withHarmonic(m, qual.c_str()).c_str(),
+             m->imag ? ".I" : "", it.perElement ? "E" : "EL", L.step, L.substep);
+    /* values in the element's own axes name the angles that turn them;
+       nodal forces are in global axes already */
+    Extra x = {it.source, it.strain ? "Engineering" : NULL,
+               d.sect < 0 ? NULL : (d.sect == L.tsect ? L.tsectName : L.sectName),
+               L.rotAng && it.count > 1 && it.slot != 9 && it.slot != 1 &&
+                       it.contact != kContactTrac
+                   ? L.rotName
+                   : NULL};
+    /* asked for, the rotation angles keep the precision they are computed
+       in */
+    d.dbl = it.slot == 9 && (p->frame.conv & 0x2) != 0;
+    addDataset(p, name, rows * d.ncol, d.ncol, p->frame.numel, d.dbl ? SYS_DOUBLE : SYS_SINGLE, d,
+               &x);
+}
+
+bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<int>& sol,
+                     int64_t setpos, int64_t span, bool scanAgain, int step, int substep,
+                     const std::vector<int>& labels)
+{
+    Impl* m = impl(p);
+    ElemSetLayout L = {};
+    if (!elemResultPointers(p, sol, L.ptr))
+        return true;
+    L.w = stressWidth(p, res, sol);
+    /* sets laid out alike hold the same records: one scan serves them */
+    if (scanAgain || span != m->span)
+    {
+        if (!scanSet(p, p->longptr ? setpos : 0, L.ptr, L.w, m->scan))
+            return false;
+        m->span = span;
+    }
+    const SetScan& sc = m->scan;
+    bool readable = m->hasSolid || m->hasShell || m->hasBeam || m->hasLink;
+    L.setpos = setpos;
+    L.step = step;
+    L.substep = substep;
+    L.rowsFlat = m->elemNodeTotal;
+    for (int e = 0; e < p->frame.numel; e++)
+    {
+        L.rowsSect += (int64_t)m->elemConn[(size_t)e] * sc.counts[(size_t)e];
+        L.sectPoints += sc.counts[(size_t)e];
+    }
+    L.sectioned = sc.maxCount >= 2;
+    L.sect = L.tsect = -1;
+    for (int e = 0; e < p->frame.numel; e++)
+        L.rowsTemp += (int64_t)m->elemConn[(size_t)e] * sc.tcounts[(size_t)e];
+    L.eip = sol[15] == 0 ? ".EIP" : "";
+    L.rotAng = sc.elemSystems && sc.slotMax[9] > 0 && readable && !m->imag;
+    snprintf(L.rotName, sizeof L.rotName, "ROT_ANG%s.EL:%d:%d", withHarmonic(m, "").c_str(), step,
+             substep);
+    for (const ElemItem& it : listElemItems(p, m, sc, readable, L.rotAng, labels))
+        declareElemItem(p, m, sc, it, L);
     return true;
 }
 

@@ -685,6 +685,278 @@ bool fixedType(ElementType_t stype, int shape, int nodes)
            shape != SYS_SHAPE_POLYHEDRON;
 }
 
+/* what the sections of one unstructured zone leave behind for the
+   polyhedra, the cells' order and the faces no polyhedron uses */
+struct ZoneSections
+{
+    bool hasnface = false;         /* polygons that polyhedra may use */
+    std::vector<Poly> faces;       /* polygons kept for polyhedra */
+    std::vector<int> facebynumber; /* CGNS element number to faces index + 1 */
+    std::vector<Poly> cells;       /* polyhedra, signed face numbers */
+    std::vector<int> facemeshed;   /* faces index: 1 already in the mesh */
+    /* the zone's cells (elements of the base's cell dimension) as they
+       are made: cell-centred values follow them in CGNS element number
+       order, wherever faces or boundary elements are numbered */
+    std::vector<CellRun> cellruns;
+    std::vector<std::string> partnames;
+};
+
+/* whether the zone has a polyhedron section, whose faces must be kept */
+bool zoneHasNface(vdm_CGNSVLib* p, int Z, int ns)
+{
+    const vdm_CGNSFun* f = vdm_CGNSFunGet();
+    bool found = false;
+    for (int s = 1; s <= ns; s++)
+    {
+        char sn[64];
+        ElementType_t t;
+        cgsize_t a, e;
+        int nb, pf;
+        if (f->section_read(p->fileindex, p->base, Z, s, sn, &t, &a, &e, &nb, &pf) == 0 &&
+            t == NFACE_n)
+            found = true;
+    }
+    return found;
+}
+
+/* the part of a section: "-Pg" and "-Ph" sections of one region share one */
+int sectionPart(vdm_CGNSVLib* p, ZoneSections& z, const char* sname, const std::string& zname)
+{
+    std::string pname = name32(sname);
+    bool joined = false;
+    int part = 0;
+    if (pname.size() >= 4 && (pname.compare(pname.size() - 3, 3, "-Pg") == 0 ||
+                              pname.compare(pname.size() - 3, 3, "-Ph") == 0))
+    {
+        pname.resize(pname.size() - 3);
+        for (size_t k = 0; k < z.partnames.size(); k++)
+            if (z.partnames[k] == pname)
+            {
+                part = p->partcount - (int)z.partnames.size() + 1 + (int)k;
+                joined = true;
+            }
+    }
+    if (!joined)
+    {
+        part = ++p->partcount;
+        z.partnames.push_back(pname);
+        std::string full = p->numzone == 1 ? pname : zname + "." + pname;
+        vis_ConnectSetPartName(p->own, part, full.c_str());
+    }
+    return part;
+}
+
+/* a section of mixed, polygon or polyhedron elements, element by element;
+   elements of one type in a row go to the mesh together */
+bool meshVariableSection(vdm_CGNSVLib* p, Builder& b, ZoneSections& z, int Z, const Section& sec,
+                         const cgsize_t* conn, size_t connsize)
+{
+    const char* op = "vdm_CGNSVLibOpen";
+    const ElementType_t stype = (ElementType_t)sec.type;
+    const int64_t start = sec.start, end = sec.end;
+    const int nbndry = sec.nbndry, shape = sec.shape, maxi = sec.maxi, maxj = sec.maxj,
+              maxk = sec.maxk, variant = sec.variant, nodes = sec.nodes, part = sec.part,
+              bccode = sec.bccode;
+    size_t pos = 0;
+    std::vector<int> ordered;
+    MixedRun run;
+    run.p = p;
+    run.b = &b;
+    run.cells = &z.cellruns;
+    for (int64_t l = start; l <= end; l++)
+    {
+        int eshape = shape, emaxi = maxi, emaxj = maxj, emaxk = maxk, evar = variant,
+            enodes = nodes, etype = (int)stype;
+        if (stype == MIXED)
+        {
+            /* what came before a bad element is in the mesh */
+            if (pos >= connsize)
+                return run.flush(), sectionError(p, Z, "connectivity length");
+            etype = (int)conn[pos++];
+            if (vdm_CGNSVLibElemType(etype, p->version, &eshape, &emaxi, &emaxj, &emaxk, &evar,
+                                     &enodes) ||
+                eshape < 0 || eshape == SYS_SHAPE_POLYHEDRON ||
+                (enodes == 0 && eshape != SYS_SHAPE_POLYGON))
+            {
+                run.flush();
+                fail(p, op, SYS_ERROR_FILE, "Invalid shape= %d", etype);
+                return false;
+            }
+            if (eshape == SYS_SHAPE_POLYGON && enodes == 0)
+                return run.flush(), sectionError(p, Z, "polygon in mixed section");
+        }
+        else if (stype == NGON_n || stype == NFACE_n)
+        {
+            if (pos >= connsize)
+                return sectionError(p, Z, "connectivity length");
+            enodes = (int)conn[pos++];
+        }
+        if (enodes < 1 || (int64_t)(connsize - pos) < enodes)
+            return run.flush(), sectionError(p, Z, "connectivity length");
+        const cgsize_t* v = &conn[pos];
+        pos += (size_t)enodes;
+        bool boundary = l - start < nbndry;
+        int kind = boundary ? 14 : (shapeDim(eshape) == p->celldim ? 1 : 2);
+        int prop = b.prop(kind);
+        if (eshape == SYS_SHAPE_POLYHEDRON)
+        {
+            Poly c;
+            c.part = part;
+            c.kind = 1;
+            c.number = (int)l;
+            for (int k = 0; k < enodes; k++)
+                c.nodes.push_back((int)v[k]);
+            z.cells.push_back(std::move(c));
+            continue;
+        }
+        if (!b.translate(enodes, v))
+            return run.flush(), sectionError(p, Z, "node number outside the zone");
+        if (eshape == SYS_SHAPE_POLYGON)
+        {
+            run.flush();
+            if (z.hasnface)
+            {
+                if (z.facebynumber.size() < (size_t)l + 1)
+                    z.facebynumber.resize((size_t)l + 1, 0);
+                Poly g;
+                g.part = part;
+                g.kind = kind;
+                g.number = (int)l;
+                g.nodes = b.merged;
+                z.faces.push_back(std::move(g));
+                z.facemeshed.push_back(boundary ? 1 : 0);
+                z.facebynumber[(size_t)l] = (int)z.faces.size();
+                if (!boundary)
+                    continue;
+            }
+            b.merged.push_back(b.merged[0]);
+            emaxi = enodes + 1;
+        }
+        else if (evar)
+        {
+            ordered.resize((size_t)enodes);
+            vdm_ConnOrderApply(p->order, enodes, eshape, evar, b.merged.data(), ordered.data());
+            b.merged = ordered;
+        }
+        if (eshape != SYS_SHAPE_POLYGON)
+        {
+            if (!run.same(etype, boundary))
+            {
+                run.flush();
+                run.type = etype;
+                run.shape = eshape;
+                run.maxi = emaxi;
+                run.maxj = emaxj;
+                run.maxk = emaxk;
+                run.boundary = boundary;
+                run.kind = kind;
+                run.prop = prop;
+                run.part = part;
+                run.code = bccode;
+            }
+            run.nodes.insert(run.nodes.end(), b.merged.begin(), b.merged.end());
+            run.numbers.push_back(l);
+            run.count++;
+            if ((p->numelem + run.count) % 1000 == 0)
+                run.flush();
+            continue;
+        }
+        int id = b.nextId();
+        vis_ConnectSetTopology(p->own, id, eshape, emaxi, emaxj, emaxk);
+        if (boundary)
+            vis_ConnectSetElemAssoc(p->own, 37, id, 1);
+        vis_ConnectSetElemNode(p->own, id, b.merged.data());
+        vis_ConnectSetElemAssoc(p->own, 8, id, etype);
+        vis_ConnectSetElemAssoc(p->own, 12, id, boundary ? bccode : 1);
+        b.common(id, part, kind, prop);
+        if (kind == 1)
+            z.cellruns.push_back({l, id, 1});
+    }
+    run.flush();
+    return true;
+}
+
+/* polyhedra: each face's nodes closed by its first node, reversed for a
+   face used with a negative sign; used marks the faces they take */
+bool meshPolyhedra(vdm_CGNSVLib* p, Builder& b, ZoneSections& z, int Z, std::vector<int>& used)
+{
+    std::vector<int> list;
+    for (const Poly& c : z.cells)
+    {
+        list.clear();
+        for (int fnum : c.nodes)
+        {
+            int a = fnum < 0 ? -fnum : fnum;
+            int idx = a < (int)z.facebynumber.size() ? z.facebynumber[(size_t)a] : 0;
+            if (idx == 0)
+                return sectionError(p, Z, "polyhedron face not found");
+            const std::vector<int>& fn2 = z.faces[(size_t)idx - 1].nodes;
+            used[(size_t)idx - 1] = 1;
+            size_t at = list.size();
+            list.insert(list.end(), fn2.begin(), fn2.end());
+            list.push_back(fn2[0]);
+            if (fnum < 0)
+                std::reverse(list.begin() + (long)at, list.end());
+        }
+        int id = b.nextId();
+        vis_ConnectSetTopology(p->own, id, SYS_SHAPE_POLYHEDRON, (int)list.size(), 0, 0);
+        vis_ConnectSetElemNode(p->own, id, list.data());
+        vis_ConnectSetElemAssoc(p->own, 8, id, NFACE_n);
+        vis_ConnectSetElemAssoc(p->own, 12, id, 1);
+        b.common(id, c.part, 1, b.prop(1));
+        z.cellruns.push_back({c.number, id, 1});
+    }
+    return true;
+}
+
+/* the map from cell numbers to mesh elements, where the cells are not the
+   zone's first elements in number order */
+void mapZoneCells(vdm_CGNSVLib* p, ZoneSections& z, int Z)
+{
+    /* cells that are the zone's first elements in number order need no
+       map: cell j is the zone's element j */
+    bool inorder = !z.hasnface;
+    int expect = p->elemidoffset + p->zones->elemoffset[(size_t)Z - 1] + 1;
+    int64_t prev = 0;
+    for (const CellRun& r : z.cellruns)
+    {
+        inorder = inorder && r.id == expect && r.l > prev;
+        expect = r.id + r.n;
+        prev = r.l + r.n - 1;
+    }
+    if (!inorder && !z.cellruns.empty())
+    {
+        std::stable_sort(z.cellruns.begin(), z.cellruns.end(),
+                         [](const CellRun& a, const CellRun& c) { return a.l < c.l; });
+        std::vector<int>& map =
+            z.hasnface ? p->zones->elemmap[(size_t)Z - 1] : p->zones->cellmap[(size_t)Z - 1];
+        map.assign(1, 0);
+        for (const CellRun& r : z.cellruns)
+            for (int k = 0; k < r.n; k++)
+                map.push_back(r.id + k);
+    }
+}
+
+/* interior faces that no polyhedron uses stay as polygons */
+void meshUnusedFaces(vdm_CGNSVLib* p, Builder& b, const ZoneSections& z,
+                     const std::vector<int>& used)
+{
+    std::vector<int> list;
+    for (size_t k = 0; k < z.faces.size(); k++)
+    {
+        if (used[k] || z.facemeshed[k])
+            continue;
+        list = z.faces[k].nodes;
+        list.push_back(list[0]);
+        int id = b.nextId();
+        vis_ConnectSetTopology(p->own, id, SYS_SHAPE_POLYGON, (int)list.size(), 0, 0);
+        vis_ConnectSetElemNode(p->own, id, list.data());
+        vis_ConnectSetElemAssoc(p->own, 8, id, NGON_n);
+        vis_ConnectSetElemAssoc(p->own, 12, id, 1);
+        b.common(id, z.faces[k].part, z.faces[k].kind, b.prop(z.faces[k].kind));
+    }
+}
+
 /* the unstructured build of one zone; false ends the zone */
 bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
 {
@@ -698,26 +970,8 @@ bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
              cgerr());
         return false;
     }
-    /* polygons that polyhedra of this zone may use, by CGNS element number */
-    bool hasnface = false;
-    for (int s = 1; s <= ns; s++)
-    {
-        char sn[64];
-        ElementType_t t;
-        cgsize_t a, e;
-        int nb, pf;
-        if (f->section_read(fn, B, Z, s, sn, &t, &a, &e, &nb, &pf) == 0 && t == NFACE_n)
-            hasnface = true;
-    }
-    std::vector<Poly> faces;       /* polygons kept for polyhedra */
-    std::vector<int> facebynumber; /* CGNS element number to faces index + 1 */
-    std::vector<Poly> cells;       /* polyhedra, signed face numbers */
-    std::vector<int> facemeshed;   /* faces index: 1 already in the mesh */
-    /* the zone's cells (elements of the base's cell dimension) as they
-       are made: cell-centred values follow them in CGNS element number
-       order, wherever faces or boundary elements are numbered */
-    std::vector<CellRun> cellruns;
-    std::vector<std::string> partnames;
+    ZoneSections z;
+    z.hasnface = zoneHasNface(p, Z, ns);
     const std::string& zname = p->zones->name[(size_t)Z - 1];
     for (int s = 1; s <= ns; s++)
     {
@@ -789,219 +1043,24 @@ bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
             fail(p, op, SYS_ERROR_FILE, "CGNS Error: %s", cgerr());
             return false;
         }
-        /* "-Pg" and "-Ph" sections of one region share a part */
-        std::string pname = name32(sname);
-        bool joined = false;
-        int part = 0;
-        if (pname.size() >= 4 && (pname.compare(pname.size() - 3, 3, "-Pg") == 0 ||
-                                  pname.compare(pname.size() - 3, 3, "-Ph") == 0))
-        {
-            pname.resize(pname.size() - 3);
-            for (size_t k = 0; k < partnames.size(); k++)
-                if (partnames[k] == pname)
-                {
-                    part = p->partcount - (int)partnames.size() + 1 + (int)k;
-                    joined = true;
-                }
-        }
-        if (!joined)
-        {
-            part = ++p->partcount;
-            partnames.push_back(pname);
-            std::string full = p->numzone == 1 ? pname : zname + "." + pname;
-            vis_ConnectSetPartName(p->own, part, full.c_str());
-        }
+        const int part = sectionPart(p, z, sname, zname);
         const int bccode = vdm_CGNSVLibBCNameCode(sname);
+        sec.part = part;
+        sec.bccode = bccode;
         if (fixed)
         {
-            sec.part = part;
-            sec.bccode = bccode;
-            if (!fixedSection(p, b, sec, conn, bad, cellruns))
+            if (!fixedSection(p, b, sec, conn, bad, z.cellruns))
                 return false;
             continue;
         }
-        size_t pos = 0;
-        std::vector<int> ordered;
-        MixedRun run;
-        run.p = p;
-        run.b = &b;
-        run.cells = &cellruns;
-        for (int64_t l = start; l <= end; l++)
-        {
-            int eshape = shape, emaxi = maxi, emaxj = maxj, emaxk = maxk, evar = variant,
-                enodes = nodes, etype = (int)stype;
-            if (stype == MIXED)
-            {
-                /* what came before a bad element is in the mesh */
-                if (pos >= connsize)
-                    return run.flush(), sectionError(p, Z, "connectivity length");
-                etype = (int)conn[pos++];
-                if (vdm_CGNSVLibElemType(etype, p->version, &eshape, &emaxi, &emaxj, &emaxk, &evar,
-                                         &enodes) ||
-                    eshape < 0 || eshape == SYS_SHAPE_POLYHEDRON ||
-                    (enodes == 0 && eshape != SYS_SHAPE_POLYGON))
-                {
-                    run.flush();
-                    fail(p, op, SYS_ERROR_FILE, "Invalid shape= %d", etype);
-                    return false;
-                }
-                if (eshape == SYS_SHAPE_POLYGON && enodes == 0)
-                    return run.flush(), sectionError(p, Z, "polygon in mixed section");
-            }
-            else if (stype == NGON_n || stype == NFACE_n)
-            {
-                if (pos >= connsize)
-                    return sectionError(p, Z, "connectivity length");
-                enodes = (int)conn[pos++];
-            }
-            if (enodes < 1 || (int64_t)(connsize - pos) < enodes)
-                return run.flush(), sectionError(p, Z, "connectivity length");
-            const cgsize_t* v = &conn[pos];
-            pos += (size_t)enodes;
-            bool boundary = l - start < nbndry;
-            int kind = boundary ? 14 : (shapeDim(eshape) == p->celldim ? 1 : 2);
-            int prop = b.prop(kind);
-            if (eshape == SYS_SHAPE_POLYHEDRON)
-            {
-                Poly c;
-                c.part = part;
-                c.kind = 1;
-                c.number = (int)l;
-                for (int k = 0; k < enodes; k++)
-                    c.nodes.push_back((int)v[k]);
-                cells.push_back(std::move(c));
-                continue;
-            }
-            if (!b.translate(enodes, v))
-                return run.flush(), sectionError(p, Z, "node number outside the zone");
-            if (eshape == SYS_SHAPE_POLYGON)
-            {
-                run.flush();
-                if (hasnface)
-                {
-                    if (facebynumber.size() < (size_t)l + 1)
-                        facebynumber.resize((size_t)l + 1, 0);
-                    Poly g;
-                    g.part = part;
-                    g.kind = kind;
-                    g.number = (int)l;
-                    g.nodes = b.merged;
-                    faces.push_back(std::move(g));
-                    facemeshed.push_back(boundary ? 1 : 0);
-                    facebynumber[(size_t)l] = (int)faces.size();
-                    if (!boundary)
-                        continue;
-                }
-                b.merged.push_back(b.merged[0]);
-                emaxi = enodes + 1;
-            }
-            else if (evar)
-            {
-                ordered.resize((size_t)enodes);
-                vdm_ConnOrderApply(p->order, enodes, eshape, evar, b.merged.data(), ordered.data());
-                b.merged = ordered;
-            }
-            if (eshape != SYS_SHAPE_POLYGON)
-            {
-                if (!run.same(etype, boundary))
-                {
-                    run.flush();
-                    run.type = etype;
-                    run.shape = eshape;
-                    run.maxi = emaxi;
-                    run.maxj = emaxj;
-                    run.maxk = emaxk;
-                    run.boundary = boundary;
-                    run.kind = kind;
-                    run.prop = prop;
-                    run.part = part;
-                    run.code = bccode;
-                }
-                run.nodes.insert(run.nodes.end(), b.merged.begin(), b.merged.end());
-                run.numbers.push_back(l);
-                run.count++;
-                if ((p->numelem + run.count) % 1000 == 0)
-                    run.flush();
-                continue;
-            }
-            int id = b.nextId();
-            vis_ConnectSetTopology(p->own, id, eshape, emaxi, emaxj, emaxk);
-            if (boundary)
-                vis_ConnectSetElemAssoc(p->own, 37, id, 1);
-            vis_ConnectSetElemNode(p->own, id, b.merged.data());
-            vis_ConnectSetElemAssoc(p->own, 8, id, etype);
-            vis_ConnectSetElemAssoc(p->own, 12, id, boundary ? bccode : 1);
-            b.common(id, part, kind, prop);
-            if (kind == 1)
-                cellruns.push_back({l, id, 1});
-        }
-        run.flush();
+        if (!meshVariableSection(p, b, z, Z, sec, conn, connsize))
+            return false;
     }
-    /* polyhedra: each face's nodes closed by its first node, reversed for a
-       face used with a negative sign */
-    std::vector<int> used(faces.size(), 0);
-    std::vector<int> list;
-    for (const Poly& c : cells)
-    {
-        list.clear();
-        for (int fnum : c.nodes)
-        {
-            int a = fnum < 0 ? -fnum : fnum;
-            int idx = a < (int)facebynumber.size() ? facebynumber[(size_t)a] : 0;
-            if (idx == 0)
-                return sectionError(p, Z, "polyhedron face not found");
-            const std::vector<int>& fn2 = faces[(size_t)idx - 1].nodes;
-            used[(size_t)idx - 1] = 1;
-            size_t at = list.size();
-            list.insert(list.end(), fn2.begin(), fn2.end());
-            list.push_back(fn2[0]);
-            if (fnum < 0)
-                std::reverse(list.begin() + (long)at, list.end());
-        }
-        int id = b.nextId();
-        vis_ConnectSetTopology(p->own, id, SYS_SHAPE_POLYHEDRON, (int)list.size(), 0, 0);
-        vis_ConnectSetElemNode(p->own, id, list.data());
-        vis_ConnectSetElemAssoc(p->own, 8, id, NFACE_n);
-        vis_ConnectSetElemAssoc(p->own, 12, id, 1);
-        b.common(id, c.part, 1, b.prop(1));
-        cellruns.push_back({c.number, id, 1});
-    }
-    /* cells that are the zone's first elements in number order need no
-       map: cell j is the zone's element j */
-    bool inorder = !hasnface;
-    int expect = p->elemidoffset + p->zones->elemoffset[(size_t)Z - 1] + 1;
-    int64_t prev = 0;
-    for (const CellRun& r : cellruns)
-    {
-        inorder = inorder && r.id == expect && r.l > prev;
-        expect = r.id + r.n;
-        prev = r.l + r.n - 1;
-    }
-    if (!inorder && !cellruns.empty())
-    {
-        std::stable_sort(cellruns.begin(), cellruns.end(),
-                         [](const CellRun& a, const CellRun& c) { return a.l < c.l; });
-        std::vector<int>& map =
-            hasnface ? p->zones->elemmap[(size_t)Z - 1] : p->zones->cellmap[(size_t)Z - 1];
-        map.assign(1, 0);
-        for (const CellRun& r : cellruns)
-            for (int k = 0; k < r.n; k++)
-                map.push_back(r.id + k);
-    }
-    /* interior faces that no polyhedron uses stay as polygons */
-    for (size_t k = 0; k < faces.size(); k++)
-    {
-        if (used[k] || facemeshed[k])
-            continue;
-        list = faces[k].nodes;
-        list.push_back(list[0]);
-        int id = b.nextId();
-        vis_ConnectSetTopology(p->own, id, SYS_SHAPE_POLYGON, (int)list.size(), 0, 0);
-        vis_ConnectSetElemNode(p->own, id, list.data());
-        vis_ConnectSetElemAssoc(p->own, 8, id, NGON_n);
-        vis_ConnectSetElemAssoc(p->own, 12, id, 1);
-        b.common(id, faces[k].part, faces[k].kind, b.prop(faces[k].kind));
-    }
+    std::vector<int> used(z.faces.size(), 0);
+    if (!meshPolyhedra(p, b, z, Z, used))
+        return false;
+    mapZoneCells(p, z, Z);
+    meshUnusedFaces(p, b, z, used);
     return true;
 }
 

@@ -2041,17 +2041,13 @@ bool edgeVectors(vdm_SDRCLib* p, const vdm_SDRCLibState::FaceLoad& fl, double g[
     return true;
 }
 
-bool vdm_SDRCLibFinishModel(vdm_SDRCLib* p)
+/* the nodes and elements indexed by label, and the element nodes turned
+   from labels into indices; false after an undefined node is reported */
+bool resolveElemNodes(vdm_SDRCLib* p)
 {
     vdm_SDRCLibState* s = p->st;
     vdm_ReadFrame* f = &p->frame;
-    s->finished = true;
     int nn = (int)s->nodes.size(), ne = (int)s->elems.size();
-    if (nn == 0 || ne == 0)
-    {
-        fail(p, SYS_ERROR_OPERATION, "No nodes or elements defined");
-        return false;
-    }
     s->nodeix.reserve((size_t)nn);
     for (int i = 0; i < nn; i++)
         s->nodeix.emplace(s->nodes[(size_t)i].label, i + 1);
@@ -2075,7 +2071,12 @@ bool vdm_SDRCLibFinishModel(vdm_SDRCLib* p)
             id = it->second;
         }
     }
-    vdm_SDRCLibFixInverted(p);
+    return true;
+}
+
+void assignElemProperties(vdm_SDRCLib* p)
+{
+    vdm_SDRCLibState* s = p->st;
     /* a solid's or shell's material goes to its property */
     for (const vdm_SDRCLibElem& e : s->elems)
     {
@@ -2124,12 +2125,19 @@ bool vdm_SDRCLibFinishModel(vdm_SDRCLib* p)
         }
         e.prop = it->second;
     }
-    int dbl = (f->conv & 0x10) != 0;
+}
+
+/* the mesh with its node and element associations; null after a failed
+   allocation is reported */
+vis_Connect* buildSdrcConnect(vdm_SDRCLib* p, int dbl)
+{
+    vdm_SDRCLibState* s = p->st;
+    int nn = (int)s->nodes.size(), ne = (int)s->elems.size();
     s->connect = vis_ConnectBegin();
     if (!s->connect)
     {
         fail(p, SYS_ERROR_MEMORY, "");
-        return false;
+        return nullptr;
     }
     vis_Connect* c = s->connect;
     if (dbl)
@@ -2175,6 +2183,12 @@ bool vdm_SDRCLibFinishModel(vdm_SDRCLib* p)
         if (it != s->elem2490.end())
             vis_ConnectSetElemAssoc(c, 44, i + 1, it->second);
     }
+    return c;
+}
+
+void attachLoadSets(vdm_SDRCLib* p, vis_Connect* c)
+{
+    vdm_SDRCLibState* s = p->st;
     /* load sets see the mesh through its grid functions */
     s->gridfun = vis_GridFunBegin();
     if (s->gridfun)
@@ -2210,10 +2224,15 @@ bool vdm_SDRCLibFinishModel(vdm_SDRCLib* p)
             }
         }
     }
-    s->faceloads.clear();
-    f->connect = c;
-    f->numnp = nn;
-    f->numel = ne;
+}
+
+/* the mesh, its systems, properties, units and cases declared to the
+   library */
+void defineSdrcModel(vdm_SDRCLib* p, vis_Connect* c, int dbl)
+{
+    vdm_SDRCLibState* s = p->st;
+    vdm_ReadFrame* f = &p->frame;
+    int nn = (int)s->nodes.size(), ne = (int)s->elems.size();
     vdm_Library* lib = f->library;
     int count = 0;
     vsy_HashTableCount(s->coordsys, &count);
@@ -2250,6 +2269,13 @@ bool vdm_SDRCLibFinishModel(vdm_SDRCLib* p)
                 vdm_LibraryDefLCase(lib, t, key, 6, nn, ne);
         }
     }
+}
+
+/* the node and element groups, the thermal groups among them, as sets */
+void defineSdrcGroups(vdm_SDRCLib* p)
+{
+    vdm_SDRCLibState* s = p->st;
+    vdm_Library* lib = p->frame.library;
     int nng = 0, neg = 0;
     for (auto& kv : s->groups)
     {
@@ -2314,7 +2340,35 @@ bool vdm_SDRCLibFinishModel(vdm_SDRCLib* p)
         vdm_LibraryDefSets(s->nodegroups, lib, 1021);
     if (neg)
         vdm_LibraryDefSets(s->elemgroups, lib, 1019);
-    vdm_LibraryNumDataset(lib, &f->numdataset);
+}
+
+bool vdm_SDRCLibFinishModel(vdm_SDRCLib* p)
+{
+    vdm_SDRCLibState* s = p->st;
+    vdm_ReadFrame* f = &p->frame;
+    s->finished = true;
+    int nn = (int)s->nodes.size(), ne = (int)s->elems.size();
+    if (nn == 0 || ne == 0)
+    {
+        fail(p, SYS_ERROR_OPERATION, "No nodes or elements defined");
+        return false;
+    }
+    if (!resolveElemNodes(p))
+        return false;
+    vdm_SDRCLibFixInverted(p);
+    assignElemProperties(p);
+    int dbl = (f->conv & 0x10) != 0;
+    vis_Connect* c = buildSdrcConnect(p, dbl);
+    if (!c)
+        return false;
+    attachLoadSets(p, c);
+    s->faceloads.clear();
+    f->connect = c;
+    f->numnp = nn;
+    f->numel = ne;
+    defineSdrcModel(p, c, dbl);
+    defineSdrcGroups(p);
+    vdm_LibraryNumDataset(f->library, &f->numdataset);
     f->stage = 2;
     if (!vdm_ReadFrameProgressStep(f, "model"))
         return false;

@@ -1,0 +1,727 @@
+// The report-builder commands and captures in the application, sending to
+// the stand-in builder that the client finds next to the test program, and
+// the reader of the situation packages the builder sends back.
+#include "app_command_test.h"
+
+#include "NGCMReporter.h"
+#include "NGCaptureDialog.h"
+#include "NGSettings.h"
+#include "NGObjectClass.h"
+#include "NGPOPlot.h"
+#include "NGPlotManager.h"
+#include "NGProject.h"
+
+#include "XJQRGBImage.h"
+#include "XJReporterCapture.h"
+
+#include "XJOBackground.h"
+#include "XJODatabase.h"
+#include "XJODrawSettings.h"
+#include "XJOInfoBox.h"
+#include "XJONavigationCube.h"
+#include "XJONumericArrays.h"
+#include "XJOView.h"
+#include "XJOViewSettings.h"
+#include "XJOXJFxAccess.h"
+#include "XJOXJFxExport.h"
+#include "XJOXmlDocument.h"
+#include "XJOZipArchive.h"
+
+#include <QCoreApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace test_report_commands
+{
+using Bytes = std::vector<uint8_t>;
+
+// One folder the stand-in logs to for the whole program: the application's
+// client keeps its builder from one test to the next.
+const std::string& LogDir()
+{
+    static corvex_test::TempFolder folder("report_commands");
+    return folder.Dir();
+}
+
+// The data block of the last packet with the id the builder logged.
+Bytes LastPacket(int id)
+{
+    std::ifstream log(LogDir() + "/log.txt");
+    std::string line;
+    int found = -1;
+    while (std::getline(log, line))
+    {
+        std::istringstream in(line);
+        int n = 0, type = 0, packetID = 0, size = 0;
+        if (in >> n >> type >> packetID >> size && type == 2 && packetID == id)
+            found = n;
+    }
+    if (found < 0)
+        return {};
+    std::ifstream bin(LogDir() + "/" + std::to_string(found) + ".bin", std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(bin)), std::istreambuf_iterator<char>());
+}
+
+// Reads a payload front to back.
+struct Reader
+{
+    const Bytes& b;
+    size_t pos = 0;
+    int Int()
+    {
+        if (pos + 4 > b.size())
+        {
+            pos = b.size() + 1;
+            return 0;
+        }
+        uint32_t v = uint32_t(b[pos]) | uint32_t(b[pos + 1]) << 8 | uint32_t(b[pos + 2]) << 16 |
+                     uint32_t(b[pos + 3]) << 24;
+        pos += 4;
+        return int32_t(v);
+    }
+    std::string Text()
+    {
+        const int n = Int();
+        std::string s;
+        for (int i = 0; i < n && pos + 2 <= b.size(); ++i, pos += 2)
+            s += char(b[pos]);
+        return s;
+    }
+    void SkipMacros()
+    {
+        const int size = Int();
+        pos += size_t(size);
+    }
+    bool Ok() const { return pos <= b.size(); }
+};
+
+class ReportCommands : public app_test_env::CommandTest
+{
+  protected:
+    void SetUp() override
+    {
+        qputenv("CRX_STUB_LOG", QByteArray(LogDir().c_str()));
+        qputenv("CRX_STUB_SITUATIONS", "S1:Wing");
+        app_test_env::CommandTest::SetUp();
+    }
+    std::vector<std::vector<std::string>> SentTable()
+    {
+        const Bytes p = LastPacket(9005);
+        Reader r{p};
+        for (int i = 0; i < 3; ++i)
+            r.Text();
+        r.SkipMacros();
+        r.Int();
+        const int rows = r.Int();
+        const int columns = r.Int();
+        std::vector<std::vector<std::string>> table;
+        for (int i = 0; i < rows && r.Ok(); ++i)
+        {
+            table.emplace_back();
+            for (int c = 0; c < columns; ++c)
+                table.back().push_back(r.Text());
+        }
+        return table;
+    }
+    static std::string Trim(const std::string& s)
+    {
+        const size_t a = s.find_first_not_of(' ');
+        return a == std::string::npos ? std::string() : s.substr(a);
+    }
+};
+
+TEST_F(ReportCommands, AddimageWithATitleOnlySendsTheDefaultSize)
+{
+    ASSERT_NE(OpenPlate(), nullptr);
+    ASSERT_EQ(Run("rep addimage \"Wing\""), 256u) << Messages();
+    EXPECT_TRUE(Said("Situation captured as image")) << Messages();
+    const Bytes p = LastPacket(9001);
+    Reader r{p};
+    EXPECT_EQ(r.Text(), "Wing");
+    EXPECT_EQ(r.Text(), "");
+    EXPECT_EQ(r.Text(), "");
+    r.SkipMacros();
+    const int width = r.Int();
+    const int height = r.Int();
+    const int bytes = r.Int();
+    EXPECT_EQ(width, 1200);
+    EXPECT_EQ(height, 800);
+    EXPECT_GE(bytes, 1200 * 800 * 3);
+    EXPECT_EQ(p.size(), r.pos + size_t(bytes));
+}
+
+TEST_F(ReportCommands, ReporterLogsItsTextUnchanged)
+{
+    const std::string log = LogDir() + "/commands.log";
+    ASSERT_EQ(Run("log " + log), 256u) << Messages();
+    ASSERT_EQ(Run("reporter set %s 50% done"), 256u) << Messages();
+    EXPECT_TRUE(Said("Report Builder command executed: set %s 50% done")) << Messages();
+    Run("nolog");
+    std::ifstream in(log);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("reporter set %s 50% done\n"), std::string::npos) << text;
+    Reader r{LastPacket(9003)};
+    EXPECT_EQ(r.Text(), "set %s 50% done");
+}
+
+TEST_F(ReportCommands, PlotTablesShareOrMergeTheAbscissa)
+{
+    ASSERT_EQ(Run("project new"), 256u);
+    ASSERT_EQ(Run("plot new"), 256u);
+    NGPOPlot* plot = NGGetProject()->GetPlotManager()->GetActivePlot();
+    ASSERT_NE(plot, nullptr);
+    auto array = [](std::vector<float> v)
+    {
+        XJFloatArray a;
+        for (size_t i = 0; i < v.size(); ++i)
+            a.SetGrow(int(i), v[i]);
+        return a;
+    };
+    ASSERT_NE(plot->AddDerivedCurve(XJString("A"), array({0, 1, 2}), array({1, 2, 3})), nullptr);
+    ASSERT_NE(plot->AddDerivedCurve(XJString("B"), array({0, 1, 2}), array({7, 8, 9})), nullptr);
+    ASSERT_EQ(Run("rep addplottable \"T\""), 256u) << Messages();
+    auto table = SentTable();
+    ASSERT_EQ(table.size(), 4u);
+    ASSERT_EQ(table[0].size(), 3u);
+    EXPECT_EQ(table[0][1], "A");
+    EXPECT_EQ(table[0][2], "B");
+    EXPECT_EQ(Trim(table[2][0]), "1");
+    EXPECT_EQ(Trim(table[2][1]), "2");
+    EXPECT_EQ(Trim(table[2][2]), "8");
+
+    // Different abscissae: the merged one; a value a curve lacks is the
+    // largest float.
+    ASSERT_NE(plot->AddDerivedCurve(XJString("C"), array({0.5f, 2}), array({5, 6})), nullptr);
+    ASSERT_EQ(Run("rep addplottable \"T\""), 256u) << Messages();
+    table = SentTable();
+    ASSERT_EQ(table.size(), 5u);
+    ASSERT_EQ(table[0].size(), 4u);
+    std::vector<std::string> xs;
+    for (size_t i = 1; i < table.size(); ++i)
+        xs.push_back(Trim(table[i][0]));
+    EXPECT_EQ(xs, (std::vector<std::string>{"0", "0.5", "1", "2"}));
+    EXPECT_EQ(table[1][3], "3.40282e+38");
+    EXPECT_EQ(Trim(table[2][1]), "1.5"); // A interpolated at 0.5
+}
+
+TEST_F(ReportCommands, PlotImagesLeaveTheViewAsItWas)
+{
+    ASSERT_NE(OpenPlate(), nullptr);
+    XJView* view = NGGetActiveView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Run("rep addviewplot \"P\""), 16u);
+    EXPECT_TRUE(Said("Situation has no plot")) << Messages();
+    EXPECT_EQ(Run("rep addplot \"P\""), 16u);
+    EXPECT_TRUE(Said("No plot is active")) << Messages();
+
+    ASSERT_EQ(Run("plot new"), 256u);
+    NGPOPlot* plot = NGGetProject()->GetPlotManager()->GetActivePlot();
+    ASSERT_NE(plot, nullptr);
+    XJFloatArray x, y;
+    for (int i = 0; i < 3; ++i)
+    {
+        x.SetGrow(i, float(i));
+        y.SetGrow(i, float(i * i));
+    }
+    ASSERT_NE(plot->AddDerivedCurve(XJString("A"), x, y), nullptr);
+    const int before = view->GetNumPlots();
+    ClearMessages();
+    ASSERT_EQ(Run("rep addplot \"P\", \"\", \"\", 300, 200, 255 255 255, 0 0 0"), 256u)
+        << Messages();
+    EXPECT_EQ(view->GetNumPlots(), before);
+    Reader r{LastPacket(9001)};
+    EXPECT_EQ(r.Text(), "P");
+    r.Text();
+    r.Text();
+    r.SkipMacros();
+    EXPECT_EQ(r.Int(), 300);
+    EXPECT_EQ(r.Int(), 200);
+    // A size the view cannot be drawn at fails, and still leaves no plot.
+    ClearMessages();
+    EXPECT_EQ(Run("rep addplot \"P\", \"\", \"\", 0, 0"), 16u);
+    EXPECT_TRUE(Said("Failed to capture plot as image")) << Messages();
+    EXPECT_EQ(view->GetNumPlots(), before);
+}
+
+TEST_F(ReportCommands, Update3dNeedsACaseFromTheRepository)
+{
+    ASSERT_NE(OpenPlate(), nullptr);
+    EXPECT_EQ(Run("rep update3d"), 16u);
+    EXPECT_TRUE(Said("This case has not been imported from the repository and cannot be "
+                     "updated."))
+        << Messages();
+}
+
+TEST_F(ReportCommands, TheSettingsComeBackAfterAFailedRender)
+{
+    ASSERT_NE(OpenPlate(), nullptr);
+    XJView* view = NGGetActiveView();
+    ASSERT_NE(view, nullptr);
+    view->GetBackground().SetTopColor(XJColor(10, 20, 30));
+    view->GetBackground().SetBottomColor(XJColor(40, 50, 60));
+    const XJBackground before(view->GetBackground());
+    const bool cube = view->GetNavigationCube().IsEnabled();
+    const bool legend = view->GetViewSettings().GetShowLegend();
+    const bool info = view->GetInfoBox().GetShow();
+    const XJColor mesh = view->GetDrawSettings().GetMeshColor();
+    const XJColor text = view->GetDrawSettings().GetTextColor();
+    XJQRGBImage image;
+    // A size of 0 cannot be rendered.
+    EXPECT_FALSE(XJReporterCaptureImageWithSettings(view, 0, 0, !cube, !legend, !info,
+                                                    XJColor(1, 2, 3), XJColor(4, 5, 6),
+                                                    XJColor(7, 8, 9), &image));
+    EXPECT_EQ(view->GetNavigationCube().IsEnabled(), cube);
+    EXPECT_EQ(view->GetViewSettings().GetShowLegend(), legend);
+    EXPECT_EQ(view->GetInfoBox().GetShow(), info);
+    EXPECT_EQ(view->GetBackground().GetType(), before.GetType());
+    EXPECT_EQ(view->GetBackground().GetTopLeftColor(), before.GetTopLeftColor());
+    EXPECT_EQ(view->GetBackground().GetBottomRightColor(), before.GetBottomRightColor());
+    EXPECT_EQ(view->GetDrawSettings().GetMeshColor(), mesh);
+    EXPECT_EQ(view->GetDrawSettings().GetTextColor(), text);
+    // No image: nothing is touched.
+    EXPECT_FALSE(XJReporterCaptureImageWithSettings(view, 10, 10, !cube, !legend, !info,
+                                                    XJColor(1, 2, 3), XJColor(4, 5, 6),
+                                                    XJColor(7, 8, 9), nullptr));
+    EXPECT_EQ(view->GetNavigationCube().IsEnabled(), cube);
+}
+
+TEST_F(ReportCommands, AFailedXJFxCaptureStillClosesTheArchive)
+{
+    ASSERT_EQ(Run("project new"), 256u);
+    XJView* view = NGGetActiveView();
+    ASSERT_NE(view, nullptr);
+    // The view shows no model: the case cannot be added.
+    XJFxExport exporter;
+    XJRef<XJZipMemFile> file(new XJZipMemFile());
+    EXPECT_FALSE(XJReporterCaptureXJFx(view, &exporter, file.Get(), nullptr));
+    // The export was closed: nothing holds the memory file open any more,
+    // and the archive is whole and opens again.
+    EXPECT_TRUE(exporter.GetAccess() == nullptr || exporter.GetAccess()->IsClosed());
+    XJZipArchive archive;
+    EXPECT_TRUE(archive.Open(file.Get(), 1));
+    archive.Close();
+}
+
+TEST_F(ReportCommands, Add3dSendsAPackageThatReadsBack)
+{
+    ASSERT_NE(OpenPlate(), nullptr);
+    ASSERT_EQ(Run("rep add3d \"Model\", \"d\", \"S3\""), 256u) << Messages();
+    EXPECT_TRUE(Said("Situation captured as 3D Model")) << Messages();
+    const Bytes p = LastPacket(9002);
+    Reader r{p};
+    EXPECT_EQ(r.Text(), "Model");
+    EXPECT_EQ(r.Text(), "d");
+    EXPECT_EQ(r.Text(), "S3");
+    r.SkipMacros();
+    const int size = r.Int();
+    ASSERT_TRUE(r.Ok());
+    ASSERT_EQ(p.size(), r.pos + size_t(size));
+    XJUbyteArray bytes;
+    for (size_t i = r.pos; i < p.size(); ++i)
+        bytes.Add(p[i]);
+    NGSituationPackage package;
+    ASSERT_TRUE(NGReadSituationPackage(bytes, true, package));
+    EXPECT_TRUE(package.hasSourceInfo);
+    EXPECT_NE(std::string(~package.analysisFileName).find("plate.xjf"), std::string::npos);
+    EXPECT_GT(package.properties.GetNumSubGroups(), 0);
+    EXPECT_NE(package.metaData, nullptr);
+}
+
+// The model block of the last 3D situation the builder received.
+XJUbyteArray LastModel()
+{
+    const Bytes p = LastPacket(9002);
+    Reader r{p};
+    for (int i = 0; i < 3; ++i)
+        r.Text();
+    r.SkipMacros();
+    const int size = r.Int();
+    XJUbyteArray bytes;
+    if (!r.Ok() || size < 0 || p.size() != r.pos + size_t(size))
+        return bytes;
+    for (size_t i = r.pos; i < p.size(); ++i)
+        bytes.Add(p[i]);
+    return bytes;
+}
+
+std::vector<std::string> Names(int objectClass)
+{
+    std::vector<std::string> out;
+    XJStringArray names;
+    if (NGObjectClass* c = NGGetGlobalObjectClass(objectClass))
+        c->GetObjectNames(names);
+    for (int i = 0; i < names.GetNumItems(); ++i)
+        out.push_back(~names[i]);
+    return out;
+}
+
+bool Has(const std::vector<std::string>& names, const std::string& name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+TEST_F(ReportCommands, ASituationSentBackOpensInACaseAndViewOfItsOwn)
+{
+    ASSERT_NE(OpenPlate(), nullptr);
+    ASSERT_EQ(Run("rep add3d \"Model\", \"\", \"S1\""), 256u) << Messages();
+    const XJUbyteArray package = LastModel();
+    ASSERT_GT(package.GetNumItems(), 0);
+    // Pushed by the builder: the application's slot opens it.
+    const std::string file = LogDir() + "/situation.bin";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(package.GetData()), package.GetNumItems());
+    }
+    ASSERT_EQ(Run("reporter push situation S1 " + file), 256u) << Messages();
+    auto activeCase = []
+    {
+        NGView* view = static_cast<NGView*>(NGGetActiveView());
+        return view ? dynamic_cast<NGViewCase*>(view->GetViewCase()) : nullptr;
+    };
+    QElapsedTimer timer;
+    timer.start();
+    while (!(activeCase() && activeCase()->GetSituationName() == XJString("S1")) &&
+           timer.elapsed() < 8000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // The project's empty case is taken, under its own name.
+    NGViewCase* shown = activeCase();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(std::string(~shown->GetSituationName()), "S1") << Messages();
+    EXPECT_EQ(std::string(~shown->GetName()), "Case 2");
+    ASSERT_NE(shown->GetDatabase(), nullptr);
+    EXPECT_EQ(std::string(~shown->GetDatabase()->GetName()), "plate.xjf");
+
+    // A new project holds four views with a case each: the other two empty
+    // cases go next.
+    for (const char* next : {"Case 3", "Case 4"})
+    {
+        ASSERT_TRUE(NGOpenReporterSituation(XJString("S1"), package)) << Messages();
+        ASSERT_NE(activeCase(), nullptr);
+        EXPECT_EQ(std::string(~activeCase()->GetName()), next);
+    }
+    EXPECT_FALSE(Has(Names(512), "S1 [Rep]"));
+    // No empty case left: a case and a view of the situation's name, and
+    // the next time the names count on.
+    ASSERT_TRUE(NGOpenReporterSituation(XJString("S1"), package)) << Messages();
+    EXPECT_TRUE(Has(Names(512), "S1 [Rep]")) << Messages();
+    EXPECT_TRUE(Has(Names(256), "Reporter View [S1]")) << Messages();
+    ASSERT_TRUE(NGOpenReporterSituation(XJString("S1"), package)) << Messages();
+    EXPECT_TRUE(Has(Names(512), "S1 [Rep] (2)")) << Messages();
+    EXPECT_TRUE(Has(Names(256), "Reporter View [S1] (2)")) << Messages();
+    ASSERT_NE(activeCase(), nullptr);
+    EXPECT_EQ(std::string(~activeCase()->GetName()), "S1 [Rep] (2)");
+    // The case made from a situation can be updated under its name.
+    ClearMessages();
+    ASSERT_EQ(Run("rep update3d"), 256u) << Messages();
+    Reader r{LastPacket(9004)};
+    EXPECT_EQ(r.Text(), "S1");
+}
+
+TEST_F(ReportCommands, APackageThatIsNoArchiveOpensNothing)
+{
+    ASSERT_EQ(Run("project new"), 256u);
+    const std::vector<std::string> before = Names(512);
+    XJUbyteArray junk;
+    for (char c : std::string("not an archive"))
+        junk.Add(uint8_t(c));
+    EXPECT_FALSE(NGOpenReporterSituation(XJString("S9"), junk));
+    EXPECT_EQ(Names(512), before);
+    EXPECT_FALSE(NGUpdateReporterSituation(XJString("S9"), junk));
+}
+
+TEST(SituationStates, CapturedStatesMapByTimeAndEnds)
+{
+    const std::vector<std::pair<int, float>> captured = {
+        {1, 0.0f}, {2, 1.0f}, {3, 2.0f}, {4, 3.0f}};
+    const std::vector<std::pair<int, float>> current = {
+        {10, 0.0f}, {11, 0.9f}, {12, 1.6f}, {13, 2.1f}, {14, 5.0f}};
+    struct Case
+    {
+        std::vector<int> states;
+        std::vector<int> want;
+    } cases[] = {
+        {{2}, {11}},        // 1.0: 0.9 is nearer than 1.6
+        {{3}, {13}},        // 2.0: 2.1
+        {{1, 4}, {10, 14}}, // the ends map to the ends, whatever their times
+        {{99}, {10}},       // unknown: the state at the same index
+        {{}, {10}},         // nothing: the first current state
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NGMapSituationStates(captured, c.states, current), c.want);
+}
+
+// -- The capture dialog -----------------------------------------------------------
+
+class CaptureDialog : public ReportCommands
+{
+  protected:
+    void SetUp() override
+    {
+        ReportCommands::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        if (NGSettings* settings = NGGetSettings())
+            settings->remove("CaptureToReporter");
+    }
+};
+
+TEST_F(CaptureDialog, TheFormNumbersItsButtonsAndNamesItself)
+{
+    NGCaptureDialog_base form;
+    EXPECT_EQ(form.objectName(), QString("NGCaptureDialog_base"));
+    EXPECT_EQ(form.m_pCaptureModeGroup->id(form.m_pReplaceSitRadio), 2);
+    EXPECT_EQ(form.m_pCaptureModeGroup->id(form.m_pNewSitRadio), 0);
+    EXPECT_EQ(form.m_pCaptureTypeGroup->id(form.m_p3DRadio), 1);
+    EXPECT_TRUE(form.m_pPlotRadio->isChecked());
+    EXPECT_EQ(form.windowTitle(), QString("Capture Situation to Corvex Report Builder"));
+}
+
+TEST_F(CaptureDialog, ADescriptionIsSentEscapedAndStoredAsWritten)
+{
+    ASSERT_NE(OpenPlate(), nullptr);
+    NGCaptureDialog dialog;
+    dialog.Init(XJString("Wing"), XJString("plate"));
+    dialog.m_p3DRadio->setChecked(true);
+    dialog.slotTypeToggled();
+    dialog.m_pTitleEdit->setText("T");
+    dialog.m_pNameEdit->setText("N");
+    dialog.m_pDescEdit->setPlainText("a<b\nc");
+    const int before = NGCaptureDialog::GetCaptureCount();
+    dialog.slotAdd();
+    EXPECT_EQ(NGCaptureDialog::GetCaptureCount(), before + 1);
+    Reader r{LastPacket(9002)};
+    // Title, description, name: the order the builder reads them in.
+    EXPECT_EQ(r.Text(), "T");
+    EXPECT_EQ(r.Text(), "a&lt;b<br>c");
+    EXPECT_EQ(r.Text(), "N");
+    XJString stored;
+    ASSERT_TRUE(NGGetSettings()->ReadString(XJString("CaptureToReporter/Description"), stored));
+    EXPECT_EQ(std::string(~stored), "a<b\nc");
+    int type = -1;
+    NGGetSettings()->ReadInt(XJString("CaptureToReporter/Type"), type);
+    EXPECT_EQ(type, 1);
+    // The next dialog proposes the name with the count after it.
+    NGCaptureDialog next;
+    next.Init(XJString("Wing"), XJString("plate"));
+    EXPECT_EQ(next.m_pNameEdit->text().toStdString(),
+              "plate" + std::to_string(NGCaptureDialog::GetCaptureCount()));
+    EXPECT_EQ(next.m_pDescEdit->toPlainText(), QString("a<b\nc"));
+}
+
+TEST_F(CaptureDialog, TheTypeDecidesWhatCanBeSet)
+{
+    ASSERT_NE(OpenPlate(), nullptr);
+    NGCaptureDialog dialog;
+    dialog.Init(XJString("Wing"), XJString("plate"));
+    // The view shows no plot: the plot type is not offered.
+    EXPECT_FALSE(dialog.m_pPlotRadio->isEnabled());
+    EXPECT_TRUE(dialog.m_pImageRadio->isChecked());
+    EXPECT_TRUE(dialog.m_pSizeGrp->isEnabled());
+    EXPECT_TRUE(dialog.m_pShowGrp->isEnabled());
+    // Through the button, as the user clicks it.
+    dialog.m_p3DRadio->click();
+    EXPECT_FALSE(dialog.m_pSizeGrp->isEnabled());
+    EXPECT_FALSE(dialog.m_pColorGrp->isEnabled());
+    EXPECT_FALSE(dialog.m_pShowGrp->isEnabled());
+    EXPECT_FALSE(dialog.m_pResetBtn->isEnabled());
+    dialog.m_pImageRadio->setChecked(true);
+    dialog.slotTypeToggled();
+    EXPECT_TRUE(dialog.m_pSizeGrp->isEnabled());
+    EXPECT_TRUE(dialog.m_pColorGrp->isEnabled());
+    EXPECT_TRUE(dialog.m_pResetBtn->isEnabled());
+
+    // Keeping the aspect ratio, the height follows the width.
+    XJView* view = NGGetActiveView();
+    dialog.m_pRatioCheckBox->setChecked(true);
+    dialog.m_pWidthEdit->setText("1000");
+    EXPECT_FALSE(dialog.m_pHeightEdit->isEnabled());
+    EXPECT_EQ(dialog.m_pHeightEdit->text().toInt(), int(1000.0f / view->GetAspectRatio()));
+    dialog.m_pWidthEdit->setText("many");
+    EXPECT_EQ(dialog.m_pHeightEdit->text().toInt(), 0);
+}
+
+TEST_F(CaptureDialog, AReplacementSendsTheSituationNameAlone)
+{
+    ASSERT_NE(OpenPlate(), nullptr);
+    // The builder is running (the dialog never starts it).
+    ASSERT_EQ(Run("reporter hello"), 256u) << Messages();
+    NGCaptureDialog dialog;
+    dialog.Init(XJString("Wing"), XJString("plate"));
+    dialog.m_p3DRadio->setChecked(true);
+    dialog.slotTypeToggled();
+    ASSERT_EQ(dialog.m_pSituationComboBox->count(), 1);
+    EXPECT_EQ(dialog.m_pSituationComboBox->itemText(0), QString("S1 (Title: Wing)"));
+    EXPECT_TRUE(dialog.m_pReplaceSitRadio->isEnabled());
+    dialog.m_pReplaceSitRadio->setChecked(true);
+    dialog.slotUpdateGUI();
+    EXPECT_FALSE(dialog.m_pInfoGrp->isEnabled());
+    dialog.slotAdd();
+    Reader r{LastPacket(9004)};
+    EXPECT_EQ(r.Text(), "S1");
+    // For an image there is nothing to replace.
+    NGCaptureDialog image;
+    image.Init(XJString("Wing"), XJString("plate"));
+    image.m_pImageRadio->setChecked(true);
+    image.slotTypeToggled();
+    EXPECT_FALSE(image.m_pReplaceSitRadio->isEnabled());
+    EXPECT_TRUE(image.m_pNewSitRadio->isChecked());
+}
+
+TEST_F(CaptureDialog, APlotWindowCapturesItsPlotAsImageAndAsTable)
+{
+    ASSERT_NE(OpenPlate(), nullptr);
+    ASSERT_EQ(Run("plot new"), 256u);
+    NGPOPlot* plot = NGGetProject()->GetPlotManager()->GetActivePlot();
+    ASSERT_NE(plot, nullptr);
+    XJFloatArray x, y;
+    for (int i = 0; i < 3; ++i)
+    {
+        x.SetGrow(i, float(i));
+        y.SetGrow(i, float(2 * i));
+    }
+    ASSERT_NE(plot->AddDerivedCurve(XJString("A"), x, y), nullptr);
+    {
+        NGCaptureDialog dialog;
+        dialog.SetMode(NGCaptureDialog::kModePlotImage);
+        dialog.Init(plot->GetName(), plot->GetName());
+        EXPECT_FALSE(dialog.m_pCaptureTypeBox->isVisibleTo(&dialog));
+        EXPECT_EQ(dialog.m_pMeshColorLbl->text(), QString("Text and grid:"));
+        dialog.m_pRatioCheckBox->setChecked(false);
+        dialog.m_pWidthEdit->setText("320");
+        dialog.m_pHeightEdit->setText("240");
+        dialog.slotAdd();
+        Reader r{LastPacket(9001)};
+        EXPECT_EQ(r.Text(), std::string(~plot->GetName()));
+        r.Text();
+        r.Text();
+        r.SkipMacros();
+        EXPECT_EQ(r.Int(), 320);
+        EXPECT_EQ(r.Int(), 240);
+        int width = 0;
+        NGGetSettings()->ReadInt(XJString("CaptureToReporter/PlotWidth"), width);
+        EXPECT_EQ(width, 320);
+    }
+    NGCaptureDialog table;
+    table.SetMode(NGCaptureDialog::kModePlotTable);
+    table.Init(XJString("Data"), XJString("D"));
+    EXPECT_FALSE(table.m_pSizeGrp->isVisibleTo(&table));
+    table.slotAdd();
+    EXPECT_EQ(SentTable().size(), 4u);
+}
+
+TEST_F(CaptureDialog, ExpandingShowsTheValuesAndKeepsTheMacros)
+{
+    ASSERT_NE(OpenPlate(), nullptr);
+    NGCaptureDialog dialog;
+    dialog.Init(XJString("Wing"), XJString("plate"));
+    dialog.m_pDescEdit->setPlainText("$(DATABASE_TITLE) $(NO_SUCH_MACRO)");
+    dialog.m_pExpandMacros->setChecked(true);
+    const QString shown = dialog.m_pDescEdit->toPlainText();
+    EXPECT_FALSE(shown.contains("$("));
+    EXPECT_TRUE(shown.endsWith("N/A"));
+    EXPECT_FALSE(dialog.m_pDescEdit->isEnabled());
+    dialog.m_pExpandMacros->setChecked(false);
+    EXPECT_EQ(dialog.m_pDescEdit->toPlainText(), QString("$(DATABASE_TITLE) $(NO_SUCH_MACRO)"));
+    EXPECT_TRUE(dialog.m_pDescEdit->isEnabled());
+}
+
+// -- Situation packages --------------------------------------------------------
+
+// An archive in memory with the entries given (name, text).
+XJUbyteArray MakeArchive(const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    XJRef<XJZipMemFile> file(new XJZipMemFile());
+    XJZipArchive archive;
+    EXPECT_TRUE(archive.Open(file.Get(), 2));
+    for (const auto& e : entries)
+        EXPECT_TRUE(archive.WriteDataRaw(XJString(e.first.c_str()), e.second.data(),
+                                         int(e.second.size()), true));
+    EXPECT_TRUE(archive.Close());
+    XJUbyteArray bytes;
+    for (size_t i = 0; i < file->GetLength(); ++i)
+        bytes.Add(file->GetData()[i]);
+    return bytes;
+}
+
+// Sets the uncompressed size the central directory gives every entry whose
+// name starts with the prefix.
+void ClaimSize(XJUbyteArray& bytes, const std::string& prefix, uint32_t size)
+{
+    uint8_t* d = bytes.GetData();
+    const int n = bytes.GetNumItems();
+    for (int i = 0; i + 46 < n; ++i)
+    {
+        if (std::memcmp(d + i, "PK\x01\x02", 4) != 0)
+            continue;
+        const int nameLength = d[i + 28] | d[i + 29] << 8;
+        if (i + 46 + nameLength > n ||
+            std::string(reinterpret_cast<char*>(d + i + 46), size_t(nameLength))
+                    .compare(0, prefix.size(), prefix) != 0)
+            continue;
+        for (int b = 0; b < 4; ++b)
+            d[i + 24 + b] = uint8_t(size >> (8 * b));
+    }
+}
+
+const char* const kSourceInfo =
+    "<?xml version=\"1.0\" ?>\n<SourceInfo xmlns=\"x\"><AnalysisFileName>/data/a.d3plot"
+    "</AnalysisFileName></SourceInfo>\n";
+
+TEST(SituationPackages, SourceInfoNamesTheAnalysis)
+{
+    NGSituationPackage package;
+    ASSERT_TRUE(
+        NGReadSituationPackage(MakeArchive({{"SourceInfo.xml", kSourceInfo}}), false, package));
+    EXPECT_EQ(std::string(~package.analysisFileName), "/data/a.d3plot");
+    // Without the entry the name stays blank.
+    NGSituationPackage bare;
+    ASSERT_TRUE(NGReadSituationPackage(MakeArchive({{"other.txt", "x"}}), false, bare));
+    EXPECT_FALSE(bare.hasSourceInfo);
+    EXPECT_TRUE(bare.analysisFileName.IsBlank());
+}
+
+TEST(SituationPackages, CorruptOrOversizedArchivesOpenNothing)
+{
+    XJUbyteArray garbage;
+    for (char c : std::string("PK\x03\x04 broken"))
+        garbage.Add(uint8_t(c));
+    NGSituationPackage a;
+    EXPECT_FALSE(NGReadSituationPackage(garbage, false, a));
+    EXPECT_FALSE(NGReadSituationPackage(XJUbyteArray(), false, a));
+
+    // One entry that claims more than an entry may hold.
+    XJUbyteArray big = MakeArchive({{"SourceInfo.xml", kSourceInfo}, {"pad", "x"}});
+    ClaimSize(big, "pad", kSituationMaxEntryBytes + 1);
+    NGSituationPackage b;
+    EXPECT_FALSE(NGReadSituationPackage(big, false, b));
+    EXPECT_TRUE(b.analysisFileName.IsBlank());
+
+    // Entries each within the limit that together claim more than the
+    // total: refused before the source info is read.
+    std::vector<std::pair<std::string, std::string>> entries = {{"SourceInfo.xml", kSourceInfo}};
+    for (int i = 0; i < 5; ++i)
+        entries.push_back({"pad" + std::to_string(i), "x"});
+    XJUbyteArray many = MakeArchive(entries);
+    ClaimSize(many, "pad", kSituationMaxEntryBytes - 1);
+    NGSituationPackage c;
+    EXPECT_FALSE(NGReadSituationPackage(many, false, c));
+    EXPECT_TRUE(c.analysisFileName.IsBlank());
+}
+} // namespace test_report_commands
