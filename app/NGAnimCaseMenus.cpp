@@ -1,6 +1,10 @@
 #include "NGAnimCaseMenus.h"
 
 #include "NGAnimCurrFrameTBWidget.h"
+#include "NGAnimSetup.h"
+#include "NGAnimSetupCutplane.h"
+#include "NGAnimSetupModeShape.h"
+#include "NGAnimSetupParticleTrace.h"
 #include "NGCommandHandler.h"
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
@@ -40,6 +44,22 @@ enum
     kPartClassKind = 8,
     kNodeItemType = 1
 };
+
+enum
+{
+    kCutPlaneKind = 32,
+    kParticleTraceKind = 4096
+};
+// A title bar with its system menu, no minimise or maximise buttons.
+const Qt::WindowFlags kSetupFlags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                    Qt::WindowCloseButtonHint;
+
+// Objects of the kind in the active case; 0 without a case or class.
+int CaseObjectCount(int kind)
+{
+    const NGObjectClass* objects = NGGetActiveViewCase() ? NGGetViewCaseObjectClass(kind) : nullptr;
+    return objects ? objects->GetNumPropertiesObjects() : 0;
+}
 
 const char* const kDrawStyleWords[5] = {"surface", "lines", "points", "outline", "hiddenline"};
 
@@ -318,23 +338,33 @@ bool NGAnimCaseMenus::GetCommonPartBool(const XJFrameSet* viewCase, int id, bool
 
 void NGAnimCaseMenus::slotAnimAnimationSetup_R()
 {
-    // The set-up dialog is not built yet: the entry stays disabled.
-    m_pSetup->setEnabled(false);
+    using namespace ng_anim_case_menus;
+    NGView* view = ActiveViewWithCase();
+    auto* viewCase = view ? dynamic_cast<NGViewCase*>(view->GetViewCase()) : nullptr;
+    XJIntArray states;
+    if (viewCase && viewCase->GetDatabase())
+        viewCase->GetStateIDs(states, false);
+    m_pSetup->setEnabled(states.GetNumItems() > 1);
 }
 
 void NGAnimCaseMenus::slotAnimModeShapeSetup_R()
 {
-    m_pModeShapeSetup->setEnabled(false);
+    const NGViewCase* viewCase = NGGetActiveViewCase();
+    const XJFrameGenerator* generator = viewCase ? viewCase->GetFrameGenerator() : nullptr;
+    m_pModeShapeSetup->setEnabled(generator && generator->GetNumFrames() == 1 &&
+                                  generator->GetDisplacementResultID() >= 0);
 }
 
 void NGAnimCaseMenus::slotAnimParticleTraceSetup_R()
 {
-    m_pParticleTraceSetup->setEnabled(false);
+    using namespace ng_anim_case_menus;
+    m_pParticleTraceSetup->setEnabled(CaseObjectCount(kParticleTraceKind) > 0);
 }
 
 void NGAnimCaseMenus::slotAnimCutplaneSetup_R()
 {
-    m_pCutplaneSetup->setEnabled(false);
+    using namespace ng_anim_case_menus;
+    m_pCutplaneSetup->setEnabled(CaseObjectCount(kCutPlaneKind) > 0);
 }
 
 void NGAnimCaseMenus::slotAnimClearAnimation_R()
@@ -386,22 +416,48 @@ void NGAnimCaseMenus::slotRefreshAnimCurrFrameTBWidget()
     if (control && control->GetNumImages() > 1)
     {
         m_pFrameWidget->setEnabled(true);
-        m_pFrameWidget->SetFrames(control->GetNumImages(), control->GetCurrentImageIndex());
+        m_pFrameWidget->SetNumFrames(control->GetNumImages());
+        m_pFrameWidget->SetCurrentFrame(control->GetCurrentImageIndex());
     }
     else
     {
         m_pFrameWidget->setEnabled(false);
-        m_pFrameWidget->SetFrames(0, 0);
+        m_pFrameWidget->SetNumFrames(0);
+        m_pFrameWidget->SetCurrentFrame(0);
     }
 }
 
 // -- animation slots ---------------------------------------------------------------
 
-// The four set-up dialogs are not built yet; their entries stay disabled.
-void NGAnimCaseMenus::slotAnimAnimationSetup() {}
-void NGAnimCaseMenus::slotAnimModeShapeSetup() {}
-void NGAnimCaseMenus::slotAnimParticleTraceSetup() {}
-void NGAnimCaseMenus::slotAnimCutplaneSetup() {}
+// Each dialog lives for one modal run; the state set-up is applied here
+// once accepted, the special ones apply themselves.
+void NGAnimCaseMenus::slotAnimAnimationSetup()
+{
+    NGAnimSetup dialog(m_pWindow, "pAnimSetup", true, ng_anim_case_menus::kSetupFlags);
+    if (dialog.exec() == QDialog::Accepted)
+        dialog.slotApply();
+}
+
+void NGAnimCaseMenus::slotAnimModeShapeSetup()
+{
+    NGAnimSetupModeShape dialog(m_pWindow, "pAnimSetupModeShape", true,
+                                ng_anim_case_menus::kSetupFlags);
+    dialog.exec();
+}
+
+void NGAnimCaseMenus::slotAnimParticleTraceSetup()
+{
+    NGAnimSetupParticleTrace dialog(m_pWindow, "pAnimSetupParticleTrace", true,
+                                    ng_anim_case_menus::kSetupFlags);
+    dialog.exec();
+}
+
+void NGAnimCaseMenus::slotAnimCutplaneSetup()
+{
+    NGAnimSetupCutplane dialog(m_pWindow, "pAnimSetupCutplane", true,
+                               ng_anim_case_menus::kSetupFlags);
+    dialog.exec();
+}
 
 void NGAnimCaseMenus::slotAnimClearAnimation()
 {

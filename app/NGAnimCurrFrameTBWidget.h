@@ -1,12 +1,13 @@
-// The tool-bar frame counter of the animation: shows the current image of
-// the active view's animation and lets the user pick another one.
+// The tool-bar frame counter of the animation: a slider with a number field
+// showing the current image of the active view's animation, counted from 1,
+// and "of" the number of images; the user picks another image with either.
 #ifndef NGANIMCURRFRAMETBWIDGET_H
 #define NGANIMCURRFRAMETBWIDGET_H
 
 #include <QWidget>
 
-class QSpinBox;
 class QLabel;
+class XJQSliderIntEdit;
 
 class NGAnimCurrFrameTBWidget : public QWidget
 {
@@ -14,25 +15,27 @@ class NGAnimCurrFrameTBWidget : public QWidget
   public:
     NGAnimCurrFrameTBWidget(QWidget* parent, const char* name);
 
-    // Images counted from 0; the widget shows them counted from 1. No
-    // signal comes from this.
-    void SetFrames(int numImages, int current);
-    int GetNumImages() const { return m_iNumImages; }
-    // Zero-based; -1 without images.
-    int GetCurrentImage() const;
-    QSpinBox* GetSpinBox() const { return m_pSpin; }
+    // The range becomes 1 to n (at least 1). No signal comes from this.
+    void SetNumFrames(int n);
+    // Counted from 0. The field keeps what the user is typing.
+    void SetCurrentFrame(int index);
+    // What the last SetNumFrames was given, 0 or more.
+    int GetNumFrames() const { return m_iNumFrames; }
+    // Zero-based, as shown now.
+    int GetCurrentFrame() const;
+    XJQSliderIntEdit* GetSliderIntEdit() const { return m_pSliderIntEdit; }
+    QLabel* GetLabel() const { return m_pLabel; }
 
   signals:
     void signalCurrFrameChangedByUser(int image);
 
-  private slots:
-    void slotValueChanged(int value);
+  public slots:
+    void slotSliderIntEditValueChanged(int value);
 
   private:
-    QSpinBox* m_pSpin;
-    QLabel* m_pTotal;
-    int m_iNumImages;
-    bool m_bSetting;
+    XJQSliderIntEdit* m_pSliderIntEdit;
+    QLabel* m_pLabel;
+    int m_iNumFrames;
 };
 
 #endif

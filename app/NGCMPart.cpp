@@ -51,98 +51,6 @@ void SelectedPartIDs(NGCMPart* module, XJIntArray& ids)
         parts->GetSelectedObjectIDs(ids);
 }
 
-// The element type every element of the part shares; XJET_NULL when they
-// differ or there are none.
-int CommonElementType(const XJDataFEMElements& elements)
-{
-    const int n = elements.GetNumElements();
-    if (n == 0)
-        return XJET_NULL;
-    if (!elements.GetElementTypes())
-        return elements.GetCommonElementType();
-    const int first = elements.GetElementType(0);
-    for (int i = 1; i < n; ++i)
-        if (elements.GetElementType(i) != first)
-            return XJET_NULL;
-    return first;
-}
-
-// The information table of part slot index as the info pages show it.
-QString PartInfoHtml(NGViewCase* viewCase, int index, XJView* view)
-{
-    XJFrame* frame = view ? view->GetCurrentFrame() : nullptr;
-    XJPart* part = frame && index < frame->GetNumParts() ? frame->GetPart(index) : nullptr;
-    if (!part)
-        return QString::fromUtf8(~viewCase->Translate("<p>No Part</p>"));
-    const XJIdQuad& identity = part->GetPartIdentity();
-    const XJDataFEMPart* femPart = part->GetDataFEMPart();
-    const XJDataFEMModel* model = part->GetDataFEMModel();
-    const XJDataFEMElements* elements = femPart ? femPart->GetElements() : nullptr;
-    XJString type("N/A");
-    if (elements && elements->GetNumElements() > 0)
-    {
-        const int common = CommonElementType(*elements);
-        type = common == XJET_NULL ? viewCase->Translate("Multiple") : XJElementTypeName(common);
-    }
-    const XJDatabase* database = viewCase->GetDatabase();
-    const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
-    const XJDataFEMPartInfo* info =
-        meta ? meta->FindPartInfo(XJPartKey(identity.geometryID, identity.partID)) : nullptr;
-    const XJString name = info ? info->GetName() : viewCase->GetPartName(index);
-
-    XJString html = viewCase->MakePageHeader(
-        XJString::Format("%s %s", ~viewCase->Translate("Part:"), ~name), XJString(""));
-    html += "\n";
-    html += viewCase->MakeSectionHeader(viewCase->Translate("Part information and statistics"));
-    html += "\n<table>\n";
-    if (info && !info->m_sDescription.IsBlank())
-        html += XJString("<tr>\n") +
-                viewCase->MakeLabelCells(viewCase->Translate("Part description:"),
-                                         info->m_sDescription, XJString(), 0) +
-                "</tr>\n";
-    XJBoundingBox box;
-    const bool hasBox = part->GetTransformedBoundingBox(box, 0, false, false);
-    const XJString undefined = viewCase->Translate("N/A");
-    const auto corner = [&](const char* label, const XJVector& v)
-    {
-        return hasBox
-                   ? viewCase->MakeLabelVectorCells(viewCase->Translate(label), v.x, v.y, v.z)
-                   : viewCase->MakeLabelCells(viewCase->Translate(label), undefined, XJString(), 0);
-    };
-    const XJString rows[] = {
-        viewCase->MakeLabelIntCells(viewCase->Translate("Num polygons:"), part->GetNumPolygons(),
-                                    XJString()),
-        viewCase->MakeLabelIntCells(viewCase->Translate("Num nodes:"), part->GetNumNodes(),
-                                    XJString()),
-        viewCase->MakeLabelIntCells(viewCase->Translate("Num connects:"),
-                                    part->GetNumPolygonNodes(), XJString()),
-        viewCase->MakeLabelCells(viewCase->Translate("Element type:"), type, XJString(), 0),
-        viewCase->MakeLabelIntCells(viewCase->Translate("Num elements:"), part->GetNumElements(),
-                                    XJString()),
-        viewCase->MakeLabelIntCells(viewCase->Translate("Num element nodes:"),
-                                    elements ? elements->GetNumElementNodes(-1) : 0, XJString()),
-        viewCase->MakeLabelIntCells(viewCase->Translate("Part ID"), identity.partID, XJString()),
-        viewCase->MakeLabelCountCells(viewCase->Translate("Part index:"), part->GetID() + 1,
-                                      part->GetFrame() ? part->GetFrame()->GetNumParts() : 0),
-        viewCase->MakeLabelIntCells(viewCase->Translate("Geometry ID:"),
-                                    femPart ? identity.geometryID : -1, XJString()),
-        viewCase->MakeLabelIntCells(viewCase->Translate("Model ID:"), model ? model->GetID() : -1,
-                                    XJString()),
-        corner("Bounding box min:", box.min),
-        corner("Bounding box max:", box.max),
-    };
-    html += "<tr>\n";
-    bool first = true;
-    for (const XJString& row : rows)
-    {
-        if (!first)
-            html += "</tr><tr>\n";
-        first = false;
-        html += row;
-    }
-    html += "</tr>\n</table>\n";
-    return QString::fromUtf8(~html);
-}
 } // namespace ng_cm_part
 
 NGViewCase* NGCMPart::BeginCase(int commandID)
@@ -412,14 +320,15 @@ unsigned int NGCMPart::Info()
     ng_cm_part::SelectedPartIDs(this, selected);
     if (selected.GetNumItems() == 0)
         return ReportError("No part selected");
-    int index = -1;
-    for (int i = 0; i < viewCase->GetNumPartAttributes() && index < 0; ++i)
+    int partID = -1;
+    int model = -1;
+    for (int i = 0; i < viewCase->GetNumPartAttributes() && partID < 0; ++i)
         if (XJFrameSetPartAttributes* record = viewCase->GetPartAttributes(i))
             if (ng_cm_part::PartID(record) == selected[0])
-                index = i;
-    if (index < 0)
+                record->GetPartIDs(&partID, &model);
+    if (partID < 0)
         return ReportError("No part selected");
-    QString text = ng_cm_part::PartInfoHtml(viewCase, index, GetActiveView(false));
+    QString text = QString::fromUtf8(~viewCase->GetPartInfo(partID, model));
     text.replace(QRegularExpression("<[^>]*>"), QString());
     text = text.trimmed();
     return PrintInfo("%s", text.toUtf8().constData());

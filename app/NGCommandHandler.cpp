@@ -121,6 +121,7 @@ unsigned int NGCommandHandler::Execute(const XJString& line, XJCommandItem* base
         }
     }
 
+    const unsigned reportedBefore = m_uErrorsReported;
     const unsigned int status = item->IsObjectClassCommand()
                                     ? ExecuteObjectClassCommand(item, parser, all)
                                     : ExecuteCommand(item, parser);
@@ -129,6 +130,10 @@ unsigned int NGCommandHandler::Execute(const XJString& line, XJCommandItem* base
         ReportErrorFormatted("%s - Command is not available.", ~item->GetToken());
         return kStatusNotAvailable;
     }
+    // Most operations give up on a parameter they cannot read and leave its
+    // error in the parser; without this the user saw a failure and no reason.
+    if (status < kStatusSuccess && m_uErrorsReported == reportedBefore && parser.HasError())
+        ReportErrorObject(&parser, item->GetToken());
     if (status < kStatusSuccess && m_bExitOnError)
     {
         // The rest of a command file must not run on after the program was
@@ -220,6 +225,7 @@ void NGCommandHandler::PostMessage(int type, const XJString& text)
 void NGCommandHandler::ReportCommandError(const XJString& text, const XJString& details,
                                           const XJError* error)
 {
+    ++m_uErrorsReported;
     NGUILink* link = NGGetUILink();
     if (!link)
     {

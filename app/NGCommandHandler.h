@@ -107,7 +107,8 @@ class NGCommandHandler : public XJCommandHandlerBase
     NGCMPlot& GetPlotModule() { return m_plot; }
     NGCMCurve& GetCurveModule() { return m_curve; }
     NGCMVector& GetVectorModule() { return m_vector; }
-    // The command table's operations reach the rest through these.
+    // The command table's operations, the animation set-up dialogs and the
+    // File menu's animation export reach the rest through these.
     NGCMDisplacement& GetDisplacementModule() { return m_displacement; }
     NGCMExport& GetExportModule() { return m_export; }
     NGCMImport& GetImportModule() { return m_import; }
@@ -150,6 +151,9 @@ class NGCommandHandler : public XJCommandHandlerBase
     bool m_bNavigationPending;
     bool m_bSuppressErrorDialog;
     bool m_bExitOnError;
+    // Errors reported so far: a command that failed without reporting one
+    // still has its parameter error to show.
+    unsigned m_uErrorsReported = 0;
     bool m_bEndingOnError; // exit-on-error fired inside the running command file
     int m_iCommandFileDepth;
 };

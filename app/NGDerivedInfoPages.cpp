@@ -11,7 +11,10 @@
 #include "NGViewCase.h"
 #include "NGViewCaseOCManager.h"
 
+#include "XJODataFEMElements.h"
+#include "XJODataFEMGeometry.h"
 #include "XJODataFEMModel.h"
+#include "XJOElementTypes.h"
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
 #include "XJODataPartResults.h"
@@ -21,6 +24,7 @@
 #include "XJODerivedObjects.h"
 #include "XJODisplayGeometry.h"
 #include "XJODisplayNodes.h"
+#include "XJOBoundingBox.h"
 #include "XJOFrame.h"
 #include "XJOIFS.h"
 #include "XJOPart.h"
@@ -188,7 +192,98 @@ XJString ResultPage(const NGViewCase& c, const XJResultID& id, bool vector)
     return PageFrame(c, vector ? "Vector" : "Scalar", info->m_sName, rows);
 }
 
+// The type every element shares; XJET_NULL when they differ. Readers that
+// keep a type per element leave the common type unset, so the list decides.
+int SharedElementType(const XJDataFEMElements& elements)
+{
+    const int n = elements.GetNumElements();
+    if (n == 0 || !elements.GetElementTypes())
+        return n == 0 ? XJET_NULL : elements.GetCommonElementType();
+    const int first = elements.GetElementType(0);
+    for (int i = 1; i < n; ++i)
+        if (elements.GetElementType(i) != first)
+            return XJET_NULL;
+    return first;
+}
+
 } // namespace ng_derived_info_pages
+
+XJString NGViewCase::GetPartInfo(int partID, int femModelID) const
+{
+    using namespace ng_derived_info_pages;
+    const XJFrame* frame = GetNumFrames() > 0 ? GetFrame(0) : nullptr;
+    if (!frame)
+        return Translate("<p>No Frame</p>");
+    if (partID < 0)
+        return Translate("<p>No Part ID</p>");
+    XJIdQuad wanted;
+    wanted.geometryID = -1;
+    wanted.partID = partID;
+    wanted.stateID = 0;
+    wanted.modelID = femModelID;
+    const XJPart* part = frame->FindPart(wanted);
+    if (!part)
+        return Translate("<p>No Part</p>");
+    const XJIdQuad& identity = part->GetPartIdentity();
+    // A part without face set has no box; its corners read "N/A" rather
+    // than a made-up origin.
+    XJBoundingBox box;
+    if (!part->ComputeBoundingBox(box, 0, false, true) || !box.IsValid())
+    {
+        box.min = XJVector(kUndefined, kUndefined, kUndefined);
+        box.max = box.min;
+    }
+    const XJDataFEMPart* femPart = part->GetDataFEMPart();
+    if (!femPart)
+        return Translate("<p>No FEM Part</p>");
+    const XJDataFEMModel* model = part->GetDataFEMModel();
+    if (!model)
+        return Translate("<p>No FEM Model</p>");
+    const XJDatabaseMetaData* meta = ng_pick_info::MetaData(*this);
+    const XJDataFEMPartInfo* info =
+        meta ? meta->FindPartInfo(XJPartKey(identity.geometryID, identity.partID)) : nullptr;
+    if (!info)
+        return Translate("<p>No pPartInfo </p>");
+    const XJDataFEMElements* elements = femPart->GetElements();
+    const bool hasElements = elements && elements->GetNumElements() > 0;
+    XJString type("N/A");
+    if (hasElements)
+    {
+        const int shared = SharedElementType(*elements);
+        type = shared == XJET_NULL ? Translate("Multiple") : XJElementTypeName(shared);
+    }
+
+    XJString html = MakePageHeader(
+        XJString::Format("%s %s", ~Translate("Part:"), ~info->m_sName), XJString());
+    html += "\n";
+    html += MakeSectionHeader(Translate("Part information and statistics"));
+    html += "\n<table>\n";
+    if (!info->m_sDescription.IsBlank())
+        html += XJString("<tr>\n") +
+                MakeLabelCells(Translate("Part description:"), info->m_sDescription, XJString(),
+                               0) +
+                "</tr>\n";
+    const XJFrame* owner = part->GetFrame();
+    Rows rows;
+    rows.Add(MakeLabelIntCells(Translate("Num polygons:"), part->GetNumPolygons(), XJString()));
+    rows.Add(MakeLabelIntCells(Translate("Num nodes:"), part->GetNumNodes(), XJString()));
+    rows.Add(MakeLabelIntCells(Translate("Num connects:"), part->GetNumPolygonNodes(), XJString()));
+    rows.Add(MakeLabelCells(Translate("Element type:"), type, XJString(), 0));
+    rows.Add(MakeLabelIntCells(Translate("Num elements:"), part->GetNumElements(), XJString()));
+    rows.Add(MakeLabelIntCells(Translate("Num element nodes:"),
+                               hasElements ? elements->GetNumElementNodes(-1) : 0, XJString()));
+    rows.Add(MakeLabelIntCells(Translate("Part ID"), identity.partID, XJString()));
+    rows.Add(MakeLabelCountCells(Translate("Part index:"), part->GetID() + 1,
+                                 owner ? owner->GetNumParts() : 0));
+    rows.Add(MakeLabelIntCells(Translate("Geometry ID:"), part->GetGeometryID(), XJString()));
+    rows.Add(MakeLabelIntCells(Translate("Model ID:"), model->GetID(), XJString()));
+    rows.Add(MakeLabelVectorCells(Translate("Bounding box min:"), box.min.x, box.min.y, box.min.z));
+    rows.Add(MakeLabelVectorCells(Translate("Bounding box max:"), box.max.x, box.max.y, box.max.z));
+    html += "<tr>\n";
+    html += rows.html;
+    html += "</tr>\n</table>\n";
+    return html;
+}
 
 XJString NGViewCase::GetSetInfo(int id) const
 {

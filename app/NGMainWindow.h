@@ -111,6 +111,10 @@ class NGMainWindow : public XJQMainWindow
     void slotFileReloadAnalysisFile_R();
     void slotFileStartCommandLogging_R();
     void slotFileStopCommandLogging_R();
+    // Export Animation: the export dialog for the active view, then the
+    // export command of the chosen format.
+    void slotFileAnimExport();
+    void slotFileAnimExport_R();
 
     // View menu (NGMainWindowActionsView.cpp).
     void slotViewDescription(bool on);
@@ -355,6 +359,7 @@ class NGMainWindow : public XJQMainWindow
     XJQAction* m_pActionFileStopCommandLogging = nullptr;
     XJQAction* m_pActionFilePreferences = nullptr;
     XJQAction* m_pActionFileExit = nullptr;
+    XJQAction* m_pActionFileAnimExport = nullptr;
     XJQPopupMenu* m_pFileMenu = nullptr;
     QMenu* m_pRecentFilesMenu = nullptr;
     QMenu* m_pRecentProjectFilesMenu = nullptr;

@@ -5,6 +5,7 @@
 // only enable and disable.
 #include "NGMainWindow.h"
 
+#include "NGAnimExportDialog.h"
 #include "NGApplication.h"
 #include "NGCMDatabase.h"
 #include "NGCMGlobal.h"
@@ -13,14 +14,17 @@
 #include "NGCommandHandler.h"
 #include "NGGlobals.h"
 #include "NGIconMaps.h"
+#include "NGImageExporter.h"
 #include "NGPlotManager.h"
 #include "NGProject.h"
 #include "NGUILink.h"
+#include "NGView.h"
 #include "NGViewCase.h"
 #include "NGViewports.h"
 
 #include "XJQRecentFiles.h"
 
+#include "XJOAnimation.h"
 #include "XJOCommandHandlerBase.h"
 #include "XJODataManager.h"
 #include "XJODatabase.h"
@@ -189,6 +193,13 @@ void NGMainWindow::CreateFileMenu()
     // are not part of the program yet.
     m_pActionFilePreferences->setEnabled(false);
     m_pActionFileOpenRemoteAnalysis->setEnabled(false);
+    m_pActionFileAnimExport = new XJQAction(tr("Export Animation"), QIcon(),
+                                            tr("Export Animation..."), QKeySequence(), this);
+    m_pActionFileAnimExport->setObjectName(QStringLiteral("m_pActionFileAnimExport"));
+    connect(m_pActionFileAnimExport, &QAction::triggered, this, &NGMainWindow::slotFileAnimExport);
+    connect(m_pActionFileAnimExport, &XJQAction::signalRefreshState, this,
+            &NGMainWindow::slotFileAnimExport_R);
+    m_pActionFileAnimExport->setEnabled(false);
 
     m_pFileMenu = new XJQPopupMenu(this, "m_pFileMenu");
     m_pRecentFilesMenu = new XJQPopupMenu(m_pFileMenu, "m_pRecentFilesMenu");
@@ -218,6 +229,8 @@ void NGMainWindow::CreateFileMenu()
         action->addTo(m_pFileMenu);
     m_pFileMenu->addSeparator();
     m_pActionFilePreferences->addTo(m_pFileMenu);
+    m_pFileMenu->addSeparator();
+    m_pActionFileAnimExport->addTo(m_pFileMenu);
     m_pFileMenu->addSeparator();
     m_pFileMenu->addMenu(m_pRecentProjectFilesMenu);
     m_pFileMenu->addMenu(m_pRecentFilesMenu);
@@ -541,4 +554,94 @@ void NGMainWindow::slotFileRecentProjectFileActivated(int id)
     // be fine.
     else if (status != XJCommandHandlerBase::kStatusNotAvailable)
         recent->RemoveFile(path);
+}
+
+// -- animation export --------------------------------------------------------------------
+
+void NGMainWindow::slotFileAnimExport_R()
+{
+    // Enabled once the active view has an animation to write.
+    auto* view = dynamic_cast<NGView*>(NGGetActiveView());
+    m_pActionFileAnimExport->setEnabled(view && nmwf::ActiveDatabase() &&
+                                        view->GetAnimationControl()->GetNumImages() > 1);
+}
+
+void NGMainWindow::slotFileAnimExport()
+{
+    auto* view = dynamic_cast<NGView*>(NGGetActiveView());
+    XJDatabase* database = nmwf::ActiveDatabase();
+    NGCommandHandler* handler = nmwf::Handler();
+    NGApplication* app = NGGetApplication();
+    if (!view || !view->GetViewCase() || !database || !handler || !app)
+        return;
+    XJString name = XJFileGetFileName(database->GetName(), false);
+    if (name.IsBlank())
+        name = XJString("CorvexPelta");
+    XJIntPair activeSize(0, 0);
+    XJIntPair allSize(0, 0);
+    if (!NGImageExporter::GetImageSize(false, activeSize) ||
+        !NGImageExporter::GetImageSize(true, allSize))
+        return;
+    XJView* compact[4] = {};
+    XJView* bySlot[4] = {};
+    const int layout = GetViewportViews(compact, bySlot);
+    if (layout == 0)
+        return;
+    const QString start = nmwf::StartDirectory();
+    const QString directory =
+        app->GetExportDirectory().isEmpty() ? start : app->GetExportDirectory();
+    // The dialog shows a still picture: a running animation waits for it.
+    XJAnimationControl* control = view->GetAnimationControl();
+    const bool wasRunning = control->IsAnimationRunning();
+    if (wasRunning)
+        control->SetAnimationRunning(false);
+    NGAnimExportDialog dialog(this, "AnimationExport", view, true,
+                              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
+    dialog.EnableAllViews(layout != 1);
+    dialog.SetDirectory(nmwf::FromDialog(directory));
+    dialog.SetFileName(name);
+    dialog.SetReferenceSizes(activeSize, allSize);
+    dialog.SelectFormat(dialog.GetFormat());
+    dialog.adjustSize();
+    if (dialog.exec() == QDialog::Accepted)
+    {
+        const NGAnimExportDialog::FileSettings file = dialog.GetFileSettings();
+        const bool all = dialog.IsAllViews();
+        NGCMExport& exports = handler->GetExportModule();
+        unsigned int status = 0;
+        switch (dialog.GetFormat())
+        {
+        case NGAnimExportDialog::kAvi:
+        {
+            const NGAnimExportDialog::AviSettings avi = dialog.GetAviSettings();
+            status =
+                exports.AnimAvi(file.fileName, all, file.width, file.height, file.frameRepetition,
+                                avi.framesPerSecond, avi.bitsPerPixel, avi.codec);
+            break;
+        }
+        case NGAnimExportDialog::kGif:
+        {
+            const NGAnimExportDialog::GifSettings gif = dialog.GetGifSettings();
+            status = exports.AnimGif(file.fileName, all, file.width, file.height,
+                                     file.frameRepetition, gif.loopCount, gif.loopForever,
+                                     gif.transparencyMode, gif.framesPerSecond);
+            break;
+        }
+        case NGAnimExportDialog::kMpeg:
+        {
+            const NGAnimExportDialog::MpegSettings mpeg = dialog.GetMpegSettings();
+            status =
+                exports.AnimMpeg(file.fileName, all, file.width, file.height, file.frameRepetition,
+                                 mpeg.framesInGop, mpeg.bitRate, mpeg.pFrameDistance);
+            break;
+        }
+        default:
+            break;
+        }
+        const QString written = QFileInfo(nmwf::ToQ(file.fileName)).absolutePath();
+        if (status == XJCommandHandlerBase::kStatusSuccess && written != start)
+            app->SetExportDirectory(file.fileName);
+    }
+    if (wasRunning)
+        control->SetAnimationRunning(true);
 }

@@ -95,13 +95,14 @@ NGViewCase::NGViewCase()
         SetShowLabelResults(true);
     }
 
-    m_distanceLabelStyle.flags[0] = false;
-    m_distanceLabelStyle.flags[1] = m_distanceLabelStyle.flags[2] = m_distanceLabelStyle.flags[3] =
+    // No end points; line and label on top of the model.
+    m_distanceLabelStyle.showPoints = false;
+    m_distanceLabelStyle.showLine = m_distanceLabelStyle.showLabel = m_distanceLabelStyle.onTop =
         true;
     m_distanceLabelStyle.prefix = "Dist: ";
-    m_angleLabelStyle.flags[0] = false;
-    for (int i = 1; i < 6; ++i)
-        m_angleLabelStyle.flags[i] = true;
+    m_angleLabelStyle.showPoints = false;
+    m_angleLabelStyle.showLines = m_angleLabelStyle.showArc = m_angleLabelStyle.showLabel =
+        m_angleLabelStyle.onTop = m_angleLabelStyle.degrees = true;
     m_angleLabelStyle.prefix = "Angle: ";
 
     if (XJParticleTraceManager* traces = GetParticleTraceManager())

@@ -8,11 +8,13 @@
 
 #include "XJOArray.h"
 #include "XJOFrameSet.h"
+#include "XJOMeasureStyle.h"
 #include "XJOString.h"
 #include "XJOStringArray.h"
 #include "XJOValueTypes.h"
 
 #include <memory>
+#include <vector>
 
 class NGViewCaseOCManager;
 class XJDataFEMPart;
@@ -27,12 +29,6 @@ class XJSelectionManager;
 class XJSelectItem;
 class XJView;
 
-// Styles of the distance and angle labels between selected items.
-struct NGMeasureLabelStyle
-{
-    bool flags[6] = {false, false, false, false, false, false};
-    XJString prefix;
-};
 
 // The overlay data a case keeps for its solver-specific overlays; only
 // made and dropped here.
@@ -43,6 +39,15 @@ struct NGForgeTensorOverlay
 struct NGForgeSensorList
 {
     XJStringArray m_asGroups;
+};
+
+// One measurement between selected items: two points and their distance,
+// or three points of an angle (the vertex second); points as drawn.
+struct NGViewCaseMeasure
+{
+    int numPoints = 0;
+    XJVector points[3];
+    float distance = 0.0f;
 };
 
 class NGViewCase : public XJFrameSet
@@ -119,8 +124,8 @@ class NGViewCase : public XJFrameSet
     void ApplyColorLegends();
     void UpdateLegendDescription(XJColorLegend* legend);
 
-    const NGMeasureLabelStyle& GetDistanceLabelStyle() const { return m_distanceLabelStyle; }
-    const NGMeasureLabelStyle& GetAngleLabelStyle() const { return m_angleLabelStyle; }
+    const XJDistanceMeasureStyle& GetDistanceLabelStyle() const { return m_distanceLabelStyle; }
+    const XJAngleMeasureStyle& GetAngleLabelStyle() const { return m_angleLabelStyle; }
 
     // -- pending result selection ---------------------------------------------------
     void ResetResultSelection();
@@ -191,6 +196,23 @@ class NGViewCase : public XJFrameSet
                     bool interruptible) override;
     // Always true; a negative frame index draws nothing.
     bool DrawFrameOverlays(XJDrawContext* dc, XJView* view, int frameIndex, bool draw);
+    // Before the view draws its scene: 0 for a view at no frame, else what
+    // UpdatePlotTimeMarkers gives.
+    int OnDrawScene(const XJFrameRef& frame) override;
+    // The surface paths of the length curves whose first frame is this
+    // one; 0 without a project or plot manager, else 1.
+    int DrawSurfacePaths(XJDrawContext* dc, int frameIndex);
+    // Distances (draw mode 1) between item pairs and angles (mode 2) over
+    // item triples of the selection.
+    void DrawMeasurements(XJDrawContext* dc, int frameIndex, const XJViewSettings* settings);
+    // An item's position as drawn and as measured (the displacement scale
+    // taken out) for the selection's item type; false when the type has
+    // none or the item names nothing in the frame.
+    bool GetMeasurePositions(const XJFrame& frame, int itemType, const XJSelectItem& item,
+                             XJVector& drawn, XJVector& measured) const;
+    // What mode 1 (distances of item pairs) or 2 (angles of item triples)
+    // measures of the selection in the frame, in order.
+    std::vector<NGViewCaseMeasure> MakeMeasurements(int mode, int frameIndex) const;
     // Moves the frame marker of every plot window to the frame's x value:
     // the one its first curve's x axis stands for, else the state's time.
     // 0 without a project or plot manager, else 1.
@@ -250,6 +272,8 @@ class NGViewCase : public XJFrameSet
     XJString GetCutPlaneInfo(int id) const;
     XJString GetIsoSurfaceInfo(int id) const;
     XJString GetIsoVolumeInfo(int id) const;
+    // The part of frame 0 with this part id and FEM model id (any geometry).
+    XJString GetPartInfo(int partID, int femModelID) const;
     // The pages of a scalar and of a vector result of the case's database:
     // id, mapping, unit and the range over all frames when there is one.
     XJString GetScalarResultInfo(const XJResultID& id) const;
@@ -324,8 +348,8 @@ class NGViewCase : public XJFrameSet
     XJStringArray m_asAnimItems;
     XJIdQuad m_frozenNodePart;
     int m_iFrozenNodeIndex;
-    NGMeasureLabelStyle m_distanceLabelStyle;
-    NGMeasureLabelStyle m_angleLabelStyle;
+    XJDistanceMeasureStyle m_distanceLabelStyle;
+    XJAngleMeasureStyle m_angleLabelStyle;
     XJString m_sSituationName;
     // The selection manager keeps no prompt: the case does.
     XJString m_sPromptText;

@@ -1,13 +1,17 @@
-// What a case draws over its frame after the engine has drawn it: labels at
-// points picked on cut planes and iso objects, the reader's own drawing,
-// the width and height of the view with a scale bar in parallel
-// projection, and the view's locators.
+// What a case draws over its frame after the engine has drawn it: the
+// surface paths of length curves, labels at points picked on cut planes and
+// iso objects, the reader's own drawing, the width and height of the view
+// with a scale bar in parallel projection, the view's locators, and
+// distances and angles between selected items; and what it updates before
+// a view draws its scene.
 #include "NGGlobals.h"
+#include "NGMainWindow.h"
 #include "NGPOCurve.h"
 #include "NGPOPlot.h"
 #include "NGPlot.h"
 #include "NGPlotManager.h"
 #include "NGProject.h"
+#include "NGSelectionPane.h"
 #include "NGView.h"
 #include "NGViewCase.h"
 #include "readers/NGFEMReader.h"
@@ -19,9 +23,13 @@
 #include "XJOLabel.h"
 #include "XJOLabelDrawer.h"
 #include "XJONavigation.h"
+#include "XJODisplayGeometry.h"
+#include "XJOPart.h"
 #include "XJOPick.h"
 #include "XJOSelection.h"
+#include "XJOSurfacePath.h"
 #include "XJOView.h"
+#include "XJOViewManager.h"
 #include "XJOViewSettings.h"
 
 #include <GL/gl.h>
@@ -39,6 +47,15 @@ bool Undefined(float x)
 bool IsZero(float x)
 {
     return std::fabs(x) < 1e-30f;
+}
+
+// The selection pane's draw mode: 1 distances, 2 angles, else none.
+int SelectionDrawMode()
+{
+    NGMainWindow* window = NGGetMainWindow();
+    const NGSelectionPane* pane =
+        window ? window->findChild<NGSelectionPane*>(QStringLiteral("m_pSelectionPane")) : nullptr;
+    return pane ? pane->GetDrawMode() : 0;
 }
 
 } // namespace ng_view_case_overlays
@@ -95,6 +112,7 @@ bool NGViewCase::DrawFrameOverlays(XJDrawContext* dc, XJView* view, int frameInd
     XJClipPlaneManager* clipPlanes = GetClipPlaneManager();
     if (clipPlanes)
         clipPlanes->SetupClipPlanes(dc, true);
+    DrawSurfacePaths(dc, frameIndex);
     if (view)
         DrawDerivedItemLabels(dc, frameIndex, &view->GetViewSettings());
     UpdatePlotTimeMarkers(frameIndex);
@@ -106,7 +124,169 @@ bool NGViewCase::DrawFrameOverlays(XJDrawContext* dc, XJView* view, int frameInd
         DrawDimensions(dc, view);
     if (view)
         view->DrawLocators(dc);
+    DrawMeasurements(dc, frameIndex, view ? &view->GetViewSettings() : nullptr);
     return true;
+}
+
+int NGViewCase::OnDrawScene(const XJFrameRef& frame)
+{
+    return frame.frameIndex < 0 ? 0 : UpdatePlotTimeMarkers(frame.frameIndex);
+}
+
+int NGViewCase::DrawSurfacePaths(XJDrawContext* dc, int frameIndex)
+{
+    NGProject* project = NGGetProject();
+    NGPlotManager* plots = project ? project->GetPlotManager() : nullptr;
+    if (!plots)
+        return 0;
+    const XJFrame* frame =
+        dc && frameIndex >= 0 && frameIndex < GetNumFrames() ? GetFrame(frameIndex) : nullptr;
+    if (!frame)
+        return 1;
+    dc->SetLighting(false);
+    dc->SetLineWidth(1);
+    dc->SetPointSize(5);
+    glPushMatrix();
+    XJVector lift(0.0f, 0.0f, 0.0f);
+    dc->GetLiftVector(lift, 1.0f);
+    glTranslatef(lift.x, lift.y, lift.z);
+    const unsigned char white[3] = {255, 255, 255};
+    for (int i = 0; i < plots->GetNumPlots(); ++i)
+    {
+        NGPlot* plot = plots->GetPlot(i);
+        NGPOPlot* object = plot ? plot->GetPlotObject() : nullptr;
+        for (int k = 0; object && k < object->GetNumCurves(); ++k)
+        {
+            const NGPOCurve* curve = object->GetCurve(k);
+            if (!curve || curve->GetClassSubType() != NGPOCurve::kLength)
+                continue;
+            const XJIntArray& frames = curve->GetStateIDs();
+            const XJFrameSet* owner = curve->GetViewCase();
+            const XJSurfacePath* path = curve->GetSurfacePath();
+            if (frames.GetNumItems() == 0 || frames[0] != frame->GetFrameID() || !owner ||
+                owner->GetID() != GetID() || !path || path->GetPathPoints().GetNumItems() <= 1)
+                continue;
+            const NGPropVal* color = curve->FindValue(NGPOCurve::kLineColor);
+            const XJColor c = color ? color->GetColor() : XJColor(255, 255, 255);
+            const unsigned char rgb[3] = {c.r, c.g, c.b};
+            dc->SetColor3ub(rgb);
+            dc->DrawLineStrip(path->GetPathPoints(), 0, -1);
+            const XJVectorArray& ways = path->GetWayPointPositions();
+            if (ways.GetNumItems() == 0)
+                continue;
+            dc->DrawPoints(ways, 0, -1);
+            // The start stands out from the other way points; at their
+            // own depth it must pass the depth test again.
+            dc->SetColor3ub(white);
+            dc->SetDepthFunc(GL_LEQUAL);
+            dc->DrawPoint(ways[0]);
+            dc->SetDepthFunc(GL_LESS);
+        }
+    }
+    glPopMatrix();
+    dc->SetLineWidth(1);
+    dc->SetPointSize(1);
+    dc->DrawLabels();
+    return 1;
+}
+
+bool NGViewCase::GetMeasurePositions(const XJFrame& frame, int itemType, const XJSelectItem& item,
+                                     XJVector& drawn, XJVector& measured) const
+{
+    if (itemType == XJ_PICK_3D_COORDINATE)
+    {
+        drawn = measured = item.m_coordinate;
+        return true;
+    }
+    const int partIndex = item.m_part.first;
+    const XJPart* part =
+        partIndex >= 0 && partIndex < frame.GetNumParts() ? frame.GetPart(partIndex) : nullptr;
+    if (!part)
+        return false;
+    switch (itemType)
+    {
+    case XJ_PICK_NODE:
+    case XJ_PICK_ELEMENT_NODE:
+    {
+        XJNode node;
+        if (!part->GetNode(item.m_node.first, node, true) ||
+            !part->GetNodePosition(measured, item.m_node.first, false))
+            return false;
+        drawn = XJVector(node.x, node.y, node.z);
+        // The measure is taken where the part is placed by its own matrix.
+        if (const XJMatrix4* matrix = part->GetTransformationMatrix())
+            measured.TransformPoint(*matrix);
+        return true;
+    }
+    case XJ_PICK_POLYGON:
+        return part->GetPolygonCenter(drawn, item.m_iPolygonIndex, true) &&
+               part->GetPolygonCenter(measured, item.m_iPolygonIndex, false);
+    case XJ_PICK_ELEMENT:
+        return part->GetElementCenter(drawn, item.m_element.first, true) &&
+               part->GetElementCenter(measured, item.m_element.first, false);
+    default:
+        return false;
+    }
+}
+
+std::vector<NGViewCaseMeasure> NGViewCase::MakeMeasurements(int mode, int frameIndex) const
+{
+    std::vector<NGViewCaseMeasure> measures;
+    const XJSelectionManager* selection = GetSelectionManager();
+    const XJFrame* frame =
+        frameIndex >= 0 && frameIndex < GetNumFrames() ? GetFrame(frameIndex) : nullptr;
+    if (!selection || !frame || (mode != 1 && mode != 2))
+        return measures;
+    const int n = selection->GetNumItems();
+    const int size = mode == 1 ? 2 : 3;
+    // An unpaired last item (or the one or two left over from the last
+    // triple) measures nothing.
+    for (int first = 0; first + size <= n; first += size)
+    {
+        NGViewCaseMeasure measure;
+        XJVector measured[3];
+        bool ok = true;
+        for (int k = 0; k < size && ok; ++k)
+        {
+            const XJSelectItem* item = selection->GetItem(first + k);
+            ok = item && GetMeasurePositions(*frame, selection->GetItemType(), *item,
+                                             measure.points[k], measured[k]);
+        }
+        if (!ok)
+            continue;
+        measure.numPoints = size;
+        if (mode == 1)
+            measure.distance = (measured[1] - measured[0]).GetLength();
+        measures.push_back(measure);
+    }
+    return measures;
+}
+
+void NGViewCase::DrawMeasurements(XJDrawContext* dc, int frameIndex,
+                                  const XJViewSettings* settings)
+{
+    if (!dc)
+        return;
+    const std::vector<NGViewCaseMeasure> measures =
+        MakeMeasurements(ng_view_case_overlays::SelectionDrawMode(), frameIndex);
+    if (measures.empty())
+        return;
+    XJVector lift(0.0f, 0.0f, 0.0f);
+    dc->GetLiftVector(lift, settings ? settings->GetDrawSettings().m_fVecAndLabelLiftFactor : 1.0f);
+    const XJViewManager* views = NGGetViewManager();
+    const XJString format = views ? views->GetNumberFormat() : XJString("%g");
+    XJDistanceMeasureStyle distance = m_distanceLabelStyle;
+    for (const NGViewCaseMeasure& m : measures)
+    {
+        if (m.numPoints == 2)
+        {
+            distance.text = XJString::Format(~format, double(m.distance));
+            dc->DrawDistanceMeasure(m.points[0] + lift, m.points[1] + lift, distance);
+        }
+        else
+            dc->DrawAngleMeasure(m.points[0] + lift, m.points[1] + lift, m.points[2] + lift,
+                                 m_angleLabelStyle);
+    }
 }
 
 int NGViewCase::UpdatePlotTimeMarkers(int frameIndex)

@@ -32,6 +32,7 @@ class XJFloatRange;
 class XJFrame;
 class XJFrameGenerator;
 struct XJFramePartIdentities;
+struct XJFrameRef;
 class XJDrawContext;
 class XJFrameSetManager;
 class XJViewSettings;
@@ -335,6 +336,9 @@ class XJFrameSet : public XJRefCountClass, public XJErrorBase, public XJPartAttr
     // drawing stop.
     virtual bool OnPreDraw(XJDrawContext*, const XJViewSettings*, int, bool) { return true; }
     virtual bool OnPostDraw(XJDrawContext*, const XJViewSettings*, int, bool) { return true; }
+    // A view showing this frame set is about to draw its scene, at the
+    // view's current frame; the base has nothing to do then.
+    virtual int OnDrawScene(const XJFrameRef&) { return 0; }
     // The hook (second: the post-draw one) and its callback with a clean
     // state around them; their answer.
     bool DrawOverlayHook(bool second, XJDrawContext* dc, const XJViewSettings* viewSettings,

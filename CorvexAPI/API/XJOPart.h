@@ -141,6 +141,8 @@ public:
     const XJDataFEMPart* GetDataFEMPart() const { return m_pDataPart.Get(); }
     int GetDataPartID() const;
     int GetDataPartGeometryID() const;
+    // The name the application's pages know it by.
+    int GetGeometryID() const { return GetDataPartGeometryID(); }
     XJDataFEMModel* GetDataFEMModel() const;
 
     void SetDisplayNodes(XJDisplayNodes* nodes);
@@ -265,6 +267,14 @@ public:
     bool GetBoundingBox(XJBoundingBox& box, int which, bool useCached) const;
     bool GetTransformedBoundingBox(XJBoundingBox& box, int which, bool untransformed,
                                    bool useCached) const;
+    // The box as the application's pages ask for it: which nodes (0 as
+    // displayed), without the effective transformation or with it, from the
+    // stored boxes or fresh. False without a face set.
+    bool ComputeBoundingBox(XJBoundingBox& box, int which, bool untransformed,
+                            bool useStored) const
+    {
+        return GetTransformedBoundingBox(box, which, untransformed, useStored);
+    }
     const XJBoundingBox& GetNodeBox() const { return m_nodeBox; }
     const XJBoundingBox& GetDisplacedBox() const { return m_displacedBox; }
 

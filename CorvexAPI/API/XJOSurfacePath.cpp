@@ -875,6 +875,7 @@ void XJSurfacePath::ClearPath()
     m_samplePointIndices.Remove(0, m_samplePointIndices.GetNumItems());
     m_sampleParameters.Remove(0, m_sampleParameters.GetNumItems());
     m_pathPoints.Remove(0, m_pathPoints.GetNumItems());
+    m_wayPointPositions.Remove(0, m_wayPointPositions.GetNumItems());
 }
 
 XJPart* XJSurfacePath::ResolveSelectItemPart(const XJSelectItem& item, const XJFrameSet* frameSet)
@@ -961,6 +962,9 @@ bool XJSurfacePath::ComputePair(int i)
             end.polygon = b.m_iPolygonIndex;
         }
     }
+    if ((i == 0 && !m_wayPointPositions.AddGrow(&start.point, 1)) ||
+        !m_wayPointPositions.AddGrow(&end.point, 1))
+        return SetAllocError(XJ_ERROR_LOCATION("XJSurfacePath::ComputePath"));
     XJIFSTraverser* f = new (std::nothrow)
         XJIFSTraverser(start.part, start.node, start.polygon, start.point, end.point, false);
     XJIFSTraverser* g = new (std::nothrow)

@@ -233,6 +233,9 @@ class XJSurfacePath : public XJErrorBase
     static XJPart* ResolveSelectItemPart(const XJSelectItem& item, const XJFrameSet* frameSet);
 
     const XJVectorArray& GetPathPoints() const { return m_pathPoints; }
+    // Where the path meets each way point, in path order; empty without a
+    // path.
+    const XJVectorArray& GetWayPointPositions() const { return m_wayPointPositions; }
     const XJVectorArray& GetSamplePoints() const { return m_samplePoints; }
     const XJIntArray& GetSampleTraversers() const { return m_sampleTraversers; }
     const XJIntArray& GetSamplePointIndices() const { return m_samplePointIndices; }
@@ -288,6 +291,7 @@ class XJSurfacePath : public XJErrorBase
     int m_iSelectionType;
     XJOArray<XJSelectItem> m_wayPoints;
     XJVectorArray m_pathPoints;
+    XJVectorArray m_wayPointPositions;
     XJFrameSet* m_pFrameSet; // not owned
     XJVectorArray m_samplePoints;
     XJIntArray m_sampleTraversers;

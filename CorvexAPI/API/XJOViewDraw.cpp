@@ -233,6 +233,10 @@ bool XJView::DrawScene(XJDrawContext* context, bool interruptible, int* sceneMs)
     if (!context)
         return false;
     XJFrameSet* frameSet = GetCurrentFrameSet();
+    // Before anything is drawn, even when a plot will cover the scene: what
+    // the frame set updates for the frame (plot markers) shows this time.
+    if (frameSet)
+        frameSet->OnDrawScene(m_currentFrame);
     const XJBackground& background = m_viewSettings.GetBackground();
     const bool noScene = !frameSet || (frameSet->GetNumFrames() == 0 && !m_bDrawEmptyFrameSet);
     if (noScene && GetNumPlots() == 0)

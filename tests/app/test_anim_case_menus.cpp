@@ -13,6 +13,8 @@
 #include "NGViewCase.h"
 #include "NGViewManager.h"
 
+#include "XJQSliderIntEdit.h"
+
 #include "XJQMainWindow.h"
 
 #include "XJOAnimation.h"
@@ -21,7 +23,9 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
 
 #include <memory>
 
@@ -73,9 +77,8 @@ TEST_F(AnimCaseMenus, TransportFollowsTheNumberOfImages)
         EXPECT_FALSE(Action(name)->isChecked()) << name;
     }
     EXPECT_FALSE(menus->GetFrameWidget()->isEnabled());
-    EXPECT_EQ(menus->GetFrameWidget()->GetNumImages(), 0);
-    // The set-up dialogs are not there yet.
-    EXPECT_FALSE(Action("m_pActionAnimSetup")->isEnabled());
+    EXPECT_EQ(menus->GetFrameWidget()->GetNumFrames(), 0);
+    EXPECT_EQ(menus->GetFrameWidget()->GetLabel()->text(), QStringLiteral("of 1"));
 
     ASSERT_EQ(Run("animation setup 1, -1"), 256u);
     menus->RefreshAll();
@@ -84,7 +87,7 @@ TEST_F(AnimCaseMenus, TransportFollowsTheNumberOfImages)
     EXPECT_TRUE(Action("m_pActionAnimPlay")->isChecked());
     EXPECT_FALSE(Action("m_pActionAnimPlayBwd")->isChecked());
     EXPECT_TRUE(Action("m_pActionAnimClearAnimation")->isEnabled());
-    EXPECT_EQ(menus->GetFrameWidget()->GetNumImages(), Control()->GetNumImages());
+    EXPECT_EQ(menus->GetFrameWidget()->GetNumFrames(), Control()->GetNumImages());
 
     // Running backward: Play turns it forward.
     Control()->SetAnimationDirection(XJAnimationControl::kBackward);
@@ -134,7 +137,7 @@ TEST_F(AnimCaseMenus, TheFrameCounterStopsTheAnimation)
     menus->RefreshAll();
     NGAnimCurrFrameTBWidget* widget = menus->GetFrameWidget();
     ASSERT_TRUE(widget->isEnabled());
-    widget->GetSpinBox()->setValue(3); // shown from 1: the third image
+    widget->GetSliderIntEdit()->GetSlider()->setValue(3); // shown from 1: the third image
     EXPECT_FALSE(Control()->IsAnimationRunning());
     EXPECT_EQ(Control()->GetCurrentImageIndex(), 2);
     EXPECT_EQ(NGGetActiveView()->GetCurrentFrameRef()->frameIndex, 2);
@@ -145,7 +148,7 @@ TEST_F(AnimCaseMenus, TheFrameCounterStopsTheAnimation)
     Control()->SetAnimationRunning(true);
     ASSERT_TRUE(Control()->SetCurrentAnimationFrame(1));
     menus->RefreshAll();
-    EXPECT_EQ(widget->GetCurrentImage(), 1);
+    EXPECT_EQ(widget->GetCurrentFrame(), 1);
     EXPECT_TRUE(Control()->IsAnimationRunning());
 }
 

@@ -118,6 +118,24 @@ TEST(CommandHandler, MatchingAndStatuses)
     EXPECT_FALSE(f.handler.GetExitOnError());
 }
 
+// A parameter the operation cannot read fails the command with the parser's
+// reason; an operation that reports its own error is not reported twice.
+TEST(CommandHandler, AnUnreadableParameterSaysWhy)
+{
+    APP_TEST_REQUIRE_APP();
+    Fixture f;
+    EXPECT_EQ(f.Run("view viewfrom a b c"), 16u);
+    const QString text = f.window.Text();
+    EXPECT_TRUE(text.contains("view viewfrom")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Error parsing parameter number 1.")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Numerical vector parameter expected")) << text.toStdString();
+
+    Fixture g;
+    EXPECT_EQ(g.Run("view stereo enable maybe"), 16u);
+    EXPECT_TRUE(g.window.Text().contains("Illegal parameter"));
+    EXPECT_FALSE(g.window.Text().contains("Error parsing parameter")) << g.window.Text().toStdString();
+}
+
 TEST(CommandHandler, ErrorSwitches)
 {
     APP_TEST_REQUIRE_APP();

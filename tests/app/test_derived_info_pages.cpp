@@ -24,7 +24,11 @@
 #include "XJODisplayGeometry.h"
 #include "XJODisplayNodes.h"
 #include "XJODrawContext.h"
+#include "XJODataFEMElements.h"
+#include "XJODataFEMGeometry.h"
+#include "XJOElementTypes.h"
 #include "XJOFrame.h"
+#include "XJOFrameSetPartAttributes.h"
 #include "NGPOSet.h"
 #include "NGSetEntries.h"
 #include "XJODataSets.h"
@@ -761,6 +765,189 @@ TEST_F(DerivedInfoPages, SetPageCountsTheSetOrItsInformationAndEndsOnAnEmptyRow)
         << mine;
 
     EXPECT_EQ(std::string(~c->GetSetInfo(4711)), "<p>No set info available</p>");
+}
+
+TEST_F(DerivedInfoPages, PartPageOfFrameZero)
+{
+    ASSERT_NE(OpenBlock(true), nullptr) << Messages();
+    ASSERT_GT(c->GetNumPartAttributes(), 0);
+    int partID = -1;
+    int model = -1;
+    c->GetPartAttributes(0)->GetPartIDs(&partID, &model);
+    ASSERT_GE(partID, 0);
+    XJIdQuad wanted;
+    wanted.partID = partID;
+    wanted.modelID = model;
+    XJPart* part = c->GetFrame(0)->FindPart(wanted);
+    ASSERT_NE(part, nullptr);
+    XJDataFEMPartInfo* info = c->GetDatabase()->GetMetaData()->FindPartInfo(
+        XJPartKey(part->GetGeometryID(), partID));
+    ASSERT_NE(info, nullptr);
+
+    const std::vector<std::string> rows = {
+        "Num polygons:", "Num nodes:",   "Num connects:", "Element type:",
+        "Num elements:", "Num element nodes:", "Part ID", "Part index:",
+        "Geometry ID:",  "Model ID:",    "Bounding box min:", "Bounding box max:"};
+    info->m_sDescription = "   ";
+    const std::string page = ~c->GetPartInfo(partID, model);
+    ExpectWellFormed(page);
+    EXPECT_TRUE(Has(page, "<b>Part: Block</b>")) << page;
+    EXPECT_TRUE(Has(page, "Part information and statistics")) << page;
+    // A blank description has no row, and no row of its own around it.
+    EXPECT_EQ(Labels(page), rows);
+    EXPECT_TRUE(Has(page, "\n<table>\n<tr>\n" + Cell("Num polygons:", "6"))) << page;
+    // The block's hexahedron: six faces of four corners over eight nodes.
+    for (const auto& cell :
+         {Cell("Num nodes:", "8"), Cell("Num connects:", "24"),
+          Cell("Element type:", ~XJElementTypeName(XJET_Hexahedron)), Cell("Num elements:", "1"),
+          Cell("Num element nodes:", "8"), Cell("Part ID", std::to_string(partID)),
+          Cell("Part index:", "1 of 1"),
+          Cell("Geometry ID:", std::to_string(part->GetDataFEMPart()->GetGeometryID())),
+          Cell("Model ID:", std::to_string(model)), Cell("Bounding box min:", "0, 0, 0"),
+          Cell("Bounding box max:", "10, 10, 10") + "</tr>\n</table>\n"})
+        EXPECT_TRUE(Has(page, cell)) << cell << "\n" << page;
+
+    // A description comes first, in a row of its own.
+    info->m_sDescription = "the whole block";
+    const std::string described = ~c->GetPartInfo(partID, model);
+    ExpectWellFormed(described);
+    EXPECT_TRUE(Has(described, "\n<table>\n<tr>\n" + Cell("Part description:", "the whole block") +
+                                   "</tr>\n<tr>\n" + Cell("Num polygons:", "6")))
+        << described;
+
+    // Whatever is missing gives its one paragraph, in the order looked for.
+    EXPECT_EQ(std::string(~c->GetPartInfo(-1, model)), "<p>No Part ID</p>");
+    EXPECT_EQ(std::string(~c->GetPartInfo(partID + 100, model)), "<p>No Part</p>");
+    EXPECT_EQ(std::string(~c->GetPartInfo(partID, model + 100)), "<p>No Part</p>");
+    // Any model id matches with -1, as the geometry does.
+    EXPECT_EQ(std::string(~c->GetPartInfo(partID, -1)), described);
+    const int infoID = info->m_iID;
+    info->m_iID = infoID + 100;
+    EXPECT_EQ(std::string(~c->GetPartInfo(partID, model)), "<p>No pPartInfo </p>");
+    info->m_iID = infoID;
+
+    // Without elements the type is "N/A" and there are no element nodes;
+    // the box still comes from the face set.
+    part->GetDataFEMPart()->GetElements()->Free();
+    const std::string bare = ~c->GetPartInfo(partID, model);
+    EXPECT_TRUE(Has(bare, Cell("Element type:", "N/A"))) << bare;
+    EXPECT_TRUE(Has(bare, Cell("Num element nodes:", "0"))) << bare;
+    EXPECT_TRUE(Has(bare, Cell("Bounding box max:", "10, 10, 10"))) << bare;
+
+    // Without a face set there is no box: "N/A", not the origin.
+    part->SetPartIFS(nullptr);
+    const std::string boxless = ~c->GetPartInfo(partID, model);
+    EXPECT_TRUE(Has(boxless, Cell("Bounding box min:", "N/A") + "</tr><tr>\n" +
+                                 Cell("Bounding box max:", "N/A")))
+        << boxless;
+}
+
+TEST_F(DerivedInfoPages, PartPageWithoutFrame)
+{
+    ASSERT_EQ(Run("project new"), 256u) << Messages();
+    ASSERT_LT(Run("case activeselect"), 512u);
+    view = static_cast<NGView*>(NGGetActiveView());
+    c = view ? dynamic_cast<NGViewCase*>(view->GetViewCase()) : nullptr;
+    if (!c)
+        GTEST_SKIP() << "a new project has no case to ask";
+    EXPECT_EQ(std::string(~c->GetPartInfo(1, 1)), "<p>No Frame</p>");
+}
+
+// -- measurements between selected items -------------------------------------------------
+
+TEST_F(DerivedInfoPages, MeasurementsPairAndTripleTheSelectedItems)
+{
+    c = OpenPlate();
+    ASSERT_NE(c, nullptr) << Messages();
+    view = static_cast<NGView*>(NGGetActiveView());
+    const int frame = view->GetCurrentFrameRef()->frameIndex;
+    ASSERT_GE(frame, 0);
+    ASSERT_EQ(Run("selection mode node"), 256u) << Messages();
+    ASSERT_EQ(Run("selection multiselect on"), 256u) << Messages();
+    const auto select = [&](std::initializer_list<int> nodes)
+    {
+        ASSERT_EQ(Run("selection clear"), 256u) << Messages();
+        for (int node : nodes)
+            ASSERT_EQ(Run("selection nodeindex " + std::to_string(node + 1)), 256u) << Messages();
+        ASSERT_EQ(c->GetSelectionManager()->GetNumItems(), int(nodes.size()));
+    };
+    const XJPart* part = c->GetFrame(frame)->GetPart(0);
+    const auto at = [&](int node)
+    {
+        XJNode n;
+        EXPECT_TRUE(part->GetNode(node, n, true));
+        return XJVector(n.x, n.y, n.z);
+    };
+
+    // Five nodes: the pairs 0-1 and 2-3; the fifth has no partner.
+    select({0, 1, 2, 3, 4});
+    std::vector<NGViewCaseMeasure> distances = c->MakeMeasurements(1, frame);
+    ASSERT_EQ(distances.size(), 2u);
+    for (int k = 0; k < 2; ++k)
+    {
+        EXPECT_EQ(distances[k].numPoints, 2);
+        EXPECT_EQ(distances[k].points[0], at(2 * k));
+        EXPECT_EQ(distances[k].points[1], at(2 * k + 1));
+        EXPECT_NEAR(distances[k].distance, (at(2 * k + 1) - at(2 * k)).GetLength(), 1e-4f);
+    }
+    // The same five: one angle of the first three, its vertex the second.
+    const std::vector<NGViewCaseMeasure> angles = c->MakeMeasurements(2, frame);
+    ASSERT_EQ(angles.size(), 1u);
+    EXPECT_EQ(angles[0].numPoints, 3);
+    EXPECT_EQ(angles[0].points[1], at(1));
+    EXPECT_TRUE(c->MakeMeasurements(0, frame).empty());
+    EXPECT_TRUE(c->MakeMeasurements(1, -1).empty());
+    EXPECT_TRUE(c->MakeMeasurements(1, c->GetNumFrames()).empty());
+    // The scene hook: nothing for a view at no frame, else the markers'
+    // answer (the project has its plot manager).
+    EXPECT_EQ(c->OnDrawScene(XJFrameRef{0, -1, 0.0f}), 0);
+    EXPECT_EQ(c->OnDrawScene(XJFrameRef{0, frame, 0.0f}), 1);
+    // Two nodes make no angle.
+    select({0, 1});
+    EXPECT_TRUE(c->MakeMeasurements(2, frame).empty());
+    EXPECT_EQ(c->MakeMeasurements(1, frame).size(), 1u);
+    // A pair with an item whose part index names no part now (a stale
+    // item after a regeneration) measures nothing; the pair before stays.
+    XJSelectionManager* selection = c->GetSelectionManager();
+    XJSelectItem stale = *selection->GetItem(0);
+    stale.m_part.first = 99;
+    stale.m_coordinate = stale.m_coordinate + XJVector(0.0f, 0.0f, 1.0f);
+    ASSERT_TRUE(selection->Add(stale));
+    ASSERT_EQ(Run("selection nodeindex 3"), 256u) << Messages();
+    ASSERT_EQ(selection->GetNumItems(), 4);
+    distances = c->MakeMeasurements(1, frame);
+    ASSERT_EQ(distances.size(), 1u);
+    EXPECT_EQ(distances[0].points[0], at(0));
+}
+
+TEST_F(DerivedInfoPages, ADistanceIsMeasuredWithoutTheDisplacementScale)
+{
+    c = OpenPlate();
+    ASSERT_NE(c, nullptr) << Messages();
+    view = static_cast<NGView*>(NGGetActiveView());
+    // The plate shows its displacement already (257) or does now.
+    ASSERT_LT(Run("result displacement Displacement"), 512u) << Messages();
+    // The last load step moves the plate most.
+    const int frame = c->GetNumFrames() - 1;
+    ASSERT_TRUE(view->SetCurrentFrame(view->GetCurrentFrameRef()->frameSetIndex, frame));
+    ASSERT_GE(frame, 0);
+    ASSERT_EQ(Run("selection mode node"), 256u) << Messages();
+    ASSERT_EQ(Run("selection multiselect on"), 256u) << Messages();
+    // Command indices count from 1: the first and the last node.
+    const int last = c->GetFrame(frame)->GetPart(0)->GetNumNodes();
+    ASSERT_EQ(Run("selection nodeindex 1"), 256u) << Messages();
+    ASSERT_EQ(Run("selection nodeindex " + std::to_string(last)), 256u) << Messages();
+    const std::vector<NGViewCaseMeasure> one = c->MakeMeasurements(1, frame);
+    ASSERT_EQ(one.size(), 1u);
+
+    ASSERT_EQ(Run("displacement scale absolute 10"), 256u) << Messages();
+    const std::vector<NGViewCaseMeasure> ten = c->MakeMeasurements(1, frame);
+    ASSERT_EQ(ten.size(), 1u);
+    // The line joins the points as drawn, ten times displaced...
+    const float drawn = (ten[0].points[1] - ten[0].points[0]).GetLength();
+    ASSERT_GT(std::fabs(drawn - one[0].distance), 1.0f) << "the scale moved nothing";
+    // ...and the distance is the one at scale 1.
+    EXPECT_NEAR(ten[0].distance, one[0].distance, 1e-3f);
 }
 
 } // namespace test_derived_info_pages

@@ -219,6 +219,7 @@ TEST_F(MainWindowFileMenu, EntriesInOrderAndTheirStates)
               "Reload Analysis Files|Add|-|Open Workspace...|Save Workspace|"
               "Save Workspace As...|Close Workspace|-|Open Command File...|"
               "Start Command Logging...|Stop Command Logging|-|Preferences...|-|"
+              "Export Animation...|-|"
               "Recent &Workspace Files|&Recent Analysis Files|-|Exit");
     EXPECT_EQ(Entry("Exit")->shortcut(), QKeySequence("Alt+F4"));
     // The preferences dialog is not part of the program yet.

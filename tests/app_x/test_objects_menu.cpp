@@ -3,7 +3,7 @@
 // needing a position start.
 #include <gtest/gtest.h>
 
-#include "app_test_env.h"
+#include "main_window_test.h"
 
 #include "NGCommandHandler.h"
 #include "NGGlobals.h"
@@ -26,38 +26,9 @@
 
 namespace test_objects_menu
 {
-class ObjectsMenu : public ::testing::Test
+class ObjectsMenu : public main_window_test::MainWindowTest
 {
   protected:
-    void SetUp() override
-    {
-        APP_TEST_REQUIRE_APP();
-        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
-            << "these tests need QT_QPA_PLATFORM=xcb";
-        m_managers.reset(new app_test_env::ManagersScope);
-        APP_TEST_REQUIRE_MANAGERS(*m_managers);
-        if (NGUILink* link = NGGetUILink())
-            link->SetInteractive(false);
-        m_window = new NGMainWindow(nullptr, "MainWindow", Qt::Window);
-        app_test_env::App()->setMainWidget(m_window);
-    }
-    void TearDown() override
-    {
-        if (NGViewManager* views = NGGetAppViewManager())
-            views->ClearPickMode();
-        if (m_window && NGGetCommandHandler())
-            Run("project close");
-        if (app_test_env::App())
-            app_test_env::App()->setMainWidget(nullptr);
-        delete m_window;
-        m_window = nullptr;
-        m_managers.reset();
-    }
-    unsigned Run(const std::string& line)
-    {
-        XJString text(line.c_str());
-        return NGGetCommandHandler()->ExecuteCommandLine(text);
-    }
     QMenu* Menu()
     {
         for (QAction* action : m_window->menuBar()->actions())
@@ -98,8 +69,6 @@ class ObjectsMenu : public ::testing::Test
         return objects ? objects->GetNumPropertiesObjects() : -1;
     }
 
-    NGMainWindow* m_window = nullptr;
-    std::unique_ptr<app_test_env::ManagersScope> m_managers;
 };
 
 const char* const kEntries[] = {"New Cutplane",

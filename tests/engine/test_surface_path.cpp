@@ -478,6 +478,39 @@ TEST(SurfacePath, TwoNodesOnAPlateWithoutARepeatedPoint)
     EXPECT_EQ(path.GetSampleSpacing(), -1.0);
 }
 
+TEST(SurfacePath, WayPointsInPathOrderAndNoneWithoutAPath)
+{
+    XJRef<XJFrameSet> frames = Frames({GridPart(4)});
+    XJSurfacePath path;
+    XJOArray<XJSelectItem> items;
+    // Nodes 0, 8 and 9 at (0, 0), (3, 1) and (4, 1): three way points,
+    // each once, the middle one shared by both pairs.
+    SetItems(items, {NodeItem(0, 0), NodeItem(0, 8), NodeItem(0, 9)});
+    ASSERT_TRUE(path.SetupFromSelection(frames.Get(), XJ_PICK_NODE, items, true));
+    const XJVectorArray& ways = path.GetWayPointPositions();
+    ASSERT_EQ(ways.GetNumItems(), 3);
+    EXPECT_EQ(ways[0], XJVector(0, 0, 0));
+    EXPECT_EQ(ways[1], XJVector(3, 1, 0));
+    EXPECT_EQ(ways[2], XJVector(4, 1, 0));
+    EXPECT_EQ(ways[0], path.GetPathPoints()[0]);
+    // Picked positions replace the nodes when the path walks between them.
+    XJSelectItem a = NodeItem(0, 6), b = NodeItem(0, 8);
+    a.m_iPolygonIndex = 5;
+    a.m_coordinate = XJVector(1.4f, 1.5f, 0);
+    b.m_iPolygonIndex = 7;
+    b.m_coordinate = XJVector(3.6f, 1.5f, 0);
+    SetItems(items, {a, b});
+    ASSERT_TRUE(path.SetupFromSelection(frames.Get(), XJ_PICK_NODE, items, true));
+    ASSERT_TRUE(path.SetUseIntersectionPoints(true));
+    ASSERT_EQ(ways.GetNumItems(), 2);
+    EXPECT_EQ(ways[0], a.m_coordinate);
+    EXPECT_EQ(ways[1], b.m_coordinate);
+    // A failed path leaves none behind.
+    SetItems(items, {NodeItem(0, 0), NodeItem(7, 3)});
+    EXPECT_FALSE(path.SetupFromSelection(frames.Get(), XJ_PICK_NODE, items, true));
+    EXPECT_EQ(ways.GetNumItems(), 0);
+}
+
 TEST(SurfacePath, WalkerFailuresBecomePathErrors)
 {
     // Nodes 3 and 4 lie in no polygon (94000); from node 0 of the triangle

@@ -36,6 +36,29 @@ class BlockedFrameSet : public XJFrameSet
     bool IsBlocked() const override { return true; }
 };
 
+// Records the scene hook: the frame it was told and whether the frame's
+// own drawing had begun by then.
+class SceneFrameSet : public XJFrameSet
+{
+  public:
+    int sceneCalls = 0;
+    int sceneFrame = -5;
+    int preDrawsBeforeScene = -1;
+    int preDraws = 0;
+    int OnDrawScene(const XJFrameRef& frame) override
+    {
+        ++sceneCalls;
+        sceneFrame = frame.frameIndex;
+        preDrawsBeforeScene = preDraws;
+        return 1;
+    }
+    bool OnPreDraw(XJDrawContext*, const XJViewSettings*, int, bool) override
+    {
+        ++preDraws;
+        return true;
+    }
+};
+
 class Messages : public XJInfoHandler
 {
   public:
@@ -338,6 +361,21 @@ TEST_F(GlViewDraw, TheDebugOverlayWritesDownTheRightSide)
     EXPECT_GT(bright(256 - 170, 256), 50);
     EXPECT_EQ(bright(0, 256 - 172), 0);
     view.DetachRenderContext();
+}
+
+TEST_F(GlViewDraw, TheFrameSetHearsOfTheSceneBeforeItsFrameIsDrawn)
+{
+    auto* frameSet = new SceneFrameSet;
+    frameSet->SetNumFrames(2);
+    frameSet->SetFrame(0, new XJFrame);
+    frameSet->SetFrame(1, new XJFrame);
+    Show(frameSet);
+    ASSERT_TRUE(m_view.SetCurrentFrame(0, 1));
+    ASSERT_TRUE(m_view.Draw(true, false));
+    EXPECT_EQ(frameSet->sceneCalls, 1);
+    EXPECT_EQ(frameSet->sceneFrame, 1);
+    EXPECT_EQ(frameSet->preDrawsBeforeScene, 0);
+    EXPECT_EQ(frameSet->preDraws, 1);
 }
 
 } // namespace test_gl_view_draw

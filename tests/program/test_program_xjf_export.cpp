@@ -118,6 +118,40 @@ TEST_F(XjfExportCommands, TheViewWrittenAsXjfOpensAgainWithItsStates)
     }
 }
 
+TEST_F(XjfExportCommands, TheViewIsWrittenBinaryUnlessAsciiIsAskedAndTheLogSaysWhich)
+{
+    ASSERT_TRUE(OpenPlate()) << Messages();
+    const std::string log = m_folder.Path("commands.log");
+    ASSERT_EQ(Run("log \"" + log + "\""), 256u) << Messages();
+    const struct
+    {
+        const char* name;
+        const char* options;
+        const char* word;
+        bool binary;
+    } cases[] = {{"preset", "", "BIN", true},
+                 {"asc", ", asc", "ASC", false},
+                 {"upper", ", ASC", "ASC", false},
+                 {"other", ", text", "BIN", true}};
+    for (const auto& c : cases)
+    {
+        const std::string path = m_folder.Path(std::string(c.name) + ".xjf");
+        ASSERT_EQ(Run("export xjf \"" + path + "\"" + c.options), 256u) << c.name << Messages();
+        const std::string written = ReadAll(path);
+        ASSERT_FALSE(written.empty()) << c.name;
+        // Binary blocks hold zero bytes; the text form none.
+        EXPECT_EQ(written.find('\0') != std::string::npos, c.binary) << c.name;
+    }
+    ASSERT_EQ(Run("nolog"), 256u);
+    const std::string logged = ReadAll(log);
+    for (const auto& c : cases)
+    {
+        const std::string line =
+            "export xjf \"" + m_folder.Path(std::string(c.name) + ".xjf") + "\", " + c.word + ",";
+        EXPECT_NE(logged.find(line), std::string::npos) << c.name << "\n" << logged;
+    }
+}
+
 TEST_F(XjfExportCommands, RefusalsSayWhyAndWriteNothing)
 {
     ASSERT_TRUE(OpenPlate()) << Messages();
@@ -253,6 +287,68 @@ TEST_F(XjfExportCommands, ExportingOntoTheOpenFileKeepsItReadable)
     XJFxAccess access;
     ASSERT_TRUE(access.Open(XJString(path.c_str()), 1));
     EXPECT_EQ(access.GetNumCases(), 2);
+}
+
+// An export onto the file an open database reads, failing after that
+// database closed its files: it has them open again afterwards, so a state
+// it had not loaded yet is still read from the file.
+TEST_F(XjfExportCommands, AFailedExportOntoTheOpenFileLeavesItReadable)
+{
+    const struct
+    {
+        const char* why;
+        const char* password;
+        const char* setup[2];
+        const char* arguments;
+        const char* message;
+    } cases[] = {
+        {"wrong password", "right", {}, ", Two, on, , on, wrong",
+         "Invalid password when appending case to password protected file."},
+        {"view without a case", "", {"view new Empty", "view activate Empty"}, ", Two, on",
+         "No case in active view. Cannot export views without cases to XJFx."},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(OpenPlate()) << Messages();
+        // The case written holds every state of the plate, not just the one
+        // loaded, and the stress the view shows.
+        ASSERT_EQ(Run("result fringes \"Von Mises stress\""), 256u) << Messages();
+        ASSERT_EQ(Run("animation setup 1, 4, 1, off"), 256u) << Messages();
+        XJDatabase* plate = NGGetDataManager()->GetDatabases()[0];
+        XJIntArray plateIDs;
+        plate->GetMetaData()->GetStateIDs(&plateIDs);
+        ASSERT_EQ(plateIDs.GetNumItems(), 4);
+        const std::string path = m_folder.Path("open.xjfx");
+        QFile::remove(QString::fromStdString(path));
+        const std::string password = c.password;
+        ASSERT_EQ(Run("export xjfx \"" + path + "\", One, off, , off, " + password +
+                      ", 6, bin, off"),
+                  256u)
+            << c.why << Messages();
+        ASSERT_EQ(Run("database add \"" + path + "\"" + (password.empty() ? "" : ", " + password)),
+                  256u)
+            << c.why << Messages();
+        XJDatabaseINPArray& databases = NGGetDataManager()->GetDatabases();
+        ASSERT_EQ(databases.GetNumItems(), 2) << c.why;
+        XJDatabase* reading = databases[1];
+        XJIntArray ids;
+        reading->GetMetaData()->GetStateIDs(&ids);
+        ASSERT_EQ(ids.GetNumItems(), 4) << c.why;
+        const int last = ids[ids.GetNumItems() - 1];
+        ASSERT_EQ(reading->GetStateByID(last), nullptr) << c.why << ": already loaded";
+        const std::string before = ReadAll(path);
+        for (const char* command : c.setup)
+            if (command)
+                ASSERT_EQ(Run(command), 256u) << c.why << Messages();
+        EXPECT_EQ(Run("export xjfx \"" + path + "\"" + c.arguments), 16u) << c.why;
+        EXPECT_TRUE(Said(c.message)) << c.why << Messages();
+        EXPECT_FALSE(Said("Could not open file after export.")) << c.why << Messages();
+        EXPECT_TRUE(ReadAll(path) == before) << c.why;
+
+        const float expected = LargestScalar(plate, plateIDs[3]);
+        ASSERT_GT(expected, -1.0e29f) << c.why;
+        EXPECT_FLOAT_EQ(LargestScalar(reading, last), expected) << c.why << Messages();
+    }
 }
 
 TEST_F(XjfExportCommands, SigningRenewsASignatureAndRefusesAnUnsignedFile)

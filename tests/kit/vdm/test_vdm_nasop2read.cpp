@@ -1343,6 +1343,114 @@ TEST(NASOP2Read, ForceBalanceHistoriesOfASort2Table)
         }
 }
 
+// SORT2 ply stresses of layered quadrilaterals: each subtable one
+// element's plies over the steps. The history lists the elements in index
+// order, each with its plies over the steps at its four nodes, through a
+// section table of its own (and a layer table where the ply ids are not
+// 1, 2, 3 ... in turn); interlaminar stresses beside; an element the
+// model lacks is read past.
+TEST(NASOP2Read, LayeredHistoriesOfACompositeSort2Table)
+{
+    struct Case
+    {
+        const char* block;
+        int table, random;
+        const char* ply;   // the ply history, "" none
+        const char* inter; // the interlaminar one
+        int firstply;      // ids firstply, firstply + plystep, ...
+        int plystep;
+        int type = 95; // of the elements
+    } cases[] = {
+        {"OES2C   ", 2005, 0, "HIST.S.[PLY].EL:1", "HIST.S.[INTERLAMINAR].EL:1", 1, 1},
+        {"OES2C   ", 2005, 0, "HIST.S.[PLY].EL:1", "HIST.S.[INTERLAMINAR].EL:1", 5, 2},
+        {"OSTR2C  ", 2005, 0, "HIST.E.[PLY].EL:1", "HIST.E.[INTERLAMINAR].EL:1", 1, 1},
+        {"OESPSD2C", 5005, 1, "HIST.S.[PLY,PSD].EL:1", "HIST.S.[INTERLAMINAR,PSD].EL:1", 1, 1},
+        // entries of no layered shell are not read as plies: nothing
+        {"OES2C   ", 2005, 0, "", "", 1, 1, 33},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.block) + " plies from " + std::to_string(c.firstply));
+        Writer w = quadModel({}, "MSCNAST ");
+        auto R = [&](double d) { return w.real(d); };
+        std::vector<Words> recs;
+        // (element, plies): element 7 is not in the model
+        const int elems[3][2] = {{2, 3}, {7, 2}, {1, 2}};
+        for (const auto& el : elems)
+        {
+            Words id = elemIdent(c.table, c.type, 11);
+            id[0] = 61;
+            id[4] = (uint64_t)(10 * el[0] + 1);
+            id[7] = (uint64_t)c.random;
+            recs.push_back(id);
+            Words data;
+            for (int k = 1; k <= 2; k++)
+                for (int p = 1; p <= el[1]; p++)
+                {
+                    // sigma1 1000 e + 100 k + 10 p, the next values + 1 ...
+                    data.insert(data.end(),
+                                {R(0.5 * k), (uint64_t)(c.firstply + (p - 1) * c.plystep)});
+                    for (int j = 0; j < 9; j++)
+                        data.push_back(R(1000.0 * el[0] + 100 * k + 10 * p + j));
+                }
+            recs.push_back(data);
+        }
+        w.table(c.block, recs);
+        Table t;
+        const std::string file = "read_plies2_" + std::to_string(&c - cases);
+        ASSERT_TRUE(t.open(writeFile(w.b, file.c_str())));
+        if (!*c.ply)
+        {
+            EXPECT_TRUE(test_vdm_nasop2read_blocks::fromBlock(t, c.block).empty());
+            continue;
+        }
+        const int h = t.find(c.ply);
+        ASSERT_GE(h, 0);
+        EXPECT_EQ(attribute(t, h, "DataSource"), c.block);
+        // strain histories say their shears are engineering strains
+        EXPECT_EQ(attribute(t, h, "StrainType"), c.ply[5] == 'E' ? "Engineering" : "-");
+        EXPECT_EQ(t.ints(attribute(t, h, "Link.Index")), (std::vector<int>{t.elem(1), t.elem(2)}));
+        EXPECT_EQ(t.read(attribute(t, h, "Link.Time")), (std::vector<float>{0.5f, 1.0f}));
+        // two plies of element 1, three of element 2
+        const std::string sect = attribute(t, h, "Link.Section");
+        std::vector<int> words = t.ints(sect);
+        ASSERT_EQ(words.size(), 2u) << sect;
+        EXPECT_EQ(words[(size_t)t.elem(1) - 1] & 0xffffff, 2);
+        EXPECT_EQ(words[(size_t)t.elem(2) - 1] & 0xffffff, 3);
+        EXPECT_EQ(attribute(t, h, "Link.Layers") != "-", c.plystep != 1);
+        // element 1 first: 2 steps x 2 plies x 4 nodes x 6, then element 2
+        auto at = [](int elem, int step, int ply, int node)
+        {
+            const int plies = elem == 1 ? 2 : 3;
+            return (size_t)((elem == 1 ? 0 : 96) + ((step * plies + ply) * 4 + node) * 6);
+        };
+        for (const char* name : {c.ply, c.inter})
+        {
+            SCOPED_TRACE(name);
+            std::vector<float> v = t.read(name);
+            ASSERT_EQ(v.size(), 240u);
+            const bool ply = name == c.ply;
+            for (int e : {1, 2})
+                for (int k = 0; k < 2; k++)
+                    for (int p = 0; p < (e == 1 ? 2 : 3); p++)
+                        for (int n = 0; n < 4; n++)
+                        {
+                            const float s1 = 1000.0f * e + 100 * (k + 1) + 10 * (p + 1);
+                            const float* x = &v[at(e, k, p, n)];
+                            // xx yy zz xy yz zx: plane values, or the
+                            // transverse shears 2z and 1z
+                            const float want[6] = {
+                                ply ? s1 : 0,     ply ? s1 + 1 : 0, 0,
+                                ply ? s1 + 2 : 0, ply ? 0 : s1 + 4, ply ? 0 : s1 + 3};
+                            for (int j = 0; j < 6; j++)
+                                ASSERT_FLOAT_EQ(x[j], want[j])
+                                    << "element " << e << " step " << k << " ply " << p << " node "
+                                    << n << " value " << j;
+                        }
+        }
+    }
+}
+
 // A power spectral density block of grid items: one history over the
 // grids met, its component list telling which items each grid has.
 TEST(NASOP2Read, RandomFunctionsOfGridItems)

@@ -30,6 +30,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <complex>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -2001,6 +2002,196 @@ TEST(NASXDB, BushValuesInEveryForm)
             ASSERT_TRUE(ds && attrValue(ds, "DataSource", source));
             EXPECT_EQ(std::string(source),
                       std::string(c.table) + std::string(8 - strlen(c.table), ' '));
+        }
+    }
+}
+
+// Tables read in the words of the element's OUTPUT2 entries: complex bar
+// and beam stresses and beam forces, bend and shear panel stresses in
+// every form, weld stresses, the flux of heat boundary elements. Word p of
+// a record holds 100 + p; each check is a value of the element's columns
+// in the first or second dataset.
+TEST(NASXDB, LineShearWeldAndBoundaryTables)
+{
+    struct Check
+    {
+        int part;  // 0 the first dataset, 1 the second (".I")
+        size_t at; // in the element's columns
+        float want;
+    };
+    struct Case
+    {
+        const char* table;
+        int form;
+        int elem;         // the element the record names
+        const char* name; // of the first dataset, before its ids
+        int words;        // the record's words after its keys
+        std::vector<Check> checks;
+    };
+    // the magnitude or phase (degrees) of the sum of two complex numbers
+    auto polarSum = [](double m1, double p1, double m2, double p2, bool magnitude)
+    {
+        const double rad = std::acos(-1.0) / 180.0;
+        const std::complex<double> z = std::polar(m1, p1 * rad) + std::polar(m2, p2 * rad);
+        return (float)(magnitude ? std::abs(z) : std::arg(z) / rad);
+    };
+    // bars and bends: point s of end e at (s * 2 + e) * 6; beams too, a
+    // record per station with a link and the station before its words
+    const Case cases[] = {
+        // bar: points of end A at 1-4, axial 5, their second parts 6-10,
+        // end B 11-14 and 15-18; the axial value added to each point
+        {"SBARRI",
+         5,
+         40,
+         "S.EL",
+         18,
+         {{0, 0, 101 + 105},
+          {0, 3 * 12, 104 + 105},
+          {0, 6, 111 + 105},
+          {0, 3 * 12 + 6, 114 + 105},
+          {1, 0, 106 + 110},
+          {1, 3 * 12, 109 + 110},
+          {1, 6, 115 + 110},
+          {1, 3 * 12 + 6, 118 + 110},
+          {0, 1, 0}}},
+        // magnitudes and phases: the axial value added as a complex number
+        {"EBARMP",
+         6,
+         40,
+         "E.EL",
+         18,
+         {{0, 12, polarSum(102, 107, 105, 110, true)},
+          {1, 12, polarSum(102, 107, 105, 110, false)},
+          {1, 12 + 6, polarSum(112, 116, 105, 110, false)}}},
+        // beam: the station at 1, points at 2-5, second parts at 6-9
+        {"SBEMRI",
+         5,
+         41,
+         "S.EL",
+         9,
+         {{0, 0, 102}, {0, 3 * 12, 105}, {1, 0, 106}, {1, 3 * 12 + 6, 109}, {0, 6, 102}}},
+        // beam forces: BM1 BM2 TS1 TS2 AF TTRQ WTRQ at 2-8, second parts at
+        // 9-15; axial, shears (turned), torque, moments
+        {"FBEMRI",
+         5,
+         41,
+         "SFM.EL",
+         15,
+         {{0, 0, 106},
+          {0, 1, -104},
+          {0, 2, -105},
+          {0, 3, 107},
+          {0, 4, 102},
+          {0, 5, 103},
+          {1, 0, 113},
+          {1, 1, -111},
+          {1, 2, -112},
+          {1, 3, 114},
+          {1, 4, 109},
+          {1, 5, 110},
+          {0, 8, 106}}},
+        // bend: ten words an end, the points after a grid and an angle
+        {"SBENR",
+         0,
+         42,
+         "S.EL",
+         20,
+         {{0, 0, 103}, {0, 3 * 12, 106}, {0, 6, 113}, {0, 3 * 12 + 6, 116}}},
+        {"SBENRI",
+         5,
+         42,
+         "S.EL",
+         20,
+         {{0, 0, 103},
+          {0, 6, 113},
+          {1, 0, 107},
+          {1, 3 * 12, 110},
+          {1, 6, 117},
+          {1, 3 * 12 + 6, 120}}},
+        // shear panel: the maximum shear
+        {"SSHRR", 0, 43, "S.E", 3, {{0, 3, 101}, {0, 0, 0}}},
+        {"SSHRMP", 6, 43, "S.E", 5, {{0, 3, 101}, {1, 3, 102}}},
+        // weld: the axial stress
+        {"SWLDR", 0, 45, "S.E", 7, {{0, 0, 101}, {0, 3, 0}}},
+        {"SWDPR", 0, 46, "S.E", 7, {{0, 0, 101}}},
+        {"EWDPR", 0, 46, "E.E", 7, {{0, 0, 101}, {0, 1, 0}}},
+        // heat boundary surface: the total flux after the kind words and
+        // four fluxes
+        {"QHDYR", 0, 44, "HEAT_FLUX.[TOT].E", 7, {{0, 0, 107}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.table);
+        Writer w;
+        model(w);
+        lines(w);
+        w.add("CBEN").records.push_back({I(42), I(3), I(3), I(4), R(0.0), R(0.0), R(1.0)});
+        w.add("CSHR").records.push_back({I(43), I(4), I(5), I(6), I(7), I(8)});
+        Record surface(16, I(0));
+        surface[0] = I(44);
+        surface[2] = I(5); // the surface kind of a quadrilateral
+        for (int k = 0; k < 4; k++)
+            surface[(size_t)(8 + k)] = I(k + 5);
+        w.add("CHBDYG").records.push_back(surface);
+        // a weld of a quadrilateral patch on grid 5
+        Record weld(24, I(0));
+        weld[0] = I(45), weld[1] = I(7), weld[2] = I(5), weld[3] = I(2), weld[6] = I(40);
+        for (int g = 0; g < 4; g++)
+            weld[(size_t)(8 + g)] = I(g + 1);
+        w.add("CWELD").records.push_back(weld);
+        weld[0] = I(46);
+        w.add("CWELDP").records.push_back(weld);
+        for (Table& t : w.tables)
+            if (std::strncmp(t.name, "EQEXINE", 7) == 0)
+                for (const Record& r : std::vector<Record>{{I(42), I(654)},   // internal 6, type 54
+                                                           {I(43), I(711)},   // internal 7, type 11
+                                                           {I(44), I(845)},   // internal 8, type 45
+                                                           {I(45), I(953)},   // internal 9, type 53
+                                                           {I(46), I(1055)}}) // 10, type 55
+                    t.records.push_back(r);
+        std::vector<Word> words;
+        for (int p = 1; p <= c.words; p++)
+            words.push_back(R(100.0 + p));
+        const int internal = c.elem == 40 ? 4 : c.elem == 41 ? 5 : c.elem - 36;
+        Table& t = w.add(c.table, 1, 0, c.form ? 5 : 1);
+        if (c.elem == 41)
+        {
+            // the station record at 0.0 links the one at 1.0
+            Record a = {I(internal), I(-9)}, b = {I(-9), I(0)};
+            a.insert(a.end(), words.begin(), words.end());
+            b.insert(b.end(), words.begin(), words.end());
+            a[2] = R(0.0);
+            b[2] = R(1.0);
+            t.records.push_back(a);
+            t.records.push_back(b);
+        }
+        else
+            t.records.push_back(keyed(internal, words));
+        Lib l;
+        ASSERT_EQ(l.open(w.save(scratch((std::string("lines_") + c.table + ".xdb").c_str()))), 0);
+        // the second dataset's name: ".I" before the location
+        std::string stem = c.name, istem = stem;
+        istem.insert(istem.rfind('.'), ".I");
+        std::string first, second;
+        for (const std::string& n : l.names())
+        {
+            if (n.rfind(stem + ":", 0) == 0)
+                first = n;
+            if (n.rfind(istem + ":", 0) == 0)
+                second = n;
+        }
+        ASSERT_NE(first, "");
+        EXPECT_EQ(second.empty(), c.form == 0) << second;
+        const int e = elemOf(l.mesh(), c.elem);
+        ASSERT_GT(e, 0);
+        int64_t count[2] = {0, 0};
+        std::vector<float> v[2] = {columns(l, first, e, &count[0]),
+                                   second.empty() ? std::vector<float>()
+                                                  : columns(l, second, e, &count[1])};
+        for (const Check& k : c.checks)
+        {
+            ASSERT_LT(k.at, v[k.part].size()) << k.part << " " << k.at;
+            EXPECT_FLOAT_EQ(v[k.part][k.at], k.want) << k.part << " " << k.at;
         }
     }
 }

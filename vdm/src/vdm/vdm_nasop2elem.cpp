@@ -407,7 +407,7 @@ void vdm_NASOP2ClassifyElem(const vdm_NASOP2Results* r, const char* name, const 
         c->layout = -3;
         if (isAny(name, {"OES1C   ", "OES2C   ", "OESCP   ", "OESCPR  ", "OESVM1C ", "OESVM2C ",
                          "OESXRM1C", "OESXNO1C", "OESNO1C ", "OESRMS1C", "RAPCONS ", "RAPDATC ",
-                         "RAPNATC ", "RAPEATC "}))
+                         "RAPNATC ", "RAPEATC ", "OESATO2C", "OESCRM2C", "OESNO2C ", "OESPSD2C"}))
         {
             c->descs[0].kind = 36;
             c->descs[0].slot = 1;
@@ -962,6 +962,50 @@ void defSections(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh, std::stri
             *layers = lname;
     }
 }
+
+} // namespace vdm_nasop2elem
+
+void vdm_NASOP2HistSections(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh,
+                            const std::vector<vdm_NASOP2HistPlies>& plies, std::string* name,
+                            std::string* layers, int64_t* points)
+{
+    std::vector<int> kept;
+    kept.swap(r->sections);
+    vsy_CVect* keptlays = r->lays;
+    r->lays = vsy_CVectBegin();
+    r->sections.assign((size_t)mesh->numelem + 1, 0);
+    if (r->lays)
+        vsy_CVectDef(r->lays, mesh->numelem);
+    for (const vdm_NASOP2HistPlies& e : plies)
+    {
+        if (e.elem < 1 || e.elem > mesh->numelem || e.ids.empty())
+            continue;
+        vut_packTypeId(0, (int)e.ids.size(), &r->sections[(size_t)e.elem]);
+        if (r->lays)
+            for (int id : e.ids)
+                addPly(r->lays, e.elem, 0, id);
+    }
+    /* the layer table only where ply ids are not 1, 2, 3 ... in turn */
+    if (r->lays)
+    {
+        int irregular = 0;
+        vdm_LayerCompress(r->lays, mesh->numelem, nullptr, &irregular);
+        if (!irregular)
+        {
+            vsy_CVectEnd(r->lays);
+            r->lays = nullptr;
+        }
+    }
+    int64_t total = 0;
+    defSections(r, mesh, name, layers, &total, points);
+    if (r->lays)
+        vsy_CVectEnd(r->lays);
+    r->lays = keptlays;
+    r->sections.swap(kept);
+}
+
+namespace vdm_nasop2elem
+{
 
 /* The faces of the acoustic coupling entries of one state: the face of
    the element that holds the entry's three grids. An entry whose grids lie

@@ -72,6 +72,22 @@ inline unsigned char vdm_NASOP2SectKind(int feature, int spec)
 bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh,
                             const char* name, int cls, int second);
 
+/* an element of a layered history and the ids of its plies in turn */
+struct vdm_NASOP2HistPlies
+{
+    int elem = 0;
+    std::vector<int> ids;
+};
+/* Declares (or finds) the section table of a layered history, the plies
+   of each of its elements and none for the others, and the layer table
+   where the ply ids are not 1, 2, 3 ... in turn (layers left empty
+   otherwise); points receives the section points summed over the
+   elements. The section and layer state of the element tables is left as
+   it was. */
+void vdm_NASOP2HistSections(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh,
+                            const std::vector<vdm_NASOP2HistPlies>& plies, std::string* name,
+                            std::string* layers, int64_t* points);
+
 /* the prefix of a row of the element kind table (null outside it), its
    qualifiers added to q */
 const char* vdm_NASOP2ElemKind(int kind, vdm_NASOP2Quals* q);

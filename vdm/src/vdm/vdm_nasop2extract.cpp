@@ -1294,3 +1294,60 @@ void vdm_NASOP2PlyRule(Read& r)
         }
     }
 }
+
+void vdm_NASOP2PlyHistRule(Read& r)
+{
+    const vdm_NASOP2Desc* d = r.desc;
+    const int steps = d->value;
+    vdm_nasop2read::Sections sect;
+    if (steps <= 0 || d->section != -4 || !r.sections(sect))
+        return;
+    vdm_NASLibioSeek(r.m->io, d->pos);
+    std::vector<float> v((size_t)r.ncomp);
+    for (int t = 0; t < d->records; t++)
+    {
+        if (!r.next())
+            return;
+        const int etype = r.ident[2];
+        const int len = r.ident[9];
+        int number = 0;
+        const int nsec = r.elemNumber(r.ident[4] / 10, &number) ? sect.countOf(number) : 0;
+        if (nsec <= 0)
+        {
+            /* an element the model lacks, or one without plies: no room */
+            r.skipRest();
+            if (r.status == 2)
+                return;
+            continue;
+        }
+        const int64_t nn = r.cache->nnodes[(size_t)number - 1];
+        /* each element's block is its sections' values over the steps */
+        const int64_t block = sect.firstOf(number) * steps;
+        int step = -1, ply = 0, word = 0;
+        while (r.entry(len))
+        {
+            /* a new step word begins the plies of the next step */
+            if (step < 0 || r.ei[0] != word)
+            {
+                word = r.ei[0];
+                step++;
+                ply = 0;
+            }
+            ply++;
+            if (step >= steps || ply > nsec)
+                continue;
+            vdm_NASOP2Entry e;
+            e.etype = etype;
+            e.len = r.elen;
+            e.i = r.ei;
+            e.f = r.ef;
+            if (!plyValues(r, e, v.data()))
+                continue;
+            const int64_t at = block + ((int64_t)step * nsec + ply - 1) * nn * r.ncomp;
+            for (int64_t k = 0; k < nn; k++)
+                r.putRun(at + k * r.ncomp, v.data(), r.ncomp);
+        }
+        if (r.status == 2)
+            return;
+    }
+}

@@ -19,8 +19,10 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -176,14 +178,21 @@ void declare(vdm_NASOP2Results* r, const Group& g, vsy_IntVec* steps, vsy_DblVec
         vdm_DatasetSetDataSource(d, table);
     }
 }
-/* The steps of a history block: its data records of len words, each a
-   step (its number k with the value of its first word when the steps
-   carry values, else the first word). False when a read failed or the
-   block ended early. */
-bool readSteps(vdm_NASOP2Results* r, int len, int linktype, vsy_IntVec* steps, vsy_DblVec* values)
+
+/* Reads a subtable's data record of entries of len words. Each entry is a
+   step, or, in a layered table, one ply at one step, the plies of a step
+   in turn: a step is a run of entries with the same step word, and the
+   element's ply ids (ids, when given) are those of its first step. Only
+   the first subtable of the call gives the steps (first): its number k
+   with the value of its first word when the steps carry values, else the
+   first word. False when a read failed or the block ended early. */
+bool readEntries(vdm_NASOP2Results* r, int len, bool first, int linktype, vsy_IntVec* steps,
+                 vsy_DblVec* values, bool layered, std::vector<int>* ids)
 {
     std::vector<int> e((size_t)len);
     int status = 0, failed = 0, nread = 0, k = 0;
+    bool firststep = true;
+    int word = 0;
     while (status == 0)
     {
         vdm_NASLibioReadData(r->io, e.data(), len, 0, &nread, &status, &failed);
@@ -191,18 +200,31 @@ bool readSteps(vdm_NASOP2Results* r, int len, int linktype, vsy_IntVec* steps, v
             break;
         if (nread != len)
             continue;
+        const bool next = !layered || k == 0 || e[0] != word;
+        if (next && k > 0)
+            firststep = false;
+        if (firststep && ids)
+            ids->push_back(len > 1 ? e[1] : 0);
+        if (!next)
+            continue;
+        word = e[0];
         k++;
-        if (linktype)
+        if (first && linktype)
         {
             float v = 0.0f;
             vdm_NASLibioGetFloat(r->io, 0, 1, &v);
             vsy_IntVecAppend(steps, k);
             vsy_DblVecAppend(values, v);
         }
-        else
+        else if (first)
             vsy_IntVecAppend(steps, e[0]);
     }
     return !failed && status != 2;
+}
+
+bool readSteps(vdm_NASOP2Results* r, int len, int linktype, vsy_IntVec* steps, vsy_DblVec* values)
+{
+    return readEntries(r, len, true, linktype, steps, values, false, nullptr);
 }
 } // namespace vdm_nasop2hist
 
@@ -307,6 +329,9 @@ const char* const strains2[] = {"OSTR2   ", "OSTRPSD2", "OSTRATO2", "OSTRRMS2",
                                 "OSTRNO2 ", "OSTRCRM2", "OSTRVM2 "};
 const char* const forces2[] = {"OEF2    ", "OEFNL3  ", "OEFATO2 ", "OEFCRM2 ",
                                "OEFNO2  ", "OEFPSD2 ", "OEFRMS2 "};
+/* layered elements' ply stresses and strains */
+const char* const composites2[] = {"OES2C   ", "OSTR2C  ", "OESVM2C ", "OESATO2C",
+                                   "OESCRM2C", "OESNO2C ", "OESPSD2C", "OSTRVM2C"};
 
 bool named(const char* name, const char* const* list, size_t n)
 {
@@ -321,7 +346,8 @@ int vdm_NASOP2ElemSort2Code(const char* name)
 {
     using namespace vdm_nasop2hist;
     if (named(name, bySort, sizeof bySort / sizeof *bySort) ||
-        named(name, strains2, sizeof strains2 / sizeof *strains2))
+        named(name, strains2, sizeof strains2 / sizeof *strains2) ||
+        named(name, composites2, sizeof composites2 / sizeof *composites2))
         return 1;
     if (named(name, forces2, sizeof forces2 / sizeof *forces2))
         return 2;
@@ -391,7 +417,18 @@ struct ElemGroup
     std::vector<vdm_NASOP2ElemDesc> descs;
     std::vector<int> elems;
     char titles[3][129] = {"", "", ""};
+    /* layered histories: each element's plies, and whether an element
+       with interlaminar values was seen */
+    std::vector<vdm_NASOP2HistPlies> plies;
+    std::set<int> listed;
+    bool interlaminar = false;
 };
+
+/* the layered elements with ply stresses beside interlaminar ones */
+bool layeredShell(int etype)
+{
+    return (etype >= 95 && etype <= 98) || etype == 232 || etype == 233;
+}
 
 /* the element index set, step and step-value datasets of an element
    history group; false when no index set can be made */
@@ -413,20 +450,40 @@ bool elemHistTables(vdm_NASOP2Results* r, const std::vector<int>& elems, int lin
     return true;
 }
 
-void declareElem(vdm_NASOP2Results* r, const ElemGroup& g, vsy_IntVec* steps, vsy_DblVec* values,
+void declareElem(vdm_NASOP2Results* r, ElemGroup g, vsy_IntVec* steps, vsy_DblVec* values,
                  const char* table)
 {
     int nsteps = 0;
     vsy_IntVecMaxIndex(steps, &nsteps);
     if (g.elems.empty() || nsteps <= 0)
         return;
+    /* a layered history holds each element's plies over the steps, the
+       elements in index order as the section table takes them */
+    const bool layered = g.layout == -15;
+    std::string sectname, laysname;
+    int64_t points = 0;
+    if (layered)
+    {
+        if (!r->emesh)
+            return;
+        std::sort(g.elems.begin(), g.elems.end());
+        vdm_NASOP2HistSections(r, r->emesh, g.plies, &sectname, &laysname, &points);
+        if (points <= 0 || sectname.empty())
+            return;
+        if (!(r->convention & 0x1) && g.interlaminar && !g.descs.empty())
+            g.descs.push_back({g.descs[0].kind == 36 ? 47 : 48, 4, 6});
+    }
     char indexname[VDM_NAME_MAX] = "", stepname[VDM_NAME_MAX] = "", linkname[VDM_NAME_MAX] = "";
     if (!elemHistTables(r, g.elems, g.linktype, steps, values, indexname, stepname, linkname))
         return;
     int nent = (int)g.elems.size();
     for (const vdm_NASOP2ElemDesc& e : g.descs)
     {
-        if (g.layout == -10 && e.ncomp != 1 && e.ncomp != 6 && e.ncomp != 8)
+        if ((g.layout == -10 || layered) && e.ncomp != 1 && e.ncomp != 6 && e.ncomp != 8)
+            continue;
+        /* plies have sections; eight values a ply do not */
+        const bool sectioned = layered && e.ncomp != 8;
+        if (layered && !sectioned)
             continue;
         /* of a force balance only the element contributions have a history */
         if (g.layout == -12 && e.kind != 10 && e.kind != 31)
@@ -444,6 +501,10 @@ void declareElem(vdm_NASOP2Results* r, const ElemGroup& g, vsy_IntVec* steps, vs
         }
         int prefix = -1;
         vdm_DatasetPrefixCode(prefixtext, &prefix);
+        /* engineering shear strains, as the SORT1 tables say of theirs */
+        const int straintype =
+            (e.ncomp == 6 && strcmp(prefixtext, "E") == 0) || strcmp(prefixtext, "SEK") == 0 ? 2
+                                                                                             : 0;
         int pair = g.cplx == 1 || g.cplx == 2;
         char imag[VDM_NAME_MAX] = "";
         for (int half = 0; half < (pair ? 2 : 1); half++)
@@ -454,11 +515,19 @@ void declareElem(vdm_NASOP2Results* r, const ElemGroup& g, vsy_IntVec* steps, vs
                 vdm_DatasetDefResultE(nsteps, prefix, q.n, q.code, "", 0, part, g.category, 0, 0,
                                       e.ncomp, nent, g.subcase, 0, 0, &d);
             else
-                vdm_DatasetDefResultEL(nsteps, prefix, q.n, q.code, "", 0, part, g.category, 0, 0,
-                                       (int64_t)e.ncomp * g.elemnodes * nsteps, e.ncomp, nent,
-                                       g.subcase, 0, 0, &d);
+                vdm_DatasetDefResultEL(
+                    nsteps, prefix, q.n, q.code, "", 0, part, g.category, 0, sectioned ? -4 : 0,
+                    (int64_t)e.ncomp * (sectioned ? points : g.elemnodes) * nsteps, e.ncomp, nent,
+                    g.subcase, 0, 0, &d);
             if (!d)
                 break;
+            if (sectioned)
+            {
+                vdm_DatasetSetLenRec(d, (int64_t)e.ncomp * points * nsteps);
+                vdm_DatasetAddAttributec(d, "Link.Section", sectname.c_str());
+                if (!laysname.empty())
+                    vdm_DatasetAddAttributec(d, "Link.Layers", laysname.c_str());
+            }
             if (half)
                 vdm_DatasetSetName(d, imag);
             else
@@ -477,13 +546,17 @@ void declareElem(vdm_NASOP2Results* r, const ElemGroup& g, vsy_IntVec* steps, vs
             desc.vonmises = g.vonmises;
             desc.elem = perelem ? 1 : 0;
             desc.records = g.count;
-            /* a force balance history places each element by its steps */
-            if (g.layout == -12)
+            /* a force balance history places each element by its steps, a
+               layered one each element's plies */
+            if (g.layout == -12 || sectioned)
                 desc.value = nsteps;
+            if (sectioned)
+                desc.section = -4;
             vdm_NASOP2AddDataset(r, d, desc);
             histLinks(d, indexname, stepname, "", g.linktype, linkname, g.titles);
             if (part == 0 && pair)
                 vdm_DatasetSetComplex(d, half ? g.cplx + 2 : g.cplx, half ? 0 : 1);
+            vdm_DatasetSetStrainType(d, straintype);
             vdm_DatasetSetDataSource(d, table);
         }
     }
@@ -520,15 +593,17 @@ bool vdm_NASOP2DefElemSort2(vdm_NASOP2Results* r, vis_Connect* connect, const ch
         int count = 0;
         if (!vdm_NASOP2ReadIdent(r->io, ident, reals, &count))
             break;
+        std::vector<int>* plies = nullptr;
         vdm_NASOP2ElemClassOut c;
         if (balance)
             vdm_NASOP2ClassifyBalance2(r, ident, &c);
         else
             vdm_NASOP2ClassifyElem(r, name, ident, second, &c);
         int layout = c.layout - 7;
-        bool usable = c.sort == 2 &&
-                      (layout == -10 || layout == -11 || layout == -12 || layout == -13) &&
-                      !c.descs.empty();
+        bool usable =
+            c.sort == 2 &&
+            (layout == -10 || layout == -11 || layout == -12 || layout == -13 || layout == -15) &&
+            !c.descs.empty();
         if (usable && (!started || ident[3] != g.subcase || layout != g.layout))
         {
             if (started)
@@ -554,8 +629,20 @@ bool vdm_NASOP2DefElemSort2(vdm_NASOP2Results* r, vis_Connect* connect, const ch
             g.category = ap.category;
             g.linktype = ap.linktype;
             auto it = elemnum.find(balance ? ident[5] : ident[4] / 10);
-            if (it != elemnum.end() && (!balance || seen.insert(it->second).second))
+            /* a layered element is listed once, its plies from its first
+               subtable; only the layered shells' ply entries are read */
+            std::set<int>& listed = balance ? seen : g.listed;
+            const bool once = balance || layout == -15;
+            if (it != elemnum.end() && (layout != -15 || layeredShell(ident[2])) &&
+                (!once || listed.insert(it->second).second))
             {
+                if (layout == -15)
+                {
+                    g.plies.push_back(vdm_NASOP2HistPlies());
+                    g.plies.back().elem = it->second;
+                    plies = &g.plies.back().ids;
+                    g.interlaminar = true;
+                }
                 g.elems.push_back(it->second);
                 int nix = 0;
                 vis_ConnectNumElemNode(connect, it->second, &nix);
@@ -564,13 +651,19 @@ bool vdm_NASOP2DefElemSort2(vdm_NASOP2Results* r, vis_Connect* connect, const ch
         }
         int len = ident[9];
         bool ok;
-        if (usable && first && len > 0 && len <= 100000)
+        if (usable && layout == -15 && len > 0 && len <= 100000)
+        {
+            ok = readEntries(r, len, first, g.linktype, steps, values, true, plies);
+            first = false;
+        }
+        else if (usable && first && len > 0 && len <= 100000)
         {
             ok = readSteps(r, len, g.linktype, steps, values);
             first = false;
         }
         else
             ok = vdm_NASOP2SkipRecord(r->io);
+        plies = nullptr;
         if (!ok)
             break;
     }

@@ -1510,6 +1510,9 @@ void vdm_NASOP2ReadValues(const vdm_NASOP2ReadModel* m, int idst, int n, const i
     case -12:
         vdm_NASOP2BalanceHistRule(r);
         break;
+    case -15:
+        vdm_NASOP2PlyHistRule(r);
+        break;
     case -46:
     case -39:
     case -8:

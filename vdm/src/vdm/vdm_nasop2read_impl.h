@@ -262,6 +262,9 @@ void vdm_NASOP2ElemRule(vdm_nasop2read::Read& r);
 void vdm_NASOP2PlyRule(vdm_nasop2read::Read& r);
 /* the SORT2 forms: one subtable per element, one entry per step */
 void vdm_NASOP2ElemHistRule(vdm_nasop2read::Read& r);
+/* SORT2 ply stresses and strains of layered elements: each subtable one
+   element's plies over the steps, at its nodes */
+void vdm_NASOP2PlyHistRule(vdm_nasop2read::Read& r);
 /* SORT2 grid point force balance histories (-12): each subtable one
    element's forces at one of its grids */
 void vdm_NASOP2BalanceHistRule(vdm_nasop2read::Read& r);

@@ -2448,8 +2448,28 @@ void finishGroup(const Group& g, const vdm_NASXDBResult& row, const int* re, con
                  const vdm_NASOP2Xform& xf, vis_Connect* c, int elem, float* vals)
 {
     int w = g.pairs ? 2 : 1;
+    const bool apart = !g.pairs && (g.part == 2 || g.part == 4);
     if (row.keykind == 11 && (row.prefix[0] == 'S' || row.prefix[0] == 'E') && !row.prefix[1] &&
-        re[7] != 0)
+        re[7] != 0 && apart && im[7] != 0)
+    {
+        /* magnitudes and phases kept apart: each value and the axial one
+           are summed as the complex numbers they are, the other part read
+           from the record */
+        float am = g.word(re[7] + g.keys), ap = g.word(im[7] + g.keys), ax = 0, ay = 0;
+        vut_polarToRectf(&ax, &ay, am, ap);
+        for (int k = 0; k < g.ncomp && k < 7; k++)
+            if (re[k] != 0 && im[k] != 0)
+            {
+                const float m = g.part == 2 ? vals[k] : g.word(re[k] + g.keys);
+                const float p = g.part == 4 ? vals[k] : g.word(im[k] + g.keys);
+                float x = 0, y = 0, r = 0, deg = 0;
+                vut_polarToRectf(&x, &y, m, p);
+                vut_rectToPolarf(&r, &deg, x + ax, y + ay);
+                vals[k] = g.part == 2 ? r : deg;
+            }
+    }
+    else if (row.keykind == 11 && (row.prefix[0] == 'S' || row.prefix[0] == 'E') &&
+             !row.prefix[1] && re[7] != 0)
     {
         float add[2] = {g.word(re[7] + g.keys), 0.0f};
         if (g.pairs)

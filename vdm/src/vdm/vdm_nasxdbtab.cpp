@@ -558,6 +558,97 @@ void build(Maker& m)
             if (f)
                 at(r.im, 0, {7, 8, 9, 10, 11, 12});
         }
+
+    /* the rows below take the words of the element's OUTPUT2 entries as
+       the kit reads them */
+    for (int f = 1; f < 3; f++)
+    {
+        /* bars: each end's four points and its axial value, the second
+           parts after the first, end A and then end B */
+        for (const char* pre : {"S", "E"})
+        {
+            const std::string tb = std::string(pre) + "BAR" + kForms[f];
+            vdm_NASXDBResult& r = m.add(tb, "CBAR", kFormCode[f], 6, 0, pre, nullptr, 11);
+            r.elemnode = 1;
+            r.sections = 4 << 24 | 4;
+            for (int s = 0; s < 4; s++)
+            {
+                at(r.re, s * 8, {1 + s, 0, 0, 0, 0, 0, 0, 5});
+                at(r.im, s * 8, {6 + s, 0, 0, 0, 0, 0, 0, 10});
+                at(r.re, s * 8 + 1, {11 + s, 0, 0, 0, 0, 0, 0, 5});
+                at(r.im, s * 8 + 1, {15 + s, 0, 0, 0, 0, 0, 0, 10});
+            }
+            vdm_NASXDBResult& a = m.add(tb, "CBAR", kFormCode[f], 1, 0, pre, "AXIAL", 0);
+            at(a.re, 0, {5});
+            at(a.im, 0, {10});
+        }
+        /* beams, a record per station: the four points' first parts after
+           the station word, then their second parts */
+        for (const char* pre : {"S", "E"})
+        {
+            vdm_NASXDBResult& r = m.add(std::string(pre) + "BEM" + kForms[f], "CBEAM", kFormCode[f],
+                                        6, 0, pre, nullptr, 6);
+            r.elemnode = 1;
+            r.sections = 4 << 24 | 4;
+            for (int s = 0; s < 4; s++)
+                for (int end = 0; end < 2; end++)
+                {
+                    at(r.re, s * 8 + end, {2 + s});
+                    at(r.im, s * 8 + end, {6 + s});
+                }
+        }
+        /* beam forces per station: the seven first parts, then the seven
+           second parts */
+        vdm_NASXDBResult& fm =
+            m.add(std::string("FBEM") + kForms[f], "CBEAM", kFormCode[f], 8, 0, "SFM", nullptr, 6);
+        fm.elemnode = 1;
+        for (int end = 0; end < 2; end++)
+        {
+            at(fm.re, end, {6, 4, 5, 7, 2, 3});
+            at(fm.im, end, {13, 11, 12, 14, 9, 10});
+        }
+    }
+    /* bends: the four points of each end after its grid and angle words,
+       ten words an end; the second parts four words after the first */
+    for (int f = 0; f < 3; f++)
+    {
+        vdm_NASXDBResult& r =
+            m.add(std::string("SBEN") + kForms[f], "CBEND", kFormCode[f], 6, 0, "S", nullptr, 0);
+        r.elemnode = 1;
+        r.sections = 4 << 24 | 4;
+        for (int s = 0; s < 4; s++)
+        {
+            at(r.re, s * 8, {3 + s});
+            at(r.re, s * 8 + 1, {13 + s});
+            if (f)
+            {
+                at(r.im, s * 8, {7 + s});
+                at(r.im, s * 8 + 1, {17 + s});
+            }
+        }
+    }
+    /* shear panels: the maximum shear as the in-plane shear */
+    for (int f = 0; f < 3; f++)
+    {
+        vdm_NASXDBResult& r =
+            m.add(std::string("SSHR") + kForms[f], "CSHEAR", kFormCode[f], 6, 0, "S", nullptr, 0);
+        at(r.re, 0, {0, 0, 0, 1});
+        if (f)
+            at(r.im, 0, {0, 0, 0, 2});
+    }
+    /* welds: the axial stress; the complex entries are read for their
+       first word alone, so only the real tables have a row */
+    static const char* const welds[3][3] = {
+        {"SWLDR", "CWELD", "S"}, {"SWDPR", "CWELDP", "S"}, {"EWDPR", "CWELDP", "E"}};
+    for (const auto& wd : welds)
+    {
+        vdm_NASXDBResult& r = m.add(wd[0], wd[1], 0, 6, 0, wd[2], nullptr, 0);
+        at(r.re, 0, {1});
+    }
+    /* the total heat flux of heat boundary elements, after their kind
+       words and the applied, two convective and the radiated fluxes */
+    vdm_NASXDBResult& hb = m.add("QHDYR", "CHBDYE", 0, 1, 0, "HEAT_FLUX", "TOT", 7);
+    at(hb.re, 0, {7});
 }
 
 /* the rows and the names they point into */

@@ -1,0 +1,74 @@
+// The program's main window for a test on the X display, with the managers
+// it needs and its commands run through the program's handler.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "app_test_env.h"
+
+#include "NGCommandHandler.h"
+#include "NGGlobals.h"
+#include "NGMainWindow.h"
+#include "NGUILink.h"
+#include "NGViewManager.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <memory>
+#include <string>
+
+namespace main_window_test
+{
+class MainWindowTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        APP_TEST_REQUIRE_APP();
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
+            << "these tests need QT_QPA_PLATFORM=xcb";
+        m_managers.reset(new app_test_env::ManagersScope);
+        APP_TEST_REQUIRE_MANAGERS(*m_managers);
+        if (NGUILink* link = NGGetUILink())
+            link->SetInteractive(false);
+        m_window = new NGMainWindow(nullptr, "MainWindow", Qt::Window);
+        app_test_env::App()->setMainWidget(m_window);
+    }
+    void TearDown() override
+    {
+        if (NGViewManager* views = NGGetAppViewManager())
+            views->ClearPickMode();
+        if (m_window && NGGetCommandHandler())
+            Run("project close");
+        if (app_test_env::App())
+            app_test_env::App()->setMainWidget(nullptr);
+        delete m_window;
+        m_window = nullptr;
+        m_managers.reset();
+    }
+    unsigned Run(const std::string& line)
+    {
+        XJString text(line.c_str());
+        return NGGetCommandHandler()->ExecuteCommandLine(text);
+    }
+    // Views draw only once their windows are on the screen; true when the
+    // window got there.
+    bool ShowWindow()
+    {
+        m_window->resize(1000, 800);
+        m_window->show();
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 10000 &&
+               !(m_window->windowHandle() && m_window->windowHandle()->isExposed()))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return m_window->windowHandle() && m_window->windowHandle()->isExposed();
+    }
+
+    NGMainWindow* m_window = nullptr;
+    std::unique_ptr<app_test_env::ManagersScope> m_managers;
+};
+} // namespace main_window_test

@@ -1,0 +1,247 @@
+// The animation dialogs as the user meets them in the main window on the X
+// display: Animation Setup from the Animation menu with a second view of
+// the case ticked on its Views page, and Export Animation from the File
+// menu writing an animated GIF that Pillow reads back.
+#include <gtest/gtest.h>
+
+#include "app_test_env.h"
+
+#include "NGAnimExportDialog.h"
+#include "NGAnimSetup.h"
+#include "NGApplication.h"
+#include "NGCommandHandler.h"
+#include "NGGlobals.h"
+#include "NGMainWindow.h"
+#include "NGView.h"
+#include "NGViewManager.h"
+
+#include "XJOAnimation.h"
+#include "XJOString.h"
+#include "XJOView.h"
+
+#include "corvex_test_env.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+
+namespace test_program_anim_setup
+{
+
+bool WaitUntil(const std::function<bool()>& done, int ms = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done())
+    {
+        if (timer.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+std::string Capture(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r"))
+    {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            out.append(buffer, n);
+        pclose(pipe);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+        out.pop_back();
+    return out;
+}
+
+// Once the modal dialog of the type is up, the answer runs on it; a dialog
+// of another type, or none within a few seconds, is rejected so the test
+// cannot hang.
+template <class Dialog>
+void AnswerModal(std::function<void(Dialog*)> answer, bool* answered)
+{
+    auto* timer = new QTimer;
+    auto* tries = new int(0);
+    QObject::connect(timer, &QTimer::timeout,
+                     [timer, tries, answer, answered]()
+                     {
+                         QWidget* modal = QApplication::activeModalWidget();
+                         auto* dialog = qobject_cast<Dialog*>(modal);
+                         if (!dialog && ++*tries < 200)
+                             return;
+                         timer->stop();
+                         timer->deleteLater();
+                         delete tries;
+                         if (dialog)
+                         {
+                             *answered = true;
+                             answer(dialog);
+                         }
+                         else if (auto* other = qobject_cast<QDialog*>(modal))
+                             other->reject();
+                     });
+    timer->start(20);
+}
+
+class ProgramAnimSetup : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        APP_TEST_REQUIRE_APP();
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
+            << "these tests need QT_QPA_PLATFORM=xcb";
+        m_managers.reset(new app_test_env::ManagersScope);
+        APP_TEST_REQUIRE_MANAGERS(*m_managers);
+        m_window = new NGMainWindow(nullptr, "MainWindow", Qt::Window);
+        app_test_env::App()->setMainWidget(m_window);
+        NGAnimExportDialog::ForgetRememberedSettings();
+    }
+    void TearDown() override
+    {
+        NGAnimExportDialog::ForgetRememberedSettings();
+        if (app_test_env::App())
+            app_test_env::App()->setMainWidget(nullptr);
+        delete m_window;
+        m_window = nullptr;
+        m_managers.reset();
+    }
+
+    unsigned Run(const std::string& line)
+    {
+        XJString text(line.c_str());
+        return NGGetCommandHandler()->ExecuteCommandLine(text);
+    }
+
+    // The plate in the first view, shown.
+    NGView* OpenPlate()
+    {
+        if (!app_test_env::App()->OpenFile(XJString(corvex_test::ExamplePath("plate.xjf").c_str()),
+                                           0))
+            return nullptr;
+        NGView* view = NGGetAppViewManager()->GetViewByID(1);
+        if (!view)
+            return nullptr;
+        m_window->resize(500, 400);
+        m_window->show();
+        return WaitUntil([&] { return view->IsWidgetVisible(); }) ? view : nullptr;
+    }
+
+    QAction* FindAction(const char* name)
+    {
+        return m_window->findChild<QAction*>(QLatin1String(name));
+    }
+
+    std::unique_ptr<app_test_env::ManagersScope> m_managers;
+    NGMainWindow* m_window = nullptr;
+    corvex_test::TempFolder m_folder{"animsetup"};
+};
+
+TEST_F(ProgramAnimSetup, SetupFromTheMenuAnimatesTheTickedView)
+{
+    NGView* left = OpenPlate();
+    ASSERT_NE(left, nullptr);
+    NGView* right = NGGetAppViewManager()->GetViewByID(2);
+    ASSERT_NE(right, nullptr);
+    ASSERT_TRUE(right->SetViewCase(left->GetViewCase()));
+    m_window->SetViewportLayout(3);
+    ASSERT_TRUE(WaitUntil([&] { return left->IsWidgetVisible() && right->IsWidgetVisible(); }));
+    QAction* setup = FindAction("m_pActionAnimSetup");
+    ASSERT_NE(setup, nullptr);
+
+    bool answered = false;
+    std::string listed;
+    AnswerModal<NGAnimSetup>(
+        [&listed](NGAnimSetup* d)
+        {
+            QTreeWidget* views = d->m_pListViewCompatibleViews;
+            if (views->topLevelItemCount() == 1)
+                listed = views->topLevelItem(0)->text(0).toStdString();
+            d->m_pSelAllVCsButton->click();
+            d->m_pFrom->setValue(2);
+            d->m_pMaxFPS->setText(QStringLiteral("20"));
+            d->m_pOkButton->click();
+        },
+        &answered);
+    setup->trigger();
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(listed, std::string(~right->GetTitle()));
+    // States 2 to 4 in both views, running, at the speed typed.
+    EXPECT_EQ(left->GetAnimationControl()->GetNumAnimationFrames(), 3);
+    EXPECT_EQ(right->GetAnimationControl()->GetNumAnimationFrames(), 3);
+    EXPECT_TRUE(right->GetAnimationControl()->IsAnimationRunning());
+    EXPECT_EQ(left->GetFrameDelay(), 50);
+}
+
+TEST_F(ProgramAnimSetup, ExportAnimationFromTheFileMenuWritesTheGif)
+{
+    if (std::system("/usr/bin/python3 -c 'import PIL' >/dev/null 2>&1") != 0)
+    {
+        if (std::getenv("CI"))
+            FAIL() << "python3-pil is missing (scripts/install-deps.sh installs it)";
+        GTEST_SKIP() << "python3-pil is missing";
+    }
+    NGView* view = OpenPlate();
+    ASSERT_NE(view, nullptr);
+    QAction* exportAnim = FindAction("m_pActionFileAnimExport");
+    ASSERT_NE(exportAnim, nullptr);
+    auto refresh = [exportAnim]() { QMetaObject::invokeMethod(exportAnim, "signalRefreshState"); };
+    refresh();
+    EXPECT_FALSE(exportAnim->isEnabled()) << "no animation yet";
+    ASSERT_EQ(Run("animation setup 1, 4, 1, off"), 256u);
+    refresh();
+    ASSERT_TRUE(exportAnim->isEnabled());
+
+    const std::string out = m_folder.Path("plate.gif");
+    bool answered = false;
+    bool stoppedMeanwhile = false;
+    std::string proposed;
+    AnswerModal<NGAnimExportDialog>(
+        [&](NGAnimExportDialog* d)
+        {
+            proposed = d->m_pFilenameEdit->text().toStdString();
+            stoppedMeanwhile = !view->GetAnimationControl()->IsAnimationRunning();
+            d->m_pFilenameEdit->setText(QString::fromStdString(out));
+            d->m_pWidthSpinBox->setValue(64);
+            d->m_pHeightSpinBox->setValue(48);
+            d->m_pOkBtn->click();
+        },
+        &answered);
+    exportAnim->trigger();
+    ASSERT_TRUE(answered);
+    // The proposal is the database's name; the animation waited for the
+    // dialog and runs again.
+    EXPECT_NE(proposed.find("plate.gif"), std::string::npos) << proposed;
+    EXPECT_TRUE(stoppedMeanwhile);
+    EXPECT_TRUE(view->GetAnimationControl()->IsAnimationRunning());
+    struct stat st;
+    ASSERT_EQ(stat(out.c_str(), &st), 0);
+    EXPECT_EQ(Capture("/usr/bin/python3 -c \"import sys; from PIL import Image; "
+                      "im = Image.open(sys.argv[1]); print(im.n_frames, im.size)\" '" +
+                      out + "'"),
+              "4 (64, 48)");
+    std::string remembered = app_test_env::App()->GetExportDirectory().toStdString();
+    while (!remembered.empty() && remembered.back() == '/')
+        remembered.pop_back();
+    EXPECT_EQ(remembered, m_folder.Dir());
+}
+
+} // namespace test_program_anim_setup
