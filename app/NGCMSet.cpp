@@ -120,6 +120,20 @@ unsigned int NGCMSet::ForSelectedSets(Change change)
     return kStatusSuccess;
 }
 
+template <class Change>
+unsigned int NGCMSet::ChangeSelectedSets(XJFrameGenerator* generator, Change change)
+{
+    NGWaitCursorScope wait(GetUILink());
+    const unsigned int status = ForSelectedSets(change);
+    if (status != kStatusSuccess)
+        return status;
+    ModeToVisibleSets(generator);
+    generator->GenerateDisplayModel(nullptr, -1, true, false);
+    if (XJViewManager* views = GetViewManager())
+        views->RedrawAllViews(false);
+    return kStatusSuccess;
+}
+
 unsigned int NGCMSet::Showsetcolors(bool on)
 {
     NGCommandScope scope(this, kNGCmdSetShowsetcolors);
@@ -541,19 +555,14 @@ unsigned int NGCMSet::Elements(bool add)
         PrintInfo("No selected sets");
         return kStatusUnchanged;
     }
-    NGWaitCursorScope wait(GetUILink());
-    const unsigned int status = ForSelectedSets([&](XJDataSet& set) {
+    const unsigned int status = ChangeSelectedSets(generator, [&](XJDataSet& set) {
         if (add)
             selection->AddToDataSet(set);
         else
             selection->RemoveFromDataSet(set);
     });
-    if (status != 256)
+    if (status != kStatusSuccess)
         return status;
-    ModeToVisibleSets(generator);
-    generator->GenerateDisplayModel(nullptr, -1, true, false);
-    if (XJViewManager* views = GetViewManager())
-        views->RedrawAllViews(false);
     const XJString first = ng_cm_set::FirstSelectedName(sets);
     if (count == 1)
         PrintInfo(add ? "Elements added to set \"%s\"" : "Elements removed from set \"%s\"", ~first);
@@ -594,20 +603,15 @@ unsigned int NGCMSet::Region(const XJPartitionerPlanes& planes, bool add)
         PrintInfo("No selected sets");
         return kStatusUnchanged;
     }
-    NGWaitCursorScope wait(GetUILink());
-    const unsigned int status = ForSelectedSets([&](XJDataSet& set) {
+    const unsigned int status = ChangeSelectedSets(generator, [&](XJDataSet& set) {
         if (add)
             set.Add(inside);
         else
             set.Remove(inside);
         set.Sort();
     });
-    if (status != 256)
+    if (status != kStatusSuccess)
         return status;
-    ModeToVisibleSets(generator);
-    generator->GenerateDisplayModel(nullptr, -1, true, false);
-    if (XJViewManager* views = GetViewManager())
-        views->RedrawAllViews(false);
     const XJString first = ng_cm_set::FirstSelectedName(sets);
     if (count == 1)
         PrintInfo(add ? "Added elements specified by partitioner to set \"%s\""
@@ -663,20 +667,15 @@ unsigned int NGCMSet::AllInView(bool add)
     if (!frame || !frame->SelectItems(frustum, &inside))
         return ReportError(add ? "Unable to extract elements to be added to selected sets"
                                : "Unable to extract elements to be removed from selected sets");
-    NGWaitCursorScope wait(GetUILink());
-    const unsigned int status = ForSelectedSets([&](XJDataSet& set) {
+    const unsigned int status = ChangeSelectedSets(generator, [&](XJDataSet& set) {
         if (add)
             set.Add(inside);
         else
             set.Remove(inside);
         set.Sort();
     });
-    if (status != 256)
+    if (status != kStatusSuccess)
         return status;
-    ModeToVisibleSets(generator);
-    generator->GenerateDisplayModel(nullptr, -1, true, false);
-    if (XJViewManager* views = GetViewManager())
-        views->RedrawAllViews(false);
     const XJString first = ng_cm_set::FirstSelectedName(sets);
     if (count == 1)
         PrintInfo(add ? "All elements in view added to set \"%s\""
@@ -741,19 +740,14 @@ unsigned int NGCMSet::ScalarRegion(float from, float to, bool add)
                                          XJFloatRange(from, to));
         }
     inside.SetParent(nullptr);
-    NGWaitCursorScope wait(GetUILink());
-    const unsigned int status = ForSelectedSets([&](XJDataSet& set) {
+    const unsigned int status = ChangeSelectedSets(generator, [&](XJDataSet& set) {
         if (add)
             set.Add(inside);
         else
             set.Remove(inside);
     });
-    if (status != 256)
+    if (status != kStatusSuccess)
         return status;
-    ModeToVisibleSets(generator);
-    generator->GenerateDisplayModel(nullptr, -1, true, false);
-    if (XJViewManager* views = GetViewManager())
-        views->RedrawAllViews(false);
     const XJString first = ng_cm_set::FirstSelectedName(sets);
     if (count == 1)
         PrintInfo(add ? "Added elements to set \"%s\" in scalar-range [%f, %f]"
