@@ -2742,7 +2742,9 @@ int locationRun(vdm_ANSLib* p, int i, int nnode, vis_Connect* mesh, bool dblxyz,
     return done;
 }
 
-bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
+/* the file header and the results header: version, titles, the
+   solution's kind and its degrees of freedom */
+bool readFileHeaders(vdm_ANSLib* p, std::vector<int>& res)
 {
     Impl* m = impl(p);
     std::vector<int> head;
@@ -2792,6 +2794,13 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
         memcpy(p->dofs, dof.data(), sizeof(int) * (size_t)p->numdof);
     }
 
+    return true;
+}
+
+/* the node and element numbers */
+bool readEntityNumbers(vdm_ANSLib* p, const std::vector<int>& res)
+{
+    Impl* m = impl(p);
     if (!progress(p, "recid NOD"))
         return false;
     if (!fits(p, res[2]) || !seek32(p, res[14], 0) || !readInts(p, m->nod, res[2]) ||
@@ -2809,6 +2818,12 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
         return false;
     }
 
+    return true;
+}
+
+/* the positions of the result sets */
+bool readSetTable(vdm_ANSLib* p, const std::vector<int>& res, std::vector<int64_t>& sets)
+{
     if (!progress(p, "recid DSI"))
         return false;
     int nsets = res[8];
@@ -2830,9 +2845,14 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
         }
     }
 
+    return true;
+}
+
+/* the geometry header; false when its node count cannot be held */
+bool readGeometryHeader(vdm_ANSLib* p, const std::vector<int>& res, std::vector<int>& geo)
+{
     if (!progress(p, "recid GEO"))
         return false;
-    std::vector<int> geo;
     if (!seek32(p, res[15], 0) || !readInts(p, geo, 200) || geo.size() < 20)
     {
         fail(p, SYS_ERROR_FORMAT, "Read geometry header");
@@ -2847,6 +2867,16 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
         return false;
     }
 
+    return true;
+}
+
+/* the coordinate systems, then the node locations straight into a new
+   mesh; numbers collects the nodes' numbers */
+bool readNodeLocations(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<int>& geo,
+                       NumberSpan& numbers)
+{
+    Impl* m = impl(p);
+    int nnode = geo[3];
     if (!progress(p, "recid CSY"))
         return false;
     if (!readSystems(p, geo))
@@ -2894,7 +2924,6 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
         return false;
     }
     std::map<std::string, int> made;
-    NumberSpan numbers;
     const bool threaded = locationsOnThreads(p, nnode, mesh, dblxyz, locbase, made, numbers);
     for (int i = threaded ? nnode : 0; i < nnode; i++)
     {
@@ -2939,6 +2968,13 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
         for (int i = 0; i < nnode; i++)
             numbers.add(i, m->locnum[(size_t)i]);
     }
+    return true;
+}
+
+/* the map from node numbers to locations, where they are not in order */
+void indexNodeNumbers(vdm_ANSLib* p, const NumberSpan& numbers, int nnode)
+{
+    Impl* m = impl(p);
     const int lo = numbers.lo, hi = numbers.hi;
     const bool ident = numbers.ident;
     /* nodes numbered in order need no map (it would cost as much memory
@@ -2956,6 +2992,18 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
         for (int i = 0; i < nnode; i++)
             m->locindex[m->locnum[(size_t)i]] = i;
     }
+}
+
+bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
+{
+    Impl* m = impl(p);
+    std::vector<int> geo;
+    NumberSpan numbers;
+    if (!readFileHeaders(p, res) || !readEntityNumbers(p, res) || !readSetTable(p, res, sets) ||
+        !readGeometryHeader(p, res, geo) || !readNodeLocations(p, res, geo, numbers))
+        return false;
+    int nnode = geo[3];
+    indexNodeNumbers(p, numbers, nnode);
     p->frame.numnp = nnode;
     p->frame.numel = res[6] > 0 ? res[6] : 0;
     readComponents(p, geo);
