@@ -2,6 +2,7 @@
 
 #include "vis_group.h"
 #include "vis_shape.h"
+#include "vis_writeblocks.h"
 #include "vsy_adtree.h"
 #include "vsy_vector.h"
 #include "vut_err.h"
@@ -744,11 +745,17 @@ void putInts(FILE* f, bool text, const int* v, int n, const char* fmt)
         fwrite(v, sizeof(int), (size_t)n, f);
 }
 
-void putRecord(FILE* f, bool text, int index, int no, int num, const int* v)
+/* a record in a binary file goes to the blocks, in a text one to the file */
+void putRecord(FILE* f, vis_WriteBlocks* out, int index, int no, int num, const int* v)
 {
     int head[3] = {index, no, num};
-    putInts(f, text, head, 3, "%d\n");
-    if (text)
+    if (out)
+    {
+        out->add(head, sizeof head);
+        out->add(v, sizeof(int) * (size_t)num);
+        return;
+    }
+    putInts(f, true, head, 3, "%d\n");
     {
         for (int k = 0; k < num; k++)
         {
@@ -757,8 +764,6 @@ void putRecord(FILE* f, bool text, int index, int no, int num, const int* v)
                 fputc('\n', f);
         }
     }
-    else
-        fwrite(v, sizeof(int), (size_t)num, f);
 }
 } // namespace vis_cmcopy
 
@@ -769,6 +774,8 @@ void vis_ConnectWriteAssoc(vis_Connect* c, int filetype, int entity, int enttype
     bool text = filetype == -1;
     int count = 0;
     vis_ConnectNumber(c, entity == 1 ? SYS_NODE : SYS_ELEM, &count);
+    vis_WriteBlocks blocks(file);
+    vis_WriteBlocks* out = text ? nullptr : &blocks;
     for (int t = 0; t < 45; t++)
     {
         bool has = entity == 1    ? c->nodeassoc[t] != NULL
@@ -779,7 +786,10 @@ void vis_ConnectWriteAssoc(vis_Connect* c, int filetype, int entity, int enttype
         if (!has)
             continue;
         int head[3] = {entity, enttype, t};
-        putInts(file, text, head, 3, "%d\n");
+        if (out)
+            out->add(head, sizeof head);
+        else
+            putInts(file, true, head, 3, "%d\n");
         for (int i = 1; i <= count; i++)
         {
             if (enttype == 0)
@@ -798,7 +808,7 @@ void vis_ConnectWriteAssoc(vis_Connect* c, int filetype, int entity, int enttype
                     vis_ConnectAllElemAssoc(c, t, i, &num, v);
                 if (num == 1 && v[0] == 0)
                     continue;
-                putRecord(file, text, i, 0, num, v);
+                putRecord(file, out, i, 0, num, v);
                 continue;
             }
             int nent = 0;
@@ -813,10 +823,13 @@ void vis_ConnectWriteAssoc(vis_Connect* c, int filetype, int entity, int enttype
                 vis_ConnectAllElemEntAssoc(c, t, enttype, i, j, &num, v);
                 if (num == 1 && v[0] == 0)
                     continue;
-                putRecord(file, text, i, j, num, v);
+                putRecord(file, out, i, j, num, v);
             }
         }
         int zero[3] = {0, 0, 0};
-        putInts(file, text, zero, 3, "%d\n");
+        if (out)
+            out->add(zero, sizeof zero);
+        else
+            putInts(file, true, zero, 3, "%d\n");
     }
 }

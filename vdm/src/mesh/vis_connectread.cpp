@@ -136,6 +136,17 @@ struct Src
     }
     bool getInts(int* v, int n)
     {
+        /* binary words in one piece: the same values, one test for all */
+        if (!text && n >= 0)
+        {
+            if (left() / 4 < (size_t)n)
+                return false;
+            memcpy(v, d.data() + pos, 4 * (size_t)n);
+            if (swap)
+                vut_swapInt(v, 4 * (int64_t)n);
+            pos += 4 * (size_t)n;
+            return true;
+        }
         for (int k = 0; k < n; k++)
             if (!getInt(v[k]))
                 return false;
