@@ -719,6 +719,93 @@ TEST(KitConnect, SecondConnectivityBlockStartsAfterElement65536)
     vis_ConnectEnd(c);
 }
 
+/* Elements appended one after another, as readers do: runs of one
+   topology (the usual case), changes of topology, elements whose nodes are
+   never set and a run over the block boundary, with and without a declared
+   count. Each must read back its own topology, its nodes (zeros where none
+   were set) and the first value of its kind, as the mesh checker agrees. */
+TEST(KitConnect, ElementsAppendedOneByOneReadBackAsSet)
+{
+    struct Case
+    {
+        const char* what;
+        bool declared;
+        int count;
+    };
+    const Case cases[] = {{"declared, one block", true, 300},
+                          {"undeclared, one block", false, 300},
+                          {"declared, over the block boundary", true, 65536 + 40},
+                          {"undeclared, over the block boundary", false, 65536 + 40}};
+    /* element e's topology: hexahedra, a few tetrahedra and lines between,
+       one quadratic hexahedron */
+    auto shapeOf = [](int e, int* shape, int* maxi, int* nn)
+    {
+        *maxi = 0;
+        if (e % 97 == 5)
+            *shape = SYS_SHAPE_TETRAHEDRON, *nn = 4;
+        else if (e % 131 == 7)
+            *shape = SYS_SHAPE_LINE, *nn = 2;
+        else if (e == 150)
+            *shape = SYS_SHAPE_HEXAHEDRON, *maxi = 3, *nn = 20;
+        else
+            *shape = SYS_SHAPE_HEXAHEDRON, *maxi = 2, *nn = 8;
+    };
+    /* nodes left unset on every 17th element */
+    auto nodesSet = [](int e) { return e % 17 != 3; };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        vis_Connect* c = vis_ConnectBegin();
+        if (k.declared)
+            vis_ConnectDef(c, k.count + 40, k.count);
+        std::vector<int> ix(27);
+        for (int e = 1; e <= k.count; e++)
+        {
+            int shape, maxi, nn;
+            shapeOf(e, &shape, &maxi, &nn);
+            vis_ConnectSetTopology(c, e, shape, maxi, 0, 0);
+            for (int i = 0; i < nn; i++)
+                ix[(size_t)i] = e + i;
+            if (nodesSet(e))
+                vis_ConnectSetElemNode(c, e, ix.data());
+        }
+        EXPECT_EQ(vis_ConnectError(c), 0);
+        EXPECT_EQ(vis_ConnectIsValid(c), 1);
+        int ne = 0;
+        vis_ConnectNumber(c, SYS_ELEM, &ne);
+        ASSERT_EQ(ne, k.count);
+        int64_t lng = 0, want = 0;
+        std::vector<int> got(27), all((size_t)k.count), ids((size_t)k.count);
+        for (int e = 1; e <= k.count; e++)
+            ids[(size_t)e - 1] = e;
+        vis_ConnectElemAssoc(c, 0, k.count, ids.data(), all.data());
+        int bad = 0;
+        for (int e = 1; e <= k.count && bad < 5; e++)
+        {
+            int shape, maxi, nn, s = -1, mi = -1, mj = -1, mk = -1, nix = -1;
+            shapeOf(e, &shape, &maxi, &nn);
+            want += nn;
+            vis_ConnectTopology(c, e, &s, &mi, &mj, &mk);
+            vis_ConnectElemNode(c, e, &nix, got.data());
+            bool ok = s == shape && mi == maxi && mj == 0 && mk == 0 && nix == nn;
+            for (int i = 0; ok && i < nn; i++)
+                ok = got[(size_t)i] == (nodesSet(e) ? e + i : 0);
+            /* the first value of an element of any of these kinds is 1 */
+            ok = ok && all[(size_t)e - 1] == (shape == SYS_SHAPE_LINE ? 4 : 1);
+            if (!ok)
+            {
+                ADD_FAILURE() << "element " << e << " shape " << s << " maxi " << mi << " nodes "
+                              << nix << " first node " << got[0] << " value "
+                              << all[(size_t)e - 1];
+                bad++;
+            }
+        }
+        vis_ConnectLngElemNode(c, &lng);
+        EXPECT_EQ(lng, want);
+        vis_ConnectEnd(c);
+    }
+}
+
 TEST(KitConnect, Parameter22ShiftsTheRestOfTheBlock)
 {
     vis_Connect* c = vis_ConnectBegin();
