@@ -5,10 +5,13 @@
 #include "vis_shape.h"
 #include "vis_state.h"
 #include "vut_err.h"
+#include "vut_mem.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <set>
 #include <string>
@@ -724,8 +727,23 @@ TEST(KitConnect, SecondConnectivityBlockStartsAfterElement65536)
    never set and a run over the block boundary, with and without a declared
    count. Each must read back its own topology, its nodes (zeros where none
    were set) and the first value of its kind, as the mesh checker agrees. */
+/* fresh storage that is not zero, as reused memory need not be: what is
+   read as zero must have been made so */
+void* dirtyMalloc(size_t n)
+{
+    void* p = malloc(n);
+    if (p)
+        memset(p, 0x5a, n);
+    return p;
+}
+
 TEST(KitConnect, ElementsAppendedOneByOneReadBackAsSet)
 {
+    struct DirtyMemory
+    {
+        DirtyMemory() { vut_setMemFunctions(dirtyMalloc, nullptr, nullptr); }
+        ~DirtyMemory() { vut_setMemFunctions(nullptr, nullptr, nullptr); }
+    } dirty;
     struct Case
     {
         const char* what;
@@ -736,22 +754,26 @@ TEST(KitConnect, ElementsAppendedOneByOneReadBackAsSet)
                           {"undeclared, one block", false, 300},
                           {"declared, over the block boundary", true, 65536 + 40},
                           {"undeclared, over the block boundary", false, 65536 + 40}};
-    /* element e's topology: hexahedra, a few tetrahedra and lines between,
-       one quadratic hexahedron */
-    auto shapeOf = [](int e, int* shape, int* maxi, int* nn)
+    /* element e of count's topology: hexahedra, a few tetrahedra and
+       pyramids between, one quadratic hexahedron, and near the end a line
+       (whose first value differs from the solids') */
+    auto shapeOf = [](int e, int count, int* shape, int* maxi, int* nn)
     {
         *maxi = 0;
         if (e % 97 == 5)
             *shape = SYS_SHAPE_TETRAHEDRON, *nn = 4;
         else if (e % 131 == 7)
-            *shape = SYS_SHAPE_LINE, *nn = 2;
+            *shape = SYS_SHAPE_PYRAMID, *nn = 5;
         else if (e == 150)
             *shape = SYS_SHAPE_HEXAHEDRON, *maxi = 3, *nn = 20;
+        else if (e == count - 3)
+            *shape = SYS_SHAPE_LINE, *nn = 2;
         else
             *shape = SYS_SHAPE_HEXAHEDRON, *maxi = 2, *nn = 8;
     };
-    /* nodes left unset on every 17th element */
-    auto nodesSet = [](int e) { return e % 17 != 3; };
+    /* nodes left unset on every 17th element, on the element after each
+       tetrahedron (the first of a run again) and on one after the line */
+    auto nodesSet = [](int e, int count) { return e % 17 != 3 && e % 97 != 6 && e != count - 2; };
     for (const Case& k : cases)
     {
         SCOPED_TRACE(k.what);
@@ -762,11 +784,11 @@ TEST(KitConnect, ElementsAppendedOneByOneReadBackAsSet)
         for (int e = 1; e <= k.count; e++)
         {
             int shape, maxi, nn;
-            shapeOf(e, &shape, &maxi, &nn);
+            shapeOf(e, k.count, &shape, &maxi, &nn);
             vis_ConnectSetTopology(c, e, shape, maxi, 0, 0);
             for (int i = 0; i < nn; i++)
                 ix[(size_t)i] = e + i;
-            if (nodesSet(e))
+            if (nodesSet(e, k.count))
                 vis_ConnectSetElemNode(c, e, ix.data());
         }
         EXPECT_EQ(vis_ConnectError(c), 0);
@@ -783,13 +805,13 @@ TEST(KitConnect, ElementsAppendedOneByOneReadBackAsSet)
         for (int e = 1; e <= k.count && bad < 5; e++)
         {
             int shape, maxi, nn, s = -1, mi = -1, mj = -1, mk = -1, nix = -1;
-            shapeOf(e, &shape, &maxi, &nn);
+            shapeOf(e, k.count, &shape, &maxi, &nn);
             want += nn;
             vis_ConnectTopology(c, e, &s, &mi, &mj, &mk);
             vis_ConnectElemNode(c, e, &nix, got.data());
             bool ok = s == shape && mi == maxi && mj == 0 && mk == 0 && nix == nn;
             for (int i = 0; ok && i < nn; i++)
-                ok = got[(size_t)i] == (nodesSet(e) ? e + i : 0);
+                ok = got[(size_t)i] == (nodesSet(e, k.count) ? e + i : 0);
             /* the first value of an element of any of these kinds is 1 */
             ok = ok && all[(size_t)e - 1] == (shape == SYS_SHAPE_LINE ? 4 : 1);
             if (!ok)

@@ -1898,10 +1898,17 @@ void vis_ConnectFreeNodeElem(vis_Connect*, void* p)
 namespace vis_connectimpl
 {
 bool defineElem(vis_Connect* c, int index, int shape, int maxi, int maxj, int maxk);
+inline bool appendLikeLast(vis_Connect* c, int index, int shape, int maxi, int maxj, int maxk,
+                           int n, int zero);
 } // namespace vis_connectimpl
 
 void vis_ConnectSetTopology(vis_Connect* c, int index, int shape, int maxi, int maxj, int maxk)
 {
+    /* the topology of the element appended last: checked then already */
+    if (c->fastn > 0 && shape == c->fastshape && maxi == c->fastmaxi && maxj == c->fastmaxj &&
+        maxk == c->fastmaxk && c->ndim == c->fastndim &&
+        vis_connectimpl::appendLikeLast(c, index, shape, maxi, maxj, maxk, c->fastn, c->fastzero))
+        return;
     const char* name = "vis_ConnectSetTopology";
     if (index < 1)
     {
@@ -2019,7 +2026,8 @@ bool dynamicDefine(vis_Connect* c, int index, int n, bool* isnew)
    same arrays written, the same node places reserved and zeroed,
    the table of first values lengthened as one call of vis_AssocSet would.
    False when the call is not of that kind; nothing is changed then. */
-bool appendLikeLast(vis_Connect* c, int index, int shape, int maxi, int maxj, int maxk, int n)
+inline bool appendLikeLast(vis_Connect* c, int index, int shape, int maxi, int maxj, int maxk,
+                           int n, int zero)
 {
     if (c->mode != 0 || index != c->numelem + 1 || index > c->elemcap || !c->elemshap ||
         n > c->maxelemnode || ((index - 1) & (BLOCKSIZE - 1)) == 0)
@@ -2030,14 +2038,18 @@ bool appendLikeLast(vis_Connect* c, int index, int shape, int maxi, int maxj, in
     if (b != c->numblk - 1 || c->blklng[b] + n > c->blkcap[b])
         return false;
     vis_Assoc* a = c->elemassoc[0];
-    const int zero = zeroValue(shape, c->ndim);
     if (!a || a->assoc != VIS_ASSOC_CONST || a->asconst != zero || a->nument != index - 1 ||
         a->ierr)
         return false;
     const int pos = c->blklng[b];
     int* places = c->elnoix[b] + pos;
-    for (int k = 0; k < n; k++)
-        places[k] = 0;
+    /* places past the element's own are unused room, zeroed again by the
+       element that takes them: eight at once where they fit */
+    if (n <= 8 && c->blkcap[b] - pos >= 8)
+        memset(places, 0, 8 * sizeof(int));
+    else
+        for (int k = 0; k < n; k++)
+            places[k] = 0;
     c->elempos[index] = pos;
     c->blklng[b] = pos + n;
     c->blkstart[b + 1] += n;
@@ -2083,7 +2095,7 @@ bool defineElem(vis_Connect* c, int index, int shape, int maxi, int maxj, int ma
             lastTopo[3] = maxk;
         }
         n = lastCount;
-        if (appendLikeLast(c, index, shape, maxi, maxj, maxk, n))
+        if (appendLikeLast(c, index, shape, maxi, maxj, maxk, n, zeroValue(shape, c->ndim)))
             return true;
     }
     if (poly)
@@ -2149,6 +2161,16 @@ bool defineElem(vis_Connect* c, int index, int shape, int maxi, int maxj, int ma
         vis_Assoc* a = assocTable(c, c->elemassoc, 0);
         vis_AssocSet(a, index, zeroValue(shape, c->ndim));
         takeAssocError(c, a);
+        if (shape >= 0 && !poly && n > 0)
+        {
+            c->fastshape = shape;
+            c->fastmaxi = maxi;
+            c->fastmaxj = maxj;
+            c->fastmaxk = maxk;
+            c->fastndim = c->ndim;
+            c->fastn = n;
+            c->fastzero = zeroValue(shape, c->ndim);
+        }
     }
     return true;
 }
