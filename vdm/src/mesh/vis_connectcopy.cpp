@@ -1,5 +1,6 @@
 #include "vis_connect.h"
 
+#include "vis_assoc.h"
 #include "vis_group.h"
 #include "vis_shape.h"
 #include "vis_writeblocks.h"
@@ -765,6 +766,53 @@ void putRecord(FILE* f, vis_WriteBlocks* out, int index, int no, int num, const 
         }
     }
 }
+/* The records of the values of type t of entities 1 .. count: the first
+   values asked for a block of entities at a time; an entity with further
+   values is asked alone, as every entity once was. What is written is the
+   same. */
+bool writeFirstValues(vis_Connect* c, bool nodes, int t, int count, FILE* file,
+                      vis_WriteBlocks* out, vsy_IntVec* work)
+{
+    const vis_Assoc* a = (nodes ? c->nodeassoc : c->elemassoc)[t];
+    const int kBlock = 4096;
+    std::vector<int> ids((size_t)kBlock), firsts((size_t)kBlock);
+    for (int i0 = 1; i0 <= count; i0 += kBlock)
+    {
+        const int nb = std::min(kBlock, count - i0 + 1);
+        for (int k = 0; k < nb; k++)
+            ids[(size_t)k] = i0 + k;
+        if (nodes)
+            vis_ConnectNodeAssoc(c, t, nb, ids.data(), firsts.data());
+        else
+            vis_ConnectElemAssoc(c, t, nb, ids.data(), firsts.data());
+        for (int k = 0; k < nb; k++)
+        {
+            const int i = i0 + k;
+            if (!a || !a->asmsta || i > a->maxent || a->asmsta[i] < 0)
+            {
+                if (firsts[(size_t)k] != 0)
+                    putRecord(file, out, i, 0, 1, &firsts[(size_t)k]);
+                continue;
+            }
+            int num = 1;
+            if (nodes)
+                vis_ConnectNumNodeAssoc(c, t, i, &num);
+            else
+                vis_ConnectNumElemAssoc(c, t, i, &num);
+            int* v = grown(work, num);
+            if (!v)
+                return false;
+            if (nodes)
+                vis_ConnectAllNodeAssoc(c, t, i, &num, v);
+            else
+                vis_ConnectAllElemAssoc(c, t, i, &num, v);
+            if (num == 1 && v[0] == 0)
+                continue;
+            putRecord(file, out, i, 0, num, v);
+        }
+    }
+    return true;
+}
 } // namespace vis_cmcopy
 
 void vis_ConnectWriteAssoc(vis_Connect* c, int filetype, int entity, int enttype, FILE* file,
@@ -790,6 +838,17 @@ void vis_ConnectWriteAssoc(vis_Connect* c, int filetype, int entity, int enttype
             out->add(head, sizeof head);
         else
             putInts(file, true, head, 3, "%d\n");
+        if (enttype == 0)
+        {
+            if (!writeFirstValues(c, entity == 1, t, count, file, out, work))
+                return;
+            int zero[3] = {0, 0, 0};
+            if (out)
+                out->add(zero, sizeof zero);
+            else
+                putInts(file, true, zero, 3, "%d\n");
+            continue;
+        }
         for (int i = 1; i <= count; i++)
         {
             if (enttype == 0)
