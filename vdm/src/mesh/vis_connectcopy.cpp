@@ -838,38 +838,10 @@ void vis_ConnectWriteAssoc(vis_Connect* c, int filetype, int entity, int enttype
             out->add(head, sizeof head);
         else
             putInts(file, true, head, 3, "%d\n");
-        if (enttype == 0)
+        if (enttype == 0 && !writeFirstValues(c, entity == 1, t, count, file, out, work))
+            return;
+        for (int i = 1; enttype != 0 && i <= count; i++)
         {
-            if (!writeFirstValues(c, entity == 1, t, count, file, out, work))
-                return;
-            int zero[3] = {0, 0, 0};
-            if (out)
-                out->add(zero, sizeof zero);
-            else
-                putInts(file, true, zero, 3, "%d\n");
-            continue;
-        }
-        for (int i = 1; i <= count; i++)
-        {
-            if (enttype == 0)
-            {
-                int num = 1;
-                if (entity == 1)
-                    vis_ConnectNumNodeAssoc(c, t, i, &num);
-                else
-                    vis_ConnectNumElemAssoc(c, t, i, &num);
-                int* v = grown(work, num);
-                if (!v)
-                    return;
-                if (entity == 1)
-                    vis_ConnectAllNodeAssoc(c, t, i, &num, v);
-                else
-                    vis_ConnectAllElemAssoc(c, t, i, &num, v);
-                if (num == 1 && v[0] == 0)
-                    continue;
-                putRecord(file, out, i, 0, num, v);
-                continue;
-            }
             int nent = 0;
             vis_ConnectElemNum(c, enttype, i, &nent);
             for (int j = 1; j <= nent; j++)
