@@ -2214,7 +2214,10 @@ void vis_ConnectSetElemNode(vis_Connect* c, int id, const int* ix)
     }
     else
     {
-        if (n > 0)
+        /* hexahedra, the usual solid, copied inline */
+        if (n == 8)
+            memcpy(vis_connectimpl::elemStore(c, id), ix, 8 * sizeof(int));
+        else if (n > 0)
             memcpy(vis_connectimpl::elemStore(c, id), ix, sizeof(int) * (size_t)n);
         vis_connectimpl::freeKernel(c);
     }
