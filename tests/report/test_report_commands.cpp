@@ -3,7 +3,11 @@
 // the reader of the situation packages the builder sends back.
 #include "app_command_test.h"
 
+#include "NGCMExport.h"
 #include "NGCMReporter.h"
+#include "NGMainWindow.h"
+#include "NGSelectionPane.h"
+#include "NGTextBrowser.h"
 #include "NGCaptureDialog.h"
 #include "NGSettings.h"
 #include "NGObjectClass.h"
@@ -12,6 +16,7 @@
 #include "NGProject.h"
 
 #include "XJQRGBImage.h"
+#include "XJReporterTables.h"
 #include "XJReporterCapture.h"
 
 #include "XJOBackground.h"
@@ -22,6 +27,17 @@
 #include "XJONumericArrays.h"
 #include "XJOView.h"
 #include "XJOViewSettings.h"
+#include "XJODataFEMElements.h"
+#include "XJODataFEMGeometry.h"
+#include "XJODataMetaData.h"
+#include "XJODisplayGeometry.h"
+#include "XJODataMetaInfo.h"
+#include "XJOElementTypes.h"
+#include "XJOFrame.h"
+#include "XJOPart.h"
+#include "XJOPick.h"
+#include "XJOSelection.h"
+#include "XJOStringArray.h"
 #include "XJOXJFxAccess.h"
 #include "XJOXJFxExport.h"
 #include "XJOXmlDocument.h"
@@ -35,6 +51,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
@@ -444,6 +463,298 @@ TEST_F(ReportCommands, APackageThatIsNoArchiveOpensNothing)
     EXPECT_FALSE(NGOpenReporterSituation(XJString("S9"), junk));
     EXPECT_EQ(Names(512), before);
     EXPECT_FALSE(NGUpdateReporterSituation(XJString("S9"), junk));
+}
+
+// -- tables of the selection ------------------------------------------------------
+
+namespace
+{
+// An item on a part of the case's first frame, element and node by index.
+XJSelectItem PlateItem(const NGViewCase* c, int partIndex, int element, int node)
+{
+    const XJPart* part = c->GetFrame(0)->GetPart(partIndex);
+    XJSelectItem item;
+    item.m_nPartType = XJ_PICK_PART_MODEL;
+    item.m_frame.first = 0;
+    item.m_part.first = partIndex;
+    item.m_part.second = part ? part->GetDataPartID() : -1;
+    item.m_iGeometryID = part ? part->GetDataPartGeometryID() : -1;
+    item.m_element.first = element;
+    item.m_element.second = part && element >= 0 ? part->GetElementID(element, false) : -1;
+    item.m_node.first = node;
+    item.m_node.second = part && node >= 0 ? part->GetNodeID(node, false) : -1;
+    item.m_coordinate = XJVector(0.5f, 0.25f, 0.125f);
+    return item;
+}
+
+std::vector<std::vector<std::string>> Cells(const XJReporterTableData& table)
+{
+    std::vector<std::vector<std::string>> out;
+    for (int i = 0; i < table.GetRowCount(); ++i)
+    {
+        out.emplace_back();
+        const XJStringArray* row = table.GetRow(i);
+        for (int j = 0; row && j < row->GetNumItems(); ++j)
+            out.back().push_back(~(*row)[j]);
+    }
+    return out;
+}
+
+bool IsValue(const std::string& cell)
+{
+    return !cell.empty() && cell != "N/A" && cell != "Undefined";
+}
+} // namespace
+
+TEST_F(ReportCommands, SelectionTablesListTheGivenItemsByKind)
+{
+    NGViewCase* c = OpenPlate();
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(Run("result fringes \"Von Mises stress\""), 256u) << Messages();
+    const XJPart* part = c->GetFrame(0)->GetPart(0);
+    ASSERT_NE(part, nullptr);
+    ASSERT_GT(part->GetNumElements(), 3);
+    const int* nodes0 = part->GetDataFEMPart()->GetElements()->GetElementNodes(0);
+    const int* nodes3 = part->GetDataFEMPart()->GetElements()->GetElementNodes(3);
+    const std::string partName = ~XJString(c->GetDatabase()->GetMetaData()->FindPartInfo(
+        XJPartKey(part->GetDataPartGeometryID(), part->GetDataPartID()))->m_sName);
+    const std::string vm = "Von Mises stress";
+
+    struct Kind
+    {
+        int type;
+        bool details;
+        std::vector<std::string> head;
+    };
+    const Kind kinds[] = {
+        {XJ_PICK_NODE, false, {"ID", "Part", "X", "Y", "Z", vm}},
+        {XJ_PICK_NODE, true, {"ID", "Part", "X", "Y", "Z", "Index", vm}},
+        {XJ_PICK_ELEMENT, false, {"ID", "Element type", "Part", vm}},
+        {XJ_PICK_ELEMENT, true, {"ID", "Index", "Element type", "Part", vm}},
+        {XJ_PICK_ELEMENT_NODE, false, {"Elt ID", "Local idx", "Node ID", "X", "Y", "Z", "Part", vm}},
+        {XJ_PICK_ELEMENT_NODE, true,
+         {"Elt ID", "Local idx", "Node ID", "X", "Y", "Z", "Part", "Index", "Elt type", vm}},
+        {XJ_PICK_3D_COORDINATE, false, {"X", "Y", "Z"}},
+        {XJ_PICK_3D_COORDINATE, true, {"X", "Y", "Z", "Part"}},
+    };
+    XJSelectionManager* selection = c->GetSelectionManager();
+    for (const Kind& kind : kinds)
+    {
+        SCOPED_TRACE(testing::Message() << "type " << kind.type << " details " << kind.details);
+        selection->SetItemType(kind.type);
+        selection->SetMultiSelect(true);
+        selection->Clear();
+        XJSelectItem first = PlateItem(c, 0, 0, nodes0[0]);
+        first.m_nElementNode = 0;
+        first.m_coordinate = XJVector(1.0f, 2.0f, 3.0f);
+        XJSelectItem stale = PlateItem(c, 0, 1, nodes3[0]);
+        stale.m_nElementNode = 0;
+        stale.m_coordinate = XJVector(4.0f, 5.0f, 6.0f);
+        stale.m_part.first = 999; // a part the frame no longer has
+        XJSelectItem third = PlateItem(c, 0, 3, nodes3[1]);
+        third.m_nElementNode = 1;
+        ASSERT_TRUE(selection->Add(first));
+        ASSERT_TRUE(selection->Add(stale));
+        ASSERT_TRUE(selection->Add(third));
+        XJIntArray items;
+        for (int i : {2, 1, 0})
+            items.Add(i);
+        XJReporterTableData table;
+        ASSERT_TRUE(NGCMExport::BuildSelectionTable(*c, items, kind.details, table));
+        const auto cells = Cells(table);
+        // The header, then the third and the first item: the stale one is
+        // left out.
+        ASSERT_EQ(cells.size(), 3u);
+        EXPECT_EQ(cells[0], kind.head);
+        for (size_t r = 1; r < cells.size(); ++r)
+            EXPECT_EQ(cells[r].size(), kind.head.size());
+        const std::vector<std::string>& row = cells[1];
+        auto at = [&](const std::string& column)
+        {
+            const auto it = std::find(kind.head.begin(), kind.head.end(), column);
+            return it == kind.head.end() ? std::string("<none>")
+                                         : row[size_t(it - kind.head.begin())];
+        };
+        XJNode node;
+        part->GetNode(nodes3[1], node, false);
+        switch (kind.type)
+        {
+        case XJ_PICK_NODE:
+            EXPECT_EQ(at("ID"), std::to_string(part->GetNodeID(nodes3[1], false)));
+            EXPECT_EQ(at("X"), std::string(~c->FormatNumber(node.x)));
+            EXPECT_EQ(at("Part"), partName);
+            if (kind.details)
+                EXPECT_EQ(at("Index"), std::to_string(nodes3[1] + 1) + " of " +
+                                           std::to_string(part->GetNumNodes()));
+            EXPECT_TRUE(IsValue(at(vm))) << at(vm);
+            break;
+        case XJ_PICK_ELEMENT:
+            EXPECT_EQ(at("ID"), std::to_string(part->GetElementID(3, false)));
+            EXPECT_EQ(at("Element type"),
+                      std::string(~XJElementTypeName(XJET_Quad)) + " (4 nodes)");
+            if (kind.details)
+                EXPECT_EQ(at("Index"),
+                          "4 of " + std::to_string(c->GetFrame(0)->GetNumElements()));
+            EXPECT_TRUE(IsValue(at(vm))) << at(vm);
+            EXPECT_EQ(cells[2][0], std::to_string(part->GetElementID(0, false)));
+            break;
+        case XJ_PICK_ELEMENT_NODE:
+            EXPECT_EQ(at("Elt ID"), std::to_string(part->GetElementID(3, false)));
+            EXPECT_EQ(at("Local idx"), "2 of 4");
+            EXPECT_EQ(at("Node ID"), std::to_string(part->GetNodeID(nodes3[1], false)));
+            EXPECT_EQ(at("Z"), std::string(~c->FormatNumber(node.z)));
+            if (kind.details)
+            {
+                EXPECT_EQ(at("Index"), "4 of " + std::to_string(part->GetNumElements()));
+                EXPECT_EQ(at("Elt type"), std::string(~XJElementTypeName(XJET_Quad)));
+            }
+            EXPECT_TRUE(IsValue(at(vm))) << at(vm);
+            break;
+        default:
+            EXPECT_EQ(at("Y"), std::string(~c->FormatNumber(0.25f)));
+            EXPECT_EQ(at("Part"), kind.details ? partName : "<none>");
+        }
+    }
+
+    // A point on a cut plane has no node: no id, no index, and without
+    // the plane no value either.
+    selection->SetItemType(XJ_PICK_NODE);
+    selection->Clear();
+    XJSelectItem onPlane = PlateItem(c, 0, -1, 0);
+    onPlane.m_nPartType = XJ_PICK_PART_CUT_PLANE;
+    ASSERT_TRUE(selection->Add(onPlane));
+    XJIntArray one;
+    one.Add(0);
+    XJReporterTableData table;
+    ASSERT_TRUE(NGCMExport::BuildSelectionTable(*c, one, true, table));
+    const auto cells = Cells(table);
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_EQ(cells[1], (std::vector<std::string>{"N/A", "N/A", ~c->FormatNumber(0.5f),
+                                                  ~c->FormatNumber(0.25f),
+                                                  ~c->FormatNumber(0.125f), "N/A", "N/A"}));
+
+    // Kinds without rows give an empty table; a case without a database
+    // gives none.
+    selection->SetItemType(XJ_PICK_POLYGON);
+    XJReporterTableData none;
+    EXPECT_TRUE(NGCMExport::BuildSelectionTable(*c, one, false, none));
+    EXPECT_EQ(none.GetRowCount(), 0);
+}
+
+// The main window's selection pane decides the rows: those highlighted, in
+// the list's order, with its details switch.
+TEST_F(ReportCommands, AddtableSendsTheHighlightedRows)
+{
+    NGMainWindow* window = new NGMainWindow(nullptr, "MainWindow", Qt::Window);
+    app_test_env::App()->setMainWidget(window);
+    struct Owner
+    {
+        NGMainWindow* w;
+        ~Owner()
+        {
+            app_test_env::App()->setMainWidget(nullptr);
+            delete w;
+        }
+    } owner{window};
+    NGViewCase* c = OpenPlate();
+    ASSERT_NE(c, nullptr);
+    NGSelectionPane* pane = window->findChild<NGSelectionPane*>(QStringLiteral("m_pSelectionPane"));
+    ASSERT_NE(pane, nullptr);
+    window->show();
+
+    // Nothing highlighted: the header alone goes.
+    ASSERT_EQ(Run("selection multiselect on"), 256u);
+    for (int index : {1, 2, 3})
+        ASSERT_EQ(Run("selection nodeindex " + std::to_string(index)), 256u) << Messages();
+    pane->Refresh(-1);
+    pane->repaint();
+    QApplication::processEvents();
+    QTreeWidget* list = pane->GetPanel()->m_pItemList;
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    list->clearSelection();
+    ASSERT_EQ(Run("rep addtable \"Nodes\", \"Three nodes\", \"N1\""), 256u) << Messages();
+    EXPECT_TRUE(Said("Situation captured as tabular data")) << Messages();
+    auto table = SentTable();
+    ASSERT_EQ(table.size(), 1u);
+    EXPECT_EQ(table[0][0], "ID");
+    Reader texts{LastPacket(9005)};
+    EXPECT_EQ(texts.Text(), "Nodes");
+    EXPECT_EQ(texts.Text(), "Three nodes");
+    EXPECT_EQ(texts.Text(), "N1");
+
+    list->topLevelItem(2)->setSelected(true);
+    list->topLevelItem(0)->setSelected(true);
+    pane->slotLinkSelected("#details");
+    ASSERT_TRUE(pane->GetShowDetails());
+    ASSERT_EQ(Run("rep addtable \"Nodes\""), 256u) << Messages();
+    table = SentTable();
+    const XJPart* part = c->GetFrame(0)->GetPart(0);
+    ASSERT_EQ(table.size(), 3u);
+    ASSERT_EQ(table[0].size(), 6u);
+    EXPECT_EQ(table[0][5], "Index");
+    // The pane lists the rows in the selection's order.
+    const XJSelectItem* first = c->GetSelectionManager()->GetItem(0);
+    const XJSelectItem* last = c->GetSelectionManager()->GetItem(2);
+    EXPECT_EQ(table[1][0], std::to_string(first->m_node.second));
+    EXPECT_EQ(table[2][0], std::to_string(last->m_node.second));
+    EXPECT_EQ(table[2][5], std::to_string(last->m_node.first + 1) + " of " +
+                               std::to_string(part->GetNumNodes()));
+    pane->slotLinkSelected("#nodetails");
+}
+
+TEST_F(ReportCommands, AddtableWithoutACaseSendsNothing)
+{
+    ASSERT_EQ(Run("project new"), 256u);
+    const Bytes before = LastPacket(9005);
+    EXPECT_EQ(Run("rep addtable \"T\""), 256u) << Messages();
+    EXPECT_TRUE(Said("Selection table not generated")) << Messages();
+    EXPECT_EQ(LastPacket(9005), before);
+}
+
+// The information window's "Capture..." opens the dialog for a table of
+// the selection, titled and named "Selection"; OK sends it.
+TEST_F(ReportCommands, TheInfoWindowCapturesTheSelectionAsATable)
+{
+    NGViewCase* c = OpenPlate();
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(Run("selection nodeindex 1"), 256u) << Messages();
+    NGTextBrowser browser(nullptr, "info");
+    std::unique_ptr<QMenu> menu(browser.CreatePopupMenu());
+    QAction* capture = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == "Capture...")
+            capture = action;
+    ASSERT_NE(capture, nullptr);
+    int mode = -1;
+    std::string title, name;
+    bool visibleSize = true;
+    QTimer::singleShot(0, [&]()
+    {
+        auto* dialog = qobject_cast<NGCaptureDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        mode = dialog->GetMode();
+        title = dialog->m_pTitleEdit->text().toStdString();
+        name = dialog->m_pNameEdit->text().toStdString();
+        visibleSize = dialog->m_pSizeGrp->isVisibleTo(dialog);
+        dialog->m_pAddBtn->click();
+    });
+    // Should the dialog not be found, it still goes.
+    QTimer::singleShot(10000, []()
+    {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    const Bytes before = LastPacket(9005);
+    capture->trigger();
+    EXPECT_EQ(mode, int(NGCaptureDialog::kModeInfoTable));
+    EXPECT_EQ(title, "Selection");
+    EXPECT_EQ(name.rfind("Selection", 0), 0u) << name;
+    EXPECT_FALSE(visibleSize);
+    EXPECT_NE(LastPacket(9005), before);
+    Reader r{LastPacket(9005)};
+    EXPECT_EQ(r.Text(), "Selection");
+    EXPECT_TRUE(Said("Situation captured as tabular data")) << Messages();
 }
 
 TEST(SituationStates, CapturedStatesMapByTimeAndEnds)
