@@ -33,7 +33,9 @@
 #include "XJODisplayGeometry.h"
 #include "XJODataMetaInfo.h"
 #include "XJOElementTypes.h"
+#include "XJODerivedObjects.h"
 #include "XJOFrame.h"
+#include "XJOFrameGenerator.h"
 #include "XJOPart.h"
 #include "XJOPick.h"
 #include "XJOSelection.h"
@@ -453,6 +455,38 @@ TEST_F(ReportCommands, ASituationSentBackOpensInACaseAndViewOfItsOwn)
     EXPECT_EQ(r.Text(), "S1");
 }
 
+// The builder asks for an update: the situation is made again on the
+// current analysis in a case and view of its own, sent back under its
+// name, and the temporary case and view go again.
+TEST_F(ReportCommands, AnUpdateSendsTheSituationBackAndLeavesNothingBehind)
+{
+    ASSERT_NE(OpenPlate(), nullptr);
+    ASSERT_EQ(Run("result fringes \"Von Mises stress\""), 256u) << Messages();
+    ASSERT_EQ(Run("rep add3d \"Model\", \"\", \"S2\""), 256u) << Messages();
+    const XJUbyteArray package = LastModel();
+    ASSERT_GT(package.GetNumItems(), 0);
+    const std::vector<std::string> cases = Names(512);
+    const std::vector<std::string> views = Names(256);
+    const std::string active = ~NGGetActiveView()->GetTitle();
+    const Bytes before = LastPacket(9004);
+    ASSERT_TRUE(NGGetApplication()->UpdateSituation(XJString("S2"), package)) << Messages();
+    // Sent without waiting for the builder: its log follows a little later.
+    Bytes sent = LastPacket(9004);
+    QElapsedTimer timer;
+    timer.start();
+    while (sent == before && timer.elapsed() < 8000)
+    {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        sent = LastPacket(9004);
+    }
+    ASSERT_NE(sent, before);
+    Reader r{sent};
+    EXPECT_EQ(r.Text(), "S2");
+    EXPECT_EQ(Names(512), cases);
+    EXPECT_EQ(Names(256), views);
+    EXPECT_EQ(std::string(~NGGetActiveView()->GetTitle()), active);
+}
+
 TEST_F(ReportCommands, APackageThatIsNoArchiveOpensNothing)
 {
     ASSERT_EQ(Run("project new"), 256u);
@@ -755,6 +789,153 @@ TEST_F(ReportCommands, TheInfoWindowCapturesTheSelectionAsATable)
     Reader r{LastPacket(9005)};
     EXPECT_EQ(r.Text(), "Selection");
     EXPECT_TRUE(Said("Situation captured as tabular data")) << Messages();
+}
+
+// An update moves every reference of the case from the captured analysis
+// onto the current one by name: generator, cut planes, iso-surfaces and
+// particle traces; a result the analysis no longer has is dropped.
+TEST_F(ReportCommands, AnUpdateMapsEveryResultOfTheCaseByName)
+{
+    NGViewCase* c = OpenPlate();
+    ASSERT_NE(c, nullptr);
+    XJDatabaseMetaData& current = *c->GetDatabase()->GetMetaData();
+    // The plate has no vectors: the analysis gets one by name only.
+    auto* velocity = new XJDataResultInfo;
+    velocity->m_iID = 40;
+    velocity->m_sName = "Velocity";
+    current.m_apVectorInfo.Add(velocity);
+    ASSERT_GT(current.m_apScalarInfo.GetNumItems(), 0);
+    ASSERT_GT(current.m_apDisplacementInfo.GetNumItems(), 0);
+    ASSERT_GT(current.m_apStateInfo.GetNumItems(), 1);
+
+    // The captured analysis: the same names under other ids, and one
+    // result of each kind the current one does not have.
+    XJDatabaseMetaData captured(nullptr);
+    auto copy = [](const XJDataResultInfoINPArray& from, XJDataResultInfoINPArray& to)
+    {
+        for (int i = 0; i < from.GetNumItems(); ++i)
+        {
+            auto* info = new XJDataResultInfo;
+            info->m_iID = from[i]->m_iID + 100;
+            info->m_sName = from[i]->m_sName;
+            to.Add(info);
+        }
+        auto* gone = new XJDataResultInfo;
+        gone->m_iID = 555;
+        gone->m_sName = "No longer computed";
+        to.Add(gone);
+    };
+    copy(current.m_apScalarInfo, captured.m_apScalarInfo);
+    copy(current.m_apVectorInfo, captured.m_apVectorInfo);
+    copy(current.m_apDisplacementInfo, captured.m_apDisplacementInfo);
+    copy(current.m_apVisibilityResultInfo, captured.m_apVisibilityResultInfo);
+    copy(current.m_apElementResultInfo, captured.m_apElementResultInfo);
+    for (int i = 0; i < current.m_apStateInfo.GetNumItems(); ++i)
+    {
+        auto* state = new XJDataStateInfo;
+        state->m_iID = current.m_apStateInfo[i]->m_iID + 100;
+        state->m_fReferenceValue = current.m_apStateInfo[i]->m_fReferenceValue;
+        captured.m_apStateInfo.Add(state);
+    }
+    const int scalar = current.m_apScalarInfo[0]->m_iID;
+    const int vector = current.m_apVectorInfo[0]->m_iID;
+    const int displacement = current.m_apDisplacementInfo[0]->m_iID;
+    const int lastState = current.m_apStateInfo[current.m_apStateInfo.GetNumItems() - 1]->m_iID;
+
+    XJFrameGenerator* generator = c->GetFrameGenerator();
+    generator->SetFringeResultID(XJResultID(scalar + 100, -1));
+    generator->SetContourResultID(XJResultID(555, -1));
+    generator->SetDisplacementResultID(displacement + 100);
+    generator->SetVisibilityResultID(555);
+    XJResultIDArray vectors;
+    vectors.Add(XJResultID(555, -1));
+    vectors.Add(XJResultID(vector + 100, -1));
+    ASSERT_TRUE(generator->SetVectorResultIDs(vectors));
+    XJResultIDArray elementResults;
+    elementResults.Add(XJResultID(555, -1));
+    ASSERT_TRUE(generator->SetElementResultIDs(elementResults));
+    XJIntArray states;
+    states.Add(lastState + 100);
+    ASSERT_TRUE(generator->SetStateIDs(states));
+
+    XJCutPlaneManager* planes = c->GetCutPlaneManager();
+    XJIsoSurfaceManager* isos = c->GetIsoSurfaceManager();
+    XJParticleTraceManager* traces = c->GetParticleTraceManager();
+    ASSERT_GE(planes->Add(1), 0);
+    ASSERT_GE(isos->Add(1), 0);
+    ASSERT_GE(traces->Add(1), 0);
+    const int plane = planes->GetNumCutPlanes() - 1;
+    const int iso = isos->GetNumIsoSurfaces() - 1;
+    const int trace = traces->GetNumParticleTraces() - 1;
+    planes->SetMapScalarResultID(plane, XJResultID(scalar + 100, -1));
+    planes->SetContourLinesResultID(plane, XJResultID(555, -1));
+    planes->SetMapVectorResultID(plane, XJResultID(vector + 100, -1));
+    isos->SetIsoScalarResultID(iso, XJResultID(scalar + 100, -1));
+    isos->SetMapScalarResultID(iso, XJResultID(555, -1));
+    isos->SetContourLinesResultID(iso, XJResultID(scalar + 100, -1));
+    isos->SetMapVectorResultID(iso, XJResultID(vector + 100, -1));
+    traces->SetTraceVectorID(trace, XJResultID(vector + 100, -1));
+    traces->SetMapScalarID(trace, XJResultID(scalar + 100, -1));
+    traces->SetMapVectorID(trace, XJResultID(555, -1));
+
+    NGMapSituationCase(*c, captured, current);
+
+    const XJResultID none(-1, -1);
+    EXPECT_EQ(generator->GetFringeResultID(), XJResultID(scalar, -1));
+    EXPECT_EQ(generator->GetContourResultID(), none);
+    EXPECT_EQ(generator->GetDisplacementResultID(), displacement);
+    EXPECT_EQ(generator->GetVisibilityResultID(), -1);
+    ASSERT_EQ(generator->GetVectorResultIDs().GetNumItems(), 1);
+    EXPECT_EQ(generator->GetVectorResultIDs().Get(0), XJResultID(vector, -1));
+    EXPECT_EQ(generator->GetElementResultIDs().GetNumItems(), 0);
+    ASSERT_EQ(generator->GetStateIDs().GetNumItems(), 1);
+    EXPECT_EQ(generator->GetStateIDs()[0], lastState);
+    EXPECT_EQ(planes->GetMapScalarResultID(plane), XJResultID(scalar, -1));
+    EXPECT_EQ(planes->GetContourLinesResultID(plane), none);
+    EXPECT_EQ(planes->GetMapVectorResultID(plane), XJResultID(vector, -1));
+    EXPECT_EQ(isos->GetIsoScalarResultID(iso), XJResultID(scalar, -1));
+    EXPECT_EQ(isos->GetMapScalarResultID(iso), none);
+    EXPECT_EQ(isos->GetContourLinesResultID(iso), XJResultID(scalar, -1));
+    EXPECT_EQ(isos->GetMapVectorResultID(iso), XJResultID(vector, -1));
+    EXPECT_EQ(traces->GetTraceVectorID(trace), XJResultID(vector, -1));
+    EXPECT_EQ(traces->GetMapScalarID(trace), XJResultID(scalar, -1));
+    EXPECT_EQ(traces->GetMapVectorID(trace), none);
+}
+
+TEST(SituationResults, SectionsFollowTheCurrentAnalysis)
+{
+    XJDataResultInfoINPArray captured, current;
+    auto* was = new XJDataResultInfo;
+    was->m_iID = 4;
+    was->m_sName = "Stress";
+    captured.Add(was);
+    auto* now = new XJDataResultInfo;
+    now->m_iID = 9;
+    now->m_sName = "Stress";
+    current.Add(now);
+    XJDataResultSectionInfoINPArray sections;
+    for (int id : {3, 7})
+    {
+        auto* section = new XJDataResultSectionInfo;
+        section->m_iID = id;
+        sections.Add(section);
+    }
+    struct Case
+    {
+        XJResultID given;
+        const XJDataResultSectionInfoINPArray* sections;
+        XJResultID mapped;
+    };
+    const Case cases[] = {
+        {XJResultID(4, 7), &sections, XJResultID(9, 7)},   // kept
+        {XJResultID(4, 5), &sections, XJResultID(9, 3)},   // gone: the first
+        {XJResultID(4, -1), &sections, XJResultID(9, -1)}, // none asked
+        {XJResultID(4, 7), nullptr, XJResultID(9, -1)},    // no section list
+        {XJResultID(5, 7), &sections, XJResultID(-1, -1)}, // not captured
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NGMapSituationResult(captured, c.given, current, c.sections), c.mapped)
+            << c.given.resultID << "," << c.given.secondID;
 }
 
 TEST(SituationStates, CapturedStatesMapByTimeAndEnds)
