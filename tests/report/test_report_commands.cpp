@@ -54,6 +54,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QPushButton>
@@ -1116,6 +1117,71 @@ TEST_F(CaptureDialog, APlotWindowCapturesItsPlotAsImageAndAsTable)
     EXPECT_FALSE(table.m_pSizeGrp->isVisibleTo(&table));
     table.slotAdd();
     EXPECT_EQ(SentTable().size(), 4u);
+}
+
+// The File menu's captures: F4 opens the dialog with the database's name
+// proposed, F5 sends at once with the stored choices.
+TEST_F(CaptureDialog, TheFileMenuCapturesTheActiveView)
+{
+    NGMainWindow* window = new NGMainWindow(nullptr, "MainWindow", Qt::Window);
+    app_test_env::App()->setMainWidget(window);
+    struct Owner
+    {
+        NGMainWindow* w;
+        ~Owner()
+        {
+            app_test_env::App()->setMainWidget(nullptr);
+            delete w;
+        }
+    } owner{window};
+    ASSERT_NE(OpenPlate(), nullptr);
+    QAction* capture = window->findChild<QAction*>(QStringLiteral("m_pActionFileCaptureToReporter"));
+    QAction* quick =
+        window->findChild<QAction*>(QStringLiteral("m_pActionFileQuickCaptureToReporter"));
+    ASSERT_NE(capture, nullptr);
+    ASSERT_NE(quick, nullptr);
+    EXPECT_EQ(capture->shortcut(), QKeySequence(Qt::Key_F4));
+    EXPECT_EQ(quick->shortcut(), QKeySequence(Qt::Key_F5));
+    QMenu* file = nullptr;
+    for (QAction* action : window->menuBar()->actions())
+        if (action->menu() && action->text() == "&File")
+            file = action->menu();
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(file->actions().contains(capture));
+    EXPECT_TRUE(file->actions().contains(quick));
+
+    int mode = -1;
+    std::string title, name;
+    QTimer::singleShot(0, [&]()
+    {
+        auto* dialog = qobject_cast<NGCaptureDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        mode = dialog->GetMode();
+        title = dialog->m_pTitleEdit->text().toStdString();
+        name = dialog->m_pNameEdit->text().toStdString();
+        dialog->m_pCancelBtn->click();
+    });
+    QTimer::singleShot(10000, []()
+    {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    const Bytes before = LastPacket(9001);
+    capture->trigger();
+    EXPECT_EQ(mode, int(NGCaptureDialog::kModeView));
+    EXPECT_EQ(title, "plate");
+    EXPECT_EQ(name.rfind("plate", 0), 0u) << name;
+    // Cancelled: nothing went.
+    EXPECT_EQ(LastPacket(9001), before);
+
+    NGGetSettings()->WriteInt(XJString("CaptureToReporter/Type"), 0);
+    quick->trigger();
+    const Bytes sent = LastPacket(9001);
+    ASSERT_NE(sent, before);
+    Reader r{sent};
+    EXPECT_EQ(r.Text(), "plate");
+    EXPECT_TRUE(Said("Situation captured as image")) << Messages();
 }
 
 TEST_F(CaptureDialog, ExpandingShowsTheValuesAndKeepsTheMacros)
