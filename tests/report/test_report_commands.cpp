@@ -55,6 +55,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QPushButton>
@@ -1182,6 +1183,35 @@ TEST_F(CaptureDialog, TheFileMenuCapturesTheActiveView)
     Reader r{sent};
     EXPECT_EQ(r.Text(), "plate");
     EXPECT_TRUE(Said("Situation captured as image")) << Messages();
+
+    // A case made from a situation is asked about first: updating sends
+    // the model under the situation's name, and no dialog opens.
+    NGViewCase* viewCase = NGGetActiveViewCase();
+    ASSERT_NE(viewCase, nullptr);
+    viewCase->SetSituationName(XJString("S7"));
+    std::string question;
+    bool dialogOpened = false;
+    QTimer::singleShot(0, [&]()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+        {
+            dialogOpened = qobject_cast<NGCaptureDialog*>(QApplication::activeModalWidget());
+            return;
+        }
+        question = box->text().toStdString();
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == "Update Situation")
+                button->click();
+    });
+    const Bytes update = LastPacket(9004);
+    capture->trigger();
+    EXPECT_NE(question.find("\"S7\""), std::string::npos) << question;
+    EXPECT_FALSE(dialogOpened);
+    const Bytes model = LastPacket(9004);
+    ASSERT_NE(model, update);
+    Reader u{model};
+    EXPECT_EQ(u.Text(), "S7");
 }
 
 TEST_F(CaptureDialog, ExpandingShowsTheValuesAndKeepsTheMacros)
