@@ -9,6 +9,7 @@
 #include "XJOVectorArrays.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -380,5 +381,23 @@ TEST(ForgeDieMatrix, TranslationOneAndTwoRotations)
         for (int c = 0; c < 3; ++c)
             EXPECT_NEAR(q[c], row.want[c], 1e-5) << "DIM " << row.v << " component " << c;
     }
+}
+} // namespace test_forge_reader
+
+#include "NGReaderRegistry.h"
+
+namespace test_forge_reader
+{
+TEST(ForgeRegistry, InterfaceOfTheFamilyMakesThisReader)
+{
+    std::unique_ptr<XJFEMReader> made(NGCreateFrontEnd(1009));
+    ASSERT_NE(dynamic_cast<NGForgeReader*>(made.get()), nullptr);
+    XJFEMReaderInfo info;
+    ASSERT_TRUE(made->GetReaderInfo(&info));
+    EXPECT_STREQ(~info.m_sName, "Transvalor File Reader");
+    EXPECT_STREQ(~info.m_sShortName, "forge");
+    EXPECT_STREQ(~info.m_sFileFilter, "*.fg3;*.fg2;*.fr3;*.may;*.in3;*.th3;*.don");
+    std::unique_ptr<XJFEMReader> copy(made->CreateInstance());
+    EXPECT_NE(dynamic_cast<NGForgeReader*>(copy.get()), nullptr);
 }
 } // namespace test_forge_reader

@@ -373,7 +373,8 @@ bool NGForgeReader::ReadIntRecord(FILE* file, std::vector<int>& values, int coun
     values.resize(size_t(count));
     if (!ReadRaw(file, values.data(), 4, size_t(count)))
         return SetError(Where(method, __LINE__), 1105);
+    // Wrapping, not overflow: a damaged value must stay out of range, not be undefined.
     for (int& v : values)
-        v -= less;
+        v = int(unsigned(v) - unsigned(less));
     return true;
 }
