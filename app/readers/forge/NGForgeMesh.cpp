@@ -32,11 +32,13 @@ bool FillGroup(XJFRElements& group, const NGForgeElementRun& run, int type, int 
         return false;
     group.m_iCommonType = type;
     memcpy(group.m_piConnectivity, run.connectivity.data(), run.connectivity.size() * sizeof(int));
+    int* starts = group.m_piElementStarts;
     for (int e = 0; e < run.count; ++e)
-    {
-        group.m_piElementStarts[e] = k * e;
-        group.SetUserPropertyValue(0, e, run.domains[size_t(e)]);
-    }
+        starts[e] = k * e;
+    XJIntArray* domains = group.GetUserPropertyArray(0);
+    if (!domains || domains->GetNumItems() != run.count)
+        return false;
+    memcpy(&(*domains)[0], run.domains.data(), size_t(run.count) * sizeof(int));
     return true;
 }
 
@@ -142,39 +144,49 @@ bool NGForgeReader::GetResultFileElementsIntoGroup(NGForgeFile& file, int state,
             ng_forge_mesh::NGForgeElementRun& run = isSurface ? surface : volume;
             ReadInt(in); // leading length
             if (m < 0 || 4LL * (k + 1) * m > BytesLeft(in) ||
-                (long long)run.count + m > (long long)INT32_MAX / (k + 1))
+                (long long)run.count + m > (long long)INT32_MAX / (k + 1) ||
+                offset + domainNodes > (long long)INT32_MAX)
             {
                 ReleaseFile(in);
                 return SetError(Where(method, __LINE__), 1007,
                                 "Number of elements larger than the file holds.");
             }
-            std::vector<int> raw(size_t(m) * size_t(k + 1));
-            if (!raw.empty() && fread(raw.data(), 4, raw.size(), in) != raw.size())
+            // The record is read straight into the run and compacted in place
+            // (each element drops its leading int): one copy of the largest data.
+            const size_t at = run.connectivity.size();
+            const size_t words = size_t(m) * size_t(k + 1);
+            run.connectivity.resize(at + words);
+            int* to = run.connectivity.data() + at;
+            if (words && fread(to, 4, words, in) != words)
             {
                 ReleaseFile(in);
                 return SetError(Where(method, __LINE__), 1105);
             }
-            if (m_bByteSwap && !raw.empty())
-                XJSwapBytes(raw.data(), 4, raw.size());
+            if (m_bByteSwap && words)
+                XJSwapBytes(to, 4, words);
             ReadInt(in); // trailing length
-            run.connectivity.reserve(run.connectivity.size() + size_t(m) * size_t(k));
+            run.domains.resize(run.domains.size() + size_t(m), d);
+            const int* from = to;
+            const int shift = int(offset) - 1;
+            const int limit = int(domainNodes);
             for (int e = 0; e < m; ++e)
             {
-                const int* item = raw.data() + size_t(e) * size_t(k + 1) + 1;
+                ++from; // the per-element int the reader skips
                 for (int c = 0; c < k; ++c)
                 {
+                    const int number = *from++;
                     // A node number outside the domain would index past the nodes.
-                    if (item[c] < 1 || item[c] > domainNodes)
+                    if (number < 1 || number > limit)
                     {
                         ReleaseFile(in);
                         return SetError(Where(method, __LINE__), 1007,
                                         "Node number %d of element %d outside the %lld nodes.",
-                                        item[c], e + 1, domainNodes);
+                                        number, e + 1, domainNodes);
                     }
-                    run.connectivity.push_back(int(item[c] + offset - 1));
+                    *to++ = number + shift;
                 }
-                run.domains.push_back(d);
             }
+            run.connectivity.resize(at + size_t(m) * size_t(k));
             run.count += m;
         }
         ReleaseFile(in);
