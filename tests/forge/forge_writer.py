@@ -98,6 +98,11 @@ def fixtures(order):
     # Node 6 of a domain that has 5.
     out["bad2_job00010.fg3"] = (
         positions(grid(5), order, "RE4") + connections([(1, 2, 3, 6)], order))
+    out["badtype_job00010.fg3"] = positions(grid(4), order) + connections(tets[:1], order, "1D")
+    # Connections counting more elements than the record holds.
+    out["short_job00010.fg3"] = (
+        positions(grid(4), order) +
+        block(".CONNECTIONS", "TYPE=3D,NBVAL=50000000", ints([1, 1, 2, 3, 4], order), order))
     # Hexahedra described: the main file switches to bricks.
     out["hexa_job00010.fg3"] = (
         block(".DESCRIPTION_ELT", "DIM=3,NEL=8", ints([0], order), order) +

@@ -141,15 +141,35 @@ TEST_P(ForgeMeshes, DomainsAreJoinedWithShiftedNodeNumbers)
 }
 
 // A connectivity entry naming a node its domain does not have would index
-// past the joined nodes.
-TEST_P(ForgeMeshes, NodeNumberPastTheDomainIsRejected)
+// past the joined nodes; an element count past the record would allocate
+// more than the file holds.
+TEST_P(ForgeMeshes, DamagedStepFilesAreRejected)
 {
-    Analysis({"bad1_job", "bad2_job"});
-    XJFRGeometry out;
-    EXPECT_FALSE(Get(0, out));
-    EXPECT_EQ(reader.GetErrorCode(), 1007);
-    EXPECT_EQ(ErrorText(reader), "Node number 6 of element 1 outside the 5 nodes.");
-    EXPECT_EQ(out.m_apElements.GetNumItems(), 0);
+    const struct
+    {
+        const char* domain1;
+        const char* domain2;
+        int code;
+        const char* text;
+    } cases[] = {
+        {"bad1_job", "bad2_job", 1007, "Node number 6 of element 1 outside the 5 nodes."},
+        {"badtype_job", nullptr, 1400, "Unknown element type."},
+        {"short_job", nullptr, 1007, "Number of elements larger than the file holds."},
+    };
+    for (const auto& row : cases)
+    {
+        reader.Close();
+        reader.ClearError();
+        if (row.domain2)
+            Analysis({row.domain1, row.domain2});
+        else
+            Analysis({row.domain1});
+        XJFRGeometry out;
+        EXPECT_FALSE(Get(0, out)) << row.domain1;
+        EXPECT_EQ(reader.GetErrorCode(), row.code) << row.domain1;
+        EXPECT_EQ(ErrorText(reader), row.text) << row.domain1;
+        EXPECT_EQ(out.m_apElements.GetNumItems(), 0) << row.domain1;
+    }
 }
 
 TEST_P(ForgeMeshes, ElementCheckSwitchesToBricks)

@@ -229,29 +229,16 @@ struct NGForgeRealReader
 
 bool NGForgeReader::ReadFloatBlock(FILE* file, float* values, int n, const XJString& type)
 {
-    if (!file)
-        return false;
-    const int length = ReadInt(file);
-    const int size = ng_forge_blocks::RealSize(type);
-    if (size == 0)
-        return SetError(Where("NGForgeReader::ReadFloatBlock", __LINE__), 1007,
-                        "Illegal type (RE4/RE8) specified");
-    if (n != length / size || n < 0)
-        return SetError(Where("NGForgeReader::ReadFloatBlock", __LINE__), 1007,
-                        size == 8 ? "Number of nodes (RE8) not matching number of bytes."
-                                  : "Number of nodes (RE4) not matching number of bytes.");
-    if ((long long)n * size > BytesLeft(file))
-        return SetError(Where("NGForgeReader::ReadFloatBlock", __LINE__), 1105,
-                        "Record ends before its values.");
-    NGForgeRealReader in{*this, file, size};
-    for (int i = 0; i < n; ++i)
-        values[i] = in.Next();
-    if (length != 4)
-        ReadInt(file);
-    return !m_bShortRead;
+    return ReadRealItems(file, values, n, 1, type);
 }
 
 bool NGForgeReader::ReadFloatBlockVectors(FILE* file, float* values, int n, const XJString& type)
+{
+    return ReadRealItems(file, values, n, 3, type);
+}
+
+bool NGForgeReader::ReadRealItems(FILE* file, float* values, int n, int components,
+                                  const XJString& type)
 {
     if (!file)
         return false;
@@ -260,25 +247,24 @@ bool NGForgeReader::ReadFloatBlockVectors(FILE* file, float* values, int n, cons
     if (size == 0)
         return SetError(Where("NGForgeReader::ReadFloatBlock", __LINE__), 1007,
                         "Illegal type (RE4/RE8) specified");
-    if (n != length / (3 * size) || n < 0)
+    if (n != length / (components * size) || n < 0)
         return SetError(Where("NGForgeReader::ReadFloatBlock", __LINE__), 1007,
                         size == 8 ? "Number of nodes (RE8) not matching number of bytes."
                                   : "Number of nodes (RE4) not matching number of bytes.");
-    if (3LL * n * size > BytesLeft(file))
+    const size_t total = size_t(components) * size_t(n);
+    if ((long long)total * size > BytesLeft(file))
         return SetError(Where("NGForgeReader::ReadFloatBlock", __LINE__), 1105,
                         "Record ends before its values.");
     if (size == 4)
     {
-        if (!ReadRaw(file, values, 4, size_t(3) * size_t(n)))
+        if (!ReadRaw(file, values, 4, total))
             return false;
     }
     else
     {
         // Doubles in chunks: the conversion needs a buffer, not a copy of the record.
         double chunk[3 * 1024];
-        size_t done = 0;
-        const size_t total = size_t(3) * size_t(n);
-        while (done < total)
+        for (size_t done = 0; done < total;)
         {
             const size_t now = total - done < 3 * 1024 ? total - done : 3 * 1024;
             if (!ReadRaw(file, chunk, 8, now))

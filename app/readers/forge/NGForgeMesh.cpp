@@ -56,6 +56,17 @@ std::string FileStem(const std::string& path, bool keepExtension)
 }
 } // namespace ng_forge_mesh
 
+bool NGForgeReader::GetConnectionType(const XJString& header, const NGForgeFile& file,
+                                      int& type, bool& surface, const char* method)
+{
+    const XJString text = GetHeaderValue(header, "TYPE");
+    surface = strcmp(~text, "2D") == 0;
+    if (!surface && strcmp(~text, "3D") != 0)
+        return SetError(Where(method, __LINE__), 1400, "Unknown element type.");
+    type = surface ? file.m_iSurfaceType : file.m_iVolumeType;
+    return true;
+}
+
 bool NGForgeReader::GetResultFileNodes(NGForgeFile& file, int state, XJFRNodes* nodes,
                                        int fileIndex)
 {
@@ -131,14 +142,13 @@ bool NGForgeReader::GetResultFileElementsIntoGroup(NGForgeFile& file, int state,
         {
             if (!ReadBlockToChar(in, header))
                 break;
-            const XJString type = GetHeaderValue(header, "TYPE");
-            const bool isSurface = strcmp(~type, "2D") == 0;
-            if (!isSurface && strcmp(~type, "3D") != 0)
+            int elementType = 0;
+            bool isSurface = false;
+            if (!GetConnectionType(header, file, elementType, isSurface, method))
             {
                 ReleaseFile(in);
-                return SetError(Where(method, __LINE__), 1400, "Unknown element type.");
+                return false;
             }
-            const int elementType = isSurface ? file.m_iSurfaceType : file.m_iVolumeType;
             const int k = XJElementTypeNumNodes(elementType);
             const int m = atoi(~GetHeaderValue(header, "NBVAL"));
             ng_forge_mesh::NGForgeElementRun& run = isSurface ? surface : volume;
@@ -263,14 +273,13 @@ bool NGForgeReader::GetInitialMeshGeometry(NGForgeFile& file, XJFRElements& elem
         ReleaseFile(in);
         return true; // nodes only
     }
-    const XJString type = GetHeaderValue(header, "TYPE");
-    const bool isSurface = strcmp(~type, "2D") == 0;
-    if (!isSurface && strcmp(~type, "3D") != 0)
+    int elementType = 0;
+    bool isSurface = false;
+    if (!GetConnectionType(header, file, elementType, isSurface, method))
     {
         ReleaseFile(in);
-        return SetError(Where(method, __LINE__), 1400, "Unknown element type.");
+        return false;
     }
-    const int elementType = isSurface ? file.m_iSurfaceType : file.m_iVolumeType;
     const int k = XJElementTypeNumNodes(elementType);
     const int m = atoi(~GetHeaderValue(header, "NBVAL"));
     if ((long long)m * k <= 0)

@@ -204,6 +204,10 @@ class NGForgeReader : public NGFEMReader
     static XJString Where(const char* method, int line);
     void Reset();
     bool ReadRaw(FILE* file, void* buffer, size_t size, size_t count);
+    bool ReadRealItems(FILE* file, float* values, int n, int components, const XJString& type);
+    // The element type of a connection block's header, false for an unknown one.
+    bool GetConnectionType(const XJString& header, const NGForgeFile& file, int& type,
+                           bool& surface, const char* method);
     // Bytes between the position and the end of the file.
     long long BytesLeft(FILE* file) const;
     bool ReadIntRecord(FILE* file, std::vector<int>& values, int count, int less,
