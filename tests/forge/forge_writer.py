@@ -103,6 +103,14 @@ def fixtures(order):
     out["short_job00010.fg3"] = (
         positions(grid(4), order) +
         block(".CONNECTIONS", "TYPE=3D,NBVAL=50000000", ints([1, 1, 2, 3, 4], order), order))
+    # Two perpendicular mirror planes, x = 0 and y = 2.
+    out["sym_job00010.fg3"] = (
+        positions(grid(4), order) +
+        # The plane record follows the name at once; one more record closes it.
+        text(".SYMETRIES", order) + reals([1, 0, 0, 0], order) + text("x", order) +
+        text(".SYMETRIES", order) + reals([0, 1, 0, 2], order) + text("y", order))
+    # The same step of a two-dimensional analysis.
+    out["sym_job00010.fg2"] = out["sym_job00010.fg3"]
     # Hexahedra described: the main file switches to bricks.
     out["hexa_job00010.fg3"] = (
         block(".DESCRIPTION_ELT", "DIM=3,NEL=8", ints([0], order), order) +

@@ -421,3 +421,94 @@ TEST(ForgeRegistry, InterfaceOfTheFamilyMakesThisReader)
     EXPECT_NE(dynamic_cast<NGForgeReader*>(copy.get()), nullptr);
 }
 } // namespace test_forge_reader
+
+#include "XJOFrameSetPartAttributes.h"
+#include "XJOMirrorHandler.h"
+#include "XJOPropertyGroupAPI.h"
+
+namespace test_forge_reader
+{
+TEST(ForgeProperties, MirrorPlanesAndMarkingGrids)
+{
+    const struct
+    {
+        int kind;
+        int passes;
+        int subGroups;
+    } cases[] = {{0, 3, 3}, {10, 1, 6}};
+    for (const auto& row : cases)
+    {
+        NGForgeReader reader;
+        ASSERT_TRUE(reader.AddGeometry(0, Path("be", "sym_job").c_str(), ""));
+        reader.GetSteps() = {10};
+        reader.SetZeroPaddedSteps(true);
+        reader.SetAnalysisKind(row.kind);
+        reader.GetMarkingGrids().Add("/d/plate_FOLDS_12.mrk");
+        reader.GetMarkingGrids().Add("/d/grid.mrk");
+        ASSERT_TRUE(reader.AddMarkingGridGeometries());
+        ASSERT_EQ(reader.GetNumGeometries(), 3);
+        EXPECT_STREQ(~reader.GetGeometryAt(1)->GetFile(0)->m_sName, "Marking Grid (plate_FOLDS)");
+        EXPECT_STREQ(~reader.GetGeometryAt(2)->GetFile(0)->m_sName, "Marking Grid (grid.mrk)");
+
+        XJPropertyGroupAPI group;
+        ASSERT_TRUE(reader.GetProperties(&group)) << ErrorText(reader);
+        EXPECT_EQ(group.GetGroupType(), 100);
+        // FORGE2 outlines every part first.
+        ASSERT_EQ(group.GetNumSubGroups(), row.subGroups) << row.kind;
+        const int first = row.subGroups - 3;
+        auto* folds = dynamic_cast<XJPropertyGroupAPI*>(group.SubGroupAt(first));
+        auto* lines = dynamic_cast<XJPropertyGroupAPI*>(group.SubGroupAt(first + 1));
+        auto* mirror = dynamic_cast<XJPropertyGroupAPI*>(group.SubGroupAt(first + 2));
+        ASSERT_TRUE(folds && lines && mirror);
+        EXPECT_EQ(folds->GetTargetID(2), 1);
+        EXPECT_EQ(folds->GetTargetID(3), 1000000);
+        EXPECT_EQ(folds->GetInt(XJ_PI_PA_DRAW_STYLE, -1), 2);
+        EXPECT_EQ(folds->GetInt(XJ_PI_PA_POINT_SIZE, -1), 3);
+        EXPECT_EQ(lines->GetInt(XJ_PI_PA_DRAW_STYLE, -1), 1);
+        EXPECT_EQ(mirror->GetGroupType(), 120);
+        EXPECT_EQ(mirror->GetInt(XJ_PI_MI_NUM_PASSES, -1), row.passes) << row.kind;
+        EXPECT_EQ(mirror->GetFloat(XJ_PF_MI_PLANE_1_A, -1), 1.0f);
+        EXPECT_EQ(mirror->GetFloat(XJ_PF_MI_PLANE_2_B, -1), 1.0f);
+        EXPECT_EQ(mirror->GetFloat(XJ_PF_MI_PLANE_2_D, -1), -2.0f);
+        EXPECT_EQ(mirror->GetFloat(XJ_PF_MI_MASTER_PLANE_A, -1), 0.0f);
+    }
+}
+} // namespace test_forge_reader
+
+namespace test_forge_reader
+{
+TEST(ForgeGeometryList, MetadataAndRequestsFollowTheList)
+{
+    NGForgeReader reader;
+    ASSERT_TRUE(reader.AddGeometry(0, "/d/part/job", ""));
+    ASSERT_TRUE(reader.AddGeometry(2, "/d/upper.die", "Upper die"));
+    ASSERT_TRUE(reader.AddGeometry(9, "/d/run.don", ""));
+    reader.AddGeometryToList(new NGForgeGeometry);
+    XJFRMetaData meta;
+    ASSERT_TRUE(reader.GetGeometryMetaData(&meta));
+    ASSERT_EQ(meta.m_apGeometryInfo.GetNumItems(), 4);
+    EXPECT_EQ(meta.m_apGeometryInfo[1]->m_iID, 1);
+    EXPECT_STREQ(~meta.m_apGeometryInfo[0]->m_sDescription, "Geo ID 0");
+    EXPECT_STREQ(~meta.m_apGeometryInfo[0]->m_apGroupInfo[0]->m_sName, "job");
+    EXPECT_STREQ(~meta.m_apGeometryInfo[1]->m_apGroupInfo[0]->m_sName, "Upper die");
+    EXPECT_EQ(reader.GetDieGeometryIDs(), (std::vector<int>{1}));
+
+    XJFRGeometryRequest request;
+    request.m_iStateID = 0;
+    request.m_iGeometryID = 3; // no files: nothing, and success
+    XJFRGeometry empty;
+    EXPECT_TRUE(reader.GetGeometry(request, &empty, nullptr));
+    EXPECT_EQ(empty.m_apElements.GetNumItems(), 0);
+    request.m_iGeometryID = 2; // a data file is no mesh
+    XJFRGeometry none;
+    EXPECT_FALSE(reader.GetGeometry(request, &none, nullptr));
+    EXPECT_EQ(reader.GetErrorCode(), 1400);
+    EXPECT_EQ(ErrorText(reader), "Illegal file type found");
+    // Removing the dies keeps their names for whoever replaces them.
+    XJStringArray names;
+    EXPECT_TRUE(reader.RemoveGeometriesOfKind(2, &names));
+    ASSERT_EQ(names.GetNumItems(), 1);
+    EXPECT_STREQ(~names[0], "Upper die");
+    EXPECT_EQ(reader.GetNumGeometries(), 3);
+}
+} // namespace test_forge_reader

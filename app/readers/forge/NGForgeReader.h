@@ -115,6 +115,7 @@ class NGForgeReader : public NGFEMReader
                      XJProgress* progress) override;
     bool GetTransformations(const XJFRResultRequest& request, XJMatrix4Array* matrices,
                             XJProgress* progress) override;
+    bool GetProperties(XJPropertyGroupAPI* group) override;
 
     // Block primitives on a file opened by one of the openers.
     int ReadInt(FILE* file);
@@ -177,6 +178,9 @@ class NGForgeReader : public NGFEMReader
     bool GetGeometryMetaData(XJFRMetaData* metaData);
     bool CheckElementType();
     std::vector<int> GetDieGeometryIDs() const;
+    // Planes 1, 2 and the master plane as (A, B, C, D) of the first three
+    // symmetry blocks of the first step; false when there is none.
+    bool ReadSymmetryPlanes(double planes[3][4], int& count);
 
     // Meshes.
     bool GetResultFileNodes(NGForgeFile& file, int state, XJFRNodes* nodes, int fileIndex);
