@@ -1,6 +1,6 @@
 // One block file of arbitrary bytes read as every kind the forming-process
 // reader opens: a step file of the analysis (element check, mesh, die
-// moves), an initial mesh, a die result file, an .out die file, a tri-mesh
+// moves, mirror planes), an initial mesh, a die result file, an .out die file, a tri-mesh
 // text file, and a walk over all its blocks with the real-block readers.
 // Damaged lengths, counts and node numbers must end in an error, never in a
 // crash, a read past the file or an allocation beyond what it could hold.
@@ -8,6 +8,7 @@
 
 #include "XJOError.h"
 #include "XJOFEMReader.h"
+#include "XJOPropertyGroupAPI.h"
 #include "XJOVectorArrays.h"
 
 #include <cstddef>
@@ -89,6 +90,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         reader.GetSteps() = {1};
         reader.SetZeroPaddedSteps(true);
         reader.CheckElementType();
+        reader.ClearError();
+        reader.GetMarkingGrids().Add((Base() + "_FOLDS_1.mrk").c_str());
+        reader.AddMarkingGridGeometries();
+        XJPropertyGroupAPI properties;
+        reader.GetProperties(&properties);
         reader.ClearError();
         Geometry(reader, 0);
         XJFRResultRequest moves;
