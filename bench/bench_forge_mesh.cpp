@@ -134,7 +134,8 @@ void BM_ReaderGeometry(benchmark::State& state)
         request.m_iGeometryID = 0;
         XJFRGeometry geometry;
         Result r;
-        if (!reader.GetGeometry(request, &geometry, nullptr) || geometry.m_apElements.GetNumItems() != 1)
+        if (!reader.GetGeometry(request, &geometry, nullptr) ||
+            geometry.m_apElements.GetNumItems() != 1)
         {
             state.SkipWithError("geometry failed");
             break;

@@ -23,8 +23,7 @@ inline const std::string& Dir()
     static const std::string dir = []
     {
         const std::string writer = corvex_test::DataPath("../forge/forge_writer.py");
-        const std::string command =
-            "python3 '" + writer + "' '" + folder.Dir() + "/fixtures' 2>&1";
+        const std::string command = "python3 '" + writer + "' '" + folder.Dir() + "/fixtures' 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         return folder.Dir() + "/fixtures";
     }();

@@ -172,8 +172,11 @@ TEST_P(ForgeBlocks, RecognisesAFileByItsFirstRecord)
     {
         const char* name;
         bool known;
-    } cases[] = {{"frame_ok.fg3", true}, {"frame_bad.fg3", false}, {"frame_long.fg3", false},
-                 {"blocks.fg3", true}, {"dies.out", false}};
+    } cases[] = {{"frame_ok.fg3", true},
+                 {"frame_bad.fg3", false},
+                 {"frame_long.fg3", false},
+                 {"blocks.fg3", true},
+                 {"dies.out", false}};
     for (const auto& row : cases)
     {
         XJStringArray names;

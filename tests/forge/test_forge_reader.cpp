@@ -26,10 +26,18 @@ TEST(ForgeNaming, FileKindsAndStepDigits)
         int kind;
         const char* digits;
     } cases[] = {
-        {"/d/job00020.fg3", 0, "00020"}, {"/d/job20.fg3", 0, "20"}, {"/d/job.fg3", 0, ""},
-        {"run3.fr3", 1, "3"},           {"/d/mesh.may", 6, ""},   {"/d/run.don", 9, ""},
-        {"/d/other.dat", 11, ""},        {"x00010.FG3", 11, "00010"}, {"x.dr2", 4, ""},
-        {"123.fg3", 0, "-1"},            {"job", 11, "-1"},        {".fg3", 11, "-1"},
+        {"/d/job00020.fg3", 0, "00020"},
+        {"/d/job20.fg3", 0, "20"},
+        {"/d/job.fg3", 0, ""},
+        {"run3.fr3", 1, "3"},
+        {"/d/mesh.may", 6, ""},
+        {"/d/run.don", 9, ""},
+        {"/d/other.dat", 11, ""},
+        {"x00010.FG3", 11, "00010"},
+        {"x.dr2", 4, ""},
+        {"123.fg3", 0, "-1"},
+        {"job", 11, "-1"},
+        {".fg3", 11, "-1"},
     };
     for (const auto& row : cases)
     {
@@ -387,7 +395,7 @@ TEST(ForgeDieMatrix, TranslationOneAndTwoRotations)
         float want[3];
     } cases[] = {
         {3, {6, 0, 0}, {7, 2, 3}},
-        {9, {6, 0, 0}, {6, 3, 3}},   // C1 + (1,0,0) -> C1 + (0,1,0), then T
+        {9, {6, 0, 0}, {6, 3, 3}},    // C1 + (1,0,0) -> C1 + (0,1,0), then T
         {15, {6, 0, 0}, {6, -3, -3}}, // then half a turn about x through the origin
     };
     for (const auto& row : cases)

@@ -55,7 +55,7 @@ void WalkBlocks(NGForgeReader& reader, const std::string& path)
         std::vector<float> values(size_t(n) * 6 + 6);
         int count = 0;
         const int dim = atoi(~NGForgeReader::GetHeaderValue(header, "DIM"));
-        const bool ok = dim == 6 ? reader.ReadFloatBlockPacked(f, values.data(), n, count, type)
+        const bool ok = dim == 6   ? reader.ReadFloatBlockPacked(f, values.data(), n, count, type)
                         : dim == 3 ? reader.ReadFloatBlockVectors(f, values.data(), n, type)
                                    : reader.ReadFloatBlock(f, values.data(), n, type);
         reader.ClearError();

@@ -220,10 +220,7 @@ struct NGForgeRealReader
     NGForgeReader& reader;
     FILE* file;
     int size;
-    float Next()
-    {
-        return size == 8 ? float(reader.ReadDouble(file)) : reader.ReadFloat(file);
-    }
+    float Next() { return size == 8 ? float(reader.ReadDouble(file)) : reader.ReadFloat(file); }
 };
 } // namespace
 

@@ -148,7 +148,8 @@ bool NGForgeReader::GetTransformations(const XJFRResultRequest& request, XJMatri
     if ((long long)n * v * 4 > BytesLeft(in))
     {
         ReleaseFile(in);
-        return SetError(Where(method, __LINE__), 1007, "Number of dies larger than the file holds.");
+        return SetError(Where(method, __LINE__), 1007,
+                        "Number of dies larger than the file holds.");
     }
     std::vector<float> values(size_t(n) * size_t(v));
     if (!ReadFloatBlock(in, values.data(), n * v, GetHeaderValue(header, "TYPE")))
@@ -288,8 +289,8 @@ bool NGForgeReader::Add_OUT_DieGeometry(const XJString& path, const XJStringArra
             return SetAllocError(Where(method, __LINE__));
         file->m_eFileType = NGForgeOUT;
         file->m_paths.Add(path);
-        file->m_sName = names && i < names->GetNumItems() ? (*names)[i]
-                                                          : ng_forge_dies::DieName(path, i);
+        file->m_sName =
+            names && i < names->GetNumItems() ? (*names)[i] : ng_forge_dies::DieName(path, i);
         geometry->AddFile(file);
     }
     AddGeometryToList(geometry.release());
@@ -300,8 +301,8 @@ bool NGForgeReader::Get_OUT_DieGeometry(NGForgeGeometry& geometry, XJFRGeometry*
 {
     const char* method = "NGForgeReader::Get_OUT_DieGeometry";
     const NGForgeFile* first = geometry.GetFile(0);
-    FILE* in = first && first->m_paths.GetNumItems() > 0 ? OpenBlockFile(~first->m_paths[0])
-                                                         : nullptr;
+    FILE* in =
+        first && first->m_paths.GetNumItems() > 0 ? OpenBlockFile(~first->m_paths[0]) : nullptr;
     if (!in)
         return SetError(Where(method, __LINE__), 1101);
     const int lead = ReadInt(in);
@@ -468,8 +469,8 @@ bool NGForgeReader::Get_DR3_DieGeometry(NGForgeGeometry& geometry,
             for (int i = 0; i < count; ++i)
             {
                 elements->m_piElementStarts[i] = k * i;
-                memcpy(elements->m_piConnectivity + k * i, main.m_piConnectivity + k * picked[size_t(i)],
-                       size_t(k) * sizeof(int));
+                memcpy(elements->m_piConnectivity + k * i,
+                       main.m_piConnectivity + k * picked[size_t(i)], size_t(k) * sizeof(int));
             }
             elements->m_iNodeRecordIndex = 0;
             elements->m_iCommonType = main.m_iCommonType;

@@ -56,8 +56,8 @@ std::string FileStem(const std::string& path, bool keepExtension)
 }
 } // namespace ng_forge_mesh
 
-bool NGForgeReader::GetConnectionType(const XJString& header, const NGForgeFile& file,
-                                      int& type, bool& surface, const char* method)
+bool NGForgeReader::GetConnectionType(const XJString& header, const NGForgeFile& file, int& type,
+                                      bool& surface, const char* method)
 {
     const XJString text = GetHeaderValue(header, "TYPE");
     surface = strcmp(~text, "2D") == 0;
@@ -223,8 +223,8 @@ bool NGForgeReader::GetResultFileGeometry(NGForgeFile& file, const XJFRGeometryR
     if (!GetResultFileNodes(file, request.m_iStateID, &nodes, fileIndex) ||
         !GetResultFileElementsIntoGroup(file, request.m_iStateID, fileIndex))
         return false;
-    elements = file.m_volumeElements.m_iNumElements > 0 ? file.m_volumeElements
-                                                         : file.m_surfaceElements;
+    elements =
+        file.m_volumeElements.m_iNumElements > 0 ? file.m_volumeElements : file.m_surfaceElements;
     return true;
 }
 
@@ -289,12 +289,12 @@ bool NGForgeReader::GetInitialMeshGeometry(NGForgeFile& file, XJFRElements& elem
     }
     ReadInt(in);
     std::vector<int> raw;
-    if (4LL * (k + 1) * m > BytesLeft(in) ||
-        !ReadIntRecord(in, raw, m * (k + 1), 0, method))
+    if (4LL * (k + 1) * m > BytesLeft(in) || !ReadIntRecord(in, raw, m * (k + 1), 0, method))
     {
         ReleaseFile(in);
         if (!HasError())
-            SetError(Where(method, __LINE__), 1007, "Number of elements larger than the file holds.");
+            SetError(Where(method, __LINE__), 1007,
+                     "Number of elements larger than the file holds.");
         return false;
     }
     ReadInt(in);
@@ -312,8 +312,8 @@ bool NGForgeReader::GetInitialMeshGeometry(NGForgeFile& file, XJFRElements& elem
             {
                 elements = XJFRElements();
                 return SetError(Where(method, __LINE__), 1007,
-                                "Node number %d of element %d outside the %d nodes.", number,
-                                e + 1, n);
+                                "Node number %d of element %d outside the %d nodes.", number, e + 1,
+                                n);
             }
             elements.m_piConnectivity[k * e + c] = number - 1;
         }
@@ -509,9 +509,9 @@ bool NGForgeReader::GetGeometry(const XJFRGeometryRequest& request, XJFRGeometry
             break;
         case NGForgeMRK:
             ok = ReadTriangularMesh(
-                GetMarkingGridFileName(request.m_iStateID,
-                                       file.m_paths.GetNumItems() > 0 ? file.m_paths[0]
-                                                                      : XJString("")),
+                GetMarkingGridFileName(request.m_iStateID, file.m_paths.GetNumItems() > 0
+                                                               ? file.m_paths[0]
+                                                               : XJString("")),
                 nodes.get(), elements.get(), false);
             break;
         case NGForgeMAY:

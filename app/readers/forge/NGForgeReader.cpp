@@ -211,7 +211,8 @@ bool NGForgeReader::IsKnownDatabaseType(const XJStringArray& fileNames)
     if (fileNames.GetNumItems() < 1)
         return false;
     const char* name = ~fileNames[0];
-    if (ng_forge_reader::HasAfterFirst(name, ".don") || ng_forge_reader::HasAfterFirst(name, ".DON"))
+    if (ng_forge_reader::HasAfterFirst(name, ".don") ||
+        ng_forge_reader::HasAfterFirst(name, ".DON"))
     {
         FILE* file = fopen(name, "rt");
         if (!file)
@@ -278,17 +279,28 @@ XJString NGForgeReader::GetExtension(int kind) const
 {
     switch (kind)
     {
-    case 0: return ".fg3";
-    case 1: return ".fr3";
-    case 2: return ".die";
-    case 4: return m_iFileKind == 10 ? ".dr2" : ".dr3";
-    case 5: return ".mrk";
-    case 6: return ".may";
-    case 7: return ".in3";
-    case 8: return ".th3";
-    case 9: return ".don";
-    case 10: return ".fg2";
-    default: return "";
+    case 0:
+        return ".fg3";
+    case 1:
+        return ".fr3";
+    case 2:
+        return ".die";
+    case 4:
+        return m_iFileKind == 10 ? ".dr2" : ".dr3";
+    case 5:
+        return ".mrk";
+    case 6:
+        return ".may";
+    case 7:
+        return ".in3";
+    case 8:
+        return ".th3";
+    case 9:
+        return ".don";
+    case 10:
+        return ".fg2";
+    default:
+        return "";
     }
 }
 

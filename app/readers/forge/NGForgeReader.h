@@ -88,7 +88,10 @@ class NGForgeGeometry
     {
         return i >= 0 && i < GetNumFiles() ? m_files[size_t(i)].get() : nullptr;
     }
-    NGForgeFileType GetType() const { return m_files.empty() ? NGForgeNone : m_files[0]->m_eFileType; }
+    NGForgeFileType GetType() const
+    {
+        return m_files.empty() ? NGForgeNone : m_files[0]->m_eFileType;
+    }
     bool HoldsFoldLines() const;
     // The die owning a node by the separators (0 below the first).
     int GetDieIndex(int node) const;
