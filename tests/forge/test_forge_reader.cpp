@@ -306,12 +306,18 @@ TEST_P(ForgeMeshes, DamagedOutFiles)
 TEST_P(ForgeMeshes, DieResultFileSplitsItsElementsBySeparators)
 {
     Analysis({"dies"});
+    // The .out dies found first give way, and their names go to these dies.
     XJStringArray names;
+    names.Add("Top");
+    ASSERT_TRUE(reader.Add_OUT_DieGeometry(Base("dies.out").c_str(), &names));
     ASSERT_TRUE(reader.Find_DR3_Die()) << ErrorText(reader);
+    ASSERT_EQ(reader.GetNumGeometries(), 2);
     int index = -1;
     NGForgeGeometry* dies = reader.GetDieResultGeometry(&index);
     ASSERT_NE(dies, nullptr);
     ASSERT_EQ(dies->GetNumFiles(), 3);
+    EXPECT_STREQ(~dies->GetFile(0)->m_sName, "Top");
+    EXPECT_STREQ(~dies->GetFile(1)->m_sName, "dies - 2");
     EXPECT_STREQ(~dies->GetFile(2)->m_sName, "dies - 3");
     XJFRGeometry out;
     ASSERT_TRUE(Get(index, out)) << ErrorText(reader);

@@ -241,11 +241,13 @@ bool NGForgeReader::Find_DR3_Die()
     int dies = 1;
     XJString header;
     if (FindBlock(in, ".UTIL_OUTIL") && ReadBlockToChar(in, header))
-        dies = atoi(~GetHeaderValue(header, "NBVAL")) - 1;
+    {
+        // One file record per die: a count the block's record cannot hold is damage.
+        const long long listed = atoll(~GetHeaderValue(header, "NBVAL"));
+        if (listed > 1 && 4 * listed <= BytesLeft(in))
+            dies = int(listed - 1);
+    }
     ReleaseFile(in);
-    // Each die is a file record; a count beyond what the file could list is damage.
-    if (dies < 1 || dies > 100000)
-        dies = 1;
     NGForgeFile* first = geometry->GetFile(0);
     if (names.GetNumItems() > 0)
         first->m_sName = names[0];
