@@ -87,7 +87,10 @@ QString NGPercentEncode(const QString& text)
     return out;
 }
 
-NGCloudUpload::NGCloudUpload(QWidget* dialogParent) : m_pDialogParent(dialogParent) {}
+NGCloudUpload::NGCloudUpload(QWidget* dialogParent)
+    : QObject(dialogParent), m_pDialogParent(dialogParent)
+{
+}
 
 NGCloudUpload::~NGCloudUpload()
 {

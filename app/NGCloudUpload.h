@@ -34,7 +34,7 @@ class NGCloudUpload : public QObject
     static const char* const kDefaultAddress;
     static const char* const kBoundary;
 
-    // Dialogs are made with this parent.
+    // Dialogs are made with this parent, which owns the upload.
     explicit NGCloudUpload(QWidget* dialogParent);
     ~NGCloudUpload() override;
 

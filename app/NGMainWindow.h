@@ -11,6 +11,7 @@
 #include <QList>
 
 class NGCentralWidget;
+class NGCloudUpload;
 class NGCommandWindow;
 class QDockWidget;
 class NGProjectWorkspace;
@@ -75,6 +76,18 @@ class NGMainWindow : public XJQMainWindow
                                              const XJString& firstDatabaseName);
     // A chosen name without an extension gets the given one (".pxp").
     static XJString AddMissingExtension(const XJString& fileName, const char* extension);
+    // Export XJFx's proposal: the last exported file, else from the
+    // database's first file (or its name; "export" when blank) the folder
+    // and base name ("CorvexPelta" when blank) with "_exp" for an XJFx
+    // source, "export" without a database; the extension made "xjfx".
+    static XJString ProposeXJFxExportFile(const XJString& lastExport, bool hasDatabase,
+                                          const XJString& firstFile, const XJString& databaseName);
+    // Export XJF's (and HTML's) proposed name: the database's base name
+    // ("CorvexPelta" when blank) with "_exp" when its extension is ".xjf"
+    // and the proposed folder is the dialogs' start folder, with the
+    // extension given.
+    static XJString ProposeExportName(const XJString& databaseName, const QString& directory,
+                                      const QString& startDirectory, const char* extension);
     // The axis along which a model of these extents is thinnest: 0 X, 1 Y,
     // 2 Z; ties go to Z before Y before X.
     static int GetAutoViewFromAxis(float extentX, float extentY, float extentZ);
@@ -115,6 +128,24 @@ class NGMainWindow : public XJQMainWindow
     // export command of the chosen format.
     void slotFileAnimExport();
     void slotFileAnimExport_R();
+    // The other exports: each proposes a name and directory, runs its
+    // dialog and hands the choice to the export operation.
+    void slotFileXJFxExport();
+    void slotFileXJFxExport_R();
+    void slotFileExport();
+    void slotFileExport_R();
+    void slotFileHTMLExport();
+    void slotFileHTMLExport_R();
+    void slotFileSTLExport();
+    void slotFileSTLExport_R();
+    void slotFileSaveScene();
+    void slotFileSaveScene_R();
+    // The cloud upload of the active view: through the helper program
+    // (the menu's way) or by the program's own request.
+    void slotFileSendToCloudHttps();
+    void slotFileSendToCloudHttp();
+    void slotFileSendToCloud_R();
+    void slotBrC_linkClicked(const QString& link);
 
     // View menu (NGMainWindowActionsView.cpp).
     void slotViewDescription(bool on);
@@ -360,6 +391,13 @@ class NGMainWindow : public XJQMainWindow
     XJQAction* m_pActionFilePreferences = nullptr;
     XJQAction* m_pActionFileExit = nullptr;
     XJQAction* m_pActionFileAnimExport = nullptr;
+    XJQAction* m_pActionFileXJFxExport = nullptr;
+    XJQAction* m_pActionFileExport = nullptr;
+    XJQAction* m_pActionFileHTMLExport = nullptr;
+    XJQAction* m_pActionFileSTLExport = nullptr;
+    XJQAction* m_pActionFileSaveScene = nullptr;
+    XJQAction* m_pActionFileSendToCloud = nullptr;
+    NGCloudUpload* m_pCloudUpload = nullptr;
     XJQPopupMenu* m_pFileMenu = nullptr;
     QMenu* m_pRecentFilesMenu = nullptr;
     QMenu* m_pRecentProjectFilesMenu = nullptr;

@@ -7,6 +7,12 @@
 
 #include "NGAnimExportDialog.h"
 #include "NGApplication.h"
+#include "NGCMExport.h"
+#include "NGCloudUpload.h"
+#include "NGHTMLExportDialog.h"
+#include "NGImageExportDialog.h"
+#include "NGXJFExportDialog.h"
+#include "NGXJFxExportDialog.h"
 #include "NGCMDatabase.h"
 #include "NGCMGlobal.h"
 #include "NGCMProject.h"
@@ -32,6 +38,7 @@
 #include "XJOPath.h"
 #include "XJOString.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenuBar>
@@ -199,6 +206,38 @@ void NGMainWindow::CreateFileMenu()
     connect(m_pActionFileAnimExport, &XJQAction::signalRefreshState, this,
             &NGMainWindow::slotFileAnimExport_R);
     m_pActionFileAnimExport->setEnabled(false);
+    {
+        struct ExportEntry
+        {
+            XJQAction** action;
+            const char* text;
+            const char* menuText;
+            void (NGMainWindow::*slot)();
+            void (NGMainWindow::*refresh)();
+        };
+        using W = NGMainWindow;
+        const ExportEntry exportEntries[] = {
+            {&m_pActionFileXJFxExport, "Export XJFx", "Export XJFx...", &W::slotFileXJFxExport,
+             &W::slotFileXJFxExport_R},
+            {&m_pActionFileExport, "Export XJF", "Export XJF (1.x)...", &W::slotFileExport,
+             &W::slotFileExport_R},
+            {&m_pActionFileHTMLExport, "Export HTML", "Export HTML...", &W::slotFileHTMLExport,
+             &W::slotFileHTMLExport_R},
+            {&m_pActionFileSTLExport, "Export STL", "Export STL...", &W::slotFileSTLExport,
+             &W::slotFileSTLExport_R},
+            {&m_pActionFileSaveScene, "Export Image", "Export Image...", &W::slotFileSaveScene,
+             &W::slotFileSaveScene_R},
+            {&m_pActionFileSendToCloud, "Send To Brannic Cloud", "Send To Brannic Cloud...",
+             &W::slotFileSendToCloudHttps, &W::slotFileSendToCloud_R},
+        };
+        for (const ExportEntry& e : exportEntries)
+        {
+            *e.action = new XJQAction(tr(e.text), QIcon(), tr(e.menuText), QKeySequence(), this);
+            (*e.action)->setObjectName(QString::fromLatin1(e.text));
+            connect(*e.action, &QAction::triggered, this, e.slot);
+            connect(*e.action, &XJQAction::signalRefreshState, this, e.refresh);
+        }
+    }
 
     m_pFileMenu = new XJQPopupMenu(this, "m_pFileMenu");
     m_pRecentFilesMenu = new XJQPopupMenu(m_pFileMenu, "m_pRecentFilesMenu");
@@ -229,7 +268,13 @@ void NGMainWindow::CreateFileMenu()
     m_pFileMenu->addSeparator();
     m_pActionFilePreferences->addTo(m_pFileMenu);
     m_pFileMenu->addSeparator();
+    m_pActionFileSendToCloud->addTo(m_pFileMenu);
+    m_pFileMenu->addSeparator();
+    m_pActionFileXJFxExport->addTo(m_pFileMenu);
+    m_pActionFileExport->addTo(m_pFileMenu);
+    m_pActionFileSaveScene->addTo(m_pFileMenu);
     m_pActionFileAnimExport->addTo(m_pFileMenu);
+    m_pActionFileSTLExport->addTo(m_pFileMenu);
     m_pFileMenu->addSeparator();
     m_pFileMenu->addMenu(m_pRecentProjectFilesMenu);
     m_pFileMenu->addMenu(m_pRecentFilesMenu);
@@ -248,6 +293,10 @@ void NGMainWindow::CreateFileMenu()
     m_pFileToolBar->addSeparator();
     m_pActionFileOpenProject->addTo(m_pFileToolBar);
     m_pActionFileSaveProject->addTo(m_pFileToolBar);
+    m_pFileToolBar->addSeparator();
+    for (XJQAction* action : {m_pActionFileXJFxExport, m_pActionFileSaveScene,
+                              m_pActionFileSendToCloud})
+        action->addTo(m_pFileToolBar);
 }
 
 // -- workspaces -----------------------------------------------------------------------
@@ -645,4 +694,299 @@ void NGMainWindow::slotFileAnimExport()
     }
     if (wasRunning)
         control->SetAnimationRunning(true);
+}
+
+// -- exports and the cloud upload ---------------------------------------------------------
+
+namespace ng_main_window_file
+{
+// The last XJFx archive written in this run.
+XJString& LastXJFxExport()
+{
+    static XJString file;
+    return file;
+}
+
+const Qt::WindowFlags kExportDialogFlags =
+    Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+
+// The extension of the last path element replaced (or added).
+std::string WithExtension(std::string text, const char* extension)
+{
+    const size_t slash = text.find_last_of('/');
+    const size_t dot = text.find_last_of('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+        text.erase(dot);
+    return text + "." + extension;
+}
+
+std::string UpperExtension(const std::string& text)
+{
+    const size_t slash = text.find_last_of('/');
+    const size_t dot = text.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return std::string();
+    std::string ext = text.substr(dot);
+    for (char& c : ext)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return ext;
+}
+
+// The name without folder and extension, "CorvexPelta" when blank.
+std::string BaseName(const std::string& text)
+{
+    const size_t slash = text.find_last_of('/');
+    std::string name = slash == std::string::npos ? text : text.substr(slash + 1);
+    const size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos)
+        name.erase(dot);
+    if (XJString(name.c_str()).IsBlank())
+        name = "CorvexPelta";
+    return name;
+}
+
+QString ExportDirectory()
+{
+    NGApplication* app = NGGetApplication();
+    const QString directory = app ? app->GetExportDirectory() : QString();
+    return directory.isEmpty() ? StartDirectory() : directory;
+}
+
+QString WithSlash(QString directory)
+{
+    if (!directory.isEmpty() && !directory.endsWith(QLatin1Char('/')))
+        directory += QLatin1Char('/');
+    return directory;
+}
+
+bool SameFolder(const QString& a, const QString& b)
+{
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) ==
+           QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
+bool ActiveViewHasContent()
+{
+    auto* view = dynamic_cast<NGView*>(NGGetActiveView());
+    return view && view->HasContent();
+}
+} // namespace ng_main_window_file
+
+XJString NGMainWindow::ProposeXJFxExportFile(const XJString& lastExport, bool hasDatabase,
+                                             const XJString& firstFile,
+                                             const XJString& databaseName)
+{
+    std::string proposal(~lastExport);
+    if (lastExport.IsBlank())
+    {
+        if (!hasDatabase)
+            proposal = "export";
+        else
+        {
+            std::string source(~firstFile);
+            if (firstFile.IsBlank())
+                source = databaseName.IsBlank() ? std::string("export") : std::string(~databaseName);
+            const size_t slash = source.find_last_of('/');
+            const std::string folder =
+                slash == std::string::npos ? std::string() : source.substr(0, slash + 1);
+            proposal = folder + nmwf::BaseName(source);
+            if (nmwf::UpperExtension(source) == ".XJFX")
+                proposal += "_exp";
+        }
+    }
+    return XJString(nmwf::WithExtension(proposal, "xjfx").c_str());
+}
+
+XJString NGMainWindow::ProposeExportName(const XJString& databaseName, const QString& directory,
+                                         const QString& startDirectory, const char* extension)
+{
+    std::string name = nmwf::BaseName(~databaseName);
+    if (directory == startDirectory && nmwf::UpperExtension(~databaseName) == ".XJF")
+        name += "_exp";
+    return XJString((name + "." + extension).c_str());
+}
+
+void NGMainWindow::slotFileXJFxExport()
+{
+    XJView* view = NGGetActiveView();
+    NGViewCase* viewCase = NGGetActiveViewCase();
+    if (!view || !viewCase)
+        return;
+    XJDatabase* database = viewCase->GetDatabase();
+    const XJStringArray* files = database ? &database->GetFileNames() : nullptr;
+    const XJString proposal = ProposeXJFxExportFile(
+        nmwf::LastXJFxExport(), database != nullptr,
+        files && files->GetNumItems() > 0 ? (*files)[0] : XJString(""),
+        database ? database->GetName() : XJString(""));
+    const std::string text(~proposal);
+    const size_t slash = text.find_last_of('/');
+    NGXJFxExportDialog dialog(this, "xjfxexportdialog", view, true, nmwf::kExportDialogFlags);
+    dialog.SetFileName(XJString(slash == std::string::npos ? text.c_str()
+                                                           : text.substr(slash + 1).c_str()));
+    dialog.SetDirectory(
+        XJString(slash == std::string::npos ? "" : text.substr(0, slash + 1).c_str()));
+    dialog.adjustSize();
+    if (dialog.exec() == QDialog::Accepted)
+        nmwf::LastXJFxExport() = dialog.GetFileName();
+}
+
+void NGMainWindow::slotFileXJFxExport_R()
+{
+    m_pActionFileXJFxExport->setEnabled(nmwf::ActiveViewHasContent());
+}
+
+void NGMainWindow::slotFileExport()
+{
+    XJView* view = NGGetActiveView();
+    XJDatabase* database = nmwf::ActiveDatabase();
+    NGApplication* app = NGGetApplication();
+    if (!view || !database || !app)
+        return;
+    const QString start = nmwf::StartDirectory();
+    const QString directory = nmwf::ExportDirectory();
+    NGXJFExportDialog dialog(this, "xjfexportdialog", view, true, nmwf::kExportDialogFlags);
+    dialog.SetFileName(ProposeExportName(database->GetName(), directory, start, "xjf"));
+    dialog.SetDirectory(nmwf::FromDialog(nmwf::WithSlash(directory)));
+    dialog.adjustSize();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString chosen = nmwf::ToQ(dialog.GetDirectory());
+    if (!nmwf::SameFolder(chosen, start))
+        app->SetExportDirectory(chosen);
+}
+
+void NGMainWindow::slotFileExport_R()
+{
+    m_pActionFileExport->setEnabled(nmwf::ActiveDatabase() != nullptr);
+}
+
+void NGMainWindow::slotFileHTMLExport()
+{
+    XJView* view = NGGetActiveView();
+    XJDatabase* database = nmwf::ActiveDatabase();
+    NGApplication* app = NGGetApplication();
+    if (!view || !database || !app)
+        return;
+    const QString start = nmwf::StartDirectory();
+    const QString directory = nmwf::ExportDirectory();
+    NGHTMLExportDialog dialog(view, this, nullptr, true, nmwf::kExportDialogFlags);
+    dialog.SetFileName(ProposeExportName(database->GetName(), directory, start, "html"));
+    dialog.SetDirectory(nmwf::FromDialog(nmwf::WithSlash(directory)));
+    dialog.adjustSize();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString chosen = nmwf::ToQ(dialog.GetDirectory());
+    if (!nmwf::SameFolder(chosen, start))
+        app->SetExportDirectory(chosen);
+}
+
+void NGMainWindow::slotFileHTMLExport_R()
+{
+    m_pActionFileHTMLExport->setEnabled(nmwf::ActiveDatabase() != nullptr);
+}
+
+void NGMainWindow::slotFileSTLExport()
+{
+    XJDatabase* database = nmwf::ActiveDatabase();
+    NGCommandHandler* handler = nmwf::Handler();
+    NGApplication* app = NGGetApplication();
+    if (!database || !handler || !app)
+        return;
+    std::string name(~database->GetName());
+    if (XJString(name.c_str()).IsBlank())
+        name = "CorvexPelta";
+    const QString proposal =
+        nmwf::WithSlash(nmwf::ExportDirectory()) +
+        QString::fromLocal8Bit(nmwf::WithExtension(nmwf::BaseName(name), "stl").c_str());
+    const QString chosen = QFileDialog::getSaveFileName(this, tr("Export STL"), proposal);
+    if (chosen.isEmpty())
+        return;
+    const XJString path = nmwf::FromDialog(chosen);
+    handler->GetExportModule().Stl(path);
+    app->SetExportDirectory(path);
+}
+
+void NGMainWindow::slotFileSTLExport_R()
+{
+    m_pActionFileSTLExport->setEnabled(nmwf::ActiveDatabase() != nullptr);
+}
+
+void NGMainWindow::slotFileSaveScene()
+{
+    NGViewCase* viewCase = NGGetActiveViewCase();
+    NGCommandHandler* handler = nmwf::Handler();
+    NGApplication* app = NGGetApplication();
+    if (!viewCase || !handler || !app)
+        return;
+    XJDatabase* database = viewCase->GetDatabase();
+    const std::string name = database ? nmwf::BaseName(~database->GetName()) : "CorvexPelta";
+    XJIntPair activeSize(0, 0);
+    XJIntPair allSize(0, 0);
+    if (!NGImageExporter::GetImageSize(false, activeSize) ||
+        !NGImageExporter::GetImageSize(true, allSize))
+        return;
+    XJView* compact[4] = {};
+    XJView* bySlot[4] = {};
+    const int layout = GetViewportViews(compact, bySlot);
+    if (layout == 0)
+        return;
+    const QString start = nmwf::StartDirectory();
+    NGImageExportDialog dialog(this, nullptr, true, nmwf::kExportDialogFlags);
+    dialog.SetAllViewportsEnabled(layout != 1);
+    dialog.SetDefaultPath(nmwf::FromDialog(nmwf::WithSlash(nmwf::ExportDirectory())));
+    dialog.SetFileName(XJString(name.c_str()));
+    dialog.SetInitialSizes(activeSize, allSize);
+    dialog.adjustSize();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const XJString file = dialog.GetFileName();
+    const XJIntPair size = dialog.GetImageSize();
+    const QColor text = dialog.GetAnnotationColor();
+    const QColor background = dialog.GetBackgroundColor();
+    const XJColor textColor(static_cast<unsigned char>(text.red()),
+                            static_cast<unsigned char>(text.green()),
+                            static_cast<unsigned char>(text.blue()));
+    const XJColor backgroundColor(static_cast<unsigned char>(background.red()),
+                                  static_cast<unsigned char>(background.green()),
+                                  static_cast<unsigned char>(background.blue()));
+    const bool own = dialog.UseDefaultColors();
+    NGCMExport& exports = handler->GetExportModule();
+    const unsigned int status =
+        dialog.IsAllViewports()
+            ? exports.ImageSaveall(file, dialog.GetFormat(), &size, own ? nullptr : &textColor,
+                                   own ? nullptr : &backgroundColor)
+            : exports.ImageSave(file, dialog.GetFormat(), &size, own ? nullptr : &textColor,
+                                own ? nullptr : &backgroundColor);
+    const QString written = QFileInfo(nmwf::ToQ(file)).absolutePath();
+    if (status == XJCommandHandlerBase::kStatusSuccess && !nmwf::SameFolder(written, start))
+        app->SetExportDirectory(file);
+}
+
+void NGMainWindow::slotFileSaveScene_R()
+{
+    m_pActionFileSaveScene->setEnabled(NGGetActiveView() != nullptr);
+}
+
+void NGMainWindow::slotFileSendToCloudHttps()
+{
+    if (!m_pCloudUpload)
+        m_pCloudUpload = new NGCloudUpload(this);
+    m_pCloudUpload->SendThroughHelper();
+}
+
+void NGMainWindow::slotFileSendToCloudHttp()
+{
+    if (!m_pCloudUpload)
+        m_pCloudUpload = new NGCloudUpload(this);
+    m_pCloudUpload->SendDirect();
+}
+
+void NGMainWindow::slotFileSendToCloud_R()
+{
+    m_pActionFileSendToCloud->setEnabled(NGGetActiveView() != nullptr);
+}
+
+void NGMainWindow::slotBrC_linkClicked(const QString&)
+{
+    // The browsers of the upload dialogs show links without following them.
 }
