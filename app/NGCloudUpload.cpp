@@ -198,6 +198,11 @@ QString NGCloudUpload::GetHelperProgram() const
     return QCoreApplication::applicationDirPath() + QStringLiteral("/sendToCloud");
 }
 
+QString NGCloudUpload::GetServiceAddress() const
+{
+    return m_address.isEmpty() ? NGGetCloudServiceAddress() : m_address;
+}
+
 QString NGCloudUpload::GetTemporaryFile() const
 {
     return m_tempFile;
@@ -329,7 +334,7 @@ bool NGCloudUpload::SendThroughHelper()
     // The id is the user's credential: on the command line every user of
     // the machine could read it, so "-" has the helper read it from its
     // standard input.
-    const QStringList arguments = {QStringLiteral("-url"),        NGGetCloudServiceAddress(),
+    const QStringList arguments = {QStringLiteral("-url"),        GetServiceAddress(),
                                    QStringLiteral("-uploadId"),   QStringLiteral("-"),
                                    QStringLiteral("-uploadApp"),  ApplicationText(),
                                    QStringLiteral("-caseName"),   caseName,
@@ -422,7 +427,7 @@ bool NGCloudUpload::SendDirect()
 {
     if (IsRunning())
         return false;
-    const QString address = NGGetCloudServiceAddress();
+    const QString address = GetServiceAddress();
     const QUrl base(address);
     // The id is a credential: it goes only to a peer whose certificate was
     // verified.
@@ -514,7 +519,7 @@ void NGCloudUpload::slotBrC_done()
         ReportError(QStringLiteral("Error uploading file to BrannicCloud\n\n") +
                     reply->errorString());
     else
-        ShowResult(DirectResultText(m_status, NGGetCloudServiceAddress().remove(
+        ShowResult(DirectResultText(m_status, GetServiceAddress().remove(
                                                   QRegularExpression(QStringLiteral("/+$"))),
                                     ModelKey(QString::fromUtf8(m_replyText))),
                    450, 180);

@@ -58,6 +58,10 @@ class NGCloudUpload : public QObject
     // The request body around the archive's bytes.
     static QByteArray MultipartBody(const QByteArray& archive);
 
+    // The service address; the setting's (NGGetCloudServiceAddress) unless
+    // one is set here.
+    void SetServiceAddress(const QString& address) { m_address = address; }
+    QString GetServiceAddress() const;
     // The helper program (beside the program unless set).
     void SetHelperProgram(const QString& path) { m_helperProgram = path; }
     QString GetHelperProgram() const;
@@ -103,6 +107,7 @@ class NGCloudUpload : public QObject
 
     QWidget* m_pDialogParent;
     QString m_helperProgram;
+    QString m_address;
     std::unique_ptr<QTemporaryDir> m_pTempDir;
     QString m_tempFile;
     QProcess* m_pHelper = nullptr;

@@ -25,6 +25,12 @@ using Entries = QMap<QString, QString>;
 Entries Load(const QString& path, bool* readable = nullptr)
 {
     Entries entries;
+    if (path.isEmpty())
+    {
+        if (readable)
+            *readable = true;
+        return entries;
+    }
     QFile file(path);
     const bool open = file.open(QIODevice::ReadOnly);
     if (readable)

@@ -24,12 +24,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def do_POST(self):
         length = int(self.headers.get("Content-Length", "0"))
-        data = b""
+        data = bytearray()
         while len(data) < length:
             chunk = self.rfile.read(min(1 << 20, length - len(data)))
             if not chunk:
                 break
-            data += chunk
+            data.extend(chunk)
+        data = bytes(data)
         parsed = urllib.parse.urlsplit(self.path)
         with open(record, "a") as out:
             out.write(json.dumps({
