@@ -26,6 +26,8 @@ class XJBoundingBox;
 class XJQStatusBar;
 class XJString;
 class XJView;
+class XJProgress;
+class XJReporterClientInterfaceBase;
 
 class NGMainWindow : public XJQMainWindow
 {
@@ -88,6 +90,13 @@ class NGMainWindow : public XJQMainWindow
     // extension given.
     static XJString ProposeExportName(const XJString& databaseName, const QString& directory,
                                       const QString& startDirectory, const char* extension);
+    // The builder is connected first when it is not (started when needed),
+    // then asked for a new repository from a template naming the file, or
+    // to open the repository file; false when either step failed.
+    static bool RequestNewRepository(XJReporterClientInterfaceBase* client, const XJString& file,
+                                     XJProgress* progress);
+    static bool RequestOpenRepository(XJReporterClientInterfaceBase* client, const XJString& file,
+                                      XJProgress* progress);
     // The axis along which a model of these extents is thinnest: 0 X, 1 Y,
     // 2 Z; ties go to Z before Y before X.
     static int GetAutoViewFromAxis(float extentX, float extentY, float extentZ);
@@ -146,6 +155,11 @@ class NGMainWindow : public XJQMainWindow
     void slotFileSendToCloudHttp();
     void slotFileSendToCloud_R();
     void slotBrC_linkClicked(const QString& link);
+    // The report builder's repositories.
+    void slotFileNewRepositoryFromTemplate();
+    void slotFileNewRepositoryFromTemplate_R();
+    void slotFileOpenRepository();
+    void slotFileOpenRepository_R();
 
     // View menu (NGMainWindowActionsView.cpp).
     void slotViewDescription(bool on);
@@ -397,6 +411,8 @@ class NGMainWindow : public XJQMainWindow
     XJQAction* m_pActionFileSTLExport = nullptr;
     XJQAction* m_pActionFileSaveScene = nullptr;
     XJQAction* m_pActionFileSendToCloud = nullptr;
+    XJQAction* m_pActionFileNewRepository = nullptr;
+    XJQAction* m_pActionFileOpenRepository = nullptr;
     NGCloudUpload* m_pCloudUpload = nullptr;
     XJQPopupMenu* m_pFileMenu = nullptr;
     QMenu* m_pRecentFilesMenu = nullptr;

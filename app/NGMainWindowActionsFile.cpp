@@ -30,6 +30,8 @@
 #include "NGViewports.h"
 
 #include "XJQRecentFiles.h"
+#include "XJQReporterClientInterface.h"
+#include "XJQStatusBar.h"
 
 #include "XJOAnimation.h"
 #include "XJOCommandHandlerBase.h"
@@ -229,6 +231,10 @@ void NGMainWindow::CreateFileMenu()
              &W::slotFileSaveScene_R},
             {&m_pActionFileSendToCloud, "Send To Brannic Cloud", "Send To Brannic Cloud...",
              &W::slotFileSendToCloudHttps, &W::slotFileSendToCloud_R},
+            {&m_pActionFileNewRepository, "New Repository", "New Repository...",
+             &W::slotFileNewRepositoryFromTemplate, &W::slotFileNewRepositoryFromTemplate_R},
+            {&m_pActionFileOpenRepository, "Open Repository", "Open Repository...",
+             &W::slotFileOpenRepository, &W::slotFileOpenRepository_R},
         };
         for (const ExportEntry& e : exportEntries)
         {
@@ -275,6 +281,9 @@ void NGMainWindow::CreateFileMenu()
     m_pActionFileSaveScene->addTo(m_pFileMenu);
     m_pActionFileAnimExport->addTo(m_pFileMenu);
     m_pActionFileSTLExport->addTo(m_pFileMenu);
+    m_pFileMenu->addSeparator();
+    m_pActionFileNewRepository->addTo(m_pFileMenu);
+    m_pActionFileOpenRepository->addTo(m_pFileMenu);
     m_pFileMenu->addSeparator();
     m_pFileMenu->addMenu(m_pRecentProjectFilesMenu);
     m_pFileMenu->addMenu(m_pRecentFilesMenu);
@@ -989,4 +998,69 @@ void NGMainWindow::slotFileSendToCloud_R()
 void NGMainWindow::slotBrC_linkClicked(const QString&)
 {
     // The browsers of the upload dialogs show links without following them.
+}
+
+bool NGMainWindow::RequestNewRepository(XJReporterClientInterfaceBase* client,
+                                        const XJString& file, XJProgress* progress)
+{
+    // A request sent before the builder is there is lost: connect as Open
+    // Repository does.
+    if (!client || (!client->IsConnected() && !client->Connect(progress)))
+        return false;
+    return client->SendNewRepositoryFromTemplate(file, progress);
+}
+
+bool NGMainWindow::RequestOpenRepository(XJReporterClientInterfaceBase* client,
+                                         const XJString& file, XJProgress* progress)
+{
+    if (!client || (!client->IsConnected() && !client->Connect(progress)))
+        return false;
+    return client->SendOpenRepository(file, progress);
+}
+
+void NGMainWindow::slotFileNewRepositoryFromTemplate()
+{
+    NGApplication* app = NGGetApplication();
+    XJQReporterClientInterface* client = app ? app->GetReporterClient() : nullptr;
+    if (!client)
+        return;
+    XJDatabase* database = nmwf::ActiveDatabase();
+    const XJString file = database && database->GetFileNames().GetNumItems() > 0
+                              ? database->GetFileNames()[0]
+                              : XJString("");
+    XJQBusyOperation busy(true, true, true, true);
+    XJProgress::MessageText(busy.GetProgress(), XJString(tr("Creating repository from template...")
+                                                             .toLocal8Bit()
+                                                             .constData()));
+    if (RequestNewRepository(client, file, busy.GetProgress()))
+        app->WaitForReporterResponse();
+}
+
+void NGMainWindow::slotFileNewRepositoryFromTemplate_R()
+{
+    m_pActionFileNewRepository->setEnabled(true);
+}
+
+void NGMainWindow::slotFileOpenRepository()
+{
+    NGApplication* app = NGGetApplication();
+    XJQReporterClientInterface* client = app ? app->GetReporterClient() : nullptr;
+    if (!client)
+        return;
+    const QString name =
+        QFileDialog::getOpenFileName(this, tr("Open Repository File"), nmwf::StartDirectory(),
+                                     tr("Repository files(*.repx)"));
+    if (name.isEmpty())
+        return;
+    const XJString path = nmwf::FromDialog(name);
+    nmwf::Remember(path);
+    XJQBusyOperation busy(true, false, true, true);
+    XJProgress::MessageText(busy.GetProgress(),
+                            XJString(tr("Opening repository...").toLocal8Bit().constData()));
+    RequestOpenRepository(client, path, busy.GetProgress());
+}
+
+void NGMainWindow::slotFileOpenRepository_R()
+{
+    m_pActionFileOpenRepository->setEnabled(true);
 }
