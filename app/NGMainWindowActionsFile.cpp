@@ -774,6 +774,25 @@ bool SameFolder(const QString& a, const QString& b)
            QDir::cleanPath(QFileInfo(b).absoluteFilePath());
 }
 
+// Runs an export dialog that takes a name and a folder: the database's
+// name proposed in the export folder; an accepted dialog's folder becomes
+// the export folder unless it is the dialogs' start folder.
+template <class Dialog>
+void RunNamedExport(Dialog& dialog, XJDatabase* database, const char* extension)
+{
+    const QString start = StartDirectory();
+    const QString directory = ExportDirectory();
+    dialog.SetFileName(
+        NGMainWindow::ProposeExportName(database->GetName(), directory, start, extension));
+    dialog.SetDirectory(FromDialog(WithSlash(directory)));
+    dialog.adjustSize();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString chosen = ToQ(dialog.GetDirectory());
+    if (!SameFolder(chosen, start))
+        NGGetApplication()->SetExportDirectory(chosen);
+}
+
 bool ActiveViewHasContent()
 {
     auto* view = dynamic_cast<NGView*>(NGGetActiveView());
@@ -848,20 +867,10 @@ void NGMainWindow::slotFileExport()
 {
     XJView* view = NGGetActiveView();
     XJDatabase* database = nmwf::ActiveDatabase();
-    NGApplication* app = NGGetApplication();
-    if (!view || !database || !app)
+    if (!view || !database || !NGGetApplication())
         return;
-    const QString start = nmwf::StartDirectory();
-    const QString directory = nmwf::ExportDirectory();
     NGXJFExportDialog dialog(this, "xjfexportdialog", view, true, nmwf::kExportDialogFlags);
-    dialog.SetFileName(ProposeExportName(database->GetName(), directory, start, "xjf"));
-    dialog.SetDirectory(nmwf::FromDialog(nmwf::WithSlash(directory)));
-    dialog.adjustSize();
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const QString chosen = nmwf::ToQ(dialog.GetDirectory());
-    if (!nmwf::SameFolder(chosen, start))
-        app->SetExportDirectory(chosen);
+    nmwf::RunNamedExport(dialog, database, "xjf");
 }
 
 void NGMainWindow::slotFileExport_R()
@@ -873,20 +882,10 @@ void NGMainWindow::slotFileHTMLExport()
 {
     XJView* view = NGGetActiveView();
     XJDatabase* database = nmwf::ActiveDatabase();
-    NGApplication* app = NGGetApplication();
-    if (!view || !database || !app)
+    if (!view || !database || !NGGetApplication())
         return;
-    const QString start = nmwf::StartDirectory();
-    const QString directory = nmwf::ExportDirectory();
     NGHTMLExportDialog dialog(view, this, nullptr, true, nmwf::kExportDialogFlags);
-    dialog.SetFileName(ProposeExportName(database->GetName(), directory, start, "html"));
-    dialog.SetDirectory(nmwf::FromDialog(nmwf::WithSlash(directory)));
-    dialog.adjustSize();
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const QString chosen = nmwf::ToQ(dialog.GetDirectory());
-    if (!nmwf::SameFolder(chosen, start))
-        app->SetExportDirectory(chosen);
+    nmwf::RunNamedExport(dialog, database, "html");
 }
 
 void NGMainWindow::slotFileHTMLExport_R()
