@@ -147,6 +147,8 @@ class NGMainWindow : public XJQMainWindow
     void slotFileHTMLExport_R();
     void slotFileSTLExport();
     void slotFileSTLExport_R();
+    void slotFileVRMLExport();
+    void slotFileVRMLExport_R();
     void slotFileSaveScene();
     void slotFileSaveScene_R();
     // The cloud upload of the active view: through the helper program
@@ -409,6 +411,7 @@ class NGMainWindow : public XJQMainWindow
     XJQAction* m_pActionFileExport = nullptr;
     XJQAction* m_pActionFileHTMLExport = nullptr;
     XJQAction* m_pActionFileSTLExport = nullptr;
+    XJQAction* m_pActionFileVRMLExport = nullptr;
     XJQAction* m_pActionFileSaveScene = nullptr;
     XJQAction* m_pActionFileSendToCloud = nullptr;
     XJQAction* m_pActionFileNewRepository = nullptr;

@@ -39,6 +39,7 @@
 #include "XJODatabase.h"
 #include "XJOPath.h"
 #include "XJOString.h"
+#include "XJOVRMLExport.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -227,6 +228,8 @@ void NGMainWindow::CreateFileMenu()
              &W::slotFileHTMLExport_R},
             {&m_pActionFileSTLExport, "Export STL", "Export STL...", &W::slotFileSTLExport,
              &W::slotFileSTLExport_R},
+            {&m_pActionFileVRMLExport, "Export VRML", "Export VRML...", &W::slotFileVRMLExport,
+             &W::slotFileVRMLExport_R},
             {&m_pActionFileSaveScene, "Export Image", "Export Image...", &W::slotFileSaveScene,
              &W::slotFileSaveScene_R},
             {&m_pActionFileSendToCloud, "Send To Brannic Cloud", "Send To Brannic Cloud...",
@@ -281,6 +284,7 @@ void NGMainWindow::CreateFileMenu()
     m_pActionFileSaveScene->addTo(m_pFileMenu);
     m_pActionFileAnimExport->addTo(m_pFileMenu);
     m_pActionFileSTLExport->addTo(m_pFileMenu);
+    m_pActionFileVRMLExport->addTo(m_pFileMenu);
     m_pFileMenu->addSeparator();
     m_pActionFileNewRepository->addTo(m_pFileMenu);
     m_pActionFileOpenRepository->addTo(m_pFileMenu);
@@ -793,6 +797,27 @@ void RunNamedExport(Dialog& dialog, XJDatabase* database, const char* extension)
         NGGetApplication()->SetExportDirectory(chosen);
 }
 
+// The save dialog of the geometry exports: the database's name with the
+// extension in the export folder. False when cancelled; the chosen file's
+// folder becomes the export folder.
+bool AskGeometryFile(QWidget* parent, const QString& caption, const char* extension,
+                     XJString& path)
+{
+    XJDatabase* database = ActiveDatabase();
+    NGApplication* app = NGGetApplication();
+    if (!database || !app)
+        return false;
+    const QString proposal =
+        WithSlash(ExportDirectory()) +
+        QString::fromLocal8Bit(WithExtension(BaseName(~database->GetName()), extension).c_str());
+    const QString chosen = QFileDialog::getSaveFileName(parent, caption, proposal);
+    if (chosen.isEmpty())
+        return false;
+    path = FromDialog(chosen);
+    app->SetExportDirectory(path);
+    return true;
+}
+
 bool ActiveViewHasContent()
 {
     auto* view = dynamic_cast<NGView*>(NGGetActiveView());
@@ -895,23 +920,28 @@ void NGMainWindow::slotFileHTMLExport_R()
 
 void NGMainWindow::slotFileSTLExport()
 {
-    XJDatabase* database = nmwf::ActiveDatabase();
     NGCommandHandler* handler = nmwf::Handler();
-    NGApplication* app = NGGetApplication();
-    if (!database || !handler || !app)
+    XJString path;
+    if (handler && nmwf::AskGeometryFile(this, tr("Export STL"), "stl", path))
+        handler->GetExportModule().Stl(path);
+}
+
+void NGMainWindow::slotFileVRMLExport()
+{
+    XJString path;
+    if (!nmwf::AskGeometryFile(this, tr("Export VRML"), "wrl", path))
         return;
-    std::string name(~database->GetName());
-    if (XJString(name.c_str()).IsBlank())
-        name = "CorvexPelta";
-    const QString proposal =
-        nmwf::WithSlash(nmwf::ExportDirectory()) +
-        QString::fromLocal8Bit(nmwf::WithExtension(nmwf::BaseName(name), "stl").c_str());
-    const QString chosen = QFileDialog::getSaveFileName(this, tr("Export STL"), proposal);
-    if (chosen.isEmpty())
-        return;
-    const XJString path = nmwf::FromDialog(chosen);
-    handler->GetExportModule().Stl(path);
-    app->SetExportDirectory(path);
+    XJVRMLExporter exporter;
+    // A failure has its file error; the exporter writes nothing without a
+    // current frame.
+    if (!exporter.Export(path) && exporter.HasError())
+        if (NGUILink* link = NGGetUILink())
+            link->ReportEngineError(&exporter, XJString("Error exporting VRML"));
+}
+
+void NGMainWindow::slotFileVRMLExport_R()
+{
+    m_pActionFileVRMLExport->setEnabled(nmwf::ActiveDatabase() != nullptr);
 }
 
 void NGMainWindow::slotFileSTLExport_R()

@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -211,5 +213,56 @@ TEST_F(ProgramExportMenu, XJFWritesTheFileAndRemembersItsFolderUnlessCancelled)
     while (!remembered.empty() && remembered.back() == '/')
         remembered.pop_back();
     EXPECT_EQ(remembered, m_folder.Dir());
+}
+TEST_F(ProgramExportMenu, GeometryExportsWriteTheChosenFileAndACancelWritesNothing)
+{
+    ASSERT_NE(OpenPlate(), nullptr);
+    const struct
+    {
+        const char* action;
+        const char* extension;
+        const char* starts;
+    } cases[] = {
+        {"Export STL", "stl", "solid"},
+        {"Export VRML", "wrl", "#VRML V2.0"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.action);
+        app_test_env::App()->SetExportDirectory(QString());
+        QAction* action = Action(c.action);
+        ASSERT_NE(action, nullptr);
+        ASSERT_TRUE(action->isEnabled());
+        bool answered = false;
+        AnswerModal<QFileDialog>([](QFileDialog* d) { d->reject(); }, &answered);
+        action->trigger();
+        ASSERT_TRUE(answered);
+        EXPECT_TRUE(app_test_env::App()->GetExportDirectory().isEmpty());
+
+        const std::string out = m_folder.Path(std::string("geometry.") + c.extension);
+        std::string proposed;
+        answered = false;
+        AnswerModal<QFileDialog>(
+            [&](QFileDialog* d)
+            {
+                if (!d->selectedFiles().isEmpty())
+                    proposed = d->selectedFiles()[0].toStdString();
+                d->selectFile(QString::fromStdString(out));
+                QMetaObject::invokeMethod(d, "accept");
+            },
+            &answered);
+        action->trigger();
+        ASSERT_TRUE(answered);
+        EXPECT_NE(proposed.find(std::string("plate.") + c.extension), std::string::npos)
+            << proposed;
+        std::ifstream in(out);
+        std::string head;
+        std::getline(in, head);
+        EXPECT_EQ(head.rfind(c.starts, 0), 0u) << head;
+        std::string remembered = app_test_env::App()->GetExportDirectory().toStdString();
+        while (!remembered.empty() && remembered.back() == '/')
+            remembered.pop_back();
+        EXPECT_EQ(remembered, m_folder.Dir());
+    }
 }
 } // namespace test_program_export_menu
