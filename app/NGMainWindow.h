@@ -149,6 +149,10 @@ class NGMainWindow : public XJQMainWindow
     void slotFileSTLExport_R();
     void slotFileVRMLExport();
     void slotFileVRMLExport_R();
+    // The active view's picture on the clipboard, drawn without its title
+    // and description unless it shows a custom title.
+    void slotCopyViewToClipboard();
+    void slotCopyViewToClipboard_R();
     void slotFileSaveScene();
     void slotFileSaveScene_R();
     // The cloud upload of the active view: through the helper program
@@ -412,6 +416,7 @@ class NGMainWindow : public XJQMainWindow
     XJQAction* m_pActionFileHTMLExport = nullptr;
     XJQAction* m_pActionFileSTLExport = nullptr;
     XJQAction* m_pActionFileVRMLExport = nullptr;
+    XJQAction* m_pActionCopyViewToClipboard = nullptr;
     XJQAction* m_pActionFileSaveScene = nullptr;
     XJQAction* m_pActionFileSendToCloud = nullptr;
     XJQAction* m_pActionFileNewRepository = nullptr;

@@ -29,6 +29,7 @@
 #include "NGViewCase.h"
 #include "NGViewports.h"
 
+#include "XJQRGBImage.h"
 #include "XJQRecentFiles.h"
 #include "XJQReporterClientInterface.h"
 #include "XJQStatusBar.h"
@@ -38,9 +39,12 @@
 #include "XJODataManager.h"
 #include "XJODatabase.h"
 #include "XJOPath.h"
+#include "XJOImageExport.h"
 #include "XJOString.h"
 #include "XJOVRMLExport.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -234,6 +238,8 @@ void NGMainWindow::CreateFileMenu()
              &W::slotFileSaveScene_R},
             {&m_pActionFileSendToCloud, "Send To Brannic Cloud", "Send To Brannic Cloud...",
              &W::slotFileSendToCloudHttps, &W::slotFileSendToCloud_R},
+            {&m_pActionCopyViewToClipboard, "Copy To Clipboard", "&Copy To Clipboard",
+             &W::slotCopyViewToClipboard, &W::slotCopyViewToClipboard_R},
             {&m_pActionFileNewRepository, "New Repository", "New Repository...",
              &W::slotFileNewRepositoryFromTemplate, &W::slotFileNewRepositoryFromTemplate_R},
             {&m_pActionFileOpenRepository, "Open Repository", "Open Repository...",
@@ -288,6 +294,8 @@ void NGMainWindow::CreateFileMenu()
     m_pFileMenu->addSeparator();
     m_pActionFileNewRepository->addTo(m_pFileMenu);
     m_pActionFileOpenRepository->addTo(m_pFileMenu);
+    m_pFileMenu->addSeparator();
+    m_pActionCopyViewToClipboard->addTo(m_pFileMenu);
     m_pFileMenu->addSeparator();
     m_pFileMenu->addMenu(m_pRecentProjectFilesMenu);
     m_pFileMenu->addMenu(m_pRecentFilesMenu);
@@ -1092,4 +1100,49 @@ void NGMainWindow::slotFileOpenRepository()
 void NGMainWindow::slotFileOpenRepository_R()
 {
     m_pActionFileOpenRepository->setEnabled(true);
+}
+
+void NGMainWindow::slotCopyViewToClipboard()
+{
+    auto* view = dynamic_cast<NGView*>(NGGetActiveView());
+    XJIntPair size(0, 0);
+    if (!view || !view->HasContent() || !NGImageExporter::GetImageSize(false, size))
+        return;
+    XJQWaitCursor wait;
+    XJViewSettings& settings = view->GetViewSettings();
+    const bool title = settings.GetShowTitle();
+    const bool description = settings.GetShowDescription();
+    if (!view->IsUseCustomTitle())
+    {
+        settings.SetShowTitle(false);
+        settings.SetShowDescription(false);
+    }
+    XJQRGBImage image;
+    XJImageExporter exporter;
+    const bool rendered = exporter.AttachView(view) && exporter.SetImageSize(size.first, size.second) &&
+                          exporter.Render(&image);
+    exporter.DetachView();
+    // Put back whether or not the picture was drawn.
+    settings.SetShowTitle(title);
+    settings.SetShowDescription(description);
+    view->RequestRedraw(false);
+    QImage picture;
+    if (!rendered || !image.ToQImage(picture) || picture.isNull())
+    {
+        QMessageBox::critical(this, tr("Copy view to clipboard"), tr("Error rendering view."));
+        return;
+    }
+    QClipboard* clipboard = QApplication::clipboard();
+    if (!clipboard)
+    {
+        QMessageBox::critical(this, tr("Copy view to clipboard"),
+                              tr("Couldn't get access to clipboard."));
+        return;
+    }
+    clipboard->setImage(picture.convertToFormat(QImage::Format_ARGB32));
+}
+
+void NGMainWindow::slotCopyViewToClipboard_R()
+{
+    m_pActionCopyViewToClipboard->setEnabled(nmwf::ActiveViewHasContent());
 }

@@ -8,6 +8,7 @@
 
 #include "NGApplication.h"
 #include "NGGlobals.h"
+#include "NGImageExporter.h"
 #include "NGMainWindow.h"
 #include "NGView.h"
 #include "NGViewManager.h"
@@ -15,12 +16,15 @@
 #include "NGXJFxExportDialog.h"
 
 #include "XJOString.h"
+#include "XJOView.h"
 #include "XJOXJFxAccess.h"
 
 #include "corvex_test_env.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QImage>
 #include <QFileDialog>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -264,5 +268,33 @@ TEST_F(ProgramExportMenu, GeometryExportsWriteTheChosenFileAndACancelWritesNothi
             remembered.pop_back();
         EXPECT_EQ(remembered, m_folder.Dir());
     }
+}
+TEST_F(ProgramExportMenu, CopyToClipboardPutsTheViewThereAndKeepsItsTitleShown)
+{
+    NGView* view = OpenPlate();
+    ASSERT_NE(view, nullptr);
+    XJViewSettings& settings = view->GetViewSettings();
+    settings.SetShowTitle(true);
+    settings.SetShowDescription(true);
+    QApplication::clipboard()->clear();
+    QAction* action = Action("Copy To Clipboard");
+    ASSERT_NE(action, nullptr);
+    ASSERT_TRUE(action->isEnabled());
+    action->trigger();
+    const QImage image = QApplication::clipboard()->image();
+    ASSERT_FALSE(image.isNull());
+    XJIntPair size(0, 0);
+    ASSERT_TRUE(NGImageExporter::GetImageSize(false, size));
+    EXPECT_EQ(image.width(), size.first);
+    EXPECT_EQ(image.height(), size.second);
+    // The model is in the picture: not one colour throughout.
+    const QRgb corner = image.pixel(0, 0);
+    bool varied = false;
+    for (int y = 0; y < image.height() && !varied; y += 4)
+        for (int x = 0; x < image.width() && !varied; x += 4)
+            varied = image.pixel(x, y) != corner;
+    EXPECT_TRUE(varied);
+    EXPECT_TRUE(settings.GetShowTitle());
+    EXPECT_TRUE(settings.GetShowDescription());
 }
 } // namespace test_program_export_menu
