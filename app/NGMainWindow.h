@@ -95,6 +95,10 @@ class NGMainWindow : public XJQMainWindow
     // to open the repository file; false when either step failed.
     static bool RequestNewRepository(XJReporterClientInterfaceBase* client, const XJString& file,
                                      XJProgress* progress);
+    // The situation title a capture proposes; false when the capture ends
+    // here (the linked situation was updated instead, or nothing to
+    // capture).
+    bool ProposeCaptureTitle(XJString& title);
     static bool RequestOpenRepository(XJReporterClientInterfaceBase* client, const XJString& file,
                                       XJProgress* progress);
     // The axis along which a model of these extents is thinnest: 0 X, 1 Y,
@@ -153,6 +157,12 @@ class NGMainWindow : public XJQMainWindow
     // and description unless it shows a custom title.
     void slotCopyViewToClipboard();
     void slotCopyViewToClipboard_R();
+    // The report builder's captures of the active view (F4 with the
+    // capture dialog, F5 at once with its stored settings).
+    void slotFileCaptureToReporter();
+    void slotFileCaptureToReporter_R();
+    void slotFileQuickCaptureToReporter();
+    void slotFileQuickCaptureToReporter_R();
     void slotFileSaveScene();
     void slotFileSaveScene_R();
     // The cloud upload of the active view: through the helper program
@@ -417,6 +427,8 @@ class NGMainWindow : public XJQMainWindow
     XJQAction* m_pActionFileSTLExport = nullptr;
     XJQAction* m_pActionFileVRMLExport = nullptr;
     XJQAction* m_pActionCopyViewToClipboard = nullptr;
+    XJQAction* m_pActionFileCaptureToReporter = nullptr;
+    XJQAction* m_pActionFileQuickCaptureToReporter = nullptr;
     XJQAction* m_pActionFileSaveScene = nullptr;
     XJQAction* m_pActionFileSendToCloud = nullptr;
     XJQAction* m_pActionFileNewRepository = nullptr;

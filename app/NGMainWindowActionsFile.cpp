@@ -8,6 +8,7 @@
 #include "NGAnimExportDialog.h"
 #include "NGApplication.h"
 #include "NGCMExport.h"
+#include "NGCaptureDialog.h"
 #include "NGCloudUpload.h"
 #include "NGHTMLExportDialog.h"
 #include "NGImageExportDialog.h"
@@ -50,6 +51,7 @@
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace ng_main_window_file
 {
@@ -244,10 +246,21 @@ void NGMainWindow::CreateFileMenu()
              &W::slotFileNewRepositoryFromTemplate, &W::slotFileNewRepositoryFromTemplate_R},
             {&m_pActionFileOpenRepository, "Open Repository", "Open Repository...",
              &W::slotFileOpenRepository, &W::slotFileOpenRepository_R},
+            {&m_pActionFileCaptureToReporter, "Capture To Report Builder",
+             "Capture To Report Builder...", &W::slotFileCaptureToReporter,
+             &W::slotFileCaptureToReporter_R},
+            {&m_pActionFileQuickCaptureToReporter, "Quick Capture to Report Builder",
+             "Quick Capture To Report Builder", &W::slotFileQuickCaptureToReporter,
+             &W::slotFileQuickCaptureToReporter_R},
         };
         for (const ExportEntry& e : exportEntries)
         {
-            *e.action = new XJQAction(tr(e.text), QIcon(), tr(e.menuText), QKeySequence(), this);
+            const QKeySequence accel = e.action == &m_pActionFileCaptureToReporter
+                                           ? QKeySequence(Qt::Key_F4)
+                                       : e.action == &m_pActionFileQuickCaptureToReporter
+                                           ? QKeySequence(Qt::Key_F5)
+                                           : QKeySequence();
+            *e.action = new XJQAction(tr(e.text), QIcon(), tr(e.menuText), accel, this);
             (*e.action)->setObjectName(QString::fromLatin1(e.text));
             connect(*e.action, &QAction::triggered, this, e.slot);
             connect(*e.action, &XJQAction::signalRefreshState, this, e.refresh);
@@ -294,6 +307,8 @@ void NGMainWindow::CreateFileMenu()
     m_pFileMenu->addSeparator();
     m_pActionFileNewRepository->addTo(m_pFileMenu);
     m_pActionFileOpenRepository->addTo(m_pFileMenu);
+    m_pActionFileCaptureToReporter->addTo(m_pFileMenu);
+    m_pActionFileQuickCaptureToReporter->addTo(m_pFileMenu);
     m_pFileMenu->addSeparator();
     m_pActionCopyViewToClipboard->addTo(m_pFileMenu);
     m_pFileMenu->addSeparator();
@@ -316,7 +331,8 @@ void NGMainWindow::CreateFileMenu()
     m_pActionFileSaveProject->addTo(m_pFileToolBar);
     m_pFileToolBar->addSeparator();
     for (XJQAction* action : {m_pActionFileXJFxExport, m_pActionFileSaveScene,
-                              m_pActionFileSendToCloud})
+                              m_pActionFileSendToCloud, m_pActionFileCaptureToReporter,
+                              m_pActionFileQuickCaptureToReporter})
         action->addTo(m_pFileToolBar);
 }
 
@@ -1145,4 +1161,69 @@ void NGMainWindow::slotCopyViewToClipboard()
 void NGMainWindow::slotCopyViewToClipboard_R()
 {
     m_pActionCopyViewToClipboard->setEnabled(nmwf::ActiveViewHasContent());
+}
+
+bool NGMainWindow::ProposeCaptureTitle(XJString& title)
+{
+    NGViewCase* viewCase = NGGetActiveViewCase();
+    XJDatabase* database = viewCase ? viewCase->GetDatabase() : nullptr;
+    if (database)
+    {
+        const XJString situation = viewCase->GetSituationName();
+        if (!situation.IsBlank())
+        {
+            QMessageBox box(QMessageBox::Question, tr("Replace Situation in Repository ?"),
+                            tr("Do you want to update situation \"%1\" in the repository\nwith "
+                               "the current view contents or do you want to add a new situation?")
+                                .arg(nmwf::ToQ(situation)),
+                            QMessageBox::NoButton, this);
+            QPushButton* update = box.addButton(tr("Update Situation"), QMessageBox::AcceptRole);
+            box.addButton(tr("Add New Situation"), QMessageBox::RejectRole);
+            box.setDefaultButton(update);
+            box.exec();
+            if (box.clickedButton() == update)
+            {
+                if (NGCommandHandler* handler = nmwf::Handler())
+                    handler->GetExportModule().RepUpdate3d(XJString(""), true);
+                return false;
+            }
+        }
+        title = XJFileGetFileName(database->GetName(), false);
+    }
+    else if (!NGGetActiveView())
+        return false;
+    if (title.IsBlank())
+        title = XJString("CorvexPelta");
+    return true;
+}
+
+void NGMainWindow::slotFileCaptureToReporter()
+{
+    XJString title;
+    if (!ProposeCaptureTitle(title))
+        return;
+    NGCaptureDialog dialog(this, "capturedialog");
+    dialog.Init(title, title);
+    dialog.adjustSize();
+    dialog.exec();
+}
+
+void NGMainWindow::slotFileCaptureToReporter_R()
+{
+    m_pActionFileCaptureToReporter->setEnabled(nmwf::ActiveViewHasContent());
+}
+
+void NGMainWindow::slotFileQuickCaptureToReporter()
+{
+    XJString title;
+    if (!NGGetActiveViewCase() || !ProposeCaptureTitle(title))
+        return;
+    NGCaptureDialog dialog(this, "capturedialog");
+    dialog.Init(title, title);
+    dialog.slotAdd();
+}
+
+void NGMainWindow::slotFileQuickCaptureToReporter_R()
+{
+    m_pActionFileQuickCaptureToReporter->setEnabled(nmwf::ActiveViewHasContent());
 }

@@ -8,7 +8,9 @@
 
 #include "NGApplication.h"
 #include "NGGlobals.h"
+#include "NGCaptureDialog.h"
 #include "NGImageExporter.h"
+#include "NGViewCase.h"
 #include "NGMainWindow.h"
 #include "NGView.h"
 #include "NGViewManager.h"
@@ -21,6 +23,7 @@
 
 #include "corvex_test_env.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -30,6 +33,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
@@ -296,5 +300,64 @@ TEST_F(ProgramExportMenu, CopyToClipboardPutsTheViewThereAndKeepsItsTitleShown)
     EXPECT_TRUE(varied);
     EXPECT_TRUE(settings.GetShowTitle());
     EXPECT_TRUE(settings.GetShowDescription());
+}
+TEST_F(ProgramExportMenu, ACaptureOfALinkedCaseAsksFirstAndUpdatingOpensNoDialog)
+{
+    NGView* view = OpenPlate();
+    ASSERT_NE(view, nullptr);
+    auto* viewCase = dynamic_cast<NGViewCase*>(view->GetViewCase());
+    ASSERT_NE(viewCase, nullptr);
+    QAction* action = Action("Capture To Report Builder");
+    ASSERT_NE(action, nullptr);
+    ASSERT_TRUE(action->isEnabled());
+    EXPECT_EQ(action->shortcut(), QKeySequence(Qt::Key_F4));
+
+    // Not linked: straight to the dialog, proposing the database's name.
+    bool answered = false;
+    std::string title;
+    AnswerModal<NGCaptureDialog>(
+        [&](NGCaptureDialog* d)
+        {
+            title = d->m_pTitleEdit->text().toStdString();
+            d->reject();
+        },
+        &answered);
+    action->trigger();
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(title, "plate");
+
+    viewCase->SetSituationName(XJString("Situation 1"));
+    const struct
+    {
+        const char* button;
+        bool dialog;
+    } answers[] = {{"Add New Situation", true}, {"Update Situation", false}};
+    for (const auto& a : answers)
+    {
+        SCOPED_TRACE(a.button);
+        bool asked = false;
+        std::string question;
+        bool dialogShown = false;
+        AnswerModal<QMessageBox>(
+            [&](QMessageBox* box)
+            {
+                question = box->text().toStdString();
+                // Watches for the capture dialog from here on (4 s at most).
+                AnswerModal<NGCaptureDialog>([](NGCaptureDialog* d) { d->reject(); },
+                                             &dialogShown);
+                for (QAbstractButton* b : box->buttons())
+                    if (b->text() == QLatin1String(a.button))
+                        b->click();
+            },
+            &asked);
+        action->trigger();
+        ASSERT_TRUE(asked);
+        // Long enough for the watcher to have seen a dialog, or given up.
+        if (!a.dialog)
+            WaitUntil([] { return false; }, 4500);
+        EXPECT_NE(question.find("\"Situation 1\""), std::string::npos) << question;
+        EXPECT_EQ(dialogShown, a.dialog);
+    }
+    viewCase->SetSituationName(XJString(""));
 }
 } // namespace test_program_export_menu
