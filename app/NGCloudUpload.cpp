@@ -27,13 +27,10 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-const char* const NGCloudUpload::kUploadIdEntry = "BrannicCloud/UploadId";
-const char* const NGCloudUpload::kDefaultAddress = "https://www.branniccloud.com";
 const char* const NGCloudUpload::kBoundary = "boundary_Corvex89906a4aJn1kvlAG52SFG2AD";
 
 namespace ng_cloud_upload
 {
-const char* const kAddressKey = "BrannicCloud/URL";
 const char* const kCaption = "Upload to BrannicCloud";
 
 XJString ToXJ(const QString& text)
@@ -61,15 +58,6 @@ QString Failure(const QString& why)
 } // namespace ng_cloud_upload
 
 namespace ngcu = ng_cloud_upload;
-
-QString NGGetCloudServiceAddress()
-{
-    XJString address;
-    if (NGSettings* settings = NGGetSettings())
-        settings->ReadString(XJString(ngcu::kAddressKey), address);
-    const QString text = ngcu::FromXJ(address).trimmed();
-    return text.isEmpty() ? QString::fromLatin1(NGCloudUpload::kDefaultAddress) : text;
-}
 
 QString NGPercentEncode(const QString& text)
 {
@@ -106,14 +94,6 @@ NGCloudUpload::~NGCloudUpload()
         m_pReply->disconnect(this);
         m_pReply->abort();
     }
-}
-
-NGCredentialStore NGCloudUpload::CredentialStore()
-{
-    NGCredentialStore store = NGCredentialStore::ForProgram();
-    if (NGSettings* settings = NGGetSettings())
-        store.TakeOverFromSettings(*settings, QString::fromLatin1(kUploadIdEntry));
-    return store;
 }
 
 QString NGCloudUpload::ApplicationText()
@@ -274,14 +254,14 @@ void NGCloudUpload::ShowInfo(const QString& text)
 
 QString NGCloudUpload::GetUploadId()
 {
-    NGCredentialStore store = CredentialStore();
-    QString id = store.Value(QString::fromLatin1(kUploadIdEntry)).trimmed();
+    NGCredentialStore store = NGGetCloudCredentialStore();
+    QString id = store.Value(QString::fromLatin1(kNGCloudUploadIdEntry)).trimmed();
     if (!id.isEmpty())
         return id;
     const QString typed = AskUploadId().trimmed();
     if (typed.size() < 2)
         return QString();
-    store.Write(QString::fromLatin1(kUploadIdEntry), typed);
+    store.Write(QString::fromLatin1(kNGCloudUploadIdEntry), typed);
     return typed;
 }
 
@@ -334,10 +314,14 @@ bool NGCloudUpload::SendThroughHelper()
     // The id is the user's credential: on the command line every user of
     // the machine could read it, so "-" has the helper read it from its
     // standard input.
-    const QStringList arguments = {QStringLiteral("-url"),        GetServiceAddress(),
-                                   QStringLiteral("-uploadId"),   QStringLiteral("-"),
-                                   QStringLiteral("-uploadApp"),  ApplicationText(),
-                                   QStringLiteral("-caseName"),   caseName,
+    const QStringList arguments = {QStringLiteral("-url"),
+                                   GetServiceAddress(),
+                                   QStringLiteral("-uploadId"),
+                                   QStringLiteral("-"),
+                                   QStringLiteral("-uploadApp"),
+                                   ApplicationText(),
+                                   QStringLiteral("-caseName"),
+                                   caseName,
                                    m_tempFile};
     m_pHelper->start(program, arguments);
     if (!m_pHelper->waitForStarted(10000))
@@ -366,8 +350,8 @@ void NGCloudUpload::slotBrC_readyReadStdout()
         return;
     const QString text = QString::fromUtf8(m_helperPending.left(end + 1));
     m_helperPending.remove(0, end + 1);
-    const QStringList lines = text.split(QRegularExpression(QStringLiteral("[\r\n]")),
-                                         Qt::SkipEmptyParts);
+    const QStringList lines =
+        text.split(QRegularExpression(QStringLiteral("[\r\n]")), Qt::SkipEmptyParts);
     for (const QString& line : lines)
         HandleHelperLine(line);
 }
@@ -408,9 +392,9 @@ void NGCloudUpload::slotBrC_helperFinished(int exitCode, QProcess::ExitStatus)
         return;
     // What it wrote last may have come without a line end.
     m_helperPending += m_pHelper->readAllStandardOutput();
-    const QStringList lines = QString::fromUtf8(m_helperPending)
-                                  .split(QRegularExpression(QStringLiteral("[\r\n]")),
-                                         Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromUtf8(m_helperPending)
+            .split(QRegularExpression(QStringLiteral("[\r\n]")), Qt::SkipEmptyParts);
     m_helperPending.clear();
     for (const QString& line : lines)
         HandleHelperLine(line);
@@ -519,10 +503,11 @@ void NGCloudUpload::slotBrC_done()
         ReportError(QStringLiteral("Error uploading file to BrannicCloud\n\n") +
                     reply->errorString());
     else
-        ShowResult(DirectResultText(m_status, GetServiceAddress().remove(
-                                                  QRegularExpression(QStringLiteral("/+$"))),
-                                    ModelKey(QString::fromUtf8(m_replyText))),
-                   450, 180);
+        ShowResult(
+            DirectResultText(m_status,
+                             GetServiceAddress().remove(QRegularExpression(QStringLiteral("/+$"))),
+                             ModelKey(QString::fromUtf8(m_replyText))),
+            450, 180);
     m_replyText.clear();
     m_status = 0;
     EndUpload();

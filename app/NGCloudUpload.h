@@ -7,6 +7,8 @@
 #ifndef NGCLOUDUPLOAD_H
 #define NGCLOUDUPLOAD_H
 
+#include "NGCloudUploadSettings.h"
+
 #include <QObject>
 #include <QProcess>
 #include <QString>
@@ -20,8 +22,6 @@ class QTemporaryDir;
 class QWidget;
 class XJQBusyOperation;
 
-// The value of "BrannicCloud/URL", or the default address when it is empty.
-QString NGGetCloudServiceAddress();
 // The 24 reserved characters as their codes, in one pass.
 QString NGPercentEncode(const QString& text);
 
@@ -30,8 +30,6 @@ class NGCloudUpload : public QObject
     Q_OBJECT
 
   public:
-    static const char* const kUploadIdEntry;
-    static const char* const kDefaultAddress;
     static const char* const kBoundary;
 
     // Dialogs are made with this parent, which owns the upload.
@@ -45,9 +43,6 @@ class NGCloudUpload : public QObject
     // An upload is under way.
     bool IsRunning() const;
 
-    // The program's store of the id, after an id left in the settings was
-    // moved into it.
-    static NGCredentialStore CredentialStore();
     static QString ApplicationText();
     // The key after "modelKey" in a reply; empty when there is none.
     static QString ModelKey(const QString& reply);

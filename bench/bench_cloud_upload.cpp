@@ -109,8 +109,8 @@ int main(int argc, char** argv)
     QSslConfiguration::setDefaultConfiguration(config);
 
     QProcess peer;
-    peer.start("/usr/bin/python3", {CORVEX_CLOUD_PEER, portFile, cert, key, "200",
-                                    "{\"modelKey\":\"k1\"}", record});
+    peer.start("/usr/bin/python3",
+               {CORVEX_CLOUD_PEER, portFile, cert, key, "200", "{\"modelKey\":\"k1\"}", record});
     QElapsedTimer clock;
     clock.start();
     while (!QFile::exists(portFile) && clock.elapsed() < 10000)
@@ -148,8 +148,7 @@ int main(int argc, char** argv)
         t.start();
         QNetworkRequest request(QUrl(address + "/api/v1/models_force_http?uploadId=bench-id"));
         request.setHeader(QNetworkRequest::ContentTypeHeader,
-                          QByteArray("multipart/form-data; boundary=") +
-                              NGCloudUpload::kBoundary);
+                          QByteArray("multipart/form-data; boundary=") + NGCloudUpload::kBoundary);
         QNetworkReply* reply = network.post(request, NGCloudUpload::MultipartBody(archive));
         ok = ok && Wait(reply, SIGNAL(finished())) && reply->error() == QNetworkReply::NoError;
         reply->readAll();

@@ -1,6 +1,6 @@
 #include "EnterUploadIDDialog.h"
 
-#include "NGCloudUpload.h"
+#include "NGCloudUploadSettings.h"
 #include "NGCredentialStore.h"
 #include "TextBrowserWithoutFollowLinks.h"
 
@@ -20,7 +20,8 @@ QString EnterUploadIDDialog::WelcomeText(const QString& serviceAddress)
     const QString signup = (base + QStringLiteral("signup")).toHtmlEscaped();
     return QStringLiteral("<h1>Welcome to BrannicCloud</h1>") +
            QStringLiteral("<p>Please enter your BrannicCloud Upload ID in the field below.<p>") +
-           QStringLiteral("<p>You find this value in your profile page on <a href=\"%1\">%1</a></p>")
+           QStringLiteral(
+               "<p>You find this value in your profile page on <a href=\"%1\">%1</a></p>")
                .arg(profile) +
            QStringLiteral("<p>If you do not have an account on BrannicCloud, please sign up at "
                           "<br><a href=\"%1\">%1</a> for a free account.")
@@ -52,7 +53,8 @@ EnterUploadIDDialog::EnterUploadIDDialog(QWidget* parent) : QDialog(parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
-    m_pIdEdit->setText(NGCloudUpload::CredentialStore().Value(NGCloudUpload::kUploadIdEntry));
+    m_pIdEdit->setText(
+        NGGetCloudCredentialStore().Value(QString::fromLatin1(kNGCloudUploadIdEntry)));
     m_pLinkBrowser->setHtml(WelcomeText(NGGetCloudServiceAddress()));
     m_pIdEdit->setFocus();
 }

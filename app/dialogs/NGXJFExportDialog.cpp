@@ -126,8 +126,7 @@ void NGXJFExportDialog::SaveSettings(NGSettings& settings)
 }
 
 void NGXJFExportDialog::AdjustForRemoteAnalysis(NGSettings& settings, const char* group,
-                                                QCheckBox* polygonModel,
-                                                QCheckBox* firstOrderNodes)
+                                                QCheckBox* polygonModel, QCheckBox* firstOrderNodes)
 {
     NGViewCase* viewCase = NGGetActiveViewCase();
     XJDatabase* database = viewCase ? viewCase->GetDatabase() : nullptr;

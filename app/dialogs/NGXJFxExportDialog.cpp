@@ -87,8 +87,8 @@ bool ReadCaseNames(const QString& fileName, const QString& password, QStringList
 
 namespace ngxx = ng_xjfx_export_dialog;
 
-NGXJFxExportDialog::NGXJFxExportDialog(QWidget* parent, const char* name, XJView* view,
-                                       bool modal, Qt::WindowFlags flags)
+NGXJFxExportDialog::NGXJFxExportDialog(QWidget* parent, const char* name, XJView* view, bool modal,
+                                       Qt::WindowFlags flags)
     : XJGXJFxExportDialog(parent, name, view, modal, flags)
 {
     SetDefaults();
@@ -233,9 +233,8 @@ bool NGXJFxExportDialog::SlotExport()
     }
     if (NGSettings* settings = NGGetSettings())
         SaveSettings(*settings);
-    const QString name = GetFileName().IsBlank()
-                             ? QString()
-                             : QString::fromLocal8Bit(~GetFileName());
+    const QString name =
+        GetFileName().IsBlank() ? QString() : QString::fromLocal8Bit(~GetFileName());
     if (name.trimmed().isEmpty())
         return false;
     bool append = false;
@@ -266,11 +265,10 @@ bool NGXJFxExportDialog::SlotExport()
         return false;
     const unsigned int status = handler->GetExportModule().Xjfx(
         ngxx::ToXJ(name), ngxx::ToXJ(caseName), append, ngxx::ToXJ(description),
-        m_pCheckSignature->isChecked(), ngxx::ToXJ(password),
-        m_pCompressionLevel->currentIndex(), m_pRadioBinary->isChecked() ? 1 : 0,
-        m_pExportPolygonModel->isChecked(), m_pCheckStartAnim->isChecked(),
-        m_pExportVisiblePartsOnly->isChecked(), m_pSavePreviewBtn->isChecked(),
-        NGXJFExportDialog::FieldNumber(m_pSavePreviewX, 0),
+        m_pCheckSignature->isChecked(), ngxx::ToXJ(password), m_pCompressionLevel->currentIndex(),
+        m_pRadioBinary->isChecked() ? 1 : 0, m_pExportPolygonModel->isChecked(),
+        m_pCheckStartAnim->isChecked(), m_pExportVisiblePartsOnly->isChecked(),
+        m_pSavePreviewBtn->isChecked(), NGXJFExportDialog::FieldNumber(m_pSavePreviewX, 0),
         NGXJFExportDialog::FieldNumber(m_pSavePreviewY, 0), m_pExportFirstOrderNodes->isChecked(),
         m_pCheckRelativeValues->isChecked(), m_pExportAllSets->isChecked());
     if (status != XJCommandHandlerBase::kStatusSuccess)

@@ -2,8 +2,7 @@
 
 #include <QUrl>
 
-TextBrowserWithoutFollowLinks::TextBrowserWithoutFollowLinks(QWidget* parent)
-    : QTextBrowser(parent)
+TextBrowserWithoutFollowLinks::TextBrowserWithoutFollowLinks(QWidget* parent) : QTextBrowser(parent)
 {
     setOpenLinks(false);
     setOpenExternalLinks(false);

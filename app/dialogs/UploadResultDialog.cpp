@@ -6,8 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-UploadResultDialog::UploadResultDialog(QWidget* parent, const QString& text,
-                                       const QString& caption)
+UploadResultDialog::UploadResultDialog(QWidget* parent, const QString& text, const QString& caption)
     : QDialog(parent)
 {
     setWindowTitle(caption);

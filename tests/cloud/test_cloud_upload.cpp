@@ -94,7 +94,7 @@ bool WaitForEnd(NGCloudUpload& upload)
 
 void SetStoredId(const QString& id)
 {
-    NGCredentialStore store = NGCloudUpload::CredentialStore();
+    NGCredentialStore store = NGGetCloudCredentialStore();
     if (id.isEmpty())
         store.Remove(QString::fromLatin1(kIdEntry));
     else
@@ -126,7 +126,8 @@ TEST(CloudUpload, PercentEncodingCodesTheReservedCharactersOnce)
         {"100%", "100%25"},
         {"%20", "%2520"},
         {"a&b=c?d", "a%26b%3Dc%3Fd"},
-        {"!#$%&'()*+,/:;<=>?@[]_|", "%21%23%24%25%26%27%28%29%2A%2B%2C%2F%3A%3B%3C%3D%3E%3F%40%5B%5D%5F%7C"},
+        {"!#$%&'()*+,/:;<=>?@[]_|",
+         "%21%23%24%25%26%27%28%29%2A%2B%2C%2F%3A%3B%3C%3D%3E%3F%40%5B%5D%5F%7C"},
         {"plain-text.~", "plain-text.~"},
         {"", ""},
     };
@@ -169,9 +170,9 @@ TEST(CloudUpload, ResultTextsCloseTheLinkEscapeItAndOfferWebLinksOnly)
                                                 QStringLiteral("https://h/v/k?a=1&b=2"))
                     .contains(QStringLiteral("href=\"https://h/v/k?a=1&amp;b=2\"")));
     for (const char* link : {"javascript:alert(1)", "file:///etc/passwd", "", "h/v/k1"})
-        EXPECT_TRUE(NGCloudUpload::HelperResultText(QStringLiteral("#SUCCESS"),
-                                                    QString::fromUtf8(link))
-                        .startsWith(QStringLiteral("<h1>Upload Failed</h1>")))
+        EXPECT_TRUE(
+            NGCloudUpload::HelperResultText(QStringLiteral("#SUCCESS"), QString::fromUtf8(link))
+                .startsWith(QStringLiteral("<h1>Upload Failed</h1>")))
             << link;
 
     const QString address = QStringLiteral("https://svc");
@@ -340,7 +341,7 @@ TEST_F(HelperWay, TheIdIsNotOnTheCommandLineAndTheArchiveIsPrivateAndRemoved)
     ASSERT_TRUE(upload.SendThroughHelper());
     EXPECT_EQ(upload.askCount, 1);
     // The typed id was kept in the store.
-    EXPECT_EQ(NGCloudUpload::CredentialStore().Value(QString::fromLatin1(kIdEntry)),
+    EXPECT_EQ(NGGetCloudCredentialStore().Value(QString::fromLatin1(kIdEntry)),
               QStringLiteral("secret-id-42"));
     const QString archive = upload.GetTemporaryFile();
     EXPECT_TRUE(QFile::exists(archive));
@@ -382,7 +383,7 @@ TEST_F(HelperWay, NoIdAShortIdOrAFailedExportStartsNothing)
         EXPECT_TRUE(upload.exportedTo.isEmpty());
     }
     EXPECT_TRUE(upload.errors.isEmpty());
-    EXPECT_TRUE(NGCloudUpload::CredentialStore().Value(QString::fromLatin1(kIdEntry)).isEmpty());
+    EXPECT_TRUE(NGGetCloudCredentialStore().Value(QString::fromLatin1(kIdEntry)).isEmpty());
 
     SetStoredId(QStringLiteral("id-1"));
     upload.exportWorks = false;
@@ -517,8 +518,9 @@ TEST_F(DirectWay, TheIdArrivesEncodedAndTheKeyGivesTheLink)
               QVariantList({"Corvex Pelta (10.3.1)"}));
     EXPECT_TRUE(r["raw_query"].toString().contains(QStringLiteral("name=My%20case%20%231")))
         << r["raw_query"].toString().toStdString();
-    EXPECT_EQ(r["content_type"].toString(),
-              QStringLiteral("multipart/form-data; boundary=boundary_Corvex89906a4aJn1kvlAG52SFG2AD"));
+    EXPECT_EQ(
+        r["content_type"].toString(),
+        QStringLiteral("multipart/form-data; boundary=boundary_Corvex89906a4aJn1kvlAG52SFG2AD"));
     EXPECT_EQ(r["length"].toInt(), NGCloudUpload::MultipartBody(upload.archive).size());
     EXPECT_TRUE(r["tail"].toString().endsWith(QStringLiteral("PK-archive-bytes\r\n--"
                                                              "boundary_Corvex89906a4aJn1kvlAG52SF"
@@ -536,7 +538,8 @@ TEST_F(DirectWay, AnUntrustedCertificateFailsBeforeTheIdIsSent)
     ASSERT_TRUE(upload.SendDirect());
     ASSERT_TRUE(WaitForEnd(upload));
     ASSERT_EQ(upload.errors.size(), 1);
-    EXPECT_TRUE(upload.errors[0].startsWith(QStringLiteral("Error uploading file to BrannicCloud\n\n")));
+    EXPECT_TRUE(
+        upload.errors[0].startsWith(QStringLiteral("Error uploading file to BrannicCloud\n\n")));
     EXPECT_TRUE(upload.results.isEmpty());
     EXPECT_TRUE(Requests().empty());
 }

@@ -138,9 +138,12 @@ TEST_F(ExportDialogSettings, AbsentKeysKeepTheDefaultsAndStoredOnesAreRead)
         const char* key;
         QVariant value;
     } stored[] = {
-        {"ExportXJF/CompressDataBlocks", false}, {"ExportXJF/PolygonModelWithoutElementData", false},
-        {"ExportXJF/StartAnimOnOpen", true},     {"ExportXJF/VisblePartsOnly", true},
-        {"ExportXJF/PreviewImageWidth", 0},      {"ExportXJF/PreviewImageHeight", 333},
+        {"ExportXJF/CompressDataBlocks", false},
+        {"ExportXJF/PolygonModelWithoutElementData", false},
+        {"ExportXJF/StartAnimOnOpen", true},
+        {"ExportXJF/VisblePartsOnly", true},
+        {"ExportXJF/PreviewImageWidth", 0},
+        {"ExportXJF/PreviewImageHeight", 333},
         {"ExportXJF/Format", 1},
     };
     for (const auto& s : stored)
@@ -190,8 +193,9 @@ TEST_F(ExportDialogSettings, TheXJFxPasswordIsNeverStoredAndAnEmptyOneIsRefused)
         app_test_env::BoxWatcher boxes;
         EXPECT_FALSE(dialog.PressOK());
         EXPECT_EQ(boxes.count, 1);
-        EXPECT_EQ(boxes.text,
-                  QStringLiteral("Empty string as password is not allowed. Please enter a password."));
+        EXPECT_EQ(
+            boxes.text,
+            QStringLiteral("Empty string as password is not allowed. Please enter a password."));
         // Nothing was saved.
         EXPECT_FALSE(settings->contains(QStringLiteral("ExportXJFx/EncryptFile")));
     }

@@ -60,8 +60,7 @@ bool WaitUntil(const std::function<bool()>& done, int ms = 5000)
 
 // Once the modal dialog of the type is up, the answer runs on it; any other
 // modal dialog, or none within 4 s, is rejected so the test cannot hang.
-template <class Dialog>
-void AnswerModal(std::function<void(Dialog*)> answer, bool* answered)
+template <class Dialog> void AnswerModal(std::function<void(Dialog*)> answer, bool* answered)
 {
     auto* timer = new QTimer;
     auto* tries = new int(0);
@@ -343,8 +342,7 @@ TEST_F(ProgramExportMenu, ACaptureOfALinkedCaseAsksFirstAndUpdatingOpensNoDialog
             {
                 question = box->text().toStdString();
                 // Watches for the capture dialog from here on (4 s at most).
-                AnswerModal<NGCaptureDialog>([](NGCaptureDialog* d) { d->reject(); },
-                                             &dialogShown);
+                AnswerModal<NGCaptureDialog>([](NGCaptureDialog* d) { d->reject(); }, &dialogShown);
                 for (QAbstractButton* b : box->buttons())
                     if (b->text() == QLatin1String(a.button))
                         b->click();
