@@ -11,6 +11,7 @@
 #include <QList>
 
 class NGCentralWidget;
+class NGCloudUpload;
 class NGCommandWindow;
 class QDockWidget;
 class NGProjectWorkspace;
@@ -25,6 +26,8 @@ class XJBoundingBox;
 class XJQStatusBar;
 class XJString;
 class XJView;
+class XJProgress;
+class XJReporterClientInterfaceBase;
 
 class NGMainWindow : public XJQMainWindow
 {
@@ -75,6 +78,25 @@ class NGMainWindow : public XJQMainWindow
                                              const XJString& firstDatabaseName);
     // A chosen name without an extension gets the given one (".pxp").
     static XJString AddMissingExtension(const XJString& fileName, const char* extension);
+    // Export XJFx's proposal: the last exported file, else from the
+    // database's first file (or its name; "export" when blank) the folder
+    // and base name ("CorvexPelta" when blank) with "_exp" for an XJFx
+    // source, "export" without a database; the extension made "xjfx".
+    static XJString ProposeXJFxExportFile(const XJString& lastExport, bool hasDatabase,
+                                          const XJString& firstFile, const XJString& databaseName);
+    // Export XJF's (and HTML's) proposed name: the database's base name
+    // ("CorvexPelta" when blank) with "_exp" when its extension is ".xjf"
+    // and the proposed folder is the dialogs' start folder, with the
+    // extension given.
+    static XJString ProposeExportName(const XJString& databaseName, const QString& directory,
+                                      const QString& startDirectory, const char* extension);
+    // The builder is connected first when it is not (started when needed),
+    // then asked for a new repository from a template naming the file, or
+    // to open the repository file; false when either step failed.
+    static bool RequestNewRepository(XJReporterClientInterfaceBase* client, const XJString& file,
+                                     XJProgress* progress);
+    static bool RequestOpenRepository(XJReporterClientInterfaceBase* client, const XJString& file,
+                                      XJProgress* progress);
     // The axis along which a model of these extents is thinnest: 0 X, 1 Y,
     // 2 Z; ties go to Z before Y before X.
     static int GetAutoViewFromAxis(float extentX, float extentY, float extentZ);
@@ -115,12 +137,41 @@ class NGMainWindow : public XJQMainWindow
     // export command of the chosen format.
     void slotFileAnimExport();
     void slotFileAnimExport_R();
-    // Capture To Report Builder (F4) and the quick capture (F5)
-    // (NGMainWindowCapture.cpp).
+    // The other exports: each proposes a name and directory, runs its
+    // dialog and hands the choice to the export operation.
+    void slotFileXJFxExport();
+    void slotFileXJFxExport_R();
+    void slotFileExport();
+    void slotFileExport_R();
+    void slotFileHTMLExport();
+    void slotFileHTMLExport_R();
+    void slotFileSTLExport();
+    void slotFileSTLExport_R();
+    void slotFileVRMLExport();
+    void slotFileVRMLExport_R();
+    // The active view's picture on the clipboard, drawn without its title
+    // and description unless it shows a custom title.
+    void slotCopyViewToClipboard();
+    void slotCopyViewToClipboard_R();
+    // The report builder's captures of the active view (F4 with the
+    // capture dialog, F5 at once with its stored settings).
     void slotFileCaptureToReporter();
-    void slotFileQuickCaptureToReporter();
     void slotFileCaptureToReporter_R();
+    void slotFileQuickCaptureToReporter();
     void slotFileQuickCaptureToReporter_R();
+    void slotFileSaveScene();
+    void slotFileSaveScene_R();
+    // The cloud upload of the active view: through the helper program
+    // (the menu's way) or by the program's own request.
+    void slotFileSendToCloudHttps();
+    void slotFileSendToCloudHttp();
+    void slotFileSendToCloud_R();
+    void slotBrC_linkClicked(const QString& link);
+    // The report builder's repositories.
+    void slotFileNewRepositoryFromTemplate();
+    void slotFileNewRepositoryFromTemplate_R();
+    void slotFileOpenRepository();
+    void slotFileOpenRepository_R();
 
     // View menu (NGMainWindowActionsView.cpp).
     void slotViewDescription(bool on);
@@ -295,7 +346,6 @@ class NGMainWindow : public XJQMainWindow
   private:
     void CreateMenus();
     void CreateFileMenu();
-    void CreateCaptureActions();
     void CreateViewMenu();
     void CreateWindowMenu();
     void AddPlotWindowItems(QMenu* menu);
@@ -367,8 +417,19 @@ class NGMainWindow : public XJQMainWindow
     XJQAction* m_pActionFilePreferences = nullptr;
     XJQAction* m_pActionFileExit = nullptr;
     XJQAction* m_pActionFileAnimExport = nullptr;
+    XJQAction* m_pActionFileXJFxExport = nullptr;
+    XJQAction* m_pActionFileExport = nullptr;
+    XJQAction* m_pActionFileHTMLExport = nullptr;
+    XJQAction* m_pActionFileSTLExport = nullptr;
+    XJQAction* m_pActionFileVRMLExport = nullptr;
+    XJQAction* m_pActionCopyViewToClipboard = nullptr;
     XJQAction* m_pActionFileCaptureToReporter = nullptr;
     XJQAction* m_pActionFileQuickCaptureToReporter = nullptr;
+    XJQAction* m_pActionFileSaveScene = nullptr;
+    XJQAction* m_pActionFileSendToCloud = nullptr;
+    XJQAction* m_pActionFileNewRepository = nullptr;
+    XJQAction* m_pActionFileOpenRepository = nullptr;
+    NGCloudUpload* m_pCloudUpload = nullptr;
     XJQPopupMenu* m_pFileMenu = nullptr;
     QMenu* m_pRecentFilesMenu = nullptr;
     QMenu* m_pRecentProjectFilesMenu = nullptr;

@@ -7,6 +7,13 @@
 
 #include "NGAnimExportDialog.h"
 #include "NGApplication.h"
+#include "NGCMExport.h"
+#include "NGCaptureDialog.h"
+#include "NGCloudUpload.h"
+#include "NGHTMLExportDialog.h"
+#include "NGImageExportDialog.h"
+#include "NGXJFExportDialog.h"
+#include "NGXJFxExportDialog.h"
 #include "NGCMDatabase.h"
 #include "NGCMGlobal.h"
 #include "NGCMProject.h"
@@ -23,19 +30,28 @@
 #include "NGViewCase.h"
 #include "NGViewports.h"
 
+#include "XJQRGBImage.h"
 #include "XJQRecentFiles.h"
+#include "XJQReporterClientInterface.h"
+#include "XJQStatusBar.h"
 
 #include "XJOAnimation.h"
 #include "XJOCommandHandlerBase.h"
 #include "XJODataManager.h"
 #include "XJODatabase.h"
 #include "XJOPath.h"
+#include "XJOImageExport.h"
 #include "XJOString.h"
+#include "XJOVRMLExport.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace ng_main_window_file
 {
@@ -199,6 +215,63 @@ void NGMainWindow::CreateFileMenu()
     connect(m_pActionFileAnimExport, &XJQAction::signalRefreshState, this,
             &NGMainWindow::slotFileAnimExport_R);
     m_pActionFileAnimExport->setEnabled(false);
+    {
+        struct ExportEntry
+        {
+            XJQAction** action;
+            const char* text;
+            const char* menuText;
+            void (NGMainWindow::*slot)();
+            void (NGMainWindow::*refresh)();
+        };
+        using W = NGMainWindow;
+        const ExportEntry exportEntries[] = {
+            {&m_pActionFileXJFxExport, "Export XJFx", "Export XJFx...", &W::slotFileXJFxExport,
+             &W::slotFileXJFxExport_R},
+            {&m_pActionFileExport, "Export XJF", "Export XJF (1.x)...", &W::slotFileExport,
+             &W::slotFileExport_R},
+            {&m_pActionFileHTMLExport, "Export HTML", "Export HTML...", &W::slotFileHTMLExport,
+             &W::slotFileHTMLExport_R},
+            {&m_pActionFileSTLExport, "Export STL", "Export STL...", &W::slotFileSTLExport,
+             &W::slotFileSTLExport_R},
+            {&m_pActionFileVRMLExport, "Export VRML", "Export VRML...", &W::slotFileVRMLExport,
+             &W::slotFileVRMLExport_R},
+            {&m_pActionFileSaveScene, "Export Image", "Export Image...", &W::slotFileSaveScene,
+             &W::slotFileSaveScene_R},
+            {&m_pActionFileSendToCloud, "Send To Brannic Cloud", "Send To Brannic Cloud...",
+             &W::slotFileSendToCloudHttps, &W::slotFileSendToCloud_R},
+            {&m_pActionCopyViewToClipboard, "Copy To Clipboard", "&Copy To Clipboard",
+             &W::slotCopyViewToClipboard, &W::slotCopyViewToClipboard_R},
+            {&m_pActionFileNewRepository, "New Repository", "New Repository...",
+             &W::slotFileNewRepositoryFromTemplate, &W::slotFileNewRepositoryFromTemplate_R},
+            {&m_pActionFileOpenRepository, "Open Repository", "Open Repository...",
+             &W::slotFileOpenRepository, &W::slotFileOpenRepository_R},
+            {&m_pActionFileCaptureToReporter, "Capture To Report Builder",
+             "Capture To Report Builder...", &W::slotFileCaptureToReporter,
+             &W::slotFileCaptureToReporter_R},
+            {&m_pActionFileQuickCaptureToReporter, "Quick Capture to Report Builder",
+             "Quick Capture To Report Builder", &W::slotFileQuickCaptureToReporter,
+             &W::slotFileQuickCaptureToReporter_R},
+        };
+        for (const ExportEntry& e : exportEntries)
+        {
+            const QKeySequence accel = e.action == &m_pActionFileCaptureToReporter
+                                           ? QKeySequence(Qt::Key_F4)
+                                       : e.action == &m_pActionFileQuickCaptureToReporter
+                                           ? QKeySequence(Qt::Key_F5)
+                                           : QKeySequence();
+            *e.action = new XJQAction(tr(e.text), QIcon(), tr(e.menuText), accel, this);
+            (*e.action)->setObjectName(QString::fromLatin1(e.text));
+            connect(*e.action, &QAction::triggered, this, e.slot);
+            connect(*e.action, &XJQAction::signalRefreshState, this, e.refresh);
+        }
+        // The capture actions answer to their member names, as the report
+        // builder's tests and scripts find them.
+        m_pActionFileCaptureToReporter->setObjectName(
+            QStringLiteral("m_pActionFileCaptureToReporter"));
+        m_pActionFileQuickCaptureToReporter->setObjectName(
+            QStringLiteral("m_pActionFileQuickCaptureToReporter"));
+    }
 
     m_pFileMenu = new XJQPopupMenu(this, "m_pFileMenu");
     m_pRecentFilesMenu = new XJQPopupMenu(m_pFileMenu, "m_pRecentFilesMenu");
@@ -229,8 +302,21 @@ void NGMainWindow::CreateFileMenu()
     m_pFileMenu->addSeparator();
     m_pActionFilePreferences->addTo(m_pFileMenu);
     m_pFileMenu->addSeparator();
+    m_pActionFileSendToCloud->addTo(m_pFileMenu);
+    m_pFileMenu->addSeparator();
+    m_pActionFileXJFxExport->addTo(m_pFileMenu);
+    m_pActionFileExport->addTo(m_pFileMenu);
+    m_pActionFileSaveScene->addTo(m_pFileMenu);
     m_pActionFileAnimExport->addTo(m_pFileMenu);
-    CreateCaptureActions();
+    m_pActionFileSTLExport->addTo(m_pFileMenu);
+    m_pActionFileVRMLExport->addTo(m_pFileMenu);
+    m_pFileMenu->addSeparator();
+    m_pActionFileNewRepository->addTo(m_pFileMenu);
+    m_pActionFileOpenRepository->addTo(m_pFileMenu);
+    m_pActionFileCaptureToReporter->addTo(m_pFileMenu);
+    m_pActionFileQuickCaptureToReporter->addTo(m_pFileMenu);
+    m_pFileMenu->addSeparator();
+    m_pActionCopyViewToClipboard->addTo(m_pFileMenu);
     m_pFileMenu->addSeparator();
     m_pFileMenu->addMenu(m_pRecentProjectFilesMenu);
     m_pFileMenu->addMenu(m_pRecentFilesMenu);
@@ -249,6 +335,11 @@ void NGMainWindow::CreateFileMenu()
     m_pFileToolBar->addSeparator();
     m_pActionFileOpenProject->addTo(m_pFileToolBar);
     m_pActionFileSaveProject->addTo(m_pFileToolBar);
+    m_pFileToolBar->addSeparator();
+    for (XJQAction* action : {m_pActionFileXJFxExport, m_pActionFileSaveScene,
+                              m_pActionFileSendToCloud, m_pActionFileCaptureToReporter,
+                              m_pActionFileQuickCaptureToReporter})
+        action->addTo(m_pFileToolBar);
 }
 
 // -- workspaces -----------------------------------------------------------------------
@@ -647,3 +738,434 @@ void NGMainWindow::slotFileAnimExport()
     if (wasRunning)
         control->SetAnimationRunning(true);
 }
+
+// -- exports and the cloud upload ---------------------------------------------------------
+
+namespace ng_main_window_file
+{
+// The last XJFx archive written in this run.
+XJString& LastXJFxExport()
+{
+    static XJString file;
+    return file;
+}
+
+const Qt::WindowFlags kExportDialogFlags =
+    Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+
+// The extension of the last path element replaced (or added).
+std::string WithExtension(std::string text, const char* extension)
+{
+    const size_t slash = text.find_last_of('/');
+    const size_t dot = text.find_last_of('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+        text.erase(dot);
+    return text + "." + extension;
+}
+
+std::string UpperExtension(const std::string& text)
+{
+    const size_t slash = text.find_last_of('/');
+    const size_t dot = text.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return std::string();
+    std::string ext = text.substr(dot);
+    for (char& c : ext)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return ext;
+}
+
+// The name without folder and extension, "CorvexPelta" when blank.
+std::string BaseName(const std::string& text)
+{
+    const size_t slash = text.find_last_of('/');
+    std::string name = slash == std::string::npos ? text : text.substr(slash + 1);
+    const size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos)
+        name.erase(dot);
+    if (XJString(name.c_str()).IsBlank())
+        name = "CorvexPelta";
+    return name;
+}
+
+QString ExportDirectory()
+{
+    NGApplication* app = NGGetApplication();
+    const QString directory = app ? app->GetExportDirectory() : QString();
+    return directory.isEmpty() ? StartDirectory() : directory;
+}
+
+QString WithSlash(QString directory)
+{
+    if (!directory.isEmpty() && !directory.endsWith(QLatin1Char('/')))
+        directory += QLatin1Char('/');
+    return directory;
+}
+
+bool SameFolder(const QString& a, const QString& b)
+{
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) ==
+           QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
+// Runs an export dialog that takes a name and a folder: the database's
+// name proposed in the export folder; an accepted dialog's folder becomes
+// the export folder unless it is the dialogs' start folder.
+template <class Dialog>
+void RunNamedExport(Dialog& dialog, XJDatabase* database, const char* extension)
+{
+    const QString start = StartDirectory();
+    const QString directory = ExportDirectory();
+    dialog.SetFileName(
+        NGMainWindow::ProposeExportName(database->GetName(), directory, start, extension));
+    dialog.SetDirectory(FromDialog(WithSlash(directory)));
+    dialog.adjustSize();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString chosen = ToQ(dialog.GetDirectory());
+    if (!SameFolder(chosen, start))
+        NGGetApplication()->SetExportDirectory(chosen);
+}
+
+// The save dialog of the geometry exports: the database's name with the
+// extension in the export folder. False when cancelled; the chosen file's
+// folder becomes the export folder.
+bool AskGeometryFile(QWidget* parent, const QString& caption, const char* extension,
+                     XJString& path)
+{
+    XJDatabase* database = ActiveDatabase();
+    NGApplication* app = NGGetApplication();
+    if (!database || !app)
+        return false;
+    const QString proposal =
+        WithSlash(ExportDirectory()) +
+        QString::fromLocal8Bit(WithExtension(BaseName(~database->GetName()), extension).c_str());
+    const QString chosen = QFileDialog::getSaveFileName(parent, caption, proposal);
+    if (chosen.isEmpty())
+        return false;
+    path = FromDialog(chosen);
+    app->SetExportDirectory(path);
+    return true;
+}
+
+bool ActiveViewHasContent()
+{
+    auto* view = dynamic_cast<NGView*>(NGGetActiveView());
+    return view && view->HasContent();
+}
+} // namespace ng_main_window_file
+
+XJString NGMainWindow::ProposeXJFxExportFile(const XJString& lastExport, bool hasDatabase,
+                                             const XJString& firstFile,
+                                             const XJString& databaseName)
+{
+    std::string proposal(~lastExport);
+    if (lastExport.IsBlank())
+    {
+        if (!hasDatabase)
+            proposal = "export";
+        else
+        {
+            std::string source(~firstFile);
+            if (firstFile.IsBlank())
+                source = databaseName.IsBlank() ? std::string("export") : std::string(~databaseName);
+            const size_t slash = source.find_last_of('/');
+            const std::string folder =
+                slash == std::string::npos ? std::string() : source.substr(0, slash + 1);
+            proposal = folder + nmwf::BaseName(source);
+            if (nmwf::UpperExtension(source) == ".XJFX")
+                proposal += "_exp";
+        }
+    }
+    return XJString(nmwf::WithExtension(proposal, "xjfx").c_str());
+}
+
+XJString NGMainWindow::ProposeExportName(const XJString& databaseName, const QString& directory,
+                                         const QString& startDirectory, const char* extension)
+{
+    std::string name = nmwf::BaseName(~databaseName);
+    if (directory == startDirectory && nmwf::UpperExtension(~databaseName) == ".XJF")
+        name += "_exp";
+    return XJString((name + "." + extension).c_str());
+}
+
+void NGMainWindow::slotFileXJFxExport()
+{
+    XJView* view = NGGetActiveView();
+    NGViewCase* viewCase = NGGetActiveViewCase();
+    if (!view || !viewCase)
+        return;
+    XJDatabase* database = viewCase->GetDatabase();
+    const XJStringArray* files = database ? &database->GetFileNames() : nullptr;
+    const XJString proposal = ProposeXJFxExportFile(
+        nmwf::LastXJFxExport(), database != nullptr,
+        files && files->GetNumItems() > 0 ? (*files)[0] : XJString(""),
+        database ? database->GetName() : XJString(""));
+    const std::string text(~proposal);
+    const size_t slash = text.find_last_of('/');
+    NGXJFxExportDialog dialog(this, "xjfxexportdialog", view, true, nmwf::kExportDialogFlags);
+    dialog.SetFileName(XJString(slash == std::string::npos ? text.c_str()
+                                                           : text.substr(slash + 1).c_str()));
+    dialog.SetDirectory(
+        XJString(slash == std::string::npos ? "" : text.substr(0, slash + 1).c_str()));
+    dialog.adjustSize();
+    if (dialog.exec() == QDialog::Accepted)
+        nmwf::LastXJFxExport() = dialog.GetFileName();
+}
+
+void NGMainWindow::slotFileXJFxExport_R()
+{
+    m_pActionFileXJFxExport->setEnabled(nmwf::ActiveViewHasContent());
+}
+
+void NGMainWindow::slotFileExport()
+{
+    XJView* view = NGGetActiveView();
+    XJDatabase* database = nmwf::ActiveDatabase();
+    if (!view || !database || !NGGetApplication())
+        return;
+    NGXJFExportDialog dialog(this, "xjfexportdialog", view, true, nmwf::kExportDialogFlags);
+    nmwf::RunNamedExport(dialog, database, "xjf");
+}
+
+void NGMainWindow::slotFileExport_R()
+{
+    m_pActionFileExport->setEnabled(nmwf::ActiveDatabase() != nullptr);
+}
+
+void NGMainWindow::slotFileHTMLExport()
+{
+    XJView* view = NGGetActiveView();
+    XJDatabase* database = nmwf::ActiveDatabase();
+    if (!view || !database || !NGGetApplication())
+        return;
+    NGHTMLExportDialog dialog(view, this, nullptr, true, nmwf::kExportDialogFlags);
+    nmwf::RunNamedExport(dialog, database, "html");
+}
+
+void NGMainWindow::slotFileHTMLExport_R()
+{
+    m_pActionFileHTMLExport->setEnabled(nmwf::ActiveDatabase() != nullptr);
+}
+
+void NGMainWindow::slotFileSTLExport()
+{
+    NGCommandHandler* handler = nmwf::Handler();
+    XJString path;
+    if (handler && nmwf::AskGeometryFile(this, tr("Export STL"), "stl", path))
+        handler->GetExportModule().Stl(path);
+}
+
+void NGMainWindow::slotFileVRMLExport()
+{
+    XJString path;
+    if (!nmwf::AskGeometryFile(this, tr("Export VRML"), "wrl", path))
+        return;
+    XJVRMLExporter exporter;
+    // A failure has its file error; the exporter writes nothing without a
+    // current frame.
+    if (!exporter.Export(path) && exporter.HasError())
+        if (NGUILink* link = NGGetUILink())
+            link->ReportEngineError(&exporter, XJString("Error exporting VRML"));
+}
+
+void NGMainWindow::slotFileVRMLExport_R()
+{
+    m_pActionFileVRMLExport->setEnabled(nmwf::ActiveDatabase() != nullptr);
+}
+
+void NGMainWindow::slotFileSTLExport_R()
+{
+    m_pActionFileSTLExport->setEnabled(nmwf::ActiveDatabase() != nullptr);
+}
+
+void NGMainWindow::slotFileSaveScene()
+{
+    NGViewCase* viewCase = NGGetActiveViewCase();
+    NGCommandHandler* handler = nmwf::Handler();
+    NGApplication* app = NGGetApplication();
+    if (!viewCase || !handler || !app)
+        return;
+    XJDatabase* database = viewCase->GetDatabase();
+    const std::string name = database ? nmwf::BaseName(~database->GetName()) : "CorvexPelta";
+    XJIntPair activeSize(0, 0);
+    XJIntPair allSize(0, 0);
+    if (!NGImageExporter::GetImageSize(false, activeSize) ||
+        !NGImageExporter::GetImageSize(true, allSize))
+        return;
+    XJView* compact[4] = {};
+    XJView* bySlot[4] = {};
+    const int layout = GetViewportViews(compact, bySlot);
+    if (layout == 0)
+        return;
+    const QString start = nmwf::StartDirectory();
+    NGImageExportDialog dialog(this, nullptr, true, nmwf::kExportDialogFlags);
+    dialog.SetAllViewportsEnabled(layout != 1);
+    dialog.SetDefaultPath(nmwf::FromDialog(nmwf::WithSlash(nmwf::ExportDirectory())));
+    dialog.SetFileName(XJString(name.c_str()));
+    dialog.SetInitialSizes(activeSize, allSize);
+    dialog.adjustSize();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const XJString file = dialog.GetFileName();
+    const XJIntPair size = dialog.GetImageSize();
+    const QColor text = dialog.GetAnnotationColor();
+    const QColor background = dialog.GetBackgroundColor();
+    const XJColor textColor(static_cast<unsigned char>(text.red()),
+                            static_cast<unsigned char>(text.green()),
+                            static_cast<unsigned char>(text.blue()));
+    const XJColor backgroundColor(static_cast<unsigned char>(background.red()),
+                                  static_cast<unsigned char>(background.green()),
+                                  static_cast<unsigned char>(background.blue()));
+    const bool own = dialog.UseDefaultColors();
+    NGCMExport& exports = handler->GetExportModule();
+    const unsigned int status =
+        dialog.IsAllViewports()
+            ? exports.ImageSaveall(file, dialog.GetFormat(), &size, own ? nullptr : &textColor,
+                                   own ? nullptr : &backgroundColor)
+            : exports.ImageSave(file, dialog.GetFormat(), &size, own ? nullptr : &textColor,
+                                own ? nullptr : &backgroundColor);
+    const QString written = QFileInfo(nmwf::ToQ(file)).absolutePath();
+    if (status == XJCommandHandlerBase::kStatusSuccess && !nmwf::SameFolder(written, start))
+        app->SetExportDirectory(file);
+}
+
+void NGMainWindow::slotFileSaveScene_R()
+{
+    m_pActionFileSaveScene->setEnabled(NGGetActiveView() != nullptr);
+}
+
+void NGMainWindow::slotFileSendToCloudHttps()
+{
+    if (!m_pCloudUpload)
+        m_pCloudUpload = new NGCloudUpload(this);
+    m_pCloudUpload->SendThroughHelper();
+}
+
+void NGMainWindow::slotFileSendToCloudHttp()
+{
+    if (!m_pCloudUpload)
+        m_pCloudUpload = new NGCloudUpload(this);
+    m_pCloudUpload->SendDirect();
+}
+
+void NGMainWindow::slotFileSendToCloud_R()
+{
+    m_pActionFileSendToCloud->setEnabled(NGGetActiveView() != nullptr);
+}
+
+void NGMainWindow::slotBrC_linkClicked(const QString&)
+{
+    // The browsers of the upload dialogs show links without following them.
+}
+
+bool NGMainWindow::RequestNewRepository(XJReporterClientInterfaceBase* client,
+                                        const XJString& file, XJProgress* progress)
+{
+    // A request sent before the builder is there is lost: connect as Open
+    // Repository does.
+    if (!client || (!client->IsConnected() && !client->Connect(progress)))
+        return false;
+    return client->SendNewRepositoryFromTemplate(file, progress);
+}
+
+bool NGMainWindow::RequestOpenRepository(XJReporterClientInterfaceBase* client,
+                                         const XJString& file, XJProgress* progress)
+{
+    if (!client || (!client->IsConnected() && !client->Connect(progress)))
+        return false;
+    return client->SendOpenRepository(file, progress);
+}
+
+void NGMainWindow::slotFileNewRepositoryFromTemplate()
+{
+    NGApplication* app = NGGetApplication();
+    XJQReporterClientInterface* client = app ? app->GetReporterClient() : nullptr;
+    if (!client)
+        return;
+    XJDatabase* database = nmwf::ActiveDatabase();
+    const XJString file = database && database->GetFileNames().GetNumItems() > 0
+                              ? database->GetFileNames()[0]
+                              : XJString("");
+    XJQBusyOperation busy(true, true, true, true);
+    XJProgress::MessageText(busy.GetProgress(), XJString(tr("Creating repository from template...")
+                                                             .toLocal8Bit()
+                                                             .constData()));
+    if (RequestNewRepository(client, file, busy.GetProgress()))
+        app->WaitForReporterResponse();
+}
+
+void NGMainWindow::slotFileNewRepositoryFromTemplate_R()
+{
+    m_pActionFileNewRepository->setEnabled(true);
+}
+
+void NGMainWindow::slotFileOpenRepository()
+{
+    NGApplication* app = NGGetApplication();
+    XJQReporterClientInterface* client = app ? app->GetReporterClient() : nullptr;
+    if (!client)
+        return;
+    const QString name =
+        QFileDialog::getOpenFileName(this, tr("Open Repository File"), nmwf::StartDirectory(),
+                                     tr("Repository files(*.repx)"));
+    if (name.isEmpty())
+        return;
+    const XJString path = nmwf::FromDialog(name);
+    nmwf::Remember(path);
+    XJQBusyOperation busy(true, false, true, true);
+    XJProgress::MessageText(busy.GetProgress(),
+                            XJString(tr("Opening repository...").toLocal8Bit().constData()));
+    RequestOpenRepository(client, path, busy.GetProgress());
+}
+
+void NGMainWindow::slotFileOpenRepository_R()
+{
+    m_pActionFileOpenRepository->setEnabled(true);
+}
+
+void NGMainWindow::slotCopyViewToClipboard()
+{
+    auto* view = dynamic_cast<NGView*>(NGGetActiveView());
+    XJIntPair size(0, 0);
+    if (!view || !view->HasContent() || !NGImageExporter::GetImageSize(false, size))
+        return;
+    XJQWaitCursor wait;
+    XJViewSettings& settings = view->GetViewSettings();
+    const bool title = settings.GetShowTitle();
+    const bool description = settings.GetShowDescription();
+    if (!view->IsUseCustomTitle())
+    {
+        settings.SetShowTitle(false);
+        settings.SetShowDescription(false);
+    }
+    XJQRGBImage image;
+    XJImageExporter exporter;
+    const bool rendered = exporter.AttachView(view) && exporter.SetImageSize(size.first, size.second) &&
+                          exporter.Render(&image);
+    exporter.DetachView();
+    // Put back whether or not the picture was drawn.
+    settings.SetShowTitle(title);
+    settings.SetShowDescription(description);
+    view->RequestRedraw(false);
+    QImage picture;
+    if (!rendered || !image.ToQImage(picture) || picture.isNull())
+    {
+        QMessageBox::critical(this, tr("Copy view to clipboard"), tr("Error rendering view."));
+        return;
+    }
+    QClipboard* clipboard = QApplication::clipboard();
+    if (!clipboard)
+    {
+        QMessageBox::critical(this, tr("Copy view to clipboard"),
+                              tr("Couldn't get access to clipboard."));
+        return;
+    }
+    clipboard->setImage(picture.convertToFormat(QImage::Format_ARGB32));
+}
+
+void NGMainWindow::slotCopyViewToClipboard_R()
+{
+    m_pActionCopyViewToClipboard->setEnabled(nmwf::ActiveViewHasContent());
+}
+

@@ -94,30 +94,6 @@ bool Propose(QWidget* parent, XJString& proposal)
 }
 } // namespace ng_main_window_capture
 
-void NGMainWindow::CreateCaptureActions()
-{
-    m_pActionFileCaptureToReporter =
-        new XJQAction(tr("Capture To Report Builder"), QIcon(), tr("Capture To Report Builder..."),
-                      QKeySequence(Qt::Key_F4), this);
-    m_pActionFileCaptureToReporter->setObjectName(QStringLiteral("m_pActionFileCaptureToReporter"));
-    connect(m_pActionFileCaptureToReporter, &QAction::triggered, this,
-            &NGMainWindow::slotFileCaptureToReporter);
-    connect(m_pActionFileCaptureToReporter, &XJQAction::signalRefreshState, this,
-            &NGMainWindow::slotFileCaptureToReporter_R);
-    m_pActionFileQuickCaptureToReporter = new XJQAction(
-        tr("Quick Capture to Report Builder"), QIcon(), tr("Quick Capture To Report Builder"),
-        QKeySequence(Qt::Key_F5), this);
-    m_pActionFileQuickCaptureToReporter->setObjectName(
-        QStringLiteral("m_pActionFileQuickCaptureToReporter"));
-    connect(m_pActionFileQuickCaptureToReporter, &QAction::triggered, this,
-            &NGMainWindow::slotFileQuickCaptureToReporter);
-    connect(m_pActionFileQuickCaptureToReporter, &XJQAction::signalRefreshState, this,
-            &NGMainWindow::slotFileQuickCaptureToReporter_R);
-    m_pFileMenu->addSeparator();
-    m_pActionFileCaptureToReporter->addTo(m_pFileMenu);
-    m_pActionFileQuickCaptureToReporter->addTo(m_pFileMenu);
-}
-
 void NGMainWindow::slotFileCaptureToReporter()
 {
     XJString proposal;

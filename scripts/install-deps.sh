@@ -43,6 +43,7 @@ PACKAGES=(
   python3-gmsh  # tests: independent reader of the universal files the kit writes
   python3-vtk9  # tests: independent reader (vtkFLUENTReader) of the Fluent case and data files the kit writes
   python3-ezdxf  # tests: independent reader of the DXF point files the application writes
+  openssl  # tests: the certificate of the HTTPS peer the cloud upload tests start
 )
 
 missing=()

@@ -219,9 +219,10 @@ TEST_F(MainWindowFileMenu, EntriesInOrderAndTheirStates)
               "Reload Analysis Files|Add|-|Open Workspace...|Save Workspace|"
               "Save Workspace As...|Close Workspace|-|Open Command File...|"
               "Start Command Logging...|Stop Command Logging|-|Preferences...|-|"
-              "Export Animation...|-|"
-              "Capture To Report Builder...|Quick Capture To Report Builder|-|"
-              "Recent &Workspace Files|&Recent Analysis Files|-|Exit");
+              "Send To Brannic Cloud...|-|Export XJFx...|Export XJF (1.x)...|Export Image...|"
+              "Export Animation...|Export STL...|Export VRML...|-|New Repository...|"
+              "Open Repository...|Capture To Report Builder...|Quick Capture To Report Builder|-|"
+              "&Copy To Clipboard|-|Recent &Workspace Files|&Recent Analysis Files|-|Exit");
     EXPECT_EQ(Entry("Exit")->shortcut(), QKeySequence("Alt+F4"));
     // The preferences dialog is not part of the program yet.
     EXPECT_FALSE(Entry("Preferences...")->isEnabled());

@@ -1,0 +1,278 @@
+#include "NGXJFxExportDialog.h"
+
+#include "NGCMExport.h"
+#include "NGCommandHandler.h"
+#include "NGGlobals.h"
+#include "NGSettings.h"
+#include "NGXJFExportDialog.h"
+
+#include "XJOCommandHandlerBase.h"
+#include "XJOXJFxAccess.h"
+#include "XJOXJFxXmlDocument.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+
+namespace ng_xjfx_export_dialog
+{
+const char* const kGroup = "ExportXJFx/";
+
+// Only in this process: never written anywhere.
+QString& LastPassword()
+{
+    static QString password;
+    return password;
+}
+
+XJString Key(const char* name)
+{
+    return XJString(kGroup) + XJString(name);
+}
+
+XJString ToXJ(const QString& text)
+{
+    return XJString(text.toLocal8Bit().constData());
+}
+
+void LoadBool(NGSettings& settings, const char* name, QCheckBox* box)
+{
+    bool value = box->isChecked();
+    if (settings.ReadBool(Key(name), value))
+        box->setChecked(value);
+}
+
+void LoadSize(NGSettings& settings, const char* name, QLineEdit* field)
+{
+    int value = 0;
+    if (settings.ReadInt(Key(name), value) && value > 0)
+        field->setText(QString::number(value));
+}
+
+// The case names of the archive; false when it cannot be opened as one or
+// its main document cannot be read (a wrong password).
+bool ReadCaseNames(const QString& fileName, const QString& password, QStringList& names,
+                   bool& wrongPassword)
+{
+    wrongPassword = false;
+    const XJString path = ToXJ(fileName);
+    if (!XJFxAccess::IsXJFxFile(path))
+        return false;
+    XJFxAccess access;
+    if (!access.Open(path, 1))
+        return false;
+    if (!password.isEmpty())
+        access.SetPassword(ToXJ(password));
+    const bool readable = access.CanReadMainDocument();
+    if (readable)
+    {
+        for (int i = 0; i < access.GetNumCases(); ++i)
+        {
+            XJFxCaseInfo info;
+            if (access.GetCase(i, &info))
+                names << QString::fromLocal8Bit(~info.Name);
+        }
+    }
+    else
+        wrongPassword = true;
+    access.Close();
+    return readable;
+}
+} // namespace ng_xjfx_export_dialog
+
+namespace ngxx = ng_xjfx_export_dialog;
+
+NGXJFxExportDialog::NGXJFxExportDialog(QWidget* parent, const char* name, XJView* view, bool modal,
+                                       Qt::WindowFlags flags)
+    : XJGXJFxExportDialog(parent, name, view, modal, flags)
+{
+    SetDefaults();
+    if (NGSettings* settings = NGGetSettings())
+        LoadSettings(*settings);
+    m_pEditPassword->setText(ngxx::LastPassword());
+    // Protection is on only with a password of this run to go with it.
+    if (ngxx::LastPassword().isEmpty())
+        m_pCheckPassword->setChecked(false);
+    SlotEnabledDisableItems();
+    connect(m_pCaseInfo, &QPushButton::clicked, this, &NGXJFxExportDialog::ShowCaseNames);
+}
+
+QString NGXJFxExportDialog::GetLastPassword()
+{
+    return ngxx::LastPassword();
+}
+
+void NGXJFxExportDialog::ClearLastPassword()
+{
+    ngxx::LastPassword().clear();
+}
+
+void NGXJFxExportDialog::SetDefaults()
+{
+    m_pExportPolygonModel->setChecked(true);
+    m_pSavePreviewBtn->setChecked(true);
+    m_pCompressionLevel->setCurrentIndex(1);
+    SetFileName(XJString("XJFxExport"));
+    SetDirectory(XJString(""));
+    SlotEnabledDisableItems();
+}
+
+void NGXJFxExportDialog::LoadSettings(NGSettings& settings)
+{
+    ngxx::LoadBool(settings, "StartAnimOnOpen", m_pCheckStartAnim);
+    ngxx::LoadBool(settings, "PolygonModelWithoutElementData", m_pExportPolygonModel);
+    ngxx::LoadBool(settings, "FirstOrderNodesOnly", m_pExportFirstOrderNodes);
+    ngxx::LoadBool(settings, "VisblePartsOnly", m_pExportVisiblePartsOnly);
+    ngxx::LoadBool(settings, "SavePreviewImage", m_pSavePreviewBtn);
+    ngxx::LoadBool(settings, "Signature", m_pCheckSignature);
+    ngxx::LoadBool(settings, "EncryptFile", m_pCheckPassword);
+    ngxx::LoadBool(settings, "RelativeValues", m_pCheckRelativeValues);
+    ngxx::LoadSize(settings, "PreviewImageWidth", m_pSavePreviewX);
+    ngxx::LoadSize(settings, "PreviewImageHeight", m_pSavePreviewY);
+    int format = -1;
+    if (settings.ReadInt(ngxx::Key("Format"), format))
+    {
+        if (format == 0)
+            m_pRadioBinary->setChecked(true);
+        else if (format == 1)
+            m_pRadioASCII->setChecked(true);
+    }
+    int level = -1;
+    if (settings.ReadInt(ngxx::Key("CompressionLevel"), level) && level >= 0 && level <= 9 &&
+        level < m_pCompressionLevel->count())
+        m_pCompressionLevel->setCurrentIndex(level);
+    SlotEnabledDisableItems();
+}
+
+void NGXJFxExportDialog::SaveSettings(NGSettings& settings)
+{
+    settings.WriteBool(ngxx::Key("StartAnimOnOpen"), m_pCheckStartAnim->isChecked());
+    settings.WriteBool(ngxx::Key("PolygonModelWithoutElementData"),
+                       m_pExportPolygonModel->isChecked());
+    settings.WriteBool(ngxx::Key("FirstOrderNodesOnly"), m_pExportFirstOrderNodes->isChecked());
+    settings.WriteBool(ngxx::Key("VisblePartsOnly"), m_pExportVisiblePartsOnly->isChecked());
+    settings.WriteBool(ngxx::Key("SavePreviewImage"), m_pSavePreviewBtn->isChecked());
+    settings.WriteBool(ngxx::Key("Signature"), m_pCheckSignature->isChecked());
+    settings.WriteBool(ngxx::Key("EncryptFile"), m_pCheckPassword->isChecked());
+    settings.WriteInt(ngxx::Key("PreviewImageWidth"),
+                      NGXJFExportDialog::FieldNumber(m_pSavePreviewX, -1));
+    settings.WriteInt(ngxx::Key("PreviewImageHeight"),
+                      NGXJFExportDialog::FieldNumber(m_pSavePreviewY, -1));
+    settings.WriteInt(ngxx::Key("Format"), m_pRadioBinary->isChecked() ? 0 : 1);
+    settings.WriteInt(ngxx::Key("CompressionLevel"), m_pCompressionLevel->currentIndex());
+    settings.WriteBool(ngxx::Key("RelativeValues"), m_pCheckRelativeValues->isChecked());
+    NGXJFExportDialog::AdjustForRemoteAnalysis(settings, ngxx::kGroup, m_pExportPolygonModel,
+                                               m_pExportFirstOrderNodes);
+}
+
+QString NGXJFxExportDialog::CleanDescription(const QString& html)
+{
+    QString text = html;
+    const int end = text.indexOf(QLatin1String("</HTML>"));
+    if (end >= 0)
+        text.truncate(end + 7);
+    text.remove(QLatin1Char('\n'));
+    return text;
+}
+
+QString NGXJFxExportDialog::CaseNamesText(const QString& fileName, const QString& password)
+{
+    QStringList names;
+    bool wrongPassword = false;
+    ngxx::ReadCaseNames(fileName, password, names, wrongPassword);
+    if (wrongPassword)
+        return QStringLiteral("The file %1 is password protected, and the password is not valid.")
+            .arg(fileName);
+    if (names.isEmpty())
+        return tr("The file is empty.");
+    QString text = QStringLiteral("Existing case names : \n\n");
+    for (const QString& name : names)
+        text += name + QLatin1Char('\n');
+    return text;
+}
+
+void NGXJFxExportDialog::ShowCaseNames()
+{
+    QMessageBox::information(this, tr("Existing cases"),
+                             CaseNamesText(m_pEditFileName->text(), m_pEditPassword->text()));
+}
+
+int NGXJFxExportDialog::AskAppendOrOverwrite(const QString& fileName)
+{
+    QMessageBox box(QMessageBox::Warning, tr("XJFx Export Warning"),
+                    tr("A file named '%1' already exist.\n").arg(fileName) +
+                        tr("Do you want to append this case to existing file \nor overwrite (and "
+                           "delete existing file) ?"),
+                    QMessageBox::NoButton, this);
+    QPushButton* append = box.addButton(tr("Append"), QMessageBox::AcceptRole);
+    QPushButton* overwrite = box.addButton(tr("Overwrite"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(tr("Cancel"), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.exec();
+    if (box.clickedButton() == append)
+        return 0;
+    if (box.clickedButton() == overwrite)
+        return 1;
+    return 2;
+}
+
+bool NGXJFxExportDialog::SlotExport()
+{
+    const QString password = m_pEditPassword->text();
+    if (m_pCheckPassword->isChecked() && password.trimmed().isEmpty())
+    {
+        QMessageBox::information(this, tr("XJFx Export Warning"),
+                                 tr("Empty string as password is not allowed. Please enter a "
+                                    "password."));
+        return false;
+    }
+    if (NGSettings* settings = NGGetSettings())
+        SaveSettings(*settings);
+    const QString name =
+        GetFileName().IsBlank() ? QString() : QString::fromLocal8Bit(~GetFileName());
+    if (name.trimmed().isEmpty())
+        return false;
+    bool append = false;
+    if (QFileInfo::exists(name))
+    {
+        const int answer = AskAppendOrOverwrite(name);
+        if (answer == 2)
+            return false;
+        append = answer == 0;
+    }
+    const QString caseName = m_pEditCaseName->text();
+    if (append)
+    {
+        QStringList names;
+        bool wrongPassword = false;
+        if (ngxx::ReadCaseNames(name, password, names, wrongPassword) && names.contains(caseName))
+        {
+            QMessageBox::information(this, tr("XJFx Export Warning"),
+                                     tr("Case name is not unique within file. Please change "
+                                        "case name."));
+            return false;
+        }
+    }
+    const QString description = CleanDescription(m_pDescription->toHtml());
+    ngxx::LastPassword() = password;
+    NGCommandHandler* handler = NGGetCommandHandler();
+    if (!handler)
+        return false;
+    const unsigned int status = handler->GetExportModule().Xjfx(
+        ngxx::ToXJ(name), ngxx::ToXJ(caseName), append, ngxx::ToXJ(description),
+        m_pCheckSignature->isChecked(), ngxx::ToXJ(password), m_pCompressionLevel->currentIndex(),
+        m_pRadioBinary->isChecked() ? 1 : 0, m_pExportPolygonModel->isChecked(),
+        m_pCheckStartAnim->isChecked(), m_pExportVisiblePartsOnly->isChecked(),
+        m_pSavePreviewBtn->isChecked(), NGXJFExportDialog::FieldNumber(m_pSavePreviewX, 0),
+        NGXJFExportDialog::FieldNumber(m_pSavePreviewY, 0), m_pExportFirstOrderNodes->isChecked(),
+        m_pCheckRelativeValues->isChecked(), m_pExportAllSets->isChecked());
+    if (status != XJCommandHandlerBase::kStatusSuccess)
+        return false;
+    accept();
+    return true;
+}
