@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace test_command_dispatch
 {
 
@@ -80,6 +82,10 @@ const char* OnOff(bool on)
 
 TEST(CommandDispatch, EveryRecordReachesTheOperationOfItsId)
 {
+    // Commands given "on" for a file name write it where they run: in the
+    // test's folder, never the source tree; the folder is restored after.
+    app_test_env::EnvScope workingFolder("CORVEX_DISPATCH_TEST_UNUSED");
+    ASSERT_EQ(chdir(::testing::TempDir().c_str()), 0);
     auto window = std::make_unique<app_test_env::MessageWindowScope>();
     if (NGUILink* link = app_test_env::App() ? app_test_env::App()->GetUILink() : nullptr)
         link->SetInteractive(false);
