@@ -45,7 +45,8 @@ bool NGCustomLegend::InsertLevel(NGCustomLegendLevel* level)
 {
     const float from = level->GetFrom();
     const float to = level->GetTo();
-    if (from > XJ_FLOAT_UNDEFINED_LIMIT || to > XJ_FLOAT_UNDEFINED_LIMIT || from > to)
+    // Not-a-number bounds are refused too: no order holds for them.
+    if (from > XJ_FLOAT_UNDEFINED_LIMIT || to > XJ_FLOAT_UNDEFINED_LIMIT || !(from <= to))
         return false;
     const int count = m_levels.GetNumItems();
     // Made before anything moves, so that a refused allocation leaves the

@@ -11,6 +11,7 @@
 
 #include "XJOError.h"
 
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -102,6 +103,7 @@ TEST(CustomLegendLevels, AddLevelKeepsLevelsOrderedAndTouching)
         {"From above To", {{0, 1}}, {2, 1}, false, {{0, 1}}},
         {"undefined To", {{0, 1}}, {2, undefined}, false, {{0, 1}}},
         {"undefined From", {{0, 1}}, {undefined, undefined}, false, {{0, 1}}},
+        {"not a number", {{0, 1}}, {NAN, 2}, false, {{0, 1}}},
     };
     for (const AddCase& c : cases)
     {
