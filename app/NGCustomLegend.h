@@ -36,9 +36,8 @@ class NGCustomLegendLevel
     unsigned char m_aColor[3];
 };
 
-class NGCustomLegendLevelPtrArray
-    : public XJAEX<NGCustomLegendLevel*, XJANRC<NGCustomLegendLevel*>, XJADP,
-                   XJANP<NGCustomLegendLevel*, XJADP>>
+class NGCustomLegendLevelPtrArray : public XJAEX<NGCustomLegendLevel*, XJANRC<NGCustomLegendLevel*>,
+                                                 XJADP, XJANP<NGCustomLegendLevel*, XJADP>>
 {
 };
 

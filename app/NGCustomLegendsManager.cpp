@@ -68,8 +68,7 @@ XJString NGCustomLegendsManager::GetHomeDirectory()
     return XJString(QDir::homePath().toLocal8Bit().constData());
 }
 
-bool NGCustomLegendsManager::WriteFileReplacing(const XJString& path, const char* text,
-                                                size_t size)
+bool NGCustomLegendsManager::WriteFileReplacing(const XJString& path, const char* text, size_t size)
 {
     XJString message("");
     return XJFileImpl::WriteConverted(path, reinterpret_cast<const unsigned char*>(text), size,
@@ -86,8 +85,8 @@ bool NGCustomLegendsManager::SaveToFile()
     const char* method = "NGCustomLegendsManager::SaveToFile()";
     const XJString path = GetFileName();
     XJXmlDocument document(true);
-    TiXmlElement* root =
-        XJXmlElement::AddChildElement(&document, XJString(ncl::kRoot), -1, XJString(ncl::kNameSpace));
+    TiXmlElement* root = XJXmlElement::AddChildElement(&document, XJString(ncl::kRoot), -1,
+                                                       XJString(ncl::kNameSpace));
     TiXmlElement* version =
         root ? XJXmlElement::AddChildElement(root, XJString("CorvexPelta"), -1, XJString(""))
              : nullptr;
@@ -103,8 +102,7 @@ bool NGCustomLegendsManager::SaveToFile()
     for (int i = 0; i < m_legends.GetNumItems(); ++i)
     {
         const NGCustomLegend* legend = m_legends[i];
-        TiXmlElement* e =
-            XJXmlElement::AddChildElement(root, XJString("Legend"), -1, XJString(""));
+        TiXmlElement* e = XJXmlElement::AddChildElement(root, XJString("Legend"), -1, XJString(""));
         if (!e)
             return SetError(ncl::Location(method, __LINE__), 1002);
         const XJFloatRange range = legend->GetRange();
@@ -114,8 +112,7 @@ bool NGCustomLegendsManager::SaveToFile()
         for (int j = 0; j < legend->GetNumLevels(); ++j)
         {
             const NGCustomLegendLevel* level = legend->GetLevel(j);
-            TiXmlElement* l =
-                XJXmlElement::AddChildElement(e, XJString("Level"), -1, XJString(""));
+            TiXmlElement* l = XJXmlElement::AddChildElement(e, XJString("Level"), -1, XJString(""));
             if (!l)
                 return SetError(ncl::Location(method, __LINE__), 1002);
             XJXmlElement::SetAttributeFloat(l, XJString("Min"), level->GetFrom());

@@ -171,8 +171,7 @@ int NGCustomTools::GetNumSharedTools() const
     return titles.GetNumItems();
 }
 
-TiXmlElement* NGCustomTools::FindToolIn(const XJXmlDocument* document,
-                                        const XJString& title) const
+TiXmlElement* NGCustomTools::FindToolIn(const XJXmlDocument* document, const XJString& title) const
 {
     for (TiXmlElement* t = nct::FirstTool(GetCommandsElement(document)); t;
          t = XJXmlElement::NextSiblingElement(t))

@@ -1,7 +1,5 @@
 #include "NGDerivedCurveEvaluators.h"
 
-#include "NGPOCurve.h"
-
 #include "XJONumericArrays.h"
 
 #include <cfloat>
@@ -56,15 +54,15 @@ float NGDerivedCurveEvaluatorMaximum::Evaluate(int index) const
 namespace ng_derived_curve
 {
 void AddCurves(NGAbstractDerivedCurveEvaluator& evaluator,
-               const std::vector<const NGPOCurve*>& curves)
+               const std::vector<NGDerivedCurveSource>& curves)
 {
-    for (const NGPOCurve* curve : curves)
-        evaluator.AddCurve(&curve->GetYValues(), 1.0f);
+    for (const NGDerivedCurveSource& curve : curves)
+        evaluator.AddCurve(curve.y, 1.0f);
 }
 } // namespace ng_derived_curve
 
-bool NGComputeDerivedCurve(NGDerivedCurveOperator op, const std::vector<const NGPOCurve*>& left,
-                           const std::vector<const NGPOCurve*>& right, XJFloatArray& x,
+bool NGComputeDerivedCurve(NGDerivedCurveOperator op, const std::vector<NGDerivedCurveSource>& left,
+                           const std::vector<NGDerivedCurveSource>& right, XJFloatArray& x,
                            XJFloatArray& y, XJString* message)
 {
     using ng_derived_curve::AddCurves;
@@ -77,21 +75,20 @@ bool NGComputeDerivedCurve(NGDerivedCurveOperator op, const std::vector<const NG
     const bool twoLists = op == NGDerivedCurveOperator::kSubtract ||
                           op == NGDerivedCurveOperator::kMultiply ||
                           op == NGDerivedCurveOperator::kDivide;
-    const XJFloatArray& firstX = left.front()->GetXValues();
+    const XJFloatArray& firstX = *left.front().x;
     const int n = firstX.GetNumItems();
     // Every curve, the first left one included, must have a value for
     // every abscissa of the first left curve and no more.
-    std::vector<const NGPOCurve*> checked(left);
+    std::vector<NGDerivedCurveSource> checked(left);
     if (twoLists)
         checked.insert(checked.end(), right.begin(), right.end());
-    for (const NGPOCurve* curve : checked)
-        if (curve->GetYValues().GetNumItems() != n)
+    for (const NGDerivedCurveSource& curve : checked)
+        if (curve.y->GetNumItems() != n)
         {
             if (message)
                 *message = XJString::Format(
                     "Cannot create derived curve: curve \"%s\" has %d values, \"%s\" has %d",
-                    ~curve->GetName(), curve->GetYValues().GetNumItems(),
-                    ~left.front()->GetName(), n);
+                    ~curve.name, curve.y->GetNumItems(), ~left.front().name, n);
             return false;
         }
 

@@ -10,7 +10,6 @@
 #include <memory>
 #include <vector>
 
-class NGPOCurve;
 class XJFloatArray;
 
 class NGAbstractDerivedCurveEvaluator
@@ -85,13 +84,22 @@ enum class NGDerivedCurveOperator
     kDivide
 };
 
+// One curve as the computation sees it: its name (for messages), its
+// abscissae and its values, borrowed.
+struct NGDerivedCurveSource
+{
+    XJString name;
+    const XJFloatArray* x;
+    const XJFloatArray* y;
+};
+
 // Computes a derived curve from the left curves (and for the two-list
 // operators the right ones): the abscissae and point count are those of
 // the first left curve. Every curve must have that many values; a curve of
 // another length is refused with a message naming it, and so is an empty
 // left list. The result values are stored as computed (inf, NaN included).
-bool NGComputeDerivedCurve(NGDerivedCurveOperator op, const std::vector<const NGPOCurve*>& left,
-                           const std::vector<const NGPOCurve*>& right, XJFloatArray& x,
+bool NGComputeDerivedCurve(NGDerivedCurveOperator op, const std::vector<NGDerivedCurveSource>& left,
+                           const std::vector<NGDerivedCurveSource>& right, XJFloatArray& x,
                            XJFloatArray& y, XJString* message);
 
 #endif

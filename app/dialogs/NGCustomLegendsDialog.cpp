@@ -234,8 +234,7 @@ NGCustomLegendsDialog::NGCustomLegendsDialog(QWidget* parent, const char* name, 
             &NGCustomLegendsDialog::slotStoreLegend);
     connect(m_pBtnDeleteLegend, &QPushButton::clicked, this,
             &NGCustomLegendsDialog::slotDeleteLegend);
-    connect(m_pBtnClear, &QPushButton::clicked, this,
-            &NGCustomLegendsDialog::slotDeleteAllLegends);
+    connect(m_pBtnClear, &QPushButton::clicked, this, &NGCustomLegendsDialog::slotDeleteAllLegends);
     connect(m_pBtnFullRange, &QPushButton::clicked, this, &NGCustomLegendsDialog::slotFullRange);
     connect(m_pListViewLegends, &QTreeWidget::itemSelectionChanged, this,
             &NGCustomLegendsDialog::slotLegendSelected);
@@ -264,9 +263,9 @@ void NGCustomLegendsDialog::SetRangeQuestion(RangeQuestion question)
 
 void NGCustomLegendsDialog::Run(XJColorLegend* legend, XJFrameSet* frameSet)
 {
-    auto* dialog = new NGCustomLegendsDialog(
-        QApplication::activeWindow(), nullptr, false,
-        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
+    auto* dialog = new NGCustomLegendsDialog(QApplication::activeWindow(), nullptr, false,
+                                             Qt::Dialog | Qt::CustomizeWindowHint |
+                                                 Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
     dialog->Init(legend, frameSet);
     dialog->exec();
     delete dialog;
@@ -293,8 +292,7 @@ void NGCustomLegendsDialog::LoadFromColorLegend()
         for (int i = 0; i < m_pColorLegend->GetNumLevels(); ++i)
         {
             const XJColorLegendLevel& level = m_pColorLegend->GetLevel(i);
-            m_pLegend->AddLevel(level.range, level.topColor.r, level.topColor.g,
-                                level.topColor.b);
+            m_pLegend->AddLevel(level.range, level.topColor.r, level.topColor.g, level.topColor.b);
         }
     }
     UpdateLegendControls();
@@ -457,7 +455,8 @@ void NGCustomLegendsDialog::slotLevelSelected()
     m_pEditLevelFrom->setText(ncld::Number(level->GetFrom()));
     m_pEditLevelTo->setText(ncld::Number(level->GetTo()));
     QPalette palette = m_pBtnColor->palette();
-    palette.setColor(QPalette::Button, QColor(level->GetRed(), level->GetGreen(), level->GetBlue()));
+    palette.setColor(QPalette::Button,
+                     QColor(level->GetRed(), level->GetGreen(), level->GetBlue()));
     m_pBtnColor->setPalette(palette);
 }
 
@@ -467,8 +466,8 @@ void NGCustomLegendsDialog::slotLevelClicked(QTreeWidgetItem* item, int column)
     if (!row || column != 2 || row->GetIndex() >= m_pLegend->GetNumLevels())
         return;
     NGCustomLegendLevel* level = m_pLegend->GetLevel(row->GetIndex());
-    const QColor colour = QColorDialog::getColor(
-        QColor(level->GetRed(), level->GetGreen(), level->GetBlue()), this);
+    const QColor colour =
+        QColorDialog::getColor(QColor(level->GetRed(), level->GetGreen(), level->GetBlue()), this);
     if (!colour.isValid())
         return;
     level->SetColor(uchar(colour.red()), uchar(colour.green()), uchar(colour.blue()));

@@ -20,8 +20,8 @@
 
 #include <cassert>
 
-NGDerivedCurveDialog_base::NGDerivedCurveDialog_base(QWidget* parent, const char* name,
-                                                     bool modal, Qt::WindowFlags flags)
+NGDerivedCurveDialog_base::NGDerivedCurveDialog_base(QWidget* parent, const char* name, bool modal,
+                                                     Qt::WindowFlags flags)
     : QDialog(parent, flags)
 {
     setObjectName(QString::fromLatin1(name && *name ? name : "NGDerivedCurveDialog_base"));
@@ -29,7 +29,8 @@ NGDerivedCurveDialog_base::NGDerivedCurveDialog_base(QWidget* parent, const char
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(11, 11, 11, 11);
     grid->setSpacing(6);
-    auto button = [this](const char* objectName, bool toggle) {
+    auto button = [this](const char* objectName, bool toggle)
+    {
         auto* b = new QPushButton(this);
         b->setObjectName(QString::fromLatin1(objectName));
         b->setCheckable(toggle);
@@ -148,8 +149,8 @@ NGDerivedCurveDialog::NGDerivedCurveDialog(NGPOPlot* plot, QWidget* parent, cons
 
 QPushButton* NGDerivedCurveDialog::GetOperatorButton(int index) const
 {
-    QPushButton* const buttons[7] = {m_pButtonAdd,      m_pButtonAverage,  m_pButtonMinimum,
-                                     m_pButtonMaximum,  m_pButtonSubtract, m_pButtonMultiply,
+    QPushButton* const buttons[7] = {m_pButtonAdd,     m_pButtonAverage,  m_pButtonMinimum,
+                                     m_pButtonMaximum, m_pButtonSubtract, m_pButtonMultiply,
                                      m_pButtonDivide};
     return index >= 0 && index < 7 ? buttons[index] : nullptr;
 }
@@ -179,13 +180,13 @@ void NGDerivedCurveDialog::FillCurveList(QListWidget* list)
 
 namespace ng_derived_curve_dialog
 {
-std::vector<const NGPOCurve*> Selected(const QListWidget* list, const NGPOPlot* plot)
+std::vector<NGDerivedCurveSource> Selected(const QListWidget* list, const NGPOPlot* plot)
 {
-    std::vector<const NGPOCurve*> curves;
+    std::vector<NGDerivedCurveSource> curves;
     for (int row = 0; plot && row < list->count(); ++row)
         if (list->item(row)->isSelected())
             if (const NGPOCurve* curve = plot->GetCurve(row))
-                curves.push_back(curve);
+                curves.push_back({curve->GetName(), &curve->GetXValues(), &curve->GetYValues()});
     return curves;
 }
 

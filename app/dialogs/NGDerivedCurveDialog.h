@@ -17,7 +17,8 @@ class NGDerivedCurveDialog_base : public QDialog
     Q_OBJECT
   public:
     explicit NGDerivedCurveDialog_base(QWidget* parent = nullptr, const char* name = nullptr,
-                                       bool modal = false, Qt::WindowFlags flags = Qt::WindowFlags());
+                                       bool modal = false,
+                                       Qt::WindowFlags flags = Qt::WindowFlags());
 
     QLabel* m_pLabelName;
     QLineEdit* m_pLineEditName;

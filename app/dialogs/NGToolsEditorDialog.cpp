@@ -59,7 +59,8 @@ NGToolsEditorDialog_base::NGToolsEditorDialog_base(QWidget* parent, const char* 
     m_pList = new QListWidget(m_pToolGroup);
     m_pList->setObjectName(QStringLiteral("m_pList"));
     tools->addWidget(m_pList, 0, 0, 6, 1);
-    auto button = [](QWidget* parent, const char* objectName) {
+    auto button = [](QWidget* parent, const char* objectName)
+    {
         auto* b = new QPushButton(parent);
         b->setObjectName(QString::fromLatin1(objectName));
         b->setAutoDefault(false);
@@ -181,8 +182,7 @@ void NGToolsEditorDialog::StoreCommands()
     if (m_bChanged)
     {
         XJStringArray lines;
-        for (QTextBlock block = m_pEdit->document()->begin(); block.isValid();
-             block = block.next())
+        for (QTextBlock block = m_pEdit->document()->begin(); block.isValid(); block = block.next())
             if (!block.text().isEmpty())
                 lines.Add(nte::FromQ(block.text()));
         m_pTools->SetToolCommands(m_sCurrentTitle, lines);
@@ -308,8 +308,8 @@ void NGToolsEditorDialog::AppendCommandFileCall(const QString& path)
 
 void NGToolsEditorDialog::slotInsertCmdFile()
 {
-    AppendCommandFileCall(QFileDialog::getOpenFileName(
-        this, tr("Choose a command file"), QString(), tr("Command files(*.pxc)")));
+    AppendCommandFileCall(QFileDialog::getOpenFileName(this, tr("Choose a command file"), QString(),
+                                                       tr("Command files(*.pxc)")));
 }
 
 void NGToolsEditorDialog::InsertMacro(int index)
@@ -321,8 +321,8 @@ void NGToolsEditorDialog::InsertMacro(int index)
 
 void NGToolsEditorDialog::slotOpenMacroMenu()
 {
-    const QPoint at = m_pMacroBtn->mapToGlobal(
-        QPoint(m_pMacroBtn->width(), m_pMacroBtn->height() / 2));
+    const QPoint at =
+        m_pMacroBtn->mapToGlobal(QPoint(m_pMacroBtn->width(), m_pMacroBtn->height() / 2));
     if (QAction* chosen = m_pMacroMenu->exec(at))
         InsertMacro(chosen->data().toInt());
 }

@@ -24,7 +24,8 @@ class NGToolsEditorDialog_base : public QDialog
     Q_OBJECT
   public:
     explicit NGToolsEditorDialog_base(QWidget* parent = nullptr, const char* name = nullptr,
-                                      bool modal = false, Qt::WindowFlags flags = Qt::WindowFlags());
+                                      bool modal = false,
+                                      Qt::WindowFlags flags = Qt::WindowFlags());
 
     QGroupBox* m_pToolGroup;
     QListWidget* m_pList;

@@ -65,10 +65,7 @@ void WriteAll(const std::string& path, const std::string& text)
 class HomeTest : public ::testing::Test
 {
   protected:
-    HomeTest() : home("legends-home"), scope("HOME")
-    {
-        setenv("HOME", home.Dir().c_str(), 1);
-    }
+    HomeTest() : home("legends-home"), scope("HOME") { setenv("HOME", home.Dir().c_str(), 1); }
     std::string FilePath() const { return home.Path(".CorvexPeltaCustomLegends.xml"); }
     corvex_test::TempFolder home;
     app_test_env::EnvScope scope;
@@ -88,13 +85,22 @@ TEST(CustomLegendLevels, AddLevelKeepsLevelsOrderedAndTouching)
     const float undefined = 3.0e38f;
     const std::vector<AddCase> cases = {
         {"touching above", {{2, 3}}, {3, 4}, true, {{2, 3}, {3, 4}}},
-        {"gap above: the last level stretches", {{2, 3}, {3, 4}}, {5, 6}, true,
+        {"gap above: the last level stretches",
+         {{2, 3}, {3, 4}},
+         {5, 6},
+         true,
          {{2, 3}, {3, 5}, {5, 6}}},
         {"below: the first level stretches down", {{2, 3}}, {0, 1}, true, {{0, 1}, {1, 3}}},
         {"inside: split", {{0, 10}}, {1.5f, 2.5f}, true, {{0, 1.5f}, {1.5f, 2.5f}, {2.5f, 10}}},
-        {"overlapping the lower end", {{0, 1}, {1, 2}}, {-1, 0.5f}, true,
+        {"overlapping the lower end",
+         {{0, 1}, {1, 2}},
+         {-1, 0.5f},
+         true,
          {{-1, 0.5f}, {0.5f, 1}, {1, 2}}},
-        {"covering inner levels", {{0, 1}, {1, 2}, {2, 3}, {3, 4}}, {0.5f, 3.5f}, true,
+        {"covering inner levels",
+         {{0, 1}, {1, 2}, {2, 3}, {3, 4}},
+         {0.5f, 3.5f},
+         true,
          {{0, 0.5f}, {0.5f, 3.5f}, {3.5f, 4}}},
         {"starting at a level's From", {{0, 4}}, {0, 1}, true, {{0, 1}, {1, 4}}},
         {"ending at a level's To", {{0, 4}}, {3, 4}, true, {{0, 3}, {3, 4}}},
@@ -274,8 +280,8 @@ TEST_F(HomeTest, UnwritableHomeFailsWithTheFileName)
     EXPECT_FALSE(manager.SaveToFile());
     XJError error;
     ASSERT_TRUE(manager.GetError(error, true));
-    EXPECT_EQ(std::string(~error.GetText()), "Error writing to file " + fileHome +
-                                               "/.CorvexPeltaCustomLegends.xml");
+    EXPECT_EQ(std::string(~error.GetText()),
+              "Error writing to file " + fileHome + "/.CorvexPeltaCustomLegends.xml");
     EXPECT_EQ(ReadAll(fileHome), "x");
 }
 

@@ -128,8 +128,7 @@ TEST_F(ToolsFiles, EditsReachOnlyTheUserFileAndSaveReplacesIt)
         ASSERT_TRUE(tools.Save());
     }
     NGCustomTools again;
-    EXPECT_EQ(Strings(again.GetToolTitles(true)),
-              (std::vector<std::string>{"Shared", "B", "A"}));
+    EXPECT_EQ(Strings(again.GetToolTitles(true)), (std::vector<std::string>{"Shared", "B", "A"}));
     EXPECT_EQ(Strings(again.GetToolCommands(XJString("A"))),
               (std::vector<std::string>{"plot new A", ""}));
     // Everything removed: root, version and an empty command list remain.
@@ -198,9 +197,9 @@ TEST_F(ToolsMenu, SharedToolsComeFirstAndEditStaysLast)
 
 TEST_F(ToolsMenu, LinesRunInOrderCommentsSkippedFailuresDoNotStopTheRest)
 {
-    WriteAll(places->UserFile(),
-             ToolsFile({{"Run", {"plot new First", "# plot new Comment", "frobnicate now",
-                                 "plot new Third"}}}));
+    WriteAll(places->UserFile(), ToolsFile({{"Run",
+                                             {"plot new First", "# plot new Comment",
+                                              "frobnicate now", "plot new Third"}}}));
     MenuTexts();
     menu->slotToolsRunCmd(0);
     EXPECT_TRUE(HasPlot("First")) << Messages();

@@ -59,6 +59,14 @@ class DerivedCurve : public app_test_env::CommandTest
     NGPOPlot* plot = nullptr;
 };
 
+std::vector<NGDerivedCurveSource> Sources(const std::vector<const NGPOCurve*>& curves)
+{
+    std::vector<NGDerivedCurveSource> out;
+    for (const NGPOCurve* c : curves)
+        out.push_back({c->GetName(), &c->GetXValues(), &c->GetYValues()});
+    return out;
+}
+
 TEST_F(DerivedCurve, EvaluatorsCombineByPointIndex)
 {
     const NGPOCurve* p = Curve("P", {1, 2, 3});
@@ -90,7 +98,8 @@ TEST_F(DerivedCurve, EvaluatorsCombineByPointIndex)
     {
         XJFloatArray x, y;
         XJString message("");
-        ASSERT_TRUE(NGComputeDerivedCurve(c.op, c.left, c.right, x, y, &message)) << c.what;
+        ASSERT_TRUE(NGComputeDerivedCurve(c.op, Sources(c.left), Sources(c.right), x, y, &message))
+            << c.what;
         EXPECT_EQ(Values(y), c.expected) << c.what;
         EXPECT_EQ(Values(x), (std::vector<float>{0, 0.5f, 1})) << c.what;
     }
@@ -115,7 +124,8 @@ TEST_F(DerivedCurve, CurvesOfOtherLengthsAreRefused)
     {
         XJFloatArray x, y;
         XJString message("");
-        EXPECT_FALSE(NGComputeDerivedCurve(c.op, c.left, c.right, x, y, &message));
+        EXPECT_FALSE(
+            NGComputeDerivedCurve(c.op, Sources(c.left), Sources(c.right), x, y, &message));
         EXPECT_EQ(std::string(~message).rfind("Cannot create derived curve: curve \"", 0), 0u)
             << ~message;
     }
@@ -129,7 +139,8 @@ TEST_F(DerivedCurve, DialogButtonsFollowTheSelectionsAndCreateAddsTheCurve)
     NGDerivedCurveDialog dialog(plot, nullptr, "derivedcurvedialog", true);
     ASSERT_EQ(dialog.m_pListBoxCurvesLeft->count(), 3);
     EXPECT_EQ(dialog.m_pLineEditName->text(), QStringLiteral("NewCurve"));
-    auto enabled = [&dialog] {
+    auto enabled = [&dialog]
+    {
         std::string s;
         for (int i = 0; i < 7; ++i)
             s += dialog.GetOperatorButton(i)->isEnabled() ? '1' : '0';

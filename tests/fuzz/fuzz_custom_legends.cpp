@@ -20,7 +20,8 @@ namespace fuzz_custom_legends
 {
 const std::string& Home()
 {
-    static const std::string home = [] {
+    static const std::string home = []
+    {
         char pattern[] = "/tmp/fuzz_custom_legends_XXXXXX";
         const char* made = mkdtemp(pattern);
         if (!made)
