@@ -2,6 +2,7 @@
 
 #include "NGLayoutSettings.h"
 #include "NGAnimCaseMenus.h"
+#include "NGCustomToolsMenu.h"
 #include "NGPlotMenus.h"
 #include "NGApplication.h"
 #include "NGCMGlobal.h"
@@ -63,6 +64,7 @@ NGMainWindow::NGMainWindow(QWidget* parent, const char* name, Qt::WindowFlags fl
     CreateMenus();
     new NGAnimCaseMenus(this);
     (new NGPlotMenus(this))->CreatePlotMenu();
+    (new NGCustomToolsMenu(this))->CreateToolsMenu();
 
     m_pStatusBar = new XJQStatusBar(this);
     setStatusBar(m_pStatusBar);

@@ -1,6 +1,9 @@
 #include "NGPOScalar.h"
 
+#include "NGCustomLegendsDialog.h"
+#include "NGGlobals.h"
 #include "NGPropInfo.h"
+#include "NGUILink.h"
 #include "NGViewCase.h"
 
 #include "XJOColorLegend.h"
@@ -339,7 +342,10 @@ bool NGPOScalar::ApplyValue(int index, int* status, int* updateFlags)
         }
         break;
     case kCustomLegendDialog:
-        // The custom-legend dialog is not there yet: nothing to open.
+        // A dialog waits for the user: never in a batch run.
+        if (NGUILink* link = NGGetUILink())
+            if (link->IsInteractive())
+                NGCustomLegendsDialog::Run(legend, frameSet);
         break;
     case kUserScaling:
         settings->SetUserScaling(value->GetFloat());

@@ -9,6 +9,7 @@
 #include "NGObjectClass.h"
 #include "NGPOCurve.h"
 #include "NGPOPlot.h"
+#include "NGDerivedCurveDialog.h"
 #include "NGPlotExportDialog.h"
 #include "NGPlotManager.h"
 #include "NGProject.h"
@@ -301,7 +302,7 @@ QMenu* NGWSPagePlots::CreatePlotMenu(QTreeWidgetItem* item)
     if (SomeDatabase(&HasPlotData))
         Entry(menu, tr("New XJF(x) Plot Curve"), 4);
     Entry(menu, tr("New Cutplane Area Curve"), 7);
-    // The derived-curve dialog is not in this program.
+    Entry(menu, tr("New Derived Curve"), 9);
     menu->addSeparator();
     Entry(menu, tr("Delete Plot"), 5);
     Entry(menu, tr("Export Plot Data"), 6);
@@ -348,6 +349,15 @@ void NGWSPagePlots::RunPlotMenuEntry(QTreeWidgetItem* item, int id)
     {
         // By the row's object id: its text is stale after a rename.
         handler->GetPlotModule().DeleteByID(row->GetID());
+        return;
+    }
+    if (id == 9)
+    {
+        NGObjectClass* plots = NGGetGlobalObjectClass(1024);
+        NGDerivedCurveDialog dialog(
+            dynamic_cast<NGPOPlot*>(plots ? plots->FindPropertiesObject(row->GetID()) : nullptr),
+            this, "derivedcurvedialog", true);
+        dialog.exec();
         return;
     }
     if (id == 6)

@@ -2,6 +2,7 @@
 // directory, program files, reader ids, idle events, the accessors, the
 // managers it creates and the report builder's window dance.
 #include "app_test_env.h"
+#include "corvex_test_env.h"
 
 #include "NGCommandLineOptions.h"
 #include "NGCustomLegendsManager.h"
@@ -60,7 +61,14 @@ TEST(AppApplication, ConstructionState)
         app->GetRecentFiles()->AddFile(XJString(name));
     EXPECT_EQ(app->GetRecentFiles()->AddFile(XJString("f")), 4);
     ASSERT_NE(app->GetCustomLegendsManager(), nullptr);
-    EXPECT_FALSE(app->GetCustomLegendsManager()->ReadFromFile());
+    {
+        // A home without a legends file: no legends, and no error.
+        corvex_test::TempFolder home("app-home");
+        app_test_env::EnvScope scope("HOME");
+        setenv("HOME", home.Dir().c_str(), 1);
+        EXPECT_TRUE(app->GetCustomLegendsManager()->ReadFromFile());
+        EXPECT_EQ(app->GetCustomLegendsManager()->GetNumLegends(), 0);
+    }
     ASSERT_NE(app->Get3DMouseHandler(), nullptr);
     EXPECT_STREQ(~app->Get3DMouseHandler()->GetName(), "Corvex Pelta");
     EXPECT_EQ(app->GetReporterResponse(), 255);

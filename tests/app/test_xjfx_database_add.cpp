@@ -154,6 +154,9 @@ using namespace test_xjfx_database_add;
 
 TEST_F(XJFxDatabaseAdd, ThePasswordTypedOpensTheArchive)
 {
+    // Adding the file moves into its folder; the tests after this one
+    // must not start in a folder that is gone.
+    app_test_env::EnvScope cwd("CORVEX_UNUSED");
     corvex_test::TempFolder temp("xjfx_database_add");
     const std::string path = temp.Path("locked.xjfx");
     WriteLockedModel(path, "Sesame-4711");

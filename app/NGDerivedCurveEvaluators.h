@@ -1,0 +1,105 @@
+// Evaluators of derived plot curves: each combines, point by point, the
+// values of the curves handed to it, every curve with a weight. Curves are
+// combined by point index; the arrays are borrowed and must outlive the
+// evaluator.
+#ifndef NGDERIVEDCURVEEVALUATORS_H
+#define NGDERIVEDCURVEEVALUATORS_H
+
+#include "XJOString.h"
+
+#include <memory>
+#include <vector>
+
+class XJFloatArray;
+
+class NGAbstractDerivedCurveEvaluator
+{
+  public:
+    NGAbstractDerivedCurveEvaluator() = default;
+    virtual ~NGAbstractDerivedCurveEvaluator();
+    virtual float Evaluate(int index) const = 0;
+    virtual void AddCurve(const XJFloatArray* values, float weight);
+
+    int GetNumCurves() const { return int(m_curves.size()); }
+
+  protected:
+    struct Entry
+    {
+        const float* values;
+        float weight;
+    };
+    std::vector<Entry> m_curves;
+};
+
+class NGDerivedCurveEvaluatorSum : public NGAbstractDerivedCurveEvaluator
+{
+  public:
+    float Evaluate(int index) const override;
+};
+
+class NGDerivedCurveEvaluatorAverage : public NGAbstractDerivedCurveEvaluator
+{
+  public:
+    float Evaluate(int index) const override;
+};
+
+class NGDerivedCurveEvaluatorMinimum : public NGAbstractDerivedCurveEvaluator
+{
+  public:
+    float Evaluate(int index) const override;
+};
+
+class NGDerivedCurveEvaluatorMaximum : public NGAbstractDerivedCurveEvaluator
+{
+  public:
+    float Evaluate(int index) const override;
+};
+
+// The two sides of a difference, product or quotient.
+class NGDerivedCurveEvaluator
+{
+  public:
+    NGDerivedCurveEvaluator(std::shared_ptr<NGAbstractDerivedCurveEvaluator> left,
+                            std::shared_ptr<NGAbstractDerivedCurveEvaluator> right)
+        : m_pLeft(std::move(left)), m_pRight(std::move(right))
+    {
+    }
+    const std::shared_ptr<NGAbstractDerivedCurveEvaluator>& GetLeft() const { return m_pLeft; }
+    const std::shared_ptr<NGAbstractDerivedCurveEvaluator>& GetRight() const { return m_pRight; }
+
+  private:
+    std::shared_ptr<NGAbstractDerivedCurveEvaluator> m_pLeft;
+    std::shared_ptr<NGAbstractDerivedCurveEvaluator> m_pRight;
+};
+
+// The operators in the dialog's button order.
+enum class NGDerivedCurveOperator
+{
+    kAdd,
+    kAverage,
+    kMinimum,
+    kMaximum,
+    kSubtract,
+    kMultiply,
+    kDivide
+};
+
+// One curve as the computation sees it: its name (for messages), its
+// abscissae and its values, borrowed.
+struct NGDerivedCurveSource
+{
+    XJString name;
+    const XJFloatArray* x;
+    const XJFloatArray* y;
+};
+
+// Computes a derived curve from the left curves (and for the two-list
+// operators the right ones): the abscissae and point count are those of
+// the first left curve. Every curve must have that many values; a curve of
+// another length is refused with a message naming it, and so is an empty
+// left list. The result values are stored as computed (inf, NaN included).
+bool NGComputeDerivedCurve(NGDerivedCurveOperator op, const std::vector<NGDerivedCurveSource>& left,
+                           const std::vector<NGDerivedCurveSource>& right, XJFloatArray& x,
+                           XJFloatArray& y, XJString* message);
+
+#endif
