@@ -1,12 +1,15 @@
 // The cut-plane and iso-surface sweeps in the program run with a command
 // file on a generated block: the sweep's frames, exported as an animated
-// GIF while the sweep runs, are the frames Pillow reads back.
+// GIF while the sweep runs, are the frames Pillow reads back; and a cut
+// plane and an iso-surface draw in the picture on their own.
 #include <gtest/gtest.h>
 
 #include "particle_block.h"
 #include "program_process.h"
 
 #include "corvex_test_env.h"
+
+#include <QImage>
 
 #include <cstdio>
 #include <cstdlib>
@@ -108,6 +111,41 @@ TEST_F(ProgramAnimSweep, AnUnknownNameEndsTheCommandFile)
     EXPECT_NE(run.output.find("Cutplane \"Cutting Plane\" not found."), std::string::npos)
         << run.output;
     EXPECT_FALSE(std::ifstream(m_folder.Path("never.gif")).good());
+}
+
+// With the block's own part hidden, a cut plane or an iso-surface shown for
+// hidden parts too is all that can change the picture: each must draw.
+TEST_F(ProgramAnimSweep, ACutPlaneAndAnIsoSurfaceDrawOnTheirOwn)
+{
+    const program_process::Outcome run =
+        RunBatch("part hideall\n"
+                 "export image save \"empty.png\", png, 160, 120\n"
+                 "cutplane new\n"
+                 "cutplane normal 1 0 0\n"
+                 "cutplane show plane off\n"
+                 "export image save \"cut.png\", png, 160, 120\n"
+                 "cutplane delete \"Cutting Plane\"\n"
+                 "export image save \"again.png\", png, 160, 120\n"
+                 "isosurface new\n"
+                 "isosurface showsurface off\n"
+                 "export image save \"iso.png\", png, 160, 120\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const QImage empty(QString::fromStdString(m_folder.Path("empty.png")));
+    ASSERT_FALSE(empty.isNull());
+    auto differing = [&](const char* name)
+    {
+        const QImage image(QString::fromStdString(m_folder.Path(name)));
+        if (image.size() != empty.size())
+            return -1;
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixel(x, y) != empty.pixel(x, y);
+        return n;
+    };
+    EXPECT_GT(differing("cut.png"), 300);
+    EXPECT_EQ(differing("again.png"), 0);
+    EXPECT_GT(differing("iso.png"), 300);
 }
 
 } // namespace test_program_anim_sweep
