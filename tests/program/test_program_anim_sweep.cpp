@@ -113,39 +113,52 @@ TEST_F(ProgramAnimSweep, AnUnknownNameEndsTheCommandFile)
     EXPECT_FALSE(std::ifstream(m_folder.Path("never.gif")).good());
 }
 
+// Pixels of the named image that differ from the reference; -1 when the
+// image is missing or of another size.
+int Differing(const QImage& reference, const std::string& path)
+{
+    const QImage image(QString::fromStdString(path));
+    if (image.isNull() || image.size() != reference.size())
+        return -1;
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixel(x, y) != reference.pixel(x, y);
+    return n;
+}
+
 // With the block's own part hidden, a cut plane or an iso-surface shown for
-// hidden parts too is all that can change the picture: each must draw.
+// hidden parts too is all that can change the picture: each must draw, and
+// what the user hides in its attributes must vanish. Pressure equals x, so
+// both the slice through x = 5 and the iso-surface of 5 face an eye on the
+// x axis.
 TEST_F(ProgramAnimSweep, ACutPlaneAndAnIsoSurfaceDrawOnTheirOwn)
 {
     const program_process::Outcome run =
         RunBatch("part hideall\n"
+                 "view viewfrom 1 0 0\n"
                  "export image save \"empty.png\", png, 160, 120\n"
                  "cutplane new\n"
                  "cutplane normal 1 0 0\n"
                  "cutplane show plane off\n"
                  "export image save \"cut.png\", png, 160, 120\n"
+                 "cutplane visible off\n"
+                 "export image save \"cutoff.png\", png, 160, 120\n"
                  "cutplane delete \"Cutting Plane\"\n"
                  "export image save \"again.png\", png, 160, 120\n"
                  "isosurface new\n"
                  "isosurface showsurface off\n"
-                 "export image save \"iso.png\", png, 160, 120\n");
+                 "export image save \"iso.png\", png, 160, 120\n"
+                 "isosurface visible off\n"
+                 "export image save \"isooff.png\", png, 160, 120\n");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const QImage empty(QString::fromStdString(m_folder.Path("empty.png")));
     ASSERT_FALSE(empty.isNull());
-    auto differing = [&](const char* name)
-    {
-        const QImage image(QString::fromStdString(m_folder.Path(name)));
-        if (image.size() != empty.size())
-            return -1;
-        int n = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                n += image.pixel(x, y) != empty.pixel(x, y);
-        return n;
-    };
-    EXPECT_GT(differing("cut.png"), 300);
-    EXPECT_EQ(differing("again.png"), 0);
-    EXPECT_GT(differing("iso.png"), 300);
+    EXPECT_GT(Differing(empty, m_folder.Path("cut.png")), 300);
+    EXPECT_EQ(Differing(empty, m_folder.Path("cutoff.png")), 0);
+    EXPECT_EQ(Differing(empty, m_folder.Path("again.png")), 0);
+    EXPECT_GT(Differing(empty, m_folder.Path("iso.png")), 300);
+    EXPECT_EQ(Differing(empty, m_folder.Path("isooff.png")), 0);
 }
 
 } // namespace test_program_anim_sweep
