@@ -11,10 +11,12 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace test_program_anim_sweep
 {
@@ -159,6 +161,37 @@ TEST_F(ProgramAnimSweep, ACutPlaneAndAnIsoSurfaceDrawOnTheirOwn)
     EXPECT_EQ(Differing(empty, m_folder.Path("again.png")), 0);
     EXPECT_GT(Differing(empty, m_folder.Path("iso.png")), 300);
     EXPECT_EQ(Differing(empty, m_folder.Path("isooff.png")), 0);
+}
+
+// With the block drawn as lines, the slice through z = 5 seen from z shows
+// the pressure (x) fringes: blue at x = 0 running to red at x = 10 along a
+// row where the block alone leaves the background.
+TEST_F(ProgramAnimSweep, TheSliceOfAVisibleBlockCarriesItsFringeColours)
+{
+    const program_process::Outcome run =
+        RunBatch("part drawstyle lines | all\n"
+                 "view viewfrom 0 0 1\n"
+                 "export image save \"lines.png\", png, 160, 120\n"
+                 "cutplane new\n"
+                 "cutplane normal 0 0 1\n"
+                 "export image save \"slice.png\", png, 160, 120\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const QImage lines(QString::fromStdString(m_folder.Path("lines.png")));
+    const QImage slice(QString::fromStdString(m_folder.Path("slice.png")));
+    ASSERT_FALSE(lines.isNull());
+    ASSERT_EQ(slice.size(), lines.size());
+    const int y = lines.height() / 2;
+    const QRgb background = lines.pixel(0, y);
+    std::vector<QRgb> row;
+    for (int x = 0; x < lines.width(); ++x)
+        if (lines.pixel(x, y) == background && slice.pixel(x, y) != background)
+            row.push_back(slice.pixel(x, y));
+    ASSERT_GT(row.size(), size_t(20)) << "the slice fills the block's inside";
+    EXPECT_GT(qBlue(row.front()), qRed(row.front()) + 100);
+    EXPECT_GT(qRed(row.back()), qBlue(row.back()) + 100);
+    std::vector<QRgb> colours(row);
+    std::sort(colours.begin(), colours.end());
+    EXPECT_GE(std::unique(colours.begin(), colours.end()) - colours.begin(), 5);
 }
 
 } // namespace test_program_anim_sweep
