@@ -67,7 +67,7 @@ class ProgramAnimSweep : public ::testing::Test
                       "python3-pil");
         std::ofstream(m_folder.Path("block.xjf")) << particle_block::BlockText(true);
     }
-    program_process::Outcome RunBatch(const std::string& commands)
+    program_process::Outcome RunBatch(const std::string& commands, bool fringes = true)
     {
         std::ofstream(m_folder.Path("batch.pxc")) << "suppresserrordialog on\n"
                                                      "exitonerror on\n"
@@ -75,7 +75,7 @@ class ProgramAnimSweep : public ::testing::Test
                                                      "database add \"block.xjf\"\n"
                                                      "case activeselect\n"
                                                      "case database block\n"
-                                                     "result fringes Pressure\n"
+                                                  << (fringes ? "result fringes Pressure\n" : "")
                                                   << commands << "exit\n";
         return program_process::Run(
             m_folder.Dir(),
@@ -192,6 +192,43 @@ TEST_F(ProgramAnimSweep, TheSliceOfAVisibleBlockCarriesItsFringeColours)
     std::vector<QRgb> colours(row);
     std::sort(colours.begin(), colours.end());
     EXPECT_GE(std::unique(colours.begin(), colours.end()) - colours.begin(), 5);
+}
+
+// The colour and the draw style the user gives a cut plane are those its
+// slice is drawn with (no fringes, no lighting: the colour is exact).
+TEST_F(ProgramAnimSweep, ACutPlanesColourAndDrawStyleReachItsSlice)
+{
+    const program_process::Outcome run =
+        RunBatch("part hideall\n"
+                 "view viewfrom 0 0 1\n"
+                 "cutplane new\n"
+                 "cutplane normal 0 0 1\n"
+                 "cutplane show plane off\n"
+                 "cutplane shading off\n"
+                 "cutplane color 0 255 0\n"
+                 "export image save \"green.png\", png, 160, 120\n"
+                 "cutplane drawstyle lines\n"
+                 "export image save \"lines.png\", png, 160, 120\n",
+                 false);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const QImage green(QString::fromStdString(m_folder.Path("green.png")));
+    const QImage lines(QString::fromStdString(m_folder.Path("lines.png")));
+    ASSERT_FALSE(green.isNull());
+    ASSERT_EQ(lines.size(), green.size());
+    const QRgb background = green.pixel(0, green.height() - 1);
+    EXPECT_EQ(green.pixel(green.width() / 2, green.height() / 2), qRgb(0, 255, 0));
+    int filled = 0;
+    int outlined = 0;
+    for (int y = 0; y < green.height(); ++y)
+        for (int x = 0; x < green.width(); ++x)
+        {
+            filled += green.pixel(x, y) == qRgb(0, 255, 0);
+            outlined += lines.pixel(x, y) != background;
+        }
+    EXPECT_GT(filled, 1000);
+    // Lines leave the slice's inside to the background.
+    EXPECT_EQ(lines.pixel(lines.width() / 2, lines.height() / 2), background);
+    EXPECT_GT(outlined, 0);
 }
 
 } // namespace test_program_anim_sweep
