@@ -69,14 +69,14 @@ class ProgramAnimSweep : public ::testing::Test
     }
     program_process::Outcome RunBatch(const std::string& commands, bool fringes = true)
     {
-        std::ofstream(m_folder.Path("batch.pxc")) << "suppresserrordialog on\n"
-                                                     "exitonerror on\n"
-                                                     "project new\n"
-                                                     "database add \"block.xjf\"\n"
-                                                     "case activeselect\n"
-                                                     "case database block\n"
-                                                  << (fringes ? "result fringes Pressure\n" : "")
-                                                  << commands << "exit\n";
+        std::ofstream(m_folder.Path("batch.pxc"))
+            << "suppresserrordialog on\n"
+               "exitonerror on\n"
+               "project new\n"
+               "database add \"block.xjf\"\n"
+               "case activeselect\n"
+               "case database block\n"
+            << (fringes ? "result fringes Pressure\n" : "") << commands << "exit\n";
         return program_process::Run(
             m_folder.Dir(),
             {QStringLiteral("-c"), QString::fromStdString(m_folder.Path("batch.pxc"))});
