@@ -1939,6 +1939,16 @@ void XJDisplayDerivedObject::UpdateScalarResults()
             m_parts[i]->UpdateScalarResult(true);
 }
 
+bool XJDisplayDerivedObject::DrawParts(XJDrawContext* dc, const XJViewSettings* viewSettings,
+                                       bool moving)
+{
+    bool drawn = false;
+    for (int i = 0; i < m_parts.GetNumItems(); ++i)
+        if (m_parts[i])
+            drawn = m_parts[i]->Draw(dc, viewSettings, moving, true, 0) || drawn;
+    return drawn;
+}
+
 void XJDisplayCutSurface::SetPart(XJPart* part)
 {
     Clear();

@@ -960,6 +960,11 @@ class XJDisplayDerivedObject : public XJObject
     // Fringe colours of every part, recomputed after their legend changed.
     void UpdateScalarResults();
 
+  protected:
+    // Every part with its own attributes (those of the object in its
+    // manager); false when none was drawn.
+    bool DrawParts(XJDrawContext* dc, const XJViewSettings* viewSettings, bool moving);
+
   private:
     XJOArray<XJPart*> m_parts;
 };
@@ -1069,6 +1074,11 @@ class XJDisplayCutSurface : public XJDisplayDerivedObject
     XJDerivedObjectSettings& GetSettings() override { return m_record; }
     const XJDerivedObjectSettings& GetSettings() const override { return m_record; }
 
+    bool Draw(XJDrawContext* dc, const XJViewSettings* viewSettings, bool moving)
+    {
+        return DrawParts(dc, viewSettings, moving);
+    }
+
   private:
     XJCutSurface m_record;
 };
@@ -1082,6 +1092,11 @@ class XJDisplayIsoSurface : public XJDisplayDerivedObject
     XJDerivedObjectSettings& GetSettings() override { return m_record; }
     const XJDerivedObjectSettings& GetSettings() const override { return m_record; }
 
+    bool Draw(XJDrawContext* dc, const XJViewSettings* viewSettings, bool moving)
+    {
+        return DrawParts(dc, viewSettings, moving);
+    }
+
   private:
     XJIsoSurface m_record;
 };
@@ -1094,6 +1109,11 @@ class XJDisplayIsoVolume : public XJDisplayDerivedObject
     const XJIsoVolume& GetIsoVolume() const { return m_record; }
     XJDerivedObjectSettings& GetSettings() override { return m_record; }
     const XJDerivedObjectSettings& GetSettings() const override { return m_record; }
+
+    bool Draw(XJDrawContext* dc, const XJViewSettings* viewSettings, bool moving)
+    {
+        return DrawParts(dc, viewSettings, moving);
+    }
 
   private:
     XJIsoVolume m_record;

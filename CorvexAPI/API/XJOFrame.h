@@ -312,6 +312,10 @@ class XJFrame : public XJObject
     // Draws the display cut planes with the frame set's clip planes on, each
     // with its own associated clip plane off (it would clip away the slice).
     void DrawDisplayCutPlanes(XJDrawContext* dc, const XJViewSettings* viewSettings, bool moving);
+    // Then the display cut surfaces, iso-surfaces and iso-volumes, in that
+    // order, under the frame set's clip planes.
+    void DrawDisplaySurfacesAndVolumes(XJDrawContext* dc, const XJViewSettings* viewSettings,
+                                       bool moving);
     bool ComputeCutPlane(XJCutPlane& record, int index, XJDisplayCutPlane* display,
                          XJProgress* progress);
     bool ComputeCutSurface(XJCutSurface& record, int index, XJDisplayCutSurface* display,

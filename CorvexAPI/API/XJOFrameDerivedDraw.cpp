@@ -1,4 +1,4 @@
-// The frame's display cut planes on screen, after its parts.
+// The frame's derived display objects on screen, after its parts.
 #include "XJOFrame.h"
 
 #include "XJOClipPlanes.h"
@@ -42,6 +42,30 @@ void XJFrame::DrawDisplayCutPlanes(XJDrawContext* dc, const XJViewSettings* view
         if (clipPlanes && clipID >= 0)
             clipPlanes->SetupClipPlane(dc, clipID, true);
     }
+    if (clipPlanes)
+        clipPlanes->SetupClipPlanes(dc, false);
+}
+
+void XJFrame::DrawDisplaySurfacesAndVolumes(XJDrawContext* dc, const XJViewSettings* viewSettings,
+                                            bool moving)
+{
+    if (!dc ||
+        GetNumDisplayCutSurfaces() + GetNumDisplayIsoSurfaces() + GetNumDisplayIsoVolumes() == 0)
+        return;
+    XJClipPlaneManager* clipPlanes = m_pFrameSet ? m_pFrameSet->GetClipPlaneManager() : nullptr;
+    if (clipPlanes)
+        clipPlanes->SetupClipPlanes(dc, true);
+    // Each part finds its attributes in the object's manager; an object the
+    // user hid draws nothing there.
+    for (int i = 0; i < GetNumDisplayCutSurfaces(); ++i)
+        if (XJDisplayCutSurface* display = GetDisplayCutSurface(i))
+            display->Draw(dc, viewSettings, moving);
+    for (int i = 0; i < GetNumDisplayIsoSurfaces(); ++i)
+        if (XJDisplayIsoSurface* display = GetDisplayIsoSurface(i))
+            display->Draw(dc, viewSettings, moving);
+    for (int i = 0; i < GetNumDisplayIsoVolumes(); ++i)
+        if (XJDisplayIsoVolume* display = GetDisplayIsoVolume(i))
+            display->Draw(dc, viewSettings, moving);
     if (clipPlanes)
         clipPlanes->SetupClipPlanes(dc, false);
 }

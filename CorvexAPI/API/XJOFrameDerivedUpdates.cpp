@@ -127,6 +127,9 @@ void MakeDerivedParts(XJFrame& frame, XJDisplayDerivedObject& display, int index
             continue;
         part->SetFrame(&frame);
         part->SetID(index);
+        // Its fringe colours need the frame set's legend, reached only now;
+        // a legend that stays as it is would never colour it later.
+        part->UpdateScalarResult(true);
         display.AddPart(part);
     }
 }

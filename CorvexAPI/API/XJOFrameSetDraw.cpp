@@ -407,6 +407,7 @@ bool XJFrameSet::DrawUnguarded(XJDrawContext* dc, const XJViewSettings* viewSett
         if (!frame->Draw(dc, viewSettings, position, interruptible, navigating) && interruptible)
             return false;
         frame->DrawDisplayCutPlanes(dc, viewSettings, navigating);
+        frame->DrawDisplaySurfacesAndVolumes(dc, viewSettings, navigating);
         DrawParticleTraces(dc, frameIndex, frame->GetTime());
         // Primitives stand in the scene after the model; their level of
         // detail follows the eye of the view these settings belong to. They

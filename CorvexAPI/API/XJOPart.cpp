@@ -4,6 +4,7 @@
 #include "XJODataFEMGeometry.h"
 #include "XJODataFEMModel.h"
 #include "XJODataState.h"
+#include "XJODerivedObjects.h"
 #include "XJODisplayNodes.h"
 #include "XJOFrame.h"
 #include "XJOFrameSet.h"
@@ -407,9 +408,32 @@ XJFrameSetPartAttributes* XJPart::GetPartAttributes() const
         return frameSet ? frameSet->GetPartAttributes(m_iID) : nullptr;
     }
     default:
-        // Iso surfaces, cut planes, cut surfaces and iso volumes take their
-        // attributes from the derived-object managers, which do not exist
-        // yet: such parts have none.
+        break;
+    }
+    // A derived part carries its object's index in the manager as its ID,
+    // and draws with that object's attributes.
+    XJFrameSet* frameSet = GetFrameSet();
+    if (!frameSet)
+        return nullptr;
+    switch (m_nPartKind)
+    {
+    case kIsoSurface:
+        return frameSet->GetIsoSurfaceManager()
+                   ? frameSet->GetIsoSurfaceManager()->GetPartAttributes(m_iID)
+                   : nullptr;
+    case kCutPlane:
+        return frameSet->GetCutPlaneManager()
+                   ? frameSet->GetCutPlaneManager()->GetPartAttributes(m_iID)
+                   : nullptr;
+    case kCutSurface:
+        return frameSet->GetCutSurfaceManager()
+                   ? frameSet->GetCutSurfaceManager()->GetPartAttributes(m_iID)
+                   : nullptr;
+    case kIsoVolume:
+        return frameSet->GetIsoVolumeManager()
+                   ? frameSet->GetIsoVolumeManager()->GetPartAttributes(m_iID)
+                   : nullptr;
+    default:
         return nullptr;
     }
 }
