@@ -2,6 +2,7 @@
 
 #include "NGApplication.h"
 #include "NGCommandHandler.h"
+#include "NGFindItemDialog.h"
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
 #include "NGPlotManager.h"
@@ -425,7 +426,10 @@ void NGSelectionPane::slotSelectMultiple(bool on)
 
 void NGSelectionPane::slotSearch()
 {
-    // The item search dialog is not part of this program yet.
+    NGFindItemDialog dialog(this, nullptr, false,
+                            Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    dialog.exec();
 }
 
 void NGSelectionPane::slotClear()
