@@ -193,7 +193,7 @@ void NGWSPagePlots::SyncPlotSelection()
     }
     NGProject* project = NGGetProject();
     NGPlotManager* manager = project ? project->GetPlotManager() : nullptr;
-    m_pListViewPlots->SetBoldChild(nullptr, manager ? manager->GetActivePlotID() : -1);
+    m_pListViewPlots->SetCurrentByID(nullptr, manager ? manager->GetActivePlotID() : -1);
     m_bSyncing = false;
 }
 

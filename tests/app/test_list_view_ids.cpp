@@ -1,0 +1,72 @@
+// The workspace list view's id operations: the current child is the only
+// bold one, and automatic expansion opens what fits without reopening what
+// the user closed.
+#include <gtest/gtest.h>
+
+#include "app_test_env.h"
+
+#include "NGListView.h"
+
+#include <QHeaderView>
+
+namespace test_list_view_ids
+{
+TEST(ListViewIds, SetCurrentByIdBoldsOneChildAndKeepsOtherFlags)
+{
+    APP_TEST_REQUIRE_APP();
+    NGListView view(nullptr, "pView");
+    NGListViewItem* group = new NGListViewItem(256, &view, "Views");
+    NGListViewItem* a = new NGListViewItem(1, group, "A");
+    NGListViewItem* b = new NGListViewItem(2, group, "B");
+    a->SetStyleFlags(NGListViewItem::kItalic);
+    view.SetCurrentByID(group, 2);
+    EXPECT_EQ(a->GetStyleFlags(), NGListViewItem::kItalic);
+    EXPECT_EQ(b->GetStyleFlags(), NGListViewItem::kBold);
+    EXPECT_TRUE(b->font(0).bold());
+    view.SetCurrentByID(group, 1);
+    EXPECT_EQ(a->GetStyleFlags(), NGListViewItem::kItalic | NGListViewItem::kBold);
+    EXPECT_EQ(b->GetStyleFlags(), 0);
+    // An id no child has: none stays bold, the italic stays.
+    view.SetCurrentByID(group, 99);
+    EXPECT_EQ(a->GetStyleFlags(), NGListViewItem::kItalic);
+    EXPECT_EQ(b->GetStyleFlags(), 0);
+    EXPECT_FALSE(a->font(0).bold());
+    // The top level is its own set of children.
+    view.SetCurrentByID(nullptr, 256);
+    EXPECT_EQ(group->GetStyleFlags(), NGListViewItem::kBold);
+    EXPECT_EQ(a->GetStyleFlags(), NGListViewItem::kItalic);
+}
+
+TEST(ListViewIds, AutoExpandOpensWhatFitsAndLeavesAUserCollapsedBranch)
+{
+    APP_TEST_REQUIRE_APP();
+    NGListView view(nullptr, "pView");
+    view.header()->hide();
+    NGListViewItem* six = new NGListViewItem(1, &view, "Six");
+    NGListViewItem* three = new NGListViewItem(2, &view, "Three");
+    for (int i = 0; i < 6; ++i)
+        new NGListViewItem(10 + i, six, "child");
+    for (int i = 0; i < 3; ++i)
+        new NGListViewItem(20 + i, three, "child");
+    view.show();
+    const int row = view.visualItemRect(six).height();
+    ASSERT_GT(row, 0);
+    // Room for exactly ten rows.
+    view.resize(300, 10 * row + view.height() - view.viewport()->height());
+    ASSERT_EQ(view.viewport()->height() / row, 10);
+    view.AutoExpand();
+    // The three children fit (5 rows); the six would make 11.
+    EXPECT_TRUE(three->isExpanded());
+    EXPECT_FALSE(six->isExpanded());
+    EXPECT_FALSE(three->IsUserTouched());
+
+    // Closed by the user, the branch stays closed through every expansion.
+    three->setExpanded(false);
+    EXPECT_TRUE(three->IsUserTouched());
+    view.resize(300, 40 * row);
+    view.AutoExpand();
+    view.AutoExpand();
+    EXPECT_FALSE(three->isExpanded());
+    EXPECT_TRUE(six->isExpanded());
+}
+} // namespace test_list_view_ids
