@@ -124,3 +124,56 @@ TEST(WorkspaceForms, ResultsFormChangeSlotsWarnUntilOverridden)
     EXPECT_EQ(g_warnings[1], "NGWSPageResults_base::slotChangedSpinBox(int): Not implemented yet");
 }
 } // namespace test_workspace_forms
+
+#include "NGSelectRangeDialog.h"
+#include "NGSelectionPane.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+namespace test_workspace_forms
+{
+TEST(SelectionForms, RangeFormAloneShowsItsPlaceholders)
+{
+    APP_TEST_REQUIRE_APP();
+    NGSelectRangeDialog_base form(nullptr, nullptr, false, Qt::WindowFlags());
+    EXPECT_EQ(form.objectName(), "NGSelectRangeDialog_base");
+    EXPECT_EQ(form.windowTitle(), "Select Range");
+    EXPECT_EQ(form.m_pToFromGroupBox->title(), "<input name>");
+    EXPECT_EQ(form.m_pMinEdit->text(), "0");
+    EXPECT_EQ(form.m_pMaxEdit->text(), "42");
+    EXPECT_FALSE(form.m_pMinEdit->isEnabled());
+    EXPECT_FALSE(form.m_pMaxEdit->isEnabled());
+    EXPECT_TRUE(form.m_pOkBtn->isDefault());
+    EXPECT_GE(form.width(), 351);
+    EXPECT_GE(form.height(), 132);
+    ExpectLayouts(form, {{"NGSelectRangeDialog_baseLayout", 11, 6},
+                         {"m_pFromMinLabelLayout", 0, 6},
+                         {"m_pFromMinInputLayout", 0, 6},
+                         {"m_pToMaxLabelLayout", 0, 6},
+                         {"m_pToMaxInputLayout", 0, 6},
+                         {"m_pBtnLayout", -1, 6}});
+    // The form connects nothing: OK leaves it as it was.
+    form.show();
+    form.m_pOkBtn->click();
+    EXPECT_TRUE(form.isVisible());
+}
+
+TEST(SelectionForms, SelectionPanelForm)
+{
+    APP_TEST_REQUIRE_APP();
+    NGSelectionPanel_base form(nullptr);
+    EXPECT_EQ(form.objectName(), "NGSelectionPanel_base");
+    EXPECT_EQ(form.windowTitle(), "Selection");
+    EXPECT_EQ(form.m_pSelectMultiple->text(), "Multi select");
+    EXPECT_EQ(form.m_pSearchButton->text(), "Search...");
+    EXPECT_EQ(form.m_pClearButton->maximumWidth(), 80);
+    EXPECT_EQ(form.m_pItemList->headerItem()->text(0), "Item");
+    EXPECT_EQ(form.m_pItemList->selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_GE(form.width(), 531);
+    EXPECT_GE(form.height(), 444);
+    ExpectLayouts(form, {{"NGSelectionPanel_baseLayout", 0, 6}, {"layout6", -1, 6},
+                         {"layout5", -1, 1}});
+}
+} // namespace test_workspace_forms
