@@ -108,6 +108,35 @@ QString NGUpdateDialog::ErrorText(int code)
     return tr(texts[code]);
 }
 
+int NGUpdateDialog::ParseVersionReply(const QByteArray& reply, int* major, int* minor, int* build,
+                                      QString* fileName)
+{
+    if (reply.isEmpty())
+        return 1;
+    // All of the reply: a zero byte does not end it early.
+    const QString text = QString::fromUtf8(reply.constData(), reply.size());
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const QString version = lines.value(0).trimmed();
+    static const QRegularExpression form(QStringLiteral("^([0-9]{1,9})\\.([0-9]{1,9})-([0-9]{1,9})"));
+    const QRegularExpressionMatch match = form.match(version);
+    if (!match.hasMatch())
+        return 2;
+    *major = match.captured(1).toInt();
+    *minor = match.captured(2).toInt();
+    *build = match.captured(3).toInt();
+    *fileName = lines.value(1).trimmed();
+    return 0;
+}
+
+QByteArray NGUpdateDialog::ParseDigestReply(const QByteArray& reply)
+{
+    const QByteArray digest = reply.trimmed().split(' ').value(0).toLower();
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{64}$"));
+    if (!hex.match(QString::fromLatin1(digest.constData(), digest.size())).hasMatch())
+        return QByteArray();
+    return QByteArray::fromHex(digest);
+}
+
 void NGUpdateDialog::DownloadUpdate(const QString& fileName)
 {
     m_bCopyPhase = false;
@@ -166,25 +195,19 @@ void NGUpdateDialog::slotDownloadFinished(int request, int error, const QByteArr
     if (request == m_versionRequest)
     {
         m_versionRequest = 0;
-        const QString text = QString::fromUtf8(data);
-        if (text.isEmpty())
+        int major = 0, minor = 0, build = 0;
+        QString fileName;
+        const int read = ParseVersionReply(data, &major, &minor, &build, &fileName);
+        if (read == 1)
         {
             SetStatus(tr("Error checking for version info."));
             return;
         }
-        const QStringList lines = text.split(QLatin1Char('\n'));
-        const QString version = lines.value(0).trimmed();
-        const QString fileName = lines.value(1).trimmed();
-        static const QRegularExpression form(QStringLiteral("^(\\d+)\\.(\\d+)-(\\d+)"));
-        const QRegularExpressionMatch match = form.match(version);
-        if (!match.hasMatch())
+        if (read != 0)
         {
             SetStatus(tr("Erroneous version information received from server."));
             return;
         }
-        const int major = match.captured(1).toInt();
-        const int minor = match.captured(2).toInt();
-        const int build = match.captured(3).toInt();
         using namespace ng_update_dialog;
         const bool newer =
             major != kMajor ? major > kMajor : minor != kMinor ? minor > kMinor : build > kBuild;
@@ -220,15 +243,12 @@ void NGUpdateDialog::slotDownloadFinished(int request, int error, const QByteArr
     if (request == m_digestRequest)
     {
         m_digestRequest = 0;
-        // "<64 hex digits>" and optionally the file's name after it.
-        const QByteArray digest = data.trimmed().split(' ').value(0).toLower();
-        static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{64}$"));
-        if (!hex.match(QString::fromLatin1(digest)).hasMatch())
+        m_digest = ParseDigestReply(data);
+        if (m_digest.isEmpty())
         {
             SetStatus(tr("Error! Can't launch update file (%1)").arg(m_fileName));
             return;
         }
-        m_digest = QByteArray::fromHex(digest);
         m_fileRequest = m_pTransport->Get(m_fileName);
         return;
     }

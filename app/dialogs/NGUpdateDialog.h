@@ -50,6 +50,14 @@ class NGUpdateDialog : public NGUpdateDialog_base
     // A name the server may give: letters, digits, '.', '_' and '-', not
     // starting with a dot.
     static bool IsPlainFileName(const QString& name);
+    // The version file: "major.minor-build" on the first line, the upgrade
+    // file's name on the second. 0 when read, 1 for an empty reply, 2 when
+    // the first line holds no version.
+    static int ParseVersionReply(const QByteArray& reply, int* major, int* minor, int* build,
+                                 QString* fileName);
+    // The digest file: 64 hex digits first, optionally a name after them.
+    // The 32 bytes, or empty when the reply holds no digest.
+    static QByteArray ParseDigestReply(const QByteArray& reply);
     // The text of an error code of the transport.
     static QString ErrorText(int code);
 

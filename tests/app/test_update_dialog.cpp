@@ -267,3 +267,24 @@ TEST(UpdateDialog, ANetworkLocationThatIsNotHttpsFetchesNothing)
     EXPECT_EQ(answered, static_cast<int>(NGUpdateTransport::kErrUnsupported));
 }
 } // namespace test_update_dialog
+
+namespace test_update_dialog
+{
+TEST(UpdateDialog, ZeroBytesDoNotCutARepliesShort)
+{
+    int major = 0, minor = 0, build = 0;
+    QString name;
+    // Not empty: bytes came, but no version.
+    EXPECT_EQ(NGUpdateDialog::ParseVersionReply(QByteArray("\0\n", 2), &major, &minor, &build,
+                                                &name),
+              2);
+    EXPECT_EQ(NGUpdateDialog::ParseVersionReply(QByteArray("10.4-0\nup\0../x", 15), &major,
+                                                &minor, &build, &name),
+              0);
+    EXPECT_FALSE(NGUpdateDialog::IsPlainFileName(name));
+    const QByteArray hex(64, 'a');
+    EXPECT_EQ(NGUpdateDialog::ParseDigestReply(hex).size(), 32);
+    EXPECT_TRUE(NGUpdateDialog::ParseDigestReply(hex + QByteArray("\0\0009a", 4)).isEmpty());
+    EXPECT_TRUE(NGUpdateDialog::ParseDigestReply(hex.left(63) + "g").isEmpty());
+}
+} // namespace test_update_dialog
