@@ -5,10 +5,13 @@
 #include "NGListViewGlobalObjects.h"
 
 #include "XJODataManager.h"
+#include "XJODataMetaData.h"
 #include "XJODatabase.h"
 
 #include <QDrag>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -81,4 +84,50 @@ void NGListViewDatabases::startDrag(Qt::DropActions)
     QDrag* drag = new QDrag(this);
     drag->setMimeData(data);
     drag->exec(Qt::CopyAction);
+}
+
+namespace ng_list_view_databases
+{
+// Blank: empty or only blanks, tabs, carriage returns and line feeds.
+bool IsBlank(const XJString& text)
+{
+    for (const char* c = ~text; c && *c; ++c)
+        if (*c != ' ' && *c != '\t' && *c != '\r' && *c != '\n')
+            return false;
+    return true;
+}
+} // namespace ng_list_view_databases
+
+QString NGListViewDatabases::ToolTipText(int databaseID)
+{
+    using ng_list_view_databases::IsBlank;
+    const XJDatabase* database =
+        NGListViewGlobalObjects::FindDatabaseByID(NGGetDataManager(), databaseID);
+    if (!database)
+        return QString();
+    QString text = QString::fromUtf8(~database->GetName());
+    if (const XJDatabaseMetaData* meta = database->GetMetaData())
+    {
+        if (!IsBlank(meta->m_sAnalysisTitle))
+            text += QStringLiteral("\n") + QString::fromUtf8(~meta->m_sAnalysisTitle);
+        if (!IsBlank(meta->m_sAnalysisDescription))
+            text += QStringLiteral("\n") + QString::fromUtf8(~meta->m_sAnalysisDescription);
+    }
+    if (database->GetFileNames().GetNumItems() > 0)
+        text += QStringLiteral("\n") + QString::fromUtf8(~database->GetFileNames()[0]);
+    return text;
+}
+
+bool NGListViewDatabases::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return NGListView::viewportEvent(event);
+    QHelpEvent* help = static_cast<QHelpEvent*>(event);
+    NGListViewItem* item = Item(itemAt(help->pos()));
+    const QString text = item ? ToolTipText(item->GetID()) : QString();
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), text, viewport(), visualItemRect(item));
+    return true;
 }

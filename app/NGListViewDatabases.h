@@ -18,9 +18,14 @@ class NGListViewDatabases : public NGListView
     void Refresh();
     // The drag object of the current row, or null.
     NGDragObject* dragObject();
+    // The tool tip of the row of a database: its name, then the analysis
+    // title and description when not blank and its first file; empty when
+    // the data manager holds no database with the id.
+    static QString ToolTipText(int databaseID);
 
   protected:
     void startDrag(Qt::DropActions actions) override;
+    bool viewportEvent(QEvent* event) override;
 };
 
 #endif

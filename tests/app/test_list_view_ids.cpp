@@ -70,3 +70,49 @@ TEST(ListViewIds, AutoExpandOpensWhatFitsAndLeavesAUserCollapsedBranch)
     EXPECT_TRUE(six->isExpanded());
 }
 } // namespace test_list_view_ids
+
+#include "app_command_test.h"
+#include "NGGlobals.h"
+#include "NGListViewDatabases.h"
+
+#include "XJODataManager.h"
+#include "XJODataMetaData.h"
+#include "XJODatabase.h"
+
+namespace test_list_view_ids
+{
+class DatabaseList : public app_test_env::CommandTest
+{
+};
+
+TEST_F(DatabaseList, ToolTipNamesTheDatabaseItsTextsAndItsFile)
+{
+    ASSERT_NE(OpenPlate(), nullptr);
+    XJDataManager* data = NGGetDataManager();
+    ASSERT_TRUE(data && data->GetDatabases().GetNumItems() > 0);
+    XJDatabase* database = data->GetDatabases()[0];
+    XJDatabaseMetaData* meta = database->GetMetaData();
+    ASSERT_TRUE(meta);
+    const QString file = QString::fromUtf8(~database->GetFileNames()[0]);
+    EXPECT_TRUE(file.endsWith("plate.xjf"));
+    struct Case
+    {
+        const char* title;
+        const char* description;
+        QString expected;
+    } cases[] = {
+        {"", " \t\r\n", "plate.xjf\n" + file},
+        {"Plate", "", "plate.xjf\nPlate\n" + file},
+        {"Plate", "A bent plate", "plate.xjf\nPlate\nA bent plate\n" + file},
+        {"  ", "Only text", "plate.xjf\nOnly text\n" + file},
+    };
+    for (const Case& c : cases)
+    {
+        meta->m_sAnalysisTitle = XJString(c.title);
+        meta->m_sAnalysisDescription = XJString(c.description);
+        EXPECT_EQ(NGListViewDatabases::ToolTipText(database->GetID()), c.expected) << c.title;
+    }
+    // A database the data manager does not hold has no tool tip.
+    EXPECT_EQ(NGListViewDatabases::ToolTipText(database->GetID() + 1000), QString());
+}
+} // namespace test_list_view_ids
