@@ -7,6 +7,7 @@
 #include "NGListView.h"
 
 class NGDragObject;
+class QMenu;
 
 class NGListViewDatabases : public NGListView
 {
@@ -23,7 +24,14 @@ class NGListViewDatabases : public NGListView
     // the data manager holds no database with the id.
     static QString ToolTipText(int databaseID);
 
+  protected slots:
+    // The database's menu: use it in the active case, in all cases or in
+    // one case, add another file, remove this one.
+    void slotContextMenuRequested(QTreeWidgetItem* item, const QPoint& globalPos, int column);
+
   protected:
+    // Runs the menu; tests choose an entry instead.
+    virtual QAction* ExecMenu(QMenu* menu, const QPoint& pos);
     void startDrag(Qt::DropActions actions) override;
     bool viewportEvent(QEvent* event) override;
 };

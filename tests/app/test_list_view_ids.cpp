@@ -116,3 +116,79 @@ TEST_F(DatabaseList, ToolTipNamesTheDatabaseItsTextsAndItsFile)
     EXPECT_EQ(NGListViewDatabases::ToolTipText(database->GetID() + 1000), QString());
 }
 } // namespace test_list_view_ids
+
+#include "workspace_recorder.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace test_list_view_ids
+{
+class MenuList : public NGListViewDatabases
+{
+  public:
+    MenuList() : NGListViewDatabases(nullptr, "m_pListViewDatabases") {}
+    QString choose;
+    QStringList shown;
+    void Open(QTreeWidgetItem* item) { slotContextMenuRequested(item, QPoint(), 0); }
+
+  protected:
+    QAction* ExecMenu(QMenu* menu, const QPoint&) override
+    {
+        QAction* found = nullptr;
+        std::function<void(QMenu*, const QString&)> walk = [&](QMenu* m, const QString& path)
+        {
+            for (QAction* a : m->actions())
+            {
+                if (a->isSeparator())
+                    continue;
+                const QString text = path + a->text() + (a->isChecked() ? "*" : "");
+                shown << text;
+                if (a->menu())
+                    walk(a->menu(), text + ">");
+                else if (path + a->text() == choose)
+                    found = a;
+            }
+        };
+        walk(menu, QString());
+        return found;
+    }
+};
+
+TEST_F(DatabaseList, ContextMenuEntriesAndTheCommandsTheyRun)
+{
+    ASSERT_NE(OpenPlate(), nullptr);
+    MenuList list;
+    list.Refresh();
+    ASSERT_EQ(list.topLevelItemCount(), 1);
+    QTreeWidgetItem* row = list.topLevelItem(0);
+    list.Open(row);
+    EXPECT_EQ(list.shown.join("|").toStdString(),
+              "Use In &Active Case|Use In A&ll Cases|Use In &Cases|Use In &Cases>Case 1*|"
+              "Use In &Cases>Case 2|Use In &Cases>Case 3|Use In &Cases>Case 4|"
+              "Add Analysis File...|Remove Analysis File");
+    struct Case
+    {
+        const char* entry;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"Use In &Active Case", {"case activeselect", "case database \"plate.xjf\""}},
+        {"Use In A&ll Cases", {"case database \"plate.xjf\" all"}},
+        {"Use In &Cases>Case 3", {"case database \"plate.xjf\""}},
+        {"Remove Analysis File", {"database delete \"plate.xjf\""}},
+        {"", {}},
+    };
+    for (const Case& c : cases)
+    {
+        workspace_recorder::Recorder recorder;
+        list.choose = c.entry;
+        list.Open(row);
+        EXPECT_EQ(recorder.lines, c.lines) << c.entry;
+    }
+    // Over the empty area only a file can be added.
+    list.shown.clear();
+    list.choose.clear();
+    list.Open(nullptr);
+    EXPECT_EQ(list.shown.join("|").toStdString(), "Add Analysis File...");
+}
+} // namespace test_list_view_ids
