@@ -82,6 +82,16 @@ QByteArray DigestLine(const QByteArray& bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() + "  upgrade.run\n";
 }
 
+const char* const kUpgrade = "#!/bin/sh\necho upgrade\n";
+
+// Checks, takes the offer of upgrade.run and answers its digest request.
+void AcceptOfferWithDigest(Dialog& dialog, FakeTransport* transport, const QByteArray& bytes)
+{
+    dialog.CheckForUpdates();
+    transport->Answer(0, "10.4-0\nupgrade.run\n");
+    transport->Answer(0, DigestLine(bytes));
+}
+
 TEST(UpdateDialog, VersionRepliesLeadToTheirTexts)
 {
     APP_TEST_REQUIRE_APP();
@@ -177,10 +187,8 @@ TEST(UpdateDialog, AVerifiedDownloadStartsFromAPrivateFolder)
     APP_TEST_REQUIRE_APP();
     FakeTransport* transport = new FakeTransport;
     Dialog dialog(transport);
-    dialog.CheckForUpdates();
-    transport->Answer(0, "10.4-0\nupgrade.run\n");
-    const QByteArray bytes("#!/bin/sh\necho upgrade\n");
-    transport->Answer(0, DigestLine(bytes));
+    const QByteArray bytes = kUpgrade;
+    AcceptOfferWithDigest(dialog, transport, bytes);
     ASSERT_EQ(transport->names.size(), 3u);
     EXPECT_EQ(transport->names[2], "upgrade.run");
     transport->Progress(bytes.size(), bytes.size());
@@ -239,10 +247,8 @@ TEST(UpdateDialog, AShortDownloadIsLookedForAndReportedMissing)
     APP_TEST_REQUIRE_APP();
     FakeTransport* transport = new FakeTransport;
     Dialog dialog(transport);
-    dialog.CheckForUpdates();
-    transport->Answer(0, "10.4-0\nupgrade.run\n");
-    const QByteArray bytes("#!/bin/sh\necho upgrade\n");
-    transport->Answer(0, DigestLine(bytes));
+    const QByteArray bytes = kUpgrade;
+    AcceptOfferWithDigest(dialog, transport, bytes);
     transport->Progress(5, 1000);
     transport->Answer(0, bytes);
     WaitForEnd(dialog);
