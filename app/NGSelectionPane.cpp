@@ -27,6 +27,7 @@
 #include "XJOView.h"
 #include "XJOViewManager.h"
 
+#include <functional>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
@@ -441,11 +442,32 @@ void NGSelectionPane::slotSelectMultiple(bool on)
     RunCommand(XJString("selection multiselect ") + (on ? "on" : "off"));
 }
 
+namespace ng_selection_pane
+{
+// The find dialog of the pane: its lines run as the pane's own commands.
+class FindDialog : public NGFindItemDialog
+{
+  public:
+    FindDialog(QWidget* parent, std::function<unsigned int(const XJString&)> run)
+        : NGFindItemDialog(parent, nullptr, false,
+                           Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+          m_run(std::move(run))
+    {
+    }
+
+  protected:
+    unsigned int RunCommandLine(const XJString& line) override { return m_run(line); }
+
+  private:
+    std::function<unsigned int(const XJString&)> m_run;
+};
+} // namespace ng_selection_pane
+
 void NGSelectionPane::slotSearch()
 {
-    NGFindItemDialog dialog(this, nullptr, false,
-                            Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    ng_selection_pane::FindDialog dialog(this,
+                                         [this](const XJString& line) { return RunCommand(line); });
     dialog.exec();
 }
 

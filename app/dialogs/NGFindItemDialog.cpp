@@ -1,7 +1,5 @@
 #include "NGFindItemDialog.h"
 
-#include "NGCommandHandler.h"
-#include "NGGlobals.h"
 #include "XJQIconMaps.h"
 
 #include <QIntValidator>
@@ -54,11 +52,4 @@ void NGFindItemDialog::slotFindNode()
 void NGFindItemDialog::slotFindElement()
 {
     RunCommandLine(CommandLine(false));
-}
-
-unsigned int NGFindItemDialog::RunCommandLine(const XJString& line)
-{
-    NGCommandHandler* handler = NGGetCommandHandler();
-    XJString text(line);
-    return handler ? handler->ExecuteCommandLine(text) : 17;
 }

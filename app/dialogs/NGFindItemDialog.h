@@ -1,6 +1,7 @@
 // Finds a node or an element by id or 1-based index, optionally in one
 // part, through the selection commands, as if they had been typed; stays
-// open for the next search.
+// open for the next search. Whoever opens it runs the lines, so that the
+// dialog needs nothing of the command handler.
 #ifndef NGFINDITEMDIALOG_H
 #define NGFINDITEMDIALOG_H
 
@@ -25,8 +26,8 @@ class NGFindItemDialog : public NGFindItemDialog_base
     void slotFindElement();
 
   protected:
-    // Runs the line through the command handler; tests read it instead.
-    virtual unsigned int RunCommandLine(const XJString& line);
+    // Runs the line as a typed command.
+    virtual unsigned int RunCommandLine(const XJString& line) = 0;
 };
 
 #endif

@@ -37,7 +37,7 @@ class RecordingFindDialog : public NGFindItemDialog
 TEST(FindItemDialog, FormTextsAndStartingState)
 {
     APP_TEST_REQUIRE_APP();
-    NGFindItemDialog dialog;
+    RecordingFindDialog dialog;
     EXPECT_EQ(dialog.objectName(), "NGFindItemDialog_base");
     EXPECT_EQ(dialog.windowTitle(), "Find Node or Element");
     EXPECT_EQ(dialog.textLabel1->text(), "Item &ID/Index:");
@@ -60,7 +60,7 @@ TEST(FindItemDialog, FormTextsAndStartingState)
 TEST(FindItemDialog, ButtonsFollowWhetherTheItemFieldHoldsAWholeNumber)
 {
     APP_TEST_REQUIRE_APP();
-    NGFindItemDialog dialog;
+    RecordingFindDialog dialog;
     EXPECT_FALSE(dialog.m_pBtnFindNode->isEnabled());
     EXPECT_FALSE(dialog.m_pBtnFindElement->isEnabled());
     struct Case
