@@ -2,19 +2,27 @@
 
 #include "NGCommandIds.h"
 #include "NGGlobals.h"
+#include "NGObjectClass.h"
+#include "NGObjectNames.h"
+#include "NGPropertiesObject.h"
 #include "NGUILink.h"
 #include "NGView.h"
 #include "NGViewCase.h"
+#include "NGViewCaseOCManager.h"
 #include "NGViewManager.h"
 
 #include "XJOAnimation.h"
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
 #include "XJODatabase.h"
+#include "XJODerivedObjects.h"
 #include "XJODrawContext.h"
+#include "XJOFrame.h"
 #include "XJOParamParser.h"
 #include "XJORenderTexture.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace ng_cm_animation
@@ -35,6 +43,60 @@ bool ReadSwitch(XJParamParser& parser, bool defaultValue)
     if (!parser.GetNextParam(value) || value == 255)
         return defaultValue;
     return value != 0;
+}
+
+// The manager index of the case's object of the kind that the name finds
+// (the first of the best partial matches); -1 when none does.
+int FindSweptObject(NGViewCase& viewCase, int kind, const XJString& name,
+                    const std::function<int(int id)>& indexOf)
+{
+    NGViewCaseOCManager* classes = viewCase.GetObjectClassManager();
+    NGObjectClass* objects = classes ? classes->FindByType(kind) : nullptr;
+    if (!objects)
+        return -1;
+    XJStringArray names;
+    objects->GetObjectNames(names);
+    XJIntArray matches;
+    const int first = NGMatchObjectNames(names, name, true, matches);
+    const NGPropertiesObject* object = first >= 0 ? objects->GetPropertiesObject(first) : nullptr;
+    return object ? indexOf(object->GetID()) : -1;
+}
+
+// The case holds frame 0 and steps - 1 clones of it, clone i given its own
+// copy of the swept object by own. False, the frames untouched, when a
+// clone cannot be made: nothing half built is left in the case.
+bool SweepFrames(XJFrameSet& frameSet, int steps, const std::function<bool(XJFrame&, int)>& own)
+{
+    XJFrame* first = frameSet.GetFrame(0);
+    if (!first)
+        return false;
+    std::vector<std::unique_ptr<XJFrame>> clones;
+    for (int i = 1; i < steps; ++i)
+    {
+        std::unique_ptr<XJFrame> clone(first->Clone());
+        if (!clone || !own(*clone, i))
+            return false;
+        clones.push_back(std::move(clone));
+    }
+    if (!frameSet.SetNumFrames(steps))
+        return false;
+    for (int i = 1; i < steps; ++i)
+        frameSet.SetFrame(i, clones[size_t(i - 1)].release());
+    frameSet.IncrementDrawRevision();
+    return true;
+}
+
+// The view's animation starts again over the frames of its cases.
+void RunSweep(NGViewManager* manager, XJView& view)
+{
+    XJAnimationControl* control = view.GetAnimationControl();
+    control->Reset();
+    control->SetupAllFrames();
+    control->ApplyCurrentFrameToView();
+    control->SetAnimationRunning(true);
+    view.RequestRedraw(false);
+    if (manager)
+        manager->UpdateAnimationState();
 }
 
 // The rest of the line, trimmed; empty when nothing is left.
@@ -375,11 +437,42 @@ unsigned int NGCMAnimation::Cutplane(const XJString& name, int steps, float delt
         return kNotStarted;
     if (steps < 2)
         return ReportError("Illegal number of steps specified");
-    if (!GetActiveCase(false) || !GetActiveView(false))
+    NGViewCase* viewCase = GetActiveCase(false);
+    auto* view = dynamic_cast<NGView*>(GetActiveView(false));
+    if (!viewCase || !view)
         return ReportError("No active view or case");
-    (void)delta;
-    // No case holds cut planes yet, so no name can be found.
-    return ReportError("Cutplane \"%s\" not found.", ~name);
+    XJCutPlaneManager* planes = viewCase->GetCutPlaneManager();
+    const int index =
+        planes ? FindSweptObject(*viewCase, 32, name,
+                                 [planes](int id) { return planes->GetCutPlaneIndex(id); })
+               : -1;
+    const XJCutPlane* plane = index >= 0 ? planes->GetCutPlane(index) : nullptr;
+    if (!plane)
+        return ReportError("Cutplane \"%s\" not found.", ~name);
+    XJVector normal = plane->GetNormal();
+    if (!normal.Normalize())
+        return ReportError("Error setting up animation. %s", "The cut plane has no normal");
+    const XJVector step = normal * delta;
+    const XJVector point = plane->GetPosition();
+    const XJDerivedObjectList& records = planes->GetList();
+    const bool made = SweepFrames(*viewCase, steps,
+                                  [&](XJFrame& frame, int i)
+                                  {
+                                      XJCutPlane own;
+                                      own.CopyFrom(*plane);
+                                      own.SetPosition(point + step * float(i));
+                                      return frame.ComputeOwnCutPlane(records, index, own, nullptr);
+                                  });
+    if (!made)
+        return ReportError("Error setting up animation. %s", "The frames could not be made");
+    RunSweep(dynamic_cast<NGViewManager*>(GetViewManager()), *view);
+    view->SetCutplaneAnimation(true);
+    XJAnimationControl* control = view->GetAnimationControl();
+    control->SetCutPlaneIndex(index);
+    control->SetCutPlaneDistance(delta);
+    control->SetCutPlaneNumFrames(steps);
+    LogCommandFormatted("%s, %d, %f", ~name, steps, double(delta));
+    return PrintInfo("Cutplane animation setup complete");
 }
 
 unsigned int NGCMAnimation::Isosurface(const XJString& name, int steps, float from, float to)
@@ -390,12 +483,35 @@ unsigned int NGCMAnimation::Isosurface(const XJString& name, int steps, float fr
         return kNotStarted;
     if (steps < 2)
         return ReportError("Illegal number of steps specified");
-    if (!GetActiveCase(false) || !GetActiveView(false))
+    NGViewCase* viewCase = GetActiveCase(false);
+    XJView* view = GetActiveView(false);
+    if (!viewCase || !view)
         return ReportError("No active view or case");
-    (void)from;
-    (void)to;
-    // No case holds iso-surfaces yet, so no name can be found.
-    return ReportError("Isosurface \"%s\" not found.", ~name);
+    XJIsoSurfaceManager* surfaces = viewCase->GetIsoSurfaceManager();
+    const int index =
+        surfaces ? FindSweptObject(*viewCase, 64, name,
+                                   [surfaces](int id) { return surfaces->GetIsoSurfaceIndex(id); })
+                 : -1;
+    const XJIsoSurface* surface = index >= 0 ? surfaces->GetIsoSurface(index) : nullptr;
+    if (!surface)
+        return ReportError("Isosurface \"%s\" not found.", ~name);
+    const float step = (to - from) / float(steps - 1);
+    const XJDerivedObjectList& records = surfaces->GetList();
+    const bool made = SweepFrames(*viewCase, steps,
+                                  [&](XJFrame& frame, int i)
+                                  {
+                                      XJIsoSurface own;
+                                      own.CopyFrom(*surface);
+                                      // The last frame lands on the to value exactly.
+                                      own.SetIsoValue(i == steps - 1 ? to : from + step * float(i));
+                                      return frame.ComputeOwnIsoSurface(records, index, own,
+                                                                        nullptr);
+                                  });
+    if (!made)
+        return ReportError("Error setting up animation. %s", "The frames could not be made");
+    RunSweep(dynamic_cast<NGViewManager*>(GetViewManager()), *view);
+    LogCommandFormatted("%s, %d, %f, %f", ~name, steps, double(from), double(to));
+    return PrintInfo("Isosurface animation setup complete");
 }
 
 unsigned int NGCMAnimation::Start(bool forward)

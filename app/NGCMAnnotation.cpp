@@ -86,12 +86,12 @@ unsigned int NGCMAnnotation::New(const XJString& name, int type)
 {
     NGCommandScope scope(this, kNGCmdAnnotationNew);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     if (type != 1 && type != 2 && type != 3 && type != 5)
         return ReportError("Illegal or no annotation type specified");
     auto* objectClass = dynamic_cast<NGOCAnnotation*>(GetCaseObjectClass(true));
     if (!objectClass)
-        return 17;
+        return kStatusNotStarted;
     const XJString typeName = NGApplication::Tr(DefaultName(type));
     XJString base = name;
     base.Trim();
@@ -117,10 +117,10 @@ unsigned int NGCMAnnotation::Delete(const XJString& name, bool partial)
 {
     NGCommandScope scope(this, kNGCmdAnnotationDelete);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     NGObjectClass* objectClass = GetCaseObjectClass(true);
     if (!objectClass)
-        return 17;
+        return kStatusNotStarted;
     int first = -1;
     int count = 0;
     for (int i = 0; i < objectClass->GetNumPropertiesObjects(); ++i)
@@ -149,13 +149,13 @@ unsigned int NGCMAnnotation::AddSelectedItems(int type)
     using namespace ng_cm_annotation;
     NGCommandScope scope(this, kNGCmdAnnotationAddselecteditems);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     if (type != 1 && type != 2 && type != 5)
         return ReportError("Unsupported annotation type");
     const int k = type == 1 ? 1 : type == 2 ? 2 : 3;
     NGViewCase* viewCase = GetActiveCase(true);
     if (!viewCase)
-        return 17;
+        return kStatusNotStarted;
     if (!viewCase->GetObjectClassManager())
         return ReportError("Invalid object class manager");
     auto* objectClass = dynamic_cast<NGOCAnnotation*>(GetCaseObjectClass(false));
@@ -177,7 +177,7 @@ unsigned int NGCMAnnotation::AddSelectedItems(int type)
     for (int start = 0; start + k <= n; start += k)
     {
         if ((New(XJString(), type) & 16) != 0)
-            return 16;
+            return kStatusError;
         auto* object = dynamic_cast<NGPOAnnotation*>(
             objectClass->GetPropertiesObject(objectClass->GetNumPropertiesObjects() - 1));
         if (!object)

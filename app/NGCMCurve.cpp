@@ -42,7 +42,7 @@ unsigned int NGCMCurve::New(const XJString& name, const XJString& type)
 {
     NGCommandScope scope(this, kNGCmdCurveNew);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     NGPOPlot* plot = ActivePlot();
     if (!plot)
         return ReportError("Cannot create new curve, no active plot");
@@ -70,7 +70,7 @@ unsigned int NGCMCurve::Delete(const XJString& name)
 {
     NGCommandScope scope(this, kNGCmdCurveDelete);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     NGPOPlot* plot = ActivePlot();
     if (!plot)
         return ReportError("Cannot delete curve, no active plot");

@@ -106,7 +106,7 @@ unsigned int NGCMCutplane::New(const XJString& name)
     using namespace ng_cm_cutplane;
     NGCommandScope scope(this, kNGCmdCutplaneNew);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     NGViewCase* viewCase = GetActiveCase(false);
     const XJCutPlaneManager* manager = viewCase ? viewCase->GetCutPlaneManager() : nullptr;
     NGPropertiesObject* made = nullptr;
@@ -130,7 +130,7 @@ unsigned int NGCMCutplane::New(const XJString& name)
         if (NGUILink* link = GetUILink())
             link->RefreshPropWidgetByID(225, 0);
     }
-    return 256;
+    return kStatusSuccess;
 }
 
 unsigned int NGCMCutplane::Delete(const XJString& name, bool partial)
@@ -138,7 +138,7 @@ unsigned int NGCMCutplane::Delete(const XJString& name, bool partial)
     using namespace ng_cm_cutplane;
     NGCommandScope scope(this, kNGCmdCutplaneDelete);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     const unsigned int status =
         ng_cm_derived::DeleteObject(*this, kTexts, name, partial,
                                     [](NGPropertiesObject& object)
@@ -156,10 +156,10 @@ unsigned int NGCMCutplane::Info()
     using namespace ng_cm_cutplane;
     NGCommandScope scope(this, kNGCmdCutplaneInfo);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     auto* view = dynamic_cast<NGView*>(GetActiveView(true));
     if (!view)
-        return 16;
+        return kStatusError;
     auto* viewCase = dynamic_cast<NGViewCase*>(view->GetViewCase());
     if (!viewCase)
         return ReportError("No active view case");
@@ -187,10 +187,10 @@ unsigned int NGCMCutplane::Clipview(bool on)
     using namespace ng_cm_cutplane;
     NGCommandScope scope(this, kNGCmdCutplaneClipview);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     auto* view = dynamic_cast<NGView*>(GetActiveView(true));
     if (!view)
-        return 16;
+        return kStatusError;
     auto* viewCase = dynamic_cast<NGViewCase*>(view->GetViewCase());
     if (!viewCase)
         return ReportError("No active view case");
@@ -199,13 +199,13 @@ unsigned int NGCMCutplane::Clipview(bool on)
     if (on && existing < 0)
     {
         if (New(XJString::Format("ViewClip_%d", view->GetID())) != 256 || !cutplanes)
-            return 16;
+            return kStatusError;
         XJCutPlaneManager* manager = viewCase->GetCutPlaneManager();
         const int first = cutplanes->FindNextSelectedObject(0);
         NGPropertiesObject* object = first >= 0 ? cutplanes->GetPropertiesObject(first) : nullptr;
         const int index = object && manager ? manager->GetCutPlaneIndex(object->GetID()) : -1;
         if (index < 0)
-            return 16;
+            return kStatusError;
         XJBoundingBox box;
         view->GetBoundingBox(box);
         const XJVector point = manager->GetPosition(index);
@@ -239,10 +239,10 @@ unsigned int NGCMCutplane::Exportslices(const XJString& baseName, int numX, int 
     using namespace ng_cm_cutplane;
     NGCommandScope scope(this, kNGCmdCutplaneExportslices);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     XJView* view = GetActiveView(true);
     if (!view)
-        return 16;
+        return kStatusError;
     auto* shown = dynamic_cast<NGView*>(view);
     auto* viewCase = dynamic_cast<NGViewCase*>(shown ? shown->GetViewCase() : nullptr);
     if (!viewCase)

@@ -213,14 +213,14 @@ unsigned int NGCMDatabase::Add(const XJString& fileName, const XJString& passwor
 {
     NGCommandScope scope(this, kNGCmdDatabaseAdd);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     NGWaitCursorScope cursor(GetUILink());
     if (!GetDataManager())
-        return 17;
+        return kStatusNotStarted;
     XJDatabase* database =
         OpenListed(ng_cm_database::MakeAbsolute(fileName), password, interfaceID, databaseNumber);
     if (!database)
-        return 16;
+        return kStatusError;
     return Announce(database, fileName);
 }
 
@@ -246,7 +246,7 @@ unsigned int NGCMDatabase::AddOpened(XJDatabase* database, const XJString& fileN
     if (!database || !RequireProject() || !manager)
     {
         delete database;
-        return 17;
+        return kStatusNotStarted;
     }
     if (!manager->AdoptDatabase(database))
     {
@@ -318,14 +318,14 @@ unsigned int NGCMDatabase::Announce(XJDatabase* database, const XJString& fileNa
     }
     LogCommandQuoted(fileName);
     PrintInfo("Database \"%s\" added (%s)", ~database->GetName(), ~fileName);
-    return 256;
+    return kStatusSuccess;
 }
 
 unsigned int NGCMDatabase::Opensecondary(const XJString& databaseName, const XJStringArray& files)
 {
     NGCommandScope scope(this, kNGCmdDatabaseOpensecondary);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     if (databaseName.IsBlank())
         return ReportError("Invalid database");
     if (files.GetNumItems() == 0)
@@ -361,7 +361,7 @@ unsigned int NGCMDatabase::Opensecondary(const XJString& databaseName, const XJS
                                          "secondary file(s). Database: \"%s\"",
                                          ~database->GetName()),
                         failed ? NGErrorText(*failed) : XJString(""));
-        return 17;
+        return kStatusNotStarted;
     }
     if (NGUILink* link = GetUILink())
         link->DatabaseMetaDataChanged(database->GetID());
@@ -370,19 +370,19 @@ unsigned int NGCMDatabase::Opensecondary(const XJString& databaseName, const XJS
         logged += XJString::Format(" \"%s\"", ~files[i]);
     LogCommandFormatted("%s", ~logged);
     PrintInfo("Secondary file(s) %s", "opened");
-    return 256;
+    return kStatusSuccess;
 }
 
 unsigned int NGCMDatabase::Delete(const XJString& name, bool partial)
 {
     NGCommandScope scope(this, kNGCmdDatabaseDelete);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     XJDataManager* manager = GetDataManager();
     if (!manager || manager->GetDatabases().GetNumItems() == 0)
     {
         ReportError("Cannot delete database, no databases present");
-        return 17;
+        return kStatusNotStarted;
     }
     unsigned int status = 0;
     XJDatabase* database = FindOne(name, partial, true, status);
@@ -406,7 +406,7 @@ unsigned int NGCMDatabase::Delete(const XJString& name, bool partial)
         ReportErrorArgs(XJString("Cannot delete database, database is used by case(s):\n  ") +
                             names,
                         XJString(""));
-        return 17;
+        return kStatusNotStarted;
     }
     // The whole name found: a replayed quoted name is matched exactly.
     LogCommandQuoted(database->GetName());
@@ -422,20 +422,20 @@ unsigned int NGCMDatabase::Delete(const XJString& name, bool partial)
     PrintInfo("Database \"%s\" deleted", ~databaseName);
     if (NGUILink* link = GetUILink())
         link->DatabaseDeleted(number);
-    return 256;
+    return kStatusSuccess;
 }
 
 unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
 {
     NGCommandScope scope(this, kNGCmdDatabaseReload);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     NGWaitCursorScope cursor(GetUILink());
     XJDataManager* manager = GetDataManager();
     if (!manager || manager->GetDatabases().GetNumItems() == 0)
     {
         ReportError("Cannot reload database, no databases present");
-        return 17;
+        return kStatusNotStarted;
     }
     unsigned int status = 0;
     XJDatabase* database = FindOne(name, partial, true, status);
@@ -448,7 +448,7 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
         if (NGUILink* link = GetUILink())
             link->ViewcaseDatabaseChanged();
         Delete(database->GetName(), false);
-        return 17;
+        return kStatusNotStarted;
     }
     XJString failedCase;
     XJErrorBase* failed = nullptr;
@@ -457,13 +457,13 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
         ReportErrorArgs(XJString::Format(
                             "Error generating display model after reload. Database: \"%s\"", ~name),
                         failed ? NGErrorText(*failed) : XJString(""));
-        return 17;
+        return kStatusNotStarted;
     }
     if (NGUILink* link = GetUILink())
         link->DatabaseMetaDataChanged(database->GetID());
     PrintInfo("Database \"%s\" reloaded", ~database->GetName());
     LogCommandQuoted(database->GetName());
-    return 256;
+    return kStatusSuccess;
 }
 
 unsigned int NGCMDatabase::Createphaseresponse(int steps, XJTristate allResults,
@@ -472,7 +472,7 @@ unsigned int NGCMDatabase::Createphaseresponse(int steps, XJTristate allResults,
 {
     NGCommandScope scope(this, kNGCmdDatabaseCreatephaseresponse);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     XJView* view = GetActiveView(true);
     if (!view)
         return ReportError("No active view"), 16;
@@ -518,7 +518,7 @@ unsigned int NGCMDatabase::Createphaseresponse(int steps, XJTristate allResults,
     for (int i = 0; i < messages.GetNumItems(); ++i)
         ReportErrorArgs(messages[i], XJString(""));
     if (!ok)
-        return 16;
+        return kStatusError;
     XJString failedCase;
     XJErrorBase* failed = nullptr;
     ng_cm_database::RegenerateCasesOf(source, failedCase, failed);
@@ -529,10 +529,10 @@ unsigned int NGCMDatabase::Createphaseresponse(int steps, XJTristate allResults,
         if (NGUILink* link = GetUILink())
             link->DatabaseAdded(number);
         PrintInfo("Phase response states added as new database");
-        return 256;
+        return kStatusSuccess;
     }
     if (NGUILink* link = GetUILink())
         link->UpdateProjectWorkspace();
     PrintInfo("Phase response states have been written to file %s.", ~path);
-    return 256;
+    return kStatusSuccess;
 }

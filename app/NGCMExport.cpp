@@ -423,6 +423,7 @@ unsigned int NGCMExport::Execute(int commandID, XJParamParser& parser)
     case 100194: // rep addviewplot
     case 100195: // rep addplot
     case 100196: // rep addplottable
+    case 100197: // rep addtable
     case 100198: // rep updateimage
     case 100199: // rep update3d
     case 100200: // reporter

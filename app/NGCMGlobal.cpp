@@ -83,7 +83,7 @@ unsigned int NGCMGlobal::Source(const XJString& fileName)
     LogCommandQuoted(name);
     PrintInfo("Executing command file %s...", ~name);
     m_pCommandHandler->ExecuteCommandFile(name, 1);
-    return 256;
+    return kStatusSuccess;
 }
 
 unsigned int NGCMGlobal::Commandfilestoponerror(XJTristate on)
@@ -123,7 +123,7 @@ unsigned int NGCMGlobal::Cd(const XJString& directory)
         return ReportError("Error setting working directory to: %s", ~directory);
     PrintInfo("Working directory set to: %s", ~directory);
     LogCommandQuoted(directory);
-    return 256;
+    return kStatusSuccess;
 }
 
 unsigned int NGCMGlobal::Pwd()
@@ -133,11 +133,11 @@ unsigned int NGCMGlobal::Pwd()
     if (!XJFileGetCurrentDirectory(directory))
     {
         ReportError("Unable to obtain current working directory");
-        return 17;
+        return kStatusNotStarted;
     }
     PrintInfo("Current directory: %s", ~directory);
     LogCommand();
-    return 257;
+    return kStatusUnchanged;
 }
 
 unsigned int NGCMGlobal::Run(const XJString& program, const XJStringArray& arguments)
@@ -159,7 +159,7 @@ unsigned int NGCMGlobal::Run(const XJString& program, const XJStringArray& argum
     process.startDetached();
     PrintInfo("Executing external tool: %s", ~shown);
     LogCommand();
-    return 257;
+    return kStatusUnchanged;
 }
 
 unsigned int NGCMGlobal::Exit(int exitCode)
@@ -169,7 +169,7 @@ unsigned int NGCMGlobal::Exit(int exitCode)
     if (m_pCommandHandler->IsLogging())
         Nolog();
     QCoreApplication::exit(exitCode);
-    return 257;
+    return kStatusUnchanged;
 }
 
 unsigned int NGCMGlobal::MouseSettings(float rotation, float translation)
@@ -178,7 +178,7 @@ unsigned int NGCMGlobal::MouseSettings(float rotation, float translation)
     NGApplication* app = NGGetApplication();
     XJQ3DConnexion3DMouseHandler* mouse = app ? app->Get3DMouseHandler() : nullptr;
     if (!mouse)
-        return 16;
+        return kStatusError;
     if (rotation <= 2.99e38f)
         mouse->SetRotationSensitivity(rotation);
     if (translation <= 2.99e38f)
@@ -192,7 +192,7 @@ unsigned int NGCMGlobal::MouseSettings(float rotation, float translation)
     }
     PrintInfo("3DConnexion 3D Mouse settings: Rot.Sens: %f, Transl. sens: %f", r, t);
     LogCommandFloat2(r, t);
-    return 256;
+    return kStatusSuccess;
 }
 
 unsigned int NGCMGlobal::MarcElementsetparts(XJTristate on)

@@ -25,7 +25,7 @@ unsigned int NGCMImport::Image(const XJString& fileName)
 {
     NGCommandScope scope(this, ng_cm_import::kImage);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     XJDataManager* data = GetDataManager();
     XJDataImageManager* images = data ? data->GetImageManager() : nullptr;
     if (!images)

@@ -43,7 +43,8 @@ unsigned int NGCMInternal::OpenremoteCommand(int, XJParamParser& parser)
     int port = kDefaultRemotePort;
     if (!parser.GetFirstParam(host, false) || host.IsBlank())
         host = kDefaultRemoteHost;
-    if (!parser.GetNextParam(port) && parser.HasError())
+    // A port past 16 bits would wrap onto another one (70000 onto 4464).
+    if (!parser.GetNextParam(port, XJParamParser::kOptional, 1, 65535) && parser.HasError())
         return 16;
     return Openremote(host, port);
 }

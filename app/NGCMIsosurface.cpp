@@ -33,7 +33,7 @@ unsigned int NGCMIsosurface::New(const XJString& name)
 {
     NGCommandScope scope(this, kNGCmdIsosurfaceNew);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     NGViewCase* viewCase = GetActiveCase(false);
     const XJIsoSurfaceManager* manager = viewCase ? viewCase->GetIsoSurfaceManager() : nullptr;
     return ng_cm_derived::NewObject(
@@ -51,7 +51,7 @@ unsigned int NGCMIsosurface::Delete(const XJString& name, bool partial)
 {
     NGCommandScope scope(this, kNGCmdIsosurfaceDelete);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     return ng_cm_derived::DeleteObject(*this, ng_cm_isosurface::kTexts, name, partial,
                                        [](NGPropertiesObject& object)
                                        {

@@ -34,7 +34,7 @@ unsigned int NGCMIsovolume::New(const XJString& name)
 {
     NGCommandScope scope(this, kNGCmdIsovolumeNew);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     NGViewCase* viewCase = GetActiveCase(false);
     const XJIsoVolumeManager* manager = viewCase ? viewCase->GetIsoVolumeManager() : nullptr;
     return ng_cm_derived::NewObject(
@@ -52,7 +52,7 @@ unsigned int NGCMIsovolume::Delete(const XJString& name, bool partial)
 {
     NGCommandScope scope(this, kNGCmdIsovolumeDelete);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     return ng_cm_derived::DeleteObject(*this, ng_cm_isovolume::kTexts, name, partial,
                                        [](NGPropertiesObject& object)
                                        {

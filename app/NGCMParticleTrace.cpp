@@ -93,7 +93,7 @@ unsigned int NGCMParticleTrace::New(const XJString& name, int type)
     using namespace ng_cm_particle_trace;
     NGCommandScope scope(this, kNGCmdParticletraceNew);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     if (type == NGPOParticleTrace::kRectangle)
         return ReportError("Error adding new rectangle particle trace, not yet supported type");
     if (type != NGPOParticleTrace::kBox)
@@ -101,7 +101,7 @@ unsigned int NGCMParticleTrace::New(const XJString& name, int type)
     NGViewCase* viewCase = GetActiveCase(true);
     NGObjectClass* traces = viewCase ? GetCaseObjectClass(false) : nullptr;
     if (!traces)
-        return 17;
+        return kStatusNotStarted;
     std::unique_ptr<NGPOParticleTrace> made(new (std::nothrow) NGPOParticleTrace);
     if (!made)
         return ReportError("Error adding new particle trace, out of memory");
@@ -154,10 +154,10 @@ unsigned int NGCMParticleTrace::Delete(const XJString& name, bool partial)
 {
     NGCommandScope scope(this, kNGCmdParticletraceDelete);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     NGObjectClass* traces = GetCaseObjectClass(true);
     if (!traces)
-        return 17;
+        return kStatusNotStarted;
     XJStringArray names;
     traces->GetObjectNames(names);
     XJIntArray matches;
@@ -179,7 +179,7 @@ unsigned int NGCMParticleTrace::Delete(const XJString& name, bool partial)
         views->RedrawAllViews(false);
     PrintInfo("Particle trace \"%s\" deleted.", ~fullName);
     LogCommandQuoted(fullName);
-    return 256;
+    return kStatusSuccess;
 }
 
 unsigned int NGCMParticleTrace::Exportdata(const XJString& fileName)
@@ -187,13 +187,13 @@ unsigned int NGCMParticleTrace::Exportdata(const XJString& fileName)
     using namespace ng_cm_particle_trace;
     NGCommandScope scope(this, kNGCmdParticletraceExportdata);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     XJView* view = GetActiveView(true);
     if (!view)
-        return 17;
+        return kStatusNotStarted;
     XJFrame* frame = view->GetCurrentFrame();
     if (!frame)
-        return 17;
+        return kStatusNotStarted;
     // Traces are computed on demand: what the frame shows is brought up to
     // date before it is written.
     if (XJFrameSet* frameSet = frame->GetFrameSet())
@@ -221,5 +221,5 @@ unsigned int NGCMParticleTrace::Exportdata(const XJString& fileName)
     }
     PrintInfo("Particle trace data exported to file \"%s\".", ~fileName);
     LogCommandQuoted(fileName);
-    return 256;
+    return kStatusSuccess;
 }

@@ -81,11 +81,11 @@ unsigned int NGCMPlot::New(const XJString& name)
 {
     NGCommandScope scope(this, kNGCmdPlotNew);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     XJString finalName;
     NGPOPlot* plot = AddPlot(name, &finalName);
     if (!plot)
-        return 16;
+        return kStatusError;
     const unsigned int status = PrintInfo("Added new plot \"%s\"", ~finalName);
     LogCommandQuoted(finalName);
     GetObjectClass()->SetSelectionByObjectID(plot->GetID(), true, false, false);
@@ -103,7 +103,7 @@ unsigned int NGCMPlot::ActivatePlot(NGPropertiesObject* plot, const XJString& ty
 {
     NGPlotManager* manager = ng_cm_plot::Plots();
     if (!manager)
-        return 17;
+        return kStatusNotStarted;
     if (manager->GetActivePlotID() == plot->GetID())
         return PrintInfo("Plot \"%s\" already active", ~plot->GetName());
     manager->SetActivePlotID(plot->GetID());
@@ -119,10 +119,10 @@ unsigned int NGCMPlot::Activate(const XJString& name)
 {
     NGCommandScope scope(this, kNGCmdPlotActivate);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     NGObjectClass* plots = GetObjectClass();
     if (!plots || !ng_cm_plot::Plots())
-        return 17;
+        return kStatusNotStarted;
     XJStringArray names;
     plots->GetObjectNames(names);
     XJIntArray matches;
@@ -140,7 +140,7 @@ unsigned int NGCMPlot::ActivateByID(int id)
 {
     NGCommandScope scope(this, kNGCmdPlotActivate);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     NGObjectClass* plots = GetObjectClass();
     NGPropertiesObject* plot = plots ? plots->FindPropertiesObject(id) : nullptr;
     if (!plot)
@@ -152,7 +152,7 @@ unsigned int NGCMPlot::Activeselect()
 {
     NGCommandScope scope(this, kNGCmdPlotActiveselect);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     NGPlotManager* manager = ng_cm_plot::Plots();
     NGObjectClass* plots = GetObjectClass();
     NGPropertiesObject* active =
@@ -160,18 +160,18 @@ unsigned int NGCMPlot::Activeselect()
     if (!active)
     {
         ReportError("No plot is currently active");
-        return 17;
+        return kStatusNotStarted;
     }
     const int index = plots->FindPropertiesObjectIndex(active->GetID());
     if (index < 0)
-        return 17;
+        return kStatusNotStarted;
     const int changed = plots->SetSelection(index, true, false, false);
     LogCommand();
     if (!changed)
-        return 257;
+        return kStatusUnchanged;
     if (NGUILink* link = GetUILink())
         link->ObjectSelectionChanged(3840);
-    return 256;
+    return kStatusSuccess;
 }
 
 unsigned int NGCMPlot::DeletePlot(NGPropertiesObject* plot)
@@ -179,23 +179,23 @@ unsigned int NGCMPlot::DeletePlot(NGPropertiesObject* plot)
     NGObjectClass* plots = GetObjectClass();
     const int index = plots ? plots->FindPropertiesObjectIndex(plot->GetID()) : -1;
     if (index < 0)
-        return 16;
+        return kStatusError;
     plots->RemovePropertiesObject(index);
     if (NGUILink* link = GetUILink())
         link->ObjectAddedDeleted(1024);
     if (XJViewManager* views = GetViewManager())
         views->RedrawAllViews(false);
-    return 256;
+    return kStatusSuccess;
 }
 
 unsigned int NGCMPlot::Delete(const XJString& name)
 {
     NGCommandScope scope(this, kNGCmdPlotDelete);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     NGObjectClass* plots = GetObjectClass();
     if (!plots)
-        return 17;
+        return kStatusNotStarted;
     XJString wanted = name;
     wanted.Trim();
     NGPropertiesObject* plot = nullptr;
@@ -219,7 +219,7 @@ unsigned int NGCMPlot::DeleteByID(int id)
 {
     NGCommandScope scope(this, kNGCmdPlotDelete);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     NGObjectClass* plots = GetObjectClass();
     NGPropertiesObject* plot = plots ? plots->FindPropertiesObject(id) : nullptr;
     if (!plot)
@@ -232,7 +232,7 @@ unsigned int NGCMPlot::Newxjf(const XJString& fileNameText)
 {
     NGCommandScope scope(this, kNGCmdPlotNewxjf);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     XJString fileName = fileNameText;
     fileName.Trim();
     fileName.StripEnclosing('"');
@@ -253,7 +253,7 @@ unsigned int NGCMPlot::Newxjf(const XJString& fileNameText)
     NGCommandHandler* handler = GetCommandHandler();
     XJDataManager* data = GetDataManager();
     if (!handler || !data)
-        return 17;
+        return kStatusNotStarted;
     if (handler->GetDatabaseModule().Add(fileName, "", 0, -1) < 256)
         return ReportError("Error opening XJF plot file %s", ~fileName);
     const XJDatabaseINPArray& databases = data->GetDatabases();
@@ -268,7 +268,7 @@ unsigned int NGCMPlot::Newxjf(const XJString& fileNameText)
     XJString finalName;
     NGPOPlot* plot = AddPlot(base, &finalName);
     if (!plot)
-        return 16;
+        return kStatusError;
     PrintInfo("Added new plot \"%s\"", ~finalName);
     LogCommandQuoted(fileName);
     GetObjectClass()->SetSelectionByObjectID(plot->GetID(), true, false, false);
@@ -298,14 +298,14 @@ unsigned int NGCMPlot::Newxjf(const XJString& fileNameText)
     curve->ReadValues();
     if (NGUILink* link = GetUILink())
         link->ShowProjectWorkspacePage(2);
-    return 256;
+    return kStatusSuccess;
 }
 
 unsigned int NGCMPlot::Reload()
 {
     NGCommandScope scope(this, kNGCmdPlotReload);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     if (NGObjectClass* plots = GetObjectClass())
         for (int i = 0; i < plots->GetNumPropertiesObjects(); ++i)
             if (auto* plot = dynamic_cast<NGPOPlot*>(plots->GetPropertiesObject(i)))
@@ -335,7 +335,7 @@ unsigned int NGCMPlot::Saveimage(const XJString& fileName, const XJString& forma
 {
     NGCommandScope scope(this, kNGCmdPlotSaveimage);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     XJString format = formatText;
     format.Trim();
     format.MakeUpper();
@@ -350,7 +350,7 @@ unsigned int NGCMPlot::Saveimage(const XJString& fileName, const XJString& forma
         format = "JPEG";
     NGPOPlot* plot = SelectedPlot();
     if (!plot)
-        return 16;
+        return kStatusError;
     if (!plot->SaveImage(fileName, format))
         return ReportError("Error saving 2D plot to file: %s", ~fileName);
     LogCommandFormatted("\"%s\", %s", ~fileName, ~format);
@@ -363,10 +363,10 @@ unsigned int NGCMPlot::Exportdata(const XJString& fileName, const XJString& curv
 {
     NGCommandScope scope(this, kNGCmdPlotExportdata);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     NGPOPlot* plot = SelectedPlot();
     if (!plot)
-        return 16;
+        return kStatusError;
     if (!plot->ExportData(fileName, curves, format, separator, header))
         return ReportError("Error exporting 2D plot data to file: %s", ~fileName);
     LogCommandFormatted("\"%s\", %s, %s, %s, %s", ~fileName, ~curves, ~format, ~separator, ~header);
@@ -377,10 +377,10 @@ unsigned int NGCMPlot::Setsize(int width, int height)
 {
     NGCommandScope scope(this, kNGCmdPlotSetsize);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     NGPOPlot* plot = SelectedPlot();
     if (!plot)
-        return 16;
+        return kStatusError;
     if (!plot->SetWindowSize(width, height))
         return ReportError("Error setting 2D plot size to %d x %d", width, height);
     LogCommandFormatted("%d, %d", width, height);

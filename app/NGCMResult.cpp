@@ -36,8 +36,8 @@ namespace ng_cm_result
 // The reader id of databases whose state names carry numbers to match by.
 const int kNumberedStatesReader = 1009;
 const int kStatusChanged = XJCommandHandlerBase::kStatusSuccess;
-const int kStatusUnchanged = XJCommandHandlerBase::kStatusSuccess + 1;
-const int kStatusNotStarted = 17;
+const int kStatusUnchanged = XJCommandHandlerBase::kStatusUnchanged;
+const int kStatusNotStarted = XJCommandHandlerBase::kStatusNotStarted;
 
 std::string Lower(const XJString& text)
 {

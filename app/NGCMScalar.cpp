@@ -28,10 +28,10 @@ unsigned int NGCMScalar::Switch(int which, XJTristate on)
         "Color Contours by Scalar %s for scalar results", "Annotate contour lines %s"};
     NGCommandScope scope(this, ids[which]);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     NGViewCase* viewCase = GetActiveCase(true);
     if (!viewCase)
-        return 17;
+        return kStatusNotStarted;
     const bool value = on != 0;
     switch (which)
     {

@@ -54,11 +54,11 @@ unsigned int NGCMSelection::SelectItem(int commandID, bool nodes, int index, int
 {
     NGCommandScope scope(this, commandID);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     NGViewCase* viewCase = GetActiveCase(true);
     XJView* view = GetActiveView(true);
     if (!viewCase || !view)
-        return 17;
+        return kStatusNotStarted;
     viewCase->SetSelectItemType(nodes ? ng_cm_selection::kNodeType : ng_cm_selection::kElementType);
     XJSelectionManager* selection = viewCase->GetSelectionManager();
     if (XJFrame* frame = view->GetCurrentFrame())
@@ -105,10 +105,10 @@ unsigned int NGCMSelection::Pick(const XJVector& point, const XJVector& directio
 {
     NGCommandScope scope(this, kNGCmdSelectionPick);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     XJView* view = GetActiveView(true);
     if (!view)
-        return 17;
+        return kStatusNotStarted;
     // Picked as a click would be: the case's selection takes the hit.
     XJPickResult result;
     const bool hit = view->PickAlongRay(point, direction, &result, true, true, 2) > 0;
@@ -125,10 +125,10 @@ unsigned int NGCMSelection::Mode(const XJString& word)
 {
     NGCommandScope scope(this, kNGCmdSelectionMode);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     NGViewCase* viewCase = GetActiveCase(true);
     if (!viewCase)
-        return 16;
+        return kStatusError;
     const int type = ModeItemType(word);
     viewCase->SetSelectItemType(type);
     if (NGUILink* link = GetUILink())

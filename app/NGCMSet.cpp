@@ -99,7 +99,7 @@ unsigned int NGCMSet::ForSelectedSets(Change change)
 {
     NGObjectClass* sets = GetCaseObjectClass(false);
     if (!sets)
-        return 256;
+        return kStatusSuccess;
     for (int i = sets->FindNextSelectedObject(0); i >= 0; i = sets->FindNextSelectedObject(i + 1))
     {
         auto* object = dynamic_cast<NGPOSet*>(sets->GetPropertiesObject(i));
@@ -112,23 +112,37 @@ unsigned int NGCMSet::ForSelectedSets(Change change)
         auto* target = dynamic_cast<NGPOSet*>(sets->GetPropertiesObject(found));
         XJDataSet* set = target ? target->GetDataSet() : nullptr;
         if (!set)
-            return 17;
+            return kStatusNotStarted;
         change(*set);
         NGMarkSetUserModified(*set);
         set->SetModified();
     }
-    return 256;
+    return kStatusSuccess;
+}
+
+template <class Change>
+unsigned int NGCMSet::ChangeSelectedSets(XJFrameGenerator* generator, Change change)
+{
+    NGWaitCursorScope wait(GetUILink());
+    const unsigned int status = ForSelectedSets(change);
+    if (status != kStatusSuccess)
+        return status;
+    ModeToVisibleSets(generator);
+    generator->GenerateDisplayModel(nullptr, -1, true, false);
+    if (XJViewManager* views = GetViewManager())
+        views->RedrawAllViews(false);
+    return kStatusSuccess;
 }
 
 unsigned int NGCMSet::Showsetcolors(bool on)
 {
     NGCommandScope scope(this, kNGCmdSetShowsetcolors);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     NGViewCase* viewCase = GetActiveCase(true);
     XJFrameGenerator* generator = viewCase ? viewCase->GetFrameGenerator() : nullptr;
     if (!generator || viewCase->GetNumPartAttributes() == 0)
-        return 17;
+        return kStatusNotStarted;
     viewCase->SetShowSetColors(on);
     const int source = on ? 0 : 2;
     const bool changed = generator->GetItemColorSource() != source;
@@ -150,7 +164,7 @@ unsigned int NGCMSet::Mode(const XJString& text)
     NGCommandScope scope(this, kNGCmdSetMode);
     XJFrameGenerator* generator = BeginGenerator(kNGCmdSetMode);
     if (!generator)
-        return 17;
+        return kStatusNotStarted;
     const int current = generator->GetSetMode();
     int mode = current;
     const QString word = QString::fromUtf8(~text).trimmed();
@@ -192,13 +206,13 @@ unsigned int NGCMSet::List()
     NGCommandScope scope(this, kNGCmdSetList);
     XJFrameGenerator* generator = BeginGenerator(kNGCmdSetList);
     if (!generator)
-        return 17;
+        return kStatusNotStarted;
     const XJDatabaseMetaData* meta = GetActiveCaseMetaData();
     const int n = meta ? meta->m_apSetInfo.GetNumItems() : 0;
     if (n == 0)
     {
         PrintInfo("No sets available.");
-        return 257;
+        return kStatusUnchanged;
     }
     const XJIntArray& visible = generator->GetVisibleSetIDs();
     for (int i = 0; i < n; ++i)
@@ -211,7 +225,7 @@ unsigned int NGCMSet::List()
                   info->m_type == 4 ? "element" : "node", info->m_iNumItems);
     }
     LogCommand();
-    return 257;
+    return kStatusUnchanged;
 }
 
 unsigned int NGCMSet::ChangeVisibility(int commandID, Visibility how)
@@ -219,7 +233,7 @@ unsigned int NGCMSet::ChangeVisibility(int commandID, Visibility how)
     NGCommandScope scope(this, commandID);
     XJFrameGenerator* generator = BeginGenerator(commandID);
     if (!generator)
-        return 17;
+        return kStatusNotStarted;
     NGWaitCursorScope wait(GetUILink());
     XJIntArray all;
     ng_cm_set::SetIDs(GetActiveCaseMetaData(), all);
@@ -300,7 +314,7 @@ unsigned int NGCMSet::ChangeVisibility(int commandID, Visibility how)
         break;
     }
     LogCommand();
-    return 256;
+    return kStatusSuccess;
 }
 
 unsigned int NGCMSet::Showall()
@@ -339,7 +353,7 @@ unsigned int NGCMSet::New(const XJString& name)
     XJFrameGenerator* generator = BeginGenerator(kNGCmdSetNew);
     NGObjectClass* sets = generator ? GetCaseObjectClass(false) : nullptr;
     if (!sets)
-        return 17;
+        return kStatusNotStarted;
     NGWaitCursorScope wait(GetUILink());
     std::unique_ptr<NGPOSet> object(new (std::nothrow) NGPOSet);
     NGPOSet* setObject = object.get();
@@ -370,7 +384,7 @@ unsigned int NGCMSet::New(const XJString& name)
         LogCommand();
     else
         LogCommandQuoted(name.Trimmed());
-    return 256;
+    return kStatusSuccess;
 }
 
 unsigned int NGCMSet::Delete(const XJString& name, bool partial)
@@ -379,7 +393,7 @@ unsigned int NGCMSet::Delete(const XJString& name, bool partial)
     XJFrameGenerator* generator = BeginGenerator(kNGCmdSetDelete);
     NGObjectClass* sets = generator ? GetCaseObjectClass(false) : nullptr;
     if (!sets)
-        return 17;
+        return kStatusNotStarted;
     XJStringArray names;
     sets->GetObjectNames(names);
     XJIntArray matches;
@@ -399,7 +413,7 @@ unsigned int NGCMSet::Delete(const XJString& name, bool partial)
     if (NGUILink* link = GetUILink())
         link->ObjectAddedDeleted(16);
     PrintInfo("Deleted set \"%s\"", ~name);
-    return 256;
+    return kStatusSuccess;
 }
 
 unsigned int NGCMSet::Clear()
@@ -407,13 +421,13 @@ unsigned int NGCMSet::Clear()
     NGCommandScope scope(this, kNGCmdSetClear);
     XJFrameGenerator* generator = BeginGenerator(kNGCmdSetClear);
     if (!generator)
-        return 17;
+        return kStatusNotStarted;
     NGObjectClass* sets = GetCaseObjectClass(false);
     const int count = ng_cm_set::NumSelected(sets);
     if (count == 0)
     {
         PrintInfo("No selected sets");
-        return 257;
+        return kStatusUnchanged;
     }
     NGWaitCursorScope wait(GetUILink());
     const XJString first = ng_cm_set::FirstSelectedName(sets);
@@ -428,7 +442,7 @@ unsigned int NGCMSet::Clear()
             return ReportError("Couldn't find any sets matching name \"%s\"", ~name);
         auto* target = dynamic_cast<NGPOSet*>(sets->GetPropertiesObject(found));
         if (!target || !target->GetDataSet())
-            return 17;
+            return kStatusNotStarted;
         target->ClearDataSet();
     }
     ModeToVisibleSets(generator);
@@ -440,22 +454,22 @@ unsigned int NGCMSet::Clear()
     else
         PrintInfo("Cleared %d sets", count);
     LogCommand();
-    return 256;
+    return kStatusSuccess;
 }
 
 unsigned int NGCMSet::Part(const XJString& setName, const XJString& partName, bool add)
 {
     NGCommandScope scope(this, add ? kNGCmdSetAddpart : kNGCmdSetRemovepart);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     if (setName.IsBlank() || partName.IsBlank())
-        return 17;
+        return kStatusNotStarted;
     XJView* view = GetActiveView(true);
     NGViewCase* viewCase = view ? GetActiveCase(true) : nullptr;
     XJFrameGenerator* generator = viewCase ? viewCase->GetFrameGenerator() : nullptr;
     XJFrame* frame = generator ? view->GetCurrentFrame() : nullptr;
     if (!frame)
-        return 17;
+        return kStatusNotStarted;
     NGObjectClass* sets = GetCaseObjectClass(false);
     const int setIndex = sets ? sets->FindObjectIndexByName(setName) : -1;
     if (setIndex < 0)
@@ -471,7 +485,7 @@ unsigned int NGCMSet::Part(const XJString& setName, const XJString& partName, bo
     auto* setObject = dynamic_cast<NGPOSet*>(sets->GetPropertiesObject(setIndex));
     XJDataSet* set = setObject ? setObject->GetDataSet() : nullptr;
     if (!set)
-        return 17;
+        return kStatusNotStarted;
     NGWaitCursorScope wait(GetUILink());
     const XJIdQuad& identity = part->GetPartIdentity();
     for (int e = 0; e < numElements; ++e)
@@ -497,7 +511,7 @@ unsigned int NGCMSet::Part(const XJString& setName, const XJString& partName, bo
     else
         PrintInfo("Removed part \"%s\" from set \"%s\"", ~partName, ~setName);
     LogCommandFormatted("\"%s\", \"%s\"", ~setName, ~partName);
-    return 256;
+    return kStatusSuccess;
 }
 
 unsigned int NGCMSet::Addpart(const XJString& setName, const XJString& partName)
@@ -515,52 +529,47 @@ unsigned int NGCMSet::Elements(bool add)
     NGCommandScope scope(this, add ? kNGCmdSetAddelements : kNGCmdSetRemoveelements);
     XJFrameGenerator* generator = BeginGenerator(0);
     if (!generator)
-        return 17;
+        return kStatusNotStarted;
     XJView* view = GetActiveView(true);
     if (!view || !view->GetDrawContext())
-        return 17;
+        return kStatusNotStarted;
     NGViewCase* viewCase = GetActiveCase(false);
     XJSelectionManager* selection = viewCase->GetSelectionManager();
     if (!selection)
-        return 17;
+        return kStatusNotStarted;
     if (selection->GetItemType() != 4)
     {
         PrintInfo("Invalid selection type! Current is \"%s\" but \"%s\" is required.",
                   ~XJPickItemTypeName(selection->GetItemType()), ~XJPickItemTypeName(4));
-        return 256;
+        return kStatusSuccess;
     }
     if (selection->GetNumItems() == 0)
     {
         PrintInfo("No elements selected");
-        return 257;
+        return kStatusUnchanged;
     }
     NGObjectClass* sets = GetCaseObjectClass(false);
     const int count = ng_cm_set::NumSelected(sets);
     if (count == 0)
     {
         PrintInfo("No selected sets");
-        return 257;
+        return kStatusUnchanged;
     }
-    NGWaitCursorScope wait(GetUILink());
-    const unsigned int status = ForSelectedSets([&](XJDataSet& set) {
+    const unsigned int status = ChangeSelectedSets(generator, [&](XJDataSet& set) {
         if (add)
             selection->AddToDataSet(set);
         else
             selection->RemoveFromDataSet(set);
     });
-    if (status != 256)
+    if (status != kStatusSuccess)
         return status;
-    ModeToVisibleSets(generator);
-    generator->GenerateDisplayModel(nullptr, -1, true, false);
-    if (XJViewManager* views = GetViewManager())
-        views->RedrawAllViews(false);
     const XJString first = ng_cm_set::FirstSelectedName(sets);
     if (count == 1)
         PrintInfo(add ? "Elements added to set \"%s\"" : "Elements removed from set \"%s\"", ~first);
     else
         PrintInfo(add ? "Elements added to %d sets" : "Elements removed from %d sets", count);
     LogCommand();
-    return 256;
+    return kStatusSuccess;
 }
 
 unsigned int NGCMSet::Addelements()
@@ -578,10 +587,10 @@ unsigned int NGCMSet::Region(const XJPartitionerPlanes& planes, bool add)
     NGCommandScope scope(this, add ? kNGCmdSetAddregion : kNGCmdSetRemoveregion);
     XJFrameGenerator* generator = BeginGenerator(0);
     if (!generator)
-        return 17;
+        return kStatusNotStarted;
     XJView* view = GetActiveView(true);
     if (!view)
-        return 17;
+        return kStatusNotStarted;
     XJFrame* frame = view->GetCurrentFrame();
     XJDataSet inside;
     inside.SetType(4);
@@ -592,22 +601,17 @@ unsigned int NGCMSet::Region(const XJPartitionerPlanes& planes, bool add)
     if (count == 0)
     {
         PrintInfo("No selected sets");
-        return 257;
+        return kStatusUnchanged;
     }
-    NGWaitCursorScope wait(GetUILink());
-    const unsigned int status = ForSelectedSets([&](XJDataSet& set) {
+    const unsigned int status = ChangeSelectedSets(generator, [&](XJDataSet& set) {
         if (add)
             set.Add(inside);
         else
             set.Remove(inside);
         set.Sort();
     });
-    if (status != 256)
+    if (status != kStatusSuccess)
         return status;
-    ModeToVisibleSets(generator);
-    generator->GenerateDisplayModel(nullptr, -1, true, false);
-    if (XJViewManager* views = GetViewManager())
-        views->RedrawAllViews(false);
     const XJString first = ng_cm_set::FirstSelectedName(sets);
     if (count == 1)
         PrintInfo(add ? "Added elements specified by partitioner to set \"%s\""
@@ -625,7 +629,7 @@ unsigned int NGCMSet::Region(const XJPartitionerPlanes& planes, bool add)
                                    plane.d);
     }
     LogCommandFormatted("%s", ~logged);
-    return 256;
+    return kStatusSuccess;
 }
 
 unsigned int NGCMSet::Addregion(const XJPartitionerPlanes& planes)
@@ -643,16 +647,16 @@ unsigned int NGCMSet::AllInView(bool add)
     NGCommandScope scope(this, add ? kNGCmdSetAddallinview : kNGCmdSetRemoveallinview);
     XJFrameGenerator* generator = BeginGenerator(0);
     if (!generator)
-        return 17;
+        return kStatusNotStarted;
     XJView* view = GetActiveView(true);
     if (!view || !view->GetDrawContext())
-        return 17;
+        return kStatusNotStarted;
     NGObjectClass* sets = GetCaseObjectClass(false);
     const int count = ng_cm_set::NumSelected(sets);
     if (count == 0)
     {
         PrintInfo("No selected sets");
-        return 257;
+        return kStatusUnchanged;
     }
     XJPartitionerPlanes frustum;
     if (!view->GetDrawContext()->GetFrustumPlanes(&frustum, true))
@@ -663,20 +667,15 @@ unsigned int NGCMSet::AllInView(bool add)
     if (!frame || !frame->SelectItems(frustum, &inside))
         return ReportError(add ? "Unable to extract elements to be added to selected sets"
                                : "Unable to extract elements to be removed from selected sets");
-    NGWaitCursorScope wait(GetUILink());
-    const unsigned int status = ForSelectedSets([&](XJDataSet& set) {
+    const unsigned int status = ChangeSelectedSets(generator, [&](XJDataSet& set) {
         if (add)
             set.Add(inside);
         else
             set.Remove(inside);
         set.Sort();
     });
-    if (status != 256)
+    if (status != kStatusSuccess)
         return status;
-    ModeToVisibleSets(generator);
-    generator->GenerateDisplayModel(nullptr, -1, true, false);
-    if (XJViewManager* views = GetViewManager())
-        views->RedrawAllViews(false);
     const XJString first = ng_cm_set::FirstSelectedName(sets);
     if (count == 1)
         PrintInfo(add ? "All elements in view added to set \"%s\""
@@ -687,7 +686,7 @@ unsigned int NGCMSet::AllInView(bool add)
                       : "All elements in view removed from %d sets",
                   count);
     LogCommand();
-    return 256;
+    return kStatusSuccess;
 }
 
 unsigned int NGCMSet::Addallinview()
@@ -706,17 +705,17 @@ unsigned int NGCMSet::ScalarRegion(float from, float to, bool add)
                                    : kNGCmdSetRemoveelementsinscalarregion);
     XJFrameGenerator* generator = BeginGenerator(0);
     if (!generator)
-        return 17;
+        return kStatusNotStarted;
     XJView* view = GetActiveView(true);
     XJFrame* frame = view ? view->GetCurrentFrame() : nullptr;
     if (!frame)
-        return 17;
+        return kStatusNotStarted;
     NGObjectClass* sets = GetCaseObjectClass(false);
     const int count = ng_cm_set::NumSelected(sets);
     if (count == 0)
     {
         PrintInfo("No selected sets");
-        return 257;
+        return kStatusUnchanged;
     }
     NGViewCase* viewCase = GetActiveCase(false);
     XJDatabase* database = viewCase->GetDatabase();
@@ -741,19 +740,14 @@ unsigned int NGCMSet::ScalarRegion(float from, float to, bool add)
                                          XJFloatRange(from, to));
         }
     inside.SetParent(nullptr);
-    NGWaitCursorScope wait(GetUILink());
-    const unsigned int status = ForSelectedSets([&](XJDataSet& set) {
+    const unsigned int status = ChangeSelectedSets(generator, [&](XJDataSet& set) {
         if (add)
             set.Add(inside);
         else
             set.Remove(inside);
     });
-    if (status != 256)
+    if (status != kStatusSuccess)
         return status;
-    ModeToVisibleSets(generator);
-    generator->GenerateDisplayModel(nullptr, -1, true, false);
-    if (XJViewManager* views = GetViewManager())
-        views->RedrawAllViews(false);
     const XJString first = ng_cm_set::FirstSelectedName(sets);
     if (count == 1)
         PrintInfo(add ? "Added elements to set \"%s\" in scalar-range [%f, %f]"
@@ -764,7 +758,7 @@ unsigned int NGCMSet::ScalarRegion(float from, float to, bool add)
                       : "Removed elements from %d sets in scalar-range [%f, %f]",
                   count, from, to);
     LogCommandFormatted("%f, %f", from, to);
-    return 256;
+    return kStatusSuccess;
 }
 
 unsigned int NGCMSet::Addelementsinscalarregion(float from, float to)

@@ -67,6 +67,10 @@ class NGCMSet : public NGCommandModule
     unsigned int ForSelectedSets(Change change);
     // Whole model becomes visible sets once set contents or visibility change.
     void ModeToVisibleSets(XJFrameGenerator* generator);
+    // ForSelectedSets under the wait cursor, then visible sets, the display
+    // model made again and every view redrawn; a set's stop returned as is.
+    template <class Change>
+    unsigned int ChangeSelectedSets(XJFrameGenerator* generator, Change change);
     unsigned int Part(const XJString& setName, const XJString& partName, bool add);
     unsigned int Elements(bool add);
     unsigned int Region(const XJPartitionerPlanes& planes, bool add);

@@ -18,10 +18,10 @@ unsigned int NGCMVector::Nodeaverage(XJTristate on)
 {
     NGCommandScope scope(this, kNGCmdVectorNodeaverage);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     NGViewCase* viewCase = GetActiveCase(true);
     if (!viewCase)
-        return 17;
+        return kStatusNotStarted;
     // Without a value the first part decides, so one toggle brings all
     // parts into line.
     bool decided = on == 0 || on == 1;

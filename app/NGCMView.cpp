@@ -220,7 +220,7 @@ unsigned int NGCMView::New(const XJString& name)
 {
     NGCommandScope scope(this, kNGCmdViewNew);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     auto* views = dynamic_cast<NGViewManager*>(GetViewManager());
     NGObjectClass* viewClass = NGGetGlobalObjectClass(ng_cm_view::kViewKind);
     if (!views || !viewClass)
@@ -258,23 +258,23 @@ unsigned int NGCMView::Delete(const XJString& name, bool partial)
 {
     NGCommandScope scope(this, kNGCmdViewDelete);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     int count = 0;
     const int id = ng_cm_view::MatchView(name, partial, &count);
     if (id < 0)
     {
         ReportError("Couldn't find any views matching \"%s\"", ~name);
-        return 17;
+        return kStatusNotStarted;
     }
     if (count > 1)
     {
         ReportError("View name ambigous, \"%s\" has multiple (%d) matches", ~name, count);
-        return 17;
+        return kStatusNotStarted;
     }
     XJViewManager* views = GetViewManager();
     XJView* view = views ? views->FindViewByID(id) : nullptr;
     if (!view)
-        return 17;
+        return kStatusNotStarted;
     const XJString title = view->GetTitle();
     LogCommandQuoted(name);
     const bool wasCurrent = views->GetCurrentViewID() == id;
@@ -294,7 +294,7 @@ unsigned int NGCMView::Activate(const XJString& name, bool partial)
 {
     NGCommandScope scope(this, kNGCmdViewActivate);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     int count = 0;
     const int id = ng_cm_view::MatchView(name, partial, &count);
     if (id < 0)
@@ -335,17 +335,17 @@ unsigned int NGCMView::Activeselect()
 {
     NGCommandScope scope(this, kNGCmdViewActiveselect);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     XJView* view = GetActiveView(true);
     if (!view)
     {
         ReportError("No view is currently active");
-        return 17;
+        return kStatusNotStarted;
     }
     NGObjectClass* viewClass = NGGetGlobalObjectClass(ng_cm_view::kViewKind);
     const int index = viewClass ? viewClass->FindPropertiesObjectIndex(view->GetID()) : -1;
     if (index < 0)
-        return 17;
+        return kStatusNotStarted;
     const int mask = viewClass->SetSelection(index, true, false, false);
     if (NGUILink* link = GetUILink())
         link->ObjectSelectionChanged(mask);
@@ -357,7 +357,7 @@ unsigned int NGCMView::Case(const XJString& caseName, bool partial, int flags)
 {
     NGCommandScope scope(this, kNGCmdViewCase);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     NGObjectClass* caseClass = NGGetGlobalObjectClass(ng_cm_view::kCaseKind);
     NGObjectClass* viewClass = NGGetGlobalObjectClass(ng_cm_view::kViewKind);
     int count = 0;
@@ -439,7 +439,7 @@ unsigned int NGCMView::Removeadditionalcase(const XJString& caseName, bool parti
 unsigned int NGCMView::AdditionalCase(const XJString& caseName, bool partial, bool add)
 {
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     int count = 0;
     const int caseID = ng_cm_view::MatchObject(NGGetGlobalObjectClass(ng_cm_view::kCaseKind),
                                                caseName, partial, &count);
@@ -487,7 +487,7 @@ unsigned int NGCMView::Zoomnavigation()
 unsigned int NGCMView::SetNavigationMode(bool zoom)
 {
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     auto* view = dynamic_cast<NGView*>(GetActiveView(true));
     if (!view)
         return XJCommandHandlerBase::kStatusError;
@@ -512,7 +512,7 @@ unsigned int NGCMView::Moveas(int style)
 {
     NGCommandScope scope(this, kNGCmdViewMoveas);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     XJView* view = GetActiveView(true);
     if (!view)
         return XJCommandHandlerBase::kStatusError;
@@ -527,7 +527,7 @@ unsigned int NGCMView::Lookat(const XJVector& eye, const XJVector& vrp, const XJ
 {
     NGCommandScope scope(this, kNGCmdViewLookat);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     XJView* view = GetActiveView(false);
     if (!view)
         return XJCommandHandlerBase::kStatusError;
@@ -549,7 +549,7 @@ unsigned int NGCMView::Perspective(const XJString& text)
 {
     NGCommandScope scope(this, kNGCmdViewPerspective);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     XJView* view = GetActiveView(false);
     if (!view)
         return XJCommandHandlerBase::kStatusError;
@@ -572,7 +572,7 @@ unsigned int NGCMView::Autorotpoint(XJTristate on)
 {
     NGCommandScope scope(this, kNGCmdViewAutorotpoint);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     auto* view = dynamic_cast<NGView*>(GetActiveView(true));
     if (!view)
         return XJCommandHandlerBase::kStatusError;
@@ -586,7 +586,7 @@ unsigned int NGCMView::Setrotpoint(const XJVector& point)
 {
     NGCommandScope scope(this, kNGCmdViewSetrotpoint);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     XJView* view = GetActiveView(true);
     if (!view)
         return XJCommandHandlerBase::kStatusError;
@@ -600,7 +600,7 @@ unsigned int NGCMView::Showrotpoint(XJTristate on)
 {
     NGCommandScope scope(this, kNGCmdViewShowrotpoint);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     XJView* view = GetActiveView(true);
     if (!view)
         return XJCommandHandlerBase::kStatusError;
@@ -616,7 +616,7 @@ unsigned int NGCMView::Reset()
 {
     NGCommandScope scope(this, kNGCmdViewReset);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     XJView* view = GetActiveView(true);
     if (!view)
         return XJCommandHandlerBase::kStatusError;
@@ -633,7 +633,7 @@ unsigned int NGCMView::Frame()
 {
     NGCommandScope scope(this, kNGCmdViewFrame);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     auto* view = dynamic_cast<NGView*>(GetActiveView(true));
     if (!view)
         return XJCommandHandlerBase::kStatusError;
@@ -649,7 +649,7 @@ unsigned int NGCMView::Viewfrom(const XJVector& direction)
 {
     NGCommandScope scope(this, kNGCmdViewViewfrom);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     XJView* view = GetActiveView(true);
     if (!view)
         return XJCommandHandlerBase::kStatusError;
@@ -677,7 +677,7 @@ unsigned int NGCMView::Viewfromactivecut()
 {
     NGCommandScope scope(this, kNGCmdViewViewfromactivecut);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     if (!GetActiveView(true) || !GetActiveCase(true))
         return XJCommandHandlerBase::kStatusError;
     // Cases hold no cut planes that commands can make active yet.
@@ -689,7 +689,7 @@ unsigned int NGCMView::LogoDraw(const XJString& fileName, int position, int xOff
 {
     NGCommandScope scope(this, kNGCmdViewLogoDraw);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     auto* view = dynamic_cast<NGView*>(GetActiveView(true));
     if (!view)
         return XJCommandHandlerBase::kStatusError;
@@ -719,7 +719,7 @@ unsigned int NGCMView::LogoRemove()
 {
     NGCommandScope scope(this, kNGCmdViewLogoRemove);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     auto* view = dynamic_cast<NGView*>(GetActiveView(true));
     if (!view)
         return XJCommandHandlerBase::kStatusError;
@@ -767,7 +767,7 @@ unsigned int NGCMView::StereoEnable(bool on)
 {
     NGCommandScope scope(this, kNGCmdViewStereoEnable);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     // The viewports rebuild their render contexts and tell whether any
     // of them got a stereo one.
     const bool active = ng_cm_view::s_stereoHandler && ng_cm_view::s_stereoHandler(on);
@@ -801,7 +801,7 @@ unsigned int NGCMView::SbsEnable(bool on)
 {
     NGCommandScope scope(this, kNGCmdViewSbsEnable);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     auto* view = dynamic_cast<NGView*>(GetActiveView(true));
     if (!view)
         return XJCommandHandlerBase::kStatusError;
@@ -826,7 +826,7 @@ unsigned int NGCMView::Copysettings(const XJString& name, const NGCopyViewItems&
 {
     NGCommandScope scope(this, kNGCmdViewCopysettings);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     auto* active = dynamic_cast<NGView*>(GetActiveView(true));
     if (!active)
         return XJCommandHandlerBase::kStatusError;

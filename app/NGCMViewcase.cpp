@@ -78,11 +78,11 @@ unsigned int NGCMViewcase::New(const XJString& name, int id)
 {
     NGCommandScope scope(this, kNGCmdCaseNew);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     NGViewCaseManager* cases = ng_cm_viewcase::Cases();
     NGObjectClass* caseClass = GetObjectClass();
     if (!cases || !caseClass)
-        return 17;
+        return kStatusNotStarted;
     XJIntArray ids;
     cases->GetViewCaseIDs(ids);
     std::set<int> taken;
@@ -126,18 +126,18 @@ unsigned int NGCMViewcase::New(const XJString& name, int id)
         caseClass->SetSelection(index, true, false, false);
     PrintInfo("Added new case %s", ~unique);
     LogCommandQuoted(name);
-    return 256;
+    return kStatusSuccess;
 }
 
 unsigned int NGCMViewcase::Activate(const XJString& name, bool partial)
 {
     NGCommandScope scope(this, kNGCmdCaseActivate);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     NGObjectClass* caseClass = GetObjectClass();
     NGViewManager* views = NGGetAppViewManager();
     if (!caseClass || !views)
-        return 17;
+        return kStatusNotStarted;
     const XJIntArray matches = ng_cm_viewcase::MatchCases(*caseClass, name, partial);
     if (matches.GetNumItems() == 0)
         return ReportError("Couldn't find any cases matching name \"%s\"", ~name);
@@ -183,29 +183,29 @@ unsigned int NGCMViewcase::Activate(const XJString& name, bool partial)
     ng_cm_viewcase::ChangeToDatabaseDirectory(
         dynamic_cast<const NGViewCase*>(views->GetActiveViewCase()));
     LogCommandQuoted(name);
-    return 256;
+    return kStatusSuccess;
 }
 
 unsigned int NGCMViewcase::Delete(const XJString& name, bool partial)
 {
     NGCommandScope scope(this, kNGCmdCaseDelete);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     NGObjectClass* caseClass = GetObjectClass();
     NGViewCaseManager* cases = ng_cm_viewcase::Cases();
     if (!caseClass || !cases)
-        return 17;
+        return kStatusNotStarted;
     const XJIntArray matches = ng_cm_viewcase::MatchCases(*caseClass, name, partial);
     if (matches.GetNumItems() == 0)
     {
         ReportError("Couldn't find any cases matching \"%s\"", ~name);
-        return 17;
+        return kStatusNotStarted;
     }
     if (matches.GetNumItems() > 1)
     {
         ReportError("Case name ambiguous, \"%s\" has multiple (%d) matches", ~name,
                     matches.GetNumItems());
-        return 17;
+        return kStatusNotStarted;
     }
     const NGPropertiesObject* object = caseClass->GetPropertiesObject(matches[0]);
     const int caseID = object->GetID();
@@ -244,7 +244,7 @@ unsigned int NGCMViewcase::Delete(const XJString& name, bool partial)
     }
     if (views && detached.GetNumItems() > 0)
         views->RedrawViews(&detached, false, false);
-    return 256;
+    return kStatusSuccess;
 }
 
 bool NGCMViewcase::AssignDatabaseToCase(XJDatabase* database, NGViewCase* viewCase)
@@ -286,14 +286,14 @@ unsigned int NGCMViewcase::Database(const XJString& name, bool partial, int flag
 {
     NGCommandScope scope(this, kNGCmdCaseDatabase);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     NGWaitCursorScope cursor(GetUILink());
     XJDataManager* manager = GetDataManager();
     const std::vector<int> matches = NGMatchDatabaseNames(manager, name, partial);
     if (matches.empty())
     {
         ReportError("Couldn't find any databases matching \"%s\"", ~name);
-        return 17;
+        return kStatusNotStarted;
     }
     if (matches.size() > 1)
         PrintWarning("\"%s\" has multiple (%d) matches\nChoosing first match", ~name,
@@ -374,24 +374,24 @@ unsigned int NGCMViewcase::Database(const XJString& name, bool partial, int flag
     // The database found, whole: a quoted name is matched exactly when the
     // log is run again, so the text typed (often part of it) would miss.
     LogCommandQuoted(database->GetName());
-    return 256;
+    return kStatusSuccess;
 }
 
 unsigned int NGCMViewcase::Activeselect()
 {
     NGCommandScope scope(this, kNGCmdCaseActiveselect);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     NGViewCase* active = GetActiveCase(false);
     if (!active)
     {
         ReportError("No case is currently active");
-        return 17;
+        return kStatusNotStarted;
     }
     NGObjectClass* caseClass = GetObjectClass();
     const int index = caseClass ? caseClass->FindPropertiesObjectIndex(active->GetID()) : -1;
     if (index < 0)
-        return 17;
+        return kStatusNotStarted;
     const int mask = caseClass->SetSelection(index, true, false, false);
     if (NGUILink* link = GetUILink())
         link->ObjectSelectionChanged(mask);
@@ -405,7 +405,7 @@ unsigned int NGCMViewcase::SetActiveCaseFlag(int commandID, bool on,
 {
     NGCommandScope scope(this, commandID);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     NGViewCase* active = GetActiveCase(true);
     if (!active)
         return PrintInfo("There is no active case.");
@@ -413,7 +413,7 @@ unsigned int NGCMViewcase::SetActiveCaseFlag(int commandID, bool on,
     RedrawViewsOfActiveCase(false);
     PrintInfo("%s", ~message);
     LogCommandOnOff(on);
-    return 256;
+    return kStatusSuccess;
 }
 
 unsigned int NGCMViewcase::Showlabelresults(bool on)
@@ -435,16 +435,16 @@ unsigned int NGCMViewcase::Freezenode(const XJString& partName, int number, bool
     NGCommandScope scope(this,
                          byNodeID ? kNGCmdCaseFreezenodeBynodeid : kNGCmdCaseFreezenodeBynodeindex);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     if (partName.IsBlank())
-        return 17;
+        return kStatusNotStarted;
     if (number < 0)
         return byNodeID ? ReportError("Node ID %d must be greater or equal to zero", number)
                         : ReportError("Node index %d must be greater or equal to zero", number);
     if (!GetActiveCase(true))
         return PrintInfo("There is no active case.");
     if (!GetActiveView(true))
-        return 17;
+        return kStatusNotStarted;
     // The active view's current frame and its part come with the views.
     return XJCommandHandlerBase::kStatusNotAvailable;
 }
@@ -453,7 +453,7 @@ unsigned int NGCMViewcase::FreezenodeOff()
 {
     NGCommandScope scope(this, kNGCmdCaseFreezenodeOff);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     NGViewCase* active = GetActiveCase(true);
     if (!active)
         return PrintInfo("There is no active case.");
@@ -461,7 +461,7 @@ unsigned int NGCMViewcase::FreezenodeOff()
     if (!active->HasFrozenNode())
     {
         PrintInfo("No node currently being freezed. Aborting!");
-        return 257;
+        return kStatusUnchanged;
     }
     active->UnfreezeNode();
     return PrintInfo("Node unfreezed");
@@ -471,7 +471,7 @@ unsigned int NGCMViewcase::Copyselections(int caseID)
 {
     NGCommandScope scope(this, kNGCmdCaseCopyselections);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     NGViewCase* active = GetActiveCase(true);
     if (!active)
         return PrintInfo("There is no active view case.");

@@ -155,7 +155,7 @@ unsigned int NGCommandHandler::ExecuteObjectClassCommand(NGCommandItem* item, XJ
                                                          bool all)
 {
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     // Project-wide kinds live in the global manager, the others in the
     // active view case's.
     const int kind = item->GetObjectClassType();
@@ -164,7 +164,7 @@ unsigned int NGCommandHandler::ExecuteObjectClassCommand(NGCommandItem* item, XJ
                                  : (kind & kNGProjectObjectKinds) ? NGGetGlobalObjectClass(kind)
                                                                   : NGGetViewCaseObjectClass(kind);
     if (!objectClass)
-        return 17;
+        return kStatusNotStarted;
     return static_cast<unsigned int>(
         objectClass->ExecuteClassCommand(item->GetID(), XJString(parser), all));
 }

@@ -4,6 +4,7 @@
 #ifndef NGCOMMANDMODULE_H
 #define NGCOMMANDMODULE_H
 
+#include "XJOCommandHandlerBase.h"
 #include "XJOCommandModuleBase.h"
 
 class NGApplication;
@@ -46,6 +47,15 @@ class NGCommandModule : public XJCommandModuleBase
     NGObjectClass* GetCaseObjectClass(bool report);
 
   protected:
+    // The handler's statuses, as the operations return them.
+    enum : unsigned int
+    {
+        kStatusSuccess = XJCommandHandlerBase::kStatusSuccess,
+        kStatusUnchanged = XJCommandHandlerBase::kStatusUnchanged,
+        kStatusError = XJCommandHandlerBase::kStatusError,
+        kStatusNotStarted = XJCommandHandlerBase::kStatusNotStarted
+    };
+
     NGCommandHandler* m_pCommandHandler; // not owned
     int m_iObjectClassType;
 };

@@ -10,6 +10,7 @@
 #include "NGView.h"
 #include "NGViewManager.h"
 
+#include "XJOAnimation.h"
 #include "XJOClipPlanes.h"
 #include "XJOColorLegend.h"
 #include "XJOColorLegendHandler.h"
@@ -385,10 +386,39 @@ void NGViewCase::OnPartAttributesCreated(XJFrameSetPartAttributes* attributes)
     attributes->m_fringes.m_bContourLabels = m_bAnnotateContourLines;
 }
 
+namespace ng_view_case_anim
+{
+// A regenerated model holds only the frames of its states: the frames a
+// cut-plane or iso-surface sweep cloned are gone, and the views animating
+// them keep what is left (one frame: the animation stops).
+void DropVanishedAnimationFrames(int caseID)
+{
+    NGViewManager* views = dynamic_cast<NGViewManager*>(NGGetViewManager());
+    XJIntArray ids;
+    if (!views || !views->FindViewsShowingCase(caseID, false, &ids))
+        return;
+    bool changed = false;
+    for (int i = 0; i < ids.GetNumItems(); ++i)
+    {
+        NGView* view = dynamic_cast<NGView*>(views->GetViewByID(ids[i]));
+        XJAnimationControl* control = view ? view->GetAnimationControl() : nullptr;
+        const int before = control ? control->GetNumAnimationFrames() : 0;
+        if (!control || (control->RemoveInvalidFrames(), control->GetNumAnimationFrames() == before))
+            continue;
+        view->SetCutplaneAnimation(false);
+        control->ApplyCurrentFrameToView();
+        changed = true;
+    }
+    if (changed)
+        views->UpdateAnimationState();
+}
+} // namespace ng_view_case_anim
+
 bool NGViewCase::OnDisplayModelGenerated()
 {
     if (!XJFrameSet::OnDisplayModelGenerated())
         return false;
+    ng_view_case_anim::DropVanishedAnimationFrames(GetID());
     RefitViewsShowingCase();
     NotifyReaderRegenerated();
     SyncResultSelection(false);

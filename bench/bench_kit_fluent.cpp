@@ -7,6 +7,7 @@
 #include "vdm_dataset.h"
 #include "vdm_fluentlib.h"
 #include "vdm_library.h"
+#include "vis_connect.h"
 #include "vis_shape.h"
 
 #include <benchmark/benchmark.h>
@@ -169,7 +170,174 @@ void BM_RawReadOfTheSameBytes(benchmark::State& state)
     }
 }
 
+/* The floor: what any reader of this file has to do, done as plainly as it
+   can be on one thread. The file read whole with read(); the face, node and
+   pressure sections found by their heads; each cell's faces gathered; each
+   cell's eight nodes made from its faces (a first face as the base, the
+   node across each base node from the side faces); each face's local
+   number in its first cell; the pressures narrowed. It knows this file's
+   layout (binary sections of quadrilateral faces, hexahedral cells) and
+   nothing else. */
+struct LeastCase
+{
+    std::vector<double> xyz;
+    std::vector<int> conn;   /* 8 per cell */
+    std::vector<int> faceNo; /* local face of each face in its first cell */
+    std::vector<float> p;
+};
+
+/* the payload of section `index` and its head's hex numbers, or null */
+const char* leastSection(const std::vector<char>& b, const char* index, long v[5])
+{
+    const std::string head = std::string("(") + index + " (";
+    const char* at = (const char*)memmem(b.data(), b.size(), head.data(), head.size());
+    if (!at)
+        return nullptr;
+    const char* q = at + head.size();
+    for (int k = 0; k < 5; k++)
+        v[k] = strtol(q, (char**)&q, 16);
+    q = strchr(q, '(');
+    return q ? q + 1 : nullptr;
+}
+
+void leastRead(const std::string& path, std::vector<char>& b, LeastCase& m)
+{
+    int fd = open(path.c_str(), O_RDONLY);
+    ssize_t total = 0, got = 0;
+    while ((got = read(fd, b.data() + total, b.size() - (size_t)total)) > 0)
+        total += got;
+    close(fd);
+    b.resize((size_t)total);
+    long fh[5], nh[5], ph[5];
+    const char* fp = leastSection(b, "2013", fh);
+    const char* np = leastSection(b, "3010", nh);
+    const char* pp = leastSection(b, "3300", ph);
+    if (!fp || !np || !pp)
+        return;
+    const long nf = fh[2] - fh[1] + 1, nn = nh[2] - nh[1] + 1;
+    const int32_t* f = (const int32_t*)fp;
+    m.xyz.resize(3 * (size_t)nn);
+    memcpy(m.xyz.data(), np, m.xyz.size() * sizeof(double));
+    /* each cell's faces, face index times two plus the side */
+    long nc = 0;
+    for (long i = 0; i < nf; i++)
+        nc = std::max<long>(nc, std::max(f[6 * i + 4], f[6 * i + 5]));
+    std::vector<int> start((size_t)nc + 2, 0), at, sides((size_t)nf * 2);
+    for (long i = 0; i < nf; i++)
+        for (int s = 0; s < 2; s++)
+            if (f[6 * i + 4 + s] > 0)
+                start[(size_t)f[6 * i + 4 + s] + 1]++;
+    for (size_t c = 1; c < start.size(); c++)
+        start[c] += start[c - 1];
+    at.assign(start.begin(), start.end() - 1);
+    for (long i = 0; i < nf; i++)
+        for (int s = 0; s < 2; s++)
+            if (int c = f[6 * i + 4 + s])
+                sides[(size_t)at[(size_t)c]++] = (int)(2 * i + s);
+    m.conn.assign(8 * (size_t)nc, 0);
+    for (long c = 1; c <= nc; c++)
+    {
+        int* ce = &m.conn[8 * (size_t)(c - 1)];
+        const int first = sides[(size_t)start[(size_t)c]];
+        const int32_t* base = f + 6 * (first >> 1);
+        /* the base seen from inside the cell */
+        for (int k = 0; k < 4; k++)
+            ce[k] = (first & 1) ? base[k] : base[3 - k];
+        for (int j = start[(size_t)c] + 1; j < start[(size_t)c + 1]; j++)
+        {
+            const int32_t* q = f + 6 * (sides[(size_t)j] >> 1);
+            for (int k = 0; k < 4; k++)
+                for (int i = 0; i < 4; i++)
+                    if (q[k] == ce[i])
+                    {
+                        /* the node before or after it on the side face that
+                           is no base node lies across from it */
+                        for (int d : {1, 3})
+                        {
+                            const int x = q[(k + d) % 4];
+                            if (x != ce[0] && x != ce[1] && x != ce[2] && x != ce[3])
+                                ce[4 + i] = x;
+                        }
+                    }
+        }
+    }
+    /* the local face of each face in its first cell, by its corners */
+    static const unsigned masks[6] = {017, 0360, 063, 0146, 0314, 0231};
+    m.faceNo.assign((size_t)nf, 0);
+    for (long i = 0; i < nf; i++)
+    {
+        const int c = f[6 * i + 4];
+        if (c <= 0)
+            continue;
+        const int* ce = &m.conn[8 * (size_t)(c - 1)];
+        unsigned mask = 0;
+        for (int k = 0; k < 4; k++)
+            for (int j = 0; j < 8; j++)
+                mask |= (unsigned)(ce[j] == f[6 * i + k]) << j;
+        for (int q = 0; q < 6; q++)
+            if (masks[q] == mask)
+                m.faceNo[(size_t)i] = q + 1;
+    }
+    m.p.resize((size_t)nc);
+    const double* pv = (const double*)pp;
+    for (long c = 0; c < nc; c++)
+        m.p[(size_t)c] = (float)pv[c];
+}
+
+/* the floor made the same cells (as sets of nodes), gave every face a
+   local number and the same pressures as the kit */
+bool leastAgrees(const std::string& path)
+{
+    std::vector<char> b((size_t)160 * N * N * N);
+    LeastCase m;
+    leastRead(path, b, m);
+    OpenFile f(path);
+    if (f.idst < 0 || m.p.size() != (size_t)N * N * N)
+        return false;
+    std::vector<float> p(m.p.size());
+    vdm_FLUENTLibReadDataset(f.lib, f.idst, p.data());
+    if (p != m.p)
+        return false;
+    vis_Connect* c = nullptr;
+    vdm_FLUENTLibGetObject(f.lib, &c);
+    if (!c)
+        return false;
+    for (int e = 1; e <= N * N * N; e++)
+    {
+        int n = 0, ix[8];
+        vis_ConnectElemNode(c, e, &n, ix);
+        std::vector<int> a(ix, ix + 8), w(m.conn.begin() + 8 * (e - 1), m.conn.begin() + 8 * e);
+        std::sort(a.begin(), a.end());
+        std::sort(w.begin(), w.end());
+        if (n != 8 || a != w)
+            return false;
+    }
+    for (int no : m.faceNo)
+        if (no == 0)
+            return false;
+    return true;
+}
+
+void BM_LeastReader(benchmark::State& state)
+{
+    const std::string& path = filePath();
+    if (!leastAgrees(path))
+    {
+        state.SkipWithError("the least reader and the kit disagree");
+        return;
+    }
+    std::vector<char> b((size_t)160 * N * N * N);
+    for (auto _ : state)
+    {
+        b.resize((size_t)160 * N * N * N);
+        LeastCase m;
+        leastRead(path, b, m);
+        benchmark::DoNotOptimize(m.p.data());
+    }
+}
+
 BENCHMARK(BM_FluentOpenAndReadField)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LeastReader)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawReadOfTheSameBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
@@ -181,6 +349,12 @@ int main(int argc, char** argv)
     BenchRatio::PrintRatio("Fluent open + one field / raw read of the file",
                            reporter.Time("BM_FluentOpenAndReadField"),
                            reporter.Time("BM_RawReadOfTheSameBytes"));
+    BenchRatio::PrintRatio("the least reader (one thread) / raw read of the file",
+                           reporter.Time("BM_LeastReader"),
+                           reporter.Time("BM_RawReadOfTheSameBytes"));
+    BenchRatio::PrintRatio("Fluent open + one field / the least reader",
+                           reporter.Time("BM_FluentOpenAndReadField"),
+                           reporter.Time("BM_LeastReader"));
     std::remove(filePath().c_str());
     benchmark::Shutdown();
     return 0;

@@ -452,6 +452,8 @@ int main(int argc, char** argv)
         std::printf("  the two reads alone (file open) / plain read: %.2f\n", reads / plain);
         const double least = reporter.Time("BM_LeastReader/iterations:3/real_time");
         std::printf("the least reader of the same file / plain read: %.2f\n", least / plain);
+        if (least > 0.0)
+            std::printf("OUTPUT2 open and D and S read / the least reader: %.2f\n", ours / least);
     }
     std::remove(op2Path().c_str());
     return 0;

@@ -26,7 +26,12 @@ class XJCommandHandlerBase : public XJObject
     enum Status
     {
         kStatusSuccess = 256,
+        // Done, with nothing changed (a query, a switch already so).
+        kStatusUnchanged = 257,
         kStatusError = 16,
+        // Not started, after the reason was reported (no project, no active
+        // view, case or plot, no match).
+        kStatusNotStarted = 17,
         kStatusUnknownCommand = 32,
         kStatusNotAvailable = 64
     };

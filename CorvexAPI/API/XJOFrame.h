@@ -320,6 +320,15 @@ class XJFrame : public XJObject
                            XJProgress* progress);
     bool ComputeIsoVolume(XJIsoVolume& record, int index, XJDisplayIsoVolume* display,
                           XJProgress* progress);
+    // The display object of the record at the index, computed from the
+    // frame's own copy of it instead (a plane moved or a value stepped for
+    // this frame alone). The copy takes the record's modification count, so
+    // later updates keep it until the record itself changes. False for an
+    // index outside the list or a failed computation.
+    bool ComputeOwnCutPlane(const XJDerivedObjectList& records, int index, const XJCutPlane& own,
+                            XJProgress* progress);
+    bool ComputeOwnIsoSurface(const XJDerivedObjectList& records, int index,
+                              const XJIsoSurface& own, XJProgress* progress);
     // The parts recompute which polygons the scalar filter hides, when the
     // flag says so or forced.
     void UpdateFringeVisibility(bool force);

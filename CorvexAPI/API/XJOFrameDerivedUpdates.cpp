@@ -287,6 +287,41 @@ void ResampleCutSurface(XJFrame& frame, XJDisplayCutSurface& display, int index)
 }
 } // namespace XJFrameDerivedImpl
 
+namespace XJFrameDerivedImpl
+{
+template <class Display, class Record, class Compute>
+bool ComputeOwn(XJDisplayDerivedArray<Display>& list, const XJDerivedObjectList& records,
+                int index, const Record& own, Compute compute)
+{
+    if (index < 0 || index >= records.GetCount() || !list.Synchronize(records))
+        return false;
+    const XJDerivedObjectSettings* record = records.GetRecord(index);
+    Display* display = index < list.GetNumItems() ? list[index] : nullptr;
+    if (!record || !display)
+        return false;
+    Record copy;
+    copy.CopyFrom(own);
+    copy.SetModificationCount(record->GetModificationCount());
+    return compute(copy, display);
+}
+} // namespace XJFrameDerivedImpl
+
+bool XJFrame::ComputeOwnCutPlane(const XJDerivedObjectList& records, int index,
+                                 const XJCutPlane& own, XJProgress* progress)
+{
+    return XJFrameDerivedImpl::ComputeOwn<XJDisplayCutPlane>(
+        m_displayCutPlanes, records, index, own,
+        [&](XJCutPlane& r, XJDisplayCutPlane* d) { return ComputeCutPlane(r, index, d, progress); });
+}
+
+bool XJFrame::ComputeOwnIsoSurface(const XJDerivedObjectList& records, int index,
+                                   const XJIsoSurface& own, XJProgress* progress)
+{
+    return XJFrameDerivedImpl::ComputeOwn<XJDisplayIsoSurface>(
+        m_displayIsoSurfaces, records, index, own, [&](XJIsoSurface& r, XJDisplayIsoSurface* d)
+        { return ComputeIsoSurface(r, index, d, progress); });
+}
+
 bool XJFrame::UpdateCutPlanes(const XJDerivedObjectList& records, bool force, XJProgress* progress)
 {
     return XJFrameDerivedImpl::UpdateKind<XJDisplayCutPlane, XJCutPlane>(

@@ -15,7 +15,10 @@
 #include "NGAnimSetupModeShape.h"
 #include "NGAnimSetupParticleTrace.h"
 #include "NGDocInfo.h"
+#include "NGGlobals.h"
 #include "NGObjectClass.h"
+#include "NGView.h"
+#include "NGViewCase.h"
 
 #include "XJQMainWindow.h"
 #include "XJQSliderIntEdit.h"
@@ -483,6 +486,9 @@ TEST_F(AnimSetup, CutplaneOffersTheSelectedPlaneAndRemembersItsValues)
     d.show();
     d.m_pOkButton->click();
     EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_TRUE(Said("Cutplane animation setup complete")) << Messages();
+    EXPECT_EQ(viewCase->GetNumFrames(), 12);
+    EXPECT_EQ(Control()->GetNumAnimationFrames(), 12);
     NGAnimSetupCutplane next(window.get(), "pAnimSetupCutplane", true);
     EXPECT_EQ(next.m_pNumAnimationFramesSpinBox->value(), 12);
     EXPECT_EQ(next.m_pDeltaEdit->text().toStdString(), "0.5");
@@ -493,6 +499,24 @@ TEST_F(AnimSetup, CutplaneOffersTheSelectedPlaneAndRemembersItsValues)
     EXPECT_TRUE(Said("Illegal number of steps specified")) << Messages();
     EXPECT_EQ(NGAnimSetupCutplane::GetLastNumFrames(), 1);
     EXPECT_EQ(NGAnimSetupCutplane::GetLastDistance(), 0.0f);
+}
+
+// Clear Animation drops the sweep's frames and its flag: one frame is left.
+TEST_F(AnimSetup, ClearAnimationEndsACutplaneSweep)
+{
+    auto* menus = new NGAnimCaseMenus(window.get());
+    ASSERT_EQ(Run("cutplane new"), 256u) << Messages();
+    ASSERT_EQ(Run("animation cutplane cutting, 6, 2"), 256u) << Messages();
+    auto* view = static_cast<NGView*>(NGGetActiveView());
+    ASSERT_EQ(viewCase->GetNumFrames(), 6);
+    ASSERT_TRUE(view->IsCutplaneAnimation());
+    ASSERT_TRUE(Control()->SetCurrentAnimationFrame(3));
+    menus->findChild<QAction*>(QStringLiteral("m_pActionAnimClearAnimation"))->trigger();
+    EXPECT_FALSE(view->IsCutplaneAnimation());
+    EXPECT_FALSE(Control()->IsAnimationRunning());
+    EXPECT_EQ(Control()->GetNumAnimationFrames(), 0);
+    EXPECT_EQ(viewCase->GetNumFrames(), 1);
+    EXPECT_EQ(view->GetCurrentFrameRef()->frameIndex, 0);
 }
 
 // The menu entries open only where they apply.

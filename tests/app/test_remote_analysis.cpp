@@ -413,23 +413,27 @@ TEST_F(RemoteAnalysis, TheDialogOpensThePlateFromTheServersAsTheLocalOneShowsIt)
     EXPECT_FALSE(QFileInfo::exists(target.c_str()));
 }
 
-// Without a host the default one; the port is taken as 16 bits, so the
-// served port plus 65536 reaches the same server.
-TEST_F(RemoteAnalysis, TheCommandsDefaultHostAndSixteenBitPort)
+// Without a host the default one; a port outside 1..65535 is refused
+// rather than wrapped onto another (the served port plus 65536 would reach
+// this very server).
+TEST_F(RemoteAnalysis, TheCommandsDefaultHostAndAPortInRange)
 {
     rmx_test_servers::RmxDataServer data(corvex_test::ExamplePath("plate.xjf"));
     const std::string port = std::to_string(data.Port());
-    for (const std::string& parameters :
-         {", " + port, "127.0.0.1, " + std::to_string(data.Port() + 65536)})
+    for (const std::string& wrong : {std::to_string(data.Port() + 65536), std::string("0")})
     {
-        SCOPED_TRACE(parameters);
+        SCOPED_TRACE(wrong);
         ClearMessages();
-        EXPECT_EQ(Run("internal openremote " + parameters), 256u) << Messages();
-        EXPECT_TRUE(Said("Connect to server: 127.0.0.1 on port " + port)) << Messages();
-        ASSERT_EQ(NGGetDataManager()->GetDatabases().GetNumItems(), 1);
-        EXPECT_EQ(std::string(~NGGetDataManager()->GetDatabases()[0]->GetName()),
-                  "Remote Analysis");
+        EXPECT_EQ(Run("internal openremote 127.0.0.1, " + wrong), 16u) << Messages();
+        EXPECT_TRUE(Said("Parameter out of range")) << Messages();
+        EXPECT_FALSE(Said("Connecting to remote server...")) << Messages();
+        EXPECT_EQ(NGGetDataManager() ? NGGetDataManager()->GetDatabases().GetNumItems() : 0, 0);
     }
+    ClearMessages();
+    EXPECT_EQ(Run("internal openremote , " + port), 256u) << Messages();
+    EXPECT_TRUE(Said("Connect to server: 127.0.0.1 on port " + port)) << Messages();
+    ASSERT_EQ(NGGetDataManager()->GetDatabases().GetNumItems(), 1);
+    EXPECT_EQ(std::string(~NGGetDataManager()->GetDatabases()[0]->GetName()), "Remote Analysis");
 }
 
 TEST_F(RemoteAnalysis, AServerThatIsNotThereAddsNoDatabase)

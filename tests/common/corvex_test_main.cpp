@@ -57,6 +57,27 @@ bool MakeProcessTempDir()
     setenv("TEST_TMPDIR", pattern.c_str(), 1);
     return true;
 }
+// A test that ends in a folder it removed leaves the process nowhere, and
+// every later getcwd() fails: such a process goes back where it started.
+class LostFolderGuard : public ::testing::EmptyTestEventListener
+{
+  public:
+    LostFolderGuard()
+    {
+        char buffer[4096];
+        if (getcwd(buffer, sizeof buffer))
+            m_start = buffer;
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        char buffer[4096];
+        if (!getcwd(buffer, sizeof buffer) && !m_start.empty() && chdir(m_start.c_str()) != 0)
+            std::fprintf(stderr, "corvex test main: cannot return to %s\n", m_start.c_str());
+    }
+
+  private:
+    std::string m_start;
+};
 } // namespace corvex_test_main_impl
 
 int main(int argc, char** argv)
@@ -65,6 +86,8 @@ int main(int argc, char** argv)
     const std::string dir = ::testing::TempDir();
     ::testing::InitGoogleMock(&argc, argv);
     corvex_test::QuietLibrary();
+    ::testing::UnitTest::GetInstance()->listeners().Append(
+        new corvex_test_main_impl::LostFolderGuard);
     const int rc = RUN_ALL_TESTS();
     if (owner)
         nftw(dir.c_str(), corvex_test_main_impl::RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);

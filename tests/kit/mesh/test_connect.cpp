@@ -5,10 +5,13 @@
 #include "vis_shape.h"
 #include "vis_state.h"
 #include "vut_err.h"
+#include "vut_mem.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <set>
 #include <string>
@@ -717,6 +720,112 @@ TEST(KitConnect, SecondConnectivityBlockStartsAfterElement65536)
     vis_ConnectElemNodeArray(c, all.data());
     EXPECT_EQ(all[2 * 65536], n);
     vis_ConnectEnd(c);
+}
+
+/* Elements appended one after another, as readers do: runs of one
+   topology (the usual case), changes of topology, elements whose nodes are
+   never set and a run over the block boundary, with and without a declared
+   count. Each must read back its own topology, its nodes (zeros where none
+   were set) and the first value of its kind, as the mesh checker agrees. */
+/* fresh storage that is not zero, as reused memory need not be: what is
+   read as zero must have been made so */
+void* dirtyMalloc(size_t n)
+{
+    void* p = malloc(n);
+    if (p)
+        memset(p, 0x5a, n);
+    return p;
+}
+
+TEST(KitConnect, ElementsAppendedOneByOneReadBackAsSet)
+{
+    struct DirtyMemory
+    {
+        DirtyMemory() { vut_setMemFunctions(dirtyMalloc, nullptr, nullptr); }
+        ~DirtyMemory() { vut_setMemFunctions(nullptr, nullptr, nullptr); }
+    } dirty;
+    struct Case
+    {
+        const char* what;
+        bool declared;
+        int count;
+    };
+    const Case cases[] = {{"declared, one block", true, 300},
+                          {"undeclared, one block", false, 300},
+                          {"declared, over the block boundary", true, 65536 + 40},
+                          {"undeclared, over the block boundary", false, 65536 + 40}};
+    /* element e of count's topology: hexahedra, a few tetrahedra and
+       pyramids between, one quadratic hexahedron, and near the end a line
+       (whose first value differs from the solids') */
+    auto shapeOf = [](int e, int count, int* shape, int* maxi, int* nn)
+    {
+        *maxi = 0;
+        if (e % 97 == 5)
+            *shape = SYS_SHAPE_TETRAHEDRON, *nn = 4;
+        else if (e % 131 == 7)
+            *shape = SYS_SHAPE_PYRAMID, *nn = 5;
+        else if (e == 150)
+            *shape = SYS_SHAPE_HEXAHEDRON, *maxi = 3, *nn = 20;
+        else if (e == count - 3)
+            *shape = SYS_SHAPE_LINE, *nn = 2;
+        else
+            *shape = SYS_SHAPE_HEXAHEDRON, *maxi = 2, *nn = 8;
+    };
+    /* nodes left unset on every 17th element, on the element after each
+       tetrahedron (the first of a run again) and on one after the line */
+    auto nodesSet = [](int e, int count) { return e % 17 != 3 && e % 97 != 6 && e != count - 2; };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        vis_Connect* c = vis_ConnectBegin();
+        if (k.declared)
+            vis_ConnectDef(c, k.count + 40, k.count);
+        std::vector<int> ix(27);
+        for (int e = 1; e <= k.count; e++)
+        {
+            int shape, maxi, nn;
+            shapeOf(e, k.count, &shape, &maxi, &nn);
+            vis_ConnectSetTopology(c, e, shape, maxi, 0, 0);
+            for (int i = 0; i < nn; i++)
+                ix[(size_t)i] = e + i;
+            if (nodesSet(e, k.count))
+                vis_ConnectSetElemNode(c, e, ix.data());
+        }
+        EXPECT_EQ(vis_ConnectError(c), 0);
+        EXPECT_EQ(vis_ConnectIsValid(c), 1);
+        int ne = 0;
+        vis_ConnectNumber(c, SYS_ELEM, &ne);
+        ASSERT_EQ(ne, k.count);
+        int64_t lng = 0, want = 0;
+        std::vector<int> got(27), all((size_t)k.count), ids((size_t)k.count);
+        for (int e = 1; e <= k.count; e++)
+            ids[(size_t)e - 1] = e;
+        vis_ConnectElemAssoc(c, 0, k.count, ids.data(), all.data());
+        int bad = 0;
+        for (int e = 1; e <= k.count && bad < 5; e++)
+        {
+            int shape, maxi, nn, s = -1, mi = -1, mj = -1, mk = -1, nix = -1;
+            shapeOf(e, k.count, &shape, &maxi, &nn);
+            want += nn;
+            vis_ConnectTopology(c, e, &s, &mi, &mj, &mk);
+            vis_ConnectElemNode(c, e, &nix, got.data());
+            bool ok = s == shape && mi == maxi && mj == 0 && mk == 0 && nix == nn;
+            for (int i = 0; ok && i < nn; i++)
+                ok = got[(size_t)i] == (nodesSet(e, k.count) ? e + i : 0);
+            /* the first value of an element of any of these kinds is 1 */
+            ok = ok && all[(size_t)e - 1] == (shape == SYS_SHAPE_LINE ? 4 : 1);
+            if (!ok)
+            {
+                ADD_FAILURE() << "element " << e << " shape " << s << " maxi " << mi << " nodes "
+                              << nix << " first node " << got[0] << " value "
+                              << all[(size_t)e - 1];
+                bad++;
+            }
+        }
+        vis_ConnectLngElemNode(c, &lng);
+        EXPECT_EQ(lng, want);
+        vis_ConnectEnd(c);
+    }
 }
 
 TEST(KitConnect, Parameter22ShiftsTheRestOfTheBlock)

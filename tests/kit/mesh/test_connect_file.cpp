@@ -385,6 +385,49 @@ std::string perEntityRecords(vis_Connect* c)
     return out;
 }
 
+/* the value records of nodes (entity 1) and elements (4) as the file
+   holds them, asked entity by entity: per type with a table a head, a
+   record of each entity whose values are not a single 0, and an end */
+std::string perEntityValues(vis_Connect* c)
+{
+    std::string out;
+    auto put = [&](const void* p, size_t n) { out.append((const char*)p, n); };
+    for (int entity : {1, 4})
+    {
+        const bool nodes = entity == 1;
+        const int n = count(c, nodes ? SYS_NODE : SYS_ELEM);
+        for (int t = 0; t < 45; t++)
+        {
+            if (!(nodes ? c->nodeassoc[t] : c->elemassoc[t]))
+                continue;
+            const int head[3] = {entity, 0, t};
+            put(head, sizeof head);
+            for (int i = 1; i <= n; i++)
+            {
+                int num = 1;
+                std::vector<int> v(8);
+                if (nodes)
+                    vis_ConnectNumNodeAssoc(c, t, i, &num);
+                else
+                    vis_ConnectNumElemAssoc(c, t, i, &num);
+                v.resize((size_t)num + 1);
+                if (nodes)
+                    vis_ConnectAllNodeAssoc(c, t, i, &num, v.data());
+                else
+                    vis_ConnectAllElemAssoc(c, t, i, &num, v.data());
+                if (num == 1 && v[0] == 0)
+                    continue;
+                const int rec[3] = {i, 0, num};
+                put(rec, sizeof rec);
+                put(v.data(), sizeof(int) * (size_t)num);
+            }
+            const int zero[3] = {0, 0, 0};
+            put(zero, sizeof zero);
+        }
+    }
+    return out;
+}
+
 TEST(KitConnectFile, BlockWrittenRecordsEqualPerEntityRecords)
 {
     corvex_test::TempFolder dir("blocks");
@@ -414,17 +457,37 @@ TEST(KitConnectFile, BlockWrittenRecordsEqualPerEntityRecords)
             const double x[3] = {i * 0.1, -i / 3.0, 1e-3 * i};
             vis_ConnectSetCoordsdv(c, i, x);
         }
+        // values on some nodes and elements, further values on a few, a
+        // user id, and a type whose values are all 0 but one
+        const int ne = count(c, SYS_ELEM);
+        for (int i = 1; i <= nn; i += 5)
+        {
+            vis_ConnectSetNodeAssoc(c, 3, i, i % 4);
+            if (i % 3 == 1)
+                vis_ConnectAddNodeAssoc(c, 3, i, 90 + i % 7);
+        }
+        vis_ConnectSetNodeAssoc(c, 10, nn, 4242);
+        for (int e = 1; e <= ne; e += 2)
+        {
+            vis_ConnectSetElemAssoc(c, 1, e, e % 6);
+            if (e % 5 == 0)
+                vis_ConnectAddElemAssoc(c, 1, e, 77);
+        }
+        vis_ConnectSetElemAssoc(c, 5, ne, 9);
         std::string path = dir.Path("b.msh");
         vis_ConnectWrite(c, -2, path.c_str());
         ASSERT_EQ(vis_ConnectError(c), 0);
         const std::string bytes = slurp(path), want = perEntityRecords(c);
+        const std::string values = perEntityValues(c);
         const size_t head = (7 + 8 + 8) * 4;
-        ASSERT_GE(bytes.size(), head + want.size());
+        ASSERT_GE(bytes.size(), head + want.size() + values.size());
         EXPECT_TRUE(bytes.compare(head, want.size(), want) == 0);
+        EXPECT_TRUE(bytes.compare(head + want.size(), values.size(), values) == 0);
         vis_Connect* d = vis_ConnectBegin();
         vis_ConnectRead(d, -2, path.c_str());
         EXPECT_EQ(vis_ConnectError(d), 0);
         EXPECT_EQ(perEntityRecords(d), want);
+        EXPECT_EQ(perEntityValues(d), values);
         vis_ConnectEnd(d);
         vis_ConnectEnd(c);
     }

@@ -311,51 +311,62 @@ TEST(KitStateFill, ArrayEqualsEntityByEntity)
     const uint32_t minusOne = 0xffffffffu;
     float marker;
     std::memcpy(&marker, &minusOne, sizeof marker);
-    for (int precision : {2, 4})
-        for (int datatype : {SYS_SCALAR, SYS_VECTOR})
-            for (bool all : {true, false})
-            {
-                SCOPED_TRACE(precision);
-                SCOPED_TRACE(datatype);
-                SCOPED_TRACE(all);
-                const int nval = datatype == SYS_SCALAR ? 1 : 3, nument = 7;
-                std::vector<int> ids;
-                if (all)
-                    for (int k = 1; k <= nument; k++)
-                        ids.push_back(k);
-                else
-                    ids = {6, 2, 3, 7};
-                std::vector<float> v;
-                for (size_t i = 0; i < ids.size(); i++)
-                    for (int j = 0; j < nval; j++)
-                        v.push_back(i == 1 && j == 0 ? 1e-38f : 0.5f * (float)(i * 3 + j) - 2.f);
-                // the third listed entity has no values
-                v[2 * (size_t)nval] = marker;
-                State bulk(nument, SYS_NODE, 0, datatype), one(nument, SYS_NODE, 0, datatype);
-                for (State* st : {&bulk, &one})
+    // 10,000 entities: whole blocks before the marked entity's block and
+    // after it
+    for (int nument : {7, 10000})
+        for (int precision : {2, 4})
+            for (int datatype : {SYS_SCALAR, SYS_VECTOR})
+                for (bool all : {true, false})
                 {
-                    vis_StatePre(st->s, precision);
-                    std::vector<float> old((size_t)nval, 9.f);
-                    vis_StateSetData(st->s, 3, old.data());
+                    if (nument > 7 && !all)
+                        continue;
+                    SCOPED_TRACE(nument);
+                    SCOPED_TRACE(precision);
+                    SCOPED_TRACE(datatype);
+                    SCOPED_TRACE(all);
+                    const int nval = datatype == SYS_SCALAR ? 1 : 3;
+                    std::vector<int> ids;
+                    if (all)
+                        for (int k = 1; k <= nument; k++)
+                            ids.push_back(k);
+                    else
+                        ids = {6, 2, 3, 7};
+                    // the listed entity without values, and the one that had some
+                    const size_t marked = nument == 7 ? 2 : 9000;
+                    const int before = all ? ids[marked] : 3;
+                    std::vector<float> v;
+                    for (size_t i = 0; i < ids.size(); i++)
+                        for (int j = 0; j < nval; j++)
+                            v.push_back(i == 1 && j == 0 ? 1e-38f : 0.5f * (float)(i * 3 + j) - 2.f);
+                    v[marked * (size_t)nval] = marker;
+                    State bulk(nument, SYS_NODE, 0, datatype), one(nument, SYS_NODE, 0, datatype);
+                    for (State* st : {&bulk, &one})
+                    {
+                        vis_StatePre(st->s, precision);
+                        std::vector<float> old((size_t)nval, 9.f);
+                        vis_StateSetData(st->s, before, old.data());
+                    }
+                    vis_StateSetDataArray(bulk.s, all ? 0 : (int)ids.size(),
+                                          all ? nullptr : ids.data(), v.data());
+                    EXPECT_EQ(vis_StateError(bulk.s), 0);
+                    for (size_t i = 0; i < ids.size(); i++)
+                        if (i != marked)
+                            vis_StateSetData(one.s, ids[i], &v[i * (size_t)nval]);
+                    int bad = 0;
+                    for (int k = 1; k <= nument && bad < 5; k++)
+                    {
+                        const std::vector<float> a = bulk.get(k), b = one.get(k);
+                        ASSERT_EQ(a.size(), b.size());
+                        const bool same = bulk.flag(k) == one.flag(k) &&
+                                          std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+                        EXPECT_TRUE(same) << k;
+                        bad += !same;
+                    }
+                    // the tiny value reads back as 0, the marked entity as before
+                    const int second = ids[1], third = ids[marked];
+                    EXPECT_EQ(bulk.get(second)[0], 0.0f);
+                    EXPECT_EQ(bulk.get(third)[0], third == before ? 9.0f : 0.0f);
                 }
-                vis_StateSetDataArray(bulk.s, all ? 0 : (int)ids.size(), all ? nullptr : ids.data(),
-                                      v.data());
-                EXPECT_EQ(vis_StateError(bulk.s), 0);
-                for (size_t i = 0; i < ids.size(); i++)
-                    if (i != 2)
-                        vis_StateSetData(one.s, ids[i], &v[i * (size_t)nval]);
-                for (int k = 1; k <= nument; k++)
-                {
-                    EXPECT_EQ(bulk.flag(k), one.flag(k)) << k;
-                    const std::vector<float> a = bulk.get(k), b = one.get(k);
-                    ASSERT_EQ(a.size(), b.size());
-                    EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0) << k;
-                }
-                // the tiny value reads back as 0, the marked entity as before
-                const int second = ids[1], third = ids[2];
-                EXPECT_EQ(bulk.get(second)[0], 0.0f);
-                EXPECT_EQ(bulk.get(third)[0], third == 3 ? 9.0f : 0.0f);
-            }
 }
 
 TEST(KitStateExtent, ComplexPairsGiveTwiceTheResults)

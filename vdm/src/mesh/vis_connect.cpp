@@ -103,9 +103,11 @@ int grownCapacity(int cap, int n)
     return g > INT_MAX ? INT_MAX : (int)g;
 }
 
-void freeKernel(vis_Connect* c)
+void freeKernelTables(vis_Connect* c);
+
+/* called for every element set: most often there is nothing to free */
+inline void freeKernel(vis_Connect* c)
 {
-    /* called for every element set: most often there is nothing to free */
     if (!c->nodeelem && !c->nodeelempntr && !c->nodeelemsize && !c->polyface &&
         !c->polyfacepntr)
     {
@@ -113,6 +115,11 @@ void freeKernel(vis_Connect* c)
         c->maxnodeelem = 0;
         return;
     }
+    freeKernelTables(c);
+}
+
+void freeKernelTables(vis_Connect* c)
+{
     vis_release(c->nodeelem);
     vis_release(c->nodeelempntr);
     vis_release(c->nodeelemsize);
@@ -259,6 +266,8 @@ vis_Assoc* assocTable(vis_Connect*, vis_Assoc** tab, int type)
         tab[type] = vis_AssocBegin();
     return tab[type];
 }
+
+void assocRun(vis_Assoc* a, int first, int last, int aid);
 
 void setNodeZero(vis_Connect* c, int id)
 {
@@ -624,12 +633,16 @@ bool appendElem(vis_Connect* c, int index, int n)
             if (room > INT_MAX)
                 room = n;
         }
-        c->elnoix[b] = n > 0 ? allocZero<int>((int)room) : NULL;
+        /* each element zeroes its own places as it is appended: a pass
+           of zeros over the whole room first would be a second pass */
+        c->elnoix[b] = n > 0 ? (int*)vut_mallocMem((uint64_t)room * sizeof(int)) : NULL;
         if (n > 0 && !c->elnoix[b])
         {
             fail(c, "vis_Connect_ReallocElemNode", SYS_ERROR_MEMORY, "");
             return false;
         }
+        if (n > 0)
+            memset(c->elnoix[b], 0, sizeof(int) * (size_t)n);
         c->blklng[b] = n;
         c->blkcap[b] = n > 0 ? (int)room : 0;
         c->totcap += n > 0 ? room : 0;
@@ -642,6 +655,8 @@ bool appendElem(vis_Connect* c, int index, int n)
         if (!ensureBlockRoom(c, b, c->blklng[b] + n))
             return false;
         c->elempos[index] = c->blklng[b];
+        if (n > 0)
+            memset(c->elnoix[b] + c->blklng[b], 0, sizeof(int) * (size_t)n);
         c->blklng[b] += n;
     }
     for (int k = b + 1; k <= c->numblk; k++)
@@ -679,7 +694,7 @@ bool resizeElem(vis_Connect* c, int index, int n)
     return true;
 }
 
-int* elemStore(vis_Connect* c, int id)
+inline int* elemStore(vis_Connect* c, int id)
 {
     int b = (id - 1) >> BLOCKSHIFT;
     return c->elnoix[b] ? c->elnoix[b] + c->elempos[id] : NULL;
@@ -1367,10 +1382,8 @@ template <class T> void setArray(vis_Connect* c, int n, T (*x)[3], int pre)
     c->cfill = n;
     if (n > c->numnode)
         c->numnode = n;
-    vis_Assoc* a = assocTable(c, c->nodeassoc, 0);
-    for (int i = 1; i <= n; i++)
-        vis_AssocSet(a, i, 1);
-    takeAssocError(c, a);
+    assocRun(assocTable(c, c->nodeassoc, 0), 1, n, 1);
+    takeAssocError(c, c->nodeassoc[0]);
 }
 } // namespace vis_connectimpl
 
@@ -1885,10 +1898,17 @@ void vis_ConnectFreeNodeElem(vis_Connect*, void* p)
 namespace vis_connectimpl
 {
 bool defineElem(vis_Connect* c, int index, int shape, int maxi, int maxj, int maxk);
+inline bool appendLikeLast(vis_Connect* c, int index, int shape, int maxi, int maxj, int maxk,
+                           int n, int zero);
 } // namespace vis_connectimpl
 
 void vis_ConnectSetTopology(vis_Connect* c, int index, int shape, int maxi, int maxj, int maxk)
 {
+    /* the topology of the element appended last: checked then already */
+    if (c->fastn > 0 && shape == c->fastshape && maxi == c->fastmaxi && maxj == c->fastmaxj &&
+        maxk == c->fastmaxk && c->ndim == c->fastndim &&
+        vis_connectimpl::appendLikeLast(c, index, shape, maxi, maxj, maxk, c->fastn, c->fastzero))
+        return;
     const char* name = "vis_ConnectSetTopology";
     if (index < 1)
     {
@@ -2000,6 +2020,53 @@ bool dynamicDefine(vis_Connect* c, int index, int n, bool* isnew)
     return true;
 }
 
+/* The call a reader makes a million times: the next element of static
+   storage, of the topology the last one had, into the block that element
+   opened. What the general path below does for it, without the calls: the
+   same arrays written, the same node places reserved and zeroed,
+   the table of first values lengthened as one call of vis_AssocSet would.
+   False when the call is not of that kind; nothing is changed then. */
+inline bool appendLikeLast(vis_Connect* c, int index, int shape, int maxi, int maxj, int maxk,
+                           int n, int zero)
+{
+    if (c->mode != 0 || index != c->numelem + 1 || index > c->elemcap || !c->elemshap ||
+        n > c->maxelemnode || ((index - 1) & (BLOCKSIZE - 1)) == 0)
+        return false;
+    if ((maxi && !c->elemmaxi) || (maxj && !c->elemmaxj) || (maxk && !c->elemmaxk))
+        return false;
+    const int b = (index - 1) >> BLOCKSHIFT;
+    if (b != c->numblk - 1 || c->blklng[b] + n > c->blkcap[b])
+        return false;
+    vis_Assoc* a = c->elemassoc[0];
+    if (!a || a->assoc != VIS_ASSOC_CONST || a->asconst != zero || a->nument != index - 1 ||
+        a->ierr)
+        return false;
+    const int pos = c->blklng[b];
+    int* places = c->elnoix[b] + pos;
+    /* places past the element's own are unused room, zeroed again by the
+       element that takes them: eight at once where they fit */
+    if (n <= 8 && c->blkcap[b] - pos >= 8)
+        memset(places, 0, 8 * sizeof(int));
+    else
+        for (int k = 0; k < n; k++)
+            places[k] = 0;
+    c->elempos[index] = pos;
+    c->blklng[b] = pos + n;
+    c->blkstart[b + 1] += n;
+    c->totlng += n;
+    a->nument = index;
+    c->numelem = index;
+    c->elemshap[index] = (signed char)shape;
+    if (c->elemmaxi)
+        c->elemmaxi[index] = maxi;
+    if (c->elemmaxj)
+        c->elemmaxj[index] = maxj;
+    if (c->elemmaxk)
+        c->elemmaxk[index] = (short)maxk;
+    c->elnosize[index] = n;
+    return true;
+}
+
 bool defineElem(vis_Connect* c, int index, int shape, int maxi, int maxj, int maxk)
 {
     const char* name = "vis_ConnectSetTopology";
@@ -2028,6 +2095,8 @@ bool defineElem(vis_Connect* c, int index, int shape, int maxi, int maxj, int ma
             lastTopo[3] = maxk;
         }
         n = lastCount;
+        if (appendLikeLast(c, index, shape, maxi, maxj, maxk, n, zeroValue(shape, c->ndim)))
+            return true;
     }
     if (poly)
         n = maxi;
@@ -2092,6 +2161,16 @@ bool defineElem(vis_Connect* c, int index, int shape, int maxi, int maxj, int ma
         vis_Assoc* a = assocTable(c, c->elemassoc, 0);
         vis_AssocSet(a, index, zeroValue(shape, c->ndim));
         takeAssocError(c, a);
+        if (shape >= 0 && !poly && n > 0)
+        {
+            c->fastshape = shape;
+            c->fastmaxi = maxi;
+            c->fastmaxj = maxj;
+            c->fastmaxk = maxk;
+            c->fastndim = c->ndim;
+            c->fastn = n;
+            c->fastzero = zeroValue(shape, c->ndim);
+        }
     }
     return true;
 }
@@ -2135,7 +2214,10 @@ void vis_ConnectSetElemNode(vis_Connect* c, int id, const int* ix)
     }
     else
     {
-        if (n > 0)
+        /* hexahedra, the usual solid, copied inline */
+        if (n == 8)
+            memcpy(vis_connectimpl::elemStore(c, id), ix, 8 * sizeof(int));
+        else if (n > 0)
             memcpy(vis_connectimpl::elemStore(c, id), ix, sizeof(int) * (size_t)n);
         vis_connectimpl::freeKernel(c);
     }

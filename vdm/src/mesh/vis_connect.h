@@ -211,6 +211,11 @@ typedef struct vis_Connect
     int numtransedge;
     int transedge[45];
     struct vsy_IntVec* workvec;
+    /* the topology of the last element appended through the general path,
+       its node count (0: none yet) and first value, for the next calls of
+       the same: fastshape, fastmaxi, fastmaxj, fastmaxk, fastndim as given */
+    int fastshape, fastmaxi, fastmaxj, fastmaxk, fastndim;
+    int fastn, fastzero;
 } vis_Connect;
 
 /* Ids and arrays. Nodes and elements are numbered from 1 (index 0 is never

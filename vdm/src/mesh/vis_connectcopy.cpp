@@ -1,7 +1,9 @@
 #include "vis_connect.h"
 
+#include "vis_assoc.h"
 #include "vis_group.h"
 #include "vis_shape.h"
+#include "vis_writeblocks.h"
 #include "vsy_adtree.h"
 #include "vsy_vector.h"
 #include "vut_err.h"
@@ -744,11 +746,17 @@ void putInts(FILE* f, bool text, const int* v, int n, const char* fmt)
         fwrite(v, sizeof(int), (size_t)n, f);
 }
 
-void putRecord(FILE* f, bool text, int index, int no, int num, const int* v)
+/* a record in a binary file goes to the blocks, in a text one to the file */
+void putRecord(FILE* f, vis_WriteBlocks* out, int index, int no, int num, const int* v)
 {
     int head[3] = {index, no, num};
-    putInts(f, text, head, 3, "%d\n");
-    if (text)
+    if (out)
+    {
+        out->add(head, sizeof head);
+        out->add(v, sizeof(int) * (size_t)num);
+        return;
+    }
+    putInts(f, true, head, 3, "%d\n");
     {
         for (int k = 0; k < num; k++)
         {
@@ -757,8 +765,53 @@ void putRecord(FILE* f, bool text, int index, int no, int num, const int* v)
                 fputc('\n', f);
         }
     }
-    else
-        fwrite(v, sizeof(int), (size_t)num, f);
+}
+/* The records of the values of type t of entities 1 .. count: the first
+   values asked for a block of entities at a time; an entity with further
+   values is asked alone, as every entity once was. What is written is the
+   same. */
+bool writeFirstValues(vis_Connect* c, bool nodes, int t, int count, FILE* file,
+                      vis_WriteBlocks* out, vsy_IntVec* work)
+{
+    const vis_Assoc* a = (nodes ? c->nodeassoc : c->elemassoc)[t];
+    const int kBlock = 4096;
+    std::vector<int> ids((size_t)kBlock), firsts((size_t)kBlock);
+    for (int i0 = 1; i0 <= count; i0 += kBlock)
+    {
+        const int nb = std::min(kBlock, count - i0 + 1);
+        for (int k = 0; k < nb; k++)
+            ids[(size_t)k] = i0 + k;
+        if (nodes)
+            vis_ConnectNodeAssoc(c, t, nb, ids.data(), firsts.data());
+        else
+            vis_ConnectElemAssoc(c, t, nb, ids.data(), firsts.data());
+        for (int k = 0; k < nb; k++)
+        {
+            const int i = i0 + k;
+            if (!a || !a->asmsta || i > a->maxent || a->asmsta[i] < 0)
+            {
+                if (firsts[(size_t)k] != 0)
+                    putRecord(file, out, i, 0, 1, &firsts[(size_t)k]);
+                continue;
+            }
+            int num = 1;
+            if (nodes)
+                vis_ConnectNumNodeAssoc(c, t, i, &num);
+            else
+                vis_ConnectNumElemAssoc(c, t, i, &num);
+            int* v = grown(work, num);
+            if (!v)
+                return false;
+            if (nodes)
+                vis_ConnectAllNodeAssoc(c, t, i, &num, v);
+            else
+                vis_ConnectAllElemAssoc(c, t, i, &num, v);
+            if (num == 1 && v[0] == 0)
+                continue;
+            putRecord(file, out, i, 0, num, v);
+        }
+    }
+    return true;
 }
 } // namespace vis_cmcopy
 
@@ -769,6 +822,8 @@ void vis_ConnectWriteAssoc(vis_Connect* c, int filetype, int entity, int enttype
     bool text = filetype == -1;
     int count = 0;
     vis_ConnectNumber(c, entity == 1 ? SYS_NODE : SYS_ELEM, &count);
+    vis_WriteBlocks blocks(file);
+    vis_WriteBlocks* out = text ? nullptr : &blocks;
     for (int t = 0; t < 45; t++)
     {
         bool has = entity == 1    ? c->nodeassoc[t] != NULL
@@ -779,28 +834,14 @@ void vis_ConnectWriteAssoc(vis_Connect* c, int filetype, int entity, int enttype
         if (!has)
             continue;
         int head[3] = {entity, enttype, t};
-        putInts(file, text, head, 3, "%d\n");
-        for (int i = 1; i <= count; i++)
+        if (out)
+            out->add(head, sizeof head);
+        else
+            putInts(file, true, head, 3, "%d\n");
+        if (enttype == 0 && !writeFirstValues(c, entity == 1, t, count, file, out, work))
+            return;
+        for (int i = 1; enttype != 0 && i <= count; i++)
         {
-            if (enttype == 0)
-            {
-                int num = 1;
-                if (entity == 1)
-                    vis_ConnectNumNodeAssoc(c, t, i, &num);
-                else
-                    vis_ConnectNumElemAssoc(c, t, i, &num);
-                int* v = grown(work, num);
-                if (!v)
-                    return;
-                if (entity == 1)
-                    vis_ConnectAllNodeAssoc(c, t, i, &num, v);
-                else
-                    vis_ConnectAllElemAssoc(c, t, i, &num, v);
-                if (num == 1 && v[0] == 0)
-                    continue;
-                putRecord(file, text, i, 0, num, v);
-                continue;
-            }
             int nent = 0;
             vis_ConnectElemNum(c, enttype, i, &nent);
             for (int j = 1; j <= nent; j++)
@@ -813,10 +854,13 @@ void vis_ConnectWriteAssoc(vis_Connect* c, int filetype, int entity, int enttype
                 vis_ConnectAllElemEntAssoc(c, t, enttype, i, j, &num, v);
                 if (num == 1 && v[0] == 0)
                     continue;
-                putRecord(file, text, i, j, num, v);
+                putRecord(file, out, i, j, num, v);
             }
         }
         int zero[3] = {0, 0, 0};
-        putInts(file, text, zero, 3, "%d\n");
+        if (out)
+            out->add(zero, sizeof zero);
+        else
+            putInts(file, true, zero, 3, "%d\n");
     }
 }

@@ -136,6 +136,17 @@ struct Src
     }
     bool getInts(int* v, int n)
     {
+        /* binary words in one piece: the same values, one test for all */
+        if (!text && n >= 0)
+        {
+            if (left() / 4 < (size_t)n)
+                return false;
+            memcpy(v, d.data() + pos, 4 * (size_t)n);
+            if (swap)
+                vut_swapInt(v, 4 * (int64_t)n);
+            pos += 4 * (size_t)n;
+            return true;
+        }
         for (int k = 0; k < n; k++)
             if (!getInt(v[k]))
                 return false;
@@ -410,25 +421,49 @@ void readMesh(vis_Connect* c, const std::string& data, bool text)
     vis_ConnectSetParami(c, 27, h2[1]);
     vis_ConnectSetParamf(c, 16, h3[0]);
     vis_ConnectSetParamf(c, 31, h3[1]);
+    /* nodes numbered one after another (as written) are set a run at a
+       time, each run before anything after it is read */
+    const bool dbl = text || pre == 4;
+    const int kRun = 4096;
+    std::vector<double> rund(dbl ? 3 * (size_t)kRun : 0);
+    std::vector<float> runf(dbl ? 0 : 3 * (size_t)kRun);
+    int runfirst = 0, runlen = 0;
+    auto setRun = [&]()
+    {
+        if (runlen > 0 && dbl)
+            vis_ConnectSetCoordsRangedv(c, runfirst, runlen, (const double(*)[3])rund.data());
+        else if (runlen > 0)
+            vis_ConnectSetCoordsRange(c, runfirst, runlen, (const float(*)[3])runf.data());
+        runlen = 0;
+    };
     for (int i = 0; i < nn; i++)
     {
         int id;
         double x[3];
         float xf[3];
         if (!s.getInt(id))
-            return fail(c, SYS_ERROR_FORMAT);
-        bool dbl = text || pre == 4;
+            return setRun(), fail(c, SYS_ERROR_FORMAT);
         for (int k = 0; k < 3; k++)
             if (dbl ? !s.getDouble(x[k]) : !s.getFloat(xf[k]))
-                return fail(c, SYS_ERROR_FORMAT);
+                return setRun(), fail(c, SYS_ERROR_FORMAT);
         if (id < 1 || id > nn)
-            return fail(c, SYS_ERROR_FORMAT);
-        if (dbl)
-            vis_ConnectSetCoordsdv(c, id, x);
-        else
-            vis_ConnectSetCoords(c, id, xf);
+            return setRun(), fail(c, SYS_ERROR_FORMAT);
+        if (runlen == kRun || (runlen > 0 && id != runfirst + runlen))
+            setRun();
+        if (runlen == 0)
+            runfirst = id;
+        for (int k = 0; k < 3; k++)
+        {
+            if (dbl)
+                rund[3 * (size_t)runlen + k] = x[k];
+            else
+                runf[3 * (size_t)runlen + k] = xf[k];
+        }
+        runlen++;
     }
+    setRun();
     std::vector<int> ix;
+    int last[4] = {-2, -1, -1, -1}, lastwant = -1;
     for (int i = 0; i < ne; i++)
     {
         int r[6];
@@ -452,8 +487,14 @@ void readMesh(vis_Connect* c, const std::string& data, bool text)
             if (r[2] < 0 || r[2] > 512 || r[3] < 0 || (r[3] & 0xffff) > 512 || r[4] < 0 ||
                 r[4] > 512)
                 return fail(c, SYS_ERROR_FORMAT);
-            int want = -1;
-            vis_ElemNodeNum(r[1], r[2], r[3], r[4], &want);
+            /* elements come in runs of one topology: its count is kept */
+            if (r[1] != last[0] || r[2] != last[1] || r[3] != last[2] || r[4] != last[3])
+            {
+                lastwant = -1;
+                vis_ElemNodeNum(r[1], r[2], r[3], r[4], &lastwant);
+                std::copy(r + 1, r + 5, last);
+            }
+            const int want = lastwant;
             if (want != n)
                 return fail(c, SYS_ERROR_FORMAT);
         }

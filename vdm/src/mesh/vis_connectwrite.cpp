@@ -1,6 +1,7 @@
 #include "vis_connect.h"
 
 #include "vis_shape.h"
+#include "vis_writeblocks.h"
 #include "vsy_vector.h"
 #include "vut_err.h"
 
@@ -37,29 +38,6 @@ struct Out
             fprintf(f, fmt, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
         else
             fwrite(v, sizeof(int), (size_t)n, f);
-    }
-};
-
-/* Binary records gathered into large blocks: one fwrite per megabyte
-   instead of several per node or element, the same bytes on disk. */
-struct Blocks
-{
-    FILE* f;
-    std::vector<char> buf;
-    explicit Blocks(FILE* file) : f(file) { buf.reserve(kBlock + 4096); }
-    static const size_t kBlock = 1 << 20;
-    void add(const void* p, size_t n)
-    {
-        const char* b = (const char*)p;
-        buf.insert(buf.end(), b, b + n);
-        if (buf.size() >= kBlock)
-            flush();
-    }
-    void flush()
-    {
-        if (!buf.empty())
-            fwrite(buf.data(), 1, buf.size(), f);
-        buf.clear();
     }
 };
 
@@ -153,7 +131,7 @@ void writeMesh(vis_Connect* c, FILE* f, bool text)
     const int kNodes = 4096;
     std::vector<int> ids((size_t)kNodes);
     std::vector<double> xd(3 * (size_t)kNodes);
-    Blocks out(f);
+    vis_WriteBlocks out(f);
     for (int i0 = 1; i0 <= nn; i0 += kNodes)
     {
         const int nb = std::min(kNodes, nn - i0 + 1);

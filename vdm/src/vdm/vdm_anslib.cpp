@@ -2742,7 +2742,9 @@ int locationRun(vdm_ANSLib* p, int i, int nnode, vis_Connect* mesh, bool dblxyz,
     return done;
 }
 
-bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
+/* the file header and the results header: version, titles, the
+   solution's kind and its degrees of freedom */
+bool readFileHeaders(vdm_ANSLib* p, std::vector<int>& res)
 {
     Impl* m = impl(p);
     std::vector<int> head;
@@ -2792,6 +2794,13 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
         memcpy(p->dofs, dof.data(), sizeof(int) * (size_t)p->numdof);
     }
 
+    return true;
+}
+
+/* the node and element numbers */
+bool readEntityNumbers(vdm_ANSLib* p, const std::vector<int>& res)
+{
+    Impl* m = impl(p);
     if (!progress(p, "recid NOD"))
         return false;
     if (!fits(p, res[2]) || !seek32(p, res[14], 0) || !readInts(p, m->nod, res[2]) ||
@@ -2809,6 +2818,12 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
         return false;
     }
 
+    return true;
+}
+
+/* the positions of the result sets */
+bool readSetTable(vdm_ANSLib* p, const std::vector<int>& res, std::vector<int64_t>& sets)
+{
     if (!progress(p, "recid DSI"))
         return false;
     int nsets = res[8];
@@ -2830,9 +2845,14 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
         }
     }
 
+    return true;
+}
+
+/* the geometry header; false when its node count cannot be held */
+bool readGeometryHeader(vdm_ANSLib* p, const std::vector<int>& res, std::vector<int>& geo)
+{
     if (!progress(p, "recid GEO"))
         return false;
-    std::vector<int> geo;
     if (!seek32(p, res[15], 0) || !readInts(p, geo, 200) || geo.size() < 20)
     {
         fail(p, SYS_ERROR_FORMAT, "Read geometry header");
@@ -2847,6 +2867,16 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
         return false;
     }
 
+    return true;
+}
+
+/* the coordinate systems, then the node locations straight into a new
+   mesh; numbers collects the nodes' numbers */
+bool readNodeLocations(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<int>& geo,
+                       NumberSpan& numbers)
+{
+    Impl* m = impl(p);
+    int nnode = geo[3];
     if (!progress(p, "recid CSY"))
         return false;
     if (!readSystems(p, geo))
@@ -2894,7 +2924,6 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
         return false;
     }
     std::map<std::string, int> made;
-    NumberSpan numbers;
     const bool threaded = locationsOnThreads(p, nnode, mesh, dblxyz, locbase, made, numbers);
     for (int i = threaded ? nnode : 0; i < nnode; i++)
     {
@@ -2939,6 +2968,13 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
         for (int i = 0; i < nnode; i++)
             numbers.add(i, m->locnum[(size_t)i]);
     }
+    return true;
+}
+
+/* the map from node numbers to locations, where they are not in order */
+void indexNodeNumbers(vdm_ANSLib* p, const NumberSpan& numbers, int nnode)
+{
+    Impl* m = impl(p);
     const int lo = numbers.lo, hi = numbers.hi;
     const bool ident = numbers.ident;
     /* nodes numbered in order need no map (it would cost as much memory
@@ -2956,6 +2992,18 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
         for (int i = 0; i < nnode; i++)
             m->locindex[m->locnum[(size_t)i]] = i;
     }
+}
+
+bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
+{
+    Impl* m = impl(p);
+    std::vector<int> geo;
+    NumberSpan numbers;
+    if (!readFileHeaders(p, res) || !readEntityNumbers(p, res) || !readSetTable(p, res, sets) ||
+        !readGeometryHeader(p, res, geo) || !readNodeLocations(p, res, geo, numbers))
+        return false;
+    int nnode = geo[3];
+    indexNodeNumbers(p, numbers, nnode);
     p->frame.numnp = nnode;
     p->frame.numel = res[6] > 0 ? res[6] : 0;
     readComponents(p, geo);
@@ -3099,6 +3147,105 @@ bool restraints(vdm_ANSLib* p, const std::vector<int>& bcrec, int64_t bcpos, int
 }
 
 /* the nodal solution datasets of every set */
+/* the record positions of a result set's nodal solution and of the
+   reactions, velocities, accelerations and loads that go with it */
+struct NodalSetRecords
+{
+    int nsl[2], rf[2], vel[2], acc[2], bc[2];
+    int nreac, nloads, width;
+};
+
+/* the nodal datasets of one result set, a group of labels of one prefix
+   each, with the velocities, accelerations, reactions and loads of the
+   group where the set has them */
+void declareNodalResults(vdm_ANSLib* p, int64_t setpos, const NodalSetRecords& r,
+                         const std::vector<int>& labels, const int named[2])
+{
+    Impl* m = impl(p);
+    const int *nsl = r.nsl, *rf = r.rf, *vel = r.vel, *acc = r.acc, *bc = r.bc;
+    const int nreac = r.nreac, nloads = r.nloads, width = r.width;
+    for (size_t i = 0; i < labels.size();)
+    {
+        int code = labels[i];
+        const Dof* e = code >= 1 && code <= 48 ? &kDof[code - 1] : NULL;
+        if (!e || !e->prefix || e->ncol == 0)
+        {
+            i++;
+            continue;
+        }
+        size_t j = i + 1;
+        while (j < labels.size() && labels[j] >= 1 && labels[j] <= 48 &&
+               kDof[labels[j] - 1].ncol == 0 && kDof[labels[j] - 1].prefix &&
+               strcmp(kDof[labels[j] - 1].prefix, e->prefix) == 0)
+            j++;
+        Desc d = {};
+        d.kind = -1;
+        d.set = setpos;
+        d.ptr[0] = nsl[0];
+        d.ptr[1] = nsl[1];
+        d.width = width;
+        d.first = (int)i;
+        d.count = (int)(j - i);
+        d.ncol = e->ncol;
+        if (d.first + d.count <= width)
+        {
+            char name[128];
+            snprintf(name, sizeof name, "%s%s%s.N:%d:%d", e->prefix, withHarmonic(m, "").c_str(), m->imag ? ".I" : "",
+                     named[0], named[1]);
+            int64_t lrec = (int64_t)p->frame.numnp * e->ncol;
+            Extra xn = {"NSL", NULL, NULL};
+            addDataset(p, name, lrec, e->ncol, p->frame.numnp, SYS_SINGLE, d, &xn);
+            bool disp = strcmp(e->prefix, "D") == 0;
+            const struct
+            {
+                const int* ptr;
+                const char* prefix;
+            } more[2] = {{vel, "V"}, {acc, "A"}};
+            for (const auto& mo : more)
+            {
+                if (!disp || (mo.ptr[0] == 0 && mo.ptr[1] == 0))
+                    continue;
+                Desc dv = d;
+                dv.kind = -5;
+                dv.ptr[0] = mo.ptr[0];
+                dv.ptr[1] = mo.ptr[1];
+                snprintf(name, sizeof name, "%s%s%s.N:%d:%d", mo.prefix, withHarmonic(m, "").c_str(), m->imag ? ".I" : "",
+                         named[0], named[1]);
+                Extra x = {"VSL", NULL, NULL};
+                addDataset(p, name, lrec, e->ncol, p->frame.numnp, SYS_SINGLE, dv, &x);
+            }
+            const char* reaction =
+                code == 1 ? "R" : (code == 20 ? "R_HEAT_FLOW" : (code == 21 ? "R_J" : NULL));
+            if (reaction && (rf[0] || rf[1]) && nreac > 0)
+            {
+                Desc dr = d;
+                dr.kind = -2;
+                dr.ptr[0] = rf[0];
+                dr.ptr[1] = rf[1];
+                dr.nreac = nreac;
+                snprintf(name, sizeof name, "%s%s%s.N:%d:%d", reaction, withHarmonic(m, "").c_str(), m->imag ? ".I" : "",
+                         named[0], named[1]);
+                Extra x = {"RF", NULL, NULL};
+                addDataset(p, name, lrec, e->ncol, p->frame.numnp, SYS_SINGLE, dr, &x);
+            }
+            const char* load =
+                code == 1 ? "XF" : (code == 20 ? "XF_HEAT_FLOW" : (code == 21 ? "XF_J" : NULL));
+            if (load && nloads > 0 && !m->imag)
+            {
+                Desc dl = d;
+                dl.kind = -3;
+                dl.ptr[0] = bc[0];
+                dl.ptr[1] = bc[1];
+                snprintf(name, sizeof name, "%s%s%s.N:%d:%d", load, withHarmonic(m, "").c_str(), m->imag ? ".I" : "", named[0],
+                         named[1]);
+                Extra x = {"FOR", NULL, NULL};
+                addDataset(p, name, lrec, e->ncol, p->frame.numnp, SYS_SINGLE, dl, &x);
+            }
+        }
+        i = j;
+    }
+}
+
 void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<int64_t>& sets)
 {
     p->frame.stage = 3;
@@ -3245,86 +3392,10 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
             continue;
         if (width <= 0 || width > 64)
             width = (int)labels.size();
-        for (size_t i = 0; i < labels.size();)
-        {
-            int code = labels[i];
-            const Dof* e = code >= 1 && code <= 48 ? &kDof[code - 1] : NULL;
-            if (!e || !e->prefix || e->ncol == 0)
-            {
-                i++;
-                continue;
-            }
-            size_t j = i + 1;
-            while (j < labels.size() && labels[j] >= 1 && labels[j] <= 48 &&
-                   kDof[labels[j] - 1].ncol == 0 && kDof[labels[j] - 1].prefix &&
-                   strcmp(kDof[labels[j] - 1].prefix, e->prefix) == 0)
-                j++;
-            Desc d = {};
-            d.kind = -1;
-            d.set = setpos;
-            d.ptr[0] = nsl[0];
-            d.ptr[1] = nsl[1];
-            d.width = width;
-            d.first = (int)i;
-            d.count = (int)(j - i);
-            d.ncol = e->ncol;
-            if (d.first + d.count <= width)
-            {
-                char name[128];
-                snprintf(name, sizeof name, "%s%s%s.N:%d:%d", e->prefix, withHarmonic(m, "").c_str(), m->imag ? ".I" : "",
-                         named[0], named[1]);
-                int64_t lrec = (int64_t)p->frame.numnp * e->ncol;
-                Extra xn = {"NSL", NULL, NULL};
-                addDataset(p, name, lrec, e->ncol, p->frame.numnp, SYS_SINGLE, d, &xn);
-                bool disp = strcmp(e->prefix, "D") == 0;
-                const struct
-                {
-                    const int* ptr;
-                    const char* prefix;
-                } more[2] = {{vel, "V"}, {acc, "A"}};
-                for (const auto& mo : more)
-                {
-                    if (!disp || (mo.ptr[0] == 0 && mo.ptr[1] == 0))
-                        continue;
-                    Desc dv = d;
-                    dv.kind = -5;
-                    dv.ptr[0] = mo.ptr[0];
-                    dv.ptr[1] = mo.ptr[1];
-                    snprintf(name, sizeof name, "%s%s%s.N:%d:%d", mo.prefix, withHarmonic(m, "").c_str(), m->imag ? ".I" : "",
-                             named[0], named[1]);
-                    Extra x = {"VSL", NULL, NULL};
-                    addDataset(p, name, lrec, e->ncol, p->frame.numnp, SYS_SINGLE, dv, &x);
-                }
-                const char* reaction =
-                    code == 1 ? "R" : (code == 20 ? "R_HEAT_FLOW" : (code == 21 ? "R_J" : NULL));
-                if (reaction && (rf[0] || rf[1]) && nreac > 0)
-                {
-                    Desc dr = d;
-                    dr.kind = -2;
-                    dr.ptr[0] = rf[0];
-                    dr.ptr[1] = rf[1];
-                    dr.nreac = nreac;
-                    snprintf(name, sizeof name, "%s%s%s.N:%d:%d", reaction, withHarmonic(m, "").c_str(), m->imag ? ".I" : "",
-                             named[0], named[1]);
-                    Extra x = {"RF", NULL, NULL};
-                    addDataset(p, name, lrec, e->ncol, p->frame.numnp, SYS_SINGLE, dr, &x);
-                }
-                const char* load =
-                    code == 1 ? "XF" : (code == 20 ? "XF_HEAT_FLOW" : (code == 21 ? "XF_J" : NULL));
-                if (load && nloads > 0 && !m->imag)
-                {
-                    Desc dl = d;
-                    dl.kind = -3;
-                    dl.ptr[0] = bc[0];
-                    dl.ptr[1] = bc[1];
-                    snprintf(name, sizeof name, "%s%s%s.N:%d:%d", load, withHarmonic(m, "").c_str(), m->imag ? ".I" : "", named[0],
-                             named[1]);
-                    Extra x = {"FOR", NULL, NULL};
-                    addDataset(p, name, lrec, e->ncol, p->frame.numnp, SYS_SINGLE, dl, &x);
-                }
-            }
-            i = j;
-        }
+        NodalSetRecords records = {{nsl[0], nsl[1]}, {rf[0], rf[1]},   {vel[0], vel[1]},
+                                   {acc[0], acc[1]}, {bc[0], bc[1]},   nreac,
+                                   nloads,           width};
+        declareNodalResults(p, setpos, records, labels, named);
     }
 }
 

@@ -993,13 +993,13 @@ bool readUserNumbering(vdm_D3DLib* p, std::vector<int>& elemids)
     return true;
 }
 
-bool readGeometry(vdm_D3DLib* p)
+/* the mesh sized for every element, the particle groups' spheres among
+   them, and its nodes */
+bool defineD3DMesh(vdm_D3DLib* p)
 {
     Impl* m = impl(p);
     vdm_ReadFrame* f = &p->frame;
-    vis_Connect* c = f->connect;
-    if (!readHeaderBlocks(p))
-        return false;
+    vis_Connect* c = p->frame.connect;
     /* discrete spheres of the particle groups follow the SPH elements */
     int64_t spheres = 0;
     for (int g = 0; g < m->numpgroups; g++)
@@ -1028,6 +1028,13 @@ bool readGeometry(vdm_D3DLib* p)
         return shortRead(p);
     if (!progress(p, p->family.paths[1]))
         return false;
+    return true;
+}
+
+/* the solids, thick shells, beams and shells with their user numbers */
+bool readStructuralElements(vdm_D3DLib* p)
+{
+    Impl* m = impl(p);
     int64_t connwords = 0;
     if (!checkedMulAdd(9, (int64_t)p->nel8 + p->nelt, 6 * (int64_t)p->nel2 + 5 * (int64_t)p->nel4,
                        &connwords) ||
@@ -1116,6 +1123,13 @@ bool readGeometry(vdm_D3DLib* p)
     /* user ids in place of the element numbers */
     for (size_t e = 0; e < elemids.size() && e < m->staged[3].size(); e++)
         m->staged[3][e] = elemids[e];
+    return true;
+}
+
+/* the SPH elements and the particle groups' spheres */
+bool readParticleElements(vdm_D3DLib* p)
+{
+    Impl* m = impl(p);
     if (m->nsph > 0)
     {
         std::vector<int> sph;
@@ -1141,6 +1155,13 @@ bool readGeometry(vdm_D3DLib* p)
             addElem(p, 11, next++, nm[1], 0, nm);
         }
     }
+    return true;
+}
+
+/* airbag words, and the extra blocks of the kinds that add no nodes */
+bool skipAirbagsAndExtraBlocks(vdm_D3DLib* p)
+{
+    Impl* m = impl(p);
     if (m->numairbags > 0)
     {
         int64_t per = m->airbag[0] == 5 ? 5 : 4;
@@ -1186,6 +1207,13 @@ bool readGeometry(vdm_D3DLib* p)
             }
         }
     }
+    return true;
+}
+
+/* materials numbered in the sorted order become the file's own */
+void applySortedMaterials(vdm_D3DLib* p)
+{
+    Impl* m = impl(p);
     if (!m->sortedmat.empty())
     {
         int k = (int)m->sortedmat.size();
@@ -1197,12 +1225,12 @@ bool readGeometry(vdm_D3DLib* p)
                 mat1[e] = mat3[e] = m->sortedmat[(size_t)mat - 1];
         }
     }
-    setStagedAssoc(p);
-    if (vis_ConnectError(c))
-    {
-        fail(p, "_OpenLSTC3D", SYS_ERROR_MEMORY, "%s", "");
-        return false;
-    }
+}
+
+/* the words of a state's element block, which must lie in the family */
+bool declareElementWords(vdm_D3DLib* p)
+{
+    Impl* m = impl(p);
     int64_t ew = 0;
     int rigid = 0;
     for (int e = 0; e < p->nel4; e++)
@@ -1224,6 +1252,21 @@ bool readGeometry(vdm_D3DLib* p)
         return shortRead(p);
     m->elemwords = ew;
     return true;
+}
+
+bool readGeometry(vdm_D3DLib* p)
+{
+    if (!readHeaderBlocks(p) || !defineD3DMesh(p) || !readStructuralElements(p) ||
+        !readParticleElements(p) || !skipAirbagsAndExtraBlocks(p))
+        return false;
+    applySortedMaterials(p);
+    setStagedAssoc(p);
+    if (vis_ConnectError(p->frame.connect))
+    {
+        fail(p, "_OpenLSTC3D", SYS_ERROR_MEMORY, "%s", "");
+        return false;
+    }
+    return declareElementWords(p);
 }
 
 /* "PARTNAME" records after the first end marker of the base file */

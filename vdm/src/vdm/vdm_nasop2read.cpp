@@ -423,7 +423,9 @@ bool otherPointType(const Read& r)
 
 void gridEntries(Read& r, int first, int second, bool plain)
 {
-    bool filter = r.desc->layout == -42;
+    /* only a model with fluid points has entries of the other point type */
+    const vdm_NASOP2Results* res = r.m->results;
+    bool filter = r.desc->layout == -42 && res && res->numfluid > 0;
     int len = r.ident[9];
     while (r.entry(len))
     {

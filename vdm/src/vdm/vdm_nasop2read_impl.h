@@ -115,18 +115,19 @@ struct Read
     {
         if (!m->nodeindex)
             return false;
-        auto it = m->nodeindex->find(id);
-        if (it == m->nodeindex->end() || it->second < 1 || it->second > cache->numnode)
+        const int v = m->nodeindex->valueOr(id, 0);
+        if (v < 1 || v > cache->numnode)
             return false;
-        *number = it->second;
+        *number = v;
         return true;
     }
     bool elemNumber(int id, int* number) const
     {
-        auto it = cache->elemnum.find(id);
-        if (it == cache->elemnum.end())
+        /* element numbers run from 1: 0 is no element */
+        const int v = cache->elemnum.valueOr(id, 0);
+        if (v == 0)
             return false;
-        *number = it->second;
+        *number = v;
         return true;
     }
     int listPlace(int number) const
