@@ -19,6 +19,8 @@ class NGCentralWidget : public QFrame
     NGCentralWidget(QWidget* parent, const char* name);
     ~NGCentralWidget() override;
 
+    // The help page for the viewports, when help is asked for over them.
+    static const char* GetHelpPage() { return "viewports_window.html"; }
     NGViewports* GetViewports() const { return m_pViewports; }
     QWidget* GetDockArea() const { return m_pDockArea; }
     // Puts the widget at the end of the area below the viewports.

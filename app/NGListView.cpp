@@ -173,7 +173,7 @@ void NGListView::DeselectOutside(QTreeWidgetItem* keep)
     }
 }
 
-void NGListView::SetBoldChild(QTreeWidgetItem* parent, int id)
+void NGListView::SetCurrentByID(QTreeWidgetItem* parent, int id)
 {
     const int n = parent ? parent->childCount() : topLevelItemCount();
     for (int i = 0; i < n; ++i)

@@ -82,7 +82,7 @@ class NGListView : public QTreeWidget
     void DeselectOutside(QTreeWidgetItem* keep);
     // Among the children of parent (the top level when null), the item with
     // the id gets the bold flag, the others lose it.
-    void SetBoldChild(QTreeWidgetItem* parent, int id);
+    void SetCurrentByID(QTreeWidgetItem* parent, int id);
     // Orders every level by sort key.
     void SortBySortKey();
     // Opens never-touched groups while all their children still fit.

@@ -131,14 +131,14 @@ void NGListViewGlobalObjects::UpdateSelection()
     using namespace ng_list_view_global_objects;
     NGListViewObjectsBase::UpdateSelection();
     if (NGListViewItem* views = FindChildByID(nullptr, NGGlobalOCManager::kViewClass))
-        SetBoldChild(views, ActiveViewID());
+        SetCurrentByID(views, ActiveViewID());
     if (NGListViewItem* cases = FindChildByID(nullptr, NGGlobalOCManager::kViewCaseClass))
-        SetBoldChild(cases, ActiveCaseID());
+        SetCurrentByID(cases, ActiveCaseID());
     if (NGListViewItem* plots = FindChildByID(nullptr, NGGlobalOCManager::kPlotClass))
     {
         NGProject* project = NGGetProject();
         NGPlotManager* plotManager = project ? project->GetPlotManager() : nullptr;
-        SetBoldChild(plots, plotManager ? plotManager->GetActivePlotID() : -1);
+        SetCurrentByID(plots, plotManager ? plotManager->GetActivePlotID() : -1);
     }
 }
 

@@ -23,6 +23,10 @@
 #include "NGIconMaps.h"
 #include "NGImageExporter.h"
 #include "NGPlotManager.h"
+#include "NGPreferencesDialog.h"
+#include "NGSettings.h"
+#include "NGViewManager.h"
+#include "XJQ3DMouse.h"
 #include "NGProject.h"
 #include "NGRMXMasterServerConnection.h"
 #include "NGUILink.h"
@@ -206,8 +210,6 @@ void NGMainWindow::CreateFileMenu()
         if (e.refresh)
             connect(*e.action, &XJQAction::signalRefreshState, this, e.refresh);
     }
-    // The preferences dialog is not part of the program yet.
-    m_pActionFilePreferences->setEnabled(false);
     m_pActionFileAnimExport = new XJQAction(tr("Export Animation"), QIcon(),
                                             tr("Export Animation..."), QKeySequence(), this);
     m_pActionFileAnimExport->setObjectName(QStringLiteral("m_pActionFileAnimExport"));
@@ -588,7 +590,48 @@ void NGMainWindow::slotFileStopCommandLogging_R()
 
 void NGMainWindow::slotFilePreferences()
 {
-    // Disabled until the preferences dialog joins the program.
+    NGSettings* settings = NGGetSettings();
+    unsigned char fastBefore = 255;
+    bool softwareBefore = false;
+    if (settings)
+    {
+        settings->ReadTriState(XJString("Preferences/FastSingleFrameDrawing"), fastBefore);
+        settings->ReadBool(XJString("Preferences/UseSoftwareRenderer"), softwareBefore);
+    }
+    NGPreferencesDialog dialog(this, nullptr, false,
+                               Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                   Qt::WindowCloseButtonHint);
+    if (dialog.exec() != QDialog::Accepted || !settings)
+        return;
+    unsigned char fast = 255;
+    settings->ReadTriState(XJString("Preferences/FastSingleFrameDrawing"), fast);
+    if (fast != fastBefore)
+        if (auto* views = dynamic_cast<NGViewManager*>(NGGetViewManager()))
+        {
+            if (fast == 255)
+                views->SetFastSingleFrameAuto();
+            else
+                views->SetFastSingleFrame(fast == 1);
+        }
+    bool software = softwareBefore;
+    settings->ReadBool(XJString("Preferences/UseSoftwareRenderer"), software);
+    if (software != softwareBefore && GetViewports())
+    {
+        GetViewports()->SetUseSoftwareRenderer(software);
+        GetViewports()->SetLayoutByID(GetViewports()->GetLayoutID(), NGGetViewManager(), true);
+    }
+    NGApplication* app = NGGetApplication();
+    if (XJQ3DConnexion3DMouseHandler* mouse = app ? app->Get3DMouseHandler() : nullptr)
+    {
+        float rotation = mouse->GetRotationSensitivity();
+        float translation = mouse->GetTranslationSensitivity();
+        settings->ReadFloat(XJString("Preferences/3DConnexion3DMouseRotationSensitivity"),
+                            rotation);
+        settings->ReadFloat(XJString("Preferences/3DConnexion3DMouseTranslationSensitivity"),
+                            translation);
+        mouse->SetRotationSensitivity(rotation);
+        mouse->SetTranslationSensitivity(translation);
+    }
 }
 
 void NGMainWindow::slotFileExit()

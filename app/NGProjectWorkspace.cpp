@@ -45,12 +45,23 @@ NGViewCase* FindCase(int id)
     return nullptr;
 }
 
-QFrame* Line(QWidget* parent)
+QFrame* Line(QWidget* parent, const char* name)
 {
     QFrame* line = new QFrame(parent);
+    line->setObjectName(QString::fromLatin1(name));
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     return line;
+}
+
+// A tab page's column: margin and spacing 4.
+QVBoxLayout* TabColumn(QWidget* tab, const char* name)
+{
+    QVBoxLayout* column = new QVBoxLayout(tab);
+    column->setObjectName(QString::fromLatin1(name));
+    column->setContentsMargins(4, 4, 4, 4);
+    column->setSpacing(4);
+    return column;
 }
 } // namespace ng_project_workspace
 
@@ -62,53 +73,58 @@ NGProjWorkspace_base::NGProjWorkspace_base(QWidget* parent, const char* name, Qt
     using namespace ng_project_workspace;
     setObjectName(QString::fromLatin1(name ? name : "NGProjWorkspace_base"));
     QVBoxLayout* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setObjectName(QStringLiteral("NGProjWorkspace_baseLayout"));
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSpacing(1);
     m_pTabWidget = new QTabWidget(this);
     m_pTabWidget->setObjectName(QStringLiteral("m_pTabWidget"));
+    m_pTabWidget->setTabPosition(QTabWidget::South);
     layout->addWidget(m_pTabWidget);
 
     WorkspaceTab = new QWidget(m_pTabWidget);
     WorkspaceTab->setObjectName(QStringLiteral("WorkspaceTab"));
-    QVBoxLayout* ws = new QVBoxLayout(WorkspaceTab);
-    QLabel* files = new QLabel(tr("Analysis files:"), WorkspaceTab);
-    files->setObjectName(QStringLiteral("m_pAnalysisFilesLabel"));
+    QVBoxLayout* ws = TabColumn(WorkspaceTab, "WorkspaceTabLayout");
+    m_pDatabasesStatic = new QLabel(WorkspaceTab);
+    m_pDatabasesStatic->setObjectName(QStringLiteral("m_pDatabasesStatic"));
     m_pListViewDatabases = new NGListViewDatabases(WorkspaceTab, "m_pListViewDatabases");
-    QLabel* objects = new QLabel(tr("Global objects:"), WorkspaceTab);
-    objects->setObjectName(QStringLiteral("m_pGlobalObjectsLabel"));
+    m_pGlobalObjects = new QLabel(WorkspaceTab);
+    m_pGlobalObjects->setObjectName(QStringLiteral("m_pGlobalObjects"));
     m_pListViewGlobalObjects =
         new NGListViewGlobalObjects(WorkspaceTab, "m_pListViewGlobalObjects");
-    ws->addWidget(files);
+    ws->addWidget(m_pDatabasesStatic);
     ws->addWidget(m_pListViewDatabases);
-    ws->addWidget(objects);
+    ws->addWidget(m_pGlobalObjects);
     ws->addWidget(m_pListViewGlobalObjects);
     m_pTabWidget->addTab(WorkspaceTab, QString());
 
     PlotsTab = new QWidget(m_pTabWidget);
     PlotsTab->setObjectName(QStringLiteral("PlotsTab"));
-    QVBoxLayout* plots = new QVBoxLayout(PlotsTab);
+    QVBoxLayout* plots = TabColumn(PlotsTab, "PlotsTabLayout");
     m_pPageWidgetPlots = new NGWSPagePlots(PlotsTab, "m_pPageWidgetPlots");
     plots->addWidget(m_pPageWidgetPlots);
     m_pTabWidget->addTab(PlotsTab, QString());
 
     ResultsTab = new QWidget(m_pTabWidget);
     ResultsTab->setObjectName(QStringLiteral("ResultsTab"));
-    QVBoxLayout* results = new QVBoxLayout(ResultsTab);
+    QVBoxLayout* results = TabColumn(ResultsTab, "ResultsTabLayout");
     m_pComboViewCasesResults = new QComboBox(ResultsTab);
     m_pComboViewCasesResults->setObjectName(QStringLiteral("m_pComboViewCasesResults"));
     m_pWidgetStackResults = new NGWidgetStack(ResultsTab, "m_pWidgetStackResults");
     results->addWidget(m_pComboViewCasesResults);
-    results->addWidget(Line(ResultsTab));
+    Line1 = Line(ResultsTab, "Line1");
+    results->addWidget(Line1);
     results->addWidget(m_pWidgetStackResults);
     m_pTabWidget->addTab(ResultsTab, QString());
 
     ObjectsTab = new QWidget(m_pTabWidget);
     ObjectsTab->setObjectName(QStringLiteral("ObjectsTab"));
-    QVBoxLayout* objs = new QVBoxLayout(ObjectsTab);
+    QVBoxLayout* objs = TabColumn(ObjectsTab, "ObjectsTabLayout");
     m_pComboViewCasesObjects = new QComboBox(ObjectsTab);
     m_pComboViewCasesObjects->setObjectName(QStringLiteral("m_pComboViewCasesObjects"));
     m_pWidgetStackObjects = new NGWidgetStack(ObjectsTab, "m_pWidgetStackObjects");
     objs->addWidget(m_pComboViewCasesObjects);
-    objs->addWidget(Line(ObjectsTab));
+    Line2 = Line(ObjectsTab, "Line2");
+    objs->addWidget(Line2);
     objs->addWidget(m_pWidgetStackObjects);
     m_pTabWidget->addTab(ObjectsTab, QString());
 
@@ -125,6 +141,8 @@ void NGProjWorkspace_base::languageChange()
     m_pTabWidget->setTabText(1, tr("Plots"));
     m_pTabWidget->setTabText(2, tr("&Results"));
     m_pTabWidget->setTabText(3, tr("&Objects"));
+    m_pDatabasesStatic->setText(tr("Analysis files:"));
+    m_pGlobalObjects->setText(tr("Global objects:"));
 }
 
 // -- the dock -------------------------------------------------------------------------

@@ -15,6 +15,8 @@ class NGListViewGlobalObjects;
 class NGWidgetStack;
 class NGWSPagePlots;
 class QComboBox;
+class QFrame;
+class QLabel;
 class QTabWidget;
 
 // The dock's form: the tabs, lists, combo boxes and stacks.
@@ -28,6 +30,10 @@ class NGProjWorkspace_base : public QWidget
 
     QTabWidget* m_pTabWidget;
     QWidget* WorkspaceTab;
+    QLabel* m_pDatabasesStatic;
+    QLabel* m_pGlobalObjects;
+    QFrame* Line1;
+    QFrame* Line2;
     QWidget* PlotsTab;
     QWidget* ResultsTab;
     QWidget* ObjectsTab;

@@ -18,18 +18,27 @@ NGSelectRangeDialog_base::NGSelectRangeDialog_base(QWidget* parent, const char* 
                                                    Qt::WindowFlags flags)
     : QDialog(parent, flags)
 {
-    if (name)
-        setObjectName(QString::fromLatin1(name));
+    setObjectName(QString::fromLatin1(name ? name : "NGSelectRangeDialog_base"));
     setModal(modal);
-    setWindowTitle(tr("Select Range"));
     auto* layout = new QVBoxLayout(this);
+    layout->setObjectName(QStringLiteral("NGSelectRangeDialog_baseLayout"));
     layout->setContentsMargins(11, 11, 11, 11);
     layout->setSpacing(6);
-    m_pToFromGroupBox = new QGroupBox(tr("<input name>"), this);
+    m_pToFromGroupBox = new QGroupBox(this);
     m_pToFromGroupBox->setObjectName("m_pToFromGroupBox");
-    auto* grid = new QGridLayout(m_pToFromGroupBox);
-    auto label = [this](const QString& text, const char* objectName) {
-        auto* l = new QLabel(text, m_pToFromGroupBox);
+    auto* row = new QHBoxLayout(m_pToFromGroupBox);
+    row->setContentsMargins(11, 11, 11, 11);
+    row->setSpacing(6);
+    auto column = [row](const char* objectName) {
+        auto* c = new QVBoxLayout;
+        c->setObjectName(QString::fromLatin1(objectName));
+        c->setContentsMargins(0, 0, 0, 0);
+        c->setSpacing(6);
+        row->addLayout(c);
+        return c;
+    };
+    auto label = [this](const char* objectName) {
+        auto* l = new QLabel(m_pToFromGroupBox);
         l->setObjectName(objectName);
         return l;
     };
@@ -40,34 +49,53 @@ NGSelectRangeDialog_base::NGSelectRangeDialog_base(QWidget* parent, const char* 
         e->setEnabled(enabled);
         return e;
     };
-    m_pFromLabel = label(tr("From:"), "m_pFromLabel");
-    m_pMinLabel = label(tr("Minimum:"), "m_pMinLabel");
+    QVBoxLayout* fromMinLabels = column("m_pFromMinLabelLayout");
+    m_pFromLabel = label("m_pFromLabel");
+    m_pMinLabel = label("m_pMinLabel");
+    fromMinLabels->addWidget(m_pFromLabel);
+    fromMinLabels->addWidget(m_pMinLabel);
+    QVBoxLayout* fromMinInputs = column("m_pFromMinInputLayout");
     m_pFromEdit = edit(QString(), "m_pFromEdit", true);
     m_pMinEdit = edit("0", "m_pMinEdit", false);
-    m_pToLabel = label(tr("To:"), "m_pToLabel");
-    m_pMaxLabel = label(tr("Maximum:"), "m_pMaxLabel");
+    fromMinInputs->addWidget(m_pFromEdit);
+    fromMinInputs->addWidget(m_pMinEdit);
+    QVBoxLayout* toMaxLabels = column("m_pToMaxLabelLayout");
+    m_pToLabel = label("m_pToLabel");
+    m_pMaxLabel = label("m_pMaxLabel");
+    toMaxLabels->addWidget(m_pToLabel);
+    toMaxLabels->addWidget(m_pMaxLabel);
+    QVBoxLayout* toMaxInputs = column("m_pToMaxInputLayout");
     m_pToEdit = edit(QString(), "m_pToEdit", true);
     m_pMaxEdit = edit("42", "m_pMaxEdit", false);
-    grid->addWidget(m_pFromLabel, 0, 0);
-    grid->addWidget(m_pMinLabel, 1, 0);
-    grid->addWidget(m_pFromEdit, 0, 1);
-    grid->addWidget(m_pMinEdit, 1, 1);
-    grid->addWidget(m_pToLabel, 0, 2);
-    grid->addWidget(m_pMaxLabel, 1, 2);
-    grid->addWidget(m_pToEdit, 0, 3);
-    grid->addWidget(m_pMaxEdit, 1, 3);
+    toMaxInputs->addWidget(m_pToEdit);
+    toMaxInputs->addWidget(m_pMaxEdit);
     layout->addWidget(m_pToFromGroupBox);
     auto* buttons = new QHBoxLayout;
+    buttons->setObjectName(QStringLiteral("m_pBtnLayout"));
+    buttons->setSpacing(6);
     buttons->addStretch();
-    m_pOkBtn = new QPushButton(tr("OK"), this);
+    m_pOkBtn = new QPushButton(this);
     m_pOkBtn->setObjectName("m_pOkBtn");
     m_pOkBtn->setDefault(true);
-    m_pCancelBtn = new QPushButton(tr("Cancel"), this);
+    m_pCancelBtn = new QPushButton(this);
     m_pCancelBtn->setObjectName("m_pCancelBtn");
     buttons->addWidget(m_pOkBtn);
     buttons->addWidget(m_pCancelBtn);
     layout->addLayout(buttons);
+    languageChange();
     resize(QSize(351, 132).expandedTo(minimumSizeHint()));
+}
+
+void NGSelectRangeDialog_base::languageChange()
+{
+    setWindowTitle(tr("Select Range"));
+    m_pToFromGroupBox->setTitle(tr("<input name>"));
+    m_pFromLabel->setText(tr("From:"));
+    m_pMinLabel->setText(tr("Minimum:"));
+    m_pToLabel->setText(tr("To:"));
+    m_pMaxLabel->setText(tr("Maximum:"));
+    m_pOkBtn->setText(tr("OK"));
+    m_pCancelBtn->setText(tr("Cancel"));
 }
 
 NGSelectRangeDialog_base::~NGSelectRangeDialog_base() = default;

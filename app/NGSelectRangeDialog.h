@@ -31,6 +31,9 @@ class NGSelectRangeDialog_base : public QDialog
     QLineEdit* m_pMaxEdit;
     QPushButton* m_pOkBtn;
     QPushButton* m_pCancelBtn;
+
+  protected slots:
+    virtual void languageChange();
 };
 
 class NGSelectRangeDialog : public NGSelectRangeDialog_base

@@ -2,6 +2,7 @@
 
 #include "NGApplication.h"
 #include "NGCommandHandler.h"
+#include "NGFindItemDialog.h"
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
 #include "NGPlotManager.h"
@@ -26,6 +27,7 @@
 #include "XJOView.h"
 #include "XJOViewManager.h"
 
+#include <functional>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
@@ -103,10 +105,11 @@ bool ReadNumber(const QString& word, float& value)
 
 // -- panel --------------------------------------------------------------------------------
 
-NGSelectionPanel::NGSelectionPanel(QWidget* parent, const char* name) : QWidget(parent)
+NGSelectionPanel_base::NGSelectionPanel_base(QWidget* parent, const char* name,
+                                             Qt::WindowFlags flags)
+    : QWidget(parent, flags)
 {
     setObjectName(name ? QString::fromUtf8(name) : QStringLiteral("NGSelectionPanel_base"));
-    setWindowTitle(tr("Selection"));
     QHBoxLayout* layout = new QHBoxLayout(this);
     layout->setObjectName(QStringLiteral("NGSelectionPanel_baseLayout"));
     layout->setContentsMargins(0, 0, 0, 0);
@@ -122,17 +125,19 @@ NGSelectionPanel::NGSelectionPanel(QWidget* parent, const char* name) : QWidget(
     m_pComboItemType->setObjectName(QStringLiteral("m_pComboItemType"));
     m_pComboDrawMode = new QComboBox(this);
     m_pComboDrawMode->setObjectName(QStringLiteral("m_pComboDrawMode"));
-    m_pSelectMultiple = new QCheckBox(tr("Multi select"), this);
+    m_pSelectMultiple = new QCheckBox(this);
     m_pSelectMultiple->setObjectName(QStringLiteral("m_pSelectMultiple"));
+    // Its own font, so that a changed panel font leaves it as it is.
+    m_pSelectMultiple->setFont(m_pSelectMultiple->font());
     layout5->addWidget(m_pComboItemType);
     layout5->addWidget(m_pComboDrawMode);
     layout5->addWidget(m_pSelectMultiple);
     layout6->addLayout(layout5);
     layout6->addItem(new QSpacerItem(20, 240, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    m_pSearchButton = new QPushButton(tr("Search..."), this);
+    m_pSearchButton = new QPushButton(this);
     m_pSearchButton->setObjectName(QStringLiteral("m_pSearchButton"));
     m_pSearchButton->setMaximumWidth(80);
-    m_pClearButton = new QPushButton(tr("Clear"), this);
+    m_pClearButton = new QPushButton(this);
     m_pClearButton->setObjectName(QStringLiteral("m_pClearButton"));
     m_pClearButton->setMaximumWidth(80);
     layout6->addWidget(m_pSearchButton);
@@ -142,16 +147,30 @@ NGSelectionPanel::NGSelectionPanel(QWidget* parent, const char* name) : QWidget(
     m_pItemList = new QTreeWidget(this);
     m_pItemList->setObjectName(QStringLiteral("m_pItemList"));
     m_pItemList->setColumnCount(1);
-    m_pItemList->setHeaderLabels(QStringList(tr("Item")));
     m_pItemList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    layout->addWidget(m_pItemList);
+    languageChange();
+    resize(sizeHint().expandedTo(QSize(531, 444)));
+}
+
+void NGSelectionPanel_base::languageChange()
+{
+    setWindowTitle(tr("Selection"));
+    m_pSelectMultiple->setText(tr("Multi select"));
+    m_pSearchButton->setText(tr("Search..."));
+    m_pClearButton->setText(tr("Clear"));
+    m_pItemList->setHeaderLabels(QStringList(tr("Item")));
+}
+
+NGSelectionPanel::NGSelectionPanel(QWidget* parent, const char* name)
+    : NGSelectionPanel_base(parent, name)
+{
     m_pItemList->setRootIsDecorated(false);
     // Rows stay in the order the selection holds them.
     m_pItemList->setSortingEnabled(false);
     m_pItemList->header()->hide();
     m_pItemList->header()->setSectionResizeMode(QHeaderView::Stretch);
     m_pItemList->setContextMenuPolicy(Qt::CustomContextMenu);
-    layout->addWidget(m_pItemList);
-    resize(sizeHint().expandedTo(QSize(531, 444)));
 }
 
 // -- pane ---------------------------------------------------------------------------------
@@ -423,9 +442,33 @@ void NGSelectionPane::slotSelectMultiple(bool on)
     RunCommand(XJString("selection multiselect ") + (on ? "on" : "off"));
 }
 
+namespace ng_selection_pane
+{
+// The find dialog of the pane: its lines run as the pane's own commands.
+class FindDialog : public NGFindItemDialog
+{
+  public:
+    FindDialog(QWidget* parent, std::function<unsigned int(const XJString&)> run)
+        : NGFindItemDialog(parent, nullptr, false,
+                           Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+          m_run(std::move(run))
+    {
+    }
+
+  protected:
+    unsigned int RunCommandLine(const XJString& line) override { return m_run(line); }
+
+  private:
+    std::function<unsigned int(const XJString&)> m_run;
+};
+} // namespace ng_selection_pane
+
 void NGSelectionPane::slotSearch()
 {
-    // The item search dialog is not part of this program yet.
+    ng_selection_pane::FindDialog dialog(this,
+                                         [this](const XJString& line) { return RunCommand(line); });
+    dialog.exec();
 }
 
 void NGSelectionPane::slotClear()

@@ -25,12 +25,14 @@ class XJSelectItem;
 class XJSelectionManager;
 
 // The picking settings and the item list.
-class NGSelectionPanel : public QWidget
+// The generated form of the panel: widgets, layouts and texts only.
+class NGSelectionPanel_base : public QWidget
 {
     Q_OBJECT
 
   public:
-    explicit NGSelectionPanel(QWidget* parent, const char* name = nullptr);
+    explicit NGSelectionPanel_base(QWidget* parent, const char* name = nullptr,
+                                   Qt::WindowFlags flags = Qt::WindowFlags());
 
     QComboBox* m_pComboItemType;
     QComboBox* m_pComboDrawMode;
@@ -38,6 +40,18 @@ class NGSelectionPanel : public QWidget
     QPushButton* m_pSearchButton;
     QPushButton* m_pClearButton;
     QTreeWidget* m_pItemList;
+
+  protected slots:
+    virtual void languageChange();
+};
+
+// The panel of the pane: the item list as the pane shows it.
+class NGSelectionPanel : public NGSelectionPanel_base
+{
+    Q_OBJECT
+
+  public:
+    explicit NGSelectionPanel(QWidget* parent, const char* name = nullptr);
 };
 
 class NGSelectionPane : public QDockWidget

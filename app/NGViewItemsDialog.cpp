@@ -1,5 +1,7 @@
 #include "NGViewItemsDialog.h"
 
+#include "NGDocInfo.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -29,12 +31,29 @@ const Box kBoxes[NGViewItemsDialog::kNumItems] = {
     {"Result settings", "m_pResultSettingsComboBox", 0, 6, 1},
     {"Set attributes", "m_pSetAttributesComboBox", 1, 7, 1},
     {"Part attributes", "m_pPartAttributesComboBox", 1, 8, 1},
-    {"Cutplane specification", "m_pCutplaneSpecificationComboBox", 1, 0, 1},
-    {"Cutplane settings", "m_pCutplaneSettingsComboBox", 1, 1, 2},
+    {"Cutplane specification", "m_pCutPlaneSpecificationComboBox", 1, 0, 1},
+    {"Cutplane settings", "m_pCutPlaneSettingsComboBox", 1, 1, 2},
     {"Iso-surfaces", "m_pIsoSurfacesComboBox", 1, 3, 1},
     {"Iso-volumes", "m_pIsoVolumesComboBox", 1, 4, 1},
-    {"Particletraces", "m_pParticletracesComboBox", 1, 5, 1},
+    {"Particletraces", "m_pParticleTracesComboBox", 1, 5, 1},
     {"Annotations", "m_pAnnotationsComboBox", 1, 6, 1}};
+
+// The help text of each box in the copy-item order; Navigation has none.
+const char* const kHelp[NGViewItemsDialog::kNumItems] = {
+    "Copy view settings on/off.",
+    nullptr,
+    "Copy animation settings on/off.",
+    "Copy case settings on/off.",
+    "Copy result selection on/off.",
+    "Copy result settings on/off.",
+    "Copy set attributes on/off.",
+    "Copy parth attributes on/off.",
+    "Copy cutplane specification on/off.",
+    "Copy cutplane settings on/off.",
+    "Copy iso-surfaces settings on/off.",
+    "Copy iso-volumes settings on/off.",
+    "Copy particletraces on/off.",
+    "Copy annotations settings on/off."};
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& text)
 {
@@ -157,4 +176,29 @@ void NGViewItemsDialog::slotOk()
 void NGViewItemsDialog::slotCancel()
 {
     reject();
+}
+
+int NGViewItemsDialog::FillDocInfo(NGDocInfo* info)
+{
+    if (!info)
+        return 0;
+    info->SetKey(XJString("copyviewitems"));
+    info->SetTitle(tr("Copy View Items Dialog:"));
+    info->SetDescription(
+        tr("This dialog allows the user to copy view\nitems/settings from one view to another\n"));
+    info->SetObject(this);
+    QGroupBox* group = findChild<QGroupBox*>(QStringLiteral("m_pOptionsGroupBox"));
+    NGDocInfo options(group ? group->title() : tr("Options"), QString());
+    for (int i = 0; i < kNumItems; ++i)
+        if (ng_view_items_dialog::kHelp[i])
+            options.AddChild(m_boxes[i]->text(), tr(ng_view_items_dialog::kHelp[i]));
+    info->AddChild(options);
+    NGDocInfo buttons(tr("Buttons"), QString());
+    buttons.AddChild(m_pCheckAllBtn->text(), tr("Check all settings"));
+    buttons.AddChild(m_pClearAllBtn->text(), tr("Clear all settigns"));
+    buttons.AddChild(m_pResetBtn->text(), tr("Reset to stored settigns"));
+    buttons.AddChild(m_pOkBtn->text(), tr("Apply current settings and close dialog."));
+    buttons.AddChild(m_pCancelBtn->text(), tr("Discard changes and close dialog."));
+    info->AddChild(buttons);
+    return 1;
 }

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+class NGDocInfo;
 class QCheckBox;
 class QPushButton;
 
@@ -27,6 +28,8 @@ class NGViewItemsDialog : public QDialog
     // The boxes as they are checked; 0 for a null record, else 1.
     int GetItems(NGCopyViewItems* items) const;
     void ShowItems();
+    // The help table: the boxes and the buttons.
+    int FillDocInfo(NGDocInfo* info);
 
     QCheckBox* GetBox(int item) const { return m_boxes[item]; }
     QPushButton* m_pCheckAllBtn;

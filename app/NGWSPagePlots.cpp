@@ -30,7 +30,9 @@ NGWSPagePlots_base::NGWSPagePlots_base(QWidget* parent, const char* name, Qt::Wi
 {
     setObjectName(QString::fromLatin1(name ? name : "NGWSPagePlots_base"));
     QVBoxLayout* layout = new QVBoxLayout(this);
+    layout->setObjectName(QStringLiteral("NGWSPagePlots_baseLayout"));
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
     m_pPlotsStatic = new QLabel(this);
     m_pPlotsStatic->setObjectName(QStringLiteral("m_pPlotsStatic"));
     m_pListViewPlots = new NGListView(this, "m_pListViewPlots");
@@ -42,6 +44,7 @@ NGWSPagePlots_base::NGWSPagePlots_base(QWidget* parent, const char* name, Qt::Wi
     layout->addWidget(m_pCurvesStatic);
     layout->addWidget(m_pListViewCurves);
     languageChange();
+    resize(sizeHint().expandedTo(QSize(308, 370)));
 }
 
 NGWSPagePlots_base::~NGWSPagePlots_base() = default;
@@ -194,7 +197,7 @@ void NGWSPagePlots::SyncPlotSelection()
     }
     NGProject* project = NGGetProject();
     NGPlotManager* manager = project ? project->GetPlotManager() : nullptr;
-    m_pListViewPlots->SetBoldChild(nullptr, manager ? manager->GetActivePlotID() : -1);
+    m_pListViewPlots->SetCurrentByID(nullptr, manager ? manager->GetActivePlotID() : -1);
     m_bSyncing = false;
 }
 

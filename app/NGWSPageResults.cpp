@@ -61,42 +61,54 @@ NGWSPageResults_base::NGWSPageResults_base(QWidget* parent, const char* name, Qt
     setObjectName(QString::fromLatin1(name ? name : "NGWSPageResults_base"));
     QGridLayout* layout = new QGridLayout(this);
     layout->setObjectName(QStringLiteral("NGWSPageResults_baseLayout"));
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->setSpacing(4);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
 
+    QHBoxLayout* layout5 = new QHBoxLayout();
+    layout5->setObjectName(QStringLiteral("layout5"));
+    layout5->setSpacing(6);
     m_pL1Text = new QLabel(this);
     m_pL1Text->setObjectName(QStringLiteral("m_pL1Text"));
     m_pL1Text->setMaximumWidth(65);
     m_pL1Combo = new QComboBox(this);
     m_pL1Combo->setObjectName(QStringLiteral("m_pL1Combo"));
-    layout->addWidget(m_pL1Text, 0, 0);
-    layout->addWidget(m_pL1Combo, 0, 1);
+    layout5->addWidget(m_pL1Text);
+    layout5->addWidget(m_pL1Combo);
+    layout->addLayout(layout5, 0, 0);
 
+    QGridLayout* layout9 = new QGridLayout();
+    layout9->setObjectName(QStringLiteral("Layout9"));
+    layout9->setSpacing(2);
     m_pL2Text = new QLabel(this);
     m_pL2Text->setObjectName(QStringLiteral("m_pL2Text"));
     m_pL2Text->setMaximumWidth(65);
     m_pL2Combo = new QComboBox(this);
     m_pL2Combo->setObjectName(QStringLiteral("m_pL2Combo"));
+    QHBoxLayout* spin = new QHBoxLayout();
+    spin->setObjectName(QStringLiteral("m_pL2SpinLayout"));
+    spin->setSpacing(1);
     m_pSlider = new QSlider(Qt::Horizontal, this);
     m_pSlider->setObjectName(QStringLiteral("m_pSlider"));
     m_pSpinBox = new QSpinBox(this);
     m_pSpinBox->setObjectName(QStringLiteral("m_pSpinBox"));
+    m_pSpinBox->setRange(1, 1);
+    m_pSpinBox->setValue(1);
     m_pL2CountText = new QLabel(this);
     m_pL2CountText->setObjectName(QStringLiteral("m_pL2CountText"));
-    QVBoxLayout* occurrence = new QVBoxLayout();
-    occurrence->addWidget(m_pL2Combo);
-    QHBoxLayout* range = new QHBoxLayout();
-    range->addWidget(m_pSlider);
-    range->addWidget(m_pSpinBox);
-    range->addWidget(m_pL2CountText);
-    occurrence->addLayout(range);
-    layout->addWidget(m_pL2Text, 1, 0, Qt::AlignTop);
-    layout->addLayout(occurrence, 1, 1);
+    spin->addWidget(m_pSlider);
+    spin->addWidget(m_pSpinBox);
+    spin->addWidget(m_pL2CountText);
+    layout9->addWidget(m_pL2Text, 0, 0);
+    layout9->addWidget(m_pL2Combo, 0, 1);
+    layout9->addLayout(spin, 1, 1);
+    layout->addLayout(layout9, 1, 0);
 
     m_pResultsListStack = new NGWidgetStack(this, "m_pResultsListStack");
-    layout->addWidget(m_pResultsListStack, 2, 0, 1, 2);
+    layout->addWidget(m_pResultsListStack, 2, 0);
 
     QHBoxLayout* bottom = new QHBoxLayout();
+    bottom->setObjectName(QStringLiteral("Layout6"));
+    bottom->setSpacing(2);
     m_pResultSectionLabel = new QLabel(this);
     m_pResultSectionLabel->setObjectName(QStringLiteral("m_pResultSectionLabel"));
     m_pResultSectionCombo = new QComboBox(this);
@@ -112,7 +124,9 @@ NGWSPageResults_base::NGWSPageResults_base(QWidget* parent, const char* name, Qt
     m_pApplyFrame->setLineWidth(1);
     m_pApplyFrame->setFixedHeight(20);
     QHBoxLayout* apply = new QHBoxLayout(m_pApplyFrame);
+    apply->setObjectName(QStringLiteral("m_pApplyFrameLayout"));
     apply->setContentsMargins(1, 1, 1, 1);
+    apply->setSpacing(1);
     m_pAutoApplyCheckBox = new QCheckBox(m_pApplyFrame);
     m_pAutoApplyCheckBox->setObjectName(QStringLiteral("m_pAutoApplyCheckBox"));
     m_pApplyButton = new QPushButton(m_pApplyFrame);
@@ -125,7 +139,7 @@ NGWSPageResults_base::NGWSPageResults_base(QWidget* parent, const char* name, Qt
     bottom->addStretch();
     bottom->addWidget(m_pVLine);
     bottom->addWidget(m_pApplyFrame);
-    layout->addLayout(bottom, 3, 0, 1, 2);
+    layout->addLayout(bottom, 3, 0);
 
     setTabOrder(m_pL1Combo, m_pSlider);
     setTabOrder(m_pSlider, m_pSpinBox);
@@ -134,6 +148,7 @@ NGWSPageResults_base::NGWSPageResults_base(QWidget* parent, const char* name, Qt
     setTabOrder(m_pResultSectionCombo, m_pAutoApplyCheckBox);
     setTabOrder(m_pAutoApplyCheckBox, m_pApplyButton);
     languageChange();
+    resize(sizeHint().expandedTo(QSize(197, 359)));
 }
 
 NGWSPageResults_base::~NGWSPageResults_base() = default;
@@ -145,9 +160,35 @@ void NGWSPageResults_base::languageChange()
     m_pL2Text->setText(tr("Occurrence:"));
     m_pL2CountText->setText(tr("of 2"));
     m_pResultSectionLabel->setText(tr("Section:"));
-    m_pAutoApplyCheckBox->setText(tr("Auto Apply"));
+    m_pAutoApplyCheckBox->setToolTip(tr("Auto Apply"));
     m_pApplyButton->setText(tr("Apply"));
     m_pApplyButton->setToolTip(tr("Apply Changes"));
+}
+
+// The form's own change slots: a page built on the form overrides them.
+void NGWSPageResults_base::slotChangedLoadCase(int)
+{
+    qWarning("NGWSPageResults_base::slotChangedLoadCase(int): Not implemented yet");
+}
+
+void NGWSPageResults_base::slotChangedOccurrence(int)
+{
+    qWarning("NGWSPageResults_base::slotChangedOccurrence(int): Not implemented yet");
+}
+
+void NGWSPageResults_base::slotChangedResultSection(int)
+{
+    qWarning("NGWSPageResults_base::slotChangedResultSection(int): Not implemented yet");
+}
+
+void NGWSPageResults_base::slotChangedSlider(int)
+{
+    qWarning("NGWSPageResults_base::slotChangedSlider(int): Not implemented yet");
+}
+
+void NGWSPageResults_base::slotChangedSpinBox(int)
+{
+    qWarning("NGWSPageResults_base::slotChangedSpinBox(int): Not implemented yet");
 }
 
 // -- the page ----------------------------------------------------------------------

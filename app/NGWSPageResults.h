@@ -50,11 +50,11 @@ class NGWSPageResults_base : public QWidget
     QPushButton* m_pApplyButton;
 
   public slots:
-    virtual void slotChangedLoadCase(int) {}
-    virtual void slotChangedOccurrence(int) {}
-    virtual void slotChangedResultSection(int) {}
-    virtual void slotChangedSlider(int) {}
-    virtual void slotChangedSpinBox(int) {}
+    virtual void slotChangedLoadCase(int);
+    virtual void slotChangedOccurrence(int);
+    virtual void slotChangedResultSection(int);
+    virtual void slotChangedSlider(int);
+    virtual void slotChangedSpinBox(int);
     virtual void languageChange();
 };
 

@@ -156,6 +156,7 @@ TEST(WorkspaceDragPayload, DecodesOnlyPayloadsThatNameTheirObject)
             {full, true, 7, "Case 1"},     {full.left(4), false, 7, ""},
             {full.left(3), false, -1, ""}, {QByteArray(), false, -1, ""},
             {full.left(5), true, 7, "C"}, // no terminating zero from a foreign writer
+            {NGDragObject::Encode(7, XJString("")), true, 7, ""},
         };
     for (const auto& c : cases)
     {

@@ -224,8 +224,7 @@ TEST_F(MainWindowFileMenu, EntriesInOrderAndTheirStates)
               "Open Repository...|Capture To Report Builder...|Quick Capture To Report Builder|-|"
               "&Copy To Clipboard|-|Recent &Workspace Files|&Recent Analysis Files|-|Exit");
     EXPECT_EQ(Entry("Exit")->shortcut(), QKeySequence("Alt+F4"));
-    // The preferences dialog is not part of the program yet.
-    EXPECT_FALSE(Entry("Preferences...")->isEnabled());
+    EXPECT_TRUE(Entry("Preferences...")->isEnabled());
     const char* const needProject[] = {"Save Workspace", "Save Workspace As...", "Close Workspace",
                                        "Add Analysis File To Workspace..."};
     const char* const needDatabase[] = {"Reload Analysis Files",
