@@ -424,9 +424,10 @@ unsigned int NGCMExport::Execute(int commandID, XJParamParser& parser)
     case kNGCmdRepAddviewplot:
     case kNGCmdRepAddplot:
     case kNGCmdRepAddplottable:
+    case kNGCmdRepAddtable:
     case kNGCmdRepUpdateimage:
     case kNGCmdRepUpdate3d:
-    case 100200: // reporter
+    case kNGCmdReporter:
         return ExecuteReporter(commandID, parser);
     case kVrmlUsetextures:
     {

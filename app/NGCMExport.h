@@ -11,6 +11,8 @@
 #include "XJOValueTypes.h"
 
 class NGPOPlot;
+class NGViewCase;
+class XJIntArray;
 class XJColor;
 class XJFloatArray;
 struct XJFxExportSettings;
@@ -109,7 +111,24 @@ class NGCMExport : public NGCommandModule
                                 const XJString& name, const NGReporterImageOptions& options);
     unsigned int RepAddplot(const XJString& title, const XJString& description,
                             const XJString& name, const NGReporterImageOptions& options);
+    unsigned int RepAddtable(const XJString& title, const XJString& description,
+                             const XJString& name);
     unsigned int Reporter(const XJString& text);
+    // The rows of the items highlighted in the main window's selection
+    // pane, by the active case's item type; false (reported) without an
+    // active case or, for a kind with rows, without a database.
+    bool BuildSelectionTable(XJReporterTableData& table);
+    // The same for the given item indices of the case's selection.
+    static bool BuildSelectionTable(const NGViewCase& viewCase, const XJIntArray& items,
+                                    bool details, XJReporterTableData& table);
+    static bool AddNodeSelectionTable(const NGViewCase& viewCase, const XJIntArray& items,
+                                      bool details, XJReporterTableData& table);
+    static bool AddElementSelectionTable(const NGViewCase& viewCase, const XJIntArray& items,
+                                         bool details, XJReporterTableData& table);
+    static bool AddElementNodeSelectionTable(const NGViewCase& viewCase, const XJIntArray& items,
+                                             bool details, XJReporterTableData& table);
+    static bool AddCoordinateSelectionTable(const NGViewCase& viewCase, const XJIntArray& items,
+                                            bool details, XJReporterTableData& table);
     // The active view's first plot (or the one given) filling the view, at
     // the size (1200 x 800 without one) and with the colours when given; its
     // place and colours are put back afterwards.

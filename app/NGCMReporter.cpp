@@ -31,6 +31,7 @@
 #include "XJODataManager.h"
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
+#include "XJODerivedObjects.h"
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSetManager.h"
 #include "XJOTolerance.h"
@@ -262,6 +263,9 @@ unsigned int NGCMExport::ExecuteReporter(int commandID, XJParamParser& parser)
         return commandID == kRepAddviewplot ? RepAddviewplot(title, description, name, o)
                                             : RepAddplot(title, description, name, o);
     }
+    case kRepAddtable:
+        ReadTexts(parser, title, description, name);
+        return RepAddtable(title, description, name);
     case kReporter:
         // The whole parameter text, as typed.
         return Reporter(XJString(parser));
@@ -760,6 +764,32 @@ unsigned int NGCMExport::Reporter(const XJString& text)
     return PrintInfo("Report Builder command executed: %s", ~text);
 }
 
+unsigned int NGCMExport::RepAddtable(const XJString& title, const XJString& description,
+                                     const XJString& name)
+{
+    using namespace ng_cm_reporter;
+    NGCommandScope scope(this, kRepAddtable);
+    XJReporterTableData table;
+    if (!BuildSelectionTable(table))
+        return PrintWarning("Selection table not generated");
+    LogCommandFormatted("%s", ~QuotedTexts(title, description, name));
+    XJReporterMacroTable macros;
+    if (NGGetActiveView())
+        FillMacros(macros);
+    XJReporterClientInterfaceBase* client = Client();
+    bool sent = false;
+    {
+        XJQBusyOperation busy(true, true, true, true);
+        XJProgress::MessageText(busy.GetProgress(),
+                                XJString("Adding tabular data to repository..."));
+        sent = client &&
+               client->SendTable(table, title, description, name, macros, busy.GetProgress());
+    }
+    if (!sent)
+        return ReportError("Situation capture failed");
+    return PrintInfo("Situation captured as tabular data");
+}
+
 // -- Situation packages --------------------------------------------------------
 
 NGSituationPackage::NGSituationPackage() = default;
@@ -1098,7 +1128,8 @@ std::vector<int> NGMapSituationStates(const std::vector<std::pair<int, float>>& 
 }
 
 XJResultID NGMapSituationResult(const XJDataResultInfoINPArray& captured, const XJResultID& id,
-                                const XJDataResultInfoINPArray& current)
+                                const XJDataResultInfoINPArray& current,
+                                const XJDataResultSectionInfoINPArray* currentSections)
 {
     XJString name;
     bool found = false;
@@ -1117,8 +1148,29 @@ XJResultID NGMapSituationResult(const XJDataResultInfoINPArray& captured, const 
         if (!info)
             continue;
         const XJString& other = info->GetName();
-        if (other == name || (other.IsBlank() && name.IsBlank()))
-            return XJResultID(info->GetID(), id.secondID);
+        if (other != name && !(other.IsBlank() && name.IsBlank()))
+            continue;
+        int section = -1;
+        if (currentSections && id.secondID >= 0)
+        {
+            int first = -1;
+            for (int k = 0; k < currentSections->GetNumItems(); ++k)
+            {
+                const XJDataResultSectionInfo* s = (*currentSections)[k];
+                if (!s)
+                    continue;
+                if (first < 0)
+                    first = s->GetID();
+                if (s->GetID() == id.secondID)
+                {
+                    section = id.secondID;
+                    break;
+                }
+            }
+            if (section < 0)
+                section = first;
+        }
+        return XJResultID(info->GetID(), section);
     }
     return XJResultID(-1, -1);
 }
@@ -1135,41 +1187,114 @@ std::vector<std::pair<int, float>> StateTimes(const XJDatabaseMetaData& meta)
     return out;
 }
 
-// The case's generator from the captured analysis onto the current one:
-// its results by name, its states by time.
-void MapGenerator(XJFrameGenerator* generator, const XJDatabaseMetaData& captured,
-                  const XJDatabaseMetaData& current)
+// The case's references from the captured analysis onto the current one:
+// results by name (each in the list of its own kind, scalars with their
+// section), states by time; what no longer exists is left out or undefined.
+class SituationMapper
 {
-    generator->SetFringeResultID(NGMapSituationResult(
-        captured.m_apScalarInfo, generator->GetFringeResultID(), current.m_apScalarInfo));
-    generator->SetContourResultID(NGMapSituationResult(
-        captured.m_apScalarInfo, generator->GetContourResultID(), current.m_apScalarInfo));
-    generator->SetDisplacementResultID(
-        NGMapSituationResult(captured.m_apDisplacementInfo,
-                             XJResultID(generator->GetDisplacementResultID(), -1),
-                             current.m_apDisplacementInfo)
-            .resultID);
-    XJResultIDArray vectors;
-    const XJResultIDArray& shown = generator->GetVectorResultIDs();
-    for (int i = 0; i < shown.GetNumItems(); ++i)
+  public:
+    SituationMapper(const XJDatabaseMetaData& captured, const XJDatabaseMetaData& current)
+        : m_captured(captured), m_current(current)
     {
-        const XJResultID mapped =
-            NGMapSituationResult(captured.m_apVectorInfo, shown.Get(i), current.m_apVectorInfo);
-        if (mapped.resultID >= 0)
-            vectors.Add(mapped);
     }
-    generator->SetVectorResultIDs(vectors);
-    std::vector<int> states(generator->GetStateIDs().GetData(),
-                            generator->GetStateIDs().GetData() +
-                                generator->GetStateIDs().GetNumItems());
-    const std::vector<int> mapped =
-        NGMapSituationStates(StateTimes(captured), states, StateTimes(current));
-    XJIntArray ids;
-    for (size_t i = 0; i < mapped.size(); ++i)
-        ids.SetGrow(int(i), mapped[i]);
-    generator->SetStateIDs(ids);
-}
+    XJResultID Scalar(const XJResultID& id) const
+    {
+        return NGMapSituationResult(m_captured.m_apScalarInfo, id, m_current.m_apScalarInfo,
+                                    &m_current.m_apResultSectionInfo);
+    }
+    XJResultID Vector(const XJResultID& id) const
+    {
+        return NGMapSituationResult(m_captured.m_apVectorInfo, id, m_current.m_apVectorInfo);
+    }
+    int Displacement(int id) const
+    {
+        return NGMapSituationResult(m_captured.m_apDisplacementInfo, XJResultID(id, -1),
+                                    m_current.m_apDisplacementInfo)
+            .resultID;
+    }
+    int Visibility(int id) const
+    {
+        return NGMapSituationResult(m_captured.m_apVisibilityResultInfo, XJResultID(id, -1),
+                                    m_current.m_apVisibilityResultInfo)
+            .resultID;
+    }
+    // A list of one kind; entries whose result is gone are dropped.
+    XJResultIDArray List(const XJResultIDArray& ids, const XJDataResultInfoINPArray& captured,
+                         const XJDataResultInfoINPArray& current) const
+    {
+        XJResultIDArray out;
+        for (int i = 0; i < ids.GetNumItems(); ++i)
+        {
+            const XJResultID mapped = NGMapSituationResult(captured, ids.Get(i), current);
+            if (mapped.resultID >= 0)
+                out.Add(mapped);
+        }
+        return out;
+    }
+    XJIntArray States(const XJIntArray& ids) const
+    {
+        const std::vector<int> states(ids.GetData(), ids.GetData() + ids.GetNumItems());
+        const std::vector<int> mapped =
+            NGMapSituationStates(StateTimes(m_captured), states, StateTimes(m_current));
+        XJIntArray out;
+        for (size_t i = 0; i < mapped.size(); ++i)
+            out.SetGrow(int(i), mapped[i]);
+        return out;
+    }
+
+    void MapGenerator(XJFrameGenerator& generator) const
+    {
+        generator.SetFringeResultID(Scalar(generator.GetFringeResultID()));
+        generator.SetContourResultID(Scalar(generator.GetContourResultID()));
+        generator.SetDisplacementResultID(Displacement(generator.GetDisplacementResultID()));
+        generator.SetVisibilityResultID(Visibility(generator.GetVisibilityResultID()));
+        generator.SetVectorResultIDs(List(generator.GetVectorResultIDs(), m_captured.m_apVectorInfo,
+                                          m_current.m_apVectorInfo));
+        generator.SetElementResultIDs(List(generator.GetElementResultIDs(),
+                                           m_captured.m_apElementResultInfo,
+                                           m_current.m_apElementResultInfo));
+        generator.SetStateIDs(States(generator.GetStateIDs()));
+    }
+    void MapDerivedObjects(XJFrameSet& frameSet) const
+    {
+        if (XJCutPlaneManager* planes = frameSet.GetCutPlaneManager())
+            for (int i = 0; i < planes->GetNumCutPlanes(); ++i)
+            {
+                planes->SetMapScalarResultID(i, Scalar(planes->GetMapScalarResultID(i)));
+                planes->SetContourLinesResultID(i, Scalar(planes->GetContourLinesResultID(i)));
+                planes->SetMapVectorResultID(i, Vector(planes->GetMapVectorResultID(i)));
+            }
+        if (XJIsoSurfaceManager* isos = frameSet.GetIsoSurfaceManager())
+            for (int i = 0; i < isos->GetNumIsoSurfaces(); ++i)
+            {
+                isos->SetIsoScalarResultID(i, Scalar(isos->GetIsoScalarResultID(i)));
+                isos->SetMapScalarResultID(i, Scalar(isos->GetMapScalarResultID(i)));
+                isos->SetContourLinesResultID(i, Scalar(isos->GetContourLinesResultID(i)));
+                isos->SetMapVectorResultID(i, Vector(isos->GetMapVectorResultID(i)));
+            }
+        if (XJParticleTraceManager* traces = frameSet.GetParticleTraceManager())
+            for (int i = 0; i < traces->GetNumParticleTraces(); ++i)
+            {
+                traces->SetTraceVectorID(i, Vector(traces->GetTraceVectorID(i)));
+                traces->SetMapScalarID(i, Scalar(traces->GetMapScalarID(i)));
+                traces->SetMapVectorID(i, Vector(traces->GetMapVectorID(i)));
+            }
+    }
+
+  private:
+    const XJDatabaseMetaData& m_captured;
+    const XJDatabaseMetaData& m_current;
+};
 } // namespace ng_cm_reporter
+
+void NGMapSituationCase(XJFrameSet& viewCase, const XJDatabaseMetaData& captured,
+                        const XJDatabaseMetaData& current)
+{
+    const ng_cm_reporter::SituationMapper mapper(captured, current);
+    if (XJFrameGenerator* generator = viewCase.GetFrameGenerator())
+        mapper.MapGenerator(*generator);
+    mapper.MapDerivedObjects(viewCase);
+}
 
 bool NGUpdateReporterSituation(const XJString& situation, const XJUbyteArray& bytes)
 {
@@ -1199,7 +1324,11 @@ bool NGUpdateReporterSituation(const XJString& situation, const XJUbyteArray& by
     viewCase->ApplyAllPropertyGroups(package.properties);
     XJFrameGenerator* generator = viewCase->GetFrameGenerator();
     if (generator && package.metaData && database->GetMetaData())
-        MapGenerator(generator, *package.metaData, *database->GetMetaData());
+    {
+        NGMapSituationCase(*viewCase, *package.metaData, *database->GetMetaData());
+        // What the current analysis does not have goes.
+        generator->ValidateIDs();
+    }
     if (generator)
         generator->GenerateDisplayModel(nullptr, -1, true, true);
     // The builder asked for this update and waits for nothing more: the

@@ -13,7 +13,9 @@
 #include <vector>
 
 class XJDataResultInfoINPArray;
+class XJDataResultSectionInfoINPArray;
 class XJDatabaseMetaData;
+class XJFrameSet;
 class XJResultID;
 class XJUbyteArray;
 
@@ -48,9 +50,18 @@ bool NGOpenReporterSituation(const XJString& situation, const XJUbyteArray& byte
 // ("rep update3d" without waiting); false when that failed.
 bool NGUpdateReporterSituation(const XJString& situation, const XJUbyteArray& bytes);
 // The current result of the captured one's name: (-1, -1) when the id is
-// not captured or the name no longer occurs; the section id stays.
+// not captured or the name no longer occurs. With the current section list
+// and a section id not negative, the section stays when the list has it,
+// else it is the list's first; otherwise it is -1.
 XJResultID NGMapSituationResult(const XJDataResultInfoINPArray& captured, const XJResultID& id,
-                                const XJDataResultInfoINPArray& current);
+                                const XJDataResultInfoINPArray& current,
+                                const XJDataResultSectionInfoINPArray* currentSections = nullptr);
+// The view case's references (its generator's results and states, its cut
+// planes', iso-surfaces' and particle traces' results) moved from the
+// captured analysis onto the current one; what has no counterpart becomes
+// undefined or leaves its list.
+void NGMapSituationCase(XJFrameSet& viewCase, const XJDatabaseMetaData& captured,
+                        const XJDatabaseMetaData& current);
 // The generator's states (ids of captured (id, time) states) as states of
 // the current list: by equal time, else the nearest; the first and last
 // captured state always map to the first and last current one.

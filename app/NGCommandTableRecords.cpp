@@ -360,7 +360,8 @@ const NGCommandRecord g_NGCommandRecords[] = {
      "<situation title>, [<situation description>], [<situation name>]", "", "",
      NGRunOwnParameters<&NGCMExport::Execute>},
     {kNGCmdRepAddtable, "rep addtable", 1, 1,
-     "<situation title>, [<situation description>], [<situation name>]", "", "", nullptr},
+     "<situation title>, [<situation description>], [<situation name>]", "", "",
+     NGRunOwnParameters<&NGCMExport::Execute>},
     {kNGCmdRepUpdateimage, "rep updateimage", 1, 0,
      "[<situation name>], [<image width>], [<image height>], [<show navigation cube>]. [<show "
      "legend>], [<show info box>], [<background color>], [<mesh color>]",

@@ -115,6 +115,12 @@ class NGMainWindow : public XJQMainWindow
     // export command of the chosen format.
     void slotFileAnimExport();
     void slotFileAnimExport_R();
+    // Capture To Report Builder (F4) and the quick capture (F5)
+    // (NGMainWindowCapture.cpp).
+    void slotFileCaptureToReporter();
+    void slotFileQuickCaptureToReporter();
+    void slotFileCaptureToReporter_R();
+    void slotFileQuickCaptureToReporter_R();
 
     // View menu (NGMainWindowActionsView.cpp).
     void slotViewDescription(bool on);
@@ -289,6 +295,7 @@ class NGMainWindow : public XJQMainWindow
   private:
     void CreateMenus();
     void CreateFileMenu();
+    void CreateCaptureActions();
     void CreateViewMenu();
     void CreateWindowMenu();
     void AddPlotWindowItems(QMenu* menu);
@@ -360,6 +367,8 @@ class NGMainWindow : public XJQMainWindow
     XJQAction* m_pActionFilePreferences = nullptr;
     XJQAction* m_pActionFileExit = nullptr;
     XJQAction* m_pActionFileAnimExport = nullptr;
+    XJQAction* m_pActionFileCaptureToReporter = nullptr;
+    XJQAction* m_pActionFileQuickCaptureToReporter = nullptr;
     XJQPopupMenu* m_pFileMenu = nullptr;
     QMenu* m_pRecentFilesMenu = nullptr;
     QMenu* m_pRecentProjectFilesMenu = nullptr;

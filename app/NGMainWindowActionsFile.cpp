@@ -230,6 +230,7 @@ void NGMainWindow::CreateFileMenu()
     m_pActionFilePreferences->addTo(m_pFileMenu);
     m_pFileMenu->addSeparator();
     m_pActionFileAnimExport->addTo(m_pFileMenu);
+    CreateCaptureActions();
     m_pFileMenu->addSeparator();
     m_pFileMenu->addMenu(m_pRecentProjectFilesMenu);
     m_pFileMenu->addMenu(m_pRecentFilesMenu);

@@ -216,12 +216,80 @@ XJString ValueText(const NGViewCase& viewCase, float value, bool interpolated)
                               : viewCase.FormatResultValue(interpolated, value);
 }
 
-XJString ValueCell(const NGViewCase& viewCase, const XJDataPartScalarResult* values, float value,
-                   bool interpolated)
+XJString ValueCell(const NGViewCase& viewCase, bool hasValues, float value, bool interpolated)
 {
-    if (!values)
+    if (!hasValues)
         return XJString("<td>") + viewCase.Translate("N/A") + "</td>";
     return XJString::Format("<td>%s</td>", ~ValueText(viewCase, value, interpolated));
+}
+
+bool ResolveNodeRow(const NGViewCase& viewCase, const XJSelectItem& item, NodeRow& row)
+{
+    row = NodeRow();
+    row.derived = item.m_nPartType == XJ_PICK_PART_ISO_SURFACE ||
+                  item.m_nPartType == XJ_PICK_PART_CUT_PLANE;
+    if (row.derived)
+    {
+        row.idText = viewCase.Translate("N/A");
+        row.partName = PartName(viewCase, XJPartKey());
+        row.x = item.m_coordinate.x;
+        row.y = item.m_coordinate.y;
+        row.z = item.m_coordinate.z;
+        // The value where the point lies on the derived part, from its
+        // polygon's corners.
+        float value = 3.4028235e38f;
+        row.hasValues = viewCase.GetDerivedItemValues(item, &value, nullptr);
+        row.value = value;
+        row.interpolated = true;
+        return true;
+    }
+    if (Resolve(viewCase, item, false, row.r) == kNoFrame || !row.r.part || !row.r.fem)
+        return false;
+    row.node = CheckedNode(row.r, item.m_node.first);
+    if (row.node < 0)
+        return false;
+    XJNode record;
+    row.r.part->GetNode(row.node, record, false);
+    row.idText = XJSelectItemText(item, XJ_PICK_NODE);
+    row.partName = row.r.partName;
+    row.x = record.x;
+    row.y = record.y;
+    row.z = record.z;
+    const XJDataPartScalarResult* values = FringeValues(viewCase, row.r, nullptr);
+    row.hasValues = values != nullptr;
+    row.value = NodeValue(values, row.node, &row.interpolated);
+    return true;
+}
+
+bool ResolveElementRow(const NGViewCase& viewCase, const XJSelectItem& item, bool withNode,
+                       ElementRow& row)
+{
+    row = ElementRow();
+    XJString skipped;
+    if (!ResolveElement(viewCase, item, row.r, row.element, skipped))
+        return false;
+    row.type = ElementType(row.r.elements, row.element);
+    row.idText = XJSelectItemText(item, XJ_PICK_ELEMENT);
+    const XJDataPartScalarResult* values = FringeValues(viewCase, row.r, nullptr);
+    row.hasValues = values != nullptr;
+    if (!withNode)
+    {
+        row.value = ElementValue(values, row.r.elements, row.element, &row.interpolated);
+        return true;
+    }
+    if (CheckedNode(row.r, item.m_node.first) >= 0)
+    {
+        XJNode node;
+        row.r.part->GetNode(item.m_node.first, node, false);
+        row.x = node.x;
+        row.y = node.y;
+        row.z = node.z;
+    }
+    row.nodeText = XJSelectItemText(item, XJ_PICK_NODE);
+    row.local = int(item.m_nElementNode);
+    row.value =
+        ElementNodeValue(values, row.r.elements, row.element, row.local, &row.interpolated);
+    return true;
 }
 
 } // namespace ng_pick_info
@@ -262,20 +330,6 @@ XJString FringeHead(const XJDataResultInfo* fringe)
     return fringe ? XJString::Format("<td><b>%s</b></td>", ~fringe->m_sName) : XJString();
 }
 
-// The fringe cell of an element (local below 0) or element-node row; it
-// closes the row, which without the column stays open.
-XJString ElementFringeCell(const NGViewCase& c, const ng_pick_info::ResolvedItem& r, int element,
-                           int local)
-{
-    using namespace ng_pick_info;
-    const XJDataPartScalarResult* values = FringeValues(c, r, nullptr);
-    bool interpolated = false;
-    const float value = local < 0
-                            ? ElementValue(values, r.elements, element, &interpolated)
-                            : ElementNodeValue(values, r.elements, element, local, &interpolated);
-    return ValueCell(c, values, value, interpolated) + "</tr>";
-}
-
 } // namespace ng_pick_info_tables
 
 XJString NGViewCase::GetSelectedElementsInfo(const XJIntArray* indices, bool details) const
@@ -297,23 +351,21 @@ XJString NGViewCase::GetSelectedElementsInfo(const XJIntArray* indices, bool det
     for (int k = 0; k < walk.GetNumItems(); ++k)
     {
         const XJSelectItem* item = selection->GetItem(walk[k]);
-        ResolvedItem r;
-        int element = -1;
-        XJString skipped;
-        if (!item || !ResolveElement(*this, *item, r, element, skipped))
+        ElementRow row;
+        if (!item || !ResolveElementRow(*this, *item, false, row))
             continue;
-        const int type = ElementType(r.elements, element);
-        const XJString idText = XJSelectItemText(*item, XJ_PICK_ELEMENT);
+        const int type = row.type;
         if (details)
             html += XJString::Format(
-                "<tr> <td>%s</td> <td>%d %s %d</td> <td>%s (%d nodes)</td> <td>%s</td>", ~idText,
-                element + 1, ~Translate("of"), r.frame->GetNumElements(), ~TypeName(type),
-                TypeNumNodes(type), ~r.partName);
+                "<tr> <td>%s</td> <td>%d %s %d</td> <td>%s (%d nodes)</td> <td>%s</td>",
+                ~row.idText, row.element + 1, ~Translate("of"), row.r.frame->GetNumElements(),
+                ~TypeName(type), TypeNumNodes(type), ~row.r.partName);
         else
-            html += XJString::Format("<tr> <td>%s</td> <td>%s (%d nodes)</td> <td>%s</td>", ~idText,
-                                     ~TypeName(type), TypeNumNodes(type), ~r.partName);
+            html += XJString::Format("<tr> <td>%s</td> <td>%s (%d nodes)</td> <td>%s</td>",
+                                     ~row.idText, ~TypeName(type), TypeNumNodes(type),
+                                     ~row.r.partName);
         if (fringe)
-            html += ElementFringeCell(*this, r, element, -1);
+            html += ValueCell(*this, row.hasValues, row.value, row.interpolated) + "</tr>";
     }
     html += "</table>";
     return html;
@@ -341,22 +393,18 @@ XJString NGViewCase::GetSelectedElementNodesInfo(const XJIntArray* indices, bool
     for (int k = 0; k < walk.GetNumItems(); ++k)
     {
         const XJSelectItem* item = selection->GetItem(walk[k]);
-        ResolvedItem r;
-        int element = -1;
-        XJString skipped;
-        if (!item || !ResolveElement(*this, *item, r, element, skipped))
+        ElementRow row;
+        if (!item || !ResolveElementRow(*this, *item, true, row))
             continue;
-        const int type = ElementType(r.elements, element);
-        XJNode node;
-        node.x = node.y = node.z = 3.4028235e38f;
-        if (CheckedNode(r, item->m_node.first) >= 0)
-            r.part->GetNode(item->m_node.first, node, false);
-        const XJString x = FormatNumber(node.x);
-        const XJString y = FormatNumber(node.y);
-        const XJString z = FormatNumber(node.z);
-        const XJString eltText = XJSelectItemText(*item, XJ_PICK_ELEMENT);
-        const XJString nodeText = XJSelectItemText(*item, XJ_PICK_NODE);
-        const int local = int(item->m_nElementNode);
+        const ResolvedItem& r = row.r;
+        const int element = row.element;
+        const int type = row.type;
+        const XJString x = FormatNumber(row.x);
+        const XJString y = FormatNumber(row.y);
+        const XJString z = FormatNumber(row.z);
+        const XJString& eltText = row.idText;
+        const XJString& nodeText = row.nodeText;
+        const int local = row.local;
         if (details)
             html +=
                 XJString::Format("<tr> <td>%s</td> <td>%d %s %d</td> <td>%d %s %d</td> "
@@ -371,7 +419,7 @@ XJString NGViewCase::GetSelectedElementNodesInfo(const XJIntArray* indices, bool
                                      ~eltText, local + 1, ~Translate("of"), TypeNumNodes(type),
                                      ~nodeText, ~x, ~y, ~z, ~r.partName);
         if (fringe)
-            html += ElementFringeCell(*this, r, element, local);
+            html += ValueCell(*this, row.hasValues, row.value, row.interpolated) + "</tr>";
     }
     html += "</table>";
     return html;
@@ -422,38 +470,17 @@ XJString NGViewCase::GetSelectedNodesInfo(const XJIntArray* indices, bool detail
         const XJSelectItem* item = selection->GetItem(walk[k]);
         if (!item)
             continue;
-        const bool derived = item->m_nPartType == XJ_PICK_PART_ISO_SURFACE ||
-                             item->m_nPartType == XJ_PICK_PART_CUT_PLANE;
-        ResolvedItem r;
-        int node = -1;
-        XJString idText;
-        XJString partName;
-        float x = 0.0f;
-        float y = 0.0f;
-        float z = 0.0f;
-        if (derived)
-        {
-            idText = Translate("N/A");
-            partName = PartName(*this, XJPartKey());
-            x = item->m_coordinate.x;
-            y = item->m_coordinate.y;
-            z = item->m_coordinate.z;
-        }
-        else
-        {
-            if (Resolve(*this, *item, false, r) == kNoFrame || !r.part || !r.fem)
-                continue;
-            node = CheckedNode(r, item->m_node.first);
-            if (node < 0)
-                continue;
-            XJNode record;
-            r.part->GetNode(node, record, false);
-            idText = XJSelectItemText(*item, XJ_PICK_NODE);
-            partName = r.partName;
-            x = record.x;
-            y = record.y;
-            z = record.z;
-        }
+        NodeRow row;
+        if (!ResolveNodeRow(*this, *item, row))
+            continue;
+        const bool derived = row.derived;
+        const ResolvedItem& r = row.r;
+        const int node = row.node;
+        const XJString& idText = row.idText;
+        const XJString& partName = row.partName;
+        const float x = row.x;
+        const float y = row.y;
+        const float z = row.z;
         if (details && derived)
             html += XJString::Format(
                 "<tr> <td>%s</td> <td>%s</td> <td>%s</td> <td>%s</td> <td>%s</td> <td>%s</td>",
@@ -476,12 +503,7 @@ XJString NGViewCase::GetSelectedNodesInfo(const XJIntArray* indices, bool detail
                 // pages, which this program does not have yet.
                 html += XJString("<td>") + Translate("N/A") + "</td>";
             else
-            {
-                const XJDataPartScalarResult* values = FringeValues(*this, r, nullptr);
-                bool interpolated = false;
-                const float value = NodeValue(values, node, &interpolated);
-                html += ValueCell(*this, values, value, interpolated);
-            }
+                html += ValueCell(*this, row.hasValues, row.value, row.interpolated);
         }
         for (int v = 0; v < vectorIDs.GetNumItems(); ++v)
         {

@@ -98,10 +98,49 @@ float ElementNodeValue(const XJDataPartScalarResult* values, const XJDataFEMElem
                        int element, int localNode, bool* interpolated);
 
 // "<td>value</td>", "<td>Undefined</td>" or "<td>N/A</td>" (no values).
-XJString ValueCell(const NGViewCase& viewCase, const XJDataPartScalarResult* values, float value,
-                   bool interpolated);
+XJString ValueCell(const NGViewCase& viewCase, bool hasValues, float value, bool interpolated);
 // The result value text or the translated "Undefined".
 XJString ValueText(const NGViewCase& viewCase, float value, bool interpolated);
+
+// A selected node as every table of it lists it: on a cut plane or
+// iso-surface the picked point itself (no id, no node index), on a model
+// part the node the item names. hasValues is false when the part has no
+// values of the fringe result; value is then undefined.
+struct NodeRow
+{
+    bool derived = false;
+    ResolvedItem r;
+    int node = -1;
+    XJString idText;
+    XJString partName;
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    bool hasValues = false;
+    float value = 3.4028235e38f;
+    bool interpolated = false;
+};
+// False when the item names no node of the case any more.
+bool ResolveNodeRow(const NGViewCase& viewCase, const XJSelectItem& item, NodeRow& row);
+
+// A selected element, or with a local node an element node, as the tables
+// list it; coordinates are those of the item's node (undefined when it
+// names none).
+struct ElementRow
+{
+    ResolvedItem r;
+    int element = -1;
+    int type = -1;
+    int local = -1;
+    XJString idText;
+    XJString nodeText;
+    float x = 3.4028235e38f, y = 3.4028235e38f, z = 3.4028235e38f;
+    bool hasValues = false;
+    float value = 3.4028235e38f;
+    bool interpolated = false;
+};
+// withNode reads the element node the item names; false when the item
+// names no element of the case any more.
+bool ResolveElementRow(const NGViewCase& viewCase, const XJSelectItem& item, bool withNode,
+                       ElementRow& row);
 
 } // namespace ng_pick_info
 

@@ -2,6 +2,7 @@
 
 #include "NGABAODBReader.h"
 #include "NGApplication.h"
+#include "NGForgeReader.h"
 #include "NGLSDYNAReader.h"
 #include "NGMARCReader.h"
 #include "NGMARCReaderVdm.h"
@@ -23,7 +24,7 @@ namespace ng_reader_registry
 {
 
 // Ids 1 and 2 are the engine's XJF and XJFx interfaces; 1001 to 1019 the
-// kit front-ends and the own Radioss reader; Transvalor is a stand-in.
+// kit front-ends and the own Radioss and Transvalor readers.
 const NGReaderEntry kEntries[] = {
     {1, "XJF", "XJF File", "*.xjf"},
     {2, "XJFx", "XJFx (XJF 2.x) File", "*.xjfx"},
@@ -84,6 +85,8 @@ XJFEMReader* NGCreateFrontEnd(int id)
         return new (std::nothrow) NGMARCReaderVdm();
     case 1008:
         return new (std::nothrow) NGRadiossReader();
+    case 1009:
+        return new (std::nothrow) NGForgeReader();
     default:
         return nullptr;
     }

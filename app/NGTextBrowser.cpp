@@ -1,6 +1,7 @@
 #include "NGTextBrowser.h"
 
 #include "NGApplication.h"
+#include "NGCaptureDialog.h"
 #include "NGGlobals.h"
 #include "NGUILink.h"
 
@@ -95,6 +96,9 @@ void NGTextBrowser::slotShowInBrowser() {}
 
 void NGTextBrowser::slotCaptureToReporter()
 {
-    // The report builder's capture dialog is not part of this program yet;
-    // until it is, capturing does nothing.
+    // The selection's table, titled and named "Selection".
+    NGCaptureDialog dialog(this);
+    dialog.SetMode(NGCaptureDialog::kModeInfoTable);
+    dialog.Init(XJString("Selection"), XJString("Selection"));
+    dialog.exec();
 }

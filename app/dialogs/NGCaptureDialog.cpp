@@ -471,9 +471,7 @@ void NGCaptureDialog::slotAdd()
         else if (m_iMode == kModePlotTable)
             exporter.RepAddplottable(title, description, name);
         else if (m_iMode == kModeInfoTable)
-            // Tables of the selection are not built yet: said as the command
-            // says it.
-            handler->ReportErrorFormatted("%s - Command is not available.", "rep addtable");
+            exporter.RepAddtable(title, description, name);
         else if (plotCapture)
             exporter.RepAddviewplot(title, description, name, o);
         else

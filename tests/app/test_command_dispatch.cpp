@@ -158,7 +158,6 @@ TEST(CommandDispatch, EveryRecordReachesTheOperationOfItsId)
     const std::set<int> notCarriedOut = {kNGCmdExportTransvalorunv,
                                          kNGCmdExportPartstransvalorunv,
                                          kNGCmdExportResultstransvalorunv,
-                                         kNGCmdRepAddtable,
                                          kNGCmdInternalTestdir,
                                          kNGCmdInternalTestdircompare,
                                          kNGCmdInternalGenerate,

@@ -220,6 +220,7 @@ TEST_F(MainWindowFileMenu, EntriesInOrderAndTheirStates)
               "Save Workspace As...|Close Workspace|-|Open Command File...|"
               "Start Command Logging...|Stop Command Logging|-|Preferences...|-|"
               "Export Animation...|-|"
+              "Capture To Report Builder...|Quick Capture To Report Builder|-|"
               "Recent &Workspace Files|&Recent Analysis Files|-|Exit");
     EXPECT_EQ(Entry("Exit")->shortcut(), QKeySequence("Alt+F4"));
     // The preferences dialog is not part of the program yet.
@@ -239,9 +240,13 @@ TEST_F(MainWindowFileMenu, EntriesInOrderAndTheirStates)
         EXPECT_TRUE(Entry(text)->isEnabled()) << text;
     for (const char* text : needDatabase)
         EXPECT_FALSE(Entry(text)->isEnabled()) << text;
+    // The captures need a view with something in it.
+    EXPECT_FALSE(Entry("Capture To Report Builder...")->isEnabled());
     ASSERT_TRUE(OpenSample());
     for (const char* text : needDatabase)
         EXPECT_TRUE(Entry(text)->isEnabled()) << text;
+    EXPECT_TRUE(Entry("Capture To Report Builder...")->isEnabled());
+    EXPECT_TRUE(Entry("Quick Capture To Report Builder")->isEnabled());
 }
 
 TEST_F(MainWindowFileMenu, SaveWorkspaceAsProposesAndAsksBeforeOverwriting)

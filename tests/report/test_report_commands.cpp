@@ -3,7 +3,11 @@
 // the reader of the situation packages the builder sends back.
 #include "app_command_test.h"
 
+#include "NGCMExport.h"
 #include "NGCMReporter.h"
+#include "NGMainWindow.h"
+#include "NGSelectionPane.h"
+#include "NGTextBrowser.h"
 #include "NGCaptureDialog.h"
 #include "NGSettings.h"
 #include "NGObjectClass.h"
@@ -12,6 +16,7 @@
 #include "NGProject.h"
 
 #include "XJQRGBImage.h"
+#include "XJReporterTables.h"
 #include "XJReporterCapture.h"
 
 #include "XJOBackground.h"
@@ -22,6 +27,19 @@
 #include "XJONumericArrays.h"
 #include "XJOView.h"
 #include "XJOViewSettings.h"
+#include "XJODataFEMElements.h"
+#include "XJODataFEMGeometry.h"
+#include "XJODataMetaData.h"
+#include "XJODisplayGeometry.h"
+#include "XJODataMetaInfo.h"
+#include "XJOElementTypes.h"
+#include "XJODerivedObjects.h"
+#include "XJOFrame.h"
+#include "XJOFrameGenerator.h"
+#include "XJOPart.h"
+#include "XJOPick.h"
+#include "XJOSelection.h"
+#include "XJOStringArray.h"
 #include "XJOXJFxAccess.h"
 #include "XJOXJFxExport.h"
 #include "XJOXmlDocument.h"
@@ -35,6 +53,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
@@ -434,6 +457,38 @@ TEST_F(ReportCommands, ASituationSentBackOpensInACaseAndViewOfItsOwn)
     EXPECT_EQ(r.Text(), "S1");
 }
 
+// The builder asks for an update: the situation is made again on the
+// current analysis in a case and view of its own, sent back under its
+// name, and the temporary case and view go again.
+TEST_F(ReportCommands, AnUpdateSendsTheSituationBackAndLeavesNothingBehind)
+{
+    ASSERT_NE(OpenPlate(), nullptr);
+    ASSERT_EQ(Run("result fringes \"Von Mises stress\""), 256u) << Messages();
+    ASSERT_EQ(Run("rep add3d \"Model\", \"\", \"S2\""), 256u) << Messages();
+    const XJUbyteArray package = LastModel();
+    ASSERT_GT(package.GetNumItems(), 0);
+    const std::vector<std::string> cases = Names(512);
+    const std::vector<std::string> views = Names(256);
+    const std::string active = ~NGGetActiveView()->GetTitle();
+    const Bytes before = LastPacket(9004);
+    ASSERT_TRUE(NGGetApplication()->UpdateSituation(XJString("S2"), package)) << Messages();
+    // Sent without waiting for the builder: its log follows a little later.
+    Bytes sent = LastPacket(9004);
+    QElapsedTimer timer;
+    timer.start();
+    while (sent == before && timer.elapsed() < 8000)
+    {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        sent = LastPacket(9004);
+    }
+    ASSERT_NE(sent, before);
+    Reader r{sent};
+    EXPECT_EQ(r.Text(), "S2");
+    EXPECT_EQ(Names(512), cases);
+    EXPECT_EQ(Names(256), views);
+    EXPECT_EQ(std::string(~NGGetActiveView()->GetTitle()), active);
+}
+
 TEST_F(ReportCommands, APackageThatIsNoArchiveOpensNothing)
 {
     ASSERT_EQ(Run("project new"), 256u);
@@ -444,6 +499,445 @@ TEST_F(ReportCommands, APackageThatIsNoArchiveOpensNothing)
     EXPECT_FALSE(NGOpenReporterSituation(XJString("S9"), junk));
     EXPECT_EQ(Names(512), before);
     EXPECT_FALSE(NGUpdateReporterSituation(XJString("S9"), junk));
+}
+
+// -- tables of the selection ------------------------------------------------------
+
+namespace
+{
+// An item on a part of the case's first frame, element and node by index.
+XJSelectItem PlateItem(const NGViewCase* c, int partIndex, int element, int node)
+{
+    const XJPart* part = c->GetFrame(0)->GetPart(partIndex);
+    XJSelectItem item;
+    item.m_nPartType = XJ_PICK_PART_MODEL;
+    item.m_frame.first = 0;
+    item.m_part.first = partIndex;
+    item.m_part.second = part ? part->GetDataPartID() : -1;
+    item.m_iGeometryID = part ? part->GetDataPartGeometryID() : -1;
+    item.m_element.first = element;
+    item.m_element.second = part && element >= 0 ? part->GetElementID(element, false) : -1;
+    item.m_node.first = node;
+    item.m_node.second = part && node >= 0 ? part->GetNodeID(node, false) : -1;
+    item.m_coordinate = XJVector(0.5f, 0.25f, 0.125f);
+    return item;
+}
+
+std::vector<std::vector<std::string>> Cells(const XJReporterTableData& table)
+{
+    std::vector<std::vector<std::string>> out;
+    for (int i = 0; i < table.GetRowCount(); ++i)
+    {
+        out.emplace_back();
+        const XJStringArray* row = table.GetRow(i);
+        for (int j = 0; row && j < row->GetNumItems(); ++j)
+            out.back().push_back(~(*row)[j]);
+    }
+    return out;
+}
+
+bool IsValue(const std::string& cell)
+{
+    return !cell.empty() && cell != "N/A" && cell != "Undefined";
+}
+} // namespace
+
+TEST_F(ReportCommands, SelectionTablesListTheGivenItemsByKind)
+{
+    NGViewCase* c = OpenPlate();
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(Run("result fringes \"Von Mises stress\""), 256u) << Messages();
+    const XJPart* part = c->GetFrame(0)->GetPart(0);
+    ASSERT_NE(part, nullptr);
+    ASSERT_GT(part->GetNumElements(), 3);
+    const int* nodes0 = part->GetDataFEMPart()->GetElements()->GetElementNodes(0);
+    const int* nodes3 = part->GetDataFEMPart()->GetElements()->GetElementNodes(3);
+    const std::string partName = ~XJString(c->GetDatabase()->GetMetaData()->FindPartInfo(
+        XJPartKey(part->GetDataPartGeometryID(), part->GetDataPartID()))->m_sName);
+    const std::string vm = "Von Mises stress";
+
+    struct Kind
+    {
+        int type;
+        bool details;
+        std::vector<std::string> head;
+    };
+    const Kind kinds[] = {
+        {XJ_PICK_NODE, false, {"ID", "Part", "X", "Y", "Z", vm}},
+        {XJ_PICK_NODE, true, {"ID", "Part", "X", "Y", "Z", "Index", vm}},
+        {XJ_PICK_ELEMENT, false, {"ID", "Element type", "Part", vm}},
+        {XJ_PICK_ELEMENT, true, {"ID", "Index", "Element type", "Part", vm}},
+        {XJ_PICK_ELEMENT_NODE, false, {"Elt ID", "Local idx", "Node ID", "X", "Y", "Z", "Part", vm}},
+        {XJ_PICK_ELEMENT_NODE, true,
+         {"Elt ID", "Local idx", "Node ID", "X", "Y", "Z", "Part", "Index", "Elt type", vm}},
+        {XJ_PICK_3D_COORDINATE, false, {"X", "Y", "Z"}},
+        {XJ_PICK_3D_COORDINATE, true, {"X", "Y", "Z", "Part"}},
+    };
+    XJSelectionManager* selection = c->GetSelectionManager();
+    for (const Kind& kind : kinds)
+    {
+        SCOPED_TRACE(testing::Message() << "type " << kind.type << " details " << kind.details);
+        selection->SetItemType(kind.type);
+        selection->SetMultiSelect(true);
+        selection->Clear();
+        XJSelectItem first = PlateItem(c, 0, 0, nodes0[0]);
+        first.m_nElementNode = 0;
+        first.m_coordinate = XJVector(1.0f, 2.0f, 3.0f);
+        XJSelectItem stale = PlateItem(c, 0, 1, nodes3[0]);
+        stale.m_nElementNode = 0;
+        stale.m_coordinate = XJVector(4.0f, 5.0f, 6.0f);
+        stale.m_part.first = 999; // a part the frame no longer has
+        XJSelectItem third = PlateItem(c, 0, 3, nodes3[1]);
+        third.m_nElementNode = 1;
+        ASSERT_TRUE(selection->Add(first));
+        ASSERT_TRUE(selection->Add(stale));
+        ASSERT_TRUE(selection->Add(third));
+        XJIntArray items;
+        for (int i : {2, 1, 0})
+            items.Add(i);
+        XJReporterTableData table;
+        ASSERT_TRUE(NGCMExport::BuildSelectionTable(*c, items, kind.details, table));
+        const auto cells = Cells(table);
+        // The header, then the third and the first item: the stale one is
+        // left out.
+        ASSERT_EQ(cells.size(), 3u);
+        EXPECT_EQ(cells[0], kind.head);
+        for (size_t r = 1; r < cells.size(); ++r)
+            EXPECT_EQ(cells[r].size(), kind.head.size());
+        const std::vector<std::string>& row = cells[1];
+        auto at = [&](const std::string& column)
+        {
+            const auto it = std::find(kind.head.begin(), kind.head.end(), column);
+            return it == kind.head.end() ? std::string("<none>")
+                                         : row[size_t(it - kind.head.begin())];
+        };
+        XJNode node;
+        part->GetNode(nodes3[1], node, false);
+        switch (kind.type)
+        {
+        case XJ_PICK_NODE:
+            EXPECT_EQ(at("ID"), std::to_string(part->GetNodeID(nodes3[1], false)));
+            EXPECT_EQ(at("X"), std::string(~c->FormatNumber(node.x)));
+            EXPECT_EQ(at("Part"), partName);
+            if (kind.details)
+                EXPECT_EQ(at("Index"), std::to_string(nodes3[1] + 1) + " of " +
+                                           std::to_string(part->GetNumNodes()));
+            EXPECT_TRUE(IsValue(at(vm))) << at(vm);
+            break;
+        case XJ_PICK_ELEMENT:
+            EXPECT_EQ(at("ID"), std::to_string(part->GetElementID(3, false)));
+            EXPECT_EQ(at("Element type"),
+                      std::string(~XJElementTypeName(XJET_Quad)) + " (4 nodes)");
+            if (kind.details)
+                EXPECT_EQ(at("Index"),
+                          "4 of " + std::to_string(c->GetFrame(0)->GetNumElements()));
+            EXPECT_TRUE(IsValue(at(vm))) << at(vm);
+            EXPECT_EQ(cells[2][0], std::to_string(part->GetElementID(0, false)));
+            break;
+        case XJ_PICK_ELEMENT_NODE:
+            EXPECT_EQ(at("Elt ID"), std::to_string(part->GetElementID(3, false)));
+            EXPECT_EQ(at("Local idx"), "2 of 4");
+            EXPECT_EQ(at("Node ID"), std::to_string(part->GetNodeID(nodes3[1], false)));
+            EXPECT_EQ(at("Z"), std::string(~c->FormatNumber(node.z)));
+            if (kind.details)
+            {
+                EXPECT_EQ(at("Index"), "4 of " + std::to_string(part->GetNumElements()));
+                EXPECT_EQ(at("Elt type"), std::string(~XJElementTypeName(XJET_Quad)));
+            }
+            EXPECT_TRUE(IsValue(at(vm))) << at(vm);
+            break;
+        default:
+            EXPECT_EQ(at("Y"), std::string(~c->FormatNumber(0.25f)));
+            EXPECT_EQ(at("Part"), kind.details ? partName : "<none>");
+        }
+    }
+
+    // A point on a cut plane has no node: no id, no index, and without
+    // the plane no value either.
+    selection->SetItemType(XJ_PICK_NODE);
+    selection->Clear();
+    XJSelectItem onPlane = PlateItem(c, 0, -1, 0);
+    onPlane.m_nPartType = XJ_PICK_PART_CUT_PLANE;
+    ASSERT_TRUE(selection->Add(onPlane));
+    XJIntArray one;
+    one.Add(0);
+    XJReporterTableData table;
+    ASSERT_TRUE(NGCMExport::BuildSelectionTable(*c, one, true, table));
+    const auto cells = Cells(table);
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_EQ(cells[1], (std::vector<std::string>{"N/A", "N/A", ~c->FormatNumber(0.5f),
+                                                  ~c->FormatNumber(0.25f),
+                                                  ~c->FormatNumber(0.125f), "N/A", "N/A"}));
+
+    // Kinds without rows give an empty table; a case without a database
+    // gives none.
+    selection->SetItemType(XJ_PICK_POLYGON);
+    XJReporterTableData none;
+    EXPECT_TRUE(NGCMExport::BuildSelectionTable(*c, one, false, none));
+    EXPECT_EQ(none.GetRowCount(), 0);
+}
+
+// The main window's selection pane decides the rows: those highlighted, in
+// the list's order, with its details switch.
+TEST_F(ReportCommands, AddtableSendsTheHighlightedRows)
+{
+    NGMainWindow* window = new NGMainWindow(nullptr, "MainWindow", Qt::Window);
+    app_test_env::App()->setMainWidget(window);
+    struct Owner
+    {
+        NGMainWindow* w;
+        ~Owner()
+        {
+            app_test_env::App()->setMainWidget(nullptr);
+            delete w;
+        }
+    } owner{window};
+    NGViewCase* c = OpenPlate();
+    ASSERT_NE(c, nullptr);
+    NGSelectionPane* pane = window->findChild<NGSelectionPane*>(QStringLiteral("m_pSelectionPane"));
+    ASSERT_NE(pane, nullptr);
+    window->show();
+
+    // Nothing highlighted: the header alone goes.
+    ASSERT_EQ(Run("selection multiselect on"), 256u);
+    for (int index : {1, 2, 3})
+        ASSERT_EQ(Run("selection nodeindex " + std::to_string(index)), 256u) << Messages();
+    pane->Refresh(-1);
+    pane->repaint();
+    QApplication::processEvents();
+    QTreeWidget* list = pane->GetPanel()->m_pItemList;
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    list->clearSelection();
+    ASSERT_EQ(Run("rep addtable \"Nodes\", \"Three nodes\", \"N1\""), 256u) << Messages();
+    EXPECT_TRUE(Said("Situation captured as tabular data")) << Messages();
+    auto table = SentTable();
+    ASSERT_EQ(table.size(), 1u);
+    EXPECT_EQ(table[0][0], "ID");
+    Reader texts{LastPacket(9005)};
+    EXPECT_EQ(texts.Text(), "Nodes");
+    EXPECT_EQ(texts.Text(), "Three nodes");
+    EXPECT_EQ(texts.Text(), "N1");
+
+    list->topLevelItem(2)->setSelected(true);
+    list->topLevelItem(0)->setSelected(true);
+    pane->slotLinkSelected("#details");
+    ASSERT_TRUE(pane->GetShowDetails());
+    ASSERT_EQ(Run("rep addtable \"Nodes\""), 256u) << Messages();
+    table = SentTable();
+    const XJPart* part = c->GetFrame(0)->GetPart(0);
+    ASSERT_EQ(table.size(), 3u);
+    ASSERT_EQ(table[0].size(), 6u);
+    EXPECT_EQ(table[0][5], "Index");
+    // The pane lists the rows in the selection's order.
+    const XJSelectItem* first = c->GetSelectionManager()->GetItem(0);
+    const XJSelectItem* last = c->GetSelectionManager()->GetItem(2);
+    EXPECT_EQ(table[1][0], std::to_string(first->m_node.second));
+    EXPECT_EQ(table[2][0], std::to_string(last->m_node.second));
+    EXPECT_EQ(table[2][5], std::to_string(last->m_node.first + 1) + " of " +
+                               std::to_string(part->GetNumNodes()));
+    pane->slotLinkSelected("#nodetails");
+}
+
+TEST_F(ReportCommands, AddtableWithoutACaseSendsNothing)
+{
+    ASSERT_EQ(Run("project new"), 256u);
+    const Bytes before = LastPacket(9005);
+    EXPECT_EQ(Run("rep addtable \"T\""), 256u) << Messages();
+    EXPECT_TRUE(Said("Selection table not generated")) << Messages();
+    EXPECT_EQ(LastPacket(9005), before);
+}
+
+// The information window's "Capture..." opens the dialog for a table of
+// the selection, titled and named "Selection"; OK sends it.
+TEST_F(ReportCommands, TheInfoWindowCapturesTheSelectionAsATable)
+{
+    NGViewCase* c = OpenPlate();
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(Run("selection nodeindex 1"), 256u) << Messages();
+    NGTextBrowser browser(nullptr, "info");
+    std::unique_ptr<QMenu> menu(browser.CreatePopupMenu());
+    QAction* capture = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == "Capture...")
+            capture = action;
+    ASSERT_NE(capture, nullptr);
+    int mode = -1;
+    std::string title, name;
+    bool visibleSize = true;
+    QTimer::singleShot(0, [&]()
+    {
+        auto* dialog = qobject_cast<NGCaptureDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        mode = dialog->GetMode();
+        title = dialog->m_pTitleEdit->text().toStdString();
+        name = dialog->m_pNameEdit->text().toStdString();
+        visibleSize = dialog->m_pSizeGrp->isVisibleTo(dialog);
+        dialog->m_pAddBtn->click();
+    });
+    // Should the dialog not be found, it still goes.
+    QTimer::singleShot(10000, []()
+    {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    const Bytes before = LastPacket(9005);
+    capture->trigger();
+    EXPECT_EQ(mode, int(NGCaptureDialog::kModeInfoTable));
+    EXPECT_EQ(title, "Selection");
+    EXPECT_EQ(name.rfind("Selection", 0), 0u) << name;
+    EXPECT_FALSE(visibleSize);
+    EXPECT_NE(LastPacket(9005), before);
+    Reader r{LastPacket(9005)};
+    EXPECT_EQ(r.Text(), "Selection");
+    EXPECT_TRUE(Said("Situation captured as tabular data")) << Messages();
+}
+
+// An update moves every reference of the case from the captured analysis
+// onto the current one by name: generator, cut planes, iso-surfaces and
+// particle traces; a result the analysis no longer has is dropped.
+TEST_F(ReportCommands, AnUpdateMapsEveryResultOfTheCaseByName)
+{
+    NGViewCase* c = OpenPlate();
+    ASSERT_NE(c, nullptr);
+    XJDatabaseMetaData& current = *c->GetDatabase()->GetMetaData();
+    // The plate has no vectors: the analysis gets one by name only.
+    auto* velocity = new XJDataResultInfo;
+    velocity->m_iID = 40;
+    velocity->m_sName = "Velocity";
+    current.m_apVectorInfo.Add(velocity);
+    ASSERT_GT(current.m_apScalarInfo.GetNumItems(), 0);
+    ASSERT_GT(current.m_apDisplacementInfo.GetNumItems(), 0);
+    ASSERT_GT(current.m_apStateInfo.GetNumItems(), 1);
+
+    // The captured analysis: the same names under other ids, and one
+    // result of each kind the current one does not have.
+    XJDatabaseMetaData captured(nullptr);
+    auto copy = [](const XJDataResultInfoINPArray& from, XJDataResultInfoINPArray& to)
+    {
+        for (int i = 0; i < from.GetNumItems(); ++i)
+        {
+            auto* info = new XJDataResultInfo;
+            info->m_iID = from[i]->m_iID + 100;
+            info->m_sName = from[i]->m_sName;
+            to.Add(info);
+        }
+        auto* gone = new XJDataResultInfo;
+        gone->m_iID = 555;
+        gone->m_sName = "No longer computed";
+        to.Add(gone);
+    };
+    copy(current.m_apScalarInfo, captured.m_apScalarInfo);
+    copy(current.m_apVectorInfo, captured.m_apVectorInfo);
+    copy(current.m_apDisplacementInfo, captured.m_apDisplacementInfo);
+    copy(current.m_apVisibilityResultInfo, captured.m_apVisibilityResultInfo);
+    copy(current.m_apElementResultInfo, captured.m_apElementResultInfo);
+    for (int i = 0; i < current.m_apStateInfo.GetNumItems(); ++i)
+    {
+        auto* state = new XJDataStateInfo;
+        state->m_iID = current.m_apStateInfo[i]->m_iID + 100;
+        state->m_fReferenceValue = current.m_apStateInfo[i]->m_fReferenceValue;
+        captured.m_apStateInfo.Add(state);
+    }
+    const int scalar = current.m_apScalarInfo[0]->m_iID;
+    const int vector = current.m_apVectorInfo[0]->m_iID;
+    const int displacement = current.m_apDisplacementInfo[0]->m_iID;
+    const int lastState = current.m_apStateInfo[current.m_apStateInfo.GetNumItems() - 1]->m_iID;
+
+    XJFrameGenerator* generator = c->GetFrameGenerator();
+    generator->SetFringeResultID(XJResultID(scalar + 100, -1));
+    generator->SetContourResultID(XJResultID(555, -1));
+    generator->SetDisplacementResultID(displacement + 100);
+    generator->SetVisibilityResultID(555);
+    XJResultIDArray vectors;
+    vectors.Add(XJResultID(555, -1));
+    vectors.Add(XJResultID(vector + 100, -1));
+    ASSERT_TRUE(generator->SetVectorResultIDs(vectors));
+    XJResultIDArray elementResults;
+    elementResults.Add(XJResultID(555, -1));
+    ASSERT_TRUE(generator->SetElementResultIDs(elementResults));
+    XJIntArray states;
+    states.Add(lastState + 100);
+    ASSERT_TRUE(generator->SetStateIDs(states));
+
+    XJCutPlaneManager* planes = c->GetCutPlaneManager();
+    XJIsoSurfaceManager* isos = c->GetIsoSurfaceManager();
+    XJParticleTraceManager* traces = c->GetParticleTraceManager();
+    ASSERT_GE(planes->Add(1), 0);
+    ASSERT_GE(isos->Add(1), 0);
+    ASSERT_GE(traces->Add(1), 0);
+    const int plane = planes->GetNumCutPlanes() - 1;
+    const int iso = isos->GetNumIsoSurfaces() - 1;
+    const int trace = traces->GetNumParticleTraces() - 1;
+    planes->SetMapScalarResultID(plane, XJResultID(scalar + 100, -1));
+    planes->SetContourLinesResultID(plane, XJResultID(555, -1));
+    planes->SetMapVectorResultID(plane, XJResultID(vector + 100, -1));
+    isos->SetIsoScalarResultID(iso, XJResultID(scalar + 100, -1));
+    isos->SetMapScalarResultID(iso, XJResultID(555, -1));
+    isos->SetContourLinesResultID(iso, XJResultID(scalar + 100, -1));
+    isos->SetMapVectorResultID(iso, XJResultID(vector + 100, -1));
+    traces->SetTraceVectorID(trace, XJResultID(vector + 100, -1));
+    traces->SetMapScalarID(trace, XJResultID(scalar + 100, -1));
+    traces->SetMapVectorID(trace, XJResultID(555, -1));
+
+    NGMapSituationCase(*c, captured, current);
+
+    const XJResultID none(-1, -1);
+    EXPECT_EQ(generator->GetFringeResultID(), XJResultID(scalar, -1));
+    EXPECT_EQ(generator->GetContourResultID(), none);
+    EXPECT_EQ(generator->GetDisplacementResultID(), displacement);
+    EXPECT_EQ(generator->GetVisibilityResultID(), -1);
+    ASSERT_EQ(generator->GetVectorResultIDs().GetNumItems(), 1);
+    EXPECT_EQ(generator->GetVectorResultIDs().Get(0), XJResultID(vector, -1));
+    EXPECT_EQ(generator->GetElementResultIDs().GetNumItems(), 0);
+    ASSERT_EQ(generator->GetStateIDs().GetNumItems(), 1);
+    EXPECT_EQ(generator->GetStateIDs()[0], lastState);
+    EXPECT_EQ(planes->GetMapScalarResultID(plane), XJResultID(scalar, -1));
+    EXPECT_EQ(planes->GetContourLinesResultID(plane), none);
+    EXPECT_EQ(planes->GetMapVectorResultID(plane), XJResultID(vector, -1));
+    EXPECT_EQ(isos->GetIsoScalarResultID(iso), XJResultID(scalar, -1));
+    EXPECT_EQ(isos->GetMapScalarResultID(iso), none);
+    EXPECT_EQ(isos->GetContourLinesResultID(iso), XJResultID(scalar, -1));
+    EXPECT_EQ(isos->GetMapVectorResultID(iso), XJResultID(vector, -1));
+    EXPECT_EQ(traces->GetTraceVectorID(trace), XJResultID(vector, -1));
+    EXPECT_EQ(traces->GetMapScalarID(trace), XJResultID(scalar, -1));
+    EXPECT_EQ(traces->GetMapVectorID(trace), none);
+}
+
+TEST(SituationResults, SectionsFollowTheCurrentAnalysis)
+{
+    XJDataResultInfoINPArray captured, current;
+    auto* was = new XJDataResultInfo;
+    was->m_iID = 4;
+    was->m_sName = "Stress";
+    captured.Add(was);
+    auto* now = new XJDataResultInfo;
+    now->m_iID = 9;
+    now->m_sName = "Stress";
+    current.Add(now);
+    XJDataResultSectionInfoINPArray sections;
+    for (int id : {3, 7})
+    {
+        auto* section = new XJDataResultSectionInfo;
+        section->m_iID = id;
+        sections.Add(section);
+    }
+    struct Case
+    {
+        XJResultID given;
+        const XJDataResultSectionInfoINPArray* sections;
+        XJResultID mapped;
+    };
+    const Case cases[] = {
+        {XJResultID(4, 7), &sections, XJResultID(9, 7)},   // kept
+        {XJResultID(4, 5), &sections, XJResultID(9, 3)},   // gone: the first
+        {XJResultID(4, -1), &sections, XJResultID(9, -1)}, // none asked
+        {XJResultID(4, 7), nullptr, XJResultID(9, -1)},    // no section list
+        {XJResultID(5, 7), &sections, XJResultID(-1, -1)}, // not captured
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NGMapSituationResult(captured, c.given, current, c.sections), c.mapped)
+            << c.given.resultID << "," << c.given.secondID;
 }
 
 TEST(SituationStates, CapturedStatesMapByTimeAndEnds)
@@ -624,6 +1118,100 @@ TEST_F(CaptureDialog, APlotWindowCapturesItsPlotAsImageAndAsTable)
     EXPECT_FALSE(table.m_pSizeGrp->isVisibleTo(&table));
     table.slotAdd();
     EXPECT_EQ(SentTable().size(), 4u);
+}
+
+// The File menu's captures: F4 opens the dialog with the database's name
+// proposed, F5 sends at once with the stored choices.
+TEST_F(CaptureDialog, TheFileMenuCapturesTheActiveView)
+{
+    NGMainWindow* window = new NGMainWindow(nullptr, "MainWindow", Qt::Window);
+    app_test_env::App()->setMainWidget(window);
+    struct Owner
+    {
+        NGMainWindow* w;
+        ~Owner()
+        {
+            app_test_env::App()->setMainWidget(nullptr);
+            delete w;
+        }
+    } owner{window};
+    ASSERT_NE(OpenPlate(), nullptr);
+    QAction* capture = window->findChild<QAction*>(QStringLiteral("m_pActionFileCaptureToReporter"));
+    QAction* quick =
+        window->findChild<QAction*>(QStringLiteral("m_pActionFileQuickCaptureToReporter"));
+    ASSERT_NE(capture, nullptr);
+    ASSERT_NE(quick, nullptr);
+    EXPECT_EQ(capture->shortcut(), QKeySequence(Qt::Key_F4));
+    EXPECT_EQ(quick->shortcut(), QKeySequence(Qt::Key_F5));
+    QMenu* file = nullptr;
+    for (QAction* action : window->menuBar()->actions())
+        if (action->menu() && action->text() == "&File")
+            file = action->menu();
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(file->actions().contains(capture));
+    EXPECT_TRUE(file->actions().contains(quick));
+
+    int mode = -1;
+    std::string title, name;
+    QTimer::singleShot(0, [&]()
+    {
+        auto* dialog = qobject_cast<NGCaptureDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        mode = dialog->GetMode();
+        title = dialog->m_pTitleEdit->text().toStdString();
+        name = dialog->m_pNameEdit->text().toStdString();
+        dialog->m_pCancelBtn->click();
+    });
+    QTimer::singleShot(10000, []()
+    {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    const Bytes before = LastPacket(9001);
+    capture->trigger();
+    EXPECT_EQ(mode, int(NGCaptureDialog::kModeView));
+    EXPECT_EQ(title, "plate");
+    EXPECT_EQ(name.rfind("plate", 0), 0u) << name;
+    // Cancelled: nothing went.
+    EXPECT_EQ(LastPacket(9001), before);
+
+    NGGetSettings()->WriteInt(XJString("CaptureToReporter/Type"), 0);
+    quick->trigger();
+    const Bytes sent = LastPacket(9001);
+    ASSERT_NE(sent, before);
+    Reader r{sent};
+    EXPECT_EQ(r.Text(), "plate");
+    EXPECT_TRUE(Said("Situation captured as image")) << Messages();
+
+    // A case made from a situation is asked about first: updating sends
+    // the model under the situation's name, and no dialog opens.
+    NGViewCase* viewCase = NGGetActiveViewCase();
+    ASSERT_NE(viewCase, nullptr);
+    viewCase->SetSituationName(XJString("S7"));
+    std::string question;
+    bool dialogOpened = false;
+    QTimer::singleShot(0, [&]()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+        {
+            dialogOpened = qobject_cast<NGCaptureDialog*>(QApplication::activeModalWidget());
+            return;
+        }
+        question = box->text().toStdString();
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == "Update Situation")
+                button->click();
+    });
+    const Bytes update = LastPacket(9004);
+    capture->trigger();
+    EXPECT_NE(question.find("\"S7\""), std::string::npos) << question;
+    EXPECT_FALSE(dialogOpened);
+    const Bytes model = LastPacket(9004);
+    ASSERT_NE(model, update);
+    Reader u{model};
+    EXPECT_EQ(u.Text(), "S7");
 }
 
 TEST_F(CaptureDialog, ExpandingShowsTheValuesAndKeepsTheMacros)

@@ -1,0 +1,238 @@
+// The reader of forming-process result families: length-framed binary
+// block files in either byte order, the part's step files (one per domain
+// of a parallel run), initial meshes, die files and marking grids, kept as
+// an ordered list of geometries, each holding files of one kind.
+#ifndef NGFORGEREADER_H
+#define NGFORGEREADER_H
+
+#include "NGFEMReader.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+class NGForgeReader;
+class NGForgeGeometry;
+
+enum NGForgeFileType
+{
+    NGForgeFG3 = 0,
+    NGForgeFR3 = 1,
+    NGForgeDIE = 2,
+    NGForgeOUT = 3,
+    NGForgeDR3 = 4,
+    NGForgeMRK = 5,
+    NGForgeMAY = 6,
+    NGForgeIN3 = 7,
+    NGForgeTH3 = 8,
+    NGForgeDON = 9,
+    NGForgeFG2 = 10,
+    NGForgeNone = 11
+};
+
+struct NGForgeStateMesh
+{
+    int state = -1;
+    int elementCount = 0;
+    int connectivityLength = 0;
+    std::vector<int> surfaceToFaceMap;
+    std::vector<int> domainNodeCounts;
+};
+
+class NGForgeFile
+{
+  public:
+    explicit NGForgeFile(NGForgeReader* reader) : m_pReader(reader) {}
+
+    NGForgeStateMesh& GetStateMesh(int state);
+    bool IsStateMeshFilled(int state) const;
+    void SetLoadedState(int state);
+    void ResetDomainNodeCounts(int state) { GetStateMesh(state).domainNodeCounts.clear(); }
+    void AddDomainNodeCount(int state, int count)
+    {
+        GetStateMesh(state).domainNodeCounts.push_back(count);
+    }
+    // The record of a state without creating it; null beyond the array.
+    const NGForgeStateMesh* FindStateMesh(int state) const;
+    int GetDomainNodeCount(int state, int domain) const;
+    long long GetTotalNodeCount(int state) const;
+    bool LoadStateElements(int state, int fileIndex);
+    void ClearElementGroups();
+    // Nodes of one element of the main group.
+    int GetNodesPerElement() const;
+
+    NGForgeReader* m_pReader;
+    NGForgeGeometry* m_pGeometry = nullptr;
+    XJFRElements m_surfaceElements;
+    XJFRElements m_volumeElements;
+    int m_iLoadedState = -1;
+    std::vector<int> m_resultPositions;
+    std::vector<NGForgeStateMesh> m_stateMeshes;
+    NGForgeFileType m_eFileType = NGForgeNone;
+    XJStringArray m_paths;
+    XJString m_sName;
+    int m_iSurfaceType = 2; // triangle
+    int m_iVolumeType = 7;  // tetrahedron
+
+  private:
+    int StateIndex(int state) const;
+};
+
+class NGForgeGeometry
+{
+  public:
+    int AddFile(NGForgeFile* file);
+    int GetNumFiles() const { return int(m_files.size()); }
+    NGForgeFile* GetFile(int i) const
+    {
+        return i >= 0 && i < GetNumFiles() ? m_files[size_t(i)].get() : nullptr;
+    }
+    NGForgeFileType GetType() const
+    {
+        return m_files.empty() ? NGForgeNone : m_files[0]->m_eFileType;
+    }
+    bool HoldsFoldLines() const;
+    // The die owning a node by the separators (0 below the first).
+    int GetDieIndex(int node) const;
+
+    std::vector<std::unique_ptr<NGForgeFile>> m_files;
+    std::vector<int> m_resultDims;
+    std::vector<int> m_resultMappings;
+    std::vector<int> m_dieSeparators;
+    XJStringArray m_resultUnits;
+    bool m_bPerStateMeshes = true;
+};
+
+class NGForgeReader : public NGFEMReader
+{
+  public:
+    NGForgeReader();
+    ~NGForgeReader() override;
+
+    XJFEMReader* CreateInstance() override;
+    bool IsKnownDatabaseType(const XJStringArray& fileNames) override;
+    bool GetReaderInfo(XJFEMReaderInfo* info) override;
+    bool Close() override;
+    bool GetGeometry(const XJFRGeometryRequest& request, XJFRGeometry* geometry,
+                     XJProgress* progress) override;
+    bool GetTransformations(const XJFRResultRequest& request, XJMatrix4Array* matrices,
+                            XJProgress* progress) override;
+    bool GetProperties(XJPropertyGroupAPI* group) override;
+
+    // Block primitives on a file opened by one of the openers.
+    int ReadInt(FILE* file);
+    float ReadFloat(FILE* file);
+    double ReadDouble(FILE* file);
+    bool SkipRecord(FILE* file);
+    bool ReadBlockToChar(FILE* file, XJString& text);
+    bool FindBlock(FILE* file, const char* names, XJString* found = nullptr);
+    static XJString GetHeaderValue(const XJString& header, const char* key);
+    static XJString GetResultName(const XJString& header);
+    bool ReadFloatBlock(FILE* file, float* values, int n, const XJString& type);
+    bool ReadFloatBlockVectors(FILE* file, float* values, int n, const XJString& type);
+    // Room for capacity items of six; the number decoded goes to count.
+    bool ReadFloatBlockPacked(FILE* file, float* values, int capacity, int& count,
+                              const XJString& type);
+    void ReleaseFile(FILE* file);
+    bool CloseReleasedFiles();
+    int GetNumReleasedFiles() const { return int(m_releasedFiles.size()); }
+    // Opens a block file in binary mode and sets the byte order from it.
+    FILE* OpenBlockFile(const char* path);
+    bool IsByteSwapped() const { return m_bByteSwap; }
+    bool IsShortRead() const { return m_bShortRead; }
+
+    // File kinds and naming.
+    int GetAnalysisKind() const { return m_iFileKind; }
+    void SetAnalysisKind(int kind) { m_iFileKind = kind; }
+    static int GetFileKind(const char* name);
+    XJString GetExtension(int kind) const;
+    XJString GetResultFileName(int step, int pathIndex, const NGForgeFile& file) const;
+    FILE* OpenResultFile(int state, int pathIndex, int fileIndex);
+    XJString GetDieResultFileName(int step) const;
+    FILE* OpenDieResultFile(int state);
+    static XJString GetStepDigits(const char* name);
+    void SetZeroPaddedSteps(bool padded) { m_bZeroPaddedSteps = padded; }
+    std::vector<int>& GetSteps() { return m_steps; }
+
+    // The geometry list.
+    int GetNumGeometries() const { return int(m_geometries.size()); }
+    NGForgeGeometry* GetGeometryAt(int i) const
+    {
+        return i >= 0 && i < GetNumGeometries() ? m_geometries[size_t(i)].get() : nullptr;
+    }
+    NGForgeGeometry* GetAnalysisGeometry(int* index = nullptr) const;
+    NGForgeGeometry* GetDieResultGeometry(int* index = nullptr) const;
+    NGForgeFile* GetAnalysisFile() const;
+    int GetNumberOfDieFiles() const;
+    XJString GetAnalysisRootName() const;
+    bool RemoveGeometriesOfKind(int kind, XJStringArray* names = nullptr);
+    int AddGeometryToList(NGForgeGeometry* geometry);
+    bool AddGeometry(int fileType, const XJString& path, const XJString& name);
+    XJStringArray& GetMarkingGrids() { return m_markingGrids; }
+    static bool IsAnalysisKind(int kind)
+    {
+        return kind == 0 || kind == 1 || kind == 7 || kind == 8 || kind == 10;
+    }
+    static bool IsDieKind(int kind) { return kind == 2 || kind == 3 || kind == 4; }
+
+    // Geometry.
+    bool AddMarkingGridGeometries();
+    bool GetGeometryMetaData(XJFRMetaData* metaData);
+    bool CheckElementType();
+    std::vector<int> GetDieGeometryIDs() const;
+    // Planes 1, 2 and the master plane as (A, B, C, D) of the first three
+    // symmetry blocks of the first step; false when there is none.
+    bool ReadSymmetryPlanes(double planes[3][4], int& count);
+
+    // Meshes.
+    bool GetResultFileNodes(NGForgeFile& file, int state, XJFRNodes* nodes, int fileIndex);
+    bool GetResultFileElementsIntoGroup(NGForgeFile& file, int state, int fileIndex);
+    bool GetResultFileGeometry(NGForgeFile& file, const XJFRGeometryRequest& request,
+                               XJFRElements& elements, XJFRNodes& nodes, int fileIndex);
+    bool GetInitialMeshGeometry(NGForgeFile& file, XJFRElements& elements, XJFRNodes& nodes);
+    bool ReadTriangularMesh(const XJString& path, XJFRNodes* nodes, XJFRElements* elements,
+                            bool withExtraValue);
+    XJString GetMarkingGridFileName(int state, const XJString& basePath) const;
+
+    // Dies.
+    bool Find_DR3_Die();
+    bool Add_OUT_DieGeometry(const XJString& path, const XJStringArray* names);
+    bool ReadDieSeparators(NGForgeGeometry& geometry, int state);
+    bool Get_DR3_DieGeometry(NGForgeGeometry& geometry, const XJFRGeometryRequest& request,
+                             XJFRGeometry* output);
+    bool Get_OUT_DieGeometry(NGForgeGeometry& geometry, XJFRGeometry* output);
+    bool CreateDieMatrix(XJMatrix4Array& matrices, const float* values, int v, int n);
+
+  protected:
+    bool ResetHook();
+
+  private:
+    static XJString Where(const char* method, int line);
+    void Reset();
+    bool ReadRaw(FILE* file, void* buffer, size_t size, size_t count);
+    bool ReadRealItems(FILE* file, float* values, int n, int components, const XJString& type);
+    // The element type of a connection block's header, false for an unknown one.
+    bool GetConnectionType(const XJString& header, const NGForgeFile& file, int& type,
+                           bool& surface, const char* method);
+    // Bytes between the position and the end of the file.
+    long long BytesLeft(FILE* file) const;
+    bool ReadIntRecord(FILE* file, std::vector<int>& values, int count, int less,
+                       const char* method);
+    FILE* OpenNumbered(const XJString& name);
+
+    bool m_bByteSwap = false;
+    bool m_bShortRead = false;
+    XJString m_sDirectory;
+    int m_iFileKind = 0;
+    bool m_bZeroPaddedSteps = false;
+    XJString m_sProjectName;
+    XJString m_sSimulationName;
+    std::vector<std::unique_ptr<NGForgeGeometry>> m_geometries;
+    std::vector<int> m_steps;
+    XJStringArray m_markingGrids;
+    bool m_bSkipCacheResults = true;
+    std::vector<FILE*> m_releasedFiles;
+};
+
+#endif
