@@ -197,7 +197,8 @@ bool NGAnimationExporter::SaveMPEG(const XJString& path, XJString* errorText, XJ
     {
         removeFrames();
         // A cancel keeps its code, so that the caller can tell it.
-        const int code = GetErrorCode() == 2001 ? 2001 : 1806;
+        const int code =
+            GetErrorCode() == kErrAbortedByUser ? kErrAbortedByUser : kErrAnimationExport;
         return fail(code, XJString("Couldn't generate image sequence."));
     }
 
@@ -218,7 +219,7 @@ bool NGAnimationExporter::SaveMPEG(const XJString& path, XJString* errorText, XJ
         XJProgress::MessageText(progress, XJString("Aborted by user"));
         if (errorText)
             *errorText = prefix + MpegText(result);
-        return SetError(location, 2001, "%s", "");
+        return SetError(location, kErrAbortedByUser, "%s", "");
     }
     return fail(1806, MpegText(result));
 }
@@ -278,22 +279,24 @@ bool NGAnimationExporter::SaveAllViewsSequence(int format, const XJString& patte
 {
     const XJString location = XJ_ERROR_LOCATION("NGAnimationExporter::SaveSequence()");
     if (!IsSequencePattern(pattern))
-        return SetError(location, 1806, "Invalid image file name pattern \"%s\"", ~pattern);
+        return SetError(location, kErrAnimationExport, "Invalid image file name pattern \"%s\"",
+                        ~pattern);
     XJViewManager* manager = NGGetViewManager();
     XJView* master = manager ? manager->GetActiveView() : nullptr;
     if (!master)
-        return SetError(location, 1806, "%s", "No master animation view available");
+        return SetError(location, kErrAnimationExport, "%s", "No master animation view available");
     XJAnimationControl& masterControl = *master->GetAnimationControl();
     const int masterImages = GetImageCount(master, false);
     const int masterTotal = GetImageCount(master, true);
     if (masterImages <= 0)
-        return SetError(location, 1806, "%s", "No frames present in master animation view");
+        return SetError(location, kErrAnimationExport, "%s",
+                        "No frames present in master animation view");
 
     XJView* compact[4] = {nullptr, nullptr, nullptr, nullptr};
     NGMainWindow* window = NGGetMainWindow();
     const int numViews = window ? window->GetViewportViews(compact, nullptr) : 0;
     if (numViews <= 0)
-        return SetError(location, 1806, "%s", "No available views to be exported");
+        return SetError(location, kErrAnimationExport, "%s", "No available views to be exported");
     struct Listed
     {
         XJView* view;
@@ -312,14 +315,15 @@ bool NGAnimationExporter::SaveAllViewsSequence(int format, const XJString& patte
         listed.push_back(entry);
     }
     if (!anyFrames)
-        return SetError(location, 1806, "No frames present in view #%d", int(listed.size()) + 1);
+        return SetError(location, kErrAnimationExport, "No frames present in view #%d",
+                        int(listed.size()) + 1);
 
     auto cancelled = [&]()
     {
         if (!XJProgress::IsCancelled(progress))
             return false;
         XJProgress::MessageText(progress, XJString("Aborted by user"));
-        SetError(location, 2001, "%s", "");
+        SetError(location, kErrAbortedByUser, "%s", "");
         return true;
     };
 
@@ -393,11 +397,11 @@ bool NGAnimationExporter::SaveAllViewsSequence(int format, const XJString& patte
                 const int drawn =
                     NGImageExporter::RenderViewports(&image, &size, 0, nullptr, nullptr, &error);
                 if (drawn < 0)
-                    return SetError(location, 1806, "%s", ~error);
+                    return SetError(location, kErrAnimationExport, "%s", ~error);
                 if (drawn > 0 && !image.Save(format, name))
                 {
                     const XJError* record = image.GetErrorRecord();
-                    return SetError(location, 1806, "Error saving image: %s",
+                    return SetError(location, kErrAnimationExport, "Error saving image: %s",
                                     record ? ~record->GetText() : "");
                 }
             }

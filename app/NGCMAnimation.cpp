@@ -27,9 +27,9 @@
 
 namespace ng_cm_animation
 {
-const unsigned int kDone = 256;
-const unsigned int kError = 16;
-const unsigned int kNotStarted = 17;
+const unsigned int kDone = XJCommandHandlerBase::kStatusSuccess;
+const unsigned int kError = XJCommandHandlerBase::kStatusError;
+const unsigned int kNotStarted = XJCommandHandlerBase::kStatusNotStarted;
 
 const char* OnOff(bool on)
 {

@@ -287,7 +287,7 @@ XJDatabase* NGCMDatabase::OpenListed(const XJString& path, const XJString& passw
     if (!prepared.added)
     {
         text = NGErrorText(*manager);
-        if (error && error->GetCode() == 1302)
+        if (error && error->GetCode() == kErrInterfaceAutoDetect)
             text = NGFileRefusalText(path);
     }
     else

@@ -2,6 +2,7 @@
 
 #include "NGAnimationExporter.h"
 #include "NGCommandHandler.h"
+#include "NGCommandIds.h"
 #include "NGDatabase.h"
 #include "NGExportViewPreparation.h"
 #include "NGGlobals.h"
@@ -43,23 +44,23 @@ namespace ng_cm_export
 {
 enum
 {
-    kImageSave = 100176,
-    kImageSaveall = 100177,
-    kAnimAvi = 100178,
-    kAnimGif = 100179,
-    kAnimMpeg = 100180,
-    kStl = 100181,
-    kVrmlUsetextures = 100191,
+    kImageSave = kNGCmdExportImageSave,
+    kImageSaveall = kNGCmdExportImageSaveall,
+    kAnimAvi = kNGCmdExportAnimAvi,
+    kAnimGif = kNGCmdExportAnimGif,
+    kAnimMpeg = kNGCmdExportAnimMpeg,
+    kStl = kNGCmdExportStl,
+    kVrmlUsetextures = kNGCmdVrmlUsetextures,
     kExportUNV = 100187,
-    kXjf = 100182,
-    kXjfx = 100183,
-    kSignxjfx = 100184,
-    kDatamodelxjf = 100185
+    kXjf = kNGCmdExportXjf,
+    kXjfx = kNGCmdExportXjfx,
+    kSignxjfx = kNGCmdExportSignxjfx,
+    kDatamodelxjf = kNGCmdExportDatamodelxjf
 };
 
-const unsigned int kDone = 256;
-const unsigned int kError = 16;
-const unsigned int kNotStarted = 17;
+const unsigned int kDone = XJCommandHandlerBase::kStatusSuccess;
+const unsigned int kError = XJCommandHandlerBase::kStatusError;
+const unsigned int kNotStarted = XJCommandHandlerBase::kStatusNotStarted;
 
 // The wait cursor for the time of one export.
 class WaitCursor
@@ -418,15 +419,15 @@ unsigned int NGCMExport::Execute(int commandID, XJParamParser& parser)
             return kError;
         return Signxjfx(file);
     }
-    case 100192: // rep addimage
-    case 100193: // rep add3d
-    case 100194: // rep addviewplot
-    case 100195: // rep addplot
-    case 100196: // rep addplottable
-    case 100197: // rep addtable
-    case 100198: // rep updateimage
-    case 100199: // rep update3d
-    case 100200: // reporter
+    case kNGCmdRepAddimage:
+    case kNGCmdRepAdd3d:
+    case kNGCmdRepAddviewplot:
+    case kNGCmdRepAddplot:
+    case kNGCmdRepAddplottable:
+    case kNGCmdRepAddtable:
+    case kNGCmdRepUpdateimage:
+    case kNGCmdRepUpdate3d:
+    case kNGCmdReporter:
         return ExecuteReporter(commandID, parser);
     case kVrmlUsetextures:
     {
@@ -581,7 +582,7 @@ unsigned int NGCMExport::AnimGif(const XJString& fileName, bool allViews, int wi
     exporter.DetachView();
     if (!saved)
     {
-        if (exporter.GetErrorCode() == 2001)
+        if (exporter.GetErrorCode() == kErrAbortedByUser)
             return PrintWarning("Export to animated GIF file aborted");
         return ReportErrorObject(&exporter, "Error exporting animation to file");
     }
@@ -621,7 +622,7 @@ unsigned int NGCMExport::AnimMpeg(const XJString& fileName, bool allViews, int w
     exporter.DetachView();
     if (!saved)
     {
-        if (exporter.GetErrorCode() == 2001)
+        if (exporter.GetErrorCode() == kErrAbortedByUser)
             return PrintWarning("Export to animated MPEG file aborted");
         return ReportErrorObject(&exporter, "Error exporting animation to file");
     }

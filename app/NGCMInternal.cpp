@@ -1,6 +1,7 @@
 #include "NGCMInternal.h"
 
 #include "NGApplication.h"
+#include "NGCommandIds.h"
 #include "NGLSDYNAReader.h"
 
 #include "XJOParamParser.h"
@@ -15,7 +16,7 @@ NGCMInternal::~NGCMInternal() = default;
 
 unsigned int NGCMInternal::LsdynaLegacy(const XJString& word)
 {
-    NGCommandScope scope(this, 100265);
+    NGCommandScope scope(this, kNGCmdInternalLsdynaLegacy);
     XJString lower(word);
     lower.MakeLower();
     const bool on = lower != "off";
@@ -28,7 +29,7 @@ const char* const NGCMInternal::kDefaultRemoteHost = "127.0.0.1";
 
 unsigned int NGCMInternal::Openremote(const XJString& host, int port)
 {
-    NGCommandScope scope(this, 100256);
+    NGCommandScope scope(this, kNGCmdInternalOpenremote);
     const unsigned short port16 = static_cast<unsigned short>(port);
     PrintInfo("Connecting to remote server...");
     NGApplication* application = GetApplication();
@@ -45,6 +46,6 @@ unsigned int NGCMInternal::OpenremoteCommand(int, XJParamParser& parser)
         host = kDefaultRemoteHost;
     // A port past 16 bits would wrap onto another one (70000 onto 4464).
     if (!parser.GetNextParam(port, XJParamParser::kOptional, 1, 65535) && parser.HasError())
-        return 16;
+        return kStatusError;
     return Openremote(host, port);
 }

@@ -82,10 +82,10 @@ unsigned int NGCMPart::Showall()
     NGCommandScope scope(this, kNGCmdPartShowall);
     NGViewCase* viewCase = BeginCase(kNGCmdPartShowall);
     if (!viewCase)
-        return 17;
+        return kStatusNotStarted;
     const int n = viewCase->GetNumPartAttributes();
     if (n == 0)
-        return 17;
+        return kStatusNotStarted;
     int changed = 0;
     for (int i = 0; i < n; ++i)
     {
@@ -99,12 +99,12 @@ unsigned int NGCMPart::Showall()
     if (changed == 0)
     {
         PrintInfo("No invisible parts available");
-        return 17;
+        return kStatusNotStarted;
     }
     VisibilityChanged();
     PrintInfo("All parts set to visible. (%d of %d parts updated)", changed, n);
     LogCommand();
-    return 256;
+    return kStatusSuccess;
 }
 
 unsigned int NGCMPart::Hideall()
@@ -112,10 +112,10 @@ unsigned int NGCMPart::Hideall()
     NGCommandScope scope(this, kNGCmdPartHideall);
     NGViewCase* viewCase = BeginCase(kNGCmdPartHideall);
     if (!viewCase)
-        return 17;
+        return kStatusNotStarted;
     const int n = viewCase->GetNumPartAttributes();
     if (n == 0)
-        return 17;
+        return kStatusNotStarted;
     int changed = 0;
     for (int i = 0; i < n; ++i)
     {
@@ -129,12 +129,12 @@ unsigned int NGCMPart::Hideall()
     if (changed == 0)
     {
         PrintInfo("No visible parts available");
-        return 17;
+        return kStatusNotStarted;
     }
     VisibilityChanged();
     PrintInfo("All parts set to invisible. (%d of %d parts updated)", changed, n);
     LogCommand();
-    return 256;
+    return kStatusSuccess;
 }
 
 unsigned int NGCMPart::SwapvisibilityAll()
@@ -142,10 +142,10 @@ unsigned int NGCMPart::SwapvisibilityAll()
     NGCommandScope scope(this, kNGCmdPartSwapvisibilityAll);
     NGViewCase* viewCase = BeginCase(kNGCmdPartSwapvisibilityAll);
     if (!viewCase)
-        return 17;
+        return kStatusNotStarted;
     const int n = viewCase->GetNumPartAttributes();
     if (n == 0)
-        return 17;
+        return kStatusNotStarted;
     int changed = 0;
     for (int i = 0; i < n; ++i)
         if (XJFrameSetPartAttributes* record = viewCase->GetPartAttributes(i))
@@ -161,7 +161,7 @@ unsigned int NGCMPart::SwapvisibilityAll()
         PrintInfo("Swapped visibility status on all parts");
     }
     LogCommand();
-    return 256;
+    return kStatusSuccess;
 }
 
 unsigned int NGCMPart::SwapvisibilitySelected()
@@ -169,10 +169,10 @@ unsigned int NGCMPart::SwapvisibilitySelected()
     NGCommandScope scope(this, kNGCmdPartSwapvisibilitySelected);
     NGViewCase* viewCase = BeginCase(kNGCmdPartSwapvisibilitySelected);
     if (!viewCase)
-        return 17;
+        return kStatusNotStarted;
     const int n = viewCase->GetNumPartAttributes();
     if (n == 0)
-        return 17;
+        return kStatusNotStarted;
     XJIntArray selected;
     ng_cm_part::SelectedPartIDs(this, selected);
     int flipped = 0;
@@ -195,7 +195,7 @@ unsigned int NGCMPart::SwapvisibilitySelected()
         PrintInfo("Swapped visibility status on %d parts", flipped);
     }
     LogCommand();
-    return 256;
+    return kStatusSuccess;
 }
 
 unsigned int NGCMPart::Showselectedonly()
@@ -203,10 +203,10 @@ unsigned int NGCMPart::Showselectedonly()
     NGCommandScope scope(this, kNGCmdPartShowselectedonly);
     NGViewCase* viewCase = BeginCase(kNGCmdPartShowselectedonly);
     if (!viewCase)
-        return 17;
+        return kStatusNotStarted;
     const int n = viewCase->GetNumPartAttributes();
     if (n == 0)
-        return 17;
+        return kStatusNotStarted;
     XJIntArray selected;
     ng_cm_part::SelectedPartIDs(this, selected);
     for (int i = 0; i < n; ++i)
@@ -215,7 +215,7 @@ unsigned int NGCMPart::Showselectedonly()
     VisibilityChanged();
     PrintInfo("Only the selected parts are now visible");
     LogCommand();
-    return 256;
+    return kStatusSuccess;
 }
 
 unsigned int NGCMPart::Showallexceptselected()
@@ -223,10 +223,10 @@ unsigned int NGCMPart::Showallexceptselected()
     NGCommandScope scope(this, kNGCmdPartShowallexceptselected);
     NGViewCase* viewCase = BeginCase(kNGCmdPartShowallexceptselected);
     if (!viewCase)
-        return 17;
+        return kStatusNotStarted;
     const int n = viewCase->GetNumPartAttributes();
     if (n == 0)
-        return 17;
+        return kStatusNotStarted;
     XJIntArray selected;
     ng_cm_part::SelectedPartIDs(this, selected);
     for (int i = 0; i < n; ++i)
@@ -235,7 +235,7 @@ unsigned int NGCMPart::Showallexceptselected()
     VisibilityChanged();
     PrintInfo("Only the non-selected parts are now visible");
     LogCommand();
-    return 256;
+    return kStatusSuccess;
 }
 
 unsigned int NGCMPart::Setpartvisible(const XJString& name, XJTristate on)
@@ -243,10 +243,10 @@ unsigned int NGCMPart::Setpartvisible(const XJString& name, XJTristate on)
     NGCommandScope scope(this, kNGCmdPartSetpartvisible);
     NGViewCase* viewCase = BeginCase(kNGCmdPartSetpartvisible);
     if (!viewCase)
-        return 17;
+        return kStatusNotStarted;
     const int n = viewCase->GetNumPartAttributes();
     if (n == 0)
-        return 17;
+        return kStatusNotStarted;
     XJString wanted = name;
     wanted.Trim();
     wanted.StripEnclosing('"');
@@ -261,7 +261,7 @@ unsigned int NGCMPart::Setpartvisible(const XJString& name, XJTristate on)
     VisibilityChanged();
     LogCommandFormatted("\"%s\", %s", ~wanted, visible ? "on" : "off");
     PrintInfo("Part %s set to %s", ~wanted, visible ? "visible" : "invisible");
-    return 256;
+    return kStatusSuccess;
 }
 
 unsigned int NGCMPart::Rotatecenter(const XJVector& axis, float angle)
@@ -269,14 +269,14 @@ unsigned int NGCMPart::Rotatecenter(const XJVector& axis, float angle)
     NGCommandScope scope(this, kNGCmdPartRotatecenter);
     NGViewCase* viewCase = BeginCase(kNGCmdPartRotatecenter);
     if (!viewCase)
-        return 17;
+        return kStatusNotStarted;
     const int n = viewCase->GetNumPartAttributes();
     if (n == 0)
-        return 17;
+        return kStatusNotStarted;
     XJView* view = GetActiveView(true);
     XJFrame* frame = view ? view->GetCurrentFrame() : nullptr;
     if (!frame)
-        return 17;
+        return kStatusNotStarted;
     XJIntArray selected;
     ng_cm_part::SelectedPartIDs(this, selected);
     XJMatrix4 rotation;
@@ -302,17 +302,17 @@ unsigned int NGCMPart::Rotatecenter(const XJVector& axis, float angle)
     }
     RedrawViewsOfActiveCase(false);
     LogCommandFormatted("%f %f %f %f", axis.x, axis.y, axis.z, angle);
-    return 256;
+    return kStatusSuccess;
 }
 
 unsigned int NGCMPart::Info()
 {
     NGCommandScope scope(this, kNGCmdPartInfo);
     if (!RequireProject())
-        return 17;
+        return kStatusNotStarted;
     XJView* view = GetActiveView(true);
     if (!view)
-        return 16;
+        return kStatusError;
     NGViewCase* viewCase = GetActiveCase(false);
     if (!viewCase)
         return ReportError("No active view case");

@@ -1,6 +1,7 @@
 #include "NGCMProject.h"
 
 #include "NGApplication.h"
+#include "NGCommandIds.h"
 #include "NGGlobals.h"
 #include "NGProject.h"
 #include "NGUILink.h"
@@ -19,7 +20,7 @@ NGCMProject::~NGCMProject() = default;
 
 unsigned int NGCMProject::New(bool createDefaults)
 {
-    NGCommandScope scope(this, 100001);
+    NGCommandScope scope(this, kNGCmdProjectNew);
     NGApplication* application = GetApplication();
     if (!application)
         return ReportError("Error creating new project");
@@ -36,24 +37,24 @@ unsigned int NGCMProject::New(bool createDefaults)
             views->RedrawAllViews(false);
         link->ProjectCreatedOpened();
     }
-    return 256;
+    return kStatusSuccess;
 }
 
 unsigned int NGCMProject::Close()
 {
-    NGCommandScope scope(this, 100002);
+    NGCommandScope scope(this, kNGCmdProjectClose);
     if (NGApplication* application = GetApplication())
         application->CloseProject();
     LogCommand();
     PrintInfo("Project closed");
     if (NGUILink* link = GetUILink())
         link->ProjectClosed();
-    return 256;
+    return kStatusSuccess;
 }
 
 unsigned int NGCMProject::Open(const XJString& fileName)
 {
-    NGCommandScope scope(this, 100003);
+    NGCommandScope scope(this, kNGCmdProjectOpen);
     NGApplication* application = GetApplication();
     if (!application)
         return ReportError("Error opening project file");
@@ -78,12 +79,12 @@ unsigned int NGCMProject::Open(const XJString& fileName)
     PrintInfo("Project opened successfully from file: %s", ~fileName);
     if (XJViewManager* views = GetViewManager())
         views->RedrawAllViews(false);
-    return 256;
+    return kStatusSuccess;
 }
 
 unsigned int NGCMProject::Save()
 {
-    NGCommandScope scope(this, 100004);
+    NGCommandScope scope(this, kNGCmdProjectSave);
     NGProject* project = NGGetProject();
     if (!project)
         return ReportError("No project loaded");
@@ -92,12 +93,12 @@ unsigned int NGCMProject::Save()
     if (!project->Save())
         return ReportErrorObject(project, "Error saving project");
     PrintInfo("Project saved");
-    return 256;
+    return kStatusSuccess;
 }
 
 unsigned int NGCMProject::Saveas(const XJString& fileName)
 {
-    NGCommandScope scope(this, 100005);
+    NGCommandScope scope(this, kNGCmdProjectSaveas);
     NGProject* project = NGGetProject();
     if (!project)
         return ReportError("No project loaded");
@@ -108,5 +109,5 @@ unsigned int NGCMProject::Saveas(const XJString& fileName)
     if (!project->Save())
         return ReportErrorObject(project, "Error saving project to file: %s", ~fileName);
     PrintInfo("Project saved to file: %s", ~fileName);
-    return 256;
+    return kStatusSuccess;
 }

@@ -580,7 +580,7 @@ unsigned int NGCMResult::ApplySelection(bool force, bool verbose)
         if (auto* views = dynamic_cast<NGViewManager*>(GetViewManager()))
             views->ValidateCurrentFramesOfViews();
         const int code = generator->GetErrorCode(false);
-        if (code == 1101 || code == 1104)
+        if (code == kErrFileNotFound || code == kErrFileOpen)
         {
             ReportError("Result file not found, please reload the analysis files");
             generator->ClearError();

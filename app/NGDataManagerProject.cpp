@@ -148,9 +148,10 @@ bool NGDataManager::SaveDatabases(const XJString& projectPath, TiXmlElement* par
             if (!archive.AddNewFile(memory, entryName, -1, 7, 65536))
             {
                 if (archive.HasError())
-                    return SetErrorWithCauseText(XJ_ERROR_LOCATION(kSave), archive, 1106,
+                    return SetErrorWithCauseText(XJ_ERROR_LOCATION(kSave), archive, kErrFileWrite,
                                                  XJString("Could not add file to archive"));
-                return SetError(XJ_ERROR_LOCATION(kSave), 1106, "Could not add file to archive");
+                return SetError(XJ_ERROR_LOCATION(kSave), kErrFileWrite,
+                                "Could not add file to archive");
             }
         }
     }
@@ -167,10 +168,12 @@ bool NGDataManager::LoadDatabases(const XJString& projectPath, const TiXmlElemen
         bool found = false;
         const int id = XJXmlElement::GetAttributeInt(element, "ID", -1, &found);
         if (!found)
-            return SetError(XJ_ERROR_LOCATION(kLoad), 1007, "No database ID specified");
+            return SetError(XJ_ERROR_LOCATION(kLoad), kErrInconsistentData,
+                            "No database ID specified");
         const XJString name = XJXmlElement::GetAttributeString(element, "Name", XJString(""));
         if (name.IsBlank())
-            return SetError(XJ_ERROR_LOCATION(kLoad), 1007, "No database name specified");
+            return SetError(XJ_ERROR_LOCATION(kLoad), kErrInconsistentData,
+                            "No database name specified");
         int interfaceType = XJXmlElement::GetAttributeInt(element, "InterfaceType", -1);
         if (interfaceType < 0)
             interfaceType = 0;
@@ -213,11 +216,12 @@ bool NGDataManager::LoadDatabases(const XJString& projectPath, const TiXmlElemen
             const int index = entryName.IsBlank() ? -1 : archive.FindFile(entryName);
             archive.ClearError();
             if (index < 0)
-                return SetError(XJ_ERROR_LOCATION(kLoad), 1007, "Set data not found in file");
+                return SetError(XJ_ERROR_LOCATION(kLoad), kErrInconsistentData,
+                                "Set data not found in file");
             CZipMemFile memory;
             if (!archive.ExtractFile(index, memory))
                 return SetError(
-                    XJ_ERROR_LOCATION(kLoad), 1105, "Error returned from ZipArchive : %s",
+                    XJ_ERROR_LOCATION(kLoad), kErrFileRead, "Error returned from ZipArchive : %s",
                     archive.GetErrorRecord() ? ~archive.GetErrorRecord()->GetDescription(false, 0)
                                              : "");
             NGSetEntry entry;

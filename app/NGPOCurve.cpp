@@ -465,7 +465,7 @@ int NGPOCurve::UpdateCurveData()
 
 void NGPOCurve::ReportQueryError(XJDataInterface* dataInterface)
 {
-    const bool adaptive = dataInterface->GetErrorCode() == 1006;
+    const bool adaptive = dataInterface->GetErrorCode() == kErrNoData;
     ng_po_curve::Report(dataInterface, adaptive ? "Cannot create plot. Geometry may be adaptive."
                                                 : "Error getting data from interface.");
 }

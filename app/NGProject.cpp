@@ -58,7 +58,7 @@ bool NGProject::CreateNew(bool createDefaults)
                           ? dynamic_cast<NGViewCaseManager*>(m_pApplication->GetFrameSetManager())
                           : nullptr;
         if (!cases)
-            return SetError(XJ_ERROR_LOCATION("NGProject::CreateNew"), 1007,
+            return SetError(XJ_ERROR_LOCATION("NGProject::CreateNew"), kErrInconsistentData,
                             "No view case manager");
         for (int i = 1; i <= 4; ++i)
         {
@@ -75,7 +75,8 @@ bool NGProject::CreateNew(bool createDefaults)
         }
         XJViewManager* views = m_pApplication->GetViewManager();
         if (!views)
-            return SetError(XJ_ERROR_LOCATION("NGProject::CreateNew"), 1007, "No view manager");
+            return SetError(XJ_ERROR_LOCATION("NGProject::CreateNew"), kErrInconsistentData,
+                            "No view manager");
         for (int i = 1; i <= 4; ++i)
         {
             NGView* view = new (std::nothrow) NGView;

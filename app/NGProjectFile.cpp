@@ -276,7 +276,7 @@ bool NGProject::Save()
     using namespace ng_project_file;
     ClearError();
     if (m_sFileName.IsBlank())
-        return SetError(XJ_ERROR_LOCATION(kSave), 1103, "No project file name given");
+        return SetError(XJ_ERROR_LOCATION(kSave), kErrNoFilename, "No project file name given");
     if (m_pApplication)
         if (XJDataManager* data = m_pApplication->GetDataManager())
         {
@@ -287,19 +287,20 @@ bool NGProject::Save()
                 const XJDataInterface* dataInterface =
                     database ? database->GetInterface() : nullptr;
                 if (dataInterface && dataInterface->GetKindID() == kRemoteInterfaceType)
-                    return SetError(XJ_ERROR_LOCATION(kSave), 2002,
+                    return SetError(XJ_ERROR_LOCATION(kSave), kErrNotImplemented,
                                     "Saving of workspaces with remote analysis is not supported");
             }
         }
     const std::string target(~m_sFileName);
     const std::string temporary = MakeTemporaryPath(target);
     if (temporary.empty())
-        return SetError(XJ_ERROR_LOCATION(kSave), 1102, "Could not create a file beside %s: %s",
-                        target.c_str(), std::strerror(errno));
+        return SetError(XJ_ERROR_LOCATION(kSave), kErrFileCreation,
+                        "Could not create a file beside %s: %s", target.c_str(),
+                        std::strerror(errno));
     if (!SaveTo(XJString(temporary.c_str())) || FaultAt(5))
     {
         if (!HasError())
-            SetError(XJ_ERROR_LOCATION(kSave), 1105, "Error returned from ZipArchive : %s",
+            SetError(XJ_ERROR_LOCATION(kSave), kErrFileRead, "Error returned from ZipArchive : %s",
                      "injected failure");
         std::remove(temporary.c_str());
         return false;
@@ -308,8 +309,8 @@ bool NGProject::Save()
     {
         const int code = errno;
         std::remove(temporary.c_str());
-        return SetError(XJ_ERROR_LOCATION(kSave), 1106, "Could not replace %s: %s", target.c_str(),
-                        std::strerror(code));
+        return SetError(XJ_ERROR_LOCATION(kSave), kErrFileWrite, "Could not replace %s: %s",
+                        target.c_str(), std::strerror(code));
     }
     return true;
 }
@@ -325,8 +326,8 @@ bool NGProject::SaveTo(const XJString& archivePath)
 
     CZipArchive archive;
     if (!archive.Open(archivePath, 2))
-        return SetError(XJ_ERROR_LOCATION(kSave), 1105, "Error returned from ZipArchive : %s",
-                        ~ArchiveText(archive));
+        return SetError(XJ_ERROR_LOCATION(kSave), kErrFileRead,
+                        "Error returned from ZipArchive : %s", ~ArchiveText(archive));
     // Every way out below closes the archive; a failed save drops it.
     struct Closer
     {
@@ -356,7 +357,7 @@ bool NGProject::SaveTo(const XJString& archivePath)
     if (data && !data->SaveDatabases(m_sFileName, root, archive))
         return SetErrorFromObject(XJ_ERROR_LOCATION(kSave), *data);
     if (FaultAt(1))
-        return SetError(XJ_ERROR_LOCATION(kSave), 1106, "Could not add file to archive");
+        return SetError(XJ_ERROR_LOCATION(kSave), kErrFileWrite, "Could not add file to archive");
 
     NGObjectClass* views = m_pGlobalOCManager
                                ? m_pGlobalOCManager->FindByType(NGGlobalOCManager::kViewClass)
@@ -365,7 +366,7 @@ bool NGProject::SaveTo(const XJString& archivePath)
         if (!SaveView(root, views->GetPropertiesObject(i)))
             return false;
     if (FaultAt(2))
-        return SetError(XJ_ERROR_LOCATION(kSave), 1106, "Could not add file to archive");
+        return SetError(XJ_ERROR_LOCATION(kSave), kErrFileWrite, "Could not add file to archive");
 
     NGObjectClass* cases = m_pGlobalOCManager
                                ? m_pGlobalOCManager->FindByType(NGGlobalOCManager::kViewCaseClass)
@@ -374,7 +375,7 @@ bool NGProject::SaveTo(const XJString& archivePath)
         if (!SaveCase(root, cases->GetPropertiesObject(i)))
             return false;
     if (FaultAt(3))
-        return SetError(XJ_ERROR_LOCATION(kSave), 1106, "Could not add file to archive");
+        return SetError(XJ_ERROR_LOCATION(kSave), kErrFileWrite, "Could not add file to archive");
 
     NGObjectClass* plots = m_pGlobalOCManager
                                ? m_pGlobalOCManager->FindByType(NGGlobalOCManager::kPlotClass)
@@ -396,14 +397,14 @@ bool NGProject::SaveTo(const XJString& archivePath)
     memory.Attach(reinterpret_cast<uint8_t*>(const_cast<char*>(printer.CStr())),
                   static_cast<unsigned int>(printer.Size()));
     if (!archive.AddNewFile(memory, XJString(kDocumentName), -1, 7, 65536))
-        return SetError(XJ_ERROR_LOCATION(kSave), 1106, "Could not add file to archive");
+        return SetError(XJ_ERROR_LOCATION(kSave), kErrFileWrite, "Could not add file to archive");
     if (FaultAt(4))
-        return SetError(XJ_ERROR_LOCATION(kSave), 1106, "Could not add file to archive");
+        return SetError(XJ_ERROR_LOCATION(kSave), kErrFileWrite, "Could not add file to archive");
 
     closer.done = true;
     if (!archive.Close())
-        return SetError(XJ_ERROR_LOCATION(kSave), 1105, "Error returned from ZipArchive : %s",
-                        ~ArchiveText(archive));
+        return SetError(XJ_ERROR_LOCATION(kSave), kErrFileRead,
+                        "Error returned from ZipArchive : %s", ~ArchiveText(archive));
     return true;
 }
 
@@ -542,8 +543,8 @@ bool NGProject::OpenArchive(CZipArchive& archive, const XJString& fileName)
 {
     using namespace ng_project_file;
     if (!archive.Open(fileName, 1))
-        return SetError(XJ_ERROR_LOCATION(kOpen), 1105, "Error returned from ZipArchive : %s",
-                        ~ArchiveText(archive));
+        return SetError(XJ_ERROR_LOCATION(kOpen), kErrFileRead,
+                        "Error returned from ZipArchive : %s", ~ArchiveText(archive));
     return true;
 }
 
@@ -566,25 +567,27 @@ bool NGProject::Open(const XJString& fileName)
 
     const int index = archive.FindFile(XJString(kDocumentName));
     if (index < 0)
-        return SetError(XJ_ERROR_LOCATION(kOpen), 1007, "%s not found in archive", kDocumentName);
+        return SetError(XJ_ERROR_LOCATION(kOpen), kErrInconsistentData, "%s not found in archive",
+                        kDocumentName);
     CZipMemFile memory;
     if (!archive.ExtractFile(index, memory))
-        return SetError(XJ_ERROR_LOCATION(kOpen), 1105, "Error returned from ZipArchive : %s",
-                        ~ArchiveText(archive));
+        return SetError(XJ_ERROR_LOCATION(kOpen), kErrFileRead,
+                        "Error returned from ZipArchive : %s", ~ArchiveText(archive));
     // The parser reads up to a NUL: a NUL inside the entry would hide the
     // rest of the document, which is damage like any other.
     const char* bytes = reinterpret_cast<const char*>(memory.GetData());
     const size_t length = memory.GetLength();
     if (bytes && std::memchr(bytes, 0, length))
-        return SetError(XJ_ERROR_LOCATION(kOpen), 1007, "Error parsing %s: %s", kDocumentName,
-                        "unexpected NUL byte");
+        return SetError(XJ_ERROR_LOCATION(kOpen), kErrInconsistentData, "Error parsing %s: %s",
+                        kDocumentName, "unexpected NUL byte");
     std::string text(bytes ? bytes : "", bytes ? length : 0);
     XJXmlDocument document(false);
     // A damaged document would restore part of the project and pass for a
     // whole one: it is refused.
     if (!document.ParseText(text.c_str()))
-        return SetError(XJ_ERROR_LOCATION(kOpen), 1007, "Error parsing %s: %s (line %d)",
-                        kDocumentName, document.ErrorDesc(), document.ErrorRow());
+        return SetError(XJ_ERROR_LOCATION(kOpen), kErrInconsistentData,
+                        "Error parsing %s: %s (line %d)", kDocumentName, document.ErrorDesc(),
+                        document.ErrorRow());
 
     XJFileChangeToFileDirectory(path);
     XJQBusyOperation busy(true, true, true, false);
@@ -592,7 +595,8 @@ bool NGProject::Open(const XJString& fileName)
 
     const TiXmlElement* root = XJXmlElement::FirstChildElement(&document);
     if (!root || std::strcmp(root->Value(), kRootName) != 0)
-        return SetError(XJ_ERROR_LOCATION(kOpen), 1007, "Missing root node from project file");
+        return SetError(XJ_ERROR_LOCATION(kOpen), kErrInconsistentData,
+                        "Missing root node from project file");
 
     auto* data =
         dynamic_cast<NGDataManager*>(m_pApplication ? m_pApplication->GetDataManager() : nullptr);
@@ -645,7 +649,7 @@ bool NGProject::RestoreViewsFirstPass(const TiXmlElement* root)
                                    : nullptr;
     NGViewManager* views = ViewManager(m_pApplication);
     if (!viewClass || !views)
-        return SetError(XJ_ERROR_LOCATION(kOpen), 1007, "No view manager");
+        return SetError(XJ_ERROR_LOCATION(kOpen), kErrInconsistentData, "No view manager");
     for (const TiXmlElement* element = XJXmlElement::FirstChildElement(root, "View"); element;
          element = XJXmlElement::NextSiblingElement(element, "View"))
     {
@@ -660,7 +664,7 @@ bool NGProject::RestoreViewsFirstPass(const TiXmlElement* root)
         // Ids are taken over as written; a second view of one id would make
         // the views' references ambiguous.
         if (views->GetViewByID(object->GetID()))
-            return SetError(XJ_ERROR_LOCATION(kOpen), 1007, "View ID %d used twice",
+            return SetError(XJ_ERROR_LOCATION(kOpen), kErrInconsistentData, "View ID %d used twice",
                             object->GetID());
         std::unique_ptr<NGView> view(new (std::nothrow) NGView);
         if (!view || !view->IsComplete())
@@ -686,7 +690,7 @@ bool NGProject::RestoreCase(const TiXmlElement* element, XJProgress* progress)
                            : nullptr;
     NGViewCaseManager* cases = ViewCaseManager(m_pApplication);
     if (!caseClass || !cases)
-        return SetError(XJ_ERROR_LOCATION(kOpen), 1007, "No view case manager");
+        return SetError(XJ_ERROR_LOCATION(kOpen), kErrInconsistentData, "No view case manager");
     std::unique_ptr<NGPropertiesObject> object(
         NGPropertiesObject::CreateForClassType(NGPropertiesObject::kViewcase));
     if (!object)
@@ -696,7 +700,8 @@ bool NGProject::RestoreCase(const TiXmlElement* element, XJProgress* progress)
     object->CreateValues();
     object->Load(element);
     if (cases->FindFrameSet(object->GetID()))
-        return SetError(XJ_ERROR_LOCATION(kOpen), 1007, "Case ID %d used twice", object->GetID());
+        return SetError(XJ_ERROR_LOCATION(kOpen), kErrInconsistentData, "Case ID %d used twice",
+                        object->GetID());
     std::unique_ptr<NGViewCase> owned(new (std::nothrow) NGViewCase);
     if (!owned)
         return SetAllocError(XJ_ERROR_LOCATION(kOpen));
@@ -720,7 +725,7 @@ bool NGProject::RestoreCase(const TiXmlElement* element, XJProgress* progress)
             // Binding needs the database: the case is kept without one and
             // the open reports it at its end.
             if (!m_bUnboundCase)
-                SetError(XJ_ERROR_LOCATION(kOpen), 1007,
+                SetError(XJ_ERROR_LOCATION(kOpen), kErrInconsistentData,
                          "Database %d of case \"%s\" not found in the project", databaseID,
                          ~viewCase->GetName());
             m_bUnboundCase = true;
@@ -867,10 +872,10 @@ bool NGProject::RestoreViewSecondPass(const TiXmlElement* element)
             bool found = false;
             const int frameIndex = XJXmlElement::GetAttributeInt(frame, "FrameIndex", -1, &found);
             if (!found)
-                return SetError(XJ_ERROR_LOCATION(kOpen), 1007,
+                return SetError(XJ_ERROR_LOCATION(kOpen), kErrInconsistentData,
                                 "FrameSettings of view %d without FrameIndex", id);
             if (frameIndex < 0 || frameIndex >= animation->GetNumAnimationFrames())
-                return SetError(XJ_ERROR_LOCATION(kOpen), 1007,
+                return SetError(XJ_ERROR_LOCATION(kOpen), kErrInconsistentData,
                                 "FrameIndex %d of view %d outside its %d animation frames",
                                 frameIndex, id, animation->GetNumAnimationFrames());
             XJPropertyGroupAPI frameGroup;

@@ -71,25 +71,25 @@ int NGReadSetEntry(const uint8_t* data, size_t length, int expectedID, NGSetEntr
     if (!data || length == 0 || length % 4 != 0 || length < 12)
     {
         error = "Wrong number of bytes in the set data file";
-        return 1007;
+        return kErrInconsistentData;
     }
     const int32_t id = GetInt(data);
     if (id != expectedID)
     {
         error = "Set ID in data does not match";
-        return 1007;
+        return kErrInconsistentData;
     }
     const int32_t count = GetInt(data + 8);
     // A negative count cannot size a set: refused, not read as empty.
     if (count < 0)
     {
         error = XJString::Format("Negative number of items (%d) in the set data file", count);
-        return 1007;
+        return kErrInconsistentData;
     }
     if (static_cast<uint64_t>(count) > (length - 12) / 24)
     {
         error = "Wrong number of bytes in the set data file";
-        return 1007;
+        return kErrInconsistentData;
     }
     entry.setID = id;
     entry.type = GetInt(data + 4);
@@ -108,18 +108,18 @@ int NGApplySetEntry(XJDatabase& database, const NGSetEntry& entry, const XJStrin
 {
     XJDataSetManager* sets = database.GetSetManager();
     if (!sets)
-        return 1002;
+        return kErrAllocationFailed;
     XJDataSet* set = sets->GetSetByID(entry.setID);
     if (!set)
     {
         set = new (std::nothrow) XJDataSet;
         if (!set)
-            return 1002;
+            return kErrAllocationFailed;
         set->SetID(entry.setID);
         if (sets->AddSet(set) < 0)
         {
             delete set;
-            return 1002;
+            return kErrAllocationFailed;
         }
     }
     if (XJDatabaseMetaData* meta = database.GetMetaData())
@@ -129,7 +129,7 @@ int NGApplySetEntry(XJDatabase& database, const NGSetEntry& entry, const XJStrin
         {
             info = new (std::nothrow) XJDataSetInfo;
             if (!info)
-                return 1002;
+                return kErrAllocationFailed;
             info->m_iID = entry.setID;
             info->m_type = entry.type;
             meta->m_apSetInfo.Add(info);

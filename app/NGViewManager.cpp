@@ -447,7 +447,7 @@ bool NGViewManager::GenerateForAnimation(NGView* view, XJFrameSet* viewCase)
         const int code = generator->GetErrorCode(false);
         if (NGUILink* link = NGGetUILink())
             link->ReportEngineError(generator,
-                                    XJString(code == 1101 || code == 1104
+                                    XJString(code == kErrFileNotFound || code == kErrFileOpen
                                                  ? "Result file not found, please reload the "
                                                    "analysis files"
                                                  : "Error setting up animation"));

@@ -126,14 +126,14 @@ bool XJQRGBImage::Load(const XJString& fileName, int format, int* status)
     {
         format = DetectFormat(fileName);
         if (format == XJ_IMAGE_FORMAT_DETECT)
-            return SetError(XJ_ERROR_LOCATION("XJQRGBImage::Load"), 1303);
+            return SetError(XJ_ERROR_LOCATION("XJQRGBImage::Load"), kErrImageFormatDetect);
     }
     if (xjq_rgb_image_impl::IsEngineCode(format))
         return XJRGBImage::Load(fileName, format, status);
     QImage image;
     const char* name = GetFormatName(format);
     if (!image.load(QString::fromLocal8Bit(~fileName), name))
-        return SetError(XJ_ERROR_LOCATION("XJQRGBImage::Load"), 1105);
+        return SetError(XJ_ERROR_LOCATION("XJQRGBImage::Load"), kErrFileRead);
     return SetFromQImage(image);
 }
 
@@ -143,13 +143,13 @@ bool XJQRGBImage::Save(int format, const XJString& fileName)
         return XJRGBImage::Save(format, fileName);
     const char* name = GetFormatName(format);
     if (!name)
-        return SetError(XJ_ERROR_LOCATION("XJQRGBImage::Save"), 1805);
+        return SetError(XJ_ERROR_LOCATION("XJQRGBImage::Save"), kErrUnsupportedImageFormat);
     QImage image;
     if (!ToQImage(image))
-        return SetError(XJ_ERROR_LOCATION("XJQRGBImage::Save"), 1801);
+        return SetError(XJ_ERROR_LOCATION("XJQRGBImage::Save"), kErrImageModule);
     const int quality = format == 906 ? -1 : 100;
     if (!image.save(QString::fromLocal8Bit(~fileName), name, quality))
-        return SetError(XJ_ERROR_LOCATION("XJQRGBImage::Save"), 1106);
+        return SetError(XJ_ERROR_LOCATION("XJQRGBImage::Save"), kErrFileWrite);
     return true;
 }
 

@@ -389,7 +389,7 @@ bool XJQSocket::ReceivePacket(XJQCSDataPacket& reply, XJProgress* progress, int 
         if (XJProgress::IsCancelled(progress))
         {
             ClearReplyTarget();
-            return SetError(XJ_ERROR_LOCATION(where), 2001);
+            return SetError(XJ_ERROR_LOCATION(where), kErrAbortedByUser);
         }
         if (m_pSocket->bytesAvailable() <= 0)
         {
@@ -442,7 +442,7 @@ bool XJQSocket::VerifyConnection(XJProgress* progress, int timeoutMs)
                 state != QAbstractSocket::ConnectingState)
                 return SetError(XJ_ERROR_LOCATION(where), 10009);
             if (XJProgress::IsCancelled(progress))
-                return SetError(XJ_ERROR_LOCATION(where), 2001);
+                return SetError(XJ_ERROR_LOCATION(where), kErrAbortedByUser);
             // Bounded even when the progress object processes no events.
             if (timeoutMs > 0 && XJGetTimeMs() - start > timeoutMs)
                 return SetError(XJ_ERROR_LOCATION(where), 10009);

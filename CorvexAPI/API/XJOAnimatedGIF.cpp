@@ -162,12 +162,12 @@ int MergeFrame(const std::vector<uint8_t>& in, std::vector<uint8_t>& out, bool f
     size_t pos = 0;
     auto have = [&](size_t n) { return n <= in.size() - pos; };
     if (!have(13))
-        return 1105;
+        return kErrFileRead;
     const uint8_t screenFlags = in[10];
     const size_t globalTable = (screenFlags & 0x80) ? 3u << ((screenFlags & 7) + 1) : 0;
     pos = 13;
     if (!have(globalTable))
-        return 1105;
+        return kErrFileRead;
     const uint8_t* table = in.data() + pos;
     if (first)
     {
@@ -179,10 +179,10 @@ int MergeFrame(const std::vector<uint8_t>& in, std::vector<uint8_t>& out, bool f
     while (pos < in.size() && in[pos] != 0x2C)
         ++pos;
     if (pos >= in.size())
-        return 1105;
+        return kErrFileRead;
     ++pos;
     if (!have(9))
-        return 1105;
+        return kErrFileRead;
 
     const RunSettings& s = g_settings;
     if (first && s.loop)
@@ -218,7 +218,7 @@ int MergeFrame(const std::vector<uint8_t>& in, std::vector<uint8_t>& out, bool f
         // A table of the frame's own: flags and table as they are.
         const size_t localTable = 3u << ((imageFlags & 7) + 1);
         if (!have(localTable))
-            return 1105;
+            return kErrFileRead;
         out.push_back(imageFlags);
         out.insert(out.end(), in.begin() + long(pos), in.begin() + long(pos + localTable));
         pos += localTable;
@@ -235,25 +235,25 @@ int MergeFrame(const std::vector<uint8_t>& in, std::vector<uint8_t>& out, bool f
     }
 
     if (!have(1))
-        return 1105;
+        return kErrFileRead;
     const int minCodeSize = in[pos++];
     if (minCodeSize < 2 || minCodeSize > 11)
-        return 1105;
+        return kErrFileRead;
     out.push_back(static_cast<uint8_t>(minCodeSize));
     CodeStreamWalker walker(minCodeSize);
     while (!walker.Done())
     {
         if (!have(1))
-            return 1105;
+            return kErrFileRead;
         const size_t count = in[pos++];
         if (count == 0 || !have(count))
-            return 1105;
+            return kErrFileRead;
         // The whole sub-block goes out, so its count stays true.
         out.push_back(static_cast<uint8_t>(count));
         out.insert(out.end(), in.begin() + long(pos), in.begin() + long(pos + count));
         for (size_t i = 0; i < count && !walker.Done(); ++i)
             if (!walker.Feed(in[pos + i]))
-                return 1105;
+                return kErrFileRead;
         pos += count;
     }
     out.push_back(0);
@@ -269,18 +269,18 @@ int XJGifMergeImage(FILE* output, const XJString& frameFileName, bool first)
     {
         std::vector<uint8_t> frame;
         if (!output || !XJAnimatedGIFImpl::ReadFrame(frameFileName, frame))
-            return 1104;
+            return kErrFileOpen;
         std::vector<uint8_t> out;
         const int result = XJAnimatedGIFImpl::MergeFrame(frame, out, first);
         // What was built goes out even on failure: the file is left as far as it got.
         if (!out.empty() && std::fwrite(out.data(), 1, out.size(), output) != out.size())
-            return 1106;
+            return kErrFileWrite;
         return result;
     }
     catch (const std::bad_alloc&)
     {
         XJNoteAllocationFailure();
-        return 1002;
+        return kErrAllocationFailed;
     }
 }
 
@@ -289,10 +289,10 @@ int XJSaveAnimatedGIF(const XJString& pattern, int count, bool loopForever, int 
                       const XJString& outputFileName, XJProgress* progress)
 {
     if (!XJAnimatedGIFImpl::IsFramePattern(~pattern))
-        return 1004;
+        return kErrIllegalParameters;
     FILE* output = outputFileName.IsBlank() ? nullptr : std::fopen(~outputFileName, "wb");
     if (!output)
-        return 1102;
+        return kErrFileCreation;
     XJAnimatedGIFImpl::g_settings.loop = loopForever || loopCount > 0;
     XJAnimatedGIFImpl::g_settings.loopCount = loopForever ? 0 : loopCount;
     XJAnimatedGIFImpl::g_settings.transparent = transparent;
@@ -308,7 +308,7 @@ int XJSaveAnimatedGIF(const XJString& pattern, int count, bool loopForever, int 
         char name[1024];
         const int length = std::snprintf(name, sizeof name, ~pattern, i);
         const int result = (length < 0 || length >= int(sizeof name))
-                               ? 1104
+                               ? kErrFileOpen
                                : XJGifMergeImage(output, XJString(name), i == 0);
         if (result != 0)
         {
@@ -319,7 +319,7 @@ int XJSaveAnimatedGIF(const XJString& pattern, int count, bool loopForever, int 
         {
             XJProgress::Message(progress, "Animated GIF file generation aborted");
             std::fclose(output);
-            return 2001;
+            return kErrAbortedByUser;
         }
     }
     bool written = true;
@@ -334,7 +334,7 @@ int XJSaveAnimatedGIF(const XJString& pattern, int count, bool loopForever, int 
     }
     written = !std::ferror(output) && written;
     if (std::fclose(output) != 0 || !written)
-        return 1106;
+        return kErrFileWrite;
     XJProgress::SetPercent(progress, 100);
     XJProgress::Message(progress, "Done saving animated GIF file.");
     return 0;

@@ -828,14 +828,15 @@ bool XJAnimationControl::UpdateFlipbookAnimation(bool invalidateAll, bool checkS
         else
             ok = flipbook->Resize(rc, viewport[0], viewport[1]);
         if (!ok)
-            return SetError(XJ_ERROR_LOCATION("XJAnimationControl::UpdateFlipbookAnimation("), 1002,
-                            "Error allocating flipbook animation frames");
+            return SetError(XJ_ERROR_LOCATION("XJAnimationControl::UpdateFlipbookAnimation("),
+                            kErrAllocationFailed, "Error allocating flipbook animation frames");
         dc->ResetDisplayListCache();
         return true;
     }
     dc->ResetDisplayListCache();
     if (!flipbook->SetNumFrames(rc, count))
-        return SetError(XJ_ERROR_LOCATION("XJAnimationControl::UpdateFlipbookAnimation("), 1002,
+        return SetError(XJ_ERROR_LOCATION("XJAnimationControl::UpdateFlipbookAnimation("),
+                        kErrAllocationFailed,
                         "Error setting the number of flipbook animation frames");
     flipbook->SetActive(rc, true);
     return true;
@@ -933,8 +934,8 @@ bool XJAnimationControl::ApplyAllPropertyGroups(const XJPropertyGroup& parent)
     {
         const XJPropertyGroup* group = parent.GetSubGroup(i);
         if (group && group->GetType() == kGroupType && !ApplyPropertyGroup(*group))
-            return SetError(XJ_ERROR_LOCATION("XJAnimationControl::ApplyAllPropertyGroups()"), 1001,
-                            "Error applying Animation Control settings");
+            return SetError(XJ_ERROR_LOCATION("XJAnimationControl::ApplyAllPropertyGroups()"),
+                            kErrGeneral, "Error applying Animation Control settings");
     }
     for (int i = 0; i < parent.GetNumSubGroups(); ++i)
     {
@@ -946,8 +947,8 @@ bool XJAnimationControl::ApplyAllPropertyGroups(const XJPropertyGroup& parent)
         if (index < 0 || index >= m_frames.GetNumItems())
             return false;
         if (!m_frames[index].ApplyPropertyGroup(m_pView, *group))
-            return SetError(XJ_ERROR_LOCATION("XJAnimationControl::ApplyAllPropertyGroups()"), 1001,
-                            "Error applying Animation Frame settings");
+            return SetError(XJ_ERROR_LOCATION("XJAnimationControl::ApplyAllPropertyGroups()"),
+                            kErrGeneral, "Error applying Animation Frame settings");
     }
     return true;
 }

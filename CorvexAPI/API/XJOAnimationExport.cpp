@@ -174,23 +174,25 @@ bool XJAnimationExporter::SaveSequence(int format, const XJString& pattern, int 
     const XJString location = XJ_ERROR_LOCATION("XJAnimationExporter::SaveSequence()");
     XJView* view = GetView();
     if (!view)
-        return SetError(location, 1806, "%s", "No view is attached to animation exporter");
+        return SetError(location, kErrAnimationExport, "%s",
+                        "No view is attached to animation exporter");
     // The name reaches a formatter: only the one number and "%%" may be in
     // it, whatever the user typed.
     if (!IsSequencePattern(pattern))
-        return SetError(location, 1806, "Invalid image file name pattern \"%s\"", ~pattern);
+        return SetError(location, kErrAnimationExport, "Invalid image file name pattern \"%s\"",
+                        ~pattern);
     XJAnimationControl& control = *view->GetAnimationControl();
     const int numImages = GetNumImagesToWrite(false);
     const int numFiles = GetNumImagesToWrite(true);
     if (numImages <= 0)
-        return SetError(location, 1806, "%s", "No frames present in view");
+        return SetError(location, kErrAnimationExport, "%s", "No frames present in view");
 
     auto cancelled = [&]()
     {
         if (!XJProgress::IsCancelled(progress))
             return false;
         XJProgress::MessageText(progress, XJString("Aborted by user"));
-        SetError(location, 2001, "%s", "");
+        SetError(location, kErrAbortedByUser, "%s", "");
         return true;
     };
     auto show = [&](int k, int image)
@@ -233,7 +235,7 @@ bool XJAnimationExporter::SaveSequence(int format, const XJString& pattern, int 
         if (cancelled())
             return false;
         if (!Render(nullptr))
-            return SetError(location, 1806, "%s", "Error rendering image");
+            return SetError(location, kErrAnimationExport, "%s", "Error rendering image");
         for (int c = 0; c < copies; ++c)
         {
             if (cancelled())
@@ -244,7 +246,7 @@ bool XJAnimationExporter::SaveSequence(int format, const XJString& pattern, int 
                 if (c > 0)
                     show(k, done + c + 1);
                 if (!ExportToFile(format, name, false, nullptr))
-                    return SetError(location, 1807, "%s", "Error saving image");
+                    return SetError(location, kErrAnimationSave, "%s", "Error saving image");
                 if (m_pWritten)
                     m_pWritten->Add(name);
             }
@@ -263,7 +265,8 @@ bool XJAnimationExporter::SaveAnimGIF(const XJString& outputPath, XJProgress* pr
     const XJString location = XJ_ERROR_LOCATION("XJAnimationExporter::SaveAnimGIF()");
     XJView* view = GetView();
     if (!view)
-        return SetError(location, 1806, "%s", "No view is attached to animation exporter");
+        return SetError(location, kErrAnimationExport, "%s",
+                        "No view is attached to animation exporter");
     // The frames go into a folder of this export's own beside the output, so
     // no file of the user's (or of a parallel export) is ever overwritten.
     char folderName[4096];
@@ -271,7 +274,7 @@ bool XJAnimationExporter::SaveAnimGIF(const XJString& outputPath, XJProgress* pr
     if (std::snprintf(folderName, sizeof folderName, "%s", ~folderTemplate) >=
             static_cast<int>(sizeof folderName) ||
         !mkdtemp(folderName))
-        return SetError(location, 1806, "%s", "Error creating animated GIF file");
+        return SetError(location, kErrAnimationExport, "%s", "Error creating animated GIF file");
     const XJString folder(folderName);
     const XJString pattern = EscapePercent(folder) + XJString("/crx_%05d.gif");
 
@@ -335,11 +338,11 @@ bool XJAnimationExporter::SaveAnimGIF(const XJString& outputPath, XJProgress* pr
         XJProgress::MessageText(progress, XJString("Done creating animated GIF file"));
         return true;
     }
-    if (result == 2001)
+    if (result == kErrAbortedByUser)
     {
         XJProgress::MessageText(progress, XJString("Aborted by user"));
-        return SetError(location, 2001, "%s", "");
+        return SetError(location, kErrAbortedByUser, "%s", "");
     }
     XJProgress::MessageText(progress, XJString("Error creating animated GIF file"));
-    return SetError(location, 1806, "%s", "Error creating animated GIF file");
+    return SetError(location, kErrAnimationExport, "%s", "Error creating animated GIF file");
 }

@@ -131,7 +131,7 @@ bool XJCachingDatabase::Open(XJProgress* progress)
         GetDataManager() ? GetDataManager()->GetAPIInstance() : XJAPIGetInstance();
     m_pCacheInterface = new (std::nothrow) XJDataXJFxInterface(instance);
     if (!m_pCacheInterface)
-        return SetError(location, 1002);
+        return SetError(location, kErrAllocationFailed);
 
     XJStringArray cacheNames;
     cacheNames.Add(cacheName);
@@ -166,7 +166,7 @@ bool XJCachingDatabase::TakeCacheInterface(const XJString& location, const TiXml
     // reader made of the exported case.
     if (!meta->ReadXml(metaData))
     {
-        SetError(location, 1007, "Error setting the cached meta data");
+        SetError(location, kErrInconsistentData, "Error setting the cached meta data");
         DropCacheInterface();
         return false;
     }
@@ -190,7 +190,8 @@ bool XJCachingDatabase::SetCacheInterface(XJDataXJFxInterface* cacheInterface,
         m_pCacheInterface = cacheInterface;
     }
     if (!m_pCacheInterface)
-        return SetError(location, 1007, "Both caching and original interface needs to be present");
+        return SetError(location, kErrInconsistentData,
+                        "Both caching and original interface needs to be present");
     return TakeCacheInterface(location, metaData);
 }
 
@@ -230,7 +231,8 @@ bool XJCachingDatabase::SwapToOriginalInterface()
 {
     const XJString location = XJ_ERROR_LOCATION("XJCachingDatabase::SwapToOriginalInterface()");
     if (!m_pCacheInterface || !m_pSourceInterface)
-        return SetError(location, 1007, "Both caching and original interface needs to be present");
+        return SetError(location, kErrInconsistentData,
+                        "Both caching and original interface needs to be present");
 
     // A source that cannot be reached leaves the cache serving what it
     // holds: it may be the only copy at hand.
@@ -302,7 +304,7 @@ bool XJCachingDatabase::CreateCacheFile(XJView* view)
     XJXmlDocument document;
     if (!GetMetaData()->WriteXml(&document))
     {
-        SetError(location, 1106, "Error writing cache file");
+        SetError(location, kErrFileWrite, "Error writing cache file");
         std::remove(~cacheName);
         return false;
     }

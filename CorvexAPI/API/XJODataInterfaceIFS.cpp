@@ -99,9 +99,9 @@ bool XJDataIFSInterface::Open(const XJStringArray& fileNames, XJProgress*)
     if (kindName.IsBlank())
         kindName = "UNKNOWN";
     if (!m_pReader)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1401, "Error opening geometry file using %s",
-                        ~kindName);
-    return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *m_pReader, 1401,
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrIFSInterface,
+                        "Error opening geometry file using %s", ~kindName);
+    return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *m_pReader, kErrIFSInterface,
                              "Error opening geometry file using %s", ~kindName);
 }
 
@@ -122,54 +122,54 @@ bool XJDataIFSInterface::GetMetaData(XJDatabaseMetaData* metaData, int)
     if (!geometryInfo || !geometryInfo->m_aiIDs.Add(1))
     {
         delete geometryInfo;
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
     }
     geometryInfo->m_sName = description;
     geometryInfo->m_sDescription = description;
     if (metaData->m_apFEMGeometryInfo.Add(geometryInfo) < 0)
     {
         delete geometryInfo;
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
     }
 
     XJStringArray names;
     if (!m_pReader || !m_pReader->GetPartNames(names))
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1401, "Error getting part names");
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrIFSInterface, "Error getting part names");
     for (int i = 0; i < names.GetNumItems(); ++i)
     {
         XJDataFEMPartInfo* partInfo = new (std::nothrow) XJDataFEMPartInfo;
         if (!partInfo)
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
         partInfo->m_iID = i + 1;
         partInfo->m_sName = names[i];
         if (geometryInfo->m_apPartInfo.Add(partInfo) < 0)
         {
             delete partInfo;
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
         }
     }
 
     XJDataStateInfo* stateInfo = new (std::nothrow) XJDataStateInfo;
     if (!stateInfo)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
     stateInfo->m_iID = 1;
     stateInfo->m_sName = "Single Geometry State";
     if (metaData->m_apStateInfo.Add(stateInfo) < 0)
     {
         delete stateInfo;
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
     }
 
     XJDataFEMModelInfo* modelInfo = new (std::nothrow) XJDataFEMModelInfo;
     if (!modelInfo)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
     modelInfo->m_iID = 1;
     modelInfo->m_sName = "Single Geometry Model";
     modelInfo->m_bReadFromInterface = true;
     if (metaData->m_apFEMModelInfo.Add(modelInfo) < 0)
     {
         delete modelInfo;
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
     }
     return true;
 }
@@ -179,9 +179,9 @@ bool XJDataIFSInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeo
 {
     const char* const kLoc = "XJDataIFSInterface::GetGeometry";
     if (!m_pReader)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1401, "No IFS reader available");
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrIFSInterface, "No IFS reader available");
     if (!geometry)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1401, "Error creating geometry.");
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrIFSInterface, "Error creating geometry.");
 
     // The copies are released with these arrays; every part takes its own
     // references on what it is handed.
@@ -193,14 +193,14 @@ bool XJDataIFSInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeo
     const int numNodeBlocks = nodeBlocks.GetNumItems();
     if (ok && names.GetNumItems() != numIFS)
     {
-        SetError(XJ_ERROR_LOCATION(kLoc), 1401,
+        SetError(XJ_ERROR_LOCATION(kLoc), kErrIFSInterface,
                  "Inconsistent number of part names and ifs blocks (%d vs. %d)",
                  names.GetNumItems(), numIFS);
         ok = false;
     }
     if (ok && numNodeBlocks != numIFS && numNodeBlocks != 1)
     {
-        SetError(XJ_ERROR_LOCATION(kLoc), 1401,
+        SetError(XJ_ERROR_LOCATION(kLoc), kErrIFSInterface,
                  "Inconsistent number of node and ifs blocks (%d vs. %d)", numNodeBlocks, numIFS);
         ok = false;
     }
@@ -225,7 +225,7 @@ bool XJDataIFSInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeo
             XJDataFEMElements* elements = CreateElementsFromIFS(ifs);
             if (!elements)
             {
-                SetError(XJ_ERROR_LOCATION(kLoc), 1401, "Error creating element block");
+                SetError(XJ_ERROR_LOCATION(kLoc), kErrIFSInterface, "Error creating element block");
                 ok = false;
             }
             else
@@ -237,7 +237,7 @@ bool XJDataIFSInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeo
             ok = false;
     }
     if (!ok)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1401, "Error creating geometry.");
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrIFSInterface, "Error creating geometry.");
     return true;
 }
 
@@ -248,7 +248,7 @@ XJDataFEMElements* XJDataIFSInterface::CreateElementsFromIFS(XJPartIFS* ifs)
     const int type = XJIFSInterfaceImpl::ElementTypeOfPolygonSize(size);
     if (type < 0)
     {
-        SetError(XJ_ERROR_LOCATION(kLoc), 1401,
+        SetError(XJ_ERROR_LOCATION(kLoc), kErrIFSInterface,
                  "Polygons whith more than 4 vertices cannot be returned as elements");
         return nullptr;
     }
@@ -261,14 +261,14 @@ XJDataFEMElements* XJDataIFSInterface::CreateElementsFromIFS(XJPartIFS* ifs)
         !elements->Allocate(numPolygons, length, false, false, false, 0, false))
     {
         delete elements;
-        SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
         return nullptr;
     }
     elements->SetCommonElementType(type);
     if (!elements->SetNumElements(numPolygons))
     {
         delete elements;
-        SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
         return nullptr;
     }
     for (int i = 0; i < numPolygons; ++i)
@@ -277,7 +277,7 @@ XJDataFEMElements* XJDataIFSInterface::CreateElementsFromIFS(XJPartIFS* ifs)
             !elements->SetElementNodes(i, ifs->GetPolygonNodes(i)))
         {
             delete elements;
-            SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
             return nullptr;
         }
     }

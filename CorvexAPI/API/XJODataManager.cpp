@@ -104,7 +104,8 @@ XJDatabase* XJDataManager::AddCreateDatabase(const XJStringArray& fileNames, int
     {
         if (fileNames.GetNumItems() == 0 || (interfaceType = FindInterfaceKind(fileNames)) == 0)
         {
-            SetError(XJ_ERROR_LOCATION("XJDataManager::AddCreateDatabase()"), 1302);
+            SetError(XJ_ERROR_LOCATION("XJDataManager::AddCreateDatabase()"),
+                     kErrInterfaceAutoDetect);
             return nullptr;
         }
     }
@@ -112,7 +113,7 @@ XJDatabase* XJDataManager::AddCreateDatabase(const XJStringArray& fileNames, int
     // look them up by number.
     if (databaseNumber != -1 && m_apDatabases.FindIndexByID(databaseNumber) >= 0)
     {
-        SetError(XJ_ERROR_LOCATION("XJDataManager::AddCreateDatabase()"), 1004,
+        SetError(XJ_ERROR_LOCATION("XJDataManager::AddCreateDatabase()"), kErrIllegalParameters,
                  "Database number %d is already in use", databaseNumber);
         return nullptr;
     }
@@ -120,7 +121,7 @@ XJDatabase* XJDataManager::AddCreateDatabase(const XJStringArray& fileNames, int
     XJDataInterface* dataInterface = CreateInterface(interfaceType);
     if (!dataInterface)
     {
-        SetError(XJ_ERROR_LOCATION("XJDataManager::AddCreateDatabase()"), 1301);
+        SetError(XJ_ERROR_LOCATION("XJDataManager::AddCreateDatabase()"), kErrInterfaceCreation);
         return nullptr;
     }
     XJDatabase* database = CreateNewDatabase();
@@ -128,7 +129,7 @@ XJDatabase* XJDataManager::AddCreateDatabase(const XJStringArray& fileNames, int
     {
         delete database;
         delete dataInterface;
-        SetError(XJ_ERROR_LOCATION("XJDataManager::AddCreateDatabase()"), 1002);
+        SetError(XJ_ERROR_LOCATION("XJDataManager::AddCreateDatabase()"), kErrAllocationFailed);
         return nullptr;
     }
     database->SetInterface(dataInterface);
@@ -145,7 +146,7 @@ XJDatabase* XJDataManager::AddCreateDatabase(const XJStringArray& fileNames, int
     {
         m_iLastDatabaseNumber = lastNumber;
         delete database;
-        SetError(XJ_ERROR_LOCATION("XJDataManager::AddCreateDatabase()"), 1002);
+        SetError(XJ_ERROR_LOCATION("XJDataManager::AddCreateDatabase()"), kErrAllocationFailed);
         return nullptr;
     }
     return database;
@@ -177,7 +178,8 @@ XJDatabase* XJDataManager::OpenDatabase(int interfaceType, const XJStringArray& 
         if (opened)
             SetAllocError(XJ_ERROR_LOCATION("XJDataManager::OpenDatabase()"));
         else
-            SetErrorWithCause(XJ_ERROR_LOCATION("XJDataManager::OpenDatabase()"), *database, 1002);
+            SetErrorWithCause(XJ_ERROR_LOCATION("XJDataManager::OpenDatabase()"), *database,
+                              kErrAllocationFailed);
     }
     else if (opened)
         return database;

@@ -114,7 +114,8 @@ bool XJDataValueCollection::SortValues(int keyKind, bool ascending)
 
     XJIntArray keys;
     if (!keys.SetSize(count, -1, true) || keys.GetNumItems() != count)
-        return SetError(XJ_ERROR_LOCATION("XJDataValueCollection::SortValues"), 1002);
+        return SetError(XJ_ERROR_LOCATION("XJDataValueCollection::SortValues"),
+                        kErrAllocationFailed);
     for (int i = 0; i < count; ++i)
         keys[i] = XJDataValuesImpl::KeyOf(*m_apValues[i], keyKind);
 
@@ -123,7 +124,8 @@ bool XJDataValueCollection::SortValues(int keyKind, bool ascending)
     if (!sorted)
     {
         delete[] order;
-        return SetError(XJ_ERROR_LOCATION("XJDataValueCollection::SortValues"), 1002);
+        return SetError(XJ_ERROR_LOCATION("XJDataValueCollection::SortValues"),
+                        kErrAllocationFailed);
     }
     for (int i = 0; i < count; ++i)
         sorted[i] = m_apValues[ascending ? order[i] : order[count - 1 - i]];
@@ -150,7 +152,7 @@ bool XJDataValueCollection::GetValues(int resultID, int stateID, int partID, int
         }
     }
     if (wildcards > 1)
-        return SetError(XJ_ERROR_LOCATION("XJDataValueCollection::GetValues"), 1007,
+        return SetError(XJ_ERROR_LOCATION("XJDataValueCollection::GetValues"), kErrInconsistentData,
                         "More than one wildcard specified");
 
     if (wildcards == 1 && sort && !SortValues(varying, true))

@@ -196,10 +196,10 @@ bool XJDatabase::Open(XJProgress* progress)
     {
         const int kind = m_pDataManager ? m_pDataManager->FindInterfaceKind(m_asFileNames) : 0;
         if (kind == 0)
-            return SetError(XJ_ERROR_LOCATION("XJDatabase::Open()"), 1302);
+            return SetError(XJ_ERROR_LOCATION("XJDatabase::Open()"), kErrInterfaceAutoDetect);
         XJDataInterface* dataInterface = m_pDataManager->CreateInterface(kind);
         if (!dataInterface)
-            return SetError(XJ_ERROR_LOCATION("XJDatabase::Open()"), 1002);
+            return SetError(XJ_ERROR_LOCATION("XJDatabase::Open()"), kErrAllocationFailed);
         SetInterface(dataInterface);
         PostDebugMessage("Interface created. Type: %d", m_pInterface->GetKindID());
     }
@@ -258,7 +258,7 @@ bool XJDatabase::Reload(XJProgress* progress)
     const int numStates = m_apStates.GetNumItems();
     XJStringArray names;
     if (numStates > 0 && !names.SetSize(numStates))
-        return SetError(XJ_ERROR_LOCATION("XJDatabase::Reload()"), 1002);
+        return SetError(XJ_ERROR_LOCATION("XJDatabase::Reload()"), kErrAllocationFailed);
     for (int i = 0; i < numStates; ++i)
     {
         const XJDataStateInfo* info = m_apStates[i] ? m_apStates[i]->GetStateInfo() : nullptr;
@@ -269,7 +269,7 @@ bool XJDatabase::Reload(XJProgress* progress)
     if (!Open(progress))
     {
         Clear();
-        return PushError(XJ_ERROR_LOCATION("XJDatabase::Reload()"), 1101,
+        return PushError(XJ_ERROR_LOCATION("XJDatabase::Reload()"), kErrFileNotFound,
                          "Error reloading database, file not found.");
     }
 
@@ -460,7 +460,7 @@ bool XJDatabase::AddState(int stateID, const XJDataStateLoadSpec& request, bool 
     else
         infoIndex = infos.FindIndexByID(stateID);
     if (infoIndex < 0)
-        return SetError(XJ_ERROR_LOCATION("XJDatabase::AddState"), 1505);
+        return SetError(XJ_ERROR_LOCATION("XJDatabase::AddState"), kErrNoState);
     m_iLastStateInfoIndex = infoIndex;
     const XJDataStateInfo& stateInfo = *infos[infoIndex];
 
@@ -474,12 +474,12 @@ bool XJDatabase::AddState(int stateID, const XJDataStateLoadSpec& request, bool 
     {
         state = new (std::nothrow) XJDataState;
         if (!state)
-            return SetError(XJ_ERROR_LOCATION("XJDatabase::AddState"), 1002);
+            return SetError(XJ_ERROR_LOCATION("XJDatabase::AddState"), kErrAllocationFailed);
         state->SetID(stateID);
         if (m_apStates.Add(state) < 0)
         {
             delete state;
-            return SetError(XJ_ERROR_LOCATION("XJDatabase::AddState"), 1002);
+            return SetError(XJ_ERROR_LOCATION("XJDatabase::AddState"), kErrAllocationFailed);
         }
         PostDebugMessage("Adding a new state with id: %d", stateID);
     }
@@ -492,7 +492,7 @@ bool XJDatabase::AddState(int stateID, const XJDataStateLoadSpec& request, bool 
         for (int i = 0; i < modelInfos.GetNumItems(); ++i)
         {
             if (modelInfos[i] && !allModelIDs.Add(modelInfos[i]->m_iID))
-                return SetError(XJ_ERROR_LOCATION("XJDatabase::AddState"), 1002);
+                return SetError(XJ_ERROR_LOCATION("XJDatabase::AddState"), kErrAllocationFailed);
         }
         modelIDs = &allModelIDs;
     }
@@ -530,7 +530,7 @@ int XJDatabase::LoadModel(int stateID, const XJDataStateInfo& stateInfo, XJDataS
             geometryID = geometryInfo->m_aiIDs[0];
     }
     if (geometryID < 0)
-        return SetError(location, 1501);
+        return SetError(location, kErrNoGeometry);
 
     const XJDataFEMModelInfo* modelInfo = m_pMetaData->m_apFEMModelInfo.FindByID(modelID);
     if (!modelInfo || !modelInfo->m_bReadFromInterface)
@@ -541,12 +541,12 @@ int XJDatabase::LoadModel(int stateID, const XJDataStateInfo& stateInfo, XJDataS
     {
         model = new (std::nothrow) XJDataFEMModel;
         if (!model)
-            return SetError(location, 1002);
+            return SetError(location, kErrAllocationFailed);
         model->SetID(modelID);
         if (state->AddFEMModel(model) < 0)
         {
             delete model;
-            return SetError(location, 1002);
+            return SetError(location, kErrAllocationFailed);
         }
     }
 
@@ -601,7 +601,7 @@ int XJDatabase::LoadModel(int stateID, const XJDataStateInfo& stateInfo, XJDataS
     {
         XJRef<XJDataFEMGeometry> geometry(new (std::nothrow) XJDataFEMGeometry);
         if (!geometry.Get())
-            return SetError(location, 1002);
+            return SetError(location, kErrAllocationFailed);
         geometry.Get()->SetID(geometryID);
         XJFEMGeometrySpec spec;
         spec.m_iGeometryID = geometryID;
@@ -662,7 +662,7 @@ int XJDatabase::LoadModel(int stateID, const XJDataStateInfo& stateInfo, XJDataS
                 continue;
             XJRef<Result> result(new (std::nothrow) Result);
             if (!result.Get())
-                return SetError(location, 1002);
+                return SetError(location, kErrAllocationFailed);
             XJFEMResultSpec spec;
             makeSpec(spec, key.resultID, key.secondID);
             const XJIntRange saved = XJProgress::PushRange(progress, position, position + step);
@@ -678,15 +678,17 @@ int XJDatabase::LoadModel(int stateID, const XJDataStateInfo& stateInfo, XJDataS
             result.Get()->SetResultID(key);
             result.Get()->ComputeRanges();
             if (!XJDatabaseImpl::ReplaceInModel(*model, result.Get()))
-                return SetError(location, 1002);
+                return SetError(location, kErrAllocationFailed);
             position += step;
         }
         return true;
     };
-    if (!loadResults(scalars, m_pMetaData->m_apScalarInfo, {1502, "scalar", "Scalar result"},
+    if (!loadResults(scalars, m_pMetaData->m_apScalarInfo,
+                     {kErrNoScalarResult, "scalar", "Scalar result"},
                      static_cast<XJDataScalarResult*>(nullptr)))
         return 0;
-    if (!loadResults(vectors, m_pMetaData->m_apVectorInfo, {1503, "vector", "Vector result"},
+    if (!loadResults(vectors, m_pMetaData->m_apVectorInfo,
+                     {kErrNoVectorResult, "vector", "Vector result"},
                      static_cast<XJDataVectorResult*>(nullptr)))
         return 0;
 
@@ -699,7 +701,7 @@ int XJDatabase::LoadModel(int stateID, const XJDataStateInfo& stateInfo, XJDataS
         const XJDataResultInfo* info = m_pMetaData->m_apDisplacementInfo.FindByID(id);
         if (!info)
         {
-            SetError(location, 1504,
+            SetError(location, kErrNoDisplacementResult,
                      "Could not find displacement result with ID: %d in state ID: %d", id, stateID);
             continue;
         }
@@ -708,7 +710,7 @@ int XJDatabase::LoadModel(int stateID, const XJDataStateInfo& stateInfo, XJDataS
             continue;
         XJRef<XJDataDisplacements> result(new (std::nothrow) XJDataDisplacements);
         if (!result.Get())
-            return SetError(location, 1002);
+            return SetError(location, kErrAllocationFailed);
         result.Get()->SetID(id);
         XJFEMResultSpec spec;
         makeSpec(spec, id, -1);
@@ -719,11 +721,12 @@ int XJDatabase::LoadModel(int stateID, const XJDataStateInfo& stateInfo, XJDataS
             return SetErrorFromObject(location, *m_pInterface, "Error getting displacement result");
         PostDebugMessage("Displacements loaded from current interface. ID: %d", id);
         if (XJDatabaseImpl::HasUndefinedPosition(*result.Get()))
-            return SetError(location, 1007, "Undefined displacement results are not allowed.");
+            return SetError(location, kErrInconsistentData,
+                            "Undefined displacement results are not allowed.");
         result.Get()->SetID(id);
         model->RemoveDisplacementsByID(id);
         if (model->AddDisplacements(result.Get()) < 0)
-            return SetError(location, 1002);
+            return SetError(location, kErrAllocationFailed);
         const float factor = GetDisplacementScaleFactor(id);
         if (factor <= XJDatabaseImpl::kUndefinedLimit)
             model->ScaleDisplacements(id, XJResultID(), factor);
@@ -739,7 +742,7 @@ int XJDatabase::LoadModel(int stateID, const XJDataStateInfo& stateInfo, XJDataS
         const XJDataTransformationInfo* info = m_pMetaData->m_apTransformationInfo.FindByID(id);
         if (!info)
         {
-            SetError(location, 1006,
+            SetError(location, kErrNoData,
                      "Could not find transformation result with ID: %d in state ID: %d", id,
                      stateID);
             continue;
@@ -749,7 +752,7 @@ int XJDatabase::LoadModel(int stateID, const XJDataStateInfo& stateInfo, XJDataS
             continue;
         XJRef<XJDataTransformations> result(new (std::nothrow) XJDataTransformations);
         if (!result.Get())
-            return SetError(location, 1002);
+            return SetError(location, kErrAllocationFailed);
         result.Get()->SetID(id);
         XJFEMResultSpec spec;
         makeSpec(spec, id, -1);
@@ -764,7 +767,7 @@ int XJDatabase::LoadModel(int stateID, const XJDataStateInfo& stateInfo, XJDataS
         result.Get()->SetID(id);
         model->RemoveTransformationsByID(id);
         if (model->AddTransformations(result.Get()) < 0)
-            return SetError(location, 1002);
+            return SetError(location, kErrAllocationFailed);
         position += step;
     }
 
@@ -776,7 +779,7 @@ int XJDatabase::LoadModel(int stateID, const XJDataStateInfo& stateInfo, XJDataS
             continue;
         XJRef<XJDataVisibilityResult> result(new (std::nothrow) XJDataVisibilityResult);
         if (!result.Get())
-            return SetError(location, 1002);
+            return SetError(location, kErrAllocationFailed);
         result.Get()->SetID(id);
         XJFEMResultSpec spec;
         makeSpec(spec, id, -1);
@@ -792,7 +795,7 @@ int XJDatabase::LoadModel(int stateID, const XJDataStateInfo& stateInfo, XJDataS
         result.Get()->SetID(id);
         model->RemoveVisibilityResultByID(id);
         if (model->AddVisibilityResult(result.Get()) < 0)
-            return SetError(location, 1002);
+            return SetError(location, kErrAllocationFailed);
     }
 
     // Element results.
@@ -803,17 +806,17 @@ int XJDatabase::LoadModel(int stateID, const XJDataStateInfo& stateInfo, XJDataS
             continue;
         const XJDataResultInfo* info = m_pMetaData->m_apElementResultInfo.FindByID(key.resultID);
         if (!info)
-            return SetError(location, 1506,
+            return SetError(location, kErrNoElementResult,
                             "Could not find element result with ID: %d in state ID: %d",
                             key.resultID, stateID);
-        if (!CheckResultSection(location, 1506, key.secondID, *info))
+        if (!CheckResultSection(location, kErrNoElementResult, key.secondID, *info))
             return 0;
         if (!XJDatabaseImpl::ModelListed(info->m_aiModelIDs, modelID) ||
             (!reload && model->GetElementResultByID(key)))
             continue;
         XJRef<XJDataElementResult> result(new (std::nothrow) XJDataElementResult);
         if (!result.Get())
-            return SetError(location, 1002);
+            return SetError(location, kErrAllocationFailed);
         XJFEMResultSpec spec;
         makeSpec(spec, key.resultID, key.secondID);
         const XJIntRange saved = XJProgress::PushRange(progress, position, position + step);
@@ -826,7 +829,7 @@ int XJDatabase::LoadModel(int stateID, const XJDataStateInfo& stateInfo, XJDataS
         result.Get()->SetResultID(key);
         model->RemoveElementResultByID(key);
         if (model->AddElementResult(result.Get()) < 0)
-            return SetError(location, 1002);
+            return SetError(location, kErrAllocationFailed);
         position += step;
     }
     return 1;
@@ -848,13 +851,13 @@ bool XJDatabase::AddSets(const XJIntArray& setIDs)
             continue;
         XJDataSetInfo* info = m_pMetaData->m_apSetInfo.FindByID(id);
         if (!info)
-            return SetError(location, 1007, "Illegal set ID specified");
+            return SetError(location, kErrInconsistentData, "Illegal set ID specified");
 
         XJDataFEMGeometryPArray geometries;
         GetLoadedGeometries(geometries, nullptr, nullptr);
         XJDataSet* set = new (std::nothrow) XJDataSet;
         if (!set)
-            return SetError(location, 1002);
+            return SetError(location, kErrAllocationFailed);
         set->SetID(id);
         XJFEMSetSpec spec;
         spec.m_iSetID = id;
@@ -870,7 +873,7 @@ bool XJDatabase::AddSets(const XJIntArray& setIDs)
         if (m_pSetManager->AddSet(set) < 0)
         {
             delete set;
-            return SetError(location, 1002);
+            return SetError(location, kErrAllocationFailed);
         }
     }
     return true;
@@ -935,7 +938,8 @@ bool XJDatabase::CreateVectorResult(int displacementID, bool keepDisplacement, b
         {
             XJDataFEMModel* model = state->GetFEMModel(j);
             if (model && !model->CreateVectorResult(displacementID, keepDisplacement, recompute))
-                return SetError(XJ_ERROR_LOCATION("XJDatabase::CreateVectorResult()"), 1002);
+                return SetError(XJ_ERROR_LOCATION("XJDatabase::CreateVectorResult()"),
+                                kErrAllocationFailed);
         }
     }
     const XJDataResultInfo* info = m_pMetaData->m_apDisplacementInfo.FindByID(displacementID);
@@ -943,12 +947,14 @@ bool XJDatabase::CreateVectorResult(int displacementID, bool keepDisplacement, b
     {
         XJDataResultInfo* copy = new (std::nothrow) XJDataResultInfo(*info);
         if (!copy)
-            return SetError(XJ_ERROR_LOCATION("XJDatabase::CreateVectorResult()"), 1002);
+            return SetError(XJ_ERROR_LOCATION("XJDatabase::CreateVectorResult()"),
+                            kErrAllocationFailed);
         copy->m_resultType = 1;
         if (m_pMetaData->m_apVectorInfo.Add(copy) < 0)
         {
             delete copy;
-            return SetError(XJ_ERROR_LOCATION("XJDatabase::CreateVectorResult()"), 1002);
+            return SetError(XJ_ERROR_LOCATION("XJDatabase::CreateVectorResult()"),
+                            kErrAllocationFailed);
         }
         if (!keepDisplacement)
             m_pMetaData->m_apDisplacementInfo.RemoveByID(displacementID);

@@ -373,7 +373,7 @@ bool XJErrorBase::RaiseText(const XJString& location, int code, const XJString& 
 {
     // Noted even where a held error keeps this one out, and even where the
     // raiser then falls back on a slower way: the task it served ran short.
-    if (code == 1002)
+    if (code == kErrAllocationFailed)
         XJNoteAllocationFailure();
     if (!m_bOverwrite && XJError::IsError(m_pError))
         return false;
@@ -436,7 +436,7 @@ bool XJErrorBase::SetErrorFrom(const XJString& location, const XJError& error)
 
 bool XJErrorBase::PushError(const XJString& location, int code, const char* format, ...)
 {
-    if (code == 1002)
+    if (code == kErrAllocationFailed)
         XJNoteAllocationFailure();
     XJError* pNew = new (std::nothrow) XJError;
     if (!pNew)

@@ -4,6 +4,7 @@
 #ifndef XJOERROR_H
 #define XJOERROR_H
 
+#include "XJOErrorCodes.h"
 #include "XJOString.h"
 
 // Source file name without directory and extension, as locations carry it.

@@ -63,9 +63,9 @@ bool XJDataFEMInterface::TakeReaderError(const XJString& location, const char* t
     }
     // The reader said no and left no error: still a failure, so report one.
     if (text)
-        SetError(location, 1400, "%s", text);
+        SetError(location, kErrFEMInterface, "%s", text);
     else
-        SetError(location, 1400);
+        SetError(location, kErrFEMInterface);
     return false;
 }
 
@@ -108,7 +108,7 @@ bool XJDataFEMInterface::Open(const XJStringArray& fileNames, XJProgress* progre
         return false;
     }
     if (!m_pReader)
-        return SetError(XJ_FEMI_LOCATION("XJDataFEMInterface::Open()"), 1400,
+        return SetError(XJ_FEMI_LOCATION("XJDataFEMInterface::Open()"), kErrFEMInterface,
                         "Error initing reader object");
     XJProgress::SetPercent(progress, 10);
     const XJIntRange saved = XJProgress::PushRange(progress, 10, 90);
@@ -148,13 +148,15 @@ bool XJDataFEMInterface::GetProperties(XJPropertyGroupAPI* properties)
 bool XJDataFEMInterface::GetInitialGeometry(const XJFEMGeometrySpec&, XJDataFEMGeometry*,
                                             XJProgress*)
 {
-    return SetError(XJ_FEMI_LOCATION("XJDataFEMInterface::GetInitialGeometry()"), 2002);
+    return SetError(XJ_FEMI_LOCATION("XJDataFEMInterface::GetInitialGeometry()"),
+                    kErrNotImplemented);
 }
 
 bool XJDataFEMInterface::GetLowResGeometry(const XJFEMGeometrySpec&, XJDataFEMGeometry*,
                                            XJProgress*)
 {
-    return SetError(XJ_FEMI_LOCATION("XJDataFEMInterface::GetLowResGeometry()"), 2002);
+    return SetError(XJ_FEMI_LOCATION("XJDataFEMInterface::GetLowResGeometry()"),
+                    kErrNotImplemented);
 }
 
 bool XJDataFEMInterface::IsInitialized() const
@@ -303,7 +305,7 @@ bool XJDataFEMInterface::GetMetaData(XJDatabaseMetaData* metaData, XJProgress* p
 {
     ClearReaderData();
     if (!metaData || !m_pReader)
-        return SetError(XJ_FEMI_LOCATION("XJDataFEMInterface::GetMetaData()"), 1400);
+        return SetError(XJ_FEMI_LOCATION("XJDataFEMInterface::GetMetaData()"), kErrFEMInterface);
     m_pReaderMetaData = new (std::nothrow) XJFRMetaData();
     if (!m_pReaderMetaData)
         return SetAllocError(XJ_FEMI_LOCATION("XJDataFEMInterface::GetMetaData()"));
@@ -318,7 +320,7 @@ bool XJDataFEMInterface::GetMetaData(XJDatabaseMetaData* metaData, XJProgress* p
     if (m_pReaderMetaData->m_apGeometryInfo.GetNumItems() == 0)
     {
         XJProgress::PopRange(progress, saved);
-        return SetError(XJ_FEMI_LOCATION("XJDataFEMInterface::GetMetaData()"), 1400,
+        return SetError(XJ_FEMI_LOCATION("XJDataFEMInterface::GetMetaData()"), kErrFEMInterface,
                         "No geometry meta data present");
     }
     if (m_pReaderMetaData->m_apStateInfo.GetNumItems() == 0)
@@ -470,14 +472,16 @@ bool XJDataFEMInterface::BuildGeometryPartInfo(XJDataFEMGeometryInfo* info,
             continue;
         }
         if (by >= properties.GetNumItems() || !properties[by])
-            return SetError(XJ_FEMI_LOCATION("XJDataFEMInterface::BuildGeometryPartInfo()"), 1007,
+            return SetError(XJ_FEMI_LOCATION("XJDataFEMInterface::BuildGeometryPartInfo()"),
+                            kErrInconsistentData,
                             "Group specifies group by index that does not exist. GeoID:%d, "
                             "GroupID:%d, GroupByIndex:%d (num available: %d).",
                             g, group->m_iID, by, properties.GetNumItems());
         const XJFRElementPropertyInfo* property = properties[by];
         const int numNames = property->m_apNames.GetNumItems();
         if (numNames == 0)
-            return SetError(XJ_FEMI_LOCATION("XJDataFEMInterface::BuildGeometryPartInfo()"), 1007,
+            return SetError(XJ_FEMI_LOCATION("XJDataFEMInterface::BuildGeometryPartInfo()"),
+                            kErrInconsistentData,
                             "Group specifies group by index to an element property info without "
                             "any property names. GeoID:%d, GroupID:%d, Element property: %s",
                             g, group->m_iID, ~property->m_sName);

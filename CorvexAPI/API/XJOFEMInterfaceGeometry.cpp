@@ -163,7 +163,8 @@ XJIntArray** XJDataFEMInterface::GetPartElements(const XJFRElements& elements,
     const int p = property ? property->m_apNames.GetNumItems() : 0;
     if (p <= 0)
     {
-        SetError(XJ_FEMI_LOCATION(kLoc), 1002, "Error allocating part element array");
+        SetError(XJ_FEMI_LOCATION(kLoc), kErrAllocationFailed,
+                 "Error allocating part element array");
         return nullptr;
     }
     XJFEMInterfaceGeometry::PartLists made;
@@ -204,7 +205,8 @@ XJIntArray** XJDataFEMInterface::GetPartElements(const XJFRElements& elements,
     XJIntArray** result = kept > 0 ? new (std::nothrow) XJIntArray*[kept] : nullptr;
     if (!result)
     {
-        SetError(XJ_FEMI_LOCATION(kLoc), 1002, "Error allocating part element array");
+        SetError(XJ_FEMI_LOCATION(kLoc), kErrAllocationFailed,
+                 "Error allocating part element array");
         return nullptr;
     }
     if (partNumbers)
@@ -472,10 +474,10 @@ bool XJDataFEMInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeo
 {
     const char* const kLoc = "XJDataFEMInterface::GetGeometry()";
     if (!IsInitialized())
-        return SetError(XJ_FEMI_LOCATION(kLoc), 1400,
+        return SetError(XJ_FEMI_LOCATION(kLoc), kErrFEMInterface,
                         "Cannot get geometry, interface not initialized");
     if (!geometry)
-        return SetError(XJ_FEMI_LOCATION(kLoc), 1400);
+        return SetError(XJ_FEMI_LOCATION(kLoc), kErrFEMInterface);
 
     XJIntRange saved = XJProgress::PushRange(progress, 0, 30);
     XJFRGeometryRequest request;
@@ -490,7 +492,7 @@ bool XJDataFEMInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeo
     XJProgress::SetPercent(progress, 30);
     const XJFRGeometryInfo* info = FindReaderGeometryInfo(request.m_iGeometryID);
     if (!info)
-        return SetError(XJ_FEMI_LOCATION(kLoc), 1400, "No geometry meta data present");
+        return SetError(XJ_FEMI_LOCATION(kLoc), kErrFEMInterface, "No geometry meta data present");
     const int modelIndex = GetModelIndex(info->m_iID);
     const auto& properties = m_pReaderMetaData->m_apElementPropertyInfo;
 
@@ -506,18 +508,18 @@ bool XJDataFEMInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeo
         const XJFRGroupInfo* group =
             k < info->m_apGroupInfo.GetNumItems() ? info->m_apGroupInfo[k] : nullptr;
         if (!e || !group)
-            return SetError(XJ_FEMI_LOCATION(kLoc), 1007,
+            return SetError(XJ_FEMI_LOCATION(kLoc), kErrInconsistentData,
                             "Element group at index %d does not exist", k);
         const int nodeIndex = e->m_iNodeRecordIndex;
         const XJFRNodes* nodes = nodeIndex >= 0 && nodeIndex < record.m_apNodes.GetNumItems()
                                      ? record.m_apNodes[nodeIndex]
                                      : nullptr;
         if (!nodes)
-            return SetError(XJ_FEMI_LOCATION(kLoc), 1007, "Node group at index %d does not exist",
-                            nodeIndex);
+            return SetError(XJ_FEMI_LOCATION(kLoc), kErrInconsistentData,
+                            "Node group at index %d does not exist", nodeIndex);
         const int numNodes = nodes->m_pfCoordinates ? std::max(nodes->m_iNumNodes, 0) : 0;
         if (e->m_iNumElements < 0 || e->m_iConnectivityLength < 0)
-            return SetError(XJ_FEMI_LOCATION(kLoc), 1400,
+            return SetError(XJ_FEMI_LOCATION(kLoc), kErrFEMInterface,
                             "Invalid element data in group %d: element %d", k, 0);
 
         // Node indices: as given, or converted from node IDs into a copy.
@@ -526,7 +528,7 @@ bool XJDataFEMInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeo
         if (e->m_bConnectivityIDs && e->m_iConnectivityLength > 0)
         {
             if (!nodes->m_piIDs || numNodes == 0 || !e->m_piConnectivity)
-                return SetError(XJ_FEMI_LOCATION(kLoc), 1400,
+                return SetError(XJ_FEMI_LOCATION(kLoc), kErrFEMInterface,
                                 "Unable to convert node IDs to indices");
             if (sortedRecord != nodeIndex)
             {
@@ -537,21 +539,21 @@ bool XJDataFEMInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeo
             {
                 sortedIDs.reset(new (std::nothrow) int[numNodes]);
                 if (!sortedIDs)
-                    return SetError(XJ_FEMI_LOCATION(kLoc), 1002,
+                    return SetError(XJ_FEMI_LOCATION(kLoc), kErrAllocationFailed,
                                     "Unable to allocate %d ints for sorted node indices", numNodes);
                 XJSortIndexByInt(nodes->m_piIDs, sortedIDs.get(), numNodes);
                 sortedRecord = nodeIndex;
             }
             converted.reset(new (std::nothrow) int[e->m_iConnectivityLength]);
             if (!converted)
-                return SetError(XJ_FEMI_LOCATION(kLoc), 1002,
+                return SetError(XJ_FEMI_LOCATION(kLoc), kErrAllocationFailed,
                                 "Unable to allocate %d ints for element node indices",
                                 e->m_iConnectivityLength);
             std::copy(e->m_piConnectivity, e->m_piConnectivity + e->m_iConnectivityLength,
                       converted.get());
             if (!XJConvertIDsToIndices(nodes->m_piIDs, sortedIDs.get(), numNodes, converted.get(),
                                        e->m_iConnectivityLength))
-                return SetError(XJ_FEMI_LOCATION(kLoc), 1400,
+                return SetError(XJ_FEMI_LOCATION(kLoc), kErrFEMInterface,
                                 "Unable to convert node IDs to indices");
             connectivity = converted.get();
         }
@@ -559,7 +561,7 @@ bool XJDataFEMInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeo
                             ? XJFEMInterfaceGeometry::FindBadElement(*e, connectivity, numNodes)
                             : -1;
         if (bad >= 0)
-            return SetError(XJ_FEMI_LOCATION(kLoc), 1400,
+            return SetError(XJ_FEMI_LOCATION(kLoc), kErrFEMInterface,
                             "Invalid element data in group %d: element %d", k, bad);
         if (e->m_bMergeNodes && connectivity && numNodes > 0)
             XJRemoveDuplicatedNodes(connectivity, e->m_iConnectivityLength,
@@ -588,7 +590,7 @@ bool XJDataFEMInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeo
             if (!list && split)
             {
                 XJProgress::PopRange(progress, saved);
-                return SetError(XJ_FEMI_LOCATION(kLoc), 1400,
+                return SetError(XJ_FEMI_LOCATION(kLoc), kErrFEMInterface,
                                 "Not able to compute part elements from group by property. "
                                 "GeoID: %d, GroupID: %d. GroupByIdx: %d",
                                 info->m_iID, group->m_iID, group->m_iGroupByIndex);
@@ -599,8 +601,8 @@ bool XJDataFEMInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeo
             if (!part)
             {
                 XJProgress::PopRange(progress, saved);
-                return SetError(XJ_FEMI_LOCATION(kLoc), 1400, "Error creating part %d in group %d",
-                                i, k);
+                return SetError(XJ_FEMI_LOCATION(kLoc), kErrFEMInterface,
+                                "Error creating part %d in group %d", i, k);
             }
             const int number = split ? r + partNumbers[i] : r + i;
             part->SetID(EncodePartID(modelIndex, number));
@@ -613,7 +615,7 @@ bool XJDataFEMInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeo
                 const int id = part->GetID();
                 delete part;
                 XJProgress::PopRange(progress, saved);
-                return SetError(XJ_FEMI_LOCATION(kLoc), 1400,
+                return SetError(XJ_FEMI_LOCATION(kLoc), kErrFEMInterface,
                                 "Error adding part. There are two parts within one geometry with "
                                 "the same ID: %d. GeoID: %d",
                                 id, info->m_iID);

@@ -395,11 +395,12 @@ bool XJDataFEMInterface::ReadResultBlocks(const XJFEMResultSpec& spec, const cha
                                           XJProgress* progress)
 {
     if (!IsInitialized())
-        return SetError(XJ_FEMI_LOCATION(location), 1400, "%s", notInitialized);
+        return SetError(XJ_FEMI_LOCATION(location), kErrFEMInterface, "%s", notInitialized);
     CreateResultRequest(spec, request);
     *record = FindReaderResultInfo(request->m_iResultID);
     if (!*record || !spec.GetGeometry())
-        return SetError(XJ_FEMI_LOCATION(location), 1400, "Unknown result ID %d", spec.m_iResultID);
+        return SetError(XJ_FEMI_LOCATION(location), kErrFEMInterface, "Unknown result ID %d",
+                        spec.m_iResultID);
     XJProgress::SetPercent(progress, 10);
     const XJIntRange saved = XJProgress::PushRange(progress, 10, 70);
     const bool ok = m_pReader->GetResults(*request, results, progress);
@@ -453,7 +454,7 @@ bool XJDataFEMInterface::GetScalar(const XJFEMResultSpec& spec, XJDataScalarResu
             if (stride < (tensorTransform ? 6 : 3))
             {
                 XJProgress::PopRange(progress, saved);
-                return SetError(XJ_FEMI_LOCATION(kLoc), 1502,
+                return SetError(XJ_FEMI_LOCATION(kLoc), kErrNoScalarResult,
                                 tensorTransform ? "Error transforming tensor result"
                                                 : "Error transforming vector result");
             }
@@ -482,7 +483,7 @@ bool XJDataFEMInterface::GetScalar(const XJFEMResultSpec& spec, XJDataScalarResu
             if (!done)
             {
                 XJProgress::PopRange(progress, saved);
-                return SetError(XJ_FEMI_LOCATION(kLoc), 1502,
+                return SetError(XJ_FEMI_LOCATION(kLoc), kErrNoScalarResult,
                                 tensorTransform ? "Error transforming tensor result"
                                                 : "Error transforming vector result");
             }
@@ -615,14 +616,15 @@ bool XJDataFEMInterface::GetVisibility(const XJFEMResultSpec& spec, XJDataVisibi
 {
     const char* const kLoc = "XJDataFEMInterface::GetVisibility";
     if (!IsInitialized())
-        return SetError(XJ_FEMI_LOCATION(kLoc), 1400,
+        return SetError(XJ_FEMI_LOCATION(kLoc), kErrFEMInterface,
                         "Cannot get visibility result, interface not initialized");
     XJFRResultRequest request;
     CreateResultRequest(spec, &request);
     const XJFRResultInfo* record = FindReaderResultInfo(request.m_iResultID);
     XJDataFEMGeometry* geometry = spec.GetGeometry();
     if (!record || !geometry || !result)
-        return SetError(XJ_FEMI_LOCATION(kLoc), 1400, "Unknown result ID %d", spec.m_iResultID);
+        return SetError(XJ_FEMI_LOCATION(kLoc), kErrFEMInterface, "Unknown result ID %d",
+                        spec.m_iResultID);
     XJFRVisibility blocks;
     XJProgress::SetPercent(progress, 10);
     XJIntRange saved = XJProgress::PushRange(progress, 10, 70);
@@ -673,13 +675,14 @@ bool XJDataFEMInterface::GetDisplacement(const XJFEMResultSpec& spec, XJDataDisp
 {
     const char* const kLoc = "XJDataFEMInterface::GetDisplacement()";
     if (!IsInitialized())
-        return SetError(XJ_FEMI_LOCATION(kLoc), 1400,
+        return SetError(XJ_FEMI_LOCATION(kLoc), kErrFEMInterface,
                         "Cannot get displacement result, interface not initialized");
     XJFRResultRequest request;
     CreateResultRequest(spec, &request);
     XJDataFEMGeometry* geometry = spec.GetGeometry();
     if (!FindReaderResultInfo(request.m_iResultID) || !geometry || !result)
-        return SetError(XJ_FEMI_LOCATION(kLoc), 1400, "Unknown result ID %d", spec.m_iResultID);
+        return SetError(XJ_FEMI_LOCATION(kLoc), kErrFEMInterface, "Unknown result ID %d",
+                        spec.m_iResultID);
     XJFRDisplacements blocks;
     XJProgress::SetPercent(progress, 10);
     XJIntRange saved = XJProgress::PushRange(progress, 10, 70);
@@ -727,12 +730,12 @@ bool XJDataFEMInterface::GetTransformations(const XJFEMResultSpec& spec,
 {
     const char* const kLoc = "XJDataFEMInterface::GetTransformations()";
     if (!IsInitialized())
-        return SetError(XJ_FEMI_LOCATION(kLoc), 1400);
+        return SetError(XJ_FEMI_LOCATION(kLoc), kErrFEMInterface);
     XJFRResultRequest request;
     CreateResultRequest(spec, &request);
     XJDataFEMGeometry* geometry = spec.GetGeometry();
     if (!geometry || !result)
-        return SetError(XJ_FEMI_LOCATION(kLoc), 1400);
+        return SetError(XJ_FEMI_LOCATION(kLoc), kErrFEMInterface);
     XJMatrix4Array matrices;
     XJProgress::SetPercent(progress, 10);
     const XJIntRange saved = XJProgress::PushRange(progress, 10, 70);

@@ -72,15 +72,17 @@ bool XJDataFEMInterface::GetSets(const XJFEMSetSpec& spec, XJDataSet* set, XJPro
 {
     const char* const kLoc = "XJDataFEMInterface::GetSet()";
     if (!IsInitialized())
-        return SetError(XJ_FEMI_LOCATION(kLoc), 1400, "Cannot get set, interface not initialized");
+        return SetError(XJ_FEMI_LOCATION(kLoc), kErrFEMInterface,
+                        "Cannot get set, interface not initialized");
     const XJFRSetInfo* info = FindReaderSetInfo(spec.m_iSetID);
     if (!info || !set)
-        return SetError(XJ_FEMI_LOCATION(kLoc), 1400, "Unknown set ID %d", spec.m_iSetID);
+        return SetError(XJ_FEMI_LOCATION(kLoc), kErrFEMInterface, "Unknown set ID %d",
+                        spec.m_iSetID);
     const int d = FindGeometryID(info->m_iGeometryID, info->m_iGeometryKey);
     const XJDataFEMGeometry* geometry = d >= 0 ? spec.FindGeometry(d) : nullptr;
     if (!geometry)
-        return SetError(XJ_FEMI_LOCATION(kLoc), 1400, "The geometry of set %d is not loaded",
-                        spec.m_iSetID);
+        return SetError(XJ_FEMI_LOCATION(kLoc), kErrFEMInterface,
+                        "The geometry of set %d is not loaded", spec.m_iSetID);
 
     // Set items the reader could not store are counted, not returned: a set
     // matched short of them fails.
@@ -105,7 +107,7 @@ bool XJDataFEMInterface::GetSets(const XJFEMSetSpec& spec, XJDataSet* set, XJPro
             const XJDataFEMPart* part = geometry->GetPart(i);
             const int b = part ? XJFEMInterfaceSets::PartBlock(part, type) : -1;
             if (b >= 0 && !blocks.AddSorted(b))
-                return SetError(XJ_FEMI_LOCATION(kLoc), 1002);
+                return SetError(XJ_FEMI_LOCATION(kLoc), kErrAllocationFailed);
         }
     }
     if (blocks.GetNumItems() == 0)
@@ -128,7 +130,7 @@ bool XJDataFEMInterface::GetSets(const XJFEMSetSpec& spec, XJDataSet* set, XJPro
             if (!sorted)
             {
                 XJProgress::PopRange(progress, saved);
-                return SetError(XJ_FEMI_LOCATION(kLoc), 1002);
+                return SetError(XJ_FEMI_LOCATION(kLoc), kErrAllocationFailed);
             }
             int* const first = sorted.get();
             int* const last = first + numValues;
@@ -162,7 +164,7 @@ bool XJDataFEMInterface::GetSets(const XJFEMSetSpec& spec, XJDataSet* set, XJPro
                     if (!set->Add(item) && set->Find(item) < 0)
                     {
                         XJProgress::PopRange(progress, saved);
-                        return SetError(XJ_FEMI_LOCATION(kLoc), 1002);
+                        return SetError(XJ_FEMI_LOCATION(kLoc), kErrAllocationFailed);
                     }
                 }
             }
@@ -173,7 +175,7 @@ bool XJDataFEMInterface::GetSets(const XJFEMSetSpec& spec, XJDataSet* set, XJPro
     XJProgress::PopRange(progress, saved);
     XJProgress::SetPercent(progress, 100);
     if (XJGetAllocationFailures() != refusedBefore)
-        return SetError(XJ_FEMI_LOCATION(kLoc), 1002);
+        return SetError(XJ_FEMI_LOCATION(kLoc), kErrAllocationFailed);
     return true;
 }
 
@@ -184,14 +186,14 @@ bool XJDataFEMInterface::Query(const XJFEMQuerySpec& spec, XJDataValueCollection
                                XJProgress* progress)
 {
     if (!IsInitialized())
-        return SetError(XJ_FEMI_LOCATION("XJDataFEMInterface::Query()"), 1400,
+        return SetError(XJ_FEMI_LOCATION("XJDataFEMInterface::Query()"), kErrFEMInterface,
                         "Cannot query results, interface not initialized");
     XJFEMQuerySpec copy(spec);
     // A copy short of a list would ask for less than the caller did.
     if (copy.m_aiStateIDs.GetNumItems() != spec.m_aiStateIDs.GetNumItems() ||
         copy.m_aiResultIDs.GetNumItems() != spec.m_aiResultIDs.GetNumItems() ||
         copy.GetNumItems() != spec.GetNumItems())
-        return SetError(XJ_FEMI_LOCATION("XJDataFEMInterface::Query()"), 1002);
+        return SetError(XJ_FEMI_LOCATION("XJDataFEMInterface::Query()"), kErrAllocationFailed);
     if (m_pReaderInfo->m_bAnswersQueries)
         return PerformReaderQuery(copy, values, progress);
     return PerformInterfaceQuery(copy, values, progress);
@@ -257,14 +259,14 @@ bool XJDataFEMInterface::PerformReaderQuery(XJFEMQuerySpec& spec, XJDataValueCol
     const char* const kLoc = "XJDataFEMInterface::PerformReaderQuery()";
     XJDataFEMGeometry* geometry = spec.GetGeometry();
     if (!geometry || !values)
-        return SetError(XJ_FEMI_LOCATION(kLoc), 1400);
+        return SetError(XJ_FEMI_LOCATION(kLoc), kErrFEMInterface);
     spec.ResolveItemIndices<XJDataFEMGeometry>();
     // Values the reader or the collection could not store are counted, not
     // returned: a query that ran short fails instead of answering with gaps.
     const unsigned long refusedBefore = XJGetAllocationFailures();
     XJFRQueryRequest request;
     if (!CreateQueryRequest(spec, &request))
-        return SetError(XJ_FEMI_LOCATION(kLoc), 1002);
+        return SetError(XJ_FEMI_LOCATION(kLoc), kErrAllocationFailed);
     XJProgress::SetPercent(progress, 10);
     XJIntRange saved = XJProgress::PushRange(progress, 10, 80);
     XJFRDataValueCollection answers;
@@ -297,7 +299,7 @@ bool XJDataFEMInterface::PerformReaderQuery(XJFEMQuerySpec& spec, XJDataValueCol
     XJProgress::PopRange(progress, saved);
     XJProgress::SetPercent(progress, 100);
     if (XJGetAllocationFailures() != refusedBefore)
-        return SetError(XJ_FEMI_LOCATION(kLoc), 1002);
+        return SetError(XJ_FEMI_LOCATION(kLoc), kErrAllocationFailed);
     return true;
 }
 
@@ -339,7 +341,7 @@ bool XJDataFEMInterface::PerformInterfaceQuery(XJFEMQuerySpec& spec, XJDataValue
     const char* const kLoc = "XJDataFEMInterface::PerformInterfaceQuery()";
     XJDataFEMGeometry* geometry = spec.GetGeometry();
     if (!geometry || !values)
-        return SetError(XJ_FEMI_LOCATION(kLoc), 1400);
+        return SetError(XJ_FEMI_LOCATION(kLoc), kErrFEMInterface);
     const int g = geometry->GetID();
     spec.ResolveItemIndices<XJDataFEMGeometry>();
     const XJIntArray states(spec.m_aiStateIDs);
@@ -373,12 +375,12 @@ bool XJDataFEMInterface::PerformInterfaceQuery(XJFEMQuerySpec& spec, XJDataValue
         if (!state)
         {
             XJProgress::PopRange(progress, saved);
-            return SetError(XJ_FEMI_LOCATION(kLoc), 1007);
+            return SetError(XJ_FEMI_LOCATION(kLoc), kErrInconsistentData);
         }
         if (!state->HasGeometry(GetGeometryModelID(g), GetGeometryKey(g)))
         {
             XJProgress::PopRange(progress, saved);
-            return SetError(XJ_FEMI_LOCATION(kLoc), 1006,
+            return SetError(XJ_FEMI_LOCATION(kLoc), kErrNoData,
                             "The item could not be found in at least one of the specified states");
         }
         const XJIntRange stateRange =

@@ -794,7 +794,8 @@ bool XJFRDataValueCollection::SortValues(int keyKind)
     }
     catch (const std::bad_alloc&)
     {
-        return SetError(XJ_ERROR_LOCATION("XJFRDataValueCollection::SortValues"), 1002);
+        return SetError(XJ_ERROR_LOCATION("XJFRDataValueCollection::SortValues"),
+                        kErrAllocationFailed);
     }
     return true;
 }
@@ -814,8 +815,8 @@ bool XJFRDataValueCollection::GetValues(int resultID, int stateID, int block, in
         }
     }
     if (wildcards > 1)
-        return SetError(XJ_ERROR_LOCATION("XJFRDataValueCollection::GetValues"), 1007,
-                        "More than one wildcard specified");
+        return SetError(XJ_ERROR_LOCATION("XJFRDataValueCollection::GetValues"),
+                        kErrInconsistentData, "More than one wildcard specified");
     if (wildcards == 1 && !SortValues(varying))
         return false;
     const int count = m_apValues.GetNumItems();
@@ -849,17 +850,17 @@ XJFEMReader::~XJFEMReader() {}
 
 bool XJFEMReader::IsKnownDatabaseType(const XJStringArray&)
 {
-    return SetError(XJ_ERROR_LOCATION("XJFEMReader::IsKnownDatabaseType()"), 2002);
+    return SetError(XJ_ERROR_LOCATION("XJFEMReader::IsKnownDatabaseType()"), kErrNotImplemented);
 }
 
 bool XJFEMReader::GetReaderInfo(XJFEMReaderInfo*)
 {
-    return SetError(XJ_ERROR_LOCATION("XJFEMReader::GetReaderInfo()"), 2002);
+    return SetError(XJ_ERROR_LOCATION("XJFEMReader::GetReaderInfo()"), kErrNotImplemented);
 }
 
 bool XJFEMReader::Init(const XJStringArray&, XJProgress*)
 {
-    return SetError(XJ_ERROR_LOCATION("XJFEMReader::Init()"), 2002);
+    return SetError(XJ_ERROR_LOCATION("XJFEMReader::Init()"), kErrNotImplemented);
 }
 
 bool XJFEMReader::InitWithFileType(const XJStringArray&, int, XJProgress*)
@@ -869,47 +870,47 @@ bool XJFEMReader::InitWithFileType(const XJStringArray&, int, XJProgress*)
 
 bool XJFEMReader::Close()
 {
-    return SetError(XJ_ERROR_LOCATION("XJFEMReader::Close()"), 2002);
+    return SetError(XJ_ERROR_LOCATION("XJFEMReader::Close()"), kErrNotImplemented);
 }
 
 bool XJFEMReader::GetMetaData(XJFRMetaData*, XJProgress*)
 {
-    return SetError(XJ_ERROR_LOCATION("XJFEMReader::GetMetaData()"), 2002);
+    return SetError(XJ_ERROR_LOCATION("XJFEMReader::GetMetaData()"), kErrNotImplemented);
 }
 
 bool XJFEMReader::GetGeometry(const XJFRGeometryRequest&, XJFRGeometry*, XJProgress*)
 {
-    return SetError(XJ_ERROR_LOCATION("XJFEMReader::GetGeometry()"), 2002);
+    return SetError(XJ_ERROR_LOCATION("XJFEMReader::GetGeometry()"), kErrNotImplemented);
 }
 
 bool XJFEMReader::GetResults(const XJFRResultRequest&, XJFRResults*, XJProgress*)
 {
-    return SetError(XJ_ERROR_LOCATION("XJFEMReader::GetResults()"), 2002);
+    return SetError(XJ_ERROR_LOCATION("XJFEMReader::GetResults()"), kErrNotImplemented);
 }
 
 bool XJFEMReader::GetDisplacements(const XJFRResultRequest&, XJFRDisplacements*, XJProgress*)
 {
-    return SetError(XJ_ERROR_LOCATION("XJFEMReader::GetDisplacements()"), 2002);
+    return SetError(XJ_ERROR_LOCATION("XJFEMReader::GetDisplacements()"), kErrNotImplemented);
 }
 
 bool XJFEMReader::GetVisibility(const XJFRResultRequest&, XJFRVisibility*, XJProgress*)
 {
-    return SetError(XJ_ERROR_LOCATION("XJFEMReader::GetVisibility()"), 2002);
+    return SetError(XJ_ERROR_LOCATION("XJFEMReader::GetVisibility()"), kErrNotImplemented);
 }
 
 bool XJFEMReader::GetTransformations(const XJFRResultRequest&, XJMatrix4Array*, XJProgress*)
 {
-    return SetError(XJ_ERROR_LOCATION("XJFEMReader::GetTransformations()"), 2002);
+    return SetError(XJ_ERROR_LOCATION("XJFEMReader::GetTransformations()"), kErrNotImplemented);
 }
 
 bool XJFEMReader::GetSet(int, XJFRSet*, XJProgress*)
 {
-    return SetError(XJ_ERROR_LOCATION("XJFEMReader::GetSet()"), 2002);
+    return SetError(XJ_ERROR_LOCATION("XJFEMReader::GetSet()"), kErrNotImplemented);
 }
 
 bool XJFEMReader::QueryResult(const XJFRQueryRequest&, XJFRDataValueCollection*, XJProgress*)
 {
-    return SetError(XJ_ERROR_LOCATION("XJFEMReader::QueryResult()"), 2002);
+    return SetError(XJ_ERROR_LOCATION("XJFEMReader::QueryResult()"), kErrNotImplemented);
 }
 
 bool XJFEMReader::GetProperties(XJPropertyGroupAPI*)

@@ -61,7 +61,7 @@ bool XJFile::CheckOpen(const char* method)
 {
     if (m_pFile)
         return true;
-    return SetError(XJ_ERROR_LOCATION(method), 1808);
+    return SetError(XJ_ERROR_LOCATION(method), kErrFileNotOpen);
 }
 
 XJString XJFile::MakeOpenMode(uint32_t flags, bool* retried)
@@ -127,7 +127,7 @@ bool XJFile::Open()
 {
     Close();
     if (m_fileName.IsEmpty())
-        return SetError(XJ_ERROR_LOCATION("XJFile::Open"), 1100, "Empty file name specified");
+        return SetError(XJ_ERROR_LOCATION("XJFile::Open"), kErrFile, "Empty file name specified");
     m_pFile = OpenStream(m_fileName, m_flags);
     if (m_pFile)
     {
@@ -141,7 +141,7 @@ bool XJFile::Open()
                          : read        ? " for reading"
                          : write       ? " for writing"
                                        : "";
-    return SetError(XJ_ERROR_LOCATION("XJFile::Open"), 1104, "Error opening file %s%s",
+    return SetError(XJ_ERROR_LOCATION("XJFile::Open"), kErrFileOpen, "Error opening file %s%s",
                     ~m_fileName, suffix);
 }
 
@@ -149,7 +149,7 @@ bool XJFile::Open(const XJString& name, uint32_t flags)
 {
     Close();
     if (name.IsEmpty())
-        return SetError(XJ_ERROR_LOCATION("XJFile::Open"), 1100, "Empty file name specified");
+        return SetError(XJ_ERROR_LOCATION("XJFile::Open"), kErrFile, "Empty file name specified");
     // The name may be this object's own; keep a copy across the swap below.
     const XJString newName(name);
     const XJString oldName(m_fileName);
@@ -196,7 +196,7 @@ size_t XJFile::Read(void* buffer, size_t itemSize, size_t count)
         return 0;
     const size_t done = std::fread(buffer, itemSize, count, m_pFile);
     if (done < count && std::ferror(m_pFile))
-        SetError(XJ_ERROR_LOCATION("XJFile::Read"), 1105);
+        SetError(XJ_ERROR_LOCATION("XJFile::Read"), kErrFileRead);
     return done;
 }
 
@@ -206,7 +206,7 @@ size_t XJFile::Write(const void* data, size_t itemSize, size_t count)
         return 0;
     if (std::fwrite(data, itemSize, count, m_pFile) == count)
         return count;
-    SetError(XJ_ERROR_LOCATION("XJFile::Write"), 1106);
+    SetError(XJ_ERROR_LOCATION("XJFile::Write"), kErrFileWrite);
     return 0;
 }
 
@@ -216,7 +216,7 @@ bool XJFile::Flush()
         return false;
     if (std::fflush(m_pFile) == 0)
         return true;
-    return SetError(XJ_ERROR_LOCATION("XJFile::Flush"), 1107);
+    return SetError(XJ_ERROR_LOCATION("XJFile::Flush"), kErrFileIO);
 }
 
 bool XJFile::GetPosition(fpos_t* position)
@@ -225,7 +225,7 @@ bool XJFile::GetPosition(fpos_t* position)
         return false;
     if (position && std::fgetpos(m_pFile, position) == 0)
         return true;
-    return SetError(XJ_ERROR_LOCATION("XJFile::GetPosition"), 1108);
+    return SetError(XJ_ERROR_LOCATION("XJFile::GetPosition"), kErrFilePosition);
 }
 
 bool XJFile::SetPosition(const fpos_t& position)
@@ -234,14 +234,14 @@ bool XJFile::SetPosition(const fpos_t& position)
         return false;
     if (std::fsetpos(m_pFile, &position) == 0)
         return true;
-    return SetError(XJ_ERROR_LOCATION("XJFile::SetPosition"), 1108);
+    return SetError(XJ_ERROR_LOCATION("XJFile::SetPosition"), kErrFilePosition);
 }
 
 bool XJFile::GetEof()
 {
     if (!m_pFile)
     {
-        SetError(XJ_ERROR_LOCATION("XJFile::GetEof"), 1108);
+        SetError(XJ_ERROR_LOCATION("XJFile::GetEof"), kErrFilePosition);
         return true;
     }
     return std::feof(m_pFile) != 0;
@@ -262,7 +262,7 @@ bool XJFile::CheckBinary()
 {
     XJFile probe(m_fileName, XJ_FILE_READ);
     if (!probe.Open())
-        return SetError(XJ_ERROR_LOCATION("XJFile::CheckBinary"), 1105,
+        return SetError(XJ_ERROR_LOCATION("XJFile::CheckBinary"), kErrFileRead,
                         "Error reading from file %s", ~m_fileName);
     unsigned char bytes[1024];
     const size_t n = probe.Read(bytes, 1, sizeof(bytes));
@@ -289,7 +289,7 @@ bool XJASCIIFile::ReadPartialLine(char* buffer, int n, bool& lineEnded)
         return true;
     }
     if (std::ferror(m_pFile))
-        return SetError(XJ_ERROR_LOCATION("XJASCIIFile::ReadPartialLine"), 1105);
+        return SetError(XJ_ERROR_LOCATION("XJASCIIFile::ReadPartialLine"), kErrFileRead);
     lineEnded = true;
     return false;
 }
@@ -316,11 +316,11 @@ bool XJASCIIFile::ReadLine(char* buffer, int n)
     if (!ReadPartialLine(buffer, n, ended))
     {
         if (std::ferror(m_pFile))
-            return SetError(XJ_ERROR_LOCATION("XJASCIIFile::ReadLine"), 1105);
+            return SetError(XJ_ERROR_LOCATION("XJASCIIFile::ReadLine"), kErrFileRead);
         return false;
     }
     if (!ended && !SkipToNextLine() && std::ferror(m_pFile))
-        return SetError(XJ_ERROR_LOCATION("XJASCIIFile::ReadLine"), 1105);
+        return SetError(XJ_ERROR_LOCATION("XJASCIIFile::ReadLine"), kErrFileRead);
     return true;
 }
 
@@ -360,7 +360,7 @@ bool XJASCIIFile::ReadString(XJString& text, int maximum)
     if (ReadToString(text, maximum, false))
         return true;
     if (std::ferror(m_pFile))
-        return SetError(XJ_ERROR_LOCATION("XJASCIIFile::ReadString"), 1105);
+        return SetError(XJ_ERROR_LOCATION("XJASCIIFile::ReadString"), kErrFileRead);
     return false;
 }
 
@@ -371,7 +371,7 @@ bool XJASCIIFile::ReadLine(XJString& text, int maximum)
     if (ReadToString(text, maximum, true))
         return true;
     if (std::ferror(m_pFile))
-        return SetError(XJ_ERROR_LOCATION("XJASCIIFile::ReadLine"), 1105);
+        return SetError(XJ_ERROR_LOCATION("XJASCIIFile::ReadLine"), kErrFileRead);
     return false;
 }
 
@@ -387,7 +387,7 @@ bool XJASCIIFile::ReadLines(XJStringArray& lines, int count)
         if (!ReadLine(line, -1))
         {
             if (std::ferror(m_pFile))
-                return SetError(XJ_ERROR_LOCATION("XJASCIIFile::ReadLines"), 1105);
+                return SetError(XJ_ERROR_LOCATION("XJASCIIFile::ReadLines"), kErrFileRead);
             break;
         }
         if (!lines.Add(line))
@@ -405,7 +405,7 @@ bool XJASCIIFile::ReadString(char* buffer, int size)
     if (std::fgets(buffer, size, m_pFile))
         return true;
     if (std::ferror(m_pFile))
-        return SetError(XJ_ERROR_LOCATION("XJASCIIFile::ReadString"), 1105);
+        return SetError(XJ_ERROR_LOCATION("XJASCIIFile::ReadString"), kErrFileRead);
     return false;
 }
 
@@ -419,7 +419,7 @@ bool XJASCIIFile::ScanString(char* buffer, int capacity)
     std::snprintf(format, sizeof(format), "%%%ds", capacity - 1);
     const int result = std::fscanf(m_pFile, format, buffer);
     if (result == EOF && std::ferror(m_pFile))
-        return SetError(XJ_ERROR_LOCATION("XJASCIIFile::ScanString"), 1105);
+        return SetError(XJ_ERROR_LOCATION("XJASCIIFile::ScanString"), kErrFileRead);
     return result == 1;
 }
 
@@ -429,7 +429,7 @@ bool XJASCIIFile::ScanFloat(float& value)
         return false;
     const int result = std::fscanf(m_pFile, "%g", &value);
     if (result == EOF && std::ferror(m_pFile))
-        return SetError(XJ_ERROR_LOCATION("XJASCIIFile::ScanFloat"), 1105);
+        return SetError(XJ_ERROR_LOCATION("XJASCIIFile::ScanFloat"), kErrFileRead);
     return result == 1;
 }
 
@@ -439,7 +439,7 @@ bool XJASCIIFile::ScanInt(int& value)
         return false;
     const int result = std::fscanf(m_pFile, "%d", &value);
     if (result == EOF && std::ferror(m_pFile))
-        return SetError(XJ_ERROR_LOCATION("XJASCIIFile::ScanInt"), 1105);
+        return SetError(XJ_ERROR_LOCATION("XJASCIIFile::ScanInt"), kErrFileRead);
     return result == 1;
 }
 
@@ -449,7 +449,7 @@ bool XJASCIIFile::WriteString(const XJString& text)
         return false;
     if (std::fprintf(m_pFile, "%s", ~text) >= 0)
         return true;
-    return SetError(XJ_ERROR_LOCATION("XJASCIIFile::WriteString"), 1106);
+    return SetError(XJ_ERROR_LOCATION("XJASCIIFile::WriteString"), kErrFileWrite);
 }
 
 bool XJASCIIFile::WriteLine(const XJString& text)
@@ -458,7 +458,7 @@ bool XJASCIIFile::WriteLine(const XJString& text)
         return false;
     if (std::fprintf(m_pFile, "%s\n", ~text) >= 0)
         return true;
-    return SetError(XJ_ERROR_LOCATION("XJASCIIFile::WriteLine"), 1106);
+    return SetError(XJ_ERROR_LOCATION("XJASCIIFile::WriteLine"), kErrFileWrite);
 }
 
 bool XJASCIIFile::WriteForm(const char* format, ...)
@@ -500,7 +500,7 @@ size_t XJBinaryFile::Read(void* buffer, size_t itemSize, size_t count)
     const size_t done = std::fread(buffer, itemSize, count, m_pFile);
     if (done < count && std::ferror(m_pFile))
     {
-        SetError(XJ_ERROR_LOCATION("XJBinaryFile::Read"), 1105);
+        SetError(XJ_ERROR_LOCATION("XJBinaryFile::Read"), kErrFileRead);
         return done;
     }
     if (m_bSwapBytes && itemSize >= 2 && itemSize <= 32)
@@ -516,7 +516,7 @@ bool XJBinaryFile::ReadFour(void* value, const char* method)
     if (std::fread(bytes, 4, 1, m_pFile) != 1)
     {
         if (std::ferror(m_pFile))
-            return SetError(XJ_ERROR_LOCATION(method), 1105);
+            return SetError(XJ_ERROR_LOCATION(method), kErrFileRead);
         return false;
     }
     if (m_bSwapBytes)
@@ -535,7 +535,7 @@ bool XJBinaryFile::WriteFour(const void* value, const char* method)
         XJFileImpl::ReverseItem(bytes, 4);
     if (std::fwrite(bytes, 4, 1, m_pFile) == 1)
         return true;
-    return SetError(XJ_ERROR_LOCATION(method), 1106);
+    return SetError(XJ_ERROR_LOCATION(method), kErrFileWrite);
 }
 
 bool XJBinaryFile::ReadVal(int& value) { return ReadFour(&value, "XJBinaryFile::ReadVal"); }

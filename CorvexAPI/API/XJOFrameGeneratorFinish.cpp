@@ -364,7 +364,7 @@ bool XJFrameGenerator::UpdateItemColors(XJDatabase* database, XJProgress* progre
             return SetErrorWithCause(XJMakeErrorLocation(XJFrameGeneratorFinishImpl::kSource,
                                                          "XJFrameGenerator::UpdateItemColors()",
                                                          __LINE__),
-                                     *database, 1100, "Error reading sets.");
+                                     *database, kErrFile, "Error reading sets.");
     }
     TraceMessage("UpdateItemColors(): Sets loaded. Time: %s", ~stopwatch.FormatElapsedSeconds());
     const XJResultID undefined;
@@ -406,7 +406,7 @@ bool XJFrameGenerator::UpdatePartItemColors(XJPart* part, XJColorLegend* legend,
     if (!colors.Get()->ComputeItemColorIndices(part, legend, database))
         return SetError(XJMakeErrorLocation(XJFrameGeneratorFinishImpl::kSource,
                                             "XJFrameGenerator::UpdatePartItemColors()", __LINE__),
-                        1001, "Error computing indices for item colors");
+                        kErrGeneral, "Error computing indices for item colors");
     part->SetItemColors(colors.Get());
     return true;
 }
@@ -444,13 +444,13 @@ bool XJFrameGenerator::VerifyLoadReferencedData()
         // to take the code from.
         const XJDataState* state = database->GetStateByID(id);
         if (!state)
-            return SetErrorWithCause(where, *database, 1006,
+            return SetErrorWithCause(where, *database, kErrNoData,
                                      "Couldn't find state ID=%d in DataModel.", id);
         bool found = false;
         for (int m = 0; m < m_femModelIDs.GetNumItems() && !found; ++m)
             found = state->FindFEMModel(m_femModelIDs[m]) >= 0;
         if (!found)
-            return SetError(where, 1006,
+            return SetError(where, kErrNoData,
                             "Couldn't find any of the referenced FEM models in state ID=%d in "
                             "DataModel.",
                             id);

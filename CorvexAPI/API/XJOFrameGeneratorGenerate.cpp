@@ -166,15 +166,16 @@ bool XJFrameGenerator::GenerateFrames(XJProgress* progress, int stateID, bool cl
 
     XJDatabase* database = GetDatabase();
     if (!database)
-        return SetError(Where(__LINE__), 1500, "Database not found: ID: %d", m_iDatabaseID);
+        return SetError(Where(__LINE__), kErrDisplayGenerator, "Database not found: ID: %d",
+                        m_iDatabaseID);
     const int k = m_stateIDs.GetNumItems();
     if (m_iNumModeShapeFrames > 0)
     {
         if (k != 1)
-            return SetError(Where(__LINE__), 1004,
+            return SetError(Where(__LINE__), kErrIllegalParameters,
                             "Mode shape animation requires only one state specified.");
         if (m_iNumInterstateFrames > 0)
-            return SetError(Where(__LINE__), 1004,
+            return SetError(Where(__LINE__), kErrIllegalParameters,
                             "Interstate frames is not possible when doing mode shape animation");
     }
 
@@ -248,7 +249,7 @@ bool XJFrameGenerator::GenerateFrames(XJProgress* progress, int stateID, bool cl
         // A refused allocation on the way is the cause, whatever the step
         // that gave up reported.
         if (XJGetAllocationFailures() != refusedBefore)
-            PushError(Where(__LINE__), 1002, "Error creating display model");
+            PushError(Where(__LINE__), kErrAllocationFailed, "Error creating display model");
         else
             PushGeneralError(Where(__LINE__), "Error creating display model");
         return false;
@@ -272,7 +273,7 @@ bool XJFrameGenerator::GenerateFrames(XJProgress* progress, int stateID, bool cl
         visibilitySpec.m_pVisibilityIDs = &visibilityIDs;
         if (!database->AddStates(m_stateIDs, visibilitySpec, false, progress))
         {
-            SetErrorWithCause(Where(__LINE__), *database, 1100,
+            SetErrorWithCause(Where(__LINE__), *database, kErrFile,
                               "Error reading states for visibility.");
             hard = false;
             return fail();
@@ -323,7 +324,7 @@ bool XJFrameGenerator::GenerateFrames(XJProgress* progress, int stateID, bool cl
         {
             XJProgress::PopRange(progress, stateRange);
             XJProgress::PopRange(progress, outer);
-            SetErrorWithCause(Where(__LINE__), *database, 1100, "Error reading sets.");
+            SetErrorWithCause(Where(__LINE__), *database, kErrFile, "Error reading sets.");
             hard = false;
             return fail();
         }
@@ -335,7 +336,7 @@ bool XJFrameGenerator::GenerateFrames(XJProgress* progress, int stateID, bool cl
             // Loaded yet not held: nothing to build the frame from.
             XJProgress::PopRange(progress, stateRange);
             XJProgress::PopRange(progress, outer);
-            SetError(Where(__LINE__), 1001, "Error reading state ID=%d from DataModel.", id);
+            SetError(Where(__LINE__), kErrGeneral, "Error reading state ID=%d from DataModel.", id);
             hard = false;
             return fail();
         }

@@ -256,7 +256,7 @@ bool XJFrameGenerator::UpdatePart(XJFrame* frame, XJDataState* state, int stateP
                     return PartErrorTarget(partIndex).SetError(
                         XJMakeErrorLocation(XJFrameGeneratorPartsImpl::kSource,
                                             "XJFrameGenerator::UpdatePart()", __LINE__),
-                        1007, "Error getting element visibility information.");
+                        kErrInconsistentData, "Error getting element visibility information.");
                 TraceMessage("Getting element visibility from database.");
                 shown = &visibility;
             }

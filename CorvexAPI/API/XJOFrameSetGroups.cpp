@@ -290,14 +290,14 @@ bool XJFrameSet::ApplyGroupFirstPass(const XJPropertyGroup& group, int type)
     {
     case 107:
         if (!ApplyPropertyGroup(group))
-            return SetError(Location(2326), 1001, "Error applying Frame Set settings");
+            return SetError(Location(2326), kErrGeneral, "Error applying Frame Set settings");
         return true;
 
     case 108:
     {
         const XJResultID id = ResultOf(group, 1);
         if (id.resultID == kNoContext)
-            return SetError(Location(2343), 1001, "Illegal context for Scalar Settings");
+            return SetError(Location(2343), kErrGeneral, "Illegal context for Scalar Settings");
         XJResultID lookup = id;
         XJScalarSettings* settings = GetScalarSettings(lookup);
         if (!settings)
@@ -314,7 +314,7 @@ bool XJFrameSet::ApplyGroupFirstPass(const XJPropertyGroup& group, int type)
             OnScalarSettingsCreated(settings);
         }
         if (!settings->ApplyPropertyGroup(group))
-            return SetError(Location(2361), 1001, "Error applying Scalar Settings");
+            return SetError(Location(2361), kErrGeneral, "Error applying Scalar Settings");
         return true;
     }
 
@@ -322,7 +322,7 @@ bool XJFrameSet::ApplyGroupFirstPass(const XJPropertyGroup& group, int type)
     {
         const XJResultID id = ResultOf(group, 1);
         if (id.resultID == kNoContext)
-            return SetError(Location(2374), 1001);
+            return SetError(Location(2374), kErrGeneral);
         XJVectorSettings* settings = GetVectorSettings(id);
         if (!settings)
         {
@@ -338,7 +338,7 @@ bool XJFrameSet::ApplyGroupFirstPass(const XJPropertyGroup& group, int type)
             OnVectorSettingsCreated(settings);
         }
         if (!settings->ApplyPropertyGroup(group))
-            return SetError(Location(2392), 1001, "Error applying Vector Settings");
+            return SetError(Location(2392), kErrGeneral, "Error applying Vector Settings");
         return true;
     }
 
@@ -364,7 +364,7 @@ bool XJFrameSet::ApplyGroupFirstPass(const XJPropertyGroup& group, int type)
             OnLegendCreated(legend);
         }
         if (!legend->ApplyPropertyGroup(group))
-            return SetError(Location(2426), 1001, "Error applying Legend Settings");
+            return SetError(Location(2426), kErrGeneral, "Error applying Legend Settings");
         return true;
     }
 
@@ -381,7 +381,7 @@ bool XJFrameSet::ApplyGroupFirstPass(const XJPropertyGroup& group, int type)
                 return SetAllocError(Location(2468));
         }
         if (!plane->ApplyPropertyGroup(group))
-            return SetError(Location(2475), 1001, "Error applying Clip plane settings");
+            return SetError(Location(2475), kErrGeneral, "Error applying Clip plane settings");
         return true;
     }
 
@@ -404,13 +404,14 @@ bool XJFrameSet::ApplyGroupFirstPass(const XJPropertyGroup& group, int type)
             m_setAttributes[n] = record;
         }
         if (!record->ApplyPropertyGroup(group))
-            return SetError(Location(2500), 1001, "Error applying set settings");
+            return SetError(Location(2500), kErrGeneral, "Error applying set settings");
         return true;
     }
 
     case 114:
         if (!m_pFrameGenerator->ApplyPropertyGroup(group))
-            return SetError(Location(2693), 1300, "Error applying Frame Generator settings");
+            return SetError(Location(2693), kErrInterface,
+                            "Error applying Frame Generator settings");
         return true;
 
     case 115:
@@ -456,7 +457,7 @@ bool XJFrameSet::ApplyGroupFirstPass(const XJPropertyGroup& group, int type)
         if (index < 0)
             return false;
         if (!list->Apply(index, group))
-            return SetError(Location(line), 1001, "%s", message);
+            return SetError(Location(line), kErrGeneral, "%s", message);
         return true;
     }
 
@@ -476,15 +477,16 @@ bool XJFrameSet::ApplyGroupFirstPass(const XJPropertyGroup& group, int type)
         if (!trace)
             return false;
         if (type == 117 && !trace->ApplyPropertyGroup(group, m_pParticleTraceManager))
-            return SetError(Location(2628), 1001, "Error applying particle trace settings");
+            return SetError(Location(2628), kErrGeneral, "Error applying particle trace settings");
         if (type == 118)
         {
             XJParticleTraceAttributes* attributes = m_pParticleTraceManager->GetAttributes(index);
             if (!attributes || !attributes->ApplyPropertyGroup(group))
-                return SetError(Location(2656), 1001, "Error applying particle trace attributes");
+                return SetError(Location(2656), kErrGeneral,
+                                "Error applying particle trace attributes");
         }
         if (type == 124 && !trace->GetMethod()->ApplyPropertyGroup(group))
-            return SetError(Location(2686), 1001,
+            return SetError(Location(2686), kErrGeneral,
                             "Error applying particle trace method settings");
         return true;
     }
@@ -545,18 +547,20 @@ bool XJFrameSet::ApplyGroupFirstPass(const XJPropertyGroup& group, int type)
             attributes = list->GetPartAttributes(index);
         }
         if (!attributes || !attributes->ApplyPropertyGroup(group))
-            return SetError(Location(2821), 1300, "Error applying Part Attribute settings");
+            return SetError(Location(2821), kErrInterface,
+                            "Error applying Part Attribute settings");
         return true;
     }
 
     case 120:
         if (!m_pMirrorHandler->ApplyPropertyGroup(group))
-            return SetError(Location(2331), 1300, "Error applying Mirror Handler settings");
+            return SetError(Location(2331), kErrInterface,
+                            "Error applying Mirror Handler settings");
         return true;
 
     case 123:
         if (!m_pAnnotationManager->ApplyPropertyGroup(group))
-            return SetError(Location(2698), 1300);
+            return SetError(Location(2698), kErrInterface);
         return true;
 
     default:
@@ -579,7 +583,7 @@ bool XJFrameSet::ApplyLegendLevelGroup(const XJPropertyGroup& group)
     if (!legend || level >= legend->GetNumLevels())
         return false;
     if (!legend->GetLevel(level).ApplyPropertyGroup(group))
-        return SetError(Location(2867), 1001, "Error applying Legend Level Settings");
+        return SetError(Location(2867), kErrGeneral, "Error applying Legend Level Settings");
     return true;
 }
 

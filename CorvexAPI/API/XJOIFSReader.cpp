@@ -60,7 +60,7 @@ bool XJIFSReader::Init(const XJString& fileName)
     }
     m_bGeometryRead = read;
     if (!m_bGeometryRead)
-        return PushError(XJ_ERROR_LOCATION("XJIFSReader::Init"), 1401,
+        return PushError(XJ_ERROR_LOCATION("XJIFSReader::Init"), kErrIFSInterface,
                          "Error reading geometry from file: %s", ~fileName);
     return true;
 }

@@ -134,34 +134,38 @@ bool XJIFSReader3DSAscii::ReadPart(const XJString& name)
     int numVertices = 0;
     int numFaces = 0;
     if (std::fscanf(m_pFile, " Tri-mesh, Vertices: %i Faces: %i", &numVertices, &numFaces) != 2)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1401,
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrIFSInterface,
                         "Objects not consisting of tri-mesh polygons are not supported");
     if (numVertices < 0)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1007, "Number of vertices in object is negative");
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrInconsistentData,
+                        "Number of vertices in object is negative");
     if (numFaces < 0)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1007, "Number of faces in object is negative");
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrInconsistentData,
+                        "Number of faces in object is negative");
 
     XJVectorArray coordinates;
     XJIntArray numbers;
     XJIntArray indices;
     if (!FindLine("vertex list:", nullptr, 0, true))
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1401, "Unable to find vertices for object");
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrIFSInterface,
+                        "Unable to find vertices for object");
     if (ReadVertexList(numVertices, coordinates, numbers) != numVertices)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1401, "Error reading vertices");
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrIFSInterface, "Error reading vertices");
     if (!FindLine("face list:", nullptr, 0, true))
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1401, "Unable to find faces for object");
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrIFSInterface,
+                        "Unable to find faces for object");
     if (ReadFaceList(numFaces, indices) != numFaces || numFaces > 0x7fffffff / 3)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1401, "Error reading faces");
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrIFSInterface, "Error reading faces");
 
     XJPartIFS* ifs = XJPartIFS::Create();
     XJNodes* nodes = XJNodes::Create(false, false);
     std::unique_ptr<XJPartIFS> ifsOwner(ifs);
     std::unique_ptr<XJNodes> nodesOwner(nodes);
     if (!ifs || !nodes)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
     if (!ifs->Allocate(numFaces, 3 * numFaces, false, 0, false, true, false) ||
         !nodes->Resize(numVertices))
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
     ifs->SetNumNodesPerPolygon(3);
     for (int f = 0; f < numFaces; ++f)
     {
@@ -170,19 +174,19 @@ bool XJIFSReader3DSAscii::ReadPart(const XJString& name)
         {
             // Face corners count from 0 in the vertex list's order.
             if (corners[k] < 0 || corners[k] >= numVertices)
-                return SetError(XJ_ERROR_LOCATION(kLoc), 1401, "Face %d refers to vertex %d of %d",
-                                f, corners[k], numVertices);
+                return SetError(XJ_ERROR_LOCATION(kLoc), kErrIFSInterface,
+                                "Face %d refers to vertex %d of %d", f, corners[k], numVertices);
         }
         if (!ifs->AddPolygon(corners, 3, -1))
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1401);
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrIFSInterface);
     }
     for (int v = 0; v < numVertices; ++v)
         nodes->GetCoordinates()[v] = coordinates[v];
     nodes->ComputeBoundingBox();
     if (!AddNodes(nodesOwner.release()))
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
     if (!AddIFS(ifsOwner.release(), name))
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
     return true;
 }
 
@@ -195,7 +199,7 @@ int XJIFSReader3DSAscii::ReadVertexList(int count, XJVectorArray& coordinates, X
     const int reserve = XJIFSReader3DSImpl::ReserveFor(count, m_pFile, 20);
     if (!coordinates.SetSize(reserve, -1, false) || !numbers.SetSize(reserve, -1, false))
     {
-        SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
         return -1;
     }
     for (int i = 0; i < count; ++i)
@@ -204,13 +208,13 @@ int XJIFSReader3DSAscii::ReadVertexList(int count, XJVectorArray& coordinates, X
         float x, y, z;
         if (std::fscanf(m_pFile, " Vertex %i: X:%f Y:%f Z:%f", &number, &x, &y, &z) != 4)
         {
-            SetError(XJ_ERROR_LOCATION(kLoc), 1105);
+            SetError(XJ_ERROR_LOCATION(kLoc), kErrFileRead);
             return -1;
         }
         if (!coordinates.SetGrow(coordinates.GetNumItems(), XJVector(x, y, z)) ||
             !numbers.Add(number))
         {
-            SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
             return -1;
         }
     }
@@ -226,7 +230,7 @@ int XJIFSReader3DSAscii::ReadFaceList(int count, XJIntArray& indices)
     const int reserve = XJIFSReader3DSImpl::ReserveFor(count, m_pFile, 18);
     if (reserve > 0x7fffffff / 3 || !indices.SetSize(3 * reserve, -1, false))
     {
-        SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
         return -1;
     }
     int read = 0;
@@ -237,7 +241,7 @@ int XJIFSReader3DSAscii::ReadFaceList(int count, XJIntArray& indices)
         const int matched = std::fscanf(m_pFile, " Face %i:", &number);
         if (matched == EOF)
         {
-            SetError(XJ_ERROR_LOCATION(kLoc), 1105);
+            SetError(XJ_ERROR_LOCATION(kLoc), kErrFileRead);
             return -1;
         }
         if (matched != 1)
@@ -245,7 +249,7 @@ int XJIFSReader3DSAscii::ReadFaceList(int count, XJIntArray& indices)
             // Material and smoothing lines stand between the faces.
             if (!std::fgets(rest, 1023, m_pFile))
             {
-                SetError(XJ_ERROR_LOCATION(kLoc), 1105);
+                SetError(XJ_ERROR_LOCATION(kLoc), kErrFileRead);
                 return -1;
             }
             continue;
@@ -253,12 +257,12 @@ int XJIFSReader3DSAscii::ReadFaceList(int count, XJIntArray& indices)
         int a, b, c;
         if (std::fscanf(m_pFile, " A:%i B:%i C:%i AB:1 BC:1 CA:1", &a, &b, &c) < 3)
         {
-            SetError(XJ_ERROR_LOCATION(kLoc), 1105);
+            SetError(XJ_ERROR_LOCATION(kLoc), kErrFileRead);
             return -1;
         }
         if (!indices.Add(a) || !indices.Add(b) || !indices.Add(c))
         {
-            SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
             return -1;
         }
         ++read;
@@ -270,7 +274,7 @@ bool XJIFSReader3DSAscii::ReadGeometry()
 {
     const char* const kLoc = "XJIFSReader3DSAscii::ReadGeometry";
     if (!OpenFile(m_sFileName))
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1104);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrFileOpen);
     int numObjects = 0;
     XJString name;
     while (FindNamedObject(name))
@@ -278,7 +282,8 @@ bool XJIFSReader3DSAscii::ReadGeometry()
         if (!ReadPart(name))
         {
             CloseFile();
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1401, "Error reading data for part");
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrIFSInterface,
+                            "Error reading data for part");
         }
         ++numObjects;
     }

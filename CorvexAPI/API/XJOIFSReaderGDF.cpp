@@ -53,13 +53,15 @@ bool XJIFSReaderGDF::IsInterfaceFile(const XJString& fileName)
     {
         XJFile file(fileName, XJ_FILE_READ);
         if (!file.Open())
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1401, "Unable to open file %s", ~fileName);
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrIFSInterface, "Unable to open file %s",
+                            ~fileName);
         if (file.CheckBinary())
             return false;
     }
     XJASCIIFile text(fileName, XJ_FILE_READ);
     if (!text.Open())
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1401, "Unable to open file %s", ~fileName);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrIFSInterface, "Unable to open file %s",
+                        ~fileName);
     int count = 0;
     if (!XJIFSReaderGDFImpl::ReadPanelCount(text.GetFilePointer(), &count) || count <= 0)
         return false;
@@ -80,10 +82,11 @@ bool XJIFSReaderGDF::ReadGeometry()
     std::unique_ptr<XJPartIFS> ifsOwner(ifs);
     std::unique_ptr<XJNodes> nodesOwner(nodes);
     if (!ifs || !nodes)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
     XJASCIIFile file(m_sFileName, XJ_FILE_READ);
     if (!file.Open())
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1401, "Error opening GDF %s", ~m_sFileName);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrIFSInterface, "Error opening GDF %s",
+                        ~m_sFileName);
     FILE* stream = file.GetFilePointer();
     int count = 0;
     if (!XJIFSReaderGDFImpl::ReadPanelCount(stream, &count))
@@ -93,9 +96,10 @@ bool XJIFSReaderGDF::ReadGeometry()
     const long position = std::ftell(stream);
     const int64_t left = file.GetFileSize() - (position < 0 ? 0 : position);
     if (count < 0 || count > 0x7fffffff / 4 || int64_t(count) * 4 * 6 > left + 1)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1401, "Error reading GDF %s", ~m_sFileName);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrIFSInterface, "Error reading GDF %s",
+                        ~m_sFileName);
     if (!ifs->Allocate(count, 4 * count, false, 0, false, true, false))
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
     ifs->SetNumNodesPerPolygon(4);
     std::vector<XJVector> points;
     points.reserve(4 * static_cast<size_t>(count));
@@ -111,18 +115,18 @@ bool XJIFSReaderGDF::ReadGeometry()
             // All three coordinates, or the point would sit at a made-up place.
             float x, y, z;
             if (!ok || std::sscanf(line.c_str(), "%f %f %f", &x, &y, &z) != 3)
-                return SetError(XJ_ERROR_LOCATION(kLoc), 1401, "Error reading GDF %s",
+                return SetError(XJ_ERROR_LOCATION(kLoc), kErrIFSInterface, "Error reading GDF %s",
                                 ~m_sFileName);
             corners[k] = static_cast<int>(points.size());
             points.push_back(XJVector(x, y, z));
         }
         if (!ifs->AddPolygon(corners, 4, -1))
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
     }
     nodesOwner.reset(XJIFSText::MakeNodes(points, false));
     if (!nodesOwner)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
     if (!AddNodes(nodesOwner.release()) || !AddIFS(ifsOwner.release(), XJString("GDF Geometry")))
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
     return true;
 }

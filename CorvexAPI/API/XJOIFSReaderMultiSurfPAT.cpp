@@ -75,11 +75,11 @@ bool XJIFSReaderMultiSurfPAT::ReadCompleteFile(const XJString& fileName, XJIntAr
         if (std::sscanf(line, " %d %f %f %f ", &code, &x, &y, &z) != 4)
             continue;
         if (!codes.Add(code) || !points.SetGrow(points.GetNumItems(), XJVector(x, y, z)))
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
     }
     if (std::ferror(stream))
     {
-        file.SetError(XJ_ERROR_LOCATION(kLoc), 1105);
+        file.SetError(XJ_ERROR_LOCATION(kLoc), kErrFileRead);
         return SetErrorFromObject(XJ_ERROR_LOCATION(kLoc), file);
     }
     return true;
@@ -153,21 +153,21 @@ bool XJIFSReaderMultiSurfPAT::AddPart(const XJVectorArray& points, const XJIntAr
     XJPartIFS* ifs = XJPartIFS::Create();
     std::unique_ptr<XJPartIFS> ifsOwner(ifs);
     if (!ifs || !ifs->Allocate(length / 4, length, false, 0, false, true, false))
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
     ifs->SetNumNodesPerPolygon(4);
     for (int q = 0; q + 3 < length; q += 4)
     {
         if (!ifs->AddPolygon(quads.GetData() + q, 4, -1))
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
     }
     XJIntArray map;
     int highest = -1;
     if (length > 0 && !ifs->GetPolygonNodeIndices().CompactIndices(-1, map, &highest))
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
     XJNodes* nodes = XJNodes::Create(true, false);
     std::unique_ptr<XJNodes> nodesOwner(nodes);
     if (!nodes || !nodes->Resize(highest + 1))
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
     // The node ID of a point is its number among the point lines.
     for (int old = 0; old < map.GetNumItems(); ++old)
     {
@@ -180,9 +180,9 @@ bool XJIFSReaderMultiSurfPAT::AddPart(const XJVectorArray& points, const XJIntAr
     nodes->ComputeBoundingBox();
     const XJString name = XJString::Format("Part %d (P%d)", partNumber, colour);
     if (!AddNodes(nodesOwner.release()) || !AddIFS(ifsOwner.release(), name))
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
     if (m_bPartColors && !AddPartColor(partNumber, colour))
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
     return true;
 }
 
@@ -214,7 +214,7 @@ bool XJIFSReaderMultiSurfPAT::ReadGeometry()
     if (!ReadCompleteFile(m_sFileName, codes, points))
         return false;
     if (codes.GetNumItems() == 0)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1401, "No valid data found on file");
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrIFSInterface, "No valid data found on file");
 
     int partNumber = 1;
     int previousColour = -1;
@@ -246,7 +246,7 @@ bool XJIFSReaderMultiSurfPAT::ReadGeometry()
                 ++partNumber;
             }
             if (!gathered.AddGrow(quads))
-                return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+                return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
         }
         start = last + 1;
         previousColour = colour;

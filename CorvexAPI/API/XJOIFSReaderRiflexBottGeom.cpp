@@ -194,7 +194,7 @@ XJNodes* XJIFSReaderRiflexBottGeom::CreateNodesFromRegGridElevations(int iNGX, i
     {
         delete nodes;
         SetError(XJ_ERROR_LOCATION("XJIFSReaderRiflexBottGeom::CreateNodesFromRegGridElevations"),
-                 1002);
+                 kErrAllocationFailed);
         return nullptr;
     }
     XJVector* xyz = nodes->GetCoordinates();
@@ -222,7 +222,8 @@ XJPartIFS* XJIFSReaderRiflexBottGeom::CreateIFSFromRegGrid(int iNGX, int iNGY)
                                false, true, false))
     {
         delete ifs;
-        SetError(XJ_ERROR_LOCATION("XJIFSReaderRiflexBottGeom::CreateIFSFromRegGrid"), 1002);
+        SetError(XJ_ERROR_LOCATION("XJIFSReaderRiflexBottGeom::CreateIFSFromRegGrid"),
+                 kErrAllocationFailed);
         return nullptr;
     }
     ifs->SetNumNodesPerPolygon(4);

@@ -84,7 +84,8 @@ bool XJIFSReaderSTL::IsSTLFile(const XJString& fileName)
     const char* const kLoc = "XJIFSReaderSTL::IsSTLFile";
     XJFile file(fileName, XJ_FILE_READ);
     if (!file.Open())
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1401, "Unable to open file %s", ~fileName);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrIFSInterface, "Unable to open file %s",
+                        ~fileName);
     if (file.CheckBinary())
     {
         const int64_t size = file.GetFileSize();
@@ -101,7 +102,8 @@ bool XJIFSReaderSTL::IsSTLFile(const XJString& fileName)
     file.Close();
     XJASCIIFile text(fileName, XJ_FILE_READ);
     if (!text.Open())
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1401, "Unable to open file %s", ~fileName);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrIFSInterface, "Unable to open file %s",
+                        ~fileName);
     FILE* stream = text.GetFilePointer();
     char buffer[kLinePiece + 2];
     int line = 0;
@@ -132,7 +134,7 @@ bool XJIFSReaderSTL::ReadGeometry()
 {
     XJFile file(m_sFileName, XJ_FILE_READ);
     if (!file.Open())
-        return SetError(XJ_ERROR_LOCATION("XJIFSReaderSTL::ReadGeometry"), 1401,
+        return SetError(XJ_ERROR_LOCATION("XJIFSReaderSTL::ReadGeometry"), kErrIFSInterface,
                         "Unable to open STL file %s", ~m_sFileName);
     const bool binary = file.CheckBinary();
     file.Close();
@@ -145,12 +147,12 @@ bool XJIFSReaderSTL::ReadBinaryGeometry()
     const char* const kLoc = "XJIFSReaderSTL::ReadBinaryGeometry";
     XJBinaryFile file(m_sFileName, XJ_FILE_READ, false);
     if (!file.Open())
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1401);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrIFSInterface);
     FILE* stream = file.GetFilePointer();
     const int64_t size = file.GetFileSize();
     unsigned char header[84];
     if (std::fread(header, 1, sizeof(header), stream) != sizeof(header))
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1401);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrIFSInterface);
     int32_t n;
     std::memcpy(&n, header + 80, 4);
     const int64_t expected = CountForSize(size);
@@ -163,7 +165,7 @@ bool XJIFSReaderSTL::ReadBinaryGeometry()
     // The count must match the bytes the file holds, so it never asks for
     // more than the file can fill.
     if (n != expected || n < 0 || 3 * static_cast<int64_t>(n) > 0x7fffffff)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1401);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrIFSInterface);
     file.SetSwapBytes(swap);
 
     XJPartIFS* ifs = XJPartIFS::Create();
@@ -172,14 +174,14 @@ bool XJIFSReaderSTL::ReadBinaryGeometry()
     std::unique_ptr<XJNodes> nodesOwner(nodes);
     if (!ifs || !nodes || !ifs->Allocate(n, 3 * n, false, 0, false, true, false) ||
         !nodes->Resize(3 * n))
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1401);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrIFSInterface);
     ifs->SetNumNodesPerPolygon(3);
     XJVector* coordinates = nodes->GetCoordinates();
     unsigned char record[50];
     for (int t = 0; t < n; ++t)
     {
         if (std::fread(record, 1, sizeof(record), stream) != sizeof(record))
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1401);
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrIFSInterface);
         float values[9];
         std::memcpy(values, record + 12, sizeof(values));
         if (swap)
@@ -188,13 +190,13 @@ bool XJIFSReaderSTL::ReadBinaryGeometry()
             coordinates[3 * t + k] = XJVector(values[3 * k], values[3 * k + 1], values[3 * k + 2]);
         const int corners[3] = {3 * t, 3 * t + 1, 3 * t + 2};
         if (!ifs->AddPolygon(corners, 3, -1))
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1401);
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrIFSInterface);
     }
     nodes->ComputeBoundingBox();
     if (!AddNodes(nodesOwner.release()))
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1401);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrIFSInterface);
     if (!AddIFS(ifsOwner.release(), XJString("Solid no. 1")))
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1401);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrIFSInterface);
     return true;
 }
 
@@ -238,7 +240,8 @@ bool XJIFSReaderSTL::ReadASCIIGeometry()
     auto fail = [&]() -> bool
     {
         StripLineEnd(buffer);
-        SetError(XJ_ERROR_LOCATION(kLoc), 1401, "rec: %d, nod: %d, ver: %d, line/part: %s/%s", kind,
+        SetError(XJ_ERROR_LOCATION(kLoc), kErrIFSInterface,
+                 "rec: %d, nod: %d, ver: %d, line/part: %s/%s", kind,
                  static_cast<int>(state.points.size()), state.facetCount, buffer,
                  state.name.c_str());
         state.open = false;

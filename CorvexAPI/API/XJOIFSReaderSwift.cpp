@@ -98,13 +98,13 @@ bool XJIFSReaderSwift::GetNodalCoords(FILE* file, int count)
             return false;
         float x, y, z;
         if (std::sscanf(line.c_str(), "%f %f %f", &x, &y, &z) != 3)
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1401, "Error reading SWIFT++ file %s",
-                            ~m_sFileName);
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrIFSInterface,
+                            "Error reading SWIFT++ file %s", ~m_sFileName);
         points.push_back(XJVector(x, y, z));
     }
     XJNodes* nodes = XJIFSText::MakeNodes(points, false);
     if (!nodes)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
     return AddNodes(nodes);
 }
 
@@ -114,7 +114,7 @@ bool XJIFSReaderSwift::GetPOLYConnectivities(FILE* file, int count, int numNodes
     XJPartIFS* ifs = XJPartIFS::Create();
     std::unique_ptr<XJPartIFS> owner(ifs);
     if (!ifs)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
     std::string line;
     int corners[255];
     for (int p = 0; p < count; ++p)
@@ -131,10 +131,10 @@ bool XJIFSReaderSwift::GetPOLYConnectivities(FILE* file, int count, int numNodes
             ok = XJIFSText::ParseInt(words[k + 1], &corners[k]) && corners[k] >= 0 &&
                  corners[k] < numNodes;
         if (!ok)
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1401,
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrIFSInterface,
                             "Connectivity error detected in SWIFT++ file %s", ~m_sFileName);
         if (!ifs->AddGrowPolygon(corners, static_cast<unsigned char>(n), -1))
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
     }
     return AddIFS(owner.release(), XJString("SWIFT++ POLY Geometry"));
 }
@@ -151,20 +151,20 @@ bool XJIFSReaderSwift::GetTRIConnectivities(FILE* file, int count, int numNodes)
         int a, b, c;
         if (std::sscanf(line.c_str(), "%d %d %d", &a, &b, &c) != 3 || a < 0 || b < 0 || c < 0 ||
             a >= numNodes || b >= numNodes || c >= numNodes)
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1401, "Error reading SWIFT++ TRI file %s",
-                            ~m_sFileName);
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrIFSInterface,
+                            "Error reading SWIFT++ TRI file %s", ~m_sFileName);
         corners.insert(corners.end(), {a, b, c});
     }
     XJPartIFS* ifs = XJPartIFS::Create();
     std::unique_ptr<XJPartIFS> owner(ifs);
     if (!ifs || count > 0x7fffffff / 3 ||
         !ifs->Allocate(count, 3 * count, false, 0, false, true, false))
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
     ifs->SetNumNodesPerPolygon(3);
     for (int p = 0; p < count; ++p)
     {
         if (!ifs->AddPolygon(&corners[3 * static_cast<size_t>(p)], 3, -1))
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
     }
     return AddIFS(owner.release(), XJString("SWIFT++ TRI Geometry"));
 }
@@ -182,7 +182,7 @@ bool XJIFSReaderSwift::ReadGeometry()
         return false;
     magic.MakeUpper();
     if (magic != "POLY" && magic != "TRI")
-        return SetError(XJ_ERROR_LOCATION("XJIFSReaderSwift::ReadGeometry"), 1401,
+        return SetError(XJ_ERROR_LOCATION("XJIFSReaderSwift::ReadGeometry"), kErrIFSInterface,
                         "SWIFT++ magic number erroneous: %s", ~magic);
     // Negative counts read nothing sensible.
     if (numVertices < 0 || numPolygons < 0)

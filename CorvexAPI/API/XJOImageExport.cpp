@@ -91,8 +91,8 @@ bool XJImageExporter::AttachView(XJView* view)
         m_imageSize = XJIntPair(size[0], size[1]);
     }
     if (!CreateOffscreenRC())
-        return SetError(XJ_ERROR_LOCATION("XJImageExporter::AttachView"), 1905,
-                        "Error creating offscreen render context");
+        return SetError(XJ_ERROR_LOCATION("XJImageExporter::AttachView"),
+                        kErrOffscreenRenderContext, "Error creating offscreen render context");
     XJFlipbookAnimation* flipbook = view->GetDrawContext()->GetFlipbookAnimation();
     m_bViewFlipbookActive = flipbook->IsActive();
     const int* size = view->GetViewportSize();
@@ -147,12 +147,12 @@ bool XJImageExporter::DetachView()
 bool XJImageExporter::SetImageSize(int width, int height)
 {
     if (width <= 0 || height <= 0)
-        return SetError(XJ_ERROR_LOCATION("XJImageExporter::SetImageSize"), 1005,
+        return SetError(XJ_ERROR_LOCATION("XJImageExporter::SetImageSize"), kErrParameterRange,
                         "Image dimensions cannot be negative");
     // An X server refuses larger pixmaps with an error that would end the
     // program.
     if (!xjimage_export::SideFits(width) || !xjimage_export::SideFits(height))
-        return SetError(XJ_ERROR_LOCATION("XJImageExporter::SetImageSize"), 1005);
+        return SetError(XJ_ERROR_LOCATION("XJImageExporter::SetImageSize"), kErrParameterRange);
     m_bFollowWindowSize = false;
     if (width == m_imageSize.first && height == m_imageSize.second)
         return true;
@@ -221,7 +221,8 @@ bool XJImageExporter::CreateOffscreenRC()
         return SetAllocError(XJ_ERROR_LOCATION("XJImageExporter::CreateOffscreenRC"));
     // Refused before any X call: the server's answer would be an X error.
     if (!SideFits(m_imageSize.first) || !SideFits(m_imageSize.second))
-        return SetError(XJ_ERROR_LOCATION("XJImageExporter::CreateOffscreenRC"), 1005);
+        return SetError(XJ_ERROR_LOCATION("XJImageExporter::CreateOffscreenRC"),
+                        kErrParameterRange);
     XJRenderContextUnix* context = new (std::nothrow) XJRenderContextUnix;
     if (!context)
         return SetAllocError(XJ_ERROR_LOCATION("XJImageExporter::CreateOffscreenRC"));
@@ -277,8 +278,8 @@ bool XJImageExporter::CreateOffscreenRC()
         return false;
     }
     if (!ok)
-        return SetError(XJ_ERROR_LOCATION("XJImageExporter::CreateOffscreenRC"), 1905,
-                        "Error creating offscreen render context");
+        return SetError(XJ_ERROR_LOCATION("XJImageExporter::CreateOffscreenRC"),
+                        kErrOffscreenRenderContext, "Error creating offscreen render context");
     m_pOffscreenRC = context;
     return true;
 }

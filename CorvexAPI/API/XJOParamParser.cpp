@@ -96,8 +96,8 @@ bool XJParamParser::FetchNextParamAsString(XJString& text, bool required, bool q
     if (!text.IsBlank())
         return true;
     if (required)
-        ReportError(XJ_ERROR_LOCATION("XJParamParser::FetchNextParamAsString"), 1003,
-                    XJString(XJParamParserImpl::kMissing));
+        ReportError(XJ_ERROR_LOCATION("XJParamParser::FetchNextParamAsString"),
+                    kErrMissingParameters, XJString(XJParamParserImpl::kMissing));
     return false;
 }
 
@@ -140,7 +140,7 @@ bool XJParamParser::GetNextParam(XJString& text, bool required, int readMode, bo
     if (!ok)
     {
         if (required && readMode != kReadNext && readMode != kReadNextQuoted)
-            ReportError(XJ_ERROR_LOCATION("XJParamParser::GetNextParam"), 1003,
+            ReportError(XJ_ERROR_LOCATION("XJParamParser::GetNextParam"), kErrMissingParameters,
                         XJString(XJParamParserImpl::kMissing));
         return false;
     }
@@ -175,14 +175,15 @@ bool XJParamParser::GetNextParam(int& value, int mode, int minimum, int maximum)
             return false;
         }
         return ReportError(
-            XJ_ERROR_LOCATION("XJParamParser::GetNextParam"), 1004,
+            XJ_ERROR_LOCATION("XJParamParser::GetNextParam"), kErrIllegalParameters,
             XJString::Format("Numerical parameter expected. \"%s\" is not a number.", ~text));
     }
     const int v = text.ToInt(0);
     if (minimum != INT_MAX && (v < minimum || v > maximum))
-        return ReportError(XJ_ERROR_LOCATION("XJParamParser::GetNextParam"), 1004,
-                           XJString::Format("Parameter out of range. Value: %d. Legal range: %d - %d",
-                                            v, minimum, maximum));
+        return ReportError(
+            XJ_ERROR_LOCATION("XJParamParser::GetNextParam"), kErrIllegalParameters,
+            XJString::Format("Parameter out of range. Value: %d. Legal range: %d - %d", v, minimum,
+                             maximum));
     value = v;
     return true;
 }
@@ -205,14 +206,15 @@ bool XJParamParser::GetNextParam(float& value, int mode, float minimum, float ma
             return false;
         }
         return ReportError(
-            XJ_ERROR_LOCATION("XJParamParser::GetNextParam"), 1004,
+            XJ_ERROR_LOCATION("XJParamParser::GetNextParam"), kErrIllegalParameters,
             XJString::Format("Numerical parameter expected. \"%s\" is not a number.", ~text));
     }
     const float v = text.ToFloat(0.0f);
     if (XJParamParserImpl::FloatRangeWanted(minimum) && (v < minimum || v > maximum))
-        return ReportError(XJ_ERROR_LOCATION("XJParamParser::GetNextParam"), 1004,
-                           XJString::Format("Parameter out of range. Value: %g. Legal range: %g - %g",
-                                            v, minimum, maximum));
+        return ReportError(
+            XJ_ERROR_LOCATION("XJParamParser::GetNextParam"), kErrIllegalParameters,
+            XJString::Format("Parameter out of range. Value: %g. Legal range: %g - %g", v, minimum,
+                             maximum));
     value = v;
     return true;
 }
@@ -235,14 +237,15 @@ bool XJParamParser::GetNextParam(double& value, int mode, double minimum, double
             return false;
         }
         return ReportError(
-            XJ_ERROR_LOCATION("XJParamParser::GetNextParam"), 1004,
+            XJ_ERROR_LOCATION("XJParamParser::GetNextParam"), kErrIllegalParameters,
             XJString::Format("Numerical parameter expected. \"%s\" is not a number.", ~text));
     }
     const double v = text.ToDouble(0.0);
     if (XJParamParserImpl::DoubleRangeWanted(minimum) && (v < minimum || v > maximum))
-        return ReportError(XJ_ERROR_LOCATION("XJParamParser::GetNextParam"), 1004,
-                           XJString::Format("Parameter out of range. Value: %g. Legal range: %g - %g",
-                                            v, minimum, maximum));
+        return ReportError(
+            XJ_ERROR_LOCATION("XJParamParser::GetNextParam"), kErrIllegalParameters,
+            XJString::Format("Parameter out of range. Value: %g. Legal range: %g - %g", v, minimum,
+                             maximum));
     value = v;
     return true;
 }
@@ -276,7 +279,8 @@ int XJParamParser::CollectComponents(XJString* words, int count, bool required, 
         return 2;
     if (!required)
         return 1;
-    ReportError(XJ_ERROR_LOCATION(method), 1003, XJString(XJParamParserImpl::kMissing));
+    ReportError(XJ_ERROR_LOCATION(method), kErrMissingParameters,
+                XJString(XJParamParserImpl::kMissing));
     return 0;
 }
 
@@ -289,10 +293,11 @@ bool XJParamParser::GetNextParam(XJVector& value, bool required, float minimum, 
     for (int i = 0; i < 3; ++i)
     {
         if (!w[i].IsNumeric(false))
-            return ReportError(XJ_ERROR_LOCATION("XJParamParser::GetNextParam"), 1004,
-                               XJString::Format("Numerical vector parameter expected. \"<%s %s %s>\" "
-                                                "is not a numerical vector.",
-                                                ~w[0], ~w[1], ~w[2]));
+            return ReportError(
+                XJ_ERROR_LOCATION("XJParamParser::GetNextParam"), kErrIllegalParameters,
+                XJString::Format("Numerical vector parameter expected. \"<%s %s %s>\" "
+                                 "is not a numerical vector.",
+                                 ~w[0], ~w[1], ~w[2]));
     }
     float v[3];
     bool inRange = true;
@@ -302,7 +307,7 @@ bool XJParamParser::GetNextParam(XJVector& value, bool required, float minimum, 
         inRange = inRange && (v[i] >= minimum && v[i] <= maximum);
     }
     if (XJParamParserImpl::FloatRangeWanted(minimum) && !inRange)
-        return ReportError(XJ_ERROR_LOCATION("XJParamParser::GetNextParam"), 1004,
+        return ReportError(XJ_ERROR_LOCATION("XJParamParser::GetNextParam"), kErrIllegalParameters,
                            XJString::Format("Parameter out of range. Value: <%g %g %g>. Legal "
                                             "range: %g - %g",
                                             v[0], v[1], v[2], minimum, maximum));
@@ -321,7 +326,8 @@ bool XJParamParser::GetNextParam(XJVector4& value, bool required, float minimum,
     for (int i = 0; i < 4; ++i)
     {
         if (!w[i].IsNumeric(false))
-            return ReportError(XJ_ERROR_LOCATION("XJParamParser::GetNextParam"), 1004,
+            return ReportError(XJ_ERROR_LOCATION("XJParamParser::GetNextParam"),
+                               kErrIllegalParameters,
                                XJString::Format("Numerical vector parameter expected. \"<%s %s %s "
                                                 "%s>\" is not a numerical 4D vector.",
                                                 ~w[0], ~w[1], ~w[2], ~w[3]));
@@ -334,7 +340,7 @@ bool XJParamParser::GetNextParam(XJVector4& value, bool required, float minimum,
         inRange = inRange && (v[i] >= minimum && v[i] <= maximum);
     }
     if (XJParamParserImpl::FloatRangeWanted(minimum) && !inRange)
-        return ReportError(XJ_ERROR_LOCATION("XJParamParser::GetNextParam"), 1004,
+        return ReportError(XJ_ERROR_LOCATION("XJParamParser::GetNextParam"), kErrIllegalParameters,
                            XJString::Format("Parameter out of range. Value: <%g %g %g %g>. Legal "
                                             "range: %g - %g",
                                             v[0], v[1], v[2], v[3], minimum, maximum));
@@ -354,10 +360,11 @@ bool XJParamParser::GetNextParam(XJColor& value, bool required)
     for (int i = 0; i < 3; ++i)
     {
         if (!w[i].IsNumeric(false))
-            return ReportError(XJ_ERROR_LOCATION("XJParamParser::GetNextParam"), 1004,
-                               XJString::Format("Numerical color parameter expected. \"<%s %s %s>\" "
-                                                "is not a numerical color.",
-                                                ~w[0], ~w[1], ~w[2]));
+            return ReportError(
+                XJ_ERROR_LOCATION("XJParamParser::GetNextParam"), kErrIllegalParameters,
+                XJString::Format("Numerical color parameter expected. \"<%s %s %s>\" "
+                                 "is not a numerical color.",
+                                 ~w[0], ~w[1], ~w[2]));
     }
     int v[3];
     bool inRange = true;
@@ -367,7 +374,7 @@ bool XJParamParser::GetNextParam(XJColor& value, bool required)
         inRange = inRange && v[i] >= 0 && v[i] <= 255;
     }
     if (!inRange)
-        return ReportError(XJ_ERROR_LOCATION("XJParamParser::GetNextParam"), 1004,
+        return ReportError(XJ_ERROR_LOCATION("XJParamParser::GetNextParam"), kErrIllegalParameters,
                            XJString::Format("Parameter out of range. Value: <%d %d %d>. Legal "
                                             "range: 0 - 255",
                                             v[0], v[1], v[2]));
@@ -387,10 +394,11 @@ bool XJParamParser::GetNextParam(XJColorF& value, int mode)
     for (int i = 0; i < 3; ++i)
     {
         if (!w[i].IsNumeric(false))
-            return ReportError(XJ_ERROR_LOCATION("XJParamParser::GetNextParam"), 1004,
-                               XJString::Format("Numerical color parameter expected. \"<%s %s %s>\" "
-                                                "is not a numerical color.",
-                                                ~w[0], ~w[1], ~w[2]));
+            return ReportError(
+                XJ_ERROR_LOCATION("XJParamParser::GetNextParam"), kErrIllegalParameters,
+                XJString::Format("Numerical color parameter expected. \"<%s %s %s>\" "
+                                 "is not a numerical color.",
+                                 ~w[0], ~w[1], ~w[2]));
     }
     float v[3];
     bool inRange = true;
@@ -400,7 +408,7 @@ bool XJParamParser::GetNextParam(XJColorF& value, int mode)
         inRange = inRange && v[i] >= 0.0f && v[i] <= 1.0f;
     }
     if (!inRange)
-        return ReportError(XJ_ERROR_LOCATION("XJParamParser::GetNextParam"), 1004,
+        return ReportError(XJ_ERROR_LOCATION("XJParamParser::GetNextParam"), kErrIllegalParameters,
                            XJString::Format("Parameter out of range. Value: <%g %g %g>. Legal "
                                             "range: 0 - 1",
                                             v[0], v[1], v[2]));
@@ -429,7 +437,7 @@ bool XJParamParser::GetNextParam(XJTristate& value, bool required)
     else if (text == "*")
         value = 255;
     else
-        return ReportError(XJ_ERROR_LOCATION("XJParamParser::GetNextParam"), 1004,
+        return ReportError(XJ_ERROR_LOCATION("XJParamParser::GetNextParam"), kErrIllegalParameters,
                            XJString("Illegal parameter specified for tristate variable"));
     return true;
 }

@@ -311,7 +311,7 @@ bool XJView::ApplyCurveGroup(const XJPropertyGroup& group)
     using namespace xjplot_view;
     XJPlot* plot = FindPlot(TargetID(group, 1));
     if (!plot)
-        return SetError(Location(__LINE__), 1007,
+        return SetError(Location(__LINE__), kErrInconsistentData,
                         "An embedded 2D curve referes a 2D block that is not found");
     const int id = TargetID(group, 2);
     XJPlotCurve* curve = plot->FindCurve(id);

@@ -351,7 +351,7 @@ bool XJRGBImage::Set(const XJRGBImage& source, const XJIntPair* position, const 
         return false;
     // Everything is checked before the old pixels go: a refused copy keeps them.
     if (source.m_iWidth <= 0 || source.m_iHeight <= 0 || !source.m_pData)
-        return SetError(XJ_ERROR_LOCATION("XJRGBImage::Set"), 1006);
+        return SetError(XJ_ERROR_LOCATION("XJRGBImage::Set"), kErrNoData);
     int x = 0;
     int y = 0;
     int width = source.m_iWidth;
@@ -361,7 +361,7 @@ bool XJRGBImage::Set(const XJRGBImage& source, const XJIntPair* position, const 
         x = position->first;
         y = position->second;
         if (x < 0 || x >= source.m_iWidth || y < 0 || y >= source.m_iHeight)
-            return SetError(XJ_ERROR_LOCATION("XJRGBImage::Set"), 1005);
+            return SetError(XJ_ERROR_LOCATION("XJRGBImage::Set"), kErrParameterRange);
     }
     if (size)
     {
@@ -369,7 +369,7 @@ bool XJRGBImage::Set(const XJRGBImage& source, const XJIntPair* position, const 
         height = size->second;
     }
     if ((position || size) && (width <= 0 || height <= 0))
-        return SetError(XJ_ERROR_LOCATION("XJRGBImage::Set"), 1005);
+        return SetError(XJ_ERROR_LOCATION("XJRGBImage::Set"), kErrParameterRange);
     width = std::min(width, source.m_iWidth - x);
     height = std::min(height, source.m_iHeight - y);
 
@@ -393,11 +393,11 @@ bool XJRGBImage::Insert(const XJRGBImage& source, const XJIntPair* position)
     if (&source == this || source.m_iBytesPerPixel != m_iBytesPerPixel)
         return false;
     if (source.m_iWidth <= 0 || source.m_iHeight <= 0 || !source.m_pData)
-        return SetError(XJ_ERROR_LOCATION("XJRGBImage::Insert"), 1006);
+        return SetError(XJ_ERROR_LOCATION("XJRGBImage::Insert"), kErrNoData);
     const int x = position ? position->first : 0;
     const int y = position ? position->second : 0;
     if (x < 0 || y < 0 || x >= m_iWidth || y >= m_iHeight || !m_pData)
-        return SetError(XJ_ERROR_LOCATION("XJRGBImage::Insert"), 1005);
+        return SetError(XJ_ERROR_LOCATION("XJRGBImage::Insert"), kErrParameterRange);
     const int bpp = m_iBytesPerPixel;
     const int width = std::min(source.m_iWidth, m_iWidth - x);
     const int height = std::min(source.m_iHeight, m_iHeight - y);
@@ -421,7 +421,7 @@ bool XJRGBImage::Append(const XJRGBImage& other, bool horizontal, int gap,
     const int64_t newWidth = horizontal ? int64_t(w) + gap + w2 : std::max(w, w2);
     const int64_t newHeight = horizontal ? std::max(h, h2) : int64_t(h) + gap + h2;
     if (newWidth > INT32_MAX || newHeight > INT32_MAX || newWidth < 0 || newHeight < 0)
-        return SetError(XJ_ERROR_LOCATION("XJRGBImage::Append"), 1005);
+        return SetError(XJ_ERROR_LOCATION("XJRGBImage::Append"), kErrParameterRange);
 
     XJRGBImage joined;
     if (!joined.Alloc(static_cast<int>(newWidth), static_cast<int>(newHeight), false))
@@ -468,12 +468,12 @@ bool XJRGBImage::Load(const XJString& fileName, int format, int* info)
     {
         format = DetectFormat(fileName);
         if (format == XJ_IMAGE_FORMAT_DETECT)
-            return SetError(XJ_ERROR_LOCATION("XJRGBImage::Load"), 1303);
+            return SetError(XJ_ERROR_LOCATION("XJRGBImage::Load"), kErrImageFormatDetect);
     }
     m_iTypeTag = 1;
     if (format == XJ_IMAGE_FORMAT_SGI_RGB)
         return XJRawSGIImageGetData(fileName, *this);
-    return SetError(XJ_ERROR_LOCATION("XJRGBImage::Load"), 1805);
+    return SetError(XJ_ERROR_LOCATION("XJRGBImage::Load"), kErrUnsupportedImageFormat);
 }
 
 bool XJRGBImage::Save(int format, const XJString& fileName)
@@ -481,7 +481,7 @@ bool XJRGBImage::Save(int format, const XJString& fileName)
     if (!m_pData)
         return false;
     if (fileName.IsBlank())
-        return SetError(XJ_ERROR_LOCATION("XJRGBImage::Save"), 1103);
+        return SetError(XJ_ERROR_LOCATION("XJRGBImage::Save"), kErrNoFilename);
     const XJIntPair size = GetSize();
     switch (format)
     {

@@ -9,7 +9,7 @@ bool XJRGBImage::CaptureFramebuffer(const XJIntPair& position, const XJIntPair& 
     if (size.first <= 0 || size.second <= 0)
         return false;
     if (!Alloc(size, false))
-        return SetError(XJ_ERROR_LOCATION("XJRGBImage::CaptureFramebuffer"), 1002);
+        return SetError(XJ_ERROR_LOCATION("XJRGBImage::CaptureFramebuffer"), kErrAllocationFailed);
     GLint alignment = 4;
     GLint readBuffer = GL_BACK;
     glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);

@@ -150,11 +150,11 @@ bool XJRenderContextUnix::Create(Display* display, Window window, XVisualInfo* v
     if (!display || !window || !visual)
         return false;
     if (!XJRenderContextUnixImpl::HasGLX(display))
-        return SetError(XJ_ERROR_LOCATION("XJRenderContextUnix::Create"), 1907,
+        return SetError(XJ_ERROR_LOCATION("XJRenderContextUnix::Create"), kErrNoGLXExtension,
                         "X server has no glX extension.");
     m_context = glXCreateContext(display, visual, nullptr, True);
     if (!m_context)
-        return SetError(XJ_ERROR_LOCATION("XJRenderContextUnix::Create"), 1904,
+        return SetError(XJ_ERROR_LOCATION("XJRenderContextUnix::Create"), kErrRenderContextCreation,
                         "Creation of OpenGL rendering context failed.");
     m_pDisplay = display;
     m_pVisual = visual;
@@ -174,7 +174,7 @@ bool XJRenderContextUnix::Create(Window window, XVisualInfo* visual, bool double
         return false;
     Display* display = XJAPIGetXConnection();
     if (!display)
-        return SetError(XJ_ERROR_LOCATION("XJRenderContextUnix::Create"), 1001,
+        return SetError(XJ_ERROR_LOCATION("XJRenderContextUnix::Create"), kErrGeneral,
                         "Unable to get default X connection.");
     return Create(display, window, visual, doubleBuffered, stereo);
 }
@@ -185,13 +185,14 @@ bool XJRenderContextUnix::CreateOffscreen(Display* display, GLXDrawable drawable
     if (!display || !drawable || !visual)
         return false;
     if (!XJRenderContextUnixImpl::HasGLX(display))
-        return SetError(XJ_ERROR_LOCATION("XJRenderContextUnix::CreateOffscreen"), 1907,
-                        "X server has no glX extension.");
+        return SetError(XJ_ERROR_LOCATION("XJRenderContextUnix::CreateOffscreen"),
+                        kErrNoGLXExtension, "X server has no glX extension.");
     // Direct, although an indirect context would do for a pixmap: the X
     // servers we run on refuse indirect contexts or draw nothing with them.
     m_context = glXCreateContext(display, visual, nullptr, True);
     if (!m_context)
-        return SetError(XJ_ERROR_LOCATION("XJRenderContextUnix::CreateOffscreen"), 1905,
+        return SetError(XJ_ERROR_LOCATION("XJRenderContextUnix::CreateOffscreen"),
+                        kErrOffscreenRenderContext,
                         "Creation of offscreen OpenGL rendering context failed.");
     m_pDisplay = display;
     m_pVisual = visual;
@@ -207,7 +208,7 @@ bool XJRenderContextUnix::CreateOffscreen(GLXDrawable drawable, XVisualInfo* vis
         return false;
     Display* display = XJAPIGetXConnection();
     if (!display)
-        return SetError(XJ_ERROR_LOCATION("XJRenderContextUnix::CreateOffscreen"), 1001,
+        return SetError(XJ_ERROR_LOCATION("XJRenderContextUnix::CreateOffscreen"), kErrGeneral,
                         "Unable to get default X connection.");
     return CreateOffscreen(display, drawable, visual);
 }
@@ -311,7 +312,7 @@ XVisualInfo* XJChooseVisual(Display* display, int screen, bool doubleBuffered, b
     if (!XJRenderContextUnixImpl::HasGLX(display))
     {
         if (error)
-            error->Set(XJ_ERROR_LOCATION("XJChooseVisual()"), 1907,
+            error->Set(XJ_ERROR_LOCATION("XJChooseVisual()"), kErrNoGLXExtension,
                        "X server has no glX extension.");
         return nullptr;
     }
@@ -328,7 +329,7 @@ XVisualInfo* XJChooseVisual(Display* display, int screen, bool doubleBuffered, b
     attributes[n] = None;
     XVisualInfo* visual = glXChooseVisual(display, screen, attributes);
     if (!visual && error)
-        error->Set(XJ_ERROR_LOCATION("XJChooseVisual()"), 1001,
+        error->Set(XJ_ERROR_LOCATION("XJChooseVisual()"), kErrGeneral,
                    "Unable to get RGBA visual (double buffered %d, stereo %d).",
                    doubleBuffered ? 1 : 0, stereo ? 1 : 0);
     return visual;
@@ -340,7 +341,7 @@ XVisualInfo* XJChooseVisual(bool doubleBuffered, bool stereo, XJError* error)
     if (!display)
     {
         if (error)
-            error->Set(XJ_ERROR_LOCATION("XJChooseVisual()"), 1001,
+            error->Set(XJ_ERROR_LOCATION("XJChooseVisual()"), kErrGeneral,
                        "Unable to get default X connection.");
         return nullptr;
     }
@@ -354,7 +355,7 @@ XVisualInfo* XJChooseOffscreenVisual(Display* display, int screen, XJError* erro
     if (!XJRenderContextUnixImpl::HasGLX(display))
     {
         if (error)
-            error->Set(XJ_ERROR_LOCATION("XJChooseOffscreenVisual()"), 1907,
+            error->Set(XJ_ERROR_LOCATION("XJChooseOffscreenVisual()"), kErrNoGLXExtension,
                        "X server has no glX extension.");
         return nullptr;
     }
@@ -362,7 +363,7 @@ XVisualInfo* XJChooseOffscreenVisual(Display* display, int screen, XJError* erro
                         1,        GLX_BLUE_SIZE,  1,  None};
     XVisualInfo* visual = glXChooseVisual(display, screen, attributes);
     if (!visual && error)
-        error->Set(XJ_ERROR_LOCATION("XJChooseOffscreenVisual()"), 1001,
+        error->Set(XJ_ERROR_LOCATION("XJChooseOffscreenVisual()"), kErrGeneral,
                    "Unable to get offscreen RGBA visual.");
     return visual;
 }
@@ -373,7 +374,7 @@ XVisualInfo* XJChooseOffscreenVisual(XJError* error)
     if (!display)
     {
         if (error)
-            error->Set(XJ_ERROR_LOCATION("XJChooseOffscreenVisual()"), 1001,
+            error->Set(XJ_ERROR_LOCATION("XJChooseOffscreenVisual()"), kErrGeneral,
                        "Unable to get default X connection.");
         return nullptr;
     }
@@ -448,7 +449,7 @@ Colormap XJGetColormap(XVisualInfo* visual, XJError* error)
     if (!display)
     {
         if (error)
-            error->Set(XJ_ERROR_LOCATION("XJGetColormap"), 1001,
+            error->Set(XJ_ERROR_LOCATION("XJGetColormap"), kErrGeneral,
                        "Unable to get default X connection.");
         return 0;
     }

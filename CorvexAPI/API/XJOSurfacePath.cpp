@@ -950,7 +950,7 @@ bool XJSurfacePath::ComputePair(int i)
     WayEnd start, end;
     if (!GetWayEnd(a, ResolveSelectItemPart(a, m_pFrameSet), m_iSelectionType, start) ||
         !GetWayEnd(b, ResolveSelectItemPart(b, m_pFrameSet), m_iSelectionType, end))
-        return SetError(XJ_ERROR_LOCATION("XJSurfacePath::ComputePath"), 1007, "%s",
+        return SetError(XJ_ERROR_LOCATION("XJSurfacePath::ComputePath"), kErrInconsistentData, "%s",
                         kTextUnresolved);
     if (m_bUseIntersectionPoints && a.m_iPolygonIndex >= 0 && b.m_iPolygonIndex >= 0)
     {
@@ -1672,8 +1672,8 @@ bool XJSurfacePath::QueryScalarsHelper(const XJPart& part, const XJItemIDRecordA
     case 1:
     {
         if (spec.m_aiResultIDs.GetNumItems() == 0)
-            return SetError(XJ_ERROR_LOCATION("XJSurfacePath::QueryScalarsHelper"), 1007, "%s",
-                            kTextNoResult);
+            return SetError(XJ_ERROR_LOCATION("XJSurfacePath::QueryScalarsHelper"),
+                            kErrInconsistentData, "%s", kTextNoResult);
         const XJResultID asked(spec.m_aiResultIDs[0], spec.m_iResultSectionID);
         const auto maps = [&](const XJPart* p)
         {
@@ -1693,8 +1693,8 @@ bool XJSurfacePath::QueryScalarsHelper(const XJPart& part, const XJItemIDRecordA
             result = maps(temporary.get());
         const XJDataPartScalarResult* data = result ? result->GetDataPartResult() : nullptr;
         if (!data)
-            return SetError(XJ_ERROR_LOCATION("XJSurfacePath::QueryScalarsHelper"), 1007, "%s",
-                            kTextNoResult);
+            return SetError(XJ_ERROR_LOCATION("XJSurfacePath::QueryScalarsHelper"),
+                            kErrInconsistentData, "%s", kTextNoResult);
         for (int i = 0; i < items.GetNumItems(); ++i)
         {
             if (!values.SetGrow(i, data->GetNodeValue(items[i].item.first)))
@@ -1757,8 +1757,8 @@ bool XJSurfacePath::InterpolateScalarsOnPath(const XJResultID& result, int state
     XJDatabase* database = nullptr;
     const int mapping = FindMapping(m_pFrameSet, result, database);
     if (mapping == 4 || mapping == 5)
-        return SetError(XJ_ERROR_LOCATION("XJSurfacePath::InterpolateScalarsOnPath"), 2002, "%s",
-                        mapping == 4 ? kTextFaces : kTextFaceNodes);
+        return SetError(XJ_ERROR_LOCATION("XJSurfacePath::InterpolateScalarsOnPath"),
+                        kErrNotImplemented, "%s", mapping == 4 ? kTextFaces : kTextFaceNodes);
     // Other mappings gather nothing for the points.
     if (mapping < 1 || mapping > 3)
         return false;
@@ -1834,8 +1834,8 @@ bool XJSurfacePath::InterpolateScalarsOnSamples(const XJResultID& result, int st
         return false;
     // The unsampled path refuses these; so does this.
     if (mapping == 4 || mapping == 5)
-        return SetError(XJ_ERROR_LOCATION("XJSurfacePath::InterpolateScalarsOnPath"), 2002, "%s",
-                        mapping == 4 ? kTextFaces : kTextFaceNodes);
+        return SetError(XJ_ERROR_LOCATION("XJSurfacePath::InterpolateScalarsOnPath"),
+                        kErrNotImplemented, "%s", mapping == 4 ? kTextFaces : kTextFaceNodes);
     if (mapping != 1 && mapping != 2 && mapping != 3)
         return true;
     // Element-node items of a part without elements would be asked with no

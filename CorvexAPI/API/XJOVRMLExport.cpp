@@ -288,7 +288,7 @@ bool XJVRMLExporter::Export(const XJString& fileName)
     XJFrameSet* frameSet = view ? view->GetCurrentFrameSet() : nullptr;
     XJFrame* frame = view ? view->GetCurrentFrame() : nullptr;
     if (!frameSet || !frame)
-        return SetError(XJ_ERROR_LOCATION("XJVRMLExporter::Export"), 1006,
+        return SetError(XJ_ERROR_LOCATION("XJVRMLExporter::Export"), kErrNoData,
                         "No current view, case or frame to export");
     XJASCIIFile file(fileName, XJ_FILE_WRITE | XJ_FILE_TEXT | XJ_FILE_CREATE);
     if (!file.Open())
@@ -313,16 +313,15 @@ bool XJVRMLExporter::Export(const XJString& fileName)
         SetErrorFrom(XJ_ERROR_LOCATION("XJVRMLExporter::Export"), error);
     }
     if (!file.Close() && ok)
-        ok = SetError(XJ_ERROR_LOCATION("XJVRMLExporter::Export"), 1102,
+        ok = SetError(XJ_ERROR_LOCATION("XJVRMLExporter::Export"), kErrFileCreation,
                       "Cannot finish writing \"%s\"", ~fileName);
     m_pFile = nullptr;
     m_pView = nullptr;
     m_pFrameSet = nullptr;
     m_pFrame = nullptr;
     if (ok && m_bTextureFailed)
-        ok = SetError(XJ_ERROR_LOCATION("XJVRMLExporter::Export"), 1102,
-                      "Cannot write the texture file \"%s\"",
-                      ~XJVRMLTextureFileName(fileName));
+        ok = SetError(XJ_ERROR_LOCATION("XJVRMLExporter::Export"), kErrFileCreation,
+                      "Cannot write the texture file \"%s\"", ~XJVRMLTextureFileName(fileName));
     return ok;
 }
 

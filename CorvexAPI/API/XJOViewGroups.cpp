@@ -551,25 +551,25 @@ bool XJView::ApplyAllPropertyGroups(const XJPropertyGroup& parent)
         if (type == kViewGroupType)
         {
             if (!ApplyPropertyGroup(*group))
-                return SetError(XJ_ERROR_LOCATION("ApplyAllPropertyGroups()"), 1300,
+                return SetError(XJ_ERROR_LOCATION("ApplyAllPropertyGroups()"), kErrInterface,
                                 "Error applying View settings");
         }
         else if (type == XJBackground::kGroupType)
         {
             if (!GetBackground().ApplyPropertyGroup(*group))
-                return SetError(XJ_ERROR_LOCATION("ApplyAllPropertyGroups()"), 1300,
+                return SetError(XJ_ERROR_LOCATION("ApplyAllPropertyGroups()"), kErrInterface,
                                 "Error applying Background settings");
         }
         else if (type == kNavigationGroupType)
         {
             if (!m_pNavigationHandler->ApplyPropertyGroup(*group))
-                return SetError(XJ_ERROR_LOCATION("ApplyAllPropertyGroups()"), 1300,
+                return SetError(XJ_ERROR_LOCATION("ApplyAllPropertyGroups()"), kErrInterface,
                                 "Error applying Navigation handler settings");
         }
         else if (type == XJNavigationCube::kGroupType)
         {
             if (!m_navigationCube.ApplyPropertyGroup(*group))
-                return SetError(XJ_ERROR_LOCATION("ApplyAllPropertyGroups()"), 1300,
+                return SetError(XJ_ERROR_LOCATION("ApplyAllPropertyGroups()"), kErrInterface,
                                 "Error applying Navigation Cube settings");
         }
         else if (type == XJViewTextItem::kGroupType)
@@ -588,7 +588,7 @@ bool XJView::ApplyAllPropertyGroups(const XJPropertyGroup& parent)
                     return SetAllocError(XJ_ERROR_LOCATION("ApplyAllPropertyGroups()"));
             }
             if (!item->ApplyPropertyGroup(*group))
-                return SetError(XJ_ERROR_LOCATION("ApplyAllPropertyGroups()"), 1300,
+                return SetError(XJ_ERROR_LOCATION("ApplyAllPropertyGroups()"), kErrInterface,
                                 "Error applying View Text settings");
         }
         else if (type == XJLightConfigBase::kGroupType)
@@ -603,7 +603,7 @@ bool XJView::ApplyAllPropertyGroups(const XJPropertyGroup& parent)
             if (ok)
                 SetLightConfig(config.Get());
             if (!ok)
-                return SetError(XJ_ERROR_LOCATION("ApplyAllPropertyGroups()"), 1300,
+                return SetError(XJ_ERROR_LOCATION("ApplyAllPropertyGroups()"), kErrInterface,
                                 "Error applying light config settings");
         }
         else if (type >= kFirstApplicationGroupType)
@@ -616,7 +616,7 @@ bool XJView::ApplyAllPropertyGroups(const XJPropertyGroup& parent)
     if (!ApplyPlotGroups(parent))
         return false;
     if (!m_animationControl.ApplyAllPropertyGroups(parent))
-        return SetError(XJ_ERROR_LOCATION("ApplyAllPropertyGroups()"), 1300,
+        return SetError(XJ_ERROR_LOCATION("ApplyAllPropertyGroups()"), kErrInterface,
                         "Error applying Animation control settings");
     return true;
 }

@@ -526,7 +526,7 @@ bool XJF2DPlotSeriesBlock::WriteBlock()
     for (int j = 0; j < m_iNumSeries; ++j)
         expected += 96 + 8 * static_cast<int64_t>(GetNumSeriesValues(j));
     if (expected > INT_MAX - 1024 || !m_pParser->StartWriteDataBlock(static_cast<int>(expected)))
-        return ErrorCode(1002, "Error allocating memory", kMethod);
+        return ErrorCode(kErrAllocationFailed, "Error allocating memory", kMethod);
     bool ok = true;
     for (int j = 0; ok && j < m_iNumSeries; ++j)
     {
@@ -626,7 +626,8 @@ bool XJF2DPlotDataBlock::SetLastRowValue(int variable, float value)
 {
     if (!m_pValues || variable < 0 || variable >= m_iNumVariables ||
         m_pValues[variable].GetNumItems() < 1)
-        return SetError(XJ_ERROR_LOCATION("XJF2DPlotDataBlock::SetLastRowValue"), 1007);
+        return SetError(XJ_ERROR_LOCATION("XJF2DPlotDataBlock::SetLastRowValue"),
+                        kErrInconsistentData);
     m_pValues[variable][m_pValues[variable].GetNumItems() - 1] = value;
     return true;
 }
@@ -635,7 +636,8 @@ bool XJF2DPlotDataBlock::SetAllVariableValues(int variable, const XJFloatArray& 
 {
     if (!m_pValues || variable < 0 || variable >= m_iNumVariables ||
         values.GetNumItems() != m_pValues[variable].GetNumItems())
-        return SetError(XJ_ERROR_LOCATION("XJF2DPlotDataBlock::SetAllVariableValues"), 1007);
+        return SetError(XJ_ERROR_LOCATION("XJF2DPlotDataBlock::SetAllVariableValues"),
+                        kErrInconsistentData);
     m_pValues[variable] = values;
     return true;
 }
@@ -779,9 +781,9 @@ bool XJF2DPlotDataBlock::ReadBlock()
     if (m_bRead)
         return true;
     if (!m_bParsed || !RestorePosition())
-        return ErrorCode(1105, "Cannot return to the block.", kMethod);
+        return ErrorCode(kErrFileRead, "Cannot return to the block.", kMethod);
     if (m_iNumVariables < 1)
-        return SetError(XJ_ERROR_LOCATION(kMethod), 1006);
+        return SetError(XJ_ERROR_LOCATION(kMethod), kErrNoData);
     const bool ok = m_pParser->IsBinary() ? ReadBinary() : ReadText();
     if (!ok)
     {
@@ -799,8 +801,8 @@ bool XJF2DPlotDataBlock::CheckRows(const XJString& line)
     const int rows = m_pValues[0].GetNumItems();
     for (int i = 1; i < m_iNumVariables; ++i)
         if (m_pValues[i].GetNumItems() != rows)
-            return SetError(XJ_ERROR_LOCATION("XJF2DPlotDataBlock::ReadBlock"), 1252,
-                            "Illegal 2D plot line:\n%s", ~line);
+            return SetError(XJ_ERROR_LOCATION("XJF2DPlotDataBlock::ReadBlock"),
+                            kErrXJFxInvalidFileStructure, "Illegal 2D plot line:\n%s", ~line);
     return true;
 }
 
@@ -980,7 +982,7 @@ bool XJF2DPlotDataBlock::WriteBlock()
     const int64_t expected =
         84 * static_cast<int64_t>(m_iNumVariables) + 4 * static_cast<int64_t>(rows) * m_iNumVariables;
     if (expected > INT_MAX - 1024 || !m_pParser->StartWriteDataBlock(static_cast<int>(expected)))
-        return ErrorCode(1002, "Error allocating memory", kMethod);
+        return ErrorCode(kErrAllocationFailed, "Error allocating memory", kMethod);
     bool ok = true;
     for (int i = 0; ok && i < m_iNumVariables; ++i)
         ok = m_pParser->WriteC80(i < m_variableNames.GetNumItems() ? m_variableNames[i] : XJString());

@@ -310,7 +310,7 @@ bool XJFBlock::WriteBlockEnd()
 
 bool XJFBlock::Error(const XJString& text, const char* method)
 {
-    return PushError(XJ_ERROR_LOCATION(method), 1200, "%s\nBlock Type: %s. ID: %d", ~text,
+    return PushError(XJ_ERROR_LOCATION(method), kErrXJF, "%s\nBlock Type: %s. ID: %d", ~text,
                      ~GetKeyword(), m_iID);
 }
 
@@ -328,10 +328,10 @@ bool XJFBlock::FileError(const XJString& text, const char* method)
         m_pParser->GetError(held, true);
         const XJString description = held.GetDescription(false, -1);
         if (!description.IsBlank())
-            return PushError(XJ_ERROR_LOCATION(method), 1200, "%s\nBlock Type: %s. ID: %d\n%s",
+            return PushError(XJ_ERROR_LOCATION(method), kErrXJF, "%s\nBlock Type: %s. ID: %d\n%s",
                              ~text, ~GetKeyword(), m_iID, ~description);
     }
-    return PushError(XJ_ERROR_LOCATION(method), 1200, "%s\nBlock Type: %s. ID: %d", ~text,
+    return PushError(XJ_ERROR_LOCATION(method), kErrXJF, "%s\nBlock Type: %s. ID: %d", ~text,
                      ~GetKeyword(), m_iID);
 }
 

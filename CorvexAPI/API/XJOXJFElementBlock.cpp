@@ -526,7 +526,8 @@ bool XJFElementBlock::ReadBlock()
                                                     connectivity.GetNumItems()))
             {
                 FreeGroupData();
-                return ErrorCode(1007, "Internal XJF Error!", "XJFElementBlock::ReadBlock");
+                return ErrorCode(kErrInconsistentData, "Internal XJF Error!",
+                                 "XJFElementBlock::ReadBlock");
             }
         }
     }
@@ -1067,10 +1068,10 @@ bool XJFElementBlock::AddElements(int type, const int* pNodes, int numElements, 
     const char* const kMethod = "XJFElementBlock::AddElements";
     // Only table types with nodes: anything else could not be written back.
     if (type < 0 || type >= XJET_Unknown)
-        return SetError(XJ_ERROR_LOCATION(kMethod), 1212);
+        return SetError(XJ_ERROR_LOCATION(kMethod), kErrIllegalElementType);
     const int nodesPerElement = XJElementTypeNumNodes(type);
     if (numElements < 0 || (numElements > 0 && !pNodes))
-        return SetError(XJ_ERROR_LOCATION(kMethod), 1007);
+        return SetError(XJ_ERROR_LOCATION(kMethod), kErrInconsistentData);
     const int count = m_groups.GetNumItems();
     XJFElementGroup* pGroup = count > 0 ? m_groups[count - 1] : nullptr;
     if (!pGroup || pGroup->m_iType != type || pGroup->m_iCrossSectionID != crossSectionID ||
@@ -1090,7 +1091,7 @@ bool XJFElementBlock::AddElements(int type, const int* pNodes, int numElements, 
     // without, and one without takes none with.
     const int haveIDs = pGroup->m_ids.GetNumItems();
     if ((pIDs && haveIDs != pGroup->m_iNumElements) || (!pIDs && haveIDs > 0 && numElements > 0))
-        return SetError(XJ_ERROR_LOCATION(kMethod), 1213);
+        return SetError(XJ_ERROR_LOCATION(kMethod), kErrIDCountMismatch);
     if (numElements == 0)
         return true;
     const int64_t items = static_cast<int64_t>(numElements) * nodesPerElement;

@@ -128,7 +128,7 @@ bool XJFExport::CommitTemporaryFile()
         return true;
     if (std::rename(~temporaryFileName, ~settings.fileName) != 0)
     {
-        SetError(XJ_ERROR_LOCATION("XJFExport::CreateXJFFile"), 1102,
+        SetError(XJ_ERROR_LOCATION("XJFExport::CreateXJFFile"), kErrFileCreation,
                  "Error creating XJF file: %s (mode: %s)", ~settings.fileName,
                  settings.binary ? "wb" : "w");
         DiscardTemporaryFile();
@@ -141,7 +141,7 @@ bool XJFExport::CommitTemporaryFile()
 bool XJFExport::CreateXJFFile()
 {
     if (settings.fileName.IsBlank())
-        return SetError(XJ_ERROR_LOCATION("XJFExport::CreateXJFFile"), 1103);
+        return SetError(XJ_ERROR_LOCATION("XJFExport::CreateXJFFile"), kErrNoFilename);
     CloseOutputFile();
     DiscardTemporaryFile();
     // Written beside the target so that the final rename stays on one file
@@ -153,7 +153,7 @@ bool XJFExport::CreateXJFFile()
     {
         // The parser names the file it tried; the caller knows only the target.
         parser.ClearError();
-        SetError(XJ_ERROR_LOCATION("XJFExport::CreateXJFFile"), 1102,
+        SetError(XJ_ERROR_LOCATION("XJFExport::CreateXJFFile"), kErrFileCreation,
                  "Error creating XJF file: %s (mode: %s)", ~settings.fileName,
                  settings.binary ? "wb" : "w");
         CloseOutputFile();
@@ -195,7 +195,7 @@ bool XJFExport::WriteExportInfo()
     XJFInternalStringBlock block(&parser, 40001);
     block.SetText(text);
     if (!block.WriteBlock())
-        return SetError(XJ_ERROR_LOCATION("XJFExport::WriteExportInfo"), 1209);
+        return SetError(XJ_ERROR_LOCATION("XJFExport::WriteExportInfo"), kErrXJFExport);
     return true;
 }
 
@@ -220,7 +220,7 @@ bool XJFExport::RunExportWith(const char* location, bool (*body)(void*), void* c
             ok = body(context);
             if (!CloseOutputFile() && ok)
             {
-                SetErrorWithCause(XJ_ERROR_LOCATION(location), parser, 1106);
+                SetErrorWithCause(XJ_ERROR_LOCATION(location), parser, kErrFileWrite);
                 ok = false;
             }
         }
@@ -233,8 +233,8 @@ bool XJFExport::RunExportWith(const char* location, bool (*body)(void*), void* c
     if (XJGetAllocationFailures() != refusedBefore)
     {
         ok = false;
-        if (GetErrorCode() != 1002)
-            PushError(XJ_ERROR_LOCATION(location), 1002);
+        if (GetErrorCode() != kErrAllocationFailed)
+            PushError(XJ_ERROR_LOCATION(location), kErrAllocationFailed);
     }
     if (!ok)
     {
@@ -249,18 +249,18 @@ bool XJFExport::RunExportWith(const char* location, bool (*body)(void*), void* c
 bool XJFExport::ExportData(XJDatabase* database, XJProgress* progress)
 {
     if (!database)
-        return SetError(XJ_ERROR_LOCATION("XJFExport::ExportData()"), 1209,
+        return SetError(XJ_ERROR_LOCATION("XJFExport::ExportData()"), kErrXJFExport,
                         "Error exporting geometry to XJF file");
     if (settings.loadOnDemand && settings.stateIDs.GetNumItems() > 0)
     {
         if (!database->AddStates(settings.stateIDs, XJDataStateLoadSpec(), false, progress))
             return SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::ExportData()"), *database,
-                                     1209, "Error loading the states to export");
+                                     kErrXJFExport, "Error loading the states to export");
         // Only loaded states can be written: a listed state missing here
         // would be dropped from the file without a word.
         for (int i = 0; i < settings.stateIDs.GetNumItems(); ++i)
             if (!database->GetStateByID(settings.stateIDs[i]))
-                return SetError(XJ_ERROR_LOCATION("XJFExport::ExportData()"), 1209,
+                return SetError(XJ_ERROR_LOCATION("XJFExport::ExportData()"), kErrXJFExport,
                                 "State %d to export is not loaded", settings.stateIDs[i]);
     }
 
@@ -269,7 +269,7 @@ bool XJFExport::ExportData(XJDatabase* database, XJProgress* progress)
         XJOXJFExportImpl::ProgressRange range(progress, 10, 50);
         XJProgress::Message(progress, "Exporting Geometries...");
         if (!WriteGeometry(database, progress))
-            return PushError(XJ_ERROR_LOCATION("XJFExport::ExportData()"), 1209,
+            return PushError(XJ_ERROR_LOCATION("XJFExport::ExportData()"), kErrXJFExport,
                              "Error exporting geometry to XJF file");
     }
     if (settings.exportResults)
@@ -277,7 +277,7 @@ bool XJFExport::ExportData(XJDatabase* database, XJProgress* progress)
         XJOXJFExportImpl::ProgressRange range(progress, 50, 80);
         XJProgress::Message(progress, "Exporting Results...");
         if (!WriteResults(database, progress))
-            return PushError(XJ_ERROR_LOCATION("XJFExport::ExportData()"), 1209,
+            return PushError(XJ_ERROR_LOCATION("XJFExport::ExportData()"), kErrXJFExport,
                              "Error exporting results to XJF file");
     }
     XJProgress::SetPercent(progress, 80);
@@ -285,7 +285,7 @@ bool XJFExport::ExportData(XJDatabase* database, XJProgress* progress)
     {
         XJProgress::Message(progress, "Exporting Transformations...");
         if (!WriteTransformations(database))
-            return PushError(XJ_ERROR_LOCATION("XJFExport::ExportData()"), 1209,
+            return PushError(XJ_ERROR_LOCATION("XJFExport::ExportData()"), kErrXJFExport,
                              "Error exporting transformations to XJF file");
     }
     XJProgress::SetPercent(progress, 85);
@@ -300,11 +300,11 @@ bool XJFExport::ExportData(XJDatabase* database, XJProgress* progress)
         XJProgress::Message(progress, "Exporting Sets...");
         XJProgress::SetPercent(progress, 90);
         if (!WriteSets(database, progress))
-            return PushError(XJ_ERROR_LOCATION("XJFExport::ExportData()"), 1209,
+            return PushError(XJ_ERROR_LOCATION("XJFExport::ExportData()"), kErrXJFExport,
                              "Error exporting sets to XJF file");
     }
     if (!WriteStateInfo(database))
-        return PushError(XJ_ERROR_LOCATION("XJFExport::ExportData()"), 1209,
+        return PushError(XJ_ERROR_LOCATION("XJFExport::ExportData()"), kErrXJFExport,
                          "Error exporting state info XJF file");
     XJProgress::SetPercent(progress, 100);
     return true;
@@ -316,7 +316,7 @@ bool XJFExport::WriteMetaBlocks()
     {
         if (block->WriteBlock())
             return true;
-        SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::WriteMetaBlocks"), *block, 1106);
+        SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::WriteMetaBlocks"), *block, kErrFileWrite);
         return false;
     };
     // A view whose frames have no model makes both blocks and fills
@@ -464,7 +464,7 @@ bool XJFExport::WriteGeometry(XJDatabase* database, XJProgress* progress)
         XJProgress::SetStep(progress, g, geometries.GetNumItems());
         // The two lists are read side by side: both grow or the export ends.
         if (!exportedGeometryIDs.Add(geometry->GetID()) || !firstItemIDs.Add(nextItemID))
-            return SetError(XJ_ERROR_LOCATION("XJFExport::WriteGeometry"), 1002);
+            return SetError(XJ_ERROR_LOCATION("XJFExport::WriteGeometry"), kErrAllocationFailed);
         for (int p = 0; p < geometry->GetNumParts(); ++p)
         {
             const XJDataFEMPart* part = geometry->GetPart(p);
@@ -478,19 +478,19 @@ bool XJFExport::WriteGeometry(XJDatabase* database, XJProgress* progress)
             const XJDataFEMPartInfo* partInfo =
                 meta ? meta->FindPartInfo(XJPartKey(geometry->GetID(), part->GetID())) : nullptr;
             if (!WriteNodes(part->GetNodes(), nextItemID))
-                return SetError(XJ_ERROR_LOCATION("XJFExport::WriteGeometry"), 1209,
+                return SetError(XJ_ERROR_LOCATION("XJFExport::WriteGeometry"), kErrXJFExport,
                                 "Error writing nodes to XJF file");
             if (XJOXJFExportImpl::HasElements(part))
             {
                 if (!WriteElements(part, nextItemID, partInfo))
-                    return PushError(XJ_ERROR_LOCATION("XJFExport::WriteGeometry"), 1209,
+                    return PushError(XJ_ERROR_LOCATION("XJFExport::WriteGeometry"), kErrXJFExport,
                                      "Error writing elements to XJF file");
                 if (settings.exportElementProperties && !WriteElementProperties(part, nextItemID))
-                    return PushError(XJ_ERROR_LOCATION("XJFExport::WriteGeometry"), 1209,
+                    return PushError(XJ_ERROR_LOCATION("XJFExport::WriteGeometry"), kErrXJFExport,
                                      "Error writing element properties to XJF file");
             }
             else if (!WriteIndexedFaceSet(part->GetIFS(), part->GetID(), nextItemID, partInfo))
-                return SetError(XJ_ERROR_LOCATION("XJFExport::WriteGeometry"), 1209,
+                return SetError(XJ_ERROR_LOCATION("XJFExport::WriteGeometry"), kErrXJFExport,
                                 "Error writing indexed face set to XJF file");
             ++nextItemID;
         }
@@ -613,7 +613,7 @@ bool XJFExport::WriteNodes(const XJNodes* nodes, int blockID, const XJIntArray* 
         }
     }
     if (!block.WriteBlock())
-        return SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::WriteNodes"), block, 1106);
+        return SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::WriteNodes"), block, kErrFileWrite);
     return true;
 }
 
@@ -670,7 +670,7 @@ bool XJFExport::WriteElements(const XJDataFEMPart* part, int blockID,
                 return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteElements"));
             // The section blocks go out first, so the group can name them.
             if (expansions && !WriteElementExpansions(expansions, added, e))
-                return PushError(XJ_ERROR_LOCATION("XJFExport::WriteElements"), 1106,
+                return PushError(XJ_ERROR_LOCATION("XJFExport::WriteElements"), kErrFileWrite,
                                  "Error writing element expansions.");
         }
         e = end;
@@ -678,7 +678,8 @@ bool XJFExport::WriteElements(const XJDataFEMPart* part, int blockID,
 
     elementBlockRecords.push_back({blockID, part->GetGeometryID(), part->GetID()});
     if (!block.WriteBlock())
-        return SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::WriteElements"), block, 1106);
+        return SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::WriteElements"), block,
+                                 kErrFileWrite);
     return true;
 }
 
@@ -710,7 +711,7 @@ bool XJFExport::WriteElementProperties(const XJDataFEMPart* part, int elementBlo
             return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteElementProperties"));
         if (!block.WriteBlock())
             return SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::WriteElementProperties"), block,
-                                     1106);
+                                     kErrFileWrite);
     }
     return true;
 }
@@ -740,10 +741,11 @@ bool XJFExport::WriteIndexedFaceSet(const XJPartIFS* faceSet, int partID, int bl
         starts.Add(ifs->GetPolygonStart(i));
     if (!block.SetPolygons(refs.GetData(), refs.GetNumItems(), starts.GetData(),
                            starts.GetNumItems()))
-        return SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::WriteIndexedFaceSet"), block, 1002);
+        return SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::WriteIndexedFaceSet"), block,
+                                 kErrAllocationFailed);
     if (!block.WriteBlock())
-        return SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::WriteIndexedFaceSet"), block, 1106,
-                                 "Error writing the IFS block");
+        return SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::WriteIndexedFaceSet"), block,
+                                 kErrFileWrite, "Error writing the IFS block");
     return true;
 }
 
@@ -890,7 +892,7 @@ bool XJFExport::Write1DResults(const XJDataPartScalarResult& result, int blockID
     // Without a mapping directive a reader would take the values per node.
     const int code = XJResultMappingToXJFMapping(mapping);
     if (code < 0)
-        return SetError(XJ_ERROR_LOCATION("XJFExport::Write1DResults"), 1004,
+        return SetError(XJ_ERROR_LOCATION("XJFExport::Write1DResults"), kErrIllegalParameters,
                         "Result mapping %d cannot be written to an XJF file", mapping);
     XJFResultBlock block(&parser, blockID);
     block.SetDimension(1);
@@ -913,7 +915,8 @@ bool XJFExport::Write1DResults(const XJDataPartScalarResult& result, int blockID
         }
     }
     if (!block.WriteBlock())
-        return SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::Write1DResults"), block, 1106);
+        return SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::Write1DResults"), block,
+                                 kErrFileWrite);
     return true;
 }
 
@@ -932,7 +935,7 @@ bool XJFExport::Write3DResults(const XJDataPartVectorResult& result, int blockID
     }
     const int code = XJResultMappingToXJFMapping(mapping);
     if (code < 0)
-        return SetError(XJ_ERROR_LOCATION("XJFExport::Write3DResults"), 1004,
+        return SetError(XJ_ERROR_LOCATION("XJFExport::Write3DResults"), kErrIllegalParameters,
                         "Result mapping %d cannot be written to an XJF file", mapping);
     XJFResultBlock block(&parser, blockID);
     block.SetDimension(3);
@@ -956,7 +959,8 @@ bool XJFExport::Write3DResults(const XJDataPartVectorResult& result, int blockID
         }
     }
     if (!block.WriteBlock())
-        return SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::Write3DResults"), block, 1106);
+        return SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::Write3DResults"), block,
+                                 kErrFileWrite);
     return true;
 }
 
@@ -1005,7 +1009,7 @@ bool XJFExport::WriteDisplacementResults(const XJDataPartDisplacements& result, 
     }
     if (!block.WriteBlock())
         return SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::WriteDisplacementResults"), block,
-                                 1106);
+                                 kErrFileWrite);
     return true;
 }
 
@@ -1156,7 +1160,7 @@ template <class Kind> bool XJFExport::WriteStepResults(XJDatabase* database)
                             part->GetMapping(), map, &useMap))
                         return SetAllocError(XJ_ERROR_LOCATION(Kind::kLocation));
                     if (!Kind::Write(*this, *part, b, base + i, useMap ? &map : nullptr))
-                        return SetError(XJ_ERROR_LOCATION(Kind::kLocation), 1209, "%s",
+                        return SetError(XJ_ERROR_LOCATION(Kind::kLocation), kErrXJFExport, "%s",
                                         Kind::kWriteError);
                     entry->m_resultBlockIDs.Add(b++);
                 }
@@ -1243,7 +1247,8 @@ bool XJFExport::WriteDisplacementResults(XJDatabase* database)
                                                   geometryPart ? geometryPart->GetNodes() : nullptr,
                                                   nullptr))
                         return PushError(XJ_ERROR_LOCATION("XJFExport::WriteDisplacementResults"),
-                                         1209, "Error writing displacement results to XJF file");
+                                         kErrXJFExport,
+                                         "Error writing displacement results to XJF file");
                     entry->m_resultBlockIDs.Add(b++);
                 }
             }
@@ -1352,7 +1357,7 @@ bool XJFExport::WriteSets(XJDatabase* database, XJProgress* progress)
                 spec.SetGeometries(geometries);
                 if (!database->GetInterface() ||
                     !database->GetInterface()->GetSets(spec, loaded.get(), nullptr))
-                    return SetError(XJ_ERROR_LOCATION("XJFExport::WriteSets"), 1105,
+                    return SetError(XJ_ERROR_LOCATION("XJFExport::WriteSets"), kErrFileRead,
                                     "Cannot load set from interface");
                 set = loaded.get();
             }
@@ -1429,7 +1434,8 @@ bool XJFExport::WriteSets(XJDatabase* database, XJProgress* progress)
         if (!block.AddItems(list.GetData(), list.GetNumItems(), currentBlock))
             return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteSets"));
         if (!block.WriteBlock())
-            return SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::WriteSets"), block, 1106);
+            return SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::WriteSets"), block,
+                                     kErrFileWrite);
     }
     XJProgress::SetStep(progress, n, n);
     return true;
@@ -1465,7 +1471,7 @@ bool XJFExport::WriteTransformationResult(const float* matrix, int blockID, int 
     block.SetIFSBlockID(faceSetBlockID);
     if (!block.WriteBlock())
         return SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::WriteTransformationResult"), block,
-                                 1106);
+                                 kErrFileWrite);
     return true;
 }
 
@@ -1521,7 +1527,8 @@ bool XJFExport::WriteTransformations(XJDatabase* database)
                     const bool elements = XJOXJFExportImpl::HasElements(part);
                     if (!WriteTransformationResult(matrix->m, b, elements ? base + j : -1,
                                                    elements ? -1 : base + j))
-                        return SetError(XJ_ERROR_LOCATION("XJFExport::WriteTransformations"), 1209,
+                        return SetError(XJ_ERROR_LOCATION("XJFExport::WriteTransformations"),
+                                        kErrXJFExport,
                                         "Error writing transformation results to XJF file");
                     entry->m_resultBlockIDs.Add(b++);
                 }
@@ -1693,13 +1700,13 @@ bool XJFExport::Write3DGridVectors(int count, int nx, int ny, int nz)
 bool XJFExport::Export3DGrid(int nx, int ny, int nz, int numScalarResults, int numVectorResults)
 {
     if (nx < 1 || ny < 1 || nz < 1)
-        return SetError(XJ_ERROR_LOCATION("XJFExport::Export3DGrid"), 1004);
+        return SetError(XJ_ERROR_LOCATION("XJFExport::Export3DGrid"), kErrIllegalParameters);
     // The words below are the binary, uncompressed layout; any other form
     // would give a file no reader takes.
     settings.binary = true;
     settings.compress = false;
     if (!CreateXJFFile())
-        return PushError(XJ_ERROR_LOCATION("XJFExport::Export3DGrid"), 1209,
+        return PushError(XJ_ERROR_LOCATION("XJFExport::Export3DGrid"), kErrXJFExport,
                          "Error creating XJF export file");
 
     const int L = (nx + 1) * (ny + 1);
@@ -1789,7 +1796,7 @@ bool XJFExport::Export3DGrid(int nx, int ny, int nz, int numScalarResults, int n
         ok = false;
     if (!ok)
     {
-        SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::Export3DGrid"), parser, 1106);
+        SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::Export3DGrid"), parser, kErrFileWrite);
         DiscardTemporaryFile();
         return false;
     }

@@ -64,9 +64,9 @@ bool XJFExport::WriteElementExpansions(const XJElementExpansionManager* expansio
             directions.SetDirection(*orientation, i);
     }
     if (!sections.WriteBlock())
-        return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), sections, 1106);
+        return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), sections, kErrFileWrite);
     if (!directions.WriteBlock())
-        return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), directions, 1106);
+        return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), directions, kErrFileWrite);
     group->m_iCrossSectionID = sections.GetID();
     group->m_iDirectionID = directions.GetID();
     return true;

@@ -111,7 +111,7 @@ bool XJFExport::WriteItemText(const XJString& text, const char* location)
     XJFInternalStringBlock block(&parser, nextInternalStringID);
     block.SetText(text);
     if (!block.WriteBlock())
-        return SetErrorWithCause(XJ_ERROR_LOCATION(location), block, 1106);
+        return SetErrorWithCause(XJ_ERROR_LOCATION(location), block, kErrFileWrite);
     ++nextInternalStringID;
     return true;
 }
@@ -130,7 +130,7 @@ bool XJFExport::WritePrecomputedPart(const XJPart& part, bool transformed, int i
     text += XJString::Format("%d", itemID);
     // A writer that fails without a word of its own still fails the item:
     // the text must never name a block that is not in the file.
-    auto failed = [&]() { return PushError(XJ_ERROR_LOCATION(kLoc), 1106); };
+    auto failed = [&]() { return PushError(XJ_ERROR_LOCATION(kLoc), kErrFileWrite); };
 
     const XJPartScalarResult* scalar = part.GetScalarResult();
     const XJDataPartScalarResult* scalarData = scalar ? scalar->GetDataPartResult() : nullptr;
@@ -190,7 +190,7 @@ bool XJFExport::WriteGridResult(int dimension, const float* values, const XJVect
             block.SetResult(i, vectors[i], -1);
     }
     if (!block.WriteBlock())
-        return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), block, 1106);
+        return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), block, kErrFileWrite);
     return true;
 }
 
@@ -248,7 +248,7 @@ bool WriteGrid(XJFExport& exporter, const XJCutPlaneGrid& grid, int itemID, int&
         return exporter.SetAllocError(XJ_ERROR_LOCATION("XJFExport::ExportCutplanes"));
     if (!nodes.WriteBlock())
         return exporter.SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::ExportCutplanes"), nodes,
-                                          1106);
+                                          kErrFileWrite);
     text += XJString::Format(" GRID: %d,%d,%d", itemID, grid.m_iNumI, grid.m_iNumJ);
 
     std::vector<float> flags;
@@ -480,7 +480,8 @@ bool XJFExExporter::ExportView(XJView* view, XJProgress* progress, bool applyVie
 {
     XJFrameSet* frameSet = GetCurrentFrameSet(view);
     if (!frameSet)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1004, "No Current FrameSet in View");
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrIllegalParameters,
+                        "No Current FrameSet in View");
     return RunExport(
         kLoc,
         [&]
@@ -493,14 +494,14 @@ bool XJFExExporter::ExportView(XJView* view, XJProgress* progress, bool applyVie
             bool ok = false;
             // The preview picture exists in binary files only.
             if (writePreviewImage && settings.binary && !ExportSnapshot(view, progress))
-                return PushError(XJ_ERROR_LOCATION(kLoc), 1209,
+                return PushError(XJ_ERROR_LOCATION(kLoc), kErrXJFExport,
                                  "Error exporting snapshot to Express XJF file");
             {
                 XJOXJFExportImpl::ProgressRange range(progress, 5, 30);
                 ok = ExportViewGeometry(view, polygonModel, progress);
             }
             if (!ok)
-                return PushError(XJ_ERROR_LOCATION(kLoc), 1209, "%s",
+                return PushError(XJ_ERROR_LOCATION(kLoc), kErrXJFExport, "%s",
                                  polygonModel ? "Error exporting polygon model geometry"
                                               : "Error exporting model geometry");
             XJProgress::SetPercent(progress, 30);
@@ -509,7 +510,7 @@ bool XJFExExporter::ExportView(XJView* view, XJProgress* progress, bool applyVie
                 ok = ExportPolygonModelResults(view, polygonModel, progress);
             }
             if (!ok)
-                return PushError(XJ_ERROR_LOCATION(kLoc), 1209, "%s",
+                return PushError(XJ_ERROR_LOCATION(kLoc), kErrXJFExport, "%s",
                                  polygonModel ? "Error exporting polygon model results"
                                               : "Error exporting model results");
             XJProgress::SetPercent(progress, 60);
@@ -518,12 +519,12 @@ bool XJFExExporter::ExportView(XJView* view, XJProgress* progress, bool applyVie
                 ok = ExportPrecomputedItems(view, progress);
             }
             if (!ok)
-                return PushError(XJ_ERROR_LOCATION(kLoc), 1209,
+                return PushError(XJ_ERROR_LOCATION(kLoc), kErrXJFExport,
                                  "Error exporting cutplanes, iso surfaces and particle traces");
             XJProgress::SetPercent(progress, 85);
             // Settings blocks exist in binary files only.
             if (settings.binary && !ExportSettings(view, progress, polygonModel))
-                return PushError(XJ_ERROR_LOCATION(kLoc), 1209,
+                return PushError(XJ_ERROR_LOCATION(kLoc), kErrXJFExport,
                                  "Error exporting settings to Express XJF file");
             return WriteMetaBlocks();
         });

@@ -169,10 +169,10 @@ bool XJFExport::ExportPropertyGroup(XJPropertyGroupAPI& group)
         if (!block.WritePropertiesBlock(sub))
         {
             // Memory refused stays that, not a write failure.
-            if (block.GetErrorCode() == 1002)
+            if (block.GetErrorCode() == kErrAllocationFailed)
                 return SetAllocError(XJ_ERROR_LOCATION("XJFExport::ExportPropertyGroup"));
             return SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::ExportPropertyGroup"), block,
-                                     1209);
+                                     kErrXJFExport);
         }
     }
     return true;
@@ -338,13 +338,13 @@ bool XJFExport::ExportFrameSetSettings(XJView* view, XJFrameSet* frameSet, XJFra
                 }
                 if (!WriteIndexedFaceSet(ifs, partID, itemID))
                 {
-                    ok = PushError(XJ_ERROR_LOCATION(kLoc), 1209,
+                    ok = PushError(XJ_ERROR_LOCATION(kLoc), kErrXJFExport,
                                    "Error writing IFS for cut surface");
                     return false;
                 }
                 if (!WriteNodes(nodes, itemID))
                 {
-                    ok = PushError(XJ_ERROR_LOCATION(kLoc), 1209,
+                    ok = PushError(XJ_ERROR_LOCATION(kLoc), kErrXJFExport,
                                    "Error writing Nodes for cut surface");
                     return false;
                 }

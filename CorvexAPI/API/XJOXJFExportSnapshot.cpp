@@ -25,7 +25,7 @@ bool XJFExport::ExportSnapshot(XJView* view, XJProgress*)
         }
     }
     if (!rendered || image.GetWidth() <= 0 || image.GetHeight() <= 0 || !image.GetData())
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1802);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrImageExport);
     image.SetFileName("Snapshot");
     return ExportTexture(&image, true);
 }
@@ -35,7 +35,7 @@ bool XJFExport::ExportTexture(XJRGBImage* image, bool isSnapshot)
     // Its errors carry the place of the snapshot export that calls it.
     const char* const kLoc = "XJFExport::ExportSnapshot";
     if (!image || !image->GetData() || image->GetWidth() <= 0 || image->GetHeight() <= 0)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1802);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrImageExport);
     XJFTextureBlock block(&parser, nextTextureID++);
     block.SetCategory(isSnapshot ? 1 : 0);
     block.SetName(image->GetFileName());
@@ -48,6 +48,6 @@ bool XJFExport::ExportTexture(XJRGBImage* image, bool isSnapshot)
     std::memcpy(pixels, image->GetData(), size);
     block.SetData(pixels);
     if (!block.WriteBlock())
-        return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), block, 1802);
+        return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), block, kErrImageExport);
     return true;
 }

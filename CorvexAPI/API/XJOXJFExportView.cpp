@@ -254,7 +254,7 @@ bool XJFExport::WriteIndexedFaceSet(const XJPart* part, const XJPartIFS* faceSet
     if (!ok || !flush())
         return SetAllocError(XJ_ERROR_LOCATION(kLoc));
     if (!block.WriteBlock())
-        return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), block, 1106);
+        return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), block, kErrFileWrite);
     return true;
 }
 
@@ -455,7 +455,7 @@ bool XJFExport::GetFirstOrderResultMapping(const XJPart& part, int mapping, XJIn
         ok = ok && ExpandForSplitPolygons(surface.counts, true, map);
         break;
     default:
-        return SetError(XJ_ERROR_LOCATION(kLoc), 2002,
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrNotImplemented,
                         "Export with \"Export using first order nodes only\" is only supported "
                         "for the following result mappings:\nPer node, per element and per "
                         "element node");
@@ -541,18 +541,18 @@ bool XJFExport::ExportViewGeometry(XJView* view, bool polygonModel, XJProgress* 
                 else if (data)
                 {
                     if (!WriteNodes(data->GetNodes(), itemID))
-                        return PushError(XJ_ERROR_LOCATION(kLoc), 1209,
+                        return PushError(XJ_ERROR_LOCATION(kLoc), kErrXJFExport,
                                          "Error writing nodes to XJF file");
                     if (data->GetElements() || !data->GetIFS())
                     {
                         if (!step->m_elementBlockIDs.Add(itemID))
                             return SetAllocError(XJ_ERROR_LOCATION(kLoc));
                         if (!WriteElements(data, itemID, partInfo))
-                            return PushError(XJ_ERROR_LOCATION(kLoc), 1209,
+                            return PushError(XJ_ERROR_LOCATION(kLoc), kErrXJFExport,
                                              "Error writing elements to XJF file");
                         if (settings.exportElementProperties &&
                             !WriteElementProperties(data, itemID))
-                            return PushError(XJ_ERROR_LOCATION(kLoc), 1209,
+                            return PushError(XJ_ERROR_LOCATION(kLoc), kErrXJFExport,
                                              "Error writing element properties to XJF file");
                     }
                     else
@@ -560,7 +560,7 @@ bool XJFExport::ExportViewGeometry(XJView* view, bool polygonModel, XJProgress* 
                         if (!step->m_ifsBlockIDs.Add(itemID))
                             return SetAllocError(XJ_ERROR_LOCATION(kLoc));
                         if (!WriteIndexedFaceSet(data->GetIFS(), data->GetID(), itemID, partInfo))
-                            return PushError(XJ_ERROR_LOCATION(kLoc), 1209,
+                            return PushError(XJ_ERROR_LOCATION(kLoc), kErrXJFExport,
                                              "Error writing indexed face set to XJF file");
                     }
                 }
@@ -697,7 +697,7 @@ bool PolygonModelIndexMap(XJFExport& exporter, const XJPart& part, int mapping, 
     }
     else
         return exporter.SetError(
-            XJ_ERROR_LOCATION(kLoc), 2002,
+            XJ_ERROR_LOCATION(kLoc), kErrNotImplemented,
             "Export of element surface or element surface node results are not supported");
     return ok || exporter.SetAllocError(XJ_ERROR_LOCATION(kLoc));
 }

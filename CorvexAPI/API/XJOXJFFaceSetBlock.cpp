@@ -330,7 +330,7 @@ bool XJFIndexedFaceSetBlock::ReadBlock()
             if (pRefs[i] == INT_MIN)
             {
                 FreeData();
-                return ErrorCode(1007, "Internal XJF Error!", kMethod);
+                return ErrorCode(kErrInconsistentData, "Internal XJF Error!", kMethod);
             }
             --pRefs[i];
         }
@@ -378,7 +378,7 @@ bool XJFIndexedFaceSetBlock::ReadText()
         if (refCount == start)
             return FileError("Polygon without node references.", kMethod);
         if (pRefs[refCount - 1] == INT_MIN)
-            return ErrorCode(1007, "Internal XJF Error!", kMethod);
+            return ErrorCode(kErrInconsistentData, "Internal XJF Error!", kMethod);
         pRefs[refCount - 1] = -pRefs[refCount - 1];
         ++polygon;
     }
@@ -464,7 +464,7 @@ bool XJFIndexedFaceSetBlock::ReadBinary()
                 continue;
             }
             if (value == INT_MIN)
-                return ErrorCode(1007, "Internal XJF Error!", kMethod);
+                return ErrorCode(kErrInconsistentData, "Internal XJF Error!", kMethod);
             pRefs[refCount++] = -value;
             break;
         }
@@ -711,7 +711,7 @@ bool XJFIndexedFaceSetBlock::SetPolygons(const int* pNodeRefs, int numNodeRefs, 
     const char* const kMethod = "XJFIndexedFaceSetBlock::SetPolygons";
     if (numNodeRefs < 0 || numPolygons < 0 || (numNodeRefs > 0 && !pNodeRefs) ||
         (numPolygons > 0 && !pStarts))
-        return SetError(XJ_ERROR_LOCATION(kMethod), 1007);
+        return SetError(XJ_ERROR_LOCATION(kMethod), kErrInconsistentData);
     m_nodeIndices.Free();
     m_polygonStart.Free();
     m_polygonIDs.Free();
@@ -725,7 +725,7 @@ bool XJFIndexedFaceSetBlock::Allocate(int numPolygons, int numNodeRefs, bool wit
 {
     const char* const kMethod = "XJFIndexedFaceSetBlock::Allocate";
     if (numPolygons < 0 || numNodeRefs < 0)
-        return SetError(XJ_ERROR_LOCATION(kMethod), 1007);
+        return SetError(XJ_ERROR_LOCATION(kMethod), kErrInconsistentData);
     if (!XJFFaceSetBlockImpl::ReserveFor(m_polygonStart, numPolygons) ||
         !XJFFaceSetBlockImpl::ReserveFor(m_nodeIndices, numNodeRefs) ||
         !XJFFaceSetBlockImpl::ReserveFor(m_polygonIDs, withIDs ? numPolygons : 0))

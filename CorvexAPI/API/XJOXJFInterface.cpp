@@ -348,17 +348,17 @@ bool XJDataXJFInterface::Open(const XJStringArray& fileNames, XJProgress* progre
 {
     const char* const kLoc = "XJDataXJFInterface::Open";
     if (!m_pParser)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1200, "No XJF parser");
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrXJF, "No XJF parser");
     const XJString fileName = fileNames.GetNumItems() > 0 ? fileNames[0] : XJString();
     if (!m_pParser->IsKnownDatabaseType(fileName))
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1109);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrUnsupportedFileFormat);
     ClearAll();
     m_pParser->SetFileName(fileName);
     XJProgress::MessageText(progress, "Opening XJF file...");
     if (!m_pParser->ParseFile(progress))
     {
         const int code =
-            m_pParser->GetErrorRecord() ? m_pParser->GetErrorRecord()->GetCode() : 1200;
+            m_pParser->GetErrorRecord() ? m_pParser->GetErrorRecord()->GetCode() : kErrXJF;
         return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *m_pParser, code,
                                  "Error parsing XJF file");
     }
@@ -368,7 +368,7 @@ bool XJDataXJFInterface::Open(const XJStringArray& fileNames, XJProgress* progre
         {
             // A failure that left nothing held would read as success.
             if (!HasError())
-                SetError(XJ_ERROR_LOCATION(kLoc), 1200,
+                SetError(XJ_ERROR_LOCATION(kLoc), kErrXJF,
                          "The XJF file has no step with a step number of 1 or more");
             return false;
         }
@@ -402,7 +402,7 @@ bool XJDataXJFInterface::ComputeStepInfo()
     XJFCorvexGeometryBlock* geo =
         dynamic_cast<XJFCorvexGeometryBlock*>(m_pParser->FindBlock(XJF_BLOCK_CORVEXGEOMETRY, 1));
     if (!geo)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1208);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrXJFNoGeometryBlock);
     if (!LoadBlock(geo, kLoc))
         return false;
     m_aiGeoStepNumbers.Free();
@@ -414,7 +414,7 @@ bool XJDataXJFInterface::ComputeStepInfo()
         if (!m_aiGeoStepNumbers.Add(step->m_iStepNumber) ||
             !m_aiGeoStepGeometryIDs.Add(step->m_iGeometryID >= 0 ? step->m_iGeometryID
                                                                  : step->m_iStepNumber))
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
     }
     m_bGeoStepsAscend =
         XJFStepNumbersAscend(m_aiGeoStepNumbers.GetData(), m_aiGeoStepNumbers.GetNumItems());
@@ -508,7 +508,7 @@ bool XJDataXJFInterface::ComputeStepInfo()
         return false;
     const int64_t limit = XJFInterfaceImpl::StateLimit(listedSteps);
     if (highest > limit)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1200,
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrXJF,
                         "Step number %d in %s block with ID #%d is out of range: the file lists "
                         "%lld steps, which allows step numbers up to %lld.",
                         highest, ~highestBlock->GetKeyword(), highestBlock->GetID(),
@@ -521,7 +521,7 @@ bool XJDataXJFInterface::ComputeStepInfo()
     }
     catch (const std::bad_alloc&)
     {
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
     }
     for (int s = 1; s <= highest; ++s)
     {
@@ -714,13 +714,13 @@ bool XJDataXJFInterface::GetMetaData(XJDatabaseMetaData* metaData, int)
         return false;
     XJDataFEMModelInfo* model = new (std::nothrow) XJDataFEMModelInfo;
     if (!model)
-        return SetError(XJ_ERROR_LOCATION("XJDataXJFInterface::GetMetaData"), 1002);
+        return SetError(XJ_ERROR_LOCATION("XJDataXJFInterface::GetMetaData"), kErrAllocationFailed);
     model->m_iID = 1;
     model->m_bReadFromInterface = true;
     if (metaData->m_apFEMModelInfo.Add(model) < 0)
     {
         delete model;
-        return SetError(XJ_ERROR_LOCATION("XJDataXJFInterface::GetMetaData"), 1002);
+        return SetError(XJ_ERROR_LOCATION("XJDataXJFInterface::GetMetaData"), kErrAllocationFailed);
     }
     metaData->m_analysisType = XJAT_Other;
     metaData->m_sOccurrenceHeading = "Step";
@@ -745,7 +745,7 @@ bool XJDataXJFInterface::GetGeometryInfo(XJDataFEMGeometryInfoINPArray* list)
     XJFCorvexGeometryBlock* geo =
         dynamic_cast<XJFCorvexGeometryBlock*>(m_pParser->FindBlock(XJF_BLOCK_CORVEXGEOMETRY, 1));
     if (!geo)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1208);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrXJFNoGeometryBlock);
     if (!LoadBlock(geo, kLoc))
         return false;
     XJString geoName = geo->GetName();
@@ -756,7 +756,7 @@ bool XJDataXJFInterface::GetGeometryInfo(XJDataFEMGeometryInfoINPArray* list)
         const XJFGeometryStep* step = geo->GetStep(i);
         XJDataFEMGeometryInfo* info = new (std::nothrow) XJDataFEMGeometryInfo;
         if (!info)
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
         // The same ID the states name (GetGeometryIDOfStep), so that a state
         // finds its geometry.
         info->m_aiIDs.Add(step->m_iGeometryID >= 0 ? step->m_iGeometryID : step->m_iStepNumber);
@@ -769,7 +769,7 @@ bool XJDataXJFInterface::GetGeometryInfo(XJDataFEMGeometryInfoINPArray* list)
             if (!part)
             {
                 delete info;
-                return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+                return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
             }
             int partID = -1;
             XJString name;
@@ -810,7 +810,7 @@ bool XJDataXJFInterface::GetGeometryInfo(XJDataFEMGeometryInfoINPArray* list)
                 {
                     delete part;
                     delete info;
-                    return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+                    return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
                 }
                 attributes->SetPartIDs(partID,
                                        info->m_aiIDs.GetNumItems() > 0 ? info->m_aiIDs[0] : -1);
@@ -821,13 +821,13 @@ bool XJDataXJFInterface::GetGeometryInfo(XJDataFEMGeometryInfoINPArray* list)
             {
                 delete part;
                 delete info;
-                return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+                return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
             }
         }
         if (list->Add(info) < 0)
         {
             delete info;
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
         }
     }
     return true;
@@ -874,7 +874,7 @@ bool CollectResultInfos(XJDataXJFInterface& self, XJFParser& parser, int type, i
                                  NameOrDescription(block->GetName(), block->GetDescription()),
                                  resultType, 99);
             if (!info)
-                return self.SetError(XJ_ERROR_LOCATION(loc), 1002);
+                return self.SetError(XJ_ERROR_LOCATION(loc), kErrAllocationFailed);
             const int codes[] = {0, 1, 3, 4, 5};
             for (int code : codes)
                 if (block->HasResultMapping(code, -1))
@@ -885,7 +885,7 @@ bool CollectResultInfos(XJDataXJFInterface& self, XJFParser& parser, int type, i
             if (list->Add(info) < 0)
             {
                 delete info;
-                return self.SetError(XJ_ERROR_LOCATION(loc), 1002);
+                return self.SetError(XJ_ERROR_LOCATION(loc), kErrAllocationFailed);
             }
             resultIDs.Add(info->m_iID);
         }
@@ -927,7 +927,7 @@ bool XJDataXJFInterface::GetDisplacementInfo(XJDataResultInfoINPArray* list)
                 d->GetResultID(), XJFInterfaceImpl::NameOrDescription(d->GetName(), d->GetDescription()),
                 2, 1);
             if (!info)
-                return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+                return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
             info->m_fDefaultScaleFactor = d->GetScaleFactor();
             info->m_bLoadDefault = true;
         }
@@ -939,14 +939,14 @@ bool XJDataXJFInterface::GetDisplacementInfo(XJDataResultInfoINPArray* list)
                 v->GetID(), XJFInterfaceImpl::NameOrDescription(v->GetName(), v->GetDescription()),
                 2, 1);
             if (!info)
-                return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+                return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
         }
         else
             continue;
         if (list->Add(info) < 0)
         {
             delete info;
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
         }
     }
     return true;
@@ -968,11 +968,11 @@ bool XJDataXJFInterface::GetVisibilityResultInfo(XJDataResultInfoINPArray* list)
             XJFInterfaceImpl::NameOrDescription(block->GetName(), block->GetDescriptionText()), 3,
             99);
         if (!info)
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
         if (list->Add(info) < 0)
         {
             delete info;
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
         }
     }
     return true;
@@ -997,11 +997,11 @@ bool XJDataXJFInterface::GetElementResultInfo(XJDataResultInfoINPArray* list)
             block->GetResultID(),
             XJFInterfaceImpl::NameOrDescription(block->GetName(), block->GetDescription()), 5, 2);
         if (!info)
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
         if (list->Add(info) < 0)
         {
             delete info;
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
         }
     }
     return true;
@@ -1034,13 +1034,13 @@ bool XJDataXJFInterface::GetTransformationInfo(XJDataTransformationInfoINPArray*
             continue;
         XJDataTransformationInfo* info = new (std::nothrow) XJDataTransformationInfo;
         if (!info)
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
         info->m_iID = id;
         info->m_sName = name;
         if (list->Add(info) < 0)
         {
             delete info;
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
         }
     }
     return true;
@@ -1057,7 +1057,7 @@ bool XJDataXJFInterface::GetStateInfo(XJDataStateInfoINPArray* list)
         const XJFStateInfoItem& record = m_aStateInfo[i];
         XJDataStateInfo* info = new (std::nothrow) XJDataStateInfo;
         if (!info)
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
         info->m_iID = record.m_iStateID;
         info->m_sName = record.m_sName;
         info->m_fReferenceValue = record.m_fRefValue;
@@ -1071,7 +1071,7 @@ bool XJDataXJFInterface::GetStateInfo(XJDataStateInfoINPArray* list)
         {
             delete info;
             list->SetSize(list->GetNumItems(), 0);
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
         }
     }
     list->SetSize(list->GetNumItems(), 0);
@@ -1096,14 +1096,14 @@ bool XJDataXJFInterface::GetResultSectionInfo(XJDataResultSectionInfoINPArray* s
                 XJDataResultSectionInfo* info = new (std::nothrow) XJDataResultSectionInfo;
                 if (!info)
                     return SetError(XJ_ERROR_LOCATION("XJDataXJFInterface::GetResultSectionInfo"),
-                                    1002);
+                                    kErrAllocationFailed);
                 info->m_iID = id;
                 info->m_sName = XJString::Format("Section %d", id);
                 if (sections->Add(info) < 0)
                 {
                     delete info;
                     return SetError(XJ_ERROR_LOCATION("XJDataXJFInterface::GetResultSectionInfo"),
-                                    1002);
+                                    kErrAllocationFailed);
                 }
             }
         }
@@ -1117,7 +1117,7 @@ bool XJDataXJFInterface::GetSetInfo(XJDataSetInfoINPArray* list)
     list->RemoveFrom(0);
     XJFBlock* geo = m_pParser->FindBlock(XJF_BLOCK_CORVEXGEOMETRY, 1);
     if (!geo)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1208);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrXJFNoGeometryBlock);
     if (!LoadBlock(geo, kLoc))
         return false;
     const int n = m_pParser->GetNumBlocks(XJF_BLOCK_SET);
@@ -1129,7 +1129,7 @@ bool XJDataXJFInterface::GetSetInfo(XJDataSetInfoINPArray* list)
             continue;
         XJDataSetInfo* info = new (std::nothrow) XJDataSetInfo;
         if (!info)
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
         info->m_iID = block->GetSetID();
         info->m_sName = block->GetName();
         info->m_type = block->GetItemType();
@@ -1138,7 +1138,7 @@ bool XJDataXJFInterface::GetSetInfo(XJDataSetInfoINPArray* list)
         if (list->Add(info) < 0)
         {
             delete info;
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
         }
     }
     return true;
@@ -1152,19 +1152,20 @@ bool XJDataXJFInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeo
 {
     const char* const kLoc = "XJDataXJFInterface::GetGeometry";
     if (!geometry)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1007);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrInconsistentData);
     const XJFStateInfoItem* record = FindStateInfo(spec.m_iStateID);
     int numStepped = 0;
     for (const XJFStateInfoItem& r : m_aStateInfo)
         if (r.m_iStep >= 1)
             ++numStepped;
     if (!record || record->m_iStep < 1 || record->m_iStep - 1 >= numStepped)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1200, "State %d does not exist", spec.m_iStateID);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrXJF, "State %d does not exist",
+                        spec.m_iStateID);
     XJFCorvexGeometryBlock* geo =
         dynamic_cast<XJFCorvexGeometryBlock*>(m_pParser->FindBlock(XJF_BLOCK_CORVEXGEOMETRY, 1));
     if (!geo)
         return SetError(
-            XJ_ERROR_LOCATION(kLoc), 1200,
+            XJ_ERROR_LOCATION(kLoc), kErrXJF,
             "Corvex Geometry Block (*CORVEXGEOMETRY) with id = %d not found in XJF file.", 1);
     if (!LoadBlock(geo, kLoc))
         return false;
@@ -1178,7 +1179,7 @@ bool XJDataXJFInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeo
     const int total = numIFS + numElem;
     for (int p = 0; p < total; ++p)
         if (geometry->AddPart(nullptr) < 0)
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
     XJProgress::MessageText(progress, "Getting geometry...");
     bool ok = true;
     for (int p = 0; p < total && ok; ++p)
@@ -1192,7 +1193,7 @@ bool XJDataXJFInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeo
             if (!block)
             {
                 ok = SetError(
-                    XJ_ERROR_LOCATION(kLoc), 1210,
+                    XJ_ERROR_LOCATION(kLoc), kErrXJFBlockNotFound,
                     "The geometry refers to an IFS block with ID: %d, which does not exist.", id);
                 break;
             }
@@ -1206,7 +1207,7 @@ bool XJDataXJFInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeo
             if (!block)
             {
                 ok = SetError(
-                    XJ_ERROR_LOCATION(kLoc), 1210,
+                    XJ_ERROR_LOCATION(kLoc), kErrXJFBlockNotFound,
                     "The geometry refers to an Element block with ID: %d, which does not exist.",
                     id);
                 break;
@@ -1240,7 +1241,7 @@ XJDataFEMPart* XJDataXJFInterface::CreateFEMPart(XJFIndexedFaceSetBlock* block, 
     const int nodeID = block->GetNodeBlockID();
     if (nodeID < 0)
     {
-        SetError(XJ_ERROR_LOCATION(kLoc), 1200,
+        SetError(XJ_ERROR_LOCATION(kLoc), kErrXJF,
                  "IFS block %d is not associated with any node block", blockID);
         return nullptr;
     }
@@ -1248,7 +1249,7 @@ XJDataFEMPart* XJDataXJFInterface::CreateFEMPart(XJFIndexedFaceSetBlock* block, 
         dynamic_cast<XJFNodeBlock*>(m_pParser->FindBlock(XJF_BLOCK_NODES, nodeID));
     if (!nodeBlock)
     {
-        SetError(XJ_ERROR_LOCATION(kLoc), 1200,
+        SetError(XJ_ERROR_LOCATION(kLoc), kErrXJF,
                  "IFS block %d has a reference to Node block %d which does not exist.", blockID,
                  nodeID);
         return nullptr;
@@ -1256,7 +1257,7 @@ XJDataFEMPart* XJDataXJFInterface::CreateFEMPart(XJFIndexedFaceSetBlock* block, 
     XJPartIFS* ifs = block->GetIFS();
     if (!ifs)
     {
-        SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *block, 1200,
+        SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *block, kErrXJF,
                           "Error creating IFS from XJF file. IFS Block: %d, Node Block: %d",
                           blockID, nodeID);
         return nullptr;
@@ -1264,7 +1265,7 @@ XJDataFEMPart* XJDataXJFInterface::CreateFEMPart(XJFIndexedFaceSetBlock* block, 
     if (!nodeBlock->ReadBlock())
     {
         XJFInterfaceImpl::DeleteUnowned(ifs);
-        SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *nodeBlock, 1200,
+        SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *nodeBlock, kErrXJF,
                           "Error reading node block. IFS Block: %d, Node Block: %d", blockID,
                           nodeID);
         return nullptr;
@@ -1280,7 +1281,7 @@ XJDataFEMPart* XJDataXJFInterface::CreateFEMPart(XJFIndexedFaceSetBlock* block, 
         XJFInterfaceImpl::DeleteUnowned(ifs);
         if (newIndex.GetNumItems() == nodeBlock->GetNodes().GetNumItems())
             SetError(
-                XJ_ERROR_LOCATION(kLoc), 1200,
+                XJ_ERROR_LOCATION(kLoc), kErrXJF,
                 "IFS block %d with Node block %d has a reference to node %d which does not exist.",
                 blockID, nodeID, badRef);
         return nullptr;
@@ -1309,14 +1310,14 @@ XJDataFEMPart* XJDataXJFInterface::CreateFEMPart(XJFElementBlock* block, int par
     const int blockID = block->GetID();
     if (!block->ReadBlock())
     {
-        SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *block, 1200, "Error reading element block: %d",
-                          blockID);
+        SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *block, kErrXJF,
+                          "Error reading element block: %d", blockID);
         return nullptr;
     }
     const int nodeID = block->GetNodeBlockID();
     if (nodeID < 0)
     {
-        SetError(XJ_ERROR_LOCATION(kLoc), 1200,
+        SetError(XJ_ERROR_LOCATION(kLoc), kErrXJF,
                  "Element block %d is not associated with any node block", blockID);
         return nullptr;
     }
@@ -1324,7 +1325,7 @@ XJDataFEMPart* XJDataXJFInterface::CreateFEMPart(XJFElementBlock* block, int par
         dynamic_cast<XJFNodeBlock*>(m_pParser->FindBlock(XJF_BLOCK_NODES, nodeID));
     if (!nodeBlock)
     {
-        SetError(XJ_ERROR_LOCATION(kLoc), 1200,
+        SetError(XJ_ERROR_LOCATION(kLoc), kErrXJF,
                  "Element block %d has a reference to Node block %d which does not exist.", blockID,
                  nodeID);
         return nullptr;
@@ -1332,7 +1333,7 @@ XJDataFEMPart* XJDataXJFInterface::CreateFEMPart(XJFElementBlock* block, int par
     XJDataFEMPart* part = new (std::nothrow) XJDataFEMPart();
     if (!part)
     {
-        SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
         return nullptr;
     }
     part->SetID(partID);
@@ -1346,7 +1347,7 @@ XJDataFEMPart* XJDataXJFInterface::CreateFEMPart(XJFElementBlock* block, int par
     {
         XJFInterfaceImpl::DeleteUnowned(part);
         SetErrorWithCause(
-            XJ_ERROR_LOCATION(kLoc), *block, 1200,
+            XJ_ERROR_LOCATION(kLoc), *block, kErrXJF,
             "Error creating elements from XJF file. Element Block: %d, Node Block: %d", blockID,
             nodeID);
         return nullptr;
@@ -1356,7 +1357,7 @@ XJDataFEMPart* XJDataXJFInterface::CreateFEMPart(XJFElementBlock* block, int par
         XJFInterfaceImpl::DeleteUnowned(elements);
         XJFInterfaceImpl::DeleteUnowned(part);
         SetErrorWithCause(
-            XJ_ERROR_LOCATION(kLoc), *block, 1200,
+            XJ_ERROR_LOCATION(kLoc), *block, kErrXJF,
             "Error creating element expansions from XJF file. Element Block: %d, Node Block: %d",
             blockID, nodeID);
         return nullptr;
@@ -1365,7 +1366,7 @@ XJDataFEMPart* XJDataXJFInterface::CreateFEMPart(XJFElementBlock* block, int par
     {
         XJFInterfaceImpl::DeleteUnowned(elements);
         XJFInterfaceImpl::DeleteUnowned(part);
-        SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *block, 1200,
+        SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *block, kErrXJF,
                           "Error reading element properties from XJF file. Element Block: %d",
                           blockID);
         return nullptr;
@@ -1374,8 +1375,8 @@ XJDataFEMPart* XJDataXJFInterface::CreateFEMPart(XJFElementBlock* block, int par
     {
         XJFInterfaceImpl::DeleteUnowned(elements);
         XJFInterfaceImpl::DeleteUnowned(part);
-        SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *nodeBlock, 1200, "Error reading node block: %d",
-                          nodeID);
+        SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *nodeBlock, kErrXJF,
+                          "Error reading node block: %d", nodeID);
         return nullptr;
     }
     if (nodeBlock->GetNodes().GetNumItems() == 0)
@@ -1402,7 +1403,7 @@ XJDataFEMPart* XJDataXJFInterface::CreateFEMPart(XJFElementBlock* block, int par
         XJFInterfaceImpl::DeleteUnowned(part);
         if (newIndex.GetNumItems() == nodeBlock->GetNodes().GetNumItems())
             SetError(
-                XJ_ERROR_LOCATION(kLoc), 1200,
+                XJ_ERROR_LOCATION(kLoc), kErrXJF,
                 "Element block %d with Node block %d has a reference to node %d which does not "
                 "exist.",
                 blockID, nodeID, badRef);
@@ -1446,7 +1447,7 @@ bool XJDataXJFInterface::CreateFEMElementExpansion(XJDataFEMElements* elements,
     std::unique_ptr<XJElementExpansionManager> manager(new (std::nothrow)
                                                            XJElementExpansionManager(3));
     if (!manager || !manager->SetNumItems(total, true))
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
     int first = 0;
     for (int g = 0; g < block->GetNumGroups(); ++g)
     {
@@ -1470,7 +1471,7 @@ bool XJDataXJFInterface::CreateFEMElementExpansion(XJDataFEMElements* elements,
                 // the section.
                 XJFloatArray values;
                 if (!values.SetSize(needed + 2, -1, true))
-                    return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+                    return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
                 values.Fill(0.0f);
                 values[0] = record->m_fOffsetY;
                 values[1] = record->m_fOffsetZ;
@@ -1479,19 +1480,19 @@ bool XJDataXJFInterface::CreateFEMElementExpansion(XJDataFEMElements* elements,
                     values[k + 2] = record->m_parameters[k];
                 XJBeamCrossSection* section = XJBeamCrossSection::Create(record->m_iType, values);
                 if (!section)
-                    return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+                    return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
                 position = manager->Add(section);
                 if (position < 0)
                 {
                     delete section;
-                    return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+                    return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
                 }
             }
             else if (record->m_iType == XJF_SECTION_NONE)
             {
                 position = manager->Add(nullptr);
                 if (position < 0)
-                    return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+                    return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
             }
             // A single record stands for every element of the group.
             const int last = numRecords == 1 ? first + numInGroup - 1 : first + r;
@@ -1529,7 +1530,7 @@ bool XJDataXJFInterface::ReadElementProperties(XJDataFEMElements* elements, int 
         if (!block || block->GetElementBlockID() != elementBlockID)
             continue;
         if (!block->ReadBlock())
-            return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *block, 1200,
+            return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *block, kErrXJF,
                                      "Error reading element properties from XJF file. Block ID: %d",
                                      block->GetID());
         // The elements refuse a list that does not hold one value per element.
@@ -1615,13 +1616,13 @@ bool XJDataXJFInterface::GetStepResults(const XJFEMResultSpec& spec, bool vector
         vector ? "XJDataXJFInterface::GetVector" : "XJDataXJFInterface::GetScalar";
     XJDataFEMGeometry* geometry = spec.GetGeometry();
     if (!result || !geometry)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1007);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrInconsistentData);
     const int stepIndex = GetStepIndexOfState(spec.m_iStateID);
     XJFCorvexResultStepBlock* block = static_cast<XJFCorvexResultStepBlock*>(
         vector ? FindVectorBlock(spec.m_iResultID, spec.m_iResultSectionID)
                : FindScalarBlock(spec.m_iResultID, spec.m_iResultSectionID));
     if (!block)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1210);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrXJFBlockNotFound);
     if (!LoadBlock(block, kLoc))
         return false;
     XJDataScalarResult* scalar = vector ? nullptr : static_cast<XJDataScalarResult*>(result);
@@ -1633,7 +1634,7 @@ bool XJDataXJFInterface::GetStepResults(const XJFEMResultSpec& spec, bool vector
             scalar ? scalar->SetPartResult(numParts - 1, scalar->GetPartResult(numParts - 1))
                    : vectors->SetPartResult(numParts - 1, vectors->GetPartResult(numParts - 1));
         if (!sized)
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
     }
     XJProgress::MessageText(progress,
                             vector ? "Getting Vector Result..." : "Getting Scalar Result...");
@@ -1648,7 +1649,7 @@ bool XJDataXJFInterface::GetStepResults(const XJFEMResultSpec& spec, bool vector
         XJFResultBlock* data =
             dynamic_cast<XJFResultBlock*>(m_pParser->FindBlock(XJF_BLOCK_RESULTS, id));
         if (!data)
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1200,
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrXJF,
                             vector ? "Could not find *RESULTS block with ID #%d. Referenced by "
                                      "*CORVEXVECTOR block with ID #%d"
                                    : "Could not find *RESULTS block with ID #%d. Referenced by "
@@ -1660,7 +1661,7 @@ bool XJDataXJFInterface::GetStepResults(const XJFEMResultSpec& spec, bool vector
                                     : ApplyVectorResultBlock(geometry, data, vectors);
         data->ClearData();
         if (!applied)
-            return PushError(XJ_ERROR_LOCATION(kLoc), 1200,
+            return PushError(XJ_ERROR_LOCATION(kLoc), kErrXJF,
                              vector ? "Error applying vector results from XJF file."
                                     : "Error applying scalar results from XJF file.");
     }
@@ -1729,7 +1730,7 @@ bool XJDataXJFInterface::ApplyScalarResultBlock(XJDataFEMGeometry* geometry, XJF
     const char* const kLoc = "XJDataXJFInterface::ApplyScalarResultBlock";
     XJFResultBlock* block = dynamic_cast<XJFResultBlock*>(rawBlock);
     if (!block)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1007);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrInconsistentData);
     const int code = block->GetMapping();
     const int target = block->GetMapToBlockID(-1);
     // A dimension-3 block gives its vector lengths, one per vector of the
@@ -1758,7 +1759,7 @@ bool XJDataXJFInterface::ApplyScalarResultBlock(XJDataFEMGeometry* geometry, XJF
             if (!lengthsMade)
             {
                 if (!lengths.SetSize(numVectors, -1, true))
-                    return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+                    return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
                 const XJVector* v = block->GetVectors().GetData();
                 for (int k = 0; k < numVectors; ++k)
                     lengths[k] = std::sqrt(v[k].x * v[k].x + v[k].y * v[k].y + v[k].z * v[k].z);
@@ -1772,7 +1773,7 @@ bool XJDataXJFInterface::ApplyScalarResultBlock(XJDataFEMGeometry* geometry, XJF
         // Only scalars refuse IDs on the positional mappings; a vector step
         // copies the same block by position.
         if (code != 0 && code != 1 && block->HasIDs())
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1007,
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrInconsistentData,
                             "ID mapped results not supported for %s mapping (*RESULTS block %d)",
                             XJFInterfaceImpl::MappingName(code), target);
         XJDataPartScalarResult* partResult = result->GetPartResult(p);
@@ -1782,11 +1783,11 @@ bool XJDataXJFInterface::ApplyScalarResultBlock(XJDataFEMGeometry* geometry, XJF
             if (!partResult || !result->SetPartResult(p, partResult))
             {
                 XJFInterfaceImpl::DeleteUnowned(partResult);
-                return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+                return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
             }
         }
         if (partResult->GetNumResults() != items && !partResult->SetNumResults(items, true))
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
         XJFInterfaceImpl::CopyResultValuesToPart(*block, *part, code, values, numValues,
                                                  partResult->GetValues()->GetData(), items);
         partResult->SetMapping(static_cast<XJResultMapping>(XJFMappingToResultMapping(code)));
@@ -1800,7 +1801,7 @@ bool XJDataXJFInterface::ApplyVectorResultBlock(XJDataFEMGeometry* geometry, XJF
     const char* const kLoc = "XJDataXJFInterface::ApplyVectorResultBlock";
     XJFResultBlock* block = dynamic_cast<XJFResultBlock*>(rawBlock);
     if (!block)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1007);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrInconsistentData);
     if (block->GetDimension() != 3 || block->GetVectors().GetNumItems() < 1)
         return true;
     const int code = block->GetMapping();
@@ -1823,11 +1824,11 @@ bool XJDataXJFInterface::ApplyVectorResultBlock(XJDataFEMGeometry* geometry, XJF
             if (!partResult || !result->SetPartResult(p, partResult))
             {
                 XJFInterfaceImpl::DeleteUnowned(partResult);
-                return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+                return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
             }
         }
         if (!partResult->GetVectors() && items > 0 && !partResult->SetNumVectors(items, true))
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
         XJVectorArray* outArray = partResult->GetVectors();
         // An existing list keeps its length; nothing is written past it.
         const int room = outArray ? std::min(items, outArray->GetNumItems()) : 0;
@@ -1848,19 +1849,19 @@ bool XJDataXJFInterface::GetElementResult(const XJFEMResultSpec& spec, XJDataEle
     const char* const kLoc = "XJDataXJFInterface::GetElementResult";
     XJDataFEMGeometry* geometry = spec.GetGeometry();
     if (!result || !geometry)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1007);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrInconsistentData);
     const int stepIndex = GetStepIndexOfState(spec.m_iStateID);
     XJFCorvexPositionResultBlock* block =
         static_cast<XJFCorvexPositionResultBlock*>(FindPositionResultBlock(spec.m_iResultID));
     if (!block)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1210);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrXJFBlockNotFound);
     if (!LoadBlock(block, kLoc))
         return false;
     const int numParts = geometry->GetNumParts();
     if (result->GetNumParts() > numParts)
         result->RemovePartResults(numParts);
     else if (result->GetNumParts() < numParts && !result->SetPartResult(numParts - 1, nullptr))
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
     XJProgress::MessageText(progress, "Getting element result...");
     const int count = stepIndex >= 0 ? std::max(block->GetNumResultBlocks(stepIndex), 0) : 0;
     for (int i = 0; i < count; ++i)
@@ -1869,7 +1870,7 @@ bool XJDataXJFInterface::GetElementResult(const XJFEMResultSpec& spec, XJDataEle
         const int id = block->GetResultBlockID(stepIndex, i);
         XJFBlock* data = m_pParser->FindBlock(XJF_BLOCK_POSITIONRESULTS, id);
         if (!data)
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1200,
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrXJF,
                             "Could not find *POSITIONRESULTS block with ID #%d. Referenced by "
                             "*CORVEXPOSITIONRESULT block with ID #%d",
                             id, block->GetID());
@@ -1878,7 +1879,7 @@ bool XJDataXJFInterface::GetElementResult(const XJFEMResultSpec& spec, XJDataEle
         const bool applied = ApplyElementResultBlock(geometry, data, result);
         data->ClearData();
         if (!applied)
-            return PushError(XJ_ERROR_LOCATION(kLoc), 1200,
+            return PushError(XJ_ERROR_LOCATION(kLoc), kErrXJF,
                              "Error applying element results from XJF file.");
     }
     XJProgress::SetPercent(progress, 100);
@@ -1891,7 +1892,7 @@ bool XJDataXJFInterface::ApplyElementResultBlock(XJDataFEMGeometry* geometry, XJ
     const char* const kLoc = "XJDataXJFInterface::ApplyElementResultBlock";
     XJFPositionResultBlock* block = dynamic_cast<XJFPositionResultBlock*>(rawBlock);
     if (!block)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1007);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrInconsistentData);
     const int target = block->GetElementBlockID();
     if (target < 0)
         return true;
@@ -1919,7 +1920,7 @@ bool XJDataXJFInterface::ApplyElementResultBlock(XJDataFEMGeometry* geometry, XJ
             if (!partResult || !result->SetPartResult(p, partResult))
             {
                 XJFInterfaceImpl::DeleteUnowned(partResult);
-                return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+                return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
             }
             partResult->SetVectorColor(XJColor(color[0], color[1], color[2]));
             partResult->SetScaleFactor(block->GetScalingFactor());
@@ -1927,7 +1928,7 @@ bool XJDataXJFInterface::ApplyElementResultBlock(XJDataFEMGeometry* geometry, XJ
         const int numElements = part->GetNumElements();
         if (!(oneD ? partResult->Resize1DItems(numElements)
                    : partResult->Resize3DItems(numElements)))
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
         const XJDataFEMElements* elements = part->GetElements();
         const XJIntArray* ids = elements ? elements->GetElementIDArray() : nullptr;
         if (!ids)
@@ -1941,7 +1942,7 @@ bool XJDataXJFInterface::ApplyElementResultBlock(XJDataFEMGeometry* geometry, XJ
         }
         catch (const std::bad_alloc&)
         {
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
         }
         for (int e = 0; e < numIDs; ++e)
             byID[static_cast<size_t>(e)] = std::make_pair((*ids)[e], e);
@@ -1962,11 +1963,11 @@ bool XJDataXJFInterface::ApplyElementResultBlock(XJDataFEMGeometry* geometry, XJ
                     if (!item || !partResult->Set1DItem(e, item))
                     {
                         delete item;
-                        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+                        return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
                     }
                 }
                 if (!item->Add(positions[k], values[k]))
-                    return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+                    return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
                 item->SetLocalPositions(!block->IsGlobalPositions());
             }
             else
@@ -1978,12 +1979,12 @@ bool XJDataXJFInterface::ApplyElementResultBlock(XJDataFEMGeometry* geometry, XJ
                     if (!item || !partResult->Set3DItem(e, item))
                     {
                         delete item;
-                        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+                        return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
                     }
                 }
                 const int kind = k < kinds.GetNumItems() ? kinds[k] : XJF_ARROW_NORMAL;
                 if (!item->Add(positions[k], vectors[k], kind))
-                    return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+                    return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
                 item->SetLocalPositions(!block->IsGlobalPositions());
                 item->SetLocalVectors(!block->IsGlobalResults());
             }
@@ -2003,7 +2004,7 @@ bool XJDataXJFInterface::ApplyDisplacementResultBlock(XJDataFEMGeometry* geometr
     const char* const kLoc = "XJDataXJFInterface::ApplyDisplacementResultBlock";
     XJFResultBlock* block = dynamic_cast<XJFResultBlock*>(rawBlock);
     if (!block)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1007);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrInconsistentData);
     if (block->GetMapping() != XJF_MAP_PER_NODE || block->GetDimension() != 3 ||
         block->GetVectors().GetNumItems() < 1)
         return true;
@@ -2024,14 +2025,14 @@ bool XJDataXJFInterface::ApplyDisplacementResultBlock(XJDataFEMGeometry* geometr
             if (!partDisp || !displacements->SetPartDisplacements(p, partDisp))
             {
                 XJFInterfaceImpl::DeleteUnowned(partDisp);
-                return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+                return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
             }
         }
         XJNodes* moved = XJNodes::Create(false, false);
         if (!moved || !moved->CopyCoordinates(*partNodes->GetCoordinateArray()))
         {
             XJFInterfaceImpl::DeleteUnowned(moved);
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
         }
         const int numNodes = partNodes->GetNumNodes();
         const int n = std::min(numNodes, numVectors);
@@ -2060,7 +2061,7 @@ bool XJDataXJFInterface::CreateDisplacementFromVector(const XJFEMResultSpec& spe
     const char* const kLoc = "XJDataXJFInterface::CreateDisplacementFromVector";
     XJDataFEMGeometry* geometry = spec.GetGeometry();
     if (!geometry)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1007);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrInconsistentData);
     // The displacement lists per-node vector blocks under their block ID.
     XJFEMResultSpec vectorSpec(spec);
     XJFCorvexVectorBlock* source = dynamic_cast<XJFCorvexVectorBlock*>(
@@ -2072,12 +2073,12 @@ bool XJDataXJFInterface::CreateDisplacementFromVector(const XJFEMResultSpec& spe
     }
     const XJRef<XJDataVectorResult> vectors(new (std::nothrow) XJDataVectorResult());
     if (!vectors)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
     if (!GetVector(vectorSpec, vectors.Get(), progress))
         return false;
     const int numParts = vectors->GetNumParts();
     if (!displacements->SetNumParts(numParts))
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
     displacements->SetID(spec.m_iResultID);
     XJProgress::MessageText(progress, "Getting Displacement Result...");
     bool ok = true;
@@ -2088,7 +2089,7 @@ bool XJDataXJFInterface::CreateDisplacementFromVector(const XJFEMResultSpec& spe
         if (!partDisp || !displacements->SetPartDisplacements(p, partDisp))
         {
             XJFInterfaceImpl::DeleteUnowned(partDisp);
-            ok = SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            ok = SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
             break;
         }
         const XJDataPartVectorResult* partVectors = vectors->GetPartResult(p);
@@ -2100,7 +2101,7 @@ bool XJDataXJFInterface::CreateDisplacementFromVector(const XJFEMResultSpec& spe
         if (!moved || !moved->CopyCoordinates(*partNodes->GetCoordinateArray()))
         {
             XJFInterfaceImpl::DeleteUnowned(moved);
-            ok = SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            ok = SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
             break;
         }
         const int n = std::min(partNodes->GetNumNodes(), partVectors->GetNumVectors());
@@ -2124,7 +2125,7 @@ bool XJDataXJFInterface::GetDisplacement(const XJFEMResultSpec& spec,
 {
     const char* const kLoc = "XJDataXJFInterface::GetDisplacement";
     if (!displacements || !spec.GetGeometry())
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1007);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrInconsistentData);
     const int numBlocks = m_pParser->GetNumBlocks(XJF_BLOCK_CORVEXDISPLACEMENT);
     if (numBlocks == 0)
         return CreateDisplacementFromVector(spec, displacements, progress);
@@ -2139,12 +2140,12 @@ bool XJDataXJFInterface::GetDisplacement(const XJFEMResultSpec& spec,
             block = candidate;
     }
     if (!block)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1210);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrXJFBlockNotFound);
     if (!LoadBlock(block, kLoc))
         return false;
     XJDataFEMGeometry* geometry = spec.GetGeometry();
     if (!displacements->SetNumParts(geometry->GetNumParts()))
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
     XJProgress::MessageText(progress, "Getting Displacement Result...");
     const int step = stepIndex >= 0 ? block->GetStepIndexForState(stepIndex) : -1;
     const XJFResultStep* resultStep =
@@ -2157,7 +2158,7 @@ bool XJDataXJFInterface::GetDisplacement(const XJFEMResultSpec& spec,
         XJFResultBlock* data =
             dynamic_cast<XJFResultBlock*>(m_pParser->FindBlock(XJF_BLOCK_RESULTS, id));
         if (!data)
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1200,
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrXJF,
                             "Could not find *RESULTS block with ID #%d. Referenced by "
                             "*CORVEXDISPLACEMENT block with ID #%d",
                             id, block->GetID());
@@ -2167,7 +2168,7 @@ bool XJDataXJFInterface::GetDisplacement(const XJFEMResultSpec& spec,
             ApplyDisplacementResultBlock(geometry, data, displacements, block->IsRelative());
         data->ClearData();
         if (!applied)
-            return PushError(XJ_ERROR_LOCATION(kLoc), 1200,
+            return PushError(XJ_ERROR_LOCATION(kLoc), kErrXJF,
                              "Error applying displacement results from XJF file.");
     }
     XJProgress::SetPercent(progress, 100);
@@ -2183,12 +2184,12 @@ bool XJDataXJFInterface::GetVisibility(const XJFEMResultSpec& spec, XJDataVisibi
     const char* const kLoc = "XJDataXJFInterface::GetVisibility";
     XJDataFEMGeometry* geometry = spec.GetGeometry();
     if (!result || !geometry)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1007);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrInconsistentData);
     const int stepIndex = GetStepIndexOfState(spec.m_iStateID);
     XJFCorvexVisibilityBlock* block = dynamic_cast<XJFCorvexVisibilityBlock*>(
         m_pParser->FindBlock(XJF_BLOCK_CORVEXVISIBILITY, spec.m_iResultID));
     if (!block)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1210);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrXJFBlockNotFound);
     // The block's own error says why it could not be read; the parser may
     // hold none.
     if (!LoadBlock(block, kLoc))
@@ -2197,7 +2198,7 @@ bool XJDataXJFInterface::GetVisibility(const XJFEMResultSpec& spec, XJDataVisibi
     const bool defaultVisible = block->GetDefaultVisible() == 1;
     const int numParts = geometry->GetNumParts();
     if (!result->SetNumParts(numParts))
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
     XJProgress::MessageText(progress, "Getting Visibility Result...");
     // What a failure leaves: no part results at all rather than half a state.
     const auto fail = [&]()
@@ -2213,7 +2214,7 @@ bool XJDataXJFInterface::GetVisibility(const XJFEMResultSpec& spec, XJDataVisibi
             dynamic_cast<XJFResultBlock*>(m_pParser->FindBlock(XJF_BLOCK_RESULTS, id));
         if (!data)
         {
-            SetError(XJ_ERROR_LOCATION(kLoc), 1200,
+            SetError(XJ_ERROR_LOCATION(kLoc), kErrXJF,
                      "Could not find *RESULTS block with ID #%d. Referenced by *CORVEXVISIBILITY "
                      "block with ID #%d",
                      id, block->GetID());
@@ -2240,7 +2241,7 @@ bool XJDataXJFInterface::GetVisibility(const XJFEMResultSpec& spec, XJDataVisibi
                 std::unique_ptr<XJUbyteArray> flags(new (std::nothrow) XJUbyteArray);
                 if (!flags || (numElements > 0 && !flags->SetSize(numElements, -1, true)))
                 {
-                    SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+                    SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
                     return fail();
                 }
                 uint8_t* out = flags->GetData();
@@ -2259,7 +2260,7 @@ bool XJDataXJFInterface::GetVisibility(const XJFEMResultSpec& spec, XJDataVisibi
                     if (!partResult || !result->SetPartResult(k, partResult))
                     {
                         XJFInterfaceImpl::DeleteUnowned(partResult);
-                        SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+                        SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
                         return fail();
                     }
                 }
@@ -2303,7 +2304,7 @@ bool XJDataXJFInterface::GetTransformations(const XJFEMResultSpec& spec,
     const char* const kLoc = "XJDataXJFInterface::GetTransformations()";
     XJDataFEMGeometry* geometry = spec.GetGeometry();
     if (!result || !geometry)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1007);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrInconsistentData);
     if (XJFTransformationBlock* old = dynamic_cast<XJFTransformationBlock*>(
             m_pParser->FindBlock(XJF_BLOCK_TRANSFORMATIONS, spec.m_iResultID)))
         return GetOldTransformations(old, spec.m_iStateID, spec.m_iResultID, geometry, result);
@@ -2316,7 +2317,7 @@ bool XJDataXJFInterface::GetTransformations(const XJFEMResultSpec& spec,
             return GetCorvexTransformations(block, spec.m_iStateID, spec.m_iResultID, geometry,
                                             result);
     }
-    return SetError(XJ_ERROR_LOCATION(kLoc), 1210);
+    return SetError(XJ_ERROR_LOCATION(kLoc), kErrXJFBlockNotFound);
 }
 
 bool XJDataXJFInterface::GetCorvexTransformations(XJFCorvexTransformationBlock* block, int stateID,
@@ -2329,7 +2330,7 @@ bool XJDataXJFInterface::GetCorvexTransformations(XJFCorvexTransformationBlock* 
     const int stepIndex = GetStepIndexOfState(stateID);
     const int numParts = geometry->GetNumParts();
     if (!result->SetNumMatrices(numParts))
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
     const XJMatrix4 identity = XJFInterfaceImpl::IdentityMatrix();
     for (int j = 0; j < numParts; ++j)
         result->SetMatrix(j, identity);
@@ -2341,7 +2342,7 @@ bool XJDataXJFInterface::GetCorvexTransformations(XJFCorvexTransformationBlock* 
             m_pParser->FindBlock(XJF_BLOCK_TRANSFORMATIONRESULT, id));
         if (!data)
             return SetError(
-                XJ_ERROR_LOCATION(kLoc), 1200,
+                XJ_ERROR_LOCATION(kLoc), kErrXJF,
                 "Could not find *TRANSFORMATIONRESULTS block with ID #%d. Referenced by "
                 "*CORVEXTRANSFORMATION block with ID #%d",
                 id, block->GetID());
@@ -2379,7 +2380,7 @@ bool XJDataXJFInterface::GetOldTransformations(XJFTransformationBlock* block, in
         return false;
     const int numParts = geometry->GetNumParts();
     if (!result->SetNumMatrices(numParts))
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
     // A position outside the block's steps has no entries: every part keeps
     // the identity.
     const XJFTransformationEntryArray* elementEntries = block->GetElementTransformations(step - 1);
@@ -2422,11 +2423,11 @@ bool XJDataXJFInterface::GetSets(const XJFEMSetSpec& spec, XJDataSet* set, XJPro
 {
     const char* const kLoc = "XJDataXJFInterface::GetSet";
     if (!set)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1007);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrInconsistentData);
     XJFCorvexGeometryBlock* geo =
         dynamic_cast<XJFCorvexGeometryBlock*>(m_pParser->FindBlock(XJF_BLOCK_CORVEXGEOMETRY, 1));
     if (!geo)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1208);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrXJFNoGeometryBlock);
     if (!LoadBlock(geo, kLoc))
         return false;
     XJFSetBlock* block = nullptr;
@@ -2437,7 +2438,7 @@ bool XJDataXJFInterface::GetSets(const XJFEMSetSpec& spec, XJDataSet* set, XJPro
             block = candidate;
     }
     if (!block)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1210);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrXJFBlockNotFound);
     if (!LoadBlock(block, kLoc))
         return false;
     // The item lists count, whatever a stated total says.
@@ -2446,11 +2447,11 @@ bool XJDataXJFInterface::GetSets(const XJFEMSetSpec& spec, XJDataSet* set, XJPro
     for (int k = 0; k < numItemBlocks; ++k)
         total += block->GetItemBlock(k)->GetNumItems();
     if (total > INT_MAX)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1007);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrInconsistentData);
     set->SetID(block->GetSetID());
     set->SetType(block->GetItemType());
     if (!set->SetNumItems(static_cast<int>(total)))
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
     if (numItemBlocks == 0)
     {
         set->Sort();
@@ -2475,7 +2476,7 @@ bool XJDataXJFInterface::GetSets(const XJFEMSetSpec& spec, XJDataSet* set, XJPro
             geometryID = geo->GetGeometryIDOfElementBlock(elementBlockID);
             const XJDataFEMGeometry* geometry = spec.FindGeometry(geometryID);
             if (!geometry)
-                return SetError(XJ_ERROR_LOCATION(kLoc), 1400,
+                return SetError(XJ_ERROR_LOCATION(kLoc), kErrFEMInterface,
                                 "Cannot find FEM geometry from element block (%d)", elementBlockID);
             for (int p = 0; p < geometry->GetNumParts() && !part; ++p)
             {
@@ -2486,14 +2487,14 @@ bool XJDataXJFInterface::GetSets(const XJFEMSetSpec& spec, XJDataSet* set, XJPro
             elementBlock = dynamic_cast<XJFElementBlock*>(
                 m_pParser->FindBlock(XJF_BLOCK_ELEMENTS, elementBlockID));
             if (!elementBlock)
-                return SetError(XJ_ERROR_LOCATION(kLoc), 1210,
+                return SetError(XJ_ERROR_LOCATION(kLoc), kErrXJFBlockNotFound,
                                 "Set %d refers an Element Block %d that does not exist.",
                                 block->GetSetID(), elementBlockID);
             if (!LoadBlock(elementBlock, kLoc))
                 return false;
         }
         if (!part)
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1210,
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrXJFBlockNotFound,
                             "The block (%d) specified in the set items block: %d does not exist in "
                             "the geometry with ID: %d",
                             elementBlockID, block->GetID(), geometryID);
@@ -2511,7 +2512,8 @@ bool XJDataXJFInterface::GetSets(const XJFEMSetSpec& spec, XJDataSet* set, XJPro
             }
             catch (const std::bad_alloc&)
             {
-                return SetError(XJ_ERROR_LOCATION(kLoc), 1400, "Error sorting element indices");
+                return SetError(XJ_ERROR_LOCATION(kLoc), kErrFEMInterface,
+                                "Error sorting element indices");
             }
             for (int e = 0; e < elementIDs.GetNumItems(); ++e)
                 lookup[static_cast<size_t>(e)] = std::make_pair(elementIDs[e], e);
@@ -2528,13 +2530,13 @@ bool XJDataXJFInterface::GetSets(const XJFEMSetSpec& spec, XJDataSet* set, XJPro
                     std::lower_bound(lookup.begin(), lookup.end(), std::make_pair(value, INT_MIN));
                 index = found != lookup.end() && found->first == value ? found->second : -1;
                 if (index < 0 || index >= numElements)
-                    return SetError(XJ_ERROR_LOCATION(kLoc), 1214,
+                    return SetError(XJ_ERROR_LOCATION(kLoc), kErrIllegalID,
                                     "The set \"%s\" refers an Element with ID=%d in part with "
                                     "ID=%d that does not exist.",
                                     ~setName, value, partID);
             }
             else if (index < 0 || index >= numElements)
-                return SetError(XJ_ERROR_LOCATION(kLoc), 1007,
+                return SetError(XJ_ERROR_LOCATION(kLoc), kErrInconsistentData,
                                 "The set \"%s\" refers an Element with index %d in part with "
                                 "ID=%d that does not exist.",
                                 ~setName, value, partID);
@@ -2646,7 +2648,7 @@ bool XJDataXJFInterface::ComputeIndices(XJFEMQuerySpec& query)
         }
         if (!geo)
             return SetError(
-                XJ_ERROR_LOCATION(kLoc), 1200,
+                XJ_ERROR_LOCATION(kLoc), kErrXJF,
                 "Corvex Geometry Block (*CORVEXGEOMETRY) with id = %d not found in XJF file.", 1);
         if (item.m_part.first >= numParts)
         {
@@ -2661,7 +2663,7 @@ bool XJDataXJFInterface::ComputeIndices(XJFEMQuerySpec& query)
             const XJFIndexedFaceSetBlock* b = dynamic_cast<const XJFIndexedFaceSetBlock*>(
                 m_pParser->FindBlock(XJF_BLOCK_INDEXEDFACESET, id));
             if (!b)
-                return SetError(XJ_ERROR_LOCATION(kLoc), 1200, "Cannot find IFS block %d.", id);
+                return SetError(XJ_ERROR_LOCATION(kLoc), kErrXJF, "Cannot find IFS block %d.", id);
             nodeBlockID = b->GetNodeBlockID();
             if (query.m_iMapping != 1)
             {
@@ -2675,7 +2677,8 @@ bool XJDataXJFInterface::ComputeIndices(XJFEMQuerySpec& query)
             XJFElementBlock* b =
                 dynamic_cast<XJFElementBlock*>(m_pParser->FindBlock(XJF_BLOCK_ELEMENTS, id));
             if (!b)
-                return SetError(XJ_ERROR_LOCATION(kLoc), 1200, "Cannot find element block %d.", id);
+                return SetError(XJ_ERROR_LOCATION(kLoc), kErrXJF, "Cannot find element block %d.",
+                                id);
             if (query.m_iMapping >= 2 && query.m_iMapping <= 5)
             {
                 if (!LoadBlock(b, kLoc))
@@ -2693,7 +2696,7 @@ bool XJDataXJFInterface::ComputeIndices(XJFEMQuerySpec& query)
         XJFNodeBlock* nodes =
             dynamic_cast<XJFNodeBlock*>(m_pParser->FindBlock(XJF_BLOCK_NODES, nodeBlockID));
         if (!nodes)
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1200, "Cannot find node block %d.",
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrXJF, "Cannot find node block %d.",
                             nodeBlockID);
         if (!LoadBlock(nodes, kLoc))
             return false;
@@ -2709,12 +2712,12 @@ bool XJDataXJFInterface::Query(const XJFEMQuerySpec& spec, XJDataValueCollection
 {
     const char* const kLoc = "XJDataXJFInterface::Query";
     if (spec.m_iFEMModelID != 1)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1007,
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrInconsistentData,
                         "Only model %d is available from the XJF interface", 1);
     if (spec.m_iMapping == 99)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1004, "No mapping specified");
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrIllegalParameters, "No mapping specified");
     if (!values)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1007);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrInconsistentData);
     XJProgress::MessageText(progress, "Processing Query...");
     XJFEMQuerySpec query(spec);
     if (!ComputeIndices(query))
@@ -2732,13 +2735,13 @@ bool XJDataXJFInterface::Query(const XJFEMQuerySpec& spec, XJDataValueCollection
             const int resultID = query.m_aiResultIDs[r];
             const bool vector = query.m_iDimension == 3;
             if (query.m_iDimension != 1 && !vector)
-                return SetError(XJ_ERROR_LOCATION(kLoc), 1200,
+                return SetError(XJ_ERROR_LOCATION(kLoc), kErrXJF,
                                 "Dimension %d not supported in XJF Query.", query.m_iDimension);
             XJFCorvexResultStepBlock* block = static_cast<XJFCorvexResultStepBlock*>(
                 vector ? FindVectorBlock(resultID, query.m_iResultSectionID)
                        : FindScalarBlock(resultID, query.m_iResultSectionID));
             if (!block)
-                return SetError(XJ_ERROR_LOCATION(kLoc), 1210);
+                return SetError(XJ_ERROR_LOCATION(kLoc), kErrXJFBlockNotFound);
             if (!LoadBlock(block, kLoc))
                 return false;
             const int step = stepIndex >= 0 ? block->GetStepIndexForState(stepIndex) : -1;
@@ -2750,7 +2753,7 @@ bool XJDataXJFInterface::Query(const XJFEMQuerySpec& spec, XJDataValueCollection
                 const int id = resultStep->m_resultBlockIDs[k];
                 XJFBlock* data = m_pParser->FindBlock(XJF_BLOCK_RESULTS, id);
                 if (!data)
-                    return SetError(XJ_ERROR_LOCATION(kLoc), 1200,
+                    return SetError(XJ_ERROR_LOCATION(kLoc), kErrXJF,
                                     vector
                                         ? "Could not find *RESULTS block with ID #%d. Referenced "
                                           "by *CORVEXVECTOR block with ID #%d"
@@ -2760,7 +2763,7 @@ bool XJDataXJFInterface::Query(const XJFEMQuerySpec& spec, XJDataValueCollection
                 const bool ok = QueryValues(query, values, data, stateID, resultID);
                 data->ClearData();
                 if (!ok)
-                    return PushError(XJ_ERROR_LOCATION(kLoc), 1200,
+                    return PushError(XJ_ERROR_LOCATION(kLoc), kErrXJF,
                                      "Error querying scalar results from XJF file.");
             }
         }
@@ -2775,7 +2778,7 @@ bool XJDataXJFInterface::QueryValues(const XJFEMQuerySpec& query, XJDataValueCol
     const char* const kLoc = "XJDataXJFInterface::QueryValues";
     XJFResultBlock* block = dynamic_cast<XJFResultBlock*>(rawBlock);
     if (!block)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1007);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrInconsistentData);
     const int code = XJResultMappingToXJFMapping(query.m_iMapping);
     if ((code >= 0 && block->GetMapping() != code) || block->GetDimension() != query.m_iDimension)
         return true;
@@ -2840,7 +2843,7 @@ bool XJDataXJFInterface::QueryValues(const XJFEMQuerySpec& query, XJDataValueCol
                                          XJFInterfaceImpl::kUndefined));
         }
         if (values->AddValue(value) < 0)
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
     }
     return true;
 }

@@ -311,7 +311,7 @@ XJPropertyGroupAPI* XJAUInterfaceXJFCorvex6::AddGroup(XJPropertyGroupAPI* root, 
     if (!group || !group->SetGroupType(type) ||
         !group->SetNumTargetIDs(static_cast<int>(targets.size())))
     {
-        SetError(XJ_ERROR_LOCATION(method), 1002);
+        SetError(XJ_ERROR_LOCATION(method), kErrAllocationFailed);
         return nullptr;
     }
     int index = 0;
@@ -320,7 +320,7 @@ XJPropertyGroupAPI* XJAUInterfaceXJFCorvex6::AddGroup(XJPropertyGroupAPI* root, 
     group->SetId(m_iGroupCounter++);
     if (!root->AddGroup(group.Get()))
     {
-        SetError(XJ_ERROR_LOCATION(method), 1002);
+        SetError(XJ_ERROR_LOCATION(method), kErrAllocationFailed);
         return nullptr;
     }
     return group.Get();
@@ -359,7 +359,7 @@ bool XJAUInterfaceXJFCorvex6::GetCorvex6xProperties(XJPropertyGroupAPI* root)
         if (!block)
             return SetErrorFrom(XJ_ERROR_LOCATION(kLoc), error) && false;
         if (!ConvertItems(block.get(), root, settings.get()))
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1200);
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrXJF);
     }
     for (XJFUnknownBlock* pKept : XJFFindAppBlocks(pParser, XJF_BLOCK_PARTATTRIBUTES, 0))
     {
@@ -368,14 +368,14 @@ bool XJAUInterfaceXJFCorvex6::GetCorvex6xProperties(XJPropertyGroupAPI* root)
         if (!block)
             return SetErrorFrom(XJ_ERROR_LOCATION(kLoc), error) && false;
         if (!ConvertAttributes(block.get(), settings.get(), root))
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1200);
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrXJF);
     }
     if (settings)
     {
         if (!ConvertScalarSettings(settings.get(), root) ||
             !ConvertVectorSettings(settings.get(), root) ||
             !ConvertCorvex6Settings(settings.get(), root))
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1200);
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrXJF);
     }
     return true;
 }
@@ -390,7 +390,7 @@ bool XJAUInterfaceXJFCorvex6::ConvertCorvex6Settings(XJFSettingsBlock* settings,
     const XJFAppRecord& c = *settings->GetCorvexSettings();
     XJDatabaseMetaData meta(nullptr);
     if (!GetMetaData(&meta, 0))
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
 
     XJPropertyGroupAPI* g = AddGroup(root, 101, {1}, kLoc);
     if (!g)
@@ -965,7 +965,7 @@ bool XJAUInterfaceXJFCorvex6::GetDisplacementInfo(XJDataResultInfoINPArray* list
             if (!block)
                 return SetErrorFrom(XJ_ERROR_LOCATION(kLoc), error) && false;
             if (!block->ReadBlock())
-                return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *block, 1200);
+                return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *block, kErrXJF);
             if (block->GetRecord(0))
             {
                 loadDefault = block->GetRecord(0)->GetFlag(16);
@@ -979,7 +979,7 @@ bool XJAUInterfaceXJFCorvex6::GetDisplacementInfo(XJDataResultInfoINPArray* list
             if (!block)
                 return SetErrorFrom(XJ_ERROR_LOCATION(kLoc), error) && false;
             if (!block->ReadBlock())
-                return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *block, 1200);
+                return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *block, kErrXJF);
             if (block->GetVectorSettings(0))
                 scale = block->GetVectorSettings(0)->GetFloat(4);
         }

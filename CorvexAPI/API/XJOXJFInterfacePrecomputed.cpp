@@ -173,7 +173,8 @@ class SurfaceReader
   private:
     bool Fail1210(const char* format, const char* what)
     {
-        return m_owner.SetError(XJ_ERROR_LOCATION(m_kind.location), 1210, format, what);
+        return m_owner.SetError(XJ_ERROR_LOCATION(m_kind.location), kErrXJFBlockNotFound, format,
+                                what);
     }
     // Finds and reads a block of the type; raises 1210 with the text when
     // it is missing and 1105 with its error when it cannot be read.
@@ -187,7 +188,7 @@ class SurfaceReader
         }
         if (!block->ReadBlock())
         {
-            m_owner.SetErrorWithCause(XJ_ERROR_LOCATION(m_kind.location), *block, 1105);
+            m_owner.SetErrorWithCause(XJ_ERROR_LOCATION(m_kind.location), *block, kErrFileRead);
             return nullptr;
         }
         return block;
@@ -219,13 +220,13 @@ XJPart* SurfaceReader::MakePart(const std::vector<std::string>& fields, const XJ
     for (XJFBlock* block : {static_cast<XJFBlock*>(faces), static_cast<XJFBlock*>(nodeBlock)})
         if (!block->ReadBlock())
         {
-            m_owner.SetErrorWithCause(XJ_ERROR_LOCATION(m_kind.location), *block, 1105);
+            m_owner.SetErrorWithCause(XJ_ERROR_LOCATION(m_kind.location), *block, kErrFileRead);
             return nullptr;
         }
     XJRef<XJPartIFS> ifs(faces->GetIFS());
     if (!ifs)
     {
-        m_owner.SetErrorWithCause(XJ_ERROR_LOCATION(m_kind.location), *faces, 1105);
+        m_owner.SetErrorWithCause(XJ_ERROR_LOCATION(m_kind.location), *faces, kErrFileRead);
         return nullptr;
     }
     // The references point into the node block: by index, or by node ID
@@ -241,7 +242,7 @@ XJPart* SurfaceReader::MakePart(const std::vector<std::string>& fields, const XJ
             refs[r] = nodeBlock->GetNodeIndex(refs[r]);
         if (refs[r] < 0 || refs[r] >= numNodes)
         {
-            m_owner.SetError(XJ_ERROR_LOCATION(m_kind.location), 1105,
+            m_owner.SetError(XJ_ERROR_LOCATION(m_kind.location), kErrFileRead,
                              "Face set %d refers to node %d of %d", geometryID, refs[r], numNodes);
             return nullptr;
         }
@@ -382,14 +383,15 @@ bool SurfaceReader::ReadGrid(const std::vector<std::string>& fields, XJDisplayCu
         return Fail1210("Could not find node and computed blocks for %s grid", m_kind.what);
     for (XJFBlock* block : {static_cast<XJFBlock*>(nodeBlock), static_cast<XJFBlock*>(flags)})
         if (!block->ReadBlock())
-            return m_owner.SetErrorWithCause(XJ_ERROR_LOCATION(m_kind.location), *block, 1105);
+            return m_owner.SetErrorWithCause(XJ_ERROR_LOCATION(m_kind.location), *block,
+                                             kErrFileRead);
     // The size comes from the text; the points from the node block must
     // fill it, or the grid would be drawn from beyond them.
     const long long count = (long long)numI * numJ;
     if (numI <= 0 || numJ <= 0 || count != nodeBlock->GetNodes().GetNumItems())
-        return m_owner.SetError(XJ_ERROR_LOCATION(m_kind.location), 1007,
-                                "Grid of %d x %d points over node block %d of %d nodes", numI,
-                                numJ, nodeID, nodeBlock->GetNodes().GetNumItems());
+        return m_owner.SetError(XJ_ERROR_LOCATION(m_kind.location), kErrInconsistentData,
+                                "Grid of %d x %d points over node block %d of %d nodes", numI, numJ,
+                                nodeID, nodeBlock->GetNodes().GetNumItems());
     std::unique_ptr<XJCutPlaneGrid> grid(new (std::nothrow)
                                              XJCutPlaneGrid(numI, numJ, scalarID >= 0, vectorID >= 0));
     if (!grid || !grid->IsComplete())
@@ -516,12 +518,12 @@ bool XJDataXJFInterface::GetParticleTrace(XJFrame*, XJParticleTrace* settings, i
     { return dynamic_cast<XJFResultBlock*>(m_pParser->FindBlock(XJF_BLOCK_RESULTS, id)); };
     XJFResultBlock* points = find(Field(fields, 0, -1, 0));
     if (!points)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1210,
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrXJFBlockNotFound,
                         "Could not find particle trace position block");
     if (!points->ReadBlock())
-        return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *points, 1105);
+        return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *points, kErrFileRead);
     if (points->GetDimension() != 3)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1007);
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrInconsistentData);
     XJFResultBlock* values[3] = {nullptr, nullptr, nullptr};
     for (int v = 0; v < 3; ++v)
     {
@@ -530,10 +532,10 @@ bool XJDataXJFInterface::GetParticleTrace(XJFrame*, XJParticleTrace* settings, i
             continue;
         values[v] = find(id);
         if (!values[v])
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1210,
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrXJFBlockNotFound,
                             "Could not find particle trace time block");
         if (!values[v]->ReadBlock())
-            return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *values[v], 1105);
+            return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *values[v], kErrFileRead);
     }
     auto scalars = [&](int v) -> const XJFloatArray*
     { return values[v] && values[v]->GetDimension() == 1 ? &values[v]->GetValues() : nullptr; };

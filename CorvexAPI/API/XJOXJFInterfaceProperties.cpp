@@ -59,25 +59,25 @@ bool XJDataXJFInterface::GetProperties(XJPropertyGroupAPI* properties)
             XJFIndexedFaceSetBlock* pIFS = dynamic_cast<XJFIndexedFaceSetBlock*>(
                 m_pParser->FindBlock(XJF_BLOCK_INDEXEDFACESET, ifsID));
             if (!pIFS)
-                return SetError(XJ_ERROR_LOCATION(kLoc), 1200,
+                return SetError(XJ_ERROR_LOCATION(kLoc), kErrXJF,
                                 "Not able to read IFS block %d for cut surface %d", ifsID, cutID);
             XJFNodeBlock* pNodes =
                 dynamic_cast<XJFNodeBlock*>(m_pParser->FindBlock(XJF_BLOCK_NODES, nodesID));
             if (!pNodes)
-                return SetError(XJ_ERROR_LOCATION(kLoc), 1200,
+                return SetError(XJ_ERROR_LOCATION(kLoc), kErrXJF,
                                 "Not able to read Nodes block %d for cut surface %d", nodesID,
                                 cutID);
             if (!pIFS->ReadBlock())
-                return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *pIFS, 1105);
+                return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *pIFS, kErrFileRead);
             if (!pNodes->ReadBlock())
-                return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *pNodes, 1105);
+                return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *pNodes, kErrFileRead);
             XJVectorArray* pCoordinates = new (std::nothrow) XJVectorArray(pNodes->GetNodes());
             const XJRef<XJNodes> nodeObject(
                 pCoordinates ? XJNodes::Create(pCoordinates, nullptr, nullptr) : nullptr);
             if (!nodeObject)
             {
                 delete pCoordinates;
-                return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+                return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
             }
             const XJRef<XJPartIFS> partIFS(pIFS->GetIFS());
             if (!partIFS)

@@ -68,14 +68,14 @@ bool XJDataXJFInterface::GetGeometryBoundingBox(int stateID, XJBoundingBox* box)
             ++numStepped;
     const int s = record ? record->m_iStep - 1 : (stateID == -1 ? 0 : -1);
     if (s < 0 || (!record && stateID != -1) || s >= numStepped)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1200,
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrXJF,
                         "Could not find Corvex Geometry Block (*CORVEXGEOMETRY) with id = %d",
                         stateID);
     XJFCorvexGeometryBlock* geo =
         dynamic_cast<XJFCorvexGeometryBlock*>(m_pParser->FindBlock(XJF_BLOCK_CORVEXGEOMETRY, 1));
     if (!geo)
         return SetError(
-            XJ_ERROR_LOCATION(kLoc), 1200,
+            XJ_ERROR_LOCATION(kLoc), kErrXJF,
             "Corvex Geometry Block (*CORVEXGEOMETRY) with id = %d not found in XJF file.", 1);
     if (!LoadBlock(geo, kLoc))
         return false;

@@ -30,7 +30,7 @@ bool XJDataXJFInterface::LoadTexturesIntoImageManager()
         const XJRef<XJRGBImage> image(new (std::nothrow) XJRGBImage());
         if (!image)
             return SetError(XJ_ERROR_LOCATION("XJDataXJFInterface::LoadTexturesIntoImageManager()"),
-                            1002, "Allocation failed");
+                            kErrAllocationFailed, "Allocation failed");
         if (image->SetFromRGBData(pBlock->GetPixels(), pBlock->GetWidth(), pBlock->GetHeight()))
             image->SetFileName(pBlock->GetName());
         // The manager takes its own reference; a refused image goes here.

@@ -118,7 +118,7 @@ bool XJFNodeBlock::ReadBlock()
     if (m_pParser->IsBinary() && needed > valuesSize)
     {
         m_pParser->EndReadDataBlock();
-        return ErrorCode(1105,
+        return ErrorCode(kErrFileRead,
                          XJString::Format("Node count %d does not fit the data section of %d bytes",
                                           n, valuesSize),
                          "XJFNodeBlock::ReadBlock");

@@ -447,7 +447,7 @@ bool XJFParser::DetectForm()
 bool XJFParser::CheckFileHeader()
 {
     if (!m_pInput)
-        return SetError(XJ_ERROR_LOCATION("XJFParser::CheckFileHeader"), 1808);
+        return SetError(XJ_ERROR_LOCATION("XJFParser::CheckFileHeader"), kErrFileNotOpen);
     DetectForm();
     m_bCompressed = false;
     m_iLineCounter = 0;
@@ -466,7 +466,7 @@ bool XJFParser::CheckFileHeader()
             return false;
         // A newer version may lay out its extension differently.
         if (m_iFileVersion >= 3)
-            return SetError(XJ_ERROR_LOCATION("XJFParser::CheckFileHeader"), 1202);
+            return SetError(XJ_ERROR_LOCATION("XJFParser::CheckFileHeader"), kErrXJFNewerVersion);
         if (m_iFileVersion > 1 && !ReadHeaderExtension())
             return false;
         return true;
@@ -476,10 +476,10 @@ bool XJFParser::CheckFileHeader()
     XJString line = ReadLine();
     const int dash = line.Find('-');
     if (dash < 0 || line.Left(dash) != "*XJF")
-        return SetError(XJ_ERROR_LOCATION("XJFParser::CheckFileHeader"), 1203);
+        return SetError(XJ_ERROR_LOCATION("XJFParser::CheckFileHeader"), kErrXJFBadHeader);
     m_iFileVersion = XJFParserImpl::VersionFromFloat(line.Mid(dash + 1).ToFloat(0.0f));
     if (m_iFileVersion >= 3)
-        return SetError(XJ_ERROR_LOCATION("XJFParser::CheckFileHeader"), 1202);
+        return SetError(XJ_ERROR_LOCATION("XJFParser::CheckFileHeader"), kErrXJFNewerVersion);
     return true;
 }
 
@@ -491,7 +491,7 @@ bool XJFParser::ReadHeaderExtension()
         return false;
     m_bCompressed = flag != 0;
     if (extensionSize > 4 && !SkipBytes(static_cast<int64_t>(extensionSize) - 4))
-        return SetError(XJ_ERROR_LOCATION("XJFParser::ReadHeaderExtension"), 1105);
+        return SetError(XJ_ERROR_LOCATION("XJFParser::ReadHeaderExtension"), kErrFileRead);
     return true;
 }
 
@@ -678,7 +678,7 @@ bool XJFParser::WriteText(const XJString& text)
         return false;
     const int n = text.GetLength();
     if (n > 0 && std::fwrite(~text, 1, static_cast<size_t>(n), m_pOutput) != static_cast<size_t>(n))
-        return SetError(XJ_ERROR_LOCATION("XJFParser::WriteText"), 1106);
+        return SetError(XJ_ERROR_LOCATION("XJFParser::WriteText"), kErrFileWrite);
     return true;
 }
 
@@ -689,7 +689,7 @@ bool XJFParser::WriteLine(const XJString& text)
     if (!WriteText(text))
         return false;
     if (std::fputc('\n', m_pOutput) == EOF)
-        return SetError(XJ_ERROR_LOCATION("XJFParser::WriteLine"), 1106);
+        return SetError(XJ_ERROR_LOCATION("XJFParser::WriteLine"), kErrFileWrite);
     return true;
 }
 
@@ -776,7 +776,7 @@ bool XJFParser::ReadFour(void* pOut, bool* pEof, const char* method)
         return true;
     }
     if (!m_pInput)
-        return SetError(XJ_ERROR_LOCATION(method), 1808);
+        return SetError(XJ_ERROR_LOCATION(method), kErrFileNotOpen);
     if (std::fread(pOut, 1, 4, m_pInput) != 4)
     {
         if (pEof && std::feof(m_pInput))
@@ -786,7 +786,7 @@ bool XJFParser::ReadFour(void* pOut, bool* pEof, const char* method)
         }
         if (pEof)
             *pEof = false;
-        return SetError(XJ_ERROR_LOCATION(method), 1105);
+        return SetError(XJ_ERROR_LOCATION(method), kErrFileRead);
     }
     m_iBytesRead += 4;
     return true;
@@ -795,12 +795,12 @@ bool XJFParser::ReadFour(void* pOut, bool* pEof, const char* method)
 bool XJFParser::ReadSection(void* pOut, int count, const char* method)
 {
     if (m_iBufferPos < 0 || count < 0 || m_iBufferUsed - m_iBufferPos < count)
-        return SetError(XJ_ERROR_LOCATION(method), 1105);
+        return SetError(XJ_ERROR_LOCATION(method), kErrFileRead);
     if (m_bSectionOnFile)
     {
         if (!m_pInput ||
             std::fread(pOut, 1, static_cast<size_t>(count), m_pInput) != static_cast<size_t>(count))
-            return SetError(XJ_ERROR_LOCATION(method), 1105);
+            return SetError(XJ_ERROR_LOCATION(method), kErrFileRead);
     }
     else
     {
@@ -865,7 +865,7 @@ XJString XJFParser::ReadC80AsString(bool* pEof)
     {
         if (!m_pInput)
         {
-            SetError(XJ_ERROR_LOCATION("XJFParser::ReadC80AsString"), 1808);
+            SetError(XJ_ERROR_LOCATION("XJFParser::ReadC80AsString"), kErrFileNotOpen);
             return XJString("");
         }
         if (std::fread(text, 1, 80, m_pInput) != 80)
@@ -877,7 +877,7 @@ XJString XJFParser::ReadC80AsString(bool* pEof)
             }
             if (pEof)
                 *pEof = false;
-            SetError(XJ_ERROR_LOCATION("XJFParser::ReadC80AsString"), 1105);
+            SetError(XJ_ERROR_LOCATION("XJFParser::ReadC80AsString"), kErrFileRead);
             return XJString("");
         }
         m_iBytesRead += 80;
@@ -900,10 +900,10 @@ bool XJFParser::ReadBytes(void* pBuffer, int count)
     else
     {
         if (!m_pInput)
-            return SetError(XJ_ERROR_LOCATION("XJFParser::ReadBytes"), 1808);
+            return SetError(XJ_ERROR_LOCATION("XJFParser::ReadBytes"), kErrFileNotOpen);
         if (std::fread(pBuffer, 1, static_cast<size_t>(count), m_pInput) !=
             static_cast<size_t>(count))
-            return SetError(XJ_ERROR_LOCATION("XJFParser::ReadBytes"), 1105);
+            return SetError(XJ_ERROR_LOCATION("XJFParser::ReadBytes"), kErrFileRead);
     }
     m_iBytesRead =
         static_cast<int>(static_cast<uint32_t>(m_iBytesRead) + static_cast<uint32_t>(count));
@@ -917,9 +917,9 @@ bool XJFParser::SkipBytes(int64_t count)
     if (m_bBufferMode)
     {
         if (m_iBufferUsed - m_iBufferPos < count)
-            return SetError(XJ_ERROR_LOCATION("XJFParser::SkipBytes"), 1105);
+            return SetError(XJ_ERROR_LOCATION("XJFParser::SkipBytes"), kErrFileRead);
         if (m_bSectionOnFile && (!m_pInput || !XJFParserImpl::SkipForward(m_pInput, count)))
-            return SetError(XJ_ERROR_LOCATION("XJFParser::SkipBytes"), 1105);
+            return SetError(XJ_ERROR_LOCATION("XJFParser::SkipBytes"), kErrFileRead);
         m_iBufferPos += static_cast<int>(count);
         return true;
     }
@@ -943,12 +943,12 @@ bool XJFParser::ReadRecords(int64_t count, const XJFRecordField* pFields, int nu
         return true;
     const int64_t recordBytes = words * 4;
     if (count > INT64_MAX / recordBytes)
-        return SetError(XJ_ERROR_LOCATION("XJFParser::ReadRecords"), 1105);
+        return SetError(XJ_ERROR_LOCATION("XJFParser::ReadRecords"), kErrFileRead);
     const int64_t total = count * recordBytes;
 
     if (m_bBufferMode &&
         (m_iBufferPos < 0 || total > static_cast<int64_t>(m_iBufferUsed - m_iBufferPos)))
-        return SetError(XJ_ERROR_LOCATION("XJFParser::ReadRecords"), 1105,
+        return SetError(XJ_ERROR_LOCATION("XJFParser::ReadRecords"), kErrFileRead,
                         "Read beyond the end of a data section");
     if (m_bBufferMode && !m_bSectionOnFile)
     {
@@ -967,12 +967,12 @@ bool XJFParser::ReadRecords(int64_t count, const XJFRecordField* pFields, int nu
     else
     {
         if (!m_pInput)
-            return SetError(XJ_ERROR_LOCATION("XJFParser::ReadRecords"), 1808);
+            return SetError(XJ_ERROR_LOCATION("XJFParser::ReadRecords"), kErrFileNotOpen);
         if (numFields == 1 && pFields[0].pData)
         {
             if (std::fread(pFields[0].pData, 1, static_cast<size_t>(total), m_pInput) !=
                 static_cast<size_t>(total))
-                return SetError(XJ_ERROR_LOCATION("XJFParser::ReadRecords"), 1105);
+                return SetError(XJ_ERROR_LOCATION("XJFParser::ReadRecords"), kErrFileRead);
         }
         else
         {
@@ -987,7 +987,7 @@ bool XJFParser::ReadRecords(int64_t count, const XJFRecordField* pFields, int nu
                 const int64_t n = std::min(chunkRecords, count - done);
                 if (std::fread(chunk.get(), 1, static_cast<size_t>(n * recordBytes), m_pInput) !=
                     static_cast<size_t>(n * recordBytes))
-                    return SetError(XJ_ERROR_LOCATION("XJFParser::ReadRecords"), 1105);
+                    return SetError(XJ_ERROR_LOCATION("XJFParser::ReadRecords"), kErrFileRead);
                 XJFParserImpl::ScatterRecords(chunk.get(), done, n, pFields, numFields);
                 done += n;
             }
@@ -1042,7 +1042,7 @@ bool XJFParser::WriteRaw(const void* pData, size_t count, const char* method)
         return true;
     }
     if (!m_pOutput || std::fwrite(pData, 1, count, m_pOutput) != count)
-        return SetError(XJ_ERROR_LOCATION(method), 1106);
+        return SetError(XJ_ERROR_LOCATION(method), kErrFileWrite);
     return true;
 }
 
@@ -1095,7 +1095,7 @@ bool XJFParser::WriteRecords(int64_t count, const XJFConstRecordField* pFields, 
         return true;
     const int64_t recordBytes = words * 4;
     if (count > INT64_MAX / recordBytes)
-        return SetError(XJ_ERROR_LOCATION("XJFParser::WriteRecords"), 1106);
+        return SetError(XJ_ERROR_LOCATION("XJFParser::WriteRecords"), kErrFileWrite);
     const int64_t total = count * recordBytes;
     // A field of no words (an ID column that is not there) takes no part:
     // one field left is a single block copy instead of a loop per record.
@@ -1202,7 +1202,7 @@ bool XJFParser::FinishWriteDataBlock(int* pDataSize)
             fseeko(m_pOutput, static_cast<off_t>(m_directHeaderAt), SEEK_SET) != 0)
         {
             m_bDirectSection = false;
-            return SetError(XJ_ERROR_LOCATION("XJFParser::FinishWriteDataBlock"), 1106);
+            return SetError(XJ_ERROR_LOCATION("XJFParser::FinishWriteDataBlock"), kErrFileWrite);
         }
         m_directEnd = end;
         if (pDataSize)
@@ -1236,7 +1236,8 @@ bool XJFParser::FinishWriteDataBlock(int* pDataSize)
                              &full))
         {
             if (!full)
-                return SetError(XJ_ERROR_LOCATION("XJFParser::FinishWriteDataBlock"), 1106);
+                return SetError(XJ_ERROR_LOCATION("XJFParser::FinishWriteDataBlock"),
+                                kErrFileWrite);
             capacity = static_cast<unsigned int>(
                 std::min<uint64_t>(UINT_MAX, static_cast<uint64_t>(n) * 4));
             out.reset(new (std::nothrow) uint8_t[capacity]);
@@ -1245,10 +1246,11 @@ bool XJFParser::FinishWriteDataBlock(int* pDataSize)
             length = capacity;
             if (!XJBzip2Compress(out.get(), &length, m_buffer.GetData(),
                                  static_cast<unsigned int>(n), nullptr))
-                return SetError(XJ_ERROR_LOCATION("XJFParser::FinishWriteDataBlock"), 1106);
+                return SetError(XJ_ERROR_LOCATION("XJFParser::FinishWriteDataBlock"),
+                                kErrFileWrite);
         }
         if (length > static_cast<unsigned int>(INT_MAX - 4))
-            return SetError(XJ_ERROR_LOCATION("XJFParser::FinishWriteDataBlock"), 1106);
+            return SetError(XJ_ERROR_LOCATION("XJFParser::FinishWriteDataBlock"), kErrFileWrite);
         if (static_cast<int>(length) > m_buffer.GetNumAllocated() &&
             !m_buffer.SetSize(static_cast<int>(length), -1, false))
             return SetAllocError(XJ_ERROR_LOCATION("XJFParser::FinishWriteDataBlock"));
@@ -1275,13 +1277,13 @@ bool XJFParser::WriteDataBlock()
         // the section or leave a hole before it.
         if (static_cast<int64_t>(ftello(m_pOutput)) != m_directHeaderAt + m_iDirectHeaderBytes ||
             fseeko(m_pOutput, static_cast<off_t>(m_directEnd), SEEK_SET) != 0)
-            return SetError(XJ_ERROR_LOCATION("XJFParser::WriteDataBlock"), 1106);
+            return SetError(XJ_ERROR_LOCATION("XJFParser::WriteDataBlock"), kErrFileWrite);
         return true;
     }
     if (m_bCompressed && !WriteInt(m_iSectionSizeWord))
         return false;
     if (m_iBufferUsed > 0 && !WriteBytes(m_buffer.GetData(), m_iBufferUsed))
-        return SetError(XJ_ERROR_LOCATION("XJFParser::WriteDataBlock"), 1106);
+        return SetError(XJ_ERROR_LOCATION("XJFParser::WriteDataBlock"), kErrFileWrite);
     m_buffer.Free();
     m_iBufferUsed = 0;
     m_iBufferPos = 0;
@@ -1356,7 +1358,7 @@ bool XJFParser::ExpandSection(const uint8_t* pSource, int sourceSize, int announ
     if (allocFailed)
         return SetAllocError(XJ_ERROR_LOCATION("XJFParser::StartReadDataBlock"));
     if (!ok)
-        return SetError(XJ_ERROR_LOCATION("XJFParser::StartReadDataBlock"), 1105,
+        return SetError(XJ_ERROR_LOCATION("XJFParser::StartReadDataBlock"), kErrFileRead,
                         "Error reading data section of a block into memory");
     m_iBufferUsed = static_cast<int>(produced);
     return true;
@@ -1370,9 +1372,10 @@ bool XJFParser::StartReadDataBlock(int dataSize, int* pValuesSize)
         return true;
     const char* const kMessage = "Error reading data section of a block into memory";
     if (!m_pInput)
-        return SetError(XJ_ERROR_LOCATION("XJFParser::StartReadDataBlock"), 1808);
+        return SetError(XJ_ERROR_LOCATION("XJFParser::StartReadDataBlock"), kErrFileNotOpen);
     if (dataSize > GetInputRemaining())
-        return SetError(XJ_ERROR_LOCATION("XJFParser::StartReadDataBlock"), 1105, "%s", kMessage);
+        return SetError(XJ_ERROR_LOCATION("XJFParser::StartReadDataBlock"), kErrFileRead, "%s",
+                        kMessage);
     m_bBufferMode = false;
     m_bSectionOnFile = false;
     m_iBufferUsed = 0;
@@ -1381,7 +1384,7 @@ bool XJFParser::StartReadDataBlock(int dataSize, int* pValuesSize)
     if (m_bCompressed)
     {
         if (dataSize < 4)
-            return SetError(XJ_ERROR_LOCATION("XJFParser::StartReadDataBlock"), 1105, "%s",
+            return SetError(XJ_ERROR_LOCATION("XJFParser::StartReadDataBlock"), kErrFileRead, "%s",
                             kMessage);
         const int sizeWord = ReadOneInt();
         if (HasError())
@@ -1395,8 +1398,8 @@ bool XJFParser::StartReadDataBlock(int dataSize, int* pValuesSize)
                 return SetAllocError(XJ_ERROR_LOCATION("XJFParser::StartReadDataBlock"));
             if (rawSize > 0 && std::fread(packed.get(), 1, static_cast<size_t>(rawSize),
                                           m_pInput) != static_cast<size_t>(rawSize))
-                return SetError(XJ_ERROR_LOCATION("XJFParser::StartReadDataBlock"), 1105, "%s",
-                                kMessage);
+                return SetError(XJ_ERROR_LOCATION("XJFParser::StartReadDataBlock"), kErrFileRead,
+                                "%s", kMessage);
             if (!ExpandSection(packed.get(), rawSize, sizeWord))
                 return false;
             rawSize = -1;
@@ -1414,7 +1417,7 @@ bool XJFParser::StartReadDataBlock(int dataSize, int* pValuesSize)
             return SetAllocError(XJ_ERROR_LOCATION("XJFParser::StartReadDataBlock"));
         if (std::fread(m_buffer.GetData(), 1, static_cast<size_t>(rawSize), m_pInput) !=
             static_cast<size_t>(rawSize))
-            return SetError(XJ_ERROR_LOCATION("XJFParser::StartReadDataBlock"), 1105, "%s",
+            return SetError(XJ_ERROR_LOCATION("XJFParser::StartReadDataBlock"), kErrFileRead, "%s",
                             kMessage);
         m_iBufferUsed = rawSize;
     }
@@ -1448,10 +1451,10 @@ void XJFParser::EndReadDataBlock()
 bool XJFParser::ParseFile(XJProgress* pProgress)
 {
     if (m_sInputFileName.IsEmpty())
-        return SetError(XJ_ERROR_LOCATION("XJFParser::ParseFile"), 1101,
+        return SetError(XJ_ERROR_LOCATION("XJFParser::ParseFile"), kErrFileNotFound,
                         "XJF Parser: No file specified.");
     if (!OpenInput(m_sInputFileName))
-        return SetError(XJ_ERROR_LOCATION("XJFParser::ParseFile"), 1104,
+        return SetError(XJ_ERROR_LOCATION("XJFParser::ParseFile"), kErrFileOpen,
                         "Error opening XJF file : %s", ~m_sInputFileName);
     if (!CheckFileHeader())
         return PushGeneralError(XJ_ERROR_LOCATION("XJFParser::ParseFile"),
@@ -1481,7 +1484,7 @@ bool XJFParser::ParseBlocks(XJProgress* pProgress)
     if (!FindNextBlock(&typeIndex, &id, &eof))
         return false;
     if (eof)
-        return SetError(XJ_ERROR_LOCATION("XJFParser::ParseBlocks"), 1204);
+        return SetError(XJ_ERROR_LOCATION("XJFParser::ParseBlocks"), kErrXJFNoBlocks);
     const int64_t fileSize = m_inputSize;
     int lastPercent = -1;
     if (pProgress)
@@ -1503,7 +1506,7 @@ bool XJFParser::ParseBlocks(XJProgress* pProgress)
                 if (XJFParserImpl::ProgressCheckCancel(pProgress, percent))
                 {
                     m_pBlockDB->Clear();
-                    return SetError(XJ_ERROR_LOCATION("XJFParser::ParseBlocks"), 2001);
+                    return SetError(XJ_ERROR_LOCATION("XJFParser::ParseBlocks"), kErrAbortedByUser);
                 }
             }
         }
@@ -1520,7 +1523,7 @@ bool XJFParser::ParseBlocks(XJProgress* pProgress)
         if (!m_pBlockDB->AddBlock(pBlock, &replaced))
         {
             pBlock->Release();
-            return SetError(XJ_ERROR_LOCATION("XJFParser::ParseBlocks"), 1205,
+            return SetError(XJ_ERROR_LOCATION("XJFParser::ParseBlocks"), kErrXJFIllegalBlockType,
                             "Error adding block to database");
         }
         if (replaced)
@@ -1543,7 +1546,7 @@ bool XJFParser::FindNextBlock(int* pTypeIndex, int* pID, bool* pEof)
     *pID = -1;
     *pEof = false;
     if (!m_pInput)
-        return SetError(XJ_ERROR_LOCATION("XJFParser::FindNextBlock"), 1808);
+        return SetError(XJ_ERROR_LOCATION("XJFParser::FindNextBlock"), kErrFileNotOpen);
     return m_bBinary ? FindNextBinaryBlock(pTypeIndex, pID, pEof)
                      : FindNextTextBlock(pTypeIndex, pID, pEof);
 }
@@ -1578,7 +1581,7 @@ bool XJFParser::FindNextBinaryBlock(int* pTypeIndex, int* pID, bool* pEof)
         }
         const int index = XJFGetBlockTypeIndex(word);
         if (index == XJF_BLOCK_ILLEGAL)
-            return SetError(XJ_ERROR_LOCATION("XJFParser::FindNextBlock"), 1205,
+            return SetError(XJ_ERROR_LOCATION("XJFParser::FindNextBlock"), kErrXJFIllegalBlockType,
                             "Illegal block type found: %d. Legal range: %d - %d", word,
                             XJF_FIRST_FILE_BLOCK_TYPE, XJF_LAST_FILE_BLOCK_TYPE);
         const int id = ReadOneInt();
@@ -1598,7 +1601,7 @@ bool XJFParser::FindNextBinaryBlock(int* pTypeIndex, int* pID, bool* pEof)
         bool markerEof = false;
         const int marker = ReadOneInt(&markerEof);
         if (marker != XJF_UNDEFINED_INT)
-            return SetError(XJ_ERROR_LOCATION("XJFParser::FindNextBlock"), 1206,
+            return SetError(XJ_ERROR_LOCATION("XJFParser::FindNextBlock"), kErrXJFMissingEndOfBlock,
                             "Unknown block.\nType: %d, ID: %d. End marker found: %d. %s", word, id,
                             marker, ~GetPositionText());
         PostWarning(XJString::Format(
@@ -1621,10 +1624,10 @@ bool XJFParser::FindNextTextBlock(int* pTypeIndex, int* pID, bool* pEof)
                 *pEof = true;
                 return true;
             }
-            return SetError(XJ_ERROR_LOCATION("XJFParser::FindNextBlock"), 1105);
+            return SetError(XJ_ERROR_LOCATION("XJFParser::FindNextBlock"), kErrFileRead);
         }
         if ((~line)[0] != '*')
-            return SetError(XJ_ERROR_LOCATION("XJFParser::FindNextBlock"), 1200,
+            return SetError(XJ_ERROR_LOCATION("XJFParser::FindNextBlock"), kErrXJF,
                             "Block Not Found. %s", ~GetPositionText());
         const XJString word = line.GetFirstWord();
         const int index = XJFGetBlockTypeFromKeyword(word);
@@ -1638,8 +1641,8 @@ bool XJFParser::FindNextTextBlock(int* pTypeIndex, int* pID, bool* pEof)
         if (inTable)
             continue;
         if ((~word)[0] != '*')
-            return SetError(XJ_ERROR_LOCATION("XJFParser::FindNextBlock"), 1207, "%s",
-                            ~GetPositionText());
+            return SetError(XJ_ERROR_LOCATION("XJFParser::FindNextBlock"),
+                            kErrXJFIllegalBlockHeader, "%s", ~GetPositionText());
         PostWarning(XJString::Format("An unknown block was found in the file.\nLine: %d: %s",
                                      m_iLineCounter, ~line),
                     XJString("Warning!"));
@@ -1707,7 +1710,7 @@ XJFBlock* XJFParser::CreateBlock(int typeIndex, int id)
     case XJF_BLOCK_DUMMY1:
     case XJF_BLOCK_DUMMY2:
     case XJF_BLOCK_UNKNOWN:
-        SetError(XJ_ERROR_LOCATION("XJFParser::CreateBlock"), 1205);
+        SetError(XJ_ERROR_LOCATION("XJFParser::CreateBlock"), kErrXJFIllegalBlockType);
         return nullptr;
     default:
         if (XJFCreateStateBlock(this, typeIndex, id, &pBlock) ||
@@ -1717,8 +1720,8 @@ XJFBlock* XJFParser::CreateBlock(int typeIndex, int id)
             XJFCreatePropertiesBlock(this, typeIndex, id, &pBlock) ||
             XJFCreate2DPlotBlock(this, typeIndex, id, &pBlock))
             break;
-        SetError(XJ_ERROR_LOCATION("XJFParser::CreateBlock"), 1205, "Block type %s is not handled.",
-                 ~XJFGetBlockKeyword(typeIndex));
+        SetError(XJ_ERROR_LOCATION("XJFParser::CreateBlock"), kErrXJFIllegalBlockType,
+                 "Block type %s is not handled.", ~XJFGetBlockKeyword(typeIndex));
         return nullptr;
     }
     if (!pBlock)
@@ -1740,13 +1743,13 @@ bool XJFParser::CheckBlockIDs()
         for (int k = 1; k < n; ++k)
         {
             if (ids[k] == ids[k - 1])
-                return SetError(XJ_ERROR_LOCATION("XJFParser::CheckBlockIDs"), 1200,
+                return SetError(XJ_ERROR_LOCATION("XJFParser::CheckBlockIDs"), kErrXJF,
                                 "Duplicate block IDs found in %s blocks. ID: %d",
                                 ~XJFGetBlockKeyword(t), ids[k]);
         }
     }
     if (GetNumBlocks(XJF_BLOCK_CORVEXGEOMETRY) > 1)
-        SetError(XJ_ERROR_LOCATION("XJFParser::CheckBlockIDs"), 1200,
+        SetError(XJ_ERROR_LOCATION("XJFParser::CheckBlockIDs"), kErrXJF,
                  "More than one *CORVEXGEOMETRY block specified. A XJF file should only contain "
                  "one *CORVEXGEOMETRY block with ID = 1.");
     return true;
@@ -1772,7 +1775,7 @@ bool XJFParser::ReadFile(XJProgress* pProgress)
     if (!m_bParsed && !ParseFile(pProgress))
         return false;
     if (!OpenInput(m_sInputFileName))
-        return SetError(XJ_ERROR_LOCATION("XJFParser::ReadFile"), 1104,
+        return SetError(XJ_ERROR_LOCATION("XJFParser::ReadFile"), kErrFileOpen,
                         "Error opening XJF file : %s", ~m_sInputFileName);
     if (!CheckFileHeader())
         return PushGeneralError(XJ_ERROR_LOCATION("XJFParser::ReadFile"),
@@ -1788,12 +1791,12 @@ bool XJFParser::ReadBlocks()
     if (!FindNextBlock(&typeIndex, &id, &eof))
         return false;
     if (eof)
-        return SetError(XJ_ERROR_LOCATION("XJFParser::ReadBlocks"), 1204);
+        return SetError(XJ_ERROR_LOCATION("XJFParser::ReadBlocks"), kErrXJFNoBlocks);
     for (;;)
     {
         XJFFilePosition body = 0;
         if (!GetFilePosition(&body))
-            return SetError(XJ_ERROR_LOCATION("XJFParser::ReadBlocks"), 1105);
+            return SetError(XJ_ERROR_LOCATION("XJFParser::ReadBlocks"), kErrFileRead);
         int keyType = typeIndex;
         int keyID = id;
         XJFParserImpl::DatabaseKey(typeIndex, id, &keyType, &keyID);
@@ -1801,12 +1804,12 @@ bool XJFParser::ReadBlocks()
         // in the database under this entry: it is passed over.
         XJFBlock* pBlock = m_pBlockDB->FindBlock(keyType, keyID);
         if (pBlock && !pBlock->ReadBlock())
-            return SetErrorWithCause(XJ_ERROR_LOCATION("XJFParser::ReadBlocks"), *pBlock, 1105,
-                                     "Error reading block. %s", ~GetPositionText());
+            return SetErrorWithCause(XJ_ERROR_LOCATION("XJFParser::ReadBlocks"), *pBlock,
+                                     kErrFileRead, "Error reading block. %s", ~GetPositionText());
         // A block read before leaves the stream where it was; walk the body
         // from its start whatever the block did.
         if (SetFilePosition(body) != 0)
-            return SetError(XJ_ERROR_LOCATION("XJFParser::ReadBlocks"), 1105);
+            return SetError(XJ_ERROR_LOCATION("XJFParser::ReadBlocks"), kErrFileRead);
         if (m_bBinary)
         {
             const int headerSize = ReadOneInt();
@@ -1842,12 +1845,13 @@ bool XJFParser::DumpContents(bool readData)
     // Without a name the dump would be a ".txt" in whatever directory is
     // current.
     if (m_sInputFileName.IsEmpty())
-        return SetError(XJ_ERROR_LOCATION("XJFParser::DumpContents"), 1101,
+        return SetError(XJ_ERROR_LOCATION("XJFParser::DumpContents"), kErrFileNotFound,
                         "XJF Parser: No file specified.");
     const XJString dumpName = m_sInputFileName + ".txt";
     FILE* pDump = std::fopen(~dumpName, "w");
     if (!pDump)
-        return SetError(XJ_ERROR_LOCATION("XJFParser::DumpContents"), 1102, "%s", ~dumpName);
+        return SetError(XJ_ERROR_LOCATION("XJFParser::DumpContents"), kErrFileCreation, "%s",
+                        ~dumpName);
     std::unique_ptr<FILE, int (*)(FILE*)> closer(pDump, std::fclose);
     auto writeLine = [pDump](const XJString& text)
     {
@@ -1857,7 +1861,7 @@ bool XJFParser::DumpContents(bool readData)
     writeLine(
         XJString::Format("XJF File Dump\n=============\n\nFile: \"%s\"\n", ~m_sInputFileName));
     if (!OpenInput(m_sInputFileName))
-        return SetError(XJ_ERROR_LOCATION("XJFParser::DumpContents"), 1104,
+        return SetError(XJ_ERROR_LOCATION("XJFParser::DumpContents"), kErrFileOpen,
                         "Error opening XJF file : %s", ~m_sInputFileName);
     if (!CheckFileHeader())
         return PushGeneralError(XJ_ERROR_LOCATION("XJFParser::DumpContents"),
@@ -1928,7 +1932,7 @@ bool XJFParser::DumpContents(bool readData)
 bool XJFParser::CreateOutputFile(bool binary, bool compressed)
 {
     if (m_sOutputFileName.IsBlank())
-        return SetError(XJ_ERROR_LOCATION("XJFParser::CreateOutputFile"), 1103);
+        return SetError(XJ_ERROR_LOCATION("XJFParser::CreateOutputFile"), kErrNoFilename);
     m_bBinary = binary;
     m_bCompressed = binary && compressed;
     m_bDirectSection = false;
@@ -1941,7 +1945,7 @@ bool XJFParser::CreateOutputFile(bool binary, bool compressed)
     m_pOutput = std::fopen(~m_sOutputFileName, mode);
     m_bOutputAppends = false;
     if (!m_pOutput)
-        return SetError(XJ_ERROR_LOCATION("XJFParser::CreateOutputFile"), 1102,
+        return SetError(XJ_ERROR_LOCATION("XJFParser::CreateOutputFile"), kErrFileCreation,
                         "Error creating XJF file: %s (mode: %s)", ~m_sOutputFileName, mode);
     std::setvbuf(m_pOutput, nullptr, _IOFBF, XJFParserImpl::kStreamBuffer);
     return WriteFileHeader() && !HasError();
@@ -1973,10 +1977,10 @@ bool XJFParser::WriteFileHeader()
 bool XJFParser::AppendFile(const XJString& fileName)
 {
     if (fileName.IsEmpty())
-        return SetError(XJ_ERROR_LOCATION("XJFParser::AppendFile"), 1101,
+        return SetError(XJ_ERROR_LOCATION("XJFParser::AppendFile"), kErrFileNotFound,
                         "XJF Parser: No file specified.");
     if (!OpenInput(fileName))
-        return SetError(XJ_ERROR_LOCATION("XJFParser::AppendFile"), 1104,
+        return SetError(XJ_ERROR_LOCATION("XJFParser::AppendFile"), kErrFileOpen,
                         "Append: File not found: %s", ~fileName);
     if (!CheckFileHeader())
     {
@@ -1995,7 +1999,7 @@ bool XJFParser::AppendFile(const XJString& fileName)
     m_bOutputAppends = true;
     m_bDirectSection = false;
     if (!m_pOutput)
-        return SetError(XJ_ERROR_LOCATION("XJFParser::AppendFile"), 1104);
+        return SetError(XJ_ERROR_LOCATION("XJFParser::AppendFile"), kErrFileOpen);
     m_sOutputFileName = fileName;
     return true;
 }
@@ -2010,7 +2014,7 @@ bool XJFParser::CloseOutputFile()
     const bool unfinished = m_bDirectSection;
     m_bDirectSection = false;
     if (result != 0 || unfinished)
-        return SetError(XJ_ERROR_LOCATION("XJFParser::CloseOutputFile"), 1106);
+        return SetError(XJ_ERROR_LOCATION("XJFParser::CloseOutputFile"), kErrFileWrite);
     return true;
 }
 

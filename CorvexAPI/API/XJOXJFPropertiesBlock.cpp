@@ -165,7 +165,7 @@ bool XJFPropertiesBlock::ParseBlock()
     if (!SavePosition())
         return false;
     if (!m_pParser->IsBinary())
-        return SetError(XJ_ERROR_LOCATION(kMethod), 1200, XJFPropertiesImpl::kAsciiText);
+        return SetError(XJ_ERROR_LOCATION(kMethod), kErrXJF, XJFPropertiesImpl::kAsciiText);
     if (!m_group)
         return SetAllocError(XJ_ERROR_LOCATION(kMethod));
     int sizes[2] = {0, 0};
@@ -196,7 +196,7 @@ bool XJFPropertiesBlock::ReadBlock()
 {
     const char* const kMethod = "XJFPropertiesBlock::ReadBlock";
     if (!m_pParser->IsBinary())
-        return SetError(XJ_ERROR_LOCATION(kMethod), 1200, XJFPropertiesImpl::kAsciiText);
+        return SetError(XJ_ERROR_LOCATION(kMethod), kErrXJF, XJFPropertiesImpl::kAsciiText);
     if (m_bRead)
         return true;
     if (!m_bParsed || !m_group || !RestorePosition() || !SkipHeader())
@@ -365,13 +365,13 @@ bool XJFPropertiesBlock::WritePropertiesBlock(XJPropertyGroupAPI* pGroup)
 {
     const char* const kMethod = "XJFPropertiesBlock::WritePropertiesBlock";
     if (!m_pParser || !m_pParser->IsBinary())
-        return SetError(XJ_ERROR_LOCATION(kMethod), 1200, XJFPropertiesImpl::kAsciiText);
+        return SetError(XJ_ERROR_LOCATION(kMethod), kErrXJF, XJFPropertiesImpl::kAsciiText);
     if (!pGroup)
         return SetAllocError(XJ_ERROR_LOCATION(kMethod));
     const int classType = pGroup->GetGroupType();
     const int t = pGroup->GetNumTargetIDs();
     if (!pGroup->IsComplete())
-        return SetError(XJ_ERROR_LOCATION(kMethod), 1200,
+        return SetError(XJ_ERROR_LOCATION(kMethod), kErrXJF,
                         "Property block (class: %d) has an illegal context", classType);
     m_pParser->WriteInt(classType > 124 ? 1036 : 1030);
     m_pParser->WriteInt(m_iID);

@@ -316,7 +316,8 @@ bool XJFSetBlock::ReadBlock()
         {
             XJIntArray& items = m_itemBlocks[i]->m_items;
             if (items.GetNumItems() == 0)
-                return SetError(XJ_ERROR_LOCATION(kMethod), 1007, "Internal XJF Error!");
+                return SetError(XJ_ERROR_LOCATION(kMethod), kErrInconsistentData,
+                                "Internal XJF Error!");
             items.AddToAll(-1);
         }
     }

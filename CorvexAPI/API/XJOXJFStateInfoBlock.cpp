@@ -255,7 +255,7 @@ bool XJFCorvexStateInfoBlock::ReadBlock()
         if (!pState || !AddState(pState))
         {
             delete pState;
-            return ErrorCode(1002, "Error allocating memory", kMethod);
+            return ErrorCode(kErrAllocationFailed, "Error allocating memory", kMethod);
         }
     }
     if (!(m_pParser->IsBinary() ? ReadBinary() : ReadText()))
@@ -342,7 +342,8 @@ bool XJFCorvexStateInfoBlock::ReadBinary()
         return false;
     int valuesSize = 0;
     if (!m_pParser->StartReadDataBlock(m_iDataSize, &valuesSize))
-        return ErrorCode(1002, "Error reading data section of a block into memory", kMethod);
+        return ErrorCode(kErrAllocationFailed, "Error reading data section of a block into memory",
+                         kMethod);
     int64_t remaining = valuesSize;
     bool ok = true;
     for (int i = 0; ok && i < m_states.GetNumItems(); ++i)
@@ -436,7 +437,7 @@ bool XJFCorvexStateInfoBlock::WriteBlock()
 
     const int64_t expected = static_cast<int64_t>(count) * kRecordSize;
     if (expected > INT_MAX || !m_pParser->StartWriteDataBlock(static_cast<int>(expected)))
-        return ErrorCode(1002, "Error allocating memory", kMethod);
+        return ErrorCode(kErrAllocationFailed, "Error allocating memory", kMethod);
     bool ok = true;
     for (int i = 0; ok && i < count; ++i)
     {

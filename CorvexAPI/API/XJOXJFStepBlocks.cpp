@@ -86,7 +86,7 @@ bool InsertStep(XJFStepBlockBase& block, ArrayT& steps, StepT* pStep, const XJSt
     if (!pStep)
         return false;
     if (block.GetStepByNumber(pStep->m_iStepNumber))
-        return block.SetError(XJ_ERROR_LOCATION(method), 1200, "%s", ~duplicate);
+        return block.SetError(XJ_ERROR_LOCATION(method), kErrXJF, "%s", ~duplicate);
     const int at = block.GetStepInsertIndex(pStep->m_iStepNumber);
     if (!steps.InsertAt(at, pStep))
         return block.SetAllocError(XJ_ERROR_LOCATION(method));

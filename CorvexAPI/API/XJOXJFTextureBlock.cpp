@@ -162,7 +162,7 @@ bool XJFTextureBlock::WriteBlock()
     const int64_t bytes = XJFPayloadImpl::TextureBytes(m_iWidth, m_iHeight);
     if (bytes < 0 || bytes > INT_MAX - 1024 ||
         !m_pParser->StartWriteDataBlock(static_cast<int>(bytes)))
-        return ErrorCode(1002, "Error allocating memory", kMethod);
+        return ErrorCode(kErrAllocationFailed, "Error allocating memory", kMethod);
     bool ok = bytes == 0 || m_pParser->WriteBytes(m_pPixels.get(), static_cast<int>(bytes));
     int dataSize = 0;
     ok = m_pParser->FinishWriteDataBlock(&dataSize) && ok;
@@ -338,7 +338,7 @@ bool XJFInternalStringBlock::WriteBlock()
     }
     const int n = m_sText.GetLength();
     if (!m_pParser->StartWriteDataBlock(n))
-        return ErrorCode(1002, "Error allocating memory", kMethod);
+        return ErrorCode(kErrAllocationFailed, "Error allocating memory", kMethod);
     bool ok = n == 0 || m_pParser->WriteBytes(~m_sText, n);
     int dataSize = 0;
     ok = m_pParser->FinishWriteDataBlock(&dataSize) && ok;

@@ -271,7 +271,8 @@ bool XJFCorvexVisibilityBlock::ReadBinary()
         return false;
     int valuesSize = 0;
     if (!m_pParser->StartReadDataBlock(m_iDataSize, &valuesSize))
-        return ErrorCode(1002, "Error reading data section of a block into memory", kMethod);
+        return ErrorCode(kErrAllocationFailed, "Error reading data section of a block into memory",
+                         kMethod);
     m_pNumResultBlocks.reset(
         new (std::nothrow) int[static_cast<size_t>(m_iNumSteps > 0 ? m_iNumSteps : 1)]());
     if (!m_pNumResultBlocks)
@@ -367,7 +368,7 @@ bool XJFCorvexVisibilityBlock::WriteBlock()
     for (int i = 0; i < m_iNumSteps; ++i)
         expected += kStepRecordSize + 4 * static_cast<int64_t>(m_pResultBlockIDs[i].GetNumItems());
     if (expected > INT_MAX || !m_pParser->StartWriteDataBlock(static_cast<int>(expected)))
-        return ErrorCode(1002, "Error allocating memory", kMethod);
+        return ErrorCode(kErrAllocationFailed, "Error allocating memory", kMethod);
     bool ok = true;
     for (int i = 0; ok && i < m_iNumSteps; ++i)
     {

@@ -78,7 +78,8 @@ bool XJFxAccess::Close()
     if (!XJZipArchive::Close())
         return false;
     if (!Reopen())
-        return PushError(XJ_ERROR_LOCATION(method), 1105, "Could not reopen the archive to sign it");
+        return PushError(XJ_ERROR_LOCATION(method), kErrFileRead,
+                         "Could not reopen the archive to sign it");
     if (!password.IsEmpty() && !SetPassword(password))
     {
         XJZipArchive::Close();
@@ -135,7 +136,7 @@ bool XJFxAccess::LoadMain(XJFxXmlDocument& document, const char* method, const c
 {
     if (ReadMainDocument(&document))
         return true;
-    PushError(XJ_ERROR_LOCATION(method), 1252, "%s", text);
+    PushError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidFileStructure, "%s", text);
     return false;
 }
 
@@ -144,12 +145,12 @@ TiXmlElement* XJFxAccess::FindFileInfo(XJFxXmlDocument& document, const char* me
     TiXmlElement* root = document.GetRootElement("XJF");
     if (!root)
     {
-        SetError(XJ_ERROR_LOCATION(method), 1256, "<XJF> missing");
+        SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidXML, "<XJF> missing");
         return nullptr;
     }
     TiXmlElement* info = XJXmlElement::FirstChildElement(root, "FileInfo");
     if (!info)
-        SetError(XJ_ERROR_LOCATION(method), 1256, "<FileInfo> missing");
+        SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidXML, "<FileInfo> missing");
     return info;
 }
 
@@ -179,7 +180,8 @@ bool XJFxAccess::GetVendorAppName(XJString* name)
         return false;
     TiXmlElement* application = XJXmlElement::FirstChildElement(info, "ExportApplication");
     if (!application)
-        return SetError(XJ_ERROR_LOCATION(method), 1256, "<ExportApplication> missing");
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidXML,
+                        "<ExportApplication> missing");
     if (name)
         *name = XJXmlElement::GetText(application);
     return true;
@@ -197,7 +199,7 @@ int XJFxAccess::GetVendorID()
     TiXmlElement* vendor = XJXmlElement::FirstChildElement(info, "VendorID");
     if (!vendor)
     {
-        SetError(XJ_ERROR_LOCATION(method), 1256, "<VendorID> missing");
+        SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidXML, "<VendorID> missing");
         return -1;
     }
     int id = 0;
@@ -222,7 +224,7 @@ bool XJFxAccess::SetVendorID(int id)
     else
         XJXmlElement::AddTextElement(info, "VendorID", text);
     if (!WriteMainDocument(&document))
-        return PushError(XJ_ERROR_LOCATION(method), 1106, "Could not set vendor ID");
+        return PushError(XJ_ERROR_LOCATION(method), kErrFileWrite, "Could not set vendor ID");
     return true;
 }
 
@@ -230,7 +232,8 @@ bool XJFxAccess::GetExportDate(XJDateTime* dateTime)
 {
     const char* method = "XJFxAccess::GetExportDate";
     if (!dateTime)
-        return SetError(XJ_ERROR_LOCATION(method), 1004, "Date and time destination is NULL");
+        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters,
+                        "Date and time destination is NULL");
     *dateTime = XJDateTime();
     XJFxXmlDocument document(false);
     if (!LoadMain(document, method, ""))
@@ -255,7 +258,7 @@ bool XJFxAccess::AddListed(XJFxXmlDocument* document, bool overwrite, const char
                            bool isCase)
 {
     if (!document)
-        return SetError(XJ_ERROR_LOCATION(method), 1006,
+        return SetError(XJ_ERROR_LOCATION(method), kErrNoData,
                         isCase ? "Pointer to case Xml document is NULL"
                                : "Pointer to database Xml document is NULL");
     XJFxXmlDocument main(false);
@@ -264,16 +267,16 @@ bool XJFxAccess::AddListed(XJFxXmlDocument* document, bool overwrite, const char
     const char* rootName = isCase ? "Case" : "Database";
     TiXmlElement* root = document->GetRootElement(rootName);
     if (!root)
-        return SetError(XJ_ERROR_LOCATION(method), 1256,
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidXML,
                         isCase ? "<Case> not found in case Xml document."
                                : "<Database> not found in database Xml document.");
     const XJString folder = XJXmlElement::GetAttributeString(root, "Folder", "");
     const XJString entry = folder + GetPathSeparator() + (isCase ? "Case.xml" : "Database.xml");
     if (!WriteXmlFile(entry, document, overwrite))
-        return PushError(XJ_ERROR_LOCATION(method), 1106, "%s", "");
+        return PushError(XJ_ERROR_LOCATION(method), kErrFileWrite, "%s", "");
     TiXmlElement* list = isCase ? main.GetCasesElement() : main.GetDatabasesElement();
     if (!list)
-        return SetError(XJ_ERROR_LOCATION(method), 1256,
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidXML,
                         isCase ? "Could not find case root element in main document"
                                : "Database root not found in main document");
     TiXmlElement* listed = XJXmlElement::AddTextElement(list, root->Value(), "");
@@ -293,7 +296,7 @@ bool XJFxAccess::AddListed(XJFxXmlDocument* document, bool overwrite, const char
     if (main.AllocationRefused())
         return SetAllocError(XJ_ERROR_LOCATION(method));
     if (!WriteMainDocument(&main))
-        return PushError(XJ_ERROR_LOCATION(method), 1106,
+        return PushError(XJ_ERROR_LOCATION(method), kErrFileWrite,
                          isCase ? "Could not overwrite main document with new case info"
                                 : "Could not overwrite main document with new database info");
     return true;
@@ -318,9 +321,9 @@ TiXmlElement* XJFxAccess::FindListed(XJFxXmlDocument& document, const char* meth
     const char* text = isCase ? "Cases root not found in main document"
                               : "Databases root not found in main document";
     if (chain)
-        PushError(XJ_ERROR_LOCATION(method), 1256, "%s", text);
+        PushError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidXML, "%s", text);
     else
-        SetError(XJ_ERROR_LOCATION(method), 1256, "%s", text);
+        SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidXML, "%s", text);
     return nullptr;
 }
 
@@ -400,7 +403,7 @@ bool XJFxAccess::GetDatabase(int index, XJFxDatabaseInfo* info)
         return false;
     TiXmlElement* e = XJXmlElement::GetChildElementAt(list, index);
     if (!e)
-        return SetError(XJ_ERROR_LOCATION(method), 1256,
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidXML,
                         "No database at index %d in main document", index);
     FillInfo(e, false, info, nullptr, false);
     return true;
@@ -417,8 +420,8 @@ bool XJFxAccess::GetCase(int index, XJFxCaseInfo* info)
         return false;
     TiXmlElement* e = XJXmlElement::GetChildElementAt(list, index);
     if (!e)
-        return SetError(XJ_ERROR_LOCATION(method), 1256, "No case at index %d in main document",
-                        index);
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidXML,
+                        "No case at index %d in main document", index);
     FillInfo(e, true, nullptr, info, true);
     return true;
 }
@@ -475,17 +478,17 @@ bool XJFxAccess::SetViewportConfiguration(const XJFxViewportConfiguration& confi
 {
     const char* method = "XJFxAccess::SetViewportConfiguration";
     if (configuration.VPCID < 0 || configuration.VPCID > 9)
-        return SetError(XJ_ERROR_LOCATION(method), 1007,
+        return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                         "Viewport configuration ID %d not in allowed range [%d %d]",
                         configuration.VPCID, 0, 9);
     for (int n = 0; n < 4; ++n)
     {
         const int assigned = configuration.AssignedCase[n];
         if (assigned < -1)
-            return SetError(XJ_ERROR_LOCATION(method), 1007,
+            return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                             "Invalid assigned case ID %d for viewport %d", assigned, n);
         if (configuration.SuperimposedCases[n].Find(assigned) >= 0)
-            return SetError(XJ_ERROR_LOCATION(method), 1007,
+            return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                             "Assigned case ID %d in list of superimposed cases for viewport %d, "
                             "not allowed.",
                             assigned, n);
@@ -495,7 +498,7 @@ bool XJFxAccess::SetViewportConfiguration(const XJFxViewportConfiguration& confi
         return false;
     TiXmlElement* root = document.GetRootElement("XJF");
     if (!root)
-        return SetError(XJ_ERROR_LOCATION(method), 1256, "<XJF> missing");
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidXML, "<XJF> missing");
     TiXmlElement* stored = XJXmlElement::FirstChildElement(root, "ViewportConfiguration");
     if (configuration.VPCID == 0)
     {
@@ -530,7 +533,7 @@ bool XJFxAccess::SetViewportConfiguration(const XJFxViewportConfiguration& confi
         }
     }
     if (!WriteMainDocument(&document))
-        return PushError(XJ_ERROR_LOCATION(method), 1106,
+        return PushError(XJ_ERROR_LOCATION(method), kErrFileWrite,
                          "Could not write main document with new viewport configuration");
     return true;
 }
@@ -539,7 +542,7 @@ bool XJFxAccess::GetViewportConfiguration(XJFxViewportConfiguration* configurati
 {
     const char* method = "XJFxAccess::GetViewportConfiguration";
     if (!configuration)
-        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
+        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters, "%s", "");
     XJFxXmlDocument document(false);
     if (!LoadMain(document, method, ""))
         return false;
@@ -550,24 +553,25 @@ bool XJFxAccess::GetViewportConfiguration(XJFxViewportConfiguration* configurati
     bool found = false;
     const int id = XJXmlElement::GetAttributeInt(stored, "VPCID", 0, &found);
     if (!found)
-        return SetError(XJ_ERROR_LOCATION(method), 1256, "Could not find VPCID attribute");
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidXML,
+                        "Could not find VPCID attribute");
     configuration->VPCID = id >= 1 && id <= 9 ? id : 1;
     for (int n = 0; n < 4; ++n)
     {
         TiXmlElement* assigned =
             XJXmlElement::FirstChildElement(stored, XJString::Format("AssignedCase%d", n));
         if (!assigned)
-            return SetError(XJ_ERROR_LOCATION(method), 1256,
+            return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidXML,
                             "Could not find XML elemenmt for assigned cases");
         const int caseID = XJXmlElement::GetAttributeInt(assigned, "CaseID", -1, &found);
         if (!found)
-            return SetError(XJ_ERROR_LOCATION(method), 1256,
+            return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidXML,
                             "Could not find XML attribute for assigned case ID");
         configuration->AssignedCase[n] = caseID < 0 ? -1 : caseID;
         TiXmlElement* list =
             XJXmlElement::FirstChildElement(stored, XJString::Format("SuperimposedCases%d", n));
         if (!list)
-            return SetError(XJ_ERROR_LOCATION(method), 1256,
+            return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidXML,
                             "Could not find XML element for superimposed cases");
         for (TiXmlElement* e = list->FirstChildElement(); e; e = e->NextSiblingElement())
         {
@@ -586,24 +590,25 @@ bool XJFxAccess::SetCustomConfigurationItem(const XJString& name, const XJString
     // The name becomes an element name: anything XML does not take as one
     // would make the main document unreadable.
     if (!XJFxAccessImpl::IsXmlName(name))
-        return SetError(XJ_ERROR_LOCATION(method), 1006, "'%s' is not a valid item name", ~name);
+        return SetError(XJ_ERROR_LOCATION(method), kErrNoData, "'%s' is not a valid item name",
+                        ~name);
     XJFxXmlDocument document(false);
     if (!LoadMain(document, method, ""))
         return false;
     TiXmlElement* root = document.GetRootElement("XJF");
     if (!root)
-        return SetError(XJ_ERROR_LOCATION(method), 1256, "<XJF> missing");
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidXML, "<XJF> missing");
     TiXmlElement* custom = XJFxAccessImpl::FindOrAppend(root, "CustomConfiguration");
     TiXmlElement* item = custom ? XJFxAccessImpl::FindOrAppend(custom, name) : nullptr;
     if (!item)
-        return SetError(XJ_ERROR_LOCATION(method), 1200, "Could create XML element for item '%s'",
-                        ~name);
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJF,
+                        "Could create XML element for item '%s'", ~name);
     if (value.IsBlank())
         custom->RemoveChild(item);
     else
         XJXmlElement::SetText(item, value);
     if (!WriteMainDocument(&document))
-        return PushError(XJ_ERROR_LOCATION(method), 1106,
+        return PushError(XJ_ERROR_LOCATION(method), kErrFileWrite,
                          "Could not write main document with new custom configuration item");
     return true;
 }
@@ -639,12 +644,13 @@ bool XJFxAccess::ReadDataProperties(const XJString& entry, XJPropertyGroupAPI* g
 {
     const char* method = "XJFxAccess::ReadDataProperties";
     if (!group)
-        return SetError(XJ_ERROR_LOCATION(method), 1006, "Destination property group is NULL");
+        return SetError(XJ_ERROR_LOCATION(method), kErrNoData,
+                        "Destination property group is NULL");
     if (entry.IsBlank())
-        return SetError(XJ_ERROR_LOCATION(method), 1103, "%s", "");
+        return SetError(XJ_ERROR_LOCATION(method), kErrNoFilename, "%s", "");
     XJFxXmlDocument document(false);
     if (!ReadXmlFile(entry, &document))
-        return PushError(XJ_ERROR_LOCATION(method), 1105, "Unable to read properties Xml.");
+        return PushError(XJ_ERROR_LOCATION(method), kErrFileRead, "Unable to read properties Xml.");
     // The reader keeps its errors to itself.
     XJXJFxProperties properties;
     return properties.ParseXml(&document, group);
@@ -655,14 +661,14 @@ bool XJFxAccess::WriteDataProperties(const XJString& entry, XJPropertyGroupAPI* 
 {
     const char* method = "XJFxAccess::WriteDataProperties";
     if (entry.IsBlank())
-        return SetError(XJ_ERROR_LOCATION(method), 1103, "%s", "");
+        return SetError(XJ_ERROR_LOCATION(method), kErrNoFilename, "%s", "");
     XJFxXmlDocument document(true);
     XJXJFxProperties properties;
     if (!group || !properties.CreateXml(&document, group))
-        return SetError(XJ_ERROR_LOCATION(method), 1256,
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidXML,
                         "Unable to create Xml for given properties");
     if (!WriteXmlFile(entry, &document, overwrite))
-        return PushError(XJ_ERROR_LOCATION(method), 1106,
+        return PushError(XJ_ERROR_LOCATION(method), kErrFileWrite,
                          "Unable to write properties Xml to archive");
     return true;
 }
@@ -674,26 +680,26 @@ bool XJFxAccess::GetCaseSnapshot(int caseID, XJRGBImage* image)
     const char* method = "XJFxAccess::GetCaseSnapshot";
     XJFxCaseInfo info;
     if (!GetCaseByID(caseID, &info))
-        return PushError(XJ_ERROR_LOCATION(method), 1251, "%s", "");
+        return PushError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidBlockXML, "%s", "");
     XJFxXmlDocument document(false);
     if (!ReadXmlFile(info.XmlFile, &document))
-        return PushError(XJ_ERROR_LOCATION(method), 1256, "Cannot read Case.xml (case ID %d)",
-                         caseID);
+        return PushError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidXML,
+                         "Cannot read Case.xml (case ID %d)", caseID);
     TiXmlElement* root = document.GetRootElement("Case");
     if (!root)
-        return SetError(XJ_ERROR_LOCATION(method), 1256, "Invalid Case.xml file (case ID %d)",
-                        caseID);
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidXML,
+                        "Invalid Case.xml file (case ID %d)", caseID);
     const XJString snapshot =
         XJXmlElement::GetText(XJXmlElement::FirstChildElement(root, "Snapshot"));
     if (snapshot.IsBlank())
         return false;
     const XJString entry = info.Folder + GetPathSeparator() + snapshot;
     if (FindFile(entry) < 0)
-        return PushError(XJ_ERROR_LOCATION(method), 1257, "Cannot find snapshot (case ID %d)",
-                         caseID);
+        return PushError(XJ_ERROR_LOCATION(method), kErrXJFxMissingData,
+                         "Cannot find snapshot (case ID %d)", caseID);
     if (!ReadImage(entry, image))
-        return PushError(XJ_ERROR_LOCATION(method), 1105, "Error reading snapshot (case ID %d)",
-                         caseID);
+        return PushError(XJ_ERROR_LOCATION(method), kErrFileRead,
+                         "Error reading snapshot (case ID %d)", caseID);
     return true;
 }
 
@@ -701,10 +707,12 @@ bool XJFxAccess::OpenNewFile(const XJString& entry)
 {
     const char* method = "XJFxAccess::OpenNewFile";
     if (IsClosed() || IsReadOnly())
-        return SetError(XJ_ERROR_LOCATION(method), 1106, "Cannot write '%s', archive is not "
-                        "open for writing.", ~entry);
+        return SetError(XJ_ERROR_LOCATION(method), kErrFileWrite,
+                        "Cannot write '%s', archive is not "
+                        "open for writing.",
+                        ~entry);
     if (entry.IsBlank())
-        return SetError(XJ_ERROR_LOCATION(method), 1103, "%s", "");
+        return SetError(XJ_ERROR_LOCATION(method), kErrNoFilename, "%s", "");
     m_newFileName = entry;
     m_newFileData.clear();
     m_bNewFileOpen = true;
@@ -714,7 +722,7 @@ bool XJFxAccess::OpenNewFile(const XJString& entry)
 bool XJFxAccess::WriteNewFile(const XJString& data)
 {
     if (!m_bNewFileOpen)
-        return SetError(XJ_ERROR_LOCATION("XJFxAccess::WriteNewFile"), 1106,
+        return SetError(XJ_ERROR_LOCATION("XJFxAccess::WriteNewFile"), kErrFileWrite,
                         "No file started in the archive");
     m_newFileData.append(~data, static_cast<size_t>(data.GetLength()));
     return true;
@@ -724,12 +732,13 @@ bool XJFxAccess::CloseNewFile()
 {
     const char* method = "XJFxAccess::CloseNewFile";
     if (!m_bNewFileOpen)
-        return SetError(XJ_ERROR_LOCATION(method), 1106, "No file started in the archive");
+        return SetError(XJ_ERROR_LOCATION(method), kErrFileWrite, "No file started in the archive");
     m_bNewFileOpen = false;
     std::string data;
     data.swap(m_newFileData);
     if (data.size() > 0x7fffffffu)
-        return SetError(XJ_ERROR_LOCATION(method), 1106, "File '%s' too large", ~m_newFileName);
+        return SetError(XJ_ERROR_LOCATION(method), kErrFileWrite, "File '%s' too large",
+                        ~m_newFileName);
     return WriteDataRaw(m_newFileName, data.data(), static_cast<int>(data.size()), false);
 }
 
@@ -737,7 +746,8 @@ bool XJFxAccess::GetDigitalSignature(XJString* signature)
 {
     const char* method = "XJFxAccess::GetDigitalSignature";
     if (!signature)
-        return SetError(XJ_ERROR_LOCATION(method), 1004, "Pointer to destination string is NULL");
+        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters,
+                        "Pointer to destination string is NULL");
     XJFxXmlDocument document(false);
     if (!LoadMain(document, method, ""))
         return false;
@@ -756,12 +766,12 @@ bool XJFxAccess::StoreDigitalSignature(const XJString& signature)
     TiXmlElement* element = XJXmlElement::FindElementByPath(document.GetRootElement("XJF"),
                                                             "FileInfo/DigitalSignature");
     if (!element)
-        return SetError(XJ_ERROR_LOCATION(method), 1256,
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidXML,
                         "<DigitalSignature> not found in main document.");
     if (!XJXmlElement::SetText(element, signature))
         return SetAllocError(XJ_ERROR_LOCATION(method));
     if (!WriteMainDocument(&document))
-        return PushError(XJ_ERROR_LOCATION(method), 1106,
+        return PushError(XJ_ERROR_LOCATION(method), kErrFileWrite,
                          "Could not write main document with new digital signature.");
     return true;
 }
@@ -790,9 +800,9 @@ bool XJFxAccess::CreateDigitalSignature(XJString* signature)
 {
     const char* method = "XJFxAccess::CreateDigitalSignature";
     if (!signature)
-        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
+        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters, "%s", "");
     if (IsClosed())
-        return SetError(XJ_ERROR_LOCATION(method), 1104, "Archive is not open.");
+        return SetError(XJ_ERROR_LOCATION(method), kErrFileOpen, "Archive is not open.");
     std::vector<int> covered;
     try
     {
@@ -827,9 +837,10 @@ bool XJFxAccess::CreateDigitalSignature(XJString* signature)
         if (IsClosed())
         {
             const XJError* e = GetErrorRecord();
-            return SetErrorText(XJ_ERROR_LOCATION(method), 1105, e ? e->GetText() : XJString(""));
+            return SetErrorText(XJ_ERROR_LOCATION(method), kErrFileRead,
+                                e ? e->GetText() : XJString(""));
         }
-        return PushError(XJ_ERROR_LOCATION(method), 1253, "%s", "");
+        return PushError(XJ_ERROR_LOCATION(method), kErrXJFxArchiveExtract, "%s", "");
     }
     *signature = digest.GetSignature();
     return true;
@@ -848,7 +859,7 @@ bool XJFxAccess::GetFileDetails(bool* compressed, bool* isSigned, bool* encrypte
 {
     const char* method = "XJFxAccess::GetFileDetails";
     if (IsClosed())
-        return SetError(XJ_ERROR_LOCATION(method), 1104, "Archive is not open.");
+        return SetError(XJ_ERROR_LOCATION(method), kErrFileOpen, "Archive is not open.");
     bool anyCompressed = false;
     bool anyBinary = false;
     const int n = GetNumEntries();

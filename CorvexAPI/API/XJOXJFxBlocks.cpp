@@ -242,7 +242,7 @@ TiXmlElement* XJFxBlock::GetRootElement(XJFxXmlDocument* document)
     const char* method = "XJFxBlock::GetRootElement()";
     if (!m_pDatabase || !document)
     {
-        SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
+        SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters, "%s", "");
         return nullptr;
     }
     if (!m_pDatabase->ReadXml(m_sFileName, document))
@@ -259,14 +259,14 @@ TiXmlElement* XJFxBlock::GetRootElement(XJFxXmlDocument* document)
     TiXmlElement* root = document->GetRootElement(typeName);
     if (!root)
     {
-        SetError(XJ_ERROR_LOCATION(method), 1251, "Illegal root element in %s block Xml '%s'",
-                 typeName, ~m_sFileName);
+        SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidBlockXML,
+                 "Illegal root element in %s block Xml '%s'", typeName, ~m_sFileName);
         return nullptr;
     }
     const int id = XJXmlElement::GetAttributeInt(root, "ID", -1);
     if (id != m_iID)
     {
-        SetError(XJ_ERROR_LOCATION(method), 1251,
+        SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidBlockXML,
                  "%s block ID %d in '%s' does not match ID %d in Database-TOC", typeName, id,
                  ~m_sFileName, m_iID);
         return nullptr;
@@ -285,7 +285,7 @@ bool XJFxBlock::WriteBlockXml(XJFxXmlDocument* document)
 {
     const char* method = "XJFxBlock::WriteBlockXml()";
     if (!m_pDatabase)
-        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
+        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters, "%s", "");
     const XJString entry = GetDataFileBaseName() + ".xml";
     if (!m_pDatabase->WriteBlock(GetTypeName(), m_iID, entry, document, true))
         return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pDatabase, "%s", "");
@@ -296,7 +296,7 @@ TiXmlElement* XJFxBlock::BeginWrite(XJFxXmlDocument* document, const char* metho
 {
     if (!m_pDatabase)
     {
-        SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
+        SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters, "%s", "");
         return nullptr;
     }
     TiXmlElement* root = CreateRootElement(document);
@@ -308,7 +308,7 @@ TiXmlElement* XJFxBlock::BeginWrite(XJFxXmlDocument* document, const char* metho
 bool XJFxBlock::FinishWrite(XJFxXmlDocument* document, const char* method)
 {
     if (!WriteBlockXml(document))
-        return PushError(XJ_ERROR_LOCATION(method), 1106, "%s", "");
+        return PushError(XJ_ERROR_LOCATION(method), kErrFileWrite, "%s", "");
     return true;
 }
 
@@ -316,7 +316,7 @@ TiXmlElement* XJFxBlock::BeginRead(XJFxXmlDocument* document, const char* method
 {
     TiXmlElement* root = GetRootElement(document);
     if (!root)
-        PushError(XJ_ERROR_LOCATION(method), 1256, "%s", "");
+        PushError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidXML, "%s", "");
     return root;
 }
 
@@ -327,8 +327,9 @@ bool XJFxBlock::CheckNodeIndices(const XJIntArray& indices, int nodeBlockID, con
             ? dynamic_cast<XJFxNodeBlock*>(m_pDatabase->GetBlockByID(XJFX_BLOCK_NODES, nodeBlockID))
             : nullptr;
     if (!nodes)
-        return SetError(XJ_ERROR_LOCATION(method), 1252, "Node block %d of %s block %d not found",
-                        nodeBlockID, GetTypeName(), m_iID);
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidFileStructure,
+                        "Node block %d of %s block %d not found", nodeBlockID, GetTypeName(),
+                        m_iID);
     const int count = nodes->GetNumNodes();
     const int n = indices.GetNumItems();
     const int* p = indices.GetData();
@@ -345,7 +346,7 @@ bool XJFxBlock::CheckNodeIndices(const XJIntArray& indices, int nodeBlockID, con
         return true;
     for (int k = 0; k < n; ++k)
         if (p[k] < 0 || p[k] >= count)
-            return SetError(XJ_ERROR_LOCATION(method), 1252,
+            return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidFileStructure,
                             "Node index %d outside the %d nodes of node block %d (%s block %d)",
                             p[k], count, nodeBlockID, GetTypeName(), m_iID);
     return true;
@@ -424,7 +425,7 @@ bool XJFxNodeBlock::SetNodes(const float* coordinates, int count, const int* ids
 {
     const char* method = "XJFxNodeBlock::SetNodes()";
     if (count < 0 || (count > 0 && !coordinates))
-        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
+        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters, "%s", "");
     m_nodes.Free();
     if (count > 0 && !m_nodes.AddGrow(reinterpret_cast<const XJVector*>(coordinates), count))
         return SetAllocError(XJ_ERROR_LOCATION(method));
@@ -440,7 +441,7 @@ bool XJFxNodeBlock::SetNodes(const float* coordinates, int count, const int* ids
 bool XJFxNodeBlock::SetNodes(const XJVectorArray& nodes, const XJIntArray* ids)
 {
     if (ids && ids->GetNumItems() != nodes.GetNumItems())
-        return SetError(XJ_ERROR_LOCATION("XJFxNodeBlock::SetNodes()"), 1004,
+        return SetError(XJ_ERROR_LOCATION("XJFxNodeBlock::SetNodes()"), kErrIllegalParameters,
                         "%d node IDs for %d nodes", ids->GetNumItems(), nodes.GetNumItems());
     return SetNodes(reinterpret_cast<const float*>(nodes.GetData()), nodes.GetNumItems(),
                     ids ? ids->GetData() : nullptr);
@@ -549,8 +550,8 @@ bool XJFxNodeBlock::WriteBlock()
         const XJString base = GetDataFileBaseName();
         const XJString idBase = m_pIDs ? base + "-IDs" : XJString("");
         if (m_pIDs && m_pIDs->GetNumItems() != n)
-            return SetError(XJ_ERROR_LOCATION(method), 1007, "%d node IDs for %d nodes",
-                            m_pIDs->GetNumItems(), n);
+            return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
+                            "%d node IDs for %d nodes", m_pIDs->GetNumItems(), n);
         if (!m_pDatabase->WriteDataVector(base, &m_nodes) ||
             (m_pIDs && !m_pDatabase->WriteDataInt(idBase, m_pIDs, 1)) ||
             !m_pDatabase->AddFile(root, base, n, idBase))
@@ -606,7 +607,7 @@ bool XJFxGeometryBlock::SetNumStates(int n)
         delete m_states[i];
     m_states.SetSize(0);
     if (n < 0)
-        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
+        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters, "%s", "");
     if (n > 0 && !m_states.SetSize(n))
         return SetAllocError(XJ_ERROR_LOCATION(method));
     for (int i = 0; i < n; ++i)
@@ -770,7 +771,7 @@ bool XJFxGeometryBlock::ReadBlock()
                 continue;
             const int type = XJFxBlockTypeFromName(c->Value());
             if (type != XJFX_BLOCK_ELEMENTS && type != XJFX_BLOCK_INDEXED_FACE_SET)
-                return SetError(XJ_ERROR_LOCATION(method), 1251,
+                return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidBlockXML,
                                 "Only Elements and Indexed face sets are allowed in geometry "
                                 "spec");
             XJFxGeometryPart* part = new (std::nothrow) XJFxGeometryPart;
@@ -839,10 +840,10 @@ bool XJFxElementBlock::AddElementGroup(XJFxElementGroup* group)
 {
     const char* method = "XJFxElementBlock::AddElementGroup()";
     if (!group)
-        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
+        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters, "%s", "");
     const bool withIDs = group->IDs.GetNumItems() > 0;
     if (m_groups.GetNumItems() > 0 && withIDs != m_bWithID)
-        return SetError(XJ_ERROR_LOCATION(method), 1001,
+        return SetError(XJ_ERROR_LOCATION(method), kErrGeneral,
                         "Either all element groups must have IDs or none. (Element block ID %d)",
                         m_iID);
     if (!m_groups.SetAt(m_groups.GetNumItems(), group))
@@ -923,7 +924,7 @@ bool XJFxElementBlock::GetCombinedElementIDArray(XJIntArray* ids)
 {
     const char* method = "XJFxElementBlock::GetCombinedElementIDArray()";
     if (!ids)
-        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
+        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters, "%s", "");
     ids->Free();
     for (int i = 0; i < m_groups.GetNumItems(); ++i)
         if (m_groups[i]->IDs.GetNumItems() > 0 && !ids->AddGrow(m_groups[i]->IDs))
@@ -946,7 +947,7 @@ XJDataFEMElements* XJFxElementBlock::GetFEMElements(bool takeData)
         if (group->NumElements < 0 || group->Connectivity.GetNumItems() != references ||
             (m_bWithID && group->IDs.GetNumItems() != group->NumElements))
         {
-            SetError(XJ_ERROR_LOCATION(method), 1252,
+            SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidFileStructure,
                      "Element group %d of element block %d does not hold its %d elements", i + 1,
                      m_iID, group->NumElements);
             return nullptr;
@@ -956,7 +957,8 @@ XJDataFEMElements* XJFxElementBlock::GetFEMElements(bool takeData)
     }
     if (numElements > INT_MAX || length > INT_MAX)
     {
-        SetError(XJ_ERROR_LOCATION(method), 1252, "Element block %d is too large", m_iID);
+        SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidFileStructure,
+                 "Element block %d is too large", m_iID);
         return nullptr;
     }
     for (int i = 0; i < m_groups.GetNumItems() && !m_bMapToNodeIDs; ++i)
@@ -1031,7 +1033,8 @@ bool XJFxElementBlock::WriteGroup(TiXmlElement* root, int g, const XJString& bas
     if (!m_pDatabase->WriteDataInt(file, &connectivity, 1))
         return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pDatabase, "%s", "");
     if (!m_pDatabase->AddFile(e, file, group->NumElements, m_bWithID ? idFile : XJString("")))
-        return SetError(XJ_ERROR_LOCATION(method), 1106, "Error adding '%s' to database.", ~file);
+        return SetError(XJ_ERROR_LOCATION(method), kErrFileWrite, "Error adding '%s' to database.",
+                        ~file);
     if (m_iCrossSectionsID < 0 || group->CrossSectionMapping.GetNumItems() == 0)
         return true;
     XJIntArray& mapping = group->CrossSectionMapping;
@@ -1084,8 +1087,8 @@ bool XJFxElementBlock::WriteBlock()
         if (!m_pDatabase->WriteDataInt(file, values, 1))
             return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pDatabase, "%s", "");
         if (!m_pDatabase->AddFile(e, file, values->GetNumItems(), ""))
-            return SetError(XJ_ERROR_LOCATION(method), 1106, "Error adding '%s' to database.",
-                            ~file);
+            return SetError(XJ_ERROR_LOCATION(method), kErrFileWrite,
+                            "Error adding '%s' to database.", ~file);
     }
     return FinishWrite(&document, method);
 }
@@ -1101,13 +1104,14 @@ bool XJFxElementBlock::ReadGroup(TiXmlElement* e, const char* method)
     XJString idFile;
     int count = -1;
     if (!m_pDatabase->GetFile(e, &file, &count, &idFile))
-        return SetError(XJ_ERROR_LOCATION(method), 1256,
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidXML,
                         "Cannot get element info from Xml (Element block ID %d)", m_iID);
     const long long references =
         static_cast<long long>(count) * XJFxBlocksImpl::NodesPerElement(group->ElementType);
     // The product of two outside numbers must still be an item count.
     if (references > INT_MAX)
-        return SetError(XJ_ERROR_LOCATION(method), 1251, "Error reading element data");
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidBlockXML,
+                        "Error reading element data");
     if (references > 0 &&
         !m_pDatabase->ReadDataInt(file, &group->Connectivity, static_cast<int>(references)))
         return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pDatabase,
@@ -1132,7 +1136,8 @@ bool XJFxElementBlock::ReadGroup(TiXmlElement* e, const char* method)
             !m_pDatabase->ReadDataVector(name, &group->Eccentricities, n))
         {
             if (!m_pDatabase->HasError())
-                return SetError(XJ_ERROR_LOCATION(method), 1256, "Error reading element data");
+                return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidXML,
+                                "Error reading element data");
             return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pDatabase,
                                       "Error reading element data");
         }
@@ -1260,7 +1265,7 @@ bool XJFxIndexedFaceSetBlock::Allocate(int numPolygons, int numEntries, bool wit
 {
     const char* method = "XJFxIndexedFaceSetBlock::Allocate()";
     if (numPolygons < 1 || numEntries < 1)
-        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
+        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters, "%s", "");
     if (!m_starts.SetSize(numPolygons) || !m_nodes.SetSize(numEntries))
         return SetAllocError(XJ_ERROR_LOCATION(method));
     if (!withIDs)
@@ -1348,7 +1353,7 @@ bool XJFxIndexedFaceSetBlock::ReadBlock()
     XJString idFile;
     int count = -1;
     if (!m_pDatabase->GetFile(root, &file, &count, &idFile))
-        return SetError(XJ_ERROR_LOCATION(method), 1256,
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidXML,
                         "Cannot get element info from Xml (IFS block ID %d)", m_iID);
     if (!m_pDatabase->ReadDataInt(file, &m_nodes, count))
         return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pDatabase,
@@ -1366,7 +1371,7 @@ bool XJFxIndexedFaceSetBlock::ReadBlock()
         if (v < 0)
         {
             if (numPolygons > 0 && m_starts.GetNumItems() >= numPolygons)
-                return SetError(XJ_ERROR_LOCATION(method), 1251,
+                return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidBlockXML,
                                 "More polygons than the %d announced (IFS block ID %d)",
                                 numPolygons, m_iID);
             if (!m_starts.Add(marker))
@@ -1712,14 +1717,15 @@ bool XJFxGeometryBlock_XJFx3::ReadBlock()
                 const int index = XJXmlElement::GetAttributeInt(g, "Index", -1);
                 if (index < 0 || index >= m_iGeometryCount)
                     return SetError(
-                        XJ_ERROR_LOCATION(method), 1251,
+                        XJ_ERROR_LOCATION(method), kErrXJFxInvalidBlockXML,
                         "Illegal Geometry Index specified in Geometry::State::Geometry block");
                 XJIntArray* list = state->ResetList(index);
                 if (!list)
                     return SetAllocError(XJ_ERROR_LOCATION(method));
                 if (!XJFxBlocksImpl::ReadPartTriples(g, list, false, &allocFailed))
                     return allocFailed ? SetAllocError(XJ_ERROR_LOCATION(method))
-                                       : SetError(XJ_ERROR_LOCATION(method), 1251, "%s", wrongType);
+                                       : SetError(XJ_ERROR_LOCATION(method),
+                                                  kErrXJFxInvalidBlockXML, "%s", wrongType);
             }
         }
         else
@@ -1729,7 +1735,8 @@ bool XJFxGeometryBlock_XJFx3::ReadBlock()
                 return SetAllocError(XJ_ERROR_LOCATION(method));
             if (!XJFxBlocksImpl::ReadPartTriples(e, list, true, &allocFailed))
                 return allocFailed ? SetAllocError(XJ_ERROR_LOCATION(method))
-                                   : SetError(XJ_ERROR_LOCATION(method), 1251, "%s", wrongType);
+                                   : SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidBlockXML,
+                                              "%s", wrongType);
         }
         if (!m_states.SetAt(m_states.GetNumItems(), state.get()))
             return SetAllocError(XJ_ERROR_LOCATION(method));
@@ -1747,7 +1754,7 @@ bool XJFxGeometryBlock_XJFx3::AssignGeometryIDs(XJDataFEMGeometryInfoINPArray* g
     const int states = m_states.GetNumItems();
     if (!stateInfos || !geometryInfos || states == 0 || count < 0 ||
         (states > 1 && states < stateInfos->GetNumItems()) || count > geometryInfos->GetNumItems())
-        return SetError(XJ_ERROR_LOCATION(method), 1007,
+        return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                         "%d states of %d geometries do not match %d state infos and %d "
                         "geometry infos",
                         states, count, stateInfos ? stateInfos->GetNumItems() : 0,
@@ -1842,7 +1849,7 @@ bool XJFxGeometryInfoBlock_XJFx3::ReadBlock()
     FreeData();
     const int count = XJXmlElement::GetAttributeInt(root, "GeometryCountPerState", -1);
     if (count < 0)
-        return SetError(XJ_ERROR_LOCATION(method), 1256,
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidXML,
                         "GeometryInfo::GeometryCountPerState invalid");
     m_iCount = count;
     for (TiXmlElement* g = XJXmlElement::FirstChildElement(root, "Geometry"); g;
@@ -1850,7 +1857,7 @@ bool XJFxGeometryInfoBlock_XJFx3::ReadBlock()
     {
         const int index = XJXmlElement::GetAttributeInt(g, "Index", -1);
         if (index < 0 || index >= count)
-            return SetError(XJ_ERROR_LOCATION(method), 1256,
+            return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidXML,
                             "GeometryInfo::Geometry::Index invalid");
         int slot = -1;
         for (int k = 0; k < m_indices.GetNumItems() && slot < 0; ++k)
@@ -1900,8 +1907,8 @@ XJPartIFS* XJFxIndexedFaceSetBlock::GetIFS()
         const int end = i + 1 < polygons ? m_starts[i + 1] : n;
         if (m_starts[i] < 0 || end < m_starts[i] || end > n || end - m_starts[i] > 255)
         {
-            SetError(XJ_ERROR_LOCATION(method), 1252, "Polygon %d of IFS block %d is malformed", i,
-                     m_iID);
+            SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidFileStructure,
+                     "Polygon %d of IFS block %d is malformed", i, m_iID);
             return nullptr;
         }
     }

@@ -231,10 +231,11 @@ bool XJFxDatabase::Create(const XJString& name, int id, const XJString& sourceNa
 {
     const char* method = "XJFxDatabase::Create()";
     if (!m_pAccess)
-        return SetError(XJ_ERROR_LOCATION(method), 1004, "No archive");
+        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters, "No archive");
     XJFxDatabaseInfo existing;
     if (m_pAccess->GetDatabaseByID(id, &existing))
-        return SetError(XJ_ERROR_LOCATION(method), 1007, "Database with ID=%d already exists", id);
+        return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
+                        "Database with ID=%d already exists", id);
     m_sName = name;
     m_sSourceName = sourceName;
     m_iID = id;
@@ -303,7 +304,7 @@ bool XJFxDatabase::WriteBlock(const XJString& typeName, int id, const XJString& 
     if (!WriteXml(fileName, document, overwrite))
     {
         if (!m_pAccess)
-            return SetError(XJ_ERROR_LOCATION(method), 1004, "No archive");
+            return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters, "No archive");
         return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess,
                                   "Error writing block xml file (type '%s' ID %d)", ~typeName, id);
     }
@@ -318,9 +319,9 @@ bool XJFxDatabase::WriteTOC()
     if (!WriteXml(XJFxDatabaseImpl::kTOCXml, m_pTOC, true))
     {
         if (!m_pAccess)
-            return SetError(XJ_ERROR_LOCATION(method), 1106,
+            return SetError(XJ_ERROR_LOCATION(method), kErrFileWrite,
                             "Cannot write Database TOC to archive");
-        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, 1106,
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, kErrFileWrite,
                                  "Cannot write Database TOC to archive");
     }
     return true;
@@ -344,7 +345,7 @@ TiXmlElement* XJFxDatabase::ReadRoot(const XJString& entry, XJFxXmlDocument* doc
     }
     TiXmlElement* root = document->GetRootElement(rootName);
     if (!root)
-        SetError(XJ_ERROR_LOCATION(method), 1250, "%s", illegalText);
+        SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidTOC, "%s", illegalText);
     return root;
 }
 
@@ -352,7 +353,7 @@ bool XJFxDatabase::Parse(const XJString& databaseXml, XJProgress* progress)
 {
     const char* method = "XJFxDatabase::Parse()";
     if (!m_pAccess)
-        return SetError(XJ_ERROR_LOCATION(method), 1004, "No archive");
+        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters, "No archive");
     XJProgress::Message(progress, "Parsing XJFx file...");
     XJFxXmlDocument document(false);
     TiXmlElement* root =
@@ -365,9 +366,11 @@ bool XJFxDatabase::Parse(const XJString& databaseXml, XJProgress* progress)
     m_sFolder = XJXmlElement::GetAttributeString(root, "Folder", "");
     m_sSourceName = XJXmlElement::GetAttributeString(root, "SourceName", "");
     if (m_iID < 0)
-        return SetError(XJ_ERROR_LOCATION(method), 1251, "Invalid Database ID %d specified", m_iID);
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidBlockXML,
+                        "Invalid Database ID %d specified", m_iID);
     if (m_sFolder.IsBlank())
-        return SetError(XJ_ERROR_LOCATION(method), 1251, "Invalid Database Folder, is blank");
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidBlockXML,
+                        "Invalid Database Folder, is blank");
 
     if (!MakeBlockDB(method) || !CreateTOC())
         return false;
@@ -384,8 +387,8 @@ bool XJFxDatabase::AddBlockMade(XJFxBlock* block, const char* typeName, int id, 
     const XJRef<XJFxBlock> held(block);
     const bool added = m_pBlockDB && m_pBlockDB->AddBlock(block, nullptr);
     if (!added)
-        return SetError(XJ_ERROR_LOCATION(method), 1250, "Error adding block (type '%s', ID %d)",
-                        typeName, id);
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidTOC,
+                        "Error adding block (type '%s', ID %d)", typeName, id);
     return true;
 }
 
@@ -396,23 +399,26 @@ bool XJFxDatabase::ParseTOCElement(TiXmlElement* child, const char* method)
     const char* typeName = child->Value();
     const int type = XJFxBlockTypeFromName(typeName);
     if (file.IsBlank())
-        return SetError(XJ_ERROR_LOCATION(method), 1250, "No filename specified for block");
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidTOC,
+                        "No filename specified for block");
     if (id < 0)
-        return SetError(XJ_ERROR_LOCATION(method), 1250, "Invalid ID %d specified for block", id);
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidTOC,
+                        "Invalid ID %d specified for block", id);
     if (type == XJFX_BLOCK_NO_TYPE)
-        return SetError(XJ_ERROR_LOCATION(method), 1250, "Invalid block type '%s' specified",
-                        typeName);
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidTOC,
+                        "Invalid block type '%s' specified", typeName);
     XJFxBlock* block = XJFxCreateBlock(type, this, id);
     if (!block)
-        return SetError(XJ_ERROR_LOCATION(method), 1250, "Error create block (type '%s', ID %d)",
-                        typeName, id);
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidTOC,
+                        "Error create block (type '%s', ID %d)", typeName, id);
     const XJRef<XJFxBlock> held(block);
     block->SetFileName(file);
     const bool read = block->ReadMetaData();
     if (!read)
     {
         SetErrorFromObject(XJ_ERROR_LOCATION(method), *block, "%s", "");
-        return PushError(XJ_ERROR_LOCATION(method), 1251, "Error reading block meta data");
+        return PushError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidBlockXML,
+                         "Error reading block meta data");
     }
     const bool added = AddBlockMade(block, typeName, id, method);
     return added && ListInTOC(typeName, id, file, method);
@@ -422,7 +428,7 @@ bool XJFxDatabase::ParseTOC(const XJString& tocEntry)
 {
     const char* method = "XJFxDatabase::ParseTOC()";
     if (!m_pAccess)
-        return SetError(XJ_ERROR_LOCATION(method), 1004, "No archive");
+        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters, "No archive");
     if (!m_pBlockDB && !MakeBlockDB(method))
         return false;
     XJFxXmlDocument document(false);
@@ -432,7 +438,8 @@ bool XJFxDatabase::ParseTOC(const XJString& tocEntry)
     if (!root)
         return false;
     if (XJXmlElement::GetAttributeInt(root, "DatabaseID", -1) != m_iID)
-        return SetError(XJ_ERROR_LOCATION(method), 1250, "Illegal database ID in TOC file");
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidTOC,
+                        "Illegal database ID in TOC file");
     for (TiXmlElement* child = root->FirstChildElement(); child;
          child = child->NextSiblingElement())
         if (!ParseTOCElement(child, method))
@@ -444,7 +451,7 @@ bool XJFxDatabase::ParseArchive()
 {
     const char* method = "XJFxDatabase::ParseArchive()";
     if (!m_pAccess)
-        return SetError(XJ_ERROR_LOCATION(method), 1004, "No archive");
+        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters, "No archive");
     if (!m_pBlockDB && !MakeBlockDB(method))
         return false;
     XJStringArray names;
@@ -483,17 +490,17 @@ bool XJFxDatabase::ParseArchive()
         if (type == XJFX_BLOCK_NO_TYPE)
             continue;
         if (id < 0)
-            return SetError(XJ_ERROR_LOCATION(method), 1250,
+            return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidTOC,
                             "Invalid ID specified for block (type '%s', ID %d)", typeName, id);
         XJFxBlock* block = XJFxCreateBlock(type, this, id);
         if (!block)
-            return SetError(XJ_ERROR_LOCATION(method), 1250,
+            return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidTOC,
                             "Error create block (type '%s', ID %d)", typeName, id);
         const XJRef<XJFxBlock> held(block);
         const XJString relative = name.Mid(prefix.GetLength());
         block->SetFileName(relative);
         if (!block->ReadMetaData())
-            return SetErrorWithCause(XJ_ERROR_LOCATION(method), *block, 1251,
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), *block, kErrXJFxInvalidBlockXML,
                                      "Error reading block meta data (type '%s', ID %d)", typeName,
                                      id);
         const bool added = AddBlockMade(block, typeName, id, method);
@@ -725,7 +732,7 @@ bool XJFxDatabase::WriteDataFile(const XJString& baseName, Array* array, const c
                                  const char* writeText, int count, TextFormat format, int perLine)
 {
     if (!m_pAccess || !array)
-        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
+        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters, "%s", "");
     const XJString entry = EntryName(GetDataFileName(baseName));
     if (m_iWriteASCII)
         return WriteText(entry, method, openText, writeText, count, format, array->GetData(),
@@ -739,7 +746,7 @@ bool XJFxDatabase::WriteDataInt(const XJString& baseName, XJIntArray* array, int
 {
     const char* method = "XJFxDatabase::WriteDataInt()";
     if (static_cast<unsigned int>(valuesPerLine) > XJFxDataFilesImpl::kMaxIntsPerLine)
-        return SetError(XJ_ERROR_LOCATION(method), 1004,
+        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters,
                         "Max number of items per line is 20, %d were requested", valuesPerLine);
     return WriteDataFile(baseName, array, method, &XJZipArchive::WriteDataInt,
                          "Could not write new file for binary int data.",
@@ -772,7 +779,7 @@ bool XJFxDatabase::WriteDataTensor(const XJString& baseName, XJFloatArray* array
     const char* method = "XJFxDatabase::WriteDataTensor()";
     // A partial tensor would be written in one form and lost in the other.
     if (array && array->GetNumItems() % 6 != 0)
-        return SetError(XJ_ERROR_LOCATION(method), 1004,
+        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters,
                         "Tensor data of %d floats is not a multiple of six", array->GetNumItems());
     return WriteDataFile(
         baseName, array, method, &XJZipArchive::WriteDataFloat, "Error writing binary tensor data",
@@ -792,7 +799,7 @@ bool XJFxDatabase::WriteData(const XJString& baseName, XJUbyteArray* array)
 bool XJFxDatabase::CheckExpected(const XJString& entry, const char* method, int expected)
 {
     if (expected < 0)
-        return SetError(XJ_ERROR_LOCATION(method), 1251,
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidBlockXML,
                         "Invalid number of items (%d) specified for '%s'", expected, ~entry);
     return true;
 }
@@ -800,7 +807,7 @@ bool XJFxDatabase::CheckExpected(const XJString& entry, const char* method, int 
 bool XJFxDatabase::CheckCount(const XJString& entry, const char* method, int expected, int found)
 {
     if (found != expected)
-        return SetError(XJ_ERROR_LOCATION(method), 1251,
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidBlockXML,
                         "Number of specified items (%d) does not match number of items (%d) in "
                         "'%s'",
                         expected, found, ~entry);
@@ -844,7 +851,7 @@ bool XJFxDatabase::ReadText(const XJString& entry, const char* method, const cha
             return true;
         // Every item takes at least one byte of text.
         if (static_cast<uint64_t>(expected) > declared)
-            return SetError(XJ_ERROR_LOCATION(method), 1251,
+            return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidBlockXML,
                             "Number of specified items (%d) exceeds the %llu bytes of '%s'",
                             expected, static_cast<unsigned long long>(declared), ~entry);
     }
@@ -856,7 +863,7 @@ bool XJFxDatabase::ReadText(const XJString& entry, const char* method, const cha
         return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess, "%s", failText);
     }
     if (static_cast<unsigned int>(expected) > *size)
-        return SetError(XJ_ERROR_LOCATION(method), 1251,
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidBlockXML,
                         "Number of specified items (%d) exceeds the %u bytes of '%s'", expected,
                         *size, ~entry);
     return true;
@@ -896,11 +903,11 @@ bool XJFxDatabase::ReadDataFile(const XJString& fileName, Array* array, int expe
                                 ParseLine parseLine)
 {
     if (!m_pAccess || !array)
-        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
+        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters, "%s", "");
     const XJString entry = EntryName(fileName);
     // Six floats per tensor must still fit the array's int count.
     if (expected > INT_MAX / perItem)
-        return SetError(XJ_ERROR_LOCATION(method), 1251,
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidBlockXML,
                         "Invalid number of items (%d) specified for '%s'", expected, ~entry);
     if (!XJFxDataFilesImpl::IsText(entry))
     {
@@ -947,7 +954,7 @@ bool XJFxDatabase::ReadDataInt(const XJString& fileName, XJIntArray* array, int 
                             }
                             if (read == 0)
                                 return SetError(
-                                    XJ_ERROR_LOCATION(method), 1007,
+                                    XJ_ERROR_LOCATION(method), kErrInconsistentData,
                                     "Could not read integer values '%s' from file '%s'",
                                     ~XJFxDataFilesImpl::Quoted(line.c_str(), line.size()), ~entry);
                             return true;
@@ -972,8 +979,8 @@ bool XJFxDatabase::ReadFloatLines(const XJString& fileName, Array* array, int ex
             for (float& f : v)
                 f = XJFxDataFilesImpl::kUndefined;
             if (line[0] != 'U' && !XJFxDataFilesImpl::ReadFloats(line.c_str(), v, n))
-                return SetError(XJ_ERROR_LOCATION(method), 1007, lineFailText, ~entry,
-                                ~XJFxDataFilesImpl::Quoted(line.c_str(), line.size()));
+                return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData, lineFailText,
+                                ~entry, ~XJFxDataFilesImpl::Quoted(line.c_str(), line.size()));
             return store(v) || SetAllocError(XJ_ERROR_LOCATION(method));
         });
 }
@@ -1025,7 +1032,7 @@ bool XJFxDatabase::ReadData(const XJString& fileName, XJUbyteArray* array, int e
             char* end = nullptr;
             long long value = std::strtoll(p, &end, 10);
             if (end == p)
-                return SetError(XJ_ERROR_LOCATION(method), 1007,
+                return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                                 "Could not read unsigned byte value in file '%s' (text: %s ...)",
                                 ~entry, ~XJFxDataFilesImpl::Quoted(line.c_str(), line.size()));
             if (value < 0 || value > 255)
@@ -1034,7 +1041,7 @@ bool XJFxDatabase::ReadData(const XJString& fileName, XJUbyteArray* array, int e
                     value = INT_MIN;
                 if (value > INT_MAX)
                     value = INT_MAX;
-                return SetError(XJ_ERROR_LOCATION(method), 1007,
+                return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                                 "Found value %d (index %d) outside unsigned byte range.",
                                 static_cast<int>(value), array->GetNumItems());
             }

@@ -314,14 +314,14 @@ bool XJFxExport::OpenForAppend(const XJString& fileName)
     std::error_code error;
     const std::filesystem::path target(~fileName);
     if (!std::filesystem::is_regular_file(target, error))
-        return SetError(XJ_ERROR_LOCATION(method), 1255, "Cannot open XJFx file");
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxNoValidArchive, "Cannot open XJFx file");
     std::filesystem::path folder = target.parent_path();
     if (folder.empty())
         folder = ".";
     std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     const int fd = mkstemp(&pattern[0]);
     if (fd < 0)
-        return SetError(XJ_ERROR_LOCATION(method), 1255, "Cannot open XJFx file");
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxNoValidArchive, "Cannot open XJFx file");
     close(fd);
     m_sAppendCopy = pattern.c_str();
     m_sAppendTarget = fileName;
@@ -330,11 +330,12 @@ bool XJFxExport::OpenForAppend(const XJString& fileName)
         !m_pAccess->Open(m_sAppendCopy, 0))
     {
         DropAppendCopy();
-        return SetError(XJ_ERROR_LOCATION(method), 1255, "Cannot open XJFx file");
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxNoValidArchive, "Cannot open XJFx file");
     }
     m_pAccess->SetCreateDigitalSignature(m_settings.Signature);
     if (m_settings.EncryptFile && !m_pAccess->SetPassword(m_settings.Password))
-        return SetError(XJ_ERROR_LOCATION(method), 1001, "Could not set ZIP archive password");
+        return SetError(XJ_ERROR_LOCATION(method), kErrGeneral,
+                        "Could not set ZIP archive password");
     m_pAccess->SetCompression(m_settings.CompressionLevel, 7, 65536);
     return true;
 }
@@ -356,11 +357,12 @@ bool XJFxExport::OpenForAppend(XJZipMemFile* memFile)
         !m_pAccess->Open(copy, 0))
     {
         DropAppendCopy();
-        return SetError(XJ_ERROR_LOCATION(method), 1255, "Cannot open XJFx file");
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxNoValidArchive, "Cannot open XJFx file");
     }
     m_pAccess->SetCreateDigitalSignature(m_settings.Signature);
     if (m_settings.EncryptFile && !m_pAccess->SetPassword(m_settings.Password))
-        return SetError(XJ_ERROR_LOCATION(method), 1001, "Could not set ZIP archive password");
+        return SetError(XJ_ERROR_LOCATION(method), kErrGeneral,
+                        "Could not set ZIP archive password");
     m_pAccess->SetCompression(m_settings.CompressionLevel, 7, 65536);
     return true;
 }
@@ -376,7 +378,7 @@ bool XJFxExport::Close()
     if (m_pAppendCopy)
     {
         if (ok && m_bAppendFailed)
-            ok = SetError(XJ_ERROR_LOCATION(method), 1106,
+            ok = SetError(XJ_ERROR_LOCATION(method), kErrFileWrite,
                           "A case could not be added: the file was left as it was");
         XJUbyteArray bytes;
         if (ok && (!m_pAppendCopy->ReadArray(&bytes) || !m_pAppendTarget->WriteArray(&bytes)))
@@ -388,14 +390,14 @@ bool XJFxExport::Close()
         return ok;
     // The user's file changes only when the whole append went in.
     if (ok && m_bAppendFailed)
-        ok = SetError(XJ_ERROR_LOCATION(method), 1106,
+        ok = SetError(XJ_ERROR_LOCATION(method), kErrFileWrite,
                       "A case could not be added: the file was left as it was");
     if (ok)
     {
         std::error_code error;
         std::filesystem::rename(~m_sAppendCopy, ~m_sAppendTarget, error);
         if (error)
-            ok = SetError(XJ_ERROR_LOCATION(method), 1106, "Could not replace '%s'",
+            ok = SetError(XJ_ERROR_LOCATION(method), kErrFileWrite, "Could not replace '%s'",
                           ~m_sAppendTarget);
         else
             m_sAppendCopy = "";
@@ -448,13 +450,15 @@ int XJFxExport::AddCase(XJView* view, XJProgress* progress, int frameSetIndex,
     }
     if (!frameSet->GetAllPropertyGroups(*group))
     {
-        SetError(XJ_ERROR_LOCATION(method), 1007, "Error getting properties from frame set");
+        SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
+                 "Error getting properties from frame set");
         m_bAppendFailed = true;
         return -1;
     }
     if (!view->GetAllPropertyGroups(*group))
     {
-        SetError(XJ_ERROR_LOCATION(method), 1007, "Error getting properties from view");
+        SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
+                 "Error getting properties from view");
         m_bAppendFailed = true;
         return -1;
     }
@@ -500,7 +504,7 @@ bool XJFxExport::WriteCase(XJView* view, XJFrameSet* frameSet, XJPropertyGroupAP
     if (!ModifyProperiesForExport(group, view, frameSet, root, folder, firstPlotBlockID))
         return false;
     if (!m_pAccess->WriteDataProperties(folder + "\\Properties.xml", group, false))
-        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, 1106,
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, kErrFileWrite,
                                  "Could not write the properties of case %d", caseID);
     if (m_settings.SavePreviewImage)
     {
@@ -514,11 +518,11 @@ bool XJFxExport::WriteCase(XJView* view, XJFrameSet* frameSet, XJPropertyGroupAP
         if (!XJXmlElement::AddTextElement(root, "Description", "Description.html"))
             return SetAllocError(XJ_ERROR_LOCATION(method));
         if (!m_pAccess->WriteDataString(folder + "\\Description.html", m_settings.Description))
-            return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, 1106,
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, kErrFileWrite,
                                      "Could not write the description of case %d", caseID);
     }
     if (!m_pAccess->AddCase(&document, false))
-        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, 1106,
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, kErrFileWrite,
                                  "Could not list case %d in the main document", caseID);
     return ExportPartTextures(view, folder);
 }
@@ -535,7 +539,7 @@ bool XJFxExport::WriteSnapshot(XJView* view, const XJString& entry)
 {
     const char* method = "XJFxExport::WriteSnapshot";
     if (!view)
-        return SetError(XJ_ERROR_LOCATION(method), 1006, "%s", "");
+        return SetError(XJ_ERROR_LOCATION(method), kErrNoData, "%s", "");
     const bool cube = view->GetNavigationCube().IsEnabled();
     const bool infoBox = view->GetInfoBox().GetShow();
     if (m_settings.HideOverlaysInSnapshot)
@@ -549,9 +553,9 @@ bool XJFxExport::WriteSnapshot(XJView* view, const XJString& entry)
     view->GetNavigationCube().SetEnabled(cube);
     view->GetInfoBox().SetShow(infoBox);
     if (!rendered)
-        return SetError(XJ_ERROR_LOCATION(method), 1209, "Error rendering snapshot image");
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFExport, "Error rendering snapshot image");
     if (!m_pAccess->WriteImage(entry, image.Get()))
-        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, 1209,
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, kErrXJFExport,
                                  "Error writing the snapshot image to the XJFx file.");
     return true;
 }
@@ -569,7 +573,8 @@ bool XJFxExport::WriteDatabase(XJFrameSet* frameSet, int* databaseID, XJProperty
     {
         if (view && m_settings.Export2DPlots && view->GetNumPlots() > 0)
             return WritePlotDatabase(databaseID, caseID, firstPlotBlockID, view, progress);
-        return SetError(XJ_ERROR_LOCATION(method), 1007, "No database associated with the frameset");
+        return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
+                        "No database associated with the frameset");
     }
     XJProgress::SetPercent(progress, 0);
     std::unique_ptr<XJFxDatabase> database(new (std::nothrow) XJFxDatabase(m_pAccess));
@@ -581,13 +586,15 @@ bool XJFxExport::WriteDatabase(XJFrameSet* frameSet, int* databaseID, XJProperty
     {
         XJFxDatabaseInfo info;
         if (!m_pAccess->GetDatabaseByID(*databaseID, &info))
-            return SetError(XJ_ERROR_LOCATION(method), 1007, "Cannot read database info");
+            return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
+                            "Cannot read database info");
         if (!database->Parse(info.XmlFile, progress))
-            return SetErrorWithCause(XJ_ERROR_LOCATION(method), *database, 1007,
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), *database, kErrInconsistentData,
                                      "Error parsing the database");
         geometry.Reset(dynamic_cast<XJFxGeometryBlock*>(database->FindBlock(XJFX_BLOCK_GEOMETRY, 1)));
         if (!geometry || !geometry->ReadBlock())
-            return SetError(XJ_ERROR_LOCATION(method), 1007, "Cannot read geometry block");
+            return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
+                            "Cannot read geometry block");
         NextNodesBlockID = database->GetNextBlockID(XJFX_BLOCK_NODES);
         NextPrecomputedItemBlockID = database->GetNextBlockID(XJFX_BLOCK_PRECOMPUTED_ITEM);
         NextResultsBlockID = database->GetNextBlockID(XJFX_BLOCK_RESULTS);
@@ -621,7 +628,7 @@ bool XJFxExport::WriteDatabase(XJFrameSet* frameSet, int* databaseID, XJProperty
         return false;
     XJProgress::SetPercent(progress, 50);
     if (!geometry->WriteBlock())
-        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *geometry, 1106, "%s", "");
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *geometry, kErrFileWrite, "%s", "");
     geometry.Reset();
     XJProgress::SetPercent(progress, 90);
     if (!ExportStateInfo(database.get(), frameSet, progress))
@@ -642,9 +649,11 @@ bool XJFxExport::WriteDatabase(XJFrameSet* frameSet, int* databaseID, XJProperty
         const XJPartIFS* ifs = surface ? dynamic_cast<XJPartIFS*>(surface->GetPointer()) : nullptr;
         const XJNodes* points = nodes ? dynamic_cast<XJNodes*>(nodes->GetPointer()) : nullptr;
         if (!WriteIndexedFaceSet(database.get(), ifs, blockID, nullptr))
-            return PushError(XJ_ERROR_LOCATION(method), 1209, "Error writing IFS for cut surface");
+            return PushError(XJ_ERROR_LOCATION(method), kErrXJFExport,
+                             "Error writing IFS for cut surface");
         if (!WriteNodes(database.get(), points, blockID, nullptr, nullptr))
-            return PushError(XJ_ERROR_LOCATION(method), 1209, "Error writing Nodes for cut surface");
+            return PushError(XJ_ERROR_LOCATION(method), kErrXJFExport,
+                             "Error writing Nodes for cut surface");
         if (!sub->SetInt(XJFxExportImpl::kCutSurfaceIFS, blockID, true) ||
             !sub->SetInt(XJFxExportImpl::kCutSurfaceNodes, blockID, true))
             return SetAllocError(XJ_ERROR_LOCATION(method));
@@ -827,7 +836,8 @@ bool XJFxExport::ExportGeometry(XJFxDatabase* database, XJFxGeometryBlock* block
 {
     const char* method = "XJFxExport::ExportGeometry";
     if (!database)
-        return SetError(XJ_ERROR_LOCATION(method), 1007, "No database associated with the frameset");
+        return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
+                        "No database associated with the frameset");
     XJProgress::SetPercent(progress, 0);
     int nextGeometryID = 1;
     for (int i = 0; i < block->GetNumStates(); ++i)
@@ -889,7 +899,7 @@ bool XJFxExport::ExportGeometry(XJFxDatabase* database, XJFxGeometryBlock* block
             {
                 const XJNodes* nodes = fem ? fem->GetNodes() : nullptr;
                 if (!WriteNodes(database, nodes, blockID, nullptr, nullptr))
-                    return PushError(XJ_ERROR_LOCATION(method), 1209,
+                    return PushError(XJ_ERROR_LOCATION(method), kErrXJFExport,
                                      "Error writing nodes to XJFx file");
                 const XJDataFEMElements* own = fem ? fem->GetElements() : nullptr;
                 if ((!own || own->GetNumElements() == 0) && fem && fem->GetIFS())
@@ -897,14 +907,14 @@ bool XJFxExport::ExportGeometry(XJFxDatabase* database, XJFxGeometryBlock* block
                     // A surface part: its face set over its nodes.
                     entry->BlockType = XJFX_BLOCK_INDEXED_FACE_SET;
                     if (!WriteIndexedFaceSet(database, fem->GetIFS(), blockID, nullptr))
-                        return PushError(XJ_ERROR_LOCATION(method), 1209,
+                        return PushError(XJ_ERROR_LOCATION(method), kErrXJFExport,
                                          "Error writing indexed face set to XJFx file");
                 }
                 else
                 {
                     entry->BlockType = XJFX_BLOCK_ELEMENTS;
                     if (!WriteElements(database, fem, blockID))
-                        return PushError(XJ_ERROR_LOCATION(method), 1209,
+                        return PushError(XJ_ERROR_LOCATION(method), kErrXJFExport,
                                          "Error writing elements to XJFx file");
                 }
             }
@@ -945,7 +955,7 @@ bool XJFxExport::WriteNodes(XJFxDatabase* database, const XJNodes* nodes, int bl
     {
         const XJVectorArray& xyz = *nodes->GetCoordinateArray();
         if (nodes->HasIDs() && nodes->GetIDArray()->GetNumItems() != nodes->GetNumNodes())
-            return SetError(XJ_ERROR_LOCATION(method), 1006, "%d node IDs for %d nodes",
+            return SetError(XJ_ERROR_LOCATION(method), kErrNoData, "%d node IDs for %d nodes",
                             nodes->GetIDArray()->GetNumItems(), nodes->GetNumNodes());
         if (mapping)
         {
@@ -982,7 +992,7 @@ bool XJFxExport::WriteNodes(XJFxDatabase* database, const XJNodes* nodes, int bl
         }
     }
     if (!block.WriteBlock())
-        return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1106, "%s", "");
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, kErrFileWrite, "%s", "");
     return true;
 }
 
@@ -994,7 +1004,7 @@ bool XJFxExport::WriteElements(XJFxDatabase* database, XJDataFEMPart* part, int 
     block.SetMapToNodeIDs(false);
     const XJDataFEMElements* elements = part ? part->GetElements() : nullptr;
     if (!elements)
-        return SetError(XJ_ERROR_LOCATION(method), 1006, "%s", "");
+        return SetError(XJ_ERROR_LOCATION(method), kErrNoData, "%s", "");
     const int count = elements->GetNumElements();
     const XJIntArray* ids = elements ? elements->GetElementIDArray() : nullptr;
     if (ids && ids->GetNumItems() < count)
@@ -1025,7 +1035,7 @@ bool XJFxExport::WriteElements(XJFxDatabase* database, XJDataFEMPart* part, int 
         const int start = elements->GetStartIndex(first);
         const int length = perElement * run;
         if (start < 0 || start + length > elements->GetConnectivity().GetNumItems())
-            return SetError(XJ_ERROR_LOCATION(method), 1006,
+            return SetError(XJ_ERROR_LOCATION(method), kErrNoData,
                             "Elements %d to %d do not hold their nodes", first, last);
         if (length > 0 && !group->Connectivity.SetData(elements->GetConnectivity().GetData() + start,
                                                        length))
@@ -1033,12 +1043,13 @@ bool XJFxExport::WriteElements(XJFxDatabase* database, XJDataFEMPart* part, int 
         if (ids && !group->IDs.SetData(ids->GetData() + first, run))
             return SetAllocError(XJ_ERROR_LOCATION(method));
         if (!block.AddElementGroup(group.get()))
-            return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1002, "%s", "");
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, kErrAllocationFailed, "%s",
+                                     "");
         group.release();
         first = last + 1;
     }
     if (!block.WriteBlock())
-        return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1106, "%s", "");
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, kErrFileWrite, "%s", "");
     return true;
 }
 
@@ -1055,7 +1066,7 @@ bool XJFxExport::ExportStateInfo(XJFxDatabase* database, XJFrameSet* frameSet,
     if (block)
     {
         if (!block->ReadBlock())
-            return SetErrorWithCause(XJ_ERROR_LOCATION(method), *block, 1105, "%s", "");
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), *block, kErrFileRead, "%s", "");
     }
     else
     {
@@ -1109,7 +1120,7 @@ bool XJFxExport::ExportStateInfo(XJFxDatabase* database, XJFrameSet* frameSet,
         entry.release();
     }
     if (!block->WriteBlock())
-        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *block, 1106, "%s", "");
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *block, kErrFileWrite, "%s", "");
     XJProgress::SetPercent(progress, 100);
     return true;
 }
@@ -1144,7 +1155,7 @@ bool XJFxExport::Export2DPlotData(XJFxDatabase* database, int* firstPlotBlockID,
                 variable.release();
             }
             if (!block.WriteBlock())
-                return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1106, "%s", "");
+                return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, kErrFileWrite, "%s", "");
             ++written;
         }
     }
@@ -1219,7 +1230,8 @@ bool XJFxExport::WriteIndexedFaceSet(XJFxDatabase* database, const XJPart* part,
             return SetAllocError(XJ_ERROR_LOCATION(method));
         entries.SetSize(0);
         if (!block.AddElementGroup(group.get()))
-            return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1002, "%s", "");
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, kErrAllocationFailed, "%s",
+                                     "");
         group.release();
         return true;
     };
@@ -1290,7 +1302,7 @@ bool XJFxExport::WriteIndexedFaceSet(XJFxDatabase* database, const XJPart* part,
             return false;
     }
     if (!block.WriteBlock())
-        return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1106, "%s", "");
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, kErrFileWrite, "%s", "");
     return true;
 }
 
@@ -1436,7 +1448,7 @@ bool XJFxExport::ModifyProperiesForExport(XJPropertyGroupAPI* group, XJView* vie
             {
                 const XJString entry = folder + "\\Logo.jpeg";
                 if (!m_pAccess->WriteImage(entry, logo))
-                    return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, 1209,
+                    return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, kErrXJFExport,
                                              "Error writing the view logo to the XJFx file.");
                 // A case written again keeps one logo element.
                 if (TiXmlElement* old = caseElement->FirstChildElement("Logo"))
@@ -1550,7 +1562,7 @@ bool XJFxExport::ExportPartTextures(XJView* view, const XJString& folder)
             continue;
         const XJString entry = TextureEntryName(image, folder);
         if (!m_pAccess->WriteImage(entry, image))
-            return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, 1209,
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, kErrXJFExport,
                                      "Error writing texture: \"%s\" to the XJFx file.", ~entry);
     }
     return true;
@@ -1560,48 +1572,55 @@ bool XJFxExport::UpdateCaseProperties(int caseID, XJView* view, int frameSetInde
 {
     const char* method = "XJFxExport::UpdateCaseProperties";
     if (!m_pAccess || m_pAccess->IsClosed())
-        return SetError(XJ_ERROR_LOCATION(method), 1104, "%s", "");
+        return SetError(XJ_ERROR_LOCATION(method), kErrFileOpen, "%s", "");
     XJFxCaseInfo info;
     if (!m_pAccess->GetCaseByID(caseID, &info))
-        return SetError(XJ_ERROR_LOCATION(method), 1007, "Case with the given ID not found");
+        return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
+                        "Case with the given ID not found");
     XJFrameSet* frameSet = !view                ? nullptr
                            : frameSetIndex < 0 ? view->GetCurrentFrameSet()
                            : frameSetIndex < view->GetNumFrameSets() ? view->GetFrameSet(frameSetIndex)
                                                                      : nullptr;
     if (!frameSet)
-        return SetError(XJ_ERROR_LOCATION(method), 1007, "No frameset to export");
+        return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData, "No frameset to export");
     XJRef<XJPropertyGroupAPI> group(new (std::nothrow) XJPropertyGroupAPI);
     if (!group)
         return SetAllocError(XJ_ERROR_LOCATION(method));
     if (!frameSet->GetAllPropertyGroups(*group))
-        return SetError(XJ_ERROR_LOCATION(method), 1007, "Error getting properties from frame set");
+        return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
+                        "Error getting properties from frame set");
     if (!view->GetAllPropertyGroups(*group))
-        return SetError(XJ_ERROR_LOCATION(method), 1007, "Error getting properties from view");
+        return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
+                        "Error getting properties from view");
     {
         XJFxDatabaseInfo databaseInfo;
         XJFxDatabase database(m_pAccess);
         if (!m_pAccess->GetDatabaseByID(info.DatabaseID, &databaseInfo))
-            return SetError(XJ_ERROR_LOCATION(method), 1007, "Cannot read database info");
+            return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
+                            "Cannot read database info");
         if (!database.Parse(databaseInfo.XmlFile, nullptr))
-            return SetErrorWithCause(XJ_ERROR_LOCATION(method), database, 1007,
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), database, kErrInconsistentData,
                                      "Error parsing the database");
         XJFxBlock* geometry = database.FindBlock(XJFX_BLOCK_GEOMETRY, 1);
         if (!geometry)
-            return SetError(XJ_ERROR_LOCATION(method), 1007, "Could not find geometry info");
+            return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
+                            "Could not find geometry info");
         if (!geometry->ReadBlock())
-            return SetErrorWithCause(XJ_ERROR_LOCATION(method), *geometry, 1105,
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), *geometry, kErrFileRead,
                                      "Error reading geometry block");
     }
     XJFxXmlDocument document(false);
     if (!m_pAccess->ReadXmlFile(info.XmlFile, &document))
-        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, 1251, "(C ID %d)", caseID);
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, kErrXJFxInvalidBlockXML,
+                                 "(C ID %d)", caseID);
     TiXmlElement* root = document.RootElement();
     if (!root || XJString(root->Value()) != "Case")
-        return SetError(XJ_ERROR_LOCATION(method), 1251, "Invalid Case.xml file (C ID %d)", caseID);
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidBlockXML,
+                        "Invalid Case.xml file (C ID %d)", caseID);
     if (!ModifyProperiesForExport(group.Get(), view, frameSet, root, info.Folder, -1))
         return false;
     if (!m_pAccess->WriteDataProperties(info.Folder + "\\Properties.xml", group.Get(), true))
-        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, 1106,
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, kErrFileWrite,
                                  "Could not write the properties of case %d", caseID);
     if (m_settings.SavePreviewImage)
     {
@@ -1612,7 +1631,7 @@ bool XJFxExport::UpdateCaseProperties(int caseID, XJView* view, int frameSetInde
             return SetAllocError(XJ_ERROR_LOCATION(method));
     }
     if (!m_pAccess->WriteXmlFile(info.XmlFile, &document, true))
-        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, 1106,
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, kErrFileWrite,
                                  "Could not write the document of case %d", caseID);
     // A texture that could not be written fails the update.
     return ExportPartTextures(view, info.Folder);
@@ -1629,7 +1648,7 @@ bool XJFxExport::ExportRGBImageProperty(XJPropertyValue* value, const XJString& 
         return value->SetString("") || SetAllocError(XJ_ERROR_LOCATION(method));
     const XJString entry = folder + "\\Textures\\" + name;
     if (!m_pAccess->WriteImage(entry, image))
-        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, 1209,
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, kErrXJFExport,
                                  "Error writing the image to the XJFx file.");
     return value->SetString(entry) || SetAllocError(XJ_ERROR_LOCATION(method));
 }
@@ -1656,7 +1675,8 @@ bool XJFxExport::WriteIndexedFaceSet(XJFxDatabase* database, const XJPartIFS* if
     if (!block.SetPolygonNodes(nodes) || !block.SetPolygonStarts(starts))
         return SetAllocError(XJ_ERROR_LOCATION(method));
     if (!block.WriteBlock())
-        return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1106, "Error writing the IFS block");
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, kErrFileWrite,
+                                 "Error writing the IFS block");
     return true;
 }
 
@@ -1694,8 +1714,8 @@ bool XJFxExport::Write1DResults(XJFxDatabase* database, const XJDataPartScalarRe
         mapping = result->GetMapping();
     const XJFloatArray* values = result->GetValuesForMapping(mapping);
     if (!values)
-        return SetError(XJ_ERROR_LOCATION(method), 1007, "No values for result mapping %d",
-                        mapping);
+        return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
+                        "No values for result mapping %d", mapping);
     XJFxResultValuesBlock block(database, blockID);
     block.SetNumDimensions(1);
     block.SetMapToBlockID(mapToBlockID);
@@ -1718,10 +1738,12 @@ bool XJFxExport::Write1DResults(XJFxDatabase* database, const XJDataPartScalarRe
             items[i] = v;
         }
         if (!block.SetResults(items, nullptr))
-            return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1002, "%s", "");
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, kErrAllocationFailed, "%s",
+                                     "");
     }
     if (!block.WriteBlock())
-        return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1106, "File write error");
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, kErrFileWrite,
+                                 "File write error");
     return true;
 }
 
@@ -1737,8 +1759,8 @@ bool XJFxExport::Write3DResults(XJFxDatabase* database, const XJDataPartVectorRe
         mapping = result->GetMapping();
     const XJVectorArray* vectors = result->GetVectorsForMapping(mapping);
     if (!vectors)
-        return SetError(XJ_ERROR_LOCATION(method), 1007, "No vectors for result mapping %d",
-                        mapping);
+        return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
+                        "No vectors for result mapping %d", mapping);
     XJFxResultValuesBlock block(database, blockID);
     block.SetNumDimensions(3);
     block.SetMapToBlockID(mapToBlockID);
@@ -1758,10 +1780,12 @@ bool XJFxExport::Write3DResults(XJFxDatabase* database, const XJDataPartVectorRe
             items[i] = v;
         }
         if (!block.SetResults(items, nullptr))
-            return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1002, "%s", "");
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, kErrAllocationFailed, "%s",
+                                     "");
     }
     if (!block.WriteBlock())
-        return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1106, "File write error");
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, kErrFileWrite,
+                                 "File write error");
     return true;
 }
 
@@ -1774,7 +1798,8 @@ bool XJFxExport::WriteDisplacementResults(XJFxDatabase* database,
     const char* method = "XJFxExport::WriteDisplacementResults";
     const XJNodes* displaced = XJDataPartDisplacements::GetNodes(result);
     if (!displaced || !displaced->GetCoordinateArray())
-        return SetError(XJ_ERROR_LOCATION(method), 1007, "No displaced node positions");
+        return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
+                        "No displaced node positions");
     const XJVectorArray& moved = *displaced->GetCoordinateArray();
     const float factor = result->GetScaleFactor();
     // A factor of 0 leaves no offset to divide back: the positions go as
@@ -1783,7 +1808,7 @@ bool XJFxExport::WriteDisplacementResults(XJFxDatabase* database,
                          std::fabs(factor - 1.0f) > 1e-6f && std::fabs(factor) > 1e-30f;
     const XJVectorArray* base = partNodes ? partNodes->GetCoordinateArray() : nullptr;
     if (rescale && (!base || base->GetNumItems() != moved.GetNumItems()))
-        return SetError(XJ_ERROR_LOCATION(method), 1007,
+        return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                         "%d displaced positions for %d part nodes", moved.GetNumItems(),
                         base ? base->GetNumItems() : 0);
     XJFxResultValuesBlock block(database, blockID);
@@ -1808,10 +1833,12 @@ bool XJFxExport::WriteDisplacementResults(XJFxDatabase* database,
             items[i] = v;
         }
         if (!block.SetResults(items, nullptr))
-            return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1002, "%s", "");
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, kErrAllocationFailed, "%s",
+                                     "");
     }
     if (!block.WriteBlock())
-        return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1106, "File write error");
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, kErrFileWrite,
+                                 "File write error");
     return true;
 }
 
@@ -1841,10 +1868,12 @@ bool XJFxExport::WriteVisibilityResult(XJFxDatabase* database,
             items[i] = at >= 0 && at < numFlags && (*flags)[at] == 1 ? 1.0f : 0.0f;
         }
         if (!block.SetResults(items, nullptr))
-            return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1002, "%s", "");
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, kErrAllocationFailed, "%s",
+                                     "");
     }
     if (!block.WriteBlock())
-        return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1106, "File write error");
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, kErrFileWrite,
+                                 "File write error");
     return true;
 }
 
@@ -1854,7 +1883,8 @@ bool XJFxExport::WriteElementResults(XJFxDatabase* database, const XJPartElement
     const char* method = "XJFxExport::WriteElementResults";
     const XJDataPartElementResult* data = result ? result->GetDataPartResult() : nullptr;
     if (!data)
-        return SetError(XJ_ERROR_LOCATION(method), 1007, "Element result without data");
+        return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
+                        "Element result without data");
     const bool vectors = data->GetNum3DItems() > 0;
     const int numElements = vectors ? data->GetNum3DItems() : data->GetNum1DItems();
     int numPositions = 0;
@@ -1863,12 +1893,13 @@ bool XJFxExport::WriteElementResults(XJFxDatabase* database, const XJPartElement
         const int n = vectors ? (data->Get3DItem(i) ? data->Get3DItem(i)->GetNumEntries() : 0)
                               : (data->Get1DItem(i) ? data->Get1DItem(i)->GetNumEntries() : 0);
         if (n > INT_MAX - numPositions)
-            return SetError(XJ_ERROR_LOCATION(method), 1007, "Too many element result positions");
+            return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
+                            "Too many element result positions");
         numPositions += n;
     }
     const int partElements = part ? part->GetNumElements() : 0;
     if (numElements != partElements)
-        return PushError(XJ_ERROR_LOCATION(method), 1007,
+        return PushError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                          "Mismatch between number of elements in the part and in the element "
                          "result.");
     XJFxPositionResultValuesBlock block(database, blockID);
@@ -1908,7 +1939,8 @@ bool XJFxExport::WriteElementResults(XJFxDatabase* database, const XJPartElement
         }
     }
     if (!block.WriteBlock())
-        return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1106, "File write error");
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, kErrFileWrite,
+                                 "File write error");
     return true;
 }
 
@@ -1927,7 +1959,7 @@ bool XJFxExport::GetWrittenItemList(const XJPart* part, int mapping, bool outlin
         return true;
     }
     if (mapping == XJ_RM_PER_ELEMENT_FACE_NODE)
-        return SetError(XJ_ERROR_LOCATION(method), 2002,
+        return SetError(XJ_ERROR_LOCATION(method), kErrNotImplemented,
                         "Export of element surface or element surface node results are not "
                         "supported");
     const XJPartIFS* ifs = part->GetPartIFS();
@@ -1995,11 +2027,13 @@ bool XJFxExport::ExportResults(XJFxDatabase* database, XJFxGeometryBlock* geomet
     const char* method = "XJFxExport::ExportResults";
     XJDatabase* source = frameSet ? frameSet->GetDatabase() : nullptr;
     if (!source)
-        return SetError(XJ_ERROR_LOCATION(method), 1007, "No database associated with the frameset");
+        return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
+                        "No database associated with the frameset");
     const XJFrameGenerator* generator = frameSet->GetFrameGenerator();
     const XJDatabaseMetaData* meta = source->GetMetaData();
     if (!generator || !meta)
-        return SetError(XJ_ERROR_LOCATION(method), 1007, "No frame generator or meta data");
+        return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
+                        "No frame generator or meta data");
     XJProgress::SetPercent(progress, 0);
     m_iExportedVisibilityID = -1;
     m_iExportedTransformationID = -1;
@@ -2023,7 +2057,7 @@ bool XJFxExport::ExportResults(XJFxDatabase* database, XJFxGeometryBlock* geomet
         if (block)
         {
             if (!block->ReadBlock())
-                return SetErrorWithCause(XJ_ERROR_LOCATION(method), *block, 1105,
+                return SetErrorWithCause(XJ_ERROR_LOCATION(method), *block, kErrFileRead,
                                          type == 5 ? "Error reading element result block"
                                                    : "Error reading result block");
         }
@@ -2048,7 +2082,7 @@ bool XJFxExport::ExportResults(XJFxDatabase* database, XJFxGeometryBlock* geomet
             const int frameID = frame->GetFrameID();
             XJFxGeometryState* state = FindGeometryEntry(geometry, frame);
             if (!state)
-                return SetError(XJ_ERROR_LOCATION(method), 1007,
+                return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                                 "Cannot find the geometry state (%d) for the given frame (%d)",
                                 frameID, j);
             const int stateID = frameID >= 0 ? frameID : j + 1;
@@ -2070,9 +2104,8 @@ bool XJFxExport::ExportResults(XJFxDatabase* database, XJFxGeometryBlock* geomet
                     continue;
                 const int at = counted++;
                 if (at >= state->Parts.GetNumItems() || !state->Parts[at])
-                    return SetError(XJ_ERROR_LOCATION(method), 1007,
-                                    "No geometry part %d in the geometry state of frame %d", at,
-                                    j);
+                    return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
+                                    "No geometry part %d in the geometry state of frame %d", at, j);
                 const int written = write(frame, frame->GetPart(i), nextValues,
                                           state->Parts[at]->BlockID);
                 if (written < 0)
@@ -2087,7 +2120,8 @@ bool XJFxExport::ExportResults(XJFxDatabase* database, XJFxGeometryBlock* geomet
             XJProgress::SetPercent(progress, n > 0 ? (progressBase + j) * 100 / (3 * n) : 0);
         }
         if (!block->WriteBlock())
-            return SetErrorWithCause(XJ_ERROR_LOCATION(method), *block, 1106, "File write error");
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), *block, kErrFileWrite,
+                                     "File write error");
         return true;
     };
     // The index list of a part in the polygon model; -1 failed, 0 nothing
@@ -2130,11 +2164,12 @@ bool XJFxExport::ExportResults(XJFxDatabase* database, XJFxGeometryBlock* geomet
         const bool contour = id == generator->GetContourResultID();
         const XJDataResultInfo* info = findInfo(meta->m_apScalarInfo, id.resultID);
         if (!info)
-            return SetError(XJ_ERROR_LOCATION(method), 1007, "No meta data found for scalar result");
+            return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
+                            "No meta data found for scalar result");
         XJColorLegendHandler* legends = frameSet->GetColorLegendHandler();
         const XJColorLegend* legend = legends ? legends->FindLegend(0, id) : nullptr;
         if (!legend)
-            return SetError(XJ_ERROR_LOCATION(method), 1007,
+            return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                             "No color legend found for scalar result");
         const XJFloatRange range = legend->GetRange();
         const XJFrameSetPartAttributes* first =
@@ -2179,7 +2214,8 @@ bool XJFxExport::ExportResults(XJFxDatabase* database, XJFxGeometryBlock* geomet
             continue;
         const XJDataResultInfo* info = findInfo(meta->m_apVectorInfo, id.resultID);
         if (!info)
-            return SetError(XJ_ERROR_LOCATION(method), 1007, "No meta data found for vector result");
+            return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
+                            "No meta data found for vector result");
         XJFloatRange range;
         frameSet->GetVectorRange(range, id);
         const int mapping = outlineOnly ? 1 : info->m_mappingType;
@@ -2214,7 +2250,7 @@ bool XJFxExport::ExportResults(XJFxDatabase* database, XJFxGeometryBlock* geomet
     {
         const XJDataResultInfo* info = findInfo(meta->m_apDisplacementInfo, displacementID);
         if (!info)
-            return SetError(XJ_ERROR_LOCATION(method), 1007,
+            return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                             "No meta data found for displacement result");
         float scale = source->GetDisplacementScaleFactor(displacementID);
         if (!(scale <= 2.99e38f) || m_settings.UnscaledDisplacements)
@@ -2253,7 +2289,7 @@ bool XJFxExport::ExportResults(XJFxDatabase* database, XJFxGeometryBlock* geomet
         const int id = transformationIDs[0];
         const XJDataTransformationInfo* info = meta->m_apTransformationInfo.FindByID(id);
         if (!info)
-            return SetError(XJ_ERROR_LOCATION(method), 1007,
+            return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                             "No meta data found for transformation result");
         if (!WriteTransformationResult(database, frameSet, geometry, id, info->GetName(), true))
             return false;
@@ -2265,7 +2301,7 @@ bool XJFxExport::ExportResults(XJFxDatabase* database, XJFxGeometryBlock* geomet
     {
         const XJDataResultInfo* info = findInfo(meta->m_apVisibilityResultInfo, visibilityID);
         if (!info)
-            return SetError(XJ_ERROR_LOCATION(method), 1105,
+            return SetError(XJ_ERROR_LOCATION(method), kErrFileRead,
                             "No meta data found for visibility result");
         // Visibility is stored as result 1. A reused database whose result 1
         // already lists these states holds an earlier case's visibility:
@@ -2278,7 +2314,7 @@ bool XJFxExport::ExportResults(XJFxDatabase* database, XJFxGeometryBlock* geomet
             XJFrame* frame = GetFrame(frameSet, j);
             const int stateID = frame && frame->GetFrameID() >= 0 ? frame->GetFrameID() : j + 1;
             if (!earlier->ReadBlock())
-                return SetErrorWithCause(XJ_ERROR_LOCATION(method), *earlier, 1105,
+                return SetErrorWithCause(XJ_ERROR_LOCATION(method), *earlier, kErrFileRead,
                                          "Error reading result block");
             taken = earlier->FindState(stateID) != nullptr;
         }
@@ -2322,7 +2358,7 @@ bool XJFxExport::ExportResults(XJFxDatabase* database, XJFxGeometryBlock* geomet
             continue;
         const XJDataResultInfo* info = findInfo(meta->m_apElementResultInfo, id.resultID);
         if (!info)
-            return SetError(XJ_ERROR_LOCATION(method), 1007,
+            return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                             "No meta data found for element result");
         if (!walk(5, id, info->m_mappingType, info, 1.0f, 0,
                   [&](XJFrame*, XJPart* part, int blockID, int mapTo) {
@@ -2349,7 +2385,8 @@ bool XJFxExport::ExportSet(XJFxDatabase* database, XJFxGeometryBlock* geometry,
     const char* method = "XJFxExport::ExportSet";
     XJDatabase* source = frameSet ? frameSet->GetDatabase() : nullptr;
     if (!source)
-        return SetError(XJ_ERROR_LOCATION(method), 1007, "No database associated with the frameset");
+        return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
+                        "No database associated with the frameset");
     const XJDataSetManager* sets = source->GetSetManager();
     const XJDatabaseMetaData* meta = source->GetMetaData();
     const XJFrameGenerator* generator = frameSet->GetFrameGenerator();
@@ -2400,9 +2437,9 @@ bool XJFxExport::ExportSet(XJFxDatabase* database, XJFxGeometryBlock* geometry,
                 if (!reader || !reader->GetSets(spec, loaded.get(), nullptr))
                 {
                     if (reader)
-                        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *reader, 1105,
+                        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *reader, kErrFileRead,
                                                  "Cannot load set from interface");
-                    return SetError(XJ_ERROR_LOCATION(method), 1105,
+                    return SetError(XJ_ERROR_LOCATION(method), kErrFileRead,
                                     "Cannot load set from interface");
                 }
                 set = loaded.get();
@@ -2443,12 +2480,12 @@ bool XJFxExport::ExportSet(XJFxDatabase* database, XJFxGeometryBlock* geometry,
             const int elementBlock =
                 geometry->FindPartBlock(first->geometryID, first->partID, &blockType);
             if (elementBlock >= 0 && blockType != XJFX_BLOCK_ELEMENTS)
-                return SetError(XJ_ERROR_LOCATION(method), 1007,
+                return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                                 "Set %d names part %d, which is not written as elements",
                                 set->GetID(), first->partID);
             const XJPart* part = findPart(first->geometryID, first->partID);
             if (!part)
-                return SetError(XJ_ERROR_LOCATION(method), 1007,
+                return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                                 "Set %d names part %d of geometry %d, which is not loaded",
                                 set->GetID(), first->partID, first->geometryID);
             if (elementBlock >= 0)
@@ -2457,7 +2494,7 @@ bool XJFxExport::ExportSet(XJFxDatabase* database, XJFxGeometryBlock* geometry,
                 // written block does not have.
                 for (int k = 0; k < run.GetNumItems(); ++k)
                     if (run[k] < 0 || run[k] >= part->GetNumElements())
-                        return SetError(XJ_ERROR_LOCATION(method), 1214,
+                        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalID,
                                         "Set %d references an element (Idx %d) in a part (ID %d) "
                                         "that does not exist.",
                                         set->GetID(), run[k], first->partID);
@@ -2470,7 +2507,8 @@ bool XJFxExport::ExportSet(XJFxDatabase* database, XJFxGeometryBlock* geometry,
         }
         block.SetTotalNumItems(total);
         if (!block.WriteBlock())
-            return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1106, "File write error");
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, kErrFileWrite,
+                                     "File write error");
     }
     XJProgress::SetStep(progress, numCandidates, numCandidates);
     return true;
@@ -2490,7 +2528,7 @@ bool XJFxExport::WriteTransformationResult(XJFxDatabase* database, XJFrameSet* f
     if (block)
     {
         if (!block->ReadBlock())
-            return SetErrorWithCause(XJ_ERROR_LOCATION(method), *block, 1105,
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), *block, kErrFileRead,
                                      "Error reading result block");
     }
     else
@@ -2512,9 +2550,9 @@ bool XJFxExport::WriteTransformationResult(XJFxDatabase* database, XJFrameSet* f
         const int frameID = frame->GetFrameID();
         XJFxGeometryState* state = FindGeometryEntry(geometry, frame);
         if (!state)
-            return SetError(XJ_ERROR_LOCATION(method), 1007,
-                            "Cannot find the geometry state (%d) for the given frame (%d)",
-                            frameID, j);
+            return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
+                            "Cannot find the geometry state (%d) for the given frame (%d)", frameID,
+                            j);
         const int stateID = frameID >= 0 ? frameID : j + 1;
         if (block->FindState(stateID))
             continue;
@@ -2537,7 +2575,7 @@ bool XJFxExport::WriteTransformationResult(XJFxDatabase* database, XJFrameSet* f
             if (!frame->GetPart(i)->GetEffectiveTransformationMatrix(matrix))
                 continue;
             if (at >= state->Parts.GetNumItems() || !state->Parts[at])
-                return SetError(XJ_ERROR_LOCATION(method), 1007,
+                return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                                 "No geometry part %d in the geometry state of frame %d", at, j);
             XJFxTransformationResultValuesBlock values(database, valuesID);
             values.SetMapToBlockID(state->Parts[at]->BlockID);
@@ -2546,7 +2584,7 @@ bool XJFxExport::WriteTransformationResult(XJFxDatabase* database, XJFrameSet* f
             // A matrix that did not reach the file would leave the state
             // naming a block that is not there.
             if (!values.WriteBlock())
-                return SetErrorWithCause(XJ_ERROR_LOCATION(method), values, 1106,
+                return SetErrorWithCause(XJ_ERROR_LOCATION(method), values, kErrFileWrite,
                                          "File write error");
             if (!entry->BlockIDs.Add(valuesID))
                 return SetAllocError(XJ_ERROR_LOCATION(method));
@@ -2554,7 +2592,8 @@ bool XJFxExport::WriteTransformationResult(XJFxDatabase* database, XJFrameSet* f
         }
     }
     if (!block->WriteBlock())
-        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *block, 1106, "File write error");
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *block, kErrFileWrite,
+                                 "File write error");
     return true;
 }
 
@@ -2589,7 +2628,7 @@ bool XJFxExport::ExportPartTransformationMatrices(XJFxDatabase* database, XJFram
         XJFrame* frame = GetFrame(frameSet, j);
         const int stateID = frame && frame->GetFrameID() >= 0 ? frame->GetFrameID() : j + 1;
         if (!earlier->ReadBlock())
-            return SetErrorWithCause(XJ_ERROR_LOCATION(method), *earlier, 1105,
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), *earlier, kErrFileRead,
                                      "Error reading result block");
         const XJFxStateBlockIDs* state = earlier->FindState(stateID);
         if (!state || !frame)
@@ -2682,7 +2721,7 @@ bool XJFxExport::BuildFirstOrderFaces(const XJPart* part, XJFrameSet* frameSet, 
         key.partID = identity.partID;
         XJIntArray listed;
         if (!sets || sets->GetPartElementsInSets(key, generator->GetVisibleSetIDs(), listed) == 0)
-            return SetError(XJ_ERROR_LOCATION(method), 1007,
+            return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                             "Cannot find the elements of the visible sets for part %d",
                             identity.partID);
         if (!kept.SetSize(numElements, -1, true))
@@ -2783,7 +2822,8 @@ bool XJFxExport::GetFirstOrderResultMapping(const XJPart* part, int mapping, XJI
         return true;
     const XJDataFEMPart* fem = part ? part->GetDataFEMPart() : nullptr;
     if (!fem || !fem->GetElements())
-        return SetError(XJ_ERROR_LOCATION(method), 1007, "The part has no elements");
+        return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
+                        "The part has no elements");
     XJRef<XJPartIFS> faces;
     XJIntArray positions;
     if (!BuildFirstOrderFaces(part, part->GetFrame() ? part->GetFrame()->GetFrameSet() : nullptr,
@@ -2982,10 +3022,12 @@ bool XJFxExport::WriteGridValues(XJFxDatabase* database, int blockID, int mapToB
         const bool set = vectors ? block.SetVector(k, vectors[k], -1)
                                  : block.SetValue(k, -1, values[k]);
         if (!set)
-            return SetError(XJ_ERROR_LOCATION(method), 1002, "Cannot set grid value %d", k);
+            return SetError(XJ_ERROR_LOCATION(method), kErrAllocationFailed,
+                            "Cannot set grid value %d", k);
     }
     if (!block.WriteBlock())
-        return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1106, "File write error");
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, kErrFileWrite,
+                                 "File write error");
     return true;
 }
 
@@ -3053,7 +3095,8 @@ bool XJFxExport::WriteCutPlaneGrid(XJFxDatabase* database, const XJCutPlaneGrid*
         !nodes.SetNodes(reinterpret_cast<const float*>(grid->m_pPoints), count, nullptr))
         return SetAllocError(XJ_ERROR_LOCATION(method));
     if (!nodes.WriteBlock())
-        return SetErrorWithCause(XJ_ERROR_LOCATION(method), nodes, 1106, "File write error");
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), nodes, kErrFileWrite,
+                                 "File write error");
     std::vector<float> flags;
     try
     {
@@ -3166,7 +3209,8 @@ bool XJFxExport::ExportSurfaceItems(XJFxDatabase* database, XJFrameSet* frameSet
             }
         }
         if (!block.WriteBlock())
-            return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1106, "File write error");
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, kErrFileWrite,
+                                     "File write error");
     }
     NextNodesBlockID = nodesID;
     NextResultValuesBlockID = resultID;
@@ -3236,7 +3280,7 @@ bool XJFxExport::ExportParticleTraces(XJFxDatabase* database, XJFrameSet* frameS
                                                  count, nullptr))
                     return SetAllocError(XJ_ERROR_LOCATION(method));
                 if (!nodes.WriteBlock())
-                    return SetErrorWithCause(XJ_ERROR_LOCATION(method), nodes, 1106,
+                    return SetErrorWithCause(XJ_ERROR_LOCATION(method), nodes, kErrFileWrite,
                                              "File write error");
             }
             if (!trace)
@@ -3292,7 +3336,8 @@ bool XJFxExport::ExportParticleTraces(XJFxDatabase* database, XJFrameSet* frameS
         }
         nodesID += numFrames;
         if (!block.WriteBlock())
-            return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1106, "File write error");
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, kErrFileWrite,
+                                     "File write error");
     }
     NextNodesBlockID = nodesID;
     NextResultValuesBlockID = resultID;

@@ -269,7 +269,7 @@ bool XJDataXJFxInterface::Open(const XJStringArray& fileNames, XJProgress* progr
 {
     const char* method = "XJDataXJFxInterface::Open";
     if (fileNames.GetNumItems() != 1)
-        return SetError(XJ_ERROR_LOCATION(method), 1100, "Only one file supported, %d supplied",
+        return SetError(XJ_ERROR_LOCATION(method), kErrFile, "Only one file supported, %d supplied",
                         fileNames.GetNumItems());
     const XJString name = fileNames[0];
     XJString fileName = name;
@@ -283,7 +283,8 @@ bool XJDataXJFxInterface::Open(const XJStringArray& fileNames, XJProgress* progr
     XJStringArray only;
     only.Add(fileName);
     if (!IsKnownDatabaseType(only))
-        return SetError(XJ_ERROR_LOCATION(method), 1109, "'%s' is not a .xjfx file", ~fileName);
+        return SetError(XJ_ERROR_LOCATION(method), kErrUnsupportedFileFormat,
+                        "'%s' is not a .xjfx file", ~fileName);
     if (!m_pAccess)
         return SetAllocError(XJ_ERROR_LOCATION(method));
     XJProgress::Message(progress, "Opening XJFx file...");
@@ -309,7 +310,7 @@ bool XJDataXJFxInterface::Open(XJZipMemFile* memFile, int databaseID, XJProgress
         if (memFile)
             SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess, "Error opening XJFx file");
         else
-            SetError(XJ_ERROR_LOCATION(method), 1004, "No memory file");
+            SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters, "No memory file");
         return FailOpen();
     }
     if (!OpenActive(databaseID, progress, method))
@@ -332,16 +333,16 @@ bool XJDataXJFxInterface::OpenActive(int requested, XJProgress* progress, const 
         // A main document that reads but lists no database is no question of
         // the password.
         if (m_pAccess->CanReadMainDocument())
-            SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, 1257,
+            SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, kErrXJFxMissingData,
                               "No databases found in file");
         else
-            SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, 1001,
+            SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, kErrGeneral,
                               "The password set for the password protected file is incorrect");
         return FailOpen();
     }
     if (count < 0)
     {
-        SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, 1257,
+        SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, kErrXJFxMissingData,
                           "No databases found in file");
         return FailOpen();
     }
@@ -353,7 +354,7 @@ bool XJDataXJFxInterface::OpenActive(int requested, XJProgress* progress, const 
     {
         if (!m_pAccess->VerifyDigitalSignature())
         {
-            SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, 1252,
+            SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, kErrXJFxInvalidFileStructure,
                               "Digital signature does not match the file contents");
             return FailOpen();
         }
@@ -365,7 +366,7 @@ bool XJDataXJFxInterface::OpenActive(int requested, XJProgress* progress, const 
                                       : m_pAccess->GetDatabase(0, &info);
     if (!found)
     {
-        SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, 1251);
+        SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, kErrXJFxInvalidBlockXML);
         return FailOpen();
     }
     ResetTables();
@@ -429,9 +430,10 @@ bool XJDataXJFxInterface::SetActiveDatabase(int databaseID, bool* changed)
     if (!m_pAccess || !m_pAccess->GetDatabaseByID(databaseID, &info))
     {
         if (m_pAccess)
-            return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, 1251, "(DB ID %d)",
-                                     databaseID);
-        return SetError(XJ_ERROR_LOCATION(method), 1251, "(DB ID %d)", databaseID);
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, kErrXJFxInvalidBlockXML,
+                                     "(DB ID %d)", databaseID);
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidBlockXML, "(DB ID %d)",
+                        databaseID);
     }
     ResetTables();
     DerivedResultMap.clear();
@@ -556,16 +558,18 @@ bool XJDataXJFxInterface::GetCaseDescription(int caseID, XJString* description)
 {
     const char* method = "XJDataXJFxInterface::GetCaseDescription";
     if (!m_pAccess || !description)
-        return SetError(XJ_ERROR_LOCATION(method), 1004);
+        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters);
     XJFxCaseInfo info;
     if (!m_pAccess->GetCaseByID(caseID, &info))
         return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess, "(C ID %d)", caseID);
     XJXmlDocument document;
     if (!m_pAccess->ReadXmlFile(info.XmlFile, &document))
-        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, 1251, "(C ID %d)", caseID);
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, kErrXJFxInvalidBlockXML,
+                                 "(C ID %d)", caseID);
     const TiXmlElement* root = document.GetRootElement("Case");
     if (!root)
-        return SetError(XJ_ERROR_LOCATION(method), 1251, "Invalid Case.xml file (C ID %d)", caseID);
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidBlockXML,
+                        "Invalid Case.xml file (C ID %d)", caseID);
     const TiXmlElement* text = root->FirstChildElement("Description");
     if (!text)
     {
@@ -648,7 +652,7 @@ bool XJDataXJFxInterface::GetMetaData(XJDatabaseMetaData* metaData, int)
 {
     const char* method = "XJDataXJFxInterface::GetMetaData";
     if (!metaData)
-        return SetError(XJ_ERROR_LOCATION(method), 1004);
+        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters);
     if (!m_pDatabase || !m_pDatabase->GetGeometryBlock())
         return true;
     bool found = false;
@@ -698,7 +702,7 @@ bool XJDataXJFxInterface::GetGeometryInfo(XJDatabaseMetaData* metaData, bool* fo
     const char* method = "XJDataXJFxInterface::GetGeometryInfo";
     *found = false;
     if (!m_pDatabase)
-        return SetError(XJ_ERROR_LOCATION(method), 1808);
+        return SetError(XJ_ERROR_LOCATION(method), kErrFileNotOpen);
     XJFxGeometryInfoBlock_XJFx3* info =
         dynamic_cast<XJFxGeometryInfoBlock_XJFx3*>(m_pDatabase->GetGeometryInfoBlock(nullptr));
     if (!info)
@@ -716,7 +720,7 @@ bool XJDataXJFxInterface::GetGeometryInfo(XJDatabaseMetaData* metaData, bool* fo
     uint64_t bytes = 0;
     if (index < 0 || !m_pAccess->GetEntrySizes(index, &packed, &bytes) ||
         static_cast<uint64_t>(info->GetNumGeometries()) > bytes / 16)
-        return SetError(XJ_ERROR_LOCATION(method), 1252,
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidFileStructure,
                         "Geometry info block declares %d geometries its description cannot hold "
                         "(DB ID %d)",
                         info->GetNumGeometries(), DatabaseID());
@@ -764,12 +768,12 @@ bool XJDataXJFxInterface::GetGeometryInfo(XJDatabaseMetaData* metaData, bool* fo
     // A geometry-info block beside a geometry block of the older layout
     // cannot name the geometries of the states.
     if (!layout)
-        return SetError(XJ_ERROR_LOCATION(method), 1252,
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidFileStructure,
                         "Geometry info block without a geometry block of several geometries per "
                         "state (DB ID %d)",
                         DatabaseID());
     if (!layout->AssignGeometryIDs(&metaData->m_apFEMGeometryInfo, &metaData->m_apStateInfo))
-        return SetError(XJ_ERROR_LOCATION(method), 1400,
+        return SetError(XJ_ERROR_LOCATION(method), kErrFEMInterface,
                         "The geometry block does not match the geometry info block (DB ID %d)",
                         DatabaseID());
     *found = true;
@@ -780,11 +784,11 @@ bool XJDataXJFxInterface::GetGeometryInfo(XJDataFEMGeometryInfoINPArray* list)
 {
     const char* method = "XJDataXJFxInterface::GetGeometryInfo";
     if (!m_pDatabase)
-        return SetError(XJ_ERROR_LOCATION(method), 1808);
+        return SetError(XJ_ERROR_LOCATION(method), kErrFileNotOpen);
     XJFxGeometryBlock* block = dynamic_cast<XJFxGeometryBlock*>(m_pDatabase->GetGeometryBlock());
     if (!block)
-        return SetError(XJ_ERROR_LOCATION(method), 1257, "No geometry block found (DB ID %d)",
-                        DatabaseID());
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxMissingData,
+                        "No geometry block found (DB ID %d)", DatabaseID());
     if (!block->ReadBlock())
         return SetErrorFromObject(XJ_ERROR_LOCATION(method), *block, "(DB ID %d", DatabaseID());
     list->RemoveFrom(0);
@@ -803,13 +807,13 @@ bool XJDataXJFxInterface::GetGeometryInfo(XJDataFEMGeometryInfoINPArray* list)
             return SetAllocError(XJ_ERROR_LOCATION(method));
         const int j = m_aiStateIDs.Find(state->StateID);
         if (j >= 0)
-            return SetError(XJ_ERROR_LOCATION(method), 1400,
+            return SetError(XJ_ERROR_LOCATION(method), kErrFEMInterface,
                             "State at Idx %d has state ID %d, which is already in use by state at "
                             "Idx %d (DB ID %d)",
                             k, state->StateID, j, DatabaseID());
         const int g = m_aiGeometryIDs.Find(state->GeometryID);
         if (g >= 0)
-            return SetError(XJ_ERROR_LOCATION(method), 1400,
+            return SetError(XJ_ERROR_LOCATION(method), kErrFEMInterface,
                             "State at Idx %d has geometry ID %d, which is already in use by state "
                             "at Idx %d (DB ID %d)",
                             k, state->GeometryID, g, DatabaseID());
@@ -826,7 +830,7 @@ bool XJDataXJFxInterface::GetGeometryInfo(XJDataFEMGeometryInfoINPArray* list)
             expected.Fill(INT_MAX);
         }
         else if (count != numParts)
-            return SetError(XJ_ERROR_LOCATION(method), 1400,
+            return SetError(XJ_ERROR_LOCATION(method), kErrFEMInterface,
                             "State ID %d defines %d parts, differing from a previous definition "
                             "(%d parts) (DB ID %d)",
                             state->StateID, count, numParts, DatabaseID());
@@ -834,14 +838,14 @@ bool XJDataXJFxInterface::GetGeometryInfo(XJDataFEMGeometryInfoINPArray* list)
         {
             const XJFxGeometryPart* part = state->Parts[i];
             if (part->PartID < -1)
-                return SetError(XJ_ERROR_LOCATION(method), 1400,
+                return SetError(XJ_ERROR_LOCATION(method), kErrFEMInterface,
                                 "State ID %d defined invalid part ID %d for part at Idx %d (DB ID "
                                 "%d)",
                                 state->StateID, part->PartID, i, DatabaseID());
             if (expected[i] == INT_MAX)
                 expected[i] = part->PartID;
             else if (expected[i] != part->PartID)
-                return SetError(XJ_ERROR_LOCATION(method), 1400,
+                return SetError(XJ_ERROR_LOCATION(method), kErrFEMInterface,
                                 "State ID %d defined a part ordering different from a previous "
                                 "definition (Part at Idx %d has ID %d, expected %d) (DB ID %d)",
                                 state->StateID, i, part->PartID, expected[i], DatabaseID());
@@ -867,18 +871,18 @@ bool XJDataXJFxInterface::GetStateInfo(XJDataStateInfoINPArray* list)
 {
     const char* method = "XJDataXJFxInterface::GetStateInfo";
     if (!m_pDatabase)
-        return SetError(XJ_ERROR_LOCATION(method), 1808);
+        return SetError(XJ_ERROR_LOCATION(method), kErrFileNotOpen);
     XJFxStateInfoBlock* states =
         dynamic_cast<XJFxStateInfoBlock*>(m_pDatabase->GetStateInfoBlock());
     if (!states)
-        return SetError(XJ_ERROR_LOCATION(method), 1257, "No state info block found (DB ID %d)",
-                        DatabaseID());
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxMissingData,
+                        "No state info block found (DB ID %d)", DatabaseID());
     if (!states->ReadBlock())
         return SetErrorFromObject(XJ_ERROR_LOCATION(method), *states, "(DB ID %d", DatabaseID());
     XJFxGeometryBlock* block = dynamic_cast<XJFxGeometryBlock*>(m_pDatabase->GetGeometryBlock());
     if (!block)
-        return SetError(XJ_ERROR_LOCATION(method), 1257, "No geometry block found (DB ID %d)",
-                        DatabaseID());
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxMissingData,
+                        "No geometry block found (DB ID %d)", DatabaseID());
     if (!block->ReadBlock())
         return SetErrorFromObject(XJ_ERROR_LOCATION(method), *block, "(DB ID %d", DatabaseID());
     list->RemoveFrom(0);
@@ -886,12 +890,12 @@ bool XJDataXJFxInterface::GetStateInfo(XJDataStateInfoINPArray* list)
     const int n = states->GetNumStates();
     const int g = layout ? layout->GetNumStates() : block->GetNumStates();
     if (n == 0)
-        return SetError(XJ_ERROR_LOCATION(method), 1257,
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxMissingData,
                         "State info block defines no states, at least one state definition is "
                         "required. (DB ID %d)",
                         DatabaseID());
     if (g != n && g >= 2)
-        return SetError(XJ_ERROR_LOCATION(method), 1257,
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxMissingData,
                         "State info block defines %d states, and the geometry block %d states.\nIf "
                         "the geometry changes per state, it has to be defined for every state. (DB "
                         "ID %d)",
@@ -912,7 +916,7 @@ bool XJDataXJFxInterface::GetStateInfo(XJDataStateInfoINPArray* list)
         {
             const XJFxGeometryState* state = block->FindState(entry->ID);
             if (!state)
-                return SetError(XJ_ERROR_LOCATION(method), 1257,
+                return SetError(XJ_ERROR_LOCATION(method), kErrXJFxMissingData,
                                 "No geometry defined for state ID %d (DB ID %d)", entry->ID,
                                 DatabaseID());
             if (!info->m_aiGeometryIDs.Add(state->GeometryID) || !info->m_aiModelIDs.Add(1))
@@ -929,7 +933,7 @@ bool XJDataXJFxInterface::GetTransformationInfo(XJDataTransformationInfoINPArray
 {
     const char* method = "XJDataXJFxInterface::GetTransformationInfo";
     if (!m_pDatabase)
-        return SetError(XJ_ERROR_LOCATION(method), 1808);
+        return SetError(XJ_ERROR_LOCATION(method), kErrFileNotOpen);
     list->RemoveFrom(0);
     for (int b = 0; b < m_pDatabase->GetNumBlocks(XJFX_BLOCK_TRANSFORMATION_RESULTS); ++b)
     {
@@ -941,12 +945,12 @@ bool XJDataXJFxInterface::GetTransformationInfo(XJDataTransformationInfoINPArray
             return SetErrorFromObject(XJ_ERROR_LOCATION(method), *block, "(DB ID %d", DatabaseID());
         const int id = block->GetResultID();
         if (id < 0)
-            return SetError(XJ_ERROR_LOCATION(method), 1007,
+            return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                             "Transformation result block (block ID %d) uses invalid result ID %d "
                             "(DB ID %d)",
                             block->GetBlockID(), id, DatabaseID());
         if (list->FindByID(id))
-            return SetError(XJ_ERROR_LOCATION(method), 1007,
+            return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                             "Transformation result block (block ID %d) uses non unique result ID "
                             "%d (DB ID %d)",
                             block->GetBlockID(), id, DatabaseID());
@@ -968,8 +972,8 @@ bool XJDataXJFxInterface::GetSetInfo(XJDataSetInfoINPArray* list)
     XJFxGeometryBlock* geometry =
         m_pDatabase ? dynamic_cast<XJFxGeometryBlock*>(m_pDatabase->GetGeometryBlock()) : nullptr;
     if (!geometry)
-        return SetError(XJ_ERROR_LOCATION(method), 1257, "No geometry block found (DB ID %d)",
-                        DatabaseID());
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxMissingData,
+                        "No geometry block found (DB ID %d)", DatabaseID());
     if (!geometry->ReadBlock())
         return SetErrorFromObject(XJ_ERROR_LOCATION(method), *geometry, "(DB ID %d", DatabaseID());
     list->RemoveFrom(0);
@@ -1065,7 +1069,7 @@ bool XJDataXJFxInterface::GetResultInfo(XJDatabaseMetaData* metaData)
 {
     const char* method = "XJDataXJFxInterface::GetResultInfo";
     if (!m_pDatabase)
-        return SetError(XJ_ERROR_LOCATION(method), 1808);
+        return SetError(XJ_ERROR_LOCATION(method), kErrFileNotOpen);
     for (int type = 0; type <= 5; ++type)
         XJFxInterfaceImpl::ResultList(metaData, type)->RemoveFrom(0);
     DerivedResultMap.clear();
@@ -1083,28 +1087,28 @@ bool XJDataXJFxInterface::GetResultInfo(XJDatabaseMetaData* metaData)
         const int type = block->GetResultType();
         const int blockID = block->GetBlockID();
         if (id < 0)
-            return SetError(XJ_ERROR_LOCATION(method), 1007,
+            return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                             "Illegal result ID %d found in result block (block ID %d) (DB ID %d)",
                             id, blockID, db);
         if (block->GetName().IsBlank())
-            return SetError(XJ_ERROR_LOCATION(method), 1007,
+            return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                             "Result block (block ID %d) has empty result name (DB ID %d)", blockID,
                             db);
         XJDataResultInfoINPArray* list = XJFxInterfaceImpl::ResultList(metaData, type);
         if (!list)
-            return SetError(XJ_ERROR_LOCATION(method), 1007,
+            return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                             "Illegal result type %d found in result block (block ID %d) (DB ID %d)",
                             type, blockID, db);
         if (XJDataResultInfo* known = list->FindByID(id))
         {
             if (section < 0)
-                return SetError(XJ_ERROR_LOCATION(method), 1007,
+                return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                                 "Result (block ID %d) uses the result ID %d which has already been "
                                 "used. (DB ID %d)",
                                 blockID, id, db);
             if (known->m_aiResultSectionIDs.Find(section) >= 0)
                 return SetError(
-                    XJ_ERROR_LOCATION(method), 1007,
+                    XJ_ERROR_LOCATION(method), kErrInconsistentData,
                     "Result block (block ID %d) uses the result section ID %d which has "
                     "already been used. (DB ID %d)",
                     blockID, section, db);
@@ -1134,12 +1138,12 @@ bool XJDataXJFxInterface::GetResultInfo(XJDatabaseMetaData* metaData)
         if (type == 2)
         {
             if (block->GetResultMapping() != 1)
-                return SetError(XJ_ERROR_LOCATION(method), 1007,
+                return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                                 "Displacement result (result block ID %d) is not a nodal result. "
                                 "(DB ID %d)",
                                 blockID, db);
             if (section != -1)
-                return SetError(XJ_ERROR_LOCATION(method), 1007,
+                return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                                 "Displacement result (result block ID %d) uses a section ID %d, "
                                 "not supported. (DB ID %d)",
                                 blockID, section, db);
@@ -1147,7 +1151,7 @@ bool XJDataXJFxInterface::GetResultInfo(XJDatabaseMetaData* metaData)
             info->m_fDefaultScaleFactor = block->GetDefaultScaleFactor();
         }
         if (section < -1)
-            return SetError(XJ_ERROR_LOCATION(method), 1007,
+            return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                             "Result block (block ID %d) uses the result section ID %d which has "
                             "already been used. (DB ID %d)",
                             blockID, section, db);
@@ -1361,13 +1365,14 @@ bool XJDataXJFxInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGe
 {
     const char* method = "XJDataXJFxInterface::GetGeometry";
     if (!m_pDatabase || !IsOpen())
-        return SetError(XJ_ERROR_LOCATION(method), 1808);
+        return SetError(XJ_ERROR_LOCATION(method), kErrFileNotOpen);
     if (!geometry)
-        return SetError(XJ_ERROR_LOCATION(method), 1004);
+        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters);
     const int db = DatabaseID();
     XJFxGeometryBlock* block = dynamic_cast<XJFxGeometryBlock*>(m_pDatabase->GetGeometryBlock());
     if (!block)
-        return SetError(XJ_ERROR_LOCATION(method), 1257, "No geometry block found (DB ID %d)", db);
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxMissingData,
+                        "No geometry block found (DB ID %d)", db);
     if (!block->ReadBlock())
         return SetErrorFromObject(XJ_ERROR_LOCATION(method), *block, "(DB ID %d)", db);
     // The part entries of the state: (part ID, block ID, block type).
@@ -1382,11 +1387,11 @@ bool XJDataXJFxInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGe
     {
         const XJFxGeometryState_XJFx3* state = layout->FindState(spec.m_iStateID);
         if (!state)
-            return SetError(XJ_ERROR_LOCATION(method), 1252,
+            return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidFileStructure,
                             "No geometry defined for state ID %d (DB ID %d)", spec.m_iStateID, db);
         const int model = spec.m_iFEMModelID;
         if (model < 0 || model >= layout->GetGeometryCountPerState())
-            return SetError(XJ_ERROR_LOCATION(method), 1252,
+            return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidFileStructure,
                             "Model ID %d is not a geometry of state ID %d (DB ID %d)", model,
                             spec.m_iStateID, db);
         for (int i = 0; i < state->GetNumParts(model); ++i)
@@ -1399,7 +1404,7 @@ bool XJDataXJFxInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGe
     {
         const XJFxGeometryState* state = block->FindState(spec.m_iStateID);
         if (!state)
-            return SetError(XJ_ERROR_LOCATION(method), 1252,
+            return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidFileStructure,
                             "No geometry defined for state ID %d (DB ID %d)", spec.m_iStateID, db);
         for (int i = 0; i < state->Parts.GetNumItems(); ++i)
         {
@@ -1425,7 +1430,7 @@ bool XJDataXJFxInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGe
             XJFxIndexedFaceSetBlock* faces = dynamic_cast<XJFxIndexedFaceSetBlock*>(
                 m_pDatabase->FindBlock(XJFX_BLOCK_INDEXED_FACE_SET, e.blockID));
             if (!faces)
-                ok = SetError(XJ_ERROR_LOCATION(method), 1210,
+                ok = SetError(XJ_ERROR_LOCATION(method), kErrXJFBlockNotFound,
                               "The geometry part (Idx %d, ID %d) refers to an IFS block with ID %d "
                               "which does not exist. (DB ID %d)",
                               i, e.partID, e.blockID, db);
@@ -1437,7 +1442,7 @@ bool XJDataXJFxInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGe
             XJFxElementBlock* elements = dynamic_cast<XJFxElementBlock*>(
                 m_pDatabase->FindBlock(XJFX_BLOCK_ELEMENTS, e.blockID));
             if (!elements)
-                ok = SetError(XJ_ERROR_LOCATION(method), 1210,
+                ok = SetError(XJ_ERROR_LOCATION(method), kErrXJFBlockNotFound,
                               "The geometry part (Idx %d, ID %d) refers to an element block with "
                               "ID %d which does not exist. (DB ID %d)",
                               i, e.partID, e.blockID, db);
@@ -1446,7 +1451,7 @@ bool XJDataXJFxInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGe
         }
         else
             ok =
-                SetError(XJ_ERROR_LOCATION(method), 1252,
+                SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidFileStructure,
                          "Illegal block type specified for geometry part (Idx %d ID %d) (DB ID %d)",
                          i, e.partID, db);
         if (!ok || !part)
@@ -1457,7 +1462,7 @@ bool XJDataXJFxInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGe
         if (!geometry->SetPart(i, part))
         {
             XJFxInterfaceImpl::DropUnowned(part);
-            ok = SetError(XJ_ERROR_LOCATION(method), 1200,
+            ok = SetError(XJ_ERROR_LOCATION(method), kErrXJF,
                           "Could not add part (Idx %d ID %d) to geometry. The part ID is not "
                           "unique. (DB ID %d)",
                           i, partID, db);
@@ -1499,7 +1504,7 @@ XJDataFEMPart* XJDataXJFxInterface::CreateFEMPart(XJFxElementBlock* block, int p
     part->SetBlockIDs(ids);
     if (nodeBlockID < 0)
     {
-        SetError(XJ_ERROR_LOCATION(method), 1200,
+        SetError(XJ_ERROR_LOCATION(method), kErrXJF,
                  "Element block (block ID %d) is not associated with any node block. (DB ID %d)",
                  blockID, db);
         return nullptr;
@@ -1508,7 +1513,7 @@ XJDataFEMPart* XJDataXJFxInterface::CreateFEMPart(XJFxElementBlock* block, int p
         dynamic_cast<XJFxNodeBlock*>(m_pDatabase->FindBlock(XJFX_BLOCK_NODES, nodeBlockID));
     if (!nodeBlock)
     {
-        SetError(XJ_ERROR_LOCATION(method), 1200,
+        SetError(XJ_ERROR_LOCATION(method), kErrXJF,
                  "Element block (block ID %d) references node block (block ID %d) which does not "
                  "exist. (DB ID %d)",
                  blockID, nodeBlockID, db);
@@ -1520,7 +1525,7 @@ XJDataFEMPart* XJDataXJFxInterface::CreateFEMPart(XJFxElementBlock* block, int p
     XJRef<XJDataFEMElements> elements(block->GetFEMElements(true));
     if (!elements)
     {
-        SetErrorWithCause(XJ_ERROR_LOCATION(method), *block, 1200,
+        SetErrorWithCause(XJ_ERROR_LOCATION(method), *block, kErrXJF,
                           "Error creating elements from XJFx file. Element block ID %d, node block "
                           "ID %d (DB ID %d)",
                           blockID, nodeBlockID, db);
@@ -1583,7 +1588,7 @@ XJDataFEMPart* XJDataXJFxInterface::CreateFEMPart(XJFxIndexedFaceSetBlock* block
     part->SetID(partID);
     if (nodeBlockID < 0)
     {
-        SetError(XJ_ERROR_LOCATION(method), 1200,
+        SetError(XJ_ERROR_LOCATION(method), kErrXJF,
                  "IFS block (block ID %d) is not associated with any node block. (DB ID %d)",
                  blockID, db);
         return nullptr;
@@ -1592,7 +1597,7 @@ XJDataFEMPart* XJDataXJFxInterface::CreateFEMPart(XJFxIndexedFaceSetBlock* block
         dynamic_cast<XJFxNodeBlock*>(m_pDatabase->FindBlock(XJFX_BLOCK_NODES, nodeBlockID));
     if (!nodeBlock)
     {
-        SetError(XJ_ERROR_LOCATION(method), 1200,
+        SetError(XJ_ERROR_LOCATION(method), kErrXJF,
                  "IFS block (block ID %d) references node block (block ID %d) which does not "
                  "exist. (DB ID %d)",
                  blockID, nodeBlockID, db);
@@ -1601,7 +1606,7 @@ XJDataFEMPart* XJDataXJFxInterface::CreateFEMPart(XJFxIndexedFaceSetBlock* block
     XJRef<XJPartIFS> ifs(block->GetIFS());
     if (!ifs)
     {
-        SetErrorWithCause(XJ_ERROR_LOCATION(method), *block, 1200,
+        SetErrorWithCause(XJ_ERROR_LOCATION(method), *block, kErrXJF,
                           "Error creating IFS from XJFx file. IFS block ID %d, node block ID %d "
                           "(DB ID %d)",
                           blockID, nodeBlockID, db);
@@ -1633,7 +1638,7 @@ XJNodes* XJDataXJFxInterface::MakePartNodes(XJIntArray& refs, XJFxNodeBlock* nod
         if (map.GetNumItems() == 0 && nodeBlock->GetCoordinates()->GetNumItems() > 0)
             SetAllocError(XJ_ERROR_LOCATION(method));
         else
-            SetError(XJ_ERROR_LOCATION(method), 1200,
+            SetError(XJ_ERROR_LOCATION(method), kErrXJF,
                      "Node block (block ID %d) referenced by %s (block ID %d) does not contain "
                      "node %s %d. (DB ID %d)",
                      nodeBlock->GetBlockID(), blockKind, blockID, byID ? "ID" : "Idx", bad,
@@ -1662,7 +1667,7 @@ bool XJDataXJFxInterface::CreateFEMElementExpansions(XJDataFEMElements* elements
     XJFxCrossSectionsBlock* sections = dynamic_cast<XJFxCrossSectionsBlock*>(
         m_pDatabase->FindBlock(XJFX_BLOCK_CROSS_SECTIONS, sectionsID));
     if (!sections)
-        return SetError(XJ_ERROR_LOCATION(method), 1001,
+        return SetError(XJ_ERROR_LOCATION(method), kErrGeneral,
                         "Could not find cross section %d. (DB ID %d)", sectionsID, DatabaseID());
     const int numSections = sections->ReadBlock() ? sections->GetNumCrossSections() : 0;
     for (int s = 0; s < numSections; ++s)
@@ -1683,7 +1688,7 @@ bool XJDataXJFxInterface::CreateFEMElementExpansions(XJDataFEMElements* elements
         if (group->CrossSectionMapping.GetNumItems() > 0)
         {
             if (e >= 1 && group->Eccentricities.GetNumItems() != e * count)
-                return SetError(XJ_ERROR_LOCATION(method), 1001,
+                return SetError(XJ_ERROR_LOCATION(method), kErrGeneral,
                                 "Illegal number of eccentricities in Element Block (ID:%d, Group "
                                 "Idx: %d). Found: %d, expected: %d",
                                 block->GetBlockID(), g + 1, group->Eccentricities.GetNumItems(),
@@ -1793,7 +1798,8 @@ XJFxBlock* XJDataXJFxInterface::FindItemBlock(int type, int blockID, const char*
         const XJString text =
             XJString::Format("Could not find %s (block ID %%d) for %s (ID %%d) (DB ID %%d)", what,
                              kindName);
-        SetError(XJ_ERROR_LOCATION(method), 1210, ~text, blockID, itemID, databaseID);
+        SetError(XJ_ERROR_LOCATION(method), kErrXJFBlockNotFound, ~text, blockID, itemID,
+                 databaseID);
         return nullptr;
     }
     if (!block->ReadBlock())
@@ -1811,7 +1817,7 @@ const XJFxPrecomputedItemState* XJDataXJFxInterface::FindItemState(XJFrame* fram
     const char* method = "XJDataXJFxInterface::FindItemState";
     if (!m_pDatabase)
     {
-        SetError(XJ_ERROR_LOCATION(method), 1808, "%s", "");
+        SetError(XJ_ERROR_LOCATION(method), kErrFileNotOpen, "%s", "");
         return nullptr;
     }
     const XJFrameSet* frameSet = frame ? frame->GetFrameSet() : nullptr;
@@ -1819,12 +1825,12 @@ const XJFxPrecomputedItemState* XJDataXJFxInterface::FindItemState(XJFrame* fram
         GetPrecomputedItemBlock(kind, itemID, frameSet ? frameSet->GetID() : -1);
     if (!block)
     {
-        PushError(XJ_ERROR_LOCATION(method), 1210, "%s", "");
+        PushError(XJ_ERROR_LOCATION(method), kErrXJFBlockNotFound, "%s", "");
         return nullptr;
     }
     const XJFxPrecomputedItemState* state = block->FindState(stateID);
     if (!state)
-        SetError(XJ_ERROR_LOCATION(method), 1257, notDefined, itemID, stateID,
+        SetError(XJ_ERROR_LOCATION(method), kErrXJFxMissingData, notDefined, itemID, stateID,
                  m_pDatabase->GetDatabaseID());
     return state;
 }
@@ -1873,7 +1879,7 @@ bool XJDataXJFxInterface::ReadItemParts(XJFrame* frame, const XJDerivedObjectSet
         if (!ifs)
         {
             if (kind.type == XJFX_PRECOMPUTED_CUTPLANE)
-                return PushError(XJ_ERROR_LOCATION(method), 1001,
+                return PushError(XJ_ERROR_LOCATION(method), kErrGeneral,
                                  "Unable to create IFS part for cutplane %d (DB ID %d)", itemID,
                                  databaseID);
             return SetErrorFromObject(XJ_ERROR_LOCATION(method), *ifsBlock, "(DB ID %d)",
@@ -1985,7 +1991,8 @@ bool XJDataXJFxInterface::ReadCutPlaneGrid(const XJFxPrecomputedItemState* state
             const XJString text = XJString::Format(
                 "Could not find %s (block ID %%d) for cutplane (ID %%d) regular grid. (DB ID %%d)",
                 what);
-            SetError(XJ_ERROR_LOCATION(method), 1210, ~text, blockID, itemID, databaseID);
+            SetError(XJ_ERROR_LOCATION(method), kErrXJFBlockNotFound, ~text, blockID, itemID,
+                     databaseID);
             return nullptr;
         }
         if (!block->ReadBlock())
@@ -2028,7 +2035,7 @@ bool XJDataXJFxInterface::ReadCutPlaneGrid(const XJFxPrecomputedItemState* state
                        (!scalars || (scalarValues && scalarValues->GetNumItems() == count)) &&
                        (!vectors || (vectorValues && vectorValues->GetNumItems() == count));
     if (!sized)
-        return SetError(XJ_ERROR_LOCATION(method), 1252,
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidFileStructure,
                         "Regular grid of cutplane (ID %d) does not match its %d points (DB ID %d)",
                         itemID, count, databaseID);
     std::unique_ptr<XJCutPlaneGrid> grid(
@@ -2129,12 +2136,12 @@ bool XJDataXJFxInterface::GetParticleTrace(XJFrame* frame, XJParticleTrace* sett
     if ((timeValues && !fits(timeValues->GetNumItems())) ||
         (scalarValues && !fits(scalarValues->GetNumItems())) ||
         (vectorValues && !fits(vectorValues->GetNumItems())))
-        return SetError(XJ_ERROR_LOCATION(method), 1252,
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidFileStructure,
                         "Failed to set data on particle trace (ID %d) (DB ID %d)", itemID,
                         m_pDatabase->GetDatabaseID());
     auto given = [count](const auto* a) { return a && count > 0 && a->GetNumItems() > 0 ? a : nullptr; };
     if (!trace->Set(points, given(timeValues), given(scalarValues), given(vectorValues)))
-        return SetError(XJ_ERROR_LOCATION(method), 1252,
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidFileStructure,
                         "Failed to set data on particle trace (ID %d) (DB ID %d)", itemID,
                         m_pDatabase->GetDatabaseID());
     return true;

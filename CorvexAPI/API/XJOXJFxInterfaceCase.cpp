@@ -71,7 +71,7 @@ bool XJDataXJFxInterface::GetCaseProperties(XJPropertyGroupAPI* group, int caseI
     using namespace XJFxInterfaceCaseImpl;
     const char* method = "XJDataXJFxInterface::GetCaseProperties";
     if (!group || !m_pAccess)
-        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
+        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters, "%s", "");
     XJFxCaseInfo info;
     if (!m_pAccess->GetCaseByID(caseID, &info))
         return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess, "%s", "");
@@ -81,8 +81,8 @@ bool XJDataXJFxInterface::GetCaseProperties(XJPropertyGroupAPI* group, int caseI
                                   "Cannot read Case.xml file for case ID %d.", caseID);
     const TiXmlElement* root = document.RootElement();
     if (!root || XJString(root->Value()) != "Case")
-        return SetError(XJ_ERROR_LOCATION(method), 1251, "Invalid Case.xml file (case ID %d)",
-                        caseID);
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidBlockXML,
+                        "Invalid Case.xml file (case ID %d)", caseID);
     const XJString entry =
         info.Folder + XJString("\\") + XJXmlElement::GetAttributeString(root, "Properties", "");
     if (m_pAccess->FindFile(entry) < 0)
@@ -132,13 +132,15 @@ bool XJDataXJFxInterface::GetCaseProperties(XJPropertyGroupAPI* group, int caseI
                                                 m_pDatabase->FindBlock(XJFX_BLOCK_NODES, nodesID))
                                           : nullptr;
             if (!ifsBlock)
-                return SetError(XJ_ERROR_LOCATION(method), 1210,
-                                "Cannot find IFS block %d for cut surface %d. (case ID %d) (DB ID %d)",
-                                ifsID, cut, caseID, db);
+                return SetError(
+                    XJ_ERROR_LOCATION(method), kErrXJFBlockNotFound,
+                    "Cannot find IFS block %d for cut surface %d. (case ID %d) (DB ID %d)", ifsID,
+                    cut, caseID, db);
             if (!nodeBlock)
-                return SetError(XJ_ERROR_LOCATION(method), 1210,
-                                "Cannot find nodes block %d for cut surface %d. (case ID %d) (DB ID %d)",
-                                nodesID, cut, caseID, db);
+                return SetError(
+                    XJ_ERROR_LOCATION(method), kErrXJFBlockNotFound,
+                    "Cannot find nodes block %d for cut surface %d. (case ID %d) (DB ID %d)",
+                    nodesID, cut, caseID, db);
             if (!ifsBlock->ReadBlock())
                 return SetErrorFromObject(XJ_ERROR_LOCATION(method), *ifsBlock, "(DB ID %d)", db);
             if (!nodeBlock->ReadBlock())
@@ -148,9 +150,10 @@ bool XJDataXJFxInterface::GetCaseProperties(XJPropertyGroupAPI* group, int caseI
                 return SetAllocError(XJ_ERROR_LOCATION(method));
             XJRef<XJPartIFS> ifs(ifsBlock->GetIFS());
             if (!ifs)
-                return SetErrorWithCause(XJ_ERROR_LOCATION(method), *ifsBlock, 1210,
-                                         "Error creating IFS for cut surface %d. (case ID %d) (DB ID %d)",
-                                         cut, caseID, db);
+                return SetErrorWithCause(
+                    XJ_ERROR_LOCATION(method), *ifsBlock, kErrXJFBlockNotFound,
+                    "Error creating IFS for cut surface %d. (case ID %d) (DB ID %d)", cut, caseID,
+                    db);
             if (!surface->SetPointer(ifs.Get()) || !points->SetPointer(nodes.Get()))
                 return SetAllocError(XJ_ERROR_LOCATION(method));
             break;

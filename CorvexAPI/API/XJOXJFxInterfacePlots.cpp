@@ -19,8 +19,8 @@ XJFx2DPlotDataBlock* XJDataXJFxInterface::Get2DPlotDataBlock(int plotIndex)
                     : nullptr;
     if (!block)
     {
-        SetError(XJ_ERROR_LOCATION(method), 1105, "Plot index %d not valid. (DB ID %d)", plotIndex,
-                 DatabaseID());
+        SetError(XJ_ERROR_LOCATION(method), kErrFileRead, "Plot index %d not valid. (DB ID %d)",
+                 plotIndex, DatabaseID());
         return nullptr;
     }
     if (!block->ReadBlock())

@@ -297,15 +297,15 @@ bool XJDataXJFxInterface::ReadValuesFor(const XJFEMResultSpec& spec, int kind, v
     const char* method = kKindMethods[kind];
     XJDataFEMGeometry* geometry = spec.GetGeometry();
     if (!result || !geometry)
-        return SetError(XJ_ERROR_LOCATION(method), 1004);
+        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters);
     if (!m_pDatabase)
-        return SetError(XJ_ERROR_LOCATION(method), 1808);
+        return SetError(XJ_ERROR_LOCATION(method), kErrFileNotOpen);
     const int db = DatabaseID();
     const int resultID = spec.m_iResultID;
     const int sectionID = spec.m_iResultSectionID;
     XJFxResultBlock* block = FindResultBlock(kind, XJResultID(resultID, sectionID));
     if (!block)
-        return SetError(XJ_ERROR_LOCATION(method), 1210,
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFBlockNotFound,
                         "Cannot find block for result (ID %d, section ID %d) (DB ID %d)", resultID,
                         sectionID, db);
     if (!block->ReadBlock())
@@ -333,7 +333,7 @@ bool XJDataXJFxInterface::ReadValuesFor(const XJFEMResultSpec& spec, int kind, v
             sized = element->SetPartResult(numParts - 1, nullptr);
     }
     if (!sized)
-        return SetError(XJ_ERROR_LOCATION(method), 1002);
+        return SetError(XJ_ERROR_LOCATION(method), kErrAllocationFailed);
     XJProgress::Message(progress, "%s", kKindMessages[kind]);
     if (displacements)
         displacements->SetID(resultID);
@@ -344,7 +344,7 @@ bool XJDataXJFxInterface::ReadValuesFor(const XJFEMResultSpec& spec, int kind, v
     {
         if (scalar)
             return true;
-        return SetError(XJ_ERROR_LOCATION(method), 1252,
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidFileStructure,
                         "Cannot find result definition for state ID %d (result ID %d, section ID "
                         "%d) (DB ID %d)",
                         spec.m_iStateID, resultID, sectionID, db);
@@ -357,7 +357,7 @@ bool XJDataXJFxInterface::ReadValuesFor(const XJFEMResultSpec& spec, int kind, v
         const int type = element ? XJFX_BLOCK_POSITION_RESULT_VALUES : XJFX_BLOCK_RESULT_VALUES;
         XJFxBlock* values = m_pDatabase->FindBlock(type, valuesID);
         if (!values)
-            return SetError(XJ_ERROR_LOCATION(method), 1200,
+            return SetError(XJ_ERROR_LOCATION(method), kErrXJF,
                             "Could not find result values block (block ID %d) referenced by result "
                             "block (block ID %d) (result ID %d, section ID %d) (DB ID %d)",
                             valuesID, block->GetBlockID(), resultID, sectionID, db);
@@ -403,8 +403,8 @@ bool XJDataXJFxInterface::ReadValuesFor(const XJFEMResultSpec& spec, int kind, v
                 "ID %d)"};
             const XJString text = XJString::Format(kTexts[kind], resultID, sectionID, db);
             if (displacements || visibility)
-                return SetError(XJ_ERROR_LOCATION(method), 1200, "%s", ~text);
-            return PushError(XJ_ERROR_LOCATION(method), 1200, "%s", ~text);
+                return SetError(XJ_ERROR_LOCATION(method), kErrXJF, "%s", ~text);
+            return PushError(XJ_ERROR_LOCATION(method), kErrXJF, "%s", ~text);
         }
     }
     XJProgress::SetPercent(progress, 100);
@@ -427,7 +427,7 @@ bool XJDataXJFxInterface::ApplyScalarResultBlock(XJDataFEMGeometry* geometry,
         if (numValues > 0)
         {
             if (!lengths.SetSize(numValues, -1, true))
-                return SetError(XJ_ERROR_LOCATION(method), 1002);
+                return SetError(XJ_ERROR_LOCATION(method), kErrAllocationFailed);
             for (int k = 0; k < numValues; ++k)
             {
                 const XJVector& v = (*vectors)[k];
@@ -460,7 +460,7 @@ bool XJDataXJFxInterface::ApplyScalarResultBlock(XJDataFEMGeometry* geometry,
         {
             XJDataPartScalarResult* holder = PartHolder<XJDataPartScalarResult>(result, p);
             if (!holder)
-                return SetError(XJ_ERROR_LOCATION(method), 1002);
+                return SetError(XJ_ERROR_LOCATION(method), kErrAllocationFailed);
             if (XJFloatArray* taken = TakeValues(*source))
             {
                 holder->SetValueArray(taken);
@@ -470,7 +470,7 @@ bool XJDataXJFxInterface::ApplyScalarResultBlock(XJDataFEMGeometry* geometry,
         }
         XJDataPartScalarResult* partResult = ScalarSlot(result, p, items);
         if (!partResult)
-            return SetError(XJ_ERROR_LOCATION(method), 1002);
+            return SetError(XJ_ERROR_LOCATION(method), kErrAllocationFailed);
         if (items > 0)
             PlaceValues(*block, *part, mapping, values, numValues,
                         partResult->GetValues()->GetData(), items);
@@ -504,7 +504,7 @@ bool XJDataXJFxInterface::ApplyVectorResultBlock(XJDataFEMGeometry* geometry,
         {
             XJDataPartVectorResult* holder = PartHolder<XJDataPartVectorResult>(result, p);
             if (!holder)
-                return SetError(XJ_ERROR_LOCATION(method), 1002);
+                return SetError(XJ_ERROR_LOCATION(method), kErrAllocationFailed);
             if (XJVectorArray* taken = TakeValues(*vectors))
             {
                 holder->SetVectorArray(taken);
@@ -514,7 +514,7 @@ bool XJDataXJFxInterface::ApplyVectorResultBlock(XJDataFEMGeometry* geometry,
         }
         XJDataPartVectorResult* partResult = VectorSlot(result, p, items);
         if (!partResult)
-            return SetError(XJ_ERROR_LOCATION(method), 1002);
+            return SetError(XJ_ERROR_LOCATION(method), kErrAllocationFailed);
         if (items > 0)
             PlaceValues(*block, *part, mapping, vectors->GetData(), vectors->GetNumItems(),
                         partResult->GetVectors()->GetData(), items);
@@ -548,7 +548,7 @@ bool XJDataXJFxInterface::ApplyDisplacementResultBlock(XJDataFEMGeometry* geomet
             if (!partDisp || !displacements->SetPartDisplacements(p, partDisp))
             {
                 DropFresh(partDisp);
-                return SetError(XJ_ERROR_LOCATION(method), 1002);
+                return SetError(XJ_ERROR_LOCATION(method), kErrAllocationFailed);
             }
         }
         // Nodes no stored position reaches keep their own place.
@@ -557,7 +557,7 @@ bool XJDataXJFxInterface::ApplyDisplacementResultBlock(XJDataFEMGeometry* geomet
             (nodes->GetCoordinateArray() && !moved->CopyCoordinates(*nodes->GetCoordinateArray())))
         {
             DropFresh(moved);
-            return SetError(XJ_ERROR_LOCATION(method), 1002);
+            return SetError(XJ_ERROR_LOCATION(method), kErrAllocationFailed);
         }
         const bool byID = block->HasIDs() && nodes->HasIDs();
         XJVector* out = moved->GetCoordinates();
@@ -591,7 +591,7 @@ bool XJDataXJFxInterface::ApplyVisibilityResultBlock(XJDataFEMGeometry* geometry
         const int numElements = part->GetNumElements();
         std::unique_ptr<XJUbyteArray> flags(new (std::nothrow) XJUbyteArray);
         if (!flags || (numElements > 0 && !flags->SetSize(numElements, -1, true)))
-            return SetError(XJ_ERROR_LOCATION(method), 1002);
+            return SetError(XJ_ERROR_LOCATION(method), kErrAllocationFailed);
         const XJDataFEMElements* elements = part->GetElements();
         const XJIntArray* ids = elements ? elements->GetElementIDArray() : nullptr;
         const bool byID = block->HasIDs() && ids;
@@ -607,7 +607,7 @@ bool XJDataXJFxInterface::ApplyVisibilityResultBlock(XJDataFEMGeometry* geometry
             if (!partResult || !result->SetPartResult(p, partResult))
             {
                 DropFresh(partResult);
-                return SetError(XJ_ERROR_LOCATION(method), 1002);
+                return SetError(XJ_ERROR_LOCATION(method), kErrAllocationFailed);
             }
         }
         partResult->SetVisibilityArray(flags.release());
@@ -645,7 +645,7 @@ bool XJDataXJFxInterface::ApplyElementResultBlock(XJDataFEMGeometry* geometry,
             if (!partResult || !result->SetPartResult(p, partResult))
             {
                 DropFresh(partResult);
-                return SetError(XJ_ERROR_LOCATION(method), 1002);
+                return SetError(XJ_ERROR_LOCATION(method), kErrAllocationFailed);
             }
             partResult->SetVectorColor(XJColor(color[0], color[1], color[2]));
             partResult->SetScaleFactor(block->GetScalingFactor());
@@ -653,7 +653,7 @@ bool XJDataXJFxInterface::ApplyElementResultBlock(XJDataFEMGeometry* geometry,
         const int numElements = part->GetNumElements();
         if (!(oneD ? partResult->Resize1DItems(numElements)
                    : partResult->Resize3DItems(numElements)))
-            return SetError(XJ_ERROR_LOCATION(method), 1002);
+            return SetError(XJ_ERROR_LOCATION(method), kErrAllocationFailed);
         for (int k = 0; k < n; ++k)
         {
             const int e = indices[k];
@@ -668,11 +668,11 @@ bool XJDataXJFxInterface::ApplyElementResultBlock(XJDataFEMGeometry* geometry,
                     if (!item || !partResult->Set1DItem(e, item))
                     {
                         delete item;
-                        return SetError(XJ_ERROR_LOCATION(method), 1002);
+                        return SetError(XJ_ERROR_LOCATION(method), kErrAllocationFailed);
                     }
                 }
                 if (!item->Add(positions[k], scalars[k]))
-                    return SetError(XJ_ERROR_LOCATION(method), 1002);
+                    return SetError(XJ_ERROR_LOCATION(method), kErrAllocationFailed);
             }
             else
             {
@@ -683,11 +683,11 @@ bool XJDataXJFxInterface::ApplyElementResultBlock(XJDataFEMGeometry* geometry,
                     if (!item || !partResult->Set3DItem(e, item))
                     {
                         delete item;
-                        return SetError(XJ_ERROR_LOCATION(method), 1002);
+                        return SetError(XJ_ERROR_LOCATION(method), kErrAllocationFailed);
                     }
                 }
                 if (!item->Add(positions[k], vectors[k], k < kinds.GetNumItems() ? kinds[k] : 0))
-                    return SetError(XJ_ERROR_LOCATION(method), 1002);
+                    return SetError(XJ_ERROR_LOCATION(method), kErrAllocationFailed);
             }
         }
     }
@@ -702,16 +702,16 @@ bool XJDataXJFxInterface::CreateDisplacementFromVector(const XJFEMResultSpec& sp
     const char* method = "XJDataXJFxInterface::CreateDisplacementFromVector";
     XJDataFEMGeometry* geometry = spec.GetGeometry();
     if (!displacements || !geometry)
-        return SetError(XJ_ERROR_LOCATION(method), 1004);
+        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters);
     const XJRef<XJDataVectorResult> vectors(new (std::nothrow) XJDataVectorResult());
     if (!vectors)
-        return SetError(XJ_ERROR_LOCATION(method), 1002);
+        return SetError(XJ_ERROR_LOCATION(method), kErrAllocationFailed);
     if (!GetVector(spec, vectors.Get(), progress))
         return PushGeneralError(XJ_ERROR_LOCATION(method),
                                 "Could not get vector result to create displacement result.");
     const int numParts = vectors->GetNumParts();
     if (!displacements->SetNumParts(numParts))
-        return SetError(XJ_ERROR_LOCATION(method), 1002);
+        return SetError(XJ_ERROR_LOCATION(method), kErrAllocationFailed);
     displacements->SetID(spec.m_iResultID);
     XJProgress::Message(progress, "Getting Displacement Result...");
     for (int p = 0; p < numParts; ++p)
@@ -721,7 +721,7 @@ bool XJDataXJFxInterface::CreateDisplacementFromVector(const XJFEMResultSpec& sp
         if (!partDisp || !displacements->SetPartDisplacements(p, partDisp))
         {
             DropFresh(partDisp);
-            return SetError(XJ_ERROR_LOCATION(method), 1002);
+            return SetError(XJ_ERROR_LOCATION(method), kErrAllocationFailed);
         }
         const XJDataPartVectorResult* partVectors = vectors->GetPartResult(p);
         const XJDataFEMPart* part = p < geometry->GetNumParts() ? geometry->GetPart(p) : nullptr;
@@ -732,7 +732,7 @@ bool XJDataXJFxInterface::CreateDisplacementFromVector(const XJFEMResultSpec& sp
         if (!moved || !moved->CopyCoordinates(*nodes->GetCoordinateArray()))
         {
             DropFresh(moved);
-            return SetError(XJ_ERROR_LOCATION(method), 1002);
+            return SetError(XJ_ERROR_LOCATION(method), kErrAllocationFailed);
         }
         const XJVectorArray* v = partVectors->GetVectors();
         const int n = v ? std::min(nodes->GetNumNodes(), v->GetNumItems()) : 0;
@@ -776,22 +776,23 @@ bool XJDataXJFxInterface::GetDerived(int baseResultID, int baseResultType, int o
         scalar ? "XJDataXJFxInterface::GetDerivedScalar" : "XJDataXJFxInterface::GetDerivedVector";
     XJDataFEMGeometry* geometry = spec.GetGeometry();
     if ((!scalar && !vector) || !geometry)
-        return SetError(XJ_ERROR_LOCATION(method), 1004);
+        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters);
     if (!m_pDatabase)
-        return SetError(XJ_ERROR_LOCATION(method), 1808);
+        return SetError(XJ_ERROR_LOCATION(method), kErrFileNotOpen);
     const int db = DatabaseID();
     const int resultID = spec.m_iResultID;
     const int sectionID = spec.m_iResultSectionID;
     XJFxResultBlock* block = FindResultBlock(baseResultType, XJResultID(baseResultID, sectionID));
     if (!block)
-        return SetError(XJ_ERROR_LOCATION(method), 1210,
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFBlockNotFound,
                         "Cannot find block for result (ID %d, section ID %d) (DB ID %d)", resultID,
                         sectionID, db);
     if (!block->ReadBlock())
-        return SetError(XJ_ERROR_LOCATION(method), 1105, "Error reading block (DB ID %d)", db);
+        return SetError(XJ_ERROR_LOCATION(method), kErrFileRead, "Error reading block (DB ID %d)",
+                        db);
     const int numParts = geometry->GetNumParts();
     if (!(scalar ? SizeSlots(scalar, numParts) : SizeSlots(vector, numParts)))
-        return SetError(XJ_ERROR_LOCATION(method), 1002);
+        return SetError(XJ_ERROR_LOCATION(method), kErrAllocationFailed);
     XJProgress::Message(progress, scalar ? "Getting Scalar Result..." : "Getting Vector Result...");
     const XJFxStateBlockIDs* state = block->FindState(spec.m_iStateID);
     if (!state)
@@ -804,19 +805,19 @@ bool XJDataXJFxInterface::GetDerived(int baseResultID, int baseResultType, int o
         XJFxResultValuesBlock* values = dynamic_cast<XJFxResultValuesBlock*>(
             m_pDatabase->FindBlock(XJFX_BLOCK_RESULT_VALUES, valuesID));
         if (!values)
-            return SetError(XJ_ERROR_LOCATION(method), 1210,
+            return SetError(XJ_ERROR_LOCATION(method), kErrXJFBlockNotFound,
                             "Could not find result values block (block ID %d) referenced by result "
                             "block (block ID %d) (result ID %d, section ID %d) (DB ID %d)",
                             valuesID, block->GetBlockID(), resultID, sectionID, db);
         if (!values->ReadBlock())
-            return SetError(XJ_ERROR_LOCATION(method), 1105,
+            return SetError(XJ_ERROR_LOCATION(method), kErrFileRead,
                             "Error reading results (result ID %d, section ID %d) (DB ID %d)",
                             resultID, sectionID, db);
         const bool applied = ApplyDerived(geometry, values, baseResultType, operation,
                                           block->GetResultMapping(), scalar, vector);
         values->FreeData();
         if (!applied)
-            return SetError(XJ_ERROR_LOCATION(method), 1007,
+            return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                             scalar ? "Error applying derived scalar results from XJFx file. "
                                      "(result ID %d, section ID %d) (DB ID %d)"
                                    : "Error applying derived vector results from XJFx file. "
@@ -979,21 +980,21 @@ bool XJDataXJFxInterface::GetTransformations(const XJFEMResultSpec& spec,
     const char* method = "XJDataXJFxInterface::GetTransformations";
     XJDataFEMGeometry* geometry = spec.GetGeometry();
     if (!result || !geometry)
-        return SetError(XJ_ERROR_LOCATION(method), 1004);
+        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters);
     if (!m_pDatabase)
-        return SetError(XJ_ERROR_LOCATION(method), 1808);
+        return SetError(XJ_ERROR_LOCATION(method), kErrFileNotOpen);
     const int db = DatabaseID();
     XJFxTransformationResultsBlock* block =
         m_pDatabase->FindTransformationResultsBlock(spec.m_iResultID);
     if (!block)
-        return SetError(XJ_ERROR_LOCATION(method), 1210,
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFBlockNotFound,
                         "Transformation result block (block ID %d) not found. (DB ID %d)",
                         spec.m_iResultID, db);
     if (!block->ReadBlock())
         return SetErrorFromObject(XJ_ERROR_LOCATION(method), *block, "(DB ID %d)", db);
     const int numParts = geometry->GetNumParts();
     if (!result->SetNumMatrices(numParts))
-        return SetError(XJ_ERROR_LOCATION(method), 1002);
+        return SetError(XJ_ERROR_LOCATION(method), kErrAllocationFailed);
     XJMatrix4 identity;
     identity.SetIdentity();
     for (int k = 0; k < numParts; ++k)
@@ -1002,7 +1003,7 @@ bool XJDataXJFxInterface::GetTransformations(const XJFEMResultSpec& spec,
     result->SetID(spec.m_iResultID);
     const XJFxStateBlockIDs* state = block->FindState(spec.m_iStateID);
     if (!state)
-        return SetError(XJ_ERROR_LOCATION(method), 1252,
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidFileStructure,
                         "Cannot find transformation result definition (result ID %d) for state ID "
                         "%d (DB ID %d)",
                         spec.m_iResultID, spec.m_iStateID, db);
@@ -1014,7 +1015,7 @@ bool XJDataXJFxInterface::GetTransformations(const XJFEMResultSpec& spec,
             dynamic_cast<XJFxTransformationResultValuesBlock*>(m_pDatabase->FindBlock(
                 XJFX_BLOCK_TRANSFORMATION_RESULT_VALUES, state->BlockIDs[i]));
         if (!values)
-            return SetError(XJ_ERROR_LOCATION(method), 1200,
+            return SetError(XJ_ERROR_LOCATION(method), kErrXJF,
                             "Could not find transformation result values block (block ID %d) "
                             "referenced by transformation result (result ID %d) (DB ID %d)",
                             state->BlockIDs[i], spec.m_iResultID, db);
@@ -1044,14 +1045,15 @@ bool XJDataXJFxInterface::Query(const XJFEMQuerySpec& spec, XJDataValueCollectio
 {
     const char* method = "XJDataXJFxInterface::Query";
     if (spec.m_iFEMModelID != 1)
-        return SetError(XJ_ERROR_LOCATION(method), 1007,
+        return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                         "Only model ID %d is available from the XJFx interface", 1);
     if (spec.m_iMapping == 99)
-        return SetError(XJ_ERROR_LOCATION(method), 1004, "No mapping specified for query");
+        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters,
+                        "No mapping specified for query");
     if (!values)
-        return SetError(XJ_ERROR_LOCATION(method), 1004);
+        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters);
     if (!m_pDatabase)
-        return SetError(XJ_ERROR_LOCATION(method), 1808);
+        return SetError(XJ_ERROR_LOCATION(method), kErrFileNotOpen);
     XJProgress::Message(progress, "Processing Query...");
     XJFEMQuerySpec query(spec);
     if (!ComputeIndices(query))
@@ -1066,14 +1068,14 @@ bool XJDataXJFxInterface::Query(const XJFEMQuerySpec& spec, XJDataValueCollectio
             const int stateID = query.m_aiStateIDs[s];
             const int resultID = query.m_aiResultIDs[r];
             if (query.m_iDimension != 1 && query.m_iDimension != 3)
-                return SetError(XJ_ERROR_LOCATION(method), 1200,
+                return SetError(XJ_ERROR_LOCATION(method), kErrXJF,
                                 "Dimension %d not supported in XJFx Query. (DB ID %d)",
                                 query.m_iDimension, db);
             XJProgress::SetPercent(progress, done * 100 / (numStates * numResults));
             XJFxResultBlock* block = FindResultBlock(
                 query.m_iDimension == 3 ? 1 : 0, XJResultID(resultID, query.m_iResultSectionID));
             if (!block)
-                return SetError(XJ_ERROR_LOCATION(method), 1210, "(DB ID %d)", db);
+                return SetError(XJ_ERROR_LOCATION(method), kErrXJFBlockNotFound, "(DB ID %d)", db);
             if (!block->ReadBlock())
                 return SetErrorFromObject(XJ_ERROR_LOCATION(method), *block, "(DB ID %d)", db);
             const XJFxStateBlockIDs* state = block->FindState(stateID);
@@ -1084,14 +1086,14 @@ bool XJDataXJFxInterface::Query(const XJFEMQuerySpec& spec, XJDataValueCollectio
                 XJFxResultValuesBlock* data = dynamic_cast<XJFxResultValuesBlock*>(
                     m_pDatabase->FindBlock(XJFX_BLOCK_RESULT_VALUES, state->BlockIDs[k]));
                 if (!data)
-                    return SetError(XJ_ERROR_LOCATION(method), 1200,
+                    return SetError(XJ_ERROR_LOCATION(method), kErrXJF,
                                     "Could not find result values block (block ID %d) referenced "
                                     "by result block (block ID %d) (DB ID %d)",
                                     state->BlockIDs[k], block->GetBlockID(), db);
                 const bool ok = QueryValues(query, values, data, stateID, resultID);
                 data->FreeData();
                 if (!ok)
-                    return PushError(XJ_ERROR_LOCATION(method), 1200,
+                    return PushError(XJ_ERROR_LOCATION(method), kErrXJF,
                                      "Error querying result results from XJFx file.");
             }
         }
@@ -1119,11 +1121,11 @@ bool XJDataXJFxInterface::ComputeIndices(XJFEMQuerySpec& query)
             if (!geometry->ReadBlock())
                 return SetErrorFromObject(XJ_ERROR_LOCATION(method), *geometry, "(DB ID %d)", db);
             if (geometry->GetNumStates() < 1)
-                return SetError(XJ_ERROR_LOCATION(method), 1257,
+                return SetError(XJ_ERROR_LOCATION(method), kErrXJFxMissingData,
                                 "No states defined in database geometry. (DB ID %d)", db);
             const XJFxGeometryState* first = geometry->GetState(0);
             if (item.m_part.first < 0 || item.m_part.first >= first->Parts.GetNumItems())
-                return SetError(XJ_ERROR_LOCATION(method), 1004,
+                return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters,
                                 "Part index %d is not a part of the database geometry. (DB ID %d)",
                                 item.m_part.first, db);
             const XJFxGeometryPart* part = first->Parts[item.m_part.first];
@@ -1134,7 +1136,7 @@ bool XJDataXJFxInterface::ComputeIndices(XJFEMQuerySpec& query)
                 XJFxElementBlock* elements = dynamic_cast<XJFxElementBlock*>(
                     m_pDatabase->FindBlock(XJFX_BLOCK_ELEMENTS, part->BlockID));
                 if (!elements)
-                    return SetError(XJ_ERROR_LOCATION(method), 1210,
+                    return SetError(XJ_ERROR_LOCATION(method), kErrXJFBlockNotFound,
                                     "Element block (block ID %d) not found. (DB ID %d)",
                                     part->BlockID, db);
                 nodeBlockID = elements->GetNodeBlockID();
@@ -1153,7 +1155,7 @@ bool XJDataXJFxInterface::ComputeIndices(XJFEMQuerySpec& query)
                 XJFxIndexedFaceSetBlock* faces = dynamic_cast<XJFxIndexedFaceSetBlock*>(
                     m_pDatabase->FindBlock(XJFX_BLOCK_INDEXED_FACE_SET, part->BlockID));
                 if (!faces)
-                    return SetError(XJ_ERROR_LOCATION(method), 1210,
+                    return SetError(XJ_ERROR_LOCATION(method), kErrXJFBlockNotFound,
                                     "IFS block (block ID %d) not found. (DB ID %d)", part->BlockID,
                                     db);
                 if (!faces->ReadBlock())
@@ -1167,7 +1169,7 @@ bool XJDataXJFxInterface::ComputeIndices(XJFEMQuerySpec& query)
                 XJFxNodeBlock* nodes = dynamic_cast<XJFxNodeBlock*>(
                     m_pDatabase->FindBlock(XJFX_BLOCK_NODES, nodeBlockID));
                 if (!nodes)
-                    return SetError(XJ_ERROR_LOCATION(method), 1210,
+                    return SetError(XJ_ERROR_LOCATION(method), kErrXJFBlockNotFound,
                                     "Node block (block ID %d) not found. (DB ID %d)", nodeBlockID,
                                     db);
                 if (!nodes->ReadBlock())
@@ -1253,7 +1255,7 @@ bool XJDataXJFxInterface::QueryValues(const XJFEMQuerySpec& query, XJDataValueCo
     if (target < 0)
         return false;
     if (query.m_iDimension != block->GetNumDimensions())
-        return SetError(XJ_ERROR_LOCATION(method), 1007,
+        return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                         "Query dimension %d not equal to result block dimension %d (DB ID %d)",
                         query.m_iDimension, block->GetNumDimensions(), db);
     const XJDataFEMGeometry* geometry = query.GetGeometry();
@@ -1324,13 +1326,14 @@ bool XJDataXJFxInterface::GetSets(const XJFEMSetSpec& spec, XJDataSet* set, XJPr
 {
     const char* method = "XJDataXJFxInterface::GetSet";
     if (!set)
-        return SetError(XJ_ERROR_LOCATION(method), 1004);
+        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters);
     if (!m_pDatabase)
-        return SetError(XJ_ERROR_LOCATION(method), 1808);
+        return SetError(XJ_ERROR_LOCATION(method), kErrFileNotOpen);
     const int db = DatabaseID();
     XJFxBlock* geometry = m_pDatabase->GetGeometryBlock();
     if (!geometry)
-        return SetError(XJ_ERROR_LOCATION(method), 1252, "No geometry block found (DB ID %d)", db);
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidFileStructure,
+                        "No geometry block found (DB ID %d)", db);
     if (!geometry->ReadBlock())
         return SetErrorFromObject(XJ_ERROR_LOCATION(method), *geometry, "DB ID %d", db);
     XJFxSetBlock* block = nullptr;
@@ -1341,7 +1344,7 @@ bool XJDataXJFxInterface::GetSets(const XJFEMSetSpec& spec, XJDataSet* set, XJPr
             block = candidate;
     }
     if (!block)
-        return SetError(XJ_ERROR_LOCATION(method), 1210, "DB ID %d", db);
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFBlockNotFound, "DB ID %d", db);
     if (!block->ReadBlock())
         return SetErrorFromObject(XJ_ERROR_LOCATION(method), *block, "DB ID %d", db);
     // The list is sized from the values the groups hold; a declared total
@@ -1352,7 +1355,7 @@ bool XJDataXJFxInterface::GetSets(const XJFEMSetSpec& spec, XJDataSet* set, XJPr
         held += block->GetItemGroup(g)->Items.GetNumItems();
     const int declared = block->GetTotalNumItems();
     if (held != declared)
-        return SetError(XJ_ERROR_LOCATION(method), 1252,
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidFileStructure,
                         "Set block (block ID %d) declares %d items but holds %lld (DB ID %d)",
                         block->GetID(), declared, held, db);
     set->SetID(block->GetSetID());
@@ -1386,14 +1389,14 @@ bool XJDataXJFxInterface::GetSets(const XJFEMSetSpec& spec, XJDataSet* set, XJPr
                 }
             }
             if (geometryID == -1 && partID == -1)
-                return SetError(XJ_ERROR_LOCATION(method), 1400,
+                return SetError(XJ_ERROR_LOCATION(method), kErrFEMInterface,
                                 "Cannot find FEM geometry from element block (block ID %d) "
                                 "(DB ID %d)",
                                 group->BlockID, db);
             elements = dynamic_cast<XJFxElementBlock*>(
                 m_pDatabase->FindBlock(XJFX_BLOCK_ELEMENTS, group->BlockID));
             if (!elements)
-                return SetError(XJ_ERROR_LOCATION(method), 1210,
+                return SetError(XJ_ERROR_LOCATION(method), kErrXJFBlockNotFound,
                                 "Element set (ID %d) references an element block (block ID %d) "
                                 "that does not exist. (DB ID %d)",
                                 block->GetSetID(), group->BlockID, db);
@@ -1401,7 +1404,7 @@ bool XJDataXJFxInterface::GetSets(const XJFEMSetSpec& spec, XJDataSet* set, XJPr
                 return SetErrorFromObject(XJ_ERROR_LOCATION(method), *elements, "DB ID %d", db);
         }
         if (partID < 0)
-            return SetError(XJ_ERROR_LOCATION(method), 1210,
+            return SetError(XJ_ERROR_LOCATION(method), kErrXJFBlockNotFound,
                             "Could not find part for item group at Idx %d specified in the set "
                             "block (block ID %d) (Geometry ID %d) (DB ID %d)",
                             g, block->GetID(), geometryID, db);
@@ -1416,7 +1419,7 @@ bool XJDataXJFxInterface::GetSets(const XJFEMSetSpec& spec, XJDataSet* set, XJPr
             {
                 lookup.reset(new (std::nothrow) XJIntArrayLookup(ids));
                 if (!lookup || !lookup->Build())
-                    return SetError(XJ_ERROR_LOCATION(method), 1400,
+                    return SetError(XJ_ERROR_LOCATION(method), kErrFEMInterface,
                                     "Error sorting element items for set block (block ID %d) "
                                     "(DB ID %d)",
                                     block->GetID(), db);
@@ -1428,7 +1431,7 @@ bool XJDataXJFxInterface::GetSets(const XJFEMSetSpec& spec, XJDataSet* set, XJPr
             const int index = byID ? (lookup ? lookup->FindIndex(value) : -1) : value;
             // An index outside the part would name an element it does not have.
             if (index < 0 || (numElements >= 0 && index >= numElements))
-                return SetError(XJ_ERROR_LOCATION(method), 1214,
+                return SetError(XJ_ERROR_LOCATION(method), kErrIllegalID,
                                 "Set block (block ID %d) references an element (ID/Idx %d) in a "
                                 "part (ID %d) that does not exist.",
                                 block->GetID(), value, partID);

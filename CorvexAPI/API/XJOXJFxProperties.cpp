@@ -75,7 +75,7 @@ bool XJXJFxProperties::CreateXml(XJXmlDocument* document, const XJPropertyGroupA
 {
     const char* method = "XJXJFxProperties::CreateXml";
     if (!document || !group)
-        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
+        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters, "%s", "");
     TiXmlElement* root = XJXmlElement::AddChildElement(document, "XJPropertyGroupAPICollection",
                                                        -1, XJ_XJFX_NAMESPACE);
     if (!root)

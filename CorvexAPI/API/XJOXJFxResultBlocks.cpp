@@ -508,8 +508,8 @@ bool XJFxResultValuesBlock::WriteBlock()
         return false;
     const int n = GetNumItems();
     if (m_pIDs && m_pIDs->GetNumItems() != n)
-        return SetError(XJ_ERROR_LOCATION(method), 1007, "%d result IDs for %d items",
-                        m_pIDs->GetNumItems(), n);
+        return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
+                        "%d result IDs for %d items", m_pIDs->GetNumItems(), n);
     XJXmlElement::SetAttributeInt(root, "MapToBlockID", m_iMapToBlockID);
     XJXmlElement::SetAttributeString(root, "MapToBlockType", XJFxBlockTypeName(m_iMapToBlockType));
     XJXmlElement::SetAttributeInt(root, "NumDimensions", m_iNumDimensions);
@@ -537,7 +537,7 @@ bool XJFxResultValuesBlock::ReadBlock()
     XJFxXmlDocument document(false);
     TiXmlElement* root = GetRootElement(&document);
     if (!root)
-        return PushError(XJ_ERROR_LOCATION(method), 1256,
+        return PushError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidXML,
                          "Cannot get info from Xml (Result values block ID %d)", m_iID);
     m_values.Free();
     m_vectors.Free();
@@ -547,7 +547,7 @@ bool XJFxResultValuesBlock::ReadBlock()
     m_iNumDimensions = XJXmlElement::GetAttributeInt(root, "NumDimensions", 1);
     const bool withIDs = XJXmlElement::GetAttributeBool(root, "WithID", false);
     if (m_iNumDimensions != 1 && m_iNumDimensions != 3 && m_iNumDimensions != 6)
-        return SetError(XJ_ERROR_LOCATION(method), 1251,
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidBlockXML,
                         "Illegal number of dimensions for result values");
     XJString file;
     XJString idFile;
@@ -658,7 +658,7 @@ bool XJFxPositionResultValuesBlock::SetVectorType(int index, int type, int eleme
 bool XJFxPositionResultValuesBlock::WriteBlock()
 {
     const char* method = "XJFxPositionResultValuesBlock::WriteBlock()";
-    const int code = HasError() ? GetErrorRecord()->GetCode() : 1001;
+    const int code = HasError() ? GetErrorRecord()->GetCode() : kErrGeneral;
     if (m_iDimension != 1 && m_iDimension != 3)
         return PushError(XJ_ERROR_LOCATION(method), code, "Result has illegal dimension.");
     if (m_iMapToBlockID < 0)
@@ -731,7 +731,7 @@ bool XJFxPositionResultValuesBlock::ReadBlock()
         XJString file;
         int count = 0;
         if (!db->GetFileInfo(root, element, &file, &count))
-            return SetError(XJ_ERROR_LOCATION(method), 1252, "%s", missing);
+            return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidFileStructure, "%s", missing);
         if (!(db->*reader)(file, array, count))
             return SetErrorFromObject(XJ_ERROR_LOCATION(method), *db,
                                       "Error reading position data");
@@ -1041,7 +1041,7 @@ bool XJFxSetBlock::AddItems(const int* values, int count, int blockID)
 {
     const char* method = "XJFxSetBlock::AddItems()";
     if (count < 0 || (count > 0 && !values))
-        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
+        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters, "%s", "");
     XJFxSetItemGroup* group = nullptr;
     for (int i = 0; i < m_groups.GetNumItems() && !group; ++i)
         if (m_groups[i]->BlockID == blockID)
@@ -1073,7 +1073,8 @@ bool XJFxSetBlock::ReadAttributes(const TiXmlElement* root, const char* method)
     XJString type = XJXmlElement::GetAttributeString(root, "ItemType", "Element").ToLower();
     type.Trim();
     if (!(type == "element"))
-        return SetError(XJ_ERROR_LOCATION(method), 1251, "Only element sets are supported");
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidBlockXML,
+                        "Only element sets are supported");
     return true;
 }
 
@@ -1107,7 +1108,8 @@ bool XJFxSetBlock::ReadBlock()
         group->BlockID = XJXmlElement::GetAttributeInt(e, "BlockID", -1);
         group->BlockType = XJFxResultBlocksImpl::BlockTypeOf(e, "BlockType");
         if (group->BlockType != XJFX_BLOCK_ELEMENTS)
-            return SetError(XJ_ERROR_LOCATION(method), 1251, "Only element sets are supported");
+            return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidBlockXML,
+                            "Only element sets are supported");
         XJString file;
         int count = 0;
         if (m_pDatabase->GetFile(e, &file, &count) &&
@@ -1126,7 +1128,8 @@ bool XJFxSetBlock::WriteBlock()
 {
     const char* method = "XJFxSetBlock::WriteBlock()";
     if (m_iItemType != 4)
-        return SetError(XJ_ERROR_LOCATION(method), 1251, "Only element sets are supported");
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidBlockXML,
+                        "Only element sets are supported");
     XJFxXmlDocument document(true);
     TiXmlElement* root = BeginWrite(&document, method);
     if (!root)
@@ -1261,7 +1264,8 @@ bool XJFx2DPlotDataBlock::ReadBlock()
         XJString file;
         int count = -1;
         if (!m_pDatabase->GetFile(e, &file, &count))
-            return SetError(XJ_ERROR_LOCATION(method), 1252, "No data file specified for plot");
+            return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidFileStructure,
+                            "No data file specified for plot");
         if (!m_pDatabase->ReadDataFloat(file, &v->Values, count))
             return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pDatabase,
                                       "Error reading plot data");

@@ -210,23 +210,24 @@ bool XJZipArchive::Open(const XJString& fileName, int mode)
 {
     const char* method = "XJZipArchive::Open";
     if (!IsClosed())
-        return SetError(XJ_ERROR_LOCATION(method), 1104,
+        return SetError(XJ_ERROR_LOCATION(method), kErrFileOpen,
                         "The archive is open, close it before opening.");
     FreeHashTable();
     DropKept();
     if (fileName.IsBlank())
-        return SetError(XJ_ERROR_LOCATION(method), 1103);
+        return SetError(XJ_ERROR_LOCATION(method), kErrNoFilename);
     m_sFileName = fileName;
     m_pMemFile.Reset();
     const bool exists = XJZipArchiveInternal::PathExists(fileName);
     if ((mode == 0 || mode == 1) && !exists)
-        return SetError(XJ_ERROR_LOCATION(method), 1101, "File name '%s'", ~fileName);
+        return SetError(XJ_ERROR_LOCATION(method), kErrFileNotFound, "File name '%s'", ~fileName);
     if (!m_layer.HasState())
         return SetAllocError(XJ_ERROR_LOCATION(method));
     if (mode >= 0 && mode <= 2 && m_layer.OpenFile(~fileName, mode) != XJ_ZIP_OK)
-        return RaiseLayerFailure(method, mode == 2 ? 1102 : 1105);
+        return RaiseLayerFailure(method, mode == 2 ? kErrFileCreation : kErrFileRead);
     if (IsClosed())
-        return SetError(XJ_ERROR_LOCATION(method), 1104, "File still closed after opening it.");
+        return SetError(XJ_ERROR_LOCATION(method), kErrFileOpen,
+                        "File still closed after opening it.");
     m_bReadOnly = mode == 1;
     return true;
 }
@@ -235,20 +236,22 @@ bool XJZipArchive::Open(XJZipMemFile* memFile, int mode)
 {
     const char* method = "XJZipArchive::Open";
     if (!IsClosed())
-        return SetError(XJ_ERROR_LOCATION(method), 1104,
+        return SetError(XJ_ERROR_LOCATION(method), kErrFileOpen,
                         "The archive is open, close it before opening.");
     FreeHashTable();
     DropKept();
     if (!memFile)
-        return SetError(XJ_ERROR_LOCATION(method), 1004, "XJZipMemFile pointer is NULL");
+        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters,
+                        "XJZipMemFile pointer is NULL");
     m_sFileName = "";
     m_pMemFile.Reset(memFile);
     if (!m_layer.HasState())
         return SetAllocError(XJ_ERROR_LOCATION(method));
     if (mode >= 0 && mode <= 2 && m_layer.OpenMemory(memFile->GetLayerMemory(), mode) != XJ_ZIP_OK)
-        return RaiseLayerFailure(method, mode == 2 ? 1102 : 1105);
+        return RaiseLayerFailure(method, mode == 2 ? kErrFileCreation : kErrFileRead);
     if (IsClosed())
-        return SetError(XJ_ERROR_LOCATION(method), 1104, "File still closed after opening it.");
+        return SetError(XJ_ERROR_LOCATION(method), kErrFileOpen,
+                        "File still closed after opening it.");
     m_bReadOnly = mode == 1;
     return true;
 }
@@ -261,7 +264,7 @@ bool XJZipArchive::Close()
         return true;
     // A directory that could not be written is a lost archive, not a success.
     if (m_layer.Close() != XJ_ZIP_OK)
-        return RaiseLayerFailure("XJZipArchive::Close", 1106);
+        return RaiseLayerFailure("XJZipArchive::Close", kErrFileWrite);
     return true;
 }
 
@@ -281,11 +284,12 @@ bool XJZipArchive::SetPassword(const XJString& password)
 {
     const char* method = "XJZipArchive::SetPassword";
     if (IsClosed())
-        return SetError(XJ_ERROR_LOCATION(method), 1001, "File is closed");
+        return SetError(XJ_ERROR_LOCATION(method), kErrGeneral, "File is closed");
     if (!XJZipLayer::IsAES256Supported())
-        return SetError(XJ_ERROR_LOCATION(method), 1001, "Failed to set archive encryption method");
+        return SetError(XJ_ERROR_LOCATION(method), kErrGeneral,
+                        "Failed to set archive encryption method");
     if (m_layer.SetPassword(~password) != XJ_ZIP_OK)
-        return SetError(XJ_ERROR_LOCATION(method), 1001, "Failed to set password on file");
+        return SetError(XJ_ERROR_LOCATION(method), kErrGeneral, "Failed to set password on file");
     return true;
 }
 
@@ -341,7 +345,7 @@ int XJZipArchive::FindFile(const XJString& name)
         return FindFileHash(copy);
     if (IsClosed())
     {
-        SetError(XJ_ERROR_LOCATION(method), 1104, "Archive is not open.");
+        SetError(XJ_ERROR_LOCATION(method), kErrFileOpen, "Archive is not open.");
         return -1;
     }
     if (copy.IsBlank())
@@ -350,7 +354,7 @@ int XJZipArchive::FindFile(const XJString& name)
         if (!name.IsBlank())
             SetAllocError(XJ_ERROR_LOCATION(method));
         else
-            SetError(XJ_ERROR_LOCATION(method), 1103, "No such file name: '%s'", ~name);
+            SetError(XJ_ERROR_LOCATION(method), kErrNoFilename, "No such file name: '%s'", ~name);
         return -1;
     }
     if (m_layer.GetNumEntries() <= 0)
@@ -376,7 +380,7 @@ int XJZipArchive::FindFileHash(const XJString& name)
         if (m_layer.GetEntryName(index, stored) && stored == copy)
             return index;
     }
-    SetError(XJ_ERROR_LOCATION("XJZipArchive::FindFileHash"), 1001,
+    SetError(XJ_ERROR_LOCATION("XJZipArchive::FindFileHash"), kErrGeneral,
              "File '%s' not found in hash table.", ~name);
     return -1;
 }
@@ -436,7 +440,7 @@ bool XJZipArchive::GetEntryFolder(int index, XJString& folder)
 bool XJZipArchive::FindFiles(const XJString& folder, bool recursive, XJStringArray* names)
 {
     if (!names)
-        return SetError(XJ_ERROR_LOCATION("XJZipArchive::FindFiles"), 1006,
+        return SetError(XJ_ERROR_LOCATION("XJZipArchive::FindFiles"), kErrNoData,
                         "Array with filenames is NULL");
     const int a = folder.CountChar('\\');
     const int length = folder.GetLength();
@@ -462,7 +466,7 @@ bool XJZipArchive::FindFiles(const XJString& folder, bool recursive, XJStringArr
 bool XJZipArchive::FindFolders(const XJString& folder, bool recursive, XJStringArray* folders)
 {
     if (!folders)
-        return SetError(XJ_ERROR_LOCATION("XJZipArchive::FindFolders"), 1006,
+        return SetError(XJ_ERROR_LOCATION("XJZipArchive::FindFolders"), kErrNoData,
                         "Array of sub folder names is NULL");
     const int a = folder.CountChar('\\');
     const int length = folder.GetLength();
@@ -516,20 +520,20 @@ bool XJZipArchive::ReadRawTo(const XJString& name, XJZipEntrySink* sink)
     const unsigned long refused = XJGetAllocationFailures();
     const int index = FindFile(name);
     if (index < 0 && XJGetAllocationFailures() != refused)
-        return SetError(XJ_ERROR_LOCATION(method), 1002);
+        return SetError(XJ_ERROR_LOCATION(method), kErrAllocationFailed);
     if (index < 0)
-        return PushError(XJ_ERROR_LOCATION(method), 1105,
+        return PushError(XJ_ERROR_LOCATION(method), kErrFileRead,
                          "Unable to read raw data from '%s', file not found.", ~name);
     bool outOfMemory = false;
     if (FeedKept(index, sink, &outOfMemory))
-        return !outOfMemory || SetError(XJ_ERROR_LOCATION(method), 1002);
+        return !outOfMemory || SetError(XJ_ERROR_LOCATION(method), kErrAllocationFailed);
     const XJZipLayerResult r = m_layer.ReadEntry(index, m_maxEntrySize, sink);
     if (sink->IsOutOfMemory())
-        return SetError(XJ_ERROR_LOCATION(method), 1002);
+        return SetError(XJ_ERROR_LOCATION(method), kErrAllocationFailed);
     if (r == XJ_ZIP_FAILED)
-        return RaiseLayerFailure(method, 1105);
+        return RaiseLayerFailure(method, kErrFileRead);
     if (r == XJ_ZIP_REFUSED)
-        return SetError(XJ_ERROR_LOCATION(method), 1105, "Entry '%s': %s", ~name,
+        return SetError(XJ_ERROR_LOCATION(method), kErrFileRead, "Entry '%s': %s", ~name,
                         ~m_layer.GetErrorText());
     return true;
 }
@@ -637,7 +641,7 @@ bool XJZipArchive::ReadItems(const XJString& name, Array* array, int itemSize, i
                              const char* method, const char* nullText)
 {
     if (!array)
-        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", nullText);
+        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters, "%s", nullText);
     XJZipArchiveInternal::ArraySink<Array> sink(static_cast<size_t>(itemSize));
     const unsigned long refused = XJGetAllocationFailures();
     // The read's own result decides; an error held from an earlier call
@@ -645,8 +649,8 @@ bool XJZipArchive::ReadItems(const XJString& name, Array* array, int itemSize, i
     if (!ReadRawTo(name, &sink))
     {
         if (sink.IsOutOfMemory() || XJGetAllocationFailures() != refused)
-            return SetError(XJ_ERROR_LOCATION(method), 1002);
-        return PushError(XJ_ERROR_LOCATION(method), 1105);
+            return SetError(XJ_ERROR_LOCATION(method), kErrAllocationFailed);
+        return PushError(XJ_ERROR_LOCATION(method), kErrFileRead);
     }
     if (sink.IsDirect())
     {
@@ -663,7 +667,8 @@ bool XJZipArchive::ReadItems(const XJString& name, Array* array, int itemSize, i
             array->Attach(fresh.Detach(), n);
             return true;
         }
-        return array->SetData(fresh.GetData(), n, 0) || SetError(XJ_ERROR_LOCATION(method), 1002);
+        return array->SetData(fresh.GetData(), n, 0) ||
+               SetError(XJ_ERROR_LOCATION(method), kErrAllocationFailed);
     }
     size_t length = 0;
     uint8_t* data = sink.Release(&length);
@@ -676,7 +681,7 @@ bool XJZipArchive::ReadItems(const XJString& name, Array* array, int itemSize, i
     const int n = XJZipArchiveInternal::PrepareItems(data, size, itemSize, numberSize);
     const bool ok = array->SetData(reinterpret_cast<const Item*>(data), n, 0);
     std::free(data);
-    return ok || SetError(XJ_ERROR_LOCATION(method), 1002);
+    return ok || SetError(XJ_ERROR_LOCATION(method), kErrAllocationFailed);
 }
 
 bool XJZipArchive::ReadIntData(const XJString& name, XJIntArray* array)
@@ -714,14 +719,15 @@ bool XJZipArchive::ReadDataString(const XJString& name, XJString* text)
 {
     const char* method = "XJZipArchive::ReadDataString";
     if (!text)
-        return SetError(XJ_ERROR_LOCATION(method), 1004, "Pointer to destination string is NULL");
+        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters,
+                        "Pointer to destination string is NULL");
     uint8_t* data = nullptr;
     unsigned int size = 0;
     if (!ReadRaw(name, &data, &size) || !data)
-        return PushError(XJ_ERROR_LOCATION(method), 1253);
+        return PushError(XJ_ERROR_LOCATION(method), kErrXJFxArchiveExtract);
     char* terminated = XJZipArchiveInternal::TerminatedCopy(data, size);
     if (!terminated)
-        return SetError(XJ_ERROR_LOCATION(method), 1002);
+        return SetError(XJ_ERROR_LOCATION(method), kErrAllocationFailed);
     *text = XJStringFromMultiByte(terminated, static_cast<int>(size) + 1);
     std::free(terminated);
     return true;
@@ -731,29 +737,30 @@ bool XJZipArchive::ReadXmlFile(const XJString& name, XJXmlDocument* document)
 {
     const char* method = "XJZipArchive::ReadXmlFile";
     if (!document)
-        return SetError(XJ_ERROR_LOCATION(method), 1004, "Destination Xml Document is NULL");
+        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters,
+                        "Destination Xml Document is NULL");
     const XJString shown = XJZipArchiveInternal::BackslashName(name);
     uint8_t* data = nullptr;
     unsigned int size = 0;
     if (!ReadRaw(shown, &data, &size) || !data)
-        return PushError(XJ_ERROR_LOCATION(method), 1105, "Could not read Xml file");
+        return PushError(XJ_ERROR_LOCATION(method), kErrFileRead, "Could not read Xml file");
     char* text = XJZipArchiveInternal::TerminatedCopy(data, size);
     if (!text)
-        return SetError(XJ_ERROR_LOCATION(method), 1002);
+        return SetError(XJ_ERROR_LOCATION(method), kErrAllocationFailed);
     if (XJZipArchiveInternal::XmlNestsTooDeep(text))
     {
         std::free(text);
-        return SetError(XJ_ERROR_LOCATION(method), 1105,
+        return SetError(XJ_ERROR_LOCATION(method), kErrFileRead,
                         "Xml file '%s' is nested deeper than %d levels", ~shown,
                         XJZipArchiveInternal::kMaxXmlDepth);
     }
     const bool parsed = document->ParseText(text);
     std::free(text);
     if (document->AllocationRefused())
-        return SetError(XJ_ERROR_LOCATION(method), 1002);
+        return SetError(XJ_ERROR_LOCATION(method), kErrAllocationFailed);
     if (!parsed)
         return SetErrorText(
-            XJ_ERROR_LOCATION(method), 1105,
+            XJ_ERROR_LOCATION(method), kErrFileRead,
             XJString::Format("TinyXML error code %d for file '%s': ", document->ErrorId(), ~shown) +
                 XJString(document->ErrorDesc()));
     return true;
@@ -763,11 +770,13 @@ bool XJZipArchive::ReadImage(const XJString& name, XJRGBImage* image)
 {
     const char* method = "XJZipArchive::ReadImage";
     if (!image)
-        return SetError(XJ_ERROR_LOCATION(method), 1004, "Destination image is NULL");
+        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters,
+                        "Destination image is NULL");
     uint8_t* data = nullptr;
     unsigned int size = 0;
     if (!ReadRaw(name, &data, &size) || !data)
-        return PushError(XJ_ERROR_LOCATION(method), 1105, "Error reading JPEG image from archive");
+        return PushError(XJ_ERROR_LOCATION(method), kErrFileRead,
+                         "Error reading JPEG image from archive");
     bool ok;
     if (XJZipArchiveInternal::HasRawExtension(name))
     {
@@ -778,18 +787,19 @@ bool XJZipArchive::ReadImage(const XJString& name, XJRGBImage* image)
         const bool fits = width > 0 && height > 0 && width * height <= XJ_IMAGE_MAX_BYTES / 3 &&
                           8 + 3 * width * height <= static_cast<int64_t>(size);
         if (!fits)
-            ok = SetError(XJ_ERROR_LOCATION(method), 1105,
+            ok = SetError(XJ_ERROR_LOCATION(method), kErrFileRead,
                           "Raw image '%s' of %lld x %lld pixels does not fit its %u bytes", ~name,
                           static_cast<long long>(width), static_cast<long long>(height), size);
         else
             ok = image->SetFromRGBData(data + 8, static_cast<int>(width),
                                        static_cast<int>(height)) ||
-                 SetError(XJ_ERROR_LOCATION(method), 1002);
+                 SetError(XJ_ERROR_LOCATION(method), kErrAllocationFailed);
     }
     else
     {
         ok = XJImageLoadJPEGFromMemory(image, data, size) ||
-             SetError(XJ_ERROR_LOCATION(method), 1001, "Error decoding JPEG image '%s'", ~name);
+             SetError(XJ_ERROR_LOCATION(method), kErrGeneral, "Error decoding JPEG image '%s'",
+                      ~name);
     }
     std::free(data);
     return ok;
@@ -800,11 +810,11 @@ bool XJZipArchive::ReadImage(const XJString& name, XJRGBImage* image)
 bool XJZipArchive::CheckWritable(const char* method, const XJString& name)
 {
     if (IsClosed())
-        return SetError(XJ_ERROR_LOCATION(method), 1104, "Archive is not open.");
+        return SetError(XJ_ERROR_LOCATION(method), kErrFileOpen, "Archive is not open.");
     if (m_bReadOnly)
-        return SetError(XJ_ERROR_LOCATION(method), 1254);
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxReadOnly);
     if (name.IsBlank())
-        return SetError(XJ_ERROR_LOCATION(method), 1103);
+        return SetError(XJ_ERROR_LOCATION(method), kErrNoFilename);
     return true;
 }
 
@@ -813,9 +823,9 @@ bool XJZipArchive::AddEntry(const char* method, const XJString& name, const void
 {
     const XJZipLayerResult r = m_layer.AddEntry(~name, data, length, level, replaceIndex);
     if (r == XJ_ZIP_FAILED)
-        return RaiseLayerFailure(method, 1105);
+        return RaiseLayerFailure(method, kErrFileRead);
     if (r == XJ_ZIP_REFUSED)
-        return SetErrorText(XJ_ERROR_LOCATION(method), 1106, refusal);
+        return SetErrorText(XJ_ERROR_LOCATION(method), kErrFileWrite, refusal);
     return true;
 }
 
@@ -840,27 +850,27 @@ bool XJZipArchive::WriteTyped(const XJString& name, const void* data, int count,
                               const char* copyText)
 {
     if (count < 0 || count > INT_MAX / itemSize)
-        return SetError(XJ_ERROR_LOCATION(method), 1004);
+        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters);
     const int size = count * itemSize;
     void* swapped = nullptr;
     if (XJIsBigEndian() && numberSize > 1 && size > 0)
     {
         swapped = std::malloc(static_cast<size_t>(size));
         if (!swapped)
-            return SetError(XJ_ERROR_LOCATION(method), 1002, "%s", copyText);
+            return SetError(XJ_ERROR_LOCATION(method), kErrAllocationFailed, "%s", copyText);
         std::memcpy(swapped, data, static_cast<size_t>(size));
         XJSwapBytes(swapped, numberSize, static_cast<size_t>(size / numberSize));
         data = swapped;
     }
     const bool ok = WriteDataRaw(name, data, size, false);
     std::free(swapped);
-    return ok || PushError(XJ_ERROR_LOCATION(method), 1106, "%s", failText);
+    return ok || PushError(XJ_ERROR_LOCATION(method), kErrFileWrite, "%s", failText);
 }
 
 bool XJZipArchive::WriteDataInt(const XJString& name, XJIntArray* array)
 {
     if (!array)
-        return SetError(XJ_ERROR_LOCATION("XJZipArchive::WriteDataInt"), 1004);
+        return SetError(XJ_ERROR_LOCATION("XJZipArchive::WriteDataInt"), kErrIllegalParameters);
     return WriteTyped(name, array->GetData(), array->GetNumItems(), 4, 4,
                       "XJZipArchive::WriteDataInt", "Could not write integer data.",
                       "Insufficient memory for temporary byte swap");
@@ -869,7 +879,7 @@ bool XJZipArchive::WriteDataInt(const XJString& name, XJIntArray* array)
 bool XJZipArchive::WriteDataFloat(const XJString& name, XJFloatArray* array)
 {
     if (!array)
-        return SetError(XJ_ERROR_LOCATION("XJZipArchive::WriteDataFloat"), 1004);
+        return SetError(XJ_ERROR_LOCATION("XJZipArchive::WriteDataFloat"), kErrIllegalParameters);
     return WriteTyped(name, array->GetData(), array->GetNumItems(), 4, 4,
                       "XJZipArchive::WriteDataFloat", "Could not write float data.", "");
 }
@@ -877,7 +887,7 @@ bool XJZipArchive::WriteDataFloat(const XJString& name, XJFloatArray* array)
 bool XJZipArchive::WriteDataVector(const XJString& name, XJVectorArray* array)
 {
     if (!array)
-        return SetError(XJ_ERROR_LOCATION("XJZipArchive::WriteDataVector"), 1004);
+        return SetError(XJ_ERROR_LOCATION("XJZipArchive::WriteDataVector"), kErrIllegalParameters);
     static_assert(sizeof(XJVector) == 12, "float vectors are stored as three floats");
     return WriteTyped(name, array->GetData(), array->GetNumItems(), 12, 4,
                       "XJZipArchive::WriteDataVector", "Could not write float vector data.", "");
@@ -886,7 +896,7 @@ bool XJZipArchive::WriteDataVector(const XJString& name, XJVectorArray* array)
 bool XJZipArchive::WriteDataVectorD(const XJString& name, XJVectorDArray* array)
 {
     if (!array)
-        return SetError(XJ_ERROR_LOCATION("XJZipArchive::WriteDataVectorD"), 1004);
+        return SetError(XJ_ERROR_LOCATION("XJZipArchive::WriteDataVectorD"), kErrIllegalParameters);
     static_assert(sizeof(XJVectorD) == 24, "double vectors are stored as three doubles");
     return WriteTyped(name, array->GetData(), array->GetNumItems(), 24, 8,
                       "XJZipArchive::WriteDataVectorD", "Could not write double vector data.", "");
@@ -895,7 +905,7 @@ bool XJZipArchive::WriteDataVectorD(const XJString& name, XJVectorDArray* array)
 bool XJZipArchive::WriteData(const XJString& name, XJUbyteArray* array)
 {
     if (!array)
-        return SetError(XJ_ERROR_LOCATION("XJZipArchive::WriteData"), 1004);
+        return SetError(XJ_ERROR_LOCATION("XJZipArchive::WriteData"), kErrIllegalParameters);
     return WriteTyped(name, array->GetData(), array->GetNumItems(), 1, 1, "XJZipArchive::WriteData",
                       "Could not write usigned byte data.", "");
 }
@@ -909,14 +919,14 @@ bool XJZipArchive::WriteDataString(const XJString& name, const XJString& text)
     {
         const bool ok = WriteDataRaw(name, bytes, length, false);
         delete[] bytes;
-        return ok || PushError(XJ_ERROR_LOCATION(method), 1106, "Could not write string.");
+        return ok || PushError(XJ_ERROR_LOCATION(method), kErrFileWrite, "Could not write string.");
     }
     delete[] bytes;
     const char zero = 0;
     if (!WriteDataRaw(name, &zero, 1, false))
-        return PushError(XJ_ERROR_LOCATION(method), 1106,
+        return PushError(XJ_ERROR_LOCATION(method), kErrFileWrite,
                          "Could not write empty replacement string.");
-    return PushError(XJ_ERROR_LOCATION(method), 1001,
+    return PushError(XJ_ERROR_LOCATION(method), kErrGeneral,
                      "Conversion of input string '%s' to UTF8 failed.", ~text);
 }
 
@@ -924,21 +934,21 @@ bool XJZipArchive::WriteXmlFile(const XJString& name, XJXmlDocument* document, b
 {
     const char* method = "XJZipArchive::WriteXmlFile";
     if (!document)
-        return SetError(XJ_ERROR_LOCATION(method), 1004, "Xml Document is NULL");
+        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters, "Xml Document is NULL");
     if (IsClosed())
-        return SetError(XJ_ERROR_LOCATION(method), 1104,
+        return SetError(XJ_ERROR_LOCATION(method), kErrFileOpen,
                         "Cannot write Xml file '%s', archive is not open.", ~name);
     if (!CheckWritable(method, name))
         return false;
     const int index = FindFile(name);
     if (index >= 0 && !overwrite)
-        return SetError(XJ_ERROR_LOCATION(method), 1102,
+        return SetError(XJ_ERROR_LOCATION(method), kErrFileCreation,
                         "Xml file '%s' exists in archive, and overwrite flag is not set", ~name);
     TiXmlPrinter printer;
     printer.SetIndent("\t");
     printer.SetLineBreak("\n");
     if (!document->PrintTo(printer))
-        return SetError(XJ_ERROR_LOCATION(method), 1002);
+        return SetError(XJ_ERROR_LOCATION(method), kErrAllocationFailed);
     return AddEntry(method, name, printer.CStr(), printer.Size(), m_iCompressionLevel, index,
                     XJString::Format("Could not write Xml file '%s' to archive", ~name));
 }
@@ -947,7 +957,7 @@ bool XJZipArchive::WriteImage(const XJString& name, XJRGBImage* image)
 {
     const char* method = "XJZipArchive::WriteImage";
     if (!image)
-        return SetError(XJ_ERROR_LOCATION(method), 1004, "Source image is NULL");
+        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters, "Source image is NULL");
     uint8_t* buffer = nullptr;
     size_t length = 0;
     bool fromNew = false;
@@ -955,7 +965,7 @@ bool XJZipArchive::WriteImage(const XJString& name, XJRGBImage* image)
     {
         buffer = XJImageSaveJPEGToMemory(image, length);
         if (!buffer)
-            return SetError(XJ_ERROR_LOCATION(method), 1001, "Error encoding JPEG image");
+            return SetError(XJ_ERROR_LOCATION(method), kErrGeneral, "Error encoding JPEG image");
         fromNew = true;
     }
     else
@@ -968,11 +978,12 @@ bool XJZipArchive::WriteImage(const XJString& name, XJRGBImage* image)
         const int64_t count = static_cast<int64_t>(width) * height;
         if (width < 0 || height < 0 || 8 + 3 * count > INT_MAX ||
             (count > 0 && (!pixels || bpp < 3)))
-            return SetError(XJ_ERROR_LOCATION(method), 1004, "Image cannot be stored as raw RGB");
+            return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters,
+                            "Image cannot be stored as raw RGB");
         length = static_cast<size_t>(8 + 3 * count);
         buffer = static_cast<uint8_t*>(std::malloc(length));
         if (!buffer)
-            return SetError(XJ_ERROR_LOCATION(method), 1002);
+            return SetError(XJ_ERROR_LOCATION(method), kErrAllocationFailed);
         XJZipArchiveInternal::WriteInt32LE(buffer, width);
         XJZipArchiveInternal::WriteInt32LE(buffer + 4, height);
         for (int64_t p = 0; p < count; ++p)
@@ -984,7 +995,8 @@ bool XJZipArchive::WriteImage(const XJString& name, XJRGBImage* image)
         delete[] buffer;
     else
         std::free(buffer);
-    return ok || PushError(XJ_ERROR_LOCATION(method), 1106, "Error writing snapshot image to XJFx");
+    return ok || PushError(XJ_ERROR_LOCATION(method), kErrFileWrite,
+                           "Error writing snapshot image to XJFx");
 }
 
 bool XJZipArchive::WriteFile(const XJString& name, const XJString& path)
@@ -993,11 +1005,12 @@ bool XJZipArchive::WriteFile(const XJString& name, const XJString& path)
     if (!CheckWritable(method, name))
         return false;
     if (!XJZipArchiveInternal::PathExists(path))
-        return SetError(XJ_ERROR_LOCATION(method), 1101, "Input file '%s' not found", ~path);
+        return SetError(XJ_ERROR_LOCATION(method), kErrFileNotFound, "Input file '%s' not found",
+                        ~path);
     const XJString refusal = XJString::Format("Could not add file '%s' to archive", ~path);
     XJZipMemFile content;
     if (!content.ReadFromFile(path))
-        return SetErrorText(XJ_ERROR_LOCATION(method), 1106, refusal);
+        return SetErrorText(XJ_ERROR_LOCATION(method), kErrFileWrite, refusal);
     return AddEntry(method, name, content.GetData(), content.GetLength(), m_iCompressionLevel, -1,
                     refusal);
 }
@@ -1006,7 +1019,7 @@ bool XJZipArchive::WriteMemFile(XJZipMemFile* memFile, const XJString& name)
 {
     const char* method = "XJZipArchive::WriteMemFile";
     if (!memFile)
-        return SetError(XJ_ERROR_LOCATION(method), 1006, "XJZipMemFile pointer is NULL");
+        return SetError(XJ_ERROR_LOCATION(method), kErrNoData, "XJZipMemFile pointer is NULL");
     if (!CheckWritable(method, name))
         return false;
     return AddEntry(method, name, memFile->GetData(), memFile->GetLength(), -1, -1,
@@ -1016,17 +1029,17 @@ bool XJZipArchive::WriteMemFile(XJZipMemFile* memFile, const XJString& name)
 bool XJZipArchive::ReadIndex(int index, XJZipEntrySink* sink, const char* method)
 {
     if (IsClosed())
-        return SetError(XJ_ERROR_LOCATION(method), 1104, "Archive is not open.");
+        return SetError(XJ_ERROR_LOCATION(method), kErrFileOpen, "Archive is not open.");
     bool outOfMemory = false;
     if (FeedKept(index, sink, &outOfMemory))
-        return !outOfMemory || SetError(XJ_ERROR_LOCATION(method), 1002);
+        return !outOfMemory || SetError(XJ_ERROR_LOCATION(method), kErrAllocationFailed);
     const XJZipLayerResult r = m_layer.ReadEntry(index, m_maxEntrySize, sink);
     if (sink->IsOutOfMemory())
-        return SetError(XJ_ERROR_LOCATION(method), 1002);
+        return SetError(XJ_ERROR_LOCATION(method), kErrAllocationFailed);
     if (r == XJ_ZIP_FAILED)
-        return RaiseLayerFailure(method, 1105);
+        return RaiseLayerFailure(method, kErrFileRead);
     if (r == XJ_ZIP_REFUSED)
-        return SetErrorText(XJ_ERROR_LOCATION(method), 1105, m_layer.GetErrorText());
+        return SetErrorText(XJ_ERROR_LOCATION(method), kErrFileRead, m_layer.GetErrorText());
     return true;
 }
 
@@ -1034,7 +1047,7 @@ bool XJZipArchive::ReadEntry(int index, XJZipEntrySink* sink)
 {
     const char* method = "XJZipArchive::ReadEntry";
     if (!sink)
-        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
+        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters, "%s", "");
     return ReadIndex(index, sink, method);
 }
 
@@ -1042,7 +1055,7 @@ bool XJZipArchive::ExtractFile(int index, XJZipMemFile* memFile)
 {
     const char* method = "XJZipArchive::ExtractFile";
     if (!memFile)
-        return SetError(XJ_ERROR_LOCATION(method), 1006, "XJZipMemFile pointer is NULL");
+        return SetError(XJ_ERROR_LOCATION(method), kErrNoData, "XJZipMemFile pointer is NULL");
     XJZipBufferSink sink;
     if (!ReadIndex(index, &sink, method))
         return false;
@@ -1053,7 +1066,7 @@ bool XJZipArchive::ExtractFile(int index, XJZipMemFile* memFile)
     const bool ok = memory->Write(data, length);
     std::free(data);
     memory->Seek(start);
-    return ok || SetError(XJ_ERROR_LOCATION(method), 1002);
+    return ok || SetError(XJ_ERROR_LOCATION(method), kErrAllocationFailed);
 }
 
 bool XJZipArchive::Delete(const XJString& name)
@@ -1062,14 +1075,14 @@ bool XJZipArchive::Delete(const XJString& name)
     bool failed = false;
     const int index = FindEntry(name, &failed);
     if (failed)
-        return PushError(XJ_ERROR_LOCATION(method), 1106, "Unable to delete file '%s' in archive",
-                         ~name);
+        return PushError(XJ_ERROR_LOCATION(method), kErrFileWrite,
+                         "Unable to delete file '%s' in archive", ~name);
     if (index < 0)
         return false;
     if (m_bReadOnly)
-        return SetError(XJ_ERROR_LOCATION(method), 1254);
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxReadOnly);
     if (m_layer.DeleteEntry(index) != XJ_ZIP_OK)
-        return SetErrorText(XJ_ERROR_LOCATION(method), 1106,
+        return SetErrorText(XJ_ERROR_LOCATION(method), kErrFileWrite,
                             XJString::Format("Unable to delete file '%s' in archive", ~name));
     return true;
 }
@@ -1081,17 +1094,17 @@ bool XJZipArchive::Rename(const XJString& name, const XJString& newName)
     const int index = FindEntry(name, &failed);
     const XJString text = XJString::Format("Unable to rename file '%s' in archive", ~name);
     if (failed)
-        return PushError(XJ_ERROR_LOCATION(method), 1106, "%s", ~text);
+        return PushError(XJ_ERROR_LOCATION(method), kErrFileWrite, "%s", ~text);
     if (index < 0)
         return false;
     if (m_bReadOnly)
-        return SetError(XJ_ERROR_LOCATION(method), 1254);
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxReadOnly);
     if (newName.IsBlank())
-        return SetError(XJ_ERROR_LOCATION(method), 1103);
+        return SetError(XJ_ERROR_LOCATION(method), kErrNoFilename);
     // The library keeps names unique: renaming onto another entry's name is
     // refused and the archive stays as it was.
     if (m_layer.RenameEntry(index, ~newName) != XJ_ZIP_OK)
-        return SetErrorText(XJ_ERROR_LOCATION(method), 1106, text);
+        return SetErrorText(XJ_ERROR_LOCATION(method), kErrFileWrite, text);
     return true;
 }
 
@@ -1518,9 +1531,9 @@ bool XJZipArchive::ReadEntriesInOrder(const int* indices, int count, XJZipOrdere
     bool& memoryShort = outOfMemory ? *outOfMemory : unused;
     memoryShort = false;
     if (!sink || count < 0 || (count > 0 && !indices))
-        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
+        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters, "%s", "");
     if (IsClosed())
-        return SetError(XJ_ERROR_LOCATION(method), 1104, "Archive is not open.");
+        return SetError(XJ_ERROR_LOCATION(method), kErrFileOpen, "Archive is not open.");
     // The plan: which entries inflate whole, to be kept, within the budget.
     std::vector<int> slots;
     std::vector<AheadEntry> ahead;
@@ -1595,7 +1608,7 @@ bool XJZipArchive::ReadEntriesInOrder(const int* indices, int count, XJZipOrdere
                 return false;
             }
             if (forward.Changed())
-                return SetError(XJ_ERROR_LOCATION(method), 1105,
+                return SetError(XJ_ERROR_LOCATION(method), kErrFileRead,
                                 "Entry %d changed while it was read", index);
             if (k >= 0)
             {
@@ -1609,7 +1622,7 @@ bool XJZipArchive::ReadEntriesInOrder(const int* indices, int count, XJZipOrdere
     catch (const std::bad_alloc&)
     {
         memoryShort = true;
-        return SetError(XJ_ERROR_LOCATION(method), 1002);
+        return SetError(XJ_ERROR_LOCATION(method), kErrAllocationFailed);
     }
     return true;
 }

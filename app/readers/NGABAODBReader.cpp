@@ -63,10 +63,10 @@ bool NGABAODBReader::IsInterfaceFile(const XJString& fileName)
 {
     std::unique_ptr<FILE, ng_aba_odb_reader::FileCloser> f(XJFOpen(fileName, "rb"));
     if (!f)
-        return SetError(Location("NGABAODBReader::IsInterfaceFile", __LINE__), 1104);
+        return SetError(Location("NGABAODBReader::IsInterfaceFile", __LINE__), kErrFileOpen);
     unsigned char header[12];
     if (std::fread(header, 1, sizeof header, f.get()) != sizeof header)
-        return SetError(Location("NGABAODBReader::IsInterfaceFile", __LINE__), 1105);
+        return SetError(Location("NGABAODBReader::IsInterfaceFile", __LINE__), kErrFileRead);
     return std::memcmp(header, "HKSRD0\0\0\0\0\0", 11) == 0;
 }
 
@@ -87,12 +87,12 @@ bool NGABAODBReader::OpenDatabase(const XJString& fileName)
 {
     vdm_DataFun* df = m_access.GetDataFun();
     if (!df)
-        return SetError(Location("NGABAODBReader::Init", __LINE__), 1100);
+        return SetError(Location("NGABAODBReader::Init", __LINE__), kErrFile);
     m_access.Close();
     EndKitLibrary();
     m_pLibrary = m_library.begin ? m_library.begin() : nullptr;
     if (!m_pLibrary)
-        return SetError(Location("NGABAODBReader::Init", __LINE__), 1002);
+        return SetError(Location("NGABAODBReader::Init", __LINE__), kErrAllocationFailed);
     m_library.dataFun(m_pLibrary, df);
     vdm_DataFunSetConvention(df, 8192);
     return m_access.Open(m_iKitType, fileName);
@@ -101,7 +101,7 @@ bool NGABAODBReader::OpenDatabase(const XJString& fileName)
 bool NGABAODBReader::Init(const XJStringArray& fileNames, XJProgress* progress)
 {
     if (fileNames.GetNumItems() < 1)
-        return SetError(Location("NGABAODBReader::Init", __LINE__), 1104);
+        return SetError(Location("NGABAODBReader::Init", __LINE__), kErrFileOpen);
     XJString name = fileNames[0];
     if (!OpenDatabase(name))
     {
@@ -132,17 +132,17 @@ bool NGABAODBReader::Init(const XJStringArray& fileNames, XJProgress* progress)
             asked = true;
         }
         if (autoConvert != 1)
-            return SetError(Location("NGABAODBReader::Init", __LINE__), 1104,
+            return SetError(Location("NGABAODBReader::Init", __LINE__), kErrFileOpen,
                             "ODB file not loaded: conversion rejected.");
         // A file of that name may be the user's own: it is never overwritten.
         if (ng_aba_odb_reader::FileExists(converted))
-            return SetError(Location("NGABAODBReader::Init", __LINE__), 1104,
+            return SetError(Location("NGABAODBReader::Init", __LINE__), kErrFileOpen,
                             "ODB file not loaded: \"%s\" exists already.", ~converted);
         XJProgress::MessageText(progress, asked ? "Upgrading ODB file..."
                                                 : "Upgrading ODB file automatically...");
         if (!m_kit.upgrade(m_pLibrary, ~name, ~converted) ||
             vdm_DataFunError(m_access.GetDataFun()) != 0)
-            return SetError(Location("NGABAODBReader::Init", __LINE__), 1104);
+            return SetError(Location("NGABAODBReader::Init", __LINE__), kErrFileOpen);
         if (!OpenDatabase(converted))
         {
             if (!m_pLibrary)
@@ -155,6 +155,6 @@ bool NGABAODBReader::Init(const XJStringArray& fileNames, XJProgress* progress)
     XJStringArray names;
     names.Add(name);
     if (!NGVdmReader::Init(names, nullptr))
-        return SetError(Location("NGABAODBReader::Init", __LINE__), 1104);
+        return SetError(Location("NGABAODBReader::Init", __LINE__), kErrFileOpen);
     return true;
 }

@@ -547,7 +547,7 @@ bool NGDynaAccess::Init(const XJString& fileName)
         return true;
     }
     Reset();
-    return SetError(Where("NGDynaAccess::Init", __LINE__), 1400,
+    return SetError(Where("NGDynaAccess::Init", __LINE__), kErrFEMInterface,
                     "Expected #states > 0, found none");
 }
 
@@ -1160,7 +1160,7 @@ bool NGDynaAccess::BuildResultInfos(XJFRList<XJFRResultInfo>& results)
         std::unique_ptr<XJFRResultInfo> info(new (std::nothrow) XJFRResultInfo);
         std::unique_ptr<XJIntArray> sections(SectionList(o.sections != 0, o.sections == 2));
         if (!info || (o.sections != 0 && !sections))
-            return SetError(Where("NGDynaAccess::AddResultInfo", __LINE__), 1002);
+            return SetError(Where("NGDynaAccess::AddResultInfo", __LINE__), kErrAllocationFailed);
         info->m_iID = o.id;
         info->m_sName = o.name;
         info->m_iKind = o.kind;
@@ -1172,7 +1172,7 @@ bool NGDynaAccess::BuildResultInfos(XJFRList<XJFRResultInfo>& results)
         if (sections)
             info->SetSectionIDs(sections.get());
         if (results.Add(info.get()) < 0)
-            return SetError(Where("NGDynaAccess::AddResultInfo", __LINE__), 1002);
+            return SetError(Where("NGDynaAccess::AddResultInfo", __LINE__), kErrAllocationFailed);
         info.release();
     }
     return true;
@@ -1196,14 +1196,14 @@ const std::vector<int>* NGDynaAccess::GetPartProperties(int member)
     {
         if (nummat > FamilyBytes() / m_iWordSize)
         {
-            SetError(Where("NGDynaAccess::GetPartProperties", __LINE__), 1105);
+            SetError(Where("NGDynaAccess::GetPartProperties", __LINE__), kErrFileRead);
             return nullptr;
         }
         types.resize(size_t(nummat));
         rigid.reset(new (std::nothrow) std::vector<int>);
         if (ReadIntsAt(types.data(), nummat, 66, member) != nummat)
         {
-            SetError(Where("NGDynaAccess::GetPartProperties", __LINE__), 1105);
+            SetError(Where("NGDynaAccess::GetPartProperties", __LINE__), kErrFileRead);
             return nullptr;
         }
         rigid->reserve(size_t(numrbe));
@@ -1211,7 +1211,7 @@ const std::vector<int>* NGDynaAccess::GetPartProperties(int member)
     std::unique_ptr<std::vector<int>> materials(new (std::nothrow) std::vector<int>);
     if (!materials)
     {
-        SetError(Where("NGDynaAccess::GetPartProperties", __LINE__), 1002);
+        SetError(Where("NGDynaAccess::GetPartProperties", __LINE__), kErrAllocationFailed);
         return nullptr;
     }
     const int ws = m_iWordSize;
@@ -1258,7 +1258,7 @@ bool NGDynaAccess::GetInfo(XJFRList<XJFRStateInfo>& states, XJFRList<XJFRResultI
     {
         std::unique_ptr<XJFRStateInfo> s(new (std::nothrow) XJFRStateInfo);
         if (!s)
-            return SetError(Where("NGDynaAccess::GetInfo", __LINE__), 1002);
+            return SetError(Where("NGDynaAccess::GetInfo", __LINE__), kErrAllocationFailed);
         s->m_iID = int(i);
         s->m_sName = XJString::Format("Time: %g", double(m_states[i].m_fTime));
         s->m_iReferenceType = 1;
@@ -1270,7 +1270,7 @@ bool NGDynaAccess::GetInfo(XJFRList<XJFRStateInfo>& states, XJFRList<XJFRResultI
             s->SetGeometries(&models, &keys);
         }
         if (states.Add(s.get()) < 0)
-            return SetError(Where("NGDynaAccess::GetInfo", __LINE__), 1002);
+            return SetError(Where("NGDynaAccess::GetInfo", __LINE__), kErrAllocationFailed);
         s.release();
     }
     if (!BuildResultInfos(results))
@@ -1280,16 +1280,16 @@ bool NGDynaAccess::GetInfo(XJFRList<XJFRStateInfo>& states, XJFRList<XJFRResultI
     {
         std::unique_ptr<XJFRResultSectionInfo> s(new (std::nothrow) XJFRResultSectionInfo);
         if (!s)
-            return SetError(Where("NGDynaAccess::GetInfo", __LINE__), 1002);
+            return SetError(Where("NGDynaAccess::GetInfo", __LINE__), kErrAllocationFailed);
         s->m_iID = i;
         s->m_sName = sectionNames[i];
         if (sections.Add(s.get()) < 0)
-            return SetError(Where("NGDynaAccess::GetInfo", __LINE__), 1002);
+            return SetError(Where("NGDynaAccess::GetInfo", __LINE__), kErrAllocationFailed);
         s.release();
     }
     std::unique_ptr<XJFRElementPropertyInfo> property(new (std::nothrow) XJFRElementPropertyInfo);
     if (!property)
-        return SetError(Where("NGDynaAccess::GetInfo", __LINE__), 1002);
+        return SetError(Where("NGDynaAccess::GetInfo", __LINE__), kErrAllocationFailed);
     property->m_iIndex = 0;
     property->m_sName = "Material number";
     if (!m_states.empty())
@@ -1302,17 +1302,17 @@ bool NGDynaAccess::GetInfo(XJFRList<XJFRStateInfo>& states, XJFRList<XJFRResultI
                 std::unique_ptr<XJFRElementPropertyName> value(new (std::nothrow)
                                                                    XJFRElementPropertyName);
                 if (!value)
-                    return SetError(Where("NGDynaAccess::GetInfo", __LINE__), 1002);
+                    return SetError(Where("NGDynaAccess::GetInfo", __LINE__), kErrAllocationFailed);
                 value->m_iID = m;
                 value->m_sName = XJString::Format("Material #%d", m);
                 if (property->m_apNames.Add(value.get()) < 0)
-                    return SetError(Where("NGDynaAccess::GetInfo", __LINE__), 1002);
+                    return SetError(Where("NGDynaAccess::GetInfo", __LINE__), kErrAllocationFailed);
                 value.release();
             }
         }
     }
     if (properties.Add(property.get()) < 0)
-        return SetError(Where("NGDynaAccess::GetInfo", __LINE__), 1002);
+        return SetError(Where("NGDynaAccess::GetInfo", __LINE__), kErrAllocationFailed);
     property.release();
     return true;
 }
@@ -1330,7 +1330,7 @@ bool NGDynaAccess::StateHead(int state, int& head, int64_t& geometryStart, const
         return true;
     }
     if (state < 0 || state >= int(m_states.size()))
-        return SetError(Where(method, line), 1004);
+        return SetError(Where(method, line), kErrIllegalParameters);
     head = m_states[size_t(state)].m_iHead;
     geometryStart = m_states[size_t(state)].m_iGeometryStart;
     return true;
@@ -1341,14 +1341,14 @@ bool NGDynaAccess::GetGeometryData(const XJFRGeometryRequest& query, XJFRNodes* 
 {
     const char* method = "NGDynaAccess::GetGeometryData";
     if (!nodes || !elements)
-        return SetError(Where(method, __LINE__), 1004);
+        return SetError(Where(method, __LINE__), kErrIllegalParameters);
     int head;
     int64_t G;
     if (!StateHead(query.m_iStateID, head, G, method, __LINE__))
         return false;
     NGDynaControlData c;
     if (!ReadControlData(head, c))
-        return SetError(Where(method, __LINE__), 1105);
+        return SetError(Where(method, __LINE__), kErrFileRead);
     const int ndim = c.Get(NGDynaControlData::kNDIM);
     const int numnp = c.Get(NGDynaControlData::kNUMNP);
     const int nel8 = c.Get(NGDynaControlData::kNEL8);
@@ -1360,29 +1360,29 @@ bool NGDynaAccess::GetGeometryData(const XJFRGeometryRequest& query, XJFRNodes* 
                                  4 * int64_t(nel4);
     // Every count against the bytes the family holds, before allocating.
     if (Mul(Add(G, c.GeometryLength()), m_iWordSize) > FamilyBytes(head))
-        return SetError(Where(method, __LINE__), 1105);
+        return SetError(Where(method, __LINE__), kErrFileRead);
     if (numnp < 1 || numElements < 1 || numElements > INT_MAX || connectivity > INT_MAX)
-        return SetError(Where(method, __LINE__), 1002);
+        return SetError(Where(method, __LINE__), kErrAllocationFailed);
     if (!nodes->Allocate(numnp, false))
-        return SetError(Where(method, __LINE__), 1002);
+        return SetError(Where(method, __LINE__), kErrAllocationFailed);
     if (!elements->Allocate(int(numElements), int(connectivity), 1, false, true))
-        return SetError(Where(method, __LINE__), 1002);
+        return SetError(Where(method, __LINE__), kErrAllocationFailed);
 
     NGDynaCursor cursor(m_files, m_iFormat, m_bSwapped);
     if (!cursor.OpenAt(head, G * m_iWordSize))
-        return SetError(Where(method, __LINE__), 1105);
+        return SetError(Where(method, __LINE__), kErrFileRead);
     float* xyz = nodes->m_pfCoordinates;
     if (ndim == 3)
     {
         if (cursor.ReadFloats(xyz, 3 * int64_t(numnp)) != 3 * int64_t(numnp))
-            return SetError(Where(method, __LINE__), 1105);
+            return SetError(Where(method, __LINE__), kErrFileRead);
     }
     else
     {
         std::vector<float> plane;
         plane.resize(size_t(2) * size_t(numnp));
         if (cursor.ReadFloats(plane.data(), 2 * int64_t(numnp)) != 2 * int64_t(numnp))
-            return SetError(Where(method, __LINE__), 1105);
+            return SetError(Where(method, __LINE__), kErrFileRead);
         for (int i = 0; i < numnp; ++i)
         {
             xyz[3 * size_t(i)] = plane[2 * size_t(i)];
@@ -1414,15 +1414,15 @@ bool NGDynaAccess::GetGeometryData(const XJFRGeometryRequest& query, XJFRNodes* 
         if (words == 0)
             continue;
         if (cursor.ReadInts(buffer.data(), words) != words)
-            return SetError(Where(method, __LINE__), 1105);
+            return SetError(Where(method, __LINE__), kErrFileRead);
         for (int i = 0; i < s.count; ++i, ++e)
         {
             const int* r = buffer.data() + int64_t(i) * s.words;
             const int numNodes = s.kind == 2 ? 2 : s.kind == 3 ? 4 : 8;
             for (int k = 0; k < numNodes; ++k)
                 if (r[k] < 1 || r[k] > numnp)
-                    return SetError(Where(method, __LINE__), 1105, "Node number %d outside 1..%d",
-                                    r[k], numnp);
+                    return SetError(Where(method, __LINE__), kErrFileRead,
+                                    "Node number %d outside 1..%d", r[k], numnp);
             starts[e] = int(stored);
             materials[e] = r[s.words - 1];
             int pick[8] = {0, 1, 2, 3, 4, 5, 6, 7};
@@ -1470,9 +1470,9 @@ bool NGDynaAccess::GetDisplacementData(const XJFRResultRequest& query,
 {
     const char* method = "NGDynaAccess::GetDisplacementData";
     if (!block)
-        return SetError(Where(method, __LINE__), 1004);
+        return SetError(Where(method, __LINE__), kErrIllegalParameters);
     if (m_bGeometryOnly)
-        return SetError(Where(method, __LINE__), 1006);
+        return SetError(Where(method, __LINE__), kErrNoData);
     int head;
     int64_t G;
     if (!StateHead(query.m_iStateID, head, G, method, __LINE__))
@@ -1480,22 +1480,22 @@ bool NGDynaAccess::GetDisplacementData(const XJFRResultRequest& query,
     const NGDynaStateInfo& state = m_states[size_t(query.m_iStateID)];
     NGDynaControlData c;
     if (!ReadControlData(head, c))
-        return SetError(Where(method, __LINE__), 1105);
+        return SetError(Where(method, __LINE__), kErrFileRead);
     // Without coordinates in the states the words there are other values.
     if (c.Get(NGDynaControlData::kIU) != 1)
-        return SetError(Where(method, __LINE__), 1006);
+        return SetError(Where(method, __LINE__), kErrNoData);
     const int ndim = c.Get(NGDynaControlData::kNDIM);
     const int numnp = c.Get(NGDynaControlData::kNUMNP);
     if (Mul(Mul(ndim, numnp), m_iWordSize) > FamilyBytes())
-        return SetError(Where(method, __LINE__), 1105);
+        return SetError(Where(method, __LINE__), kErrFileRead);
     if (!block->Allocate(numnp))
-        return SetError(Where(method, __LINE__), 1002);
+        return SetError(Where(method, __LINE__), kErrAllocationFailed);
     const int64_t word = state.m_iWordOffset + c.Get(NGDynaControlData::kNGLBV) +
                          (c.Get(NGDynaControlData::kIT) == 1 ? int64_t(numnp) + 1 : 1);
     std::vector<float> values(size_t(ndim) * size_t(numnp));
     if (ReadFloatsAt(values.data(), int64_t(values.size()), word, state.m_iMember) !=
         int64_t(values.size()))
-        return SetError(Where(method, __LINE__), 1105);
+        return SetError(Where(method, __LINE__), kErrFileRead);
     for (int i = 0; i < numnp; ++i)
         for (int k = 0; k < 3; ++k)
             block->m_pfVectors[3 * size_t(i) + size_t(k)] =
@@ -1508,9 +1508,9 @@ bool NGDynaAccess::GetNodalResultData(const XJFRResultRequest& query, XJFRResult
 {
     const char* method = "NGDynaAccess::GetNodalResultData";
     if (!block)
-        return SetError(Where(method, __LINE__), 1004);
+        return SetError(Where(method, __LINE__), kErrIllegalParameters);
     if (m_bGeometryOnly)
-        return SetError(Where(method, __LINE__), 1006);
+        return SetError(Where(method, __LINE__), kErrNoData);
     int head;
     int64_t G;
     if (!StateHead(query.m_iStateID, head, G, method, __LINE__))
@@ -1518,7 +1518,7 @@ bool NGDynaAccess::GetNodalResultData(const XJFRResultRequest& query, XJFRResult
     const NGDynaStateInfo& state = m_states[size_t(query.m_iStateID)];
     NGDynaControlData c;
     if (!ReadControlData(head, c))
-        return SetError(Where(method, __LINE__), 1105);
+        return SetError(Where(method, __LINE__), kErrFileRead);
     const int ndim = c.Get(NGDynaControlData::kNDIM);
     const int numnp = c.Get(NGDynaControlData::kNUMNP);
     const int64_t it = Flag(c.Get(NGDynaControlData::kIT) == 1);
@@ -1550,26 +1550,26 @@ bool NGDynaAccess::GetNodalResultData(const XJFRResultRequest& query, XJFRResult
         present = ia;
         break;
     default:
-        return SetError(Where(method, __LINE__), 1006);
+        return SetError(Where(method, __LINE__), kErrNoData);
     }
     // A value the states do not hold is no data, not the words of another.
     if (!present)
-        return SetError(Where(method, __LINE__), 1006);
+        return SetError(Where(method, __LINE__), kErrNoData);
     const int components = GetResultComponents(query.m_iResultID);
     if (Mul(Mul(d, numnp), m_iWordSize) > FamilyBytes())
-        return SetError(Where(method, __LINE__), 1105);
+        return SetError(Where(method, __LINE__), kErrFileRead);
     if (!block->Allocate(numnp, components, false))
-        return SetError(Where(method, __LINE__), 1002);
+        return SetError(Where(method, __LINE__), kErrAllocationFailed);
     std::vector<float> values(size_t(d) * size_t(numnp));
     if (ReadFloatsAt(values.data(), int64_t(values.size()), state.m_iWordOffset + offset,
                      state.m_iMember) != int64_t(values.size()))
-        return SetError(Where(method, __LINE__), 1105);
+        return SetError(Where(method, __LINE__), kErrFileRead);
     if (query.m_iResultID == kDisplacement)
     {
         std::vector<float> initial(values.size());
         if (ReadFloatsAt(initial.data(), int64_t(initial.size()), G, head) !=
             int64_t(initial.size()))
-            return SetError(Where(method, __LINE__), 1105);
+            return SetError(Where(method, __LINE__), kErrFileRead);
         for (size_t i = 0; i < values.size(); ++i)
             values[i] -= initial[i];
     }
@@ -1585,9 +1585,9 @@ bool NGDynaAccess::GetElementResultData(const XJFRResultRequest& query, XJFRResu
 {
     const char* method = "NGDynaAccess::GetElementResultData";
     if (!block)
-        return SetError(Where(method, __LINE__), 1004);
+        return SetError(Where(method, __LINE__), kErrIllegalParameters);
     if (m_bGeometryOnly)
-        return SetError(Where(method, __LINE__), 1006);
+        return SetError(Where(method, __LINE__), kErrNoData);
     int head;
     int64_t G;
     if (!StateHead(query.m_iStateID, head, G, method, __LINE__))
@@ -1595,11 +1595,11 @@ bool NGDynaAccess::GetElementResultData(const XJFRResultRequest& query, XJFRResu
     const NGDynaStateInfo& state = m_states[size_t(query.m_iStateID)];
     NGDynaControlData c;
     if (!ReadControlData(head, c))
-        return SetError(Where(method, __LINE__), 1105);
+        return SetError(Where(method, __LINE__), kErrFileRead);
     const int id = query.m_iResultID;
     const int section = query.m_iSectionID;
     if (GetResultLocation(id) != 2)
-        return SetError(Where(method, __LINE__), 1006);
+        return SetError(Where(method, __LINE__), kErrNoData);
     const int components = Components(id, c);
     const int nel8 = c.Get(NGDynaControlData::kNEL8);
     const int nelt = c.Get(NGDynaControlData::kNELT);
@@ -1607,13 +1607,13 @@ bool NGDynaAccess::GetElementResultData(const XJFRResultRequest& query, XJFRResu
     const int nel4 = c.Get(NGDynaControlData::kNEL4);
     const int64_t numElements = int64_t(nel8) + nelt + nel2 + nel4;
     if (components < 1)
-        return SetError(Where(method, __LINE__), 1006);
+        return SetError(Where(method, __LINE__), kErrNoData);
     // The values are floats: a result needs no more memory than a few
     // times the family it comes from.
     if (Mul(numElements, components) > Mul(4, FamilyBytes()))
-        return SetError(Where(method, __LINE__), 1105);
+        return SetError(Where(method, __LINE__), kErrFileRead);
     if (numElements > INT_MAX || !block->Allocate(int(numElements), components, true))
-        return SetError(Where(method, __LINE__), 1002);
+        return SetError(Where(method, __LINE__), kErrAllocationFailed);
     const int ws = m_iWordSize;
     float* out = block->m_pfValues;
     NGDynaCursor cursor(m_files, m_iFormat, m_bSwapped);
@@ -1642,17 +1642,17 @@ bool NGDynaAccess::GetElementResultData(const XJFRResultRequest& query, XJFRResu
     if (HasSolidResult(c, id, section) &&
         !readBlock(GetSolidResultOffset(c, id, section), nel8, c.Get(NGDynaControlData::kNV3D),
                    0, nullptr))
-        return SetError(Where(method, __LINE__), 1105);
+        return SetError(Where(method, __LINE__), kErrFileRead);
     if (HasThickShellResult(c, id, section) &&
         !readBlock(GetThickShellResultOffset(c, id, section), nelt,
                    c.Get(NGDynaControlData::kNV3DT), nel8, nullptr))
-        return SetError(Where(method, __LINE__), 1105);
+        return SetError(Where(method, __LINE__), kErrFileRead);
     if (HasShellResult(c, id, section))
     {
         const std::vector<int>* rigid = m_files[size_t(head)].m_pRigidShells.get();
         if (!readBlock(GetShellResultOffset(c, id, section), nel4, c.Get(NGDynaControlData::kNV2D),
                        int64_t(nel8) + nelt + nel2, rigid))
-            return SetError(Where(method, __LINE__), 1105);
+            return SetError(Where(method, __LINE__), kErrFileRead);
     }
     return true;
 }

@@ -52,10 +52,12 @@ bool NGDynaReader::Init(const XJStringArray& fileNames, XJProgress*)
 {
     Close();
     if (fileNames.GetNumItems() < 1)
-        return SetError(ng_dyna_reader::Where("NGDynaReader::Init", __LINE__), 1004);
+        return SetError(ng_dyna_reader::Where("NGDynaReader::Init", __LINE__),
+                        kErrIllegalParameters);
     m_pAccess.reset(new (std::nothrow) NGDynaAccess);
     if (!m_pAccess)
-        return SetError(ng_dyna_reader::Where("NGDynaReader::Init", __LINE__), 1002);
+        return SetError(ng_dyna_reader::Where("NGDynaReader::Init", __LINE__),
+                        kErrAllocationFailed);
     if (m_pAccess->Init(fileNames[0]))
         return true;
     return SetErrorFromObject(ng_dyna_reader::Where("NGDynaReader::Init", __LINE__), *m_pAccess);
@@ -70,7 +72,8 @@ bool NGDynaReader::Close()
 bool NGDynaReader::GetMetaData(XJFRMetaData* metaData, XJProgress*)
 {
     if (!m_pAccess || !metaData)
-        return SetError(ng_dyna_reader::Where("NGDynaReader::GetMetaData", __LINE__), 1004);
+        return SetError(ng_dyna_reader::Where("NGDynaReader::GetMetaData", __LINE__),
+                        kErrIllegalParameters);
     NGDynaAccess& access = *m_pAccess;
     metaData->m_iAnalysisType = 1;
     metaData->m_sAnalysisTitle = access.GetTitle();
@@ -80,7 +83,8 @@ bool NGDynaReader::GetMetaData(XJFRMetaData* metaData, XJProgress*)
     std::unique_ptr<XJFRGeometryInfo> model(new (std::nothrow) XJFRGeometryInfo);
     std::unique_ptr<XJFRGroupInfo> group(new (std::nothrow) XJFRGroupInfo);
     if (!model || !group)
-        return SetError(ng_dyna_reader::Where("NGDynaReader::GetMetaData", __LINE__), 1002);
+        return SetError(ng_dyna_reader::Where("NGDynaReader::GetMetaData", __LINE__),
+                        kErrAllocationFailed);
     model->m_iID = 1;
     model->m_sName = access.GetTitle();
     group->m_iID = 1;
@@ -88,7 +92,8 @@ bool NGDynaReader::GetMetaData(XJFRMetaData* metaData, XJProgress*)
     group->m_iGroupByIndex = 0;
     XJFRGroupInfo* pGroup = group.get();
     if (model->m_apGroupInfo.Add(pGroup) < 0)
-        return SetError(ng_dyna_reader::Where("NGDynaReader::GetMetaData", __LINE__), 1002);
+        return SetError(ng_dyna_reader::Where("NGDynaReader::GetMetaData", __LINE__),
+                        kErrAllocationFailed);
     group.release();
     if (!access.GetInfo(metaData->m_apStateInfo, metaData->m_apResultInfo,
                         metaData->m_apResultSectionInfo, metaData->m_apElementPropertyInfo))
@@ -99,7 +104,8 @@ bool NGDynaReader::GetMetaData(XJFRMetaData* metaData, XJProgress*)
     if (n < 1 || metaData->m_apElementPropertyInfo[n - 1]->m_apNames.GetNumItems() < 1)
         pGroup->m_iGroupByIndex = -1;
     if (metaData->m_apGeometryInfo.Add(model.get()) < 0)
-        return SetError(ng_dyna_reader::Where("NGDynaReader::GetMetaData", __LINE__), 1002);
+        return SetError(ng_dyna_reader::Where("NGDynaReader::GetMetaData", __LINE__),
+                        kErrAllocationFailed);
     model.release();
     return true;
 }
@@ -108,21 +114,25 @@ bool NGDynaReader::GetGeometry(const XJFRGeometryRequest& request, XJFRGeometry*
                                XJProgress*)
 {
     if (!m_pAccess || !geometry)
-        return SetError(ng_dyna_reader::Where("NGDynaReader::GetGeometry", __LINE__), 1004);
+        return SetError(ng_dyna_reader::Where("NGDynaReader::GetGeometry", __LINE__),
+                        kErrIllegalParameters);
     std::unique_ptr<XJFRNodes> nodes(new (std::nothrow) XJFRNodes);
     std::unique_ptr<XJFRElements> elements(new (std::nothrow) XJFRElements);
     if (!nodes || !elements)
-        return SetError(ng_dyna_reader::Where("NGDynaReader::GetGeometry", __LINE__), 1002);
+        return SetError(ng_dyna_reader::Where("NGDynaReader::GetGeometry", __LINE__),
+                        kErrAllocationFailed);
     if (!m_pAccess->GetGeometryData(request, nodes.get(), elements.get()))
         return SetErrorFromObject(ng_dyna_reader::Where("NGDynaReader::GetGeometry", __LINE__), *m_pAccess);
     if (geometry->m_apNodes.Add(nodes.get()) < 0)
-        return SetError(ng_dyna_reader::Where("NGDynaReader::GetGeometry", __LINE__), 1002);
+        return SetError(ng_dyna_reader::Where("NGDynaReader::GetGeometry", __LINE__),
+                        kErrAllocationFailed);
     nodes.release();
     if (geometry->m_apElements.Add(elements.get()) < 0)
     {
         // Leave the container as it was received.
         geometry->m_apNodes.RemoveAt(geometry->m_apNodes.GetNumItems() - 1);
-        return SetError(ng_dyna_reader::Where("NGDynaReader::GetGeometry", __LINE__), 1002);
+        return SetError(ng_dyna_reader::Where("NGDynaReader::GetGeometry", __LINE__),
+                        kErrAllocationFailed);
     }
     elements.release();
     return true;
@@ -132,19 +142,22 @@ bool NGDynaReader::GetResults(const XJFRResultRequest& request, XJFRResults* res
                               XJProgress*)
 {
     if (!m_pAccess || !results)
-        return SetError(ng_dyna_reader::Where("NGDynaReader::GetResults", __LINE__), 1004);
+        return SetError(ng_dyna_reader::Where("NGDynaReader::GetResults", __LINE__),
+                        kErrIllegalParameters);
     const int location = NGDynaAccess::GetResultLocation(request.m_iResultID);
     if (location != 1 && location != 2)
-        return SetError(ng_dyna_reader::Where("NGDynaReader::GetResults", __LINE__), 1006);
+        return SetError(ng_dyna_reader::Where("NGDynaReader::GetResults", __LINE__), kErrNoData);
     std::unique_ptr<XJFRResultBlock> block(new (std::nothrow) XJFRResultBlock);
     if (!block)
-        return SetError(ng_dyna_reader::Where("NGDynaReader::GetResults", __LINE__), 1002);
+        return SetError(ng_dyna_reader::Where("NGDynaReader::GetResults", __LINE__),
+                        kErrAllocationFailed);
     const bool ok = location == 1 ? m_pAccess->GetNodalResultData(request, block.get())
                                   : m_pAccess->GetElementResultData(request, block.get());
     if (!ok)
         return SetErrorFromObject(ng_dyna_reader::Where("NGDynaReader::GetResults", __LINE__), *m_pAccess);
     if (results->m_apBlocks.Add(block.get()) < 0)
-        return SetError(ng_dyna_reader::Where("NGDynaReader::GetResults", __LINE__), 1002);
+        return SetError(ng_dyna_reader::Where("NGDynaReader::GetResults", __LINE__),
+                        kErrAllocationFailed);
     block.release();
     return true;
 }
@@ -153,14 +166,17 @@ bool NGDynaReader::GetDisplacements(const XJFRResultRequest& request,
                                     XJFRDisplacements* displacements, XJProgress*)
 {
     if (!m_pAccess || !displacements)
-        return SetError(ng_dyna_reader::Where("NGDynaReader::GetDisplacements", __LINE__), 1004);
+        return SetError(ng_dyna_reader::Where("NGDynaReader::GetDisplacements", __LINE__),
+                        kErrIllegalParameters);
     std::unique_ptr<XJFRDisplacementBlock> block(new (std::nothrow) XJFRDisplacementBlock);
     if (!block)
-        return SetError(ng_dyna_reader::Where("NGDynaReader::GetDisplacements", __LINE__), 1002);
+        return SetError(ng_dyna_reader::Where("NGDynaReader::GetDisplacements", __LINE__),
+                        kErrAllocationFailed);
     if (!m_pAccess->GetDisplacementData(request, block.get()))
         return SetErrorFromObject(ng_dyna_reader::Where("NGDynaReader::GetDisplacements", __LINE__), *m_pAccess);
     if (displacements->m_apBlocks.Add(block.get()) < 0)
-        return SetError(ng_dyna_reader::Where("NGDynaReader::GetDisplacements", __LINE__), 1002);
+        return SetError(ng_dyna_reader::Where("NGDynaReader::GetDisplacements", __LINE__),
+                        kErrAllocationFailed);
     block.release();
     return true;
 }

@@ -27,7 +27,7 @@ bool NGFEMReader::GetMenuItemState(int, unsigned char&, const NGFEMReaderContext
 
 bool NGFEMReader::MenuItemActivated(int, const NGFEMReaderContext&, NGFEMReaderActionResult&)
 {
-    return SetError(XJ_ERROR_LOCATION("NGFEMReader::MenuItemActivated"), 2002);
+    return SetError(XJ_ERROR_LOCATION("NGFEMReader::MenuItemActivated"), kErrNotImplemented);
 }
 
 bool NGFEMReader::PreDrawFrame(XJDrawContext*, const NGFEMReaderContext&, XJView*, int, bool)

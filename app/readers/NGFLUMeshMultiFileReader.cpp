@@ -30,7 +30,7 @@ NGFLUMeshFileReader* NGFLUMeshMultiFileReader::CreateSubReader()
 bool NGFLUMeshMultiFileReader::Init(const XJStringArray& fileNames, XJProgress*)
 {
     if (fileNames.GetNumItems() < 1)
-        return SetError(Location("NGFLUMeshMultiFileReader::Init", __LINE__), 1104);
+        return SetError(Location("NGFLUMeshMultiFileReader::Init", __LINE__), kErrFileOpen);
     // Only the folder of the first name counts: any file of it opens the same
     // database.
     const QDir folder = QFileInfo(QString::fromLocal8Bit(~fileNames[0])).absoluteDir();
@@ -44,17 +44,18 @@ bool NGFLUMeshMultiFileReader::Init(const XJStringArray& fileNames, XJProgress*)
         XJFileReplaceExtension(dataPath, "dat");
         std::unique_ptr<NGFLUMeshFileReader> sub(CreateSubReader());
         if (!sub)
-            return SetError(Location("NGFLUMeshMultiFileReader::Init", __LINE__), 1002);
+            return SetError(Location("NGFLUMeshMultiFileReader::Init", __LINE__),
+                            kErrAllocationFailed);
         XJStringArray one;
         one.Add(casePath);
         if (!sub->Init(one, nullptr))
-            return SetError(Location("NGFLUMeshMultiFileReader::Init", __LINE__), 1104);
+            return SetError(Location("NGFLUMeshMultiFileReader::Init", __LINE__), kErrFileOpen);
         if (QFileInfo::exists(QString::fromLocal8Bit(~dataPath)))
         {
             XJStringArray data;
             data.Add(dataPath);
             if (!sub->InitWithFileType(data, 1011, nullptr))
-                return SetError(Location("NGFLUMeshMultiFileReader::Init", __LINE__), 1104);
+                return SetError(Location("NGFLUMeshMultiFileReader::Init", __LINE__), kErrFileOpen);
         }
         m_subReaders.push_back(std::move(sub));
     }
@@ -113,40 +114,40 @@ bool NGFLUMeshMultiFileReader::GetMetaData(XJFRMetaData* metaData, XJProgress*)
 {
     const char* where = "NGFLUMeshMultiFileReader::GetMetaData";
     if (m_subReaders.empty() || !metaData)
-        return SetError(Location(where, __LINE__), 1400);
+        return SetError(Location(where, __LINE__), kErrFEMInterface);
     if (!m_subReaders[0]->GetMetaData(metaData, nullptr))
         return SetErrorFromObject(Location(where, __LINE__), *m_subReaders[0]);
     // A case without a data state has nothing to merge.
     if (metaData->m_apStateInfo.GetNumItems() < 2 || metaData->m_apGeometryInfo.GetNumItems() < 1)
-        return SetError(Location(where, __LINE__), 1400);
+        return SetError(Location(where, __LINE__), kErrFEMInterface);
     const int geometryID = metaData->m_apGeometryInfo[0]->m_iID;
     std::vector<std::unique_ptr<XJFRMetaData>> others;
     for (size_t k = 1; k < m_subReaders.size(); k++)
     {
         std::unique_ptr<XJFRMetaData> other(new (std::nothrow) XJFRMetaData());
         if (!other)
-            return SetError(Location(where, __LINE__), 1002);
+            return SetError(Location(where, __LINE__), kErrAllocationFailed);
         if (!m_subReaders[k]->GetMetaData(other.get(), nullptr))
             return SetErrorFromObject(Location(where, __LINE__), *m_subReaders[k]);
         if (other->m_apStateInfo.GetNumItems() < 2 ||
             !ng_flu_multi_file::SameResults(*metaData, *other))
-            return SetError(Location(where, __LINE__), 1007);
+            return SetError(Location(where, __LINE__), kErrInconsistentData);
         others.push_back(std::move(other));
     }
     XJFRStateInfo* first = metaData->m_apStateInfo[1];
     if (!ng_flu_multi_file::Link(*first, geometryID, 1))
-        return SetError(Location(where, __LINE__), 1002);
+        return SetError(Location(where, __LINE__), kErrAllocationFailed);
     m_iFirstDataStateID = first->m_iID;
     for (size_t k = 0; k < others.size(); k++)
     {
         XJFRStateInfo* state = new (std::nothrow) XJFRStateInfo();
         if (!state)
-            return SetError(Location(where, __LINE__), 1002);
+            return SetError(Location(where, __LINE__), kErrAllocationFailed);
         CopyStateInfo(*others[k]->m_apStateInfo[1], *state);
         state->m_iID = m_iFirstDataStateID + (int)k + 1;
         if (!ng_flu_multi_file::Link(*state, geometryID, (int)k + 2) ||
             !NGVdmAppend(metaData->m_apStateInfo, state))
-            return SetError(Location(where, __LINE__), 1002);
+            return SetError(Location(where, __LINE__), kErrAllocationFailed);
     }
     return true;
 }

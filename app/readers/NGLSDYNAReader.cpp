@@ -82,20 +82,22 @@ bool NGLSDYNAReader::GetDisplacements(const XJFRResultRequest& request,
 {
     const VdmResultDatasetInfo* record = FindResultDataset(request.m_iStateID, request.m_iResultID);
     if (!record || !displacements)
-        return SetError(Location("NGLSDYNAReader::GetDisplacements", __LINE__), 1006);
+        return SetError(Location("NGLSDYNAReader::GetDisplacements", __LINE__), kErrNoData);
     int count = 0;
     std::unique_ptr<float[]> values(m_access.ReadFloatValues(record->sDatasetName, &count));
     if (!values)
         return SetErrorFromObject(Location("NGLSDYNAReader::GetDisplacements", __LINE__), m_access);
     std::unique_ptr<XJFRDisplacementBlock> block(new (std::nothrow) XJFRDisplacementBlock());
     if (!block)
-        return SetError(Location("NGLSDYNAReader::GetDisplacements", __LINE__), 1002);
+        return SetError(Location("NGLSDYNAReader::GetDisplacements", __LINE__),
+                        kErrAllocationFailed);
     // The stored node positions, not their change.
     block->m_iNumItems = count / 3;
     block->m_bAbsolute = true;
     block->SetVectors(values.release());
     if (!NGVdmAppend(displacements->m_apBlocks, block.release()))
-        return SetError(Location("NGLSDYNAReader::GetDisplacements", __LINE__), 1002);
+        return SetError(Location("NGLSDYNAReader::GetDisplacements", __LINE__),
+                        kErrAllocationFailed);
     return true;
 }
 
@@ -104,22 +106,22 @@ bool NGLSDYNAReader::GetVisibility(const XJFRResultRequest& request, XJFRVisibil
 {
     const VdmResultDatasetInfo* record = FindResultDataset(request.m_iStateID, request.m_iResultID);
     if (!record || !visibility)
-        return SetError(Location("NGLSDYNAReader::GetVisibility", __LINE__), 1006);
+        return SetError(Location("NGLSDYNAReader::GetVisibility", __LINE__), kErrNoData);
     int count = 0;
     std::unique_ptr<float[]> values(m_access.ReadFloatValues(record->sDatasetName, &count));
     if (!values)
-        return SetError(Location("NGLSDYNAReader::GetVisibility", __LINE__), 1105);
+        return SetError(Location("NGLSDYNAReader::GetVisibility", __LINE__), kErrFileRead);
     std::unique_ptr<XJFRVisibilityBlock> block(new (std::nothrow) XJFRVisibilityBlock());
     std::unique_ptr<uint8_t[]> flags(new (std::nothrow) uint8_t[(size_t)(count > 0 ? count : 1)]);
     if (!block || !flags)
-        return SetError(Location("NGLSDYNAReader::GetVisibility", __LINE__), 1002);
+        return SetError(Location("NGLSDYNAReader::GetVisibility", __LINE__), kErrAllocationFailed);
     // The database flags deleted elements with 0.
     for (int i = 0; i < count; i++)
         flags[(size_t)i] = std::fabs(values[(size_t)i]) < 1e-30f ? 1 : 0;
     block->m_iNumItems = count;
     block->SetFlags(flags.release());
     if (!NGVdmAppend(visibility->m_apBlocks, block.release()))
-        return SetError(Location("NGLSDYNAReader::GetVisibility", __LINE__), 1002);
+        return SetError(Location("NGLSDYNAReader::GetVisibility", __LINE__), kErrAllocationFailed);
     return true;
 }
 
@@ -131,11 +133,13 @@ bool NGLSDYNAReader::GetElementPropertyInfo(XJFRList<XJFRElementPropertyInfo>& p
         // Without material numbers every element has material 0.
         materials.Free();
         if (!materials.Add(0))
-            return SetError(Location("NGLSDYNAReader::GetElementPropertyInfo", __LINE__), 1002);
+            return SetError(Location("NGLSDYNAReader::GetElementPropertyInfo", __LINE__),
+                            kErrAllocationFailed);
     }
     std::unique_ptr<XJFRElementPropertyInfo> info(new (std::nothrow) XJFRElementPropertyInfo());
     if (!info)
-        return SetError(Location("NGLSDYNAReader::GetElementPropertyInfo", __LINE__), 1002);
+        return SetError(Location("NGLSDYNAReader::GetElementPropertyInfo", __LINE__),
+                        kErrAllocationFailed);
     info->m_iIndex = 0;
     info->m_sName = "Material ID";
     XJIntArray distinct;
@@ -144,14 +148,17 @@ bool NGLSDYNAReader::GetElementPropertyInfo(XJFRList<XJFRElementPropertyInfo>& p
     {
         XJFRElementPropertyName* name = new (std::nothrow) XJFRElementPropertyName();
         if (!name)
-            return SetError(Location("NGLSDYNAReader::GetElementPropertyInfo", __LINE__), 1002);
+            return SetError(Location("NGLSDYNAReader::GetElementPropertyInfo", __LINE__),
+                            kErrAllocationFailed);
         name->m_iID = distinct[k];
         name->m_sName.SetFormat("Material #%d", distinct[k]);
         if (!NGVdmAppend(info->m_apNames, name))
-            return SetError(Location("NGLSDYNAReader::GetElementPropertyInfo", __LINE__), 1002);
+            return SetError(Location("NGLSDYNAReader::GetElementPropertyInfo", __LINE__),
+                            kErrAllocationFailed);
     }
     if (!NGVdmAppend(properties, info.release()))
-        return SetError(Location("NGLSDYNAReader::GetElementPropertyInfo", __LINE__), 1002);
+        return SetError(Location("NGLSDYNAReader::GetElementPropertyInfo", __LINE__),
+                        kErrAllocationFailed);
     return true;
 }
 
@@ -163,13 +170,15 @@ bool NGLSDYNAReader::GetElementProperties(XJFRElements* elements)
     if (!NGVdmReadMaterialNumbers(m_access, m_iNumElements, materials))
     {
         if (!materials.SetSize(m_iNumElements, -1, true))
-            return SetError(Location("NGLSDYNAReader::GetElementProperties", __LINE__), 1002);
+            return SetError(Location("NGLSDYNAReader::GetElementProperties", __LINE__),
+                            kErrAllocationFailed);
         for (int i = 0; i < m_iNumElements; i++)
             materials[i] = 0;
     }
     XJIntArray* values = new (std::nothrow) XJIntArray(materials);
     if (!values)
-        return SetError(Location("NGLSDYNAReader::GetElementProperties", __LINE__), 1002);
+        return SetError(Location("NGLSDYNAReader::GetElementProperties", __LINE__),
+                        kErrAllocationFailed);
     elements->SetUserPropertyArray(0, values);
     return true;
 }

@@ -90,20 +90,25 @@ bool NGMARCReader::Init(const XJStringArray& fileNames, XJProgress* progress)
 {
     Close();
     if (fileNames.GetNumItems() < 1)
-        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::Init", __LINE__), 1104, "");
+        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::Init", __LINE__), kErrFileOpen,
+                        "");
     XJFortranFile* file = new (std::nothrow) XJFortranFile(fileNames[0]);
     if (!file)
-        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::Init", __LINE__), 1002);
+        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::Init", __LINE__),
+                        kErrAllocationFailed);
     SetFile(file);
     if (!file->Open())
-        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::Init", __LINE__), 1104, "");
+        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::Init", __LINE__), kErrFileOpen,
+                        "");
     if (DetectFileLayout() != 1)
-        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::Init", __LINE__), 1105, "");
+        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::Init", __LINE__), kErrFileRead,
+                        "");
     XJString message;
     if (Open(&message, progress) == 1)
         return true;
     Close();
-    return SetErrorText(ng_marc_reader::MarcWhere("NGMARCReader::Init", __LINE__), 1105, message);
+    return SetErrorText(ng_marc_reader::MarcWhere("NGMARCReader::Init", __LINE__), kErrFileRead,
+                        message);
 }
 
 bool NGMARCReader::Close()
@@ -132,12 +137,14 @@ bool NGMARCReader::GetGeometryInfo(XJFRMetaData* metaData)
 {
     XJFRGeometryInfo* model = new (std::nothrow) XJFRGeometryInfo;
     if (!ng_marc_reader::MarcAppend(metaData->m_apGeometryInfo, model))
-        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetGeometryInfo", __LINE__), 1002);
+        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetGeometryInfo", __LINE__),
+                        kErrAllocationFailed);
     model->m_iID = 1;
     const int split = m_bElementSetParts ? 0 : -1;
     XJFRGroupInfo* group = new (std::nothrow) XJFRGroupInfo;
     if (!ng_marc_reader::MarcAppend(model->m_apGroupInfo, group))
-        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetGeometryInfo", __LINE__), 1002);
+        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetGeometryInfo", __LINE__),
+                        kErrAllocationFailed);
     group->m_iID = 1;
     group->m_sName = "Model";
     group->m_iGroupByIndex = split;
@@ -145,7 +152,8 @@ bool NGMARCReader::GetGeometryInfo(XJFRMetaData* metaData)
     {
         XJFRGroupInfo* dies = new (std::nothrow) XJFRGroupInfo;
         if (!ng_marc_reader::MarcAppend(model->m_apGroupInfo, dies))
-            return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetGeometryInfo", __LINE__), 1002);
+            return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetGeometryInfo", __LINE__),
+                            kErrAllocationFailed);
         dies->m_iID = 2;
         dies->m_sName = "Dies";
         dies->m_iGroupByIndex = split;
@@ -162,7 +170,8 @@ bool NGMARCReader::GetSetInfo(XJFRMetaData* metaData)
     {
         XJFRSetInfo* info = new (std::nothrow) XJFRSetInfo;
         if (!ng_marc_reader::MarcAppend(metaData->m_apSetInfo, info))
-            return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetSetInfo", __LINE__), 1002);
+            return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetSetInfo", __LINE__),
+                            kErrAllocationFailed);
         const XJMARCSet* set = sets.Get(i);
         info->m_iID = set->m_iId;
         info->m_sName = set->m_sName;
@@ -178,7 +187,8 @@ bool NGMARCReader::GetElementPropertyInfo(XJFRMetaData* metaData)
 {
     XJFRElementPropertyInfo* property = new (std::nothrow) XJFRElementPropertyInfo;
     if (!ng_marc_reader::MarcAppend(metaData->m_apElementPropertyInfo, property))
-        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetElementPropertyInfo", __LINE__), 1002);
+        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetElementPropertyInfo", __LINE__),
+                        kErrAllocationFailed);
     property->m_iIndex = 0;
     property->m_sName = "Element set parts";
     const int last = m_iFirstDiePart + m_iDieCount;
@@ -186,7 +196,9 @@ bool NGMARCReader::GetElementPropertyInfo(XJFRMetaData* metaData)
     {
         XJFRElementPropertyName* value = new (std::nothrow) XJFRElementPropertyName;
         if (!ng_marc_reader::MarcAppend(property->m_apNames, value))
-            return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetElementPropertyInfo", __LINE__), 1002);
+            return SetError(
+                ng_marc_reader::MarcWhere("NGMARCReader::GetElementPropertyInfo", __LINE__),
+                kErrAllocationFailed);
         value->m_iID = i;
         // Dies past the names the file gave are numbered.
         if ((i < m_iFirstDiePart || m_bBlockMarked) && i < m_partNames.GetNumItems())
@@ -207,7 +219,8 @@ bool NGMARCReader::GetResultInfo(XJFRMetaData* metaData)
             continue;
         XJFRResultInfo* info = new (std::nothrow) XJFRResultInfo;
         if (!ng_marc_reader::MarcAppend(metaData->m_apResultInfo, info))
-            return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetResultInfo", __LINE__), 1002);
+            return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetResultInfo", __LINE__),
+                            kErrAllocationFailed);
         info->m_iID = v.m_iId;
         info->m_sName = v.GetName(m_bBlockMarked);
         if (info->m_sName == "UNKNOWN")
@@ -231,13 +244,15 @@ bool NGMARCReader::GetResultCaseInfo(XJFRMetaData* metaData)
             geometry = i;
         XJFRStateInfo* state = new (std::nothrow) XJFRStateInfo;
         if (!ng_marc_reader::MarcAppend(metaData->m_apStateInfo, state))
-            return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetResultCaseInfo", __LINE__), 1002);
+            return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetResultCaseInfo", __LINE__),
+                            kErrAllocationFailed);
         state->m_iID = i;
         state->m_sName = XJString::Format("%s: %g", ~inc.GetStepTypeName(), double(inc.m_fStepValue));
         state->m_iReferenceType = -99;
         XJIntArray ids, keys;
         if (!ids.Add(1) || !keys.Add(geometry))
-            return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetResultCaseInfo", __LINE__), 1002);
+            return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetResultCaseInfo", __LINE__),
+                            kErrAllocationFailed);
         state->SetGeometries(&ids, &keys);
     }
     return true;
@@ -246,7 +261,8 @@ bool NGMARCReader::GetResultCaseInfo(XJFRMetaData* metaData)
 bool NGMARCReader::GetMetaData(XJFRMetaData* metaData, XJProgress*)
 {
     if (!metaData)
-        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetMetaData", __LINE__), 1004);
+        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetMetaData", __LINE__),
+                        kErrIllegalParameters);
     metaData->m_iAnalysisType = 4;
     metaData->m_sAnalysisTitle = m_sTitle;
     metaData->m_sAnalysisDescription = "";
@@ -260,13 +276,14 @@ bool NGMARCReader::GetNodes(int state, XJFRGeometry* geometry)
     float *xyz = nullptr, *dieXyz = nullptr;
     int *ids = nullptr, *dieIds = nullptr, n = 0, dn = 0;
     if (ReadNodes(state, xyz, ids, n, dieXyz, dieIds, dn) != 1)
-        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetNodes", __LINE__), 1006);
+        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetNodes", __LINE__), kErrNoData);
     std::unique_ptr<XJFRNodes> model(new (std::nothrow) XJFRNodes);
     std::unique_ptr<XJFRNodes> dies(dn > 0 ? new (std::nothrow) XJFRNodes : nullptr);
     if (!model || (dn > 0 && !dies))
     {
         delete[] xyz, delete[] ids, delete[] dieXyz, delete[] dieIds;
-        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetNodes", __LINE__), 1002);
+        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetNodes", __LINE__),
+                        kErrAllocationFailed);
     }
     model->m_iNumNodes = n;
     model->SetCoordinates(xyz);
@@ -280,12 +297,14 @@ bool NGMARCReader::GetNodes(int state, XJFRGeometry* geometry)
     else
         delete[] dieXyz, delete[] dieIds;
     if (geometry->m_apNodes.Add(model.get()) < 0)
-        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetNodes", __LINE__), 1002);
+        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetNodes", __LINE__),
+                        kErrAllocationFailed);
     model.release();
     if (dies)
     {
         if (geometry->m_apNodes.Add(dies.get()) < 0)
-            return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetNodes", __LINE__), 1002);
+            return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetNodes", __LINE__),
+                            kErrAllocationFailed);
         dies.release();
     }
     return true;
@@ -320,18 +339,22 @@ bool NGMARCReader::GetElements(int state, XJFRGeometry* geometry)
 {
     XJMARCMeshChunk model, dies;
     if (ReadElements(state, model, dies) != 1 || model.m_iNumElements < 1)
-        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetElements", __LINE__), 1006);
+        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetElements", __LINE__),
+                        kErrNoData);
     std::unique_ptr<XJFRElements> a(ng_marc_reader::MakeElements(model, 0));
     std::unique_ptr<XJFRElements> b(dies.m_iNumElements > 0 ? ng_marc_reader::MakeElements(dies, 1) : nullptr);
     if (!a || (dies.m_iNumElements > 0 && !b))
-        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetElements", __LINE__), 1002);
+        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetElements", __LINE__),
+                        kErrAllocationFailed);
     if (geometry->m_apElements.Add(a.get()) < 0)
-        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetElements", __LINE__), 1002);
+        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetElements", __LINE__),
+                        kErrAllocationFailed);
     a.release();
     if (b)
     {
         if (geometry->m_apElements.Add(b.get()) < 0)
-            return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetElements", __LINE__), 1002);
+            return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetElements", __LINE__),
+                            kErrAllocationFailed);
         b.release();
     }
     return true;
@@ -340,7 +363,8 @@ bool NGMARCReader::GetElements(int state, XJFRGeometry* geometry)
 bool NGMARCReader::GetGeometry(const XJFRGeometryRequest& request, XJFRGeometry* geometry, XJProgress*)
 {
     if (!geometry)
-        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetNodes", __LINE__), 1004);
+        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetNodes", __LINE__),
+                        kErrIllegalParameters);
     return GetNodes(request.m_iStateID, geometry) && GetElements(request.m_iStateID, geometry);
 }
 
@@ -379,23 +403,27 @@ bool AddDisplacement(XJFRDisplacements* out, float* values, int count)
 bool NGMARCReader::GetResults(const XJFRResultRequest& request, XJFRResults* results, XJProgress*)
 {
     if (!results)
-        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetResults", __LINE__), 1004);
+        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetResults", __LINE__),
+                        kErrIllegalParameters);
     const XJMARCResultVariable* v = m_resultList.FindById(request.m_iResultID);
     if (!v)
-        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetResults", __LINE__), 1004);
+        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetResults", __LINE__),
+                        kErrIllegalParameters);
     if (v->m_iKind == 1)
     {
         float* values = nullptr;
         int count = 0;
         if (ReadScalarResult(*v, request.m_iStateID, values, count) != 1)
-            return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetResults", __LINE__), 1006);
+            return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetResults", __LINE__),
+                            kErrNoData);
         if (!values || count < 1)
         {
             delete[] values;
             return true;
         }
         if (!ng_marc_reader::AddBlock(results, values, count, 1))
-            return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetResults", __LINE__), 1002);
+            return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetResults", __LINE__),
+                            kErrAllocationFailed);
         return true;
     }
     if (v->m_iKind == 2)
@@ -403,13 +431,16 @@ bool NGMARCReader::GetResults(const XJFRResultRequest& request, XJFRResults* res
         float *values = nullptr, *dieValues = nullptr;
         int count = 0, dieCount = 0;
         if (ReadNodalVector(*v, request.m_iStateID, values, count, &dieValues, &dieCount) != 1)
-            return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetResults", __LINE__), 1006);
+            return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetResults", __LINE__),
+                            kErrNoData);
         std::unique_ptr<float[]> dies(dieValues);
         if (values && count >= 1 && !ng_marc_reader::AddBlock(results, values, count, 3))
-            return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetResults", __LINE__), 1002);
+            return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetResults", __LINE__),
+                            kErrAllocationFailed);
         if (dies && dieCount >= 1 && v->m_iPostCode != 1 &&
             !ng_marc_reader::AddBlock(results, dies.release(), dieCount, 3))
-            return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetResults", __LINE__), 1002);
+            return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetResults", __LINE__),
+                            kErrAllocationFailed);
         return true;
     }
     return true;
@@ -419,38 +450,46 @@ bool NGMARCReader::GetDisplacements(const XJFRResultRequest& request, XJFRDispla
                                     XJProgress*)
 {
     if (!displacements)
-        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetDisplacements", __LINE__), 1004);
+        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetDisplacements", __LINE__),
+                        kErrIllegalParameters);
     const XJMARCResultVariable* v = m_resultList.FindById(request.m_iResultID);
     if (!v)
-        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetDisplacements", __LINE__), 1004);
+        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetDisplacements", __LINE__),
+                        kErrIllegalParameters);
     float *values = nullptr, *dieValues = nullptr;
     int count = 0, dieCount = 0;
     if (ReadNodalVector(*v, request.m_iStateID, values, count, &dieValues, &dieCount) != 1)
-        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetDisplacements", __LINE__), 1006);
+        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetDisplacements", __LINE__),
+                        kErrNoData);
     std::unique_ptr<float[]> dies(dieValues);
     if (values && count >= 1 && !ng_marc_reader::AddDisplacement(displacements, values, count))
-        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetDisplacements", __LINE__), 1002);
+        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetDisplacements", __LINE__),
+                        kErrAllocationFailed);
     if (dies && dieCount >= 1 && !ng_marc_reader::AddDisplacement(displacements, dies.release(), dieCount))
-        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetDisplacements", __LINE__), 1002);
+        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetDisplacements", __LINE__),
+                        kErrAllocationFailed);
     return true;
 }
 
 bool NGMARCReader::GetSet(int setID, XJFRSet* set, XJProgress*)
 {
     if (GetNumIncrements() < 2)
-        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetSet", __LINE__), 1400);
+        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetSet", __LINE__),
+                        kErrFEMInterface);
     if (!set || GetIncrement(0).m_sets.FindById(setID) < 0)
-        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetSet", __LINE__), 1004);
+        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetSet", __LINE__),
+                        kErrIllegalParameters);
     std::vector<int> items;
     if (ReadSet(setID, items) != 1)
-        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetSet", __LINE__), 1105);
+        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetSet", __LINE__), kErrFileRead);
     if (items.empty())
     {
         set->Allocate(0);
         return true;
     }
     if (!set->Allocate(static_cast<int>(items.size())))
-        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetSet", __LINE__), 1002);
+        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetSet", __LINE__),
+                        kErrAllocationFailed);
     for (int i = 0; i < set->GetNumItems(); ++i)
     {
         XJFRSetItem& item = set->GetItem(i);
@@ -466,15 +505,18 @@ bool NGMARCReader::GetSet(int setID, XJFRSet* set, XJProgress*)
 
 bool NGMARCReader::GetVisibility(const XJFRResultRequest&, XJFRVisibility*, XJProgress*)
 {
-    return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetVisibility", __LINE__), 2002, "");
+    return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetVisibility", __LINE__),
+                    kErrNotImplemented, "");
 }
 
 bool NGMARCReader::GetTransformations(const XJFRResultRequest&, XJMatrix4Array*, XJProgress*)
 {
-    return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetTransformations", __LINE__), 2002, "");
+    return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetTransformations", __LINE__),
+                    kErrNotImplemented, "");
 }
 
 bool NGMARCReader::QueryResult(const XJFRQueryRequest&, XJFRDataValueCollection*, XJProgress*)
 {
-    return SetError(ng_marc_reader::MarcWhere("NGMARCReader::QueryResult", __LINE__), 2002, "");
+    return SetError(ng_marc_reader::MarcWhere("NGMARCReader::QueryResult", __LINE__),
+                    kErrNotImplemented, "");
 }

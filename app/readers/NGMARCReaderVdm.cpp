@@ -73,12 +73,12 @@ void NGMARCReaderVdm::ConfigureLibrary()
 bool NGMARCReaderVdm::Init(const XJStringArray& fileNames, XJProgress*)
 {
     if (fileNames.GetNumItems() < 1)
-        return SetError(Location("NGMARCReaderVdm::Init", __LINE__), 1104);
+        return SetError(Location("NGMARCReaderVdm::Init", __LINE__), kErrFileOpen);
     if (!OpenKitLibrary(fileNames[0], "NGMARCReaderVdm::Init"))
         return false;
     ConfigureLibrary();
     if (!NGVdmReader::Init(fileNames, nullptr))
-        return SetError(Location("NGMARCReaderVdm::Init", __LINE__), 1104);
+        return SetError(Location("NGMARCReaderVdm::Init", __LINE__), kErrFileOpen);
     return true;
 }
 
@@ -116,7 +116,8 @@ bool NGMARCReaderVdm::GetMetaData(XJFRMetaData* metaData, XJProgress* progress)
 bool NGMARCReaderVdm::AddNodeStressMetaData(XJFRMetaData* metaData)
 {
     if (!metaData)
-        return SetError(Location("NGMARCReaderVdm::AddNodeStressMetaData", __LINE__), 1400);
+        return SetError(Location("NGMARCReaderVdm::AddNodeStressMetaData", __LINE__),
+                        kErrFEMInterface);
     XJFRList<XJFRResultInfo>& results = metaData->m_apResultInfo;
     const XJFRResultInfo* source = nullptr;
     for (int i = 0; i < results.GetNumItems(); i++)
@@ -132,14 +133,16 @@ bool NGMARCReaderVdm::AddNodeStressMetaData(XJFRMetaData* metaData)
     const int n = m_iNumResults;
     XJFRResultInfo* added = new (std::nothrow) XJFRResultInfo();
     if (!added)
-        return SetError(Location("NGMARCReaderVdm::AddNodeStressMetaData", __LINE__), 1002);
+        return SetError(Location("NGMARCReaderVdm::AddNodeStressMetaData", __LINE__),
+                        kErrAllocationFailed);
     *added = *source;
     added->m_iMapping = 1;
     added->m_iID = n;
     added->m_sName.SetFormat("Stress (ID %d) (nodes)", n);
     added->m_bGroup = false;
     if (!NGVdmAppend(results, added))
-        return SetError(Location("NGMARCReaderVdm::AddNodeStressMetaData", __LINE__), 1002);
+        return SetError(Location("NGMARCReaderVdm::AddNodeStressMetaData", __LINE__),
+                        kErrAllocationFailed);
     if (LinearExpansionSetting() == 1)
         for (int i = 0; i < results.GetNumItems(); i++)
             if (results[i]->m_iID == s && results[i]->m_iMapping == 3)
@@ -159,7 +162,8 @@ bool NGMARCReaderVdm::AddNodeStressMetaData(XJFRMetaData* metaData)
             continue;
         XJIntArray more(*ids);
         if (!more.Add(n))
-            return SetError(Location("NGMARCReaderVdm::AddNodeStressMetaData", __LINE__), 1002);
+            return SetError(Location("NGMARCReaderVdm::AddNodeStressMetaData", __LINE__),
+                            kErrAllocationFailed);
         state->SetResultIDs(&more);
     }
     return true;

@@ -47,12 +47,12 @@ bool NGRadiossReader::GetReaderInfo(XJFEMReaderInfo* info)
 bool NGRadiossReader::Init(const XJStringArray& fileNames, XJProgress*)
 {
     if (fileNames.GetNumItems() < 1)
-        return SetError(Where("NGRadiossReader::Init", __LINE__), 1004);
+        return SetError(Where("NGRadiossReader::Init", __LINE__), kErrIllegalParameters);
     if (!m_pParser)
     {
         m_pParser.reset(new (std::nothrow) XJRadiossParser);
         if (!m_pParser)
-            return SetError(Where("NGRadiossReader::Init", __LINE__), 1002);
+            return SetError(Where("NGRadiossReader::Init", __LINE__), kErrAllocationFailed);
     }
     // A family whose opened member has no readable header is no database.
     if (!m_pParser->Open(fileNames[0]))
@@ -74,7 +74,7 @@ bool NGRadiossReader::Close()
 bool NGRadiossReader::GetMetaData(XJFRMetaData* metaData, XJProgress*)
 {
     if (!m_pParser || !metaData)
-        return SetError(Where("NGRadiossReader::GetMetaData", __LINE__), 1004);
+        return SetError(Where("NGRadiossReader::GetMetaData", __LINE__), kErrIllegalParameters);
     XJRadiossParser& parser = *m_pParser;
     metaData->m_iAnalysisType = 1;
     metaData->m_sAnalysisTitle = "Radioss ModAnim";
@@ -87,7 +87,7 @@ bool NGRadiossReader::GetMetaData(XJFRMetaData* metaData, XJProgress*)
     {
         delete model;
         delete group;
-        return SetError(Where("NGRadiossReader::GetMetaData", __LINE__), 1002);
+        return SetError(Where("NGRadiossReader::GetMetaData", __LINE__), kErrAllocationFailed);
     }
     model->m_iID = 1;
     model->m_sName = "Radioss ModAnim";
@@ -101,12 +101,12 @@ bool NGRadiossReader::GetMetaData(XJFRMetaData* metaData, XJProgress*)
     {
         delete group;
         delete model;
-        return SetError(Where("NGRadiossReader::GetMetaData", __LINE__), 1002);
+        return SetError(Where("NGRadiossReader::GetMetaData", __LINE__), kErrAllocationFailed);
     }
     if (metaData->m_apGeometryInfo.Add(model) < 0)
     {
         delete model;
-        return SetError(Where("NGRadiossReader::GetMetaData", __LINE__), 1002);
+        return SetError(Where("NGRadiossReader::GetMetaData", __LINE__), kErrAllocationFailed);
     }
 
     XJStringArray names;
@@ -114,7 +114,7 @@ bool NGRadiossReader::GetMetaData(XJFRMetaData* metaData, XJProgress*)
     parser.GetPartNames(0, names, indices); // names not read stay empty
     XJFRElementPropertyInfo* property = new (std::nothrow) XJFRElementPropertyInfo;
     if (!property)
-        return SetError(Where("NGRadiossReader::GetMetaData", __LINE__), 1002);
+        return SetError(Where("NGRadiossReader::GetMetaData", __LINE__), kErrAllocationFailed);
     property->m_iIndex = 0;
     property->m_sName = "Part ID";
     for (int i = 0; i < numParts; ++i)
@@ -124,7 +124,7 @@ bool NGRadiossReader::GetMetaData(XJFRMetaData* metaData, XJProgress*)
         {
             delete value;
             delete property;
-            return SetError(Where("NGRadiossReader::GetMetaData", __LINE__), 1002);
+            return SetError(Where("NGRadiossReader::GetMetaData", __LINE__), kErrAllocationFailed);
         }
         value->m_iID = i;
         value->m_sName = i < names.GetNumItems() ? names[i] : XJString("");
@@ -132,7 +132,7 @@ bool NGRadiossReader::GetMetaData(XJFRMetaData* metaData, XJProgress*)
     if (metaData->m_apElementPropertyInfo.Add(property) < 0)
     {
         delete property;
-        return SetError(Where("NGRadiossReader::GetMetaData", __LINE__), 1002);
+        return SetError(Where("NGRadiossReader::GetMetaData", __LINE__), kErrAllocationFailed);
     }
 
     for (int i = 0; i < parser.GetNumStates(); ++i)
@@ -141,7 +141,7 @@ bool NGRadiossReader::GetMetaData(XJFRMetaData* metaData, XJProgress*)
         if (!state || metaData->m_apStateInfo.Add(state) < 0)
         {
             delete state;
-            return SetError(Where("NGRadiossReader::GetMetaData", __LINE__), 1002);
+            return SetError(Where("NGRadiossReader::GetMetaData", __LINE__), kErrAllocationFailed);
         }
         state->m_iID = i;
         state->m_sName = parser.GetStateTitle(i);
@@ -155,21 +155,21 @@ bool NGRadiossReader::GetGeometry(const XJFRGeometryRequest& request, XJFRGeomet
                                   XJProgress*)
 {
     if (!m_pParser || !geometry)
-        return SetError(Where("NGRadiossReader::GetGeometry", __LINE__), 1004);
+        return SetError(Where("NGRadiossReader::GetGeometry", __LINE__), kErrIllegalParameters);
     XJRadiossParser& parser = *m_pParser;
     const int s = request.m_iStateID;
     const int n = parser.GetNumNodes(s);
     const int m = parser.GetNumElements(s);
     const int c = parser.GetConnectivitySize(s);
     if (n < 1)
-        return SetError(Where("NGRadiossReader::GetGeometry", __LINE__), 1006);
+        return SetError(Where("NGRadiossReader::GetGeometry", __LINE__), kErrNoData);
 
     std::unique_ptr<XJFRNodes> nodes(new (std::nothrow) XJFRNodes);
     if (!nodes || !nodes->Allocate(n, true))
-        return SetError(Where("NGRadiossReader::GetGeometry", __LINE__), 1002);
+        return SetError(Where("NGRadiossReader::GetGeometry", __LINE__), kErrAllocationFailed);
     const float* xyz = parser.GetNodeCoordinates(s);
     if (!xyz)
-        return SetError(Where("NGRadiossReader::GetGeometry", __LINE__), 1400);
+        return SetError(Where("NGRadiossReader::GetGeometry", __LINE__), kErrFEMInterface);
     const int* ids = parser.GetNodeIds(s);
     for (int i = 0; i < n; ++i)
     {
@@ -183,23 +183,23 @@ bool NGRadiossReader::GetGeometry(const XJFRGeometryRequest& request, XJFRGeomet
         elements.reset(new (std::nothrow) XJFRElements);
         std::unique_ptr<int[]> parts(new (std::nothrow) int[size_t(m)]);
         if (!elements || !parts || !elements->Allocate(m, c, 1, true, true))
-            return SetError(Where("NGRadiossReader::GetGeometry", __LINE__), 1002);
+            return SetError(Where("NGRadiossReader::GetGeometry", __LINE__), kErrAllocationFailed);
         elements->m_iNodeRecordIndex = 0;
         elements->m_bConnectivityIDs = true;
         if (!parser.GetElements(s, elements->m_piConnectivity, elements->m_piIDs, parts.get(),
                                 elements->m_piElementStarts, elements->m_piTypes))
-            return SetError(Where("NGRadiossReader::GetGeometry", __LINE__), 1400);
+            return SetError(Where("NGRadiossReader::GetGeometry", __LINE__), kErrFEMInterface);
         for (int i = 0; i < m; ++i)
             elements->SetUserPropertyValue(0, i, parts[size_t(i)]);
     }
 
     if (geometry->m_apNodes.Add(nodes.get()) < 0)
-        return SetError(Where("NGRadiossReader::GetGeometry", __LINE__), 1002);
+        return SetError(Where("NGRadiossReader::GetGeometry", __LINE__), kErrAllocationFailed);
     nodes.release();
     if (elements)
     {
         if (geometry->m_apElements.Add(elements.get()) < 0)
-            return SetError(Where("NGRadiossReader::GetGeometry", __LINE__), 1002);
+            return SetError(Where("NGRadiossReader::GetGeometry", __LINE__), kErrAllocationFailed);
         elements.release();
     }
     return true;
@@ -209,22 +209,22 @@ bool NGRadiossReader::GetResults(const XJFRResultRequest& request, XJFRResults* 
                                  XJProgress*)
 {
     if (!m_pParser || !results)
-        return SetError(Where("NGRadiossReader::GetResults", __LINE__), 1004);
+        return SetError(Where("NGRadiossReader::GetResults", __LINE__), kErrIllegalParameters);
     int components = 0;
     int64_t count = 0;
     std::unique_ptr<float[]> values =
         m_pParser->GetResult(request.m_iResultID, request.m_iStateID, components, count);
     if (!values || components < 1 || count < components)
-        return SetError(Where("NGRadiossReader::GetResults", __LINE__), 1400);
+        return SetError(Where("NGRadiossReader::GetResults", __LINE__), kErrFEMInterface);
     std::unique_ptr<XJFRResultBlock> block(new (std::nothrow) XJFRResultBlock);
     if (!block)
-        return SetError(Where("NGRadiossReader::GetResults", __LINE__), 1002);
+        return SetError(Where("NGRadiossReader::GetResults", __LINE__), kErrAllocationFailed);
     // Items, not values: the engine reads items times components floats.
     block->m_iNumItems = int(count / components);
     block->m_iNumComponents = components;
     block->SetValues(values.release());
     if (results->m_apBlocks.Add(block.get()) < 0)
-        return SetError(Where("NGRadiossReader::GetResults", __LINE__), 1002);
+        return SetError(Where("NGRadiossReader::GetResults", __LINE__), kErrAllocationFailed);
     block.release();
     return true;
 }
@@ -233,7 +233,8 @@ bool NGRadiossReader::GetDisplacements(const XJFRResultRequest& request,
                                        XJFRDisplacements* displacements, XJProgress*)
 {
     if (!m_pParser || !displacements)
-        return SetError(Where("NGRadiossReader::GetDisplacements", __LINE__), 1004);
+        return SetError(Where("NGRadiossReader::GetDisplacements", __LINE__),
+                        kErrIllegalParameters);
     XJRadiossParser& parser = *m_pParser;
     const int s = request.m_iStateID;
     std::unique_ptr<float[]> values;
@@ -254,14 +255,14 @@ bool NGRadiossReader::GetDisplacements(const XJFRResultRequest& request,
             values = parser.GetCoordinateDifference(reference, 3LL * parser.GetNumNodes(g), s);
     }
     if (!values)
-        return SetError(Where("NGRadiossReader::GetDisplacements", __LINE__), 1400);
+        return SetError(Where("NGRadiossReader::GetDisplacements", __LINE__), kErrFEMInterface);
     std::unique_ptr<XJFRDisplacementBlock> block(new (std::nothrow) XJFRDisplacementBlock);
     if (!block)
-        return SetError(Where("NGRadiossReader::GetDisplacements", __LINE__), 1002);
+        return SetError(Where("NGRadiossReader::GetDisplacements", __LINE__), kErrAllocationFailed);
     block->m_iNumItems = parser.GetNumNodes(s);
     block->SetVectors(values.release());
     if (displacements->m_apBlocks.Add(block.get()) < 0)
-        return SetError(Where("NGRadiossReader::GetDisplacements", __LINE__), 1002);
+        return SetError(Where("NGRadiossReader::GetDisplacements", __LINE__), kErrAllocationFailed);
     block.release();
     return true;
 }

@@ -196,7 +196,7 @@ bool NGVdmAccessLayer::Open(int kitType, const XJString& path)
     }
     vdm_DataFun* df = GetDataFun();
     if (!df)
-        return SetError(XJ_ERROR_LOCATION("NGVdmAccessLayer::Open()"), 1104,
+        return SetError(XJ_ERROR_LOCATION("NGVdmAccessLayer::Open()"), kErrFileOpen,
                         "No kit reader to open %s with", ~path);
     // A message left over from an earlier kit call is not this open's.
     TakeKitError();
@@ -212,13 +212,13 @@ bool NGVdmAccessLayer::Open(int kitType, const XJString& path)
         else if (VdmStartsWith(text, "odberror: the database is from a previous release of abaqus."))
             return false; // the front-end checks the release itself
         else
-            return SetErrorText(XJ_ERROR_LOCATION("NGVdmAccessLayer::Open()"), 1104, text);
+            return SetErrorText(XJ_ERROR_LOCATION("NGVdmAccessLayer::Open()"), kErrFileOpen, text);
     }
     else if (code != 0)
     {
         // A library that failed without a message must not look open.
-        return SetError(XJ_ERROR_LOCATION("NGVdmAccessLayer::Open()"), 1104,
-                        "kit error %d", code);
+        return SetError(XJ_ERROR_LOCATION("NGVdmAccessLayer::Open()"), kErrFileOpen, "kit error %d",
+                        code);
     }
     m_bOpen = true;
     LoadModel();
@@ -341,12 +341,12 @@ bool NGVdmAccessLayer::Append(int interfaceID, const XJString& path)
         third = 0;
         break;
     default:
-        return SetErrorText(XJ_ERROR_LOCATION("NGVdmAccessLayer::Append()"), 1104,
+        return SetErrorText(XJ_ERROR_LOCATION("NGVdmAccessLayer::Append()"), kErrFileOpen,
                             "Unknown interface type");
     }
     vdm_DataFun* df = GetDataFun();
     if (!df || !m_bOpen)
-        return SetErrorText(XJ_ERROR_LOCATION("NGVdmAccessLayer::Append()"), 1104,
+        return SetErrorText(XJ_ERROR_LOCATION("NGVdmAccessLayer::Append()"), kErrFileOpen,
                             "library not open");
     TakeKitError();
     if (third >= 0)
@@ -363,7 +363,7 @@ bool NGVdmAccessLayer::Append(int interfaceID, const XJString& path)
     if (TakeKitError(&text))
     {
         vdm_DataFunError(df);
-        return SetErrorText(XJ_ERROR_LOCATION("NGVdmAccessLayer::Append()"), 1104, text);
+        return SetErrorText(XJ_ERROR_LOCATION("NGVdmAccessLayer::Append()"), kErrFileOpen, text);
     }
     return true;
 }
@@ -676,7 +676,7 @@ bool NGVdmAccessLayer::ReadArrayDataset(const XJString& name, XJIntArray& values
     int n = 0;
     int* buffer = ReadIntValues(name, &n);
     if (!buffer)
-        return SetErrorText(XJ_ERROR_LOCATION("NGVdmAccessLayer::ReadArrayDataset()"), 1105,
+        return SetErrorText(XJ_ERROR_LOCATION("NGVdmAccessLayer::ReadArrayDataset()"), kErrFileRead,
                             XJString("Error reading dataset Name=") + name);
     values.Attach(buffer, n);
     return true;
@@ -706,7 +706,7 @@ bool NGVdmAccessLayer::ReadArrayDataset(const XJString& name, XJFloatArray& valu
             return true;
         }
     }
-    return SetErrorText(XJ_ERROR_LOCATION("NGVdmAccessLayer::ReadArrayDataset()"), 1105,
+    return SetErrorText(XJ_ERROR_LOCATION("NGVdmAccessLayer::ReadArrayDataset()"), kErrFileRead,
                         XJString("Error reading dataset Name=") + name + ".");
 }
 
@@ -719,7 +719,7 @@ bool NGVdmAccessLayer::ReadArrayDataset(const XJString& name, XJVectorArray& val
     if (!buffer || n < 3)
     {
         delete[] buffer;
-        return SetErrorText(XJ_ERROR_LOCATION("NGVdmAccessLayer::ReadArrayDataset()"), 1105,
+        return SetErrorText(XJ_ERROR_LOCATION("NGVdmAccessLayer::ReadArrayDataset()"), kErrFileRead,
                             XJString("Error reading dataset Name=") + name + ".");
     }
     XJVectorArray vectors;
@@ -727,7 +727,8 @@ bool NGVdmAccessLayer::ReadArrayDataset(const XJString& name, XJVectorArray& val
     if (!vectors.SetSize(count, -1, true))
     {
         delete[] buffer;
-        return SetError(XJ_ERROR_LOCATION("NGVdmAccessLayer::ReadArrayDataset()"), 1002);
+        return SetError(XJ_ERROR_LOCATION("NGVdmAccessLayer::ReadArrayDataset()"),
+                        kErrAllocationFailed);
     }
     for (int i = 0; i < count; i++)
         vectors.Set(i, buffer[3 * i], buffer[3 * i + 1], buffer[3 * i + 2]);

@@ -244,20 +244,20 @@ bool NGVdmAccessLayer::ReadResult(int sectionID, const VdmResultDatasetInfo& res
 {
     const XJString where = XJ_ERROR_LOCATION("NGVdmAccessLayer::ReadResult");
     if (!LoadState(result.sDatasetName))
-        return SetErrorText(where, 1105,
+        return SetErrorText(where, kErrFileRead,
                             XJString("Error loading state from dataset ") + result.sContent);
     int nument = 0, parentType = 0, childType = 0, dataType = 0;
     vis_StateInq(m_pResultState, &nument, &parentType, &childType, &dataType);
     if (!(dataType == 0 || dataType == 1 || dataType == 2 || dataType == 5 || dataType >= 9))
-        return SetErrorText(where, 1105,
+        return SetErrorText(where, kErrFileRead,
                             XJString("Error reading result from dataset ") + result.sContent +
                                 ~XJString::Format(". Data type %d is unhandled.", dataType));
     if (parentType != 1 && parentType != 4)
-        return SetErrorText(where, 1105,
+        return SetErrorText(where, kErrFileRead,
                             XJString("Error loading state from dataset ") + result.sContent +
                                 ".  Only results on nodes and elements are handled.");
     if (parentType == 4 && childType != 0 && childType != 1)
-        return SetErrorText(where, 1105,
+        return SetErrorText(where, kErrFileRead,
                             XJString("Error loading state from dataset ") + result.sContent +
                                 ". Element subtype must be None or Node.");
     vis_StateSetDerive(m_pResultState, dataType);
@@ -267,7 +267,7 @@ bool NGVdmAccessLayer::ReadResult(int sectionID, const VdmResultDatasetInfo& res
     {
         point = sections->FindPoint(sectionID);
         if (!point)
-            return SetError(where, 1006, "Section %d not found", sectionID);
+            return SetError(where, kErrNoData, "Section %d not found", sectionID);
         vis_StateSetSection(m_pResultState, point->m_iIndex + 1);
     }
     else
@@ -285,7 +285,7 @@ bool NGVdmAccessLayer::ReadResult(int sectionID, const VdmResultDatasetInfo& res
     {
         nodeState = MapToNodes(mesh, m_pResultState);
         if (!nodeState)
-            return SetErrorText(where, 1105,
+            return SetErrorText(where, kErrFileRead,
                                 XJString("Error loading state from dataset ") + result.sContent);
         valueState = nodeState;
         parentType = 1;
@@ -310,14 +310,14 @@ bool NGVdmAccessLayer::ReadResult(int sectionID, const VdmResultDatasetInfo& res
     {
         if (nodeState)
             vis_StateEnd(nodeState);
-        return SetError(where, 1002);
+        return SetError(where, kErrAllocationFailed);
     }
     XJFloatArray out;
     if (total > 0 && !out.SetSize((int)total, -1, true))
     {
         if (nodeState)
             vis_StateEnd(nodeState);
-        return SetError(where, 1002);
+        return SetError(where, kErrAllocationFailed);
     }
     const int listed = (int)counts.size();
     if (offsets && offsets->GetNumItems() < listed)

@@ -65,13 +65,13 @@ bool NGVdmFrontEnd::OpenKitLibrary(const XJString& fileName, const char* operati
 {
     vdm_DataFun* df = m_access.GetDataFun();
     if (!df)
-        return SetError(Location(operation, __LINE__), 1100);
+        return SetError(Location(operation, __LINE__), kErrFile);
     // A second Init of the same reader starts from a fresh library.
     m_access.Close();
     EndKitLibrary();
     m_pLibrary = m_library.begin ? m_library.begin() : nullptr;
     if (!m_pLibrary)
-        return SetError(Location(operation, __LINE__), 1002);
+        return SetError(Location(operation, __LINE__), kErrAllocationFailed);
     m_library.dataFun(m_pLibrary, df);
     if (!m_access.Open(m_iKitType, fileName))
         return SetErrorFromObject(Location(operation, __LINE__), m_access);
@@ -83,7 +83,7 @@ bool NGVdmFrontEnd::Init(const XJStringArray& fileNames, XJProgress*)
     XJString operation(m_sourceName);
     operation += "::Init";
     if (fileNames.GetNumItems() < 1)
-        return SetError(Location(~operation, __LINE__), 1104);
+        return SetError(Location(~operation, __LINE__), kErrFileOpen);
     if (!OpenKitLibrary(fileNames[0], ~operation))
         return false;
     return NGVdmReader::Init(fileNames, nullptr);

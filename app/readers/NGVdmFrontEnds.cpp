@@ -275,7 +275,7 @@ bool NGNastranReader::IsInterfaceFile(const XJString& fileName)
 {
     ng_vdm_front_ends::File f(XJFOpen(fileName, "rb"));
     if (!f)
-        return SetError(Location("NGNastranReader::IsInterfaceFile", __LINE__), 1104);
+        return SetError(Location("NGNastranReader::IsInterfaceFile", __LINE__), kErrFileOpen);
     unsigned char header[76];
     if (std::fread(header, 1, sizeof header, f.get()) != sizeof header)
         return false;
@@ -315,7 +315,7 @@ bool NGABAFILReader::IsInterfaceFile(const XJString& fileName)
 {
     ng_vdm_front_ends::File f(XJFOpen(fileName, "rb"));
     if (!f)
-        return SetError(Location("NGABAFILReader::IsInterfaceFile", __LINE__), 1104);
+        return SetError(Location("NGABAFILReader::IsInterfaceFile", __LINE__), kErrFileOpen);
     unsigned char first[80];
     const size_t n = std::fread(first, 1, sizeof first, f.get());
     if (n >= 4 && std::memcmp(first, "*I ", 3) == 0)
@@ -349,7 +349,7 @@ bool NGCGNSReader::IsInterfaceFile(const XJString& fileName)
         return true;
     ng_vdm_front_ends::File f(XJFOpen(fileName, "rb"));
     if (!f)
-        return SetError(Location("NGCGNSReader::IsInterfaceFile", __LINE__), 1104);
+        return SetError(Location("NGCGNSReader::IsInterfaceFile", __LINE__), kErrFileOpen);
     std::string line;
     for (int attempt = 0; attempt < 40; attempt++)
         if (ng_vdm_front_ends::ReadLine(f.get(), 1023, line) &&
@@ -377,7 +377,7 @@ bool NGANSYSReader::IsInterfaceFile(const XJString& fileName)
 {
     ng_vdm_front_ends::File f(XJFOpen(fileName, "rb"));
     if (!f)
-        return SetError(Location("NGANSYSReader::IsInterfaceFile", __LINE__), 1104);
+        return SetError(Location("NGANSYSReader::IsInterfaceFile", __LINE__), kErrFileOpen);
     unsigned char first[100];
     const size_t n = std::fread(first, 1, sizeof first, f.get());
     // Post files of the other solver carry this marker and are not ours.
@@ -400,10 +400,12 @@ bool NGANSYSReader::GetElementPropertyInfo(XJFRList<XJFRElementPropertyInfo>& pr
 {
     XJIntArray materials;
     if (!NGVdmReadMaterialNumbers(m_access, m_iNumElements, materials))
-        return SetError(Location("NGANSYSReader::GetElementPropertyInfo", __LINE__), 1007);
+        return SetError(Location("NGANSYSReader::GetElementPropertyInfo", __LINE__),
+                        kErrInconsistentData);
     std::unique_ptr<XJFRElementPropertyInfo> info(new (std::nothrow) XJFRElementPropertyInfo());
     if (!info)
-        return SetError(Location("NGANSYSReader::GetElementPropertyInfo", __LINE__), 1002);
+        return SetError(Location("NGANSYSReader::GetElementPropertyInfo", __LINE__),
+                        kErrAllocationFailed);
     info->m_iIndex = 0;
     info->m_sName = "Material ID";
     XJIntArray distinct;
@@ -412,14 +414,17 @@ bool NGANSYSReader::GetElementPropertyInfo(XJFRList<XJFRElementPropertyInfo>& pr
     {
         XJFRElementPropertyName* name = new (std::nothrow) XJFRElementPropertyName();
         if (!name)
-            return SetError(Location("NGANSYSReader::GetElementPropertyInfo", __LINE__), 1002);
+            return SetError(Location("NGANSYSReader::GetElementPropertyInfo", __LINE__),
+                            kErrAllocationFailed);
         name->m_iID = distinct[k];
         name->m_sName.SetFormat("Material ID %d", distinct[k]);
         if (!NGVdmAppend(info->m_apNames, name))
-            return SetError(Location("NGANSYSReader::GetElementPropertyInfo", __LINE__), 1002);
+            return SetError(Location("NGANSYSReader::GetElementPropertyInfo", __LINE__),
+                            kErrAllocationFailed);
     }
     if (!NGVdmAppend(properties, info.release()))
-        return SetError(Location("NGANSYSReader::GetElementPropertyInfo", __LINE__), 1002);
+        return SetError(Location("NGANSYSReader::GetElementPropertyInfo", __LINE__),
+                        kErrAllocationFailed);
     return true;
 }
 
@@ -430,7 +435,8 @@ bool NGANSYSReader::GetElementProperties(XJFRElements* elements)
         return true;
     XJIntArray* values = new (std::nothrow) XJIntArray(materials);
     if (!values)
-        return SetError(Location("NGANSYSReader::GetElementProperties", __LINE__), 1002);
+        return SetError(Location("NGANSYSReader::GetElementProperties", __LINE__),
+                        kErrAllocationFailed);
     elements->SetUserPropertyArray(0, values);
     return true;
 }
@@ -475,7 +481,7 @@ bool NGFemapReader::IsInterfaceFile(const XJString& fileName)
     if (!f)
     {
         XJErrorBase file;
-        file.SetError(Location("NGFemapReader::IsKnownDatabaseType", __LINE__), 1104,
+        file.SetError(Location("NGFemapReader::IsKnownDatabaseType", __LINE__), kErrFileOpen,
                       "Error opening file %s%s", ~fileName, "");
         return SetErrorFromObject(Location("NGFemapReader::IsKnownDatabaseType", __LINE__), file);
     }
@@ -517,7 +523,7 @@ bool NGIDEASUNVReader::IsInterfaceFile(const XJString& fileName)
 {
     ng_vdm_front_ends::File f(XJFOpen(fileName, "rb"));
     if (!f)
-        return SetError(Location("NGIDEASUNVReader::IsInterfaceFile", __LINE__), 1104);
+        return SetError(Location("NGIDEASUNVReader::IsInterfaceFile", __LINE__), kErrFileOpen);
     std::string line;
     if (!ng_vdm_front_ends::ReadLine(f.get(), 253, line) ||
         !ng_vdm_front_ends::StartsWith(line, "    -1"))
@@ -546,7 +552,7 @@ bool NGNASFilReader::IsInterfaceFile(const XJString& fileName)
 {
     ng_vdm_front_ends::File f(XJFOpen(fileName, "rb"));
     if (!f)
-        return SetError(Location("NGNASFilReader::IsInterfaceFile", __LINE__), 1104);
+        return SetError(Location("NGNASFilReader::IsInterfaceFile", __LINE__), kErrFileOpen);
     static const char* const keys[] = {"MSC/NASTRAN", "BEGIN BULK", "PARAM, POST,", "PARAM,POST,",
                                        "MSC.NASTRAN"};
     std::string line;
@@ -665,7 +671,7 @@ bool NGANSInputFileReader::IsInterfaceFile(const XJString& fileName)
 {
     ng_vdm_front_ends::File f(XJFOpen(fileName, "rb"));
     if (!f)
-        return SetError(Location("NGANSInputFileReader::IsInterfaceFile", __LINE__), 1104);
+        return SetError(Location("NGANSInputFileReader::IsInterfaceFile", __LINE__), kErrFileOpen);
     std::string line;
     // Archives written without the release line (by other programs, or
     // by hand) begin with the preprocessor, an element type or the node
@@ -712,7 +718,7 @@ bool NGPAMCHRASHReader::IsInterfaceFile(const XJString& fileName)
 {
     ng_vdm_front_ends::File f(XJFOpen(fileName, "rb"));
     if (!f)
-        return SetError(Location("NGPAMCHRASHReader::IsInterfaceFile", __LINE__), 1104);
+        return SetError(Location("NGPAMCHRASHReader::IsInterfaceFile", __LINE__), kErrFileOpen);
     unsigned char header[79];
     if (std::fread(header, 1, sizeof header, f.get()) != sizeof header)
         return false;

@@ -124,7 +124,7 @@ bool NGVdmReader::Close()
 bool NGVdmReader::GetMetaData(XJFRMetaData* metaData, XJProgress*)
 {
     if (!metaData)
-        return SetError(XJ_ERROR_LOCATION("NGVdmReader::GetMetaData()"), 1105,
+        return SetError(XJ_ERROR_LOCATION("NGVdmReader::GetMetaData()"), kErrFileRead,
                         "Error reading geometries");
     GetTitles(metaData);
     XJFRGeometryInfo* geometry = new (std::nothrow) XJFRGeometryInfo();
@@ -196,7 +196,8 @@ bool NGVdmReader::GetNodes(XJFRGeometry* geometry)
     {
         delete[] coordinates;
         delete[] ids;
-        return SetError(XJ_ERROR_LOCATION("NGVdmReader::GetNodes()"), 1105, "Error reading nodes");
+        return SetError(XJ_ERROR_LOCATION("NGVdmReader::GetNodes()"), kErrFileRead,
+                        "Error reading nodes");
     }
     nodes->SetCoordinates(coordinates);
     nodes->SetIDs(ids);
@@ -215,13 +216,13 @@ bool NGVdmReader::GetElements(XJFRGeometry* geometry)
     if (m_iNumElements <= 0 || ids.GetNumItems() < m_iNumElements ||
         offsets.GetNumItems() < m_iNumElements + 1 ||
         connectivity.GetNumItems() != m_iNumElementNodes)
-        return SetError(XJ_ERROR_LOCATION("NGVdmReader::GetElements()"), 1105,
+        return SetError(XJ_ERROR_LOCATION("NGVdmReader::GetElements()"), kErrFileRead,
                         "Error reading elements");
     XJFRElements* elements = new (std::nothrow) XJFRElements();
     if (!elements || !elements->Allocate(m_iNumElements, m_iNumElementNodes, 1, false, true))
     {
         delete elements;
-        return SetError(XJ_ERROR_LOCATION("NGVdmReader::GetElements()"), 1002);
+        return SetError(XJ_ERROR_LOCATION("NGVdmReader::GetElements()"), kErrAllocationFailed);
     }
     elements->SetConnectivity(connectivity.Detach());
     elements->SetElementStarts(offsets.Detach());
@@ -261,12 +262,12 @@ bool NGVdmReader::GetElementConnectivity(XJIntArray& connectivity, XJIntArray& o
     for (int i = 0; i < n; i++)
     {
         if (c[i] < 1 || c[i] > m_iNumNodes)
-            return SetError(XJ_ERROR_LOCATION("NGVdmReader::GetElementConnectivity()"), 1105,
-                            "Error reading elements");
+            return SetError(XJ_ERROR_LOCATION("NGVdmReader::GetElementConnectivity()"),
+                            kErrFileRead, "Error reading elements");
         c[i] -= 1;
     }
     if (offsets.GetNumItems() > 0 && offsets[offsets.GetNumItems() - 1] != n)
-        return SetError(XJ_ERROR_LOCATION("NGVdmReader::GetElementConnectivity()"), 1105,
+        return SetError(XJ_ERROR_LOCATION("NGVdmReader::GetElementConnectivity()"), kErrFileRead,
                         "Error reading elements");
     return true;
 }
@@ -277,7 +278,7 @@ bool NGVdmReader::GetConnectivityOffsets(XJIntArray& offsets)
     if (!GetElementSizes(sizes))
         return false;
     if (sizes.GetNumItems() < m_iNumElements)
-        return SetError(XJ_ERROR_LOCATION("NGVdmReader::GetConnectivityOffsets()"), 1105,
+        return SetError(XJ_ERROR_LOCATION("NGVdmReader::GetConnectivityOffsets()"), kErrFileRead,
                         "Error reading elements");
     XJIntArray out;
     if (!out.SetSize(m_iNumElements + 1, -1, true))
@@ -287,8 +288,8 @@ bool NGVdmReader::GetConnectivityOffsets(XJIntArray& offsets)
     {
         const int64_t next = (int64_t)out[k] + sizes[k];
         if (sizes[k] < 0 || next > INT_MAX)
-            return SetError(XJ_ERROR_LOCATION("NGVdmReader::GetConnectivityOffsets()"), 1105,
-                            "Error reading elements");
+            return SetError(XJ_ERROR_LOCATION("NGVdmReader::GetConnectivityOffsets()"),
+                            kErrFileRead, "Error reading elements");
         out[k + 1] = (int)next;
     }
     offsets = out;
@@ -376,7 +377,7 @@ bool NGVdmReader::GetSet(int setID, XJFRSet* set, XJProgress*)
     if (!values || !set || !set->Allocate(n))
     {
         delete[] values;
-        return SetErrorText(XJ_ERROR_LOCATION("NGVdmReader::GetSet()"), 1105,
+        return SetErrorText(XJ_ERROR_LOCATION("NGVdmReader::GetSet()"), kErrFileRead,
                             XJString("Error reading dataset ") + name);
     }
     for (int i = 0; i < n; i++)

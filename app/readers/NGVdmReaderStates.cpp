@@ -730,10 +730,10 @@ bool NGVdmReader::BuildResultSectionsInfo(const VdmResultDatasetInfo& record)
 {
     const XJString where = XJ_ERROR_LOCATION("NGVdmReader::BuildResultSectionsInfo()");
     if (record.iSectionLink < 0)
-        return SetError(where, 1105, "Link.Section reference not found.");
+        return SetError(where, kErrFileRead, "Link.Section reference not found.");
     XJString sectionName, layerName;
     if (!m_access.GetStringAttribute(record.sDatasetName, "Link.Section", sectionName))
-        return SetErrorText(where, 1105,
+        return SetErrorText(where, kErrFileRead,
                             XJString("Error reading attribute 'Link.Section' in dataset ") +
                                 record.sDatasetName);
     VdmResultSectionInfoPtrArray* array = nullptr;
@@ -756,7 +756,7 @@ bool NGVdmReader::BuildResultSectionsInfo(const VdmResultDatasetInfo& record)
         if (!m_access.GetStringAttribute(record.sDatasetName, "Link.Layers", layerName))
         {
             array->Clear();
-            return SetErrorText(where, 1105,
+            return SetErrorText(where, kErrFileRead,
                                 XJString("Error reading attribute 'Link.Layers' in dataset ") +
                                     record.sDatasetName);
         }
@@ -774,7 +774,7 @@ bool NGVdmReader::BuildResultSectionsInfo(const VdmResultDatasetInfo& record)
         if ((int64_t)((unsigned)sections[k] & 0xFFFFFF) > values)
         {
             array->Clear();
-            return SetErrorText(where, 1105,
+            return SetErrorText(where, kErrFileRead,
                                 XJString("Section points beyond the values of dataset ") +
                                     record.sDatasetName);
         }
@@ -804,8 +804,8 @@ bool NGVdmReader::BuildSectionInfoArray(VdmResultSectionInfoPtrArray& array,
         {
             // The layer values must hold this element's points.
             if (p + info->m_iCount > layers.GetNumItems())
-                return SetError(XJ_ERROR_LOCATION("NGVdmReader::BuildSectionInfoArray()"), 1105,
-                                "Error reading section layers");
+                return SetError(XJ_ERROR_LOCATION("NGVdmReader::BuildSectionInfoArray()"),
+                                kErrFileRead, "Error reading section layers");
             std::vector<int> kinds;
             for (int i = 0; i < info->m_iCount; i++)
             {

@@ -52,7 +52,7 @@ bool NGVdmReader::GetResults(const XJFRResultRequest& request, XJFRResults* resu
     const int resultID = substitute ? m_substitute.second : request.m_iResultID;
     const VdmResultDatasetInfo* record = FindResultDataset(request.m_iStateID, resultID);
     if (!record || !results)
-        return SetError(where, 1105, "Error getting dataset info");
+        return SetError(where, kErrFileRead, "Error getting dataset info");
     XJFloatArray values;
     const bool ok = substitute
                         ? m_access.ReadNodeAveragedResult(record->sDatasetName, values)
@@ -60,7 +60,7 @@ bool NGVdmReader::GetResults(const XJFRResultRequest& request, XJFRResults* resu
                                               SectionsOf(*record, request.m_iSectionID), values,
                                               nullptr, nullptr, false, false);
     if (!ok)
-        return SetError(where, 1105, "Error reading result");
+        return SetError(where, kErrFileRead, "Error reading result");
     const int components = m_access.GetDatasetRows(record->sDatasetName);
     int items = GetEntityCount(record->sDatasetName);
     if (substitute)
@@ -71,7 +71,7 @@ bool NGVdmReader::GetResults(const XJFRResultRequest& request, XJFRResults* resu
             XJFloatArray picked;
             if (!GetResultSectionResults(*record, request.m_iSectionID, components, values,
                                          picked))
-                return SetError(where, 1105, "Error reading result");
+                return SetError(where, kErrFileRead, "Error reading result");
             values = picked;
         }
     }
@@ -81,7 +81,7 @@ bool NGVdmReader::GetResults(const XJFRResultRequest& request, XJFRResults* resu
     {
         delete block;
         delete[] buffer;
-        return SetError(where, 1105, "Error reading result");
+        return SetError(where, kErrFileRead, "Error reading result");
     }
     block->m_iNumItems = items;
     block->m_iNumComponents = components;
@@ -95,26 +95,26 @@ bool NGVdmReader::GetDisplacements(const XJFRResultRequest& request,
     const XJString where = XJ_ERROR_LOCATION("NGVdmReader::GetDisplacements()");
     const VdmResultDatasetInfo* record = FindResultDataset(request.m_iStateID, request.m_iResultID);
     if (!record || !displacements)
-        return SetError(where, 1105, "Error getting dataset info");
+        return SetError(where, kErrFileRead, "Error getting dataset info");
     XJFloatArray values;
     if (!m_access.ReadResult(request.m_iSectionID, *record,
                              SectionsOf(*record, request.m_iSectionID), values, nullptr, nullptr,
                              false, false))
-        return SetError(where, 1105, "Error reading result");
+        return SetError(where, kErrFileRead, "Error reading result");
     const int columns = m_access.GetDatasetColumns(record->sDatasetName);
     const int rows = m_access.GetDatasetRows(record->sDatasetName);
     const int items = GetEntityCount(record->sDatasetName);
     // Every vector read must lie inside the values.
     if (rows < 3 || columns < items || items <= 0 ||
         (int64_t)items * rows > values.GetNumItems())
-        return SetError(where, 1105, "Error reading result");
+        return SetError(where, kErrFileRead, "Error reading result");
     float* vectors = new (std::nothrow) float[(size_t)items * 3];
     XJFRDisplacementBlock* block = new (std::nothrow) XJFRDisplacementBlock();
     if (!vectors || !block)
     {
         delete[] vectors;
         delete block;
-        return SetError(where, 1002);
+        return SetError(where, kErrAllocationFailed);
     }
     for (int k = 0; k < items; k++)
         for (int c = 0; c < 3; c++)
@@ -149,7 +149,7 @@ bool NGVdmReader::QueryResult(const XJFRQueryRequest& request, XJFRDataValueColl
             const VdmResultDatasetInfo* record =
                 FindResultDataset(stateID, substitute ? m_substitute.second : resultID);
             if (!record)
-                return SetError(where, 1105, "Error reading dataset");
+                return SetError(where, kErrFileRead, "Error reading dataset");
             const int mapping = substitute ? 1 : record->ieResMapping;
             std::vector<int> groups((size_t)ids.GetNumItems(), 1);
             for (int k = 0; k < ids.GetNumItems(); k++)
@@ -171,7 +171,7 @@ bool NGVdmReader::QueryResult(const XJFRQueryRequest& request, XJFRDataValueColl
             if (!m_access.ReadResult(request.m_iSectionID, *record,
                                      SectionsOf(*record, request.m_iSectionID), read, &ids,
                                      &offsets, true, substitute))
-                return SetError(where, 1105, "Error reading result");
+                return SetError(where, kErrFileRead, "Error reading result");
             offsets.Add(read.GetNumItems());
             for (int k = 0; k < ids.GetNumItems(); k++)
             {
@@ -209,25 +209,25 @@ bool NGVdmReader::GetResultSectionResults(const VdmResultDatasetInfo& record, in
 {
     const XJString where = XJ_ERROR_LOCATION("NGVdmReader::GetResultSectionResults()");
     if (record.ieResMapping != 2 && record.ieResMapping != 3)
-        return SetError(where, 1105, "Unsupported result mapping type");
+        return SetError(where, kErrFileRead, "Unsupported result mapping type");
     const VdmResultSectionInfoPtrArray* array =
         record.iSectionLink >= 0 ? FindSectionArray(record.iSectionLink) : nullptr;
     const VdmResultSectionInfo* point = array ? array->FindPoint(pointID) : nullptr;
     if (!array || !point || m <= 0)
-        return SetError(where, 1105, "Error reading result");
+        return SetError(where, kErrFileRead, "Error reading result");
     XJIntArray sizes;
     const bool nodes = record.ieResMapping == 3;
     if (nodes && !GetElementSizes(sizes))
         return false;
     const int numElements = array->GetNumElements();
     if (nodes && sizes.GetNumItems() < numElements)
-        return SetError(where, 1105, "Error reading result");
+        return SetError(where, kErrFileRead, "Error reading result");
     int64_t total = 0;
     for (int k = 0; k < numElements; k++)
         total += (int64_t)m * (nodes ? std::max(0, sizes[k]) : 1);
     XJFloatArray picked;
     if (total > INT_MAX || (total > 0 && !picked.SetSize((int)total, -1, true)))
-        return SetError(where, 1002);
+        return SetError(where, kErrAllocationFailed);
     int64_t in = 0, at = 0;
     for (int k = 0; k < numElements; k++)
     {
@@ -280,13 +280,13 @@ bool NGVdmReader::GetElementResultValues(int sectionDataset, int elementID,
     const XJString where = XJ_ERROR_LOCATION("NGVdmReader::GetElementResultValues()");
     const int k = ngvdmreader_values::FindElement(elementIDs, elementID);
     if (k < 0)
-        return SetError(where, 1105, "Error element result. Element not found");
+        return SetError(where, kErrFileRead, "Error element result. Element not found");
     const VdmResultSectionInfoPtrArray* array = FindSectionArray(sectionDataset);
     const VdmResultSectionInfo* point = array ? array->FindPoint(pointID) : nullptr;
     const int64_t start =
         array ? ngvdmreader_values::ElementStart(*array, nullptr, k, std::max(m, 0)) : -1;
     if (!point || m <= 0 || start < 0 || !out.SetSize(m, -1, true))
-        return SetError(where, 1105, "Error reading result");
+        return SetError(where, kErrFileRead, "Error reading result");
     const VdmResultSectionInfo* section = array->GetElement(k);
     const int64_t from = start + (int64_t)m * point->m_iIndex;
     // A point the element does not have, or values the read did not hold,
@@ -306,7 +306,8 @@ bool NGVdmReader::GetElementNodeResultValues(int sectionDataset, int elementID, 
     const XJString where = XJ_ERROR_LOCATION("NGVdmReader::GetElementNodeResultValues()");
     const int k = ngvdmreader_values::FindElement(elementIDs, elementID);
     if (k < 0)
-        return SetError(where, 1105, "Error reading element node results. Element not found.");
+        return SetError(where, kErrFileRead,
+                        "Error reading element node results. Element not found.");
     const VdmResultSectionInfoPtrArray* array = FindSectionArray(sectionDataset);
     const VdmResultSectionInfo* point = array ? array->FindPoint(pointID) : nullptr;
     const int64_t start =
@@ -314,7 +315,7 @@ bool NGVdmReader::GetElementNodeResultValues(int sectionDataset, int elementID, 
     const int e = start >= 0 ? elementSizes[k] : 0;
     if (!point || m <= 0 || start < 0 || nodePosition < 0 || nodePosition >= e ||
         !out.SetSize(m, -1, true))
-        return SetError(where, 1105, "Error reading result");
+        return SetError(where, kErrFileRead, "Error reading result");
     const VdmResultSectionInfo* section = array->GetElement(k);
     const int64_t from = start + (int64_t)m * (nodePosition + (int64_t)e * point->m_iIndex);
     const bool has = point->IsPointOf(*section) && from + m <= all.GetNumItems();

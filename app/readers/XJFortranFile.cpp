@@ -31,7 +31,7 @@ bool XJFortranFile::ReadString(char* buffer, int size)
     if (std::fgets(buffer, size, m_pFile))
         return true;
     if (std::ferror(m_pFile))
-        SetError(XJ_ERROR_LOCATION("XJFortranFile::ReadString()"), 1105, "");
+        SetError(XJ_ERROR_LOCATION("XJFortranFile::ReadString()"), kErrFileRead, "");
     buffer[0] = '\0';
     return false;
 }
@@ -172,7 +172,7 @@ bool XJFortranFile::ScanFloat(float& value)
     if (XJFortranScanFrom(src, value))
         return true;
     if (std::ferror(m_pFile))
-        SetError(XJ_ERROR_LOCATION("XJFortranFile::ScanFloat()"), 1105, "");
+        SetError(XJ_ERROR_LOCATION("XJFortranFile::ScanFloat()"), kErrFileRead, "");
     return false;
 }
 
@@ -184,7 +184,7 @@ bool XJFortranFile::ScanInt(int& value)
     if (XJFortranScanFrom(src, value))
         return true;
     if (std::ferror(m_pFile))
-        SetError(XJ_ERROR_LOCATION("XJFortranFile::ScanInt()"), 1105, "");
+        SetError(XJ_ERROR_LOCATION("XJFortranFile::ScanInt()"), kErrFileRead, "");
     return false;
 }
 
@@ -498,7 +498,8 @@ bool XJFortranWindow::Fill(size_t need)
         if (n <= 0)
         {
             if (n < 0 || (m_fd < 0 && std::ferror(m_fp)))
-                m_file.SetError(XJ_ERROR_LOCATION("XJFortranWindow::Fill()"), 1105, nullptr);
+                m_file.SetError(XJ_ERROR_LOCATION("XJFortranWindow::Fill()"), kErrFileRead,
+                                nullptr);
             m_eof = true;
             break;
         }
@@ -531,7 +532,8 @@ bool XJFortranWindow::Copy(void* dest, size_t n, size_t* copied)
             if (r <= 0)
             {
                 if (r < 0)
-                    m_file.SetError(XJ_ERROR_LOCATION("XJFortranWindow::Copy()"), 1105, nullptr);
+                    m_file.SetError(XJ_ERROR_LOCATION("XJFortranWindow::Copy()"), kErrFileRead,
+                                    nullptr);
                 m_eof = true;
                 break;
             }

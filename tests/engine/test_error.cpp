@@ -134,6 +134,97 @@ TEST(Error, TableTexts)
     EXPECT_STREQ(XJGetErrorText(90000), "User defined error");
 }
 
+// Every named code gives the table text it is named after; a name bound to
+// the wrong number shows here.
+TEST(Error, NamedCodesGiveTheirTableTexts)
+{
+    const struct
+    {
+        int code;
+        const char* text;
+    } kCases[] = {
+        {kErrNone, "No error."},
+        {kErrGeneral, "General error"},
+        {kErrAllocationFailed, "Allocation failed"},
+        {kErrMissingParameters, "Missing parameters"},
+        {kErrIllegalParameters, "Illegal parameters"},
+        {kErrParameterRange, "Error in parameter range"},
+        {kErrNoData, "No data"},
+        {kErrInconsistentData, "Inconsistent data"},
+        {kErrFile, "File error"},
+        {kErrFileNotFound, "File not found"},
+        {kErrFileCreation, "File creation error"},
+        {kErrNoFilename, "No filename specified"},
+        {kErrFileOpen, "File open error"},
+        {kErrFileRead, "File read error"},
+        {kErrFileWrite, "File write error"},
+        {kErrFileIO, "File I/O error"},
+        {kErrFilePosition, "File position error"},
+        {kErrUnsupportedFileFormat, "Unsupported file format"},
+        {kErrBinaryFile, "Binary file specified"},
+        {kErrNoHeader, "No header found"},
+        {kErrUnknownKeyword, "Unknown keyword found"},
+        {kErrKeywordMissing, "Keyword is missing"},
+        {kErrMandatoryKeywordMissing, "Mandatory keyword is missing"},
+        {kErrXJF, "XJF error"},
+        {kErrXJFBadMagic, "Bad magic number in XJF file"},
+        {kErrXJFNewerVersion,
+         "The XJF file uses a newer version of the XJF format than this program supports"},
+        {kErrXJFBadHeader, "Error in header. *XJF not found on first line"},
+        {kErrXJFNoBlocks, "No blocks found in XJF file"},
+        {kErrXJFIllegalBlockType, "Illegal XJF block type found"},
+        {kErrXJFMissingEndOfBlock, "Missing End Of Block marker"},
+        {kErrXJFIllegalBlockHeader, "Illegal block header found"},
+        {kErrXJFNoGeometryBlock, "No geometry block found in XJF file"},
+        {kErrXJFExport, "Error exporting to XJF file"},
+        {kErrXJFBlockNotFound, "Could not find the block in the XJF file"},
+        {kErrXJFIllegalVendorCode,
+         "Illegal or no vender code specified. Could not export with the XJFEx library"},
+        {kErrIllegalElementType, "Illegal element type specified"},
+        {kErrIDCountMismatch, "ID mismatch. Number of IDs does not match number of items"},
+        {kErrIllegalID, "Illegal ID Specified."},
+        {kErrXJFxInvalidTOC, "Invalid Table of Contents (TOC)"},
+        {kErrXJFxInvalidBlockXML, "Invalid XML in block description"},
+        {kErrXJFxInvalidFileStructure, "Invalid file structure"},
+        {kErrXJFxArchiveExtract, "Error extracting (reading) data files in archive"},
+        {kErrXJFxReadOnly, "The file is read only"},
+        {kErrXJFxNoValidArchive, "No valid archive"},
+        {kErrXJFxInvalidXML, "Invalid XML"},
+        {kErrXJFxMissingData, "Missing data"},
+        {kErrInterface, "Interface error"},
+        {kErrInterfaceCreation, "Creation of interface failed"},
+        {kErrInterfaceAutoDetect, "Unable to auto-detect interface type"},
+        {kErrImageFormatDetect, "Failed to detect image file format"},
+        {kErrFEMInterface, "Error in FEM interface"},
+        {kErrIFSInterface, "Error in IFS interface"},
+        {kErrDisplayGenerator, "Error in display generator"},
+        {kErrNoGeometry, "No geometry found or specified"},
+        {kErrNoScalarResult, "No scalar result found or specified"},
+        {kErrNoVectorResult, "No vector result found or specified"},
+        {kErrNoDisplacementResult, "No displacement result found or specified"},
+        {kErrNoState, "No state found or specified"},
+        {kErrNoElementResult, "No element result found or specified"},
+        {kErrImageModule, "Error in image module"},
+        {kErrImageExport, "Error in image export"},
+        {kErrUnknownImageFormat, "Unknown image file format specified"},
+        {kErrUnsupportedImageFormat, "Unsupported image file format specified"},
+        {kErrAnimationExport, "Error in animation export"},
+        {kErrAnimationSave, "Error saving animation to file"},
+        {kErrFileNotOpen, "File not open"},
+        {kErrDeviceContext, "Failed to get handle to device context"},
+        {kErrChoosePixelFormat, "Failed to choose a pixelformat"},
+        {kErrSetPixelFormat, "Setting pixelformat failed"},
+        {kErrRenderContextCreation, "Creation of render context failed"},
+        {kErrOffscreenRenderContext, "Error creating offscreen render context"},
+        {kErrMakeRenderContextCurrent, "Error making render context current"},
+        {kErrNoGLXExtension, "X server does not support the GLX extension"},
+        {kErrAbortedByUser, "Operation aborted by user"},
+        {kErrNotImplemented, "Method not implemented"},
+    };
+    for (const auto& c : kCases)
+        EXPECT_STREQ(XJGetErrorText(c.code), c.text) << "code " << c.code;
+}
+
 TEST(Error, UserHandlerAnswersHighCodes)
 {
     struct Handler : XJUserErrorTextHandler
