@@ -140,6 +140,22 @@ def fixtures(order):
         block(".UTIL_OUTIL", "TYPE=IN4,NBVAL=4", ints([1, 3, 5, 7], order), order) +
         positions(grid(6), order) +
         connections([(1, 2, 2), (3, 4, 4), (5, 6, 6), (6, 5, 5)], order, "2D"))
+    # A whole analysis: a data file naming the prefix job, two steps with
+    # their comments, the first saying the part keeps its mesh.
+    def step(comment, remeshing, shift=0.0):
+        corners = [(0, 0, 0), (1, 0, 0), (0, 1, 0), (0, 0, 1), (1, 1, 1)]
+        return (block(".COMMENT", "Forming of a billet", text(comment, order), order) +
+                block(".INFO", "remeshing = %s" % remeshing, text("", order), order) +
+                positions([(x + shift, y, z) for x, y, z in corners], order) +
+                connections([(1, 2, 3, 4), (2, 3, 4, 5)], order) +
+                connections([(1, 2, 3), (2, 3, 5)], order, "2D"))
+    out["analysis/run.don"] = (
+        b"! single part\n.FICHIER\nNOMGEN = job ! prefix\nFMAY = billet.may\n.FIN FICHIER\n")
+    out["analysis/job00000.fg3"] = step("t=0.5/Increment 0", "0")
+    out["analysis/job00010.fg3"] = step("Increment  1,250", "0", 0.5)
+    out["remesh/job00000.fg3"] = step("t=0/start", "1")
+    out["remesh/job00010.fg3"] = step("t=2.5/next", "1")
+    out["remesh/job00020.fg3"] = step("Increment", "1")
     return out
 
 
@@ -152,9 +168,9 @@ def main():
     for suffix, order in (("le", "<"), ("be", ">")):
         for name, data in fixtures(order).items():
             stem, ext = os.path.splitext(name)
-            sub = os.path.join(outdir, suffix)
-            os.makedirs(sub, exist_ok=True)
-            with open(os.path.join(sub, name), "wb") as f:
+            target = os.path.join(outdir, suffix, name)
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            with open(target, "wb") as f:
                 f.write(data)
     return 0
 
