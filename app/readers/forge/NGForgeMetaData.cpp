@@ -164,7 +164,8 @@ bool NGForgeReader::GetMetaData(XJFRMetaData* metaData, XJProgress*)
         return SetError(Where("NGForgeReader::GetMetaData", __LINE__), 1004);
     metaData->m_iAnalysisType = 1;
     metaData->m_sLoadCaseHeading = Translate("Time", "");
-    if (!GetGeometryMetaData(metaData) || !GetStateMetaData(metaData->m_apStateInfo))
+    if (!GetGeometryMetaData(metaData) || !GetStateMetaData(metaData->m_apStateInfo) ||
+        !GetResultMetaData(metaData->m_apResultInfo))
         return false;
     XJString title;
     if (FILE* in = OpenResultFile(0, 0, 0))

@@ -58,6 +58,8 @@ class NGForgeFile
     int GetDomainNodeCount(int state, int domain) const;
     long long GetTotalNodeCount(int state) const;
     bool LoadStateElements(int state, int fileIndex);
+    // The face slot of each surface element of a state, built once.
+    bool UpdateSurfaceMapping(int state, int fileIndex);
     void ClearElementGroups();
     // Nodes of one element of the main group.
     int GetNodesPerElement() const;
@@ -138,6 +140,21 @@ class NGForgeReader : public NGFEMReader
     bool GetProperties(XJPropertyGroupAPI* group) override;
     bool Init(const XJStringArray& fileNames, XJProgress* progress) override;
     bool GetMetaData(XJFRMetaData* metaData, XJProgress* progress) override;
+    bool GetResults(const XJFRResultRequest& request, XJFRResults* results,
+                    XJProgress* progress) override;
+    bool GetDisplacements(const XJFRResultRequest& request, XJFRDisplacements* displacements,
+                          XJProgress* progress) override;
+
+    // Results.
+    bool GetResultMetaData(XJFRList<XJFRResultInfo>& results);
+    bool GetPartResults(NGForgeGeometry& geometry, const XJFRResultRequest& request,
+                        XJFRResults& results);
+    bool GetDieResults(NGForgeGeometry& geometry, const XJFRResultRequest& request,
+                       XJFRResults& results);
+    bool ReadGroupResult(NGForgeGeometry& geometry, NGForgeFile& file,
+                         const XJFRResultRequest& request, XJFRResultBlock& record,
+                         int fileIndex);
+    const std::vector<std::string>& GetResultNames() const { return m_resultNames; }
 
     // Data files.
     static bool ReadDataFileLine(FILE* file, std::string& line);
@@ -284,6 +301,8 @@ class NGForgeReader : public NGFEMReader
     XJStringArray m_markingGrids;
     bool m_bSkipCacheResults = true;
     std::vector<FILE*> m_releasedFiles;
+    std::vector<std::string> m_resultNames;
+    std::vector<bool> m_resultAdvanced;
 };
 
 #endif
