@@ -140,6 +140,50 @@ def fixtures(order):
         block(".UTIL_OUTIL", "TYPE=IN4,NBVAL=4", ints([1, 3, 5, 7], order), order) +
         positions(grid(6), order) +
         connections([(1, 2, 2), (3, 4, 4), (5, 6, 6), (6, 5, 5)], order, "2D"))
+    # A whole analysis: a data file naming the prefix job, two steps with
+    # their comments, the first saying the part keeps its mesh.
+    def step(comment, remeshing, shift=0.0):
+        corners = [(0, 0, 0), (1, 0, 0), (0, 1, 0), (0, 0, 1), (1, 1, 1)]
+        return (block(".COMMENT", "Forming of a billet", text(comment, order), order) +
+                block(".INFO", "remeshing = %s" % remeshing, text("", order), order) +
+                positions([(x + shift, y, z) for x, y, z in corners], order) +
+                connections([(1, 2, 3, 4), (2, 3, 4, 5)], order) +
+                connections([(1, 2, 3), (2, 3, 5)], order, "2D"))
+    out["analysis/run.don"] = (
+        b"! single part\n.FICHIER\nNOMGEN = job ! prefix\nFMAY = billet.may\n.FIN FICHIER\n")
+    out["analysis/job00000.fg3"] = step("t=0.5/Increment 0", "0")
+    out["analysis/job00010.fg3"] = step("Increment  1,250", "0", 0.5)
+    out["remesh/job00000.fg3"] = step("t=0/start", "1")
+    out["remesh/job00010.fg3"] = step("t=2.5/next", "1")
+    out["remesh/job00020.fg3"] = step("Increment", "1")
+    # Results of one step over two domains (10 and 20 nodes), on faces of
+    # tetrahedra, and blocks whose counts do not fit their mesh or record.
+    def scalar(name, values, n=None):
+        return block(".VALNOE", "TYPE=RE4,NBVAL=%d,DIM=1,NOM=%s" %
+                     (len(values) if n is None else n, name),
+                     reals(values, order, "RE4"), order)
+
+    def listed(blockname, dim, name, flat):
+        return block(blockname, "TYPE=RE8,NBVAL=%d,DIM=%d,NOM=%s" % (len(flat), dim, name),
+                     reals(flat, order), order)
+    out["res1_job00000.fg3"] = (
+        positions(grid(10), order) + connections([(1, 2, 3, 4), (5, 6, 7, 8)], order) +
+        scalar("Temperature", [float(i) for i in range(10)]) +
+        listed(".VALELTVOL", 3, "Flow", [3, 1, 2, 3, 3, 4, 5, 5, 6, 7, 0]))
+    out["res2_job00000.fg3"] = (
+        positions(grid(20), order) + connections([(1, 2, 3, 4)], order) +
+        scalar("Temperature", [float(i) for i in range(10, 30)]) +
+        listed(".VALELTVOL", 3, "Flow", [1, 9, 9, 9]))
+    eight = [(4 * e + 1, 4 * e + 2, 4 * e + 3, 4 * e + 4) for e in range(8)]
+    # The first triangle lies on face 2 (c1, c2, c3) of element 7.
+    faced = positions(grid(32), order) + connections(eight, order) + \
+        connections([(30, 31, 32), (1, 2, 5)], order, "2D")
+    out["face_job00000.fg3"] = faced + listed(".VALELTSURF", 1, "Contact", [1, 7.5, 1, 9.0])
+    out["facebad_job00000.fg3"] = faced + listed(".VALELTSURF", 1, "Contact", [1e6, 1.0])
+    one = positions(grid(4), order) + connections([(1, 2, 3, 4)], order)
+    out["manyc_job00000.fg3"] = one + listed(".VALELTVOL", 3, "Flow", [20] + [1.0] * 60)
+    out["shortc_job00000.fg3"] = one + listed(".VALELTVOL", 3, "Flow", [5, 1, 2, 3])
+    out["big_job00000.fg3"] = one + scalar("Temperature", [1.0] * 50)
     return out
 
 
@@ -152,9 +196,9 @@ def main():
     for suffix, order in (("le", "<"), ("be", ">")):
         for name, data in fixtures(order).items():
             stem, ext = os.path.splitext(name)
-            sub = os.path.join(outdir, suffix)
-            os.makedirs(sub, exist_ok=True)
-            with open(os.path.join(sub, name), "wb") as f:
+            target = os.path.join(outdir, suffix, name)
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            with open(target, "wb") as f:
                 f.write(data)
     return 0
 

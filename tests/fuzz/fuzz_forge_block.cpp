@@ -1,7 +1,8 @@
 // One block file of arbitrary bytes read as every kind the forming-process
 // reader opens: a step file of the analysis (element check, mesh, die
 // moves, mirror planes), an initial mesh, a die result file, an .out die file, a tri-mesh
-// text file, and a walk over all its blocks with the real-block readers.
+// text file, a walk over all its blocks with the real-block readers, and
+// every result it lists read back.
 // Damaged lengths, counts and node numbers must end in an error, never in a
 // crash, a read past the file or an allocation beyond what it could hold.
 #include "NGForgeReader.h"
@@ -97,6 +98,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         reader.GetProperties(&properties);
         reader.ClearError();
         Geometry(reader, 0);
+        // Every listed result read back: counts past the mesh or the block end in errors.
+        XJFRList<XJFRResultInfo> results;
+        if (reader.GetResultMetaData(results))
+            for (int i = 0; i < results.GetNumItems() && i < 16; ++i)
+            {
+                XJFRResultRequest request;
+                request.m_iStateID = 0;
+                request.m_iGeometryID = 0;
+                request.m_iResultID = results[i]->m_iID;
+                XJFRResults values;
+                reader.GetResults(request, &values, nullptr);
+                reader.ClearError();
+            }
+        reader.ClearError();
         XJFRResultRequest moves;
         moves.m_iStateID = 0;
         moves.m_iGeometryID = 0;

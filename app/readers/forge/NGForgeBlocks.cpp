@@ -4,6 +4,7 @@
 // read from a file is compared with the bytes the file still holds before
 // anything is allocated or read for it.
 #include "NGForgeReader.h"
+#include "NGForgeText.h"
 
 #include "XJOError.h"
 #include "XJOFile.h"
@@ -15,15 +16,7 @@
 
 namespace ng_forge_blocks
 {
-std::string Trim(const std::string& s)
-{
-    size_t a = 0, b = s.size();
-    while (a < b && isspace((unsigned char)s[a]))
-        ++a;
-    while (b > a && isspace((unsigned char)s[b - 1]))
-        --b;
-    return s.substr(a, b - a);
-}
+using ng_forge_text::Trim;
 } // namespace ng_forge_blocks
 
 bool NGForgeReader::ReadRaw(FILE* file, void* buffer, size_t size, size_t count)

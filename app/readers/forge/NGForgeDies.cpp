@@ -230,14 +230,19 @@ bool NGForgeReader::Find_DR3_Die()
     const std::string name = std::string(~root) + digits + ~GetExtension(4);
     if (access(name.c_str(), R_OK) != 0 && access((name + ".lnk").c_str(), R_OK) != 0)
         return false;
+    // The .out dies stand in until a die result file that opens replaces them
+    // (a lone link leaves them in place).
+    FILE* in = OpenBlockFile(name.c_str());
+    if (!in)
+        return false;
     XJStringArray names;
     RemoveGeometriesOfKind(NGForgeOUT, &names);
     if (!AddGeometry(4, root, ""))
+    {
+        ReleaseFile(in);
         return false;
+    }
     NGForgeGeometry* geometry = m_geometries.back().get();
-    FILE* in = OpenDieResultFile(0);
-    if (!in)
-        return SetError(Where(method, __LINE__), 1101);
     int dies = 1;
     XJString header;
     if (FindBlock(in, ".UTIL_OUTIL") && ReadBlockToChar(in, header))

@@ -175,6 +175,8 @@ void NGForgeReader::Reset()
     m_iFileKind = 0;
     m_bZeroPaddedSteps = false;
     m_bSkipCacheResults = true;
+    m_sProjectName = "";
+    m_sSimulationName = "";
     m_geometries.clear();
     m_steps.clear();
     CloseReleasedFiles();

@@ -58,6 +58,8 @@ class NGForgeFile
     int GetDomainNodeCount(int state, int domain) const;
     long long GetTotalNodeCount(int state) const;
     bool LoadStateElements(int state, int fileIndex);
+    // The face slot of each surface element of a state, built once.
+    bool UpdateSurfaceMapping(int state, int fileIndex);
     void ClearElementGroups();
     // Nodes of one element of the main group.
     int GetNodesPerElement() const;
@@ -104,6 +106,23 @@ class NGForgeGeometry
     bool m_bPerStateMeshes = true;
 };
 
+// What one data file says: part prefixes (directory in front) and names,
+// dies, names of the project and, for a parallel run, the processors.
+struct NGForgeDataFileInfo
+{
+    XJString m_sProjectName;
+    XJString m_sSimulationName;
+    std::vector<std::string> m_resultPrefixes;
+    std::vector<std::string> m_partNames;
+    XJString m_sOutFile;
+    XJStringArray m_toolNames;
+    XJStringArray m_toolFiles;
+    int m_iProcessorCount = 1;
+    int m_iProcessorIndex = 0;
+    int m_iParallelCount = -1;
+    XJString m_sParallelRootName;
+};
+
 class NGForgeReader : public NGFEMReader
 {
   public:
@@ -119,6 +138,55 @@ class NGForgeReader : public NGFEMReader
     bool GetTransformations(const XJFRResultRequest& request, XJMatrix4Array* matrices,
                             XJProgress* progress) override;
     bool GetProperties(XJPropertyGroupAPI* group) override;
+    bool Init(const XJStringArray& fileNames, XJProgress* progress) override;
+    bool GetMetaData(XJFRMetaData* metaData, XJProgress* progress) override;
+    bool GetResults(const XJFRResultRequest& request, XJFRResults* results,
+                    XJProgress* progress) override;
+    bool GetDisplacements(const XJFRResultRequest& request, XJFRDisplacements* displacements,
+                          XJProgress* progress) override;
+
+    // Results.
+    bool GetResultMetaData(XJFRList<XJFRResultInfo>& results);
+    bool GetPartResults(NGForgeGeometry& geometry, const XJFRResultRequest& request,
+                        XJFRResults& results);
+    bool GetDieResults(NGForgeGeometry& geometry, const XJFRResultRequest& request,
+                       XJFRResults& results);
+    bool ReadGroupResult(NGForgeGeometry& geometry, NGForgeFile& file,
+                         const XJFRResultRequest& request, XJFRResultBlock& record,
+                         int fileIndex);
+    const std::vector<std::string>& GetResultNames() const { return m_resultNames; }
+
+    // Data files.
+    static bool ReadDataFileLine(FILE* file, std::string& line);
+    bool ReadDataFile(const XJString& path, NGForgeDataFileInfo& info);
+    bool ReadObjectBlockDataFile(FILE* file, NGForgeDataFileInfo& info);
+    bool ReadIncrementDataFile(FILE* file, NGForgeDataFileInfo& info, int parts);
+    bool OpenDataFile(const XJString& path, NGForgeGeometry** geometry = nullptr);
+    // Parallel runs.
+    bool AddParallelFiles(const XJStringArray& names);
+    bool ReadParallelInfoFromDataFile(const XJString& path);
+    bool ReadParallelInfoFrom_LANCE_DAT(const XJString& path);
+    bool FindParallelInfoFromDataFiles(const XJString& path);
+    // Opening.
+    bool FindAnalysisFiles();
+    bool FindDieFiles();
+    XJStringArray OrderDieFiles(const XJStringArray& dies);
+    bool FindOutDieFile();
+    static XJString GetRootName(const XJString& name);
+    // Names matching a shell pattern in a directory, ascending.
+    static XJStringArray ListFiles(const XJString& directory, const XJString& pattern);
+    const XJString& GetDirectory() const { return m_sDirectory; }
+    void SetDirectory(const XJString& directory) { m_sDirectory = directory; }
+    bool IsZeroPaddedSteps() const { return m_bZeroPaddedSteps; }
+    const XJString& GetProjectName() const { return m_sProjectName; }
+    const XJString& GetSimulationName() const { return m_sSimulationName; }
+
+    // Metadata.
+    bool GetStateMetaData(XJFRList<XJFRStateInfo>& states);
+    bool GetRemeshingFlag(bool die);
+    XJString GetAnalysisTypeName() const;
+    // The time a step comment gives, 0 when it gives none.
+    static float GetCommentTime(const XJString& comment);
 
     // Block primitives on a file opened by one of the openers.
     int ReadInt(FILE* file);
@@ -233,6 +301,8 @@ class NGForgeReader : public NGFEMReader
     XJStringArray m_markingGrids;
     bool m_bSkipCacheResults = true;
     std::vector<FILE*> m_releasedFiles;
+    std::vector<std::string> m_resultNames;
+    std::vector<bool> m_resultAdvanced;
 };
 
 #endif
