@@ -7,7 +7,8 @@
 // Single-threaded on both sides; the ratios are of processor time, which a
 // shared machine disturbs less than wall time (the file step's waits for
 // the disk therefore do not count on either side). The plain baselines are
-// checked against the kit's answers before timing.
+// checked against the kit's answers before timing. Every side runs with
+// memory freed kept by the allocator (see main).
 #include "vdm_datafun.h"
 #include "vdm_library.h"
 #include "vdm_meshload.h"
@@ -28,6 +29,7 @@
 #include "bench_ratio.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -40,6 +42,9 @@
 #include <vector>
 
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #ifdef CORVEX_BENCH_WITH_VTK
 #include <vtkCellArray.h>
@@ -954,6 +959,14 @@ BENCHMARK(BM_Vtk_FileRoundTrip)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+#ifdef __GLIBC__
+    /* Freed memory stays with the allocator on every side. Left to itself,
+       the allocator's history decides which side's large arrays are fresh
+       pages each round: that side pays the kernel's page faults (the build
+       step swung between 0.6x and 6x with the order of the steps run) */
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, INT_MAX);
+#endif
     benchmark::Initialize(&argc, argv);
 #ifdef CORVEX_BENCH_WITH_VTK
     vtkSMPTools::Initialize(1); // one thread, as the kit

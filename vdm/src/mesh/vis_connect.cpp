@@ -1367,16 +1367,24 @@ template <class T> void setArray(vis_Connect* c, int n, T (*x)[3], int pre)
     }
     c->numcblk = nblk;
     c->nodecap = nblk * c->csize;
-    for (int i = 0; i < n; i++)
+    /* block by block, the precision asked once */
+    for (int b = 0; b < nblk; b++)
     {
-        int b = i >> s;
-        int p = 3 * (i - (b << s));
-        for (int j = 0; j < 3; j++)
+        const int i0 = b << s;
+        const int m = n - i0 < c->csize ? n - i0 : c->csize;
+        if (pre == 2)
         {
-            if (pre == 2)
-                c->coords[b][p + j] = (float)x[i][j];
-            else
-                c->coordd[b][p + j] = (double)x[i][j];
+            float* to = c->coords[b];
+            for (int i = 0; i < m; i++)
+                for (int j = 0; j < 3; j++)
+                    to[3 * i + j] = (float)x[i0 + i][j];
+        }
+        else
+        {
+            double* to = c->coordd[b];
+            for (int i = 0; i < m; i++)
+                for (int j = 0; j < 3; j++)
+                    to[3 * i + j] = (double)x[i0 + i][j];
         }
     }
     c->cfill = n;
@@ -1902,13 +1910,27 @@ inline bool appendLikeLast(vis_Connect* c, int index, int shape, int maxi, int m
                            int n, int zero);
 } // namespace vis_connectimpl
 
+namespace vis_connectimpl
+{
+void setTopologyChecked(vis_Connect* c, int index, int shape, int maxi, int maxj, int maxk);
+}
+
 void vis_ConnectSetTopology(vis_Connect* c, int index, int shape, int maxi, int maxj, int maxk)
 {
-    /* the topology of the element appended last: checked then already */
+    /* the topology of the element appended last: checked then already.
+       The checked path is a call of its own, so this one needs no frame */
     if (c->fastn > 0 && shape == c->fastshape && maxi == c->fastmaxi && maxj == c->fastmaxj &&
         maxk == c->fastmaxk && c->ndim == c->fastndim &&
         vis_connectimpl::appendLikeLast(c, index, shape, maxi, maxj, maxk, c->fastn, c->fastzero))
         return;
+    vis_connectimpl::setTopologyChecked(c, index, shape, maxi, maxj, maxk);
+}
+
+namespace vis_connectimpl
+{
+__attribute__((noinline)) void setTopologyChecked(vis_Connect* c, int index, int shape, int maxi,
+                                                  int maxj, int maxk)
+{
     const char* name = "vis_ConnectSetTopology";
     if (index < 1)
     {
@@ -1945,6 +1967,7 @@ void vis_ConnectSetTopology(vis_Connect* c, int index, int shape, int maxi, int 
     }
     vis_connectimpl::defineElem(c, index, shape, maxi, maxj, maxk);
 }
+} // namespace vis_connectimpl
 
 namespace vis_connectimpl
 {
@@ -2046,7 +2069,12 @@ inline bool appendLikeLast(vis_Connect* c, int index, int shape, int maxi, int m
     /* places past the element's own are unused room, zeroed again by the
        element that takes them: eight at once where they fit */
     if (n <= 8 && c->blkcap[b] - pos >= 8)
-        memset(places, 0, 8 * sizeof(int));
+    {
+        /* a copy of fixed size becomes two vector stores; a memset of 32
+           bytes was made a string store, slow to start */
+        static const int zeros[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+        memcpy(places, zeros, sizeof zeros);
+    }
     else
         for (int k = 0; k < n; k++)
             places[k] = 0;
@@ -2176,7 +2204,36 @@ bool defineElem(vis_Connect* c, int index, int shape, int maxi, int maxj, int ma
 }
 } // namespace vis_connectimpl
 
+namespace vis_connectimpl
+{
+void setElemNodeGeneral(vis_Connect* c, int id, const int* ix);
+}
+
 void vis_ConnectSetElemNode(vis_Connect* c, int id, const int* ix)
+{
+    /* the common call, a list for an element of static storage that is
+       neither a polygon nor a polyhedron, kept small; the rest out of line */
+    if (id >= 1 && id <= c->numelem && c->mode != 1)
+    {
+        const int shape = c->elemshap[id];
+        if (shape >= 0 && shape != SYS_SHAPE_POLYGON && shape != SYS_SHAPE_POLYHEDRON)
+        {
+            const int n = c->elnosize[id];
+            /* hexahedra, the usual solid, copied inline */
+            if (n == 8)
+                memcpy(vis_connectimpl::elemStore(c, id), ix, 8 * sizeof(int));
+            else if (n > 0)
+                memcpy(vis_connectimpl::elemStore(c, id), ix, sizeof(int) * (size_t)n);
+            vis_connectimpl::freeKernel(c);
+            return;
+        }
+    }
+    vis_connectimpl::setElemNodeGeneral(c, id, ix);
+}
+
+namespace vis_connectimpl
+{
+__attribute__((noinline)) void setElemNodeGeneral(vis_Connect* c, int id, const int* ix)
 {
     if (id < 1 || id > c->numelem)
     {
@@ -2214,16 +2271,14 @@ void vis_ConnectSetElemNode(vis_Connect* c, int id, const int* ix)
     }
     else
     {
-        /* hexahedra, the usual solid, copied inline */
-        if (n == 8)
-            memcpy(vis_connectimpl::elemStore(c, id), ix, 8 * sizeof(int));
-        else if (n > 0)
+        if (n > 0)
             memcpy(vis_connectimpl::elemStore(c, id), ix, sizeof(int) * (size_t)n);
         vis_connectimpl::freeKernel(c);
     }
     if (shape == SYS_SHAPE_POLYGON || shape == SYS_SHAPE_POLYHEDRON)
         vis_connectimpl::polyAnalyse(c, id, n, ix);
 }
+} // namespace vis_connectimpl
 
 void vis_ConnectPolyAll(vis_Connect* c)
 {
