@@ -8,6 +8,7 @@
 
 #include "XJOArray.h"
 #include "XJOString.h"
+#include "XJOStringArray.h"
 
 class NGDocInfo;
 class NGSettings;
