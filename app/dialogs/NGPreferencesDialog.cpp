@@ -1,5 +1,7 @@
 #include "NGPreferencesDialog.h"
 
+#include "NGCloudUploadSettings.h"
+#include "NGCredentialStore.h"
 #include "NGDocInfo.h"
 #include "NGGlobals.h"
 #include "NGSettings.h"
@@ -290,6 +292,9 @@ void NGPreferencesDialog::ReadSettings()
         m_pCloudUrlEdit->setText(FromXJ(url));
     else
         m_pCloudUrlEdit->setText(QString::fromLatin1(kDefaultCloudUrl));
+    // Getting the store moves an id an older program left in the settings.
+    m_pUploadIdEdit->setText(
+        NGGetCloudCredentialStore().Value(QString::fromLatin1(kNGCloudUploadIdEntry)));
 }
 
 void NGPreferencesDialog::WriteSettings()
@@ -352,6 +357,13 @@ void NGPreferencesDialog::WriteSettings()
                         XJQEditGetFloat(m_p3DConnexion3DMouseTranslationSensitivityLineEdit, 0.0f));
     settings.WriteString(Key("BrannicCloud/URL"), ToXJ(m_pCloudUrlEdit->text()));
     settings.sync();
+    NGCredentialStore ids = NGGetCloudCredentialStore();
+    const QString idEntry = QString::fromLatin1(kNGCloudUploadIdEntry);
+    const QString id = m_pUploadIdEdit->text();
+    if (id.isEmpty())
+        ids.Remove(idEntry);
+    else if (id != ids.Value(idEntry))
+        ids.Write(idEntry, id);
 }
 
 void NGPreferencesDialog::ApplyToViews()

@@ -1,6 +1,7 @@
 // The preferences dialog: reads every preference from the settings when
 // built, writes them all on OK and pushes what open views show into them.
-// The cloud upload id is a credential and is not edited here.
+// The cloud upload id is a credential: it is read from and written to the
+// credential store, never the settings.
 #ifndef NGPREFERENCESDIALOG_H
 #define NGPREFERENCESDIALOG_H
 

@@ -281,6 +281,12 @@ NGPreferencesDialog_base::NGPreferencesDialog_base(QWidget* parent, const char* 
     grid->addWidget(m_pCloudUrlLabel, 0, 0);
     grid->addWidget(m_pCloudUrlEdit, 0, 1);
     grid->addWidget(m_pBtnDefaultCloudUrl, 0, 2);
+    m_pUploadIdLabel = Make<QLabel>(m_pCloudGroupBox, "m_pUploadIdLabel");
+    m_pUploadIdEdit = Make<QLineEdit>(m_pCloudGroupBox, "m_pUploadIdEdit");
+    // The id is a credential: not shown to whoever looks at the screen.
+    m_pUploadIdEdit->setEchoMode(QLineEdit::Password);
+    grid->addWidget(m_pUploadIdLabel, 1, 0);
+    grid->addWidget(m_pUploadIdEdit, 1, 1, 1, 2);
     top->addWidget(m_pCloudGroupBox, 7, 2);
 
     layout9 = Row("layout9");
@@ -329,6 +335,7 @@ NGPreferencesDialog_base::NGPreferencesDialog_base(QWidget* parent, const char* 
                         m_p3DConnexion3DMouseTranslationSensitivityLineEdit,
                         m_pCloudUrlEdit,
                         m_pBtnDefaultCloudUrl,
+                        m_pUploadIdEdit,
                         m_pFoldsPrefsBtn,
                         m_pBtnOK,
                         m_pBtnCancel};
@@ -397,6 +404,7 @@ void NGPreferencesDialog_base::languageChange()
     m_pCloudGroupBox->setTitle(tr("Cloud upload"));
     m_pCloudUrlLabel->setText(tr("URL:"));
     m_pBtnDefaultCloudUrl->setText(tr("Default"));
+    m_pUploadIdLabel->setText(tr("Upload Id:"));
     m_pFoldsPrefsBtn->setText(tr("Folds Preferences..."));
     m_pBtnOK->setText(tr("OK"));
     m_pBtnCancel->setText(tr("Cancel"));

@@ -102,6 +102,8 @@ class NGPreferencesDialog_base : public QDialog
     QLabel* m_pCloudUrlLabel;
     QLineEdit* m_pCloudUrlEdit;
     QPushButton* m_pBtnDefaultCloudUrl;
+    QLabel* m_pUploadIdLabel;
+    QLineEdit* m_pUploadIdEdit;
 
     QPushButton* m_pFoldsPrefsBtn;
     QPushButton* m_pBtnOK;

@@ -5,6 +5,7 @@
 
 #include "app_test_env.h"
 
+#include "NGCredentialStore.h"
 #include "NGDocInfo.h"
 #include "NGGlobals.h"
 #include "NGPreferencesDialog.h"
@@ -12,6 +13,7 @@
 #include "XJQColorWell.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -207,6 +209,68 @@ TEST(PreferencesDialog, CancelWritesNothingAndNoUploadIdReachesTheStore)
     EXPECT_FALSE(Store().contains(QStringLiteral("BrannicCloud/UploadId")));
     for (const QString& key : Store().allKeys())
         EXPECT_FALSE(key.contains("UploadId", Qt::CaseInsensitive)) << key.toStdString();
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The id typed goes into the credential store and nowhere in the settings
+// file; an id an older program left in the settings is shown, moved into
+// the store and gone from the settings; clearing the edit clears the store.
+TEST(PreferencesDialog, UploadIdLivesInTheCredentialStoreOnly)
+{
+    APP_TEST_REQUIRE_APP();
+    ASSERT_TRUE(NGGetSettings());
+    const QString entry = QStringLiteral("BrannicCloud/UploadId");
+    NGCredentialStore ids = NGCredentialStore::ForProgram();
+    ASSERT_FALSE(ids.GetFilePath().isEmpty());
+    ASSERT_TRUE(ids.Remove(entry));
+    {
+        Dialog dialog;
+        EXPECT_EQ(dialog.m_pUploadIdEdit->text(), "");
+        EXPECT_EQ(dialog.m_pUploadIdEdit->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(dialog.m_pUploadIdLabel->text(), "Upload Id:");
+        dialog.m_pUploadIdEdit->setText("typed-id-7731");
+        dialog.m_pBtnOK->click();
+    }
+    Store().sync();
+    EXPECT_EQ(ids.Value(entry), "typed-id-7731");
+    EXPECT_FALSE(Store().contains(entry));
+    EXPECT_FALSE(FileBytes(Store().fileName()).contains("typed-id-7731"));
+    EXPECT_TRUE(FileBytes(ids.GetFilePath()).contains("typed-id-7731"));
+
+    // An old plain value is taken over while the store holds none.
+    ASSERT_TRUE(ids.Remove(entry));
+    Store().setValue(entry, QStringLiteral("old-plain-id"));
+    Store().sync();
+    {
+        Dialog dialog;
+        EXPECT_EQ(dialog.m_pUploadIdEdit->text(), "old-plain-id");
+        dialog.m_pBtnOK->click();
+    }
+    Store().sync();
+    EXPECT_EQ(ids.Value(entry), "old-plain-id");
+    EXPECT_FALSE(Store().contains(entry));
+    EXPECT_FALSE(FileBytes(Store().fileName()).contains("old-plain-id"));
+
+    // The shown id is kept on cancel, and an emptied edit removes it on OK.
+    {
+        Dialog dialog;
+        EXPECT_EQ(dialog.m_pUploadIdEdit->text(), "old-plain-id");
+        dialog.m_pUploadIdEdit->setText("not-kept");
+        dialog.m_pBtnCancel->click();
+    }
+    EXPECT_EQ(ids.Value(entry), "old-plain-id");
+    {
+        Dialog dialog;
+        dialog.m_pUploadIdEdit->clear();
+        dialog.m_pBtnOK->click();
+    }
+    QString left;
+    EXPECT_FALSE(ids.Read(entry, left)) << left.toStdString();
 }
 
 TEST(PreferencesDialog, ResetBrowseAndSoftwareRenderer)
