@@ -161,6 +161,7 @@ void NGMainWindow::CreateMenus()
     CreateResultMenu();
     CreateObjectsMenu();
     CreateWindowMenu();
+    CreateDialogOpenerActions();
 }
 
 NGViewports* NGMainWindow::GetViewports() const

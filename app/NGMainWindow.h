@@ -172,6 +172,11 @@ class NGMainWindow : public XJQMainWindow
     void slotFileNewRepositoryFromTemplate_R();
     void slotFileOpenRepository();
     void slotFileOpenRepository_R();
+    // Dialog openers (NGMainWindowActionsDialogs.cpp).
+    void slotFilePrint();
+    void slotFilePrint_R();
+    void slotToolsFindNodeOrElement();
+    void slotCheckForUpdates();
 
     // View menu (NGMainWindowActionsView.cpp).
     void slotViewDescription(bool on);
@@ -348,6 +353,7 @@ class NGMainWindow : public XJQMainWindow
     void CreateFileMenu();
     void CreateViewMenu();
     void CreateWindowMenu();
+    void CreateDialogOpenerActions();
     void AddPlotWindowItems(QMenu* menu);
     void CreateSetMenu();
     void CreateResultMenu();
@@ -429,6 +435,9 @@ class NGMainWindow : public XJQMainWindow
     XJQAction* m_pActionFileSendToCloud = nullptr;
     XJQAction* m_pActionFileNewRepository = nullptr;
     XJQAction* m_pActionFileOpenRepository = nullptr;
+    XJQAction* m_pActionFilePrint = nullptr;
+    XJQAction* m_pActionToolsFindNodeOrElement = nullptr;
+    XJQAction* m_pActionCheckForUpdates = nullptr;
     NGCloudUpload* m_pCloudUpload = nullptr;
     XJQPopupMenu* m_pFileMenu = nullptr;
     QMenu* m_pRecentFilesMenu = nullptr;

@@ -254,6 +254,8 @@ void NGMainWindow::CreateFileMenu()
             {&m_pActionFileQuickCaptureToReporter, "Quick Capture to Report Builder",
              "Quick Capture To Report Builder", &W::slotFileQuickCaptureToReporter,
              &W::slotFileQuickCaptureToReporter_R},
+            {&m_pActionFilePrint, "Print Active View", "Print Active View...", &W::slotFilePrint,
+             &W::slotFilePrint_R},
         };
         for (const ExportEntry& e : exportEntries)
         {
@@ -319,6 +321,8 @@ void NGMainWindow::CreateFileMenu()
     m_pActionFileQuickCaptureToReporter->addTo(m_pFileMenu);
     m_pFileMenu->addSeparator();
     m_pActionCopyViewToClipboard->addTo(m_pFileMenu);
+    m_pActionFilePrint->setEnabled(false);
+    m_pActionFilePrint->addTo(m_pFileMenu);
     m_pFileMenu->addSeparator();
     m_pFileMenu->addMenu(m_pRecentProjectFilesMenu);
     m_pFileMenu->addMenu(m_pRecentFilesMenu);

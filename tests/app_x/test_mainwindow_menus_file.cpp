@@ -222,7 +222,8 @@ TEST_F(MainWindowFileMenu, EntriesInOrderAndTheirStates)
               "Send To Brannic Cloud...|-|Export XJFx...|Export XJF (1.x)...|Export Image...|"
               "Export Animation...|Export STL...|Export VRML...|-|New Repository...|"
               "Open Repository...|Capture To Report Builder...|Quick Capture To Report Builder|-|"
-              "&Copy To Clipboard|-|Recent &Workspace Files|&Recent Analysis Files|-|Exit");
+              "&Copy To Clipboard|Print Active View...|-|Recent &Workspace Files|"
+              "&Recent Analysis Files|-|Exit");
     EXPECT_EQ(Entry("Exit")->shortcut(), QKeySequence("Alt+F4"));
     EXPECT_TRUE(Entry("Preferences...")->isEnabled());
     const char* const needProject[] = {"Save Workspace", "Save Workspace As...", "Close Workspace",
