@@ -28,7 +28,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-const char* const NGPreferencesDialog::kDefaultCloudUrl = "https://cloud.corvexpelta.org/";
 
 namespace ng_preferences_dialog
 {
@@ -230,7 +229,7 @@ void NGPreferencesDialog::ReadSettings()
     {
         m_pComboFastSingleFrameDrawing->setCurrentIndex(2);
         m_pAutoConvertODBComboBox->setCurrentIndex(2);
-        m_pCloudUrlEdit->setText(QString::fromLatin1(kDefaultCloudUrl));
+        m_pCloudUrlEdit->setText(QString::fromLatin1(kNGCloudDefaultAddress));
         return;
     }
     NGSettings& settings = *store;
@@ -291,7 +290,7 @@ void NGPreferencesDialog::ReadSettings()
     if (settings.ReadString(Key("BrannicCloud/URL"), url))
         m_pCloudUrlEdit->setText(FromXJ(url));
     else
-        m_pCloudUrlEdit->setText(QString::fromLatin1(kDefaultCloudUrl));
+        m_pCloudUrlEdit->setText(QString::fromLatin1(kNGCloudDefaultAddress));
     // Getting the store moves an id an older program left in the settings.
     m_pUploadIdEdit->setText(
         NGGetCloudCredentialStore().Value(QString::fromLatin1(kNGCloudUploadIdEntry)));
@@ -424,7 +423,7 @@ void NGPreferencesDialog::slot3DConnexion3DMouseTransSensReset()
 
 void NGPreferencesDialog::slotSetDefaultCloudUrl()
 {
-    m_pCloudUrlEdit->setText(QString::fromLatin1(kDefaultCloudUrl));
+    m_pCloudUrlEdit->setText(QString::fromLatin1(kNGCloudDefaultAddress));
 }
 
 XJString NGPreferencesDialog::GetHelpPage() const

@@ -24,8 +24,6 @@ class NGPreferencesDialog : public NGPreferencesDialog_base
                                  bool modal = false, Qt::WindowFlags flags = Qt::WindowFlags());
     ~NGPreferencesDialog() override;
 
-    static const char* const kDefaultCloudUrl;
-
     void ReadSettings();
     void WriteSettings();
     void ApplyToViews();

@@ -8,6 +8,7 @@
 #include "NGCredentialStore.h"
 #include "NGDocInfo.h"
 #include "NGGlobals.h"
+#include "NGCloudUploadSettings.h"
 #include "NGPreferencesDialog.h"
 #include "NGSettings.h"
 #include "XJQColorWell.h"
@@ -86,7 +87,7 @@ TEST(PreferencesDialog, StartUpDefaultsShowAsTheyAreMeant)
     EXPECT_EQ(dialog.m_pLogoOffsetYEdit->text(), "5");
     EXPECT_EQ(dialog.m_p3DConnexion3DMouseRotationSensitivityLineEdit->text(), "1");
     EXPECT_EQ(dialog.m_pAutoConvertODBComboBox->currentText(), "Ask");
-    EXPECT_EQ(dialog.m_pCloudUrlEdit->text(), NGPreferencesDialog::kDefaultCloudUrl);
+    EXPECT_EQ(dialog.m_pCloudUrlEdit->text(), kNGCloudDefaultAddress);
     EXPECT_FALSE(dialog.m_pCheckSoftwareRenderer->isEnabled());
     EXPECT_TRUE(dialog.m_pFoldsPrefsBtn->isHidden());
 }
@@ -203,9 +204,9 @@ TEST(PreferencesDialog, CancelWritesNothingAndNoUploadIdReachesTheStore)
     Dialog dialog;
     dialog.m_pCloudUrlEdit->setText("https://example.org/typed");
     dialog.m_pBtnDefaultCloudUrl->click();
-    EXPECT_EQ(dialog.m_pCloudUrlEdit->text(), NGPreferencesDialog::kDefaultCloudUrl);
+    EXPECT_EQ(dialog.m_pCloudUrlEdit->text(), kNGCloudDefaultAddress);
     dialog.m_pBtnOK->click();
-    EXPECT_EQ(ReadText("BrannicCloud/URL"), NGPreferencesDialog::kDefaultCloudUrl);
+    EXPECT_EQ(ReadText("BrannicCloud/URL"), kNGCloudDefaultAddress);
     EXPECT_FALSE(Store().contains(QStringLiteral("BrannicCloud/UploadId")));
     for (const QString& key : Store().allKeys())
         EXPECT_FALSE(key.contains("UploadId", Qt::CaseInsensitive)) << key.toStdString();
