@@ -185,13 +185,27 @@ bool NGForgeReader::GetResultMetaData(XJFRList<XJFRResultInfo>& results)
         {
             NGForgeFile& file = *part->GetFile(L);
             file.m_resultPositions.clear();
-            FILE* in = OpenResultFile(0, 0, L);
+            int domain = 0;
+            FILE* in = OpenResultFile(0, domain, L);
             if (!in)
                 return SetError(Where(method, __LINE__), 1101);
             XJString name, header;
+            bool firstBlock = true;
             while (FindBlock(in, ".VALNOE|.VALELTVOL|.VALELTSURF|.POS_OUTILS", &name) &&
                    ReadBlockToChar(in, header))
             {
+                // A processor that holds no entities of the part writes empty
+                // blocks; list from the first one that has values.
+                if (firstBlock && atoi(~GetHeaderValue(header, "NBVAL")) < 1 &&
+                    domain + 1 < file.m_paths.GetNumItems())
+                {
+                    ReleaseFile(in);
+                    in = OpenResultFile(0, ++domain, L);
+                    if (!in)
+                        return SetError(Where(method, __LINE__), 1101);
+                    continue;
+                }
+                firstBlock = false;
                 const bool advanced = IsAdvanced(header);
                 partAdvanced = partAdvanced || advanced;
                 int dim = 0, mapping = 0;
