@@ -160,6 +160,10 @@ TEST_P(ForgeResults, ListingComesFromTheFirstProcessorWithValues)
     EXPECT_EQ(reader.GetResultNames(), want);
     EXPECT_EQ(reader.GetGeometryAt(0)->GetFile(0)->m_resultPositions,
               (std::vector<int>{0, 1, 2, 3, 4}));
+    // Scalar node and element results marked as state variables; not the
+    // vector or the surface one.
+    EXPECT_EQ(reader.GetStateVariableResults(),
+              (std::vector<std::string>{"Strain [3D element]", "Density [node]"}));
 
     // With only the empty processor there is nothing further to look at.
     reader.Close();
@@ -167,6 +171,8 @@ TEST_P(ForgeResults, ListingComesFromTheFirstProcessorWithValues)
     Analysis({"emptyfirst_job"});
     EXPECT_EQ(reader.GetResultNames(),
               (std::vector<std::string>{"Temperature [node]", "Ghost [3D element]"}));
+    // A new listing starts the state variables afresh.
+    EXPECT_TRUE(reader.GetStateVariableResults().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(ByteOrders, ForgeResults, ::testing::Values("le", "be"));

@@ -171,6 +171,7 @@ bool NGForgeReader::GetResultMetaData(XJFRList<XJFRResultInfo>& results)
     const char* method = "NGForgeReader::GetResultMetaData";
     m_resultNames.clear();
     m_resultAdvanced.clear();
+    m_stateVariableResults.clear();
     int gP = -1, gD = -1;
     NGForgeGeometry* part = GetAnalysisGeometry(&gP);
     NGForgeGeometry* die = GetDieResultGeometry(&gD);
@@ -224,6 +225,9 @@ bool NGForgeReader::GetResultMetaData(XJFRList<XJFRResultInfo>& results)
                         m_resultNames.push_back(label);
                         m_resultAdvanced.push_back(advanced);
                         file.m_resultPositions.push_back(int(m_resultNames.size()) - 1);
+                        if (dim == 1 && mapping != 4 && strstr(~header, "VETAT") &&
+                            !IsCache(header))
+                            m_stateVariableResults.push_back(label);
                     }
                     else
                     {
