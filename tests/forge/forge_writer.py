@@ -184,6 +184,20 @@ def fixtures(order):
     out["manyc_job00000.fg3"] = one + listed(".VALELTVOL", 3, "Flow", [20] + [1.0] * 60)
     out["shortc_job00000.fg3"] = one + listed(".VALELTVOL", 3, "Flow", [5, 1, 2, 3])
     out["big_job00000.fg3"] = one + scalar("Temperature", [1.0] * 50)
+    # A processor holding none of the part writes empty blocks; the next one
+    # has the results, some of them state variables.
+    def tagged(blockname, dim, name, flat, tags=""):
+        return block(blockname, "TYPE=RE8,NBVAL=%d,DIM=%d,NOM=%s%s" %
+                     (len(flat), dim, name, tags), reals(flat, order), order)
+    out["emptyfirst_job00000.fg3"] = (
+        scalar("Temperature", []) + tagged(".VALELTVOL", 1, "Ghost", [1, 4.0]))
+    out["valued_job00000.fg3"] = (
+        scalar("Temperature", [1.0, 2.0, 3.0]) +
+        tagged(".VALELTVOL", 1, "Strain", [1, 0.5], ",VETAT") +
+        tagged(".VALNOE", 3, "Speed", [0.0] * 9, ",VETAT") +
+        tagged(".VALNOE", 1, "Density", [7.8] * 3, ",VETAT") +
+        tagged(".VALNOE", 1, "Hidden", [0.0] * 3, ",VETAT,CACHE") +
+        tagged(".VALELTSURF", 1, "Wear", [1, 0.1], ",VETAT"))
     return out
 
 

@@ -136,6 +136,14 @@ TEST(ForgeDataFile, ObjectKeysAndParallelSection)
     EXPECT_STREQ(~info.m_sParallelRootName, "part");
 }
 
+// Keeps the info messages the reader posts for the user.
+class MessageReader : public NGForgeReader
+{
+  public:
+    void PostInfoMessage(const XJString& text) override { messages.push_back(~text); }
+    std::vector<std::string> messages;
+};
+
 // A folder holding an analysis: step files copied from the writer's.
 class ForgeOpening : public ::testing::Test
 {
@@ -184,7 +192,7 @@ class ForgeOpening : public ::testing::Test
         return out;
     }
     corvex_test::TempFolder dir{"forge_open_"};
-    NGForgeReader reader;
+    MessageReader reader;
 };
 
 TEST_F(ForgeOpening, PaddedAndPlainStepNames)
@@ -326,6 +334,36 @@ TEST_F(ForgeOpening, ParallelRuns)
     }
 }
 
+// Only the .PARALLEL way tells the user where the processors came from.
+TEST_F(ForgeOpening, ParallelSectionIsReported)
+{
+    Steps("p1_job", {"00000"});
+    Steps("p2_job", {"00000"});
+    ObjectFile("run1.don", "p1_job", 1, 1);
+    ObjectFile("run2.don", "p2_job", 1, 2);
+    {
+        std::ifstream in(At("run1.don"));
+        std::ostringstream text;
+        text << in.rdbuf() << ".PARALLEL\nNPROC = 2\nROOTNAME = run\n.FIN PARALLEL\n";
+        ASSERT_TRUE(WriteText(At("run1.don"), text.str()));
+    }
+    ASSERT_TRUE(Open("run1.don")) << ErrorChain(reader);
+    EXPECT_EQ(Paths(), "p1_job;p2_job;");
+    EXPECT_EQ(reader.messages,
+              std::vector<std::string>{"Parallel info read from .PARALLEL section of .don file. "
+                                       "Num Procs:2 - Root filename: \"run\""});
+
+    // The same processors found by LANCE.DAT say nothing of a section.
+    reader.messages.clear();
+    ObjectFile("run1.don", "p1_job", 2, 1);
+    ObjectFile("run2.don", "p2_job", 2, 2);
+    ASSERT_TRUE(WriteText(At("LANCE.DAT"), "2\nnodeA\nrun1.don\nrun2.don\n"));
+    ASSERT_TRUE(Open("run1.don")) << ErrorChain(reader);
+    EXPECT_EQ(Paths(), "p1_job;p2_job;");
+    for (const std::string& m : reader.messages)
+        EXPECT_EQ(m.find(".PARALLEL"), std::string::npos) << m;
+}
+
 TEST_F(ForgeOpening, AStepFileOfAParallelRunJoinsItsProcessors)
 {
     Steps("p1_job", {"00000", "00010"});
@@ -408,6 +446,34 @@ TEST(ForgeMetaData, CommentTimes)
                  {"Increment", 0.0f},  {"time=abc", 0.0f}};
     for (const auto& row : cases)
         EXPECT_EQ(NGForgeReader::GetCommentTime(row.comment), row.time) << row.comment;
+}
+
+// The title of an analysis without a part: the kind of its first file.
+TEST(ForgeMetaData, AnalysisTypeNames)
+{
+    const struct
+    {
+        std::vector<NGForgeFileType> kinds;
+        const char* name;
+    } cases[] = {
+        {{}, ""},
+        {{NGForgeDIE}, "Die file (.die)"},
+        {{NGForgeOUT, NGForgeDIE}, "Die file (.out)"},
+        {{NGForgeDR3}, "Die result file (.dr3)"},
+        {{NGForgeMRK}, "Marking grid"},
+        {{NGForgeMAY}, "Initial mesh (.may)"},
+        {{NGForgeDON}, "Unknown"},
+        // A part anywhere in the list names the analysis.
+        {{NGForgeDIE, NGForgeMAY, NGForgeTH3}, "THERCAST simulation"},
+        {{NGForgeOUT, NGForgeFG2}, "FORGE2 simulation"},
+    };
+    for (const auto& row : cases)
+    {
+        NGForgeReader reader;
+        for (const NGForgeFileType kind : row.kinds)
+            ASSERT_TRUE(reader.AddGeometry(kind, "a", ""));
+        EXPECT_STREQ(~reader.GetAnalysisTypeName(), row.name) << row.kinds.size();
+    }
 }
 
 TEST(ForgeOpeningNames, RootNames)

@@ -7,6 +7,7 @@
 
 #include <cfloat>
 #include <string>
+#include <vector>
 
 namespace test_forge_results
 {
@@ -144,6 +145,34 @@ TEST_P(ForgeResults, GeometryDisplacementIsPositionsOnly)
     EXPECT_TRUE(p.m_bAbsolute);
     ASSERT_EQ(p.m_iNumItems, 30);
     EXPECT_EQ(p.m_pfVectors[3 * 12], 2.0f); // node 2 of the second domain
+}
+
+TEST_P(ForgeResults, ListingComesFromTheFirstProcessorWithValues)
+{
+    Analysis({"emptyfirst_job", "valued_job"});
+    std::vector<std::string> names;
+    for (int i = 0; i < list.GetNumItems(); ++i)
+        if (!list[i]->m_bGroup && list[i]->m_iID < 999999)
+            names.push_back(~list[i]->m_sName);
+    const std::vector<std::string> want = {"Temperature [node]", "Strain [3D element]",
+                                           "Speed [node]", "Density [node]", "Wear [surface]"};
+    EXPECT_EQ(names, want);
+    EXPECT_EQ(reader.GetResultNames(), want);
+    EXPECT_EQ(reader.GetGeometryAt(0)->GetFile(0)->m_resultPositions,
+              (std::vector<int>{0, 1, 2, 3, 4}));
+    // Scalar node and element results marked as state variables; not the
+    // vector or the surface one.
+    EXPECT_EQ(reader.GetStateVariableResults(),
+              (std::vector<std::string>{"Strain [3D element]", "Density [node]"}));
+
+    // With only the empty processor there is nothing further to look at.
+    reader.Close();
+    list.RemoveFrom(0);
+    Analysis({"emptyfirst_job"});
+    EXPECT_EQ(reader.GetResultNames(),
+              (std::vector<std::string>{"Temperature [node]", "Ghost [3D element]"}));
+    // A new listing starts the state variables afresh.
+    EXPECT_TRUE(reader.GetStateVariableResults().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(ByteOrders, ForgeResults, ::testing::Values("le", "be"));

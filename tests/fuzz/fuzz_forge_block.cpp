@@ -130,6 +130,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Geometry(reader, reader.GetNumGeometries() - 1);
         reader.Close();
     }
+    // The same step as the second processor of a run: an empty first block
+    // sends the listing on to it.
+    const std::string second = Base() + "p2_";
+    if (corvex_fuzz::WriteScratch(second + "00001.fg3", data, size))
+    {
+        NGForgeReader reader;
+        reader.AddGeometry(0, Base().c_str(), "");
+        reader.GetGeometryAt(0)->GetFile(0)->m_paths.Add(second.c_str());
+        reader.GetSteps() = {1};
+        reader.SetZeroPaddedSteps(true);
+        XJFRList<XJFRResultInfo> results;
+        reader.GetResultMetaData(results);
+        reader.ClearError();
+        reader.Close();
+        std::remove((second + "00001.fg3").c_str());
+    }
     std::remove(step.c_str());
     std::remove(die.c_str());
     return 0;

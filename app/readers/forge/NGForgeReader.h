@@ -155,6 +155,11 @@ class NGForgeReader : public NGFEMReader
                          const XJFRResultRequest& request, XJFRResultBlock& record,
                          int fileIndex);
     const std::vector<std::string>& GetResultNames() const { return m_resultNames; }
+    // Labels of the part's scalar state variables of the last result listing.
+    const std::vector<std::string>& GetStateVariableResults() const
+    {
+        return m_stateVariableResults;
+    }
 
     // Data files.
     static bool ReadDataFileLine(FILE* file, std::string& line);
@@ -303,6 +308,7 @@ class NGForgeReader : public NGFEMReader
     std::vector<FILE*> m_releasedFiles;
     std::vector<std::string> m_resultNames;
     std::vector<bool> m_resultAdvanced;
+    std::vector<std::string> m_stateVariableResults;
 };
 
 #endif

@@ -171,6 +171,7 @@ bool NGForgeReader::GetResultMetaData(XJFRList<XJFRResultInfo>& results)
     const char* method = "NGForgeReader::GetResultMetaData";
     m_resultNames.clear();
     m_resultAdvanced.clear();
+    m_stateVariableResults.clear();
     int gP = -1, gD = -1;
     NGForgeGeometry* part = GetAnalysisGeometry(&gP);
     NGForgeGeometry* die = GetDieResultGeometry(&gD);
@@ -185,13 +186,27 @@ bool NGForgeReader::GetResultMetaData(XJFRList<XJFRResultInfo>& results)
         {
             NGForgeFile& file = *part->GetFile(L);
             file.m_resultPositions.clear();
-            FILE* in = OpenResultFile(0, 0, L);
+            int domain = 0;
+            FILE* in = OpenResultFile(0, domain, L);
             if (!in)
                 return SetError(Where(method, __LINE__), 1101);
             XJString name, header;
+            bool firstBlock = true;
             while (FindBlock(in, ".VALNOE|.VALELTVOL|.VALELTSURF|.POS_OUTILS", &name) &&
                    ReadBlockToChar(in, header))
             {
+                // A processor that holds no entities of the part writes empty
+                // blocks; list from the first one that has values.
+                if (firstBlock && atoi(~GetHeaderValue(header, "NBVAL")) < 1 &&
+                    domain + 1 < file.m_paths.GetNumItems())
+                {
+                    ReleaseFile(in);
+                    in = OpenResultFile(0, ++domain, L);
+                    if (!in)
+                        return SetError(Where(method, __LINE__), 1101);
+                    continue;
+                }
+                firstBlock = false;
                 const bool advanced = IsAdvanced(header);
                 partAdvanced = partAdvanced || advanced;
                 int dim = 0, mapping = 0;
@@ -210,6 +225,9 @@ bool NGForgeReader::GetResultMetaData(XJFRList<XJFRResultInfo>& results)
                         m_resultNames.push_back(label);
                         m_resultAdvanced.push_back(advanced);
                         file.m_resultPositions.push_back(int(m_resultNames.size()) - 1);
+                        if (dim == 1 && mapping != 4 && strstr(~header, "VETAT") &&
+                            !IsCache(header))
+                            m_stateVariableResults.push_back(label);
                     }
                     else
                     {
