@@ -8,7 +8,8 @@
 #include "XJOParamParser.h"
 
 class NGView;
-struct NGCopyViewItems;
+struct NGViewItems;
+using NGCopyViewItems = NGViewItems;
 
 class NGCMView : public NGCommandModule
 {

@@ -7,52 +7,122 @@
 #include <vector>
 
 NGListViewItem::NGListViewItem(int id, NGListView* view, const QString& text)
-    : QTreeWidgetItem(view), m_iID(id), m_iSortKey(0), m_iStyleFlags(0), m_bStale(false),
-      m_bUserTouched(false)
+    : NGListViewItemBase(id), QTreeWidgetItem(view, kRtti)
 {
     setText(0, text);
 }
 
 NGListViewItem::NGListViewItem(int id, NGListViewItem* parent, const QString& text)
-    : QTreeWidgetItem(parent), m_iID(id), m_iSortKey(0), m_iStyleFlags(0), m_bStale(false),
-      m_bUserTouched(false)
+    : NGListViewItemBase(id), QTreeWidgetItem(parent, kRtti)
 {
     setText(0, text);
 }
 
 bool NGListViewItem::SetStyleFlags(int flags)
 {
-    if (flags == m_iStyleFlags)
-        return false;
-    m_iStyleFlags = flags;
-    QFont font = treeWidget() ? treeWidget()->font() : QFont();
-    font.setBold((flags & (kGreyBold | kBold)) != 0);
-    font.setItalic((flags & kItalic) != 0);
-    font.setUnderline((flags & kUnderline) != 0);
-    font.setOverline((flags & kOverline) != 0);
-    font.setStrikeOut((flags & kStrikeOut) != 0);
-    font.setFixedPitch((flags & kFixedPitch) != 0);
-    setFont(0, font);
-    if (flags & kGreyBold)
-        setForeground(0, QBrush(Qt::gray));
-    else
-        setData(0, Qt::ForegroundRole, QVariant());
-    return true;
+    return NGListView::SetItemStyle(this, flags);
 }
 
 int NGListViewItem::GetDepth() const
 {
-    int depth = 0;
-    for (const QTreeWidgetItem* p = parent(); p; p = p->parent())
-        ++depth;
-    return depth;
+    return NGListView::GetItemDepth(this);
 }
+
+namespace ng_list_view
+{
+// Rows of either kind go by their sort keys; anything else by text.
+bool SortsBefore(const QTreeWidgetItem& item, const QTreeWidgetItem& other)
+{
+    const NGListViewItemBase* a = NGListView::AsItemBase(&item);
+    const NGListViewItemBase* b = NGListView::AsItemBase(&other);
+    if (a && b)
+        return a->GetSortKey() < b->GetSortKey();
+    return item.QTreeWidgetItem::operator<(other);
+}
+
+void SetUpCheckItem(QTreeWidgetItem* item, const QString& text, NGCheckListItem::CheckType kind)
+{
+    item->setText(0, text);
+    Qt::ItemFlags flags = item->flags() | Qt::ItemIsUserCheckable;
+    if (kind == NGCheckListItem::kCheckBoxController)
+        flags |= Qt::ItemIsAutoTristate;
+    item->setFlags(flags);
+    item->setCheckState(0, Qt::Unchecked);
+}
+} // namespace ng_list_view
 
 bool NGListViewItem::operator<(const QTreeWidgetItem& other) const
 {
-    if (const NGListViewItem* o = dynamic_cast<const NGListViewItem*>(&other))
-        return m_iSortKey < o->m_iSortKey;
-    return QTreeWidgetItem::operator<(other);
+    return ng_list_view::SortsBefore(*this, other);
+}
+
+NGCheckListItem::NGCheckListItem(int id, NGListView* view, const QString& text, CheckType kind)
+    : NGListViewItemBase(id), QTreeWidgetItem(view, kRtti)
+{
+    ng_list_view::SetUpCheckItem(this, text, kind);
+}
+
+NGCheckListItem::NGCheckListItem(int id, QTreeWidgetItem* parent, const QString& text,
+                                 CheckType kind)
+    : NGListViewItemBase(id), QTreeWidgetItem(parent, kRtti)
+{
+    ng_list_view::SetUpCheckItem(this, text, kind);
+}
+
+bool NGCheckListItem::SetStyleFlags(int flags)
+{
+    return NGListView::SetItemStyle(this, flags);
+}
+
+bool NGCheckListItem::operator<(const QTreeWidgetItem& other) const
+{
+    return ng_list_view::SortsBefore(*this, other);
+}
+
+NGListViewItemBase* NGListView::AsItemBase(QTreeWidgetItem* item)
+{
+    if (!item)
+        return nullptr;
+    if (item->type() == NGListViewItem::kRtti)
+        return static_cast<NGListViewItem*>(item);
+    if (item->type() == NGCheckListItem::kRtti)
+        return static_cast<NGCheckListItem*>(item);
+    return nullptr;
+}
+
+const NGListViewItemBase* NGListView::AsItemBase(const QTreeWidgetItem* item)
+{
+    return AsItemBase(const_cast<QTreeWidgetItem*>(item));
+}
+
+bool NGListView::SetItemStyle(QTreeWidgetItem* it, int flags)
+{
+    NGListViewItemBase* item = AsItemBase(it);
+    flags &= NGListViewItemBase::kAllStyleFlags;
+    if (!item || flags == item->GetFlags())
+        return false;
+    item->SetFlags(flags);
+    QFont font = it->treeWidget() ? it->treeWidget()->font() : QFont();
+    font.setBold((flags & (NGListViewItemBase::kGreyBold | NGListViewItemBase::kBold)) != 0);
+    font.setItalic((flags & NGListViewItemBase::kItalic) != 0);
+    font.setUnderline((flags & NGListViewItemBase::kUnderline) != 0);
+    font.setOverline((flags & NGListViewItemBase::kOverline) != 0);
+    font.setStrikeOut((flags & NGListViewItemBase::kStrikeOut) != 0);
+    font.setFixedPitch((flags & NGListViewItemBase::kFixedPitch) != 0);
+    it->setFont(0, font);
+    if (flags & NGListViewItemBase::kGreyBold)
+        it->setForeground(0, QBrush(Qt::gray));
+    else
+        it->setData(0, Qt::ForegroundRole, QVariant());
+    return true;
+}
+
+int NGListView::GetItemDepth(const QTreeWidgetItem* item)
+{
+    int depth = 0;
+    for (const QTreeWidgetItem* p = item ? item->parent() : nullptr; p; p = p->parent())
+        ++depth;
+    return depth;
 }
 
 NGListView::NGListView(QWidget* parent, const char* name)
@@ -105,8 +175,9 @@ void NGListView::GetSelectedChildIDs(QTreeWidgetItem* parent, XJIntArray& ids) c
     const int n = parent ? parent->childCount() : topLevelItemCount();
     for (int i = 0; i < n; ++i)
     {
-        NGListViewItem* item = Item(parent ? parent->child(i) : topLevelItem(i));
-        if (item && item->isSelected())
+        QTreeWidgetItem* child = parent ? parent->child(i) : topLevelItem(i);
+        NGListViewItemBase* item = AsItemBase(child);
+        if (item && child->isSelected())
             ids.Add(item->GetID());
     }
 }
@@ -131,7 +202,7 @@ void NGListView::MarkStale(int depth, bool fromDepth)
     ng_list_view::ForEachItem(this,
                               [&](QTreeWidgetItem* it, int d)
                               {
-                                  if (NGListViewItem* item = Item(it))
+                                  if (NGListViewItemBase* item = AsItemBase(it))
                                       if (depth < 0 || d == depth || (fromDepth && d > depth))
                                           item->SetStale(true);
                               });
@@ -144,12 +215,12 @@ int NGListView::DeleteStaleItems()
     ng_list_view::ForEachItem(this,
                               [&](QTreeWidgetItem* it, int)
                               {
-                                  NGListViewItem* item = Item(it);
+                                  NGListViewItemBase* item = AsItemBase(it);
                                   if (!item || !item->IsStale())
                                       return;
                                   for (QTreeWidgetItem* p = it->parent(); p; p = p->parent())
                                   {
-                                      NGListViewItem* pi = Item(p);
+                                      NGListViewItemBase* pi = AsItemBase(p);
                                       if (pi && pi->IsStale())
                                           return;
                                   }
@@ -178,12 +249,13 @@ void NGListView::SetCurrentByID(QTreeWidgetItem* parent, int id)
     const int n = parent ? parent->childCount() : topLevelItemCount();
     for (int i = 0; i < n; ++i)
     {
-        NGListViewItem* item = Item(parent ? parent->child(i) : topLevelItem(i));
+        QTreeWidgetItem* child = parent ? parent->child(i) : topLevelItem(i);
+        NGListViewItemBase* item = AsItemBase(child);
         if (!item)
             continue;
-        const int flags = item->GetID() == id ? (item->GetStyleFlags() | NGListViewItem::kBold)
-                                              : (item->GetStyleFlags() & ~NGListViewItem::kBold);
-        item->SetStyleFlags(flags);
+        const int flags = item->GetID() == id ? (item->GetFlags() | NGListViewItemBase::kBold)
+                                              : (item->GetFlags() & ~NGListViewItemBase::kBold);
+        SetItemStyle(child, flags);
     }
 }
 
@@ -211,7 +283,7 @@ void NGListView::AutoExpand()
                 shown = p->isExpanded();
             if (shown)
                 ++shownRows;
-            NGListViewItem* item = Item(it);
+            NGListViewItemBase* item = AsItemBase(it);
             if (item && !it->isExpanded() && it->childCount() > 0 && !item->IsUserTouched())
                 candidates.push_back(it);
         });
@@ -223,7 +295,7 @@ void NGListView::AutoExpand()
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](QTreeWidgetItem* a, QTreeWidgetItem* b)
                      {
-                         const int da = Item(a)->GetDepth(), db = Item(b)->GetDepth();
+                         const int da = GetItemDepth(a), db = GetItemDepth(b);
                          return da != db ? da < db : a->childCount() < b->childCount();
                      });
     m_bAutoExpanding = true;
@@ -241,7 +313,7 @@ void NGListView::slotExpandedOrCollapsed(QTreeWidgetItem* item)
 {
     if (m_bAutoExpanding)
         return;
-    if (NGListViewItem* it = Item(item))
+    if (NGListViewItemBase* it = AsItemBase(item))
         it->SetUserTouched(true);
 }
 

@@ -13,7 +13,10 @@
 
 class NGListView;
 
-class NGListViewItem : public QTreeWidgetItem
+// What every row of a workspace tree carries beside its Qt item: the id of
+// the object it stands for, the key it is ordered by, its font flags, the
+// stale mark of a refill and whether the user opened or closed it.
+class NGListViewItemBase
 {
   public:
     enum StyleFlag
@@ -24,26 +27,28 @@ class NGListViewItem : public QTreeWidgetItem
         kUnderline = 8,
         kOverline = 16,
         kStrikeOut = 32,
-        kFixedPitch = 64
+        kFixedPitch = 64,
+        kAllStyleFlags = 127
     };
 
-    NGListViewItem(int id, NGListView* view, const QString& text);
-    NGListViewItem(int id, NGListViewItem* parent, const QString& text);
+    explicit NGListViewItemBase(int id)
+        : m_iID(id), m_iSortKey(0), m_iStyleFlags(0), m_bStale(false), m_bUserTouched(false)
+    {
+    }
+    virtual ~NGListViewItemBase() = default;
 
     int GetID() const { return m_iID; }
     void SetID(int id) { m_iID = id; }
     int GetSortKey() const { return m_iSortKey; }
     void SetSortKey(int key) { m_iSortKey = key; }
+    // The flags alone; the row's SetStyleFlags also sets its font.
+    int GetFlags() const { return m_iStyleFlags; }
+    void SetFlags(int flags) { m_iStyleFlags = flags & kAllStyleFlags; }
     int GetStyleFlags() const { return m_iStyleFlags; }
-    // Applies the font of the flags to the row; true when they changed.
-    bool SetStyleFlags(int flags);
     bool IsStale() const { return m_bStale; }
     void SetStale(bool on) { m_bStale = on; }
     bool IsUserTouched() const { return m_bUserTouched; }
     void SetUserTouched(bool on) { m_bUserTouched = on; }
-    int GetDepth() const;
-
-    bool operator<(const QTreeWidgetItem& other) const override;
 
   private:
     int m_iID;
@@ -51,6 +56,52 @@ class NGListViewItem : public QTreeWidgetItem
     int m_iStyleFlags;
     bool m_bStale;
     bool m_bUserTouched;
+};
+
+class NGListViewItem : public NGListViewItemBase, public QTreeWidgetItem
+{
+  public:
+    enum
+    {
+        kRtti = 1001
+    };
+
+    NGListViewItem(int id, NGListView* view, const QString& text);
+    NGListViewItem(int id, NGListViewItem* parent, const QString& text);
+
+    int rtti() const { return type(); }
+    // Applies the font of the flags to the row; true when they changed.
+    bool SetStyleFlags(int flags);
+    int GetDepth() const;
+
+    bool operator<(const QTreeWidgetItem& other) const override;
+};
+
+// A row with a check box in its first column; a controller's box follows
+// its children's boxes.
+class NGCheckListItem : public NGListViewItemBase, public QTreeWidgetItem
+{
+  public:
+    enum
+    {
+        kRtti = 1002
+    };
+    enum CheckType
+    {
+        kCheckBox,
+        kCheckBoxController
+    };
+
+    NGCheckListItem(int id, NGListView* view, const QString& text, CheckType kind = kCheckBox);
+    NGCheckListItem(int id, QTreeWidgetItem* parent, const QString& text,
+                    CheckType kind = kCheckBox);
+
+    int rtti() const { return type(); }
+    bool IsOn() const { return checkState(0) == Qt::Checked; }
+    void SetOn(bool on) { setCheckState(0, on ? Qt::Checked : Qt::Unchecked); }
+    bool SetStyleFlags(int flags);
+
+    bool operator<(const QTreeWidgetItem& other) const override;
 };
 
 class NGListView : public QTreeWidget
@@ -64,6 +115,14 @@ class NGListView : public QTreeWidget
     {
         return dynamic_cast<NGListViewItem*>(item);
     }
+    // The id part of a plain or a check row; null for any other item.
+    static NGListViewItemBase* AsItemBase(QTreeWidgetItem* item);
+    static const NGListViewItemBase* AsItemBase(const QTreeWidgetItem* item);
+    // Sets the flags of a plain or a check row and the font they stand
+    // for; true when they changed.
+    static bool SetItemStyle(QTreeWidgetItem* item, int flags);
+    // Number of ancestors; 0 for a top-level item.
+    static int GetItemDepth(const QTreeWidgetItem* item);
     // The top-level ancestor; null for a top-level item.
     static NGListViewItem* GetTopLevelParent(QTreeWidgetItem* item);
     // The child of parent (the top level when null) with the id.

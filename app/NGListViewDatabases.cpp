@@ -23,7 +23,7 @@
 #include <algorithm>
 
 NGListViewDatabases::NGListViewDatabases(QWidget* parent, const char* name)
-    : NGListView(parent, name)
+    : NGListView(parent, name), m_pToolTip(new NGListViewDBToolTip(this))
 {
     setColumnCount(2);
     setHeaderLabels(QStringList() << QStringLiteral("Name") << QStringLiteral("Path"));
@@ -37,7 +37,10 @@ NGListViewDatabases::NGListViewDatabases(QWidget* parent, const char* name)
             &NGListViewDatabases::slotContextMenuRequested);
 }
 
-NGListViewDatabases::~NGListViewDatabases() = default;
+NGListViewDatabases::~NGListViewDatabases()
+{
+    delete m_pToolTip;
+}
 
 void NGListViewDatabases::Refresh()
 {
@@ -131,14 +134,22 @@ bool NGListViewDatabases::viewportEvent(QEvent* event)
 {
     if (event->type() != QEvent::ToolTip)
         return NGListView::viewportEvent(event);
-    QHelpEvent* help = static_cast<QHelpEvent*>(event);
-    NGListViewItem* item = Item(itemAt(help->pos()));
-    const QString text = item ? ToolTipText(item->GetID()) : QString();
+    m_pToolTip->maybeTip(static_cast<QHelpEvent*>(event)->pos());
+    return true;
+}
+
+QString NGListViewDBToolTip::maybeTip(const QPoint& pos)
+{
+    QTreeWidgetItem* item = m_pList->itemAt(pos);
+    const NGListViewItemBase* row =
+        item && item->treeWidget() == m_pList ? NGListView::AsItemBase(item) : nullptr;
+    const QString text = row ? NGListViewDatabases::ToolTipText(row->GetID()) : QString();
     if (text.isEmpty())
         QToolTip::hideText();
     else
-        QToolTip::showText(help->globalPos(), text, viewport(), visualItemRect(item));
-    return true;
+        QToolTip::showText(m_pList->viewport()->mapToGlobal(pos), text, m_pList->viewport(),
+                           m_pList->visualItemRect(item));
+    return text;
 }
 
 QAction* NGListViewDatabases::ExecMenu(QMenu* menu, const QPoint& pos)

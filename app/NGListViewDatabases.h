@@ -7,7 +7,23 @@
 #include "NGListView.h"
 
 class NGDragObject;
+class NGListViewDatabases;
 class QMenu;
+
+// The database list's tool tip: the text of ToolTipText over the row under
+// the point.
+class NGListViewDBToolTip
+{
+  public:
+    explicit NGListViewDBToolTip(NGListViewDatabases* list) : m_pList(list) {}
+    virtual ~NGListViewDBToolTip() = default;
+    // Shows the tip of the row at the viewport point and returns its text;
+    // hides any tip and returns an empty text where no database row is.
+    virtual QString maybeTip(const QPoint& pos);
+
+  private:
+    NGListViewDatabases* m_pList;
+};
 
 class NGListViewDatabases : public NGListView
 {
@@ -23,6 +39,7 @@ class NGListViewDatabases : public NGListView
     // title and description when not blank and its first file; empty when
     // the data manager holds no database with the id.
     static QString ToolTipText(int databaseID);
+    NGListViewDBToolTip* GetToolTip() const { return m_pToolTip; }
 
   protected slots:
     // The database's menu: use it in the active case, in all cases or in
@@ -34,6 +51,9 @@ class NGListViewDatabases : public NGListView
     virtual QAction* ExecMenu(QMenu* menu, const QPoint& pos);
     void startDrag(Qt::DropActions actions) override;
     bool viewportEvent(QEvent* event) override;
+
+  private:
+    NGListViewDBToolTip* m_pToolTip;
 };
 
 #endif

@@ -37,15 +37,15 @@ struct NGParticleTraceBoxParams
 };
 
 // Which groups of settings "copy settings" takes over from another view.
-struct NGCopyViewItems
+struct NGViewItems
 {
-    NGCopyViewItems() : NGCopyViewItems(true) {}
-    explicit NGCopyViewItems(bool all)
-        : viewSettings(all), navigation(all), animation(all), caseSettings(all),
-          resultSelection(all), resultSettings(all), setAttributes(all), partAttributes(all),
-          cutplaneSpecification(all), cutplaneSettings(all), isoSurfaces(all), isoVolumes(all),
-          particleTraces(all), annotations(all)
+    NGViewItems() : NGViewItems(true) {}
+    explicit NGViewItems(bool all) { SetAll(all); }
+    void SetAll(bool on)
     {
+        viewSettings = navigation = animation = caseSettings = resultSelection = resultSettings =
+            setAttributes = partAttributes = cutplaneSpecification = cutplaneSettings =
+                isoSurfaces = isoVolumes = particleTraces = annotations = on;
     }
     bool viewSettings, navigation, animation, caseSettings, resultSelection, resultSettings,
         setAttributes, partAttributes, cutplaneSpecification, cutplaneSettings, isoSurfaces,
@@ -56,6 +56,7 @@ struct NGCopyViewItems
     void Read(NGSettings& settings);
     void Write(NGSettings& settings) const;
 };
+using NGCopyViewItems = NGViewItems;
 
 // Removes from a root group of copied settings what the items leave out.
 void NGFilterCopiedSettings(XJPropertyGroup& root, const NGCopyViewItems& items);

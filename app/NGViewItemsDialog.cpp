@@ -64,7 +64,7 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& text)
 
 } // namespace ng_view_items_dialog
 
-bool* NGCopyViewItemFlag(NGCopyViewItems& items, int item)
+bool* NGCopyViewItemFlag(NGViewItems& items, int item)
 {
     bool* flags[NGViewItemsDialog::kNumItems] = {
         &items.viewSettings,     &items.navigation,      &items.animation,
@@ -126,13 +126,13 @@ NGViewItemsDialog::NGViewItemsDialog(QWidget* parent, const char* name, bool mod
     resize(sizeHint().expandedTo(QSize(395, 228)));
 }
 
-void NGViewItemsDialog::SetItems(const NGCopyViewItems& items)
+void NGViewItemsDialog::SetItems(const NGViewItems& items)
 {
     m_items = items;
     ShowItems();
 }
 
-int NGViewItemsDialog::GetItems(NGCopyViewItems* items) const
+int NGViewItemsDialog::GetItems(NGViewItems* items) const
 {
     if (!items)
         return 0;

@@ -24,9 +24,9 @@ class NGViewItemsDialog : public QDialog
     NGViewItemsDialog(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags);
 
     // The values the dialog opens with, shown at once and again by Reset.
-    void SetItems(const NGCopyViewItems& items);
+    void SetItems(const NGViewItems& items);
     // The boxes as they are checked; 0 for a null record, else 1.
-    int GetItems(NGCopyViewItems* items) const;
+    int GetItems(NGViewItems* items) const;
     void ShowItems();
     // The help table: the boxes and the buttons.
     int FillDocInfo(NGDocInfo* info);
@@ -49,10 +49,10 @@ class NGViewItemsDialog : public QDialog
     void ShowAll(bool on);
 
     QCheckBox* m_boxes[kNumItems];
-    NGCopyViewItems m_items;
+    NGViewItems m_items;
 };
 
 // The fourteen flags of the record in the copy-item order.
-bool* NGCopyViewItemFlag(NGCopyViewItems& items, int item);
+bool* NGCopyViewItemFlag(NGViewItems& items, int item);
 
 #endif

@@ -192,3 +192,87 @@ TEST_F(DatabaseList, ContextMenuEntriesAndTheCommandsTheyRun)
     EXPECT_EQ(list.shown.join("|").toStdString(), "Add Analysis File...");
 }
 } // namespace test_list_view_ids
+
+namespace test_list_view_ids
+{
+TEST(ListViewIds, CheckRowsKeepTheirStateAndShareTheIdOperations)
+{
+    APP_TEST_REQUIRE_APP();
+    NGListView view(nullptr, "pView");
+    NGListViewItem* group = new NGListViewItem(256, &view, "Views");
+    NGCheckListItem* a = new NGCheckListItem(1, group, "A");
+    NGCheckListItem* b = new NGCheckListItem(2, group, "B");
+    QTreeWidgetItem* foreign = new QTreeWidgetItem(group, QStringList("other"));
+    EXPECT_EQ(group->rtti(), 1001);
+    EXPECT_EQ(a->rtti(), 1002);
+
+    // Check state round trip, through the item and through Qt's own state.
+    EXPECT_FALSE(a->IsOn());
+    a->SetOn(true);
+    EXPECT_EQ(a->checkState(0), Qt::Checked);
+    EXPECT_TRUE(a->IsOn());
+    a->setCheckState(0, Qt::Unchecked);
+    EXPECT_FALSE(a->IsOn());
+    EXPECT_TRUE(a->flags() & Qt::ItemIsUserCheckable);
+    EXPECT_EQ(a->text(0), "A");
+
+    // The id part of either kind of row; none for an item of neither kind.
+    ASSERT_NE(NGListView::AsItemBase(b), nullptr);
+    EXPECT_EQ(NGListView::AsItemBase(b)->GetID(), 2);
+    EXPECT_EQ(NGListView::AsItemBase(group)->GetID(), 256);
+    EXPECT_EQ(NGListView::AsItemBase(foreign), nullptr);
+    EXPECT_EQ(NGListView::AsItemBase(static_cast<QTreeWidgetItem*>(nullptr)), nullptr);
+    EXPECT_EQ(NGListView::GetItemDepth(b), 1);
+
+    // Check rows are bolded, selected and pruned like plain ones.
+    view.SetCurrentByID(group, 2);
+    EXPECT_EQ(b->GetFlags(), NGListViewItemBase::kBold);
+    EXPECT_TRUE(b->font(0).bold());
+    EXPECT_EQ(a->GetFlags(), 0);
+    b->setSelected(true);
+    XJIntArray ids;
+    view.GetSelectedChildIDs(group, ids);
+    ASSERT_EQ(ids.GetNumItems(), 1);
+    EXPECT_EQ(ids[0], 2);
+    view.MarkStale(1, false);
+    a->SetStale(false);
+    EXPECT_EQ(view.DeleteStaleItems(), 1);
+    ASSERT_EQ(group->childCount(), 2);
+    EXPECT_EQ(group->child(0), a);
+    EXPECT_EQ(group->child(1), foreign);
+}
+
+TEST(ListViewIds, FlagsKeepOnlyTheStyleBits)
+{
+    NGListViewItemBase item(7);
+    EXPECT_EQ(item.GetID(), 7);
+    EXPECT_EQ(item.GetFlags(), 0);
+    EXPECT_EQ(item.GetSortKey(), 0);
+    EXPECT_FALSE(item.IsStale());
+    EXPECT_FALSE(item.IsUserTouched());
+    item.SetFlags(NGListViewItemBase::kItalic | 128 | 1024);
+    EXPECT_EQ(item.GetFlags(), NGListViewItemBase::kItalic);
+}
+
+TEST_F(DatabaseList, ToolTipOverARowShowsItsDatabaseAndNothingElsewhere)
+{
+    ASSERT_NE(OpenPlate(), nullptr);
+    NGListViewDatabases list(nullptr, "m_pListViewDatabases");
+    list.Refresh();
+    list.resize(300, 200);
+    list.show();
+    ASSERT_EQ(list.topLevelItemCount(), 1);
+    ASSERT_NE(list.GetToolTip(), nullptr);
+    QTreeWidgetItem* row = list.topLevelItem(0);
+    const QString expected = NGListViewDatabases::ToolTipText(NGListView::AsItemBase(row)->GetID());
+    ASSERT_TRUE(expected.startsWith("plate.xjf\n"));
+    EXPECT_EQ(list.GetToolTip()->maybeTip(list.visualItemRect(row).center()), expected);
+    // Below the last row there is no database.
+    const QPoint below(5, list.visualItemRect(row).bottom() + 20);
+    ASSERT_EQ(list.itemAt(below), nullptr);
+    EXPECT_EQ(list.GetToolTip()->maybeTip(below), QString());
+    // A row whose database has gone shows nothing.
+    NGListView::AsItemBase(row)->SetID(NGListView::AsItemBase(row)->GetID() + 1000);
+    EXPECT_EQ(list.GetToolTip()->maybeTip(list.visualItemRect(row).center()), QString());
+}
+} // namespace test_list_view_ids

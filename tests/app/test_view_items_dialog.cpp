@@ -34,12 +34,12 @@ TEST(ViewItemsDialog, ResetShowsTheOpeningValuesAfterClearAll)
 {
     APP_TEST_REQUIRE_APP();
     NGViewItemsDialog dialog(nullptr, nullptr, false, Qt::WindowFlags());
-    NGCopyViewItems opening(true);
+    NGViewItems opening(true);
     opening.navigation = false;
     opening.annotations = false;
     dialog.SetItems(opening);
     dialog.m_pClearAllBtn->click();
-    NGCopyViewItems shown(true);
+    NGViewItems shown(true);
     dialog.GetItems(&shown);
     EXPECT_FALSE(shown.viewSettings);
     dialog.m_pResetBtn->click();
@@ -68,5 +68,32 @@ TEST(ViewItemsDialog, HelpTableHasEveryBoxButNavigation)
     NGDocInfo* buttons = info.GetChild(1);
     ASSERT_EQ(buttons->GetNumChildren(), 5);
     EXPECT_EQ(~buttons->GetChild(2)->GetTitle(), std::string("Reset"));
+}
+TEST(ViewItemsDialog, SetAllReachesEveryFlagAndTheBoxesCarryEachOne)
+{
+    APP_TEST_REQUIRE_APP();
+    NGViewItems items(true);
+    items.SetAll(false);
+    for (int i = 0; i < NGViewItemsDialog::kNumItems; ++i)
+        EXPECT_FALSE(*NGCopyViewItemFlag(items, i)) << i;
+    items.SetAll(true);
+    for (int i = 0; i < NGViewItemsDialog::kNumItems; ++i)
+        EXPECT_TRUE(*NGCopyViewItemFlag(items, i)) << i;
+
+    // One flag on at a time: it lands in its own box and comes back to its
+    // own flag, so no two items share a box.
+    NGViewItemsDialog dialog(nullptr, nullptr, false, Qt::WindowFlags());
+    for (int on = 0; on < NGViewItemsDialog::kNumItems; ++on)
+    {
+        NGViewItems opening(false);
+        *NGCopyViewItemFlag(opening, on) = true;
+        dialog.SetItems(opening);
+        for (int i = 0; i < NGViewItemsDialog::kNumItems; ++i)
+            EXPECT_EQ(dialog.GetBox(i)->isChecked(), i == on) << on << " " << i;
+        NGViewItems back(true);
+        ASSERT_EQ(dialog.GetItems(&back), 1);
+        for (int i = 0; i < NGViewItemsDialog::kNumItems; ++i)
+            EXPECT_EQ(*NGCopyViewItemFlag(back, i), i == on) << on << " " << i;
+    }
 }
 } // namespace test_view_items_dialog
