@@ -1,5 +1,6 @@
 #include "NGPreferencesDialog.h"
 
+#include "NGAPIViewWidget.h"
 #include "NGCloudUploadSettings.h"
 #include "NGCredentialStore.h"
 #include "NGDocInfo.h"
@@ -8,6 +9,8 @@
 #include "NGUILink.h"
 #include "NGView.h"
 #include "NGViewManager.h"
+#include "XJOFrameSet.h"
+#include "XJOFrameSetManager.h"
 #include "XJOLocator.h"
 #include "XJQColorWell.h"
 #include "XJQIconMaps.h"
@@ -367,6 +370,11 @@ void NGPreferencesDialog::WriteSettings()
 
 void NGPreferencesDialog::ApplyToViews()
 {
+    if (XJFrameSetManager* frameSets = NGGetFrameSetManager())
+        for (int i = 0; i < frameSets->m_apFrameSets.GetNumItems(); ++i)
+            if (XJFrameSet* frameSet = frameSets->m_apFrameSets[i])
+                frameSet->GetAttributes().m_iPartHighlightMode =
+                    m_pPartHighlightModeComboBox->currentIndex();
     NGViewManager* views = dynamic_cast<NGViewManager*>(NGGetViewManager());
     if (!views)
         return;
@@ -378,6 +386,8 @@ void NGPreferencesDialog::ApplyToViews()
         if (XJBoxLocator* box = view->GetBoxLocator())
             box->SetPickRadius(static_cast<uint32_t>(m_pBoxLocatorPickRadiusSpinBox->value()));
         view->SetFlipbookEnabled(m_pFlipbookAnimCheckBox->isChecked());
+        if (NGAPIViewWidget* widget = view->GetWidget())
+            widget->SetMouseWheelZoomToCursor(m_pMouseWheelZoomToCursor->isChecked());
     }
     if (!views->LoadAllLogoSettings())
         if (NGUILink* link = NGGetUILink())

@@ -3,6 +3,7 @@
 // nothing a user types out of range or not at all replaces a stored value.
 #include <gtest/gtest.h>
 
+#include "app_command_test.h"
 #include "app_test_env.h"
 
 #include "NGCredentialStore.h"
@@ -11,6 +12,9 @@
 #include "NGCloudUploadSettings.h"
 #include "NGPreferencesDialog.h"
 #include "NGSettings.h"
+#include "NGViewCase.h"
+#include "XJOFrameSet.h"
+#include "XJOFrameSetManager.h"
 #include "XJQColorWell.h"
 
 #include <QCheckBox>
@@ -55,6 +59,29 @@ std::string ReadText(const char* key)
     XJString value("<missing>");
     Store().ReadString(XJString(key), value);
     return ~value;
+}
+
+// OK applies the highlight mode to every frame set at once, not only to the
+// cases made afterwards.
+class PreferencesApplied : public app_test_env::CommandTest
+{
+};
+
+TEST_F(PreferencesApplied, OkGivesEveryFrameSetTheHighlightMode)
+{
+    ASSERT_NE(OpenPlate(), nullptr) << Messages();
+    XJFrameSetManager* frameSets = NGGetFrameSetManager();
+    ASSERT_NE(frameSets, nullptr);
+    ASSERT_GT(frameSets->m_apFrameSets.GetNumItems(), 0);
+    for (int mode : {0, 2, 1})
+    {
+        Dialog dialog;
+        dialog.m_pPartHighlightModeComboBox->setCurrentIndex(mode);
+        dialog.m_pBtnOK->click();
+        for (int i = 0; i < frameSets->m_apFrameSets.GetNumItems(); ++i)
+            EXPECT_EQ(frameSets->m_apFrameSets[i]->GetAttributes().m_iPartHighlightMode, mode)
+                << "frame set " << i;
+    }
 }
 
 TEST(PreferencesDialog, StartUpDefaultsShowAsTheyAreMeant)
