@@ -600,9 +600,11 @@ TEST(CachingDatabase, CacheFileLeftOutWhenTheDiskFills)
         EXPECT_FALSE(std::filesystem::exists(engine.cache));
         database->ClearError();
     }
-    // With room again the cache is written whole.
+    // With room again the cache is written whole. It holds the time of its
+    // writing, whose deflated length can differ by a byte from one write to
+    // the next; a cut file would be 16 bytes short at least.
     EXPECT_TRUE(database->CreateCacheFile(engine.view)) << AllTexts(*database);
-    EXPECT_EQ(rlim_t(std::filesystem::file_size(engine.cache)), whole);
+    EXPECT_NEAR(double(std::filesystem::file_size(engine.cache)), double(whole), 4.0);
 }
 
 TEST(CachingDatabase, StatusDocumentIsWrittenOnceAndFollowsTheSource)
