@@ -414,6 +414,20 @@ bool XJQSocket::ReceivePacket(XJQCSDataPacket& reply, XJProgress* progress, int 
                 XJProgress::SetStep(progress, m_iReceived, m_iDataSize);
                 counter = 0;
             }
+            // Part of a header waits for the rest: nothing was taken. A
+            // peer gone meanwhile never sends it, and a live one is waited
+            // for rather than polled.
+            if (!m_bReplyArrived && !m_bStepFailed && m_pSocket->bytesAvailable() == available)
+            {
+                if (m_pSocket->state() == QAbstractSocket::UnconnectedState)
+                {
+                    ClearReplyTarget();
+                    return SetError(XJ_ERROR_LOCATION(where), 10008, "Connection got lost.");
+                }
+                m_bInStep = true;
+                m_pSocket->waitForReadyRead(50);
+                m_bInStep = false;
+            }
         }
         else if (m_pSocket->state() == QAbstractSocket::UnconnectedState && !m_bReplyArrived)
         {

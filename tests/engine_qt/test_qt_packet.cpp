@@ -459,6 +459,27 @@ TEST(QtPacketSocket, PeerClosingMidBodyLosesTheConnection)
     EXPECT_NE(std::string(~error.GetText()).find("Connection got lost."), std::string::npos);
 }
 
+// Part of a header and then the peer gone: the rest never comes, so the
+// wait ends as a lost connection, not at the time-out (nor never, without
+// one).
+TEST(QtPacketSocket, PeerClosingMidHeaderLosesTheConnection)
+{
+    QT_TEST_REQUIRE_APP();
+    XJQSocket client(nullptr);
+    Peer peer;
+    ASSERT_TRUE(peer.Connect(client));
+    std::vector<uint8_t> part = Header(7, 0, -1, 100);
+    part.resize(5);
+    ASSERT_TRUE(peer.Send(part));
+    peer.Socket()->disconnectFromHost();
+    XJQCSDataPacket in;
+    EXPECT_FALSE(client.ReceivePacket(in, nullptr, 5000));
+    XJError error;
+    ASSERT_TRUE(client.GetError(error));
+    EXPECT_EQ(error.GetCode(), 10008);
+    EXPECT_NE(std::string(~error.GetText()).find("Connection got lost."), std::string::npos);
+}
+
 TEST(QtPacketSocket, HugeOrBadHeadersAreRefusedAndTheConnectionClosed)
 {
     QT_TEST_REQUIRE_APP();
