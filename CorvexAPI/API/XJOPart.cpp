@@ -397,42 +397,36 @@ int XJPart::FindPolygonsOfElement(int element, XJIntArray& polygons) const
 }
 
 // ---------------------------------------------------------------------------
+namespace XJPartImpl
+{
+// The attributes of entry index of a derived-object manager, if there is one.
+template <class Manager> XJFrameSetPartAttributes* ManagerAttributes(const Manager* m, int index)
+{
+    return m ? m->GetPartAttributes(index) : nullptr;
+}
+} // namespace XJPartImpl
+
 XJFrameSetPartAttributes* XJPart::GetPartAttributes() const
 {
+    using XJPartImpl::ManagerAttributes;
+    XJFrameSet* frameSet = GetFrameSet();
+    if (!frameSet)
+        return nullptr;
+    // A derived part carries its object's index in the manager as its ID,
+    // and draws with that object's attributes.
     switch (m_nPartKind)
     {
     case kFEMPart:
     case kAddedPart:
-    {
-        XJFrameSet* frameSet = GetFrameSet();
-        return frameSet ? frameSet->GetPartAttributes(m_iID) : nullptr;
-    }
-    default:
-        break;
-    }
-    // A derived part carries its object's index in the manager as its ID,
-    // and draws with that object's attributes.
-    XJFrameSet* frameSet = GetFrameSet();
-    if (!frameSet)
-        return nullptr;
-    switch (m_nPartKind)
-    {
+        return frameSet->GetPartAttributes(m_iID);
     case kIsoSurface:
-        return frameSet->GetIsoSurfaceManager()
-                   ? frameSet->GetIsoSurfaceManager()->GetPartAttributes(m_iID)
-                   : nullptr;
+        return ManagerAttributes(frameSet->GetIsoSurfaceManager(), m_iID);
     case kCutPlane:
-        return frameSet->GetCutPlaneManager()
-                   ? frameSet->GetCutPlaneManager()->GetPartAttributes(m_iID)
-                   : nullptr;
+        return ManagerAttributes(frameSet->GetCutPlaneManager(), m_iID);
     case kCutSurface:
-        return frameSet->GetCutSurfaceManager()
-                   ? frameSet->GetCutSurfaceManager()->GetPartAttributes(m_iID)
-                   : nullptr;
+        return ManagerAttributes(frameSet->GetCutSurfaceManager(), m_iID);
     case kIsoVolume:
-        return frameSet->GetIsoVolumeManager()
-                   ? frameSet->GetIsoVolumeManager()->GetPartAttributes(m_iID)
-                   : nullptr;
+        return ManagerAttributes(frameSet->GetIsoVolumeManager(), m_iID);
     default:
         return nullptr;
     }
