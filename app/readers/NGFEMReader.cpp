@@ -20,22 +20,22 @@ bool NGFEMReader::GetReaderMenu(XJString&, XJIdNameArray&)
     return false;
 }
 
-bool NGFEMReader::GetMenuItemState(int, unsigned char&, const NGFEMReaderContext&)
+bool NGFEMReader::GetMenuItemState(int, unsigned char&, const NGReaderCommandContext&)
 {
     return false;
 }
 
-bool NGFEMReader::MenuItemActivated(int, const NGFEMReaderContext&, NGFEMReaderActionResult&)
+bool NGFEMReader::MenuItemActivated(int, const NGReaderCommandContext&, NGReaderCommandResult&)
 {
     return SetError(XJ_ERROR_LOCATION("NGFEMReader::MenuItemActivated"), kErrNotImplemented);
 }
 
-bool NGFEMReader::PreDrawFrame(XJDrawContext*, const NGFEMReaderContext&, XJView*, int, bool)
+bool NGFEMReader::PreDrawFrame(XJDrawContext*, const NGReaderCommandContext&, XJView*, int, bool)
 {
     return true;
 }
 
-bool NGFEMReader::PostDrawFrame(XJDrawContext*, const NGFEMReaderContext&, XJView*, int, bool)
+bool NGFEMReader::PostDrawFrame(XJDrawContext*, const NGReaderCommandContext&, XJView*, int, bool)
 {
     return true;
 }

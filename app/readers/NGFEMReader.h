@@ -17,17 +17,18 @@ class XJIdNameArray;
 class XJReporterMacroTable;
 class XJView;
 
-struct NGFEMReaderContext
+struct NGReaderCommandContext
 {
     NGApplication* m_pApplication = nullptr;
     XJDatabase* m_pDatabase = nullptr; // shown by the view case concerned
 };
 
-struct NGFEMReaderActionResult
+struct NGReaderCommandResult
 {
     bool m_bReloadDatabase = false;
     bool m_bRedrawViews = false;
-    XJString m_sMessage; // shown when the action fails
+    // Shown when the call fails; empty: the caller shows its own text.
+    XJString m_sErrorText;
 };
 
 class NGFEMReader : public XJFEMReader
@@ -48,12 +49,12 @@ class NGFEMReader : public XJFEMReader
     virtual bool HasReaderMenu();
     virtual bool GetReaderMenu(XJString& title, XJIdNameArray& items);
     virtual bool GetMenuItemState(int itemID, unsigned char& state,
-                                  const NGFEMReaderContext& context);
-    virtual bool MenuItemActivated(int itemID, const NGFEMReaderContext& context,
-                                   NGFEMReaderActionResult& result);
-    virtual bool PreDrawFrame(XJDrawContext* drawContext, const NGFEMReaderContext& context,
+                                  const NGReaderCommandContext& context);
+    virtual bool MenuItemActivated(int itemID, const NGReaderCommandContext& context,
+                                   NGReaderCommandResult& result);
+    virtual bool PreDrawFrame(XJDrawContext* drawContext, const NGReaderCommandContext& context,
                               XJView* view, int frameIndex, bool draw);
-    virtual bool PostDrawFrame(XJDrawContext* drawContext, const NGFEMReaderContext& context,
+    virtual bool PostDrawFrame(XJDrawContext* drawContext, const NGReaderCommandContext& context,
                                XJView* view, int frameIndex, bool draw);
     virtual bool DisplayModelGenerated(NGViewCase* viewCase);
     // Macros of report texts that only this reader knows; none by default.

@@ -277,6 +277,18 @@ class NGForgeReader : public NGFEMReader
     bool Get_OUT_DieGeometry(NGForgeGeometry& geometry, XJFRGeometry* output);
     bool CreateDieMatrix(XJMatrix4Array& matrices, const float* values, int v, int n);
 
+    // Reader command services, marking grids, report macros and overlays.
+
+    // --
+
+    // Node-list, boundary, iso and UNV exports.
+
+    // --
+
+    // Reader menu, command dispatch, folds and the sensor and tensor dialogs.
+
+    // --
+
   protected:
     bool ResetHook();
 
@@ -309,6 +321,18 @@ class NGForgeReader : public NGFEMReader
     std::vector<std::string> m_resultNames;
     std::vector<bool> m_resultAdvanced;
     std::vector<std::string> m_stateVariableResults;
+
+    // State of the command services and overlays.
+
+    // --
+
+    // State of the exports.
+
+    // --
+
+    // State of the menu, folds and dialogs.
+
+    // --
 };
 
 #endif
