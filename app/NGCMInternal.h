@@ -25,6 +25,10 @@ class NGCMInternal : public NGCommandModule
     // is left out.
     unsigned int OpenremoteCommand(int commandID, XJParamParser& parser);
 
+    // "internal htmldoc <relative path>": writes the HTML help set into that
+    // folder (its own source file, beside the help-set writer).
+    unsigned int Htmldoc(const XJString& path);
+
     // What "internal openremote" uses without parameters.
     static const char* const kDefaultRemoteHost;
     enum
