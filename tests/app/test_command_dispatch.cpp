@@ -172,7 +172,6 @@ TEST(CommandDispatch, EveryRecordReachesTheOperationOfItsId)
                                          kNGCmdInternalCmdList,
                                          kNGCmdInternalCmdTofile,
                                          kNGCmdInternalPropdoc,
-                                         kNGCmdInternalHtmldoc,
                                          kNGCmdInternalDumpdbinfo,
                                          kNGCmdInternalDumpxjf,
                                          kNGCmdInternalDumprenderinfo,

@@ -1,0 +1,26 @@
+// "internal htmldoc": the generated part of the online help, written by the
+// help writer for the analysis on show (the dialogs are built for it).
+#include "NGCMInternal.h"
+
+#include "NGCommandIds.h"
+#include "NGGlobals.h"
+#include "NGHtmlHelpWriter.h"
+#include "NGViewCase.h"
+
+#include "XJOString.h"
+
+unsigned int NGCMInternal::Htmldoc(const XJString& path)
+{
+    NGCommandScope scope(this, kNGCmdInternalHtmldoc);
+    if (!RequireProject())
+        return kStatusNotStarted;
+    NGViewCase* viewCase = NGGetActiveViewCase();
+    if (!viewCase || !viewCase->GetDatabase())
+        return ReportError("Error creating htmldoc at %s. Database missing. Loaded analysis file "
+                           "required.",
+                           ~path);
+    NGHtmlHelpWriter writer;
+    if (!writer.Generate(path))
+        return ReportError("Error creating htmldoc at %s.", ~path);
+    return PrintInfo("htmldoc successfully created at %s", ~path);
+}

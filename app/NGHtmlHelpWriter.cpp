@@ -1,0 +1,859 @@
+#include "NGHtmlHelpWriter.h"
+
+#include "NGCommandHandler.h"
+#include "NGCommandTable.h"
+#include "NGDocInfo.h"
+#include "NGDummyPropertiesObject.h"
+#include "NGGlobals.h"
+#include "NGMainWindow.h"
+#include "NGMainWindowStartup.h"
+#include "NGObjectClass.h"
+#include "NGObjectKinds.h"
+#include "NGPlot.h"
+#include "NGPropInfo.h"
+#include "NGViewCase.h"
+#include "NGViewItemsDialog.h"
+#include "NGAnimExportDialog.h"
+#include "NGAnimSetup.h"
+#include "NGAnimSetupCutplane.h"
+#include "NGAnimSetupModeShape.h"
+#include "NGAnimSetupParticleTrace.h"
+#include "NGCustomLegendsDialog.h"
+#include "NGImageExportDialog.h"
+#include "NGPlotExportDialog.h"
+#include "NGPreferencesDialog.h"
+#include "NGPrintDialog.h"
+#include "NGToolsEditorDialog.h"
+#include "NGXJFExportDialog.h"
+#include "NGXJFxExportDialog.h"
+
+#include "XJOClock.h"
+#include "XJOCommandTableBase.h"
+#include "XJOFile.h"
+#include "XJOFrameSet.h"
+#include "XJOPath.h"
+#include "XJOValueTypes.h"
+
+#include <QCoreApplication>
+#include <QPixmap>
+#include <QWidget>
+
+#include <initializer_list>
+#include <memory>
+#include <sys/stat.h>
+#include <vector>
+
+namespace ng_html_help_writer
+{
+XJString Tr(const char* text)
+{
+    return XJString(QCoreApplication::translate("QObject", text).toLatin1().constData());
+}
+
+XJString FromQ(const QString& text)
+{
+    return XJString(text.toLatin1().constData());
+}
+
+bool IsDirectory(const XJString& path)
+{
+    struct stat st;
+    return ::stat(~path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+XJStringArray Headers(std::initializer_list<const char*> texts)
+{
+    XJStringArray headers;
+    for (const char* text : texts)
+        headers.Add(Tr(text));
+    return headers;
+}
+
+// A table with a bold title above it.
+XJString TitleLines(const XJString& title)
+{
+    return XJString("      <br>\n") + XJString::Format("      <b>%s:</b>", ~title);
+}
+
+// The order the object classes stand in on the pages and in the profile:
+// the global kinds first, then those of a view case.
+const int kPageKinds[14] = {256, 512, 1024, 2048, 1, 2, 4, 8, 16, 32, 64, 8192, 4096, 128};
+const char* const kPageColours[14] = {"#FFFFFF", "#F0F0F0", "#FFFFFF", "#F0F0F0", "#FFFFFF",
+                                      "#F0F0F0", "#FFFFFF", "#F0F0F0", "#FFFFFF", "#F0F0F0",
+                                      "#FFFFFF", "#FFFFFF", "#FFFFFF", "#F0F0F0"};
+
+// The dialogs name their help-table fill in one of three ways; a dialog
+// with none has no help table yet and gets no page.
+template <class D>
+auto FillHelp(D& dialog, NGDocInfo& root, int) -> decltype(dialog.FillDocInfo(&root), int())
+{
+    return dialog.FillDocInfo(&root);
+}
+template <class D>
+auto FillHelp(D& dialog, NGDocInfo& root, long) -> decltype(dialog.GetDocInfo(&root), int())
+{
+    return dialog.GetDocInfo(&root);
+}
+template <class D>
+auto FillHelp(D& dialog, NGDocInfo& root, long) -> decltype(dialog.GetDocInfo(root), int())
+{
+    return dialog.GetDocInfo(root);
+}
+template <class D> int FillHelp(D&, NGDocInfo&, ...)
+{
+    return 0;
+}
+
+template <class D>
+void Document(NGHtmlHelpWriter& writer, XJASCIIFile& page, D* dialog, NGDocInfo& root,
+              const char* colour)
+{
+    root.Clear();
+    root.SetObject(dialog);
+    const int filled = dialog ? FillHelp(*dialog, root, 0) : 0;
+    writer.DocumentDialog(page, dialog, root, filled, colour);
+}
+
+// The hand-written chapters before the generated sections; the section of
+// the user interface stays open for them.
+const char* const kFirstFixedBlock =
+    "      <section ref=\"introduction.html\" title=\"The Corvex product family\">\n"
+    "         <section ref=\"product_pelta.html\" title=\"Corvex Pelta\">\n"
+    "         </section>\n"
+    "         <section ref=\"product_pelta_reader.html\" title=\"Corvex Pelta Reader\">\n"
+    "         </section>\n"
+    "      </section>\n"
+    "\n"
+    "      <section ref=\"program_description.html\" title=\"Program description\">\n"
+    "         <section ref=\"program_features.html\" title=\"Program features\">\n"
+    "         </section>\n"
+    "         <section ref=\"user_interface.html\" title=\"User interface overview\">\n"
+    "            <section ref=\"viewports.html\" title=\"Viewports\">\n"
+    "            </section>\n"
+    "            <section ref=\"project_workspace.html\" title=\"Project workspace\">\n"
+    "               <section ref=\"workspace_tab.html\" title=\"Workspace\">\n"
+    "               </section>\n"
+    "               <section ref=\"plots_tab.html\" title=\"Plots\">\n"
+    "               </section>\n"
+    "               <section ref=\"results_tab.html\" title=\"Results\">\n"
+    "               </section>\n"
+    "               <section ref=\"objects_tab.html\" title=\"Objects\">\n"
+    "               </section>\n"
+    "            </section>\n"
+    "            <section ref=\"properties_window.html\" title=\"Properties\">\n"
+    "            </section>\n"
+    "            <section ref=\"command_window.html\" title=\"Commands and messages\">\n"
+    "            </section>\n"
+    "            <section ref=\"selection_window.html\" title=\"Selection\">\n"
+    "            </section>\n"
+    "         </section>\n"
+    "      </section>\n"
+    "\n"
+    "      <section ref=\"tutorial.html\" title=\"Tutorials\">\n"
+    "         <section ref=\"tutorial_introduction.html\" title=\"Introduction\">\n"
+    "         </section>\n"
+    "         <section ref=\"tutorial_preferences.html\" title=\"Preferences\">\n"
+    "         </section>\n"
+    "         <section ref=\"tutorial_mouse.html\" title=\"Mouse handling\">\n"
+    "         </section>\n"
+    "         <section ref=\"tutorial1.html\" title=\"TUTORIAL 1: Basic features\">\n"
+    "         </section>\n"
+    "         <section ref=\"tutorial2.html\" title=\"TUTORIAL 2: Advanced features\">\n"
+    "         </section>\n"
+    "      </section>\n"
+    "\n"
+    "      <section ref=\"importing_results.html\" title=\"Importing FEA results\">\n"
+    "         <section ref=\"importing_overview.html\" title=\"Overview\">\n"
+    "         </section>\n"
+    "         <section ref=\"xjf_text.html\" title=\"XJF text format\">\n"
+    "         </section>\n"
+    "         <section ref=\"xjf_binary.html\" title=\"XJF binary format\">\n"
+    "         </section>\n"
+    "         <section ref=\"xjfx.html\" title=\"XJFx format\">\n"
+    "         </section>\n"
+    "      </section>\n"
+    "\n"
+    "      <section ref=\"gui.html\" title=\"The graphical user interface\">\n"
+    "         <section ref=\"menus.html\" title=\"Menus\">\n"
+    "         </section>\n"
+    "         <section ref=\"toolbars.html\" title=\"Toolbars\">\n"
+    "         </section>";
+
+// The chapters after the generated sections: it closes the section of the
+// user interface and leaves the command reference open for the commands.
+const char* const kSecondFixedBlock =
+    "         <section ref=\"statusbar.html\" title=\"Statusbar\">\n"
+    "         </section>\n"
+    "         <section ref=\"rmb_menu.html\" title=\"Right Mouse Button menus\">\n"
+    "            <section ref=\"rmb_view.html\" title=\"View\">\n"
+    "            </section>\n"
+    "            <section ref=\"rmb_properties.html\" title=\"Properties\">\n"
+    "            </section>\n"
+    "            <section ref=\"rmb_workspace.html\" title=\"Workspace\">\n"
+    "            </section>\n"
+    "            <section ref=\"rmb_plot.html\" title=\"Plot\">\n"
+    "            </section>\n"
+    "            <section ref=\"rmb_selection.html\" title=\"Selection\">\n"
+    "            </section>\n"
+    "         </section>\n"
+    "      </section>\n"
+    "\n"
+    "      <section ref=\"tips_hints.html\" title=\"Tips and hints\">\n"
+    "         <section ref=\"tips_efficient.html\" title=\"Using the user interface "
+    "efficiently\">\n"
+    "         </section>\n"
+    "         <section ref=\"tips_performance.html\" title=\"Maximizing performance\">\n"
+    "         </section>\n"
+    "      </section>\n"
+    "\n"
+    "      <section ref=\"advanced.html\" title=\"Advanced topics\">\n"
+    "         <section ref=\"advanced_introduction.html\" title=\"Introduction\">\n"
+    "         </section>\n"
+    "         <section ref=\"xjf_interface.html\" title=\"Making an XJF interface\">\n"
+    "         </section>\n"
+    "      </section>\n"
+    "\n"
+    "      <section ref=\"family_products.html\" title=\"Other Corvex products\">\n"
+    "         <section ref=\"family_server.html\" title=\"Corvex data server\">\n"
+    "         </section>\n"
+    "         <section ref=\"family_reports.html\" title=\"Corvex reports\">\n"
+    "         </section>\n"
+    "         <section ref=\"family_cloud.html\" title=\"Corvex cloud viewer\">\n"
+    "         </section>\n"
+    "      </section>\n"
+    "\n"
+    "      <section ref=\"Corvex_Pelta_options.html\" title=\"Corvex Pelta options\">\n"
+    "         <section ref=\"client_server.html\" title=\"Visualization client-server\">\n"
+    "            <section ref=\"client_server_server.html\" title=\"Server\">\n"
+    "            </section>\n"
+    "            <section ref=\"client_server_client.html\" title=\"Client\">\n"
+    "            </section>\n"
+    "         </section>\n"
+    "         <section ref=\"stereo.html\" title=\"Stereo\">\n"
+    "         </section>\n"
+    "      </section>\n"
+    "\n"
+    "      <section ref=\"command_reference.html\" title=\"Command reference\">\n"
+    "         <section ref=\"command_introduction.html\" title=\"Introduction\">\n"
+    "         </section>\n"
+    "         <section ref=\"command_options.html\" title=\"Command line options\">\n"
+    "         </section>";
+} // namespace ng_html_help_writer
+
+using namespace ng_html_help_writer;
+
+const char* const NGHtmlHelpWriter::kEvenRowColour = "#FFFFFF";
+const char* const NGHtmlHelpWriter::kOddRowColour = "#F0F0F0";
+const char* const NGHtmlHelpWriter::kHeaderTextColour = "#004FAF";
+const char* const NGHtmlHelpWriter::kIndent = "      ";
+const char* const NGHtmlHelpWriter::kProfileName = "CorvexPelta.adp";
+const char* const NGHtmlHelpWriter::kImagesName = "images";
+
+NGHtmlHelpWriter::NGHtmlHelpWriter() : m_imagesDirectory(kImagesName) {}
+
+NGHtmlHelpWriter::~NGHtmlHelpWriter() = default;
+
+void NGHtmlHelpWriter::OnDialogDone(QWidget*, const NGDocInfo&) {}
+
+// ---------------------------------------------------------------------------
+// Text pieces
+
+XJString NGHtmlHelpWriter::PageHeader(const XJString& title, const XJString& heading)
+{
+    return XJString::Format(
+        "<html>\n   <head>\n      <meta http-equiv=\"Content-Type\" content=\"text/html; "
+        "charset=iso-8859-1\">\n      <title>%s</title>\n   </head>\n\n   <body "
+        "style=\"font-size:10pt;font-family:helvetica\">\n   <table width=\"90%%\" border=\"0\" "
+        "cellspacing=\"0\" cellpadding=\"0\">\n   <tr>\n      <td>\n      <p><h2>%s</h2></p>",
+        ~title, ~heading);
+}
+
+XJString NGHtmlHelpWriter::PageFooter()
+{
+    XJDateTime now;
+    now.SetNow(true);
+    XJString text("      <br><br><br>\n      <hr>\n      <table width=\"90%\" border=\"0\" "
+                  "cellspacing=\"0\" cellpadding=\"0\">\n         <tr>\n            <td>\n");
+    text += XJString::Format("            <p>File updated: %d-%02d-%02d %02d:%02d:%02d</p>\n"
+                             "            </td>\n",
+                             now.m_year, now.m_month, now.m_day, now.m_hour, now.m_minute,
+                             now.m_second);
+    text += "            <td align=\"right\">\n               <img src=\"images/brannic1.jpg\" "
+            "width=\"200\" height=\"41\" border=\"0\" alt=\"\">\n            </td>\n";
+    text += "         </tr>\n      </table>\n      </td>\n   </tr>\n   </table>\n   </body>\n"
+            "</html>";
+    return text;
+}
+
+XJString NGHtmlHelpWriter::TableHeaderCell(const char* indent, const XJString& text)
+{
+    return XJString::Format("%s<td><font color=%s size=4>%s</font></td>", indent,
+                            kHeaderTextColour, ~text);
+}
+
+XJString NGHtmlHelpWriter::TableStart(const char* indent, const XJStringArray& headers)
+{
+    // Light cyan, written the way the colours of the rows are.
+    const char* const headerRow = "#CCFFFF";
+    XJString text = XJString::Format("%s<table>\n%s   <tr bgcolor=%s>\n", indent, indent, headerRow);
+    for (int i = 0; i < headers.GetNumItems(); ++i)
+    {
+        text += "      ";
+        text += TableHeaderCell(indent, headers[i]);
+        text += "\n";
+    }
+    text += indent;
+    text += "   </tr>";
+    return text;
+}
+
+XJString NGHtmlHelpWriter::TableEnd(const char* indent)
+{
+    return XJString::Format("%s</table>\n", indent);
+}
+
+XJString NGHtmlHelpWriter::StripTrailingColon(const XJString& text)
+{
+    const int length = text.GetLength();
+    if (length > 0 && (~text)[length - 1] == ':')
+        return text.Left(length - 1);
+    return text;
+}
+
+XJString NGHtmlHelpWriter::StripLeadingAmpersand(const XJString& text)
+{
+    if (text.GetLength() > 0 && (~text)[0] == '&')
+        return text.Mid(1);
+    return text;
+}
+
+XJString NGHtmlHelpWriter::Escaped(const XJString& text)
+{
+    XJString escaped(~text);
+    NGEscapeHTML(escaped);
+    return escaped;
+}
+
+// ---------------------------------------------------------------------------
+// Files
+
+bool NGHtmlHelpWriter::OpenPage(XJASCIIFile& file, const char* name)
+{
+    return file.Open(XJFileJoinPath(m_directory, XJString(name)), XJ_FILE_WRITE | XJ_FILE_TEXT);
+}
+
+bool NGHtmlHelpWriter::WritePiece(XJASCIIFile& file, const XJString& text)
+{
+    return file.WriteLine(text);
+}
+
+void NGHtmlHelpWriter::SetDirectory(const XJString& directory)
+{
+    m_directory = directory.Trimmed();
+    m_imagesDirectory = kImagesName;
+}
+
+bool NGHtmlHelpWriter::Generate(const XJString& directory)
+{
+    SetDirectory(directory);
+    m_objectKeywords = "";
+    m_dialogKeywords = "";
+    for (XJString& section : m_classSections)
+        section = "";
+    m_dialogSections.Free();
+    return CreateDirectories() && WriteObjectClassPages() && WriteDialogPages() &&
+           WriteProfile() && WriteIndexPage() && WriteCommandsPage();
+}
+
+bool NGHtmlHelpWriter::CreateDirectories()
+{
+    if (m_directory.IsBlank())
+        return false;
+    // One level only: a mistyped parent is not made up.
+    if (!IsDirectory(m_directory))
+        ::mkdir(~m_directory, 0777);
+    if (!IsDirectory(m_directory))
+        return false;
+    const XJString images = XJFileJoinPath(m_directory, m_imagesDirectory);
+    if (!IsDirectory(images))
+        ::mkdir(~images, 0777);
+    return IsDirectory(images);
+}
+
+// ---------------------------------------------------------------------------
+// Object classes
+
+bool NGHtmlHelpWriter::WriteObjectClassPages()
+{
+    XJASCIIFile page(XJString(""), XJ_FILE_WRITE | XJ_FILE_TEXT);
+    if (!OpenPage(page, "objectclasses.html"))
+        return false;
+    bool ok = WritePiece(page, PageHeader(Tr("Objects"), Tr("Objects:")));
+    XJString intro = XJString(kIndent) + "<p>" +
+                     "Enter some generic info about object classes here\nThe text may be can be "
+                     "written on multiple lines\nby adding the newline character as shown here." +
+                     "</p>";
+    intro.Replace(XJString("\n"), XJString("<br>\n") + kIndent);
+    ok = WritePiece(page, intro) && ok;
+    ok = WritePiece(page, XJString(kIndent) + "<br>\n") && ok;
+    for (int i = 0; i < 14; ++i)
+    {
+        if (i == 0)
+            ok = WritePiece(page, TableStart(kIndent, Headers({"Global class type", "Description"}))) &&
+                 ok;
+        else if (i == 4)
+        {
+            ok = WritePiece(page, TableEnd(kIndent)) && ok;
+            ok = WritePiece(page, XJString(kIndent) + "<br><br>\n") && ok;
+            ok = WritePiece(page, TableStart(kIndent, Headers({"Local class type", "Description"}))) &&
+                 ok;
+        }
+        ok = WritePiece(page, WriteObjectClassPage(kPageKinds[i], kPageColours[i],
+                                                   m_classSections[i])) &&
+             ok;
+    }
+    ok = WritePiece(page, TableEnd(kIndent)) && ok;
+    ok = WritePiece(page, PageFooter()) && ok;
+    return page.Close() && ok;
+}
+
+XJString NGHtmlHelpWriter::WriteObjectClassPage(int kind, const char* colour, XJString& section)
+{
+    section = "";
+    NGDummyPropertiesObject owner(kind);
+    std::unique_ptr<NGObjectClass> objectClass(NGCreateObjectClass(kind, nullptr, &owner));
+    if (!objectClass)
+        return XJString("");
+    const XJString page = XJString::Format("objectclass_%d.html", kind);
+    const XJString anchor = XJString::Format("objectclass_%d", kind);
+    // Our own texts, but escaped all the same: one "&" or "<" in a label
+    // would otherwise break the profile's XML.
+    const XJString type = Escaped(NGObjectKindDisplayName(kind));
+    const XJString command = Escaped(objectClass->GetClassKeyword());
+    const XJString description = Escaped(objectClass->GetDescription());
+
+    m_objectKeywords += XJString("         <keyword ref=\"") + page + "\"> Objects: " + type +
+                        " </keyword>\n";
+    section = XJString("            <section ref=\"") + page + "\" title=\"" + type + "\">";
+
+    XJASCIIFile file(XJString(""), XJ_FILE_WRITE | XJ_FILE_TEXT);
+    if (!OpenPage(file, ~page))
+    {
+        section += "\n            </section>";
+        return XJString("");
+    }
+    bool ok = WritePiece(file, PageHeader(Tr("Objects: ") + type, type + Tr(" Properties:")));
+    ok = WritePiece(file, XJString("<p>") + description + "</p>") && ok;
+
+    // Rows collect per group; a property in a group the class does not
+    // list goes to a last table of its own rather than out of the page.
+    const int numGroups = objectClass->GetNumTabs();
+    std::vector<XJString> rows(static_cast<size_t>(numGroups) + 1);
+    std::vector<XJString> titles(static_cast<size_t>(numGroups) + 1);
+    titles[static_cast<size_t>(numGroups)] = Tr("Other");
+    int listed = 0;
+    for (int i = 0; i < objectClass->GetNumPropInfos(); ++i)
+    {
+        const NGPropInfo* info = objectClass->GetPropInfo(i);
+        if (!info || info->m_label.IsBlank())
+            continue;
+        const XJString name = Escaped(StripTrailingColon(info->m_label));
+        const XJString word = Escaped(info->m_keyword);
+        const XJString help = Escaped(info->m_helpText);
+        section += XJString("\n               <keyword ref=\"") + page + "#" + word + "\"> " +
+                   type + ": " + name + " </keyword>";
+        int group = numGroups;
+        for (int g = 0; g < numGroups; ++g)
+            if (objectClass->GetTab(g)->id == info->m_iTabID)
+            {
+                group = g;
+                break;
+            }
+        if (group < numGroups && rows[static_cast<size_t>(group)].IsEmpty())
+            titles[static_cast<size_t>(group)] = objectClass->GetTab(group)->title;
+        rows[static_cast<size_t>(group)] += XJString::Format(
+            "\n         <tr bgcolor=%s>\n            <td><a name=\"%s\">%s</a></td>\n"
+            "            <td>%s %s</td>\n            <td>%s</td>\n         </tr>",
+            listed % 2 ? kOddRowColour : kEvenRowColour, ~word, ~name, ~command, ~word, ~help);
+        ++listed;
+    }
+    for (int g = 0; g <= numGroups; ++g)
+    {
+        const size_t at = static_cast<size_t>(g);
+        if (g == numGroups && rows[at].IsEmpty())
+            break;
+        ok = WritePiece(file, TitleLines(Escaped(titles[at]))) && ok;
+        ok = WritePiece(file, TableStart(kIndent, Headers({"Property", "Command", "Description"}))) &&
+             ok;
+        ok = WritePiece(file, rows[at]) && ok;
+        ok = WritePiece(file, TableEnd(kIndent)) && ok;
+    }
+    ok = WritePiece(file, PageFooter()) && ok;
+    ok = file.Close() && ok;
+    section += "\n            </section>";
+    if (!ok)
+        return XJString("");
+    // The name anchor is closed before the link begins: nested anchors are
+    // no HTML.
+    return XJString::Format("         <tr bgcolor=%s>\n            <td><a name=\"%s\"></a><a "
+                            "href=\"%s\">%s</a></td>\n            <td>%s</td>\n         </tr>",
+                            colour, ~anchor, ~page, ~type, ~description);
+}
+
+// ---------------------------------------------------------------------------
+// Dialogs
+
+bool NGHtmlHelpWriter::SaveDialogImage(QWidget* dialog, const XJString& key,
+                                       const XJString& format)
+{
+    if (!dialog || key.IsBlank() || format.IsBlank())
+        return false;
+    const XJString file =
+        XJFileJoinPath(XJFileJoinPath(m_directory, m_imagesDirectory), key + "." + format.ToLower());
+    const bool wasVisible = dialog->isVisible();
+    if (!wasVisible)
+    {
+        dialog->show();
+        // Layouts settle and the window gets its size before the picture.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    const QPixmap picture = dialog->grab(QRect(QPoint(0, 0), dialog->size()));
+    const bool saved =
+        !picture.isNull() && picture.save(QString::fromLocal8Bit(~file), ~format.ToUpper());
+    if (!wasVisible)
+        dialog->hide();
+    return saved;
+}
+
+XJString NGHtmlHelpWriter::WriteDialogPage(const NGDocInfo& root, const char* colour,
+                                           XJString& section, const XJString& imageName)
+{
+    const XJString title = Escaped(root.GetTitle());
+    const XJString entry = Escaped(StripLeadingAmpersand(StripTrailingColon(root.GetTitle())));
+    const XJString description = Escaped(root.GetDescription());
+    const QObject* object = root.GetObject();
+    const XJString anchor =
+        XJString("dialog_") + (object ? object->metaObject()->className() : "QObject");
+    const XJString page = anchor + ".html";
+
+    m_dialogKeywords +=
+        XJString("         <keyword ref=\"") + page + "\"> Dialog: " + entry + " </keyword>\n";
+    section = XJString("         <section ref=\"") + page + "\" title=\"" + entry + "\">";
+
+    XJASCIIFile file(XJString(""), XJ_FILE_WRITE | XJ_FILE_TEXT);
+    if (!OpenPage(file, ~page))
+    {
+        section += "\n         </section>";
+        return XJString("");
+    }
+    bool ok = WritePiece(file, PageHeader(title, title));
+    ok = WritePiece(file, XJString("<p>") + description + "</p>") && ok;
+    if (!imageName.IsEmpty())
+    {
+        const XJString image = XJString(kImagesName) + "/" + imageName;
+        ok = WritePiece(file, XJString::Format("      <img src=\"%s.png\" alt=\"!!MISSING IMAGE "
+                                               "(%s.png)!!\">",
+                                               ~image, ~image)) &&
+             ok;
+        ok = WritePiece(file, XJString("<br>")) && ok;
+    }
+    int before = 0;
+    for (int s = 0; s < root.GetNumChildren(); ++s)
+    {
+        const NGDocInfo* group = root.GetChild(s);
+        XJString groupTitle = group->GetTitle();
+        groupTitle.RemoveChar('&');
+        groupTitle.RemoveChar(':');
+        ok = WritePiece(file, TitleLines(Escaped(groupTitle))) && ok;
+        ok = WritePiece(file, TableStart(kIndent, Headers({"Item", "Description"}))) && ok;
+        const int items = group->GetNumChildren();
+        for (int i = 0; i < items; ++i)
+        {
+            const NGDocInfo* item = group->GetChild(i);
+            // Only the lower-case tag is a line break here; "<BR>" is text.
+            XJString name = item->GetTitle();
+            name.Replace(XJString("<br>"), XJString(" "));
+            name.RemoveChar(':');
+            name.RemoveChar('&');
+            name = Escaped(name);
+            XJString help = item->GetDescription();
+            help.Replace(XJString("<br>"), XJString(" "));
+            help = Escaped(help);
+            const int number = before + i;
+            section += XJString("\n            <keyword ref=\"") + page + "#" +
+                       XJString::FromInt(number) + "\"> " + entry + ": " + name + " </keyword>";
+            ok = WritePiece(file, XJString::Format("\n         <tr bgcolor=%s>\n            <td><a "
+                                                   "name=\"%d\">%s</a></td>\n            "
+                                                   "<td>%s</td>\n         </tr>",
+                                                   i % 2 ? kOddRowColour : kEvenRowColour,
+                                                   number, ~name, ~help)) &&
+                 ok;
+        }
+        before += items;
+        ok = WritePiece(file, TableEnd(kIndent)) && ok;
+    }
+    ok = WritePiece(file, PageFooter()) && ok;
+    ok = file.Close() && ok;
+    section += "\n         </section>";
+    if (!ok)
+        return XJString("");
+    XJString shown(description);
+    shown.Replace(XJString("\n"), XJString("<br>\n"));
+    return XJString::Format("         <tr bgcolor=%s>\n            <td><a name=\"%s\"></a><a "
+                            "href=\"%s\">%s</a></td>\n            <td>%s</td>\n         </tr>",
+                            colour, ~anchor, ~page, ~entry, ~shown);
+}
+
+void NGHtmlHelpWriter::DocumentDialog(XJASCIIFile& page, QWidget* dialog, NGDocInfo& root,
+                                      int filled, const char* colour)
+{
+    if (!dialog || filled != 1)
+        return;
+    const XJString key = root.GetKey();
+    const bool saved = SaveDialogImage(dialog, key, XJString("PNG"));
+    OnDialogDone(dialog, root);
+    XJString section;
+    const XJString row = WriteDialogPage(root, colour, section, saved ? key : XJString(""));
+    WritePiece(page, row);
+    m_dialogSections.Add(section);
+}
+
+bool NGHtmlHelpWriter::WriteDialogPages()
+{
+    XJView* view = NGGetActiveView();
+    NGViewCase* viewCase = NGGetActiveViewCase();
+    if (!view || !viewCase)
+        return false;
+    XJASCIIFile page(XJString(""), XJ_FILE_WRITE | XJ_FILE_TEXT);
+    if (!OpenPage(page, "dialogs.html"))
+        return false;
+
+    NGDocInfo root;
+    const XJString base("CorvexPelta");
+    const XJString folder("/home/peltauser/");
+    QWidget* parent = NGGetMainWindow();
+    const Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+    bool ok = WritePiece(page, PageHeader(Tr("Dialogs"), Tr("Dialogs")));
+    ok = WritePiece(page, XJString::Format("%s<p>A number of dialogs are available in Corvex "
+                                           "Pelta.</p>",
+                                           kIndent)) &&
+         ok;
+    ok = WritePiece(page, XJString::Format("%s<p>An overview of the available dialogs is given in "
+                                           "the following pages of this document.</p>",
+                                           kIndent)) &&
+         ok;
+    ok = WritePiece(page, XJString::Format("%s<BR>", kIndent)) && ok;
+    ok = WritePiece(page, TableStart(kIndent, Headers({"Dialogs", "Description"}))) && ok;
+    if (!ok)
+        return false;
+
+    // Each dialog lives for its own step only.
+    {
+        std::unique_ptr<NGPreferencesDialog> d(new NGPreferencesDialog(nullptr, nullptr, false, flags));
+        Document(*this, page, d.get(), root, kEvenRowColour);
+    }
+    {
+        std::unique_ptr<NGXJFExportDialog> d(
+            new NGXJFExportDialog(parent, "xjfexportdlg", view, false, flags));
+        d->SetFileName(XJString::Format("%s_exp.xjf", ~base));
+        d->SetDirectory(folder);
+        Document(*this, page, d.get(), root, kOddRowColour);
+    }
+    {
+        std::unique_ptr<NGXJFxExportDialog> d(
+            new NGXJFxExportDialog(parent, "xjfxexportdlg", view, false, flags));
+        d->SetFileName(XJString::Format("%s_exp.xjfx", ~base));
+        d->SetDirectory(folder);
+        Document(*this, page, d.get(), root, kEvenRowColour);
+    }
+    {
+        std::unique_ptr<NGAnimExportDialog> d(
+            new NGAnimExportDialog(parent, "animationexportdlg", view, false, flags));
+        d->SetDirectory(folder);
+        d->SetFileName(XJString::Format("%s.avi", ~base));
+        Document(*this, page, d.get(), root, kOddRowColour);
+    }
+    {
+        std::unique_ptr<NGImageExportDialog> d(new NGImageExportDialog(parent, nullptr, false, flags));
+        d->SetDefaultPath(folder);
+        d->SetFileName(base);
+        d->SetInitialSizes(XJIntPair(320, 200), XJIntPair(640, 200));
+        Document(*this, page, d.get(), root, kEvenRowColour);
+    }
+    {
+        std::unique_ptr<NGPrintDialog> d(new NGPrintDialog(parent, "printdlg", view, true, flags));
+        d->setWindowTitle(QCoreApplication::translate("QObject", "Print Active View"));
+        Document(*this, page, d.get(), root, kOddRowColour);
+    }
+    {
+        std::unique_ptr<NGAnimSetup> d(new NGAnimSetup(parent, nullptr, false, flags));
+        Document(*this, page, d.get(), root, kEvenRowColour);
+    }
+    {
+        std::unique_ptr<NGAnimSetupModeShape> d(
+            new NGAnimSetupModeShape(parent, nullptr, false, flags));
+        Document(*this, page, d.get(), root, kOddRowColour);
+    }
+    {
+        std::unique_ptr<NGAnimSetupParticleTrace> d(
+            new NGAnimSetupParticleTrace(nullptr, nullptr, false, flags));
+        Document(*this, page, d.get(), root, kEvenRowColour);
+    }
+    {
+        std::unique_ptr<NGAnimSetupCutplane> d(new NGAnimSetupCutplane(nullptr, nullptr, false, flags));
+        Document(*this, page, d.get(), root, kOddRowColour);
+    }
+    {
+        NGPlot plot(nullptr, 0, XJString("Plot"), "Plot");
+        std::unique_ptr<NGPlotExportDialog> d(new NGPlotExportDialog(&plot, parent, nullptr, true));
+        Document(*this, page, d.get(), root, kEvenRowColour);
+    }
+    {
+        std::unique_ptr<NGCustomLegendsDialog> d(
+            new NGCustomLegendsDialog(parent, nullptr, false, flags));
+        XJResultID current;
+        d->Init(viewCase->GetColorLegend(0, current), viewCase);
+        Document(*this, page, d.get(), root, kOddRowColour);
+    }
+    {
+        std::unique_ptr<NGViewItemsDialog> d(new NGViewItemsDialog(
+            parent, QCoreApplication::translate("QObject", "Copy View Items").toLatin1().constData(),
+            false, flags));
+        Document(*this, page, d.get(), root, kEvenRowColour);
+    }
+    {
+        std::unique_ptr<NGToolsEditorDialog> d(new NGToolsEditorDialog(parent, nullptr, false, flags));
+        Document(*this, page, d.get(), root, kOddRowColour);
+    }
+
+    ok = WritePiece(page, TableEnd(kIndent));
+    ok = WritePiece(page, PageFooter()) && ok;
+    return page.Close() && ok;
+}
+
+// ---------------------------------------------------------------------------
+// Profile, index and commands
+
+bool NGHtmlHelpWriter::WriteProfile()
+{
+    XJASCIIFile file(XJString(""), XJ_FILE_WRITE | XJ_FILE_TEXT);
+    if (!OpenPage(file, kProfileName))
+        return false;
+    XJString head("<!DOCTYPE DCF>\n<assistantconfig version=\"");
+    head += qVersion();
+    head += "\">\n   <profile>\n      <property name=\"name\">Corvex Pelta</property>\n"
+            "      <property name=\"title\">Help</property>\n"
+            "      <property name=\"applicationicon\">images/help.png</property>\n"
+            "      <property name=\"startpage\">index.html</property>\n"
+            "      <property name=\"aboutmenutext\">About Corvex Pelta Help</property>\n"
+            "      <property name=\"abouturl\">about_help.html</property>\n   </profile>\n\n"
+            "   <DCF ref=\"index.html\" icon=\"images/handbook.png\" title=\"Corvex Pelta\">\n";
+    bool ok = WritePiece(file, head);
+    ok = WritePiece(file, XJString(kFirstFixedBlock)) && ok;
+    ok = WritePiece(file, XJString("         <section ref=\"dialogs.html\" title=\"Dialogs\">")) && ok;
+    ok = WritePiece(file, m_dialogKeywords) && ok;
+    for (int i = 0; i < m_dialogSections.GetNumItems(); ++i)
+        ok = WritePiece(file, m_dialogSections[i]) && ok;
+    ok = WritePiece(file, XJString("         </section>")) && ok;
+    ok = WritePiece(file, XJString("")) && ok;
+    ok = WritePiece(file,
+                    XJString("         <section ref=\"objectclasses.html\" title=\"Objects\">")) &&
+         ok;
+    ok = WritePiece(file, m_objectKeywords) && ok;
+    ok = WritePiece(file, XJString("            <section ref=\"objectclasses.html\" title=\"Global "
+                                   "objects\">")) &&
+         ok;
+    for (int i = 0; i < 4; ++i)
+        ok = WritePiece(file, m_classSections[i]) && ok;
+    ok = WritePiece(file, XJString("            </section>\n")) && ok;
+    ok = WritePiece(file, XJString("            <section ref=\"objectclasses.html\" title=\"Case "
+                                   "objects\">")) &&
+         ok;
+    for (int i = 4; i < 14; ++i)
+        ok = WritePiece(file, m_classSections[i]) && ok;
+    ok = WritePiece(file, XJString("            </section>")) && ok;
+    ok = WritePiece(file, XJString("         </section>")) && ok;
+    ok = WritePiece(file, XJString(kSecondFixedBlock)) && ok;
+    ok = WritePiece(file, XJString("         <section ref=\"commands.html\" title=\"Commands\">\n"
+                                   "         </section>\n")) &&
+         ok;
+    ok = WritePiece(file,
+                    XJString("      </section>\n\n      <section ref=\"supported_formats.html\" "
+                             "title=\"Supported file formats\">\n      </section>\n\n      "
+                             "<section ref=\"troubleshooting.html\" title=\"Troubleshooting\">\n"
+                             "         <section ref=\"graphics.html\" title=\"Graphics\">\n"
+                             "         </section>\n")) &&
+         ok;
+    ok = WritePiece(file, XJString("      </section>\n\n   </DCF>\n</assistantconfig>\n")) && ok;
+    return file.Close() && ok;
+}
+
+bool NGHtmlHelpWriter::WriteIndexPage()
+{
+    XJASCIIFile file(XJString(""), XJ_FILE_WRITE | XJ_FILE_TEXT);
+    if (!OpenPage(file, "index.html"))
+        return false;
+    bool ok = WritePiece(file, PageHeader(Tr("Introduction"), Tr("Corvex Pelta Introduction:")));
+    ok = WritePiece(
+             file,
+             XJString(
+                 "         <p><h2>User documentation and online help</h2></p>\n"
+                 "         <p>The current version of Corvex Pelta has been compiled and tested on "
+                 "Microsoft Windows 10 (x64) and CentOS Linux release 7.6.1810 with the "
+                 "3.10.0-957.el7.x86_64 kernel</p>\n"
+                 "         <p>Corvex Pelta is made by Brannic, who develop tools for viewing and "
+                 "studying the results of engineering simulations.</p>\n"
+                 "         <h3>Trademarks</h3>\n"
+                 "         <p>Corvex and Corvex Pelta are trademarks of Brannic. Other product "
+                 "names mentioned in this online help may be trademarks of their respective "
+                 "owners.</p>\n"
+                 "         <p>Brannic believes the information in this online help is accurate as "
+                 "of the date indicated in the page footer. The information is subject to "
+                 "change without notice and is subject to applicable technical product "
+                 "descriptions.</p>\n")) &&
+         ok;
+    ok = WritePiece(file, PageFooter()) && ok;
+    return file.Close() && ok;
+}
+
+bool NGHtmlHelpWriter::WriteCommandsPage()
+{
+    NGCommandHandler* handler = NGGetCommandHandler();
+    const XJCommandTableBase* table = handler ? handler->GetCommandTable() : nullptr;
+    return table && WriteCommandsPage(*table);
+}
+
+bool NGHtmlHelpWriter::WriteCommandsPage(const XJCommandTableBase& table)
+{
+    XJASCIIFile file(XJString(""), XJ_FILE_WRITE | XJ_FILE_TEXT);
+    if (!OpenPage(file, "commands.html"))
+        return false;
+    bool ok = WritePiece(file, PageHeader(Tr("Commands"), Tr("Corvex Pelta Commands:")));
+    ok = WritePiece(file, XJString("      <br>")) && ok;
+    ok = WritePiece(file, XJString("      <p>Most actions can be invoked by typing in the proper "
+                                   "command in the \"Command Window\"</p>")) &&
+         ok;
+    ok = WritePiece(file, XJString("      <br>")) && ok;
+    ok = WritePiece(file, XJString::Format("      <b>%s:</b>", ~Tr("Available Commands"))) && ok;
+    ok = WritePiece(file, TableStart(kIndent, Headers({"Command Token", "Parameters", "Description"}))) &&
+         ok;
+    for (int i = 0; i < table.GetNumItems(); ++i)
+    {
+        const XJCommandItem* item = table.GetItem(i);
+        if (!item || (item->GetFlags() & XJCommandItem::kInternal))
+            continue;
+        // Colour and anchor follow the table index, left-out rows and all.
+        ok = WritePiece(file, XJString::Format("\n         <tr bgcolor=%s>\n            <td><a "
+                                               "name=\"%d\">%s</a></td>\n            "
+                                               "<td>%s</td>\n            <td>%s</td>\n         "
+                                               "</tr>",
+                                               i % 2 ? kOddRowColour : kEvenRowColour, i,
+                                               ~item->GetToken(), ~Escaped(item->GetSyntax()),
+                                               ~Escaped(item->GetDescription()))) &&
+             ok;
+    }
+    ok = WritePiece(file, TableEnd(kIndent)) && ok;
+    ok = WritePiece(file, PageFooter()) && ok;
+    return file.Close() && ok;
+}
