@@ -287,15 +287,16 @@ XJString NGHtmlHelpWriter::PageFooter()
 
 XJString NGHtmlHelpWriter::TableHeaderCell(const char* indent, const XJString& text)
 {
-    return XJString::Format("%s<td><font color=%s size=4>%s</font></td>", indent,
-                            kHeaderTextColour, ~text);
+    return XJString::Format("%s<td><font color=%s size=4>%s</font></td>", indent, kHeaderTextColour,
+                            ~text);
 }
 
 XJString NGHtmlHelpWriter::TableStart(const char* indent, const XJStringArray& headers)
 {
     // Light cyan, written the way the colours of the rows are.
     const char* const headerRow = "#CCFFFF";
-    XJString text = XJString::Format("%s<table>\n%s   <tr bgcolor=%s>\n", indent, indent, headerRow);
+    XJString text =
+        XJString::Format("%s<table>\n%s   <tr bgcolor=%s>\n", indent, indent, headerRow);
     for (int i = 0; i < headers.GetNumItems(); ++i)
     {
         text += "      ";
@@ -361,8 +362,8 @@ bool NGHtmlHelpWriter::Generate(const XJString& directory)
     for (XJString& section : m_classSections)
         section = "";
     m_dialogSections.Free();
-    return CreateDirectories() && WriteObjectClassPages() && WriteDialogPages() &&
-           WriteProfile() && WriteIndexPage() && WriteCommandsPage();
+    return CreateDirectories() && WriteObjectClassPages() && WriteDialogPages() && WriteProfile() &&
+           WriteIndexPage() && WriteCommandsPage();
 }
 
 bool NGHtmlHelpWriter::CreateDirectories()
@@ -399,17 +400,19 @@ bool NGHtmlHelpWriter::WriteObjectClassPages()
     for (int i = 0; i < 14; ++i)
     {
         if (i == 0)
-            ok = WritePiece(page, TableStart(kIndent, Headers({"Global class type", "Description"}))) &&
+            ok = WritePiece(page,
+                            TableStart(kIndent, Headers({"Global class type", "Description"}))) &&
                  ok;
         else if (i == 4)
         {
             ok = WritePiece(page, TableEnd(kIndent)) && ok;
             ok = WritePiece(page, XJString(kIndent) + "<br><br>\n") && ok;
-            ok = WritePiece(page, TableStart(kIndent, Headers({"Local class type", "Description"}))) &&
+            ok = WritePiece(page,
+                            TableStart(kIndent, Headers({"Local class type", "Description"}))) &&
                  ok;
         }
-        ok = WritePiece(page, WriteObjectClassPage(kPageKinds[i], kPageColours[i],
-                                                   m_classSections[i])) &&
+        ok = WritePiece(page,
+                        WriteObjectClassPage(kPageKinds[i], kPageColours[i], m_classSections[i])) &&
              ok;
     }
     ok = WritePiece(page, TableEnd(kIndent)) && ok;
@@ -432,8 +435,8 @@ XJString NGHtmlHelpWriter::WriteObjectClassPage(int kind, const char* colour, XJ
     const XJString command = Escaped(objectClass->GetClassKeyword());
     const XJString description = Escaped(objectClass->GetDescription());
 
-    m_objectKeywords += XJString("         <keyword ref=\"") + page + "\"> Objects: " + type +
-                        " </keyword>\n";
+    m_objectKeywords +=
+        XJString("         <keyword ref=\"") + page + "\"> Objects: " + type + " </keyword>\n";
     section = XJString("            <section ref=\"") + page + "\" title=\"" + type + "\">";
 
     XJASCIIFile file(XJString(""), XJ_FILE_WRITE | XJ_FILE_TEXT);
@@ -483,7 +486,8 @@ XJString NGHtmlHelpWriter::WriteObjectClassPage(int kind, const char* colour, XJ
         if (g == numGroups && rows[at].IsEmpty())
             break;
         ok = WritePiece(file, TitleLines(Escaped(titles[at]))) && ok;
-        ok = WritePiece(file, TableStart(kIndent, Headers({"Property", "Command", "Description"}))) &&
+        ok = WritePiece(file,
+                        TableStart(kIndent, Headers({"Property", "Command", "Description"}))) &&
              ok;
         ok = WritePiece(file, rows[at]) && ok;
         ok = WritePiece(file, TableEnd(kIndent)) && ok;
@@ -503,13 +507,12 @@ XJString NGHtmlHelpWriter::WriteObjectClassPage(int kind, const char* colour, XJ
 // ---------------------------------------------------------------------------
 // Dialogs
 
-bool NGHtmlHelpWriter::SaveDialogImage(QWidget* dialog, const XJString& key,
-                                       const XJString& format)
+bool NGHtmlHelpWriter::SaveDialogImage(QWidget* dialog, const XJString& key, const XJString& format)
 {
     if (!dialog || key.IsBlank() || format.IsBlank())
         return false;
-    const XJString file =
-        XJFileJoinPath(XJFileJoinPath(m_directory, m_imagesDirectory), key + "." + format.ToLower());
+    const XJString file = XJFileJoinPath(XJFileJoinPath(m_directory, m_imagesDirectory),
+                                         key + "." + format.ToLower());
     const bool wasVisible = dialog->isVisible();
     if (!wasVisible)
     {
@@ -586,8 +589,8 @@ XJString NGHtmlHelpWriter::WriteDialogPage(const NGDocInfo& root, const char* co
             ok = WritePiece(file, XJString::Format("\n         <tr bgcolor=%s>\n            <td><a "
                                                    "name=\"%d\">%s</a></td>\n            "
                                                    "<td>%s</td>\n         </tr>",
-                                                   i % 2 ? kOddRowColour : kEvenRowColour,
-                                                   number, ~name, ~help)) &&
+                                                   i % 2 ? kOddRowColour : kEvenRowColour, number,
+                                                   ~name, ~help)) &&
                  ok;
         }
         before += items;
@@ -650,7 +653,8 @@ bool NGHtmlHelpWriter::WriteDialogPages()
 
     // Each dialog lives for its own step only.
     {
-        std::unique_ptr<NGPreferencesDialog> d(new NGPreferencesDialog(nullptr, nullptr, false, flags));
+        std::unique_ptr<NGPreferencesDialog> d(
+            new NGPreferencesDialog(nullptr, nullptr, false, flags));
         Document(*this, page, d.get(), root, kEvenRowColour);
     }
     {
@@ -675,7 +679,8 @@ bool NGHtmlHelpWriter::WriteDialogPages()
         Document(*this, page, d.get(), root, kOddRowColour);
     }
     {
-        std::unique_ptr<NGImageExportDialog> d(new NGImageExportDialog(parent, nullptr, false, flags));
+        std::unique_ptr<NGImageExportDialog> d(
+            new NGImageExportDialog(parent, nullptr, false, flags));
         d->SetDefaultPath(folder);
         d->SetFileName(base);
         d->SetInitialSizes(XJIntPair(320, 200), XJIntPair(640, 200));
@@ -701,7 +706,8 @@ bool NGHtmlHelpWriter::WriteDialogPages()
         Document(*this, page, d.get(), root, kEvenRowColour);
     }
     {
-        std::unique_ptr<NGAnimSetupCutplane> d(new NGAnimSetupCutplane(nullptr, nullptr, false, flags));
+        std::unique_ptr<NGAnimSetupCutplane> d(
+            new NGAnimSetupCutplane(nullptr, nullptr, false, flags));
         Document(*this, page, d.get(), root, kOddRowColour);
     }
     {
@@ -718,12 +724,14 @@ bool NGHtmlHelpWriter::WriteDialogPages()
     }
     {
         std::unique_ptr<NGViewItemsDialog> d(new NGViewItemsDialog(
-            parent, QCoreApplication::translate("QObject", "Copy View Items").toLatin1().constData(),
-            false, flags));
+            parent,
+            QCoreApplication::translate("QObject", "Copy View Items").toLatin1().constData(), false,
+            flags));
         Document(*this, page, d.get(), root, kEvenRowColour);
     }
     {
-        std::unique_ptr<NGToolsEditorDialog> d(new NGToolsEditorDialog(parent, nullptr, false, flags));
+        std::unique_ptr<NGToolsEditorDialog> d(
+            new NGToolsEditorDialog(parent, nullptr, false, flags));
         Document(*this, page, d.get(), root, kOddRowColour);
     }
 
@@ -751,7 +759,8 @@ bool NGHtmlHelpWriter::WriteProfile()
             "   <DCF ref=\"index.html\" icon=\"images/handbook.png\" title=\"Corvex Pelta\">\n";
     bool ok = WritePiece(file, head);
     ok = WritePiece(file, XJString(kFirstFixedBlock)) && ok;
-    ok = WritePiece(file, XJString("         <section ref=\"dialogs.html\" title=\"Dialogs\">")) && ok;
+    ok = WritePiece(file, XJString("         <section ref=\"dialogs.html\" title=\"Dialogs\">")) &&
+         ok;
     ok = WritePiece(file, m_dialogKeywords) && ok;
     for (int i = 0; i < m_dialogSections.GetNumItems(); ++i)
         ok = WritePiece(file, m_dialogSections[i]) && ok;
@@ -836,7 +845,8 @@ bool NGHtmlHelpWriter::WriteCommandsPage(const XJCommandTableBase& table)
          ok;
     ok = WritePiece(file, XJString("      <br>")) && ok;
     ok = WritePiece(file, XJString::Format("      <b>%s:</b>", ~Tr("Available Commands"))) && ok;
-    ok = WritePiece(file, TableStart(kIndent, Headers({"Command Token", "Parameters", "Description"}))) &&
+    ok = WritePiece(file,
+                    TableStart(kIndent, Headers({"Command Token", "Parameters", "Description"}))) &&
          ok;
     for (int i = 0; i < table.GetNumItems(); ++i)
     {
