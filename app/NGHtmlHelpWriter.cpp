@@ -82,12 +82,17 @@ const char* const kPageColours[14] = {"#FFFFFF", "#F0F0F0", "#FFFFFF", "#F0F0F0"
                                       "#F0F0F0", "#FFFFFF", "#F0F0F0", "#FFFFFF", "#F0F0F0",
                                       "#FFFFFF", "#FFFFFF", "#FFFFFF", "#F0F0F0"};
 
-// The dialogs name their help-table fill in one of three ways; a dialog
+// The dialogs name their help-table fill in one of a few ways; a dialog
 // with none has no help table yet and gets no page.
 template <class D>
 auto FillHelp(D& dialog, NGDocInfo& root, int) -> decltype(dialog.FillDocInfo(&root), int())
 {
     return dialog.FillDocInfo(&root);
+}
+template <class D>
+auto FillHelp(D& dialog, NGDocInfo& root, int) -> decltype(dialog.FillDocInfo(root), int())
+{
+    return dialog.FillDocInfo(root);
 }
 template <class D>
 auto FillHelp(D& dialog, NGDocInfo& root, long) -> decltype(dialog.GetDocInfo(&root), int())
