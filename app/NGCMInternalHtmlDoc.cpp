@@ -1,4 +1,4 @@
-// "internal htmldoc": the generated part of the online help, written by the
+// "internal htmldoc": the generated pages of the online help, written by the
 // help writer for the analysis on show (the dialogs are built for it).
 #include "NGCMInternal.h"
 

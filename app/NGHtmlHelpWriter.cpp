@@ -261,7 +261,7 @@ NGHtmlHelpWriter::~NGHtmlHelpWriter() = default;
 void NGHtmlHelpWriter::OnDialogDone(QWidget*, const NGDocInfo&) {}
 
 // ---------------------------------------------------------------------------
-// Text pieces
+// Text blocks
 
 XJString NGHtmlHelpWriter::PageHeader(const XJString& title, const XJString& heading)
 {
@@ -348,7 +348,7 @@ bool NGHtmlHelpWriter::OpenPage(XJASCIIFile& file, const char* name)
     return file.Open(XJFileJoinPath(m_directory, XJString(name)), XJ_FILE_WRITE | XJ_FILE_TEXT);
 }
 
-bool NGHtmlHelpWriter::WritePiece(XJASCIIFile& file, const XJString& text)
+bool NGHtmlHelpWriter::WriteText(XJASCIIFile& file, const XJString& text)
 {
     return file.WriteLine(text);
 }
@@ -394,34 +394,34 @@ bool NGHtmlHelpWriter::WriteObjectClassPages()
     XJASCIIFile page(XJString(""), XJ_FILE_WRITE | XJ_FILE_TEXT);
     if (!OpenPage(page, "objectclasses.html"))
         return false;
-    bool ok = WritePiece(page, PageHeader(Tr("Objects"), Tr("Objects:")));
+    bool ok = WriteText(page, PageHeader(Tr("Objects"), Tr("Objects:")));
     XJString intro = XJString(kIndent) + "<p>" +
                      "Enter some generic info about object classes here\nThe text may be can be "
                      "written on multiple lines\nby adding the newline character as shown here." +
                      "</p>";
     intro.Replace(XJString("\n"), XJString("<br>\n") + kIndent);
-    ok = WritePiece(page, intro) && ok;
-    ok = WritePiece(page, XJString(kIndent) + "<br>\n") && ok;
+    ok = WriteText(page, intro) && ok;
+    ok = WriteText(page, XJString(kIndent) + "<br>\n") && ok;
     for (int i = 0; i < 14; ++i)
     {
         if (i == 0)
-            ok = WritePiece(page,
-                            TableStart(kIndent, Headers({"Global class type", "Description"}))) &&
+            ok = WriteText(page,
+                           TableStart(kIndent, Headers({"Global class type", "Description"}))) &&
                  ok;
         else if (i == 4)
         {
-            ok = WritePiece(page, TableEnd(kIndent)) && ok;
-            ok = WritePiece(page, XJString(kIndent) + "<br><br>\n") && ok;
-            ok = WritePiece(page,
-                            TableStart(kIndent, Headers({"Local class type", "Description"}))) &&
+            ok = WriteText(page, TableEnd(kIndent)) && ok;
+            ok = WriteText(page, XJString(kIndent) + "<br><br>\n") && ok;
+            ok = WriteText(page,
+                           TableStart(kIndent, Headers({"Local class type", "Description"}))) &&
                  ok;
         }
-        ok = WritePiece(page,
-                        WriteObjectClassPage(kPageKinds[i], kPageColours[i], m_classSections[i])) &&
+        ok = WriteText(page,
+                       WriteObjectClassPage(kPageKinds[i], kPageColours[i], m_classSections[i])) &&
              ok;
     }
-    ok = WritePiece(page, TableEnd(kIndent)) && ok;
-    ok = WritePiece(page, PageFooter()) && ok;
+    ok = WriteText(page, TableEnd(kIndent)) && ok;
+    ok = WriteText(page, PageFooter()) && ok;
     return page.Close() && ok;
 }
 
@@ -450,8 +450,8 @@ XJString NGHtmlHelpWriter::WriteObjectClassPage(int kind, const char* colour, XJ
         section += "\n            </section>";
         return XJString("");
     }
-    bool ok = WritePiece(file, PageHeader(Tr("Objects: ") + type, type + Tr(" Properties:")));
-    ok = WritePiece(file, XJString("<p>") + description + "</p>") && ok;
+    bool ok = WriteText(file, PageHeader(Tr("Objects: ") + type, type + Tr(" Properties:")));
+    ok = WriteText(file, XJString("<p>") + description + "</p>") && ok;
 
     // Rows collect per group; a property in a group the class does not
     // list goes to a last table of its own rather than out of the page.
@@ -490,14 +490,14 @@ XJString NGHtmlHelpWriter::WriteObjectClassPage(int kind, const char* colour, XJ
         const size_t at = static_cast<size_t>(g);
         if (g == numGroups && rows[at].IsEmpty())
             break;
-        ok = WritePiece(file, TitleLines(Escaped(titles[at]))) && ok;
-        ok = WritePiece(file,
-                        TableStart(kIndent, Headers({"Property", "Command", "Description"}))) &&
-             ok;
-        ok = WritePiece(file, rows[at]) && ok;
-        ok = WritePiece(file, TableEnd(kIndent)) && ok;
+        ok = WriteText(file, TitleLines(Escaped(titles[at]))) && ok;
+        ok =
+            WriteText(file, TableStart(kIndent, Headers({"Property", "Command", "Description"}))) &&
+            ok;
+        ok = WriteText(file, rows[at]) && ok;
+        ok = WriteText(file, TableEnd(kIndent)) && ok;
     }
-    ok = WritePiece(file, PageFooter()) && ok;
+    ok = WriteText(file, PageFooter()) && ok;
     ok = file.Close() && ok;
     section += "\n            </section>";
     if (!ok)
@@ -555,16 +555,16 @@ XJString NGHtmlHelpWriter::WriteDialogPage(const NGDocInfo& root, const char* co
         section += "\n         </section>";
         return XJString("");
     }
-    bool ok = WritePiece(file, PageHeader(title, title));
-    ok = WritePiece(file, XJString("<p>") + description + "</p>") && ok;
+    bool ok = WriteText(file, PageHeader(title, title));
+    ok = WriteText(file, XJString("<p>") + description + "</p>") && ok;
     if (!imageName.IsEmpty())
     {
         const XJString image = XJString(kImagesName) + "/" + imageName;
-        ok = WritePiece(file, XJString::Format("      <img src=\"%s.png\" alt=\"!!MISSING IMAGE "
-                                               "(%s.png)!!\">",
-                                               ~image, ~image)) &&
+        ok = WriteText(file, XJString::Format("      <img src=\"%s.png\" alt=\"!!MISSING IMAGE "
+                                              "(%s.png)!!\">",
+                                              ~image, ~image)) &&
              ok;
-        ok = WritePiece(file, XJString("<br>")) && ok;
+        ok = WriteText(file, XJString("<br>")) && ok;
     }
     int before = 0;
     for (int s = 0; s < root.GetNumChildren(); ++s)
@@ -573,8 +573,8 @@ XJString NGHtmlHelpWriter::WriteDialogPage(const NGDocInfo& root, const char* co
         XJString groupTitle = group->GetTitle();
         groupTitle.RemoveChar('&');
         groupTitle.RemoveChar(':');
-        ok = WritePiece(file, TitleLines(Escaped(groupTitle))) && ok;
-        ok = WritePiece(file, TableStart(kIndent, Headers({"Item", "Description"}))) && ok;
+        ok = WriteText(file, TitleLines(Escaped(groupTitle))) && ok;
+        ok = WriteText(file, TableStart(kIndent, Headers({"Item", "Description"}))) && ok;
         const int items = group->GetNumChildren();
         for (int i = 0; i < items; ++i)
         {
@@ -591,17 +591,17 @@ XJString NGHtmlHelpWriter::WriteDialogPage(const NGDocInfo& root, const char* co
             const int number = before + i;
             section += XJString("\n            <keyword ref=\"") + page + "#" +
                        XJString::FromInt(number) + "\"> " + entry + ": " + name + " </keyword>";
-            ok = WritePiece(file, XJString::Format("\n         <tr bgcolor=%s>\n            <td><a "
-                                                   "name=\"%d\">%s</a></td>\n            "
-                                                   "<td>%s</td>\n         </tr>",
-                                                   i % 2 ? kOddRowColour : kEvenRowColour, number,
-                                                   ~name, ~help)) &&
+            ok = WriteText(file, XJString::Format("\n         <tr bgcolor=%s>\n            <td><a "
+                                                  "name=\"%d\">%s</a></td>\n            "
+                                                  "<td>%s</td>\n         </tr>",
+                                                  i % 2 ? kOddRowColour : kEvenRowColour, number,
+                                                  ~name, ~help)) &&
                  ok;
         }
         before += items;
-        ok = WritePiece(file, TableEnd(kIndent)) && ok;
+        ok = WriteText(file, TableEnd(kIndent)) && ok;
     }
-    ok = WritePiece(file, PageFooter()) && ok;
+    ok = WriteText(file, PageFooter()) && ok;
     ok = file.Close() && ok;
     section += "\n         </section>";
     if (!ok)
@@ -623,7 +623,7 @@ void NGHtmlHelpWriter::DocumentDialog(XJASCIIFile& page, QWidget* dialog, NGDocI
     OnDialogDone(dialog, root);
     XJString section;
     const XJString row = WriteDialogPage(root, colour, section, saved ? key : XJString(""));
-    WritePiece(page, row);
+    WriteText(page, row);
     m_dialogSections.Add(section);
 }
 
@@ -642,17 +642,17 @@ bool NGHtmlHelpWriter::WriteDialogPages()
     const XJString folder("/home/peltauser/");
     QWidget* parent = NGGetMainWindow();
     const Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
-    bool ok = WritePiece(page, PageHeader(Tr("Dialogs"), Tr("Dialogs")));
-    ok = WritePiece(page, XJString::Format("%s<p>A number of dialogs are available in Corvex "
-                                           "Pelta.</p>",
-                                           kIndent)) &&
+    bool ok = WriteText(page, PageHeader(Tr("Dialogs"), Tr("Dialogs")));
+    ok = WriteText(page, XJString::Format("%s<p>A number of dialogs are available in Corvex "
+                                          "Pelta.</p>",
+                                          kIndent)) &&
          ok;
-    ok = WritePiece(page, XJString::Format("%s<p>An overview of the available dialogs is given in "
-                                           "the following pages of this document.</p>",
-                                           kIndent)) &&
+    ok = WriteText(page, XJString::Format("%s<p>An overview of the available dialogs is given in "
+                                          "the following pages of this document.</p>",
+                                          kIndent)) &&
          ok;
-    ok = WritePiece(page, XJString::Format("%s<BR>", kIndent)) && ok;
-    ok = WritePiece(page, TableStart(kIndent, Headers({"Dialogs", "Description"}))) && ok;
+    ok = WriteText(page, XJString::Format("%s<BR>", kIndent)) && ok;
+    ok = WriteText(page, TableStart(kIndent, Headers({"Dialogs", "Description"}))) && ok;
     if (!ok)
         return false;
 
@@ -740,8 +740,8 @@ bool NGHtmlHelpWriter::WriteDialogPages()
         Document(*this, page, d.get(), root, kOddRowColour);
     }
 
-    ok = WritePiece(page, TableEnd(kIndent));
-    ok = WritePiece(page, PageFooter()) && ok;
+    ok = WriteText(page, TableEnd(kIndent));
+    ok = WriteText(page, PageFooter()) && ok;
     return page.Close() && ok;
 }
 
@@ -762,44 +762,44 @@ bool NGHtmlHelpWriter::WriteProfile()
             "      <property name=\"aboutmenutext\">About Corvex Pelta Help</property>\n"
             "      <property name=\"abouturl\">about_help.html</property>\n   </profile>\n\n"
             "   <DCF ref=\"index.html\" icon=\"images/handbook.png\" title=\"Corvex Pelta\">\n";
-    bool ok = WritePiece(file, head);
-    ok = WritePiece(file, XJString(kFirstFixedBlock)) && ok;
-    ok = WritePiece(file, XJString("         <section ref=\"dialogs.html\" title=\"Dialogs\">")) &&
+    bool ok = WriteText(file, head);
+    ok = WriteText(file, XJString(kFirstFixedBlock)) && ok;
+    ok = WriteText(file, XJString("         <section ref=\"dialogs.html\" title=\"Dialogs\">")) &&
          ok;
-    ok = WritePiece(file, m_dialogKeywords) && ok;
+    ok = WriteText(file, m_dialogKeywords) && ok;
     for (int i = 0; i < m_dialogSections.GetNumItems(); ++i)
-        ok = WritePiece(file, m_dialogSections[i]) && ok;
-    ok = WritePiece(file, XJString("         </section>")) && ok;
-    ok = WritePiece(file, XJString("")) && ok;
-    ok = WritePiece(file,
-                    XJString("         <section ref=\"objectclasses.html\" title=\"Objects\">")) &&
+        ok = WriteText(file, m_dialogSections[i]) && ok;
+    ok = WriteText(file, XJString("         </section>")) && ok;
+    ok = WriteText(file, XJString("")) && ok;
+    ok = WriteText(file,
+                   XJString("         <section ref=\"objectclasses.html\" title=\"Objects\">")) &&
          ok;
-    ok = WritePiece(file, m_objectKeywords) && ok;
-    ok = WritePiece(file, XJString("            <section ref=\"objectclasses.html\" title=\"Global "
-                                   "objects\">")) &&
+    ok = WriteText(file, m_objectKeywords) && ok;
+    ok = WriteText(file, XJString("            <section ref=\"objectclasses.html\" title=\"Global "
+                                  "objects\">")) &&
          ok;
     for (int i = 0; i < 4; ++i)
-        ok = WritePiece(file, m_classSections[i]) && ok;
-    ok = WritePiece(file, XJString("            </section>\n")) && ok;
-    ok = WritePiece(file, XJString("            <section ref=\"objectclasses.html\" title=\"Case "
-                                   "objects\">")) &&
+        ok = WriteText(file, m_classSections[i]) && ok;
+    ok = WriteText(file, XJString("            </section>\n")) && ok;
+    ok = WriteText(file, XJString("            <section ref=\"objectclasses.html\" title=\"Case "
+                                  "objects\">")) &&
          ok;
     for (int i = 4; i < 14; ++i)
-        ok = WritePiece(file, m_classSections[i]) && ok;
-    ok = WritePiece(file, XJString("            </section>")) && ok;
-    ok = WritePiece(file, XJString("         </section>")) && ok;
-    ok = WritePiece(file, XJString(kSecondFixedBlock)) && ok;
-    ok = WritePiece(file, XJString("         <section ref=\"commands.html\" title=\"Commands\">\n"
-                                   "         </section>\n")) &&
+        ok = WriteText(file, m_classSections[i]) && ok;
+    ok = WriteText(file, XJString("            </section>")) && ok;
+    ok = WriteText(file, XJString("         </section>")) && ok;
+    ok = WriteText(file, XJString(kSecondFixedBlock)) && ok;
+    ok = WriteText(file, XJString("         <section ref=\"commands.html\" title=\"Commands\">\n"
+                                  "         </section>\n")) &&
          ok;
-    ok = WritePiece(file,
-                    XJString("      </section>\n\n      <section ref=\"supported_formats.html\" "
-                             "title=\"Supported file formats\">\n      </section>\n\n      "
-                             "<section ref=\"troubleshooting.html\" title=\"Troubleshooting\">\n"
-                             "         <section ref=\"graphics.html\" title=\"Graphics\">\n"
-                             "         </section>\n")) &&
+    ok = WriteText(file,
+                   XJString("      </section>\n\n      <section ref=\"supported_formats.html\" "
+                            "title=\"Supported file formats\">\n      </section>\n\n      "
+                            "<section ref=\"troubleshooting.html\" title=\"Troubleshooting\">\n"
+                            "         <section ref=\"graphics.html\" title=\"Graphics\">\n"
+                            "         </section>\n")) &&
          ok;
-    ok = WritePiece(file, XJString("      </section>\n\n   </DCF>\n</assistantconfig>\n")) && ok;
+    ok = WriteText(file, XJString("      </section>\n\n   </DCF>\n</assistantconfig>\n")) && ok;
     return file.Close() && ok;
 }
 
@@ -808,8 +808,8 @@ bool NGHtmlHelpWriter::WriteIndexPage()
     XJASCIIFile file(XJString(""), XJ_FILE_WRITE | XJ_FILE_TEXT);
     if (!OpenPage(file, "index.html"))
         return false;
-    bool ok = WritePiece(file, PageHeader(Tr("Introduction"), Tr("Corvex Pelta Introduction:")));
-    ok = WritePiece(
+    bool ok = WriteText(file, PageHeader(Tr("Introduction"), Tr("Corvex Pelta Introduction:")));
+    ok = WriteText(
              file,
              XJString(
                  "         <p><h2>User documentation and online help</h2></p>\n"
@@ -827,7 +827,7 @@ bool NGHtmlHelpWriter::WriteIndexPage()
                  "change without notice and is subject to applicable technical product "
                  "descriptions.</p>\n")) &&
          ok;
-    ok = WritePiece(file, PageFooter()) && ok;
+    ok = WriteText(file, PageFooter()) && ok;
     return file.Close() && ok;
 }
 
@@ -843,15 +843,15 @@ bool NGHtmlHelpWriter::WriteCommandsPage(const XJCommandTableBase& table)
     XJASCIIFile file(XJString(""), XJ_FILE_WRITE | XJ_FILE_TEXT);
     if (!OpenPage(file, "commands.html"))
         return false;
-    bool ok = WritePiece(file, PageHeader(Tr("Commands"), Tr("Corvex Pelta Commands:")));
-    ok = WritePiece(file, XJString("      <br>")) && ok;
-    ok = WritePiece(file, XJString("      <p>Most actions can be invoked by typing in the proper "
-                                   "command in the \"Command Window\"</p>")) &&
+    bool ok = WriteText(file, PageHeader(Tr("Commands"), Tr("Corvex Pelta Commands:")));
+    ok = WriteText(file, XJString("      <br>")) && ok;
+    ok = WriteText(file, XJString("      <p>Most actions can be invoked by typing in the proper "
+                                  "command in the \"Command Window\"</p>")) &&
          ok;
-    ok = WritePiece(file, XJString("      <br>")) && ok;
-    ok = WritePiece(file, XJString::Format("      <b>%s:</b>", ~Tr("Available Commands"))) && ok;
-    ok = WritePiece(file,
-                    TableStart(kIndent, Headers({"Command Token", "Parameters", "Description"}))) &&
+    ok = WriteText(file, XJString("      <br>")) && ok;
+    ok = WriteText(file, XJString::Format("      <b>%s:</b>", ~Tr("Available Commands"))) && ok;
+    ok = WriteText(file,
+                   TableStart(kIndent, Headers({"Command Token", "Parameters", "Description"}))) &&
          ok;
     for (int i = 0; i < table.GetNumItems(); ++i)
     {
@@ -859,16 +859,16 @@ bool NGHtmlHelpWriter::WriteCommandsPage(const XJCommandTableBase& table)
         if (!item || (item->GetFlags() & XJCommandItem::kInternal))
             continue;
         // Colour and anchor follow the table index, left-out rows and all.
-        ok = WritePiece(file, XJString::Format("\n         <tr bgcolor=%s>\n            <td><a "
-                                               "name=\"%d\">%s</a></td>\n            "
-                                               "<td>%s</td>\n            <td>%s</td>\n         "
-                                               "</tr>",
-                                               i % 2 ? kOddRowColour : kEvenRowColour, i,
-                                               ~item->GetToken(), ~Escaped(item->GetSyntax()),
-                                               ~Escaped(item->GetDescription()))) &&
+        ok = WriteText(file, XJString::Format("\n         <tr bgcolor=%s>\n            <td><a "
+                                              "name=\"%d\">%s</a></td>\n            "
+                                              "<td>%s</td>\n            <td>%s</td>\n         "
+                                              "</tr>",
+                                              i % 2 ? kOddRowColour : kEvenRowColour, i,
+                                              ~item->GetToken(), ~Escaped(item->GetSyntax()),
+                                              ~Escaped(item->GetDescription()))) &&
              ok;
     }
-    ok = WritePiece(file, TableEnd(kIndent)) && ok;
-    ok = WritePiece(file, PageFooter()) && ok;
+    ok = WriteText(file, TableEnd(kIndent)) && ok;
+    ok = WriteText(file, PageFooter()) && ok;
     return file.Close() && ok;
 }

@@ -1,4 +1,4 @@
-// The writer of the generated part of the online help: the help viewer's
+// The writer of the generated pages of the online help: the help viewer's
 // profile with its contents and index keywords, the index page, the command
 // list, a page per object class and a page with a screenshot per dialog,
 // all drawn from the program's own tables. One writer serves one run.
@@ -58,7 +58,7 @@ class NGHtmlHelpWriter
     const XJString& GetObjectKeywords() const { return m_objectKeywords; }
     const XJStringArray& GetDialogSections() const { return m_dialogSections; }
 
-    // The text pieces every page is built of.
+    // The text blocks every page is built of.
     static XJString PageHeader(const XJString& title, const XJString& heading);
     static XJString PageFooter();
     static XJString TableStart(const char* indent, const XJStringArray& headers);
@@ -91,7 +91,7 @@ class NGHtmlHelpWriter
   private:
     // Opens the file of that name in the output folder for writing.
     bool OpenPage(XJASCIIFile& file, const char* name);
-    bool WritePiece(XJASCIIFile& file, const XJString& text);
+    bool WriteText(XJASCIIFile& file, const XJString& text);
 
     XJString m_directory;
     XJString m_imagesDirectory;

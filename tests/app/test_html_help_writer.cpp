@@ -1,4 +1,4 @@
-// The help-set writer's pieces on their own: a dialog page and its profile
+// The help-set writer's steps on their own: a dialog page and its profile
 // texts from a made-up help table, the command list's left-out internal
 // commands, the object class pages from the real class tables, the output
 // folders it makes or refuses, and a run that stops where the dialogs need
