@@ -57,7 +57,7 @@ class NGReaderMenu
 
 namespace ng_main_window_help
 {
-const char* const kHelpFiles[] = {"assistant",          "index.html",  "CorvexPelta.adp",
+const char* const kHelpFiles[] = {"assistant",          "index.html",   "CorvexPelta.adp",
                                   "objectclasses.html", "dialogs.html", "commands.html"};
 
 XJString ToXJ(const QString& text)
@@ -169,7 +169,8 @@ XJString NGMainWindow::CheckHelpFiles() const
 XJString NGMainWindow::GetContextHelpPage() const
 {
     XJString page;
-    if (NGPropertiesWidget* properties = GetPropertiesWidget(); properties && properties->underMouse())
+    if (NGPropertiesWidget* properties = GetPropertiesWidget();
+        properties && properties->underMouse())
         page = properties->GetHelpPage();
     else if (m_pProjectWorkspace && m_pProjectWorkspace->underMouse())
         page = m_pProjectWorkspace->GetHelpPage();
@@ -212,8 +213,8 @@ void NGMainWindow::ShowHelp(const XJString& page)
                                 folder + QStringLiteral("CorvexPelta.adp")};
     if (!m_pHelpLauncher->ShowPage(folder, arguments, nmwh::ToQt(name)))
         if (NGUILink* link = NGGetUILink())
-            link->ReportErrorText(XJString::Format(
-                ~nmwh::ToXJ(tr("The help viewer could not show %s")), ~name));
+            link->ReportErrorText(
+                XJString::Format(~nmwh::ToXJ(tr("The help viewer could not show %s")), ~name));
 }
 
 NGFEMReader* NGMainWindow::GetReaderOfActiveCase(int interfaceID) const
@@ -272,10 +273,12 @@ void NGMainWindow::CreateReaderMenu(NGFEMReader* reader, int interfaceID)
         record->m_menuItemIDs.Add(menuItemID);
         record->m_entries.append(entry);
     }
-    connect(menu, &QMenu::triggered, this, [this](QAction* action) {
-        if (action && action->data().isValid())
-            slotReaderMenuActivated(action->data().toInt());
-    });
+    connect(menu, &QMenu::triggered, this,
+            [this](QAction* action)
+            {
+                if (action && action->data().isValid())
+                    slotReaderMenuActivated(action->data().toInt());
+            });
     connect(menu, &QMenu::aboutToShow, this, &NGMainWindow::slotReaderMenuActivated_R);
     m_readerMenus.append(record);
     // Each reader menu goes where "&Help" was when the menus were built,

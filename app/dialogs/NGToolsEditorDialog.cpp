@@ -355,7 +355,8 @@ int NGToolsEditorDialog::FillDocInfo(NGDocInfo* info)
     tools.AddChild(m_pMoveDownBtn->text(), tr("Move current tool down one position in the list"));
     info->AddChild(tools);
     NGDocInfo commands(m_pCmdGroup->title(), QString());
-    commands.AddChild(m_pMacroBtn->text(), tr("Insert macro at cursor (select from drop down list"));
+    commands.AddChild(m_pMacroBtn->text(),
+                      tr("Insert macro at cursor (select from drop down list"));
     commands.AddChild(m_pGetCmdBtn->text(), tr("Add call to command file"));
     info->AddChild(commands);
     return 1;

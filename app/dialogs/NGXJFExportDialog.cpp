@@ -194,7 +194,8 @@ int NGXJFExportDialog::GetDocInfo(NGDocInfo* info)
     info->SetObject(this);
     info->SetKey(XJString("xjfexportdlg"));
     info->SetTitle(tr("XJF Export Dialog:"));
-    info->SetDescription(tr("This dialog allows the user to\nexport current scene to a XJF file.\n"));
+    info->SetDescription(
+        tr("This dialog allows the user to\nexport current scene to a XJF file.\n"));
     NGDocInfo file(m_pGroupBoxFile->title(), QString());
     file.AddChild(m_pGroupBoxFile->title(), tr("Name of the file to be exported."));
     info->AddChild(file);
@@ -204,21 +205,24 @@ int NGXJFExportDialog::GetDocInfo(NGDocInfo* info)
     settings.AddChild(m_pCompressFile->text(),
                       tr("Enable compression of the data blocks. This will make the file size "
                          "smaller."));
-    settings.AddChild(m_pExportPolygonModel->text(),
-                      tr("Export a polygon model without element data. The file gets much smaller and the model "
-                   "looks exactly the same in the separate viewer programs, but opened in this "
-                   "program again it has lost its element information: cutting planes and "
-                   "iso-surfaces can no longer be changed. Cutting planes, iso-surfaces and particle "
-                   "traces are written to the file as they are computed now."));
-    settings.AddChild(m_pExportFirstOrderNodes->text(),
-                      tr("When a polygon model is exported, only the first order (corner) nodes of higher "
-                   "order elements such as HEX_20 are written. For models with such elements the "
-                   "file gets much smaller."));
+    settings.AddChild(
+        m_pExportPolygonModel->text(),
+        tr("Export a polygon model without element data. The file gets much smaller and the model "
+           "looks exactly the same in the separate viewer programs, but opened in this "
+           "program again it has lost its element information: cutting planes and "
+           "iso-surfaces can no longer be changed. Cutting planes, iso-surfaces and particle "
+           "traces are written to the file as they are computed now."));
+    settings.AddChild(
+        m_pExportFirstOrderNodes->text(),
+        tr("When a polygon model is exported, only the first order (corner) nodes of higher "
+           "order elements such as HEX_20 are written. For models with such elements the "
+           "file gets much smaller."));
     settings.AddChild(m_pExportVisiblePartsOnly->text(), tr("Ignore non visible parts."));
     info->AddChild(settings);
     NGDocInfo preview(m_pGroupBoxSettings_2->title(), QString());
     preview.AddChild(m_pSavePreviewBtn->text(), tr("Generate preview image of the model."));
-    preview.AddChild(textLabel1->text(), tr("Size of the preview image to be exported, in pixels."));
+    preview.AddChild(textLabel1->text(),
+                     tr("Size of the preview image to be exported, in pixels."));
     info->AddChild(preview);
     NGDocInfo format(m_pButtonGroupFormat->title(), QString());
     format.AddChild(m_pRadioBinary->text(), tr("Export binary format."));

@@ -303,21 +303,24 @@ int NGXJFxExportDialog::GetDocInfo(NGDocInfo* info)
         tr("This dialog allows the user to\nexport (and append) current scene to a XJFx file.\n"));
     NGDocInfo file(m_pGroupBoxFile->title(), QString());
     file.AddChild(m_pGroupBoxFile->title(), tr("Name of the file to be exported."));
-    file.AddChild(m_pCaseInfo->text(), tr("Displays a list of cases in the given XJFx export file."));
+    file.AddChild(m_pCaseInfo->text(),
+                  tr("Displays a list of cases in the given XJFx export file."));
     info->AddChild(file);
     NGDocInfo settings(m_pGroupBoxSettings->title(), QString());
     settings.AddChild(m_pCheckStartAnim->text(),
                       tr("Automatically start animation when the file is opened."));
-    settings.AddChild(m_pExportPolygonModel->text(),
-                      tr("Export a polygon model without element data. The file gets much smaller and the model "
-                   "looks exactly the same in the separate viewer programs, but opened in this "
-                   "program again it has lost its element information: cutting planes and "
-                   "iso-surfaces can no longer be changed. Cutting planes, iso-surfaces and particle "
-                   "traces are written to the file as they are computed now."));
-    settings.AddChild(m_pExportFirstOrderNodes->text(),
-                      tr("When a polygon model is exported, only the first order (corner) nodes of higher "
-                   "order elements such as HEX_20 are written. For models with such elements the "
-                   "file gets much smaller."));
+    settings.AddChild(
+        m_pExportPolygonModel->text(),
+        tr("Export a polygon model without element data. The file gets much smaller and the model "
+           "looks exactly the same in the separate viewer programs, but opened in this "
+           "program again it has lost its element information: cutting planes and "
+           "iso-surfaces can no longer be changed. Cutting planes, iso-surfaces and particle "
+           "traces are written to the file as they are computed now."));
+    settings.AddChild(
+        m_pExportFirstOrderNodes->text(),
+        tr("When a polygon model is exported, only the first order (corner) nodes of higher "
+           "order elements such as HEX_20 are written. For models with such elements the "
+           "file gets much smaller."));
     settings.AddChild(m_pExportVisiblePartsOnly->text(), tr("Ignore non visible parts."));
     info->AddChild(settings);
     NGDocInfo security(m_pSecurity->title(), QString());
@@ -329,14 +332,16 @@ int NGXJFxExportDialog::GetDocInfo(NGDocInfo* info)
                          "integrity."));
     security.AddChild(m_pCheckPassword->text(), tr("Protect XJFx archive using password."));
     security.AddChild(m_pPasswordLabel->text(), tr("The password string"));
-    security.AddChild(m_pCheckRelativeValues->text(),
-                      tr("If checked, all results will be normalized (scaled into 0..1) and the "
-                         "color legend will be modified accordingly. There will be no trace of the "
-                         "min/max values in the .xjfx file, but the 3D model will appear as usual"));
+    security.AddChild(
+        m_pCheckRelativeValues->text(),
+        tr("If checked, all results will be normalized (scaled into 0..1) and the "
+           "color legend will be modified accordingly. There will be no trace of the "
+           "min/max values in the .xjfx file, but the 3D model will appear as usual"));
     info->AddChild(security);
     NGDocInfo preview(m_pGroupBoxPreview->title(), QString());
     preview.AddChild(m_pSavePreviewBtn->text(), tr("Generate preview image of the model."));
-    preview.AddChild(textLabel1->text(), tr("Size of the preview image to be exported, in pixels."));
+    preview.AddChild(textLabel1->text(),
+                     tr("Size of the preview image to be exported, in pixels."));
     info->AddChild(preview);
     NGDocInfo format(m_pButtonGroupFormat->title(), QString());
     format.AddChild(m_pRadioBinary->text(), tr("Export binary format."));

@@ -57,8 +57,11 @@ TEST(HelpPages, AnchorsRunOnAcrossSectionsWhileRowColoursRestart)
     {
         int section, item, anchor;
         const char* colour;
-    } rows[] = {{0, 0, 0, "#FFFFFF"}, {0, 1, 1, "#F0F0F0"}, {0, 2, 2, "#FFFFFF"},
-                {1, 0, 3, "#FFFFFF"}, {1, 1, 4, "#F0F0F0"}};
+    } rows[] = {{0, 0, 0, "#FFFFFF"},
+                {0, 1, 1, "#F0F0F0"},
+                {0, 2, 2, "#FFFFFF"},
+                {1, 0, 3, "#FFFFFF"},
+                {1, 1, 4, "#F0F0F0"}};
     for (const Row& row : rows)
     {
         EXPECT_EQ(NGHelpItemAnchor(root, row.section, row.item), row.anchor)
@@ -75,15 +78,14 @@ TEST(HelpPages, AnchorsRunOnAcrossSectionsWhileRowColoursRestart)
 
 TEST(HelpPages, ItemTitlesLoseAmpersandsAndColons)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"&Name:", "Name"},
-        {"Print &Setup...", "Print Setup..."},
-        {"Image size:", "Image size"},
-        {"a:b&c", "abc"},
-        {"First<br>second", "First second"},
-        // Only the lower-case tag is a line break.
-        {"First<BR>second", "First<BR>second"},
-        {"", ""}};
+    const std::pair<const char*, const char*> cases[] = {{"&Name:", "Name"},
+                                                         {"Print &Setup...", "Print Setup..."},
+                                                         {"Image size:", "Image size"},
+                                                         {"a:b&c", "abc"},
+                                                         {"First<br>second", "First second"},
+                                                         // Only the lower-case tag is a line break.
+                                                         {"First<BR>second", "First<BR>second"},
+                                                         {"", ""}};
     for (const auto& c : cases)
         EXPECT_EQ(NGHelpItemText(QString::fromLatin1(c.first)).toStdString(), c.second) << c.first;
 }
@@ -243,8 +245,11 @@ class FakeViewer
             QFile file(dir.filePath(name));
             if (!file.open(QIODevice::ReadOnly))
                 continue;
-            runs.push_back(
-                QString::fromLocal8Bit(file.readAll()).trimmed().split('\n').join('|').toStdString());
+            runs.push_back(QString::fromLocal8Bit(file.readAll())
+                               .trimmed()
+                               .split('\n')
+                               .join('|')
+                               .toStdString());
         }
         return runs;
     }
@@ -272,21 +277,23 @@ TEST(HelpPages, TheViewerStartsInItsFolderAndLaterPagesGoToItsInput)
     APP_TEST_REQUIRE_APP();
     FakeViewer viewer;
     const QString doc = viewer.Doc();
-    const QStringList arguments{QStringLiteral("-profile"), doc + QStringLiteral("CorvexPelta.adp")};
+    const QStringList arguments{QStringLiteral("-profile"),
+                                doc + QStringLiteral("CorvexPelta.adp")};
     // The program's own working directory is elsewhere: it must not matter.
     ASSERT_NE(QDir::currentPath() + "/", doc);
     {
         NGAssistantLauncher launcher;
         ASSERT_TRUE(launcher.ShowPage(doc, arguments, QStringLiteral("dialog_NGPrintDialog.html")));
         EXPECT_TRUE(launcher.IsRunning());
-        ASSERT_TRUE(launcher.ShowPage(doc, arguments, QStringLiteral("objectclass_8.html#visible")));
+        ASSERT_TRUE(
+            launcher.ShowPage(doc, arguments, QStringLiteral("objectclass_8.html#visible")));
         const std::string folder = QDir(doc).absolutePath().toStdString();
         const std::string expected = folder + "|-profile|" + folder + "/CorvexPelta.adp|" + folder +
                                      "/dialog_NGPrintDialog.html|" + folder +
                                      "/objectclass_8.html#visible";
-        EXPECT_TRUE(viewer.WaitForRuns(1, [&](const std::vector<std::string>& runs) {
-            return runs[0] == expected;
-        })) << (viewer.Runs().empty() ? std::string("no run") : viewer.Runs()[0]);
+        EXPECT_TRUE(viewer.WaitForRuns(1, [&](const std::vector<std::string>& runs)
+                                       { return runs[0] == expected; }))
+            << (viewer.Runs().empty() ? std::string("no run") : viewer.Runs()[0]);
         // A name out of the folder starts nothing and goes nowhere.
         EXPECT_FALSE(launcher.ShowPage(doc, arguments, QStringLiteral("../outside.html")));
     }
@@ -317,9 +324,9 @@ TEST(AboutBox, ShowsNameVersionBuildAndWordSize)
     XJString version;
     int build = -1;
     NGGetVersion(nullptr, nullptr, &version, &build);
-    EXPECT_EQ(box.m_pVersion->text().toStdString(),
-              "Version " + std::string(~version) + " (build " + std::to_string(build) +
-                  ") - 64 bit version");
+    EXPECT_EQ(box.m_pVersion->text().toStdString(), "Version " + std::string(~version) +
+                                                        " (build " + std::to_string(build) +
+                                                        ") - 64 bit version");
     EXPECT_EQ(NGAboutBox::VersionLine(QStringLiteral("10.3"), 1).toStdString(),
               "Version 10.3 (build 1) - 64 bit version");
     EXPECT_TRUE(box.m_pAppName->font().bold());
@@ -333,7 +340,8 @@ TEST(AboutBox, ShowsNameVersionBuildAndWordSize)
     EXPECT_FALSE(box.m_pDetailsBtn->autoDefault());
     EXPECT_TRUE(box.m_pOkBtn->isDefault());
     // Tab goes from OK to Details, and from Details back to OK.
-    auto nextTabStop = [](QWidget* from) {
+    auto nextTabStop = [](QWidget* from)
+    {
         QWidget* next = from->nextInFocusChain();
         while (next != from && !(next->focusPolicy() & Qt::TabFocus))
             next = next->nextInFocusChain();
@@ -361,19 +369,23 @@ TEST(AboutBox, DetailsOpensTheSystemDetailsOverItAndTheBoxStaysOpen)
     std::string seen;
     bool modal = false;
     QWidget* parent = nullptr;
-    QTimer::singleShot(0, [&] {
-        auto* details = qobject_cast<XJGSystemDetailsDialog*>(QApplication::activeModalWidget());
-        if (details)
+    QTimer::singleShot(
+        0,
+        [&]
         {
-            modal = details->isModal();
-            parent = details->parentWidget();
-            seen = (details->m_pMainSoftwareVersionLabel->text() + " " +
-                    details->m_pMainSoftwareVersionText->text() + " / " +
-                    details->GetDetailsText().section("DevTools", 1, 1).section('\n', 0, 0))
-                       .toStdString();
-            details->accept();
-        }
-    });
+            auto* details =
+                qobject_cast<XJGSystemDetailsDialog*>(QApplication::activeModalWidget());
+            if (details)
+            {
+                modal = details->isModal();
+                parent = details->parentWidget();
+                seen = (details->m_pMainSoftwareVersionLabel->text() + " " +
+                        details->m_pMainSoftwareVersionText->text() + " / " +
+                        details->GetDetailsText().section("DevTools", 1, 1).section('\n', 0, 0))
+                           .toStdString();
+                details->accept();
+            }
+        });
     box.m_pDetailsBtn->click();
     EXPECT_TRUE(modal);
     EXPECT_EQ(parent, &box);

@@ -8,6 +8,7 @@
 #include "corvex_test_env.h"
 #include "engine/FEMTestReader.h"
 
+#include "NGAboutBox.h"
 #include "NGCentralWidget.h"
 #include "NGCommandHandler.h"
 #include "NGCommandWindow.h"
@@ -36,6 +37,8 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -67,8 +70,7 @@ class RecordingLauncher : public NGHelpLauncher
     explicit RecordingLauncher(std::shared_ptr<Requests> requests) : m_requests(std::move(requests))
     {
     }
-    bool ShowPage(const QString& folder, const QStringList& arguments,
-                  const QString& page) override
+    bool ShowPage(const QString& folder, const QStringList& arguments, const QString& page) override
     {
         m_requests->pages.push_back(page.toStdString());
         m_requests->folders.push_back(folder.toStdString());
@@ -185,7 +187,7 @@ class MenuReader : public NGFEMReader
     std::shared_ptr<MenuScript> m_script;
 };
 
-const char* const kHelpFiles[] = {"assistant",          "index.html",  "CorvexPelta.adp",
+const char* const kHelpFiles[] = {"assistant",          "index.html",   "CorvexPelta.adp",
                                   "objectclasses.html", "dialogs.html", "commands.html"};
 
 class HelpWindow : public ::testing::Test
@@ -236,7 +238,10 @@ class HelpWindow : public ::testing::Test
         XJString text(line.c_str());
         return NGGetCommandHandler()->ExecuteCommandLine(text);
     }
-    std::string Doc() const { return QDir(QString::fromStdString(m_home.Dir())).absolutePath().toStdString() + "/doc/"; }
+    std::string Doc() const
+    {
+        return QDir(QString::fromStdString(m_home.Dir())).absolutePath().toStdString() + "/doc/";
+    }
     // The help set with every file but the one named.
     void MakeDoc(const std::string& missing = std::string())
     {
@@ -319,6 +324,42 @@ TEST_F(HelpWindow, TheHelpMenuIsTheLastOfTheMenuBarWithItsTwoActions)
     EXPECT_TRUE(actions[1]->isEnabled());
 }
 
+TEST_F(HelpWindow, AboutOpensTheModalAboutBoxOverTheWindowAndDeletesIt)
+{
+    QAction* about = nullptr;
+    for (QAction* action : Menu("&Help")->actions())
+        if (action->text() == QStringLiteral("&About"))
+            about = action;
+    ASSERT_NE(about, nullptr);
+    QPointer<NGAboutBox> seen;
+    std::string name, caption;
+    bool modal = false, minMax = true;
+    QWidget* parent = nullptr;
+    QTimer::singleShot(0,
+                       [&]
+                       {
+                           seen = qobject_cast<NGAboutBox*>(QApplication::activeModalWidget());
+                           if (!seen)
+                               return;
+                           name = seen->objectName().toStdString();
+                           caption = seen->windowTitle().toStdString();
+                           modal = seen->isModal();
+                           parent = seen->parentWidget();
+                           minMax = seen->windowFlags() &
+                                    (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+                           seen->m_pOkBtn->click();
+                       });
+    about->trigger();
+    EXPECT_EQ(name, "pAboutBox");
+    EXPECT_EQ(caption, "About Corvex Pelta");
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(parent, m_window);
+    EXPECT_FALSE(minMax);
+    // Gone once closed.
+    EXPECT_TRUE(seen.isNull());
+    EXPECT_TRUE(m_window->findChildren<NGAboutBox*>().isEmpty());
+}
+
 TEST_F(HelpWindow, AnIncompleteHelpSetIsReportedWithThePathTriedAndShowsNothing)
 {
     const std::string doc = Doc();
@@ -329,11 +370,16 @@ TEST_F(HelpWindow, AnIncompleteHelpSetIsReportedWithThePathTriedAndShowsNothing)
         std::string message;
     } cases[] = {
         {[] {}, "Documentation folder missing!\nTrying: " + doc},
-        {[&] { MakeDoc("commands.html"); }, "Documentation file missing!\nTrying: " + doc + "commands.html"},
+        {[&] { MakeDoc("commands.html"); },
+         "Documentation file missing!\nTrying: " + doc + "commands.html"},
         // The files are checked in their order: the first one missing is named.
         {[&] { QFile::remove(QString::fromStdString(doc + "index.html")); },
          "Documentation file missing!\nTrying: " + doc + "index.html"},
-        {[&] { MakeDoc("assistant"); QFile::remove(QString::fromStdString(doc + "assistant")); },
+        {[&]
+         {
+             MakeDoc("assistant");
+             QFile::remove(QString::fromStdString(doc + "assistant"));
+         },
          "Documentation file missing!\nTrying: " + doc + "assistant"},
     };
     for (Case& c : cases)
@@ -424,8 +470,8 @@ class ReaderMenus : public HelpWindow
         m_first = std::make_shared<MenuScript>();
         m_first->suffix = ".menuone";
         m_first->title = "&First";
-        m_first->items = {{10, "Alpha"}, {-1, "Separator"}, {11, "Beta"}, {12, "Gamma"},
-                          {13, "Reload"}};
+        m_first->items = {
+            {10, "Alpha"}, {-1, "Separator"}, {11, "Beta"}, {12, "Gamma"}, {13, "Reload"}};
         m_first->states = {{11, NGFEMReader::kItemChecked}, {12, NGFEMReader::kItemDisabled}};
         m_first->answers[10].redraw = true;
         m_first->answers[11] = {false, "Beta could not be done", false, false};
@@ -453,7 +499,8 @@ class ReaderMenus : public HelpWindow
         if (NGGetCommandHandler()->GetDatabaseModule().Add(XJString(path.c_str()), XJString(""),
                                                            interfaceID, -1) != 256)
             return nullptr;
-        if (Run("case activeselect") >= 512 || Run("case database " + name.substr(0, name.find('.'))) != 256)
+        if (Run("case activeselect") >= 512 ||
+            Run("case database " + name.substr(0, name.find('.'))) != 256)
             return nullptr;
         return NGGetActiveViewCase();
     }
@@ -469,9 +516,9 @@ class ReaderMenus : public HelpWindow
     {
         std::string text;
         for (QAction* action : menu->actions())
-            text += action->isSeparator()
-                        ? std::string("-")
-                        : std::string(action->isEnabled() ? "E" : "d") + (action->isChecked() ? "C" : "u");
+            text += action->isSeparator() ? std::string("-")
+                                          : std::string(action->isEnabled() ? "E" : "d") +
+                                                (action->isChecked() ? "C" : "u");
         return text;
     }
 
@@ -482,9 +529,8 @@ class ReaderMenus : public HelpWindow
 TEST_F(ReaderMenus, EveryReaderMenuStandsBeforeHelpTheLaterOneLeftmost)
 {
     const std::vector<std::string> titles = MenuBarTitles();
-    auto at = [&](const char* title) {
-        return int(std::find(titles.begin(), titles.end(), title) - titles.begin());
-    };
+    auto at = [&](const char* title)
+    { return int(std::find(titles.begin(), titles.end(), title) - titles.begin()); };
     ASSERT_LT(at("&Second"), int(titles.size()));
     EXPECT_EQ(at("&Help"), int(titles.size()) - 1);
     // Registered later, standing further left; the program's own menus

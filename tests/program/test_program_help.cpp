@@ -79,8 +79,7 @@ void SendKey(Display* display, Window window, KeySym key)
         event.xkey.time = CurrentTime;
         event.xkey.same_screen = True;
         event.xkey.keycode = XKeysymToKeycode(display, key);
-        XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask,
-                   &event);
+        XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
     }
     XFlush(display);
 }
@@ -100,8 +99,8 @@ TEST(ProgramHelp, F1StartsTheHelpFoldersViewerThereWithTheProfileAndAPage)
     const QString work = home + QStringLiteral("/work");
     ASSERT_TRUE(QDir().mkpath(doc));
     ASSERT_TRUE(QDir().mkpath(work));
-    for (const char* name : {"index.html", "CorvexPelta.adp", "objectclasses.html",
-                             "dialogs.html", "commands.html"})
+    for (const char* name :
+         {"index.html", "CorvexPelta.adp", "objectclasses.html", "dialogs.html", "commands.html"})
     {
         QFile file(doc + QLatin1String(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -138,8 +137,8 @@ TEST(ProgramHelp, F1StartsTheHelpFoldersViewerThereWithTheProfileAndAPage)
     Window window = 0;
     EXPECT_TRUE(WaitForIt(
         [&] {
-            return (window = FindViewable(display, DefaultRootWindow(display),
-                                          kHelpWindowTitle)) != 0;
+            return (window = FindViewable(display, DefaultRootWindow(display), kHelpWindowTitle)) !=
+                   0;
         },
         60000));
     bool logged = false;
@@ -148,7 +147,8 @@ TEST(ProgramHelp, F1StartsTheHelpFoldersViewerThereWithTheProfileAndAPage)
         // F1 until the viewer has run: the first presses may come before
         // the window takes keys.
         logged = WaitForIt(
-            [&] {
+            [&]
+            {
                 XSetInputFocus(display, window, RevertToParent, CurrentTime);
                 XSync(display, False);
                 QThread::msleep(200);
