@@ -102,6 +102,7 @@ struct MenuScript
     std::vector<int> asked;
     std::vector<XJDatabase*> contexts;
     int inits = 0;
+    int draws = 0;
 };
 
 // A reader of one small model (two triangles) whose files end in its
@@ -181,6 +182,13 @@ class MenuReader : public NGFEMReader
         result.m_bRedrawViews = answer.redraw;
         result.m_sErrorText = answer.error.c_str();
         return answer.ok;
+    }
+
+    // Every draw of a view of this reader's database passes here.
+    bool PostDrawFrame(XJDrawContext*, const NGReaderCommandContext&, XJView*, int, bool) override
+    {
+        ++m_script->draws;
+        return true;
     }
 
   private:
@@ -470,8 +478,8 @@ class ReaderMenus : public HelpWindow
         m_first = std::make_shared<MenuScript>();
         m_first->suffix = ".menuone";
         m_first->title = "&First";
-        m_first->items = {
-            {10, "Alpha"}, {-1, "Separator"}, {11, "Beta"}, {12, "Gamma"}, {13, "Reload"}};
+        m_first->items = {{10, "Alpha"}, {-1, "Separator"}, {11, "Beta"},
+                          {12, "Gamma"}, {13, "Reload"},    {14, "Quiet"}};
         m_first->states = {{11, NGFEMReader::kItemChecked}, {12, NGFEMReader::kItemDisabled}};
         m_first->answers[10].redraw = true;
         m_first->answers[11] = {false, "Beta could not be done", false, false};
@@ -544,14 +552,14 @@ TEST_F(ReaderMenus, EveryReaderMenuStandsBeforeHelpTheLaterOneLeftmost)
     for (const char* title : {"&First", "&Second"})
         for (QAction* action : Menu(title)->actions())
             ids.push_back(action->isSeparator() ? -1 : action->data().toInt());
-    ASSERT_EQ(ids.size(), 6u);
+    ASSERT_EQ(ids.size(), 7u);
     const int base = ids[0];
     EXPECT_GE(base, 1000000);
-    EXPECT_EQ(ids, (std::vector<int>{base, -1, base + 1, base + 2, base + 3, base + 4}));
+    EXPECT_EQ(ids, (std::vector<int>{base, -1, base + 1, base + 2, base + 3, base + 4, base + 5}));
     std::string texts;
     for (QAction* action : Menu("&First")->actions())
         texts += (action->isSeparator() ? std::string("-") : action->text().toStdString()) + "|";
-    EXPECT_EQ(texts, "Alpha|-|Beta|Gamma|Reload|");
+    EXPECT_EQ(texts, "Alpha|-|Beta|Gamma|Reload|Quiet|");
 }
 
 TEST_F(ReaderMenus, EntriesFollowTheReaderOfTheActiveCase)
@@ -561,7 +569,7 @@ TEST_F(ReaderMenus, EntriesFollowTheReaderOfTheActiveCase)
     ASSERT_TRUE(first && second);
     // No active case: nothing can be chosen, and no reader is asked.
     emit first->aboutToShow();
-    EXPECT_EQ(States(first), "du-dududu");
+    EXPECT_EQ(States(first), "du-dudududu");
     EXPECT_EQ(States(second), "du");
     EXPECT_TRUE(m_first->asked.empty());
 
@@ -572,9 +580,9 @@ TEST_F(ReaderMenus, EntriesFollowTheReaderOfTheActiveCase)
     EXPECT_EQ(m_window->GetReaderOfActiveCase(1901), NGGetFEMReader(database));
     EXPECT_EQ(m_window->GetReaderOfActiveCase(1902), nullptr);
     emit second->aboutToShow();
-    EXPECT_EQ(States(first), "Eu-ECduEu");
+    EXPECT_EQ(States(first), "Eu-ECduEuEu");
     EXPECT_EQ(States(second), "du");
-    EXPECT_EQ(m_first->asked, (std::vector<int>{10, 11, 12, 13}));
+    EXPECT_EQ(m_first->asked, (std::vector<int>{10, 11, 12, 13, 14}));
     for (XJDatabase* asked : m_first->contexts)
         EXPECT_EQ(asked, database);
     EXPECT_TRUE(m_second->asked.empty());
@@ -613,5 +621,44 @@ TEST_F(ReaderMenus, ChosenItemsRunTheReaderAndFailuresAreReported)
     m_window->slotReaderMenuActivated(-1);
     m_window->slotReaderMenuActivated(999999);
     EXPECT_EQ(m_first->activated.size(), 4u);
+}
+TEST_F(ReaderMenus, ARedrawAskedForDrawsTheViewsOfTheDatabaseAgain)
+{
+    ASSERT_TRUE(Exposed(m_window));
+    ASSERT_NE(Open("model.menuone", 1901), nullptr);
+    // Settled: no draw for half a second.
+    auto settle = [&]
+    {
+        QElapsedTimer timer;
+        timer.start();
+        int last = -1;
+        QElapsedTimer quiet;
+        quiet.start();
+        while (timer.elapsed() < 15000)
+        {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            if (m_first->draws != last)
+            {
+                last = m_first->draws;
+                quiet.restart();
+            }
+            else if (quiet.elapsed() > 500)
+                return true;
+        }
+        return false;
+    };
+    QElapsedTimer shown;
+    shown.start();
+    while (m_first->draws == 0 && shown.elapsed() < 15000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_GT(m_first->draws, 0) << "the view never drew the case";
+    ASSERT_TRUE(settle());
+    int before = m_first->draws;
+    Entry("&First", "Quiet")->trigger();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(m_first->draws, before);
+    Entry("&First", "Alpha")->trigger();
+    ASSERT_TRUE(settle());
+    EXPECT_GT(m_first->draws, before);
 }
 } // namespace test_help_main_window
