@@ -65,6 +65,8 @@ NGMainWindow::NGMainWindow(QWidget* parent, const char* name, Qt::WindowFlags fl
     new NGAnimCaseMenus(this);
     (new NGPlotMenus(this))->CreatePlotMenu();
     (new NGCustomToolsMenu(this))->CreateToolsMenu();
+    // Every reader is registered by now; their menus go before "&Help".
+    CreateReaderMenus();
 
     m_pStatusBar = new XJQStatusBar(this);
     setStatusBar(m_pStatusBar);
@@ -141,6 +143,8 @@ NGMainWindow::~NGMainWindow()
     NGCMView::SetViewportLayoutHandler(nullptr);
     NGCMView::SetStereoHandler(nullptr);
     NGLayoutSettings::SaveSettings(this);
+    SetHelpLauncher(nullptr);
+    DeleteReaderMenus();
 }
 
 QDockWidget* NGMainWindow::CreateDockWindow(const QString& caption)
@@ -155,12 +159,14 @@ QDockWidget* NGMainWindow::CreateDockWindow(const QString& caption)
 
 void NGMainWindow::CreateMenus()
 {
+    CreateHelpMenu();
     CreateFileMenu();
     CreateViewMenu();
     CreateSetMenu();
     CreateResultMenu();
     CreateObjectsMenu();
     CreateWindowMenu();
+    InsertHelpMenu();
     CreateDialogOpenerActions();
 }
 

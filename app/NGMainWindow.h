@@ -1,8 +1,8 @@
 // The program's one top-level window: the viewports in the middle with
 // the commands pane below them, the status bar, the File, View and Window
-// menus with their tool bars, the start-up actions of the first idle
-// moment, the caption, full-screen mode, files dropped on it, and closing
-// as the "exit" command.
+// menus with their tool bars, the Help menu, the menus of the readers, the
+// start-up actions of the first idle moment, the caption, full-screen
+// mode, files dropped on it, and closing as the "exit" command.
 #ifndef NGMAINWINDOW_H
 #define NGMAINWINDOW_H
 
@@ -13,6 +13,9 @@
 class NGCentralWidget;
 class NGCloudUpload;
 class NGCommandWindow;
+class NGFEMReader;
+class NGHelpLauncher;
+class NGReaderMenu;
 class QDockWidget;
 class NGProjectWorkspace;
 class NGPropertiesWidget;
@@ -103,7 +106,31 @@ class NGMainWindow : public XJQMainWindow
     // The same for a view's bounding box; X without a valid box or view.
     static int GetAutoViewFromAxis(const XJView* view);
 
+    // Help (NGMainWindowHelp.cpp). Shows a page of the help set (a file
+    // name, "#" and an anchor when given); a blank page is the page of the
+    // pane under the mouse pointer. A help set that is not complete is
+    // reported and shows nothing.
+    void ShowHelp(const XJString& page);
+    // Empty when the help set is complete, else the message.
+    XJString CheckHelpFiles() const;
+    // The absolute folder of the help set, with a trailing '/'.
+    XJString GetHelpFolder() const;
+    XJString GetContextHelpPage() const;
+    // The window owns the launcher; null goes back to the help viewer.
+    void SetHelpLauncher(NGHelpLauncher* launcher);
+    // The reader of the active view case's database when its interface
+    // has this id, else null.
+    NGFEMReader* GetReaderOfActiveCase(int interfaceID) const;
+
   public slots:
+    void slotHelp();
+    void slotAbout();
+    void slotRefreshHelpMenu();
+    // A reader menu's item (its menu item id) and the refresh of every
+    // reader menu's items before one of them shows.
+    void slotReaderMenuActivated(int id);
+    void slotReaderMenuActivated_R();
+
     // File menu (NGMainWindowActionsFile.cpp).
     void slotFileNewProject();
     void slotFileOpenProject();
@@ -350,6 +377,11 @@ class NGMainWindow : public XJQMainWindow
 
   private:
     void CreateMenus();
+    void CreateHelpMenu();
+    void InsertHelpMenu();
+    void CreateReaderMenus();
+    void CreateReaderMenu(NGFEMReader* reader, int interfaceID);
+    void DeleteReaderMenus();
     void CreateFileMenu();
     void CreateViewMenu();
     void CreateWindowMenu();
@@ -469,6 +501,15 @@ class NGMainWindow : public XJQMainWindow
     // plot's id (-1 for the separator in front of them).
     QList<int> m_plotEntryIDs;
     QList<int> m_plotEntryPlotIDs;
+
+    // Help menu and reader menus.
+    XJQActionGroup* m_pHelpActGrp = nullptr;
+    XJQAction* m_pActionHelp = nullptr;
+    XJQAction* m_pActionAbout = nullptr;
+    XJQPopupMenu* m_pHelpMenu = nullptr;
+    NGHelpLauncher* m_pHelpLauncher = nullptr;
+    QList<NGReaderMenu*> m_readerMenus;
+    int m_iNextReaderMenuItemID = 1000000;
 };
 
 #endif

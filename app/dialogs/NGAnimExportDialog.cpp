@@ -1,5 +1,6 @@
 #include "NGAnimExportDialog.h"
 
+#include "NGHelpLauncher.h"
 #include "NGDocInfo.h"
 
 #include <QAction>
@@ -526,7 +527,10 @@ void NGAnimExportDialog::slotSetDefaultBtn()
 
 void NGAnimExportDialog::slotSelectCodecBtn() {}
 
-void NGAnimExportDialog::slotHelp() {}
+void NGAnimExportDialog::slotHelp()
+{
+    NGShowDialogHelp(this);
+}
 
 int NGAnimExportDialog::GetDocInfo(NGDocInfo& info)
 {

@@ -71,6 +71,8 @@ class NGAnimExportDialog : public NGAnimExportDialog_base
     bool IsAllViews() const;
     XJString GetDirectory() const;
     int GetDocInfo(NGDocInfo& info);
+    // The help set's name for the same entry.
+    int FillDocInfo(NGDocInfo* info) { return info ? GetDocInfo(*info) : 0; }
 
     // Forgets what earlier dialogs of this run remembered (the start of a
     // run, and the tests).

@@ -1,5 +1,6 @@
 #include "NGAnimSetup.h"
 
+#include "NGHelpLauncher.h"
 #include "NGCommandHandler.h"
 #include "NGDocInfo.h"
 #include "NGGlobals.h"
@@ -474,7 +475,7 @@ void NGAnimSetup::slotSelectAllStates()
 
 void NGAnimSetup::slotHelp()
 {
-    // The main window has no help viewer to show dialog_NGAnimSetup.html in.
+    NGShowDialogHelp(this);
 }
 
 int NGAnimSetup::CountFrames() const

@@ -34,6 +34,8 @@ class NGAnimSetup : public NGAnimSetup_base
     // Frames the current choice makes (the N of the estimate).
     int CountFrames() const;
     int GetDocInfo(NGDocInfo& info);
+    // The help set's name for the same entry.
+    int FillDocInfo(NGDocInfo* info) { return info ? GetDocInfo(*info) : 0; }
 
     // -- shared by the special set-up dialogs -----------------------------------------
     // Check-box items titled as the views of the ids, all off; the list and

@@ -1,5 +1,6 @@
 #include "NGAnimSetupCutplane.h"
 
+#include "NGHelpLauncher.h"
 #include "NGCommandHandler.h"
 #include "NGDocInfo.h"
 #include "NGGlobals.h"
@@ -123,8 +124,7 @@ void NGAnimSetupCutplane::OK()
 
 void NGAnimSetupCutplane::slotHelp()
 {
-    // The main window has no help viewer to show
-    // dialog_NGAnimSetupCutplane.html in.
+    NGShowDialogHelp(this);
 }
 
 int NGAnimSetupCutplane::GetDocInfo(NGDocInfo& info)

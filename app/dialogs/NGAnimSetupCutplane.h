@@ -20,6 +20,8 @@ class NGAnimSetupCutplane : public NGAnimSetupCutplane_base
     ~NGAnimSetupCutplane() override;
 
     int GetDocInfo(NGDocInfo& info);
+    // The help set's name for the same entry.
+    int FillDocInfo(NGDocInfo* info) { return info ? GetDocInfo(*info) : 0; }
 
     // What the next dialog starts from; a distance above 2.99e38 is not
     // chosen yet. Forget gives the values of program start again.

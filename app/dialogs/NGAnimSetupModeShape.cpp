@@ -1,5 +1,6 @@
 #include "NGAnimSetupModeShape.h"
 
+#include "NGHelpLauncher.h"
 #include "NGAnimSetup.h"
 #include "NGCommandHandler.h"
 #include "NGDocInfo.h"
@@ -76,8 +77,7 @@ void NGAnimSetupModeShape::Apply()
 
 void NGAnimSetupModeShape::slotHelp()
 {
-    // The main window has no help viewer to show
-    // dialog_NGAnimSetupModeShape.html in.
+    NGShowDialogHelp(this);
 }
 
 int NGAnimSetupModeShape::GetDocInfo(NGDocInfo& info)

@@ -20,6 +20,8 @@ class NGAnimSetupModeShape : public NGAnimSetupModeShape_base
     ~NGAnimSetupModeShape() override;
 
     int GetDocInfo(NGDocInfo& info);
+    // The help set's name for the same entry.
+    int FillDocInfo(NGDocInfo* info) { return info ? GetDocInfo(*info) : 0; }
 
   public slots:
     void SelectAll();

@@ -1,5 +1,6 @@
 #include "NGAnimSetupParticleTrace.h"
 
+#include "NGHelpLauncher.h"
 #include "NGAnimSetup.h"
 #include "NGCommandHandler.h"
 #include "NGDocInfo.h"
@@ -49,8 +50,7 @@ void NGAnimSetupParticleTrace::Apply()
 
 void NGAnimSetupParticleTrace::slotHelp()
 {
-    // The main window has no help viewer to show
-    // dialog_NGAnimSetupParticleTrace.html in.
+    NGShowDialogHelp(this);
 }
 
 int NGAnimSetupParticleTrace::GetDocInfo(NGDocInfo& info)

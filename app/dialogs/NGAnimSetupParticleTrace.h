@@ -19,6 +19,8 @@ class NGAnimSetupParticleTrace : public NGAnimSetupParticleTrace_base
     ~NGAnimSetupParticleTrace() override;
 
     int GetDocInfo(NGDocInfo& info);
+    // The help set's name for the same entry.
+    int FillDocInfo(NGDocInfo* info) { return info ? GetDocInfo(*info) : 0; }
 
   public slots:
     void SelectAll();

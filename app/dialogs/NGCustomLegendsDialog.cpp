@@ -3,6 +3,7 @@
 #include "NGApplication.h"
 #include "NGCustomLegend.h"
 #include "NGCustomLegendsManager.h"
+#include "NGDocInfo.h"
 #include "NGGlobals.h"
 #include "NGUILink.h"
 
@@ -562,4 +563,52 @@ void NGCustomLegendsDialog::slotApply()
         m_pFrameSet->Touch();
     if (XJView* view = NGGetActiveView())
         view->RequestRedraw(false);
+}
+
+int NGCustomLegendsDialog::FillDocInfo(NGDocInfo* info)
+{
+    if (!info)
+        return 0;
+    info->SetObject(this);
+    info->SetKey(XJString("customlegendsdlg"));
+    info->SetTitle(tr("Custom Legends Dialog:"));
+    info->SetDescription(
+        tr("This dialog makes it possible to customize the legend by setting the colors and "
+           "ranges of the individual levels. The custom legend can be added to the list of stored "
+           "legends. This means that the legends are stored on file and will therefore be "
+           "available the next time the application is run."));
+    NGDocInfo stored(tr("Stored legends"), QString());
+    stored.AddChild(m_pBtnSelect->text(),
+                    tr("Select the currently selected stored legend so that it can be edited "
+                       "and/or used."));
+    stored.AddChild(tr("List of stored legends"),
+                    tr("Select a stored legend and press the select button to use it."));
+    stored.AddChild(m_pBtnDeleteLegend->text(),
+                    tr("Delete the currently selected stored legend. Note that this can't be "
+                       "undone."));
+    stored.AddChild(m_pBtnClear->text(),
+                    tr("Delete all stored legends. Note that this can't be undone."));
+    info->AddChild(stored);
+    NGDocInfo custom(tr("Custom legend"), QString());
+    custom.AddChild(m_pBtnStoreLegend->text(),
+                    tr("Add the current custom legend to the list of stored legends."));
+    custom.AddChild(m_pLabelName->text(),
+                    tr("Name of the custom legend. This name will appear in the list of stored "
+                       "legends."));
+    custom.AddChild(tr("List of custom legend levels"),
+                    tr("Selection of a level will update the range edit fields and the color "
+                       "selection button."));
+    custom.AddChild(m_pLabelFrom->text(), tr("Start value of level to be added."));
+    custom.AddChild(m_pLabelTo->text(), tr("End value of level to be added."));
+    custom.AddChild(m_pBtnColor->text(), tr("Color of level to be added."));
+    custom.AddChild(m_pBtnFullRange->text(),
+                    tr("Adjust the levels according to the full range of the current scalar."));
+    custom.AddChild(m_pBtnAddLevel->text(), tr("Add the level to the custom legend."));
+    custom.AddChild(m_pBtnDeleteLevel->text(),
+                    tr("Delete the currently selected level from the custom legend."));
+    custom.AddChild(m_pBtnApply->text(),
+                    tr("Apply the custom legend. The view will reflect the changes."));
+    custom.AddChild(m_pBtnClose->text(), tr("Close the dialog."));
+    info->AddChild(custom);
+    return 1;
 }

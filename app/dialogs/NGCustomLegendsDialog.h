@@ -10,6 +10,7 @@
 #include <QTreeWidgetItem>
 
 class NGCustomLegend;
+class NGDocInfo;
 class QDoubleValidator;
 class QLabel;
 class QLineEdit;
@@ -73,6 +74,8 @@ class NGCustomLegendsDialog : public NGCustomLegendsDialog_base
     ~NGCustomLegendsDialog() override;
 
     bool Init(XJColorLegend* legend, XJFrameSet* frameSet);
+    // The dialog's help table; returns 1.
+    int FillDocInfo(NGDocInfo* info);
     const NGCustomLegend* GetWorkingLegend() const { return m_pLegend; }
     // How a changed range is asked about on Select; tests answer it.
     using RangeQuestion = bool (*)(const QString& text);

@@ -1,5 +1,6 @@
 #include "NGHTMLExportDialog.h"
 
+#include "NGHelpLauncher.h"
 #include "NGDocInfo.h"
 #include "NGExportHTML.h"
 #include "NGGlobals.h"
@@ -169,7 +170,10 @@ void NGHTMLExportDialog::SlotExport()
 }
 
 // No help viewer is built into the program yet.
-void NGHTMLExportDialog::slotHelp() {}
+void NGHTMLExportDialog::slotHelp()
+{
+    NGShowDialogHelp(this);
+}
 
 int NGHTMLExportDialog::GetDocInfo(NGDocInfo* info)
 {

@@ -30,6 +30,8 @@ class NGHTMLExportDialog : public NGHTMLExportDialog_base
     NGExportHTML& GetExporter() { return *m_pExporter; }
 
     int GetDocInfo(NGDocInfo* info);
+    // The help set's name for the same entry.
+    int FillDocInfo(NGDocInfo* info) { return GetDocInfo(info); }
 
     // The fields into the exporter, as OK takes them.
     void ApplyToExporter();

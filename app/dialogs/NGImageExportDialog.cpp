@@ -1,5 +1,6 @@
 #include "NGImageExportDialog.h"
 
+#include "NGHelpLauncher.h"
 #include "NGDocInfo.h"
 #include "NGGlobals.h"
 #include "NGSettings.h"
@@ -409,7 +410,10 @@ void NGImageExportDialog::slotCancel()
 }
 
 // No help viewer is built into the program yet.
-void NGImageExportDialog::slotHelp() {}
+void NGImageExportDialog::slotHelp()
+{
+    NGShowDialogHelp(this);
+}
 
 int NGImageExportDialog::GetDocInfo(NGDocInfo* info)
 {

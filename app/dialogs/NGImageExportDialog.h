@@ -45,6 +45,8 @@ class NGImageExportDialog : public NGImageExportDialog_base
     bool UseDefaultColors() const;
 
     int GetDocInfo(NGDocInfo* info);
+    // The help set's name for the same entry.
+    int FillDocInfo(NGDocInfo* info) { return GetDocInfo(info); }
 
     // What Browse does with the file and format the file dialog gave.
     void ApplyBrowsedFile(const XJString& path, const XJString& format);

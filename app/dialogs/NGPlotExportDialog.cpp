@@ -1,5 +1,6 @@
 #include "NGPlotExportDialog.h"
 
+#include "NGHelpLauncher.h"
 #include "NGApplication.h"
 #include "NGCMPlot.h"
 #include "NGCommandHandler.h"
@@ -230,7 +231,10 @@ void NGPlotExportDialog::SlotSave()
 }
 
 // No help viewer is built into the program yet.
-void NGPlotExportDialog::slotHelp() {}
+void NGPlotExportDialog::slotHelp()
+{
+    NGShowDialogHelp(this);
+}
 
 int NGPlotExportDialog::GetDocInfo(NGDocInfo* info)
 {

@@ -25,6 +25,8 @@ class NGPlotExportDialog : public NGPlotExportDialog_base
     ~NGPlotExportDialog() override;
 
     int GetDocInfo(NGDocInfo* info);
+    // The help set's name for the same entry.
+    int FillDocInfo(NGDocInfo* info) { return GetDocInfo(info); }
 
     // The dialog for a plot's window as the plot lists and the plot window
     // open it: no parent, modal, sized to its contents; the exec result.

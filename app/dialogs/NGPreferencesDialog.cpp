@@ -1,5 +1,6 @@
 #include "NGPreferencesDialog.h"
 
+#include "NGHelpLauncher.h"
 #include "NGAPIViewWidget.h"
 #include "NGCloudUploadSettings.h"
 #include "NGCredentialStore.h"
@@ -443,8 +444,7 @@ XJString NGPreferencesDialog::GetHelpPage() const
 
 void NGPreferencesDialog::slotHelp()
 {
-    // GetHelpPage names the page for the main window's help viewer; until
-    // the program carries one, F1 leaves the dialog as it is.
+    NGShowDialogHelp(this);
 }
 
 int NGPreferencesDialog::FillDocInfo(NGDocInfo* info)

@@ -1,5 +1,6 @@
 #include "NGPrintDialog.h"
 
+#include "NGHelpLauncher.h"
 #include "NGDocInfo.h"
 #include "XJQMainWindow.h"
 
@@ -25,8 +26,7 @@ XJString NGPrintDialog::GetHelpPage() const
 
 void NGPrintDialog::slotHelp()
 {
-    // GetHelpPage names the page for the main window's help viewer; until
-    // the program carries one, F1 leaves the dialog as it is.
+    NGShowDialogHelp(this);
 }
 
 int NGPrintDialog::FillDocInfo(NGDocInfo* info)

@@ -2,6 +2,7 @@
 
 #include "NGCommandVariables.h"
 #include "NGCustomTools.h"
+#include "NGDocInfo.h"
 
 #include <QFileDialog>
 #include <QGridLayout>
@@ -332,4 +333,31 @@ void NGToolsEditorDialog::slotSave()
     StoreCommands();
     m_pTools->Save();
     accept();
+}
+
+int NGToolsEditorDialog::FillDocInfo(NGDocInfo* info)
+{
+    if (!info)
+        return 0;
+    info->SetObject(this);
+    info->SetKey(XJString("toolseditordlg"));
+    info->SetTitle(windowTitle());
+    info->SetDescription(
+        tr("This dialog makes it possible to add new custom tools, modify existing tools, delete "
+           "tools and change the order of the tools. Each tool can contain multiple commands "
+           "divided by line breaks. The changes done in this panel will instantly apply to the "
+           "entries in the Tools menu. These setting are stored in a file."));
+    NGDocInfo tools(m_pToolGroup->title(), QString());
+    tools.AddChild(m_pAddBtn->text(), tr("Add empty tool"));
+    tools.AddChild(m_pDeleteBtn->text(), tr("Delete current tool"));
+    tools.AddChild(m_pRenameBtn->text(), tr("Rename the current tool"));
+    tools.AddChild(m_pMoveUpBtn->text(), tr("Move current tool up one position in the list"));
+    tools.AddChild(m_pMoveDownBtn->text(), tr("Move current tool down one position in the list"));
+    info->AddChild(tools);
+    NGDocInfo commands(m_pCmdGroup->title(), QString());
+    commands.AddChild(m_pMacroBtn->text(),
+                      tr("Insert macro at cursor (select from drop down list"));
+    commands.AddChild(m_pGetCmdBtn->text(), tr("Add call to command file"));
+    info->AddChild(commands);
+    return 1;
 }

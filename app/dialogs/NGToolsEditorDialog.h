@@ -10,6 +10,7 @@
 #include <QDialog>
 
 class NGCustomTools;
+class NGDocInfo;
 class QGroupBox;
 class QLabel;
 class QListWidget;
@@ -55,6 +56,8 @@ class NGToolsEditorDialog : public NGToolsEditorDialog_base
     ~NGToolsEditorDialog() override;
 
     void StoreCommands();
+    // The dialog's help table; returns 1.
+    int FillDocInfo(NGDocInfo* info);
     NGCustomTools* GetTools() const { return m_pTools; }
     XJString GetCurrentTitle() const { return m_sCurrentTitle; }
     // What the macro menu's entry i and a chosen command file insert.

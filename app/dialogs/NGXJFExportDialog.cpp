@@ -1,10 +1,14 @@
 #include "NGXJFExportDialog.h"
 
 #include "NGCMExport.h"
+#include "NGDocInfo.h"
+#include "NGHelpLauncher.h"
 #include "NGCommandHandler.h"
 #include "NGGlobals.h"
 #include "NGSettings.h"
 #include "NGViewCase.h"
+
+#include "XJQMainWindow.h"
 
 #include "XJOCommandHandlerBase.h"
 #include "XJODataFEMGeometry.h"
@@ -14,8 +18,11 @@
 
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 
 namespace ng_xjf_export_dialog
@@ -65,6 +72,10 @@ NGXJFExportDialog::NGXJFExportDialog(QWidget* parent, const char* name, XJView* 
                                      Qt::WindowFlags flags)
     : XJGXJFExportDialog(parent, name, view, modal, flags)
 {
+    auto* help = new XJQAction(QString(), QString(), QKeySequence(tr("F1")), this);
+    // A dialog's shortcut fires only for actions added to it.
+    addAction(help);
+    connect(help, &QAction::triggered, this, &NGXJFExportDialog::slotHelp);
     SetDefaults();
     if (NGSettings* settings = NGGetSettings())
         LoadSettings(*settings);
@@ -169,4 +180,57 @@ bool NGXJFExportDialog::SlotExport()
     // The operation has reported a failure itself; the dialog stays open
     // then, so nothing claims a file that was not written.
     return status == XJCommandHandlerBase::kStatusSuccess;
+}
+
+void NGXJFExportDialog::slotHelp()
+{
+    NGShowDialogHelp(this);
+}
+
+int NGXJFExportDialog::GetDocInfo(NGDocInfo* info)
+{
+    if (!info)
+        return 0;
+    info->SetObject(this);
+    info->SetKey(XJString("xjfexportdlg"));
+    info->SetTitle(tr("XJF Export Dialog:"));
+    info->SetDescription(
+        tr("This dialog allows the user to\nexport current scene to a XJF file.\n"));
+    NGDocInfo file(m_pGroupBoxFile->title(), QString());
+    file.AddChild(m_pGroupBoxFile->title(), tr("Name of the file to be exported."));
+    info->AddChild(file);
+    NGDocInfo settings(m_pGroupBoxSettings->title(), QString());
+    settings.AddChild(m_pCheckStartAnim->text(),
+                      tr("Automatically start animation when the file is opened."));
+    settings.AddChild(m_pCompressFile->text(),
+                      tr("Enable compression of the data blocks. This will make the file size "
+                         "smaller."));
+    settings.AddChild(
+        m_pExportPolygonModel->text(),
+        tr("Export a polygon model without element data. The file gets much smaller and the model "
+           "looks exactly the same in the separate viewer programs, but opened in this "
+           "program again it has lost its element information: cutting planes and "
+           "iso-surfaces can no longer be changed. Cutting planes, iso-surfaces and particle "
+           "traces are written to the file as they are computed now."));
+    settings.AddChild(
+        m_pExportFirstOrderNodes->text(),
+        tr("When a polygon model is exported, only the first order (corner) nodes of higher "
+           "order elements such as HEX_20 are written. For models with such elements the "
+           "file gets much smaller."));
+    settings.AddChild(m_pExportVisiblePartsOnly->text(), tr("Ignore non visible parts."));
+    info->AddChild(settings);
+    NGDocInfo preview(m_pGroupBoxSettings_2->title(), QString());
+    preview.AddChild(m_pSavePreviewBtn->text(), tr("Generate preview image of the model."));
+    preview.AddChild(textLabel1->text(),
+                     tr("Size of the preview image to be exported, in pixels."));
+    info->AddChild(preview);
+    NGDocInfo format(m_pButtonGroupFormat->title(), QString());
+    format.AddChild(m_pRadioBinary->text(), tr("Export binary format."));
+    format.AddChild(m_pRadioASCII->text(), tr("Export ASCII (text) format."));
+    info->AddChild(format);
+    NGDocInfo buttons(tr("Buttons"), QString());
+    buttons.AddChild(m_pBtnSave->text(), tr("Export based on the given settings."));
+    buttons.AddChild(m_pBtnCancel->text(), tr("Close dialog."));
+    info->AddChild(buttons);
+    return 1;
 }

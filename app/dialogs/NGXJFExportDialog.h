@@ -6,6 +6,7 @@
 
 #include "XJGXJFExportDialog.h"
 
+class NGDocInfo;
 class NGSettings;
 class QCheckBox;
 class QLineEdit;
@@ -17,6 +18,10 @@ class NGXJFExportDialog : public XJGXJFExportDialog
   public:
     NGXJFExportDialog(QWidget* parent, const char* name, XJView* view, bool modal = false,
                       Qt::WindowFlags flags = Qt::WindowFlags());
+
+    // The dialog's entry of the help set; FillDocInfo is the same.
+    int GetDocInfo(NGDocInfo* info);
+    int FillDocInfo(NGDocInfo* info) { return GetDocInfo(info); }
 
     void SetDefaults();
     void LoadSettings(NGSettings& settings);
@@ -32,6 +37,7 @@ class NGXJFExportDialog : public XJGXJFExportDialog
 
   protected slots:
     bool SlotExport() override;
+    void slotHelp();
 };
 
 #endif

@@ -1,10 +1,14 @@
 #include "NGXJFxExportDialog.h"
 
 #include "NGCMExport.h"
+#include "NGDocInfo.h"
+#include "NGHelpLauncher.h"
 #include "NGCommandHandler.h"
 #include "NGGlobals.h"
 #include "NGSettings.h"
 #include "NGXJFExportDialog.h"
+
+#include "XJQMainWindow.h"
 
 #include "XJOCommandHandlerBase.h"
 #include "XJOXJFxAccess.h"
@@ -13,6 +17,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -91,6 +97,10 @@ NGXJFxExportDialog::NGXJFxExportDialog(QWidget* parent, const char* name, XJView
                                        Qt::WindowFlags flags)
     : XJGXJFxExportDialog(parent, name, view, modal, flags)
 {
+    auto* help = new XJQAction(QString(), QString(), QKeySequence(tr("F1")), this);
+    // A dialog's shortcut fires only for actions added to it.
+    addAction(help);
+    connect(help, &QAction::triggered, this, &NGXJFxExportDialog::slotHelp);
     SetDefaults();
     if (NGSettings* settings = NGGetSettings())
         LoadSettings(*settings);
@@ -275,4 +285,82 @@ bool NGXJFxExportDialog::SlotExport()
         return false;
     accept();
     return true;
+}
+
+void NGXJFxExportDialog::slotHelp()
+{
+    NGShowDialogHelp(this);
+}
+
+int NGXJFxExportDialog::GetDocInfo(NGDocInfo* info)
+{
+    if (!info)
+        return 0;
+    info->SetObject(this);
+    info->SetKey(XJString("xjfxexportdlg"));
+    info->SetTitle(tr("XJFx Export Dialog:"));
+    info->SetDescription(
+        tr("This dialog allows the user to\nexport (and append) current scene to a XJFx file.\n"));
+    NGDocInfo file(m_pGroupBoxFile->title(), QString());
+    file.AddChild(m_pGroupBoxFile->title(), tr("Name of the file to be exported."));
+    file.AddChild(m_pCaseInfo->text(),
+                  tr("Displays a list of cases in the given XJFx export file."));
+    info->AddChild(file);
+    NGDocInfo settings(m_pGroupBoxSettings->title(), QString());
+    settings.AddChild(m_pCheckStartAnim->text(),
+                      tr("Automatically start animation when the file is opened."));
+    settings.AddChild(
+        m_pExportPolygonModel->text(),
+        tr("Export a polygon model without element data. The file gets much smaller and the model "
+           "looks exactly the same in the separate viewer programs, but opened in this "
+           "program again it has lost its element information: cutting planes and "
+           "iso-surfaces can no longer be changed. Cutting planes, iso-surfaces and particle "
+           "traces are written to the file as they are computed now."));
+    settings.AddChild(
+        m_pExportFirstOrderNodes->text(),
+        tr("When a polygon model is exported, only the first order (corner) nodes of higher "
+           "order elements such as HEX_20 are written. For models with such elements the "
+           "file gets much smaller."));
+    settings.AddChild(m_pExportVisiblePartsOnly->text(), tr("Ignore non visible parts."));
+    info->AddChild(settings);
+    NGDocInfo security(m_pSecurity->title(), QString());
+    security.AddChild(m_pCompressionLabel->text(),
+                      tr("XJFx ZIP archive compression level, 0 - No compression, 1 - fast "
+                         "compression, 6 - default, 9 - best compression. "));
+    security.AddChild(m_pCheckSignature->text(),
+                      tr("Store a digital signature in the XJFx archive used to secure archive "
+                         "integrity."));
+    security.AddChild(m_pCheckPassword->text(), tr("Protect XJFx archive using password."));
+    security.AddChild(m_pPasswordLabel->text(), tr("The password string"));
+    security.AddChild(
+        m_pCheckRelativeValues->text(),
+        tr("If checked, all results will be normalized (scaled into 0..1) and the "
+           "color legend will be modified accordingly. There will be no trace of the "
+           "min/max values in the .xjfx file, but the 3D model will appear as usual"));
+    info->AddChild(security);
+    NGDocInfo preview(m_pGroupBoxPreview->title(), QString());
+    preview.AddChild(m_pSavePreviewBtn->text(), tr("Generate preview image of the model."));
+    preview.AddChild(textLabel1->text(),
+                     tr("Size of the preview image to be exported, in pixels."));
+    info->AddChild(preview);
+    NGDocInfo format(m_pButtonGroupFormat->title(), QString());
+    format.AddChild(m_pRadioBinary->text(), tr("Export binary format."));
+    format.AddChild(m_pRadioASCII->text(), tr("Export ASCII (text) format."));
+    info->AddChild(format);
+    NGDocInfo name(m_pGroupBoxCaseAndDescription->title(), QString());
+    name.AddChild(m_pNameLabel->text(), tr("Name of case to be exported"));
+    info->AddChild(name);
+    NGDocInfo description(m_pGroupBoxDescription->title(), QString());
+    description.AddChild(m_pButtonBold->text(), tr("Selected text formatted with bold."));
+    description.AddChild(m_pButtonItalic->text(), tr("Selected text formatted with italic."));
+    description.AddChild(m_pButtonUnderline->text(), tr("Selected text formatted with underline."));
+    description.AddChild(tr("Text area"),
+                         tr("Description of the case to be exported. Basic formatting styles can "
+                            "be applied."));
+    info->AddChild(description);
+    NGDocInfo buttons(tr("Buttons"), QString());
+    buttons.AddChild(m_pBtnSave->text(), tr("Export based on the given settings."));
+    buttons.AddChild(m_pBtnCancel->text(), tr("Close dialog."));
+    info->AddChild(buttons);
+    return 1;
 }

@@ -7,6 +7,7 @@
 
 #include "XJGXJFxExportDialog.h"
 
+class NGDocInfo;
 class NGSettings;
 
 class NGXJFxExportDialog : public XJGXJFxExportDialog
@@ -16,6 +17,10 @@ class NGXJFxExportDialog : public XJGXJFxExportDialog
   public:
     NGXJFxExportDialog(QWidget* parent, const char* name, XJView* view, bool modal = false,
                        Qt::WindowFlags flags = Qt::WindowFlags());
+
+    // The dialog's entry of the help set; FillDocInfo is the same.
+    int GetDocInfo(NGDocInfo* info);
+    int FillDocInfo(NGDocInfo* info) { return GetDocInfo(info); }
 
     void SetDefaults();
     void LoadSettings(NGSettings& settings);
@@ -34,6 +39,7 @@ class NGXJFxExportDialog : public XJGXJFxExportDialog
 
   protected slots:
     bool SlotExport() override;
+    void slotHelp();
 
   protected:
     // 0 Append, 1 Overwrite, 2 Cancel.
