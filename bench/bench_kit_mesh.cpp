@@ -284,6 +284,113 @@ void PlainBuild(const Block& b, PlainMesh& m)
     m.conn = b.conn;
 }
 
+/* The floor under the kit's build: what any mesh kept in the kit's layout
+   must store per element, and nothing else. Per-element shape (a byte),
+   order and node count (ints) and the element's place in its block of
+   65536 elements; the block's places reserved zeroed by the topology call
+   (an element may never get its nodes) and then given the nodes; the
+   coordinates copied in. "Inline" stores from one loop; "calls" makes
+   the same stores through the two calls a reader makes per element, kept
+   out of line as a library's are, with no checks at all. */
+struct FloorMesh
+{
+    static const int kShift = 16;
+    std::vector<float> xyz;
+    std::unique_ptr<signed char[]> shape;
+    std::unique_ptr<int[]> maxi, nodes, pos;
+    std::vector<std::unique_ptr<int[]>> blocks;
+    int numelem = 0, blklng = 0;
+    int64_t totlng = 0;
+};
+
+void FloorBegin(const Block& b, FloorMesh& m)
+{
+    m.xyz.assign(b.xyz.begin(), b.xyz.end());
+    m.shape.reset(new signed char[(size_t)kElems + 1]);
+    m.maxi.reset(new int[(size_t)kElems + 1]());
+    m.nodes.reset(new int[(size_t)kElems + 1]);
+    m.pos.reset(new int[(size_t)kElems + 2]);
+    m.blocks.clear();
+    m.numelem = m.blklng = 0;
+    m.totlng = 0;
+}
+
+inline void FloorTopology(FloorMesh& m, int e, int shape, int maxi)
+{
+    const int b = (e - 1) >> FloorMesh::kShift;
+    if (((e - 1) & ((1 << FloorMesh::kShift) - 1)) == 0)
+    {
+        const int left = std::min(kElems - e + 1, 1 << FloorMesh::kShift);
+        m.blocks.emplace_back(new int[8 * (size_t)left]);
+        m.blklng = 0;
+    }
+    int* at = m.blocks[(size_t)b].get() + m.blklng;
+    std::memset(at, 0, 8 * sizeof(int));
+    m.pos[e] = m.blklng;
+    m.blklng += 8;
+    m.totlng += 8;
+    m.shape[e] = (signed char)shape;
+    m.maxi[e] = maxi;
+    m.nodes[e] = 8;
+    m.numelem = e;
+}
+
+inline void FloorElemNode(FloorMesh& m, int e, const int* ix)
+{
+    std::memcpy(m.blocks[(size_t)((e - 1) >> FloorMesh::kShift)].get() + m.pos[e], ix,
+                8 * sizeof(int));
+}
+
+__attribute__((noinline)) void FloorTopologyCall(FloorMesh* m, int e, int shape, int maxi)
+{
+    FloorTopology(*m, e, shape, maxi);
+}
+__attribute__((noinline)) void FloorElemNodeCall(FloorMesh* m, int e, const int* ix)
+{
+    FloorElemNode(*m, e, ix);
+}
+
+void FloorBuildInline(const Block& b, FloorMesh& m)
+{
+    FloorBegin(b, m);
+    for (int e = 1; e <= kElems; e++)
+    {
+        FloorTopology(m, e, SYS_SHAPE_HEXAHEDRON, 2);
+        FloorElemNode(m, e, &b.conn[8 * (size_t)(e - 1)]);
+    }
+}
+
+void FloorBuildCalls(const Block& b, FloorMesh& m)
+{
+    FloorBegin(b, m);
+    for (int e = 1; e <= kElems; e++)
+    {
+        FloorTopologyCall(&m, e, SYS_SHAPE_HEXAHEDRON, 2);
+        FloorElemNodeCall(&m, e, &b.conn[8 * (size_t)(e - 1)]);
+    }
+}
+
+/* the floor's mesh must hold what the kit's holds */
+void CheckFloor(const Block& b, const FloorMesh& m)
+{
+    vis_Connect* c = KitBuild(b);
+    int n = 0;
+    vis_ConnectNumber(c, SYS_ELEM, &n);
+    if (n != m.numelem)
+        fail("floor element count");
+    for (int e = 1; e <= kElems; e += 9973)
+    {
+        int nix = 0, ix[8], shape = 0, mi = 0, mj = 0, mk = 0;
+        vis_ConnectElemNode(c, e, &nix, ix);
+        vis_ConnectTopology(c, e, &shape, &mi, &mj, &mk);
+        const int* f = m.blocks[(size_t)((e - 1) >> FloorMesh::kShift)].get() + m.pos[e];
+        if (nix != m.nodes[e] || shape != m.shape[e] || mi != m.maxi[e] ||
+            std::memcmp(ix, f, sizeof ix) != 0)
+            fail("floor element");
+    }
+    vis_ConnectEnd(c);
+}
+
 /* node to element lists, compressed rows */
 void PlainAdjacency(const Block& b, std::vector<int64_t>& start, std::vector<int>& elems)
 {
@@ -615,6 +722,33 @@ void BM_Plain_Build(benchmark::State& state)
     }
 }
 
+template <void (*build)(const Block&, FloorMesh&)> void FloorBuildStep(benchmark::State& state)
+{
+    const Block& b = TheBlock();
+    {
+        FloorMesh warm;
+        build(b, warm);
+        CheckFloor(b, warm);
+    }
+    for (auto _ : state)
+    {
+        auto m = std::make_unique<FloorMesh>();
+        build(b, *m);
+        benchmark::DoNotOptimize(m->pos.get());
+        state.PauseTiming();
+        m.reset();
+        state.ResumeTiming();
+    }
+}
+void BM_FloorInline_Build(benchmark::State& state)
+{
+    FloorBuildStep<FloorBuildInline>(state);
+}
+void BM_FloorCalls_Build(benchmark::State& state)
+{
+    FloorBuildStep<FloorBuildCalls>(state);
+}
+
 void BM_Kit_Adjacency(benchmark::State& state)
 {
     KitMesh& m = TheKitMesh();
@@ -944,6 +1078,8 @@ STEP(FillResults);
 STEP(Extents);
 STEP(MemoryRoundTrip);
 STEP(FileRoundTrip);
+BENCHMARK(BM_FloorInline_Build)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorCalls_Build)->Unit(benchmark::kMillisecond);
 #ifdef CORVEX_BENCH_WITH_VTK
 BENCHMARK(BM_Vtk_Build)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Vtk_Adjacency)->Unit(benchmark::kMillisecond);
@@ -991,6 +1127,26 @@ int main(int argc, char** argv)
         if (plain > 0)
             std::printf(" %10.2f", kit / plain);
         std::printf("\n");
+    }
+    /* the build's floor: the least stores the kit's layout needs, inline and
+       through the two calls per element */
+    const double kit = reporter.Time("BM_Kit_Build"), vtk = reporter.Time("BM_Vtk_Build");
+    const double inl = reporter.Time("BM_FloorInline_Build"),
+                 calls = reporter.Time("BM_FloorCalls_Build");
+    if (kit > 0 && inl > 0 && calls > 0)
+    {
+        std::printf("\nbuild floor        %10s %10s\n", "floor/VTK", "kit/floor");
+        const std::pair<const char*, double> floors[] = {{"stores inline", inl},
+                                                         {"stores by calls", calls}};
+        for (const auto& f : floors)
+        {
+            std::printf("%-18s", f.first);
+            if (vtk > 0)
+                std::printf(" %10.2f", f.second / vtk);
+            else
+                std::printf(" %10s", "-");
+            std::printf(" %10.2f\n", kit / f.second);
+        }
     }
     benchmark::Shutdown();
     return 0;

@@ -8,6 +8,8 @@
 #include "bench_ratio.h"
 #include "vdm_datafun.h"
 #include "vdm_naslib.h"
+#include "vis_connect.h"
+#include "vis_shape.h"
 
 #include <benchmark/benchmark.h>
 
@@ -427,10 +429,41 @@ void BM_LeastReader(benchmark::State& state)
         benchmark::DoNotOptimize(s.data());
     }
 }
+// The least reader whose model is the kit's mesh, as the open's must be:
+// after the same read, the grids and shells go into a vis_Connect the way
+// the library gives them (coordinates at once, elements of one topology
+// as one range, grid ids turned into node indices first). A floor under
+// the open and the reads that holds what they must build.
+void BM_LeastReaderKitMesh(benchmark::State& state)
+{
+    std::vector<float> d((size_t)kGrids * 6), s((size_t)kShells * 12);
+    std::vector<int> ix;
+    for (auto _ : state)
+    {
+        LeastModel m;
+        leastRead(op2Path(), m, d.data(), s.data());
+        ix.resize(m.conn.size());
+        for (size_t k = 0; k < ix.size(); k++)
+            ix[k] = lookUp(m.gindex, m.conn[k]) + 1;
+        vis_Connect* c = vis_ConnectBegin();
+        vis_ConnectDef(c, (int)m.gid.size(), (int)m.eid.size());
+        vis_ConnectSetCoordsArray(c, (int)m.gid.size(), (float(*)[3])m.xyz.data());
+        vis_ConnectSetElemRange(c, 1, (int)m.eid.size(), SYS_SHAPE_QUADRILATERAL, 0, 0, 0,
+                                ix.data());
+        int ne = 0;
+        vis_ConnectNumber(c, SYS_ELEM, &ne);
+        if (ne != kShells || m.bad != 0 || vis_ConnectError(c))
+            state.SkipWithError("the least reader's mesh did not build");
+        benchmark::DoNotOptimize(d.data());
+        benchmark::DoNotOptimize(s.data());
+        vis_ConnectEnd(c);
+    }
+}
 } // namespace
 
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_LeastReader)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_LeastReaderKitMesh)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 // 0: the open alone, 1: the open and the two reads
 BENCHMARK(BM_ReadsOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_OpenAndReadDS)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
@@ -454,6 +487,15 @@ int main(int argc, char** argv)
         std::printf("the least reader of the same file / plain read: %.2f\n", least / plain);
         if (least > 0.0)
             std::printf("OUTPUT2 open and D and S read / the least reader: %.2f\n", ours / least);
+        const double mesh = reporter.Time("BM_LeastReaderKitMesh/iterations:3/real_time");
+        if (least > 0.0 && mesh > 0.0)
+        {
+            std::printf("the least reader with the kit's mesh / the least reader: %.2f\n",
+                        mesh / least);
+            std::printf("OUTPUT2 open and D and S read / the least reader with the kit's mesh: "
+                        "%.2f\n",
+                        ours / mesh);
+        }
     }
     std::remove(op2Path().c_str());
     return 0;

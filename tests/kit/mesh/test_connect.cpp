@@ -1637,3 +1637,182 @@ TEST(KitConnectRuns, GridCellsFollowTheCellRule)
     vis_ConnectEnd(c);
 }
 } // namespace test_connect_runs
+
+namespace test_connect_interrupted
+{
+/* What a mesh of elements 1 .. n holds, element by element */
+struct Held
+{
+    std::vector<int> shape, nodes, value;
+    int64_t lng = 0;
+    int valid = 0;
+};
+
+Held hold(vis_Connect* c)
+{
+    Held h;
+    int ne = 0;
+    vis_ConnectNumber(c, SYS_ELEM, &ne);
+    std::vector<int> ids((size_t)ne), got(8);
+    for (int e = 1; e <= ne; e++)
+    {
+        ids[(size_t)e - 1] = e;
+        int s = -9, mi, mj, mk, nix = -1;
+        vis_ConnectTopology(c, e, &s, &mi, &mj, &mk);
+        vis_ConnectElemNode(c, e, &nix, got.data());
+        h.shape.push_back(s);
+        h.nodes.push_back(nix);
+        for (int i = 0; i < nix; i++)
+            h.nodes.push_back(got[(size_t)i]);
+    }
+    h.value.resize((size_t)ne);
+    if (ne > 0)
+        vis_ConnectElemAssoc(c, 0, ne, ids.data(), h.value.data());
+    vis_ConnectLngElemNode(c, &h.lng);
+    h.valid = vis_ConnectIsValid(c);
+    return h;
+}
+} // namespace test_connect_interrupted
+
+// Something done to the mesh between one element's topology and its nodes,
+// or between two elements of one kind set one after the other, changes
+// nothing the next elements read back: the connectivity goes where it
+// belongs (memory moved by the kernel's trim, freed by a clear or by the
+// mode change is not written to), and first values follow a changed
+// dimension or table.
+TEST(KitConnect, ElementsSetAfterAnInterruptionReadBackAsSet)
+{
+    using namespace test_connect_interrupted;
+    const int kCount = 70, kAt = 40;
+    struct Case
+    {
+        const char* what;
+        int shape, nn;
+        std::function<void(vis_Connect*)> act;
+        /* what the interruption changes of the expected mesh */
+        std::function<void(Held&)> expect;
+    };
+    auto none = [](Held&) {};
+    const Case cases[] = {
+        {"kernel built", SYS_SHAPE_HEXAHEDRON, 8, [](vis_Connect* c) { vis_ConnectKernel(c, 0); },
+         none},
+        {"first value of the element before set", SYS_SHAPE_HEXAHEDRON, 8,
+         [](vis_Connect* c) { vis_ConnectSetElemAssoc(c, 0, kAt - 1, 5); },
+         [](Held& h) { h.value[kAt - 2] = 5; }},
+        {"dimension set to 2", SYS_SHAPE_QUADRILATERAL, 4,
+         [](vis_Connect* c) { vis_ConnectSetDimension(c, 2); },
+         [](Held& h)
+         {
+             for (int e = kAt + 1; e <= kCount; e++)
+                 h.value[(size_t)e - 1] = 1;
+         }},
+        {"dynamic mode", SYS_SHAPE_HEXAHEDRON, 8, [](vis_Connect* c) { vis_ConnectMode(c, 1); },
+         none},
+        {"dynamic and back", SYS_SHAPE_TETRAHEDRON, 4,
+         [](vis_Connect* c)
+         {
+             vis_ConnectMode(c, 1);
+             vis_ConnectMode(c, 0);
+         },
+         none},
+        {"a range set after it", SYS_SHAPE_HEXAHEDRON, 8,
+         [](vis_Connect* c)
+         {
+             /* elements kAt + 1 .. kAt + 5 by range, with the nodes the
+                single calls would give them */
+             std::vector<int> ix;
+             for (int e = kAt + 1; e <= kAt + 5; e++)
+                 for (int i = 0; i < 8; i++)
+                     ix.push_back(e + i);
+             vis_ConnectSetElemRange(c, kAt + 1, 5, SYS_SHAPE_HEXAHEDRON, 2, 0, 0, ix.data());
+         },
+         none},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        const int maxi = k.shape == SYS_SHAPE_HEXAHEDRON ? 2 : 0;
+        Held want;
+        for (int e = 1; e <= kCount; e++)
+        {
+            want.shape.push_back(k.shape);
+            want.nodes.push_back(k.nn);
+            for (int i = 0; i < k.nn; i++)
+                want.nodes.push_back(e + i);
+            want.value.push_back(k.shape == SYS_SHAPE_QUADRILATERAL ? 2 : 1);
+        }
+        want.lng = (int64_t)kCount * k.nn;
+        want.valid = 1;
+        k.expect(want);
+
+        vis_Connect* c = vis_ConnectBegin();
+        for (int n = 1; n <= kCount + 8; n++)
+        {
+            const double x[3] = {(double)n, 0.5 * n, 0.0};
+            vis_ConnectSetCoordsdv(c, n, x);
+        }
+        std::vector<int> ix((size_t)k.nn);
+        for (int e = 1; e <= kCount; e++)
+        {
+            if (e > kAt && e <= kAt + 5 && std::strcmp(k.what, "a range set after it") == 0)
+                continue;
+            vis_ConnectSetTopology(c, e, k.shape, maxi, 0, 0);
+            if (e == kAt)
+            {
+                /* the kernel refuses element kAt, whose nodes are not set
+                   yet, after trimming the storage */
+                kittest::ReportCapture cap;
+                k.act(c);
+                vis_ConnectError(c);
+            }
+            for (int i = 0; i < k.nn; i++)
+                ix[(size_t)i] = e + i;
+            vis_ConnectSetElemNode(c, e, ix.data());
+        }
+        EXPECT_EQ(vis_ConnectError(c), 0);
+        Held got = hold(c);
+        EXPECT_EQ(got.shape, want.shape);
+        EXPECT_EQ(got.nodes, want.nodes);
+        EXPECT_EQ(got.value, want.value);
+        EXPECT_EQ(got.lng, want.lng);
+        if (!std::strstr(k.what, "dynamic mode"))
+            EXPECT_EQ(got.valid, want.valid);
+        vis_ConnectEnd(c);
+    }
+}
+
+// A mesh cleared between an element's topology and its nodes has no such
+// element: the nodes are refused and the memory the element had is not
+// written; the mesh built again reads back as set.
+TEST(KitConnect, NodesOfAnElementClearedAwayAreRefused)
+{
+    using namespace test_connect_interrupted;
+    vis_Connect* c = vis_ConnectBegin();
+    int ix[8];
+    for (int e = 1; e <= 30; e++)
+    {
+        vis_ConnectSetTopology(c, e, SYS_SHAPE_HEXAHEDRON, 0, 0, 0);
+        for (int i = 0; i < 8; i++)
+            ix[i] = e + i;
+        if (e < 30)
+            vis_ConnectSetElemNode(c, e, ix);
+    }
+    vis_ConnectDef(c, 0, 0);
+    {
+        kittest::ReportCapture cap;
+        vis_ConnectSetElemNode(c, 30, ix);
+        EXPECT_EQ(vis_ConnectError(c), SYS_ERROR_VALUE);
+    }
+    for (int e = 1; e <= 3; e++)
+    {
+        vis_ConnectSetTopology(c, e, SYS_SHAPE_TETRAHEDRON, 0, 0, 0);
+        const int t[4] = {e, e + 1, e + 2, 100 + e};
+        vis_ConnectSetElemNode(c, e, t);
+    }
+    Held got = hold(c);
+    EXPECT_EQ(got.shape, std::vector<int>(3, SYS_SHAPE_TETRAHEDRON));
+    EXPECT_EQ(got.nodes,
+              (std::vector<int>{4, 1, 2, 3, 101, 4, 2, 3, 4, 102, 4, 3, 4, 5, 103}));
+    EXPECT_EQ(got.lng, 12);
+    vis_ConnectEnd(c);
+}

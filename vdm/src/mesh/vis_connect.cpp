@@ -22,6 +22,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 namespace vis_connectimpl
@@ -105,6 +106,16 @@ int grownCapacity(int cap, int n)
 
 void freeKernelTables(vis_Connect* c);
 
+/* The append run ends: the next element takes the general path, and no
+   node places are remembered. Called wherever connectivity blocks are made,
+   moved, shrunk or freed, and where the mode or the counts change. */
+inline void dropFast(vis_Connect* c)
+{
+    c->fastnext = 0;
+    c->fastid = 0;
+    c->fastplace = NULL;
+}
+
 /* called for every element set: most often there is nothing to free */
 inline void freeKernel(vis_Connect* c)
 {
@@ -176,6 +187,7 @@ void markNode(vis_Connect* c, int id)
 
 void clear(vis_Connect* c)
 {
+    dropFast(c);
     freeKernel(c);
     vis_release(c->elemshap);
     vis_release(c->elemmaxi);
@@ -578,6 +590,7 @@ template <class T> bool makeOrder(vis_Connect* c, T** p, const char* text)
 
 bool ensureBlockRoom(vis_Connect* c, int b, int need)
 {
+    dropFast(c);
     if (need <= c->blkcap[b])
         return true;
     int cap = grownCapacity(c->blkcap[b], need);
@@ -596,6 +609,7 @@ bool ensureBlockRoom(vis_Connect* c, int b, int need)
    before it keeps only what it holds */
 bool startElemBlock(vis_Connect* c, int b)
 {
+    dropFast(c);
     if (!resize(&c->elnoix, b + 1) || !resize(&c->blklng, b + 1) || !resize(&c->blkcap, b + 1) ||
         !resize(&c->blkstart, b + 2))
     {
@@ -669,6 +683,7 @@ bool appendElem(vis_Connect* c, int index, int n)
    its block */
 bool resizeElem(vis_Connect* c, int index, int n)
 {
+    dropFast(c);
     int old = c->elnosize[index];
     int d = n - old;
     if (d == 0)
@@ -1372,20 +1387,12 @@ template <class T> void setArray(vis_Connect* c, int n, T (*x)[3], int pre)
     {
         const int i0 = b << s;
         const int m = n - i0 < c->csize ? n - i0 : c->csize;
-        if (pre == 2)
-        {
-            float* to = c->coords[b];
-            for (int i = 0; i < m; i++)
-                for (int j = 0; j < 3; j++)
-                    to[3 * i + j] = (float)x[i0 + i][j];
-        }
+        /* the caller's array is of the storage's precision (checked
+           above): the block is a plain copy of it */
+        if constexpr (std::is_same<T, float>::value)
+            memcpy(c->coords[b], &x[i0][0], 3 * sizeof(float) * (size_t)m);
         else
-        {
-            double* to = c->coordd[b];
-            for (int i = 0; i < m; i++)
-                for (int j = 0; j < 3; j++)
-                    to[3 * i + j] = (double)x[i0 + i][j];
-        }
+            memcpy(c->coordd[b], &x[i0][0], 3 * sizeof(double) * (size_t)m);
     }
     c->cfill = n;
     if (n > c->numnode)
@@ -1779,6 +1786,7 @@ void vis_ConnectSetObject(vis_Connect* c, int objecttype, void* object)
         vis_connectimpl::fail(c, "vis_ConnectSetObject", SYS_ERROR_OPERATION, "");
         return;
     }
+    vis_connectimpl::dropFast(c);
     c->gridfun = gf;
     if (!gf)
         return;
@@ -1912,26 +1920,85 @@ inline bool appendLikeLast(vis_Connect* c, int index, int shape, int maxi, int m
 
 namespace vis_connectimpl
 {
+void setTopologySlow(vis_Connect* c, int index, int shape, int maxi, int maxj, int maxk);
 void setTopologyChecked(vis_Connect* c, int index, int shape, int maxi, int maxj, int maxk);
+
+/* The next element of an append run: static storage, the index after the
+   element appended last, its topology, at most 8 nodes, and 8 places of
+   room left in that element's block. A run is begun by an append of the
+   general path and ended (dropFast) by everything that changes the mode,
+   the blocks or the counts other than an append, so what the general path
+   checks of the mode, the arrays and the block table holds here, and the
+   element capacity and the block's end are the run's limit; the counts,
+   the room and the first-value table are looked at again. The same is
+   written as by the general path, and no call is made. */
+inline bool appendNext(vis_Connect* c, int index, int shape, int maxi, int maxj, int maxk)
+{
+    if (shape != c->fastshape || maxi != c->fastmaxi || maxj != c->fastmaxj ||
+        maxk != c->fastmaxk || c->ndim != c->fastndim || index != c->numelem + 1 ||
+        index > c->fastlimit)
+        return false;
+    const int b = (index - 1) >> BLOCKSHIFT;
+    const int pos = c->blklng[b];
+    if (c->blkcap[b] - pos < 8)
+        return false;
+    vis_Assoc* a = c->elemassoc[0];
+    if (!a || a->assoc != VIS_ASSOC_CONST || a->asconst != c->fastzero ||
+        a->nument != index - 1 || a->ierr)
+        return false;
+    const int n = c->fastn;
+    int* places = c->elnoix[b] + pos;
+    /* places past the element's own are unused room, zeroed again by the
+       element that takes them; a copy of fixed size is two vector stores */
+    static const int zeros[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    memcpy(places, zeros, sizeof zeros);
+    c->elempos[index] = pos;
+    c->blklng[b] = pos + n;
+    c->blkstart[b + 1] += n;
+    c->totlng += n;
+    a->nument = index;
+    c->numelem = index;
+    c->elemshap[index] = (signed char)shape;
+    if (c->elemmaxi)
+        c->elemmaxi[index] = maxi;
+    if (c->elemmaxj)
+        c->elemmaxj[index] = maxj;
+    if (c->elemmaxk)
+        c->elemmaxk[index] = (short)maxk;
+    c->elnosize[index] = n;
+    c->fastnext = index + 1;
+    c->fastid = index;
+    c->fastplace = places;
+    return true;
 }
+} // namespace vis_connectimpl
 
 void vis_ConnectSetTopology(vis_Connect* c, int index, int shape, int maxi, int maxj, int maxk)
 {
-    /* the topology of the element appended last: checked then already.
-       The checked path is a call of its own, so this one needs no frame */
-    if (c->fastn > 0 && shape == c->fastshape && maxi == c->fastmaxi && maxj == c->fastmaxj &&
-        maxk == c->fastmaxk && c->ndim == c->fastndim &&
-        vis_connectimpl::appendLikeLast(c, index, shape, maxi, maxj, maxk, c->fastn, c->fastzero))
+    if (index == c->fastnext &&
+        vis_connectimpl::appendNext(c, index, shape, maxi, maxj, maxk))
         return;
-    vis_connectimpl::setTopologyChecked(c, index, shape, maxi, maxj, maxk);
+    vis_connectimpl::setTopologySlow(c, index, shape, maxi, maxj, maxk);
 }
 
 namespace vis_connectimpl
 {
+/* the topology of the element appended last: checked then already */
+__attribute__((noinline)) void setTopologySlow(vis_Connect* c, int index, int shape, int maxi,
+                                               int maxj, int maxk)
+{
+    if (c->fastn > 0 && shape == c->fastshape && maxi == c->fastmaxi && maxj == c->fastmaxj &&
+        maxk == c->fastmaxk && c->ndim == c->fastndim &&
+        appendLikeLast(c, index, shape, maxi, maxj, maxk, c->fastn, c->fastzero))
+        return;
+    setTopologyChecked(c, index, shape, maxi, maxj, maxk);
+}
+
 __attribute__((noinline)) void setTopologyChecked(vis_Connect* c, int index, int shape, int maxi,
                                                   int maxj, int maxk)
 {
     const char* name = "vis_ConnectSetTopology";
+    dropFast(c);
     if (index < 1)
     {
         vis_connectimpl::failInt(c, name, SYS_ERROR_VALUE, "index= %d", index);
@@ -2049,6 +2116,33 @@ bool dynamicDefine(vis_Connect* c, int index, int n, bool* isnew)
    same arrays written, the same node places reserved and zeroed,
    the table of first values lengthened as one call of vis_AssocSet would.
    False when the call is not of that kind; nothing is changed then. */
+/* An append of the general path begins a run when the short path can
+   take the next element (it zeroes 8 places at once): the topology of the
+   element appended is the run's */
+inline void startRun(vis_Connect* c, int index, int shape, int maxi, int maxj, int maxk, int n,
+                     int zero, int* places)
+{
+    if (n >= 1 && n <= 8 && c->mode == 0 && shape >= 0 && shape != SYS_SHAPE_POLYGON &&
+        shape != SYS_SHAPE_POLYHEDRON)
+    {
+        c->fastshape = shape;
+        c->fastmaxi = maxi;
+        c->fastmaxj = maxj;
+        c->fastmaxk = maxk;
+        c->fastndim = c->ndim;
+        c->fastn = n;
+        c->fastzero = zero;
+        c->fastnext = index + 1;
+        c->fastid = index;
+        c->fastplace = places;
+        /* the run stays within the element arrays and the block */
+        const int64_t end = ((int64_t)((index - 1) >> BLOCKSHIFT) + 1) << BLOCKSHIFT;
+        c->fastlimit = (int)(end < c->elemcap ? end : c->elemcap);
+    }
+    else
+        dropFast(c);
+}
+
 inline bool appendLikeLast(vis_Connect* c, int index, int shape, int maxi, int maxj, int maxk,
                            int n, int zero)
 {
@@ -2092,12 +2186,14 @@ inline bool appendLikeLast(vis_Connect* c, int index, int shape, int maxi, int m
     if (c->elemmaxk)
         c->elemmaxk[index] = (short)maxk;
     c->elnosize[index] = n;
+    startRun(c, index, shape, maxi, maxj, maxk, n, zero, places);
     return true;
 }
 
 bool defineElem(vis_Connect* c, int index, int shape, int maxi, int maxj, int maxk)
 {
     const char* name = "vis_ConnectSetTopology";
+    dropFast(c);
     bool poly = shape == SYS_SHAPE_POLYGON || shape == SYS_SHAPE_POLYHEDRON;
     if (!c->elemshap && !makeElemArrays(c))
         return false;
@@ -2198,6 +2294,8 @@ bool defineElem(vis_Connect* c, int index, int shape, int maxi, int maxj, int ma
             c->fastndim = c->ndim;
             c->fastn = n;
             c->fastzero = zeroValue(shape, c->ndim);
+            startRun(c, index, shape, maxi, maxj, maxk, n, c->fastzero,
+                     c->mode == 0 ? elemStore(c, index) : NULL);
         }
     }
     return true;
@@ -2211,6 +2309,25 @@ void setElemNodeGeneral(vis_Connect* c, int id, const int* ix);
 
 void vis_ConnectSetElemNode(vis_Connect* c, int id, const int* ix)
 {
+    /* the element the run appended last: its places are known */
+    if (id == c->fastid && id > 0)
+    {
+        int* places = c->fastplace;
+        switch (c->fastn)
+        {
+        case 8:
+            memcpy(places, ix, 8 * sizeof(int));
+            break;
+        case 4:
+            memcpy(places, ix, 4 * sizeof(int));
+            break;
+        default:
+            for (int k = 0; k < c->fastn; k++)
+                places[k] = ix[k];
+        }
+        vis_connectimpl::freeKernel(c);
+        return;
+    }
     /* the common call, a list for an element of static storage that is
        neither a polygon nor a polyhedron, kept small; the rest out of line */
     if (id >= 1 && id <= c->numelem && c->mode != 1)
@@ -2795,6 +2912,7 @@ const int* elemList(vis_Connect* c, int e, int* n)
 /* a loaded mesh keeps no slack in its per-element arrays */
 void trimElemArrays(vis_Connect* c)
 {
+    dropFast(c);
     /* a shrink that fails leaves a larger array, which serves as well */
     int64_t n = (int64_t)c->numelem + 1;
     resize(&c->elemshap, n);
@@ -2863,6 +2981,7 @@ void vis_ConnectKernel(vis_Connect* c, int flag)
     }
     if (!c->gridfun && c->elemshap && c->numblk > 0 && c->totcap != c->totlng)
     {
+        vis_connectimpl::dropFast(c);
         int b = c->numblk - 1;
         int l = c->blklng[b];
         if (l > 0 && vis_connectimpl::resize(&c->elnoix[b], l))
@@ -3957,6 +4076,7 @@ bool makeBlockTable(vis_Connect* c)
 
 void freeBlocks(vis_Connect* c)
 {
+    dropFast(c);
     for (int b = 0; b < c->numblk; b++)
         vis_release(c->elnoix[b]);
     vis_release(c->elnoix);
@@ -3973,6 +4093,7 @@ void freeBlocks(vis_Connect* c)
 
 void toDynamic(vis_Connect* c)
 {
+    dropFast(c);
     c->mode = 1;
     if (c->numnode == 0 && c->numelem == 0)
         return;
@@ -4014,6 +4135,7 @@ void toDynamic(vis_Connect* c)
 
 void toStatic(vis_Connect* c)
 {
+    dropFast(c);
     if (!makeBlockTable(c))
     {
         fail(c, "vis_ConnectMode", SYS_ERROR_MEMORY, "");
@@ -4304,6 +4426,7 @@ namespace vis_connectimpl
    a declared element count asks for beyond that is. */
 bool openRunBlock(vis_Connect* c, int b, int id, int need, int npe)
 {
+    dropFast(c);
     if (!startElemBlock(c, b))
         return false;
     int64_t room = need;
@@ -4334,6 +4457,7 @@ bool openRunBlock(vis_Connect* c, int b, int id, int need, int npe)
 /* room for need places in block b; only the places past need are zeroed */
 bool runBlockRoom(vis_Connect* c, int b, int need)
 {
+    dropFast(c);
     if (need <= c->blkcap[b])
         return true;
     int cap = grownCapacity(c->blkcap[b], need);
@@ -4505,6 +4629,7 @@ void vis_ConnectReserve(vis_Connect* c, int numnode, int numelem)
 void vis_ConnectSetElemRange(vis_Connect* c, int first, int n, int shape, int maxi, int maxj,
                              int maxk, const int* ix)
 {
+    vis_connectimpl::dropFast(c);
     if (n <= 0 || !vis_connectimpl::runFits(c, first, n, "vis_ConnectSetElemRange"))
         return;
     int npe = 0;

@@ -216,6 +216,12 @@ typedef struct vis_Connect
        the same: fastshape, fastmaxi, fastmaxj, fastmaxk, fastndim as given */
     int fastshape, fastmaxi, fastmaxj, fastmaxk, fastndim;
     int fastn, fastzero;
+    /* the append run: the index the next element may take on the short
+       path (0: none), the element appended last (0: none) and its node
+       places; dropped by whatever moves or frees connectivity storage */
+    int fastnext, fastid;
+    int* fastplace;
+    int fastlimit; /* the last index the run may take */
 } vis_Connect;
 
 /* Ids and arrays. Nodes and elements are numbered from 1 (index 0 is never
