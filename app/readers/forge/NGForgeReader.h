@@ -286,6 +286,61 @@ class NGForgeReader : public NGFEMReader
     // --
 
     // Reader menu, command dispatch, folds and the sensor and tensor dialogs.
+    // Menu item ids (id -1 is a separator).
+    enum
+    {
+        kMenuAddMarkingGrid = 1,
+        kMenuExportNodeList = 2,
+        kMenuExportCutplaneBoundaries = 3,
+        kMenuVisualizeTensors = 4,
+        kMenuDeleteMarkingGrid = 5,
+        kMenuVisualizeSensors = 6,
+        kMenuExportUNV = 7,
+        kMenuShowFolds = 8,
+        kMenuExportIsoSurface = 9,
+        kMenuExportIsoVolume = 10
+    };
+    // The sub-commands of "transvalor", in the order they are matched.
+    enum
+    {
+        kSubShowFolds,
+        kSubAddMarkingGrid,
+        kSubDeleteMarkingGrid,
+        kSubExportNodeList,
+        kSubExportCutplaneBoundaries,
+        kSubExportIsoSurface,
+        kSubExportIsoVolume,
+        kNumSubCommands
+    };
+    bool HasReaderMenu() override;
+    bool GetReaderMenu(XJString& title, XJIdNameArray& items) override;
+    bool GetMenuItemState(int itemID, unsigned char& state,
+                          const NGReaderCommandContext& context) override;
+    bool MenuItemActivated(int itemID, const NGReaderCommandContext& context,
+                           NGReaderCommandResult& result) override;
+    // The parameter text of the "transvalor" command: its first word names
+    // the sub-command, exactly as spelt; false for an empty text or an
+    // unknown word.
+    bool ExecuteCommand(const XJString& text, const NGReaderCommandContext& context,
+                        NGReaderCommandResult& result);
+    static const char* GetSubCommandName(int which);
+    // -1 for a word that names none.
+    static int FindSubCommand(const XJString& word);
+    // Runs one sub-command with the text after its word.
+    virtual bool RunSubCommand(int which, const XJString& parameters,
+                               const NGReaderCommandContext& context,
+                               NGReaderCommandResult& result);
+    // The fold display on or off; true also when there are no fold files
+    // (then nothing changes), false only when the reload lost the database.
+    bool CmdShowFolds(const NGReaderCommandContext& context, NGReaderCommandResult& result);
+    bool AreFoldsShown() const { return m_bFoldsShown; }
+    int GetNumSavedPartAttributes() const { return int(m_savedPartAttributes.size()); }
+    // One dialog of each kind: a second activation brings the open one to
+    // the front. False when the dialog cannot be initialised.
+    bool MenuVisualizeTensors(const NGReaderCommandContext& context);
+    bool MenuVisualizeSensors(const NGReaderCommandContext& context);
+    // Closes the open dialogs, which no longer call this reader.
+    void CloseDialogs();
 
     // --
 
@@ -331,6 +386,9 @@ class NGForgeReader : public NGFEMReader
     // --
 
     // State of the menu, folds and dialogs.
+    bool m_bFoldsShown = false;
+    // The active case's part attributes when the folds were switched on.
+    std::vector<std::unique_ptr<class XJFrameSetPartAttributes>> m_savedPartAttributes;
 
     // --
 };
