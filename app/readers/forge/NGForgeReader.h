@@ -278,6 +278,45 @@ class NGForgeReader : public NGFEMReader
     bool CreateDieMatrix(XJMatrix4Array& matrices, const float* values, int v, int n);
 
     // Reader command services, marking grids, report macros and overlays.
+    // Marking grids: files split at "|" (blank tokens skipped), each a base
+    // path; the database must be reloaded to show them. True, with the
+    // command echo written when something was added.
+    bool CmdAddMarkingGrid(const XJString& files, const NGReaderCommandContext& context,
+                           NGReaderCommandResult& result);
+    // False, without a message, for a name not in the list.
+    bool CmdDeleteMarkingGrid(const XJString& name, const NGReaderCommandContext& context,
+                              NGReaderCommandResult& result);
+    // The dialogs in front of them; true when the user cancels.
+    bool MenuAddMarkingGrid(const NGReaderCommandContext& context, NGReaderCommandResult& result);
+    bool MenuDeleteMarkingGrid(const NGReaderCommandContext& context,
+                               NGReaderCommandResult& result);
+    // "transvalor " + text as one line of the open command log.
+    static void WriteCommandEcho(const NGReaderCommandContext& context, const XJString& text);
+    // The open sensor and tensor dialogs (not owned; null when none): a
+    // dialog forgets itself when it closes, and Close closes those open.
+    void ForgetTensorDialog() { m_pTensorDialog = nullptr; }
+    void ForgetSensorDialog() { m_pSensorDialog = nullptr; }
+    class QWidget* GetTensorDialog() const { return m_pTensorDialog; }
+    class QWidget* GetSensorDialog() const { return m_pSensorDialog; }
+    void SetTensorDialog(class QWidget* dialog) { m_pTensorDialog = dialog; }
+    void SetSensorDialog(class QWidget* dialog) { m_pSensorDialog = dialog; }
+    // The path without its trailing step number and extension:
+    // /a/plate_FOLDS_0012.mrk gives /a/plate_FOLDS_, /a/grid.mrk /a/grid;
+    // unchanged when the stem is shorter than two characters or all digits
+    // after its first.
+    static XJString GetNumberedFileBase(const XJString& path);
+    // The directory (with "/") of the first result-kind file; empty when
+    // there is none.
+    XJString GetResultDirectory() const;
+    // The part's ".xjf" plot file in the result directory, empty when it
+    // does not exist.
+    XJString GetPartPlotFileName(const XJString& partName) const;
+    // A "*_FOLDS_*.mrk" file lies in the result directory.
+    bool HasFoldFiles() const;
+    // Macros from the "ReportBuilder*.xml" files of the analysis
+    // directory; false at the first file that does not load.
+    bool AddReportBuilderMacros(XJReporterMacroTable& table);
+    void AddReportMacros(XJReporterMacroTable& table) override;
 
     // --
 
@@ -378,6 +417,8 @@ class NGForgeReader : public NGFEMReader
     std::vector<std::string> m_stateVariableResults;
 
     // State of the command services and overlays.
+    class QWidget* m_pTensorDialog = nullptr;
+    class QWidget* m_pSensorDialog = nullptr;
 
     // --
 
