@@ -78,7 +78,11 @@ bool Reload(NGApplication* application, XJDatabase* database)
         return false;
     const int id = database->GetID();
     const XJString name = database->GetName();
+    // Inside this command: the log gets "transvalor showfolds", which
+    // repeats the reload, not a line of its own for it.
+    handler->BeginCommand();
     handler->GetDatabaseModule().Reload(name, false);
+    handler->EndCommand();
     return HoldsDatabase(application->GetDataManager(), database, id);
 }
 } // namespace ng_forge_folds
@@ -159,17 +163,20 @@ bool NGForgeReader::CmdShowFolds(const NGReaderCommandContext& context, NGReader
                 continue;
             for (int i = 0; i < frameSet->GetNumPartAttributes(); ++i)
             {
-                const XJString name = frameSet->GetPartName(i);
-                if (name.ContainsNoCase("_FOLDS_"))
+                int partID = 0, modelID = 0;
+                if (const XJFrameSetPartAttributes* attributes = frameSet->GetPartAttributes(i))
+                    attributes->GetPartIDs(&partID, &modelID);
+                // The grids' own names lose the "_" after FOLDS ("Marking Grid
+                // (x_FOLDS)"): the geometry the part comes from tells too.
+                const NGForgeGeometry* geometry = GetGeometryAt(modelID);
+                if (frameSet->GetPartName(i).ContainsNoCase("_FOLDS_") ||
+                    (geometry && geometry->HoldsFoldLines()))
                 {
                     frameSet->SetPartAttributeInt(XJ_PI_PA_DRAW_STYLE, 2, i, i);
                     frameSet->SetPartAttributeInt(XJ_PI_PA_POINT_SIZE, pointSize, i, i);
                     SetColor(*frameSet, XJColor(r, g, b), i);
                     continue;
                 }
-                int partID = 0, modelID = 0;
-                if (const XJFrameSetPartAttributes* attributes = frameSet->GetPartAttributes(i))
-                    attributes->GetPartIDs(&partID, &modelID);
                 // FEM models are numbered by geometry: all but the first are dies.
                 const Look& look = modelID != 0 ? die : part;
                 frameSet->SetPartAttributeInt(XJ_PI_PA_DRAW_STYLE, look.drawStyle, i, i);
