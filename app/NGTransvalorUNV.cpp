@@ -182,7 +182,7 @@ void NGTransvalorUNVWriter::WriteUnits()
 void NGTransvalorUNVWriter::WriteNodes(const float* coordinates, int count,
                                        const XJMatrix4* matrix)
 {
-    Number(781);
+    Number(2411);
     for (int i = 0; i < count; ++i)
     {
         Int10(i + 1);
