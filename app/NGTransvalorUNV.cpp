@@ -29,8 +29,8 @@ bool NGTransvalorUNVWriter::Flush()
 {
     if (!m_buffer.empty())
     {
-        if (!m_pFile || std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_pFile) !=
-                            m_buffer.size())
+        if (!m_pFile ||
+            std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_pFile) != m_buffer.size())
             m_bGood = false;
         m_buffer.clear();
     }
@@ -64,9 +64,9 @@ int NGTransvalorUNVWriter::SpecificDataType(const XJString& name)
     {
         const char* name;
         int type;
-    } table[] = {{"TEMPERATURE", 5}, {"DELTA_TEMP", 5},   {"DISPLACEMENT", 8}, {"VELOCITY", 8},
-                 {"PREV_VEL", 11},   {"PRESSURE", 11},    {"PREV_PRESS", 2},   {"EQ_STRESS", 2},
-                 {"STRESSTENSOR", 2}, {"EQ_STRAIN", 3},   {"STRAIN_RATE", 3}};
+    } table[] = {{"TEMPERATURE", 5},  {"DELTA_TEMP", 5}, {"DISPLACEMENT", 8}, {"VELOCITY", 8},
+                 {"PREV_VEL", 11},    {"PRESSURE", 11},  {"PREV_PRESS", 2},   {"EQ_STRESS", 2},
+                 {"STRESSTENSOR", 2}, {"EQ_STRAIN", 3},  {"STRAIN_RATE", 3}};
     for (const auto& row : table)
         if (name == row.name)
             return row.type;
@@ -113,8 +113,8 @@ void NGTransvalorUNVWriter::IntWidth(long value, int width)
     char digits[24];
     int n = 0;
     const bool negative = value < 0;
-    unsigned long v = negative ? 0ul - static_cast<unsigned long>(value)
-                               : static_cast<unsigned long>(value);
+    unsigned long v =
+        negative ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
     do
     {
         digits[n++] = char('0' + v % 10);
@@ -179,8 +179,7 @@ void NGTransvalorUNVWriter::WriteUnits()
     Separator();
 }
 
-void NGTransvalorUNVWriter::WriteNodes(const float* coordinates, int count,
-                                       const XJMatrix4* matrix)
+void NGTransvalorUNVWriter::WriteNodes(const float* coordinates, int count, const XJMatrix4* matrix)
 {
     Number(2411);
     for (int i = 0; i < count; ++i)

@@ -45,8 +45,8 @@ class NGTransvalorUNVWriter
     // extension set to ".unv" (a last ".x" of the name counts as one).
     static XJString PartFileName(const XJString& base, const XJString& partName);
 
-    void WriteHeader(const XJString& fileName, const XJString& program,
-                     const XJString& versionLine, const std::tm& when);
+    void WriteHeader(const XJString& fileName, const XJString& program, const XJString& versionLine,
+                     const std::tm& when);
     void WriteUnits();
     // Labels 1..count in order; the matrix moves the points when given.
     void WriteNodes(const float* coordinates, int count, const XJMatrix4* matrix);

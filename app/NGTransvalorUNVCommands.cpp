@@ -94,8 +94,7 @@ const float* Coordinates(const XJPart& part, int& count)
 }
 } // namespace ng_transvalor_unv_commands
 
-XJString NGCMExport::PlainResultName(const XJDatabaseMetaData* metaData, int resultID,
-                                     bool vector)
+XJString NGCMExport::PlainResultName(const XJDatabaseMetaData* metaData, int resultID, bool vector)
 {
     const XJDataResultInfo* info =
         metaData ? (vector ? metaData->m_apVectorInfo : metaData->m_apScalarInfo).FindByID(resultID)
@@ -315,10 +314,9 @@ unsigned int NGCMExport::Resultstransvalorunv(const XJString& base, bool visible
                 {
                     const XJString plain =
                         PlainResultName(metaData, scalar->GetResultID().resultID, false);
-                    writer.WriteScalarDataset(dataset, plain,
-                                              NGTransvalorUNVWriter::SpecificDataType(plain),
-                                              array ? array->GetData() : nullptr,
-                                              array ? array->GetNumItems() : 0);
+                    writer.WriteScalarDataset(
+                        dataset, plain, NGTransvalorUNVWriter::SpecificDataType(plain),
+                        array ? array->GetData() : nullptr, array ? array->GetNumItems() : 0);
                 }
             }
             const int firstType = elements->GetNumElements() > 0 ? elements->GetElementType(0) : -1;
@@ -374,8 +372,7 @@ unsigned int NGCMExport::Resultstransvalorunv(const XJString& base, bool visible
     return PrintInfo("Result(s) exported");
 }
 
-unsigned int NGCMExport::Transvalorunv(const XJString& base, bool visiblePartsOnly,
-                                       bool overwrite)
+unsigned int NGCMExport::Transvalorunv(const XJString& base, bool visiblePartsOnly, bool overwrite)
 {
     using namespace ng_transvalor_unv_commands;
     NGCommandScope scope(this, kNGCmdExportTransvalorunv);

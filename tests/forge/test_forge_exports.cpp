@@ -376,7 +376,7 @@ TEST(TransvalorUNV, NamesDatesAndDataTypes)
     when.tm_mon = 12;
     EXPECT_EQ(std::string(~NGTransvalorUNVWriter::FormatDate(when)), "05-Mnd-26 07:08:09");
     const std::map<std::string, int> types = {
-        {"TEMPERATURE", 5}, {"VELOCITY", 8},  {"PRESSURE", 11}, {"EQ_STRESS", 2},
+        {"TEMPERATURE", 5}, {"VELOCITY", 8},    {"PRESSURE", 11}, {"EQ_STRESS", 2},
         {"STRAIN_RATE", 3}, {"temperature", 0}, {"OTHER", 0}};
     for (const auto& row : types)
         EXPECT_EQ(NGTransvalorUNVWriter::SpecificDataType(row.first.c_str()), row.second)
@@ -603,7 +603,8 @@ TEST_F(ForgeExports, IsoSurfaceStlHoldsThePartsTrianglesAndVertices)
     ASSERT_NE(surfaces, nullptr);
     ASSERT_EQ(surfaces->GetNumPropertiesObjects(), 1);
     NGPropertiesObject* object = surfaces->GetPropertiesObject(0);
-    ASSERT_TRUE(Apply(object, 152, [&](NGPropVal* v)
+    ASSERT_TRUE(Apply(object, 152,
+                      [&](NGPropVal* v)
                       { v->SetResultID(XJResultID(meta->m_apScalarInfo[0]->m_iID, -1), 0); }));
     ASSERT_TRUE(Apply(object, 150, [](NGPropVal* v) { v->SetFloat(55.0f, nullptr); }));
     EXPECT_FLOAT_EQ(manager->GetIsoValue(0), 55.0f);

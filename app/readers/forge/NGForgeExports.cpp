@@ -118,8 +118,7 @@ bool WriteIsoPart(FILE* file, const XJPart& part, int number)
 {
     const XJPartIFS* ifs = part.GetPartIFS();
     const XJDisplayNodes* nodes = part.GetDisplayNodes();
-    if (!ifs || !ifs->GetIFS() || !nodes || nodes->GetNumNodes() <= 0 ||
-        !nodes->GetCoordinates())
+    if (!ifs || !ifs->GetIFS() || !nodes || nodes->GetNumNodes() <= 0 || !nodes->GetCoordinates())
         return true;
     const XJIFS* set = ifs->GetIFS();
     if (!set->GetPolygonNodeCounts() && !set->IsUniform())
@@ -193,8 +192,7 @@ QWidget* MainWindow()
 }
 } // namespace ng_forge_exports
 
-bool NGForgeReader::BuildOutlineChains(const XJPartIFS& ifs, int numNodes,
-                                       std::vector<int>& chain)
+bool NGForgeReader::BuildOutlineChains(const XJPartIFS& ifs, int numNodes, std::vector<int>& chain)
 {
     chain.clear();
     if (numNodes <= 0)
@@ -304,8 +302,8 @@ bool NGForgeReader::CmdExportNodeList(const XJString& path, const NGReaderComman
                  item->m_nPartType == XJ_PICK_PART_CUT_PLANE)
         {
             const XJVector& point = item->m_coordinate;
-            ok = file.WriteForm("%g\t%g\t%g\t%d", double(point.x), double(point.y),
-                                double(point.z), -1) &&
+            ok = file.WriteForm("%g\t%g\t%g\t%d", double(point.x), double(point.y), double(point.z),
+                                -1) &&
                  file.WriteForm("\t%s\n",
                                 ~PartName(database, item->m_iGeometryID, item->m_part.second));
         }
@@ -313,9 +311,8 @@ bool NGForgeReader::CmdExportNodeList(const XJString& path, const NGReaderComman
     if (!file.Close() || !ok)
         return SetError(Where("NGForgeReader::CmdExportNodeList", __LINE__), 1104,
                         "Error opening file: %s for writing", ~path);
-    PostInfoMessage(XJString::Format("%s: %s", ~Translate(XJString("Node list exported to file"),
-                                                          XJString("")),
-                                     ~path));
+    PostInfoMessage(XJString::Format(
+        "%s: %s", ~Translate(XJString("Node list exported to file"), XJString("")), ~path));
     Echo(XJString("exportnodelist ") + path);
     return true;
 }
@@ -368,8 +365,7 @@ bool NGForgeReader::CmdExportCutplaneBoundaries(const XJString& parameters,
     if (format < 0 || format > 4)
     {
         if (handler)
-            handler->ReportErrorFormatted("Unknown cut-plane boundary format %d (0 to 4)",
-                                          format);
+            handler->ReportErrorFormatted("Unknown cut-plane boundary format %d (0 to 4)", format);
         return false;
     }
     base.StripEnclosing('"');
@@ -385,8 +381,7 @@ bool NGForgeReader::CmdExportCutplaneBoundaries(const XJString& parameters,
         return false;
     frame->UpdateCutPlanes(manager->GetList(), false, nullptr);
     const int displayIndex = frame->FindDisplayCutPlane(manager->GetCutPlaneID(current));
-    XJDisplayCutPlane* cut =
-        displayIndex >= 0 ? frame->GetDisplayCutPlane(displayIndex) : nullptr;
+    XJDisplayCutPlane* cut = displayIndex >= 0 ? frame->GetDisplayCutPlane(displayIndex) : nullptr;
     if (!cut)
         return false;
 
@@ -445,17 +440,16 @@ bool NGForgeReader::CmdExportCutplaneBoundaries(const XJString& parameters,
             if (format <= 1)
                 ok = ok && file.WriteForm("%g %g %g\n", double(p.x), double(p.y), double(p.z));
             else if (!points.SetGrow(points.GetNumItems(), p))
-                return SetAllocError(Where("NGForgeReader::CmdExportCutplaneBoundaries",
-                                           __LINE__));
+                return SetAllocError(Where("NGForgeReader::CmdExportCutplaneBoundaries", __LINE__));
         }
         if (format == 1)
         {
-            ok = ok && file.WriteForm("\n*ELEMENTS 1\n%%NAME \"%s\"\n%%NODES #1\n%%POINTS\n",
-                                      ~name);
+            ok =
+                ok && file.WriteForm("\n*ELEMENTS 1\n%%NAME \"%s\"\n%%NODES #1\n%%POINTS\n", ~name);
             for (size_t i = 0; ok && i < chain.size(); ++i)
                 ok = file.WriteForm("%d\n", int(i + 1));
-            ok = ok && file.WriteString(
-                           XJString("*CORVEXGEOMETRY 1\n%NAME \"Cutplane boundary\"\n%ELEMENTS\n1\n"));
+            ok = ok && file.WriteString(XJString(
+                           "*CORVEXGEOMETRY 1\n%NAME \"Cutplane boundary\"\n%ELEMENTS\n1\n"));
         }
         // The point exporters write the file themselves.
         if (!file.Close() || !ok)
@@ -480,8 +474,8 @@ bool NGForgeReader::CmdExportCutplaneBoundaries(const XJString& parameters,
                 exported = dxf.Export();
             }
             if (!exported)
-                return SetError(Where("NGForgeReader::CmdExportCutplaneBoundaries", __LINE__),
-                                1104, "Error opening file: %s for writing", ~fileName);
+                return SetError(Where("NGForgeReader::CmdExportCutplaneBoundaries", __LINE__), 1104,
+                                "Error opening file: %s for writing", ~fileName);
         }
         ++written;
     }
@@ -636,9 +630,9 @@ bool NGForgeReader::MenuExportUNV(const NGReaderCommandContext&, NGReaderCommand
     for (bool ask = true; ask;)
     {
         ask = false;
-        const QString answer = QFileDialog::getSaveFileName(
-            MainWindow(), QStringLiteral("Specify UNV base-filename"), ToQt(base),
-            QStringLiteral("Base-filename (*.*)"));
+        const QString answer =
+            QFileDialog::getSaveFileName(MainWindow(), QStringLiteral("Specify UNV base-filename"),
+                                         ToQt(base), QStringLiteral("Base-filename (*.*)"));
         if (answer.trimmed().isEmpty())
         {
             aborted = true;
@@ -665,12 +659,12 @@ bool NGForgeReader::MenuExportUNV(const NGReaderCommandContext&, NGReaderCommand
             QMessageBox box(QMessageBox::Question, QStringLiteral("Output file already exist"),
                             QStringLiteral("One or more output files already exists"),
                             QMessageBox::NoButton, MainWindow());
-            QPushButton* overwrite = box.addButton(QStringLiteral("Overwrite"),
-                                                   QMessageBox::AcceptRole);
-            QPushButton* rename = box.addButton(QStringLiteral("Assign New Basename"),
-                                                QMessageBox::ActionRole);
-            QPushButton* abort = box.addButton(QStringLiteral("Abort All"),
-                                               QMessageBox::RejectRole);
+            QPushButton* overwrite =
+                box.addButton(QStringLiteral("Overwrite"), QMessageBox::AcceptRole);
+            QPushButton* rename =
+                box.addButton(QStringLiteral("Assign New Basename"), QMessageBox::ActionRole);
+            QPushButton* abort =
+                box.addButton(QStringLiteral("Abort All"), QMessageBox::RejectRole);
             box.setDefaultButton(abort);
             box.setEscapeButton(abort);
             box.exec();
