@@ -161,10 +161,7 @@ TEST(CommandDispatch, EveryRecordReachesTheOperationOfItsId)
         {kNGCmdInternalOpenremote, "127.0.0.1, 1"},
     };
     // Listed and matched, not carried out.
-    const std::set<int> notCarriedOut = {kNGCmdExportTransvalorunv,
-                                         kNGCmdExportPartstransvalorunv,
-                                         kNGCmdExportResultstransvalorunv,
-                                         kNGCmdInternalTestdir,
+    const std::set<int> notCarriedOut = {kNGCmdInternalTestdir,
                                          kNGCmdInternalTestdircompare,
                                          kNGCmdInternalGenerate,
                                          kNGCmdInternalDebuginfo,

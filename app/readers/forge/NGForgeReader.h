@@ -14,6 +14,7 @@
 
 class NGForgeReader;
 class NGForgeGeometry;
+class XJPartIFS;
 
 enum NGForgeFileType
 {
@@ -321,6 +322,24 @@ class NGForgeReader : public NGFEMReader
     // --
 
     // Node-list, boundary, iso and UNV exports.
+    bool CmdExportNodeList(const XJString& path, const NGReaderCommandContext& context);
+    bool MenuExportNodeList(const NGReaderCommandContext& context);
+    // "base, format, rotate, invert": format 0 text, 1 XJF, 2 IGES, 3 DXF
+    // points, 4 DXF polyline; one file per cut part, base-001.ext on.
+    bool CmdExportCutplaneBoundaries(const XJString& parameters,
+                                     const NGReaderCommandContext& context);
+    bool MenuExportCutplaneBoundaries(const NGReaderCommandContext& context);
+    bool CmdExportIsoSurface(const XJString& parameters, const NGReaderCommandContext& context);
+    bool CmdExportIsoVolume(const XJString& parameters, const NGReaderCommandContext& context);
+    bool MenuExportIsoSurface(const NGReaderCommandContext& context);
+    bool MenuExportIsoVolume(const NGReaderCommandContext& context);
+    bool MenuExportUNV(const NGReaderCommandContext& context, NGReaderCommandResult& result);
+    // 1 (disabled) without a frame to export, else 0.
+    void GetUNVExportState(unsigned char& state, const NGReaderCommandContext& context);
+    // The outline chains of a face set: for every display node its first
+    // and second neighbour along the outline edges, walked into one node
+    // sequence (NGForgeExports.cpp). Public for its tests.
+    static bool BuildOutlineChains(const XJPartIFS& ifs, int numNodes, std::vector<int>& chain);
 
     // --
 
