@@ -231,8 +231,17 @@ TEST_F(ForgeMenu, SuccessfulSubCommandsWriteTheLineThatRepeatsThem)
     Analysis analysis;
     analysis.AddFolds();
     ASSERT_NE(Open(analysis.Don()), nullptr) << Messages();
+    // What the exports need, before the log starts.
+    ASSERT_EQ(Run("selection mode node"), 256u) << Messages();
+    ASSERT_EQ(Run("selection node 2"), 256u) << Messages();
+    ASSERT_EQ(Run("cutplane new"), 256u) << Messages();
+    const std::string nodes = analysis.folder.Path("nodes.txt");
+    const std::string outline = analysis.folder.Path("outline");
     const std::string log = analysis.folder.Path("session.pxc");
     ASSERT_EQ(Run("log \"" + log + "\""), 256u);
+    EXPECT_EQ(Run("transvalor exportnodelist " + nodes), 256u) << Messages();
+    EXPECT_EQ(Run("transvalor exportcutplaneboundaries \"" + outline + "\",0"), 256u)
+        << Messages();
     EXPECT_EQ(Run("transvalor showfolds"), 256u) << Messages();
     EXPECT_EQ(Run("transvalor addmarkinggrid /a/x_| |/a/y_"), 256u) << Messages();
     EXPECT_EQ(Run("transvalor deletemarkinggrid /a/x_"), 256u) << Messages();
@@ -243,10 +252,13 @@ TEST_F(ForgeMenu, SuccessfulSubCommandsWriteTheLineThatRepeatsThem)
     const std::string text = ReadAll(log);
     // The reloads the folds make are theirs: replaying the log repeats
     // each once.
-    EXPECT_EQ(text, "transvalor showfolds\n"
+    EXPECT_EQ(text, "transvalor exportnodelist " + nodes + "\n" +
+                        "transvalor exportcutplaneboundaries \"" + outline + "\",0\n" +
+                        "transvalor showfolds\n"
                     "transvalor addmarkinggrid /a/x_| |/a/y_\n"
                     "transvalor deletemarkinggrid /a/x_\n"
                     "transvalor showfolds\n");
+    EXPECT_EQ(ReadAll(nodes).rfind("Node-x\tNode-y\tNode-z\tNode-ID\tPart-name\n", 0), 0u);
 }
 
 TEST_F(ForgeMenu, WithoutFoldFilesShowFoldsSucceedsAndChangesNothing)
@@ -278,6 +290,8 @@ TEST_F(ForgeMenu, ItemStatesFollowTheAnalysisSelectionAndDerivedObjects)
         EXPECT_FALSE(Enabled(id)) << id;
     EXPECT_TRUE(Enabled(NGForgeReader::kMenuVisualizeTensors));
     EXPECT_TRUE(Enabled(NGForgeReader::kMenuVisualizeSensors));
+    // The universal-file export, which the menu does not list, has a frame.
+    EXPECT_TRUE(Enabled(NGForgeReader::kMenuExportUNV));
 
     // Elements selected: no node list; a node: the list.
     XJSelectionManager* selection = viewCase->GetSelectionManager();
@@ -307,6 +321,7 @@ TEST_F(ForgeMenu, ItemStatesFollowTheAnalysisSelectionAndDerivedObjects)
     animation->SetAnimationRunning(true);
     EXPECT_FALSE(Enabled(NGForgeReader::kMenuVisualizeTensors));
     EXPECT_FALSE(Enabled(NGForgeReader::kMenuVisualizeSensors));
+    EXPECT_FALSE(Enabled(NGForgeReader::kMenuExportUNV));
     animation->SetAnimationRunning(false);
     EXPECT_TRUE(Enabled(NGForgeReader::kMenuVisualizeTensors));
 

@@ -64,14 +64,6 @@ QWidget* DialogParent()
     return NGGetMainWindow();
 }
 
-// The exports are not part of this program yet: their items answer so.
-const bool kExportsBuilt = false;
-bool ExportMissing(NGReaderCommandResult& result)
-{
-    result.m_sErrorText = "The FORGE exports are not available in this program.";
-    return false;
-}
-
 void Raise(QWidget* dialog)
 {
     dialog->show();
@@ -138,8 +130,12 @@ bool NGForgeReader::GetMenuItemState(int itemID, unsigned char& state,
         enabled = ng_forge_menu::IsViewAtRest(view);
         break;
     case kMenuExportUNV:
-        enabled = ng_forge_menu::kExportsBuilt && ng_forge_menu::IsViewAtRest(view);
+    {
+        unsigned char unv = kItemDisabled;
+        GetUNVExportState(unv, context);
+        enabled = (unv & kItemDisabled) == 0;
         break;
+    }
     default:
         break;
     }
@@ -156,8 +152,9 @@ bool NGForgeReader::MenuItemActivated(int itemID, const NGReaderCommandContext& 
     case kMenuAddMarkingGrid:
         return MenuAddMarkingGrid(context, result);
     case kMenuExportNodeList:
+        return MenuExportNodeList(context);
     case kMenuExportCutplaneBoundaries:
-        return ng_forge_menu::ExportMissing(result);
+        return MenuExportCutplaneBoundaries(context);
     case kMenuVisualizeTensors:
         return MenuVisualizeTensors(context);
     case kMenuDeleteMarkingGrid:
@@ -165,12 +162,13 @@ bool NGForgeReader::MenuItemActivated(int itemID, const NGReaderCommandContext& 
     case kMenuVisualizeSensors:
         return MenuVisualizeSensors(context);
     case kMenuExportUNV:
-        return ng_forge_menu::ExportMissing(result);
+        return MenuExportUNV(context, result);
     case kMenuShowFolds:
         return CmdShowFolds(context, result);
     case kMenuExportIsoSurface:
+        return MenuExportIsoSurface(context);
     case kMenuExportIsoVolume:
-        return ng_forge_menu::ExportMissing(result);
+        return MenuExportIsoVolume(context);
     default:
         return true;
     }
@@ -215,10 +213,13 @@ bool NGForgeReader::RunSubCommand(int which, const XJString& parameters,
     case kSubDeleteMarkingGrid:
         return CmdDeleteMarkingGrid(parameters, context, result);
     case kSubExportNodeList:
+        return CmdExportNodeList(parameters, context);
     case kSubExportCutplaneBoundaries:
+        return CmdExportCutplaneBoundaries(parameters, context);
     case kSubExportIsoSurface:
+        return CmdExportIsoSurface(parameters, context);
     case kSubExportIsoVolume:
-        return ng_forge_menu::ExportMissing(result);
+        return CmdExportIsoVolume(parameters, context);
     default:
         return false;
     }
