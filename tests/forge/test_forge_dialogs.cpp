@@ -233,8 +233,7 @@ class ForgeDialogs : public app_test_env::CommandTest
     NGForgeReader* OpenAnalysis()
     {
         const std::string writer = corvex_test::DataPath("../forge/forge_writer.py");
-        const std::string command =
-            "python3 '" + writer + "' '" + folder.Dir() + "/fixtures' 2>&1";
+        const std::string command = "python3 '" + writer + "' '" + folder.Dir() + "/fixtures' 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         const std::string don = folder.Dir() + "/fixtures/le/analysis/run.don";
         if (Run("project new") != 256 || Run("database add \"" + don + "\"") != 256 ||
@@ -248,7 +247,8 @@ class ForgeDialogs : public app_test_env::CommandTest
     {
         NGReaderCommandContext context;
         context.m_pApplication = app_test_env::App();
-        context.m_pDatabase = NGGetActiveViewCase() ? NGGetActiveViewCase()->GetDatabase() : nullptr;
+        context.m_pDatabase =
+            NGGetActiveViewCase() ? NGGetActiveViewCase()->GetDatabase() : nullptr;
         return context;
     }
     NGForgeSensorList* Sensors() const { return NGGetActiveViewCase()->GetSensorList(); }
@@ -531,23 +531,20 @@ TEST_F(ForgeDialogs, TheHelpTablesNameTheControlsTheyDescribe)
     EXPECT_STREQ(~sensorInfo.GetTitle(), "Sensor Visualization");
     EXPECT_EQ(sensorInfo.GetObject(), sensors);
     EXPECT_EQ(table(sensorInfo),
-              (std::vector<std::string>{"[General]",
-                                        "Show sensors=Toggle on/off visualization of sensors",
-                                        "[Groups]", "Add group=Add new group",
-                                        "Delete group=Delete current group", "[Settings]",
-                                        "Visible=Toggle visibility", "Color:=Select color",
-                                        "Show all time steps=Toggle show all time steps",
-                                        "Radius:=Enter radius",
-                                        "Relative=Toggle relative radius"}));
+              (std::vector<std::string>{
+                  "[General]", "Show sensors=Toggle on/off visualization of sensors", "[Groups]",
+                  "Add group=Add new group", "Delete group=Delete current group", "[Settings]",
+                  "Visible=Toggle visibility", "Color:=Select color",
+                  "Show all time steps=Toggle show all time steps", "Radius:=Enter radius",
+                  "Relative=Toggle relative radius"}));
     NGDocInfo tensorInfo;
     EXPECT_EQ(tensors->FillDocInfo(&tensorInfo), 1);
     EXPECT_STREQ(~tensorInfo.GetKey(), "forgetensordlg");
     EXPECT_STREQ(~tensorInfo.GetTitle(), "Tensor Visualization");
     EXPECT_EQ(table(tensorInfo),
-              (std::vector<std::string>{"[Settings]", "Scaling factor:=Specify scaling factor",
-                                        "Skip by:=Skip by 'n'",
-                                        "Smooth shading=Toggle smooth shading",
-                                        "Color:=Specify color",
-                                        "Color by scalar=Select color by scalar"}));
+              (std::vector<std::string>{
+                  "[Settings]", "Scaling factor:=Specify scaling factor", "Skip by:=Skip by 'n'",
+                  "Smooth shading=Toggle smooth shading", "Color:=Specify color",
+                  "Color by scalar=Select color by scalar"}));
 }
 } // namespace test_forge_dialogs

@@ -46,8 +46,7 @@ struct Analysis
     Analysis()
     {
         const std::string writer = corvex_test::DataPath("../forge/forge_writer.py");
-        const std::string command =
-            "python3 '" + writer + "' '" + folder.Dir() + "/fixtures' 2>&1";
+        const std::string command = "python3 '" + writer + "' '" + folder.Dir() + "/fixtures' 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         dir = folder.Dir() + "/fixtures/le/analysis";
     }
@@ -57,8 +56,8 @@ struct Analysis
     {
         const char* points = "3 3\n0 0 0\n1 0 0\n0 1 0\n1 1 1\n2 2 2\n3 3 3\n";
         for (const char* step : {"00000", "00010"})
-            EXPECT_TRUE(forge_fixtures::WriteText(dir + "/" + prefix + "_FOLDS_" + step + ".mrk",
-                                                  points));
+            EXPECT_TRUE(
+                forge_fixtures::WriteText(dir + "/" + prefix + "_FOLDS_" + step + ".mrk", points));
     }
     void RemoveFolds(const std::string& prefix = "job") const
     {
@@ -134,13 +133,18 @@ TEST(ForgeMenuTable, TheMenuListsItsItemsInOrder)
     EXPECT_TRUE(reader.HasReaderMenu());
     ASSERT_TRUE(reader.GetReaderMenu(title, items));
     EXPECT_STREQ(~title, "TRA&NSVALOR");
-    const std::vector<std::pair<int, std::string>> expected = {
-        {1, "Add Marking Grid..."},       {5, "Delete Marking Grid..."},
-        {-1, "Separator"},                {8, "Display Folds Tracking"},
-        {-1, "Separator"},                {2, "Export Node List..."},
-        {3, "Export Cutplane Boundaries..."}, {9, "Export Iso Surface..."},
-        {10, "Export Iso Volume..."},     {-1, "Separator"},
-        {4, "Visualize Tensors..."},      {6, "Visualize Sensors..."}};
+    const std::vector<std::pair<int, std::string>> expected = {{1, "Add Marking Grid..."},
+                                                               {5, "Delete Marking Grid..."},
+                                                               {-1, "Separator"},
+                                                               {8, "Display Folds Tracking"},
+                                                               {-1, "Separator"},
+                                                               {2, "Export Node List..."},
+                                                               {3, "Export Cutplane Boundaries..."},
+                                                               {9, "Export Iso Surface..."},
+                                                               {10, "Export Iso Volume..."},
+                                                               {-1, "Separator"},
+                                                               {4, "Visualize Tensors..."},
+                                                               {6, "Visualize Sensors..."}};
     ASSERT_EQ(items.GetNumItems(), int(expected.size()));
     for (int i = 0; i < items.GetNumItems(); ++i)
     {
@@ -240,8 +244,7 @@ TEST_F(ForgeMenu, SuccessfulSubCommandsWriteTheLineThatRepeatsThem)
     const std::string log = analysis.folder.Path("session.pxc");
     ASSERT_EQ(Run("log \"" + log + "\""), 256u);
     EXPECT_EQ(Run("transvalor exportnodelist " + nodes), 256u) << Messages();
-    EXPECT_EQ(Run("transvalor exportcutplaneboundaries \"" + outline + "\",0"), 256u)
-        << Messages();
+    EXPECT_EQ(Run("transvalor exportcutplaneboundaries \"" + outline + "\",0"), 256u) << Messages();
     EXPECT_EQ(Run("transvalor showfolds"), 256u) << Messages();
     EXPECT_EQ(Run("transvalor addmarkinggrid /a/x_| |/a/y_"), 256u) << Messages();
     EXPECT_EQ(Run("transvalor deletemarkinggrid /a/x_"), 256u) << Messages();
@@ -255,9 +258,9 @@ TEST_F(ForgeMenu, SuccessfulSubCommandsWriteTheLineThatRepeatsThem)
     EXPECT_EQ(text, "transvalor exportnodelist " + nodes + "\n" +
                         "transvalor exportcutplaneboundaries \"" + outline + "\",0\n" +
                         "transvalor showfolds\n"
-                    "transvalor addmarkinggrid /a/x_| |/a/y_\n"
-                    "transvalor deletemarkinggrid /a/x_\n"
-                    "transvalor showfolds\n");
+                        "transvalor addmarkinggrid /a/x_| |/a/y_\n"
+                        "transvalor deletemarkinggrid /a/x_\n"
+                        "transvalor showfolds\n");
     EXPECT_EQ(ReadAll(nodes).rfind("Node-x\tNode-y\tNode-z\tNode-ID\tPart-name\n", 0), 0u);
 }
 

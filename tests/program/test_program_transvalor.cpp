@@ -77,8 +77,7 @@ class ProgramTransvalor : public ::testing::Test
             GTEST_SKIP() << "no X display";
         }
         const std::string writer = corvex_test::DataPath("../forge/forge_writer.py");
-        const std::string command =
-            "python3 '" + writer + "' '" + folder.Dir() + "/fixtures' 2>&1";
+        const std::string command = "python3 '" + writer + "' '" + folder.Dir() + "/fixtures' 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         dir = folder.Dir() + "/fixtures/le/analysis";
         // A fold family: points on the faces of the workpiece, per step.
@@ -99,8 +98,8 @@ class ProgramTransvalor : public ::testing::Test
     program_process::Outcome RunFile(const std::string& name, const std::string& text) const
     {
         EXPECT_TRUE(Write(folder.Path(name), text));
-        return program_process::Run(folder.Dir(),
-                                    {QStringLiteral("-c"), QString::fromStdString(folder.Path(name))});
+        return program_process::Run(
+            folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path(name))});
     }
 
     corvex_test::TempFolder folder{"program_transvalor"};
@@ -110,10 +109,10 @@ class ProgramTransvalor : public ::testing::Test
 TEST_F(ProgramTransvalor, ShowFoldsIsLoggedAndChangesThePictureUntilSwitchedOff)
 {
     const std::string log = folder.Path("session.pxc");
-    const program_process::Outcome run = RunFile(
-        "folds.pxc", Head() + Save("plain.png") + "log \"" + log + "\"\ntransvalor showfolds\n" +
-                         Save("folds.png") + "transvalor showfolds\n" + Save("again.png") +
-                         "nolog\nexit\n");
+    const program_process::Outcome run =
+        RunFile("folds.pxc", Head() + Save("plain.png") + "log \"" + log +
+                                 "\"\ntransvalor showfolds\n" + Save("folds.png") +
+                                 "transvalor showfolds\n" + Save("again.png") + "nolog\nexit\n");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     // Each switch once, as typed; the reloads they make are theirs.
     const std::string text = ReadAll(log);

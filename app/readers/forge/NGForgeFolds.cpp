@@ -149,9 +149,9 @@ bool NGForgeReader::CmdShowFolds(const NGReaderCommandContext& context, NGReader
             settings->ReadInt("Preferences/Transvalor/FoldsPointSize", pointSize);
             settings->ReadColor("Preferences/Transvalor/FoldsColor", r, g, b);
         }
-        const Look die =
-            ReadLook(settings, "Preferences/Transvalor/FoldsDieTransparent",
-                     "Preferences/Transvalor/FoldsDieColor", "Preferences/Transvalor/FoldsDieDrawStyle");
+        const Look die = ReadLook(settings, "Preferences/Transvalor/FoldsDieTransparent",
+                                  "Preferences/Transvalor/FoldsDieColor",
+                                  "Preferences/Transvalor/FoldsDieDrawStyle");
         const Look part = ReadLook(settings, "Preferences/Transvalor/FoldsPartTransparent",
                                    "Preferences/Transvalor/FoldsPartColor",
                                    "Preferences/Transvalor/FoldsPartDrawStyle");

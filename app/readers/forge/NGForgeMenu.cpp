@@ -26,23 +26,24 @@ struct MenuEntry
     const char* text;
 };
 
-const MenuEntry kMenu[] = {{NGForgeReader::kMenuAddMarkingGrid, "Add Marking Grid..."},
-                           {NGForgeReader::kMenuDeleteMarkingGrid, "Delete Marking Grid..."},
-                           {-1, "Separator"},
-                           {NGForgeReader::kMenuShowFolds, "Display Folds Tracking"},
-                           {-1, "Separator"},
-                           {NGForgeReader::kMenuExportNodeList, "Export Node List..."},
-                           {NGForgeReader::kMenuExportCutplaneBoundaries,
-                            "Export Cutplane Boundaries..."},
-                           {NGForgeReader::kMenuExportIsoSurface, "Export Iso Surface..."},
-                           {NGForgeReader::kMenuExportIsoVolume, "Export Iso Volume..."},
-                           {-1, "Separator"},
-                           {NGForgeReader::kMenuVisualizeTensors, "Visualize Tensors..."},
-                           {NGForgeReader::kMenuVisualizeSensors, "Visualize Sensors..."}};
+const MenuEntry kMenu[] = {
+    {NGForgeReader::kMenuAddMarkingGrid, "Add Marking Grid..."},
+    {NGForgeReader::kMenuDeleteMarkingGrid, "Delete Marking Grid..."},
+    {-1, "Separator"},
+    {NGForgeReader::kMenuShowFolds, "Display Folds Tracking"},
+    {-1, "Separator"},
+    {NGForgeReader::kMenuExportNodeList, "Export Node List..."},
+    {NGForgeReader::kMenuExportCutplaneBoundaries, "Export Cutplane Boundaries..."},
+    {NGForgeReader::kMenuExportIsoSurface, "Export Iso Surface..."},
+    {NGForgeReader::kMenuExportIsoVolume, "Export Iso Volume..."},
+    {-1, "Separator"},
+    {NGForgeReader::kMenuVisualizeTensors, "Visualize Tensors..."},
+    {NGForgeReader::kMenuVisualizeSensors, "Visualize Sensors..."}};
 
 const char* const kSubCommands[NGForgeReader::kNumSubCommands] = {
-    "showfolds",        "addmarkinggrid",   "deletemarkinggrid", "exportnodelist",
-    "exportcutplaneboundaries", "exportisosurface", "exportisovolume"};
+    "showfolds",      "addmarkinggrid",           "deletemarkinggrid",
+    "exportnodelist", "exportcutplaneboundaries", "exportisosurface",
+    "exportisovolume"};
 
 // The result kinds the marking grids and folds need: .fg3, .fr3, .fg2.
 bool IsResultKindOpen(int kind)

@@ -18,8 +18,8 @@ void NGForgeSensorDialog_base::languageChange()
 {
     retranslateUi(this);
     m_pList->clear();
-    m_pList->headerItem()->setText(0, QCoreApplication::translate("NGForgeSensorDialog_base",
-                                                                  "Column 1"));
-    new QTreeWidgetItem(m_pList, QStringList(QCoreApplication::translate(
-                                     "NGForgeSensorDialog_base", "New Item")));
+    m_pList->headerItem()->setText(
+        0, QCoreApplication::translate("NGForgeSensorDialog_base", "Column 1"));
+    new QTreeWidgetItem(
+        m_pList, QStringList(QCoreApplication::translate("NGForgeSensorDialog_base", "New Item")));
 }

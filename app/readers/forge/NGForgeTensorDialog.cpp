@@ -175,8 +175,8 @@ void NGForgeTensorDialog::slotApply()
             const int count = every ? state->GetNumFEMModels() : info->m_aiModelIDs.GetNumItems();
             for (int m = 0; m < count; ++m)
             {
-                XJDataFEMModel* model = every ? state->GetFEMModel(m)
-                                              : state->GetFEMModelByID(info->m_aiModelIDs[m]);
+                XJDataFEMModel* model =
+                    every ? state->GetFEMModel(m) : state->GetFEMModelByID(info->m_aiModelIDs[m]);
                 if (!model)
                     continue;
                 XJFEMResultSpec spec;

@@ -18,6 +18,5 @@ void NGForgeTensorDialog_base::languageChange()
 {
     retranslateUi(this);
     m_pListBoxTensors->clear();
-    m_pListBoxTensors->addItem(
-        QCoreApplication::translate("NGForgeTensorDialog_base", "New Item"));
+    m_pListBoxTensors->addItem(QCoreApplication::translate("NGForgeTensorDialog_base", "New Item"));
 }
