@@ -186,8 +186,8 @@ TEST(CommandDispatch, EveryRecordReachesTheOperationOfItsId)
                                          kNGCmdInternalSehtest,
                                          kNGCmdInternalFbtest,
                                          kNGCmdInternalSptest};
-    // The FORGE commands answer without a module: no database of theirs
-    // can be open.
+    // The FORGE command answers without a module, and with an error: no
+    // FORGE database is open here.
     const std::set<int> answeredByTheTable = {kNGCmdTransvalor};
 
     RecordingHandler handler;
