@@ -497,6 +497,27 @@ TEST_F(ForgeDialogs, TensorNamesCarryTheirGroupAndApplyTwiceLoadsOneSet)
     EXPECT_EQ(overlay->GetNumEntries(), 0);
     dialog->m_pBtnApply->click();
     EXPECT_EQ(overlay->GetNumEntries(), 1);
+    // A colour chosen shows on the swatch and reaches the overlay on Apply
+    // only; a cancelled choice keeps the swatch.
+    const unsigned char* drawn = overlay->GetColor();
+    EXPECT_EQ(std::vector<int>({drawn[0], drawn[1], drawn[2]}), (std::vector<int>{0, 255, 255}));
+    NGForgeTensorDialog::SetColorChooser(
+        [](const QColor& initial, QWidget*, const QString& title)
+        {
+            EXPECT_EQ(initial, QColor(0, 255, 255));
+            EXPECT_EQ(title.toStdString(), "Ellipsoid Color");
+            return QColor(10, 20, 30);
+        });
+    dialog->m_pBtnColor->click();
+    NGForgeTensorDialog::SetColorChooser([](const QColor&, QWidget*, const QString&)
+                                         { return QColor(); });
+    dialog->m_pBtnColor->click();
+    NGForgeTensorDialog::SetColorChooser(nullptr);
+    EXPECT_EQ(dialog->m_pBtnColor->palette().color(QPalette::Button), QColor(10, 20, 30));
+    EXPECT_EQ(std::vector<int>({drawn[0], drawn[1], drawn[2]}), (std::vector<int>{0, 255, 255}));
+    dialog->m_pBtnApply->click();
+    EXPECT_EQ(std::vector<int>({drawn[0], drawn[1], drawn[2]}), (std::vector<int>{10, 20, 30}));
+    EXPECT_EQ(overlay->GetNumEntries(), 1);
     // Cancel takes the ellipsoids away.
     dialog->m_pBtnClose->click();
     EXPECT_EQ(overlay->GetNumEntries(), 0);
