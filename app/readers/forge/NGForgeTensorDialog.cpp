@@ -179,19 +179,19 @@ void NGForgeTensorDialog::slotApply()
                     every ? state->GetFEMModel(m) : state->GetFEMModelByID(info->m_aiModelIDs[m]);
                 if (!model)
                     continue;
-                XJFEMResultSpec spec;
-                spec.SetGeometry(model->GetGeometry());
-                spec.m_iResultID = resultID;
-                spec.m_iResultSectionID = -1;
-                spec.m_iStateID = state->GetID();
-                spec.m_iFEMModelID = model->GetID();
+                XJFEMResultSpec request;
+                request.SetGeometry(model->GetGeometry());
+                request.m_iResultID = resultID;
+                request.m_iResultSectionID = -1;
+                request.m_iStateID = state->GetID();
+                request.m_iFEMModelID = model->GetID();
                 std::unique_ptr<NGForgeTensorEntry> entry(new NGForgeTensorEntry);
                 XJDataTensorResult* result = new XJDataTensorResult;
                 entry->SetTensorResult(result);
                 entry->SetModelID(model->GetID());
                 // A result that could not be read holds what it has and
                 // draws nothing.
-                source->GetTensor(spec, result, nullptr);
+                source->GetTensor(request, result, nullptr);
                 result->ComputePrincipals();
                 result->ComputeMatrices();
                 result->ComputeComponentRanges();
