@@ -18,6 +18,8 @@
 
 #include "XJODataManager.h"
 #include "XJODataMetaData.h"
+#include "XJODataModelResults.h"
+#include "XJODataPartResults.h"
 #include "XJODataState.h"
 #include "XJODatabase.h"
 #include "XJOFrame.h"
@@ -30,6 +32,7 @@
 #include <QPointer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -522,6 +525,92 @@ TEST_F(ForgeDialogs, TensorNamesCarryTheirGroupAndApplyTwiceLoadsOneSet)
     dialog->m_pBtnClose->click();
     EXPECT_EQ(overlay->GetNumEntries(), 0);
     EXPECT_EQ(reader->GetTensorDialog(), nullptr);
+}
+
+// The writer's analysis with an element tensor "Stress" in both steps:
+// diagonal (1, 2, 3) on the first tetrahedron, (4, 5, 6) on the second.
+std::string WriteTensorAnalysis(const std::string& folder)
+{
+    const std::string script = folder + "/tensor.py";
+    const std::string dir = folder + "/tensor";
+    const std::string writer = corvex_test::DataPath("../forge");
+    EXPECT_TRUE(forge_fixtures::WriteText(
+        script, "import os, sys\n"
+                "sys.path.insert(0, sys.argv[1])\n"
+                "import forge_writer as w\n"
+                "out = w.fixtures('<')\n"
+                "stress = w.block('.VALELTVOL', 'TYPE=RE8,NBVAL=2,DIM=6,NOM=Stress',\n"
+                "                 w.reals([1, 1, 2, 3, 0, 0, 0, 1, 4, 5, 6, 0, 0, 0], '<'), '<')\n"
+                "os.makedirs(sys.argv[2], exist_ok=True)\n"
+                "for name in ('run.don', 'job00000.fg3', 'job00010.fg3'):\n"
+                "    data = out['analysis/' + name]\n"
+                "    if name.endswith('.fg3'):\n"
+                "        data += stress\n"
+                "    open(os.path.join(sys.argv[2], name), 'wb').write(data)\n"));
+    const std::string command = "python3 '" + script + "' '" + writer + "' '" + dir + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return dir + "/run.don";
+}
+
+TEST_F(ForgeDialogs, ARealTensorResultIsListedWithItsGroupAndLoadedForTheShownState)
+{
+    const std::string don = WriteTensorAnalysis(folder.Dir());
+    ASSERT_EQ(Run("project new"), 256u);
+    ASSERT_EQ(Run("database add \"" + don + "\""), 256u) << Messages();
+    ASSERT_LT(Run("case activeselect"), 512u);
+    ASSERT_EQ(Run("case database run.don"), 256u) << Messages();
+    NGViewCase* viewCase = NGGetActiveViewCase();
+    NGForgeReader* reader = dynamic_cast<NGForgeReader*>(NGGetFEMReader(viewCase->GetDatabase()));
+    ASSERT_NE(reader, nullptr);
+    ASSERT_TRUE(reader->MenuVisualizeTensors(Context()));
+    NGForgeTensorDialog* dialog = qobject_cast<NGForgeTensorDialog*>(reader->GetTensorDialog());
+    ASSERT_NE(dialog, nullptr);
+    // The reader files its tensors under a group of the part's results.
+    const XJDataResultInfoINPArray& infos = viewCase->GetDatabase()->GetMetaData()->m_apTensorInfo;
+    int row = -1;
+    std::string name, group;
+    for (int i = 0, shown = 0; i < infos.GetNumItems(); ++i)
+    {
+        if (infos[i]->m_bGroup)
+            continue;
+        if (std::string(~infos[i]->m_sName).rfind("Stress", 0) == 0)
+        {
+            row = shown;
+            name = ~infos[i]->m_sName;
+            for (int j = 0; j < infos.GetNumItems(); ++j)
+                if (infos[j]->m_iID == infos[i]->m_iParentID)
+                    group = ~infos[j]->m_sName;
+        }
+        ++shown;
+    }
+    ASSERT_GE(row, 0) << "no Stress tensor in the metadata";
+    ASSERT_FALSE(group.empty());
+    ASSERT_LT(row, dialog->m_pListBoxTensors->count());
+    EXPECT_EQ(dialog->m_pListBoxTensors->item(row)->text().toStdString(),
+              name + " (" + group + ")");
+
+    dialog->m_pListBoxTensors->setCurrentRow(row);
+    dialog->m_pSpinSkipBy->setValue(1);
+    dialog->m_pBtnApply->click();
+    NGForgeTensorList* overlay = viewCase->GetTensorList();
+    ASSERT_EQ(overlay->GetNumEntries(), 1);
+    EXPECT_EQ(overlay->GetStateID(), NGGetActiveView()->GetCurrentFrame()->GetDataState()->GetID());
+    const XJDataTensorResult* result = overlay->GetEntry(0)->GetTensorResult();
+    ASSERT_NE(result, nullptr);
+    ASSERT_GE(result->GetNumParts(), 1);
+    const XJDataPartTensorResult* part = result->GetPartResult(0);
+    ASSERT_NE(part, nullptr);
+    ASSERT_EQ(part->GetNumTensors(), 2);
+    ASSERT_EQ(part->GetPrincipalValues()->GetNumItems(), 2);
+    // The principal values are the diagonal's, in some order.
+    const XJVector second = (*part->GetPrincipalValues())[1];
+    EXPECT_FLOAT_EQ(second.x + second.y + second.z, 15.0f);
+    EXPECT_FLOAT_EQ(std::max({second.x, second.y, second.z}), 6.0f);
+    // The ranges the overlay scales by were computed.
+    float largest = -1.0f;
+    for (int k = 0; k < 3; ++k)
+        largest = std::max(largest, result->GetPrincipalRange(k).max);
+    EXPECT_FLOAT_EQ(largest, 6.0f);
 }
 
 TEST_F(ForgeDialogs, TheHelpTablesNameTheControlsTheyDescribe)
