@@ -419,6 +419,28 @@ unsigned int NGCMExport::Execute(int commandID, XJParamParser& parser)
             return kError;
         return Signxjfx(file);
     }
+    case kNGCmdExportTransvalorunv:
+    case kNGCmdExportPartstransvalorunv:
+    case kNGCmdExportResultstransvalorunv:
+    {
+        XJString base;
+        if (!parser.GetFirstParam(base, true, XJParamParser::kReadNextQuoted))
+            return kError;
+        // The switches may be left out: all visible parts, and no file
+        // that is there already replaced unless asked.
+        bool visibleOnly = true;
+        bool overwrite = false;
+        ReadSwitch(parser, visibleOnly);
+        if (commandID != kNGCmdExportResultstransvalorunv)
+            ReadSwitch(parser, overwrite);
+        if (parser.HasError())
+            return kError;
+        if (commandID == kNGCmdExportTransvalorunv)
+            return Transvalorunv(base, visibleOnly, overwrite);
+        if (commandID == kNGCmdExportPartstransvalorunv)
+            return Partstransvalorunv(base, visibleOnly, overwrite);
+        return Resultstransvalorunv(base, visibleOnly);
+    }
     case kNGCmdRepAddimage:
     case kNGCmdRepAdd3d:
     case kNGCmdRepAddviewplot:

@@ -14,7 +14,9 @@ class NGPOPlot;
 class NGViewCase;
 class XJIntArray;
 class XJColor;
+class XJDatabaseMetaData;
 class XJFloatArray;
+class XJFrame;
 struct XJFxExportSettings;
 class XJPlot;
 class XJRGBImage;
@@ -96,6 +98,17 @@ class NGCMExport : public NGCommandModule
     // restore true the values are put back in the same order.
     static void ApplyForgeStateValues(XJView* view, XJFloatArray& values, bool restore);
 
+    // Universal files for the forming programs, one per part of the current
+    // frame (NGTransvalorUNVCommands.cpp): the geometry, the current results
+    // appended to those files, or both in turn. A run in which every part
+    // failed is a failure.
+    unsigned int Partstransvalorunv(const XJString& base, bool visiblePartsOnly, bool overwrite);
+    unsigned int Resultstransvalorunv(const XJString& base, bool visiblePartsOnly);
+    unsigned int Transvalorunv(const XJString& base, bool visiblePartsOnly, bool overwrite);
+    // The result's metadata name cut before " (ID", tabs made blanks and
+    // trimmed; "Scalar Result" or "Vector Result" when the metadata has none.
+    static XJString PlainResultName(const XJDatabaseMetaData* metaData, int resultID, bool vector);
+
 
     // The report-builder commands (NGCMReporter.cpp).
     unsigned int ExecuteReporter(int commandID, XJParamParser& parser);
@@ -147,6 +160,10 @@ class NGCMExport : public NGCommandModule
     static bool GetVrmlUseTextures();
 
   private:
+    // The checks both UNV writers make after the active view: 0 when they
+    // pass, else the status of the reported refusal.
+    unsigned int CheckUNVPreconditions(XJView* view, XJFrame*& frame,
+                                       XJDatabaseMetaData*& metaData);
     unsigned int SendImage(int commandID, XJView* view, const XJString* texts,
                            const NGReporterImageOptions& options, bool update);
     unsigned int SendPlotImage(XJRGBImage* image, const XJString& title,

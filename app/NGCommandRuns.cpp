@@ -382,9 +382,10 @@ NG_COMMAND_RUN(NGRunCurveNew)
 
 NG_COMMAND_RUN(NGRunTransvalor)
 {
-    (void)parser;
-    // Only a FORGE database in the active view takes these; there is no
-    // view case to hold one yet.
-    handler.ReportErrorFormatted("No Transvalor file loaded in active view");
-    return kError;
+    // Defined beside the FORGE reader's menu, so that the command table
+    // needs none of the reader's headers.
+    unsigned int NGForgeRunTransvalorCommand(NGCommandHandler& handler, const XJString& text);
+    XJString text;
+    parser.GetFirstParam(text, false, XJParamParser::kReadRest);
+    return NGForgeRunTransvalorCommand(handler, text);
 }

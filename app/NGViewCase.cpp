@@ -1,5 +1,7 @@
 #include "NGViewCase.h"
 
+#include "NGForgeSensorList.h"
+#include "NGForgeTensorList.h"
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
 #include "NGPropVal.h"
@@ -77,7 +79,8 @@ NGViewCase::NGViewCase()
       m_bShowLabelResults(true), m_bShowNodeAvgResults(false), m_bShowSetColors(false),
       m_bShowOutOfRangeResultsAsGray(true), m_bShowSensors(true), m_bColorContoursByScalar(true),
       m_bAnnotateContourLines(false), m_bAutoApplyResults(true), m_sTrContext("NGViewCase"),
-      m_iFrozenNodeIndex(-1)
+      m_pTensorList(new NGForgeTensorList), m_pSensorList(new NGForgeSensorList),
+      m_iOverlayDatabaseID(-1), m_iFrozenNodeIndex(-1)
 {
     SetClassName("NGViewCase");
     m_pObjectClassManager.reset(new NGViewCaseOCManager);
@@ -414,8 +417,33 @@ void DropVanishedAnimationFrames(int caseID)
 }
 } // namespace ng_view_case_anim
 
+void NGViewCase::SyncOverlaysWithDatabase()
+{
+    const int id = GetDatabaseID();
+    if (id == m_iOverlayDatabaseID)
+        return;
+    // Tensors of one database's states, and sensors of its analysis, mean
+    // nothing over another database's model.
+    if (m_iOverlayDatabaseID != -1)
+    {
+        m_pTensorList->Clear();
+        m_pSensorList->RemoveAllGroups();
+    }
+    m_iOverlayDatabaseID = id;
+}
+
+void NGViewCase::DrawForgeOverlays(XJDrawContext* dc, XJView* view, int frameIndex)
+{
+    if (!dc || frameIndex < 0)
+        return;
+    SyncOverlaysWithDatabase();
+    m_pTensorList->Draw(dc, view, this, frameIndex);
+    m_pSensorList->Draw(dc, view, this, frameIndex);
+}
+
 bool NGViewCase::OnDisplayModelGenerated()
 {
+    SyncOverlaysWithDatabase();
     if (!XJFrameSet::OnDisplayModelGenerated())
         return false;
     ng_view_case_anim::DropVanishedAnimationFrames(GetID());

@@ -28,18 +28,8 @@ class XJPart;
 class XJSelectionManager;
 class XJSelectItem;
 class XJView;
-
-
-// The overlay data a case keeps for its solver-specific overlays; only
-// made and dropped here.
-struct NGForgeTensorOverlay
-{
-    bool m_bShow = false;
-};
-struct NGForgeSensorList
-{
-    XJStringArray m_asGroups;
-};
+class NGForgeSensorList;
+class NGForgeTensorList;
 
 // One measurement between selected items: two points and their distance,
 // or three points of an angle (the vertex second); points as drawn.
@@ -113,6 +103,14 @@ class NGViewCase : public XJFrameSet
     void SetOutOfRangeUndefined(bool on) { SetShowOutOfRangeResultsAsGray(on); }
     bool GetShowSensors() const { return m_bShowSensors; }
     void SetShowSensors(bool on) { m_bShowSensors = on; }
+    // The case's tensor ellipsoid and sensor overlays; never null.
+    NGForgeTensorList* GetTensorList() const { return m_pTensorList.get(); }
+    NGForgeSensorList* GetSensorList() const { return m_pSensorList.get(); }
+    // Both overlays belong to the database they were loaded with: shown
+    // with another they are emptied (also drawn from a draw hook).
+    void SyncOverlaysWithDatabase();
+    // The tensor ellipsoids, then the sensors, of the frame drawn.
+    void DrawForgeOverlays(XJDrawContext* dc, XJView* view, int frameIndex);
     bool GetColorContoursByScalar() const { return m_bColorContoursByScalar; }
     void SetColorContoursByScalar(bool on);
     bool GetAnnotateContourLines() const { return m_bAnnotateContourLines; }
@@ -343,8 +341,10 @@ class NGViewCase : public XJFrameSet
     bool m_bAnnotateContourLines;
     bool m_bAutoApplyResults;
     XJString m_sTrContext;
-    NGForgeTensorOverlay m_tensorSettings;
-    NGForgeSensorList m_sensorList;
+    std::unique_ptr<NGForgeTensorList> m_pTensorList;
+    std::unique_ptr<NGForgeSensorList> m_pSensorList;
+    // The database the overlays were last seen with (-1 none yet).
+    int m_iOverlayDatabaseID;
     XJStringArray m_asAnimItems;
     XJIdQuad m_frozenNodePart;
     int m_iFrozenNodeIndex;

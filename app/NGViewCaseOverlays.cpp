@@ -119,6 +119,7 @@ bool NGViewCase::DrawFrameOverlays(XJDrawContext* dc, XJView* view, int frameInd
     if (clipPlanes)
         clipPlanes->SetupClipPlanes(dc, false);
     CallReaderDrawHook(dc, view, frameIndex, draw, true);
+    DrawForgeOverlays(dc, view, frameIndex);
     NGView* appView = dynamic_cast<NGView*>(view);
     if (appView && appView->IsShowDimensions() && !view->IsPerspectiveProjection())
         DrawDimensions(dc, view);

@@ -41,6 +41,7 @@ PACKAGES=(
   ffmpeg python3-pil
   python3-meshio  # tests: independent reader of the STL and OBJ files the kit writes
   python3-gmsh  # tests: independent reader of the universal files the kit writes
+  python3-stl  # tests: independent reader of the ASCII STL files the iso exports write
   python3-vtk9  # tests: independent reader (vtkFLUENTReader) of the Fluent case and data files the kit writes
   python3-ezdxf  # tests: independent reader of the DXF point files the application writes
   openssl  # tests: the certificate of the HTTPS peer the cloud upload tests start

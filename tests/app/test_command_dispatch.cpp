@@ -161,10 +161,7 @@ TEST(CommandDispatch, EveryRecordReachesTheOperationOfItsId)
         {kNGCmdInternalOpenremote, "127.0.0.1, 1"},
     };
     // Listed and matched, not carried out.
-    const std::set<int> notCarriedOut = {kNGCmdExportTransvalorunv,
-                                         kNGCmdExportPartstransvalorunv,
-                                         kNGCmdExportResultstransvalorunv,
-                                         kNGCmdInternalTestdir,
+    const std::set<int> notCarriedOut = {kNGCmdInternalTestdir,
                                          kNGCmdInternalTestdircompare,
                                          kNGCmdInternalGenerate,
                                          kNGCmdInternalDebuginfo,
@@ -188,8 +185,8 @@ TEST(CommandDispatch, EveryRecordReachesTheOperationOfItsId)
                                          kNGCmdInternalSehtest,
                                          kNGCmdInternalFbtest,
                                          kNGCmdInternalSptest};
-    // The FORGE commands answer without a module: no database of theirs
-    // can be open.
+    // The FORGE command answers without a module, and with an error: no
+    // FORGE database is open here.
     const std::set<int> answeredByTheTable = {kNGCmdTransvalor};
 
     RecordingHandler handler;

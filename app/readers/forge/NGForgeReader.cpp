@@ -5,6 +5,7 @@
 
 #include "XJOElementTypes.h"
 #include "XJOError.h"
+#include "XJOFrameSetPartAttributes.h"
 
 #include <cctype>
 #include <cstring>
@@ -189,6 +190,9 @@ bool NGForgeReader::ResetHook()
 
 bool NGForgeReader::Close()
 {
+    // The sensor and tensor dialogs work for this reader: they go with it,
+    // also when a reload closes it (their lists would be stale then).
+    CloseDialogs();
     m_geometries.clear();
     Reset();
     return true;

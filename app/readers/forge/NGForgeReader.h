@@ -14,6 +14,7 @@
 
 class NGForgeReader;
 class NGForgeGeometry;
+class XJPartIFS;
 
 enum NGForgeFileType
 {
@@ -278,14 +279,126 @@ class NGForgeReader : public NGFEMReader
     bool CreateDieMatrix(XJMatrix4Array& matrices, const float* values, int v, int n);
 
     // Reader command services, marking grids, report macros and overlays.
+    // Marking grids: files split at "|" (blank tokens skipped), each a base
+    // path; the database must be reloaded to show them. True, with the
+    // command echo written when something was added.
+    bool CmdAddMarkingGrid(const XJString& files, const NGReaderCommandContext& context,
+                           NGReaderCommandResult& result);
+    // False, without a message, for a name not in the list.
+    bool CmdDeleteMarkingGrid(const XJString& name, const NGReaderCommandContext& context,
+                              NGReaderCommandResult& result);
+    // The dialogs in front of them; true when the user cancels.
+    bool MenuAddMarkingGrid(const NGReaderCommandContext& context, NGReaderCommandResult& result);
+    bool MenuDeleteMarkingGrid(const NGReaderCommandContext& context,
+                               NGReaderCommandResult& result);
+    // "transvalor " + text as one line of the open command log.
+    static void WriteCommandEcho(const NGReaderCommandContext& context, const XJString& text);
+    // The open sensor and tensor dialogs (not owned; null when none): a
+    // dialog forgets itself when it closes, and Close closes those open.
+    void ForgetTensorDialog() { m_pTensorDialog = nullptr; }
+    void ForgetSensorDialog() { m_pSensorDialog = nullptr; }
+    class QWidget* GetTensorDialog() const { return m_pTensorDialog; }
+    class QWidget* GetSensorDialog() const { return m_pSensorDialog; }
+    void SetTensorDialog(class QWidget* dialog) { m_pTensorDialog = dialog; }
+    void SetSensorDialog(class QWidget* dialog) { m_pSensorDialog = dialog; }
+    // The path without its trailing step number and extension:
+    // /a/plate_FOLDS_0012.mrk gives /a/plate_FOLDS_, /a/grid.mrk /a/grid;
+    // unchanged when the stem is shorter than two characters or all digits
+    // after its first.
+    static XJString GetNumberedFileBase(const XJString& path);
+    // The directory (with "/") of the first result-kind file; empty when
+    // there is none.
+    XJString GetResultDirectory() const;
+    // The part's ".xjf" plot file in the result directory, empty when it
+    // does not exist.
+    XJString GetPartPlotFileName(const XJString& partName) const;
+    // A "*_FOLDS_*.mrk" file lies in the result directory.
+    bool HasFoldFiles() const;
+    // Macros from the "ReportBuilder*.xml" files of the analysis
+    // directory; false at the first file that does not load.
+    bool AddReportBuilderMacros(XJReporterMacroTable& table);
+    void AddReportMacros(XJReporterMacroTable& table) override;
 
     // --
 
     // Node-list, boundary, iso and UNV exports.
+    bool CmdExportNodeList(const XJString& path, const NGReaderCommandContext& context);
+    bool MenuExportNodeList(const NGReaderCommandContext& context);
+    // "base, format, rotate, invert": format 0 text, 1 XJF, 2 IGES, 3 DXF
+    // points, 4 DXF polyline; one file per cut part, base-001.ext on.
+    bool CmdExportCutplaneBoundaries(const XJString& parameters,
+                                     const NGReaderCommandContext& context);
+    bool MenuExportCutplaneBoundaries(const NGReaderCommandContext& context);
+    bool CmdExportIsoSurface(const XJString& parameters, const NGReaderCommandContext& context);
+    bool CmdExportIsoVolume(const XJString& parameters, const NGReaderCommandContext& context);
+    bool MenuExportIsoSurface(const NGReaderCommandContext& context);
+    bool MenuExportIsoVolume(const NGReaderCommandContext& context);
+    bool MenuExportUNV(const NGReaderCommandContext& context, NGReaderCommandResult& result);
+    // 1 (disabled) without a frame to export, else 0.
+    void GetUNVExportState(unsigned char& state, const NGReaderCommandContext& context);
+    // The outline chains of a face set: for every display node its first
+    // and second neighbour along the outline edges, walked into one node
+    // sequence (NGForgeExports.cpp). Public for its tests.
+    static bool BuildOutlineChains(const XJPartIFS& ifs, int numNodes, std::vector<int>& chain);
 
     // --
 
     // Reader menu, command dispatch, folds and the sensor and tensor dialogs.
+    // Menu item ids (id -1 is a separator).
+    enum
+    {
+        kMenuAddMarkingGrid = 1,
+        kMenuExportNodeList = 2,
+        kMenuExportCutplaneBoundaries = 3,
+        kMenuVisualizeTensors = 4,
+        kMenuDeleteMarkingGrid = 5,
+        kMenuVisualizeSensors = 6,
+        kMenuExportUNV = 7,
+        kMenuShowFolds = 8,
+        kMenuExportIsoSurface = 9,
+        kMenuExportIsoVolume = 10
+    };
+    // The sub-commands of "transvalor", in the order they are matched.
+    enum
+    {
+        kSubShowFolds,
+        kSubAddMarkingGrid,
+        kSubDeleteMarkingGrid,
+        kSubExportNodeList,
+        kSubExportCutplaneBoundaries,
+        kSubExportIsoSurface,
+        kSubExportIsoVolume,
+        kNumSubCommands
+    };
+    bool HasReaderMenu() override;
+    bool GetReaderMenu(XJString& title, XJIdNameArray& items) override;
+    bool GetMenuItemState(int itemID, unsigned char& state,
+                          const NGReaderCommandContext& context) override;
+    bool MenuItemActivated(int itemID, const NGReaderCommandContext& context,
+                           NGReaderCommandResult& result) override;
+    // The parameter text of the "transvalor" command: its first word names
+    // the sub-command, exactly as spelt; false for an empty text or an
+    // unknown word.
+    bool ExecuteCommand(const XJString& text, const NGReaderCommandContext& context,
+                        NGReaderCommandResult& result);
+    static const char* GetSubCommandName(int which);
+    // -1 for a word that names none.
+    static int FindSubCommand(const XJString& word);
+    // Runs one sub-command with the text after its word.
+    virtual bool RunSubCommand(int which, const XJString& parameters,
+                               const NGReaderCommandContext& context,
+                               NGReaderCommandResult& result);
+    // The fold display on or off; true also when there are no fold files
+    // (then nothing changes), false only when the reload lost the database.
+    bool CmdShowFolds(const NGReaderCommandContext& context, NGReaderCommandResult& result);
+    bool AreFoldsShown() const { return m_bFoldsShown; }
+    int GetNumSavedPartAttributes() const { return int(m_savedPartAttributes.size()); }
+    // One dialog of each kind: a second activation brings the open one to
+    // the front. False when the dialog cannot be initialised.
+    bool MenuVisualizeTensors(const NGReaderCommandContext& context);
+    bool MenuVisualizeSensors(const NGReaderCommandContext& context);
+    // Closes the open dialogs, which no longer call this reader.
+    void CloseDialogs();
 
     // --
 
@@ -323,6 +436,8 @@ class NGForgeReader : public NGFEMReader
     std::vector<std::string> m_stateVariableResults;
 
     // State of the command services and overlays.
+    class QWidget* m_pTensorDialog = nullptr;
+    class QWidget* m_pSensorDialog = nullptr;
 
     // --
 
@@ -331,6 +446,9 @@ class NGForgeReader : public NGFEMReader
     // --
 
     // State of the menu, folds and dialogs.
+    bool m_bFoldsShown = false;
+    // The active case's part attributes when the folds were switched on.
+    std::vector<std::unique_ptr<class XJFrameSetPartAttributes>> m_savedPartAttributes;
 
     // --
 };

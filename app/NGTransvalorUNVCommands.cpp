@@ -1,0 +1,389 @@
+// The export module's universal-file exports for the forming programs: one
+// file per part of the current frame, the geometry first, the current
+// results appended to the same files afterwards.
+#include "NGCMExport.h"
+
+#include "NGCommandIds.h"
+#include "NGGlobals.h"
+#include "NGMainWindowStartup.h"
+#include "NGTransvalorUNV.h"
+
+#include "XJOAnimation.h"
+#include "XJODataFEMElements.h"
+#include "XJODataFEMGeometry.h"
+#include "XJODataMetaData.h"
+#include "XJODataMetaInfo.h"
+#include "XJODataPartResults.h"
+#include "XJODatabase.h"
+#include "XJODisplayNodes.h"
+#include "XJOFile.h"
+#include "XJOFrame.h"
+#include "XJOFrameSet.h"
+#include "XJOFrameSetPartAttributes.h"
+#include "XJOGeometryMath.h"
+#include "XJOPart.h"
+#include "XJOPartScalarResult.h"
+#include "XJOPartVectorResult.h"
+#include "XJOPath.h"
+#include "XJOString.h"
+#include "XJOVectorArrays.h"
+#include "XJOView.h"
+
+#include <algorithm>
+#include <ctime>
+
+namespace ng_transvalor_unv_commands
+{
+// The view's animation held still for the time of one export.
+class AnimationHold
+{
+  public:
+    explicit AnimationHold(XJView* view) : m_pView(view)
+    {
+        XJAnimationControl* animation = view->GetAnimationControl();
+        m_bRunning = animation->IsAnimationRunning();
+        animation->SetAnimationRunning(false);
+    }
+    ~AnimationHold() { m_pView->GetAnimationControl()->SetAnimationRunning(m_bRunning); }
+    AnimationHold(const AnimationHold&) = delete;
+    AnimationHold& operator=(const AnimationHold&) = delete;
+
+  private:
+    XJView* m_pView;
+    bool m_bRunning;
+};
+
+bool IsVisible(const XJPart& part)
+{
+    const XJFrameSetPartAttributes* attributes = part.GetPartAttributes();
+    return !attributes || attributes->m_draw.m_bVisible;
+}
+
+XJString PartName(const XJDatabaseMetaData* metaData, const XJPart& part, int number)
+{
+    const XJIdQuad& identity = part.GetPartIdentity();
+    const XJDataFEMPartInfo* info =
+        metaData ? metaData->FindPartInfo(XJPartKey(identity.geometryID, identity.partID))
+                 : nullptr;
+    // A part the metadata does not list still gets a file of its own.
+    return info ? info->GetName() : XJString::Format("Part%04d", number);
+}
+
+const char* OnOff(bool on)
+{
+    return on ? "on" : "off";
+}
+
+XJString VersionLine()
+{
+    XJString version;
+    int build = 0;
+    NGGetVersion(nullptr, nullptr, &version, &build);
+    return XJString::Format("Program %s version %s-%d for %s by %s %s", ~NGGetApplicationName(),
+                            ~version, build, ~NGGetPlatformName(), "Brannic AS", "2021");
+}
+
+const float* Coordinates(const XJPart& part, int& count)
+{
+    const XJDisplayNodes* nodes = part.GetDisplayNodes();
+    count = nodes ? nodes->GetNumNodes() : 0;
+    const float* xyz = nodes ? nodes->GetCoordinates() : nullptr;
+    if (!xyz)
+        count = 0;
+    return xyz;
+}
+} // namespace ng_transvalor_unv_commands
+
+XJString NGCMExport::PlainResultName(const XJDatabaseMetaData* metaData, int resultID, bool vector)
+{
+    const XJDataResultInfo* info =
+        metaData ? (vector ? metaData->m_apVectorInfo : metaData->m_apScalarInfo).FindByID(resultID)
+                 : nullptr;
+    if (!info)
+        return XJString(vector ? "Vector Result" : "Scalar Result");
+    XJString name(info->GetName());
+    const int cut = name.Find(XJString(" (ID"));
+    if (cut >= 0)
+        name = name.Left(cut);
+    name.ReplaceChar('\t', ' ');
+    name.Trim();
+    return name;
+}
+
+unsigned int NGCMExport::CheckUNVPreconditions(XJView* view, XJFrame*& frame,
+                                               XJDatabaseMetaData*& metaData)
+{
+    XJFrameSet* frameSet = view->GetCurrentFrameSet();
+    if (!frameSet)
+        return ReportError("No current FrameSet in View");
+    XJDatabase* database = frameSet->GetDatabase();
+    if (!database)
+        return ReportError("No Database in FrameSet");
+    metaData = database->GetMetaData();
+    if (!metaData)
+        return ReportError("No Metadata in Database");
+    frame = view->GetCurrentFrame();
+    if (!frame)
+        return ReportError("No current Frame in View");
+    if (frame->GetNumParts() <= 0)
+        return ReportError("No Parts in Frame");
+    if (frame->GetNumNodes() <= 0)
+        return ReportError("No Nodes in Frame");
+    if (frame->GetNumElements() <= 0)
+        return ReportError("No Elements in Frame");
+    return 0;
+}
+
+unsigned int NGCMExport::Partstransvalorunv(const XJString& base, bool visiblePartsOnly,
+                                            bool overwrite)
+{
+    using namespace ng_transvalor_unv_commands;
+    NGCommandScope scope(this, kNGCmdExportPartstransvalorunv);
+    if (!RequireProject())
+        return kStatusNotStarted;
+    XJView* view = NGGetActiveView();
+    XJFrame* frame = nullptr;
+    XJDatabaseMetaData* metaData = nullptr;
+    if (!view)
+        return ReportError("No view is active");
+    // Held from here on, so that the frame checked is the frame written.
+    AnimationHold hold(view);
+    if (const unsigned int refused = CheckUNVPreconditions(view, frame, metaData))
+        return refused;
+
+    const XJString versionLine = VersionLine();
+    const std::time_t now = std::time(nullptr);
+    std::tm when{};
+    localtime_r(&now, &when);
+    int visible = 0;
+    int written = 0;
+    int failed = 0;
+    for (int i = 0; i < frame->GetNumParts(); ++i)
+    {
+        const XJPart* part = frame->GetPart(i);
+        if (!part)
+            continue;
+        const int number = i + 1;
+        const bool shown = IsVisible(*part);
+        if (shown)
+            ++visible;
+        else if (visiblePartsOnly)
+            continue;
+        const XJString name = PartName(metaData, *part, number);
+        const XJString fileName = NGTransvalorUNVWriter::PartFileName(base, name);
+        const XJDataFEMPart* data = part->GetDataFEMPart();
+        if (!data)
+        {
+            ReportError("No data part in Part \"%s\"", ~name);
+            ++failed;
+            continue;
+        }
+        const XJDataFEMElements* elements = data->GetElements();
+        if (!elements)
+        {
+            ReportError("No data elements in data part in Part \"%s\"", ~name);
+            ++failed;
+            continue;
+        }
+        int numNodes = 0;
+        const float* xyz = Coordinates(*part, numNodes);
+        if (numNodes <= 0)
+        {
+            ReportError("No display nodes in Part");
+            ++failed;
+            continue;
+        }
+        if (base.IsBlank())
+        {
+            ReportError("A file name must be specified");
+            ++failed;
+            continue;
+        }
+        if (XJFileCheckAccess(fileName, 3))
+        {
+            if (!overwrite)
+            {
+                ReportError("Unable to export file (%s). Already exist", ~fileName);
+                ++failed;
+                continue;
+            }
+            PrintWarning("Replacing existing file (%s)", ~fileName);
+        }
+        XJASCIIFile file(fileName, XJ_FILE_WRITE | XJ_FILE_TEXT | XJ_FILE_CREATE);
+        if (!file.Open())
+        {
+            ReportError("Unable to open UNV export file (%s)", ~fileName);
+            ++failed;
+            continue;
+        }
+        XJMatrix4 matrix;
+        const bool moved = part->GetEffectiveTransformationMatrix(matrix);
+        bool good = false;
+        {
+            NGTransvalorUNVWriter writer(file.GetFilePointer());
+            writer.WriteHeader(fileName, NGGetApplicationName(), versionLine, when);
+            writer.WriteUnits();
+            writer.WriteNodes(xyz, numNodes, moved ? &matrix : nullptr);
+            writer.WriteElements(*elements, numNodes, number);
+            good = writer.Flush();
+        }
+        if (!file.Close() || !good)
+        {
+            ReportError("Unable to open UNV export file (%s)", ~fileName);
+            ++failed;
+            continue;
+        }
+        ++written;
+    }
+    view->RequestRedraw(false);
+    // Every part failing is a failed export, not a success with nothing in
+    // it: the caller (and a command file stopping on errors) must see it.
+    if (written == 0 && failed > 0)
+        return kStatusError;
+    LogCommandFormatted("\"%s\", %s, %s", ~base, OnOff(visiblePartsOnly), OnOff(overwrite));
+    return PrintInfo("%d of %d visible parts in the current view %s exported to UNV file%s",
+                     written, visible, written == 1 ? "was" : "were", written > 1 ? "s" : "");
+}
+
+unsigned int NGCMExport::Resultstransvalorunv(const XJString& base, bool visiblePartsOnly)
+{
+    using namespace ng_transvalor_unv_commands;
+    NGCommandScope scope(this, kNGCmdExportResultstransvalorunv);
+    if (!RequireProject())
+        return kStatusNotStarted;
+    XJView* view = NGGetActiveView();
+    XJFrame* frame = nullptr;
+    XJDatabaseMetaData* metaData = nullptr;
+    if (!view)
+        return ReportError("No view is active");
+    AnimationHold hold(view);
+    if (const unsigned int refused = CheckUNVPreconditions(view, frame, metaData))
+        return refused;
+
+    int appended = 0;
+    int failed = 0;
+    for (int i = 0; i < frame->GetNumParts(); ++i)
+    {
+        const XJPart* part = frame->GetPart(i);
+        if (!part || (visiblePartsOnly && !IsVisible(*part)))
+            continue;
+        const XJString name = PartName(metaData, *part, i + 1);
+        const XJString fileName = NGTransvalorUNVWriter::PartFileName(base, name);
+        const XJDataFEMPart* data = part->GetDataFEMPart();
+        const XJDataFEMElements* elements = data ? data->GetElements() : nullptr;
+        int numNodes = 0;
+        Coordinates(*part, numNodes);
+        if (!data || !elements || numNodes <= 0 || base.IsBlank())
+        {
+            if (!data)
+                ReportError("No data part in Part \"%s\"", ~name);
+            else if (!elements)
+                ReportError("No data elements in data part in Part \"%s\"", ~name);
+            else if (numNodes <= 0)
+                ReportError("No display nodes in Part");
+            else
+                ReportError("A file name must be specified");
+            ++failed;
+            continue;
+        }
+        if (!XJFileCheckAccess(fileName, 3))
+        {
+            ReportError("File (%s) don't exist. Unable to append result.", ~fileName);
+            ++failed;
+            continue;
+        }
+        XJASCIIFile file(fileName, XJ_FILE_APPEND | XJ_FILE_TEXT);
+        if (!file.Open())
+        {
+            ReportError("Unable to open UNV export file (%s)", ~fileName);
+            ++failed;
+            continue;
+        }
+        bool good = false;
+        {
+            NGTransvalorUNVWriter writer(file.GetFilePointer());
+            if (const XJPartScalarResult* scalar = part->GetScalarResult())
+            {
+                const XJResultMapping mapping = scalar->GetMapping();
+                const XJDataPartScalarResult* values = scalar->GetDataPartResult();
+                const XJFloatArray* array = values ? values->GetValues() : nullptr;
+                const int dataset = mapping == XJ_RM_PER_NODE      ? 55
+                                    : mapping == XJ_RM_PER_ELEMENT ? 56
+                                                                   : 0;
+                if (dataset)
+                {
+                    const XJString plain =
+                        PlainResultName(metaData, scalar->GetResultID().resultID, false);
+                    writer.WriteScalarDataset(
+                        dataset, plain, NGTransvalorUNVWriter::SpecificDataType(plain),
+                        array ? array->GetData() : nullptr, array ? array->GetNumItems() : 0);
+                }
+            }
+            const int firstType = elements->GetNumElements() > 0 ? elements->GetElementType(0) : -1;
+            int descriptor = 0;
+            int unvNodes = 0;
+            const bool perElementVectors =
+                NGTransvalorUNVWriter::MapElementType(firstType, descriptor, unvNodes);
+            for (int v = 0; v < part->GetNumVectorResults(); ++v)
+            {
+                const XJPartVectorResult* vector = part->GetVectorResult(v);
+                if (!vector)
+                    continue;
+                const XJResultMapping mapping = vector->GetMapping();
+                const XJDataPartVectorResult* values = vector->GetDataPartResult();
+                const XJVectorArray* array = values ? values->GetVectors() : nullptr;
+                const int have = array ? array->GetNumItems() : 0;
+                int dataset = 0;
+                int count = have;
+                if (mapping == XJ_RM_PER_NODE)
+                    dataset = 55;
+                else if (mapping == XJ_RM_PER_ELEMENT && perElementVectors)
+                {
+                    dataset = 56;
+                    // One vector per element, as far as the array holds them.
+                    count = std::min(have, elements->GetNumElements());
+                }
+                if (!dataset)
+                    continue;
+                if (!writer.IsVectorDatasetOpen())
+                {
+                    const XJString plain =
+                        PlainResultName(metaData, vector->GetResultID().resultID, true);
+                    writer.BeginVectorDataset(dataset, plain,
+                                              NGTransvalorUNVWriter::SpecificDataType(plain));
+                }
+                writer.AddVectors(array ? array->GetData() : nullptr, count);
+            }
+            writer.EndVectorDataset();
+            good = writer.Flush();
+        }
+        if (!file.Close() || !good)
+        {
+            ReportError("Unable to open UNV export file (%s)", ~fileName);
+            ++failed;
+            continue;
+        }
+        ++appended;
+    }
+    view->RequestRedraw(false);
+    if (appended == 0 && failed > 0)
+        return kStatusError;
+    LogCommandFormatted("\"%s\", %s", ~base, OnOff(visiblePartsOnly));
+    return PrintInfo("Result(s) exported");
+}
+
+unsigned int NGCMExport::Transvalorunv(const XJString& base, bool visiblePartsOnly, bool overwrite)
+{
+    using namespace ng_transvalor_unv_commands;
+    NGCommandScope scope(this, kNGCmdExportTransvalorunv);
+    if (!RequireProject())
+        return kStatusNotStarted;
+    const unsigned int parts = Partstransvalorunv(base, visiblePartsOnly, overwrite);
+    if (parts < kStatusSuccess)
+        return ReportError("UNV Export failed: no part file was written");
+    const unsigned int results = Resultstransvalorunv(base, visiblePartsOnly);
+    if (results < kStatusSuccess)
+        return ReportError("UNV Export failed: the results were not appended");
+    LogCommandFormatted("\"%s\", %s, %s", ~base, OnOff(visiblePartsOnly), OnOff(overwrite));
+    return PrintInfo("UNV Export done!");
+}

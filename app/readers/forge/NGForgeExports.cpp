@@ -1,0 +1,730 @@
+// The reader's exports of what the active view case shows: the selected
+// nodes as a text list, the outline of every part the current cut plane
+// cuts (text, XJF, IGES or DXF), the selected iso surface or iso volume as
+// ASCII STL, and the current frame as universal files per part. Each
+// sub-command writes the command line that repeats it to the command log
+// once it succeeded; each menu action asks for a file and runs its
+// sub-command.
+#include "NGForgeReader.h"
+
+#include "NGCMExport.h"
+#include "NGCommandHandler.h"
+#include "NGExportDXF.h"
+#include "NGExportIGES.h"
+#include "NGGlobals.h"
+#include "NGMainWindow.h"
+#include "NGTransvalorUNV.h"
+#include "NGUILink.h"
+#include "NGView.h"
+#include "NGViewCase.h"
+
+#include "XJODataFEMGeometry.h"
+#include "XJODataMetaData.h"
+#include "XJODataMetaInfo.h"
+#include "XJODatabase.h"
+#include "XJODerivedObjects.h"
+#include "XJODisplayGeometry.h"
+#include "XJODisplayNodes.h"
+#include "XJOFile.h"
+#include "XJOFrame.h"
+#include "XJOFrameGenerator.h"
+#include "XJOFrameSet.h"
+#include "XJOFrameSetPartAttributes.h"
+#include "XJOGeometryMath.h"
+#include "XJOIFS.h"
+#include "XJOParamParser.h"
+#include "XJOPart.h"
+#include "XJOPath.h"
+#include "XJOPick.h"
+#include "XJOSTLExport.h"
+#include "XJOSelection.h"
+#include "XJOVectorArrays.h"
+#include "XJOView.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+
+namespace ng_forge_exports
+{
+// The command log line that repeats a sub-command.
+void Echo(const XJString& line)
+{
+    if (NGCommandHandler* handler = NGGetCommandHandler())
+        handler->LogTransvalorCommand(line);
+}
+
+XJString PartName(const XJDatabase* database, int geometryID, int partID)
+{
+    const XJDatabaseMetaData* metaData = database ? database->GetMetaData() : nullptr;
+    const XJDataFEMPartInfo* info =
+        metaData ? metaData->FindPartInfo(XJPartKey(geometryID, partID)) : nullptr;
+    return info ? info->GetName() : XJString("N/A");
+}
+
+XJString PartName(const XJDatabase* database, const XJPart& part)
+{
+    const XJIdQuad& identity = part.GetPartIdentity();
+    return PartName(database, identity.geometryID, identity.partID);
+}
+
+QString ToQt(const XJString& text)
+{
+    return QString::fromUtf8(~text);
+}
+
+XJString FromQt(const QString& text)
+{
+    return XJString(text.toUtf8().constData());
+}
+
+XJString Extension(int format)
+{
+    switch (format)
+    {
+    case 0:
+        return XJString("txt");
+    case 1:
+        return XJString("xjf");
+    case 2:
+        return XJString("igs");
+    case 3:
+    case 4:
+        return XJString("dxf");
+    default:
+        return XJString("");
+    }
+}
+
+bool Print(FILE* file, const char* format, ...) __attribute__((format(printf, 2, 3)));
+bool Print(FILE* file, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const int n = std::vfprintf(file, format, args);
+    va_end(args);
+    return n >= 0;
+}
+
+// One part of an iso object as ASCII STL; parts without a per-polygon
+// corner count write nothing.
+bool WriteIsoPart(FILE* file, const XJPart& part, int number)
+{
+    const XJPartIFS* ifs = part.GetPartIFS();
+    const XJDisplayNodes* nodes = part.GetDisplayNodes();
+    if (!ifs || !ifs->GetIFS() || !nodes || nodes->GetNumNodes() <= 0 || !nodes->GetCoordinates())
+        return true;
+    const XJIFS* set = ifs->GetIFS();
+    if (!set->GetPolygonNodeCounts() && !set->IsUniform())
+        return true;
+    const float* coordinates = nodes->GetCoordinates();
+    const int numNodes = nodes->GetNumNodes();
+    const XJNormals* normals = nodes->GetPolygonNormals();
+    const int numNormals = normals ? normals->GetNumNormals() : 0;
+    const int numIndices = ifs->GetNumPolygonNodes();
+    const int* indices = ifs->GetPolygonNodeIndices().GetData();
+    const XJString name = XJString::Format("Part%04d", number);
+    if (!Print(file, "solid %s\n", ~name))
+        return false;
+    for (int j = 0; j < ifs->GetNumPolygons(); ++j)
+    {
+        const int count = ifs->GetPolygonNodeCount(j);
+        const int start = ifs->GetPolygonStart(j);
+        if (count < 3 || start < 0 || start > numIndices - count)
+            continue;
+        bool inside = true;
+        for (int k = 0; k < count && inside; ++k)
+            inside = indices[start + k] >= 0 && indices[start + k] < numNodes;
+        if (!inside)
+            continue;
+        XJVector normal(0.0f, 0.0f, 0.0f);
+        if (j < numNormals)
+            normals->Get(j, &normal);
+        if (!XJWriteSTLPolygon(file, indices + start, count, coordinates, normal,
+                               part.GetTransformationMatrix()))
+            return false;
+    }
+    return Print(file, "endsolid %s\n", ~name);
+}
+
+bool WriteIsoObject(const XJDisplayDerivedObject& object, const XJString& path)
+{
+    if (path.IsBlank())
+        return false;
+    FILE* file = std::fopen(~path, "w");
+    if (!file)
+        return false;
+    bool ok = true;
+    for (int k = 0; ok && k < object.GetNumParts(); ++k)
+        if (const XJPart* part = object.GetPart(k))
+            ok = WriteIsoPart(file, *part, k + 1);
+    if (std::fflush(file) != 0 || std::ferror(file))
+        ok = false;
+    if (std::fclose(file) != 0)
+        ok = false;
+    return ok;
+}
+
+// The path of an iso export: its only parameter, quotes removed, ".stl"
+// added when it has no extension; false when it is missing.
+bool ReadIsoPath(const XJString& parameters, XJString& path)
+{
+    XJParamParser parser(parameters);
+    parser.SetSeparator(',');
+    parser.SetReportErrors(false);
+    if (!parser.GetFirstParam(path, false, XJParamParser::kReadNextQuoted) || path.IsBlank())
+        return false;
+    path.StripEnclosing('"');
+    if (XJFileGetExtension(path).IsBlank())
+        path += ".stl";
+    return true;
+}
+
+QWidget* MainWindow()
+{
+    return NGGetMainWindow();
+}
+} // namespace ng_forge_exports
+
+bool NGForgeReader::BuildOutlineChains(const XJPartIFS& ifs, int numNodes, std::vector<int>& chain)
+{
+    chain.clear();
+    if (numNodes <= 0)
+        return true;
+    std::vector<int> first(size_t(numNodes), -1);
+    std::vector<int> second(size_t(numNodes), -1);
+    const unsigned char* edges = ifs.GetEdgeTypes();
+    const int numEdges = ifs.GetNumEdgeTypes();
+    const int numIndices = ifs.GetNumPolygonNodes();
+    const int* indices = ifs.GetPolygonNodeIndices().GetData();
+    auto link = [&](int u, int v)
+    {
+        if (u < 0 || v < 0 || u >= numNodes || v >= numNodes)
+            return;
+        (first[size_t(u)] < 0 ? first[size_t(u)] : second[size_t(u)]) = v;
+        (first[size_t(v)] < 0 ? first[size_t(v)] : second[size_t(v)]) = u;
+    };
+    auto outline = [&](int position) { return position < numEdges && (edges[position] & 2); };
+    if (edges && indices)
+    {
+        for (int i = 0; i < ifs.GetNumPolygons(); ++i)
+        {
+            const int m = ifs.GetPolygonNodeCount(i);
+            const int start = ifs.GetPolygonStart(i);
+            if (m < 1 || start < 0 || start > numIndices - m)
+                continue;
+            const int* c = indices + start;
+            for (int j = 0; j + 1 < m; ++j)
+                if (outline(start + j))
+                    link(c[j], c[j + 1]);
+            if (outline(start + m - 1))
+                link(c[m - 1], c[0]);
+            if (m == 2)
+                link(c[0], c[1]);
+        }
+    }
+    std::vector<char> visited(size_t(numNodes), 0);
+    for (;;)
+    {
+        int node = -1;
+        for (int n = 0; n < numNodes && node < 0; ++n)
+            if (!visited[size_t(n)] && first[size_t(n)] >= 0)
+                node = n;
+        if (node < 0)
+            break;
+        while (node >= 0)
+        {
+            chain.push_back(node);
+            visited[size_t(node)] = 1;
+            const int a = first[size_t(node)];
+            const int b = second[size_t(node)];
+            first[size_t(node)] = second[size_t(node)] = -1;
+            if (a >= 0 && !visited[size_t(a)])
+                node = a;
+            else if (b >= 0 && !visited[size_t(b)])
+                node = b;
+            else
+                node = -1;
+        }
+    }
+    return true;
+}
+
+bool NGForgeReader::CmdExportNodeList(const XJString& path, const NGReaderCommandContext&)
+{
+    using namespace ng_forge_exports;
+    NGViewCase* viewCase = NGGetActiveViewCase();
+    XJSelectionManager* selection = viewCase ? viewCase->GetSelectionManager() : nullptr;
+    if (!selection || selection->GetNumItems() <= 0)
+        return false;
+    XJASCIIFile file(path, XJ_FILE_WRITE | XJ_FILE_TEXT | XJ_FILE_CREATE);
+    if (!file.Open())
+        return SetError(Where("NGForgeReader::CmdExportNodeList", __LINE__), 1104,
+                        "Error opening file: %s for writing", ~path);
+    const XJDatabase* database = viewCase->GetDatabase();
+    bool ok = file.WriteString(Translate(XJString("Node-x\tNode-y\tNode-z\tNode-ID\tPart-name"),
+                                         XJString("First line (header) of the node list export "
+                                                  "file")) +
+                               "\n");
+    const bool nodes = selection->GetItemType() == XJ_PICK_NODE;
+    for (int i = 0; ok && i < selection->GetNumItems(); ++i)
+    {
+        const XJSelectItem* item = selection->GetItem(i);
+        const int frameIndex = item ? item->m_frame.first : -1;
+        if (frameIndex < 0 || frameIndex >= viewCase->GetNumFrames())
+            continue;
+        const XJFrame* frame = viewCase->GetFrame(frameIndex);
+        if (!frame)
+            continue;
+        if (item->m_nPartType == XJ_PICK_PART_MODEL)
+        {
+            const int index = item->m_part.first;
+            const XJPart* part =
+                index >= 0 && index < frame->GetNumParts() ? frame->GetPart(index) : nullptr;
+            if (!part || !part->GetDataFEMPart())
+                continue;
+            if (nodes)
+            {
+                XJVector position(0.0f, 0.0f, 0.0f);
+                part->GetNodePosition(position, item->m_node.first, true);
+                ok = file.WriteForm("%g\t%g\t%g\t%d", double(position.x), double(position.y),
+                                    double(position.z), item->m_node.second);
+            }
+            ok = ok && file.WriteForm("\t%s\n", ~PartName(database, *part));
+        }
+        else if (item->m_nPartType == XJ_PICK_PART_ISO_SURFACE ||
+                 item->m_nPartType == XJ_PICK_PART_CUT_PLANE)
+        {
+            const XJVector& point = item->m_coordinate;
+            ok = file.WriteForm("%g\t%g\t%g\t%d", double(point.x), double(point.y), double(point.z),
+                                -1) &&
+                 file.WriteForm("\t%s\n",
+                                ~PartName(database, item->m_iGeometryID, item->m_part.second));
+        }
+    }
+    if (!file.Close() || !ok)
+        return SetError(Where("NGForgeReader::CmdExportNodeList", __LINE__), 1104,
+                        "Error opening file: %s for writing", ~path);
+    PostInfoMessage(XJString::Format(
+        "%s: %s", ~Translate(XJString("Node list exported to file"), XJString("")), ~path));
+    Echo(XJString("exportnodelist ") + path);
+    return true;
+}
+
+bool NGForgeReader::MenuExportNodeList(const NGReaderCommandContext& context)
+{
+    using namespace ng_forge_exports;
+    const QString chosen = QFileDialog::getSaveFileName(
+        nullptr, ToQt(Translate(XJString("Save node list to text file..."), XJString(""))),
+        ToQt(GetDirectory() + "\\list.txt"),
+        ToQt(Translate(XJString("Text files (*.txt)"), XJString(""))));
+    if (chosen.isEmpty())
+        return true;
+    XJString path = XJFileToUnixPath(FromQt(chosen));
+    if (XJFileGetExtension(path).IsBlank())
+        path += ".txt";
+    return CmdExportNodeList(path, context);
+}
+
+bool NGForgeReader::CmdExportCutplaneBoundaries(const XJString& parameters,
+                                                const NGReaderCommandContext&)
+{
+    using namespace ng_forge_exports;
+    XJParamParser parser(parameters);
+    parser.SetSeparator(',');
+    XJString base;
+    int format = 0;
+    XJTristate rotate = 0;
+    XJTristate invert = 0;
+    if (!parser.GetFirstParam(base, true, XJParamParser::kReadNextQuoted) || base.IsBlank())
+        return false;
+    if (!parser.GetNextParam(format))
+        format = 0;
+    if (!parser.GetNextParam(rotate) || rotate == 255)
+        rotate = 0;
+    if (!parser.GetNextParam(invert) || invert == 255)
+        invert = 0;
+    if (parser.HasError())
+        return false;
+    NGCommandHandler* handler = NGGetCommandHandler();
+    if (invert && !rotate)
+    {
+        if (handler)
+            handler->ReportErrorFormatted(
+                "Cannot invert x and y coordinates if cutplane is not rotated to X,Y plane.");
+        return false;
+    }
+    // A format outside the five would write one empty file per part and
+    // report success.
+    if (format < 0 || format > 4)
+    {
+        if (handler)
+            handler->ReportErrorFormatted("Unknown cut-plane boundary format %d (0 to 4)", format);
+        return false;
+    }
+    base.StripEnclosing('"');
+
+    NGViewCase* viewCase = NGGetActiveViewCase();
+    XJView* view = NGGetActiveView();
+    XJFrame* frame = view ? view->GetCurrentFrame() : nullptr;
+    XJCutPlaneManager* manager = viewCase ? viewCase->GetCutPlaneManager() : nullptr;
+    if (!frame || !manager)
+        return false;
+    const int current = manager->GetCurrentCutPlaneIndex();
+    if (current < 0 || current >= manager->GetNumCutPlanes())
+        return false;
+    frame->UpdateCutPlanes(manager->GetList(), false, nullptr);
+    const int displayIndex = frame->FindDisplayCutPlane(manager->GetCutPlaneID(current));
+    XJDisplayCutPlane* cut = displayIndex >= 0 ? frame->GetDisplayCutPlane(displayIndex) : nullptr;
+    if (!cut)
+        return false;
+
+    XJVector axis(0.0f, 0.0f, 0.0f);
+    float angle = 0.0f;
+    if (rotate)
+    {
+        const XJVector n = cut->GetCutPlane().GetNormal();
+        const XJVector z(0.0f, 0.0f, 1.0f);
+        axis = n.Cross(z);
+        if (axis.x != 0.0f || axis.y != 0.0f || axis.z != 0.0f)
+            angle = n.GetAngle(z);
+    }
+    const XJDatabase* database = viewCase->GetDatabase();
+    int written = 0;
+    for (int k = 1; k <= cut->GetNumParts(); ++k)
+    {
+        XJPart* part = cut->GetPart(k - 1);
+        XJPartIFS* ifs = part ? part->GetPartIFS() : nullptr;
+        const XJDisplayNodes* nodes = part ? part->GetDisplayNodes() : nullptr;
+        if (!ifs || !ifs->GetIFS() || !nodes || nodes->GetNumNodes() <= 0 ||
+            !nodes->GetCoordinates())
+            continue;
+        const XJString name = PartName(database, *part);
+        XJString fileName = XJString::Format("%s-%03d.", ~base, k) + Extension(format);
+        XJASCIIFile file(fileName, XJ_FILE_WRITE | XJ_FILE_TEXT | XJ_FILE_CREATE);
+        if (!file.Open())
+            return SetError(Where("NGForgeReader::CmdExportCutplaneBoundaries", __LINE__), 1104,
+                            "Error opening file: %s for writing", ~fileName);
+        bool ok = true;
+        if (format == 0)
+            ok = file.WriteForm("// Object name: %s\n", ~name);
+        else if (format == 1)
+            ok = file.WriteString(XJString("*XJF-1.00\n\n*NODES 1\n"));
+
+        if (ifs->AreEdgeTypesOutOfDate() || !ifs->GetEdgeTypes())
+            part->UpdateEdgeTypes();
+        std::vector<int> chain;
+        BuildOutlineChains(*ifs, nodes->GetNumNodes(), chain);
+        XJMatrix4 matrix;
+        const bool moved = part->GetEffectiveTransformationMatrix(matrix);
+        const float* xyz = nodes->GetCoordinates();
+        XJVectorArray points;
+        for (int node : chain)
+        {
+            XJVector p(xyz[3 * long(node)], xyz[3 * long(node) + 1], xyz[3 * long(node) + 2]);
+            if (moved)
+                p.TransformPoint(matrix);
+            if (rotate && angle != 0.0f)
+            {
+                XJVector a = axis;
+                p.RotateAboutAxis(a, angle);
+            }
+            if (invert)
+                p = XJVector(p.y, p.x, p.z);
+            if (format <= 1)
+                ok = ok && file.WriteForm("%g %g %g\n", double(p.x), double(p.y), double(p.z));
+            else if (!points.SetGrow(points.GetNumItems(), p))
+                return SetAllocError(Where("NGForgeReader::CmdExportCutplaneBoundaries", __LINE__));
+        }
+        if (format == 1)
+        {
+            ok =
+                ok && file.WriteForm("\n*ELEMENTS 1\n%%NAME \"%s\"\n%%NODES #1\n%%POINTS\n", ~name);
+            for (size_t i = 0; ok && i < chain.size(); ++i)
+                ok = file.WriteForm("%d\n", int(i + 1));
+            ok = ok && file.WriteString(XJString(
+                           "*CORVEXGEOMETRY 1\n%NAME \"Cutplane boundary\"\n%ELEMENTS\n1\n"));
+        }
+        // The point exporters write the file themselves.
+        if (!file.Close() || !ok)
+            return SetError(Where("NGForgeReader::CmdExportCutplaneBoundaries", __LINE__), 1104,
+                            "Error opening file: %s for writing", ~fileName);
+        if (format >= 2 && points.GetNumItems() > 0)
+        {
+            bool exported = false;
+            if (format == 2)
+            {
+                NGExportIGES iges;
+                iges.SetFileName(fileName);
+                iges.SetPoints(points);
+                exported = iges.Export();
+            }
+            else
+            {
+                NGExportDXF dxf;
+                dxf.SetFileName(fileName);
+                dxf.SetPoints(points);
+                dxf.SetMode(format == 3 ? 0 : 1);
+                exported = dxf.Export();
+            }
+            if (!exported)
+                return SetError(Where("NGForgeReader::CmdExportCutplaneBoundaries", __LINE__), 1104,
+                                "Error opening file: %s for writing", ~fileName);
+        }
+        ++written;
+    }
+    PostInfoMessage(XJString::Format(
+        "\n%s %d %s %s", ~Translate(XJString("Cutplane boundaries exported to"), XJString("")),
+        written, ~Translate(XJString("file(s) with the base name:"), XJString("")), ~base));
+    Echo(XJString("exportcutplaneboundaries ") + parameters);
+    return true;
+}
+
+bool NGForgeReader::MenuExportCutplaneBoundaries(const NGReaderCommandContext& context)
+{
+    using namespace ng_forge_exports;
+    const XJString filters = Translate(XJString("Text files (*.txt);;XJF Files (*.xjf);;IGES "
+                                                "Files(*.igs *.iges);;DXF point files "
+                                                "(*.dxf);;DXF polyline files (*.dxf)"),
+                                       XJString(""));
+    QString chosenFilter;
+    const QString chosen = QFileDialog::getSaveFileName(
+        nullptr,
+        ToQt(Translate(XJString("Save Active cutplane to file(s). Specify file prefix..."),
+                       XJString(""))),
+        ToQt(GetDirectory() + "\\Cutplane"), ToQt(filters), &chosenFilter);
+    if (chosen.isEmpty())
+        return true;
+    const XJString path = XJFileToUnixPath(FromQt(chosen));
+    const int format = std::max(0, ToQt(filters).split(QStringLiteral(";;")).indexOf(chosenFilter));
+    return CmdExportCutplaneBoundaries(XJString::Format("\"%s\",%d,%d", ~path, format, 1), context);
+}
+
+bool NGForgeReader::CmdExportIsoSurface(const XJString& parameters, const NGReaderCommandContext&)
+{
+    using namespace ng_forge_exports;
+    NGViewCase* viewCase = NGGetActiveViewCase();
+    XJView* view = NGGetActiveView();
+    XJFrame* frame = view ? view->GetCurrentFrame() : nullptr;
+    XJString path;
+    if (!viewCase || !frame || !ReadIsoPath(parameters, path))
+        return false;
+    const int index = viewCase->GetSelectedIsoSurfaceIndex();
+    XJIsoSurfaceManager* manager = viewCase->GetIsoSurfaceManager();
+    if (index < 0 || !manager || index >= manager->GetNumIsoSurfaces())
+        return false;
+    frame->UpdateIsoSurfaces(manager->GetList(), false, nullptr);
+    const int displayIndex = frame->FindDisplayIsoSurface(manager->GetIsoSurfaceID(index));
+    const XJDisplayIsoSurface* surface =
+        displayIndex >= 0 ? frame->GetDisplayIsoSurface(displayIndex) : nullptr;
+    if (!surface || !WriteIsoObject(*surface, path))
+        return false;
+    PostInfoMessage(XJString::Format(
+        "\n%s %s", ~Translate(XJString("Iso Surface exported to "), XJString("")), ~path));
+    Echo(XJString("exportisosurface ") + parameters);
+    return true;
+}
+
+bool NGForgeReader::CmdExportIsoVolume(const XJString& parameters, const NGReaderCommandContext&)
+{
+    using namespace ng_forge_exports;
+    NGViewCase* viewCase = NGGetActiveViewCase();
+    XJView* view = NGGetActiveView();
+    XJFrame* frame = view ? view->GetCurrentFrame() : nullptr;
+    XJString path;
+    if (!viewCase || !frame || !ReadIsoPath(parameters, path))
+        return false;
+    const int index = viewCase->GetSelectedIsoVolumeIndex();
+    XJIsoVolumeManager* manager = viewCase->GetIsoVolumeManager();
+    if (index < 0 || !manager || index >= manager->GetNumIsoVolumes())
+        return false;
+    frame->UpdateIsoVolumes(manager->GetList(), false, nullptr);
+    const int displayIndex = frame->FindDisplayIsoVolume(manager->GetIsoVolumeID(index));
+    const XJDisplayIsoVolume* volume =
+        displayIndex >= 0 ? frame->GetDisplayIsoVolume(displayIndex) : nullptr;
+    if (!volume || !WriteIsoObject(*volume, path))
+        return false;
+    PostInfoMessage(XJString::Format(
+        "\n%s %s", ~Translate(XJString("Iso Volume exported to "), XJString("")), ~path));
+    Echo(XJString("exportisovolume ") + parameters);
+    return true;
+}
+
+bool NGForgeReader::MenuExportIsoSurface(const NGReaderCommandContext& context)
+{
+    using namespace ng_forge_exports;
+    const QString chosen = QFileDialog::getSaveFileName(
+        nullptr, ToQt(Translate(XJString("Save Active Iso Surface to file..."), XJString(""))),
+        ToQt(GetDirectory() + "\\IsoSurface"),
+        ToQt(Translate(XJString("STL files (*.stl)"), XJString(""))));
+    if (chosen.isEmpty())
+        return true;
+    const XJString path = XJFileToUnixPath(FromQt(chosen));
+    return CmdExportIsoSurface(XJString::Format("\"%s\"", ~path), context);
+}
+
+bool NGForgeReader::MenuExportIsoVolume(const NGReaderCommandContext& context)
+{
+    using namespace ng_forge_exports;
+    const QString chosen = QFileDialog::getSaveFileName(
+        nullptr, ToQt(Translate(XJString("Save Active Iso Volume to file..."), XJString(""))),
+        ToQt(GetDirectory() + "\\IsoVolume"),
+        ToQt(Translate(XJString("STL files (*.stl)"), XJString(""))));
+    if (chosen.isEmpty())
+        return true;
+    const XJString path = XJFileToUnixPath(FromQt(chosen));
+    return CmdExportIsoVolume(XJString::Format("\"%s\"", ~path), context);
+}
+
+void NGForgeReader::GetUNVExportState(unsigned char& state, const NGReaderCommandContext&)
+{
+    XJView* view = NGGetActiveView();
+    const XJFrame* frame = view ? view->GetCurrentFrame() : nullptr;
+    const bool running = view && view->GetAnimationControl()->IsAnimationRunning();
+    const bool enabled = frame && !running && frame->GetNumNodes() > 0 &&
+                         frame->GetNumElements() > 0 && frame->GetNumParts() > 0;
+    state = enabled ? 0 : 1;
+}
+
+bool NGForgeReader::MenuExportUNV(const NGReaderCommandContext&, NGReaderCommandResult& result)
+{
+    using namespace ng_forge_exports;
+    auto refuse = [&result](const char* text)
+    {
+        result.m_sErrorText = text;
+        return false;
+    };
+    XJView* view = NGGetActiveView();
+    if (!view)
+        return refuse("No view is active");
+    XJFrameSet* frameSet = view->GetCurrentFrameSet();
+    if (!frameSet)
+        return refuse("No current FrameSet in View");
+    XJFrame* frame = view->GetCurrentFrame();
+    if (!frame)
+        return refuse("No current Frame in View");
+    if (frame->GetNumNodes() <= 0)
+        return refuse("No Nodes in current Frame");
+    if (frame->GetNumElements() <= 0)
+        return refuse("No Elements in current Frame");
+    if (frame->GetNumParts() <= 0)
+        return refuse("No Parts in current Frame");
+    XJDatabase* database = frameSet->GetDatabase();
+    if (!database)
+        return refuse("No Database in FrameSet");
+    const XJDatabaseMetaData* metaData = database->GetMetaData();
+    if (!metaData)
+        return refuse("No Metadata in Database");
+
+    XJString base = XJFileToUnixPath(XJFileJoinPath(GetDirectory(), database->GetName()));
+    XJFileRemoveExtension(base);
+    base += "_";
+    bool aborted = false;
+    int visible = 0;
+    for (bool ask = true; ask;)
+    {
+        ask = false;
+        const QString answer =
+            QFileDialog::getSaveFileName(MainWindow(), QStringLiteral("Specify UNV base-filename"),
+                                         ToQt(base), QStringLiteral("Base-filename (*.*)"));
+        if (answer.trimmed().isEmpty())
+        {
+            aborted = true;
+            break;
+        }
+        base = XJFileToUnixPath(FromQt(answer));
+        XJFileRemoveExtension(base);
+        visible = 0;
+        bool questioning = true;
+        for (int i = 0; i < frame->GetNumParts() && !ask; ++i)
+        {
+            const XJPart* part = frame->GetPart(i);
+            const XJFrameSetPartAttributes* attributes = part ? part->GetPartAttributes() : nullptr;
+            if (!part || (attributes && !attributes->m_draw.m_bVisible))
+                continue;
+            ++visible;
+            const XJIdQuad& identity = part->GetPartIdentity();
+            const XJDataFEMPartInfo* info =
+                metaData->FindPartInfo(XJPartKey(identity.geometryID, identity.partID));
+            const XJString name = info ? info->GetName() : XJString::Format("Part%04d", i + 1);
+            const XJString file = NGTransvalorUNVWriter::PartFileName(base, name);
+            if (!questioning || !XJFileCheckAccess(file, 3))
+                continue;
+            QMessageBox box(QMessageBox::Question, QStringLiteral("Output file already exist"),
+                            QStringLiteral("One or more output files already exists"),
+                            QMessageBox::NoButton, MainWindow());
+            QPushButton* overwrite =
+                box.addButton(QStringLiteral("Overwrite"), QMessageBox::AcceptRole);
+            QPushButton* rename =
+                box.addButton(QStringLiteral("Assign New Basename"), QMessageBox::ActionRole);
+            QPushButton* abort =
+                box.addButton(QStringLiteral("Abort All"), QMessageBox::RejectRole);
+            box.setDefaultButton(abort);
+            box.setEscapeButton(abort);
+            box.exec();
+            if (box.clickedButton() == overwrite)
+                questioning = false;
+            else if (box.clickedButton() == rename)
+                ask = true;
+            else
+            {
+                aborted = true;
+                questioning = false;
+            }
+        }
+    }
+    if (aborted)
+    {
+        PostInfoMessage(XJString("Export aborted"));
+        return true;
+    }
+    if (visible == 0)
+    {
+        PostInfoMessage(XJString("No visible parts to export to UNV"));
+        return true;
+    }
+    NGCommandHandler* handler = NGGetCommandHandler();
+    if (!handler)
+        return refuse("No command handler");
+    NGUILink* link = NGGetUILink();
+    NGWaitCursorScope wait(link);
+    NGCMExport& exporter = handler->GetExportModule();
+    if (exporter.Partstransvalorunv(base, true, true) <= 255)
+        return refuse("The UNV part files could not be written");
+    XJFrameGenerator* generator = frameSet->GetFrameGenerator();
+    if (!generator)
+        return refuse("No frame generator in FrameSet");
+    const XJResultID remembered = generator->GetFringeResultID();
+    auto restore = [&]()
+    {
+        generator->SetFringeResultID(remembered);
+        generator->GenerateDisplayModel(nullptr, -1, true, false);
+    };
+    for (const std::string& wanted : GetResultNames())
+    {
+        const XJDataResultInfo* found = nullptr;
+        for (int r = 0; r < metaData->m_apScalarInfo.GetNumItems() && !found; ++r)
+        {
+            const XJDataResultInfo* info = metaData->m_apScalarInfo[r];
+            if (info && info->GetName() == wanted.c_str())
+                found = info;
+        }
+        if (!found)
+            continue;
+        generator->SetFringeResultID(XJResultID(found->GetID(), -1));
+        generator->GenerateDisplayModel(nullptr, -1, true, false);
+        if (exporter.Resultstransvalorunv(base, true) <= 255)
+        {
+            restore();
+            return refuse("The UNV results could not be appended");
+        }
+    }
+    restore();
+    return true;
+}

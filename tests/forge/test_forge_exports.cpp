@@ -1,0 +1,673 @@
+// The forming reader's exports and the per-part universal files, on a small
+// model of three parts written here (two separate hexahedral cubes, a cube
+// of tetrahedra, and a shell part whose name holds a path): files read back
+// byte for byte, by the kit's universal-file reader, by gmsh, ezdxf and
+// numpy-stl.
+#include <gtest/gtest.h>
+
+#include "app_command_test.h"
+
+#include "NGCMExport.h"
+#include "NGForgeReader.h"
+#include "NGObjectClass.h"
+#include "NGPropVal.h"
+#include "NGPropertiesObject.h"
+#include "NGTransvalorUNV.h"
+#include "NGView.h"
+#include "NGViewCase.h"
+#include "NGViewCaseOCManager.h"
+
+#include "XJODataMetaData.h"
+#include "XJODataMetaInfo.h"
+#include "XJODatabase.h"
+#include "XJODerivedObjects.h"
+#include "XJODisplayNodes.h"
+#include "XJOFrame.h"
+#include "XJOIFS.h"
+#include "XJOPart.h"
+#include "XJOView.h"
+
+#include "corvex_test_env.h"
+
+#include "vdm_library.h"
+#include "vdm_nametab.h"
+#include "vdm_sdrclib.h"
+#include "vis_connect.h"
+#include "vut_err.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace test_forge_exports
+{
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool Exists(const std::string& path)
+{
+    return std::ifstream(path).good();
+}
+
+// Output of a peer script; "" when it failed.
+std::string RunPython(const std::string& script, const std::string& argument)
+{
+    corvex_test::TempFolder folder("forge_py");
+    const std::string file = folder.Path("peer.py");
+    std::ofstream(file) << script;
+    const std::string command = "/usr/bin/python3 -W ignore '" + file + "' '" + argument + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return "";
+    std::string out;
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.append(buffer, n);
+    return pclose(pipe) == 0 ? out : "FAILED: " + out;
+}
+
+float Temperature(double x, double y, double z)
+{
+    return float(x + 10.0 * y + 100.0 * z);
+}
+
+struct Point
+{
+    double x, y, z;
+};
+
+// Nodes 1-8 and 9-16: two unit cubes of BILLET at x 0 and 3; 17-24 a cube
+// of five tetrahedra (DIE) at y 3; 25-29 a quadrilateral and a triangle at
+// z 5 in the part named "../x".
+std::vector<Point> ModelNodes()
+{
+    std::vector<Point> nodes;
+    auto cube = [&](double x0, double y0)
+    {
+        const double c[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                                {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+        for (const auto& p : c)
+            nodes.push_back({x0 + p[0], y0 + p[1], p[2]});
+    };
+    cube(0, 0);
+    cube(3, 0);
+    cube(0, 3);
+    nodes.push_back({0, 6, 5});
+    nodes.push_back({1, 6, 5});
+    nodes.push_back({1, 7, 5});
+    nodes.push_back({0, 7, 5});
+    nodes.push_back({2, 6.5, 5});
+    return nodes;
+}
+
+std::string ModelText()
+{
+    const std::vector<Point> nodes = ModelNodes();
+    std::string s = "*XJF-1.00\n\n*NODES 1\n%WITH_ID\n";
+    char line[160];
+    for (size_t i = 0; i < nodes.size(); ++i)
+    {
+        std::snprintf(line, sizeof line, "%d %g %g %g\n", int(i + 1), nodes[i].x, nodes[i].y,
+                      nodes[i].z);
+        s += line;
+    }
+    s += "\n*ELEMENTS 1\n%NODES #1\n%NAME \"BILLET\"\n%WITH_ID\n%MAP_NODE_IDS\n%PART_ID 1\n"
+         "%HEXAHEDRONS\n1 1 2 3 4 5 6 7 8\n2 9 10 11 12 13 14 15 16\n";
+    s += "\n*ELEMENTS 2\n%NODES #1\n%NAME \"DIE\"\n%WITH_ID\n%MAP_NODE_IDS\n%PART_ID 2\n"
+         "%TETRAHEDRONS\n3 17 18 20 21\n4 18 19 20 23\n5 18 21 22 23\n6 20 21 23 24\n"
+         "7 18 20 21 23\n";
+    s += "\n*ELEMENTS 3\n%NODES #1\n%NAME \"../x\"\n%WITH_ID\n%MAP_NODE_IDS\n%PART_ID 3\n"
+         "%QUADS\n8 25 26 27 28\n%TRIANGLES\n9 26 29 27\n";
+    s += "\n*CORVEXGEOMETRY 1\n%NAME \"Blocks\"\n%STEP 1\n%ELEMENTS\n1\n2\n3\n";
+    s += "\n*CORVEXSCALAR 1\n%NAME \"TEMPERATURE\"\n%RESULT_ID #1\n%STEP 1\n%STEPNAME \"Step 1\"\n"
+         "%STEPTIME 1\n101\n";
+    s += "\n*RESULTS 101\n%WITH_ID\n%DIMENSION 1\n%PER_NODE #1\n";
+    for (size_t i = 0; i < nodes.size(); ++i)
+    {
+        std::snprintf(line, sizeof line, "%d %.9g\n", int(i + 1),
+                      double(Temperature(nodes[i].x, nodes[i].y, nodes[i].z)));
+        s += line;
+    }
+    s += "\n*CORVEXSTATEINFO 1\n%STATE_ID 1\n%STEP 1\n%STATE_NAME \"Time 1\"\n%REF_VALUE 1\n"
+         "%REF_TIME\n";
+    return s;
+}
+
+class ForgeExports : public app_test_env::CommandTest
+{
+  protected:
+    // A value set as the property pane sets it, with the view update after.
+    static bool Apply(NGPropertiesObject* object, int propertyID,
+                      const std::function<void(NGPropVal*)>& set)
+    {
+        const int index = object->FindValueIndex(propertyID);
+        NGPropVal* value = object->GetValue(index);
+        if (!value)
+            return false;
+        set(value);
+        int word = 0;
+        int flags = 0;
+        const bool ok = object->ApplyValue(index, &word, &flags);
+        if (ok && flags)
+            object->GetObjectClass()->UpdateView(flags);
+        return ok;
+    }
+    void SetUp() override
+    {
+        CommandTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        const std::string model = m_folder.Path("blocks.xjf");
+        std::ofstream(model) << ModelText();
+        ASSERT_EQ(Run("project new"), 256u);
+        ASSERT_EQ(Run("database add \"" + model + "\""), 256u) << Messages();
+        ASSERT_LT(Run("case activeselect"), 512u);
+        ASSERT_EQ(Run("case database blocks"), 256u) << Messages();
+        m_case = NGGetActiveViewCase();
+        ASSERT_NE(m_case, nullptr);
+        ASSERT_NE(Frame(), nullptr);
+    }
+    XJFrame* Frame() const
+    {
+        XJView* view = NGGetActiveView();
+        return view ? view->GetCurrentFrame() : nullptr;
+    }
+    std::string Dir(const std::string& name) const { return m_folder.Path(name); }
+
+    corvex_test::TempFolder m_folder{"forge_exports"};
+    NGViewCase* m_case = nullptr;
+    NGForgeReader m_reader;
+    NGReaderCommandContext m_context;
+};
+
+// ------------------------------------------------------------ universal files
+
+// The kit's reader of universal files over one file, its errors collected.
+struct KitUNV
+{
+    vdm_SDRCLib* p = vdm_SDRCLibBegin();
+    KitUNV() { vut_getErrorHandler(&m_previous); }
+    ~KitUNV()
+    {
+        if (p->frame.type)
+            vdm_SDRCLibClose(p);
+        vdm_SDRCLibEnd(p);
+        vut_setErrorHandler(m_previous);
+    }
+    int Open(const std::string& path)
+    {
+        vdm_SDRCLibOpen(p, 0, path.c_str(), VDM_SDRCLIB_TYPE);
+        return p->frame.ierr;
+    }
+    std::array<double, 3> Node(int index)
+    {
+        double x[1][3] = {{0, 0, 0}};
+        vis_ConnectCoordsdv(p->frame.connect, 1, &index, x);
+        return {x[0][0], x[0][1], x[0][2]};
+    }
+    int Label(int enttype, int index)
+    {
+        int label = 0;
+        if (enttype == 1)
+            vis_ConnectNodeAssoc(p->frame.connect, 10, 1, &index, &label);
+        else
+            vis_ConnectElemAssoc(p->frame.connect, 10, 1, &index, &label);
+        return label;
+    }
+    // The values of the first result dataset holding one value per node.
+    std::vector<float> NodeResult()
+    {
+        for (int i = 0; i < p->frame.numdataset; ++i)
+        {
+            char name[VDM_NAME_MAX];
+            int64_t lrec = 0;
+            int nrow = 0, ncol = 0, type = 0;
+            vdm_LibraryInqDataset(p->frame.library, i, name, &lrec, &nrow, &ncol, &type);
+            void* object = nullptr;
+            vdm_LibraryGetObject(p->frame.library, i, &object);
+            if (!object || lrec != p->frame.numnp || std::string(name).rfind("TEMP", 0) != 0)
+                continue;
+            std::vector<float> v(size_t(lrec), -99.0f);
+            vdm_SDRCLibReadDataset(p, i, v.data());
+            return v;
+        }
+        return {};
+    }
+
+  private:
+    vut_ErrorHandler m_previous = nullptr;
+};
+
+TEST_F(ForgeExports, PartFilesHoldEachPartsNodesElementsAndTemperatures)
+{
+    ASSERT_EQ(Run("result fringes TEMPERATURE"), 256u) << Messages();
+    // The base is a folder of its own, so that a name climbing out of it
+    // would land beside it.
+    ASSERT_EQ(system(("mkdir -p '" + Dir("sub") + "'").c_str()), 0);
+    const std::string base = Dir("sub") + "/";
+    ASSERT_EQ(Run("export partstransvalorunv \"" + base + "\", on, off"), 256u) << Messages();
+    EXPECT_TRUE(Said("3 of 3 visible parts in the current view were exported to UNV files"))
+        << Messages();
+    ASSERT_EQ(Run("export resultstransvalorunv \"" + base + "\", on"), 256u) << Messages();
+
+    // Nodes per part (display nodes, labels from 1); elements of mapped
+    // types only: hexahedra give none, the shell part a quad and a triangle.
+    const struct
+    {
+        const char* file;
+        int nodes;
+        int elements;
+    } parts[] = {{"BILLET.unv", 16, 0}, {"DIE.unv", 8, 5}, {"..unv", 5, 2}};
+    for (const auto& part : parts)
+    {
+        const std::string path = base + part.file;
+        ASSERT_TRUE(Exists(path)) << path << "\n" << Messages();
+        const std::string text = ReadFile(path);
+        EXPECT_EQ(text.rfind("    -1\n   151\n" + path + "\nCorvex Pelta Results\n", 0), 0u)
+            << text.substr(0, 200);
+        EXPECT_NE(text.find("    -1\n   164\n         1         Meter (SI) \n"
+                            "   1.0000000000000000e+03   1.0000000000000000e+06"
+                            "   1.7999999523162842e+00\n   4.5967001342773438e+02\n    -1\n"),
+                  std::string::npos)
+            << text.substr(0, 600);
+        if (part.elements == 0)
+        {
+            EXPECT_EQ(text.find("  2412\n"), std::string::npos) << part.file;
+            continue; // the kit reads no model without elements
+        }
+        KitUNV kit;
+        ASSERT_EQ(kit.Open(path), 0) << path;
+        EXPECT_EQ(kit.p->frame.numnp, part.nodes) << part.file;
+        EXPECT_EQ(kit.p->frame.numel, part.elements) << part.file;
+        for (int e = 1; e <= part.elements; ++e)
+            EXPECT_EQ(kit.Label(4, e), e) << part.file;
+        const std::vector<float> temperatures = kit.NodeResult();
+        ASSERT_EQ(int(temperatures.size()), part.nodes) << part.file;
+        for (int n = 1; n <= part.nodes; ++n)
+        {
+            EXPECT_EQ(kit.Label(1, n), n);
+            const std::array<double, 3> x = kit.Node(n);
+            EXPECT_NEAR(temperatures[size_t(n - 1)], Temperature(x[0], x[1], x[2]), 0.05)
+                << part.file << " node " << n;
+        }
+    }
+    // The part named "../x" stays inside the chosen folder.
+    EXPECT_FALSE(Exists(Dir("x.unv")));
+
+    // An independent reader sees the same mesh.
+    const std::string gmsh = RunPython(R"(
+import sys, gmsh
+gmsh.initialize()
+gmsh.option.setNumber("General.Terminal", 0)
+gmsh.open(sys.argv[1])
+tags, coords, _ = gmsh.model.mesh.getNodes()
+types, etags, _ = gmsh.model.mesh.getElements()
+print(len(tags), sum(len(t) for t in etags), sorted(int(t) for t in tags)[-1])
+gmsh.finalize()
+)",
+                                       base + "DIE.unv");
+    EXPECT_EQ(gmsh, "8 5 8\n");
+
+    // Without overwrite an existing file is refused, and with every part
+    // refused the command fails.
+    ClearMessages();
+    EXPECT_EQ(Run("export partstransvalorunv \"" + base + "\", on, off"), 16u);
+    EXPECT_TRUE(Said("Unable to export file (" + base + "DIE.unv). Already exist")) << Messages();
+    EXPECT_EQ(Run("export transvalorunv \"" + base + "\", on, off"), 16u);
+    EXPECT_FALSE(Said("UNV Export done!"));
+    ClearMessages();
+    EXPECT_EQ(Run("export transvalorunv \"" + base + "\", on, on"), 256u) << Messages();
+    EXPECT_TRUE(Said("Replacing existing file (" + base + "DIE.unv)"));
+    EXPECT_TRUE(Said("UNV Export done!"));
+}
+
+TEST_F(ForgeExports, ResultsNeedThePartFilesAndAFolderThatTakesThem)
+{
+    ClearMessages();
+    const std::string base = Dir("none_");
+    EXPECT_EQ(Run("export resultstransvalorunv \"" + base + "\", on"), 16u);
+    EXPECT_TRUE(Said("File (" + base + "DIE.unv) don't exist. Unable to append result."))
+        << Messages();
+    const std::string missing = Dir("no/such/folder/");
+    EXPECT_EQ(Run("export partstransvalorunv \"" + missing + "\", on, on"), 16u);
+    EXPECT_TRUE(Said("Unable to open UNV export file (" + missing + "DIE.unv)")) << Messages();
+}
+
+TEST(TransvalorUNV, NamesDatesAndDataTypes)
+{
+    const struct
+    {
+        const char* base;
+        const char* part;
+        const char* file;
+    } names[] = {
+        {"out_", "A", "out_A.unv"},
+        {"out_", "plate.1", "out_plate.unv"},
+        // Separators become '_'; the name's last dot still starts its
+        // extension, so "../x" ends as "..unv", inside the folder.
+        {"/d/", "../x", "/d/..unv"},
+        {"/d/", "a/b", "/d/a_b.unv"},
+        {"/d/", "\"a\\b\"", "/d/a_b.unv"},
+        {"c:\\w\\", "P", "c:/w/P.unv"},
+    };
+    for (const auto& row : names)
+        EXPECT_EQ(std::string(~NGTransvalorUNVWriter::PartFileName(row.base, row.part)), row.file);
+    std::tm when{};
+    when.tm_mday = 5;
+    when.tm_mon = 11;
+    when.tm_year = 126;
+    when.tm_hour = 7;
+    when.tm_min = 8;
+    when.tm_sec = 9;
+    EXPECT_EQ(std::string(~NGTransvalorUNVWriter::FormatDate(when)), "05-Des-26 07:08:09");
+    when.tm_mon = 12;
+    EXPECT_EQ(std::string(~NGTransvalorUNVWriter::FormatDate(when)), "05-Mnd-26 07:08:09");
+    const std::map<std::string, int> types = {
+        {"TEMPERATURE", 5}, {"VELOCITY", 8},    {"PRESSURE", 11}, {"EQ_STRESS", 2},
+        {"STRAIN_RATE", 3}, {"temperature", 0}, {"OTHER", 0}};
+    for (const auto& row : types)
+        EXPECT_EQ(NGTransvalorUNVWriter::SpecificDataType(row.first.c_str()), row.second)
+            << row.first;
+}
+
+TEST(TransvalorUNV, VectorsPerElementStopAtTheirCount)
+{
+    corvex_test::TempFolder folder("unv_vectors");
+    const std::string path = folder.Path("v.unv");
+    FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    {
+        NGTransvalorUNVWriter writer(file);
+        const XJVector first[2] = {XJVector(1, 2, 3), XJVector(4, 5, 6)};
+        const XJVector second[1] = {XJVector(7, 8, 9)};
+        writer.BeginVectorDataset(55, "VELOCITY", 8);
+        writer.AddVectors(first, 2);
+        writer.AddVectors(second, 1);
+        writer.EndVectorDataset();
+        EXPECT_TRUE(writer.Flush());
+    }
+    std::fclose(file);
+    // Labels run on from one vector result to the next.
+    const std::string expected = "    -1\n    55\nVELOCITY\nVELOCITY\nVELOCITY\nVELOCITY\n"
+                                 "VELOCITY\n         1         1         2         8         2"
+                                 "         3\n         1         1         1\n   0.0000e+00\n"
+                                 "         1\n   1.0000e+00   2.0000e+00   3.0000e+00\n"
+                                 "         2\n   4.0000e+00   5.0000e+00   6.0000e+00\n"
+                                 "         3\n   7.0000e+00   8.0000e+00   9.0000e+00\n"
+                                 "    -1\n";
+    EXPECT_EQ(ReadFile(path), expected);
+}
+
+// ------------------------------------------------------------------ node list
+
+TEST_F(ForgeExports, NodeListWritesTheSelectedNodesWithTheirParts)
+{
+    const std::string path = Dir("list.txt");
+    EXPECT_FALSE(m_reader.CmdExportNodeList(path.c_str(), m_context)) << "nothing selected";
+    EXPECT_FALSE(Exists(path));
+    ASSERT_EQ(Run("selection mode node"), 256u) << Messages();
+    ASSERT_EQ(Run("selection multiselect on"), 256u) << Messages();
+    ASSERT_EQ(Run("selection node 2"), 256u) << Messages();
+    ASSERT_EQ(Run("selection node 26"), 256u) << Messages();
+    ASSERT_TRUE(m_reader.CmdExportNodeList(path.c_str(), m_context));
+    EXPECT_EQ(ReadFile(path), "Node-x\tNode-y\tNode-z\tNode-ID\tPart-name\n"
+                              "1\t0\t0\t2\tBILLET\n"
+                              "1\t6\t5\t26\t../x\n");
+    // A file that cannot be made is error 1104 on the reader.
+    const std::string bad = Dir("no/such/list.txt");
+    EXPECT_FALSE(m_reader.CmdExportNodeList(bad.c_str(), m_context));
+    XJError error;
+    ASSERT_TRUE(m_reader.GetError(error, true));
+    EXPECT_EQ(error.GetCode(), 1104);
+    EXPECT_NE(std::string(~error.GetText()).find("Error opening file: " + bad + " for writing"),
+              std::string::npos)
+        << ~error.GetText();
+}
+
+// ----------------------------------------------------------- cut-plane outlines
+
+class ForgeBoundaries : public ForgeExports
+{
+  protected:
+    void SetUp() override
+    {
+        ForgeExports::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        ASSERT_EQ(Run("cutplane new"), 256u) << Messages();
+        XJCutPlaneManager* manager = m_case->GetCutPlaneManager();
+        ASSERT_EQ(manager->GetNumCutPlanes(), 1);
+        manager->SetPosition(0, XJVector(2.0f, 3.5f, 0.5f));
+        manager->SetNormal(0, XJVector(0.0f, 0.0f, 1.0f));
+        manager->Touch(0);
+    }
+    // The points of a text or XJF boundary file, after the header lines.
+    static std::vector<Point> Points(const std::string& text, size_t skip, size_t count)
+    {
+        std::istringstream in(text);
+        std::string line;
+        for (size_t i = 0; i < skip; ++i)
+            std::getline(in, line);
+        std::vector<Point> out;
+        while (out.size() < count && std::getline(in, line))
+        {
+            Point p{};
+            if (std::sscanf(line.c_str(), "%lf %lf %lf", &p.x, &p.y, &p.z) != 3)
+                break;
+            out.push_back(p);
+        }
+        return out;
+    }
+    // Every point one of the square's corners, each corner once, each
+    // step along an edge of the square.
+    static void ExpectSquareLoop(const std::vector<Point>& loop, double x0, double y0)
+    {
+        ASSERT_EQ(loop.size(), 4u);
+        std::set<std::pair<int, int>> corners;
+        for (size_t i = 0; i < loop.size(); ++i)
+        {
+            const Point& p = loop[i];
+            const Point& q = loop[(i + 1) % loop.size()];
+            EXPECT_NEAR(p.z, 0.5, 1e-5);
+            EXPECT_NEAR(std::fabs(p.x - q.x) + std::fabs(p.y - q.y), 1.0, 1e-5);
+            corners.insert({int(std::lround(p.x - x0)), int(std::lround(p.y - y0))});
+        }
+        EXPECT_EQ(corners, (std::set<std::pair<int, int>>{{0, 0}, {0, 1}, {1, 0}, {1, 1}}));
+    }
+};
+
+TEST_F(ForgeBoundaries, TwoLoopsOfOnePartInOneFileAndOneFilePerPart)
+{
+    const std::string base = Dir("cut");
+    ASSERT_TRUE(m_reader.CmdExportCutplaneBoundaries(("\"" + base + "\",1,0").c_str(), m_context))
+        << Messages();
+    const std::string billet = ReadFile(base + "-001.xjf");
+    const std::string die = ReadFile(base + "-002.xjf");
+    ASSERT_FALSE(billet.empty());
+    ASSERT_FALSE(die.empty());
+    EXPECT_FALSE(Exists(base + "-003.xjf"));
+    // Both cubes of BILLET, one loop after the other.
+    const std::vector<Point> points = Points(billet, 3, 100);
+    ASSERT_EQ(points.size(), 8u) << billet;
+    const bool firstAtZero = points[0].x < 2.0;
+    ExpectSquareLoop({points.begin(), points.begin() + 4}, firstAtZero ? 0 : 3, 0);
+    ExpectSquareLoop({points.begin() + 4, points.end()}, firstAtZero ? 3 : 0, 0);
+    // Byte for byte: the header, the points as "%g %g %g", the trailer.
+    std::string expected = "*XJF-1.00\n\n*NODES 1\n";
+    char line[128];
+    for (const Point& p : points)
+    {
+        std::snprintf(line, sizeof line, "%g %g %g\n", p.x, p.y, p.z);
+        expected += line;
+    }
+    expected += "\n*ELEMENTS 1\n%NAME \"BILLET\"\n%NODES #1\n%POINTS\n1\n2\n3\n4\n5\n6\n7\n8\n"
+                "*CORVEXGEOMETRY 1\n%NAME \"Cutplane boundary\"\n%ELEMENTS\n1\n";
+    EXPECT_EQ(billet, expected);
+    EXPECT_EQ(die.rfind("*XJF-1.00\n\n*NODES 1\n", 0), 0u);
+    EXPECT_NE(die.find("%NAME \"DIE\"\n"), std::string::npos) << die;
+
+    // The text form names the part in its first line.
+    ASSERT_TRUE(m_reader.CmdExportCutplaneBoundaries(("\"" + base + "\",0").c_str(), m_context));
+    const std::string text = ReadFile(base + "-001.txt");
+    EXPECT_EQ(text.rfind("// Object name: BILLET\n", 0), 0u) << text;
+    EXPECT_EQ(Points(text, 1, 100).size(), 8u);
+}
+
+TEST_F(ForgeBoundaries, DxfPolylineReadsBackClosedAndIgesHoldsThePoints)
+{
+    const std::string base = Dir("poly");
+    ASSERT_TRUE(m_reader.CmdExportCutplaneBoundaries(("\"" + base + "\",4,1").c_str(), m_context));
+    const std::string ezdxf = RunPython(R"(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+for e in doc.modelspace():
+    if e.dxftype() in ("POLYLINE", "LWPOLYLINE"):
+        pts = [tuple(round(c, 5) for c in p) for p in e.points()]
+        print(e.dxftype(), e.is_closed or pts[0] == pts[-1], len(set(pts)) == len(pts) - 1)
+)",
+                                        base + "-002.dxf");
+    // The tetrahedra cut at z 0.5 give one section outline, closed.
+    EXPECT_EQ(ezdxf, "POLYLINE True True\n");
+    const std::string points = RunPython(R"(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+print(sum(1 for e in doc.modelspace() if e.dxftype() == "POINT"))
+)",
+                                         base + "-001.dxf");
+    ASSERT_TRUE(m_reader.CmdExportCutplaneBoundaries(("\"" + base + "\",3,1").c_str(), m_context));
+    EXPECT_EQ(RunPython(R"(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+print(sum(1 for e in doc.modelspace() if e.dxftype() == "POINT"))
+)",
+                        base + "-001.dxf"),
+              "8\n");
+    ASSERT_TRUE(m_reader.CmdExportCutplaneBoundaries(("\"" + base + "\",2,1").c_str(), m_context));
+    const std::string iges = ReadFile(base + "-001.igs");
+    EXPECT_NE(iges.find("116,"), std::string::npos) << iges.substr(0, 400);
+}
+
+TEST_F(ForgeBoundaries, RefusedParameters)
+{
+    const std::string base = Dir("bad");
+    const struct
+    {
+        std::string parameters;
+        const char* message;
+    } rows[] = {
+        {"\"" + base + "\",1,0,1",
+         "Cannot invert x and y coordinates if cutplane is not rotated to X,Y plane."},
+        {"\"" + base + "\",7", "Unknown cut-plane boundary format 7 (0 to 4)"},
+        {"\"" + base + "\",-1", "Unknown cut-plane boundary format -1 (0 to 4)"},
+    };
+    for (const auto& row : rows)
+    {
+        ClearMessages();
+        EXPECT_FALSE(m_reader.CmdExportCutplaneBoundaries(row.parameters.c_str(), m_context))
+            << row.parameters;
+        EXPECT_TRUE(Said(row.message)) << Messages();
+        EXPECT_FALSE(Exists(base + "-001.")) << row.parameters;
+        EXPECT_FALSE(Exists(base + "-001.xjf")) << row.parameters;
+    }
+    // No current cut plane: nothing, no message.
+    ASSERT_EQ(Run("cutplane delete \"Cutting Plane\""), 256u) << Messages();
+    EXPECT_FALSE(m_reader.CmdExportCutplaneBoundaries(("\"" + base + "\",0").c_str(), m_context));
+    EXPECT_FALSE(Exists(base + "-001.txt"));
+}
+
+// ------------------------------------------------------------------ iso STL
+
+TEST_F(ForgeExports, IsoSurfaceStlHoldsThePartsTrianglesAndVertices)
+{
+    const std::string path = Dir("iso");
+    EXPECT_FALSE(m_reader.CmdExportIsoSurface(("\"" + path + "\"").c_str(), m_context))
+        << "no iso surface";
+    ASSERT_EQ(Run("isosurface new"), 256u) << Messages();
+    XJIsoSurfaceManager* manager = m_case->GetIsoSurfaceManager();
+    ASSERT_EQ(manager->GetNumIsoSurfaces(), 1);
+    const XJDatabaseMetaData* meta = m_case->GetDatabase()->GetMetaData();
+    NGObjectClass* surfaces = m_case->GetObjectClassManager()->FindByType(64);
+    ASSERT_NE(surfaces, nullptr);
+    ASSERT_EQ(surfaces->GetNumPropertiesObjects(), 1);
+    NGPropertiesObject* object = surfaces->GetPropertiesObject(0);
+    ASSERT_TRUE(Apply(object, 152,
+                      [&](NGPropVal* v)
+                      { v->SetResultID(XJResultID(meta->m_apScalarInfo[0]->m_iID, -1), 0); }));
+    ASSERT_TRUE(Apply(object, 150, [](NGPropVal* v) { v->SetFloat(55.0f, nullptr); }));
+    EXPECT_FLOAT_EQ(manager->GetIsoValue(0), 55.0f);
+    object->SetSelected(true);
+    ASSERT_EQ(m_case->GetSelectedIsoSurfaceIndex(), 0);
+
+    ASSERT_TRUE(m_reader.CmdExportIsoSurface(("\"" + path + "\"").c_str(), m_context));
+    // What the frame holds: the fan triangles and their corners.
+    XJFrame* frame = Frame();
+    const int display = frame->FindDisplayIsoSurface(manager->GetIsoSurfaceID(0));
+    ASSERT_GE(display, 0);
+    const XJDisplayIsoSurface* surface = frame->GetDisplayIsoSurface(display);
+    std::ostringstream expected;
+    int triangles = 0;
+    for (int k = 0; k < surface->GetNumParts(); ++k)
+    {
+        const XJPart* part = surface->GetPart(k);
+        const XJPartIFS* ifs = part ? part->GetPartIFS() : nullptr;
+        if (!ifs || !part->GetDisplayNodes())
+            continue;
+        const float* xyz = part->GetDisplayNodes()->GetCoordinates();
+        for (int j = 0; j < ifs->GetNumPolygons(); ++j)
+        {
+            const int* c = ifs->GetPolygonNodes(j);
+            for (int t = 1; t + 1 < ifs->GetPolygonNodeCount(j); ++t, ++triangles)
+                for (int v : {c[0], c[t], c[t + 1]})
+                    expected << std::lround(1000 * xyz[3 * v]) << " "
+                             << std::lround(1000 * xyz[3 * v + 1]) << " "
+                             << std::lround(1000 * xyz[3 * v + 2]) << "\n";
+        }
+    }
+    ASSERT_GT(triangles, 0);
+    const std::string read = RunPython(R"(
+import sys
+from stl import mesh
+solids = list(mesh.Mesh.from_multi_file(sys.argv[1]))
+print(sum(len(m.vectors) for m in solids))
+for m in solids:
+    for t in m.vectors:
+        for v in t:
+            print(" ".join(str(int(round(1000 * c))) for c in v))
+)",
+                                       path + ".stl");
+    EXPECT_EQ(read, std::to_string(triangles) + "\n" + expected.str());
+    const std::string text = ReadFile(path + ".stl");
+    EXPECT_EQ(text.rfind("solid Part0001\n facet normal ", 0), 0u) << text.substr(0, 100);
+
+    // Two selected: none is the one.
+    ASSERT_EQ(Run("isosurface new"), 256u);
+    for (int i = 0; i < surfaces->GetNumPropertiesObjects(); ++i)
+        surfaces->GetPropertiesObject(i)->SetSelected(true);
+    EXPECT_FALSE(m_reader.CmdExportIsoSurface(("\"" + Dir("two") + "\"").c_str(), m_context));
+    EXPECT_FALSE(Exists(Dir("two.stl")));
+}
+
+TEST_F(ForgeExports, UnvMenuChecksReachTheResultText)
+{
+    NGReaderCommandResult result;
+    ASSERT_EQ(Run("project close"), 256u);
+    EXPECT_FALSE(m_reader.MenuExportUNV(m_context, result));
+    EXPECT_EQ(std::string(~result.m_sErrorText), "No view is active");
+    unsigned char state = 0;
+    m_reader.GetUNVExportState(state, m_context);
+    EXPECT_EQ(state, 1);
+}
+} // namespace test_forge_exports
