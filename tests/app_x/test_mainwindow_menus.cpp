@@ -163,7 +163,7 @@ TEST_F(MainWindowMenus, MenusAndToolBarsHoldTheirEntriesInOrder)
         titles << action->text();
     // The builders run in another order; the bar keeps the designed one.
     EXPECT_EQ(titles.join('|').toStdString(),
-              "&File|&View|&Case|&Set|&Result|&Objects|&Animation|&Plot|&Tools|&Window|&Help");
+              "&File|&View|&Case|&Set|&Result|&Objects|&Animation|&Plot|&Tools|&Window|TRA&NSVALOR|&Help");
     EXPECT_EQ(Texts(Menu("&View")),
               "Description|Frame Number|State Info|Info Box|Legend|Axis|Navigation Cube|"
               "Drop Shadow|-|Perspective Projection|Synchronous Navigation|-|Walk Navigation|"
