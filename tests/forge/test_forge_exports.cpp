@@ -19,12 +19,15 @@
 
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
+#include "XJODataPartResults.h"
 #include "XJODatabase.h"
 #include "XJODerivedObjects.h"
 #include "XJODisplayNodes.h"
 #include "XJOFrame.h"
 #include "XJOIFS.h"
 #include "XJOPart.h"
+#include "XJOPartVectorResult.h"
+#include "XJOVectorArrays.h"
 #include "XJOView.h"
 
 #include "corvex_test_env.h"
@@ -35,9 +38,12 @@
 #include "vis_connect.h"
 #include "vut_err.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -141,6 +147,20 @@ std::string ModelText()
                       double(Temperature(nodes[i].x, nodes[i].y, nodes[i].z)));
         s += line;
     }
+    // A velocity per node, (x, y, z) of the node; a flow per element of
+    // the tetrahedra, given for the first three of the five only.
+    s += "\n*CORVEXVECTOR 2\n%NAME \"VELOCITY\"\n%RESULT_ID #2\n%STEP 1\n%STEPNAME \"Step 1\"\n"
+         "%STEPTIME 1\n102\n";
+    s += "\n*RESULTS 102\n%WITH_ID\n%DIMENSION 3\n%PER_NODE #1\n";
+    for (size_t i = 0; i < nodes.size(); ++i)
+    {
+        std::snprintf(line, sizeof line, "%d %g %g %g\n", int(i + 1), nodes[i].x, nodes[i].y,
+                      nodes[i].z);
+        s += line;
+    }
+    s += "\n*CORVEXVECTOR 3\n%NAME \"FLOW\"\n%RESULT_ID #3\n%STEP 1\n%STEPNAME \"Step 1\"\n"
+         "%STEPTIME 1\n103\n";
+    s += "\n*RESULTS 103\n%WITH_ID\n%DIMENSION 3\n%PER_ELEMENT #2\n3 1 0 0\n4 2 0 0\n5 3 0 0\n";
     s += "\n*CORVEXSTATEINFO 1\n%STATE_ID 1\n%STEP 1\n%STATE_NAME \"Time 1\"\n%REF_VALUE 1\n"
          "%REF_TIME\n";
     return s;
@@ -254,6 +274,8 @@ struct KitUNV
 TEST_F(ForgeExports, PartFilesHoldEachPartsNodesElementsAndTemperatures)
 {
     ASSERT_EQ(Run("result fringes TEMPERATURE"), 256u) << Messages();
+    ASSERT_EQ(Run("result vector VELOCITY"), 256u) << Messages();
+    ASSERT_EQ(Run("result addvector FLOW"), 256u) << Messages();
     // The base is a folder of its own, so that a name climbing out of it
     // would land beside it.
     ASSERT_EQ(system(("mkdir -p '" + Dir("sub") + "'").c_str()), 0);
@@ -261,6 +283,31 @@ TEST_F(ForgeExports, PartFilesHoldEachPartsNodesElementsAndTemperatures)
     ASSERT_EQ(Run("export partstransvalorunv \"" + base + "\", on, off"), 256u) << Messages();
     EXPECT_TRUE(Said("3 of 3 visible parts in the current view were exported to UNV files"))
         << Messages();
+    // A per-element result shorter than the part's elements (as a reader may
+    // leave one): only the vectors it holds are written.
+    {
+        XJFrame* frame = Frame();
+        const XJDatabaseMetaData* meta = m_case->GetDatabase()->GetMetaData();
+        bool cut = false;
+        for (int i = 0; i < frame->GetNumParts(); ++i)
+        {
+            XJPart* part = frame->GetPart(i);
+            const XJIdQuad& id = part->GetPartIdentity();
+            const XJDataFEMPartInfo* info = meta->FindPartInfo(XJPartKey(id.geometryID, id.partID));
+            for (int v = 0; info && info->GetName() == "DIE" && v < part->GetNumVectorResults();
+                 ++v)
+            {
+                XJDataPartVectorResult* data = part->GetVectorResult(v)->GetDataPartResult();
+                if (data && data->GetMapping() == 2 && data->GetVectors() &&
+                    data->GetVectors()->GetNumItems() == 5)
+                {
+                    data->GetVectors()->Remove(3, 2);
+                    cut = true;
+                }
+            }
+        }
+        ASSERT_TRUE(cut) << "no per-element vectors of five elements on DIE";
+    }
     ASSERT_EQ(Run("export resultstransvalorunv \"" + base + "\", on"), 256u) << Messages();
 
     // Nodes per part (display nodes, labels from 1); elements of mapped
@@ -303,6 +350,44 @@ TEST_F(ForgeExports, PartFilesHoldEachPartsNodesElementsAndTemperatures)
             EXPECT_NEAR(temperatures[size_t(n - 1)], Temperature(x[0], x[1], x[2]), 0.05)
                 << part.file << " node " << n;
         }
+    }
+    // The vector results of DIE share one dataset 55 after the temperature:
+    // VELOCITY per node (labels 1..8, each the node's position), then FLOW
+    // per element with labels running on, as many as the result holds.
+    {
+        const std::string text = ReadFile(base + "DIE.unv");
+        const size_t head = text.find("    -1\n    55\nVELOCITY\n");
+        ASSERT_NE(head, std::string::npos) << text;
+        std::istringstream in(text.substr(head));
+        std::string line;
+        for (int i = 0; i < 2 + 5 + 3; ++i)
+            std::getline(in, line);
+        KitUNV kit;
+        ASSERT_EQ(kit.Open(base + "DIE.unv"), 0);
+        int label = 0;
+        int perElement = 0;
+        while (std::getline(in, line) && line != "    -1")
+        {
+            int read = 0, components = 0;
+            ASSERT_GE(std::sscanf(line.c_str(), "%d %d", &read, &components), 1) << line;
+            EXPECT_EQ(read, ++label);
+            double v[3] = {0, 0, 0};
+            ASSERT_TRUE(std::getline(in, line));
+            ASSERT_EQ(std::sscanf(line.c_str(), "%lf %lf %lf", &v[0], &v[1], &v[2]), 3) << line;
+            if (label <= 8)
+            {
+                EXPECT_EQ(components, 0) << "a node record holds the label alone";
+                const std::array<double, 3> x = kit.Node(label);
+                for (int c = 0; c < 3; ++c)
+                    EXPECT_NEAR(v[c], x[size_t(c)], 1e-3) << "node " << label;
+            }
+            else
+            {
+                EXPECT_EQ(components, 3);
+                ++perElement;
+            }
+        }
+        EXPECT_EQ(perElement, 3);
     }
     // The part named "../x" stays inside the chosen folder.
     EXPECT_FALSE(Exists(Dir("x.unv")));
@@ -383,7 +468,40 @@ TEST(TransvalorUNV, NamesDatesAndDataTypes)
             << row.first;
 }
 
-TEST(TransvalorUNV, VectorsPerElementStopAtTheirCount)
+TEST(TransvalorUNV, RealsAreWrittenAsTheFormatterWritesThem)
+{
+    // The writer's own conversion must give the bytes of "%25.16e" and
+    // "%13.4e": halfway cases, tiny, huge, negative zero, not-a-number.
+    std::vector<double> values = {0.0,     -0.0,     1.0,       -1.0,       1.8f,
+                                  459.67f, 1.03125,  2.5e-5,    1.00005,    9.99995e9,
+                                  1e-310,  1.7e308,  -3.4e38,   1e100,      123456789012345678.0,
+                                  NAN,     INFINITY, -INFINITY, 0.00012345, 99999.5};
+    std::uint64_t state = 88172645463325252ull;
+    for (int i = 0; i < 20000; ++i)
+    {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        double v = 0;
+        std::memcpy(&v, &state, sizeof v);
+        values.push_back(v);
+        values.push_back(double(float(v)));
+        values.push_back(double(int(state % 200001) - 100000) / 64.0);
+    }
+    for (double v : values)
+        for (const auto& form : {std::pair<int, int>{25, 16}, std::pair<int, int>{13, 4}})
+        {
+            char expected[96];
+            char mine[96];
+            std::snprintf(expected, sizeof expected, "%*.*e", form.first, form.second, v);
+            const int n =
+                NGTransvalorUNVWriter::FormatE(v, form.first, form.second, mine, int(sizeof mine));
+            ASSERT_EQ(std::string(mine, size_t(std::max(n, 0))), std::string(expected))
+                << form.first << "." << form.second;
+        }
+}
+
+TEST(TransvalorUNV, VectorResultsShareOneDatasetWithLabelsRunningOn)
 {
     corvex_test::TempFolder folder("unv_vectors");
     const std::string path = folder.Path("v.unv");
@@ -394,8 +512,8 @@ TEST(TransvalorUNV, VectorsPerElementStopAtTheirCount)
         const XJVector first[2] = {XJVector(1, 2, 3), XJVector(4, 5, 6)};
         const XJVector second[1] = {XJVector(7, 8, 9)};
         writer.BeginVectorDataset(55, "VELOCITY", 8);
-        writer.AddVectors(first, 2);
-        writer.AddVectors(second, 1);
+        writer.AddVectors(first, 2, false);
+        writer.AddVectors(second, 1, true);
         writer.EndVectorDataset();
         EXPECT_TRUE(writer.Flush());
     }
@@ -406,7 +524,7 @@ TEST(TransvalorUNV, VectorsPerElementStopAtTheirCount)
                                  "         3\n         1         1         1\n   0.0000e+00\n"
                                  "         1\n   1.0000e+00   2.0000e+00   3.0000e+00\n"
                                  "         2\n   4.0000e+00   5.0000e+00   6.0000e+00\n"
-                                 "         3\n   7.0000e+00   8.0000e+00   9.0000e+00\n"
+                                 "         3         3\n   7.0000e+00   8.0000e+00   9.0000e+00\n"
                                  "    -1\n";
     EXPECT_EQ(ReadFile(path), expected);
 }
