@@ -544,6 +544,12 @@ TEST_F(ForgeExports, NodeListWritesTheSelectedNodesWithTheirParts)
     EXPECT_EQ(ReadFile(path), "Node-x\tNode-y\tNode-z\tNode-ID\tPart-name\n"
                               "1\t0\t0\t2\tBILLET\n"
                               "1\t6\t5\t26\t../x\n");
+    // An element selection: the item lines hold only a tab and the part.
+    ASSERT_EQ(Run("selection mode element"), 256u) << Messages();
+    ASSERT_EQ(Run("selection element 4"), 256u) << Messages();
+    ASSERT_EQ(Run("selection element 8"), 256u) << Messages();
+    ASSERT_TRUE(m_reader.CmdExportNodeList(path.c_str(), m_context));
+    EXPECT_EQ(ReadFile(path), "Node-x\tNode-y\tNode-z\tNode-ID\tPart-name\n\tDIE\n\t../x\n");
     // A file that cannot be made is error 1104 on the reader.
     const std::string bad = Dir("no/such/list.txt");
     EXPECT_FALSE(m_reader.CmdExportNodeList(bad.c_str(), m_context));
@@ -553,6 +559,27 @@ TEST_F(ForgeExports, NodeListWritesTheSelectedNodesWithTheirParts)
     EXPECT_NE(std::string(~error.GetText()).find("Error opening file: " + bad + " for writing"),
               std::string::npos)
         << ~error.GetText();
+}
+
+TEST_F(ForgeExports, SubCommandsThatSucceedAreLoggedAsTheCommandThatRepeatsThem)
+{
+    const std::string log = Dir("session.pxc");
+    ASSERT_EQ(Run("log \"" + log + "\""), 256u) << Messages();
+    const std::string path = Dir("echo list.txt");
+    // A failure is not logged.
+    EXPECT_FALSE(m_reader.CmdExportNodeList(path.c_str(), m_context));
+    ASSERT_EQ(Run("selection mode node"), 256u);
+    ASSERT_EQ(Run("selection node 2"), 256u);
+    ASSERT_TRUE(m_reader.CmdExportNodeList(path.c_str(), m_context));
+    EXPECT_FALSE(m_reader.CmdExportIsoSurface(("\"" + Dir("no iso") + "\"").c_str(), m_context));
+    const std::string text = ReadFile(log);
+    EXPECT_NE(text.find("\ntransvalor exportnodelist " + path + "\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("transvalor exportisosurface"), std::string::npos) << text;
+    size_t count = 0;
+    for (size_t at = text.find("transvalor "); at != std::string::npos;
+         at = text.find("transvalor ", at + 1))
+        ++count;
+    EXPECT_EQ(count, 1u) << text;
 }
 
 // ----------------------------------------------------------- cut-plane outlines
@@ -676,6 +703,45 @@ print(sum(1 for e in doc.modelspace() if e.dxftype() == "POINT"))
     ASSERT_TRUE(m_reader.CmdExportCutplaneBoundaries(("\"" + base + "\",2,1").c_str(), m_context));
     const std::string iges = ReadFile(base + "-001.igs");
     EXPECT_NE(iges.find("116,"), std::string::npos) << iges.substr(0, 400);
+}
+
+TEST_F(ForgeBoundaries, RotationLaysTheCutIntoTheXYPlaneAndInversionSwapsXAndY)
+{
+    XJCutPlaneManager* manager = m_case->GetCutPlaneManager();
+    manager->SetPosition(0, XJVector(0.5f, 3.5f, 0.5f));
+    manager->SetNormal(0, XJVector(1.0f, 0.0f, 0.0f));
+    manager->Touch(0);
+    const std::string turned = Dir("turned");
+    const std::string swapped = Dir("swapped");
+    ASSERT_TRUE(
+        m_reader.CmdExportCutplaneBoundaries(("\"" + turned + "\",0,on").c_str(), m_context));
+    ASSERT_TRUE(
+        m_reader.CmdExportCutplaneBoundaries(("\"" + swapped + "\",0,1,1").c_str(), m_context));
+    // BILLET's first cube cut at x 0.5: a unit square in y and z, turned
+    // about -y by a right angle into a plane of constant z.
+    const std::vector<Point> points = Points(ReadFile(turned + "-001.txt"), 1, 100);
+    ASSERT_EQ(points.size(), 4u);
+    std::set<std::pair<long, long>> corners;
+    for (const Point& p : points)
+    {
+        EXPECT_NEAR(std::fabs(p.z), 0.5, 1e-5);
+        EXPECT_NEAR(p.z, points[0].z, 1e-6);
+        corners.insert({std::lround(p.x), std::lround(p.y)});
+    }
+    EXPECT_EQ(corners.size(), 4u);
+    for (const auto& c : corners)
+    {
+        EXPECT_EQ(std::abs(c.first) <= 1, true);
+        EXPECT_TRUE(c.second == 0 || c.second == 1);
+    }
+    const std::vector<Point> inverted = Points(ReadFile(swapped + "-001.txt"), 1, 100);
+    ASSERT_EQ(inverted.size(), points.size());
+    for (size_t i = 0; i < points.size(); ++i)
+    {
+        EXPECT_DOUBLE_EQ(inverted[i].x, points[i].y);
+        EXPECT_DOUBLE_EQ(inverted[i].y, points[i].x);
+        EXPECT_DOUBLE_EQ(inverted[i].z, points[i].z);
+    }
 }
 
 TEST_F(ForgeBoundaries, RefusedParameters)
