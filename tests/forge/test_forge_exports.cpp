@@ -32,6 +32,12 @@
 
 #include "corvex_test_env.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
+
 #include "vdm_library.h"
 #include "vdm_nametab.h"
 #include "vdm_sdrclib.h"
@@ -50,6 +56,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace test_forge_exports
@@ -842,6 +849,107 @@ for m in solids:
         surfaces->GetPropertiesObject(i)->SetSelected(true);
     EXPECT_FALSE(m_reader.CmdExportIsoSurface(("\"" + Dir("two") + "\"").c_str(), m_context));
     EXPECT_FALSE(Exists(Dir("two.stl")));
+}
+
+// Answers the modal dialogs that open while it lives, one step each, in
+// order: a file dialog gets a path (or is cancelled with an empty one), a
+// question box the button of the text. What each dialog offered is kept.
+class DialogScript
+{
+  public:
+    struct Step
+    {
+        std::string file;   // a file dialog's answer; "" cancels
+        std::string button; // a message box's button text
+    };
+    explicit DialogScript(std::vector<Step> steps) : m_steps(std::move(steps))
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Answer(); });
+        m_timer.start();
+    }
+    size_t Answered() const { return m_next; }
+    std::vector<std::string> offered; // start file of each file dialog, title of each box
+
+  private:
+    void Answer()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal->property("answered").toBool() || m_next >= m_steps.size())
+            return;
+        modal->setProperty("answered", true);
+        const Step& step = m_steps[m_next++];
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal))
+        {
+            const QStringList selected = dialog->selectedFiles();
+            offered.push_back(selected.isEmpty() ? "" : selected.first().toStdString());
+            if (step.file.empty())
+                dialog->reject();
+            else
+            {
+                dialog->selectFile(QString::fromStdString(step.file));
+                static_cast<QDialog*>(dialog)->accept(); // its own check of the name runs
+            }
+        }
+        else if (auto* box = qobject_cast<QMessageBox*>(modal))
+        {
+            offered.push_back(box->windowTitle().toStdString());
+            for (QAbstractButton* button : box->buttons())
+                if (button->text().toStdString() == step.button)
+                    button->click();
+        }
+    }
+    std::vector<Step> m_steps;
+    size_t m_next = 0;
+    QTimer m_timer;
+};
+
+TEST_F(ForgeExports, UnvMenuAsksForABaseAndBeforeReplacingFiles)
+{
+    const std::string first = Dir("m_");
+    const std::string die = first + "DIE.unv";
+    NGReaderCommandResult result;
+    {
+        DialogScript script({{first, ""}});
+        ASSERT_TRUE(m_reader.MenuExportUNV(m_context, result)) << ~result.m_sErrorText;
+        EXPECT_EQ(script.Answered(), 1u);
+    }
+    ASSERT_TRUE(Exists(die));
+    EXPECT_FALSE(result.m_bReloadDatabase);
+    EXPECT_FALSE(result.m_bRedrawViews);
+    std::ofstream(die) << "kept";
+
+    // The files are there: Abort All leaves them, writes nothing.
+    {
+        DialogScript script({{first, ""}, {"", "Abort All"}});
+        ASSERT_TRUE(m_reader.MenuExportUNV(m_context, result));
+        ASSERT_EQ(script.Answered(), 2u);
+        EXPECT_EQ(script.offered[1], "Output file already exist");
+    }
+    EXPECT_EQ(ReadFile(die), "kept");
+    // Assign New Basename asks again, starting from the base given; the
+    // new base is free.
+    const std::string second = Dir("n_");
+    {
+        DialogScript script({{first, ""}, {"", "Assign New Basename"}, {second, ""}});
+        ASSERT_TRUE(m_reader.MenuExportUNV(m_context, result));
+        ASSERT_EQ(script.Answered(), 3u);
+        EXPECT_NE(script.offered[2].find("m_"), std::string::npos) << script.offered[2];
+    }
+    EXPECT_EQ(ReadFile(die), "kept");
+    EXPECT_TRUE(Exists(second + "DIE.unv"));
+    // Overwrite replaces them; a cancelled dialog writes nothing.
+    {
+        DialogScript script({{first, ""}, {"", "Overwrite"}});
+        ASSERT_TRUE(m_reader.MenuExportUNV(m_context, result));
+        EXPECT_EQ(script.Answered(), 2u);
+    }
+    EXPECT_EQ(ReadFile(die).rfind("    -1\n   151\n", 0), 0u);
+    {
+        DialogScript script({{"", ""}});
+        ASSERT_TRUE(m_reader.MenuExportUNV(m_context, result));
+    }
+    EXPECT_FALSE(Exists(Dir("blocks_DIE.unv")));
 }
 
 TEST_F(ForgeExports, UnvMenuChecksReachTheResultText)
