@@ -781,38 +781,15 @@ TEST_F(ForgeBoundaries, RefusedParameters)
 
 // ------------------------------------------------------------------ iso STL
 
-TEST_F(ForgeExports, IsoSurfaceStlHoldsThePartsTrianglesAndVertices)
+// The STL file read back by numpy-stl holds the fan triangles of the
+// object's polygons with their corners, part after part.
+void ExpectStlOf(const XJDisplayDerivedObject& object, const std::string& file)
 {
-    const std::string path = Dir("iso");
-    EXPECT_FALSE(m_reader.CmdExportIsoSurface(("\"" + path + "\"").c_str(), m_context))
-        << "no iso surface";
-    ASSERT_EQ(Run("isosurface new"), 256u) << Messages();
-    XJIsoSurfaceManager* manager = m_case->GetIsoSurfaceManager();
-    ASSERT_EQ(manager->GetNumIsoSurfaces(), 1);
-    const XJDatabaseMetaData* meta = m_case->GetDatabase()->GetMetaData();
-    NGObjectClass* surfaces = m_case->GetObjectClassManager()->FindByType(64);
-    ASSERT_NE(surfaces, nullptr);
-    ASSERT_EQ(surfaces->GetNumPropertiesObjects(), 1);
-    NGPropertiesObject* object = surfaces->GetPropertiesObject(0);
-    ASSERT_TRUE(Apply(object, 152,
-                      [&](NGPropVal* v)
-                      { v->SetResultID(XJResultID(meta->m_apScalarInfo[0]->m_iID, -1), 0); }));
-    ASSERT_TRUE(Apply(object, 150, [](NGPropVal* v) { v->SetFloat(55.0f, nullptr); }));
-    EXPECT_FLOAT_EQ(manager->GetIsoValue(0), 55.0f);
-    object->SetSelected(true);
-    ASSERT_EQ(m_case->GetSelectedIsoSurfaceIndex(), 0);
-
-    ASSERT_TRUE(m_reader.CmdExportIsoSurface(("\"" + path + "\"").c_str(), m_context));
-    // What the frame holds: the fan triangles and their corners.
-    XJFrame* frame = Frame();
-    const int display = frame->FindDisplayIsoSurface(manager->GetIsoSurfaceID(0));
-    ASSERT_GE(display, 0);
-    const XJDisplayIsoSurface* surface = frame->GetDisplayIsoSurface(display);
     std::ostringstream expected;
     int triangles = 0;
-    for (int k = 0; k < surface->GetNumParts(); ++k)
+    for (int k = 0; k < object.GetNumParts(); ++k)
     {
-        const XJPart* part = surface->GetPart(k);
+        const XJPart* part = object.GetPart(k);
         const XJPartIFS* ifs = part ? part->GetPartIFS() : nullptr;
         if (!ifs || !part->GetDisplayNodes())
             continue;
@@ -838,8 +815,36 @@ for m in solids:
         for v in t:
             print(" ".join(str(int(round(1000 * c))) for c in v))
 )",
-                                       path + ".stl");
+                                       file);
     EXPECT_EQ(read, std::to_string(triangles) + "\n" + expected.str());
+}
+
+TEST_F(ForgeExports, IsoSurfaceStlHoldsThePartsTrianglesAndVertices)
+{
+    const std::string path = Dir("iso");
+    EXPECT_FALSE(m_reader.CmdExportIsoSurface(("\"" + path + "\"").c_str(), m_context))
+        << "no iso surface";
+    ASSERT_EQ(Run("isosurface new"), 256u) << Messages();
+    XJIsoSurfaceManager* manager = m_case->GetIsoSurfaceManager();
+    ASSERT_EQ(manager->GetNumIsoSurfaces(), 1);
+    const XJDatabaseMetaData* meta = m_case->GetDatabase()->GetMetaData();
+    NGObjectClass* surfaces = m_case->GetObjectClassManager()->FindByType(64);
+    ASSERT_NE(surfaces, nullptr);
+    ASSERT_EQ(surfaces->GetNumPropertiesObjects(), 1);
+    NGPropertiesObject* object = surfaces->GetPropertiesObject(0);
+    ASSERT_TRUE(Apply(object, 152,
+                      [&](NGPropVal* v)
+                      { v->SetResultID(XJResultID(meta->m_apScalarInfo[0]->m_iID, -1), 0); }));
+    ASSERT_TRUE(Apply(object, 150, [](NGPropVal* v) { v->SetFloat(55.0f, nullptr); }));
+    EXPECT_FLOAT_EQ(manager->GetIsoValue(0), 55.0f);
+    object->SetSelected(true);
+    ASSERT_EQ(m_case->GetSelectedIsoSurfaceIndex(), 0);
+
+    ASSERT_TRUE(m_reader.CmdExportIsoSurface(("\"" + path + "\"").c_str(), m_context));
+    XJFrame* frame = Frame();
+    const int display = frame->FindDisplayIsoSurface(manager->GetIsoSurfaceID(0));
+    ASSERT_GE(display, 0);
+    ExpectStlOf(*frame->GetDisplayIsoSurface(display), path + ".stl");
     const std::string text = ReadFile(path + ".stl");
     EXPECT_EQ(text.rfind("solid Part0001\n facet normal ", 0), 0u) << text.substr(0, 100);
 
@@ -849,6 +854,34 @@ for m in solids:
         surfaces->GetPropertiesObject(i)->SetSelected(true);
     EXPECT_FALSE(m_reader.CmdExportIsoSurface(("\"" + Dir("two") + "\"").c_str(), m_context));
     EXPECT_FALSE(Exists(Dir("two.stl")));
+}
+
+TEST_F(ForgeExports, IsoVolumeStlHoldsThePartsTrianglesAndVertices)
+{
+    ASSERT_EQ(Run("result fringes TEMPERATURE"), 256u) << Messages();
+    const std::string path = Dir("volume.stl");
+    EXPECT_FALSE(m_reader.CmdExportIsoVolume(("\"" + path + "\"").c_str(), m_context));
+    ASSERT_EQ(Run("isovolume new"), 256u) << Messages();
+    XJIsoVolumeManager* manager = m_case->GetIsoVolumeManager();
+    ASSERT_EQ(manager->GetNumIsoVolumes(), 1);
+    NGObjectClass* volumes = m_case->GetObjectClassManager()->FindByType(8192);
+    ASSERT_NE(volumes, nullptr);
+    ASSERT_EQ(volumes->GetNumPropertiesObjects(), 1);
+    NGPropertiesObject* object = volumes->GetPropertiesObject(0);
+    const XJDatabaseMetaData* meta = m_case->GetDatabase()->GetMetaData();
+    ASSERT_TRUE(Apply(object, 178,
+                      [&](NGPropVal* v)
+                      { v->SetResultID(XJResultID(meta->m_apScalarInfo[0]->m_iID, -1), 0); }));
+    ASSERT_TRUE(Apply(object, 176, [](NGPropVal* v) { v->SetFloat(60.0f, nullptr); }));
+    ASSERT_TRUE(Apply(object, 175, [](NGPropVal* v) { v->SetFloat(20.0f, nullptr); }));
+    object->SetSelected(true);
+    // The path keeps its own extension.
+    ASSERT_TRUE(m_reader.CmdExportIsoVolume(path.c_str(), m_context)) << Messages();
+    EXPECT_FALSE(Exists(path + ".stl"));
+    XJFrame* frame = Frame();
+    const int display = frame->FindDisplayIsoVolume(manager->GetIsoVolumeID(0));
+    ASSERT_GE(display, 0);
+    ExpectStlOf(*frame->GetDisplayIsoVolume(display), path);
 }
 
 // Answers the modal dialogs that open while it lives, one step each, in
@@ -906,6 +939,14 @@ class DialogScript
 
 TEST_F(ForgeExports, UnvMenuAsksForABaseAndBeforeReplacingFiles)
 {
+    // The script answers the program's own dialogs, not a desktop's.
+    const bool native = !QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs);
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+    struct Restore
+    {
+        bool native;
+        ~Restore() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, !native); }
+    } restore{native};
     const std::string first = Dir("m_");
     const std::string die = first + "DIE.unv";
     NGReaderCommandResult result;
