@@ -8,6 +8,7 @@
 #include "app_command_test.h"
 
 #include "NGCMExport.h"
+#include "NGFEMReader.h"
 #include "NGForgeReader.h"
 #include "NGObjectClass.h"
 #include "NGPropVal.h"
@@ -22,6 +23,7 @@
 #include "XJODataPartResults.h"
 #include "XJODatabase.h"
 #include "XJODerivedObjects.h"
+#include "XJOFrameGenerator.h"
 #include "XJODisplayNodes.h"
 #include "XJOFrame.h"
 #include "XJOIFS.h"
@@ -991,6 +993,89 @@ TEST_F(ForgeExports, UnvMenuAsksForABaseAndBeforeReplacingFiles)
         ASSERT_TRUE(m_reader.MenuExportUNV(m_context, result));
     }
     EXPECT_FALSE(Exists(Dir("blocks_DIE.unv")));
+}
+
+// A forming analysis of two steps whose part carries a temperature per node.
+class ForgeAnalysisUnv : public app_test_env::CommandTest
+{
+};
+
+TEST_F(ForgeAnalysisUnv, MenuAppendsEveryResultOfTheAnalysisAndPutsTheShownOneBack)
+{
+    corvex_test::TempFolder folder("forge_unv_analysis");
+    const std::string writer = corvex_test::DataPath("../forge/forge_writer.py");
+    const std::string script =
+        "import sys, os\nsys.path.insert(0, os.path.dirname('" + writer + "'))\n" + R"(
+from forge_writer import block, text, positions, connections, reals
+out, o = sys.argv[1], "<"
+def step(comment, shift, values):
+    corners = [(0, 0, 0), (1, 0, 0), (0, 1, 0), (0, 0, 1), (1, 1, 1)]
+    return (block(".COMMENT", "Forming of a billet", text(comment, o), o) +
+            block(".INFO", "remeshing = 0", text("", o), o) +
+            positions([(x + shift, y, z) for x, y, z in corners], o) +
+            connections([(1, 2, 3, 4), (2, 3, 4, 5)], o) +
+            connections([(1, 2, 3), (2, 3, 5)], o, "2D") +
+            block(".VALNOE", "TYPE=RE4,NBVAL=5,DIM=1,NOM=Temperature",
+                  reals(values, o, "RE4"), o))
+open(out + "/run.don", "wb").write(
+    b"! single part\n.FICHIER\nNOMGEN = job ! prefix\nFMAY = billet.may\n.FIN FICHIER\n")
+open(out + "/job00000.fg3", "wb").write(step("t=0.5/Increment 0", 0, [1, 2, 3, 4, 5]))
+open(out + "/job00010.fg3", "wb").write(step("Increment  1,250", 0.5, [10, 20, 30, 40, 50]))
+print("ok")
+)";
+    ASSERT_EQ(RunPython(script, folder.Dir()), "ok\n");
+    ASSERT_EQ(Run("project new"), 256u);
+    ASSERT_EQ(Run("database add \"" + folder.Path("run.don") + "\""), 256u) << Messages();
+    ASSERT_LT(Run("case activeselect"), 512u);
+    ASSERT_EQ(Run("case database run"), 256u) << Messages();
+    NGViewCase* viewCase = NGGetActiveViewCase();
+    ASSERT_NE(viewCase, nullptr);
+    auto* reader = dynamic_cast<NGForgeReader*>(NGGetFEMReader(viewCase->GetDatabase()));
+    ASSERT_NE(reader, nullptr);
+    ASSERT_EQ(reader->GetResultNames(), std::vector<std::string>{"Temperature [node]"});
+    const XJResultID shown = viewCase->GetFrameGenerator()->GetFringeResultID();
+
+    const std::string base = folder.Path("out_");
+    NGReaderCommandContext context;
+    NGReaderCommandResult result;
+    {
+        DialogScript answers({{base, ""}});
+        ASSERT_TRUE(reader->MenuExportUNV(context, result)) << ~result.m_sErrorText << Messages();
+        EXPECT_EQ(answers.Answered(), 1u);
+    }
+    // One file for the part, its temperatures of the state shown appended.
+    std::string found;
+    for (const std::string& name : {"job", "billet", "Part", "part"})
+        if (Exists(base + name + ".unv"))
+            found = base + name + ".unv";
+    if (found.empty())
+    {
+        const std::string listing =
+            RunPython("import sys, os\nprint(sorted(os.listdir(sys.argv[1])))\n", folder.Dir());
+        FAIL() << "no part file in " << listing;
+    }
+    const std::string text = ReadFile(found);
+    const size_t at = text.find("    -1\n    55\nTemperature [node]\n");
+    ASSERT_NE(at, std::string::npos) << text;
+    std::istringstream in(text.substr(at));
+    std::string line;
+    for (int i = 0; i < 2 + 5 + 3; ++i)
+        std::getline(in, line);
+    std::vector<double> values;
+    while (std::getline(in, line) && line != "    -1")
+    {
+        std::getline(in, line);
+        values.push_back(std::atof(line.c_str()));
+    }
+    ASSERT_EQ(values.size(), 5u);
+    std::sort(values.begin(), values.end());
+    const bool first = values == std::vector<double>{1, 2, 3, 4, 5};
+    const bool last = values == std::vector<double>{10, 20, 30, 40, 50};
+    EXPECT_TRUE(first || last) << text.substr(at, 400);
+    // The view shows what it showed before.
+    const XJResultID after = viewCase->GetFrameGenerator()->GetFringeResultID();
+    EXPECT_EQ(after.resultID, shown.resultID);
+    EXPECT_EQ(after.secondID, shown.secondID);
 }
 
 TEST_F(ForgeExports, UnvMenuChecksReachTheResultText)
