@@ -894,8 +894,13 @@ class DialogScript
   public:
     struct Step
     {
+        Step(std::string answer, std::string pressed = "", std::string chosen = "")
+            : file(std::move(answer)), button(std::move(pressed)), filter(std::move(chosen))
+        {
+        }
         std::string file;   // a file dialog's answer; "" cancels
         std::string button; // a message box's button text
+        std::string filter; // a file dialog's filter to choose, when given
     };
     explicit DialogScript(std::vector<Step> steps) : m_steps(std::move(steps))
     {
@@ -922,6 +927,8 @@ class DialogScript
                 dialog->reject();
             else
             {
+                if (!step.filter.empty())
+                    dialog->selectNameFilter(QString::fromStdString(step.filter));
                 dialog->selectFile(QString::fromStdString(step.file));
                 static_cast<QDialog*>(dialog)->accept(); // its own check of the name runs
             }
@@ -993,6 +1000,55 @@ TEST_F(ForgeExports, UnvMenuAsksForABaseAndBeforeReplacingFiles)
         ASSERT_TRUE(m_reader.MenuExportUNV(m_context, result));
     }
     EXPECT_FALSE(Exists(Dir("blocks_DIE.unv")));
+}
+
+TEST_F(ForgeExports, MenuActionsAskForTheFileAndRunTheirSubCommand)
+{
+    ASSERT_EQ(Run("selection mode node"), 256u);
+    ASSERT_EQ(Run("selection node 2"), 256u);
+    {
+        // A name without extension gets ".txt"; the dialog starts at list.txt.
+        DialogScript answers({{Dir("menu list"), ""}});
+        ASSERT_TRUE(m_reader.MenuExportNodeList(m_context));
+        ASSERT_EQ(answers.Answered(), 1u);
+        EXPECT_NE(answers.offered[0].find("/list.txt"), std::string::npos) << answers.offered[0];
+    }
+    EXPECT_EQ(ReadFile(Dir("menu list.txt")).rfind("Node-x\tNode-y", 0), 0u);
+    {
+        DialogScript answers({{"", ""}});
+        EXPECT_TRUE(m_reader.MenuExportNodeList(m_context)) << "a cancel is no failure";
+    }
+
+    // The IGES filter of the boundary dialog writes base-001.igs, turned
+    // into the X,Y plane: a cut at x 0.5 gives points of one z.
+    ASSERT_EQ(Run("cutplane new"), 256u) << Messages();
+    XJCutPlaneManager* manager = m_case->GetCutPlaneManager();
+    manager->SetPosition(0, XJVector(0.5f, 3.5f, 0.5f));
+    manager->SetNormal(0, XJVector(1.0f, 0.0f, 0.0f));
+    manager->Touch(0);
+    const std::string base = Dir("menucut");
+    {
+        DialogScript answers({{base, "", "IGES Files(*.igs *.iges)"}});
+        ASSERT_TRUE(m_reader.MenuExportCutplaneBoundaries(m_context));
+        ASSERT_EQ(answers.Answered(), 1u);
+    }
+    const std::string iges = ReadFile(base + "-001.igs");
+    ASSERT_FALSE(iges.empty());
+    EXPECT_FALSE(Exists(base + "-001.txt"));
+    // Parameter lines "116,x,y,z,..." all with the same z.
+    std::set<std::string> zs;
+    std::istringstream in(iges);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.size() > 72 && line[72] == 'P' && line.rfind("116,", 0) == 0)
+        {
+            double x = 0, y = 0, z = 0;
+            ASSERT_EQ(std::sscanf(line.c_str(), "116,%lf,%lf,%lf", &x, &y, &z), 3) << line;
+            char rounded[32];
+            std::snprintf(rounded, sizeof rounded, "%.4f", z);
+            zs.insert(rounded);
+        }
+    EXPECT_EQ(zs.size(), 1u) << iges.substr(0, 800);
 }
 
 // A forming analysis of two steps whose part carries a temperature per node.
