@@ -4,12 +4,17 @@
 #include "XJOGeometryMath.h"
 #include "XJOPath.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstring>
+#include <system_error>
 
 namespace ng_transvalor_unv
 {
 // Flushed to the stream whenever it passes this size.
 const size_t kBufferLimit = 1 << 20;
+
+char* PutInt(char* out, long value, int width);
 
 const char* const kMonths[12] = {"Jan-", "Feb-", "Mar-", "Apr-", "May-", "Jun-",
                                  "Jul-", "Aug-", "Sep-", "Oct-", "Nov-", "Des-"};
@@ -107,9 +112,10 @@ void NGTransvalorUNVWriter::Line(const char* text)
     EndLine();
 }
 
-void NGTransvalorUNVWriter::IntWidth(long value, int width)
+// Right-aligned like "%*ld" into out, without the formatter's cost per
+// call; the position after it.
+char* ng_transvalor_unv::PutInt(char* out, long value, int width)
 {
-    // Right-aligned like "%*ld", without the formatter's cost per call.
     char digits[24];
     int n = 0;
     const bool negative = value < 0;
@@ -122,12 +128,18 @@ void NGTransvalorUNVWriter::IntWidth(long value, int width)
     } while (v);
     if (negative)
         digits[n++] = '-';
-    char out[32];
-    int pad = width > n ? width - n : 0;
-    std::memset(out, ' ', size_t(pad));
-    for (int i = 0; i < n; ++i)
-        out[pad + i] = digits[n - 1 - i];
-    Text(out, size_t(pad + n));
+    for (int pad = width - n; pad > 0; --pad)
+        *out++ = ' ';
+    while (n > 0)
+        *out++ = digits[--n];
+    return out;
+}
+
+void NGTransvalorUNVWriter::IntWidth(long value, int width)
+{
+    char out[48];
+    const char* end = ng_transvalor_unv::PutInt(out, value, width);
+    Text(out, size_t(end - out));
 }
 
 void NGTransvalorUNVWriter::Int10(long value)
@@ -135,10 +147,34 @@ void NGTransvalorUNVWriter::Int10(long value)
     IntWidth(value, 10);
 }
 
-void NGTransvalorUNVWriter::Real(const char* format, double value)
+int NGTransvalorUNVWriter::FormatE(double value, int width, int precision, char* out, int size)
 {
-    char out[64];
-    const int n = std::snprintf(out, sizeof out, format, value);
+    // The shortest exact conversion gives what "%*.*e" gives, at a fraction
+    // of its cost; the formatter keeps the texts of infinities and NaN.
+    char digits[64];
+    int n = -1;
+    if (std::isfinite(value))
+    {
+        const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, value,
+                                                     std::chars_format::scientific, precision);
+        if (r.ec == std::errc())
+            n = int(r.ptr - digits);
+    }
+    if (n < 0)
+        return std::snprintf(out, size_t(size), "%*.*e", width, precision, value);
+    const int pad = width > n ? width - n : 0;
+    if (pad + n >= size)
+        return -1;
+    std::memset(out, ' ', size_t(pad));
+    std::memcpy(out + pad, digits, size_t(n));
+    out[pad + n] = '\0';
+    return pad + n;
+}
+
+void NGTransvalorUNVWriter::Real(int width, int precision, double value)
+{
+    char out[96];
+    const int n = FormatE(value, width, precision, out, int(sizeof out));
     if (n > 0)
         Text(out, size_t(n) < sizeof out ? size_t(n) : sizeof out - 1);
 }
@@ -170,11 +206,11 @@ void NGTransvalorUNVWriter::WriteUnits()
     Int10(1);
     Line(~XJString::Format("%20s", " Meter (SI) "));
     // Single-precision factors, as the forming programs wrote them.
-    Real("%25.16e", double(1000.0f));
-    Real("%25.16e", double(1000000.0f));
-    Real("%25.16e", double(1.8f));
+    Real(25, 16, double(1000.0f));
+    Real(25, 16, double(1000000.0f));
+    Real(25, 16, double(1.8f));
     EndLine();
-    Real("%25.16e", double(459.67f));
+    Real(25, 16, double(459.67f));
     EndLine();
     Separator();
 }
@@ -193,9 +229,9 @@ void NGTransvalorUNVWriter::WriteNodes(const float* coordinates, int count, cons
                    coordinates[3 * long(i) + 2]);
         if (matrix)
             p.TransformPoint(*matrix);
-        Real("%25.16e", double(p.x));
-        Real("%25.16e", double(p.y));
-        Real("%25.16e", double(p.z));
+        Real(25, 16, double(p.x));
+        Real(25, 16, double(p.y));
+        Real(25, 16, double(p.z));
         EndLine();
     }
     Separator();
@@ -228,16 +264,20 @@ long NGTransvalorUNVWriter::WriteElements(const XJDataFEMElements& elements, int
         {
             if (label == 0)
                 Number(2412);
-            Int10(++label);
-            Int10(descriptor);
-            Int10(partNumber);
-            Int10(partNumber);
-            Int10(partNumber);
-            Int10(unvNodes);
-            EndLine();
+            // Both records of the element in one piece: the bulk of a part.
+            using ng_transvalor_unv::PutInt;
+            char line[160];
+            char* end = PutInt(line, ++label, 10);
+            end = PutInt(end, descriptor, 10);
+            end = PutInt(end, partNumber, 10);
+            end = PutInt(end, partNumber, 10);
+            end = PutInt(end, partNumber, 10);
+            end = PutInt(end, unvNodes, 10);
+            *end++ = '\n';
             for (int k = 0; k < unvNodes; ++k)
-                Int10(nodes[g + k] + 1);
-            EndLine();
+                end = PutInt(end, nodes[g + k] + 1, 10);
+            *end++ = '\n';
+            Text(line, size_t(end - line));
         }
     }
     if (label > 0)
@@ -264,7 +304,7 @@ void NGTransvalorUNVWriter::ResultHead(int dataset, const XJString& name, int ki
     Int10(1);
     Int10(1);
     EndLine();
-    Real("%13.4e", 0.0);
+    Real(13, 4, 0.0);
     EndLine();
 }
 
@@ -278,7 +318,7 @@ void NGTransvalorUNVWriter::WriteScalarDataset(int dataset, const XJString& name
         if (dataset == 56)
             Int10(1);
         EndLine();
-        Real("%13.4e", double(values[i]));
+        Real(13, 4, double(values[i]));
         EndLine();
     }
     Separator();
@@ -293,19 +333,19 @@ void NGTransvalorUNVWriter::BeginVectorDataset(int dataset, const XJString& name
     ResultHead(dataset, name, 2, dataType, 3);
 }
 
-void NGTransvalorUNVWriter::AddVectors(const XJVector* vectors, int n)
+void NGTransvalorUNVWriter::AddVectors(const XJVector* vectors, int n, bool perElement)
 {
-    if (!m_iVectorDataset)
+    if (!m_iVectorDataset || !vectors)
         return;
     for (int i = 0; i < n; ++i)
     {
         Int10(++m_lVectorLabels);
-        if (m_iVectorDataset == 56)
+        if (perElement)
             Int10(3);
         EndLine();
-        Real("%13.4e", double(vectors[i].x));
-        Real("%13.4e", double(vectors[i].y));
-        Real("%13.4e", double(vectors[i].z));
+        Real(13, 4, double(vectors[i].x));
+        Real(13, 4, double(vectors[i].y));
+        Real(13, 4, double(vectors[i].z));
         EndLine();
     }
 }

@@ -44,6 +44,9 @@ class NGTransvalorUNVWriter
     // out of the chosen folder, backslashes of the base made '/', with the
     // extension set to ".unv" (a last ".x" of the name counts as one).
     static XJString PartFileName(const XJString& base, const XJString& partName);
+    // value as "%*.*e" writes it, into out (size bytes with the NUL); the
+    // length, or -1 when it does not fit.
+    static int FormatE(double value, int width, int precision, char* out, int size);
 
     void WriteHeader(const XJString& fileName, const XJString& program, const XJString& versionLine,
                      const std::tm& when);
@@ -60,9 +63,10 @@ class NGTransvalorUNVWriter
                             int n);
     // The vector results of a part share one dataset: Begin writes its
     // head, each Add its entity records (labels running on from the last
-    // result's), End closes it when anything was begun.
+    // result's; per element a label and 3, per node the label alone), End
+    // closes it when anything was begun.
     void BeginVectorDataset(int dataset, const XJString& name, int dataType);
-    void AddVectors(const XJVector* vectors, int n);
+    void AddVectors(const XJVector* vectors, int n, bool perElement);
     void EndVectorDataset();
     bool IsVectorDatasetOpen() const { return m_iVectorDataset != 0; }
 
@@ -71,7 +75,7 @@ class NGTransvalorUNVWriter
     void Text(const char* text, size_t n);
     void Int10(long value);
     void IntWidth(long value, int width);
-    void Real(const char* format, double value);
+    void Real(int width, int precision, double value);
     void EndLine() { Text("\n", 1); }
     void Separator() { Line("    -1"); }
     void Number(int dataset);

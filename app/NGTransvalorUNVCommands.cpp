@@ -352,7 +352,7 @@ unsigned int NGCMExport::Resultstransvalorunv(const XJString& base, bool visible
                     writer.BeginVectorDataset(dataset, plain,
                                               NGTransvalorUNVWriter::SpecificDataType(plain));
                 }
-                writer.AddVectors(array ? array->GetData() : nullptr, count);
+                writer.AddVectors(array ? array->GetData() : nullptr, count, dataset == 56);
             }
             writer.EndVectorDataset();
             good = writer.Flush();

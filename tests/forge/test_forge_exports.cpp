@@ -8,6 +8,7 @@
 #include "app_command_test.h"
 
 #include "NGCMExport.h"
+#include "NGFEMReader.h"
 #include "NGForgeReader.h"
 #include "NGObjectClass.h"
 #include "NGPropVal.h"
@@ -19,15 +20,25 @@
 
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
+#include "XJODataPartResults.h"
 #include "XJODatabase.h"
 #include "XJODerivedObjects.h"
+#include "XJOFrameGenerator.h"
 #include "XJODisplayNodes.h"
 #include "XJOFrame.h"
 #include "XJOIFS.h"
 #include "XJOPart.h"
+#include "XJOPartVectorResult.h"
+#include "XJOVectorArrays.h"
 #include "XJOView.h"
 
 #include "corvex_test_env.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
 
 #include "vdm_library.h"
 #include "vdm_nametab.h"
@@ -35,15 +46,19 @@
 #include "vis_connect.h"
 #include "vut_err.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace test_forge_exports
@@ -141,6 +156,20 @@ std::string ModelText()
                       double(Temperature(nodes[i].x, nodes[i].y, nodes[i].z)));
         s += line;
     }
+    // A velocity per node, (x, y, z) of the node; a flow per element of
+    // the tetrahedra, given for the first three of the five only.
+    s += "\n*CORVEXVECTOR 2\n%NAME \"VELOCITY\"\n%RESULT_ID #2\n%STEP 1\n%STEPNAME \"Step 1\"\n"
+         "%STEPTIME 1\n102\n";
+    s += "\n*RESULTS 102\n%WITH_ID\n%DIMENSION 3\n%PER_NODE #1\n";
+    for (size_t i = 0; i < nodes.size(); ++i)
+    {
+        std::snprintf(line, sizeof line, "%d %g %g %g\n", int(i + 1), nodes[i].x, nodes[i].y,
+                      nodes[i].z);
+        s += line;
+    }
+    s += "\n*CORVEXVECTOR 3\n%NAME \"FLOW\"\n%RESULT_ID #3\n%STEP 1\n%STEPNAME \"Step 1\"\n"
+         "%STEPTIME 1\n103\n";
+    s += "\n*RESULTS 103\n%WITH_ID\n%DIMENSION 3\n%PER_ELEMENT #2\n3 1 0 0\n4 2 0 0\n5 3 0 0\n";
     s += "\n*CORVEXSTATEINFO 1\n%STATE_ID 1\n%STEP 1\n%STATE_NAME \"Time 1\"\n%REF_VALUE 1\n"
          "%REF_TIME\n";
     return s;
@@ -254,6 +283,8 @@ struct KitUNV
 TEST_F(ForgeExports, PartFilesHoldEachPartsNodesElementsAndTemperatures)
 {
     ASSERT_EQ(Run("result fringes TEMPERATURE"), 256u) << Messages();
+    ASSERT_EQ(Run("result vector VELOCITY"), 256u) << Messages();
+    ASSERT_EQ(Run("result addvector FLOW"), 256u) << Messages();
     // The base is a folder of its own, so that a name climbing out of it
     // would land beside it.
     ASSERT_EQ(system(("mkdir -p '" + Dir("sub") + "'").c_str()), 0);
@@ -261,6 +292,31 @@ TEST_F(ForgeExports, PartFilesHoldEachPartsNodesElementsAndTemperatures)
     ASSERT_EQ(Run("export partstransvalorunv \"" + base + "\", on, off"), 256u) << Messages();
     EXPECT_TRUE(Said("3 of 3 visible parts in the current view were exported to UNV files"))
         << Messages();
+    // A per-element result shorter than the part's elements (as a reader may
+    // leave one): only the vectors it holds are written.
+    {
+        XJFrame* frame = Frame();
+        const XJDatabaseMetaData* meta = m_case->GetDatabase()->GetMetaData();
+        bool cut = false;
+        for (int i = 0; i < frame->GetNumParts(); ++i)
+        {
+            XJPart* part = frame->GetPart(i);
+            const XJIdQuad& id = part->GetPartIdentity();
+            const XJDataFEMPartInfo* info = meta->FindPartInfo(XJPartKey(id.geometryID, id.partID));
+            for (int v = 0; info && info->GetName() == "DIE" && v < part->GetNumVectorResults();
+                 ++v)
+            {
+                XJDataPartVectorResult* data = part->GetVectorResult(v)->GetDataPartResult();
+                if (data && data->GetMapping() == 2 && data->GetVectors() &&
+                    data->GetVectors()->GetNumItems() == 5)
+                {
+                    data->GetVectors()->Remove(3, 2);
+                    cut = true;
+                }
+            }
+        }
+        ASSERT_TRUE(cut) << "no per-element vectors of five elements on DIE";
+    }
     ASSERT_EQ(Run("export resultstransvalorunv \"" + base + "\", on"), 256u) << Messages();
 
     // Nodes per part (display nodes, labels from 1); elements of mapped
@@ -303,6 +359,44 @@ TEST_F(ForgeExports, PartFilesHoldEachPartsNodesElementsAndTemperatures)
             EXPECT_NEAR(temperatures[size_t(n - 1)], Temperature(x[0], x[1], x[2]), 0.05)
                 << part.file << " node " << n;
         }
+    }
+    // The vector results of DIE share one dataset 55 after the temperature:
+    // VELOCITY per node (labels 1..8, each the node's position), then FLOW
+    // per element with labels running on, as many as the result holds.
+    {
+        const std::string text = ReadFile(base + "DIE.unv");
+        const size_t head = text.find("    -1\n    55\nVELOCITY\n");
+        ASSERT_NE(head, std::string::npos) << text;
+        std::istringstream in(text.substr(head));
+        std::string line;
+        for (int i = 0; i < 2 + 5 + 3; ++i)
+            std::getline(in, line);
+        KitUNV kit;
+        ASSERT_EQ(kit.Open(base + "DIE.unv"), 0);
+        int label = 0;
+        int perElement = 0;
+        while (std::getline(in, line) && line != "    -1")
+        {
+            int read = 0, components = 0;
+            ASSERT_GE(std::sscanf(line.c_str(), "%d %d", &read, &components), 1) << line;
+            EXPECT_EQ(read, ++label);
+            double v[3] = {0, 0, 0};
+            ASSERT_TRUE(std::getline(in, line));
+            ASSERT_EQ(std::sscanf(line.c_str(), "%lf %lf %lf", &v[0], &v[1], &v[2]), 3) << line;
+            if (label <= 8)
+            {
+                EXPECT_EQ(components, 0) << "a node record holds the label alone";
+                const std::array<double, 3> x = kit.Node(label);
+                for (int c = 0; c < 3; ++c)
+                    EXPECT_NEAR(v[c], x[size_t(c)], 1e-3) << "node " << label;
+            }
+            else
+            {
+                EXPECT_EQ(components, 3);
+                ++perElement;
+            }
+        }
+        EXPECT_EQ(perElement, 3);
     }
     // The part named "../x" stays inside the chosen folder.
     EXPECT_FALSE(Exists(Dir("x.unv")));
@@ -383,7 +477,40 @@ TEST(TransvalorUNV, NamesDatesAndDataTypes)
             << row.first;
 }
 
-TEST(TransvalorUNV, VectorsPerElementStopAtTheirCount)
+TEST(TransvalorUNV, RealsAreWrittenAsTheFormatterWritesThem)
+{
+    // The writer's own conversion must give the bytes of "%25.16e" and
+    // "%13.4e": halfway cases, tiny, huge, negative zero, not-a-number.
+    std::vector<double> values = {0.0,     -0.0,     1.0,       -1.0,       1.8f,
+                                  459.67f, 1.03125,  2.5e-5,    1.00005,    9.99995e9,
+                                  1e-310,  1.7e308,  -3.4e38,   1e100,      123456789012345678.0,
+                                  NAN,     INFINITY, -INFINITY, 0.00012345, 99999.5};
+    std::uint64_t state = 88172645463325252ull;
+    for (int i = 0; i < 20000; ++i)
+    {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        double v = 0;
+        std::memcpy(&v, &state, sizeof v);
+        values.push_back(v);
+        values.push_back(double(float(v)));
+        values.push_back(double(int(state % 200001) - 100000) / 64.0);
+    }
+    for (double v : values)
+        for (const auto& form : {std::pair<int, int>{25, 16}, std::pair<int, int>{13, 4}})
+        {
+            char expected[96];
+            char mine[96];
+            std::snprintf(expected, sizeof expected, "%*.*e", form.first, form.second, v);
+            const int n =
+                NGTransvalorUNVWriter::FormatE(v, form.first, form.second, mine, int(sizeof mine));
+            ASSERT_EQ(std::string(mine, size_t(std::max(n, 0))), std::string(expected))
+                << form.first << "." << form.second;
+        }
+}
+
+TEST(TransvalorUNV, VectorResultsShareOneDatasetWithLabelsRunningOn)
 {
     corvex_test::TempFolder folder("unv_vectors");
     const std::string path = folder.Path("v.unv");
@@ -394,8 +521,8 @@ TEST(TransvalorUNV, VectorsPerElementStopAtTheirCount)
         const XJVector first[2] = {XJVector(1, 2, 3), XJVector(4, 5, 6)};
         const XJVector second[1] = {XJVector(7, 8, 9)};
         writer.BeginVectorDataset(55, "VELOCITY", 8);
-        writer.AddVectors(first, 2);
-        writer.AddVectors(second, 1);
+        writer.AddVectors(first, 2, false);
+        writer.AddVectors(second, 1, true);
         writer.EndVectorDataset();
         EXPECT_TRUE(writer.Flush());
     }
@@ -406,7 +533,7 @@ TEST(TransvalorUNV, VectorsPerElementStopAtTheirCount)
                                  "         3\n         1         1         1\n   0.0000e+00\n"
                                  "         1\n   1.0000e+00   2.0000e+00   3.0000e+00\n"
                                  "         2\n   4.0000e+00   5.0000e+00   6.0000e+00\n"
-                                 "         3\n   7.0000e+00   8.0000e+00   9.0000e+00\n"
+                                 "         3         3\n   7.0000e+00   8.0000e+00   9.0000e+00\n"
                                  "    -1\n";
     EXPECT_EQ(ReadFile(path), expected);
 }
@@ -426,6 +553,12 @@ TEST_F(ForgeExports, NodeListWritesTheSelectedNodesWithTheirParts)
     EXPECT_EQ(ReadFile(path), "Node-x\tNode-y\tNode-z\tNode-ID\tPart-name\n"
                               "1\t0\t0\t2\tBILLET\n"
                               "1\t6\t5\t26\t../x\n");
+    // An element selection: the item lines hold only a tab and the part.
+    ASSERT_EQ(Run("selection mode element"), 256u) << Messages();
+    ASSERT_EQ(Run("selection element 4"), 256u) << Messages();
+    ASSERT_EQ(Run("selection element 8"), 256u) << Messages();
+    ASSERT_TRUE(m_reader.CmdExportNodeList(path.c_str(), m_context));
+    EXPECT_EQ(ReadFile(path), "Node-x\tNode-y\tNode-z\tNode-ID\tPart-name\n\tDIE\n\t../x\n");
     // A file that cannot be made is error 1104 on the reader.
     const std::string bad = Dir("no/such/list.txt");
     EXPECT_FALSE(m_reader.CmdExportNodeList(bad.c_str(), m_context));
@@ -435,6 +568,27 @@ TEST_F(ForgeExports, NodeListWritesTheSelectedNodesWithTheirParts)
     EXPECT_NE(std::string(~error.GetText()).find("Error opening file: " + bad + " for writing"),
               std::string::npos)
         << ~error.GetText();
+}
+
+TEST_F(ForgeExports, SubCommandsThatSucceedAreLoggedAsTheCommandThatRepeatsThem)
+{
+    const std::string log = Dir("session.pxc");
+    ASSERT_EQ(Run("log \"" + log + "\""), 256u) << Messages();
+    const std::string path = Dir("echo list.txt");
+    // A failure is not logged.
+    EXPECT_FALSE(m_reader.CmdExportNodeList(path.c_str(), m_context));
+    ASSERT_EQ(Run("selection mode node"), 256u);
+    ASSERT_EQ(Run("selection node 2"), 256u);
+    ASSERT_TRUE(m_reader.CmdExportNodeList(path.c_str(), m_context));
+    EXPECT_FALSE(m_reader.CmdExportIsoSurface(("\"" + Dir("no iso") + "\"").c_str(), m_context));
+    const std::string text = ReadFile(log);
+    EXPECT_NE(text.find("\ntransvalor exportnodelist " + path + "\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("transvalor exportisosurface"), std::string::npos) << text;
+    size_t count = 0;
+    for (size_t at = text.find("transvalor "); at != std::string::npos;
+         at = text.find("transvalor ", at + 1))
+        ++count;
+    EXPECT_EQ(count, 1u) << text;
 }
 
 // ----------------------------------------------------------- cut-plane outlines
@@ -560,6 +714,45 @@ print(sum(1 for e in doc.modelspace() if e.dxftype() == "POINT"))
     EXPECT_NE(iges.find("116,"), std::string::npos) << iges.substr(0, 400);
 }
 
+TEST_F(ForgeBoundaries, RotationLaysTheCutIntoTheXYPlaneAndInversionSwapsXAndY)
+{
+    XJCutPlaneManager* manager = m_case->GetCutPlaneManager();
+    manager->SetPosition(0, XJVector(0.5f, 3.5f, 0.5f));
+    manager->SetNormal(0, XJVector(1.0f, 0.0f, 0.0f));
+    manager->Touch(0);
+    const std::string turned = Dir("turned");
+    const std::string swapped = Dir("swapped");
+    ASSERT_TRUE(
+        m_reader.CmdExportCutplaneBoundaries(("\"" + turned + "\",0,on").c_str(), m_context));
+    ASSERT_TRUE(
+        m_reader.CmdExportCutplaneBoundaries(("\"" + swapped + "\",0,1,1").c_str(), m_context));
+    // BILLET's first cube cut at x 0.5: a unit square in y and z, turned
+    // about -y by a right angle into a plane of constant z.
+    const std::vector<Point> points = Points(ReadFile(turned + "-001.txt"), 1, 100);
+    ASSERT_EQ(points.size(), 4u);
+    std::set<std::pair<long, long>> corners;
+    for (const Point& p : points)
+    {
+        EXPECT_NEAR(std::fabs(p.z), 0.5, 1e-5);
+        EXPECT_NEAR(p.z, points[0].z, 1e-6);
+        corners.insert({std::lround(p.x), std::lround(p.y)});
+    }
+    EXPECT_EQ(corners.size(), 4u);
+    for (const auto& c : corners)
+    {
+        EXPECT_EQ(std::abs(c.first) <= 1, true);
+        EXPECT_TRUE(c.second == 0 || c.second == 1);
+    }
+    const std::vector<Point> inverted = Points(ReadFile(swapped + "-001.txt"), 1, 100);
+    ASSERT_EQ(inverted.size(), points.size());
+    for (size_t i = 0; i < points.size(); ++i)
+    {
+        EXPECT_DOUBLE_EQ(inverted[i].x, points[i].y);
+        EXPECT_DOUBLE_EQ(inverted[i].y, points[i].x);
+        EXPECT_DOUBLE_EQ(inverted[i].z, points[i].z);
+    }
+}
+
 TEST_F(ForgeBoundaries, RefusedParameters)
 {
     const std::string base = Dir("bad");
@@ -590,38 +783,15 @@ TEST_F(ForgeBoundaries, RefusedParameters)
 
 // ------------------------------------------------------------------ iso STL
 
-TEST_F(ForgeExports, IsoSurfaceStlHoldsThePartsTrianglesAndVertices)
+// The STL file read back by numpy-stl holds the fan triangles of the
+// object's polygons with their corners, part after part.
+void ExpectStlOf(const XJDisplayDerivedObject& object, const std::string& file)
 {
-    const std::string path = Dir("iso");
-    EXPECT_FALSE(m_reader.CmdExportIsoSurface(("\"" + path + "\"").c_str(), m_context))
-        << "no iso surface";
-    ASSERT_EQ(Run("isosurface new"), 256u) << Messages();
-    XJIsoSurfaceManager* manager = m_case->GetIsoSurfaceManager();
-    ASSERT_EQ(manager->GetNumIsoSurfaces(), 1);
-    const XJDatabaseMetaData* meta = m_case->GetDatabase()->GetMetaData();
-    NGObjectClass* surfaces = m_case->GetObjectClassManager()->FindByType(64);
-    ASSERT_NE(surfaces, nullptr);
-    ASSERT_EQ(surfaces->GetNumPropertiesObjects(), 1);
-    NGPropertiesObject* object = surfaces->GetPropertiesObject(0);
-    ASSERT_TRUE(Apply(object, 152,
-                      [&](NGPropVal* v)
-                      { v->SetResultID(XJResultID(meta->m_apScalarInfo[0]->m_iID, -1), 0); }));
-    ASSERT_TRUE(Apply(object, 150, [](NGPropVal* v) { v->SetFloat(55.0f, nullptr); }));
-    EXPECT_FLOAT_EQ(manager->GetIsoValue(0), 55.0f);
-    object->SetSelected(true);
-    ASSERT_EQ(m_case->GetSelectedIsoSurfaceIndex(), 0);
-
-    ASSERT_TRUE(m_reader.CmdExportIsoSurface(("\"" + path + "\"").c_str(), m_context));
-    // What the frame holds: the fan triangles and their corners.
-    XJFrame* frame = Frame();
-    const int display = frame->FindDisplayIsoSurface(manager->GetIsoSurfaceID(0));
-    ASSERT_GE(display, 0);
-    const XJDisplayIsoSurface* surface = frame->GetDisplayIsoSurface(display);
     std::ostringstream expected;
     int triangles = 0;
-    for (int k = 0; k < surface->GetNumParts(); ++k)
+    for (int k = 0; k < object.GetNumParts(); ++k)
     {
-        const XJPart* part = surface->GetPart(k);
+        const XJPart* part = object.GetPart(k);
         const XJPartIFS* ifs = part ? part->GetPartIFS() : nullptr;
         if (!ifs || !part->GetDisplayNodes())
             continue;
@@ -647,8 +817,36 @@ for m in solids:
         for v in t:
             print(" ".join(str(int(round(1000 * c))) for c in v))
 )",
-                                       path + ".stl");
+                                       file);
     EXPECT_EQ(read, std::to_string(triangles) + "\n" + expected.str());
+}
+
+TEST_F(ForgeExports, IsoSurfaceStlHoldsThePartsTrianglesAndVertices)
+{
+    const std::string path = Dir("iso");
+    EXPECT_FALSE(m_reader.CmdExportIsoSurface(("\"" + path + "\"").c_str(), m_context))
+        << "no iso surface";
+    ASSERT_EQ(Run("isosurface new"), 256u) << Messages();
+    XJIsoSurfaceManager* manager = m_case->GetIsoSurfaceManager();
+    ASSERT_EQ(manager->GetNumIsoSurfaces(), 1);
+    const XJDatabaseMetaData* meta = m_case->GetDatabase()->GetMetaData();
+    NGObjectClass* surfaces = m_case->GetObjectClassManager()->FindByType(64);
+    ASSERT_NE(surfaces, nullptr);
+    ASSERT_EQ(surfaces->GetNumPropertiesObjects(), 1);
+    NGPropertiesObject* object = surfaces->GetPropertiesObject(0);
+    ASSERT_TRUE(Apply(object, 152,
+                      [&](NGPropVal* v)
+                      { v->SetResultID(XJResultID(meta->m_apScalarInfo[0]->m_iID, -1), 0); }));
+    ASSERT_TRUE(Apply(object, 150, [](NGPropVal* v) { v->SetFloat(55.0f, nullptr); }));
+    EXPECT_FLOAT_EQ(manager->GetIsoValue(0), 55.0f);
+    object->SetSelected(true);
+    ASSERT_EQ(m_case->GetSelectedIsoSurfaceIndex(), 0);
+
+    ASSERT_TRUE(m_reader.CmdExportIsoSurface(("\"" + path + "\"").c_str(), m_context));
+    XJFrame* frame = Frame();
+    const int display = frame->FindDisplayIsoSurface(manager->GetIsoSurfaceID(0));
+    ASSERT_GE(display, 0);
+    ExpectStlOf(*frame->GetDisplayIsoSurface(display), path + ".stl");
     const std::string text = ReadFile(path + ".stl");
     EXPECT_EQ(text.rfind("solid Part0001\n facet normal ", 0), 0u) << text.substr(0, 100);
 
@@ -658,6 +856,282 @@ for m in solids:
         surfaces->GetPropertiesObject(i)->SetSelected(true);
     EXPECT_FALSE(m_reader.CmdExportIsoSurface(("\"" + Dir("two") + "\"").c_str(), m_context));
     EXPECT_FALSE(Exists(Dir("two.stl")));
+}
+
+TEST_F(ForgeExports, IsoVolumeStlHoldsThePartsTrianglesAndVertices)
+{
+    ASSERT_EQ(Run("result fringes TEMPERATURE"), 256u) << Messages();
+    const std::string path = Dir("volume.stl");
+    EXPECT_FALSE(m_reader.CmdExportIsoVolume(("\"" + path + "\"").c_str(), m_context));
+    ASSERT_EQ(Run("isovolume new"), 256u) << Messages();
+    XJIsoVolumeManager* manager = m_case->GetIsoVolumeManager();
+    ASSERT_EQ(manager->GetNumIsoVolumes(), 1);
+    NGObjectClass* volumes = m_case->GetObjectClassManager()->FindByType(8192);
+    ASSERT_NE(volumes, nullptr);
+    ASSERT_EQ(volumes->GetNumPropertiesObjects(), 1);
+    NGPropertiesObject* object = volumes->GetPropertiesObject(0);
+    const XJDatabaseMetaData* meta = m_case->GetDatabase()->GetMetaData();
+    ASSERT_TRUE(Apply(object, 178,
+                      [&](NGPropVal* v)
+                      { v->SetResultID(XJResultID(meta->m_apScalarInfo[0]->m_iID, -1), 0); }));
+    ASSERT_TRUE(Apply(object, 176, [](NGPropVal* v) { v->SetFloat(60.0f, nullptr); }));
+    ASSERT_TRUE(Apply(object, 175, [](NGPropVal* v) { v->SetFloat(20.0f, nullptr); }));
+    object->SetSelected(true);
+    // The path keeps its own extension.
+    ASSERT_TRUE(m_reader.CmdExportIsoVolume(path.c_str(), m_context)) << Messages();
+    EXPECT_FALSE(Exists(path + ".stl"));
+    XJFrame* frame = Frame();
+    const int display = frame->FindDisplayIsoVolume(manager->GetIsoVolumeID(0));
+    ASSERT_GE(display, 0);
+    ExpectStlOf(*frame->GetDisplayIsoVolume(display), path);
+}
+
+// Answers the modal dialogs that open while it lives, one step each, in
+// order: a file dialog gets a path (or is cancelled with an empty one), a
+// question box the button of the text. What each dialog offered is kept.
+class DialogScript
+{
+  public:
+    struct Step
+    {
+        Step(std::string answer, std::string pressed = "", std::string chosen = "")
+            : file(std::move(answer)), button(std::move(pressed)), filter(std::move(chosen))
+        {
+        }
+        std::string file;   // a file dialog's answer; "" cancels
+        std::string button; // a message box's button text
+        std::string filter; // a file dialog's filter to choose, when given
+    };
+    explicit DialogScript(std::vector<Step> steps) : m_steps(std::move(steps))
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Answer(); });
+        m_timer.start();
+    }
+    size_t Answered() const { return m_next; }
+    std::vector<std::string> offered; // start file of each file dialog, title of each box
+
+  private:
+    void Answer()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal->property("answered").toBool() || m_next >= m_steps.size())
+            return;
+        modal->setProperty("answered", true);
+        const Step& step = m_steps[m_next++];
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal))
+        {
+            const QStringList selected = dialog->selectedFiles();
+            offered.push_back(selected.isEmpty() ? "" : selected.first().toStdString());
+            if (step.file.empty())
+                dialog->reject();
+            else
+            {
+                if (!step.filter.empty())
+                    dialog->selectNameFilter(QString::fromStdString(step.filter));
+                dialog->selectFile(QString::fromStdString(step.file));
+                static_cast<QDialog*>(dialog)->accept(); // its own check of the name runs
+            }
+        }
+        else if (auto* box = qobject_cast<QMessageBox*>(modal))
+        {
+            offered.push_back(box->windowTitle().toStdString());
+            for (QAbstractButton* button : box->buttons())
+                if (button->text().toStdString() == step.button)
+                    button->click();
+        }
+    }
+    std::vector<Step> m_steps;
+    size_t m_next = 0;
+    QTimer m_timer;
+};
+
+TEST_F(ForgeExports, UnvMenuAsksForABaseAndBeforeReplacingFiles)
+{
+    // The script answers the program's own dialogs, not a desktop's.
+    const bool native = !QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs);
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+    struct Restore
+    {
+        bool native;
+        ~Restore() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, !native); }
+    } restore{native};
+    const std::string first = Dir("m_");
+    const std::string die = first + "DIE.unv";
+    NGReaderCommandResult result;
+    {
+        DialogScript script({{first, ""}});
+        ASSERT_TRUE(m_reader.MenuExportUNV(m_context, result)) << ~result.m_sErrorText;
+        EXPECT_EQ(script.Answered(), 1u);
+    }
+    ASSERT_TRUE(Exists(die));
+    EXPECT_FALSE(result.m_bReloadDatabase);
+    EXPECT_FALSE(result.m_bRedrawViews);
+    std::ofstream(die) << "kept";
+
+    // The files are there: Abort All leaves them, writes nothing.
+    {
+        DialogScript script({{first, ""}, {"", "Abort All"}});
+        ASSERT_TRUE(m_reader.MenuExportUNV(m_context, result));
+        ASSERT_EQ(script.Answered(), 2u);
+        EXPECT_EQ(script.offered[1], "Output file already exist");
+    }
+    EXPECT_EQ(ReadFile(die), "kept");
+    // Assign New Basename asks again, starting from the base given; the
+    // new base is free.
+    const std::string second = Dir("n_");
+    {
+        DialogScript script({{first, ""}, {"", "Assign New Basename"}, {second, ""}});
+        ASSERT_TRUE(m_reader.MenuExportUNV(m_context, result));
+        ASSERT_EQ(script.Answered(), 3u);
+        EXPECT_NE(script.offered[2].find("m_"), std::string::npos) << script.offered[2];
+    }
+    EXPECT_EQ(ReadFile(die), "kept");
+    EXPECT_TRUE(Exists(second + "DIE.unv"));
+    // Overwrite replaces them; a cancelled dialog writes nothing.
+    {
+        DialogScript script({{first, ""}, {"", "Overwrite"}});
+        ASSERT_TRUE(m_reader.MenuExportUNV(m_context, result));
+        EXPECT_EQ(script.Answered(), 2u);
+    }
+    EXPECT_EQ(ReadFile(die).rfind("    -1\n   151\n", 0), 0u);
+    {
+        DialogScript script({{"", ""}});
+        ASSERT_TRUE(m_reader.MenuExportUNV(m_context, result));
+    }
+    EXPECT_FALSE(Exists(Dir("blocks_DIE.unv")));
+}
+
+TEST_F(ForgeExports, MenuActionsAskForTheFileAndRunTheirSubCommand)
+{
+    ASSERT_EQ(Run("selection mode node"), 256u);
+    ASSERT_EQ(Run("selection node 2"), 256u);
+    {
+        // A name without extension gets ".txt"; the dialog starts at list.txt.
+        DialogScript answers({{Dir("menu list"), ""}});
+        ASSERT_TRUE(m_reader.MenuExportNodeList(m_context));
+        ASSERT_EQ(answers.Answered(), 1u);
+        EXPECT_NE(answers.offered[0].find("/list.txt"), std::string::npos) << answers.offered[0];
+    }
+    EXPECT_EQ(ReadFile(Dir("menu list.txt")).rfind("Node-x\tNode-y", 0), 0u);
+    {
+        DialogScript answers({{"", ""}});
+        EXPECT_TRUE(m_reader.MenuExportNodeList(m_context)) << "a cancel is no failure";
+    }
+
+    // The IGES filter of the boundary dialog writes base-001.igs, turned
+    // into the X,Y plane: a cut at x 0.5 gives points of one z.
+    ASSERT_EQ(Run("cutplane new"), 256u) << Messages();
+    XJCutPlaneManager* manager = m_case->GetCutPlaneManager();
+    manager->SetPosition(0, XJVector(0.5f, 3.5f, 0.5f));
+    manager->SetNormal(0, XJVector(1.0f, 0.0f, 0.0f));
+    manager->Touch(0);
+    const std::string base = Dir("menucut");
+    {
+        DialogScript answers({{base, "", "IGES Files(*.igs *.iges)"}});
+        ASSERT_TRUE(m_reader.MenuExportCutplaneBoundaries(m_context));
+        ASSERT_EQ(answers.Answered(), 1u);
+    }
+    const std::string iges = ReadFile(base + "-001.igs");
+    ASSERT_FALSE(iges.empty());
+    EXPECT_FALSE(Exists(base + "-001.txt"));
+    // Parameter lines "116,x,y,z,..." all with the same z.
+    std::set<std::string> zs;
+    std::istringstream in(iges);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.size() > 72 && line[72] == 'P' && line.rfind("116,", 0) == 0)
+        {
+            double x = 0, y = 0, z = 0;
+            ASSERT_EQ(std::sscanf(line.c_str(), "116,%lf,%lf,%lf", &x, &y, &z), 3) << line;
+            char rounded[32];
+            std::snprintf(rounded, sizeof rounded, "%.4f", z);
+            zs.insert(rounded);
+        }
+    EXPECT_EQ(zs.size(), 1u) << iges.substr(0, 800);
+}
+
+// A forming analysis of two steps whose part carries a temperature per node.
+class ForgeAnalysisUnv : public app_test_env::CommandTest
+{
+};
+
+TEST_F(ForgeAnalysisUnv, MenuAppendsEveryResultOfTheAnalysisAndPutsTheShownOneBack)
+{
+    corvex_test::TempFolder folder("forge_unv_analysis");
+    const std::string writer = corvex_test::DataPath("../forge/forge_writer.py");
+    const std::string script =
+        "import sys, os\nsys.path.insert(0, os.path.dirname('" + writer + "'))\n" + R"(
+from forge_writer import block, text, positions, connections, reals
+out, o = sys.argv[1], "<"
+def step(comment, shift, values):
+    corners = [(0, 0, 0), (1, 0, 0), (0, 1, 0), (0, 0, 1), (1, 1, 1)]
+    return (block(".COMMENT", "Forming of a billet", text(comment, o), o) +
+            block(".INFO", "remeshing = 0", text("", o), o) +
+            positions([(x + shift, y, z) for x, y, z in corners], o) +
+            connections([(1, 2, 3, 4), (2, 3, 4, 5)], o) +
+            connections([(1, 2, 3), (2, 3, 5)], o, "2D") +
+            block(".VALNOE", "TYPE=RE4,NBVAL=5,DIM=1,NOM=Temperature",
+                  reals(values, o, "RE4"), o))
+open(out + "/run.don", "wb").write(
+    b"! single part\n.FICHIER\nNOMGEN = job ! prefix\nFMAY = billet.may\n.FIN FICHIER\n")
+open(out + "/job00000.fg3", "wb").write(step("t=0.5/Increment 0", 0, [1, 2, 3, 4, 5]))
+open(out + "/job00010.fg3", "wb").write(step("Increment  1,250", 0.5, [10, 20, 30, 40, 50]))
+print("ok")
+)";
+    ASSERT_EQ(RunPython(script, folder.Dir()), "ok\n");
+    ASSERT_EQ(Run("project new"), 256u);
+    ASSERT_EQ(Run("database add \"" + folder.Path("run.don") + "\""), 256u) << Messages();
+    ASSERT_LT(Run("case activeselect"), 512u);
+    ASSERT_EQ(Run("case database run"), 256u) << Messages();
+    NGViewCase* viewCase = NGGetActiveViewCase();
+    ASSERT_NE(viewCase, nullptr);
+    auto* reader = dynamic_cast<NGForgeReader*>(NGGetFEMReader(viewCase->GetDatabase()));
+    ASSERT_NE(reader, nullptr);
+    ASSERT_EQ(reader->GetResultNames(), std::vector<std::string>{"Temperature [node]"});
+    const XJResultID shown = viewCase->GetFrameGenerator()->GetFringeResultID();
+
+    const std::string base = folder.Path("out_");
+    NGReaderCommandContext context;
+    NGReaderCommandResult result;
+    {
+        DialogScript answers({{base, ""}});
+        ASSERT_TRUE(reader->MenuExportUNV(context, result)) << ~result.m_sErrorText << Messages();
+        EXPECT_EQ(answers.Answered(), 1u);
+    }
+    // One file for the part, its temperatures of the state shown appended.
+    std::string found;
+    for (const std::string& name : {"job", "billet", "Part", "part"})
+        if (Exists(base + name + ".unv"))
+            found = base + name + ".unv";
+    if (found.empty())
+    {
+        const std::string listing =
+            RunPython("import sys, os\nprint(sorted(os.listdir(sys.argv[1])))\n", folder.Dir());
+        FAIL() << "no part file in " << listing;
+    }
+    const std::string text = ReadFile(found);
+    const size_t at = text.find("    -1\n    55\nTemperature [node]\n");
+    ASSERT_NE(at, std::string::npos) << text;
+    std::istringstream in(text.substr(at));
+    std::string line;
+    for (int i = 0; i < 2 + 5 + 3; ++i)
+        std::getline(in, line);
+    std::vector<double> values;
+    while (std::getline(in, line) && line != "    -1")
+    {
+        std::getline(in, line);
+        values.push_back(std::atof(line.c_str()));
+    }
+    ASSERT_EQ(values.size(), 5u);
+    std::sort(values.begin(), values.end());
+    const bool first = values == std::vector<double>{1, 2, 3, 4, 5};
+    const bool last = values == std::vector<double>{10, 20, 30, 40, 50};
+    EXPECT_TRUE(first || last) << text.substr(at, 400);
+    // The view shows what it showed before.
+    const XJResultID after = viewCase->GetFrameGenerator()->GetFringeResultID();
+    EXPECT_EQ(after.resultID, shown.resultID);
+    EXPECT_EQ(after.secondID, shown.secondID);
 }
 
 TEST_F(ForgeExports, UnvMenuChecksReachTheResultText)

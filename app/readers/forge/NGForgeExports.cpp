@@ -320,9 +320,11 @@ bool NGForgeReader::CmdExportNodeList(const XJString& path, const NGReaderComman
 bool NGForgeReader::MenuExportNodeList(const NGReaderCommandContext& context)
 {
     using namespace ng_forge_exports;
+    // The analysis folder ends in '/': a backslash before the name would
+    // become part of the name here.
     const QString chosen = QFileDialog::getSaveFileName(
         nullptr, ToQt(Translate(XJString("Save node list to text file..."), XJString(""))),
-        ToQt(GetDirectory() + "\\list.txt"),
+        ToQt(XJFileJoinPath(GetDirectory(), XJString("list.txt"))),
         ToQt(Translate(XJString("Text files (*.txt)"), XJString(""))));
     if (chosen.isEmpty())
         return true;
@@ -498,7 +500,7 @@ bool NGForgeReader::MenuExportCutplaneBoundaries(const NGReaderCommandContext& c
         nullptr,
         ToQt(Translate(XJString("Save Active cutplane to file(s). Specify file prefix..."),
                        XJString(""))),
-        ToQt(GetDirectory() + "\\Cutplane"), ToQt(filters), &chosenFilter);
+        ToQt(XJFileJoinPath(GetDirectory(), XJString("Cutplane"))), ToQt(filters), &chosenFilter);
     if (chosen.isEmpty())
         return true;
     const XJString path = XJFileToUnixPath(FromQt(chosen));
@@ -561,7 +563,7 @@ bool NGForgeReader::MenuExportIsoSurface(const NGReaderCommandContext& context)
     using namespace ng_forge_exports;
     const QString chosen = QFileDialog::getSaveFileName(
         nullptr, ToQt(Translate(XJString("Save Active Iso Surface to file..."), XJString(""))),
-        ToQt(GetDirectory() + "\\IsoSurface"),
+        ToQt(XJFileJoinPath(GetDirectory(), XJString("IsoSurface"))),
         ToQt(Translate(XJString("STL files (*.stl)"), XJString(""))));
     if (chosen.isEmpty())
         return true;
@@ -574,7 +576,7 @@ bool NGForgeReader::MenuExportIsoVolume(const NGReaderCommandContext& context)
     using namespace ng_forge_exports;
     const QString chosen = QFileDialog::getSaveFileName(
         nullptr, ToQt(Translate(XJString("Save Active Iso Volume to file..."), XJString(""))),
-        ToQt(GetDirectory() + "\\IsoVolume"),
+        ToQt(XJFileJoinPath(GetDirectory(), XJString("IsoVolume"))),
         ToQt(Translate(XJString("STL files (*.stl)"), XJString(""))));
     if (chosen.isEmpty())
         return true;

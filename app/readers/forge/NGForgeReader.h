@@ -14,7 +14,6 @@
 
 class NGForgeReader;
 class NGForgeGeometry;
-class XJPartIFS;
 
 enum NGForgeFileType
 {
@@ -338,8 +337,9 @@ class NGForgeReader : public NGFEMReader
     void GetUNVExportState(unsigned char& state, const NGReaderCommandContext& context);
     // The outline chains of a face set: for every display node its first
     // and second neighbour along the outline edges, walked into one node
-    // sequence (NGForgeExports.cpp). Public for its tests.
-    static bool BuildOutlineChains(const XJPartIFS& ifs, int numNodes, std::vector<int>& chain);
+    // sequence, loop after loop (NGForgeExports.cpp).
+    static bool BuildOutlineChains(const class XJPartIFS& ifs, int numNodes,
+                                   std::vector<int>& chain);
 
     // --
 
