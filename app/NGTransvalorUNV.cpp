@@ -217,7 +217,9 @@ void NGTransvalorUNVWriter::WriteUnits()
 
 void NGTransvalorUNVWriter::WriteNodes(const float* coordinates, int count, const XJMatrix4* matrix)
 {
-    Number(2411);
+    // The older node dataset, which the forming programs read; its records
+    // are laid out as those of 2411.
+    Number(781);
     for (int i = 0; i < count; ++i)
     {
         Int10(i + 1);

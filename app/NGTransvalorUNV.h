@@ -1,5 +1,5 @@
 // The universal-file (UNV) datasets the forming programs read back: the
-// header (151), units (164), nodes (2411), elements (2412) and results per
+// header (151), units (164), nodes (781), elements (2412) and results per
 // node or element (55, 56). Every dataset opens with "    -1", then its
 // number, its records and a closing "    -1". The writer formats into its
 // own buffer and hands the stream large blocks, so a part of a million
