@@ -21,6 +21,7 @@
 #include "XJOFrameSetPartAttributes.h"
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace ng_forge_sensor_list
@@ -29,14 +30,15 @@ NGForgeSphereSink* s_pSphereSink = nullptr;
 
 const float kAllSteps = 3.4028235e38f;
 
-// The first word of a legend title: blanks, tabs and commas end it.
+// The first word of a legend's title: blanks, tabs and commas end it, and
+// so does the end of the title's line (the legend's text may have more).
 XJString FirstWord(const XJString& text)
 {
     const char* p = ~text;
     while (*p == ' ' || *p == '\t')
         ++p;
     const char* end = p;
-    while (*end && *end != ' ' && *end != '\t' && *end != ',')
+    while (*end && !std::strchr(" \t,\r\n", *end))
         ++end;
     return XJString(std::string(p, size_t(end - p)).c_str());
 }
