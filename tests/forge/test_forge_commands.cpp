@@ -208,6 +208,27 @@ TEST(ForgeCommands, ABadMacroFileStopsTheMacros)
     }
 }
 
+TEST(ForgeCommands, DeeplyNestedElementsStopAtSixtyFourLevels)
+{
+    // Each level's name holds all above it: without a limit a file of a
+    // few kilobytes would ask for memory by the square of its depth.
+    corvex_test::TempFolder folder{"forge_deep_"};
+    NGForgeReader reader;
+    reader.SetDirectory((folder.Dir() + "/").c_str());
+    std::string xml = "<R><S>";
+    for (int i = 0; i < 100; ++i)
+        xml += "<a k=\"" + std::to_string(i) + "\">";
+    for (int i = 0; i < 100; ++i)
+        xml += "</a>";
+    xml += "</S></R>";
+    ASSERT_TRUE(WriteText(folder.Path("ReportBuilder1.xml"), xml));
+    XJReporterMacroTable table;
+    EXPECT_TRUE(reader.AddReportBuilderMacros(table));
+    ASSERT_EQ(table.GetCount(), 64);
+    EXPECT_STREQ(~table.GetValues()[63], "63");
+    EXPECT_EQ(std::string(~table.GetNames()[63]).size(), 64u * 2u + 1u); // "a.a. ... a.k"
+}
+
 TEST(ForgeCommands, NoAnalysisDirectoryReadsNoMacros)
 {
     // Without an analysis the working directory must not be searched.
