@@ -367,6 +367,45 @@ TEST_F(ForgeOverlayDraw, OnlyTheLoadedStatesFrameDrawsEllipsoids)
     EXPECT_TRUE(after.drawn.empty());
 }
 
+TEST_F(ForgeOverlayDraw, TheQuadricsReachThePicture)
+{
+    ASSERT_NO_FATAL_FAILURE(PlaceEye(15.0f, 20.0f, 808.0f));
+    NGForgeTensorList& list = Load(MakeTensors({}));
+    list.SetSkip(1);
+    list.SetColorByScalar(false);
+    list.SetColor(255, 255, 255);
+    GLint depth = 0, after = 0;
+    const auto drawnPixels = [&](int frameIndex)
+    {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+        c->DrawFrameOverlays(&m_dc, m_view.get(), frameIndex, true);
+        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &after);
+        glFinish();
+        // Around element 10's centre, (10.5, 0.5) seen from the eye.
+        return gl_test_util::CountOtherPixels(84, 66, 104, 86, 0, 0, 0, 4);
+    };
+    EXPECT_EQ(drawnPixels(1), 0);
+    EXPECT_GT(drawnPixels(0), 20);
+    EXPECT_EQ(after, depth);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+    // The sensors' spheres, in a frame without ellipsoids.
+    const std::string track = m_folder.Path("dot.sensor");
+    std::ofstream(track) << "TIME 1.25\nX 10.5\nY 0.5\nZ 0\n";
+    XJStringArray files;
+    files.Add(track.c_str());
+    ASSERT_TRUE(c->GetSensorList()->AddSensor(files, "Group 1"));
+    list.Clear();
+    c->GetSensorList()->GetGroup(0)->SetRelative(false);
+    c->GetSensorList()->GetGroup(0)->SetRadius(3.0f);
+    EXPECT_GT(drawnPixels(0), 20);
+    EXPECT_EQ(after, depth);
+    c->SetShowSensors(false);
+    EXPECT_EQ(drawnPixels(0), 0);
+}
+
 TEST_F(ForgeOverlayDraw, SkipHiddenPartsAndMissingParts)
 {
     ASSERT_NO_FATAL_FAILURE(PlaceEye(15.0f, 20.0f, 808.0f));
