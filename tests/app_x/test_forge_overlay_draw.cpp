@@ -404,6 +404,11 @@ TEST_F(ForgeOverlayDraw, TheQuadricsReachThePicture)
     EXPECT_EQ(after, depth);
     c->SetShowSensors(false);
     EXPECT_EQ(drawnPixels(0), 0);
+    // With nothing to draw the overlays leave the GL state to what comes
+    // after them.
+    m_dc.SetLighting(false);
+    c->DrawFrameOverlays(&m_dc, m_view.get(), 0, true);
+    EXPECT_FALSE(m_dc.IsLighting());
 }
 
 TEST_F(ForgeOverlayDraw, SkipHiddenPartsAndMissingParts)

@@ -397,7 +397,9 @@ bool NGForgeSensorList::Reload()
 bool NGForgeSensorList::Draw(XJDrawContext* dc, XJView* view, NGViewCase* viewCase,
                              int frameIndex) const
 {
-    if (!viewCase || !viewCase->GetShowSensors() || frameIndex < 0)
+    // Without a visible group the GL state stays as the frame left it for
+    // the overlays drawn after the sensors.
+    if (!HasVisibleGroup(viewCase) || frameIndex < 0)
         return true;
     if (dc)
     {
