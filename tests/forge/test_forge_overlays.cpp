@@ -15,6 +15,8 @@
 #include "XJODataManager.h"
 #include "XJODataModelResults.h"
 #include "XJOPartitionerPlanes.h"
+#include "XJOXJF2DPlotBlocks.h"
+#include "XJOXJFParser.h"
 
 #include <cstdio>
 #include <fstream>
@@ -275,6 +277,58 @@ TEST_F(SensorFiles, AShortResultColumnIsDropped)
     ASSERT_EQ(sensor.GetNumColumns(), 1);
     EXPECT_STREQ(~sensor.GetColumn(0)->m_sName, "Pressure");
     EXPECT_EQ(sensor.FindColumn("Temperature"), nullptr);
+}
+
+// An XJF file of the engine's own writer with one plot table per entry of
+// `tables` (each a list of column names; values 10 * row + column).
+bool WriteXjfPlots(const std::string& path, const std::vector<std::vector<std::string>>& tables,
+                   bool binary)
+{
+    XJFParser parser;
+    parser.SetOutputFileName(path.c_str());
+    if (!parser.CreateOutputFile(binary, false))
+        return false;
+    bool ok = true;
+    for (size_t t = 0; t < tables.size() && ok; ++t)
+    {
+        XJF2DPlotDataBlock block(&parser, int(t) + 1);
+        block.SetName("sensor");
+        const int columns = int(tables[t].size());
+        ok = block.SetNumVariables(columns);
+        for (int k = 0; ok && k < columns; ++k)
+            ok = block.SetVariableName(k, tables[t][size_t(k)].c_str());
+        for (int r = 0; ok && r < 3; ++r)
+        {
+            ok = block.AddRow();
+            for (int k = 0; ok && k < columns; ++k)
+                ok = block.SetLastRowValue(k, float(10 * r + k));
+        }
+        ok = ok && block.WriteBlock();
+    }
+    return parser.CloseOutputFile() && ok;
+}
+
+TEST_F(SensorFiles, XjfPlotTablesLoad)
+{
+    for (bool binary : {false, true})
+    {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        const std::string one = m_folder.Path(binary ? "one_b.xjf" : "one_t.xjf");
+        ASSERT_TRUE(WriteXjfPlots(one, {{"Step", "Time", "X", "Y", "Z", "Temperature"}}, binary));
+        NGForgeSensor sensor;
+        ASSERT_TRUE(sensor.Load(one.c_str()));
+        ASSERT_EQ(sensor.GetTimes().GetNumItems(), 3);
+        EXPECT_FLOAT_EQ(sensor.GetTimes()[2], 21.0f);
+        EXPECT_FLOAT_EQ(sensor.GetPositions()[1].z, 14.0f);
+        EXPECT_EQ(sensor.GetSteps()[2], 20);
+        ASSERT_EQ(sensor.GetNumColumns(), 1);
+        EXPECT_FLOAT_EQ(sensor.GetColumn(0)->m_values[1], 15.0f);
+
+        const std::string two = m_folder.Path(binary ? "two_b.xjf" : "two_t.xjf");
+        ASSERT_TRUE(WriteXjfPlots(two, {{"TIME", "X", "Y", "Z"}, {"TIME", "X", "Y", "Z"}}, binary));
+        NGForgeSensor twoPlots;
+        EXPECT_FALSE(twoPlots.Load(two.c_str()));
+    }
 }
 
 class SphereRecorder : public NGForgeSphereSink
