@@ -525,6 +525,41 @@ TEST_F(ForgeOverlayDraw, TheFixedColourAndShowingAnotherDatabase)
     EXPECT_EQ(c->GetSensorList()->GetNumGroups(), 0);
 }
 
+TEST_F(ForgeOverlayDraw, EllipsoidsTakeTheFringeLegendsColours)
+{
+    const XJDatabaseMetaData* meta = m_database->GetMetaData();
+    int temperature = -1;
+    for (int i = 0; i < meta->m_apScalarInfo.GetNumItems(); ++i)
+        if (meta->m_apScalarInfo[i] && meta->m_apScalarInfo[i]->m_sName == "Temperature")
+            temperature = meta->m_apScalarInfo[i]->m_iID;
+    ASSERT_GE(temperature, 0);
+    c->SetFringeResultID(temperature);
+    c->SyncResultSelection(true);
+    ASSERT_TRUE(Generate());
+    ASSERT_NO_FATAL_FAILURE(PlaceEye(15.0f, 20.0f, 808.0f));
+    NGForgeTensorList& list = Load(MakeTensors({}));
+    list.SetSkip(19);
+    const auto colours = [&]
+    {
+        EllipsoidRecorder recorder;
+        EXPECT_EQ(Draw(0), 1);
+        std::vector<std::vector<float>> out;
+        for (const auto& e : recorder.drawn)
+            out.push_back({e.rgb[0], e.rgb[1], e.rgb[2]});
+        return out;
+    };
+    // Bar elements 0 and 19 (5 and 195 degrees) and the tip (280).
+    const std::vector<std::vector<float>> byScalar = colours();
+    ASSERT_EQ(byScalar.size(), 3u);
+    const std::vector<float> cyan = {0.0f, 1.0f, 1.0f};
+    for (const auto& rgb : byScalar)
+        EXPECT_NE(rgb, cyan);
+    EXPECT_NE(byScalar[0], byScalar[1]);
+    list.SetColorByScalar(false);
+    for (const auto& rgb : colours())
+        EXPECT_EQ(rgb, cyan);
+}
+
 TEST_F(ForgeOverlayDraw, SensorsAtTheFramesTimeInTheLegendsColours)
 {
     const std::string track = m_folder.Path("track.sensor");
