@@ -360,6 +360,17 @@ TEST_F(ForgeOverlayDraw, OnlyTheLoadedStatesFrameDrawsEllipsoids)
     EXPECT_FLOAT_EQ(recorder.drawn[0].rgb[1], 1.0f);
     EXPECT_FLOAT_EQ(recorder.drawn[0].rgb[2], 1.0f);
 
+    // Twice the scale, twice the size: the largest value always maps to
+    // scale times the diagonal.
+    list.SetScale(0.16f);
+    {
+        EllipsoidRecorder doubled;
+        EXPECT_EQ(Draw(0), 1);
+        ASSERT_EQ(doubled.drawn.size(), 21u);
+        const XJVector& r = doubled.drawn[0].radii;
+        EXPECT_NEAR(std::max(r.x, std::max(r.y, r.z)), 8.0f, 1e-3f);
+    }
+
     // Clearing forgets the state: nothing is drawn any more.
     list.Clear();
     EllipsoidRecorder after;
