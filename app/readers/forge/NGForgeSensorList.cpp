@@ -4,9 +4,6 @@
 // fringe result.
 #include "NGForgeSensorList.h"
 
-#include "NGGlobals.h"
-#include "NGViewCase.h"
-
 #include "XJOBoundingBox.h"
 #include "XJOColorLegend.h"
 #include "XJODataInterface.h"
@@ -17,7 +14,9 @@
 #include "XJODatabase.h"
 #include "XJODrawContext.h"
 #include "XJODrawPrimitives.h"
+#include "XJOGlobals.h"
 #include "XJOFrame.h"
+#include "XJOFrameSet.h"
 #include "XJOFrameSetPartAttributes.h"
 
 #include <cmath>
@@ -106,7 +105,7 @@ bool NGForgeSensor::Load(const XJString& fileName)
 {
     using namespace ng_forge_sensor_list;
     m_sFileName = fileName;
-    XJDataManager* manager = NGGetDataManager();
+    XJDataManager* manager = XJAPIGetDataManager();
     const int kind = manager ? manager->FindInterfaceKindForFile(fileName) : 0;
     if (kind == 0)
         return false;
@@ -225,11 +224,11 @@ void NGForgeSensor::Draw(XJDrawContext* dc, const unsigned char* color, float ra
 
     const XJColorLegend* legend = nullptr;
     bool fringes = false;
-    if (viewCase)
+    if (const XJFrameSet* frameSet = NGForgeOverlayFrameSet(viewCase))
     {
         XJResultID fringe;
-        legend = viewCase->GetColorLegend(0, fringe);
-        if (!viewCase->GetPartAttributeBool(XJ_PB_PA_DRAW_FRINGE_COLORS, fringes, 0, -1))
+        legend = frameSet->GetColorLegend(0, fringe);
+        if (!frameSet->GetPartAttributeBool(XJ_PB_PA_DRAW_FRINGE_COLORS, fringes, 0, -1))
             fringes = false;
     }
     const NGForgeSensorColumn* column =
@@ -302,7 +301,8 @@ float NGForgeSensorGroup::GetDrawnRadius(NGViewCase* viewCase, int frameIndex) c
 {
     if (!m_bRelative)
         return m_fRadius;
-    const XJFrame* frame = viewCase ? viewCase->GetFrame(frameIndex) : nullptr;
+    const XJFrameSet* frameSet = NGForgeOverlayFrameSet(viewCase);
+    const XJFrame* frame = frameSet ? frameSet->GetFrame(frameIndex) : nullptr;
     XJBoundingBox box;
     if (!frame || !frame->GetBoundingBox(box, 0, false, false, false) || !box.IsValid())
         return 0.0f;
@@ -313,7 +313,8 @@ void NGForgeSensorGroup::Draw(XJDrawContext* dc, XJView* view, NGViewCase* viewC
                               int frameIndex) const
 {
     using ng_forge_sensor_list::kAllSteps;
-    const XJFrame* frame = viewCase ? viewCase->GetFrame(frameIndex) : nullptr;
+    const XJFrameSet* frameSet = NGForgeOverlayFrameSet(viewCase);
+    const XJFrame* frame = frameSet ? frameSet->GetFrame(frameIndex) : nullptr;
     if (!m_bVisible || !frame)
         return;
     float time = kAllSteps;
@@ -323,7 +324,7 @@ void NGForgeSensorGroup::Draw(XJDrawContext* dc, XJView* view, NGViewCase* viewC
         // not list takes the frame's own time, and with none at all there
         // is no step to show.
         const XJDataState* state = frame->GetDataState();
-        const XJDatabase* database = viewCase->GetDatabase();
+        const XJDatabase* database = frameSet->GetDatabase();
         const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
         const XJDataStateInfo* info =
             state && meta ? meta->m_apStateInfo.FindByID(state->GetID()) : nullptr;
@@ -378,7 +379,7 @@ void NGForgeSensorList::RemoveAllGroups()
 
 bool NGForgeSensorList::HasVisibleGroup(const NGViewCase* viewCase) const
 {
-    if (!viewCase || !viewCase->GetShowSensors())
+    if (!NGForgeOverlayShowsSensors(viewCase))
         return false;
     for (int i = 0; i < m_groups.GetNumItems(); ++i)
         if (m_groups[i]->IsVisible())

@@ -13,6 +13,7 @@
 
 class NGViewCase;
 class XJDrawContext;
+class XJFrameSet;
 class XJView;
 
 // A result column of a sensor file: its place in the plot and its values.
@@ -173,5 +174,11 @@ class NGForgeSphereSink
     virtual void Sphere(const XJVector& centre, float radius, const unsigned char* rgb) = 0;
 };
 void NGForgeSetSphereSink(NGForgeSphereSink* sink);
+
+// What the overlays need of a view case: its frame set and whether it
+// shows sensors. Defined with the view case, so that the overlays need not
+// include it (it includes them).
+XJFrameSet* NGForgeOverlayFrameSet(NGViewCase* viewCase);
+bool NGForgeOverlayShowsSensors(const NGViewCase* viewCase);
 
 #endif
