@@ -264,6 +264,15 @@ TEST_F(SensorFiles, ColumnsStepsAndPositions)
     EXPECT_FLOAT_EQ(sensor.GetColumn(2)->m_values[3], 4.0f);
     EXPECT_EQ(sensor.FindColumn("TEMPERATURE"), sensor.GetColumn(0));
     EXPECT_EQ(sensor.FindColumn("Temp"), nullptr);
+
+    // Loading again replaces; a failed load leaves nothing half read.
+    ASSERT_TRUE(sensor.Load(m_folder.Path("a.sensor").c_str()));
+    EXPECT_EQ(sensor.GetNumColumns(), 3);
+    EXPECT_FALSE(sensor.Load(Write("noz.sensor", "TIME 0\nX 0\nY 0\nTemperature 1\n").c_str()));
+    EXPECT_EQ(sensor.GetNumColumns(), 0);
+    EXPECT_EQ(sensor.GetTimes().GetNumItems(), 0);
+    EXPECT_EQ(sensor.GetPositions().GetNumItems(), 0);
+    EXPECT_EQ(sensor.GetSteps().GetNumItems(), 0);
 }
 
 TEST_F(SensorFiles, AShortResultColumnIsDropped)

@@ -103,8 +103,19 @@ bool NGForgeSensor::AddColumn(int index, const XJString& name)
 
 bool NGForgeSensor::Load(const XJString& fileName)
 {
-    using namespace ng_forge_sensor_list;
+    // A sensor holds one file's data or none: nothing half read stays.
+    Clear();
     m_sFileName = fileName;
+    if (Read())
+        return true;
+    Clear();
+    return false;
+}
+
+bool NGForgeSensor::Read()
+{
+    using namespace ng_forge_sensor_list;
+    const XJString& fileName = m_sFileName;
     XJDataManager* manager = XJAPIGetDataManager();
     const int kind = manager ? manager->FindInterfaceKindForFile(fileName) : 0;
     if (kind == 0)

@@ -37,7 +37,8 @@ class NGForgeSensor
 
     // False when no interface opens the file, it holds other than one
     // plot, TIME, X, Y or Z is missing or their lengths differ, or a read
-    // fails. A result column of another length than TIME is dropped.
+    // fails (the sensor is then empty). A result column of another length
+    // than TIME is dropped.
     bool Load(const XJString& fileName);
     // Empties the sensor, then loads its file again.
     bool Reload();
@@ -61,6 +62,7 @@ class NGForgeSensor
     const XJVectorArray& GetPositions() const { return m_positions; }
 
   private:
+    bool Read();
     bool AddColumn(int index, const XJString& name);
 
     XJString m_sFileName;
