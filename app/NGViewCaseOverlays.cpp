@@ -15,6 +15,8 @@
 #include "NGView.h"
 #include "NGViewCase.h"
 #include "readers/NGFEMReader.h"
+#include "NGForgeSensorList.h"
+#include "NGForgeTensorList.h"
 
 #include "XJOBitmapFont.h"
 #include "XJOClipPlanes.h"
@@ -96,6 +98,16 @@ bool NGComputeScaleBar(float x1, float x2, float zoom, int viewportWidth, float*
     if (length)
         *length = l;
     return true;
+}
+
+XJFrameSet* NGForgeOverlayFrameSet(NGViewCase* viewCase)
+{
+    return viewCase;
+}
+
+bool NGForgeOverlayShowsSensors(const NGViewCase* viewCase)
+{
+    return viewCase && viewCase->GetShowSensors();
 }
 
 bool NGViewCase::OnPostDraw(XJDrawContext* dc, const XJViewSettings* viewSettings, int frameIndex,

@@ -11,6 +11,14 @@
 
 #include "XJReporterTables.h"
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -124,6 +132,109 @@ TEST(ForgeCommands, SuccessfulCommandsAreEchoedToTheCommandLog)
               "transvalor addmarkinggrid a| |b\ntransvalor deletemarkinggrid b\n");
 }
 
+// Answers the next modal dialog that opens while it lives (a timer polls
+// for it, as the dialog's own event loop runs).
+class DialogAnswer
+{
+  public:
+    explicit DialogAnswer(std::function<void(QWidget*)> answer) : m_answer(std::move(answer))
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout,
+                         [this]
+                         {
+                             QWidget* dialog = QApplication::activeModalWidget();
+                             if (!dialog || answered)
+                                 return;
+                             answered = true;
+                             m_answer(dialog);
+                         });
+        m_timer.start();
+    }
+    bool answered = false;
+
+  private:
+    std::function<void(QWidget*)> m_answer;
+    QTimer m_timer;
+};
+
+TEST(ForgeCommands, MenuDialogsAddNumberedBasesAndDeleteTheChosenGrid)
+{
+    APP_TEST_REQUIRE_APP();
+    corvex_test::TempFolder folder{"forge_menu_grids_"};
+    ASSERT_TRUE(WriteText(folder.Path("plate_FOLDS_0012.mrk"), "x"));
+    ASSERT_TRUE(WriteText(folder.Path("grid00040.mrk"), "x"));
+    NGForgeReader reader;
+    reader.SetDirectory((folder.Dir() + "/").c_str());
+    NGReaderCommandContext context;
+
+    // Cancel adds nothing and is no failure.
+    {
+        QString caption;
+        DialogAnswer cancel(
+            [&caption](QWidget* w)
+            {
+                caption = w->windowTitle();
+                static_cast<QDialog*>(w)->reject();
+            });
+        NGReaderCommandResult result;
+        EXPECT_TRUE(reader.MenuAddMarkingGrid(context, result));
+        EXPECT_TRUE(cancel.answered);
+        EXPECT_EQ(caption, QStringLiteral("Open Marking Grid File..."));
+        EXPECT_FALSE(result.m_bReloadDatabase);
+        EXPECT_EQ(reader.GetMarkingGrids().GetNumItems(), 0);
+    }
+    for (const char* name : {"plate_FOLDS_0012.mrk", "grid00040.mrk"})
+    {
+        const std::string file = name;
+        DialogAnswer choose(
+            [&file](QWidget* w)
+            {
+                auto* dialog = qobject_cast<QFileDialog*>(w);
+                if (!dialog)
+                    return w->close(), void();
+                dialog->selectFile(QString::fromStdString(file));
+                static_cast<QDialog*>(dialog)->accept();
+            });
+        NGReaderCommandResult result;
+        EXPECT_TRUE(reader.MenuAddMarkingGrid(context, result));
+        EXPECT_TRUE(choose.answered);
+        EXPECT_TRUE(result.m_bReloadDatabase) << name;
+    }
+    EXPECT_EQ(Grids(reader), folder.Dir() + "/plate_FOLDS_," + folder.Dir() + "/grid");
+
+    // The chooser offers the list; the chosen item goes.
+    QString label, title;
+    int offered = 0;
+    const std::string second = folder.Dir() + "/grid";
+    DialogAnswer choose(
+        [&](QWidget* w)
+        {
+            auto* dialog = qobject_cast<QInputDialog*>(w);
+            if (!dialog)
+                return w->close(), void();
+            label = dialog->labelText();
+            title = dialog->windowTitle();
+            offered = dialog->comboBoxItems().size();
+            dialog->setTextValue(QString::fromStdString(second));
+            dialog->accept();
+        });
+    NGReaderCommandResult result;
+    EXPECT_TRUE(reader.MenuDeleteMarkingGrid(context, result));
+    EXPECT_TRUE(choose.answered);
+    EXPECT_EQ(title, QStringLiteral("Delete Marking Grid"));
+    EXPECT_EQ(label, QStringLiteral("Select a grid to delete:"));
+    EXPECT_EQ(offered, 2);
+    EXPECT_TRUE(result.m_bReloadDatabase);
+    EXPECT_EQ(Grids(reader), folder.Dir() + "/plate_FOLDS_");
+
+    DialogAnswer cancel([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    NGReaderCommandResult none;
+    EXPECT_TRUE(reader.MenuDeleteMarkingGrid(context, none));
+    EXPECT_FALSE(none.m_bReloadDatabase);
+    EXPECT_EQ(reader.GetMarkingGrids().GetNumItems(), 1);
+}
+
 TEST(ForgeCommands, ResultDirectoryPartPlotsAndFoldFiles)
 {
     corvex_test::TempFolder folder{"forge_resdir_"};
@@ -206,6 +317,27 @@ TEST(ForgeCommands, ABadMacroFileStopsTheMacros)
         // What came before stays; nothing after the bad file is read.
         EXPECT_EQ(Pairs(table), "A=1;") << row.text;
     }
+}
+
+TEST(ForgeCommands, DeeplyNestedElementsStopAtSixtyFourLevels)
+{
+    // Each level's name holds all above it: without a limit a file of a
+    // few kilobytes would ask for memory by the square of its depth.
+    corvex_test::TempFolder folder{"forge_deep_"};
+    NGForgeReader reader;
+    reader.SetDirectory((folder.Dir() + "/").c_str());
+    std::string xml = "<R><S>";
+    for (int i = 0; i < 100; ++i)
+        xml += "<a k=\"" + std::to_string(i) + "\">";
+    for (int i = 0; i < 100; ++i)
+        xml += "</a>";
+    xml += "</S></R>";
+    ASSERT_TRUE(WriteText(folder.Path("ReportBuilder1.xml"), xml));
+    XJReporterMacroTable table;
+    EXPECT_TRUE(reader.AddReportBuilderMacros(table));
+    ASSERT_EQ(table.GetCount(), 64);
+    EXPECT_STREQ(~table.GetValues()[63], "63");
+    EXPECT_EQ(std::string(~table.GetNames()[63]).size(), 64u * 2u + 1u); // "a.a. ... a.k"
 }
 
 TEST(ForgeCommands, NoAnalysisDirectoryReadsNoMacros)

@@ -23,11 +23,17 @@
 
 namespace ng_forge_commands
 {
+// Names grow with every level: deeper than this a file would only cost
+// memory (its square) and stack, and no report names such macros.
+const int kMaxMacroDepth = 64;
+
 // Every element below the parent, each named after its parents: the
 // attributes as "name.attribute", the text as "name".
 void AddElementMacros(const TiXmlElement* parent, const XJString& prefix,
-                      XJReporterMacroTable& table)
+                      XJReporterMacroTable& table, int depth)
 {
+    if (depth >= kMaxMacroDepth)
+        return;
     for (const TiXmlElement* e = parent->FirstChildElement(); e; e = e->NextSiblingElement())
     {
         const XJString name =
@@ -36,7 +42,7 @@ void AddElementMacros(const TiXmlElement* parent, const XJString& prefix,
             table.Add(name + "." + XJString(a->Name()), XJString(a->Value()));
         if (const char* text = e->GetText())
             table.Add(name, XJString(text));
-        AddElementMacros(e, name, table);
+        AddElementMacros(e, name, table, depth + 1);
     }
 }
 
@@ -201,7 +207,7 @@ bool NGForgeReader::AddReportBuilderMacros(XJReporterMacroTable& table)
             return false;
         for (const TiXmlElement* child = root->FirstChildElement(); child;
              child = child->NextSiblingElement())
-            ng_forge_commands::AddElementMacros(child, XJString(), table);
+            ng_forge_commands::AddElementMacros(child, XJString(), table, 0);
     }
     return true;
 }

@@ -4,9 +4,6 @@
 // fringe result.
 #include "NGForgeSensorList.h"
 
-#include "NGGlobals.h"
-#include "NGViewCase.h"
-
 #include "XJOBoundingBox.h"
 #include "XJOColorLegend.h"
 #include "XJODataInterface.h"
@@ -17,10 +14,13 @@
 #include "XJODatabase.h"
 #include "XJODrawContext.h"
 #include "XJODrawPrimitives.h"
+#include "XJOGlobals.h"
 #include "XJOFrame.h"
+#include "XJOFrameSet.h"
 #include "XJOFrameSetPartAttributes.h"
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace ng_forge_sensor_list
@@ -29,14 +29,15 @@ NGForgeSphereSink* s_pSphereSink = nullptr;
 
 const float kAllSteps = 3.4028235e38f;
 
-// The first word of a legend title: blanks, tabs and commas end it.
+// The first word of a legend's title: blanks, tabs and commas end it, and
+// so does the end of the title's line (the legend's text may have more).
 XJString FirstWord(const XJString& text)
 {
     const char* p = ~text;
     while (*p == ' ' || *p == '\t')
         ++p;
     const char* end = p;
-    while (*end && *end != ' ' && *end != '\t' && *end != ',')
+    while (*end && !std::strchr(" \t,\r\n", *end))
         ++end;
     return XJString(std::string(p, size_t(end - p)).c_str());
 }
@@ -102,9 +103,20 @@ bool NGForgeSensor::AddColumn(int index, const XJString& name)
 
 bool NGForgeSensor::Load(const XJString& fileName)
 {
-    using namespace ng_forge_sensor_list;
+    // A sensor holds one file's data or none: nothing half read stays.
+    Clear();
     m_sFileName = fileName;
-    XJDataManager* manager = NGGetDataManager();
+    if (Read())
+        return true;
+    Clear();
+    return false;
+}
+
+bool NGForgeSensor::Read()
+{
+    using namespace ng_forge_sensor_list;
+    const XJString& fileName = m_sFileName;
+    XJDataManager* manager = XJAPIGetDataManager();
     const int kind = manager ? manager->FindInterfaceKindForFile(fileName) : 0;
     if (kind == 0)
         return false;
@@ -223,11 +235,11 @@ void NGForgeSensor::Draw(XJDrawContext* dc, const unsigned char* color, float ra
 
     const XJColorLegend* legend = nullptr;
     bool fringes = false;
-    if (viewCase)
+    if (const XJFrameSet* frameSet = NGForgeOverlayFrameSet(viewCase))
     {
         XJResultID fringe;
-        legend = viewCase->GetColorLegend(0, fringe);
-        if (!viewCase->GetPartAttributeBool(XJ_PB_PA_DRAW_FRINGE_COLORS, fringes, 0, -1))
+        legend = frameSet->GetColorLegend(0, fringe);
+        if (!frameSet->GetPartAttributeBool(XJ_PB_PA_DRAW_FRINGE_COLORS, fringes, 0, -1))
             fringes = false;
     }
     const NGForgeSensorColumn* column =
@@ -300,7 +312,8 @@ float NGForgeSensorGroup::GetDrawnRadius(NGViewCase* viewCase, int frameIndex) c
 {
     if (!m_bRelative)
         return m_fRadius;
-    const XJFrame* frame = viewCase ? viewCase->GetFrame(frameIndex) : nullptr;
+    const XJFrameSet* frameSet = NGForgeOverlayFrameSet(viewCase);
+    const XJFrame* frame = frameSet ? frameSet->GetFrame(frameIndex) : nullptr;
     XJBoundingBox box;
     if (!frame || !frame->GetBoundingBox(box, 0, false, false, false) || !box.IsValid())
         return 0.0f;
@@ -311,7 +324,8 @@ void NGForgeSensorGroup::Draw(XJDrawContext* dc, XJView* view, NGViewCase* viewC
                               int frameIndex) const
 {
     using ng_forge_sensor_list::kAllSteps;
-    const XJFrame* frame = viewCase ? viewCase->GetFrame(frameIndex) : nullptr;
+    const XJFrameSet* frameSet = NGForgeOverlayFrameSet(viewCase);
+    const XJFrame* frame = frameSet ? frameSet->GetFrame(frameIndex) : nullptr;
     if (!m_bVisible || !frame)
         return;
     float time = kAllSteps;
@@ -321,7 +335,7 @@ void NGForgeSensorGroup::Draw(XJDrawContext* dc, XJView* view, NGViewCase* viewC
         // not list takes the frame's own time, and with none at all there
         // is no step to show.
         const XJDataState* state = frame->GetDataState();
-        const XJDatabase* database = viewCase->GetDatabase();
+        const XJDatabase* database = frameSet->GetDatabase();
         const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
         const XJDataStateInfo* info =
             state && meta ? meta->m_apStateInfo.FindByID(state->GetID()) : nullptr;
@@ -376,7 +390,7 @@ void NGForgeSensorList::RemoveAllGroups()
 
 bool NGForgeSensorList::HasVisibleGroup(const NGViewCase* viewCase) const
 {
-    if (!viewCase || !viewCase->GetShowSensors())
+    if (!NGForgeOverlayShowsSensors(viewCase))
         return false;
     for (int i = 0; i < m_groups.GetNumItems(); ++i)
         if (m_groups[i]->IsVisible())
@@ -395,7 +409,9 @@ bool NGForgeSensorList::Reload()
 bool NGForgeSensorList::Draw(XJDrawContext* dc, XJView* view, NGViewCase* viewCase,
                              int frameIndex) const
 {
-    if (!viewCase || !viewCase->GetShowSensors() || frameIndex < 0)
+    // Without a visible group the GL state stays as the frame left it for
+    // the overlays drawn after the sensors.
+    if (!HasVisibleGroup(viewCase) || frameIndex < 0)
         return true;
     if (dc)
     {

@@ -13,6 +13,7 @@
 
 class NGViewCase;
 class XJDrawContext;
+class XJFrameSet;
 class XJView;
 
 // A result column of a sensor file: its place in the plot and its values.
@@ -36,7 +37,8 @@ class NGForgeSensor
 
     // False when no interface opens the file, it holds other than one
     // plot, TIME, X, Y or Z is missing or their lengths differ, or a read
-    // fails. A result column of another length than TIME is dropped.
+    // fails (the sensor is then empty). A result column of another length
+    // than TIME is dropped.
     bool Load(const XJString& fileName);
     // Empties the sensor, then loads its file again.
     bool Reload();
@@ -60,6 +62,7 @@ class NGForgeSensor
     const XJVectorArray& GetPositions() const { return m_positions; }
 
   private:
+    bool Read();
     bool AddColumn(int index, const XJString& name);
 
     XJString m_sFileName;
@@ -173,5 +176,11 @@ class NGForgeSphereSink
     virtual void Sphere(const XJVector& centre, float radius, const unsigned char* rgb) = 0;
 };
 void NGForgeSetSphereSink(NGForgeSphereSink* sink);
+
+// What the overlays need of a view case: its frame set and whether it
+// shows sensors. Defined with the view case, so that the overlays need not
+// include it (it includes them).
+XJFrameSet* NGForgeOverlayFrameSet(NGViewCase* viewCase);
+bool NGForgeOverlayShowsSensors(const NGViewCase* viewCase);
 
 #endif

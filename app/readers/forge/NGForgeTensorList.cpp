@@ -3,8 +3,6 @@
 // or geometry work, tessellated by its projected size.
 #include "NGForgeTensorList.h"
 
-#include "NGViewCase.h"
-
 #include "XJOBoundingBox.h"
 #include "XJOColorLegend.h"
 #include "XJODataFEMElements.h"
@@ -16,6 +14,7 @@
 #include "XJODrawContext.h"
 #include "XJODrawPrimitives.h"
 #include "XJOFrame.h"
+#include "XJOFrameSet.h"
 #include "XJOFrameSetPartAttributes.h"
 #include "XJONavigation.h"
 #include "XJOPart.h"
@@ -172,7 +171,8 @@ void NGForgeTensorList::DrawEllipsoid(const XJVector& centre, const XJVector& pr
 int NGForgeTensorList::Draw(XJDrawContext* dc, XJView* view, NGViewCase* viewCase, int frameIndex)
 {
     using namespace ng_forge_tensor_list;
-    const XJFrame* frame = dc && view && viewCase ? viewCase->GetFrame(frameIndex) : nullptr;
+    XJFrameSet* frameSet = NGForgeOverlayFrameSet(viewCase);
+    const XJFrame* frame = dc && view && frameSet ? frameSet->GetFrame(frameIndex) : nullptr;
     if (!frame || frame->GetFrameID() != m_iStateID || m_entries.GetNumItems() == 0)
         return 0;
 
@@ -210,7 +210,7 @@ int NGForgeTensorList::Draw(XJDrawContext* dc, XJView* view, NGViewCase* viewCas
     const float m = low <= high ? std::max(std::fabs(low), std::fabs(high)) : 0.0f;
     XJBoundingBox box;
     float diagonal = 0.0f;
-    if (viewCase->GetBoundingBox(box, 0, false, true, false) && box.IsValid())
+    if (frameSet->GetBoundingBox(box, 0, false, true, false) && box.IsValid())
         diagonal = box.GetExtent().GetLength();
     const float s = diagonal > 0.0f && m / diagonal > 0.0f ? m_fScale / (m / diagonal) : 0.0f;
     const int skip = std::max(1, m_iSkip);
@@ -220,7 +220,7 @@ int NGForgeTensorList::Draw(XJDrawContext* dc, XJView* view, NGViewCase* viewCas
         const XJDataTensorResult* result = m_entries[i]->GetTensorResult();
         for (int w = 0; result && w < result->GetNumParts(); ++w)
         {
-            const XJFrameSetPartAttributes* attributes = viewCase->GetPartAttributes(w);
+            const XJFrameSetPartAttributes* attributes = frameSet->GetPartAttributes(w);
             const XJDataPartTensorResult* partResult = result->GetPartResult(w);
             if ((attributes && !attributes->m_draw.m_bVisible) || !partResult)
                 continue;
@@ -243,7 +243,7 @@ int NGForgeTensorList::Draw(XJDrawContext* dc, XJView* view, NGViewCase* viewCas
             if (m_bColorByScalar && values)
             {
                 XJResultID id = scalar->GetResultID();
-                legend = viewCase->GetColorLegend(0, id);
+                legend = frameSet->GetColorLegend(0, id);
             }
             if (!legend)
             {

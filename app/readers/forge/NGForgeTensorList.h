@@ -10,6 +10,7 @@
 class NGViewCase;
 class XJDataTensorResult;
 class XJDrawContext;
+class XJFrameSet;
 class XJMatrix4;
 class XJPartitionerPlanes;
 class XJVector;
@@ -123,5 +124,9 @@ class NGForgeTensorList
     // The colour last set, for the sink.
     mutable float m_drawColor[3];
 };
+
+// The frame set of a view case. Defined with the view case, so that the
+// overlays need not include it (it includes them).
+XJFrameSet* NGForgeOverlayFrameSet(NGViewCase* viewCase);
 
 #endif
