@@ -1,5 +1,10 @@
 #include "NGApplication.h"
 
+#include "NGCaptureDialog.h"
+#include "NGDerivedCurveDialog.h"
+#include "NGDialogHooks.h"
+#include "NGPlotExportDialog.h"
+#include "NGViewContextMenu.h"
 #include "NGCMReporter.h"
 #include "NGCommandHandler.h"
 #include "NGCommandLineOptions.h"
@@ -8,6 +13,7 @@
 #include "NGGlobals.h"
 #include "NGInfoHandler.h"
 #include "NGMainWindow.h"
+#include "NGMainWindowPanes.h"
 #include "NGMessageProxy.h"
 #include "NGSettings.h"
 #include "NGUILink.h"
@@ -53,6 +59,32 @@ bool IsPassiveEventType(int type)
 {
     return type == 1 || type == 5 || type == 10 || type == 11 || type == 12;
 }
+
+// The dialogs and menus the panes below the main window open
+// (NGDialogHooks.h).
+void InstallDialogHooks()
+{
+    NGDialogHooks& hooks = NGGetDialogHooks();
+    hooks.capture = [](QWidget* parent, int kind, const XJString& title, const XJString& name)
+    {
+        NGCaptureDialog dialog(parent);
+        int mode = NGCaptureDialog::kModeInfoTable;
+        if (kind == NGDialogHooks::kCapturePlotImage)
+            mode = NGCaptureDialog::kModePlotImage;
+        else if (kind == NGDialogHooks::kCapturePlotTable)
+            mode = NGCaptureDialog::kModePlotTable;
+        dialog.SetMode(mode);
+        dialog.Init(title, name);
+        dialog.exec();
+    };
+    hooks.exportPlotData = &NGPlotExportDialog::RunForPlot;
+    hooks.derivedCurve = [](NGPOPlot* plot, QWidget* parent)
+    {
+        NGDerivedCurveDialog dialog(plot, parent, "derivedcurvedialog", true);
+        dialog.exec();
+    };
+    hooks.viewContextMenu = &NGViewContextMenu::Popup;
+}
 } // namespace ng_application
 
 NGApplication::NGApplication(int& argc, char** argv)
@@ -62,10 +94,13 @@ NGApplication::NGApplication(int& argc, char** argv)
       m_sFileFilters(""), m_sProgramDirectory(""), m_sLanguage(""), m_p3DMouseHandler(nullptr),
       m_pMessageProxy(nullptr), m_pReporterClient(nullptr), m_uReporterResponse(255),
       m_iSavedWidth(-1), m_iSavedHeight(-1), m_iSavedX(0), m_iSavedY(0), m_bSavedMaximized(false),
-      m_pResultTranslator(nullptr)
+      m_pResultTranslator(nullptr), m_pPanes(nullptr)
 {
     using namespace ng_application;
     m_pUILink = new NGUILink(false, true);
+    m_pPanes = new NGMainWindowPanes;
+    m_pUILink->SetPanes(m_pPanes);
+    InstallDialogHooks();
     m_pCommandLineOptions = new NGCommandLineOptions;
     m_pRecentFiles = new XJQRecentFileList(4, 40);
     m_pRecentProjectFiles = new XJQRecentFileList(4, 40);
@@ -109,6 +144,8 @@ NGApplication::~NGApplication()
         Close();
     delete m_pUILink;
     m_pUILink = nullptr;
+    delete m_pPanes;
+    m_pPanes = nullptr;
     delete m_pCommandLineOptions;
     m_pCommandLineOptions = nullptr;
     delete m_pRecentFiles;
