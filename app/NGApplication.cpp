@@ -1,10 +1,6 @@
 #include "NGApplication.h"
 
-#include "NGCaptureDialog.h"
-#include "NGDerivedCurveDialog.h"
 #include "NGDialogHooks.h"
-#include "NGPlotExportDialog.h"
-#include "NGViewContextMenu.h"
 #include "NGCMReporter.h"
 #include "NGCommandHandler.h"
 #include "NGCommandLineOptions.h"
@@ -60,31 +56,6 @@ bool IsPassiveEventType(int type)
     return type == 1 || type == 5 || type == 10 || type == 11 || type == 12;
 }
 
-// The dialogs and menus the panes below the main window open
-// (NGDialogHooks.h).
-void InstallDialogHooks()
-{
-    NGDialogHooks& hooks = NGGetDialogHooks();
-    hooks.capture = [](QWidget* parent, int kind, const XJString& title, const XJString& name)
-    {
-        NGCaptureDialog dialog(parent);
-        int mode = NGCaptureDialog::kModeInfoTable;
-        if (kind == NGDialogHooks::kCapturePlotImage)
-            mode = NGCaptureDialog::kModePlotImage;
-        else if (kind == NGDialogHooks::kCapturePlotTable)
-            mode = NGCaptureDialog::kModePlotTable;
-        dialog.SetMode(mode);
-        dialog.Init(title, name);
-        dialog.exec();
-    };
-    hooks.exportPlotData = &NGPlotExportDialog::RunForPlot;
-    hooks.derivedCurve = [](NGPOPlot* plot, QWidget* parent)
-    {
-        NGDerivedCurveDialog dialog(plot, parent, "derivedcurvedialog", true);
-        dialog.exec();
-    };
-    hooks.viewContextMenu = &NGViewContextMenu::Popup;
-}
 } // namespace ng_application
 
 NGApplication::NGApplication(int& argc, char** argv)
@@ -100,7 +71,7 @@ NGApplication::NGApplication(int& argc, char** argv)
     m_pUILink = new NGUILink(false, true);
     m_pPanes = new NGMainWindowPanes;
     m_pUILink->SetPanes(m_pPanes);
-    InstallDialogHooks();
+    NGInstallDialogHooks();
     m_pCommandLineOptions = new NGCommandLineOptions;
     m_pRecentFiles = new XJQRecentFileList(4, 40);
     m_pRecentProjectFiles = new XJQRecentFileList(4, 40);

@@ -37,6 +37,10 @@ struct NGDialogHooks
                             const QPoint& globalPos) = nullptr;
 };
 
+// Installs the program's dialogs and menu in the hooks
+// (NGDialogHooksInstall.cpp).
+void NGInstallDialogHooks();
+
 // The program's one set of hooks.
 inline NGDialogHooks& NGGetDialogHooks()
 {
