@@ -19,7 +19,6 @@
 #include "corvex_test_env.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 
 #include <functional>
@@ -29,19 +28,10 @@
 namespace program_window_fixture
 {
 
-// Runs the event loop, a step of at most stepMs at a time, until done
-// answers true; false when ms went by first.
-inline bool WaitUntil(const std::function<bool()>& done, int ms = 5000, int stepMs = 10)
+// The window tests wait in steps of at most 10 ms.
+inline bool WaitUntil(const std::function<bool()>& done, int ms = 5000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done())
-    {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, stepMs);
-    }
-    return true;
+    return app_test_env::WaitUntil(done, ms, 10);
 }
 
 class MainWindowTest : public ::testing::Test

@@ -40,11 +40,7 @@
 namespace test_program_window
 {
 
-// The window's tests wait in steps of 20 ms.
-bool WaitUntil(const std::function<bool()>& done, int ms = 5000)
-{
-    return program_window_fixture::WaitUntil(done, ms, 20);
-}
+using app_test_env::WaitUntil;
 
 class ProgramWindow : public program_window_fixture::MainWindowTest
 {
