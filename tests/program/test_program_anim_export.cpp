@@ -59,20 +59,10 @@ bool HaveTool(const char* command)
         }                                                                                          \
     } while (0)
 
+// The output without its last line end.
 std::string Capture(const std::string& command)
 {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r"))
-    {
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, n);
-        pclose(pipe);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
-        out.pop_back();
-    return out;
+    return corvex_test::Capture(command, true);
 }
 
 // Single quotes keep the folder's own characters (a percent sign) literal.

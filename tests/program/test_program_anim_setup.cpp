@@ -46,20 +46,10 @@ namespace test_program_anim_setup
 
 using program_window_fixture::WaitUntil;
 
+// The output without its last line end.
 std::string Capture(const std::string& command)
 {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r"))
-    {
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, n);
-        pclose(pipe);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
-        out.pop_back();
-    return out;
+    return corvex_test::Capture(command, true);
 }
 
 // Once the modal dialog of the type is up, the answer runs on it; a dialog

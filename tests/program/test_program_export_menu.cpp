@@ -75,11 +75,7 @@ template <class Dialog> void AnswerModal(std::function<void(Dialog*)> answer, bo
     timer->start(20);
 }
 
-bool Exists(const std::string& path)
-{
-    struct stat st = {};
-    return ::stat(path.c_str(), &st) == 0;
-}
+using corvex_test::Exists;
 
 class ProgramExportMenu : public program_window_fixture::MainWindowTest
 {
