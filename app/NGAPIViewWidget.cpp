@@ -5,7 +5,7 @@
 #include "NGSettings.h"
 #include "NGUILink.h"
 #include "NGView.h"
-#include "NGViewContextMenu.h"
+#include "NGDialogHooks.h"
 #include "NGViewManager.h"
 
 #include "XJQApplication.h"
@@ -422,8 +422,8 @@ void NGAPIViewWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     NGView* view = GetNGView();
     NGViewManager* manager = AppViewManager();
-    if (!view && event->button() == Qt::RightButton)
-        NGViewContextMenu::Popup(this, nullptr, 0, nullptr, event->globalPos());
+    if (!view && event->button() == Qt::RightButton && NGGetDialogHooks().viewContextMenu)
+        NGGetDialogHooks().viewContextMenu(this, nullptr, 0, nullptr, event->globalPos());
     if (!view || !manager)
         return;
     // A locator drag ends with its button, so the picked corner does not
@@ -458,7 +458,8 @@ void NGAPIViewWidget::mouseReleaseEvent(QMouseEvent* event)
     {
         void* item = nullptr;
         const int kind = view->HitTestOverlay(event->x(), event->y(), &item);
-        NGViewContextMenu::Popup(this, view, kind, item, event->globalPos());
+        if (NGGetDialogHooks().viewContextMenu)
+            NGGetDialogHooks().viewContextMenu(this, view, kind, item, event->globalPos());
     }
     ContinuousPick(event->x(), event->y());
     UpdateCursor(nullptr);

@@ -2,7 +2,6 @@
 
 #include "NGGlobals.h"
 #include "NGImageExporter.h"
-#include "NGMainWindow.h"
 #include "XJMpeg.h"
 
 #include "XJQRGBImage.h"
@@ -257,8 +256,7 @@ bool NGAnimationExporter::SaveSequence(int format, const XJString& pattern, int 
     if (m_bAllViews)
     {
         XJView* compact[4] = {nullptr, nullptr, nullptr, nullptr};
-        if (NGMainWindow* window = NGGetMainWindow())
-            window->GetViewportViews(compact, nullptr);
+        NGGetViewportViews(compact, nullptr);
         if (XJViewManager* manager = NGGetViewManager())
             pause.Add(manager->GetActiveView());
         for (XJView* view : compact)
@@ -293,8 +291,7 @@ bool NGAnimationExporter::SaveAllViewsSequence(int format, const XJString& patte
                         "No frames present in master animation view");
 
     XJView* compact[4] = {nullptr, nullptr, nullptr, nullptr};
-    NGMainWindow* window = NGGetMainWindow();
-    const int numViews = window ? window->GetViewportViews(compact, nullptr) : 0;
+    const int numViews = NGGetViewportViews(compact, nullptr);
     if (numViews <= 0)
         return SetError(location, kErrAnimationExport, "%s", "No available views to be exported");
     struct Listed

@@ -1,5 +1,6 @@
 #include "NGApplication.h"
 
+#include "NGDialogHooks.h"
 #include "NGCMReporter.h"
 #include "NGCommandHandler.h"
 #include "NGCommandLineOptions.h"
@@ -8,6 +9,7 @@
 #include "NGGlobals.h"
 #include "NGInfoHandler.h"
 #include "NGMainWindow.h"
+#include "NGMainWindowPanes.h"
 #include "NGMessageProxy.h"
 #include "NGSettings.h"
 #include "NGUILink.h"
@@ -53,6 +55,7 @@ bool IsPassiveEventType(int type)
 {
     return type == 1 || type == 5 || type == 10 || type == 11 || type == 12;
 }
+
 } // namespace ng_application
 
 NGApplication::NGApplication(int& argc, char** argv)
@@ -62,10 +65,13 @@ NGApplication::NGApplication(int& argc, char** argv)
       m_sFileFilters(""), m_sProgramDirectory(""), m_sLanguage(""), m_p3DMouseHandler(nullptr),
       m_pMessageProxy(nullptr), m_pReporterClient(nullptr), m_uReporterResponse(255),
       m_iSavedWidth(-1), m_iSavedHeight(-1), m_iSavedX(0), m_iSavedY(0), m_bSavedMaximized(false),
-      m_pResultTranslator(nullptr)
+      m_pResultTranslator(nullptr), m_pPanes(nullptr)
 {
     using namespace ng_application;
     m_pUILink = new NGUILink(false, true);
+    m_pPanes = new NGMainWindowPanes;
+    m_pUILink->SetPanes(m_pPanes);
+    NGInstallDialogHooks();
     m_pCommandLineOptions = new NGCommandLineOptions;
     m_pRecentFiles = new XJQRecentFileList(4, 40);
     m_pRecentProjectFiles = new XJQRecentFileList(4, 40);
@@ -109,6 +115,8 @@ NGApplication::~NGApplication()
         Close();
     delete m_pUILink;
     m_pUILink = nullptr;
+    delete m_pPanes;
+    m_pPanes = nullptr;
     delete m_pCommandLineOptions;
     m_pCommandLineOptions = nullptr;
     delete m_pRecentFiles;

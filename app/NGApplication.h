@@ -21,6 +21,7 @@ class NGMessageProxy;
 class NGProject;
 class NGSettings;
 class NGUILink;
+class NGUIPanes;
 class NGViewCase;
 class QTranslator;
 class XJDataManager;
@@ -187,6 +188,7 @@ class NGApplication : public XJQApplication
     int m_iSavedY;
     bool m_bSavedMaximized;
     QTranslator* m_pResultTranslator;
+    NGUIPanes* m_pPanes; // what the hub refreshes
 };
 
 #endif

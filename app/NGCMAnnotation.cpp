@@ -1,7 +1,7 @@
 #include "NGCMAnnotation.h"
+#include "NGGlobals.h"
 
 #include "NGCommandIds.h"
-#include "NGApplication.h"
 #include "NGOCAnnotation.h"
 #include "NGPOAnnotation.h"
 #include "NGPropInfo.h"
@@ -92,7 +92,7 @@ unsigned int NGCMAnnotation::New(const XJString& name, int type)
     auto* objectClass = dynamic_cast<NGOCAnnotation*>(GetCaseObjectClass(true));
     if (!objectClass)
         return kStatusNotStarted;
-    const XJString typeName = NGApplication::Tr(DefaultName(type));
+    const XJString typeName = NGTr(DefaultName(type));
     XJString base = name;
     base.Trim();
     if (base.IsEmpty())

@@ -1,7 +1,6 @@
 #include "NGCMDatabase.h"
 
 #include "NGCommandIds.h"
-#include "NGApplication.h"
 #include "NGDatabase.h"
 #include "NGGlobalOCManager.h"
 #include "NGGlobals.h"
@@ -313,8 +312,7 @@ unsigned int NGCMDatabase::Announce(XJDatabase* database, const XJString& fileNa
     {
         const XJString directory = XJFileGetDirectory(database->GetFileNames()[0], false);
         XJFileChangeDirectory(directory);
-        if (NGApplication* application = GetApplication())
-            application->SetCurrentDirectory(database->GetFileNames()[0]);
+        NGSetCurrentDirectory(database->GetFileNames()[0]);
     }
     LogCommandQuoted(fileName);
     PrintInfo("Database \"%s\" added (%s)", ~database->GetName(), ~fileName);

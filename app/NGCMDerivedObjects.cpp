@@ -1,6 +1,5 @@
 #include "NGCMDerivedObjects.h"
 
-#include "NGApplication.h"
 #include "NGCommandModule.h"
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
@@ -59,7 +58,7 @@ unsigned int NewObject(NGCommandModule& module, const Texts& texts, const XJStri
         ++id;
     XJString wanted = name.Trimmed();
     if (wanted.IsBlank())
-        wanted = NGApplication::Tr(texts.defaultName);
+        wanted = NGTr(texts.defaultName);
     const XJString unique = objects->GetUniqueObjectName(wanted);
     object->SetObjectClass(objects);
     object->SetID(id);

@@ -1,7 +1,6 @@
 #include "NGCMParticleTrace.h"
 
 #include "NGCommandIds.h"
-#include "NGApplication.h"
 #include "NGCMDerivedObjects.h"
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
@@ -75,10 +74,10 @@ NGCMParticleTrace::~NGCMParticleTrace() = default;
 
 int NGCMParticleTrace::TypeOfWord(const XJString& word)
 {
-    const XJString basic = NGApplication::Tr("Basic").ToLower();
-    const XJString single = NGApplication::Tr("Single").ToLower();
-    const XJString rectangle = NGApplication::Tr("Rectangle").ToLower();
-    const XJString box = NGApplication::Tr("Box").ToLower();
+    const XJString basic = NGTr("Basic").ToLower();
+    const XJString single = NGTr("Single").ToLower();
+    const XJString rectangle = NGTr("Rectangle").ToLower();
+    const XJString box = NGTr("Box").ToLower();
     if (word == basic || word == single)
         return NGPOParticleTrace::kSinglePoint;
     if (word == rectangle)
@@ -110,7 +109,7 @@ unsigned int NGCMParticleTrace::New(const XJString& name, int type)
     object->SetID(traces->GetNextFreeObjectID());
     traces->AddPropertiesObject(made.release());
 
-    const XJString typeName = NGApplication::GetParticleTraceTypeName(type);
+    const XJString typeName = NGGetParticleTraceTypeName(type);
     XJString wanted = name.Trimmed();
     if (wanted.IsBlank())
         wanted = typeName;

@@ -3,7 +3,6 @@
 #include "NGCommandIds.h"
 #include "NGCMCurve.h"
 #include "NGCMDatabase.h"
-#include "NGCommandHandler.h"
 #include "NGGlobals.h"
 #include "NGOCCurve.h"
 #include "NGObjectClass.h"
@@ -250,11 +249,13 @@ unsigned int NGCMPlot::Newxjf(const XJString& fileNameText)
             1)
             return ReportError("%s", ng_cm_plot::kNoSeries);
     }
-    NGCommandHandler* handler = GetCommandHandler();
+    // The sibling modules are the application's handler's.
+    NGCMDatabase* databaseModule = GetCommandHandler() ? NGGetDatabaseModule() : nullptr;
+    NGCMCurve* curveModule = GetCommandHandler() ? NGGetCurveModule() : nullptr;
     XJDataManager* data = GetDataManager();
-    if (!handler || !data)
+    if (!databaseModule || !curveModule || !data)
         return kStatusNotStarted;
-    if (handler->GetDatabaseModule().Add(fileName, "", 0, -1) < 256)
+    if (databaseModule->Add(fileName, "", 0, -1) < 256)
         return ReportError("Error opening XJF plot file %s", ~fileName);
     const XJDatabaseINPArray& databases = data->GetDatabases();
     XJDatabase* database =
@@ -279,7 +280,7 @@ unsigned int NGCMPlot::Newxjf(const XJString& fileNameText)
         link->ObjectAddedDeleted(1024);
         link->ActivePlotChanged();
     }
-    if (handler->GetCurveModule().New("Curve 1", "xjf") <= 255)
+    if (curveModule->New("Curve 1", "xjf") <= 255)
         return ReportError("Error creating XJF Plot curve from file %s", ~fileName);
     NGPOCurve* curve = plot->GetCurve(plot->GetNumCurves() - 1);
     NGPropVal* source = curve ? curve->FindValue(NGPOCurve::kSource) : nullptr;

@@ -1,6 +1,5 @@
 #include "NGCMProject.h"
 
-#include "NGApplication.h"
 #include "NGCommandIds.h"
 #include "NGGlobals.h"
 #include "NGProject.h"
@@ -21,11 +20,10 @@ NGCMProject::~NGCMProject() = default;
 unsigned int NGCMProject::New(bool createDefaults)
 {
     NGCommandScope scope(this, kNGCmdProjectNew);
-    NGApplication* application = GetApplication();
-    if (!application)
+    if (!GetApplication())
         return ReportError("Error creating new project");
-    application->CloseProject();
-    if (!application->CreateNewProject(createDefaults))
+    NGCloseProject();
+    if (!NGCreateNewProject(createDefaults))
         return ReportError("Error creating new project");
     // The log carries no argument, so a replay makes the default cases.
     LogCommand();
@@ -43,8 +41,7 @@ unsigned int NGCMProject::New(bool createDefaults)
 unsigned int NGCMProject::Close()
 {
     NGCommandScope scope(this, kNGCmdProjectClose);
-    if (NGApplication* application = GetApplication())
-        application->CloseProject();
+    NGCloseProject();
     LogCommand();
     PrintInfo("Project closed");
     if (NGUILink* link = GetUILink())
@@ -55,14 +52,13 @@ unsigned int NGCMProject::Close()
 unsigned int NGCMProject::Open(const XJString& fileName)
 {
     NGCommandScope scope(this, kNGCmdProjectOpen);
-    NGApplication* application = GetApplication();
-    if (!application)
+    if (!GetApplication())
         return ReportError("Error opening project file");
     NGWaitCursorScope cursor(GetUILink());
-    application->CloseProject();
+    NGCloseProject();
     if (NGUILink* link = GetUILink())
         link->ProjectClosed();
-    if (!application->CreateNewProject(false))
+    if (!NGCreateNewProject(false))
         return ReportError("Error creating new project");
     NGProject* project = NGGetProject();
     LogCommandQuoted(fileName);
@@ -74,7 +70,7 @@ unsigned int NGCMProject::Open(const XJString& fileName)
     }
     if (!opened)
         return ReportErrorObject(project, "Error opening project file");
-    if (XJQRecentFileList* recent = application->GetRecentProjectFiles())
+    if (XJQRecentFileList* recent = NGGetRecentProjectFiles())
         recent->AddFile(project->GetFileName());
     PrintInfo("Project opened successfully from file: %s", ~fileName);
     if (XJViewManager* views = GetViewManager())

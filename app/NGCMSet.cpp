@@ -1,7 +1,6 @@
 #include "NGCMSet.h"
 
 #include "NGCommandIds.h"
-#include "NGApplication.h"
 #include "NGGlobals.h"
 #include "NGObjectNames.h"
 #include "NGObjectClass.h"
@@ -364,7 +363,7 @@ unsigned int NGCMSet::New(const XJString& name)
     object->SetID(id);
     XJString wanted = name.Trimmed();
     if (wanted.IsBlank())
-        wanted = NGApplication::Tr("Set");
+        wanted = NGTr("Set");
     const XJString unique = sets->GetUniqueObjectName(wanted);
     object->SetName(unique);
     // Without a database there is nowhere to keep the set's items.

@@ -2,7 +2,6 @@
 
 #include "NGCommandIds.h"
 #include "NGCMImport.h"
-#include "NGCommandHandler.h"
 #include "NGGlobalOCManager.h"
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
@@ -698,7 +697,7 @@ unsigned int NGCMView::LogoDraw(const XJString& fileName, int position, int xOff
     if (images && !images->FindImage(fileName))
     {
         NGCMImport import;
-        import.Init(m_pAPIInstance, GetCommandHandler());
+        import.InitWith(m_pAPIInstance, GetHandler(), GetCommandHandler());
         const unsigned int status = import.Image(fileName);
         if (status < XJCommandHandlerBase::kStatusSuccess)
             return status;

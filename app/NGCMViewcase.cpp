@@ -4,7 +4,6 @@
 #include "NGCMDatabase.h"
 #include "NGGlobalOCManager.h"
 #include "NGGlobals.h"
-#include "NGMainWindow.h"
 #include "NGObjectNames.h"
 #include "NGObjectClass.h"
 #include "NGPropertiesObject.h"
@@ -158,10 +157,10 @@ unsigned int NGCMViewcase::Activate(const XJString& name, bool partial)
         int viewID = showing[0];
         if (views->FindViewsShowingCase(caseID, true, &visible))
             viewID = visible[0];
-        else if (NGMainWindow* window = NGGetMainWindow())
+        else if (NGGetMainWindow())
         {
             // A view without a widget on screen must be placed first.
-            NGViewports* viewports = window->GetViewports();
+            NGViewports* viewports = NGGetViewports();
             if (!viewports || !viewports->ShowView(views->GetViewByID(viewID), views))
                 return ReportError(
                     "Cannot activate case \"%s\", unable to map assigned view into a viewport",

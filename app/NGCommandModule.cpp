@@ -1,7 +1,5 @@
 #include "NGCommandModule.h"
 
-#include "NGApplication.h"
-#include "NGCommandHandler.h"
 #include "NGGlobals.h"
 #include "NGUILink.h"
 
@@ -16,15 +14,21 @@ NGCommandModule::NGCommandModule() : m_pCommandHandler(nullptr), m_iObjectClassT
 
 NGCommandModule::~NGCommandModule() = default;
 
-void NGCommandModule::Init(XJCorvexAPIInstance* instance, NGCommandHandler* handler)
+void NGCommandModule::InitWith(XJCorvexAPIInstance* instance, XJCommandHandlerBase* base,
+                               NGCommandHandler* handler)
 {
-    XJCommandModuleBase::Init(instance, handler);
+    XJCommandModuleBase::Init(instance, base);
     m_pCommandHandler = handler;
 }
 
 bool NGCommandModule::RequireProject()
 {
-    return m_pCommandHandler && m_pCommandHandler->RequireProject();
+    if (!m_pCommandHandler || !m_pHandler)
+        return false;
+    if (NGGetProject())
+        return true;
+    m_pHandler->ReportErrorFormatted("Cannot execute command, no project loaded");
+    return false;
 }
 
 NGApplication* NGCommandModule::GetApplication() const

@@ -23,7 +23,15 @@ class NGCommandModule : public XJCommandModuleBase
     NGCommandModule();
     ~NGCommandModule() override;
 
-    void Init(XJCorvexAPIInstance* instance, NGCommandHandler* handler);
+    // The handler's engine base is taken where the handler's class is
+    // known (the caller's side), so that the modules need not include the
+    // handler, which holds them all.
+    template <class Handler> void Init(XJCorvexAPIInstance* instance, Handler* handler)
+    {
+        InitWith(instance, handler, handler);
+    }
+    void InitWith(XJCorvexAPIInstance* instance, XJCommandHandlerBase* base,
+                  NGCommandHandler* handler);
     NGCommandHandler* GetCommandHandler() const { return m_pCommandHandler; }
 
     // False after "Cannot execute command, no project loaded".

@@ -2,8 +2,9 @@
 
 #include "NGCustomLegendsManager.h"
 #include "NGGlobals.h"
-#include "NGApplication.h"
 #include "NGMainWindowStartup.h"
+
+#include "XJQApplication.h"
 
 #include "XJOXmlDocument.h"
 
@@ -83,12 +84,13 @@ XJString NGCustomTools::GetUserFileName() const
 XJString NGCustomTools::GetSharedFileName(bool withLanguage) const
 {
     XJString directory = nct::SharedDirectory();
-    NGApplication* app = NGGetApplication();
+    XJQApplication* app = NGGetApplication() ? XJQApplication::Instance() : nullptr;
     if (directory.IsBlank() && app)
         directory = app->GetApplicationDirPath();
     XJString name("CustomTools");
-    if (withLanguage && app && !app->GetLanguage().IsEmpty())
-        name += XJString("_") + app->GetLanguage();
+    const XJString language = NGGetLanguage();
+    if (withLanguage && !language.IsEmpty())
+        name += XJString("_") + language;
     name += ".xml";
     return XJString::Format("%s/.%s", ~directory, ~name);
 }

@@ -1,12 +1,13 @@
 #include "NGCustomToolsMenu.h"
 
-#include "NGCommandHandler.h"
 #include "NGCustomTools.h"
 #include "NGGlobals.h"
 #include "NGToolsEditorDialog.h"
 #include "NGUILink.h"
 
 #include "XJQMainWindow.h"
+
+#include "XJOCommandHandlerBase.h"
 
 #include <QMainWindow>
 #include <QMenuBar>
@@ -73,7 +74,7 @@ void NGCustomToolsMenu::slotToolsRunCmd(int index)
     const NGCustomTools tools;
     // By position, not by title: two tools of one title each run their own.
     const XJStringArray lines = tools.GetToolCommandsAt(index);
-    NGCommandHandler* handler = NGGetCommandHandler();
+    XJCommandHandlerBase* handler = NGGetCommandHandlerBase();
     if (!handler || lines.GetNumItems() == 0)
         return;
     NGUILink* link = NGGetUILink();

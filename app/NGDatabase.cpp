@@ -1,6 +1,5 @@
 #include "NGDatabase.h"
 
-#include "NGApplication.h"
 #include "NGGlobals.h"
 
 #include "XJODataInterface.h"
@@ -98,8 +97,7 @@ bool NGDatabase::AddSecondaryFiles(const XJStringArray& files)
 
 void NGTranslateResultNames(XJStringArray& names)
 {
-    NGApplication* app = NGGetApplication();
-    NGTranslateResultNames(names, app ? app->GetResultTranslator() : nullptr);
+    NGTranslateResultNames(names, NGGetResultTranslator());
 }
 
 void NGTranslateResultNames(XJStringArray& names, const QTranslator* translator)

@@ -1,8 +1,10 @@
 #include "NGGlobals.h"
 
 #include "NGApplication.h"
+#include "NGCommandHandler.h"
 #include "NGGlobalOCManager.h"
 #include "NGProject.h"
+#include "NGProjectWorkspace.h"
 #include "NGMainWindow.h"
 #include "NGViewCase.h"
 #include "NGViewCaseOCManager.h"
@@ -96,8 +98,196 @@ NGMainWindow* NGGetMainWindow()
     return app ? dynamic_cast<NGMainWindow*>(app->mainWidget()) : nullptr;
 }
 
+QWidget* NGGetMainWidget()
+{
+    return NGGetMainWindow();
+}
+
 NGProjectWorkspace* NGGetProjectWorkspace()
 {
     NGMainWindow* window = NGGetMainWindow();
     return window ? window->GetProjectWorkspace() : nullptr;
+}
+
+XJString NGTr(const char* text)
+{
+    return NGApplication::Tr(text);
+}
+
+XJString NGGetParticleTraceTypeName(int type)
+{
+    return NGApplication::GetParticleTraceTypeName(type);
+}
+
+QString NGGetCurrentDirectory()
+{
+    NGApplication* app = NGGetApplication();
+    return app ? app->GetCurrentDirectory() : QString();
+}
+
+void NGSetCurrentDirectory(const XJString& filePath)
+{
+    if (NGApplication* app = NGGetApplication())
+        app->SetCurrentDirectory(filePath);
+}
+
+void NGSetCurrentDirectory(const QString& directory)
+{
+    if (NGApplication* app = NGGetApplication())
+        app->SetCurrentDirectory(directory);
+}
+
+XJString NGGetLanguage()
+{
+    NGApplication* app = NGGetApplication();
+    return app ? app->GetLanguage() : XJString("");
+}
+
+QTranslator* NGGetResultTranslator()
+{
+    NGApplication* app = NGGetApplication();
+    return app ? app->GetResultTranslator() : nullptr;
+}
+
+NGCommandLineOptions* NGGetCommandLineOptions()
+{
+    NGApplication* app = NGGetApplication();
+    return app ? app->GetCommandLineOptions() : nullptr;
+}
+
+XJQRecentFileList* NGGetRecentProjectFiles()
+{
+    NGApplication* app = NGGetApplication();
+    return app ? app->GetRecentProjectFiles() : nullptr;
+}
+
+void NGCloseProject()
+{
+    if (NGApplication* app = NGGetApplication())
+        app->CloseProject();
+}
+
+bool NGCreateNewProject(bool createDefaults)
+{
+    NGApplication* app = NGGetApplication();
+    return app && app->CreateNewProject(createDefaults);
+}
+
+XJCommandHandlerBase* NGGetCommandHandlerBase()
+{
+    return NGGetCommandHandler();
+}
+
+bool NGGetSuppressErrorDialog()
+{
+    NGCommandHandler* handler = NGGetCommandHandler();
+    return handler && handler->GetSuppressErrorDialog();
+}
+
+void NGSetPendingNavigationLog(const float navigation[9], float zoom)
+{
+    if (NGCommandHandler* handler = NGGetCommandHandler())
+        handler->SetPendingNavigationLog(navigation, zoom);
+}
+
+NGCMCurve* NGGetCurveModule()
+{
+    NGCommandHandler* handler = NGGetCommandHandler();
+    return handler ? &handler->GetCurveModule() : nullptr;
+}
+
+NGCMDatabase* NGGetDatabaseModule()
+{
+    NGCommandHandler* handler = NGGetCommandHandler();
+    return handler ? &handler->GetDatabaseModule() : nullptr;
+}
+
+NGCMPart* NGGetPartModule()
+{
+    NGCommandHandler* handler = NGGetCommandHandler();
+    return handler ? &handler->GetPartModule() : nullptr;
+}
+
+NGCMPlot* NGGetPlotModule()
+{
+    NGCommandHandler* handler = NGGetCommandHandler();
+    return handler ? &handler->GetPlotModule() : nullptr;
+}
+
+NGCMSet* NGGetSetModule()
+{
+    NGCommandHandler* handler = NGGetCommandHandler();
+    return handler ? &handler->GetSetModule() : nullptr;
+}
+
+NGViewports* NGGetViewports()
+{
+    NGMainWindow* window = NGGetMainWindow();
+    return window ? window->GetViewports() : nullptr;
+}
+
+int NGGetViewportViews(XJView* compact[4], XJView* bySlot[4])
+{
+    NGMainWindow* window = NGGetMainWindow();
+    return window ? window->GetViewportViews(compact, bySlot) : 0;
+}
+
+void NGAskAddFile()
+{
+    if (NGMainWindow* window = NGGetMainWindow())
+        window->slotFileAddFile();
+}
+
+NGPropertiesWidget* NGGetPropertiesWidget()
+{
+    NGMainWindow* window = NGGetMainWindow();
+    return window ? window->GetPropertiesWidget() : nullptr;
+}
+
+int NGGetWorkspacePage()
+{
+    NGProjectWorkspace* workspace = NGGetProjectWorkspace();
+    return workspace ? workspace->GetCurrentPageNumber() : -1;
+}
+
+NGCMResult* NGGetResultModule()
+{
+    NGCommandHandler* handler = NGGetCommandHandler();
+    return handler ? &handler->GetResultModule() : nullptr;
+}
+
+NGCMView* NGGetViewModule()
+{
+    NGCommandHandler* handler = NGGetCommandHandler();
+    return handler ? &handler->GetViewModule() : nullptr;
+}
+
+NGCMViewcase* NGGetViewcaseModule()
+{
+    NGCommandHandler* handler = NGGetCommandHandler();
+    return handler ? &handler->GetViewcaseModule() : nullptr;
+}
+
+QDockWidget* NGCreateDockWindow(const QString& caption)
+{
+    NGMainWindow* window = NGGetMainWindow();
+    return window ? window->CreateDockWindow(caption) : nullptr;
+}
+
+void NGRemoveDockWindow(QDockWidget* dock)
+{
+    if (NGMainWindow* window = NGGetMainWindow())
+        window->removeDockWidget(dock);
+}
+
+void NGSetViewportLayout(int layout)
+{
+    if (NGMainWindow* window = NGGetMainWindow())
+        window->SetViewportLayout(layout);
+}
+
+void NGReleaseViews()
+{
+    if (NGMainWindow* window = NGGetMainWindow())
+        window->ReleaseViews();
 }

@@ -9,16 +9,35 @@
 #ifndef NGGLOBALS_H
 #define NGGLOBALS_H
 
+#include "XJOString.h"
+
 class NGApplication;
+class NGCMCurve;
+class NGCMDatabase;
+class NGCMPart;
+class NGCMPlot;
+class NGCMResult;
+class NGCMSet;
+class NGCMView;
+class NGCMViewcase;
+class NGCommandLineOptions;
 class NGCommandHandler;
 class NGMainWindow;
 class NGObjectClass;
 class NGProject;
 class NGProjectWorkspace;
+class NGPropertiesWidget;
 class NGSettings;
 class NGUILink;
 class NGViewCase;
+class NGViewports;
+class QDockWidget;
+class QString;
+class QWidget;
+class QTranslator;
+class XJCommandHandlerBase;
 class XJDataManager;
+class XJQRecentFileList;
 class XJDisplayManager;
 class XJFrameSetManager;
 class XJView;
@@ -38,6 +57,59 @@ NGObjectClass* NGGetGlobalObjectClass(int type);
 NGObjectClass* NGGetViewCaseObjectClass(int type);
 NGUILink* NGGetUILink();
 NGMainWindow* NGGetMainWindow();
+// The same window as a widget (to place or parent things by).
+QWidget* NGGetMainWidget();
 NGProjectWorkspace* NGGetProjectWorkspace();
+// The main window's viewports; null without a window.
+NGViewports* NGGetViewports();
+// The views in the main window's viewports (NGMainWindow::GetViewportViews);
+// 0 without a window.
+int NGGetViewportViews(XJView* compact[4], XJView* bySlot[4]);
+// The main window's File > Add file; nothing without a window.
+void NGAskAddFile();
+// A dock window of the main window (NGMainWindow::CreateDockWindow); null
+// without a window.
+QDockWidget* NGCreateDockWindow(const QString& caption);
+// Takes a dock window out of the main window; nothing without one.
+void NGRemoveDockWindow(QDockWidget* dock);
+// The main window's viewport layout and its hold on the views; nothing
+// without a window.
+void NGSetViewportLayout(int layout);
+void NGReleaseViews();
+// The main window's property pane; null without one.
+NGPropertiesWidget* NGGetPropertiesWidget();
+// The page the project workspace shows (NGProjectWorkspace::Page, 0 for
+// none); -1 without a workspace.
+int NGGetWorkspacePage();
+
+// The application's services, for code below the application: each does
+// nothing (or answers empty) without an application.
+XJString NGTr(const char* text);
+XJString NGGetParticleTraceTypeName(int type);
+QString NGGetCurrentDirectory();
+void NGSetCurrentDirectory(const XJString& filePath);
+void NGSetCurrentDirectory(const QString& directory);
+XJString NGGetLanguage();
+QTranslator* NGGetResultTranslator();
+NGCommandLineOptions* NGGetCommandLineOptions();
+XJQRecentFileList* NGGetRecentProjectFiles();
+void NGCloseProject();
+bool NGCreateNewProject(bool createDefaults);
+
+// The command handler as the engine's base class sees it (running command
+// lines, logging), its own switches and the modules other code runs
+// directly; all null or false without a handler.
+XJCommandHandlerBase* NGGetCommandHandlerBase();
+bool NGGetSuppressErrorDialog();
+// Eye point, reference point and up vector, and the zoom.
+void NGSetPendingNavigationLog(const float navigation[9], float zoom);
+NGCMCurve* NGGetCurveModule();
+NGCMDatabase* NGGetDatabaseModule();
+NGCMPart* NGGetPartModule();
+NGCMPlot* NGGetPlotModule();
+NGCMSet* NGGetSetModule();
+NGCMResult* NGGetResultModule();
+NGCMView* NGGetViewModule();
+NGCMViewcase* NGGetViewcaseModule();
 
 #endif

@@ -1,7 +1,6 @@
 #include "NGImageExporter.h"
 
 #include "NGGlobals.h"
-#include "NGMainWindow.h"
 #include "NGView.h"
 
 #include "XJQImageSave.h"
@@ -145,12 +144,11 @@ bool NGImageExporter::GetImageSize(bool allViewports, XJIntPair& size)
         size = ViewSize(view);
         return true;
     }
-    NGMainWindow* window = NGGetMainWindow();
-    if (!window)
+    if (!NGGetMainWindow())
         return false;
     XJView* compact[4] = {nullptr, nullptr, nullptr, nullptr};
     XJView* bySlot[4] = {nullptr, nullptr, nullptr, nullptr};
-    const int layout = window->GetViewportViews(compact, bySlot);
+    const int layout = NGGetViewportViews(compact, bySlot);
     int slotOf[4];
     int numViews = 0;
     if (!GetLayoutSlots(layout, slotOf, &numViews))
@@ -298,10 +296,9 @@ int NGImageExporter::RenderViewports(XJRGBImage* image, const XJIntPair* size, i
     if (size->first < 0 || size->second < 0)
         return SetError(error, "Invalid image size: Undefined!"), -1;
 
-    NGMainWindow* window = NGGetMainWindow();
     XJView* compact[4] = {nullptr, nullptr, nullptr, nullptr};
     XJView* bySlot[4] = {nullptr, nullptr, nullptr, nullptr};
-    const int layout = window ? window->GetViewportViews(compact, bySlot) : 0;
+    const int layout = NGGetViewportViews(compact, bySlot);
     XJQRGBImage tiles[4];
     XJIntPair slotSizes[4];
     for (int i = 0; i < 4; ++i)

@@ -3,7 +3,6 @@
 #include "NGDragObject.h"
 #include "NGGlobals.h"
 #include "NGListViewGlobalObjects.h"
-#include "NGMainWindow.h"
 #include "NGObjectClass.h"
 #include "NGViewCase.h"
 #include "NGViewCaseManager.h"
@@ -195,8 +194,7 @@ void NGListViewDatabases::slotContextMenuRequested(QTreeWidgetItem* item, const 
         return;
     if (chosen == add)
     {
-        if (NGMainWindow* window = NGGetMainWindow())
-            window->slotFileAddFile();
+        NGAskAddFile();
         return;
     }
     // The database may have gone while the menu was open.

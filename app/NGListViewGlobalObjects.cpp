@@ -1,14 +1,13 @@
 #include "NGListViewGlobalObjects.h"
 
 #include "NGCMPlot.h"
-#include "NGCommandHandler.h"
 
 #include "NGDragObject.h"
 #include "NGGlobalOCManager.h"
+#include "NGDialogHooks.h"
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
 #include "NGPOPlot.h"
-#include "NGPlotExportDialog.h"
 #include "NGPlotManager.h"
 #include "NGProject.h"
 #include "NGPropertiesObject.h"
@@ -411,8 +410,8 @@ void NGListViewGlobalObjects::FillPlotsMenu(QMenu* menu, NGListViewItem* item)
     AddAction(menu, tr("Activate Plot"),
               [id]
               {
-                  if (NGCommandHandler* handler = NGGetCommandHandler())
-                      handler->GetPlotModule().ActivateByID(id);
+                  if (NGCMPlot* plots = NGGetPlotModule())
+                      plots->ActivateByID(id);
                   if (NGUILink* link = NGGetUILink())
                       link->ShowProjectWorkspacePage(2);
               });
@@ -420,15 +419,16 @@ void NGListViewGlobalObjects::FillPlotsMenu(QMenu* menu, NGListViewItem* item)
     AddAction(menu, tr("Delete Plot"),
               [id]
               {
-                  if (NGCommandHandler* handler = NGGetCommandHandler())
-                      handler->GetPlotModule().DeleteByID(id);
+                  if (NGCMPlot* plots = NGGetPlotModule())
+                      plots->DeleteByID(id);
               });
     AddAction(menu, tr("Export Plot Data..."),
               [id]
               {
                   NGObjectClass* plots = NGGetGlobalObjectClass(1024);
-                  NGPlotExportDialog::RunForPlot(
-                      dynamic_cast<NGPOPlot*>(plots ? plots->FindPropertiesObject(id) : nullptr));
+                  if (NGGetDialogHooks().exportPlotData)
+                      NGGetDialogHooks().exportPlotData(dynamic_cast<NGPOPlot*>(
+                          plots ? plots->FindPropertiesObject(id) : nullptr));
               });
 }
 

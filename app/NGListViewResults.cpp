@@ -2,7 +2,6 @@
 
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
-#include "NGProjectWorkspace.h"
 #include "NGPropertiesObject.h"
 #include "NGViewCase.h"
 #include "NGViewCaseOCManager.h"
@@ -695,8 +694,8 @@ void NGListViewResults::slotContextMenuRequested(QTreeWidgetItem* item, const QP
         m_actions.clear();
         delete menu;
     }
-    if (NGProjectWorkspace* workspace = NGGetProjectWorkspace())
-        workspace->Refresh();
+    if (NGUILink* link = NGGetUILink())
+        link->UpdateProjectWorkspace();
 }
 
 // -- the selection dialog's tree --------------------------------------------------------

@@ -1,11 +1,8 @@
 #include "NGListViewViewcaseObjects.h"
 
-#include "NGApplication.h"
 #include "NGCMPart.h"
 #include "NGCMSet.h"
-#include "NGCommandHandler.h"
 #include "NGGlobals.h"
-#include "NGMainWindow.h"
 #include "NGPropertiesWidget.h"
 #include "NGObjectClass.h"
 #include "NGPropVal.h"
@@ -16,6 +13,7 @@
 #include "NGViewCaseOCManager.h"
 #include "NGViewManager.h"
 
+#include "XJOCommandHandlerBase.h"
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
 #include "XJODatabase.h"
@@ -41,9 +39,18 @@ XJString TreeFromQ(const QString& text)
     return XJString(text.toUtf8().constData());
 }
 
-NGCommandHandler* TreeHandler()
+XJCommandHandlerBase* TreeHandler()
 {
-    return NGGetCommandHandler();
+    return NGGetCommandHandlerBase();
+}
+// Both there exactly when the handler is.
+NGCMPart* PartModule()
+{
+    return NGGetPartModule();
+}
+NGCMSet* SetModule()
+{
+    return NGGetSetModule();
 }
 
 // Singular when exactly one, plural otherwise (also for none).
@@ -92,7 +99,7 @@ class TreeWaitCursor
 
 void TreeRunLine(const char* line)
 {
-    if (NGCommandHandler* handler = TreeHandler())
+    if (XJCommandHandlerBase* handler = TreeHandler())
     {
         XJString text(line);
         handler->ExecuteCommandLine(text);
@@ -221,9 +228,9 @@ void NGListViewViewcaseObjects::slotDoubleClicked(QTreeWidgetItem* item)
     if (!item || !item->parent() || !GetPropertiesObject(item, &type) || !nlvvo::TreeHandler())
         return;
     if (type == 16)
-        nlvvo::TreeHandler()->GetSetModule().SwapvisibilitySelected();
+        nlvvo::SetModule()->SwapvisibilitySelected();
     else if (type == 8)
-        nlvvo::TreeHandler()->GetPartModule().SwapvisibilitySelected();
+        nlvvo::PartModule()->SwapvisibilitySelected();
 }
 
 void NGListViewViewcaseObjects::slotReturnPressed(QTreeWidgetItem* item)
@@ -333,9 +340,8 @@ void NGListViewViewcaseObjects::AddSortEntry(QMenu* menu, NGObjectClass* objectC
         objectClass->SetSortedDisplay(!objectClass->IsSortedDisplay());
         UpdateObjectItems();
         SortBySortKey();
-        if (NGMainWindow* window = NGGetMainWindow())
-            if (NGPropertiesWidget* pane = window->GetPropertiesWidget())
-                pane->FillObjectList();
+        if (NGPropertiesWidget* pane = NGGetPropertiesWidget())
+            pane->FillObjectList();
     });
     sort->setCheckable(true);
     sort->setChecked(objectClass->IsSortedDisplay());
@@ -352,15 +358,15 @@ void NGListViewViewcaseObjects::FillGroupMenu(QMenu* menu, int type)
     {
         AddAction(menu, tr("Show All Parts"), [] {
             if (nlvvo::TreeHandler())
-                nlvvo::TreeHandler()->GetPartModule().Showall();
+                nlvvo::PartModule()->Showall();
         })->setEnabled(count > 0);
         AddAction(menu, tr("Hide All Parts"), [] {
             if (nlvvo::TreeHandler())
-                nlvvo::TreeHandler()->GetPartModule().Hideall();
+                nlvvo::PartModule()->Hideall();
         })->setEnabled(count > 0);
         AddAction(menu, tr("Swap Visibility On All Parts"), [] {
             if (nlvvo::TreeHandler())
-                nlvvo::TreeHandler()->GetPartModule().SwapvisibilityAll();
+                nlvvo::PartModule()->SwapvisibilityAll();
         })->setEnabled(count > 0);
         menu->addSeparator();
         AddSortEntry(menu, objectClass, tr("Sort Parts By Name"));
@@ -369,20 +375,20 @@ void NGListViewViewcaseObjects::FillGroupMenu(QMenu* menu, int type)
     case 16:
         AddAction(menu, tr("New Set"), [] {
             if (nlvvo::TreeHandler())
-                nlvvo::TreeHandler()->GetSetModule().New(XJString(""));
+                nlvvo::SetModule()->New(XJString(""));
         });
         menu->addSeparator();
         AddAction(menu, tr("Show All Sets"), [] {
             if (nlvvo::TreeHandler())
-                nlvvo::TreeHandler()->GetSetModule().Showall();
+                nlvvo::SetModule()->Showall();
         })->setEnabled(count > 0);
         AddAction(menu, tr("Hide All Sets"), [] {
             if (nlvvo::TreeHandler())
-                nlvvo::TreeHandler()->GetSetModule().Hideall();
+                nlvvo::SetModule()->Hideall();
         })->setEnabled(count > 0);
         AddAction(menu, tr("Swap Visibility On All Sets"), [] {
             if (nlvvo::TreeHandler())
-                nlvvo::TreeHandler()->GetSetModule().SwapvisibilityAll();
+                nlvvo::SetModule()->SwapvisibilityAll();
         })->setEnabled(count > 0);
         menu->addSeparator();
         AddSortEntry(menu, objectClass, tr("Sort Sets By Name"));
@@ -422,16 +428,16 @@ void NGListViewViewcaseObjects::FillPartMenu(QMenu* menu, NGObjectClass* parts,
               [parts, sets] {
                   if (!sets || !nlvvo::TreeHandler())
                       return;
-                  const XJString name = sets->GetUniqueObjectName(NGApplication::Tr("Set"));
+                  const XJString name = sets->GetUniqueObjectName(NGTr("Set"));
                   if (name.IsBlank())
                       return;
                   // Selecting the new set clears the part selection: take
                   // the parts' names first.
                   const XJStringArray names = nlvvo::TreeSelectedNames(parts);
-                  nlvvo::TreeHandler()->GetSetModule().New(name);
+                  nlvvo::SetModule()->New(name);
                   nlvvo::TreeWaitCursor wait;
                   for (int i = 0; i < names.GetNumItems(); ++i)
-                      nlvvo::TreeHandler()->GetSetModule().Addpart(name, names[i]);
+                      nlvvo::SetModule()->Addpart(name, names[i]);
               })
         ->setEnabled(n > 0);
     auto partsToChosenSet = [this, parts](const char* label, bool add) {
@@ -443,9 +449,9 @@ void NGListViewViewcaseObjects::FillPartMenu(QMenu* menu, NGObjectClass* parts,
         const XJStringArray names = nlvvo::TreeSelectedNames(parts);
         for (int i = 0; i < names.GetNumItems(); ++i)
             if (add)
-                nlvvo::TreeHandler()->GetSetModule().Addpart(set, names[i]);
+                nlvvo::SetModule()->Addpart(set, names[i]);
             else
-                nlvvo::TreeHandler()->GetSetModule().Removepart(set, names[i]);
+                nlvvo::SetModule()->Removepart(set, names[i]);
     };
     AddAction(menu,
               nlvvo::TreePick(n, "Add Selected Part To Existing Set...", "Add Selected Parts To Existing Set..."),
@@ -457,16 +463,16 @@ void NGListViewViewcaseObjects::FillPartMenu(QMenu* menu, NGObjectClass* parts,
     menu->addSeparator();
     AddAction(menu, nlvvo::TreePick(n, "Show Selected Part Only", "Show Selected Parts Only"), [] {
         if (nlvvo::TreeHandler())
-            nlvvo::TreeHandler()->GetPartModule().Showselectedonly();
+            nlvvo::PartModule()->Showselectedonly();
     })->setEnabled(n > 0);
     AddAction(menu, nlvvo::TreePick(n, "Show All except Selected Part", "Show All except Selected Parts"), [] {
         if (nlvvo::TreeHandler())
-            nlvvo::TreeHandler()->GetPartModule().Showallexceptselected();
+            nlvvo::PartModule()->Showallexceptselected();
     })->setEnabled(n > 0);
     AddAction(menu,
               nlvvo::TreePick(n, "Swap Visibility On Selected Part", "Swap Visibility On Selected Parts"), [] {
                   if (nlvvo::TreeHandler())
-                      nlvvo::TreeHandler()->GetPartModule().SwapvisibilitySelected();
+                      nlvvo::PartModule()->SwapvisibilitySelected();
               })->setEnabled(n > 0);
     menu->addSeparator();
     // The plot-file entry belongs to FORGE databases, which no reader here
@@ -487,12 +493,12 @@ void NGListViewViewcaseObjects::FillSetMenu(QMenu* menu, NGObjectClass* sets, QT
         nlvvo::TreeWaitCursor wait;
         const XJStringArray names = nlvvo::TreeSelectedNames(sets);
         for (int i = 0; i < names.GetNumItems(); ++i)
-            nlvvo::TreeHandler()->GetSetModule().Delete(names[i], false);
+            nlvvo::SetModule()->Delete(names[i], false);
     })->setEnabled(n > 0);
     AddAction(menu, nlvvo::TreePick(n, "Clear Set", "Clear Sets"), [] {
         nlvvo::TreeWaitCursor wait;
         if (nlvvo::TreeHandler())
-            nlvvo::TreeHandler()->GetSetModule().Clear();
+            nlvvo::SetModule()->Clear();
     })->setEnabled(n > 0);
     menu->addSeparator();
     const QString elements = e == 1 ? tr("Element") : tr("Elements");
@@ -500,12 +506,12 @@ void NGListViewViewcaseObjects::FillSetMenu(QMenu* menu, NGObjectClass* sets, QT
     AddAction(menu, tr("Add Selected %1 To %2").arg(elements, setWord), [] {
         nlvvo::TreeWaitCursor wait;
         if (nlvvo::TreeHandler())
-            nlvvo::TreeHandler()->GetSetModule().Addelements();
+            nlvvo::SetModule()->Addelements();
     })->setEnabled(e > 0 && n > 0);
     AddAction(menu, tr("Remove Selected %1 From %2").arg(elements, setWord), [] {
         nlvvo::TreeWaitCursor wait;
         if (nlvvo::TreeHandler())
-            nlvvo::TreeHandler()->GetSetModule().Removeelements();
+            nlvvo::SetModule()->Removeelements();
     })->setEnabled(e > 0 && n > 0);
     AddAction(menu,
               nlvvo::TreePick(n, "Add Elements From Given Region To Set...",
@@ -527,7 +533,7 @@ void NGListViewViewcaseObjects::FillSetMenu(QMenu* menu, NGObjectClass* sets, QT
               [] {
                   nlvvo::TreeWaitCursor wait;
                   if (nlvvo::TreeHandler())
-                      nlvvo::TreeHandler()->GetSetModule().Addallinview();
+                      nlvvo::SetModule()->Addallinview();
               })
         ->setEnabled(n > 0);
     AddAction(menu,
@@ -535,7 +541,7 @@ void NGListViewViewcaseObjects::FillSetMenu(QMenu* menu, NGObjectClass* sets, QT
               [] {
                   nlvvo::TreeWaitCursor wait;
                   if (nlvvo::TreeHandler())
-                      nlvvo::TreeHandler()->GetSetModule().Removeallinview();
+                      nlvvo::SetModule()->Removeallinview();
               })
         ->setEnabled(n > 0);
     menu->addSeparator();
@@ -559,9 +565,9 @@ void NGListViewViewcaseObjects::FillSetMenu(QMenu* menu, NGObjectClass* sets, QT
             return;
         nlvvo::TreeWaitCursor wait;
         if (add)
-            nlvvo::TreeHandler()->GetSetModule().Addelementsinscalarregion(from, to);
+            nlvvo::SetModule()->Addelementsinscalarregion(from, to);
         else
-            nlvvo::TreeHandler()->GetSetModule().Removeelementsinscalarregion(from, to);
+            nlvvo::SetModule()->Removeelementsinscalarregion(from, to);
     };
     AddAction(menu,
               QString("%1 %2%3%4 %5 %6")
@@ -576,16 +582,16 @@ void NGListViewViewcaseObjects::FillSetMenu(QMenu* menu, NGObjectClass* sets, QT
     menu->addSeparator();
     AddAction(menu, nlvvo::TreePick(n, "Show Selected Set Only", "Show Selected Sets Only"), [] {
         if (nlvvo::TreeHandler())
-            nlvvo::TreeHandler()->GetSetModule().Showselectedonly();
+            nlvvo::SetModule()->Showselectedonly();
     })->setEnabled(n > 0);
     AddAction(menu, nlvvo::TreePick(n, "Show All Except Selected Set", "Show All Except Selected Sets"), [] {
         if (nlvvo::TreeHandler())
-            nlvvo::TreeHandler()->GetSetModule().Showallexceptselected();
+            nlvvo::SetModule()->Showallexceptselected();
     })->setEnabled(n > 0);
     AddAction(menu, nlvvo::TreePick(n, "Swap Visibility On Selected Set", "Swap Visibility On Selected Sets"),
               [] {
                   if (nlvvo::TreeHandler())
-                      nlvvo::TreeHandler()->GetSetModule().SwapvisibilitySelected();
+                      nlvvo::SetModule()->SwapvisibilitySelected();
               })
         ->setEnabled(n > 0);
     menu->addSeparator();

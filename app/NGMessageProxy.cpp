@@ -1,6 +1,5 @@
 #include "NGMessageProxy.h"
 
-#include "NGCommandHandler.h"
 #include "NGGlobals.h"
 #include "NGUILink.h"
 
@@ -18,10 +17,9 @@ void NGMessageProxy::ErrorMessage(const XJString& text)
     if (!link)
         return;
     const XJString message = XJString("Error: ") + text;
-    NGCommandHandler* handler = NGGetCommandHandler();
     if (text.Contains(XJString("Connection Refused")))
         link->ShowWarning(message, false);
-    else if (handler && handler->GetSuppressErrorDialog())
+    else if (NGGetSuppressErrorDialog())
         // A command file that asked for no error boxes must not stop at
         // one because the builder could not be reached.
         link->WriteToMessageWindow(message, XJString(""), nullptr, nullptr);

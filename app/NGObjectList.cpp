@@ -2,13 +2,14 @@
 // class shown, then those of the other classes, and which are selected.
 #include "NGObjectList.h"
 
-#include "NGCommandHandler.h"
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
 #include "NGObjectClassManager.h"
 #include "NGObjectKinds.h"
 #include "NGPropertiesObject.h"
 #include "NGPropertiesWidget.h"
+
+#include "XJOCommandHandlerBase.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -161,7 +162,7 @@ void NGPropertiesWidget::slotComboBoxItemActivated(int index)
     {
         if (entry.m_parentName.IsBlank())
             return;
-        if (NGCommandHandler* handler = NGGetCommandHandler())
+        if (XJCommandHandlerBase* handler = NGGetCommandHandlerBase())
         {
             XJString line = XJString::Format("plot activate \"%s\"", ~entry.m_parentName);
             handler->ExecuteCommandLine(line);

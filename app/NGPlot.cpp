@@ -1,13 +1,11 @@
 #include "NGPlot.h"
 
 #include "NGCMPlot.h"
-#include "NGCaptureDialog.h"
-#include "NGCommandHandler.h"
+#include "NGDialogHooks.h"
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
 #include "NGPOCurve.h"
 #include "NGPOPlot.h"
-#include "NGPlotExportDialog.h"
 #include "NGUILink.h"
 
 #include <qwt_plot_canvas.h>
@@ -41,8 +39,8 @@ void SelectAndActivate(NGPOPlot* plot)
     XJIntArray ids;
     ids.Add(plot->GetID());
     plots->SetSelectedObjectIDs(ids);
-    if (NGCommandHandler* handler = NGGetCommandHandler())
-        handler->GetPlotModule().Activate(plot->GetName());
+    if (NGCMPlot* plots = NGGetPlotModule())
+        plots->Activate(plot->GetName());
 }
 } // namespace ng_plot
 
@@ -273,7 +271,8 @@ void NGPlot::ShowProperties()
 
 void NGPlot::ExportPlotData()
 {
-    NGPlotExportDialog::RunForPlot(m_pPlotObject);
+    if (NGGetDialogHooks().exportPlotData)
+        NGGetDialogHooks().exportPlotData(m_pPlotObject);
 }
 
 XJString NGPlot::FileNameForFilter(const XJString& fileName, const QString& filter,
@@ -311,18 +310,18 @@ void NGPlot::SaveToFile()
     if (!m_pPlotObject)
         return;
     ng_plot::SelectAndActivate(m_pPlotObject);
-    if (NGCommandHandler* handler = NGGetCommandHandler())
-        handler->GetPlotModule().Saveimage(name, format);
+    if (NGCMPlot* plots = NGGetPlotModule())
+        plots->Saveimage(name, format);
 }
 
 void NGPlot::slotCaptureImage()
 {
-    OpenCaptureDialog(NGCaptureDialog::kModePlotImage);
+    OpenCaptureDialog(NGDialogHooks::kCapturePlotImage);
 }
 
 void NGPlot::slotCaptureTable()
 {
-    OpenCaptureDialog(NGCaptureDialog::kModePlotTable);
+    OpenCaptureDialog(NGDialogHooks::kCapturePlotTable);
 }
 
 void NGPlot::OpenCaptureDialog(int mode)
@@ -331,8 +330,6 @@ void NGPlot::OpenCaptureDialog(int mode)
         return;
     // The captures work on the current plot: this one.
     ng_plot::SelectAndActivate(m_pPlotObject);
-    NGCaptureDialog dialog(this);
-    dialog.SetMode(mode);
-    dialog.Init(m_pPlotObject->GetName(), m_pPlotObject->GetName());
-    dialog.exec();
+    if (NGGetDialogHooks().capture)
+        NGGetDialogHooks().capture(this, mode, m_pPlotObject->GetName(), m_pPlotObject->GetName());
 }

@@ -1,9 +1,7 @@
 #include "NGPlotManager.h"
 
 #include "NGCMPlot.h"
-#include "NGCommandHandler.h"
 #include "NGGlobals.h"
-#include "NGMainWindow.h"
 #include "NGOCCurve.h"
 #include "NGObjectClass.h"
 #include "NGPOCurve.h"
@@ -28,9 +26,8 @@ int NGPlotManager::CreatePlot(NGPOPlot* plot)
 {
     if (!plot || FindIndexByID(plot->GetID()) >= 0)
         return 0;
-    NGMainWindow* main = NGGetMainWindow();
-    QDockWidget* dock = main ? main->CreateDockWindow(QStringLiteral("Plot"))
-                             : new (std::nothrow) QDockWidget(QStringLiteral("Plot"));
+    QDockWidget* dock = NGGetMainWindow() ? NGCreateDockWindow(QStringLiteral("Plot"))
+                                          : new (std::nothrow) QDockWidget(QStringLiteral("Plot"));
     if (!dock)
         return XJAllocationError("NGPlotManager::CreatePlot", __FILE__, __LINE__);
     dock->resize(320, 240);
@@ -53,7 +50,7 @@ int NGPlotManager::CreatePlot(NGPOPlot* plot)
     window->show();
     dock->hide();
     dock->show();
-    if (main)
+    if (QWidget* main = NGGetMainWidget())
         dock->move(main->mapToGlobal(QPoint(main->width() - dock->width() - 3, 50)));
     return 1;
 }
@@ -68,8 +65,7 @@ int NGPlotManager::RemovePlot(int id)
     // The dock window is the widget's parent: deleting it deletes both.
     if (QDockWidget* dock = window ? window->GetDockWindow() : nullptr)
     {
-        if (NGMainWindow* main = NGGetMainWindow())
-            main->removeDockWidget(dock);
+        NGRemoveDockWindow(dock);
         delete dock;
     }
     else
@@ -126,10 +122,10 @@ NGPOPlot* NGPlotManager::GetOrCreatePlotObject(int id, bool create)
             return window->GetPlotObject();
     if (!create)
         return nullptr;
-    NGCommandHandler* handler = NGGetCommandHandler();
-    if (!handler)
+    NGCMPlot* plots = NGGetPlotModule();
+    if (!plots)
         return nullptr;
-    handler->GetPlotModule().New(XJString(""));
+    plots->New(XJString(""));
     NGPlot* last = GetPlot(GetNumPlots() - 1);
     NGPOPlot* plot = last ? last->GetPlotObject() : nullptr;
     if (!plot)
@@ -140,7 +136,7 @@ NGPOPlot* NGPlotManager::GetOrCreatePlotObject(int id, bool create)
         ids.Add(plot->GetID());
         plots->SetSelectedObjectIDs(ids);
     }
-    handler->GetPlotModule().Activate(plot->GetName());
+    plots->Activate(plot->GetName());
     return plot;
 }
 

@@ -1,9 +1,7 @@
 #include "NGProject.h"
 
-#include "NGApplication.h"
 #include "NGGlobalOCManager.h"
 #include "NGGlobals.h"
-#include "NGMainWindow.h"
 #include "NGPlotManager.h"
 #include "NGView.h"
 #include "NGViewCase.h"
@@ -35,9 +33,8 @@ bool NGProject::Create()
     m_pGlobalOCManager.reset(new (std::nothrow) NGGlobalOCManager);
     if (!m_pGlobalOCManager)
         return SetAllocError(XJ_ERROR_LOCATION("NGProject::Create"));
-    m_pGlobalOCManager->SetManagers(m_pApplication ? m_pApplication->GetViewManager() : nullptr,
-                                    m_pApplication ? m_pApplication->GetFrameSetManager()
-                                                   : nullptr);
+    m_pGlobalOCManager->SetManagers(m_pApplication ? NGGetViewManager() : nullptr,
+                                    m_pApplication ? NGGetFrameSetManager() : nullptr);
     if (!m_pGlobalOCManager->CreateObjectClasses())
         return SetAllocError(XJ_ERROR_LOCATION("NGProject::Create"));
     return true;
@@ -54,9 +51,8 @@ bool NGProject::CreateNew(bool createDefaults)
     }
     if (createDefaults)
     {
-        auto* cases = m_pApplication
-                          ? dynamic_cast<NGViewCaseManager*>(m_pApplication->GetFrameSetManager())
-                          : nullptr;
+        auto* cases =
+            m_pApplication ? dynamic_cast<NGViewCaseManager*>(NGGetFrameSetManager()) : nullptr;
         if (!cases)
             return SetError(XJ_ERROR_LOCATION("NGProject::CreateNew"), kErrInconsistentData,
                             "No view case manager");
@@ -73,7 +69,7 @@ bool NGProject::CreateNew(bool createDefaults)
                 return SetAllocError(XJ_ERROR_LOCATION("NGProject::CreateNew"));
             }
         }
-        XJViewManager* views = m_pApplication->GetViewManager();
+        XJViewManager* views = NGGetViewManager();
         if (!views)
             return SetError(XJ_ERROR_LOCATION("NGProject::CreateNew"), kErrInconsistentData,
                             "No view manager");
@@ -97,8 +93,7 @@ bool NGProject::CreateNew(bool createDefaults)
     }
     m_pGlobalOCManager->SyncViewsAndViewCases(true);
     // The window's viewports show the new views.
-    if (NGMainWindow* window = NGGetMainWindow())
-        window->SetViewportLayout(0);
+    NGSetViewportLayout(0);
     return true;
 }
 
@@ -109,14 +104,13 @@ void NGProject::Clear()
         m_pPlotManager->RemoveAllPlots();
     if (m_pApplication)
     {
-        if (XJDataManager* data = m_pApplication->GetDataManager())
+        if (XJDataManager* data = NGGetDataManager())
             data->RemoveAllDatabases();
-        if (XJDisplayManager* display = m_pApplication->GetDisplayManager())
+        if (XJDisplayManager* display = NGGetDisplayManager())
             display->RemoveAll();
-        if (XJViewManager* views = m_pApplication->GetViewManager())
+        if (XJViewManager* views = NGGetViewManager())
         {
-            if (NGMainWindow* window = NGGetMainWindow())
-                window->ReleaseViews();
+            NGReleaseViews();
             views->RemoveAllViews();
         }
     }

@@ -1,6 +1,5 @@
 #include "NGProjectWorkspace.h"
 
-#include "NGCommandHandler.h"
 #include "NGGlobals.h"
 #include "NGListViewDatabases.h"
 #include "NGListViewGlobalObjects.h"

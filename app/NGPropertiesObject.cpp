@@ -2,18 +2,6 @@
 
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
-#include "NGPOAnnotation.h"
-#include "NGPOCutplane.h"
-#include "NGPODisplacement.h"
-#include "NGPOIsosurface.h"
-#include "NGPOIsovolume.h"
-#include "NGPOParticleTrace.h"
-#include "NGPOPart.h"
-#include "NGPOScalar.h"
-#include "NGPOSet.h"
-#include "NGPOVector.h"
-#include "NGPOView.h"
-#include "NGPOViewcase.h"
 #include "NGUILink.h"
 #include "NGPropInfo.h"
 
@@ -34,41 +22,6 @@ NGPropertiesObject::~NGPropertiesObject()
 {
     m_values.RemoveAll();
     m_pObjectClass = nullptr;
-}
-
-NGPropertiesObject* NGPropertiesObject::CreateForClassType(int classType)
-{
-    // The kinds join here as they are built; until then a class type has
-    // none.
-    switch (classType)
-    {
-    case kScalar:
-        return new (std::nothrow) NGPOScalar;
-    case kVector:
-        return new (std::nothrow) NGPOVector;
-    case kDisplacement:
-        return new (std::nothrow) NGPODisplacement;
-    case kPart:
-        return new (std::nothrow) NGPOPart;
-    case kSet:
-        return new (std::nothrow) NGPOSet;
-    case kView:
-        return new (std::nothrow) NGPOView;
-    case kViewcase:
-        return new (std::nothrow) NGPOViewcase;
-    case kCutplane:
-        return new (std::nothrow) NGPOCutplane;
-    case kIsosurface:
-        return new (std::nothrow) NGPOIsosurface;
-    case kIsovolume:
-        return new (std::nothrow) NGPOIsovolume;
-    case kParticleTrace:
-        return new (std::nothrow) NGPOParticleTrace;
-    case kAnnotation:
-        return new (std::nothrow) NGPOAnnotation;
-    default:
-        return nullptr;
-    }
 }
 
 void NGPropertiesObject::ApplyDependencies(NGPropVal*) {}

@@ -9,7 +9,6 @@
 #include "NGPWResultIDBrowse.h"
 #include "NGPWWidgets.h"
 #include "NGProject.h"
-#include "NGProjectWorkspace.h"
 #include "NGPropInfo.h"
 #include "NGPropVal.h"
 #include "NGPropertiesObject.h"
@@ -202,12 +201,13 @@ void NGPropertiesWidget::ShowControls()
 
 NGObjectClassManager* NGPropertiesWidget::GetObjectClassManager() const
 {
-    NGProjectWorkspace* workspace = NGGetProjectWorkspace();
+    // The workspace's first two pages (NGProjectWorkspace::kWorkspacePage,
+    // kPlotsPage) show the project's own objects.
+    const int page = NGGetWorkspacePage();
     NGProject* project = NGGetProject();
-    if (!workspace || !project)
+    if (page < 0 || !project)
         return nullptr;
-    const int page = workspace->GetCurrentPageNumber();
-    if (page == NGProjectWorkspace::kWorkspacePage || page == NGProjectWorkspace::kPlotsPage)
+    if (page == 1 || page == 2)
         return project->GetGlobalOCManager();
     NGViewCase* viewCase = NGGetActiveViewCase();
     return viewCase ? viewCase->GetObjectClassManager() : nullptr;

@@ -1,7 +1,5 @@
 #include "NGSelectionPane.h"
 
-#include "NGApplication.h"
-#include "NGCommandHandler.h"
 #include "NGFindItemDialog.h"
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
@@ -13,6 +11,7 @@
 #include "NGUILink.h"
 #include "NGViewCase.h"
 
+#include "XJOCommandHandlerBase.h"
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
 #include "XJODatabase.h"
@@ -407,7 +406,7 @@ void NGSelectionPane::UpdateDetails()
 
 unsigned int NGSelectionPane::RunCommand(const XJString& line)
 {
-    NGCommandHandler* handler = NGGetCommandHandler();
+    XJCommandHandlerBase* handler = NGGetCommandHandlerBase();
     XJString text(line);
     return handler ? handler->ExecuteCommandLine(text) : 17;
 }
@@ -755,8 +754,7 @@ bool NGSelectionPane::ReadPositionLine(const QString& line, float* xyz)
 
 void NGSelectionPane::LoadNodePositions(NGViewCase* viewCase, int frameIndex)
 {
-    NGApplication* app = NGGetApplication();
-    const QString path = AskPositionsFile(app ? app->GetCurrentDirectory() : QString());
+    const QString path = AskPositionsFile(NGGetCurrentDirectory());
     if (path.isEmpty() || !viewCase)
         return;
     LoadNodePositionsFromFile(viewCase, frameIndex, path);
@@ -772,8 +770,7 @@ bool NGSelectionPane::LoadNodePositionsFromFile(NGViewCase* viewCase, int frameI
     selection->Clear();
     selection->SetMultiSelect(true);
     selection->SetItemType(1);
-    if (NGApplication* app = NGGetApplication())
-        app->SetCurrentDirectory(QFileInfo(path).absolutePath().replace(QLatin1Char('\\'), '/'));
+    NGSetCurrentDirectory(QFileInfo(path).absolutePath().replace(QLatin1Char('\\'), '/'));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
     {

@@ -1,7 +1,6 @@
 #include "NGTextBrowser.h"
 
-#include "NGApplication.h"
-#include "NGCaptureDialog.h"
+#include "NGDialogHooks.h"
 #include "NGGlobals.h"
 #include "NGUILink.h"
 
@@ -68,14 +67,13 @@ QString NGTextBrowser::AskSaveFileName(const QString& start)
 
 void NGTextBrowser::slotSaveHTML()
 {
-    NGApplication* app = NGGetApplication();
-    QString folder = app ? app->GetCurrentDirectory() : QString();
+    QString folder = NGGetCurrentDirectory();
     if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     const QString path = AskSaveFileName(folder + QStringLiteral("Info.html"));
     if (path.isEmpty())
         return;
-    NGUILink* link = app ? app->GetUILink() : nullptr;
+    NGUILink* link = NGGetUILink();
     // Where to put the page is left open by the design; a page that did not
     // reach the disk must not be reported as exported.
     if (!SaveHTML(path))
@@ -85,8 +83,7 @@ void NGTextBrowser::slotSaveHTML()
                 XJString(QStringLiteral("Cannot write file %1").arg(path).toUtf8().constData()));
         return;
     }
-    if (app)
-        app->SetCurrentDirectory(QFileInfo(path).absolutePath());
+    NGSetCurrentDirectory(QFileInfo(path).absolutePath());
     if (link)
         link->ShowInfo(
             XJString(QStringLiteral("Info window exported to %1").arg(path).toUtf8().constData()));
@@ -97,8 +94,7 @@ void NGTextBrowser::slotShowInBrowser() {}
 void NGTextBrowser::slotCaptureToReporter()
 {
     // The selection's table, titled and named "Selection".
-    NGCaptureDialog dialog(this);
-    dialog.SetMode(NGCaptureDialog::kModeInfoTable);
-    dialog.Init(XJString("Selection"), XJString("Selection"));
-    dialog.exec();
+    if (NGGetDialogHooks().capture)
+        NGGetDialogHooks().capture(this, NGDialogHooks::kCaptureInfoTable, XJString("Selection"),
+                                   XJString("Selection"));
 }

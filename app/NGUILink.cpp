@@ -1,12 +1,6 @@
 #include "NGUILink.h"
 
-#include "NGGlobals.h"
-#include "NGMainWindow.h"
-#include "NGObjectClass.h"
-#include "NGPropertiesWidget.h"
-#include "NGProjectWorkspace.h"
-#include "NGSelectionPane.h"
-#include "NGViewCase.h"
+#include "NGUIPanes.h"
 
 #include "XJQApplication.h"
 #include "XJQCommandWindow.h"
@@ -15,7 +9,6 @@
 #include "XJOCommandHandlerBase.h"
 #include "XJOError.h"
 #include "XJOGlobals.h"
-#include "XJOSelection.h"
 #include "XJOTrace.h"
 #include "XJOViewManager.h"
 
@@ -57,36 +50,10 @@ class ArrowCursor
     ArrowCursor(const ArrowCursor&) = delete;
     ArrowCursor& operator=(const ArrowCursor&) = delete;
 };
-// The main window's selection pane rebuilds at its next paint; index not
-// negative becomes its only selected row.
-void RefreshSelectionPane(int index)
-{
-    NGMainWindow* window = NGGetMainWindow();
-    if (NGSelectionPane* pane =
-            window ? window->findChild<NGSelectionPane*>(QStringLiteral("m_pSelectionPane"))
-                   : nullptr)
-        pane->Refresh(index);
-}
-NGPropertiesWidget* PropertyPane()
-{
-    NGMainWindow* window = NGGetMainWindow();
-    return window ? window->GetPropertiesWidget() : nullptr;
-}
-void RefreshPropertyPane()
-{
-    if (NGPropertiesWidget* pane = PropertyPane())
-        pane->Refresh();
-}
-// The workspace refreshes the page on top at its next paint.
-void RefreshWorkspace()
-{
-    if (NGProjectWorkspace* workspace = NGGetProjectWorkspace())
-        workspace->Refresh();
-}
 } // namespace ng_ui_link
 
 NGUILink::NGUILink(bool trace, bool interactive)
-    : m_bTrace(trace), m_bInteractive(interactive), m_pMessageWindow(nullptr)
+    : m_bTrace(trace), m_bInteractive(interactive), m_pMessageWindow(nullptr), m_pPanes(nullptr)
 {
 }
 
@@ -108,134 +75,177 @@ void NGUILink::RedrawViews() const
 void NGUILink::ProjectCreatedOpened()
 {
     Trace("ProjectCreatedOpened");
-    ng_ui_link::RefreshPropertyPane();
-    ng_ui_link::RefreshWorkspace();
-    ng_ui_link::RefreshSelectionPane(-1);
+    if (m_pPanes)
+        m_pPanes->RefreshPropertyPane();
+    if (m_pPanes)
+        m_pPanes->RefreshWorkspace();
+    if (m_pPanes)
+        m_pPanes->RefreshSelectionPane(-1);
 }
 
 void NGUILink::ProjectClosed()
 {
     Trace("ProjectClosed");
-    ng_ui_link::RefreshPropertyPane();
-    if (NGProjectWorkspace* workspace = NGGetProjectWorkspace())
-        workspace->ProjectClosed();
-    ng_ui_link::RefreshWorkspace();
-    ng_ui_link::RefreshSelectionPane(-1);
+    if (m_pPanes)
+        m_pPanes->RefreshPropertyPane();
+    if (m_pPanes)
+        m_pPanes->WorkspaceProjectClosed();
+    if (m_pPanes)
+        m_pPanes->RefreshWorkspace();
+    if (m_pPanes)
+        m_pPanes->RefreshSelectionPane(-1);
 }
 
 void NGUILink::ActiveViewChanged()
 {
     Trace("ActiveViewChanged");
-    ng_ui_link::RefreshWorkspace();
+    if (m_pPanes)
+        m_pPanes->RefreshWorkspace();
 }
 
 void NGUILink::ActiveViewcaseChanged()
 {
     Trace("ActiveViewcaseChanged");
-    ng_ui_link::RefreshPropertyPane();
-    ng_ui_link::RefreshWorkspace();
-    ng_ui_link::RefreshSelectionPane(-1);
+    if (m_pPanes)
+        m_pPanes->RefreshPropertyPane();
+    if (m_pPanes)
+        m_pPanes->RefreshWorkspace();
+    if (m_pPanes)
+        m_pPanes->RefreshSelectionPane(-1);
 }
 
 void NGUILink::ActiveViewcaseChanged(XJView*)
 {
     Trace("ActiveViewcaseChanged");
-    ng_ui_link::RefreshPropertyPane();
-    ng_ui_link::RefreshWorkspace();
-    ng_ui_link::RefreshSelectionPane(-1);
+    if (m_pPanes)
+        m_pPanes->RefreshPropertyPane();
+    if (m_pPanes)
+        m_pPanes->RefreshWorkspace();
+    if (m_pPanes)
+        m_pPanes->RefreshSelectionPane(-1);
 }
 
 void NGUILink::ActivePlotChanged()
 {
     Trace("ActivePlotChanged");
-    ng_ui_link::RefreshWorkspace();
+    if (m_pPanes)
+        m_pPanes->RefreshWorkspace();
 }
 
 void NGUILink::DatabaseAdded(int)
 {
     Trace("DatabaseAdded");
-    ng_ui_link::RefreshPropertyPane();
-    ng_ui_link::RefreshWorkspace();
+    if (m_pPanes)
+        m_pPanes->RefreshPropertyPane();
+    if (m_pPanes)
+        m_pPanes->RefreshWorkspace();
 }
 
 void NGUILink::DatabaseDeleted(int)
 {
     Trace("DatabaseDeleted");
-    ng_ui_link::RefreshPropertyPane();
-    ng_ui_link::RefreshWorkspace();
+    if (m_pPanes)
+        m_pPanes->RefreshPropertyPane();
+    if (m_pPanes)
+        m_pPanes->RefreshWorkspace();
 }
 
 void NGUILink::DatabaseMetaDataChanged(int databaseID)
 {
     Trace("DatabaseMetaDataChanged");
-    ng_ui_link::RefreshPropertyPane();
-    if (NGProjectWorkspace* workspace = NGGetProjectWorkspace())
-        workspace->DatabaseMetaDataChanged(databaseID);
-    ng_ui_link::RefreshWorkspace();
-    ng_ui_link::RefreshSelectionPane(-1);
+    if (m_pPanes)
+        m_pPanes->RefreshPropertyPane();
+    if (m_pPanes)
+        m_pPanes->WorkspaceDatabaseMetaDataChanged(databaseID);
+    if (m_pPanes)
+        m_pPanes->RefreshWorkspace();
+    if (m_pPanes)
+        m_pPanes->RefreshSelectionPane(-1);
     RedrawViews();
 }
 
 void NGUILink::ViewcaseAssigmentChanged()
 {
     Trace("ViewcaseAssigmentChanged");
-    ng_ui_link::RefreshWorkspace();
-    ng_ui_link::RefreshSelectionPane(-1);
+    if (m_pPanes)
+        m_pPanes->RefreshWorkspace();
+    if (m_pPanes)
+        m_pPanes->RefreshSelectionPane(-1);
 }
 
 void NGUILink::ViewcaseDatabaseChanged()
 {
     Trace("ViewcaseDatabaseChanged");
-    ng_ui_link::RefreshPropertyPane();
-    ng_ui_link::RefreshWorkspace();
-    ng_ui_link::RefreshSelectionPane(-1);
+    if (m_pPanes)
+        m_pPanes->RefreshPropertyPane();
+    if (m_pPanes)
+        m_pPanes->RefreshWorkspace();
+    if (m_pPanes)
+        m_pPanes->RefreshSelectionPane(-1);
 }
 
 void NGUILink::ObjectAddedDeleted(int)
 {
     Trace("ObjectAddedDeleted");
-    ng_ui_link::RefreshPropertyPane();
-    ng_ui_link::RefreshWorkspace();
+    if (m_pPanes)
+        m_pPanes->RefreshPropertyPane();
+    if (m_pPanes)
+        m_pPanes->RefreshWorkspace();
 }
 
 void NGUILink::ResultStateChanged()
 {
     Trace("ResultStateChanged");
-    ng_ui_link::RefreshPropertyPane();
-    ng_ui_link::RefreshWorkspace();
-    ng_ui_link::RefreshSelectionPane(-1);
+    if (m_pPanes)
+        m_pPanes->RefreshPropertyPane();
+    if (m_pPanes)
+        m_pPanes->RefreshWorkspace();
+    if (m_pPanes)
+        m_pPanes->RefreshSelectionPane(-1);
 }
 
 void NGUILink::ResultVariableChanged()
 {
     Trace("ResultVariableChanged");
-    ng_ui_link::RefreshPropertyPane();
-    ng_ui_link::RefreshWorkspace();
-    ng_ui_link::RefreshSelectionPane(-1);
+    if (m_pPanes)
+        m_pPanes->RefreshPropertyPane();
+    if (m_pPanes)
+        m_pPanes->RefreshWorkspace();
+    if (m_pPanes)
+        m_pPanes->RefreshSelectionPane(-1);
 }
 
 void NGUILink::ResultSectionChanged()
 {
     Trace("ResultSectionChanged");
-    ng_ui_link::RefreshPropertyPane();
-    ng_ui_link::RefreshWorkspace();
-    ng_ui_link::RefreshSelectionPane(-1);
+    if (m_pPanes)
+        m_pPanes->RefreshPropertyPane();
+    if (m_pPanes)
+        m_pPanes->RefreshWorkspace();
+    if (m_pPanes)
+        m_pPanes->RefreshSelectionPane(-1);
 }
 
 void NGUILink::SelectionManagerChanged(bool showLastSelected)
 {
     Trace("SelectionManagerChanged");
-    ng_ui_link::RefreshWorkspace();
-    const NGViewCase* viewCase = showLastSelected ? NGGetActiveViewCase() : nullptr;
-    const XJSelectionManager* selection = viewCase ? viewCase->GetSelectionManager() : nullptr;
-    ng_ui_link::RefreshSelectionPane(selection ? selection->GetNumItems() - 1 : -1);
+    if (m_pPanes)
+        m_pPanes->RefreshWorkspace();
+    if (!m_pPanes)
+        return;
+    if (showLastSelected)
+        m_pPanes->RefreshSelectionPaneToLast();
+    else
+        m_pPanes->RefreshSelectionPane(-1);
 }
 
 void NGUILink::ObjectSelectionChanged(int flags)
 {
     Trace("ObjectSelectionChanged");
-    ng_ui_link::RefreshPropertyPane();
-    ng_ui_link::RefreshWorkspace();
+    if (m_pPanes)
+        m_pPanes->RefreshPropertyPane();
+    if (m_pPanes)
+        m_pPanes->RefreshWorkspace();
     if (flags & 8)
         RedrawViews();
 }
@@ -243,10 +253,11 @@ void NGUILink::ObjectSelectionChanged(int flags)
 void NGUILink::ObjectPropertyChanged(int objectClassType, int propertyID)
 {
     Trace("ObjectPropertyChanged");
-    if (NGPropertiesWidget* pane = ng_ui_link::PropertyPane())
-        if (pane->GetObjectClass() && pane->GetObjectClass()->GetTypeID() == objectClassType)
-            pane->RefreshWidgetByID(propertyID, true);
-    ng_ui_link::RefreshWorkspace();
+    if (m_pPanes && m_pPanes->GetPropertyPaneClass() &&
+        m_pPanes->GetPropertyPaneClassType() == objectClassType)
+        m_pPanes->RefreshPropertyWidget(propertyID, true);
+    if (m_pPanes)
+        m_pPanes->RefreshWorkspace();
 }
 
 int NGUILink::GetWorkspaceTabForPage(int page)
@@ -257,51 +268,52 @@ int NGUILink::GetWorkspaceTabForPage(int page)
 void NGUILink::ShowProjectWorkspacePage(int page)
 {
     Trace("ShowProjectWorkspacePage");
-    if (NGProjectWorkspace* workspace = NGGetProjectWorkspace())
-        workspace->ShowPage(page);
+    if (m_pPanes)
+        m_pPanes->ShowWorkspacePage(page);
 }
 
 void NGUILink::ShowPropWidgetPage(int page)
 {
-    if (NGPropertiesWidget* pane = ng_ui_link::PropertyPane())
-        pane->ShowPage(page);
+    if (m_pPanes)
+        m_pPanes->ShowPropertyPage(page);
 }
 
 void NGUILink::UpdateProjectWorkspace()
 {
     Trace("UpdateProjectWorkspace");
-    ng_ui_link::RefreshWorkspace();
+    if (m_pPanes)
+        m_pPanes->RefreshWorkspace();
 }
 
 void NGUILink::ShowUpdatePropWidgetPane()
 {
     Trace("ShowUpdatePropWidgetPane");
-    ng_ui_link::RefreshPropertyPane();
+    if (m_pPanes)
+        m_pPanes->RefreshPropertyPane();
 }
 
 void NGUILink::RefreshPropWidgetByID(int propertyID, int value)
 {
     Trace("RefreshPropWidgetByID");
-    if (NGPropertiesWidget* pane = ng_ui_link::PropertyPane())
-        pane->RefreshWidgetByID(propertyID, value != 0);
+    if (m_pPanes)
+        m_pPanes->RefreshPropertyWidget(propertyID, value != 0);
 }
 
 bool NGUILink::IsShownInPropertyPane(const NGObjectClass* objectClass) const
 {
-    NGPropertiesWidget* pane = ng_ui_link::PropertyPane();
-    return pane && objectClass && pane->GetObjectClass() == objectClass;
+    return m_pPanes && objectClass && m_pPanes->GetPropertyPaneClass() == objectClass;
 }
 
 bool NGUILink::PropertyPaneShowsKind(int typeMask) const
 {
-    NGPropertiesWidget* pane = ng_ui_link::PropertyPane();
-    return pane && pane->GetObjectClass() && (pane->GetObjectClass()->GetTypeID() & typeMask) != 0;
+    return m_pPanes && m_pPanes->GetPropertyPaneClass() &&
+           (m_pPanes->GetPropertyPaneClassType() & typeMask) != 0;
 }
 
 void NGUILink::SetPropertyWidgetToggle(int propertyID, bool on)
 {
-    if (NGPropertiesWidget* pane = ng_ui_link::PropertyPane())
-        pane->SetPickActive(propertyID, on);
+    if (m_pPanes)
+        m_pPanes->SetPropertyPickActive(propertyID, on);
 }
 
 void NGUILink::WriteLine(int style, const XJString& text) const

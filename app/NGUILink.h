@@ -11,6 +11,7 @@
 #include "XJOString.h"
 
 class NGObjectClass;
+class NGUIPanes;
 class XJCommandHandlerBase;
 class XJError;
 class XJErrorBase;
@@ -95,6 +96,10 @@ class NGUILink
     // Without one the lines go to standard error.
     void SetMessageWindow(XJQCommandWindow* window) { m_pMessageWindow = window; }
     XJQCommandWindow* GetMessageWindow() const { return m_pMessageWindow; }
+    // The panes the notifications refresh, installed by the application;
+    // not owned. Without them the notifications only trace.
+    void SetPanes(NGUIPanes* panes) { m_pPanes = panes; }
+    NGUIPanes* GetPanes() const { return m_pPanes; }
 
   private:
     void Trace(const char* name) const;
@@ -105,6 +110,7 @@ class NGUILink
     bool m_bTrace;
     bool m_bInteractive;
     XJQCommandWindow* m_pMessageWindow;
+    NGUIPanes* m_pPanes;
 };
 
 #endif

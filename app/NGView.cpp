@@ -4,9 +4,7 @@
 #include "NGViewCaseOCManager.h"
 
 #include "NGAPIViewWidget.h"
-#include "NGApplication.h"
 #include "NGCommandLineOptions.h"
-#include "NGCommandHandler.h"
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
 #include "NGPropVal.h"
@@ -15,6 +13,7 @@
 #include "NGViewCase.h"
 #include "NGViewCaseOCManager.h"
 
+#include "XJOCommandHandlerBase.h"
 #include "XJOBitmapFont.h"
 #include "XJOBoundingBox.h"
 #include "XJODataMetaData.h"
@@ -120,8 +119,7 @@ NGView::NGView()
     SetClassName("NGView");
     if (!IsComplete())
         return;
-    NGApplication* app = NGGetApplication();
-    const NGCommandLineOptions* options = app ? app->GetCommandLineOptions() : nullptr;
+    const NGCommandLineOptions* options = NGGetCommandLineOptions();
     SetDebugInfo(options && options->m_bDebug);
     SetZoomNavigate(true);
     XJViewSettings& settings = GetViewSettings();
@@ -218,14 +216,14 @@ int NGView::Touch()
 {
     const int stamp = XJView::Touch();
     UpdateClipViewCutplane();
-    NGCommandHandler* handler = NGGetCommandHandler();
+    XJCommandHandlerBase* handler = NGGetCommandHandlerBase();
     if (handler && handler->IsLogging())
     {
         XJVector eye, vrp, up;
         if (GetNavigationHandler()->GetEyeVrpUp(&eye, &vrp, &up))
         {
             const float nav[9] = {eye.x, eye.y, eye.z, vrp.x, vrp.y, vrp.z, up.x, up.y, up.z};
-            handler->SetPendingNavigationLog(nav, GetNavigationHandler()->GetZoomFactor());
+            NGSetPendingNavigationLog(nav, GetNavigationHandler()->GetZoomFactor());
         }
     }
     return stamp;

@@ -2,15 +2,13 @@
 
 #include "NGCMCurve.h"
 #include "NGCMPlot.h"
-#include "NGCommandHandler.h"
+#include "NGDialogHooks.h"
 #include "NGGlobals.h"
 #include "NGListView.h"
 #include "NGOCCurve.h"
 #include "NGObjectClass.h"
 #include "NGPOCurve.h"
 #include "NGPOPlot.h"
-#include "NGDerivedCurveDialog.h"
-#include "NGPlotExportDialog.h"
 #include "NGPlotManager.h"
 #include "NGProject.h"
 
@@ -126,9 +124,9 @@ QAction* Entry(QMenu* menu, const QString& text, int id)
     return action;
 }
 
-NGCommandHandler* Handler()
+NGCMPlot* PlotModule()
 {
-    return NGGetCommandHandler();
+    return NGGetPlotModule();
 }
 } // namespace ng_ws_page_plots
 
@@ -261,8 +259,8 @@ void NGWSPagePlots::slotPlotSelectionChanged()
     plots->SetSelectedObjectIDs(ids);
     NGListViewItem* current = NGListView::Item(m_pListViewPlots->currentItem());
     if (current && current->isSelected() && plots->FindPropertiesObject(current->GetID()))
-        if (NGCommandHandler* handler = ng_ws_page_plots::Handler())
-            handler->GetPlotModule().ActivateByID(current->GetID());
+        if (NGCMPlot* plotModule = ng_ws_page_plots::PlotModule())
+            plotModule->ActivateByID(current->GetID());
 }
 
 void NGWSPagePlots::slotPlotDoubleClicked(QTreeWidgetItem* item)
@@ -271,8 +269,8 @@ void NGWSPagePlots::slotPlotDoubleClicked(QTreeWidgetItem* item)
     NGListViewItem* row = NGListView::Item(item);
     if (!plots || !row || !plots->FindPropertiesObject(row->GetID()))
         return;
-    if (NGCommandHandler* handler = ng_ws_page_plots::Handler())
-        handler->GetPlotModule().ActivateByID(row->GetID());
+    if (NGCMPlot* plotModule = ng_ws_page_plots::PlotModule())
+        plotModule->ActivateByID(row->GetID());
 }
 
 void NGWSPagePlots::slotCurveSelectionChanged()
@@ -338,36 +336,39 @@ QMenu* NGWSPagePlots::CreateCurveMenu(QTreeWidgetItem* item)
 
 void NGWSPagePlots::RunPlotMenuEntry(QTreeWidgetItem* item, int id)
 {
-    NGCommandHandler* handler = ng_ws_page_plots::Handler();
+    NGCMPlot* plotModule = ng_ws_page_plots::PlotModule();
+    NGCMCurve* curveModule = NGGetCurveModule();
     NGListViewItem* row = NGListView::Item(item);
-    if (!handler || id <= 0)
+    if (!plotModule || !curveModule || id <= 0)
         return;
     if (!row)
     {
         if (id == 1)
-            handler->GetPlotModule().New("");
+            plotModule->New("");
         return;
     }
     if (id == 5)
     {
         // By the row's object id: its text is stale after a rename.
-        handler->GetPlotModule().DeleteByID(row->GetID());
+        plotModule->DeleteByID(row->GetID());
         return;
     }
     if (id == 9)
     {
         NGObjectClass* plots = NGGetGlobalObjectClass(1024);
-        NGDerivedCurveDialog dialog(
-            dynamic_cast<NGPOPlot*>(plots ? plots->FindPropertiesObject(row->GetID()) : nullptr),
-            this, "derivedcurvedialog", true);
-        dialog.exec();
+        if (NGGetDialogHooks().derivedCurve)
+            NGGetDialogHooks().derivedCurve(
+                dynamic_cast<NGPOPlot*>(plots ? plots->FindPropertiesObject(row->GetID())
+                                              : nullptr),
+                this);
         return;
     }
     if (id == 6)
     {
         NGObjectClass* plots = NGGetGlobalObjectClass(1024);
-        NGPlotExportDialog::RunForPlot(
-            dynamic_cast<NGPOPlot*>(plots ? plots->FindPropertiesObject(row->GetID()) : nullptr));
+        if (NGGetDialogHooks().exportPlotData)
+            NGGetDialogHooks().exportPlotData(dynamic_cast<NGPOPlot*>(
+                plots ? plots->FindPropertiesObject(row->GetID()) : nullptr));
         return;
     }
     const char* kinds[9] = {nullptr, "history", "cross",        "length",    "xjf",
@@ -378,16 +379,17 @@ void NGWSPagePlots::RunPlotMenuEntry(QTreeWidgetItem* item, int id)
     NGProject* project = NGGetProject();
     NGPlotManager* manager = project ? project->GetPlotManager() : nullptr;
     if (manager && manager->GetActivePlotID() != row->GetID())
-        handler->GetPlotModule().ActivateByID(row->GetID());
-    handler->GetCurveModule().New("", kind);
+        plotModule->ActivateByID(row->GetID());
+    curveModule->New("", kind);
 }
 
 void NGWSPagePlots::RunCurveMenuEntry(QTreeWidgetItem* item, int id)
 {
-    NGCommandHandler* handler = ng_ws_page_plots::Handler();
+    NGCMPlot* plotModule = ng_ws_page_plots::PlotModule();
+    NGCMCurve* curveModule = NGGetCurveModule();
     NGListViewItem* row = NGListView::Item(item);
     NGPOPlot* plot = GetActivePlotObject();
-    if (!handler || !plot || id <= 0)
+    if (!plotModule || !curveModule || !plot || id <= 0)
         return;
     if (row)
     {
@@ -396,13 +398,13 @@ void NGWSPagePlots::RunCurveMenuEntry(QTreeWidgetItem* item, int id)
                                         ? plot->GetCurveClass()->FindPropertiesObject(row->GetID())
                                         : nullptr;
         if (id == 1 && curve)
-            handler->GetCurveModule().Delete(curve->GetName());
+            curveModule->Delete(curve->GetName());
         return;
     }
     const char* kinds[7] = {nullptr, "history",      "cross",     "length",
                             "xjf",   "cutplanearea", "historyall"};
     if (id < 7 && kinds[id])
-        handler->GetCurveModule().New("", kinds[id]);
+        curveModule->New("", kinds[id]);
 }
 
 void NGWSPagePlots::slotPlotContextMenuRequested(QTreeWidgetItem* item, const QPoint& pos, int)

@@ -1,7 +1,11 @@
 #include "NGWorkspaceCommands.h"
 
-#include "NGCommandHandler.h"
+#include "NGCMResult.h"
+#include "NGCMView.h"
+#include "NGCMViewcase.h"
 #include "NGGlobals.h"
+
+#include "XJOCommandHandlerBase.h"
 
 #include <cstring>
 
@@ -16,12 +20,15 @@ bool Is(const char* a, const char* b)
 
 // The module operation behind the command; 0 when it has none here and
 // the command line has to be run instead.
-unsigned int RunModule(NGCommandHandler* h, const char* c, const XJString& n, bool all, bool* done)
+unsigned int RunModule(const char* c, const XJString& n, bool all, bool* done)
 {
+    *done = false;
+    if (!NGGetViewModule() || !NGGetViewcaseModule() || !NGGetResultModule())
+        return 0;
     *done = true;
-    NGCMView& view = h->GetViewModule();
-    NGCMViewcase& vc = h->GetViewcaseModule();
-    NGCMResult& result = h->GetResultModule();
+    NGCMView& view = *NGGetViewModule();
+    NGCMViewcase& vc = *NGGetViewcaseModule();
+    NGCMResult& result = *NGGetResultModule();
     if (Is(c, "view new"))
         return view.New(n);
     if (Is(c, "view activate"))
@@ -78,7 +85,7 @@ XJCommandHandlerBase* NGWorkspaceCommands::GetHandler()
 {
     if (ng_workspace_commands::g_pHandler)
         return ng_workspace_commands::g_pHandler;
-    return NGGetCommandHandler();
+    return NGGetCommandHandlerBase();
 }
 
 XJString NGWorkspaceCommands::Line(const char* command, const XJString* name, bool all)
@@ -103,14 +110,15 @@ unsigned int NGWorkspaceCommands::Run(const char* command, const XJString* name,
     if (!handler)
         return 0;
     const XJString empty("");
+    // Without a handler set, the handler is the application's: its modules
+    // run the operation directly.
     if (!g_pHandler)
-        if (NGCommandHandler* own = dynamic_cast<NGCommandHandler*>(handler))
-        {
-            bool done = false;
-            const unsigned int code = RunModule(own, command, name ? *name : empty, all, &done);
-            if (done)
-                return code;
-        }
+    {
+        bool done = false;
+        const unsigned int code = RunModule(command, name ? *name : empty, all, &done);
+        if (done)
+            return code;
+    }
     XJString line = Line(command, name, all);
     if (g_pHandler)
         return handler->Execute(line, nullptr, name ? *name : empty);
@@ -123,10 +131,8 @@ unsigned int NGWorkspaceCommands::RunSwitch(const char* command, bool on)
     XJCommandHandlerBase* handler = GetHandler();
     if (!handler)
         return 0;
-    if (!g_pHandler)
-        if (NGCommandHandler* own = dynamic_cast<NGCommandHandler*>(handler))
-            if (Is(command, "result autoapply"))
-                return own->GetResultModule().Autoapply(on ? 1 : 0);
+    if (!g_pHandler && NGGetResultModule() && Is(command, "result autoapply"))
+        return NGGetResultModule()->Autoapply(on ? 1 : 0);
     XJString line(command);
     line += on ? " on" : " off";
     if (g_pHandler)

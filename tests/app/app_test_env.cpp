@@ -9,6 +9,7 @@
 #include "XJQCommandWindow.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
@@ -93,6 +94,19 @@ TestApp* App()
 {
     (void)s_registered;
     return s_app;
+}
+
+bool WaitUntil(const std::function<bool()>& done, int ms, int stepMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done())
+    {
+        if (timer.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, stepMs);
+    }
+    return true;
 }
 
 std::string SettingsDir()

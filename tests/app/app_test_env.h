@@ -34,6 +34,10 @@ TestApp* App();
 // The folder Qt's user-scope settings live in for this program.
 std::string SettingsDir();
 
+// Runs the event loop, a step of at most stepMs at a time, until done
+// answers true; false when ms went by first.
+bool WaitUntil(const std::function<bool()>& done, int ms = 5000, int stepMs = 20);
+
 #define APP_TEST_REQUIRE_APP()                                                                     \
     do                                                                                             \
     {                                                                                              \

@@ -6,6 +6,7 @@
 #include "NGGlobals.h"
 #include "NGInfoHandler.h"
 #include "NGUILink.h"
+#include "NGUIPanes.h"
 
 #include "XJQCommandWindow.h"
 #include "XJQStatusBar.h"
@@ -19,6 +20,8 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QMessageBox>
+
+#include <string>
 
 namespace test_app_ui_link
 {
@@ -308,3 +311,115 @@ TEST(AppUILink, WaitCursorsNest)
 }
 
 } // namespace test_app_ui_link
+
+namespace test_app_ui_link_panes
+{
+// Panes that write down what they were asked, one letter per call:
+// W workspace refresh, C workspace project closed, M workspace meta data,
+// G workspace page, S selection pane (with its index), L selection pane to
+// the last selected, P property pane refresh, R property widget, T
+// property page, K property pick.
+class RecordingPanes : public NGUIPanes
+{
+  public:
+    void RefreshWorkspace() override { calls += "W"; }
+    void WorkspaceProjectClosed() override { calls += "C"; }
+    void WorkspaceDatabaseMetaDataChanged(int id) override { calls += "M" + std::to_string(id); }
+    void ShowWorkspacePage(int page) override { calls += "G" + std::to_string(page); }
+    void RefreshSelectionPane(int index) override { calls += "S" + std::to_string(index); }
+    void RefreshSelectionPaneToLast() override { calls += "L"; }
+    NGObjectClass* GetPropertyPaneClass() const override { return shown; }
+    int GetPropertyPaneClassType() const override { return shownType; }
+    void RefreshPropertyPane() override { calls += "P"; }
+    void RefreshPropertyWidget(int id, bool on) override
+    {
+        calls += "R" + std::to_string(id) + (on ? "+" : "-");
+    }
+    void ShowPropertyPage(int page) override { calls += "T" + std::to_string(page); }
+    void SetPropertyPickActive(int id, bool on) override
+    {
+        calls += "K" + std::to_string(id) + (on ? "+" : "-");
+    }
+
+    std::string calls;
+    NGObjectClass* shown = nullptr;
+    int shownType = 0;
+};
+} // namespace test_app_ui_link_panes
+
+// Each notification refreshes the panes its change concerns, in order; a
+// hub without panes only traces.
+TEST(AppUILink, NotificationsRefreshTheirPanes)
+{
+    using test_app_ui_link_panes::RecordingPanes;
+    struct Case
+    {
+        const char* name;
+        void (*notify)(NGUILink&);
+        const char* calls;
+    };
+    const Case cases[] = {
+        {"ProjectCreatedOpened", [](NGUILink& l) { l.ProjectCreatedOpened(); }, "PWS-1"},
+        {"ProjectClosed", [](NGUILink& l) { l.ProjectClosed(); }, "PCWS-1"},
+        {"ActiveViewChanged", [](NGUILink& l) { l.ActiveViewChanged(); }, "W"},
+        {"ActiveViewcaseChanged", [](NGUILink& l) { l.ActiveViewcaseChanged(); }, "PWS-1"},
+        {"ActiveViewcaseChanged(view)", [](NGUILink& l) { l.ActiveViewcaseChanged(nullptr); },
+         "PWS-1"},
+        {"ActivePlotChanged", [](NGUILink& l) { l.ActivePlotChanged(); }, "W"},
+        {"DatabaseAdded", [](NGUILink& l) { l.DatabaseAdded(4); }, "PW"},
+        {"DatabaseDeleted", [](NGUILink& l) { l.DatabaseDeleted(4); }, "PW"},
+        {"DatabaseMetaDataChanged", [](NGUILink& l) { l.DatabaseMetaDataChanged(7); }, "PM7WS-1"},
+        {"ViewcaseAssigmentChanged", [](NGUILink& l) { l.ViewcaseAssigmentChanged(); }, "WS-1"},
+        {"ViewcaseDatabaseChanged", [](NGUILink& l) { l.ViewcaseDatabaseChanged(); }, "PWS-1"},
+        {"ObjectAddedDeleted", [](NGUILink& l) { l.ObjectAddedDeleted(8); }, "PW"},
+        {"ResultStateChanged", [](NGUILink& l) { l.ResultStateChanged(); }, "PWS-1"},
+        {"ResultVariableChanged", [](NGUILink& l) { l.ResultVariableChanged(); }, "PWS-1"},
+        {"ResultSectionChanged", [](NGUILink& l) { l.ResultSectionChanged(); }, "PWS-1"},
+        {"SelectionManagerChanged(false)", [](NGUILink& l) { l.SelectionManagerChanged(false); },
+         "WS-1"},
+        {"SelectionManagerChanged(true)", [](NGUILink& l) { l.SelectionManagerChanged(true); },
+         "WL"},
+        {"ObjectSelectionChanged", [](NGUILink& l) { l.ObjectSelectionChanged(0); }, "PW"},
+        {"ShowProjectWorkspacePage", [](NGUILink& l) { l.ShowProjectWorkspacePage(3); }, "G3"},
+        {"ShowPropWidgetPage", [](NGUILink& l) { l.ShowPropWidgetPage(2); }, "T2"},
+        {"UpdateProjectWorkspace", [](NGUILink& l) { l.UpdateProjectWorkspace(); }, "W"},
+        {"ShowUpdatePropWidgetPane", [](NGUILink& l) { l.ShowUpdatePropWidgetPane(); }, "P"},
+        {"RefreshPropWidgetByID", [](NGUILink& l) { l.RefreshPropWidgetByID(12, 0); }, "R12-"},
+        {"SetPropertyWidgetToggle", [](NGUILink& l) { l.SetPropertyWidgetToggle(5, true); }, "K5+"},
+    };
+    for (const Case& c : cases)
+    {
+        RecordingPanes panes;
+        NGUILink link(false, false);
+        link.SetPanes(&panes);
+        c.notify(link);
+        EXPECT_EQ(panes.calls, c.calls) << c.name;
+        link.SetPanes(nullptr);
+        c.notify(link);
+        EXPECT_EQ(panes.calls, c.calls) << c.name << " without panes";
+    }
+}
+
+// A property change refreshes its widget only while the pane shows a class
+// of that kind; the pane queries compare with the class it shows.
+TEST(AppUILink, PropertyChangesReachOnlyThePaneShowingTheirKind)
+{
+    test_app_ui_link_panes::RecordingPanes panes;
+    NGUILink link(false, false);
+    link.SetPanes(&panes);
+    link.ObjectPropertyChanged(8, 3);
+    EXPECT_EQ(panes.calls, "W");
+    auto* shown = reinterpret_cast<NGObjectClass*>(&panes);
+    panes.shown = shown;
+    panes.shownType = 8;
+    panes.calls.clear();
+    link.ObjectPropertyChanged(16, 3);
+    EXPECT_EQ(panes.calls, "W");
+    panes.calls.clear();
+    link.ObjectPropertyChanged(8, 3);
+    EXPECT_EQ(panes.calls, "R3+W");
+    EXPECT_TRUE(link.IsShownInPropertyPane(shown));
+    EXPECT_FALSE(link.IsShownInPropertyPane(nullptr));
+    EXPECT_TRUE(link.PropertyPaneShowsKind(8 | 1));
+    EXPECT_FALSE(link.PropertyPaneShowsKind(16));
+}

@@ -4,6 +4,7 @@
 // case's out-of-range drawing.
 #include <gtest/gtest.h>
 
+#include "app_command_test.h"
 #include "app_test_env.h"
 
 #include "NGCommandHandler.h"
@@ -44,52 +45,17 @@ int ActiveCaseID()
     return active ? active->GetID() : -1;
 }
 
-class CaseCommands : public ::testing::Test
+class CaseCommands : public app_test_env::CommandTest
 {
   protected:
     void SetUp() override
     {
-        if (!app_test_env::App())
-            GTEST_FAIL() << "no application object";
-        m_managers = std::make_unique<app_test_env::ManagersScope>();
-        APP_TEST_REQUIRE_MANAGERS(*m_managers);
-        m_window = std::make_unique<app_test_env::MessageWindowScope>();
-        m_cwd = std::make_unique<app_test_env::EnvScope>("CORVEX_UNUSED");
-        handler = NGGetCommandHandler();
-        ASSERT_NE(handler, nullptr);
-        // Refusals go to the message window, never to a box that waits.
-        if (NGUILink* link = app_test_env::App()->GetUILink())
-        {
-            m_bWasInteractive = link->IsInteractive();
-            link->SetInteractive(false);
-        }
+        CommandTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
         ASSERT_EQ(Run("project new"), 256u);
         ASSERT_EQ(CaseNames(), "Case 1|Case 2|Case 3|Case 4");
     }
-    void TearDown() override
-    {
-        if (NGUILink* link = app_test_env::App() ? app_test_env::App()->GetUILink() : nullptr)
-            link->SetInteractive(m_bWasInteractive);
-        m_cwd.reset();
-        m_window.reset();
-        m_managers.reset();
-    }
-
-    unsigned int Run(const std::string& line)
-    {
-        XJString text(line.c_str());
-        return handler->ExecuteCommandLine(text);
-    }
-    std::string Messages() const { return m_window->Text().toStdString(); }
-    bool Said(const std::string& text) const { return Messages().find(text) != std::string::npos; }
-
-    NGCommandHandler* handler = nullptr;
-
-  private:
-    std::unique_ptr<app_test_env::ManagersScope> m_managers;
-    std::unique_ptr<app_test_env::MessageWindowScope> m_window;
-    std::unique_ptr<app_test_env::EnvScope> m_cwd;
-    bool m_bWasInteractive = false;
 };
 
 TEST_F(CaseCommands, ActivateMakesTheViewShowingTheCaseCurrent)

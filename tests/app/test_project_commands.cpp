@@ -3,6 +3,7 @@
 // "case database" with its name matching, and the refusals of each.
 #include <gtest/gtest.h>
 
+#include "app_command_test.h"
 #include "app_test_env.h"
 
 #include "NGCMDatabase.h"
@@ -65,43 +66,9 @@ NGObjectClass* CaseClass()
     return NGGetGlobalObjectClass(NGGlobalOCManager::kViewCaseClass);
 }
 
-class ProjectCommands : public ::testing::Test
+class ProjectCommands : public app_test_env::CommandTest
 {
   protected:
-    void SetUp() override
-    {
-        if (!app_test_env::App())
-            GTEST_FAIL() << "no application object";
-        m_managers = std::make_unique<app_test_env::ManagersScope>();
-        APP_TEST_REQUIRE_MANAGERS(*m_managers);
-        m_window = std::make_unique<app_test_env::MessageWindowScope>();
-        m_cwd = std::make_unique<app_test_env::EnvScope>("CORVEX_UNUSED");
-        handler = NGGetCommandHandler();
-        ASSERT_NE(handler, nullptr);
-        // Refusals go to the message window, never to a box that waits.
-        if (NGUILink* link = app_test_env::App()->GetUILink())
-        {
-            m_bWasInteractive = link->IsInteractive();
-            link->SetInteractive(false);
-        }
-    }
-    void TearDown() override
-    {
-        if (NGUILink* link = app_test_env::App() ? app_test_env::App()->GetUILink() : nullptr)
-            link->SetInteractive(m_bWasInteractive);
-        m_cwd.reset();
-        m_window.reset();
-        m_managers.reset();
-    }
-
-    unsigned int Run(const std::string& line)
-    {
-        XJString text(line.c_str());
-        return handler->ExecuteCommandLine(text);
-    }
-    std::string Messages() const { return m_window->Text().toStdString(); }
-    bool Said(const std::string& text) const { return Messages().find(text) != std::string::npos; }
-
     // Opens the plate example as a new database under the name given.
     XJDatabase* AddPlateNamed(const char* name)
     {
@@ -112,14 +79,6 @@ class ProjectCommands : public ::testing::Test
         database->SetName(XJString(name));
         return database;
     }
-
-    NGCommandHandler* handler = nullptr;
-
-  private:
-    std::unique_ptr<app_test_env::ManagersScope> m_managers;
-    std::unique_ptr<app_test_env::MessageWindowScope> m_window;
-    std::unique_ptr<app_test_env::EnvScope> m_cwd;
-    bool m_bWasInteractive = false;
 };
 
 TEST_F(ProjectCommands, NewProjectHasFourDefaultCasesAndWithOffNone)

@@ -37,15 +37,7 @@ namespace test_remote_analysis
 {
 bool WaitFor(const std::function<bool()>& done, int ms = 10000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done())
-    {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return app_test_env::WaitUntil(done, ms);
 }
 
 struct Boxes

@@ -3,6 +3,7 @@
 // imported images, stereo refusals, and a command file replayed as logged.
 #include <gtest/gtest.h>
 
+#include "app_command_test.h"
 #include "app_test_env.h"
 
 #include "NGCMView.h"
@@ -42,41 +43,19 @@ std::string ReadFile(const std::string& path)
     return text.str();
 }
 
-class ViewProjectCommands : public ::testing::Test
+class ViewProjectCommands : public app_test_env::CommandTest
 {
   protected:
     void SetUp() override
     {
-        if (!app_test_env::App())
-            GTEST_FAIL() << "no application object";
-        m_managers = std::make_unique<app_test_env::ManagersScope>();
-        APP_TEST_REQUIRE_MANAGERS(*m_managers);
-        m_window = std::make_unique<app_test_env::MessageWindowScope>();
-        m_cwd = std::make_unique<app_test_env::EnvScope>("CORVEX_UNUSED");
-        handler = NGGetCommandHandler();
-        ASSERT_NE(handler, nullptr);
-        if (NGUILink* link = app_test_env::App()->GetUILink())
-            link->SetInteractive(false);
+        CommandTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
         ASSERT_EQ(Run("project new"), 256u);
         views = NGGetAppViewManager();
         ASSERT_NE(views, nullptr);
     }
-    void TearDown() override
-    {
-        if (handler)
-            Run("project close");
-        m_cwd.reset();
-        m_window.reset();
-        m_managers.reset();
-    }
 
-    unsigned int Run(const std::string& line)
-    {
-        XJString text(line.c_str());
-        return handler->ExecuteCommandLine(text);
-    }
-    std::string Messages() const { return m_window->Text().toStdString(); }
-    bool Said(const std::string& text) const { return Messages().find(text) != std::string::npos; }
     NGView* Active() const { return dynamic_cast<NGView*>(NGGetActiveView()); }
     // A small picture to load as a logo or texture.
     std::string WriteImage(const char* name)
@@ -89,13 +68,7 @@ class ViewProjectCommands : public ::testing::Test
     }
     int NumImages() const { return NGGetDataManager()->GetImageManager()->GetNumImages(); }
 
-    NGCommandHandler* handler = nullptr;
     NGViewManager* views = nullptr;
-
-  private:
-    std::unique_ptr<app_test_env::ManagersScope> m_managers;
-    std::unique_ptr<app_test_env::MessageWindowScope> m_window;
-    std::unique_ptr<app_test_env::EnvScope> m_cwd;
 };
 
 TEST_F(ViewProjectCommands, NewViewsTakeTheLowestFreeIdAndAUniqueName)

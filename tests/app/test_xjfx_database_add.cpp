@@ -2,6 +2,7 @@
 // with the command opens it, a wrong one adds nothing.
 #include <gtest/gtest.h>
 
+#include "app_command_test.h"
 #include "app_test_env.h"
 #include "xjfx_test_archive.h"
 
@@ -110,43 +111,8 @@ void WriteLockedModel(const std::string& path, const char* password, int numCase
     from.Close();
 }
 
-class XJFxDatabaseAdd : public ::testing::Test
+class XJFxDatabaseAdd : public app_test_env::CommandTest
 {
-  protected:
-    void SetUp() override
-    {
-        if (!app_test_env::App())
-            GTEST_FAIL() << "no application object";
-        m_managers = std::make_unique<app_test_env::ManagersScope>();
-        APP_TEST_REQUIRE_MANAGERS(*m_managers);
-        m_window = std::make_unique<app_test_env::MessageWindowScope>();
-        handler = NGGetCommandHandler();
-        ASSERT_NE(handler, nullptr);
-        if (NGUILink* link = app_test_env::App()->GetUILink())
-        {
-            m_bWasInteractive = link->IsInteractive();
-            link->SetInteractive(false);
-        }
-    }
-    void TearDown() override
-    {
-        if (NGUILink* link = app_test_env::App() ? app_test_env::App()->GetUILink() : nullptr)
-            link->SetInteractive(m_bWasInteractive);
-        m_window.reset();
-        m_managers.reset();
-    }
-    unsigned int Run(const std::string& line)
-    {
-        XJString text(line.c_str());
-        return handler->ExecuteCommandLine(text);
-    }
-
-    NGCommandHandler* handler = nullptr;
-
-  private:
-    std::unique_ptr<app_test_env::ManagersScope> m_managers;
-    std::unique_ptr<app_test_env::MessageWindowScope> m_window;
-    bool m_bWasInteractive = false;
 };
 } // namespace test_xjfx_database_add
 

@@ -38,19 +38,7 @@ bool HaveTool(const char* tool)
         }                                                                                          \
     } while (0)
 
-std::string Capture(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r"))
-    {
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
+using corvex_test::Capture;
 
 // "frames,width,height" of the video's stream as ffprobe counts them.
 std::string Probe(const std::string& file)
@@ -108,10 +96,7 @@ XJMpegParameters Record(const std::string& pattern, const std::string& output, i
     return p;
 }
 
-bool Exists(const std::string& path)
-{
-    return access(path.c_str(), F_OK) == 0;
-}
+using corvex_test::Exists;
 
 class XJMpegTest : public ::testing::Test
 {

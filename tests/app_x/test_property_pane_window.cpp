@@ -40,18 +40,7 @@ namespace test_property_pane_window
 {
 const int kLevels = 456;
 
-bool WaitUntil(const std::function<bool()>& done, int ms = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done())
-    {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using app_test_env::WaitUntil;
 
 void Enter(QLineEdit* field, const char* text)
 {

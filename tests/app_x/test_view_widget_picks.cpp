@@ -45,15 +45,7 @@ namespace test_view_widget_picks
 
 bool WaitFor(const std::function<bool()>& done, int ms = 3000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done())
-    {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return app_test_env::WaitUntil(done, ms);
 }
 
 // A widget whose protected picks the tests call directly.

@@ -32,18 +32,7 @@
 
 namespace test_workspace_window
 {
-bool WaitUntil(const std::function<bool()>& done, int ms = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done())
-    {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using app_test_env::WaitUntil;
 
 class WorkspaceWindow : public ::testing::Test
 {

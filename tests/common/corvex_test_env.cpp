@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace corvex_test
@@ -22,6 +24,28 @@ const char* DataDir() { return FromEnv("CORVEX_TEST_DATA", CORVEX_TEST_DATA_DEFA
 const char* ExamplesDir() { return FromEnv("CORVEX_EXAMPLES", CORVEX_EXAMPLES_DEFAULT); }
 
 std::string DataPath(const char* name) { return std::string(DataDir()) + "/" + name; }
+
+bool Exists(const std::string& path)
+{
+    struct stat st = {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+std::string Capture(const std::string& command, bool trimLineEnds)
+{
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r"))
+    {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            out.append(buffer, n);
+        pclose(pipe);
+    }
+    while (trimLineEnds && !out.empty() && (out.back() == '\n' || out.back() == '\r'))
+        out.pop_back();
+    return out;
+}
 std::string ExamplePath(const char* name) { return std::string(ExamplesDir()) + "/" + name; }
 
 TempFolder::TempFolder(const char* prefix)

@@ -15,6 +15,12 @@ const char* ExamplesDir();
 std::string DataPath(const char* name);
 std::string ExamplePath(const char* name);
 
+// Whether something (a file or a folder) stands at the path.
+bool Exists(const std::string& path);
+// What a shell command writes to its standard output, without the line
+// ends at its end when asked; its error stream stays the test's.
+std::string Capture(const std::string& command, bool trimLineEnds = false);
+
 // A folder of the running test's own (under the run's temporary folder,
 // named by prefix, process, suite and test), made empty on construction and
 // removed on destruction.

@@ -30,10 +30,7 @@ std::vector<std::string> ReadLines(const std::string& path)
     return lines;
 }
 
-bool Exists(const std::string& path)
-{
-    return access(path.c_str(), F_OK) == 0;
-}
+using corvex_test::Exists;
 
 // One property row: the key, type, default and description cells.
 struct Row

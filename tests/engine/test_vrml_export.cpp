@@ -49,11 +49,7 @@ std::string ReadAll(const std::string& path)
     return out.str();
 }
 
-bool Exists(const std::string& path)
-{
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0;
-}
+using corvex_test::Exists;
 
 const std::vector<XJVector>& UnitSquare()
 {

@@ -28,11 +28,7 @@
 
 namespace test_zip_archive
 {
-bool Exists(const std::string& path)
-{
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0;
-}
+using corvex_test::Exists;
 
 int HeldCode(XJZipArchive& archive)
 {

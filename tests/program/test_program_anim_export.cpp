@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app_test_env.h"
+#include "program_window_fixture.h"
 #include "program_process.h"
 
 #include "NGAnimationExporter.h"
@@ -58,20 +59,10 @@ bool HaveTool(const char* command)
         }                                                                                          \
     } while (0)
 
+// The output without its last line end.
 std::string Capture(const std::string& command)
 {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r"))
-    {
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, n);
-        pclose(pipe);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
-        out.pop_back();
-    return out;
+    return corvex_test::Capture(command, true);
 }
 
 // Single quotes keep the folder's own characters (a percent sign) literal.
@@ -119,18 +110,7 @@ std::string ReadFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-bool WaitUntil(const std::function<bool()>& done, int ms = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done())
-    {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+using program_window_fixture::WaitUntil;
 
 // Cancels once the frames are written, so that the cancel reaches the
 // encoder's abort poll.
@@ -148,54 +128,18 @@ class CancelWhileEncoding : public XJProgress
     bool m_bSequenceDone = false;
 };
 
-class ProgramAnimExport : public ::testing::Test
+class ProgramAnimExport : public program_window_fixture::MainWindowTest
 {
   protected:
-    void SetUp() override
-    {
-        APP_TEST_REQUIRE_APP();
-        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
-            << "these tests need QT_QPA_PLATFORM=xcb";
-        m_managers.reset(new app_test_env::ManagersScope);
-        APP_TEST_REQUIRE_MANAGERS(*m_managers);
-        m_window = new NGMainWindow(nullptr, "MainWindow", Qt::Window);
-        app_test_env::App()->setMainWidget(m_window);
-    }
-    void TearDown() override
-    {
-        if (app_test_env::App())
-            app_test_env::App()->setMainWidget(nullptr);
-        delete m_window;
-        m_window = nullptr;
-        m_managers.reset();
-    }
-
-    unsigned Run(const std::string& line)
-    {
-        XJString text(line.c_str());
-        return NGGetCommandHandler()->ExecuteCommandLine(text);
-    }
-
     // The plate in the first view with its four states as the animation.
     NGView* OpenPlate()
     {
-        if (!app_test_env::App()->OpenFile(XJString(corvex_test::ExamplePath("plate.xjf").c_str()),
-                                           0))
-            return nullptr;
-        NGView* view = NGGetAppViewManager()->GetViewByID(1);
-        if (!view)
-            return nullptr;
-        m_window->resize(400, 300);
-        m_window->show();
-        if (!WaitUntil([&] { return view->IsWidgetVisible(); }))
-            return nullptr;
-        if (Run("animation setup 1, 4, 1, off") != 256u)
+        NGView* view = MainWindowTest::OpenPlate(400, 300);
+        if (!view || Run("animation setup 1, 4, 1, off") != 256u)
             return nullptr;
         return view;
     }
 
-    std::unique_ptr<app_test_env::ManagersScope> m_managers;
-    NGMainWindow* m_window = nullptr;
     corvex_test::TempFolder m_folder{"animexport"};
 };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app_test_env.h"
+#include "program_window_fixture.h"
 
 #include "NGAnimExportDialog.h"
 #include "NGAnimSetup.h"
@@ -43,33 +44,12 @@
 namespace test_program_anim_setup
 {
 
-bool WaitUntil(const std::function<bool()>& done, int ms = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done())
-    {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+using program_window_fixture::WaitUntil;
 
+// The output without its last line end.
 std::string Capture(const std::string& command)
 {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r"))
-    {
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, n);
-        pclose(pipe);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
-        out.pop_back();
-    return out;
+    return corvex_test::Capture(command, true);
 }
 
 // Once the modal dialog of the type is up, the answer runs on it; a dialog
@@ -101,57 +81,28 @@ void AnswerModal(std::function<void(Dialog*)> answer, bool* answered)
     timer->start(20);
 }
 
-class ProgramAnimSetup : public ::testing::Test
+class ProgramAnimSetup : public program_window_fixture::MainWindowTest
 {
   protected:
     void SetUp() override
     {
-        APP_TEST_REQUIRE_APP();
-        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
-            << "these tests need QT_QPA_PLATFORM=xcb";
-        m_managers.reset(new app_test_env::ManagersScope);
-        APP_TEST_REQUIRE_MANAGERS(*m_managers);
-        m_window = new NGMainWindow(nullptr, "MainWindow", Qt::Window);
-        app_test_env::App()->setMainWidget(m_window);
+        MainWindowTest::SetUp();
         NGAnimExportDialog::ForgetRememberedSettings();
     }
     void TearDown() override
     {
         NGAnimExportDialog::ForgetRememberedSettings();
-        if (app_test_env::App())
-            app_test_env::App()->setMainWidget(nullptr);
-        delete m_window;
-        m_window = nullptr;
-        m_managers.reset();
-    }
-
-    unsigned Run(const std::string& line)
-    {
-        XJString text(line.c_str());
-        return NGGetCommandHandler()->ExecuteCommandLine(text);
+        MainWindowTest::TearDown();
     }
 
     // The plate in the first view, shown.
-    NGView* OpenPlate()
-    {
-        if (!app_test_env::App()->OpenFile(XJString(corvex_test::ExamplePath("plate.xjf").c_str()),
-                                           0))
-            return nullptr;
-        NGView* view = NGGetAppViewManager()->GetViewByID(1);
-        if (!view)
-            return nullptr;
-        m_window->resize(500, 400);
-        m_window->show();
-        return WaitUntil([&] { return view->IsWidgetVisible(); }) ? view : nullptr;
-    }
+    NGView* OpenPlate() { return MainWindowTest::OpenPlate(500, 400); }
 
     QAction* FindAction(const char* name)
     {
         return m_window->findChild<QAction*>(QLatin1String(name));
     }
 
-    std::unique_ptr<app_test_env::ManagersScope> m_managers;
-    NGMainWindow* m_window = nullptr;
     corvex_test::TempFolder m_folder{"animsetup"};
 };
 

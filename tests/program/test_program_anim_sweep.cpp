@@ -32,20 +32,10 @@ namespace test_program_anim_sweep
         }                                                                                          \
     } while (0)
 
+// The output without its last line end.
 std::string Capture(const std::string& command)
 {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r"))
-    {
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, n);
-        pclose(pipe);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
-        out.pop_back();
-    return out;
+    return corvex_test::Capture(command, true);
 }
 
 // The number of frames and the size of the first.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app_test_env.h"
+#include "program_window_fixture.h"
 
 #include "NGApplication.h"
 #include "NGGlobals.h"
@@ -45,18 +46,7 @@
 
 namespace test_program_export_menu
 {
-bool WaitUntil(const std::function<bool()>& done, int ms = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done())
-    {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+using program_window_fixture::WaitUntil;
 
 // Once the modal dialog of the type is up, the answer runs on it; any other
 // modal dialog, or none within 4 s, is rejected so the test cannot hang.
@@ -85,50 +75,25 @@ template <class Dialog> void AnswerModal(std::function<void(Dialog*)> answer, bo
     timer->start(20);
 }
 
-bool Exists(const std::string& path)
-{
-    struct stat st = {};
-    return ::stat(path.c_str(), &st) == 0;
-}
+using corvex_test::Exists;
 
-class ProgramExportMenu : public ::testing::Test
+class ProgramExportMenu : public program_window_fixture::MainWindowTest
 {
   protected:
     void SetUp() override
     {
-        APP_TEST_REQUIRE_APP();
-        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
-            << "these tests need QT_QPA_PLATFORM=xcb";
-        m_managers.reset(new app_test_env::ManagersScope);
-        APP_TEST_REQUIRE_MANAGERS(*m_managers);
-        m_window = new NGMainWindow(nullptr, "MainWindow", Qt::Window);
-        app_test_env::App()->setMainWidget(m_window);
-        app_test_env::App()->SetExportDirectory(QString());
+        MainWindowTest::SetUp();
+        if (app_test_env::App())
+            app_test_env::App()->SetExportDirectory(QString());
     }
     void TearDown() override
     {
         if (app_test_env::App())
-        {
-            app_test_env::App()->setMainWidget(nullptr);
             app_test_env::App()->SetExportDirectory(QString());
-        }
-        delete m_window;
-        m_window = nullptr;
-        m_managers.reset();
+        MainWindowTest::TearDown();
     }
 
-    NGView* OpenPlate()
-    {
-        if (!app_test_env::App()->OpenFile(XJString(corvex_test::ExamplePath("plate.xjf").c_str()),
-                                           0))
-            return nullptr;
-        NGView* view = NGGetAppViewManager()->GetViewByID(1);
-        if (!view)
-            return nullptr;
-        m_window->resize(500, 400);
-        m_window->show();
-        return WaitUntil([&] { return view->IsWidgetVisible(); }) ? view : nullptr;
-    }
+    NGView* OpenPlate() { return MainWindowTest::OpenPlate(500, 400); }
 
     QAction* Action(const char* name)
     {
@@ -138,8 +103,6 @@ class ProgramExportMenu : public ::testing::Test
         return action;
     }
 
-    std::unique_ptr<app_test_env::ManagersScope> m_managers;
-    NGMainWindow* m_window = nullptr;
     corvex_test::TempFolder m_folder{"exportmenu"};
 };
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app_test_env.h"
+#include "program_window_fixture.h"
 
 #include "NGApplication.h"
 #include "NGCommandHandler.h"
@@ -55,34 +56,13 @@ std::string ReadFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The output without its last line end.
 std::string Capture(const std::string& command)
 {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r"))
-    {
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, n);
-        pclose(pipe);
-    }
-    while (!out.empty() && out.back() == '\n')
-        out.pop_back();
-    return out;
+    return corvex_test::Capture(command, true);
 }
 
-bool WaitUntil(const std::function<bool()>& done, int ms = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done())
-    {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+using program_window_fixture::WaitUntil;
 
 bool HavePil()
 {
@@ -130,45 +110,11 @@ int StatesOfActiveCase()
     return meta ? meta->m_apStateInfo.GetNumItems() : -1;
 }
 
-class ProgramHtmlExport : public ::testing::Test
+class ProgramHtmlExport : public program_window_fixture::MainWindowTest
 {
   protected:
-    void SetUp() override
-    {
-        APP_TEST_REQUIRE_APP();
-        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
-            << "these tests need QT_QPA_PLATFORM=xcb";
-        m_managers.reset(new app_test_env::ManagersScope);
-        APP_TEST_REQUIRE_MANAGERS(*m_managers);
-        m_window = new NGMainWindow(nullptr, "MainWindow", Qt::Window);
-        app_test_env::App()->setMainWidget(m_window);
-    }
-    void TearDown() override
-    {
-        if (app_test_env::App())
-            app_test_env::App()->setMainWidget(nullptr);
-        delete m_window;
-        m_window = nullptr;
-        m_managers.reset();
-    }
+    NGView* OpenPlate() { return MainWindowTest::OpenPlate(400, 300); }
 
-    NGView* OpenPlate()
-    {
-        if (!app_test_env::App()->OpenFile(XJString(corvex_test::ExamplePath("plate.xjf").c_str()),
-                                           0))
-            return nullptr;
-        NGView* view = NGGetAppViewManager()->GetViewByID(1);
-        if (!view)
-            return nullptr;
-        m_window->resize(400, 300);
-        m_window->show();
-        if (!WaitUntil([&] { return view->IsWidgetVisible(); }))
-            return nullptr;
-        return view;
-    }
-
-    std::unique_ptr<app_test_env::ManagersScope> m_managers;
-    NGMainWindow* m_window = nullptr;
     corvex_test::TempFolder m_folder{"htmlexport"};
 };
 

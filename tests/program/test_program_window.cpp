@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app_test_env.h"
+#include "program_window_fixture.h"
 
 #include "NGApplication.h"
 #include "NGCommandHandler.h"
@@ -39,49 +40,11 @@
 namespace test_program_window
 {
 
-bool WaitUntil(const std::function<bool()>& done, int ms = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done())
-    {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using app_test_env::WaitUntil;
 
-class ProgramWindow : public ::testing::Test
+class ProgramWindow : public program_window_fixture::MainWindowTest
 {
   protected:
-    void SetUp() override
-    {
-        APP_TEST_REQUIRE_APP();
-        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
-            << "these tests need QT_QPA_PLATFORM=xcb";
-        m_managers.reset(new app_test_env::ManagersScope);
-        APP_TEST_REQUIRE_MANAGERS(*m_managers);
-        m_window = new NGMainWindow(nullptr, "MainWindow", Qt::Window);
-        app_test_env::App()->setMainWidget(m_window);
-    }
-    void TearDown() override
-    {
-        if (app_test_env::App())
-            app_test_env::App()->setMainWidget(nullptr);
-        delete m_window;
-        m_window = nullptr;
-        m_managers.reset();
-    }
-
-    unsigned Run(const std::string& line)
-    {
-        XJString text(line.c_str());
-        return NGGetCommandHandler()->ExecuteCommandLine(text);
-    }
-
-    std::unique_ptr<app_test_env::ManagersScope> m_managers;
-    NGMainWindow* m_window = nullptr;
     corvex_test::TempFolder m_folder{"window"};
 };
 

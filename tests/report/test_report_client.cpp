@@ -253,17 +253,9 @@ std::string StubPath()
 }
 
 // Runs the event loop until done or the time is up.
-template <class F> bool WaitFor(F done, int ms)
+bool WaitFor(const std::function<bool()>& done, int ms)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done())
-    {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return app_test_env::WaitUntil(done, ms);
 }
 
 class StubTest : public ::testing::Test

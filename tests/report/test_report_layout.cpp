@@ -19,17 +19,9 @@
 
 namespace test_report_layout
 {
-template <class F> bool WaitFor(F done, int ms)
+bool WaitFor(const std::function<bool()>& done, int ms)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done())
-    {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return app_test_env::WaitUntil(done, ms);
 }
 
 TEST(ReportLayout, SavingWhileTheBuilderRunsKeepsTheGeometryOfTheLaunch)

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The include-cycle check passes on the tree as it is, and fails once an
 # include closes a new cycle: a data model file including a display header
-# in the engine, the command ids including the command handler in the
-# application. Lowering the ceilings writes the counts found and never
-# raises one.
+# in the engine, the command ids including the command handler and a
+# properties object including the main window in the application.
+# Lowering the ceilings writes the counts found and never raises one.
 set -euo pipefail
 src="$(cd "${1:-$(dirname "$0")/../..}" && pwd)"
 work="$(mktemp -d)"
@@ -48,6 +48,11 @@ expect_failure engine engine
 copy_tree
 plant "$work/tree/app/NGCommandIds.h" '#define NGCOMMANDIDS_H' '#include "NGCommandHandler.h"'
 expect_failure app app
+
+# A properties object that includes the main window ties itself to the shell.
+copy_tree
+plant "$work/tree/app/NGPOSet.cpp" '#include "NGPOSet.h"' '#include "NGMainWindow.h"'
+expect_failure app-shell app
 
 # --lower: a ceiling above the count comes down to it, the others stay.
 copy_tree
