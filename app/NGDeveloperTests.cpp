@@ -1,0 +1,286 @@
+// "internal frvtest": developer test actions on the active view and its
+// case, chosen by a key text. The files the actions read and write are
+// settings ("Internal/TestGridFile" and the like), defaulting to names in
+// the working directory.
+#include "NGCMInternal.h"
+
+#include "NGCommandIds.h"
+#include "NGGlobals.h"
+#include "NGSettings.h"
+#include "NGViewCase.h"
+
+#include "XJOBackground.h"
+#include "XJOBoundingBox.h"
+#include "XJOColorLegend.h"
+#include "XJODataMetaData.h"
+#include "XJODatabase.h"
+#include "XJOFrame.h"
+#include "XJOFrameGenerator.h"
+#include "XJOFrameSet.h"
+#include "XJOFrameSetPartAttributes.h"
+#include "XJODataMetaInfo.h"
+#include "XJODrawSettings.h"
+#include "XJOPartElementResult.h"
+#include "XJOIFS.h"
+#include "XJONavigation.h"
+#include "XJOPart.h"
+#include "XJOString.h"
+#include "XJOTemplateArray.h"
+#include "XJOView.h"
+#include "XJOXJFExport.h"
+#include "XJOXJFxExport.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace ng_developer_tests
+{
+XJString TestFile(const char* key, const char* fallback)
+{
+    XJString value;
+    NGSettings* settings = NGGetSettings();
+    if (settings && settings->ReadString(XJString("Internal/") + key, value) && !value.IsBlank())
+        return value;
+    return fallback;
+}
+
+// Words after the first, blank, tab or comma separated.
+std::vector<std::string> Words(const XJString& text)
+{
+    std::vector<std::string> words;
+    const std::string s(~text);
+    size_t i = 0;
+    while (i < s.size())
+    {
+        const size_t begin = s.find_first_not_of(" \t,", i);
+        if (begin == std::string::npos)
+            break;
+        const size_t end = s.find_first_of(" \t,", begin);
+        words.push_back(s.substr(begin, end == std::string::npos ? std::string::npos : end - begin));
+        i = end == std::string::npos ? s.size() : end;
+    }
+    return words;
+}
+
+int IntWord(const std::vector<std::string>& words, size_t i, int fallback)
+{
+    if (i >= words.size())
+        return fallback;
+    char* end = nullptr;
+    const long v = std::strtol(words[i].c_str(), &end, 10);
+    return end && *end == '\0' ? int(v) : fallback;
+}
+
+float FloatWord(const std::vector<std::string>& words, size_t i, float fallback)
+{
+    if (i >= words.size())
+        return fallback;
+    char* end = nullptr;
+    const float v = std::strtof(words[i].c_str(), &end);
+    return end && *end == '\0' ? v : fallback;
+}
+
+// The frame set's box over the current frame of the view.
+bool CurrentFrameBox(XJView* view, XJBoundingBox& box)
+{
+    XJFrame* frame = view->GetCurrentFrame();
+    if (!frame)
+        return false;
+    bool any = false;
+    for (int i = 0; i < frame->GetNumParts(); ++i)
+    {
+        XJPart* part = frame->GetPart(i);
+        XJBoundingBox partBox;
+        if (part && part->GetBoundingBox(partBox, 0, true))
+        {
+            if (!any)
+                box = partBox;
+            else
+                box.Include(partBox);
+            any = true;
+        }
+    }
+    return any;
+}
+} // namespace ng_developer_tests
+
+namespace ndt = ng_developer_tests;
+
+unsigned int NGCMInternal::Frvtest(const XJString& text)
+{
+    NGCommandScope scope(this, kNGCmdInternalFrvtest);
+    XJView* view = GetActiveView(true);
+    NGViewCase* viewCase = GetActiveCase(true);
+    if (!view || !viewCase)
+        return kStatusError;
+    LogCommandFormatted("%s", ~text);
+
+    XJString whole(text);
+    whole.Trim();
+    const std::vector<std::string> words = ndt::Words(whole);
+    const std::string w = words.empty() ? std::string() : words[0];
+    const std::string all(~whole);
+    XJFrameGenerator* generator = viewCase->GetFrameGenerator();
+
+    // -- stage one: first-word keys --------------------------------------------------
+    if (w == "l")
+    {
+        XJDatabase* database = viewCase->GetDatabase();
+        const XJDatabaseMetaData* metaData = database ? database->GetMetaData() : nullptr;
+        PrintInfo("Available position results:");
+        if (metaData)
+        {
+            for (int i = 0; i < metaData->m_apElementResultInfo.GetNumItems(); ++i)
+                if (const XJDataResultInfo* info = metaData->m_apElementResultInfo[i])
+                    PrintInfo("%d : %s", info->m_iID, ~info->m_sName);
+        }
+        return kStatusSuccess;
+    }
+    if (w == "e")
+    {
+        const int id = ndt::IntWord(words, 1, 1);
+        XJDatabase* database = viewCase->GetDatabase();
+        const XJDatabaseMetaData* metaData = database ? database->GetMetaData() : nullptr;
+        const XJDataResultInfo* info = nullptr;
+        for (int i = 0; metaData && !info && i < metaData->m_apElementResultInfo.GetNumItems(); ++i)
+            if (metaData->m_apElementResultInfo[i] &&
+                metaData->m_apElementResultInfo[i]->m_iID == id)
+                info = metaData->m_apElementResultInfo[i];
+        if (generator)
+        {
+            generator->SetElementResultID(XJResultID(id, -1));
+            generator->GenerateDisplayModel(nullptr, -1, false, false);
+        }
+        for (int i = 0; i < viewCase->GetNumPartAttributes(); ++i)
+        {
+            if (XJFrameSetPartAttributes* attributes = viewCase->GetPartAttributes(i))
+            {
+                attributes->m_fringes.m_bDrawNumericValues = true;
+                attributes->m_vectors.m_bDrawVectors = true;
+            }
+        }
+        RedrawActiveView(false);
+        return PrintInfo("Result selected: \"%s\"", info ? ~info->m_sName : "NA");
+    }
+    if (w == "s")
+    {
+        const float factor = ndt::FloatWord(words, 1, 1.0f);
+        if (XJFrame* frame = view->GetCurrentFrame())
+            for (int i = 0; i < frame->GetNumParts(); ++i)
+                if (XJPart* part = frame->GetPart(i))
+                    for (int k = 0; k < part->GetNumElementResults(); ++k)
+                        if (XJPartElementResult* result = part->GetElementResult(k))
+                            result->SetScaleFactor(factor);
+        RedrawActiveView(false);
+        return PrintInfo("Scale factor set to %g", double(factor));
+    }
+    if (w == "t")
+    {
+        view->GetDrawSettings().SetTextColor(XJColor(0, 0, 0));
+        return PrintInfo("Done");
+    }
+    if (w == "3")
+    {
+        XJFExport exporter;
+        exporter.SetFileName(ndt::TestFile("TestGridFile", "crx_testgrid.xjf"));
+        if (!exporter.Export3DGrid(ndt::IntWord(words, 1, 1), ndt::IntWord(words, 2, 1),
+                                   ndt::IntWord(words, 3, 1), 2, 2))
+            return ReportError("dsasa");
+        return PrintInfo("done");
+    }
+
+    // -- stage two: whole-text keys, then a few first-word keys ------------------------
+    if (all == "b" || all == "B")
+    {
+        XJBackground& background = view->GetBackground();
+        const bool dark = all == "b";
+        background.SetTopColor(dark ? XJColor(0, 0, 0) : XJColor(255, 255, 255));
+        background.SetBottomColor(dark ? XJColor(255, 255, 255) : XJColor(0, 0, 0));
+        background.SetType(1, false);
+        RedrawActiveView(false);
+        return PrintInfo("Done");
+    }
+    if (all == "u")
+    {
+        XJFxExport exporter;
+        if (!exporter.OpenForAppend(ndt::TestFile("TestXJFxFile", "crx_test.xjfx")) ||
+            !exporter.UpdateCaseProperties(-1, view, -1))
+        {
+            exporter.Close();
+            return ReportErrorObject(&exporter, "Error updating XJFx file");
+        }
+        exporter.Close();
+        return PrintInfo("Updated");
+    }
+    if (all == "x")
+    {
+        XJFxExport exporter;
+        if (!exporter.Create(ndt::TestFile("TestXJFxFile", "crx_test.xjfx")))
+            return ReportErrorObject(&exporter, "Error creating XJFx file");
+        if (exporter.AddCase(view, nullptr, -1, true) < 0)
+        {
+            exporter.Close();
+            return ReportErrorObject(&exporter, "Error adding case");
+        }
+        exporter.Close();
+        return PrintInfo("Export done");
+    }
+    if (all == "mx")
+    {
+        XJFxExport exporter;
+        if (!exporter.Create(ndt::TestFile("TestMultiCaseXJFxFile", "crx_multicase.xjfx")))
+            return ReportErrorObject(&exporter, "Error creating XJFx file");
+        for (int i = 0; i < view->GetNumFrameSets(); ++i)
+        {
+            if (exporter.AddCase(view, nullptr, i, true) < 0)
+            {
+                exporter.Close();
+                return ReportErrorObject(&exporter, "Error exporting case");
+            }
+        }
+        exporter.Close();
+        return PrintInfo("Export completed");
+    }
+    if (w == "r")
+    {
+        XJBoundingBox box;
+        if (ndt::CurrentFrameBox(view, box))
+            view->GetNavigationHandler()->SetRotationPoint(box.GetCenter(), 0);
+        return PrintInfo("Rot point changed");
+    }
+    if (all == "v")
+    {
+        XJFExExporter exporter;
+        exporter.SetFileName(ndt::TestFile("TestPolygonModelFile", "crx_polymod.xjf"));
+        if (!exporter.ExportPolygonModel(view, nullptr, true))
+            return ReportErrorObject(&exporter, "Error exporting to polygmod");
+        return PrintInfo("Export to polymod ok");
+    }
+
+    // -- anything else: the memory test --------------------------------------------------
+    // Only a number runs it; the block is capped and given back, so a typing
+    // slip can neither exhaust memory nor leave it taken.
+    char* end = nullptr;
+    const long millions = w.empty() ? 0 : std::strtol(w.c_str(), &end, 10);
+    if (w.empty() || !end || *end != '\0')
+        return PrintInfo("Unknown test key \"%s\"", ~whole);
+    if (millions < 1 || millions > kMaxMemoryTestMillions)
+        return ReportError("The memory test takes 1 to %d million bytes",
+                           int(kMaxMemoryTestMillions));
+    const size_t bytes = size_t(millions) * 1000000u;
+    std::unique_ptr<char[]> block(new (std::nothrow) char[bytes]);
+    if (!block)
+        PrintInfo("Allocation failed");
+    else
+        std::memset(block.get(), 1, bytes);
+    {
+        XJIntArray items;
+        if (!items.SetSize(int(millions * 250000)))
+            PrintInfo("API: Alloc failed");
+    }
+    return PrintInfo("%d mill bytes allocated", block ? int(millions) : 0);
+}
