@@ -261,13 +261,12 @@ unsigned int NGCMInternal::Frvtest(const XJString& text)
         return PrintInfo("Export to polymod ok");
     }
 
-    // -- anything else: the memory test --------------------------------------------------
-    // Only a number runs it; the block is capped and given back, so a typing
+    // -- "mem N": the memory test ---------------------------------------------------------
+    // Only its own key runs it, the block is capped and given back: a typing
     // slip can neither exhaust memory nor leave it taken.
-    char* end = nullptr;
-    const long millions = w.empty() ? 0 : std::strtol(w.c_str(), &end, 10);
-    if (w.empty() || !end || *end != '\0')
-        return PrintInfo("Unknown test key \"%s\"", ~whole);
+    if (w != "mem")
+        return ReportError("Unknown test key \"%s\"", ~whole);
+    const int millions = ndt::IntWord(words, 1, 1);
     if (millions < 1 || millions > kMaxMemoryTestMillions)
         return ReportError("The memory test takes 1 to %d million bytes",
                            int(kMaxMemoryTestMillions));
@@ -279,8 +278,8 @@ unsigned int NGCMInternal::Frvtest(const XJString& text)
         std::memset(block.get(), 1, bytes);
     {
         XJIntArray items;
-        if (!items.SetSize(int(millions * 250000)))
+        if (!items.SetSize(millions * 250000))
             PrintInfo("API: Alloc failed");
     }
-    return PrintInfo("%d mill bytes allocated", block ? int(millions) : 0);
+    return PrintInfo("%d mill bytes allocated", block ? millions : 0);
 }
