@@ -5,6 +5,7 @@
 #include "NGCMInternal.h"
 
 #include "NGCommandIds.h"
+#include "NGDatabase.h"
 #include "NGGlobals.h"
 #include "NGSettings.h"
 #include "NGViewCase.h"
@@ -16,6 +17,7 @@
 #include "XJODatabase.h"
 #include "XJOFrame.h"
 #include "XJOFrameGenerator.h"
+#include "XJOGridGenerator.h"
 #include "XJOFrameSet.h"
 #include "XJOFrameSetPartAttributes.h"
 #include "XJODataMetaInfo.h"
@@ -27,6 +29,10 @@
 #include "XJOString.h"
 #include "XJOTemplateArray.h"
 #include "XJOView.h"
+#include "XJOViewText.h"
+#include "XJOCachingDatabase.h"
+#include "XJOClock.h"
+#include "XJOFrameSetManager.h"
 #include "XJOXJFExport.h"
 #include "XJOXJFxExport.h"
 
@@ -183,6 +189,21 @@ unsigned int NGCMInternal::Frvtest(const XJString& text)
         view->GetDrawSettings().SetTextColor(XJColor(0, 0, 0));
         return PrintInfo("Done");
     }
+    if (w == "a" || w == "f" || w == "i")
+        return ReportError("Test action \"%s\" is not available", ~whole);
+    if (w == "g")
+    {
+        XJGridGenerator grid;
+        grid.m_box.Set(0.0f, 0.0f, 0.0f, 200.0f, 200.0f, 20.0f);
+        grid.m_iCellsX = 300;
+        grid.m_iCellsY = 300;
+        grid.m_iCellsZ = 20;
+        grid.m_iNumStates = 5;
+        grid.m_sFileName = ndt::TestFile("TestGridFile", "crx_testgrid.xjf");
+        if (!grid.Generate())
+            return ReportErrorObject(&grid, "Error generating grid");
+        return PrintInfo("Generated");
+    }
     if (w == "3")
     {
         XJFExport exporter;
@@ -193,7 +214,9 @@ unsigned int NGCMInternal::Frvtest(const XJString& text)
         return PrintInfo("done");
     }
 
-    // -- stage two: whole-text keys, then a few first-word keys ------------------------
+    // -- stage two, in its order: whole texts and a few first words -------------------
+    // Keys whose engine routines this program does not hold answer so.
+    auto notHere = [&]() { return ReportError("Test action \"%s\" is not available", ~whole); };
     if (all == "b" || all == "B")
     {
         XJBackground& background = view->GetBackground();
@@ -216,12 +239,25 @@ unsigned int NGCMInternal::Frvtest(const XJString& text)
         exporter.Close();
         return PrintInfo("Updated");
     }
+    if (all == "m" || all == "h" || all == "c" || all == "d")
+        return notHere();
+    if (all == "p")
+    {
+        XJFrameSetManager* frameSets = GetFrameSetManager();
+        if (frameSets && frameSets->m_apFrameSets.GetNumItems() > 1 &&
+            frameSets->m_apFrameSets[1])
+            view->AddFrameSet(frameSets->m_apFrameSets[1]);
+        RedrawActiveView(false);
+        return PrintInfo("PT");
+    }
+    if (w == "c")
+        return notHere();
     if (all == "x")
     {
         XJFxExport exporter;
         if (!exporter.Create(ndt::TestFile("TestXJFxFile", "crx_test.xjfx")))
             return ReportErrorObject(&exporter, "Error creating XJFx file");
-        if (exporter.AddCase(view, nullptr, -1, true) < 0)
+        if (exporter.AddCase(view, nullptr, -1, false) < 0)
         {
             exporter.Close();
             return ReportErrorObject(&exporter, "Error adding case");
@@ -229,21 +265,17 @@ unsigned int NGCMInternal::Frvtest(const XJString& text)
         exporter.Close();
         return PrintInfo("Export done");
     }
-    if (all == "mx")
+    if (all == "ec")
     {
-        XJFxExport exporter;
-        if (!exporter.Create(ndt::TestFile("TestMultiCaseXJFxFile", "crx_multicase.xjfx")))
-            return ReportErrorObject(&exporter, "Error creating XJFx file");
-        for (int i = 0; i < view->GetNumFrameSets(); ++i)
-        {
-            if (exporter.AddCase(view, nullptr, i, true) < 0)
-            {
-                exporter.Close();
-                return ReportErrorObject(&exporter, "Error exporting case");
-            }
-        }
-        exporter.Close();
-        return PrintInfo("Export completed");
+        NGDatabase::SetCachingEnabled(!NGDatabase::GetCachingEnabled());
+        return PrintInfo("Caching %d", NGDatabase::GetCachingEnabled() ? 1 : 0);
+    }
+    if (all == "cc")
+    {
+        XJCachingDatabase* database = dynamic_cast<XJCachingDatabase*>(viewCase->GetDatabase());
+        if (!database || !database->CreateCacheFile(view))
+            return ReportError("Cahce error");
+        return PrintInfo("cahce");
     }
     if (w == "r")
     {
@@ -252,6 +284,93 @@ unsigned int NGCMInternal::Frvtest(const XJString& text)
             view->GetNavigationHandler()->SetRotationPoint(box.GetCenter(), 0);
         return PrintInfo("Rot point changed");
     }
+    if (w == "p")
+    {
+        XJResultID undefined(-1, -1);
+        if (XJColorLegend* legend = viewCase->GetColorLegend(2, undefined))
+            legend->SetLegendMode(2);
+        RedrawActiveView(false);
+        return PrintInfo("done ");
+    }
+    if (all == "#")
+        return notHere();
+    if (all == "mx")
+    {
+        XJFxExport exporter;
+        if (!exporter.Create(ndt::TestFile("TestMultiCaseXJFxFile", "crx_multicase.xjfx")))
+            return ReportErrorObject(&exporter, "Error creating XJFx file");
+        for (int i = 0; i < view->GetNumFrameSets(); ++i)
+        {
+            if (exporter.AddCase(view, nullptr, i, false) < 0)
+            {
+                exporter.Close();
+                return ReportErrorObject(&exporter, "Error exporting case");
+            }
+        }
+        exporter.Close();
+        return PrintInfo("Export completed");
+    }
+    if (all == "yx" || all == "z" || all == "y")
+    {
+        XJBoundingBox box;
+        XJNavigationHandler* navigation = view->GetNavigationHandler();
+        if (navigation && ndt::CurrentFrameBox(view, box))
+        {
+            const XJVector centre = box.GetCenter();
+            const XJVector direction = all == "yx"  ? XJVector(0, 0, -1)
+                                       : all == "z" ? XJVector(0, 0, 1)
+                                                    : XJVector(0, -1, 0);
+            const XJVector up = all == "y" ? XJVector(0, 0, 1) : XJVector(0, 1, 0);
+            const float distance = 3.0f * (box.GetRadius() > 0.0f ? box.GetRadius() : 1.0f);
+            navigation->SetRotationPoint(centre, 0);
+            navigation->SetEyeVrpUp(centre - direction * distance, centre, up);
+            navigation->FitView(false, all == "y" ? 1.0f : 0.8f);
+        }
+        RedrawActiveView(false);
+        return PrintInfo("%s", all == "yx" ? "yx" : "done");
+    }
+    if (w == "m")
+    {
+        XJResultID fringe(-1, -1);
+        if (XJColorLegend* legend = viewCase->GetColorLegend(0, fringe))
+            legend->SetRange(XJFloatRange(0.1f, 25.0f), true);
+        RedrawActiveView(false);
+        return PrintInfo("m");
+    }
+    if (all == "h1" || all == "h2")
+    {
+        XJFrame* frame = viewCase->GetNumFrames() > 0 ? viewCase->GetFrame(0) : nullptr;
+        XJPart* part = frame && frame->GetNumParts() > 0 ? frame->GetPart(0) : nullptr;
+        if (part && all == "h1")
+        {
+            XJIntArray items;
+            for (int i = 5; i < 5 + 23; ++i)
+                items.Add(i);
+            part->AddHighlightItems(2, items, nullptr);
+        }
+        else if (part)
+        {
+            // Polygons 5 to 27 not drawn, every other flag cleared.
+            const int numPolygons = part->GetNumPolygons();
+            XJUbyteArray& flags = part->GetPolygonFlags();
+            if (flags.SetSize(numPolygons, 0, true))
+            {
+                for (int i = 0; i < numPolygons; ++i)
+                    flags[i] = (i >= 5 && i <= 27) ? 1 : 0;
+                part->SetPolygonFlagsInUse(1, true);
+            }
+        }
+        RedrawActiveView(false);
+        return PrintInfo("OK");
+    }
+    if (all == "o")
+        return ReportError("Test action \"%s\" is not available", ~whole);
+    if (all == "search")
+    {
+        XJClockTimer clock;
+        viewCase->CreateSearchTrees();
+        return PrintInfo("Tree computed, time used: %s", ~clock.FormatElapsedSeconds());
+    }
     if (all == "v")
     {
         XJFExExporter exporter;
@@ -259,6 +378,27 @@ unsigned int NGCMInternal::Frvtest(const XJString& text)
         if (!exporter.ExportPolygonModel(view, nullptr, true))
             return ReportErrorObject(&exporter, "Error exporting to polygmod");
         return PrintInfo("Export to polymod ok");
+    }
+    if (all == "%")
+    {
+        XJViewTextManager& texts = view->GetViewTextManager();
+        const float blue[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+        const float yellow[4] = {1.0f, 1.0f, 0.0f, 0.5f};
+        const char* const lines[2] = {nullptr, "View text test\nsecond line\nthird line\nfourth line"};
+        for (int k = 0; k < 2; ++k)
+        {
+            XJViewTextItem* item = new XJViewTextItem;
+            item->SetID(texts.GetFreeItemID());
+            item->SetText(k == 0 ? XJString::Format("DT: %3d ms", view->GetDrawTime(false))
+                                 : XJString(lines[1]));
+            item->SetOffset(-5, -10);
+            item->SetPositionBase(k == 0 ? 2 : 3);
+            item->SetDrawBackground(true);
+            item->SetBackgroundColor(k == 0 ? blue : yellow);
+            texts.AddItem(item);
+        }
+        RedrawActiveView(false);
+        return PrintInfo("View Text labels created");
     }
 
     // -- "mem N": the memory test ---------------------------------------------------------

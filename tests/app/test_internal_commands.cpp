@@ -4,6 +4,8 @@
 #include "app_command_test.h"
 
 #include "NGCMInternal.h"
+#include "NGDatabase.h"
+#include "NGSettings.h"
 #include "NGLSDYNAReader.h"
 #include "NGPovRayWriter.h"
 
@@ -18,6 +20,9 @@
 #include "XJORef.h"
 #include "XJOTrace.h"
 #include "XJOView.h"
+#include "XJOViewText.h"
+#include "XJOBackground.h"
+#include "XJOFrameGenerator.h"
 #include "XJOViewManager.h"
 
 #include <cmath>
@@ -250,6 +255,136 @@ TEST_F(CommandTest, ServerStartsFailOnceADatabaseIsLoaded)
     EXPECT_EQ(Run("internal startdisplayserver"), 16u);
     EXPECT_TRUE(Said("Error starting Sorvane in Display Model Mode(tm)")) << Messages();
     EXPECT_EQ(Run("internal startdataserver 70000"), 16u);
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// The driver's files are settings; the test points them into its folder and
+// puts them back.
+class TestFileSetting
+{
+  public:
+    TestFileSetting(const char* key, const std::string& path) : m_key(XJString("Internal/") + key)
+    {
+        if (NGSettings* settings = NGGetSettings())
+            settings->WriteString(m_key, XJString(path.c_str()));
+    }
+    ~TestFileSetting()
+    {
+        if (NGSettings* settings = NGGetSettings())
+            settings->RemoveEntry(m_key);
+    }
+
+  private:
+    XJString m_key;
+};
+
+// "3 i j k" writes a grid of i x j x k cells, one cell for what is left out;
+// the grid is read back through the XJF dump.
+TEST_F(CommandTest, TestDriverWritesTheGridItIsAskedFor)
+{
+    ASSERT_NE(OpenPlate(), nullptr) << Messages();
+    const std::string grid = ::testing::TempDir() + "frvtest-grid.xjf";
+    TestFileSetting setting("TestGridFile", grid);
+    const struct
+    {
+        const char* line;
+        const char* elements;
+    } rows[] = {{"internal frvtest 3 4 5 6", "Num Elements: 120\n"},
+                {"internal frvtest 3", "Num Elements: 1\n"},
+                {"internal frvtest 3 2", "Num Elements: 2\n"}};
+    for (const auto& row : rows)
+    {
+        std::remove(grid.c_str());
+        ClearMessages();
+        EXPECT_EQ(Run(row.line), 256u) << row.line << ": " << Messages();
+        EXPECT_TRUE(Said("done")) << row.line;
+        EXPECT_EQ(Run("internal dumpxjf \"" + grid + "\", on"), 256u) << Messages();
+        const std::string dump = ReadText(grid + ".txt");
+        EXPECT_NE(dump.find(row.elements), std::string::npos) << row.line << "\n" << dump;
+    }
+    std::remove(grid.c_str());
+    std::remove((grid + ".txt").c_str());
+}
+
+TEST_F(CommandTest, TestDriverKeysActOnTheViewAndCase)
+{
+    NGViewCase* viewCase = OpenPlate();
+    ASSERT_NE(viewCase, nullptr) << Messages();
+    XJView* view = NGGetActiveView();
+    ASSERT_NE(view, nullptr);
+
+    // "x" writes the case into the test archive.
+    const std::string archive = ::testing::TempDir() + "frvtest.xjfx";
+    std::remove(archive.c_str());
+    {
+        TestFileSetting setting("TestXJFxFile", archive);
+        ClearMessages();
+        EXPECT_EQ(Run("internal frvtest x"), 256u) << Messages();
+        EXPECT_TRUE(Said("Export done")) << Messages();
+        EXPECT_EQ(ReadText(archive).substr(0, 2), "PK");
+    }
+    std::remove(archive.c_str());
+
+    // Element results: "e" alone takes id 1; an id the database lacks is NA.
+    for (const auto& row : {std::make_pair("internal frvtest e", 1),
+                            std::make_pair("internal frvtest e 12", 12)})
+    {
+        ClearMessages();
+        EXPECT_EQ(Run(row.first), 256u) << row.first;
+        EXPECT_TRUE(Said("Result selected: \"NA\"")) << Messages();
+        const XJResultIDArray& ids = viewCase->GetFrameGenerator()->GetElementResultIDs();
+        ASSERT_EQ(ids.GetNumItems(), 1) << row.first;
+        EXPECT_EQ(ids.Get(0).resultID, row.second) << row.first;
+    }
+
+    // Backgrounds: "b" black over white, "B" the other way round.
+    for (const auto& row : {std::make_pair("internal frvtest b", 0),
+                            std::make_pair("internal frvtest B", 255)})
+    {
+        EXPECT_EQ(Run(row.first), 256u) << row.first;
+        EXPECT_EQ(view->GetBackground().GetType(), 1) << row.first;
+        EXPECT_EQ(int(view->GetBackground().GetTopLeftColor().r), row.second) << row.first;
+        EXPECT_EQ(int(view->GetBackground().GetBottomLeftColor().r), 255 - row.second)
+            << row.first;
+    }
+
+    // "h2": polygons 5 to 27 of the first part are not drawn (the plate
+    // has 25).
+    XJPart* part = viewCase->GetFrame(0)->GetPart(0);
+    ASSERT_NE(part, nullptr);
+    ASSERT_EQ(part->GetNumPolygons(), 25);
+    EXPECT_EQ(Run("internal frvtest h2"), 256u);
+    ASSERT_EQ(part->GetPolygonFlags().GetNumItems(), 25);
+    for (int i = 0; i < 25; ++i)
+        EXPECT_EQ(int(part->GetPolygonFlags()[i]), i >= 5 ? 1 : 0) << i;
+
+    // "%": two text items, the first showing the draw time.
+    const int textsBefore = view->GetViewTextManager().GetNumItems();
+    EXPECT_EQ(Run("internal frvtest %"), 256u);
+    ASSERT_EQ(view->GetViewTextManager().GetNumItems(), textsBefore + 2);
+    EXPECT_EQ(std::string(~view->GetViewTextManager().GetItem(textsBefore)->GetText()).rfind("DT: ", 0),
+              0u);
+
+    // "ec" flips the caching switch new databases are made with.
+    const bool caching = NGDatabase::GetCachingEnabled();
+    ClearMessages();
+    EXPECT_EQ(Run("internal frvtest ec"), 256u);
+    EXPECT_EQ(NGDatabase::GetCachingEnabled(), !caching);
+    EXPECT_TRUE(Said(caching ? "Caching 0" : "Caching 1")) << Messages();
+    EXPECT_EQ(Run("internal frvtest ec"), 256u);
+    EXPECT_EQ(NGDatabase::GetCachingEnabled(), caching);
+
+    // A key whose routine this program does not hold says so.
+    ClearMessages();
+    EXPECT_EQ(Run("internal frvtest c 0.5 4"), 16u);
+    EXPECT_TRUE(Said("Test action \"c 0.5 4\" is not available")) << Messages();
 }
 
 // ---------------------------------------------------------------------------
