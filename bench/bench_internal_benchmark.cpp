@@ -4,9 +4,10 @@
 // timed directly in the same run on the same clock (processor time of the
 // process) and on the wall clock. Both sides must draw 50 times and count
 // the same polygons before the ratio is printed; the command should report
-// within 5% of the direct figure. The fastest of three rounds of each
-// counts. CORVEX_BENCH_SIDE sets another grid side, CORVEX_BENCH_DRAWS
-// another count. Run it on an X display (xvfb-run).
+// within 5% of the direct figure. The fastest of five rounds of each
+// counts (CORVEX_BENCH_ROUNDS sets another number of rounds,
+// CORVEX_BENCH_SIDE another grid side, CORVEX_BENCH_DRAWS another count).
+// Run it on an X display (xvfb-run).
 #include "NGApplication.h"
 #include "NGCMInternal.h"
 #include "NGCommandHandler.h"
@@ -132,38 +133,60 @@ int main(int argc, char** argv)
     bool ok = true;
     long long commandPolygons = -1;
     const long long polygons = FramePolygons(view);
-    for (int round = 0; round < 3; ++round)
+    auto byCommand = [&]()
     {
-        int before = view->GetDrawCount();
-        auto start = std::chrono::steady_clock::now();
+        const int before = view->GetDrawCount();
+        const auto start = std::chrono::steady_clock::now();
         const unsigned int status = Run(line);
-        double wall =
+        const double wall =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count();
         if (status != 256 || view->GetDrawCount() - before != draws ||
             module.GetLastBenchmark().redraws != draws)
             ok = false;
         commandPolygons = module.GetLastBenchmark().polygons;
+        std::printf("  round: command %.0f ms\n", module.GetLastBenchmark().elapsedMs);
         command.cpuMs = std::min(command.cpuMs, module.GetLastBenchmark().elapsedMs);
         command.wallMs = std::min(command.wallMs, wall);
-
-        before = view->GetDrawCount();
-        start = std::chrono::steady_clock::now();
+    };
+    auto byHand = [&]()
+    {
+        const int before = view->GetDrawCount();
+        const auto start = std::chrono::steady_clock::now();
         XJClockTimer clock;
         for (int i = 0; i < draws; ++i)
             view->Draw(false, false);
         const double cpu = double(clock.GetElapsedMs());
-        wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                   .count();
+        const double wall =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
         if (view->GetDrawCount() - before != draws)
             ok = false;
+        std::printf("  round: direct %.0f ms\n", cpu);
         direct.cpuMs = std::min(direct.cpuMs, cpu);
         direct.wallMs = std::min(direct.wallMs, wall);
+    };
+    // The two take turns at going first, so neither always follows the other;
+    // on a shared machine the fastest round of each is the one least
+    // disturbed.
+    const int rounds = EnvInt("CORVEX_BENCH_ROUNDS", 5);
+    for (int round = 0; round < rounds; ++round)
+    {
+        if (round % 2 == 0)
+        {
+            byCommand();
+            byHand();
+        }
+        else
+        {
+            byHand();
+            byCommand();
+        }
     }
     const bool same = ok && commandPolygons == polygons && polygons > 0;
 
-    std::printf("%d draws of a %d x %d x 1 grid (%lld polygons drawn), min of 3:\n", draws, side,
-                side, polygons);
+    std::printf("%d draws of a %d x %d x 1 grid (%lld polygons drawn), min of %d:\n", draws, side,
+                side, polygons, rounds);
     std::printf("  \"%s\" reports %.0f ms processor time (%.1f ms wall)\n", line.c_str(),
                 command.cpuMs, command.wallMs);
     std::printf("  direct XJView::Draw loop: %.0f ms processor time (%.1f ms wall)\n",

@@ -26,6 +26,8 @@
 #include "XJOViewManager.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <unistd.h>
 #include <cstdio>
 #include <fstream>
 #include <regex>
@@ -385,6 +387,66 @@ TEST_F(CommandTest, TestDriverKeysActOnTheViewAndCase)
     ClearMessages();
     EXPECT_EQ(Run("internal frvtest c 0.5 4"), 16u);
     EXPECT_TRUE(Said("Test action \"c 0.5 4\" is not available")) << Messages();
+}
+
+// The current folder of one test, put back after.
+class FolderScope
+{
+  public:
+    explicit FolderScope(const std::string& folder)
+    {
+        char* was = getcwd(nullptr, 0);
+        m_was = was ? was : ".";
+        std::free(was);
+        EXPECT_EQ(chdir(folder.c_str()), 0);
+    }
+    ~FolderScope() { EXPECT_EQ(chdir(m_was.c_str()), 0); }
+
+  private:
+    std::string m_was;
+};
+
+TEST_F(CommandTest, CommandListAndPropertyDocumentationFiles)
+{
+    const std::string dir = ::testing::TempDir() + "internal-docs/";
+    ASSERT_EQ(std::system(("rm -rf " + dir + " && mkdir -p " + dir).c_str()), 0);
+    FolderScope folder(dir);
+    NGCMInternal& module = handler->GetInternalModule();
+
+    // A blank name (the operation, as the command line asks for a word)
+    // writes cmdinfo.txt; the list names the commands.
+    EXPECT_EQ(module.CmdTofile(XJString("   ")), 256u);
+    EXPECT_TRUE(Said("Command list exported to file cmdinfo.txt")) << Messages();
+    EXPECT_NE(ReadText(dir + "cmdinfo.txt").find("internal cmd tofile"), std::string::npos);
+    EXPECT_EQ(Run("internal cmd tofile named.txt"), 256u);
+    EXPECT_NE(ReadText(dir + "named.txt").find("internal benchmark"), std::string::npos);
+    ClearMessages();
+    EXPECT_EQ(Run("internal cmd tofile /no/such/dir/list.txt"), 16u);
+    EXPECT_TRUE(Said("Error exporting command list to file /no/such/dir/list.txt")) << Messages();
+
+    EXPECT_EQ(Run("internal propdoc props.html"), 256u);
+    EXPECT_NE(ReadText(dir + "props.html").find("<TITLE>Corvex API Property Documentation</TITLE>"),
+              std::string::npos);
+    EXPECT_EQ(Run("internal propdoc /no/such/dir/props.html"), 16u);
+}
+
+TEST_F(CommandTest, GenerateAndDatabaseDumpNeedADatabase)
+{
+    // A new project's case has no database: nothing to generate or dump.
+    EXPECT_EQ(Run("project new"), 256u);
+    ClearMessages();
+    EXPECT_EQ(Run("internal generate"), 16u);
+    EXPECT_TRUE(Said("Error generating display model")) << Messages();
+    EXPECT_FALSE(Said("Done generating display model")) << Messages();
+    EXPECT_EQ(Run("internal dumpdbinfo"), 16u);
+    Run("project close");
+
+    ASSERT_NE(OpenPlate(), nullptr) << Messages();
+    ClearMessages();
+    EXPECT_EQ(Run("internal generate on, off"), 256u) << Messages();
+    EXPECT_TRUE(Said("Generating display model...")) << Messages();
+    EXPECT_TRUE(Said("Done generating display model")) << Messages();
+    EXPECT_EQ(Run("internal dumpdbinfo"), 256u);
 }
 
 // ---------------------------------------------------------------------------

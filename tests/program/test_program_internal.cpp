@@ -55,6 +55,7 @@ TEST(ProgramInternal, BenchmarkAndDumpFromACommandFile)
     corvex_test::TempFolder folder("program-internal");
     const program_process::Outcome run = RunCommands(folder, "internal benchmark 4\n"
                                                              "internal dumpxjf \"plate.xjf\", on\n"
+                                                             "internal dumprenderinfo\n"
                                                              "exit\n");
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
@@ -73,6 +74,10 @@ TEST(ProgramInternal, BenchmarkAndDumpFromACommandFile)
     EXPECT_EQ(run.output.find("inf FPS"), std::string::npos) << run.output;
 
     EXPECT_NE(run.output.find("File contents dumped"), std::string::npos) << run.output;
+    // The plate's one part of 25 quads, as the view draws it.
+    EXPECT_NE(run.output.find("with 1 parts"), std::string::npos) << run.output;
+    static const std::regex partLine("  part 1: polyType=4, vboGen=[yn], numPolys=25");
+    EXPECT_TRUE(std::regex_search(run.output, partLine)) << run.output;
     const std::string dump = ReadFile(folder.Path("plate.xjf.txt"));
     EXPECT_EQ(dump.rfind("XJF File Dump\n=============\n\nFile: \"plate.xjf\"", 0), 0u) << dump;
     EXPECT_NE(dump.find("File version: "), std::string::npos) << dump;
