@@ -439,6 +439,9 @@ TEST_F(CommandTest, GenerateAndDatabaseDumpNeedADatabase)
     EXPECT_TRUE(Said("Error generating display model")) << Messages();
     EXPECT_FALSE(Said("Done generating display model")) << Messages();
     EXPECT_EQ(Run("internal dumpdbinfo"), 16u);
+    ClearMessages();
+    EXPECT_EQ(Run("internal dumprenderinfo"), 16u);
+    EXPECT_TRUE(Said("No current view case or frame")) << Messages();
     Run("project close");
 
     ASSERT_NE(OpenPlate(), nullptr) << Messages();
