@@ -82,9 +82,17 @@ int SpOnOff(const XJString& value, int fallback)
         return -1;
     switch ((~value)[0])
     {
-    case '1': case 'T': case 't': case 'Y': case 'y':
+    case '1':
+    case 'T':
+    case 't':
+    case 'Y':
+    case 'y':
         return 1;
-    case '0': case 'F': case 'f': case 'N': case 'n':
+    case '0':
+    case 'F':
+    case 'f':
+    case 'N':
+    case 'n':
         return 0;
     default:
         return fallback;
@@ -624,7 +632,7 @@ unsigned int NGCMInternal::Pchtest(const XJString& text)
     {
         NGApplication* application = GetApplication();
         PrintInfo("%s", ~(XJString("File filters\n") +
-                         (application ? application->GetFileFilters() : XJString(""))));
+                          (application ? application->GetFileFilters() : XJString(""))));
         return kStatusSuccess;
     }
     if (first == "open")
@@ -689,7 +697,8 @@ unsigned int NGCMInternal::Sptest(const XJString& text)
         NGViewports* viewports = mainWindow ? mainWindow->GetViewports() : nullptr;
         if (viewports)
             viewports->SetUseSoftwareRenderer(v != 0);
-        PrintInfo("Software = %d", viewports ? int(viewports->GetUseSoftwareRenderer()) : (v & 0xff));
+        PrintInfo("Software = %d",
+                  viewports ? int(viewports->GetUseSoftwareRenderer()) : (v & 0xff));
     }
     else if (command == "fov")
     {

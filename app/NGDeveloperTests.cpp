@@ -66,7 +66,8 @@ std::vector<std::string> Words(const XJString& text)
         if (begin == std::string::npos)
             break;
         const size_t end = s.find_first_of(" \t,", begin);
-        words.push_back(s.substr(begin, end == std::string::npos ? std::string::npos : end - begin));
+        words.push_back(
+            s.substr(begin, end == std::string::npos ? std::string::npos : end - begin));
         i = end == std::string::npos ? s.size() : end;
     }
     return words;
@@ -244,8 +245,7 @@ unsigned int NGCMInternal::Frvtest(const XJString& text)
     if (all == "p")
     {
         XJFrameSetManager* frameSets = GetFrameSetManager();
-        if (frameSets && frameSets->m_apFrameSets.GetNumItems() > 1 &&
-            frameSets->m_apFrameSets[1])
+        if (frameSets && frameSets->m_apFrameSets.GetNumItems() > 1 && frameSets->m_apFrameSets[1])
             view->AddFrameSet(frameSets->m_apFrameSets[1]);
         RedrawActiveView(false);
         return PrintInfo("PT");
@@ -384,7 +384,8 @@ unsigned int NGCMInternal::Frvtest(const XJString& text)
         XJViewTextManager& texts = view->GetViewTextManager();
         const float blue[4] = {0.0f, 0.0f, 1.0f, 1.0f};
         const float yellow[4] = {1.0f, 1.0f, 0.0f, 0.5f};
-        const char* const lines[2] = {nullptr, "View text test\nsecond line\nthird line\nfourth line"};
+        const char* const lines[2] = {nullptr,
+                                      "View text test\nsecond line\nthird line\nfourth line"};
         for (int k = 0; k < 2; ++k)
         {
             XJViewTextItem* item = new XJViewTextItem;

@@ -131,8 +131,8 @@ bool NGWritePovRayPart(FILE* f, XJView* view, XJPart* part, int partIndex, int s
         if (legend && legend->GetTextureImage())
         {
             legendFile = XJString::Format("%s\\legend%s.ppm", ~outputDirectory, ~suffix);
-            const_cast<XJRGBImage*>(legend->GetTextureImage())->Save(XJ_IMAGE_FORMAT_PPM,
-                                                                     legendFile);
+            const_cast<XJRGBImage*>(legend->GetTextureImage())
+                ->Save(XJ_IMAGE_FORMAT_PPM, legendFile);
         }
     }
 
@@ -162,7 +162,8 @@ bool NGWritePovRayPart(FILE* f, XJView* view, XJPart* part, int partIndex, int s
     else if (fringes)
     {
         XJColor base(255, 255, 255);
-        const XJColorLegendHandler* handler = frameSet ? frameSet->GetColorLegendHandler() : nullptr;
+        const XJColorLegendHandler* handler =
+            frameSet ? frameSet->GetColorLegendHandler() : nullptr;
         if (handler && handler->GetNumLegends() > 0 && handler->GetLegend(0))
             base = handler->GetLegend(0)->GetUndefinedColor();
         std::fprintf(f,
@@ -179,8 +180,8 @@ bool NGWritePovRayPart(FILE* f, XJView* view, XJPart* part, int partIndex, int s
                      "\n#declare Mesh_TextureA%s=\ntexture {\n\tpigment { color rgbf <%f, %f, %f, "
                      "%f> }\n\tfinish { \n\t\tambient %f\n\t\tdiffuse %f\n\t\tspecular 0.3 "
                      "\n\t\troughness %f }\n}\n",
-                     ~suffix, double(colour.r), double(colour.g), double(colour.b),
-                     double(filter), 0.0, 0.5, double(roughness));
+                     ~suffix, double(colour.r), double(colour.g), double(colour.b), double(filter),
+                     0.0, 0.5, double(roughness));
     }
 
     // What is drawn: displaced nodes when the attributes ask for them.
@@ -191,8 +192,7 @@ bool NGWritePovRayPart(FILE* f, XJView* view, XJPart* part, int partIndex, int s
     const int numPolygons = ifs->GetNumPolygons();
     const XJUbyteArray& flags = part->GetPolygonFlags();
     const unsigned char skipMask = fringes ? 11 : 9;
-    auto skipped = [&](int p)
-    { return p < flags.GetNumItems() && (flags[p] & skipMask) != 0; };
+    auto skipped = [&](int p) { return p < flags.GetNumItems() && (flags[p] & skipMask) != 0; };
     // Corners that name no node of the part are never written.
     auto polygonUsable = [&](int p, int n)
     {
@@ -310,9 +310,9 @@ bool NGWritePovRayPart(FILE* f, XJView* view, XJPart* part, int partIndex, int s
                 {
                     for (int k = 0; k < n; ++k)
                     {
-                        const bool defined = a[k] < numNodeNormals &&
-                                             !npw::IsUndefinedNormal(nodeNormals->GetNormals() +
-                                                                     3 * a[k]);
+                        const bool defined =
+                            a[k] < numNodeNormals &&
+                            !npw::IsUndefinedNormal(nodeNormals->GetNormals() + 3 * a[k]);
                         corner[size_t(k)] = defined ? numPolygons + a[k] : p;
                     }
                 }
@@ -350,7 +350,8 @@ bool NGWritePovRayPart(FILE* f, XJView* view, XJPart* part, int partIndex, int s
     if (view && view->GetDrawContext())
         view->GetDrawContext()->GetLiftVector(lift, view->GetDrawSettings().GetVisualPriorityF());
     XJMatrix4 matrix;
-    const bool transformed = draw.m_bTransformations && part->GetEffectiveTransformationMatrix(matrix);
+    const bool transformed =
+        draw.m_bTransformations && part->GetEffectiveTransformationMatrix(matrix);
     if (meshWritten)
     {
         std::fprintf(f, "\tobject {\n\t\tMesh_A%s\n\t\ttexture { Mesh_TextureA%s } \n\n", ~suffix,

@@ -189,8 +189,8 @@ int main(int argc, char** argv)
                 side, polygons, rounds);
     std::printf("  \"%s\" reports %.0f ms processor time (%.1f ms wall)\n", line.c_str(),
                 command.cpuMs, command.wallMs);
-    std::printf("  direct XJView::Draw loop: %.0f ms processor time (%.1f ms wall)\n",
-                direct.cpuMs, direct.wallMs);
+    std::printf("  direct XJView::Draw loop: %.0f ms processor time (%.1f ms wall)\n", direct.cpuMs,
+                direct.wallMs);
     int result = 0;
     if (!same)
     {

@@ -335,8 +335,8 @@ TEST_F(CommandTest, TestDriverKeysActOnTheViewAndCase)
     std::remove(archive.c_str());
 
     // Element results: "e" alone takes id 1; an id the database lacks is NA.
-    for (const auto& row : {std::make_pair("internal frvtest e", 1),
-                            std::make_pair("internal frvtest e 12", 12)})
+    for (const auto& row :
+         {std::make_pair("internal frvtest e", 1), std::make_pair("internal frvtest e 12", 12)})
     {
         ClearMessages();
         EXPECT_EQ(Run(row.first), 256u) << row.first;
@@ -347,14 +347,13 @@ TEST_F(CommandTest, TestDriverKeysActOnTheViewAndCase)
     }
 
     // Backgrounds: "b" black over white, "B" the other way round.
-    for (const auto& row : {std::make_pair("internal frvtest b", 0),
-                            std::make_pair("internal frvtest B", 255)})
+    for (const auto& row :
+         {std::make_pair("internal frvtest b", 0), std::make_pair("internal frvtest B", 255)})
     {
         EXPECT_EQ(Run(row.first), 256u) << row.first;
         EXPECT_EQ(view->GetBackground().GetType(), 1) << row.first;
         EXPECT_EQ(int(view->GetBackground().GetTopLeftColor().r), row.second) << row.first;
-        EXPECT_EQ(int(view->GetBackground().GetBottomLeftColor().r), 255 - row.second)
-            << row.first;
+        EXPECT_EQ(int(view->GetBackground().GetBottomLeftColor().r), 255 - row.second) << row.first;
     }
 
     // "h2": polygons 5 to 27 of the first part are not drawn (the plate
@@ -371,8 +370,9 @@ TEST_F(CommandTest, TestDriverKeysActOnTheViewAndCase)
     const int textsBefore = view->GetViewTextManager().GetNumItems();
     EXPECT_EQ(Run("internal frvtest %"), 256u);
     ASSERT_EQ(view->GetViewTextManager().GetNumItems(), textsBefore + 2);
-    EXPECT_EQ(std::string(~view->GetViewTextManager().GetItem(textsBefore)->GetText()).rfind("DT: ", 0),
-              0u);
+    EXPECT_EQ(
+        std::string(~view->GetViewTextManager().GetItem(textsBefore)->GetText()).rfind("DT: ", 0),
+        0u);
 
     // "ec" flips the caching switch new databases are made with.
     const bool caching = NGDatabase::GetCachingEnabled();
@@ -486,8 +486,8 @@ PovList ReadList(const std::string& text, const std::string& header)
     std::istringstream in(body);
     in >> list.count;
     static const std::regex item("<[^>]*>");
-    for (auto it = std::sregex_iterator(body.begin(), body.end(), item); it != std::sregex_iterator();
-         ++it)
+    for (auto it = std::sregex_iterator(body.begin(), body.end(), item);
+         it != std::sregex_iterator(); ++it)
         list.items.push_back(it->str());
     return list;
 }
@@ -543,8 +543,9 @@ struct PartScene
         if (!f)
             return std::string();
         XJString error("untouched");
-        EXPECT_EQ(NGCMInternal::WritePovRayPart(f, nullptr, part, 3, 2, 1, XJString("/tmp"), &error),
-                  expectWritten);
+        EXPECT_EQ(
+            NGCMInternal::WritePovRayPart(f, nullptr, part, 3, 2, 1, XJString("/tmp"), &error),
+            expectWritten);
         if (why)
             *why = error;
         const std::string text = ReadFile(f);
@@ -609,8 +610,8 @@ TEST(PovRayWriter, SurfacePartsGiveOneMeshOfFanTriangles)
 
 TEST(PovRayWriter, SkippedPolygonsInvisibleAndLineParts)
 {
-    const std::vector<XJVector> corners = {XJVector(0, 0, 0), XJVector(1, 0, 0),
-                                           XJVector(1, 1, 0), XJVector(0, 1, 0)};
+    const std::vector<XJVector> corners = {XJVector(0, 0, 0), XJVector(1, 0, 0), XJVector(1, 1, 0),
+                                           XJVector(0, 1, 0)};
     {
         PartScene scene(corners, {{0, 1, 2, 3}});
         scene.Attributes().m_draw.m_bVisible = false;
