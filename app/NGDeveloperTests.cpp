@@ -15,6 +15,7 @@
 #include "XJOColorLegend.h"
 #include "XJODataMetaData.h"
 #include "XJODatabase.h"
+#include "XJODerivedObjects.h"
 #include "XJOFrame.h"
 #include "XJOFrameGenerator.h"
 #include "XJOGridGenerator.h"
@@ -240,8 +241,43 @@ unsigned int NGCMInternal::Frvtest(const XJString& text)
         exporter.Close();
         return PrintInfo("Updated");
     }
-    if (all == "m" || all == "h" || all == "c" || all == "d")
+    if (all == "m" || all == "h" || all == "d")
         return notHere();
+    if (all == "c")
+    {
+        // A cut plane through the middle of the model, across z, showing the
+        // fringes and the first vector result; without room for a new one,
+        // plane 0 is set instead.
+        XJCutPlaneManager* planes = viewCase->GetCutPlaneManager();
+        if (planes)
+        {
+            int id = planes->Add(-1);
+            if (id < 0)
+                id = 0;
+            const int index = planes->GetCutPlaneIndex(id);
+            XJBoundingBox box;
+            if (index >= 0 && ndt::CurrentFrameBox(view, box))
+            {
+                planes->SetPosition(index, box.GetCenter());
+                planes->SetNormal(index, XJVector(0, 0, 1));
+                if (generator)
+                {
+                    planes->SetMapScalarResultID(index, generator->GetFringeResultID());
+                    if (generator->GetVectorResultIDs().GetNumItems() > 0)
+                        planes->SetMapVectorResultID(index, generator->GetVectorResultIDs().Get(0));
+                }
+                if (XJFrameSetPartAttributes* attributes = planes->GetPartAttributes(index))
+                {
+                    attributes->m_fringes.m_bDrawFringeColors = true;
+                    attributes->m_vectors.m_bDrawVectors =
+                        generator && generator->GetVectorResultIDs().GetNumItems() > 0;
+                }
+                planes->Touch(index);
+            }
+        }
+        RedrawActiveView(false);
+        return PrintInfo("Done");
+    }
     if (all == "p")
     {
         XJFrameSetManager* frameSets = GetFrameSetManager();

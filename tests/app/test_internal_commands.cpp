@@ -9,6 +9,8 @@
 #include "NGLSDYNAReader.h"
 #include "NGPovRayWriter.h"
 
+#include "XJOBoundingBox.h"
+#include "XJODerivedObjects.h"
 #include "XJODisplayNodes.h"
 #include "XJOFrame.h"
 #include "XJOFrameSet.h"
@@ -382,6 +384,23 @@ TEST_F(CommandTest, TestDriverKeysActOnTheViewAndCase)
     EXPECT_TRUE(Said(caching ? "Caching 0" : "Caching 1")) << Messages();
     EXPECT_EQ(Run("internal frvtest ec"), 256u);
     EXPECT_EQ(NGDatabase::GetCachingEnabled(), caching);
+
+    // "c": a cut plane through the middle of the plate, across z.
+    XJCutPlaneManager* planes = viewCase->GetCutPlaneManager();
+    ASSERT_NE(planes, nullptr);
+    const int planesBefore = planes->GetNumCutPlanes();
+    EXPECT_EQ(Run("internal frvtest c"), 256u) << Messages();
+    ASSERT_EQ(planes->GetNumCutPlanes(), planesBefore + 1);
+    XJBoundingBox box;
+    ASSERT_TRUE(part->GetBoundingBox(box, 0, false));
+    const XJVector centre = box.GetCenter();
+    const XJVector& at = planes->GetPosition(planesBefore);
+    EXPECT_FLOAT_EQ(at.x, centre.x);
+    EXPECT_FLOAT_EQ(at.y, centre.y);
+    EXPECT_FLOAT_EQ(at.z, centre.z);
+    EXPECT_FLOAT_EQ(planes->GetNormal(planesBefore).z, 1.0f);
+    ASSERT_NE(planes->GetPartAttributes(planesBefore), nullptr);
+    EXPECT_TRUE(planes->GetPartAttributes(planesBefore)->m_fringes.m_bDrawFringeColors);
 
     // A key whose routine this program does not hold says so.
     ClearMessages();
