@@ -5,15 +5,19 @@
 #include "NGCMInternal.h"
 
 #include "NGCommandIds.h"
+#include "NGCMImport.h"
 #include "NGDatabase.h"
 #include "NGGlobals.h"
 #include "NGSettings.h"
+#include "NGView.h"
 #include "NGViewCase.h"
 
 #include "XJOBackground.h"
 #include "XJOBoundingBox.h"
 #include "XJOColorLegend.h"
 #include "XJODataMetaData.h"
+#include "XJODataImageManager.h"
+#include "XJODataManager.h"
 #include "XJODatabase.h"
 #include "XJODerivedObjects.h"
 #include "XJOFrame.h"
@@ -191,8 +195,29 @@ unsigned int NGCMInternal::Frvtest(const XJString& text)
         view->GetDrawSettings().SetTextColor(XJColor(0, 0, 0));
         return PrintInfo("Done");
     }
-    if (w == "a" || w == "f" || w == "i")
+    if (w == "a" || w == "f")
         return ReportError("Test action \"%s\" is not available", ~whole);
+    if (w == "i")
+    {
+        // The test logo, imported once by its file name, drawn small at the
+        // first position.
+        const XJString logo = ndt::TestFile("TestLogoImage", "crx_logo.png");
+        XJDataManager* data = GetDataManager();
+        XJDataImageManager* images = data ? data->GetImageManager() : nullptr;
+        auto* shown = dynamic_cast<NGView*>(view);
+        if (images && !images->FindImage(logo))
+        {
+            NGCMImport import;
+            import.Init(m_pAPIInstance, GetCommandHandler());
+            if (import.Image(logo) < kStatusSuccess)
+                return kStatusError;
+        }
+        if (!images || !images->FindImage(logo) || !shown)
+            return ReportError("Error getting image to draw as logo.");
+        shown->SetLogo(logo, 0, 0.2f, 0.2f, 0, 0);
+        RedrawActiveView(false);
+        return PrintInfo("Doine");
+    }
     if (w == "g")
     {
         XJGridGenerator grid;

@@ -402,6 +402,25 @@ TEST_F(CommandTest, TestDriverKeysActOnTheViewAndCase)
     ASSERT_NE(planes->GetPartAttributes(planesBefore), nullptr);
     EXPECT_TRUE(planes->GetPartAttributes(planesBefore)->m_fringes.m_bDrawFringeColors);
 
+    // "i": the test logo drawn small in the view.
+    auto* shown = dynamic_cast<NGView*>(view);
+    ASSERT_NE(shown, nullptr);
+    {
+        const std::string logo = corvex_test::DataPath("program/plate_fringes.png");
+        TestFileSetting setting("TestLogoImage", logo);
+        ClearMessages();
+        EXPECT_EQ(Run("internal frvtest i"), 256u) << Messages();
+        EXPECT_TRUE(shown->HasLogoImage());
+        EXPECT_EQ(std::string(~shown->GetLogoFileName()), logo);
+        EXPECT_FLOAT_EQ(shown->GetLogoScale(0), 0.2f);
+        EXPECT_FLOAT_EQ(shown->GetLogoScale(1), 0.2f);
+        EXPECT_EQ(shown->GetLogoPosition(), 0);
+    }
+    {
+        TestFileSetting setting("TestLogoImage", ::testing::TempDir() + "no-such-logo.png");
+        EXPECT_EQ(Run("internal frvtest i"), 16u);
+    }
+
     // A key whose routine this program does not hold says so.
     ClearMessages();
     EXPECT_EQ(Run("internal frvtest c 0.5 4"), 16u);
