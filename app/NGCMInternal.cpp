@@ -616,8 +616,6 @@ unsigned int NGCMInternal::Pchtest(const XJString& text)
     lower.MakeLower();
     XJString first, rest;
     nci::SplitFirstWord(text, first, rest);
-    XJString firstLower(first);
-    firstLower.MakeLower();
     if (lower == "multifluent on")
     {
         NGFLUMeshFileReader::SetMultiFileReading(true);
@@ -628,7 +626,7 @@ unsigned int NGCMInternal::Pchtest(const XJString& text)
         NGFLUMeshFileReader::SetMultiFileReading(false);
         return PrintInfo("Reading of multiple FLUENT files in a folder as timesteps disabled.");
     }
-    if (firstLower == "filefilters")
+    if (lower == "filefilters")
     {
         NGApplication* application = GetApplication();
         PrintInfo("%s", ~(XJString("File filters\n") +

@@ -195,7 +195,17 @@ unsigned int NGCMInternal::Frvtest(const XJString& text)
         view->GetDrawSettings().SetTextColor(XJColor(0, 0, 0));
         return PrintInfo("Done");
     }
-    if (w == "a" || w == "f")
+    if (w == "a")
+    {
+        // The legends of this program draw no contour-line annotations of
+        // their own: only the parts' switch is toggled.
+        for (int i = 0; i < viewCase->GetNumPartAttributes(); ++i)
+            if (XJFrameSetPartAttributes* attributes = viewCase->GetPartAttributes(i))
+                attributes->m_fringes.m_bContourLabels = !attributes->m_fringes.m_bContourLabels;
+        RedrawActiveView(false);
+        return PrintInfo("Contour line annotations toggled");
+    }
+    if (w == "f")
         return ReportError("Test action \"%s\" is not available", ~whole);
     if (w == "i")
     {

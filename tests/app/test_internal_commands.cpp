@@ -6,6 +6,7 @@
 #include "NGCMInternal.h"
 #include "NGDatabase.h"
 #include "NGSettings.h"
+#include "NGVdmFrontEnds.h"
 #include "NGLSDYNAReader.h"
 #include "NGPovRayWriter.h"
 
@@ -234,6 +235,24 @@ TEST_F(CommandTest, SpTestNeedsAKnownSubCommand)
     EXPECT_FALSE(view->GetRenderSettings().GetUseVBO());
 }
 
+TEST_F(CommandTest, PchTestSwitchesMultiFileFluentReading)
+{
+    const bool before = NGFLUMeshFileReader::GetMultiFileReading();
+    EXPECT_EQ(Run("internal pchtest MultiFluent On"), 256u);
+    EXPECT_TRUE(NGFLUMeshFileReader::GetMultiFileReading());
+    EXPECT_TRUE(Said("Reading of multiple FLUENT files in a folder as timesteps enabled."));
+    EXPECT_EQ(Run("internal pchtest multifluent off"), 256u);
+    EXPECT_FALSE(NGFLUMeshFileReader::GetMultiFileReading());
+    EXPECT_TRUE(Said("Reading of multiple FLUENT files in a folder as timesteps disabled."));
+    ClearMessages();
+    EXPECT_EQ(Run("internal pchtest filefilters"), 256u);
+    EXPECT_TRUE(Said("File filters")) << Messages();
+    ClearMessages();
+    EXPECT_EQ(Run("internal pchtest something else"), 256u);
+    EXPECT_EQ(Messages().find("FLUENT"), std::string::npos) << Messages();
+    NGFLUMeshFileReader::SetMultiFileReading(before);
+}
+
 TEST_F(CommandTest, ProjectAndPlatformChecks)
 {
     EXPECT_EQ(Run("internal vdmmeta current on, off"), 17u);
@@ -384,6 +403,13 @@ TEST_F(CommandTest, TestDriverKeysActOnTheViewAndCase)
     EXPECT_TRUE(Said(caching ? "Caching 0" : "Caching 1")) << Messages();
     EXPECT_EQ(Run("internal frvtest ec"), 256u);
     EXPECT_EQ(NGDatabase::GetCachingEnabled(), caching);
+
+    // "a" flips the contour-label switch of every part.
+    ASSERT_GT(viewCase->GetNumPartAttributes(), 0);
+    const bool labels = viewCase->GetPartAttributes(0)->m_fringes.m_bContourLabels;
+    EXPECT_EQ(Run("internal frvtest a"), 256u);
+    EXPECT_EQ(viewCase->GetPartAttributes(0)->m_fringes.m_bContourLabels, !labels);
+    EXPECT_TRUE(Said("Contour line annotations toggled")) << Messages();
 
     // "c": a cut plane through the middle of the plate, across z.
     XJCutPlaneManager* planes = viewCase->GetCutPlaneManager();
