@@ -163,8 +163,9 @@ unsigned int NGCMInternal::Testdir(const XJString& configFile, const XJString& t
                         reducedSnapshots ? "on" : "off");
     NGTestDir definition;
     XJString why;
+    // Worded as the comparison words it.
     if (!definition.Load(configFile, &why))
-        return PrintWarning("%s", ~why);
+        return PrintWarning("Error reading testdir config file.\nError: %s", ~why);
     if (definition.Run(testName, loadResults, storeSnapshots, false, reducedSnapshots))
         definition.Save(configFile);
     return kStatusSuccess;

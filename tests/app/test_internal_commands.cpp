@@ -265,6 +265,17 @@ TEST_F(CommandTest, ProjectAndPlatformChecks)
     EXPECT_TRUE(Said("Cannot execute command, no project loaded")) << Messages();
     ClearMessages();
     EXPECT_EQ(Run("internal cmd list"), 64u);
+
+    // The runner reports a definition it cannot read; testdir still ends
+    // 256, the comparison fails with the runner's text.
+    const std::string missing = ::testing::TempDir() + "no-such-testdir.xml";
+    ClearMessages();
+    EXPECT_EQ(Run("internal testdir " + missing + ", t"), 256u);
+    EXPECT_TRUE(Said("Error reading testdir config file.")) << Messages();
+    ClearMessages();
+    EXPECT_EQ(Run("internal testdircompare " + missing + ", t"), 16u);
+    EXPECT_TRUE(Said("Error reading testdir config file.")) << Messages();
+    EXPECT_FALSE(Said("Given run is equal")) << Messages();
 }
 
 TEST_F(CommandTest, ServerStartsFailOnceADatabaseIsLoaded)
