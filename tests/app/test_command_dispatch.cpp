@@ -12,6 +12,10 @@
 #include "NGSettings.h"
 #include "NGUILink.h"
 
+#include "XJOGlobals.h"
+#include "XJOInfoHandler.h"
+#include "XJOTrace.h"
+
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -159,32 +163,25 @@ TEST(CommandDispatch, EveryRecordReachesTheOperationOfItsId)
         {kNGCmdInternalLsdynaLegacy, OnOff(NGLSDYNAReader::GetLegacyReader())},
         // Port 1 of the loopback refuses at once: nothing is opened.
         {kNGCmdInternalOpenremote, "127.0.0.1, 1"},
+        {kNGCmdInternalTestdir, dir + "dispatch-no-testdir.xml"},
+        {kNGCmdInternalTestdircompare, dir + "dispatch-no-testdir.xml, t"},
+        {kNGCmdInternalCmdTofile, dir + "dispatch-cmdinfo.txt"},
+        {kNGCmdInternalPropdoc, dir + "dispatch-propdoc.html"},
+        {kNGCmdInternalDumpxjf, "\"" + dir + "dispatch-no-such.xjf\""},
+        {kNGCmdInternalBenchmark, "1"},
+        {kNGCmdInternalStartdataserver, "4242"},
+        {kNGCmdInternalStartdisplayserver, "4242"},
+        {kNGCmdInternalDebuginfo,
+         OnOff(XJAPIGetInfoHandler() && XJAPIGetInfoHandler()->IsDebugEnabled())},
+        {kNGCmdInternalTbb, OnOff(XJAPIGetMultiThreading())},
+        {kNGCmdInternalDebugtiming, OnOff(XJStepTimer::IsTimingEnabled())},
+        {kNGCmdInternalFrvtest, "nosuchkey"},
+        {kNGCmdInternalSptest, "nosuchsub"},
+        {kNGCmdInternalPchtest, "nothing"},
     };
     // Listed and matched, not carried out.
-    const std::set<int> notCarriedOut = {kNGCmdInternalTestdir,
-                                         kNGCmdInternalTestdircompare,
-                                         kNGCmdInternalGenerate,
-                                         kNGCmdInternalDebuginfo,
-                                         kNGCmdInternalDrawdebuginfo,
-                                         kNGCmdInternalCmdList,
-                                         kNGCmdInternalCmdTofile,
-                                         kNGCmdInternalPropdoc,
-                                         kNGCmdInternalDumpdbinfo,
-                                         kNGCmdInternalDumpxjf,
-                                         kNGCmdInternalDumprenderinfo,
-                                         kNGCmdInternalStartdataserver,
-                                         kNGCmdInternalStartdisplayserver,
-                                         kNGCmdInternalVdmmeta,
-                                         kNGCmdInternalVdmmetaCurrent,
-                                         kNGCmdInternalBenchmark,
-                                         kNGCmdInternalTbb,
-                                         kNGCmdInternalDebugtiming,
-                                         kNGCmdInternalDumppovray,
-                                         kNGCmdInternalPchtest,
-                                         kNGCmdInternalFrvtest,
-                                         kNGCmdInternalSehtest,
-                                         kNGCmdInternalFbtest,
-                                         kNGCmdInternalSptest};
+    const std::set<int> notCarriedOut = {// Listed for its token, answers not available.
+                                         kNGCmdInternalCmdList};
     // The FORGE command answers without a module, and with an error: no
     // FORGE database is open here.
     const std::set<int> answeredByTheTable = {kNGCmdTransvalor};

@@ -106,8 +106,8 @@ TEST(CommandHandler, MatchingAndStatuses)
     EXPECT_TRUE(f.window.Text().contains("Ambiguous command: view logo"));
     EXPECT_EQ(f.Run("View Reset"), 32u);
     EXPECT_TRUE(f.window.Text().contains("Unrecognized command: View Reset"));
-    EXPECT_EQ(f.Run("internal vdmmeta cu"), 64u);
-    EXPECT_TRUE(f.window.Text().contains("internal vdmmeta current - Command is not available."));
+    EXPECT_EQ(f.Run("internal cmd li"), 64u);
+    EXPECT_TRUE(f.window.Text().contains("internal cmd list - Command is not available."));
     EXPECT_EQ(f.Run("transvalor showfolds"), 16u);
     EXPECT_TRUE(f.window.Text().contains("No Transvalor file loaded in active view"));
     // Only the first parameter is required to be there.

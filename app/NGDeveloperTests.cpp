@@ -1,0 +1,497 @@
+// "internal frvtest": developer test actions on the active view and its
+// case, chosen by a key text. The files the actions read and write are
+// settings ("Internal/TestGridFile" and the like), defaulting to names in
+// the working directory.
+#include "NGCMInternal.h"
+
+#include "NGCommandIds.h"
+#include "NGCMImport.h"
+#include "NGDatabase.h"
+#include "NGGlobals.h"
+#include "NGSettings.h"
+#include "NGView.h"
+#include "NGViewCase.h"
+
+#include "XJOBackground.h"
+#include "XJOBoundingBox.h"
+#include "XJOColorLegend.h"
+#include "XJODataMetaData.h"
+#include "XJODataImageManager.h"
+#include "XJODataManager.h"
+#include "XJODatabase.h"
+#include "XJODerivedObjects.h"
+#include "XJOFrame.h"
+#include "XJOFrameGenerator.h"
+#include "XJOGridGenerator.h"
+#include "XJOFrameSet.h"
+#include "XJOFrameSetPartAttributes.h"
+#include "XJODataMetaInfo.h"
+#include "XJODrawSettings.h"
+#include "XJOPartElementResult.h"
+#include "XJOIFS.h"
+#include "XJONavigation.h"
+#include "XJOPart.h"
+#include "XJOString.h"
+#include "XJOTemplateArray.h"
+#include "XJOView.h"
+#include "XJOViewText.h"
+#include "XJOCachingDatabase.h"
+#include "XJOClock.h"
+#include "XJOFrameSetManager.h"
+#include "XJOXJFExport.h"
+#include "XJOXJFxExport.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace ng_developer_tests
+{
+XJString TestFile(const char* key, const char* fallback)
+{
+    XJString value;
+    NGSettings* settings = NGGetSettings();
+    if (settings && settings->ReadString(XJString("Internal/") + key, value) && !value.IsBlank())
+        return value;
+    return fallback;
+}
+
+// Words after the first, blank, tab or comma separated.
+std::vector<std::string> Words(const XJString& text)
+{
+    std::vector<std::string> words;
+    const std::string s(~text);
+    size_t i = 0;
+    while (i < s.size())
+    {
+        const size_t begin = s.find_first_not_of(" \t,", i);
+        if (begin == std::string::npos)
+            break;
+        const size_t end = s.find_first_of(" \t,", begin);
+        words.push_back(
+            s.substr(begin, end == std::string::npos ? std::string::npos : end - begin));
+        i = end == std::string::npos ? s.size() : end;
+    }
+    return words;
+}
+
+int IntWord(const std::vector<std::string>& words, size_t i, int fallback)
+{
+    if (i >= words.size())
+        return fallback;
+    char* end = nullptr;
+    const long v = std::strtol(words[i].c_str(), &end, 10);
+    return end && *end == '\0' ? int(v) : fallback;
+}
+
+float FloatWord(const std::vector<std::string>& words, size_t i, float fallback)
+{
+    if (i >= words.size())
+        return fallback;
+    char* end = nullptr;
+    const float v = std::strtof(words[i].c_str(), &end);
+    return end && *end == '\0' ? v : fallback;
+}
+
+// The frame set's box over the current frame of the view.
+bool CurrentFrameBox(XJView* view, XJBoundingBox& box)
+{
+    XJFrame* frame = view->GetCurrentFrame();
+    if (!frame)
+        return false;
+    bool any = false;
+    for (int i = 0; i < frame->GetNumParts(); ++i)
+    {
+        XJPart* part = frame->GetPart(i);
+        XJBoundingBox partBox;
+        if (part && part->GetBoundingBox(partBox, 0, true))
+        {
+            if (!any)
+                box = partBox;
+            else
+                box.Include(partBox);
+            any = true;
+        }
+    }
+    return any;
+}
+} // namespace ng_developer_tests
+
+namespace ndt = ng_developer_tests;
+
+unsigned int NGCMInternal::Frvtest(const XJString& text)
+{
+    NGCommandScope scope(this, kNGCmdInternalFrvtest);
+    XJView* view = GetActiveView(true);
+    NGViewCase* viewCase = GetActiveCase(true);
+    if (!view || !viewCase)
+        return kStatusError;
+    LogCommandFormatted("%s", ~text);
+
+    XJString whole(text);
+    whole.Trim();
+    const std::vector<std::string> words = ndt::Words(whole);
+    const std::string w = words.empty() ? std::string() : words[0];
+    const std::string all(~whole);
+    XJFrameGenerator* generator = viewCase->GetFrameGenerator();
+
+    // -- stage one: first-word keys --------------------------------------------------
+    if (w == "l")
+    {
+        XJDatabase* database = viewCase->GetDatabase();
+        const XJDatabaseMetaData* metaData = database ? database->GetMetaData() : nullptr;
+        PrintInfo("Available position results:");
+        if (metaData)
+        {
+            for (int i = 0; i < metaData->m_apElementResultInfo.GetNumItems(); ++i)
+                if (const XJDataResultInfo* info = metaData->m_apElementResultInfo[i])
+                    PrintInfo("%d : %s", info->m_iID, ~info->m_sName);
+        }
+        return kStatusSuccess;
+    }
+    if (w == "e")
+    {
+        const int id = ndt::IntWord(words, 1, 1);
+        XJDatabase* database = viewCase->GetDatabase();
+        const XJDatabaseMetaData* metaData = database ? database->GetMetaData() : nullptr;
+        const XJDataResultInfo* info = nullptr;
+        for (int i = 0; metaData && !info && i < metaData->m_apElementResultInfo.GetNumItems(); ++i)
+            if (metaData->m_apElementResultInfo[i] &&
+                metaData->m_apElementResultInfo[i]->m_iID == id)
+                info = metaData->m_apElementResultInfo[i];
+        if (generator)
+        {
+            generator->SetElementResultID(XJResultID(id, -1));
+            generator->GenerateDisplayModel(nullptr, -1, false, false);
+        }
+        for (int i = 0; i < viewCase->GetNumPartAttributes(); ++i)
+        {
+            if (XJFrameSetPartAttributes* attributes = viewCase->GetPartAttributes(i))
+            {
+                attributes->m_fringes.m_bDrawNumericValues = true;
+                attributes->m_vectors.m_bDrawVectors = true;
+            }
+        }
+        RedrawActiveView(false);
+        return PrintInfo("Result selected: \"%s\"", info ? ~info->m_sName : "NA");
+    }
+    if (w == "s")
+    {
+        const float factor = ndt::FloatWord(words, 1, 1.0f);
+        if (XJFrame* frame = view->GetCurrentFrame())
+            for (int i = 0; i < frame->GetNumParts(); ++i)
+                if (XJPart* part = frame->GetPart(i))
+                    for (int k = 0; k < part->GetNumElementResults(); ++k)
+                        if (XJPartElementResult* result = part->GetElementResult(k))
+                            result->SetScaleFactor(factor);
+        RedrawActiveView(false);
+        return PrintInfo("Scale factor set to %g", double(factor));
+    }
+    if (w == "t")
+    {
+        view->GetDrawSettings().SetTextColor(XJColor(0, 0, 0));
+        return PrintInfo("Done");
+    }
+    if (w == "a")
+    {
+        // The legends of this program draw no contour-line annotations of
+        // their own: only the parts' switch is toggled.
+        for (int i = 0; i < viewCase->GetNumPartAttributes(); ++i)
+            if (XJFrameSetPartAttributes* attributes = viewCase->GetPartAttributes(i))
+                attributes->m_fringes.m_bContourLabels = !attributes->m_fringes.m_bContourLabels;
+        RedrawActiveView(false);
+        return PrintInfo("Contour line annotations toggled");
+    }
+    if (w == "f")
+        return ReportError("Test action \"%s\" is not available", ~whole);
+    if (w == "i")
+    {
+        // The test logo, imported once by its file name, drawn small at the
+        // first position.
+        const XJString logo = ndt::TestFile("TestLogoImage", "crx_logo.png");
+        XJDataManager* data = GetDataManager();
+        XJDataImageManager* images = data ? data->GetImageManager() : nullptr;
+        auto* shown = dynamic_cast<NGView*>(view);
+        if (images && !images->FindImage(logo))
+        {
+            NGCMImport import;
+            import.Init(m_pAPIInstance, GetCommandHandler());
+            if (import.Image(logo) < kStatusSuccess)
+                return kStatusError;
+        }
+        if (!images || !images->FindImage(logo) || !shown)
+            return ReportError("Error getting image to draw as logo.");
+        shown->SetLogo(logo, 0, 0.2f, 0.2f, 0, 0);
+        RedrawActiveView(false);
+        return PrintInfo("Doine");
+    }
+    if (w == "g")
+    {
+        XJGridGenerator grid;
+        grid.m_box.Set(0.0f, 0.0f, 0.0f, 200.0f, 200.0f, 20.0f);
+        grid.m_iCellsX = 300;
+        grid.m_iCellsY = 300;
+        grid.m_iCellsZ = 20;
+        grid.m_iNumStates = 5;
+        grid.m_sFileName = ndt::TestFile("TestGridFile", "crx_testgrid.xjf");
+        if (!grid.Generate())
+            return ReportErrorObject(&grid, "Error generating grid");
+        return PrintInfo("Generated");
+    }
+    if (w == "3")
+    {
+        XJFExport exporter;
+        exporter.SetFileName(ndt::TestFile("TestGridFile", "crx_testgrid.xjf"));
+        if (!exporter.Export3DGrid(ndt::IntWord(words, 1, 1), ndt::IntWord(words, 2, 1),
+                                   ndt::IntWord(words, 3, 1), 2, 2))
+            return ReportError("dsasa");
+        return PrintInfo("done");
+    }
+
+    // -- stage two, in its order: whole texts and a few first words -------------------
+    // Keys whose engine routines this program does not hold answer so.
+    auto notHere = [&]() { return ReportError("Test action \"%s\" is not available", ~whole); };
+    if (all == "b" || all == "B")
+    {
+        XJBackground& background = view->GetBackground();
+        const bool dark = all == "b";
+        background.SetTopColor(dark ? XJColor(0, 0, 0) : XJColor(255, 255, 255));
+        background.SetBottomColor(dark ? XJColor(255, 255, 255) : XJColor(0, 0, 0));
+        background.SetType(1, false);
+        RedrawActiveView(false);
+        return PrintInfo("Done");
+    }
+    if (all == "u")
+    {
+        XJFxExport exporter;
+        if (!exporter.OpenForAppend(ndt::TestFile("TestXJFxFile", "crx_test.xjfx")) ||
+            !exporter.UpdateCaseProperties(-1, view, -1))
+        {
+            exporter.Close();
+            return ReportErrorObject(&exporter, "Error updating XJFx file");
+        }
+        exporter.Close();
+        return PrintInfo("Updated");
+    }
+    if (all == "m" || all == "h" || all == "d")
+        return notHere();
+    if (all == "c")
+    {
+        // A cut plane through the middle of the model, across z, showing the
+        // fringes and the first vector result; without room for a new one,
+        // plane 0 is set instead.
+        XJCutPlaneManager* planes = viewCase->GetCutPlaneManager();
+        if (planes)
+        {
+            int id = planes->Add(-1);
+            if (id < 0)
+                id = 0;
+            const int index = planes->GetCutPlaneIndex(id);
+            XJBoundingBox box;
+            if (index >= 0 && ndt::CurrentFrameBox(view, box))
+            {
+                planes->SetPosition(index, box.GetCenter());
+                planes->SetNormal(index, XJVector(0, 0, 1));
+                if (generator)
+                {
+                    planes->SetMapScalarResultID(index, generator->GetFringeResultID());
+                    if (generator->GetVectorResultIDs().GetNumItems() > 0)
+                        planes->SetMapVectorResultID(index, generator->GetVectorResultIDs().Get(0));
+                }
+                if (XJFrameSetPartAttributes* attributes = planes->GetPartAttributes(index))
+                {
+                    attributes->m_fringes.m_bDrawFringeColors = true;
+                    attributes->m_vectors.m_bDrawVectors =
+                        generator && generator->GetVectorResultIDs().GetNumItems() > 0;
+                }
+                planes->Touch(index);
+            }
+        }
+        RedrawActiveView(false);
+        return PrintInfo("Done");
+    }
+    if (all == "p")
+    {
+        XJFrameSetManager* frameSets = GetFrameSetManager();
+        if (frameSets && frameSets->m_apFrameSets.GetNumItems() > 1 && frameSets->m_apFrameSets[1])
+            view->AddFrameSet(frameSets->m_apFrameSets[1]);
+        RedrawActiveView(false);
+        return PrintInfo("PT");
+    }
+    if (w == "c")
+        return notHere();
+    if (all == "x")
+    {
+        XJFxExport exporter;
+        if (!exporter.Create(ndt::TestFile("TestXJFxFile", "crx_test.xjfx")))
+            return ReportErrorObject(&exporter, "Error creating XJFx file");
+        if (exporter.AddCase(view, nullptr, -1, false) < 0)
+        {
+            exporter.Close();
+            return ReportErrorObject(&exporter, "Error adding case");
+        }
+        exporter.Close();
+        return PrintInfo("Export done");
+    }
+    if (all == "ec")
+    {
+        NGDatabase::SetCachingEnabled(!NGDatabase::GetCachingEnabled());
+        return PrintInfo("Caching %d", NGDatabase::GetCachingEnabled() ? 1 : 0);
+    }
+    if (all == "cc")
+    {
+        XJCachingDatabase* database = dynamic_cast<XJCachingDatabase*>(viewCase->GetDatabase());
+        if (!database || !database->CreateCacheFile(view))
+            return ReportError("Cahce error");
+        return PrintInfo("cahce");
+    }
+    if (w == "r")
+    {
+        XJBoundingBox box;
+        if (ndt::CurrentFrameBox(view, box))
+            view->GetNavigationHandler()->SetRotationPoint(box.GetCenter(), 0);
+        return PrintInfo("Rot point changed");
+    }
+    if (w == "p")
+    {
+        XJResultID undefined(-1, -1);
+        if (XJColorLegend* legend = viewCase->GetColorLegend(2, undefined))
+            legend->SetLegendMode(2);
+        RedrawActiveView(false);
+        return PrintInfo("done ");
+    }
+    if (all == "#")
+        return notHere();
+    if (all == "mx")
+    {
+        XJFxExport exporter;
+        if (!exporter.Create(ndt::TestFile("TestMultiCaseXJFxFile", "crx_multicase.xjfx")))
+            return ReportErrorObject(&exporter, "Error creating XJFx file");
+        for (int i = 0; i < view->GetNumFrameSets(); ++i)
+        {
+            if (exporter.AddCase(view, nullptr, i, false) < 0)
+            {
+                exporter.Close();
+                return ReportErrorObject(&exporter, "Error exporting case");
+            }
+        }
+        exporter.Close();
+        return PrintInfo("Export completed");
+    }
+    if (all == "yx" || all == "z" || all == "y")
+    {
+        XJBoundingBox box;
+        XJNavigationHandler* navigation = view->GetNavigationHandler();
+        if (navigation && ndt::CurrentFrameBox(view, box))
+        {
+            const XJVector centre = box.GetCenter();
+            const XJVector direction = all == "yx"  ? XJVector(0, 0, -1)
+                                       : all == "z" ? XJVector(0, 0, 1)
+                                                    : XJVector(0, -1, 0);
+            const XJVector up = all == "y" ? XJVector(0, 0, 1) : XJVector(0, 1, 0);
+            const float distance = 3.0f * (box.GetRadius() > 0.0f ? box.GetRadius() : 1.0f);
+            navigation->SetRotationPoint(centre, 0);
+            navigation->SetEyeVrpUp(centre - direction * distance, centre, up);
+            navigation->FitView(false, all == "y" ? 1.0f : 0.8f);
+        }
+        RedrawActiveView(false);
+        return PrintInfo("%s", all == "yx" ? "yx" : "done");
+    }
+    if (w == "m")
+    {
+        XJResultID fringe(-1, -1);
+        if (XJColorLegend* legend = viewCase->GetColorLegend(0, fringe))
+            legend->SetRange(XJFloatRange(0.1f, 25.0f), true);
+        RedrawActiveView(false);
+        return PrintInfo("m");
+    }
+    if (all == "h1" || all == "h2")
+    {
+        XJFrame* frame = viewCase->GetNumFrames() > 0 ? viewCase->GetFrame(0) : nullptr;
+        XJPart* part = frame && frame->GetNumParts() > 0 ? frame->GetPart(0) : nullptr;
+        if (part && all == "h1")
+        {
+            XJIntArray items;
+            for (int i = 5; i < 5 + 23; ++i)
+                items.Add(i);
+            part->AddHighlightItems(2, items, nullptr);
+        }
+        else if (part)
+        {
+            // Polygons 5 to 27 not drawn, every other flag cleared.
+            const int numPolygons = part->GetNumPolygons();
+            XJUbyteArray& flags = part->GetPolygonFlags();
+            if (flags.SetSize(numPolygons, 0, true))
+            {
+                for (int i = 0; i < numPolygons; ++i)
+                    flags[i] = (i >= 5 && i <= 27) ? 1 : 0;
+                part->SetPolygonFlagsInUse(1, true);
+            }
+        }
+        RedrawActiveView(false);
+        return PrintInfo("OK");
+    }
+    if (all == "o")
+        return ReportError("Test action \"%s\" is not available", ~whole);
+    if (all == "search")
+    {
+        XJClockTimer clock;
+        viewCase->CreateSearchTrees();
+        return PrintInfo("Tree computed, time used: %s", ~clock.FormatElapsedSeconds());
+    }
+    if (all == "v")
+    {
+        XJFExExporter exporter;
+        exporter.SetFileName(ndt::TestFile("TestPolygonModelFile", "crx_polymod.xjf"));
+        if (!exporter.ExportPolygonModel(view, nullptr, true))
+            return ReportErrorObject(&exporter, "Error exporting to polygmod");
+        return PrintInfo("Export to polymod ok");
+    }
+    if (all == "%")
+    {
+        XJViewTextManager& texts = view->GetViewTextManager();
+        const float blue[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+        const float yellow[4] = {1.0f, 1.0f, 0.0f, 0.5f};
+        const char* const lines[2] = {nullptr,
+                                      "View text test\nsecond line\nthird line\nfourth line"};
+        for (int k = 0; k < 2; ++k)
+        {
+            XJViewTextItem* item = new XJViewTextItem;
+            item->SetID(texts.GetFreeItemID());
+            item->SetText(k == 0 ? XJString::Format("DT: %3d ms", view->GetDrawTime(false))
+                                 : XJString(lines[1]));
+            item->SetOffset(-5, -10);
+            item->SetPositionBase(k == 0 ? 2 : 3);
+            item->SetDrawBackground(true);
+            item->SetBackgroundColor(k == 0 ? blue : yellow);
+            texts.AddItem(item);
+        }
+        RedrawActiveView(false);
+        return PrintInfo("View Text labels created");
+    }
+
+    // -- "mem N": the memory test ---------------------------------------------------------
+    // Only its own key runs it, the block is capped and given back: a typing
+    // slip can neither exhaust memory nor leave it taken.
+    if (w != "mem")
+        return ReportError("Unknown test key \"%s\"", ~whole);
+    const int millions = ndt::IntWord(words, 1, 1);
+    if (millions < 1 || millions > kMaxMemoryTestMillions)
+        return ReportError("The memory test takes 1 to %d million bytes",
+                           int(kMaxMemoryTestMillions));
+    const size_t bytes = size_t(millions) * 1000000u;
+    std::unique_ptr<char[]> block(new (std::nothrow) char[bytes]);
+    if (!block)
+        PrintInfo("Allocation failed");
+    else
+        std::memset(block.get(), 1, bytes);
+    {
+        XJIntArray items;
+        if (!items.SetSize(millions * 250000))
+            PrintInfo("API: Alloc failed");
+    }
+    return PrintInfo("%d mill bytes allocated", block ? millions : 0);
+}
