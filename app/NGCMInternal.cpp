@@ -7,7 +7,6 @@
 #include "NGGlobals.h"
 #include "NGLSDYNAReader.h"
 #include "NGMainWindow.h"
-#include "NGRegression.h"
 #include "NGSettings.h"
 #include "NGVdmFrontEnds.h"
 #include "NGViewCase.h"
@@ -149,71 +148,6 @@ int NGCMInternal::GetServerPortSetting()
     if (settings && settings->ReadInt("Internal/ServerPort", port) && port >= 1 && port <= 65535)
         return port;
     return kDefaultServerPort;
-}
-
-// ---------------------------------------------------------------------------
-// Regression runs
-
-unsigned int NGCMInternal::Testdir(const XJString& configFile, const XJString& testName,
-                                   bool loadResults, bool storeSnapshots, bool reducedSnapshots)
-{
-    NGCommandScope scope(this, kNGCmdInternalTestdir);
-    LogCommandFormatted("\"%s\", \"%s\", %s, %s, %s", ~configFile, ~testName,
-                        loadResults ? "on" : "off", storeSnapshots ? "on" : "off",
-                        reducedSnapshots ? "on" : "off");
-    NGTestDir definition;
-    XJString why;
-    // Worded as the comparison words it.
-    if (!definition.Load(configFile, &why))
-        return PrintWarning("Error reading testdir config file.\nError: %s", ~why);
-    if (definition.Run(testName, loadResults, storeSnapshots, false, reducedSnapshots))
-        definition.Save(configFile);
-    return kStatusSuccess;
-}
-
-unsigned int NGCMInternal::TestdirCommand(int, XJParamParser& parser)
-{
-    XJString config, name;
-    XJTristate load = 0, store = 0, reduced = 0;
-    if (!parser.GetFirstParam(config, true))
-        return kStatusError;
-    parser.GetNextParam(name, false);
-    if ((!parser.GetNextParam(load) || !parser.GetNextParam(store) ||
-         !parser.GetNextParam(reduced)) &&
-        parser.HasError())
-        return kStatusError;
-    return Testdir(config, name, load == 1, store == 1, reduced == 1);
-}
-
-unsigned int NGCMInternal::Testdircompare(const XJString& configFile, const XJString& testName,
-                                          bool exitWithCode)
-{
-    NGCommandScope scope(this, kNGCmdInternalTestdircompare);
-    LogCommandFormatted("\"%s\", \"%s\", %s", ~configFile, ~testName, exitWithCode ? "on" : "off");
-    XJString why;
-    const bool equal = NGTestDirCompareRuns(configFile, testName, why);
-    if (equal)
-    {
-        PrintInfo("Given run is equal to the reference run: %s", ~testName);
-        if (exitWithCode)
-            QCoreApplication::exit(0);
-        return kStatusSuccess;
-    }
-    if (!exitWithCode)
-        return ReportError("%s", ~why);
-    QCoreApplication::exit(1);
-    return kStatusSuccess;
-}
-
-unsigned int NGCMInternal::TestdircompareCommand(int, XJParamParser& parser)
-{
-    XJString config, name;
-    XJTristate exitCode = 0;
-    if (!parser.GetFirstParam(config, true) || !parser.GetNextParam(name, true))
-        return kStatusError;
-    if (!parser.GetNextParam(exitCode) && parser.HasError())
-        return kStatusError;
-    return Testdircompare(config, name, exitCode == 1);
 }
 
 // ---------------------------------------------------------------------------

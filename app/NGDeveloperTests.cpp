@@ -4,6 +4,7 @@
 // the working directory.
 #include "NGCMInternal.h"
 
+#include "NGCommandHandler.h"
 #include "NGCommandIds.h"
 #include "NGCMImport.h"
 #include "NGDatabase.h"
