@@ -84,8 +84,8 @@ bool RegenerateCasesOf(XJDatabase* database, XJString& failedName, XJErrorBase*&
 }
 
 // The sensors shown over the database's cases are read again from their
-// files: a rerun analysis moves them too. The database itself reloaded,
-// so a sensor file that went is reported and the reload still stands.
+// files: a rerun analysis moves them too. The database itself has been
+// reloaded, so a sensor file that went is only warned about.
 void ReloadSensorsOf(NGCMDatabase& module, XJDatabase* database)
 {
     auto* cases = dynamic_cast<NGViewCaseManager*>(NGGetFrameSetManager());
@@ -99,7 +99,7 @@ void ReloadSensorsOf(NGCMDatabase& module, XJDatabase* database)
         if (!sensors)
             continue;
         if (!sensors->Reload())
-            module.ReportError("Error reloading sensor data");
+            module.PrintWarning("Error reloading sensor data");
         else if (sensors->GetNumGroups() > 0)
             module.PrintInfo("Sensors reloaded");
     }
@@ -471,6 +471,7 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
         Delete(database->GetName(), false);
         return kStatusNotStarted;
     }
+    ng_cm_database::ReloadSensorsOf(*this, database);
     XJString failedCase;
     XJErrorBase* failed = nullptr;
     if (!ng_cm_database::RegenerateCasesOf(database, failedCase, failed))
@@ -483,7 +484,6 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
     if (NGUILink* link = GetUILink())
         link->DatabaseMetaDataChanged(database->GetID());
     PrintInfo("Database \"%s\" reloaded", ~database->GetName());
-    ng_cm_database::ReloadSensorsOf(*this, database);
     LogCommandQuoted(database->GetName());
     return kStatusSuccess;
 }
