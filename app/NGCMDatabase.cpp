@@ -2,6 +2,7 @@
 
 #include "NGCommandIds.h"
 #include "NGDatabase.h"
+#include "NGForgeSensorList.h"
 #include "NGGlobalOCManager.h"
 #include "NGGlobals.h"
 #include "NGObjectNames.h"
@@ -80,6 +81,28 @@ bool RegenerateCasesOf(XJDatabase* database, XJString& failedName, XJErrorBase*&
         }
     }
     return true;
+}
+
+// The sensors shown over the database's cases are read again from their
+// files: a rerun analysis moves them too. The database itself has been
+// reloaded, so a sensor file that went is only warned about.
+void ReloadSensorsOf(NGCMDatabase& module, XJDatabase* database)
+{
+    auto* cases = dynamic_cast<NGViewCaseManager*>(NGGetFrameSetManager());
+    XJIntArray ids;
+    if (!cases || !cases->FindViewCasesOfDatabase(database->GetID(), &ids))
+        return;
+    for (int i = 0; i < ids.GetNumItems(); ++i)
+    {
+        auto* viewCase = dynamic_cast<NGViewCase*>(cases->FindFrameSet(ids[i]));
+        NGForgeSensorList* sensors = viewCase ? viewCase->GetSensorList() : nullptr;
+        if (!sensors)
+            continue;
+        if (!sensors->Reload())
+            module.PrintWarning("Error reloading sensor data");
+        else if (sensors->GetNumGroups() > 0)
+            module.PrintInfo("Sensors reloaded");
+    }
 }
 
 } // namespace ng_cm_database
@@ -448,6 +471,7 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
         Delete(database->GetName(), false);
         return kStatusNotStarted;
     }
+    ng_cm_database::ReloadSensorsOf(*this, database);
     XJString failedCase;
     XJErrorBase* failed = nullptr;
     if (!ng_cm_database::RegenerateCasesOf(database, failedCase, failed))

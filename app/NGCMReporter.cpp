@@ -8,6 +8,8 @@
 #include "NGCMExport.h"
 #include "NGCommandHandler.h"
 #include "NGDatabase.h"
+#include "NGForgeSensorList.h"
+#include "NGForgeTensorList.h"
 #include "NGObjectClass.h"
 #include "NGExportViewPreparation.h"
 #include "NGGlobals.h"
@@ -216,6 +218,14 @@ void ReduceProperties(XJPropertyGroup& group)
                 sub->RemoveValues(id);
         ReduceProperties(*sub);
     }
+}
+
+// Sensor spheres or tensor ellipsoids drawn over the case's model.
+bool ShowsOverlays(const NGViewCase* viewCase)
+{
+    const NGForgeSensorList* sensors = viewCase->GetSensorList();
+    const NGForgeTensorList* tensors = viewCase->GetTensorList();
+    return (sensors && sensors->HasVisibleGroup(viewCase)) || (tensors && tensors->HasTensors());
 }
 } // namespace ng_cm_reporter
 
@@ -455,6 +465,12 @@ unsigned int NGCMExport::Send3DModel(int commandID, const XJString& title,
     if (update && situation.IsBlank())
         return ReportError(
             "This case has not been imported from the repository and cannot be updated.");
+    // The archive carries the model, not the overlays drawn over it: the
+    // user is told, and the model is sent all the same.
+    if (!update && ng_cm_reporter::ShowsOverlays(viewCase))
+        ReportError("\nWARNING: This view contains Sensors or Tensors. These items are not "
+                    "supported by Corvex Report Builder.\nCapture an image to keep the "
+                    "sensor/tensor visualization");
     XJRef<XJZipMemFile> file(new XJZipMemFile());
     {
         AnimationPause pause(view);

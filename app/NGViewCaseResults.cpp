@@ -2,11 +2,16 @@
 // result section and the texts about results, and the selection services.
 #include "NGViewCase.h"
 
+#include "NGForgeReader.h"
 #include "NGGlobals.h"
+#include "NGObjectClass.h"
+#include "NGPropertiesObject.h"
+#include "NGViewCaseOCManager.h"
 
 #include "XJOColorLegend.h"
 #include "XJOColorLegendHandler.h"
 #include "XJODataMetaData.h"
+#include "XJODataInterface.h"
 #include "XJODataMetaInfo.h"
 #include "XJODatabase.h"
 #include "XJODerivedObjects.h"
@@ -17,6 +22,10 @@
 
 namespace ng_view_case_results
 {
+// The data interface of the forming-process reader, whose analyses keep a
+// plot file per part, and the object kind of the case's parts.
+const int kForgeInterfaceID = 1009;
+const int kPartObjectKind = 8;
 
 // Replaces the array's contents; false when they were equal already.
 bool ReplaceIDs(XJIntArray& target, const XJIntArray* ids)
@@ -553,7 +562,20 @@ bool NGViewCase::CopySelectionFromCase(int frameSetID)
 
 XJString NGViewCase::GetSelectedPartPlotFile() const
 {
-    // Only the plot reader's cases (interface 1009) have part plot files,
-    // and that reader does not exist yet: no case has one.
-    return XJString();
+    // The menus that offer the plot act on the active case, whichever case
+    // they were built for.
+    NGViewCase* active = NGGetActiveViewCase();
+    XJDatabase* database = active ? active->GetDatabase() : nullptr;
+    XJDataInterface* face = database ? database->GetInterface() : nullptr;
+    if (!face || face->GetKindID() != ng_view_case_results::kForgeInterfaceID)
+        return XJString();
+    auto* reader = dynamic_cast<NGForgeReader*>(NGGetFEMReader(database));
+    NGViewCaseOCManager* classes = active->GetObjectClassManager();
+    NGObjectClass* parts =
+        classes ? classes->GetObjectClassByType(ng_view_case_results::kPartObjectKind) : nullptr;
+    const int first = parts ? parts->FindNextSelectedObject(0) : -1;
+    NGPropertiesObject* part = first >= 0 ? parts->GetPropertiesObject(first) : nullptr;
+    if (!reader || !part)
+        return XJString();
+    return reader->GetPartPlotFileName(part->GetName());
 }
