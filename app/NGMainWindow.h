@@ -309,6 +309,8 @@ class NGMainWindow : public XJQMainWindow
     void slotShowSelectedPartsOnly();
     void slotShowAllExceptSelectedParts();
     void slotSwapVisibilityOfSelectedParts();
+    // "plot newxjf" with the FORGE plot file of the first selected part.
+    void slotTransvalorCreate2DPlotForSelectedPart();
 
     // Result menu: part switches set the part class's property on all
     // parts; the others run the command operations.

@@ -3,12 +3,17 @@
 #include "NGMainWindow.h"
 
 #include "NGCMPart.h"
+#include "NGCMPlot.h"
 #include "NGCommandHandler.h"
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
 #include "NGPropVal.h"
 #include "NGPropertiesObject.h"
+#include "NGViewCase.h"
 
+#include "XJOString.h"
+
+#include <QFileInfo>
 #include <QMenu>
 
 bool NGMainWindow::AddPartVisibilityItems(NGMainWindow* receiver, QMenu* menu)
@@ -45,8 +50,28 @@ bool NGMainWindow::AddPartVisibilityItems(NGMainWindow* receiver, QMenu* menu)
                     receiver, &NGMainWindow::slotShowAllExceptSelectedParts);
     menu->addAction(tr("Swap Visibility On Selected Part"), receiver,
                     &NGMainWindow::slotSwapVisibilityOfSelectedParts);
-    // The plot-file entry is for FORGE analyses, which no reader here opens.
+    // Only a FORGE analysis names a plot file for a part.
+    const NGViewCase* viewCase = NGGetActiveViewCase();
+    const XJString plotFile = viewCase ? viewCase->GetSelectedPartPlotFile() : XJString();
+    if (!plotFile.IsBlank())
+    {
+        menu->addSeparator();
+        const QString name = QFileInfo(QString::fromLocal8Bit(~plotFile)).fileName();
+        menu->addAction(tr("Create 2D plot for part") + QStringLiteral(" (\"%1\")").arg(name),
+                        receiver, &NGMainWindow::slotTransvalorCreate2DPlotForSelectedPart);
+    }
     return true;
+}
+
+void NGMainWindow::slotTransvalorCreate2DPlotForSelectedPart()
+{
+    const NGViewCase* viewCase = NGGetActiveViewCase();
+    NGCommandHandler* handler = NGGetCommandHandler();
+    if (!viewCase || !handler)
+        return;
+    const XJString plotFile = viewCase->GetSelectedPartPlotFile();
+    if (!plotFile.IsBlank())
+        handler->GetPlotModule().Newxjf(plotFile);
 }
 
 void NGMainWindow::slotShowAllParts()

@@ -10,12 +10,20 @@
 
 #include "NGFEMReader.h"
 #include "NGForgeReader.h"
+#include "NGMainWindow.h"
+#include "NGObjectClass.h"
+#include "NGPlotManager.h"
+#include "NGProject.h"
+#include "NGPropertiesObject.h"
 #include "NGViewCase.h"
+#include "NGViewCaseOCManager.h"
 
 #include "XJODataManager.h"
 #include "XJODatabase.h"
 #include "XJOFrameSet.h"
 #include "XJOFrameSetPartAttributes.h"
+#include "XJOXJF2DPlotBlocks.h"
+#include "XJOXJFParser.h"
 
 #include <QAction>
 #include <QApplication>
@@ -290,5 +298,65 @@ TEST_F(ForgeMainWindow, AMarkingGridChosenFromTheMenuIsShownByTheWindowsReload)
     EXPECT_EQ(Reloads(), 1u) << Messages();
     EXPECT_EQ(viewCase->GetNumPartAttributes(), parts + 1);
     EXPECT_EQ(States(), "EuEu-du-dudududu-EuEu");
+}
+} // namespace test_forge_main_window
+
+namespace test_forge_main_window
+{
+// A one-row plot as the engine's XJF writer stores one: what "plot newxjf"
+// reads.
+bool WritePlot(const std::string& path)
+{
+    XJFParser parser;
+    parser.SetOutputFileName(path.c_str());
+    if (!parser.CreateOutputFile(false, false))
+        return false;
+    XJF2DPlotDataBlock block(&parser, 1);
+    block.SetName("part");
+    bool ok = block.SetNumVariables(2) && block.SetVariableName(0, "TIME") &&
+              block.SetVariableName(1, "X");
+    for (int row = 0; ok && row < 3; ++row)
+        ok = block.AddRow() && block.SetLastRowValue(0, float(row)) &&
+             block.SetLastRowValue(1, float(row * row));
+    ok = ok && block.WriteBlock();
+    return parser.CloseOutputFile() && ok;
+}
+
+TEST_F(ForgeMainWindow, ASelectedPartWithAPlotFileGetsTheEntryThatPlotsIt)
+{
+    ASSERT_TRUE(ShowWindow());
+    // A marking grid gives the analysis a second part: with every part
+    // selected the menu offers no part entries at all.
+    for (const char* step : {"00000", "00010"})
+        ASSERT_TRUE(WriteFile(m_dir + "/grid" + step + ".mrk", kGridPoints));
+    NGViewCase* viewCase = Open(m_dir + "/run.don");
+    ASSERT_NE(viewCase, nullptr) << Messages();
+    ASSERT_EQ(Run("transvalor addmarkinggrid " + m_dir + "/grid"), 256u) << Messages();
+    ASSERT_EQ(Run("database reload \"run.don\""), 256u) << Messages();
+    viewCase = NGGetActiveViewCase();
+    ASSERT_NE(viewCase, nullptr);
+    NGObjectClass* parts = viewCase->GetObjectClassManager()->GetObjectClassByType(8);
+    ASSERT_NE(parts, nullptr);
+    ASSERT_GT(parts->GetNumPropertiesObjects(), 1);
+    const std::string part = ~parts->GetPropertiesObject(0)->GetName();
+    ASSERT_LT(Run("part select \"" + part + "\""), 512u) << Messages();
+    const auto lastEntry = [this]()
+    {
+        QMenu menu;
+        EXPECT_TRUE(NGMainWindow::AddPartVisibilityItems(m_window, &menu));
+        return menu.actions().isEmpty() ? std::string() : menu.actions().last()->text().toStdString();
+    };
+    // No plot file beside the results: the part's entries end as always.
+    EXPECT_EQ(lastEntry(), "Swap Visibility On Selected Part");
+
+    ASSERT_TRUE(WritePlot(m_dir + "/" + part + ".xjf"));
+    EXPECT_EQ(lastEntry(), "Create 2D plot for part (\"" + part + ".xjf\")");
+    NGProject* project = NGGetProject();
+    ASSERT_NE(project, nullptr);
+    const int before = project->GetPlotManager()->GetNumPlots();
+    QMenu menu;
+    ASSERT_TRUE(NGMainWindow::AddPartVisibilityItems(m_window, &menu));
+    menu.actions().last()->trigger();
+    EXPECT_EQ(project->GetPlotManager()->GetNumPlots(), before + 1) << Messages();
 }
 } // namespace test_forge_main_window
