@@ -3,6 +3,7 @@
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
 #include "NGPropertiesObject.h"
+#include "NGUILink.h"
 #include "NGViewCase.h"
 #include "NGViewCaseOCManager.h"
 #include "NGWorkspaceCommands.h"
