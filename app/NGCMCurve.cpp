@@ -6,7 +6,6 @@
 #include "NGPOCurve.h"
 #include "NGPOPlot.h"
 #include "NGPlotManager.h"
-#include "NGProject.h"
 #include "NGUILink.h"
 
 #include "XJOViewManager.h"
@@ -25,8 +24,7 @@ NGCMCurve::~NGCMCurve() = default;
 
 NGPOPlot* NGCMCurve::ActivePlot() const
 {
-    NGProject* project = NGGetProject();
-    NGPlotManager* plots = project ? project->GetPlotManager() : nullptr;
+    NGPlotManager* plots = NGGetPlotManager();
     return plots ? plots->GetActivePlot() : nullptr;
 }
 

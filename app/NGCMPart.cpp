@@ -61,6 +61,13 @@ NGViewCase* NGCMPart::BeginCase(int commandID)
     return GetActiveCase(true);
 }
 
+NGViewCase* NGCMPart::BeginPartsCase(int commandID, int* numParts)
+{
+    NGViewCase* viewCase = BeginCase(commandID);
+    *numParts = viewCase ? viewCase->GetNumPartAttributes() : 0;
+    return *numParts > 0 ? viewCase : nullptr;
+}
+
 void NGCMPart::VisibilityChanged()
 {
     // The part objects show the engine's flags: the tree and the property
@@ -80,59 +87,39 @@ void NGCMPart::VisibilityChanged()
 unsigned int NGCMPart::Showall()
 {
     NGCommandScope scope(this, kNGCmdPartShowall);
-    NGViewCase* viewCase = BeginCase(kNGCmdPartShowall);
-    if (!viewCase)
-        return kStatusNotStarted;
-    const int n = viewCase->GetNumPartAttributes();
-    if (n == 0)
-        return kStatusNotStarted;
-    int changed = 0;
-    for (int i = 0; i < n; ++i)
-    {
-        XJFrameSetPartAttributes* record = viewCase->GetPartAttributes(i);
-        if (record && !record->m_draw.m_bVisible)
-        {
-            record->m_draw.SetVisible(true);
-            ++changed;
-        }
-    }
-    if (changed == 0)
-    {
-        PrintInfo("No invisible parts available");
-        return kStatusNotStarted;
-    }
-    VisibilityChanged();
-    PrintInfo("All parts set to visible. (%d of %d parts updated)", changed, n);
-    LogCommand();
-    return kStatusSuccess;
+    return SetAllVisible(kNGCmdPartShowall, true);
 }
 
 unsigned int NGCMPart::Hideall()
 {
     NGCommandScope scope(this, kNGCmdPartHideall);
-    NGViewCase* viewCase = BeginCase(kNGCmdPartHideall);
+    return SetAllVisible(kNGCmdPartHideall, false);
+}
+
+unsigned int NGCMPart::SetAllVisible(int commandID, bool visible)
+{
+    int n = 0;
+    NGViewCase* viewCase = BeginPartsCase(commandID, &n);
     if (!viewCase)
-        return kStatusNotStarted;
-    const int n = viewCase->GetNumPartAttributes();
-    if (n == 0)
         return kStatusNotStarted;
     int changed = 0;
     for (int i = 0; i < n; ++i)
     {
         XJFrameSetPartAttributes* record = viewCase->GetPartAttributes(i);
-        if (record && record->m_draw.m_bVisible)
+        if (record && record->m_draw.m_bVisible != visible)
         {
-            record->m_draw.SetVisible(false);
+            record->m_draw.SetVisible(visible);
             ++changed;
         }
     }
     if (changed == 0)
     {
-        PrintInfo("No visible parts available");
+        PrintInfo("No %s parts available", visible ? "invisible" : "visible");
         return kStatusNotStarted;
     }
     VisibilityChanged();
-    PrintInfo("All parts set to invisible. (%d of %d parts updated)", changed, n);
+    PrintInfo("All parts set to %s. (%d of %d parts updated)", visible ? "visible" : "invisible",
+              changed, n);
     LogCommand();
     return kStatusSuccess;
 }
@@ -140,11 +127,9 @@ unsigned int NGCMPart::Hideall()
 unsigned int NGCMPart::SwapvisibilityAll()
 {
     NGCommandScope scope(this, kNGCmdPartSwapvisibilityAll);
-    NGViewCase* viewCase = BeginCase(kNGCmdPartSwapvisibilityAll);
+    int n = 0;
+    NGViewCase* viewCase = BeginPartsCase(kNGCmdPartSwapvisibilityAll, &n);
     if (!viewCase)
-        return kStatusNotStarted;
-    const int n = viewCase->GetNumPartAttributes();
-    if (n == 0)
         return kStatusNotStarted;
     int changed = 0;
     for (int i = 0; i < n; ++i)
@@ -167,11 +152,9 @@ unsigned int NGCMPart::SwapvisibilityAll()
 unsigned int NGCMPart::SwapvisibilitySelected()
 {
     NGCommandScope scope(this, kNGCmdPartSwapvisibilitySelected);
-    NGViewCase* viewCase = BeginCase(kNGCmdPartSwapvisibilitySelected);
+    int n = 0;
+    NGViewCase* viewCase = BeginPartsCase(kNGCmdPartSwapvisibilitySelected, &n);
     if (!viewCase)
-        return kStatusNotStarted;
-    const int n = viewCase->GetNumPartAttributes();
-    if (n == 0)
         return kStatusNotStarted;
     XJIntArray selected;
     ng_cm_part::SelectedPartIDs(this, selected);
@@ -201,39 +184,29 @@ unsigned int NGCMPart::SwapvisibilitySelected()
 unsigned int NGCMPart::Showselectedonly()
 {
     NGCommandScope scope(this, kNGCmdPartShowselectedonly);
-    NGViewCase* viewCase = BeginCase(kNGCmdPartShowselectedonly);
-    if (!viewCase)
-        return kStatusNotStarted;
-    const int n = viewCase->GetNumPartAttributes();
-    if (n == 0)
-        return kStatusNotStarted;
-    XJIntArray selected;
-    ng_cm_part::SelectedPartIDs(this, selected);
-    for (int i = 0; i < n; ++i)
-        if (XJFrameSetPartAttributes* record = viewCase->GetPartAttributes(i))
-            record->m_draw.SetVisible(selected.Find(ng_cm_part::PartID(record)) >= 0);
-    VisibilityChanged();
-    PrintInfo("Only the selected parts are now visible");
-    LogCommand();
-    return kStatusSuccess;
+    return ShowBySelection(kNGCmdPartShowselectedonly, true);
 }
 
 unsigned int NGCMPart::Showallexceptselected()
 {
     NGCommandScope scope(this, kNGCmdPartShowallexceptselected);
-    NGViewCase* viewCase = BeginCase(kNGCmdPartShowallexceptselected);
+    return ShowBySelection(kNGCmdPartShowallexceptselected, false);
+}
+
+unsigned int NGCMPart::ShowBySelection(int commandID, bool selectedOnes)
+{
+    int n = 0;
+    NGViewCase* viewCase = BeginPartsCase(commandID, &n);
     if (!viewCase)
-        return kStatusNotStarted;
-    const int n = viewCase->GetNumPartAttributes();
-    if (n == 0)
         return kStatusNotStarted;
     XJIntArray selected;
     ng_cm_part::SelectedPartIDs(this, selected);
     for (int i = 0; i < n; ++i)
         if (XJFrameSetPartAttributes* record = viewCase->GetPartAttributes(i))
-            record->m_draw.SetVisible(selected.Find(ng_cm_part::PartID(record)) < 0);
+            record->m_draw.SetVisible((selected.Find(ng_cm_part::PartID(record)) >= 0) ==
+                                      selectedOnes);
     VisibilityChanged();
-    PrintInfo("Only the non-selected parts are now visible");
+    PrintInfo("Only the %s parts are now visible", selectedOnes ? "selected" : "non-selected");
     LogCommand();
     return kStatusSuccess;
 }

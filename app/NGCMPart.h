@@ -30,6 +30,12 @@ class NGCMPart : public NGCommandModule
   private:
     // Project and active case with their standard messages; null after them.
     NGViewCase* BeginCase(int commandID);
+    // The active case when it has parts, and how many; null otherwise.
+    NGViewCase* BeginPartsCase(int commandID, int* numParts);
+    // Every part shown or hidden; the parts of the selection (or all the
+    // others) shown and the rest hidden.
+    unsigned int SetAllVisible(int commandID, bool visible);
+    unsigned int ShowBySelection(int commandID, bool selectedOnes);
     // The notifications and redraw every visibility change ends with.
     void VisibilityChanged();
 };

@@ -11,7 +11,6 @@
 #include "NGPOPlot.h"
 #include "NGPlot.h"
 #include "NGPlotManager.h"
-#include "NGProject.h"
 #include "NGUILink.h"
 
 #include "XJODataInterface.h"
@@ -31,8 +30,7 @@ namespace ng_cm_plot
 {
 NGPlotManager* Plots()
 {
-    NGProject* project = NGGetProject();
-    return project ? project->GetPlotManager() : nullptr;
+    return NGGetPlotManager();
 }
 
 const char* const kNoSeries =

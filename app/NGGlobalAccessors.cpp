@@ -22,6 +22,12 @@ NGProject* NGGetProject()
     return app ? app->GetProject() : nullptr;
 }
 
+NGPlotManager* NGGetPlotManager()
+{
+    NGProject* project = NGGetProject();
+    return project ? project->GetPlotManager() : nullptr;
+}
+
 NGSettings* NGGetSettings()
 {
     NGApplication* app = NGGetApplication();

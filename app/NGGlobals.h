@@ -24,6 +24,7 @@ class NGCommandLineOptions;
 class NGCommandHandler;
 class NGMainWindow;
 class NGObjectClass;
+class NGPlotManager;
 class NGProject;
 class NGProjectWorkspace;
 class NGPropertiesWidget;
@@ -45,6 +46,8 @@ class XJViewManager;
 
 NGApplication* NGGetApplication();
 NGProject* NGGetProject();
+// The project's plot windows; null without a project.
+NGPlotManager* NGGetPlotManager();
 NGSettings* NGGetSettings();
 XJDataManager* NGGetDataManager();
 XJDisplayManager* NGGetDisplayManager();

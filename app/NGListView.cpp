@@ -1,6 +1,7 @@
 #include "NGListView.h"
 
 #include <QHeaderView>
+#include <QMenu>
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -331,4 +332,30 @@ void NGListView::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTreeWidget::keyPressEvent(event);
+}
+
+QAction* NGListView::AddAction(QMenu* menu, const QString& text, std::function<void()> run)
+{
+    QAction* action = menu->addAction(text);
+    m_actions.emplace_back(action, std::move(run));
+    return action;
+}
+
+void NGListView::RunMenuAction(QAction* action)
+{
+    if (!action)
+        return;
+    for (auto& entry : m_actions)
+        if (entry.first == action)
+        {
+            // The list may be cleared with the menu; keep the step alive.
+            std::function<void()> run = entry.second;
+            run();
+            return;
+        }
+}
+
+QAction* NGListView::ExecMenu(QMenu* menu, const QPoint& pos)
+{
+    return menu->exec(pos);
 }

@@ -9,7 +9,10 @@
 
 #include <QTreeWidget>
 
+#include <functional>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 class NGListView;
 
@@ -147,6 +150,10 @@ class NGListView : public QTreeWidget
     // Opens never-touched groups while all their children still fit.
     void AutoExpand();
 
+    // Runs the step of an action of the last menu the tree made (through
+    // AddAction); nothing for null or another action.
+    void RunMenuAction(QAction* action);
+
   signals:
     void contextMenuRequested(QTreeWidgetItem* item, const QPoint& globalPos, int column);
     void returnPressed(QTreeWidgetItem* item);
@@ -157,9 +164,16 @@ class NGListView : public QTreeWidget
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Runs the menu modally; the chosen action or null.
+    virtual QAction* ExecMenu(QMenu* menu, const QPoint& pos);
+    // An entry of a menu the tree makes, with the step RunMenuAction runs;
+    // the steps are kept until ClearMenuActions.
+    QAction* AddAction(QMenu* menu, const QString& text, std::function<void()> run);
+    void ClearMenuActions() { m_actions.clear(); }
 
   private:
     bool m_bAutoExpanding;
+    std::vector<std::pair<QAction*, std::function<void()>>> m_actions;
 };
 
 #endif

@@ -203,36 +203,9 @@ void NGListViewGlobalObjects::slotReturnPressed(QTreeWidgetItem* item)
 
 // -- menus ---------------------------------------------------------------------
 
-QAction* NGListViewGlobalObjects::AddAction(QMenu* menu, const QString& text,
-                                            std::function<void()> run)
-{
-    QAction* action = menu->addAction(text);
-    m_actions.emplace_back(action, std::move(run));
-    return action;
-}
-
-void NGListViewGlobalObjects::RunMenuAction(QAction* action)
-{
-    if (!action)
-        return;
-    for (auto& entry : m_actions)
-        if (entry.first == action)
-        {
-            // The list is cleared with the menu; keep the step alive.
-            std::function<void()> run = entry.second;
-            run();
-            return;
-        }
-}
-
-QAction* NGListViewGlobalObjects::ExecMenu(QMenu* menu, const QPoint& pos)
-{
-    return menu->exec(pos);
-}
-
 QMenu* NGListViewGlobalObjects::CreateContextMenu(QTreeWidgetItem* item)
 {
-    m_actions.clear();
+    ClearMenuActions();
     NGListViewItem* row = Item(item);
     if (!row || row->GetDepth() > 1 || !m_pManager)
         return nullptr;
@@ -257,7 +230,7 @@ QMenu* NGListViewGlobalObjects::CreateContextMenu(QTreeWidgetItem* item)
     if (menu->actions().isEmpty())
     {
         delete menu;
-        m_actions.clear();
+        ClearMenuActions();
         return nullptr;
     }
     return menu;
@@ -442,7 +415,7 @@ void NGListViewGlobalObjects::slotContextMenuRequested(QTreeWidgetItem* item, co
         return;
     QAction* chosen = ExecMenu(menu, pos);
     RunMenuAction(chosen);
-    m_actions.clear();
+    ClearMenuActions();
     delete menu;
 }
 

@@ -39,7 +39,6 @@ class NGListViewGlobalObjects : public NGListViewObjectsBase
     // The row's menu; null for an empty area or a row that has none. The
     // actions of the returned menu run through RunMenuAction.
     QMenu* CreateContextMenu(QTreeWidgetItem* item);
-    void RunMenuAction(QAction* action);
 
     // The first database of the data manager with the id, among all or at
     // the positions listed.
@@ -55,19 +54,15 @@ class NGListViewGlobalObjects : public NGListViewObjectsBase
   protected:
     void UpdateClassItem(NGObjectClass* objectClass, NGListViewItem* groupItem) override;
     void UpdateSelection() override;
-    // Runs the menu modally; the chosen action or null.
-    virtual QAction* ExecMenu(QMenu* menu, const QPoint& pos);
     void startDrag(Qt::DropActions actions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
   private:
-    QAction* AddAction(QMenu* menu, const QString& text, std::function<void()> run);
     void FillViewsMenu(QMenu* menu, NGListViewItem* item);
     void FillCasesMenu(QMenu* menu, NGListViewItem* item);
     void FillPlotsMenu(QMenu* menu, NGListViewItem* item);
-    std::vector<std::pair<QAction*, std::function<void()>>> m_actions;
 };
 
 #endif

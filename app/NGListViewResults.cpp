@@ -507,28 +507,9 @@ void NGListViewResults::slotReturnPressed(QTreeWidgetItem* item)
 QAction* NGListViewResults::AddAction(QMenu* menu, const QString& text, int id,
                                       std::function<void()> run)
 {
-    QAction* action = menu->addAction(text);
+    QAction* action = NGListView::AddAction(menu, text, std::move(run));
     action->setData(id);
-    m_actions.emplace_back(action, std::move(run));
     return action;
-}
-
-void NGListViewResults::RunMenuAction(QAction* action)
-{
-    if (!action)
-        return;
-    for (auto& entry : m_actions)
-        if (entry.first == action)
-        {
-            std::function<void()> run = entry.second;
-            run();
-            return;
-        }
-}
-
-QAction* NGListViewResults::ExecMenu(QMenu* menu, const QPoint& pos)
-{
-    return menu->exec(pos);
 }
 
 QMenu* NGListViewResults::AddDerivedMenu(QMenu* menu, const DerivedMenu& menuDef, int resultID,
@@ -582,7 +563,7 @@ QMenu* NGListViewResults::AddDerivedMenu(QMenu* menu, const DerivedMenu& menuDef
 QMenu* NGListViewResults::CreateContextMenu(QTreeWidgetItem* item)
 {
     using namespace ng_list_view_results;
-    m_actions.clear();
+    ClearMenuActions();
     NGResultItem* row = dynamic_cast<NGResultItem*>(item);
     if (!row || row->childCount() > 0 || row->GetID() == -1)
         return nullptr;
@@ -692,7 +673,7 @@ void NGListViewResults::slotContextMenuRequested(QTreeWidgetItem* item, const QP
     if (QMenu* menu = CreateContextMenu(item))
     {
         RunMenuAction(ExecMenu(menu, pos));
-        m_actions.clear();
+        ClearMenuActions();
         delete menu;
     }
     if (NGUILink* link = NGGetUILink())

@@ -119,16 +119,12 @@ class NGListViewResults : public NGListViewResultsBase
 
     // The result row's menu; null when it has none.
     QMenu* CreateContextMenu(QTreeWidgetItem* item);
-    void RunMenuAction(QAction* action);
 
   public slots:
     void slotContextMenuRequested(QTreeWidgetItem* item, const QPoint& pos, int column);
     void slotClicked(QTreeWidgetItem* item);
     void slotDoubleClicked(QTreeWidgetItem* item);
     void slotReturnPressed(QTreeWidgetItem* item);
-
-  protected:
-    virtual QAction* ExecMenu(QMenu* menu, const QPoint& pos);
 
   private:
     QAction* AddAction(QMenu* menu, const QString& text, int id, std::function<void()> run);
@@ -148,7 +144,6 @@ class NGListViewResults : public NGListViewResultsBase
     };
     QMenu* AddDerivedMenu(QMenu* menu, const DerivedMenu& menuDef, int resultID,
                           const XJString& quoted);
-    std::vector<std::pair<QAction*, std::function<void()>>> m_actions;
 };
 
 class NGListViewResultsSelection : public NGListViewResultsBase

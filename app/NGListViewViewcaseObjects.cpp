@@ -258,32 +258,6 @@ void NGListViewViewcaseObjects::slotItemRenamed(QTreeWidgetItem* item, int colum
 
 // -- menus ---------------------------------------------------------------------
 
-QAction* NGListViewViewcaseObjects::AddAction(QMenu* menu, const QString& text,
-                                              std::function<void()> run)
-{
-    QAction* action = menu->addAction(text);
-    m_actions.emplace_back(action, std::move(run));
-    return action;
-}
-
-void NGListViewViewcaseObjects::RunMenuAction(QAction* action)
-{
-    if (!action)
-        return;
-    for (auto& entry : m_actions)
-        if (entry.first == action)
-        {
-            std::function<void()> run = entry.second;
-            run();
-            return;
-        }
-}
-
-QAction* NGListViewViewcaseObjects::ExecMenu(QMenu* menu, const QPoint& pos)
-{
-    return menu->exec(pos);
-}
-
 void NGListViewViewcaseObjects::slotContextMenuRequested(QTreeWidgetItem* item, const QPoint& pos,
                                                          int column)
 {
@@ -293,12 +267,12 @@ void NGListViewViewcaseObjects::slotContextMenuRequested(QTreeWidgetItem* item, 
     QAction* chosen = ExecMenu(menu, pos);
     RunMenuAction(chosen);
     delete menu;
-    m_actions.clear();
+    ClearMenuActions();
 }
 
 QMenu* NGListViewViewcaseObjects::CreateContextMenu(QTreeWidgetItem* item, int column)
 {
-    m_actions.clear();
+    ClearMenuActions();
     NGListViewItem* row = Item(item);
     if (!row || row->GetDepth() > 1 || !m_pManager)
         return nullptr;
@@ -318,7 +292,7 @@ QMenu* NGListViewViewcaseObjects::CreateContextMenu(QTreeWidgetItem* item, int c
     if (menu->actions().isEmpty())
     {
         delete menu;
-        m_actions.clear();
+        ClearMenuActions();
         return nullptr;
     }
     return menu;

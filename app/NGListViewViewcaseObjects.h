@@ -32,7 +32,6 @@ class NGListViewViewcaseObjects : public NGListViewObjectsBase
     // The row's menu; null for a row that has none. Its actions run
     // through RunMenuAction; column is where "Rename" edits.
     QMenu* CreateContextMenu(QTreeWidgetItem* item, int column = 0);
-    void RunMenuAction(QAction* action);
 
   public slots:
     void slotSelectionChanged();
@@ -44,8 +43,6 @@ class NGListViewViewcaseObjects : public NGListViewObjectsBase
   protected:
     void UpdateItem(NGObjectClass* objectClass, NGPropertiesObject* object,
                     NGListViewItem* item) override;
-    // Runs the menu modally; the chosen action or null.
-    virtual QAction* ExecMenu(QMenu* menu, const QPoint& pos);
     // The set name for adding or removing parts; empty when cancelled.
     virtual QString ChooseSet(const QString& label);
     // The scalar range for a set step from the range dialog; false when
@@ -57,18 +54,15 @@ class NGListViewViewcaseObjects : public NGListViewObjectsBase
 
   private:
     NGViewCase* FindCase() const;
-    QAction* AddAction(QMenu* menu, const QString& text, std::function<void()> run);
     void FillGroupMenu(QMenu* menu, int type);
     void FillPartMenu(QMenu* menu, NGObjectClass* parts, QTreeWidgetItem* item, int column);
     void FillSetMenu(QMenu* menu, NGObjectClass* sets, QTreeWidgetItem* item, int column);
-    void FillDeleteMenu(QMenu* menu, NGObjectClass* objectClass, QTreeWidgetItem* item,
-                        int column);
+    void FillDeleteMenu(QMenu* menu, NGObjectClass* objectClass, QTreeWidgetItem* item, int column);
     void AddSortEntry(QMenu* menu, NGObjectClass* objectClass, const QString& text);
     void AddRename(QMenu* menu, int n, QTreeWidgetItem* item, int column);
 
     int m_iViewCaseID;
     int m_iDatabaseID;
-    std::vector<std::pair<QAction*, std::function<void()>>> m_actions;
 };
 
 #endif

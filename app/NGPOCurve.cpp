@@ -7,7 +7,6 @@
 #include "NGPOPlot.h"
 #include "NGPlot.h"
 #include "NGPlotManager.h"
-#include "NGProject.h"
 #include "NGPropInfo.h"
 #include "NGUILink.h"
 #include "NGViewCase.h"

@@ -5,7 +5,6 @@
 #include "NGPOCurve.h"
 #include "NGPlot.h"
 #include "NGPlotManager.h"
-#include "NGProject.h"
 #include "NGPropInfo.h"
 #include "NGUILink.h"
 #include "NGViewCase.h"
@@ -146,8 +145,7 @@ NGPOPlot::~NGPOPlot()
                     view->RequestRedraw(false);
     if (XJPlotManager* engine = XJAPIGetPlotManager())
         engine->RemoveByID(GetID());
-    NGProject* project = NGGetProject();
-    NGPlotManager* plots = project ? project->GetPlotManager() : nullptr;
+    NGPlotManager* plots = NGGetPlotManager();
     if (plots && plots->RemovePlot(GetID()))
     {
         NGPlot* last = plots->GetPlot(plots->GetNumPlots() - 1);
@@ -172,15 +170,13 @@ NGPOCurve* NGPOPlot::GetCurve(int index) const
 
 NGPlot* NGPOPlot::GetPlotWindow() const
 {
-    NGProject* project = NGGetProject();
-    NGPlotManager* plots = project ? project->GetPlotManager() : nullptr;
+    NGPlotManager* plots = NGGetPlotManager();
     return plots ? plots->GetPlotByID(GetID()) : nullptr;
 }
 
 int NGPOPlot::CreatePlotWindow()
 {
-    NGProject* project = NGGetProject();
-    NGPlotManager* plots = project ? project->GetPlotManager() : nullptr;
+    NGPlotManager* plots = NGGetPlotManager();
     return plots ? plots->CreatePlot(this) : 0;
 }
 

@@ -7,7 +7,6 @@
 #include "NGPOCurve.h"
 #include "NGPOPlot.h"
 #include "NGPlot.h"
-#include "NGProject.h"
 
 #include "XJOObject.h"
 
@@ -142,8 +141,7 @@ NGPOPlot* NGPlotManager::GetOrCreatePlotObject(int id, bool create)
 
 NGObjectClass* NGGetActiveCurveClass()
 {
-    NGProject* project = NGGetProject();
-    NGPlotManager* plots = project ? project->GetPlotManager() : nullptr;
+    NGPlotManager* plots = NGGetPlotManager();
     NGPOPlot* plot = plots ? plots->GetActivePlot() : nullptr;
     return plot ? plot->GetCurveClass() : nullptr;
 }

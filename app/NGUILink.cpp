@@ -63,174 +63,125 @@ void NGUILink::Trace(const char* name) const
         XJTracePrintf("NGUILink::%s()", name);
 }
 
+void NGUILink::RefreshPanes(int panes) const
+{
+    if (!m_pPanes)
+        return;
+    if (panes & kPropertyPane)
+        m_pPanes->RefreshPropertyPane();
+    if (panes & kWorkspace)
+        m_pPanes->RefreshWorkspace();
+    if (panes & kSelectionPane)
+        m_pPanes->RefreshSelectionPane(-1);
+}
+
 void NGUILink::RedrawViews() const
 {
     if (XJViewManager* views = XJAPIGetViewManager())
         views->RedrawAllViews(false);
 }
 
-// The property pane is not built in this program yet: its refreshes are
-// skipped.
-
 void NGUILink::ProjectCreatedOpened()
 {
     Trace("ProjectCreatedOpened");
-    if (m_pPanes)
-        m_pPanes->RefreshPropertyPane();
-    if (m_pPanes)
-        m_pPanes->RefreshWorkspace();
-    if (m_pPanes)
-        m_pPanes->RefreshSelectionPane(-1);
+    RefreshPanes(kPropertyPane | kWorkspace | kSelectionPane);
 }
 
 void NGUILink::ProjectClosed()
 {
     Trace("ProjectClosed");
-    if (m_pPanes)
-        m_pPanes->RefreshPropertyPane();
+    RefreshPanes(kPropertyPane);
     if (m_pPanes)
         m_pPanes->WorkspaceProjectClosed();
-    if (m_pPanes)
-        m_pPanes->RefreshWorkspace();
-    if (m_pPanes)
-        m_pPanes->RefreshSelectionPane(-1);
+    RefreshPanes(kWorkspace | kSelectionPane);
 }
 
 void NGUILink::ActiveViewChanged()
 {
     Trace("ActiveViewChanged");
-    if (m_pPanes)
-        m_pPanes->RefreshWorkspace();
+    RefreshPanes(kWorkspace);
 }
 
 void NGUILink::ActiveViewcaseChanged()
 {
     Trace("ActiveViewcaseChanged");
-    if (m_pPanes)
-        m_pPanes->RefreshPropertyPane();
-    if (m_pPanes)
-        m_pPanes->RefreshWorkspace();
-    if (m_pPanes)
-        m_pPanes->RefreshSelectionPane(-1);
+    RefreshPanes(kPropertyPane | kWorkspace | kSelectionPane);
 }
 
 void NGUILink::ActiveViewcaseChanged(XJView*)
 {
     Trace("ActiveViewcaseChanged");
-    if (m_pPanes)
-        m_pPanes->RefreshPropertyPane();
-    if (m_pPanes)
-        m_pPanes->RefreshWorkspace();
-    if (m_pPanes)
-        m_pPanes->RefreshSelectionPane(-1);
+    RefreshPanes(kPropertyPane | kWorkspace | kSelectionPane);
 }
 
 void NGUILink::ActivePlotChanged()
 {
     Trace("ActivePlotChanged");
-    if (m_pPanes)
-        m_pPanes->RefreshWorkspace();
+    RefreshPanes(kWorkspace);
 }
 
 void NGUILink::DatabaseAdded(int)
 {
     Trace("DatabaseAdded");
-    if (m_pPanes)
-        m_pPanes->RefreshPropertyPane();
-    if (m_pPanes)
-        m_pPanes->RefreshWorkspace();
+    RefreshPanes(kPropertyPane | kWorkspace);
 }
 
 void NGUILink::DatabaseDeleted(int)
 {
     Trace("DatabaseDeleted");
-    if (m_pPanes)
-        m_pPanes->RefreshPropertyPane();
-    if (m_pPanes)
-        m_pPanes->RefreshWorkspace();
+    RefreshPanes(kPropertyPane | kWorkspace);
 }
 
 void NGUILink::DatabaseMetaDataChanged(int databaseID)
 {
     Trace("DatabaseMetaDataChanged");
-    if (m_pPanes)
-        m_pPanes->RefreshPropertyPane();
+    RefreshPanes(kPropertyPane);
     if (m_pPanes)
         m_pPanes->WorkspaceDatabaseMetaDataChanged(databaseID);
-    if (m_pPanes)
-        m_pPanes->RefreshWorkspace();
-    if (m_pPanes)
-        m_pPanes->RefreshSelectionPane(-1);
+    RefreshPanes(kWorkspace | kSelectionPane);
     RedrawViews();
 }
 
 void NGUILink::ViewcaseAssigmentChanged()
 {
     Trace("ViewcaseAssigmentChanged");
-    if (m_pPanes)
-        m_pPanes->RefreshWorkspace();
-    if (m_pPanes)
-        m_pPanes->RefreshSelectionPane(-1);
+    RefreshPanes(kWorkspace | kSelectionPane);
 }
 
 void NGUILink::ViewcaseDatabaseChanged()
 {
     Trace("ViewcaseDatabaseChanged");
-    if (m_pPanes)
-        m_pPanes->RefreshPropertyPane();
-    if (m_pPanes)
-        m_pPanes->RefreshWorkspace();
-    if (m_pPanes)
-        m_pPanes->RefreshSelectionPane(-1);
+    RefreshPanes(kPropertyPane | kWorkspace | kSelectionPane);
 }
 
 void NGUILink::ObjectAddedDeleted(int)
 {
     Trace("ObjectAddedDeleted");
-    if (m_pPanes)
-        m_pPanes->RefreshPropertyPane();
-    if (m_pPanes)
-        m_pPanes->RefreshWorkspace();
+    RefreshPanes(kPropertyPane | kWorkspace);
 }
 
 void NGUILink::ResultStateChanged()
 {
     Trace("ResultStateChanged");
-    if (m_pPanes)
-        m_pPanes->RefreshPropertyPane();
-    if (m_pPanes)
-        m_pPanes->RefreshWorkspace();
-    if (m_pPanes)
-        m_pPanes->RefreshSelectionPane(-1);
+    RefreshPanes(kPropertyPane | kWorkspace | kSelectionPane);
 }
 
 void NGUILink::ResultVariableChanged()
 {
     Trace("ResultVariableChanged");
-    if (m_pPanes)
-        m_pPanes->RefreshPropertyPane();
-    if (m_pPanes)
-        m_pPanes->RefreshWorkspace();
-    if (m_pPanes)
-        m_pPanes->RefreshSelectionPane(-1);
+    RefreshPanes(kPropertyPane | kWorkspace | kSelectionPane);
 }
 
 void NGUILink::ResultSectionChanged()
 {
     Trace("ResultSectionChanged");
-    if (m_pPanes)
-        m_pPanes->RefreshPropertyPane();
-    if (m_pPanes)
-        m_pPanes->RefreshWorkspace();
-    if (m_pPanes)
-        m_pPanes->RefreshSelectionPane(-1);
+    RefreshPanes(kPropertyPane | kWorkspace | kSelectionPane);
 }
 
 void NGUILink::SelectionManagerChanged(bool showLastSelected)
 {
     Trace("SelectionManagerChanged");
-    if (m_pPanes)
-        m_pPanes->RefreshWorkspace();
+    RefreshPanes(kWorkspace);
     if (!m_pPanes)
         return;
     if (showLastSelected)
@@ -242,10 +193,7 @@ void NGUILink::SelectionManagerChanged(bool showLastSelected)
 void NGUILink::ObjectSelectionChanged(int flags)
 {
     Trace("ObjectSelectionChanged");
-    if (m_pPanes)
-        m_pPanes->RefreshPropertyPane();
-    if (m_pPanes)
-        m_pPanes->RefreshWorkspace();
+    RefreshPanes(kPropertyPane | kWorkspace);
     if (flags & 8)
         RedrawViews();
 }
@@ -256,8 +204,7 @@ void NGUILink::ObjectPropertyChanged(int objectClassType, int propertyID)
     if (m_pPanes && m_pPanes->GetPropertyPaneClass() &&
         m_pPanes->GetPropertyPaneClassType() == objectClassType)
         m_pPanes->RefreshPropertyWidget(propertyID, true);
-    if (m_pPanes)
-        m_pPanes->RefreshWorkspace();
+    RefreshPanes(kWorkspace);
 }
 
 int NGUILink::GetWorkspaceTabForPage(int page)
@@ -281,15 +228,13 @@ void NGUILink::ShowPropWidgetPage(int page)
 void NGUILink::UpdateProjectWorkspace()
 {
     Trace("UpdateProjectWorkspace");
-    if (m_pPanes)
-        m_pPanes->RefreshWorkspace();
+    RefreshPanes(kWorkspace);
 }
 
 void NGUILink::ShowUpdatePropWidgetPane()
 {
     Trace("ShowUpdatePropWidgetPane");
-    if (m_pPanes)
-        m_pPanes->RefreshPropertyPane();
+    RefreshPanes(kPropertyPane);
 }
 
 void NGUILink::RefreshPropWidgetByID(int propertyID, int value)

@@ -102,7 +102,16 @@ class NGUILink
     NGUIPanes* GetPanes() const { return m_pPanes; }
 
   private:
+    // The panes a notification refreshes, in this order: the property pane,
+    // the workspace, the selection pane (with no row chosen).
+    enum Panes
+    {
+        kPropertyPane = 1,
+        kWorkspace = 2,
+        kSelectionPane = 4
+    };
     void Trace(const char* name) const;
+    void RefreshPanes(int panes) const;
     void RedrawViews() const;
     // One line in a style: kInfo, kDebugInfo, kWarning or -1 for errors.
     void WriteLine(int style, const XJString& text) const;

@@ -51,6 +51,7 @@ XJQAPIViewWidget::XJQAPIViewWidget(bool createContext, QWidget* parent, const ch
 {
     if (name)
         setObjectName(QString::fromLatin1(name));
+    XJQApplication::SetExposeHandler(&XJQAPIViewWidget::HandleExpose);
     // The view paints every pixel itself: Qt never erases first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);

@@ -1,6 +1,5 @@
 #include "XJQApplication.h"
 
-#include "XJQAPIViewWidget.h"
 
 #include "XJOCorvexAPIInstance.h"
 #include "XJODisplayManager.h"
@@ -30,6 +29,7 @@ int XJQApplication::s_buttonMask =
 int XJQApplication::s_modifiers = 0;
 int XJQApplication::s_buttons = 0;
 int XJQApplication::s_previousButtons = 0;
+XJQApplication::ExposeHandler XJQApplication::s_exposeHandler = nullptr;
 
 namespace xjq_application_impl
 {
@@ -168,7 +168,8 @@ bool XJQApplication::x11EventFilter(void* xcbEvent)
     const auto* event = static_cast<const xcb_generic_event_t*>(xcbEvent);
     if (event && (event->response_type & 0x7f) == XCB_EXPOSE)
     {
-        XJQAPIViewWidget::HandleExpose(reinterpret_cast<const xcb_expose_event_t*>(event)->window);
+        if (s_exposeHandler)
+            s_exposeHandler(reinterpret_cast<const xcb_expose_event_t*>(event)->window);
         return false;
     }
     if (!event || (event->response_type & 0x7f) != XCB_CLIENT_MESSAGE || !m_bAPIReady ||

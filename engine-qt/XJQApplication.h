@@ -71,6 +71,12 @@ class XJQApplication : public QApplication, public QAbstractNativeEventFilter
     // The running application, or null when there is none of this class.
     static XJQApplication* Instance();
 
+    // Who hears of the X server's expose events (the view widgets, which
+    // install it when the first is made), so that the application does not
+    // include its widgets; false from it lets the event go on to Qt.
+    using ExposeHandler = bool (*)(unsigned long window);
+    static void SetExposeHandler(ExposeHandler handler) { s_exposeHandler = handler; }
+
   signals:
     void signalKeyboardModifiersChanged();
     void signalMouseButtonStateChanged();
@@ -94,6 +100,7 @@ class XJQApplication : public QApplication, public QAbstractNativeEventFilter
     static int s_modifiers;
     static int s_buttons;
     static int s_previousButtons;
+    static ExposeHandler s_exposeHandler;
 };
 
 #endif

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +26,19 @@ const char* DataDir() { return FromEnv("CORVEX_TEST_DATA", CORVEX_TEST_DATA_DEFA
 const char* ExamplesDir() { return FromEnv("CORVEX_EXAMPLES", CORVEX_EXAMPLES_DEFAULT); }
 
 std::string DataPath(const char* name) { return std::string(DataDir()) + "/" + name; }
+
+std::vector<uint8_t> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
 
 bool Exists(const std::string& path)
 {

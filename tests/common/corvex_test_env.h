@@ -3,7 +3,9 @@
 // the tree it was built from.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace corvex_test
 {
@@ -14,6 +16,10 @@ const char* ExamplesDir();
 // DataDir() + "/" + name, and the same for ExamplesDir().
 std::string DataPath(const char* name);
 std::string ExamplePath(const char* name);
+
+// A file's bytes (none when it cannot be read), and a file made of bytes.
+std::vector<uint8_t> ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // Whether something (a file or a folder) stands at the path.
 bool Exists(const std::string& path);

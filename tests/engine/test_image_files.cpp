@@ -32,14 +32,12 @@ typedef std::vector<uint8_t> Bytes;
 
 Bytes ReadAll(const XJString& path)
 {
-    std::ifstream in(~path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return corvex_test::ReadBytes(~path);
 }
 
 void WriteAll(const XJString& path, const Bytes& bytes)
 {
-    std::ofstream out(~path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    corvex_test::WriteBytes(~path, bytes);
 }
 
 uint32_t LE32(const Bytes& b, size_t at)

@@ -36,14 +36,12 @@ class TempFolder : public corvex_test::TempFolder
 
 Bytes ReadAll(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return corvex_test::ReadBytes(path);
 }
 
 void WriteAll(const std::string& path, const Bytes& bytes)
 {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    corvex_test::WriteBytes(path, bytes);
 }
 
 // Red at the bottom half, blue at the top: a flip would show at once.

@@ -12,6 +12,7 @@
 #include "XJOXJFxXmlDocument.h"
 #include "XJORef.h"
 #include "XJOXmlDocument.h"
+#include "XJFxMemoryDatabase.h"
 #include "corvex_error_text.h"
 
 #include <gtest/gtest.h>
@@ -30,41 +31,10 @@ std::string Text(XJErrorBase& holder)
     return e ? ~e->GetText() : "";
 }
 
-// An archive in memory holding database 1.
-struct Database
+// An archive in memory holding database 1; entries named in full.
+struct Database : XJFxMemoryDatabase
 {
-    XJRef<XJZipMemFile> mem{new XJZipMemFile};
-    XJFxAccess access;
-    XJFxDatabase* database = nullptr;
-
-    explicit Database(int ascii = 0)
-    {
-        EXPECT_TRUE(access.Open(mem.Get(), 2));
-        XJFxXmlDocument main(true);
-        EXPECT_TRUE(main.CreateMainDocument("Corvex Pelta", "Brannic", 12, nullptr));
-        EXPECT_TRUE(access.WriteXmlFile("XJF.xml", &main, false));
-        database = new XJFxDatabase(&access);
-        EXPECT_TRUE(database->Create("Model", 1, "model.inp"));
-        database->SetWriteASCII(ascii);
-    }
-    ~Database()
-    {
-        delete database;
-        access.Close();
-    }
-    void Put(const char* name, const std::string& text)
-    {
-        access.Delete(name);
-        ASSERT_TRUE(access.WriteDataRaw(name, text.data(), static_cast<int>(text.size()), false));
-    }
-    std::string Get(const char* name)
-    {
-        unsigned int size = 0;
-        uint8_t* data = access.ReadDataRaw(name, &size);
-        std::string text(reinterpret_cast<const char*>(data), size);
-        std::free(data);
-        return text;
-    }
+    explicit Database(int ascii = 0) : XJFxMemoryDatabase(ascii) {}
 };
 
 // ---------------------------------------------------------------------------

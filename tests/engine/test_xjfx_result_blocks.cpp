@@ -10,6 +10,7 @@
 #include "XJOXJFxResultBlocks.h"
 #include "XJOXJFxXmlDocument.h"
 #include "XJOXmlDocument.h"
+#include "XJFxMemoryDatabase.h"
 #include "corvex_error_text.h"
 
 #include <gtest/gtest.h>
@@ -28,47 +29,10 @@ std::string Text(XJErrorBase& holder)
     return e ? ~e->GetText() : "";
 }
 
-// An archive in memory holding database 1.
-struct Database
+// An archive in memory holding database 1; entries named inside its folder.
+struct Database : XJFxMemoryDatabase
 {
-    XJRef<XJZipMemFile> mem{new XJZipMemFile};
-    XJFxAccess access;
-    XJFxDatabase* database = nullptr;
-
-    explicit Database(int ascii = 0)
-    {
-        EXPECT_TRUE(access.Open(mem.Get(), 2));
-        XJFxXmlDocument main(true);
-        EXPECT_TRUE(main.CreateMainDocument("Corvex Pelta", "Brannic", 12, nullptr));
-        EXPECT_TRUE(access.WriteXmlFile("XJF.xml", &main, false));
-        database = new XJFxDatabase(&access);
-        EXPECT_TRUE(database->Create("Model", 1, "model.inp"));
-        database->SetWriteASCII(ascii);
-    }
-    ~Database()
-    {
-        delete database;
-        access.Close();
-    }
-    void Put(const std::string& name, const std::string& text)
-    {
-        const std::string entry = "Database001\\" + name;
-        access.Delete(entry.c_str());
-        ASSERT_TRUE(
-            access.WriteDataRaw(entry.c_str(), text.data(), static_cast<int>(text.size()), false));
-    }
-    std::string Get(const std::string& name)
-    {
-        unsigned int size = 0;
-        uint8_t* data = access.ReadDataRaw(("Database001\\" + name).c_str(), &size);
-        std::string text(reinterpret_cast<const char*>(data), size);
-        std::free(data);
-        return text;
-    }
-    bool Has(const std::string& name)
-    {
-        return access.FindFile(("Database001\\" + name).c_str()) >= 0;
-    }
+    explicit Database(int ascii = 0) : XJFxMemoryDatabase(ascii, "Database001\\") {}
 };
 
 bool Contains(const std::string& text, const std::string& part)

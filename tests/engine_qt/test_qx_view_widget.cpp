@@ -87,6 +87,42 @@ TEST_F(QxViewWidget, ClientMessagesWithoutEngineOrTimerAreLeftToQt)
     EXPECT_EQ(App()->timerCalls, 0);
 }
 
+// A view widget that counts its paints.
+class CountingWidget : public XJQAPIViewWidget
+{
+  public:
+    CountingWidget() : XJQAPIViewWidget(true) {}
+    int paints = 0;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        ++paints;
+        XJQAPIViewWidget::paintEvent(event);
+    }
+};
+
+// The X server's expose of a widget's GL window, passed through the
+// application's event filter, repaints that widget and goes on to Qt; an
+// expose of another window repaints nothing.
+TEST_F(QxViewWidget, AnExposeOfTheGLWindowRepaintsItsWidget)
+{
+    auto* widget = Show(new CountingWidget, 40, 30);
+    ASSERT_NE(widget->GetGLWindow(), 0u);
+    ASSERT_TRUE(qt_test_app::WaitFor([&] { return widget->paints > 0; }));
+    qt_test_app::WaitFor([] { return false; }, 200);
+    const int before = widget->paints;
+    xcb_expose_event_t expose = {};
+    expose.response_type = XCB_EXPOSE;
+    expose.window = static_cast<xcb_window_t>(widget->GetGLWindow() + 1);
+    EXPECT_FALSE(App()->x11EventFilter(&expose));
+    qt_test_app::WaitFor([] { return false; }, 200);
+    EXPECT_EQ(widget->paints, before);
+    expose.window = static_cast<xcb_window_t>(widget->GetGLWindow());
+    EXPECT_FALSE(App()->x11EventFilter(&expose));
+    EXPECT_TRUE(qt_test_app::WaitFor([&] { return widget->paints > before; }));
+}
+
 TEST_F(QxViewWidget, CreateViewTakesTheLowestFreeId)
 {
     for (int id : {0, 1, 3})

@@ -305,133 +305,88 @@ void vdm_ABAFil_ReadSurfaceDef(vdm_ABAFil* p)
     vis_GroupEnd(g);
 }
 
-void vdm_ABAFil_ReadSurface(vdm_ABAFil* p)
+namespace vdm_abafilsurfread
 {
-    int n = vdm_ABAScanNumTokens(p->reader, nullptr);
-    char pname[VDM_ABASCAN_TEXTLEN], value[VDM_ABASCAN_TEXTLEN], last[VDM_ABASCAN_TEXTLEN] = "";
-    char name[VDM_ABASCAN_TEXTLEN] = "";
-    static const char* const types[] = {"NODE", "ELEMENT", "SEGMENTS", "CYLINDER", "REVOLUTION"};
-    int type = 1, internal = 0;
-    for (int i = 0; i < n; i++)
+/* a node surface: the nodes of its data lines (or of the node sets they
+   name) and their weight factors, kept as a node set of the surface's
+   name and as the surface's weights */
+void readNodeSurface(vdm_ABAFil* p, const char* name, const char* q, int internal)
+{
+    std::map<int, double> weights;
+    while (vdm_ABAFil_NextDataLine(p) > 0)
     {
+        double w = 0.;
+        vdm_ABAScanDouble(p->reader, 1, &w);
+        if (w == 0.)
+            w = 1.;
         int kind = 0;
-        vdm_ABAScanParam(p->reader, i, pname, &kind);
-        snprintf(last, sizeof last, "%s", pname);
-        if (strncmp(pname, "NAME", 4) == 0)
-            vdm_ABAScanValue(p->reader, i, name);
-        else if (strncmp(pname, "TYPE", 4) == 0)
+        vdm_ABAScanKind(p->reader, 0, &kind);
+        if (kind == 3)
         {
-            vdm_ABAScanValue(p->reader, i, value);
-            type = -1;
-            for (int t = 0; t < 5; t++)
-                if (strcmp(value, types[t]) == 0)
-                    type = t;
-            if (type < 0)
+            char sname[VDM_ABASCAN_TEXTLEN];
+            vdm_ABAScanText(p->reader, 0, sname);
+            void* v = nullptr;
+            vdm_ABAFil_FindNamed(p, p->nsetnames, sname, &v);
+            if (v)
             {
-                vdm_ABAFil_LogBadValue(p, i);
-                return;
-            }
-        }
-        else if (strncmp(pname, "INTERNAL", 4) == 0)
-            internal = 1;
-        else
-            vdm_ABAFil_LogBadParam(p, i);
-    }
-    if (!name[0])
-    {
-        vdm_ABAFil_ReportError(p, 2, last);
-        return;
-    }
-    char q[256];
-    vdm_ABAFil_QualifyName(p, name, q);
-    if (type == 1)
-    {
-        vis_Group* g = vis_GroupBegin();
-        if (!g)
-            return;
-        vis_GroupSetName(g, q);
-        vis_GroupSetMark(g, internal);
-        vis_GroupDef(g, p->numelem > 0 ? p->numelem : 1, 4, 3);
-        surfElementLines(p, g, true);
-        surfEnter(p, g, name, internal);
-        vis_GroupEnd(g);
-        return;
-    }
-    if (type == 0)
-    {
-        /* node surface: the nodes and their weight factors */
-        std::map<int, double> weights;
-        while (vdm_ABAFil_NextDataLine(p) > 0)
-        {
-            double w = 0.;
-            vdm_ABAScanDouble(p->reader, 1, &w);
-            if (w == 0.)
-                w = 1.;
-            int kind = 0;
-            vdm_ABAScanKind(p->reader, 0, &kind);
-            if (kind == 3)
-            {
-                char sname[VDM_ABASCAN_TEXTLEN];
-                vdm_ABAScanText(p->reader, 0, sname);
-                void* v = nullptr;
-                vdm_ABAFil_FindNamed(p, p->nsetnames, sname, &v);
-                if (v)
+                int count = 0;
+                vis_IdTranInq((vis_IdTran*)v, &count);
+                for (int k = 1; k <= count; k++)
                 {
-                    int count = 0;
-                    vis_IdTranInq((vis_IdTran*)v, &count);
-                    for (int k = 1; k <= count; k++)
-                    {
-                        int node = 0;
-                        vis_IdTranGetId((vis_IdTran*)v, k, &node);
-                        if (node > 0)
-                            weights[node] = w;
-                    }
-                    continue;
+                    int node = 0;
+                    vis_IdTranGetId((vis_IdTran*)v, k, &node);
+                    if (node > 0)
+                        weights[node] = w;
                 }
+                continue;
             }
-            int label = 0, node = 0;
-            vdm_ABAScanInteger(p->reader, 0, &label);
-            if (kind == 1 && p->nodelabels)
-                vsy_IntHashLookup(vdm_ABAFil_Labels(p, p->nodelabels), label, &node);
-            if (node > 0)
-                weights[node] = w;
-            else
-                vdm_ABAFil_LogBadData(p);
         }
-        vis_IdTran* t = vis_IdTranBegin();
-        vsy_DblVec* wv = vsy_DblVecBegin();
-        if (!t || !wv)
-        {
-            if (t)
-                vis_IdTranEnd(t);
-            if (wv)
-                vsy_DblVecEnd(wv);
-            return;
-        }
-        vis_IdTranSetEntType(t, 1, 0);
-        for (const auto& e : weights)
-        {
-            vis_IdTranAddId(t, e.first);
-            vsy_DblVecAppend(wv, e.second);
-        }
-        vis_IdTranSetName(t, name);
-        vis_IdTranSetType(t, 14);
-        vis_IdTranSetSpec(t, 6);
-        vis_IdTranSetMark(t, internal);
-        p->numnset++;
-        vsy_HashTableInsert(p->nsets, p->numnset, t);
-        vsy_DictionaryInsert(p->surfacenames, q, t);
-        void* old = nullptr;
-        vsy_DictionaryLookup(p->nsurfweights, q, &old);
-        if (old)
-        {
-            vsy_DictionaryRemove(p->nsurfweights, q);
-            vsy_DblVecEnd((vsy_DblVec*)old);
-        }
-        vsy_DictionaryInsert(p->nsurfweights, q, wv);
+        int label = 0, node = 0;
+        vdm_ABAScanInteger(p->reader, 0, &label);
+        if (kind == 1 && p->nodelabels)
+            vsy_IntHashLookup(vdm_ABAFil_Labels(p, p->nodelabels), label, &node);
+        if (node > 0)
+            weights[node] = w;
+        else
+            vdm_ABAFil_LogBadData(p);
+    }
+    vis_IdTran* t = vis_IdTranBegin();
+    vsy_DblVec* wv = vsy_DblVecBegin();
+    if (!t || !wv)
+    {
+        if (t)
+            vis_IdTranEnd(t);
+        if (wv)
+            vsy_DblVecEnd(wv);
         return;
     }
-    /* analytic surfaces */
+    vis_IdTranSetEntType(t, 1, 0);
+    for (const auto& e : weights)
+    {
+        vis_IdTranAddId(t, e.first);
+        vsy_DblVecAppend(wv, e.second);
+    }
+    vis_IdTranSetName(t, name);
+    vis_IdTranSetType(t, 14);
+    vis_IdTranSetSpec(t, 6);
+    vis_IdTranSetMark(t, internal);
+    p->numnset++;
+    vsy_HashTableInsert(p->nsets, p->numnset, t);
+    vsy_DictionaryInsert(p->surfacenames, q, t);
+    void* old = nullptr;
+    vsy_DictionaryLookup(p->nsurfweights, q, &old);
+    if (old)
+    {
+        vsy_DictionaryRemove(p->nsurfweights, q);
+        vsy_DblVecEnd((vsy_DblVec*)old);
+    }
+    vsy_DictionaryInsert(p->nsurfweights, q, wv);
+}
+
+/* an analytic surface of the type given (2 segments, 3 cylinder, 4
+   revolution): its definition lines, then its START and segment lines */
+void readAnalyticSurface(vdm_ABAFil* p, const char* name, const char* q, int type)
+{
     double a[3] = {0., 0., 0.}, b[3] = {0., 0., 0.}, c[3] = {0., 0., 0.};
     int defline = 0, npts = 0, nseg = 0;
     vis_ASurf* s = nullptr;
@@ -506,6 +461,65 @@ void vdm_ABAFil_ReadSurface(vdm_ABAFil* p)
             vis_ASurfSegSegment(s, ++nseg, segtype, ix);
         }
     }
+}
+} // namespace vdm_abafilsurfread
+
+void vdm_ABAFil_ReadSurface(vdm_ABAFil* p)
+{
+    int n = vdm_ABAScanNumTokens(p->reader, nullptr);
+    char pname[VDM_ABASCAN_TEXTLEN], value[VDM_ABASCAN_TEXTLEN], last[VDM_ABASCAN_TEXTLEN] = "";
+    char name[VDM_ABASCAN_TEXTLEN] = "";
+    static const char* const types[] = {"NODE", "ELEMENT", "SEGMENTS", "CYLINDER", "REVOLUTION"};
+    int type = 1, internal = 0;
+    for (int i = 0; i < n; i++)
+    {
+        int kind = 0;
+        vdm_ABAScanParam(p->reader, i, pname, &kind);
+        snprintf(last, sizeof last, "%s", pname);
+        if (strncmp(pname, "NAME", 4) == 0)
+            vdm_ABAScanValue(p->reader, i, name);
+        else if (strncmp(pname, "TYPE", 4) == 0)
+        {
+            vdm_ABAScanValue(p->reader, i, value);
+            type = -1;
+            for (int t = 0; t < 5; t++)
+                if (strcmp(value, types[t]) == 0)
+                    type = t;
+            if (type < 0)
+            {
+                vdm_ABAFil_LogBadValue(p, i);
+                return;
+            }
+        }
+        else if (strncmp(pname, "INTERNAL", 4) == 0)
+            internal = 1;
+        else
+            vdm_ABAFil_LogBadParam(p, i);
+    }
+    if (!name[0])
+    {
+        vdm_ABAFil_ReportError(p, 2, last);
+        return;
+    }
+    char q[256];
+    vdm_ABAFil_QualifyName(p, name, q);
+    if (type == 1)
+    {
+        vis_Group* g = vis_GroupBegin();
+        if (!g)
+            return;
+        vis_GroupSetName(g, q);
+        vis_GroupSetMark(g, internal);
+        vis_GroupDef(g, p->numelem > 0 ? p->numelem : 1, 4, 3);
+        surfElementLines(p, g, true);
+        surfEnter(p, g, name, internal);
+        vis_GroupEnd(g);
+        return;
+    }
+    if (type == 0)
+        vdm_abafilsurfread::readNodeSurface(p, name, q, internal);
+    else
+        vdm_abafilsurfread::readAnalyticSurface(p, name, q, type);
 }
 
 /* interactions, ties and contact pairs of an

@@ -1831,14 +1831,12 @@ bool onFace(vdm_ANSFil* p, const vdm_ANSFilElem& el)
     return routine == 169 || routine == 170;
 }
 
-/* the staged nodes and elements into the kit mesh; node numbers of the
-   elements become indices. False after the undefined-connection report. */
-bool buildMesh(vdm_ANSFil* p)
+/* node numbers of the staged elements into node indices; numbers that
+   are about as many as the nodes resolve through a table of them, the
+   others through the hash. False after the undefined-connection report. */
+bool resolveElementNodes(vdm_ANSFil* p, const char* fn)
 {
     vdm_ANSFilState* s = p->st;
-    const char* fn = "vdm_ANSFil_ReadInput";
-    /* numbers that are about as many as the nodes resolve through a table
-       of them, the others through the hash */
     int high = 0;
     for (const vdm_ANSFilNode& n : s->nodes)
         high = std::max(high, n.number);
@@ -1871,55 +1869,48 @@ bool buildMesh(vdm_ANSFil* p)
             el.orient = nodeIndex(p, el.orient);
     }
     s->resolved = true;
-    vis_Connect* m = vis_ConnectBegin();
-    p->own = m;
-    p->gridfun = vis_GridFunBegin();
-    if (!m || !p->gridfun)
+    return true;
+}
+
+/* the staged coordinates and node numbers into the mesh, a chunk at a time,
+   in the mesh's own precision, as one call per node would give them */
+void setNodes(vdm_ANSFil* p, vis_Connect* m)
+{
+    vdm_ANSFilState* s = p->st;
+    const bool dbl = (p->frame.convention & 0x10) != 0;
+    const size_t nn = s->nodes.size(), chunk = 2048;
+    std::vector<int> ids(nn);
+    std::vector<double> xd(dbl ? 3 * std::min(nn, chunk) : 0);
+    std::vector<float> xf(dbl ? 0 : 3 * std::min(nn, chunk));
+    for (size_t at = 0; at < nn; at += chunk)
     {
-        vdm_ANSFilFail(p, fn, SYS_ERROR_MEMORY, "Creation Failure");
-        return false;
-    }
-    if (p->frame.convention & 0x10)
-        vis_ConnectPre(m, 4);
-    vis_ConnectDef(m, (int)s->nodes.size(), (int)s->elems.size());
-    if (vis_ConnectError(m))
-    {
-        vdm_ANSFilFail(p, fn, SYS_ERROR_MEMORY, "Allocation");
-        return false;
-    }
-    vis_ConnectGridFun(m, p->gridfun);
-    {
-        /* coordinates a chunk at a time, in the mesh's own precision, as
-           one call per node would give them */
-        const bool dbl = (p->frame.convention & 0x10) != 0;
-        const size_t nn = s->nodes.size(), chunk = 2048;
-        std::vector<int> ids(nn);
-        std::vector<double> xd(dbl ? 3 * std::min(nn, chunk) : 0);
-        std::vector<float> xf(dbl ? 0 : 3 * std::min(nn, chunk));
-        for (size_t at = 0; at < nn; at += chunk)
+        const size_t cnt = std::min(chunk, nn - at);
+        for (size_t i = 0; i < cnt; i++)
         {
-            const size_t cnt = std::min(chunk, nn - at);
-            for (size_t i = 0; i < cnt; i++)
+            const vdm_ANSFilNode& nd = s->nodes[at + i];
+            ids[at + i] = nd.number;
+            for (int k = 0; k < 3; k++)
             {
-                const vdm_ANSFilNode& nd = s->nodes[at + i];
-                ids[at + i] = nd.number;
-                for (int k = 0; k < 3; k++)
-                {
-                    if (dbl)
-                        xd[3 * i + (size_t)k] = nd.x[k];
-                    else
-                        xf[3 * i + (size_t)k] = (float)nd.x[k];
-                }
+                if (dbl)
+                    xd[3 * i + (size_t)k] = nd.x[k];
+                else
+                    xf[3 * i + (size_t)k] = (float)nd.x[k];
             }
-            if (dbl)
-                vis_ConnectSetCoordsRangedv(m, (int)at + 1, (int)cnt,
-                                            (const double(*)[3])xd.data());
-            else
-                vis_ConnectSetCoordsRange(m, (int)at + 1, (int)cnt, (const float(*)[3])xf.data());
         }
-        if (!ids.empty())
-            vis_ConnectSetNodeAssocArray(m, 10, (int)ids.size(), ids.data());
+        if (dbl)
+            vis_ConnectSetCoordsRangedv(m, (int)at + 1, (int)cnt, (const double(*)[3])xd.data());
+        else
+            vis_ConnectSetCoordsRange(m, (int)at + 1, (int)cnt, (const float(*)[3])xf.data());
     }
+    if (!ids.empty())
+        vis_ConnectSetNodeAssocArray(m, 10, (int)ids.size(), ids.data());
+}
+
+/* the staged elements into the mesh: their topologies and node lists, the
+   associations of each and the part names */
+void setElements(vdm_ANSFil* p, vis_Connect* m)
+{
+    vdm_ANSFilState* s = p->st;
     std::map<int, std::string> parts;
     int lasttype = 0, routine = 0, cls = 0;
     bool have = false;
@@ -1988,9 +1979,8 @@ bool buildMesh(vdm_ANSFil* p)
                 vis_ConnectSetElemNode(m, ix, &s->conn[(size_t)el.first]);
             return;
         }
-        if (run.n > 0 && run.first + run.n == ix && run.shape == el.shape &&
-            run.maxi == el.maxi && run.maxj == maxj && run.maxk == maxk &&
-            run.from + (int64_t)run.n * npe == el.first)
+        if (run.n > 0 && run.first + run.n == ix && run.shape == el.shape && run.maxi == el.maxi &&
+            run.maxj == maxj && run.maxk == maxk && run.from + (int64_t)run.n * npe == el.first)
         {
             run.n++;
             return;
@@ -2080,6 +2070,35 @@ bool buildMesh(vdm_ANSFil* p)
         }
     for (const auto& kv : parts)
         vis_ConnectSetPartName(m, kv.first, kv.second.c_str());
+}
+
+/* the staged nodes and elements into the kit mesh; node numbers of the
+   elements become indices. False after the undefined-connection report. */
+bool buildMesh(vdm_ANSFil* p)
+{
+    vdm_ANSFilState* s = p->st;
+    const char* fn = "vdm_ANSFil_ReadInput";
+    if (!resolveElementNodes(p, fn))
+        return false;
+    vis_Connect* m = vis_ConnectBegin();
+    p->own = m;
+    p->gridfun = vis_GridFunBegin();
+    if (!m || !p->gridfun)
+    {
+        vdm_ANSFilFail(p, fn, SYS_ERROR_MEMORY, "Creation Failure");
+        return false;
+    }
+    if (p->frame.convention & 0x10)
+        vis_ConnectPre(m, 4);
+    vis_ConnectDef(m, (int)s->nodes.size(), (int)s->elems.size());
+    if (vis_ConnectError(m))
+    {
+        vdm_ANSFilFail(p, fn, SYS_ERROR_MEMORY, "Allocation");
+        return false;
+    }
+    vis_ConnectGridFun(m, p->gridfun);
+    setNodes(p, m);
+    setElements(p, m);
     targetsOnFaces(p);
     p->frame.numnode = (int)s->nodes.size();
     p->frame.numelem = (int)s->elems.size();

@@ -1430,16 +1430,11 @@ bool buildZones(vdm_CGNSVLib* p, const std::vector<int>& mult, int merged)
     return true;
 }
 
-/* reads the base the object stands for into its mesh */
-void openBase(vdm_CGNSVLib* p)
+/* the mesh the base goes into: the one given by SetConnect, which
+   receives the model (nothing of this file is stored in it), or one of
+   the object's own. False after the creation failure. */
+bool openBaseMesh(vdm_CGNSVLib* p, vis_Connect* given, const char* opb)
 {
-    const char* opb = "vdm_CGNSVLib_Open";
-    const char* op = "vdm_CGNSVLibOpen";
-    const vdm_CGNSFun* f = vdm_CGNSFunGet();
-    int fn = p->fileindex;
-    /* a mesh given by SetConnect receives the model: nothing of this
-       file is stored in it */
-    vis_Connect* given = p->frame.connect;
     if (given)
         p->own = NULL;
     else if (!p->own)
@@ -1448,39 +1443,59 @@ void openBase(vdm_CGNSVLib* p)
         if (!p->own)
         {
             fail(p, opb, SYS_ERROR_MEMORY, "Creation Failure");
-            return;
+            return false;
         }
         if (p->frame.convention & 0x10)
             vis_ConnectPre(p->own, 4);
         vis_ConnectDef(p->own, 0, 0);
     }
     p->frame.inuse = given ? given : p->own;
+    return true;
+}
+
+/* the base's zone count; an empty first base gives way to the first
+   later base with zones when no base was asked for. False when there is
+   nothing to read (after its report, unless the base is merely empty). */
+bool findBaseZones(vdm_CGNSVLib* p, const char* opb, int* numzone)
+{
+    const vdm_CGNSFun* f = vdm_CGNSFunGet();
+    int fn = p->fileindex;
     if (p->base > p->numbase)
     {
         fail(p, opb, SYS_ERROR_FILE, "Base not found\nCGNS Error: %s", cgerr());
-        return;
+        return false;
     }
-    int nz = 0;
+    int& nz = *numzone;
+    nz = 0;
     if (f->nzones(fn, p->base, &nz))
     {
         fail(p, opb, SYS_ERROR_FILE, "Unable to read number of zones\nCGNS Error: %s", cgerr());
-        return;
+        return false;
     }
     p->chosen = p->base;
     if (nz == 0)
     {
         p->chosen = 0;
         if (p->base != 1 || p->search != 0 || p->numbase < 2)
-            return;
+            return false;
         for (int b = 2; b <= p->numbase && !p->chosen; b++)
             if (f->nzones(fn, b, &nz) == 0 && nz > 0)
                 p->base = p->chosen = b;
         if (!p->chosen)
         {
             fail(p, opb, SYS_ERROR_FILE, "No zones found");
-            return;
+            return false;
         }
     }
+    return true;
+}
+
+/* the base's name, dimensions, units, properties and iterations, and the
+   zone tables sized for its zones. False after the read failure. */
+bool readBaseHeader(vdm_CGNSVLib* p, const char* opb, int nz)
+{
+    const vdm_CGNSFun* f = vdm_CGNSFunGet();
+    int fn = p->fileindex;
     int B = p->base;
     char bname[64] = {0};
     int r = f->base_read(fn, B, bname, &p->celldim, &p->physdim);
@@ -1488,7 +1503,7 @@ void openBase(vdm_CGNSVLib* p)
     {
         fail(p, opb, SYS_ERROR_FILE, "Unable to read information base information\nCGNS Error: %s",
              cgerr());
-        return;
+        return false;
     }
     snprintf(p->basename, sizeof p->basename, "%-80.80s", bname);
     vis_GPropSetValuec(p->gprop, 3, bname);
@@ -1521,10 +1536,18 @@ void openBase(vdm_CGNSVLib* p)
     zs->zoneprop.assign((size_t)nz, 0);
     for (int z = 1; z <= nz; z++)
         f->index_dim(fn, B, z, &zs->indexdim[(size_t)z - 1]);
-    /* zone scan: sizes and node offsets */
-    int64_t total = 0;
-    std::vector<ZoneType_t> ztypes((size_t)nz, ZoneTypeNull);
-    std::vector<std::vector<cgsize_t>> zsize((size_t)nz, std::vector<cgsize_t>(9, 0));
+    return true;
+}
+
+/* each zone's size, type, name, properties and first node; the nodes of
+   all zones in total. False after a read failure or past the node limit. */
+bool scanZones(vdm_CGNSVLib* p, const char* op, int nz, std::vector<ZoneType_t>& ztypes,
+               std::vector<std::vector<cgsize_t>>& zsize, int64_t* total)
+{
+    const vdm_CGNSFun* f = vdm_CGNSFunGet();
+    int fn = p->fileindex;
+    int B = p->base;
+    vdm_CGNSVLibZones* zs = p->zones;
     for (int z = 1; z <= nz; z++)
     {
         char zname[64] = {0};
@@ -1533,15 +1556,15 @@ void openBase(vdm_CGNSVLib* p)
         {
             fail(p, op, SYS_ERROR_FILE, "Unable to read information for zone= %d\nCGNS Error: %s",
                  z, cgerr());
-            return;
+            return false;
         }
         if (f->zone_type(fn, B, z, &ztypes[(size_t)z - 1]))
         {
             fail(p, op, SYS_ERROR_FILE, "Unable to read zone type for zone= %d\nCGNS Error: %s", z,
                  cgerr());
-            return;
+            return false;
         }
-        zs->nodeoffset[(size_t)z - 1] = (int)total;
+        zs->nodeoffset[(size_t)z - 1] = (int)*total;
         int idim = zs->indexdim[(size_t)z - 1];
         if (idim < 1 || idim > 3)
             idim = zs->indexdim[(size_t)z - 1] = 1;
@@ -1553,20 +1576,31 @@ void openBase(vdm_CGNSVLib* p)
             n = zonePoints(idim, size, 0);
         else if (!bad && ztypes[(size_t)z - 1] == Unstructured)
             n = size[0];
-        if (bad || n > LIMIT || total + n > LIMIT)
+        if (bad || n > LIMIT || *total + n > LIMIT)
         {
             fail(p, op, SYS_ERROR_FILE, "Internal node limit of 2000000000 reached");
-            return;
+            return false;
         }
-        total += n;
+        *total += n;
         zs->numnode[(size_t)z - 1] = (int)n;
         zs->ztype[(size_t)z - 1] = (int)ztypes[(size_t)z - 1];
         zs->name[(size_t)z - 1] = name32(zname);
         zs->zoneindex.emplace(zs->name[(size_t)z - 1], z);
         readZoneProps(p, z);
     }
-    /* coordinates */
-    bool any = false;
+    return true;
+}
+
+/* the zones' coordinates, when any zone has some (any says so). False
+   after a read failure. */
+bool readBaseCoords(vdm_CGNSVLib* p, const char* opb, int nz, bool* anyCoords)
+{
+    const vdm_CGNSFun* f = vdm_CGNSFunGet();
+    int fn = p->fileindex;
+    int B = p->base;
+    vdm_CGNSVLibZones* zs = p->zones;
+    bool& any = *anyCoords;
+    any = false;
     for (int z = 1; z <= nz; z++)
     {
         int nc = 0;
@@ -1574,36 +1608,106 @@ void openBase(vdm_CGNSVLib* p)
         {
             fail(p, opb, SYS_ERROR_FILE, "Unable to read ncoords for zone= %d\nCGNS Error: %s", z,
                  cgerr());
-            return;
+            return false;
         }
         any = any || nc > 0;
     }
     if (any)
         for (int z = 1; z <= nz; z++)
             if (zs->numnode[(size_t)z - 1] > 0 && !readCoords(p, z, NULL))
-                return;
-    /* a file without coordinates only adds data to the given mesh: its
-       zones all start at the mesh's first node, and each zone's elements
-       are the mesh's elements of that zone's part */
+                return false;
+    return true;
+}
+
+/* a file without coordinates only adds data to the given mesh: its zones
+   all start at the mesh's first node, and each zone's elements are the
+   mesh's elements of that zone's part */
+void addOnlyZones(vdm_CGNSVLib* p, vis_Connect* given, int nz)
+{
+    vdm_CGNSVLibZones* zs = p->zones;
+    int ne = 0, run = 0;
+    vis_ConnectNumber(given, SYS_ELEM, &ne);
+    std::vector<int> parts((size_t)ne, 0);
+    if (ne > 0)
+        vis_ConnectElemAssocArray(given, 3, parts.data());
+    for (int z = 1; z <= nz; z++)
+    {
+        zs->nodeoffset[(size_t)z - 1] = 0;
+        int count = 0;
+        for (int q : parts)
+            count += q == z;
+        zs->elemoffset[(size_t)z - 1] = run;
+        zs->numelem[(size_t)z - 1] = count;
+        run += count;
+    }
+}
+
+/* the elements the zones announce, so that the mesh can be sized once and
+   millions of elements do not grow its arrays one by one */
+int64_t announcedElements(vdm_CGNSVLib* p, int nz, const std::vector<ZoneType_t>& ztypes,
+                          const std::vector<std::vector<cgsize_t>>& zsize)
+{
+    const vdm_CGNSFun* f = vdm_CGNSFunGet();
+    int fn = p->fileindex;
+    int B = p->base;
+    vdm_CGNSVLibZones* zs = p->zones;
+    int64_t expect = 0;
+    for (int z = 1; z <= nz; z++)
+    {
+        const cgsize_t* size = zsize[(size_t)z - 1].data();
+        int idim = zs->indexdim[(size_t)z - 1];
+        if (ztypes[(size_t)z - 1] == Structured)
+        {
+            int64_t c = 1;
+            for (int d = 0; d < idim; d++)
+                c *= size[idim + d] > 0 ? size[idim + d] : 1;
+            expect += c;
+        }
+        else if (ztypes[(size_t)z - 1] == Unstructured)
+        {
+            int ns = 0;
+            if (f->nsections(fn, B, z, &ns))
+                continue;
+            for (int s = 1; s <= ns; s++)
+            {
+                char sn[64];
+                ElementType_t t;
+                cgsize_t a = 0, e = 0;
+                int nb, pf;
+                if (f->section_read(fn, B, z, s, sn, &t, &a, &e, &nb, &pf) == 0 && e >= a &&
+                    a >= 0 && e <= LIMIT)
+                    expect += (int64_t)e - a + 1;
+            }
+        }
+    }
+    return expect;
+}
+
+/* reads the base the object stands for into its mesh */
+void openBase(vdm_CGNSVLib* p)
+{
+    const char* opb = "vdm_CGNSVLib_Open";
+    const char* op = "vdm_CGNSVLibOpen";
+    vis_Connect* given = p->frame.connect;
+    if (!openBaseMesh(p, given, opb))
+        return;
+    int nz = 0;
+    if (!findBaseZones(p, opb, &nz) || !readBaseHeader(p, opb, nz))
+        return;
+    vdm_CGNSVLibZones* zs = p->zones;
+    int64_t total = 0;
+    std::vector<ZoneType_t> ztypes((size_t)nz, ZoneTypeNull);
+    std::vector<std::vector<cgsize_t>> zsize((size_t)nz, std::vector<cgsize_t>(9, 0));
+    if (!scanZones(p, op, nz, ztypes, zsize, &total))
+        return;
+    bool any = false;
+    if (!readBaseCoords(p, opb, nz, &any))
+        return;
     const bool addonly = given && !any;
     if (addonly)
     {
         total = 0;
-        int ne = 0, run = 0;
-        vis_ConnectNumber(given, SYS_ELEM, &ne);
-        std::vector<int> parts((size_t)ne, 0);
-        if (ne > 0)
-            vis_ConnectElemAssocArray(given, 3, parts.data());
-        for (int z = 1; z <= nz; z++)
-        {
-            zs->nodeoffset[(size_t)z - 1] = 0;
-            int count = 0;
-            for (int q : parts)
-                count += q == z;
-            zs->elemoffset[(size_t)z - 1] = run;
-            zs->numelem[(size_t)z - 1] = count;
-            run += count;
-        }
+        addOnlyZones(p, given, nz);
     }
     zs->flowptr.assign((size_t)nz, std::map<std::string, int>());
     zs->gridptr.assign((size_t)nz, std::map<int, std::string>());
@@ -1651,37 +1755,8 @@ void openBase(vdm_CGNSVLib* p)
                 mult[(size_t)m]++;
         }
     }
-    /* the mesh is sized once for what the zones announce, so that
-       millions of elements do not grow its arrays one by one */
-    int64_t expect = 0;
-    for (int z = 1; z <= nz; z++)
-    {
-        const cgsize_t* size = zsize[(size_t)z - 1].data();
-        int idim = zs->indexdim[(size_t)z - 1];
-        if (ztypes[(size_t)z - 1] == Structured)
-        {
-            int64_t c = 1;
-            for (int d = 0; d < idim; d++)
-                c *= size[idim + d] > 0 ? size[idim + d] : 1;
-            expect += c;
-        }
-        else if (ztypes[(size_t)z - 1] == Unstructured)
-        {
-            int ns = 0;
-            if (f->nsections(fn, B, z, &ns))
-                continue;
-            for (int s = 1; s <= ns; s++)
-            {
-                char sn[64];
-                ElementType_t t;
-                cgsize_t a = 0, e = 0;
-                int nb, pf;
-                if (f->section_read(fn, B, z, s, sn, &t, &a, &e, &nb, &pf) == 0 && e >= a &&
-                    a >= 0 && e <= LIMIT)
-                    expect += (int64_t)e - a + 1;
-            }
-        }
-    }
+    /* the mesh is sized once for what the zones announce */
+    const int64_t expect = announcedElements(p, nz, ztypes, zsize);
     if (p->nodeidoffset == 0 && p->elemidoffset == 0 && expect < LIMIT)
         vis_ConnectDef(p->own, merged, (int)expect);
     zs->sizes = zsize;
