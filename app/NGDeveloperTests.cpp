@@ -42,6 +42,7 @@
 #include "XJOXJFExport.h"
 #include "XJOXJFxExport.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -327,12 +328,16 @@ unsigned int NGCMInternal::Frvtest(const XJString& text)
     if (all == "x")
     {
         XJFxExport exporter;
-        if (!exporter.Create(ndt::TestFile("TestXJFxFile", "crx_test.xjfx")))
+        const XJString file = ndt::TestFile("TestXJFxFile", "crx_test.xjfx");
+        if (!exporter.Create(file))
             return ReportErrorObject(&exporter, "Error creating XJFx file");
         if (exporter.AddCase(view, nullptr, -1, false) < 0)
         {
+            // The archive was made for this case only: without it, it goes.
+            const unsigned int status = ReportErrorObject(&exporter, "Error adding case");
             exporter.Close();
-            return ReportErrorObject(&exporter, "Error adding case");
+            std::remove(~file);
+            return status;
         }
         exporter.Close();
         return PrintInfo("Export done");
@@ -369,14 +374,17 @@ unsigned int NGCMInternal::Frvtest(const XJString& text)
     if (all == "mx")
     {
         XJFxExport exporter;
-        if (!exporter.Create(ndt::TestFile("TestMultiCaseXJFxFile", "crx_multicase.xjfx")))
+        const XJString file = ndt::TestFile("TestMultiCaseXJFxFile", "crx_multicase.xjfx");
+        if (!exporter.Create(file))
             return ReportErrorObject(&exporter, "Error creating XJFx file");
         for (int i = 0; i < view->GetNumFrameSets(); ++i)
         {
             if (exporter.AddCase(view, nullptr, i, false) < 0)
             {
+                const unsigned int status = ReportErrorObject(&exporter, "Error exporting case");
                 exporter.Close();
-                return ReportErrorObject(&exporter, "Error exporting case");
+                std::remove(~file);
+                return status;
             }
         }
         exporter.Close();

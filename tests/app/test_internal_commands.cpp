@@ -774,4 +774,32 @@ TEST(PovRayWriter, ALargePolygonIsWrittenWhole)
     EXPECT_EQ(indices.items.back(), "<1, 3, 2>");
 }
 
+// "x" after other keys: hidden polygons are no reason to refuse the case;
+// an element result that the database does not describe is (the exporter
+// looks its description up), so "e" with an id the plate lacks makes the
+// case unexportable, says why and leaves no half-written archive behind.
+TEST_F(CommandTest, TestDriverExportAfterOtherKeys)
+{
+    ASSERT_NE(OpenPlate(), nullptr) << Messages();
+    const std::string archive = ::testing::TempDir() + "frvtest-after.xjfx";
+    TestFileSetting setting("TestXJFxFile", archive);
+    const struct
+    {
+        const char* before;
+        unsigned int status;
+        const char* said;
+    } rows[] = {{"internal frvtest h2", 256u, "Export done"},
+                {"internal frvtest h1", 256u, "Export done"},
+                {"internal frvtest e 12", 16u, "No meta data found for element result"}};
+    for (const auto& row : rows)
+    {
+        std::remove(archive.c_str());
+        EXPECT_EQ(Run(row.before), 256u) << row.before;
+        ClearMessages();
+        EXPECT_EQ(Run("internal frvtest x"), row.status) << row.before << ": " << Messages();
+        EXPECT_TRUE(Said(row.said)) << row.before << ": " << Messages();
+        EXPECT_EQ(ReadText(archive).substr(0, 2) == "PK", row.status == 256u) << row.before;
+    }
+    std::remove(archive.c_str());
+}
 } // namespace test_internal_commands
