@@ -4,6 +4,7 @@
 // the working directory.
 #include "NGCMInternal.h"
 
+#include "NGAnimationExporter.h"
 #include "NGCommandHandler.h"
 #include "NGCommandIds.h"
 #include "NGCMImport.h"
@@ -41,6 +42,8 @@
 #include "XJOFrameSetManager.h"
 #include "XJOXJFExport.h"
 #include "XJOXJFxExport.h"
+#include "XJOSelection.h"
+#include "XJQStatusBar.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -278,7 +281,56 @@ unsigned int NGCMInternal::Frvtest(const XJString& text)
         exporter.Close();
         return PrintInfo("Updated");
     }
-    if (all == "m" || all == "h" || all == "d")
+    if (all == "m")
+    {
+        // The animation of the view as an MPEG, each frame ten times over,
+        // with the encoder's test parameters.
+        const XJString file = ndt::TestFile("TestMpegFile", "crx_test.mpg");
+        NGAnimationExporter exporter;
+        XJString reason;
+        if (!exporter.GetMpegSettings().IsMpegAvailable(&reason))
+            return ReportError("Mpeg export not supported: %s", ~reason);
+        exporter.SetSize(512, 512);
+        exporter.SetFrameRepetition(10);
+        if (!exporter.SetImageSize(512, 512) || !exporter.AttachView(view))
+            return ReportErrorObject(&exporter, "Couldn't generate image sequence.");
+        exporter.GetMpegSettings().SetFramesInGop(6);
+        exporter.GetMpegSettings().SetBitRate(3152000);
+        exporter.GetMpegSettings().SetPFrameDistance(3);
+        XJString error;
+        bool saved = false;
+        {
+            XJQBusyOperation busy;
+            saved = exporter.SaveMPEG(file, &error, busy.GetProgress());
+        }
+        exporter.DetachView();
+        if (!saved)
+            return error.IsBlank() ? ReportErrorObject(&exporter, "Couldn't generate image sequence.")
+                                   : ReportError("%s", ~error);
+        return PrintInfo("MPEG exported");
+    }
+    if (all == "h")
+    {
+        // Two probe points of the developer model, looked up in the first
+        // part of the first frame with a tolerance scaled to the model.
+        static const XJVector probes[2] = {XJVector(4706.2637f, 3758.041f, 311.07962f),
+                                           XJVector(4729.935f, 3758.041f, 283.74628f)};
+        XJFrame* frame = viewCase->GetNumFrames() > 0 ? viewCase->GetFrame(0) : nullptr;
+        XJPart* part = frame && frame->GetNumParts() > 0 ? frame->GetPart(0) : nullptr;
+        XJBoundingBox box;
+        const float tolerance = view->GetBoundingBox(box) ? 1e-6f * box.GetMaxExtent() : 0.0f;
+        for (int k = 0; k < 2; ++k)
+        {
+            int element = -1, local = -1;
+            float outside = 0.0f;
+            if (!part || !part->FindElementAtPoint(probes[k], &element, &local, &outside, false,
+                                                   tolerance))
+                element = -1;
+            PrintInfo("Hit%d %d", k + 1, element);
+        }
+        return PrintInfo("od");
+    }
+    if (all == "d")
         return notHere();
     if (all == "c")
     {
@@ -423,6 +475,14 @@ unsigned int NGCMInternal::Frvtest(const XJString& text)
         XJPart* part = frame && frame->GetNumParts() > 0 ? frame->GetPart(0) : nullptr;
         if (part && all == "h1")
         {
+            // Highlights drawn, in the selection's own colour and width.
+            if (XJSelectionManager* selection = viewCase->GetSelectionManager())
+            {
+                selection->SetHighlight(true);
+                selection->SetDrawHighlights(true);
+                selection->SetHighlightColor(255, 0, 0);
+                selection->SetHighlightLineWidth(2);
+            }
             XJIntArray items;
             for (int i = 5; i < 5 + 23; ++i)
                 items.Add(i);

@@ -27,6 +27,8 @@
 #include "XJOBackground.h"
 #include "XJOFrameGenerator.h"
 #include "XJOViewManager.h"
+#include "XJOSelection.h"
+#include "XJOGridGenerator.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -397,6 +399,20 @@ TEST_F(CommandTest, TestDriverKeysActOnTheViewAndCase)
     ASSERT_EQ(part->GetPolygonFlags().GetNumItems(), 25);
     for (int i = 0; i < 25; ++i)
         EXPECT_EQ(int(part->GetPolygonFlags()[i]), i >= 5 ? 1 : 0) << i;
+
+    // "h1": the selection draws highlights, and polygons 5 on of the first
+    // part are highlighted (the plate stops at 24).
+    XJSelectionManager* selection = viewCase->GetSelectionManager();
+    ASSERT_NE(selection, nullptr);
+    selection->SetDrawHighlights(false);
+    EXPECT_EQ(Run("internal frvtest h1"), 256u);
+    EXPECT_TRUE(selection->GetDrawHighlights());
+    EXPECT_TRUE(selection->GetHighlight());
+    ASSERT_NE(part->GetHighlightItems(), nullptr);
+    const XJIntArray& lit = part->GetHighlightItems()->polygons;
+    ASSERT_EQ(lit.GetNumItems(), 20);
+    EXPECT_EQ(lit[0], 5);
+    EXPECT_EQ(lit[19], 24);
 
     // "%": two text items, the first showing the draw time.
     const int textsBefore = view->GetViewTextManager().GetNumItems();
@@ -772,6 +788,45 @@ TEST(PovRayWriter, ALargePolygonIsWrittenWhole)
     // Node normals follow the one polygon normal: node k has index 1 + k.
     EXPECT_EQ(indices.items.front(), "<1, 200, 199>");
     EXPECT_EQ(indices.items.back(), "<1, 3, 2>");
+}
+
+// "h" looks the two probe points up in the first part: a two-cell grid
+// around them holds one in each cell, the plate neither.
+TEST_F(CommandTest, TestDriverProbesTheFirstPartAtTwoPoints)
+{
+    const std::string grid = ::testing::TempDir() + "frvtest-probe.xjf";
+    XJGridGenerator generator;
+    generator.m_box.Set(4700.0f, 3750.0f, 270.0f, 4736.0f, 3770.0f, 320.0f);
+    generator.m_iCellsX = 2;
+    generator.m_iCellsY = 1;
+    generator.m_iCellsZ = 1;
+    generator.m_iNumStates = 1;
+    generator.m_iNumParts = 1;
+    generator.m_bVaryElementType = false;
+    generator.m_sFileName = grid.c_str();
+    ASSERT_TRUE(generator.Generate());
+    const struct
+    {
+        std::string file;
+        const char* hits;
+    } rows[] = {{grid, "Hit1 0\nHit2 1\nod"},
+                {corvex_test::ExamplePath("plate.xjf"), "Hit1 -1\nHit2 -1\nod"}};
+    for (const auto& row : rows)
+    {
+        ASSERT_EQ(Run("project new"), 256u);
+        ASSERT_EQ(Run("database add \"" + row.file + "\""), 256u) << Messages();
+        ASSERT_LT(Run("case activeselect"), 512u);
+        const std::string name = row.file.substr(row.file.rfind('/') + 1);
+        ASSERT_EQ(Run("case database \"" + name + "\""), 256u)
+            << Messages();
+        ClearMessages();
+        EXPECT_EQ(Run("internal frvtest h"), 256u) << Messages();
+        std::string said = Messages();
+        for (size_t at; (at = said.find("INFO: ")) != std::string::npos;)
+            said.erase(at, 6);
+        EXPECT_NE(said.find(row.hits), std::string::npos) << row.file << "\n" << Messages();
+    }
+    std::remove(grid.c_str());
 }
 
 // "x" after other keys: hidden polygons are no reason to refuse the case;
