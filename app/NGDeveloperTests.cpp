@@ -43,6 +43,7 @@
 #include "XJOXJFExport.h"
 #include "XJOXJFxExport.h"
 #include "XJOSelection.h"
+#include "XJODataSets.h"
 #include "XJQStatusBar.h"
 
 #include <cstdio>
@@ -122,6 +123,68 @@ bool CurrentFrameBox(XJView* view, XJBoundingBox& box)
         }
     }
     return any;
+}
+// Set 1 of the database, an element set made when missing; null when it
+// can be neither found nor made.
+XJDataSet* TestSet(XJDatabase* database)
+{
+    XJDataSetManager* sets = database ? database->GetSetManager() : nullptr;
+    XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
+    if (!sets || !meta)
+        return nullptr;
+    if (XJDataSet* set = sets->GetSetByID(1))
+        return set;
+    std::unique_ptr<XJDataSet> set(new (std::nothrow) XJDataSet);
+    std::unique_ptr<XJDataSetInfo> info(new (std::nothrow) XJDataSetInfo);
+    if (!set || !info)
+        return nullptr;
+    set->SetID(1);
+    set->SetType(XJDataSet::kElementSet);
+    if (sets->AddSet(set.get()) < 0)
+        return nullptr;
+    XJDataSet* made = set.release();
+    info->m_iID = 1;
+    info->m_sName = "Set 1";
+    info->m_type = XJDataSet::kElementSet;
+    info->m_iNumItems = -1;
+    // The metadata knows every set the manager holds.
+    if (meta->m_apSetInfo.Add(info.get()) < 0)
+    {
+        sets->RemoveSet(1);
+        return nullptr;
+    }
+    info.release();
+    return made;
+}
+
+// Fills the set with the elements of the first frame's parts of the first
+// geometry whose centre lies on the positive side of the plane; a zero
+// normal leaves it empty. The count of elements put in.
+int FillSetOnPlaneSide(XJDataSet& set, XJFrame* frame, const XJVector& point,
+                       const XJVector& normal)
+{
+    set.Clear();
+    if (!frame || frame->GetNumParts() < 1 || !frame->GetPart(0) ||
+        normal.Dot(normal) <= 0.0f)
+        return 0;
+    const int geometry = frame->GetPart(0)->GetPartIdentity().geometryID;
+    int added = 0;
+    for (int p = 0; p < frame->GetNumParts(); ++p)
+    {
+        XJPart* part = frame->GetPart(p);
+        if (!part || part->GetPartIdentity().geometryID != geometry)
+            continue;
+        for (int e = 0; e < part->GetNumElements(); ++e)
+        {
+            XJVector centre;
+            if (!part->GetElementCenter(centre, e, false) || (centre - point).Dot(normal) <= 0.0f)
+                continue;
+            XJPartItem item;
+            item.Set(part->GetPartIdentity(), e, XJPartItem::kNoSubIndex);
+            added += set.Add(item) >= 0 ? 1 : 0;
+        }
+    }
+    return added;
 }
 } // namespace ng_developer_tests
 
@@ -504,7 +567,29 @@ unsigned int NGCMInternal::Frvtest(const XJString& text)
         return PrintInfo("OK");
     }
     if (all == "o")
-        return ReportError("Test action \"%s\" is not available", ~whole);
+    {
+        // Set 1 shows the elements in front of the first cut plane.
+        XJClockTimer clock;
+        XJCutPlaneManager* planes = viewCase->GetCutPlaneManager();
+        if (!planes || planes->GetNumCutPlanes() < 1)
+            return ReportError("No cut plane to divide the model by");
+        XJDataSet* set = ndt::TestSet(viewCase->GetDatabase());
+        if (!set)
+            return ReportError("Error creating set 1");
+        ndt::FillSetOnPlaneSide(*set, viewCase->GetNumFrames() > 0 ? viewCase->GetFrame(0) : nullptr,
+                                planes->GetPosition(0), planes->GetNormal(0));
+        set->SetModified();
+        if (generator)
+        {
+            // A visible set shows only while the generator draws by sets.
+            generator->SetVisibleSetID(1);
+            if (generator->GetSetMode() == 0)
+                generator->SetSetMode(1);
+            generator->GenerateDisplayModel(nullptr, -1, true, false);
+        }
+        RedrawActiveView(false);
+        return PrintInfo("OK. Time used: %s", ~clock.FormatElapsedSeconds());
+    }
     if (all == "search")
     {
         XJClockTimer clock;

@@ -28,6 +28,8 @@
 #include "XJOFrameGenerator.h"
 #include "XJOViewManager.h"
 #include "XJOSelection.h"
+#include "XJODataSets.h"
+#include "XJODatabase.h"
 #include "XJOGridGenerator.h"
 
 #include <cmath>
@@ -827,6 +829,45 @@ TEST_F(CommandTest, TestDriverProbesTheFirstPartAtTwoPoints)
         EXPECT_NE(said.find(row.hits), std::string::npos) << row.file << "\n" << Messages();
     }
     std::remove(grid.c_str());
+}
+
+// "o": set 1 holds the elements in front of the first cut plane and is the
+// one set shown. The plate is 5 x 5 quads in a plane across z, so a plane
+// through its middle across x keeps the two columns beyond the middle one.
+TEST_F(CommandTest, TestDriverSetsTheElementsInFrontOfTheCutPlane)
+{
+    NGViewCase* viewCase = OpenPlate();
+    ASSERT_NE(viewCase, nullptr) << Messages();
+    ClearMessages();
+    EXPECT_EQ(Run("internal frvtest o"), 16u);
+    EXPECT_TRUE(Said("No cut plane to divide the model by")) << Messages();
+    ASSERT_EQ(Run("internal frvtest c"), 256u) << Messages();
+    XJCutPlaneManager* planes = viewCase->GetCutPlaneManager();
+    ASSERT_EQ(planes->GetNumCutPlanes(), 1);
+    const struct
+    {
+        XJVector normal;
+        int inSet;
+    } rows[] = {{XJVector(1, 0, 0), 10}, {XJVector(-1, 0, 0), 10}, {XJVector(0, 0, 0), 0}};
+    for (const auto& row : rows)
+    {
+        planes->SetNormal(0, row.normal);
+        ClearMessages();
+        EXPECT_EQ(Run("internal frvtest o"), 256u) << Messages();
+        EXPECT_TRUE(Said("OK. Time used: ")) << Messages();
+        XJDataSet* set = viewCase->GetDatabase()->GetSetManager()->GetSetByID(1);
+        ASSERT_NE(set, nullptr);
+        EXPECT_EQ(set->GetType(), int(XJDataSet::kElementSet));
+        EXPECT_EQ(set->GetNumItems(), row.inSet) << row.normal.x;
+        const XJIntArray& visible = viewCase->GetFrameGenerator()->GetVisibleSetIDs();
+        ASSERT_EQ(visible.GetNumItems(), 1);
+        EXPECT_EQ(visible[0], 1);
+        // The display shows just those quads.
+        int shown = 0;
+        for (int i = 0; i < viewCase->GetFrame(0)->GetNumParts(); ++i)
+            shown += viewCase->GetFrame(0)->GetPart(i)->GetNumPolygons();
+        EXPECT_EQ(shown, row.inSet) << row.normal.x;
+    }
 }
 
 // "x" after other keys: hidden polygons are no reason to refuse the case;
