@@ -44,6 +44,10 @@
 #include "XJOXJFxExport.h"
 #include "XJOSelection.h"
 #include "XJODataSets.h"
+#include "XJOBBTree.h"
+#include "XJODataFEMGeometry.h"
+#include "XJODisplayGeometry.h"
+#include "XJORef.h"
 #include "XJQStatusBar.h"
 
 #include <cstdio>
@@ -485,7 +489,69 @@ unsigned int NGCMInternal::Frvtest(const XJString& text)
         return PrintInfo("done ");
     }
     if (all == "#")
-        return notHere();
+    {
+        XJCutSurfaceManager* surfaces = viewCase->GetCutSurfaceManager();
+        XJBoundingBox box;
+        if (!surfaces || !ndt::CurrentFrameBox(view, box))
+            return ReportError("No model to place a cut surface in");
+        const XJVector extent = box.GetExtent();
+        if (surfaces->GetNumCutSurfaces() > 0)
+        {
+            // The first one steps along x.
+            XJCutSurface* surface = surfaces->GetCutSurface(0);
+            XJNodes* nodes = surface ? surface->GetNodes() : nullptr;
+            XJVector* at = nodes ? nodes->GetCoordinates() : nullptr;
+            for (int i = 0; at && i < nodes->GetNumNodes(); ++i)
+                at[i].x += 0.04f * extent.x;
+            surfaces->Touch(0);
+            RedrawActiveView(false);
+            return PrintInfo("Done");
+        }
+        // A rectangle across x through the middle, a little wider than
+        // the model in y and z so that a flat model is cut as well.
+        const float pad = 0.1f * (extent.GetMaxComponent() > 0.0f ? extent.GetMaxComponent() : 1.0f);
+        const float x = box.GetCenter().x;
+        const float y0 = box.min.y - pad, y1 = box.max.y + pad;
+        const float z0 = box.min.z - pad, z1 = box.max.z + pad;
+        XJRef<XJNodes> nodes(new (std::nothrow) XJNodes);
+        XJRef<XJPartIFS> faces(new (std::nothrow) XJPartIFS);
+        if (!nodes || !faces)
+            return ReportError("Allocation failed");
+        nodes->AddNode(XJVector(x, y0, z0));
+        nodes->AddNode(XJVector(x, y1, z0));
+        nodes->AddNode(XJVector(x, y1, z1));
+        nodes->AddNode(XJVector(x, y0, z1));
+        const int quad[4] = {0, 1, 2, 3};
+        faces->AddGrowPolygon(quad, 4, 0);
+        faces->ComputeNumNodesPerPolygon();
+        faces->ComputeStartIndices();
+        const int index = surfaces->GetCutSurfaceIndex(surfaces->Add(-1));
+        XJCutSurface* surface = index >= 0 ? surfaces->GetCutSurface(index) : nullptr;
+        if (!surface)
+            return ReportError("Error adding cut surface");
+        surface->SetName("Test Surface");
+        surface->SetNodes(nodes.Get());
+        surface->SetPartIFS(faces.Get());
+        if (generator)
+        {
+            surfaces->SetMapScalarResultID(index, generator->GetFringeResultID());
+            if (generator->GetVectorResultIDs().GetNumItems() > 0)
+                surfaces->SetMapVectorResultID(index, generator->GetVectorResultIDs().Get(0));
+        }
+        if (XJFrameSetPartAttributes* attributes = surfaces->GetPartAttributes(index))
+            attributes->m_fringes.m_bDrawFringeColors = true;
+        surfaces->Touch(index);
+        // The element trees the surface's values are looked up in.
+        viewCase->CreateSearchTrees();
+        int leaves = 0;
+        if (XJFrame* frame = view->GetCurrentFrame())
+            for (int i = 0; i < frame->GetNumParts(); ++i)
+                if (XJDataFEMPart* data = frame->GetPart(i) ? frame->GetPart(i)->GetDataFEMPart() : nullptr)
+                    if (const XJAABBFEMPartElementsTree* tree = data->GetSearchTree())
+                        leaves += tree->GetNumLeaves();
+        RedrawActiveView(false);
+        return PrintInfo("Search tree size: %d", leaves);
+    }
     if (all == "mx")
     {
         XJFxExport exporter;

@@ -29,6 +29,7 @@
 #include "XJOViewManager.h"
 #include "XJOSelection.h"
 #include "XJODataSets.h"
+#include "XJODisplayGeometry.h"
 #include "XJODatabase.h"
 #include "XJOGridGenerator.h"
 
@@ -868,6 +869,48 @@ TEST_F(CommandTest, TestDriverSetsTheElementsInFrontOfTheCutPlane)
             shown += viewCase->GetFrame(0)->GetPart(i)->GetNumPolygons();
         EXPECT_EQ(shown, row.inSet) << row.normal.x;
     }
+}
+
+// "#": a rectangle across x through the middle of the plate becomes a cut
+// surface; run again, it steps along x by 0.04 of the plate's width.
+TEST_F(CommandTest, TestDriverAddsAndMovesACutSurface)
+{
+    NGViewCase* viewCase = OpenPlate();
+    ASSERT_NE(viewCase, nullptr) << Messages();
+    XJBoundingBox box;
+    ASSERT_TRUE(viewCase->GetFrame(0)->GetPart(0)->GetBoundingBox(box, 0, false));
+    XJCutSurfaceManager* surfaces = viewCase->GetCutSurfaceManager();
+    ASSERT_NE(surfaces, nullptr);
+    ASSERT_EQ(surfaces->GetNumCutSurfaces(), 0);
+    ClearMessages();
+    EXPECT_EQ(Run("internal frvtest #"), 256u) << Messages();
+    // One leaf per quad of the plate's element tree.
+    EXPECT_TRUE(Said("Search tree size: 25")) << Messages();
+    ASSERT_EQ(surfaces->GetNumCutSurfaces(), 1);
+    XJNodes* nodes = surfaces->GetCutSurface(0)->GetNodes();
+    ASSERT_NE(nodes, nullptr);
+    ASSERT_EQ(nodes->GetNumNodes(), 4);
+    ASSERT_NE(surfaces->GetCutSurface(0)->GetPartIFS(), nullptr);
+    EXPECT_EQ(surfaces->GetCutSurface(0)->GetPartIFS()->GetNumPolygons(), 1);
+    const float middle = box.GetCenter().x;
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_FLOAT_EQ(nodes->GetCoordinates()[i].x, middle) << i;
+        // Beyond the plate on both sides in y and z.
+        EXPECT_TRUE(nodes->GetCoordinates()[i].y < box.min.y || nodes->GetCoordinates()[i].y > box.max.y);
+        EXPECT_TRUE(nodes->GetCoordinates()[i].z < box.min.z || nodes->GetCoordinates()[i].z > box.max.z);
+    }
+    EXPECT_TRUE(surfaces->GetPartAttributes(0)->m_fringes.m_bDrawFringeColors);
+
+    ClearMessages();
+    EXPECT_EQ(Run("internal frvtest #"), 256u) << Messages();
+    EXPECT_TRUE(Said("Done")) << Messages();
+    ASSERT_EQ(surfaces->GetNumCutSurfaces(), 1);
+    const float step = 0.04f * box.GetExtent().x;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(surfaces->GetCutSurface(0)->GetNodes()->GetCoordinates()[i].x, middle + step,
+                    1e-4f * box.GetExtent().x)
+            << i;
 }
 
 // "x" after other keys: hidden polygons are no reason to refuse the case;
