@@ -5,6 +5,7 @@
 #include "NGCMInternal.h"
 
 #include "NGAnimationExporter.h"
+#include "NGViewManager.h"
 #include "NGCommandHandler.h"
 #include "NGCommandIds.h"
 #include "NGCMImport.h"
@@ -43,6 +44,7 @@
 #include "XJOXJFExport.h"
 #include "XJOXJFxExport.h"
 #include "XJOSelection.h"
+#include "XJOAnimation.h"
 #include "XJODataSets.h"
 #include "XJOBBTree.h"
 #include "XJODataFEMGeometry.h"
@@ -443,7 +445,48 @@ unsigned int NGCMInternal::Frvtest(const XJString& text)
         return PrintInfo("PT");
     }
     if (w == "c")
-        return notHere();
+    {
+        // Frames that sweep the first cut plane along its normal: the
+        // animation module's sweep, from frame 0 on, then started.
+        XJCutPlaneManager* planes = viewCase->GetCutPlaneManager();
+        if (!planes || planes->GetNumCutPlanes() < 1)
+            return ReportError("No cut plane to sweep");
+        const float step = ndt::FloatWord(words, 1, 1.0f);
+        const int frames = ndt::IntWord(words, 2, 10);
+        const XJCutPlane* plane = planes->GetCutPlane(0);
+        XJVector normal = plane->GetNormal();
+        if (frames < 1 || !normal.Normalize())
+            return ReportError("The sweep needs a plane with a normal and at least one frame");
+        XJFrame* first = viewCase->GetNumFrames() > 0 ? viewCase->GetFrame(0) : nullptr;
+        if (!first)
+            return ReportError("No frame to sweep");
+        // Every clone is made before the case changes: a failure leaves it whole.
+        std::vector<std::unique_ptr<XJFrame>> clones;
+        for (int i = 1; i < frames; ++i)
+        {
+            std::unique_ptr<XJFrame> clone(first->Clone());
+            XJCutPlane own;
+            own.CopyFrom(*plane);
+            own.SetPosition(plane->GetPosition() + normal * (step * float(i)));
+            if (!clone || !clone->ComputeOwnCutPlane(planes->GetList(), 0, own, nullptr))
+                return ReportError("Error setting up the sweep");
+            clones.push_back(std::move(clone));
+        }
+        if (!viewCase->SetNumFrames(frames))
+            return ReportError("Error setting up the sweep");
+        for (int i = 1; i < frames; ++i)
+            viewCase->SetFrame(i, clones[size_t(i - 1)].release());
+        viewCase->IncrementDrawRevision();
+        XJAnimationControl* control = view->GetAnimationControl();
+        control->Reset();
+        control->SetupAllFrames();
+        control->ApplyCurrentFrameToView();
+        control->SetAnimationRunning(true);
+        view->RequestRedraw(false);
+        if (auto* views = dynamic_cast<NGViewManager*>(GetViewManager()))
+            views->UpdateAnimationState();
+        return PrintInfo("setup done");
+    }
     if (all == "x")
     {
         XJFxExport exporter;

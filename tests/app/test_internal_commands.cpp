@@ -28,6 +28,7 @@
 #include "XJOFrameGenerator.h"
 #include "XJOViewManager.h"
 #include "XJOSelection.h"
+#include "XJOAnimation.h"
 #include "XJODataSets.h"
 #include "XJODisplayGeometry.h"
 #include "XJODatabase.h"
@@ -479,8 +480,24 @@ TEST_F(CommandTest, TestDriverKeysActOnTheViewAndCase)
 
     // A key whose routine this program does not hold says so.
     ClearMessages();
-    EXPECT_EQ(Run("internal frvtest c 0.5 4"), 16u);
-    EXPECT_TRUE(Said("Test action \"c 0.5 4\" is not available")) << Messages();
+    EXPECT_EQ(Run("internal frvtest d"), 16u);
+    EXPECT_TRUE(Said("Test action \"d\" is not available")) << Messages();
+
+    // "c step n": n frames, frame i with the plane i steps along its normal.
+    ClearMessages();
+    EXPECT_EQ(Run("internal frvtest c 0.5 4"), 256u) << Messages();
+    EXPECT_TRUE(Said("setup done")) << Messages();
+    ASSERT_EQ(viewCase->GetNumFrames(), 4);
+    EXPECT_EQ(view->GetAnimationControl()->GetNumImages(), 4);
+    for (int i = 1; i < 4; ++i)
+    {
+        XJFrame* frame = viewCase->GetFrame(i);
+        ASSERT_NE(frame, nullptr) << i;
+        ASSERT_GE(frame->GetNumDisplayCutPlanes(), 1) << i;
+        EXPECT_NEAR(frame->GetDisplayCutPlane(0)->GetCutPlane().GetPosition().z,
+                    centre.z + 0.5f * float(i), 1e-4f)
+            << i;
+    }
 }
 
 // The current folder of one test, put back after.
