@@ -50,6 +50,9 @@
 #include "XJODataFEMGeometry.h"
 #include "XJODisplayGeometry.h"
 #include "XJORef.h"
+#include "XJODisplayNodes.h"
+#include "XJODataPartResults.h"
+#include "XJOPartScalarResult.h"
 #include "XJQStatusBar.h"
 
 #include <cstdio>
@@ -192,6 +195,191 @@ int FillSetOnPlaneSide(XJDataSet& set, XJFrame* frame, const XJVector& point,
     }
     return added;
 }
+// The values of the part's scalar result at its display nodes, or null
+// when the part has none per node.
+const XJFloatArray* NodeValues(XJPart* part)
+{
+    XJPartScalarResult* result = part ? part->GetScalarResult() : nullptr;
+    XJDataPartScalarResult* data = result ? result->GetDataPartResult() : nullptr;
+    const XJFloatArray* values = data ? data->GetValuesForMapping(XJ_RM_PER_NODE) : nullptr;
+    const XJNodes* nodes = XJDisplayNodes::GetNodes(part->GetDisplayNodes(nullptr));
+    return values && nodes && values->GetNumItems() == nodes->GetNumNodes() ? values : nullptr;
+}
+
+// Faces and nodes of the surface being built, with a value per node.
+struct SurfaceMaker
+{
+    XJRef<XJNodes> nodes{new (std::nothrow) XJNodes};
+    XJRef<XJPartIFS> faces{new (std::nothrow) XJPartIFS};
+    std::vector<float> values;
+    int numFaces = 0;
+
+    int Node(const XJVector& at, float value)
+    {
+        values.push_back(value);
+        return nodes->AddNode(at);
+    }
+    // A fan over the corners: corner 0 with each following pair.
+    void Fan(const std::vector<int>& corners)
+    {
+        for (size_t k = 1; k + 1 < corners.size(); ++k)
+        {
+            const int triangle[3] = {corners[0], corners[k], corners[k + 1]};
+            faces->AddGrowPolygon(triangle, 3, numFaces++);
+        }
+    }
+};
+
+// The point where the value crosses the threshold on the edge from a node
+// below (value a) toward one above (value b).
+XJVector CutPoint(const XJVector& below, float a, const XJVector& above, float b, float threshold)
+{
+    const float t = b - a > 0.0f ? (threshold - a) / (b - a) : 1.0f;
+    return below + (above - below) * t;
+}
+
+// The part of the face with values above the threshold: whole faces as
+// fans; a triangle with one or two corners above is clipped at the
+// threshold, giving a triangle or a quadrilateral; other partly covered
+// faces are left out.
+void AddFacesAbove(SurfaceMaker& maker, XJPart& part, const XJFloatArray& values, float threshold)
+{
+    XJPartIFS* faces = part.GetPartIFS();
+    const XJNodes* nodes = XJDisplayNodes::GetNodes(part.GetDisplayNodes(nullptr));
+    const XJIFS* ifs = faces ? faces->GetIFS() : nullptr;
+    if (!ifs || !nodes || !nodes->GetCoordinates())
+        return;
+    const XJVector* at = nodes->GetCoordinates();
+    std::vector<int> mapped(size_t(nodes->GetNumNodes()), -1);
+    auto own = [&](int n) {
+        if (mapped[size_t(n)] < 0)
+            mapped[size_t(n)] = maker.Node(at[n], values[n]);
+        return mapped[size_t(n)];
+    };
+    for (int i = 0; i < ifs->GetNumPolygons(); ++i)
+    {
+        const int count = ifs->GetPolygonNodeCount(i);
+        const int* corner = ifs->GetPolygonNodes(i);
+        int above = 0;
+        bool valid = count >= 3;
+        for (int k = 0; valid && k < count; ++k)
+        {
+            valid = corner[k] >= 0 && corner[k] < nodes->GetNumNodes();
+            above += valid && values[corner[k]] > threshold ? 1 : 0;
+        }
+        if (!valid || above == 0 || (above < count && count != 3))
+            continue;
+        std::vector<int> kept;
+        for (int k = 0; k < count; ++k)
+        {
+            const int n = corner[k], m = corner[(k + 1) % count];
+            const bool inN = values[n] > threshold, inM = values[m] > threshold;
+            if (inN)
+                kept.push_back(own(n));
+            if (inN != inM)
+            {
+                const int lo = inN ? m : n, hi = inN ? n : m;
+                kept.push_back(maker.Node(CutPoint(at[lo], values[lo], at[hi], values[hi], threshold),
+                                          threshold));
+            }
+        }
+        maker.Fan(kept);
+    }
+}
+
+// The free surface of the first frame at the threshold: the iso-surface of
+// the current scalar result there, with the faces of the frame's parts
+// that lie above it, as one part added to the frame. Null when the
+// iso-surface cannot be computed or no face came of it.
+XJPart* MakeFreeSurface(XJFrameSet& frameSet, XJFrame& frame, const XJResultID& scalar,
+                        float threshold)
+{
+    XJIsoSurfaceManager* isos = frameSet.GetIsoSurfaceManager();
+    if (!isos || scalar.resultID < 0 || frame.GetNumParts() < 1 || !frame.GetPart(0))
+        return nullptr;
+    SurfaceMaker maker;
+    if (!maker.nodes || !maker.faces)
+        return nullptr;
+    // The iso-surface is there for the computation only.
+    const int id = isos->Add(-1);
+    const int index = isos->GetIsoSurfaceIndex(id);
+    if (index < 0)
+        return nullptr;
+    isos->SetIsoScalarResultID(index, scalar);
+    isos->SetIsoValue(index, threshold);
+    isos->Touch(index);
+    bool computed = frame.UpdateIsoSurfaces(isos->GetList(), true, nullptr);
+    const int shown = frame.FindDisplayIsoSurface(id);
+    if (computed && shown >= 0)
+    {
+        XJDisplayIsoSurface* surface = frame.GetDisplayIsoSurface(shown);
+        for (int p = 0; surface && p < surface->GetNumParts(); ++p)
+        {
+            XJPart* part = surface->GetPart(p);
+            const XJNodes* nodes =
+                part ? XJDisplayNodes::GetNodes(part->GetDisplayNodes(nullptr)) : nullptr;
+            const XJIFS* ifs = part && part->GetPartIFS() ? part->GetPartIFS()->GetIFS() : nullptr;
+            if (!nodes || !ifs || !nodes->GetCoordinates())
+                continue;
+            const int first = maker.nodes->GetNumNodes();
+            for (int n = 0; n < nodes->GetNumNodes(); ++n)
+                maker.Node(nodes->GetCoordinates()[n], threshold);
+            for (int i = 0; i < ifs->GetNumPolygons(); ++i)
+            {
+                std::vector<int> corners;
+                for (int k = 0; k < ifs->GetPolygonNodeCount(i); ++k)
+                    corners.push_back(first + ifs->GetPolygonNodes(i)[k]);
+                maker.Fan(corners);
+            }
+        }
+    }
+    else
+        computed = false;
+    isos->Remove(id);
+    frame.UpdateIsoSurfaces(isos->GetList(), true, nullptr);
+    if (!computed)
+        return nullptr;
+
+    for (int p = 0; p < frame.GetNumParts(); ++p)
+    {
+        XJPart* part = frame.GetPart(p);
+        const XJFloatArray* values =
+            part && part->GetPartKind() == XJPart::kFEMPart ? NodeValues(part) : nullptr;
+        if (values)
+            AddFacesAbove(maker, *part, *values, threshold);
+    }
+    if (maker.numFaces == 0)
+        return nullptr;
+    maker.faces->ComputeNumNodesPerPolygon();
+    maker.faces->ComputeStartIndices();
+
+    std::unique_ptr<XJPart> part(new (std::nothrow) XJPart(XJPart::kAddedPart));
+    XJRef<XJDisplayNodes> display(new (std::nothrow) XJDisplayNodes);
+    XJRef<XJDataPartScalarResult> data(new (std::nothrow) XJDataPartScalarResult);
+    XJRef<XJPartScalarResult> result(new (std::nothrow) XJPartScalarResult);
+    XJFloatArray values;
+    if (!part || !display || !data || !result ||
+        !values.SetSize(int(maker.values.size()), -1, true))
+        return nullptr;
+    for (size_t i = 0; i < maker.values.size(); ++i)
+        values[int(i)] = maker.values[i];
+    if (!data->SetValues(values))
+        return nullptr;
+    display->SetNodes(maker.nodes.Get());
+    part->SetPartIFS(maker.faces.Get());
+    part->SetDisplayNodes(display.Get());
+    XJIdQuad identity = frame.GetPart(0)->GetPartIdentity();
+    identity.partID = 999999;
+    part->SetPartIdentity(identity);
+    part->SetID(999999);
+    part->SetFrame(&frame);
+    data->SetMapping(XJ_RM_PER_NODE);
+    result->SetResultID(scalar);
+    result->SetDataPartResult(data.Get());
+    part->SetScalarResult(result.Get());
+    maker.faces->ComputeNormals(display.Get(), false, nullptr, 30.0f);
+    return part.release();
+}
 } // namespace ng_developer_tests
 
 namespace ndt = ng_developer_tests;
@@ -280,7 +468,45 @@ unsigned int NGCMInternal::Frvtest(const XJString& text)
         return PrintInfo("Contour line annotations toggled");
     }
     if (w == "f")
-        return ReportError("Test action \"%s\" is not available", ~whole);
+    {
+        XJFrame* frame = viewCase->GetNumFrames() > 0 ? viewCase->GetFrame(0) : nullptr;
+        XJClockTimer clock;
+        XJPart* part = frame && generator ? ndt::MakeFreeSurface(*viewCase, *frame,
+                                                                 generator->GetFringeResultID(), 0.5f)
+                                          : nullptr;
+        const XJString seconds = clock.FormatElapsedSeconds();
+        PrintInfo("Time used generating surface: %s", ~seconds);
+        if (!part)
+            return PrintInfo("Error creating surface part");
+        const int polygons = part->GetNumPolygons();
+        if (frame->AddPart(part) < 0)
+        {
+            delete part;
+            return PrintInfo("Error creating surface part");
+        }
+        // Drawn as a surface with its fringes.
+        XJFrameSetPartAttributes* attributes = viewCase->FindPartAttributes(part->GetPartIdentity());
+        if (!attributes)
+        {
+            auto* made = new (std::nothrow) XJFrameSetPartAttributes;
+            if (made)
+            {
+                viewCase->InitPartAttributes(part->GetPartIdentity(), viewCase->GetNumPartAttributes(),
+                                             *made);
+                const int at = viewCase->AddPartAttributes(made);
+                attributes = at >= 0 ? viewCase->GetPartAttributes(at) : nullptr;
+            }
+        }
+        if (attributes)
+        {
+            attributes->m_draw.SetDrawStyle(0);
+            attributes->m_fringes.m_bDrawFringeColors = true;
+        }
+        if (generator)
+            generator->GenerateDisplayModel(nullptr, -1, false, false);
+        RedrawActiveView(false);
+        return PrintInfo("Part computed: %d polys", polygons);
+    }
     if (w == "i")
     {
         // The test logo, imported once by its file name, drawn small at the

@@ -31,6 +31,11 @@
 #include "XJOAnimation.h"
 #include "XJODataSets.h"
 #include "XJODisplayGeometry.h"
+#include "XJODataPartResults.h"
+#include "XJOPartScalarResult.h"
+#include "XJODataMetaData.h"
+#include "XJODataMetaInfo.h"
+#include "XJOElementTypes.h"
 #include "XJODatabase.h"
 #include "XJOGridGenerator.h"
 
@@ -928,6 +933,91 @@ TEST_F(CommandTest, TestDriverAddsAndMovesACutSurface)
         EXPECT_NEAR(surfaces->GetCutSurface(0)->GetNodes()->GetCoordinates()[i].x, middle + step,
                     1e-4f * box.GetExtent().x)
             << i;
+}
+
+// "f" on a 2 x 2 x 2 block whose node values rise from 0 to 1 with the
+// node index: the free surface at 0.5 is the iso-surface there and the
+// outer faces above it, all triangles, added to the first frame as part
+// 999999 with every value at or above 0.5; the iso-surface it came from is
+// gone again. Of hexahedra, seven outer quads lie wholly above 0.5 (two
+// triangles each) and partly covered quads are left out; of wedges,
+// partly covered outer triangles are cut at 0.5, so triangles with corners
+// both at and above 0.5 appear. The plate has no values per node to cut.
+TEST_F(CommandTest, TestDriverBuildsTheFreeSurfaceAtHalf)
+{
+    const struct
+    {
+        int elementType;
+        int wholeFaceTriangles; // -1: not counted
+        bool cutFaces;
+    } rows[] = {{XJET_Hexahedron, 14, false}, {XJET_Pentahedron, -1, true}};
+    for (const auto& row : rows)
+    {
+        const std::string grid = ::testing::TempDir() + "frvtest-free.xjf";
+        XJGridGenerator generator;
+        generator.m_box.Set(0.0f, 0.0f, 0.0f, 2.0f, 2.0f, 2.0f);
+        generator.m_iCellsX = generator.m_iCellsY = generator.m_iCellsZ = 2;
+        generator.m_iNumStates = 1;
+        generator.m_iNumParts = 1;
+        generator.m_iElementType = row.elementType;
+        generator.m_bVaryElementType = false;
+        generator.m_iNumResults = 1;
+        generator.m_fValueScale = 1.0f / 26.0f;
+        generator.m_sFileName = grid.c_str();
+        ASSERT_TRUE(generator.Generate());
+        ASSERT_EQ(Run("project new"), 256u);
+        ASSERT_EQ(Run("database add \"" + grid + "\""), 256u) << Messages();
+        ASSERT_LT(Run("case activeselect"), 512u);
+        ASSERT_EQ(Run("case database \"frvtest-free.xjf\""), 256u) << Messages();
+        NGViewCase* viewCase = dynamic_cast<NGViewCase*>(
+            static_cast<NGView*>(NGGetActiveView())->GetViewCase());
+        ASSERT_NE(viewCase, nullptr);
+        const XJDatabaseMetaData* meta = viewCase->GetDatabase()->GetMetaData();
+        ASSERT_GE(meta->m_apScalarInfo.GetNumItems(), 1);
+        viewCase->GetFrameGenerator()->SetFringeResultID(
+            XJResultID(meta->m_apScalarInfo[0]->m_iID, -1));
+        viewCase->GetFrameGenerator()->GenerateDisplayModel(nullptr, -1, false, false);
+
+        ClearMessages();
+        EXPECT_EQ(Run("internal frvtest f"), 256u) << Messages();
+        EXPECT_TRUE(Said("Time used generating surface: ")) << Messages();
+        XJFrame* frame = viewCase->GetFrame(0);
+        XJPart* surface = nullptr;
+        for (int i = 0; i < frame->GetNumParts(); ++i)
+            if (frame->GetPart(i) && frame->GetPart(i)->GetPartIdentity().partID == 999999)
+                surface = frame->GetPart(i);
+        ASSERT_NE(surface, nullptr) << row.elementType << Messages();
+        EXPECT_TRUE(Said("Part computed: " + std::to_string(surface->GetNumPolygons()) + " polys"))
+            << Messages();
+        const XJIFS* ifs = surface->GetPartIFS()->GetIFS();
+        const XJFloatArray* values =
+            surface->GetScalarResult()->GetDataPartResult()->GetValuesForMapping(XJ_RM_PER_NODE);
+        ASSERT_NE(values, nullptr);
+        int whole = 0, atIso = 0, mixed = 0;
+        for (int i = 0; i < ifs->GetNumPolygons(); ++i)
+        {
+            ASSERT_EQ(ifs->GetPolygonNodeCount(i), 3) << i;
+            int above = 0;
+            for (int k = 0; k < 3; ++k)
+            {
+                const float v = (*values)[ifs->GetPolygonNodes(i)[k]];
+                EXPECT_GE(v, 0.5f - 1e-4f) << i;
+                above += v > 0.5f + 1e-4f ? 1 : 0;
+            }
+            (above == 3 ? whole : above == 0 ? atIso : mixed) += 1;
+        }
+        EXPECT_GT(atIso, 0) << row.elementType;
+        if (row.wholeFaceTriangles >= 0)
+            EXPECT_EQ(whole, row.wholeFaceTriangles);
+        EXPECT_EQ(mixed > 0, row.cutFaces) << row.elementType;
+        EXPECT_EQ(viewCase->GetIsoSurfaceManager()->GetNumIsoSurfaces(), 0);
+        std::remove(grid.c_str());
+    }
+
+    ASSERT_NE(OpenPlate(), nullptr) << Messages();
+    ClearMessages();
+    EXPECT_EQ(Run("internal frvtest f"), 256u) << Messages();
+    EXPECT_TRUE(Said("Error creating surface part")) << Messages();
 }
 
 // "x" after other keys: hidden polygons are no reason to refuse the case;
