@@ -4,6 +4,8 @@
 // the working directory.
 #include "NGCMInternal.h"
 
+#include "NGAnimationExporter.h"
+#include "NGViewManager.h"
 #include "NGCommandHandler.h"
 #include "NGCommandIds.h"
 #include "NGCMImport.h"
@@ -41,7 +43,19 @@
 #include "XJOFrameSetManager.h"
 #include "XJOXJFExport.h"
 #include "XJOXJFxExport.h"
+#include "XJOSelection.h"
+#include "XJOAnimation.h"
+#include "XJODataSets.h"
+#include "XJOBBTree.h"
+#include "XJODataFEMGeometry.h"
+#include "XJODisplayGeometry.h"
+#include "XJORef.h"
+#include "XJODisplayNodes.h"
+#include "XJODataPartResults.h"
+#include "XJOPartScalarResult.h"
+#include "XJQStatusBar.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -118,6 +132,253 @@ bool CurrentFrameBox(XJView* view, XJBoundingBox& box)
         }
     }
     return any;
+}
+// Set 1 of the database, an element set made when missing; null when it
+// can be neither found nor made.
+XJDataSet* TestSet(XJDatabase* database)
+{
+    XJDataSetManager* sets = database ? database->GetSetManager() : nullptr;
+    XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
+    if (!sets || !meta)
+        return nullptr;
+    if (XJDataSet* set = sets->GetSetByID(1))
+        return set;
+    std::unique_ptr<XJDataSet> set(new (std::nothrow) XJDataSet);
+    std::unique_ptr<XJDataSetInfo> info(new (std::nothrow) XJDataSetInfo);
+    if (!set || !info)
+        return nullptr;
+    set->SetID(1);
+    set->SetType(XJDataSet::kElementSet);
+    if (sets->AddSet(set.get()) < 0)
+        return nullptr;
+    XJDataSet* made = set.release();
+    info->m_iID = 1;
+    info->m_sName = "Set 1";
+    info->m_type = XJDataSet::kElementSet;
+    info->m_iNumItems = -1;
+    // The metadata knows every set the manager holds.
+    if (meta->m_apSetInfo.Add(info.get()) < 0)
+    {
+        sets->RemoveSet(1);
+        return nullptr;
+    }
+    info.release();
+    return made;
+}
+
+// Fills the set with the elements of the first frame's parts of the first
+// geometry whose centre lies on the positive side of the plane; a zero
+// normal leaves it empty. The count of elements put in.
+int FillSetOnPlaneSide(XJDataSet& set, XJFrame* frame, const XJVector& point,
+                       const XJVector& normal)
+{
+    set.Clear();
+    if (!frame || frame->GetNumParts() < 1 || !frame->GetPart(0) ||
+        normal.Dot(normal) <= 0.0f)
+        return 0;
+    const int geometry = frame->GetPart(0)->GetPartIdentity().geometryID;
+    int added = 0;
+    for (int p = 0; p < frame->GetNumParts(); ++p)
+    {
+        XJPart* part = frame->GetPart(p);
+        if (!part || part->GetPartIdentity().geometryID != geometry)
+            continue;
+        for (int e = 0; e < part->GetNumElements(); ++e)
+        {
+            XJVector centre;
+            if (!part->GetElementCenter(centre, e, false) || (centre - point).Dot(normal) <= 0.0f)
+                continue;
+            XJPartItem item;
+            item.Set(part->GetPartIdentity(), e, XJPartItem::kNoSubIndex);
+            added += set.Add(item) >= 0 ? 1 : 0;
+        }
+    }
+    return added;
+}
+// The values of the part's scalar result at its display nodes, or null
+// when the part has none per node.
+const XJFloatArray* NodeValues(XJPart* part)
+{
+    XJPartScalarResult* result = part ? part->GetScalarResult() : nullptr;
+    XJDataPartScalarResult* data = result ? result->GetDataPartResult() : nullptr;
+    const XJFloatArray* values = data ? data->GetValuesForMapping(XJ_RM_PER_NODE) : nullptr;
+    const XJNodes* nodes = XJDisplayNodes::GetNodes(part->GetDisplayNodes(nullptr));
+    return values && nodes && values->GetNumItems() == nodes->GetNumNodes() ? values : nullptr;
+}
+
+// Faces and nodes of the surface being built, with a value per node.
+struct SurfaceMaker
+{
+    XJRef<XJNodes> nodes{new (std::nothrow) XJNodes};
+    XJRef<XJPartIFS> faces{new (std::nothrow) XJPartIFS};
+    std::vector<float> values;
+    int numFaces = 0;
+
+    int Node(const XJVector& at, float value)
+    {
+        values.push_back(value);
+        return nodes->AddNode(at);
+    }
+    // A fan over the corners: corner 0 with each following pair.
+    void Fan(const std::vector<int>& corners)
+    {
+        for (size_t k = 1; k + 1 < corners.size(); ++k)
+        {
+            const int triangle[3] = {corners[0], corners[k], corners[k + 1]};
+            faces->AddGrowPolygon(triangle, 3, numFaces++);
+        }
+    }
+};
+
+// The point where the value crosses the threshold on the edge from a node
+// below (value a) toward one above (value b).
+XJVector CutPoint(const XJVector& below, float a, const XJVector& above, float b, float threshold)
+{
+    const float t = b - a > 0.0f ? (threshold - a) / (b - a) : 1.0f;
+    return below + (above - below) * t;
+}
+
+// The part of the face with values above the threshold: whole faces as
+// fans; a triangle with one or two corners above is clipped at the
+// threshold, giving a triangle or a quadrilateral; other partly covered
+// faces are left out.
+void AddFacesAbove(SurfaceMaker& maker, XJPart& part, const XJFloatArray& values, float threshold)
+{
+    XJPartIFS* faces = part.GetPartIFS();
+    const XJNodes* nodes = XJDisplayNodes::GetNodes(part.GetDisplayNodes(nullptr));
+    const XJIFS* ifs = faces ? faces->GetIFS() : nullptr;
+    if (!ifs || !nodes || !nodes->GetCoordinates())
+        return;
+    const XJVector* at = nodes->GetCoordinates();
+    std::vector<int> mapped(size_t(nodes->GetNumNodes()), -1);
+    auto own = [&](int n) {
+        if (mapped[size_t(n)] < 0)
+            mapped[size_t(n)] = maker.Node(at[n], values[n]);
+        return mapped[size_t(n)];
+    };
+    for (int i = 0; i < ifs->GetNumPolygons(); ++i)
+    {
+        const int count = ifs->GetPolygonNodeCount(i);
+        const int* corner = ifs->GetPolygonNodes(i);
+        int above = 0;
+        bool valid = count >= 3;
+        for (int k = 0; valid && k < count; ++k)
+        {
+            valid = corner[k] >= 0 && corner[k] < nodes->GetNumNodes();
+            above += valid && values[corner[k]] > threshold ? 1 : 0;
+        }
+        if (!valid || above == 0 || (above < count && count != 3))
+            continue;
+        std::vector<int> kept;
+        for (int k = 0; k < count; ++k)
+        {
+            const int n = corner[k], m = corner[(k + 1) % count];
+            const bool inN = values[n] > threshold, inM = values[m] > threshold;
+            if (inN)
+                kept.push_back(own(n));
+            if (inN != inM)
+            {
+                const int lo = inN ? m : n, hi = inN ? n : m;
+                kept.push_back(maker.Node(CutPoint(at[lo], values[lo], at[hi], values[hi], threshold),
+                                          threshold));
+            }
+        }
+        maker.Fan(kept);
+    }
+}
+
+// The free surface of the first frame at the threshold: the iso-surface of
+// the current scalar result there, with the faces of the frame's parts
+// that lie above it, as one part added to the frame. Null when the
+// iso-surface cannot be computed or no face came of it.
+XJPart* MakeFreeSurface(XJFrameSet& frameSet, XJFrame& frame, const XJResultID& scalar,
+                        float threshold)
+{
+    XJIsoSurfaceManager* isos = frameSet.GetIsoSurfaceManager();
+    if (!isos || scalar.resultID < 0 || frame.GetNumParts() < 1 || !frame.GetPart(0))
+        return nullptr;
+    SurfaceMaker maker;
+    if (!maker.nodes || !maker.faces)
+        return nullptr;
+    // The iso-surface is there for the computation only.
+    const int id = isos->Add(-1);
+    const int index = isos->GetIsoSurfaceIndex(id);
+    if (index < 0)
+        return nullptr;
+    isos->SetIsoScalarResultID(index, scalar);
+    isos->SetIsoValue(index, threshold);
+    isos->Touch(index);
+    bool computed = frame.UpdateIsoSurfaces(isos->GetList(), true, nullptr);
+    const int shown = frame.FindDisplayIsoSurface(id);
+    if (computed && shown >= 0)
+    {
+        XJDisplayIsoSurface* surface = frame.GetDisplayIsoSurface(shown);
+        for (int p = 0; surface && p < surface->GetNumParts(); ++p)
+        {
+            XJPart* part = surface->GetPart(p);
+            const XJNodes* nodes =
+                part ? XJDisplayNodes::GetNodes(part->GetDisplayNodes(nullptr)) : nullptr;
+            const XJIFS* ifs = part && part->GetPartIFS() ? part->GetPartIFS()->GetIFS() : nullptr;
+            if (!nodes || !ifs || !nodes->GetCoordinates())
+                continue;
+            const int first = maker.nodes->GetNumNodes();
+            for (int n = 0; n < nodes->GetNumNodes(); ++n)
+                maker.Node(nodes->GetCoordinates()[n], threshold);
+            for (int i = 0; i < ifs->GetNumPolygons(); ++i)
+            {
+                std::vector<int> corners;
+                for (int k = 0; k < ifs->GetPolygonNodeCount(i); ++k)
+                    corners.push_back(first + ifs->GetPolygonNodes(i)[k]);
+                maker.Fan(corners);
+            }
+        }
+    }
+    else
+        computed = false;
+    isos->Remove(id);
+    frame.UpdateIsoSurfaces(isos->GetList(), true, nullptr);
+    if (!computed)
+        return nullptr;
+
+    for (int p = 0; p < frame.GetNumParts(); ++p)
+    {
+        XJPart* part = frame.GetPart(p);
+        const XJFloatArray* values =
+            part && part->GetPartKind() == XJPart::kFEMPart ? NodeValues(part) : nullptr;
+        if (values)
+            AddFacesAbove(maker, *part, *values, threshold);
+    }
+    if (maker.numFaces == 0)
+        return nullptr;
+    maker.faces->ComputeNumNodesPerPolygon();
+    maker.faces->ComputeStartIndices();
+
+    std::unique_ptr<XJPart> part(new (std::nothrow) XJPart(XJPart::kAddedPart));
+    XJRef<XJDisplayNodes> display(new (std::nothrow) XJDisplayNodes);
+    XJRef<XJDataPartScalarResult> data(new (std::nothrow) XJDataPartScalarResult);
+    XJRef<XJPartScalarResult> result(new (std::nothrow) XJPartScalarResult);
+    XJFloatArray values;
+    if (!part || !display || !data || !result ||
+        !values.SetSize(int(maker.values.size()), -1, true))
+        return nullptr;
+    for (size_t i = 0; i < maker.values.size(); ++i)
+        values[int(i)] = maker.values[i];
+    if (!data->SetValues(values))
+        return nullptr;
+    display->SetNodes(maker.nodes.Get());
+    part->SetPartIFS(maker.faces.Get());
+    part->SetDisplayNodes(display.Get());
+    XJIdQuad identity = frame.GetPart(0)->GetPartIdentity();
+    identity.partID = 999999;
+    part->SetPartIdentity(identity);
+    part->SetID(999999);
+    part->SetFrame(&frame);
+    data->SetMapping(XJ_RM_PER_NODE);
+    result->SetResultID(scalar);
+    result->SetDataPartResult(data.Get());
+    part->SetScalarResult(result.Get());
+    maker.faces->ComputeNormals(display.Get(), false, nullptr, 30.0f);
+    return part.release();
 }
 } // namespace ng_developer_tests
 
@@ -207,7 +468,45 @@ unsigned int NGCMInternal::Frvtest(const XJString& text)
         return PrintInfo("Contour line annotations toggled");
     }
     if (w == "f")
-        return ReportError("Test action \"%s\" is not available", ~whole);
+    {
+        XJFrame* frame = viewCase->GetNumFrames() > 0 ? viewCase->GetFrame(0) : nullptr;
+        XJClockTimer clock;
+        XJPart* part = frame && generator ? ndt::MakeFreeSurface(*viewCase, *frame,
+                                                                 generator->GetFringeResultID(), 0.5f)
+                                          : nullptr;
+        const XJString seconds = clock.FormatElapsedSeconds();
+        PrintInfo("Time used generating surface: %s", ~seconds);
+        if (!part)
+            return PrintInfo("Error creating surface part");
+        const int polygons = part->GetNumPolygons();
+        if (frame->AddPart(part) < 0)
+        {
+            delete part;
+            return PrintInfo("Error creating surface part");
+        }
+        // Drawn as a surface with its fringes.
+        XJFrameSetPartAttributes* attributes = viewCase->FindPartAttributes(part->GetPartIdentity());
+        if (!attributes)
+        {
+            auto* made = new (std::nothrow) XJFrameSetPartAttributes;
+            if (made)
+            {
+                viewCase->InitPartAttributes(part->GetPartIdentity(), viewCase->GetNumPartAttributes(),
+                                             *made);
+                const int at = viewCase->AddPartAttributes(made);
+                attributes = at >= 0 ? viewCase->GetPartAttributes(at) : nullptr;
+            }
+        }
+        if (attributes)
+        {
+            attributes->m_draw.SetDrawStyle(0);
+            attributes->m_fringes.m_bDrawFringeColors = true;
+        }
+        if (generator)
+            generator->GenerateDisplayModel(nullptr, -1, false, false);
+        RedrawActiveView(false);
+        return PrintInfo("Part computed: %d polys", polygons);
+    }
     if (w == "i")
     {
         // The test logo, imported once by its file name, drawn small at the
@@ -277,7 +576,56 @@ unsigned int NGCMInternal::Frvtest(const XJString& text)
         exporter.Close();
         return PrintInfo("Updated");
     }
-    if (all == "m" || all == "h" || all == "d")
+    if (all == "m")
+    {
+        // The animation of the view as an MPEG, each frame ten times over,
+        // with the encoder's test parameters.
+        const XJString file = ndt::TestFile("TestMpegFile", "crx_test.mpg");
+        NGAnimationExporter exporter;
+        XJString reason;
+        if (!exporter.GetMpegSettings().IsMpegAvailable(&reason))
+            return ReportError("Mpeg export not supported: %s", ~reason);
+        exporter.SetSize(512, 512);
+        exporter.SetFrameRepetition(10);
+        if (!exporter.SetImageSize(512, 512) || !exporter.AttachView(view))
+            return ReportErrorObject(&exporter, "Couldn't generate image sequence.");
+        exporter.GetMpegSettings().SetFramesInGop(6);
+        exporter.GetMpegSettings().SetBitRate(3152000);
+        exporter.GetMpegSettings().SetPFrameDistance(3);
+        XJString error;
+        bool saved = false;
+        {
+            XJQBusyOperation busy;
+            saved = exporter.SaveMPEG(file, &error, busy.GetProgress());
+        }
+        exporter.DetachView();
+        if (!saved)
+            return error.IsBlank() ? ReportErrorObject(&exporter, "Couldn't generate image sequence.")
+                                   : ReportError("%s", ~error);
+        return PrintInfo("MPEG exported");
+    }
+    if (all == "h")
+    {
+        // Two probe points of the developer model, looked up in the first
+        // part of the first frame with a tolerance scaled to the model.
+        static const XJVector probes[2] = {XJVector(4706.2637f, 3758.041f, 311.07962f),
+                                           XJVector(4729.935f, 3758.041f, 283.74628f)};
+        XJFrame* frame = viewCase->GetNumFrames() > 0 ? viewCase->GetFrame(0) : nullptr;
+        XJPart* part = frame && frame->GetNumParts() > 0 ? frame->GetPart(0) : nullptr;
+        XJBoundingBox box;
+        const float tolerance = view->GetBoundingBox(box) ? 1e-6f * box.GetMaxExtent() : 0.0f;
+        for (int k = 0; k < 2; ++k)
+        {
+            int element = -1, local = -1;
+            float outside = 0.0f;
+            if (!part || !part->FindElementAtPoint(probes[k], &element, &local, &outside, false,
+                                                   tolerance))
+                element = -1;
+            PrintInfo("Hit%d %d", k + 1, element);
+        }
+        return PrintInfo("od");
+    }
+    if (all == "d")
         return notHere();
     if (all == "c")
     {
@@ -323,16 +671,61 @@ unsigned int NGCMInternal::Frvtest(const XJString& text)
         return PrintInfo("PT");
     }
     if (w == "c")
-        return notHere();
+    {
+        // Frames that sweep the first cut plane along its normal: the
+        // animation module's sweep, from frame 0 on, then started.
+        XJCutPlaneManager* planes = viewCase->GetCutPlaneManager();
+        if (!planes || planes->GetNumCutPlanes() < 1)
+            return ReportError("No cut plane to sweep");
+        const float step = ndt::FloatWord(words, 1, 1.0f);
+        const int frames = ndt::IntWord(words, 2, 10);
+        const XJCutPlane* plane = planes->GetCutPlane(0);
+        XJVector normal = plane->GetNormal();
+        if (frames < 1 || !normal.Normalize())
+            return ReportError("The sweep needs a plane with a normal and at least one frame");
+        XJFrame* first = viewCase->GetNumFrames() > 0 ? viewCase->GetFrame(0) : nullptr;
+        if (!first)
+            return ReportError("No frame to sweep");
+        // Every clone is made before the case changes: a failure leaves it whole.
+        std::vector<std::unique_ptr<XJFrame>> clones;
+        for (int i = 1; i < frames; ++i)
+        {
+            std::unique_ptr<XJFrame> clone(first->Clone());
+            XJCutPlane own;
+            own.CopyFrom(*plane);
+            own.SetPosition(plane->GetPosition() + normal * (step * float(i)));
+            if (!clone || !clone->ComputeOwnCutPlane(planes->GetList(), 0, own, nullptr))
+                return ReportError("Error setting up the sweep");
+            clones.push_back(std::move(clone));
+        }
+        if (!viewCase->SetNumFrames(frames))
+            return ReportError("Error setting up the sweep");
+        for (int i = 1; i < frames; ++i)
+            viewCase->SetFrame(i, clones[size_t(i - 1)].release());
+        viewCase->IncrementDrawRevision();
+        XJAnimationControl* control = view->GetAnimationControl();
+        control->Reset();
+        control->SetupAllFrames();
+        control->ApplyCurrentFrameToView();
+        control->SetAnimationRunning(true);
+        view->RequestRedraw(false);
+        if (auto* views = dynamic_cast<NGViewManager*>(GetViewManager()))
+            views->UpdateAnimationState();
+        return PrintInfo("setup done");
+    }
     if (all == "x")
     {
         XJFxExport exporter;
-        if (!exporter.Create(ndt::TestFile("TestXJFxFile", "crx_test.xjfx")))
+        const XJString file = ndt::TestFile("TestXJFxFile", "crx_test.xjfx");
+        if (!exporter.Create(file))
             return ReportErrorObject(&exporter, "Error creating XJFx file");
         if (exporter.AddCase(view, nullptr, -1, false) < 0)
         {
+            // The archive was made for this case only: without it, it goes.
+            const unsigned int status = ReportErrorObject(&exporter, "Error adding case");
             exporter.Close();
-            return ReportErrorObject(&exporter, "Error adding case");
+            std::remove(~file);
+            return status;
         }
         exporter.Close();
         return PrintInfo("Export done");
@@ -365,18 +758,83 @@ unsigned int NGCMInternal::Frvtest(const XJString& text)
         return PrintInfo("done ");
     }
     if (all == "#")
-        return notHere();
+    {
+        XJCutSurfaceManager* surfaces = viewCase->GetCutSurfaceManager();
+        XJBoundingBox box;
+        if (!surfaces || !ndt::CurrentFrameBox(view, box))
+            return ReportError("No model to place a cut surface in");
+        const XJVector extent = box.GetExtent();
+        if (surfaces->GetNumCutSurfaces() > 0)
+        {
+            // The first one steps along x.
+            XJCutSurface* surface = surfaces->GetCutSurface(0);
+            XJNodes* nodes = surface ? surface->GetNodes() : nullptr;
+            XJVector* at = nodes ? nodes->GetCoordinates() : nullptr;
+            for (int i = 0; at && i < nodes->GetNumNodes(); ++i)
+                at[i].x += 0.04f * extent.x;
+            surfaces->Touch(0);
+            RedrawActiveView(false);
+            return PrintInfo("Done");
+        }
+        // A rectangle across x through the middle, a little wider than
+        // the model in y and z so that a flat model is cut as well.
+        const float pad = 0.1f * (extent.GetMaxComponent() > 0.0f ? extent.GetMaxComponent() : 1.0f);
+        const float x = box.GetCenter().x;
+        const float y0 = box.min.y - pad, y1 = box.max.y + pad;
+        const float z0 = box.min.z - pad, z1 = box.max.z + pad;
+        XJRef<XJNodes> nodes(new (std::nothrow) XJNodes);
+        XJRef<XJPartIFS> faces(new (std::nothrow) XJPartIFS);
+        if (!nodes || !faces)
+            return ReportError("Allocation failed");
+        nodes->AddNode(XJVector(x, y0, z0));
+        nodes->AddNode(XJVector(x, y1, z0));
+        nodes->AddNode(XJVector(x, y1, z1));
+        nodes->AddNode(XJVector(x, y0, z1));
+        const int quad[4] = {0, 1, 2, 3};
+        faces->AddGrowPolygon(quad, 4, 0);
+        faces->ComputeNumNodesPerPolygon();
+        faces->ComputeStartIndices();
+        const int index = surfaces->GetCutSurfaceIndex(surfaces->Add(-1));
+        XJCutSurface* surface = index >= 0 ? surfaces->GetCutSurface(index) : nullptr;
+        if (!surface)
+            return ReportError("Error adding cut surface");
+        surface->SetName("Test Surface");
+        surface->SetNodes(nodes.Get());
+        surface->SetPartIFS(faces.Get());
+        if (generator)
+        {
+            surfaces->SetMapScalarResultID(index, generator->GetFringeResultID());
+            if (generator->GetVectorResultIDs().GetNumItems() > 0)
+                surfaces->SetMapVectorResultID(index, generator->GetVectorResultIDs().Get(0));
+        }
+        if (XJFrameSetPartAttributes* attributes = surfaces->GetPartAttributes(index))
+            attributes->m_fringes.m_bDrawFringeColors = true;
+        surfaces->Touch(index);
+        // The element trees the surface's values are looked up in.
+        viewCase->CreateSearchTrees();
+        int leaves = 0;
+        if (XJFrame* frame = view->GetCurrentFrame())
+            for (int i = 0; i < frame->GetNumParts(); ++i)
+                if (XJDataFEMPart* data = frame->GetPart(i) ? frame->GetPart(i)->GetDataFEMPart() : nullptr)
+                    if (const XJAABBFEMPartElementsTree* tree = data->GetSearchTree())
+                        leaves += tree->GetNumLeaves();
+        RedrawActiveView(false);
+        return PrintInfo("Search tree size: %d", leaves);
+    }
     if (all == "mx")
     {
         XJFxExport exporter;
-        if (!exporter.Create(ndt::TestFile("TestMultiCaseXJFxFile", "crx_multicase.xjfx")))
+        const XJString file = ndt::TestFile("TestMultiCaseXJFxFile", "crx_multicase.xjfx");
+        if (!exporter.Create(file))
             return ReportErrorObject(&exporter, "Error creating XJFx file");
         for (int i = 0; i < view->GetNumFrameSets(); ++i)
         {
             if (exporter.AddCase(view, nullptr, i, false) < 0)
             {
+                const unsigned int status = ReportErrorObject(&exporter, "Error exporting case");
                 exporter.Close();
-                return ReportErrorObject(&exporter, "Error exporting case");
+                std::remove(~file);
+                return status;
             }
         }
         exporter.Close();
@@ -415,6 +873,14 @@ unsigned int NGCMInternal::Frvtest(const XJString& text)
         XJPart* part = frame && frame->GetNumParts() > 0 ? frame->GetPart(0) : nullptr;
         if (part && all == "h1")
         {
+            // Highlights drawn, in the selection's own colour and width.
+            if (XJSelectionManager* selection = viewCase->GetSelectionManager())
+            {
+                selection->SetHighlight(true);
+                selection->SetDrawHighlights(true);
+                selection->SetHighlightColor(255, 0, 0);
+                selection->SetHighlightLineWidth(2);
+            }
             XJIntArray items;
             for (int i = 5; i < 5 + 23; ++i)
                 items.Add(i);
@@ -436,7 +902,29 @@ unsigned int NGCMInternal::Frvtest(const XJString& text)
         return PrintInfo("OK");
     }
     if (all == "o")
-        return ReportError("Test action \"%s\" is not available", ~whole);
+    {
+        // Set 1 shows the elements in front of the first cut plane.
+        XJClockTimer clock;
+        XJCutPlaneManager* planes = viewCase->GetCutPlaneManager();
+        if (!planes || planes->GetNumCutPlanes() < 1)
+            return ReportError("No cut plane to divide the model by");
+        XJDataSet* set = ndt::TestSet(viewCase->GetDatabase());
+        if (!set)
+            return ReportError("Error creating set 1");
+        ndt::FillSetOnPlaneSide(*set, viewCase->GetNumFrames() > 0 ? viewCase->GetFrame(0) : nullptr,
+                                planes->GetPosition(0), planes->GetNormal(0));
+        set->SetModified();
+        if (generator)
+        {
+            // A visible set shows only while the generator draws by sets.
+            generator->SetVisibleSetID(1);
+            if (generator->GetSetMode() == 0)
+                generator->SetSetMode(1);
+            generator->GenerateDisplayModel(nullptr, -1, true, false);
+        }
+        RedrawActiveView(false);
+        return PrintInfo("OK. Time used: %s", ~clock.FormatElapsedSeconds());
+    }
     if (all == "search")
     {
         XJClockTimer clock;

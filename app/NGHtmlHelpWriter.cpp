@@ -19,6 +19,10 @@
 #include "NGAnimSetupModeShape.h"
 #include "NGAnimSetupParticleTrace.h"
 #include "NGCustomLegendsDialog.h"
+#include "NGFEMReader.h"
+#include "NGForgeReader.h"
+#include "NGForgeSensorDialog.h"
+#include "NGForgeTensorDialog.h"
 #include "NGImageExportDialog.h"
 #include "NGPlotExportDialog.h"
 #include "NGPreferencesDialog.h"
@@ -28,6 +32,8 @@
 #include "NGXJFxExportDialog.h"
 
 #include "XJOClock.h"
+#include "XJODataInterface.h"
+#include "XJODatabase.h"
 #include "XJOCommandTableBase.h"
 #include "XJOFile.h"
 #include "XJOFrameSet.h"
@@ -243,6 +249,16 @@ const char* const kSecondFixedBlock =
     "         </section>\n"
     "         <section ref=\"command_options.html\" title=\"Command line options\">\n"
     "         </section>";
+
+// The FORGE reader behind the case's database (interface 1009), if any.
+NGForgeReader* ForgeReaderOf(NGViewCase* viewCase)
+{
+    XJDatabase* database = viewCase ? viewCase->GetDatabase() : nullptr;
+    const XJDataInterface* data = database ? database->GetInterface() : nullptr;
+    if (!data || data->GetKindID() != 1009)
+        return nullptr;
+    return dynamic_cast<NGForgeReader*>(NGGetFEMReader(database));
+}
 } // namespace ng_html_help_writer
 
 using namespace ng_html_help_writer;
@@ -738,6 +754,23 @@ bool NGHtmlHelpWriter::WriteDialogPages()
         std::unique_ptr<NGToolsEditorDialog> d(
             new NGToolsEditorDialog(parent, nullptr, false, flags));
         Document(*this, page, d.get(), root, kOddRowColour);
+    }
+    // The FORGE dialogs belong to a FORGE analysis: only its reader can
+    // show them, so they join the set when the case holds one.
+    if (NGForgeReader* forge = ng_html_help_writer::ForgeReaderOf(viewCase))
+    {
+        {
+            std::unique_ptr<NGForgeSensorDialog> d(new NGForgeSensorDialog(parent, nullptr, true));
+            d->Init(forge);
+            Document(*this, page, d.get(), root, kEvenRowColour);
+            d->DetachReader();
+        }
+        {
+            std::unique_ptr<NGForgeTensorDialog> d(new NGForgeTensorDialog(parent, nullptr, true));
+            d->Init(forge);
+            Document(*this, page, d.get(), root, kOddRowColour);
+            d->DetachReader();
+        }
     }
 
     ok = WriteText(page, TableEnd(kIndent));

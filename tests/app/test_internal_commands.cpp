@@ -27,6 +27,17 @@
 #include "XJOBackground.h"
 #include "XJOFrameGenerator.h"
 #include "XJOViewManager.h"
+#include "XJOSelection.h"
+#include "XJOAnimation.h"
+#include "XJODataSets.h"
+#include "XJODisplayGeometry.h"
+#include "XJODataPartResults.h"
+#include "XJOPartScalarResult.h"
+#include "XJODataMetaData.h"
+#include "XJODataMetaInfo.h"
+#include "XJOElementTypes.h"
+#include "XJODatabase.h"
+#include "XJOGridGenerator.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -398,6 +409,20 @@ TEST_F(CommandTest, TestDriverKeysActOnTheViewAndCase)
     for (int i = 0; i < 25; ++i)
         EXPECT_EQ(int(part->GetPolygonFlags()[i]), i >= 5 ? 1 : 0) << i;
 
+    // "h1": the selection draws highlights, and polygons 5 on of the first
+    // part are highlighted (the plate stops at 24).
+    XJSelectionManager* selection = viewCase->GetSelectionManager();
+    ASSERT_NE(selection, nullptr);
+    selection->SetDrawHighlights(false);
+    EXPECT_EQ(Run("internal frvtest h1"), 256u);
+    EXPECT_TRUE(selection->GetDrawHighlights());
+    EXPECT_TRUE(selection->GetHighlight());
+    ASSERT_NE(part->GetHighlightItems(), nullptr);
+    const XJIntArray& lit = part->GetHighlightItems()->polygons;
+    ASSERT_EQ(lit.GetNumItems(), 20);
+    EXPECT_EQ(lit[0], 5);
+    EXPECT_EQ(lit[19], 24);
+
     // "%": two text items, the first showing the draw time.
     const int textsBefore = view->GetViewTextManager().GetNumItems();
     EXPECT_EQ(Run("internal frvtest %"), 256u);
@@ -460,8 +485,24 @@ TEST_F(CommandTest, TestDriverKeysActOnTheViewAndCase)
 
     // A key whose routine this program does not hold says so.
     ClearMessages();
-    EXPECT_EQ(Run("internal frvtest c 0.5 4"), 16u);
-    EXPECT_TRUE(Said("Test action \"c 0.5 4\" is not available")) << Messages();
+    EXPECT_EQ(Run("internal frvtest d"), 16u);
+    EXPECT_TRUE(Said("Test action \"d\" is not available")) << Messages();
+
+    // "c step n": n frames, frame i with the plane i steps along its normal.
+    ClearMessages();
+    EXPECT_EQ(Run("internal frvtest c 0.5 4"), 256u) << Messages();
+    EXPECT_TRUE(Said("setup done")) << Messages();
+    ASSERT_EQ(viewCase->GetNumFrames(), 4);
+    EXPECT_EQ(view->GetAnimationControl()->GetNumImages(), 4);
+    for (int i = 1; i < 4; ++i)
+    {
+        XJFrame* frame = viewCase->GetFrame(i);
+        ASSERT_NE(frame, nullptr) << i;
+        ASSERT_GE(frame->GetNumDisplayCutPlanes(), 1) << i;
+        EXPECT_NEAR(frame->GetDisplayCutPlane(0)->GetCutPlane().GetPosition().z,
+                    centre.z + 0.5f * float(i), 1e-4f)
+            << i;
+    }
 }
 
 // The current folder of one test, put back after.
@@ -774,4 +815,237 @@ TEST(PovRayWriter, ALargePolygonIsWrittenWhole)
     EXPECT_EQ(indices.items.back(), "<1, 3, 2>");
 }
 
+// "h" looks the two probe points up in the first part: a two-cell grid
+// around them holds one in each cell, the plate neither.
+TEST_F(CommandTest, TestDriverProbesTheFirstPartAtTwoPoints)
+{
+    const std::string grid = ::testing::TempDir() + "frvtest-probe.xjf";
+    XJGridGenerator generator;
+    generator.m_box.Set(4700.0f, 3750.0f, 270.0f, 4736.0f, 3770.0f, 320.0f);
+    generator.m_iCellsX = 2;
+    generator.m_iCellsY = 1;
+    generator.m_iCellsZ = 1;
+    generator.m_iNumStates = 1;
+    generator.m_iNumParts = 1;
+    generator.m_bVaryElementType = false;
+    generator.m_sFileName = grid.c_str();
+    ASSERT_TRUE(generator.Generate());
+    const struct
+    {
+        std::string file;
+        const char* hits;
+    } rows[] = {{grid, "Hit1 0\nHit2 1\nod"},
+                {corvex_test::ExamplePath("plate.xjf"), "Hit1 -1\nHit2 -1\nod"}};
+    for (const auto& row : rows)
+    {
+        ASSERT_EQ(Run("project new"), 256u);
+        ASSERT_EQ(Run("database add \"" + row.file + "\""), 256u) << Messages();
+        ASSERT_LT(Run("case activeselect"), 512u);
+        const std::string name = row.file.substr(row.file.rfind('/') + 1);
+        ASSERT_EQ(Run("case database \"" + name + "\""), 256u)
+            << Messages();
+        ClearMessages();
+        EXPECT_EQ(Run("internal frvtest h"), 256u) << Messages();
+        std::string said = Messages();
+        for (size_t at; (at = said.find("INFO: ")) != std::string::npos;)
+            said.erase(at, 6);
+        EXPECT_NE(said.find(row.hits), std::string::npos) << row.file << "\n" << Messages();
+    }
+    std::remove(grid.c_str());
+}
+
+// "o": set 1 holds the elements in front of the first cut plane and is the
+// one set shown. The plate is 5 x 5 quads in a plane across z, so a plane
+// through its middle across x keeps the two columns beyond the middle one.
+TEST_F(CommandTest, TestDriverSetsTheElementsInFrontOfTheCutPlane)
+{
+    NGViewCase* viewCase = OpenPlate();
+    ASSERT_NE(viewCase, nullptr) << Messages();
+    ClearMessages();
+    EXPECT_EQ(Run("internal frvtest o"), 16u);
+    EXPECT_TRUE(Said("No cut plane to divide the model by")) << Messages();
+    ASSERT_EQ(Run("internal frvtest c"), 256u) << Messages();
+    XJCutPlaneManager* planes = viewCase->GetCutPlaneManager();
+    ASSERT_EQ(planes->GetNumCutPlanes(), 1);
+    const struct
+    {
+        XJVector normal;
+        int inSet;
+    } rows[] = {{XJVector(1, 0, 0), 10}, {XJVector(-1, 0, 0), 10}, {XJVector(0, 0, 0), 0}};
+    for (const auto& row : rows)
+    {
+        planes->SetNormal(0, row.normal);
+        ClearMessages();
+        EXPECT_EQ(Run("internal frvtest o"), 256u) << Messages();
+        EXPECT_TRUE(Said("OK. Time used: ")) << Messages();
+        XJDataSet* set = viewCase->GetDatabase()->GetSetManager()->GetSetByID(1);
+        ASSERT_NE(set, nullptr);
+        EXPECT_EQ(set->GetType(), int(XJDataSet::kElementSet));
+        EXPECT_EQ(set->GetNumItems(), row.inSet) << row.normal.x;
+        const XJIntArray& visible = viewCase->GetFrameGenerator()->GetVisibleSetIDs();
+        ASSERT_EQ(visible.GetNumItems(), 1);
+        EXPECT_EQ(visible[0], 1);
+        // The display shows just those quads.
+        int shown = 0;
+        for (int i = 0; i < viewCase->GetFrame(0)->GetNumParts(); ++i)
+            shown += viewCase->GetFrame(0)->GetPart(i)->GetNumPolygons();
+        EXPECT_EQ(shown, row.inSet) << row.normal.x;
+    }
+}
+
+// "#": a rectangle across x through the middle of the plate becomes a cut
+// surface; run again, it steps along x by 0.04 of the plate's width.
+TEST_F(CommandTest, TestDriverAddsAndMovesACutSurface)
+{
+    NGViewCase* viewCase = OpenPlate();
+    ASSERT_NE(viewCase, nullptr) << Messages();
+    XJBoundingBox box;
+    ASSERT_TRUE(viewCase->GetFrame(0)->GetPart(0)->GetBoundingBox(box, 0, false));
+    XJCutSurfaceManager* surfaces = viewCase->GetCutSurfaceManager();
+    ASSERT_NE(surfaces, nullptr);
+    ASSERT_EQ(surfaces->GetNumCutSurfaces(), 0);
+    ClearMessages();
+    EXPECT_EQ(Run("internal frvtest #"), 256u) << Messages();
+    // One leaf per quad of the plate's element tree.
+    EXPECT_TRUE(Said("Search tree size: 25")) << Messages();
+    ASSERT_EQ(surfaces->GetNumCutSurfaces(), 1);
+    XJNodes* nodes = surfaces->GetCutSurface(0)->GetNodes();
+    ASSERT_NE(nodes, nullptr);
+    ASSERT_EQ(nodes->GetNumNodes(), 4);
+    ASSERT_NE(surfaces->GetCutSurface(0)->GetPartIFS(), nullptr);
+    EXPECT_EQ(surfaces->GetCutSurface(0)->GetPartIFS()->GetNumPolygons(), 1);
+    const float middle = box.GetCenter().x;
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_FLOAT_EQ(nodes->GetCoordinates()[i].x, middle) << i;
+        // Beyond the plate on both sides in y and z.
+        EXPECT_TRUE(nodes->GetCoordinates()[i].y < box.min.y || nodes->GetCoordinates()[i].y > box.max.y);
+        EXPECT_TRUE(nodes->GetCoordinates()[i].z < box.min.z || nodes->GetCoordinates()[i].z > box.max.z);
+    }
+    EXPECT_TRUE(surfaces->GetPartAttributes(0)->m_fringes.m_bDrawFringeColors);
+
+    ClearMessages();
+    EXPECT_EQ(Run("internal frvtest #"), 256u) << Messages();
+    EXPECT_TRUE(Said("Done")) << Messages();
+    ASSERT_EQ(surfaces->GetNumCutSurfaces(), 1);
+    const float step = 0.04f * box.GetExtent().x;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(surfaces->GetCutSurface(0)->GetNodes()->GetCoordinates()[i].x, middle + step,
+                    1e-4f * box.GetExtent().x)
+            << i;
+}
+
+// "f" on a 2 x 2 x 2 block whose node values rise from 0 to 1 with the
+// node index: the free surface at 0.5 is the iso-surface there and the
+// outer faces above it, all triangles, added to the first frame as part
+// 999999 with every value at or above 0.5; the iso-surface it came from is
+// gone again. Of hexahedra, seven outer quads lie wholly above 0.5 (two
+// triangles each) and partly covered quads are left out; of wedges,
+// partly covered outer triangles are cut at 0.5, so triangles with corners
+// both at and above 0.5 appear. The plate has no values per node to cut.
+TEST_F(CommandTest, TestDriverBuildsTheFreeSurfaceAtHalf)
+{
+    const struct
+    {
+        int elementType;
+        int wholeFaceTriangles; // -1: not counted
+        bool cutFaces;
+    } rows[] = {{XJET_Hexahedron, 14, false}, {XJET_Pentahedron, -1, true}};
+    for (const auto& row : rows)
+    {
+        const std::string grid = ::testing::TempDir() + "frvtest-free.xjf";
+        XJGridGenerator generator;
+        generator.m_box.Set(0.0f, 0.0f, 0.0f, 2.0f, 2.0f, 2.0f);
+        generator.m_iCellsX = generator.m_iCellsY = generator.m_iCellsZ = 2;
+        generator.m_iNumStates = 1;
+        generator.m_iNumParts = 1;
+        generator.m_iElementType = row.elementType;
+        generator.m_bVaryElementType = false;
+        generator.m_iNumResults = 1;
+        generator.m_fValueScale = 1.0f / 26.0f;
+        generator.m_sFileName = grid.c_str();
+        ASSERT_TRUE(generator.Generate());
+        ASSERT_EQ(Run("project new"), 256u);
+        ASSERT_EQ(Run("database add \"" + grid + "\""), 256u) << Messages();
+        ASSERT_LT(Run("case activeselect"), 512u);
+        ASSERT_EQ(Run("case database \"frvtest-free.xjf\""), 256u) << Messages();
+        NGViewCase* viewCase = dynamic_cast<NGViewCase*>(
+            static_cast<NGView*>(NGGetActiveView())->GetViewCase());
+        ASSERT_NE(viewCase, nullptr);
+        const XJDatabaseMetaData* meta = viewCase->GetDatabase()->GetMetaData();
+        ASSERT_GE(meta->m_apScalarInfo.GetNumItems(), 1);
+        viewCase->GetFrameGenerator()->SetFringeResultID(
+            XJResultID(meta->m_apScalarInfo[0]->m_iID, -1));
+        viewCase->GetFrameGenerator()->GenerateDisplayModel(nullptr, -1, false, false);
+
+        ClearMessages();
+        EXPECT_EQ(Run("internal frvtest f"), 256u) << Messages();
+        EXPECT_TRUE(Said("Time used generating surface: ")) << Messages();
+        XJFrame* frame = viewCase->GetFrame(0);
+        XJPart* surface = nullptr;
+        for (int i = 0; i < frame->GetNumParts(); ++i)
+            if (frame->GetPart(i) && frame->GetPart(i)->GetPartIdentity().partID == 999999)
+                surface = frame->GetPart(i);
+        ASSERT_NE(surface, nullptr) << row.elementType << Messages();
+        EXPECT_TRUE(Said("Part computed: " + std::to_string(surface->GetNumPolygons()) + " polys"))
+            << Messages();
+        const XJIFS* ifs = surface->GetPartIFS()->GetIFS();
+        const XJFloatArray* values =
+            surface->GetScalarResult()->GetDataPartResult()->GetValuesForMapping(XJ_RM_PER_NODE);
+        ASSERT_NE(values, nullptr);
+        int whole = 0, atIso = 0, mixed = 0;
+        for (int i = 0; i < ifs->GetNumPolygons(); ++i)
+        {
+            ASSERT_EQ(ifs->GetPolygonNodeCount(i), 3) << i;
+            int above = 0;
+            for (int k = 0; k < 3; ++k)
+            {
+                const float v = (*values)[ifs->GetPolygonNodes(i)[k]];
+                EXPECT_GE(v, 0.5f - 1e-4f) << i;
+                above += v > 0.5f + 1e-4f ? 1 : 0;
+            }
+            (above == 3 ? whole : above == 0 ? atIso : mixed) += 1;
+        }
+        EXPECT_GT(atIso, 0) << row.elementType;
+        if (row.wholeFaceTriangles >= 0)
+            EXPECT_EQ(whole, row.wholeFaceTriangles);
+        EXPECT_EQ(mixed > 0, row.cutFaces) << row.elementType;
+        EXPECT_EQ(viewCase->GetIsoSurfaceManager()->GetNumIsoSurfaces(), 0);
+        std::remove(grid.c_str());
+    }
+
+    ASSERT_NE(OpenPlate(), nullptr) << Messages();
+    ClearMessages();
+    EXPECT_EQ(Run("internal frvtest f"), 256u) << Messages();
+    EXPECT_TRUE(Said("Error creating surface part")) << Messages();
+}
+
+// "x" after other keys: hidden polygons are no reason to refuse the case;
+// an element result that the database does not describe is (the exporter
+// looks its description up), so "e" with an id the plate lacks makes the
+// case unexportable, says why and leaves no half-written archive behind.
+TEST_F(CommandTest, TestDriverExportAfterOtherKeys)
+{
+    ASSERT_NE(OpenPlate(), nullptr) << Messages();
+    const std::string archive = ::testing::TempDir() + "frvtest-after.xjfx";
+    TestFileSetting setting("TestXJFxFile", archive);
+    const struct
+    {
+        const char* before;
+        unsigned int status;
+        const char* said;
+    } rows[] = {{"internal frvtest h2", 256u, "Export done"},
+                {"internal frvtest h1", 256u, "Export done"},
+                {"internal frvtest e 12", 16u, "No meta data found for element result"}};
+    for (const auto& row : rows)
+    {
+        std::remove(archive.c_str());
+        EXPECT_EQ(Run(row.before), 256u) << row.before;
+        ClearMessages();
+        EXPECT_EQ(Run("internal frvtest x"), row.status) << row.before << ": " << Messages();
+        EXPECT_TRUE(Said(row.said)) << row.before << ": " << Messages();
+        EXPECT_EQ(ReadText(archive).substr(0, 2) == "PK", row.status == 256u) << row.before;
+    }
+    std::remove(archive.c_str());
+}
 } // namespace test_internal_commands

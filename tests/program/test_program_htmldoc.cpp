@@ -233,6 +233,31 @@ program_process::Outcome RunCommands(const corvex_test::TempFolder& folder,
         folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("batch.pxc"))});
 }
 
+// Each listed page is on the overview with its picture, at a dialog's size:
+// not an empty or a screen-sized grab.
+void ExpectDialogPages(const Findings& found, const std::map<std::string, std::string>& expected)
+{
+    for (const auto& page : expected)
+    {
+        auto picture = found.pictures.find(page.first);
+        ASSERT_NE(picture, found.pictures.end()) << page.first;
+        EXPECT_EQ(picture->second, page.second);
+        const std::pair<int, int> size = found.dialogs.at(page.first);
+        EXPECT_GT(size.first, 100) << page.first;
+        EXPECT_GT(size.second, 50) << page.first;
+        EXPECT_LT(size.first, 1280) << page.first;
+        EXPECT_LT(size.second, 1024) << page.first;
+    }
+}
+
+std::string FaultList(const Findings& found)
+{
+    std::string faults;
+    for (size_t i = 0; i < found.faults.size() && i < 5; ++i)
+        faults += found.faults[i] + "\n";
+    return faults;
+}
+
 const char* const kOpenPlate = "project new\n"
                                "database add \"plate.xjf\"\n"
                                "case activeselect\n"
@@ -254,10 +279,7 @@ TEST(ProgramHtmldoc, CommandFileWritesAHelpSetOutsideToolsRead)
         EXPECT_TRUE(Exists(help + "/" + page)) << page;
 
     const Findings found = Check(folder.Dir(), help);
-    std::string faults;
-    for (size_t i = 0; i < found.faults.size() && i < 5; ++i)
-        faults += found.faults[i] + "\n";
-    EXPECT_TRUE(found.faults.empty()) << found.faults.size() << " faults:\n" << faults;
+    EXPECT_TRUE(found.faults.empty()) << found.faults.size() << " faults:\n" << FaultList(found);
     // Every dialog that has a help table today; more join as theirs come.
     const std::map<std::string, std::string> expected = {
         {"dialog_NGPreferencesDialog.html", "images/preferencesdlg.png"},
@@ -270,19 +292,16 @@ TEST(ProgramHtmldoc, CommandFileWritesAHelpSetOutsideToolsRead)
         {"dialog_NGAnimSetupCutplane.html", "images/animsetupcutplanedlg.png"},
         {"dialog_NGPlotExportDialog.html", "images/plotexportdlg.png"},
         {"dialog_NGViewItemsDialog.html", "images/copyviewitems.png"},
+        {"dialog_NGXJFExportDialog.html", "images/xjfexportdlg.png"},
+        {"dialog_NGXJFxExportDialog.html", "images/xjfxexportdlg.png"},
+        {"dialog_NGCustomLegendsDialog.html", "images/customlegendsdlg.png"},
+        {"dialog_NGToolsEditorDialog.html", "images/toolseditordlg.png"},
     };
-    for (const auto& page : expected)
-    {
-        auto picture = found.pictures.find(page.first);
-        ASSERT_NE(picture, found.pictures.end()) << page.first;
-        EXPECT_EQ(picture->second, page.second);
-        // A dialog, not an empty or a screen-sized grab.
-        const std::pair<int, int> size = found.dialogs.at(page.first);
-        EXPECT_GT(size.first, 100) << page.first;
-        EXPECT_GT(size.second, 50) << page.first;
-        EXPECT_LT(size.first, 1280) << page.first;
-        EXPECT_LT(size.second, 1024) << page.first;
-    }
+    ExpectDialogPages(found, expected);
+    // The FORGE dialogs come with a FORGE analysis only.
+    EXPECT_EQ(found.dialogs.size(), expected.size());
+    EXPECT_FALSE(Exists(help + "/dialog_NGForgeSensorDialog.html"));
+    EXPECT_FALSE(Exists(help + "/dialog_NGForgeTensorDialog.html"));
     EXPECT_EQ(found.keywords.count(" Dialog: Print Dialog |dialog_NGPrintDialog.html"), 1u);
     EXPECT_EQ(found.keywords.count(" Print Dialog: Width |dialog_NGPrintDialog.html#0"), 1u);
     EXPECT_EQ(found.keywords.count(" Objects: Views |objectclass_256.html"), 1u);
@@ -294,6 +313,52 @@ TEST(ProgramHtmldoc, CommandFileWritesAHelpSetOutsideToolsRead)
     const std::string commands = ReadFile(help + "/commands.html");
     EXPECT_NE(commands.find(">database add</a>"), std::string::npos);
     EXPECT_EQ(commands.find("internal htmldoc"), std::string::npos);
+}
+
+// On a FORGE analysis the set gains the sensor and tensor dialogs, each
+// with its page, picture, keyword and overview row, and every page still
+// reads cleanly.
+TEST(ProgramHtmldoc, AForgeAnalysisAddsTheForgeDialogs)
+{
+    HTMLDOC_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("program-htmldoc-forge");
+    const std::string writer = corvex_test::DataPath("../forge/forge_writer.py");
+    const std::string make = "python3 '" + writer + "' '" + folder.Dir() + "/fixtures' 2>&1";
+    ASSERT_EQ(std::system(make.c_str()), 0) << make;
+    const std::string analysis = folder.Dir() + "/fixtures/le/analysis/run.don";
+    // Opening the analysis moves the current folder to it: the set goes to
+    // a full path.
+    const std::string help = folder.Path("help");
+    std::ofstream(folder.Path("batch.pxc"))
+        << "suppresserrordialog on\nexitonerror on\nproject new\ndatabase add \"" << analysis
+        << "\"\ncase activeselect\ncase database run.don\ninternal htmldoc " << help
+        << "\nexit\n";
+    const program_process::Outcome run = program_process::Run(
+        folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("batch.pxc"))});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("htmldoc successfully created at " + help), std::string::npos)
+        << run.output;
+    const Findings found = Check(folder.Dir(), help);
+    EXPECT_TRUE(found.faults.empty()) << found.faults.size() << " faults:\n" << FaultList(found);
+    const std::map<std::string, std::string> forge = {
+        {"dialog_NGForgeSensorDialog.html", "images/forgesensordlg.png"},
+        {"dialog_NGForgeTensorDialog.html", "images/forgetensordlg.png"},
+    };
+    ExpectDialogPages(found, forge);
+    // The fourteen of every analysis, then these two.
+    EXPECT_EQ(found.dialogs.size(), 16u);
+    const std::string overview = ReadFile(help + "/dialogs.html");
+    const size_t sensors = overview.find("href=\"dialog_NGForgeSensorDialog.html\"");
+    const size_t tensors = overview.find("href=\"dialog_NGForgeTensorDialog.html\"");
+    ASSERT_NE(sensors, std::string::npos) << overview;
+    ASSERT_NE(tensors, std::string::npos) << overview;
+    EXPECT_LT(overview.find("href=\"dialog_NGToolsEditorDialog.html\""), sensors);
+    EXPECT_LT(sensors, tensors);
+    int forgeKeywords = 0;
+    for (const std::string& keyword : found.keywords)
+        if (keyword.find("|dialog_NGForge") != std::string::npos)
+            ++forgeKeywords;
+    EXPECT_GE(forgeKeywords, 2) << run.output;
 }
 
 TEST(ProgramHtmldoc, BadPathsAndMissingDataEndWithTheirMessages)

@@ -87,6 +87,40 @@ TEST(ProgramInternal, BenchmarkAndDumpFromACommandFile)
     EXPECT_EQ(dump.find("### "), std::string::npos) << dump;
 }
 
+// frvtest "m" writes the view's animation as an MPEG into the test file,
+// by default in the current folder; a view with no animation has no
+// frames to write and says so.
+TEST(ProgramInternal, TestDriverExportsTheAnimationAsMpeg)
+{
+    if (!NeedDisplay())
+        GTEST_SKIP() << "no X display";
+    const struct
+    {
+        const char* setup;
+        bool written;
+        const char* said;
+    } rows[] = {{"animation setup 1, 4, 1, off\n", true, "MPEG exported"},
+                {"", false, "Couldn't generate image sequence."}};
+    for (const auto& row : rows)
+    {
+        corvex_test::TempFolder folder("program-internal-mpeg");
+        const std::string movie = folder.Path("crx_test.mpg");
+        const program_process::Outcome run =
+            RunCommands(folder, std::string(row.setup) + "internal frvtest m\nexit\n");
+        EXPECT_EQ(run.exitCode == 0, row.written) << run.output;
+        EXPECT_NE(run.output.find(row.said), std::string::npos) << run.output;
+        const std::string bytes = ReadFile(movie);
+        if (!row.written)
+        {
+            EXPECT_TRUE(bytes.empty()) << row.said;
+            continue;
+        }
+        // An MPEG stream: a start code first.
+        ASSERT_GT(bytes.size(), 4u) << run.output;
+        EXPECT_EQ(bytes.substr(0, 3), std::string("\0\0\1", 3));
+    }
+}
+
 // Refused or failed internal commands stop an exit-on-error command file
 // before the next line.
 TEST(ProgramInternal, RefusalsStopAnExitOnErrorCommandFile)
