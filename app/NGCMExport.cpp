@@ -1,7 +1,6 @@
 #include "NGCMExport.h"
 
 #include "NGAnimationExporter.h"
-#include "NGCommandHandler.h"
 #include "NGCommandIds.h"
 #include "NGDatabase.h"
 #include "NGExportViewPreparation.h"

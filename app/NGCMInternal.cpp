@@ -6,7 +6,6 @@
 #include "NGCommandTable.h"
 #include "NGGlobals.h"
 #include "NGLSDYNAReader.h"
-#include "NGMainWindow.h"
 #include "NGSettings.h"
 #include "NGVdmFrontEnds.h"
 #include "NGViewCase.h"
@@ -626,8 +625,7 @@ unsigned int NGCMInternal::Sptest(const XJString& text)
     else if (command == "sw")
     {
         const int v = nci::SpOnOff(value, 0);
-        NGMainWindow* mainWindow = NGGetMainWindow();
-        NGViewports* viewports = mainWindow ? mainWindow->GetViewports() : nullptr;
+        NGViewports* viewports = NGGetViewports();
         if (viewports)
             viewports->SetUseSoftwareRenderer(v != 0);
         PrintInfo("Software = %d",

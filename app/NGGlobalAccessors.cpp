@@ -1,6 +1,7 @@
 #include "NGGlobals.h"
 
 #include "NGApplication.h"
+#include "NGCMAnimation.h"
 #include "NGCommandHandler.h"
 #include "NGGlobalOCManager.h"
 #include "NGProject.h"
@@ -194,6 +195,12 @@ void NGSetPendingNavigationLog(const float navigation[9], float zoom)
 {
     if (NGCommandHandler* handler = NGGetCommandHandler())
         handler->SetPendingNavigationLog(navigation, zoom);
+}
+
+NGCMAnimation* NGGetAnimationModule()
+{
+    NGCommandHandler* handler = NGGetCommandHandler();
+    return handler ? &handler->GetAnimationModule() : nullptr;
 }
 
 NGCMCurve* NGGetCurveModule()

@@ -12,6 +12,7 @@
 #include "XJOString.h"
 
 class NGApplication;
+class NGCMAnimation;
 class NGCMCurve;
 class NGCMDatabase;
 class NGCMPart;
@@ -106,6 +107,7 @@ XJCommandHandlerBase* NGGetCommandHandlerBase();
 bool NGGetSuppressErrorDialog();
 // Eye point, reference point and up vector, and the zoom.
 void NGSetPendingNavigationLog(const float navigation[9], float zoom);
+NGCMAnimation* NGGetAnimationModule();
 NGCMCurve* NGGetCurveModule();
 NGCMDatabase* NGGetDatabaseModule();
 NGCMPart* NGGetPartModule();

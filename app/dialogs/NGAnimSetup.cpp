@@ -1,7 +1,8 @@
 #include "NGAnimSetup.h"
 
 #include "NGHelpLauncher.h"
-#include "NGCommandHandler.h"
+#include "NGCMAnimation.h"
+#include "NGCMView.h"
 #include "NGDocInfo.h"
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
@@ -381,10 +382,10 @@ void NGAnimSetup::ShowLoadCase(QLabel* caption, QLabel* text, const NGViewCase* 
 
 void NGAnimSetup::ApplyMaxSpeed(const QLineEdit* edit)
 {
-    NGCommandHandler* handler = NGGetCommandHandler();
-    if (!handler)
+    NGCMView* viewModule = NGGetViewModule();
+    if (!viewModule)
         return;
-    handler->GetViewModule().Activeselect();
+    viewModule->Activeselect();
     bool ok = false;
     const double fps = edit->text().trimmed().toDouble(&ok);
     if (NGObjectClass* views = NGGetGlobalObjectClass(256))
@@ -520,8 +521,8 @@ void NGAnimSetup::slotApply()
 {
     if (QWidget* focused = focusWidget())
         focused->clearFocus();
-    NGCommandHandler* handler = NGGetCommandHandler();
-    if (!handler)
+    NGCMAnimation* animation = NGGetAnimationModule();
+    if (!animation)
         return;
     const XJString views = CheckedViewList(m_pListViewCompatibleViews);
     const bool realTime = m_pCheckBoxRealTime->isChecked();
@@ -545,14 +546,12 @@ void NGAnimSetup::slotApply()
         }
         if (NGViewCase* viewCase = NGGetActiveViewCase())
             viewCase->SetAnimItems(taken);
-        handler->GetAnimationModule().Setupman(XJString(list.toUtf8().constData()), realTime,
-                                               views);
+        animation->Setupman(XJString(list.toUtf8().constData()), realTime, views);
     }
     else
     {
-        handler->GetAnimationModule().Setup(m_pComboFrom->currentIndex(),
-                                            m_pComboTo->currentIndex(), m_pSkipBy->value(),
-                                            realTime, views);
+        animation->Setup(m_pComboFrom->currentIndex(), m_pComboTo->currentIndex(),
+                         m_pSkipBy->value(), realTime, views);
     }
     ApplyMaxSpeed(m_pMaxFPS);
     accept();

@@ -1,7 +1,7 @@
 #include "NGAnimSetupCutplane.h"
 
 #include "NGHelpLauncher.h"
-#include "NGCommandHandler.h"
+#include "NGCMAnimation.h"
 #include "NGDocInfo.h"
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
@@ -114,8 +114,8 @@ void NGAnimSetupCutplane::OK()
         distance = 0.0f;
     const int frames = m_pNumAnimationFramesSpinBox->value();
     const XJString name(m_pCutplaneComboBox->currentText().toUtf8().constData());
-    if (NGCommandHandler* handler = NGGetCommandHandler())
-        handler->GetAnimationModule().Cutplane(name, frames, distance);
+    if (NGCMAnimation* animation = NGGetAnimationModule())
+        animation->Cutplane(name, frames, distance);
     // Kept whether or not the command took them.
     g_lastNumFrames = frames;
     g_lastDistance = distance;

@@ -2,7 +2,7 @@
 
 #include "NGHelpLauncher.h"
 #include "NGAnimSetup.h"
-#include "NGCommandHandler.h"
+#include "NGCMAnimation.h"
 #include "NGDocInfo.h"
 #include "NGGlobals.h"
 #include "NGView.h"
@@ -63,10 +63,10 @@ void NGAnimSetupModeShape::SelectAll()
 
 void NGAnimSetupModeShape::Apply()
 {
-    NGCommandHandler* handler = NGGetCommandHandler();
-    if (handler)
+    NGCMAnimation* animation = NGGetAnimationModule();
+    if (animation)
     {
-        handler->GetAnimationModule().Modeshape(
+        animation->Modeshape(
             m_pStepsSpinBox->value(), m_pOnlyPositive->isChecked(), m_pBounce->isChecked(),
             m_pCheckInterpolateScalars->isChecked(),
             NGAnimSetup::CheckedViewList(m_pListViewCompatibleViews));

@@ -2,7 +2,7 @@
 
 #include "NGHelpLauncher.h"
 #include "NGAnimSetup.h"
-#include "NGCommandHandler.h"
+#include "NGCMAnimation.h"
 #include "NGDocInfo.h"
 #include "NGGlobals.h"
 #include "NGView.h"
@@ -42,8 +42,8 @@ void NGAnimSetupParticleTrace::SelectAll()
 
 void NGAnimSetupParticleTrace::Apply()
 {
-    if (NGCommandHandler* handler = NGGetCommandHandler())
-        handler->GetAnimationModule().Particletrace(
+    if (NGCMAnimation* animation = NGGetAnimationModule())
+        animation->Particletrace(
             m_pStepsSpinBox->value(), NGAnimSetup::CheckedViewList(m_pListViewCompatibleViews));
     accept();
 }
