@@ -1199,12 +1199,18 @@ bool readGeom1(vdm_NASLibImpl* m)
             bool take = m->gridsource != 2 && m->gridsource != 3;
             bool took = false;
             std::vector<int> e((size_t)per);
-            auto grid = [&](const int* w) {
+            /* what holds for every entry of the record, worked out once
+               (the stores of each grid could change it for all the
+               compiler knows) */
+            const bool single = !m->wide && variant != 2;
+            const int cdix = (m->wide || variant != 2) ? 5 : 8;
+            const bool hascd = cdix < per;
+            auto grid = [&, single, cdix, hascd](const int* w) {
                 took = true;
                 vdm_NASLibImpl::Grid g;
                 g.id = w[0];
                 g.cp = w[1];
-                if (!m->wide && variant != 2)
+                if (single)
                     for (int k = 0; k < 3; k++)
                     {
                         /* the delivery's own words: floats in machine order */
@@ -1224,8 +1230,8 @@ bool readGeom1(vdm_NASLibImpl* m)
                     g.cp = 0;
                 }
                 /* results at grids with a displacement system name it */
-                int cdix = (m->wide || variant != 2) ? 5 : 8;
-                if (g.kind == 1 && cdix < per && w[(size_t)cdix] > 0)
+                const int cd = hascd ? w[(size_t)cdix] : 0;
+                if (g.kind == 1 && cd > 0)
                     m->nodesys = true;
                 /* a grid repeated by a later table of the family keeps
                    its first definition */
@@ -1234,7 +1240,7 @@ bool readGeom1(vdm_NASLibImpl* m)
                     if (m->grids.size() == m->grids.capacity())
                         vdm_NASGrowList(m->grids, 1, fileRoom(io, per));
                     m->grids.push_back(g);
-                    if (g.kind == 1 && cdix < per && w[(size_t)cdix] == -1)
+                    if (g.kind == 1 && hascd && cd == -1)
                         m->fluidgrids.insert(g.id);
                 }
             };
