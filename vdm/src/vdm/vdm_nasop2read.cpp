@@ -446,6 +446,23 @@ void gridEntries(Read& r, int first, int second, bool plain)
     const vdm_NASOP2Results* res = r.m->results;
     bool filter = r.desc->layout == -42 && res && res->numfluid > 0;
     int len = r.ident[9];
+    /* the usual whole read of single values: the place follows from the
+       node number and the words to copy are the same for every entry
+       (what the loop below does for it, worked out once) */
+    if (!filter && r.pw == 1 && r.n == 0 && !r.desc->index && len > 0)
+    {
+        const int from = r.part == 3 || r.part == 4 ? second : first;
+        const int count = std::min(r.ncomp, len - from);
+        const int64_t words = r.ncomp;
+        while (r.entry(len))
+        {
+            int number = 0;
+            if (!r.nodeNumber(plain ? r.ei[0] : r.ei[0] / 10, &number) || from < 0)
+                continue;
+            r.putRun((int64_t)(number - 1) * words, r.ef + from, count);
+        }
+        return;
+    }
     while (r.entry(len))
     {
         int number = 0;
