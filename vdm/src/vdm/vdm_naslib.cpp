@@ -2711,27 +2711,30 @@ bool elemFacts(void* owner, int what, int from, int n, int* out)
     const size_t ne = m->elems.size();
     if (ne != (size_t)m->numelem || from < 0 || n < 0 || (size_t)from + (size_t)n > ne)
         return false;
-    for (int k = 0; k < n; k++)
+    /* one loop per fact: a million elements ask no question each */
+    auto each = [&](auto fact)
     {
-        const vdm_NASLibImpl::ElemRec& e = m->elems[(size_t)from + (size_t)k];
-        switch (what)
-        {
-        case 0:
-            out[k] = e.id;
-            break;
-        case 1:
-            out[k] = (int)e.grids.size();
-            break;
-        case 2:
-            out[k] = e.shape;
-            break;
-        case 3:
-            out[k] = e.maxi;
-            break;
-        default:
-            out[k] = e.maxj;
-            break;
-        }
+        for (int k = 0; k < n; k++)
+            out[k] = fact(m->elems[(size_t)from + (size_t)k]);
+    };
+    using Rec = vdm_NASLibImpl::ElemRec;
+    switch (what)
+    {
+    case 0:
+        each([](const Rec& e) { return e.id; });
+        break;
+    case 1:
+        each([](const Rec& e) { return (int)e.grids.size(); });
+        break;
+    case 2:
+        each([](const Rec& e) { return e.shape; });
+        break;
+    case 3:
+        each([](const Rec& e) { return e.maxi; });
+        break;
+    default:
+        each([](const Rec& e) { return e.maxj; });
+        break;
     }
     return true;
 }
