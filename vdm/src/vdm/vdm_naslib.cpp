@@ -332,8 +332,6 @@ void shellRecords(vdm_NASLibImpl* m)
     m->shellwords.clear();
 }
 
-/* Shell thickness, offset and material angle or system; beam orientation
-   vector and end offsets. at: the element's position (from 1). */
 /* A shell of 4-byte words whose words continue the last run of shells
    (bit for bit) joins it: true, else nothing done. th..longer as
    shellSlots gives them. */
@@ -360,6 +358,8 @@ inline bool shellJoinsRun(vdm_NASLibImpl* m, int len, const int* e, int at, int 
                                 });
 }
 
+/* Shell thickness, offset and material angle or system; beam orientation
+   vector and end offsets. at: the element's position (from 1). */
 void elemExtras(vdm_NASLibImpl* m, int type, int len, const int* e, int at)
 {
     auto R = [&](int k) { return entryReal(m, e, k); };
