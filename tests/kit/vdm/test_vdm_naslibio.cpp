@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -378,6 +380,61 @@ TEST(NASLibio, ReopenedReaderReadsOnlyItsNewFile)
                 vdm_NASLibioClose(io);
         }
     vdm_NASLibioEnd(io);
+}
+
+// A file cut short while it is open (a solver writing it again): a read
+// after a seek gives the words still there and then fails as a short
+// file does, for words it had read before as well; it never stops the
+// program.
+TEST(NASLibio, FileCutWhileOpenFailsItsReads)
+{
+    for (int ws : {4, 8})
+        for (bool big : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << ws << (big ? " big" : ""));
+            Writer w;
+            w.ws = ws;
+            w.big = big;
+            w.label("NX2019  ");
+            w.blockHead("GEOM1   ");
+            std::vector<std::vector<int64_t>> parts(3);
+            for (int k = 0; k < 3000; k++)
+                parts[(size_t)k / 1000].push_back(k + 1);
+            w.logical(parts);
+            w.blockEnd();
+            const std::string path = writeFile(w.b, "cutopen");
+            int err = -1, lerr = -1, date[3];
+            char tape[29], label[9], vtext[64];
+            float version = 0.0f;
+            vdm_NASLibio* io = vdm_NASLibioBegin();
+            vdm_NASLibioOpen(io, path.c_str(), &err);
+            ASSERT_EQ(err, 0);
+            vdm_NASLibioReadLabel(io, date, tape, label, &version, vtext, &lerr);
+            char name[9];
+            int trailer[7], header[4], recnum, endflag;
+            vdm_NASLibioReadDBHead(io, name, trailer, header, &recnum, &endflag);
+            ASSERT_EQ(endflag, 0);
+            int64_t start = 0;
+            vdm_NASLibioTell(io, &start);
+            std::vector<int> words(3000, 0);
+            int nread = 0, status = 0, failed = 0;
+            vdm_NASLibioReadData(io, words.data(), 3000, 0, &nread, &status, &failed);
+            ASSERT_EQ(nread, 3000);
+            EXPECT_EQ(words[2999], 3000);
+            // cut inside the second physical record of the words
+            const int64_t cut = start + 4 * ws + 1500 * ws;
+            ASSERT_EQ(truncate(path.c_str(), (off_t)cut), 0);
+            vdm_NASLibioSeek(io, start);
+            std::fill(words.begin(), words.end(), 0);
+            vdm_NASLibioReadData(io, words.data(), 800, 0, &nread, &status, &failed);
+            EXPECT_EQ(failed, 0);
+            EXPECT_EQ(nread, 800);
+            EXPECT_EQ(words[799], 800);
+            vdm_NASLibioReadData(io, words.data(), 2200, 0, &nread, &status, &failed);
+            EXPECT_EQ(failed, 1);
+            vdm_NASLibioClose(io);
+            vdm_NASLibioEnd(io);
+        }
 }
 
 // Damaged forms: byte offsets are patched into a good file.

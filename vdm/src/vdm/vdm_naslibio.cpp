@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 
 namespace vdm_naslibio_detail
 {
@@ -65,6 +66,24 @@ void unmapFile(vdm_NASLibio* p)
     p->map = nullptr;
     p->mappos = 0;
     p->rec = nullptr;
+}
+
+/* A file cut short while it is open (a solver writing it again) would
+   fault where the mapping lost its pages: a mapped file that has shrunk
+   is read on through the stream from where the mapping stood, and gives
+   the read errors a short file gives. Checked wherever a read seeks. */
+void keepMappingSound(vdm_NASLibio* p)
+{
+    struct stat st;
+    if (!p->map || (fstat(fileno(p->fp), &st) == 0 && (int64_t)st.st_size >= p->filesize))
+        return;
+    const int64_t pos = p->mappos;
+    const bool inrec = p->rec && p->rec != p->rbuf;
+    unmapFile(p);
+    if (inrec)
+        p->loaded = 0;
+    p->rec = p->rbuf;
+    fseeko(p->fp, (off_t)pos, SEEK_SET);
 }
 
 int64_t bytesLeft(vdm_NASLibio* p)
@@ -866,6 +885,8 @@ void vdm_NASLibioTell(vdm_NASLibio* p, int64_t* pos)
 void vdm_NASLibioSeek(vdm_NASLibio* p, int64_t pos)
 {
     p->loaded = 0;
+    if (p->fp)
+        keepMappingSound(p);
     if (!p->fp || pos < 0 || pos > p->filesize || seekBytes(p, pos, SEEK_SET) != 0)
         p->ierr = SYS_ERROR_FORMAT;
 }
