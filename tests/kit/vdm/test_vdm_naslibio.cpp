@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -311,6 +313,127 @@ TEST(NASLibio, WholeEntriesTakenWhereTheyLie)
             vdm_NASLibioReadData(o.io, dst, 1, 0, &nread, &status, &failed);
             EXPECT_EQ(nread, 0);
             EXPECT_EQ(status, 1);
+        }
+}
+
+// One reader opened on file after file, of every word size and byte order,
+// and closed in between: each open reads its own file's words only (the
+// words of a record taken where they lie included), never the file before.
+TEST(NASLibio, ReopenedReaderReadsOnlyItsNewFile)
+{
+    struct Form
+    {
+        int ws;
+        bool big;
+        int base;
+    };
+    const Form forms[] = {{4, false, 100}, {8, true, 200}, {4, true, 300}, {8, false, 400},
+                          {4, false, 500}};
+    vdm_NASLibio* io = vdm_NASLibioBegin();
+    for (int round = 0; round < 2; round++)
+        for (const Form& f : forms)
+        {
+            SCOPED_TRACE(testing::Message() << round << " " << f.ws << (f.big ? " big" : ""));
+            Writer w;
+            w.ws = f.ws;
+            w.big = f.big;
+            w.label("NX2019  ");
+            w.blockHead("GEOM1   ");
+            // a longer record for each later file, so that no file is a
+            // prefix of another
+            std::vector<int64_t> words;
+            for (int k = 0; k < 6 + f.base / 50; k++)
+                words.push_back(f.base + k);
+            w.logical({words});
+            w.blockEnd();
+            int err = -1, lerr = -1, date[3];
+            char tape[29], label[9], vtext[64];
+            float version = 0.0f;
+            vdm_NASLibioOpen(io, writeFile(w.b, ("reopen" + std::to_string(f.base)).c_str()).c_str(),
+                             &err);
+            ASSERT_EQ(err, 0);
+            vdm_NASLibioReadLabel(io, date, tape, label, &version, vtext, &lerr);
+            ASSERT_EQ(lerr, 0);
+            char name[9];
+            int trailer[7], header[4], recnum, endflag;
+            vdm_NASLibioReadDBHead(io, name, trailer, header, &recnum, &endflag);
+            ASSERT_EQ(endflag, 0);
+            EXPECT_STREQ(name, "GEOM1   ");
+            int first = 0, nread = 0, status = 0, failed = 0, count = 0;
+            vdm_NASLibioReadData(io, &first, 1, 0, &nread, &status, &failed);
+            EXPECT_EQ(first, f.base);
+            std::vector<int> rest(words.size() - 1, 0);
+            if (const int* at = vdm_NASLibioTakeEntries(io, 1, &count))
+                rest.assign(at, at + count);
+            else
+                vdm_NASLibioReadData(io, rest.data(), (int)rest.size(), 0, &nread, &status,
+                                     &failed);
+            EXPECT_EQ(std::vector<int64_t>(rest.begin(), rest.end()),
+                      std::vector<int64_t>(words.begin() + 1, words.end()));
+            vdm_NASLibioReadData(io, &first, 1, 0, &nread, &status, &failed);
+            EXPECT_EQ(status, 1);
+            vdm_NASLibioReadData(io, &first, 1, 0, &nread, &status, &failed);
+            EXPECT_EQ(status, 2);
+            EXPECT_EQ(failed, 0);
+            // every other file is closed before the next open
+            if (f.base % 200 == 0)
+                vdm_NASLibioClose(io);
+        }
+    vdm_NASLibioEnd(io);
+}
+
+// A file cut short while it is open (a solver writing it again): a read
+// after a seek gives the words still there and then fails as a short
+// file does, for words it had read before as well; it never stops the
+// program.
+TEST(NASLibio, FileCutWhileOpenFailsItsReads)
+{
+    for (int ws : {4, 8})
+        for (bool big : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << ws << (big ? " big" : ""));
+            Writer w;
+            w.ws = ws;
+            w.big = big;
+            w.label("NX2019  ");
+            w.blockHead("GEOM1   ");
+            std::vector<std::vector<int64_t>> parts(3);
+            for (int k = 0; k < 3000; k++)
+                parts[(size_t)k / 1000].push_back(k + 1);
+            w.logical(parts);
+            w.blockEnd();
+            const std::string path = writeFile(w.b, "cutopen");
+            int err = -1, lerr = -1, date[3];
+            char tape[29], label[9], vtext[64];
+            float version = 0.0f;
+            vdm_NASLibio* io = vdm_NASLibioBegin();
+            vdm_NASLibioOpen(io, path.c_str(), &err);
+            ASSERT_EQ(err, 0);
+            vdm_NASLibioReadLabel(io, date, tape, label, &version, vtext, &lerr);
+            char name[9];
+            int trailer[7], header[4], recnum, endflag;
+            vdm_NASLibioReadDBHead(io, name, trailer, header, &recnum, &endflag);
+            ASSERT_EQ(endflag, 0);
+            int64_t start = 0;
+            vdm_NASLibioTell(io, &start);
+            std::vector<int> words(3000, 0);
+            int nread = 0, status = 0, failed = 0;
+            vdm_NASLibioReadData(io, words.data(), 3000, 0, &nread, &status, &failed);
+            ASSERT_EQ(nread, 3000);
+            EXPECT_EQ(words[2999], 3000);
+            // cut inside the second physical record of the words
+            const int64_t cut = start + 4 * ws + 1500 * ws;
+            ASSERT_EQ(truncate(path.c_str(), (off_t)cut), 0);
+            vdm_NASLibioSeek(io, start);
+            std::fill(words.begin(), words.end(), 0);
+            vdm_NASLibioReadData(io, words.data(), 800, 0, &nread, &status, &failed);
+            EXPECT_EQ(failed, 0);
+            EXPECT_EQ(nread, 800);
+            EXPECT_EQ(words[799], 800);
+            vdm_NASLibioReadData(io, words.data(), 2200, 0, &nread, &status, &failed);
+            EXPECT_EQ(failed, 1);
+            vdm_NASLibioClose(io);
+            vdm_NASLibioEnd(io);
         }
 }
 

@@ -499,6 +499,52 @@ TEST(NASOP2Read, GridValuesWholeAndByColumns)
     }
 }
 
+// The entries of one logical record split into physical records of every
+// kind of size: shorter than an entry, a few entries, longer than what one
+// delivery holds, none a whole number of entries (so entries straddle the
+// splits). Every grid's values read back, in every word size and byte order.
+TEST(NASOP2Read, GridValuesAcrossPhysicalRecordsOfAnySize)
+{
+    const int ngrid = 1200;
+    const std::vector<size_t> sizes = {5, 66, 65, 8300, 1, 63, 1100};
+    for (int ws : {4, 8})
+        for (bool big : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << ws << (big ? " big" : ""));
+            Writer w = model(ws, ngrid, big);
+            std::vector<int64_t> data;
+            for (int g = 1; g <= ngrid; g++)
+            {
+                data.insert(data.end(), {(int64_t)(10 * g + 1), 1});
+                for (int c = 0; c < 6; c++)
+                    data.push_back((int64_t)w.real(g + 0.125 * c));
+            }
+            std::vector<std::vector<int64_t>> parts;
+            size_t at = 0;
+            for (size_t n : sizes)
+            {
+                parts.emplace_back(data.begin() + (long)at, data.begin() + (long)(at + n));
+                at += n;
+            }
+            ASSERT_EQ(at, data.size());
+            w.blockHead("OUGV1   ");
+            Words ident = gridIdent(0, 1, 8);
+            w.logical({std::vector<int64_t>(ident.begin(), ident.end())}, -4);
+            w.logical(parts, -5);
+            w.blockEnd();
+            Table t;
+            ASSERT_TRUE(t.open(writeFile(w.b, "read_split")));
+            std::vector<float> v = t.read("D.N:1:1");
+            ASSERT_EQ(v.size(), (size_t)ngrid * 6);
+            int wrong = 0;
+            for (int g = 1; g <= ngrid; g++)
+                for (int c = 0; c < 6; c++)
+                    wrong += v[(size_t)(6 * (g - 1) + c)] != (float)(g + 0.125 * c);
+            EXPECT_EQ(wrong, 0);
+            EXPECT_EQ(v[6 * 1199 + 5], 1200.625f);
+        }
+}
+
 // A complex table of real and imaginary parts: two datasets of single
 // values, or one of pairs.
 TEST(NASOP2Read, ComplexValuesAsTwoDatasetsAndAsPairs)

@@ -87,7 +87,36 @@ struct ElemLayout
     /* an element of the row is its grids and ids alone: no grid order,
        midside, grounding, own values or orientation grid to work out */
     bool plain = false;
+    /* shells: the words of the thickness, offset, thickness flag and
+       material system, the corners, and the length past which the flag
+       and the system are given (see shellSlots); th -1 for other types */
+    int th = -1, zo = -1, tf = -1, mc = -1, corners = 0, longer = 0;
 };
+
+/* the shell words of the type (th -1: no shell) */
+void shellSlots(int type, int* th, int* zo, int* tf, int* mc, int* corners, int* longer)
+{
+    switch (type)
+    {
+    case 177:
+    case 367:
+        *th = 6, *zo = 7, *tf = 9, *mc = 14, *corners = 4, *longer = 14;
+        break;
+    case 326:
+        *th = 14, *zo = 15, *tf = 16, *mc = 17, *corners = 4, *longer = 17;
+        break;
+    case 282:
+    case 385:
+        *th = 5, *zo = 6, *tf = 9, *mc = 13, *corners = 3, *longer = 13;
+        break;
+    case 327:
+        *th = 8, *zo = 9, *tf = 13, *mc = 14, *corners = 3, *longer = 14;
+        break;
+    default:
+        *th = *zo = *tf = *mc = -1, *corners = *longer = 0;
+        break;
+    }
+}
 
 ElemLayout elemLayout(int row, int type, int family)
 {
@@ -303,53 +332,47 @@ void shellRecords(vdm_NASLibImpl* m)
     m->shellwords.clear();
 }
 
+/* A shell of 4-byte words whose words continue the last run of shells
+   (bit for bit) joins it: true, else nothing done. th..longer as
+   shellSlots gives them. */
+inline bool shellJoinsRun(vdm_NASLibImpl* m, int len, const int* e, int at, int th, int zo, int tf,
+                          int mc, int corners, int longer)
+{
+    const int tflag = len > longer ? e[tf] : 0;
+    const int mcid = len > longer && len > mc ? e[mc] : -1;
+    auto word = [&](int k) { return (uint32_t)e[10 + (k < corners ? k : corners - 1)]; };
+    auto bits = [](float f)
+    {
+        uint32_t u;
+        memcpy(&u, &f, 4);
+        return u;
+    };
+    return m->shellwords.extend(at,
+                                [&](const vdm_NASLibImpl::ShellWords& r)
+                                {
+                                    return r.tflag == tflag && r.mcid == mcid &&
+                                           bits(r.t[0]) == word(0) && bits(r.t[1]) == word(1) &&
+                                           bits(r.t[2]) == word(2) && bits(r.t[3]) == word(3) &&
+                                           bits(r.zoffs) == (uint32_t)e[zo] &&
+                                           bits(r.theta) == (uint32_t)e[th];
+                                });
+}
+
 /* Shell thickness, offset and material angle or system; beam orientation
    vector and end offsets. at: the element's position (from 1). */
 void elemExtras(vdm_NASLibImpl* m, int type, int len, const int* e, int at)
 {
     auto R = [&](int k) { return entryReal(m, e, k); };
-    int th = -1, zo = -1, tf = -1, mc = -1, corners = 0, longer = 0;
-    switch (type)
-    {
-    case 177:
-    case 367:
-        th = 6, zo = 7, tf = 9, mc = 14, corners = 4, longer = 14;
-        break;
-    case 326:
-        th = 14, zo = 15, tf = 16, mc = 17, corners = 4, longer = 17;
-        break;
-    case 282:
-    case 385:
-        th = 5, zo = 6, tf = 9, mc = 13, corners = 3, longer = 13;
-        break;
-    case 327:
-        th = 8, zo = 9, tf = 13, mc = 14, corners = 3, longer = 14;
-        break;
-    default:
-        break;
-    }
+    int th, zo, tf, mc, corners, longer;
+    shellSlots(type, &th, &zo, &tf, &mc, &corners, &longer);
     if (th >= 0 && len >= 10 + corners && !m->wide)
     {
         /* the words as they are: the records are made when asked for */
+        if (shellJoinsRun(m, len, e, at, th, zo, tf, mc, corners, longer))
+            return;
         const int tflag = len > longer ? e[tf] : 0;
         const int mcid = len > longer && len > mc ? e[mc] : -1;
         auto word = [&](int k) { return (uint32_t)e[10 + (k < corners ? k : corners - 1)]; };
-        auto bits = [](float f)
-        {
-            uint32_t u;
-            memcpy(&u, &f, 4);
-            return u;
-        };
-        if (m->shellwords.extend(at,
-                                 [&](const vdm_NASLibImpl::ShellWords& r)
-                                 {
-                                     return r.tflag == tflag && r.mcid == mcid &&
-                                            bits(r.t[0]) == word(0) && bits(r.t[1]) == word(1) &&
-                                            bits(r.t[2]) == word(2) && bits(r.t[3]) == word(3) &&
-                                            bits(r.zoffs) == (uint32_t)e[zo] &&
-                                            bits(r.theta) == (uint32_t)e[th];
-                                 }))
-            return;
         vdm_NASLibImpl::ShellWords w;
         w.elem = at;
         w.tflag = tflag;
@@ -502,7 +525,13 @@ void addElem(vdm_NASLibImpl* m, int row, int type, const ElemLayout& lay, const 
             return;
         m->elems.push_plain(e[0], row, lay.pid >= 0 ? e[lay.pid] : 0, lay.mid >= 0 ? e[lay.mid] : 0,
                             r.shape, r.maxi, r.maxj, e + lay.first, (size_t)lay.nodes);
-        elemExtras(m, type, len, e, (int)m->elems.size());
+        /* most shells continue the run before them: that test here, with
+           the record's shell words (elemExtras finds them again) */
+        const int at = (int)m->elems.size();
+        if (lay.th >= 0 && len >= 10 + lay.corners && !m->wide &&
+            shellJoinsRun(m, len, e, at, lay.th, lay.zo, lay.tf, lay.mc, lay.corners, lay.longer))
+            return;
+        elemExtras(m, type, len, e, at);
         return;
     }
     vdm_NASLibImpl::Elem& el = m->making;
@@ -950,6 +979,7 @@ bool readGeom2Records(vdm_NASLibImpl* m)
             vis_ElemNodeNum(r.shape, r.maxi, r.maxj, r.maxk, &n);
             lay.nodes = n;
             lay.plain = plainRow(row, type);
+            shellSlots(type, &lay.th, &lay.zo, &lay.tf, &lay.mc, &lay.corners, &lay.longer);
             int len = hint ? hint : r.words;
             bool shell = !hint && (type == 177 || type == 282);
             /* every word an entry is read for: the grids and, for the
@@ -1169,12 +1199,18 @@ bool readGeom1(vdm_NASLibImpl* m)
             bool take = m->gridsource != 2 && m->gridsource != 3;
             bool took = false;
             std::vector<int> e((size_t)per);
-            auto grid = [&](const int* w) {
+            /* what holds for every entry of the record, worked out once
+               (the stores of each grid could change it for all the
+               compiler knows) */
+            const bool single = !m->wide && variant != 2;
+            const int cdix = (m->wide || variant != 2) ? 5 : 8;
+            const bool hascd = cdix < per;
+            auto grid = [&, single, cdix, hascd](const int* w) {
                 took = true;
                 vdm_NASLibImpl::Grid g;
                 g.id = w[0];
                 g.cp = w[1];
-                if (!m->wide && variant != 2)
+                if (single)
                     for (int k = 0; k < 3; k++)
                     {
                         /* the delivery's own words: floats in machine order */
@@ -1194,8 +1230,8 @@ bool readGeom1(vdm_NASLibImpl* m)
                     g.cp = 0;
                 }
                 /* results at grids with a displacement system name it */
-                int cdix = (m->wide || variant != 2) ? 5 : 8;
-                if (g.kind == 1 && cdix < per && w[(size_t)cdix] > 0)
+                const int cd = hascd ? w[(size_t)cdix] : 0;
+                if (g.kind == 1 && cd > 0)
                     m->nodesys = true;
                 /* a grid repeated by a later table of the family keeps
                    its first definition */
@@ -1204,7 +1240,7 @@ bool readGeom1(vdm_NASLibImpl* m)
                     if (m->grids.size() == m->grids.capacity())
                         vdm_NASGrowList(m->grids, 1, fileRoom(io, per));
                     m->grids.push_back(g);
-                    if (g.kind == 1 && cdix < per && w[(size_t)cdix] == -1)
+                    if (g.kind == 1 && hascd && cd == -1)
                         m->fluidgrids.insert(g.id);
                 }
             };
@@ -2675,27 +2711,30 @@ bool elemFacts(void* owner, int what, int from, int n, int* out)
     const size_t ne = m->elems.size();
     if (ne != (size_t)m->numelem || from < 0 || n < 0 || (size_t)from + (size_t)n > ne)
         return false;
-    for (int k = 0; k < n; k++)
+    /* one loop per fact: a million elements ask no question each */
+    auto each = [&](auto fact)
     {
-        const vdm_NASLibImpl::ElemRec& e = m->elems[(size_t)from + (size_t)k];
-        switch (what)
-        {
-        case 0:
-            out[k] = e.id;
-            break;
-        case 1:
-            out[k] = (int)e.grids.size();
-            break;
-        case 2:
-            out[k] = e.shape;
-            break;
-        case 3:
-            out[k] = e.maxi;
-            break;
-        default:
-            out[k] = e.maxj;
-            break;
-        }
+        for (int k = 0; k < n; k++)
+            out[k] = fact(m->elems[(size_t)from + (size_t)k]);
+    };
+    using Rec = vdm_NASLibImpl::ElemRec;
+    switch (what)
+    {
+    case 0:
+        each([](const Rec& e) { return e.id; });
+        break;
+    case 1:
+        each([](const Rec& e) { return (int)e.grids.size(); });
+        break;
+    case 2:
+        each([](const Rec& e) { return e.shape; });
+        break;
+    case 3:
+        each([](const Rec& e) { return e.maxi; });
+        break;
+    default:
+        each([](const Rec& e) { return e.maxj; });
+        break;
     }
     return true;
 }

@@ -548,7 +548,26 @@ struct vdm_NASLibImpl
                 m_poolused = 0;
             }
             int* at = m_pool.back().get() + m_poolused;
-            std::copy(g, g + n, at);
+            /* the usual counts as copies of a known size (inlined, no
+               call per element) */
+            switch (n)
+            {
+            case 2:
+                memcpy(at, g, 2 * sizeof(int));
+                break;
+            case 3:
+                memcpy(at, g, 3 * sizeof(int));
+                break;
+            case 4:
+                memcpy(at, g, 4 * sizeof(int));
+                break;
+            case 8:
+                memcpy(at, g, 8 * sizeof(int));
+                break;
+            default:
+                std::copy(g, g + n, at);
+                break;
+            }
             m_poolused += n;
             return at;
         }

@@ -6,6 +6,8 @@
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 
 namespace vdm_naslibio_detail
 {
@@ -26,9 +28,67 @@ int wordSize(const vdm_NASLibio* p)
     return p->wide ? 8 : 4;
 }
 
+/* The file's bytes come from the mapping when there is one, else through
+   the stream: what fread, fseeko and ftello do, for either. A mapped file
+   is read without a copy into the record buffer where no byte needs
+   turning, and without a system call per record. */
+size_t takeBytes(vdm_NASLibio* p, void* dst, size_t n)
+{
+    if (!p->map)
+        return fread(dst, 1, n, p->fp);
+    int64_t left = p->filesize - p->mappos;
+    size_t k = left <= 0 ? 0 : (uint64_t)left < n ? (size_t)left : n;
+    memcpy(dst, p->map + p->mappos, k);
+    p->mappos += (int64_t)k;
+    return k;
+}
+
+int seekBytes(vdm_NASLibio* p, int64_t off, int whence)
+{
+    if (!p->map)
+        return fseeko(p->fp, (off_t)off, whence);
+    int64_t to = whence == SEEK_CUR ? p->mappos + off : whence == SEEK_END ? p->filesize + off : off;
+    if (to < 0)
+        return -1;
+    p->mappos = to;
+    return 0;
+}
+
+int64_t tellBytes(vdm_NASLibio* p)
+{
+    return p->map ? p->mappos : (int64_t)ftello(p->fp);
+}
+
+void unmapFile(vdm_NASLibio* p)
+{
+    if (p->map)
+        munmap(const_cast<unsigned char*>(p->map), (size_t)p->filesize);
+    p->map = nullptr;
+    p->mappos = 0;
+    p->rec = nullptr;
+}
+
+/* A file cut short while it is open (a solver writing it again) would
+   fault where the mapping lost its pages: a mapped file that has shrunk
+   is read on through the stream from where the mapping stood, and gives
+   the read errors a short file gives. Checked wherever a read seeks. */
+void keepMappingSound(vdm_NASLibio* p)
+{
+    struct stat st;
+    if (!p->map || (fstat(fileno(p->fp), &st) == 0 && (int64_t)st.st_size >= p->filesize))
+        return;
+    const int64_t pos = p->mappos;
+    const bool inrec = p->rec && p->rec != p->rbuf;
+    unmapFile(p);
+    if (inrec)
+        p->loaded = 0;
+    p->rec = p->rbuf;
+    fseeko(p->fp, (off_t)pos, SEEK_SET);
+}
+
 int64_t bytesLeft(vdm_NASLibio* p)
 {
-    int64_t pos = ftello(p->fp);
+    int64_t pos = tellBytes(p);
     return pos < 0 ? 0 : p->filesize - pos;
 }
 
@@ -41,7 +101,7 @@ bool fail(vdm_NASLibio* p)
 bool readMarker(vdm_NASLibio* p, uint32_t* m)
 {
     unsigned char b[4];
-    if (fread(b, 1, 4, p->fp) != 4)
+    if (takeBytes(p, b, 4) != 4)
         return false;
     uint32_t v;
     memcpy(&v, b, 4);
@@ -55,14 +115,14 @@ bool readWord(vdm_NASLibio* p, int64_t* w)
     if (p->wide)
     {
         uint64_t v;
-        if (fread(&v, 1, 8, p->fp) != 8)
+        if (takeBytes(p, &v, 8) != 8)
             return false;
         *w = (int64_t)(p->swap ? swap8(v) : v);
     }
     else
     {
         uint32_t v;
-        if (fread(&v, 1, 4, p->fp) != 4)
+        if (takeBytes(p, &v, 4) != 4)
             return false;
         *w = (int32_t)(p->swap ? swap4(v) : v);
     }
@@ -106,7 +166,7 @@ bool readRecord(vdm_NASLibio* p, int64_t n, int* out, int nout)
             return fail(p);
         out[i] = (int)(uint32_t)(uint64_t)w;
     }
-    if (i < n && fseeko(p->fp, (off_t)((n - i) * wordSize(p)), SEEK_CUR) != 0)
+    if (i < n && seekBytes(p, (n - i) * wordSize(p), SEEK_CUR) != 0)
         return fail(p);
     return endRecord(p, n);
 }
@@ -135,7 +195,7 @@ bool readText(vdm_NASLibio* p, int n, char* out)
         return false;
     const int ws = wordSize(p);
     unsigned char raw[8 * 8];
-    if (n > 8 || fread(raw, 1, (size_t)(ws * n), p->fp) != (size_t)(ws * n))
+    if (n > 8 || takeBytes(p, raw, (size_t)(ws * n)) != (size_t)(ws * n))
         return fail(p);
     bool padded = true;
     if (ws == 8)
@@ -167,6 +227,7 @@ bool allocBuffers(vdm_NASLibio* p, int capacity)
         p->ibuf = nullptr;
         p->lbuf = nullptr;
         p->rbuf = nullptr;
+        p->rec = nullptr;
         p->capacity = 0;
         p->bufbytes = 0;
         p->ierr = SYS_ERROR_MEMORY;
@@ -174,6 +235,7 @@ bool allocBuffers(vdm_NASLibio* p, int capacity)
     }
     p->capacity = capacity;
     p->bufbytes = (int)bytes;
+    p->rec = p->rbuf;
     return true;
 }
 
@@ -182,11 +244,11 @@ int64_t recordWord(const vdm_NASLibio* p, int i)
     if (p->wide)
     {
         int64_t v;
-        memcpy(&v, p->rbuf + 8 * (size_t)i, 8);
+        memcpy(&v, p->rec + 8 * (size_t)i, 8);
         return v;
     }
     int32_t v;
-    memcpy(&v, p->rbuf + 4 * (size_t)i, 4);
+    memcpy(&v, p->rec + 4 * (size_t)i, 4);
     return v;
 }
 
@@ -220,6 +282,7 @@ void vdm_NASLibioEnd(vdm_NASLibio* p)
 {
     if (!p)
         return;
+    unmapFile(p);
     free(p->ibuf);
     free(p->lbuf);
     free(p->rbuf);
@@ -245,6 +308,7 @@ void vdm_NASLibioOpen(vdm_NASLibio* p, const char* path, int* ierr)
     }
     if (p->fp)
         fclose(p->fp);
+    unmapFile(p);
     p->fp = fp;
     p->swap = 0;
     p->wide = 0;
@@ -252,6 +316,12 @@ void vdm_NASLibioOpen(vdm_NASLibio* p, const char* path, int* ierr)
     fseeko(fp, 0, SEEK_END);
     p->filesize = ftello(fp);
     rewind(fp);
+    if (p->filesize > 0 && (uint64_t)p->filesize <= (uint64_t)SIZE_MAX)
+    {
+        void* at = mmap(nullptr, (size_t)p->filesize, PROT_READ, MAP_PRIVATE, fileno(fp), 0);
+        if (at != MAP_FAILED)
+            p->map = static_cast<const unsigned char*>(at);
+    }
     uint32_t m = 0;
     bool ok = readMarker(p, &m);
     if (ok && m != 4 && m != 8)
@@ -264,11 +334,12 @@ void vdm_NASLibioOpen(vdm_NASLibio* p, const char* path, int* ierr)
     if (ok)
     {
         p->wide = m == 8;
-        rewind(fp);
+        seekBytes(p, 0, SEEK_SET);
         ok = readKey(p, &key) && (key == 3 || key == 2);
     }
     if (!ok)
     {
+        unmapFile(p);
         fclose(fp);
         p->fp = nullptr;
         p->ierr = 0;
@@ -290,7 +361,7 @@ void vdm_NASLibioReadLabel(vdm_NASLibio* p, int date[3], char tapecode[29], char
         *ierr = SYS_ERROR_FORMAT;
         return;
     }
-    rewind(p->fp);
+    seekBytes(p, 0, SEEK_SET);
     if (!p->nolabel)
     {
         bool ok = expectKey(p, 3) && readRecord(p, 3, date, 3) && expectKey(p, 7) &&
@@ -360,7 +431,7 @@ void vdm_NASLibioReadLabel(vdm_NASLibio* p, int date[3], char tapecode[29], char
     }
     else
     {
-        rewind(p->fp);
+        seekBytes(p, 0, SEEK_SET);
     }
     p->loaded = 0;
     if (!allocBuffers(p, kCapacity))
@@ -375,6 +446,7 @@ void vdm_NASLibioClose(vdm_NASLibio* p)
     if (p->fp)
         fclose(p->fp);
     p->fp = nullptr;
+    unmapFile(p);
     free(p->ibuf);
     free(p->lbuf);
     free(p->rbuf);
@@ -479,7 +551,7 @@ void vdm_NASLibioReadDBHead(vdm_NASLibio* p, char name[9], int trailer[7], int h
             *recnum = -1;
             return;
         }
-        if (fseeko(p->fp, -4, SEEK_CUR) != 0)
+        if (seekBytes(p, -4, SEEK_CUR) != 0)
         {
             fail(p);
             *endflag = 1;
@@ -527,7 +599,7 @@ const int* vdm_NASLibioTake(vdm_NASLibio* p, int n)
     if (p->ierr || !p->fp || !p->rbuf || !p->loaded || p->recnum != 0 || p->wide || p->param1 ||
         n <= 0 || n > p->recwords - p->cursor || n > p->capacity)
         return nullptr;
-    const int* at = reinterpret_cast<const int*>(p->rbuf + 4 * (size_t)p->cursor);
+    const int* at = reinterpret_cast<const int*>(p->rec + 4 * (size_t)p->cursor);
     p->cursor += n;
     return at;
 }
@@ -563,7 +635,7 @@ void readData(vdm_NASLibio* p, int* dst, int n, int skipend, int* nread, int* st
     if (p->loaded && p->recnum == 0 && !p->wide && !skipend && n > 0 &&
         n <= p->recwords - p->cursor && n <= p->capacity)
     {
-        const unsigned char* src = p->rbuf + 4 * (size_t)p->cursor;
+        const unsigned char* src = p->rec + 4 * (size_t)p->cursor;
         if (keep)
             memcpy(p->ibuf, src, 4 * (size_t)n);
         if (!p->param1)
@@ -661,12 +733,21 @@ void readData(vdm_NASLibio* p, int* dst, int n, int skipend, int* nread, int* st
                 return;
             }
             size_t bytes = (size_t)k * (size_t)wordSize(p);
-            if (fread(p->rbuf, 1, bytes, p->fp) != bytes)
+            /* a mapped record in machine order is used where it lies (the
+               record fits in the file: checked above) */
+            if (p->map && !p->swap)
+            {
+                p->rec = p->map + p->mappos;
+                p->mappos += (int64_t)bytes;
+            }
+            else if (takeBytes(p, p->rbuf, bytes) != bytes)
             {
                 fail(p);
                 *failed = 1;
                 return;
             }
+            else
+                p->rec = p->rbuf;
             if (p->swap)
             {
                 for (int i = 0; i < k; i++)
@@ -720,7 +801,7 @@ void readData(vdm_NASLibio* p, int* dst, int n, int skipend, int* nread, int* st
             if (room > 0 && !p->wide)
             {
                 /* 4-byte words are in machine order already: copied whole */
-                const unsigned char* src = p->rbuf + 4 * (size_t)p->cursor;
+                const unsigned char* src = p->rec + 4 * (size_t)p->cursor;
                 if (keep)
                     memcpy(p->ibuf + c, src, 4 * (size_t)room);
                 if (!p->param1 && todst > 0)
@@ -798,13 +879,15 @@ void vdm_NASLibioReadWords(vdm_NASLibio* p, int* dst, int n, int* nread, int* st
 
 void vdm_NASLibioTell(vdm_NASLibio* p, int64_t* pos)
 {
-    *pos = p->fp ? (int64_t)ftello(p->fp) : 0;
+    *pos = p->fp ? tellBytes(p) : 0;
 }
 
 void vdm_NASLibioSeek(vdm_NASLibio* p, int64_t pos)
 {
     p->loaded = 0;
-    if (!p->fp || pos < 0 || pos > p->filesize || fseeko(p->fp, (off_t)pos, SEEK_SET) != 0)
+    if (p->fp)
+        keepMappingSound(p);
+    if (!p->fp || pos < 0 || pos > p->filesize || seekBytes(p, pos, SEEK_SET) != 0)
         p->ierr = SYS_ERROR_FORMAT;
 }
 
@@ -826,14 +909,14 @@ int vdm_NASLibioRecordGoesOn(vdm_NASLibio* p)
 {
     if (!p->loaded || !p->fp || p->ierr)
         return 0;
-    off_t pos = ftello(p->fp);
+    int64_t pos = tellBytes(p);
     if (pos < 0)
         return 0;
     /* the next key: a marker of one word, the word, a marker */
     uint32_t m = 0;
     int64_t k = 0;
     bool ok = readMarker(p, &m) && (int64_t)m == wordSize(p) && readWord(p, &k);
-    fseeko(p->fp, pos, SEEK_SET);
+    seekBytes(p, pos, SEEK_SET);
     return ok && k > 0 ? 1 : 0;
 }
 

@@ -41,6 +41,13 @@ typedef struct vdm_NASLibio
     int wholecount; /* k+1 of the current physical record when R != 0 */
     int param1;
     int64_t filesize;
+    /* the file mapped whole when it can be (null: read through fp) and the
+       place of the next byte taken from it */
+    const unsigned char* map;
+    int64_t mappos;
+    /* the words of the loaded physical record in machine order: rbuf, or
+       where they lie in the mapping (never written through) */
+    const unsigned char* rec;
 } vdm_NASLibio;
 
 vdm_NASLibio* vdm_NASLibioBegin(void);

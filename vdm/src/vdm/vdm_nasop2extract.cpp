@@ -777,6 +777,30 @@ void vdm_NASOP2ElemRule(Read& r)
             !isSolid(etype, r.m->xform.family == 7))
             fibres = shellFibres(stressAsk(r, 1, 1, 0), etype, len, r.m->xform.family == 7,
                                  &fb1, &fb2, &fs);
+        /* the usual whole read of such a table: one location per element
+           and as many sections as every other, so that the places follow
+           from the element number alone; what the loop below does for it,
+           with what holds for every entry worked out once */
+        if (fibres && d->elem && sectioned && r.n == 0 && sect.alike)
+        {
+            const int nsec = sect.nsec;
+            const bool first = nsec >= 1 && fb1 + 2 * fs < len;
+            const bool second = nsec >= 2 && fb2 + 2 * fs < len;
+            const int64_t next = r.ncomp;
+            while (r.entry(len))
+            {
+                int number = 0;
+                if (!r.elemNumber(r.ei[0] / 10, &number) || nsec <= 0)
+                    continue;
+                const int64_t at = sect.firstOf(number);
+                const float* f = r.ef;
+                if (first)
+                    r.putPlaneTensor(at, f[fb1], f[fb1 + fs], f[fb1 + 2 * fs]);
+                if (second)
+                    r.putPlaneTensor(at + next, f[fb2], f[fb2 + fs], f[fb2 + 2 * fs]);
+            }
+            continue;
+        }
         while (r.entry(len))
         {
             int number = 0;

@@ -255,11 +255,30 @@ void Read::refill()
     cpos = clen = 0;
     if (status != 0)
         return;
+    vdm_NASLibio* io = m->io;
+    /* 4-byte words of the loaded record with kPad words or more of it
+       after them are delivered where they lie (no copy); the last few of
+       the record are copied, and a record not loaded yet is loaded by a
+       delivery of one word */
+    int left = -1;
+    if (io->loaded && io->recnum == 0 && !io->wide && !io->param1)
+        left = io->recwords - io->cursor;
+    if (left > kPad)
+        if (const int* at = vdm_NASLibioTake(io, std::min(kChunk, left - kPad)))
+        {
+            cw = at;
+            fl = reinterpret_cast<const float*>(at);
+            clen = std::min(kChunk, left - kPad);
+            return;
+        }
     /* the room past a full delivery reads 0: an entry taken in place
        there never reaches outside the buffers */
     ci.resize(kChunk + kPad, 0);
+    const bool whole = io->wide || io->param1 || io->recnum != 0;
+    const int want = whole ? kChunk : left > 0 ? left : 1;
     int nread = 0, failed = 0;
-    vdm_NASLibioReadWords(m->io, ci.data(), kChunk, &nread, &status, &failed);
+    vdm_NASLibioReadWords(io, ci.data(), want, &nread, &status, &failed);
+    cw = ci.data();
     if (failed)
     {
         status = 2;
@@ -286,7 +305,7 @@ bool Read::words(int len, int at)
     /* an entry that lies whole in the delivery is taken where it is */
     if (at == 0 && clen - cpos >= len)
     {
-        ei = ci.data() + cpos;
+        ei = cw + cpos;
         ef = fl + cpos;
         cpos += len;
         elen = len;
@@ -316,7 +335,7 @@ bool Read::words(int len, int at)
                 break;
         }
         int k = std::min(len - got, clen - cpos);
-        memcpy(bi.data() + at + got, ci.data() + cpos, (size_t)k * 4);
+        memcpy(bi.data() + at + got, cw + cpos, (size_t)k * 4);
         memcpy(bf.data() + at + got, fl + cpos, (size_t)k * 4);
         got += k;
         cpos += k;
@@ -427,6 +446,23 @@ void gridEntries(Read& r, int first, int second, bool plain)
     const vdm_NASOP2Results* res = r.m->results;
     bool filter = r.desc->layout == -42 && res && res->numfluid > 0;
     int len = r.ident[9];
+    /* the usual whole read of single values: the place follows from the
+       node number and the words to copy are the same for every entry
+       (what the loop below does for it, worked out once) */
+    if (!filter && r.pw == 1 && r.n == 0 && !r.desc->index && len > 0)
+    {
+        const int from = r.part == 3 || r.part == 4 ? second : first;
+        const int count = std::min(r.ncomp, len - from);
+        const int64_t words = r.ncomp;
+        while (r.entry(len))
+        {
+            int number = 0;
+            if (!r.nodeNumber(plain ? r.ei[0] : r.ei[0] / 10, &number) || from < 0)
+                continue;
+            r.putRun((int64_t)(number - 1) * words, r.ef + from, count);
+        }
+        return;
+    }
     while (r.entry(len))
     {
         int number = 0;

@@ -101,11 +101,13 @@ struct Read
     std::vector<float> bf;
     int elen = 0;
     int status = 0;
-    /* words delivered but not yet taken, as ints and as floats: 4-byte
-       words are read as floats where they lie (fl: the floats of ci), 8-byte
-       reals are narrowed into cf */
+    /* words delivered but not yet taken, as ints (cw) and as floats (fl):
+       4-byte words are read as floats where they lie, 8-byte reals are
+       narrowed into cf. cw is ci, or the words where the record reader
+       holds them when at least kPad more of the record follow them. */
     std::vector<int> ci;
     std::vector<float> cf;
+    const int* cw = nullptr;
     const float* fl = nullptr;
     int cpos = 0, clen = 0;
     void refill();
@@ -236,7 +238,7 @@ struct Read
     {
         if (len > 0 && len <= kMaxEntry && clen - cpos >= len)
         {
-            ei = ci.data() + cpos;
+            ei = cw + cpos;
             ef = fl + cpos;
             cpos += len;
             elen = len;
