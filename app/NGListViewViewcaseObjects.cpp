@@ -1,6 +1,7 @@
 #include "NGListViewViewcaseObjects.h"
 
 #include "NGCMPart.h"
+#include "NGCMPlot.h"
 #include "NGCMSet.h"
 #include "NGGlobals.h"
 #include "NGPropertiesWidget.h"
@@ -21,6 +22,7 @@
 #include "XJOSelection.h"
 #include "XJOStringArray.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMenu>
@@ -449,8 +451,19 @@ void NGListViewViewcaseObjects::FillPartMenu(QMenu* menu, NGObjectClass* parts,
                       nlvvo::PartModule()->SwapvisibilitySelected();
               })->setEnabled(n > 0);
     menu->addSeparator();
-    // The plot-file entry belongs to FORGE databases, which no reader here
-    // opens yet.
+    // Only a FORGE analysis names a plot file for a part.
+    const NGViewCase* active = NGGetActiveViewCase();
+    const XJString plotFile = active ? active->GetSelectedPartPlotFile() : XJString();
+    if (!plotFile.IsBlank())
+    {
+        const QString name = QFileInfo(QString::fromLocal8Bit(~plotFile)).fileName();
+        AddAction(menu, tr("Create 2D plot for part") + QStringLiteral(" (\"%1\")").arg(name),
+                  [plotFile] {
+                      if (NGCMPlot* plots = NGGetPlotModule())
+                          plots->Newxjf(plotFile);
+                  });
+        menu->addSeparator();
+    }
     AddRename(menu, n, item, column);
 }
 

@@ -5,11 +5,16 @@
 #include "forge_fixtures.h"
 
 #include "app/app_command_test.h"
+#include "app/workspace_recorder.h"
 
 #include "NGForgeReader.h"
 #include "NGForgeSensorList.h"
 #include "NGForgeTensorList.h"
+#include "NGListViewViewcaseObjects.h"
 #include "NGObjectClass.h"
+#include "NGPlotManager.h"
+#include "NGProject.h"
+#include "NGPropertiesObject.h"
 #include "NGViewCaseOCManager.h"
 
 #include "XJODataManager.h"
@@ -17,9 +22,12 @@
 #include "XJOXJF2DPlotBlocks.h"
 #include "XJOXJFParser.h"
 
+#include <QMenu>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -267,5 +275,66 @@ TEST_F(ForgeServices, APartOfAnotherReadersAnalysisHasNoPlotFile)
     ASSERT_LT(Run("part select \"" + part + "\""), 512u) << Messages();
     ASSERT_EQ(parts->FindNextSelectedObject(0), 0);
     EXPECT_TRUE(viewCase->GetSelectedPartPlotFile().IsEmpty());
+}
+} // namespace test_forge_services
+
+namespace test_forge_services
+{
+class PartTree : public NGListViewViewcaseObjects
+{
+  public:
+    explicit PartTree(int id) : NGListViewViewcaseObjects(id, nullptr, "StackedView")
+    {
+        resize(300, 400);
+    }
+    void Fill()
+    {
+        RequestRefresh();
+        workspace_recorder::Paint(this);
+        viewport()->repaint();
+    }
+    QTreeWidgetItem* Parts()
+    {
+        for (int i = 0; i < topLevelItemCount(); ++i)
+            if (NGListView::Item(topLevelItem(i))->GetID() == 8)
+                return topLevelItem(i);
+        return nullptr;
+    }
+};
+
+TEST_F(ForgeServices, ThePartMenuOfTheCaseTreeOffersThePlotOfASelectedPartsPlotFile)
+{
+    NGViewCase* viewCase = Open();
+    ASSERT_NE(viewCase, nullptr) << Messages();
+    NGObjectClass* parts = viewCase->GetObjectClassManager()->GetObjectClassByType(8);
+    ASSERT_NE(parts, nullptr);
+    const std::string part = ~parts->GetPropertiesObject(0)->GetName();
+    ASSERT_LT(Run("part select \"" + part + "\""), 512u) << Messages();
+    PartTree tree(viewCase->GetID());
+    tree.Fill();
+    ASSERT_NE(tree.Parts(), nullptr);
+    ASSERT_GT(tree.Parts()->childCount(), 0);
+    const QString entry = QString::fromStdString("Create 2D plot for part (\"" + part + ".xjf\")");
+    const auto find = [&entry](QMenu* menu) -> QAction*
+    {
+        for (QAction* action : menu ? menu->actions() : QList<QAction*>())
+            if (action->text() == entry)
+                return action;
+        return nullptr;
+    };
+    std::unique_ptr<QMenu> menu(tree.CreateContextMenu(tree.Parts()->child(0)));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(find(menu.get()), nullptr) << "no plot file beside the results yet";
+
+    const std::string plot = m_dir + "/" + part + ".xjf";
+    ASSERT_TRUE(WriteTrack(plot, {{0.0f, 1.0f}, {1.0f, 2.0f}}));
+    menu.reset(tree.CreateContextMenu(tree.Parts()->child(0)));
+    QAction* create = find(menu.get());
+    ASSERT_NE(create, nullptr);
+    NGProject* project = NGGetProject();
+    ASSERT_NE(project, nullptr);
+    const int before = project->GetPlotManager()->GetNumPlots();
+    tree.RunMenuAction(create);
+    EXPECT_EQ(project->GetPlotManager()->GetNumPlots(), before + 1) << Messages();
 }
 } // namespace test_forge_services
