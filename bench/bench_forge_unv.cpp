@@ -30,7 +30,8 @@ using BenchCommon::ReadFile;
 
 int CubesPerAxis()
 {
-    return BenchCommon::EnvInt("CORVEX_BENCH_CUBES", 59); // 59^3 cubes, 5 tetrahedra each: 1,026,895
+    // 59^3 cubes, 5 tetrahedra each: 1,026,895
+    return BenchCommon::EnvInt("CORVEX_BENCH_CUBES", 59);
 }
 
 struct Part
