@@ -1923,6 +1923,30 @@ namespace vis_connectimpl
 void setTopologySlow(vis_Connect* c, int index, int shape, int maxi, int maxj, int maxk);
 void setTopologyChecked(vis_Connect* c, int index, int shape, int maxi, int maxj, int maxk);
 
+/* An element appended at place pos of block b, its places zeroed: the
+   lengths, the zero association's count and the element's topology, as
+   both append paths write them. Always inlined: the run's path makes no
+   call. */
+__attribute__((always_inline)) inline void recordAppend(vis_Connect* c, vis_Assoc* a, int index,
+                                                        int b, int pos, int n, int shape, int maxi,
+                                                        int maxj, int maxk)
+{
+    c->elempos[index] = pos;
+    c->blklng[b] = pos + n;
+    c->blkstart[b + 1] += n;
+    c->totlng += n;
+    a->nument = index;
+    c->numelem = index;
+    c->elemshap[index] = (signed char)shape;
+    if (c->elemmaxi)
+        c->elemmaxi[index] = maxi;
+    if (c->elemmaxj)
+        c->elemmaxj[index] = maxj;
+    if (c->elemmaxk)
+        c->elemmaxk[index] = (short)maxk;
+    c->elnosize[index] = n;
+}
+
 /* The next element of an append run: static storage, the index after the
    element appended last, its topology, at most 8 nodes, and 8 places of
    room left in that element's block. A run is begun by an append of the
@@ -1952,20 +1976,7 @@ inline bool appendNext(vis_Connect* c, int index, int shape, int maxi, int maxj,
        element that takes them; a copy of fixed size is two vector stores */
     static const int zeros[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     memcpy(places, zeros, sizeof zeros);
-    c->elempos[index] = pos;
-    c->blklng[b] = pos + n;
-    c->blkstart[b + 1] += n;
-    c->totlng += n;
-    a->nument = index;
-    c->numelem = index;
-    c->elemshap[index] = (signed char)shape;
-    if (c->elemmaxi)
-        c->elemmaxi[index] = maxi;
-    if (c->elemmaxj)
-        c->elemmaxj[index] = maxj;
-    if (c->elemmaxk)
-        c->elemmaxk[index] = (short)maxk;
-    c->elnosize[index] = n;
+    recordAppend(c, a, index, b, pos, n, shape, maxi, maxj, maxk);
     c->fastnext = index + 1;
     c->fastid = index;
     c->fastplace = places;
@@ -2172,20 +2183,7 @@ inline bool appendLikeLast(vis_Connect* c, int index, int shape, int maxi, int m
     else
         for (int k = 0; k < n; k++)
             places[k] = 0;
-    c->elempos[index] = pos;
-    c->blklng[b] = pos + n;
-    c->blkstart[b + 1] += n;
-    c->totlng += n;
-    a->nument = index;
-    c->numelem = index;
-    c->elemshap[index] = (signed char)shape;
-    if (c->elemmaxi)
-        c->elemmaxi[index] = maxi;
-    if (c->elemmaxj)
-        c->elemmaxj[index] = maxj;
-    if (c->elemmaxk)
-        c->elemmaxk[index] = (short)maxk;
-    c->elnosize[index] = n;
+    recordAppend(c, a, index, b, pos, n, shape, maxi, maxj, maxk);
     startRun(c, index, shape, maxi, maxj, maxk, n, zero, places);
     return true;
 }
