@@ -2121,6 +2121,20 @@ bool dynamicDefine(vis_Connect* c, int index, int n, bool* isnew)
     return true;
 }
 
+/* The topology of the element appended last, which the next append of
+   the same topology takes without the general checks (any node count) */
+__attribute__((always_inline)) inline void rememberTopology(vis_Connect* c, int shape, int maxi,
+                                                            int maxj, int maxk, int n, int zero)
+{
+    c->fastshape = shape;
+    c->fastmaxi = maxi;
+    c->fastmaxj = maxj;
+    c->fastmaxk = maxk;
+    c->fastndim = c->ndim;
+    c->fastn = n;
+    c->fastzero = zero;
+}
+
 /* The call a reader makes a million times: the next element of static
    storage, of the topology the last one had, into the block that element
    opened. What the general path below does for it, without the calls: the
@@ -2136,13 +2150,7 @@ inline void startRun(vis_Connect* c, int index, int shape, int maxi, int maxj, i
     if (n >= 1 && n <= 8 && c->mode == 0 && shape >= 0 && shape != SYS_SHAPE_POLYGON &&
         shape != SYS_SHAPE_POLYHEDRON)
     {
-        c->fastshape = shape;
-        c->fastmaxi = maxi;
-        c->fastmaxj = maxj;
-        c->fastmaxk = maxk;
-        c->fastndim = c->ndim;
-        c->fastn = n;
-        c->fastzero = zero;
+        rememberTopology(c, shape, maxi, maxj, maxk, n, zero);
         c->fastnext = index + 1;
         c->fastid = index;
         c->fastplace = places;
@@ -2285,13 +2293,7 @@ bool defineElem(vis_Connect* c, int index, int shape, int maxi, int maxj, int ma
         takeAssocError(c, a);
         if (shape >= 0 && !poly && n > 0)
         {
-            c->fastshape = shape;
-            c->fastmaxi = maxi;
-            c->fastmaxj = maxj;
-            c->fastmaxk = maxk;
-            c->fastndim = c->ndim;
-            c->fastn = n;
-            c->fastzero = zeroValue(shape, c->ndim);
+            rememberTopology(c, shape, maxi, maxj, maxk, n, zeroValue(shape, c->ndim));
             startRun(c, index, shape, maxi, maxj, maxk, n, c->fastzero,
                      c->mode == 0 ? elemStore(c, index) : NULL);
         }
