@@ -25,12 +25,12 @@
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSet.h"
 #include "XJOFrameSetPartAttributes.h"
-#include "XJORenderContextUnix.h"
 #include "XJOTrace.h"
 #include "XJOView.h"
 
 #include <benchmark/benchmark.h>
 #include "bench_generated_model.h"
+#include "bench_gl_window.h"
 #include "bench_ratio.h"
 
 #include <cstddef>
@@ -113,39 +113,9 @@ class PlateInterface : public XJDataInterface
     }
 };
 
-struct Window
-{
-    Display* display = nullptr;
-    XVisualInfo* visual = nullptr;
-    Colormap colormap = 0;
-    ::Window window = 0;
-    XJRenderContextUnix context;
-
-    bool Open()
-    {
-        display = XOpenDisplay(nullptr);
-        if (!display)
-            return false;
-        visual = XJChooseVisual(display, DefaultScreen(display), true, false, nullptr);
-        if (!visual)
-            return false;
-        colormap = XCreateColormap(display, RootWindow(display, visual->screen), visual->visual,
-                                   AllocNone);
-        XSetWindowAttributes attributes = {};
-        attributes.colormap = colormap;
-        window = XCreateWindow(display, RootWindow(display, visual->screen), 0, 0, kWidth,
-                               kHeight, 0, visual->depth, InputOutput, visual->visual,
-                               CWColormap, &attributes);
-        XMapWindow(display, window);
-        XSync(display, False);
-        context.SetFlag(false);
-        return context.Create(display, window, visual, true, false);
-    }
-};
-
 struct Scene
 {
-    Window window;
+    BenchGL::Window window;
     XJCorvexAPIInstance instance{1};
     XJDataManager manager{nullptr};
     XJView view{1};
@@ -154,7 +124,7 @@ struct Scene
 
     Scene()
     {
-        if (!window.Open() || !instance.Init(window.display))
+        if (!window.Open(kWidth, kHeight) || !instance.Init(window.display))
             return;
         XJDatabase* database = new XJDatabase;
         database->SetID(1);
