@@ -29,9 +29,8 @@ struct Window
         XSetWindowAttributes attributes = {};
         attributes.colormap = XCreateColormap(display, RootWindow(display, visual->screen),
                                               visual->visual, AllocNone);
-        window = XCreateWindow(display, RootWindow(display, visual->screen), 0, 0, width, height,
-                               0, visual->depth, InputOutput, visual->visual, CWColormap,
-                               &attributes);
+        window = XCreateWindow(display, RootWindow(display, visual->screen), 0, 0, width, height, 0,
+                               visual->depth, InputOutput, visual->visual, CWColormap, &attributes);
         XMapWindow(display, window);
         XSync(display, False);
         context.SetFlag(false); // ours, not the views'
