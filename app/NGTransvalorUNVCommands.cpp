@@ -92,6 +92,61 @@ const float* Coordinates(const XJPart& part, int& count)
         count = 0;
     return xyz;
 }
+
+// What a part's file needs, for the geometry and the results alike.
+struct PartToWrite
+{
+    const XJDataFEMElements* elements = nullptr;
+    const float* xyz = nullptr;
+    int numNodes = 0;
+};
+
+// False, with the first thing missing reported, when the part has no
+// elements or display nodes or there is no file name to write.
+bool GetPartToWrite(NGCMExport& module, const XJPart& part, const XJString& name,
+                    const XJString& base, PartToWrite& out)
+{
+    const XJDataFEMPart* data = part.GetDataFEMPart();
+    if (!data)
+    {
+        module.ReportError("No data part in Part \"%s\"", ~name);
+        return false;
+    }
+    out.elements = data->GetElements();
+    if (!out.elements)
+    {
+        module.ReportError("No data elements in data part in Part \"%s\"", ~name);
+        return false;
+    }
+    out.xyz = Coordinates(part, out.numNodes);
+    if (out.numNodes <= 0)
+    {
+        module.ReportError("No display nodes in Part");
+        return false;
+    }
+    if (base.IsBlank())
+    {
+        module.ReportError("A file name must be specified");
+        return false;
+    }
+    return true;
+}
+
+// The file opened with the flags, written through one writer and closed;
+// false when the open, a write or the close failed.
+template <class Write> bool WriteUNVFile(const XJString& fileName, uint32_t flags, Write write)
+{
+    XJASCIIFile file(fileName, flags);
+    if (!file.Open())
+        return false;
+    bool good = false;
+    {
+        NGTransvalorUNVWriter writer(file.GetFilePointer());
+        write(writer);
+        good = writer.Flush();
+    }
+    return file.Close() && good;
+}
 } // namespace ng_transvalor_unv_commands
 
 XJString NGCMExport::PlainResultName(const XJDatabaseMetaData* metaData, int resultID, bool vector)
@@ -171,31 +226,9 @@ unsigned int NGCMExport::Partstransvalorunv(const XJString& base, bool visiblePa
             continue;
         const XJString name = PartName(metaData, *part, number);
         const XJString fileName = NGTransvalorUNVWriter::PartFileName(base, name);
-        const XJDataFEMPart* data = part->GetDataFEMPart();
-        if (!data)
+        PartToWrite what;
+        if (!GetPartToWrite(*this, *part, name, base, what))
         {
-            ReportError("No data part in Part \"%s\"", ~name);
-            ++failed;
-            continue;
-        }
-        const XJDataFEMElements* elements = data->GetElements();
-        if (!elements)
-        {
-            ReportError("No data elements in data part in Part \"%s\"", ~name);
-            ++failed;
-            continue;
-        }
-        int numNodes = 0;
-        const float* xyz = Coordinates(*part, numNodes);
-        if (numNodes <= 0)
-        {
-            ReportError("No display nodes in Part");
-            ++failed;
-            continue;
-        }
-        if (base.IsBlank())
-        {
-            ReportError("A file name must be specified");
             ++failed;
             continue;
         }
@@ -209,25 +242,18 @@ unsigned int NGCMExport::Partstransvalorunv(const XJString& base, bool visiblePa
             }
             PrintWarning("Replacing existing file (%s)", ~fileName);
         }
-        XJASCIIFile file(fileName, XJ_FILE_WRITE | XJ_FILE_TEXT | XJ_FILE_CREATE);
-        if (!file.Open())
-        {
-            ReportError("Unable to open UNV export file (%s)", ~fileName);
-            ++failed;
-            continue;
-        }
         XJMatrix4 matrix;
         const bool moved = part->GetEffectiveTransformationMatrix(matrix);
-        bool good = false;
-        {
-            NGTransvalorUNVWriter writer(file.GetFilePointer());
-            writer.WriteHeader(fileName, NGGetApplicationName(), versionLine, when);
-            writer.WriteUnits();
-            writer.WriteNodes(xyz, numNodes, moved ? &matrix : nullptr);
-            writer.WriteElements(*elements, numNodes, number);
-            good = writer.Flush();
-        }
-        if (!file.Close() || !good)
+        const bool good = WriteUNVFile(
+            fileName, XJ_FILE_WRITE | XJ_FILE_TEXT | XJ_FILE_CREATE,
+            [&](NGTransvalorUNVWriter& writer)
+            {
+                writer.WriteHeader(fileName, NGGetApplicationName(), versionLine, when);
+                writer.WriteUnits();
+                writer.WriteNodes(what.xyz, what.numNodes, moved ? &matrix : nullptr);
+                writer.WriteElements(*what.elements, what.numNodes, number);
+            });
+        if (!good)
         {
             ReportError("Unable to open UNV export file (%s)", ~fileName);
             ++failed;
@@ -269,39 +295,21 @@ unsigned int NGCMExport::Resultstransvalorunv(const XJString& base, bool visible
             continue;
         const XJString name = PartName(metaData, *part, i + 1);
         const XJString fileName = NGTransvalorUNVWriter::PartFileName(base, name);
-        const XJDataFEMPart* data = part->GetDataFEMPart();
-        const XJDataFEMElements* elements = data ? data->GetElements() : nullptr;
-        int numNodes = 0;
-        Coordinates(*part, numNodes);
-        if (!data || !elements || numNodes <= 0 || base.IsBlank())
+        PartToWrite what;
+        if (!GetPartToWrite(*this, *part, name, base, what))
         {
-            if (!data)
-                ReportError("No data part in Part \"%s\"", ~name);
-            else if (!elements)
-                ReportError("No data elements in data part in Part \"%s\"", ~name);
-            else if (numNodes <= 0)
-                ReportError("No display nodes in Part");
-            else
-                ReportError("A file name must be specified");
             ++failed;
             continue;
         }
+        const XJDataFEMElements* elements = what.elements;
         if (!XJFileCheckAccess(fileName, 3))
         {
             ReportError("File (%s) don't exist. Unable to append result.", ~fileName);
             ++failed;
             continue;
         }
-        XJASCIIFile file(fileName, XJ_FILE_APPEND | XJ_FILE_TEXT);
-        if (!file.Open())
+        const auto appendResults = [&](NGTransvalorUNVWriter& writer)
         {
-            ReportError("Unable to open UNV export file (%s)", ~fileName);
-            ++failed;
-            continue;
-        }
-        bool good = false;
-        {
-            NGTransvalorUNVWriter writer(file.GetFilePointer());
             if (const XJPartScalarResult* scalar = part->GetScalarResult())
             {
                 const XJResultMapping mapping = scalar->GetMapping();
@@ -355,9 +363,8 @@ unsigned int NGCMExport::Resultstransvalorunv(const XJString& base, bool visible
                 writer.AddVectors(array ? array->GetData() : nullptr, count, dataset == 56);
             }
             writer.EndVectorDataset();
-            good = writer.Flush();
-        }
-        if (!file.Close() || !good)
+        };
+        if (!WriteUNVFile(fileName, XJ_FILE_APPEND | XJ_FILE_TEXT, appendResults))
         {
             ReportError("Unable to open UNV export file (%s)", ~fileName);
             ++failed;

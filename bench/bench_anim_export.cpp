@@ -10,48 +10,29 @@
 // CORVEX_BENCH_SIDE sets another grid side, CORVEX_BENCH_FRAMES another
 // number of images. Run it on an X display (xvfb-run): the views are GLX
 // windows.
+#include "bench_app.h"
+#include "bench_common.h"
+
 #include "NGAnimationExporter.h"
-#include "NGApplication.h"
-#include "NGCommandHandler.h"
-#include "NGGlobals.h"
-#include "NGMainWindow.h"
-#include "NGUILink.h"
-#include "NGView.h"
 #include "NGViewCase.h"
-#include "NGViewManager.h"
 #include "XJMpeg.h"
 
 #include "XJOAnimation.h"
-#include "XJOString.h"
 #include "XJOView.h"
-#include "XJOXJFExport.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QSettings>
-#include <QString>
-
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <functional>
 #include <string>
 
 namespace bench_anim_export
 {
+using namespace BenchApp;
+using BenchCommon::MinSeconds;
+
+// Sizes below 2 fall back to the default.
 int EnvInt(const char* name, int fallback)
 {
-    const char* s = std::getenv(name);
-    const int v = s ? std::atoi(s) : 0;
-    return v > 1 ? v : fallback;
-}
-
-unsigned int Run(const std::string& line)
-{
-    XJString text(line.c_str());
-    return NGGetCommandHandler()->ExecuteCommandLine(text);
+    return BenchCommon::EnvInt(name, fallback, 2);
 }
 
 std::string Capture(const std::string& command)
@@ -82,33 +63,6 @@ long Quiet(unsigned int, const char*)
 {
     return 0;
 }
-
-double MinSeconds(const std::function<bool()>& f, bool* ok)
-{
-    double best = 1e30;
-    for (int i = 0; i < 3; ++i)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        if (!f())
-            *ok = false;
-        best = std::min(
-            best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
-
-bool WaitUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done())
-    {
-        if (timer.elapsed() > 10000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 } // namespace bench_anim_export
 
 int main(int argc, char** argv)
@@ -120,42 +74,23 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "ffmpeg and ffprobe are needed (scripts/install-deps.sh)\n");
         return 1;
     }
-    char folder[] = "/tmp/bench_anim_exportXXXXXX";
-    if (!mkdtemp(folder))
+    const std::string dir = SettingsFolder("bench_anim_export");
+    if (dir.empty())
         return 1;
-    setenv("XDG_CONFIG_HOME", folder, 1);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString(folder));
-    const std::string dir(folder);
     const std::string grid = dir + "/grid.xjf";
     const int side = EnvInt("CORVEX_BENCH_SIDE", 47);
     const int frames = EnvInt("CORVEX_BENCH_FRAMES", 200);
     const int width = 640;
     const int height = 480;
-    {
-        XJFExport writer;
-        writer.SetFileName(XJString(grid.c_str()));
-        if (!writer.Export3DGrid(side, side, side, 1, 0))
-        {
-            std::fprintf(stderr, "the grid could not be written\n");
-            return 1;
-        }
-    }
-    NGApplication app(argc, argv);
-    if (NGUILink* link = app.GetUILink())
-        link->SetInteractive(false);
-    if (!app.CreateManagers())
-    {
-        std::fprintf(stderr, "no engine instance (run on an X display)\n");
+    if (!WriteGrid(grid, side, side, side, 1, 0))
         return 1;
-    }
-    auto* window = new NGMainWindow(nullptr, "MainWindow", Qt::Window);
-    app.setMainWidget(window);
-    window->resize(800, 600);
-    window->show();
-    NGView* view = nullptr;
-    if (app.OpenFile(XJString(grid.c_str()), 0))
-        view = NGGetAppViewManager()->GetViewByID(1);
-    if (!view || !WaitUntil([view] { return view->IsWidgetVisible(); }))
+    NGApplication app(argc, argv);
+    if (!StartEngine(app))
+        return 1;
+    const ShownWindow shown = ShowInWindow(app, grid, 10000);
+    NGMainWindow* window = shown.window;
+    NGView* view = shown.view;
+    if (!view)
     {
         std::fprintf(stderr, "the grid could not be shown\n");
         return 1;
@@ -274,6 +209,6 @@ int main(int argc, char** argv)
     if (same)
         std::system(("rm -rf '" + dir + "'").c_str());
     else
-        std::printf("kept in %s\n", folder);
+        std::printf("kept in %s\n", dir.c_str());
     return same ? 0 : 1;
 }

@@ -5,6 +5,8 @@
 // smaller is printed.
 #include <benchmark/benchmark.h>
 
+#include "bench_object_class.h"
+
 #include "NGObjectClass.h"
 #include "NGPropertiesObject.h"
 
@@ -14,24 +16,7 @@
 
 namespace bench_app_object_sync
 {
-
-class Object : public NGPropertiesObject
-{
-  public:
-    Object() : NGPropertiesObject(8) {}
-    bool ApplyValue(int, int*, int*) override { return true; }
-    bool ReadValue(int, int*) override { return true; }
-};
-
-class Parts : public NGObjectClass
-{
-  public:
-    Parts() : NGObjectClass(8) {}
-    int BuildPropInfoTable() override { return 1; }
-
-  protected:
-    NGPropertiesObject* CreatePropertiesObject() override { return new Object; }
-};
+using BenchObjectClass::Parts;
 
 XJIntArray Ids(int n, int first)
 {

@@ -10,6 +10,8 @@
 
 #include "NGListView.h"
 #include "NGListViewObjectsBase.h"
+#include "bench_object_class.h"
+
 #include "NGObjectClass.h"
 #include "NGObjectClassManager.h"
 #include "NGPropertiesObject.h"
@@ -23,23 +25,7 @@
 
 namespace bench_app_workspace_refresh
 {
-class Object : public NGPropertiesObject
-{
-  public:
-    Object() : NGPropertiesObject(8) {}
-    bool ApplyValue(int, int*, int*) override { return true; }
-    bool ReadValue(int, int*) override { return true; }
-};
-
-class Parts : public NGObjectClass
-{
-  public:
-    Parts() : NGObjectClass(8) {}
-    int BuildPropInfoTable() override { return 1; }
-
-  protected:
-    NGPropertiesObject* CreatePropertiesObject() override { return new Object; }
-};
+using BenchObjectClass::Parts;
 
 class Tree : public NGListViewObjectsBase
 {

@@ -10,6 +10,7 @@
 // same nodes and states with the same last positions.
 #include "NGDynaAccess.h"
 
+#include "bench_plain_read.h"
 #include "bench_ratio.h"
 
 #include "XJOError.h"
@@ -120,32 +121,14 @@ const std::string& BasePath()
     return path;
 }
 
-void ReadWhole(const std::string& path, benchmark::State& state)
-{
-    const int fd = open(path.c_str(), O_RDONLY);
-    struct stat st;
-    if (fd < 0 || fstat(fd, &st) != 0)
-    {
-        state.SkipWithError("cannot open");
-        return;
-    }
-    std::unique_ptr<char[]> all(new char[size_t(st.st_size)]);
-    size_t done = 0;
-    ssize_t n = 0;
-    while (done < size_t(st.st_size) &&
-           (n = read(fd, all.get() + done, size_t(st.st_size) - done)) > 0)
-        done += size_t(n);
-    close(fd);
-    benchmark::DoNotOptimize(all.get());
-}
-
 void BM_RawRead(benchmark::State& state)
 {
     const std::string& base = BasePath();
     for (auto _ : state)
     {
-        ReadWhole(base, state);
-        ReadWhole(base + "01", state);
+        if (!BenchPlainRead::ReadIntoOneBuffer(state, base) ||
+            !BenchPlainRead::ReadIntoOneBuffer(state, base + "01"))
+            break;
     }
 }
 

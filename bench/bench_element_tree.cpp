@@ -24,6 +24,8 @@
 #include <vector>
 
 #ifdef CORVEX_BENCH_WITH_VTK
+#include "bench_vtk_grid.h"
+
 #include <vtkCellLocator.h>
 #include <vtkGenericCell.h>
 #include <vtkIdList.h>
@@ -157,26 +159,7 @@ vtkUnstructuredGrid* VtkGrid()
     if (!grid)
     {
         Model& m = TheModel();
-        const XJNodes* nodes = m.part->GetNodes();
-        const XJDataFEMElements* elements = m.part->GetElements();
-        vtkNew<vtkPoints> points;
-        points->SetNumberOfPoints(nodes->GetNumNodes());
-        for (int i = 0; i < nodes->GetNumNodes(); ++i)
-        {
-            const XJVector& p = nodes->GetCoordinates()[i];
-            points->SetPoint(i, p.x, p.y, p.z);
-        }
-        grid = vtkSmartPointer<vtkUnstructuredGrid>::New();
-        grid->SetPoints(points);
-        grid->Allocate(elements->GetNumElements());
-        vtkIdType ids[8];
-        for (int e = 0; e < elements->GetNumElements(); ++e)
-        {
-            const int* v = elements->GetElementNodes(e);
-            for (int k = 0; k < 8; ++k)
-                ids[k] = v[k];
-            grid->InsertNextCell(VTK_HEXAHEDRON, 8, ids);
-        }
+        grid = BenchVtkGrid::HexahedronGrid(*m.part->GetNodes(), *m.part->GetElements());
     }
     return grid;
 }

@@ -8,45 +8,22 @@
 // fastest of three runs of each counts. CORVEX_BENCH_SIDE sets another grid
 // side. Run it on an X display (xvfb-run): the application makes its engine
 // instance there.
-#include "NGApplication.h"
-#include "NGCommandHandler.h"
+#include "bench_app.h"
+#include "bench_common.h"
+
 #include "NGExportViewPreparation.h"
-#include "NGGlobals.h"
-#include "NGUILink.h"
-#include "NGView.h"
 
-#include "XJOString.h"
 #include "XJOView.h"
-#include "XJOXJFExport.h"
 #include "XJOXJFxExport.h"
-#include "XJOZipArchive.h"
 
-#include <QSettings>
-#include <QString>
-
-#include <algorithm>
-#include <chrono>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
-#include <unistd.h>
 
 namespace bench_export_xjfx
 {
-int Side()
-{
-    const char* s = std::getenv("CORVEX_BENCH_SIDE");
-    const int v = s ? std::atoi(s) : 0;
-    return v > 1 ? v : 100;
-}
-
-unsigned int Run(const std::string& line)
-{
-    XJString text(line.c_str());
-    return NGGetCommandHandler()->ExecuteCommandLine(text);
-}
+using namespace BenchApp;
+using BenchCommon::MinSeconds;
 
 std::string s_commandFile;
 std::string s_directFile;
@@ -91,71 +68,24 @@ bool Direct()
            exporter.AddCase(view, nullptr, -1, false) >= 0 && exporter.Close();
 }
 
-// Entry name -> uncompressed size; empty when the archive cannot be read.
-std::map<std::string, uint64_t> Entries(const std::string& path)
-{
-    std::map<std::string, uint64_t> out;
-    XJZipArchive zip;
-    if (!zip.Open(XJString(path.c_str()), 1))
-        return out;
-    for (int i = 0; i < zip.GetNumEntries(); ++i)
-    {
-        XJString name;
-        uint64_t packed = 0, size = 0;
-        if (zip.GetEntryName(i, name) && zip.GetEntrySizes(i, &packed, &size))
-            out[std::string(~name)] = size;
-    }
-    zip.Close();
-    return out;
-}
-
-template <class F> double MinSeconds(F f, bool* ok)
-{
-    double best = 1e30;
-    for (int i = 0; i < 3; ++i)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        if (!f())
-            *ok = false;
-        best = std::min(
-            best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
 } // namespace bench_export_xjfx
 
 int main(int argc, char** argv)
 {
     using namespace bench_export_xjfx;
-    char folder[] = "/tmp/bench_export_xjfxXXXXXX";
-    if (!mkdtemp(folder))
+    const std::string dir = SettingsFolder("bench_export_xjfx");
+    if (dir.empty())
         return 1;
-    setenv("XDG_CONFIG_HOME", folder, 1);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString(folder));
-    const std::string dir(folder);
     const std::string grid = dir + "/grid.xjf";
     s_commandFile = dir + "/command.xjfx";
     s_directFile = dir + "/direct.xjfx";
-    const int side = Side();
-    {
-        XJFExport writer;
-        writer.SetFileName(XJString(grid.c_str()));
-        if (!writer.Export3DGrid(side, side, side, 0, 0))
-        {
-            std::fprintf(stderr, "the grid could not be written\n");
-            return 1;
-        }
-    }
-    NGApplication app(argc, argv);
-    if (NGUILink* link = app.GetUILink())
-        link->SetInteractive(false);
-    if (!app.CreateManagers())
-    {
-        std::fprintf(stderr, "no engine instance (run on an X display)\n");
+    const int side = BenchCommon::EnvInt("CORVEX_BENCH_SIDE", 100, 2);
+    if (!WriteGrid(grid, side, side, side, 0, 0))
         return 1;
-    }
-    if (Run("project new") != 256 || Run("database add \"" + grid + "\"") != 256 ||
-        Run("case activeselect") >= 512 || Run("case database grid") != 256 || !NGGetActiveView())
+    NGApplication app(argc, argv);
+    if (!StartEngine(app))
+        return 1;
+    if (!ShowByCommands(grid, "grid"))
     {
         std::fprintf(stderr, "the grid could not be shown\n");
         return 1;
@@ -164,8 +94,8 @@ int main(int argc, char** argv)
     bool commandOk = true, directOk = true;
     const double ours = MinSeconds(ByCommand, &commandOk);
     const double base = MinSeconds(Direct, &directOk);
-    const std::map<std::string, uint64_t> a = Entries(s_commandFile);
-    const std::map<std::string, uint64_t> b = Entries(s_directFile);
+    const ZipEntries a = EntriesOf(s_commandFile);
+    const ZipEntries b = EntriesOf(s_directFile);
     const bool same = commandOk && directOk && !a.empty() && a == b;
 
     std::printf("export xjfx of a grid of %d^3 hexahedra: command %.1f ms, XJFxExport direct %.1f ms "
@@ -194,6 +124,6 @@ int main(int argc, char** argv)
     if (same)
         std::system(("rm -rf " + dir).c_str());
     else
-        std::printf("kept in %s\n", folder);
+        std::printf("kept in %s\n", dir.c_str());
     return same ? 0 : 1;
 }

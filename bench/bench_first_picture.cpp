@@ -39,7 +39,6 @@
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSet.h"
 #include "XJOGlobals.h"
-#include "XJORenderContextUnix.h"
 #include "XJORenderSettings.h"
 #include "XJOStringArray.h"
 #include "XJOTrace.h"
@@ -48,6 +47,7 @@
 #include "XJOXJFExport.h"
 
 #include <benchmark/benchmark.h>
+#include "bench_gl_window.h"
 #include "bench_ratio.h"
 
 #include <algorithm>
@@ -86,43 +86,15 @@ int GridNode(int x, int y, int z)
     return (z * (kSide + 1) + y) * (kSide + 1) + x;
 }
 
-struct Window
-{
-    Display* display = nullptr;
-    XVisualInfo* visual = nullptr;
-    ::Window window = 0;
-    XJRenderContextUnix context;
-
-    bool Open()
-    {
-        display = XOpenDisplay(nullptr);
-        if (!display)
-            return false;
-        visual = XJChooseVisual(display, DefaultScreen(display), true, false, nullptr);
-        if (!visual)
-            return false;
-        XSetWindowAttributes attributes = {};
-        attributes.colormap = XCreateColormap(display, RootWindow(display, visual->screen),
-                                              visual->visual, AllocNone);
-        window =
-            XCreateWindow(display, RootWindow(display, visual->screen), 0, 0, kWidth, kHeight, 0,
-                          visual->depth, InputOutput, visual->visual, CWColormap, &attributes);
-        XMapWindow(display, window);
-        XSync(display, False);
-        context.SetFlag(false); // ours, not the views'
-        return context.Create(display, window, visual, true, false);
-    }
-};
-
 struct Setup
 {
-    Window window;
+    BenchGL::Window window;
     XJCorvexAPIInstance instance{1};
     bool ok = false;
 
     Setup()
     {
-        if (!window.Open() || !instance.Init(window.display))
+        if (!window.Open(kWidth, kHeight) || !instance.Init(window.display))
             return;
         if (std::system(("mkdir -p " + Folder()).c_str()) != 0 || chdir(Folder().c_str()) != 0)
             return;

@@ -6,59 +6,32 @@
 // formatting costs over writing the bytes. Both sides must leave identical
 // files before a ratio is printed. The fastest of three runs of each counts.
 // CORVEX_BENCH_CUBES sets another number of cubes along each axis.
+#include "bench_common.h"
+
 #include "NGTransvalorUNV.h"
 
 #include "XJODataFEMElements.h"
 #include "XJOString.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace bench_forge_unv
 {
+using BenchCommon::MinSeconds;
+using BenchCommon::PlainWrite;
+using BenchCommon::ReadFile;
+
 int CubesPerAxis()
 {
-    const char* s = std::getenv("CORVEX_BENCH_CUBES");
-    const int v = s ? std::atoi(s) : 0;
-    return v > 0 ? v : 59; // 59^3 cubes, 5 tetrahedra each: 1,026,895
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool PlainWrite(const std::string& path, const std::string& bytes)
-{
-    FILE* f = std::fopen(path.c_str(), "w");
-    if (!f)
-        return false;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
-}
-
-double MinSeconds(const std::function<bool()>& f, bool* ok)
-{
-    double best = 1e30;
-    for (int i = 0; i < 3; ++i)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        if (!f())
-            *ok = false;
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
-    }
-    return best;
+    // 59^3 cubes, 5 tetrahedra each: 1,026,895
+    return BenchCommon::EnvInt("CORVEX_BENCH_CUBES", 59);
 }
 
 struct Part

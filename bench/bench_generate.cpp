@@ -22,6 +22,7 @@
 #include "XJOTrace.h"
 
 #include <benchmark/benchmark.h>
+#include "bench_generated_model.h"
 #include "bench_ratio.h"
 
 #include <tbb/global_control.h>
@@ -55,26 +56,7 @@ class BlockInterface : public XJDataInterface
     bool Open(const XJStringArray&, XJProgress*) override { return SetOpened(); }
     bool GetMetaData(XJDatabaseMetaData* meta, int) override
     {
-        XJDataFEMModelInfo* model = new XJDataFEMModelInfo;
-        model->m_iID = 1;
-        model->m_bReadFromInterface = true;
-        meta->m_apFEMModelInfo.Add(model);
-        for (int s = 1; s <= kStates; ++s)
-        {
-            XJDataStateInfo* info = new XJDataStateInfo;
-            info->m_iID = s;
-            info->m_aiModelIDs.Add(1);
-            info->m_aiGeometryIDs.Add(10);
-            meta->m_apStateInfo.Add(info);
-        }
-        XJDataFEMGeometryInfo* geometry = new XJDataFEMGeometryInfo;
-        geometry->m_aiIDs.Add(10);
-        meta->m_apFEMGeometryInfo.Add(geometry);
-        XJDataResultInfo* scalar = new XJDataResultInfo;
-        scalar->m_iID = 1;
-        scalar->m_sName = "Temperature";
-        scalar->m_mappingType = 1;
-        meta->m_apScalarInfo.Add(scalar);
+        BenchGeneratedModel::Describe(meta, kStates);
         return true;
     }
     bool GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeometry* geometry,

@@ -6,13 +6,9 @@
 // million elements. The ratio of each page to the pass (min of 3) is
 // printed. Run it on an X display (xvfb-run): the application makes its
 // engine instance there.
-#include <benchmark/benchmark.h>
+#include "bench_app.h"
+#include "bench_common.h"
 
-#include "NGApplication.h"
-#include "NGCommandHandler.h"
-#include "NGGlobals.h"
-#include "NGUILink.h"
-#include "NGView.h"
 #include "NGViewCase.h"
 
 #include "XJODataMetaData.h"
@@ -24,7 +20,6 @@
 #include "XJOPartScalarResult.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -32,6 +27,9 @@
 
 namespace bench_info_pages
 {
+using namespace BenchApp;
+using BenchCommon::MinSeconds;
+
 const int kSide = 1000; // quads along each edge
 
 // A flat grid of kSide x kSide quads; node (i, j) carries the value
@@ -62,12 +60,6 @@ std::string WriteModel()
            "%REF_TIME\n\n"
            "*CORVEXSCALAR 1\n%NAME \"Value\"\n%RESULT_ID #1\n%STEP 1\n%STEPNAME \"Time 1\"\n2\n\n";
     return path;
-}
-
-unsigned int Run(const std::string& line)
-{
-    XJString text(line.c_str());
-    return NGGetCommandHandler()->ExecuteCommandLine(text);
 }
 
 struct Scene
@@ -150,23 +142,6 @@ void BM_OnePass(benchmark::State& state)
 }
 BENCHMARK(BM_OnePass)->Unit(benchmark::kMillisecond);
 
-// f's result is kept inside the timed span: the pass has no side effects
-// the compiler could not move out of it otherwise.
-template <class F> double MinSeconds(F f)
-{
-    double best = 1e30;
-    for (int i = 0; i < 3; ++i)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        auto result = f();
-        benchmark::DoNotOptimize(result);
-        benchmark::ClobberMemory();
-        best = std::min(
-            best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
-
 bool Has(const XJString& page, const XJString& part)
 {
     return std::string(~page).find(~part) != std::string::npos;
@@ -178,13 +153,8 @@ int main(int argc, char** argv)
 {
     using namespace bench_info_pages;
     NGApplication app(argc, argv);
-    if (NGUILink* link = app.GetUILink())
-        link->SetInteractive(false);
-    if (!app.CreateManagers())
-    {
-        std::fprintf(stderr, "no engine instance (run on an X display)\n");
+    if (!StartEngine(app))
         return 1;
-    }
     const std::string model = WriteModel();
     Scene scene;
     if (!MakeScene(model, scene))

@@ -8,62 +8,26 @@
 // counts (CORVEX_BENCH_ROUNDS sets another number of rounds,
 // CORVEX_BENCH_SIDE another grid side, CORVEX_BENCH_DRAWS another count).
 // Run it on an X display (xvfb-run).
-#include "NGApplication.h"
+#include "bench_app.h"
+#include "bench_common.h"
+
 #include "NGCMInternal.h"
-#include "NGCommandHandler.h"
-#include "NGGlobals.h"
-#include "NGMainWindow.h"
-#include "NGUILink.h"
-#include "NGView.h"
-#include "NGViewManager.h"
 
 #include "XJOClock.h"
 #include "XJOFrame.h"
 #include "XJOPart.h"
-#include "XJOString.h"
 #include "XJOView.h"
-#include "XJOXJFExport.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QSettings>
-#include <QString>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
-#include <unistd.h>
 
 namespace bench_internal_benchmark
 {
-int EnvInt(const char* name, int fallback)
-{
-    const char* s = std::getenv(name);
-    const int v = s ? std::atoi(s) : 0;
-    return v > 0 ? v : fallback;
-}
-
-unsigned int Run(const std::string& line)
-{
-    XJString text(line.c_str());
-    return NGGetCommandHandler()->ExecuteCommandLine(text);
-}
-
-bool WaitUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done())
-    {
-        if (timer.elapsed() > 20000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+using namespace BenchApp;
+using BenchCommon::EnvInt;
 
 struct Round
 {
@@ -85,40 +49,21 @@ long long FramePolygons(XJView* view)
 int main(int argc, char** argv)
 {
     using namespace bench_internal_benchmark;
-    char folder[] = "/tmp/bench_internal_benchmarkXXXXXX";
-    if (!mkdtemp(folder))
+    const std::string dir = SettingsFolder("bench_internal_benchmark");
+    if (dir.empty())
         return 1;
-    setenv("XDG_CONFIG_HOME", folder, 1);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString(folder));
-    const std::string dir(folder);
     const std::string grid = dir + "/grid.xjf";
     const int side = EnvInt("CORVEX_BENCH_SIDE", 1000);
     const int draws = EnvInt("CORVEX_BENCH_DRAWS", 50);
-    {
-        XJFExport writer;
-        writer.SetFileName(XJString(grid.c_str()));
-        if (!writer.Export3DGrid(side, side, 1, 0, 0))
-        {
-            std::fprintf(stderr, "the grid could not be written\n");
-            return 1;
-        }
-    }
-    NGApplication app(argc, argv);
-    if (NGUILink* link = app.GetUILink())
-        link->SetInteractive(false);
-    if (!app.CreateManagers())
-    {
-        std::fprintf(stderr, "no engine instance (run on an X display)\n");
+    if (!WriteGrid(grid, side, side, 1, 0, 0))
         return 1;
-    }
-    auto* window = new NGMainWindow(nullptr, "MainWindow", Qt::Window);
-    app.setMainWidget(window);
-    window->resize(800, 600);
-    window->show();
-    NGView* view = nullptr;
-    if (app.OpenFile(XJString(grid.c_str()), 0))
-        view = NGGetAppViewManager()->GetViewByID(1);
-    if (!view || !WaitUntil([view] { return view->IsWidgetVisible(); }))
+    NGApplication app(argc, argv);
+    if (!StartEngine(app))
+        return 1;
+    const ShownWindow shown = ShowInWindow(app, grid, 20000);
+    NGMainWindow* window = shown.window;
+    NGView* view = shown.view;
+    if (!view)
     {
         std::fprintf(stderr, "the grid could not be shown\n");
         return 1;

@@ -46,6 +46,8 @@
 #include <vector>
 
 #ifdef CORVEX_BENCH_WITH_VTK
+#include "bench_vtk_grid.h"
+
 #include <vtkCellArray.h>
 #include <vtkContourFilter.h>
 #include <vtkCutter.h>
@@ -311,32 +313,13 @@ vtkUnstructuredGrid* VtkGrid()
     {
         Model& m = TheModel();
         const XJNodes* nodes = m.part->GetNodes();
-        const XJDataFEMElements* elements = m.part->GetElements();
-        vtkNew<vtkPoints> points;
-        points->SetDataTypeToFloat();
-        points->SetNumberOfPoints(nodes->GetNumNodes());
-        for (int i = 0; i < nodes->GetNumNodes(); ++i)
-        {
-            const XJVector& p = nodes->GetCoordinates()[i];
-            points->SetPoint(i, p.x, p.y, p.z);
-        }
         vtkNew<vtkFloatArray> scalars;
         scalars->SetName("scalar");
         scalars->SetNumberOfTuples(nodes->GetNumNodes());
         for (int i = 0; i < nodes->GetNumNodes(); ++i)
             scalars->SetValue(i, (*m.values)[i]);
-        grid = vtkSmartPointer<vtkUnstructuredGrid>::New();
-        grid->SetPoints(points);
+        grid = BenchVtkGrid::HexahedronGrid(*nodes, *m.part->GetElements());
         grid->GetPointData()->SetScalars(scalars);
-        grid->Allocate(elements->GetNumElements());
-        vtkIdType ids[8];
-        for (int e = 0; e < elements->GetNumElements(); ++e)
-        {
-            const int* v = elements->GetElementNodes(e);
-            for (int k = 0; k < 8; ++k)
-                ids[k] = v[k];
-            grid->InsertNextCell(VTK_HEXAHEDRON, 8, ids);
-        }
     }
     return grid;
 }

@@ -7,6 +7,7 @@
 #include "vut_err.h"
 
 #include <benchmark/benchmark.h>
+#include "bench_plain_read.h"
 #include "bench_ratio.h"
 
 #include <fcntl.h>
@@ -127,17 +128,7 @@ const std::string& filPath()
 
 void BM_PlainReadResultsFile(benchmark::State& state)
 {
-    std::vector<char> buf(1 << 20);
-    for (auto _ : state)
-    {
-        int fd = open(filPath().c_str(), O_RDONLY);
-        int64_t total = 0;
-        ssize_t n;
-        while ((n = read(fd, buf.data(), buf.size())) > 0)
-            total += n;
-        close(fd);
-        benchmark::DoNotOptimize(total);
-    }
+    BenchPlainRead::ReadWhole(state, filPath());
 }
 
 int find(vdm_ABALib* lib, const char* want)

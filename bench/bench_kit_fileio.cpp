@@ -7,6 +7,7 @@
 #include "vut_err.h"
 
 #include <benchmark/benchmark.h>
+#include "bench_plain_read.h"
 #include "bench_ratio.h"
 
 #include <fcntl.h>
@@ -111,24 +112,9 @@ const std::string& xdbPath()
     return path;
 }
 
-void plainRead(benchmark::State& state, const std::string& path)
-{
-    std::vector<char> buf(1 << 20);
-    for (auto _ : state)
-    {
-        int fd = open(path.c_str(), O_RDONLY);
-        int64_t total = 0;
-        ssize_t n;
-        while ((n = read(fd, buf.data(), buf.size())) > 0)
-            total += n;
-        close(fd);
-        benchmark::DoNotOptimize(total);
-    }
-}
-
 void BM_PlainReadRecordFile(benchmark::State& state)
 {
-    plainRead(state, ansPath());
+    BenchPlainRead::ReadWhole(state, ansPath());
 }
 
 void BM_RecordReaderDoubles(benchmark::State& state)
@@ -156,7 +142,7 @@ void BM_RecordReaderDoubles(benchmark::State& state)
 
 void BM_PlainReadXdbFile(benchmark::State& state)
 {
-    plainRead(state, xdbPath());
+    BenchPlainRead::ReadWhole(state, xdbPath());
 }
 
 void BM_XdbRecords(benchmark::State& state)

@@ -8,6 +8,7 @@
 #include "vis_connect.h"
 
 #include <benchmark/benchmark.h>
+#include "bench_plain_read.h"
 #include "bench_ratio.h"
 
 #include <fcntl.h>
@@ -131,17 +132,7 @@ const std::string& postPath()
 
 void BM_PlainReadPostFile(benchmark::State& state)
 {
-    std::vector<char> buf(1 << 20);
-    for (auto _ : state)
-    {
-        int fd = open(postPath().c_str(), O_RDONLY);
-        int64_t total = 0;
-        ssize_t n;
-        while ((n = read(fd, buf.data(), buf.size())) > 0)
-            total += n;
-        close(fd);
-        benchmark::DoNotOptimize(total);
-    }
+    BenchPlainRead::ReadWhole(state, postPath());
 }
 
 void BM_OpenAndReadDisplacements(benchmark::State& state)

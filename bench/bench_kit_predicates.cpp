@@ -57,96 +57,57 @@ double PlainInSphere(const double* a, const double* b, const double* c, const do
     return (dl * abc - cl * dab) + (bl * cda - al * bcd);
 }
 
-void BM_Orient3dPlain(benchmark::State& state)
+// Each run: the predicate over every set of five points, their signs summed.
+template <class Predicate> void OverSets(benchmark::State& state, Predicate predicate)
 {
     const double* p = Points().data();
     for (auto _ : state)
     {
         double s = 0;
         for (int i = 0; i < kSets; i++)
-        {
-            const double* q = p + 15 * i;
-            s += PlainOrient3d(q, q + 3, q + 6, q + 9);
-        }
+            s += predicate(p + 15 * i);
         benchmark::DoNotOptimize(s);
     }
     state.SetItemsProcessed(state.iterations() * kSets);
 }
 
+void BM_Orient3dPlain(benchmark::State& state)
+{
+    OverSets(state, [](const double* q) { return PlainOrient3d(q, q + 3, q + 6, q + 9); });
+}
+
 // The same determinant behind a call, as the library's predicate is: shows
 // how much of the ratio is the call itself.
-__attribute__((noinline)) double CalledOrient3d(const double* a, const double* b,
-                                                const double* c, const double* d)
+__attribute__((noinline)) double CalledOrient3d(const double* a, const double* b, const double* c,
+                                                const double* d)
 {
     return PlainOrient3d(a, b, c, d);
 }
 
 void BM_Orient3dPlainCall(benchmark::State& state)
 {
-    const double* p = Points().data();
-    for (auto _ : state)
-    {
-        double s = 0;
-        for (int i = 0; i < kSets; i++)
-        {
-            const double* q = p + 15 * i;
-            s += CalledOrient3d(q, q + 3, q + 6, q + 9);
-        }
-        benchmark::DoNotOptimize(s);
-    }
-    state.SetItemsProcessed(state.iterations() * kSets);
+    OverSets(state, [](const double* q) { return CalledOrient3d(q, q + 3, q + 6, q + 9); });
 }
 
 void BM_Orient3dExact(benchmark::State& state)
 {
-    const double* p = Points().data();
     vsy_Pred* pred = vsy_PredBegin();
-    for (auto _ : state)
-    {
-        double s = 0;
-        for (int i = 0; i < kSets; i++)
-        {
-            const double* q = p + 15 * i;
-            s += vsy_PredOrient3d(pred, q, q + 3, q + 6, q + 9);
-        }
-        benchmark::DoNotOptimize(s);
-    }
+    OverSets(state,
+             [pred](const double* q) { return vsy_PredOrient3d(pred, q, q + 3, q + 6, q + 9); });
     vsy_PredEnd(pred);
-    state.SetItemsProcessed(state.iterations() * kSets);
 }
 
 void BM_InSpherePlain(benchmark::State& state)
 {
-    const double* p = Points().data();
-    for (auto _ : state)
-    {
-        double s = 0;
-        for (int i = 0; i < kSets; i++)
-        {
-            const double* q = p + 15 * i;
-            s += PlainInSphere(q, q + 3, q + 6, q + 9, q + 12);
-        }
-        benchmark::DoNotOptimize(s);
-    }
-    state.SetItemsProcessed(state.iterations() * kSets);
+    OverSets(state, [](const double* q) { return PlainInSphere(q, q + 3, q + 6, q + 9, q + 12); });
 }
 
 void BM_InSphereExact(benchmark::State& state)
 {
-    const double* p = Points().data();
     vsy_Pred* pred = vsy_PredBegin();
-    for (auto _ : state)
-    {
-        double s = 0;
-        for (int i = 0; i < kSets; i++)
-        {
-            const double* q = p + 15 * i;
-            s += vsy_PredInSphere(pred, q, q + 3, q + 6, q + 9, q + 12);
-        }
-        benchmark::DoNotOptimize(s);
-    }
+    OverSets(state, [pred](const double* q)
+             { return vsy_PredInSphere(pred, q, q + 3, q + 6, q + 9, q + 12); });
     vsy_PredEnd(pred);
-    state.SetItemsProcessed(state.iterations() * kSets);
 }
 
 BENCHMARK(BM_Orient3dPlain);

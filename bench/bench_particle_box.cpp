@@ -5,14 +5,11 @@
 // of both checked alike, and the ratio printed. Needs an X display (the
 // application's engine instance), e.g. under xvfb-run; settings go to a
 // temporary folder.
-#include "NGApplication.h"
-#include "NGCommandHandler.h"
-#include "NGGlobals.h"
+#include "bench_app.h"
+
 #include "NGObjectClass.h"
 #include "NGPOParticleTrace.h"
 #include "NGPropVal.h"
-#include "NGUILink.h"
-#include "NGView.h"
 #include "NGViewCase.h"
 #include "NGViewCaseOCManager.h"
 
@@ -21,9 +18,6 @@
 
 // The block the particle-trace tests trace in.
 #include "../tests/app/particle_block.h"
-
-#include <QSettings>
-#include <QString>
 
 #include <algorithm>
 #include <chrono>
@@ -36,6 +30,8 @@
 
 namespace bench_particle_box
 {
+using namespace BenchApp;
+
 const int kCount = 20;
 
 double Seconds(std::chrono::steady_clock::time_point start)
@@ -68,31 +64,16 @@ bool SetCount(NGPOParticleTrace* box, int propertyID, int n)
 int main(int argc, char** argv)
 {
     using namespace bench_particle_box;
-    char folder[] = "/tmp/bench_particle_boxXXXXXX";
-    if (!mkdtemp(folder))
-        return 1;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("XDG_CONFIG_HOME", folder, 1);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString(folder));
-    NGApplication app(argc, argv);
-    if (NGUILink* link = app.GetUILink())
-        link->SetInteractive(false);
-    if (!app.CreateManagers())
-    {
-        std::fprintf(stderr, "no engine instance (an X display is needed)\n");
+    const std::string dir = SettingsFolder("bench_particle_box");
+    if (dir.empty())
         return 1;
-    }
-    const std::string path = std::string(folder) + "/block.xjf";
+    NGApplication app(argc, argv);
+    if (!StartEngine(app, "no engine instance (an X display is needed)"))
+        return 1;
+    const std::string path = dir + "/block.xjf";
     std::ofstream(path) << particle_block::BlockText(false);
-    NGCommandHandler* handler = NGGetCommandHandler();
-    auto run = [handler](const std::string& line)
-    {
-        XJString text(line.c_str());
-        return handler->ExecuteCommandLine(text);
-    };
-    if (run("project new") != 256 || run("database add \"" + path + "\"") != 256 ||
-        run("case activeselect") >= 512 || run("case database block") != 256 ||
-        run("particletrace new Box, box") != 256)
+    if (!ShowByCommands(path, "block") || Run("particletrace new Box, box") != 256)
     {
         std::fprintf(stderr, "the block could not be shown\n");
         return 1;
@@ -151,7 +132,7 @@ int main(int argc, char** argv)
     std::printf("box of %d traces: properties object %.3f ms, manager directly %.3f ms, "
                 "ratio %.2f\n",
                 seeds.GetNumItems(), ours * 1e3, plain * 1e3, ours / plain);
-    run("project close");
+    Run("project close");
     app.Close();
     return 0;
 }

@@ -6,10 +6,10 @@
 #include "XJODrawContext.h"
 #include "XJOParticleTrace.h"
 #include "XJOParticleTraceDraw.h"
-#include "XJORenderContextUnix.h"
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
+#include "bench_gl_window.h"
 #include "bench_ratio.h"
 
 #include <cmath>
@@ -108,32 +108,15 @@ void BM_PlainVertexLoop(benchmark::State& state)
 
 struct Scene
 {
-    Display* display = nullptr;
-    ::Window window = 0;
-    XJRenderContextUnix context;
+    BenchGL::Window window;
     XJDrawContext dc;
     bool ok = false;
 
     Scene()
     {
-        display = XOpenDisplay(nullptr);
-        if (!display)
+        if (!window.Open(800, 600))
             return;
-        XVisualInfo* visual = XJChooseVisual(display, DefaultScreen(display), true, false, nullptr);
-        if (!visual)
-            return;
-        XSetWindowAttributes attributes = {};
-        attributes.colormap = XCreateColormap(display, RootWindow(display, visual->screen),
-                                              visual->visual, AllocNone);
-        window = XCreateWindow(display, RootWindow(display, visual->screen), 0, 0, 800, 600, 0,
-                               visual->depth, InputOutput, visual->visual, CWColormap,
-                               &attributes);
-        XMapWindow(display, window);
-        XSync(display, False);
-        context.SetFlag(false);
-        if (!context.Create(display, window, visual, true, false))
-            return;
-        dc.SetRenderContext(&context);
+        dc.SetRenderContext(&window.context);
         ok = dc.MakeCurrent();
         dc.SetSceneSize(40.0f);
         glViewport(0, 0, 800, 600);

@@ -40,6 +40,8 @@
 #include <vector>
 
 #ifdef CORVEX_BENCH_WITH_VTK
+#include "bench_vtk_grid.h"
+
 #include <vtkCellArray.h>
 #include <vtkDoubleArray.h>
 #include <vtkFloatArray.h>
@@ -231,31 +233,17 @@ void VtkStreamTracer(benchmark::State& state, int threads)
 {
     Model& m = TheModel();
     const XJNodes* nodes = m.part->GetNodes();
-    const XJDataFEMElements* elements = m.part->GetElements();
-    vtkNew<vtkPoints> points;
-    points->SetNumberOfPoints(nodes->GetNumNodes());
     vtkNew<vtkFloatArray> vectors;
     vectors->SetName("velocity");
     vectors->SetNumberOfComponents(3);
     vectors->SetNumberOfTuples(nodes->GetNumNodes());
     for (int i = 0; i < nodes->GetNumNodes(); ++i)
     {
-        const XJVector& p = nodes->GetCoordinates()[i];
-        points->SetPoint(i, p.x, p.y, p.z);
-        const XJVector v = Field(p);
+        const XJVector v = Field(nodes->GetCoordinates()[i]);
         vectors->SetTuple3(i, v.x, v.y, v.z);
     }
-    vtkNew<vtkUnstructuredGrid> grid;
-    grid->SetPoints(points);
-    grid->Allocate(elements->GetNumElements());
-    vtkIdType ids[8];
-    for (int e = 0; e < elements->GetNumElements(); ++e)
-    {
-        const int* v = elements->GetElementNodes(e);
-        for (int k = 0; k < 8; ++k)
-            ids[k] = v[k];
-        grid->InsertNextCell(VTK_HEXAHEDRON, 8, ids);
-    }
+    vtkSmartPointer<vtkUnstructuredGrid> grid =
+        BenchVtkGrid::HexahedronGrid(*nodes, *m.part->GetElements());
     grid->GetPointData()->SetVectors(vectors);
     vtkNew<vtkPoints> seedPoints;
     for (const XJVector& s : m.seeds)

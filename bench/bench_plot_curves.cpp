@@ -5,18 +5,15 @@
 // the same points. The ratio of the curve to the baseline (min of 3) is
 // printed. Run it on an X display (xvfb-run): the application makes its
 // engine instance there.
-#include <benchmark/benchmark.h>
+#include "bench_app.h"
+#include "bench_common.h"
 
-#include "NGApplication.h"
-#include "NGCommandHandler.h"
-#include "NGGlobals.h"
 #include "NGOCCurve.h"
 #include "NGPOCurve.h"
 #include "NGPOPlot.h"
 #include "NGPlot.h"
 #include "NGPlotManager.h"
 #include "NGProject.h"
-#include "NGUILink.h"
 
 #include <qwt_plot.h>
 #include <qwt_plot_curve.h>
@@ -24,7 +21,6 @@
 #include <QVector>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -33,6 +29,9 @@
 
 namespace bench_plot_curves
 {
+using namespace BenchApp;
+using BenchCommon::MinSeconds;
+
 const int kStates = 5000;
 
 // One quad of four nodes; node n's scalar at step s is n * sin(s / 100).
@@ -62,12 +61,6 @@ struct Scene
     NGPOCurve* curve = nullptr;
     NGPlot* window = nullptr;
 };
-
-unsigned int Run(const std::string& line)
-{
-    XJString text(line.c_str());
-    return NGGetCommandHandler()->ExecuteCommandLine(text);
-}
 
 bool MakeScene(const std::string& model, Scene& scene)
 {
@@ -132,32 +125,14 @@ void BM_QwtSetSamples(benchmark::State& state)
 }
 BENCHMARK(BM_QwtSetSamples)->Unit(benchmark::kMillisecond);
 
-template <class F> double MinSeconds(F f)
-{
-    double best = 1e30;
-    for (int i = 0; i < 3; ++i)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        f();
-        best = std::min(
-            best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
-
 } // namespace bench_plot_curves
 
 int main(int argc, char** argv)
 {
     using namespace bench_plot_curves;
     NGApplication app(argc, argv);
-    if (NGUILink* link = app.GetUILink())
-        link->SetInteractive(false);
-    if (!app.CreateManagers())
-    {
-        std::fprintf(stderr, "no engine instance (run on an X display)\n");
+    if (!StartEngine(app))
         return 1;
-    }
     const std::string model = WriteModel();
     Scene scene;
     if (!MakeScene(model, scene))

@@ -5,44 +5,29 @@
 // time of an export whose curves must first be merged onto one abscissa.
 // Run it on an X display (xvfb-run): the application makes its engine
 // instance there.
-#include <benchmark/benchmark.h>
+#include "bench_app.h"
+#include "bench_common.h"
 
-#include "NGApplication.h"
-#include "NGCommandHandler.h"
-#include "NGGlobals.h"
 #include "NGPOPlot.h"
 #include "NGPlotManager.h"
 #include "NGProject.h"
-#include "NGUILink.h"
 
 #include "XJONumericArrays.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 
 namespace bench_plot_export
 {
+using namespace BenchApp;
+using BenchCommon::MinSeconds;
+using BenchCommon::ReadFile;
+
 const int kPoints = 1000000;
-
-unsigned int Run(const std::string& line)
-{
-    XJString text(line.c_str());
-    return NGGetCommandHandler()->ExecuteCommandLine(text);
-}
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Three curves over x = i / 1000; with shifted, the third one's abscissae
 // lie half a step off, so the export merges.
@@ -100,31 +85,14 @@ void BM_PlainFwrite(benchmark::State& state)
 }
 BENCHMARK(BM_PlainFwrite)->Unit(benchmark::kMillisecond);
 
-template <class F> double MinSeconds(F f)
-{
-    double best = 1e30;
-    for (int i = 0; i < 3; ++i)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        f();
-        best = std::min(
-            best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
 } // namespace bench_plot_export
 
 int main(int argc, char** argv)
 {
     using namespace bench_plot_export;
     NGApplication app(argc, argv);
-    if (NGUILink* link = app.GetUILink())
-        link->SetInteractive(false);
-    if (!app.CreateManagers())
-    {
-        std::fprintf(stderr, "no engine instance (run on an X display)\n");
+    if (!StartEngine(app))
         return 1;
-    }
     s_path = "/tmp/bench_plot_export_" + std::to_string(getpid()) + ".txt";
     s_basePath = s_path + ".base";
     if (Run("project new") != 256 || !MakePlot("Merged", true) || !MakePlot("Export", false))
@@ -133,14 +101,14 @@ int main(int argc, char** argv)
         return 1;
     }
     Export();
-    s_bytes = ReadAll(s_path);
+    s_bytes = ReadFile(s_path);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
 
     const double ours = MinSeconds(Export);
     const double base = MinSeconds(Fwrite);
-    const bool same = !s_bytes.empty() && ReadAll(s_path) == ReadAll(s_basePath);
+    const bool same = !s_bytes.empty() && ReadFile(s_path) == ReadFile(s_basePath);
     Run("plot select Merged");
     const double merged = MinSeconds(Export);
     std::printf("plot exportdata of 3 curves of %d points (%zu bytes): %.1f ms, plain fwrite: "

@@ -4,6 +4,8 @@
 // what building the fixed columns and groups costs over writing them. Both
 // sides must leave identical files before a ratio is printed. The fastest
 // of three runs of each counts. CORVEX_BENCH_POINTS sets another count.
+#include "bench_common.h"
+
 #include "NGExportDXF.h"
 #include "NGExportIGES.h"
 
@@ -11,52 +13,21 @@
 
 #include <algorithm>
 #include <cmath>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <unistd.h>
 
 namespace bench_point_export
 {
+using BenchCommon::MinSeconds;
+using BenchCommon::PlainWrite;
+using BenchCommon::ReadFile;
 
 int NumPoints()
 {
-    const char* s = std::getenv("CORVEX_BENCH_POINTS");
-    const int v = s ? std::atoi(s) : 0;
-    return v > 0 ? v : 1000000;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool PlainWrite(const std::string& path, const std::string& bytes)
-{
-    FILE* f = std::fopen(path.c_str(), "w");
-    if (!f)
-        return false;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
-}
-
-double MinSeconds(const std::function<bool()>& f, bool* ok)
-{
-    double best = 1e30;
-    for (int i = 0; i < 3; ++i)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        if (!f())
-            *ok = false;
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
-    }
-    return best;
+    return BenchCommon::EnvInt("CORVEX_BENCH_POINTS", 1000000);
 }
 
 int Compare(const char* what, const std::string& path, const std::function<bool()>& writer)

@@ -5,6 +5,7 @@
 #include "XJRadiossParser.h"
 
 #include "../tests/readers/RadiossAnimWriter.h"
+#include "bench_plain_read.h"
 #include "bench_ratio.h"
 
 #include "XJOError.h"
@@ -67,18 +68,8 @@ void BM_RawRead(benchmark::State& state)
     for (auto _ : state)
     {
         // The whole file into one buffer of its size: the floor of any read.
-        const int fd = open(path.c_str(), O_RDONLY);
-        struct stat st;
-        if (fd < 0 || fstat(fd, &st) != 0)
-            state.SkipWithError("cannot open");
-        std::unique_ptr<char[]> all(new char[size_t(st.st_size)]);
-        size_t done = 0;
-        ssize_t n = 0;
-        while (done < size_t(st.st_size) &&
-               (n = read(fd, all.get() + done, size_t(st.st_size) - done)) > 0)
-            done += size_t(n);
-        close(fd);
-        benchmark::DoNotOptimize(all.get());
+        if (!BenchPlainRead::ReadIntoOneBuffer(state, path))
+            break;
     }
 }
 

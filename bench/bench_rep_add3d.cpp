@@ -9,70 +9,31 @@
 // CORVEX_BENCH_SIDE sets another grid side; CORVEX_BENCH_BUILDER the
 // stand-in (default: tests/report/CrxReportBuilder of this build). Run it on
 // an X display (xvfb-run).
-#include "NGApplication.h"
+#include "bench_app.h"
+#include "bench_common.h"
+
 #include "NGCMExport.h"
-#include "NGCommandHandler.h"
 #include "NGExportViewPreparation.h"
-#include "NGGlobals.h"
-#include "NGUILink.h"
 
 #include "XJQReporterClientInterface.h"
 
 #include "XJOInfoHandler.h"
-#include "XJOString.h"
 #include "XJOView.h"
-#include "XJOXJFExport.h"
 #include "XJOXJFxExport.h"
-#include "XJOZipArchive.h"
-
-#include <QCoreApplication>
-#include <QSettings>
-#include <QString>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace bench_rep_add3d
 {
-int Side()
-{
-    const char* s = std::getenv("CORVEX_BENCH_SIDE");
-    const int v = s ? std::atoi(s) : 0;
-    return v > 1 ? v : 100;
-}
-
-unsigned int Run(const std::string& line)
-{
-    XJString text(line.c_str());
-    return NGGetCommandHandler()->ExecuteCommandLine(text);
-}
-
-using Entries = std::map<std::string, uint64_t>;
-
-Entries EntriesOf(XJZipMemFile* file)
-{
-    Entries out;
-    XJZipArchive zip;
-    if (!zip.Open(file, 1))
-        return out;
-    for (int i = 0; i < zip.GetNumEntries(); ++i)
-    {
-        XJString name;
-        uint64_t packed = 0, size = 0;
-        if (zip.GetEntryName(i, name) && zip.GetEntrySizes(i, &packed, &size))
-            out[std::string(~name)] = size;
-    }
-    zip.Close();
-    return out;
-}
+using namespace BenchApp;
+using BenchCommon::MinSeconds;
+using Entries = ZipEntries;
 
 bool ByCommand()
 {
@@ -90,20 +51,6 @@ bool Direct(XJZipMemFile* file)
     NGExportViewPreparation prepared(view);
     return exporter.Create(file) && exporter.AddCase(view, nullptr, -1, true) >= 0 &&
            exporter.Close();
-}
-
-template <class F> double MinSeconds(F f, bool* ok)
-{
-    double best = 1e30;
-    for (int i = 0; i < 3; ++i)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        if (!f())
-            *ok = false;
-        best = std::min(
-            best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
 }
 
 // The model block of the last 9002 the stand-in logged.
@@ -147,32 +94,17 @@ XJRef<XJZipMemFile> LastModel(const std::string& dir)
 int main(int argc, char** argv)
 {
     using namespace bench_rep_add3d;
-    char folder[] = "/tmp/bench_rep_add3dXXXXXX";
-    if (!mkdtemp(folder))
+    const std::string dir = SettingsFolder("bench_rep_add3d");
+    if (dir.empty())
         return 1;
-    setenv("XDG_CONFIG_HOME", folder, 1);
-    setenv("CRX_STUB_LOG", folder, 1);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString(folder));
-    const std::string dir(folder);
+    setenv("CRX_STUB_LOG", dir.c_str(), 1);
     const std::string grid = dir + "/grid.xjf";
-    const int side = Side();
-    {
-        XJFExport writer;
-        writer.SetFileName(XJString(grid.c_str()));
-        if (!writer.Export3DGrid(side, side, side, 0, 0))
-        {
-            std::fprintf(stderr, "the grid could not be written\n");
-            return 1;
-        }
-    }
-    NGApplication app(argc, argv);
-    if (NGUILink* link = app.GetUILink())
-        link->SetInteractive(false);
-    if (!app.CreateManagers())
-    {
-        std::fprintf(stderr, "no engine instance (run on an X display)\n");
+    const int side = BenchCommon::EnvInt("CORVEX_BENCH_SIDE", 100, 2);
+    if (!WriteGrid(grid, side, side, side, 0, 0))
         return 1;
-    }
+    NGApplication app(argc, argv);
+    if (!StartEngine(app))
+        return 1;
     const char* builder = std::getenv("CORVEX_BENCH_BUILDER");
     const std::string builderPath = builder ? std::string(builder)
                                             : QCoreApplication::applicationDirPath().toStdString() +
@@ -185,8 +117,7 @@ int main(int argc, char** argv)
                      builderPath.c_str());
         return 1;
     }
-    if (Run("project new") != 256 || Run("database add \"" + grid + "\"") != 256 ||
-        Run("case activeselect") >= 512 || Run("case database grid") != 256 || !NGGetActiveView())
+    if (!ShowByCommands(grid, "grid"))
     {
         std::fprintf(stderr, "the grid could not be shown\n");
         return 1;

@@ -25,11 +25,12 @@
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSet.h"
 #include "XJOFrameSetPartAttributes.h"
-#include "XJORenderContextUnix.h"
 #include "XJOTrace.h"
 #include "XJOView.h"
 
 #include <benchmark/benchmark.h>
+#include "bench_generated_model.h"
+#include "bench_gl_window.h"
 #include "bench_ratio.h"
 
 #include <cstddef>
@@ -68,23 +69,7 @@ class PlateInterface : public XJDataInterface
     bool Open(const XJStringArray&, XJProgress*) override { return SetOpened(); }
     bool GetMetaData(XJDatabaseMetaData* meta, int) override
     {
-        XJDataFEMModelInfo* model = new XJDataFEMModelInfo;
-        model->m_iID = 1;
-        model->m_bReadFromInterface = true;
-        meta->m_apFEMModelInfo.Add(model);
-        XJDataStateInfo* info = new XJDataStateInfo;
-        info->m_iID = 1;
-        info->m_aiModelIDs.Add(1);
-        info->m_aiGeometryIDs.Add(10);
-        meta->m_apStateInfo.Add(info);
-        XJDataFEMGeometryInfo* geometry = new XJDataFEMGeometryInfo;
-        geometry->m_aiIDs.Add(10);
-        meta->m_apFEMGeometryInfo.Add(geometry);
-        XJDataResultInfo* scalar = new XJDataResultInfo;
-        scalar->m_iID = 1;
-        scalar->m_sName = "Temperature";
-        scalar->m_mappingType = 1;
-        meta->m_apScalarInfo.Add(scalar);
+        BenchGeneratedModel::Describe(meta, 1);
         return true;
     }
     bool GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeometry* geometry,
@@ -128,39 +113,9 @@ class PlateInterface : public XJDataInterface
     }
 };
 
-struct Window
-{
-    Display* display = nullptr;
-    XVisualInfo* visual = nullptr;
-    Colormap colormap = 0;
-    ::Window window = 0;
-    XJRenderContextUnix context;
-
-    bool Open()
-    {
-        display = XOpenDisplay(nullptr);
-        if (!display)
-            return false;
-        visual = XJChooseVisual(display, DefaultScreen(display), true, false, nullptr);
-        if (!visual)
-            return false;
-        colormap = XCreateColormap(display, RootWindow(display, visual->screen), visual->visual,
-                                   AllocNone);
-        XSetWindowAttributes attributes = {};
-        attributes.colormap = colormap;
-        window = XCreateWindow(display, RootWindow(display, visual->screen), 0, 0, kWidth,
-                               kHeight, 0, visual->depth, InputOutput, visual->visual,
-                               CWColormap, &attributes);
-        XMapWindow(display, window);
-        XSync(display, False);
-        context.SetFlag(false);
-        return context.Create(display, window, visual, true, false);
-    }
-};
-
 struct Scene
 {
-    Window window;
+    BenchGL::Window window;
     XJCorvexAPIInstance instance{1};
     XJDataManager manager{nullptr};
     XJView view{1};
@@ -169,7 +124,7 @@ struct Scene
 
     Scene()
     {
-        if (!window.Open() || !instance.Init(window.display))
+        if (!window.Open(kWidth, kHeight) || !instance.Init(window.display))
             return;
         XJDatabase* database = new XJDatabase;
         database->SetID(1);

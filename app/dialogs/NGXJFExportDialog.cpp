@@ -93,24 +93,30 @@ void NGXJFExportDialog::SetDefaults()
 
 void NGXJFExportDialog::LoadSettings(NGSettings& settings)
 {
-    const char* g = "ExportXJF/";
-    ngxd::LoadBool(settings, g, "StartAnimOnOpen", m_pCheckStartAnim);
-    ngxd::LoadBool(settings, g, "CompressDataBlocks", m_pCompressFile);
-    ngxd::LoadBool(settings, g, "PolygonModelWithoutElementData", m_pExportPolygonModel);
-    ngxd::LoadBool(settings, g, "FirstOrderNodesOnly", m_pExportFirstOrderNodes);
-    ngxd::LoadBool(settings, g, "VisblePartsOnly", m_pExportVisiblePartsOnly);
-    ngxd::LoadBool(settings, g, "SavePreviewImage", m_pSavePreviewBtn);
-    ngxd::LoadSize(settings, g, "PreviewImageWidth", m_pSavePreviewX);
-    ngxd::LoadSize(settings, g, "PreviewImageHeight", m_pSavePreviewY);
+    LoadSharedChoices(settings, "ExportXJF/", Shared());
+    SlotEnabledDisableItems();
+}
+
+void NGXJFExportDialog::LoadSharedChoices(NGSettings& settings, const char* g,
+                                          const SharedChoices& c)
+{
+    ngxd::LoadBool(settings, g, "StartAnimOnOpen", c.startAnim);
+    if (c.compressFile)
+        ngxd::LoadBool(settings, g, "CompressDataBlocks", c.compressFile);
+    ngxd::LoadBool(settings, g, "PolygonModelWithoutElementData", c.polygonModel);
+    ngxd::LoadBool(settings, g, "FirstOrderNodesOnly", c.firstOrderNodes);
+    ngxd::LoadBool(settings, g, "VisblePartsOnly", c.visiblePartsOnly);
+    ngxd::LoadBool(settings, g, "SavePreviewImage", c.savePreview);
+    ngxd::LoadSize(settings, g, "PreviewImageWidth", c.previewWidth);
+    ngxd::LoadSize(settings, g, "PreviewImageHeight", c.previewHeight);
     int format = -1;
     if (settings.ReadInt(ngxd::Key(g, "Format"), format))
     {
         if (format == 0)
-            m_pRadioBinary->setChecked(true);
+            c.binary->setChecked(true);
         else if (format == 1)
-            m_pRadioASCII->setChecked(true);
+            c.ascii->setChecked(true);
     }
-    SlotEnabledDisableItems();
 }
 
 int NGXJFExportDialog::FieldNumber(const QLineEdit* field, int none)
@@ -122,18 +128,23 @@ int NGXJFExportDialog::FieldNumber(const QLineEdit* field, int none)
 
 void NGXJFExportDialog::SaveSettings(NGSettings& settings)
 {
-    const char* g = "ExportXJF/";
-    settings.WriteBool(ngxd::Key(g, "StartAnimOnOpen"), m_pCheckStartAnim->isChecked());
-    settings.WriteBool(ngxd::Key(g, "CompressDataBlocks"), m_pCompressFile->isChecked());
-    settings.WriteBool(ngxd::Key(g, "PolygonModelWithoutElementData"),
-                       m_pExportPolygonModel->isChecked());
-    settings.WriteBool(ngxd::Key(g, "FirstOrderNodesOnly"), m_pExportFirstOrderNodes->isChecked());
-    settings.WriteBool(ngxd::Key(g, "VisblePartsOnly"), m_pExportVisiblePartsOnly->isChecked());
-    settings.WriteBool(ngxd::Key(g, "SavePreviewImage"), m_pSavePreviewBtn->isChecked());
-    settings.WriteInt(ngxd::Key(g, "PreviewImageWidth"), FieldNumber(m_pSavePreviewX, -1));
-    settings.WriteInt(ngxd::Key(g, "PreviewImageHeight"), FieldNumber(m_pSavePreviewY, -1));
-    settings.WriteInt(ngxd::Key(g, "Format"), m_pRadioBinary->isChecked() ? 0 : 1);
-    AdjustForRemoteAnalysis(settings, g, m_pExportPolygonModel, m_pExportFirstOrderNodes);
+    SaveSharedChoices(settings, "ExportXJF/", Shared());
+}
+
+void NGXJFExportDialog::SaveSharedChoices(NGSettings& settings, const char* g,
+                                          const SharedChoices& c)
+{
+    settings.WriteBool(ngxd::Key(g, "StartAnimOnOpen"), c.startAnim->isChecked());
+    if (c.compressFile)
+        settings.WriteBool(ngxd::Key(g, "CompressDataBlocks"), c.compressFile->isChecked());
+    settings.WriteBool(ngxd::Key(g, "PolygonModelWithoutElementData"), c.polygonModel->isChecked());
+    settings.WriteBool(ngxd::Key(g, "FirstOrderNodesOnly"), c.firstOrderNodes->isChecked());
+    settings.WriteBool(ngxd::Key(g, "VisblePartsOnly"), c.visiblePartsOnly->isChecked());
+    settings.WriteBool(ngxd::Key(g, "SavePreviewImage"), c.savePreview->isChecked());
+    settings.WriteInt(ngxd::Key(g, "PreviewImageWidth"), FieldNumber(c.previewWidth, -1));
+    settings.WriteInt(ngxd::Key(g, "PreviewImageHeight"), FieldNumber(c.previewHeight, -1));
+    settings.WriteInt(ngxd::Key(g, "Format"), c.binary->isChecked() ? 0 : 1);
+    AdjustForRemoteAnalysis(settings, g, c.polygonModel, c.firstOrderNodes);
 }
 
 void NGXJFExportDialog::AdjustForRemoteAnalysis(NGSettings& settings, const char* group,
@@ -199,38 +210,54 @@ int NGXJFExportDialog::GetDocInfo(NGDocInfo* info)
     NGDocInfo file(m_pGroupBoxFile->title(), QString());
     file.AddChild(m_pGroupBoxFile->title(), tr("Name of the file to be exported."));
     info->AddChild(file);
-    NGDocInfo settings(m_pGroupBoxSettings->title(), QString());
-    settings.AddChild(m_pCheckStartAnim->text(),
+    AddSettingsDoc(info, Shared());
+    AddPreviewAndFormatDoc(info, Shared());
+    AddButtonsDoc(info, Shared());
+    return 1;
+}
+
+void NGXJFExportDialog::AddSettingsDoc(NGDocInfo* info, const SharedChoices& c)
+{
+    NGDocInfo settings(c.settingsGroup->title(), QString());
+    settings.AddChild(c.startAnim->text(),
                       tr("Automatically start animation when the file is opened."));
-    settings.AddChild(m_pCompressFile->text(),
-                      tr("Enable compression of the data blocks. This will make the file size "
-                         "smaller."));
+    if (c.compressFile)
+        settings.AddChild(c.compressFile->text(),
+                          tr("Enable compression of the data blocks. This will make the file "
+                             "size smaller."));
     settings.AddChild(
-        m_pExportPolygonModel->text(),
+        c.polygonModel->text(),
         tr("Export a polygon model without element data. The file gets much smaller and the model "
            "looks exactly the same in the separate viewer programs, but opened in this "
            "program again it has lost its element information: cutting planes and "
            "iso-surfaces can no longer be changed. Cutting planes, iso-surfaces and particle "
            "traces are written to the file as they are computed now."));
     settings.AddChild(
-        m_pExportFirstOrderNodes->text(),
+        c.firstOrderNodes->text(),
         tr("When a polygon model is exported, only the first order (corner) nodes of higher "
            "order elements such as HEX_20 are written. For models with such elements the "
            "file gets much smaller."));
-    settings.AddChild(m_pExportVisiblePartsOnly->text(), tr("Ignore non visible parts."));
+    settings.AddChild(c.visiblePartsOnly->text(), tr("Ignore non visible parts."));
     info->AddChild(settings);
-    NGDocInfo preview(m_pGroupBoxSettings_2->title(), QString());
-    preview.AddChild(m_pSavePreviewBtn->text(), tr("Generate preview image of the model."));
-    preview.AddChild(textLabel1->text(),
+}
+
+void NGXJFExportDialog::AddPreviewAndFormatDoc(NGDocInfo* info, const SharedChoices& c)
+{
+    NGDocInfo preview(c.previewGroup->title(), QString());
+    preview.AddChild(c.savePreview->text(), tr("Generate preview image of the model."));
+    preview.AddChild(c.previewSizeLabel->text(),
                      tr("Size of the preview image to be exported, in pixels."));
     info->AddChild(preview);
-    NGDocInfo format(m_pButtonGroupFormat->title(), QString());
-    format.AddChild(m_pRadioBinary->text(), tr("Export binary format."));
-    format.AddChild(m_pRadioASCII->text(), tr("Export ASCII (text) format."));
+    NGDocInfo format(c.formatGroup->title(), QString());
+    format.AddChild(c.binary->text(), tr("Export binary format."));
+    format.AddChild(c.ascii->text(), tr("Export ASCII (text) format."));
     info->AddChild(format);
+}
+
+void NGXJFExportDialog::AddButtonsDoc(NGDocInfo* info, const SharedChoices& c)
+{
     NGDocInfo buttons(tr("Buttons"), QString());
-    buttons.AddChild(m_pBtnSave->text(), tr("Export based on the given settings."));
-    buttons.AddChild(m_pBtnCancel->text(), tr("Close dialog."));
+    buttons.AddChild(c.save->text(), tr("Export based on the given settings."));
+    buttons.AddChild(c.cancel->text(), tr("Close dialog."));
     info->AddChild(buttons);
-    return 1;
 }

@@ -53,13 +53,6 @@ void LoadBool(NGSettings& settings, const char* name, QCheckBox* box)
         box->setChecked(value);
 }
 
-void LoadSize(NGSettings& settings, const char* name, QLineEdit* field)
-{
-    int value = 0;
-    if (settings.ReadInt(Key(name), value) && value > 0)
-        field->setText(QString::number(value));
-}
-
 // The case names of the archive; false when it cannot be opened as one or
 // its main document cannot be read (a wrong password).
 bool ReadCaseNames(const QString& fileName, const QString& password, QStringList& names,
@@ -88,6 +81,13 @@ bool ReadCaseNames(const QString& fileName, const QString& password, QStringList
         wrongPassword = true;
     access.Close();
     return readable;
+}
+
+// What this dialog shares with the XJF one: it has no compression box of
+// that kind (its level is a choice of its own).
+NGXJFExportDialog::SharedChoices Shared(NGXJFxExportDialog& d)
+{
+    return NGXJFExportDialog::SharedChoicesOf(d, nullptr, d.m_pGroupBoxPreview);
 }
 } // namespace ng_xjfx_export_dialog
 
@@ -134,24 +134,10 @@ void NGXJFxExportDialog::SetDefaults()
 
 void NGXJFxExportDialog::LoadSettings(NGSettings& settings)
 {
-    ngxx::LoadBool(settings, "StartAnimOnOpen", m_pCheckStartAnim);
-    ngxx::LoadBool(settings, "PolygonModelWithoutElementData", m_pExportPolygonModel);
-    ngxx::LoadBool(settings, "FirstOrderNodesOnly", m_pExportFirstOrderNodes);
-    ngxx::LoadBool(settings, "VisblePartsOnly", m_pExportVisiblePartsOnly);
-    ngxx::LoadBool(settings, "SavePreviewImage", m_pSavePreviewBtn);
+    NGXJFExportDialog::LoadSharedChoices(settings, ngxx::kGroup, ngxx::Shared(*this));
     ngxx::LoadBool(settings, "Signature", m_pCheckSignature);
     ngxx::LoadBool(settings, "EncryptFile", m_pCheckPassword);
     ngxx::LoadBool(settings, "RelativeValues", m_pCheckRelativeValues);
-    ngxx::LoadSize(settings, "PreviewImageWidth", m_pSavePreviewX);
-    ngxx::LoadSize(settings, "PreviewImageHeight", m_pSavePreviewY);
-    int format = -1;
-    if (settings.ReadInt(ngxx::Key("Format"), format))
-    {
-        if (format == 0)
-            m_pRadioBinary->setChecked(true);
-        else if (format == 1)
-            m_pRadioASCII->setChecked(true);
-    }
     int level = -1;
     if (settings.ReadInt(ngxx::Key("CompressionLevel"), level) && level >= 0 && level <= 9 &&
         level < m_pCompressionLevel->count())
@@ -161,23 +147,12 @@ void NGXJFxExportDialog::LoadSettings(NGSettings& settings)
 
 void NGXJFxExportDialog::SaveSettings(NGSettings& settings)
 {
-    settings.WriteBool(ngxx::Key("StartAnimOnOpen"), m_pCheckStartAnim->isChecked());
-    settings.WriteBool(ngxx::Key("PolygonModelWithoutElementData"),
-                       m_pExportPolygonModel->isChecked());
-    settings.WriteBool(ngxx::Key("FirstOrderNodesOnly"), m_pExportFirstOrderNodes->isChecked());
-    settings.WriteBool(ngxx::Key("VisblePartsOnly"), m_pExportVisiblePartsOnly->isChecked());
-    settings.WriteBool(ngxx::Key("SavePreviewImage"), m_pSavePreviewBtn->isChecked());
+    // The shared save's remote-analysis adjustment touches only shared keys.
+    NGXJFExportDialog::SaveSharedChoices(settings, ngxx::kGroup, ngxx::Shared(*this));
     settings.WriteBool(ngxx::Key("Signature"), m_pCheckSignature->isChecked());
     settings.WriteBool(ngxx::Key("EncryptFile"), m_pCheckPassword->isChecked());
-    settings.WriteInt(ngxx::Key("PreviewImageWidth"),
-                      NGXJFExportDialog::FieldNumber(m_pSavePreviewX, -1));
-    settings.WriteInt(ngxx::Key("PreviewImageHeight"),
-                      NGXJFExportDialog::FieldNumber(m_pSavePreviewY, -1));
-    settings.WriteInt(ngxx::Key("Format"), m_pRadioBinary->isChecked() ? 0 : 1);
     settings.WriteInt(ngxx::Key("CompressionLevel"), m_pCompressionLevel->currentIndex());
     settings.WriteBool(ngxx::Key("RelativeValues"), m_pCheckRelativeValues->isChecked());
-    NGXJFExportDialog::AdjustForRemoteAnalysis(settings, ngxx::kGroup, m_pExportPolygonModel,
-                                               m_pExportFirstOrderNodes);
 }
 
 QString NGXJFxExportDialog::CleanDescription(const QString& html)
@@ -306,23 +281,7 @@ int NGXJFxExportDialog::GetDocInfo(NGDocInfo* info)
     file.AddChild(m_pCaseInfo->text(),
                   tr("Displays a list of cases in the given XJFx export file."));
     info->AddChild(file);
-    NGDocInfo settings(m_pGroupBoxSettings->title(), QString());
-    settings.AddChild(m_pCheckStartAnim->text(),
-                      tr("Automatically start animation when the file is opened."));
-    settings.AddChild(
-        m_pExportPolygonModel->text(),
-        tr("Export a polygon model without element data. The file gets much smaller and the model "
-           "looks exactly the same in the separate viewer programs, but opened in this "
-           "program again it has lost its element information: cutting planes and "
-           "iso-surfaces can no longer be changed. Cutting planes, iso-surfaces and particle "
-           "traces are written to the file as they are computed now."));
-    settings.AddChild(
-        m_pExportFirstOrderNodes->text(),
-        tr("When a polygon model is exported, only the first order (corner) nodes of higher "
-           "order elements such as HEX_20 are written. For models with such elements the "
-           "file gets much smaller."));
-    settings.AddChild(m_pExportVisiblePartsOnly->text(), tr("Ignore non visible parts."));
-    info->AddChild(settings);
+    NGXJFExportDialog::AddSettingsDoc(info, ngxx::Shared(*this));
     NGDocInfo security(m_pSecurity->title(), QString());
     security.AddChild(m_pCompressionLabel->text(),
                       tr("XJFx ZIP archive compression level, 0 - No compression, 1 - fast "
@@ -338,15 +297,7 @@ int NGXJFxExportDialog::GetDocInfo(NGDocInfo* info)
            "color legend will be modified accordingly. There will be no trace of the "
            "min/max values in the .xjfx file, but the 3D model will appear as usual"));
     info->AddChild(security);
-    NGDocInfo preview(m_pGroupBoxPreview->title(), QString());
-    preview.AddChild(m_pSavePreviewBtn->text(), tr("Generate preview image of the model."));
-    preview.AddChild(textLabel1->text(),
-                     tr("Size of the preview image to be exported, in pixels."));
-    info->AddChild(preview);
-    NGDocInfo format(m_pButtonGroupFormat->title(), QString());
-    format.AddChild(m_pRadioBinary->text(), tr("Export binary format."));
-    format.AddChild(m_pRadioASCII->text(), tr("Export ASCII (text) format."));
-    info->AddChild(format);
+    NGXJFExportDialog::AddPreviewAndFormatDoc(info, ngxx::Shared(*this));
     NGDocInfo name(m_pGroupBoxCaseAndDescription->title(), QString());
     name.AddChild(m_pNameLabel->text(), tr("Name of case to be exported"));
     info->AddChild(name);
@@ -358,9 +309,6 @@ int NGXJFxExportDialog::GetDocInfo(NGDocInfo* info)
                          tr("Description of the case to be exported. Basic formatting styles can "
                             "be applied."));
     info->AddChild(description);
-    NGDocInfo buttons(tr("Buttons"), QString());
-    buttons.AddChild(m_pBtnSave->text(), tr("Export based on the given settings."));
-    buttons.AddChild(m_pBtnCancel->text(), tr("Close dialog."));
-    info->AddChild(buttons);
+    NGXJFExportDialog::AddButtonsDoc(info, ngxx::Shared(*this));
     return 1;
 }

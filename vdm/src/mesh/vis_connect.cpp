@@ -1923,6 +1923,30 @@ namespace vis_connectimpl
 void setTopologySlow(vis_Connect* c, int index, int shape, int maxi, int maxj, int maxk);
 void setTopologyChecked(vis_Connect* c, int index, int shape, int maxi, int maxj, int maxk);
 
+/* An element appended at place pos of block b, its places zeroed: the
+   lengths, the zero association's count and the element's topology, as
+   both append paths write them. Always inlined: the run's path makes no
+   call. */
+__attribute__((always_inline)) inline void recordAppend(vis_Connect* c, vis_Assoc* a, int index,
+                                                        int b, int pos, int n, int shape, int maxi,
+                                                        int maxj, int maxk)
+{
+    c->elempos[index] = pos;
+    c->blklng[b] = pos + n;
+    c->blkstart[b + 1] += n;
+    c->totlng += n;
+    a->nument = index;
+    c->numelem = index;
+    c->elemshap[index] = (signed char)shape;
+    if (c->elemmaxi)
+        c->elemmaxi[index] = maxi;
+    if (c->elemmaxj)
+        c->elemmaxj[index] = maxj;
+    if (c->elemmaxk)
+        c->elemmaxk[index] = (short)maxk;
+    c->elnosize[index] = n;
+}
+
 /* The next element of an append run: static storage, the index after the
    element appended last, its topology, at most 8 nodes, and 8 places of
    room left in that element's block. A run is begun by an append of the
@@ -1952,20 +1976,7 @@ inline bool appendNext(vis_Connect* c, int index, int shape, int maxi, int maxj,
        element that takes them; a copy of fixed size is two vector stores */
     static const int zeros[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     memcpy(places, zeros, sizeof zeros);
-    c->elempos[index] = pos;
-    c->blklng[b] = pos + n;
-    c->blkstart[b + 1] += n;
-    c->totlng += n;
-    a->nument = index;
-    c->numelem = index;
-    c->elemshap[index] = (signed char)shape;
-    if (c->elemmaxi)
-        c->elemmaxi[index] = maxi;
-    if (c->elemmaxj)
-        c->elemmaxj[index] = maxj;
-    if (c->elemmaxk)
-        c->elemmaxk[index] = (short)maxk;
-    c->elnosize[index] = n;
+    recordAppend(c, a, index, b, pos, n, shape, maxi, maxj, maxk);
     c->fastnext = index + 1;
     c->fastid = index;
     c->fastplace = places;
@@ -2110,6 +2121,20 @@ bool dynamicDefine(vis_Connect* c, int index, int n, bool* isnew)
     return true;
 }
 
+/* The topology of the element appended last, which the next append of
+   the same topology takes without the general checks (any node count) */
+__attribute__((always_inline)) inline void rememberTopology(vis_Connect* c, int shape, int maxi,
+                                                            int maxj, int maxk, int n, int zero)
+{
+    c->fastshape = shape;
+    c->fastmaxi = maxi;
+    c->fastmaxj = maxj;
+    c->fastmaxk = maxk;
+    c->fastndim = c->ndim;
+    c->fastn = n;
+    c->fastzero = zero;
+}
+
 /* The call a reader makes a million times: the next element of static
    storage, of the topology the last one had, into the block that element
    opened. What the general path below does for it, without the calls: the
@@ -2125,13 +2150,7 @@ inline void startRun(vis_Connect* c, int index, int shape, int maxi, int maxj, i
     if (n >= 1 && n <= 8 && c->mode == 0 && shape >= 0 && shape != SYS_SHAPE_POLYGON &&
         shape != SYS_SHAPE_POLYHEDRON)
     {
-        c->fastshape = shape;
-        c->fastmaxi = maxi;
-        c->fastmaxj = maxj;
-        c->fastmaxk = maxk;
-        c->fastndim = c->ndim;
-        c->fastn = n;
-        c->fastzero = zero;
+        rememberTopology(c, shape, maxi, maxj, maxk, n, zero);
         c->fastnext = index + 1;
         c->fastid = index;
         c->fastplace = places;
@@ -2172,20 +2191,7 @@ inline bool appendLikeLast(vis_Connect* c, int index, int shape, int maxi, int m
     else
         for (int k = 0; k < n; k++)
             places[k] = 0;
-    c->elempos[index] = pos;
-    c->blklng[b] = pos + n;
-    c->blkstart[b + 1] += n;
-    c->totlng += n;
-    a->nument = index;
-    c->numelem = index;
-    c->elemshap[index] = (signed char)shape;
-    if (c->elemmaxi)
-        c->elemmaxi[index] = maxi;
-    if (c->elemmaxj)
-        c->elemmaxj[index] = maxj;
-    if (c->elemmaxk)
-        c->elemmaxk[index] = (short)maxk;
-    c->elnosize[index] = n;
+    recordAppend(c, a, index, b, pos, n, shape, maxi, maxj, maxk);
     startRun(c, index, shape, maxi, maxj, maxk, n, zero, places);
     return true;
 }
@@ -2287,13 +2293,7 @@ bool defineElem(vis_Connect* c, int index, int shape, int maxi, int maxj, int ma
         takeAssocError(c, a);
         if (shape >= 0 && !poly && n > 0)
         {
-            c->fastshape = shape;
-            c->fastmaxi = maxi;
-            c->fastmaxj = maxj;
-            c->fastmaxk = maxk;
-            c->fastndim = c->ndim;
-            c->fastn = n;
-            c->fastzero = zeroValue(shape, c->ndim);
+            rememberTopology(c, shape, maxi, maxj, maxk, n, zeroValue(shape, c->ndim));
             startRun(c, index, shape, maxi, maxj, maxk, n, c->fastzero,
                      c->mode == 0 ? elemStore(c, index) : NULL);
         }

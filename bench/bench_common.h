@@ -1,0 +1,73 @@
+// What the benches share apart from the reporter (bench_ratio.h): sizes
+// read from the environment, the fastest of a few timed runs, and the
+// plain read and fwrite their baselines compare with.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <type_traits>
+
+namespace BenchCommon
+{
+// The environment's number when it is at least `least`, else the fallback
+// (an unset or unreadable variable counts as 0).
+inline int EnvInt(const char* name, int fallback, int least = 1)
+{
+    const char* s = std::getenv(name);
+    const int v = s ? std::atoi(s) : 0;
+    return v >= least ? v : fallback;
+}
+
+// The fastest of `runs` calls of f, in seconds. A call that returns false
+// clears *ok; any other result is kept from the optimiser, so a call whose
+// value is unused is still timed in full.
+template <class F> double MinSeconds(F&& f, bool* ok = nullptr, int runs = 3)
+{
+    using Result = std::invoke_result_t<F&>;
+    double best = 1e30;
+    for (int i = 0; i < runs; ++i)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        if constexpr (std::is_void_v<Result>)
+            f();
+        else if constexpr (std::is_same_v<Result, bool>)
+        {
+            if (!f() && ok)
+                *ok = false;
+        }
+        else
+        {
+            auto result = f();
+            benchmark::DoNotOptimize(result);
+            benchmark::ClobberMemory();
+        }
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        best = std::min(best, took.count());
+    }
+    return best;
+}
+
+// The whole file; empty when it cannot be read.
+inline std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The baseline of the writers: the bytes in one fwrite, the close checked.
+inline bool PlainWrite(const std::string& path, const std::string& bytes)
+{
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f)
+        return false;
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
+}
+} // namespace BenchCommon
