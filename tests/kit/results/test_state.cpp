@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -673,4 +674,71 @@ TEST(KitState, SectionsAreComparedCopiedAndSetAtOnce)
     vis_StateGetLayered(b.s, &layered);
     EXPECT_EQ(layered, 1);
 }
+// A whole array is taken in pieces of a few thousand values: entities marked
+// as having no values keep what they held, wherever they fall against the
+// pieces, and tiny values turn into zeros on both paths.
+TEST(KitState, WholeArraysKeepMarkedEntitiesAcrossTheirPieces)
+{
+    struct Row
+    {
+        int datatype, nval;
+        std::vector<int> marked; // 1-based entities given the marker
+        int inner;               // an entity whose second value has the marker's bits
+    };
+    const std::vector<Row> rows = {
+        {SYS_SCALAR, 1, {}, 0},
+        {SYS_SCALAR, 1, {1}, 0},
+        {SYS_SCALAR, 1, {4096, 4097}, 0},
+        {SYS_SCALAR, 1, {8192, 10000}, 0},
+        {SYS_VECTOR, 3, {}, 0},
+        {SYS_VECTOR, 3, {}, 5000},
+        {SYS_VECTOR, 3, {1365, 1366, 1367}, 1366},
+        {SYS_VECTOR, 3, {2731, 10000}, 0},
+    };
+    const int n = 10000;
+    const int32_t minus1 = -1;
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.nval * 100000 + (r.marked.empty() ? 0 : r.marked[0]));
+        ReportCapture cap;
+        State st;
+        vis_StateDef(st.s, n, SYS_NODE, 0, r.datatype);
+        // what the marked entities held before
+        std::vector<float> old((size_t)r.nval, -7.f);
+        for (int k : r.marked)
+            vis_StateSetData(st.s, k, old.data());
+        std::vector<float> values((size_t)n * r.nval);
+        for (size_t i = 0; i < values.size(); i++)
+            values[i] = i % 97 == 5 ? 1e-38f : 0.5f * (float)i + 1.f;
+        for (int k : r.marked)
+            std::memcpy(&values[(size_t)(k - 1) * r.nval], &minus1, sizeof minus1);
+        if (r.inner)
+            std::memcpy(&values[(size_t)(r.inner - 1) * r.nval + 1], &minus1, sizeof minus1);
+        vis_StateSetDataArray(st.s, 0, nullptr, values.data());
+        EXPECT_TRUE(cap.reports().empty());
+        std::vector<int> ids(n), flags(n);
+        for (int i = 0; i < n; i++)
+            ids[i] = i + 1;
+        vis_StateDataStat(st.s, n, ids.data(), flags.data());
+        std::vector<float> back((size_t)n * r.nval);
+        vis_StateData(st.s, n, ids.data(), back.data());
+        int wrong = 0;
+        for (int i = 0; i < n; i++)
+        {
+            const bool mk = std::find(r.marked.begin(), r.marked.end(), i + 1) != r.marked.end();
+            if (flags[i] != 1)
+                wrong++;
+            for (int j = 0; j < r.nval; j++)
+            {
+                const size_t at = (size_t)i * r.nval + j;
+                const float v = values[at];
+                const float want = mk ? -7.f : v == 1e-38f ? 0.f : v;
+                if (std::memcmp(&back[at], &want, sizeof want) != 0)
+                    wrong++;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 } // namespace test_state

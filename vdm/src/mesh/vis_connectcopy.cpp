@@ -790,7 +790,13 @@ bool writeFirstValues(vis_Connect* c, bool nodes, int t, int count, FILE* file,
             const int i = i0 + k;
             if (!a || !a->asmsta || i > a->maxent || a->asmsta[i] < 0)
             {
-                if (firsts[(size_t)k] != 0)
+                if (firsts[(size_t)k] != 0 && out)
+                {
+                    /* the record of a single value, whole */
+                    const int rec[4] = {i, 0, 1, firsts[(size_t)k]};
+                    out->add(rec, sizeof rec);
+                }
+                else if (firsts[(size_t)k] != 0)
                     putRecord(file, out, i, 0, 1, &firsts[(size_t)k]);
                 continue;
             }

@@ -245,26 +245,54 @@ void mergeCoincident(vis_Connect* c)
 bool readAssoc(vis_Connect* c, Src& s, int nn, int ne)
 {
     std::vector<int> vals;
+    /* single values of entities numbered one after another (as written)
+       are set a run at a time; the run is set before anything else */
+    std::vector<int> run;
+    int runfirst = 0, runhead = 0, runtype = 0;
+    auto setRun = [&]()
+    {
+        if (!run.empty() && runhead == 1)
+            vis_ConnectSetNodeAssocValues(c, runtype, runfirst, (int)run.size(), run.data());
+        else if (!run.empty())
+            vis_ConnectSetElemAssocValues(c, runtype, runfirst, (int)run.size(), run.data());
+        run.clear();
+    };
     for (;;)
     {
         int h[3];
         if (!s.getInts(h, 3))
-            return false;
+            return setRun(), false;
         if (h[0] == 0 && h[1] == 0 && h[2] == 0)
-            return true;
+            return setRun(), true;
         for (;;)
         {
             int r[3];
             if (!s.getInts(r, 3))
-                return false;
+                return setRun(), false;
             if (r[0] == 0 && r[1] == 0 && r[2] == 0)
                 break;
             int index = r[0], no = r[1], num = r[2];
             if (num < 1 || !s.fits(num, 4))
-                return false;
+                return setRun(), false;
             vals.resize((size_t)num);
             if (!s.getInts(vals.data(), num))
-                return false;
+                return setRun(), false;
+            if ((h[0] == 1 || (h[0] == 4 && h[1] == 0)) && index >= 1 &&
+                index <= (h[0] == 1 ? nn : ne) && num == 1)
+            {
+                if (!run.empty() && (runhead != h[0] || runtype != h[2] ||
+                                     index != runfirst + (int)run.size() || run.size() >= 65536))
+                    setRun();
+                if (run.empty())
+                {
+                    runfirst = index;
+                    runhead = h[0];
+                    runtype = h[2];
+                }
+                run.push_back(vals[0]);
+                continue;
+            }
+            setRun();
             if (h[0] == 1)
             {
                 if (index < 1 || index > nn)

@@ -509,29 +509,53 @@ bool storeRun(vis_State* s, int n, const int* ids, const float* values)
         return false;
     if (!n && rf)
     {
-        /* every entity in order: one flat copy unless some entity is
-           marked as having no values */
-        bool marked = false;
-        for (int i = 0; i < count && !marked; i++)
-        {
-            uint32_t bits;
-            memcpy(&bits, values + (int64_t)i * nval, sizeof bits);
-            marked = bits == 0xffffffffu;
-        }
-        if (!marked)
-        {
+        /* every entity in order: flat copies of chunks small enough to stay
+           in the cache between the look for entities marked as having no
+           values and the copy, so the values cross memory once; a chunk
+           with a marked entity goes entity by entity */
+        static const float tiny = [] {
             /* the largest float that narrow() turns into 0 */
-            static const float tiny = [] {
-                float f = (float)1e-37;
-                return (double)f > 1e-37 ? nextafterf(f, 0.0f) : f;
-            }();
-            float* to = rf + nval;
-            const int64_t total = (int64_t)count * nval;
+            float f = (float)1e-37;
+            return (double)f > 1e-37 ? nextafterf(f, 0.0f) : f;
+        }();
+        const int chunk = nval < 4096 ? 4096 / nval : 1;
+        for (int i0 = 0; i0 < count; i0 += chunk)
+        {
+            const int i1 = count - i0 > chunk ? i0 + chunk : count;
+            const float* from = values + (int64_t)i0 * nval;
+            const int64_t total = (int64_t)(i1 - i0) * nval;
+            /* every value is looked at, in a loop the compiler vectorises; a
+               chunk where some value has the marker's bits is looked at
+               again entity by entity */
+            unsigned marked = 0;
             for (int64_t i = 0; i < total; i++)
-                to[i] = fabsf(values[i]) <= tiny ? 0.0f : values[i];
-            memset(s->dataflag + 1, 1, (size_t)count);
-            return true;
+            {
+                uint32_t bits;
+                memcpy(&bits, from + i, sizeof bits);
+                marked |= bits == 0xffffffffu;
+            }
+            if (marked)
+            {
+                for (int i = i0; i < i1; i++)
+                {
+                    const float* v = values + (int64_t)i * nval;
+                    uint32_t bits;
+                    memcpy(&bits, v, sizeof bits);
+                    if (bits == 0xffffffffu)
+                        continue;
+                    const int64_t o = (int64_t)(i + 1) * nval;
+                    for (int j = 0; j < nval; j++)
+                        rf[o + j] = narrow((double)v[j]);
+                    s->dataflag[i + 1] = 1;
+                }
+                continue;
+            }
+            float* to = rf + (int64_t)(i0 + 1) * nval;
+            for (int64_t i = 0; i < total; i++)
+                to[i] = fabsf(from[i]) <= tiny ? 0.0f : from[i];
+            memset(s->dataflag + 1 + i0, 1, (size_t)(i1 - i0));
         }
+        return true;
     }
     for (int i = 0; i < count; i++)
     {
