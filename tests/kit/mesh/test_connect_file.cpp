@@ -702,4 +702,59 @@ TEST(KitConnectFile, MalformedFilesAreRefused)
         vis_ConnectEnd(c);
     }
 }
+// Values of entities one after another: one refused value leaves the others
+// of its run set, and a record past the last entity fails the read with
+// what came before it kept.
+TEST(KitConnectFile, AssociationRunsKeepWhatCameBeforeAFault)
+{
+    const std::string head = "1 4 1 2 409 0 0\n0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0\n"
+                             "1 0 0 0\n2 1 0 0\n3 1 1 0\n4 0 1 0\n1 3 2 0 0 4 1 2 3 4\n";
+    const std::string ids = "1 0 10\n1 0 1\n11\n2 0 1\n12\n3 0 1\n-1\n4 0 1\n14\n0 0 0\n";
+    struct Row
+    {
+        std::string rest;
+        int code;                    // of the read
+        std::vector<int> uids, part; // values of types 10 and 3 read back
+    };
+    const std::vector<Row> rows = {
+        {ids + "0 0 0\n", 0, {11, 12, 0, 14}, {0, 0, 0, 0}},
+        // a run of type 3 broken by a second value, then a node past the last
+        {ids + "1 0 3\n1 0 1\n5\n2 0 2\n6 7\n3 0 1\n8\n9 0 1\n9\n0 0 0\n0 0 0\n",
+         SYS_ERROR_FORMAT,
+         {11, 12, 0, 14},
+         {5, 6, 8, 0}},
+    };
+    corvex_test::TempFolder dir("assocruns");
+    for (size_t k = 0; k < rows.size(); k++)
+    {
+        SCOPED_TRACE(k);
+        const std::string path = dir.Path("a.msh");
+        spit(path, head + rows[k].rest);
+        ReportCapture cap;
+        vis_Connect* c = vis_ConnectBegin();
+        vis_ConnectRead(c, -1, path.c_str());
+        EXPECT_EQ(vis_ConnectError(c), rows[k].code ? rows[k].code : SYS_ERROR_VALUE);
+        bool refused = false;
+        for (const auto& r : cap.reports())
+            refused = refused || (r.name == "vis_ConnectSetNodeAssoc" && r.code == SYS_ERROR_VALUE);
+        EXPECT_TRUE(refused);
+        const int ix[4] = {1, 2, 3, 4};
+        std::vector<int> uids(4), part(4);
+        vis_ConnectNodeAssoc(c, 10, 4, ix, uids.data());
+        vis_ConnectNodeAssoc(c, 3, 4, ix, part.data());
+        EXPECT_EQ(uids, rows[k].uids);
+        EXPECT_EQ(part, rows[k].part);
+        int num = 0, v[2] = {0, 0};
+        vis_ConnectNumNodeAssoc(c, 3, 2, &num);
+        if (rows[k].code)
+        {
+            EXPECT_EQ(num, 2);
+            vis_ConnectAllNodeAssoc(c, 3, 2, &num, v);
+            EXPECT_EQ(v[1], 7);
+        }
+        EXPECT_EQ(count(c, SYS_ELEM), 1);
+        vis_ConnectEnd(c);
+    }
+}
+
 } // namespace test_connect_file

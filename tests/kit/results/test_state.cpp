@@ -688,10 +688,12 @@ TEST(KitState, WholeArraysKeepMarkedEntitiesAcrossTheirPieces)
     const std::vector<Row> rows = {
         {SYS_SCALAR, 1, {}, 0},
         {SYS_SCALAR, 1, {1}, 0},
+        {SYS_SCALAR, 1, {1024, 1025}, 0},
         {SYS_SCALAR, 1, {4096, 4097}, 0},
         {SYS_SCALAR, 1, {8192, 10000}, 0},
         {SYS_VECTOR, 3, {}, 0},
         {SYS_VECTOR, 3, {}, 5000},
+        {SYS_VECTOR, 3, {341, 342, 343}, 342},
         {SYS_VECTOR, 3, {1365, 1366, 1367}, 1366},
         {SYS_VECTOR, 3, {2731, 10000}, 0},
     };

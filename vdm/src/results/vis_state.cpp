@@ -518,7 +518,7 @@ bool storeRun(vis_State* s, int n, const int* ids, const float* values)
             float f = (float)1e-37;
             return (double)f > 1e-37 ? nextafterf(f, 0.0f) : f;
         }();
-        const int chunk = nval < 4096 ? 4096 / nval : 1;
+        const int chunk = nval < 1024 ? 1024 / nval : 1;
         for (int i0 = 0; i0 < count; i0 += chunk)
         {
             const int i1 = count - i0 > chunk ? i0 + chunk : count;
