@@ -248,6 +248,7 @@ bool readAssoc(vis_Connect* c, Src& s, int nn, int ne)
     /* single values of entities numbered one after another (as written)
        are set a run at a time; the run is set before anything else */
     std::vector<int> run;
+    run.reserve(65536);
     int runfirst = 0, runhead = 0, runtype = 0;
     auto setRun = [&]()
     {
@@ -264,8 +265,24 @@ bool readAssoc(vis_Connect* c, Src& s, int nn, int ne)
             return setRun(), false;
         if (h[0] == 0 && h[1] == 0 && h[2] == 0)
             return setRun(), true;
+        const bool runs = h[0] == 1 || (h[0] == 4 && h[1] == 0);
+        const int last = h[0] == 1 ? nn : ne;
         for (;;)
         {
+            /* a binary record of one value in the machine's order that
+               continues the run is taken whole */
+            if (runs && !s.text && !s.swap && s.left() >= 16 && !run.empty() &&
+                runhead == h[0] && runtype == h[2] && run.size() < 65536)
+            {
+                int q[4];
+                memcpy(q, s.d.data() + s.pos, sizeof q);
+                if (q[2] == 1 && q[0] == runfirst + (int)run.size() && q[0] <= last)
+                {
+                    run.push_back(q[3]);
+                    s.pos += sizeof q;
+                    continue;
+                }
+            }
             int r[3];
             if (!s.getInts(r, 3))
                 return setRun(), false;
@@ -277,8 +294,7 @@ bool readAssoc(vis_Connect* c, Src& s, int nn, int ne)
             vals.resize((size_t)num);
             if (!s.getInts(vals.data(), num))
                 return setRun(), false;
-            if ((h[0] == 1 || (h[0] == 4 && h[1] == 0)) && index >= 1 &&
-                index <= (h[0] == 1 ? nn : ne) && num == 1)
+            if (runs && index >= 1 && index <= last && num == 1)
             {
                 if (!run.empty() && (runhead != h[0] || runtype != h[2] ||
                                      index != runfirst + (int)run.size() || run.size() >= 65536))

@@ -146,20 +146,31 @@ void writeMesh(vis_Connect* c, FILE* f, bool text)
                 fprintf(f, "%d %e %e %e\n", i, x[0], x[1], x[2]);
             else
             {
-                out.add(&i, sizeof(int));
+                /* the node's record whole: its number, then its coordinates */
                 if (c->pre == 4)
-                    out.add(x, 3 * sizeof(double));
+                {
+                    char rec[sizeof(int) + 3 * sizeof(double)];
+                    memcpy(rec, &i, sizeof(int));
+                    memcpy(rec + sizeof(int), x, 3 * sizeof(double));
+                    out.add(rec, sizeof rec);
+                }
                 else
                 {
-                    float xf[3] = {(float)x[0], (float)x[1], (float)x[2]};
-                    out.add(xf, sizeof xf);
+                    const float xf[3] = {(float)x[0], (float)x[1], (float)x[2]};
+                    char rec[sizeof(int) + sizeof xf];
+                    memcpy(rec, &i, sizeof(int));
+                    memcpy(rec + sizeof(int), xf, sizeof xf);
+                    out.add(rec, sizeof rec);
                 }
             }
         }
     }
     int maxn = 0;
     vis_ConnectMaxElemNode(c, &maxn);
-    std::vector<int> ix((size_t)maxn + 1);
+    /* a binary element record is made whole in one place: the six words,
+       then the node list got straight after them */
+    std::vector<int> whole((size_t)maxn + 7);
+    int* ix = whole.data() + 6;
     for (int i = 1; i <= ne; i++)
     {
         int shape = -1, maxi = 0, maxj = 0, maxk = 0, n = 0;
@@ -168,7 +179,7 @@ void writeMesh(vis_Connect* c, FILE* f, bool text)
         if (n > maxn || shape < 0)
             n = 0;
         if (n > 0)
-            vis_ConnectElemNode(c, i, &n, ix.data());
+            vis_ConnectElemNode(c, i, &n, ix);
         int rec[8] = {i, shape, maxi, maxj, maxk, n};
         if (text)
         {
@@ -182,9 +193,8 @@ void writeMesh(vis_Connect* c, FILE* f, bool text)
         }
         else
         {
-            out.add(rec, 6 * sizeof(int));
-            if (n > 0)
-                out.add(ix.data(), sizeof(int) * (size_t)n);
+            memcpy(whole.data(), rec, 6 * sizeof(int));
+            out.add(whole.data(), sizeof(int) * (6 + (size_t)n));
         }
     }
     out.flush();
