@@ -674,10 +674,10 @@ TEST(KitState, SectionsAreComparedCopiedAndSetAtOnce)
     vis_StateGetLayered(b.s, &layered);
     EXPECT_EQ(layered, 1);
 }
-// A whole array is taken in pieces of a few thousand values: entities marked
+// A whole array is taken in chunks of a thousand values or so: entities marked
 // as having no values keep what they held, wherever they fall against the
-// pieces, and tiny values turn into zeros on both paths.
-TEST(KitState, WholeArraysKeepMarkedEntitiesAcrossTheirPieces)
+// chunks, and tiny values turn into zeros on both paths.
+TEST(KitState, WholeArraysKeepMarkedEntitiesAcrossTheirChunks)
 {
     struct Row
     {
