@@ -7,14 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace test_connect_file
@@ -755,6 +758,42 @@ TEST(KitConnectFile, AssociationRunsKeepWhatCameBeforeAFault)
         EXPECT_EQ(count(c, SYS_ELEM), 1);
         vis_ConnectEnd(c);
     }
+}
+
+// A text file whose last number ends the file reads as one that ends in a
+// newline, from a regular file (read whole) and from a pipe (read in
+// chunks, here several).
+TEST(KitConnectFile, TextEndingInANumberReadsFromAFileAndFromAPipe)
+{
+    corvex_test::TempFolder dir("meshend");
+    vis_Connect* c = richMesh(2);
+    const std::string path = dir.Path("m.msh");
+    vis_ConnectWrite(c, -1, path.c_str());
+    ASSERT_EQ(vis_ConnectError(c), 0);
+    std::string bytes = slurp(path);
+    while (!bytes.empty() && isspace((unsigned char)bytes.back()))
+        bytes.pop_back();
+    ASSERT_TRUE(!bytes.empty() && isdigit((unsigned char)bytes.back()));
+    /* padded with blank lines so that a pipe needs several chunks */
+    const std::string padded = std::string(200000, '\n') + bytes;
+    spit(path, padded);
+    const std::string fifo = dir.Path("m.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& from : {path, fifo})
+    {
+        SCOPED_TRACE(from);
+        std::thread writer;
+        if (from == fifo)
+            writer = std::thread([&]() { spit(fifo, padded); });
+        vis_Connect* d = vis_ConnectBegin();
+        vis_ConnectRead(d, -1, from.c_str());
+        if (writer.joinable())
+            writer.join();
+        EXPECT_EQ(vis_ConnectError(d), 0);
+        expectSame(c, d, 1e-5);
+        vis_ConnectEnd(d);
+    }
+    vis_ConnectEnd(c);
 }
 
 } // namespace test_connect_file

@@ -27,7 +27,59 @@ void fail(vis_Connect* c, int code)
     vut_reportError(kName, code, "");
 }
 
-bool slurp(const char* path, std::string& data)
+/* the bytes of a file, with a zero right after them: the text readers
+   hand the bytes to strtod/strtoll, which stop at that zero. The room is
+   not cleared first (a 100 MB file would be written twice); only the bytes
+   read and the zero after them are ever looked at. */
+class FileBytes
+{
+public:
+    static constexpr size_t npos = std::string::npos;
+    FileBytes() = default;
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+    ~FileBytes() { free(p_); }
+
+    size_t size() const { return n_; }
+    const char* data() const { return p_ ? p_ : ""; }
+    const char* c_str() const { return data(); }
+    char operator[](size_t i) const { return p_[i]; }
+    size_t find(char ch, size_t from) const
+    {
+        if (from >= n_)
+            return npos;
+        const void* at = memchr(p_ + from, ch, n_ - from);
+        return at ? (size_t)((const char*)at - p_) : npos;
+    }
+    /* room for more bytes past the end, not cleared; false if out of memory */
+    char* grow(size_t more)
+    {
+        if (more > (size_t)-1 - n_ - 1)
+            return NULL;
+        if (n_ + more + 1 > cap_)
+        {
+            size_t want = std::max(n_ + more + 1, cap_ + cap_ / 2);
+            char* q = (char*)realloc(p_, want);
+            if (!q)
+                return NULL;
+            p_ = q;
+            cap_ = want;
+        }
+        return p_ + n_;
+    }
+    /* the first got bytes of the room from grow were written */
+    void commit(size_t got)
+    {
+        n_ += got;
+        p_[n_] = 0;
+    }
+
+private:
+    char* p_ = NULL;
+    size_t n_ = 0, cap_ = 0;
+};
+
+bool slurp(const char* path, FileBytes& data)
 {
     FILE* f = fopen(path, "rb");
     if (!f)
@@ -41,30 +93,41 @@ bool slurp(const char* path, std::string& data)
         if (fseek(f, 0, SEEK_SET) != 0)
             size = -1;
     }
+    bool ok = true;
     if (size > 0)
     {
-        const size_t base = data.size();
-        data.resize(base + (size_t)size);
-        const size_t got = fread(&data[base], 1, (size_t)size, f);
-        data.resize(base + got);
+        char* room = data.grow((size_t)size);
+        if (room)
+            data.commit(fread(room, 1, (size_t)size, f));
+        else
+            ok = false;
     }
     char buf[65536];
     size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-        data.append(buf, n);
+    while (ok && (n = fread(buf, 1, sizeof buf, f)) > 0)
+    {
+        char* room = data.grow(n);
+        if (room)
+        {
+            memcpy(room, buf, n);
+            data.commit(n);
+        }
+        else
+            ok = false;
+    }
     fclose(f);
-    return true;
+    return ok;
 }
 
 /* numbers of a file held in memory, as text tokens or as binary values */
 struct Src
 {
-    const std::string& d;
+    const FileBytes& d;
     size_t pos = 0;
     bool text = true;
     bool swap = false;
 
-    explicit Src(const std::string& data) : d(data) {}
+    explicit Src(const FileBytes& data) : d(data) {}
     size_t left() const { return d.size() - pos; }
 
     void skipSpace()
@@ -164,9 +227,9 @@ struct Src
         if (pos >= d.size())
             return false;
         size_t e = d.find('\n', pos);
-        if (e == std::string::npos)
+        if (e == FileBytes::npos)
             e = d.size();
-        line.assign(d, pos, e - pos);
+        line.assign(d.data() + pos, e - pos);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         pos = e < d.size() ? e + 1 : e;
@@ -417,14 +480,14 @@ bool readNames(vis_Connect* c, Src& s)
         }
         else
         {
-            name.assign(s.d, s.pos, (size_t)len);
+            name.assign(s.d.data() + s.pos, (size_t)len);
             s.pos += (size_t)len;
         }
         vis_ConnectSetPartName(c, r[0], name.c_str());
     }
 }
 
-void readMesh(vis_Connect* c, const std::string& data, bool text)
+void readMesh(vis_Connect* c, const FileBytes& data, bool text)
 {
     Src s(data);
     s.text = text;
@@ -589,7 +652,7 @@ void readBinarySTL(vis_Connect* c, const char* path)
         fail(c, SYS_ERROR_FORMAT);
 }
 
-void readSTL(vis_Connect* c, const char* path, const std::string& data)
+void readSTL(vis_Connect* c, const char* path, const FileBytes& data)
 {
     size_t head = std::min<size_t>(256, data.size());
     for (size_t k = 0; k < head; k++)
@@ -676,7 +739,7 @@ bool objRef(const char* w, int numv, int numvn, int* v, int* vn, bool* isnum)
     return true;
 }
 
-void readOBJ(vis_Connect* c, const std::string& data)
+void readOBJ(vis_Connect* c, const FileBytes& data)
 {
     Src s(data);
     std::string line;
@@ -789,7 +852,7 @@ void readOBJ(vis_Connect* c, const std::string& data)
 
 void readPair(vis_Connect* c, const char* path)
 {
-    std::string pts, fcs;
+    FileBytes pts, fcs;
     if (!slurp((std::string(path) + ".points").c_str(), pts) ||
         !slurp((std::string(path) + ".faces").c_str(), fcs))
         return fail(c, SYS_ERROR_FILE);
@@ -830,7 +893,7 @@ void readPair(vis_Connect* c, const char* path)
 
 void readNoboite(vis_Connect* c, const char* path)
 {
-    std::string data;
+    FileBytes data;
     if (!slurp((std::string(path) + ".noboite").c_str(), data))
         return fail(c, SYS_ERROR_FILE);
     Src s(data);
@@ -865,7 +928,7 @@ void readNoboite(vis_Connect* c, const char* path)
     }
 }
 
-void readSurf19(vis_Connect* c, const std::string& data)
+void readSurf19(vis_Connect* c, const FileBytes& data)
 {
     Src s(data);
     std::string line;
@@ -946,7 +1009,7 @@ void readNodeEle(vis_Connect* c, const char* path)
     size_t at = p.find(".node");
     if (at == std::string::npos)
         return fail(c, SYS_ERROR_FILE);
-    std::string nodes, eles;
+    FileBytes nodes, eles;
     if (!slurp(path, nodes))
         return fail(c, SYS_ERROR_FILE);
     Src s(nodes);
@@ -1037,7 +1100,7 @@ void vis_ConnectRead(vis_Connect* c, int type, const char* path)
     default:
         break;
     }
-    std::string data;
+    FileBytes data;
     if (!slurp(path, data))
         return fail(c, SYS_ERROR_FILE);
     switch (type)
