@@ -97,6 +97,15 @@ int SpOnOff(const XJString& value, int fallback)
     }
 }
 
+// "[<port>], [<on | off>]" of the server starts: a port outside 1..65535 is
+// refused, since the socket would take it modulo 16 bits. Both may be left out.
+bool ReadPortAndSwitch(XJParamParser& parser, int& port, XJTristate& flag)
+{
+    if (!parser.GetFirstParam(port, XJParamParser::kOptional, 1, 65535) && parser.HasError())
+        return false;
+    return parser.GetNextParam(flag) || !parser.HasError();
+}
+
 // The server starts of this build hold no server.
 bool DataServerStart(XJDatabase*, unsigned short, bool)
 {
@@ -412,9 +421,7 @@ unsigned int NGCMInternal::StartdataserverCommand(int, XJParamParser& parser)
 {
     int port = GetServerPortSetting();
     XJTristate flag = 0;
-    if (!parser.GetFirstParam(port, XJParamParser::kOptional, 1, 65535) && parser.HasError())
-        return kStatusError;
-    if (!parser.GetNextParam(flag) && parser.HasError())
+    if (!nci::ReadPortAndSwitch(parser, port, flag))
         return kStatusError;
     return Startdataserver(port, flag == 1);
 }
@@ -438,9 +445,7 @@ unsigned int NGCMInternal::StartdisplayserverCommand(int, XJParamParser& parser)
 {
     int port = GetServerPortSetting();
     XJTristate unused = 0;
-    if (!parser.GetFirstParam(port, XJParamParser::kOptional, 1, 65535) && parser.HasError())
-        return kStatusError;
-    if (!parser.GetNextParam(unused) && parser.HasError())
+    if (!nci::ReadPortAndSwitch(parser, port, unused))
         return kStatusError;
     return Startdisplayserver(port);
 }
