@@ -215,6 +215,16 @@ struct Src
                 return false;
         return true;
     }
+    /* the next n bytes of a binary file in the machine's order, where they
+       lie; NULL (nothing taken) for any other file or when fewer are left */
+    const char* take(size_t n)
+    {
+        if (text || swap || left() < n)
+            return NULL;
+        const char* p = d.data() + pos;
+        pos += n;
+        return p;
+    }
     /* can the rest hold n more values of at least bytes each (text: a digit
        and a separator) */
     bool fits(long long n, int bytes) const
@@ -310,16 +320,30 @@ bool readAssoc(vis_Connect* c, Src& s, int nn, int ne)
     std::vector<int> vals;
     /* single values of entities numbered one after another (as written)
        are set a run at a time; the run is set before anything else */
-    std::vector<int> run;
-    run.reserve(65536);
+    const size_t kRun = 65536;
+    std::vector<int> run(kRun);
+    size_t runlen = 0;
     int runfirst = 0, runhead = 0, runtype = 0;
     auto setRun = [&]()
     {
-        if (!run.empty() && runhead == 1)
-            vis_ConnectSetNodeAssocValues(c, runtype, runfirst, (int)run.size(), run.data());
-        else if (!run.empty())
-            vis_ConnectSetElemAssocValues(c, runtype, runfirst, (int)run.size(), run.data());
-        run.clear();
+        const int n = (int)runlen;
+        runlen = 0;
+        if (n == 0)
+            return;
+        if (runhead == 1)
+        {
+            vis_ConnectSetNodeAssocValues(c, runtype, runfirst, n, run.data());
+            return;
+        }
+        /* elements of one value (the kind of each, as written) in one call */
+        const int v = run[0];
+        int differ = 0;
+        for (int k = 1; k < n; k++)
+            differ |= run[(size_t)k] ^ v;
+        if (differ == 0)
+            vis_ConnectSetElemAssocRange(c, runtype, runfirst, n, v);
+        else
+            vis_ConnectSetElemAssocValues(c, runtype, runfirst, n, run.data());
     };
     for (;;)
     {
@@ -332,19 +356,24 @@ bool readAssoc(vis_Connect* c, Src& s, int nn, int ne)
         const int last = h[0] == 1 ? nn : ne;
         for (;;)
         {
-            /* a binary record of one value in the machine's order that
-               continues the run is taken whole */
-            if (runs && !s.text && !s.swap && s.left() >= 16 && !run.empty() &&
-                runhead == h[0] && runtype == h[2] && run.size() < 65536)
+            /* binary records of one value in the machine's order that
+               continue the run are taken whole, as many as follow */
+            if (runs && !s.text && !s.swap && runlen > 0 && runhead == h[0] &&
+                runtype == h[2])
             {
-                int q[4];
-                memcpy(q, s.d.data() + s.pos, sizeof q);
-                if (q[2] == 1 && q[0] == runfirst + (int)run.size() && q[0] <= last)
+                const size_t lim = std::min(s.left() / 16, kRun - runlen);
+                const char* p = s.d.data() + s.pos;
+                int next = runfirst + (int)runlen;
+                size_t k = 0;
+                for (; k < lim; k++, next++)
                 {
-                    run.push_back(q[3]);
-                    s.pos += sizeof q;
-                    continue;
+                    int q[4];
+                    memcpy(q, p + 16 * k, sizeof q);
+                    if (q[2] != 1 || q[0] != next || q[0] > last)
+                        break;
+                    run[runlen++] = q[3];
                 }
+                s.pos += 16 * k;
             }
             int r[3];
             if (!s.getInts(r, 3))
@@ -359,16 +388,16 @@ bool readAssoc(vis_Connect* c, Src& s, int nn, int ne)
                 return setRun(), false;
             if (runs && index >= 1 && index <= last && num == 1)
             {
-                if (!run.empty() && (runhead != h[0] || runtype != h[2] ||
-                                     index != runfirst + (int)run.size() || run.size() >= 65536))
+                if (runlen > 0 && (runhead != h[0] || runtype != h[2] ||
+                                   index != runfirst + (int)runlen || runlen >= kRun))
                     setRun();
-                if (run.empty())
+                if (runlen == 0)
                 {
                     runfirst = index;
                     runhead = h[0];
                     runtype = h[2];
                 }
-                run.push_back(vals[0]);
+                run[runlen++] = vals[0];
                 continue;
             }
             setRun();
@@ -543,16 +572,28 @@ void readMesh(vis_Connect* c, const FileBytes& data, bool text)
             vis_ConnectSetCoordsRange(c, runfirst, runlen, (const float(*)[3])runf.data());
         runlen = 0;
     };
+    const size_t nodeRec = sizeof(int) + (dbl ? sizeof(double[3]) : sizeof(float[3]));
     for (int i = 0; i < nn; i++)
     {
         int id;
         double x[3];
         float xf[3];
-        if (!s.getInt(id))
-            return setRun(), fail(c, SYS_ERROR_FORMAT);
-        for (int k = 0; k < 3; k++)
-            if (dbl ? !s.getDouble(x[k]) : !s.getFloat(xf[k]))
+        if (const char* p = s.take(nodeRec))
+        {
+            memcpy(&id, p, sizeof id);
+            if (dbl)
+                memcpy(x, p + sizeof id, sizeof x);
+            else
+                memcpy(xf, p + sizeof id, sizeof xf);
+        }
+        else
+        {
+            if (!s.getInt(id))
                 return setRun(), fail(c, SYS_ERROR_FORMAT);
+            for (int k = 0; k < 3; k++)
+                if (dbl ? !s.getDouble(x[k]) : !s.getFloat(xf[k]))
+                    return setRun(), fail(c, SYS_ERROR_FORMAT);
+        }
         if (id < 1 || id > nn)
             return setRun(), fail(c, SYS_ERROR_FORMAT);
         if (runlen == kRun || (runlen > 0 && id != runfirst + runlen))
@@ -571,14 +612,98 @@ void readMesh(vis_Connect* c, const FileBytes& data, bool text)
     setRun();
     std::vector<int> ix;
     int last[4] = {-2, -1, -1, -1}, lastwant = -1;
+    /* one element as the single calls make it: 1 made, 0 refused by the
+       setter (which told why; the node list goes with it), -1 a node count
+       the mesh does not give it */
+    auto setOne = [&](int id, const int* r, const int* nodes, int n) -> int
+    {
+        int before = c->ierr;
+        c->ierr = 0;
+        vis_ConnectSetTopology(c, id, r[0], r[1], r[2], r[3]);
+        int err = c->ierr;
+        if (err == 0)
+            c->ierr = before;
+        else
+            return 0;
+        int m = 0;
+        vis_ConnectNumElemNode(c, id, &m);
+        if (m != n)
+            return -1;
+        if (n > 0)
+            vis_ConnectSetElemNode(c, id, nodes);
+        return 1;
+    };
+    /* Elements numbered on from the one made last, of its topology, are
+       gathered and set a run at a time; a run is set before anything after
+       it is done or refused. The run's topology was taken by the single
+       calls for a new element of static storage, so the next new ones of
+       it are taken alike. */
+    const int kElemRun = 4096;
+    std::vector<int> runix;
+    int erfirst = 0, erlen = 0, ernext = -1, ern = 0, ertopo[4] = {0, 0, 0, 0};
+    auto setElems = [&]() -> bool
+    {
+        if (erlen == 0)
+            return true;
+        const int end = erfirst + erlen;
+        erlen = 0;
+        vis_ConnectSetElemRange(c, erfirst, end - erfirst, ertopo[0], ertopo[1], ertopo[2],
+                                ertopo[3], runix.data());
+        int have = 0;
+        vis_ConnectNumber(c, SYS_ELEM, &have);
+        if (have == end - 1)
+            return true;
+        /* storage ran out part way: the rest one by one, as always */
+        ernext = -1;
+        for (int id = std::max(have + 1, erfirst); id < end; id++)
+            if (setOne(id, ertopo, &runix[(size_t)(id - erfirst) * (size_t)ern], ern) < 0)
+                return false;
+        return true;
+    };
     for (int i = 0; i < ne; i++)
     {
         int r[6];
-        if (!s.getInts(r, 6))
-            return fail(c, SYS_ERROR_FORMAT);
+        if (const char* p = s.take(sizeof r))
+            memcpy(r, p, sizeof r);
+        else if (!s.getInts(r, 6))
+            return setElems(), fail(c, SYS_ERROR_FORMAT);
         int id = r[0], n = r[5];
         if (id < 1 || id > ne || n < 0 || !s.fits(n, 4))
+            return setElems(), fail(c, SYS_ERROR_FORMAT);
+        if (id == ernext && n == ern && r[1] == ertopo[0] && r[2] == ertopo[1] &&
+            r[3] == ertopo[2] && r[4] == ertopo[3])
+        {
+            if (erlen == kElemRun && !setElems())
+                return fail(c, SYS_ERROR_FORMAT);
+            if (id == ernext)
+            {
+                if (erlen == 0)
+                    erfirst = id;
+                int* to = &runix[(size_t)erlen * (size_t)n];
+                int sign = 0;
+                /* hexahedra, the usual solid, at a fixed size */
+                if (const char* p = n == 8 ? s.take(8 * sizeof(int)) : NULL)
+                {
+                    int v[8];
+                    memcpy(v, p, sizeof v);
+                    sign = v[0] | v[1] | v[2] | v[3] | v[4] | v[5] | v[6] | v[7];
+                    memcpy(to, v, sizeof v);
+                }
+                else if (!s.getInts(to, n))
+                    return setElems(), fail(c, SYS_ERROR_FORMAT);
+                else
+                    for (int k = 0; k < n; k++)
+                        sign |= to[k];
+                if (sign < 0)
+                    return setElems(), fail(c, SYS_ERROR_FORMAT);
+                erlen++;
+                ernext++;
+                continue;
+            }
+        }
+        if (!setElems())
             return fail(c, SYS_ERROR_FORMAT);
+        ernext = -1;
         ix.resize((size_t)n + 1);
         if (!s.getInts(ix.data(), n))
             return fail(c, SYS_ERROR_FORMAT);
@@ -588,7 +713,8 @@ void readMesh(vis_Connect* c, const FileBytes& data, bool text)
             ix.begin() + n)
             return fail(c, SYS_ERROR_FORMAT);
         /* the shape's own count decides before anything is sized by it */
-        if (r[1] >= SYS_SHAPE_POINT && r[1] <= SYS_SHAPE_HEXAHEDRON)
+        const bool fixed = r[1] >= SYS_SHAPE_POINT && r[1] <= SYS_SHAPE_HEXAHEDRON;
+        if (fixed)
         {
             /* orders past any real element would overflow the count */
             if (r[2] < 0 || r[2] > 512 || r[3] < 0 || (r[3] & 0xffff) > 512 || r[4] < 0 ||
@@ -607,21 +733,21 @@ void readMesh(vis_Connect* c, const FileBytes& data, bool text)
         }
         else if (r[1] == -1 && n != 0)
             return fail(c, SYS_ERROR_FORMAT);
-        int before = c->ierr;
-        c->ierr = 0;
-        vis_ConnectSetTopology(c, id, r[1], r[2], r[3], r[4]);
-        int err = c->ierr;
-        if (err == 0)
-            c->ierr = before;
-        else
-            continue; /* the setter told why; the node list goes with it */
-        int m = 0;
-        vis_ConnectNumElemNode(c, id, &m);
-        if (m != n)
+        int had = 0;
+        vis_ConnectNumber(c, SYS_ELEM, &had);
+        const int made = setOne(id, r + 1, ix.data(), n);
+        if (made < 0)
             return fail(c, SYS_ERROR_FORMAT);
-        if (n > 0)
-            vis_ConnectSetElemNode(c, id, ix.data());
+        if (made > 0 && fixed && n > 0 && id == had + 1 && c->mode == 0)
+        {
+            ernext = id + 1;
+            ern = n;
+            std::copy(r + 1, r + 5, ertopo);
+            runix.resize((size_t)kElemRun * (size_t)n);
+        }
     }
+    if (!setElems())
+        return fail(c, SYS_ERROR_FORMAT);
     if (!readAssoc(c, s, nn, ne))
         return fail(c, SYS_ERROR_FORMAT);
     if (version <= 409)

@@ -132,7 +132,40 @@ void writeMesh(vis_Connect* c, FILE* f, bool text)
     std::vector<int> ids((size_t)kNodes);
     std::vector<double> xd(3 * (size_t)kNodes);
     vis_WriteBlocks out(f);
-    for (int i0 = 1; i0 <= nn; i0 += kNodes)
+    /* coordinates of our own, neither asked of a table nor of a state, are
+       read where they lie (vis_connect.h gives the blocks), as the query
+       reads them: places never set, or past the storage, are the origin */
+    const bool ownCoords = !text && !c->gridfun && !c->state;
+    for (int i = 1; ownCoords && i <= nn; i++)
+    {
+        const bool held = (c->pre == 2 ? c->coords != NULL : c->coordd != NULL) &&
+                          i <= c->nodecap && i <= c->cfill;
+        const int b = (i - 1) >> c->cshift;
+        const size_t p = 3 * (size_t)((i - 1) - (b << c->cshift));
+        if (c->pre == 4)
+        {
+            double x[3] = {0., 0., 0.};
+            if (held)
+                memcpy(x, c->coordd[b] + p, sizeof x);
+            const size_t len = sizeof(int) + sizeof x;
+            char* rec = out.room(len);
+            memcpy(rec, &i, sizeof(int));
+            memcpy(rec + sizeof(int), x, sizeof x);
+            out.put(len);
+        }
+        else
+        {
+            float xf[3] = {0.f, 0.f, 0.f};
+            if (held)
+                memcpy(xf, c->coords[b] + p, sizeof xf);
+            const size_t len = sizeof(int) + sizeof xf;
+            char* rec = out.room(len);
+            memcpy(rec, &i, sizeof(int));
+            memcpy(rec + sizeof(int), xf, sizeof xf);
+            out.put(len);
+        }
+    }
+    for (int i0 = 1; !ownCoords && i0 <= nn; i0 += kNodes)
     {
         const int nb = std::min(kNodes, nn - i0 + 1);
         for (int k = 0; k < nb; k++)
@@ -146,21 +179,24 @@ void writeMesh(vis_Connect* c, FILE* f, bool text)
                 fprintf(f, "%d %e %e %e\n", i, x[0], x[1], x[2]);
             else
             {
-                /* the node's record whole: its number, then its coordinates */
+                /* the node's record, made where it is written: its number,
+                   then its coordinates */
                 if (c->pre == 4)
                 {
-                    char rec[sizeof(int) + 3 * sizeof(double)];
+                    const size_t len = sizeof(int) + 3 * sizeof(double);
+                    char* rec = out.room(len);
                     memcpy(rec, &i, sizeof(int));
                     memcpy(rec + sizeof(int), x, 3 * sizeof(double));
-                    out.add(rec, sizeof rec);
+                    out.put(len);
                 }
                 else
                 {
                     const float xf[3] = {(float)x[0], (float)x[1], (float)x[2]};
-                    char rec[sizeof(int) + sizeof xf];
+                    const size_t len = sizeof(int) + sizeof xf;
+                    char* rec = out.room(len);
                     memcpy(rec, &i, sizeof(int));
                     memcpy(rec + sizeof(int), xf, sizeof xf);
-                    out.add(rec, sizeof rec);
+                    out.put(len);
                 }
             }
         }
@@ -171,7 +207,34 @@ void writeMesh(vis_Connect* c, FILE* f, bool text)
        then the node list got straight after them */
     std::vector<int> whole((size_t)maxn + 7);
     int* ix = whole.data() + 6;
-    for (int i = 1; i <= ne; i++)
+    /* static storage answering for itself lends its lists where they lie:
+       each binary record is made in the block it is written from */
+    const size_t most = sizeof(int) * (6 + (size_t)maxn);
+    const bool direct = !text && c->mode == 0 && !c->gridfun && c->elemshap &&
+                        most <= vis_WriteBlocks::kBlock;
+    for (int i = 1; direct && i <= ne; i++)
+    {
+        /* the topology read where it lies, as the query reads it */
+        const int shape = c->elemshap[i];
+        const int maxi = c->elemmaxi ? c->elemmaxi[i] : 0;
+        const int maxj = c->elemmaxj ? c->elemmaxj[i] : 0;
+        const int maxk = c->elemmaxk ? c->elemmaxk[i] : 0;
+        int n = 0;
+        int* list = NULL;
+        vis_ConnectElemNodePtr(c, i, &n, &list);
+        if (n > maxn || shape < 0 || !list)
+            n = 0;
+        const int head[6] = {i, shape, maxi, maxj, maxk, n};
+        char* rec = out.room(most);
+        memcpy(rec, head, sizeof head);
+        /* hexahedra, the usual solid, copied at a fixed size */
+        if (n == 8)
+            memcpy(rec + sizeof head, list, 8 * sizeof(int));
+        else if (n > 0)
+            memcpy(rec + sizeof head, list, sizeof(int) * (size_t)n);
+        out.put(sizeof head + sizeof(int) * (size_t)n);
+    }
+    for (int i = 1; !direct && i <= ne; i++)
     {
         int shape = -1, maxi = 0, maxj = 0, maxk = 0, n = 0;
         vis_ConnectTopology(c, i, &shape, &maxi, &maxj, &maxk);

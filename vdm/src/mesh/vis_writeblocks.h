@@ -35,6 +35,16 @@ struct vis_WriteBlocks
         memcpy(buf.data() + used, p, n);
         used += n;
     }
+    /* room for a record of at most n bytes (n no more than a block),
+       written in place and then taken with put; nothing is written until
+       then */
+    char* room(size_t n)
+    {
+        if (n > kBlock - used)
+            flush();
+        return buf.data() + used;
+    }
+    void put(size_t n) { used += n; }
     void flush()
     {
         if (used)
