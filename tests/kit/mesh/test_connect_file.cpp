@@ -796,4 +796,187 @@ TEST(KitConnectFile, TextEndingInANumberReadsFromAFileAndFromAPipe)
     vis_ConnectEnd(c);
 }
 
+// A binary file of 9000 hexahedra, read in runs of consecutive elements,
+// with element 6000 (inside the second run) of every kind that stops or
+// breaks a run: what comes before it is kept, it is refused or taken as
+// a single element would be, and what follows reads on.
+namespace elemruns
+{
+const int kElems = 9000, kAt = 6000, kNodes = 16;
+
+void words(std::string& s, std::initializer_list<int> v)
+{
+    for (int x : v)
+        s.append((const char*)&x, sizeof x);
+}
+
+int nodeOf(int id, int k)
+{
+    return 1 + (id + k) % kNodes;
+}
+
+void hexRecord(std::string& s, int id, int maxj = 0, int n = 8, int base = -1)
+{
+    words(s, {id, SYS_SHAPE_HEXAHEDRON, 2, maxj, 0, n});
+    for (int k = 0; k < n; k++)
+        words(s, {nodeOf(base < 0 ? id : base, k)});
+}
+
+enum Kind
+{
+    kNone,
+    kNegativeNode,
+    kTruncated,
+    kWrongCount,
+    kRefusedTopology,
+    kRepeatedId,
+    kOtherShape,
+    kOldIdRedefined,
+    kSwapped
+};
+
+std::string file(Kind kind)
+{
+    std::string s;
+    words(s, {1, kNodes, kElems, 2, 447, 0, 0});
+    words(s, {0, 0, 0, 0, 0, 0, 0, 0});
+    words(s, {0, 0, 0, 0, 0, 0, 0, 0});
+    for (int i = 1; i <= kNodes; i++)
+    {
+        const float x[3] = {(float)i, 2.f * i, 0.5f};
+        words(s, {i});
+        s.append((const char*)x, sizeof x);
+    }
+    for (int e = 1; e <= kElems; e++)
+    {
+        if (e != kAt || kind == kNone || kind == kSwapped)
+        {
+            hexRecord(s, e);
+            continue;
+        }
+        switch (kind)
+        {
+        case kNegativeNode:
+            words(s, {e, SYS_SHAPE_HEXAHEDRON, 2, 0, 0, 8, 1, 2, 3, -4, 5, 6, 7, 8});
+            break;
+        case kTruncated:
+            hexRecord(s, e);
+            s.resize(s.size() - 6);
+            return s;
+        case kWrongCount:
+            hexRecord(s, e, 0, 6);
+            break;
+        case kRefusedTopology:
+        {
+            /* orders the reader lets through and the setter refuses */
+            int n = 0;
+            vis_ElemNodeNum(SYS_SHAPE_HEXAHEDRON, 2, 0x10000, 0, &n);
+            hexRecord(s, e, 0x10000, n);
+            break;
+        }
+        case kRepeatedId:
+            hexRecord(s, e - 1, 0, 8, e + 5);
+            break;
+        case kOtherShape:
+            words(s, {e, SYS_SHAPE_TETRAHEDRON, 2, 0, 0, 4, 1, 2, 3, 4});
+            break;
+        default: // kOldIdRedefined
+            words(s, {17, SYS_SHAPE_TETRAHEDRON, 2, 0, 0, 4, 1, 2, 3, 4});
+            break;
+        }
+    }
+    /* element values: type 2 the same for all but the last, type 3 the
+       same for all */
+    words(s, {4, 0, 2});
+    for (int e = 1; e <= kElems; e++)
+        words(s, {e, 0, 1, e == kElems ? 8 : 3});
+    words(s, {0, 0, 0, 4, 0, 3});
+    for (int e = 1; e <= kElems; e++)
+        words(s, {e, 0, 1, 4});
+    words(s, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    if (kind == kSwapped)
+        for (size_t p = 0; p + 4 <= s.size(); p += 4)
+        {
+            std::swap(s[p], s[p + 3]);
+            std::swap(s[p + 1], s[p + 2]);
+        }
+    return s;
+}
+} // namespace elemruns
+
+TEST(KitConnectFile, ElementRunsBrokenAnywhereReadAsElementByElement)
+{
+    using namespace elemruns;
+    struct Row
+    {
+        Kind kind;
+        int code;          // of the read
+        const char* setter; // a report of this function, or none
+        int count;         // elements read back
+        int atShape;       // shape of element kAt (-2: not there)
+    } rows[] = {
+        {kNone, 0, nullptr, kElems, SYS_SHAPE_HEXAHEDRON},
+        {kSwapped, 0, nullptr, kElems, SYS_SHAPE_HEXAHEDRON},
+        {kNegativeNode, SYS_ERROR_FORMAT, nullptr, kAt - 1, -2},
+        {kTruncated, SYS_ERROR_FORMAT, nullptr, kAt - 1, -2},
+        {kWrongCount, SYS_ERROR_FORMAT, nullptr, kAt - 1, -2},
+        {kRefusedTopology, SYS_ERROR_VALUE, "vis_ConnectSetTopology", kElems, -1},
+        {kRepeatedId, 0, nullptr, kElems, -1},
+        {kOtherShape, 0, nullptr, kElems, SYS_SHAPE_TETRAHEDRON},
+        {kOldIdRedefined, SYS_ERROR_OPERATION, "vis_ConnectSetTopology", kElems, -1},
+    };
+    corvex_test::TempFolder dir("elemruns");
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.kind);
+        const std::string path = dir.Path("r.bin");
+        spit(path, file(row.kind));
+        ReportCapture cap;
+        vis_Connect* c = vis_ConnectBegin();
+        vis_ConnectRead(c, -2, path.c_str());
+        EXPECT_EQ(vis_ConnectError(c), row.code);
+        bool told = false;
+        for (const auto& r : cap.reports())
+            told = told || (row.setter && r.name == row.setter && r.code == row.code);
+        EXPECT_EQ(told, row.setter != nullptr);
+        ASSERT_EQ(count(c, SYS_ELEM), row.count);
+        int wrong = 0, first = 0;
+        for (int e = 1; e <= row.count; e++)
+        {
+            if (e == kAt)
+                continue;
+            std::vector<int> want;
+            if (row.kind == kRepeatedId && e == kAt - 1)
+                for (int k = 0; k < 8; k++)
+                    want.push_back(nodeOf(kAt + 5, k));
+            else
+                for (int k = 0; k < 8; k++)
+                    want.push_back(nodeOf(e, k));
+            int shape = -9, a, b, d;
+            vis_ConnectTopology(c, e, &shape, &a, &b, &d);
+            if (shape != SYS_SHAPE_HEXAHEDRON || nodesOf(c, e) != want)
+                first = first ? first : e, wrong++;
+        }
+        EXPECT_EQ(wrong, 0) << "first at " << first;
+        if (row.atShape != -2)
+        {
+            int shape = -9, a, b, d;
+            vis_ConnectTopology(c, kAt, &shape, &a, &b, &d);
+            EXPECT_EQ(shape, row.atShape);
+            if (shape == SYS_SHAPE_TETRAHEDRON)
+                EXPECT_EQ(nodesOf(c, kAt), (std::vector<int>{1, 2, 3, 4}));
+        }
+        if (row.count == kElems)
+        {
+            const int ids[4] = {1, kAt + 1, kElems - 1, kElems};
+            int two[4], three[4];
+            vis_ConnectElemAssoc(c, 2, 4, ids, two);
+            vis_ConnectElemAssoc(c, 3, 4, ids, three);
+            EXPECT_EQ(std::vector<int>(two, two + 4), (std::vector<int>{3, 3, 3, 8}));
+            EXPECT_EQ(std::vector<int>(three, three + 4), (std::vector<int>{4, 4, 4, 4}));
+        }
+        vis_ConnectEnd(c);
+    }
+}
+
 } // namespace test_connect_file
