@@ -979,4 +979,82 @@ TEST(KitConnectFile, ElementRunsBrokenAnywhereReadAsElementByElement)
     }
 }
 
+// A binary file cut short while it is read (another program writing it
+// again) fails as a file that was short from the start: the element
+// records read whole before the cut are kept and nothing past it is read.
+// The cut is made from the error handler, called when element 3 is refused
+// near the start, and lies far past the first part of the file the reader
+// holds then.
+namespace cutwhileread
+{
+std::string g_path;
+off_t g_size = 0;
+int g_cuts = 0;
+void cutFile(const char*, int, const char*)
+{
+    if (!g_path.empty() && truncate(g_path.c_str(), g_size) == 0)
+        g_cuts++;
+    g_path.clear();
+}
+} // namespace cutwhileread
+
+TEST(KitConnectFile, BinaryFileCutWhileReadFailsAsAShortFile)
+{
+    using namespace elemruns;
+    using namespace cutwhileread;
+    const int ne = 200000;
+    int refusedCount = 0;
+    vis_ElemNodeNum(SYS_SHAPE_HEXAHEDRON, 2, 0x10000, 0, &refusedCount);
+    std::string s;
+    words(s, {1, kNodes, ne, 2, 447, 0, 0});
+    words(s, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    for (int i = 1; i <= kNodes; i++)
+    {
+        const float x[3] = {(float)i, 1.f, 2.f};
+        words(s, {i});
+        s.append((const char*)x, sizeof x);
+    }
+    for (int e = 1; e <= ne; e++)
+        if (e == 3)
+            hexRecord(s, e, 0x10000, refusedCount);
+        else
+            hexRecord(s, e);
+    words(s, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    const size_t fourth = (7 + 16) * 4 + kNodes * 16 + 2 * 56 + 24 + 4 * (size_t)refusedCount;
+    /* cut inside a node list and right after a record's number */
+    for (size_t cut : {fourth + 56 * 110000 + 36, fourth + 56 * 150001 + 4})
+    {
+        SCOPED_TRACE(cut);
+        ASSERT_LT(cut, s.size());
+        corvex_test::TempFolder dir("cutread");
+        const std::string path = dir.Path("c.bin");
+        spit(path, s);
+        g_path = path;
+        g_size = (off_t)cut;
+        g_cuts = 0;
+        vut_ErrorHandler previous = nullptr;
+        vut_getErrorHandler(&previous);
+        vut_setErrorHandler(cutFile);
+        vis_Connect* c = vis_ConnectBegin();
+        vis_ConnectRead(c, -2, path.c_str());
+        vut_setErrorHandler(previous);
+        EXPECT_EQ(g_cuts, 1);
+        EXPECT_EQ(vis_ConnectError(c), SYS_ERROR_FORMAT);
+        /* elements 4 on are 56 bytes each */
+        const int whole = 3 + (int)((cut - fourth) / 56);
+        EXPECT_EQ(count(c, SYS_ELEM), whole);
+        int wrong = 0;
+        for (int e = 1; e <= std::min(whole, count(c, SYS_ELEM)); e++)
+        {
+            std::vector<int> want;
+            for (int k = 0; e != 3 && k < 8; k++)
+                want.push_back(nodeOf(e, k));
+            if (nodesOf(c, e) != want)
+                wrong++;
+        }
+        EXPECT_EQ(wrong, 0);
+        vis_ConnectEnd(c);
+    }
+}
+
 } // namespace test_connect_file

@@ -38,7 +38,6 @@ public:
     FileBytes() = default;
     FileBytes(const FileBytes&) = delete;
     FileBytes& operator=(const FileBytes&) = delete;
-    ~FileBytes() { free(p_); }
 
     size_t size() const { return n_; }
     const char* data() const { return p_ ? p_ : ""; }
@@ -74,12 +73,62 @@ public:
         p_[n_] = 0;
     }
 
+    /* A binary file is read a window at a time: the bytes held are a
+       window of the file, refilled as it is read on, so they are parsed
+       while in cache and a large file needs no room of its size. rest is
+       what the file held past the window when it was opened. */
+    void stream(FILE* f, size_t rest)
+    {
+        f_ = f;
+        rest_ = rest;
+    }
+    /* bytes of the file not yet in the window */
+    size_t pending() const { return rest_; }
+    /* the window from byte from on kept (moved to the front), and more read
+       behind it until want bytes are held or the file ends; a file that
+       is shorter than it was ends there. False if out of memory. */
+    bool refill(size_t from, size_t want)
+    {
+        const size_t keep = n_ - from;
+        if (keep > 0 && from > 0)
+            memmove(p_, p_ + from, keep);
+        n_ = keep;
+        const size_t target = std::max(want, kWindow);
+        if (target > n_ && !grow(std::min(target - n_, rest_)))
+            return false;
+        while (n_ < target && rest_ > 0)
+        {
+            const size_t got = fread(p_ + n_, 1, std::min(target - n_, rest_), f_);
+            if (got == 0)
+            {
+                rest_ = 0;
+                break;
+            }
+            n_ += got;
+            rest_ -= got;
+        }
+        if (p_)
+            p_[n_] = 0;
+        return true;
+    }
+    ~FileBytes()
+    {
+        free(p_);
+        if (f_)
+            fclose(f_);
+    }
+
 private:
+    static constexpr size_t kWindow = 256 * 1024;
     char* p_ = NULL;
     size_t n_ = 0, cap_ = 0;
+    FILE* f_ = NULL;
+    size_t rest_ = 0;
 };
 
-bool slurp(const char* path, FileBytes& data)
+/* window: a file of known size is read a window at a time (binary mesh
+   files, whose reader asks for the bytes it needs) */
+bool slurp(const char* path, FileBytes& data, bool window = false)
 {
     FILE* f = fopen(path, "rb");
     if (!f)
@@ -92,6 +141,11 @@ bool slurp(const char* path, FileBytes& data)
         size = ftell(f);
         if (fseek(f, 0, SEEK_SET) != 0)
             size = -1;
+    }
+    if (window && size > 0)
+    {
+        data.stream(f, (size_t)size);
+        return data.refill(0, 0);
     }
     bool ok = true;
     if (size > 0)
@@ -122,13 +176,24 @@ bool slurp(const char* path, FileBytes& data)
 /* numbers of a file held in memory, as text tokens or as binary values */
 struct Src
 {
-    const FileBytes& d;
+    FileBytes& d;
     size_t pos = 0;
     bool text = true;
     bool swap = false;
 
-    explicit Src(const FileBytes& data) : d(data) {}
-    size_t left() const { return d.size() - pos; }
+    explicit Src(FileBytes& data) : d(data) {}
+    /* bytes of the file from pos on, held or not */
+    size_t left() const { return d.size() - pos + d.pending(); }
+    /* are the next n bytes held (read into the window if they are not) */
+    bool need(size_t n)
+    {
+        if (d.size() - pos >= n)
+            return true;
+        if (d.pending() == 0 || n > left() || !d.refill(pos, n))
+            return false;
+        pos = 0;
+        return d.size() >= n;
+    }
 
     void skipSpace()
     {
@@ -139,7 +204,7 @@ struct Src
     {
         if (!text)
         {
-            if (left() < 4)
+            if (!need(4))
                 return false;
             memcpy(&v, d.data() + pos, 4);
             if (swap)
@@ -162,7 +227,7 @@ struct Src
     {
         if (!text)
         {
-            if (left() < 4)
+            if (!need(4))
                 return false;
             memcpy(&v, d.data() + pos, 4);
             if (swap)
@@ -180,7 +245,7 @@ struct Src
     {
         if (!text)
         {
-            if (left() < 8)
+            if (!need(8))
                 return false;
             memcpy(&v, d.data() + pos, 8);
             if (swap)
@@ -202,7 +267,7 @@ struct Src
         /* binary words in one piece: the same values, one test for all */
         if (!text && n >= 0)
         {
-            if (left() / 4 < (size_t)n)
+            if (left() / 4 < (size_t)n || !need(4 * (size_t)n))
                 return false;
             memcpy(v, d.data() + pos, 4 * (size_t)n);
             if (swap)
@@ -219,7 +284,7 @@ struct Src
        lie; NULL (nothing taken) for any other file or when fewer are left */
     const char* take(size_t n)
     {
-        if (text || swap || left() < n)
+        if (text || swap || !need(n))
             return NULL;
         const char* p = d.data() + pos;
         pos += n;
@@ -361,7 +426,8 @@ bool readAssoc(vis_Connect* c, Src& s, int nn, int ne)
             if (runs && !s.text && !s.swap && runlen > 0 && runhead == h[0] &&
                 runtype == h[2])
             {
-                const size_t lim = std::min(s.left() / 16, kRun - runlen);
+                s.need(16);
+                const size_t lim = std::min((s.d.size() - s.pos) / 16, kRun - runlen);
                 const char* p = s.d.data() + s.pos;
                 int next = runfirst + (int)runlen;
                 size_t k = 0;
@@ -509,6 +575,8 @@ bool readNames(vis_Connect* c, Src& s)
         }
         else
         {
+            if (!s.need((size_t)len))
+                return false;
             name.assign(s.d.data() + s.pos, (size_t)len);
             s.pos += (size_t)len;
         }
@@ -516,7 +584,7 @@ bool readNames(vis_Connect* c, Src& s)
     }
 }
 
-void readMesh(vis_Connect* c, const FileBytes& data, bool text)
+void readMesh(vis_Connect* c, FileBytes& data, bool text)
 {
     Src s(data);
     s.text = text;
@@ -778,7 +846,7 @@ void readBinarySTL(vis_Connect* c, const char* path)
         fail(c, SYS_ERROR_FORMAT);
 }
 
-void readSTL(vis_Connect* c, const char* path, const FileBytes& data)
+void readSTL(vis_Connect* c, const char* path, FileBytes& data)
 {
     size_t head = std::min<size_t>(256, data.size());
     for (size_t k = 0; k < head; k++)
@@ -865,7 +933,7 @@ bool objRef(const char* w, int numv, int numvn, int* v, int* vn, bool* isnum)
     return true;
 }
 
-void readOBJ(vis_Connect* c, const FileBytes& data)
+void readOBJ(vis_Connect* c, FileBytes& data)
 {
     Src s(data);
     std::string line;
@@ -1054,7 +1122,7 @@ void readNoboite(vis_Connect* c, const char* path)
     }
 }
 
-void readSurf19(vis_Connect* c, const FileBytes& data)
+void readSurf19(vis_Connect* c, FileBytes& data)
 {
     Src s(data);
     std::string line;
@@ -1227,7 +1295,7 @@ void vis_ConnectRead(vis_Connect* c, int type, const char* path)
         break;
     }
     FileBytes data;
-    if (!slurp(path, data))
+    if (!slurp(path, data, type == -2))
         return fail(c, SYS_ERROR_FILE);
     switch (type)
     {
