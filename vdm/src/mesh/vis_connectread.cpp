@@ -173,7 +173,8 @@ bool slurp(const char* path, FileBytes& data, bool window = false)
     return ok;
 }
 
-/* numbers of a file held in memory, as text tokens or as binary values */
+/* numbers of a file held in memory (whole, or a window at a time), as text
+   tokens or as binary values */
 struct Src
 {
     FileBytes& d;
@@ -189,10 +190,12 @@ struct Src
     {
         if (d.size() - pos >= n)
             return true;
-        if (d.pending() == 0 || n > left() || !d.refill(pos, n))
+        if (d.pending() == 0 || n > left())
             return false;
+        /* the window starts at pos from now on, even when room ran out */
+        const bool room = d.refill(pos, n);
         pos = 0;
-        return d.size() >= n;
+        return room && d.size() >= n;
     }
 
     void skipSpace()
