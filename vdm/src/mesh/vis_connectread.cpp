@@ -186,10 +186,10 @@ struct Src
     /* bytes of the file from pos on, held or not */
     size_t left() const { return d.size() - pos + d.pending(); }
     /* are the next n bytes held (read into the window if they are not) */
-    bool need(size_t n)
+    bool need(size_t n) { return d.size() - pos >= n || needMore(n); }
+    /* the rare part of need, kept out of the parsing loops */
+    __attribute__((noinline)) bool needMore(size_t n)
     {
-        if (d.size() - pos >= n)
-            return true;
         if (d.pending() == 0 || n > left())
             return false;
         /* the window starts at pos from now on, even when room ran out */
