@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -740,6 +741,66 @@ TEST(KitState, WholeArraysKeepMarkedEntitiesAcrossTheirChunks)
             }
         }
         EXPECT_EQ(wrong, 0);
+    }
+}
+
+// The whole-array copy drops tiny values by the same rule as the single
+// stores: values on either side of the limit, of both signs, in every place
+// of every group of values the copy takes at once, at chunk ends included.
+TEST(KitState, WholeArraysDropTinyValuesAsSingleStoresDo)
+{
+    const float f = (float)1e-37;
+    const float table[] = {f,
+                           -f,
+                           std::nextafter(f, 0.f),
+                           -std::nextafter(f, 0.f),
+                           std::nextafter(f, 1.f),
+                           -std::nextafter(f, 1.f),
+                           1e-38f,
+                           -1e-38f,
+                           std::numeric_limits<float>::denorm_min(),
+                           -std::numeric_limits<float>::min(),
+                           0.f,
+                           -0.f,
+                           2e-37f,
+                           -1.5f,
+                           std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity(),
+                           std::numeric_limits<float>::quiet_NaN(),
+                           3.25f,
+                           -1e30f};
+    const int nt = (int)(sizeof table / sizeof table[0]); // prime: every value meets every place
+    const int n = 2100;
+    for (int datatype : {SYS_SCALAR, SYS_VECTOR})
+    {
+        SCOPED_TRACE(datatype);
+        const int nval = datatype == SYS_SCALAR ? 1 : 3;
+        std::vector<float> values((size_t)n * nval);
+        for (size_t i = 0; i < values.size(); i++)
+            values[i] = table[i % nt];
+        State whole, single;
+        vis_StateDef(whole.s, n, SYS_NODE, 0, datatype);
+        vis_StateDef(single.s, n, SYS_NODE, 0, datatype);
+        vis_StateSetDataArray(whole.s, 0, nullptr, values.data());
+        for (int k = 1; k <= n; k++)
+            vis_StateSetData(single.s, k, &values[(size_t)(k - 1) * nval]);
+        std::vector<int> ids(n);
+        for (int i = 0; i < n; i++)
+            ids[i] = i + 1;
+        // read in double: the float read drops tiny values again on the way out
+        std::vector<double> a(values.size()), b(values.size());
+        vis_StateDatadv(whole.s, n, ids.data(), a.data());
+        vis_StateDatadv(single.s, n, ids.data(), b.data());
+        int differ = 0, zeros = 0;
+        for (size_t i = 0; i < a.size(); i++)
+        {
+            differ += std::memcmp(&a[i], &b[i], sizeof(double)) != 0;
+            zeros += a[i] == 0.f && values[i] != 0.f;
+        }
+        EXPECT_EQ(differ, 0);
+        // the limit lies inside the table: some values are dropped, not all
+        EXPECT_GT(zeros, 0);
+        EXPECT_LT(zeros, n * nval / 2);
     }
 }
 
