@@ -3,6 +3,7 @@
 #include "vis_gridfun.h"
 #include "vis_shape.h"
 #include "vis_state.h"
+#include "vis_stateops.h"
 #include "vut_err.h"
 #include "vut_mem.h"
 
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -802,6 +804,102 @@ TEST(KitState, WholeArraysDropTinyValuesAsSingleStoresDo)
         EXPECT_GT(zeros, 0);
         EXPECT_LT(zeros, n * nval / 2);
     }
+}
+
+// Extents of whole scalar and vector states, against the plain rule taken
+// entity by entity in order (a value at or past a bound replaces it, so of
+// two zeros the later one is kept): entities without data among them, NaN,
+// infinities, zeros of both signs, every count around groups of four.
+TEST(KitState, ExtentsKeepTheRuleOfOneEntityAfterAnother)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float palette[] = {0.f, -0.f, 1.5f, -2.25f, inf, -inf, nan, 7.f, -0.f, 0.f};
+    const int32_t minus1 = -1;
+    std::mt19937 rng(188);
+    struct Trial
+    {
+        int nument, datatype;
+        int kinds;   // how many palette entries the values come from
+        int without; // one entity in `without` has no data (0: all have)
+    };
+    std::vector<Trial> trials;
+    for (int datatype : {SYS_SCALAR, SYS_VECTOR})
+    {
+        for (int n = 1; n <= 13; n++)
+            for (int kinds : {2, 6, 10})
+                for (int without : {0, 3})
+                    trials.push_back({n, datatype, kinds, without});
+        for (int kinds : {2, 10})
+            for (int without : {0, 2, 50})
+                for (int rep = 0; rep < 8; rep++)
+                    trials.push_back({2003 + rep, datatype, kinds, without});
+    }
+    int zeros = 0;
+    for (const Trial& t : trials)
+    {
+        const int nval = t.datatype == SYS_SCALAR ? 1 : 3;
+        std::vector<float> values((size_t)t.nument * nval);
+        std::vector<bool> has((size_t)t.nument, true);
+        for (float& v : values)
+            v = palette[rng() % (unsigned)t.kinds];
+        for (int e = 0; e < t.nument; e++)
+            if (t.without && rng() % (unsigned)t.without == 0)
+            {
+                has[(size_t)e] = false;
+                std::memcpy(&values[(size_t)e * nval], &minus1, sizeof minus1);
+            }
+        State st;
+        vis_StateDef(st.s, t.nument, SYS_NODE, 0, t.datatype);
+        vis_StateSetDataArray(st.s, 0, nullptr, values.data());
+        // stores turn -0 into 0: the values go straight into the storage too
+        for (int e = 0; e < t.nument; e++)
+            if (has[(size_t)e])
+                std::memcpy(st.s->realf + (size_t)(e + 1) * nval, &values[(size_t)e * nval],
+                            nval * sizeof(float));
+        float want[6], got[6];
+        bool any = false;
+        for (int j = 0; j < nval; j++)
+        {
+            want[j] = inf;
+            want[nval + j] = -inf;
+        }
+        for (int e = 0; e < t.nument; e++)
+        {
+            if (!has[(size_t)e])
+                continue;
+            any = true;
+            for (int j = 0; j < nval; j++)
+            {
+                const float v = values[(size_t)e * nval + j];
+                want[j] = v <= want[j] ? v : want[j];
+                want[nval + j] = v >= want[nval + j] ? v : want[nval + j];
+            }
+        }
+        for (int j = 0; j < nval; j++)
+        {
+            if (want[j] > want[nval + j])
+                want[j] = want[nval + j] = nan;
+            zeros += want[j] == 0.f;
+        }
+        // nothing with data leaves the caller's array as it was
+        for (float& v : got)
+            v = 123.f;
+        if (!any)
+            for (float& v : want)
+                v = 123.f;
+        vis_StateExtent(st.s, nullptr, got);
+        for (int k = 0; k < 2 * nval; k++)
+        {
+            const bool same = std::isnan(want[k])
+                                  ? std::isnan(got[k])
+                                  : std::memcmp(&want[k], &got[k], sizeof(float)) == 0;
+            EXPECT_TRUE(same) << "entities " << t.nument << " values " << nval << " bound " << k
+                              << ": " << got[k] << " for " << want[k];
+        }
+    }
+    // the trials meet bounds of zero often, where the order decides the sign
+    EXPECT_GT(zeros, 100);
 }
 
 } // namespace test_state
