@@ -3,6 +3,7 @@
 #include "vis_gridfun.h"
 #include "vis_shape.h"
 #include "vis_state.h"
+#include "vis_state_impl.h"
 #include "vis_stateops.h"
 #include "vut_err.h"
 #include "vut_mem.h"
@@ -900,6 +901,68 @@ TEST(KitState, ExtentsKeepTheRuleOfOneEntityAfterAnother)
     }
     // the trials meet bounds of zero often, where the order decides the sign
     EXPECT_GT(zeros, 100);
+}
+
+// A whole array stores what single stores of its unmarked entities store,
+// flags included, whichever instruction set the copy uses: markers at the
+// first and last places of the groups of values taken at once, in the last
+// group of a chunk (which overlaps the one before it), at the last entity,
+// and chunks without any between them.
+TEST(KitState, WholeArraysStoreAsSingleStoresOnEveryInstructionSet)
+{
+    struct Baseline
+    {
+        explicit Baseline(bool on) { vis_stateimpl::keepBaselineCopies(on); }
+        ~Baseline() { vis_stateimpl::keepBaselineCopies(false); }
+    };
+    struct Row
+    {
+        int datatype, n;
+        std::vector<int> marked; // 0-based entities
+        int inner;               // an entity whose second value has the marker's bits, or -1
+    };
+    const std::vector<Row> rows = {
+        {SYS_SCALAR, 7003, {1024, 1039, 2055, 2056, 4095, 6994, 7002}, -1},
+        {SYS_VECTOR, 5000, {682, 1363, 1710, 1711, 4999}, 7 * 341 + 100},
+    };
+    const float f = (float)1e-37;
+    const float odd[] = {f, -f, std::nextafter(f, 1.f), -std::nextafter(f, 1.f), 1e-38f, -0.f};
+    const int32_t minus1 = -1;
+    for (bool baseline : {false, true})
+        for (const Row& r : rows)
+        {
+            SCOPED_TRACE((baseline ? "baseline " : "best ") + std::to_string(r.datatype));
+            Baseline only(baseline);
+            const int nval = r.datatype == SYS_SCALAR ? 1 : 3;
+            std::vector<float> values((size_t)r.n * nval);
+            for (size_t i = 0; i < values.size(); i++)
+                values[i] = i % 13 < 6 ? odd[i % 13] : 0.25f * (float)i - 100.f;
+            std::vector<bool> mk((size_t)r.n, false);
+            for (int k : r.marked)
+            {
+                mk[(size_t)k] = true;
+                std::memcpy(&values[(size_t)k * nval], &minus1, sizeof minus1);
+            }
+            if (r.inner >= 0)
+                std::memcpy(&values[(size_t)r.inner * nval + 1], &minus1, sizeof minus1);
+            State whole, single;
+            vis_StateDef(whole.s, r.n, SYS_NODE, 0, r.datatype);
+            vis_StateDef(single.s, r.n, SYS_NODE, 0, r.datatype);
+            vis_StateSetDataArray(whole.s, 0, nullptr, values.data());
+            for (int k = 0; k < r.n; k++)
+                if (!mk[(size_t)k])
+                    vis_StateSetData(single.s, k + 1, &values[(size_t)k * nval]);
+            std::vector<int> ids(r.n), fw(r.n), fs(r.n);
+            for (int i = 0; i < r.n; i++)
+                ids[i] = i + 1;
+            vis_StateDataStat(whole.s, r.n, ids.data(), fw.data());
+            vis_StateDataStat(single.s, r.n, ids.data(), fs.data());
+            EXPECT_EQ(fw, fs);
+            EXPECT_EQ(std::count(fw.begin(), fw.end(), 0), (long)r.marked.size());
+            // the storage itself, marked entities and the unused place 0 included
+            const size_t room = (size_t)(r.n + 1) * nval;
+            EXPECT_EQ(std::memcmp(whole.s->realf, single.s->realf, room * sizeof(float)), 0);
+        }
 }
 
 } // namespace test_state

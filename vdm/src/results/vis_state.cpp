@@ -20,6 +20,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define VIS_STATE_AVX2 1
+#include <immintrin.h>
+#endif
 
 namespace vis_stateimpl
 {
@@ -541,6 +545,57 @@ bool copyFlat(float* to, const float* from, int64_t total, float tiny)
     return true;
 }
 
+#if defined(VIS_STATE_AVX2)
+/* copyFlat with sixteen values a step, where the processor has AVX2 */
+__attribute__((target("avx2"))) bool copyFlatAvx2(float* to, const float* from, int64_t total,
+                                                  float tiny)
+{
+    if (total < 16)
+        return copyFlat(to, from, total, tiny);
+    const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
+    const __m256 limit = _mm256_set1_ps(tiny);
+    const __m256i marker = _mm256_set1_epi32(-1);
+    for (int64_t i = 0;; i += 16)
+    {
+        if (i + 16 > total)
+            i = total - 16;
+        __m256 a = _mm256_loadu_ps(from + i), b = _mm256_loadu_ps(from + i + 8);
+        const __m256i hit =
+            _mm256_or_si256(_mm256_cmpeq_epi32(_mm256_castps_si256(a), marker),
+                            _mm256_cmpeq_epi32(_mm256_castps_si256(b), marker));
+        if (!_mm256_testz_si256(hit, hit))
+            return false;
+        a = _mm256_andnot_ps(_mm256_cmp_ps(_mm256_and_ps(a, magnitude), limit, _CMP_LE_OQ), a);
+        b = _mm256_andnot_ps(_mm256_cmp_ps(_mm256_and_ps(b, magnitude), limit, _CMP_LE_OQ), b);
+        _mm256_storeu_ps(to + i, a);
+        _mm256_storeu_ps(to + i + 8, b);
+        if (i + 16 >= total)
+            return true;
+    }
+}
+#endif
+
+bool baselineCopies = false;
+
+void keepBaselineCopies(bool on)
+{
+    baselineCopies = on;
+}
+
+using FlatCopy = bool (*)(float*, const float*, int64_t, float);
+
+/* The build is chosen at the call, not by the loader (a loader-time
+   resolver runs before the library's calls are bound). */
+FlatCopy flatCopier()
+{
+#if defined(VIS_STATE_AVX2)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2 && !baselineCopies)
+        return copyFlatAvx2;
+#endif
+    return copyFlat;
+}
+
 /* Real values of a plain layout, entity after entity, straight into the
    storage: what store() does for each, without its checks per entity (the
    caller made them once). An entity whose first value has the bits of an
@@ -571,11 +626,12 @@ bool storeRun(vis_State* s, int n, const int* ids, const float* values)
         /* the flags of flat chunks are set in one stretch, when a marked
            chunk or the end is reached */
         int flat0 = 0;
+        const FlatCopy copy = flatCopier();
         for (int i0 = 0; i0 < count; i0 += chunk)
         {
             const int i1 = count - i0 > chunk ? i0 + chunk : count;
             const int64_t total = (int64_t)(i1 - i0) * nval;
-            if (copyFlat(rf + (int64_t)(i0 + 1) * nval, values + (int64_t)i0 * nval, total, tiny))
+            if (copy(rf + (int64_t)(i0 + 1) * nval, values + (int64_t)i0 * nval, total, tiny))
                 continue;
             memset(s->dataflag + 1 + flat0, 1, (size_t)(i0 - flat0));
             flat0 = i1;
