@@ -3,6 +3,8 @@
 #include "vis_gridfun.h"
 #include "vis_shape.h"
 #include "vis_state.h"
+#include "vis_state_impl.h"
+#include "vis_stateops.h"
 #include "vut_err.h"
 #include "vut_mem.h"
 
@@ -13,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -741,6 +745,224 @@ TEST(KitState, WholeArraysKeepMarkedEntitiesAcrossTheirChunks)
         }
         EXPECT_EQ(wrong, 0);
     }
+}
+
+// The whole-array copy drops tiny values by the same rule as the single
+// stores: values on either side of the limit, of both signs, in every place
+// of every group of values the copy takes at once, at chunk ends included.
+TEST(KitState, WholeArraysDropTinyValuesAsSingleStoresDo)
+{
+    const float f = (float)1e-37;
+    const float table[] = {f,
+                           -f,
+                           std::nextafter(f, 0.f),
+                           -std::nextafter(f, 0.f),
+                           std::nextafter(f, 1.f),
+                           -std::nextafter(f, 1.f),
+                           1e-38f,
+                           -1e-38f,
+                           std::numeric_limits<float>::denorm_min(),
+                           -std::numeric_limits<float>::min(),
+                           0.f,
+                           -0.f,
+                           2e-37f,
+                           -1.5f,
+                           std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity(),
+                           std::numeric_limits<float>::quiet_NaN(),
+                           3.25f,
+                           -1e30f};
+    const int nt = (int)(sizeof table / sizeof table[0]); // prime: every value meets every place
+    const int n = 2100;
+    for (int datatype : {SYS_SCALAR, SYS_VECTOR})
+    {
+        SCOPED_TRACE(datatype);
+        const int nval = datatype == SYS_SCALAR ? 1 : 3;
+        std::vector<float> values((size_t)n * nval);
+        for (size_t i = 0; i < values.size(); i++)
+            values[i] = table[i % nt];
+        State whole, single;
+        vis_StateDef(whole.s, n, SYS_NODE, 0, datatype);
+        vis_StateDef(single.s, n, SYS_NODE, 0, datatype);
+        vis_StateSetDataArray(whole.s, 0, nullptr, values.data());
+        for (int k = 1; k <= n; k++)
+            vis_StateSetData(single.s, k, &values[(size_t)(k - 1) * nval]);
+        std::vector<int> ids(n);
+        for (int i = 0; i < n; i++)
+            ids[i] = i + 1;
+        // read in double: the float read drops tiny values again on the way out
+        std::vector<double> a(values.size()), b(values.size());
+        vis_StateDatadv(whole.s, n, ids.data(), a.data());
+        vis_StateDatadv(single.s, n, ids.data(), b.data());
+        int differ = 0, zeros = 0;
+        for (size_t i = 0; i < a.size(); i++)
+        {
+            differ += std::memcmp(&a[i], &b[i], sizeof(double)) != 0;
+            zeros += a[i] == 0.f && values[i] != 0.f;
+        }
+        EXPECT_EQ(differ, 0);
+        // the limit lies inside the table: some values are dropped, not all
+        EXPECT_GT(zeros, 0);
+        EXPECT_LT(zeros, n * nval / 2);
+    }
+}
+
+// Extents of whole scalar and vector states, against the plain rule taken
+// entity by entity in order (a value at or past a bound replaces it, so of
+// two zeros the later one is kept): entities without data among them, NaN,
+// infinities, zeros of both signs, every count around groups of four.
+TEST(KitState, ExtentsKeepTheRuleOfOneEntityAfterAnother)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float palette[] = {0.f, -0.f, 1.5f, -2.25f, inf, -inf, nan, 7.f, -0.f, 0.f};
+    const int32_t minus1 = -1;
+    std::mt19937 rng(188);
+    struct Trial
+    {
+        int nument, datatype;
+        int kinds;   // how many palette entries the values come from
+        int without; // one entity in `without` has no data (0: all have)
+    };
+    std::vector<Trial> trials;
+    for (int datatype : {SYS_SCALAR, SYS_VECTOR})
+    {
+        for (int n = 1; n <= 13; n++)
+            for (int kinds : {2, 6, 10})
+                for (int without : {0, 3})
+                    trials.push_back({n, datatype, kinds, without});
+        for (int kinds : {2, 10})
+            for (int without : {0, 2, 50})
+                for (int rep = 0; rep < 8; rep++)
+                    trials.push_back({2003 + rep, datatype, kinds, without});
+    }
+    int zeros = 0;
+    for (const Trial& t : trials)
+    {
+        const int nval = t.datatype == SYS_SCALAR ? 1 : 3;
+        std::vector<float> values((size_t)t.nument * nval);
+        std::vector<bool> has((size_t)t.nument, true);
+        for (float& v : values)
+            v = palette[rng() % (unsigned)t.kinds];
+        for (int e = 0; e < t.nument; e++)
+            if (t.without && rng() % (unsigned)t.without == 0)
+            {
+                has[(size_t)e] = false;
+                std::memcpy(&values[(size_t)e * nval], &minus1, sizeof minus1);
+            }
+        State st;
+        vis_StateDef(st.s, t.nument, SYS_NODE, 0, t.datatype);
+        vis_StateSetDataArray(st.s, 0, nullptr, values.data());
+        // stores turn -0 into 0: the values go straight into the storage too
+        for (int e = 0; e < t.nument; e++)
+            if (has[(size_t)e])
+                std::memcpy(st.s->realf + (size_t)(e + 1) * nval, &values[(size_t)e * nval],
+                            nval * sizeof(float));
+        float want[6], got[6];
+        bool any = false;
+        for (int j = 0; j < nval; j++)
+        {
+            want[j] = inf;
+            want[nval + j] = -inf;
+        }
+        for (int e = 0; e < t.nument; e++)
+        {
+            if (!has[(size_t)e])
+                continue;
+            any = true;
+            for (int j = 0; j < nval; j++)
+            {
+                const float v = values[(size_t)e * nval + j];
+                want[j] = v <= want[j] ? v : want[j];
+                want[nval + j] = v >= want[nval + j] ? v : want[nval + j];
+            }
+        }
+        for (int j = 0; j < nval; j++)
+        {
+            if (want[j] > want[nval + j])
+                want[j] = want[nval + j] = nan;
+            zeros += want[j] == 0.f;
+        }
+        // nothing with data leaves the caller's array as it was
+        for (float& v : got)
+            v = 123.f;
+        if (!any)
+            for (float& v : want)
+                v = 123.f;
+        vis_StateExtent(st.s, nullptr, got);
+        for (int k = 0; k < 2 * nval; k++)
+        {
+            const bool same = std::isnan(want[k])
+                                  ? std::isnan(got[k])
+                                  : std::memcmp(&want[k], &got[k], sizeof(float)) == 0;
+            EXPECT_TRUE(same) << "entities " << t.nument << " values " << nval << " bound " << k
+                              << ": " << got[k] << " for " << want[k];
+        }
+    }
+    // the trials meet bounds of zero often, where the order decides the sign
+    EXPECT_GT(zeros, 100);
+}
+
+// A whole array stores what single stores of its unmarked entities store,
+// flags included, whichever instruction set the copy uses: markers at the
+// first and last places of the groups of values taken at once, in the last
+// group of a chunk (which overlaps the one before it), at the last entity,
+// and chunks without any between them.
+TEST(KitState, WholeArraysStoreAsSingleStoresOnEveryInstructionSet)
+{
+    struct Baseline
+    {
+        explicit Baseline(bool on) { vis_stateimpl::keepBaselineCopies(on); }
+        ~Baseline() { vis_stateimpl::keepBaselineCopies(false); }
+    };
+    struct Row
+    {
+        int datatype, n;
+        std::vector<int> marked; // 0-based entities
+        int inner;               // an entity whose second value has the marker's bits, or -1
+    };
+    const std::vector<Row> rows = {
+        {SYS_SCALAR, 7003, {1024, 1039, 2055, 2056, 4095, 6994, 7002}, -1},
+        {SYS_VECTOR, 5000, {682, 1363, 1710, 1711, 4999}, 7 * 341 + 100},
+    };
+    const float f = (float)1e-37;
+    const float odd[] = {f, -f, std::nextafter(f, 1.f), -std::nextafter(f, 1.f), 1e-38f, -0.f};
+    const int32_t minus1 = -1;
+    for (bool baseline : {false, true})
+        for (const Row& r : rows)
+        {
+            SCOPED_TRACE((baseline ? "baseline " : "best ") + std::to_string(r.datatype));
+            Baseline only(baseline);
+            const int nval = r.datatype == SYS_SCALAR ? 1 : 3;
+            std::vector<float> values((size_t)r.n * nval);
+            for (size_t i = 0; i < values.size(); i++)
+                values[i] = i % 13 < 6 ? odd[i % 13] : 0.25f * (float)i - 100.f;
+            std::vector<bool> mk((size_t)r.n, false);
+            for (int k : r.marked)
+            {
+                mk[(size_t)k] = true;
+                std::memcpy(&values[(size_t)k * nval], &minus1, sizeof minus1);
+            }
+            if (r.inner >= 0)
+                std::memcpy(&values[(size_t)r.inner * nval + 1], &minus1, sizeof minus1);
+            State whole, single;
+            vis_StateDef(whole.s, r.n, SYS_NODE, 0, r.datatype);
+            vis_StateDef(single.s, r.n, SYS_NODE, 0, r.datatype);
+            vis_StateSetDataArray(whole.s, 0, nullptr, values.data());
+            for (int k = 0; k < r.n; k++)
+                if (!mk[(size_t)k])
+                    vis_StateSetData(single.s, k + 1, &values[(size_t)k * nval]);
+            std::vector<int> ids(r.n), fw(r.n), fs(r.n);
+            for (int i = 0; i < r.n; i++)
+                ids[i] = i + 1;
+            vis_StateDataStat(whole.s, r.n, ids.data(), fw.data());
+            vis_StateDataStat(single.s, r.n, ids.data(), fs.data());
+            EXPECT_EQ(fw, fs);
+            EXPECT_EQ(std::count(fw.begin(), fw.end(), 0), (long)r.marked.size());
+            // the storage itself, marked entities and the unused place 0 included
+            const size_t room = (size_t)(r.n + 1) * nval;
+            EXPECT_EQ(std::memcmp(whole.s->realf, single.s->realf, room * sizeof(float)), 0);
+        }
 }
 
 } // namespace test_state

@@ -17,6 +17,14 @@
 
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define VIS_STATE_AVX2 1
+#include <immintrin.h>
+#endif
+
 namespace vis_stateimpl
 {
 void fail(vis_State* s, const char* name, int code, const char* format, ...)
@@ -492,6 +500,102 @@ template <class T> void store(vis_State* s, int id, const T* values, const char*
     s->dataflag[id] = 1;
 }
 
+/* Copies total values with the rule of narrow() (the two agree on every
+   float but signalling NaNs, which a flat copy keeps as they are), unless
+   some value has the bits of an integer -1: then it stops early, having
+   stored a part, and returns false. The look and the copy are one pass, so
+   the values cross memory once. */
+bool copyFlat(float* to, const float* from, int64_t total, float tiny)
+{
+    int64_t i = 0;
+#if defined(__SSE2__)
+    if (total >= 8)
+    {
+        const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+        const __m128 limit = _mm_set1_ps(tiny);
+        const __m128i marker = _mm_set1_epi32(-1);
+        for (;; i += 8)
+        {
+            /* the last group ends at the end, overlapping the one before:
+               those values are looked at and stored twice, alike */
+            if (i + 8 > total)
+                i = total - 8;
+            __m128 a = _mm_loadu_ps(from + i), b = _mm_loadu_ps(from + i + 4);
+            const __m128i hit = _mm_or_si128(_mm_cmpeq_epi32(_mm_castps_si128(a), marker),
+                                             _mm_cmpeq_epi32(_mm_castps_si128(b), marker));
+            if (_mm_movemask_epi8(hit))
+                return false;
+            a = _mm_andnot_ps(_mm_cmple_ps(_mm_and_ps(a, magnitude), limit), a);
+            b = _mm_andnot_ps(_mm_cmple_ps(_mm_and_ps(b, magnitude), limit), b);
+            _mm_storeu_ps(to + i, a);
+            _mm_storeu_ps(to + i + 4, b);
+            if (i + 8 >= total)
+                return true;
+        }
+    }
+#endif
+    for (; i < total; i++)
+    {
+        uint32_t bits;
+        memcpy(&bits, from + i, sizeof bits);
+        if (bits == 0xffffffffu)
+            return false;
+        to[i] = fabsf(from[i]) <= tiny ? 0.0f : from[i];
+    }
+    return true;
+}
+
+#if defined(VIS_STATE_AVX2)
+/* copyFlat with sixteen values a step, where the processor has AVX2 */
+__attribute__((target("avx2"))) bool copyFlatAvx2(float* to, const float* from, int64_t total,
+                                                  float tiny)
+{
+    if (total < 16)
+        return copyFlat(to, from, total, tiny);
+    const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
+    const __m256 limit = _mm256_set1_ps(tiny);
+    const __m256i marker = _mm256_set1_epi32(-1);
+    for (int64_t i = 0;; i += 16)
+    {
+        if (i + 16 > total)
+            i = total - 16;
+        __m256 a = _mm256_loadu_ps(from + i), b = _mm256_loadu_ps(from + i + 8);
+        const __m256i hit =
+            _mm256_or_si256(_mm256_cmpeq_epi32(_mm256_castps_si256(a), marker),
+                            _mm256_cmpeq_epi32(_mm256_castps_si256(b), marker));
+        if (!_mm256_testz_si256(hit, hit))
+            return false;
+        a = _mm256_andnot_ps(_mm256_cmp_ps(_mm256_and_ps(a, magnitude), limit, _CMP_LE_OQ), a);
+        b = _mm256_andnot_ps(_mm256_cmp_ps(_mm256_and_ps(b, magnitude), limit, _CMP_LE_OQ), b);
+        _mm256_storeu_ps(to + i, a);
+        _mm256_storeu_ps(to + i + 8, b);
+        if (i + 16 >= total)
+            return true;
+    }
+}
+#endif
+
+bool baselineCopies = false;
+
+void keepBaselineCopies(bool on)
+{
+    baselineCopies = on;
+}
+
+using FlatCopy = bool (*)(float*, const float*, int64_t, float);
+
+/* The build is chosen at the call, not by the loader (a loader-time
+   resolver runs before the library's calls are bound). */
+FlatCopy flatCopier()
+{
+#if defined(VIS_STATE_AVX2)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2 && !baselineCopies)
+        return copyFlatAvx2;
+#endif
+    return copyFlat;
+}
+
 /* Real values of a plain layout, entity after entity, straight into the
    storage: what store() does for each, without its checks per entity (the
    caller made them once). An entity whose first value has the bits of an
@@ -509,52 +613,42 @@ bool storeRun(vis_State* s, int n, const int* ids, const float* values)
         return false;
     if (!n && rf)
     {
-        /* every entity in order: flat copies of chunks small enough to stay
-           in the cache between the look for entities marked as having no
-           values and the copy, so the values cross memory once; a chunk
-           with a marked entity goes entity by entity */
+        /* every entity in order, a chunk at a time: a chunk without a value
+           that has the marker's bits is copied flat; a chunk with one is
+           stored again from its start entity by entity, so what it holds
+           never depends on where in it the look stopped */
         static const float tiny = [] {
             /* the largest float that narrow() turns into 0 */
             float f = (float)1e-37;
             return (double)f > 1e-37 ? nextafterf(f, 0.0f) : f;
         }();
         const int chunk = nval < 1024 ? 1024 / nval : 1;
+        /* the flags of flat chunks are set in one stretch, when a marked
+           chunk or the end is reached */
+        int flat0 = 0;
+        const FlatCopy copy = flatCopier();
         for (int i0 = 0; i0 < count; i0 += chunk)
         {
             const int i1 = count - i0 > chunk ? i0 + chunk : count;
-            const float* from = values + (int64_t)i0 * nval;
             const int64_t total = (int64_t)(i1 - i0) * nval;
-            /* every value is looked at, in a loop the compiler vectorises; a
-               chunk where some value has the marker's bits is looked at
-               again entity by entity */
-            unsigned marked = 0;
-            for (int64_t i = 0; i < total; i++)
-            {
-                uint32_t bits;
-                memcpy(&bits, from + i, sizeof bits);
-                marked |= bits == 0xffffffffu;
-            }
-            if (marked)
-            {
-                for (int i = i0; i < i1; i++)
-                {
-                    const float* v = values + (int64_t)i * nval;
-                    uint32_t bits;
-                    memcpy(&bits, v, sizeof bits);
-                    if (bits == 0xffffffffu)
-                        continue;
-                    const int64_t o = (int64_t)(i + 1) * nval;
-                    for (int j = 0; j < nval; j++)
-                        rf[o + j] = narrow((double)v[j]);
-                    s->dataflag[i + 1] = 1;
-                }
+            if (copy(rf + (int64_t)(i0 + 1) * nval, values + (int64_t)i0 * nval, total, tiny))
                 continue;
+            memset(s->dataflag + 1 + flat0, 1, (size_t)(i0 - flat0));
+            flat0 = i1;
+            for (int i = i0; i < i1; i++)
+            {
+                const float* v = values + (int64_t)i * nval;
+                uint32_t bits;
+                memcpy(&bits, v, sizeof bits);
+                if (bits == 0xffffffffu)
+                    continue;
+                const int64_t o = (int64_t)(i + 1) * nval;
+                for (int j = 0; j < nval; j++)
+                    rf[o + j] = narrow((double)v[j]);
+                s->dataflag[i + 1] = 1;
             }
-            float* to = rf + (int64_t)(i0 + 1) * nval;
-            for (int64_t i = 0; i < total; i++)
-                to[i] = fabsf(from[i]) <= tiny ? 0.0f : from[i];
-            memset(s->dataflag + 1 + i0, 1, (size_t)(i1 - i0));
         }
+        memset(s->dataflag + 1 + flat0, 1, (size_t)(count - flat0));
         return true;
     }
     for (int i = 0; i < count; i++)

@@ -39,6 +39,8 @@ void faceStore(vis_State* s, int id, const float* f, const double* d);
 int64_t faceRead(vis_State* s, int k, float* f, double* d, const char* name, bool* stop);
 int64_t faceReadOne(vis_State* s, int k, int no, float* f, double* d, const char* name);
 void faceNumbers(vis_State* s, int k, int* nchild);
+/* for tests: whole arrays copied with the baseline instruction set only */
+void keepBaselineCopies(bool on);
 } // namespace vis_stateimpl
 
 #endif

@@ -10,7 +10,12 @@
 #include <string.h>
 
 #include <string>
+#include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vis_stateext
 {
@@ -168,6 +173,131 @@ template <int N> bool boundsOf(const vis_State* s, float* lo_out, float* hi_out)
     return any;
 }
 
+#if defined(__SSE2__)
+/* Bounds kept in lanes: each lane holds the value the rule of boundsOf
+   left there and the group of four entities it came from. */
+struct LaneBounds
+{
+    __m128 lo, hi;
+    __m128i lofrom, hifrom;
+};
+
+/* The rule of boundsOf for four values at once: lo takes p where p <= lo,
+   hi where p >= hi. A lane of an entity without data holds a NaN, which
+   no comparison takes. */
+inline void keepBounds(__m128 p, __m128i group, LaneBounds& b)
+{
+    const __m128 tl = _mm_cmple_ps(p, b.lo), th = _mm_cmpge_ps(p, b.hi);
+    b.lo = _mm_or_ps(_mm_and_ps(tl, p), _mm_andnot_ps(tl, b.lo));
+    b.hi = _mm_or_ps(_mm_and_ps(th, p), _mm_andnot_ps(th, b.hi));
+    const __m128i ml = _mm_castps_si128(tl), mh = _mm_castps_si128(th);
+    b.lofrom = _mm_or_si128(_mm_and_si128(ml, group), _mm_andnot_si128(ml, b.lofrom));
+    b.hifrom = _mm_or_si128(_mm_and_si128(mh, group), _mm_andnot_si128(mh, b.hifrom));
+}
+
+/* What boundsOf<N> gives for N = 1 or 3, four entities at a time. Values
+   equal as bounds are equal in their bits but for the two zeros, where the
+   rule keeps the last one met; so the lanes are folded in the order their
+   values lie in the state, and the result is the same to the bit. */
+template <int N> bool boundsWide(const vis_State* s, float* lo_out, float* hi_out)
+{
+    static_assert(N == 1 || N == 3, "lanes of one or three components");
+    const float* re = s->realf + N; /* entity 1 */
+    const unsigned char* flag = s->dataflag + 1;
+    const int count = s->nument;
+    LaneBounds lb[N];
+    for (LaneBounds& b : lb)
+    {
+        b.lo = _mm_set1_ps(INFINITY);
+        b.hi = _mm_set1_ps(-INFINITY);
+        b.lofrom = b.hifrom = _mm_set1_epi32(-1);
+    }
+    const __m128i zero = _mm_setzero_si128();
+    uint32_t seen = 0;
+    int e = 0;
+    for (; e + 4 <= count; e += 4)
+    {
+        uint32_t f4;
+        memcpy(&f4, flag + e, sizeof f4);
+        if (!f4)
+            continue;
+        seen |= f4;
+        /* one lane per entity, all bits set where it has no data */
+        __m128i none = _mm_unpacklo_epi8(_mm_cvtsi32_si128((int)f4), zero);
+        none = _mm_cmpeq_epi32(_mm_unpacklo_epi16(none, zero), zero);
+        const __m128i group = _mm_set1_epi32(e);
+        const float* p = re + (int64_t)e * N;
+        if constexpr (N == 1)
+            keepBounds(_mm_or_ps(_mm_loadu_ps(p), _mm_castsi128_ps(none)), group, lb[0]);
+        else
+        {
+            /* x0 y0 z0 x1 | y1 z1 x2 y2 | z2 x3 y3 z3 */
+            const __m128i n0 = _mm_shuffle_epi32(none, _MM_SHUFFLE(1, 0, 0, 0));
+            const __m128i n1 = _mm_shuffle_epi32(none, _MM_SHUFFLE(2, 2, 1, 1));
+            const __m128i n2 = _mm_shuffle_epi32(none, _MM_SHUFFLE(3, 3, 3, 2));
+            keepBounds(_mm_or_ps(_mm_loadu_ps(p), _mm_castsi128_ps(n0)), group, lb[0]);
+            keepBounds(_mm_or_ps(_mm_loadu_ps(p + 4), _mm_castsi128_ps(n1)), group, lb[1]);
+            keepBounds(_mm_or_ps(_mm_loadu_ps(p + 8), _mm_castsi128_ps(n2)), group, lb[2]);
+        }
+    }
+    /* lane k (of 4 N) holds component k % N and lies k places into its
+       group: ordered by group, then by k, the lanes are in state order */
+    float wl[4 * N], wh[4 * N];
+    int32_t fl[4 * N], fh[4 * N];
+    for (int r = 0; r < N; r++)
+    {
+        _mm_storeu_ps(wl + 4 * r, lb[r].lo);
+        _mm_storeu_ps(wh + 4 * r, lb[r].hi);
+        _mm_storeu_si128((__m128i*)(void*)(fl + 4 * r), lb[r].lofrom);
+        _mm_storeu_si128((__m128i*)(void*)(fh + 4 * r), lb[r].hifrom);
+    }
+    float l[N], h[N];
+    for (int j = 0; j < N; j++)
+    {
+        int ol[4], oh[4]; /* lanes of component j, in state order */
+        for (int q = 0; q < 4; q++)
+            ol[q] = oh[q] = j + N * q;
+        auto before = [](const int32_t* from, int a, int b) {
+            return from[a] != from[b] ? from[a] < from[b] : a < b;
+        };
+        for (int q = 1; q < 4; q++)
+            for (int t = q; t > 0; t--)
+            {
+                if (before(fl, ol[t], ol[t - 1]))
+                    std::swap(ol[t], ol[t - 1]);
+                if (before(fh, oh[t], oh[t - 1]))
+                    std::swap(oh[t], oh[t - 1]);
+            }
+        l[j] = INFINITY;
+        h[j] = -INFINITY;
+        for (int q = 0; q < 4; q++)
+        {
+            l[j] = wl[ol[q]] <= l[j] ? wl[ol[q]] : l[j];
+            h[j] = wh[oh[q]] >= h[j] ? wh[oh[q]] : h[j];
+        }
+    }
+    bool any = seen != 0;
+    for (; e < count; e++)
+    {
+        if (!flag[e])
+            continue;
+        any = true;
+        const float* p = re + (int64_t)e * N;
+        for (int j = 0; j < N; j++)
+        {
+            l[j] = p[j] <= l[j] ? p[j] : l[j];
+            h[j] = p[j] >= h[j] ? p[j] : h[j];
+        }
+    }
+    for (int j = 0; j < N; j++)
+    {
+        lo_out[j] = l[j];
+        hi_out[j] = h[j];
+    }
+    return any;
+}
+#endif
+
 /* where = 0 plain extent, 1 with locations, 2 with sections as well */
 bool scan(vis_State* s, vis_Group* group, int where, Extent* x)
 {
@@ -191,10 +321,18 @@ bool scan(vis_State* s, vis_Group* group, int where, Extent* x)
         switch (n)
         {
         case 1:
+#if defined(__SSE2__)
+            any = boundsWide<1>(s, lo, hi);
+#else
             any = boundsOf<1>(s, lo, hi);
+#endif
             break;
         case 3:
+#if defined(__SSE2__)
+            any = boundsWide<3>(s, lo, hi);
+#else
             any = boundsOf<3>(s, lo, hi);
+#endif
             break;
         case 6:
             any = boundsOf<6>(s, lo, hi);
