@@ -2107,3 +2107,82 @@ TEST(KitConnect, KernelBuiltBeforeTheLastNodesGoesWithThem)
         vis_ConnectEnd(c);
     }
 }
+
+// The last element appended after others of its kind, read before its
+// nodes are set (one element's list, a pointer to it, the whole array, the
+// validity check), has nodes 0; nodes set after the read, and the elements
+// after it, read back as set.
+TEST(KitConnect, LastElementReadBeforeItsNodesHasZeros)
+{
+    struct Reader
+    {
+        const char* what;
+        std::function<std::vector<int>(vis_Connect*, int)> read;
+    };
+    const Reader readers[] = {
+        {"its list",
+         [](vis_Connect* c, int e)
+         {
+             int nix = 0, ix[8];
+             vis_ConnectElemNode(c, e, &nix, ix);
+             return std::vector<int>(ix, ix + nix);
+         }},
+        {"a pointer to it",
+         [](vis_Connect* c, int e)
+         {
+             int nix = 0, *p = nullptr;
+             vis_ConnectElemNodePtr(c, e, &nix, &p);
+             return p ? std::vector<int>(p, p + nix) : std::vector<int>();
+         }},
+        {"the whole array",
+         [](vis_Connect* c, int e)
+         {
+             int64_t lng = 0, at = 0;
+             vis_ConnectLngElemNode(c, &lng);
+             vis_ConnectIndElemNodeLong(c, e, &at);
+             std::vector<int> all((size_t)lng);
+             vis_ConnectElemNodeArray(c, all.data());
+             return std::vector<int>(all.begin() + at, all.end());
+         }},
+        {"the validity check",
+         [](vis_Connect* c, int e)
+         {
+             int nix = 0;
+             vis_ConnectNumElemNode(c, e, &nix);
+             /* a list that is not zeros has negative places here */
+             return std::vector<int>((size_t)nix, vis_ConnectIsValid(c) == 1 ? 0 : -1);
+         }},
+    };
+    const int shapes[] = {SYS_SHAPE_HEXAHEDRON, SYS_SHAPE_TETRAHEDRON, SYS_SHAPE_TRIANGLE};
+    const int kAt = 21, kCount = 30;
+    for (const Reader& r : readers)
+        for (int shape : shapes)
+        {
+            SCOPED_TRACE(std::string(r.what) + " of shape " + std::to_string(shape));
+            vis_Connect* c = vis_ConnectBegin();
+            vis_ConnectDef(c, 0, 40);
+            int nn = 0;
+            std::vector<int> ix(8);
+            for (int e = 1; e <= kCount; e++)
+            {
+                vis_ConnectSetTopology(c, e, shape, 0, 0, 0);
+                vis_ConnectNumElemNode(c, e, &nn);
+                if (e == kAt)
+                    EXPECT_EQ(r.read(c, e), std::vector<int>((size_t)nn, 0));
+                for (int i = 0; i < nn; i++)
+                    ix[(size_t)i] = 2 * e + i;
+                vis_ConnectSetElemNode(c, e, ix.data());
+            }
+            for (int e = 1; e <= kCount; e++)
+            {
+                std::vector<int> want((size_t)nn);
+                for (int i = 0; i < nn; i++)
+                    want[(size_t)i] = 2 * e + i;
+                int nix = 0;
+                vis_ConnectElemNode(c, e, &nix, ix.data());
+                EXPECT_EQ(std::vector<int>(ix.begin(), ix.begin() + nix), want) << "element " << e;
+            }
+            EXPECT_EQ(vis_ConnectIsValid(c), 1);
+            vis_ConnectEnd(c);
+        }
+}

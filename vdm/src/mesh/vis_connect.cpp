@@ -122,14 +122,28 @@ inline void settleRun(vis_Connect* c)
     c->fastlng += d;
 }
 
+/* The run's last element waits for its nodes with its places not
+   written (fastplace): they are zeroed here, before anything reads them or
+   the run moves on, unless the nodes came first. 8 places, as the run
+   keeps room for. */
+inline void settleNodes(vis_Connect* c)
+{
+    if (int* p = c->fastplace)
+    {
+        static const int zeros[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+        memcpy(p, zeros, sizeof zeros);
+        c->fastplace = NULL;
+    }
+}
+
 /* The append run ends: the next element takes the general path, and no
    node places are remembered. Called wherever connectivity blocks are made,
    moved, shrunk or freed, and where the mode or the counts change. */
 inline void dropFast(vis_Connect* c)
 {
+    settleNodes(c);
     settleRun(c);
     c->fastlimit = 0;
-    c->fastplace = NULL;
 }
 
 /* called for every element set: most often there is nothing to free */
@@ -2038,14 +2052,14 @@ inline bool appendNext(vis_Connect* c, int index, int shape, int maxi, int maxj,
     const int pos = lng[b];
     lng[b] = pos + n;
     c->elempos[e] = pos;
-    int* places = c->elnoix[b] + pos;
-    /* places past the element's own are unused room, zeroed again by the
-       element that takes them; a copy of fixed size is two vector stores */
-    static const int zeros[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    memcpy(places, zeros, sizeof zeros);
+    /* the element before that never had its nodes: its places read as
+       zeros */
+    settleNodes(c);
+    /* this one's places are written by its nodes, which most often come
+       next, or else zeroed (settleNodes) */
     a->nument = index;
     c->numelem = index;
-    c->fastplace = places;
+    c->fastplace = c->elnoix[b] + pos;
     return true;
 }
 } // namespace vis_connectimpl
@@ -2233,7 +2247,9 @@ inline void startRun(vis_Connect* c, int index, int shape, int maxi, int maxj, i
         if (limit <= index)
             return;
         rememberTopology(c, shape, maxi, maxj, maxk, n, zero);
-        c->fastplace = places;
+        /* this element's places are zeroed already; the short path's
+           elements wait for their nodes (settleNodes) */
+        c->fastplace = NULL;
         c->fastblk = b;
         c->fastlng = c->blklng[b];
         c->fastlimit = (int)limit;
@@ -2396,11 +2412,12 @@ void setElemNodeStatic(vis_Connect* c, int id, const int* ix);
 
 void vis_ConnectSetElemNode(vis_Connect* c, int id, const int* ix)
 {
-    /* the element the run appended last: its places are known, and the
-       run has no kernel to drop */
-    if (id == c->numelem && c->fastlimit)
+    /* the element the run appended last, its places waiting for the nodes;
+       the run has no kernel to drop */
+    int* places = c->fastplace;
+    if (places && id == c->numelem)
     {
-        int* places = c->fastplace;
+        c->fastplace = NULL;
         switch (c->fastn)
         {
         case 8:
@@ -2537,7 +2554,10 @@ void vis_ConnectElemNode(vis_Connect* c, int id, int* nix, int* ix)
             vsy_CVectGetN(c->elemnode, id, m, ix);
     }
     else if (*nix > 0)
+    {
+        vis_connectimpl::settleNodes(c);
         memcpy(ix, vis_connectimpl::elemStore(c, id), sizeof(int) * (size_t)*nix);
+    }
 }
 
 void vis_ConnectElemNodePtr(vis_Connect* c, int id, int* nix, int** ptr)
@@ -2558,6 +2578,7 @@ void vis_ConnectElemNodePtr(vis_Connect* c, int id, int* nix, int** ptr)
         return;
     }
     *nix = c->elnosize[id];
+    vis_connectimpl::settleNodes(c);
     *ptr = *nix > 0 ? vis_connectimpl::elemStore(c, id) : NULL;
 }
 
@@ -4488,6 +4509,7 @@ int vis_ConnectIsValid(vis_Connect* c)
         return 0;
     if (!c->elnosize)
         return 1;
+    vis_connectimpl::settleNodes(c);
     vis_connectimpl::settleRun(c);
     if (c->numelem > c->elemcap || !c->elempos || !c->blklng || !c->blkcap || !c->blkstart ||
         !c->elnoix || c->numblk < 0)
