@@ -2555,7 +2555,9 @@ void vis_ConnectElemNode(vis_Connect* c, int id, int* nix, int* ix)
     }
     else if (*nix > 0)
     {
-        vis_connectimpl::settleNodes(c);
+        /* only the last element can wait for its nodes */
+        if (id == c->numelem)
+            vis_connectimpl::settleNodes(c);
         memcpy(ix, vis_connectimpl::elemStore(c, id), sizeof(int) * (size_t)*nix);
     }
 }
@@ -2578,7 +2580,8 @@ void vis_ConnectElemNodePtr(vis_Connect* c, int id, int* nix, int** ptr)
         return;
     }
     *nix = c->elnosize[id];
-    vis_connectimpl::settleNodes(c);
+    if (id == c->numelem)
+        vis_connectimpl::settleNodes(c);
     *ptr = *nix > 0 ? vis_connectimpl::elemStore(c, id) : NULL;
 }
 
