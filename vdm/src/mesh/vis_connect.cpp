@@ -1996,9 +1996,9 @@ void setTopologyChecked(vis_Connect* c, int index, int shape, int maxi, int maxj
 
 /* An element appended at place pos of block b, its places zeroed: the
    block's length, the zero association's count and the element's
-   topology, as both append paths write them (the run leaves the block
-   starts and the total to settleRun). Always inlined: the run's path makes
-   no call. */
+   topology, as the general path's appends write them (appendNext writes
+   the same in an order of its own and leaves the block starts and the
+   total to settleRun). Always inlined. */
 __attribute__((always_inline)) inline void recordAppend(vis_Connect* c, vis_Assoc* a, int index,
                                                         int b, int pos, int n, int shape, int maxi,
                                                         int maxj, int maxk)
@@ -2222,9 +2222,10 @@ __attribute__((always_inline)) inline void rememberTopology(vis_Connect* c, int 
    False when the call is not of that kind; nothing is changed then. */
 /* An append of the general path (index, the last element, with its
    lengths and block starts written) begins a run when the short path can
-   take the next element (it zeroes 8 places at once): the topology of the
-   element appended is the run's. Not with a kernel: the run's node lists
-   then need not drop one. */
+   take the next element (it keeps room for 8 places per element, zeroed
+   at once when the nodes do not come): the topology of the element
+   appended is the run's. Not with a kernel: the run's node lists then need
+   not drop one. */
 inline void startRun(vis_Connect* c, int index, int shape, int maxi, int maxj, int maxk, int n,
                      int zero, int* places)
 {

@@ -220,9 +220,10 @@ typedef struct vis_Connect
     int fastn, fastzero;
     /* The append run (vis_connect.cpp): the last index the short path may
        take (0: no run; while there is one, element numelem is the one it
-       appended last), that element's node places, and the run's block with
-       the length it had when blkstart and totlng were last brought up to
-       it; dropped by whatever moves or frees connectivity storage */
+       appended last), that element's node places while they wait for its
+       nodes (NULL once written), and the run's block with the length it
+       had when blkstart and totlng were last brought up to it; dropped by
+       whatever moves or frees connectivity storage */
     int fastlimit;
     int* fastplace;
     int fastblk, fastlng;
