@@ -1816,3 +1816,373 @@ TEST(KitConnect, NodesOfAnElementClearedAwayAreRefused)
     EXPECT_EQ(got.lng, 12);
     vis_ConnectEnd(c);
 }
+
+namespace test_connect_unset
+{
+struct Topo
+{
+    int shape, maxi, maxj, maxk, nix;
+};
+
+Topo topo(vis_Connect* c, int e)
+{
+    Topo t = {-9, -9, -9, -9, -9};
+    vis_ConnectTopology(c, e, &t.shape, &t.maxi, &t.maxj, &t.maxk);
+    vis_ConnectNumElemNode(c, e, &t.nix);
+    return t;
+}
+
+void put(vis_Connect* c, int e, int shape, int maxi, int maxj = 0)
+{
+    vis_ConnectSetTopology(c, e, shape, maxi, maxj, 0);
+    int n = 0;
+    vis_ConnectNumElemNode(c, e, &n);
+    std::vector<int> ix((size_t)n + 1);
+    for (int i = 0; i < n; i++)
+        ix[(size_t)i] = e + i;
+    vis_ConnectSetElemNode(c, e, ix.data());
+}
+} // namespace test_connect_unset
+
+// Element numbers the mesh reaches without appending them one after the
+// other (a number past the end in the dynamic mode, growth past the
+// declared count, a table's count) read as unset: no shape, no orders, no
+// nodes; orders asked for first by a later element read 0 for the earlier
+// ones. Nothing of the per-element storage is cleared ahead of the
+// elements, so each of these states gives the unset value itself.
+TEST(KitConnect, ElementsReachedWithoutAnAppendReadAsUnset)
+{
+    using namespace test_connect_unset;
+    const int H = SYS_SHAPE_HEXAHEDRON, T = SYS_SHAPE_TETRAHEDRON, Q = SYS_SHAPE_QUADRILATERAL;
+    struct Case
+    {
+        const char* what;
+        std::function<void(vis_Connect*)> build;
+        /* elements and what each reads back; every element not listed
+           between 1 and the count reads as unset */
+        std::vector<std::pair<int, Topo>> set;
+        int count;
+    };
+    const Topo hex = {H, 2, 0, 0, 8};
+    std::vector<std::pair<int, Topo>> tens;
+    for (int e = 1; e <= 10; e++)
+        tens.push_back({e, hex});
+    auto withHex = [&](std::vector<std::pair<int, Topo>> v, int e)
+    {
+        v.push_back({e, hex});
+        return v;
+    };
+    std::vector<std::pair<int, Topo>> orders, poly;
+    for (int e = 1; e <= 15; e++)
+        orders.push_back({e, e == 11 ? Topo{T, 3, 0, 0, 10} : Topo{T, 0, 0, 0, 4}});
+    for (int e = 1; e <= 6; e++)
+        poly.push_back({e, Topo{Q, 0, 0, 0, 4}});
+    /* a closed loop of four corners: 4 edges, 1 face */
+    poly.push_back({7, Topo{SYS_SHAPE_POLYGON, 5, 4, 1, 5}});
+    poly.push_back({8, Topo{Q, 0, 0, 0, 4}});
+    const Case cases[] = {
+        {"a number past the end in the dynamic mode",
+         [](vis_Connect* c)
+         {
+             vis_ConnectDef(c, 0, 40);
+             for (int e = 1; e <= 10; e++)
+                 put(c, e, SYS_SHAPE_HEXAHEDRON, 2);
+             vis_ConnectMode(c, 1);
+             put(c, 25, SYS_SHAPE_HEXAHEDRON, 2);
+         },
+         withHex(tens, 25), 25},
+        {"the same, back to the static mode",
+         [](vis_Connect* c)
+         {
+             vis_ConnectDef(c, 0, 40);
+             for (int e = 1; e <= 10; e++)
+                 put(c, e, SYS_SHAPE_HEXAHEDRON, 2);
+             vis_ConnectMode(c, 1);
+             put(c, 25, SYS_SHAPE_HEXAHEDRON, 2);
+             vis_ConnectMode(c, 0);
+         },
+         withHex(tens, 25), 25},
+        {"a number past the declared count in the dynamic mode",
+         [](vis_Connect* c)
+         {
+             vis_ConnectDef(c, 0, 10);
+             for (int e = 1; e <= 10; e++)
+                 put(c, e, SYS_SHAPE_HEXAHEDRON, 2);
+             vis_ConnectMode(c, 1);
+             put(c, 3000, SYS_SHAPE_HEXAHEDRON, 2);
+         },
+         withHex(tens, 3000), 3000},
+        {"a table's count past the elements",
+         [](vis_Connect* c)
+         {
+             vis_ConnectDef(c, 0, 60);
+             for (int e = 1; e <= 10; e++)
+                 put(c, e, SYS_SHAPE_HEXAHEDRON, 2);
+             vis_ConnectSetObject(c, VIS_GRIDFUN, vis_GridFunBegin());
+         },
+         tens, 60},
+        {"orders asked for by a later element",
+         [](vis_Connect* c)
+         {
+             vis_ConnectDef(c, 0, 100);
+             for (int e = 1; e <= 15; e++)
+                 put(c, e, SYS_SHAPE_TETRAHEDRON, e == 11 ? 3 : 0);
+         },
+         orders, 15},
+        {"all three orders asked for by a polygon",
+         [](vis_Connect* c)
+         {
+             vis_ConnectDef(c, 0, 100);
+             for (int e = 1; e <= 8; e++)
+             {
+                 if (e != 7)
+                 {
+                     put(c, e, SYS_SHAPE_QUADRILATERAL, 0);
+                     continue;
+                 }
+                 const int loop[5] = {7, 8, 9, 10, 7};
+                 vis_ConnectSetTopology(c, 7, SYS_SHAPE_POLYGON, 5, 0, 0);
+                 vis_ConnectSetElemNode(c, 7, loop);
+             }
+         },
+         poly, 8},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        vis_Connect* c = vis_ConnectBegin();
+        k.build(c);
+        EXPECT_EQ(vis_ConnectError(c), 0);
+        int ne = 0;
+        vis_ConnectNumber(c, SYS_ELEM, &ne);
+        ASSERT_EQ(ne, k.count);
+        std::vector<Topo> want((size_t)ne + 1, Topo{-1, 0, 0, 0, 0});
+        for (const auto& s : k.set)
+            want[(size_t)s.first] = s.second;
+        int wrong = 0;
+        for (int e = 1; e <= ne; e++)
+        {
+            const Topo got = topo(c, e), w = want[(size_t)e];
+            if (got.shape != w.shape || got.maxi != w.maxi || got.maxj != w.maxj ||
+                got.maxk != w.maxk || got.nix != w.nix)
+            {
+                if (wrong++ < 3)
+                    ADD_FAILURE() << "element " << e << ": shape " << got.shape << " orders "
+                                  << got.maxi << " " << got.maxj << " " << got.maxk << " nodes "
+                                  << got.nix << ", want shape " << w.shape << " orders " << w.maxi
+                                  << " " << w.maxj << " " << w.maxk << " nodes " << w.nix;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        vis_GridFun* gf = nullptr;
+        vis_ConnectGetObject(c, VIS_GRIDFUN, (void**)&gf);
+        vis_ConnectEnd(c);
+        if (gf)
+            vis_GridFunEnd(gf);
+    }
+}
+
+// The connectivity length and each element's start, asked while elements
+// of one kind are appended one after the other (between an element's
+// topology and its nodes, more than once, across a block of 65536
+// elements, in a block that has to grow past the declared count), follow
+// every element; the mesh then reads back as set.
+TEST(KitConnect, LengthsAskedWhileElementsAreAppendedFollowThem)
+{
+    struct Case
+    {
+        const char* what;
+        int shape, maxi, nn, declared, count;
+    };
+    const Case cases[] = {
+        {"hexahedra across a block", SYS_SHAPE_HEXAHEDRON, 2, 8, 65600, 65600},
+        {"tetrahedra past the declared count", SYS_SHAPE_TETRAHEDRON, 0, 4, 10, 300},
+        {"triangles past the declared count", SYS_SHAPE_TRIANGLE, 0, 3, 10, 300},
+        {"lines with no count declared", SYS_SHAPE_LINE, 0, 2, 0, 200},
+        {"quadratic triangles", SYS_SHAPE_TRIANGLE, 3, 6, 50, 50},
+    };
+    const std::set<int> asked = {1, 2, 3, 8, 9, 10, 11, 12, 50, 65535, 65536, 65537, 65600};
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        vis_Connect* c = vis_ConnectBegin();
+        vis_ConnectDef(c, 0, k.declared);
+        std::vector<int> ix((size_t)k.nn);
+        int wrong = 0;
+        auto check = [&](int e, int64_t lng, const char* when)
+        {
+            int64_t l = -1, ind = -1;
+            vis_ConnectLngElemNode(c, &l);
+            vis_ConnectIndElemNodeLong(c, e, &ind);
+            const int valid = vis_ConnectIsValid(c);
+            if ((l != lng || ind != (int64_t)(e - 1) * k.nn || valid != 1) && wrong++ < 3)
+                ADD_FAILURE() << "element " << e << " " << when << ": length " << l << " start "
+                              << ind << " valid " << valid;
+        };
+        for (int e = 1; e <= k.count; e++)
+        {
+            vis_ConnectSetTopology(c, e, k.shape, k.maxi, 0, 0);
+            const bool ask = asked.count(e) > 0;
+            if (ask)
+            {
+                check(e, (int64_t)e * k.nn, "before its nodes");
+                check(e, (int64_t)e * k.nn, "asked again");
+            }
+            for (int i = 0; i < k.nn; i++)
+                ix[(size_t)i] = 3 * e + i;
+            vis_ConnectSetElemNode(c, e, ix.data());
+            if (ask)
+                check(e, (int64_t)e * k.nn, "after its nodes");
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(vis_ConnectError(c), 0);
+        std::vector<int> got(8);
+        for (int e = 1; e <= k.count; e++)
+        {
+            int nix = -1;
+            int64_t ind = -1;
+            vis_ConnectElemNode(c, e, &nix, got.data());
+            vis_ConnectIndElemNodeLong(c, e, &ind);
+            bool same = nix == k.nn && ind == (int64_t)(e - 1) * k.nn;
+            for (int i = 0; same && i < k.nn; i++)
+                same = got[(size_t)i] == 3 * e + i;
+            if (!same && wrong++ < 3)
+                ADD_FAILURE() << "element " << e << " reads " << nix << " nodes from " << ind;
+        }
+        EXPECT_EQ(wrong, 0);
+        int64_t lng = -1;
+        vis_ConnectLngElemNode(c, &lng);
+        EXPECT_EQ(lng, (int64_t)k.count * k.nn);
+        EXPECT_EQ(vis_ConnectIsValid(c), 1);
+        vis_ConnectEnd(c);
+    }
+}
+
+// A kernel built after the last declared element (the storage then has no
+// slack to trim) goes when that element's nodes are set again, and the
+// kernel built again lists the element at its new nodes.
+TEST(KitConnect, KernelBuiltBeforeTheLastNodesGoesWithThem)
+{
+    const int shapes[] = {SYS_SHAPE_HEXAHEDRON, SYS_SHAPE_TETRAHEDRON};
+    for (int shape : shapes)
+    {
+        SCOPED_TRACE(shape);
+        const int nn = shape == SYS_SHAPE_HEXAHEDRON ? 8 : 4, count = 12;
+        vis_Connect* c = vis_ConnectBegin();
+        vis_ConnectDef(c, 0, count);
+        /* nodes 1 .. 500, all but the last at the origin */
+        const float far[3] = {5.f, 5.f, 5.f};
+        vis_ConnectSetCoords(c, 500, far);
+        std::vector<int> ix((size_t)nn);
+        for (int e = 1; e <= count; e++)
+        {
+            vis_ConnectSetTopology(c, e, shape, 0, 0, 0);
+            for (int i = 0; i < nn; i++)
+                ix[(size_t)i] = e + i;
+            if (e == count)
+            {
+                vis_ConnectSetElemNode(c, e, ix.data());
+                vis_ConnectKernel(c, 0);
+                int k = -1;
+                vis_ConnectGetInteger(c, 1, &k);
+                EXPECT_EQ(k, 1);
+                /* node 500 is new to the mesh */
+                ix[0] = 500;
+            }
+            vis_ConnectSetElemNode(c, e, ix.data());
+        }
+        int k = -1;
+        vis_ConnectGetInteger(c, 1, &k);
+        EXPECT_EQ(k, 0);
+        vis_ConnectKernel(c, 0);
+        int num = -1, elems[64] = {0};
+        vis_ConnectNodeElem(c, 500, &num, elems);
+        ASSERT_EQ(num, 1);
+        EXPECT_EQ(elems[0], count);
+        int64_t lng = -1;
+        vis_ConnectLngElemNode(c, &lng);
+        EXPECT_EQ(lng, (int64_t)count * nn);
+        EXPECT_EQ(vis_ConnectIsValid(c), 1);
+        EXPECT_EQ(vis_ConnectError(c), 0);
+        vis_ConnectEnd(c);
+    }
+}
+
+// The last element appended after others of its kind, read before its
+// nodes are set (one element's list, a pointer to it, the whole array, the
+// validity check), has nodes 0; nodes set after the read, and the elements
+// after it, read back as set.
+TEST(KitConnect, LastElementReadBeforeItsNodesHasZeros)
+{
+    struct Reader
+    {
+        const char* what;
+        std::function<std::vector<int>(vis_Connect*, int)> read;
+    };
+    const Reader readers[] = {
+        {"its list",
+         [](vis_Connect* c, int e)
+         {
+             int nix = 0, ix[8];
+             vis_ConnectElemNode(c, e, &nix, ix);
+             return std::vector<int>(ix, ix + nix);
+         }},
+        {"a pointer to it",
+         [](vis_Connect* c, int e)
+         {
+             int nix = 0, *p = nullptr;
+             vis_ConnectElemNodePtr(c, e, &nix, &p);
+             return p ? std::vector<int>(p, p + nix) : std::vector<int>();
+         }},
+        {"the whole array",
+         [](vis_Connect* c, int e)
+         {
+             int64_t lng = 0, at = 0;
+             vis_ConnectLngElemNode(c, &lng);
+             vis_ConnectIndElemNodeLong(c, e, &at);
+             std::vector<int> all((size_t)lng);
+             vis_ConnectElemNodeArray(c, all.data());
+             return std::vector<int>(all.begin() + at, all.end());
+         }},
+        {"the validity check",
+         [](vis_Connect* c, int e)
+         {
+             int nix = 0;
+             vis_ConnectNumElemNode(c, e, &nix);
+             /* a list that is not zeros has negative places here */
+             return std::vector<int>((size_t)nix, vis_ConnectIsValid(c) == 1 ? 0 : -1);
+         }},
+    };
+    const int shapes[] = {SYS_SHAPE_HEXAHEDRON, SYS_SHAPE_TETRAHEDRON, SYS_SHAPE_TRIANGLE};
+    const int kAt = 21, kCount = 30;
+    for (const Reader& r : readers)
+        for (int shape : shapes)
+        {
+            SCOPED_TRACE(std::string(r.what) + " of shape " + std::to_string(shape));
+            vis_Connect* c = vis_ConnectBegin();
+            vis_ConnectDef(c, 0, 40);
+            int nn = 0;
+            std::vector<int> ix(8);
+            for (int e = 1; e <= kCount; e++)
+            {
+                vis_ConnectSetTopology(c, e, shape, 0, 0, 0);
+                vis_ConnectNumElemNode(c, e, &nn);
+                if (e == kAt)
+                    EXPECT_EQ(r.read(c, e), std::vector<int>((size_t)nn, 0));
+                for (int i = 0; i < nn; i++)
+                    ix[(size_t)i] = 2 * e + i;
+                vis_ConnectSetElemNode(c, e, ix.data());
+            }
+            for (int e = 1; e <= kCount; e++)
+            {
+                std::vector<int> want((size_t)nn);
+                for (int i = 0; i < nn; i++)
+                    want[(size_t)i] = 2 * e + i;
+                int nix = 0;
+                vis_ConnectElemNode(c, e, &nix, ix.data());
+                EXPECT_EQ(std::vector<int>(ix.begin(), ix.begin() + nix), want) << "element " << e;
+            }
+            EXPECT_EQ(vis_ConnectIsValid(c), 1);
+            vis_ConnectEnd(c);
+        }
+}

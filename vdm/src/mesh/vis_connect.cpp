@@ -106,14 +106,44 @@ int grownCapacity(int cap, int n)
 
 void freeKernelTables(vis_Connect* c);
 
+/* The append run lengthens its block (blklng) alone: the block starts
+   after it and the total length catch up here, before anything reads or
+   changes them. The run goes on. */
+inline void settleRun(vis_Connect* c)
+{
+    if (!c->fastlimit)
+        return;
+    const int d = c->blklng[c->fastblk] - c->fastlng;
+    if (d == 0)
+        return;
+    for (int k = c->fastblk + 1; k <= c->numblk; k++)
+        c->blkstart[k] += d;
+    c->totlng += d;
+    c->fastlng += d;
+}
+
+/* The run's last element waits for its nodes with its places not
+   written (fastplace): they are zeroed here, before anything reads them or
+   the run moves on, unless the nodes came first. 8 places, as the run
+   keeps room for. */
+inline void settleNodes(vis_Connect* c)
+{
+    if (int* p = c->fastplace)
+    {
+        static const int zeros[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+        memcpy(p, zeros, sizeof zeros);
+        c->fastplace = NULL;
+    }
+}
+
 /* The append run ends: the next element takes the general path, and no
    node places are remembered. Called wherever connectivity blocks are made,
    moved, shrunk or freed, and where the mode or the counts change. */
 inline void dropFast(vis_Connect* c)
 {
-    c->fastnext = 0;
-    c->fastid = 0;
-    c->fastplace = NULL;
+    settleNodes(c);
+    settleRun(c);
+    c->fastlimit = 0;
 }
 
 /* called for every element set: most often there is nothing to free */
@@ -214,6 +244,7 @@ void clear(vis_Connect* c)
     c->numblk = 0;
     c->totcap = 0;
     c->totlng = 0;
+    c->elemheld = 0;
     for (int b = c->carena ? c->carenablk : 0; b < c->numcblk; b++)
     {
         if (c->coords)
@@ -511,36 +542,61 @@ bool growElemArrays(vis_Connect* c, int index)
         (c->elemmaxk && !resize(&c->elemmaxk, (int64_t)cap + 1)) ||
         !resize(&c->elempos, (int64_t)cap + 2))
         return false;
-    memset(c->elemshap + old + 1, -1, (size_t)(cap - old));
-    memset(c->elnosize + old + 1, 0, sizeof(int) * (size_t)(cap - old));
+    /* the new places are past those held (elemheld): given the unset
+       value when elements reach them */
     if (c->eipsize)
         memset(c->eipsize + old + 1, 0, sizeof(int) * (size_t)(cap - old));
-    if (c->elemmaxi)
-        memset(c->elemmaxi + old + 1, 0, sizeof(int) * (size_t)(cap - old));
-    if (c->elemmaxj)
-        memset(c->elemmaxj + old + 1, 0, sizeof(int) * (size_t)(cap - old));
-    if (c->elemmaxk)
-        memset(c->elemmaxk + old + 1, 0, sizeof(short) * (size_t)(cap - old));
-    memset(c->elempos + old + 2, 0, sizeof(int) * (size_t)(cap - old));
+    c->elempos[cap + 1] = 0;
     c->elemcap = cap;
     return true;
 }
 
 /* the unset value of elements lo .. hi of the per-element arrays: no
-   shape, no nodes, no place */
+   shape, no nodes, no place, no orders */
 void clearElemPlaces(vis_Connect* c, int lo, int hi)
 {
     if (hi < lo)
         return;
-    memset(c->elemshap + lo, -1, (size_t)(hi - lo + 1));
-    memset(c->elnosize + lo, 0, sizeof(int) * (size_t)(hi - lo + 1));
-    memset(c->elempos + lo, 0, sizeof(int) * (size_t)(hi - lo + 1));
+    const size_t n = (size_t)(hi - lo + 1);
+    memset(c->elemshap + lo, -1, n);
+    memset(c->elnosize + lo, 0, sizeof(int) * n);
+    memset(c->elempos + lo, 0, sizeof(int) * n);
+    if (c->elemmaxi)
+        memset(c->elemmaxi + lo, 0, sizeof(int) * n);
+    if (c->elemmaxj)
+        memset(c->elemmaxj + lo, 0, sizeof(int) * n);
+    if (c->elemmaxk)
+        memset(c->elemmaxk + lo, 0, sizeof(short) * n);
 }
 
-/* Makes the per-element arrays for elemcap elements, all unset except
-   skiplo .. skiphi, which the caller fills at once (a run of elements):
-   writing them twice costs a pass over megabytes. */
-bool makeElemArrays(vis_Connect* c, int skiplo = 1, int skiphi = 0)
+/* the last element whose per-element places hold values */
+inline int elemsHeld(const vis_Connect* c)
+{
+    return c->numelem > c->elemheld ? c->numelem : c->elemheld;
+}
+
+/* Places up to hi (at most elemcap) hold values from now on: those not
+   held yet get the unset value. Appends write their places themselves,
+   in order, so only a jump past the next place or a count raised by other
+   means needs this; a pass over every place when the arrays are made
+   would write megabytes twice. */
+void holdElems(vis_Connect* c, int hi)
+{
+    if (!c->elemshap || !c->elnosize || !c->elempos)
+        return;
+    if (hi > c->elemcap)
+        hi = c->elemcap;
+    const int held = elemsHeld(c);
+    if (hi <= held)
+        return;
+    clearElemPlaces(c, held + 1, hi);
+    c->elemheld = hi;
+}
+
+/* Makes the per-element arrays for elemcap elements; the places of the
+   elements defined so far are unset, the rest are held as they are
+   reached (holdElems). */
+bool makeElemArrays(vis_Connect* c)
 {
     int cap = c->elemcap;
     c->elemshap = (signed char*)vut_mallocMem((uint64_t)cap + 1);
@@ -557,10 +613,9 @@ bool makeElemArrays(vis_Connect* c, int skiplo = 1, int skiphi = 0)
     c->blkstart = allocZero<int64_t>(2);
     if (c->elempos && c->elnosize)
     {
-        if (skiplo < 0 || skiphi > cap || skiphi < skiplo)
-            skiplo = cap + 1, skiphi = cap;
-        clearElemPlaces(c, 0, skiplo - 1);
-        clearElemPlaces(c, skiphi + 1, cap);
+        const int held = c->numelem < cap ? c->numelem : cap;
+        clearElemPlaces(c, 0, held);
+        c->elemheld = held;
         c->elempos[cap + 1] = 0;
     }
     if (!c->elempos || !c->elnoix || !c->blklng || !c->blkcap || !c->blkstart || !c->elnosize)
@@ -575,16 +630,22 @@ bool makeElemArrays(vis_Connect* c, int skiplo = 1, int skiphi = 0)
     return true;
 }
 
+/* an order array: zero for the elements held so far, the rest set as
+   the others are (holdElems, appends) */
 template <class T> bool makeOrder(vis_Connect* c, T** p, const char* text)
 {
     if (*p)
         return true;
-    *p = allocZero<T>((int64_t)c->elemcap + 1);
+    *p = (T*)vut_mallocMem(((uint64_t)c->elemcap + 1) * sizeof(T));
     if (!*p)
     {
         fail(c, "vis_ConnectSetTopology", SYS_ERROR_MEMORY, text);
         return false;
     }
+    int held = elemsHeld(c);
+    if (held > c->elemcap)
+        held = c->elemcap;
+    memset(*p, 0, ((size_t)held + 1) * sizeof(T));
     return true;
 }
 
@@ -1648,6 +1709,9 @@ void vis_ConnectSetDimension(vis_Connect* c, int ndim)
         vis_connectimpl::failInt(c, "vis_ConnectSetDimension", SYS_ERROR_VALUE, "ndim= %d", ndim);
         return;
     }
+    /* the run's first value was worked out for the dimension it began in */
+    if (ndim != c->ndim)
+        vis_connectimpl::dropFast(c);
     c->ndim = ndim;
 }
 
@@ -1790,16 +1854,23 @@ void vis_ConnectSetObject(vis_Connect* c, int objecttype, void* object)
     c->gridfun = gf;
     if (!gf)
         return;
+    int nn = c->numnode, ne = c->numelem;
     if (gf->fn[1])
     {
-        ((vis_GridFunFnNumber)gf->fn[1])(gf->obj, SYS_NODE, &c->numnode);
-        ((vis_GridFunFnNumber)gf->fn[1])(gf->obj, SYS_ELEM, &c->numelem);
+        ((vis_GridFunFnNumber)gf->fn[1])(gf->obj, SYS_NODE, &nn);
+        ((vis_GridFunFnNumber)gf->fn[1])(gf->obj, SYS_ELEM, &ne);
     }
     else
     {
-        c->numnode = c->defnode;
-        c->numelem = c->defelem;
+        nn = c->defnode;
+        ne = c->defelem;
     }
+    /* the places held stay held whatever count the table gives, and those
+       it adds read as unset */
+    c->elemheld = vis_connectimpl::elemsHeld(c);
+    vis_connectimpl::holdElems(c, ne);
+    c->numnode = nn;
+    c->numelem = ne;
     vis_Assoc* a = vis_connectimpl::assocTable(c, c->nodeassoc, 0);
     for (int i = 1; i <= c->numnode; i++)
         vis_AssocSet(a, i, 1);
@@ -1924,17 +1995,16 @@ void setTopologySlow(vis_Connect* c, int index, int shape, int maxi, int maxj, i
 void setTopologyChecked(vis_Connect* c, int index, int shape, int maxi, int maxj, int maxk);
 
 /* An element appended at place pos of block b, its places zeroed: the
-   lengths, the zero association's count and the element's topology, as
-   both append paths write them. Always inlined: the run's path makes no
-   call. */
+   block's length, the zero association's count and the element's
+   topology, as the general path's appends write them (appendNext writes
+   the same in an order of its own and leaves the block starts and the
+   total to settleRun). Always inlined. */
 __attribute__((always_inline)) inline void recordAppend(vis_Connect* c, vis_Assoc* a, int index,
                                                         int b, int pos, int n, int shape, int maxi,
                                                         int maxj, int maxk)
 {
     c->elempos[index] = pos;
     c->blklng[b] = pos + n;
-    c->blkstart[b + 1] += n;
-    c->totlng += n;
     a->nument = index;
     c->numelem = index;
     c->elemshap[index] = (signed char)shape;
@@ -1951,43 +2021,52 @@ __attribute__((always_inline)) inline void recordAppend(vis_Connect* c, vis_Asso
    element appended last, its topology, at most 8 nodes, and 8 places of
    room left in that element's block. A run is begun by an append of the
    general path and ended (dropFast) by everything that changes the mode,
-   the blocks or the counts other than an append, so what the general path
-   checks of the mode, the arrays and the block table holds here, and the
-   element capacity and the block's end are the run's limit; the counts,
-   the room and the first-value table are looked at again. The same is
-   written as by the general path, and no call is made. */
+   the dimension, the blocks, the kernel or the counts other than an
+   append, so what the general path checks of those holds here, and the
+   element capacity, the block's end and its room are the run's limit
+   (fastlimit); the count and the first-value table are looked at again.
+   The same is written as by the general path, and no call is made. */
 inline bool appendNext(vis_Connect* c, int index, int shape, int maxi, int maxj, int maxk)
 {
-    if (shape != c->fastshape || maxi != c->fastmaxi || maxj != c->fastmaxj ||
-        maxk != c->fastmaxk || c->ndim != c->fastndim || index != c->numelem + 1 ||
-        index > c->fastlimit)
-        return false;
-    const int b = (index - 1) >> BLOCKSHIFT;
-    const int pos = c->blklng[b];
-    if (c->blkcap[b] - pos < 8)
+    if (index != c->numelem + 1 || index > c->fastlimit || shape != c->fastshape ||
+        maxi != c->fastmaxi || maxj != c->fastmaxj || maxk != c->fastmaxk)
         return false;
     vis_Assoc* a = c->elemassoc[0];
     if (!a || a->assoc != VIS_ASSOC_CONST || a->asconst != c->fastzero ||
         a->nument != index - 1 || a->ierr)
         return false;
+    /* what recordAppend writes, the topology first: each value is stored
+       as soon as it is known, so the call keeps few registers */
+    const int64_t e = index;
+    c->elemshap[e] = (signed char)shape;
+    if (int* p = c->elemmaxi)
+        p[e] = maxi;
+    if (int* p = c->elemmaxj)
+        p[e] = maxj;
+    if (short* p = c->elemmaxk)
+        p[e] = (short)maxk;
     const int n = c->fastn;
-    int* places = c->elnoix[b] + pos;
-    /* places past the element's own are unused room, zeroed again by the
-       element that takes them; a copy of fixed size is two vector stores */
-    static const int zeros[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    memcpy(places, zeros, sizeof zeros);
-    recordAppend(c, a, index, b, pos, n, shape, maxi, maxj, maxk);
-    c->fastnext = index + 1;
-    c->fastid = index;
-    c->fastplace = places;
+    c->elnosize[e] = n;
+    const int b = c->fastblk;
+    int* const lng = c->blklng;
+    const int pos = lng[b];
+    lng[b] = pos + n;
+    c->elempos[e] = pos;
+    /* the element before that never had its nodes: its places read as
+       zeros */
+    settleNodes(c);
+    /* this one's places are written by its nodes, which most often come
+       next, or else zeroed (settleNodes) */
+    a->nument = index;
+    c->numelem = index;
+    c->fastplace = c->elnoix[b] + pos;
     return true;
 }
 } // namespace vis_connectimpl
 
 void vis_ConnectSetTopology(vis_Connect* c, int index, int shape, int maxi, int maxj, int maxk)
 {
-    if (index == c->fastnext &&
-        vis_connectimpl::appendNext(c, index, shape, maxi, maxj, maxk))
+    if (vis_connectimpl::appendNext(c, index, shape, maxi, maxj, maxk))
         return;
     vis_connectimpl::setTopologySlow(c, index, shape, maxi, maxj, maxk);
 }
@@ -2141,30 +2220,48 @@ __attribute__((always_inline)) inline void rememberTopology(vis_Connect* c, int 
    same arrays written, the same node places reserved and zeroed,
    the table of first values lengthened as one call of vis_AssocSet would.
    False when the call is not of that kind; nothing is changed then. */
-/* An append of the general path begins a run when the short path can
-   take the next element (it zeroes 8 places at once): the topology of the
-   element appended is the run's */
+/* An append of the general path (index, the last element, with its
+   lengths and block starts written) begins a run when the short path can
+   take the next element (it keeps room for 8 places per element, zeroed
+   at once when the nodes do not come): the topology of the element
+   appended is the run's. Not with a kernel: the run's node lists then need
+   not drop one. */
 inline void startRun(vis_Connect* c, int index, int shape, int maxi, int maxj, int maxk, int n,
                      int zero, int* places)
 {
+    dropFast(c);
     if (n >= 1 && n <= 8 && c->mode == 0 && shape >= 0 && shape != SYS_SHAPE_POLYGON &&
-        shape != SYS_SHAPE_POLYHEDRON)
+        shape != SYS_SHAPE_POLYHEDRON && places && !c->nodeelem && !c->nodeelempntr &&
+        !c->nodeelemsize && !c->polyface && !c->polyfacepntr && c->kernnode == 0 &&
+        c->maxnodeelem == 0)
     {
+        const int b = (index - 1) >> BLOCKSHIFT;
+        /* the run stays within the element arrays, the block and its room:
+           element index + k takes places from blklng + (k - 1) n on and
+           zeroes 8 */
+        const int64_t end = ((int64_t)b + 1) << BLOCKSHIFT;
+        int64_t limit = end < c->elemcap ? end : c->elemcap;
+        const int64_t room = (int64_t)c->blkcap[b] - c->blklng[b];
+        const int64_t fit = room >= 8 ? index + (room - 8) / n + 1 : index;
+        if (fit < limit)
+            limit = fit;
+        if (limit <= index)
+            return;
         rememberTopology(c, shape, maxi, maxj, maxk, n, zero);
-        c->fastnext = index + 1;
-        c->fastid = index;
-        c->fastplace = places;
-        /* the run stays within the element arrays and the block */
-        const int64_t end = ((int64_t)((index - 1) >> BLOCKSHIFT) + 1) << BLOCKSHIFT;
-        c->fastlimit = (int)(end < c->elemcap ? end : c->elemcap);
+        /* this element's places are zeroed already; the short path's
+           elements wait for their nodes (settleNodes) */
+        c->fastplace = NULL;
+        c->fastblk = b;
+        c->fastlng = c->blklng[b];
+        c->fastlimit = (int)limit;
     }
-    else
-        dropFast(c);
 }
 
 inline bool appendLikeLast(vis_Connect* c, int index, int shape, int maxi, int maxj, int maxk,
                            int n, int zero)
 {
+    /* block starts and the total are written here as appended */
+    dropFast(c);
     if (c->mode != 0 || index != c->numelem + 1 || index > c->elemcap || !c->elemshap ||
         n > c->maxelemnode || ((index - 1) & (BLOCKSIZE - 1)) == 0)
         return false;
@@ -2192,6 +2289,8 @@ inline bool appendLikeLast(vis_Connect* c, int index, int shape, int maxi, int m
         for (int k = 0; k < n; k++)
             places[k] = 0;
     recordAppend(c, a, index, b, pos, n, shape, maxi, maxj, maxk);
+    c->blkstart[b + 1] += n;
+    c->totlng += n;
     startRun(c, index, shape, maxi, maxj, maxk, n, zero, places);
     return true;
 }
@@ -2238,6 +2337,10 @@ bool defineElem(vis_Connect* c, int index, int shape, int maxi, int maxj, int ma
         fail(c, "vis_Connect_ReallocTopology", SYS_ERROR_MEMORY, "");
         return false;
     }
+    /* numbers skipped (the dynamic mode leaves them undefined) read as
+       unset */
+    if (index > elemsHeld(c) + 1)
+        holdElems(c, index - 1);
     bool isnew = index > c->numelem;
     if (c->mode == 1)
     {
@@ -2305,14 +2408,17 @@ bool defineElem(vis_Connect* c, int index, int shape, int maxi, int maxj, int ma
 namespace vis_connectimpl
 {
 void setElemNodeGeneral(vis_Connect* c, int id, const int* ix);
+void setElemNodeStatic(vis_Connect* c, int id, const int* ix);
 }
 
 void vis_ConnectSetElemNode(vis_Connect* c, int id, const int* ix)
 {
-    /* the element the run appended last: its places are known */
-    if (id == c->fastid && id > 0)
+    /* the element the run appended last, its places waiting for the nodes;
+       the run has no kernel to drop */
+    int* places = c->fastplace;
+    if (places && id == c->numelem)
     {
-        int* places = c->fastplace;
+        c->fastplace = NULL;
         switch (c->fastn)
         {
         case 8:
@@ -2325,11 +2431,18 @@ void vis_ConnectSetElemNode(vis_Connect* c, int id, const int* ix)
             for (int k = 0; k < c->fastn; k++)
                 places[k] = ix[k];
         }
-        vis_connectimpl::freeKernel(c);
         return;
     }
-    /* the common call, a list for an element of static storage that is
-       neither a polygon nor a polyhedron, kept small; the rest out of line */
+    vis_connectimpl::setElemNodeStatic(c, id, ix);
+}
+
+namespace vis_connectimpl
+{
+/* the common call out of a run, a list for an element of static storage
+   that is neither a polygon nor a polyhedron, kept small; the rest out of
+   line. Out of the run's call, which then saves no register. */
+__attribute__((noinline)) void setElemNodeStatic(vis_Connect* c, int id, const int* ix)
+{
     if (id >= 1 && id <= c->numelem && c->mode != 1)
     {
         const int shape = c->elemshap[id];
@@ -2347,6 +2460,7 @@ void vis_ConnectSetElemNode(vis_Connect* c, int id, const int* ix)
     }
     vis_connectimpl::setElemNodeGeneral(c, id, ix);
 }
+} // namespace vis_connectimpl
 
 namespace vis_connectimpl
 {
@@ -2441,7 +2555,12 @@ void vis_ConnectElemNode(vis_Connect* c, int id, int* nix, int* ix)
             vsy_CVectGetN(c->elemnode, id, m, ix);
     }
     else if (*nix > 0)
+    {
+        /* only the last element can wait for its nodes */
+        if (id == c->numelem)
+            vis_connectimpl::settleNodes(c);
         memcpy(ix, vis_connectimpl::elemStore(c, id), sizeof(int) * (size_t)*nix);
+    }
 }
 
 void vis_ConnectElemNodePtr(vis_Connect* c, int id, int* nix, int** ptr)
@@ -2462,6 +2581,8 @@ void vis_ConnectElemNodePtr(vis_Connect* c, int id, int* nix, int** ptr)
         return;
     }
     *nix = c->elnosize[id];
+    if (id == c->numelem)
+        vis_connectimpl::settleNodes(c);
     *ptr = *nix > 0 ? vis_connectimpl::elemStore(c, id) : NULL;
 }
 
@@ -2769,6 +2890,7 @@ void vis_ConnectLngElemNode(vis_Connect* c, int64_t* lng)
         ((vis_GridFunFnLngElemNode)f)(c->gridfun->obj, lng);
         return;
     }
+    vis_connectimpl::settleRun(c);
     *lng = c->totlng;
 }
 
@@ -2805,6 +2927,7 @@ void vis_ConnectIndElemNodeLong(vis_Connect* c, int id, int64_t* ind)
         *ind = s;
         return;
     }
+    vis_connectimpl::settleRun(c);
     *ind = c->blkstart[(id - 1) >> vis_connectimpl::BLOCKSHIFT] + c->elempos[id];
 }
 
@@ -2929,6 +3052,8 @@ void trimElemArrays(vis_Connect* c)
     if (c->elemmaxk)
         resize(&c->elemmaxk, n);
     c->elemcap = c->numelem;
+    if (c->elemheld > c->elemcap)
+        c->elemheld = c->elemcap;
 }
 
 void kernelFail(vis_Connect* c, int* count, int* marker, const char* text)
@@ -2943,6 +3068,8 @@ void kernelFail(vis_Connect* c, int* count, int* marker, const char* text)
 void vis_ConnectKernel(vis_Connect* c, int flag)
 {
     (void)flag;
+    /* a run appends no element while a kernel stands (startRun) */
+    vis_connectimpl::dropFast(c);
     int ne = 0;
     vis_ConnectNumber(c, SYS_ELEM, &ne);
     if (ne == 0 || c->mode == 1)
@@ -4151,6 +4278,8 @@ void toStatic(vis_Connect* c)
     freeNodeUse(c);
     c->nocheck = 1;
     int old = c->numelem;
+    /* the places of elements 1 .. old are read again as they are redefined */
+    c->elemheld = elemsHeld(c);
     c->numelem = 0;
     c->totlng = 0;
     std::vector<int> list;
@@ -4384,6 +4513,8 @@ int vis_ConnectIsValid(vis_Connect* c)
         return 0;
     if (!c->elnosize)
         return 1;
+    vis_connectimpl::settleNodes(c);
+    vis_connectimpl::settleRun(c);
     if (c->numelem > c->elemcap || !c->elempos || !c->blklng || !c->blkcap || !c->blkstart ||
         !c->elnoix || c->numblk < 0)
         return 0;
@@ -4543,27 +4674,6 @@ template <class Fill> bool appendRun(vis_Connect* c, int first, int last, int np
     return true;
 }
 
-/* A run first .. last appended to a mesh whose per-element arrays are
-   not made yet and have room for it: the arrays are made now with
-   first + 1 .. last left unset, as the run writes them next. True when
-   that was done; closeRunArrays then gives what the run did not write
-   the unset value. */
-bool openRunArrays(vis_Connect* c, int first, int last)
-{
-    if (c->elemshap || c->mode != 0 || first < 1 || first != c->numelem + 1 || last <= first ||
-        last > c->elemcap)
-        return false;
-    return makeElemArrays(c, first + 1, last);
-}
-
-void closeRunArrays(vis_Connect* c, bool open, int first, int last)
-{
-    if (!open || !c->elemshap || !c->elempos || !c->elnosize)
-        return;
-    const int lo = c->numelem + 1 > first + 1 ? c->numelem + 1 : first + 1;
-    clearElemPlaces(c, lo, last);
-}
-
 /* a run whose numbers would pass the largest int is refused whole */
 bool runFits(vis_Connect* c, int first, int n, const char* name)
 {
@@ -4642,7 +4752,6 @@ void vis_ConnectSetElemRange(vis_Connect* c, int first, int n, int shape, int ma
        straight into the arrays once the first one is made the usual way */
     const bool run = c->mode == 0 && first >= 1 && first == c->numelem + 1 && npe > 0 &&
                      shape >= 0 && shape < SYS_SHAPE_POLYGON;
-    const bool hole = run && vis_connectimpl::openRunArrays(c, first, (int)last);
     vis_ConnectSetTopology(c, first, shape, maxi, maxj, maxk);
     vis_ConnectSetElemNode(c, first, ix);
     int k = 1;
@@ -4654,11 +4763,9 @@ void vis_ConnectSetElemRange(vis_Connect* c, int first, int n, int shape, int ma
             memcpy(to, ix + (size_t)from * (size_t)npe, sizeof(int) * (size_t)cnt * (size_t)npe);
         };
         vis_connectimpl::appendRun(c, first, (int)last, npe, copy);
-        vis_connectimpl::closeRunArrays(c, hole, first, (int)last);
         vis_connectimpl::freeKernel(c);
         return;
     }
-    vis_connectimpl::closeRunArrays(c, hole, first, (int)last);
     for (; k < n; k++)
     {
         vis_ConnectSetTopology(c, first + k, shape, maxi, maxj, maxk);
@@ -4820,18 +4927,15 @@ void vis_ConnectSetElemGrid(vis_Connect* c, int first, int shape, int ni, int nj
     /* the first element as the single calls make it, the rest appended
        straight into the arrays when they follow it there */
     const bool run = c->mode == 0 && first >= 1 && first == c->numelem + 1;
-    const bool hole = run && openRunArrays(c, first, first + n - 1);
     vis_ConnectSetTopology(c, first, shape, 0, 0, 0);
     vis_ConnectSetElemNode(c, first, one);
     if (run && n > 1 && c->numelem == first && c->elemshap[first] == shape &&
         c->elnosize[first] == g.cnt)
     {
         appendRun(c, first, first + n - 1, g.cnt, g);
-        closeRunArrays(c, hole, first, first + n - 1);
         freeKernel(c);
         return;
     }
-    closeRunArrays(c, hole, first, first + n - 1);
     for (int e = 1; e < n; e++)
     {
         g(one, e, 1);

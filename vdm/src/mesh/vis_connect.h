@@ -42,6 +42,8 @@
  *                in block (id - 1) >> 16 at elnoix[b] + elempos[id], and
  *                at blkstart[b] + elempos[id] in the concatenation
  *   elnosize     node count per element
+ *   elemheld     per-element places past numelem that hold values (see
+ *                the end of the struct)
  *   coords, coordd, numcblk   coordinate blocks of csize nodes (floats or
  *                doubles, never both); one block until csize reaches 65536
  *   carena, carenablk   one allocation holding the first carenablk blocks
@@ -216,12 +218,19 @@ typedef struct vis_Connect
        the same: fastshape, fastmaxi, fastmaxj, fastmaxk, fastndim as given */
     int fastshape, fastmaxi, fastmaxj, fastmaxk, fastndim;
     int fastn, fastzero;
-    /* the append run: the index the next element may take on the short
-       path (0: none), the element appended last (0: none) and its node
-       places; dropped by whatever moves or frees connectivity storage */
-    int fastnext, fastid;
+    /* The append run (vis_connect.cpp): the last index the short path may
+       take (0: no run; while there is one, element numelem is the one it
+       appended last), that element's node places while they wait for its
+       nodes (NULL once written), and the run's block with the length it
+       had when blkstart and totlng were last brought up to it; dropped by
+       whatever moves or frees connectivity storage */
+    int fastlimit;
     int* fastplace;
-    int fastlimit; /* the last index the run may take */
+    int fastblk, fastlng;
+    /* the per-element arrays hold values (set or unset) at 0 .. the larger
+       of elemheld and numelem; places above it up to elemcap are not
+       initialised yet */
+    int elemheld;
 } vis_Connect;
 
 /* Ids and arrays. Nodes and elements are numbered from 1 (index 0 is never
