@@ -122,6 +122,14 @@ inline void settleRun(vis_Connect* c)
     c->fastlng += d;
 }
 
+/* What the run has lengthened its block by since blkstart and totlng were
+   last brought up to it: queries add it rather than settle, so that a
+   mesh asked from several threads is only read */
+inline int64_t runPending(const vis_Connect* c)
+{
+    return c->fastlimit ? (int64_t)c->blklng[c->fastblk] - c->fastlng : 0;
+}
+
 /* The run's last element waits for its nodes with its places not
    written (fastplace): they are zeroed here, before anything reads them or
    the run moves on, unless the nodes came first. 8 places, as the run
@@ -2556,10 +2564,12 @@ void vis_ConnectElemNode(vis_Connect* c, int id, int* nix, int* ix)
     }
     else if (*nix > 0)
     {
-        /* only the last element can wait for its nodes */
-        if (id == c->numelem)
-            vis_connectimpl::settleNodes(c);
-        memcpy(ix, vis_connectimpl::elemStore(c, id), sizeof(int) * (size_t)*nix);
+        /* only the last element can wait for its nodes: it reads as zeros
+           without the places being written, so a query stays a read */
+        if (id == c->numelem && c->fastplace)
+            memset(ix, 0, sizeof(int) * (size_t)*nix);
+        else
+            memcpy(ix, vis_connectimpl::elemStore(c, id), sizeof(int) * (size_t)*nix);
     }
 }
 
@@ -2890,8 +2900,7 @@ void vis_ConnectLngElemNode(vis_Connect* c, int64_t* lng)
         ((vis_GridFunFnLngElemNode)f)(c->gridfun->obj, lng);
         return;
     }
-    vis_connectimpl::settleRun(c);
-    *lng = c->totlng;
+    *lng = c->totlng + vis_connectimpl::runPending(c);
 }
 
 void vis_ConnectIndElemNodeLong(vis_Connect* c, int id, int64_t* ind)
@@ -2927,8 +2936,10 @@ void vis_ConnectIndElemNodeLong(vis_Connect* c, int id, int64_t* ind)
         *ind = s;
         return;
     }
-    vis_connectimpl::settleRun(c);
-    *ind = c->blkstart[(id - 1) >> vis_connectimpl::BLOCKSHIFT] + c->elempos[id];
+    /* blocks past the run's start later by what it has appended */
+    const int b = (id - 1) >> vis_connectimpl::BLOCKSHIFT;
+    *ind = c->blkstart[b] + c->elempos[id] +
+           (c->fastlimit && b > c->fastblk ? vis_connectimpl::runPending(c) : 0);
 }
 
 void vis_ConnectIndElemNode(vis_Connect* c, int id, int* ind)
