@@ -205,6 +205,13 @@ TEST(KitConnectMesh, DemoCountsCoordinatesAndRefusals)
         vis_ConnectEnd(c);
     }
     vis_Connect* c = vis_ConnectBegin();
+    /* point elements: element e at node e in every place it has */
+    vis_ConnectDemo(c, 1, SYS_SHAPE_POINT, 3, 2, 1, 1.f);
+    ASSERT_EQ(count(c, SYS_ELEM), 6);
+    for (int e = 1; e <= 6; e++)
+        EXPECT_EQ(nodesOf(c, e), (std::vector<int>{e, e})) << e;
+    vis_ConnectEnd(c);
+    c = vis_ConnectBegin();
     vis_ConnectDemo(c, 1, SYS_SHAPE_HEXAHEDRON, 3, 3, 3, 1.f);
     EXPECT_EQ(xyz(c, 27), (std::vector<double>{1, 1, 1}));
     EXPECT_EQ(xyz(c, 2), (std::vector<double>{0.5, 0, 0}));

@@ -491,8 +491,16 @@ void vis_ConnectDemo(vis_Connect* c, int type, int shape, int numi, int numj, in
     static const int tris[2][3] = {{0, 1, 2}, {2, 3, 0}};
     if (shape == SYS_SHAPE_POINT)
     {
+        /* a point of order 2 holds two places: element e takes node e in
+           each, so no list is read past what it holds */
+        int per = 0;
+        vis_ElemNodeNum(shape, 2, 0, 0, &per);
+        std::vector<int> at((size_t)std::max(per, 1));
         for (int e = 1; e <= ne; e++)
-            vis_ConnectSetElemNode(c, e, &e);
+        {
+            std::fill(at.begin(), at.end(), e);
+            vis_ConnectSetElemNode(c, e, at.data());
+        }
     }
     else
     {
