@@ -111,6 +111,17 @@ void writeElemData(vis_Connect* c, Out& o, bool faces)
     o.ints(zero, 2, "%d %d\n");
 }
 
+/* a node's binary record, made where it is written: its number, then its
+   coordinates in the storage's precision */
+template <class T> void putNodeRecord(vis_WriteBlocks& out, int i, const T (&x)[3])
+{
+    const size_t len = sizeof(int) + sizeof x;
+    char* rec = out.room(len);
+    memcpy(rec, &i, sizeof(int));
+    memcpy(rec + sizeof(int), x, sizeof x);
+    out.put(len);
+}
+
 void writeMesh(vis_Connect* c, FILE* f, bool text)
 {
     Out o{f, text};
@@ -147,22 +158,14 @@ void writeMesh(vis_Connect* c, FILE* f, bool text)
             double x[3] = {0., 0., 0.};
             if (held)
                 memcpy(x, c->coordd[b] + p, sizeof x);
-            const size_t len = sizeof(int) + sizeof x;
-            char* rec = out.room(len);
-            memcpy(rec, &i, sizeof(int));
-            memcpy(rec + sizeof(int), x, sizeof x);
-            out.put(len);
+            putNodeRecord(out, i, x);
         }
         else
         {
             float xf[3] = {0.f, 0.f, 0.f};
             if (held)
                 memcpy(xf, c->coords[b] + p, sizeof xf);
-            const size_t len = sizeof(int) + sizeof xf;
-            char* rec = out.room(len);
-            memcpy(rec, &i, sizeof(int));
-            memcpy(rec + sizeof(int), xf, sizeof xf);
-            out.put(len);
+            putNodeRecord(out, i, xf);
         }
     }
     for (int i0 = 1; !ownCoords && i0 <= nn; i0 += kNodes)
@@ -174,30 +177,15 @@ void writeMesh(vis_Connect* c, FILE* f, bool text)
         for (int k = 0; k < nb; k++)
         {
             const int i = i0 + k;
-            const double* x = &xd[3 * (size_t)k];
+            const double(&x)[3] = *(const double(*)[3]) & xd[3 * (size_t)k];
             if (text)
                 fprintf(f, "%d %e %e %e\n", i, x[0], x[1], x[2]);
+            else if (c->pre == 4)
+                putNodeRecord(out, i, x);
             else
             {
-                /* the node's record, made where it is written: its number,
-                   then its coordinates */
-                if (c->pre == 4)
-                {
-                    const size_t len = sizeof(int) + 3 * sizeof(double);
-                    char* rec = out.room(len);
-                    memcpy(rec, &i, sizeof(int));
-                    memcpy(rec + sizeof(int), x, 3 * sizeof(double));
-                    out.put(len);
-                }
-                else
-                {
-                    const float xf[3] = {(float)x[0], (float)x[1], (float)x[2]};
-                    const size_t len = sizeof(int) + sizeof xf;
-                    char* rec = out.room(len);
-                    memcpy(rec, &i, sizeof(int));
-                    memcpy(rec + sizeof(int), xf, sizeof xf);
-                    out.put(len);
-                }
+                const float xf[3] = {(float)x[0], (float)x[1], (float)x[2]};
+                putNodeRecord(out, i, xf);
             }
         }
     }
