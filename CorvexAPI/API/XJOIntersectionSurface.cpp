@@ -36,6 +36,9 @@
 #include <memory>
 #include <new>
 #include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace XJIntersectionSurfaceImpl
 {
@@ -47,6 +50,83 @@ bool Fail(const char* function, int line)
 {
     return XJAllocationError(function, kSourceFile, line);
 }
+
+// The newest merged point of each node's bucket, for the nodes that have
+// one: an open-addressed table sized by the points, so that a surface of a
+// few points in a large part clears no table of all its nodes.
+class NodeHeads
+{
+  public:
+    // Room for about count buckets before it grows.
+    bool Reset(int count)
+    {
+        int bits = 4;
+        while (bits < 30 && (1 << bits) < 2 * count)
+            ++bits;
+        return Allocate(bits);
+    }
+    // The slot of node: its own, or the empty one where it would go.
+    int Slot(int node) const
+    {
+        unsigned s = Hash(node);
+        while (m_slots[s].node >= 0 && m_slots[s].node != node)
+            s = (s + 1) & m_mask;
+        return int(s);
+    }
+    // The newest point in the slot's bucket, -1 for none.
+    int Head(int slot) const { return m_slots[slot].node >= 0 ? m_slots[slot].head : -1; }
+    // Makes point the newest of node's bucket, node's slot being slot.
+    bool Set(int slot, int node, int point)
+    {
+        if (m_slots[slot].node < 0)
+        {
+            m_slots[slot].node = node;
+            ++m_used;
+        }
+        m_slots[slot].head = point;
+        return 2 * m_used <= int(m_mask) || Grow();
+    }
+
+  private:
+    struct Entry
+    {
+        int node;
+        int head;
+    };
+    unsigned Hash(int node) const { return (unsigned(node) * 0x9E3779B1u) >> m_shift; }
+    bool Allocate(int bits)
+    {
+        const size_t size = size_t(1) << bits;
+        m_slots.reset(new (std::nothrow) Entry[size]);
+        if (!m_slots)
+            return false;
+        std::fill(m_slots.get(), m_slots.get() + size, Entry{-1, -1});
+        m_mask = unsigned(size - 1);
+        m_shift = 32 - bits;
+        m_used = 0;
+        return true;
+    }
+    bool Grow()
+    {
+        if (m_shift <= 2)
+            return false;
+        std::unique_ptr<Entry[]> old(std::move(m_slots));
+        const size_t size = size_t(m_mask) + 1;
+        const int used = m_used;
+        if (!Allocate(32 - m_shift + 1))
+            return false;
+        for (size_t i = 0; i < size; ++i)
+            if (old[i].node >= 0)
+                m_slots[Slot(old[i].node)] = old[i];
+        m_used = used;
+        return true;
+    }
+
+    std::unique_ptr<Entry[]> m_slots;
+    unsigned m_mask = 0;
+    int m_shift = 32;
+    int m_used = 0;
+};
 
 // The merged output of one computation.
 struct Outputs
@@ -60,7 +140,7 @@ struct Outputs
     std::unique_ptr<XJVectorArray> vectors;
     // Merge hash: the newest point of each node's bucket, and per point the
     // next older point in its bucket.
-    std::unique_ptr<int[]> heads;
+    NodeHeads heads;
     XJIntArray chain;
     double tolerance = 0.0;
     int mapping = 1;
@@ -336,26 +416,26 @@ template <int C> inline unsigned CornerSides(const unsigned char* above, const i
     return up;
 }
 
-// True when the chunk's elements follow each other in the connectivity, C
-// nodes each, all inside the nodes: then they need no check one by one.
-template <int C> bool IsPlainBlock(const CutJob& job, int first, int last)
+// True when one of the element's C node indices is limit or past it; the
+// comparisons are independent, so they do not wait on each other.
+template <int C> inline bool AnyNodeOutside(const int* nodes, unsigned limit)
 {
-    const int* starts = job.elements->GetStartIndices().GetData();
-    const XJIntArray& connectivity = job.elements->GetConnectivity();
-    const long long base = starts[first];
-    if (base < 0 || base + (long long)C * (last - first + 1) > connectivity.GetNumItems())
-        return false;
-    bool plain = true;
-    for (int e = first; e <= last; ++e)
-        plain &= starts[e] == base + (long long)C * (e - first);
-    if (!plain)
-        return false;
-    const unsigned* conn = reinterpret_cast<const unsigned*>(connectivity.GetData() + base);
-    const unsigned limit = static_cast<unsigned>(job.numNodes);
-    unsigned highest = 0;
-    for (long long i = 0, n = (long long)C * (last - first + 1); i < n; ++i)
-        highest = conn[i] > highest ? conn[i] : highest;
-    return highest < limit;
+#ifdef __SSE2__
+    if (C == 8 && limit > 0)
+    {
+        // Unsigned order through the signed compare: both sides shifted by
+        // the sign bit.
+        const __m128i sign = _mm_set1_epi32(INT_MIN);
+        const __m128i last = _mm_set1_epi32(int((limit - 1) ^ 0x80000000u));
+        const __m128i a = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(nodes)), sign);
+        const __m128i b = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(nodes + 4)), sign);
+        return _mm_movemask_epi8(_mm_or_si128(_mm_cmpgt_epi32(a, last), _mm_cmpgt_epi32(b, last))) != 0;
+    }
+#endif
+    bool outside = false;
+    for (int k = 0; k < C; ++k)
+        outside |= static_cast<unsigned>(nodes[k]) >= limit;
+    return outside;
 }
 
 template <int C> bool CutUniformChunk(const CutJob& job, const XJElementTypeInfo& info, XJIsectSurfChunk& chunk)
@@ -364,25 +444,13 @@ template <int C> bool CutUniformChunk(const CutJob& job, const XJElementTypeInfo
     const int* starts = job.elements->GetStartIndices().GetData();
     const unsigned char* above = job.above;
     const unsigned all = (1u << C) - 1;
-    if (IsPlainBlock<C>(job, chunk.first, chunk.last))
-    {
-        const int* nodes = conn + starts[chunk.first];
-        for (int e = chunk.first; e <= chunk.last; ++e, nodes += C)
-        {
-            const unsigned up = CornerSides<C>(above, nodes);
-            if (up != 0 && up != all && !CutBySides(job, info, e, up, chunk))
-                return false;
-        }
-        return true;
-    }
     const unsigned limit = static_cast<unsigned>(job.numNodes);
     for (int e = chunk.first; e <= chunk.last; ++e)
     {
         const int* nodes = conn + starts[e];
-        unsigned highest = 0;
-        for (int k = 0; k < C; ++k)
-            highest = std::max(highest, static_cast<unsigned>(nodes[k]));
-        if (highest >= limit)
+        // The corners are checked where they are read: a pass of its own
+        // over the connectivity cost as much as the cut.
+        if (AnyNodeOutside<C>(nodes, limit))
         {
             // A corner outside the nodes: the intersector decides.
             if (PassesFilter(job, e) && !CutElement(job, e, chunk))
@@ -465,8 +533,10 @@ bool MergeChunk(const XJIsectSurfChunk& chunk, Outputs& out)
         const int c = chunk.refs[r];
         const XJVector& p = chunk.points[c];
         const int node = chunk.nearer[c];
+        const int slot = out.heads.Slot(node);
+        const int head = out.heads.Head(slot);
         int found = -1;
-        for (int g = out.heads[node]; g >= 0; g = out.chain[g])
+        for (int g = head; g >= 0; g = out.chain[g])
         {
             const XJVector& q = out.points[g];
             const double dx = double(q.x) - p.x, dy = double(q.y) - p.y, dz = double(q.z) - p.z;
@@ -483,9 +553,9 @@ bool MergeChunk(const XJIsectSurfChunk& chunk, Outputs& out)
                  !out.values->SetGrow(found, (*chunk.values)[c])) ||
                 (out.second && !out.second->SetGrow(found, (*chunk.second)[c])) ||
                 (out.vectors && !out.vectors->SetGrow(found, (*chunk.vectors)[c])) ||
-                !out.points.SetGrow(found, p) || !out.chain.SetGrow(found, out.heads[node]))
+                !out.points.SetGrow(found, p) || !out.chain.SetGrow(found, head) ||
+                !out.heads.Set(slot, node, found))
                 return false;
-            out.heads[node] = found;
         }
         if (!out.refs.Add(found))
             return false;
@@ -656,21 +726,61 @@ bool MergeChunksInParallel(const std::vector<std::unique_ptr<XJIsectSurfChunk>>&
 }
 
 // Bounds of first..last-1 onto lo and hi. A NaN is passed over as fmin and
-// fmax would; written so that the loop vectorises.
+// fmax would. The coordinates are taken as one run of floats, twelve lanes
+// at a time (four points), so that no lane waits on the one before it; the
+// lanes of one axis are joined at the end, and minimum and maximum are
+// exact, so the order changes nothing.
 void ExtendBox(const XJVector* p, int first, int last, float lo[3], float hi[3])
 {
-    float x0 = lo[0], y0 = lo[1], z0 = lo[2], x1 = hi[0], y1 = hi[1], z1 = hi[2];
-    for (int i = first; i < last; ++i)
+    static_assert(sizeof(XJVector) == 3 * sizeof(float), "coordinates are read as float triples");
+    if (last <= first)
+        return;
+    const float* f = reinterpret_cast<const float*>(p + first);
+    const long n = 3L * (last - first);
+    float l[12], h[12];
+    for (int j = 0; j < 12; ++j)
     {
-        const float x = p[i].x, y = p[i].y, z = p[i].z;
-        x0 = x < x0 ? x : x0;
-        y0 = y < y0 ? y : y0;
-        z0 = z < z0 ? z : z0;
-        x1 = x > x1 ? x : x1;
-        y1 = y > y1 ? y : y1;
-        z1 = z > z1 ? z : z1;
+        l[j] = lo[j % 3];
+        h[j] = hi[j % 3];
     }
-    lo[0] = x0, lo[1] = y0, lo[2] = z0, hi[0] = x1, hi[1] = y1, hi[2] = z1;
+    long i = 0;
+#ifdef __SSE2__
+    // minps and maxps give their second operand where the first is a NaN,
+    // as the comparisons below do.
+    __m128 l0 = _mm_loadu_ps(l), l1 = _mm_loadu_ps(l + 4), l2 = _mm_loadu_ps(l + 8);
+    __m128 h0 = _mm_loadu_ps(h), h1 = _mm_loadu_ps(h + 4), h2 = _mm_loadu_ps(h + 8);
+    for (; i + 12 <= n; i += 12)
+    {
+        const __m128 v0 = _mm_loadu_ps(f + i), v1 = _mm_loadu_ps(f + i + 4), v2 = _mm_loadu_ps(f + i + 8);
+        l0 = _mm_min_ps(v0, l0);
+        l1 = _mm_min_ps(v1, l1);
+        l2 = _mm_min_ps(v2, l2);
+        h0 = _mm_max_ps(v0, h0);
+        h1 = _mm_max_ps(v1, h1);
+        h2 = _mm_max_ps(v2, h2);
+    }
+    _mm_storeu_ps(l, l0), _mm_storeu_ps(l + 4, l1), _mm_storeu_ps(l + 8, l2);
+    _mm_storeu_ps(h, h0), _mm_storeu_ps(h + 4, h1), _mm_storeu_ps(h + 8, h2);
+#else
+    for (; i + 12 <= n; i += 12)
+        for (int j = 0; j < 12; ++j)
+        {
+            const float v = f[i + j];
+            l[j] = v < l[j] ? v : l[j];
+            h[j] = v > h[j] ? v : h[j];
+        }
+#endif
+    for (int j = 0; i < n; ++i, ++j)
+    {
+        const float v = f[i];
+        l[j] = v < l[j] ? v : l[j];
+        h[j] = v > h[j] ? v : h[j];
+    }
+    for (int j = 0; j < 12; ++j)
+    {
+        lo[j % 3] = l[j] < lo[j % 3] ? l[j] : lo[j % 3];
+        hi[j % 3] = h[j] > hi[j % 3] ? h[j] : hi[j % 3];
+    }
 }
 
 // One pass over nodes first..last-1: their bounds onto lo and hi when box,
@@ -786,12 +896,8 @@ bool ComputeIntersectionMesh(const XJDataFEMElements* elements, const CutJob& cu
     const int numChunks = (count + kChunkElements - 1) / kChunkElements;
     if (!XJAPIGetMultiThreading() || numChunks < 2)
     {
-        // One bucket per node, filled once (the engine arrays clear theirs
-        // first).
-        out.heads.reset(new (std::nothrow) int[size_t(numNodes > 0 ? numNodes : 1)]);
-        if (!out.heads)
+        if (!out.heads.Reset(1024))
             return false;
-        std::fill(out.heads.get(), out.heads.get() + numNodes, -1);
         // One buffer, cut and merged a chunk at a time.
         XJIsectSurfChunk chunk;
         const int o = std::min(count, 1000);
