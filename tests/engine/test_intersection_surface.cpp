@@ -22,6 +22,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace test_intersection_surface
@@ -606,6 +607,87 @@ TEST(IntersectionSurface, CompactingDropsRepeatedRingNeighbours)
     EXPECT_TRUE(ifs.AddPolygonCompact(d, 2, 9, nullptr));
     EXPECT_EQ(ifs.GetNumPolygons(), 2);
 }
+TEST(IntersectionSurface, LargeFlatCutMergesEachSharedPointOnce)
+{
+    // A layer of thousands of cut elements: the points shared by up to four
+    // elements are merged once each, however many there are.
+    const int nx = 70, ny = 60, nz = 3;
+    Mesh mesh = HexGrid(nx, ny, nz, true);
+    XJFloatArray values = NodeValues(*mesh.nodes, [](const XJVector& p) { return p.z; });
+    for (bool threads : {false, true})
+        for (bool plane : {true, false})
+        {
+            SCOPED_TRACE(std::string(threads ? "threads " : "serial ") + (plane ? "plane" : "iso-surface"));
+            Threads mode(threads);
+            XJIsoSurface iso;
+            iso.SetIsoValue(1.5f);
+            iso.SetIsoResultID(XJResultID(3, 0));
+            std::unique_ptr<XJPart> part(
+                plane ? mesh.part->ComputeCutPlane(Plane({0, 0, 1.5f}, {0, 0, 1}), 1, mesh.nodes.Get(), nullptr, 0,
+                                                   &values, nullptr, 1, nullptr)
+                      : mesh.part->ComputeIsoSurface(iso, 1, mesh.nodes.Get(), &values, nullptr, 0, nullptr, nullptr,
+                                                     1, nullptr));
+            ASSERT_TRUE(part);
+            const XJIFS& ifs = FaceSet(*part);
+            ASSERT_EQ(ifs.GetNumPolygons(), nx * ny);
+            ASSERT_EQ(Points(*part).GetNumItems(), (nx + 1) * (ny + 1));
+            // Every lattice point of the layer once.
+            std::vector<char> seen(size_t((nx + 1) * (ny + 1)), 0);
+            for (int i = 0; i < Points(*part).GetNumItems(); ++i)
+            {
+                const XJVector& p = Points(*part)[i];
+                ASSERT_FLOAT_EQ(p.z, 1.5f);
+                const int at = int(p.x) + (nx + 1) * int(p.y);
+                ASSERT_TRUE(at >= 0 && at < int(seen.size()) && !seen[size_t(at)]) << p.x << " " << p.y;
+                seen[size_t(at)] = 1;
+            }
+            for (int j = 0; j < ifs.GetNumPolygons(); ++j)
+                ASSERT_EQ(ifs.GetPolygonNodeCount(j), 4) << j;
+        }
+}
+
+TEST(IntersectionSurface, HexahedronWithACornerOutsideTheNodesIsLeftOutOfTheCut)
+{
+    // Three hexahedra of one type in a row; the middle one names a node that
+    // does not exist. Its neighbours are still cut, and nothing is read past
+    // the nodes.
+    for (int bad : {99, -1})
+    {
+        Mesh grid = HexGrid(3, 1, 1);
+        std::vector<XJVector> points(grid.nodes->GetCoordinates(),
+                                     grid.nodes->GetCoordinates() + grid.nodes->GetNumNodes());
+        std::vector<Element> elements;
+        for (int e = 0; e < 3; ++e)
+        {
+            const int* n = grid.part->GetElements()->GetElementNodes(e);
+            elements.push_back({XJET_Hexahedron, std::vector<int>(n, n + 8)});
+        }
+        elements[1].nodes[6] = bad;
+        Mesh mesh = MakeMesh(points, elements, true);
+        XJFloatArray values = NodeValues(*mesh.nodes, [](const XJVector& p) { return p.z; });
+        for (bool plane : {true, false})
+        {
+            SCOPED_TRACE(std::to_string(bad) + (plane ? " plane" : " iso-surface"));
+            XJIsoSurface iso;
+            iso.SetIsoValue(0.5f);
+            iso.SetIsoResultID(XJResultID(3, 0));
+            std::unique_ptr<XJPart> part(
+                plane ? mesh.part->ComputeCutPlane(Plane({0, 0, 0.5f}, {0, 0, 1}), 1, mesh.nodes.Get(), nullptr, 0,
+                                                   &values, nullptr, 1, nullptr)
+                      : mesh.part->ComputeIsoSurface(iso, 1, mesh.nodes.Get(), &values, nullptr, 0, nullptr, nullptr,
+                                                     1, nullptr));
+            ASSERT_TRUE(part);
+            const XJIFS& ifs = FaceSet(*part);
+            ASSERT_EQ(ifs.GetNumPolygons(), 2);
+            EXPECT_EQ(ifs.GetPolygonID(0), 0);
+            EXPECT_EQ(ifs.GetPolygonID(1), 2);
+            EXPECT_EQ(Points(*part).GetNumItems(), 8);
+            for (int i = 0; i < Points(*part).GetNumItems(); ++i)
+                EXPECT_FLOAT_EQ(Points(*part)[i].z, 0.5f);
+        }
+    }
+}
+
 } // namespace test_intersection_surface
 
 namespace test_intersection_surface
