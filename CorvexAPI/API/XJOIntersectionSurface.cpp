@@ -296,10 +296,13 @@ int AddElementPolygon(const CutJob& job, int element, int mask, int n, XJIsectSu
             break;
         const int la = edges[e].nodes[0], lb = edges[e].nodes[1];
         int a = nodes[la], b = nodes[lb];
-        int va = XJSurfaceIntersector::ValueIndex(mapping, elems, element, la, a);
-        int vb = XJSurfaceIntersector::ValueIndex(mapping, elems, element, lb, b);
-        int sa = XJSurfaceIntersector::ValueIndex(contourMapping, elems, element, la, a);
-        int sb = XJSurfaceIntersector::ValueIndex(contourMapping, elems, element, lb, b);
+        // Values by node, the common case, without the call.
+        auto valueIndex = [&](int m, int local, int node)
+        { return m == 1 ? node : XJSurfaceIntersector::ValueIndex(m, elems, element, local, node); };
+        int va = valueIndex(mapping, la, a);
+        int vb = valueIndex(mapping, lb, b);
+        int sa = valueIndex(contourMapping, la, a);
+        int sb = valueIndex(contourMapping, lb, b);
         // An edge shared by several elements is always cut from its lower
         // node, so that they all get bit-identical points.
         if (b < a)
@@ -801,11 +804,69 @@ void NodePass(const XJSurfaceIntersector& intersector, int first, int last, bool
     }
 }
 
+// Room for the sides of the nodes, one byte each. The room of the last
+// surface made on the thread is kept for the next: a fresh array of a large
+// part's nodes paid its page faults again on every surface. A surface made
+// while the thread's room is taken (a task run from inside another's wait)
+// gets a room of its own.
+class SideLease
+{
+  public:
+    SideLease() = default;
+    SideLease(const SideLease&) = delete;
+    SideLease& operator=(const SideLease&) = delete;
+    ~SideLease()
+    {
+        if (m_shared)
+            Kept().busy = false;
+    }
+    // Room for n nodes, null when there is none.
+    unsigned char* Take(int n)
+    {
+        if (n < 1)
+            return nullptr;
+        Room& kept = Kept();
+        if (!kept.busy)
+        {
+            if (kept.size < size_t(n))
+            {
+                kept.data.reset();
+                kept.size = 0;
+                kept.data.reset(new (std::nothrow) unsigned char[size_t(n)]);
+                if (!kept.data)
+                    return nullptr;
+                kept.size = size_t(n);
+            }
+            kept.busy = true;
+            m_shared = true;
+            return kept.data.get();
+        }
+        m_own.reset(new (std::nothrow) unsigned char[size_t(n)]);
+        return m_own.get();
+    }
+
+  private:
+    struct Room
+    {
+        std::unique_ptr<unsigned char[]> data;
+        size_t size = 0;
+        bool busy = false;
+    };
+    static Room& Kept()
+    {
+        static thread_local Room room;
+        return room;
+    }
+    std::unique_ptr<unsigned char[]> m_own;
+    bool m_shared = false;
+};
+
 // Classifies every node once when the intersector can, so that the elements
 // on one side are passed over without the intersector, and finds the box of
-// the nodes in the same pass when the intersector was given none.
-std::unique_ptr<unsigned char[]> ClassifyAllNodes(const XJSurfaceIntersector& intersector, int numNodes,
-                                                  XJBoundingBox& box)
+// the nodes in the same pass when the intersector was given none. The sides
+// go into the lease's room; null when the nodes were not classified.
+unsigned char* ClassifyAllNodes(const XJSurfaceIntersector& intersector, int numNodes, XJBoundingBox& box,
+                                SideLease& lease)
 {
     const bool findBox = !intersector.HasBoundingBox();
     if (findBox)
@@ -813,9 +874,8 @@ std::unique_ptr<unsigned char[]> ClassifyAllNodes(const XJSurfaceIntersector& in
     else
         intersector.GetBoundingBox(box);
     float lo[3] = {box.min.x, box.min.y, box.min.z}, hi[3] = {box.max.x, box.max.y, box.max.z};
-    std::unique_ptr<unsigned char[]> above(numNodes > 0 ? new (std::nothrow) unsigned char[size_t(numNodes)]
-                                                        : nullptr);
-    unsigned char* sides = above.get();
+    unsigned char* above = lease.Take(numNodes);
+    unsigned char* sides = above;
     const int grain = 1 << 16;
     const int numBlocks = (numNodes + grain - 1) / grain;
     bool done = false;
@@ -848,7 +908,7 @@ std::unique_ptr<unsigned char[]> ClassifyAllNodes(const XJSurfaceIntersector& in
                     hi[k] = h > hi[k] ? h : hi[k];
                 }
             if (!classified.load())
-                above.reset();
+                above = nullptr;
             done = true;
         }
         catch (const std::bad_alloc&)
@@ -859,7 +919,7 @@ std::unique_ptr<unsigned char[]> ClassifyAllNodes(const XJSurfaceIntersector& in
     {
         NodePass(intersector, 0, numNodes, findBox, lo, hi, sides);
         if (!sides)
-            above.reset();
+            above = nullptr;
     }
     if (findBox && numNodes > 0)
     {
@@ -887,10 +947,11 @@ bool ComputeIntersectionMesh(const XJDataFEMElements* elements, const CutJob& cu
         return false;
     const int numNodes = job.intersector->GetNumNodes();
     XJBoundingBox box;
-    const std::unique_ptr<unsigned char[]> above = ClassifyAllNodes(*job.intersector, numNodes, box);
+    SideLease lease;
+    const unsigned char* above = ClassifyAllNodes(*job.intersector, numNodes, box, lease);
     const double side = box.IsValid() ? double(box.GetMaxExtent()) * 1e-30 : 0.0;
     out.tolerance = side * side;
-    job.above = above.get();
+    job.above = above;
     job.numNodes = above ? numNodes : 0;
 
     const int numChunks = (count + kChunkElements - 1) / kChunkElements;

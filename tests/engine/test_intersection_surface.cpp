@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 #include <tbb/global_control.h>
+#include <tbb/parallel_for.h>
 
 #include <cstring>
 #include <memory>
@@ -686,6 +687,38 @@ TEST(IntersectionSurface, HexahedronWithACornerOutsideTheNodesIsLeftOutOfTheCut)
                 EXPECT_FLOAT_EQ(Points(*part)[i].z, 0.5f);
         }
     }
+}
+
+TEST(IntersectionSurface, SurfacesMadeAtOnceOnManyThreadsEqualThoseMadeOneByOne)
+{
+    // Each surface runs its own chunks on the workers while the others do,
+    // so one surface's wait may run another's start on the same thread.
+    Mesh mesh = HexGrid(30, 30, 25, true);
+    XJFloatArray values = NodeValues(*mesh.nodes, [](const XJVector& p) { return p.x * p.y - p.z; });
+    auto compute = [&](int i)
+    {
+        XJIsoSurface iso;
+        iso.SetIsoValue(40.5f + 60.0f * float(i % 8));
+        iso.SetIsoResultID(XJResultID(3, 0));
+        std::unique_ptr<XJPart> part(mesh.part->ComputeIsoSurface(iso, 1, mesh.nodes.Get(), &values, nullptr, 0,
+                                                                  nullptr, nullptr, 1, nullptr));
+        return part ? Snapshot(*part) : std::vector<unsigned char>();
+    };
+    std::vector<std::vector<unsigned char>> reference(8);
+    {
+        Threads off(false);
+        for (int i = 0; i < 8; ++i)
+        {
+            reference[size_t(i)] = compute(i);
+            ASSERT_FALSE(reference[size_t(i)].empty()) << i;
+        }
+    }
+    Threads on(true);
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, 6);
+    std::vector<std::vector<unsigned char>> made(64);
+    tbb::parallel_for(0, 64, [&](int i) { made[size_t(i)] = compute(i); });
+    for (int i = 0; i < 64; ++i)
+        EXPECT_TRUE(made[size_t(i)] == reference[size_t(i % 8)]) << i;
 }
 
 } // namespace test_intersection_surface
