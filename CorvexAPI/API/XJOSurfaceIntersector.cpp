@@ -6,6 +6,7 @@
 #include "XJONumericArrays.h"
 #include "XJOVectorArrays.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -283,8 +284,14 @@ bool XJIsoSurfaceIntersector::ClassifyNodes(int first, int last, unsigned char* 
         return false;
     const float* s = m_pIso ? m_pIso->GetData() : nullptr;
     const int n = m_pIso ? m_pIso->GetNumItems() : 0;
-    for (int i = first; i < last; ++i)
-        above[i - first] = i < n && s[i] > m_isoValue ? 1 : 0;
+    // The nodes with a value first, in a loop that vectorises; those past
+    // the values lie below.
+    const int end = std::max(first, std::min(last, n));
+    const float iso = m_isoValue;
+    for (int i = first; i < end; ++i)
+        above[i - first] = s[i] > iso ? 1 : 0;
+    for (int i = end; i < last; ++i)
+        above[i - first] = 0;
     return true;
 }
 
