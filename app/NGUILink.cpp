@@ -1,5 +1,6 @@
 #include "NGUILink.h"
 
+#include "NGGlobals.h"
 #include "NGUIPanes.h"
 
 #include "XJQApplication.h"
@@ -321,7 +322,9 @@ void NGUILink::ReportError(const XJString& text, const XJString& details, const 
                            const XJCommandHandlerBase* context)
 {
     WriteToMessageWindow(text, details, error, context);
-    if (m_bInteractive)
+    // A command file that asked for no error boxes must not wait at one:
+    // nobody is there to close it.
+    if (m_bInteractive && !NGGetSuppressErrorDialog())
         ShowErrorBox(text, details, error, context);
 }
 

@@ -454,12 +454,12 @@ bool XJQSocket::VerifyConnection(XJProgress* progress, int timeoutMs)
             const QAbstractSocket::SocketState state = m_pSocket->state();
             if (state != QAbstractSocket::HostLookupState &&
                 state != QAbstractSocket::ConnectingState)
-                return SetError(XJ_ERROR_LOCATION(where), 10009);
+                return SetError(XJ_ERROR_LOCATION(where), 10009, "No connection to the server.");
             if (XJProgress::IsCancelled(progress))
                 return SetError(XJ_ERROR_LOCATION(where), kErrAbortedByUser);
             // Bounded even when the progress object processes no events.
             if (timeoutMs > 0 && XJGetTimeMs() - start > timeoutMs)
-                return SetError(XJ_ERROR_LOCATION(where), 10009);
+                return SetError(XJ_ERROR_LOCATION(where), 10009, "No connection to the server.");
             m_pSocket->waitForConnected(10);
         }
     }
@@ -533,8 +533,11 @@ void XJQSocket::socketClosed()
 
 void XJQSocket::socketError(int error)
 {
-    // The peer closing is reported by the closed signal, not as an error.
-    if (error == QAbstractSocket::RemoteHostClosedError)
+    // The peer closing is reported by the closed signal, not as an error;
+    // a wait for bytes that ended without any is the socket's way of
+    // saying so, while the receive keeps its own time limit.
+    if (error == QAbstractSocket::RemoteHostClosedError ||
+        error == QAbstractSocket::SocketTimeoutError)
         return;
     const int code = XJQSocketImpl::ErrorCode(error);
     AsyncError(code, XJString::Format("Error: %s (number %d)\n", XJQSocketImpl::ErrorName(code),

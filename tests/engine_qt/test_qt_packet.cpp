@@ -433,8 +433,15 @@ TEST(QtPacketSocket, SilenceTimesOut)
     XJQSocket client(nullptr);
     Peer peer;
     ASSERT_TRUE(peer.Connect(client));
+    // The waits inside the receive that end without bytes are no error of
+    // the socket: a peer slower than one of them is only waited for.
+    Errors errors;
+    QObject::connect(&client, &XJQSocket::signalError, [&](int code, const XJString& text) {
+        errors.seen.emplace_back(code, ~text);
+    });
     XJQCSDataPacket in;
     EXPECT_FALSE(client.ReceivePacket(in, nullptr, 300));
+    EXPECT_TRUE(errors.seen.empty()) << errors.seen.size() << " errors, first: " << errors.seen[0].second;
     XJError error;
     ASSERT_TRUE(client.GetError(error));
     EXPECT_EQ(error.GetCode(), 10010);

@@ -10,7 +10,9 @@
 #include "../engine_qt/rmx_test_servers.h"
 #include "program_process.h"
 
+#include <QHostAddress>
 #include <QImage>
+#include <QTcpServer>
 #include <QStringList>
 
 #include <cstdlib>
@@ -76,5 +78,32 @@ TEST(ProgramRemote, ThePlateFromADataServerLooksAsTheLocalOne)
     // Fringes, not a blank view: red at the plate's left, blue at its right.
     EXPECT_GT(qRed(fromServer.pixel(100, 120)), 200);
     EXPECT_GT(qBlue(fromServer.pixel(220, 120)), 200);
+}
+// A server that cannot be reached: the command file that asked for no
+// error boxes says why on its output and runs on to its end.
+TEST(ProgramRemote, AServerThatRefusesIsReportedWithoutABoxAndTheFileRunsOn)
+{
+    if (!std::getenv("DISPLAY") || !std::getenv("DISPLAY")[0])
+    {
+        if (std::getenv("CI"))
+            FAIL() << "no X display under CI";
+        GTEST_SKIP() << "no X display";
+    }
+    // A port nothing listens on: taken, then given back.
+    int port = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress(QHostAddress::LocalHost), 0));
+        port = probe.serverPort();
+    }
+    corvex_test::TempFolder folder("program-remote-refused");
+    std::ofstream(folder.Path("refused.pxc"))
+        << "suppresserrordialog on\ncommandfilestoponerror off\ninternal openremote 127.0.0.1, "
+        << port << "\nexit\n";
+    const program_process::Outcome run = program_process::Run(
+        folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("refused.pxc"))}, 60000);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("No connection to the server."), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Error connecting to server"), std::string::npos) << run.output;
 }
 } // namespace test_program_remote
