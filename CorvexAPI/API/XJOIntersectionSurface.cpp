@@ -974,7 +974,7 @@ unsigned char* ClassifyAllNodes(const XJSurfaceIntersector& intersector, int num
 // every chunk of every surface paid their page faults each time, the
 // threads' faults waiting on each other, and freeing a thousand chunks
 // after the merge was a serial tail of its own. Past a budget of room the
-// chunks are let go, so the pool holds some ten megabytes at most.
+// chunks are let go, so the pool holds ten megabytes at most.
 class ChunkPool
 {
   public:
@@ -995,8 +995,8 @@ class ChunkPool
     }
     static void Give(std::vector<std::unique_ptr<XJIsectSurfChunk>>& chunks)
     {
-        // Points of room the pool keeps in all, some ten megabytes.
-        const long kMaxRoom = 1L << 19;
+        // Points of room the pool keeps in all: ten megabytes at most.
+        const long kMaxRoom = 1L << 18;
         for (std::unique_ptr<XJIsectSurfChunk>& chunk : chunks)
             if (chunk)
                 chunk->Clear();
