@@ -3,9 +3,14 @@
 #include "XJODataFEMElements.h"
 #include "XJODuplicateNodes.h"
 #include "XJORayTests.h"
+#include "XJOTrace.h"
+
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <new>
 
@@ -639,45 +644,90 @@ bool XJIFS::ComputeNormals(XJDisplayNodes* nodes, bool elementFaceNormals,
     XJNormals& nodeNormals = *nodes->GetNodeNormals();
     const float marked = FLT_MAX;
 
-    for (int p = 0; p < numPolygons; ++p)
+    // The face normals first, each on its own (on the TBB workers for a
+    // large set), then the sums at the nodes, each node's faces taken in
+    // polygon order: whether a node's sum is marked as a crease depends on
+    // the order its faces come in. The node normals are again each on its own.
+    std::unique_ptr<XJVector[]> faces(new (std::nothrow) XJVector[static_cast<size_t>(std::max(numPolygons, 1))]);
+    if (!faces)
     {
-        const int* list = GetPolygonNodes(p);
-        const int count = GetPolygonNodeCount(p);
-        XJVector n;
-        XJFaceNormal(list, count, coordinates, &n);
-        polygonNormals.Set(p, n);
-        for (int k = 0; k < count; ++k)
+        nodes->DeleteNormals();
+        return XJAllocationError(function, XJIFSI::kSourceFile, __LINE__);
+    }
+    auto faceNormals = [&](int first, int last) {
+        for (int p = first; p < last; ++p)
         {
-            const int index = list[k];
-            if (index < 0 || index >= numNodes)
-                continue;
-            XJVector& S = sums[index];
-            if (S.x == 0.0f && S.y == 0.0f && S.z == 0.0f)
+            XJFaceNormal(GetPolygonNodes(p), GetPolygonNodeCount(p), coordinates, &faces[p]);
+            polygonNormals.Set(p, faces[p]);
+        }
+    };
+    auto unitNormals = [&](int first, int last) {
+        for (int i = first; i < last; ++i)
+        {
+            XJVector& S = sums[i];
+            if (S.x > XJIFSI::kUndefinedLimit)
             {
-                S = n;
+                nodeNormals.SetUndefined(i);
                 continue;
             }
-            if (S.x > XJIFSI::kUndefinedLimit)
-                continue;
-            const double root = std::sqrt(double(n.GetLengthSquared()) * double(S.GetLengthSquared()));
-            const double cosine = root > 1e-30 ? double(n.Dot(S)) / root : 1.0;
-            if (cosine < double(K))
-                S.x = marked;
-            else
-                S += n;
+            S.Normalize();
+            nodeNormals.Set(i, S);
         }
-    }
-    for (int i = 0; i < numNodes; ++i)
-    {
-        XJVector& S = sums[i];
-        if (S.x > XJIFSI::kUndefinedLimit)
+    };
+    const int grain = 1 << 12;
+    const bool threads = XJAPIGetMultiThreading();
+    if (threads && numPolygons > grain)
+        tbb::parallel_for(tbb::blocked_range<int>(0, numPolygons, grain),
+                          [&](const tbb::blocked_range<int>& r) { faceNormals(r.begin(), r.end()); });
+    else
+        faceNormals(0, numPolygons);
+
+    // The nodes lo..hi-1, each with its faces in polygon order: a split
+    // of the nodes into ranges changes no node's sum.
+    auto sumRange = [&](int lo, int hi) {
+        for (int p = 0; p < numPolygons; ++p)
         {
-            nodeNormals.SetUndefined(i);
-            continue;
+            const int* list = GetPolygonNodes(p);
+            const int count = GetPolygonNodeCount(p);
+            const XJVector& n = faces[p];
+            for (int k = 0; k < count; ++k)
+            {
+                const int index = list[k];
+                if (index < lo || index >= hi)
+                    continue;
+                XJVector& S = sums[index];
+                if (S.x == 0.0f && S.y == 0.0f && S.z == 0.0f)
+                {
+                    S = n;
+                    continue;
+                }
+                if (S.x > XJIFSI::kUndefinedLimit)
+                    continue;
+                const double root = std::sqrt(double(n.GetLengthSquared()) * double(S.GetLengthSquared()));
+                const double cosine = root > 1e-30 ? double(n.Dot(S)) / root : 1.0;
+                if (cosine < double(K))
+                    S.x = marked;
+                else
+                    S += n;
+            }
         }
-        S.Normalize();
-        nodeNormals.Set(i, S);
-    }
+    };
+    // Every range reads all the polygons, so a few ranges only, and only
+    // where there are many polygons.
+    const int numRanges = 8;
+    if (threads && numPolygons > grain && numNodes >= numRanges)
+        tbb::parallel_for(tbb::blocked_range<int>(0, numRanges, 1), [&](const tbb::blocked_range<int>& r) {
+            for (int b = r.begin(); b < r.end(); ++b)
+                sumRange(int(int64_t(numNodes) * b / numRanges), int(int64_t(numNodes) * (b + 1) / numRanges));
+        });
+    else
+        sumRange(0, numNodes);
+    faces.reset();
+    if (threads && numNodes > grain)
+        tbb::parallel_for(tbb::blocked_range<int>(0, numNodes, grain),
+                          [&](const tbb::blocked_range<int>& r) { unitNormals(r.begin(), r.end()); });
+    else
+        unitNormals(0, numNodes);
 
     if (!elementFaceNormals || !elements)
         return true;

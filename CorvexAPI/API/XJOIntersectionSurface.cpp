@@ -25,6 +25,7 @@
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/partitioner.h>
 #include <tbb/parallel_sort.h>
 
 #include <algorithm>
@@ -34,6 +35,7 @@
 #include <cfloat>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <vector>
 #ifdef __SSE2__
@@ -44,6 +46,8 @@ namespace XJIntersectionSurfaceImpl
 {
 const char* const kSourceFile = "XJOIntersectionSurface.cpp";
 const int kChunkElements = 10000;
+// Elements of one chunk of a surface cut on the TBB workers.
+const int kCutElements = 1000;
 const int kMaxCutPoints = 12;
 
 bool Fail(const char* function, int line)
@@ -182,6 +186,13 @@ class XJIsectSurfChunk
     // Optional lists as the intersector needs them, and room for a chunk.
     bool Prepare(const XJSurfaceIntersector& intersector, int numPoints, int numPolygons)
     {
+        // A chunk kept from another surface drops the lists this one lacks.
+        if (!intersector.GetMappedValues())
+            values.reset();
+        if (!intersector.GetVectors())
+            vectors.reset();
+        if (!intersector.GetContourValues())
+            second.reset();
         if (intersector.GetMappedValues() && !values)
             values.reset(new (std::nothrow) XJFloatArray);
         if (intersector.GetVectors() && !vectors)
@@ -211,6 +222,34 @@ class XJIsectSurfChunk
         if (second)
             Empty(*second);
     }
+
+    // Room for one more polygon of up to n points, doubling: the arrays'
+    // own steps of an eighth made a chunk full of cuts reallocate dozens
+    // of times.
+    bool MakeRoom(int n)
+    {
+        const int need = points.GetNumItems() + n;
+        if (points.GetNumAllocated() < need || nearer.GetNumAllocated() < need || refs.GetNumAllocated() < need ||
+            (values && values->GetNumAllocated() < need) || (vectors && vectors->GetNumAllocated() < need) ||
+            (second && second->GetNumAllocated() < need))
+        {
+            const int room = std::max(need, points.GetNumAllocated() > INT_MAX / 2 ? INT_MAX : 2 * points.GetNumAllocated());
+            if (!Reserve(points, room) || !Reserve(nearer, room) || !Reserve(refs, room) ||
+                (values && !Reserve(*values, room)) || (vectors && !Reserve(*vectors, room)) ||
+                (second && !Reserve(*second, room)))
+                return false;
+        }
+        const int polygons = sizes.GetNumItems() + 1;
+        if (sizes.GetNumAllocated() < polygons || elements.GetNumAllocated() < polygons)
+        {
+            const int room = std::max(polygons, sizes.GetNumAllocated() > INT_MAX / 2 ? INT_MAX : 2 * sizes.GetNumAllocated());
+            if (!Reserve(sizes, room) || !Reserve(elements, room))
+                return false;
+        }
+        return true;
+    }
+    // Points the chunk has room for.
+    int GetRoom() const { return points.GetNumAllocated(); }
 
   private:
     // Capacity only grows.
@@ -367,6 +406,8 @@ inline bool AddCut(const CutJob& job, int e, int mask, int n, XJIsectSurfChunk& 
 {
     if (n < 2)
         return true;
+    if (!chunk.MakeRoom(kMaxCutPoints))
+        return false;
     const int added = AddElementPolygon(job, e, mask, n, chunk);
     if (added < 0)
         return false;
@@ -929,6 +970,76 @@ unsigned char* ClassifyAllNodes(const XJSurfaceIntersector& intersector, int num
     return above;
 }
 
+// Emptied chunks of earlier surfaces, with their room. Fresh buffers for
+// every chunk of every surface paid their page faults each time, the
+// threads' faults waiting on each other, and freeing a thousand chunks
+// after the merge was a serial tail of its own. Past a budget of room the
+// chunks are let go, so the pool holds ten megabytes at most.
+class ChunkPool
+{
+  public:
+    static std::unique_ptr<XJIsectSurfChunk> Take()
+    {
+        Pool& pool = ThePool();
+        {
+            std::lock_guard<std::mutex> guard(pool.lock);
+            if (!pool.chunks.empty())
+            {
+                std::unique_ptr<XJIsectSurfChunk> chunk(std::move(pool.chunks.back()));
+                pool.chunks.pop_back();
+                pool.room -= chunk->GetRoom();
+                return chunk;
+            }
+        }
+        return std::unique_ptr<XJIsectSurfChunk>(new (std::nothrow) XJIsectSurfChunk);
+    }
+    static void Give(std::vector<std::unique_ptr<XJIsectSurfChunk>>& chunks)
+    {
+        // Points of room the pool keeps in all: ten megabytes at most.
+        const long kMaxRoom = 1L << 18;
+        for (std::unique_ptr<XJIsectSurfChunk>& chunk : chunks)
+            if (chunk)
+                chunk->Clear();
+        Pool& pool = ThePool();
+        std::lock_guard<std::mutex> guard(pool.lock);
+        for (std::unique_ptr<XJIsectSurfChunk>& chunk : chunks)
+            if (chunk && pool.room + chunk->GetRoom() <= kMaxRoom)
+            {
+                pool.room += chunk->GetRoom();
+                pool.chunks.push_back(std::move(chunk));
+            }
+    }
+
+  private:
+    struct Pool
+    {
+        std::mutex lock;
+        std::vector<std::unique_ptr<XJIsectSurfChunk>> chunks;
+        long room = 0;
+    };
+    static Pool& ThePool()
+    {
+        static Pool pool;
+        return pool;
+    }
+};
+
+// The chunks of one surface, back to the pool however the surface ends.
+struct PooledChunks
+{
+    std::vector<std::unique_ptr<XJIsectSurfChunk>> chunks;
+    ~PooledChunks()
+    {
+        try
+        {
+            ChunkPool::Give(chunks);
+        }
+        catch (const std::bad_alloc&)
+        {
+        }
+    }
+};
+
 bool ComputeIntersectionMesh(const XJDataFEMElements* elements, const CutJob& cutJob, Outputs& out)
 {
     CutJob job = cutJob;
@@ -976,26 +1087,38 @@ bool ComputeIntersectionMesh(const XJDataFEMElements* elements, const CutJob& cu
         return true;
     }
     // Every chunk cuts into its own buffer at once; the buffers are then
-    // merged in element order, so the output is that of one thread.
+    // merged in element order, so the output is that of one thread. The
+    // chunks are much smaller than the threshold: a flat surface through a
+    // large part lies in a few layers of elements, and chunks of many
+    // thousand elements left it to one or two threads.
     try
     {
-        std::vector<std::unique_ptr<XJIsectSurfChunk>> chunks(static_cast<size_t>(numChunks));
-        for (int c = 0; c < numChunks; ++c)
-        {
-            chunks[size_t(c)].reset(new (std::nothrow) XJIsectSurfChunk);
-            XJIsectSurfChunk* chunk = chunks[size_t(c)].get();
-            // Room for a cut through a layer of the chunk, not for all of it.
-            if (!chunk || !chunk->Prepare(*job.intersector, 1024, 256))
-                return false;
-            chunk->first = c * kChunkElements;
-            chunk->last = std::min(count, (c + 1) * kChunkElements) - 1;
-        }
+        const int size = kCutElements;
+        const int numCuts = (count + size - 1) / size;
+        PooledChunks pooled;
+        std::vector<std::unique_ptr<XJIsectSurfChunk>>& chunks = pooled.chunks;
+        chunks.resize(static_cast<size_t>(numCuts));
         std::atomic<bool> failed(false);
-        tbb::parallel_for(tbb::blocked_range<int>(0, numChunks, 1), [&](const tbb::blocked_range<int>& r) {
+        // Each chunk a task of its own: the cuts of a flat surface lie in a
+        // run of neighbouring chunks, which the automatic split handed to
+        // one thread.
+        tbb::parallel_for(tbb::blocked_range<int>(0, numCuts, 1), [&](const tbb::blocked_range<int>& r) {
             for (int c = r.begin(); c < r.end() && !failed.load(std::memory_order_relaxed); ++c)
-                if (!CutChunk(job, *chunks[size_t(c)]))
+            {
+                std::unique_ptr<XJIsectSurfChunk>& chunk = chunks[size_t(c)];
+                chunk = ChunkPool::Take();
+                // Room for a cut through a layer of the chunk, not for all of it.
+                if (!chunk || !chunk->Prepare(*job.intersector, 128, 32))
+                {
                     failed.store(true);
-        });
+                    break;
+                }
+                chunk->first = c * size;
+                chunk->last = std::min(count, (c + 1) * size) - 1;
+                if (!CutChunk(job, *chunk))
+                    failed.store(true);
+            }
+        }, tbb::simple_partitioner());
         // A failed chunk fails the whole surface, as in one thread, instead
         // of merging its partial lists.
         if (failed.load())

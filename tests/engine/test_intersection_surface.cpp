@@ -12,6 +12,7 @@
 #include "XJOPartContourLines.h"
 #include "XJOPartScalarResult.h"
 #include "XJOPartVectorResult.h"
+#include "XJORef.h"
 #include "XJOSurfaceIntersector.h"
 #include "XJOTrace.h"
 
@@ -21,6 +22,7 @@
 #include <tbb/global_control.h>
 #include <tbb/parallel_for.h>
 
+#include <cfloat>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -754,6 +756,99 @@ TEST(IntersectionSurface, PlaneThroughShellsGivesOneLinePerCutShell)
                 const XJVector p = Points(*part)[ifs.GetPolygonNodes(i)[k]];
                 EXPECT_NEAR((p - c.position).Dot(c.normal), 0.0f, 1e-6f) << i << " " << k;
             }
+        }
+    }
+}
+} // namespace test_intersection_surface
+
+namespace test_intersection_surface
+{
+// A bumpy sheet of quads and triangles, large enough for the normals to be
+// made on several threads; the heights come from a fixed sequence.
+struct BumpySheet
+{
+    XJIFS ifs;
+    XJRef<XJDisplayNodes> display{new XJDisplayNodes()};
+
+    explicit BumpySheet(int n)
+    {
+        XJNodes* nodes = new XJNodes();
+        unsigned seed = 12345u;
+        for (int j = 0; j <= n; ++j)
+            for (int i = 0; i <= n; ++i)
+            {
+                seed = seed * 1664525u + 1013904223u;
+                nodes->AddNode(XJVector(float(i), float(j), float(seed >> 8) / float(1 << 24)));
+            }
+        display->SetNodes(nodes);
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i)
+            {
+                const int a = j * (n + 1) + i, b = a + 1, c = a + n + 2, d = a + n + 1;
+                if ((i + j) % 3 == 0)
+                {
+                    const int t1[3] = {a, b, c}, t2[3] = {a, c, d};
+                    ifs.AddGrowPolygon(t1, 3, -1);
+                    ifs.AddGrowPolygon(t2, 3, -1);
+                }
+                else
+                {
+                    const int q[4] = {a, b, c, d};
+                    ifs.AddGrowPolygon(q, 4, -1);
+                }
+            }
+        ifs.ComputeNumNodesPerPolygon();
+    }
+    std::vector<signed char> Normals(bool nodes) const
+    {
+        const XJNormals* normals = nodes ? display->GetNodeNormals() : display->GetPolygonNormals();
+        if (!normals)
+            return {};
+        return std::vector<signed char>(normals->GetNormals(), normals->GetNormals() + 3 * normals->GetNumNormals());
+    }
+};
+
+TEST(IntersectionSurface, NormalsMadeOnSeveralThreadsEqualThoseOfOneThread)
+{
+    // Where a node's faces meet at more than the crease angle its normal is
+    // left undefined, and which face comes first decides that: the nodes
+    // must see their faces in polygon order however the work is split.
+    struct Case
+    {
+        float creaseAngle;
+        bool creases; // some nodes are left undefined
+    };
+    const Case cases[] = {{3.1415927f, false}, {FLT_MAX, true}, {1.2f, true}, {0.6f, true}, {0.25f, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.creaseAngle);
+        std::vector<signed char> nodeRef, polygonRef;
+        for (int threads : {0, 2, 6})
+        {
+            SCOPED_TRACE(threads);
+            BumpySheet sheet(90);
+            ASSERT_GT(sheet.ifs.GetNumPolygons(), 10000);
+            Threads mode(threads > 0);
+            std::unique_ptr<tbb::global_control> limit;
+            if (threads > 0)
+                limit.reset(new tbb::global_control(tbb::global_control::max_allowed_parallelism, size_t(threads)));
+            ASSERT_TRUE(sheet.ifs.ComputeNormals(sheet.display.Get(), false, nullptr, c.creaseAngle));
+            const std::vector<signed char> nodes = sheet.Normals(true), polygons = sheet.Normals(false);
+            ASSERT_EQ(nodes.size(), size_t(3 * 91 * 91));
+            ASSERT_EQ(polygons.size(), size_t(3 * sheet.ifs.GetNumPolygons()));
+            if (threads == 0)
+            {
+                nodeRef = nodes;
+                polygonRef = polygons;
+                int undefined = 0;
+                for (int i = 0; i < 91 * 91; ++i)
+                    undefined += sheet.display->GetNodeNormals()->IsUndefined(i);
+                EXPECT_EQ(undefined > 0, c.creases) << undefined;
+                EXPECT_LT(undefined, 91 * 91);
+                continue;
+            }
+            EXPECT_TRUE(nodes == nodeRef);
+            EXPECT_TRUE(polygons == polygonRef);
         }
     }
 }
