@@ -1842,6 +1842,14 @@ void put(vis_Connect* c, int e, int shape, int maxi, int maxj = 0)
         ix[(size_t)i] = e + i;
     vis_ConnectSetElemNode(c, e, ix.data());
 }
+
+/* a mesh declared with room for declared elements, holding ten hexahedra */
+void tenHexahedra(vis_Connect* c, int declared)
+{
+    vis_ConnectDef(c, 0, declared);
+    for (int e = 1; e <= 10; e++)
+        put(c, e, SYS_SHAPE_HEXAHEDRON, 2);
+}
 } // namespace test_connect_unset
 
 // Element numbers the mesh reaches without appending them one after the
@@ -1884,9 +1892,7 @@ TEST(KitConnect, ElementsReachedWithoutAnAppendReadAsUnset)
         {"a number past the end in the dynamic mode",
          [](vis_Connect* c)
          {
-             vis_ConnectDef(c, 0, 40);
-             for (int e = 1; e <= 10; e++)
-                 put(c, e, SYS_SHAPE_HEXAHEDRON, 2);
+             tenHexahedra(c, 40);
              vis_ConnectMode(c, 1);
              put(c, 25, SYS_SHAPE_HEXAHEDRON, 2);
          },
@@ -1894,9 +1900,7 @@ TEST(KitConnect, ElementsReachedWithoutAnAppendReadAsUnset)
         {"the same, back to the static mode",
          [](vis_Connect* c)
          {
-             vis_ConnectDef(c, 0, 40);
-             for (int e = 1; e <= 10; e++)
-                 put(c, e, SYS_SHAPE_HEXAHEDRON, 2);
+             tenHexahedra(c, 40);
              vis_ConnectMode(c, 1);
              put(c, 25, SYS_SHAPE_HEXAHEDRON, 2);
              vis_ConnectMode(c, 0);
@@ -1905,9 +1909,7 @@ TEST(KitConnect, ElementsReachedWithoutAnAppendReadAsUnset)
         {"a number past the declared count in the dynamic mode",
          [](vis_Connect* c)
          {
-             vis_ConnectDef(c, 0, 10);
-             for (int e = 1; e <= 10; e++)
-                 put(c, e, SYS_SHAPE_HEXAHEDRON, 2);
+             tenHexahedra(c, 10);
              vis_ConnectMode(c, 1);
              put(c, 3000, SYS_SHAPE_HEXAHEDRON, 2);
          },
@@ -1915,9 +1917,7 @@ TEST(KitConnect, ElementsReachedWithoutAnAppendReadAsUnset)
         {"a table's count past the elements",
          [](vis_Connect* c)
          {
-             vis_ConnectDef(c, 0, 60);
-             for (int e = 1; e <= 10; e++)
-                 put(c, e, SYS_SHAPE_HEXAHEDRON, 2);
+             tenHexahedra(c, 60);
              vis_ConnectSetObject(c, VIS_GRIDFUN, vis_GridFunBegin());
          },
          tens, 60},
