@@ -111,6 +111,20 @@ float FloatWord(const std::vector<std::string>& words, size_t i, float fallback)
     return end && *end == '\0' ? v : fallback;
 }
 
+// The generator's fringe result and first vector result mapped onto the
+// derived object at index of a manager (cut planes, cut surfaces); true when
+// a vector result was mapped.
+template <class Manager> bool MapGeneratorResults(Manager* manager, int index, XJFrameGenerator* generator)
+{
+    if (!generator)
+        return false;
+    manager->SetMapScalarResultID(index, generator->GetFringeResultID());
+    if (generator->GetVectorResultIDs().GetNumItems() == 0)
+        return false;
+    manager->SetMapVectorResultID(index, generator->GetVectorResultIDs().Get(0));
+    return true;
+}
+
 // The frame set's box over the current frame of the view.
 bool CurrentFrameBox(XJView* view, XJBoundingBox& box)
 {
@@ -644,17 +658,11 @@ unsigned int NGCMInternal::Frvtest(const XJString& text)
             {
                 planes->SetPosition(index, box.GetCenter());
                 planes->SetNormal(index, XJVector(0, 0, 1));
-                if (generator)
-                {
-                    planes->SetMapScalarResultID(index, generator->GetFringeResultID());
-                    if (generator->GetVectorResultIDs().GetNumItems() > 0)
-                        planes->SetMapVectorResultID(index, generator->GetVectorResultIDs().Get(0));
-                }
+                const bool vectors = ndt::MapGeneratorResults(planes, index, generator);
                 if (XJFrameSetPartAttributes* attributes = planes->GetPartAttributes(index))
                 {
                     attributes->m_fringes.m_bDrawFringeColors = true;
-                    attributes->m_vectors.m_bDrawVectors =
-                        generator && generator->GetVectorResultIDs().GetNumItems() > 0;
+                    attributes->m_vectors.m_bDrawVectors = vectors;
                 }
                 planes->Touch(index);
             }
@@ -801,12 +809,7 @@ unsigned int NGCMInternal::Frvtest(const XJString& text)
         surface->SetName("Test Surface");
         surface->SetNodes(nodes.Get());
         surface->SetPartIFS(faces.Get());
-        if (generator)
-        {
-            surfaces->SetMapScalarResultID(index, generator->GetFringeResultID());
-            if (generator->GetVectorResultIDs().GetNumItems() > 0)
-                surfaces->SetMapVectorResultID(index, generator->GetVectorResultIDs().Get(0));
-        }
+        ndt::MapGeneratorResults(surfaces, index, generator);
         if (XJFrameSetPartAttributes* attributes = surfaces->GetPartAttributes(index))
             attributes->m_fringes.m_bDrawFringeColors = true;
         surfaces->Touch(index);
