@@ -468,12 +468,11 @@ void fillTo(vis_Connect* c, int id)
 void readNode(const vis_Connect* c, int id, double x[3])
 {
     x[0] = x[1] = x[2] = 0.;
-    if (!hasCoords(c) || id > c->nodecap || id > c->cfill)
+    const void* at = vis_ConnectCoordsPlace(c, id);
+    if (!at)
         return;
-    int b = (id - 1) >> c->cshift;
-    int p = 3 * ((id - 1) - (b << c->cshift));
     for (int j = 0; j < 3; j++)
-        x[j] = c->pre == 2 ? (double)c->coords[b][p + j] : c->coordd[b][p + j];
+        x[j] = c->pre == 2 ? (double)((const float*)at)[j] : ((const double*)at)[j];
 }
 
 bool nodeListOk(vis_Connect* c, int nix, const int* ix, const char* name)

@@ -233,6 +233,19 @@ typedef struct vis_Connect
     int elemheld;
 } vis_Connect;
 
+/* Where node id's three coordinates lie (floats for pre 2, doubles for
+   pre 4); NULL for a node never set or past the storage, which reads as the
+   origin. The one rule of every reader of the coordinate blocks. */
+inline const void* vis_ConnectCoordsPlace(const vis_Connect* c, int id)
+{
+    const bool held = c->pre == 2 ? c->coords != nullptr : c->coordd != nullptr;
+    if (!held || id > c->nodecap || id > c->cfill)
+        return nullptr;
+    const int b = (id - 1) >> c->cshift;
+    const long p = 3L * ((id - 1) - (b << c->cshift));
+    return c->pre == 2 ? (const void*)(c->coords[b] + p) : (const void*)(c->coordd[b] + p);
+}
+
 /* Ids and arrays. Nodes and elements are numbered from 1 (index 0 is never
  * used); arrays handed in or out are plain C arrays counted from 0, so the
  * entry for node or element id sits at [id - 1] unless a function says

@@ -149,22 +149,19 @@ void writeMesh(vis_Connect* c, FILE* f, bool text)
     const bool ownCoords = !text && !c->gridfun && !c->state;
     for (int i = 1; ownCoords && i <= nn; i++)
     {
-        const bool held = (c->pre == 2 ? c->coords != NULL : c->coordd != NULL) &&
-                          i <= c->nodecap && i <= c->cfill;
-        const int b = (i - 1) >> c->cshift;
-        const size_t p = 3 * (size_t)((i - 1) - (b << c->cshift));
+        const void* at = vis_ConnectCoordsPlace(c, i);
         if (c->pre == 4)
         {
             double x[3] = {0., 0., 0.};
-            if (held)
-                memcpy(x, c->coordd[b] + p, sizeof x);
+            if (at)
+                memcpy(x, at, sizeof x);
             putNodeRecord(out, i, x);
         }
         else
         {
             float xf[3] = {0.f, 0.f, 0.f};
-            if (held)
-                memcpy(xf, c->coords[b] + p, sizeof xf);
+            if (at)
+                memcpy(xf, at, sizeof xf);
             putNodeRecord(out, i, xf);
         }
     }
