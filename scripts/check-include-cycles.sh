@@ -35,7 +35,7 @@ import os, re, sys
 root, ceiling_file, show, lower = sys.argv[1], sys.argv[2], sys.argv[3] == "1", sys.argv[4] == "1"
 # Layers in the order they stand, lowest first; a stem belongs to the first
 # layer that has it.
-layers = [("engine", ("CorvexAPI/API", "vdm/src")),
+layers = [("engine", ("CorvexAPI", "vdm/src")),
           ("engine-qt", ("engine-qt",)),
           ("app", ("app",))]
 

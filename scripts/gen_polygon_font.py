@@ -10,7 +10,7 @@ run clockwise seen from +z. The glyph is then fitted to its advance in x and
 to its centre-line extent in y, so that "M" spans exactly the capital height
 and "g" the x-height and the descender.
 
-Writes CorvexAPI/API/XJOPolygonFontGlyphs.cpp; the build never runs this
+Writes CorvexAPI/render/XJOPolygonFontGlyphs.cpp; the build never runs this
 script, its output is committed. --preview also renders the whole table
 into a PNG for a look.
 """
@@ -22,7 +22,7 @@ import sys
 import zlib
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-OUTPUT = os.path.join(ROOT, "CorvexAPI", "API", "XJOPolygonFontGlyphs.cpp")
+OUTPUT = os.path.join(ROOT, "CorvexAPI", "render", "XJOPolygonFontGlyphs.cpp")
 
 CAP = 10.0
 XH = 7.4083  # x-height: 0.5303 / 0.71582 of the capital height

@@ -52,6 +52,7 @@ if command -v clang++-14 >/dev/null && command -v clang-14 >/dev/null; then
   COMPILERS=(-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14)
 fi
 step include-cycles bash scripts/check-include-cycles.sh
+step module-deps bash scripts/check-module-deps.sh
 # The NASTRAN HDF5 input is a build option, off by default; the tests turn
 # it on. Its objects stand apart from the kit's (whose own objects compile
 # the same either way), so kit_tests still sees the default build's empty

@@ -13,8 +13,8 @@ check="$src/scripts/check-include-cycles.sh"
 # A copy of the layers the check reads, fresh for each case.
 copy_tree() {
   rm -rf "$work/tree"
-  mkdir -p "$work/tree/CorvexAPI" "$work/tree/vdm" "$work/tree/scripts"
-  cp -r "$src/CorvexAPI/API" "$work/tree/CorvexAPI/"
+  mkdir -p "$work/tree/vdm" "$work/tree/scripts"
+  cp -r "$src/CorvexAPI" "$work/tree/"
   cp -r "$src/vdm/src" "$work/tree/vdm/"
   cp -r "$src/engine-qt" "$src/app" "$work/tree/"
   cp "$src/scripts/include-cycles.ceiling" "$work/tree/scripts/"
@@ -41,7 +41,7 @@ if ! bash "$check" "$work/tree" > "$work/clean.txt" 2>&1; then
 fi
 cat "$work/clean.txt"
 
-plant "$work/tree/CorvexAPI/API/XJODatabase.cpp" '#include "XJODataClient.h"' \
+plant "$work/tree/CorvexAPI/data/XJODatabase.cpp" '#include "XJODataClient.h"' \
   '#include "XJOFrameSet.h"'
 expect_failure engine engine
 

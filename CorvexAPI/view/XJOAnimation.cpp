@@ -1,6 +1,7 @@
 #include "XJOAnimation.h"
 
 #include "XJOClock.h"
+#include "XJODataMetaInfo.h"
 #include "XJODataState.h"
 #include "XJODerivedObjects.h"
 #include "XJODrawContext.h"

@@ -1,6 +1,7 @@
 #include "XJOAnimatedGIF.h"
 
 #include "XJOAllocation.h"
+#include "XJOErrorCodes.h"
 
 #include "XJOInfoHandler.h"
 

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The module-order check passes on the tree as it is and fails once a file
+# includes a header of a module its corvex.module does not name (a data
+# model file reaching up into the views), once two modules declare each
+# other, and once a module folder loses its corvex.module. Lowering the
+# ceiling writes the count found and never raises it.
+set -euo pipefail
+src="$(cd "${1:-$(dirname "$0")/../..}" && pwd)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+check="$src/scripts/check-module-deps.sh"
+
+copy_tree() {
+  rm -rf "$work/tree"
+  mkdir -p "$work/tree/scripts"
+  cp -r "$src/CorvexAPI" "$work/tree/"
+  cp "$src/scripts/module-deps.ceiling" "$work/tree/scripts/"
+}
+
+expect_failure() { # name reason
+  if bash "$check" "$work/tree" > "$work/$1.txt" 2>&1; then
+    echo "FAIL: $1 should fail the check"; cat "$work/$1.txt"; exit 1
+  fi
+  grep -q "$2" "$work/$1.txt" || { echo "FAIL: $1: no reason '$2'"; cat "$work/$1.txt"; exit 1; }
+  cat "$work/$1.txt"
+}
+
+copy_tree
+if ! bash "$check" "$work/tree" > "$work/clean.txt" 2>&1; then
+  echo "FAIL: the unchanged tree should pass"; cat "$work/clean.txt"; exit 1
+fi
+cat "$work/clean.txt"
+
+# A data model file that includes the view is an upward include.
+sed -i '0,/#include "XJODataClient.h"/s//#include "XJODataClient.h"\n#include "XJOView.h"/' \
+  "$work/tree/CorvexAPI/data/XJODatabase.cpp"
+grep -q '#include "XJOView.h"' "$work/tree/CorvexAPI/data/XJODatabase.cpp" \
+  || { echo "FAIL: could not plant the include"; exit 1; }
+expect_failure upward "grew past the ceiling"
+bash "$check" --list "$work/tree" > "$work/list.txt" 2>&1 || true
+grep -q "data -> view: CorvexAPI/data/XJODatabase.cpp includes XJOView.h" "$work/list.txt" \
+  || { echo "FAIL: --list does not name the planted include"; exit 1; }
+
+# Declaring the view as a dependency of the data module closes a cycle.
+copy_tree
+sed -i 's/^DEPENDS$/DEPENDS\n  view/' "$work/tree/CorvexAPI/data/corvex.module"
+expect_failure cycle "modules depend on each other"
+
+copy_tree
+rm "$work/tree/CorvexAPI/plot/corvex.module"
+expect_failure missing "CorvexAPI/plot holds sources and no corvex.module"
+
+# --lower brings a ceiling above the count down to it ...
+copy_tree
+ceiling="$work/tree/scripts/module-deps.ceiling"
+sed -i 's/^engine [0-9]*$/engine 9999/' "$ceiling"
+bash "$check" --lower "$work/tree" > /dev/null
+diff <(grep -v '^#' "$src/scripts/module-deps.ceiling") <(grep -v '^#' "$ceiling") \
+  || { echo "FAIL: --lower should write the count of the unchanged tree"; exit 1; }
+# ... and never raises it.
+sed -i 's/^engine [0-9]*$/engine 0/' "$ceiling"
+bash "$check" --lower "$work/tree" > /dev/null 2>&1 || true
+grep -qx "engine 0" "$ceiling" || { echo "FAIL: --lower raised the ceiling"; exit 1; }
+echo "PASS"
