@@ -2,7 +2,10 @@
 // generator: building the part's element tree and one million random point
 // queries, against a brute-force scan of every element (1,000-point sample)
 // and, when VTK is installed, against vtkStaticCellLocator and
-// vtkCellLocator on the same mesh. Prints the ratios at the end.
+// vtkCellLocator on the same mesh. Builds are timed on one thread and on
+// CORVEX_BENCH_THREADS (6) on both sides (vtkSMPTools and the engine's TBB
+// held alike); the queries run on one thread on both. Prints the ratios at
+// the end, each between equal thread counts.
 #include "XJOBBTree.h"
 #include "XJODataFEMElements.h"
 #include "XJODataFEMGeometry.h"
@@ -16,9 +19,12 @@
 #include <benchmark/benchmark.h>
 #include "bench_ratio.h"
 
+#include <tbb/global_control.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -31,6 +37,7 @@
 #include <vtkIdList.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
+#include <vtkSMPTools.h>
 #include <vtkSmartPointer.h>
 #include <vtkStaticCellLocator.h>
 #include <vtkUnstructuredGrid.h>
@@ -75,11 +82,16 @@ Model& TheModel()
     return *model;
 }
 
-void TreeBuild(benchmark::State& state, bool parallel)
+// threads 1: the serial path; more: the parallel path held to that many.
+void BM_TreeBuild(benchmark::State& state)
 {
+    const int threads = int(state.range(0));
     Model& m = TheModel();
     const bool was = XJAPIGetMultiThreading();
-    XJAPISetMultiThreading(parallel);
+    XJAPISetMultiThreading(threads > 1);
+    std::unique_ptr<tbb::global_control> limit;
+    if (threads > 1)
+        limit.reset(new tbb::global_control(tbb::global_control::max_allowed_parallelism, size_t(threads)));
     for (auto _ : state)
     {
         XJAABBFEMPartElementsTree tree;
@@ -90,14 +102,6 @@ void TreeBuild(benchmark::State& state, bool parallel)
     }
     XJAPISetMultiThreading(was);
 }
-void BM_TreeBuildSerial(benchmark::State& state)
-{
-    TreeBuild(state, false);
-}
-void BM_TreeBuildParallel(benchmark::State& state)
-{
-    TreeBuild(state, true);
-}
 
 // Points each side located, to print a ratio only between sides that found
 // the same: ours, vtkStaticCellLocator, vtkCellLocator.
@@ -106,6 +110,8 @@ int g_found[3] = {-1, -1, -1};
 void BM_TreeQuery(benchmark::State& state)
 {
     Model& m = TheModel();
+    const bool was = XJAPIGetMultiThreading();
+    XJAPISetMultiThreading(false);
     XJAABBFEMPartElementsTree tree;
     tree.SetPart(m.part);
     tree.BuildTree();
@@ -124,6 +130,7 @@ void BM_TreeQuery(benchmark::State& state)
     }
     state.counters["found"] = found;
     g_found[0] = found;
+    XJAPISetMultiThreading(was);
 }
 
 void BM_BruteForceSample(benchmark::State& state)
@@ -164,8 +171,26 @@ vtkUnstructuredGrid* VtkGrid()
     return grid;
 }
 
+// The thread counts vtkSMPTools said it would use, by the count asked.
+std::map<int, int> g_vtkThreads;
+
+// VTK 9.1's TBB backend does not hold to Initialize alone; the TBB limit it
+// shares with the engine does.
+struct VtkThreads
+{
+    explicit VtkThreads(int threads)
+        : limit(tbb::global_control::max_allowed_parallelism, size_t(threads))
+    {
+        vtkSMPTools::Initialize(threads);
+        g_vtkThreads[threads] = vtkSMPTools::GetEstimatedNumberOfThreads();
+    }
+    ~VtkThreads() { vtkSMPTools::Initialize(0); }
+    tbb::global_control limit;
+};
+
 template <class Locator> void VtkBuild(benchmark::State& state)
 {
+    VtkThreads held(int(state.range(0)));
     vtkUnstructuredGrid* grid = VtkGrid();
     for (auto _ : state)
     {
@@ -178,6 +203,7 @@ template <class Locator> void VtkBuild(benchmark::State& state)
 
 template <class Locator> void VtkQuery(benchmark::State& state, int side)
 {
+    VtkThreads held(1);
     Model& m = TheModel();
     vtkUnstructuredGrid* grid = VtkGrid();
     vtkNew<Locator> locator;
@@ -219,12 +245,18 @@ void BM_VtkCellLocatorQuery(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_TreeBuildSerial)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_TreeBuildParallel)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_TreeBuild)
+    ->Arg(1)
+    ->Arg(BenchRatio::Threads())
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 BENCHMARK(BM_TreeQuery)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_BruteForceSample)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 #ifdef CORVEX_BENCH_WITH_VTK
 BENCHMARK(BM_VtkStaticCellLocatorBuild)
+    ->Arg(1)
+    ->Arg(BenchRatio::Threads())
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
@@ -232,7 +264,12 @@ BENCHMARK(BM_VtkStaticCellLocatorQuery)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(2);
-BENCHMARK(BM_VtkCellLocatorBuild)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_VtkCellLocatorBuild)
+    ->Arg(1)
+    ->Arg(BenchRatio::Threads())
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 BENCHMARK(BM_VtkCellLocatorQuery)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 #endif
 
@@ -240,40 +277,46 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     using BenchRatio::PrintRatio;
-    BenchRatio::RatioReporter r;
+    BenchRatio::RatioReporter r{BenchRatio::Options(BenchRatio::FunctionAndArgs)};
     benchmark::RunSpecifiedBenchmarks(&r);
-    const double buildSerial = r.Time("BM_TreeBuildSerial/iterations:3/real_time");
-    const double buildParallel = r.Time("BM_TreeBuildParallel/iterations:3/real_time");
-    const double query = r.Time("BM_TreeQuery/iterations:2/real_time");
-    const double brute = r.Time("BM_BruteForceSample/iterations:1/real_time");
+    const int n = BenchRatio::Threads();
+    const std::string nArg = "/" + std::to_string(n);
+    const double buildSerial = r.Time("BM_TreeBuild/1");
+    const double buildParallel = r.Time("BM_TreeBuild" + nArg);
+    const double query = r.Time("BM_TreeQuery");
+    const double brute = r.Time("BM_BruteForceSample");
     std::printf("\nRatios (above 1: the element tree is faster)\n");
     // Per point: the brute-force sample has 1,000 points, the queries 1,000,000.
-    PrintRatio("brute force / tree, per query", brute / kBruteQueries, query / kQueries);
-    PrintRatio("tree build serial / parallel", buildSerial, buildParallel);
+    PrintRatio("brute force / tree, per query (one thread each)", brute / kBruteQueries, query / kQueries);
+    PrintRatio(("tree build speed-up, 1 -> " + std::to_string(n) + " threads").c_str(), buildSerial, buildParallel);
 #ifdef CORVEX_BENCH_WITH_VTK
-    const double staticBuild = r.Time("BM_VtkStaticCellLocatorBuild/iterations:3/real_time");
-    const double staticQuery = r.Time("BM_VtkStaticCellLocatorQuery/iterations:2/real_time");
-    const double cellBuild = r.Time("BM_VtkCellLocatorBuild/iterations:3/real_time");
-    const double cellQuery = r.Time("BM_VtkCellLocatorQuery/iterations:2/real_time");
+    std::printf("vtkSMPTools (%s) held to", vtkSMPTools::GetBackend());
+    for (const auto& held : g_vtkThreads)
+        std::printf(" %d (asked %d)", held.second, held.first);
+    std::printf(" threads\n");
     std::printf("points located of %d: tree %d, vtkStaticCellLocator %d, vtkCellLocator %d\n", kQueries,
                 g_found[0], g_found[1], g_found[2]);
     // A locator that found other points did another job: no ratio to it.
     for (int side = 1; side <= 2; ++side)
     {
-        const char* name = side == 1 ? "vtkStaticCellLocator" : "vtkCellLocator";
-        const double build = side == 1 ? staticBuild : cellBuild;
-        const double queries = side == 1 ? staticQuery : cellQuery;
-        if (build <= 0.0 || queries <= 0.0)
+        const std::string name = side == 1 ? "vtkStaticCellLocator" : "vtkCellLocator";
+        const double build1 = r.Time("BM_" + std::string(side == 1 ? "VtkStaticCellLocator" : "VtkCellLocator") +
+                                     "Build/1");
+        const double buildN = r.Time("BM_" + std::string(side == 1 ? "VtkStaticCellLocator" : "VtkCellLocator") +
+                                     "Build" + nArg);
+        const double queries = r.Time("BM_" + std::string(side == 1 ? "VtkStaticCellLocator" : "VtkCellLocator") +
+                                      "Query");
+        if (build1 <= 0.0 || queries <= 0.0)
             continue;
         if (g_found[side] != g_found[0] || g_found[0] < 0)
         {
-            std::printf("%s / tree: no ratio, the two located different points\n", name);
+            std::printf("%s / tree: no ratio, the two located different points\n", name.c_str());
             continue;
         }
-        const std::string n(name);
-        PrintRatio((n + " build / tree build (serial)").c_str(), build, buildSerial);
-        PrintRatio((n + " build / tree build (parallel)").c_str(), build, buildParallel);
-        PrintRatio((n + " 1M queries / tree 1M queries").c_str(), queries, query);
+        PrintRatio((name + " build / tree build, 1 thread each").c_str(), build1, buildSerial);
+        PrintRatio((name + " build / tree build, " + std::to_string(n) + " threads each").c_str(), buildN,
+                   buildParallel);
+        PrintRatio((name + " 1M queries / tree 1M queries, 1 thread each").c_str(), queries, query);
     }
 #else
     std::printf("VTK not found: the locator comparison was not built\n");

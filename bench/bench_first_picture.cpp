@@ -21,6 +21,7 @@
 #include <vtkPolyDataMapper.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
+#include <vtkSMPTools.h>
 #include <vtkSmartPointer.h>
 #include <vtkUnstructuredGrid.h>
 #include <vtkXMLUnstructuredGridReader.h>
@@ -50,11 +51,14 @@
 #include "bench_gl_window.h"
 #include "bench_ratio.h"
 
+#include <tbb/global_control.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -199,6 +203,10 @@ void BM_EngineGenerate(benchmark::State& state)
         return;
     const bool threads = XJAPIGetMultiThreading();
     XJAPISetMultiThreading(state.range(0) != 0);
+    std::unique_ptr<tbb::global_control> limit;
+    if (state.range(0) != 0)
+        limit.reset(new tbb::global_control(tbb::global_control::max_allowed_parallelism,
+                                            size_t(BenchRatio::Threads())));
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -622,7 +630,9 @@ BENCHMARK(BM_MinimalFirstDraw)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 BENCHMARK(BM_MinimalRedraw)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(BM_EngineOpen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 // Argument: the engine's parallel loops off (0) or on (1, as the program
-// runs them unless told otherwise).
+// runs them unless told otherwise, held to CORVEX_BENCH_THREADS). The
+// baselines and VTK run on one thread, so only the serial row is set
+// against them; the parallel one only against the serial.
 BENCHMARK(BM_EngineGenerate)
     ->Arg(0)
     ->Arg(1)
@@ -651,16 +661,21 @@ BENCHMARK(BM_VTKRedraw)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteration
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    // Every step on one thread, as the baselines and VTK's; only the
+    // parallel generate row turns the workers on.
+    XJAPISetMultiThreading(false);
+#ifdef CORVEX_BENCH_WITH_VTK
+    vtkSMPTools::Initialize(1);
+#endif
     BenchRatio::RatioReporter r{BenchRatio::Options(BenchRatio::FunctionAndArgs)};
     benchmark::RunSpecifiedBenchmarks(&r);
     const double open = r.Time("BM_EngineOpen"), generate = r.Time("BM_EngineGenerate/0");
     const double generateParallel = r.Time("BM_EngineGenerate/1");
     const double first = r.Time("BM_EngineFirstDraw/0"), firstVBO = r.Time("BM_EngineFirstDraw/1");
     const double redraw = r.Time("BM_EngineRedraw/0"), redrawVBO = r.Time("BM_EngineRedraw/1");
-    std::printf("\nstep ratios (engine / baseline)\n");
+    std::printf("\nstep ratios, one thread each (engine / baseline)\n");
     PrintRatio(r, "open", open, "minimal", r.Time("BM_MinimalOpen"));
     PrintRatio(r, "generate (serial)", generate, "minimal", r.Time("BM_MinimalGenerate"));
-    PrintRatio(r, "generate (parallel)", generateParallel, "minimal", r.Time("BM_MinimalGenerate"));
     PrintRatio(r, "first draw (immediate mode, the default)", first, "minimal",
                r.Time("BM_MinimalFirstDraw"));
     PrintRatio(r, "first draw (vertex buffers)", firstVBO, "minimal",
@@ -668,14 +683,14 @@ int main(int argc, char** argv)
     PrintRatio(r, "redraw (immediate mode, the default)", redraw, "minimal",
                r.Time("BM_MinimalRedraw"));
     PrintRatio(r, "redraw (vertex buffers)", redrawVBO, "minimal", r.Time("BM_MinimalRedraw"));
+    const std::string speedUp = "generate speed-up, 1 -> " + std::to_string(BenchRatio::Threads()) + " threads";
+    PrintRatio(r, speedUp.c_str(), generate, "parallel", generateParallel);
 #ifdef CORVEX_BENCH_WITH_VTK
+    std::printf("\nstep ratios, one thread each (engine / VTK)\n");
     const double vtkOpen = r.Time("BM_VTKOpen"), vtkGenerate = r.Time("BM_VTKGenerate");
     PrintRatio(r, "open", open, "VTK", vtkOpen);
     PrintRatio(r, "generate (serial)", generate, "VTK", vtkGenerate);
-    PrintRatio(r, "generate (parallel)", generateParallel, "VTK", vtkGenerate);
     PrintRatio(r, "open + display model (serial)", open + generate, "VTK", vtkOpen + vtkGenerate);
-    PrintRatio(r, "open + display model (parallel)", open + generateParallel, "VTK",
-               vtkOpen + vtkGenerate);
     PrintRatio(r, "first draw (immediate mode, the default)", first, "VTK",
                r.Time("BM_VTKFirstDraw"));
     PrintRatio(r, "first draw (vertex buffers)", firstVBO, "VTK", r.Time("BM_VTKFirstDraw"));

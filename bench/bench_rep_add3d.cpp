@@ -7,7 +7,8 @@
 // entry of the direct archive with the same size, and besides them only
 // the three source-info entries. The fastest of three runs of each counts.
 // CORVEX_BENCH_SIDE sets another grid side; CORVEX_BENCH_BUILDER the
-// stand-in (default: tests/report/CrxReportBuilder of this build). Run it on
+// stand-in (default: the CrxReportBuilder built beside this bench from
+// tests/report/stub_builder.cpp). Run it on
 // an X display (xvfb-run).
 #include "bench_app.h"
 #include "bench_common.h"
@@ -108,7 +109,7 @@ int main(int argc, char** argv)
     const char* builder = std::getenv("CORVEX_BENCH_BUILDER");
     const std::string builderPath = builder ? std::string(builder)
                                             : QCoreApplication::applicationDirPath().toStdString() +
-                                                  "/../tests/report/CrxReportBuilder";
+                                                  "/CrxReportBuilder";
     XJProgress progress;
     if (!app.GetReporterClient() ||
         !app.GetReporterClient()->LaunchReporter(XJString(builderPath.c_str()), &progress))

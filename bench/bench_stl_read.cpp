@@ -2,9 +2,10 @@
 // squares, two facets each, every corner written by every facet that has
 // it): the STL reader, then its corners merged into points
 // (XJIFSReader::RemoveDuplicatedNodes), against vtkSTLReader with merging on,
-// and both without merging, when VTK is installed. The merge's sort uses the
-// TBB workers as in the program (and once more on one thread); VTK's reader
-// has one thread. The file is written once
+// and both without merging, when VTK is installed. VTK's reader has one
+// thread, so ours is timed on one thread against it; the merge's sort on the
+// TBB workers (held to CORVEX_BENCH_THREADS, as the program runs it) is set
+// only against our own one-thread merge. The file is written once
 // per run. A ratio is printed only when both sides made the same number of
 // points and facets and the same surface area.
 #include "XJODisplayGeometry.h"
@@ -18,6 +19,8 @@
 #include <benchmark/benchmark.h>
 #include "bench_ratio.h"
 
+#include <tbb/global_control.h>
+
 #include <unistd.h>
 
 #include <cmath>
@@ -25,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -109,14 +113,18 @@ bool Agree(const Surface& a, const Surface& b)
            std::fabs(a.area - b.area) <= 1e-6 * a.area;
 }
 
-// Not merged, merged, merged on one thread.
+// Not merged, merged on one thread, merged on the workers.
 Surface g_ours[3], g_vtk[2];
 
-void Ours(benchmark::State& state, bool merge, bool threads = true)
+void Ours(benchmark::State& state, bool merge, bool threads = false)
 {
     const std::string& path = FilePath();
     const bool was = XJAPIGetMultiThreading();
     XJAPISetMultiThreading(threads);
+    std::unique_ptr<tbb::global_control> limit;
+    if (threads)
+        limit.reset(new tbb::global_control(tbb::global_control::max_allowed_parallelism,
+                                            size_t(BenchRatio::Threads())));
     for (auto _ : state)
     {
         XJIFSReaderSTL reader;
@@ -145,7 +153,7 @@ void Ours(benchmark::State& state, bool merge, bool threads = true)
                 s.Triangle(c[0], c[1], c[2]);
             }
         }
-        g_ours[merge ? (threads ? 1 : 2) : 0] = s;
+        g_ours[merge ? (threads ? 2 : 1) : 0] = s;
         state.ResumeTiming();
     }
     XJAPISetMultiThreading(was);
@@ -154,9 +162,9 @@ void BM_OursMerged(benchmark::State& state)
 {
     Ours(state, true);
 }
-void BM_OursMergedOneThread(benchmark::State& state)
+void BM_OursMergedThreads(benchmark::State& state)
 {
-    Ours(state, true, false);
+    Ours(state, true, true);
 }
 void BM_OursUnmerged(benchmark::State& state)
 {
@@ -209,7 +217,7 @@ BENCHMARK(BM_OursMerged)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteratio
 #ifdef CORVEX_BENCH_WITH_VTK
 BENCHMARK(BM_VtkMerged)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 #endif
-BENCHMARK(BM_OursMergedOneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_OursMergedThreads)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_OursUnmerged)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 #ifdef CORVEX_BENCH_WITH_VTK
 BENCHMARK(BM_VtkUnmerged)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
@@ -232,12 +240,22 @@ int main(int argc, char** argv)
     };
     std::printf("\nSurfaces read (a ratio needs equal points, facets and area)\n");
     print("ours, merged", g_ours[1]);
-    print("ours, merged, one thread", g_ours[2]);
+    print("ours, merged, threads", g_ours[2]);
     print("ours, not merged", g_ours[0]);
 #ifdef CORVEX_BENCH_WITH_VTK
     print("vtkSTLReader, merging", g_vtk[1]);
     print("vtkSTLReader, no merging", g_vtk[0]);
-    std::printf("\nRatios, fastest of 3 (below 1: ours is faster)\n");
+#endif
+    std::printf("\nOne thread against the workers, both ours (fastest of 3)\n");
+    if (!Agree(g_ours[1], g_ours[2]))
+        std::printf("%-52s (outputs differ: no ratio)\n", "merge speed-up");
+    else
+    {
+        const std::string what = "merge speed-up, 1 -> " + std::to_string(BenchRatio::Threads()) + " threads";
+        BenchRatio::PrintRatio(what.c_str(), r.Time("BM_OursMerged"), r.Time("BM_OursMergedThreads"), 52);
+    }
+#ifdef CORVEX_BENCH_WITH_VTK
+    std::printf("\nRatios, one thread each, fastest of 3 (below 1: ours is faster)\n");
     auto checked = [&](const char* what, const char* a, const char* b, const Surface& sa, const Surface& sb)
     {
         const double ta = r.Time(a), tb = r.Time(b);
@@ -249,8 +267,6 @@ int main(int argc, char** argv)
             BenchRatio::PrintRatio(what, ta, tb, 52);
     };
     checked("ours / vtkSTLReader, points merged", "BM_OursMerged", "BM_VtkMerged", g_ours[1], g_vtk[1]);
-    checked("ours on one thread / vtkSTLReader, points merged", "BM_OursMergedOneThread", "BM_VtkMerged", g_ours[2],
-            g_vtk[1]);
     checked("ours / vtkSTLReader, not merged", "BM_OursUnmerged", "BM_VtkUnmerged", g_ours[0], g_vtk[0]);
 #else
     std::printf("VTK not found: the vtkSTLReader comparison was not built\n");
