@@ -18,30 +18,44 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <memory>
 #include <new>
 #include <vector>
 
 namespace XJDerivedObjectsImpl
 {
-// The smallest ID not below start that none of the n objects holds. Without
-// room for the sorted IDs the objects are searched for each candidate, so a
-// shortage of memory never hands out a taken ID.
+// The smallest ID not below start that none of the n objects holds. n IDs
+// leave one of start..start+n free, so a mark per place of that window finds
+// it in one pass (sorting every ID on each call made adding many objects
+// quadratic). Without room for the marks the objects are searched for each
+// candidate, so a shortage of memory never hands out a taken ID. INT_MAX
+// when every ID from start on is taken.
 template <class Has, class IDOf>
 int FirstFreeID(int n, int start, Has has, IDOf idOf)
 {
-    XJIntArray ids;
-    bool stored = true;
-    for (int i = 0; stored && i < n; ++i)
-        if (has(i))
-            stored = ids.InsertSorted(idOf(i));
-    if (stored)
-        return ids.GetFirstFreeValue(start);
+    const long long window = std::min<long long>(n, (long long)INT_MAX - start) + 1;
+    std::unique_ptr<unsigned char[]> taken(new (std::nothrow) unsigned char[size_t(window)]());
+    if (taken)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            if (!has(i))
+                continue;
+            const long long at = (long long)idOf(i) - start;
+            if (at >= 0 && at < window)
+                taken[size_t(at)] = 1;
+        }
+        for (long long at = 0; at < window; ++at)
+            if (!taken[size_t(at)])
+                return int(start + at);
+        return INT_MAX;
+    }
     for (int candidate = start;; ++candidate)
     {
-        bool taken = false;
-        for (int i = 0; !taken && i < n; ++i)
-            taken = has(i) && idOf(i) == candidate;
-        if (!taken || candidate == INT_MAX)
+        bool used = false;
+        for (int i = 0; !used && i < n; ++i)
+            used = has(i) && idOf(i) == candidate;
+        if (!used || candidate == INT_MAX)
             return candidate;
     }
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 namespace test_derived_managers
@@ -54,6 +55,36 @@ TYPED_TEST(DerivedManagers, FreeIDFillsTheFirstGapFromStart)
     // A new object takes the first gap, the next one the end.
     EXPECT_EQ(this->List().GetID(this->Add(-1)), 3);
     EXPECT_EQ(this->List().GetID(this->Add(-1)), 5);
+}
+
+TYPED_TEST(DerivedManagers, FreeIDLooksPastIDsBelowStartAndFarAbove)
+{
+    // IDs below the start, far above it and at the top of the range are
+    // held alongside the ones that fill start on.
+    for (int id : {-7, 2, 3, 1000000, 5, INT_MAX, 4, INT_MAX - 1})
+        ASSERT_GE(this->Add(id), 0);
+    struct Case
+    {
+        int start;
+        int expected;
+    };
+    for (const Case& c : {Case{-7, -6}, Case{-8, -8}, Case{0, 0}, Case{2, 6}, Case{6, 6},
+                          Case{1000000, 1000001}, Case{INT_MAX - 2, INT_MAX - 2}})
+        EXPECT_EQ(this->List().GetFreeID(c.start), c.expected) << "from " << c.start;
+    // Every ID from the start on is taken: the top of the range comes back.
+    EXPECT_EQ(this->List().GetFreeID(INT_MAX - 1), INT_MAX);
+    EXPECT_EQ(this->List().GetFreeID(INT_MAX), INT_MAX);
+}
+
+TYPED_TEST(DerivedManagers, FreeIDAfterADenseRunIsItsEnd)
+{
+    const int n = 3000;
+    for (int i = n - 1; i >= 0; --i)
+        ASSERT_GE(this->Add(i), 0);
+    EXPECT_EQ(this->List().GetFreeID(0), n);
+    ASSERT_TRUE(this->List().Remove(1234));
+    EXPECT_EQ(this->List().GetFreeID(0), 1234);
+    EXPECT_EQ(this->List().GetFreeID(1235), n);
 }
 
 TYPED_TEST(DerivedManagers, CurrentObjectAfterRemovals)
