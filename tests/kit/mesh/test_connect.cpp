@@ -749,15 +749,21 @@ TEST(KitConnect, ElementsAppendedOneByOneReadBackAsSet)
         const char* what;
         bool declared;
         int count;
+        int line; // the line element, counted back from the end when below 1
     };
-    const Case cases[] = {{"declared, one block", true, 300},
-                          {"undeclared, one block", false, 300},
-                          {"declared, over the block boundary", true, 65536 + 40},
-                          {"undeclared, over the block boundary", false, 65536 + 40}};
+    const Case cases[] = {{"declared, one block", true, 300, -3},
+                          {"undeclared, one block", false, 300, -3},
+                          {"declared, over the block boundary", true, 65536 + 40, -3},
+                          {"undeclared, over the block boundary", false, 65536 + 40, -3},
+                          {"declared, a line first", true, 65536 + 40, 1},
+                          {"undeclared, a line early", false, 65536 + 40, 4},
+                          {"declared, a line early in one block", true, 300, 4}};
     /* element e of count's topology: hexahedra, a few tetrahedra and
-       pyramids between, one quadratic hexahedron, and near the end a line
-       (whose first value differs from the solids') */
-    auto shapeOf = [](int e, int count, int* shape, int* maxi, int* nn)
+       pyramids between, one quadratic hexahedron, and a line (whose first
+       value differs from the solids', so that the elements after it keep
+       their first values in a table) */
+    int lineAt = 0;
+    auto shapeOf = [&lineAt](int e, int count, int* shape, int* maxi, int* nn)
     {
         *maxi = 0;
         if (e % 97 == 5)
@@ -766,17 +772,19 @@ TEST(KitConnect, ElementsAppendedOneByOneReadBackAsSet)
             *shape = SYS_SHAPE_PYRAMID, *nn = 5;
         else if (e == 150)
             *shape = SYS_SHAPE_HEXAHEDRON, *maxi = 3, *nn = 20;
-        else if (e == count - 3)
+        else if (e == (lineAt > 0 ? lineAt : count + lineAt))
             *shape = SYS_SHAPE_LINE, *nn = 2;
         else
             *shape = SYS_SHAPE_HEXAHEDRON, *maxi = 2, *nn = 8;
     };
     /* nodes left unset on every 17th element, on the element after each
        tetrahedron (the first of a run again) and on one after the line */
-    auto nodesSet = [](int e, int count) { return e % 17 != 3 && e % 97 != 6 && e != count - 2; };
+    auto nodesSet = [&lineAt](int e, int count)
+    { return e % 17 != 3 && e % 97 != 6 && e != (lineAt > 0 ? lineAt : count + lineAt) + 1; };
     for (const Case& k : cases)
     {
         SCOPED_TRACE(k.what);
+        lineAt = k.line;
         vis_Connect* c = vis_ConnectBegin();
         if (k.declared)
             vis_ConnectDef(c, k.count + 40, k.count);

@@ -1998,6 +1998,35 @@ inline bool appendLikeLast(vis_Connect* c, int index, int shape, int maxi, int m
 
 namespace vis_connectimpl
 {
+/* Whether the next element's zero association (entity index, just past
+   the last) is stored by an append of the short paths as vis_AssocSet
+   would store it: a constant table of that value, or a table of values
+   with room for the entity (a mesh of mixed shapes, whose zeros differ;
+   every zero fits the narrowest one). Anything else, or an error kept,
+   goes the general way. */
+inline bool zeroAppends(const vis_Assoc* a, int index, int zero)
+{
+    if (!a || a->nument != index - 1 || a->ierr)
+        return false;
+    if (a->assoc == VIS_ASSOC_CONST)
+        return a->asconst == zero;
+    return (a->assoc == VIS_ASSOC_CHAR || a->assoc == VIS_ASSOC_SHORT ||
+            a->assoc == VIS_ASSOC_INT) &&
+           index <= a->maxent;
+}
+
+/* What vis_AssocSet writes for that entity; a constant table has it. */
+inline void storeZero(vis_Assoc* a, int index, int zero)
+{
+    if (a->assoc == VIS_ASSOC_CHAR)
+        a->aschar[index] = (signed char)zero;
+    else if (a->assoc == VIS_ASSOC_SHORT)
+        a->asshort[index] = (short)zero;
+    else if (a->assoc == VIS_ASSOC_INT)
+        a->asint[index] = zero;
+    a->nument = index;
+}
+
 void setTopologySlow(vis_Connect* c, int index, int shape, int maxi, int maxj, int maxk);
 void setTopologyChecked(vis_Connect* c, int index, int shape, int maxi, int maxj, int maxk);
 
@@ -2007,12 +2036,12 @@ void setTopologyChecked(vis_Connect* c, int index, int shape, int maxi, int maxj
    the same in an order of its own and leaves the block starts and the
    total to settleRun). Always inlined. */
 __attribute__((always_inline)) inline void recordAppend(vis_Connect* c, vis_Assoc* a, int index,
-                                                        int b, int pos, int n, int shape, int maxi,
-                                                        int maxj, int maxk)
+                                                        int b, int pos, int n, int zero, int shape,
+                                                        int maxi, int maxj, int maxk)
 {
     c->elempos[index] = pos;
     c->blklng[b] = pos + n;
-    a->nument = index;
+    storeZero(a, index, zero);
     c->numelem = index;
     c->elemshap[index] = (signed char)shape;
     if (c->elemmaxi)
@@ -2039,8 +2068,7 @@ inline bool appendNext(vis_Connect* c, int index, int shape, int maxi, int maxj,
         maxi != c->fastmaxi || maxj != c->fastmaxj || maxk != c->fastmaxk)
         return false;
     vis_Assoc* a = c->elemassoc[0];
-    if (!a || a->assoc != VIS_ASSOC_CONST || a->asconst != c->fastzero ||
-        a->nument != index - 1 || a->ierr)
+    if (!zeroAppends(a, index, c->fastzero))
         return false;
     /* what recordAppend writes, the topology first: each value is stored
        as soon as it is known, so the call keeps few registers */
@@ -2064,7 +2092,7 @@ inline bool appendNext(vis_Connect* c, int index, int shape, int maxi, int maxj,
     settleNodes(c);
     /* this one's places are written by its nodes, which most often come
        next, or else zeroed (settleNodes) */
-    a->nument = index;
+    storeZero(a, index, c->fastzero);
     c->numelem = index;
     c->fastplace = c->elnoix[b] + pos;
     return true;
@@ -2278,8 +2306,7 @@ inline bool appendLikeLast(vis_Connect* c, int index, int shape, int maxi, int m
     if (b != c->numblk - 1 || c->blklng[b] + n > c->blkcap[b])
         return false;
     vis_Assoc* a = c->elemassoc[0];
-    if (!a || a->assoc != VIS_ASSOC_CONST || a->asconst != zero || a->nument != index - 1 ||
-        a->ierr)
+    if (!zeroAppends(a, index, zero))
         return false;
     const int pos = c->blklng[b];
     int* places = c->elnoix[b] + pos;
@@ -2295,7 +2322,7 @@ inline bool appendLikeLast(vis_Connect* c, int index, int shape, int maxi, int m
     else
         for (int k = 0; k < n; k++)
             places[k] = 0;
-    recordAppend(c, a, index, b, pos, n, shape, maxi, maxj, maxk);
+    recordAppend(c, a, index, b, pos, n, zero, shape, maxi, maxj, maxk);
     c->blkstart[b + 1] += n;
     c->totlng += n;
     startRun(c, index, shape, maxi, maxj, maxk, n, zero, places);
