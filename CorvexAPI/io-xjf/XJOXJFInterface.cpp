@@ -286,7 +286,8 @@ int XJResultMappingToXJFMapping(int mapping)
 
 XJDataXJFInterface::XJDataXJFInterface(XJCorvexAPIInstance* instance)
     : XJDataInterface(1, instance), m_pParser(new (std::nothrow) XJFParser(instance, XJString())),
-      m_bGeoStepsAscend(true), m_iPartListGeometryID(-1), m_bTexturesLoaded(false)
+      m_bStateInfoIndexed(false), m_iNumSteppedStates(0), m_bGeoStepsAscend(true),
+      m_iPartListGeometryID(-1), m_bTexturesLoaded(false)
 {
     SetClassName("XJDataXJFInterface");
 }
@@ -326,6 +327,9 @@ void XJDataXJFInterface::ClearAll()
     if (m_pParser)
         m_pParser->Reset();
     m_aStateInfo.clear();
+    m_stateInfoByID.clear();
+    m_bStateInfoIndexed = false;
+    m_iNumSteppedStates = 0;
     m_aiGeoStepNumbers.Free();
     m_aiGeoStepGeometryIDs.Free();
     m_bGeoStepsAscend = true;
@@ -364,7 +368,9 @@ bool XJDataXJFInterface::Open(const XJStringArray& fileNames, XJProgress* progre
     }
     if (m_pParser->FindBlock(XJF_BLOCK_CORVEXGEOMETRY, 1))
     {
-        if (!ComputeStepInfo())
+        const bool stepped = ComputeStepInfo();
+        IndexStateInfo();
+        if (!stepped)
         {
             // A failure that left nothing held would read as success.
             if (!HasError())
@@ -621,10 +627,52 @@ int XJDataXJFInterface::GetGeometryIDOfStep(int stepIndex) const
 
 const XJFStateInfoItem* XJDataXJFInterface::FindStateInfo(int stateID) const
 {
+    if (m_bStateInfoIndexed)
+    {
+        const auto it = std::lower_bound(m_stateInfoByID.begin(), m_stateInfoByID.end(),
+                                         std::make_pair(stateID, INT_MIN));
+        if (it == m_stateInfoByID.end() || it->first != stateID)
+            return nullptr;
+        return &m_aStateInfo[static_cast<size_t>(it->second)];
+    }
     for (const XJFStateInfoItem& record : m_aStateInfo)
         if (record.m_iStateID == stateID)
             return &record;
     return nullptr;
+}
+
+void XJDataXJFInterface::IndexStateInfo()
+{
+    m_bStateInfoIndexed = false;
+    m_stateInfoByID.clear();
+    m_iNumSteppedStates = 0;
+    for (const XJFStateInfoItem& r : m_aStateInfo)
+        if (r.m_iStep >= 1)
+            ++m_iNumSteppedStates;
+    try
+    {
+        m_stateInfoByID.reserve(m_aStateInfo.size());
+        for (size_t i = 0; i < m_aStateInfo.size(); ++i)
+            m_stateInfoByID.emplace_back(m_aStateInfo[i].m_iStateID, static_cast<int>(i));
+        std::sort(m_stateInfoByID.begin(), m_stateInfoByID.end());
+        m_bStateInfoIndexed = true;
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Found by scanning instead: slower, the same records.
+        m_stateInfoByID.clear();
+    }
+}
+
+int XJDataXJFInterface::GetNumSteppedStates() const
+{
+    if (m_bStateInfoIndexed)
+        return m_iNumSteppedStates;
+    int numStepped = 0;
+    for (const XJFStateInfoItem& r : m_aStateInfo)
+        if (r.m_iStep >= 1)
+            ++numStepped;
+    return numStepped;
 }
 
 int XJDataXJFInterface::GetStepIndexOfState(int stateID) const
@@ -1154,10 +1202,7 @@ bool XJDataXJFInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeo
     if (!geometry)
         return SetError(XJ_ERROR_LOCATION(kLoc), kErrInconsistentData);
     const XJFStateInfoItem* record = FindStateInfo(spec.m_iStateID);
-    int numStepped = 0;
-    for (const XJFStateInfoItem& r : m_aStateInfo)
-        if (r.m_iStep >= 1)
-            ++numStepped;
+    const int numStepped = GetNumSteppedStates();
     if (!record || record->m_iStep < 1 || record->m_iStep - 1 >= numStepped)
         return SetError(XJ_ERROR_LOCATION(kLoc), kErrXJF, "State %d does not exist",
                         spec.m_iStateID);

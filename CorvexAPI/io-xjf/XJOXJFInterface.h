@@ -9,6 +9,7 @@
 #include "XJOString.h"
 #include "XJOXJFStateInfoBlock.h"
 
+#include <utility>
 #include <vector>
 
 class XJDataFEMElements;
@@ -162,6 +163,10 @@ class XJDataXJFInterface : public XJDataInterface
   protected:
     bool ComputeStepInfo();
     bool ReadStateInfoBlocks();
+    // Sorts the state records' IDs for FindStateInfo and counts the records
+    // with a step; called whenever the records are made anew.
+    void IndexStateInfo();
+    int GetNumSteppedStates() const;
     bool HasPrecomputedItems();
     // Loads a block; a failure is raised here with the block's error as the cause.
     bool LoadBlock(XJFBlock* block, const char* location);
@@ -172,6 +177,13 @@ class XJDataXJFInterface : public XJDataInterface
 
     XJFParser* m_pParser;
     std::vector<XJFStateInfoItem> m_aStateInfo;
+    // (state ID, record position) sorted, the first record of an ID first;
+    // a history curve asks for every state, which a scan made quadratic.
+    // Not indexed (short of memory, or before an open) the records are
+    // scanned.
+    std::vector<std::pair<int, int>> m_stateInfoByID;
+    bool m_bStateInfoIndexed;
+    int m_iNumSteppedStates;
     XJIntArray m_aiGeoStepNumbers;
     XJIntArray m_aiGeoStepGeometryIDs;
     // Whether m_aiGeoStepNumbers ascend, known once they are read.

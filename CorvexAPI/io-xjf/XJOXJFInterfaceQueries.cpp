@@ -62,10 +62,7 @@ bool XJDataXJFInterface::GetGeometryBoundingBox(int stateID, XJBoundingBox* box)
     if (!m_pParser || !box)
         return false;
     const XJFStateInfoItem* record = FindStateInfo(stateID);
-    int numStepped = 0;
-    for (const XJFStateInfoItem& r : m_aStateInfo)
-        if (r.m_iStep >= 1)
-            ++numStepped;
+    const int numStepped = GetNumSteppedStates();
     const int s = record ? record->m_iStep - 1 : (stateID == -1 ? 0 : -1);
     if (s < 0 || (!record && stateID != -1) || s >= numStepped)
         return SetError(XJ_ERROR_LOCATION(kLoc), kErrXJF,
