@@ -1,7 +1,8 @@
 // Refreshing a workspace object tree whose model did not change: the rows
 // are found by id and kept, nothing is made or deleted. The baseline is the
 // naive rebuild, clearing a plain tree and making every row again, timed in
-// the same run; the ratio of the refresh to the rebuild is printed. And a
+// the same run, over growing trees; the ratio of the refresh to the rebuild
+// is printed for each. And a
 // fill of 100,000 rows through the workspace list view against the same
 // fill of a bare tree widget, the fastest of three runs each.
 #include <benchmark/benchmark.h>
@@ -59,7 +60,7 @@ void BM_RefreshUnchanged(benchmark::State& state)
     for (auto _ : state)
         tree.Refresh();
 }
-BENCHMARK(BM_RefreshUnchanged)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshUnchanged)->Arg(1250)->Arg(5000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
 
 void BM_BaselineRebuild(benchmark::State& state)
 {
@@ -73,7 +74,7 @@ void BM_BaselineRebuild(benchmark::State& state)
             new QTreeWidgetItem(group, QStringList(QStringLiteral("Part %1").arg(i)));
     }
 }
-BENCHMARK(BM_BaselineRebuild)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BaselineRebuild)->Arg(1250)->Arg(5000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
 constexpr int kFillRows = 100000;
 
 // What a fill left, to check that both fills made the same tree.
@@ -129,8 +130,12 @@ int main(int argc, char** argv)
     options.keepFastest = true;
     BenchRatio::RatioReporter reporter(options);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (const auto ratio = reporter.Ratio("BM_RefreshUnchanged/5000", "BM_BaselineRebuild/5000"))
-        std::printf("refresh of an unchanged tree / naive rebuild, 5000 rows: %.2f\n", *ratio);
+    // Over growing trees: a refresh that grows as the rebuild does keeps
+    // the ratio flat.
+    for (const char* rows : {"1250", "5000", "20000", "80000"})
+        if (const auto ratio = reporter.Ratio(std::string("BM_RefreshUnchanged/") + rows,
+                                              std::string("BM_BaselineRebuild/") + rows))
+            std::printf("refresh of an unchanged tree / naive rebuild, %6s rows: %.2f\n", rows, *ratio);
     using namespace bench_app_workspace_refresh;
     if (g_listViewDigest != g_treeDigest)
     {
