@@ -11,6 +11,66 @@ void NGAbstractDerivedCurveEvaluator::AddCurve(const XJFloatArray* values, float
     m_curves.push_back(Entry{values->GetData(), weight});
 }
 
+void NGAbstractDerivedCurveEvaluator::EvaluateRange(int first, int count, float* out) const
+{
+    for (int i = 0; i < count; ++i)
+        out[i] = Evaluate(first + i);
+}
+
+namespace ng_derived_curve
+{
+// Each point starts at start and takes the curves in order through
+// combine(value so far, weighted value): what Evaluate does point by point.
+// A block of points at a time, so that the values so far stay in the cache
+// while each curve is added.
+template <class Entries, class Combine>
+void Fold(const Entries& curves, int first, int count, float start, float* out, Combine combine)
+{
+    const int kBlock = 1024;
+    for (int b = 0; b < count; b += kBlock)
+    {
+        const int m = count - b < kBlock ? count - b : kBlock;
+        float* o = out + b;
+        for (int i = 0; i < m; ++i)
+            o[i] = start;
+        for (const auto& e : curves)
+        {
+            const float* v = e.values + first + b;
+            const float w = e.weight;
+            for (int i = 0; i < m; ++i)
+                o[i] = combine(o[i], w * v[i]);
+        }
+    }
+}
+} // namespace ng_derived_curve
+
+void NGDerivedCurveEvaluatorSum::EvaluateRange(int first, int count, float* out) const
+{
+    ng_derived_curve::Fold(m_curves, first, count, 0.0f, out,
+                           [](float sum, float v) { return sum + v; });
+}
+
+void NGDerivedCurveEvaluatorAverage::EvaluateRange(int first, int count, float* out) const
+{
+    ng_derived_curve::Fold(m_curves, first, count, 0.0f, out,
+                           [](float sum, float v) { return sum + v; });
+    const float n = float(m_curves.size());
+    for (int i = 0; i < count; ++i)
+        out[i] = out[i] / n;
+}
+
+void NGDerivedCurveEvaluatorMinimum::EvaluateRange(int first, int count, float* out) const
+{
+    ng_derived_curve::Fold(m_curves, first, count, FLT_MAX, out,
+                           [](float result, float v) { return v < result ? v : result; });
+}
+
+void NGDerivedCurveEvaluatorMaximum::EvaluateRange(int first, int count, float* out) const
+{
+    ng_derived_curve::Fold(m_curves, first, count, -FLT_MAX, out,
+                           [](float result, float v) { return v > result ? v : result; });
+}
+
 float NGDerivedCurveEvaluatorSum::Evaluate(int index) const
 {
     float sum = 0.0f;
@@ -115,8 +175,7 @@ bool NGComputeDerivedCurve(NGDerivedCurveOperator op, const std::vector<NGDerive
     float* out = y.GetData();
     if (!twoLists)
     {
-        for (int i = 0; i < n; ++i)
-            out[i] = evaluator->Evaluate(i);
+        evaluator->EvaluateRange(0, n, out);
         return true;
     }
     auto rightSum = std::make_shared<NGDerivedCurveEvaluatorSum>();
@@ -124,13 +183,24 @@ bool NGComputeDerivedCurve(NGDerivedCurveOperator op, const std::vector<NGDerive
     const NGDerivedCurveEvaluator pair(evaluator, rightSum);
     const NGAbstractDerivedCurveEvaluator& a = *pair.GetLeft();
     const NGAbstractDerivedCurveEvaluator& b = *pair.GetRight();
-    for (int i = 0; i < n; ++i)
+    // The right side a block at a time beside the left, which goes into out.
+    const int kBlock = 4096;
+    float r[kBlock];
+    for (int first = 0; first < n; first += kBlock)
     {
-        const float l = a.Evaluate(i);
-        const float r = b.Evaluate(i);
-        out[i] = op == NGDerivedCurveOperator::kSubtract   ? l - r
-                 : op == NGDerivedCurveOperator::kMultiply ? l * r
-                                                           : l / r;
+        const int count = n - first < kBlock ? n - first : kBlock;
+        float* l = out + first;
+        a.EvaluateRange(first, count, l);
+        b.EvaluateRange(first, count, r);
+        if (op == NGDerivedCurveOperator::kSubtract)
+            for (int i = 0; i < count; ++i)
+                l[i] = l[i] - r[i];
+        else if (op == NGDerivedCurveOperator::kMultiply)
+            for (int i = 0; i < count; ++i)
+                l[i] = l[i] * r[i];
+        else
+            for (int i = 0; i < count; ++i)
+                l[i] = l[i] / r[i];
     }
     return true;
 }

@@ -18,6 +18,10 @@ class NGAbstractDerivedCurveEvaluator
     NGAbstractDerivedCurveEvaluator() = default;
     virtual ~NGAbstractDerivedCurveEvaluator();
     virtual float Evaluate(int index) const = 0;
+    // Evaluate(first + i) into out[i] for i below count, curve by curve
+    // over the range: one call for the range where Evaluate cost one per
+    // point. The same operations in the same order, so the same values.
+    virtual void EvaluateRange(int first, int count, float* out) const;
     virtual void AddCurve(const XJFloatArray* values, float weight);
 
     int GetNumCurves() const { return int(m_curves.size()); }
@@ -35,24 +39,28 @@ class NGDerivedCurveEvaluatorSum : public NGAbstractDerivedCurveEvaluator
 {
   public:
     float Evaluate(int index) const override;
+    void EvaluateRange(int first, int count, float* out) const override;
 };
 
 class NGDerivedCurveEvaluatorAverage : public NGAbstractDerivedCurveEvaluator
 {
   public:
     float Evaluate(int index) const override;
+    void EvaluateRange(int first, int count, float* out) const override;
 };
 
 class NGDerivedCurveEvaluatorMinimum : public NGAbstractDerivedCurveEvaluator
 {
   public:
     float Evaluate(int index) const override;
+    void EvaluateRange(int first, int count, float* out) const override;
 };
 
 class NGDerivedCurveEvaluatorMaximum : public NGAbstractDerivedCurveEvaluator
 {
   public:
     float Evaluate(int index) const override;
+    void EvaluateRange(int first, int count, float* out) const override;
 };
 
 // The two sides of a difference, product or quotient.

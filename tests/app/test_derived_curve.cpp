@@ -17,8 +17,12 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace test_derived_curve
@@ -102,6 +106,100 @@ TEST_F(DerivedCurve, EvaluatorsCombineByPointIndex)
             << c.what;
         EXPECT_EQ(Values(y), c.expected) << c.what;
         EXPECT_EQ(Values(x), (std::vector<float>{0, 0.5f, 1})) << c.what;
+    }
+}
+
+// A range of points at once gives, bit for bit, what point after point
+// gives: every operator, weights, values past one block of the two-list
+// operators, NaN, infinities and both zeros among them.
+TEST(DerivedCurveRanges, RangesGiveWhatSinglePointsGive)
+{
+    const int n = 10000;
+    std::vector<float> va(n), vb(n), vc(n);
+    for (int i = 0; i < n; ++i)
+    {
+        va[size_t(i)] = std::sin(0.37f * float(i)) * 1e3f;
+        vb[size_t(i)] = float(i % 13) - 6.0f;
+        vc[size_t(i)] = i % 101 == 7 ? NAN : i % 103 == 9 ? INFINITY : i % 107 == 3 ? -0.0f : 1.0f / float(i + 1);
+    }
+    const XJFloatArray a = Floats(va), b = Floats(vb), c = Floats(vc);
+    auto bits = [](float f)
+    {
+        uint32_t u;
+        std::memcpy(&u, &f, sizeof u);
+        return u;
+    };
+    // Zeros of both signs and NaN against each other: which of two equal
+    // values a minimum or maximum keeps shows in the sign.
+    std::vector<float> vz1(n), vz2(n);
+    for (int i = 0; i < n; ++i)
+    {
+        const float z[4] = {-0.0f, 0.0f, NAN, 1.0f};
+        vz1[size_t(i)] = z[i % 4];
+        vz2[size_t(i)] = z[(i + 1) % 4];
+    }
+    const XJFloatArray z1 = Floats(vz1), z2 = Floats(vz2);
+    struct Weighted
+    {
+        const XJFloatArray* values;
+        float weight;
+    };
+    const std::vector<std::vector<Weighted>> sets = {{{&a, 0.3f}, {&b, -1.7f}, {&c, 2.0f}},
+                                                     {{&z1, 1.0f}, {&z2, 1.0f}}};
+    for (const std::vector<Weighted>& set : sets)
+    {
+        NGDerivedCurveEvaluatorSum sum;
+        NGDerivedCurveEvaluatorAverage average;
+        NGDerivedCurveEvaluatorMinimum minimum;
+        NGDerivedCurveEvaluatorMaximum maximum;
+        NGAbstractDerivedCurveEvaluator* all[] = {&sum, &average, &minimum, &maximum};
+        for (NGAbstractDerivedCurveEvaluator* e : all)
+        {
+            for (const Weighted& w : set)
+                e->AddCurve(w.values, w.weight);
+            std::vector<float> range(n - 5);
+            e->EvaluateRange(5, n - 5, range.data());
+            int differ = 0;
+            for (int i = 5; i < n; ++i)
+                differ += bits(range[size_t(i - 5)]) != bits(e->Evaluate(i));
+            EXPECT_EQ(differ, 0) << typeid(*e).name() << " over " << set.size() << " curves";
+        }
+    }
+    using Op = NGDerivedCurveOperator;
+    const std::vector<NGDerivedCurveSource> left = {{XJString("a"), &a, &a}, {XJString("b"), &a, &b}};
+    const std::vector<NGDerivedCurveSource> right = {{XJString("c"), &a, &c}, {XJString("b"), &a, &b}};
+    for (Op op : {Op::kAdd, Op::kAverage, Op::kMinimum, Op::kMaximum, Op::kSubtract, Op::kMultiply,
+                  Op::kDivide})
+    {
+        XJFloatArray x, y;
+        XJString message("");
+        ASSERT_TRUE(NGComputeDerivedCurve(op, left, right, x, y, &message)) << ~message;
+        ASSERT_EQ(y.GetNumItems(), n);
+        int differ = 0;
+        for (int i = 0; i < n; ++i)
+        {
+            const float s = (0.0f + va[size_t(i)]) + vb[size_t(i)];
+            const float r = (0.0f + vc[size_t(i)]) + vb[size_t(i)];
+            float want = 0.0f;
+            switch (op)
+            {
+            case Op::kAdd: want = s; break;
+            case Op::kAverage: want = s / 2.0f; break;
+            case Op::kMinimum:
+                want = va[size_t(i)] < FLT_MAX ? va[size_t(i)] : FLT_MAX;
+                want = vb[size_t(i)] < want ? vb[size_t(i)] : want;
+                break;
+            case Op::kMaximum:
+                want = va[size_t(i)] > -FLT_MAX ? va[size_t(i)] : -FLT_MAX;
+                want = vb[size_t(i)] > want ? vb[size_t(i)] : want;
+                break;
+            case Op::kSubtract: want = s - r; break;
+            case Op::kMultiply: want = s * r; break;
+            case Op::kDivide: want = s / r; break;
+            }
+            differ += bits(y[i]) != bits(want);
+        }
+        EXPECT_EQ(differ, 0) << int(op);
     }
 }
 
