@@ -7,7 +7,9 @@
 // TBB workers (held to CORVEX_BENCH_THREADS, as the program runs it) is set
 // only against our own one-thread merge. The file is written once
 // per run. A ratio is printed only when both sides made the same number of
-// points and facets and the same surface area.
+// points and facets and the same surface area. Beside the times, what each
+// read added to the resident set at its peak (before the check copies the
+// output), where the system resets the peak.
 #include "XJODisplayGeometry.h"
 #include "XJOIFS.h"
 #include "XJOIFSReader.h"
@@ -23,6 +25,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -113,8 +116,52 @@ bool Agree(const Surface& a, const Surface& b)
            std::fabs(a.area - b.area) <= 1e-6 * a.area;
 }
 
+// The resident set: now, and at its peak since the last reset (VmHWM, reset
+// through /proc/self/clear_refs). 0 when the system does not tell.
+long ResidentKiB(const char* field)
+{
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f)
+        return 0;
+    char line[256];
+    long kib = 0;
+    const size_t n = std::strlen(field);
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, field, n) == 0)
+            kib = std::atol(line + n);
+    std::fclose(f);
+    return kib;
+}
+bool ResetPeak()
+{
+    FILE* f = std::fopen("/proc/self/clear_refs", "w");
+    if (!f)
+        return false;
+    const bool ok = std::fputs("5", f) >= 0;
+    return std::fclose(f) == 0 && ok;
+}
+// What a read added to the resident set at its peak, in KiB: the run's
+// largest, -1 when it could not be measured. Taken before the check's copies.
+struct Peak
+{
+    long start = 0;
+    bool armed = false;
+    void Begin()
+    {
+        armed = ResetPeak();
+        start = ResidentKiB("VmRSS:");
+    }
+    void End(long& kept)
+    {
+        const long peak = armed ? ResidentKiB("VmHWM:") : 0;
+        if (armed && peak > 0 && start > 0)
+            kept = std::max(kept, peak - start);
+    }
+};
+
 // Not merged, merged on one thread, merged on the workers.
 Surface g_ours[3], g_vtk[2];
+long g_oursPeak[3] = {-1, -1, -1}, g_vtkPeak[2] = {-1, -1};
 
 void Ours(benchmark::State& state, bool merge, bool threads = false)
 {
@@ -125,8 +172,13 @@ void Ours(benchmark::State& state, bool merge, bool threads = false)
     if (threads)
         limit.reset(new tbb::global_control(tbb::global_control::max_allowed_parallelism,
                                             size_t(BenchRatio::Threads())));
+    const int side = merge ? (threads ? 2 : 1) : 0;
     for (auto _ : state)
     {
+        state.PauseTiming();
+        Peak peak;
+        peak.Begin();
+        state.ResumeTiming();
         XJIFSReaderSTL reader;
         if (!reader.Init(XJString(path.c_str())) || (merge && !reader.RemoveDuplicatedNodes()))
         {
@@ -134,6 +186,7 @@ void Ours(benchmark::State& state, bool merge, bool threads = false)
             break;
         }
         state.PauseTiming();
+        peak.End(g_oursPeak[side]);
         XJNodesPArray nodes;
         XJPartIFSPArray faces;
         Surface s;
@@ -153,7 +206,7 @@ void Ours(benchmark::State& state, bool merge, bool threads = false)
                 s.Triangle(c[0], c[1], c[2]);
             }
         }
-        g_ours[merge ? (threads ? 2 : 1) : 0] = s;
+        g_ours[side] = s;
         state.ResumeTiming();
     }
     XJAPISetMultiThreading(was);
@@ -177,11 +230,16 @@ void Vtk(benchmark::State& state, bool merge)
     const std::string& path = FilePath();
     for (auto _ : state)
     {
+        state.PauseTiming();
+        Peak peak;
+        peak.Begin();
+        state.ResumeTiming();
         vtkNew<vtkSTLReader> reader;
         reader->SetFileName(path.c_str());
         reader->SetMerging(merge ? 1 : 0);
         reader->Update();
         state.PauseTiming();
+        peak.End(g_vtkPeak[merge ? 1 : 0]);
         vtkPolyData* out = reader->GetOutput();
         Surface s;
         s.points = long(out->GetNumberOfPoints());
@@ -268,6 +326,20 @@ int main(int argc, char** argv)
     };
     checked("ours / vtkSTLReader, points merged", "BM_OursMerged", "BM_VtkMerged", g_ours[1], g_vtk[1]);
     checked("ours / vtkSTLReader, not merged", "BM_OursUnmerged", "BM_VtkUnmerged", g_ours[0], g_vtk[0]);
+    std::printf("\nPeak memory a read adds, largest of 3 (below 1: ours holds less)\n");
+    // Each side alone in a process (--benchmark_filter) gives the cleanest
+    // figure: memory freed by an earlier run and kept by the allocator is
+    // not counted again.
+    auto memory = [](const char* what, long ours, long vtk)
+    {
+        if (ours > 0 && vtk > 0)
+            std::printf("%-52s %6.1f / %6.1f MiB = %5.2f\n", what, ours / 1024.0, vtk / 1024.0,
+                        double(ours) / double(vtk));
+        else if (ours > 0 || vtk > 0)
+            std::printf("%-52s %6.1f / %6.1f MiB\n", what, ours / 1024.0, vtk / 1024.0);
+    };
+    memory("ours / vtkSTLReader, points merged", g_oursPeak[1], g_vtkPeak[1]);
+    memory("ours / vtkSTLReader, not merged", g_oursPeak[0], g_vtkPeak[0]);
 #else
     std::printf("VTK not found: the vtkSTLReader comparison was not built\n");
 #endif

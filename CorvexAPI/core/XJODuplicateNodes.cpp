@@ -25,13 +25,17 @@ bool Merge(int* indices, int numIndices, const XJVector* coordinates, int numCoo
         return false;
 
     std::unique_ptr<int[]> order(new (std::nothrow) int[numCoordinates]);
-    std::unique_ptr<int[]> representative(new (std::nothrow) int[numCoordinates]);
-    if (!order || !representative)
+    if (!order)
         return XJAllocationError("XJRemoveDuplicatedNodes()", kSourceFile, line);
-
+    XJSortIndexByVector(coordinates, order.get(), numCoordinates, componentOrder);
+    // Made after the sort, whose keys are the largest arrays of the merge:
+    // beside them it raised the peak of a large surface by a quarter of its
+    // points' size.
+    std::unique_ptr<int[]> representative(new (std::nothrow) int[numCoordinates]);
+    if (!representative)
+        return XJAllocationError("XJRemoveDuplicatedNodes()", kSourceFile, line);
     for (int k = 0; k < numCoordinates; ++k)
         representative[k] = -1;
-    XJSortIndexByVector(coordinates, order.get(), numCoordinates, componentOrder);
 
     for (int i = 0; i + 1 < numCoordinates; ++i)
     {
