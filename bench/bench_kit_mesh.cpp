@@ -5,8 +5,12 @@
 // prints kit / VTK (when built with it) and kit / plain.
 //
 // Single-threaded on both sides; the ratios are of processor time, which a
-// shared machine disturbs less than wall time (the file step's waits for
-// the disk therefore do not count on either side). The plain baselines are
+// shared machine disturbs less than wall time, and beside them of wall
+// time, which a program that uses the kit waits for (the file step's waits
+// for the disk and the page faults count there). The skin is set against
+// vtkGeometryFilter and against vtkDataSetSurfaceFilter, the filter such a
+// program calls. The steps here reuse one mesh and memory the allocator
+// kept, where such a program makes each anew on fresh pages. The plain baselines are
 // checked against the kit's answers before timing. Every side runs with
 // memory freed kept by the allocator (see main).
 #include "vdm_datafun.h"
@@ -37,6 +41,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -49,6 +54,7 @@
 #ifdef CORVEX_BENCH_WITH_VTK
 #include <vtkCellArray.h>
 #include <vtkCellData.h>
+#include <vtkDataSetSurfaceFilter.h>
 #include <vtkFloatArray.h>
 #include <vtkGeometryFilter.h>
 #include <vtkIdTypeArray.h>
@@ -950,6 +956,16 @@ void BM_Vtk_Skin(benchmark::State& state)
     if (n != kSkinFaces)
         fail("VTK skin");
 }
+/* The surface filter a program that uses VTK calls for the skin (the
+   geometry filter above does more, which made the kit look nearer) */
+void BM_Vtk_SkinSurfaceFilter(benchmark::State& state)
+{
+    vtkIdType n = 0;
+    PAIR_LOOP(vtkNew<vtkDataSetSurfaceFilter> f; f->SetInputData(TheVtkGrid()); f->Update();
+              n = f->GetOutput()->GetNumberOfCells())
+    if (n != kSkinFaces)
+        fail("VTK surface filter skin");
+}
 void BM_Vtk_CornerJacobian(benchmark::State& state)
 {
     PAIR_LOOP(benchmark::DoNotOptimize(VtkQuality(TheVtkGrid(), VTK_QUALITY_JACOBIAN)))
@@ -1084,6 +1100,7 @@ BENCHMARK(BM_FloorCalls_Build)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Vtk_Build)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Vtk_Adjacency)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Vtk_Skin)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Vtk_SkinSurfaceFilter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Vtk_CornerJacobian)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Vtk_MinJacobianRatio)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Vtk_SkinNormals)->Unit(benchmark::kMillisecond);
@@ -1092,6 +1109,35 @@ BENCHMARK(BM_Vtk_Extents)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Vtk_MemoryRoundTrip)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Vtk_FileRoundTrip)->Unit(benchmark::kMillisecond);
 #endif
+
+/* Keeps the processor time of each run and, in a second reporter that
+   prints nothing, its wall time */
+class WallAndCpu : public BenchRatio::RatioReporter
+{
+  public:
+    WallAndCpu()
+        : BenchRatio::RatioReporter(
+              {BenchRatio::RunName, BenchRatio::CpuTime, BenchRatio::Runs::IterationsAndMedian}),
+          wall({BenchRatio::RunName, BenchRatio::RealTime, BenchRatio::Runs::IterationsAndMedian})
+    {
+        wall.SetOutputStream(&m_nothing);
+        wall.SetErrorStream(&m_nothing);
+    }
+    bool ReportContext(const Context& context) override
+    {
+        wall.ReportContext(context);
+        return BenchRatio::RatioReporter::ReportContext(context);
+    }
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        wall.ReportRuns(runs);
+        BenchRatio::RatioReporter::ReportRuns(runs);
+    }
+    BenchRatio::RatioReporter wall;
+
+  private:
+    std::ostringstream m_nothing;
+};
 
 int main(int argc, char** argv)
 {
@@ -1107,26 +1153,42 @@ int main(int argc, char** argv)
 #ifdef CORVEX_BENCH_WITH_VTK
     vtkSMPTools::Initialize(1); // one thread, as the kit
 #endif
-    BenchRatio::RatioReporter reporter(
-        {BenchRatio::RunName, BenchRatio::CpuTime, BenchRatio::Runs::IterationsAndMedian});
+    /* processor time and wall time of the same runs: a program that uses
+       the kit waits for the wall clock, the disk's and the page faults'
+       time included */
+    WallAndCpu reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n%-18s %10s %10s\n", "step", "kit/VTK", "kit/plain");
+    std::printf("\n%-18s %10s %10s %10s\n", "step", "kit/VTK", "kit/VTK", "kit/plain");
+    std::printf("%-18s %10s %10s %10s\n", "", "processor", "wall", "processor");
     for (const char* step : kSteps)
     {
-        auto t = [&](const char* who) {
-            return reporter.Time(std::string("BM_") + who + "_" + step);
+        auto row = [&](const char* label, const std::string& peer) {
+            auto t = [&](const BenchRatio::RatioReporter& r, const std::string& who) {
+                return r.Time("BM_" + who + "_" + step);
+            };
+            const double kit = t(reporter, "Kit"), vtk = t(reporter, peer), plain = t(reporter, "Plain");
+            const double kitWall = t(reporter.wall, "Kit"), vtkWall = t(reporter.wall, peer);
+            if (kit <= 0)
+                return;
+            std::printf("%-18s", label);
+            if (vtk > 0 && vtkWall > 0)
+                std::printf(" %10.2f %10.2f", kit / vtk, kitWall / vtkWall);
+            else
+                std::printf(" %10s %10s", "-", "-");
+            if (plain > 0)
+                std::printf(" %10.2f", kit / plain);
+            std::printf("\n");
         };
-        const double kit = t("Kit"), vtk = t("Vtk"), plain = t("Plain");
-        if (kit <= 0)
-            continue;
-        std::printf("%-18s", step);
-        if (vtk > 0)
-            std::printf(" %10.2f", kit / vtk);
-        else
-            std::printf(" %10s", "-");
-        if (plain > 0)
-            std::printf(" %10.2f", kit / plain);
-        std::printf("\n");
+        row(step, "Vtk");
+        if (std::string(step) == "Skin")
+        {
+            /* the same kit time against the surface filter */
+            const double kit = reporter.Time("BM_Kit_Skin"), vtk = reporter.Time("BM_Vtk_SkinSurfaceFilter");
+            const double kitWall = reporter.wall.Time("BM_Kit_Skin"),
+                         vtkWall = reporter.wall.Time("BM_Vtk_SkinSurfaceFilter");
+            if (kit > 0 && vtk > 0 && vtkWall > 0)
+                std::printf("%-18s %10.2f %10.2f\n", "  surface filter", kit / vtk, kitWall / vtkWall);
+        }
     }
     /* the build's floor: the least stores the kit's layout needs, inline and
        through the two calls per element */
