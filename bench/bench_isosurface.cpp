@@ -7,6 +7,8 @@
 // values as image data, the floor for an iso-surface of a regular grid;
 // beside them a bare scan of the elements' corners, the floor of any cut of
 // an element part.
+// CORVEX_BENCH_FIELD=spheres replaces the generator's node values by the
+// distance to the nearest of 27 sphere centres (many closed shells).
 // Each is timed three times; the ratios at the end use the fastest of the
 // three, and are printed only where both sides made the same surfaces: the
 // same area and the same area integral of the mapped value.
@@ -101,6 +103,37 @@ Model& TheModel()
         model->values = fem->GetScalarResultByID(XJResultID(0, -1))->GetPartValues(0);
         if (!model->values || model->values->GetNumItems() != model->part->GetNumNodes())
             std::abort();
+        if (const char* field = std::getenv("CORVEX_BENCH_FIELD"))
+        {
+            // "spheres": the distance to the nearest of 27 centres on a
+            // 3 x 3 x 3 lattice, whose iso-surfaces are many closed shells
+            // (the generator's field gives a few sheets).
+            if (std::string(field) != "spheres")
+            {
+                std::fprintf(stderr, "CORVEX_BENCH_FIELD: only \"spheres\" is known\n");
+                std::exit(2);
+            }
+            static XJFloatArray spheres;
+            const XJNodes* nodes = model->part->GetNodes();
+            const int n = nodes->GetNumNodes();
+            if (!spheres.SetSize(n, -1, true))
+                std::abort();
+            for (int i = 0; i < n; ++i)
+            {
+                const XJVector& p = nodes->GetCoordinates()[i];
+                float best = 1e30f;
+                for (int c = 0; c < 27; ++c)
+                {
+                    const float cx = 100.0f / 6.0f * float(2 * (c % 3) + 1),
+                                cy = 100.0f / 6.0f * float(2 * (c / 3 % 3) + 1),
+                                cz = 100.0f / 6.0f * float(2 * (c / 9) + 1);
+                    const float dx = p.x - cx, dy = p.y - cy, dz = p.z - cz;
+                    best = std::min(best, std::sqrt(dx * dx + dy * dy + dz * dz));
+                }
+                spheres[i] = best;
+            }
+            model->values = &spheres;
+        }
         const float* v = model->values->GetData();
         const auto mm = std::minmax_element(v, v + model->values->GetNumItems());
         for (int i = 0; i < 3; ++i)
