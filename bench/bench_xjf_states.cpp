@@ -1,11 +1,13 @@
 // Looking up every state of an opened XJF file of n states (a geometry
 // block listing one step per state), as a history curve does state by
 // state, for growing n: the interface's step index of each state against a
-// plain loop over its state records, which gives the same sum of indices.
-// Each row prints the time per state of both and their ratio: a lookup
+// plain loop over its state records, which gives the same sum of indices,
+// and the step in force of a scalar block listing every state against its
+// step numbers read once. Each row prints the time per state of both and their ratio: a lookup
 // whose cost does not grow with n keeps the ratio flat from row to row.
 #include "XJOStringArray.h"
 #include "XJOXJFInterface.h"
+#include "XJOXJFParser.h"
 #include "XJOXJFStepBlocks.h"
 
 #include "bench_common.h"
@@ -30,7 +32,12 @@ int main()
                            "*CORVEXGEOMETRY 1\n";
         for (int s = 1; s <= n; ++s)
             text += "%STEP " + std::to_string(s) + "\n%INDEXEDFACESET\n1\n";
-        text += "\n";
+        // A scalar listing one results block for every step, as a result
+        // written at every state is.
+        text += "\n*CORVEXSCALAR 2\n%RESULT_ID #1\n";
+        for (int s = 1; s <= n; ++s)
+            text += "%STEP " + std::to_string(s) + "\n10\n";
+        text += "\n*RESULTS 10\n%NO_ID\n%DIMENSION 3\n%PER_NODE #1\n1 0 0\n2 0 0\n3 0 0\n\n";
         if (!BenchCommon::PlainWrite(path, text))
             return 1;
         XJDataXJFInterface xjf(nullptr);
@@ -61,14 +68,43 @@ int main()
                 plain = sum;
                 return sum;
             });
-        std::remove(path.c_str());
-        if (ours != plain)
+        // The scalar block's step in force at every state, as the result
+        // of each state is looked up, against its step numbers read once.
+        auto* scalar = dynamic_cast<XJFStepBlockBase*>(xjf.GetParser()->FindBlock(XJF_BLOCK_CORVEXSCALAR, 2));
+        long long block = -1, blockPlain = -2;
+        double tBlock = 0.0, tBlockPlain = 0.0;
+        if (scalar && scalar->ReadBlock() && scalar->GetNumSteps() == n)
         {
-            std::printf("%7d states: sums %lld and %lld differ, no ratio\n", n, ours, plain);
+            tBlock = BenchCommon::MinSeconds(
+                [&]
+                {
+                    long long sum = 0;
+                    for (int s = 0; s < n; ++s)
+                        sum += scalar->GetStepIndexForState(s);
+                    block = sum;
+                    return sum;
+                });
+            tBlockPlain = BenchCommon::MinSeconds(
+                [&]
+                {
+                    long long sum = 0;
+                    for (int i = 0; i < scalar->GetNumSteps(); ++i)
+                        sum += scalar->GetStep(i)->m_iStepNumber - 1;
+                    blockPlain = sum;
+                    return sum;
+                });
+        }
+        std::remove(path.c_str());
+        if (ours != plain || block != blockPlain)
+        {
+            std::printf("%7d states: sums %lld and %lld, %lld and %lld differ, no ratio\n", n, ours, plain,
+                        block, blockPlain);
             continue;
         }
-        std::printf("%7d states: %8.2f ns / state, plain loop %6.2f ns / state, ratio %7.2f\n", n,
-                    1e9 * tOurs / n, 1e9 * tPlain / n, tOurs / tPlain);
+        std::printf("%7d states: state info %8.2f ns / state, plain loop %6.2f, ratio %7.2f; "
+                    "result steps %8.2f ns / state, plain loop %6.2f, ratio %7.2f\n",
+                    n, 1e9 * tOurs / n, 1e9 * tPlain / n, tOurs / tPlain, 1e9 * tBlock / n,
+                    1e9 * tBlockPlain / n, tBlock / tBlockPlain);
     }
     return 0;
 }

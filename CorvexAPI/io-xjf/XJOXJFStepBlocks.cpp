@@ -238,8 +238,12 @@ void XJFStepBlockBase::GetStepNumbers(XJIntArray& numbers) const
 
 int XJFStepBlockBase::GetStepIndexForState(int stateIndex) const
 {
-    return XJFStepBlocksImpl::FindStepIndexT(stateIndex, GetNumSteps(),
-                                             [this](int i) { return GetStep(i)->m_iStepNumber; });
+    // The block knows whether its numbers ascend (as the lookup by number
+    // trusts): looking again on every call made a history curve over a
+    // block's steps quadratic.
+    return XJFStepBlocksImpl::FindStepIndexT(
+        stateIndex, GetNumSteps(), [this](int i) { return GetStep(i)->m_iStepNumber; },
+        m_bStepsUnsorted ? 0 : 1);
 }
 
 XJFStep* XJFStepBlockBase::BeginParsedStep(XJFStep* pCurrent, int number, bool seenData)
