@@ -58,13 +58,14 @@ std::vector<int> Kinds(const XJDataManager& manager)
         kinds.push_back(directory->GetInterface(i)->GetKindID());
     return kinds;
 }
+} // namespace
 
+// The global instance goes after each test.
 class EngineData : public testing::Test
 {
   protected:
     void TearDown() override { XJAPIExit(); }
 };
-} // namespace
 
 // Without the display side an instance still starts: a data manager and an
 // info handler, reached through the global accessors, and no display.
