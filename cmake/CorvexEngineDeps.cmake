@@ -15,9 +15,12 @@ pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 find_path(TINYXML_INCLUDE_DIR tinyxml.h REQUIRED)
 find_library(TINYXML_LIBRARY tinyxml REQUIRED)
 
-set(CORVEX_ENGINE_LIBS Threads::Threads TBB::tbb BZip2::BZip2 ZLIB::ZLIB JPEG::JPEG
-    X11::X11 X11::Xext X11::Xmu OpenGL::OpenGL OpenGL::GLX OpenGL::GLU
+# The data side (core, api, codec, settings, data) links no display
+# library; the rest of the engine adds X11 and OpenGL.
+set(CORVEX_DATA_LIBS Threads::Threads TBB::tbb BZip2::BZip2 ZLIB::ZLIB JPEG::JPEG
     PkgConfig::LIBZIP OpenSSL::Crypto ${TINYXML_LIBRARY})
+set(CORVEX_ENGINE_LIBS ${CORVEX_DATA_LIBS}
+    X11::X11 X11::Xext X11::Xmu OpenGL::OpenGL OpenGL::GLX OpenGL::GLU)
 
 # Xlib's headers define plain words (None, Bool, Status, Success ...) as
 # macros; the few sources that include them compile on their own so that the

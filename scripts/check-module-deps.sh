@@ -1,16 +1,38 @@
 #!/usr/bin/env bash
-# Holds the engine's module folders to their declared order. Each folder of
-# CorvexAPI/ has a corvex.module naming the module and the modules its files
-# may include (DEPENDS). The declared modules must form an order with no
-# cycle; every include of an engine header from another module that its
-# DEPENDS does not name counts against the ceiling. Fails when the count
-# grows past the recorded ceiling, or a module file is missing or wrong.
+# Holds the engine's module folders and the application's tiers to their
+# declared order.
+#
+# The engine: each folder of CorvexAPI/ has a corvex.module naming the module
+# and the modules its files may include (DEPENDS). The declared modules must
+# form an order with no cycle; every include of an engine header from
+# another module that its DEPENDS does not name counts against the engine's
+# ceiling. The modules of the data library (CORVEX_DATA_MODULES in
+# CorvexAPI/CMakeLists.txt) include no X11 or OpenGL header (<GL/...>,
+# <X11/...>) at all: one such include fails the check outright.
+#
+# The application has no module folders; its order follows the tiers the
+# code already keeps, lowest first:
+#   base     the services every file may reach: NGGlobals, NGSettings,
+#            NGUILink, NGUIPanes, NGDialogHooks (declarations the shell fills)
+#   readers  the readers' front-ends, app/readers/
+#   modules  everything else: command modules (NGCM*), object classes,
+#            properties objects, panes, views and cases, plots, exports and
+#            the dialogs in app/ and app/dialogs/
+#   shell    NGApplication*, NGMainWindow*, NGCommandHandler*, and the files
+#            that fill the services (NGGlobalAccessors, NGDialogHooksInstall,
+#            main.cpp)
+# A file may include its own tier and those below; an include of an app
+# header of a higher tier counts against the app's ceiling.
+#
+# Fails when a count grows past its recorded ceiling, or a module file is
+# missing or wrong.
 #
 #   scripts/check-module-deps.sh [--list] [--lower] [ROOT]
 #
-# ROOT defaults to the source tree; the ceiling is read from
-# ROOT/scripts/module-deps.ceiling ("engine N"). A ceiling only goes down:
-# --lower writes the count found where it is lower, and never raises it.
+# ROOT defaults to the source tree; the ceilings are read from
+# ROOT/scripts/module-deps.ceiling ("engine N", "app N"). A ceiling only
+# goes down: --lower writes the counts found where they are lower, and never
+# raises one.
 set -euo pipefail
 
 list=0
@@ -41,9 +63,10 @@ with open(ceiling_file) as f:
         words = line.split("#", 1)[0].split()
         if len(words) == 2 and words[1].isdigit():
             ceilings[words[0]] = int(words[1])
-if "engine" not in ceilings:
-    print(f"check-module-deps: no ceiling for engine in {ceiling_file}", file=sys.stderr)
-    sys.exit(2)
+for layer in ("engine", "app"):
+    if layer not in ceilings:
+        print(f"check-module-deps: no ceiling for {layer} in {ceiling_file}", file=sys.stderr)
+        sys.exit(2)
 
 def read_module(path):
     name, deps, section = None, [], None
@@ -119,24 +142,83 @@ for mod, path in files:
         if target is not None and target not in allowed:
             undeclared.append((mod, target, os.path.relpath(path, root), inc))
 
+# The data library's modules, as the engine's CMake list names them.
+data_modules = []
+engine_cmake = os.path.join(engine, "CMakeLists.txt")
+if os.path.isfile(engine_cmake):
+    with open(engine_cmake) as f:
+        m = re.search(r"set\(CORVEX_DATA_MODULES\s+([^)]*)\)", f.read())
+    if m:
+        data_modules = m.group(1).split()
+if not data_modules:
+    errors.append("CorvexAPI/CMakeLists.txt names no CORVEX_DATA_MODULES")
+display_include = re.compile(r'^\s*#\s*include\s*[<"]((?:GL|X11)/[^>"]+)[>"]', re.M)
+for mod, path in files:
+    if mod not in data_modules:
+        continue
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for inc in display_include.findall(f.read()):
+            errors.append(f"{os.path.relpath(path, root)} includes <{inc}>: the data library "
+                          f"({', '.join(data_modules)}) includes no X11 or OpenGL header")
+
+# The application's tiers (see the head of this script), lowest first.
+app_root = os.path.join(root, "app")
+app_tiers = ["base", "readers", "modules", "shell"]
+app_base = re.compile(r"^NG(Globals|Settings|UILink|UIPanes|DialogHooks)$")
+app_shell = re.compile(r"^(NG(Application|MainWindow|CommandHandler)|NGGlobalAccessors$|"
+                       r"NGDialogHooksInstall$|main$)")
+def app_tier(path):
+    rel = os.path.relpath(path, app_root)
+    stem = os.path.splitext(os.path.basename(path))[0]
+    if app_base.match(stem):
+        return 0
+    if rel.startswith("readers" + os.sep):
+        return 1
+    if app_shell.match(stem):
+        return 3
+    return 2
+app_files, app_tier_of = [], {}
+for folder, _, names in sorted(os.walk(app_root)):
+    for n in sorted(names):
+        if n.endswith((".h", ".cpp")):
+            path = os.path.join(folder, n)
+            app_files.append(path)
+            app_tier_of.setdefault(os.path.splitext(n)[0], app_tier(path))
+app_upward = []
+for path in app_files:
+    tier = app_tier(path)
+    with open(path, encoding="utf-8", errors="replace") as f:
+        text = f.read()
+    for inc in include.findall(text):
+        target = app_tier_of.get(os.path.splitext(os.path.basename(inc))[0])
+        if target is not None and target > tier:
+            app_upward.append((app_tiers[tier], app_tiers[target], os.path.relpath(path, root), inc))
+
 failed = bool(errors)
 for e in errors:
     print("check-module-deps: " + e, file=sys.stderr)
-count = len(undeclared)
-print(f"module order, engine: {count} includes reach a module not declared "
+counts = {"engine": len(undeclared), "app": len(app_upward)}
+print(f"module order, engine: {counts['engine']} includes reach a module not declared "
       f"({len(modules)} modules); ceiling {ceilings['engine']}")
 if show:
     for mod, target, path, inc in sorted(undeclared):
         print(f"  {mod} -> {target}: {path} includes {inc}")
-if count > ceilings["engine"]:
-    print("the engine's includes against its module order grew past the ceiling: "
-          "include only what the module's DEPENDS names (run with --list to see them)",
-          file=sys.stderr)
-    failed = True
-elif count < ceilings["engine"]:
-    print("  engine is below its ceiling: lower it with --lower")
+print(f"module order, app: {counts['app']} includes reach a higher tier "
+      f"({' < '.join(app_tiers)}); ceiling {ceilings['app']}")
+if show:
+    for tier, target, path, inc in sorted(app_upward):
+        print(f"  {tier} -> {target}: {path} includes {inc}")
+for layer, what in (("engine", "include only what the module's DEPENDS names"),
+                    ("app", "include only headers of the file's own tier or below")):
+    if counts[layer] > ceilings[layer]:
+        print(f"the {layer}'s includes against its module order grew past the ceiling: "
+              f"{what} (run with --list to see them)", file=sys.stderr)
+        failed = True
+    elif counts[layer] < ceilings[layer]:
+        print(f"  {layer} is below its ceiling: lower it with --lower")
 if lower and not failed:
-    ceilings["engine"] = min(count, ceilings["engine"])
+    for layer in counts:
+        ceilings[layer] = min(counts[layer], ceilings[layer])
     with open(ceiling_file, "w") as f:
         f.write("# Includes that reach a module not declared, per layer\n"
                 "# (scripts/check-module-deps.sh); lowered as they are cut, never raised.\n")

@@ -11,6 +11,34 @@ namespace XJGlobalsImpl
 extern XJCorvexAPIInstance* g_pInstance;
 }
 
+namespace XJCorvexAPIInstanceImpl
+{
+// Constant-initialised, so a hook filled by another file's start-up code is
+// never overwritten by this one's.
+XJDisplayHooks g_displayHooks = {nullptr, nullptr, nullptr};
+
+XJDisplayManager* NewDisplayManager(XJCorvexAPIInstance* instance)
+{
+    return g_displayHooks.newDisplayManager ? g_displayHooks.newDisplayManager(instance) : nullptr;
+}
+
+void DeleteDisplayManager(XJDisplayManager* manager)
+{
+    if (manager && g_displayHooks.deleteDisplayManager)
+        g_displayHooks.deleteDisplayManager(manager);
+}
+} // namespace XJCorvexAPIInstanceImpl
+
+void XJAPISetDisplayHooks(const XJDisplayHooks& hooks)
+{
+    XJCorvexAPIInstanceImpl::g_displayHooks = hooks;
+}
+
+const XJDisplayHooks& XJAPIGetDisplayHooks()
+{
+    return XJCorvexAPIInstanceImpl::g_displayHooks;
+}
+
 XJCorvexAPIInstance::XJCorvexAPIInstance(int instanceID)
     : XJObject("XJCorvexAPIInstance"), m_bInitialised(false), m_iInstanceID(instanceID),
       m_pDataManager(nullptr), m_pDisplayManager(nullptr), m_pInfoHandler(nullptr),
@@ -26,7 +54,7 @@ XJCorvexAPIInstance::~XJCorvexAPIInstance()
     m_bInitialised = false;
     XJDeleteDataManager(m_pDataManager);
     m_pDataManager = nullptr;
-    XJDeleteDisplayManager(m_pDisplayManager);
+    XJCorvexAPIInstanceImpl::DeleteDisplayManager(m_pDisplayManager);
     m_pDisplayManager = nullptr;
     delete m_pInfoHandler;
     m_pInfoHandler = nullptr;
@@ -42,19 +70,22 @@ bool XJCorvexAPIInstance::Init(_XDisplay* xConnection)
 
     // A second Init must not leak the managers of the first.
     XJDeleteDataManager(m_pDataManager);
-    XJDeleteDisplayManager(m_pDisplayManager);
+    XJCorvexAPIInstanceImpl::DeleteDisplayManager(m_pDisplayManager);
     delete m_pInfoHandler;
 
     m_pXConnection = xConnection;
     m_bInitialised = true;
     m_pDataManager = XJNewDataManager(this);
-    m_pDisplayManager = m_pDataManager ? XJNewDisplayManager(this) : nullptr;
-    m_pInfoHandler = m_pDisplayManager ? new (std::nothrow) XJInfoHandler : nullptr;
-    if (!m_pDataManager || !m_pDisplayManager || !m_pInfoHandler)
+    // Without the display side linked there is no display manager to make.
+    const bool withDisplay = XJCorvexAPIInstanceImpl::g_displayHooks.newDisplayManager != nullptr;
+    m_pDisplayManager = m_pDataManager && withDisplay ? XJCorvexAPIInstanceImpl::NewDisplayManager(this) : nullptr;
+    const bool displayReady = !withDisplay || m_pDisplayManager;
+    m_pInfoHandler = m_pDataManager && displayReady ? new (std::nothrow) XJInfoHandler : nullptr;
+    if (!m_pDataManager || !displayReady || !m_pInfoHandler)
     {
         m_bInitialised = false;
         XJDeleteDataManager(m_pDataManager);
-        XJDeleteDisplayManager(m_pDisplayManager);
+        XJCorvexAPIInstanceImpl::DeleteDisplayManager(m_pDisplayManager);
         delete m_pInfoHandler;
         m_pDataManager = nullptr;
         m_pDisplayManager = nullptr;
@@ -76,8 +107,15 @@ void XJCorvexAPIInstance::SetDisplayManager(XJDisplayManager* displayManager)
 {
     if (displayManager == m_pDisplayManager)
         return;
-    XJDeleteDisplayManager(m_pDisplayManager);
+    XJCorvexAPIInstanceImpl::DeleteDisplayManager(m_pDisplayManager);
     m_pDisplayManager = displayManager;
+}
+
+void XJCorvexAPIInstance::SetTimerWindow(XJXWindow window)
+{
+    m_timerWindow = window;
+    if (XJCorvexAPIInstanceImpl::g_displayHooks.timerWindowChanged)
+        XJCorvexAPIInstanceImpl::g_displayHooks.timerWindowChanged(this, window);
 }
 
 void XJCorvexAPIInstance::SetInfoHandler(XJInfoHandler* infoHandler)

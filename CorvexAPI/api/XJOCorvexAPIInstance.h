@@ -23,8 +23,19 @@ class XJInfoHandler;
 // ties neither the data model nor the display to the other.
 XJDataManager* XJNewDataManager(XJCorvexAPIInstance* instance);
 void XJDeleteDataManager(XJDataManager* manager);
-XJDisplayManager* XJNewDisplayManager(XJCorvexAPIInstance* instance);
-void XJDeleteDisplayManager(XJDisplayManager* manager);
+
+// The display side, which the instance makes and tells about its timer
+// window without linking it: the display modules fill these as the engine
+// loads. Where they are empty (a program built on the data side alone) an
+// instance has no display manager and its timer window drives nothing.
+struct XJDisplayHooks
+{
+    XJDisplayManager* (*newDisplayManager)(XJCorvexAPIInstance* instance);
+    void (*deleteDisplayManager)(XJDisplayManager* manager);
+    void (*timerWindowChanged)(XJCorvexAPIInstance* instance, XJXWindow window);
+};
+void XJAPISetDisplayHooks(const XJDisplayHooks& hooks);
+const XJDisplayHooks& XJAPIGetDisplayHooks();
 
 class XJCorvexAPIInstance : public XJObject
 {
@@ -35,8 +46,9 @@ class XJCorvexAPIInstance : public XJObject
     XJCorvexAPIInstance(const XJCorvexAPIInstance&) = delete;
     XJCorvexAPIInstance& operator=(const XJCorvexAPIInstance&) = delete;
 
-    // Creates the data manager, the display manager and a plain info
-    // handler; false, with none of them left, when a step fails.
+    // Creates the data manager, the display manager (where the display side
+    // is linked) and a plain info handler; false, with none of them left,
+    // when a step fails.
     bool Init(_XDisplay* xConnection);
     bool IsInitialised() const { return m_bInitialised; }
 

@@ -1,5 +1,7 @@
 #include "XJOPolygonInterpolation.h"
 
+#include "XJOGeometryMath.h"
+
 #include <cmath>
 
 namespace xj_polygon_interpolation

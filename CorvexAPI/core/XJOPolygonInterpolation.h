@@ -2,7 +2,7 @@
 #ifndef XJOPOLYGONINTERPOLATION_H
 #define XJOPOLYGONINTERPOLATION_H
 
-#include "XJOValueTypes.h"
+class XJVector;
 
 // Weighs each of the polygon's first 16 nodes by the inverse of its squared
 // distance to the point raised to power, the weights summing to 1; a node at

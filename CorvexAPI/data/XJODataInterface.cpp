@@ -1,7 +1,6 @@
 #include "XJODataInterface.h"
 
 #include "XJODataManager.h"
-#include "XJOXJFInterface.h"
 
 #include <new>
 
@@ -231,12 +230,24 @@ bool XJDataInterfaceDirectory::AddInterface(XJDataInterface* prototype)
     return m_apPrototypes.Add(prototype) >= 0;
 }
 
+namespace XJDataInterfaceImpl
+{
+// Constant-initialised: the XJF module may fill it before this file's own
+// start-up code runs.
+XJDataInterfaceDirectory::XJFFactory g_xjfFactory = nullptr;
+} // namespace XJDataInterfaceImpl
+
+void XJDataInterfaceDirectory::SetXJFFactory(XJFFactory factory)
+{
+    XJDataInterfaceImpl::g_xjfFactory = factory;
+}
+
 bool XJDataInterfaceDirectory::AddInterfaceFactory(int kindID)
 {
-    if (kindID != 1)
+    if (kindID != 1 || !XJDataInterfaceImpl::g_xjfFactory)
         return false;
     XJCorvexAPIInstance* instance = m_pDataManager ? m_pDataManager->GetAPIInstance() : nullptr;
-    XJDataInterface* prototype = new (std::nothrow) XJDataXJFInterface(instance);
+    XJDataInterface* prototype = XJDataInterfaceImpl::g_xjfFactory(instance);
     if (!prototype)
         return XJAllocationError("XJDataInterfaceDirectory::AddInterfaceFactory()",
                                  "XJODataInterface", __LINE__);

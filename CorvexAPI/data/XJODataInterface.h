@@ -193,8 +193,13 @@ class XJDataInterfaceDirectory
     // Takes ownership on success; false, with the prototype still the
     // caller's, when its kind is registered already or the list cannot grow.
     bool AddInterface(XJDataInterface* prototype);
-    // Registers a kind the engine itself provides (only 1, XJF).
+    // Registers a kind the engine itself provides (only 1, XJF); false
+    // where the module that reads it is not linked.
     bool AddInterfaceFactory(int kindID);
+    // The XJF kind is made by the engine's XJF module, which installs its
+    // factory here as the engine loads, so the data model links without it.
+    typedef XJDataInterface* (*XJFFactory)(XJCorvexAPIInstance* instance);
+    static void SetXJFFactory(XJFFactory factory);
     // The kind of the first prototype that accepts the files; 0 when none.
     int FindInterfaceType(const XJStringArray& fileNames);
     // A new instance of that kind, owned by the caller, or null.

@@ -4,7 +4,6 @@
 #include <climits>
 #include <cmath>
 #include <new>
-#include <typeinfo>
 #include <utility>
 
 #include "XJOBoundingBox.h"
@@ -85,11 +84,6 @@ typedef std::pair<const XJAABBTreeNode*, const XJAABBTreeNode*> NodePair;
 
 // ---------------------------------------------------------------------------
 // Tree against tree
-
-bool XJAABBTree::CanTraverseWith(const XJAABBTree& other) const
-{
-    return typeid(*this) == typeid(other) && !m_bHasLeafGroups && !other.m_bHasLeafGroups;
-}
 
 bool XJAABBTree::Intersects(const XJAABBTree& other, const XJMatrix4& matrix,
                             const XJMatrix4& otherMatrix)

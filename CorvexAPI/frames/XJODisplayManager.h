@@ -53,4 +53,9 @@ class XJDisplayManager : public XJObject, public XJDataClient
     XJCorvexAPIInstance* m_pAPIInstance; // not owned
 };
 
+// A complete display manager for the instance, or null; the instance makes
+// and deletes its display manager through these (XJDisplayHooks).
+XJDisplayManager* XJNewDisplayManager(XJCorvexAPIInstance* instance);
+void XJDeleteDisplayManager(XJDisplayManager* manager);
+
 #endif

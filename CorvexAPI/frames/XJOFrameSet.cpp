@@ -210,6 +210,12 @@ XJDataManager* XJFrameSet::GetDataManager() const
     return instance ? instance->GetDataManager() : m_pDataManager;
 }
 
+XJDataImageManager* XJFrameSet::GetImageManager() const
+{
+    XJDataManager* manager = GetDataManager();
+    return manager ? manager->GetImageManager() : nullptr;
+}
+
 XJViewManager* XJFrameSet::GetViewManager() const
 {
     XJDisplayManager* display = m_pOwner ? m_pOwner->GetDisplayManager() : nullptr;

@@ -142,7 +142,9 @@ class XJFrameSet : public XJRefCountClass, public XJErrorBase, public XJPartAttr
     void SetOwner(XJFrameSetManager* owner) { m_pOwner = owner; }
     // Through owner, display manager and engine instance; where that chain
     // ends early, the manager given to SetDataManager, if any.
-    XJDataManager* GetDataManager() const override;
+    XJDataManager* GetDataManager() const;
+    // The image manager of that data manager.
+    XJDataImageManager* GetImageManager() const override;
     void SetDataManager(XJDataManager* manager) { m_pDataManager = manager; }
     XJViewManager* GetViewManager() const;
     XJInfoHandler* GetInfoHandler() const;

@@ -70,13 +70,15 @@ class XJClipPlaneManager : public XJObject
     bool RemoveClipPlaneByID(int id);
 
     // -- OpenGL clip planes: need a current context ------------------------------
+    // Defined with the drawing code (XJOClipPlaneSetup.cpp) and not virtual,
+    // so the settings link without it.
     static int GetMaxClipPlanes();
     int GetNumFreeClipPlanes() const;
     // Enabled planes take GL numbers 0, 1, ... in list order up to the GL
     // limit; true when any number was used.
-    virtual bool SetupClipPlanes(XJDrawContext* drawContext, bool enable);
+    bool SetupClipPlanes(XJDrawContext* drawContext, bool enable);
     // True when the plane was among the handled ones.
-    virtual bool SetupClipPlane(XJDrawContext* drawContext, int id, bool enable);
+    bool SetupClipPlane(XJDrawContext* drawContext, int id, bool enable);
     // The same for one plane by id: loads it into (or switches off) the GL
     // clip plane of its place among the enabled planes; false when absent.
     bool ApplyClipPlane(XJDrawContext* drawContext, int id, bool on)

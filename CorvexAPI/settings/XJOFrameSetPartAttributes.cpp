@@ -3,7 +3,6 @@
 #include "XJOArray.h"
 #include "XJOConstants.h"
 #include "XJODataImageManager.h"
-#include "XJODataManager.h"
 #include "XJOPartAttributesOwner.h"
 #include "XJOPropertyGroupAPI.h"
 #include "XJOProperties.h"
@@ -762,8 +761,7 @@ bool XJFrameSetPartAttributes::ApplyProperty(const XJPropertyValue& value, bool*
         return m_texture.SetTileFactor(value.GetFloat());
     case XJ_PS_PA_TX_TEXTURE_IMAGE_NAME:
     {
-        XJDataManager* manager = m_pFrameSet ? m_pFrameSet->GetDataManager() : nullptr;
-        XJDataImageManager* images = manager ? manager->GetImageManager() : nullptr;
+        XJDataImageManager* images = m_pFrameSet ? m_pFrameSet->GetImageManager() : nullptr;
         XJRGBImage* image = images ? images->FindImage(value.GetString()) : nullptr;
         if (!image)
             break;

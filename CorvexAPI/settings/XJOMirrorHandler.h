@@ -106,8 +106,10 @@ class XJMirrorHandler : public XJObject
     // it, or (0, 1, 0) for a plane normal to x.
     static XJVector GetDefaultOrientation(const XJPlane& plane);
 
-    // The planes to show as transparent squares the size of the frame.
-    virtual void DrawPlanes(XJDrawContext* dc) const;
+    // The planes to show as transparent squares the size of the frame;
+    // defined with the frame drawing, and not virtual, so the settings link
+    // without it.
+    void DrawPlanes(XJDrawContext* dc) const;
     void DrawPlanes(XJDrawContext* dc, const XJFrame* frame) const;
 
     bool ApplyPropertyGroup(const XJPropertyGroup& group);

@@ -5,15 +5,15 @@
 #ifndef XJOPARTATTRIBUTESOWNER_H
 #define XJOPARTATTRIBUTESOWNER_H
 
-class XJDataManager;
+class XJDataImageManager;
 
 class XJPartAttributesOwner
 {
   public:
     // One attribute of a record changed to a new value.
     virtual void PartAttributesChanged(int propertyID) = 0;
-    // Where a texture named by a record is looked up.
-    virtual XJDataManager* GetDataManager() const = 0;
+    // Where a texture named by a record is looked up; null when nowhere.
+    virtual XJDataImageManager* GetImageManager() const = 0;
 
   protected:
     ~XJPartAttributesOwner() = default;

@@ -512,12 +512,12 @@ bool XJViewManager::CallViewHook(void* info)
     return m_pfViewHook ? m_pfViewHook(info) : OnViewHook(info);
 }
 
-// The instance hands its timer to the view manager from here, so that the
-// instance itself stays free of the display classes.
-void XJCorvexAPIInstance::SetTimerWindow(XJXWindow window)
+// The instance hands its timer window to the view manager through this, so
+// that the instance itself stays free of the display classes.
+void XJViewManagerTimerWindowChanged(XJCorvexAPIInstance* instance, XJXWindow window)
 {
-    m_timerWindow = window;
-    XJViewManager* views = m_pDisplayManager ? m_pDisplayManager->GetViewManager() : nullptr;
+    XJDisplayManager* display = instance ? instance->GetDisplayManager() : nullptr;
+    XJViewManager* views = display ? display->GetViewManager() : nullptr;
     if (!views)
         return;
     if (window == 0)
@@ -526,7 +526,7 @@ void XJCorvexAPIInstance::SetTimerWindow(XJXWindow window)
         views->SetTimerControl(nullptr);
         return;
     }
-    XJTimerControl* timer = new (std::nothrow) XJTimerControl(this);
+    XJTimerControl* timer = new (std::nothrow) XJTimerControl(instance);
     if (!timer)
     {
         XJAllocationError("SetTimerWindow()", "XJOCorvexAPIInstance", __LINE__);

@@ -10,6 +10,7 @@
 #include "XJOString.h"
 #include "XJOTemplateArray.h"
 
+class XJCorvexAPIInstance;
 class XJDisplayManager;
 class XJTimerControl;
 class XJView;
@@ -158,5 +159,10 @@ class XJViewManager : public XJObject
     XJViewHookFunction m_pfViewHook;
     XJIntArray m_validated;
 };
+
+// Gives the instance's display a timer posting to the window, or takes it
+// away for window 0; the instance calls it whenever its timer window is set.
+typedef unsigned long XJXWindow;
+void XJViewManagerTimerWindowChanged(XJCorvexAPIInstance* instance, XJXWindow window);
 
 #endif

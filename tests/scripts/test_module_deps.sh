@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # The module-order check passes on the tree as it is and fails once a file
 # includes a header of a module its corvex.module does not name (a data
-# model file reaching up into the views), once two modules declare each
-# other, and once a module folder loses its corvex.module. Lowering the
-# ceiling writes the count found and never raises it.
+# model file reaching up into the views), once a file of the data library
+# includes an X11 or OpenGL header, once an application file includes a
+# header of a higher tier (a command module reaching into the shell, a
+# reader's front-end into the command modules), once two modules declare
+# each other, and once a module folder loses its corvex.module. Lowering
+# the ceilings writes the counts found and never raises them.
 set -euo pipefail
 src="$(cd "${1:-$(dirname "$0")/../..}" && pwd)"
 work="$(mktemp -d)"
@@ -13,7 +16,7 @@ check="$src/scripts/check-module-deps.sh"
 copy_tree() {
   rm -rf "$work/tree"
   mkdir -p "$work/tree/scripts"
-  cp -r "$src/CorvexAPI" "$work/tree/"
+  cp -r "$src/CorvexAPI" "$src/app" "$work/tree/"
   cp "$src/scripts/module-deps.ceiling" "$work/tree/scripts/"
 }
 
@@ -41,6 +44,42 @@ bash "$check" --list "$work/tree" > "$work/list.txt" 2>&1 || true
 grep -q "data -> view: CorvexAPI/data/XJODatabase.cpp includes XJOView.h" "$work/list.txt" \
   || { echo "FAIL: --list does not name the planted include"; exit 1; }
 
+# The data library includes no display header, even one the order allows.
+for planted in "CorvexAPI/data/XJODatabase.cpp:#include <GL/gl.h>" \
+               "CorvexAPI/core/XJOString.h:#include <X11/Xlib.h>" \
+               "CorvexAPI/settings/XJOProperties.cpp:#  include <GL/glx.h>"; do
+  copy_tree
+  file="${planted%%:*}"
+  line="${planted#*:}"
+  printf '%s\n' "$line" >> "$work/tree/$file"
+  expect_failure display "$file includes <${line##*<}"
+done
+# ... while the render module may.
+copy_tree
+printf '#include <GL/gl.h>\n' >> "$work/tree/CorvexAPI/render/XJOBackground.cpp"
+bash "$check" "$work/tree" > "$work/render_gl.txt" 2>&1 \
+  || { echo "FAIL: a GL header in render should pass"; cat "$work/render_gl.txt"; exit 1; }
+
+# The application: a command module that includes the shell, and a reader's
+# front-end that includes a command module, each count one more.
+for planted in "app/NGCMDatabase.cpp:NGMainWindow.h:modules -> shell" \
+               "app/readers/NGDynaReader.cpp:NGCMDatabase.h:readers -> modules"; do
+  copy_tree
+  IFS=: read -r file header edge <<< "$planted"
+  printf '#include "%s"\n' "$header" >> "$work/tree/$file"
+  expect_failure app_upward "the app's includes against its module order grew past the ceiling"
+  bash "$check" --list "$work/tree" > "$work/list.txt" 2>&1 || true
+  grep -q "$edge: $file includes $header" "$work/list.txt" \
+    || { echo "FAIL: --list does not name $file including $header"; exit 1; }
+done
+# Including a lower tier is the order: a command module reaching the
+# services, the shell reaching a command module.
+copy_tree
+printf '#include "NGGlobals.h"\n' >> "$work/tree/app/NGCMDatabase.cpp"
+printf '#include "NGCMDatabase.h"\n' >> "$work/tree/app/NGMainWindow.cpp"
+bash "$check" "$work/tree" > "$work/app_down.txt" 2>&1 \
+  || { echo "FAIL: includes down the app's tiers should pass"; cat "$work/app_down.txt"; exit 1; }
+
 # Declaring the view as a dependency of the data module closes a cycle.
 copy_tree
 sed -i 's/^DEPENDS$/DEPENDS\n  view/' "$work/tree/CorvexAPI/data/corvex.module"
@@ -53,12 +92,15 @@ expect_failure missing "CorvexAPI/plot holds sources and no corvex.module"
 # --lower brings a ceiling above the count down to it ...
 copy_tree
 ceiling="$work/tree/scripts/module-deps.ceiling"
-sed -i 's/^engine [0-9]*$/engine 9999/' "$ceiling"
+sed -i 's/^engine [0-9]*$/engine 9999/; s/^app [0-9]*$/app 9999/' "$ceiling"
 bash "$check" --lower "$work/tree" > /dev/null
 diff <(grep -v '^#' "$src/scripts/module-deps.ceiling") <(grep -v '^#' "$ceiling") \
-  || { echo "FAIL: --lower should write the count of the unchanged tree"; exit 1; }
+  || { echo "FAIL: --lower should write the counts of the unchanged tree"; exit 1; }
 # ... and never raises it.
-sed -i 's/^engine [0-9]*$/engine 0/' "$ceiling"
-bash "$check" --lower "$work/tree" > /dev/null 2>&1 || true
-grep -qx "engine 0" "$ceiling" || { echo "FAIL: --lower raised the ceiling"; exit 1; }
+for layer in engine app; do
+  copy_tree
+  sed -i "s/^$layer [0-9]*\$/$layer 0/" "$ceiling"
+  bash "$check" --lower "$work/tree" > /dev/null 2>&1 || true
+  grep -qx "$layer 0" "$ceiling" || { echo "FAIL: --lower raised the $layer ceiling"; exit 1; }
+done
 echo "PASS"

@@ -65,6 +65,10 @@ public:
     XJViewSettings& operator=(const XJViewSettings&) = delete;
 
     void SetView(XJView* view) { m_pView = view; }
+    // How a change reaches the owning view: the view module installs it as
+    // the engine loads, so that these records do not depend on the view.
+    typedef void (*ViewChanged)(XJView* view);
+    static void SetViewChangedHook(ViewChanged hook);
     XJView* GetView() { return m_pView; }
     const XJView* GetView() const { return m_pView; }
     void NotifyChanged();

@@ -1,6 +1,15 @@
 #include "XJOViewSettings.h"
 
-#include "XJOView.h"
+namespace XJViewSettingsImpl
+{
+// Constant-initialised, so the view module may fill it first.
+XJViewSettings::ViewChanged g_viewChanged = nullptr;
+} // namespace XJViewSettingsImpl
+
+void XJViewSettings::SetViewChangedHook(ViewChanged hook)
+{
+    XJViewSettingsImpl::g_viewChanged = hook;
+}
 
 bool XJViewPartAttributes::SetValue(int value)
 {
@@ -28,8 +37,8 @@ XJViewSettings::~XJViewSettings() {}
 
 void XJViewSettings::NotifyChanged()
 {
-    if (m_pView)
-        m_pView->UpdateChangeStamp();
+    if (m_pView && XJViewSettingsImpl::g_viewChanged)
+        XJViewSettingsImpl::g_viewChanged(m_pView);
 }
 
 void XJViewSettings::SetShowTitle(bool on)
