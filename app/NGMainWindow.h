@@ -16,6 +16,7 @@ class NGCommandWindow;
 class NGFEMReader;
 class NGHelpLauncher;
 class NGReaderMenu;
+struct NGReaderCommandResult;
 class QDockWidget;
 class NGProjectWorkspace;
 class NGPropertiesWidget;
@@ -27,6 +28,7 @@ class QMenu;
 class QMimeData;
 class XJBoundingBox;
 class XJQStatusBar;
+class XJDatabase;
 class XJString;
 class XJView;
 class XJProgress;
@@ -121,6 +123,11 @@ class NGMainWindow : public XJQMainWindow
     // The reader of the active view case's database when its interface
     // has this id, else null.
     NGFEMReader* GetReaderOfActiveCase(int interfaceID) const;
+    // What a reader's export or menu command leaves to the window: its error
+    // reported (a blank one as the generic text) when it failed, else the
+    // reload and the redraw of the database's views it asks for.
+    void ApplyReaderResult(XJDatabase* database, bool succeeded,
+                           const NGReaderCommandResult& result);
 
   public slots:
     void slotHelp();
@@ -176,6 +183,10 @@ class NGMainWindow : public XJQMainWindow
     void slotFileSTLExport_R();
     void slotFileVRMLExport();
     void slotFileVRMLExport_R();
+    // Universal files of a forming database, one per part, written by its
+    // reader; enabled only for such a database with a frame to write.
+    void slotFileUNVExport();
+    void slotFileUNVExport_R();
     // The active view's picture on the clipboard, drawn without its title
     // and description unless it shows a custom title.
     void slotCopyViewToClipboard();
@@ -462,6 +473,7 @@ class NGMainWindow : public XJQMainWindow
     XJQAction* m_pActionFileHTMLExport = nullptr;
     XJQAction* m_pActionFileSTLExport = nullptr;
     XJQAction* m_pActionFileVRMLExport = nullptr;
+    XJQAction* m_pActionFileUNVExport = nullptr;
     XJQAction* m_pActionCopyViewToClipboard = nullptr;
     XJQAction* m_pActionFileCaptureToReporter = nullptr;
     XJQAction* m_pActionFileQuickCaptureToReporter = nullptr;
