@@ -54,8 +54,13 @@ class NGMainWindow : public XJQMainWindow
     void UpdateCaption();
     void SetFullScreen(bool on, bool hideToolbars);
     bool IsFullScreen() const { return m_bFullScreen; }
-    // 0 applies the current layout again with the view manager's views.
+    // 0 applies the current layout again with the view manager's views;
+    // then the stereo flag and the viewports' titles follow the views.
     void SetViewportLayout(int layout);
+    void RefreshViewportTitles();
+    // Whether a view of the viewports draws in stereo, as the last layout
+    // found it.
+    bool IsStereo() const { return m_bStereo; }
     // The compact list and the four slots by position (top left, top
     // right, bottom left, bottom right); either may be null. Returns the
     // layout code, 0 when there are no viewports.
@@ -474,6 +479,7 @@ class NGMainWindow : public XJQMainWindow
     XJQAction* m_pActionFileSTLExport = nullptr;
     XJQAction* m_pActionFileVRMLExport = nullptr;
     XJQAction* m_pActionFileUNVExport = nullptr;
+    bool m_bStereo = false;
     XJQAction* m_pActionCopyViewToClipboard = nullptr;
     XJQAction* m_pActionFileCaptureToReporter = nullptr;
     XJQAction* m_pActionFileQuickCaptureToReporter = nullptr;
