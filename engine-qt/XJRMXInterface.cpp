@@ -104,7 +104,7 @@ bool XJRMXInterface::Connect(const XJString& host, unsigned short port, XJProgre
     XJProgress::Message(progress, "Connecting to server \"%s\" on port %d...", ~host,
                         static_cast<int>(port));
     m_pSocket->ConnectToHost(host, port, 5000);
-    if (!m_pSocket->VerifyConnection(progress, -1))
+    if (!m_pSocket->VerifyConnection(progress, progress ? -1 : m_iUnattendedTimeout))
         return SetErrorFromObject(XJ_ERROR_LOCATION("XJRMXInterface::Connect"), *m_pSocket);
     SetOpened();
     return true;
