@@ -637,8 +637,7 @@ unsigned int NGCMInternal::PropertyGroupFileTest(bool dump, const XJString& file
         XJPropertyGroupRemoveSubGroups(groups);
         if (!XJWritePropertyGroupFile(fileName, groups))
             return ReportError("Error writing property groups to %s", ~fileName);
-        return PrintInfo("%d property groups written to %s", groups.GetNumSubGroups(),
-                         ~fileName);
+        return PrintInfo("%d property groups written to %s", groups.GetNumSubGroups(), ~fileName);
     }
     XJPropertyGroupAPI groups;
     if (!XJReadPropertyGroupFile(fileName, groups))

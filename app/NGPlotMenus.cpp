@@ -232,9 +232,9 @@ void NGPlotMenus::NewPlotOfKind(const XJString& kind)
         {
             if (!curveClass || !views)
                 return;
-            views->SetObjectPickMode(ng_plot_menus::kCurveItemProperty,
-                                     XJString(tr("Item").toLocal8Bit().constData()),
-                                     ng_plot_menus::kPickNode, NGViewManager::kPickProperty, curveClass);
+            views->SetObjectPickMode(
+                ng_plot_menus::kCurveItemProperty, XJString(tr("Item").toLocal8Bit().constData()),
+                ng_plot_menus::kPickNode, NGViewManager::kPickProperty, curveClass);
         }
         else if (kind == "length")
         {

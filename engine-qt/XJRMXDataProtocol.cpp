@@ -1950,8 +1950,8 @@ bool MakeCutPlaneRequest(XJQCSDataPacket& packet, const XJCutPlane& record, int 
            EncodeCutPlane(packet, record);
 }
 
-bool MakeCutPlaneRequest(XJQCSDataPacket& packet, const XJCutPlane& record, int frameID,
-                         int partID, const XJFrame* frame)
+bool MakeCutPlaneRequest(XJQCSDataPacket& packet, const XJCutPlane& record, int frameID, int partID,
+                         const XJFrame* frame)
 {
     XJUbyteArray flags;
     return PartAttributeFlagsOfFrame(frame, flags) &&

@@ -95,8 +95,8 @@ bool MakeParticleTraceRequest(XJQCSDataPacket& packet, const XJParticleTrace& re
 bool MakeCutPlaneRequest(XJQCSDataPacket& packet, const XJCutPlane& record, int frameID,
                          int partID, const XJUbyteArray& partFlags);
 // The same with the flags of the frame's parts (none without a frame).
-bool MakeCutPlaneRequest(XJQCSDataPacket& packet, const XJCutPlane& record, int frameID,
-                         int partID, const XJFrame* frame);
+bool MakeCutPlaneRequest(XJQCSDataPacket& packet, const XJCutPlane& record, int frameID, int partID,
+                         const XJFrame* frame);
 
 bool MakeGeometryRequest(XJQCSDataPacket& packet, const XJFEMGeometrySpec& spec);
 // The four result requests share one body; the result query must name a geometry.

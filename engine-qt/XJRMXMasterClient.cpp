@@ -267,8 +267,8 @@ XJString ToXJ(const QString& text)
     return XJString(text.toLocal8Bit().constData());
 }
 
-void List(const QString& path, bool root, const QString& displayName,
-          const QStringList& masks, QSet<QString>& visited, XJStringArray& entries)
+void List(const QString& path, bool root, const QString& displayName, const QStringList& masks,
+          QSet<QString>& visited, XJStringArray& entries)
 {
     QString trimmed = path;
     while (trimmed.size() > 1 && (trimmed.endsWith('/') || trimmed.endsWith('\\')))
@@ -334,8 +334,8 @@ void EncodeRemoteDirectories(XJQCSDataPacket& p, const XJStringArray& roots,
     XJStringArray entries;
     for (int i = 0; i < roots.GetNumItems(); ++i)
         ListRemoteDirectory(roots[i], true,
-                            i < displayNames.GetNumItems() ? displayNames[i] : XJString(""),
-                            masks, entries);
+                            i < displayNames.GetNumItems() ? displayNames[i] : XJString(""), masks,
+                            entries);
     EncodeRemoteDirectoryEntries(p, entries);
 }
 } // namespace XJRMXMasterProtocol

@@ -48,8 +48,8 @@ std::string ThreeStateBlock()
                 std::to_string(s) + "\n%REF_TIME\n";
     text += "\n*CORVEXSCALAR 1\n%NAME \"Pressure\"\n%RESULT_ID #1\n";
     for (int s = 1; s <= 3; ++s)
-        text += "%STEP " + std::to_string(s) + "\n%STEPNAME \"Time " + std::to_string(s) +
-                "\"\n1\n";
+        text +=
+            "%STEP " + std::to_string(s) + "\n%STEPNAME \"Time " + std::to_string(s) + "\"\n1\n";
     return text + "\n";
 }
 

@@ -419,12 +419,14 @@ TEST(QtRmxMaster, ListingOfAFolderTree)
         return info.fileName().toStdString() + "*" + std::to_string(info.size()) + "*" +
                info.lastModified().toString(Qt::ISODate).toStdString();
     };
+    // clang-format off
     const std::vector<std::string> tree = {
         "|", root + "/Alpha", "?",
         "|", root + "/zeta",
-        "|", root + "/zeta/deep", file(root + "/zeta/deep/c.xjfx"), "?",
+            "|", root + "/zeta/deep", file(root + "/zeta/deep/c.xjfx"), "?",
         "?",
         file(root + "/A.xjf"), file(root + "/b.xjf"), "?"};
+    // clang-format on
     std::vector<std::string> named = {"|", root + "*Runs"};
     named.insert(named.end(), tree.begin(), tree.end());
     XJStringArray entries;
@@ -475,8 +477,7 @@ TEST(QtRmxMaster, AServersFolderListingReachesTheClient)
     EXPECT_EQ(seen.listings[0],
               (std::vector<std::string>{
                   "|", folder.Dir() + "*Models",
-                  "plate.xjf*5*" + plate.lastModified().toString(Qt::ISODate).toStdString(),
-                  "?"}));
+                  "plate.xjf*5*" + plate.lastModified().toString(Qt::ISODate).toStdString(), "?"}));
     EXPECT_TRUE(seen.errors.empty());
 }
 

@@ -157,8 +157,8 @@ TEST_F(ProgramFileMenuExports, HtmlAndUnvSitInTheExportGroup)
 {
     const std::vector<std::string> group = ExportGroup();
     const std::vector<std::string> expected = {
-        "Export XJFx...", "Export XJF (1.x)...", "Export HTML...",   "Export Image...",
-        "Export Animation...", "Export STL...", "Export VRML...", "Export UNV (IDEAS)..."};
+        "Export XJFx...",      "Export XJF (1.x)...", "Export HTML...", "Export Image...",
+        "Export Animation...", "Export STL...",       "Export VRML...", "Export UNV (IDEAS)..."};
     EXPECT_EQ(group, expected);
 }
 
@@ -204,7 +204,8 @@ TEST_F(ProgramFileMenuExports, UnvIsOfferedOnlyForAFormingDatabase)
     QObject::connect(&guard, &QTimer::timeout,
                      [&asked]()
                      {
-                         if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                         if (auto* modal =
+                                 qobject_cast<QDialog*>(QApplication::activeModalWidget()))
                          {
                              asked = true;
                              modal->reject();
@@ -276,7 +277,8 @@ TEST_F(ProgramFileMenuExports, UnvFromTheMenuWritesEachPartAndTheProgramReadsItB
         vdm_SDRCLibOpen(lib, 0, m_folder.Path(name).c_str(), VDM_SDRCLIB_TYPE);
         EXPECT_EQ(lib->frame.ierr, 0) << name;
         if (lib->frame.ierr == 0)
-            written.push_back({name.substr(0, name.size() - 4), lib->frame.numnp, lib->frame.numel});
+            written.push_back(
+                {name.substr(0, name.size() - 4), lib->frame.numnp, lib->frame.numel});
         if (lib->frame.type)
             vdm_SDRCLibClose(lib);
         vdm_SDRCLibEnd(lib);

@@ -120,8 +120,8 @@ TEST_F(ProgramPlotMenuPick, HistoryPlotPicksANodeWhoseValuesTheCurveShows)
     widget->repaint();
     ASSERT_TRUE(WaitUntil([&] { return view->GetDrawCount() > drawn; }));
     int window[2] = {0, 0};
-    ASSERT_TRUE(view->GetDrawContext()->WorldToWindow(XJVector(40.0f, 40.0f, 0.0f), window,
-                                                      nullptr));
+    ASSERT_TRUE(
+        view->GetDrawContext()->WorldToWindow(XJVector(40.0f, 40.0f, 0.0f), window, nullptr));
     const int x = window[0];
     const int y = view->GetViewportSize()[1] - 1 - window[1];
     XJRaySpecification ray;

@@ -100,27 +100,27 @@ TEST_F(ProgramPreferencesViews, TheFoldsSlotOpensTheFoldPreferencesAndOkStoresTh
     EXPECT_TRUE(dialog.m_pFoldsPrefsBtn->isHidden());
     NGTrFoldsPreferencesDialog* seen = nullptr;
     QWidget* parent = nullptr;
-    QTimer::singleShot(50,
-                       [&]()
-                       {
-                           seen = qobject_cast<NGTrFoldsPreferencesDialog*>(
-                               QApplication::activeModalWidget());
-                           if (!seen)
-                           {
-                               if (auto* other =
-                                       qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                                   other->reject();
-                               return;
-                           }
-                           parent = seen->parentWidget();
-                           seen->m_pFoldsPointSizeComboBox->setCurrentIndex(4);
-                           seen->m_pBtnOK->click();
-                       });
+    QTimer::singleShot(
+        50,
+        [&]()
+        {
+            seen = qobject_cast<NGTrFoldsPreferencesDialog*>(QApplication::activeModalWidget());
+            if (!seen)
+            {
+                if (auto* other = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                    other->reject();
+                return;
+            }
+            parent = seen->parentWidget();
+            seen->m_pFoldsPointSizeComboBox->setCurrentIndex(4);
+            seen->m_pBtnOK->click();
+        });
     ASSERT_TRUE(QMetaObject::invokeMethod(&dialog, "slotFoldsPreferences"));
     ASSERT_NE(seen, nullptr);
     EXPECT_EQ(parent, &dialog);
     int stored = 0;
-    ASSERT_TRUE(NGGetSettings()->ReadInt(XJString("Preferences/Transvalor/FoldsPointSize"), stored));
+    ASSERT_TRUE(
+        NGGetSettings()->ReadInt(XJString("Preferences/Transvalor/FoldsPointSize"), stored));
     EXPECT_EQ(stored, 5);
 }
 
