@@ -632,8 +632,8 @@ unsigned int NGCMInternal::PropertyGroupFileTest(bool dump, const XJString& file
         view->GetAllPropertyGroups(groups);
         if (frameSet)
             frameSet->GetAllPropertyGroups(groups);
-        // What a reader of the file applies must not reach the screen
-        // layout or the shared picking state of another session.
+        // The dump leaves out the two kinds of group the file helper drops
+        // (type 121, and 119 for target 3), as the developer dumps always did.
         XJPropertyGroupRemoveSubGroups(groups);
         if (!XJWritePropertyGroupFile(fileName, groups))
             return ReportError("Error writing property groups to %s", ~fileName);
