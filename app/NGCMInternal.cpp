@@ -23,6 +23,7 @@
 #include "XJOIFS.h"
 #include "XJOInfoHandler.h"
 #include "XJOParamParser.h"
+#include "XJOPropertyGroupAPI.h"
 #include "XJOPart.h"
 #include "XJOPartCtxObj.h"
 #include "XJORenderContext.h"
@@ -32,15 +33,22 @@
 #include "XJOView.h"
 #include "XJOViewManager.h"
 #include "XJOXJFParser.h"
+#include "XJPropertyGroupFile.h"
+#include "XJReporterTables.h"
 
 #include <QCoreApplication>
 
 #include <GL/gl.h>
 
 #include <cstring>
+#include <string>
 
 namespace ng_cm_internal
 {
+// Where the property-group dump goes when no file is named: the working
+// folder, as for the other dumps of this module.
+const char* const kPropertyGroupFile = "propertygroups.pgf";
+
 // The diagnostic switches look only at the beginning of their text, with
 // letter case counting: 1 for "on...", 0 for "of...", -1 for anything else.
 int SwitchOfText(const XJString& text)
@@ -577,7 +585,73 @@ unsigned int NGCMInternal::Pchtest(const XJString& text)
         if (NGApplication* application = GetApplication())
             application->OpenFile(rest, 0);
     }
+    // Self-checks of the report builder's tables.
+    if (lower == "macrotable" || lower == "tabledata")
+    {
+        bool passed = false;
+        if (lower == "macrotable")
+        {
+            XJReporterMacroTable macros;
+            passed = macros.FillSample();
+        }
+        else
+        {
+            XJReporterTableData table;
+            passed = table.FillSample() && table.GetRowCount() == 3 &&
+                     table.GetColumnCount() == 3 && table.GetRow(1) &&
+                     (*table.GetRow(1))[2] == "32";
+        }
+        return PrintInfo("%s", passed ? "Test passed!" : "Test failed");
+    }
+    // The property groups of the active view and its frame set, written to
+    // a file and read back onto them.
+    XJString word(first);
+    word.MakeLower();
+    if (word == "dumppropertygroups" || word == "readpropertygroups")
+    {
+        std::string file(~rest);
+        if (file.size() >= 2 && file.front() == '"' && file.back() == '"')
+            file = file.substr(1, file.size() - 2);
+        if (file.empty())
+            file = nci::kPropertyGroupFile;
+        return PropertyGroupFileTest(word == "dumppropertygroups", XJString(file.c_str()));
+    }
     return kStatusSuccess;
+}
+
+unsigned int NGCMInternal::PropertyGroupFileTest(bool dump, const XJString& fileName)
+{
+    XJView* view = GetActiveView(true);
+    XJFrameSet* frameSet = view ? view->GetCurrentFrameSet() : nullptr;
+    if (!view)
+        return kStatusError;
+    if (dump)
+    {
+        XJPropertyGroupAPI groups;
+        groups.SetGroupType(100);
+        view->GetAllPropertyGroups(groups);
+        if (frameSet)
+            frameSet->GetAllPropertyGroups(groups);
+        // The dump leaves out the two kinds of group the file helper drops
+        // (type 121, and 119 for target 3), as the developer dumps always did.
+        XJPropertyGroupRemoveSubGroups(groups);
+        if (!XJWritePropertyGroupFile(fileName, groups))
+            return ReportError("Error writing property groups to %s", ~fileName);
+        return PrintInfo("%d property groups written to %s", groups.GetNumSubGroups(), ~fileName);
+    }
+    XJPropertyGroupAPI groups;
+    if (!XJReadPropertyGroupFile(fileName, groups))
+        return ReportError("Error reading property groups from %s", ~fileName);
+    groups.SetGroupType(100);
+    view->ApplyAllPropertyGroups(groups);
+    if (frameSet)
+    {
+        frameSet->ApplyAllPropertyGroups(groups);
+        if (XJFrameGenerator* generator = frameSet->GetFrameGenerator())
+            generator->GenerateDisplayModel(nullptr, -1, true, true);
+    }
+    view->RequestRedraw(false);
+    return PrintInfo("%d property groups read from %s", groups.GetNumSubGroups(), ~fileName);
 }
 
 unsigned int NGCMInternal::Sptest(const XJString& text)

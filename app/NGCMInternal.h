@@ -134,6 +134,8 @@ class NGCMInternal : public NGCommandModule
     static int GetServerPortSetting();
 
   private:
+    // "internal pchtest dumppropertygroups|readpropertygroups [file]".
+    unsigned int PropertyGroupFileTest(bool dump, const XJString& fileName);
     // "internal sptest" switches only it reads.
     bool m_bAADraw = true;
     int m_iAASamples = 0;

@@ -232,6 +232,14 @@ void NGMainWindow::SetViewportLayout(int layout)
         return;
     viewports->SetLayoutByID(layout != 0 ? layout : viewports->GetLayoutID(),
                              NGGetViewManager(), false);
+    m_bStereo = viewports->AnyStereo();
+    RefreshViewportTitles();
+}
+
+void NGMainWindow::RefreshViewportTitles()
+{
+    if (NGViewports* viewports = GetViewports())
+        viewports->RefreshTitles();
 }
 
 void NGMainWindow::ReleaseViews()

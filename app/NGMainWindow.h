@@ -16,6 +16,7 @@ class NGCommandWindow;
 class NGFEMReader;
 class NGHelpLauncher;
 class NGReaderMenu;
+struct NGReaderCommandResult;
 class QDockWidget;
 class NGProjectWorkspace;
 class NGPropertiesWidget;
@@ -27,6 +28,7 @@ class QMenu;
 class QMimeData;
 class XJBoundingBox;
 class XJQStatusBar;
+class XJDatabase;
 class XJString;
 class XJView;
 class XJProgress;
@@ -52,8 +54,13 @@ class NGMainWindow : public XJQMainWindow
     void UpdateCaption();
     void SetFullScreen(bool on, bool hideToolbars);
     bool IsFullScreen() const { return m_bFullScreen; }
-    // 0 applies the current layout again with the view manager's views.
+    // 0 applies the current layout again with the view manager's views;
+    // then the stereo flag and the viewports' titles follow the views.
     void SetViewportLayout(int layout);
+    void RefreshViewportTitles();
+    // Whether a view of the viewports draws in stereo, as the last layout
+    // found it.
+    bool IsStereo() const { return m_bStereo; }
     // The compact list and the four slots by position (top left, top
     // right, bottom left, bottom right); either may be null. Returns the
     // layout code, 0 when there are no viewports.
@@ -121,6 +128,11 @@ class NGMainWindow : public XJQMainWindow
     // The reader of the active view case's database when its interface
     // has this id, else null.
     NGFEMReader* GetReaderOfActiveCase(int interfaceID) const;
+    // What a reader's export or menu command leaves to the window: its error
+    // reported (a blank one as the generic text) when it failed, else the
+    // reload and the redraw of the database's views it asks for.
+    void ApplyReaderResult(XJDatabase* database, bool succeeded,
+                           const NGReaderCommandResult& result);
 
   public slots:
     void slotHelp();
@@ -176,6 +188,10 @@ class NGMainWindow : public XJQMainWindow
     void slotFileSTLExport_R();
     void slotFileVRMLExport();
     void slotFileVRMLExport_R();
+    // Universal files of a forming database, one per part, written by its
+    // reader; enabled only for such a database with a frame to write.
+    void slotFileUNVExport();
+    void slotFileUNVExport_R();
     // The active view's picture on the clipboard, drawn without its title
     // and description unless it shows a custom title.
     void slotCopyViewToClipboard();
@@ -462,6 +478,8 @@ class NGMainWindow : public XJQMainWindow
     XJQAction* m_pActionFileHTMLExport = nullptr;
     XJQAction* m_pActionFileSTLExport = nullptr;
     XJQAction* m_pActionFileVRMLExport = nullptr;
+    XJQAction* m_pActionFileUNVExport = nullptr;
+    bool m_bStereo = false;
     XJQAction* m_pActionCopyViewToClipboard = nullptr;
     XJQAction* m_pActionFileCaptureToReporter = nullptr;
     XJQAction* m_pActionFileQuickCaptureToReporter = nullptr;

@@ -19,6 +19,7 @@
 #include "NGCMProject.h"
 #include "NGCMViewcase.h"
 #include "NGCommandHandler.h"
+#include "NGForgeReader.h"
 #include "NGGlobals.h"
 #include "NGIconMaps.h"
 #include "NGImageExporter.h"
@@ -32,6 +33,7 @@
 #include "NGUILink.h"
 #include "NGView.h"
 #include "NGViewCase.h"
+#include "NGViewCaseManager.h"
 #include "NGViewports.h"
 
 #include "XJQRGBImage.h"
@@ -40,6 +42,8 @@
 #include "XJQStatusBar.h"
 
 #include "XJOAnimation.h"
+#include "XJOArray.h"
+#include "XJOIdArrays.h"
 #include "XJOCommandHandlerBase.h"
 #include "XJODataManager.h"
 #include "XJODatabase.h"
@@ -238,6 +242,8 @@ void NGMainWindow::CreateFileMenu()
              &W::slotFileSTLExport_R},
             {&m_pActionFileVRMLExport, "Export VRML", "Export VRML...", &W::slotFileVRMLExport,
              &W::slotFileVRMLExport_R},
+            {&m_pActionFileUNVExport, "Export UNV", "Export UNV (IDEAS)...", &W::slotFileUNVExport,
+             &W::slotFileUNVExport_R},
             {&m_pActionFileSaveScene, "Export Image", "Export Image...", &W::slotFileSaveScene,
              &W::slotFileSaveScene_R},
             {&m_pActionFileSendToCloud, "Send To Brannic Cloud", "Send To Brannic Cloud...",
@@ -310,10 +316,12 @@ void NGMainWindow::CreateFileMenu()
     m_pFileMenu->addSeparator();
     m_pActionFileXJFxExport->addTo(m_pFileMenu);
     m_pActionFileExport->addTo(m_pFileMenu);
+    m_pActionFileHTMLExport->addTo(m_pFileMenu);
     m_pActionFileSaveScene->addTo(m_pFileMenu);
     m_pActionFileAnimExport->addTo(m_pFileMenu);
     m_pActionFileSTLExport->addTo(m_pFileMenu);
     m_pActionFileVRMLExport->addTo(m_pFileMenu);
+    m_pActionFileUNVExport->addTo(m_pFileMenu);
     m_pFileMenu->addSeparator();
     m_pActionFileNewRepository->addTo(m_pFileMenu);
     m_pActionFileOpenRepository->addTo(m_pFileMenu);
@@ -1019,6 +1027,69 @@ void NGMainWindow::slotFileVRMLExport()
 void NGMainWindow::slotFileVRMLExport_R()
 {
     m_pActionFileVRMLExport->setEnabled(nmwf::ActiveDatabase() != nullptr);
+}
+
+namespace ng_main_window_file
+{
+// The interface id of the forming-process reader, whose databases alone
+// export universal files.
+const int kForgeInterfaceID = 1009;
+} // namespace ng_main_window_file
+
+void NGMainWindow::slotFileUNVExport()
+{
+    auto* reader = dynamic_cast<NGForgeReader*>(GetReaderOfActiveCase(nmwf::kForgeInterfaceID));
+    XJDatabase* database = nmwf::ActiveDatabase();
+    if (!reader || !database)
+        return;
+    NGReaderCommandContext context;
+    context.m_pApplication = NGGetApplication();
+    context.m_pDatabase = database;
+    NGReaderCommandResult result;
+    const bool ok = reader->MenuExportUNV(context, result);
+    ApplyReaderResult(database, ok, result);
+}
+
+void NGMainWindow::slotFileUNVExport_R()
+{
+    auto* reader = dynamic_cast<NGForgeReader*>(GetReaderOfActiveCase(nmwf::kForgeInterfaceID));
+    unsigned char state = NGFEMReader::kItemDisabled;
+    if (reader)
+    {
+        NGReaderCommandContext context;
+        context.m_pApplication = NGGetApplication();
+        context.m_pDatabase = nmwf::ActiveDatabase();
+        state = 0;
+        reader->GetUNVExportState(state, context);
+    }
+    m_pActionFileUNVExport->setEnabled(reader && NGFEMReader::IsItemEnabled(state));
+}
+
+void NGMainWindow::ApplyReaderResult(XJDatabase* database, bool succeeded,
+                                     const NGReaderCommandResult& result)
+{
+    if (!succeeded)
+    {
+        XJString text = result.m_sErrorText;
+        if (text.IsEmpty())
+            text = XJString(tr("Error executing reader method.").toLocal8Bit().constData());
+        if (NGUILink* link = NGGetUILink())
+            link->ReportErrorText(text);
+        return;
+    }
+    if (result.m_bReloadDatabase && database)
+        if (NGCommandHandler* handler = NGGetCommandHandler())
+            handler->GetDatabaseModule().Reload(database->GetName(), false);
+    // The reload may have replaced the database: look it up again.
+    database = nmwf::ActiveDatabase();
+    if (result.m_bRedrawViews && database)
+    {
+        auto* cases = dynamic_cast<NGViewCaseManager*>(NGGetFrameSetManager());
+        NGViewManager* views = NGGetAppViewManager();
+        XJIntArray ids;
+        if (cases && views && cases->FindViewCasesOfDatabase(database->GetID(), &ids))
+            views->RedrawViewsShowingCases(ids);
+    }
 }
 
 void NGMainWindow::slotFileSTLExport_R()

@@ -122,6 +122,11 @@ NGPropertiesObject* NGOCCurve::FindCurveByName(const XJString& name) const
     return GetPropertiesObject(NGMatchObjectNames(names, name, true, matches));
 }
 
+int NGOCCurve::OnPick(int propertyID, int itemType, const XJPickResult* pick, XJFrameSet*)
+{
+    return NGObjectClass::OnPick(propertyID, itemType, pick);
+}
+
 NGPropertiesObject* NGOCCurve::CreatePropertiesObject()
 {
     NGPOCurve* curve = new (std::nothrow) NGPOCurve;

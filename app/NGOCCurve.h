@@ -13,6 +13,9 @@ class NGOCCurve : public NGObjectClass
     NGOCCurve();
     ~NGOCCurve() override;
     int BuildPropInfoTable() override;
+    // The item of the selected curves from the pick's first item.
+    int OnPick(int propertyID, int itemType, const XJPickResult* pick,
+               XJFrameSet* frameSet) override;
 
     int GetNumCurves() const { return GetNumPropertiesObjects(); }
     // Null outside the curves.

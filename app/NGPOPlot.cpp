@@ -443,6 +443,15 @@ NGPOCurve* NGPOPlot::AddCurve(int kind, const XJString& name)
     AddCurveToWindow(curve);
     curve->CreateValues();
     curve->ReadValues();
+    // A cut-plane curve reads the plane in every frame of the case: bring
+    // the frames' planes up to date first, as the curve's Update button does.
+    const int update = curve->FindValueIndex(NGPOCurve::kCutplaneUpdate);
+    if (update >= 0)
+    {
+        int status = 0;
+        int flags = 0;
+        curve->ApplyValue(update, &status, &flags);
+    }
     curve->UpdateCurveData();
     UpdateTitles();
     return curve;

@@ -3,6 +3,7 @@
 #include "NGCMCurve.h"
 #include "NGCMPlot.h"
 #include "NGCommandHandler.h"
+#include "NGGlobalOCManager.h"
 #include "NGGlobals.h"
 #include "NGApplication.h"
 #include "NGObjectClass.h"
@@ -33,6 +34,11 @@
 
 namespace ng_plot_menus
 {
+// The curve's "Item:" property, the one a new history or cross curve asks
+// the user to pick, and the pick's item type (a node).
+const int kCurveItemProperty = 350;
+const int kPickNode = 1;
+
 NGPlotManager* Plots()
 {
     NGProject* project = NGGetProject();
@@ -215,14 +221,29 @@ void NGPlotMenus::NewPlotOfKind(const XJString& kind)
         const unsigned int status = handler->GetCurveModule().New("", kind);
         if (!plot || status < 256 || status >= 512 || plot->GetNumCurves() != before + 1)
             return;
-        if (NGUILink* link = NGGetUILink())
+        NGUILink* link = NGGetUILink();
+        if (link)
             link->ShowProjectWorkspacePage(2);
-        if (kind == "length")
+        // After "curve new" the new curve is the class with the selection.
+        NGGlobalOCManager* classes = NGGetProject()->GetGlobalOCManager();
+        NGObjectClass* curveClass = classes ? classes->GetClassWithSelection() : nullptr;
+        auto* views = dynamic_cast<NGViewManager*>(NGGetViewManager());
+        if (kind == "history" || kind == "historyall" || kind == "cross")
         {
-            if (auto* views = dynamic_cast<NGViewManager*>(NGGetViewManager()))
+            if (!curveClass || !views)
+                return;
+            views->SetObjectPickMode(
+                ng_plot_menus::kCurveItemProperty, XJString(tr("Item").toLocal8Bit().constData()),
+                ng_plot_menus::kPickNode, NGViewManager::kPickProperty, curveClass);
+        }
+        else if (kind == "length")
+        {
+            if (views)
                 views->SetObjectSelection(false);
             ng_plot_menus::Run("selection multiselect on");
         }
+        if (link)
+            link->SetPropertyWidgetToggle(ng_plot_menus::kCurveItemProperty, true);
         return;
     }
     if (kind != "xjf")

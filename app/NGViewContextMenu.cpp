@@ -1,4 +1,5 @@
 #include "NGViewContextMenu.h"
+#include "NGPlotMenus.h"
 
 #include "NGAPIViewWidget.h"
 #include "NGCommandHandler.h"
@@ -237,8 +238,8 @@ QMenu* NGViewContextMenu::CreateViewMenu()
         action->setChecked(mode.itemType == 0 ? objectSelect
                                               : !objectSelect && mode.itemType == itemType);
     }
-    // The main window's part-visibility entries; its node-freeze and plot
-    // entries join here once the main window has them.
+    // The main window's part-visibility entries; its node-freeze entries
+    // join here once the main window has them.
     NGMainWindow::AddPartVisibilityItems(NGGetMainWindow(), menu);
     menu->addSeparator();
     menu->addAction(Tr("View Properties..."), this, &NGViewContextMenu::slotViewProperties);
@@ -247,6 +248,11 @@ QMenu* NGViewContextMenu::CreateViewMenu()
     menu->addAction(Tr("Reset View"), this, &NGViewContextMenu::slotResetView);
     menu->addAction(Tr("Frame Model"), this, &NGViewContextMenu::slotFrameModel);
     menu->addSeparator();
+    // The Plot menu's entries for the selected items, without its six "New"
+    // actions; they plot through the main window's plot menus.
+    if (NGPlotMenus* plots = NGPlotMenus::Find(NGGetMainWindow()))
+        if (plots->AddPlotResultItems(menu, false))
+            menu->addSeparator();
 
     QMenu* copyAll = CreateCopySettingsMenu(menu, false);
     QMenu* copySome = CreateCopySettingsMenu(menu, true);

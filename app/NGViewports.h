@@ -33,6 +33,8 @@ class NGViewports : public XJQViewports
     void SetQuadBufferStereo(bool on) { m_bQuadBufferStereo = on; }
     bool GetQuadBufferStereo() const { return m_bQuadBufferStereo; }
     bool HasStereoContext() const;
+    // Whether any view of the viewports draws into a stereo context.
+    bool AnyStereo() const { return HasStereoContext(); }
 
   private:
     bool m_bUseSoftwareRenderer;

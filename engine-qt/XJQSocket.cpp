@@ -82,6 +82,11 @@ void XJQSocket::Init()
     m_iConnectTimeout = 0;
     m_iMaxPacketSize = kDefaultMaxPacketSize;
     ResetReceiveState();
+    ConnectSocket();
+}
+
+void XJQSocket::ConnectSocket()
+{
     connect(m_pSocket, &QTcpSocket::readyRead, this, &XJQSocket::socketReadyRead);
     connect(m_pSocket, &QTcpSocket::hostFound, this, &XJQSocket::slotHostFound);
     connect(m_pSocket, &QTcpSocket::connected, this, &XJQSocket::socketConnected);
@@ -118,6 +123,20 @@ void XJQSocket::ConnectToHost(const XJString& host, int port, int timeoutMs)
 {
     if (IsConnected())
         return;
+    // The last connection may still be writing out what was sent on it. It
+    // finishes on its own, no longer heard, and the new attempt gets a
+    // socket of its own instead of being refused by the closing one.
+    if (m_pSocket->state() == QAbstractSocket::ClosingState)
+    {
+        QTcpSocket* closing = m_pSocket;
+        closing->disconnect(this);
+        connect(closing, &QTcpSocket::disconnected, closing, &QObject::deleteLater);
+        m_pSocket = new QTcpSocket(this);
+        ConnectSocket();
+    }
+    else if (m_pSocket->state() != QAbstractSocket::UnconnectedState)
+        m_pSocket->abort(); // an attempt still under way gives way to this one
+    ResetReceiveState();
     XJString name(host);
     name.TrimLeft();
     name.TrimRight();
@@ -446,26 +465,21 @@ bool XJQSocket::ReceivePacket(XJQCSDataPacket& reply, XJProgress* progress, int 
 bool XJQSocket::VerifyConnection(XJProgress* progress, int timeoutMs)
 {
     const char* const where = "XJQSocket::VerifyConnection";
-    if (progress)
+    // With or without a progress object the connection is waited for until
+    // it is made, fails, is cancelled or the time-out passes; the check
+    // below then has the same limit.
+    const int start = XJGetTimeMs();
+    while (!IsConnected())
     {
-        const int start = XJGetTimeMs();
-        while (!IsConnected())
-        {
-            const QAbstractSocket::SocketState state = m_pSocket->state();
-            if (state != QAbstractSocket::HostLookupState &&
-                state != QAbstractSocket::ConnectingState)
-                return SetError(XJ_ERROR_LOCATION(where), 10009, "No connection to the server.");
-            if (XJProgress::IsCancelled(progress))
-                return SetError(XJ_ERROR_LOCATION(where), kErrAbortedByUser);
-            // Bounded even when the progress object processes no events.
-            if (timeoutMs > 0 && XJGetTimeMs() - start > timeoutMs)
-                return SetError(XJ_ERROR_LOCATION(where), 10009, "No connection to the server.");
-            m_pSocket->waitForConnected(10);
-        }
-    }
-    else
-    {
-        m_pSocket->waitForConnected(20);
+        const QAbstractSocket::SocketState state = m_pSocket->state();
+        if (state != QAbstractSocket::HostLookupState && state != QAbstractSocket::ConnectingState)
+            return SetError(XJ_ERROR_LOCATION(where), 10009, "No connection to the server.");
+        if (XJProgress::IsCancelled(progress))
+            return SetError(XJ_ERROR_LOCATION(where), kErrAbortedByUser);
+        // Bounded even when the progress object processes no events.
+        if (timeoutMs > 0 && XJGetTimeMs() - start > timeoutMs)
+            return SetError(XJ_ERROR_LOCATION(where), 10009, "No connection to the server.");
+        m_pSocket->waitForConnected(10);
     }
     XJQCSDataPacket check;
     check.SetType(1);

@@ -66,6 +66,8 @@ class XJQSocket : public QObject, public XJErrorBase
     int GetMaxPacketSize() const { return m_iMaxPacketSize; }
     void SetMaxPacketSize(int bytes) { m_iMaxPacketSize = bytes > 0 ? bytes : 0; }
 
+    // The current connection's socket; a reconnect made while the last one
+    // still closed replaces it.
     QTcpSocket* GetSocket() const { return m_pSocket; }
 
   signals:
@@ -86,6 +88,8 @@ class XJQSocket : public QObject, public XJErrorBase
 
   private:
     void Init();
+    // The signals of the current QTcpSocket to this object's slots.
+    void ConnectSocket();
     void ResetReceiveState();
     bool ReceiveStep();
     // The header errors: reported, state reset, connection closed.

@@ -364,6 +364,20 @@ void XJQViewports::RefreshActiveViewState()
             container->RefreshActive(false);
 }
 
+void XJQViewports::RefreshTitles()
+{
+    for (int i = 0; i < 4; ++i)
+    {
+        QWidget* box = m_pContainers[i];
+        if (!box)
+            box = m_pViewWidgets[i];
+        if (!box)
+            continue;
+        XJView* view = GetView(i);
+        box->setWindowTitle(view ? QString::fromLocal8Bit(~view->GetTitle()) : QString());
+    }
+}
+
 void XJQViewports::slotRefreshActiveViewStateFromAPI()
 {
     RefreshActiveViewState();

@@ -73,6 +73,9 @@ class XJQViewports : public QFrame
     int FindViewWidgetIndex(int viewID) const;
     XJQAPIViewWidget* FindFreeViewWidget() const;
     void RepaintAll();
+    // Each viewport box takes the title of the view it shows (none when
+    // empty).
+    void RefreshTitles();
     void SetUseContainers(bool on) { m_bUseContainers = on; }
 
   protected slots:

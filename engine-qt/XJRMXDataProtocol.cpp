@@ -12,6 +12,8 @@
 #include "XJODerivedObjects.h"
 #include "XJODisplayGeometry.h"
 #include "XJODisplayNodes.h"
+#include "XJOFrame.h"
+#include "XJOFrameSetPartAttributes.h"
 #include "XJOGeometryMath.h"
 #include "XJOIFS.h"
 #include "XJONumericArrays.h"
@@ -667,6 +669,29 @@ bool EncodePartAttributeFlags(XJQCSDataPacket& packet, const XJUbyteArray& flags
         if (!packet.AddByte(flags[i] ? 1 : 0))
             return false;
     return true;
+}
+
+bool PartAttributeFlagsOfFrame(const XJFrame* frame, XJUbyteArray& flags)
+{
+    const int n = frame ? frame->GetNumParts() : 0;
+    XJUbyteArray made;
+    if (n > 0 && !made.SetSize(2 * n, -1, true))
+        return false;
+    for (int i = 0; i < n; ++i)
+    {
+        const XJPart* part = frame->GetPart(i);
+        const XJFrameSetPartAttributes* a = part ? part->GetPartAttributes() : nullptr;
+        made[2 * i] = a && a->m_draw.m_bVisible ? 1 : 0;
+        made[2 * i + 1] = a && a->m_draw.m_bDisplacements ? 1 : 0;
+    }
+    flags = made;
+    return true;
+}
+
+bool EncodePartAttributeFlags(XJQCSDataPacket& packet, const XJFrame* frame)
+{
+    XJUbyteArray flags;
+    return PartAttributeFlagsOfFrame(frame, flags) && EncodePartAttributeFlags(packet, flags);
 }
 
 bool DecodePartAttributeFlags(XJQCSDataPacket& packet, XJUbyteArray& flags)
@@ -1925,6 +1950,14 @@ bool MakeCutPlaneRequest(XJQCSDataPacket& packet, const XJCutPlane& record, int 
            EncodeCutPlane(packet, record);
 }
 
+bool MakeCutPlaneRequest(XJQCSDataPacket& packet, const XJCutPlane& record, int frameID, int partID,
+                         const XJFrame* frame)
+{
+    XJUbyteArray flags;
+    return PartAttributeFlagsOfFrame(frame, flags) &&
+           MakeCutPlaneRequest(packet, record, frameID, partID, flags);
+}
+
 bool ReadCutPlaneRequest(XJQCSDataPacket& packet, XJCutPlane& record, int* frameID, int* partID,
                          XJUbyteArray& partFlags)
 {
@@ -2054,6 +2087,22 @@ bool MakeCutSurfaceRequest(XJQCSDataPacket& packet, const XJCutSurface& record, 
     return MakeRequestPacket(packet, kRequestCutSurface) && packet.AddInt(frameID) &&
            packet.AddInt(partID) && EncodePartAttributeFlags(packet, partFlags) &&
            EncodeCutSurface(packet, record);
+}
+
+bool MakeIsoSurfaceRequest(XJQCSDataPacket& packet, const XJIsoSurface& record, int frameID,
+                           int partID, const XJFrame* frame)
+{
+    XJUbyteArray flags;
+    return PartAttributeFlagsOfFrame(frame, flags) &&
+           MakeIsoSurfaceRequest(packet, record, frameID, partID, flags);
+}
+
+bool MakeCutSurfaceRequest(XJQCSDataPacket& packet, const XJCutSurface& record, int frameID,
+                           int partID, const XJFrame* frame)
+{
+    XJUbyteArray flags;
+    return PartAttributeFlagsOfFrame(frame, flags) &&
+           MakeCutSurfaceRequest(packet, record, frameID, partID, flags);
 }
 
 } // namespace XJRMXDataProtocol

@@ -14,6 +14,7 @@ class XJCutPlane;
 class XJDatabaseMetaData;
 class XJDataResultInfoINPArray;
 class XJFEMGeometrySpec;
+class XJFrame;
 class XJFEMQuerySpec;
 class XJFEMResultSpec;
 class XJCutPlaneGrid;
@@ -93,6 +94,9 @@ bool MakeParticleTraceRequest(XJQCSDataPacket& packet, const XJParticleTrace& re
 // part slot: visible, displaced) and the record.
 bool MakeCutPlaneRequest(XJQCSDataPacket& packet, const XJCutPlane& record, int frameID,
                          int partID, const XJUbyteArray& partFlags);
+// The same with the flags of the frame's parts (none without a frame).
+bool MakeCutPlaneRequest(XJQCSDataPacket& packet, const XJCutPlane& record, int frameID, int partID,
+                         const XJFrame* frame);
 
 bool MakeGeometryRequest(XJQCSDataPacket& packet, const XJFEMGeometrySpec& spec);
 // The four result requests share one body; the result query must name a geometry.
@@ -107,6 +111,10 @@ bool MakeIsoSurfaceRequest(XJQCSDataPacket& packet, const XJIsoSurface& record, 
                            int partID, const XJUbyteArray& partFlags);
 bool MakeCutSurfaceRequest(XJQCSDataPacket& packet, const XJCutSurface& record, int frameID,
                            int partID, const XJUbyteArray& partFlags);
+bool MakeIsoSurfaceRequest(XJQCSDataPacket& packet, const XJIsoSurface& record, int frameID,
+                           int partID, const XJFrame* frame);
+bool MakeCutSurfaceRequest(XJQCSDataPacket& packet, const XJCutSurface& record, int frameID,
+                           int partID, const XJFrame* frame);
 
 // Requests (server).
 bool ReadIsoSurfaceRequest(XJQCSDataPacket& packet, XJIsoSurface& record, int* frameID,
@@ -139,6 +147,10 @@ XJPartIFS* DecodePartIFS(XJQCSDataPacket& packet, int numNodes = -1);
 bool EncodeDisplayPart(XJQCSDataPacket& packet, const XJPart& part);
 bool DecodeDisplayPart(XJQCSDataPacket& packet, XJPart& part);
 bool EncodePartAttributeFlags(XJQCSDataPacket& packet, const XJUbyteArray& flags);
+// Two bytes per part slot of the frame, visible and displaced (0 and 0 for
+// an empty slot), so the server computes over what the frame shows.
+bool PartAttributeFlagsOfFrame(const XJFrame* frame, XJUbyteArray& flags);
+bool EncodePartAttributeFlags(XJQCSDataPacket& packet, const XJFrame* frame);
 bool DecodePartAttributeFlags(XJQCSDataPacket& packet, XJUbyteArray& flags);
 
 // Replies: the encoders write into a packet of their reply type (server),

@@ -36,23 +36,6 @@ bool MakeSetBody(XJQCSDataPacket& p, const XJFEMSetSpec& spec)
     return XJRMXDataProtocol::MakeSetRequest(p, spec.m_iSetID, ids);
 }
 
-// Two bytes per part slot of the frame, visible and displaced, so the
-// server computes over what the frame shows.
-bool FramePartFlags(const XJFrame* frame, XJUbyteArray& flags)
-{
-    const int n = frame ? frame->GetNumParts() : 0;
-    if (n > 0 && !flags.SetSize(2 * n, -1, true))
-        return false;
-    for (int i = 0; i < n; ++i)
-    {
-        const XJPart* part = frame->GetPart(i);
-        const XJFrameSetPartAttributes* a = part ? part->GetPartAttributes() : nullptr;
-        flags[2 * i] = a && a->m_draw.m_bVisible ? 1 : 0;
-        flags[2 * i + 1] = a && a->m_draw.m_bDisplacements ? 1 : 0;
-    }
-    return true;
-}
-
 // What every received surface part needs before it can be drawn: its frame,
 // edges and boxes brought up to date for this side.
 void PrepareSurfacePart(XJPart& part, XJFrame* frame)
@@ -121,7 +104,7 @@ bool XJRMXInterface::Connect(const XJString& host, unsigned short port, XJProgre
     XJProgress::Message(progress, "Connecting to server \"%s\" on port %d...", ~host,
                         static_cast<int>(port));
     m_pSocket->ConnectToHost(host, port, 5000);
-    if (!m_pSocket->VerifyConnection(progress, -1))
+    if (!m_pSocket->VerifyConnection(progress, progress ? -1 : m_iUnattendedTimeout))
         return SetErrorFromObject(XJ_ERROR_LOCATION("XJRMXInterface::Connect"), *m_pSocket);
     SetOpened();
     return true;
@@ -342,10 +325,8 @@ bool XJRMXInterface::GetCutPlane(XJFrame* frame, XJCutPlane* settings, int frame
     const char* const where = "XJRMXInterface::GetCutPlane";
     if (!settings || !cutPlane)
         return false;
-    XJUbyteArray flags;
     XJQCSDataPacket request, reply;
-    if (!FramePartFlags(frame, flags) ||
-        !XJRMXDataProtocol::MakeCutPlaneRequest(request, *settings, frameID, partID, flags))
+    if (!XJRMXDataProtocol::MakeCutPlaneRequest(request, *settings, frameID, partID, frame))
         return SetAllocError(XJ_ERROR_LOCATION(where));
     XJClockTimer timer;
     XJProgress::Message(nullptr, "Getting cutplane from remote interface...");
@@ -385,10 +366,8 @@ bool XJRMXInterface::GetIsoSurface(XJFrame* frame, XJIsoSurface* settings, int f
     const char* const where = "XJRMXInterface::GetIsoSurface";
     if (!settings || !isoSurface)
         return false;
-    XJUbyteArray flags;
     XJQCSDataPacket request, reply;
-    if (!FramePartFlags(frame, flags) ||
-        !XJRMXDataProtocol::MakeIsoSurfaceRequest(request, *settings, frameID, partID, flags))
+    if (!XJRMXDataProtocol::MakeIsoSurfaceRequest(request, *settings, frameID, partID, frame))
         return SetAllocError(XJ_ERROR_LOCATION(where));
     XJProgress::Message(nullptr, "Getting iso surface from remote interface...");
     if (!Exchange(request, reply, nullptr, where))
@@ -418,10 +397,8 @@ bool XJRMXInterface::GetCutSurface(XJFrame* frame, XJCutSurface* settings, int f
     const char* const where = "XJRMXInterface::GetCutSurface";
     if (!settings || !cutSurface)
         return false;
-    XJUbyteArray flags;
     XJQCSDataPacket request, reply;
-    if (!FramePartFlags(frame, flags) ||
-        !XJRMXDataProtocol::MakeCutSurfaceRequest(request, *settings, frameID, partID, flags))
+    if (!XJRMXDataProtocol::MakeCutSurfaceRequest(request, *settings, frameID, partID, frame))
         return SetAllocError(XJ_ERROR_LOCATION(where));
     XJProgress::Message(nullptr, "Getting cutsurface from remote interface...");
     if (!Exchange(request, reply, nullptr, where))

@@ -61,7 +61,11 @@ class XJRMXInterface : public QObject, public XJDataInterface
     bool GetParticleTrace(XJFrame* frame, XJParticleTrace* settings, int argument,
                           XJDisplayParticleTrace* trace) override;
 
+    // Without a progress object nothing could stop the wait for the
+    // server's answer: it then gives up after the unattended time-out.
     bool Connect(const XJString& host, unsigned short port, XJProgress* progress);
+    void SetUnattendedTimeout(int ms) { m_iUnattendedTimeout = ms > 0 ? ms : kUnattendedTimeout; }
+    int GetUnattendedTimeout() const { return m_iUnattendedTimeout; }
     bool ExecuteCommand(const XJQCSDataPacket& request, XJQCSDataPacket& reply,
                         XJProgress* progress);
     bool ReloadAnalysisFile(XJProgress* progress);
@@ -85,6 +89,11 @@ class XJRMXInterface : public QObject, public XJDataInterface
     void Timing(const char* prefix, int elapsedMs, const XJQCSDataPacket& reply) const;
 
     XJQSocket* m_pSocket;
+    enum
+    {
+        kUnattendedTimeout = 30000
+    };
+    int m_iUnattendedTimeout = kUnattendedTimeout;
 };
 
 #endif

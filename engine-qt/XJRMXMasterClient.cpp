@@ -3,6 +3,12 @@
 #include "XJQCSDataPacket.h"
 #include "XJQSocket.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <QStringList>
+
 namespace XJRMXMasterProtocol
 {
 namespace
@@ -251,6 +257,86 @@ void EncodeRemoteDirectoryEntries(XJQCSDataPacket& p, const XJStringArray& entri
     p.AddInt(entries.GetNumItems());
     for (int i = 0; i < entries.GetNumItems(); ++i)
         p.AddString(entries[i]);
+}
+} // namespace XJRMXMasterProtocol
+
+namespace XJRMXMasterListing
+{
+XJString ToXJ(const QString& text)
+{
+    return XJString(text.toLocal8Bit().constData());
+}
+
+void List(const QString& path, bool root, const QString& displayName, const QStringList& masks,
+          QSet<QString>& visited, XJStringArray& entries)
+{
+    QString trimmed = path;
+    while (trimmed.size() > 1 && (trimmed.endsWith('/') || trimmed.endsWith('\\')))
+        trimmed.chop(1);
+    QDir dir(trimmed);
+    // A link back up the tree would list forever.
+    const QString canonical = QFileInfo(trimmed).canonicalFilePath();
+    if (canonical.isEmpty() || visited.contains(canonical))
+        return;
+    visited.insert(canonical);
+    entries.Add(XJString("|"));
+    if (root)
+    {
+        QString shown = displayName;
+        if (shown.isEmpty())
+        {
+            const int slash = trimmed.lastIndexOf('/');
+            shown = QStringLiteral("[...]") + (slash >= 0 ? trimmed.mid(slash) : trimmed);
+        }
+        entries.Add(ToXJ(trimmed + QLatin1Char('*') + shown));
+    }
+    else
+        entries.Add(ToXJ(trimmed));
+    const QString parent = trimmed == QLatin1String("/") ? QString() : trimmed;
+    const QStringList subdirectories =
+        dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QString& name : subdirectories)
+        List(parent + QLatin1Char('/') + name, false, QString(), masks, visited, entries);
+    const QFileInfoList files =
+        dir.entryInfoList(masks, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& file : files)
+        // The size in full: a file past 2 GB must not show a negative one.
+        entries.Add(ToXJ(QStringLiteral("%1*%2*%3")
+                             .arg(file.fileName())
+                             .arg(file.size())
+                             .arg(file.lastModified().toString(Qt::ISODate))));
+    entries.Add(XJString("?"));
+}
+
+QStringList Masks(const XJString& masks)
+{
+    return QString::fromLocal8Bit(~masks).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+} // namespace XJRMXMasterListing
+
+namespace XJRMXMasterProtocol
+{
+bool ListRemoteDirectory(const XJString& directory, bool root, const XJString& displayName,
+                         const XJString& masks, XJStringArray& entries)
+{
+    const QString path = QString::fromLocal8Bit(~directory);
+    if (path.isEmpty() || !QFileInfo(path).isDir() || !QFileInfo(path).isReadable())
+        return false;
+    QSet<QString> visited;
+    XJRMXMasterListing::List(path, root, QString::fromLocal8Bit(~displayName),
+                             XJRMXMasterListing::Masks(masks), visited, entries);
+    return true;
+}
+
+void EncodeRemoteDirectories(XJQCSDataPacket& p, const XJStringArray& roots,
+                             const XJStringArray& displayNames, const XJString& masks)
+{
+    XJStringArray entries;
+    for (int i = 0; i < roots.GetNumItems(); ++i)
+        ListRemoteDirectory(roots[i], true,
+                            i < displayNames.GetNumItems() ? displayNames[i] : XJString(""), masks,
+                            entries);
+    EncodeRemoteDirectoryEntries(p, entries);
 }
 } // namespace XJRMXMasterProtocol
 

@@ -70,6 +70,19 @@ void EncodeFilemasksInfo(XJQCSDataPacket& p, const XJStringArray& masks,
                          const XJStringArray& labels);
 // The listing entries as they are, one string each.
 void EncodeRemoteDirectoryEntries(XJQCSDataPacket& p, const XJStringArray& entries);
+// Appends the listing of one directory tree: "|", the directory's entry,
+// its subdirectories' listings, its files matching the masks (wildcards
+// separated by blanks; none matches every file), "?". A root's entry
+// carries its display name, or "[...]" and its last path component when
+// that is empty. A directory met again through a link is listed once.
+// False when the directory cannot be read.
+bool ListRemoteDirectory(const XJString& directory, bool root, const XJString& displayName,
+                         const XJString& masks, XJStringArray& entries);
+// Reply 201 with the listings of the root directories (display names by
+// position; a missing one counts as empty). Roots that cannot be read are
+// left out.
+void EncodeRemoteDirectories(XJQCSDataPacket& p, const XJStringArray& roots,
+                             const XJStringArray& displayNames, const XJString& masks);
 } // namespace XJRMXMasterProtocol
 
 class XJRMXMasterClientError

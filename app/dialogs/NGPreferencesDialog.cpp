@@ -5,6 +5,7 @@
 #include "NGCloudUploadSettings.h"
 #include "NGCredentialStore.h"
 #include "NGDocInfo.h"
+#include "NGForgeFoldsPreferences.h"
 #include "NGGlobals.h"
 #include "NGSettings.h"
 #include "NGUILink.h"
@@ -12,6 +13,10 @@
 #include "NGViewManager.h"
 #include "XJOFrameSet.h"
 #include "XJOFrameSetManager.h"
+#include "XJOAnimation.h"
+#include "XJODrawContext.h"
+#include "XJORenderContext.h"
+#include "XJORenderTexture.h"
 #include "XJOLocator.h"
 #include "XJQColorWell.h"
 #include "XJQIconMaps.h"
@@ -218,7 +223,10 @@ NGPreferencesDialog::NGPreferencesDialog(QWidget* parent, const char* name, bool
     connect(m_p3DConnexion3DMouseTranslationSensitivityResetBtn, &QToolButton::pressed, this,
             &NGPreferencesDialog::slot3DConnexion3DMouseTransSensReset);
 
-    // The folds preferences belong to a reader this program does not carry.
+    // The forming reader's fold styles have a dialog of their own; its
+    // button stays hidden as designed, the slot opens it.
+    connect(m_pFoldsPrefsBtn, &QPushButton::clicked, this,
+            &NGPreferencesDialog::slotFoldsPreferences);
     m_pFoldsPrefsBtn->hide();
     ReadSettings();
 }
@@ -386,7 +394,21 @@ void NGPreferencesDialog::ApplyToViews()
             continue;
         if (XJBoxLocator* box = view->GetBoxLocator())
             box->SetPickRadius(static_cast<uint32_t>(m_pBoxLocatorPickRadiusSpinBox->value()));
-        view->SetFlipbookEnabled(m_pFlipbookAnimCheckBox->isChecked());
+        const bool flipbook = m_pFlipbookAnimCheckBox->isChecked();
+        view->SetFlipbookEnabled(flipbook);
+        // An open view switches at once where its context can hold the
+        // frames; one that cannot keeps drawing as before.
+        XJDrawContext* dc = view->GetDrawContext();
+        XJRenderContext* rc = dc ? dc->GetRenderContext() : nullptr;
+        XJFlipbookAnimation* frames = dc ? dc->GetFlipbookAnimation() : nullptr;
+        if (rc && frames && frames->IsActive() != flipbook &&
+            (!flipbook || XJFlipbookAnimation::IsSupported(rc)))
+        {
+            if (!flipbook)
+                frames->Clear(rc);
+            if (frames->SetActive(rc, flipbook))
+                view->GetAnimationControl()->InvalidateFlipbook();
+        }
         if (NGAPIViewWidget* widget = view->GetWidget())
             widget->SetMouseWheelZoomToCursor(m_pMouseWheelZoomToCursor->isChecked());
     }
@@ -394,6 +416,14 @@ void NGPreferencesDialog::ApplyToViews()
         if (NGUILink* link = NGGetUILink())
             link->ReportErrorText(XJString("Unable to load logo image"));
     views->RedrawAllViews(false);
+}
+
+void NGPreferencesDialog::slotFoldsPreferences()
+{
+    NGTrFoldsPreferencesDialog dialog(this, nullptr, false,
+                                      Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                          Qt::WindowSystemMenuHint);
+    dialog.exec();
 }
 
 void NGPreferencesDialog::slotOK()

@@ -40,6 +40,8 @@ class NGPreferencesDialog : public NGPreferencesDialog_base
     void slot3DConnexion3DMouseTransSensReset();
     void slotHelp();
     void slotOK();
+    // The forming reader's fold display styles, in a dialog of their own.
+    void slotFoldsPreferences();
     void slotSetDefaultCloudUrl();
 
   protected:

@@ -11,6 +11,7 @@
 #include "NGProject.h"
 #include "NGUILink.h"
 #include "NGViewports.h"
+#include "XJQAPIViewWidget.h"
 
 #include "XJOArray.h"
 #include "XJOView.h"
@@ -105,6 +106,44 @@ TEST_F(ProjectViewports, LayoutThreeAndItsViewsComeBack)
     ASSERT_EQ(NGGetCommandHandler()->GetProjectModule().Open(XJString(path.c_str())), 256u);
     EXPECT_EQ(m_window->GetViewports()->GetLayoutID(), 3);
     EXPECT_EQ(ViewIDs(), saved);
+}
+
+// Each viewport box carries the title of the view it shows, after every
+// change of layout; a view with another title is seen at the next one.
+TEST_F(ProjectViewports, LayoutsTitleTheirBoxesAfterTheirViews)
+{
+    ASSERT_EQ(Run("project new"), 256u);
+    m_window->SetViewportLayout(8);
+    NGViewports* viewports = m_window->GetViewports();
+    ASSERT_EQ(viewports->GetLayoutID(), 8);
+    auto titles = [viewports]()
+    {
+        std::string out;
+        for (int i = 0; i < 4; ++i)
+        {
+            QWidget* box = viewports->GetContainer(i);
+            if (!box)
+                box = viewports->GetViewWidget(i);
+            out += (box ? box->windowTitle().toStdString() : std::string("-")) + "|";
+        }
+        return out;
+    };
+    std::string expected;
+    for (int i = 0; i < 4; ++i)
+    {
+        XJView* view = viewports->GetView(i);
+        ASSERT_NE(view, nullptr) << i;
+        ASSERT_FALSE(view->GetTitle().IsEmpty()) << i;
+        expected += std::string(~view->GetTitle()) + "|";
+    }
+    EXPECT_EQ(titles(), expected);
+    XJView* first = viewports->GetView(0);
+    first->SetTitle(XJString("Renamed"));
+    m_window->SetViewportLayout(0);
+    EXPECT_EQ(titles().rfind("Renamed|", 0), 0u) << titles();
+    // The virtual display gives no stereo visual.
+    EXPECT_EQ(m_window->IsStereo(), viewports->AnyStereo());
+    EXPECT_FALSE(m_window->IsStereo());
 }
 
 } // namespace test_layout_project_viewports

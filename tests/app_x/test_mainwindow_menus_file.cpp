@@ -219,8 +219,9 @@ TEST_F(MainWindowFileMenu, EntriesInOrderAndTheirStates)
               "Reload Analysis Files|Add|-|Open Workspace...|Save Workspace|"
               "Save Workspace As...|Close Workspace|-|Open Command File...|"
               "Start Command Logging...|Stop Command Logging|-|Preferences...|-|"
-              "Send To Brannic Cloud...|-|Export XJFx...|Export XJF (1.x)...|Export Image...|"
-              "Export Animation...|Export STL...|Export VRML...|-|New Repository...|"
+              "Send To Brannic Cloud...|-|Export XJFx...|Export XJF (1.x)...|Export HTML...|"
+              "Export Image...|Export Animation...|Export STL...|Export VRML...|"
+              "Export UNV (IDEAS)...|-|New Repository...|"
               "Open Repository...|Capture To Report Builder...|Quick Capture To Report Builder|-|"
               "&Copy To Clipboard|Print Active View...|-|Recent &Workspace Files|"
               "&Recent Analysis Files|-|Exit");

@@ -10,10 +10,17 @@
 
 #include "XJOError.h"
 
+#include "corvex_test_env.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
 #include <QTcpServer>
 #include <QTcpSocket>
 
 #include <cstring>
+#include <fstream>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -392,4 +399,86 @@ TEST(QtRmxMaster, ErrorNames)
         EXPECT_STREQ(XJRMXMasterClientError::KindName(k), want[k]);
     EXPECT_STREQ(XJRMXMasterClientError::KindName(6), "");
 }
+// The server's listing of a folder tree: subfolders first and each listed
+// whole, then the matching files, both by name whatever the case; a root's
+// display name or its "[...]" form; a link back up the tree listed once.
+TEST(QtRmxMaster, ListingOfAFolderTree)
+{
+    QT_TEST_REQUIRE_APP();
+    corvex_test::TempFolder folder("rmxlisting");
+    const std::string root = folder.Path("runs");
+    ASSERT_EQ(system(("mkdir -p '" + root + "/zeta/deep' '" + root + "/Alpha'").c_str()), 0);
+    std::ofstream(root + "/b.xjf") << "12345";
+    std::ofstream(root + "/A.xjf") << "1";
+    std::ofstream(root + "/notes.txt") << "not listed";
+    std::ofstream(root + "/zeta/deep/c.xjfx") << "123";
+    ASSERT_EQ(symlink("..", (root + "/zeta/up").c_str()), 0);
+    auto file = [](const std::string& path)
+    {
+        const QFileInfo info(QString::fromStdString(path));
+        return info.fileName().toStdString() + "*" + std::to_string(info.size()) + "*" +
+               info.lastModified().toString(Qt::ISODate).toStdString();
+    };
+    // clang-format off
+    const std::vector<std::string> tree = {
+        "|", root + "/Alpha", "?",
+        "|", root + "/zeta",
+            "|", root + "/zeta/deep", file(root + "/zeta/deep/c.xjfx"), "?",
+        "?",
+        file(root + "/A.xjf"), file(root + "/b.xjf"), "?"};
+    // clang-format on
+    std::vector<std::string> named = {"|", root + "*Runs"};
+    named.insert(named.end(), tree.begin(), tree.end());
+    XJStringArray entries;
+    ASSERT_TRUE(P::ListRemoteDirectory(XJString((root + "/").c_str()), true, XJString("Runs"),
+                                       XJString("*.xjf  *.xjfx"), entries));
+    EXPECT_EQ(Seen::Strings(entries), named);
+
+    // Without a display name, and as reply 201 beside a root that is not
+    // there (left out).
+    XJQCSDataPacket p;
+    P::EncodeRemoteDirectories(p, Array({root.c_str(), folder.Path("missing").c_str()}),
+                               Array({""}), XJString("*.xjf *.xjfx"));
+    EXPECT_EQ(p.GetType(), 201);
+    XJStringArray decoded;
+    ASSERT_TRUE(P::DecodeRemoteDirectories(p, decoded));
+    std::vector<std::string> unnamed = {"|", root + "*[...]/runs"};
+    unnamed.insert(unnamed.end(), tree.begin(), tree.end());
+    EXPECT_EQ(Seen::Strings(decoded), unnamed);
+
+    XJStringArray none;
+    EXPECT_FALSE(P::ListRemoteDirectory(XJString(folder.Path("missing").c_str()), true,
+                                        XJString(""), XJString("*"), none));
+    EXPECT_EQ(none.GetNumItems(), 0);
+}
+
+// The same listing reaches the client through a fake master server on
+// 127.0.0.1, which lists its folder for the masks the client sent.
+TEST(QtRmxMaster, AServersFolderListingReachesTheClient)
+{
+    QT_TEST_REQUIRE_APP();
+    corvex_test::TempFolder folder("rmxlisted");
+    std::ofstream(folder.Path("plate.xjf")) << "plate";
+    std::ofstream(folder.Path("plate.txt")) << "text";
+    FakeMaster server;
+    XJRMXMasterClient client(XJString("test client"));
+    Seen seen(client);
+    ASSERT_NO_FATAL_FAILURE(Handshake(server, client, seen));
+    client.slotGetRemoteDirectories(XJString("*.xjf"));
+    XJQCSDataPacket cmd, p;
+    ASSERT_TRUE(server.Receive(cmd));
+    int id = 0;
+    XJString masks;
+    ASSERT_TRUE(P::DecodeStringCommand(cmd, &id, masks));
+    P::EncodeRemoteDirectories(p, Array({folder.Dir().c_str()}), Array({"Models"}), masks);
+    ASSERT_TRUE(server.Send(p));
+    ASSERT_TRUE(qt_test_app::WaitFor([&] { return !seen.listings.empty(); }, 5000));
+    const QFileInfo plate(QString::fromStdString(folder.Path("plate.xjf")));
+    EXPECT_EQ(seen.listings[0],
+              (std::vector<std::string>{
+                  "|", folder.Dir() + "*Models",
+                  "plate.xjf*5*" + plate.lastModified().toString(Qt::ISODate).toStdString(), "?"}));
+    EXPECT_TRUE(seen.errors.empty());
+}
+
 } // namespace test_qt_rmx_master

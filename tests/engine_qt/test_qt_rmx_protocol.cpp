@@ -20,6 +20,9 @@
 #include "XJOIFS.h"
 #include "XJONumericArrays.h"
 #include "XJODisplayNodes.h"
+#include "XJOFrame.h"
+#include "XJOFrameSet.h"
+#include "XJOFrameSetPartAttributes.h"
 #include "XJOPart.h"
 #include "XJOPartScalarResult.h"
 #include "XJOParticleTrace.h"
@@ -473,6 +476,92 @@ TEST(QtRmxProtocol, PartFlagsAndCutPlaneRequest)
     EXPECT_EQ(part, 6);
     EXPECT_TRUE(backFlags == flags);
     EXPECT_EQ(back.GetID(), 2);
+}
+
+// The requests made from a frame carry two bytes per part slot, what the
+// frame shows of the part: visible, displaced; 0 and 0 for an empty slot.
+TEST(QtRmxProtocol, RequestsMadeFromAFrameCarryItsPartFlags)
+{
+    XJFrameSet* frameSet = new XJFrameSet;
+    XJRefCountClass::Retain(frameSet);
+    XJFrame* frame = new XJFrame;
+    ASSERT_TRUE(frameSet->SetNumFrames(1));
+    frameSet->SetFrame(0, frame);
+    ASSERT_TRUE(frame->SetNumParts(3));
+    const bool shown[3][2] = {{true, false}, {false, false}, {false, true}};
+    for (int i : {0, 2})
+    {
+        auto* attributes = new XJFrameSetPartAttributes;
+        attributes->m_draw.m_bVisible = shown[i][0];
+        attributes->m_draw.m_bDisplacements = shown[i][1];
+        const int index = frameSet->AddPartAttributes(attributes);
+        ASSERT_GE(index, 0);
+        auto* part = new XJPart(XJPart::kFEMPart);
+        frame->SetPart(i, part);
+        // The slot gives the part its id; the attributes go by their own.
+        part->SetID(index);
+    }
+    XJUbyteArray expected;
+    for (uint8_t b : {1, 0, 0, 0, 0, 1})
+        expected.Add(b);
+
+    XJUbyteArray flags;
+    ASSERT_TRUE(P::PartAttributeFlagsOfFrame(frame, flags));
+    EXPECT_TRUE(flags == expected);
+    XJQCSDataPacket alone;
+    ASSERT_TRUE(P::EncodePartAttributeFlags(alone, frame));
+    alone.ResetReadPosition();
+    XJUbyteArray decoded;
+    ASSERT_TRUE(P::DecodePartAttributeFlags(alone, decoded));
+    EXPECT_TRUE(decoded == expected);
+
+    // A cut surface travels only with its face set and nodes.
+    XJCutSurface surface;
+    XJRef<XJPartIFS> face(MixedFaceSet());
+    XJNodes* nodes = XJNodes::Create(false, false);
+    for (int i = 0; i < 5; ++i)
+        nodes->AddNode(XJVector(float(i), 0, 0));
+    surface.SetPartIFS(face.Get());
+    surface.SetNodes(nodes);
+    const struct
+    {
+        const char* kind;
+        std::function<bool(XJQCSDataPacket&, const XJFrame*)> fromFrame;
+        std::function<bool(XJQCSDataPacket&, const XJUbyteArray&)> fromFlags;
+    } makers[] = {
+        {"cut plane",
+         [](XJQCSDataPacket& p, const XJFrame* f)
+         { return P::MakeCutPlaneRequest(p, XJCutPlane(), 4, 9, f); },
+         [](XJQCSDataPacket& p, const XJUbyteArray& f)
+         { return P::MakeCutPlaneRequest(p, XJCutPlane(), 4, 9, f); }},
+        {"iso surface",
+         [](XJQCSDataPacket& p, const XJFrame* f)
+         { return P::MakeIsoSurfaceRequest(p, XJIsoSurface(), 4, 9, f); },
+         [](XJQCSDataPacket& p, const XJUbyteArray& f)
+         { return P::MakeIsoSurfaceRequest(p, XJIsoSurface(), 4, 9, f); }},
+        {"cut surface",
+         [&surface](XJQCSDataPacket& p, const XJFrame* f)
+         { return P::MakeCutSurfaceRequest(p, surface, 4, 9, f); },
+         [&surface](XJQCSDataPacket& p, const XJUbyteArray& f)
+         { return P::MakeCutSurfaceRequest(p, surface, 4, 9, f); }},
+    };
+    for (const auto& m : makers)
+    {
+        SCOPED_TRACE(m.kind);
+        XJQCSDataPacket made, reference;
+        ASSERT_TRUE(m.fromFrame(made, frame));
+        ASSERT_TRUE(m.fromFlags(reference, expected));
+        EXPECT_EQ(made.GetID(), reference.GetID());
+        ASSERT_EQ(made.GetDataSize(), reference.GetDataSize());
+        EXPECT_EQ(std::memcmp(made.GetData().GetData(), reference.GetData().GetData(),
+                              size_t(made.GetDataSize())),
+                  0);
+        // Without a frame no flags travel.
+        XJQCSDataPacket bare;
+        ASSERT_TRUE(m.fromFrame(bare, nullptr));
+        EXPECT_EQ(bare.GetDataSize(), reference.GetDataSize() - 6);
+    }
+    XJRefCountClass::Release(frameSet);
 }
 
 TEST(QtRmxProtocol, MetaDataRoundTripAndACountPastTheEnd)
