@@ -161,10 +161,10 @@ struct Case
 {
     const char* name;
     int shape;
-    int maxi;      // kit order of the element read
-    int nodes;     // kit node count
-    bool inpOnly;  // a type only the ABAQUS deck defines (Gmsh writes its 27
-                   // nodes into a NASTRAN CHEXA and a UNV 8-node brick too)
+    int maxi;     // kit order of the element read
+    int nodes;    // kit node count
+    bool inpOnly; // a type only the ABAQUS deck defines (Gmsh writes its 27
+                  // nodes into a NASTRAN CHEXA and a UNV 8-node brick too)
 };
 
 void linearValues(int shape, const double xi[3], double* n)
