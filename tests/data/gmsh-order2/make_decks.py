@@ -3,7 +3,7 @@
 # gmsh (python3-gmsh). Run from this folder: /usr/bin/python3 make_decks.py
 import gmsh
 
-FORMATS = ["inp", "bdf", "unv", "vtk"]
+FORMATS = ["inp", "bdf", "unv"]
 
 
 def box(kind):
