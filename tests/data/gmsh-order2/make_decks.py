@@ -46,6 +46,7 @@ CASES = [
     ("hex27", box, "hex", 3, 0),
     ("wedge15", box, "prism", 3, 1),
     ("quad8", plate, "quad", 2, 1),
+    ("quad9", plate, "quad", 2, 0),
     ("tri6", plate, "tri", 2, 1),
 ]
 

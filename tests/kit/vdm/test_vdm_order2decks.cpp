@@ -211,6 +211,7 @@ TEST_P(Order2Decks, CornersAsTheFileAndEveryNodeInPlace)
         {"hex27", SYS_SHAPE_HEXAHEDRON, 3, 27, true},
         {"wedge15", SYS_SHAPE_PENTAHEDRON, 3, 15, false},
         {"quad8", SYS_SHAPE_QUADRILATERAL, 3, 8, false},
+        {"quad9", SYS_SHAPE_QUADRILATERAL, 3, 9, true},
         {"tri6", SYS_SHAPE_TRIANGLE, 3, 6, false},
     };
     const std::string ext = GetParam();
