@@ -46,6 +46,12 @@ int VdmEngineType(int shape, int maxi, int maxj, int maxk)
         return kUnknownType;
     }
 }
+const char* VdmShapeName(int shape)
+{
+    static const char* const names[8] = {"point",       "line",    "triangle", "quadrilateral",
+                                         "tetrahedron", "pyramid", "wedge",    "hexahedron"};
+    return shape >= 0 && shape < 8 ? names[shape] : "element";
+}
 } // namespace NGVdmReaderGeometry
 
 using namespace NGVdmReaderGeometry;
@@ -309,8 +315,29 @@ bool NGVdmReader::GetElementOrders(XJIntArray& types)
         delete[] mijk;
         return false;
     }
+    int unshown = 0, example = -1;
     for (int e = 0; e < m_iNumElements; e++)
+    {
         types[e] = VdmEngineType(m_aiElementShapes[e], mijk[3 * e], mijk[3 * e + 1], mijk[3 * e + 2]);
+        // A layout of nodes the engine has no type for (a 27-node brick, a
+        // 9-node quadrilateral) is not drawn: the user must hear of it.
+        if (types[e] == kUnknownType && m_aiElementShapes[e] >= SYS_SHAPE_POINT &&
+            m_aiElementShapes[e] <= SYS_SHAPE_HEXAHEDRON)
+        {
+            if (unshown++ == 0)
+                example = e;
+        }
+    }
+    if (unshown > 0)
+    {
+        int nodes = 0;
+        vis_ElemNodeNum(m_aiElementShapes[example], mijk[3 * example], mijk[3 * example + 1],
+                        mijk[3 * example + 2], &nodes);
+        PostInfoMessage(XJString::Format(
+            "%d of %d elements have a node layout the program cannot show (the first: %s of "
+            "%d nodes) and are left out",
+            unshown, m_iNumElements, VdmShapeName(m_aiElementShapes[example]), nodes));
+    }
     delete[] mijk;
     return true;
 }

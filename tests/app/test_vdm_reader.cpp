@@ -861,3 +861,56 @@ TEST(VdmReader, ElementKindFlags)
     EXPECT_EQ(NGVdmReader::ElementKindFlag(16), 32768);
 }
 } // namespace test_vdm_reader
+
+namespace test_vdm_reader
+{
+// A 27-node brick has no engine type: it is left out of the geometry with a
+// warning that says how many and what, while the brick of 8 nodes stays.
+TEST(VdmReader, ElementsWithoutAnEngineTypeAreLeftOutWithAWarning)
+{
+    Writer w;
+    vis_Model* model = vis_ModelBegin();
+    vis_Connect* c = vis_ConnectBegin();
+    vis_ConnectDef(c, 27, 2);
+    for (int i = 1; i <= 27; i++)
+    {
+        const double x[3] = {(double)((i - 1) % 3), (double)((i - 1) / 3 % 3),
+                             (double)((i - 1) / 9)};
+        vis_ConnectSetCoordsdv(c, i, x);
+        vis_ConnectSetNodeAssoc(c, 10, i, i);
+    }
+    int all[27];
+    for (int i = 0; i < 27; i++)
+        all[i] = i + 1;
+    const int corners[8] = {1, 3, 9, 7, 19, 21, 27, 25};
+    vis_ConnectSetTopology(c, 1, SYS_SHAPE_HEXAHEDRON, 3, 3, 3);
+    vis_ConnectSetElemNode(c, 1, all);
+    vis_ConnectSetTopology(c, 2, SYS_SHAPE_HEXAHEDRON, 2, 0, 0);
+    vis_ConnectSetElemNode(c, 2, corners);
+    for (int e = 1; e <= 2; e++)
+    {
+        vis_ConnectSetElemAssoc(c, 3, e, 1);
+        vis_ConnectSetElemAssoc(c, 10, e, e);
+    }
+    vis_ModelSetObject(model, 2080, c);
+    vdm_LMan* lm = vdm_LManBegin();
+    vdm_LManSetObject(lm, VDM_DATAFUN, w.df);
+    vdm_LManSaveModel(lm, model);
+    vdm_LManEnd(lm);
+    vis_ModelFreeObjects(model);
+    vis_ModelEnd(model);
+
+    WarnedMemReader reader(w.stream());
+    ASSERT_TRUE(reader.Init(Names("memory"), nullptr)) << ErrorText(reader);
+    XJFRGeometry geometry;
+    ASSERT_TRUE(reader.GetGeometry(XJFRGeometryRequest(), &geometry, nullptr)) << ErrorText(reader);
+    ASSERT_EQ(geometry.m_apElements.GetNumItems(), 1);
+    const XJFRElements& elements = *geometry.m_apElements[0];
+    ASSERT_EQ(elements.m_iNumElements, 2);
+    EXPECT_EQ(elements.m_piTypes[0], 21); // unknown
+    EXPECT_EQ(elements.m_piTypes[1], 9);  // hexahedron
+    ASSERT_EQ(reader.warnings.size(), 1u);
+    EXPECT_EQ(reader.warnings[0], "1 of 2 elements have a node layout the program cannot show "
+                                  "(the first: hexahedron of 27 nodes) and are left out");
+}
+} // namespace test_vdm_reader

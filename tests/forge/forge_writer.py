@@ -132,6 +132,9 @@ def fixtures(order):
     out["dies.out"] = out_file([1, 3], [0, 3, 7], tris, 7)
     # Triangle 2 names node 1, which belongs to the first part.
     out["die_cross.out"] = out_file([1, 3], [0, 3, 7], [(0, 1, 2), (0, 4, 5), (3, 5, 6)], 7)
+    # A corner stored as the lowest int, which reads as the highest.
+    out["die_bignode.out"] = out_file([1, 3], [0, 3, 7], [(0, 1, 2), (3, -2147483649, 5),
+                                                          (3, 5, 6)], 7)
     out["die_descending.out"] = out_file([1, 3], [0, 8, 7], tris, 7)
     out["die_lastnode.out"] = out_file([1, 3], [0, 3, 6], tris, 7)
     out["die_header.out"] = out_file([1, 3], [0, 3, 7], tris, 7, lead_fix=4)
@@ -184,6 +187,9 @@ def fixtures(order):
     out["manyc_job00000.fg3"] = one + listed(".VALELTVOL", 3, "Flow", [20] + [1.0] * 60)
     out["shortc_job00000.fg3"] = one + listed(".VALELTVOL", 3, "Flow", [5, 1, 2, 3])
     out["big_job00000.fg3"] = one + scalar("Temperature", [1.0] * 50)
+    # set counts far beyond any integer type
+    out["hugec_job00000.fg3"] = one + listed(".VALELTVOL", 1, "Heat", [1.84e19, 1.0])
+    out["hugev_job00000.fg3"] = one + listed(".VALELTVOL", 3, "Flow", [-1.84e19, 1.0, 2.0, 3.0])
     # A processor holding none of the part writes empty blocks; the next one
     # has the results, some of them state variables.
     def tagged(blockname, dim, name, flat, tags=""):

@@ -286,6 +286,7 @@ TEST_P(ForgeMeshes, DamagedOutFiles)
         const char* text;
     } cases[] = {
         {"die_cross.out", 1007, "Triangle 2 names node 1 outside its part."},
+        {"die_bignode.out", 1007, "Triangle 2 names node 2147483648 outside its part."},
         {"die_descending.out", 1007, "Part 2: node starts or polygon ends not ascending."},
         {"die_lastnode.out", 1007, "Last node part does not match number of nodes."},
         {"die_header.out", 1400, "Header start/end does not match."},

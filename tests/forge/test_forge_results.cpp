@@ -108,6 +108,8 @@ TEST_P(ForgeResults, CountsBeyondTheMeshOrTheRecordAreRejected)
         {"shortc_job", "Flow [3D element]", ""},
         {"facebad_job", "Contact [surface]", ""},
         {"big_job", "Temperature [node]", ""},
+        {"hugec_job", "Heat [3D element]", ""},
+        {"hugev_job", "Flow [3D element]", "Illegal number-of-values in reading vector results"},
     };
     for (const auto& row : cases)
     {
@@ -167,6 +169,9 @@ TEST_P(ForgeResults, ListingComesFromTheFirstProcessorWithValues)
 
     // With only the empty processor there is nothing further to look at.
     reader.Close();
+    // Closing forgets the analysis' result names and flags.
+    EXPECT_TRUE(reader.GetResultNames().empty());
+    EXPECT_TRUE(reader.GetStateVariableResults().empty());
     list.RemoveFrom(0);
     Analysis({"emptyfirst_job"});
     EXPECT_EQ(reader.GetResultNames(),

@@ -236,6 +236,27 @@ TEST_F(RadiossParser, PartDefinitionsAreRunningTotals)
         EXPECT_EQ(e.parts[size_t(i)], i < 10 ? 0 : i < 25 ? 1 : 2) << i;
 }
 
+// Definitions out of order (a part listed before one whose elements come
+// first): an element inside a part's range [previous total, own total) gets
+// that part, never "none".
+TEST_F(RadiossParser, UnsortedPartDefinitionsStillPlaceEveryElement)
+{
+    AnimSpec spec;
+    spec.xyz.assign(12, 0.0f);
+    for (int i = 0; i < 45; ++i)
+        spec.facets.insert(spec.facets.end(), {0, 1, 2, 3});
+    spec.parts = {10, 30, 20, 40};
+    XJRadiossParser parser;
+    ASSERT_TRUE(parser.Open(Write("unsorted", spec).c_str()));
+    const Elements e = Read(parser, 0);
+    ASSERT_TRUE(e.ok);
+    for (int i = 0; i < 45; ++i)
+    {
+        const int want = i < 10 ? 0 : i < 30 ? 1 : i < 40 ? 3 : 3;
+        EXPECT_EQ(e.parts[size_t(i)], want) << i;
+    }
+}
+
 TEST_F(RadiossParser, NumberingMapsConnectivityAndRegeneratesEqualIds)
 {
     AnimSpec spec = SmallModel(21548, true);

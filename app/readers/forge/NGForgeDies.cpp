@@ -409,13 +409,15 @@ bool NGForgeReader::Get_OUT_DieGeometry(NGForgeGeometry& geometry, XJFRGeometry*
                 elements->m_piElementStarts[l] = 3 * l;
                 for (int c = 0; c < 3; ++c)
                 {
-                    const int node = triangles[size_t(3 * (triStart + l) + c)] - nodeStart;
-                    // A triangle must name nodes of its own part.
+                    const long long named = triangles[size_t(3 * (triStart + l) + c)];
+                    // A triangle must name nodes of its own part; the file's
+                    // number may be any int, so no sum of it stays in int.
+                    const long long node = named - nodeStart;
                     if (node < 0 || node >= nodeCount)
                         return SetError(Where(method, __LINE__), 1007,
-                                        "Triangle %d names node %d outside its part.",
-                                        triStart + l + 1, node + nodeStart + 1);
-                    elements->m_piConnectivity[3 * l + c] = node;
+                                        "Triangle %d names node %lld outside its part.",
+                                        triStart + l + 1, named + 1);
+                    elements->m_piConnectivity[3 * l + c] = int(node);
                 }
             }
         }

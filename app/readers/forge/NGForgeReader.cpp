@@ -180,6 +180,10 @@ void NGForgeReader::Reset()
     m_sSimulationName = "";
     m_geometries.clear();
     m_steps.clear();
+    // The result listing belongs to the analysis that was open.
+    m_resultNames.clear();
+    m_resultAdvanced.clear();
+    m_stateVariableResults.clear();
     CloseReleasedFiles();
 }
 

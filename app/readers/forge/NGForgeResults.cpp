@@ -556,7 +556,12 @@ bool NGForgeReader::ReadGroupResult(NGForgeGeometry& geometry, NGForgeFile& file
             while (r < reals.size())
             {
                 const float raw = reals[r++];
-                const long long c = std::isfinite(raw) ? (long long)raw : -1;
+                // The count is checked against the block before it becomes an
+                // integer: a damaged one may lie beyond every integer type.
+                const double most = double(reals.size()) + 1.0;
+                const long long c = !std::isfinite(raw) || raw < 0.0f ? -1
+                                    : double(raw) >= most         ? (long long)most
+                                                                  : (long long)raw;
                 if (dim == 3 && mapping == 2 && (c > 19 || c < 0))
                     return fail(1105, "Illegal number-of-values in reading vector results");
                 // The sets an element announces must be in the block.

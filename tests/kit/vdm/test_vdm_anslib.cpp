@@ -1462,11 +1462,16 @@ struct ElemFile
         if (!reals.empty())
         {
             int nrel = reals.rbegin()->first;
-            int relTable = record(kRecInt, Words((size_t)nrel, 0));
+            std::vector<int> numbers;
+            for (const auto& r : reals)
+                numbers.push_back(r.first);
+            std::vector<size_t> slots;
+            int relTable = positionTable(numbers, nrel, slots);
             w[(size_t)geoAt + 2 + 2] = nrel;
             w[(size_t)geoAt + 2 + 22] = relTable;
+            size_t k = 0;
             for (const auto& r : reals)
-                w[(size_t)relTable + 2 + (size_t)r.first - 1] = record(0, dbl(r.second)) - relTable;
+                w[slots[k++]] = record(0, dbl(r.second)) - relTable;
         }
         if (!shellSections.empty())
         {
@@ -2213,35 +2218,42 @@ TEST(VdmANSLib, ShellThicknessFromRealConstantsOrSections)
     // SHELL63 with real constants (1, 2, 0, 0): 1, 2, 1, 1 at its corners;
     // SHELL181 with a section of thickness 0.25 (and no real constants):
     // 0.25 at every corner; SHELL281 with real constants (3, 3, 4, 4): the
-    // corners take them, the mid-side nodes the means of their corners
-    ElemFile f;
-    Elem a(63);
-    a.nodes = {1, 2, 3, 4};
-    a.real = 1;
-    Elem b(181);
-    b.nodes = {5, 6, 7, 8};
-    b.section = 2;
-    Elem c(281);
-    c.nodes = {1, 2, 3, 4, 5, 6, 7, 8};
-    c.real = 3;
-    f.elems = {a, b, c};
-    f.reals[1] = {1.0, 2.0, 0.0, 0.0};
-    f.reals[3] = {3.0, 3.0, 4.0, 4.0};
-    f.shellSections[2] = 0.25;
-    std::string path = f.save("thickness.rst");
-    vdm_ANSLib* lib = vdm_ANSLibBegin();
-    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
-    ASSERT_EQ(vdm_ANSLibError(lib), 0);
-    int idst = find(lib, "THICKNESS.EL");
-    ASSERT_GE(idst, 0);
-    std::vector<double> t(16, -1.0);
-    vdm_ANSLibReadDataset(lib, idst, t.data());
-    EXPECT_EQ(
-        t, std::vector<double>({1, 2, 1, 1, 0.25, 0.25, 0.25, 0.25, 3, 3, 4, 4, 3, 3.5, 4, 3.5}));
-    std::vector<int> pid(3, -1);
-    vdm_ANSLibReadDataset(lib, find(lib, "PID.E"), pid.data());
-    EXPECT_EQ(pid, std::vector<int>({1, 2, 3}));
-    vdm_ANSLibEnd(lib);
+    // corners take them, the mid-side nodes the means of their corners.
+    // Newer releases list the real constant sets (1, 3) and give their
+    // positions in a second table: the same values.
+    for (bool listed : {false, true})
+    {
+        SCOPED_TRACE(listed ? "listed tables" : "one table");
+        ElemFile f;
+        f.listedTables = listed;
+        Elem a(63);
+        a.nodes = {1, 2, 3, 4};
+        a.real = 1;
+        Elem b(181);
+        b.nodes = {5, 6, 7, 8};
+        b.section = 2;
+        Elem c(281);
+        c.nodes = {1, 2, 3, 4, 5, 6, 7, 8};
+        c.real = 3;
+        f.elems = {a, b, c};
+        f.reals[1] = {1.0, 2.0, 0.0, 0.0};
+        f.reals[3] = {3.0, 3.0, 4.0, 4.0};
+        f.shellSections[2] = 0.25;
+        std::string path = f.save("thickness.rst");
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+        ASSERT_EQ(vdm_ANSLibError(lib), 0);
+        int idst = find(lib, "THICKNESS.EL");
+        ASSERT_GE(idst, 0);
+        std::vector<double> t(16, -1.0);
+        vdm_ANSLibReadDataset(lib, idst, t.data());
+        EXPECT_EQ(t, std::vector<double>(
+                         {1, 2, 1, 1, 0.25, 0.25, 0.25, 0.25, 3, 3, 4, 4, 3, 3.5, 4, 3.5}));
+        std::vector<int> pid(3, -1);
+        vdm_ANSLibReadDataset(lib, find(lib, "PID.E"), pid.data());
+        EXPECT_EQ(pid, std::vector<int>({1, 2, 3}));
+        vdm_ANSLibEnd(lib);
+    }
 }
 
 // Newer releases list the sections and coordinate systems that have a

@@ -1,4 +1,5 @@
 #include "vdm_connorder.h"
+#include "vis_shape.h"
 
 #include <gtest/gtest.h>
 
@@ -125,5 +126,35 @@ TEST(VdmConnOrder, PartialElementsSkipMissingMidsideNodes)
         EXPECT_EQ(out[i], want[i]) << i;
     EXPECT_EQ(out[19], -1.0f);
     vdm_ConnOrderEnd(co);
+}
+
+/* The 27-node bricks of ABAQUS and Marc keep their corners as the 8- and
+   20-node bricks do (file nodes 0..7 in the kit's corner order); only the
+   mid-edge, face and centre nodes move. A list that mixes up the corners
+   turns every element inside out. */
+TEST(VdmConnOrder, TwentySevenNodeBricksKeepTheirCorners)
+{
+    int corners[8];
+    vis_ElemCornerNodes(SYS_SHAPE_HEXAHEDRON, 3, 3, 3, corners);
+    const struct
+    {
+        int type, variant;
+    } rows[] = {{8, 5}, {9, 5}, {13, 5}, {27, 2}, {58, 2}};
+    for (const auto& r : rows)
+    {
+        vdm_ConnOrder* co = vdm_ConnOrderBegin();
+        vdm_ConnOrderDef(co, r.type);
+        std::vector<int> l = apply(co, 27, SYS_SHAPE_HEXAHEDRON, r.variant);
+        std::vector<int> got(8);
+        for (int k = 0; k < 8; k++)
+            got[(size_t)k] = l[(size_t)corners[k]];
+        EXPECT_EQ(got, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7})) << "type " << r.type;
+        std::vector<int> sorted = l;
+        std::sort(sorted.begin(), sorted.end());
+        std::vector<int> id(27);
+        std::iota(id.begin(), id.end(), 0);
+        EXPECT_EQ(sorted, id) << "type " << r.type;
+        vdm_ConnOrderEnd(co);
+    }
 }
 } // namespace test_vdm_connorder

@@ -720,6 +720,43 @@ TEST(FluentReader, BadFilesAreRefusedWithTheirTexts)
     }
 }
 
+// Meshes are made of faces; files with cells and nodes only (as meshio
+// writes them, cells numbered from 0) are refused with that reason, and a
+// bad cell range beside faces keeps its own text.
+TEST(FluentReader, CellsWithoutFacesAreRefusedForTheMissingFaces)
+{
+    const char* noFaces = "No faces defined: Fluent meshes build their cells from faces";
+    for (const char* name : {"hex_binary.msh", "tets_ascii.msh"})
+    {
+        SCOPED_TRACE(name);
+        Opened o(corvex_test::DataPath("fluent-meshio/") + name);
+        EXPECT_NE(o.error, 0);
+        EXPECT_EQ(o.lastText(), noFaces);
+    }
+    corvex_test::TempFolder tmp("fluentnofaces");
+    const std::string nodes = "(0 \"x\")\n(2 3)\n(10 (0 1 4 0))\n(10 (1 1 4 1 3)(\n"
+                              "0 0 0\n1 0 0\n0 1 0\n0 0 1\n))\n";
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        const char* report;
+    } cases[] = {
+        {"cells from 1, no faces", nodes + "(12 (0 1 1 0))\n(12 (1 1 1 1 2))\n", noFaces},
+        {"bad cell range with faces",
+         nodes + "(12 (0 1 1 0))\n(12 (1 0 1 1 2))\n(13 (3 1 1 3 3)(\n1 2 3 1 0\n))\n",
+         "Bad cell zone= 1"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Save(tmp.Path("nofaces.cas"), c.text);
+        Opened o(tmp.Path("nofaces.cas"));
+        EXPECT_NE(o.error, 0);
+        EXPECT_EQ(o.lastText(), c.report);
+    }
+}
+
 std::string DataSection(int sv, int zone, int size, int dom, int first, int last,
                         const std::vector<double>& v)
 {

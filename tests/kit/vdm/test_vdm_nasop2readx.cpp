@@ -2,6 +2,11 @@
 // their values into the basic system.
 #include "vdm_nasop2extract.h"
 #include "vdm_nasop2xform.h"
+#include "vis_connect.h"
+#include "vis_coordsys.h"
+#include "vis_eprop.h"
+#include "vis_shape.h"
+#include "vsy_hashtable.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +172,69 @@ TEST(NASOP2ReadX, StressEntriesByElementType)
             for (int k = 0; k < c.ncomp; k++)
                 EXPECT_FLOAT_EQ(v[(size_t)k], c.want[(size_t)k]) << k;
     }
+}
+
+// A hexahedron whose material system is turned 45 degrees about z: its
+// complex stress asked as magnitudes or as phases turns as the complex
+// numbers do (xx' = (xx + yy) / 2 for xy 0), not as two real tensors.
+TEST(NASOP2ReadX, TurnedMagnitudesAndPhasesOfASolid)
+{
+    vis_Connect* c = vis_ConnectBegin();
+    vis_ConnectDef(c, 8, 1);
+    const double x[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                            {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    for (int i = 1; i <= 8; i++)
+        vis_ConnectSetCoordsdv(c, i, x[i - 1]);
+    const int hex[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    vis_ConnectSetTopology(c, 1, SYS_SHAPE_HEXAHEDRON, 2, 0, 0);
+    vis_ConnectSetElemNode(c, 1, hex);
+    vis_ConnectSetElemAssoc(c, 2, 1, 4); // property 4
+    vis_EProp* ep = vis_EPropBegin();
+    vis_EPropDef(ep, 1);
+    vis_EPropSetValuei(ep, 5, 7); // material system 7
+    vsy_HashTable* eprops = vsy_HashTableBegin();
+    vsy_HashTableInsert(eprops, 4, ep);
+    const double h = std::sqrt(0.5);
+    const double o[3] = {0, 0, 0}, t[9] = {h, h, 0, -h, h, 0, 0, 0, 1};
+    vis_CoordSys* cs = vis_CoordSysBegin();
+    vis_CoordSysDef(cs, 1);
+    vis_CoordSysSetOriginTriad(cs, o, t);
+    vis_CoordSysSetId(cs, 7);
+    vsy_HashTable* systems = vsy_HashTableBegin();
+    vsy_HashTableInsert(systems, 7, cs);
+    vdm_NASOP2Xform xf;
+    xf.connect = c;
+    xf.eprop = eprops;
+    xf.coordsys = systems;
+
+    // CHEXA centre: first parts at words 5.., second parts at 11..
+    Entry e(4 + 21 * 9);
+    e.real(5, 100), e.real(6, 50); // magnitudes of xx, yy
+    e.real(11, 0), e.real(12, 90); // their phases
+    float got[2][6];
+    for (int part : {2, 4})
+    {
+        vdm_NASOP2ItemAsk a;
+        a.elem = 1;
+        a.section = 1;
+        a.location = 0;
+        a.slot = 1;
+        a.ncomp = 6;
+        a.part = part;
+        ASSERT_TRUE(vdm_NASLibStressItem(&xf, e.view(67), a, got[part == 2 ? 0 : 1])) << part;
+    }
+    // xx' = yy' = (100 + 50i) / 2, xy' = -+(100 - 50i) / 2
+    EXPECT_NEAR(got[0][0], std::sqrt(50.0 * 50 + 25 * 25), 1e-3);
+    EXPECT_NEAR(got[1][0], std::atan2(25.0, 50.0) * 180 / M_PI, 1e-3);
+    EXPECT_NEAR(got[0][1], got[0][0], 1e-3);
+    EXPECT_NEAR(got[0][3], std::sqrt(50.0 * 50 + 25 * 25), 1e-3);
+    EXPECT_NEAR(got[0][2], 0.0f, 1e-4);
+
+    vsy_HashTableEnd(systems);
+    vis_CoordSysEnd(cs);
+    vsy_HashTableEnd(eprops);
+    vis_EPropEnd(ep);
+    vis_ConnectEnd(c);
 }
 
 TEST(NASOP2ReadX, ForcesWithTheirSignConventions)

@@ -1879,6 +1879,75 @@ TEST(NASXDB, ComplexSolidsInRealImaginaryAndMagnitudePhase)
         }
 }
 
+// A solid whose material system is turned: magnitudes and phases turn as
+// the complex numbers they are, whether read as pairs or as two datasets.
+TEST(NASXDB, TurnedMagnitudesAndPhasesReadApartAsTogether)
+{
+    std::vector<float> values[2]; // apart: magnitudes then phases; together: pairs
+    for (bool together : {false, true})
+    {
+        SCOPED_TRACE(together ? "together" : "apart");
+        Writer w;
+        w.pagesize = 512;
+        model(w);
+        for (Table& t : w.tables)
+            if (std::strncmp(t.name, "PSOLID", 6) == 0)
+                t.records[0][2] = I(7);
+        // system 7: turned by 45 degrees about z (its axes the columns)
+        const double c45 = std::sqrt(0.5);
+        w.add("CSTM").records.push_back({I(7), I(1), R(0.0), R(0.0), R(0.0), R(c45), R(-c45),
+                                         R(0.0), R(c45), R(c45), R(0.0), R(0.0), R(0.0),
+                                         R(1.0)});
+        Record r(1 + 13 * 9 + 3, R(0.0));
+        r[0] = I(3);
+        for (int c = 0; c <= 8; c++)
+        {
+            size_t b = (size_t)(13 * c);
+            r[b + 5] = R(100.0 + c); // xx magnitude
+            r[b + 6] = R(50.0);      // yy magnitude
+            r[b + 11] = R(0.0);      // xx phase
+            r[b + 12] = R(90.0);     // yy phase
+        }
+        w.add("SHEXMP", 1, 0, 5).records.push_back(r);
+        Lib l;
+        if (together)
+            vdm_NASLibSetConvention(l.p(), 0x100000);
+        ASSERT_EQ(l.open(w.save(scratch("turnedmp.xdb"))), 0);
+        const int e = elemOf(l.mesh(), 30);
+        std::string first, second;
+        for (const std::string& n : l.names())
+            if (n[0] == 'S' && n[1] == '.' && n.find(".E:") != std::string::npos)
+                (n.find(".I") == std::string::npos ? first : second) = n;
+        ASSERT_NE(first, "");
+        int64_t count = 0;
+        std::vector<float> a = columns(l, first, e, &count);
+        if (together)
+            values[1] = a;
+        else
+        {
+            std::vector<float> b = columns(l, second, e, &count);
+            ASSERT_EQ(a.size(), b.size());
+            for (size_t k = 0; k < a.size(); k++)
+            {
+                values[0].push_back(a[k]);
+                values[0].push_back(b[k]);
+            }
+        }
+    }
+    ASSERT_EQ(values[0].size(), 12u);
+    ASSERT_EQ(values[1].size(), 12u);
+    for (size_t k = 0; k < 6; k++)
+    {
+        const float ma = values[0][2 * k], pa = values[0][2 * k + 1];
+        const float mt = values[1][2 * k], pt = values[1][2 * k + 1];
+        // the same complex number (phases may differ by whole turns)
+        EXPECT_NEAR(ma * std::cos(pa * M_PI / 180), mt * std::cos(pt * M_PI / 180), 1e-2) << k;
+        EXPECT_NEAR(ma * std::sin(pa * M_PI / 180), mt * std::sin(pt * M_PI / 180), 1e-2) << k;
+    }
+    // turned by 45 degrees: xx = (100 + 50i) / 2 + xy, xy = 0: |xx| = 55.9
+    EXPECT_NEAR(values[1][0], 55.9017f, 1e-2);
+}
+
 // Rows of one or three values: springs and masses found under any of
 // their four cards, a word of integer -1 leaving its value unread, element
 // energies, and the temperature gradient and flux of a solid.

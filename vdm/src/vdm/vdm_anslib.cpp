@@ -1088,8 +1088,13 @@ bool readRealRecord(vdm_ANSLib* p, int set, std::vector<double>& out)
            readReals(p, out, 4096);
 }
 
-/* the table of real-constant records; one that cannot be read leaves the
-   elements without real constants */
+bool readPositionTable(vdm_ANSLib* p, const int ptr[2], int64_t base, int n,
+                       std::vector<int>& positions, std::vector<int>* numbers);
+
+/* the table of real-constant records, one entry per set number; one that
+   cannot be read leaves the elements without real constants. Newer files
+   list the sets that have a record and give their positions in a second
+   table: taken as positions, the set numbers would read other records. */
 void readRealTable(vdm_ANSLib* p, const std::vector<int>& geo)
 {
     Impl* m = impl(p);
@@ -1099,8 +1104,23 @@ void readRealTable(vdm_ANSLib* p, const std::vector<int>& geo)
         return;
     int ptr[2];
     geoPointer(p, geo, 7, 22, ptr, &m->relBase);
-    if (!seek(p, ptr, m->relBase) || !readInts(p, m->relTable, n))
-        m->relTable.clear();
+    std::vector<int> table, numbers;
+    if (!readPositionTable(p, ptr, m->relBase, n, table, &numbers))
+        return;
+    if (numbers.empty())
+    {
+        m->relTable.swap(table);
+        return;
+    }
+    std::vector<int> bySet((size_t)n, 0);
+    for (size_t k = 0; k < numbers.size(); k++)
+    {
+        int set = numbers[k];
+        if (set < 1 || set > n || bySet[(size_t)set - 1] != 0)
+            return; /* a list that names no set or one twice */
+        bySet[(size_t)set - 1] = table[k];
+    }
+    m->relTable.swap(bySet);
 }
 
 /* a shell section as an element property: its thickness and, when its
@@ -1158,9 +1178,11 @@ void shellSection(Impl* m, int id, const std::vector<double>& r)
    record of the same length right after it (where older files have the
    first real record). False when a table cannot be read. */
 bool readPositionTable(vdm_ANSLib* p, const int ptr[2], int64_t base, int n,
-                       std::vector<int>& positions)
+                       std::vector<int>& positions, std::vector<int>* numbers = NULL)
 {
     std::vector<int> listed;
+    if (numbers)
+        numbers->clear();
     if (!fits(p, n) || !seek(p, ptr, base) || !readInts(p, positions, n))
         return false;
     const int* h = vdm_ANSLibioPeek(p->io, 2);
@@ -1169,7 +1191,11 @@ bool readPositionTable(vdm_ANSLib* p, const int ptr[2], int64_t base, int n,
         (flags & (int)0x80000000u) == 0)
         return true;
     listed.swap(positions);
-    return readInts(p, positions, n) && positions.size() == listed.size();
+    if (!readInts(p, positions, n) || positions.size() != listed.size())
+        return false;
+    if (numbers)
+        numbers->swap(listed);
+    return true;
 }
 
 /* shell sections: their thickness by section number; false (reported)

@@ -521,6 +521,10 @@ struct Reader
     bool given = false; /* a mesh was given: fields only */
     int code = 0;
     char text[256] = "";
+    /* cell zones and face zones met in the first pass; a cell zone whose
+       range is bad waits until the pass shows whether the file has faces */
+    bool sawNodes = false, sawCells = false, sawFaces = false;
+    int badCellZone = 0;
 
     bool failed(int c, const char* fmt, ...)
     {
@@ -530,6 +534,17 @@ struct Reader
         vsnprintf(text, sizeof text, fmt, ap);
         va_end(ap);
         return false;
+    }
+    /* after a pass: a mesh's cells are made of its faces, so cells alone
+       give nothing; a bad cell range held back meanwhile fails now */
+    bool cellsNeedFaces()
+    {
+        if ((sawCells || sawNodes) && !sawFaces)
+            return failed(SYS_ERROR_FORMAT,
+                          "No faces defined: Fluent meshes build their cells from faces");
+        if (badCellZone)
+            return failed(SYS_ERROR_FORMAT, "Bad cell zone= %d", badCellZone);
+        return true;
     }
     bool run();
     bool section(int index, int64_t pos);
@@ -611,9 +626,21 @@ bool Reader::cells(int index)
         closeAll(io);
         return true;
     }
+    sawCells = true;
     int limit = d->ncells >= 0 ? d->ncells : d->maxcell;
     if (first < 1 || last < first || last > limit || (d->bytes && last > d->bytes))
+    {
+        /* files written without faces often number their cells from 0:
+           the missing faces are what the user must hear of */
+        if (!sawFaces)
+        {
+            if (!badCellZone)
+                badCellZone = zid;
+            closeAll(io);
+            return true;
+        }
         return failed(SYS_ERROR_FORMAT, "Bad cell zone= %d", zid);
+    }
     std::vector<int> types;
     if (etype == 0)
     {
@@ -690,6 +717,7 @@ bool Reader::faces(int index)
         closeAll(io);
         return true;
     }
+    sawFaces = true;
     if (first == 0 || last < first)
     {
         closeAll(io);
@@ -1739,6 +1767,7 @@ bool Reader::section(int index, int64_t pos)
         return true;
     }
     case 10:
+        sawNodes = true;
         if (passno == 2)
             return nodes(index, pos);
         break;
@@ -2543,11 +2572,15 @@ bool readFile(vdm_FLUENTLib* p, Reader& r)
             return false;
         if (p->frame.abort)
             return true;
+        if (!r.cellsNeedFaces())
+            return false;
     }
     else
         takeGiven(p);
     r.passno = 2;
     if (!r.run())
+        return false;
+    if (!r.given && !r.cellsNeedFaces())
         return false;
     if (p->frame.abort)
     {

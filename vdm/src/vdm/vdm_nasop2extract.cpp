@@ -137,6 +137,23 @@ bool vdm_NASLibStressItem(const vdm_NASOP2Xform* xf, const vdm_NASOP2Entry& e,
             else
             {
                 int b = real ? 5 + loc * (7 + vm1) : loc * (13 + 2 * vm1 + vm2) + 5;
+                if (a.part == 2 || a.part == 4)
+                {
+                    /* a magnitude or a phase alone does not turn: the pair
+                       does, through its real and imaginary parts */
+                    float pair[12];
+                    for (int k = 0; k < 6; k++)
+                    {
+                        pair[2 * k] = w.f(b + k);
+                        pair[2 * k + 1] = w.f(b + 6 + vm1 + k);
+                    }
+                    if (w.bad)
+                        return false;
+                    vdm_NASLibTransform(xf, a.elem, t, 0, 0, 0, 0, 6, a.engstrain, 6, pair);
+                    for (int k = 0; k < 6; k++)
+                        v[k] = pair[2 * k + (second ? 1 : 0)];
+                    return true;
+                }
                 if (second)
                     b += 6 + vm1;
                 for (int k = 0; k < 6; k++)

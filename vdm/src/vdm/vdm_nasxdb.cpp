@@ -2480,12 +2480,13 @@ void finishGroup(const Group& g, const vdm_NASXDBResult& row, const int* re, con
             if (re[k] != 0)
                 addComplex(g.part, vals + k * w, add);
     }
+    int from = 0, to = 0;
     if (strcmp(row.prefix, "SFM") == 0)
     {
         int feature = 0;
         vis_ConnectElemAssoc(c, 0, 1, &elem, &feature);
-        int from = feature == 4 ? 1 : feature == 2 ? 3 : 0;
-        int to = feature == 4 ? 3 : feature == 2 ? 6 : 0;
+        from = feature == 4 ? 1 : feature == 2 ? 3 : 0;
+        to = feature == 4 ? 3 : feature == 2 ? 6 : 0;
         for (int k = from; k < to && k < g.ncomp; k++)
         {
             if (g.pairs)
@@ -2498,7 +2499,28 @@ void finishGroup(const Group& g, const vdm_NASXDBResult& row, const int* re, con
                 vals[k] = vdm_NASLibNegate(g.part, vals[k]);
         }
     }
-    if (row.xform != 0)
+    if (row.xform != 0 && apart && (g.ncomp == 3 || g.ncomp == 6))
+    {
+        /* a magnitude or a phase alone does not turn: the pair does, through
+           its real and imaginary parts, the other part read from the record
+           (and turned to the kit's sign as this one was) */
+        const int other = g.part == 2 ? 4 : 2;
+        float pair[12];
+        for (int k = 0; k < g.ncomp; k++)
+        {
+            const int pos = g.part == 2 ? im[k] : re[k];
+            float o = pos != 0 && !g.unset(pos + g.keys) ? g.word(pos + g.keys) : 0.0f;
+            if (k >= from && k < to)
+                o = vdm_NASLibNegate(other, o);
+            pair[2 * k] = g.part == 2 ? vals[k] : o;
+            pair[2 * k + 1] = g.part == 2 ? o : vals[k];
+        }
+        vdm_NASLibTransform(&xf, elem, abs(row.xform), 0, 0, 0, 0, g.ncomp, row.xform < 0, 6,
+                            pair);
+        for (int k = 0; k < g.ncomp; k++)
+            vals[k] = pair[2 * k + (g.part == 2 ? 0 : 1)];
+    }
+    else if (row.xform != 0)
         vdm_NASLibTransform(&xf, elem, abs(row.xform), 0, 0, 0, 0, g.ncomp, row.xform < 0,
                             g.pairs ? g.part : 0, vals);
 }

@@ -818,13 +818,13 @@ void openGrid(vdm_PLOT3DLib* p)
     p->datastate = p->io.saved;
     if (probeBlank)
     {
-        /* what follows the first block's (plane's) coordinates: blanking
-           when every int of it lies within the sizes */
+        /* blanking when, after every block's (plane's) coordinates, every
+           int of its length lies within the sizes. The first block alone
+           does not decide: a single-layer block of whole-number places
+           reads as blanking (Gmsh writes a volume's faces first). */
         RealSink none = {NULL, NULL, 1};
         Slice slice;
-        int e2 = 0;
-        for (int d = 0; d < dim && !e2; d++)
-            takeReals(p, first, none, slice, &e2);
+        std::vector<int> islice;
         int limit = nb;
         for (int k = 0; k < nb; k++)
         {
@@ -832,7 +832,26 @@ void openGrid(vdm_PLOT3DLib* p)
             limit = p->jdim[k] > limit ? p->jdim[k] : limit;
             limit = p->kdim[k] > limit ? p->kdim[k] : limit;
         }
-        p->iblank = !e2 && vdm_PLOT3DLibioProbeIblank(&p->io, first, limit);
+        bool blanked = true;
+        for (int b = 0; b < nb && blanked; b++)
+        {
+            int64_t seg = lay == 2 ? (int64_t)p->idim[b] * p->jdim[b] : blockPoints(p, b);
+            int64_t nseg = lay == 2 ? p->kdim[b] : 1;
+            for (int64_t s = 0; s < nseg && blanked; s++)
+            {
+                int e2 = 0;
+                for (int d = 0; d < dim && !e2; d++)
+                    takeReals(p, seg, none, slice, &e2);
+                if (e2 || !vdm_PLOT3DLibioProbeIblank(&p->io, seg, limit))
+                    blanked = false;
+                else
+                {
+                    takeInts(p, seg, NULL, islice, &e2);
+                    blanked = e2 == 0;
+                }
+            }
+        }
+        p->iblank = blanked;
     }
     GridPass check = {false, true, NULL, NULL, NULL};
     int r = walkGrid(p, check);
