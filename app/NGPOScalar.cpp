@@ -342,10 +342,9 @@ bool NGPOScalar::ApplyValue(int index, int* status, int* updateFlags)
         }
         break;
     case kCustomLegendDialog:
-        // A dialog waits for the user: never in a batch run.
-        if (NGUILink* link = NGGetUILink())
-            if (link->IsInteractive())
-                NGCustomLegendsDialog::Run(legend, frameSet);
+        // Modal from the page and from a command file alike: the command
+        // waits until the user closes the dialog.
+        NGCustomLegendsDialog::Run(legend, frameSet);
         break;
     case kUserScaling:
         settings->SetUserScaling(value->GetFloat());
