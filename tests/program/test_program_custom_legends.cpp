@@ -1,7 +1,7 @@
 // The custom legends dialog as a user meets it in the program: the command
 // of a command file opens it modally and waits for it; F1 in it shows its
 // page of the help set; a stored legend picked and applied there colours the
-// exported picture.
+// exported picture, and stays on the model through a project save and open.
 // GoogleTest before Xlib: Xlib defines None as a macro.
 #include <gtest/gtest.h>
 
@@ -163,7 +163,7 @@ int MagentaPixels(const QString& path)
     return count;
 }
 
-TEST_F(CustomLegendProgram, AStoredLegendAppliedThereColoursThePicture)
+TEST_F(CustomLegendProgram, AStoredLegendAppliedThereColoursThePictureAndStaysWithTheProject)
 {
     // One stored legend: a single magenta level over the stress range of
     // the plate's first time (0 to 50).
@@ -176,6 +176,10 @@ TEST_F(CustomLegendProgram, AStoredLegendAppliedThereColoursThePicture)
           QStringLiteral("export image save \"before.png\", png, 320, 240\n"
                          "scalar customlegenddialog\n"
                          "export image save \"after.png\", png, 320, 240\n"
+                         "project saveas \"legend.pxp\"\n"
+                         "project new\n"
+                         "project open \"legend.pxp\"\n"
+                         "export image save \"reopened.png\", png, 320, 240\n"
                          "exit\n"));
     const Window dialog = WaitForWindow(m_display, "Custom Legends");
     ASSERT_NE(dialog, Window(0)) << Output();
@@ -194,7 +198,10 @@ TEST_F(CustomLegendProgram, AStoredLegendAppliedThereColoursThePicture)
     ASSERT_EQ(m_program.exitCode(), 0) << output;
 
     EXPECT_EQ(MagentaPixels(m_home + QStringLiteral("/before.png")), 0);
-    // The model and the legend's bar: a good share of the picture.
-    EXPECT_GT(MagentaPixels(m_home + QStringLiteral("/after.png")), 2000) << output;
+    // The model and the legend's bar: a good share of the picture, the
+    // same after the project was saved and opened again.
+    const int after = MagentaPixels(m_home + QStringLiteral("/after.png"));
+    EXPECT_GT(after, 2000) << output;
+    EXPECT_EQ(MagentaPixels(m_home + QStringLiteral("/reopened.png")), after) << output;
 }
 } // namespace test_program_custom_legends
