@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSet>
 #include <QString>
@@ -17,7 +18,11 @@
 #include <QTextStream>
 #include <QXmlStreamReader>
 
+#include <cstdlib>
 #include <string>
+
+// Xlib after Qt: its macros (KeyPress, None) clash with Qt's names.
+#include "program_x11.h"
 
 namespace test_program_help_folder
 {
@@ -172,5 +177,51 @@ TEST(ProgramHelpFolder, TheViewerShowsTheRequestedPagesOfTheCollection)
                                    QStringLiteral("graphics.html#gl"),
                                QStringLiteral("setSource ") + url + QStringLiteral("index.htmlquit")};
     EXPECT_EQ(ReadText(log).trimmed().split('\n'), expected) << ReadText(log).toStdString();
+}
+// The folder's viewer as it is: Qt 5's Assistant opens its window on the
+// collection, and goes when the process the program started is stopped.
+TEST(ProgramHelpFolder, TheViewerOpensTheCollectionInQtAssistant)
+{
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !name[0])
+    {
+        if (std::getenv("CI"))
+            FAIL() << "no X display under CI";
+        GTEST_SKIP() << "no X display";
+    }
+    corvex_test::TempFolder folder("program_help_viewer");
+    const QString home = QString::fromStdString(folder.Dir());
+    const QString doc = HelpFolder();
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const char* title = "Corvex Pelta Help";
+    ASSERT_EQ(program_x11::FindWindow(display, DefaultRootWindow(display), title), Window(0))
+        << "another help viewer is open";
+
+    QProcess viewer;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // The viewer keeps its cache of the collection under the user's folders.
+    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        env.insert(QLatin1String(variable), home);
+    viewer.setProcessEnvironment(env);
+    viewer.setWorkingDirectory(doc);
+    viewer.setProcessChannelMode(QProcess::MergedChannels);
+    viewer.start(doc + QStringLiteral("assistant"),
+                 {QStringLiteral("-profile"), doc + QStringLiteral("CorvexPelta.adp"),
+                  doc + QStringLiteral("graphics.html")});
+    ASSERT_TRUE(viewer.waitForStarted(10000));
+    const Window window = program_x11::WaitForWindow(display, title, 30000);
+    const bool running = viewer.state() == QProcess::Running;
+    viewer.kill();
+    const bool ended = viewer.waitForFinished(10000);
+    const std::string output = viewer.readAll().toStdString();
+    EXPECT_TRUE(program_x11::WaitFor(
+        [&] { return program_x11::FindWindow(display, DefaultRootWindow(display), title) == 0; },
+        10000));
+    XCloseDisplay(display);
+    EXPECT_NE(window, Window(0)) << output;
+    EXPECT_TRUE(running) << output;
+    EXPECT_TRUE(ended);
 }
 } // namespace test_program_help_folder
