@@ -1,5 +1,6 @@
 #include "NGCustomLegend.h"
 
+#include "XJOColorLegend.h"
 #include "XJOTolerance.h"
 
 #include <new>
@@ -203,4 +204,22 @@ NGCustomLegend& NGCustomLegend::CopyFrom(const NGCustomLegend& other)
         AddLevel(level->GetRange(), level->GetRed(), level->GetGreen(), level->GetBlue());
     }
     return *this;
+}
+
+void NGCustomLegend::ApplyTo(XJColorLegend* legend) const
+{
+    if (!legend)
+        return;
+    const int n = GetNumLevels();
+    legend->SetLegendMode(0);
+    legend->SetNumLevels(n, true);
+    for (int i = n - 1; i >= 0; --i)
+    {
+        const NGCustomLegendLevel* level = GetLevel(i);
+        XJColorLegendLevel out;
+        out.SetColor(XJColor(level->GetRed(), level->GetGreen(), level->GetBlue()), 255);
+        out.range = level->GetRange();
+        legend->SetLevel(i, out);
+    }
+    legend->SetChanged(true);
 }

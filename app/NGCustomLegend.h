@@ -8,6 +8,8 @@
 #include "XJOTemplateArray.h"
 #include "XJOValueTypes.h"
 
+class XJColorLegend;
+
 class NGCustomLegendLevel
 {
   public:
@@ -68,6 +70,9 @@ class NGCustomLegend
     bool ScaleToRange();
     void Clear();
     NGCustomLegend& CopyFrom(const NGCustomLegend& other);
+    // The levels as a colour legend's own, with their colours and bounds
+    // (the legend's range stays); the legend is marked changed.
+    void ApplyTo(XJColorLegend* legend) const;
 
   private:
     XJString m_sName;

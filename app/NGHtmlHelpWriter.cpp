@@ -41,8 +41,14 @@
 #include "XJOValueTypes.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QMap>
+#include <QPair>
+#include <QVector>
 #include <QPixmap>
 #include <QWidget>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 #include <initializer_list>
 #include <memory>
@@ -126,62 +132,29 @@ void Document(NGHtmlHelpWriter& writer, XJASCIIFile& page, D* dialog, NGDocInfo&
 }
 
 // The hand-written chapters before the generated sections; the section of
-// the user interface stays open for them.
+// the user interface stays open for them. Every page named here ships with
+// the program (resources/help), and the panes' F1 pages are among them.
 const char* const kFirstFixedBlock =
-    "      <section ref=\"introduction.html\" title=\"The Corvex product family\">\n"
-    "         <section ref=\"product_pelta.html\" title=\"Corvex Pelta\">\n"
-    "         </section>\n"
-    "         <section ref=\"product_pelta_reader.html\" title=\"Corvex Pelta Reader\">\n"
-    "         </section>\n"
+    "      <section ref=\"introduction.html\" title=\"Corvex Pelta\">\n"
     "      </section>\n"
     "\n"
     "      <section ref=\"program_description.html\" title=\"Program description\">\n"
-    "         <section ref=\"program_features.html\" title=\"Program features\">\n"
+    "         <section ref=\"viewports_window.html\" title=\"Viewports\">\n"
     "         </section>\n"
-    "         <section ref=\"user_interface.html\" title=\"User interface overview\">\n"
-    "            <section ref=\"viewports.html\" title=\"Viewports\">\n"
-    "            </section>\n"
-    "            <section ref=\"project_workspace.html\" title=\"Project workspace\">\n"
-    "               <section ref=\"workspace_tab.html\" title=\"Workspace\">\n"
-    "               </section>\n"
-    "               <section ref=\"plots_tab.html\" title=\"Plots\">\n"
-    "               </section>\n"
-    "               <section ref=\"results_tab.html\" title=\"Results\">\n"
-    "               </section>\n"
-    "               <section ref=\"objects_tab.html\" title=\"Objects\">\n"
-    "               </section>\n"
-    "            </section>\n"
-    "            <section ref=\"properties_window.html\" title=\"Properties\">\n"
-    "            </section>\n"
-    "            <section ref=\"command_window.html\" title=\"Commands and messages\">\n"
-    "            </section>\n"
-    "            <section ref=\"selection_window.html\" title=\"Selection\">\n"
-    "            </section>\n"
+    "         <section ref=\"workspace_window.html\" title=\"Project workspace\">\n"
+    "         </section>\n"
+    "         <section ref=\"properties_window.html\" title=\"Properties\">\n"
+    "         </section>\n"
+    "         <section ref=\"commands_window.html\" title=\"Commands and messages\">\n"
+    "         </section>\n"
+    "         <section ref=\"selection_window.html\" title=\"Selection\">\n"
     "         </section>\n"
     "      </section>\n"
     "\n"
     "      <section ref=\"tutorial.html\" title=\"Tutorials\">\n"
-    "         <section ref=\"tutorial_introduction.html\" title=\"Introduction\">\n"
-    "         </section>\n"
-    "         <section ref=\"tutorial_preferences.html\" title=\"Preferences\">\n"
-    "         </section>\n"
-    "         <section ref=\"tutorial_mouse.html\" title=\"Mouse handling\">\n"
-    "         </section>\n"
-    "         <section ref=\"tutorial1.html\" title=\"TUTORIAL 1: Basic features\">\n"
-    "         </section>\n"
-    "         <section ref=\"tutorial2.html\" title=\"TUTORIAL 2: Advanced features\">\n"
-    "         </section>\n"
     "      </section>\n"
     "\n"
     "      <section ref=\"importing_results.html\" title=\"Importing FEA results\">\n"
-    "         <section ref=\"importing_overview.html\" title=\"Overview\">\n"
-    "         </section>\n"
-    "         <section ref=\"xjf_text.html\" title=\"XJF text format\">\n"
-    "         </section>\n"
-    "         <section ref=\"xjf_binary.html\" title=\"XJF binary format\">\n"
-    "         </section>\n"
-    "         <section ref=\"xjfx.html\" title=\"XJFx format\">\n"
-    "         </section>\n"
     "      </section>\n"
     "\n"
     "      <section ref=\"gui.html\" title=\"The graphical user interface\">\n"
@@ -196,52 +169,16 @@ const char* const kSecondFixedBlock =
     "         <section ref=\"statusbar.html\" title=\"Statusbar\">\n"
     "         </section>\n"
     "         <section ref=\"rmb_menu.html\" title=\"Right Mouse Button menus\">\n"
-    "            <section ref=\"rmb_view.html\" title=\"View\">\n"
-    "            </section>\n"
-    "            <section ref=\"rmb_properties.html\" title=\"Properties\">\n"
-    "            </section>\n"
-    "            <section ref=\"rmb_workspace.html\" title=\"Workspace\">\n"
-    "            </section>\n"
-    "            <section ref=\"rmb_plot.html\" title=\"Plot\">\n"
-    "            </section>\n"
-    "            <section ref=\"rmb_selection.html\" title=\"Selection\">\n"
-    "            </section>\n"
     "         </section>\n"
     "      </section>\n"
     "\n"
     "      <section ref=\"tips_hints.html\" title=\"Tips and hints\">\n"
-    "         <section ref=\"tips_efficient.html\" title=\"Using the user interface "
-    "efficiently\">\n"
-    "         </section>\n"
-    "         <section ref=\"tips_performance.html\" title=\"Maximizing performance\">\n"
-    "         </section>\n"
     "      </section>\n"
     "\n"
     "      <section ref=\"advanced.html\" title=\"Advanced topics\">\n"
-    "         <section ref=\"advanced_introduction.html\" title=\"Introduction\">\n"
-    "         </section>\n"
-    "         <section ref=\"xjf_interface.html\" title=\"Making an XJF interface\">\n"
-    "         </section>\n"
-    "      </section>\n"
-    "\n"
-    "      <section ref=\"family_products.html\" title=\"Other Corvex products\">\n"
-    "         <section ref=\"family_server.html\" title=\"Corvex data server\">\n"
-    "         </section>\n"
-    "         <section ref=\"family_reports.html\" title=\"Corvex reports\">\n"
-    "         </section>\n"
-    "         <section ref=\"family_cloud.html\" title=\"Corvex cloud viewer\">\n"
-    "         </section>\n"
     "      </section>\n"
     "\n"
     "      <section ref=\"Corvex_Pelta_options.html\" title=\"Corvex Pelta options\">\n"
-    "         <section ref=\"client_server.html\" title=\"Visualization client-server\">\n"
-    "            <section ref=\"client_server_server.html\" title=\"Server\">\n"
-    "            </section>\n"
-    "            <section ref=\"client_server_client.html\" title=\"Client\">\n"
-    "            </section>\n"
-    "         </section>\n"
-    "         <section ref=\"stereo.html\" title=\"Stereo\">\n"
-    "         </section>\n"
     "      </section>\n"
     "\n"
     "      <section ref=\"command_reference.html\" title=\"Command reference\">\n"
@@ -269,6 +206,10 @@ const char* const NGHtmlHelpWriter::kHeaderTextColour = "#004FAF";
 const char* const NGHtmlHelpWriter::kIndent = "      ";
 const char* const NGHtmlHelpWriter::kProfileName = "CorvexPelta.adp";
 const char* const NGHtmlHelpWriter::kImagesName = "images";
+const char* const NGHtmlHelpWriter::kHelpProjectName = "CorvexPelta.qhp";
+const char* const NGHtmlHelpWriter::kHelpCollectionProjectName = "CorvexPelta.qhcp";
+const char* const NGHtmlHelpWriter::kHelpNamespace = "org.corvexpelta.help";
+const char* const NGHtmlHelpWriter::kHelpVirtualFolder = "doc";
 
 NGHtmlHelpWriter::NGHtmlHelpWriter() : m_imagesDirectory(kImagesName) {}
 
@@ -384,7 +325,7 @@ bool NGHtmlHelpWriter::Generate(const XJString& directory)
         section = "";
     m_dialogSections.Free();
     return CreateDirectories() && WriteObjectClassPages() && WriteDialogPages() && WriteProfile() &&
-           WriteIndexPage() && WriteCommandsPage();
+           WriteIndexPage() && WriteCommandsPage() && WriteHelpProject();
 }
 
 bool NGHtmlHelpWriter::CreateDirectories()
@@ -904,4 +845,127 @@ bool NGHtmlHelpWriter::WriteCommandsPage(const XJCommandTableBase& table)
     ok = WriteText(file, TableEnd(kIndent)) && ok;
     ok = WriteText(file, PageFooter()) && ok;
     return file.Close() && ok;
+}
+
+// ---------------------------------------------------------------------------
+// The help collection of the viewer: the profile's contents and keywords
+// restated in the viewer's project format, so both read one table.
+
+bool NGHtmlHelpWriter::WriteHelpProject()
+{
+    const QString folder = QString::fromLocal8Bit(~m_directory);
+    QFile profile(folder + QLatin1Char('/') + QLatin1String(kProfileName));
+    if (!profile.open(QIODevice::ReadOnly))
+        return false;
+    QFile project(folder + QLatin1Char('/') + QLatin1String(kHelpProjectName));
+    if (!project.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+
+    QXmlStreamReader in(&profile);
+    QXmlStreamWriter out(&project);
+    out.setAutoFormatting(true);
+    out.writeStartDocument();
+    out.writeStartElement(QStringLiteral("QtHelpProject"));
+    out.writeAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
+    out.writeTextElement(QStringLiteral("namespace"), QLatin1String(kHelpNamespace));
+    out.writeTextElement(QStringLiteral("virtualFolder"), QLatin1String(kHelpVirtualFolder));
+    out.writeStartElement(QStringLiteral("filterSection"));
+    out.writeStartElement(QStringLiteral("toc"));
+    QMap<QString, QString> properties;
+    QVector<QPair<QString, QString>> keywords; // text, page
+    QString property;
+    while (!in.atEnd())
+    {
+        const QXmlStreamReader::TokenType token = in.readNext();
+        const QStringRef name = in.name();
+        if (token == QXmlStreamReader::StartElement)
+        {
+            const QXmlStreamAttributes a = in.attributes();
+            if (name == QLatin1String("property"))
+                properties.insert(a.value(QStringLiteral("name")).toString(),
+                                  in.readElementText().trimmed());
+            else if (name == QLatin1String("DCF") || name == QLatin1String("section"))
+            {
+                out.writeStartElement(QStringLiteral("section"));
+                out.writeAttribute(QStringLiteral("title"), a.value(QStringLiteral("title")).toString());
+                out.writeAttribute(QStringLiteral("ref"), a.value(QStringLiteral("ref")).toString());
+            }
+            else if (name == QLatin1String("keyword"))
+            {
+                const QString ref = a.value(QStringLiteral("ref")).toString();
+                keywords.append({in.readElementText().trimmed(), ref});
+            }
+        }
+        else if (token == QXmlStreamReader::EndElement &&
+                 (name == QLatin1String("DCF") || name == QLatin1String("section")))
+            out.writeEndElement();
+    }
+    // A profile the reader cannot finish would give a viewer without pages.
+    if (in.hasError())
+        return false;
+    out.writeEndElement(); // toc
+    out.writeStartElement(QStringLiteral("keywords"));
+    for (const auto& keyword : keywords)
+    {
+        out.writeEmptyElement(QStringLiteral("keyword"));
+        out.writeAttribute(QStringLiteral("name"), keyword.first);
+        out.writeAttribute(QStringLiteral("ref"), keyword.second);
+    }
+    out.writeEndElement(); // keywords
+    // The hand-written pages and pictures lie beside the generated ones.
+    out.writeStartElement(QStringLiteral("files"));
+    for (const char* pattern : {"*.html", "images/*.png", "images/*.jpg"})
+        out.writeTextElement(QStringLiteral("file"), QLatin1String(pattern));
+    out.writeEndElement(); // files
+    out.writeEndElement(); // filterSection
+    out.writeEndElement(); // QtHelpProject
+    out.writeEndDocument();
+    if (project.error() != QFile::NoError || !project.flush())
+        return false;
+    project.close();
+
+    QFile collection(folder + QLatin1Char('/') + QLatin1String(kHelpCollectionProjectName));
+    if (!collection.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QString url = QStringLiteral("qthelp://") + QLatin1String(kHelpNamespace) +
+                        QLatin1Char('/') + QLatin1String(kHelpVirtualFolder) + QLatin1Char('/');
+    QXmlStreamWriter c(&collection);
+    c.setAutoFormatting(true);
+    c.writeStartDocument();
+    c.writeStartElement(QStringLiteral("QHelpCollectionProject"));
+    c.writeAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
+    c.writeStartElement(QStringLiteral("assistant"));
+    c.writeTextElement(QStringLiteral("title"), properties.value(QStringLiteral("name")) +
+                                                    QLatin1Char(' ') +
+                                                    properties.value(QStringLiteral("title")));
+    c.writeTextElement(QStringLiteral("startPage"),
+                       url + properties.value(QStringLiteral("startpage")));
+    c.writeTextElement(QStringLiteral("applicationIcon"),
+                       properties.value(QStringLiteral("applicationicon")));
+    c.writeStartElement(QStringLiteral("aboutMenuText"));
+    c.writeTextElement(QStringLiteral("text"), properties.value(QStringLiteral("aboutmenutext")));
+    c.writeEndElement();
+    c.writeStartElement(QStringLiteral("aboutDialog"));
+    c.writeTextElement(QStringLiteral("file"), properties.value(QStringLiteral("abouturl")));
+    c.writeTextElement(QStringLiteral("icon"), properties.value(QStringLiteral("applicationicon")));
+    c.writeEndElement();
+    // One set, always shown: nothing for the user to register or filter.
+    for (const char* off : {"enableDocumentationManager", "enableAddressBar",
+                            "enableFilterFunctionality"})
+        c.writeTextElement(QLatin1String(off), QStringLiteral("false"));
+    c.writeEndElement(); // assistant
+    c.writeStartElement(QStringLiteral("docFiles"));
+    c.writeStartElement(QStringLiteral("generate"));
+    c.writeStartElement(QStringLiteral("file"));
+    c.writeTextElement(QStringLiteral("input"), QLatin1String(kHelpProjectName));
+    c.writeTextElement(QStringLiteral("output"), QStringLiteral("CorvexPelta.qch"));
+    c.writeEndElement();
+    c.writeEndElement(); // generate
+    c.writeStartElement(QStringLiteral("register"));
+    c.writeTextElement(QStringLiteral("file"), QStringLiteral("CorvexPelta.qch"));
+    c.writeEndElement();
+    c.writeEndElement(); // docFiles
+    c.writeEndElement();
+    c.writeEndDocument();
+    return collection.error() == QFile::NoError && collection.flush();
 }

@@ -39,6 +39,9 @@ class NGHtmlHelpWriter
     // The command handler's table; the other form takes any table.
     bool WriteCommandsPage();
     bool WriteCommandsPage(const XJCommandTableBase& table);
+    // The viewer's help project and collection project, read from the
+    // profile just written: its contents, keywords and pages.
+    bool WriteHelpProject();
 
     // One object class: its page, its keyword line and its profile section
     // (section). The overview row; empty when no class of the kind can be
@@ -75,6 +78,10 @@ class NGHtmlHelpWriter
     // The file names the help viewer and the F1 pages expect.
     static const char* const kProfileName;
     static const char* const kImagesName;
+    static const char* const kHelpProjectName;
+    static const char* const kHelpCollectionProjectName;
+    static const char* const kHelpNamespace;
+    static const char* const kHelpVirtualFolder;
 
   protected:
     // Called for each dialog after its screenshot, while it still exists

@@ -48,7 +48,7 @@ class NGListViewDatabases : public NGListView
 
   protected:
     // Runs the menu; tests choose an entry instead.
-    virtual QAction* ExecMenu(QMenu* menu, const QPoint& pos);
+    QAction* ExecMenu(QMenu* menu, const QPoint& pos) override;
     void startDrag(Qt::DropActions actions) override;
     bool viewportEvent(QEvent* event) override;
 

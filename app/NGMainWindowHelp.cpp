@@ -29,8 +29,12 @@
 #include "XJOIdArrays.h"
 #include "XJOString.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMenuBar>
 
 // One reader's menu: its popup and, per entry, the reader's own item
@@ -83,6 +87,38 @@ XJDatabase* ActiveDatabase()
     NGViewCase* viewCase = NGGetActiveViewCase();
     return viewCase ? viewCase->GetDatabase() : nullptr;
 }
+// F1 in a dialog that has no help action of its own: the dialog's page of
+// the help set, when the set has one. A dialog's own F1 action takes the key
+// as a shortcut before it arrives here as a key press.
+class DialogHelpFilter : public QObject
+{
+  public:
+    explicit DialogHelpFilter(NGMainWindow* window) : QObject(window), m_pWindow(window) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress ||
+            static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1 ||
+            static_cast<QKeyEvent*>(event)->modifiers() != Qt::NoModifier)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        auto* dialog = widget ? qobject_cast<QDialog*>(widget->window()) : nullptr;
+        // The first widget of the press answers it; it stops there.
+        if (!dialog)
+            return false;
+        const QString page = NGDialogHelpPage(dialog);
+        const QString folder = ToQt(m_pWindow->GetHelpFolder());
+        // With the set incomplete ShowHelp says what is missing; a dialog
+        // the set has no page for keeps the key.
+        if (m_pWindow->CheckHelpFiles().IsEmpty() && !QFileInfo::exists(folder + page))
+            return false;
+        m_pWindow->ShowHelp(ToXJ(page));
+        return true;
+    }
+
+  private:
+    NGMainWindow* m_pWindow;
+};
 } // namespace ng_main_window_help
 
 namespace nmwh = ng_main_window_help;
@@ -112,6 +148,8 @@ void NGMainWindow::CreateHelpMenu()
     m_pHelpMenu->setTitle(tr("&Help"));
     // F1 works wherever the focus is in the window, menu open or not.
     addActions(m_pHelpActGrp->actions());
+    if (qApp)
+        qApp->installEventFilter(new nmwh::DialogHelpFilter(this));
 }
 
 void NGMainWindow::InsertHelpMenu()

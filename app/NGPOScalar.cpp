@@ -1,5 +1,6 @@
 #include "NGPOScalar.h"
 
+#include "NGCustomLegend.h"
 #include "NGCustomLegendsDialog.h"
 #include "NGGlobals.h"
 #include "NGPropInfo.h"
@@ -11,6 +12,7 @@
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSet.h"
 #include "XJOFrameSetSettings.h"
+#include "XJOXmlDocument.h"
 
 #include <cmath>
 
@@ -330,7 +332,16 @@ bool NGPOScalar::ApplyValue(int index, int* status, int* updateFlags)
         flags |= 17;
         break;
     case kCustomLegend:
-        if (!value->GetBool())
+        if (value->GetBool() && m_pLoadedLegend)
+        {
+            // The levels the project was saved with.
+            m_pLoadedLegend->ApplyTo(legend);
+            m_pLoadedLegend.reset();
+            if (frameSet)
+                frameSet->Touch();
+            flags |= 1;
+        }
+        else if (!value->GetBool())
         {
             // Back to the case's default legend: without it the legend has
             // no levels and is not drawn (a reopened workspace showed no
@@ -342,10 +353,9 @@ bool NGPOScalar::ApplyValue(int index, int* status, int* updateFlags)
         }
         break;
     case kCustomLegendDialog:
-        // A dialog waits for the user: never in a batch run.
-        if (NGUILink* link = NGGetUILink())
-            if (link->IsInteractive())
-                NGCustomLegendsDialog::Run(legend, frameSet);
+        // Modal from the page and from a command file alike: the command
+        // waits until the user closes the dialog.
+        NGCustomLegendsDialog::Run(legend, frameSet);
         break;
     case kUserScaling:
         settings->SetUserScaling(value->GetFloat());
@@ -409,4 +419,52 @@ void NGPOScalar::ApplyDependencies(NGPropVal* value)
     default:
         break;
     }
+}
+
+bool NGPOScalar::SaveExtra(TiXmlElement* element) const
+{
+    const NGPropVal* use = FindValue(kCustomLegend);
+    XJColorLegend* legend = nullptr;
+    XJScalarSettings* settings = nullptr;
+    if (!element || !use || !use->GetBool() || !Lookup(&legend, &settings))
+        return true;
+    TiXmlElement* own = XJXmlElement::AddTextElement(element, "CustomLegend", "");
+    if (!own)
+        return false;
+    for (int i = 0; i < legend->GetNumLevels(); ++i)
+    {
+        const XJColorLegendLevel& level = legend->GetLevel(i);
+        TiXmlElement* e = XJXmlElement::AddTextElement(own, "Level", "");
+        if (!e)
+            return false;
+        XJXmlElement::SetAttributeFloat(e, "Min", level.range.min);
+        XJXmlElement::SetAttributeFloat(e, "Max", level.range.max);
+        XJXmlElement::SetAttributeInt(e, "R", level.topColor.r);
+        XJXmlElement::SetAttributeInt(e, "G", level.topColor.g);
+        XJXmlElement::SetAttributeInt(e, "B", level.topColor.b);
+    }
+    return true;
+}
+
+void NGPOScalar::LoadExtra(const TiXmlElement* element)
+{
+    m_pLoadedLegend.reset();
+    const TiXmlElement* own = element ? element->FirstChildElement("CustomLegend") : nullptr;
+    if (!own)
+        return;
+    auto loaded = std::make_unique<NGCustomLegend>();
+    for (const TiXmlElement* e = own->FirstChildElement("Level"); e;
+         e = e->NextSiblingElement("Level"))
+    {
+        const XJFloatRange range(XJXmlElement::GetAttributeFloat(e, "Min", 0.0f),
+                                 XJXmlElement::GetAttributeFloat(e, "Max", 0.0f));
+        const auto byte = [e](const char* name)
+        { return static_cast<unsigned char>(XJXmlElement::GetAttributeInt(e, name, 128) & 0xff); };
+        // A level the legend refuses (From above To) leaves the saved
+        // legend out rather than half of it.
+        if (!loaded->AddLevel(range, byte("R"), byte("G"), byte("B")))
+            return;
+    }
+    if (loaded->GetNumLevels() > 0)
+        m_pLoadedLegend = std::move(loaded);
 }

@@ -8,6 +8,9 @@
 
 #include "XJOValueTypes.h"
 
+#include <memory>
+
+class NGCustomLegend;
 class XJColorLegend;
 class XJScalarSettings;
 
@@ -44,6 +47,9 @@ class NGPOScalar : public NGPropertiesObject
     bool ApplyValue(int index, int* status, int* updateFlags) override;
     bool ReadValue(int index, int* status) override;
     void ApplyDependencies(NGPropVal* value) override;
+    // A custom legend in use keeps its levels with the project.
+    bool SaveExtra(TiXmlElement* element) const override;
+    void LoadExtra(const TiXmlElement* element) override;
 
   private:
     // The legend and settings of the object's result; false when the case
@@ -56,6 +62,9 @@ class NGPOScalar : public NGPropertiesObject
     // The levels laid out again around the datum, by count or by step.
     void LayOutAroundDatum(XJColorLegend* legend) const;
 
+    // Levels read with a project, given to the legend when "Use custom
+    // legend" is applied on.
+    std::unique_ptr<NGCustomLegend> m_pLoadedLegend;
     int m_iLegendMode;
     float m_fDatum;
     bool m_bDatumInUse;

@@ -177,8 +177,15 @@ bool NGPropertiesObject::Save(TiXmlElement* element) const
         XJXmlElement::SetAttributeInt(property, "ID", value->GetPropertyID());
         XJXmlElement::SetAttributeString(property, "Value", value->GetSaveText());
     }
+    return SaveExtra(element);
+}
+
+bool NGPropertiesObject::SaveExtra(TiXmlElement*) const
+{
     return true;
 }
+
+void NGPropertiesObject::LoadExtra(const TiXmlElement*) {}
 
 bool NGPropertiesObject::Load(const TiXmlElement* element)
 {
@@ -211,6 +218,7 @@ bool NGPropertiesObject::Load(const TiXmlElement* element)
         if (text && value)
             value->SetFromSaveText(XJString(text));
     }
+    LoadExtra(element);
     return true;
 }
 

@@ -94,6 +94,10 @@ class NGPropertiesObject : public XJObject
     bool Save(TiXmlElement* element) const;
     // Reads them back into the values; applies nothing.
     bool Load(const TiXmlElement* element);
+    // What an object keeps beyond its values (a scalar's own legend levels),
+    // written into and read from the same element.
+    virtual bool SaveExtra(TiXmlElement* element) const;
+    virtual void LoadExtra(const TiXmlElement* element);
 
     int ReportError(const char* format, ...) const __attribute__((format(printf, 2, 3)));
     int ReportEngineError(const XJObject* source, const char* format, ...) const

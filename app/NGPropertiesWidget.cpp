@@ -991,8 +991,14 @@ void NGPropertiesWidget::slotPropWidgetValueChanged(NGPWBase* pPropWidget)
     objectClass->SetPropertyValue(propertyID, value.get(), 0, -1);
     // The objects now hold what was applied (or kept their own value on a
     // refusal): the widget shows that.
-    if (m_pObjectClass == objectClass)
-        RefreshWidgetByID(propertyID, true);
+    if (m_pObjectClass != objectClass)
+        return;
+    RefreshWidgetByID(propertyID, true);
+    // A driving value switches other entries on or off ("Use custom legend"
+    // and "Define..."): they follow at once.
+    if (info && info->m_bDrives)
+        for (int i = 0; i < static_cast<int>(m_widgets.size()); ++i)
+            RefreshWidget(i, false);
 }
 
 bool NGPropertiesWidget::IsWidgetVisible(int index) const

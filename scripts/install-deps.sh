@@ -45,6 +45,8 @@ PACKAGES=(
   python3-vtk9  # tests: independent reader (vtkFLUENTReader) of the Fluent case and data files the kit writes
   python3-ezdxf  # tests: independent reader of the DXF point files the application writes
   openssl  # tests: the certificate of the HTTPS peer the cloud upload tests start
+  qt5-assistant  # app: the help viewer the help folder's "assistant" starts
+  qttools5-dev-tools  # build: qhelpgenerator makes the help collection of the help folder
 )
 
 missing=()

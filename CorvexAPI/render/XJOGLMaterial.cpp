@@ -28,10 +28,20 @@ void XJGLMaterial::Apply() const
                                    m_frontEmission, m_frontShininess);
         XJGLMaterialImpl::SendFace(GL_BACK, m_backAmbient, m_backDiffuse, m_backSpecular,
                                    m_backEmission, m_backShininess);
-        return;
     }
-    XJGLMaterialImpl::SendFace(GL_FRONT_AND_BACK, m_frontAmbient, m_frontDiffuse,
-                               m_frontSpecular, m_frontEmission, m_frontShininess);
+    else
+        XJGLMaterialImpl::SendFace(GL_FRONT_AND_BACK, m_frontAmbient, m_frontDiffuse,
+                                   m_frontSpecular, m_frontEmission, m_frontShininess);
+    // With colour material on, the tracked colours follow the current colour
+    // only when it changes: a white sent again after this material (the
+    // fringes' texture colour) would leave whatever the tracked colours held
+    // before, and lit fringes came out darker than their legend. Enabling
+    // colour material takes the current colour over at once.
+    if (glIsEnabled(GL_COLOR_MATERIAL))
+    {
+        glDisable(GL_COLOR_MATERIAL);
+        glEnable(GL_COLOR_MATERIAL);
+    }
 }
 
 void XJGLMaterialApply(const XJGLMaterial& material) { material.Apply(); }

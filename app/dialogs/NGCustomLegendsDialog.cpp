@@ -547,18 +547,7 @@ void NGCustomLegendsDialog::slotApply()
 {
     if (!m_pColorLegend)
         return;
-    const int n = m_pLegend->GetNumLevels();
-    m_pColorLegend->SetLegendMode(0);
-    m_pColorLegend->SetNumLevels(n, true);
-    for (int i = n - 1; i >= 0; --i)
-    {
-        const NGCustomLegendLevel* level = m_pLegend->GetLevel(i);
-        XJColorLegendLevel out;
-        out.SetColor(XJColor(level->GetRed(), level->GetGreen(), level->GetBlue()), 255);
-        out.range = level->GetRange();
-        m_pColorLegend->SetLevel(i, out);
-    }
-    m_pColorLegend->SetChanged(true);
+    m_pLegend->ApplyTo(m_pColorLegend);
     if (m_pFrameSet)
         m_pFrameSet->Touch();
     if (XJView* view = NGGetActiveView())

@@ -1,6 +1,8 @@
 // The "Object Properties" dock of the main window on the X display: the
 // sample's scalar selected, an edit reaches its legend through the real
-// command path, and a refused value is reported and taken back. (The
+// command path, and a refused value is reported and taken back; ticking
+// "Use custom legend" enables "Define...", which opens the custom legends
+// dialog. (The
 // sample holds one scalar result; several selected objects are covered by
 // the pane's own tests over a small class.)
 #include <gtest/gtest.h>
@@ -25,12 +27,16 @@
 
 #include "corvex_test_env.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -39,6 +45,9 @@
 namespace test_property_pane_window
 {
 const int kLevels = 456;
+const int kAutoRange = 450;
+const int kCustomLegend = 468;
+const int kCustomLegendDialog = 469;
 
 using app_test_env::WaitUntil;
 
@@ -157,4 +166,50 @@ TEST_F(PropertyPaneWindow, LevelsReachTheLegendAndRefusalsAreTakenBack)
     EXPECT_EQ(EngineLevels(scalars), std::vector<int>({12}));
 }
 
+TEST_F(PropertyPaneWindow, UseCustomLegendEnablesDefineWhichOpensTheDialog)
+{
+    NGPropertiesWidget* pane = m_window->GetPropertiesWidget();
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(Run("project new"), 256u);
+    ASSERT_EQ(Run("database add \"" + corvex_test::ExamplePath("plate.xjf") + "\""), 256u);
+    ASSERT_LT(Run("case activeselect"), 512u);
+    ASSERT_EQ(Run("case database plate"), 256u);
+    ASSERT_EQ(Run("result fringes \"Von Mises stress\""), 256u);
+    NGObjectClass* scalars = NGGetViewCaseObjectClass(1);
+    ASSERT_NE(scalars, nullptr);
+    ASSERT_LT(Run("scalar select all"), 512u);
+    ASSERT_TRUE(WaitUntil([&] { return pane->GetObjectClass() == scalars; }));
+
+    auto* use = qobject_cast<NGPWCheckBox*>(
+        pane->GetPropWidget(scalars->FindPropInfoIndex(kCustomLegend)));
+    auto* define = qobject_cast<NGPWPushButton*>(
+        pane->GetPropWidget(scalars->FindPropInfoIndex(kCustomLegendDialog)));
+    NGPWBase* autoRange = pane->GetPropWidget(scalars->FindPropInfoIndex(kAutoRange));
+    ASSERT_NE(use, nullptr);
+    ASSERT_NE(define, nullptr);
+    ASSERT_NE(autoRange, nullptr);
+    EXPECT_FALSE(define->isEnabled());
+    EXPECT_TRUE(autoRange->isEnabled());
+
+    use->GetCheckBox()->click();
+    EXPECT_TRUE(define->isEnabled());
+    EXPECT_FALSE(autoRange->isEnabled());
+
+    // The dialog is modal: it is looked at and closed from inside its loop.
+    QString opened;
+    QTimer::singleShot(0, [&] {
+        WaitUntil([] { return QApplication::activeModalWidget() != nullptr; });
+        if (QWidget* modal = QApplication::activeModalWidget())
+        {
+            opened = QString::fromLatin1(modal->metaObject()->className());
+            modal->close();
+        }
+    });
+    define->GetButton()->click();
+    EXPECT_EQ(opened, QStringLiteral("NGCustomLegendsDialog"));
+
+    use->GetCheckBox()->click();
+    EXPECT_FALSE(define->isEnabled());
+    EXPECT_TRUE(autoRange->isEnabled());
+}
 } // namespace test_property_pane_window

@@ -7,82 +7,26 @@
 #include "corvex_test_env.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
-#include <QThread>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/keysym.h>
+// Xlib after Qt: its macros (KeyPress, None) clash with Qt's names.
+#include "program_x11.h"
 
 #include <cstdlib>
-#include <functional>
 #include <string>
 
 namespace test_program_help
 {
 const char* const kHelpWindowTitle = "Corvex Pelta 10.3";
 
-bool WaitForIt(const std::function<bool()>& done, int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done())
-    {
-        if (timer.elapsed() > ms)
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
-
-Window FindViewable(Display* display, Window parent, const char* title)
-{
-    Window root = 0, up = 0, found = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, parent, &root, &up, &children, &count))
-        return 0;
-    for (unsigned i = 0; i < count && !found; ++i)
-    {
-        char* name = nullptr;
-        XWindowAttributes a;
-        if (XFetchName(display, children[i], &name) && name)
-        {
-            if (std::string(name) == title && XGetWindowAttributes(display, children[i], &a) &&
-                a.map_state == IsViewable)
-                found = children[i];
-            XFree(name);
-        }
-        if (!found)
-            found = FindViewable(display, children[i], title);
-    }
-    if (children)
-        XFree(children);
-    return found;
-}
-
-void SendKey(Display* display, Window window, KeySym key)
-{
-    for (int type : {KeyPress, KeyRelease})
-    {
-        XEvent event{};
-        event.xkey.type = type;
-        event.xkey.display = display;
-        event.xkey.window = window;
-        event.xkey.root = DefaultRootWindow(display);
-        event.xkey.time = CurrentTime;
-        event.xkey.same_screen = True;
-        event.xkey.keycode = XKeysymToKeycode(display, key);
-        XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
-    }
-    XFlush(display);
-}
+using program_x11::FindWindow;
+using program_x11::SendKey;
+using program_x11::WaitFor;
 
 TEST(ProgramHelp, F1StartsTheHelpFoldersViewerThereWithTheProfileAndAPage)
 {
@@ -120,7 +64,7 @@ TEST(ProgramHelp, F1StartsTheHelpFoldersViewerThereWithTheProfileAndAPage)
 
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
-    ASSERT_EQ(FindViewable(display, DefaultRootWindow(display), kHelpWindowTitle), Window(0))
+    ASSERT_EQ(FindWindow(display, DefaultRootWindow(display), kHelpWindowTitle), Window(0))
         << "another program window is open";
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -135,9 +79,9 @@ TEST(ProgramHelp, F1StartsTheHelpFoldersViewerThereWithTheProfileAndAPage)
     program.start(QStringLiteral(CORVEX_PROGRAM_PATH), QStringList());
     ASSERT_TRUE(program.waitForStarted(10000));
     Window window = 0;
-    EXPECT_TRUE(WaitForIt(
+    EXPECT_TRUE(WaitFor(
         [&] {
-            return (window = FindViewable(display, DefaultRootWindow(display), kHelpWindowTitle)) !=
+            return (window = FindWindow(display, DefaultRootWindow(display), kHelpWindowTitle)) !=
                    0;
         },
         60000));
@@ -146,14 +90,11 @@ TEST(ProgramHelp, F1StartsTheHelpFoldersViewerThereWithTheProfileAndAPage)
     {
         // F1 until the viewer has run: the first presses may come before
         // the window takes keys.
-        logged = WaitForIt(
+        logged = WaitFor(
             [&]
             {
-                XSetInputFocus(display, window, RevertToParent, CurrentTime);
-                XSync(display, False);
-                QThread::msleep(200);
                 SendKey(display, window, XK_F1);
-                return WaitForIt([&] { return QFile::exists(log); }, 1500);
+                return WaitFor([&] { return QFile::exists(log); }, 1500);
             },
             60000);
     }
