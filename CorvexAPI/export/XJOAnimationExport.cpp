@@ -247,8 +247,7 @@ bool XJAnimationExporter::SaveSequence(int format, const XJString& pattern, int 
                     show(k, done + c + 1);
                 if (!ExportToFile(format, name, false, nullptr))
                     return SetError(location, kErrAnimationSave, "%s", "Error saving image");
-                if (m_pWritten)
-                    m_pWritten->Add(name);
+                NoteWritten(name);
             }
             else
                 std::remove(~name);

@@ -1,0 +1,149 @@
+// Animations of every view exported by the program run with a command file:
+// read back by ffprobe and Pillow, each has every frame at the size asked,
+// the way up the single view's export has, with one and with four
+// viewports, and the frames made on the way are gone afterwards.
+#include <gtest/gtest.h>
+
+#include "program_process.h"
+
+#include "corvex_test_env.h"
+
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace test_program_exports_animation
+{
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+bool HaveTool(const std::string& command)
+{
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+#define EXPORTS_ANIMATION_REQUIRE(check, what)                                                     \
+    do                                                                                             \
+    {                                                                                              \
+        if (!(check))                                                                              \
+        {                                                                                          \
+            if (std::getenv("CI"))                                                                 \
+                FAIL() << what << " is missing (scripts/install-deps.sh installs it)";             \
+            GTEST_SKIP() << what << " is missing";                                                 \
+        }                                                                                          \
+    } while (0)
+
+std::string Quoted(const std::string& path)
+{
+    return "'" + path + "'";
+}
+
+// "width,height,frames" as ffprobe decodes the file.
+std::string Probe(const std::string& file)
+{
+    return corvex_test::Capture("ffprobe -v error -count_frames -select_streams v:0 "
+                                "-show_entries stream=width,height,nb_read_frames -of csv=p=0 " +
+                                    Quoted(file),
+                                true);
+}
+
+// "width height frames" as Pillow reads an animated GIF.
+std::string PillowFrames(const std::string& file)
+{
+    return corvex_test::Capture("/usr/bin/python3 -c \"import sys; from PIL import Image; "
+                                "i = Image.open(sys.argv[1]); "
+                                "print(i.size[0], i.size[1], i.n_frames)\" " +
+                                    Quoted(file),
+                                true);
+}
+
+// The number of pixels that differ between the first frames of two GIFs.
+std::string FirstFramesDiffer(const std::string& a, const std::string& b)
+{
+    return corvex_test::Capture(
+        "/usr/bin/python3 -c \"import sys; from PIL import Image, ImageChops; "
+        "x = Image.open(sys.argv[1]).convert('RGB'); y = Image.open(sys.argv[2]).convert('RGB'); "
+        "d = ImageChops.difference(x, y).convert('L'); "
+        "print(sum(1 for p in d.getdata() if p))\" " +
+            Quoted(a) + " " + Quoted(b),
+        true);
+}
+
+std::vector<std::string> FolderEntries(const std::string& dir)
+{
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir.c_str()))
+    {
+        while (dirent* e = readdir(d))
+        {
+            const std::string name = e->d_name;
+            if (name != "." && name != "..")
+                names.push_back(name);
+        }
+        closedir(d);
+    }
+    return names;
+}
+
+TEST(ProgramExportsAnimation, EveryViewIsWrittenUprightAtItsSizeWithOneAndFourViewports)
+{
+    if (!(std::getenv("DISPLAY") && std::getenv("DISPLAY")[0]))
+    {
+        if (std::getenv("CI"))
+            FAIL() << "no X display under CI";
+        GTEST_SKIP() << "no X display";
+    }
+    EXPORTS_ANIMATION_REQUIRE(HaveTool("command -v ffprobe"), "ffprobe");
+    EXPORTS_ANIMATION_REQUIRE(HaveTool("/usr/bin/python3 -c 'import PIL'"), "python3-pil");
+    corvex_test::TempFolder folder("exports-animation");
+    std::ofstream(folder.Path("plate.xjf"), std::ios::binary)
+        << ReadFile(corvex_test::ExamplePath("plate.xjf"));
+    const auto run = [&](const std::string& exports)
+    {
+        std::ofstream(folder.Path("batch.pxc")) << "suppresserrordialog on\n"
+                                                   "exitonerror on\n"
+                                                   "project new\n"
+                                                   "database add \"plate.xjf\"\n"
+                                                   "case activeselect\n"
+                                                   "case database \"plate.xjf\"\n"
+                                                   "animation setup 1, 4, 1, off\n"
+                                                << exports << "exit\n";
+        return program_process::Run(
+            folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("batch.pxc"))});
+    };
+    const program_process::Outcome one =
+        run("export anim gif \"single.gif\", 320, 240, 1, 0, off, 10\n"
+            "export anim gif \"all.gif\", 320, 240, 1, 0, off, 10, all\n"
+            "export anim mpeg \"all.mpg\", 320, 240, 1, 6, 3152000, 3, all\n");
+    EXPECT_EQ(one.exitCode, 0) << one.output;
+    // 320 x 240 over the four viewports of the window rounds to tiles
+    // that a join of rows made 4 pixels too high.
+    const program_process::Outcome four =
+        run("view viewportcfg 4\n"
+            "export anim gif \"four.gif\", 320, 240, 1, 0, off, 10, all\n"
+            "export anim mpeg \"four.mpg\", 320, 240, 1, 6, 3152000, 3, all\n");
+    EXPECT_EQ(four.exitCode, 0) << four.output;
+
+    for (const char* video : {"all.mpg", "four.mpg"})
+        EXPECT_EQ(Probe(folder.Path(video)), "320,240,4") << video;
+    for (const char* gif : {"single.gif", "all.gif", "four.gif"})
+    {
+        EXPECT_EQ(PillowFrames(folder.Path(gif)), "320 240 4") << gif;
+        EXPECT_EQ(Probe(folder.Path(gif)), "320,240,4") << gif;
+    }
+    // One viewport: every view is the active one, drawn the same way up.
+    EXPECT_EQ(FirstFramesDiffer(folder.Path("single.gif"), folder.Path("all.gif")), "0");
+
+    // Only what the commands named is left in the folder: no frame folder.
+    for (const std::string& name : FolderEntries(folder.Dir()))
+        EXPECT_EQ(name.find("crx_"), std::string::npos) << name;
+}
+} // namespace test_program_exports_animation
