@@ -157,6 +157,12 @@ int XJAnimationExporter::GetNumImagesToWrite(bool withRepetition) const
     return pass * m_iFrameRepetition + m_iExtraFirstImages + m_iExtraLastImages;
 }
 
+void XJAnimationExporter::NoteWritten(const XJString& name)
+{
+    if (m_pWritten)
+        m_pWritten->Add(name);
+}
+
 bool XJAnimationExporter::IsSequencePattern(const XJString& pattern)
 {
     return FillPattern(pattern, 0, nullptr);

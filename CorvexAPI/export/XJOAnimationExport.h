@@ -88,11 +88,7 @@ class XJAnimationExporter : public XJImageExporter
     // Every frame file a sequence writes is told here, so that the GIF
     // export can remove its temporary frames again (a sequence of another
     // class's own too).
-    void NoteWritten(const XJString& name)
-    {
-        if (m_pWritten)
-            m_pWritten->Add(name);
-    }
+    void NoteWritten(const XJString& name);
 
   private:
     XJAnimGIFSettings m_gifSettings;
