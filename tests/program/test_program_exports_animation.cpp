@@ -1,9 +1,11 @@
-// Animations of every view exported by the program run with a command file:
-// read back by ffprobe and Pillow, each has every frame at the size asked,
-// the way up the single view's export has, with one and with four
-// viewports, and the frames made on the way are gone afterwards.
+// Animations exported by the program run with a command file, read back by
+// ffprobe and Pillow: those of every view have every frame at the size
+// asked, the way up the single view's export has, with one and with four
+// viewports, and the frames made on the way are gone afterwards; a particle
+// trace animation shows the trace's steps one after another.
 #include <gtest/gtest.h>
 
+#include "particle_block.h"
 #include "program_process.h"
 
 #include "corvex_test_env.h"
@@ -145,5 +147,55 @@ TEST(ProgramExportsAnimation, EveryViewIsWrittenUprightAtItsSizeWithOneAndFourVi
     // Only what the commands named is left in the folder: no frame folder.
     for (const std::string& name : FolderEntries(folder.Dir()))
         EXPECT_EQ(name.find("crx_"), std::string::npos) << name;
+}
+// The frames of an animated GIF that differ from the one before it.
+std::string ChangedFrames(const std::string& file)
+{
+    return corvex_test::Capture(
+        "/usr/bin/python3 -c \"import sys; from PIL import Image, ImageChops; "
+        "i = Image.open(sys.argv[1]); f = []\n"
+        "for k in range(i.n_frames):\n    i.seek(k); f.append(i.convert('RGB').copy())\n"
+        "print(sum(1 for k in range(1, len(f)) if ImageChops.difference(f[k - 1], f[k]).getbbox()))"
+        "\" " +
+            Quoted(file),
+        true);
+}
+
+TEST(ProgramExportsAnimation, AParticleTraceAnimationShowsEachStepInTurn)
+{
+    if (!(std::getenv("DISPLAY") && std::getenv("DISPLAY")[0]))
+    {
+        if (std::getenv("CI"))
+            FAIL() << "no X display under CI";
+        GTEST_SKIP() << "no X display";
+    }
+    EXPORTS_ANIMATION_REQUIRE(HaveTool("command -v ffprobe"), "ffprobe");
+    EXPORTS_ANIMATION_REQUIRE(HaveTool("/usr/bin/python3 -c 'import PIL'"), "python3-pil");
+    corvex_test::TempFolder folder("exports-trace-animation");
+    // One state: the trace's own steps are all that moves.
+    std::ofstream(folder.Path("block.xjf")) << particle_block::BlockText(true);
+    std::ofstream(folder.Path("batch.pxc"))
+        << "suppresserrordialog on\n"
+           "exitonerror on\n"
+           "project new\n"
+           "database add \"block.xjf\"\n"
+           "case activeselect\n"
+           "case database block\n"
+           "particletrace new T, box\n"
+           "animation particletrace 5\n"
+           "export anim gif \"trace.gif\", 160, 120, 1, 0, off, 10\n"
+           "export anim mpeg \"trace.mpg\", 160, 120, 1, 6, "
+           "3152000, 3\n"
+           "exit\n";
+    const program_process::Outcome run = program_process::Run(
+        folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("batch.pxc"))});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(PillowFrames(folder.Path("trace.gif")), "160 120 5");
+    EXPECT_EQ(Probe(folder.Path("trace.mpg")).substr(0, 4), "160,") << run.output;
+    EXPECT_NE(Probe(folder.Path("trace.mpg")).find(",5"), std::string::npos);
+    // The traces grow from their start points: most steps change the picture.
+    const std::string changed = ChangedFrames(folder.Path("trace.gif"));
+    ASSERT_FALSE(changed.empty());
+    EXPECT_GE(std::atoi(changed.c_str()), 3) << changed;
 }
 } // namespace test_program_exports_animation
