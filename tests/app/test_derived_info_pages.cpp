@@ -642,9 +642,11 @@ TEST_F(DerivedItems, TheNodesTableGivesAPointOnACutPlaneItsValues)
             << details << "\n" << table;
         // The velocity is (1, 0, 0) everywhere.
         if (details)
+        {
             EXPECT_TRUE(Has(table, "<td>" + fringe + "</td><td>" +
                                        std::string(~c->FormatVector(1.0f, 0.0f, 0.0f)) + "</td>"))
                 << table;
+        }
     }
 }
 

@@ -6,42 +6,20 @@
 #include <gtest/gtest.h>
 
 #include "particle_block.h"
-#include "program_process.h"
-
-#include "corvex_test_env.h"
+#include "program_exports_support.h"
 
 #include <cstdlib>
-#include <dirent.h>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
 namespace test_program_exports_animation
 {
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using namespace program_exports_support;
 
 bool HaveTool(const std::string& command)
 {
     return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
 }
-
-#define EXPORTS_ANIMATION_REQUIRE(check, what)                                                     \
-    do                                                                                             \
-    {                                                                                              \
-        if (!(check))                                                                              \
-        {                                                                                          \
-            if (std::getenv("CI"))                                                                 \
-                FAIL() << what << " is missing (scripts/install-deps.sh installs it)";             \
-            GTEST_SKIP() << what << " is missing";                                                 \
-        }                                                                                          \
-    } while (0)
 
 std::string Quoted(const std::string& path)
 {
@@ -79,48 +57,14 @@ std::string FirstFramesDiffer(const std::string& a, const std::string& b)
         true);
 }
 
-std::vector<std::string> FolderEntries(const std::string& dir)
-{
-    std::vector<std::string> names;
-    if (DIR* d = opendir(dir.c_str()))
-    {
-        while (dirent* e = readdir(d))
-        {
-            const std::string name = e->d_name;
-            if (name != "." && name != "..")
-                names.push_back(name);
-        }
-        closedir(d);
-    }
-    return names;
-}
-
 TEST(ProgramExportsAnimation, EveryViewIsWrittenUprightAtItsSizeWithOneAndFourViewports)
 {
-    if (!(std::getenv("DISPLAY") && std::getenv("DISPLAY")[0]))
-    {
-        if (std::getenv("CI"))
-            FAIL() << "no X display under CI";
-        GTEST_SKIP() << "no X display";
-    }
-    EXPORTS_ANIMATION_REQUIRE(HaveTool("command -v ffprobe"), "ffprobe");
-    EXPORTS_ANIMATION_REQUIRE(HaveTool("/usr/bin/python3 -c 'import PIL'"), "python3-pil");
+    EXPORTS_REQUIRE_DISPLAY();
+    EXPORTS_REQUIRE(HaveTool("command -v ffprobe"), "ffprobe");
+    EXPORTS_REQUIRE(HaveTool("/usr/bin/python3 -c 'import PIL'"), "python3-pil");
     corvex_test::TempFolder folder("exports-animation");
-    std::ofstream(folder.Path("plate.xjf"), std::ios::binary)
-        << ReadFile(corvex_test::ExamplePath("plate.xjf"));
     const auto run = [&](const std::string& exports)
-    {
-        std::ofstream(folder.Path("batch.pxc")) << "suppresserrordialog on\n"
-                                                   "exitonerror on\n"
-                                                   "project new\n"
-                                                   "database add \"plate.xjf\"\n"
-                                                   "case activeselect\n"
-                                                   "case database \"plate.xjf\"\n"
-                                                   "animation setup 1, 4, 1, off\n"
-                                                << exports << "exit\n";
-        return program_process::Run(
-            folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("batch.pxc"))});
-    };
+    { return RunOnPlate(folder, "animation setup 1, 4, 1, off\n" + exports); };
     const program_process::Outcome one =
         run("export anim gif \"single.gif\", 320, 240, 1, 0, off, 10\n"
             "export anim gif \"all.gif\", 320, 240, 1, 0, off, 10, all\n"
@@ -163,32 +107,18 @@ std::string ChangedFrames(const std::string& file)
 
 TEST(ProgramExportsAnimation, AParticleTraceAnimationShowsEachStepInTurn)
 {
-    if (!(std::getenv("DISPLAY") && std::getenv("DISPLAY")[0]))
-    {
-        if (std::getenv("CI"))
-            FAIL() << "no X display under CI";
-        GTEST_SKIP() << "no X display";
-    }
-    EXPORTS_ANIMATION_REQUIRE(HaveTool("command -v ffprobe"), "ffprobe");
-    EXPORTS_ANIMATION_REQUIRE(HaveTool("/usr/bin/python3 -c 'import PIL'"), "python3-pil");
+    EXPORTS_REQUIRE_DISPLAY();
+    EXPORTS_REQUIRE(HaveTool("command -v ffprobe"), "ffprobe");
+    EXPORTS_REQUIRE(HaveTool("/usr/bin/python3 -c 'import PIL'"), "python3-pil");
     corvex_test::TempFolder folder("exports-trace-animation");
     // One state: the trace's own steps are all that moves.
     std::ofstream(folder.Path("block.xjf")) << particle_block::BlockText(true);
-    std::ofstream(folder.Path("batch.pxc"))
-        << "suppresserrordialog on\n"
-           "exitonerror on\n"
-           "project new\n"
-           "database add \"block.xjf\"\n"
-           "case activeselect\n"
-           "case database block\n"
-           "particletrace new T, box\n"
-           "animation particletrace 5\n"
-           "export anim gif \"trace.gif\", 160, 120, 1, 0, off, 10\n"
-           "export anim mpeg \"trace.mpg\", 160, 120, 1, 6, "
-           "3152000, 3\n"
-           "exit\n";
-    const program_process::Outcome run = program_process::Run(
-        folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("batch.pxc"))});
+    const program_process::Outcome run =
+        RunOpened(folder, "block.xjf", "",
+                  "particletrace new T, box\n"
+                  "animation particletrace 5\n"
+                  "export anim gif \"trace.gif\", 160, 120, 1, 0, off, 10\n"
+                  "export anim mpeg \"trace.mpg\", 160, 120, 1, 6, 3152000, 3\n");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(PillowFrames(folder.Path("trace.gif")), "160 120 5");
     EXPECT_EQ(Probe(folder.Path("trace.mpg")).substr(0, 4), "160,") << run.output;

@@ -6,13 +6,10 @@
 // surfaces draw.
 #include <gtest/gtest.h>
 
-#include "program_process.h"
-
-#include "corvex_test_env.h"
+#include "program_exports_support.h"
 
 #include <QImage>
 
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -50,32 +47,20 @@ class ProgramExportsDerived : public ::testing::Test
   protected:
     void SetUp() override
     {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !display[0])
-        {
-            if (std::getenv("CI"))
-                FAIL() << "no X display under CI";
-            GTEST_SKIP() << "no X display";
-        }
+        EXPORTS_REQUIRE_DISPLAY();
         std::ofstream(m_folder.Path("two.xjf")) << kTwoScalarBlock;
     }
+    // Seen along z with the block's own part hidden; "empty.png" is the
+    // picture before the commands.
     program_process::Outcome RunBatch(const std::string& commands)
     {
-        std::ofstream(m_folder.Path("batch.pxc"))
-            << "suppresserrordialog on\n"
-               "exitonerror on\n"
-               "project new\n"
-               "database add \"two.xjf\"\n"
-               "case activeselect\n"
-               "case database two\n"
-               "result fringes Pressure\n"
-               "part hideall\n"
-               "view viewfrom 0 0 1\n"
-               "export image save \"empty.png\", png, 160, 120\n"
-            << commands << "exit\n";
-        return program_process::Run(
-            m_folder.Dir(),
-            {QStringLiteral("-c"), QString::fromStdString(m_folder.Path("batch.pxc"))});
+        return program_exports_support::RunOpened(
+            m_folder, "two.xjf", "",
+            "result fringes Pressure\n"
+            "part hideall\n"
+            "view viewfrom 0 0 1\n"
+            "export image save \"empty.png\", png, 160, 120\n" +
+                commands);
     }
     int Differ(const std::string& a, const std::string& b) const
     {

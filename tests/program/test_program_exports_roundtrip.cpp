@@ -6,37 +6,14 @@
 // file an open database reads.
 #include <gtest/gtest.h>
 
-#include "program_process.h"
+#include "program_exports_support.h"
 
-#include "corvex_test_env.h"
-
-#include <cstdlib>
-#include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
-#include <dirent.h>
-#include <vector>
 
 namespace test_program_exports_roundtrip
 {
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-bool NeedDisplay()
-{
-    if (std::getenv("DISPLAY") && std::getenv("DISPLAY")[0])
-        return true;
-    if (std::getenv("CI"))
-        ADD_FAILURE() << "no X display under CI";
-    return false;
-}
+using namespace program_exports_support;
 
 // The text export without its date line, the one line two runs differ in.
 std::string WithoutDate(const std::string& text)
@@ -57,53 +34,20 @@ int Count(const std::string& text, const std::string& word)
     return n;
 }
 
-// The files of the folder, dot files too (a working copy left behind).
-std::vector<std::string> FolderEntries(const std::string& dir)
-{
-    std::vector<std::string> names;
-    if (DIR* d = opendir(dir.c_str()))
-    {
-        while (dirent* e = readdir(d))
-        {
-            const std::string name = e->d_name;
-            if (name != "." && name != "..")
-                names.push_back(name);
-        }
-        closedir(d);
-    }
-    return names;
-}
-
 const char* const kShowEveryState = "result fringes \"Von Mises stress\"\n"
                                     "animation setup 1, 4, 1, off\n";
 
-// One run of the program on a command file that opens the file (with the
-// password when one is given), or the plate when no file is named.
+// A run on the file when one is named, else on a fresh copy of the plate.
 program_process::Outcome RunOn(corvex_test::TempFolder& folder, const std::string& file,
                                const std::string& password, const std::string& commands)
 {
-    std::ofstream(folder.Path("plate.xjf"), std::ios::binary)
-        << ReadFile(corvex_test::ExamplePath("plate.xjf"));
-    const std::string name = file.empty() ? "plate.xjf" : file;
-    std::ofstream(folder.Path("batch.pxc"))
-        << "suppresserrordialog on\n"
-           "exitonerror on\n"
-           "project new\n"
-           "database add \""
-        << name << "\"" << (password.empty() ? "" : ", " + password)
-        << "\n"
-           "case activeselect\n"
-           "case database \""
-        << name << "\"\n"
-        << commands << "exit\n";
-    return program_process::Run(
-        folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("batch.pxc"))});
+    return file.empty() ? RunOnPlate(folder, commands)
+                        : RunOpened(folder, file, password, commands);
 }
 
 TEST(ProgramExportsRoundTrip, EveryFormatOpensAgainAsTheModelItWasWrittenFrom)
 {
-    if (!NeedDisplay())
-        GTEST_SKIP() << "no X display";
+    EXPORTS_REQUIRE_DISPLAY();
     corvex_test::TempFolder folder("exports-roundtrip");
     const struct
     {
@@ -151,8 +95,7 @@ TEST(ProgramExportsRoundTrip, EveryFormatOpensAgainAsTheModelItWasWrittenFrom)
 
 TEST(ProgramExportsRoundTrip, AnUnsignedCaseIsNotAppendedToASignedArchive)
 {
-    if (!NeedDisplay())
-        GTEST_SKIP() << "no X display";
+    EXPORTS_REQUIRE_DISPLAY();
     corvex_test::TempFolder folder("exports-signed-append");
     const program_process::Outcome first = RunOn(folder, "", "", "export xjfx \"m.xjfx\", First\n");
     ASSERT_EQ(first.exitCode, 0) << first.output;
@@ -180,8 +123,7 @@ TEST(ProgramExportsRoundTrip, AnUnsignedCaseIsNotAppendedToASignedArchive)
 
 TEST(ProgramExportsRoundTrip, ExportsOverTheFileAnOpenDatabaseReadsAreRefused)
 {
-    if (!NeedDisplay())
-        GTEST_SKIP() << "no X display";
+    EXPORTS_REQUIRE_DISPLAY();
     corvex_test::TempFolder folder("exports-file-in-use");
     const struct
     {
