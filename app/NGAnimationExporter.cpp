@@ -220,6 +220,11 @@ bool NGAnimationExporter::SaveMPEG(const XJString& path, XJString* errorText, XJ
             *errorText = prefix + MpegText(result);
         return SetError(location, kErrAbortedByUser, "%s", "");
     }
+    // What the encoder began is no video: a file of 0 bytes or a broken
+    // stream is not left where the user looks for one. An output it could
+    // not write is not its own to remove.
+    if (result != XJMPEG_OUTPUT_ERROR)
+        std::remove(~path);
     return fail(1806, MpegText(result));
 }
 
@@ -395,12 +400,20 @@ bool NGAnimationExporter::SaveAllViewsSequence(int format, const XJString& patte
                     NGImageExporter::RenderViewports(&image, &size, 0, nullptr, nullptr, &error);
                 if (drawn < 0)
                     return SetError(location, kErrAnimationExport, "%s", ~error);
+                // The viewports come joined as the image export saves them,
+                // which turns them over on the way; the sequence writer
+                // does not, so they are turned here.
+                if (drawn > 0 && !image.FlipVertical())
+                    return SetError(location, kErrAnimationExport, "%s",
+                                    "Couldn't render the image.");
                 if (drawn > 0 && !image.Save(format, name))
                 {
                     const XJError* record = image.GetErrorRecord();
                     return SetError(location, kErrAnimationExport, "Error saving image: %s",
                                     record ? ~record->GetText() : "");
                 }
+                if (drawn > 0)
+                    NoteWritten(name);
             }
             else
                 std::remove(~name);

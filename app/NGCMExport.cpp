@@ -7,6 +7,7 @@
 #include "NGGlobals.h"
 #include "NGImageExporter.h"
 #include "NGMainWindowStartup.h"
+#include "NGOpenDatabaseFiles.h"
 #include "NGUILink.h"
 #include "NGView.h"
 #include "NGViewCase.h"
@@ -160,14 +161,11 @@ class FilesInUse
         XJDataManager* manager = NGGetDataManager();
         if (!manager)
             return true;
-        std::error_code ignored;
-        const std::filesystem::path target =
-            std::filesystem::weakly_canonical(std::filesystem::path(~fileName), ignored);
         XJDatabaseINPArray& databases = manager->GetDatabases();
         for (int i = 0; i < databases.GetNumItems(); ++i)
         {
             XJDatabase* database = databases[i];
-            if (!database || !Reads(database, fileName, target))
+            if (!database || !NGDatabaseReadsFile(database, fileName))
                 continue;
             if (!database->CloseFileOnDisk())
             {
@@ -195,22 +193,6 @@ class FilesInUse
     }
 
   private:
-    static bool Reads(const XJDatabase* database, const XJString& fileName,
-                      const std::filesystem::path& target)
-    {
-        const XJStringArray& files = database->GetFileNames();
-        for (int k = 0; k < files.GetNumItems(); ++k)
-        {
-            if (files[k] == fileName)
-                return true;
-            std::error_code ignored;
-            if (!target.empty() &&
-                std::filesystem::weakly_canonical(std::filesystem::path(~files[k]), ignored) ==
-                    target)
-                return true;
-        }
-        return false;
-    }
     std::vector<XJDatabase*> m_closed;
 };
 
@@ -724,6 +706,8 @@ unsigned int NGCMExport::Xjf(const XJString& fileName, int formatCode, bool comp
         return kNotStarted;
     if (fileName.IsBlank())
         return ReportError("A file name must be specified");
+    if (const XJDatabase* reading = NGFindDatabaseReadingFile(fileName))
+        return ReportError("%s", ~NGFileInUseText(fileName, *reading));
     XJClockTimer timer;
     XJFExExporter exporter;
     XJFExportSettings& settings = exporter.settings;
@@ -789,6 +773,12 @@ unsigned int NGCMExport::Xjfx(const XJString& fileName, const XJString& caseName
         return kNotStarted;
     if (fileName.IsBlank())
         return ReportError("A file name must be specified");
+    // A new archive in place of one an open database reads would take its
+    // cases away; appending keeps them, the databases reopen after it.
+    std::error_code missing;
+    if (!append || !std::filesystem::exists(std::filesystem::path(~fileName), missing))
+        if (const XJDatabase* reading = NGFindDatabaseReadingFile(fileName))
+            return ReportError("%s", ~NGFileInUseText(fileName, *reading));
     XJClockTimer timer;
     // Made before the databases close their files, so that it is gone (and
     // with it any working copy) before they open them again.
@@ -842,6 +832,9 @@ unsigned int NGCMExport::Xjfx(const XJString& fileName, const XJString& caseName
         if (!exporter.CanReadMainDocument())
             return reopen(
                 ReportError("Invalid password when appending case to password protected file."));
+        // Refused before the case goes in: the file stays as it was.
+        if (!exporter.CanAppendKeepingProtection())
+            return reopen(ReportErrorObject(&exporter, "Could not append to export file."));
     }
     XJView* view = NGGetActiveView();
     if (!view)
@@ -900,6 +893,8 @@ unsigned int NGCMExport::Datamodelxjf(const XJString& fileName, int stateSkipBy,
         return ReportError("A file name must be specified");
     if (stateSkipBy < 1)
         return ReportError("State Skip-By must be >= 1");
+    if (const XJDatabase* reading = NGFindDatabaseReadingFile(fileName))
+        return ReportError("%s", ~NGFileInUseText(fileName, *reading));
     XJFExport exporter;
     exporter.settings.binary = binary;
     exporter.settings.fileName = fileName;

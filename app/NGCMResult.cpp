@@ -3,6 +3,7 @@
 #include "NGCommandIds.h"
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
+#include "NGOpenDatabaseFiles.h"
 #include "NGUILink.h"
 #include "NGViewCase.h"
 #include "NGViewManager.h"
@@ -694,6 +695,8 @@ unsigned int NGCMResult::Sample(const XJString& fileName, int nx, int ny, int nz
         part->GetBoundingBox(box, 0, true);
     frameSet->CreateSearchTrees();
 
+    if (const XJDatabase* reading = NGFindDatabaseReadingFile(fileName))
+        return ReportError("%s", ~NGFileInUseText(fileName, *reading));
     XJASCIIFile file(fileName, XJ_FILE_WRITE | XJ_FILE_TEXT);
     if (!file.Open())
         return XJCommandHandlerBase::kStatusError;

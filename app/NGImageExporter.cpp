@@ -164,7 +164,7 @@ bool NGImageExporter::GetImageSize(bool allViewports, XJIntPair& size)
 }
 
 bool NGImageExporter::ComputeTileSizes(const XJIntPair& size, const XJIntPair s[4],
-                                       XJIntPair tiles[4])
+                                       XJIntPair tiles[4], int layout)
 {
     using ng_image_exporter::RoundHalfAway;
     const int layoutWidth = std::max(s[kTL].first + s[kTR].first, s[kBL].first + s[kBR].first);
@@ -187,6 +187,41 @@ bool NGImageExporter::ComputeTileSizes(const XJIntPair& size, const XJIntPair s[
                                 : RoundHalfAway(s[kBR].first * sx);
     tiles[kBR].Set(brWidth,
                    hasTR ? size.second - tiles[kTR].second : RoundHalfAway(s[kBR].second * sy));
+    // Views rounded on their own may differ by a pixel where the layout
+    // joins them; the join then pads to the larger and the image outgrows
+    // the size asked (a video refuses such frames).
+    switch (layout)
+    {
+    case 2: // top over bottom
+        tiles[kBL].first = tiles[kTL].first;
+        break;
+    case 3: // left beside right
+        tiles[kTR].second = tiles[kTL].second;
+        break;
+    case 4: // one over two
+        tiles[kTL].first = size.first;
+        tiles[kBR].second = tiles[kBL].second;
+        break;
+    case 5: // two over one
+        tiles[kTR].second = tiles[kTL].second;
+        tiles[kBL].first = size.first;
+        break;
+    case 6: // one beside two
+        tiles[kTL].second = size.second;
+        tiles[kBR].first = tiles[kTR].first;
+        break;
+    case 7: // two beside one
+        tiles[kBL].first = tiles[kTL].first;
+        tiles[kTR].second = size.second;
+        break;
+    case 8: // two by two
+    case 9:
+        tiles[kTR].second = tiles[kTL].second;
+        tiles[kBR].second = tiles[kBL].second;
+        break;
+    default:
+        break;
+    }
     return true;
 }
 
@@ -304,7 +339,7 @@ int NGImageExporter::RenderViewports(XJRGBImage* image, const XJIntPair* size, i
     for (int i = 0; i < 4; ++i)
         slotSizes[i] = bySlot[i] ? ViewSize(bySlot[i]) : XJIntPair(0, 0);
     XJIntPair tileSizes[4];
-    if (!ComputeTileSizes(*size, slotSizes, tileSizes))
+    if (!ComputeTileSizes(*size, slotSizes, tileSizes, layout))
         return 0;
     int count = 0;
     for (int i = 0; i < 4; ++i)

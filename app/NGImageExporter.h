@@ -35,9 +35,13 @@ class NGImageExporter
     static int RenderViewports(XJRGBImage* image, const XJIntPair* size, int gap,
                                const XJColor* textColor, const XJColor* backgroundColor,
                                XJString* error);
-    // slotSizes: the four slots' view sizes, 0 x 0 for an empty slot.
+    // slotSizes: the four slots' view sizes, 0 x 0 for an empty slot. With
+    // the layout code (1 to 9), tiles that the layout joins side by side
+    // take one height and tiles stacked in a column one width, and a tile
+    // that spans the layout its whole side, so that the joined image has
+    // exactly the size asked.
     static bool ComputeTileSizes(const XJIntPair& size, const XJIntPair slotSizes[4],
-                                 XJIntPair tiles[4]);
+                                 XJIntPair tiles[4], int layout = 0);
 
     // The layout's image size from its views' sizes in compact order;
     // false for a code outside 1 to 9.

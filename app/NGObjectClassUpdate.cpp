@@ -32,7 +32,10 @@ bool NGObjectClass::UpdateView(int updateMask)
             link->ReportEngineError(frameSet, XJString("Error updating part legend"));
         return false;
     }
-    if ((updateMask & 0x01) && frameSet && frameSet->GetFrameGenerator())
+    // A case without a database (a new view's) has no display model to
+    // make again: nothing to fail at.
+    if ((updateMask & 0x01) && frameSet && frameSet->GetFrameGenerator() &&
+        frameSet->GetFrameGenerator()->GetDatabase())
     {
         XJFrameGenerator* generator = frameSet->GetFrameGenerator();
         if (!generator->GenerateDisplayModel(nullptr, -1, false, false))

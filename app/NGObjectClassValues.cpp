@@ -86,6 +86,9 @@ int NGObjectClass::SetPropertyValueAt(int entryIndex, const NGPropVal* value, in
 
     bool changed = false;
     bool failed = false;
+    // What the applied values ask to be redone (display model, derived
+    // objects, legend, ...): the picture shows nothing new without it.
+    int updateMask = 0;
     for (int i = 0; i < GetNumPropertiesObjects() && !failed; ++i)
     {
         NGPropertiesObject* object = GetPropertiesObject(i);
@@ -105,6 +108,7 @@ int NGObjectClass::SetPropertyValueAt(int entryIndex, const NGPropVal* value, in
         int updateFlags = 0;
         if (object->ApplyValue(entryIndex, &status, &updateFlags))
         {
+            updateMask |= updateFlags;
             changed = true;
             continue;
         }
@@ -112,11 +116,13 @@ int NGObjectClass::SetPropertyValueAt(int entryIndex, const NGPropVal* value, in
         object->ReadValue(entryIndex, &status);
         failed = true;
     }
-    if (failed)
+    // Objects changed before a failure keep their value, so they are shown.
+    const bool updated = UpdateView(updateMask);
+    if (failed || !updated)
     {
         ShowClassMessage(kError, XJString::Format("%s %s - Error applying the command",
                                                   ~m_classKeyword, ~info->m_keyword));
-        return 16;
+        return failed || changed ? 16 : 17;
     }
     ShowClassMessage(kInfo, XJString::Format("%s %s - Set to %s for the selected object(s)",
                                              ~m_classKeyword, ~info->m_keyword, ~value->GetText()));

@@ -238,8 +238,12 @@ bool ResolveNodeRow(const NGViewCase& viewCase, const XJSelectItem& item, NodeRo
         // The value where the point lies on the derived part, from its
         // polygon's corners.
         float value = 3.4028235e38f;
-        row.hasValues = viewCase.GetDerivedItemValues(item, &value, nullptr);
+        XJVector vector(3.4028235e38f, 3.4028235e38f, 3.4028235e38f);
+        row.hasValues = viewCase.GetDerivedItemValues(item, &value, &vector);
         row.value = value;
+        row.vx = vector.x;
+        row.vy = vector.y;
+        row.vz = vector.z;
         row.interpolated = true;
         return true;
     }
@@ -498,15 +502,24 @@ XJString NGViewCase::GetSelectedNodesInfo(const XJIntArray* indices, bool detail
 
         if (fringe)
         {
+            // A point on a derived part has the value its polygon gives
+            // there, always interpolated; none is an undefined value.
             if (derived)
-                // Values on derived parts are computed by the derived-object
-                // pages, which this program does not have yet.
-                html += XJString("<td>") + Translate("N/A") + "</td>";
+                html += XJString::Format("<td>%s</td>", ~ValueText(*this, row.value, true));
             else
                 html += ValueCell(*this, row.hasValues, row.value, row.interpolated);
         }
         for (int v = 0; v < vectorIDs.GetNumItems(); ++v)
         {
+            // Every vector column of a derived point shows the derived
+            // part's one vector there.
+            if (derived)
+            {
+                html += XJString::Format("<td>%s</td>", IsUndefined(row.vx)
+                                                            ? ~Translate("Undefined")
+                                                            : ~FormatVector(row.vx, row.vy, row.vz));
+                continue;
+            }
             const XJDataVectorResult* vectors =
                 derived || !r.model ? nullptr : r.model->GetVectorResultByID(vectorIDs.Get(v));
             const XJVectorArray* array = vectors ? vectors->GetPartVectors(r.partKey) : nullptr;

@@ -117,6 +117,9 @@ struct NodeRow
     bool hasValues = false;
     float value = 3.4028235e38f;
     bool interpolated = false;
+    // On a derived part: the vector where the point lies (x undefined when
+    // the part has none).
+    float vx = 3.4028235e38f, vy = 3.4028235e38f, vz = 3.4028235e38f;
 };
 // False when the item names no node of the case any more.
 bool ResolveNodeRow(const NGViewCase& viewCase, const XJSelectItem& item, NodeRow& row);

@@ -157,6 +157,12 @@ int XJAnimationExporter::GetNumImagesToWrite(bool withRepetition) const
     return pass * m_iFrameRepetition + m_iExtraFirstImages + m_iExtraLastImages;
 }
 
+void XJAnimationExporter::NoteWritten(const XJString& name)
+{
+    if (m_pWritten)
+        m_pWritten->Add(name);
+}
+
 bool XJAnimationExporter::IsSequencePattern(const XJString& pattern)
 {
     return FillPattern(pattern, 0, nullptr);
@@ -247,8 +253,7 @@ bool XJAnimationExporter::SaveSequence(int format, const XJString& pattern, int 
                     show(k, done + c + 1);
                 if (!ExportToFile(format, name, false, nullptr))
                     return SetError(location, kErrAnimationSave, "%s", "Error saving image");
-                if (m_pWritten)
-                    m_pWritten->Add(name);
+                NoteWritten(name);
             }
             else
                 std::remove(~name);

@@ -84,6 +84,12 @@ class XJAnimationExporter : public XJImageExporter
     // The pattern with its number filled in; the pattern must pass.
     static XJString FormatSequenceName(const XJString& pattern, int number);
 
+  protected:
+    // Every frame file a sequence writes is told here, so that the GIF
+    // export can remove its temporary frames again (a sequence of another
+    // class's own too).
+    void NoteWritten(const XJString& name);
+
   private:
     XJAnimGIFSettings m_gifSettings;
     int m_iFrameRepetition;

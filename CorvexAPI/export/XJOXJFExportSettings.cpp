@@ -260,8 +260,11 @@ bool XJFExport::ExportFrameSetSettings(XJView* view, XJFrameSet* frameSet, XJFra
             {
             case kTypeFrameGenerator:
             {
-                // The file holds one model.
+                // The file holds one model. Setting an array adds to the
+                // values there, so the frame set's own list goes first: left
+                // in, the reader would show the model twice.
                 XJIntArray one;
+                sub.RemoveValues(kFemModelIDs);
                 ok = one.Add(1) && sub.SetIntArray(kFemModelIDs, &one) && ok;
                 if (polygonModel)
                 {
@@ -288,6 +291,7 @@ bool XJFExport::ExportFrameSetSettings(XJView* view, XJFrameSet* frameSet, XJFra
                              sub.SetIntArray(kTransformationResultIDs, &firstOnly) && ok;
                     }
                     XJIntArray states;
+                    sub.RemoveValues(kStateIDs);
                     ok = GetFrameSetStateIDs(view, frameSet->GetID(), states) &&
                          sub.SetIntArray(kStateIDs, &states) && ok;
                 }

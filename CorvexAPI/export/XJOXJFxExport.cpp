@@ -411,6 +411,21 @@ bool XJFxExport::CanReadMainDocument()
     return m_pAccess && m_pAccess->CanReadMainDocument();
 }
 
+bool XJFxExport::CanAppendKeepingProtection()
+{
+    const char* method = "XJFxExport::CanAppendKeepingProtection";
+    if (!m_pAccess)
+        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxNoValidArchive, "Cannot open XJFx file");
+    XJString stored;
+    if (!m_pAccess->GetDigitalSignature(&stored))
+        return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess, "%s", "");
+    if (!m_settings.Signature && !stored.IsBlank())
+        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters,
+                        "The file has a digital signature: a case appended without one would no "
+                        "longer match it. Append with a digital signature.");
+    return true;
+}
+
 bool XJFxExport::SetCustomConfigurationItem(const XJString& name, const XJString& value)
 {
     return m_pAccess && m_pAccess->SetCustomConfigurationItem(name, value);

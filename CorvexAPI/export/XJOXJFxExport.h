@@ -95,6 +95,11 @@ class XJFxExport : public XJObject, public XJErrorBase
     int AddCase(XJView* view, XJProgress* progress, int frameSetIndex, bool reuseDatabases);
     bool Close();
     bool CanReadMainDocument();
+    // False, with the reason, when the archive opened for appending carries
+    // a digital signature and the case would go in without one: the one
+    // signature covers every case, and the file would no longer open. Asked
+    // once the main document reads, before anything is written.
+    bool CanAppendKeepingProtection();
     bool SetCustomConfigurationItem(const XJString& name, const XJString& value);
 
     XJFxExportSettings& GetSettings() { return m_settings; }

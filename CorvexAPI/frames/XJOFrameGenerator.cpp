@@ -587,7 +587,10 @@ bool XJFrameGenerator::ApplyPropertyGroup(const XJPropertyGroup& group)
             states.Add(value->GetInt());
             break;
         case XJ_PI_FG_FEM_MODEL_IDS:
-            models.Add(value->GetInt());
+            // A model named twice (files of older exports) is still one
+            // model: shown twice, its parts would overlap.
+            if (models.Find(value->GetInt()) < 0)
+                models.Add(value->GetInt());
             break;
         case XJ_PI_FG_VISIBLE_SET_IDS:
             sets.Add(value->GetInt());

@@ -64,6 +64,9 @@ struct XJFramePosition
 {
     int frameSetIndex;
     int frameIndex; // -1: none
+    // The particle-trace time the view shows (a trace animation's step);
+    // 3.4028235e38 when none is set, and the frame's own time is shown.
+    float time = 3.4028235e38f;
 };
 
 // What of the view the automatic legend placement steers around; zeros

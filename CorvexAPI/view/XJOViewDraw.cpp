@@ -45,6 +45,7 @@ XJFramePosition PositionOf(const XJFrameRef& ref)
     XJFramePosition position;
     position.frameSetIndex = ref.frameSetIndex;
     position.frameIndex = ref.frameIndex;
+    position.time = ref.time;
     return position;
 }
 

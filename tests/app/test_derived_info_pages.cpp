@@ -612,6 +612,44 @@ TEST(ViewCaseOverlays, ScaleBarOfAViewWithAndWithoutWidth)
     EXPECT_FLOAT_EQ(length, -1.0f);
 }
 
+// A point picked on a cut plane has no node ID, index or displacement of
+// its own, but the fringe and vector values the cut part gives there: the
+// nodes table shows those, the fringe value marked as interpolated.
+TEST_F(DerivedItems, TheNodesTableGivesAPointOnACutPlaneItsValues)
+{
+    const XJPart* part = CutPart();
+    ASSERT_NE(part, nullptr) << Messages();
+    ASSERT_EQ(Run("result vector \"Velocity\""), 256u) << Messages();
+    ASSERT_EQ(Run("cutplane vectors \"Velocity\""), 256u) << Messages();
+    Refresh();
+    part = Frame()->GetDisplayCutPlane(0)->GetPart(0);
+    const XJVector p = NodeOf(part, 0);
+    XJSelectionManager* selection = c->GetSelectionManager();
+    selection->SetItemType(XJ_PICK_NODE);
+    selection->SetMultiSelect(true);
+    selection->Clear();
+    // Picked as a node: the cut part's polygon node nearest the point.
+    XJSelectItem item = On(p);
+    item.m_node = XJIntPair(0, 1);
+    ASSERT_TRUE(selection->Add(item));
+    const std::string z = ~c->FormatNumber(p.z);
+    const std::string fringe = ~c->FormatResultValue(true, p.x);
+    ASSERT_NE(fringe.find(" (interpolated)"), std::string::npos) << fringe;
+    for (const bool details : {false, true})
+    {
+        const std::string table = ~c->GetSelectedNodesInfo(nullptr, details);
+        EXPECT_TRUE(Has(table, "<td>" + z + "</td><td>" + fringe + "</td>"))
+            << details << "\n" << table;
+        // The velocity is (1, 0, 0) everywhere.
+        if (details)
+        {
+            EXPECT_TRUE(Has(table, "<td>" + fringe + "</td><td>" +
+                                       std::string(~c->FormatVector(1.0f, 0.0f, 0.0f)) + "</td>"))
+                << table;
+        }
+    }
+}
+
 TEST_F(DerivedItems, LabelsStandAtPointsOnDerivedObjectsOfTheDrawnFrame)
 {
     const XJPart* part = CutPart();

@@ -235,7 +235,8 @@ TEST_F(XjfExportCommands, AnEncryptedSecondCaseOpensOnlyWithItsPassword)
     const std::string log = m_folder.Path("commands.log");
     ASSERT_EQ(Run("log \"" + log + "\""), 256u) << Messages();
     ASSERT_EQ(Run("export xjfx \"" + path + "\", First"), 256u) << Messages();
-    ASSERT_EQ(Run("export xjfx \"" + path + "\", Second, on, text, off, s3cret"), 256u)
+    // The first case is signed, so the second one must be too.
+    ASSERT_EQ(Run("export xjfx \"" + path + "\", Second, on, text, on, s3cret"), 256u)
         << Messages();
     ASSERT_EQ(Run("nolog"), 256u);
     const std::string logged = ReadAll(log);

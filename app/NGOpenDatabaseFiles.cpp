@@ -1,0 +1,49 @@
+#include "NGOpenDatabaseFiles.h"
+
+#include "NGGlobals.h"
+
+#include "XJODataManager.h"
+#include "XJODatabase.h"
+#include "XJOString.h"
+
+#include <filesystem>
+#include <system_error>
+
+bool NGDatabaseReadsFile(const XJDatabase* database, const XJString& fileName)
+{
+    if (!database || fileName.IsBlank())
+        return false;
+    std::error_code ignored;
+    const std::filesystem::path target =
+        std::filesystem::weakly_canonical(std::filesystem::path(~fileName), ignored);
+    const XJStringArray& files = database->GetFileNames();
+    for (int k = 0; k < files.GetNumItems(); ++k)
+    {
+        if (files[k] == fileName)
+            return true;
+        std::error_code failed;
+        if (!target.empty() &&
+            std::filesystem::weakly_canonical(std::filesystem::path(~files[k]), failed) == target)
+            return true;
+    }
+    return false;
+}
+
+XJDatabase* NGFindDatabaseReadingFile(const XJString& fileName)
+{
+    XJDataManager* manager = NGGetDataManager();
+    if (!manager)
+        return nullptr;
+    XJDatabaseINPArray& databases = manager->GetDatabases();
+    for (int i = 0; i < databases.GetNumItems(); ++i)
+        if (NGDatabaseReadsFile(databases[i], fileName))
+            return databases[i];
+    return nullptr;
+}
+
+XJString NGFileInUseText(const XJString& fileName, const XJDatabase& reading)
+{
+    return XJString::Format("The file \"%s\" is read by the open database \"%s\" and cannot be "
+                            "written over; export to another file",
+                            ~fileName, ~reading.GetName());
+}

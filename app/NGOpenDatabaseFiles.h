@@ -1,0 +1,17 @@
+// Which open database reads a file: exports that would write over it ask
+// first, since a database whose file changed under it cannot be read again.
+#pragma once
+
+class XJDatabase;
+class XJString;
+
+// Whether the database lists the file among its files: the same path, or
+// one that names the same file.
+bool NGDatabaseReadsFile(const XJDatabase* database, const XJString& fileName);
+
+// The first database of the data manager that lists the file among its
+// files, or null.
+XJDatabase* NGFindDatabaseReadingFile(const XJString& fileName);
+
+// The refusal of an export onto a file a database reads, for the user.
+XJString NGFileInUseText(const XJString& fileName, const XJDatabase& reading);
