@@ -1001,7 +1001,7 @@ TEST_F(ForgeExports, UnvMenuAsksForABaseAndBeforeReplacingFiles)
     }
     EXPECT_EQ(ReadFile(die).rfind("    -1\n   151\n", 0), 0u);
     {
-        DialogScript script({{"", ""}});
+        DialogScript script({DialogScript::Step("")});
         ASSERT_TRUE(m_reader.MenuExportUNV(m_context, result));
     }
     EXPECT_FALSE(Exists(Dir("blocks_DIE.unv")));
@@ -1020,7 +1020,7 @@ TEST_F(ForgeExports, MenuActionsAskForTheFileAndRunTheirSubCommand)
     }
     EXPECT_EQ(ReadFile(Dir("menu list.txt")).rfind("Node-x\tNode-y", 0), 0u);
     {
-        DialogScript answers({{"", ""}});
+        DialogScript answers({DialogScript::Step("")});
         EXPECT_TRUE(m_reader.MenuExportNodeList(m_context)) << "a cancel is no failure";
     }
 
@@ -1106,7 +1106,7 @@ print("ok")
     }
     // One file for the part, its temperatures of the state shown appended.
     std::string found;
-    for (const std::string& name : {"job", "billet", "Part", "part"})
+    for (const char* name : {"job", "billet", "Part", "part"})
         if (Exists(base + name + ".unv"))
             found = base + name + ".unv";
     if (found.empty())
