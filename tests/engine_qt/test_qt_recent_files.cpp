@@ -213,6 +213,10 @@ TEST(QtRecentFiles, OpenDialogCancelledOrBlankChangesNothing)
                            if (auto* d =
                                    qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
                            {
+                               // The name field keeps its text while it
+                               // has the focus.
+                               if (QWidget* focused = d->focusWidget())
+                                   focused->clearFocus();
                                d->selectFile(QString::fromStdString(path));
                                static_cast<QDialog*>(d)->accept();
                            }

@@ -934,6 +934,11 @@ class DialogScript
             {
                 if (!step.filter.empty())
                     dialog->selectNameFilter(QString::fromStdString(step.filter));
+                // A shown dialog leaves its name field alone while that
+                // field has the focus: without this the answer depended on
+                // whether the window had been activated yet.
+                if (QWidget* focused = dialog->focusWidget())
+                    focused->clearFocus();
                 dialog->selectFile(QString::fromStdString(step.file));
                 static_cast<QDialog*>(dialog)->accept(); // its own check of the name runs
             }
