@@ -1808,6 +1808,112 @@ bool refineDescriptors(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh, con
     return true;
 }
 
+/* the step number that family 2 writes at the end of the third title */
+int stepMark(const vdm_NASOP2Results* r, char text3[3][129])
+{
+    if (r->family == 2 && strlen(text3[2]) >= 118 && strncmp(text3[2] + 112, "STEP", 4) == 0)
+        return atoi(text3[2] + 117);
+    return 0;
+}
+
+/* the subcase a state belongs to, with its solution type and bolt
+   sequence noted */
+int stateSubcase(vdm_NASOP2Results* r, const vdm_NASOP2ElemClassOut& c, int thermal,
+                 const int* ident, bool energy, bool nx)
+{
+    int subcase = ident[3];
+    vdm_NASOP2SolutionType(r, subcase, c.approach, thermal);
+    if (nx && r->version >= 13.0f && ident[27])
+    {
+        r->boltnum = ident[27];
+        r->bolttext = "BoltSequence=" + std::to_string(ident[27]);
+    }
+    else
+    {
+        r->boltnum = 0;
+        r->bolttext.clear();
+    }
+    if ((energy && (c.approach == 7 || c.approach == 8)) ||
+        (r->family == 6 && c.layout == -2 && subcase == 0))
+        subcase = r->firstsubcase;
+    return subcase;
+}
+
+/* a state's index within its subcase and the values that link it */
+struct StateLink
+{
+    int index = 0;
+    int lt = 0;
+    float lv[3] = {0.0f, 0.0f, 0.0f};
+    int liv[2] = {0, 0};
+};
+
+/* n counts the states of the first descriptor's kind in the subcase,
+   states every state of the table */
+StateLink stateLink(vdm_NASOP2Results* r, const vdm_NASOP2ElemClassOut& c,
+                    const vdm_NASOP2Approach& ap, int linktype, bool energy, const char* name,
+                    const vdm_NASOP2Random& rnd, const int* ident, const float* reals, int count,
+                    int n, int states)
+{
+    StateLink sl;
+    const int a = c.approach;
+    if (a == 1)
+        sl.index = 1;
+    else if (a == 5 || a == 6 || a == 10 || a == 12 || a == 15 || (energy && (a == 7 || a == 8)))
+        sl.index = n;
+    else
+        sl.index = ident[ap.stepword] ? ident[ap.stepword] : ident[4];
+    sl.lt = linktype;
+    if (sl.lt)
+    {
+        if ((energy || c.layout == -5) && (sl.lt == 4 || sl.lt == 7))
+        {
+            sl.lv[0] = reals[13];
+            sl.lv[1] = reals[14];
+        }
+        else if (sl.lt == 5)
+            sl.liv[0] = ident[ap.linkword];
+        else
+        {
+            int nv = sl.lt == 7 ? 2 : (sl.lt == 8 ? 3 : 1);
+            for (int k = 0; k < nv && ap.linkword + k < count; k++)
+                sl.lv[k] = reals[ap.linkword + k];
+        }
+        if (r->racode == 5 || r->racode == 6)
+            vdm_NASOP2NodeDof(r, r->racode, states, sl.liv);
+        if ((a == 6 || a == 10) && c.layout != -2)
+            sl.index = vdm_NASOP2LinkStep(r, sl.lv[0]);
+    }
+    if ((rnd.word27 &&
+         (rnd.count == 1 || rnd.word27 == 7 || rnd.word27 == 8 || rnd.word27 == 9)) ||
+        isAny(name, {"OESXRMS1", "OESXRM1C", "OESXNO1 ", "OESXNO1C"}))
+    {
+        sl.index = 0;
+        sl.lt = 0;
+    }
+    return sl;
+}
+
+/* the items of the qualifier text are joined with commas, so that every
+   name can be parsed back */
+std::string qualifierText(const vdm_NASOP2Results* r, const vdm_NASOP2ElemClassOut& c,
+                          const int* ident, int stepmark)
+{
+    std::string qtext;
+    if (r->rotorflag)
+        vdm_NASOP2AddText(qtext, r->rotortext);
+    if (r->family == 6)
+    {
+        int dc = c.layout == -2 ? ident[7] : ident[11];
+        if (dc)
+            vdm_NASOP2AddText(qtext, "DesignCycle=" + std::to_string(dc));
+    }
+    if (stepmark)
+        vdm_NASOP2AddText(qtext, "Step=" + std::to_string(stepmark));
+    vdm_NASOP2AddText(qtext, r->bolttext);
+    return qtext;
+}
+
 /* one state of an element table, as its descriptors' datasets are made
    from it */
 struct StateRun
@@ -2261,24 +2367,8 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
         }
         char text3[3][129];
         vdm_NASOP2Titles(r, ident, text3);
-        int stepmark = 0;
-        if (r->family == 2 && strlen(text3[2]) >= 118 && strncmp(text3[2] + 112, "STEP", 4) == 0)
-            stepmark = atoi(text3[2] + 117);
-        int subcase = ident[3];
-        vdm_NASOP2SolutionType(r, subcase, c.approach, sc.thermal);
-        if (nx && r->version >= 13.0f && ident[27])
-        {
-            r->boltnum = ident[27];
-            r->bolttext = "BoltSequence=" + std::to_string(ident[27]);
-        }
-        else
-        {
-            r->boltnum = 0;
-            r->bolttext.clear();
-        }
-        if ((energy && (c.approach == 7 || c.approach == 8)) ||
-            (r->family == 6 && c.layout == -2 && subcase == 0))
-            subcase = r->firstsubcase;
+        const int stepmark = stepMark(r, text3);
+        const int subcase = stateSubcase(r, c, sc.thermal, ident, energy, nx);
         if (subcase != prevsub)
             memset(counter, 0, sizeof counter);
         if (subcase != r->linksubcase)
@@ -2290,60 +2380,11 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
         states++;
         int kind0 = sc.descs.empty() ? 0 : sc.descs[0].kind;
         int n = ++counter[kind0 >= 0 && kind0 < 186 ? kind0 : 0];
-        int a = c.approach;
-        int index;
-        if (a == 1)
-            index = 1;
-        else if (a == 5 || a == 6 || a == 10 || a == 12 || a == 15 ||
-                 (energy && (a == 7 || a == 8)))
-            index = n;
-        else
-            index = ident[ap.stepword] ? ident[ap.stepword] : ident[4];
-        float lv[3] = {0.0f, 0.0f, 0.0f};
-        int liv[2] = {0, 0};
-        int lt = linktype;
-        if (lt)
-        {
-            if ((energy || c.layout == -5) && (lt == 4 || lt == 7))
-            {
-                lv[0] = reals[13];
-                lv[1] = reals[14];
-            }
-            else if (lt == 5)
-                liv[0] = ident[ap.linkword];
-            else
-            {
-                int nv = lt == 7 ? 2 : (lt == 8 ? 3 : 1);
-                for (int k = 0; k < nv && ap.linkword + k < count; k++)
-                    lv[k] = reals[ap.linkword + k];
-            }
-            if (r->racode == 5 || r->racode == 6)
-                vdm_NASOP2NodeDof(r, r->racode, states, liv);
-            if ((a == 6 || a == 10) && c.layout != -2)
-                index = vdm_NASOP2LinkStep(r, lv[0]);
-        }
-        if ((rnd.word27 && (rnd.count == 1 || rnd.word27 == 7 || rnd.word27 == 8 ||
-                            rnd.word27 == 9)) ||
-            isAny(name, {"OESXRMS1", "OESXRM1C", "OESXNO1 ", "OESXNO1C"}))
-        {
-            index = 0;
-            lt = 0;
-        }
-        /* the items of the qualifier text are joined with commas, so that
-           every name can be parsed back */
-        std::string qtext;
-        if (r->rotorflag)
-            vdm_NASOP2AddText(qtext, r->rotortext);
-        if (r->family == 6)
-        {
-            int dc = c.layout == -2 ? ident[7] : ident[11];
-            if (dc)
-                vdm_NASOP2AddText(qtext, "DesignCycle=" + std::to_string(dc));
-        }
-        if (stepmark)
-            vdm_NASOP2AddText(qtext, "Step=" + std::to_string(stepmark));
-        vdm_NASOP2AddText(qtext, r->bolttext);
-        int ids[2] = {subcase, index};
+        const int a = c.approach;
+        StateLink sl = stateLink(r, c, ap, linktype, energy, name, rnd, ident, reals, count, n,
+                                 states);
+        const std::string qtext = qualifierText(r, c, ident, stepmark);
+        int ids[2] = {subcase, sl.index};
         vdm_IdRangeCombine(r->idmode, r->idoffset, r->idbase, ids);
         if (subcase != sectsubcase)
         {
@@ -2355,7 +2396,7 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
         StateRun st{r,        mesh,      name,     c,       sc,       f,        nx,
                     matsys,   ident,     rnd,      nraq,    raq,      qtext,    ids,
                     subcase,  a,         stepmark, category, pos,     acoustic, edges,
-                    faces,    lt,        lv,       liv,     text3,    sectname, laysname,
+                    faces,    sl.lt,     sl.lv,    sl.liv,  text3,    sectname, laysname,
                     secttotal, sectpoints};
         for (const vdm_NASOP2ElemDesc& d : sc.descs)
             descriptorDatasets(st, d);
