@@ -475,7 +475,8 @@ void NGAPIViewWidget::wheelEvent(QWheelEvent* event)
         return;
     const QPoint pos = event->position().toPoint();
     const int point[2] = {pos.x(), pos.y()};
-    XJVector target;
+    // Read only with hasTarget; zeroed so the compiler can see that.
+    XJVector target(0.0f, 0.0f, 0.0f);
     bool hasTarget = false;
     if (m_bMouseWheelZoomToCursor)
     {

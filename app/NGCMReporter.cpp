@@ -4,9 +4,8 @@
 // the reader of the situation packages the builder sends back.
 #include "NGCMReporter.h"
 
-#include "NGApplication.h"
 #include "NGCMExport.h"
-#include "NGCommandHandler.h"
+#include "NGCommandIds.h"
 #include "NGDatabase.h"
 #include "NGForgeSensorList.h"
 #include "NGForgeTensorList.h"
@@ -14,7 +13,6 @@
 #include "NGExportViewPreparation.h"
 #include "NGGlobals.h"
 #include "NGInfoBoxMacros.h"
-#include "NGMainWindow.h"
 #include "NGImageExporter.h"
 #include "NGPOCurve.h"
 #include "NGPOPlot.h"
@@ -30,6 +28,7 @@
 #include "XJReporterTables.h"
 
 #include "XJOAnimation.h"
+#include "XJOCommandHandlerBase.h"
 #include "XJODataManager.h"
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
@@ -66,18 +65,6 @@
 
 namespace ng_cm_reporter
 {
-enum
-{
-    kRepAddimage = 100192,
-    kRepAdd3d = 100193,
-    kRepAddviewplot = 100194,
-    kRepAddplot = 100195,
-    kRepAddplottable = 100196,
-    kRepAddtable = 100197,
-    kRepUpdateimage = 100198,
-    kRepUpdate3d = 100199,
-    kReporter = 100200
-};
 const unsigned int kDone = 256;
 const unsigned int kError = 16;
 const int kDefaultWidth = 1200;
@@ -86,8 +73,7 @@ const char* const kSourceInfoNamespace = "http://www.brannic.no/CorvexPelta/Sour
 
 XJReporterClientInterfaceBase* Client()
 {
-    NGApplication* app = NGGetApplication();
-    return app ? app->GetReporterClient() : nullptr;
+    return NGGetReporterClient();
 }
 
 const char* OnOff(bool on)
@@ -241,42 +227,42 @@ unsigned int NGCMExport::ExecuteReporter(int commandID, XJParamParser& parser)
     XJString title, description, name;
     switch (commandID)
     {
-    case kRepAddimage:
+    case kNGCmdRepAddimage:
     {
         ReadTexts(parser, title, description, name);
         NGReporterImageOptions o;
         ReadImageOptions(parser, NGGetActiveView(), true, o);
         return RepAddimage(title, description, name, o);
     }
-    case kRepUpdateimage:
+    case kNGCmdRepUpdateimage:
     {
         parser.GetFirstParam(name);
         NGReporterImageOptions o;
         ReadImageOptions(parser, NGGetActiveView(), true, o);
         return RepUpdateimage(name, o);
     }
-    case kRepAdd3d:
+    case kNGCmdRepAdd3d:
         ReadTexts(parser, title, description, name);
         return RepAdd3d(title, description, name);
-    case kRepUpdate3d:
+    case kNGCmdRepUpdate3d:
         parser.GetFirstParam(name);
         return RepUpdate3d(name, true);
-    case kRepAddplottable:
+    case kNGCmdRepAddplottable:
         ReadTexts(parser, title, description, name);
         return RepAddplottable(title, description, name);
-    case kRepAddviewplot:
-    case kRepAddplot:
+    case kNGCmdRepAddviewplot:
+    case kNGCmdRepAddplot:
     {
         ReadTexts(parser, title, description, name);
         NGReporterImageOptions o;
         ReadImageOptions(parser, NGGetActiveView(), false, o);
-        return commandID == kRepAddviewplot ? RepAddviewplot(title, description, name, o)
+        return commandID == kNGCmdRepAddviewplot ? RepAddviewplot(title, description, name, o)
                                             : RepAddplot(title, description, name, o);
     }
-    case kRepAddtable:
+    case kNGCmdRepAddtable:
         ReadTexts(parser, title, description, name);
         return RepAddtable(title, description, name);
-    case kReporter:
+    case kNGCmdReporter:
         // The whole parameter text, as typed.
         return Reporter(XJString(parser));
     default:
@@ -294,8 +280,8 @@ unsigned int NGCMExport::SendImage(int commandID, XJView* view, const XJString* 
     bool logged = true;
     XJView* compact[4] = {nullptr, nullptr, nullptr, nullptr};
     XJView* bySlot[4] = {nullptr, nullptr, nullptr, nullptr};
-    NGMainWindow* window = NGGetMainWindow();
-    const int layout = window ? window->GetViewportViews(compact, bySlot) : 1;
+    const bool window = NGGetMainWindow() != nullptr;
+    const int layout = window ? NGGetViewportViews(compact, bySlot) : 1;
     if (!update && layout != 1 && window)
     {
         // Every visible view in one image, at the size of the layout.
@@ -339,23 +325,23 @@ unsigned int NGCMExport::RepAddimage(const XJString& title, const XJString& desc
                                      const XJString& name, const NGReporterImageOptions& options)
 {
     using namespace ng_cm_reporter;
-    NGCommandScope scope(this, kRepAddimage);
+    NGCommandScope scope(this, kNGCmdRepAddimage);
     XJView* view = NGGetActiveView();
     if (!view)
         return ReportError("No view is active");
     const XJString texts[3] = {title, description, name};
-    return SendImage(kRepAddimage, view, texts, options, false);
+    return SendImage(kNGCmdRepAddimage, view, texts, options, false);
 }
 
 unsigned int NGCMExport::RepUpdateimage(const XJString& name, const NGReporterImageOptions& options)
 {
     using namespace ng_cm_reporter;
-    NGCommandScope scope(this, kRepUpdateimage);
+    NGCommandScope scope(this, kNGCmdRepUpdateimage);
     XJView* view = NGGetActiveView();
     if (!view)
         return ReportError("No view is active");
     const XJString texts[3] = {XJString(), XJString(), name};
-    return SendImage(kRepUpdateimage, view, texts, options, true);
+    return SendImage(kNGCmdRepUpdateimage, view, texts, options, true);
 }
 
 void NGCMExport::SetUpReporterExport(XJFxExportSettings& options)
@@ -503,12 +489,12 @@ unsigned int NGCMExport::Send3DModel(int commandID, const XJString& title,
 unsigned int NGCMExport::RepAdd3d(const XJString& title, const XJString& description,
                                   const XJString& name)
 {
-    return Send3DModel(ng_cm_reporter::kRepAdd3d, title, description, name, false, true);
+    return Send3DModel(kNGCmdRepAdd3d, title, description, name, false, true);
 }
 
 unsigned int NGCMExport::RepUpdate3d(const XJString& name, bool waitForAnswer)
 {
-    return Send3DModel(ng_cm_reporter::kRepUpdate3d, XJString(), XJString(), name, true,
+    return Send3DModel(kNGCmdRepUpdate3d, XJString(), XJString(), name, true,
                        waitForAnswer);
 }
 
@@ -586,8 +572,8 @@ unsigned int NGCMExport::RepAddplottable(const XJString& title, const XJString& 
                                          const XJString& name)
 {
     using namespace ng_cm_reporter;
-    NGCommandScope scope(this, kRepAddplottable);
-    NGProject* project = NGGetApplication() ? NGGetApplication()->GetProject() : nullptr;
+    NGCommandScope scope(this, kNGCmdRepAddplottable);
+    NGProject* project = NGGetProject();
     if (!project)
         return ReportError("No project found");
     NGPOPlot* plot =
@@ -699,7 +685,7 @@ unsigned int NGCMExport::RepAddviewplot(const XJString& title, const XJString& d
                                         const XJString& name, const NGReporterImageOptions& options)
 {
     using namespace ng_cm_reporter;
-    NGCommandScope scope(this, kRepAddviewplot);
+    NGCommandScope scope(this, kNGCmdRepAddviewplot);
     XJView* view = NGGetActiveView();
     if (!view)
         return ReportError("No view is active");
@@ -715,11 +701,11 @@ unsigned int NGCMExport::RepAddplot(const XJString& title, const XJString& descr
                                     const XJString& name, const NGReporterImageOptions& options)
 {
     using namespace ng_cm_reporter;
-    NGCommandScope scope(this, kRepAddplot);
+    NGCommandScope scope(this, kNGCmdRepAddplot);
     XJView* view = NGGetActiveView();
     if (!view)
         return ReportError("No view is active");
-    NGProject* project = NGGetApplication() ? NGGetApplication()->GetProject() : nullptr;
+    NGProject* project = NGGetProject();
     if (!project)
         return ReportError("No project found");
     NGPOPlot* current =
@@ -767,7 +753,7 @@ unsigned int NGCMExport::Reporter(const XJString& text)
 {
     using namespace ng_cm_reporter;
     // A scope only for the log: the text goes there once, at top level.
-    NGCommandScope scope(this, kReporter);
+    NGCommandScope scope(this, kNGCmdReporter);
     XJReporterClientInterfaceBase* client = Client();
     bool sent = false;
     {
@@ -784,7 +770,7 @@ unsigned int NGCMExport::RepAddtable(const XJString& title, const XJString& desc
                                      const XJString& name)
 {
     using namespace ng_cm_reporter;
-    NGCommandScope scope(this, kRepAddtable);
+    NGCommandScope scope(this, kNGCmdRepAddtable);
     XJReporterTableData table;
     if (!BuildSelectionTable(table))
         return PrintWarning("Selection table not generated");
@@ -890,7 +876,7 @@ namespace ng_cm_reporter
 {
 unsigned int RunLine(const XJString& line)
 {
-    NGCommandHandler* handler = NGGetCommandHandler();
+    XJCommandHandlerBase* handler = NGGetCommandHandlerBase();
     if (!handler)
         return kError;
     XJString text(line);
@@ -1009,7 +995,7 @@ void ApplyProperties(NGSituationPackage& package, XJView* view, NGViewCase* view
 class NestedCommands
 {
   public:
-    NestedCommands() : m_pHandler(NGGetCommandHandler())
+    NestedCommands() : m_pHandler(NGGetCommandHandlerBase())
     {
         if (m_pHandler)
             m_pHandler->BeginCommand();
@@ -1023,7 +1009,7 @@ class NestedCommands
     NestedCommands& operator=(const NestedCommands&) = delete;
 
   private:
-    NGCommandHandler* m_pHandler;
+    XJCommandHandlerBase* m_pHandler;
 };
 } // namespace ng_cm_reporter
 
@@ -1349,8 +1335,8 @@ bool NGUpdateReporterSituation(const XJString& situation, const XJUbyteArray& by
         generator->GenerateDisplayModel(nullptr, -1, true, true);
     // The builder asked for this update and waits for nothing more: the
     // model goes without waiting for its acknowledgement.
-    NGCommandHandler* handler = NGGetCommandHandler();
-    if (!handler || !Ok(handler->GetExportModule().RepUpdate3d(situation, false)))
+    NGCMExport* exporter = NGGetExportModule();
+    if (!exporter || !Ok(exporter->RepUpdate3d(situation, false)))
         return false;
     const XJString viewName = view ? view->GetTitle() : XJString();
     RunLine(XJString("case delete ") + Quoted(viewCase->GetName()));

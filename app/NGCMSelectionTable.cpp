@@ -4,7 +4,6 @@
 #include "NGCMExport.h"
 
 #include "NGGlobals.h"
-#include "NGMainWindow.h"
 #include "NGPickInfo.h"
 #include "NGSelectionPane.h"
 #include "NGViewCase.h"
@@ -221,7 +220,7 @@ bool NGCMExport::BuildSelectionTable(const NGViewCase& c, const XJIntArray& item
 
 bool NGCMExport::BuildSelectionTable(XJReporterTableData& table)
 {
-    NGMainWindow* window = NGGetMainWindow();
+    QWidget* window = NGGetMainWidget();
     const NGSelectionPane* pane =
         window ? window->findChild<NGSelectionPane*>(QStringLiteral("m_pSelectionPane")) : nullptr;
     // The rows the user highlighted, in the pane's order; none without it.

@@ -398,6 +398,694 @@ XJPart* MakeFreeSurface(XJFrameSet& frameSet, XJFrame& frame, const XJResultID& 
 
 namespace ndt = ng_developer_tests;
 
+namespace ng_developer_tests
+{
+// One run of the developer test command: the module, the active view and
+// case, and the text, whole and by words.
+struct TestRun
+{
+    NGCMInternal& cm;
+    XJView* view;
+    NGViewCase* viewCase;
+    XJFrameGenerator* generator;
+    XJString whole;
+    std::vector<std::string> words;
+    std::string w;   // the first word
+    std::string all; // the whole text
+};
+
+unsigned int ListPositionResults(TestRun& run)
+{
+    NGCMInternal& cm = run.cm;
+    NGViewCase* viewCase = run.viewCase;
+    XJDatabase* database = viewCase->GetDatabase();
+    const XJDatabaseMetaData* metaData = database ? database->GetMetaData() : nullptr;
+    cm.PrintInfo("Available position results:");
+    if (metaData)
+    {
+        for (int i = 0; i < metaData->m_apElementResultInfo.GetNumItems(); ++i)
+            if (const XJDataResultInfo* info = metaData->m_apElementResultInfo[i])
+                cm.PrintInfo("%d : %s", info->m_iID, ~info->m_sName);
+    }
+    return XJCommandHandlerBase::kStatusSuccess;
+}
+
+unsigned int SelectElementResult(TestRun& run)
+{
+    NGCMInternal& cm = run.cm;
+    NGViewCase* viewCase = run.viewCase;
+    XJFrameGenerator* generator = run.generator;
+    const std::vector<std::string>& words = run.words;
+    const int id = ndt::IntWord(words, 1, 1);
+    XJDatabase* database = viewCase->GetDatabase();
+    const XJDatabaseMetaData* metaData = database ? database->GetMetaData() : nullptr;
+    const XJDataResultInfo* info = nullptr;
+    for (int i = 0; metaData && !info && i < metaData->m_apElementResultInfo.GetNumItems(); ++i)
+        if (metaData->m_apElementResultInfo[i] && metaData->m_apElementResultInfo[i]->m_iID == id)
+            info = metaData->m_apElementResultInfo[i];
+    if (generator)
+    {
+        generator->SetElementResultID(XJResultID(id, -1));
+        generator->GenerateDisplayModel(nullptr, -1, false, false);
+    }
+    for (int i = 0; i < viewCase->GetNumPartAttributes(); ++i)
+    {
+        if (XJFrameSetPartAttributes* attributes = viewCase->GetPartAttributes(i))
+        {
+            attributes->m_fringes.m_bDrawNumericValues = true;
+            attributes->m_vectors.m_bDrawVectors = true;
+        }
+    }
+    cm.RedrawActiveView(false);
+    return cm.PrintInfo("Result selected: \"%s\"", info ? ~info->m_sName : "NA");
+}
+
+unsigned int ScaleElementResults(TestRun& run)
+{
+    NGCMInternal& cm = run.cm;
+    XJView* view = run.view;
+    const std::vector<std::string>& words = run.words;
+    const float factor = ndt::FloatWord(words, 1, 1.0f);
+    if (XJFrame* frame = view->GetCurrentFrame())
+        for (int i = 0; i < frame->GetNumParts(); ++i)
+            if (XJPart* part = frame->GetPart(i))
+                for (int k = 0; k < part->GetNumElementResults(); ++k)
+                    if (XJPartElementResult* result = part->GetElementResult(k))
+                        result->SetScaleFactor(factor);
+    cm.RedrawActiveView(false);
+    return cm.PrintInfo("Scale factor set to %g", double(factor));
+}
+
+unsigned int BlackText(TestRun& run)
+{
+    NGCMInternal& cm = run.cm;
+    XJView* view = run.view;
+    view->GetDrawSettings().SetTextColor(XJColor(0, 0, 0));
+    return cm.PrintInfo("Done");
+}
+
+// The legends of this program draw no contour-line annotations of
+// their own: only the parts' switch is toggled.
+unsigned int ToggleContourLabels(TestRun& run)
+{
+    NGCMInternal& cm = run.cm;
+    NGViewCase* viewCase = run.viewCase;
+    for (int i = 0; i < viewCase->GetNumPartAttributes(); ++i)
+        if (XJFrameSetPartAttributes* attributes = viewCase->GetPartAttributes(i))
+            attributes->m_fringes.m_bContourLabels = !attributes->m_fringes.m_bContourLabels;
+    cm.RedrawActiveView(false);
+    return cm.PrintInfo("Contour line annotations toggled");
+}
+
+unsigned int AddFreeSurface(TestRun& run)
+{
+    NGCMInternal& cm = run.cm;
+    NGViewCase* viewCase = run.viewCase;
+    XJFrameGenerator* generator = run.generator;
+    XJFrame* frame = viewCase->GetNumFrames() > 0 ? viewCase->GetFrame(0) : nullptr;
+    XJClockTimer clock;
+    XJPart* part = frame && generator ? ndt::MakeFreeSurface(*viewCase, *frame,
+                                                             generator->GetFringeResultID(), 0.5f)
+                                      : nullptr;
+    const XJString seconds = clock.FormatElapsedSeconds();
+    cm.PrintInfo("Time used generating surface: %s", ~seconds);
+    if (!part)
+        return cm.PrintInfo("Error creating surface part");
+    const int polygons = part->GetNumPolygons();
+    if (frame->AddPart(part) < 0)
+    {
+        delete part;
+        return cm.PrintInfo("Error creating surface part");
+    }
+    // Drawn as a surface with its fringes.
+    XJFrameSetPartAttributes* attributes = viewCase->FindPartAttributes(part->GetPartIdentity());
+    if (!attributes)
+    {
+        auto* made = new (std::nothrow) XJFrameSetPartAttributes;
+        if (made)
+        {
+            viewCase->InitPartAttributes(part->GetPartIdentity(), viewCase->GetNumPartAttributes(),
+                                         *made);
+            const int at = viewCase->AddPartAttributes(made);
+            attributes = at >= 0 ? viewCase->GetPartAttributes(at) : nullptr;
+        }
+    }
+    if (attributes)
+    {
+        attributes->m_draw.SetDrawStyle(0);
+        attributes->m_fringes.m_bDrawFringeColors = true;
+    }
+    if (generator)
+        generator->GenerateDisplayModel(nullptr, -1, false, false);
+    cm.RedrawActiveView(false);
+    return cm.PrintInfo("Part computed: %d polys", polygons);
+}
+
+// The test logo, imported once by its file name, drawn small at the
+// first position.
+unsigned int DrawTestLogo(TestRun& run)
+{
+    NGCMInternal& cm = run.cm;
+    XJView* view = run.view;
+    const XJString logo = ndt::TestFile("TestLogoImage", "crx_logo.png");
+    XJDataManager* data = cm.GetDataManager();
+    XJDataImageManager* images = data ? data->GetImageManager() : nullptr;
+    auto* shown = dynamic_cast<NGView*>(view);
+    if (images && !images->FindImage(logo))
+    {
+        NGCMImport import;
+        import.Init(cm.GetAPIInstance(), cm.GetCommandHandler());
+        if (import.Image(logo) < XJCommandHandlerBase::kStatusSuccess)
+            return XJCommandHandlerBase::kStatusError;
+    }
+    if (!images || !images->FindImage(logo) || !shown)
+        return cm.ReportError("Error getting image to draw as logo.");
+    shown->SetLogo(logo, 0, 0.2f, 0.2f, 0, 0);
+    cm.RedrawActiveView(false);
+    return cm.PrintInfo("Doine");
+}
+
+unsigned int GenerateTestGrid(TestRun& run)
+{
+    NGCMInternal& cm = run.cm;
+    XJGridGenerator grid;
+    grid.m_box.Set(0.0f, 0.0f, 0.0f, 200.0f, 200.0f, 20.0f);
+    grid.m_iCellsX = 300;
+    grid.m_iCellsY = 300;
+    grid.m_iCellsZ = 20;
+    grid.m_iNumStates = 5;
+    grid.m_sFileName = ndt::TestFile("TestGridFile", "crx_testgrid.xjf");
+    if (!grid.Generate())
+        return cm.ReportErrorObject(&grid, "Error generating grid");
+    return cm.PrintInfo("Generated");
+}
+
+unsigned int Export3DGrid(TestRun& run)
+{
+    NGCMInternal& cm = run.cm;
+    const std::vector<std::string>& words = run.words;
+    XJFExport exporter;
+    exporter.SetFileName(ndt::TestFile("TestGridFile", "crx_testgrid.xjf"));
+    if (!exporter.Export3DGrid(ndt::IntWord(words, 1, 1), ndt::IntWord(words, 2, 1),
+                               ndt::IntWord(words, 3, 1), 2, 2))
+        return cm.ReportError("dsasa");
+    return cm.PrintInfo("done");
+}
+
+unsigned int SetGradientBackground(TestRun& run)
+{
+    NGCMInternal& cm = run.cm;
+    XJView* view = run.view;
+    const std::string& all = run.all;
+    XJBackground& background = view->GetBackground();
+    const bool dark = all == "b";
+    background.SetTopColor(dark ? XJColor(0, 0, 0) : XJColor(255, 255, 255));
+    background.SetBottomColor(dark ? XJColor(255, 255, 255) : XJColor(0, 0, 0));
+    background.SetType(1, false);
+    cm.RedrawActiveView(false);
+    return cm.PrintInfo("Done");
+}
+
+unsigned int UpdateXJFxCase(TestRun& run)
+{
+    NGCMInternal& cm = run.cm;
+    XJView* view = run.view;
+    XJFxExport exporter;
+    if (!exporter.OpenForAppend(ndt::TestFile("TestXJFxFile", "crx_test.xjfx")) ||
+        !exporter.UpdateCaseProperties(-1, view, -1))
+    {
+        exporter.Close();
+        return cm.ReportErrorObject(&exporter, "Error updating XJFx file");
+    }
+    exporter.Close();
+    return cm.PrintInfo("Updated");
+}
+
+// The animation of the view as an MPEG, each frame ten times over,
+// with the encoder's test parameters.
+unsigned int ExportTestMpeg(TestRun& run)
+{
+    NGCMInternal& cm = run.cm;
+    XJView* view = run.view;
+    const XJString file = ndt::TestFile("TestMpegFile", "crx_test.mpg");
+    NGAnimationExporter exporter;
+    XJString reason;
+    if (!exporter.GetMpegSettings().IsMpegAvailable(&reason))
+        return cm.ReportError("Mpeg export not supported: %s", ~reason);
+    exporter.SetSize(512, 512);
+    exporter.SetFrameRepetition(10);
+    if (!exporter.SetImageSize(512, 512) || !exporter.AttachView(view))
+        return cm.ReportErrorObject(&exporter, "Couldn't generate image sequence.");
+    exporter.GetMpegSettings().SetFramesInGop(6);
+    exporter.GetMpegSettings().SetBitRate(3152000);
+    exporter.GetMpegSettings().SetPFrameDistance(3);
+    XJString error;
+    bool saved = false;
+    {
+        XJQBusyOperation busy;
+        saved = exporter.SaveMPEG(file, &error, busy.GetProgress());
+    }
+    exporter.DetachView();
+    if (!saved)
+        return error.IsBlank()
+                   ? cm.ReportErrorObject(&exporter, "Couldn't generate image sequence.")
+                   : cm.ReportError("%s", ~error);
+    return cm.PrintInfo("MPEG exported");
+}
+
+// Two probe points of the developer model, looked up in the first
+// part of the first frame with a tolerance scaled to the model.
+unsigned int ProbeElements(TestRun& run)
+{
+    NGCMInternal& cm = run.cm;
+    XJView* view = run.view;
+    NGViewCase* viewCase = run.viewCase;
+    static const XJVector probes[2] = {XJVector(4706.2637f, 3758.041f, 311.07962f),
+                                       XJVector(4729.935f, 3758.041f, 283.74628f)};
+    XJFrame* frame = viewCase->GetNumFrames() > 0 ? viewCase->GetFrame(0) : nullptr;
+    XJPart* part = frame && frame->GetNumParts() > 0 ? frame->GetPart(0) : nullptr;
+    XJBoundingBox box;
+    const float tolerance = view->GetBoundingBox(box) ? 1e-6f * box.GetMaxExtent() : 0.0f;
+    for (int k = 0; k < 2; ++k)
+    {
+        int element = -1, local = -1;
+        float outside = 0.0f;
+        if (!part ||
+            !part->FindElementAtPoint(probes[k], &element, &local, &outside, false, tolerance))
+            element = -1;
+        cm.PrintInfo("Hit%d %d", k + 1, element);
+    }
+    return cm.PrintInfo("od");
+}
+
+// A cut plane through the middle of the model, across z, showing the
+// fringes and the first vector result; without room for a new one,
+// plane 0 is set instead.
+unsigned int AddMiddleCutPlane(TestRun& run)
+{
+    NGCMInternal& cm = run.cm;
+    XJView* view = run.view;
+    NGViewCase* viewCase = run.viewCase;
+    XJFrameGenerator* generator = run.generator;
+    XJCutPlaneManager* planes = viewCase->GetCutPlaneManager();
+    if (planes)
+    {
+        int id = planes->Add(-1);
+        if (id < 0)
+            id = 0;
+        const int index = planes->GetCutPlaneIndex(id);
+        XJBoundingBox box;
+        if (index >= 0 && ndt::CurrentFrameBox(view, box))
+        {
+            planes->SetPosition(index, box.GetCenter());
+            planes->SetNormal(index, XJVector(0, 0, 1));
+            const bool vectors = ndt::MapGeneratorResults(planes, index, generator);
+            if (XJFrameSetPartAttributes* attributes = planes->GetPartAttributes(index))
+            {
+                attributes->m_fringes.m_bDrawFringeColors = true;
+                attributes->m_vectors.m_bDrawVectors = vectors;
+            }
+            planes->Touch(index);
+        }
+    }
+    cm.RedrawActiveView(false);
+    return cm.PrintInfo("Done");
+}
+
+unsigned int AddSecondFrameSet(TestRun& run)
+{
+    NGCMInternal& cm = run.cm;
+    XJView* view = run.view;
+    XJFrameSetManager* frameSets = cm.GetFrameSetManager();
+    if (frameSets && frameSets->m_apFrameSets.GetNumItems() > 1 && frameSets->m_apFrameSets[1])
+        view->AddFrameSet(frameSets->m_apFrameSets[1]);
+    cm.RedrawActiveView(false);
+    return cm.PrintInfo("PT");
+}
+
+// Frames that sweep the first cut plane along its normal: the
+// animation module's sweep, from frame 0 on, then started.
+unsigned int SweepCutPlane(TestRun& run)
+{
+    NGCMInternal& cm = run.cm;
+    XJView* view = run.view;
+    NGViewCase* viewCase = run.viewCase;
+    const std::vector<std::string>& words = run.words;
+    XJCutPlaneManager* planes = viewCase->GetCutPlaneManager();
+    if (!planes || planes->GetNumCutPlanes() < 1)
+        return cm.ReportError("No cut plane to sweep");
+    const float step = ndt::FloatWord(words, 1, 1.0f);
+    const int frames = ndt::IntWord(words, 2, 10);
+    const XJCutPlane* plane = planes->GetCutPlane(0);
+    XJVector normal = plane->GetNormal();
+    if (frames < 1 || !normal.Normalize())
+        return cm.ReportError("The sweep needs a plane with a normal and at least one frame");
+    XJFrame* first = viewCase->GetNumFrames() > 0 ? viewCase->GetFrame(0) : nullptr;
+    if (!first)
+        return cm.ReportError("No frame to sweep");
+    // Every clone is made before the case changes: a failure leaves it whole.
+    std::vector<std::unique_ptr<XJFrame>> clones;
+    for (int i = 1; i < frames; ++i)
+    {
+        std::unique_ptr<XJFrame> clone(first->Clone());
+        XJCutPlane own;
+        own.CopyFrom(*plane);
+        own.SetPosition(plane->GetPosition() + normal * (step * float(i)));
+        if (!clone || !clone->ComputeOwnCutPlane(planes->GetList(), 0, own, nullptr))
+            return cm.ReportError("Error setting up the sweep");
+        clones.push_back(std::move(clone));
+    }
+    if (!viewCase->SetNumFrames(frames))
+        return cm.ReportError("Error setting up the sweep");
+    for (int i = 1; i < frames; ++i)
+        viewCase->SetFrame(i, clones[size_t(i - 1)].release());
+    viewCase->IncrementDrawRevision();
+    XJAnimationControl* control = view->GetAnimationControl();
+    control->Reset();
+    control->SetupAllFrames();
+    control->ApplyCurrentFrameToView();
+    control->SetAnimationRunning(true);
+    view->RequestRedraw(false);
+    if (auto* views = dynamic_cast<NGViewManager*>(cm.GetViewManager()))
+        views->UpdateAnimationState();
+    return cm.PrintInfo("setup done");
+}
+
+unsigned int ExportXJFxCase(TestRun& run)
+{
+    NGCMInternal& cm = run.cm;
+    XJView* view = run.view;
+    XJFxExport exporter;
+    const XJString file = ndt::TestFile("TestXJFxFile", "crx_test.xjfx");
+    if (!exporter.Create(file))
+        return cm.ReportErrorObject(&exporter, "Error creating XJFx file");
+    if (exporter.AddCase(view, nullptr, -1, false) < 0)
+    {
+        // The archive was made for this case only: without it, it goes.
+        const unsigned int status = cm.ReportErrorObject(&exporter, "Error adding case");
+        exporter.Close();
+        std::remove(~file);
+        return status;
+    }
+    exporter.Close();
+    return cm.PrintInfo("Export done");
+}
+
+unsigned int ToggleCaching(TestRun& run)
+{
+    NGCMInternal& cm = run.cm;
+    NGDatabase::SetCachingEnabled(!NGDatabase::GetCachingEnabled());
+    return cm.PrintInfo("Caching %d", NGDatabase::GetCachingEnabled() ? 1 : 0);
+}
+
+unsigned int CreateCacheFile(TestRun& run)
+{
+    NGCMInternal& cm = run.cm;
+    XJView* view = run.view;
+    NGViewCase* viewCase = run.viewCase;
+    XJCachingDatabase* database = dynamic_cast<XJCachingDatabase*>(viewCase->GetDatabase());
+    if (!database || !database->CreateCacheFile(view))
+        return cm.ReportError("Cahce error");
+    return cm.PrintInfo("cahce");
+}
+
+unsigned int RotateAboutCentre(TestRun& run)
+{
+    NGCMInternal& cm = run.cm;
+    XJView* view = run.view;
+    XJBoundingBox box;
+    if (ndt::CurrentFrameBox(view, box))
+        view->GetNavigationHandler()->SetRotationPoint(box.GetCenter(), 0);
+    return cm.PrintInfo("Rot point changed");
+}
+
+unsigned int PartLegendMode(TestRun& run)
+{
+    NGCMInternal& cm = run.cm;
+    NGViewCase* viewCase = run.viewCase;
+    XJResultID undefined(-1, -1);
+    if (XJColorLegend* legend = viewCase->GetColorLegend(2, undefined))
+        legend->SetLegendMode(2);
+    cm.RedrawActiveView(false);
+    return cm.PrintInfo("done ");
+}
+
+unsigned int PlaceCutSurface(TestRun& run)
+{
+    NGCMInternal& cm = run.cm;
+    XJView* view = run.view;
+    NGViewCase* viewCase = run.viewCase;
+    XJFrameGenerator* generator = run.generator;
+    XJCutSurfaceManager* surfaces = viewCase->GetCutSurfaceManager();
+    XJBoundingBox box;
+    if (!surfaces || !ndt::CurrentFrameBox(view, box))
+        return cm.ReportError("No model to place a cut surface in");
+    const XJVector extent = box.GetExtent();
+    if (surfaces->GetNumCutSurfaces() > 0)
+    {
+        // The first one steps along x.
+        XJCutSurface* surface = surfaces->GetCutSurface(0);
+        XJNodes* nodes = surface ? surface->GetNodes() : nullptr;
+        XJVector* at = nodes ? nodes->GetCoordinates() : nullptr;
+        for (int i = 0; at && i < nodes->GetNumNodes(); ++i)
+            at[i].x += 0.04f * extent.x;
+        surfaces->Touch(0);
+        cm.RedrawActiveView(false);
+        return cm.PrintInfo("Done");
+    }
+    // A rectangle across x through the middle, a little wider than
+    // the model in y and z so that a flat model is cut as well.
+    const float pad = 0.1f * (extent.GetMaxComponent() > 0.0f ? extent.GetMaxComponent() : 1.0f);
+    const float x = box.GetCenter().x;
+    const float y0 = box.min.y - pad, y1 = box.max.y + pad;
+    const float z0 = box.min.z - pad, z1 = box.max.z + pad;
+    XJRef<XJNodes> nodes(new (std::nothrow) XJNodes);
+    XJRef<XJPartIFS> faces(new (std::nothrow) XJPartIFS);
+    if (!nodes || !faces)
+        return cm.ReportError("Allocation failed");
+    nodes->AddNode(XJVector(x, y0, z0));
+    nodes->AddNode(XJVector(x, y1, z0));
+    nodes->AddNode(XJVector(x, y1, z1));
+    nodes->AddNode(XJVector(x, y0, z1));
+    const int quad[4] = {0, 1, 2, 3};
+    faces->AddGrowPolygon(quad, 4, 0);
+    faces->ComputeNumNodesPerPolygon();
+    faces->ComputeStartIndices();
+    const int index = surfaces->GetCutSurfaceIndex(surfaces->Add(-1));
+    XJCutSurface* surface = index >= 0 ? surfaces->GetCutSurface(index) : nullptr;
+    if (!surface)
+        return cm.ReportError("Error adding cut surface");
+    surface->SetName("Test Surface");
+    surface->SetNodes(nodes.Get());
+    surface->SetPartIFS(faces.Get());
+    ndt::MapGeneratorResults(surfaces, index, generator);
+    if (XJFrameSetPartAttributes* attributes = surfaces->GetPartAttributes(index))
+        attributes->m_fringes.m_bDrawFringeColors = true;
+    surfaces->Touch(index);
+    // The element trees the surface's values are looked up in.
+    viewCase->CreateSearchTrees();
+    int leaves = 0;
+    if (XJFrame* frame = view->GetCurrentFrame())
+        for (int i = 0; i < frame->GetNumParts(); ++i)
+            if (XJDataFEMPart* data =
+                    frame->GetPart(i) ? frame->GetPart(i)->GetDataFEMPart() : nullptr)
+                if (const XJAABBFEMPartElementsTree* tree = data->GetSearchTree())
+                    leaves += tree->GetNumLeaves();
+    cm.RedrawActiveView(false);
+    return cm.PrintInfo("Search tree size: %d", leaves);
+}
+
+unsigned int ExportAllCases(TestRun& run)
+{
+    NGCMInternal& cm = run.cm;
+    XJView* view = run.view;
+    XJFxExport exporter;
+    const XJString file = ndt::TestFile("TestMultiCaseXJFxFile", "crx_multicase.xjfx");
+    if (!exporter.Create(file))
+        return cm.ReportErrorObject(&exporter, "Error creating XJFx file");
+    for (int i = 0; i < view->GetNumFrameSets(); ++i)
+    {
+        if (exporter.AddCase(view, nullptr, i, false) < 0)
+        {
+            const unsigned int status = cm.ReportErrorObject(&exporter, "Error exporting case");
+            exporter.Close();
+            std::remove(~file);
+            return status;
+        }
+    }
+    exporter.Close();
+    return cm.PrintInfo("Export completed");
+}
+
+unsigned int LookAlongAxis(TestRun& run)
+{
+    NGCMInternal& cm = run.cm;
+    XJView* view = run.view;
+    const std::string& all = run.all;
+    XJBoundingBox box;
+    XJNavigationHandler* navigation = view->GetNavigationHandler();
+    if (navigation && ndt::CurrentFrameBox(view, box))
+    {
+        const XJVector centre = box.GetCenter();
+        const XJVector direction = all == "yx"  ? XJVector(0, 0, -1)
+                                   : all == "z" ? XJVector(0, 0, 1)
+                                                : XJVector(0, -1, 0);
+        const XJVector up = all == "y" ? XJVector(0, 0, 1) : XJVector(0, 1, 0);
+        const float distance = 3.0f * (box.GetRadius() > 0.0f ? box.GetRadius() : 1.0f);
+        navigation->SetRotationPoint(centre, 0);
+        navigation->SetEyeVrpUp(centre - direction * distance, centre, up);
+        navigation->FitView(false, all == "y" ? 1.0f : 0.8f);
+    }
+    cm.RedrawActiveView(false);
+    return cm.PrintInfo("%s", all == "yx" ? "yx" : "done");
+}
+
+unsigned int FixFringeRange(TestRun& run)
+{
+    NGCMInternal& cm = run.cm;
+    NGViewCase* viewCase = run.viewCase;
+    XJResultID fringe(-1, -1);
+    if (XJColorLegend* legend = viewCase->GetColorLegend(0, fringe))
+        legend->SetRange(XJFloatRange(0.1f, 25.0f), true);
+    cm.RedrawActiveView(false);
+    return cm.PrintInfo("m");
+}
+
+unsigned int HighlightOrHidePolygons(TestRun& run)
+{
+    NGCMInternal& cm = run.cm;
+    NGViewCase* viewCase = run.viewCase;
+    const std::string& all = run.all;
+    XJFrame* frame = viewCase->GetNumFrames() > 0 ? viewCase->GetFrame(0) : nullptr;
+    XJPart* part = frame && frame->GetNumParts() > 0 ? frame->GetPart(0) : nullptr;
+    if (part && all == "h1")
+    {
+        // Highlights drawn, in the selection's own colour and width.
+        if (XJSelectionManager* selection = viewCase->GetSelectionManager())
+        {
+            selection->SetHighlight(true);
+            selection->SetDrawHighlights(true);
+            selection->SetHighlightColor(255, 0, 0);
+            selection->SetHighlightLineWidth(2);
+        }
+        XJIntArray items;
+        for (int i = 5; i < 5 + 23; ++i)
+            items.Add(i);
+        part->AddHighlightItems(2, items, nullptr);
+    }
+    else if (part)
+    {
+        // Polygons 5 to 27 not drawn, every other flag cleared.
+        const int numPolygons = part->GetNumPolygons();
+        XJUbyteArray& flags = part->GetPolygonFlags();
+        if (flags.SetSize(numPolygons, 0, true))
+        {
+            for (int i = 0; i < numPolygons; ++i)
+                flags[i] = (i >= 5 && i <= 27) ? 1 : 0;
+            part->SetPolygonFlagsInUse(1, true);
+        }
+    }
+    cm.RedrawActiveView(false);
+    return cm.PrintInfo("OK");
+}
+
+// Set 1 shows the elements in front of the first cut plane.
+unsigned int SetInFrontOfCutPlane(TestRun& run)
+{
+    NGCMInternal& cm = run.cm;
+    NGViewCase* viewCase = run.viewCase;
+    XJFrameGenerator* generator = run.generator;
+    XJClockTimer clock;
+    XJCutPlaneManager* planes = viewCase->GetCutPlaneManager();
+    if (!planes || planes->GetNumCutPlanes() < 1)
+        return cm.ReportError("No cut plane to divide the model by");
+    XJDataSet* set = ndt::TestSet(viewCase->GetDatabase());
+    if (!set)
+        return cm.ReportError("Error creating set 1");
+    ndt::FillSetOnPlaneSide(*set, viewCase->GetNumFrames() > 0 ? viewCase->GetFrame(0) : nullptr,
+                            planes->GetPosition(0), planes->GetNormal(0));
+    set->SetModified();
+    if (generator)
+    {
+        // A visible set shows only while the generator draws by sets.
+        generator->SetVisibleSetID(1);
+        if (generator->GetSetMode() == 0)
+            generator->SetSetMode(1);
+        generator->GenerateDisplayModel(nullptr, -1, true, false);
+    }
+    cm.RedrawActiveView(false);
+    return cm.PrintInfo("OK. Time used: %s", ~clock.FormatElapsedSeconds());
+}
+
+unsigned int BuildSearchTrees(TestRun& run)
+{
+    NGCMInternal& cm = run.cm;
+    NGViewCase* viewCase = run.viewCase;
+    XJClockTimer clock;
+    viewCase->CreateSearchTrees();
+    return cm.PrintInfo("Tree computed, time used: %s", ~clock.FormatElapsedSeconds());
+}
+
+unsigned int ExportPolygonModel(TestRun& run)
+{
+    NGCMInternal& cm = run.cm;
+    XJView* view = run.view;
+    XJFExExporter exporter;
+    exporter.SetFileName(ndt::TestFile("TestPolygonModelFile", "crx_polymod.xjf"));
+    if (!exporter.ExportPolygonModel(view, nullptr, true))
+        return cm.ReportErrorObject(&exporter, "Error exporting to polygmod");
+    return cm.PrintInfo("Export to polymod ok");
+}
+
+unsigned int AddViewTexts(TestRun& run)
+{
+    NGCMInternal& cm = run.cm;
+    XJView* view = run.view;
+    XJViewTextManager& texts = view->GetViewTextManager();
+    const float blue[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    const float yellow[4] = {1.0f, 1.0f, 0.0f, 0.5f};
+    const char* const lines[2] = {nullptr, "View text test\nsecond line\nthird line\nfourth line"};
+    for (int k = 0; k < 2; ++k)
+    {
+        XJViewTextItem* item = new XJViewTextItem;
+        item->SetID(texts.GetFreeItemID());
+        item->SetText(k == 0 ? XJString::Format("DT: %3d ms", view->GetDrawTime(false))
+                             : XJString(lines[1]));
+        item->SetOffset(-5, -10);
+        item->SetPositionBase(k == 0 ? 2 : 3);
+        item->SetDrawBackground(true);
+        item->SetBackgroundColor(k == 0 ? blue : yellow);
+        texts.AddItem(item);
+    }
+    cm.RedrawActiveView(false);
+    return cm.PrintInfo("View Text labels created");
+}
+
+// Only its own key runs it, the block is capped and given back: a typing
+// slip can neither exhaust memory nor leave it taken.
+unsigned int MemoryTest(TestRun& run)
+{
+    NGCMInternal& cm = run.cm;
+    const std::vector<std::string>& words = run.words;
+    const int millions = ndt::IntWord(words, 1, 1);
+    if (millions < 1 || millions > NGCMInternal::kMaxMemoryTestMillions)
+        return cm.ReportError("The memory test takes 1 to %d million bytes",
+                              int(NGCMInternal::kMaxMemoryTestMillions));
+    const size_t bytes = size_t(millions) * 1000000u;
+    std::unique_ptr<char[]> block(new (std::nothrow) char[bytes]);
+    if (!block)
+        cm.PrintInfo("Allocation failed");
+    else
+        std::memset(block.get(), 1, bytes);
+    {
+        XJIntArray items;
+        if (!items.SetSize(millions * 250000))
+            cm.PrintInfo("API: Alloc failed");
+    }
+    return cm.PrintInfo("%d mill bytes allocated", block ? millions : 0);
+}
+} // namespace ng_developer_tests
+
 unsigned int NGCMInternal::Frvtest(const XJString& text)
 {
     NGCommandScope scope(this, kNGCmdInternalFrvtest);
@@ -409,581 +1097,83 @@ unsigned int NGCMInternal::Frvtest(const XJString& text)
 
     XJString whole(text);
     whole.Trim();
-    const std::vector<std::string> words = ndt::Words(whole);
-    const std::string w = words.empty() ? std::string() : words[0];
-    const std::string all(~whole);
-    XJFrameGenerator* generator = viewCase->GetFrameGenerator();
+    ndt::TestRun run{*this, view, viewCase, viewCase->GetFrameGenerator(), whole, {}, {}, {}};
+    run.words = ndt::Words(whole);
+    run.w = run.words.empty() ? std::string() : run.words[0];
+    run.all = ~whole;
+    using namespace ng_developer_tests;
 
     // -- stage one: first-word keys --------------------------------------------------
-    if (w == "l")
-    {
-        XJDatabase* database = viewCase->GetDatabase();
-        const XJDatabaseMetaData* metaData = database ? database->GetMetaData() : nullptr;
-        PrintInfo("Available position results:");
-        if (metaData)
-        {
-            for (int i = 0; i < metaData->m_apElementResultInfo.GetNumItems(); ++i)
-                if (const XJDataResultInfo* info = metaData->m_apElementResultInfo[i])
-                    PrintInfo("%d : %s", info->m_iID, ~info->m_sName);
-        }
-        return kStatusSuccess;
-    }
-    if (w == "e")
-    {
-        const int id = ndt::IntWord(words, 1, 1);
-        XJDatabase* database = viewCase->GetDatabase();
-        const XJDatabaseMetaData* metaData = database ? database->GetMetaData() : nullptr;
-        const XJDataResultInfo* info = nullptr;
-        for (int i = 0; metaData && !info && i < metaData->m_apElementResultInfo.GetNumItems(); ++i)
-            if (metaData->m_apElementResultInfo[i] &&
-                metaData->m_apElementResultInfo[i]->m_iID == id)
-                info = metaData->m_apElementResultInfo[i];
-        if (generator)
-        {
-            generator->SetElementResultID(XJResultID(id, -1));
-            generator->GenerateDisplayModel(nullptr, -1, false, false);
-        }
-        for (int i = 0; i < viewCase->GetNumPartAttributes(); ++i)
-        {
-            if (XJFrameSetPartAttributes* attributes = viewCase->GetPartAttributes(i))
-            {
-                attributes->m_fringes.m_bDrawNumericValues = true;
-                attributes->m_vectors.m_bDrawVectors = true;
-            }
-        }
-        RedrawActiveView(false);
-        return PrintInfo("Result selected: \"%s\"", info ? ~info->m_sName : "NA");
-    }
-    if (w == "s")
-    {
-        const float factor = ndt::FloatWord(words, 1, 1.0f);
-        if (XJFrame* frame = view->GetCurrentFrame())
-            for (int i = 0; i < frame->GetNumParts(); ++i)
-                if (XJPart* part = frame->GetPart(i))
-                    for (int k = 0; k < part->GetNumElementResults(); ++k)
-                        if (XJPartElementResult* result = part->GetElementResult(k))
-                            result->SetScaleFactor(factor);
-        RedrawActiveView(false);
-        return PrintInfo("Scale factor set to %g", double(factor));
-    }
-    if (w == "t")
-    {
-        view->GetDrawSettings().SetTextColor(XJColor(0, 0, 0));
-        return PrintInfo("Done");
-    }
-    if (w == "a")
-    {
-        // The legends of this program draw no contour-line annotations of
-        // their own: only the parts' switch is toggled.
-        for (int i = 0; i < viewCase->GetNumPartAttributes(); ++i)
-            if (XJFrameSetPartAttributes* attributes = viewCase->GetPartAttributes(i))
-                attributes->m_fringes.m_bContourLabels = !attributes->m_fringes.m_bContourLabels;
-        RedrawActiveView(false);
-        return PrintInfo("Contour line annotations toggled");
-    }
-    if (w == "f")
-    {
-        XJFrame* frame = viewCase->GetNumFrames() > 0 ? viewCase->GetFrame(0) : nullptr;
-        XJClockTimer clock;
-        XJPart* part = frame && generator ? ndt::MakeFreeSurface(*viewCase, *frame,
-                                                                 generator->GetFringeResultID(), 0.5f)
-                                          : nullptr;
-        const XJString seconds = clock.FormatElapsedSeconds();
-        PrintInfo("Time used generating surface: %s", ~seconds);
-        if (!part)
-            return PrintInfo("Error creating surface part");
-        const int polygons = part->GetNumPolygons();
-        if (frame->AddPart(part) < 0)
-        {
-            delete part;
-            return PrintInfo("Error creating surface part");
-        }
-        // Drawn as a surface with its fringes.
-        XJFrameSetPartAttributes* attributes = viewCase->FindPartAttributes(part->GetPartIdentity());
-        if (!attributes)
-        {
-            auto* made = new (std::nothrow) XJFrameSetPartAttributes;
-            if (made)
-            {
-                viewCase->InitPartAttributes(part->GetPartIdentity(), viewCase->GetNumPartAttributes(),
-                                             *made);
-                const int at = viewCase->AddPartAttributes(made);
-                attributes = at >= 0 ? viewCase->GetPartAttributes(at) : nullptr;
-            }
-        }
-        if (attributes)
-        {
-            attributes->m_draw.SetDrawStyle(0);
-            attributes->m_fringes.m_bDrawFringeColors = true;
-        }
-        if (generator)
-            generator->GenerateDisplayModel(nullptr, -1, false, false);
-        RedrawActiveView(false);
-        return PrintInfo("Part computed: %d polys", polygons);
-    }
-    if (w == "i")
-    {
-        // The test logo, imported once by its file name, drawn small at the
-        // first position.
-        const XJString logo = ndt::TestFile("TestLogoImage", "crx_logo.png");
-        XJDataManager* data = GetDataManager();
-        XJDataImageManager* images = data ? data->GetImageManager() : nullptr;
-        auto* shown = dynamic_cast<NGView*>(view);
-        if (images && !images->FindImage(logo))
-        {
-            NGCMImport import;
-            import.Init(m_pAPIInstance, GetCommandHandler());
-            if (import.Image(logo) < kStatusSuccess)
-                return kStatusError;
-        }
-        if (!images || !images->FindImage(logo) || !shown)
-            return ReportError("Error getting image to draw as logo.");
-        shown->SetLogo(logo, 0, 0.2f, 0.2f, 0, 0);
-        RedrawActiveView(false);
-        return PrintInfo("Doine");
-    }
-    if (w == "g")
-    {
-        XJGridGenerator grid;
-        grid.m_box.Set(0.0f, 0.0f, 0.0f, 200.0f, 200.0f, 20.0f);
-        grid.m_iCellsX = 300;
-        grid.m_iCellsY = 300;
-        grid.m_iCellsZ = 20;
-        grid.m_iNumStates = 5;
-        grid.m_sFileName = ndt::TestFile("TestGridFile", "crx_testgrid.xjf");
-        if (!grid.Generate())
-            return ReportErrorObject(&grid, "Error generating grid");
-        return PrintInfo("Generated");
-    }
-    if (w == "3")
-    {
-        XJFExport exporter;
-        exporter.SetFileName(ndt::TestFile("TestGridFile", "crx_testgrid.xjf"));
-        if (!exporter.Export3DGrid(ndt::IntWord(words, 1, 1), ndt::IntWord(words, 2, 1),
-                                   ndt::IntWord(words, 3, 1), 2, 2))
-            return ReportError("dsasa");
-        return PrintInfo("done");
-    }
+    if (run.w == "l")
+        return ListPositionResults(run);
+    if (run.w == "e")
+        return SelectElementResult(run);
+    if (run.w == "s")
+        return ScaleElementResults(run);
+    if (run.w == "t")
+        return BlackText(run);
+    if (run.w == "a")
+        return ToggleContourLabels(run);
+    if (run.w == "f")
+        return AddFreeSurface(run);
+    if (run.w == "i")
+        return DrawTestLogo(run);
+    if (run.w == "g")
+        return GenerateTestGrid(run);
+    if (run.w == "3")
+        return Export3DGrid(run);
 
     // -- stage two, in its order: whole texts and a few first words -------------------
+    if (run.all == "b" || run.all == "B")
+        return SetGradientBackground(run);
+    if (run.all == "u")
+        return UpdateXJFxCase(run);
+    if (run.all == "m")
+        return ExportTestMpeg(run);
+    if (run.all == "h")
+        return ProbeElements(run);
     // Keys whose engine routines this program does not hold answer so.
-    auto notHere = [&]() { return ReportError("Test action \"%s\" is not available", ~whole); };
-    if (all == "b" || all == "B")
-    {
-        XJBackground& background = view->GetBackground();
-        const bool dark = all == "b";
-        background.SetTopColor(dark ? XJColor(0, 0, 0) : XJColor(255, 255, 255));
-        background.SetBottomColor(dark ? XJColor(255, 255, 255) : XJColor(0, 0, 0));
-        background.SetType(1, false);
-        RedrawActiveView(false);
-        return PrintInfo("Done");
-    }
-    if (all == "u")
-    {
-        XJFxExport exporter;
-        if (!exporter.OpenForAppend(ndt::TestFile("TestXJFxFile", "crx_test.xjfx")) ||
-            !exporter.UpdateCaseProperties(-1, view, -1))
-        {
-            exporter.Close();
-            return ReportErrorObject(&exporter, "Error updating XJFx file");
-        }
-        exporter.Close();
-        return PrintInfo("Updated");
-    }
-    if (all == "m")
-    {
-        // The animation of the view as an MPEG, each frame ten times over,
-        // with the encoder's test parameters.
-        const XJString file = ndt::TestFile("TestMpegFile", "crx_test.mpg");
-        NGAnimationExporter exporter;
-        XJString reason;
-        if (!exporter.GetMpegSettings().IsMpegAvailable(&reason))
-            return ReportError("Mpeg export not supported: %s", ~reason);
-        exporter.SetSize(512, 512);
-        exporter.SetFrameRepetition(10);
-        if (!exporter.SetImageSize(512, 512) || !exporter.AttachView(view))
-            return ReportErrorObject(&exporter, "Couldn't generate image sequence.");
-        exporter.GetMpegSettings().SetFramesInGop(6);
-        exporter.GetMpegSettings().SetBitRate(3152000);
-        exporter.GetMpegSettings().SetPFrameDistance(3);
-        XJString error;
-        bool saved = false;
-        {
-            XJQBusyOperation busy;
-            saved = exporter.SaveMPEG(file, &error, busy.GetProgress());
-        }
-        exporter.DetachView();
-        if (!saved)
-            return error.IsBlank() ? ReportErrorObject(&exporter, "Couldn't generate image sequence.")
-                                   : ReportError("%s", ~error);
-        return PrintInfo("MPEG exported");
-    }
-    if (all == "h")
-    {
-        // Two probe points of the developer model, looked up in the first
-        // part of the first frame with a tolerance scaled to the model.
-        static const XJVector probes[2] = {XJVector(4706.2637f, 3758.041f, 311.07962f),
-                                           XJVector(4729.935f, 3758.041f, 283.74628f)};
-        XJFrame* frame = viewCase->GetNumFrames() > 0 ? viewCase->GetFrame(0) : nullptr;
-        XJPart* part = frame && frame->GetNumParts() > 0 ? frame->GetPart(0) : nullptr;
-        XJBoundingBox box;
-        const float tolerance = view->GetBoundingBox(box) ? 1e-6f * box.GetMaxExtent() : 0.0f;
-        for (int k = 0; k < 2; ++k)
-        {
-            int element = -1, local = -1;
-            float outside = 0.0f;
-            if (!part || !part->FindElementAtPoint(probes[k], &element, &local, &outside, false,
-                                                   tolerance))
-                element = -1;
-            PrintInfo("Hit%d %d", k + 1, element);
-        }
-        return PrintInfo("od");
-    }
-    if (all == "d")
-        return notHere();
-    if (all == "c")
-    {
-        // A cut plane through the middle of the model, across z, showing the
-        // fringes and the first vector result; without room for a new one,
-        // plane 0 is set instead.
-        XJCutPlaneManager* planes = viewCase->GetCutPlaneManager();
-        if (planes)
-        {
-            int id = planes->Add(-1);
-            if (id < 0)
-                id = 0;
-            const int index = planes->GetCutPlaneIndex(id);
-            XJBoundingBox box;
-            if (index >= 0 && ndt::CurrentFrameBox(view, box))
-            {
-                planes->SetPosition(index, box.GetCenter());
-                planes->SetNormal(index, XJVector(0, 0, 1));
-                const bool vectors = ndt::MapGeneratorResults(planes, index, generator);
-                if (XJFrameSetPartAttributes* attributes = planes->GetPartAttributes(index))
-                {
-                    attributes->m_fringes.m_bDrawFringeColors = true;
-                    attributes->m_vectors.m_bDrawVectors = vectors;
-                }
-                planes->Touch(index);
-            }
-        }
-        RedrawActiveView(false);
-        return PrintInfo("Done");
-    }
-    if (all == "p")
-    {
-        XJFrameSetManager* frameSets = GetFrameSetManager();
-        if (frameSets && frameSets->m_apFrameSets.GetNumItems() > 1 && frameSets->m_apFrameSets[1])
-            view->AddFrameSet(frameSets->m_apFrameSets[1]);
-        RedrawActiveView(false);
-        return PrintInfo("PT");
-    }
-    if (w == "c")
-    {
-        // Frames that sweep the first cut plane along its normal: the
-        // animation module's sweep, from frame 0 on, then started.
-        XJCutPlaneManager* planes = viewCase->GetCutPlaneManager();
-        if (!planes || planes->GetNumCutPlanes() < 1)
-            return ReportError("No cut plane to sweep");
-        const float step = ndt::FloatWord(words, 1, 1.0f);
-        const int frames = ndt::IntWord(words, 2, 10);
-        const XJCutPlane* plane = planes->GetCutPlane(0);
-        XJVector normal = plane->GetNormal();
-        if (frames < 1 || !normal.Normalize())
-            return ReportError("The sweep needs a plane with a normal and at least one frame");
-        XJFrame* first = viewCase->GetNumFrames() > 0 ? viewCase->GetFrame(0) : nullptr;
-        if (!first)
-            return ReportError("No frame to sweep");
-        // Every clone is made before the case changes: a failure leaves it whole.
-        std::vector<std::unique_ptr<XJFrame>> clones;
-        for (int i = 1; i < frames; ++i)
-        {
-            std::unique_ptr<XJFrame> clone(first->Clone());
-            XJCutPlane own;
-            own.CopyFrom(*plane);
-            own.SetPosition(plane->GetPosition() + normal * (step * float(i)));
-            if (!clone || !clone->ComputeOwnCutPlane(planes->GetList(), 0, own, nullptr))
-                return ReportError("Error setting up the sweep");
-            clones.push_back(std::move(clone));
-        }
-        if (!viewCase->SetNumFrames(frames))
-            return ReportError("Error setting up the sweep");
-        for (int i = 1; i < frames; ++i)
-            viewCase->SetFrame(i, clones[size_t(i - 1)].release());
-        viewCase->IncrementDrawRevision();
-        XJAnimationControl* control = view->GetAnimationControl();
-        control->Reset();
-        control->SetupAllFrames();
-        control->ApplyCurrentFrameToView();
-        control->SetAnimationRunning(true);
-        view->RequestRedraw(false);
-        if (auto* views = dynamic_cast<NGViewManager*>(GetViewManager()))
-            views->UpdateAnimationState();
-        return PrintInfo("setup done");
-    }
-    if (all == "x")
-    {
-        XJFxExport exporter;
-        const XJString file = ndt::TestFile("TestXJFxFile", "crx_test.xjfx");
-        if (!exporter.Create(file))
-            return ReportErrorObject(&exporter, "Error creating XJFx file");
-        if (exporter.AddCase(view, nullptr, -1, false) < 0)
-        {
-            // The archive was made for this case only: without it, it goes.
-            const unsigned int status = ReportErrorObject(&exporter, "Error adding case");
-            exporter.Close();
-            std::remove(~file);
-            return status;
-        }
-        exporter.Close();
-        return PrintInfo("Export done");
-    }
-    if (all == "ec")
-    {
-        NGDatabase::SetCachingEnabled(!NGDatabase::GetCachingEnabled());
-        return PrintInfo("Caching %d", NGDatabase::GetCachingEnabled() ? 1 : 0);
-    }
-    if (all == "cc")
-    {
-        XJCachingDatabase* database = dynamic_cast<XJCachingDatabase*>(viewCase->GetDatabase());
-        if (!database || !database->CreateCacheFile(view))
-            return ReportError("Cahce error");
-        return PrintInfo("cahce");
-    }
-    if (w == "r")
-    {
-        XJBoundingBox box;
-        if (ndt::CurrentFrameBox(view, box))
-            view->GetNavigationHandler()->SetRotationPoint(box.GetCenter(), 0);
-        return PrintInfo("Rot point changed");
-    }
-    if (w == "p")
-    {
-        XJResultID undefined(-1, -1);
-        if (XJColorLegend* legend = viewCase->GetColorLegend(2, undefined))
-            legend->SetLegendMode(2);
-        RedrawActiveView(false);
-        return PrintInfo("done ");
-    }
-    if (all == "#")
-    {
-        XJCutSurfaceManager* surfaces = viewCase->GetCutSurfaceManager();
-        XJBoundingBox box;
-        if (!surfaces || !ndt::CurrentFrameBox(view, box))
-            return ReportError("No model to place a cut surface in");
-        const XJVector extent = box.GetExtent();
-        if (surfaces->GetNumCutSurfaces() > 0)
-        {
-            // The first one steps along x.
-            XJCutSurface* surface = surfaces->GetCutSurface(0);
-            XJNodes* nodes = surface ? surface->GetNodes() : nullptr;
-            XJVector* at = nodes ? nodes->GetCoordinates() : nullptr;
-            for (int i = 0; at && i < nodes->GetNumNodes(); ++i)
-                at[i].x += 0.04f * extent.x;
-            surfaces->Touch(0);
-            RedrawActiveView(false);
-            return PrintInfo("Done");
-        }
-        // A rectangle across x through the middle, a little wider than
-        // the model in y and z so that a flat model is cut as well.
-        const float pad = 0.1f * (extent.GetMaxComponent() > 0.0f ? extent.GetMaxComponent() : 1.0f);
-        const float x = box.GetCenter().x;
-        const float y0 = box.min.y - pad, y1 = box.max.y + pad;
-        const float z0 = box.min.z - pad, z1 = box.max.z + pad;
-        XJRef<XJNodes> nodes(new (std::nothrow) XJNodes);
-        XJRef<XJPartIFS> faces(new (std::nothrow) XJPartIFS);
-        if (!nodes || !faces)
-            return ReportError("Allocation failed");
-        nodes->AddNode(XJVector(x, y0, z0));
-        nodes->AddNode(XJVector(x, y1, z0));
-        nodes->AddNode(XJVector(x, y1, z1));
-        nodes->AddNode(XJVector(x, y0, z1));
-        const int quad[4] = {0, 1, 2, 3};
-        faces->AddGrowPolygon(quad, 4, 0);
-        faces->ComputeNumNodesPerPolygon();
-        faces->ComputeStartIndices();
-        const int index = surfaces->GetCutSurfaceIndex(surfaces->Add(-1));
-        XJCutSurface* surface = index >= 0 ? surfaces->GetCutSurface(index) : nullptr;
-        if (!surface)
-            return ReportError("Error adding cut surface");
-        surface->SetName("Test Surface");
-        surface->SetNodes(nodes.Get());
-        surface->SetPartIFS(faces.Get());
-        ndt::MapGeneratorResults(surfaces, index, generator);
-        if (XJFrameSetPartAttributes* attributes = surfaces->GetPartAttributes(index))
-            attributes->m_fringes.m_bDrawFringeColors = true;
-        surfaces->Touch(index);
-        // The element trees the surface's values are looked up in.
-        viewCase->CreateSearchTrees();
-        int leaves = 0;
-        if (XJFrame* frame = view->GetCurrentFrame())
-            for (int i = 0; i < frame->GetNumParts(); ++i)
-                if (XJDataFEMPart* data = frame->GetPart(i) ? frame->GetPart(i)->GetDataFEMPart() : nullptr)
-                    if (const XJAABBFEMPartElementsTree* tree = data->GetSearchTree())
-                        leaves += tree->GetNumLeaves();
-        RedrawActiveView(false);
-        return PrintInfo("Search tree size: %d", leaves);
-    }
-    if (all == "mx")
-    {
-        XJFxExport exporter;
-        const XJString file = ndt::TestFile("TestMultiCaseXJFxFile", "crx_multicase.xjfx");
-        if (!exporter.Create(file))
-            return ReportErrorObject(&exporter, "Error creating XJFx file");
-        for (int i = 0; i < view->GetNumFrameSets(); ++i)
-        {
-            if (exporter.AddCase(view, nullptr, i, false) < 0)
-            {
-                const unsigned int status = ReportErrorObject(&exporter, "Error exporting case");
-                exporter.Close();
-                std::remove(~file);
-                return status;
-            }
-        }
-        exporter.Close();
-        return PrintInfo("Export completed");
-    }
-    if (all == "yx" || all == "z" || all == "y")
-    {
-        XJBoundingBox box;
-        XJNavigationHandler* navigation = view->GetNavigationHandler();
-        if (navigation && ndt::CurrentFrameBox(view, box))
-        {
-            const XJVector centre = box.GetCenter();
-            const XJVector direction = all == "yx"  ? XJVector(0, 0, -1)
-                                       : all == "z" ? XJVector(0, 0, 1)
-                                                    : XJVector(0, -1, 0);
-            const XJVector up = all == "y" ? XJVector(0, 0, 1) : XJVector(0, 1, 0);
-            const float distance = 3.0f * (box.GetRadius() > 0.0f ? box.GetRadius() : 1.0f);
-            navigation->SetRotationPoint(centre, 0);
-            navigation->SetEyeVrpUp(centre - direction * distance, centre, up);
-            navigation->FitView(false, all == "y" ? 1.0f : 0.8f);
-        }
-        RedrawActiveView(false);
-        return PrintInfo("%s", all == "yx" ? "yx" : "done");
-    }
-    if (w == "m")
-    {
-        XJResultID fringe(-1, -1);
-        if (XJColorLegend* legend = viewCase->GetColorLegend(0, fringe))
-            legend->SetRange(XJFloatRange(0.1f, 25.0f), true);
-        RedrawActiveView(false);
-        return PrintInfo("m");
-    }
-    if (all == "h1" || all == "h2")
-    {
-        XJFrame* frame = viewCase->GetNumFrames() > 0 ? viewCase->GetFrame(0) : nullptr;
-        XJPart* part = frame && frame->GetNumParts() > 0 ? frame->GetPart(0) : nullptr;
-        if (part && all == "h1")
-        {
-            // Highlights drawn, in the selection's own colour and width.
-            if (XJSelectionManager* selection = viewCase->GetSelectionManager())
-            {
-                selection->SetHighlight(true);
-                selection->SetDrawHighlights(true);
-                selection->SetHighlightColor(255, 0, 0);
-                selection->SetHighlightLineWidth(2);
-            }
-            XJIntArray items;
-            for (int i = 5; i < 5 + 23; ++i)
-                items.Add(i);
-            part->AddHighlightItems(2, items, nullptr);
-        }
-        else if (part)
-        {
-            // Polygons 5 to 27 not drawn, every other flag cleared.
-            const int numPolygons = part->GetNumPolygons();
-            XJUbyteArray& flags = part->GetPolygonFlags();
-            if (flags.SetSize(numPolygons, 0, true))
-            {
-                for (int i = 0; i < numPolygons; ++i)
-                    flags[i] = (i >= 5 && i <= 27) ? 1 : 0;
-                part->SetPolygonFlagsInUse(1, true);
-            }
-        }
-        RedrawActiveView(false);
-        return PrintInfo("OK");
-    }
-    if (all == "o")
-    {
-        // Set 1 shows the elements in front of the first cut plane.
-        XJClockTimer clock;
-        XJCutPlaneManager* planes = viewCase->GetCutPlaneManager();
-        if (!planes || planes->GetNumCutPlanes() < 1)
-            return ReportError("No cut plane to divide the model by");
-        XJDataSet* set = ndt::TestSet(viewCase->GetDatabase());
-        if (!set)
-            return ReportError("Error creating set 1");
-        ndt::FillSetOnPlaneSide(*set, viewCase->GetNumFrames() > 0 ? viewCase->GetFrame(0) : nullptr,
-                                planes->GetPosition(0), planes->GetNormal(0));
-        set->SetModified();
-        if (generator)
-        {
-            // A visible set shows only while the generator draws by sets.
-            generator->SetVisibleSetID(1);
-            if (generator->GetSetMode() == 0)
-                generator->SetSetMode(1);
-            generator->GenerateDisplayModel(nullptr, -1, true, false);
-        }
-        RedrawActiveView(false);
-        return PrintInfo("OK. Time used: %s", ~clock.FormatElapsedSeconds());
-    }
-    if (all == "search")
-    {
-        XJClockTimer clock;
-        viewCase->CreateSearchTrees();
-        return PrintInfo("Tree computed, time used: %s", ~clock.FormatElapsedSeconds());
-    }
-    if (all == "v")
-    {
-        XJFExExporter exporter;
-        exporter.SetFileName(ndt::TestFile("TestPolygonModelFile", "crx_polymod.xjf"));
-        if (!exporter.ExportPolygonModel(view, nullptr, true))
-            return ReportErrorObject(&exporter, "Error exporting to polygmod");
-        return PrintInfo("Export to polymod ok");
-    }
-    if (all == "%")
-    {
-        XJViewTextManager& texts = view->GetViewTextManager();
-        const float blue[4] = {0.0f, 0.0f, 1.0f, 1.0f};
-        const float yellow[4] = {1.0f, 1.0f, 0.0f, 0.5f};
-        const char* const lines[2] = {nullptr,
-                                      "View text test\nsecond line\nthird line\nfourth line"};
-        for (int k = 0; k < 2; ++k)
-        {
-            XJViewTextItem* item = new XJViewTextItem;
-            item->SetID(texts.GetFreeItemID());
-            item->SetText(k == 0 ? XJString::Format("DT: %3d ms", view->GetDrawTime(false))
-                                 : XJString(lines[1]));
-            item->SetOffset(-5, -10);
-            item->SetPositionBase(k == 0 ? 2 : 3);
-            item->SetDrawBackground(true);
-            item->SetBackgroundColor(k == 0 ? blue : yellow);
-            texts.AddItem(item);
-        }
-        RedrawActiveView(false);
-        return PrintInfo("View Text labels created");
-    }
+    if (run.all == "d")
+        return ReportError("Test action \"%s\" is not available", ~run.whole);
+    if (run.all == "c")
+        return AddMiddleCutPlane(run);
+    if (run.all == "p")
+        return AddSecondFrameSet(run);
+    if (run.w == "c")
+        return SweepCutPlane(run);
+    if (run.all == "x")
+        return ExportXJFxCase(run);
+    if (run.all == "ec")
+        return ToggleCaching(run);
+    if (run.all == "cc")
+        return CreateCacheFile(run);
+    if (run.w == "r")
+        return RotateAboutCentre(run);
+    if (run.w == "p")
+        return PartLegendMode(run);
+    if (run.all == "#")
+        return PlaceCutSurface(run);
+    if (run.all == "mx")
+        return ExportAllCases(run);
+    if (run.all == "yx" || run.all == "z" || run.all == "y")
+        return LookAlongAxis(run);
+    if (run.w == "m")
+        return FixFringeRange(run);
+    if (run.all == "h1" || run.all == "h2")
+        return HighlightOrHidePolygons(run);
+    if (run.all == "o")
+        return SetInFrontOfCutPlane(run);
+    if (run.all == "search")
+        return BuildSearchTrees(run);
+    if (run.all == "v")
+        return ExportPolygonModel(run);
+    if (run.all == "%")
+        return AddViewTexts(run);
 
     // -- "mem N": the memory test ---------------------------------------------------------
     // Only its own key runs it, the block is capped and given back: a typing
     // slip can neither exhaust memory nor leave it taken.
-    if (w != "mem")
+    if (run.w != "mem")
         return ReportError("Unknown test key \"%s\"", ~whole);
-    const int millions = ndt::IntWord(words, 1, 1);
-    if (millions < 1 || millions > kMaxMemoryTestMillions)
-        return ReportError("The memory test takes 1 to %d million bytes",
-                           int(kMaxMemoryTestMillions));
-    const size_t bytes = size_t(millions) * 1000000u;
-    std::unique_ptr<char[]> block(new (std::nothrow) char[bytes]);
-    if (!block)
-        PrintInfo("Allocation failed");
-    else
-        std::memset(block.get(), 1, bytes);
-    {
-        XJIntArray items;
-        if (!items.SetSize(millions * 250000))
-            PrintInfo("API: Alloc failed");
-    }
-    return PrintInfo("%d mill bytes allocated", block ? millions : 0);
+    return MemoryTest(run);
 }

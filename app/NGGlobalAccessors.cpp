@@ -168,6 +168,12 @@ XJQRecentFileList* NGGetRecentProjectFiles()
     return app ? app->GetRecentProjectFiles() : nullptr;
 }
 
+XJQReporterClientInterface* NGGetReporterClient()
+{
+    NGApplication* app = NGGetApplication();
+    return app ? app->GetReporterClient() : nullptr;
+}
+
 void NGCloseProject()
 {
     if (NGApplication* app = NGGetApplication())
@@ -213,6 +219,12 @@ NGCMDatabase* NGGetDatabaseModule()
 {
     NGCommandHandler* handler = NGGetCommandHandler();
     return handler ? &handler->GetDatabaseModule() : nullptr;
+}
+
+NGCMExport* NGGetExportModule()
+{
+    NGCommandHandler* handler = NGGetCommandHandler();
+    return handler ? &handler->GetExportModule() : nullptr;
 }
 
 NGCMPart* NGGetPartModule()

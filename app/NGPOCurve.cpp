@@ -807,7 +807,7 @@ void NGPOCurve::SetupLengthPlotFromSelection(XJFrameSet* viewCase, XJSelectionMa
         !m_pPath->SetupFromSelection(viewCase, selection->GetItemType(), m_lengthItems, true))
     {
         const int code = m_pPath->GetErrorCode();
-        if (code >= 97004 && code <= 97006)
+        if (code >= kErrPathTooFewWayPoints && code <= kErrPathNoConnectivity)
             if (NGUILink* link = NGGetUILink())
                 link->ReportErrorTextDetails("Length Plot Error\n", ng_po_curve::ErrorText(*m_pPath));
     }

@@ -5,7 +5,6 @@
 // distances and angles between selected items; and what it updates before
 // a view draws its scene.
 #include "NGGlobals.h"
-#include "NGMainWindow.h"
 #include "NGPOCurve.h"
 #include "NGPOPlot.h"
 #include "NGPlot.h"
@@ -54,7 +53,7 @@ bool IsZero(float x)
 // The selection pane's draw mode: 1 distances, 2 angles, else none.
 int SelectionDrawMode()
 {
-    NGMainWindow* window = NGGetMainWindow();
+    QWidget* window = NGGetMainWidget();
     const NGSelectionPane* pane =
         window ? window->findChild<NGSelectionPane*>(QStringLiteral("m_pSelectionPane")) : nullptr;
     return pane ? pane->GetDrawMode() : 0;

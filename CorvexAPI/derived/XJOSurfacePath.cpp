@@ -226,7 +226,7 @@ int XJIFSTraverser::TraverseStep()
     using namespace XJSurfacePathImpl;
     if (m_iCurrentNode != m_iPreviousNode && !CollectAdjacency())
     {
-        SetError(XJ_ERROR_LOCATION("XJIFSTraverser::TraverseStep"), 94000,
+        SetError(XJ_ERROR_LOCATION("XJIFSTraverser::TraverseStep"), kErrWalkNoAdjacency,
                  "%s %d in part %d found.", "No adjacent entities found for node", m_iCurrentNode,
                  GetPartID());
         return kFailed;
@@ -238,7 +238,7 @@ int XJIFSTraverser::TraverseStep()
         --m_iStepBudget;
         if (m_iStallCount > kStallLimit || m_iStepBudget <= 0)
         {
-            SetError(XJ_ERROR_LOCATION("XJIFSTraverser::TraverseStep"), 94001, "%s %d in part %d.",
+            SetError(XJ_ERROR_LOCATION("XJIFSTraverser::TraverseStep"), kErrWalkStalled, "%s %d in part %d.",
                      "Caught next to node", m_iCurrentNode, GetPartID());
             return kFailed;
         }
@@ -249,7 +249,7 @@ int XJIFSTraverser::TraverseStep()
     {
         if (!(m_bAtNode && m_iCurrentNode == m_iPreviousNode))
             RecordPoint();
-        SetError(XJ_ERROR_LOCATION("XJIFSTraverser::TraverseStep"), 94003,
+        SetError(XJ_ERROR_LOCATION("XJIFSTraverser::TraverseStep"), kErrWalkNoEdge,
                  "%s near node %d in part %d.", "No edge or node found for traversal",
                  m_iCurrentNode, GetPartID());
         return kFailed;
@@ -420,11 +420,11 @@ bool XJIFSTraverser::CheckCycle(int node, const XJEdgeCrossing* crossing)
     if (m_iCycleCount++ < kCycleLimit)
         return true;
     if (crossing)
-        SetError(XJ_ERROR_LOCATION("XJIFSTraverser::AcceptEdgePiercing"), 94002,
+        SetError(XJ_ERROR_LOCATION("XJIFSTraverser::AcceptEdgePiercing"), kErrWalkCycle,
                  "%s at edge (%d|%d) in part %d.", "Detected traversal cycle", crossing->node1,
                  crossing->node2, GetPartID());
     else
-        SetError(XJ_ERROR_LOCATION("XJIFSTraverser::AcceptAlignedEdge"), 94002,
+        SetError(XJ_ERROR_LOCATION("XJIFSTraverser::AcceptAlignedEdge"), kErrWalkCycle,
                  "%s at node %d in part %d (.", "Detected traversal cycle", m_iCurrentNode,
                  GetPartID());
     return false;
@@ -539,7 +539,7 @@ bool XJIFSTraverser::RecordPoint()
 void XJIFSTraverser::RemoveCycle()
 {
     const int code = HasError() ? GetErrorCode(false) : 0;
-    const int n = code == 94002 ? m_iCycleCount : code == 94001 ? m_iStallCount : 0;
+    const int n = code == kErrWalkCycle ? m_iCycleCount : code == kErrWalkStalled ? m_iStallCount : 0;
     for (int i = 0; i < n; ++i)
         PopPoint();
 }
@@ -781,32 +781,32 @@ int MapWalkerErrors(int f, int g, bool& gapCheck)
     {
         switch (f)
         {
-        case 94002:
+        case kErrWalkCycle:
             gapCheck = true;
-            return 97002;
-        case 94003:
+            return kErrPathComplexSurface;
+        case kErrWalkNoEdge:
             gapCheck = true;
-            return 97003;
-        case 94001:
-            return 97003;
-        case 94000:
-            return 97001;
+            return kErrPathDistortedSurface;
+        case kErrWalkStalled:
+            return kErrPathDistortedSurface;
+        case kErrWalkNoAdjacency:
+            return kErrPathConstruction;
         default:
-            return 97000;
+            return kErrPathUnspecified;
         }
     }
-    return f == 94000 || g == 94000 ? 97001 : 97000;
+    return f == kErrWalkNoAdjacency || g == kErrWalkNoAdjacency ? kErrPathConstruction : kErrPathUnspecified;
 }
 
 const char* TextOf(int code)
 {
     switch (code)
     {
-    case 97001:
+    case kErrPathConstruction:
         return kText97001;
-    case 97002:
+    case kErrPathComplexSurface:
         return kText97002;
-    case 97003:
+    case kErrPathDistortedSurface:
         return kText97003;
     default:
         return kText97000;
@@ -921,7 +921,7 @@ bool XJSurfacePath::SetupFromSelection(XJFrameSet* frameSet, int selectionType,
     if (m_wayPoints.GetNumItems() < 2)
     {
         m_iSelectionType = 0;
-        SetError(XJ_ERROR_LOCATION("XJSurfacePath::SetupFromSelection"), 97004, "%s",
+        SetError(XJ_ERROR_LOCATION("XJSurfacePath::SetupFromSelection"), kErrPathTooFewWayPoints, "%s",
                  XJSurfacePathImpl::kText97004);
     }
     else if (selectionType == XJ_PICK_NODE || selectionType == XJ_PICK_POLYGON ||
@@ -935,7 +935,7 @@ bool XJSurfacePath::SetupFromSelection(XJFrameSet* frameSet, int selectionType,
     else
     {
         m_iSelectionType = 0;
-        SetError(XJ_ERROR_LOCATION("XJSurfacePath::SetupFromSelection"), 97005, "%s",
+        SetError(XJ_ERROR_LOCATION("XJSurfacePath::SetupFromSelection"), kErrPathUnsuitableSelection, "%s",
                  XJSurfacePathImpl::kText97005);
     }
     ClearPath();
@@ -993,7 +993,7 @@ bool XJSurfacePath::ComputePair(int i)
     bool accepted = true;
     if (rf == XJIFSTraverser::kMoved || rg == XJIFSTraverser::kMoved)
     {
-        SetError(XJ_ERROR_LOCATION("XJSurfacePath::ComputePath"), 97000, "%s", kText97000);
+        SetError(XJ_ERROR_LOCATION("XJSurfacePath::ComputePath"), kErrPathUnspecified, "%s", kText97000);
         accepted = false;
     }
     else if (rf == XJIFSTraverser::kFailed && rg == XJIFSTraverser::kFailed)
@@ -1017,7 +1017,7 @@ bool XJSurfacePath::ComputePair(int i)
                             : XJVector::Distance(f->m_points[nf - 1], g->m_points[ng - 1]);
                 if (!(gap <= kGapFactor * (lf + lg)))
                 {
-                    SetError(XJ_ERROR_LOCATION("XJSurfacePath::ComputePath"), 97007, "%s",
+                    SetError(XJ_ERROR_LOCATION("XJSurfacePath::ComputePath"), kErrPathGapTooLarge, "%s",
                              kText97007);
                     accepted = false;
                 }
@@ -1744,7 +1744,7 @@ bool XJSurfacePath::RequireConnectivity()
         const XJPart* part = m_traversers[t]->m_pPart;
         const XJDataFEMPart* data = part ? part->GetDataFEMPart() : nullptr;
         if (data && !data->GetElements())
-            return SetError(XJ_ERROR_LOCATION("XJSurfacePath::InterpolateScalarsOnPath"), 97006,
+            return SetError(XJ_ERROR_LOCATION("XJSurfacePath::InterpolateScalarsOnPath"), kErrPathNoConnectivity,
                             "%s", kText97006);
     }
     return true;

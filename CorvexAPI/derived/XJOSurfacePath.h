@@ -16,6 +16,23 @@
 #include "XJOTemplateArray.h"
 #include "XJOVectorArrays.h"
 
+// A walker's own codes: they stay on the walker and reach the user only
+// through the path's codes below.
+constexpr int kErrWalkNoAdjacency = 94000; // no polygon around the node
+constexpr int kErrWalkStalled = 94001;     // caught next to a node
+constexpr int kErrWalkCycle = 94002;       // going back and forth
+constexpr int kErrWalkNoEdge = 94003;      // no edge or node to go on by
+
+// The path's codes, each with its own text for the user.
+constexpr int kErrPathUnspecified = 97000;
+constexpr int kErrPathConstruction = 97001;
+constexpr int kErrPathComplexSurface = 97002;
+constexpr int kErrPathDistortedSurface = 97003;
+constexpr int kErrPathTooFewWayPoints = 97004;
+constexpr int kErrPathUnsuitableSelection = 97005;
+constexpr int kErrPathNoConnectivity = 97006;
+constexpr int kErrPathGapTooLarge = 97007;
+
 class XJDataInterface;
 class XJDisplayCutPlane;
 class XJDisplayCutSurface;
@@ -145,7 +162,7 @@ class XJIFSTraverser : public XJErrorBase
     // Appends the polygons of the current edge to m_faces; their count.
     int AddEdgeFaces(bool record, XJIntArray* faces) const;
     bool AppendFace(int polygon);
-    // The cycle check of a step to node; false after raising 94002.
+    // The cycle check of a step to node; false after raising kErrWalkCycle.
     bool CheckCycle(int node, const XJEdgeCrossing* crossing);
 
     const XJPartIFS* m_pFaceSet;
@@ -276,7 +293,7 @@ class XJSurfacePath : public XJErrorBase
     // A new part (owned by the caller) like the derived part but mapping
     // the asked result, on the part's frame; null when none can be made.
     static XJPart* MakeTemporaryPart(const XJPart& part, const XJResultID& result);
-    // False after raising 97006 when a walked part has a data part without
+    // False after raising kErrPathNoConnectivity when a walked part has a data part without
     // elements.
     bool RequireConnectivity();
     // The walk of one pair of way points; false after raising the error.

@@ -93,8 +93,9 @@ QString NGUpdateDialog::ErrorText(int code)
         "ErrUnsupported",
         "ErrParse",
         "ErrLoginIncorrect",
-        "Host not found.\nThe server may be temporarily unavailable, or there might be a "
-        "problem with the connection.",
+        // One text on two lines: the parentheses mark the joined literals as meant.
+        ("Host not found.\nThe server may be temporarily unavailable, or there might be a "
+         "problem with the connection."),
         "ErrListChildren",
         "ErrMkDir",
         "ErrRemove",

@@ -30,6 +30,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -91,6 +92,23 @@ TEST(AppApplication, ConstructionState)
     EXPECT_EQ(NGGetGlobalObjectClass(256), nullptr);
     EXPECT_EQ(NGGetViewCaseObjectClass(8), nullptr);
     EXPECT_EQ(app->GetResultTranslator(), nullptr);
+}
+
+// The legends file the application reads at start lies in the run's own
+// home, not the user's: a legends file there would otherwise change what
+// every application test sees.
+TEST(AppApplication, StartsWithAHomeOfTheRunsOwn)
+{
+    APP_TEST_REQUIRE_APP();
+    const std::string own = ::testing::TempDir();
+    const char* home = std::getenv("HOME");
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(std::string(home).rfind(own, 0), 0u) << home;
+    const std::string legends = ~app_test_env::App()->GetCustomLegendsManager()->GetFileName();
+    EXPECT_EQ(legends.rfind(own, 0), 0u) << legends;
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(std::string(config).rfind(own, 0), 0u) << config;
 }
 
 TEST(AppApplication, WithoutTheEngineTheManagersAreNull)

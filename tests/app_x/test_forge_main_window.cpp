@@ -283,6 +283,9 @@ TEST_F(ForgeMainWindow, AMarkingGridChosenFromTheMenuIsShownByTheWindowsReload)
                 auto* dialog = qobject_cast<QFileDialog*>(w);
                 if (!dialog)
                     return w->close(), void();
+                // The name field keeps its text while it has the focus.
+                if (QWidget* focused = dialog->focusWidget())
+                    focused->clearFocus();
                 dialog->selectFile(QStringLiteral("grid00010.mrk"));
                 static_cast<QDialog*>(dialog)->accept();
             });

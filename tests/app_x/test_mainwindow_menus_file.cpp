@@ -76,6 +76,9 @@ std::function<void(QWidget*)> ChooseFile(const std::string& path, QString* propo
         ASSERT_NE(dialog, nullptr);
         if (proposed)
             *proposed = dialog->selectedFiles().value(0);
+        // The name field keeps its text while it has the focus.
+        if (QWidget* focused = dialog->focusWidget())
+            focused->clearFocus();
         dialog->selectFile(QString::fromStdString(path));
         QMetaObject::invokeMethod(dialog, "accept");
     };

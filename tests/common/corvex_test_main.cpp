@@ -1,5 +1,6 @@
 // Test main shared by every test program: a temporary folder of the
-// process's own, and a library hook that silences output meant for users.
+// process's own, a home inside it, and a library hook that silences output
+// meant for users.
 #include "corvex_test_main.h"
 
 #include <gmock/gmock.h>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <ftw.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #if defined(__has_feature)
@@ -57,6 +59,23 @@ bool MakeProcessTempDir()
     setenv("TEST_TMPDIR", pattern.c_str(), 1);
     return true;
 }
+// The program reads and writes files of the user's home (custom legends,
+// settings, tools): what the real home holds must not change a test, nor a
+// test the real home. Programs the tests start inherit this home.
+void UseOwnHome(const std::string& dir)
+{
+    const std::string home = dir + "home";
+    const std::string config = home + "/.config";
+    const std::string data = home + "/.local";
+    mkdir(home.c_str(), 0700);
+    mkdir(config.c_str(), 0700);
+    mkdir(data.c_str(), 0700);
+    mkdir((data + "/share").c_str(), 0700);
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    setenv("XDG_DATA_HOME", (data + "/share").c_str(), 1);
+}
+
 // A test that ends in a folder it removed leaves the process nowhere, and
 // every later getcwd() fails: such a process goes back where it started.
 class LostFolderGuard : public ::testing::EmptyTestEventListener
@@ -84,6 +103,7 @@ int main(int argc, char** argv)
 {
     const bool owner = corvex_test_main_impl::MakeProcessTempDir();
     const std::string dir = ::testing::TempDir();
+    corvex_test_main_impl::UseOwnHome(dir);
     ::testing::InitGoogleMock(&argc, argv);
     corvex_test::QuietLibrary();
     ::testing::UnitTest::GetInstance()->listeners().Append(

@@ -4,6 +4,8 @@
 
 #include "XJQRecentFiles.h"
 
+#include "corvex_test_env.h"
+
 #include "XJODataInterface.h"
 #include "XJOStringArray.h"
 
@@ -200,7 +202,8 @@ TEST(QtRecentFiles, OpenDialogCancelledOrBlankChangesNothing)
     EXPECT_FALSE(dialog.TakeSelection(&name, &id));
     EXPECT_STREQ(~name, "kept");
 
-    const std::string path = "/tmp/xjq_recent_test_file.txt";
+    corvex_test::TempFolder folder("recentdlg");
+    const std::string path = folder.Path("xjq_recent_test_file.txt");
     std::FILE* f = std::fopen(path.c_str(), "w");
     ASSERT_NE(f, nullptr);
     std::fclose(f);
@@ -210,24 +213,29 @@ TEST(QtRecentFiles, OpenDialogCancelledOrBlankChangesNothing)
                            if (auto* d =
                                    qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
                            {
+                               // The name field keeps its text while it
+                               // has the focus.
+                               if (QWidget* focused = d->focusWidget())
+                                   focused->clearFocus();
                                d->selectFile(QString::fromStdString(path));
                                static_cast<QDialog*>(d)->accept();
                            }
                        });
-    EXPECT_TRUE(XJQInterfaceFileDialog::GetOpenFileName(&name, &id, "All Files (*.*)", "/tmp",
+    EXPECT_TRUE(XJQInterfaceFileDialog::GetOpenFileName(&name, &id, "All Files (*.*)",
+                                                        folder.Dir().c_str(),
                                                         "Open Analysis File", nullptr));
     EXPECT_EQ(std::string(~name), path);
     EXPECT_EQ(id, 0);
     std::remove(path.c_str());
 
     // Backslashes come back as forward slashes.
-    const std::string odd = "/tmp/xjq_recent\\odd.txt";
+    const std::string odd = folder.Path("xjq_recent\\odd.txt");
     f = std::fopen(odd.c_str(), "w");
     ASSERT_NE(f, nullptr);
     std::fclose(f);
     dialog.selectFile(QString::fromStdString(odd));
     EXPECT_TRUE(dialog.TakeSelection(&name, &id));
-    EXPECT_STREQ(~name, "/tmp/xjq_recent/odd.txt");
+    EXPECT_EQ(std::string(~name), folder.Path("xjq_recent/odd.txt"));
     std::remove(odd.c_str());
 }
 

@@ -193,6 +193,9 @@ TEST(ForgeCommands, MenuDialogsAddNumberedBasesAndDeleteTheChosenGrid)
                 auto* dialog = qobject_cast<QFileDialog*>(w);
                 if (!dialog)
                     return w->close(), void();
+                // The name field keeps its text while it has the focus.
+                if (QWidget* focused = dialog->focusWidget())
+                    focused->clearFocus();
                 dialog->selectFile(QString::fromStdString(file));
                 static_cast<QDialog*>(dialog)->accept();
             });

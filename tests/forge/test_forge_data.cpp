@@ -305,7 +305,9 @@ TEST_F(ForgeOpening, ParallelRuns)
         for (const char* name : {"run1.don", "run2.don", "run3.don", "other.don"})
             std::remove(At(name).c_str());
         if (row.lance)
+        {
             ASSERT_TRUE(WriteText(At("LANCE.DAT"), row.lance));
+        }
         for (const int k : row.indices)
         {
             ObjectFile("run" + std::to_string(k) + ".don", "p" + std::to_string(k) + "_job",

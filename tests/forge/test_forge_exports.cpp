@@ -934,6 +934,11 @@ class DialogScript
             {
                 if (!step.filter.empty())
                     dialog->selectNameFilter(QString::fromStdString(step.filter));
+                // A shown dialog leaves its name field alone while that
+                // field has the focus: without this the answer depended on
+                // whether the window had been activated yet.
+                if (QWidget* focused = dialog->focusWidget())
+                    focused->clearFocus();
                 dialog->selectFile(QString::fromStdString(step.file));
                 static_cast<QDialog*>(dialog)->accept(); // its own check of the name runs
             }
@@ -1001,7 +1006,7 @@ TEST_F(ForgeExports, UnvMenuAsksForABaseAndBeforeReplacingFiles)
     }
     EXPECT_EQ(ReadFile(die).rfind("    -1\n   151\n", 0), 0u);
     {
-        DialogScript script({{"", ""}});
+        DialogScript script({DialogScript::Step("")});
         ASSERT_TRUE(m_reader.MenuExportUNV(m_context, result));
     }
     EXPECT_FALSE(Exists(Dir("blocks_DIE.unv")));
@@ -1020,7 +1025,7 @@ TEST_F(ForgeExports, MenuActionsAskForTheFileAndRunTheirSubCommand)
     }
     EXPECT_EQ(ReadFile(Dir("menu list.txt")).rfind("Node-x\tNode-y", 0), 0u);
     {
-        DialogScript answers({{"", ""}});
+        DialogScript answers({DialogScript::Step("")});
         EXPECT_TRUE(m_reader.MenuExportNodeList(m_context)) << "a cancel is no failure";
     }
 
@@ -1106,7 +1111,7 @@ print("ok")
     }
     // One file for the part, its temperatures of the state shown appended.
     std::string found;
-    for (const std::string& name : {"job", "billet", "Part", "part"})
+    for (const char* name : {"job", "billet", "Part", "part"})
         if (Exists(base + name + ".unv"))
             found = base + name + ".unv";
     if (found.empty())

@@ -187,7 +187,9 @@ TEST(ForgeMenuTable, TheCommandTextReachesItsSubCommandExactlyAsSpelt)
         EXPECT_EQ(ran, row.reached != -2) << row.text;
         EXPECT_EQ(reader.reached, row.reached) << row.text;
         if (row.reached != -2)
+        {
             EXPECT_EQ(reader.given, row.parameters) << row.text;
+        }
     }
     for (int i = 0; i < NGForgeReader::kNumSubCommands; ++i)
         EXPECT_EQ(NGForgeReader::FindSubCommand(NGForgeReader::GetSubCommandName(i)), i);

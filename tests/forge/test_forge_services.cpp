@@ -207,13 +207,17 @@ TEST_F(ForgeServices, A3DCaptureWarnsOfShownSensorsAndTensorsAndGoesOn)
         files.Add(track.c_str());
         if (row.overlay == kVisibleGroup || row.overlay == kHiddenGroup ||
             row.overlay == kSensorsSwitchedOff)
+        {
             ASSERT_TRUE(viewCase->GetSensorList()->AddSensor(files, "Group 1"));
+        }
         if (row.overlay == kHiddenGroup)
             viewCase->GetSensorList()->GetGroup(0)->SetVisible(false);
         if (row.overlay == kSensorsSwitchedOff)
             viewCase->SetShowSensors(false);
         if (row.overlay == kTensors)
+        {
             ASSERT_EQ(viewCase->GetTensorList()->Add(new NGForgeTensorEntry), 1);
+        }
         const std::string log = m_folder.Path("capture.pxc");
         ASSERT_EQ(Run("log \"" + log + "\""), 256u);
         ClearMessages();

@@ -217,6 +217,9 @@ TEST_F(ProgramExportMenu, GeometryExportsWriteTheChosenFileAndACancelWritesNothi
             {
                 if (!d->selectedFiles().isEmpty())
                     proposed = d->selectedFiles()[0].toStdString();
+                // The name field keeps its text while it has the focus.
+                if (QWidget* focused = d->focusWidget())
+                    focused->clearFocus();
                 d->selectFile(QString::fromStdString(out));
                 QMetaObject::invokeMethod(d, "accept");
             },

@@ -364,65 +364,12 @@ void cutAtStrayNodes(Graph& g)
         }
     }
 }
-} // namespace vis_cmtess
-
-void vis_ConnectTess(vis_Connect* c, vis_Connect* src)
+/* every value of one association of a node or an element; the pointer holds
+   until the next call */
+class AssocList
 {
-    using namespace vis_cmtess;
-    const char* name = "vis_ConnectTess";
-    int snn = 0, sne = 0;
-    vis_ConnectNumber(src, SYS_NODE, &snn);
-    vis_ConnectNumber(src, SYS_ELEM, &sne);
-    if (snn == 0 || sne == 0)
-    {
-        c->ierr = SYS_ERROR_OPERATION;
-        vut_reportError(name, SYS_ERROR_OPERATION,
-                        snn == 0 ? "Input Connect object has no nodes"
-                                 : "Input Connect object has no elements");
-        return;
-    }
-    double tol = src->tolerance;
-    double piece = c->arclength;
-    vis_Connect* w = vis_ConnectBegin();
-    vis_ConnectCopy(w, src);
-    double x0[3], u[3], v[3];
-    {
-        int one = 1;
-        double y[1][3];
-        vis_ConnectCoordsdv(w, 1, &one, y);
-        for (int k = 0; k < 3; k++)
-            x0[k] = y[0][k];
-    }
-    frame(c->normal, u, v);
-    int wnn = 0, wne = 0;
-    vis_ConnectNumber(w, SYS_NODE, &wnn);
-    vis_ConnectNumber(w, SYS_ELEM, &wne);
-    for (int i = 1; i <= wnn; i++)
-    {
-        double y[1][3];
-        vis_ConnectCoordsdv(w, 1, &i, y);
-        double d[3] = {y[0][0] - x0[0], y[0][1] - x0[1], y[0][2] - x0[2]};
-        double loc[3] = {u[0] * d[0] + u[1] * d[1] + u[2] * d[2],
-                         v[0] * d[0] + v[1] * d[1] + v[2] * d[2], 0.};
-        vis_ConnectSetCoordsdv(w, i, loc);
-    }
-    w->tolerance = (float)tol;
-    c->tolerance = (float)tol;
-    vis_ConnectMerge(w, NULL);
-    vis_ConnectNumber(w, SYS_NODE, &wnn);
-    vis_ConnectNumber(w, SYS_ELEM, &wne);
-    vis_ConnectDef(c, 0, 0);
-
-    Graph g;
-    g.m = vis_ConnectBegin();
-    vis_ConnectPre(g.m, 4);
-    g.m->tolerance = (float)tol;
-    g.tol = tol;
-    if (!c->workvec)
-        c->workvec = vsy_IntVecBegin();
-    g.work = c->workvec;
-    std::vector<int> vals(16);
-    auto list = [&](vis_Connect* mesh, bool nodes, int t, int i, int* num)
+  public:
+    int* operator()(vis_Connect* mesh, bool nodes, int t, int i, int* num)
     {
         *num = 1;
         if (nodes)
@@ -436,7 +383,62 @@ void vis_ConnectTess(vis_Connect* c, vis_Connect* src)
         else
             vis_ConnectAllElemAssoc(mesh, t, i, num, vals.data());
         return vals.data();
-    };
+    }
+
+  private:
+    std::vector<int> vals = std::vector<int>(16);
+};
+
+/* the plane the curves are laid into: its origin (the first node) and axes */
+struct Plane
+{
+    double x0[3], u[3], v[3];
+};
+
+/* a merged copy of the input with every node in plane coordinates */
+vis_Connect* flatCopy(vis_Connect* c, vis_Connect* src, double tol, Plane& pl)
+{
+    vis_Connect* w = vis_ConnectBegin();
+    vis_ConnectCopy(w, src);
+    {
+        int one = 1;
+        double y[1][3];
+        vis_ConnectCoordsdv(w, 1, &one, y);
+        for (int k = 0; k < 3; k++)
+            pl.x0[k] = y[0][k];
+    }
+    frame(c->normal, pl.u, pl.v);
+    int wnn = 0;
+    vis_ConnectNumber(w, SYS_NODE, &wnn);
+    for (int i = 1; i <= wnn; i++)
+    {
+        double y[1][3];
+        vis_ConnectCoordsdv(w, 1, &i, y);
+        double d[3] = {y[0][0] - pl.x0[0], y[0][1] - pl.x0[1], y[0][2] - pl.x0[2]};
+        double loc[3] = {pl.u[0] * d[0] + pl.u[1] * d[1] + pl.u[2] * d[2],
+                         pl.v[0] * d[0] + pl.v[1] * d[1] + pl.v[2] * d[2], 0.};
+        vis_ConnectSetCoordsdv(w, i, loc);
+    }
+    w->tolerance = (float)tol;
+    c->tolerance = (float)tol;
+    vis_ConnectMerge(w, NULL);
+    return w;
+}
+
+/* the edge set starts with the flat copy's nodes and their values; which
+   element and edge values are carried on is noted */
+void startGraph(Graph& g, vis_Connect* c, vis_Connect* w, double tol, AssocList& list)
+{
+    int wnn = 0, wne = 0;
+    vis_ConnectNumber(w, SYS_NODE, &wnn);
+    vis_ConnectNumber(w, SYS_ELEM, &wne);
+    g.m = vis_ConnectBegin();
+    vis_ConnectPre(g.m, 4);
+    g.m->tolerance = (float)tol;
+    g.tol = tol;
+    if (!c->workvec)
+        c->workvec = vsy_IntVecBegin();
+    g.work = c->workvec;
     for (int i = 1; i <= wnn; i++)
     {
         double y[1][3];
@@ -479,8 +481,13 @@ void vis_ConnectTess(vis_Connect* c, vis_Connect* src)
             }
         }
     }
+}
 
-    /* curves to straight directed edges */
+/* curves to straight directed edges */
+void curvesToEdges(Graph& g, vis_Connect* w, double piece)
+{
+    int wne = 0;
+    vis_ConnectNumber(w, SYS_ELEM, &wne);
     vsy_IntDict* dict = vsy_IntDictBegin();
     vsy_IntDictDef(dict, wne + 16);
     for (int e = 1; e <= wne; e++)
@@ -509,8 +516,11 @@ void vis_ConnectTess(vis_Connect* c, vis_Connect* src)
             addEdge(g, dict, w, e, i1, i2);
     }
     vsy_IntDictEnd(dict);
-    vis_ConnectEnd(w);
+}
 
+/* the search trees of the edges and the nodes, over the edges' extent */
+void buildSearchTrees(Graph& g, double tol)
+{
     double ext[6] = {0, 0, 0, 0, 0, 0};
     vis_ConnectExtentdv(g.m, NULL, ext);
     /* a margin keeps a flat or single-point extent a proper box */
@@ -537,8 +547,11 @@ void vis_ConnectTess(vis_Connect* c, vis_Connect* src)
         g.xy(i, x);
         vsy_ADTreeInsertPoint(g.points, i, x);
     }
+}
 
-    /* nodes lying inside edges cut them; an edge's own ends do not */
+/* nodes lying inside edges cut them; an edge's own ends do not */
+void cutAtInnerNodes(Graph& g, double tol)
+{
     int present = g.numnode;
     for (int i = 1; i <= present; i++)
     {
@@ -559,24 +572,30 @@ void vis_ConnectTess(vis_Connect* c, vis_Connect* src)
                 g.cut(e, i);
         }
     }
-    crossings(g);
-    vsy_ADTreeEnd(g.points);
-    g.points = NULL;
-    cutAtStrayNodes(g);
-    vsy_ADTreeEnd(g.edges);
-    g.edges = NULL;
+}
 
-    /* the result: nodes back in space, distinct directed edges */
-    std::vector<double> lx((size_t)g.numnode + 1), ly((size_t)g.numnode + 1);
+/* the result's edges with their plane coordinates, numbered from 1 */
+struct FlatEdges
+{
+    std::vector<double> lx, ly; /* by node */
+    std::vector<int> ea, eb;    /* first and second node by edge */
+};
+
+/* the nodes back in space with their values; fe gets their plane
+   coordinates */
+void placeResultNodes(vis_Connect* c, Graph& g, const Plane& pl, AssocList& list, FlatEdges& fe)
+{
+    fe.lx.assign((size_t)g.numnode + 1, 0.);
+    fe.ly.assign((size_t)g.numnode + 1, 0.);
     for (int i = 1; i <= g.numnode; i++)
     {
         double x[3];
         g.xy(i, x);
-        lx[(size_t)i] = x[0];
-        ly[(size_t)i] = x[1];
+        fe.lx[(size_t)i] = x[0];
+        fe.ly[(size_t)i] = x[1];
         double y[3];
         for (int k = 0; k < 3; k++)
-            y[k] = x0[k] + x[0] * u[k] + x[1] * v[k];
+            y[k] = pl.x0[k] + x[0] * pl.u[k] + x[1] * pl.v[k];
         vis_ConnectSetCoordsdv(c, i, y);
     }
     for (int t = 0; t < 45; t++)
@@ -598,10 +617,15 @@ void vis_ConnectTess(vis_Connect* c, vis_Connect* src)
     c->numtransedge = g.m->numtransedge;
     std::copy(g.m->transelem, g.m->transelem + 45, c->transelem);
     std::copy(g.m->transedge, g.m->transedge + 45, c->transedge);
-    dict = vsy_IntDictBegin();
-    vsy_IntDictDef(dict, g.numedge + 16);
+}
+
+/* distinct directed edges of the edge set into the result, each with the
+   values of every edge it stands for; answers their number */
+int distinctEdges(vis_Connect* c, Graph& g, vsy_IntDict* dict, FlatEdges& fe)
+{
     int E = 0;
-    std::vector<int> ea(1, 0), eb(1, 0);
+    fe.ea.assign(1, 0);
+    fe.eb.assign(1, 0);
     char k[32];
     for (int e = 1; e <= g.numedge; e++)
     {
@@ -624,69 +648,103 @@ void vis_ConnectTess(vis_Connect* c, vis_Connect* src)
         vis_ConnectTransferElemAssoc(c, E, g.m, e, g.work);
         vis_ConnectSetElemAssoc(c, 10, E, e);
         vsy_IntDictInsert(dict, k, E);
-        ea.push_back(a);
-        eb.push_back(b);
+        fe.ea.push_back(a);
+        fe.eb.push_back(b);
     }
-    vis_ConnectEnd(g.m);
-    if (E == 0)
-    {
-        vsy_IntDictEnd(dict);
-        vsy_IntVecEnd(c->workvec);
-        c->workvec = NULL;
-        return;
-    }
-    vis_ConnectKernel(c, 0);
-    if (c->ierr)
-    {
-        vsy_IntDictEnd(dict);
-        return;
-    }
+    return E;
+}
 
-    /* loops: walk on, taking the sharpest right turn at branches */
-    std::vector<int> loop((size_t)E + 1, 0);
-    std::vector<float> area(1, 0.f);
-    std::vector<int> status(1, 0);
-    std::vector<int> firstEdge(1, 0);
+/* the loops the edges make: each edge's loop, each loop's signed area and
+   status (0 closed, 1 open, 2 an edge with its twin) */
+struct Loops
+{
+    std::vector<int> loop;
+    std::vector<float> area = std::vector<float>(1, 0.f);
+    std::vector<int> status = std::vector<int>(1, 0);
+    std::vector<std::vector<int>> members; /* edges by loop */
+    int count() const { return (int)area.size() - 1; }
+};
+
+/* at a branch after edge e (from a to b), the edge that turns right the
+   sharpest, 0 for none */
+int sharpestRightTurn(const FlatEdges& fe, int b, double dx, double dy, const int* adj, int nb)
+{
+    double el = hypot(dx, dy);
+    double ex = el > 0. ? dx / el : 0., ey = el > 0. ? dy / el : 0.;
+    float best = (float)(2. * kPi);
+    int win = 0;
+    for (int q = 0; q < nb; q++)
+    {
+        int f = adj[q];
+        int o = fe.ea[(size_t)f] == b ? fe.eb[(size_t)f] : fe.ea[(size_t)f];
+        double ox = (double)(float)fe.lx[(size_t)o] - (double)(float)fe.lx[(size_t)b];
+        double oy = (double)(float)fe.ly[(size_t)o] - (double)(float)fe.ly[(size_t)b];
+        double ol = hypot(ox, oy);
+        if (ol > 0.)
+        {
+            ox /= ol;
+            oy /= ol;
+        }
+        double cs = std::max(-1., std::min(1., -(ex * ox + ey * oy)));
+        double score = acos(cs);
+        if (ex * oy - ey * ox > 0.)
+            score = 2. * kPi - score;
+        if ((float)score < best)
+        {
+            best = (float)score;
+            win = f;
+        }
+    }
+    return win;
+}
+
+/* loops: walk on, taking the sharpest right turn at branches */
+void walkLoops(vis_Connect* c, int E, const FlatEdges& fe, Loops& lp)
+{
+    const std::vector<int>& ea = fe.ea;
+    const std::vector<int>& eb = fe.eb;
+    lp.loop.assign((size_t)E + 1, 0);
     int maxne = 0;
     vis_ConnectMaxNodeElem(c, &maxne);
     std::vector<int> adj((size_t)maxne + 8);
     for (int s = 1; s <= E; s++)
     {
-        if (loop[(size_t)s])
+        if (lp.loop[(size_t)s])
             continue;
-        int L = (int)area.size();
-        area.push_back(0.f);
-        status.push_back(0);
-        firstEdge.push_back(s);
+        int L = (int)lp.area.size();
+        lp.area.push_back(0.f);
+        lp.status.push_back(0);
         std::vector<int> stack(1, s);
-        loop[(size_t)s] = L;
+        lp.loop[(size_t)s] = L;
+        int& status = lp.status.back();
+        float& area = lp.area.back();
+        auto push = [&](int f)
+        {
+            if (lp.loop[(size_t)f])
+                return;
+            lp.loop[(size_t)f] = L;
+            stack.push_back(f);
+        };
         while (!stack.empty())
         {
             int e = stack.back();
             stack.pop_back();
             int a = ea[(size_t)e], b = eb[(size_t)e];
-            double dx = lx[(size_t)b] - lx[(size_t)a], dy = ly[(size_t)b] - ly[(size_t)a];
-            double mx = 0.5 * (lx[(size_t)a] + lx[(size_t)b]);
-            double my = 0.5 * (ly[(size_t)a] + ly[(size_t)b]);
-            area[(size_t)L] += (float)(0.5 * (mx * dy - my * dx));
-            auto push = [&](int f)
-            {
-                if (loop[(size_t)f])
-                    return;
-                loop[(size_t)f] = L;
-                stack.push_back(f);
-            };
+            double dx = fe.lx[(size_t)b] - fe.lx[(size_t)a], dy = fe.ly[(size_t)b] - fe.ly[(size_t)a];
+            double mx = 0.5 * (fe.lx[(size_t)a] + fe.lx[(size_t)b]);
+            double my = 0.5 * (fe.ly[(size_t)a] + fe.ly[(size_t)b]);
+            area += (float)(0.5 * (mx * dy - my * dx));
             int na = 0;
             vis_ConnectElemAdj(c, 1, e, 1, &na, adj.data());
             if (na == 0)
-                status[(size_t)L] = 1;
+                status = 1;
             else if (na == 1)
             {
                 int f = adj[0];
                 if (!(ea[(size_t)f] == b && eb[(size_t)f] == a))
                 {
                     if (ea[(size_t)f] == a)
-                        status[(size_t)L] = 1;
+                        status = 1;
                     else
                         push(f);
                 }
@@ -694,14 +752,14 @@ void vis_ConnectTess(vis_Connect* c, vis_Connect* src)
             int nb = 0;
             vis_ConnectElemAdj(c, 1, e, 2, &nb, adj.data());
             if (nb == 0)
-                status[(size_t)L] = 1;
+                status = 1;
             else if (nb == 1)
             {
                 int f = adj[0];
                 if (!(ea[(size_t)f] == b && eb[(size_t)f] == a))
                 {
                     if (eb[(size_t)f] == b)
-                        status[(size_t)L] = 1;
+                        status = 1;
                     else
                         push(f);
                 }
@@ -720,49 +778,45 @@ void vis_ConnectTess(vis_Connect* c, vis_Connect* src)
                 }
                 if (twin)
                 {
-                    status[(size_t)L] = 2;
+                    status = 2;
                     continue;
                 }
-                double el = hypot(dx, dy);
-                double ex = el > 0. ? dx / el : 0., ey = el > 0. ? dy / el : 0.;
-                float best = (float)(2. * kPi);
-                int win = 0;
-                for (int q = 0; q < nb; q++)
-                {
-                    int f = adj[(size_t)q];
-                    int o = ea[(size_t)f] == b ? eb[(size_t)f] : ea[(size_t)f];
-                    double ox = (double)(float)lx[(size_t)o] - (double)(float)lx[(size_t)b];
-                    double oy = (double)(float)ly[(size_t)o] - (double)(float)ly[(size_t)b];
-                    double ol = hypot(ox, oy);
-                    if (ol > 0.)
-                    {
-                        ox /= ol;
-                        oy /= ol;
-                    }
-                    double cs = std::max(-1., std::min(1., -(ex * ox + ey * oy)));
-                    double score = acos(cs);
-                    if (ex * oy - ey * ox > 0.)
-                        score = 2. * kPi - score;
-                    if ((float)score < best)
-                    {
-                        best = (float)score;
-                        win = f;
-                    }
-                }
+                int win = sharpestRightTurn(fe, b, dx, dy, adj.data(), nb);
                 if (win)
                 {
                     if (ea[(size_t)win] == b)
                     {
-                        status[(size_t)L] = 0;
+                        status = 0;
                         push(win);
                     }
                     else
-                        status[(size_t)L] = 1;
+                        status = 1;
                 }
             }
         }
     }
-    int numloop = (int)area.size() - 1;
+    lp.members.assign((size_t)lp.count() + 1, std::vector<int>());
+    for (int e = 1; e <= E; e++)
+        lp.members[(size_t)lp.loop[(size_t)e]].push_back(e);
+}
+
+/* whether the ray from q crosses the edge (counted by vut_rayCrossEdge2d) */
+int crossesEdge(const FlatEdges& fe, const double q[2], int e)
+{
+    double seg[4] = {fe.lx[(size_t)fe.ea[(size_t)e]], fe.ly[(size_t)fe.ea[(size_t)e]],
+                     fe.lx[(size_t)fe.eb[(size_t)e]], fe.ly[(size_t)fe.eb[(size_t)e]]};
+    int cross = 0;
+    vut_rayCrossEdge2d(q, seg, &cross);
+    return cross;
+}
+
+/* the largest closed loop turns anticlockwise, the others with it; of two
+   closed outer loops, the smaller inside the other is open */
+void orientAndNest(const FlatEdges& fe, Loops& lp)
+{
+    const int numloop = lp.count();
+    std::vector<float>& area = lp.area;
+    std::vector<int>& status = lp.status;
     int big = 0;
     for (int L = 1; L <= numloop; L++)
         if (status[(size_t)L] == 0 && (!big || fabsf(area[(size_t)L]) > fabsf(area[(size_t)big])))
@@ -770,21 +824,12 @@ void vis_ConnectTess(vis_Connect* c, vis_Connect* src)
     if (big && area[(size_t)big] < 0.f)
         for (int L = 1; L <= numloop; L++)
             area[(size_t)L] = -area[(size_t)L];
-    std::vector<std::vector<int>> members((size_t)numloop + 1);
-    for (int e = 1; e <= E; e++)
-        members[(size_t)loop[(size_t)e]].push_back(e);
     auto inside = [&](int node, int L)
     {
-        double q[2] = {lx[(size_t)node], ly[(size_t)node]};
+        double q[2] = {fe.lx[(size_t)node], fe.ly[(size_t)node]};
         int count = 0;
-        for (int e : members[(size_t)L])
-        {
-            double seg[4] = {lx[(size_t)ea[(size_t)e]], ly[(size_t)ea[(size_t)e]],
-                             lx[(size_t)eb[(size_t)e]], ly[(size_t)eb[(size_t)e]]};
-            int cross = 0;
-            vut_rayCrossEdge2d(q, seg, &cross);
-            count += cross;
-        }
+        for (int e : lp.members[(size_t)L])
+            count += crossesEdge(fe, q, e);
         return count % 2 == 1;
     };
     for (int i = 1; i <= numloop; i++)
@@ -797,87 +842,162 @@ void vis_ConnectTess(vis_Connect* c, vis_Connect* src)
                 continue;
             int small = area[(size_t)i] < area[(size_t)j] ? i : j;
             int other = small == i ? j : i;
-            int node = ea[(size_t)members[(size_t)small][0]];
+            int node = fe.ea[(size_t)lp.members[(size_t)small][0]];
             if (inside(node, other))
                 status[(size_t)small] = 1;
         }
     }
+}
 
-    /* regions: a hole loop inside a region it does not bound is open */
+/* regions: a hole loop inside a region it does not bound is open */
+void openStrayHoles(vis_Connect* c, vis_Connect* src, int E, const FlatEdges& fe,
+                    AssocList& list, Loops& lp)
+{
     int rtype = c->regiontype;
-    if (rtype >= 0 && rtype < 45)
+    if (rtype < 0 || rtype >= 45)
+        return;
+    int sne = 0;
+    vis_ConnectNumber(src, SYS_ELEM, &sne);
+    std::map<int, int> region;
+    for (int e = 1; e <= sne; e++)
     {
-        std::map<int, int> region;
-        for (int e = 1; e <= sne; e++)
+        int val = 0;
+        vis_ConnectElemAssoc(src, rtype, 1, &e, &val);
+        if (!region.count(val))
         {
-            int val = 0;
-            vis_ConnectElemAssoc(src, rtype, 1, &e, &val);
-            if (!region.count(val))
-            {
-                int r = (int)region.size() + 1;
-                region[val] = r;
-            }
+            int r = (int)region.size() + 1;
+            region[val] = r;
         }
-        int R = (int)region.size();
-        for (int L = 1; L <= numloop; L++)
+    }
+    int R = (int)region.size();
+    for (int L = 1; L <= lp.count(); L++)
+    {
+        if (lp.status[(size_t)L] != 0 || lp.area[(size_t)L] > 0.f)
+            continue;
+        int e0 = lp.members[(size_t)L][0];
+        double q[2] = {0.5 * (fe.lx[(size_t)fe.ea[(size_t)e0]] + fe.lx[(size_t)fe.eb[(size_t)e0]]),
+                       0.5 * (fe.ly[(size_t)fe.ea[(size_t)e0]] + fe.ly[(size_t)fe.eb[(size_t)e0]])};
+        std::vector<char> excluded((size_t)R + 1, 0);
+        int num = 0;
+        int* a = list(c, false, rtype, e0, &num);
+        for (int k2 = 0; k2 < num; k2++)
         {
-            if (status[(size_t)L] != 0 || area[(size_t)L] > 0.f)
+            auto it = region.find(a[k2]);
+            if (it != region.end())
+                excluded[(size_t)it->second] = 1;
+        }
+        std::vector<int> count((size_t)R + 1, 0);
+        for (int e = 1; e <= E; e++)
+        {
+            int cross = crossesEdge(fe, q, e);
+            if (!cross)
                 continue;
-            int e0 = members[(size_t)L][0];
-            double q[2] = {0.5 * (lx[(size_t)ea[(size_t)e0]] + lx[(size_t)eb[(size_t)e0]]),
-                           0.5 * (ly[(size_t)ea[(size_t)e0]] + ly[(size_t)eb[(size_t)e0]])};
-            std::vector<char> excluded((size_t)R + 1, 0);
-            int num = 0;
-            int* a = list(c, false, rtype, e0, &num);
+            a = list(c, false, rtype, e, &num);
             for (int k2 = 0; k2 < num; k2++)
             {
                 auto it = region.find(a[k2]);
                 if (it != region.end())
-                    excluded[(size_t)it->second] = 1;
+                    count[(size_t)it->second] += cross;
             }
-            std::vector<int> count((size_t)R + 1, 0);
-            for (int e = 1; e <= E; e++)
-            {
-                double seg[4] = {lx[(size_t)ea[(size_t)e]], ly[(size_t)ea[(size_t)e]],
-                                 lx[(size_t)eb[(size_t)e]], ly[(size_t)eb[(size_t)e]]};
-                int cross = 0;
-                vut_rayCrossEdge2d(q, seg, &cross);
-                if (!cross)
-                    continue;
-                a = list(c, false, rtype, e, &num);
-                for (int k2 = 0; k2 < num; k2++)
-                {
-                    auto it = region.find(a[k2]);
-                    if (it != region.end())
-                        count[(size_t)it->second] += cross;
-                }
-            }
-            for (int r = 1; r <= R; r++)
-                if (!excluded[(size_t)r] && count[(size_t)r] % 2 == 1)
-                    status[(size_t)L] = 1;
         }
+        for (int r = 1; r <= R; r++)
+            if (!excluded[(size_t)r] && count[(size_t)r] % 2 == 1)
+                lp.status[(size_t)L] = 1;
     }
+}
 
-    for (int e = 1; e <= E; e++)
-        vis_ConnectSetElemAssoc(c, 38, e, status[(size_t)loop[(size_t)e]]);
-    vsy_IntVecEnd(c->workvec);
-    c->workvec = NULL;
+/* every edge of an open loop (or one with its twin) gets its reverse too,
+   unless it is there already */
+void addReverseEdges(vis_Connect* c, vsy_IntDict* dict, int E, const FlatEdges& fe,
+                     const Loops& lp)
+{
     int total = E;
+    char k[32];
     for (int e = 1; e <= E; e++)
     {
-        int st = status[(size_t)loop[(size_t)e]];
+        int st = lp.status[(size_t)lp.loop[(size_t)e]];
         if (st != 1 && st != 2)
             continue;
-        key(k, eb[(size_t)e], ea[(size_t)e]);
+        key(k, fe.eb[(size_t)e], fe.ea[(size_t)e]);
         int found = 0;
         vsy_IntDictLookup(dict, k, &found);
         if (found)
             continue;
         total++;
-        int con[2] = {eb[(size_t)e], ea[(size_t)e]};
+        int con[2] = {fe.eb[(size_t)e], fe.ea[(size_t)e]};
         vis_ConnectSetTopology(c, total, SYS_SHAPE_LINE, 2, 0, 0);
         vis_ConnectSetElemNode(c, total, con);
         vsy_IntDictInsert(dict, k, total);
     }
+}
+} // namespace vis_cmtess
+
+void vis_ConnectTess(vis_Connect* c, vis_Connect* src)
+{
+    using namespace vis_cmtess;
+    const char* name = "vis_ConnectTess";
+    int snn = 0, sne = 0;
+    vis_ConnectNumber(src, SYS_NODE, &snn);
+    vis_ConnectNumber(src, SYS_ELEM, &sne);
+    if (snn == 0 || sne == 0)
+    {
+        c->ierr = SYS_ERROR_OPERATION;
+        vut_reportError(name, SYS_ERROR_OPERATION,
+                        snn == 0 ? "Input Connect object has no nodes"
+                                 : "Input Connect object has no elements");
+        return;
+    }
+    double tol = src->tolerance;
+    double piece = c->arclength;
+    Plane pl;
+    vis_Connect* w = flatCopy(c, src, tol, pl);
+    vis_ConnectDef(c, 0, 0);
+
+    Graph g;
+    AssocList list;
+    startGraph(g, c, w, tol, list);
+    curvesToEdges(g, w, piece);
+    vis_ConnectEnd(w);
+
+    buildSearchTrees(g, tol);
+    cutAtInnerNodes(g, tol);
+    crossings(g);
+    vsy_ADTreeEnd(g.points);
+    g.points = NULL;
+    cutAtStrayNodes(g);
+    vsy_ADTreeEnd(g.edges);
+    g.edges = NULL;
+
+    /* the result: nodes back in space, distinct directed edges */
+    FlatEdges fe;
+    placeResultNodes(c, g, pl, list, fe);
+    vsy_IntDict* dict = vsy_IntDictBegin();
+    vsy_IntDictDef(dict, g.numedge + 16);
+    const int E = distinctEdges(c, g, dict, fe);
+    vis_ConnectEnd(g.m);
+    if (E == 0)
+    {
+        vsy_IntDictEnd(dict);
+        vsy_IntVecEnd(c->workvec);
+        c->workvec = NULL;
+        return;
+    }
+    vis_ConnectKernel(c, 0);
+    if (c->ierr)
+    {
+        vsy_IntDictEnd(dict);
+        return;
+    }
+
+    Loops lp;
+    walkLoops(c, E, fe, lp);
+    orientAndNest(fe, lp);
+    openStrayHoles(c, src, E, fe, list, lp);
+
+    for (int e = 1; e <= E; e++)
+        vis_ConnectSetElemAssoc(c, 38, e, lp.status[(size_t)lp.loop[(size_t)e]]);
+    vsy_IntVecEnd(c->workvec);
+    c->workvec = NULL;
+    addReverseEdges(c, dict, E, fe, lp);
     vsy_IntDictEnd(dict);
 }

@@ -1564,44 +1564,15 @@ bool stateVariables(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh, int64_
 }
 } // namespace vdm_nasop2elem
 
-bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh,
-                            const char* name, int cls, int second)
+namespace vdm_nasop2elem
+{
+/* the descriptors a table's class makes, read from the table where its
+   class needs that; false when the table cannot be read */
+bool classDescriptors(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh, const char* name,
+                      int cls, const int* ident, int64_t start, vdm_NASOP2ElemClassOut& c,
+                      bool& matsys, EntityList& edges, EntityList& faces)
 {
     vdm_NASLibio* io = r->io;
-    int64_t start = 0;
-    vdm_NASLibioTell(io, &start);
-    int ident[IDENT];
-    float reals[IDENT];
-    int count = 0;
-    if (!vdm_NASOP2ReadIdent(io, ident, reals, &count))
-        return vdm_NASLibioError(io) == 0;
-    /* a table of another superelement is described by that one's object;
-       one that no object has is passed over */
-    int seid = 0;
-    if (r->owner && vdm_NASOP2SuperelementOf(r, ident, &seid) && seid != r->seid)
-    {
-        vdm_NASOP2Results* o = r->owner(seid);
-        vdm_NASLibioSeek(io, start);
-        if (o && o != r && o->seid == seid && o->emesh)
-            return vdm_NASOP2DefElemSort1(o, o->emesh, name, cls, second);
-        return vdm_NASLibioError(io) == 0;
-    }
-    /* the nonlinear forces of this name are producer family 2's */
-    if (is(name, "OEFNLXX ") && r->family != 2)
-        return true;
-    r->rotorflag = false;
-    r->rotortext.clear();
-    vdm_NASOP2ElemClassOut c;
-    vdm_NASOP2ClassifyElem(r, name, ident, second, &c);
-    bool nx = r->family == 7;
-    if (nx && second != 3)
-        vdm_NASOP2RotorLabel(r, 19, ident);
-    Flags f;
-    bool rsoee1 = is(name, "RSOEE1  ");
-    bool matsys = false; /* values in material systems */
-    EntityList edges, faces; /* of the pressure tables */
-    r->layered = false;
-    r->layeredindex.clear();
     switch (cls)
     {
     case 1:
@@ -1748,6 +1719,15 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
         c.layout = 0;
         break;
     }
+    return true;
+}
+
+/* the descriptors of stress, strain, force and composite tables follow
+   what their entries hold; false when a composite table cannot be read */
+bool refineDescriptors(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh, const char* name,
+                       int cls, int second, bool nx, int64_t start, vdm_NASOP2ElemClassOut& c,
+                       Flags& f)
+{
     if (c.layout != 0 && cls == 3 && strncmp(name, "OERR", 4) != 0)
         stressKinds(r, mesh, name, start, &c, &f);
     else if (cls == 4)
@@ -1825,6 +1805,482 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
         if (!layeredScan(r, mesh, name, start, &c, &f))
             return false;
     }
+    return true;
+}
+
+/* the step number that family 2 writes at the end of the third title */
+int stepMark(const vdm_NASOP2Results* r, char text3[3][129])
+{
+    if (r->family == 2 && strlen(text3[2]) >= 118 && strncmp(text3[2] + 112, "STEP", 4) == 0)
+        return atoi(text3[2] + 117);
+    return 0;
+}
+
+/* the subcase a state belongs to, with its solution type and bolt
+   sequence noted */
+int stateSubcase(vdm_NASOP2Results* r, const vdm_NASOP2ElemClassOut& c, int thermal,
+                 const int* ident, bool energy, bool nx)
+{
+    int subcase = ident[3];
+    vdm_NASOP2SolutionType(r, subcase, c.approach, thermal);
+    if (nx && r->version >= 13.0f && ident[27])
+    {
+        r->boltnum = ident[27];
+        r->bolttext = "BoltSequence=" + std::to_string(ident[27]);
+    }
+    else
+    {
+        r->boltnum = 0;
+        r->bolttext.clear();
+    }
+    if ((energy && (c.approach == 7 || c.approach == 8)) ||
+        (r->family == 6 && c.layout == -2 && subcase == 0))
+        subcase = r->firstsubcase;
+    return subcase;
+}
+
+/* a state's index within its subcase and the values that link it */
+struct StateLink
+{
+    int index = 0;
+    int lt = 0;
+    float lv[3] = {0.0f, 0.0f, 0.0f};
+    int liv[2] = {0, 0};
+};
+
+/* n counts the states of the first descriptor's kind in the subcase,
+   states every state of the table */
+StateLink stateLink(vdm_NASOP2Results* r, const vdm_NASOP2ElemClassOut& c,
+                    const vdm_NASOP2Approach& ap, int linktype, bool energy, const char* name,
+                    const vdm_NASOP2Random& rnd, const int* ident, const float* reals, int count,
+                    int n, int states)
+{
+    StateLink sl;
+    const int a = c.approach;
+    if (a == 1)
+        sl.index = 1;
+    else if (a == 5 || a == 6 || a == 10 || a == 12 || a == 15 || (energy && (a == 7 || a == 8)))
+        sl.index = n;
+    else
+        sl.index = ident[ap.stepword] ? ident[ap.stepword] : ident[4];
+    sl.lt = linktype;
+    if (sl.lt)
+    {
+        if ((energy || c.layout == -5) && (sl.lt == 4 || sl.lt == 7))
+        {
+            sl.lv[0] = reals[13];
+            sl.lv[1] = reals[14];
+        }
+        else if (sl.lt == 5)
+            sl.liv[0] = ident[ap.linkword];
+        else
+        {
+            int nv = sl.lt == 7 ? 2 : (sl.lt == 8 ? 3 : 1);
+            for (int k = 0; k < nv && ap.linkword + k < count; k++)
+                sl.lv[k] = reals[ap.linkword + k];
+        }
+        if (r->racode == 5 || r->racode == 6)
+            vdm_NASOP2NodeDof(r, r->racode, states, sl.liv);
+        if ((a == 6 || a == 10) && c.layout != -2)
+            sl.index = vdm_NASOP2LinkStep(r, sl.lv[0]);
+    }
+    if ((rnd.word27 &&
+         (rnd.count == 1 || rnd.word27 == 7 || rnd.word27 == 8 || rnd.word27 == 9)) ||
+        isAny(name, {"OESXRMS1", "OESXRM1C", "OESXNO1 ", "OESXNO1C"}))
+    {
+        sl.index = 0;
+        sl.lt = 0;
+    }
+    return sl;
+}
+
+/* the items of the qualifier text are joined with commas, so that every
+   name can be parsed back */
+std::string qualifierText(const vdm_NASOP2Results* r, const vdm_NASOP2ElemClassOut& c,
+                          const int* ident, int stepmark)
+{
+    std::string qtext;
+    if (r->rotorflag)
+        vdm_NASOP2AddText(qtext, r->rotortext);
+    if (r->family == 6)
+    {
+        int dc = c.layout == -2 ? ident[7] : ident[11];
+        if (dc)
+            vdm_NASOP2AddText(qtext, "DesignCycle=" + std::to_string(dc));
+    }
+    if (stepmark)
+        vdm_NASOP2AddText(qtext, "Step=" + std::to_string(stepmark));
+    vdm_NASOP2AddText(qtext, r->bolttext);
+    return qtext;
+}
+
+/* one state of an element table, as its descriptors' datasets are made
+   from it */
+struct StateRun
+{
+    vdm_NASOP2Results* r;
+    const vdm_NASOP2ElemMesh* mesh;
+    const char* name;
+    const vdm_NASOP2ElemClassOut& c;  /* the table's */
+    const vdm_NASOP2ElemClassOut& sc; /* the state's */
+    const Flags& f;
+    bool nx, matsys;
+    const int* ident;
+    const vdm_NASOP2Random& rnd;
+    int nraq;
+    const int* raq;
+    const std::string& qtext;
+    const int* ids;
+    int subcase, a, stepmark, category;
+    int64_t pos;
+    const EntityList& acoustic;
+    const EntityList& edges;
+    const EntityList& faces;
+    int lt;
+    const float* lv;
+    const int* liv;
+    char (*text3)[129];
+    std::string& sectname;
+    std::string& laysname;
+    int64_t& secttotal;
+    int64_t& sectpoints;
+};
+
+/* the datasets of one descriptor of a state (a real one and, for complex
+   values, its partner), with their qualifiers, links and attributes */
+void descriptorDatasets(StateRun& st, const vdm_NASOP2ElemDesc& d)
+{
+    vdm_NASOP2Results* r = st.r;
+    const vdm_NASOP2ElemMesh* mesh = st.mesh;
+    const char* name = st.name;
+    const vdm_NASOP2ElemClassOut& c = st.c;
+    const vdm_NASOP2ElemClassOut& sc = st.sc;
+    const Flags& f = st.f;
+    const bool nx = st.nx, matsys = st.matsys;
+    const int* ident = st.ident;
+    const vdm_NASOP2Random& rnd = st.rnd;
+    const int nraq = st.nraq;
+    const int* raq = st.raq;
+    const std::string& qtext = st.qtext;
+    const int* ids = st.ids;
+    const int subcase = st.subcase, a = st.a, stepmark = st.stepmark, category = st.category;
+    const int64_t pos = st.pos;
+    const EntityList& acoustic = st.acoustic;
+    const EntityList& edges = st.edges;
+    const EntityList& faces = st.faces;
+    const int lt = st.lt;
+    const float* lv = st.lv;
+    const int* liv = st.liv;
+    char(*text3)[129] = st.text3;
+    std::string& sectname = st.sectname;
+    std::string& laysname = st.laysname;
+    int64_t& secttotal = st.secttotal;
+    int64_t& sectpoints = st.sectpoints;
+    int k = d.kind;
+    if (k <= 0 || k >= 91)
+        return;
+    Quals q;
+    for (const char* qn : kinds[k].q)
+        q.add(qn);
+    q.add(rnd.compqual);
+    q.add(rnd.princqual);
+    q.add(rnd.statqual);
+    for (int i = 0; i < nraq; i++)
+        q.add(raq[i]);
+    if (sc.random >= 1 && sc.random <= 5)
+    {
+        static const char* const rq[6] = {nullptr, "PSD", "ATO", "RMS", "NOZ", "CRM"};
+        q.add(rq[sc.random]);
+    }
+    std::string text = qtext;
+    if ((ident[22] == 2 || ident[22] == 3) && nx && r->version >= 11.0f)
+        vdm_NASOP2CyclicQual(ident[22], ident[25], ident[26], &q, text);
+    int id0 = ids[0], id1 = ids[1];
+    if (sc.straintype >= 1 && sc.straintype <= 5)
+    {
+        static const char* const st[6] = {nullptr,  "ELAST", "THERMAL",
+                                          "PLAST",  "CREEP", "INITIAL"};
+        q.add(st[sc.straintype]);
+        if (sc.straintype == 5)
+            id0 = id1 = 0;
+    }
+    if (sc.eip)
+        q.add("EIP");
+    bool strain = strcmp(kinds[k].prefix, "E") == 0;
+    if (sc.measure >= 1 && sc.measure <= 4)
+    {
+        static const char* const me[5] = {nullptr, "ENG", "LOG", "GREEN", "LOG"};
+        static const char* const ms[5] = {nullptr, "ENG", "CAUCHY", "PK", "KIRCH"};
+        q.add(strain ? me[sc.measure] : ms[sc.measure]);
+    }
+    if (sc.errest == 1)
+        q.add("MAXIMUM");
+    if (strncmp(name, "OEF1MX", 6) == 0 || strncmp(name, "OES1MX", 6) == 0)
+    {
+        if (subcase == 1)
+            q.add("MAXIMUM");
+        else if (subcase == 2)
+            q.add("RMS");
+    }
+    if (stepmark && a == 2)
+        q.add("VIBE");
+    vdm_NASOP2AddText(text, d.text);
+    if (c.layout == -62 || c.layout == -63)
+        id0 = id1 = 0;
+    int strainattr = (d.ncomp == 6 && strain) || strcmp(kinds[k].prefix, "SEK") == 0 ? 2 : 0;
+    int cid = 0;
+    if ((mesh->elemsys || matsys) && d.ncomp > 1 && rnd.count == 0 &&
+        d.compnames.empty() && c.layout != -63 && c.layout != -64)
+        cid = matsys ? 2 : 1;
+    int L = c.layout;
+    if (L == -60)
+    {
+        static const char* const coupling[4][2] = {{"COUPLED", "FLUID"},
+                                                   {"UNCOUPLED", "FLUID"},
+                                                   {"COUPLED", "STRUCT"},
+                                                   {"UNCOUPLED", "STRUCT"}};
+        if (d.value >= 0 && d.value <= 3)
+        {
+            q.add(coupling[d.value][0]);
+            q.add(coupling[d.value][1]);
+        }
+        entityDataset(r, name, L, k, d, q, text, pos, acoustic, 0, 0, lt, lv, liv, text3);
+        return;
+    }
+    if (L == -43)
+    {
+        entityDataset(r, name, L, k, d, q, text, pos, d.loc == 2 ? edges : faces, id0,
+                      id1, lt, lv, liv, text3);
+        return;
+    }
+    if (k >= 40 && k <= 43)
+    {
+        gpfNode(r, mesh, name, k, d, q, text, sc.cplx, category, id0, id1, pos, lt, lv,
+                liv, text3, rnd);
+        return;
+    }
+    bool elem = L == -2 || L == -6 || L == -23 || L == -36 || L == -37 || L == -47 ||
+                L == -48 || (anyOf(k, {3, 46, 49, 50}) && !f.barend) ||
+                (anyOf(k, {8, 9}) && f.centroid) || k == 44 ||
+                (anyOf(k, {1, 2, 63}) && f.centroid) || k == 80 || k == 4 ||
+                (k == 5 && f.centroid) || anyOf(k, {6, 7, 34, 35, 38, 39, 60, 61, 62}) ||
+                k == 81 || k == 85 || (k == 82 && !r->rotelem) ||
+                (r->layered && f.centroid && anyOf(L, {-8, -19, -32, -39}));
+    bool elemnode = !elem && (anyOf(k, {1, 2, 63, 5, 9, 10, 31, 32, 33, 83}) ||
+                              (anyOf(k, {3, 46, 49, 50}) && f.barend) || L == -4 ||
+                              anyOf(L, {-50, -49, -22, -21, -20, -27, -26, -46, -45, -44}) ||
+                              (r->layered && f.plypoint && anyOf(L, {-8, -19, -32, -39})));
+    if (!elem && !elemnode)
+        return;
+    int partner = sc.cplx;
+    if (elem)
+    {
+        if (anyOf(k, {12, 13, 62, 80}) ||
+            (anyOf(k, {2, 63, 64, 65}) && sc.vonmises == 2))
+            partner = 0;
+    }
+    else
+    {
+        if (anyOf(k, {32, 33, 80}))
+            partner = 0;
+        else if (anyOf(k, {64, 65, 63}) && sc.vonmises == 2)
+            partner = 0;
+        else if (k == 2 && sc.vonmises != 1)
+            partner = 0;
+    }
+    if (elemnode && (L == -21 || k == 10 || k == 31))
+        cid = 0;
+    int prefix = -1;
+    vdm_DatasetPrefixCode(kinds[k].prefix, &prefix);
+    int section = r->layered || (mesh->sectioned &&
+                                 anyOf(k, {1, 2, 63, 4, 5, 6, 7, 80, 77, 38, 39}))
+                      ? -4
+                      : 0;
+    if (section && sectname.empty())
+        defSections(r, mesh, &sectname, &laysname, &secttotal, &sectpoints);
+    auto define = [&](int cplxname, vdm_Dataset** out) {
+        if (elem)
+            vdm_DatasetDefResultE(0, prefix, q.n, q.code, text.c_str(), 0, cplxname,
+                                  category, cid, section, d.ncomp, mesh->numelem, id0,
+                                  id1, 0, out);
+        else
+            vdm_DatasetDefResultEL(0, prefix, q.n, q.code, text.c_str(), 0, cplxname,
+                                   category, cid, section,
+                                   (int64_t)d.ncomp * mesh->elemnodes, d.ncomp,
+                                   mesh->numelem, id0, id1, 0, out);
+        /* values per section: the record follows the section table */
+        if (*out && section)
+        {
+            if (!r->layeredindex.empty())
+                vdm_DatasetAddAttributec(*out, "Link.Index", r->layeredindex.c_str());
+            vdm_DatasetAddAttributec(*out, "Link.Section", sectname.c_str());
+            if (!laysname.empty())
+                vdm_DatasetAddAttributec(*out, "Link.Layers", laysname.c_str());
+            const int64_t length = (int64_t)d.ncomp * (elem ? secttotal : sectpoints);
+            vdm_DatasetSetLenRec(*out, length);
+            // Sections of no points leave nothing to hold; the
+            // library would refuse the dataset and nobody would
+            // own it.
+            if (length == 0)
+            {
+                vdm_DatasetEnd(*out);
+                *out = nullptr;
+            }
+        }
+    };
+    vdm_Dataset* ds = nullptr;
+    define(0, &ds);
+    if (!ds)
+        return;
+    vdm_NASOP2UniqueName(r, ds);
+    vdm_NASOP2Desc desc;
+    desc.pos = pos;
+    desc.layout = L;
+    desc.slot = d.slot;
+    desc.ncomp = d.ncomp;
+    desc.cplx = sc.cplx;
+    desc.kind = k;
+    desc.index = 0;
+    desc.curv = sc.curv;
+    desc.random = sc.random;
+    desc.vonmises = sc.vonmises;
+    desc.value = elem ? 0 : d.value;
+    desc.elem = elem ? 1 : 0;
+    desc.section = section;
+    desc.index = section && !r->layeredindex.empty() ? 1 : 0;
+    char imag[VDM_NAME_MAX] = "";
+    if (partner)
+        vdm_DatasetImagName(ds, imag);
+    vdm_NASOP2AddDataset(r, ds, desc);
+    if (k == 82)
+        r->rotelem = true;
+    if (k == 83)
+        r->rotkeys.insert(r->rotkeys.end(), {id0, id1, r->boltnum});
+    vdm_NASOP2LinkAttributes(lt, lv, liv, ds);
+    vdm_DatasetSetTitles(ds, text3[0], text3[1], text3[2], "");
+    if (partner)
+        vdm_DatasetSetComplex(ds, partner, 1);
+    vdm_DatasetSetStrainType(ds, strainattr);
+    vdm_DatasetSetDataSource(ds, name);
+    if (rnd.label)
+        vdm_DatasetAddAttributeiv(ds, "DCOMLABEL", 1, &rnd.label);
+    if (rnd.count)
+        vdm_DatasetAddAttributeiv(ds, "Component", rnd.count, rnd.comp);
+    for (size_t i = 0; i < d.compnames.size(); i++)
+        vdm_DatasetAddScalarName(ds, (int)i + 1, d.compnames[i].c_str());
+    if (partner)
+    {
+        vdm_Dataset* im = nullptr;
+        define(partner + 2, &im);
+        if (!im)
+            return;
+        vdm_DatasetSetName(im, imag);
+        desc.cplx = partner + 2;
+        vdm_NASOP2AddDataset(r, im, desc);
+        vdm_NASOP2LinkAttributes(lt, lv, liv, im);
+        vdm_DatasetSetTitles(im, text3[0], text3[1], text3[2], "");
+        vdm_DatasetSetStrainType(im, strainattr);
+        vdm_DatasetSetDataSource(im, name);
+    }
+
+}
+
+/* the further IDENT records of a state add their positions to its
+   datasets; stops at the first record of another state, left unread */
+template <class KeysOf>
+void addLaterPositions(vdm_NASOP2Results* r, const vdm_NASOP2ElemClassOut& c, const char* name,
+                       bool summary, bool energy, const vdm_NASOP2Random& rnd, KeysOf& keysOf)
+{
+    vdm_NASLibio* io = r->io;
+    vdm_Library* lib = r->library;
+int look[IDENT];
+float lreals[IDENT];
+for (;;)
+{
+    int64_t npos = 0;
+    vdm_NASLibioTell(io, &npos);
+    int ncount = 0;
+    if (!vdm_NASOP2ReadIdent(io, look, lreals, &ncount))
+    {
+        vdm_NASLibioSeek(io, npos);
+        break;
+    }
+    int t = c.layout == -43 ? look[5] : look[2];
+    if ((t >= 145 && t <= 147) || (t >= 189 && t <= 191))
+    {
+        if (!vdm_NASOP2SkipRecord(io))
+            break;
+        continue;
+    }
+    vdm_NASOP2Random lr = rnd;
+    if (summary)
+        vdm_NASOP2RandomTable(name, look, &lr);
+    int lsub = look[3];
+    if ((energy && (c.approach == 7 || c.approach == 8)) ||
+        (r->family == 6 && c.layout == -2 && lsub == 0))
+        lsub = r->firstsubcase;
+    int k1 = -1, k2 = -1;
+    keysOf(look, lreals, lr, lsub, &k1, &k2);
+    if (k1 < 0 || k2 < 0)
+    {
+        vdm_NASLibioSeek(io, npos);
+        break;
+    }
+    for (int i = k1 - 10; i <= k2 - 10; i++)
+    {
+        void* obj = nullptr;
+        vdm_LibraryGetObject(lib, i, &obj);
+        if (obj)
+            ((vdm_NASOP2Desc*)obj)->more.push_back(npos);
+    }
+    if (!vdm_NASOP2SkipRecord(io))
+        break;
+}
+}
+} // namespace vdm_nasop2elem
+
+bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh,
+                            const char* name, int cls, int second)
+{
+    vdm_NASLibio* io = r->io;
+    int64_t start = 0;
+    vdm_NASLibioTell(io, &start);
+    int ident[IDENT];
+    float reals[IDENT];
+    int count = 0;
+    if (!vdm_NASOP2ReadIdent(io, ident, reals, &count))
+        return vdm_NASLibioError(io) == 0;
+    /* a table of another superelement is described by that one's object;
+       one that no object has is passed over */
+    int seid = 0;
+    if (r->owner && vdm_NASOP2SuperelementOf(r, ident, &seid) && seid != r->seid)
+    {
+        vdm_NASOP2Results* o = r->owner(seid);
+        vdm_NASLibioSeek(io, start);
+        if (o && o != r && o->seid == seid && o->emesh)
+            return vdm_NASOP2DefElemSort1(o, o->emesh, name, cls, second);
+        return vdm_NASLibioError(io) == 0;
+    }
+    /* the nonlinear forces of this name are producer family 2's */
+    if (is(name, "OEFNLXX ") && r->family != 2)
+        return true;
+    r->rotorflag = false;
+    r->rotortext.clear();
+    vdm_NASOP2ElemClassOut c;
+    vdm_NASOP2ClassifyElem(r, name, ident, second, &c);
+    bool nx = r->family == 7;
+    if (nx && second != 3)
+        vdm_NASOP2RotorLabel(r, 19, ident);
+    Flags f;
+    bool rsoee1 = is(name, "RSOEE1  ");
+    bool matsys = false; /* values in material systems */
+    EntityList edges, faces; /* of the pressure tables */
+    r->layered = false;
+    r->layeredindex.clear();
+    if (!classDescriptors(r, mesh, name, cls, ident, start, c, matsys, edges, faces))
+        return false;
+    if (!refineDescriptors(r, mesh, name, cls, second, nx, start, c, f))
+        return false;
     vdm_NASLibioSeek(io, start);
     if (mesh->numelem <= 0 || c.layout == 0 || (c.descs.empty() && c.layout != -60))
     {
@@ -1911,24 +2367,8 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
         }
         char text3[3][129];
         vdm_NASOP2Titles(r, ident, text3);
-        int stepmark = 0;
-        if (r->family == 2 && strlen(text3[2]) >= 118 && strncmp(text3[2] + 112, "STEP", 4) == 0)
-            stepmark = atoi(text3[2] + 117);
-        int subcase = ident[3];
-        vdm_NASOP2SolutionType(r, subcase, c.approach, sc.thermal);
-        if (nx && r->version >= 13.0f && ident[27])
-        {
-            r->boltnum = ident[27];
-            r->bolttext = "BoltSequence=" + std::to_string(ident[27]);
-        }
-        else
-        {
-            r->boltnum = 0;
-            r->bolttext.clear();
-        }
-        if ((energy && (c.approach == 7 || c.approach == 8)) ||
-            (r->family == 6 && c.layout == -2 && subcase == 0))
-            subcase = r->firstsubcase;
+        const int stepmark = stepMark(r, text3);
+        const int subcase = stateSubcase(r, c, sc.thermal, ident, energy, nx);
         if (subcase != prevsub)
             memset(counter, 0, sizeof counter);
         if (subcase != r->linksubcase)
@@ -1940,60 +2380,11 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
         states++;
         int kind0 = sc.descs.empty() ? 0 : sc.descs[0].kind;
         int n = ++counter[kind0 >= 0 && kind0 < 186 ? kind0 : 0];
-        int a = c.approach;
-        int index;
-        if (a == 1)
-            index = 1;
-        else if (a == 5 || a == 6 || a == 10 || a == 12 || a == 15 ||
-                 (energy && (a == 7 || a == 8)))
-            index = n;
-        else
-            index = ident[ap.stepword] ? ident[ap.stepword] : ident[4];
-        float lv[3] = {0.0f, 0.0f, 0.0f};
-        int liv[2] = {0, 0};
-        int lt = linktype;
-        if (lt)
-        {
-            if ((energy || c.layout == -5) && (lt == 4 || lt == 7))
-            {
-                lv[0] = reals[13];
-                lv[1] = reals[14];
-            }
-            else if (lt == 5)
-                liv[0] = ident[ap.linkword];
-            else
-            {
-                int nv = lt == 7 ? 2 : (lt == 8 ? 3 : 1);
-                for (int k = 0; k < nv && ap.linkword + k < count; k++)
-                    lv[k] = reals[ap.linkword + k];
-            }
-            if (r->racode == 5 || r->racode == 6)
-                vdm_NASOP2NodeDof(r, r->racode, states, liv);
-            if ((a == 6 || a == 10) && c.layout != -2)
-                index = vdm_NASOP2LinkStep(r, lv[0]);
-        }
-        if ((rnd.word27 && (rnd.count == 1 || rnd.word27 == 7 || rnd.word27 == 8 ||
-                            rnd.word27 == 9)) ||
-            isAny(name, {"OESXRMS1", "OESXRM1C", "OESXNO1 ", "OESXNO1C"}))
-        {
-            index = 0;
-            lt = 0;
-        }
-        /* the items of the qualifier text are joined with commas, so that
-           every name can be parsed back */
-        std::string qtext;
-        if (r->rotorflag)
-            vdm_NASOP2AddText(qtext, r->rotortext);
-        if (r->family == 6)
-        {
-            int dc = c.layout == -2 ? ident[7] : ident[11];
-            if (dc)
-                vdm_NASOP2AddText(qtext, "DesignCycle=" + std::to_string(dc));
-        }
-        if (stepmark)
-            vdm_NASOP2AddText(qtext, "Step=" + std::to_string(stepmark));
-        vdm_NASOP2AddText(qtext, r->bolttext);
-        int ids[2] = {subcase, index};
+        const int a = c.approach;
+        StateLink sl = stateLink(r, c, ap, linktype, energy, name, rnd, ident, reals, count, n,
+                                 states);
+        const std::string qtext = qualifierText(r, c, ident, stepmark);
+        int ids[2] = {subcase, sl.index};
         vdm_IdRangeCombine(r->idmode, r->idoffset, r->idbase, ids);
         if (subcase != sectsubcase)
         {
@@ -2002,215 +2393,13 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
         }
         int firstidst = 0;
         vdm_LibraryNumDataset(lib, &firstidst);
+        StateRun st{r,        mesh,      name,     c,       sc,       f,        nx,
+                    matsys,   ident,     rnd,      nraq,    raq,      qtext,    ids,
+                    subcase,  a,         stepmark, category, pos,     acoustic, edges,
+                    faces,    sl.lt,     sl.lv,    sl.liv,  text3,    sectname, laysname,
+                    secttotal, sectpoints};
         for (const vdm_NASOP2ElemDesc& d : sc.descs)
-        {
-            int k = d.kind;
-            if (k <= 0 || k >= 91)
-                continue;
-            Quals q;
-            for (const char* qn : kinds[k].q)
-                q.add(qn);
-            q.add(rnd.compqual);
-            q.add(rnd.princqual);
-            q.add(rnd.statqual);
-            for (int i = 0; i < nraq; i++)
-                q.add(raq[i]);
-            if (sc.random >= 1 && sc.random <= 5)
-            {
-                static const char* const rq[6] = {nullptr, "PSD", "ATO", "RMS", "NOZ", "CRM"};
-                q.add(rq[sc.random]);
-            }
-            std::string text = qtext;
-            if ((ident[22] == 2 || ident[22] == 3) && nx && r->version >= 11.0f)
-                vdm_NASOP2CyclicQual(ident[22], ident[25], ident[26], &q, text);
-            int id0 = ids[0], id1 = ids[1];
-            if (sc.straintype >= 1 && sc.straintype <= 5)
-            {
-                static const char* const st[6] = {nullptr,  "ELAST", "THERMAL",
-                                                  "PLAST",  "CREEP", "INITIAL"};
-                q.add(st[sc.straintype]);
-                if (sc.straintype == 5)
-                    id0 = id1 = 0;
-            }
-            if (sc.eip)
-                q.add("EIP");
-            bool strain = strcmp(kinds[k].prefix, "E") == 0;
-            if (sc.measure >= 1 && sc.measure <= 4)
-            {
-                static const char* const me[5] = {nullptr, "ENG", "LOG", "GREEN", "LOG"};
-                static const char* const ms[5] = {nullptr, "ENG", "CAUCHY", "PK", "KIRCH"};
-                q.add(strain ? me[sc.measure] : ms[sc.measure]);
-            }
-            if (sc.errest == 1)
-                q.add("MAXIMUM");
-            if (strncmp(name, "OEF1MX", 6) == 0 || strncmp(name, "OES1MX", 6) == 0)
-            {
-                if (subcase == 1)
-                    q.add("MAXIMUM");
-                else if (subcase == 2)
-                    q.add("RMS");
-            }
-            if (stepmark && a == 2)
-                q.add("VIBE");
-            vdm_NASOP2AddText(text, d.text);
-            if (c.layout == -62 || c.layout == -63)
-                id0 = id1 = 0;
-            int strainattr = (d.ncomp == 6 && strain) || strcmp(kinds[k].prefix, "SEK") == 0 ? 2 : 0;
-            int cid = 0;
-            if ((mesh->elemsys || matsys) && d.ncomp > 1 && rnd.count == 0 &&
-                d.compnames.empty() && c.layout != -63 && c.layout != -64)
-                cid = matsys ? 2 : 1;
-            int L = c.layout;
-            if (L == -60)
-            {
-                static const char* const coupling[4][2] = {{"COUPLED", "FLUID"},
-                                                           {"UNCOUPLED", "FLUID"},
-                                                           {"COUPLED", "STRUCT"},
-                                                           {"UNCOUPLED", "STRUCT"}};
-                if (d.value >= 0 && d.value <= 3)
-                {
-                    q.add(coupling[d.value][0]);
-                    q.add(coupling[d.value][1]);
-                }
-                entityDataset(r, name, L, k, d, q, text, pos, acoustic, 0, 0, lt, lv, liv, text3);
-                continue;
-            }
-            if (L == -43)
-            {
-                entityDataset(r, name, L, k, d, q, text, pos, d.loc == 2 ? edges : faces, id0,
-                              id1, lt, lv, liv, text3);
-                continue;
-            }
-            if (k >= 40 && k <= 43)
-            {
-                gpfNode(r, mesh, name, k, d, q, text, sc.cplx, category, id0, id1, pos, lt, lv,
-                        liv, text3, rnd);
-                continue;
-            }
-            bool elem = L == -2 || L == -6 || L == -23 || L == -36 || L == -37 || L == -47 ||
-                        L == -48 || (anyOf(k, {3, 46, 49, 50}) && !f.barend) ||
-                        (anyOf(k, {8, 9}) && f.centroid) || k == 44 ||
-                        (anyOf(k, {1, 2, 63}) && f.centroid) || k == 80 || k == 4 ||
-                        (k == 5 && f.centroid) || anyOf(k, {6, 7, 34, 35, 38, 39, 60, 61, 62}) ||
-                        k == 81 || k == 85 || (k == 82 && !r->rotelem) ||
-                        (r->layered && f.centroid && anyOf(L, {-8, -19, -32, -39}));
-            bool elemnode = !elem && (anyOf(k, {1, 2, 63, 5, 9, 10, 31, 32, 33, 83}) ||
-                                      (anyOf(k, {3, 46, 49, 50}) && f.barend) || L == -4 ||
-                                      anyOf(L, {-50, -49, -22, -21, -20, -27, -26, -46, -45, -44}) ||
-                                      (r->layered && f.plypoint && anyOf(L, {-8, -19, -32, -39})));
-            if (!elem && !elemnode)
-                continue;
-            int partner = sc.cplx;
-            if (elem)
-            {
-                if (anyOf(k, {12, 13, 62, 80}) ||
-                    (anyOf(k, {2, 63, 64, 65}) && sc.vonmises == 2))
-                    partner = 0;
-            }
-            else
-            {
-                if (anyOf(k, {32, 33, 80}))
-                    partner = 0;
-                else if (anyOf(k, {64, 65, 63}) && sc.vonmises == 2)
-                    partner = 0;
-                else if (k == 2 && sc.vonmises != 1)
-                    partner = 0;
-            }
-            if (elemnode && (L == -21 || k == 10 || k == 31))
-                cid = 0;
-            int prefix = -1;
-            vdm_DatasetPrefixCode(kinds[k].prefix, &prefix);
-            int section = r->layered || (mesh->sectioned &&
-                                         anyOf(k, {1, 2, 63, 4, 5, 6, 7, 80, 77, 38, 39}))
-                              ? -4
-                              : 0;
-            if (section && sectname.empty())
-                defSections(r, mesh, &sectname, &laysname, &secttotal, &sectpoints);
-            auto define = [&](int cplxname, vdm_Dataset** out) {
-                if (elem)
-                    vdm_DatasetDefResultE(0, prefix, q.n, q.code, text.c_str(), 0, cplxname,
-                                          category, cid, section, d.ncomp, mesh->numelem, id0,
-                                          id1, 0, out);
-                else
-                    vdm_DatasetDefResultEL(0, prefix, q.n, q.code, text.c_str(), 0, cplxname,
-                                           category, cid, section,
-                                           (int64_t)d.ncomp * mesh->elemnodes, d.ncomp,
-                                           mesh->numelem, id0, id1, 0, out);
-                /* values per section: the record follows the section table */
-                if (*out && section)
-                {
-                    if (!r->layeredindex.empty())
-                        vdm_DatasetAddAttributec(*out, "Link.Index", r->layeredindex.c_str());
-                    vdm_DatasetAddAttributec(*out, "Link.Section", sectname.c_str());
-                    if (!laysname.empty())
-                        vdm_DatasetAddAttributec(*out, "Link.Layers", laysname.c_str());
-                    const int64_t length = (int64_t)d.ncomp * (elem ? secttotal : sectpoints);
-                    vdm_DatasetSetLenRec(*out, length);
-                    // Sections of no points leave nothing to hold; the
-                    // library would refuse the dataset and nobody would
-                    // own it.
-                    if (length == 0)
-                    {
-                        vdm_DatasetEnd(*out);
-                        *out = nullptr;
-                    }
-                }
-            };
-            vdm_Dataset* ds = nullptr;
-            define(0, &ds);
-            if (!ds)
-                continue;
-            vdm_NASOP2UniqueName(r, ds);
-            vdm_NASOP2Desc desc;
-            desc.pos = pos;
-            desc.layout = L;
-            desc.slot = d.slot;
-            desc.ncomp = d.ncomp;
-            desc.cplx = sc.cplx;
-            desc.kind = k;
-            desc.index = 0;
-            desc.curv = sc.curv;
-            desc.random = sc.random;
-            desc.vonmises = sc.vonmises;
-            desc.value = elem ? 0 : d.value;
-            desc.elem = elem ? 1 : 0;
-            desc.section = section;
-            desc.index = section && !r->layeredindex.empty() ? 1 : 0;
-            char imag[VDM_NAME_MAX] = "";
-            if (partner)
-                vdm_DatasetImagName(ds, imag);
-            vdm_NASOP2AddDataset(r, ds, desc);
-            if (k == 82)
-                r->rotelem = true;
-            if (k == 83)
-                r->rotkeys.insert(r->rotkeys.end(), {id0, id1, r->boltnum});
-            vdm_NASOP2LinkAttributes(lt, lv, liv, ds);
-            vdm_DatasetSetTitles(ds, text3[0], text3[1], text3[2], "");
-            if (partner)
-                vdm_DatasetSetComplex(ds, partner, 1);
-            vdm_DatasetSetStrainType(ds, strainattr);
-            vdm_DatasetSetDataSource(ds, name);
-            if (rnd.label)
-                vdm_DatasetAddAttributeiv(ds, "DCOMLABEL", 1, &rnd.label);
-            if (rnd.count)
-                vdm_DatasetAddAttributeiv(ds, "Component", rnd.count, rnd.comp);
-            for (size_t i = 0; i < d.compnames.size(); i++)
-                vdm_DatasetAddScalarName(ds, (int)i + 1, d.compnames[i].c_str());
-            if (partner)
-            {
-                vdm_Dataset* im = nullptr;
-                define(partner + 2, &im);
-                if (!im)
-                    continue;
-                vdm_DatasetSetName(im, imag);
-                desc.cplx = partner + 2;
-                vdm_NASOP2AddDataset(r, im, desc);
-                vdm_NASOP2LinkAttributes(lt, lv, liv, im);
-                vdm_DatasetSetTitles(im, text3[0], text3[1], text3[2], "");
-                vdm_DatasetSetStrainType(im, strainattr);
-                vdm_DatasetSetDataSource(im, name);
-            }
-        }
+            descriptorDatasets(st, d);
         int lastidst = 0;
         vdm_LibraryNumDataset(lib, &lastidst);
         {
@@ -2224,51 +2413,7 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
             break;
         if (c.layout == -5 || c.layout == -60)
             continue;
-        /* the further IDENT records of this state add their positions to
-           its datasets */
-        int look[IDENT];
-        float lreals[IDENT];
-        for (;;)
-        {
-            int64_t npos = 0;
-            vdm_NASLibioTell(io, &npos);
-            int ncount = 0;
-            if (!vdm_NASOP2ReadIdent(io, look, lreals, &ncount))
-            {
-                vdm_NASLibioSeek(io, npos);
-                break;
-            }
-            int t = c.layout == -43 ? look[5] : look[2];
-            if ((t >= 145 && t <= 147) || (t >= 189 && t <= 191))
-            {
-                if (!vdm_NASOP2SkipRecord(io))
-                    break;
-                continue;
-            }
-            vdm_NASOP2Random lr = rnd;
-            if (summary)
-                vdm_NASOP2RandomTable(name, look, &lr);
-            int lsub = look[3];
-            if ((energy && (c.approach == 7 || c.approach == 8)) ||
-                (r->family == 6 && c.layout == -2 && lsub == 0))
-                lsub = r->firstsubcase;
-            int k1 = -1, k2 = -1;
-            keysOf(look, lreals, lr, lsub, &k1, &k2);
-            if (k1 < 0 || k2 < 0)
-            {
-                vdm_NASLibioSeek(io, npos);
-                break;
-            }
-            for (int i = k1 - 10; i <= k2 - 10; i++)
-            {
-                void* obj = nullptr;
-                vdm_LibraryGetObject(lib, i, &obj);
-                if (obj)
-                    ((vdm_NASOP2Desc*)obj)->more.push_back(npos);
-            }
-            if (!vdm_NASOP2SkipRecord(io))
-                break;
-        }
+        addLaterPositions(r, c, name, summary, energy, rnd, keysOf);
     }
     return vdm_NASLibioError(io) == 0;
 }

@@ -357,53 +357,80 @@ bool localSystemsDiffer(Ctx& c, const std::string& key, int level, int pmin, int
     return false;
 }
 
-/* one field output of a frame; false on an interrupt */
-bool output(Ctx& c, const std::string& key)
+/* what the blocks of one field output say: where its values lie and the
+   groups its nodes and elements form */
+struct OutputShape
 {
-    vdm_ABALib* p = c.p;
-    vdm_OdbState* s = c.s;
-    const vdm_odbapi::FieldOutput o = s->odb->fieldOutput(c.st, c.f, key);
-    int nc = 0;
+    int typeNc = 0; /* components of the output's type */
     bool tensor = false;
-    if (o.type == 2)
-        nc = 1;
-    else if (o.type == 3)
-        nc = 3;
-    else if (o.type >= 5 && o.type <= 9)
-        nc = 6, tensor = true;
-    else
-        return true;
-    const int typeNc = nc;
-    snprintf(s->outputName, sizeof s->outputName, "%s", o.name.c_str());
-    /* the status text keeps what fits of it */
-    if (!vdm_odb_Checkpoint(p, s->outputName))
-        return false;
-    snprintf(s->histSubtitle, sizeof s->histSubtitle, "%s", o.description.c_str());
+    bool named = false;
+    std::string nName, eName;
+    vis_Group* gN = nullptr;
+    vis_Group* gE = nullptr;
+    int pmin = 2, pmax = 0, level = 0;
+    bool hasIp = false, allNodes = false, nodal = false;
+    bool sectioned = false;
+};
 
-    /* the entity groups are named by the output's node and element names */
+/* the faces (F3) and edges (F2) of element-face rows, with their counts */
+struct FaceRows
+{
+    vis_IdTran* lists[2] = {nullptr, nullptr};
+    int count[2] = {0, 0};
+    FaceRows() = default;
+    FaceRows(const FaceRows&) = delete;
+    FaceRows& operator=(const FaceRows&) = delete;
+    ~FaceRows()
+    {
+        for (vis_IdTran* l : lists)
+            if (l)
+                vis_IdTranEnd(l);
+    }
+};
+
+/* the components of a field output's type; 0 for a type that makes no
+   datasets */
+int componentsOf(int type, bool* tensor)
+{
+    *tensor = false;
+    if (type == 2)
+        return 1;
+    if (type == 3)
+        return 3;
+    if (type >= 5 && type <= 9)
+    {
+        *tensor = true;
+        return 6;
+    }
+    return 0;
+}
+
+/* the entity groups are named by the output's node and element names */
+void nameGroups(Ctx& c, OutputShape& sh)
+{
+    vdm_OdbState* s = c.s;
     KitName gn;
     int ignored = 0;
-    const bool named = kitName(s, s->outputName, gn, &ignored, false, false);
-    std::string nName, eName;
-    if (named)
+    sh.named = kitName(s, s->outputName, gn, &ignored, false, false);
+    if (sh.named)
     {
         char buf[VDM_NAME_MAX];
         vdm_DatasetMakeName(0, gn.prefix, gn.nqual, gn.qual, gn.text, 0, 1, 0, c.sn, c.f, 0, buf);
-        nName = buf;
+        sh.nName = buf;
         vdm_DatasetMakeName(0, gn.prefix, gn.nqual, gn.qual, gn.text, 0, 4, 0, c.sn, c.f, 0, buf);
-        eName = buf;
+        sh.eName = buf;
     }
-    vis_Group* gN = named ? frameGroup(s, nName, 0, 1, false) : nullptr;
-    vis_Group* gE = named ? frameGroup(s, eName, 0, 4, false) : nullptr;
+    sh.gN = sh.named ? frameGroup(s, sh.nName, 0, 1, false) : nullptr;
+    sh.gE = sh.named ? frameGroup(s, sh.eName, 0, 4, false) : nullptr;
+}
 
-    s->strainType = 0;
-    s->firstComponent = 1;
-    s->mergeCode = 0;
-    s->complexPair = 0;
-    s->rotAngState = 0;
-    s->complexMode = o.isComplex ? 1 : 0;
-    int pmin = 2, pmax = 0, level = 0;
-    bool hasIp = false, allNodes = false, nodal = false;
+/* every block of the output: its position sets the level, its nodes and
+   elements go into the groups, and its first element says how section
+   points count */
+void scanBlocks(Ctx& c, const vdm_odbapi::FieldOutput& o, OutputShape& sh)
+{
+    vdm_ABALib* p = c.p;
+    vdm_OdbState* s = c.s;
     std::set<int> beamSps;
     int countSp = 0, spCode = 0;
     bool spElem = false;
@@ -416,66 +443,66 @@ bool output(Ctx& c, const std::string& key)
         switch (b.position)
         {
         case 1:
-            nodal = true;
-            if (level == 0)
-                level = 1;
+            sh.nodal = true;
+            if (sh.level == 0)
+                sh.level = 1;
             if (b.length == p->numnode)
-                allNodes = true;
-            else if (!allNodes && named && k > 0)
+                sh.allNodes = true;
+            else if (!sh.allNodes && sh.named && k > 0)
             {
-                gN = frameGroup(s, nName, p->numnode, 1, true);
+                sh.gN = frameGroup(s, sh.nName, p->numnode, 1, true);
                 const size_t n =
                     std::min<size_t>((size_t)std::max(b.length, 0), b.nodeLabels.size());
                 for (size_t i = 0; i < n; i++)
                 {
                     const int id = labelId(s, k, b.nodeLabels[i], true);
                     if (id > 0)
-                        vis_GroupSetIndex(gN, id, 1);
+                        vis_GroupSetIndex(sh.gN, id, 1);
                 }
             }
             continue;
         case 4:
-            pmin = 0;
-            level = std::max(level, 2);
+            sh.pmin = 0;
+            sh.level = std::max(sh.level, 2);
             break;
         case 3:
-            pmin = std::min(pmin, 1);
-            pmax = std::max(pmax, 1);
-            hasIp = true;
-            level = std::max(level, centroid ? 2 : 3);
+            sh.pmin = std::min(sh.pmin, 1);
+            sh.pmax = std::max(sh.pmax, 1);
+            sh.hasIp = true;
+            sh.level = std::max(sh.level, centroid ? 2 : 3);
             break;
         case 2:
-            pmax = 2;
-            level = std::max(level, 3);
+            sh.pmax = 2;
+            sh.level = std::max(sh.level, 3);
             break;
         case 8:
-            level = 4;
+            sh.level = 4;
             break;
         case 5:
-            level = 5;
+            sh.level = 5;
             continue;
         default:
             continue;
         }
-        if (tensor && !b.localCsys.empty())
+        if (sh.tensor && !b.localCsys.empty())
             s->rotAngState = 1;
-        if (k == 0 || b.numberOfElements <= 0 || !named)
+        if (k == 0 || b.numberOfElements <= 0 || !sh.named)
             continue;
         const size_t len = std::min<size_t>((size_t)std::max(b.length, 0), b.elementLabels.size());
         const size_t per = (size_t)std::max(b.length, 0) / (size_t)b.numberOfElements;
         if (len == 0 || per == 0)
             continue;
-        gE = frameGroup(s, eName, p->numelem, 4, true);
-        s->resultElemGroup = gE;
+        sh.gE = frameGroup(s, sh.eName, p->numelem, 4, true);
+        s->resultElemGroup = sh.gE;
         for (size_t i = 0; i < len; i += per)
         {
             const int id = labelId(s, k, b.elementLabels[i], false);
             if (id == 0)
                 continue;
             if (b.sectionPoint < 1)
-                vis_GroupSetIndex(gE, id, 1);
+                vis_GroupSetIndex(sh.gE, id, 1);
             else
-                vis_GroupSetEntFlag(gE, id, b.sectionPoint, 1);
+                vis_GroupSetEntFlag(sh.gE, id, b.sectionPoint, 1);
         }
         /* the block's first element says how its section points count */
         const int q = positionOf(s, k, b.elementLabels[0], false);
@@ -505,15 +532,19 @@ bool output(Ctx& c, const std::string& key)
         else if (spCode == 1 && sp >= 1)
             spCode = -1;
     }
-    const bool sectioned = spElem || countSp > 1 || spCode == -1;
-    if (level == 0)
-        return true;
+    sh.sectioned = spElem || countSp > 1 || spCode == -1;
+}
 
-    if ((level == 2 || level == 3) && s->rotAngState == 1)
+/* element values in local systems are turned once the systems differ
+   between elements, and from then on */
+void settleLocalSystems(Ctx& c, const std::string& key, const OutputShape& sh)
+{
+    vdm_OdbState* s = c.s;
+    if ((sh.level == 2 || sh.level == 3) && s->rotAngState == 1)
     {
         if (s->rotAngEver)
             s->rotAngState = 2;
-        else if (localSystemsDiffer(c, key, level, pmin, pmax))
+        else if (localSystemsDiffer(c, key, sh.level, sh.pmin, sh.pmax))
         {
             s->rotAngState = 2;
             s->rotAngEver = 1;
@@ -521,302 +552,380 @@ bool output(Ctx& c, const std::string& key)
         if (s->sameFrames)
             s->rotAngState = 2;
     }
+}
 
-    /* faces and edges of element-face rows */
-    vis_IdTran* lists[2] = {nullptr, nullptr}; /* F3, F2 */
-    int listCount[2] = {0, 0};
-    if (level == 5)
-        for (const vdm_odbapi::BulkBlock& b : o.blocks)
+/* faces and edges of element-face rows */
+void collectFaceRows(Ctx& c, const vdm_odbapi::FieldOutput& o, FaceRows& rows)
+{
+    vdm_ABALib* p = c.p;
+    vdm_OdbState* s = c.s;
+    for (const vdm_odbapi::BulkBlock& b : o.blocks)
+    {
+        if (b.position != 5)
+            continue;
+        const int k = partOf(s, b.instanceName);
+        if (k == 0)
+            continue;
+        const size_t n = std::min<size_t>(
+            {(size_t)std::max(b.length, 0), b.elementLabels.size(), b.faces.size()});
+        for (size_t i = 0; i < n; i++)
         {
-            if (b.position != 5)
+            const int e = labelId(s, k, b.elementLabels[i], false);
+            if (e == 0)
                 continue;
-            const int k = partOf(s, b.instanceName);
-            if (k == 0)
+            int side = 0, kind = 0;
+            vdm_odb_FaceCode(p->planekind, p->connect, b.faces[i], e, &side, &kind);
+            if (side == 0)
                 continue;
-            const size_t n = std::min<size_t>(
-                {(size_t)std::max(b.length, 0), b.elementLabels.size(), b.faces.size()});
-            for (size_t i = 0; i < n; i++)
+            int face = side;
+            if (kind == 3)
             {
-                const int e = labelId(s, k, b.elementLabels[i], false);
-                if (e == 0)
-                    continue;
-                int side = 0, kind = 0;
-                vdm_odb_FaceCode(p->planekind, p->connect, b.faces[i], e, &side, &kind);
-                if (side == 0)
-                    continue;
-                int face = side;
-                if (kind == 3)
-                {
-                    int shape = 0, mi = 0, mj = 0, mk = 0;
-                    vis_ConnectTopology(p->connect, e, &shape, &mi, &mj, &mk);
-                    face = vdm_odb_SolidFace(shape, side);
-                }
-                const int j = kind == 3 ? 0 : 1;
-                if (!lists[j])
-                {
-                    lists[j] = vis_IdTranBegin();
-                    vis_IdTranSetEntType(lists[j], 4, kind == 3 ? 3 : 2);
-                }
-                listCount[j]++;
-                vis_IdTranSetId(lists[j], listCount[j], e);
-                vis_IdTranSetEnt(lists[j], listCount[j], face);
+                int shape = 0, mi = 0, mj = 0, mk = 0;
+                vis_ConnectTopology(p->connect, e, &shape, &mi, &mj, &mk);
+                face = vdm_odb_SolidFace(shape, side);
             }
+            const int j = kind == 3 ? 0 : 1;
+            if (!rows.lists[j])
+            {
+                rows.lists[j] = vis_IdTranBegin();
+                vis_IdTranSetEntType(rows.lists[j], 4, kind == 3 ? 3 : 2);
+            }
+            rows.count[j]++;
+            vis_IdTranSetId(rows.lists[j], rows.count[j], e);
+            vis_IdTranSetEnt(rows.lists[j], rows.count[j], face);
         }
+    }
+}
 
-    s->countCode = nc;
+/* the datasets a complex output makes: one of magnitude and phase, or a
+   real and an imaginary one; answers how many, with their codes */
+int complexParts(Ctx& c, int codes[2])
+{
+    vdm_ABALib* p = c.p;
+    vdm_OdbState* s = c.s;
+    codes[0] = codes[1] = 0;
+    if (!s->complexMode)
+        return 1;
+    if (p->convention & 0x100000)
+    {
+        s->complexMode = 5;
+        codes[0] = 5;
+        return 1;
+    }
+    s->complexMode = 1;
+    s->complexPair = 1;
+    codes[0] = 1;
+    codes[1] = 3;
+    return 2;
+}
+
+/* how the datasets of one output are made: its complex parts and their
+   codes, and double precision */
+struct DatasetForm
+{
     int codes[2] = {0, 0};
     int parts = 1;
-    if (s->complexMode)
+    int dbl = 0;
+};
+
+/* node datasets; a merged row adds its variable to the dataset pending
+   under its name */
+void nodeDatasets(Ctx& c, const vdm_odbapi::FieldOutput& o, const OutputShape& sh,
+                  const DatasetForm& df)
+{
+    vdm_ABALib* p = c.p;
+    vdm_OdbState* s = c.s;
+    KitName n;
+    int nc = sh.typeNc;
+    if (!kitName(s, s->outputName, n, &nc, true, false))
+        return;
+    addHarmonic(c, n);
+    const bool noGroup = sh.allNodes || (n.prefix == 1 && s->hasDisplayBodies);
+    for (int j = 0; j < df.parts; j++)
     {
-        if (p->convention & 0x100000)
+        vdm_Dataset* ds = nullptr;
+        vdm_DatasetDefResult(0, n.prefix, n.nqual, n.qual, n.text, df.dbl, df.codes[j], c.eigen, 0,
+                             nc, p->numnode, c.sn, c.f, 0, &ds);
+        if (!ds)
+            continue;
+        vdm_odb_SetUnknownType(n.prefix, o.type, ds);
+        int index = 0, found = 0;
+        if (s->mergeCode != 0)
+            vdm_odb_FindPending(s, nameOf(ds).c_str(), &index, &found);
+        if (!found)
         {
-            s->complexMode = 5;
-            codes[0] = 5;
+            vdm_DatasetSetDataSource(ds, s->outputName);
+            vdm_ABAResult* r = newRecord(ds);
+            if (!r)
+                continue;
+            vdm_ABAResultDef(r, c.sn, nullptr, c.f, 3000, 0, n.row, 0, nc, 0);
+            if (!noGroup)
+                vdm_ABAResultSetGroup(r, sh.gN);
+            vdm_odb_FinishResult(p, j, r, ds, 0);
         }
         else
         {
-            s->complexMode = 1;
-            s->complexPair = 1;
-            codes[0] = 1;
-            codes[1] = 3;
-            parts = 2;
+            vdm_DatasetEnd(ds);
+            vdm_ABAResult* r = recordOf(s->pending[(size_t)index]);
+            if (r)
+            {
+                vdm_ABAResultAddVar(r, s->outputName, s->firstComponent, s->countCode,
+                                    s->mergeCode);
+                if (noGroup)
+                    vdm_ABAResultSetGroup(r, nullptr);
+            }
         }
     }
-    const int dbl = (p->convention & 0x2) ? 1 : 0;
+    if (n.prefix == 1)
+        for (int k = 1; k <= s->numParts; k++)
+        {
+            vdm_OdbInstance& r = s->instances[(size_t)k - 1];
+            if (!r.displayBody || r.refNode[0] < 0)
+                continue;
+            int count = 0;
+            void* map = nullptr;
+            vsy_HashTableLookup(s->nodeMaps, k, &map);
+            if (map)
+                vis_IdTranCount((vis_IdTran*)map, 0, &count);
+            for (int label = 1; label <= count; label++)
+            {
+                const int id = labelId(s, k, label, true);
+                if (id > 0)
+                    vis_ConnectSetNodeAssoc(p->connect, 37, id, 1);
+            }
+        }
+}
 
-    /* node datasets */
-    if (level == 1 || nodal)
+/* datasets on element faces and edges, each with the index list of its
+   rows */
+void faceDatasets(Ctx& c, const vdm_odbapi::FieldOutput& o, const OutputShape& sh,
+                  const FaceRows& rows, const DatasetForm& df)
+{
+    vdm_ABALib* p = c.p;
+    vdm_OdbState* s = c.s;
+    KitName n;
+    int nc = sh.typeNc;
+    bool ok = true;
+    int variable = 1;
+    if (strcmp(s->outputName, "PDLOAD") == 0)
     {
-        KitName n;
-        nc = typeNc;
-        if (kitName(s, s->outputName, n, &nc, true, false))
-        {
-            addHarmonic(c, n);
-            const bool noGroup = allNodes || (n.prefix == 1 && s->hasDisplayBodies);
-            for (int j = 0; j < parts; j++)
-            {
-                vdm_Dataset* ds = nullptr;
-                vdm_DatasetDefResult(0, n.prefix, n.nqual, n.qual, n.text, dbl, codes[j], c.eigen,
-                                     0, nc, p->numnode, c.sn, c.f, 0, &ds);
-                if (!ds)
-                    continue;
-                vdm_odb_SetUnknownType(n.prefix, o.type, ds);
-                int index = 0, found = 0;
-                if (s->mergeCode != 0)
-                    vdm_odb_FindPending(s, nameOf(ds).c_str(), &index, &found);
-                if (!found)
-                {
-                    vdm_DatasetSetDataSource(ds, s->outputName);
-                    vdm_ABAResult* r = newRecord(ds);
-                    if (!r)
-                        continue;
-                    vdm_ABAResultDef(r, c.sn, nullptr, c.f, 3000, 0, n.row, 0, nc, 0);
-                    if (!noGroup)
-                        vdm_ABAResultSetGroup(r, gN);
-                    vdm_odb_FinishResult(p, j, r, ds, 0);
-                }
-                else
-                {
-                    vdm_DatasetEnd(ds);
-                    vdm_ABAResult* r = recordOf(s->pending[(size_t)index]);
-                    if (r)
-                    {
-                        vdm_ABAResultAddVar(r, s->outputName, s->firstComponent, s->countCode,
-                                            s->mergeCode);
-                        if (noGroup)
-                            vdm_ABAResultSetGroup(r, nullptr);
-                    }
-                }
-            }
-            if (n.prefix == 1)
-                for (int k = 1; k <= s->numParts; k++)
-                {
-                    vdm_OdbInstance& r = s->instances[(size_t)k - 1];
-                    if (!r.displayBody || r.refNode[0] < 0)
-                        continue;
-                    int count = 0;
-                    void* map = nullptr;
-                    vsy_HashTableLookup(s->nodeMaps, k, &map);
-                    if (map)
-                        vis_IdTranCount((vis_IdTran*)map, 0, &count);
-                    for (int label = 1; label <= count; label++)
-                    {
-                        const int id = labelId(s, k, label, true);
-                        if (id > 0)
-                            vis_ConnectSetNodeAssoc(p->connect, 37, id, 1);
-                    }
-                }
-        }
+        n.prefix = 19;
+        nc = 1;
+        n.rowqual[0] = 159;
+        n.nqual = 1;
+        n.qual = n.rowqual;
+        variable = 0;
     }
-
-    if (level == 5)
+    else
     {
-        KitName n;
-        nc = typeNc;
-        bool ok = true;
-        int variable = 1;
-        if (strcmp(s->outputName, "PDLOAD") == 0)
-        {
-            n.prefix = 19;
-            nc = 1;
-            n.rowqual[0] = 159;
-            n.nqual = 1;
-            n.qual = n.rowqual;
-            variable = 0;
-        }
-        else
-        {
-            vdm_odb_UnknownVariable(s->outputName, n.text, &n.prefix);
-            ok = n.prefix >= 0;
-        }
-        if (ok)
-        {
-            addHarmonic(c, n);
-            for (int j2 = 0; j2 < 2; j2++)
-            {
-                if (!lists[j2])
-                    continue;
-                char index[VDM_NAME_MAX] = "";
-                if (!s->idLists)
-                    s->idLists = vsy_DictionaryBegin();
-                vdm_LibraryDefIndex(p->library, s->idLists, &s->indexCounter, j2 == 0 ? 3 : 2,
-                                    lists[j2], index);
-                vdm_LibraryNumDataset(p->library, &p->numdataset);
-                const int count = listCount[j2];
-                for (int j = 0; j < parts; j++)
-                {
-                    vdm_Dataset* ds = nullptr;
-                    vdm_DatasetDefResultEnt(0, n.prefix, n.nqual, n.qual, n.text, j2 == 0 ? 3 : 2,
-                                            0, dbl, codes[j], c.eigen, 0, (int64_t)nc * count, nc,
-                                            count, c.sn, c.f, 0, &ds);
-                    if (!ds)
-                        continue;
-                    vdm_ABAResult* r = sourced(s, ds, n.prefix, o.type);
-                    if (!r)
-                        continue;
-                    vdm_ABAResultDef(r, c.sn, nullptr, c.f, j2 == 0 ? -7 : -8, 0, variable, 0, nc,
-                                     0);
-                    vdm_odb_FinishResult(p, j, r, ds, 0);
-                    vdm_DatasetAddAttributec(ds, "Link.Index", index);
-                }
-            }
-        }
+        vdm_odb_UnknownVariable(s->outputName, n.text, &n.prefix);
+        ok = n.prefix >= 0;
     }
-    else if (level == 4)
+    if (!ok)
+        return;
+    addHarmonic(c, n);
+    for (int j2 = 0; j2 < 2; j2++)
     {
-        KitName n;
-        nc = typeNc;
-        int rows = 0;
-        const vdm_OdbVariable* whole = vdm_odbWholeElemTable(&rows);
-        int w = rows;
-        for (int i = 0; i < rows; i++)
-            if (strcmp(s->outputName, whole[i].name) == 0)
-            {
-                w = i;
-                n.prefix = whole[i].prefix;
-                nc = whole[i].ncomp;
-            }
-        if (w == rows)
-            vdm_odb_UnknownVariable(s->outputName, n.text, &n.prefix);
-        const int link = (s->flaggedElems && !s->rotAngEver && nc != 1) ? 1 : 0;
-        for (int j = 0; j < parts && n.prefix >= 0; j++)
+        if (!rows.lists[j2])
+            continue;
+        char index[VDM_NAME_MAX] = "";
+        if (!s->idLists)
+            s->idLists = vsy_DictionaryBegin();
+        vdm_LibraryDefIndex(p->library, s->idLists, &s->indexCounter, j2 == 0 ? 3 : 2,
+                            rows.lists[j2], index);
+        vdm_LibraryNumDataset(p->library, &p->numdataset);
+        const int count = rows.count[j2];
+        for (int j = 0; j < df.parts; j++)
         {
             vdm_Dataset* ds = nullptr;
-            vdm_DatasetDefResultE(0, n.prefix, 0, nullptr, n.text, dbl, codes[j], c.eigen, link, 0,
-                                  nc, p->numelem, c.sn, c.f, 0, &ds);
+            vdm_DatasetDefResultEnt(0, n.prefix, n.nqual, n.qual, n.text, j2 == 0 ? 3 : 2, 0,
+                                    df.dbl, df.codes[j], c.eigen, 0, (int64_t)nc * count, nc,
+                                    count, c.sn, c.f, 0, &ds);
             if (!ds)
                 continue;
             vdm_ABAResult* r = sourced(s, ds, n.prefix, o.type);
             if (!r)
                 continue;
-            vdm_ABAResultDef(r, c.sn, nullptr, c.f, -2, 0, w, 0, nc, 0);
-            vdm_ABAResultSetGroup(r, gE);
+            vdm_ABAResultDef(r, c.sn, nullptr, c.f, j2 == 0 ? -7 : -8, 0, variable, 0, nc, 0);
             vdm_odb_FinishResult(p, j, r, ds, 0);
+            vdm_DatasetAddAttributec(ds, "Link.Index", index);
         }
     }
-    else if (level == 2 || level == 3 || hasIp)
+}
+
+/* datasets of one value per element (whole-element outputs) */
+void wholeElementDatasets(Ctx& c, const vdm_odbapi::FieldOutput& o, const OutputShape& sh,
+                          const DatasetForm& df)
+{
+    vdm_ABALib* p = c.p;
+    vdm_OdbState* s = c.s;
+    KitName n;
+    int nc = sh.typeNc;
+    int rows = 0;
+    const vdm_OdbVariable* whole = vdm_odbWholeElemTable(&rows);
+    int w = rows;
+    for (int i = 0; i < rows; i++)
+        if (strcmp(s->outputName, whole[i].name) == 0)
+        {
+            w = i;
+            n.prefix = whole[i].prefix;
+            nc = whole[i].ncomp;
+        }
+    if (w == rows)
+        vdm_odb_UnknownVariable(s->outputName, n.text, &n.prefix);
+    const int link = (s->flaggedElems && !s->rotAngEver && nc != 1) ? 1 : 0;
+    for (int j = 0; j < df.parts && n.prefix >= 0; j++)
     {
-        if (sectioned)
-        {
-            if (!s->valueOffsets)
-            {
-                s->valueOffsets = vis_IdTranBegin();
-                s->elemSectTables = vsy_DictionaryBegin();
-                s->elemSectGroups = vsy_DictionaryBegin();
-                s->elemLayerTables = vsy_DictionaryBegin();
-                s->sectTableCounter = 0;
-            }
-            vis_IdTranDef(s->valueOffsets, p->numelem);
-            for (int i = 1; i <= p->numelem; i++)
-            {
-                int num = 0, last = 0;
-                if (gE)
-                    vis_GroupNumEntFlag(gE, i, &num, &last);
-                vis_IdTranSetId(s->valueOffsets, i, num);
-            }
-        }
-        KitName n;
-        nc = typeNc;
-        if (kitName(s, s->outputName, n, &nc, true, true))
-        {
-            addHarmonic(c, n);
-            const int link = (s->flaggedElems && !s->rotAngEver && nc != 1) ? 1 : 0;
-            struct Loc
-            {
-                int location, kind;
-            };
-            std::vector<Loc> locs;
-            if (level == 2)
-                locs.push_back({0, 2000});
-            else if (level == 3)
-                locs.push_back({1, 4000});
-            if (hasIp && (s->elemWord & 0x200000))
-                locs.push_back({-1, 5116});
-            for (const Loc& l : locs)
-                for (int j = 0; j < parts; j++)
-                {
-                    if (n.found && s->firstComponent != 0)
-                    {
-                        int merged = 0;
-                        vdm_odb_MergeResult(p, l.location, n.prefix, n.nqual, n.qual, n.text, j,
-                                            c.sn, c.f, nc, &merged);
-                        if (merged)
-                            continue;
-                    }
-                    vdm_Dataset* ds = nullptr;
-                    if (l.location == 0)
-                        vdm_DatasetDefResultE(0, n.prefix, n.nqual, n.qual, n.text, dbl, codes[j],
-                                              c.eigen, link, 0, nc, p->numelem, c.sn, c.f, 0, &ds);
-                    else if (l.location == 1)
-                        vdm_DatasetDefResultEL(0, n.prefix, n.nqual, n.qual, n.text, dbl, codes[j],
-                                               c.eigen, link, 0, (int64_t)nc * s->lngElemNode, nc,
-                                               p->numelem, c.sn, c.f, 0, &ds);
-                    else
-                        vdm_DatasetDefResultEIP(0, n.prefix, n.nqual, n.qual, n.text, dbl, codes[j],
-                                                c.eigen, link, 0, (int64_t)nc * s->lngEIP, nc,
-                                                p->numelem, c.sn, c.f, 0, &ds);
-                    if (!ds)
-                        continue;
-                    vdm_ABAResult* r = sourced(s, ds, n.prefix, o.type);
-                    if (!r)
-                        continue;
-                    vdm_ABAResultSetGroup(r, gE);
-                    int section = 0;
-                    if (sectioned)
-                    {
-                        int declared = 0;
-                        vdm_odb_LinkSections(p, ds, l.location == 1, &declared);
-                        section = (l.location == 0 || declared) ? -4 : 0;
-                    }
-                    vdm_ABAResultDef(r, c.sn, nullptr, c.f, l.kind, section, n.row, 0, nc, 0);
-                    vdm_ABAResultSetRange(r, pmin, pmax);
-                    vdm_odb_FinishResult(p, j, r, ds, sectioned ? 1 : 0);
-                }
-        }
+        vdm_Dataset* ds = nullptr;
+        vdm_DatasetDefResultE(0, n.prefix, 0, nullptr, n.text, df.dbl, df.codes[j], c.eigen, link,
+                              0, nc, p->numelem, c.sn, c.f, 0, &ds);
+        if (!ds)
+            continue;
+        vdm_ABAResult* r = sourced(s, ds, n.prefix, o.type);
+        if (!r)
+            continue;
+        vdm_ABAResultDef(r, c.sn, nullptr, c.f, -2, 0, w, 0, nc, 0);
+        vdm_ABAResultSetGroup(r, sh.gE);
+        vdm_odb_FinishResult(p, j, r, ds, 0);
     }
-    for (vis_IdTran* l : lists)
-        if (l)
-            vis_IdTranEnd(l);
+}
+
+/* with section points, each element's count of them is where its values
+   start */
+void sectionOffsets(Ctx& c, const OutputShape& sh)
+{
+    vdm_ABALib* p = c.p;
+    vdm_OdbState* s = c.s;
+    if (!s->valueOffsets)
+    {
+        s->valueOffsets = vis_IdTranBegin();
+        s->elemSectTables = vsy_DictionaryBegin();
+        s->elemSectGroups = vsy_DictionaryBegin();
+        s->elemLayerTables = vsy_DictionaryBegin();
+        s->sectTableCounter = 0;
+    }
+    vis_IdTranDef(s->valueOffsets, p->numelem);
+    for (int i = 1; i <= p->numelem; i++)
+    {
+        int num = 0, last = 0;
+        if (sh.gE)
+            vis_GroupNumEntFlag(sh.gE, i, &num, &last);
+        vis_IdTranSetId(s->valueOffsets, i, num);
+    }
+}
+
+/* element datasets at the centroid, the element nodes and the integration
+   points; a row that merges into a dataset made before makes none */
+void elementDatasets(Ctx& c, const vdm_odbapi::FieldOutput& o, const OutputShape& sh,
+                     const DatasetForm& df)
+{
+    vdm_ABALib* p = c.p;
+    vdm_OdbState* s = c.s;
+    if (sh.sectioned)
+        sectionOffsets(c, sh);
+    KitName n;
+    int nc = sh.typeNc;
+    if (!kitName(s, s->outputName, n, &nc, true, true))
+        return;
+    addHarmonic(c, n);
+    const int link = (s->flaggedElems && !s->rotAngEver && nc != 1) ? 1 : 0;
+    struct Loc
+    {
+        int location, kind;
+    };
+    std::vector<Loc> locs;
+    if (sh.level == 2)
+        locs.push_back({0, 2000});
+    else if (sh.level == 3)
+        locs.push_back({1, 4000});
+    if (sh.hasIp && (s->elemWord & 0x200000))
+        locs.push_back({-1, 5116});
+    for (const Loc& l : locs)
+        for (int j = 0; j < df.parts; j++)
+        {
+            if (n.found && s->firstComponent != 0)
+            {
+                int merged = 0;
+                vdm_odb_MergeResult(p, l.location, n.prefix, n.nqual, n.qual, n.text, j, c.sn, c.f,
+                                    nc, &merged);
+                if (merged)
+                    continue;
+            }
+            vdm_Dataset* ds = nullptr;
+            if (l.location == 0)
+                vdm_DatasetDefResultE(0, n.prefix, n.nqual, n.qual, n.text, df.dbl, df.codes[j],
+                                      c.eigen, link, 0, nc, p->numelem, c.sn, c.f, 0, &ds);
+            else if (l.location == 1)
+                vdm_DatasetDefResultEL(0, n.prefix, n.nqual, n.qual, n.text, df.dbl, df.codes[j],
+                                       c.eigen, link, 0, (int64_t)nc * s->lngElemNode, nc,
+                                       p->numelem, c.sn, c.f, 0, &ds);
+            else
+                vdm_DatasetDefResultEIP(0, n.prefix, n.nqual, n.qual, n.text, df.dbl, df.codes[j],
+                                        c.eigen, link, 0, (int64_t)nc * s->lngEIP, nc, p->numelem,
+                                        c.sn, c.f, 0, &ds);
+            if (!ds)
+                continue;
+            vdm_ABAResult* r = sourced(s, ds, n.prefix, o.type);
+            if (!r)
+                continue;
+            vdm_ABAResultSetGroup(r, sh.gE);
+            int section = 0;
+            if (sh.sectioned)
+            {
+                int declared = 0;
+                vdm_odb_LinkSections(p, ds, l.location == 1, &declared);
+                section = (l.location == 0 || declared) ? -4 : 0;
+            }
+            vdm_ABAResultDef(r, c.sn, nullptr, c.f, l.kind, section, n.row, 0, nc, 0);
+            vdm_ABAResultSetRange(r, sh.pmin, sh.pmax);
+            vdm_odb_FinishResult(p, j, r, ds, sh.sectioned ? 1 : 0);
+        }
+}
+
+/* one field output of a frame; false on an interrupt */
+bool output(Ctx& c, const std::string& key)
+{
+    vdm_ABALib* p = c.p;
+    vdm_OdbState* s = c.s;
+    const vdm_odbapi::FieldOutput o = s->odb->fieldOutput(c.st, c.f, key);
+    OutputShape sh;
+    sh.typeNc = componentsOf(o.type, &sh.tensor);
+    if (sh.typeNc == 0)
+        return true;
+    snprintf(s->outputName, sizeof s->outputName, "%s", o.name.c_str());
+    /* the status text keeps what fits of it */
+    if (!vdm_odb_Checkpoint(p, s->outputName))
+        return false;
+    snprintf(s->histSubtitle, sizeof s->histSubtitle, "%s", o.description.c_str());
+    nameGroups(c, sh);
+
+    s->strainType = 0;
+    s->firstComponent = 1;
+    s->mergeCode = 0;
+    s->complexPair = 0;
+    s->rotAngState = 0;
+    s->complexMode = o.isComplex ? 1 : 0;
+    scanBlocks(c, o, sh);
+    if (sh.level == 0)
+        return true;
+    settleLocalSystems(c, key, sh);
+
+    FaceRows rows;
+    if (sh.level == 5)
+        collectFaceRows(c, o, rows);
+    s->countCode = sh.typeNc;
+    DatasetForm df;
+    df.parts = complexParts(c, df.codes);
+    df.dbl = (p->convention & 0x2) ? 1 : 0;
+
+    if (sh.level == 1 || sh.nodal)
+        nodeDatasets(c, o, sh, df);
+    if (sh.level == 5)
+        faceDatasets(c, o, sh, rows, df);
+    else if (sh.level == 4)
+        wholeElementDatasets(c, o, sh, df);
+    else if (sh.level == 2 || sh.level == 3 || sh.hasIp)
+        elementDatasets(c, o, sh, df);
     return true;
 }
 

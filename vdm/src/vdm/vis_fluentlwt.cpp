@@ -332,174 +332,186 @@ struct Skin
     int part = 0, kind = 0;
 };
 
-void build(vis_FLUENTLwt* w, vis_Model* model)
+/* what the build gathers from the model before it makes the tables */
+struct Gathered
 {
-    vis_FLUENTLwtTables* t = w->t;
-    *t = vis_FLUENTLwtTables();
-    t->built = true;
     vis_Connect* con = NULL;
-    if (model)
-        vis_ModelGetObject(model, 2080, (void**)&con);
-    if (!con)
-    {
-        report(w, "vis_FLUENTLwtInit", SYS_ERROR_NULLOBJECT, "GridFun");
-        return;
-    }
-    int nn = 0, ne = 0;
-    vis_ConnectNumber(con, 1, &nn);
-    vis_ConnectNumber(con, 4, &ne);
-    std::vector<int> newid((size_t)nn + 1, 0);
-    std::vector<int> equiv((size_t)nn + 1, 0); /* node to the node it merges into */
+    int nn = 0;
+    std::vector<int> equiv; /* node to the node it merges into */
     std::vector<Cell> cells;
     std::vector<Skin> skins;
     int maxpart = 0;
     bool anypart = false;
-    std::vector<int> ix(1100);
-    auto xyzOf = [&](int node, double* p) { vis_ConnectCoordsdv(con, 1, &node, (double(*)[3])p); };
-    for (int e = 1; e <= ne; e++)
+    std::map<int, std::string> pname; /* part names, blanks made dashes */
+};
+
+void coordsOf(vis_Connect* con, int node, double* p)
+{
+    vis_ConnectCoordsdv(con, 1, &node, (double(*)[3])p);
+}
+
+/* corners of a linear quadrilateral or hexahedron that lie on one another
+   are one node */
+void mergeCoincidentCorners(vis_Connect* con, Cell& c, std::vector<int>& equiv)
+{
+    double p[8][3], lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+    for (int k = 0; k < c.n; k++)
     {
-        int feat = 0, shape = 0, maxi = 0, maxj = 0, maxk = 0, nix = 0;
-        vis_ConnectElemAssoc(con, 0, 1, &e, &feat);
-        if (feat != 1 && feat != 12 && feat != 14)
-            continue;
-        vis_ConnectTopology(con, e, &shape, &maxi, &maxj, &maxk);
-        if (shape == SYS_SHAPE_POINT)
-            continue;
-        vis_ConnectElemNode(con, e, &nix, ix.data());
-        Cell c;
-        c.elem = e;
-        c.shape = shape;
-        vis_ShapeCornerNum(shape, 0, &c.n);
-        if (c.n > 8 || c.n > nix || c.n < 1)
-            continue;
-        for (int k = 0; k < c.n; k++)
-            c.nodes[k] = ix[(size_t)k];
-        bool badnode = false;
-        for (int k = 0; k < c.n; k++)
-            badnode = badnode || c.nodes[k] < 1 || c.nodes[k] > nn;
-        if (badnode)
-            continue;
-        vis_ConnectElemAssoc(con, 12, 1, &e, &c.subkind);
-        vis_ConnectElemAssoc(con, 3, 1, &e, &c.part);
-        if (c.part)
-            anypart = true;
-        maxpart = std::max(maxpart, c.part);
-        if (feat == 14)
+        coordsOf(con, c.nodes[k], p[k]);
+        for (int a = 0; a < 3; a++)
         {
-            if (shape != SYS_SHAPE_LINE && shape != SYS_SHAPE_TRIANGLE &&
-                shape != SYS_SHAPE_QUADRILATERAL)
-                continue;
-            Skin k;
-            k.n = c.n;
-            memcpy(k.nodes, c.nodes, sizeof k.nodes);
-            k.part = c.part;
-            k.kind = c.subkind;
-            skins.push_back(k);
-            continue;
+            lo[a] = std::min(lo[a], p[k][a]);
+            hi[a] = std::max(hi[a], p[k][a]);
         }
-        if (fluentCellType(shape) == 0)
-            continue;
-        /* corners of a linear quadrilateral or hexahedron that lie on one
-           another are one node */
-        if (shape == SYS_SHAPE_QUADRILATERAL || shape == SYS_SHAPE_HEXAHEDRON)
-        {
-            double p[8][3], lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
-            for (int k = 0; k < c.n; k++)
-            {
-                xyzOf(c.nodes[k], p[k]);
-                for (int a = 0; a < 3; a++)
-                {
-                    lo[a] = std::min(lo[a], p[k][a]);
-                    hi[a] = std::max(hi[a], p[k][a]);
-                }
-            }
-            double dd = 0;
-            for (int a = 0; a < 3; a++)
-                dd += (hi[a] - lo[a]) * (hi[a] - lo[a]);
-            double tol = 4e-14 * sqrt(dd);
-            for (int j = 0; j < c.n; j++)
-                for (int k = j + 1; k < c.n; k++)
-                {
-                    if (c.nodes[j] == c.nodes[k])
-                        continue;
-                    double q = 0;
-                    for (int a = 0; a < 3; a++)
-                        q += (p[j][a] - p[k][a]) * (p[j][a] - p[k][a]);
-                    if (sqrt(q) < tol)
-                    {
-                        int lo2 = std::min(c.nodes[j], c.nodes[k]), hi2 = std::max(c.nodes[j], c.nodes[k]);
-                        equiv[(size_t)hi2] = lo2;
-                        c.nodes[j] = c.nodes[k];
-                    }
-                }
-        }
-        int oldsolid = shape >= SYS_SHAPE_TETRAHEDRON;
-        if (!repair(c))
-            continue;
-        if ((c.shape >= SYS_SHAPE_TETRAHEDRON) != (oldsolid != 0))
-            continue;
-        cells.push_back(c);
     }
-    if (cells.empty())
+    double dd = 0;
+    for (int a = 0; a < 3; a++)
+        dd += (hi[a] - lo[a]) * (hi[a] - lo[a]);
+    double tol = 4e-14 * sqrt(dd);
+    for (int j = 0; j < c.n; j++)
+        for (int k = j + 1; k < c.n; k++)
+        {
+            if (c.nodes[j] == c.nodes[k])
+                continue;
+            double q = 0;
+            for (int a = 0; a < 3; a++)
+                q += (p[j][a] - p[k][a]) * (p[j][a] - p[k][a]);
+            if (sqrt(q) < tol)
+            {
+                int lo2 = std::min(c.nodes[j], c.nodes[k]), hi2 = std::max(c.nodes[j], c.nodes[k]);
+                equiv[(size_t)hi2] = lo2;
+                c.nodes[j] = c.nodes[k];
+            }
+        }
+}
+
+/* one element of the model: a cell, an interface element or nothing; its
+   part counts even when the element is left out */
+void gatherElement(int e, std::vector<int>& ix, Gathered& g)
+{
+    vis_Connect* con = g.con;
+    int feat = 0, shape = 0, maxi = 0, maxj = 0, maxk = 0, nix = 0;
+    vis_ConnectElemAssoc(con, 0, 1, &e, &feat);
+    if (feat != 1 && feat != 12 && feat != 14)
         return;
+    vis_ConnectTopology(con, e, &shape, &maxi, &maxj, &maxk);
+    if (shape == SYS_SHAPE_POINT)
+        return;
+    vis_ConnectElemNode(con, e, &nix, ix.data());
+    Cell c;
+    c.elem = e;
+    c.shape = shape;
+    vis_ShapeCornerNum(shape, 0, &c.n);
+    if (c.n > 8 || c.n > nix || c.n < 1)
+        return;
+    for (int k = 0; k < c.n; k++)
+        c.nodes[k] = ix[(size_t)k];
+    bool badnode = false;
+    for (int k = 0; k < c.n; k++)
+        badnode = badnode || c.nodes[k] < 1 || c.nodes[k] > g.nn;
+    if (badnode)
+        return;
+    vis_ConnectElemAssoc(con, 12, 1, &e, &c.subkind);
+    vis_ConnectElemAssoc(con, 3, 1, &e, &c.part);
+    if (c.part)
+        g.anypart = true;
+    g.maxpart = std::max(g.maxpart, c.part);
+    if (feat == 14)
+    {
+        if (shape != SYS_SHAPE_LINE && shape != SYS_SHAPE_TRIANGLE &&
+            shape != SYS_SHAPE_QUADRILATERAL)
+            return;
+        Skin k;
+        k.n = c.n;
+        memcpy(k.nodes, c.nodes, sizeof k.nodes);
+        k.part = c.part;
+        k.kind = c.subkind;
+        g.skins.push_back(k);
+        return;
+    }
+    if (fluentCellType(shape) == 0)
+        return;
+    if (shape == SYS_SHAPE_QUADRILATERAL || shape == SYS_SHAPE_HEXAHEDRON)
+        mergeCoincidentCorners(con, c, g.equiv);
+    int oldsolid = shape >= SYS_SHAPE_TETRAHEDRON;
+    if (!repair(c))
+        return;
+    if ((c.shape >= SYS_SHAPE_TETRAHEDRON) != (oldsolid != 0))
+        return;
+    g.cells.push_back(c);
+}
+
+/* elements without a part go to part 1 when no element has one, else to a
+   part after the last; answers the highest part then */
+int settleParts(Gathered& g)
+{
     auto fixPart = [&](int& part)
     {
-        if (!anypart)
+        if (!g.anypart)
             part = 1;
         else if (part == 0)
-            part = maxpart + 1;
+            part = g.maxpart + 1;
     };
-    for (Cell& c : cells)
+    for (Cell& c : g.cells)
         fixPart(c.part);
-    for (Skin& k : skins)
+    for (Skin& k : g.skins)
         fixPart(k.part);
     int top = 0;
-    for (const Cell& c : cells)
+    for (const Cell& c : g.cells)
         top = std::max(top, c.part);
-    for (const Skin& k : skins)
+    for (const Skin& k : g.skins)
         top = std::max(top, k.part);
-    /* part names, blanks made dashes */
-    std::map<int, std::string> pname;
-    auto nameOf = [&](int part) -> std::string
-    {
-        auto it = pname.find(part);
-        if (it != pname.end())
-            return it->second;
-        char b[81] = "";
-        vis_ConnectPartName(con, part, b);
-        for (char* q = b; *q; q++)
-            if (*q == ' ')
-                *q = '-';
-        return pname[part] = b;
-    };
-    /* interface elements leave the parts of the cells for parts of their own */
+    return top;
+}
+
+std::string partName(Gathered& g, int part)
+{
+    auto it = g.pname.find(part);
+    if (it != g.pname.end())
+        return it->second;
+    char b[81] = "";
+    vis_ConnectPartName(g.con, part, b);
+    for (char* q = b; *q; q++)
+        if (*q == ' ')
+            *q = '-';
+    return g.pname[part] = b;
+}
+
+/* interface elements leave the parts of the cells for parts of their own */
+void moveSkinsOutOfCellParts(Gathered& g, int top)
+{
     std::map<int, bool> cellpart;
-    for (const Cell& c : cells)
+    for (const Cell& c : g.cells)
         cellpart[c.part] = true;
     std::map<int, int> moved;
-    for (Skin& k : skins)
+    for (Skin& k : g.skins)
         if (cellpart.count(k.part))
         {
             auto it = moved.find(k.part);
             if (it == moved.end())
             {
                 it = moved.emplace(k.part, ++top).first;
-                pname[it->second] = nameOf(k.part);
+                g.pname[it->second] = partName(g, k.part);
             }
             k.part = it->second;
         }
-    /* names that two parts would share are made unique by their ids */
+}
+
+/* a part without a name is named for its kind and id; names that two parts
+   would share are made unique by their ids */
+void nameParts(Gathered& g)
+{
     std::map<int, int> kindOfPart;
     std::map<int, int> subOfPart;
-    for (const Cell& c : cells)
+    for (const Cell& c : g.cells)
         subOfPart.emplace(c.part, c.subkind == 1 ? 1 : 0);
-    for (const Skin& k : skins)
+    for (const Skin& k : g.skins)
         kindOfPart.emplace(k.part, k.kind);
     std::map<std::string, std::vector<int>> byname;
     std::vector<int> order;
-    for (const Cell& c : cells)
+    for (const Cell& c : g.cells)
         order.push_back(c.part);
-    for (const Skin& k : skins)
+    for (const Skin& k : g.skins)
         order.push_back(k.part);
     std::map<int, bool> seenpart;
     for (int part : order)
@@ -507,7 +519,7 @@ void build(vis_FLUENTLwt* w, vis_Model* model)
         if (seenpart[part])
             continue;
         seenpart[part] = true;
-        std::string n = nameOf(part);
+        std::string n = partName(g, part);
         if (n.empty())
         {
             const char* kn = NULL;
@@ -518,7 +530,7 @@ void build(vis_FLUENTLwt* w, vis_Model* model)
             char b[128];
             snprintf(b, sizeof b, "%s-%d", kn, part);
             n = b;
-            pname[part] = n;
+            g.pname[part] = n;
         }
         std::vector<int>& users = byname[n];
         users.push_back(part);
@@ -527,14 +539,21 @@ void build(vis_FLUENTLwt* w, vis_Model* model)
             {
                 char b[128];
                 snprintf(b, sizeof b, "%s-%d", n.c_str(), u);
-                pname[u] = b;
+                g.pname[u] = b;
             }
     }
-    /* nodes in use, renumbered from 1; merged nodes take their partner's */
-    for (const Cell& c : cells)
+}
+
+/* nodes in use, renumbered from 1 and copied to the tables; merged nodes
+   take their partner's */
+void renumberNodes(vis_FLUENTLwtTables* t, Gathered& g)
+{
+    const int nn = g.nn;
+    std::vector<int> newid((size_t)nn + 1, 0);
+    for (const Cell& c : g.cells)
         for (int k = 0; k < c.n; k++)
             newid[(size_t)c.nodes[k]] = -1;
-    for (const Skin& k : skins)
+    for (const Skin& k : g.skins)
         for (int i = 0; i < k.n; i++)
             newid[(size_t)k.nodes[i]] = -1;
     int count = 0;
@@ -542,9 +561,9 @@ void build(vis_FLUENTLwt* w, vis_Model* model)
     {
         if (!newid[(size_t)i])
             continue;
-        int to = equiv[(size_t)i];
-        while (to && equiv[(size_t)to])
-            to = equiv[(size_t)to];
+        int to = g.equiv[(size_t)i];
+        while (to && g.equiv[(size_t)to])
+            to = g.equiv[(size_t)to];
         if (to && to < i && newid[(size_t)to] > 0)
         {
             newid[(size_t)i] = newid[(size_t)to];
@@ -552,17 +571,22 @@ void build(vis_FLUENTLwt* w, vis_Model* model)
         }
         newid[(size_t)i] = ++count;
         double p[3];
-        xyzOf(i, p);
+        coordsOf(g.con, i, p);
         t->xyz.insert(t->xyz.end(), p, p + 3);
         t->ynonzero += p[1] != 0;
         t->znonzero += p[2] != 0;
     }
-    for (Cell& c : cells)
+    for (Cell& c : g.cells)
         for (int k = 0; k < c.n; k++)
             c.nodes[k] = newid[(size_t)c.nodes[k]];
-    for (Skin& k : skins)
+    for (Skin& k : g.skins)
         for (int i = 0; i < k.n; i++)
             k.nodes[i] = newid[(size_t)k.nodes[i]];
+}
+
+/* the dimension from the cells; every cell turned outwards */
+void orientCells(vis_FLUENTLwtTables* t, std::vector<Cell>& cells)
+{
     bool solid = false;
     for (const Cell& c : cells)
         solid = solid || c.shape >= SYS_SHAPE_TETRAHEDRON;
@@ -573,7 +597,13 @@ void build(vis_FLUENTLwt* w, vis_Model* model)
             flip(c);
         c.ftype = fluentCellType(c.shape);
     }
-    /* cell zones by part id, cells numbered zone by zone */
+}
+
+/* cell zones by part id, cells numbered zone by zone; answers the id after
+   the last cell */
+int makeCellZones(vis_FLUENTLwtTables* t, std::vector<Cell>& cells,
+                  std::map<int, std::string>& pname)
+{
     std::map<int, int> zoneOfPart;
     for (const Cell& c : cells)
         zoneOfPart[c.part] = 0;
@@ -602,10 +632,16 @@ void build(vis_FLUENTLwt* w, vis_Model* model)
             z.ztype = c.subkind == 1 ? 1 : 17;
         }
     }
-    t->cells = cells;
-    /* faces: each shared face once, on the lower cell */
-    std::map<std::vector<int>, int> open; /* sorted nodes to face index */
-    std::vector<Face> faces;
+    return next;
+}
+
+typedef std::map<std::vector<int>, int> FaceIndex; /* sorted nodes to face index */
+
+/* each shared face once, on the lower cell; false (reported) when a third
+   cell meets a face */
+bool collectFaces(vis_FLUENTLwt* w, vis_FLUENTLwtTables* t, std::vector<Face>& faces,
+                  FaceIndex& open)
+{
     std::vector<int> paired;
     for (int k = 0; k < (int)t->cells.size(); k++)
     {
@@ -642,7 +678,7 @@ void build(vis_FLUENTLwt* w, vis_Model* model)
                 snprintf(text, sizeof text, "Excessive adjacency, element= %d", k + 1);
                 report(w, "vis_FLUENTLwtInit", SYS_ERROR_OPERATION, text);
                 t->failed = true;
-                return;
+                return false;
             }
             if (it != open.end())
             {
@@ -656,9 +692,20 @@ void build(vis_FLUENTLwt* w, vis_Model* model)
             paired.push_back(0);
         }
     }
+    return true;
+}
+
+/* face zones by the kind of each face (wall, boundary of an interface
+   element, interior, interface) and the parts around it; false (reported)
+   when a face has more neighbours than a zone can say */
+bool makeFaceZones(vis_FLUENTLwt* w, vis_FLUENTLwtTables* t, Gathered& g,
+                   const std::vector<Face>& faces, const FaceIndex& open, int next)
+{
     std::vector<int> partOfCell((size_t)next + 1, 0);
     for (const Cell& c : t->cells)
         partOfCell[(size_t)c.id] = c.part;
+    const std::vector<Skin>& skins = g.skins;
+    std::map<int, std::string>& pname = g.pname;
     /* the interface elements on each face */
     std::vector<std::vector<int>> covers(faces.size());
     std::map<int, std::map<int, bool>> across; /* interface part to the cell parts it borders */
@@ -677,7 +724,7 @@ void build(vis_FLUENTLwt* w, vis_Model* model)
     std::map<std::string, int> zoneOfKey;
     for (size_t f = 0; f < faces.size(); f++)
     {
-        Face& fc = faces[f];
+        const Face& fc = faces[f];
         const std::vector<int>& cv = covers[f];
         int a = partOfCell[(size_t)fc.owner], b = fc.other ? partOfCell[(size_t)fc.other] : 0;
         int total = (fc.other ? 1 : 0) + (int)cv.size();
@@ -689,7 +736,7 @@ void build(vis_FLUENTLwt* w, vis_Model* model)
                      fc.other ? fc.other : fc.owner);
             report(w, "vis_FLUENTLwtInit", SYS_ERROR_OPERATION, text);
             t->failed = true;
-            return;
+            return false;
         }
         char key[96], name[256];
         int kind = 3, zid = 0;
@@ -750,7 +797,13 @@ void build(vis_FLUENTLwt* w, vis_Model* model)
             z.ftype = 0;
         z.faces.push_back((int)f);
     }
-    /* face output order: zone by zone */
+    return true;
+}
+
+/* face output order: zone by zone; a shared face has its nodes in the
+   owner's order with the neighbour first, a boundary face turned round */
+void orderFaces(vis_FLUENTLwtTables* t, const std::vector<Face>& faces)
+{
     int nf = 1;
     for (FaceZone& z : t->fzones)
     {
@@ -762,7 +815,6 @@ void build(vis_FLUENTLwt* w, vis_Model* model)
             Face out = fc;
             if (fc.other)
             {
-                /* nodes in the owner's order; the neighbour comes first */
                 out.owner = fc.other;
                 out.other = fc.owner;
             }
@@ -778,6 +830,43 @@ void build(vis_FLUENTLwt* w, vis_Model* model)
         }
         nf += z.count;
     }
+}
+
+void build(vis_FLUENTLwt* w, vis_Model* model)
+{
+    vis_FLUENTLwtTables* t = w->t;
+    *t = vis_FLUENTLwtTables();
+    t->built = true;
+    Gathered g;
+    if (model)
+        vis_ModelGetObject(model, 2080, (void**)&g.con);
+    if (!g.con)
+    {
+        report(w, "vis_FLUENTLwtInit", SYS_ERROR_NULLOBJECT, "GridFun");
+        return;
+    }
+    int ne = 0;
+    vis_ConnectNumber(g.con, 1, &g.nn);
+    vis_ConnectNumber(g.con, 4, &ne);
+    g.equiv.assign((size_t)g.nn + 1, 0);
+    std::vector<int> ix(1100);
+    for (int e = 1; e <= ne; e++)
+        gatherElement(e, ix, g);
+    if (g.cells.empty())
+        return;
+    moveSkinsOutOfCellParts(g, settleParts(g));
+    nameParts(g);
+    renumberNodes(t, g);
+    orientCells(t, g.cells);
+    const int next = makeCellZones(t, g.cells, g.pname);
+    t->cells = g.cells;
+    std::vector<Face> faces;
+    FaceIndex open;
+    if (!collectFaces(w, t, faces, open))
+        return;
+    if (!makeFaceZones(w, t, g, faces, open, next))
+        return;
+    orderFaces(t, faces);
 }
 
 vis_FLUENTLwtTables* tab(vis_FLUENTLwt* w)
