@@ -1698,6 +1698,105 @@ TEST(NASXDB, QuadrilateralCornerTables)
     }
 }
 
+namespace test_vdm_nasxdb
+{
+// the cube's model with a CQUADR (id 60, internal 6) on its top and a
+// CTRIAR (id 70, internal 7) on grids 1, 2, 5
+void drillingShells(Writer& w)
+{
+    model(w);
+    w.add("CQDR").records.push_back({I(60), I(1), I(5), I(6), I(7), I(8), R(0.0), R(0.25),
+                                     R(0.25), R(0.25), R(0.25), R(0.0), I(0), I(-1)});
+    w.add("CTRR").records.push_back({I(70), I(1), I(1), I(2), I(5), R(0.0), R(0.25), R(0.25),
+                                     R(0.25), R(0.0), I(0), I(-1)});
+    for (Table& t : w.tables)
+        if (std::strncmp(t.name, "EQEXINE", 7) == 0)
+        {
+            t.records.push_back({I(60), I(629)});
+            t.records.push_back({I(70), I(734)});
+        }
+}
+} // namespace test_vdm_nasxdb
+
+// The complex corner tables of CQUADR and CTRIAR: after the element's kind
+// word, the centre and then each corner, 15 words a place, the two fibres'
+// xx, yy, xy each a pair. The centre goes to a dataset of the element, the
+// corners to one of its nodes, each fibre a section.
+TEST(NASXDB, ComplexCornerTablesOfDrillingShells)
+{
+    struct Case
+    {
+        const char* table;
+        const char* prefix;
+        int id, internal, corners, form;
+    } cases[] = {{"SQDRCRI", "S", 60, 6, 4, 5}, {"SQDRCMP", "S", 60, 6, 4, 6},
+                 {"EQDRCRI", "E", 60, 6, 4, 5}, {"EQDRCMP", "E", 60, 6, 4, 6},
+                 {"STRRCRI", "S", 70, 7, 3, 5}, {"STRRCMP", "S", 70, 7, 3, 6},
+                 {"ETRRCRI", "E", 70, 7, 3, 5}, {"ETRRCMP", "E", 70, 7, 3, 6}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.table);
+        const int places = c.corners + 1;
+        Record r(1 + 3 + 15 * places, R(0.0));
+        r[0] = I(c.internal);
+        // xx, yy, xy of fibre f at place p: 100 p + 10 f + j, the second
+        // part its negative
+        for (int p = 0; p < places; p++)
+            for (int fibre = 0; fibre < 2; fibre++)
+                for (int j = 0; j < 3; j++)
+                {
+                    const double v = 100.0 * p + 10 * fibre + j;
+                    const size_t at = (size_t)(15 * p + 4 + 7 * fibre + 2 * j);
+                    r[at] = R(v);
+                    r[at + 1] = R(-v);
+                }
+        Writer w;
+        w.pagesize = 512;
+        drillingShells(w);
+        w.add(c.table, 1, 0, c.form).records.push_back(r);
+        Lib l;
+        ASSERT_EQ(l.open(w.save(scratch("drillcorners.xdb"))), 0);
+        const int elem = elemOf(l.mesh(), c.id);
+        ASSERT_GT(elem, 0);
+        // [corner][part]: the datasets of the centre and of the corners
+        std::string names[2][2];
+        std::string all;
+        for (const std::string& n : l.names())
+        {
+            all += n + " ";
+            if (n.rfind(std::string(c.prefix) + ".", 0) != 0 || n.find(".E") == std::string::npos)
+                continue;
+            const bool corner = n.find(".EL") != std::string::npos;
+            const bool second = n.find(".I") != std::string::npos;
+            EXPECT_TRUE(names[corner][second].empty()) << n << " and " << names[corner][second];
+            names[corner][second] = n;
+        }
+        for (int corner = 0; corner < 2; corner++)
+            for (int part = 0; part < 2; part++)
+            {
+                ASSERT_FALSE(names[corner][part].empty()) << corner << " " << part << ": " << all;
+                int64_t count = 0;
+                std::vector<float> v = columns(l, names[corner][part], elem, &count);
+                const int n = corner ? c.corners : 1;
+                ASSERT_EQ(count, 12 * n) << names[corner][part];
+                const float sign = part ? -1.0f : 1.0f;
+                // section s of place k at (s * n + k) * 6
+                for (int k = 0; k < n; k++)
+                    for (int fibre = 0; fibre < 2; fibre++)
+                    {
+                        const float* at = &v[(size_t)(fibre * n + k) * 6];
+                        const float base = 100.0f * (corner ? k + 1 : 0) + 10 * fibre;
+                        EXPECT_FLOAT_EQ(at[0], sign * base) << k << " " << fibre;
+                        EXPECT_FLOAT_EQ(at[1], sign * (base + 1)) << k << " " << fibre;
+                        EXPECT_FLOAT_EQ(at[3], sign * (base + 2)) << k << " " << fibre;
+                        EXPECT_FLOAT_EQ(at[2], 0.0f);
+                        EXPECT_FLOAT_EQ(at[4], 0.0f);
+                        EXPECT_FLOAT_EQ(at[5], 0.0f);
+                    }
+            }
+    }
+}
+
 // The complex tables of rods, springs and dampers: each value a pair, the
 // rod's axial one before its torsional one.
 TEST(NASXDB, ComplexRodsAndSprings)
