@@ -1854,6 +1854,75 @@ TEST(NASXDB, ComplexRodsAndSprings)
     }
 }
 
+// A rod's axial stress or strain is also the xx term of the element
+// tensor, in every form, and joins the tensor of the solids of the same
+// state; its torsional value stays out of the tensor.
+TEST(NASXDB, RodsJoinTheElementTensor)
+{
+    struct Case
+    {
+        const char* table;
+        int form, id, internal;
+    } cases[] = {{"SRODR", 1, 50, 5},  {"ERODR", 1, 50, 5},   {"SCONR", 1, 51, 6},
+                 {"ETUBR", 1, 52, 7},  {"SRODRI", 5, 50, 5},  {"ECONRI", 5, 51, 6},
+                 {"STUBMP", 6, 52, 7}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.table);
+        const std::string prefix(1, c.table[0]);
+        Writer w;
+        model(w);
+        w.add("CROD").records.push_back({I(50), I(5), I(1), I(2)});
+        w.add("PROD").records.push_back({I(5), I(1), R(1.0), R(0.0), R(0.0), R(0.0)});
+        w.add("CCON").records.push_back(
+            {I(51), I(1), I(2), I(3), R(1.0), R(0.0), R(0.0), R(0.0)});
+        w.add("CTUB").records.push_back({I(52), I(7), I(3), I(4)});
+        w.add("PTUBE").records.push_back({I(7), I(1), R(0.1), R(0.01), R(0.0), R(0.0)});
+        for (Table& t : w.tables)
+            if (std::strncmp(t.name, "EQEXINE", 7) == 0)
+            {
+                t.records.push_back({I(50), I(509)}); // internal 5, type 9
+                t.records.push_back({I(51), I(608)}); // internal 6, type 8
+                t.records.push_back({I(52), I(705)}); // internal 7, type 5
+            }
+        const bool complex = c.form != 1;
+        // axial, then torsional (each a pair in the complex forms)
+        std::vector<Word> words = complex ? std::vector<Word>{R(2.5), R(-4.5), R(7.0), R(-9.0)}
+                                          : std::vector<Word>{R(2.5), R(0.0), R(7.0), R(0.0)};
+        w.add(c.table, 1, 0, c.form).records.push_back(keyed(c.internal, words));
+        const double tet[6] = {1, 2, 3, 4, 5, 6};
+        if (!complex)
+            w.add((prefix + "TETR").c_str(), 1, 0, 1).records.push_back(stress(2, tet));
+        Lib l;
+        ASSERT_EQ(l.open(w.save(scratch("rodtensor.xdb"))), 0);
+        const int rod = elemOf(l.mesh(), c.id), tetra = elemOf(l.mesh(), 20);
+        ASSERT_GT(rod, 0);
+        std::string first = prefix + ".E:1:1", second;
+        for (const std::string& n : l.names())
+            if (n.rfind(prefix + ".I.E", 0) == 0 || n.rfind(prefix + ".PH", 0) == 0)
+                second = n;
+        EXPECT_EQ(second.empty(), !complex);
+        for (int part = 0; part < (complex ? 2 : 1); part++)
+        {
+            const std::string& name = part ? second : first;
+            int64_t count = 0;
+            std::vector<float> v = columns(l, name, rod, &count);
+            ASSERT_EQ(count, 6) << name;
+            const float want[6] = {part ? -4.5f : 2.5f, 0, 0, 0, 0, 0};
+            for (int k = 0; k < 6; k++)
+                EXPECT_FLOAT_EQ(v[(size_t)k], want[k]) << name << " " << k;
+        }
+        if (!complex)
+        {
+            int64_t count = 0;
+            std::vector<float> v = columns(l, first, tetra, &count);
+            ASSERT_EQ(count, 6);
+            EXPECT_FLOAT_EQ(v[0], 1.0f);
+            EXPECT_FLOAT_EQ(v[5], 6.0f);
+        }
+    }
+}
+
 // Corner stresses and strains of the other solids: each corner's six
 // values 21 words after the one before.
 TEST(NASXDB, SolidCornerRows)

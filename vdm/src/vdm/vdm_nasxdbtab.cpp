@@ -375,6 +375,17 @@ void heat(Maker& m, const char* table, const char* card)
     at(f.re, 0, {6, 7, 8});
 }
 
+/* a rod's axial value as the xx term of the stress or strain tensor, so
+   that rods join the tensor of the other elements; a complex form has its
+   second part in the next word */
+void rodTensor(Maker& m, const std::string& table, const char* card, int form, const char* prefix)
+{
+    vdm_NASXDBResult& r = m.add(table, card, form, 6, 0, prefix, nullptr, 0);
+    at(r.re, 0, {1});
+    if (form)
+        at(r.im, 0, {2});
+}
+
 /* one value of a scalar element */
 void scalar(Maker& m, const char* table, const char* card, const char* prefix, int keykind)
 {
@@ -471,6 +482,7 @@ void build(Maker& m)
             m.rows.back().quals = "AXIAL";
             vdm_NASXDBResult& q = m.add(tb, rd[1], 0, 1, 0, pre, "TORSION", 0);
             at(q.re, 0, {3});
+            rodTensor(m, tb, rd[1], 0, pre);
         }
     }
 
@@ -528,6 +540,7 @@ void build(Maker& m)
                 vdm_NASXDBResult& q = m.add(tb, rd[1], kFormCode[f], 1, 0, pre, "TORSION", 0);
                 at(q.re, 0, {3});
                 at(q.im, 0, {4});
+                rodTensor(m, tb, rd[1], kFormCode[f], pre);
             }
         }
         static const struct
