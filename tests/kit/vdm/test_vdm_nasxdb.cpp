@@ -1096,6 +1096,34 @@ TEST(NASXDB, GridPointForceBalance)
     EXPECT_FLOAT_EQ(e[(size_t)((first + place) * 6 + 5)], 105.0f);
 }
 
+// A node table whose records come back to a step already met ends there:
+// steps 1, 2, then 1 again and 3 declare the states of steps 1 and 2
+// alone; the second state holds the records of step 2.
+TEST(NASXDB, NodeTableEndsAtAStepMetAgain)
+{
+    Writer w;
+    model(w);
+    Table& t = w.add("DISPR", 1, 0, 2);
+    t.records.push_back({I(0), I(100)});
+    const int steps[4] = {1, 2, 1, 3};
+    for (int b = 0; b < 4; b++)
+        for (int k = 1; k <= 8; k++)
+            t.records.push_back({I(k * 100 + steps[b]), R(1000.0 * b + k), R(0.0), R(0.0),
+                                 R(0.0), R(0.0), R(0.0)});
+    Lib l;
+    ASSERT_EQ(l.open(w.save(scratch("stepsagain.xdb"))), 0);
+    std::vector<std::string> disp;
+    for (const std::string& n : l.names())
+        if (n.rfind("D.", 0) == 0)
+            disp.push_back(n);
+    EXPECT_EQ(disp, (std::vector<std::string>{"D.N:1:1", "D.N:1:2"}));
+    vis_Connect* c = l.mesh();
+    std::vector<float> d = l.read("D.N:1:2");
+    ASSERT_EQ(d.size(), 48u);
+    for (int i = 1; i <= 8; i++)
+        EXPECT_FLOAT_EQ(d[(size_t)(i - 1) * 6], 1000.0f + nodeId(c, i)) << i;
+}
+
 // A complex displacement table, its parts kept apart: two datasets.
 TEST(NASXDB, ComplexPartsKeptApart)
 {
