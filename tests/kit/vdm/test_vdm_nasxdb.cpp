@@ -1108,8 +1108,8 @@ TEST(NASXDB, NodeTableEndsAtAStepMetAgain)
     const int steps[4] = {1, 2, 1, 3};
     for (int b = 0; b < 4; b++)
         for (int k = 1; k <= 8; k++)
-            t.records.push_back({I(k * 100 + steps[b]), R(1000.0 * b + k), R(0.0), R(0.0),
-                                 R(0.0), R(0.0), R(0.0)});
+            t.records.push_back(
+                {I(k * 100 + steps[b]), R(1000.0 * b + k), R(0.0), R(0.0), R(0.0), R(0.0), R(0.0)});
     Lib l;
     ASSERT_EQ(l.open(w.save(scratch("stepsagain.xdb"))), 0);
     std::vector<std::string> disp;
@@ -1733,10 +1733,10 @@ namespace test_vdm_nasxdb
 void drillingShells(Writer& w)
 {
     model(w);
-    w.add("CQDR").records.push_back({I(60), I(1), I(5), I(6), I(7), I(8), R(0.0), R(0.25),
-                                     R(0.25), R(0.25), R(0.25), R(0.0), I(0), I(-1)});
-    w.add("CTRR").records.push_back({I(70), I(1), I(1), I(2), I(5), R(0.0), R(0.25), R(0.25),
-                                     R(0.25), R(0.0), I(0), I(-1)});
+    w.add("CQDR").records.push_back({I(60), I(1), I(5), I(6), I(7), I(8), R(0.0), R(0.25), R(0.25),
+                                     R(0.25), R(0.25), R(0.0), I(0), I(-1)});
+    w.add("CTRR").records.push_back(
+        {I(70), I(1), I(1), I(2), I(5), R(0.0), R(0.25), R(0.25), R(0.25), R(0.0), I(0), I(-1)});
     for (Table& t : w.tables)
         if (std::strncmp(t.name, "EQEXINE", 7) == 0)
         {
@@ -1891,8 +1891,8 @@ TEST(NASXDB, RodsJoinTheElementTensor)
     {
         const char* table;
         int form, id, internal;
-    } cases[] = {{"SRODR", 1, 50, 5},  {"ERODR", 1, 50, 5},   {"SCONR", 1, 51, 6},
-                 {"ETUBR", 1, 52, 7},  {"SRODRI", 5, 50, 5},  {"ECONRI", 5, 51, 6},
+    } cases[] = {{"SRODR", 1, 50, 5}, {"ERODR", 1, 50, 5},  {"SCONR", 1, 51, 6},
+                 {"ETUBR", 1, 52, 7}, {"SRODRI", 5, 50, 5}, {"ECONRI", 5, 51, 6},
                  {"STUBMP", 6, 52, 7}};
     for (const Case& c : cases)
     {
@@ -1902,8 +1902,7 @@ TEST(NASXDB, RodsJoinTheElementTensor)
         model(w);
         w.add("CROD").records.push_back({I(50), I(5), I(1), I(2)});
         w.add("PROD").records.push_back({I(5), I(1), R(1.0), R(0.0), R(0.0), R(0.0)});
-        w.add("CCON").records.push_back(
-            {I(51), I(1), I(2), I(3), R(1.0), R(0.0), R(0.0), R(0.0)});
+        w.add("CCON").records.push_back({I(51), I(1), I(2), I(3), R(1.0), R(0.0), R(0.0), R(0.0)});
         w.add("CTUB").records.push_back({I(52), I(7), I(3), I(4)});
         w.add("PTUBE").records.push_back({I(7), I(1), R(0.1), R(0.01), R(0.0), R(0.0)});
         for (Table& t : w.tables)
