@@ -558,7 +558,9 @@ TEST(NASXDB, ElementRecords)
             seen = true;
             EXPECT_EQ(r.mcid < 0 ? -1 : r.mcid, want.mcid) << want.id;
             if (want.mcid < 0)
+            {
                 EXPECT_DOUBLE_EQ(r.theta, want.theta) << want.id;
+            }
         }
         EXPECT_TRUE(seen) << want.id;
     }
@@ -1705,9 +1707,11 @@ TEST(NASXDB, QuadrilateralCornerTables)
                 for (int node = 0; node < 4; node++)
                     for (int j = 0; j < 8; j++)
                         if (j < 3 || j > 5) // the moments take the kit's sign
+                        {
                             EXPECT_FLOAT_EQ(v[(size_t)(node * 8 + j)],
                                             sign * (100.0f * (node + 1) + j))
                                 << node << " " << j;
+                        }
                 continue;
             }
             ASSERT_EQ(count, 48);
