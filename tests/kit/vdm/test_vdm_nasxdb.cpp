@@ -558,7 +558,9 @@ TEST(NASXDB, ElementRecords)
             seen = true;
             EXPECT_EQ(r.mcid < 0 ? -1 : r.mcid, want.mcid) << want.id;
             if (want.mcid < 0)
+            {
                 EXPECT_DOUBLE_EQ(r.theta, want.theta) << want.id;
+            }
         }
         EXPECT_TRUE(seen) << want.id;
     }
@@ -1094,6 +1096,34 @@ TEST(NASXDB, GridPointForceBalance)
     ASSERT_LT((size_t)((first + place) * 6 + 5), e.size());
     EXPECT_FLOAT_EQ(e[(size_t)((first + place) * 6)], 100.0f);
     EXPECT_FLOAT_EQ(e[(size_t)((first + place) * 6 + 5)], 105.0f);
+}
+
+// A node table whose records come back to a step already met ends there:
+// steps 1, 2, then 1 again and 3 declare the states of steps 1 and 2
+// alone; the second state holds the records of step 2.
+TEST(NASXDB, NodeTableEndsAtAStepMetAgain)
+{
+    Writer w;
+    model(w);
+    Table& t = w.add("DISPR", 1, 0, 2);
+    t.records.push_back({I(0), I(100)});
+    const int steps[4] = {1, 2, 1, 3};
+    for (int b = 0; b < 4; b++)
+        for (int k = 1; k <= 8; k++)
+            t.records.push_back(
+                {I(k * 100 + steps[b]), R(1000.0 * b + k), R(0.0), R(0.0), R(0.0), R(0.0), R(0.0)});
+    Lib l;
+    ASSERT_EQ(l.open(w.save(scratch("stepsagain.xdb"))), 0);
+    std::vector<std::string> disp;
+    for (const std::string& n : l.names())
+        if (n.rfind("D.", 0) == 0)
+            disp.push_back(n);
+    EXPECT_EQ(disp, (std::vector<std::string>{"D.N:1:1", "D.N:1:2"}));
+    vis_Connect* c = l.mesh();
+    std::vector<float> d = l.read("D.N:1:2");
+    ASSERT_EQ(d.size(), 48u);
+    for (int i = 1; i <= 8; i++)
+        EXPECT_FLOAT_EQ(d[(size_t)(i - 1) * 6], 1000.0f + nodeId(c, i)) << i;
 }
 
 // A complex displacement table, its parts kept apart: two datasets.
@@ -1677,9 +1707,11 @@ TEST(NASXDB, QuadrilateralCornerTables)
                 for (int node = 0; node < 4; node++)
                     for (int j = 0; j < 8; j++)
                         if (j < 3 || j > 5) // the moments take the kit's sign
+                        {
                             EXPECT_FLOAT_EQ(v[(size_t)(node * 8 + j)],
                                             sign * (100.0f * (node + 1) + j))
                                 << node << " " << j;
+                        }
                 continue;
             }
             ASSERT_EQ(count, 48);
@@ -1695,6 +1727,105 @@ TEST(NASXDB, QuadrilateralCornerTables)
                     EXPECT_FLOAT_EQ(at[2], 0.0f);
                 }
         }
+    }
+}
+
+namespace test_vdm_nasxdb
+{
+// the cube's model with a CQUADR (id 60, internal 6) on its top and a
+// CTRIAR (id 70, internal 7) on grids 1, 2, 5
+void drillingShells(Writer& w)
+{
+    model(w);
+    w.add("CQDR").records.push_back({I(60), I(1), I(5), I(6), I(7), I(8), R(0.0), R(0.25), R(0.25),
+                                     R(0.25), R(0.25), R(0.0), I(0), I(-1)});
+    w.add("CTRR").records.push_back(
+        {I(70), I(1), I(1), I(2), I(5), R(0.0), R(0.25), R(0.25), R(0.25), R(0.0), I(0), I(-1)});
+    for (Table& t : w.tables)
+        if (std::strncmp(t.name, "EQEXINE", 7) == 0)
+        {
+            t.records.push_back({I(60), I(629)});
+            t.records.push_back({I(70), I(734)});
+        }
+}
+} // namespace test_vdm_nasxdb
+
+// The complex corner tables of CQUADR and CTRIAR: after the element's kind
+// word, the centre and then each corner, 15 words a place, the two fibres'
+// xx, yy, xy each a pair. The centre goes to a dataset of the element, the
+// corners to one of its nodes, each fibre a section.
+TEST(NASXDB, ComplexCornerTablesOfDrillingShells)
+{
+    struct Case
+    {
+        const char* table;
+        const char* prefix;
+        int id, internal, corners, form;
+    } cases[] = {{"SQDRCRI", "S", 60, 6, 4, 5}, {"SQDRCMP", "S", 60, 6, 4, 6},
+                 {"EQDRCRI", "E", 60, 6, 4, 5}, {"EQDRCMP", "E", 60, 6, 4, 6},
+                 {"STRRCRI", "S", 70, 7, 3, 5}, {"STRRCMP", "S", 70, 7, 3, 6},
+                 {"ETRRCRI", "E", 70, 7, 3, 5}, {"ETRRCMP", "E", 70, 7, 3, 6}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.table);
+        const int places = c.corners + 1;
+        Record r(1 + 3 + 15 * places, R(0.0));
+        r[0] = I(c.internal);
+        // xx, yy, xy of fibre f at place p: 100 p + 10 f + j, the second
+        // part its negative
+        for (int p = 0; p < places; p++)
+            for (int fibre = 0; fibre < 2; fibre++)
+                for (int j = 0; j < 3; j++)
+                {
+                    const double v = 100.0 * p + 10 * fibre + j;
+                    const size_t at = (size_t)(15 * p + 4 + 7 * fibre + 2 * j);
+                    r[at] = R(v);
+                    r[at + 1] = R(-v);
+                }
+        Writer w;
+        w.pagesize = 512;
+        drillingShells(w);
+        w.add(c.table, 1, 0, c.form).records.push_back(r);
+        Lib l;
+        ASSERT_EQ(l.open(w.save(scratch("drillcorners.xdb"))), 0);
+        const int elem = elemOf(l.mesh(), c.id);
+        ASSERT_GT(elem, 0);
+        // [corner][part]: the datasets of the centre and of the corners
+        std::string names[2][2];
+        std::string all;
+        for (const std::string& n : l.names())
+        {
+            all += n + " ";
+            if (n.rfind(std::string(c.prefix) + ".", 0) != 0 || n.find(".E") == std::string::npos)
+                continue;
+            const bool corner = n.find(".EL") != std::string::npos;
+            const bool second = n.find(".I") != std::string::npos;
+            EXPECT_TRUE(names[corner][second].empty()) << n << " and " << names[corner][second];
+            names[corner][second] = n;
+        }
+        for (int corner = 0; corner < 2; corner++)
+            for (int part = 0; part < 2; part++)
+            {
+                ASSERT_FALSE(names[corner][part].empty()) << corner << " " << part << ": " << all;
+                int64_t count = 0;
+                std::vector<float> v = columns(l, names[corner][part], elem, &count);
+                const int n = corner ? c.corners : 1;
+                ASSERT_EQ(count, 12 * n) << names[corner][part];
+                const float sign = part ? -1.0f : 1.0f;
+                // section s of place k at (s * n + k) * 6
+                for (int k = 0; k < n; k++)
+                    for (int fibre = 0; fibre < 2; fibre++)
+                    {
+                        const float* at = &v[(size_t)(fibre * n + k) * 6];
+                        const float base = 100.0f * (corner ? k + 1 : 0) + 10 * fibre;
+                        EXPECT_FLOAT_EQ(at[0], sign * base) << k << " " << fibre;
+                        EXPECT_FLOAT_EQ(at[1], sign * (base + 1)) << k << " " << fibre;
+                        EXPECT_FLOAT_EQ(at[3], sign * (base + 2)) << k << " " << fibre;
+                        EXPECT_FLOAT_EQ(at[2], 0.0f);
+                        EXPECT_FLOAT_EQ(at[4], 0.0f);
+                        EXPECT_FLOAT_EQ(at[5], 0.0f);
+                    }
+            }
     }
 }
 
@@ -1752,6 +1883,74 @@ TEST(NASXDB, ComplexRodsAndSprings)
         ASSERT_GE(b.size(), (size_t)(e * c.ncomp));
         EXPECT_FLOAT_EQ(a[(size_t)((e - 1) * c.ncomp + c.comp)], c.first);
         EXPECT_FLOAT_EQ(b[(size_t)((e - 1) * c.ncomp + c.comp)], c.second);
+    }
+}
+
+// A rod's axial stress or strain is also the xx term of the element
+// tensor, in every form, and joins the tensor of the solids of the same
+// state; its torsional value stays out of the tensor.
+TEST(NASXDB, RodsJoinTheElementTensor)
+{
+    struct Case
+    {
+        const char* table;
+        int form, id, internal;
+    } cases[] = {{"SRODR", 1, 50, 5}, {"ERODR", 1, 50, 5},  {"SCONR", 1, 51, 6},
+                 {"ETUBR", 1, 52, 7}, {"SRODRI", 5, 50, 5}, {"ECONRI", 5, 51, 6},
+                 {"STUBMP", 6, 52, 7}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.table);
+        const std::string prefix(1, c.table[0]);
+        Writer w;
+        model(w);
+        w.add("CROD").records.push_back({I(50), I(5), I(1), I(2)});
+        w.add("PROD").records.push_back({I(5), I(1), R(1.0), R(0.0), R(0.0), R(0.0)});
+        w.add("CCON").records.push_back({I(51), I(1), I(2), I(3), R(1.0), R(0.0), R(0.0), R(0.0)});
+        w.add("CTUB").records.push_back({I(52), I(7), I(3), I(4)});
+        w.add("PTUBE").records.push_back({I(7), I(1), R(0.1), R(0.01), R(0.0), R(0.0)});
+        for (Table& t : w.tables)
+            if (std::strncmp(t.name, "EQEXINE", 7) == 0)
+            {
+                t.records.push_back({I(50), I(509)}); // internal 5, type 9
+                t.records.push_back({I(51), I(608)}); // internal 6, type 8
+                t.records.push_back({I(52), I(705)}); // internal 7, type 5
+            }
+        const bool complex = c.form != 1;
+        // axial, then torsional (each a pair in the complex forms)
+        std::vector<Word> words = complex ? std::vector<Word>{R(2.5), R(-4.5), R(7.0), R(-9.0)}
+                                          : std::vector<Word>{R(2.5), R(0.0), R(7.0), R(0.0)};
+        w.add(c.table, 1, 0, c.form).records.push_back(keyed(c.internal, words));
+        const double tet[6] = {1, 2, 3, 4, 5, 6};
+        if (!complex)
+            w.add((prefix + "TETR").c_str(), 1, 0, 1).records.push_back(stress(2, tet));
+        Lib l;
+        ASSERT_EQ(l.open(w.save(scratch("rodtensor.xdb"))), 0);
+        const int rod = elemOf(l.mesh(), c.id), tetra = elemOf(l.mesh(), 20);
+        ASSERT_GT(rod, 0);
+        std::string first = prefix + ".E:1:1", second;
+        for (const std::string& n : l.names())
+            if (n.rfind(prefix + ".I.E", 0) == 0 || n.rfind(prefix + ".PH", 0) == 0)
+                second = n;
+        EXPECT_EQ(second.empty(), !complex);
+        for (int part = 0; part < (complex ? 2 : 1); part++)
+        {
+            const std::string& name = part ? second : first;
+            int64_t count = 0;
+            std::vector<float> v = columns(l, name, rod, &count);
+            ASSERT_EQ(count, 6) << name;
+            const float want[6] = {part ? -4.5f : 2.5f, 0, 0, 0, 0, 0};
+            for (int k = 0; k < 6; k++)
+                EXPECT_FLOAT_EQ(v[(size_t)k], want[k]) << name << " " << k;
+        }
+        if (!complex)
+        {
+            int64_t count = 0;
+            std::vector<float> v = columns(l, first, tetra, &count);
+            ASSERT_EQ(count, 6);
+            EXPECT_FLOAT_EQ(v[0], 1.0f);
+            EXPECT_FLOAT_EQ(v[5], 6.0f);
+        }
     }
 }
 

@@ -234,6 +234,22 @@ void shellForces(Maker& m, const char* table, const char* card)
    centre and then each corner, a grid word first; the two fibres (xx, yy,
    xy of each) of a corner at its nodes, as the elements' corner OUTPUT2
    entries have them: 17 words a place, or 15 with each value a pair */
+void cornerFibres(vdm_NASXDBResult& r, int group, int place, bool complex)
+{
+    if (!complex)
+    {
+        const int b = 17 * place;
+        at(r.re, group, {4 + b, 5 + b, 0, 6 + b});
+        at(r.re, 8 + group, {12 + b, 13 + b, 0, 14 + b});
+        return;
+    }
+    const int b = 15 * place;
+    at(r.re, group, {4 + b, 6 + b, 0, 8 + b});
+    at(r.re, 8 + group, {11 + b, 13 + b, 0, 15 + b});
+    at(r.im, group, {5 + b, 7 + b, 0, 9 + b});
+    at(r.im, 8 + group, {12 + b, 14 + b, 0, 16 + b});
+}
+
 void shellCorners(Maker& m, const char* stem, const char* card, const char* prefix, bool forces)
 {
     for (int f = 0; f < 3; f++)
@@ -243,22 +259,7 @@ void shellCorners(Maker& m, const char* stem, const char* card, const char* pref
         r.sections = 2 << 24 | 2;
         r.elemnode = 1;
         for (int k = 0; k < 4; k++)
-        {
-            if (f == 0)
-            {
-                const int b = 17 * (k + 1);
-                at(r.re, k, {4 + b, 5 + b, 0, 6 + b});
-                at(r.re, 8 + k, {12 + b, 13 + b, 0, 14 + b});
-            }
-            else
-            {
-                const int b = 15 * (k + 1);
-                at(r.re, k, {4 + b, 6 + b, 0, 8 + b});
-                at(r.re, 8 + k, {11 + b, 13 + b, 0, 15 + b});
-                at(r.im, k, {5 + b, 7 + b, 0, 9 + b});
-                at(r.im, 8 + k, {12 + b, 14 + b, 0, 16 + b});
-            }
-        }
+            cornerFibres(r, k, k + 1, f != 0);
     }
     /* resultants: a grid word and the eight values a place, the second
        parts of the complex forms after the eight first */
@@ -274,6 +275,27 @@ void shellCorners(Maker& m, const char* stem, const char* card, const char* pref
             if (f)
                 at(r.im, k, {11 + b, 12 + b, 13 + b, 14 + b, 15 + b, 16 + b, 17 + b, 18 + b});
         }
+    }
+}
+
+/* the complex corner tables of the shells with drilling freedom: the
+   centre's two fibres (a row of the element) and each corner's (a row of
+   its nodes), every value a pair, laid out as for the quadrilaterals'
+   corner tables above */
+void drillCornersComplex(Maker& m, const char* stem, const char* card, int corners,
+                         const char* prefix)
+{
+    for (int f = 1; f < 3; f++)
+    {
+        const std::string t = std::string(stem) + kForms[f];
+        vdm_NASXDBResult& c = m.add(t, card, kFormCode[f], 6, 0, prefix, nullptr, 0);
+        c.sections = 2 << 24 | 2;
+        cornerFibres(c, 0, 0, true);
+        vdm_NASXDBResult& n = m.add(t, card, kFormCode[f], 6, 0, prefix, nullptr, 0);
+        n.sections = 2 << 24 | 2;
+        n.elemnode = 1;
+        for (int k = 0; k < corners; k++)
+            cornerFibres(n, k, k + 1, true);
     }
 }
 
@@ -351,6 +373,17 @@ void heat(Maker& m, const char* table, const char* card)
     at(g.re, 0, {3, 4, 5});
     vdm_NASXDBResult& f = m.add(table, card, 0, 3, 0, "HEAT_FLUX", nullptr, 69);
     at(f.re, 0, {6, 7, 8});
+}
+
+/* a rod's axial value as the xx term of the stress or strain tensor, so
+   that rods join the tensor of the other elements; a complex form has its
+   second part in the next word */
+void rodTensor(Maker& m, const std::string& table, const char* card, int form, const char* prefix)
+{
+    vdm_NASXDBResult& r = m.add(table, card, form, 6, 0, prefix, nullptr, 0);
+    at(r.re, 0, {1});
+    if (form)
+        at(r.im, 0, {2});
 }
 
 /* one value of a scalar element */
@@ -449,6 +482,7 @@ void build(Maker& m)
             m.rows.back().quals = "AXIAL";
             vdm_NASXDBResult& q = m.add(tb, rd[1], 0, 1, 0, pre, "TORSION", 0);
             at(q.re, 0, {3});
+            rodTensor(m, tb, rd[1], 0, pre);
         }
     }
 
@@ -506,6 +540,7 @@ void build(Maker& m)
                 vdm_NASXDBResult& q = m.add(tb, rd[1], kFormCode[f], 1, 0, pre, "TORSION", 0);
                 at(q.re, 0, {3});
                 at(q.im, 0, {4});
+                rodTensor(m, tb, rd[1], kFormCode[f], pre);
             }
         }
         static const struct
@@ -529,6 +564,10 @@ void build(Maker& m)
 
     shellCorners(m, "SQD4X", "CQUAD4", "S", true);
     shellCorners(m, "EQD4X", "CQUAD4", "E", false);
+    drillCornersComplex(m, "SQDRC", "CQUADR", 4, "S");
+    drillCornersComplex(m, "EQDRC", "CQUADR", 4, "E");
+    drillCornersComplex(m, "STRRC", "CTRIAR", 3, "S");
+    drillCornersComplex(m, "ETRRC", "CTRIAR", 3, "E");
 
     solidComplex(m, "STET", "CTETRA", 4, 39, "S");
     solidComplex(m, "SPEN", "CPENTA", 6, 68, "S");
