@@ -10,6 +10,7 @@
 #include "vdm_library.h"
 #include "vdm_nasentry.h"
 #include "vdm_naslib.h"
+#include "vdm_naslib_impl.h"
 #include "vdm_nametab.h"
 #include "vdm_nasop2io.h"
 #include "vdm_nasop2write.h"
@@ -1034,6 +1035,64 @@ std::string textAttribute(const vdm_NASLibGroup* g, vdm_NASLib* p, int idst, con
     return "";
 }
 } // namespace test_vdm_nasop2write
+
+// The one-hexahedron file with its element given a material system turned
+// 45 degrees about z: a complex stress handed over as a magnitude or
+// a phase part turns as the complex numbers do (xx' = (xx + yy) / 2 for xy
+// 0), whichever part the caller holds, not as a real tensor of magnitudes
+// or of angles.
+TEST(NASLibGroup, TransformStressTurnsMagnitudesAndPhasesAsComplexNumbers)
+{
+    const vdm_NASLibGroup* g = vdm_NASLibGroupGet();
+    vdm_NASLib* p = g->Alloc();
+    ASSERT_NE(p, nullptr);
+    g->Init(p);
+    std::string path = nastranData() + "unit_pload4_chexa/chexa.op2";
+    g->Open(p, 0, path.c_str(), 10);
+    ASSERT_EQ(g->Error(p), 0);
+    vis_Connect* c = nullptr;
+    g->GetConnect(p, &c);
+    ASSERT_NE(c, nullptr);
+    // the element's material system, as the file's solid records give it
+    vis_ConnectSetElemAssoc(c, 14, 1, 1);
+    vis_ConnectSetElemAssoc(c, 13, 1, 7);
+    vdm_NASLibImpl* m = (p->current ? p->current : p)->impl; // the open file's tables
+    const double h = std::sqrt(0.5);
+    const double o[3] = {0, 0, 0}, t[9] = {h, h, 0, -h, h, 0, 0, 0, 1};
+    vis_CoordSys* cs = vis_CoordSysBegin();
+    vis_CoordSysDef(cs, 1);
+    vis_CoordSysSetOriginTriad(cs, o, t);
+    vis_CoordSysSetId(cs, 7);
+    vsy_HashTableInsert(m->systems, 7, cs); // the reader frees it
+
+    // real values turn as a tensor
+    float real[6] = {100, 50, 0, 0, 0, 0};
+    g->TransformStress(p, 1, 67, 6, 0, 0, real);
+    ASSERT_EQ(g->Error(p), 0);
+    EXPECT_NEAR(real[0], 75.0, 1e-3);
+    EXPECT_NEAR(real[1], 75.0, 1e-3);
+    EXPECT_NEAR(std::fabs(real[3]), 25.0, 1e-3);
+
+    // xx = 100 at 0 degrees, yy = 50 at 90: xx' = yy' = (100 + 50i) / 2 and
+    // |xy'| = |100 - 50i| / 2, the same for the pairs, a magnitude and a phase
+    const double mag = std::sqrt(50.0 * 50 + 25 * 25), deg = std::atan2(25.0, 50.0) * 180 / M_PI;
+    for (int part : {2, 4, 6})
+    {
+        SCOPED_TRACE(part);
+        float v[12] = {100, 0, 50, 90, 0, 0, 0, 0, 0, 0, 0, 0};
+        g->TransformStress(p, 1, 67, 6, 0, part, v);
+        ASSERT_EQ(g->Error(p), 0);
+        EXPECT_NEAR(v[0], mag, 1e-3);
+        EXPECT_NEAR(v[1], deg, 1e-3);
+        EXPECT_NEAR(v[2], mag, 1e-3);
+        EXPECT_NEAR(v[3], deg, 1e-3);
+        EXPECT_NEAR(v[4], 0.0, 1e-4); // zz
+        EXPECT_NEAR(v[6], mag, 1e-3); // |xy'|
+    }
+    g->Close(p);
+    g->Term(p);
+    g->Free(p);
+}
 
 // The slots that forward to the reader's model and dataset operations, on
 // a closed reader and then on the one-hexahedron file.

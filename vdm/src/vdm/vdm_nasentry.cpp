@@ -244,7 +244,11 @@ void vdm_NASLib_TransformStress(vdm_NASLib* p, int elem, int etype, int ncomp, i
                                       elem);
         return;
     }
-    vdm_NASLibTransform(&xf, elem, etype, 0, 0, 0, 0, ncomp, strain ? 1 : 0, part, values);
+    /* a magnitude or a phase alone does not turn: the caller of a split part
+       hands over the location's magnitude and phase pairs, which turn
+       through their real and imaginary parts */
+    const int form = part == 2 || part == 4 ? 6 : part;
+    vdm_NASLibTransform(&xf, elem, etype, 0, 0, 0, 0, ncomp, strain ? 1 : 0, form, values);
 }
 
 void vdm_NASLib_ModelInit(vdm_NASLib* p, int* numnp, int* numel, int* maxelemnode,

@@ -101,7 +101,10 @@ void vdm_NASLibSetSection(struct vdm_NASLib* p, int idst, const char* section, c
                           int64_t lrec);
 /* One element location's ncomp values (3 or 6; pairs for parts 5 and 6)
    in place from the system of the element (index from 1, NASTRAN element
-   type etype) into the basic system; strain: engineering shear. */
+   type etype) into the basic system; strain: engineering shear. A
+   magnitude (part 2) or a phase (part 4) cannot turn alone: for those the
+   values are the location's magnitude and phase pairs, as for part 6, and
+   both words come back turned. */
 void vdm_NASLib_TransformStress(struct vdm_NASLib* p, int elem, int etype, int ncomp, int strain,
                                 int part, float* values);
 /* The model's counts: nodes, elements, largest element and element-node
