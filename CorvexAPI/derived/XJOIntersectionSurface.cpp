@@ -636,7 +636,11 @@ template <class A> bool ReserveOutput(A& a, int n)
 // merging them one after the other: the points of one node's bucket are
 // compared in element order exactly as the serial merge compares them, and
 // the merged points are numbered in the order of their first reference.
-bool MergeChunksInParallel(const std::vector<std::unique_ptr<XJIsectSurfChunk>>& chunks, Outputs& out)
+// The references are dealt by their bucket node into groups of neighbouring
+// node numbers, each kept in reference order, and each group is merged on
+// its own as the serial merge would: a sort of all references by node cost
+// more than the cut itself on a surface of many shells.
+bool MergeChunksInParallel(const std::vector<std::unique_ptr<XJIsectSurfChunk>>& chunks, int numNodes, Outputs& out)
 {
     const int numChunks = int(chunks.size());
     std::vector<long long> refStart(size_t(numChunks) + 1, 0), polygonStart(size_t(numChunks) + 1, 0);
@@ -654,74 +658,143 @@ bool MergeChunksInParallel(const std::vector<std::unique_ptr<XJIsectSurfChunk>>&
     if (numRefs == 0)
         return true;
     const int R = int(numRefs);
-    // Where reference r lives: its chunk, found by the chunk's start.
-    std::vector<int> chunkOf(static_cast<size_t>(R));
-    tbb::parallel_for(tbb::blocked_range<int>(0, numChunks, 1), [&](const tbb::blocked_range<int>& range) {
-        for (int c = range.begin(); c < range.end(); ++c)
-            std::fill(chunkOf.begin() + refStart[size_t(c)], chunkOf.begin() + refStart[size_t(c) + 1], c);
-    });
-    auto pointOf = [&](int r) -> int {
-        const XJIsectSurfChunk& chunk = *chunks[size_t(chunkOf[size_t(r)])];
-        return chunk.refs[int(r - refStart[size_t(chunkOf[size_t(r)])])];
-    };
-    // References by bucket node, in order within a bucket.
-    std::vector<uint64_t> byNode(static_cast<size_t>(R));
-    tbb::parallel_for(tbb::blocked_range<int>(0, R, 1 << 14), [&](const tbb::blocked_range<int>& range) {
-        for (int r = range.begin(); r < range.end(); ++r)
+    // Runs of whole chunks, each dealt by one task; groups of node numbers,
+    // which in a mesh numbered as most are lie in a few neighbouring chunks.
+    const int kGroups = 256;
+    const int numRuns = std::min(numChunks, 64);
+    auto runChunk = [&](int run) { return int((long long)(numChunks) * run / numRuns); };
+    const unsigned span = unsigned(std::max(1, numNodes / kGroups + 1));
+    auto groupOf = [span](int node) { return int(std::min(unsigned(kGroups - 1), unsigned(node) / span)); };
+    // Each reference's point and bucket node, in reference order.
+    std::vector<XJVector> pointOf(static_cast<size_t>(R));
+    std::vector<int> nodeOf(static_cast<size_t>(R));
+    std::vector<int> counts(size_t(numRuns) * kGroups, 0);
+    tbb::parallel_for(tbb::blocked_range<int>(0, numRuns, 1), [&](const tbb::blocked_range<int>& range) {
+        for (int run = range.begin(); run < range.end(); ++run)
         {
-            const XJIsectSurfChunk& chunk = *chunks[size_t(chunkOf[size_t(r)])];
-            const unsigned node = static_cast<unsigned>(chunk.nearer[pointOf(r)]);
-            byNode[size_t(r)] = (uint64_t(node) << 32) | unsigned(r);
+            int* count = &counts[size_t(run) * kGroups];
+            for (int c = runChunk(run); c < runChunk(run + 1); ++c)
+            {
+                const XJIsectSurfChunk& chunk = *chunks[size_t(c)];
+                const int r0 = int(refStart[size_t(c)]), n = int(refStart[size_t(c) + 1]) - r0;
+                for (int k = 0; k < n; ++k)
+                {
+                    const int point = chunk.refs[k], node = chunk.nearer[point];
+                    pointOf[size_t(r0 + k)] = chunk.points[point];
+                    nodeOf[size_t(r0 + k)] = node;
+                    ++count[groupOf(node)];
+                }
+            }
         }
     });
-    tbb::parallel_sort(byNode.begin(), byNode.end());
-    std::vector<int> bucketStarts;
-    for (int i = 0; i < R; ++i)
-        if (i == 0 || (byNode[size_t(i)] >> 32) != (byNode[size_t(i) - 1] >> 32))
-            bucketStarts.push_back(i);
-    bucketStarts.push_back(R);
-    // first[r]: the first reference of the point r merges into (r itself
-    // for a new point).
-    std::vector<int> first(static_cast<size_t>(R));
-    const double tolerance = out.tolerance;
-    tbb::parallel_for(tbb::blocked_range<int>(0, int(bucketStarts.size()) - 1, 256), [&](const tbb::blocked_range<int>& range) {
-        std::vector<int> made; // the bucket's points, oldest first
-        for (int b = range.begin(); b < range.end(); ++b)
+    // Each group's references, run by run, so in reference order.
+    std::vector<int> groupStart(size_t(kGroups) + 1, 0);
+    {
+        int at = 0;
+        for (int g = 0; g < kGroups; ++g)
         {
-            made.clear();
-            for (int i = bucketStarts[size_t(b)]; i < bucketStarts[size_t(b) + 1]; ++i)
+            groupStart[size_t(g)] = at;
+            for (int run = 0; run < numRuns; ++run)
             {
-                const int r = int(byNode[size_t(i)] & 0xffffffffu);
-                const XJIsectSurfChunk& chunk = *chunks[size_t(chunkOf[size_t(r)])];
-                const XJVector& p = chunk.points[pointOf(r)];
+                int& count = counts[size_t(run) * kGroups + size_t(g)];
+                const int n = count;
+                count = at;
+                at += n;
+            }
+        }
+        groupStart[size_t(kGroups)] = at;
+    }
+    std::vector<int> byGroup(static_cast<size_t>(R));
+    tbb::parallel_for(tbb::blocked_range<int>(0, numRuns, 1), [&](const tbb::blocked_range<int>& range) {
+        for (int run = range.begin(); run < range.end(); ++run)
+        {
+            int* next = &counts[size_t(run) * kGroups];
+            for (int c = runChunk(run); c < runChunk(run + 1); ++c)
+            {
+                const int r0 = int(refStart[size_t(c)]), n = int(refStart[size_t(c) + 1]) - r0;
+                for (int k = 0; k < n; ++k)
+                    byGroup[size_t(next[groupOf(nodeOf[size_t(r0 + k)])]++)] = r0 + k;
+            }
+        }
+    });
+    // first[r]: the first reference of the point r merges into (r itself
+    // for a new point). older[r]: for a new point, the next older new point
+    // of its bucket.
+    std::vector<int> first(static_cast<size_t>(R)), older(static_cast<size_t>(R));
+    const double tolerance = out.tolerance;
+    std::atomic<bool> failed(false);
+    tbb::parallel_for(tbb::blocked_range<int>(0, kGroups, 1), [&](const tbb::blocked_range<int>& range) {
+        NodeHeads heads;
+        for (int g = range.begin(); g < range.end() && !failed.load(std::memory_order_relaxed); ++g)
+        {
+            const int begin = groupStart[size_t(g)], end = groupStart[size_t(g) + 1];
+            if (begin == end)
+                continue;
+            if (!heads.Reset(end - begin))
+            {
+                failed.store(true);
+                break;
+            }
+            for (int i = begin; i < end; ++i)
+            {
+                const int r = byGroup[size_t(i)];
+                const XJVector& p = pointOf[size_t(r)];
+                const int node = nodeOf[size_t(r)];
+                const int slot = heads.Slot(node);
+                const int head = heads.Head(slot);
                 int found = -1;
-                for (size_t k = made.size(); k-- > 0;)
+                for (int m = head; m >= 0; m = older[size_t(m)])
                 {
-                    const int g = made[k];
-                    const XJIsectSurfChunk& other = *chunks[size_t(chunkOf[size_t(g)])];
-                    const XJVector& q = other.points[pointOf(g)];
+                    const XJVector& q = pointOf[size_t(m)];
                     const double dx = double(q.x) - p.x, dy = double(q.y) - p.y, dz = double(q.z) - p.z;
                     if (dx * dx + dy * dy + dz * dz <= tolerance)
                     {
-                        found = g;
+                        found = m;
                         break;
                     }
                 }
                 if (found < 0)
                 {
-                    made.push_back(r);
+                    older[size_t(r)] = head;
                     found = r;
+                    if (!heads.Set(slot, node, r))
+                    {
+                        failed.store(true);
+                        break;
+                    }
                 }
                 first[size_t(r)] = found;
             }
         }
     });
-    // Numbers of the new points in reference order.
+    if (failed.load())
+        return false;
+    // Numbers of the new points in reference order: each run counts its
+    // own, then numbers them from the runs before it.
     std::vector<int> number(static_cast<size_t>(R));
-    int numPoints = 0;
-    for (int r = 0; r < R; ++r)
-        if (first[size_t(r)] == r)
-            number[size_t(r)] = numPoints++;
+    std::vector<int> runPoints(size_t(numRuns) + 1, 0);
+    auto runRefs = [&](int run) { return int(refStart[size_t(runChunk(run))]); };
+    tbb::parallel_for(tbb::blocked_range<int>(0, numRuns, 1), [&](const tbb::blocked_range<int>& range) {
+        for (int run = range.begin(); run < range.end(); ++run)
+        {
+            int made = 0;
+            for (int r = runRefs(run); r < runRefs(run + 1); ++r)
+                made += first[size_t(r)] == r;
+            runPoints[size_t(run) + 1] = made;
+        }
+    });
+    for (int run = 0; run < numRuns; ++run)
+        runPoints[size_t(run) + 1] += runPoints[size_t(run)];
+    const int numPoints = runPoints[size_t(numRuns)];
+    tbb::parallel_for(tbb::blocked_range<int>(0, numRuns, 1), [&](const tbb::blocked_range<int>& range) {
+        for (int run = range.begin(); run < range.end(); ++run)
+        {
+            int id = runPoints[size_t(run)];
+            for (int r = runRefs(run); r < runRefs(run + 1); ++r)
+                if (first[size_t(r)] == r)
+                    number[size_t(r)] = id++;
+        }
+    });
     const bool perNode = out.values && out.mapping != 2 && out.mapping != 3;
     const long long numValues = !out.values ? 0 : out.mapping == 2 ? numPolygons : out.mapping == 3 ? numRefs : numPoints;
     if (!out.points.SetSize(numPoints, -1, true) || !out.refs.SetSize(R, -1, true) ||
@@ -1123,7 +1196,7 @@ bool ComputeIntersectionMesh(const XJDataFEMElements* elements, const CutJob& cu
         // of merging its partial lists.
         if (failed.load())
             return false;
-        return MergeChunksInParallel(chunks, out);
+        return MergeChunksInParallel(chunks, numNodes, out);
     }
     catch (const std::bad_alloc&)
     {
