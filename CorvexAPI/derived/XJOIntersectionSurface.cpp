@@ -1220,37 +1220,161 @@ bool KeepFlagged(XJFloatArray& values, int start, const unsigned char* kept, int
 }
 } // namespace XJIntersectionSurfaceImpl
 
-bool XJIFS::AddPolygonCompact(const int* nodes, unsigned char count, int id, unsigned char* kept)
+namespace XJIntersectionSurfaceImpl
 {
-    // The positions XJCompactPolygonIndices keeps: the last of each run of
-    // equal neighbours, and the closing one when it differs from the first.
-    int cleaned[256];
-    unsigned char keep[256];
+// The positions XJCompactPolygonIndices keeps: the last of each run of
+// equal neighbours, and the closing one when it differs from the first.
+// The kept nodes go to cleaned, a 1 per kept position to keep when given;
+// the number kept.
+inline int CompactRing(const int* nodes, int count, int* cleaned, unsigned char* keep)
+{
     int written = 0, first = 0;
-    for (int i = 0; i < count; ++i)
-        keep[i] = 0;
+    if (keep)
+        for (int i = 0; i < count; ++i)
+            keep[i] = 0;
     for (int i = 0; i + 1 < count; ++i)
     {
         if (nodes[i] != nodes[i + 1])
         {
             if (written == 0)
                 first = nodes[i];
-            keep[i] = 1;
+            if (keep)
+                keep[i] = 1;
             cleaned[written++] = nodes[i];
         }
     }
     if (written > 0 && nodes[count - 1] != first)
     {
-        keep[count - 1] = 1;
+        if (keep)
+            keep[count - 1] = 1;
         cleaned[written++] = nodes[count - 1];
     }
+    return written;
+}
+
+// A compacted ring of written nodes from count is a polygon.
+inline bool KeepsRing(int written, int count)
+{
+    return !(written <= 1 || (written == 2 && count > 2));
+}
+} // namespace XJIntersectionSurfaceImpl
+
+bool XJIFS::AddPolygonCompact(const int* nodes, unsigned char count, int id, unsigned char* kept)
+{
+    using namespace XJIntersectionSurfaceImpl;
+    int cleaned[256];
+    unsigned char keep[256];
+    const int written = CompactRing(nodes, count, cleaned, keep);
     if (kept)
         for (int i = 0; i < count; ++i)
             kept[i] = keep[i];
-    if (written <= 1 || (written == 2 && count > 2))
+    if (!KeepsRing(written, count))
         return false;
     return AddPolygon(cleaned, static_cast<unsigned char>(written), id);
 }
+
+namespace XJIntersectionSurfaceImpl
+{
+// The polygons of the outputs into an empty mixed face set with IDs, as
+// AddPolygonCompact would add them one by one: blocks of polygons count
+// what they keep, then write it at their place on the TBB workers, and
+// the face set takes the lot in one append per array. False when the
+// face set is not of that kind (nothing added) or on a failed allocation.
+bool AddCompactPolygonsInParallel(const Outputs& out, XJIFS& faceSet)
+{
+    XJIntArray* starts = faceSet.GetPolygonStartIndices();
+    XJUbyteArray* counts = faceSet.GetPolygonNodeCountArray();
+    XJIntArray* ids = faceSet.GetPolygonIDArray();
+    if (!starts || !counts || !ids || faceSet.GetFaceNumbers() || faceSet.GetNumPolygons() != 0 ||
+        faceSet.GetNumPolygonNodes() != 0 || starts->GetNumItems() != 0 || counts->GetNumItems() != 0 ||
+        ids->GetNumItems() != 0)
+        return false;
+    const int numPolygons = out.sizes.GetNumItems();
+    const int kBlock = 4096;
+    const int numBlocks = (numPolygons + kBlock - 1) / kBlock;
+    const uint8_t* sizes = out.sizes.GetData();
+    const int* refs = out.refs.GetData();
+    // Per block: its first reference, then the polygons and nodes it keeps,
+    // both made into starts.
+    std::vector<int> blockRef(size_t(numBlocks) + 1, 0), blockKept(size_t(numBlocks) + 1, 0),
+        blockNodes(size_t(numBlocks) + 1, 0);
+    tbb::parallel_for(tbb::blocked_range<int>(0, numBlocks, 1), [&](const tbb::blocked_range<int>& range) {
+        for (int b = range.begin(); b < range.end(); ++b)
+        {
+            int n = 0;
+            for (int j = b * kBlock; j < std::min(numPolygons, (b + 1) * kBlock); ++j)
+                n += sizes[j];
+            blockRef[size_t(b) + 1] = n;
+        }
+    });
+    for (int b = 0; b < numBlocks; ++b)
+        blockRef[size_t(b) + 1] += blockRef[size_t(b)];
+    if (blockRef[size_t(numBlocks)] > out.refs.GetNumItems())
+        return false;
+    tbb::parallel_for(tbb::blocked_range<int>(0, numBlocks, 1), [&](const tbb::blocked_range<int>& range) {
+        int cleaned[256];
+        for (int b = range.begin(); b < range.end(); ++b)
+        {
+            int r = blockRef[size_t(b)], kept = 0, nodes = 0;
+            for (int j = b * kBlock; j < std::min(numPolygons, (b + 1) * kBlock); ++j)
+            {
+                const int written = CompactRing(refs + r, sizes[j], cleaned, nullptr);
+                if (KeepsRing(written, sizes[j]))
+                {
+                    ++kept;
+                    nodes += written;
+                }
+                r += sizes[j];
+            }
+            blockKept[size_t(b) + 1] = kept;
+            blockNodes[size_t(b) + 1] = nodes;
+        }
+    });
+    for (int b = 0; b < numBlocks; ++b)
+    {
+        blockKept[size_t(b) + 1] += blockKept[size_t(b)];
+        blockNodes[size_t(b) + 1] += blockNodes[size_t(b)];
+    }
+    const int numKept = blockKept[size_t(numBlocks)], numNodes = blockNodes[size_t(numBlocks)];
+    if (numKept == 0)
+        return true;
+    std::vector<int> keptNodes(static_cast<size_t>(numNodes)), keptStarts(static_cast<size_t>(numKept)),
+        keptIDs(static_cast<size_t>(numKept));
+    std::vector<uint8_t> keptCounts(static_cast<size_t>(numKept));
+    tbb::parallel_for(tbb::blocked_range<int>(0, numBlocks, 1), [&](const tbb::blocked_range<int>& range) {
+        // A refused ring is not written: the last one would run past the end.
+        int cleaned[256];
+        for (int b = range.begin(); b < range.end(); ++b)
+        {
+            int r = blockRef[size_t(b)], k = blockKept[size_t(b)], at = blockNodes[size_t(b)];
+            for (int j = b * kBlock; j < std::min(numPolygons, (b + 1) * kBlock); ++j)
+            {
+                const int written = CompactRing(refs + r, sizes[j], cleaned, nullptr);
+                if (KeepsRing(written, sizes[j]))
+                {
+                    std::copy(cleaned, cleaned + written, keptNodes.begin() + at);
+                    keptStarts[size_t(k)] = at;
+                    keptCounts[size_t(k)] = static_cast<uint8_t>(written);
+                    keptIDs[size_t(k)] = out.elements[j];
+                    ++k;
+                    at += written;
+                }
+                r += sizes[j];
+            }
+        }
+    });
+    XJIntArray& nodeIndices = faceSet.GetPolygonNodeIndices();
+    nodeIndices.AppendNoGrow(keptNodes.data(), numNodes);
+    starts->AppendNoGrow(keptStarts.data(), numKept);
+    counts->AppendNoGrow(keptCounts.data(), numKept);
+    ids->AppendNoGrow(keptIDs.data(), numKept);
+    if (nodeIndices.GetNumItems() != numNodes || starts->GetNumItems() != numKept ||
+        counts->GetNumItems() != numKept || ids->GetNumItems() != numKept)
+        return false;
+    faceSet.SetNumPolygons(numKept);
+    return true;
+}
+} // namespace XJIntersectionSurfaceImpl
 
 bool XJDataFEMPart::ComputeIntersectionSurface(XJPart* target, const XJSurfaceIntersector& intersector,
                                                const unsigned char* elementFlags, int numElementFlags, unsigned char mask,
@@ -1297,9 +1421,26 @@ bool XJDataFEMPart::ComputeIntersectionSurface(XJPart* target, const XJSurfaceIn
         return Fail(function, __LINE__);
 
     XJIFS* faceSet = ifs->GetIFS();
+    // Values per polygon or per polygon node follow each polygon's
+    // compaction, one at a time.
+    const bool valuesByPolygon = out.values && (out.mapping == 2 || out.mapping == 3);
+    bool added = false;
+    if (!valuesByPolygon && XJAPIGetMultiThreading() && numPolygons > 8192)
+    {
+        try
+        {
+            added = AddCompactPolygonsInParallel(out, *faceSet);
+        }
+        catch (const std::bad_alloc&)
+        {
+        }
+        // A partial face set is not kept.
+        if (!added && faceSet->GetNumPolygons() + faceSet->GetNumPolygonNodes() > 0)
+            return Fail(function, __LINE__);
+    }
     unsigned char kept[256];
     int r = 0;
-    for (int j = 0; j < numPolygons; ++j)
+    for (int j = 0; j < numPolygons && !added; ++j)
     {
         const int size = out.sizes[j];
         const int added = faceSet->GetNumPolygons();

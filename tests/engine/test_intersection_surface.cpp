@@ -770,83 +770,112 @@ namespace test_intersection_surface
 // made on several threads; the heights come from a fixed sequence.
 TEST(IntersectionSurface, ClosedShellsGiveTheSameSurfaceOnThreadsWhateverTheNodeNumbering)
 {
-    // Iso-surfaces around eight centres (many closed shells), on a block
-    // whose nodes are numbered in grid order and in a scrambled order: the
-    // threaded merge groups the cut points by the numbers of their nodes.
-    const int nx = 32, ny = 30, nz = 28;
-    for (bool scrambled : {false, true})
+    // Iso-surfaces around 27 centres (many closed shells, more polygons than
+    // the threaded face-set build starts at), on a block whose nodes are
+    // numbered in grid order and in a scrambled order: the threaded merge
+    // groups the cut points by the numbers of their nodes. The squared
+    // distance to whole-numbered centres takes the iso value at nodes, so
+    // cuts through nodes repeat references that the face set compacts; the
+    // largest of the distances along the axes (cubes) takes it on whole
+    // faces of nodes, so that the cuts beside a cube's edge collapse to a
+    // line, which the face set leaves out.
+    const int side = 45;
+    enum Kind
     {
-        SCOPED_TRACE(scrambled ? "nodes scrambled" : "nodes in grid order");
-        const int numNodes = (nx + 1) * (ny + 1) * (nz + 1);
-        std::vector<int> number(static_cast<size_t>(numNodes));
-        for (int i = 0; i < numNodes; ++i)
-            number[size_t(i)] = i;
-        unsigned seed = 977u;
-        for (int k = numNodes; scrambled && k > 1; --k)
+        kDistance,
+        kSquared,
+        kCube
+    };
+    struct Field
+    {
+        const char* name;
+        Kind kind;
+        float iso;
+    };
+    const Field fields[] = {{"distance", kDistance, 5.3f},
+                            {"squared distance, through nodes", kSquared, 29.0f},
+                            {"cubes, through faces of nodes", kCube, 5.0f}};
+    for (bool scrambled : {false, true})
+        for (const Field& field : fields)
         {
-            seed = seed * 1664525u + 1013904223u;
-            std::swap(number[size_t(k - 1)], number[(seed >> 8) % unsigned(k)]);
-        }
-        std::vector<XJVector> points(static_cast<size_t>(numNodes));
-        for (int k = 0; k <= nz; ++k)
-            for (int j = 0; j <= ny; ++j)
-                for (int i = 0; i <= nx; ++i)
-                    points[size_t(number[size_t(GridNode(nx, ny, i, j, k))])] = XJVector(float(i), float(j), float(k));
-        std::vector<Element> elements;
-        for (int k = 0; k < nz; ++k)
-            for (int j = 0; j < ny; ++j)
-                for (int i = 0; i < nx; ++i)
-                {
-                    auto n = [&](int a, int b, int c) { return number[size_t(GridNode(nx, ny, i + a, j + b, k + c))]; };
-                    elements.push_back({XJET_Hexahedron,
-                                        {n(0, 0, 0), n(1, 0, 0), n(1, 1, 0), n(0, 1, 0), n(0, 0, 1), n(1, 0, 1),
-                                         n(1, 1, 1), n(0, 1, 1)}});
-                }
-        Mesh mesh = MakeMesh(points, elements, true);
-        XJFloatArray values = NodeValues(*mesh.nodes, [](const XJVector& p) {
-            float best = 1e30f;
-            for (int c = 0; c < 8; ++c)
+            SCOPED_TRACE(scrambled ? "nodes scrambled" : "nodes in grid order");
+            SCOPED_TRACE(field.name);
+            const int numNodes = (side + 1) * (side + 1) * (side + 1);
+            std::vector<int> number(static_cast<size_t>(numNodes));
+            for (int i = 0; i < numNodes; ++i)
+                number[size_t(i)] = i;
+            unsigned seed = 977u;
+            for (int k = numNodes; scrambled && k > 1; --k)
             {
-                const float dx = p.x - (c & 1 ? 24.0f : 8.0f), dy = p.y - (c & 2 ? 22.5f : 7.5f),
-                            dz = p.z - (c & 4 ? 21.0f : 7.0f);
-                best = std::min(best, std::sqrt(dx * dx + dy * dy + dz * dz));
+                seed = seed * 1664525u + 1013904223u;
+                std::swap(number[size_t(k - 1)], number[(seed >> 8) % unsigned(k)]);
             }
-            return best;
-        });
-        XJIsoSurface iso;
-        iso.SetIsoValue(5.3f);
-        iso.SetIsoResultID(XJResultID(3, 0));
-        auto compute = [&]() {
-            std::unique_ptr<XJPart> part(
-                mesh.part->ComputeIsoSurface(iso, 1, mesh.nodes.Get(), &values, nullptr, 0, nullptr, nullptr, 1, nullptr));
-            EXPECT_TRUE(part);
-            return part;
-        };
-        std::vector<unsigned char> serial;
-        {
-            Threads off(false);
-            std::unique_ptr<XJPart> part = compute();
-            ASSERT_TRUE(part);
-            serial = Snapshot(*part);
-            // Every cut point once: no two points of the surface coincide.
-            const XJVectorArray& xyz = Points(*part);
-            std::vector<std::array<float, 3>> sorted;
-            for (int i = 0; i < xyz.GetNumItems(); ++i)
-                sorted.push_back({xyz[i].x, xyz[i].y, xyz[i].z});
-            std::sort(sorted.begin(), sorted.end());
-            EXPECT_TRUE(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end());
-            EXPECT_GT(FaceSet(*part).GetNumPolygons(), 3000);
-            EXPECT_LT(xyz.GetNumItems(), FaceSet(*part).GetNumPolygonNodes() / 2);
+            auto node = [&](int i, int j, int k) { return number[size_t(GridNode(side, side, i, j, k))]; };
+            std::vector<XJVector> points(static_cast<size_t>(numNodes));
+            for (int k = 0; k <= side; ++k)
+                for (int j = 0; j <= side; ++j)
+                    for (int i = 0; i <= side; ++i)
+                        points[size_t(node(i, j, k))] = XJVector(float(i), float(j), float(k));
+            std::vector<Element> elements;
+            for (int k = 0; k < side; ++k)
+                for (int j = 0; j < side; ++j)
+                    for (int i = 0; i < side; ++i)
+                        elements.push_back({XJET_Hexahedron,
+                                            {node(i, j, k), node(i + 1, j, k), node(i + 1, j + 1, k), node(i, j + 1, k),
+                                             node(i, j, k + 1), node(i + 1, j, k + 1), node(i + 1, j + 1, k + 1),
+                                             node(i, j + 1, k + 1)}});
+            Mesh mesh = MakeMesh(points, elements, true);
+            XJFloatArray values;
+            values.SetSize(numNodes, -1, true);
+            for (int n = 0; n < numNodes; ++n)
+            {
+                const XJVector& p = mesh.nodes->GetCoordinates()[n];
+                float best = 1e30f;
+                for (int c = 0; c < 27; ++c)
+                {
+                    const float dx = p.x - float(7 + 15 * (c % 3)), dy = p.y - float(7 + 15 * (c / 3 % 3)),
+                                dz = p.z - float(7 + 15 * (c / 9));
+                    const float d = dx * dx + dy * dy + dz * dz;
+                    const float cube = std::max(std::fabs(dx), std::max(std::fabs(dy), std::fabs(dz)));
+                    best = std::min(best, field.kind == kCube ? cube : field.kind == kSquared ? d : std::sqrt(d));
+                }
+                values[n] = best;
+            }
+            XJIsoSurface iso;
+            iso.SetIsoValue(field.iso);
+            iso.SetIsoResultID(XJResultID(3, 0));
+            auto compute = [&]() {
+                return std::unique_ptr<XJPart>(mesh.part->ComputeIsoSurface(iso, 1, mesh.nodes.Get(), &values, nullptr,
+                                                                            0, nullptr, nullptr, 1, nullptr));
+            };
+            std::vector<unsigned char> serial;
+            {
+                Threads off(false);
+                std::unique_ptr<XJPart> part = compute();
+                ASSERT_TRUE(part);
+                serial = Snapshot(*part);
+                const XJVectorArray& xyz = Points(*part);
+                EXPECT_GT(FaceSet(*part).GetNumPolygons(), 8192);
+                EXPECT_LT(xyz.GetNumItems(), FaceSet(*part).GetNumPolygonNodes() / 2);
+                if (field.kind == kDistance)
+                {
+                    // Every cut point once: no two points of the surface coincide.
+                    std::vector<std::array<float, 3>> sorted;
+                    for (int i = 0; i < xyz.GetNumItems(); ++i)
+                        sorted.push_back({xyz[i].x, xyz[i].y, xyz[i].z});
+                    std::sort(sorted.begin(), sorted.end());
+                    EXPECT_TRUE(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end());
+                }
+            }
+            for (int threads : {1, 2, 6})
+            {
+                Threads on(true);
+                tbb::global_control limit(tbb::global_control::max_allowed_parallelism, size_t(threads));
+                std::unique_ptr<XJPart> part = compute();
+                ASSERT_TRUE(part);
+                EXPECT_TRUE(Snapshot(*part) == serial) << threads << " threads";
+            }
         }
-        for (int threads : {1, 2, 6})
-        {
-            Threads on(true);
-            tbb::global_control limit(tbb::global_control::max_allowed_parallelism, size_t(threads));
-            std::unique_ptr<XJPart> part = compute();
-            ASSERT_TRUE(part);
-            EXPECT_TRUE(Snapshot(*part) == serial) << threads << " threads";
-        }
-    }
 }
 
 struct BumpySheet
