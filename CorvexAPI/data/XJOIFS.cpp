@@ -636,8 +636,17 @@ bool XJIFS::ComputeNormals(XJDisplayNodes* nodes, bool elementFaceNormals,
         nodes->DeleteNormals();
         return XJAllocationError(function, XJIFSI::kSourceFile, __LINE__);
     }
-    for (int i = 0; i < numNodes; ++i)
-        sums[i].Set(0.0f, 0.0f, 0.0f);
+    const int grain = 1 << 12;
+    const bool threads = XJAPIGetMultiThreading();
+    auto clearSums = [&](int first, int last) {
+        for (int i = first; i < last; ++i)
+            sums[i].Set(0.0f, 0.0f, 0.0f);
+    };
+    if (threads && numNodes > 16 * grain)
+        tbb::parallel_for(tbb::blocked_range<int>(0, numNodes, 4 * grain),
+                          [&](const tbb::blocked_range<int>& r) { clearSums(r.begin(), r.end()); });
+    else
+        clearSums(0, numNodes);
 
     const float K = creaseAngle < 3.1415927f ? std::cos(creaseAngle) : -1.0f;
     const XJVector* coordinates = nodes->GetNodes()->GetCoordinates();
@@ -699,8 +708,6 @@ bool XJIFS::ComputeNormals(XJDisplayNodes* nodes, bool elementFaceNormals,
             nodeNormals.Set(i, S);
         }
     };
-    const int grain = 1 << 12;
-    const bool threads = XJAPIGetMultiThreading();
     if (threads && numPolygons > grain)
         tbb::parallel_for(tbb::blocked_range<int>(0, numBlocks, grain / blockSize),
                           [&](const tbb::blocked_range<int>& r) { faceNormals(r.begin(), r.end()); });

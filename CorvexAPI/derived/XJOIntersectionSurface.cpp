@@ -665,9 +665,11 @@ bool MergeChunksInParallel(const std::vector<std::unique_ptr<XJIsectSurfChunk>>&
     auto runChunk = [&](int run) { return int((long long)(numChunks) * run / numRuns); };
     const unsigned span = unsigned(std::max(1, numNodes / kGroups + 1));
     auto groupOf = [span](int node) { return int(std::min(unsigned(kGroups - 1), unsigned(node) / span)); };
-    // Each reference's point and bucket node, in reference order.
-    std::vector<XJVector> pointOf(static_cast<size_t>(R));
-    std::vector<int> nodeOf(static_cast<size_t>(R));
+    // Each reference's point and bucket node, in reference order. The
+    // arrays of all references are left uninitialised, each written in full
+    // before it is read: clearing them on one thread was a serial tail.
+    std::unique_ptr<XJVector[]> pointOf(new XJVector[static_cast<size_t>(R)]);
+    std::unique_ptr<int[]> nodeOf(new int[static_cast<size_t>(R)]);
     std::vector<int> counts(size_t(numRuns) * kGroups, 0);
     tbb::parallel_for(tbb::blocked_range<int>(0, numRuns, 1), [&](const tbb::blocked_range<int>& range) {
         for (int run = range.begin(); run < range.end(); ++run)
@@ -704,7 +706,7 @@ bool MergeChunksInParallel(const std::vector<std::unique_ptr<XJIsectSurfChunk>>&
         }
         groupStart[size_t(kGroups)] = at;
     }
-    std::vector<int> byGroup(static_cast<size_t>(R));
+    std::unique_ptr<int[]> byGroup(new int[static_cast<size_t>(R)]);
     tbb::parallel_for(tbb::blocked_range<int>(0, numRuns, 1), [&](const tbb::blocked_range<int>& range) {
         for (int run = range.begin(); run < range.end(); ++run)
         {
@@ -720,7 +722,7 @@ bool MergeChunksInParallel(const std::vector<std::unique_ptr<XJIsectSurfChunk>>&
     // first[r]: the first reference of the point r merges into (r itself
     // for a new point). older[r]: for a new point, the next older new point
     // of its bucket.
-    std::vector<int> first(static_cast<size_t>(R)), older(static_cast<size_t>(R));
+    std::unique_ptr<int[]> first(new int[static_cast<size_t>(R)]), older(new int[static_cast<size_t>(R)]);
     const double tolerance = out.tolerance;
     std::atomic<bool> failed(false);
     tbb::parallel_for(tbb::blocked_range<int>(0, kGroups, 1), [&](const tbb::blocked_range<int>& range) {
@@ -771,7 +773,7 @@ bool MergeChunksInParallel(const std::vector<std::unique_ptr<XJIsectSurfChunk>>&
         return false;
     // Numbers of the new points in reference order: each run counts its
     // own, then numbers them from the runs before it.
-    std::vector<int> number(static_cast<size_t>(R));
+    std::unique_ptr<int[]> number(new int[static_cast<size_t>(R)]);
     std::vector<int> runPoints(size_t(numRuns) + 1, 0);
     auto runRefs = [&](int run) { return int(refStart[size_t(runChunk(run))]); };
     tbb::parallel_for(tbb::blocked_range<int>(0, numRuns, 1), [&](const tbb::blocked_range<int>& range) {
@@ -1338,9 +1340,10 @@ bool AddCompactPolygonsInParallel(const Outputs& out, XJIFS& faceSet)
     const int numKept = blockKept[size_t(numBlocks)], numNodes = blockNodes[size_t(numBlocks)];
     if (numKept == 0)
         return true;
-    std::vector<int> keptNodes(static_cast<size_t>(numNodes)), keptStarts(static_cast<size_t>(numKept)),
-        keptIDs(static_cast<size_t>(numKept));
-    std::vector<uint8_t> keptCounts(static_cast<size_t>(numKept));
+    // Written in full below: not cleared first.
+    std::unique_ptr<int[]> keptNodes(new int[static_cast<size_t>(numNodes)]),
+        keptStarts(new int[static_cast<size_t>(numKept)]), keptIDs(new int[static_cast<size_t>(numKept)]);
+    std::unique_ptr<uint8_t[]> keptCounts(new uint8_t[static_cast<size_t>(numKept)]);
     tbb::parallel_for(tbb::blocked_range<int>(0, numBlocks, 1), [&](const tbb::blocked_range<int>& range) {
         // A refused ring is not written: the last one would run past the end.
         int cleaned[256];
@@ -1352,7 +1355,7 @@ bool AddCompactPolygonsInParallel(const Outputs& out, XJIFS& faceSet)
                 const int written = CompactRing(refs + r, sizes[j], cleaned, nullptr);
                 if (KeepsRing(written, sizes[j]))
                 {
-                    std::copy(cleaned, cleaned + written, keptNodes.begin() + at);
+                    std::copy(cleaned, cleaned + written, keptNodes.get() + at);
                     keptStarts[size_t(k)] = at;
                     keptCounts[size_t(k)] = static_cast<uint8_t>(written);
                     keptIDs[size_t(k)] = out.elements[j];
@@ -1364,10 +1367,10 @@ bool AddCompactPolygonsInParallel(const Outputs& out, XJIFS& faceSet)
         }
     });
     XJIntArray& nodeIndices = faceSet.GetPolygonNodeIndices();
-    nodeIndices.AppendNoGrow(keptNodes.data(), numNodes);
-    starts->AppendNoGrow(keptStarts.data(), numKept);
-    counts->AppendNoGrow(keptCounts.data(), numKept);
-    ids->AppendNoGrow(keptIDs.data(), numKept);
+    nodeIndices.AppendNoGrow(keptNodes.get(), numNodes);
+    starts->AppendNoGrow(keptStarts.get(), numKept);
+    counts->AppendNoGrow(keptCounts.get(), numKept);
+    ids->AppendNoGrow(keptIDs.get(), numKept);
     if (nodeIndices.GetNumItems() != numNodes || starts->GetNumItems() != numKept ||
         counts->GetNumItems() != numKept || ids->GetNumItems() != numKept)
         return false;
