@@ -665,11 +665,8 @@ bool MergeChunksInParallel(const std::vector<std::unique_ptr<XJIsectSurfChunk>>&
     auto runChunk = [&](int run) { return int((long long)(numChunks) * run / numRuns); };
     const unsigned span = unsigned(std::max(1, numNodes / kGroups + 1));
     auto groupOf = [span](int node) { return int(std::min(unsigned(kGroups - 1), unsigned(node) / span)); };
-    // Each reference's point and bucket node, in reference order. The
-    // arrays of all references are left uninitialised, each written in full
-    // before it is read: clearing them on one thread was a serial tail.
-    std::unique_ptr<XJVector[]> pointOf(new XJVector[static_cast<size_t>(R)]);
-    std::unique_ptr<int[]> nodeOf(new int[static_cast<size_t>(R)]);
+    // The arrays of all references are left uninitialised, each written in
+    // full before it is read: clearing them on one thread was a serial tail.
     std::vector<int> counts(size_t(numRuns) * kGroups, 0);
     tbb::parallel_for(tbb::blocked_range<int>(0, numRuns, 1), [&](const tbb::blocked_range<int>& range) {
         for (int run = range.begin(); run < range.end(); ++run)
@@ -678,14 +675,9 @@ bool MergeChunksInParallel(const std::vector<std::unique_ptr<XJIsectSurfChunk>>&
             for (int c = runChunk(run); c < runChunk(run + 1); ++c)
             {
                 const XJIsectSurfChunk& chunk = *chunks[size_t(c)];
-                const int r0 = int(refStart[size_t(c)]), n = int(refStart[size_t(c) + 1]) - r0;
+                const int n = int(refStart[size_t(c) + 1] - refStart[size_t(c)]);
                 for (int k = 0; k < n; ++k)
-                {
-                    const int point = chunk.refs[k], node = chunk.nearer[point];
-                    pointOf[size_t(r0 + k)] = chunk.points[point];
-                    nodeOf[size_t(r0 + k)] = node;
-                    ++count[groupOf(node)];
-                }
+                    ++count[groupOf(chunk.nearer[chunk.refs[k]])];
             }
         }
     });
@@ -706,22 +698,37 @@ bool MergeChunksInParallel(const std::vector<std::unique_ptr<XJIsectSurfChunk>>&
         }
         groupStart[size_t(kGroups)] = at;
     }
-    std::unique_ptr<int[]> byGroup(new int[static_cast<size_t>(R)]);
+    // The point and bucket node beside each reference, so that a group is
+    // merged from one run of memory.
+    struct Item
+    {
+        XJVector point;
+        int node;
+        int ref;
+    };
+    std::unique_ptr<Item[]> byGroup(new Item[static_cast<size_t>(R)]);
     tbb::parallel_for(tbb::blocked_range<int>(0, numRuns, 1), [&](const tbb::blocked_range<int>& range) {
         for (int run = range.begin(); run < range.end(); ++run)
         {
             int* next = &counts[size_t(run) * kGroups];
             for (int c = runChunk(run); c < runChunk(run + 1); ++c)
             {
+                const XJIsectSurfChunk& chunk = *chunks[size_t(c)];
                 const int r0 = int(refStart[size_t(c)]), n = int(refStart[size_t(c) + 1]) - r0;
                 for (int k = 0; k < n; ++k)
-                    byGroup[size_t(next[groupOf(nodeOf[size_t(r0 + k)])]++)] = r0 + k;
+                {
+                    const int point = chunk.refs[k], node = chunk.nearer[point];
+                    Item& item = byGroup[size_t(next[groupOf(node)]++)];
+                    item.point = chunk.points[point];
+                    item.node = node;
+                    item.ref = r0 + k;
+                }
             }
         }
     });
     // first[r]: the first reference of the point r merges into (r itself
-    // for a new point). older[r]: for a new point, the next older new point
-    // of its bucket.
+    // for a new point). older[i]: for the item at i that made a new point,
+    // the place of the next older one of its bucket.
     std::unique_ptr<int[]> first(new int[static_cast<size_t>(R)]), older(new int[static_cast<size_t>(R)]);
     const double tolerance = out.tolerance;
     std::atomic<bool> failed(false);
@@ -739,15 +746,15 @@ bool MergeChunksInParallel(const std::vector<std::unique_ptr<XJIsectSurfChunk>>&
             }
             for (int i = begin; i < end; ++i)
             {
-                const int r = byGroup[size_t(i)];
-                const XJVector& p = pointOf[size_t(r)];
-                const int node = nodeOf[size_t(r)];
+                const Item& item = byGroup[size_t(i)];
+                const XJVector& p = item.point;
+                const int node = item.node;
                 const int slot = heads.Slot(node);
                 const int head = heads.Head(slot);
                 int found = -1;
                 for (int m = head; m >= 0; m = older[size_t(m)])
                 {
-                    const XJVector& q = pointOf[size_t(m)];
+                    const XJVector& q = byGroup[size_t(m)].point;
                     const double dx = double(q.x) - p.x, dy = double(q.y) - p.y, dz = double(q.z) - p.z;
                     if (dx * dx + dy * dy + dz * dz <= tolerance)
                     {
@@ -757,15 +764,15 @@ bool MergeChunksInParallel(const std::vector<std::unique_ptr<XJIsectSurfChunk>>&
                 }
                 if (found < 0)
                 {
-                    older[size_t(r)] = head;
-                    found = r;
-                    if (!heads.Set(slot, node, r))
+                    older[size_t(i)] = head;
+                    found = i;
+                    if (!heads.Set(slot, node, i))
                     {
                         failed.store(true);
                         break;
                     }
                 }
-                first[size_t(r)] = found;
+                first[size_t(item.ref)] = byGroup[size_t(found)].ref;
             }
         }
     });
