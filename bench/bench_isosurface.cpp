@@ -622,6 +622,8 @@ int main(int argc, char** argv)
     PrintChecked(label, r.Time("BM_VtkFlyingEdgesThreads"), isoN, g_flying[1], g_ourIso[1]);
     BenchRatio::PrintRatio("vtkFlyingEdges3D / floor (element scan), 1 thread each", r.Time("BM_VtkFlyingEdgesOneThread"),
                            floorOne, 56);
+    std::snprintf(label, sizeof label, "vtkFlyingEdges3D / floor (element scan), %d threads each", n);
+    BenchRatio::PrintRatio(label, r.Time("BM_VtkFlyingEdgesThreads"), floorN, 56);
     PrintChecked("vtkCutter / cut plane, 1 thread each", r.Time("BM_VtkCutterOneThread"), cutOne,
                  g_vtkCut[0], g_ourCut[0]);
     std::snprintf(label, sizeof label, "vtkCutter / cut plane, %d threads each", n);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -635,8 +636,17 @@ bool XJIFS::ComputeNormals(XJDisplayNodes* nodes, bool elementFaceNormals,
         nodes->DeleteNormals();
         return XJAllocationError(function, XJIFSI::kSourceFile, __LINE__);
     }
-    for (int i = 0; i < numNodes; ++i)
-        sums[i].Set(0.0f, 0.0f, 0.0f);
+    const int grain = 1 << 12;
+    const bool threads = XJAPIGetMultiThreading();
+    auto clearSums = [&](int first, int last) {
+        for (int i = first; i < last; ++i)
+            sums[i].Set(0.0f, 0.0f, 0.0f);
+    };
+    if (threads && numNodes > 16 * grain)
+        tbb::parallel_for(tbb::blocked_range<int>(0, numNodes, 4 * grain),
+                          [&](const tbb::blocked_range<int>& r) { clearSums(r.begin(), r.end()); });
+    else
+        clearSums(0, numNodes);
 
     const float K = creaseAngle < 3.1415927f ? std::cos(creaseAngle) : -1.0f;
     const XJVector* coordinates = nodes->GetNodes()->GetCoordinates();
@@ -654,11 +664,35 @@ bool XJIFS::ComputeNormals(XJDisplayNodes* nodes, bool elementFaceNormals,
         nodes->DeleteNormals();
         return XJAllocationError(function, XJIFSI::kSourceFile, __LINE__);
     }
-    auto faceNormals = [&](int first, int last) {
-        for (int p = first; p < last; ++p)
+    // Per block of polygons, the lowest and highest node they use, so that
+    // a range of nodes reads only the blocks that reach into it.
+    const int blockSize = 1 << 10;
+    const int numBlocks = (numPolygons + blockSize - 1) / blockSize;
+    std::unique_ptr<int[]> blockLo(new (std::nothrow) int[static_cast<size_t>(std::max(numBlocks, 1))]);
+    std::unique_ptr<int[]> blockHi(new (std::nothrow) int[static_cast<size_t>(std::max(numBlocks, 1))]);
+    if (!blockLo || !blockHi)
+    {
+        nodes->DeleteNormals();
+        return XJAllocationError(function, XJIFSI::kSourceFile, __LINE__);
+    }
+    auto faceNormals = [&](int firstBlock, int lastBlock) {
+        for (int b = firstBlock; b < lastBlock; ++b)
         {
-            XJFaceNormal(GetPolygonNodes(p), GetPolygonNodeCount(p), coordinates, &faces[p]);
-            polygonNormals.Set(p, faces[p]);
+            int lo = INT_MAX, hi = INT_MIN;
+            for (int p = b * blockSize; p < std::min(numPolygons, (b + 1) * blockSize); ++p)
+            {
+                const int* list = GetPolygonNodes(p);
+                const int count = GetPolygonNodeCount(p);
+                XJFaceNormal(list, count, coordinates, &faces[p]);
+                polygonNormals.Set(p, faces[p]);
+                for (int k = 0; k < count; ++k)
+                {
+                    lo = std::min(lo, list[k]);
+                    hi = std::max(hi, list[k]);
+                }
+            }
+            blockLo[b] = lo;
+            blockHi[b] = hi;
         }
     };
     auto unitNormals = [&](int first, int last) {
@@ -674,47 +708,62 @@ bool XJIFS::ComputeNormals(XJDisplayNodes* nodes, bool elementFaceNormals,
             nodeNormals.Set(i, S);
         }
     };
-    const int grain = 1 << 12;
-    const bool threads = XJAPIGetMultiThreading();
     if (threads && numPolygons > grain)
-        tbb::parallel_for(tbb::blocked_range<int>(0, numPolygons, grain),
+        tbb::parallel_for(tbb::blocked_range<int>(0, numBlocks, grain / blockSize),
                           [&](const tbb::blocked_range<int>& r) { faceNormals(r.begin(), r.end()); });
     else
-        faceNormals(0, numPolygons);
+        faceNormals(0, numBlocks);
 
     // The nodes lo..hi-1, each with its faces in polygon order: a split
     // of the nodes into ranges changes no node's sum.
     auto sumRange = [&](int lo, int hi) {
-        for (int p = 0; p < numPolygons; ++p)
+        for (int b = 0; b < numBlocks; ++b)
         {
-            const int* list = GetPolygonNodes(p);
-            const int count = GetPolygonNodeCount(p);
-            const XJVector& n = faces[p];
-            for (int k = 0; k < count; ++k)
+            if (blockHi[b] < lo || blockLo[b] >= hi)
+                continue;
+            for (int p = b * blockSize; p < std::min(numPolygons, (b + 1) * blockSize); ++p)
             {
-                const int index = list[k];
-                if (index < lo || index >= hi)
-                    continue;
-                XJVector& S = sums[index];
-                if (S.x == 0.0f && S.y == 0.0f && S.z == 0.0f)
+                const int* list = GetPolygonNodes(p);
+                const int count = GetPolygonNodeCount(p);
+                const XJVector& n = faces[p];
+                for (int k = 0; k < count; ++k)
                 {
-                    S = n;
-                    continue;
+                    const int index = list[k];
+                    if (index < lo || index >= hi)
+                        continue;
+                    XJVector& S = sums[index];
+                    if (S.x == 0.0f && S.y == 0.0f && S.z == 0.0f)
+                    {
+                        S = n;
+                        continue;
+                    }
+                    if (S.x > XJIFSI::kUndefinedLimit)
+                        continue;
+                    const double root = std::sqrt(double(n.GetLengthSquared()) * double(S.GetLengthSquared()));
+                    const double cosine = root > 1e-30 ? double(n.Dot(S)) / root : 1.0;
+                    if (cosine < double(K))
+                        S.x = marked;
+                    else
+                        S += n;
                 }
-                if (S.x > XJIFSI::kUndefinedLimit)
-                    continue;
-                const double root = std::sqrt(double(n.GetLengthSquared()) * double(S.GetLengthSquared()));
-                const double cosine = root > 1e-30 ? double(n.Dot(S)) / root : 1.0;
-                if (cosine < double(K))
-                    S.x = marked;
-                else
-                    S += n;
             }
         }
     };
-    // Every range reads all the polygons, so a few ranges only, and only
-    // where there are many polygons.
-    const int numRanges = 8;
+    // A range reads the blocks that reach into it: many ranges, to keep the
+    // threads busy, where the polygons' nodes follow their order (as the
+    // merged points of a cut do), else a few, each reading all blocks.
+    auto blockReads = [&](int ranges) {
+        long long reads = 0;
+        for (int j = 0; j < ranges; ++j)
+        {
+            const int lo = int(int64_t(numNodes) * j / ranges), hi = int(int64_t(numNodes) * (j + 1) / ranges);
+            for (int b = 0; b < numBlocks; ++b)
+                reads += !(blockHi[b] < lo || blockLo[b] >= hi);
+        }
+        return reads;
+    };
+    const int numRanges =
+        threads && numPolygons > grain && numNodes >= 32 && blockReads(32) <= 8LL * numBlocks ? 32 : 8;
     if (threads && numPolygons > grain && numNodes >= numRanges)
         tbb::parallel_for(tbb::blocked_range<int>(0, numRanges, 1), [&](const tbb::blocked_range<int>& r) {
             for (int b = r.begin(); b < r.end(); ++b)

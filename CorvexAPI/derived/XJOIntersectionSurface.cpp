@@ -636,7 +636,11 @@ template <class A> bool ReserveOutput(A& a, int n)
 // merging them one after the other: the points of one node's bucket are
 // compared in element order exactly as the serial merge compares them, and
 // the merged points are numbered in the order of their first reference.
-bool MergeChunksInParallel(const std::vector<std::unique_ptr<XJIsectSurfChunk>>& chunks, Outputs& out)
+// The references are dealt by their bucket node into groups of neighbouring
+// node numbers, each kept in reference order, and each group is merged on
+// its own as the serial merge would: a sort of all references by node cost
+// more than the cut itself on a surface of many shells.
+bool MergeChunksInParallel(const std::vector<std::unique_ptr<XJIsectSurfChunk>>& chunks, int numNodes, Outputs& out)
 {
     const int numChunks = int(chunks.size());
     std::vector<long long> refStart(size_t(numChunks) + 1, 0), polygonStart(size_t(numChunks) + 1, 0);
@@ -654,74 +658,152 @@ bool MergeChunksInParallel(const std::vector<std::unique_ptr<XJIsectSurfChunk>>&
     if (numRefs == 0)
         return true;
     const int R = int(numRefs);
-    // Where reference r lives: its chunk, found by the chunk's start.
-    std::vector<int> chunkOf(static_cast<size_t>(R));
-    tbb::parallel_for(tbb::blocked_range<int>(0, numChunks, 1), [&](const tbb::blocked_range<int>& range) {
-        for (int c = range.begin(); c < range.end(); ++c)
-            std::fill(chunkOf.begin() + refStart[size_t(c)], chunkOf.begin() + refStart[size_t(c) + 1], c);
-    });
-    auto pointOf = [&](int r) -> int {
-        const XJIsectSurfChunk& chunk = *chunks[size_t(chunkOf[size_t(r)])];
-        return chunk.refs[int(r - refStart[size_t(chunkOf[size_t(r)])])];
-    };
-    // References by bucket node, in order within a bucket.
-    std::vector<uint64_t> byNode(static_cast<size_t>(R));
-    tbb::parallel_for(tbb::blocked_range<int>(0, R, 1 << 14), [&](const tbb::blocked_range<int>& range) {
-        for (int r = range.begin(); r < range.end(); ++r)
+    // Runs of whole chunks, each dealt by one task; groups of node numbers,
+    // which in a mesh numbered as most are lie in a few neighbouring chunks.
+    const int kGroups = 256;
+    const int numRuns = std::min(numChunks, 64);
+    auto runChunk = [&](int run) { return int((long long)(numChunks) * run / numRuns); };
+    const unsigned span = unsigned(std::max(1, numNodes / kGroups + 1));
+    auto groupOf = [span](int node) { return int(std::min(unsigned(kGroups - 1), unsigned(node) / span)); };
+    // The arrays of all references are left uninitialised, each written in
+    // full before it is read: clearing them on one thread was a serial tail.
+    std::vector<int> counts(size_t(numRuns) * kGroups, 0);
+    tbb::parallel_for(tbb::blocked_range<int>(0, numRuns, 1), [&](const tbb::blocked_range<int>& range) {
+        for (int run = range.begin(); run < range.end(); ++run)
         {
-            const XJIsectSurfChunk& chunk = *chunks[size_t(chunkOf[size_t(r)])];
-            const unsigned node = static_cast<unsigned>(chunk.nearer[pointOf(r)]);
-            byNode[size_t(r)] = (uint64_t(node) << 32) | unsigned(r);
+            int* count = &counts[size_t(run) * kGroups];
+            for (int c = runChunk(run); c < runChunk(run + 1); ++c)
+            {
+                const XJIsectSurfChunk& chunk = *chunks[size_t(c)];
+                const int n = int(refStart[size_t(c) + 1] - refStart[size_t(c)]);
+                for (int k = 0; k < n; ++k)
+                    ++count[groupOf(chunk.nearer[chunk.refs[k]])];
+            }
         }
     });
-    tbb::parallel_sort(byNode.begin(), byNode.end());
-    std::vector<int> bucketStarts;
-    for (int i = 0; i < R; ++i)
-        if (i == 0 || (byNode[size_t(i)] >> 32) != (byNode[size_t(i) - 1] >> 32))
-            bucketStarts.push_back(i);
-    bucketStarts.push_back(R);
-    // first[r]: the first reference of the point r merges into (r itself
-    // for a new point).
-    std::vector<int> first(static_cast<size_t>(R));
-    const double tolerance = out.tolerance;
-    tbb::parallel_for(tbb::blocked_range<int>(0, int(bucketStarts.size()) - 1, 256), [&](const tbb::blocked_range<int>& range) {
-        std::vector<int> made; // the bucket's points, oldest first
-        for (int b = range.begin(); b < range.end(); ++b)
+    // Each group's references, run by run, so in reference order.
+    std::vector<int> groupStart(size_t(kGroups) + 1, 0);
+    {
+        int at = 0;
+        for (int g = 0; g < kGroups; ++g)
         {
-            made.clear();
-            for (int i = bucketStarts[size_t(b)]; i < bucketStarts[size_t(b) + 1]; ++i)
+            groupStart[size_t(g)] = at;
+            for (int run = 0; run < numRuns; ++run)
             {
-                const int r = int(byNode[size_t(i)] & 0xffffffffu);
-                const XJIsectSurfChunk& chunk = *chunks[size_t(chunkOf[size_t(r)])];
-                const XJVector& p = chunk.points[pointOf(r)];
-                int found = -1;
-                for (size_t k = made.size(); k-- > 0;)
+                int& count = counts[size_t(run) * kGroups + size_t(g)];
+                const int n = count;
+                count = at;
+                at += n;
+            }
+        }
+        groupStart[size_t(kGroups)] = at;
+    }
+    // The point and bucket node beside each reference, so that a group is
+    // merged from one run of memory.
+    struct Item
+    {
+        XJVector point;
+        int node;
+        int ref;
+    };
+    std::unique_ptr<Item[]> byGroup(new Item[static_cast<size_t>(R)]);
+    tbb::parallel_for(tbb::blocked_range<int>(0, numRuns, 1), [&](const tbb::blocked_range<int>& range) {
+        for (int run = range.begin(); run < range.end(); ++run)
+        {
+            int* next = &counts[size_t(run) * kGroups];
+            for (int c = runChunk(run); c < runChunk(run + 1); ++c)
+            {
+                const XJIsectSurfChunk& chunk = *chunks[size_t(c)];
+                const int r0 = int(refStart[size_t(c)]), n = int(refStart[size_t(c) + 1]) - r0;
+                for (int k = 0; k < n; ++k)
                 {
-                    const int g = made[k];
-                    const XJIsectSurfChunk& other = *chunks[size_t(chunkOf[size_t(g)])];
-                    const XJVector& q = other.points[pointOf(g)];
+                    const int point = chunk.refs[k], node = chunk.nearer[point];
+                    Item& item = byGroup[size_t(next[groupOf(node)]++)];
+                    item.point = chunk.points[point];
+                    item.node = node;
+                    item.ref = r0 + k;
+                }
+            }
+        }
+    });
+    // first[r]: the first reference of the point r merges into (r itself
+    // for a new point). older[i]: for the item at i that made a new point,
+    // the place of the next older one of its bucket.
+    std::unique_ptr<int[]> first(new int[static_cast<size_t>(R)]), older(new int[static_cast<size_t>(R)]);
+    const double tolerance = out.tolerance;
+    std::atomic<bool> failed(false);
+    tbb::parallel_for(tbb::blocked_range<int>(0, kGroups, 1), [&](const tbb::blocked_range<int>& range) {
+        NodeHeads heads;
+        for (int g = range.begin(); g < range.end() && !failed.load(std::memory_order_relaxed); ++g)
+        {
+            const int begin = groupStart[size_t(g)], end = groupStart[size_t(g) + 1];
+            if (begin == end)
+                continue;
+            if (!heads.Reset(end - begin))
+            {
+                failed.store(true);
+                break;
+            }
+            for (int i = begin; i < end; ++i)
+            {
+                const Item& item = byGroup[size_t(i)];
+                const XJVector& p = item.point;
+                const int node = item.node;
+                const int slot = heads.Slot(node);
+                const int head = heads.Head(slot);
+                int found = -1;
+                for (int m = head; m >= 0; m = older[size_t(m)])
+                {
+                    const XJVector& q = byGroup[size_t(m)].point;
                     const double dx = double(q.x) - p.x, dy = double(q.y) - p.y, dz = double(q.z) - p.z;
                     if (dx * dx + dy * dy + dz * dz <= tolerance)
                     {
-                        found = g;
+                        found = m;
                         break;
                     }
                 }
                 if (found < 0)
                 {
-                    made.push_back(r);
-                    found = r;
+                    older[size_t(i)] = head;
+                    found = i;
+                    if (!heads.Set(slot, node, i))
+                    {
+                        failed.store(true);
+                        break;
+                    }
                 }
-                first[size_t(r)] = found;
+                first[size_t(item.ref)] = byGroup[size_t(found)].ref;
             }
         }
     });
-    // Numbers of the new points in reference order.
-    std::vector<int> number(static_cast<size_t>(R));
-    int numPoints = 0;
-    for (int r = 0; r < R; ++r)
-        if (first[size_t(r)] == r)
-            number[size_t(r)] = numPoints++;
+    if (failed.load())
+        return false;
+    // Numbers of the new points in reference order: each run counts its
+    // own, then numbers them from the runs before it.
+    std::unique_ptr<int[]> number(new int[static_cast<size_t>(R)]);
+    std::vector<int> runPoints(size_t(numRuns) + 1, 0);
+    auto runRefs = [&](int run) { return int(refStart[size_t(runChunk(run))]); };
+    tbb::parallel_for(tbb::blocked_range<int>(0, numRuns, 1), [&](const tbb::blocked_range<int>& range) {
+        for (int run = range.begin(); run < range.end(); ++run)
+        {
+            int made = 0;
+            for (int r = runRefs(run); r < runRefs(run + 1); ++r)
+                made += first[size_t(r)] == r;
+            runPoints[size_t(run) + 1] = made;
+        }
+    });
+    for (int run = 0; run < numRuns; ++run)
+        runPoints[size_t(run) + 1] += runPoints[size_t(run)];
+    const int numPoints = runPoints[size_t(numRuns)];
+    tbb::parallel_for(tbb::blocked_range<int>(0, numRuns, 1), [&](const tbb::blocked_range<int>& range) {
+        for (int run = range.begin(); run < range.end(); ++run)
+        {
+            int id = runPoints[size_t(run)];
+            for (int r = runRefs(run); r < runRefs(run + 1); ++r)
+                if (first[size_t(r)] == r)
+                    number[size_t(r)] = id++;
+        }
+    });
     const bool perNode = out.values && out.mapping != 2 && out.mapping != 3;
     const long long numValues = !out.values ? 0 : out.mapping == 2 ? numPolygons : out.mapping == 3 ? numRefs : numPoints;
     if (!out.points.SetSize(numPoints, -1, true) || !out.refs.SetSize(R, -1, true) ||
@@ -1123,7 +1205,7 @@ bool ComputeIntersectionMesh(const XJDataFEMElements* elements, const CutJob& cu
         // of merging its partial lists.
         if (failed.load())
             return false;
-        return MergeChunksInParallel(chunks, out);
+        return MergeChunksInParallel(chunks, numNodes, out);
     }
     catch (const std::bad_alloc&)
     {
@@ -1147,37 +1229,162 @@ bool KeepFlagged(XJFloatArray& values, int start, const unsigned char* kept, int
 }
 } // namespace XJIntersectionSurfaceImpl
 
-bool XJIFS::AddPolygonCompact(const int* nodes, unsigned char count, int id, unsigned char* kept)
+namespace XJIntersectionSurfaceImpl
 {
-    // The positions XJCompactPolygonIndices keeps: the last of each run of
-    // equal neighbours, and the closing one when it differs from the first.
-    int cleaned[256];
-    unsigned char keep[256];
+// The positions XJCompactPolygonIndices keeps: the last of each run of
+// equal neighbours, and the closing one when it differs from the first.
+// The kept nodes go to cleaned, a 1 per kept position to keep when given;
+// the number kept.
+inline int CompactRing(const int* nodes, int count, int* cleaned, unsigned char* keep)
+{
     int written = 0, first = 0;
-    for (int i = 0; i < count; ++i)
-        keep[i] = 0;
+    if (keep)
+        for (int i = 0; i < count; ++i)
+            keep[i] = 0;
     for (int i = 0; i + 1 < count; ++i)
     {
         if (nodes[i] != nodes[i + 1])
         {
             if (written == 0)
                 first = nodes[i];
-            keep[i] = 1;
+            if (keep)
+                keep[i] = 1;
             cleaned[written++] = nodes[i];
         }
     }
     if (written > 0 && nodes[count - 1] != first)
     {
-        keep[count - 1] = 1;
+        if (keep)
+            keep[count - 1] = 1;
         cleaned[written++] = nodes[count - 1];
     }
+    return written;
+}
+
+// A compacted ring of written nodes from count is a polygon.
+inline bool KeepsRing(int written, int count)
+{
+    return !(written <= 1 || (written == 2 && count > 2));
+}
+} // namespace XJIntersectionSurfaceImpl
+
+bool XJIFS::AddPolygonCompact(const int* nodes, unsigned char count, int id, unsigned char* kept)
+{
+    using namespace XJIntersectionSurfaceImpl;
+    int cleaned[256];
+    unsigned char keep[256];
+    const int written = CompactRing(nodes, count, cleaned, keep);
     if (kept)
         for (int i = 0; i < count; ++i)
             kept[i] = keep[i];
-    if (written <= 1 || (written == 2 && count > 2))
+    if (!KeepsRing(written, count))
         return false;
     return AddPolygon(cleaned, static_cast<unsigned char>(written), id);
 }
+
+namespace XJIntersectionSurfaceImpl
+{
+// The polygons of the outputs into an empty mixed face set with IDs, as
+// AddPolygonCompact would add them one by one: blocks of polygons count
+// what they keep, then write it at their place on the TBB workers, and
+// the face set takes the lot in one append per array. False when the
+// face set is not of that kind (nothing added) or on a failed allocation.
+bool AddCompactPolygonsInParallel(const Outputs& out, XJIFS& faceSet)
+{
+    XJIntArray* starts = faceSet.GetPolygonStartIndices();
+    XJUbyteArray* counts = faceSet.GetPolygonNodeCountArray();
+    XJIntArray* ids = faceSet.GetPolygonIDArray();
+    if (!starts || !counts || !ids || faceSet.GetFaceNumbers() || faceSet.GetNumPolygons() != 0 ||
+        faceSet.GetNumPolygonNodes() != 0 || starts->GetNumItems() != 0 || counts->GetNumItems() != 0 ||
+        ids->GetNumItems() != 0)
+        return false;
+    const int numPolygons = out.sizes.GetNumItems();
+    const int kBlock = 4096;
+    const int numBlocks = (numPolygons + kBlock - 1) / kBlock;
+    const uint8_t* sizes = out.sizes.GetData();
+    const int* refs = out.refs.GetData();
+    // Per block: its first reference, then the polygons and nodes it keeps,
+    // both made into starts.
+    std::vector<int> blockRef(size_t(numBlocks) + 1, 0), blockKept(size_t(numBlocks) + 1, 0),
+        blockNodes(size_t(numBlocks) + 1, 0);
+    tbb::parallel_for(tbb::blocked_range<int>(0, numBlocks, 1), [&](const tbb::blocked_range<int>& range) {
+        for (int b = range.begin(); b < range.end(); ++b)
+        {
+            int n = 0;
+            for (int j = b * kBlock; j < std::min(numPolygons, (b + 1) * kBlock); ++j)
+                n += sizes[j];
+            blockRef[size_t(b) + 1] = n;
+        }
+    });
+    for (int b = 0; b < numBlocks; ++b)
+        blockRef[size_t(b) + 1] += blockRef[size_t(b)];
+    if (blockRef[size_t(numBlocks)] > out.refs.GetNumItems())
+        return false;
+    tbb::parallel_for(tbb::blocked_range<int>(0, numBlocks, 1), [&](const tbb::blocked_range<int>& range) {
+        int cleaned[256];
+        for (int b = range.begin(); b < range.end(); ++b)
+        {
+            int r = blockRef[size_t(b)], kept = 0, nodes = 0;
+            for (int j = b * kBlock; j < std::min(numPolygons, (b + 1) * kBlock); ++j)
+            {
+                const int written = CompactRing(refs + r, sizes[j], cleaned, nullptr);
+                if (KeepsRing(written, sizes[j]))
+                {
+                    ++kept;
+                    nodes += written;
+                }
+                r += sizes[j];
+            }
+            blockKept[size_t(b) + 1] = kept;
+            blockNodes[size_t(b) + 1] = nodes;
+        }
+    });
+    for (int b = 0; b < numBlocks; ++b)
+    {
+        blockKept[size_t(b) + 1] += blockKept[size_t(b)];
+        blockNodes[size_t(b) + 1] += blockNodes[size_t(b)];
+    }
+    const int numKept = blockKept[size_t(numBlocks)], numNodes = blockNodes[size_t(numBlocks)];
+    if (numKept == 0)
+        return true;
+    // Written in full below: not cleared first.
+    std::unique_ptr<int[]> keptNodes(new int[static_cast<size_t>(numNodes)]),
+        keptStarts(new int[static_cast<size_t>(numKept)]), keptIDs(new int[static_cast<size_t>(numKept)]);
+    std::unique_ptr<uint8_t[]> keptCounts(new uint8_t[static_cast<size_t>(numKept)]);
+    tbb::parallel_for(tbb::blocked_range<int>(0, numBlocks, 1), [&](const tbb::blocked_range<int>& range) {
+        // A refused ring is not written: the last one would run past the end.
+        int cleaned[256];
+        for (int b = range.begin(); b < range.end(); ++b)
+        {
+            int r = blockRef[size_t(b)], k = blockKept[size_t(b)], at = blockNodes[size_t(b)];
+            for (int j = b * kBlock; j < std::min(numPolygons, (b + 1) * kBlock); ++j)
+            {
+                const int written = CompactRing(refs + r, sizes[j], cleaned, nullptr);
+                if (KeepsRing(written, sizes[j]))
+                {
+                    std::copy(cleaned, cleaned + written, keptNodes.get() + at);
+                    keptStarts[size_t(k)] = at;
+                    keptCounts[size_t(k)] = static_cast<uint8_t>(written);
+                    keptIDs[size_t(k)] = out.elements[j];
+                    ++k;
+                    at += written;
+                }
+                r += sizes[j];
+            }
+        }
+    });
+    XJIntArray& nodeIndices = faceSet.GetPolygonNodeIndices();
+    nodeIndices.AppendNoGrow(keptNodes.get(), numNodes);
+    starts->AppendNoGrow(keptStarts.get(), numKept);
+    counts->AppendNoGrow(keptCounts.get(), numKept);
+    ids->AppendNoGrow(keptIDs.get(), numKept);
+    if (nodeIndices.GetNumItems() != numNodes || starts->GetNumItems() != numKept ||
+        counts->GetNumItems() != numKept || ids->GetNumItems() != numKept)
+        return false;
+    faceSet.SetNumPolygons(numKept);
+    return true;
+}
+} // namespace XJIntersectionSurfaceImpl
 
 bool XJDataFEMPart::ComputeIntersectionSurface(XJPart* target, const XJSurfaceIntersector& intersector,
                                                const unsigned char* elementFlags, int numElementFlags, unsigned char mask,
@@ -1224,9 +1431,26 @@ bool XJDataFEMPart::ComputeIntersectionSurface(XJPart* target, const XJSurfaceIn
         return Fail(function, __LINE__);
 
     XJIFS* faceSet = ifs->GetIFS();
+    // Values per polygon or per polygon node follow each polygon's
+    // compaction, one at a time.
+    const bool valuesByPolygon = out.values && (out.mapping == 2 || out.mapping == 3);
+    bool added = false;
+    if (!valuesByPolygon && XJAPIGetMultiThreading() && numPolygons > 8192)
+    {
+        try
+        {
+            added = AddCompactPolygonsInParallel(out, *faceSet);
+        }
+        catch (const std::bad_alloc&)
+        {
+        }
+        // A partial face set is not kept.
+        if (!added && faceSet->GetNumPolygons() + faceSet->GetNumPolygonNodes() > 0)
+            return Fail(function, __LINE__);
+    }
     unsigned char kept[256];
     int r = 0;
-    for (int j = 0; j < numPolygons; ++j)
+    for (int j = 0; j < numPolygons && !added; ++j)
     {
         const int size = out.sizes[j];
         const int added = faceSet->GetNumPolygons();

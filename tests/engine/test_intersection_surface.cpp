@@ -22,7 +22,10 @@
 #include <tbb/global_control.h>
 #include <tbb/parallel_for.h>
 
+#include <algorithm>
+#include <array>
 #include <cfloat>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -765,12 +768,124 @@ namespace test_intersection_surface
 {
 // A bumpy sheet of quads and triangles, large enough for the normals to be
 // made on several threads; the heights come from a fixed sequence.
+TEST(IntersectionSurface, ClosedShellsGiveTheSameSurfaceOnThreadsWhateverTheNodeNumbering)
+{
+    // Iso-surfaces around 27 centres (many closed shells, more polygons than
+    // the threaded face-set build starts at), on a block whose nodes are
+    // numbered in grid order and in a scrambled order: the threaded merge
+    // groups the cut points by the numbers of their nodes. The squared
+    // distance to whole-numbered centres takes the iso value at nodes, so
+    // cuts through nodes repeat references that the face set compacts; the
+    // largest of the distances along the axes (cubes) takes it on whole
+    // faces of nodes, so that the cuts beside a cube's edge collapse to a
+    // line, which the face set leaves out.
+    const int side = 45;
+    enum Kind
+    {
+        kDistance,
+        kSquared,
+        kCube
+    };
+    struct Field
+    {
+        const char* name;
+        Kind kind;
+        float iso;
+    };
+    const Field fields[] = {{"distance", kDistance, 5.3f},
+                            {"squared distance, through nodes", kSquared, 29.0f},
+                            {"cubes, through faces of nodes", kCube, 5.0f}};
+    for (bool scrambled : {false, true})
+        for (const Field& field : fields)
+        {
+            SCOPED_TRACE(scrambled ? "nodes scrambled" : "nodes in grid order");
+            SCOPED_TRACE(field.name);
+            const int numNodes = (side + 1) * (side + 1) * (side + 1);
+            std::vector<int> number(static_cast<size_t>(numNodes));
+            for (int i = 0; i < numNodes; ++i)
+                number[size_t(i)] = i;
+            unsigned seed = 977u;
+            for (int k = numNodes; scrambled && k > 1; --k)
+            {
+                seed = seed * 1664525u + 1013904223u;
+                std::swap(number[size_t(k - 1)], number[(seed >> 8) % unsigned(k)]);
+            }
+            auto node = [&](int i, int j, int k) { return number[size_t(GridNode(side, side, i, j, k))]; };
+            std::vector<XJVector> points(static_cast<size_t>(numNodes));
+            for (int k = 0; k <= side; ++k)
+                for (int j = 0; j <= side; ++j)
+                    for (int i = 0; i <= side; ++i)
+                        points[size_t(node(i, j, k))] = XJVector(float(i), float(j), float(k));
+            std::vector<Element> elements;
+            for (int k = 0; k < side; ++k)
+                for (int j = 0; j < side; ++j)
+                    for (int i = 0; i < side; ++i)
+                        elements.push_back({XJET_Hexahedron,
+                                            {node(i, j, k), node(i + 1, j, k), node(i + 1, j + 1, k), node(i, j + 1, k),
+                                             node(i, j, k + 1), node(i + 1, j, k + 1), node(i + 1, j + 1, k + 1),
+                                             node(i, j + 1, k + 1)}});
+            Mesh mesh = MakeMesh(points, elements, true);
+            XJFloatArray values;
+            values.SetSize(numNodes, -1, true);
+            for (int n = 0; n < numNodes; ++n)
+            {
+                const XJVector& p = mesh.nodes->GetCoordinates()[n];
+                float best = 1e30f;
+                for (int c = 0; c < 27; ++c)
+                {
+                    const float dx = p.x - float(7 + 15 * (c % 3)), dy = p.y - float(7 + 15 * (c / 3 % 3)),
+                                dz = p.z - float(7 + 15 * (c / 9));
+                    const float d = dx * dx + dy * dy + dz * dz;
+                    const float cube = std::max(std::fabs(dx), std::max(std::fabs(dy), std::fabs(dz)));
+                    best = std::min(best, field.kind == kCube ? cube : field.kind == kSquared ? d : std::sqrt(d));
+                }
+                values[n] = best;
+            }
+            XJIsoSurface iso;
+            iso.SetIsoValue(field.iso);
+            iso.SetIsoResultID(XJResultID(3, 0));
+            auto compute = [&]() {
+                return std::unique_ptr<XJPart>(mesh.part->ComputeIsoSurface(iso, 1, mesh.nodes.Get(), &values, nullptr,
+                                                                            0, nullptr, nullptr, 1, nullptr));
+            };
+            std::vector<unsigned char> serial;
+            {
+                Threads off(false);
+                std::unique_ptr<XJPart> part = compute();
+                ASSERT_TRUE(part);
+                serial = Snapshot(*part);
+                const XJVectorArray& xyz = Points(*part);
+                EXPECT_GT(FaceSet(*part).GetNumPolygons(), 8192);
+                EXPECT_LT(xyz.GetNumItems(), FaceSet(*part).GetNumPolygonNodes() / 2);
+                if (field.kind == kDistance)
+                {
+                    // Every cut point once: no two points of the surface coincide.
+                    std::vector<std::array<float, 3>> sorted;
+                    for (int i = 0; i < xyz.GetNumItems(); ++i)
+                        sorted.push_back({xyz[i].x, xyz[i].y, xyz[i].z});
+                    std::sort(sorted.begin(), sorted.end());
+                    EXPECT_TRUE(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end());
+                }
+            }
+            for (int threads : {1, 2, 6})
+            {
+                Threads on(true);
+                tbb::global_control limit(tbb::global_control::max_allowed_parallelism, size_t(threads));
+                std::unique_ptr<XJPart> part = compute();
+                ASSERT_TRUE(part);
+                EXPECT_TRUE(Snapshot(*part) == serial) << threads << " threads";
+            }
+        }
+}
+
 struct BumpySheet
 {
     XJIFS ifs;
     XJRef<XJDisplayNodes> display{new XJDisplayNodes()};
 
-    explicit BumpySheet(int n)
+    // shuffled: the polygons in a scrambled order, so that every run of
+    // them reaches over all the nodes.
+    explicit BumpySheet(int n, bool shuffled = false)
     {
         XJNodes* nodes = new XJNodes();
         unsigned seed = 12345u;
@@ -781,22 +896,26 @@ struct BumpySheet
                 nodes->AddNode(XJVector(float(i), float(j), float(seed >> 8) / float(1 << 24)));
             }
         display->SetNodes(nodes);
+        std::vector<std::vector<int>> polygons;
         for (int j = 0; j < n; ++j)
             for (int i = 0; i < n; ++i)
             {
                 const int a = j * (n + 1) + i, b = a + 1, c = a + n + 2, d = a + n + 1;
                 if ((i + j) % 3 == 0)
                 {
-                    const int t1[3] = {a, b, c}, t2[3] = {a, c, d};
-                    ifs.AddGrowPolygon(t1, 3, -1);
-                    ifs.AddGrowPolygon(t2, 3, -1);
+                    polygons.push_back({a, b, c});
+                    polygons.push_back({a, c, d});
                 }
                 else
-                {
-                    const int q[4] = {a, b, c, d};
-                    ifs.AddGrowPolygon(q, 4, -1);
-                }
+                    polygons.push_back({a, b, c, d});
             }
+        for (size_t k = polygons.size(); shuffled && k > 1; --k)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            std::swap(polygons[k - 1], polygons[(seed >> 8) % k]);
+        }
+        for (const std::vector<int>& polygon : polygons)
+            ifs.AddGrowPolygon(polygon.data(), static_cast<unsigned char>(polygon.size()), -1);
         ifs.ComputeNumNodesPerPolygon();
     }
     std::vector<signed char> Normals(bool nodes) const
@@ -820,36 +939,38 @@ TEST(IntersectionSurface, NormalsMadeOnSeveralThreadsEqualThoseOfOneThread)
     };
     const Case cases[] = {{3.1415927f, false}, {FLT_MAX, true}, {1.2f, true}, {0.6f, true}, {0.25f, true}};
     for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.creaseAngle);
-        std::vector<signed char> nodeRef, polygonRef;
-        for (int threads : {0, 2, 6})
+        for (bool shuffled : {false, true})
         {
-            SCOPED_TRACE(threads);
-            BumpySheet sheet(90);
-            ASSERT_GT(sheet.ifs.GetNumPolygons(), 10000);
-            Threads mode(threads > 0);
-            std::unique_ptr<tbb::global_control> limit;
-            if (threads > 0)
-                limit.reset(new tbb::global_control(tbb::global_control::max_allowed_parallelism, size_t(threads)));
-            ASSERT_TRUE(sheet.ifs.ComputeNormals(sheet.display.Get(), false, nullptr, c.creaseAngle));
-            const std::vector<signed char> nodes = sheet.Normals(true), polygons = sheet.Normals(false);
-            ASSERT_EQ(nodes.size(), size_t(3 * 91 * 91));
-            ASSERT_EQ(polygons.size(), size_t(3 * sheet.ifs.GetNumPolygons()));
-            if (threads == 0)
+            SCOPED_TRACE(c.creaseAngle);
+            SCOPED_TRACE(shuffled ? "polygons shuffled" : "polygons in order");
+            std::vector<signed char> nodeRef, polygonRef;
+            for (int threads : {0, 2, 6})
             {
-                nodeRef = nodes;
-                polygonRef = polygons;
-                int undefined = 0;
-                for (int i = 0; i < 91 * 91; ++i)
-                    undefined += sheet.display->GetNodeNormals()->IsUndefined(i);
-                EXPECT_EQ(undefined > 0, c.creases) << undefined;
-                EXPECT_LT(undefined, 91 * 91);
-                continue;
+                SCOPED_TRACE(threads);
+                BumpySheet sheet(90, shuffled);
+                ASSERT_GT(sheet.ifs.GetNumPolygons(), 10000);
+                Threads mode(threads > 0);
+                std::unique_ptr<tbb::global_control> limit;
+                if (threads > 0)
+                    limit.reset(new tbb::global_control(tbb::global_control::max_allowed_parallelism, size_t(threads)));
+                ASSERT_TRUE(sheet.ifs.ComputeNormals(sheet.display.Get(), false, nullptr, c.creaseAngle));
+                const std::vector<signed char> nodes = sheet.Normals(true), polygons = sheet.Normals(false);
+                ASSERT_EQ(nodes.size(), size_t(3 * 91 * 91));
+                ASSERT_EQ(polygons.size(), size_t(3 * sheet.ifs.GetNumPolygons()));
+                if (threads == 0)
+                {
+                    nodeRef = nodes;
+                    polygonRef = polygons;
+                    int undefined = 0;
+                    for (int i = 0; i < 91 * 91; ++i)
+                        undefined += sheet.display->GetNodeNormals()->IsUndefined(i);
+                    EXPECT_EQ(undefined > 0, c.creases) << undefined;
+                    EXPECT_LT(undefined, 91 * 91);
+                    continue;
+                }
+                EXPECT_TRUE(nodes == nodeRef);
+                EXPECT_TRUE(polygons == polygonRef);
             }
-            EXPECT_TRUE(nodes == nodeRef);
-            EXPECT_TRUE(polygons == polygonRef);
         }
-    }
 }
 } // namespace test_intersection_surface
