@@ -1,0 +1,305 @@
+// Batch runs as a user meets them: a command file that goes on past a
+// failing line and ends, one that stops and says where, a start without an
+// X display, a wrong password that is echoed nowhere, and numbers too big
+// for a command refused with its error.
+#include <gtest/gtest.h>
+
+#include "corvex_test_env.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace test_program_batch_runs
+{
+bool HaveDisplay()
+{
+    const char* display = std::getenv("DISPLAY");
+    return display && display[0];
+}
+
+#define BATCH_RUNS_REQUIRE_DISPLAY()                                                               \
+    do                                                                                             \
+    {                                                                                              \
+        if (!HaveDisplay())                                                                        \
+        {                                                                                          \
+            if (std::getenv("CI"))                                                                 \
+                FAIL() << "no X display under CI";                                                 \
+            GTEST_SKIP() << "no X display";                                                        \
+        }                                                                                          \
+    } while (0)
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path);
+    out << text;
+}
+
+std::string ReadText(const std::string& path)
+{
+    const std::vector<uint8_t> bytes = corvex_test::ReadBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The program in the folder (its home, settings and working folder), its
+// standard output and error stream read apart.
+class BatchProgram
+{
+  public:
+    explicit BatchProgram(const std::string& folder)
+        : m_env(QProcessEnvironment::systemEnvironment())
+    {
+        m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        m_env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        m_env.insert(QStringLiteral("CORVEXPELTA_HOME"), QString::fromStdString(folder));
+        m_env.insert(QStringLiteral("HOME"), QString::fromStdString(folder));
+        m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(folder));
+        m_process.setWorkingDirectory(QString::fromStdString(folder));
+    }
+    ~BatchProgram()
+    {
+        if (m_process.state() != QProcess::NotRunning)
+        {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    QProcessEnvironment& Environment() { return m_env; }
+
+    bool Start(const QStringList& arguments)
+    {
+        m_process.setProcessEnvironment(m_env);
+        m_process.start(QStringLiteral(CORVEX_PROGRAM_PATH), arguments);
+        return m_process.waitForStarted(10000);
+    }
+    // The exit code, -1000 when it did not end normally within the time.
+    int Wait(int ms = 120000)
+    {
+        const bool finished = m_process.waitForFinished(ms);
+        Collect();
+        if (!finished)
+        {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+            return -1000;
+        }
+        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1000;
+    }
+    // Waits until the error stream holds the text or the program ends.
+    bool WaitForError(const std::string& text, int ms = 120000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms)
+        {
+            Collect();
+            if (m_err.find(text) != std::string::npos)
+                return true;
+            if (m_process.state() == QProcess::NotRunning)
+                return false;
+            m_process.waitForReadyRead(200);
+        }
+        return false;
+    }
+    bool Running() const { return m_process.state() == QProcess::Running; }
+    const std::string& Out() const { return m_out; }
+    const std::string& Err() const { return m_err; }
+
+  private:
+    void Collect()
+    {
+        m_out += m_process.readAllStandardOutput().toStdString();
+        m_err += m_process.readAllStandardError().toStdString();
+    }
+
+    QProcessEnvironment m_env;
+    QProcess m_process;
+    std::string m_out;
+    std::string m_err;
+};
+
+class BatchRuns : public ::testing::Test
+{
+  protected:
+    BatchRuns() : m_folder("batch_runs") {}
+    std::string Path(const char* name) const { return m_folder.Path(name); }
+    // A command file in the run's folder, with the plate beside it.
+    std::string CommandFile(const std::string& text)
+    {
+        const std::string plate = Path("plate.xjf");
+        if (!corvex_test::Exists(plate))
+            corvex_test::WriteBytes(plate,
+                                    corvex_test::ReadBytes(corvex_test::ExamplePath("plate.xjf")));
+        const std::string path = Path("run.pxc");
+        WriteText(path, text);
+        return path;
+    }
+
+    corvex_test::TempFolder m_folder;
+};
+} // namespace test_program_batch_runs
+
+using namespace test_program_batch_runs;
+
+TEST_F(BatchRuns, PastAFailingLineTheLaterCommandsRunAndTheRunEnds)
+{
+    BATCH_RUNS_REQUIRE_DISPLAY();
+    const std::string file = CommandFile("suppresserrordialog on\n"
+                                         "commandfilestoponerror off\n"
+                                         "project new\n"
+                                         "database add \"missing.xjf\"\n"
+                                         "database add \"plate.xjf\"\n"
+                                         "log \"after.log\"\n"
+                                         "exit\n");
+    BatchProgram run(m_folder.Dir());
+    ASSERT_TRUE(run.Start({QStringLiteral("-c"), QString::fromStdString(file)}));
+    EXPECT_EQ(run.Wait(), 0) << run.Err();
+    EXPECT_NE(run.Err().find("missing.xjf"), std::string::npos) << run.Err();
+    // The lines after the failure ran: the plate was added, the log made.
+    EXPECT_NE(run.Err().find("Database \"plate.xjf\" added"), std::string::npos) << run.Err();
+    EXPECT_TRUE(corvex_test::Exists(Path("after.log")));
+    EXPECT_EQ(run.Err().find("stopped at line"), std::string::npos) << run.Err();
+}
+
+TEST_F(BatchRuns, AFileThatStopsNamesTheLineOnTheErrorStream)
+{
+    BATCH_RUNS_REQUIRE_DISPLAY();
+    const std::string file = CommandFile("# only the boxes are off\n"
+                                         "suppresserrordialog on\n"
+                                         "project new\n"
+                                         "database add \"missing.xjf\"\n"
+                                         "database add \"plate.xjf\"\n"
+                                         "exit\n");
+    BatchProgram run(m_folder.Dir());
+    ASSERT_TRUE(run.Start({QStringLiteral("-c"), QString::fromStdString(file)}));
+    const std::string expected = "Command file " + file + " stopped at line 4";
+    ASSERT_TRUE(run.WaitForError(expected)) << run.Err();
+    EXPECT_NE(run.Err().find("database add \"missing.xjf\""), std::string::npos) << run.Err();
+    EXPECT_NE(run.Err().find("commandfilestoponerror off"), std::string::npos) << run.Err();
+    // Without "exitonerror on" the program stays open, as designed; nothing
+    // after line 4 ran.
+    EXPECT_TRUE(run.Running());
+    EXPECT_EQ(run.Err().find("Database \"plate.xjf\" added"), std::string::npos) << run.Err();
+}
+
+TEST_F(BatchRuns, ExitOnErrorEndsWithOneAndTheLine)
+{
+    BATCH_RUNS_REQUIRE_DISPLAY();
+    const std::string file = CommandFile("suppresserrordialog on\n"
+                                         "exitonerror on\n"
+                                         "project new\n"
+                                         "bogus command\n"
+                                         "exit\n");
+    BatchProgram run(m_folder.Dir());
+    ASSERT_TRUE(run.Start({QStringLiteral("-c"), QString::fromStdString(file)}));
+    EXPECT_EQ(run.Wait(), 1) << run.Err();
+    EXPECT_NE(run.Err().find("stopped at line 4"), std::string::npos) << run.Err();
+}
+
+TEST_F(BatchRuns, WithoutAnXDisplayOneLineSaysHowToRun)
+{
+    const std::string file = CommandFile("exit\n");
+    struct Case
+    {
+        const char* name;
+        const char* platform; // null: the default (X)
+        const char* display;  // null: unset
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no DISPLAY", nullptr, nullptr, "DISPLAY is not set"},
+        {"off-screen platform", "offscreen", nullptr, "\"offscreen\" platform"},
+        {"display that is not there", nullptr, ":7919", "\":7919\" cannot be opened"},
+    };
+    for (const Case& c : cases)
+    {
+        BatchProgram run(m_folder.Dir());
+        if (c.platform)
+            run.Environment().insert(QStringLiteral("QT_QPA_PLATFORM"), c.platform);
+        else
+            run.Environment().remove(QStringLiteral("QT_QPA_PLATFORM"));
+        if (c.display)
+            run.Environment().insert(QStringLiteral("DISPLAY"), c.display);
+        else
+            run.Environment().remove(QStringLiteral("DISPLAY"));
+        ASSERT_TRUE(run.Start({QStringLiteral("-c"), QString::fromStdString(file)})) << c.name;
+        // Start-up stopped early: -1, which the system reports as 255.
+        const int code = run.Wait(60000);
+        EXPECT_EQ(code, 255) << c.name << "\n" << run.Err();
+        const std::string& err = run.Err();
+        EXPECT_NE(err.find("Corvex Pelta needs an X display"), std::string::npos) << c.name << "\n"
+                                                                                  << err;
+        EXPECT_NE(err.find(c.reason), std::string::npos) << c.name << "\n" << err;
+        EXPECT_NE(err.find("xvfb-run -a"), std::string::npos) << c.name << "\n" << err;
+        // Before the toolkit starts, the message is all there is: one line.
+        if (!c.platform)
+            EXPECT_EQ(err.find('\n'), err.size() - 1) << c.name << "\n" << err;
+    }
+}
+
+TEST_F(BatchRuns, AWrongPasswordIsEchoedNowhere)
+{
+    BATCH_RUNS_REQUIRE_DISPLAY();
+    const std::string wrong = "Wrong-Word-913";
+    const std::string right = "Right-Word-77";
+    const std::string file = CommandFile("log \"commands.log\"\n"
+                                         "suppresserrordialog on\n"
+                                         "commandfilestoponerror off\n"
+                                         "project new\n"
+                                         "database add \"plate.xjf\"\n"
+                                         "case activeselect\n"
+                                         "case database \"plate.xjf\"\n"
+                                         "export xjfx \"locked.xjfx\", Locked, off, text, off, " +
+                                         right +
+                                         "\n"
+                                         "project new\n"
+                                         "database add \"locked.xjfx\", " +
+                                         wrong +
+                                         "\n"
+                                         "database add \"locked.xjfx\", " +
+                                         right + "\nexit\n");
+    BatchProgram run(m_folder.Dir());
+    ASSERT_TRUE(run.Start({QStringLiteral("-c"), QString::fromStdString(file)}));
+    EXPECT_EQ(run.Wait(), 0) << run.Err();
+    // The failing line was echoed, with the placeholder in its place; the
+    // right one opened the archive, so the wrong one was really tried.
+    EXPECT_NE(run.Err().find("Command: >database add \"locked.xjfx\", ********"), std::string::npos)
+        << run.Err();
+    EXPECT_NE(run.Err().find("Database \"locked.xjfx\" added"), std::string::npos) << run.Err();
+    ASSERT_TRUE(corvex_test::Exists(Path("commands.log")));
+    const std::string streams[] = {run.Out(), run.Err(), ReadText(Path("commands.log"))};
+    for (const std::string& text : streams)
+        EXPECT_EQ(text.find(wrong), std::string::npos) << text;
+}
+
+TEST_F(BatchRuns, NumbersPastTheIntRangeAreRefusedWithTheCommandsError)
+{
+    BATCH_RUNS_REQUIRE_DISPLAY();
+    const char* const lines[] = {"selection elementindex 2147483648",
+                                 "selection elementindex -2147483648",
+                                 "selection nodeindex 99999999999999999999"};
+    for (const char* line : lines)
+    {
+        const std::string file = CommandFile(std::string("suppresserrordialog on\n"
+                                                         "exitonerror on\n"
+                                                         "project new\n"
+                                                         "database add \"plate.xjf\"\n") +
+                                             line + "\nexit\n");
+        BatchProgram run(m_folder.Dir());
+        ASSERT_TRUE(run.Start({QStringLiteral("-c"), QString::fromStdString(file)}));
+        EXPECT_EQ(run.Wait(), 1) << line << "\n" << run.Err();
+        EXPECT_NE(run.Err().find("Parameter out of range"), std::string::npos) << line << "\n"
+                                                                               << run.Err();
+        EXPECT_NE(run.Err().find("stopped at line 5"), std::string::npos) << run.Err();
+        EXPECT_EQ(run.Err().find("runtime error"), std::string::npos) << run.Err();
+    }
+}
