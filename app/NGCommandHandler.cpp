@@ -16,6 +16,9 @@
 #include "XJOFile.h"
 #include "XJOParamParser.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <new>
 #include <string>
 
@@ -164,7 +167,7 @@ unsigned int NGCommandHandler::ExecuteCommand(NGCommandItem* item, XJParamParser
 {
     // The record's operation reads the parameters and runs the module.
     const NGCommandRun run = item->GetRun();
-    return run ? run(*this, *item, parser) : kStatusNotAvailable;
+    return run ? run(*this, *item, parser) : static_cast<unsigned int>(kStatusNotAvailable);
 }
 
 unsigned int NGCommandHandler::ExecuteObjectClassCommand(NGCommandItem* item, XJParamParser& parser,
@@ -206,7 +209,19 @@ unsigned int NGCommandHandler::ExecuteCommandLine(XJString& line)
 {
     if (m_bEndingOnError && m_iCommandFileDepth > 0)
         return kStatusSuccess;
-    return XJCommandHandlerBase::ExecuteCommandLine(line);
+    const unsigned int status = XJCommandHandlerBase::ExecuteCommandLine(line);
+    // A command file runs without returning to the event loop: the events
+    // its commands posted (queued calls, layout and update requests) and
+    // what they handed to the loop to delete (panes, pages, finished
+    // animations) are dealt with after each line, or a long run keeps every
+    // one of them and each line walks a longer queue. Input, timers and
+    // sockets still wait for the loop.
+    if (m_iCommandFileDepth > 0 && QCoreApplication::instance())
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return status;
 }
 
 int NGCommandHandler::ParseCommand(const XJString& text, XJString& commandWord,

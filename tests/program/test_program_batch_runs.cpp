@@ -95,14 +95,14 @@ class BatchProgram
         return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1000;
     }
     // Waits until the error stream holds the text or the program ends.
-    bool WaitForError(const std::string& text, int ms = 120000)
+    bool WaitForError(const std::string& text, int ms = 120000, size_t from = 0)
     {
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < ms)
         {
             Collect();
-            if (m_err.find(text) != std::string::npos)
+            if (m_err.find(text, from) != std::string::npos)
                 return true;
             if (m_process.state() == QProcess::NotRunning)
                 return false;
@@ -111,6 +111,7 @@ class BatchProgram
         return false;
     }
     bool Running() const { return m_process.state() == QProcess::Running; }
+    qint64 Pid() const { return m_process.processId(); }
     const std::string& Out() const { return m_out; }
     const std::string& Err() const { return m_err; }
 
@@ -302,4 +303,64 @@ TEST_F(BatchRuns, NumbersPastTheIntRangeAreRefusedWithTheCommandsError)
         EXPECT_NE(run.Err().find("stopped at line 5"), std::string::npos) << run.Err();
         EXPECT_EQ(run.Err().find("runtime error"), std::string::npos) << run.Err();
     }
+}
+
+namespace test_program_batch_runs
+{
+// The program's resident memory in MB, from the system's view of it.
+double ResidentMB(qint64 pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, 6, "VmRSS:") == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return -1.0;
+}
+} // namespace test_program_batch_runs
+
+TEST_F(BatchRuns, ALongRunStaysFlat)
+{
+    BATCH_RUNS_REQUIRE_DISPLAY();
+    // Opens and closes, fringe, state and view changes, again and again;
+    // "pwd" marks the end of the first thousand commands and of the run.
+    const char* const cycle[] = {"project new",
+                                 "database add \"plate.xjf\"",
+                                 "case activeselect",
+                                 "case database \"plate.xjf\"",
+                                 "result fringes \"Von Mises stress\"",
+                                 "result laststate",
+                                 "view viewfrom 1 -1 1",
+                                 "view frame",
+                                 "result displacement \"Displacement\"",
+                                 "result firststate",
+                                 "view viewfrom 0 0 1",
+                                 "project close"};
+    const int total = 3000;
+    std::string text = "suppresserrordialog on\nexitonerror on\n";
+    for (int n = 0; n < total;)
+        for (const char* line : cycle)
+        {
+            text += std::string(line) + "\n";
+            if (++n == 1000 || n == total)
+                text += "pwd\n";
+        }
+    const std::string file = CommandFile(text);
+    BatchProgram run(m_folder.Dir());
+    // Freed memory is used again at once, so that what stays resident is
+    // what the program keeps.
+    run.Environment().insert(QStringLiteral("ASAN_OPTIONS"),
+                             QStringLiteral("detect_leaks=0:quarantine_size_mb=0"));
+    ASSERT_TRUE(run.Start({QStringLiteral("-c"), QString::fromStdString(file)}));
+    ASSERT_TRUE(run.WaitForError("Current directory: ", 600000)) << run.Err().substr(0, 4000);
+    const double first = ResidentMB(run.Pid());
+    const size_t firstEnd = run.Err().size();
+    ASSERT_TRUE(run.WaitForError("Current directory: ", 600000, firstEnd))
+        << run.Err().substr(run.Err().size() > 4000 ? run.Err().size() - 4000 : 0);
+    const double last = ResidentMB(run.Pid());
+    ASSERT_GT(first, 0.0);
+    // Each open and close kept about half a megabyte, and every line left
+    // its posted events queued, before the command file dealt with them.
+    EXPECT_LT(last - first, 8.0) << "after 1000: " << first << " MB, at the end: " << last << " MB";
+    EXPECT_EQ(run.Err().find("ERROR"), std::string::npos) << run.Err().substr(0, 4000);
 }
