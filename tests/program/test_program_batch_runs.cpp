@@ -7,6 +7,8 @@
 #include "corvex_test_env.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -363,4 +365,55 @@ TEST_F(BatchRuns, ALongRunStaysFlat)
     // its posted events queued, before the command file dealt with them.
     EXPECT_LT(last - first, 8.0) << "after 1000: " << first << " MB, at the end: " << last << " MB";
     EXPECT_EQ(run.Err().find("ERROR"), std::string::npos) << run.Err().substr(0, 4000);
+}
+
+TEST_F(BatchRuns, OneSettingsStoreHoldsTheWindowAndTheProgramKeys)
+{
+    BATCH_RUNS_REQUIRE_DISPLAY();
+    const std::string file = CommandFile("project new\ndatabase add \"plate.xjf\"\nexit\n");
+    BatchProgram run(m_folder.Dir());
+    ASSERT_TRUE(run.Start({QStringLiteral("-c"), QString::fromStdString(file)}));
+    ASSERT_EQ(run.Wait(), 0) << run.Err();
+    // The run's home and configuration folder are its own folder.
+    std::vector<std::string> stores;
+    QDirIterator it(QString::fromStdString(m_folder.Dir()), {"*.conf", "*.ini"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        stores.push_back(it.next().toStdString());
+    ASSERT_EQ(stores.size(), 1u) << (stores.empty() ? "none" : stores[0] + " ...");
+    EXPECT_NE(stores[0].find("/Corvex Pelta/10/CorvexPelta.ini"), std::string::npos) << stores[0];
+    const std::string text = ReadText(stores[0]);
+    // The main window's geometry (kept by the toolkit layer) beside the
+    // program's own keys.
+    EXPECT_NE(text.find("MainWindowWidth="), std::string::npos) << text;
+    EXPECT_NE(text.find("LastOpenDir="), std::string::npos) << text;
+}
+
+TEST_F(BatchRuns, FilesThatHoldNoModelAreRefusedWithTheReason)
+{
+    BATCH_RUNS_REQUIRE_DISPLAY();
+    corvex_test::WriteBytes(Path("empty.dat"), {});
+    const std::string printFile = corvex_test::DataPath(
+        "nastran/sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.f06");
+    const struct
+    {
+        std::string file;
+        const char* reason;
+    } cases[] = {
+        {Path("empty.dat"), "The file is empty."},
+        {printFile, "It is a NASTRAN print file (.f06): printed output that holds no model."},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string file = CommandFile("suppresserrordialog on\nexitonerror on\nproject new\n"
+                                             "database add \"" +
+                                             c.file + "\"\nexit\n");
+        BatchProgram run(m_folder.Dir());
+        ASSERT_TRUE(run.Start({QStringLiteral("-c"), QString::fromStdString(file)}));
+        EXPECT_EQ(run.Wait(), 1) << c.file << "\n" << run.Err();
+        // The designed message, then the reason on the line below it.
+        const std::string expected =
+            "Unable to auto-detect interface type of file \"" + c.file + "\"\n" + c.reason;
+        EXPECT_NE(run.Err().find(expected), std::string::npos) << run.Err();
+    }
 }
