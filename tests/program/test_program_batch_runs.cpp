@@ -417,3 +417,40 @@ TEST_F(BatchRuns, FilesThatHoldNoModelAreRefusedWithTheReason)
         EXPECT_NE(run.Err().find(expected), std::string::npos) << run.Err();
     }
 }
+
+TEST_F(BatchRuns, ACutXjfFileOpensWithAWarningOfWhatIsMissing)
+{
+    BATCH_RUNS_REQUIRE_DISPLAY();
+    const std::vector<uint8_t> whole =
+        corvex_test::ReadBytes(corvex_test::ExamplePath("plate.xjf"));
+    ASSERT_GT(whole.size(), 1000u);
+    for (int percent : {10, 50, 75, 99, 100})
+    {
+        size_t size = whole.size() * static_cast<size_t>(percent) / 100;
+        // Inside a line: a cut just behind a line end is a whole file of
+        // fewer blocks, which nothing in the text can tell.
+        while (percent < 100 && size > 0 && (whole[size - 1] == '\n' || whole[size] == '\n'))
+            --size;
+        const std::string name = "cut" + std::to_string(percent) + ".xjf";
+        corvex_test::WriteBytes(Path(name.c_str()),
+                                std::vector<uint8_t>(whole.begin(), whole.begin() + size));
+        const std::string file = CommandFile("suppresserrordialog on\nexitonerror on\nproject new\n"
+                                             "database add \"" +
+                                             name + "\"\nexit\n");
+        BatchProgram run(m_folder.Dir());
+        ASSERT_TRUE(run.Start({QStringLiteral("-c"), QString::fromStdString(file)}));
+        const int code = run.Wait();
+        const bool warned = run.Err().find("ends inside its last line") != std::string::npos;
+        if (percent == 100)
+        {
+            EXPECT_EQ(code, 0) << run.Err();
+            EXPECT_FALSE(warned) << run.Err();
+            continue;
+        }
+        // What is whole is read, and the user is told the rest is missing;
+        // a cut in the head may also be refused outright.
+        EXPECT_TRUE(warned || code == 1) << percent << "%\n" << run.Err();
+        if (warned)
+            EXPECT_NE(run.Err().find(Path(name.c_str())), std::string::npos) << run.Err();
+    }
+}
