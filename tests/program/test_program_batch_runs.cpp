@@ -245,7 +245,9 @@ TEST_F(BatchRuns, WithoutAnXDisplayOneLineSaysHowToRun)
         EXPECT_NE(err.find("xvfb-run -a"), std::string::npos) << c.name << "\n" << err;
         // Before the toolkit starts, the message is all there is: one line.
         if (!c.platform)
+        {
             EXPECT_EQ(err.find('\n'), err.size() - 1) << c.name << "\n" << err;
+        }
     }
 }
 
@@ -451,6 +453,8 @@ TEST_F(BatchRuns, ACutXjfFileOpensWithAWarningOfWhatIsMissing)
         // a cut in the head may also be refused outright.
         EXPECT_TRUE(warned || code == 1) << percent << "%\n" << run.Err();
         if (warned)
+        {
             EXPECT_NE(run.Err().find(Path(name.c_str())), std::string::npos) << run.Err();
+        }
     }
 }
