@@ -458,3 +458,39 @@ TEST_F(BatchRuns, ACutXjfFileOpensWithAWarningOfWhatIsMissing)
         }
     }
 }
+
+TEST_F(BatchRuns, ADamagedOutput2FileIsRefusedSayingWhatIsWrong)
+{
+    BATCH_RUNS_REQUIRE_DISPLAY();
+    const std::vector<uint8_t> whole =
+        corvex_test::ReadBytes(corvex_test::DataPath("nastran/unit_pload4_chexa/chexa.op2"));
+    ASSERT_GT(whole.size(), 10000u);
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    };
+    std::vector<uint8_t> zeroed = whole;
+    std::fill(zeroed.begin() + zeroed.size() / 3, zeroed.begin() + zeroed.size() / 3 + 4000, 0);
+    const Case cases[] = {
+        {"cut50.op2", std::vector<uint8_t>(whole.begin(), whole.begin() + whole.size() / 2),
+         "does not fit its length marks: the file is damaged or cut short"},
+        {"cut99.op2", std::vector<uint8_t>(whole.begin(), whole.begin() + whole.size() * 99 / 100),
+         "ends inside a record"},
+        {"zeroed.op2", zeroed, "does not fit its length marks: the file is damaged or cut short"},
+    };
+    for (const Case& c : cases)
+    {
+        corvex_test::WriteBytes(Path(c.name), c.bytes);
+        const std::string file = CommandFile(std::string("suppresserrordialog on\nexitonerror on\n"
+                                                         "project new\ndatabase add \"") +
+                                             c.name + "\"\nexit\n");
+        BatchProgram run(m_folder.Dir());
+        ASSERT_TRUE(run.Start({QStringLiteral("-c"), QString::fromStdString(file)}));
+        EXPECT_EQ(run.Wait(), 1) << c.name << "\n" << run.Err();
+        EXPECT_NE(run.Err().find(Path(c.name)), std::string::npos) << run.Err();
+        // The kit's texts reach the user in lower case.
+        EXPECT_NE(run.Err().find(c.reason), std::string::npos) << c.name << "\n" << run.Err();
+    }
+}
