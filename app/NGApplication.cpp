@@ -77,6 +77,7 @@ NGApplication::NGApplication(int& argc, char** argv)
     m_pRecentProjectFiles = new XJQRecentFileList(4, 40);
     m_pSettings =
         new NGSettings(XJString::Format("/%s/%s/%s/", kMakerName, kDisplayName, kMajorVersion));
+    m_pSettings->MakeDefaultStore();
     m_pCustomLegends = new NGCustomLegendsManager;
 
     // What Qt left of the command line, the program name first.

@@ -1,4 +1,5 @@
 #include "NGCMDatabase.h"
+#include "NGVdmFrontEnds.h"
 
 #include "NGCommandIds.h"
 #include "NGDatabase.h"
@@ -194,7 +195,14 @@ XJString NGFileRefusalText(const XJString& path)
         std::fclose(file);
     else
         return XJString::Format("File \"%s\" cannot be read: %s", ~path, std::strerror(errno));
-    return XJString::Format("Unable to auto-detect interface type of file \"%s\"", ~path);
+    XJString text = XJString::Format("Unable to auto-detect interface type of file \"%s\"", ~path);
+    // The reason below the message, where the file itself shows it.
+    if (info.size() == 0)
+        text += "\nThe file is empty.";
+    else if (NGIsNastranPrintFile(path))
+        text += "\nIt is a NASTRAN print file (.f06): printed output that holds no model. Open "
+                "the OUTPUT2 file (.op2) or the bulk data deck of the run instead.";
+    return text;
 }
 
 NGCMDatabase::NGCMDatabase()

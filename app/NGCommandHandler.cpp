@@ -1,5 +1,6 @@
 #include "NGCommandHandler.h"
 
+#include "NGCommandIds.h"
 #include "NGCommandItem.h"
 #include "NGCommandTable.h"
 #include "NGCommandVariables.h"
@@ -15,12 +16,30 @@
 #include "XJOFile.h"
 #include "XJOParamParser.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <new>
+#include <string>
 
 namespace ng_command_handler
 {
 // The exit code of a program that a failed command ends.
 const int kFailureExitCode = 1;
+
+// Which argument field of a command holds a password, -1 for none.
+int SecretFieldOf(int commandID)
+{
+    switch (commandID)
+    {
+    case kNGCmdDatabaseAdd:
+        return 1;
+    case kNGCmdExportXjfx:
+        return 5;
+    default:
+        return -1;
+    }
+}
 } // namespace ng_command_handler
 
 NGCommandHandler::NGCommandHandler(XJCorvexAPIInstance* instance)
@@ -148,7 +167,7 @@ unsigned int NGCommandHandler::ExecuteCommand(NGCommandItem* item, XJParamParser
 {
     // The record's operation reads the parameters and runs the module.
     const NGCommandRun run = item->GetRun();
-    return run ? run(*this, *item, parser) : kStatusNotAvailable;
+    return run ? run(*this, *item, parser) : static_cast<unsigned int>(kStatusNotAvailable);
 }
 
 unsigned int NGCommandHandler::ExecuteObjectClassCommand(NGCommandItem* item, XJParamParser& parser,
@@ -190,7 +209,19 @@ unsigned int NGCommandHandler::ExecuteCommandLine(XJString& line)
 {
     if (m_bEndingOnError && m_iCommandFileDepth > 0)
         return kStatusSuccess;
-    return XJCommandHandlerBase::ExecuteCommandLine(line);
+    const unsigned int status = XJCommandHandlerBase::ExecuteCommandLine(line);
+    // A command file runs without returning to the event loop: the events
+    // its commands posted (queued calls, layout and update requests) and
+    // what they handed to the loop to delete (panes, pages, finished
+    // animations) are dealt with after each line, or a long run keeps every
+    // one of them and each line walks a longer queue. Input, timers and
+    // sockets still wait for the loop.
+    if (m_iCommandFileDepth > 0 && QCoreApplication::instance())
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return status;
 }
 
 int NGCommandHandler::ParseCommand(const XJString& text, XJString& commandWord,
@@ -200,6 +231,68 @@ int NGCommandHandler::ParseCommand(const XJString& text, XJString& commandWord,
         return XJCommandHandlerBase::ParseCommand(text, commandWord, argumentText);
     return m_pCommandTable->ParseCommand(text, commandWord, argumentText,
                                          !m_bParseWithoutAvailabilityFilter);
+}
+
+void NGCommandHandler::CommandFileStopped(const XJString& fileName, int lineNumber,
+                                          unsigned int status)
+{
+    (void)fileName;
+    (void)lineNumber;
+    (void)status;
+    // An unknown or incomplete command does not end the program when typed,
+    // but a command file that it stopped under "exitonerror on" would leave
+    // a batch run waiting for ever.
+    if (m_bExitOnError && !m_bEndingOnError)
+    {
+        m_bEndingOnError = true;
+        m_global.Exit(ng_command_handler::kFailureExitCode);
+    }
+}
+
+XJString NGCommandHandler::MaskArgumentField(const XJString& arguments, int field)
+{
+    const std::string text(~arguments);
+    size_t start = 0;
+    int index = 0;
+    bool quoted = false;
+    for (size_t i = 0; i <= text.size(); ++i)
+    {
+        if (i < text.size() && text[i] == '"')
+            quoted = !quoted;
+        if (i < text.size() && (quoted || text[i] != ','))
+            continue;
+        if (index == field)
+        {
+            const std::string value = text.substr(start, i - start);
+            if (value.find_first_not_of(" \t") == std::string::npos)
+                return arguments;
+            return XJString((text.substr(0, start) + " ********" + text.substr(i)).c_str());
+        }
+        ++index;
+        start = i + 1;
+    }
+    return arguments;
+}
+
+XJString NGCommandHandler::MaskSecrets(const XJString& line)
+{
+    if (!m_pCommandTable)
+        return line;
+    XJString trimmed(line);
+    trimmed.Trim(false);
+    XJString arguments;
+    if (m_pCommandTable->FindCommand(trimmed, &arguments) < 0)
+        return line;
+    const XJCommandItem* item = m_pCommandTable->GetMatchedItem();
+    const int field = item ? ng_command_handler::SecretFieldOf(item->GetID()) : -1;
+    if (field < 0)
+        return line;
+    const XJString masked = MaskArgumentField(arguments, field);
+    if (masked == arguments)
+        return line;
+    // The command as typed up to its parameters, then the masked ones.
+    const int keep = trimmed.GetLength() - arguments.GetLength();
+    return keep > 0 ? trimmed.Left(keep) + masked : item->GetToken() + " " + masked;
 }
 
 bool NGCommandHandler::CloseLogFile()
@@ -262,10 +355,9 @@ void NGCommandHandler::FlushPendingNavigationLog()
     if (!m_pLogFile || !m_bNavigationPending || m_iNestingLevel != 1 || !NGGetActiveView())
         return;
     const float* n = m_navigation;
-    const XJString token = m_pCommandTable
-                               ? m_pCommandTable->GetTokenByID(kNGCmdViewLookat,
-                                                               XJString("view lookat"))
-                               : XJString("view lookat");
+    const XJString token =
+        m_pCommandTable ? m_pCommandTable->GetTokenByID(kNGCmdViewLookat, XJString("view lookat"))
+                        : XJString("view lookat");
     WriteLogText(token + " " +
                  XJString::Format("%f %f %f, %f %f %f, %f %f %f, %f\n", n[0], n[1], n[2], n[3],
                                   n[4], n[5], n[6], n[7], n[8], m_fPendingZoom));

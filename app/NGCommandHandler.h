@@ -58,6 +58,15 @@ class NGCommandHandler : public XJCommandHandlerBase
     unsigned int ExecuteCommandFile(const XJString& fileName, int passCount) override;
     unsigned int ExecuteCommandLine(XJString& line) override;
     int ParseCommand(const XJString& text, XJString& commandWord, XJString* argumentText) override;
+    // "database add" and "export xjfx" take a password: it is shown as
+    // "********" wherever the line is echoed.
+    XJString MaskSecrets(const XJString& line) override;
+    void CommandFileStopped(const XJString& fileName, int lineNumber,
+                            unsigned int status) override;
+    // The arguments with the zero-based field replaced by the placeholder;
+    // separators inside double quotes do not count. Unchanged when the
+    // field is absent or blank.
+    static XJString MaskArgumentField(const XJString& arguments, int field);
     bool CloseLogFile() override;
     void LogCommand(const XJString& argumentText) override;
     void PostMessage(int type, const XJString& text) override;

@@ -230,7 +230,10 @@ unsigned int NGRunNumberInPart(NGCommandHandler& handler, NGCommandItem&, XJPara
 {
     int number = 0;
     int partID = -1;
-    if (!parser.GetFirstParam(number, XJParamParser::kRequired))
+    // The range keeps number + Offset an int.
+    constexpr int kLowest = Offset < 0 ? INT_MIN - Offset : INT_MIN;
+    constexpr int kHighest = Offset > 0 ? INT_MAX - Offset : INT_MAX;
+    if (!parser.GetFirstParam(number, XJParamParser::kRequired, kLowest, kHighest))
         return ng_command_runs::kError;
     if (!parser.GetNextParam(partID) && parser.HasError())
         return ng_command_runs::kError;

@@ -1,6 +1,5 @@
 #include "NGCommandWindow.h"
 
-#include "NGCMExport.h"
 #include "NGGlobals.h"
 #include "NGUILink.h"
 
@@ -55,21 +54,9 @@ bool NGCommandWindow::ExecuteLine(XJString& line)
 
 XJString NGCommandWindow::MaskPassword(const XJString& line)
 {
-    if (!m_pCommandHandler)
-        return line;
-    XJString word;
-    XJString arguments;
-    m_pCommandHandler->ParseCommand(line, word, &arguments);
-    if (word != XJString("export xjfx"))
-        return line;
-    const XJString masked = NGCMExport::MaskXjfxPassword(arguments);
-    if (masked == arguments)
-        return line;
-    // The command as typed up to its parameters, then the masked ones.
-    XJString head(line);
-    head.Trim();
-    const int keep = head.GetLength() - arguments.GetLength();
-    return keep > 0 ? head.Left(keep) + masked : word + " " + masked;
+    // The handler knows which commands carry a password; its command-file
+    // echo masks the same way.
+    return m_pCommandHandler ? m_pCommandHandler->MaskSecrets(line) : line;
 }
 
 void NGCommandWindow::AppendLine(const XJString& text, const QColor* colour)

@@ -1,5 +1,7 @@
 #include "NGSettings.h"
 
+#include <QCoreApplication>
+
 #include <QColor>
 #include <QRect>
 #include <QStringList>
@@ -221,6 +223,17 @@ NGSettings::NGSettings(const XJString& rootPath)
 }
 
 NGSettings::~NGSettings() = default;
+
+void NGSettings::MakeDefaultStore() const
+{
+    // Split at the last slash, not the first: the same file, and an
+    // application name without slashes, which temporary folder names use.
+    const QString path = ApplicationPathForRoot(m_rootPath);
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QCoreApplication::setOrganizationName(slash < 0 ? QString() : path.left(slash));
+    QCoreApplication::setApplicationName(slash < 0 ? path : path.mid(slash + 1));
+}
 
 bool NGSettings::WriteColor(const XJString& key, unsigned char red, unsigned char green,
                             unsigned char blue)

@@ -52,6 +52,9 @@ class NGSettings : public QSettings
     // The folder and file the store of a root path lives in, relative to
     // Qt's user-scope INI path: "maker/program/major/CorvexPelta".
     static QString ApplicationPathForRoot(const XJString& rootPath);
+    // Makes a plain QSettings (the toolkit layer's window geometry, recent
+    // files and dialog memories) open this store's file, not a second one.
+    void MakeDefaultStore() const;
 
   private:
     XJString m_rootPath;

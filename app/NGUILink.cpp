@@ -388,6 +388,13 @@ void NGUILink::ShowErrorBox(const XJString& text, const XJString& details, const
 
 bool NGUILink::AskContinue(const XJString& text)
 {
+    // A run that asked for no boxes has nobody to answer: the safe answer.
+    if (NGGetSuppressErrorDialog())
+    {
+        WriteLine(kWarning,
+                  XJString::Format("%s\nNot continued: no question is asked in this run.", ~text));
+        return false;
+    }
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"),
                     ng_ui_link::ToQ(XJString::Format("%s\nContinue anyway?", ~text)),
                     QMessageBox::Yes | QMessageBox::No, ng_ui_link::MainWindow());
@@ -397,6 +404,12 @@ bool NGUILink::AskContinue(const XJString& text)
 
 bool NGUILink::AskQuestion(const XJString& text)
 {
+    if (NGGetSuppressErrorDialog())
+    {
+        WriteLine(kWarning,
+                  XJString::Format("%s\nAnswered no: no question is asked in this run.", ~text));
+        return false;
+    }
     QMessageBox box(QMessageBox::Question, QStringLiteral("Question"), ng_ui_link::ToQ(text),
                     QMessageBox::Yes | QMessageBox::No, ng_ui_link::MainWindow());
     box.setEscapeButton(QMessageBox::No);

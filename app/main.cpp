@@ -13,19 +13,88 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QGuiApplication>
 #include <QTranslator>
 
 #include <oneapi/tbb/global_control.h>
 #include <oneapi/tbb/info.h>
 #include <tinyxml.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <string>
+
+// Last: Xlib's macros (None, Bool, Status) would break the headers above.
+#include <X11/Xlib.h>
 
 namespace
 {
 void DropQtMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+// The views draw with GLX on an X display; without one the toolkit aborts
+// and the engine gives up with nothing a user can act on.
+const char* const kNeedsXDisplay =
+    "Corvex Pelta needs an X display (%s); on a machine without one run it under a virtual "
+    "X server: xvfb-run -a -s \"-screen 0 1280x1024x24\" corvexpelta ARGUMENTS\n";
+
+// The platform the toolkit will choose, and whether an X display was named.
+bool HasOption(int argc, char** argv, const char* option, std::string* value)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], option) == 0)
+        {
+            if (value)
+                *value = argv[i + 1];
+            return true;
+        }
+    return false;
+}
+
+bool ReportMissingDisplay(int argc, char** argv)
+{
+    std::string platform;
+    if (!HasOption(argc, argv, "-platform", &platform))
+    {
+        const char* variable = std::getenv("QT_QPA_PLATFORM");
+        platform = variable ? variable : "";
+    }
+    // Another platform starts; the engine then finds no X connection and
+    // start-up stops (ReportPlatformWithoutDisplay).
+    if (!platform.empty() && platform.compare(0, 3, "xcb") != 0)
+        return false;
+    std::string name;
+    if (!HasOption(argc, argv, "-display", &name))
+    {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !display[0])
+        {
+            std::fprintf(stderr, kNeedsXDisplay, "DISPLAY is not set");
+            return true;
+        }
+        name = display;
+    }
+    Display* connection = XOpenDisplay(name.c_str());
+    if (!connection)
+    {
+        const std::string reason = "the display \"" + name + "\" cannot be opened";
+        std::fprintf(stderr, kNeedsXDisplay, reason.c_str());
+        return true;
+    }
+    XCloseDisplay(connection);
+    return false;
+}
+
+void ReportPlatformWithoutDisplay()
+{
+    const std::string platform = QGuiApplication::platformName().toStdString();
+    if (platform == "xcb")
+        return;
+    const std::string reason = "the \"" + platform + "\" platform has none";
+    std::fprintf(stderr, kNeedsXDisplay, reason.c_str());
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -42,6 +111,8 @@ int main(int argc, char** argv)
         QApplication::setFont(font);
     }
     if (!NGFilterCommandLine(argc, argv))
+        return -1;
+    if (ReportMissingDisplay(argc, argv))
         return -1;
     // The colour specification of the original toolkit is gone in Qt 5:
     // true-colour displays get their colours directly.
@@ -63,7 +134,10 @@ int main(int argc, char** argv)
         app.installTranslator(&translator);
 
         if (!app.CreateManagers())
+        {
+            ReportPlatformWithoutDisplay();
             return -1;
+        }
         NGMainWindow* window =
             new (std::nothrow) NGMainWindow(nullptr, "MainWindow", Qt::Window);
         if (!window)

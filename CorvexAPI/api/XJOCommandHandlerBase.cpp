@@ -88,6 +88,7 @@ unsigned int XJCommandHandlerBase::ExecuteCommandFile(const XJString& fileName, 
         return ReportErrorFormattedObject(&file, "Could not find file %s", ~fileName);
 
     int passes = 0;
+    int lineNumber = 0;
     XJString line;
     while (passCount > 0)
     {
@@ -99,18 +100,29 @@ unsigned int XJCommandHandlerBase::ExecuteCommandFile(const XJString& fileName, 
                 return ReportErrorFormattedObject(&file, "Could not find file %s", ~fileName);
             if (++passes >= passCount || !file.SeekToStart())
                 break;
+            lineNumber = 0;
             continue;
         }
+        ++lineNumber;
         line.Trim(false);
         XJString copy(line);
         const unsigned int status = ExecuteCommandLine(copy);
         if (status < kStatusSuccess)
         {
+            const XJString shown = MaskSecrets(line);
             ReportErrorFormatted("Error executing command file: %s\nCommand: >%s", ~fileName,
-                                 ~line);
+                                 ~shown);
             if (m_bStopOnError)
             {
                 file.Close();
+                // A batch run is read from its error stream: say where the
+                // file ended, so nobody waits for lines that never run.
+                PrintWarningFormatted(
+                    "Command file %s stopped at line %d because the command failed: %s\n"
+                    "The lines after it were not run (\"commandfilestoponerror off\" runs on "
+                    "past failing lines).",
+                    ~fileName, lineNumber, ~shown);
+                CommandFileStopped(fileName, lineNumber, status);
                 return status;
             }
         }

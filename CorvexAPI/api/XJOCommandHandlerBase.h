@@ -65,6 +65,16 @@ class XJCommandHandlerBase : public XJObject
     virtual bool IsLogging() const { return m_pLogFile != nullptr; }
     virtual void LogCommand(const XJString& argumentText);
     virtual XJString GetLogFileName() const;
+    // The line as it may be shown or echoed: secrets typed with a command
+    // (a password) replaced by a placeholder. The base knows none.
+    virtual XJString MaskSecrets(const XJString& line) { return line; }
+    // A command file stopped at a failing line (one-based) with its status.
+    virtual void CommandFileStopped(const XJString& fileName, int lineNumber, unsigned int status)
+    {
+        (void)fileName;
+        (void)lineNumber;
+        (void)status;
+    }
     // Runs one matched command: the whole trimmed line, its item and the
     // text after the command's words.
     virtual unsigned int Execute(const XJString& line, XJCommandItem* item,

@@ -178,7 +178,16 @@ bool XJParamParser::GetNextParam(int& value, int mode, int minimum, int maximum)
             XJ_ERROR_LOCATION("XJParamParser::GetNextParam"), kErrIllegalParameters,
             XJString::Format("Numerical parameter expected. \"%s\" is not a number.", ~text));
     }
-    const int v = text.ToInt(0);
+    // Read wide first: a number past the int range must not wrap into one
+    // that passes.
+    const long long wide = text.ToInt64(0);
+    if (wide < INT_MIN || wide > INT_MAX)
+        return ReportError(
+            XJ_ERROR_LOCATION("XJParamParser::GetNextParam"), kErrIllegalParameters,
+            XJString::Format("Parameter out of range. Value: %s. Legal range: %d - %d", ~text,
+                             minimum != INT_MAX ? minimum : INT_MIN,
+                             minimum != INT_MAX ? maximum : INT_MAX));
+    const int v = static_cast<int>(wide);
     if (minimum != INT_MAX && (v < minimum || v > maximum))
         return ReportError(
             XJ_ERROR_LOCATION("XJParamParser::GetNextParam"), kErrIllegalParameters,

@@ -323,6 +323,7 @@ void XJFParser::Reset()
         m_pOutput = nullptr;
     }
     m_sInputFileName = "";
+    m_bWarnedCutShort = false;
     m_bPushBack = false;
     m_bParsed = false;
     m_bQuickScan = true;
@@ -563,6 +564,10 @@ const char* XJFParser::ReadLineView(int* pLength)
                 break;
             }
             ++m_iLineCounter;
+            // fgets stops after a line end; the end of the file before one
+            // means the writer never finished the line.
+            if (std::feof(m_pInput))
+                WarnCutShort();
             const char first = m_line[0];
             if (first == '!' || first == '#' || first == ';' || XJFParserImpl::IsBlankText(m_line))
                 continue;
@@ -626,6 +631,8 @@ int64_t XJFParser::SkipDataLines(int64_t maxLines)
         const size_t window = std::min(have - at, kPiece);
         const char* pFeed = static_cast<const char*>(std::memchr(pPiece, '\n', window));
         const size_t length = pFeed ? static_cast<size_t>(pFeed - pPiece) + 1 : window;
+        if (!pFeed && atEnd && at + length == have)
+            WarnCutShort();
         const char first = pPiece[0];
         bool skipped = first == '!' || first == '#' || first == ';' || first == '\0';
         if (!skipped)
@@ -743,6 +750,16 @@ XJString XJFParser::GetPositionText()
         return XJString::Format("Filepos: %d", static_cast<int>(position));
     }
     return XJString::Format("\nLine: %d\nContents: %s", m_iLineCounter, m_line);
+}
+
+void XJFParser::WarnCutShort()
+{
+    if (m_bWarnedCutShort || m_bBinary)
+        return;
+    m_bWarnedCutShort = true;
+    PostWarning(XJString::Format("The XJF file \"%s\" ends inside its last line (line %d): the "
+                                 "file is incomplete, and what it held after that line is missing.",
+                                 ~m_sInputFileName, m_iLineCounter + 1));
 }
 
 void XJFParser::PostWarning(const XJString& text, const XJString& title)

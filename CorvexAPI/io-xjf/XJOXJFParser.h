@@ -188,6 +188,8 @@ class XJFParser : public XJObject, public XJErrorBase
     int GetSectionSizeWord() const { return m_iSectionSizeWord; }
     const XJString& GetCurrentLine() const;
     int GetLineCounter() const { return m_iLineCounter; }
+    // Says once per file that its text ends inside a line.
+    void WarnCutShort();
     int GetBytesRead() const { return m_iBytesRead; }
     void ResetBytesRead() { m_iBytesRead = 0; }
 
@@ -238,6 +240,8 @@ class XJFParser : public XJObject, public XJErrorBase
     int m_iLineLength;
     char m_line[XJF_LINE_PIECE + 1];
     int m_iLineCounter;
+    // The file's last line ended without a line end: the file was cut.
+    bool m_bWarnedCutShort = false;
     bool m_bPushBack;
     int m_iBytesRead;
     bool m_bParsed;

@@ -548,11 +548,45 @@ XJFEMReader* NGNASFilReader::CreateInstance()
     return new (std::nothrow) NGNASFilReader();
 }
 
+bool NGIsNastranPrintFile(const XJString& fileName)
+{
+    ng_vdm_front_ends::File f(XJFOpen(fileName, "rb"));
+    if (!f)
+        return false;
+    // Page heads: the carriage-control "1" in the first column and "PAGE"
+    // with the page number at the end; section heads spelled out letter by
+    // letter.
+    bool pageHead = false;
+    bool echoHead = false;
+    std::string line;
+    for (int i = 0; i < 400 && !(pageHead && echoHead) &&
+                    ng_vdm_front_ends::ReadTextLine(f.get(), line);
+         i++)
+    {
+        if (!pageHead && !line.empty() && line[0] == '1')
+        {
+            const size_t end = line.find_last_not_of(" \t");
+            const size_t beforeDigits =
+                end == std::string::npos ? end : line.find_last_not_of("0123456789", end);
+            const size_t word = beforeDigits == std::string::npos || beforeDigits == end
+                                    ? std::string::npos
+                                    : line.find_last_not_of(' ', beforeDigits);
+            pageHead = word != std::string::npos && word >= 3 &&
+                       line.compare(word - 3, 4, "PAGE") == 0;
+        }
+        echoHead = echoHead || line.find("E C H O") != std::string::npos;
+    }
+    return pageHead && echoHead;
+}
+
 bool NGNASFilReader::IsInterfaceFile(const XJString& fileName)
 {
     ng_vdm_front_ends::File f(XJFOpen(fileName, "rb"));
     if (!f)
         return SetError(Location("NGNASFilReader::IsInterfaceFile", __LINE__), kErrFileOpen);
+    // It echoes a deck but is none: the opening refuses it with its reason.
+    if (NGIsNastranPrintFile(fileName))
+        return false;
     static const char* const keys[] = {"MSC/NASTRAN", "BEGIN BULK", "PARAM, POST,", "PARAM,POST,",
                                        "MSC.NASTRAN"};
     std::string line;

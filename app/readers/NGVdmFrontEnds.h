@@ -142,6 +142,10 @@ class NGFLUMeshFileReader : public NGVdmFrontEnd
     static bool GetMultiFileReading();
 };
 
+// A NASTRAN print file (.f06): pages of printed output, which hold no model
+// the bulk data reader could read although they echo its entries.
+bool NGIsNastranPrintFile(const XJString& fileName);
+
 // Reads the integer dataset "MID.E", one value per element; false when the
 // file has none.
 bool NGVdmReadMaterialNumbers(NGVdmAccessLayer& access, int numElements, XJIntArray& values);

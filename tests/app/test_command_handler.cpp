@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <cstdio>
@@ -413,6 +414,71 @@ TEST(CommandHandler, ExitOnErrorEndsWithAFailureCode)
     EXPECT_EQ(ExitCodeOf(f, {"exitonerror on", "no such command", "source"}), -1);
     EXPECT_EQ(ExitCodeOf(f, {"exitonerror off", "exit"}), 0);
     f.handler.SetExitOnError(false);
+}
+
+TEST(CommandHandler, ExitOnErrorEndsARunThatAnUnknownLineStopped)
+{
+    APP_TEST_REQUIRE_APP();
+    Fixture f;
+    const std::string file = WriteFile("typo.pxc", "zzbogus word\nexit\n");
+    const std::string source = "source \"" + file + "\"";
+    // Typed, the same line leaves the program running; a command file it
+    // stops must not leave a batch run waiting.
+    EXPECT_EQ(ExitCodeOf(f, {"exitonerror on", source.c_str()}), 1);
+    EXPECT_TRUE(f.window.Text().contains(
+        QString::fromStdString("Command file " + file + " stopped at line 1")));
+    f.handler.SetExitOnError(false);
+    EXPECT_EQ(ExitCodeOf(f, {"exitonerror off", source.c_str()}), -1);
+}
+
+TEST(CommandHandler, PasswordsAreMaskedWhereverALineIsShown)
+{
+    APP_TEST_REQUIRE_APP();
+    Fixture f;
+    const struct
+    {
+        const char* line;
+        const char* shown;
+    } rows[] = {
+        {"database add \"a.xjfx\", Sesame", "database add \"a.xjfx\", ********"},
+        {"  database add \"a,b.xjfx\",Sesame  ", "database add \"a,b.xjfx\", ********"},
+        {"database add \"a.xjfx\"", "database add \"a.xjfx\""},
+        {"database add \"a.xjfx\",  ", "database add \"a.xjfx\",  "},
+        {"export xjfx \"a.xjfx\", C, on, text, off, pw, abc",
+         "export xjfx \"a.xjfx\", C, on, text, off, ********, abc"},
+        {"cd \"a, b\", c", "cd \"a, b\", c"},
+        {"no such command x, y", "no such command x, y"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(std::string(~f.handler.MaskSecrets(XJString(row.line))), row.shown) << row.line;
+
+    // A failing line of a command file is echoed masked.
+    const std::string file = WriteFile("secret.pxc", "database add \"/no/such.xjfx\", Sesame\n");
+    f.handler.ExecuteCommandFile(XJString(file.c_str()), 1);
+    EXPECT_TRUE(f.window.Text().contains("Command: >database add \"/no/such.xjfx\", ********"))
+        << f.window.Text().toStdString();
+    EXPECT_FALSE(f.window.Text().contains("Sesame"));
+}
+
+TEST(CommandHandler, NoQuestionBoxWaitsWhenBoxesAreSuppressed)
+{
+    APP_TEST_REQUIRE_APP();
+    app_test_env::ManagersScope managers;
+    APP_TEST_REQUIRE_MANAGERS(managers);
+    app_test_env::MessageWindowScope window;
+    NGUILink* link = app_test_env::App()->GetUILink();
+    NGCommandHandler* handler = NGGetCommandHandler();
+    ASSERT_NE(handler, nullptr);
+    handler->SetSuppressErrorDialog(true);
+    app_test_env::BoxWatcher boxes(QMessageBox::Yes);
+    EXPECT_FALSE(link->AskQuestion(XJString("Convert the file?")));
+    EXPECT_FALSE(link->AskContinue(XJString("The file is old.")));
+    EXPECT_EQ(boxes.count, 0);
+    EXPECT_TRUE(window.Text().contains("Convert the file?"));
+    EXPECT_TRUE(window.Text().contains("The file is old."));
+    handler->SetSuppressErrorDialog(false);
+    EXPECT_TRUE(link->AskQuestion(XJString("Convert the file?")));
+    EXPECT_EQ(boxes.count, 1);
 }
 
 } // namespace test_command_handler

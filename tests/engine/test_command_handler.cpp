@@ -314,10 +314,16 @@ TEST_F(CmdHandler, CommandFileStopsAtFailingLine)
     EXPECT_EQ(m_handler.ExecuteCommandFile(XJString(file.c_str()), 1), 16u);
     EXPECT_EQ(m_handler.m_runs,
               (std::vector<std::string>{"echo|one", "view new|", "fail now|3%d"}));
-    ASSERT_EQ(Messages().size(), 2u);
+    ASSERT_EQ(Messages().size(), 3u);
     EXPECT_EQ(Messages()[0].second, "\nERROR in command: \"fail now\"\nfail now: failed: 3%d");
     EXPECT_EQ(Messages()[1].second,
               "Error executing command file: " + file + "\nCommand: >fail now 3%d");
+    // Blank and comment lines count: the failing line is the file's fifth.
+    EXPECT_EQ(Messages()[2].second,
+              "Command file " + file +
+                  " stopped at line 5 because the command failed: fail now 3%d\n"
+                  "The lines after it were not run (\"commandfilestoponerror off\" runs on "
+                  "past failing lines).");
 }
 
 TEST_F(CmdHandler, CommandFileGoesOnWithoutStopOnError)
@@ -335,6 +341,8 @@ TEST_F(CmdHandler, CommandFileGoesOnWithoutStopOnError)
     m_handler.m_runs.clear();
     EXPECT_EQ(m_handler.ExecuteCommandFile(XJString(file.c_str()), 1), 32u);
     EXPECT_EQ(m_handler.m_runs, (std::vector<std::string>{"echo|one", "echo|two"}));
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_NE(Messages().back().second.find("stopped at line 3"), std::string::npos);
 }
 
 TEST_F(CmdHandler, PassCounts)

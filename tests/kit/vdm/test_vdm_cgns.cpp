@@ -364,6 +364,11 @@ TEST(VdmCGNS, LaterVersionFilesReportTheLibrarysRefusal)
         EXPECT_EQ(cap.reports()[0].name, "vdm_CGNSVLibOpen");
         EXPECT_EQ(cap.reports()[0].text.rfind("filename= " + path + "\nCGNS Error: ", 0), 0u);
         EXPECT_NE(cap.reports()[0].text.find("more recent version"), std::string::npos);
+        // and says which library this program reads with
+        EXPECT_NE(cap.reports()[0].text.find("The file was written by a newer CGNS library; this "
+                                             "program reads files of CGNS library 3.4 and older."),
+                  std::string::npos)
+            << cap.reports()[0].text;
         // still open: Close frees what was made
         vdm_CGNSVLibClose(lib.p);
         EXPECT_EQ(vdm_CGNSVLibError(lib.p), 0);

@@ -802,7 +802,9 @@ TEST(NASLib, CutBlockHeadIsIOErrorAndMissingFileNamesIt)
     vdm_NASLib* lib = vdm_NASLibBegin();
     vdm_NASLibOpen(lib, writeFile(w.b, "cut").c_str());
     EXPECT_EQ(vdm_NASLibError(lib), 12);
-    EXPECT_STREQ(lib->errtext, "IO error");
+    // a read error says what the reading met; each of these files is cut
+    EXPECT_EQ(std::string(lib->errtext).rfind("IO error: ", 0), 0u) << lib->errtext;
+    EXPECT_NE(std::string(lib->errtext).find("cut short"), std::string::npos) << lib->errtext;
     EXPECT_EQ(vdm_NASLibNumBlocks(lib), 0);
     vdm_NASLibOpen(lib, "/nonexistent/m.op2");
     EXPECT_EQ(vdm_NASLibError(lib), 6);
@@ -1066,7 +1068,7 @@ TEST(NASLib, TwoRecordSystemTables)
 }
 // The model cut at many places: a cut between two blocks is a clean end of
 // the file (the blocks before it open, or, before any grid, there is no
-// model), any other cut is "IO error".
+// model), any other cut is an "IO error" that says the file is cut short.
 TEST(NASLib, EveryCutIsACleanEndOrAnIOError)
 {
     for (int ws : {4, 8})
@@ -1113,7 +1115,10 @@ TEST(NASLib, EveryCutIsACleanEndOrAnIOError)
             else
             {
                 ASSERT_EQ(vdm_NASLibError(lib), 12) << ws << " cut " << cut;
-                EXPECT_STREQ(lib->errtext, "IO error");
+                // a read error says what the reading met; each of these files is cut
+                EXPECT_EQ(std::string(lib->errtext).rfind("IO error: ", 0), 0u) << lib->errtext;
+                EXPECT_NE(std::string(lib->errtext).find("cut short"), std::string::npos)
+                    << lib->errtext;
             }
         }
     }

@@ -392,7 +392,10 @@ TEST(NASOP2Res, CutIdentIsIOError)
     Lib lib;
     vdm_NASLibOpen(lib.get(), writeFile(cut, "res_cut").c_str());
     EXPECT_EQ(vdm_NASLibError(lib.get()), SYS_ERROR_FORMAT);
-    EXPECT_STREQ(lib.get()->errtext, "IO error");
+    // a read error says what the reading met; each of these files is cut
+    EXPECT_EQ(std::string(lib.get()->errtext).rfind("IO error: ", 0), 0u) << lib.get()->errtext;
+    EXPECT_NE(std::string(lib.get()->errtext).find("cut short"), std::string::npos)
+        << lib.get()->errtext;
 }
 
 // The real files list their displacement and reaction tables: subcases,

@@ -2256,6 +2256,22 @@ bool cgnsPathFits(const char* path)
     return strlen(path) + cgnsOpenTextRoom < cgnsErrorRoom;
 }
 
+/* The library refuses a file that a newer library wrote with a text that
+ * does not say which library this program reads with: the user needs both
+ * to choose between converting the file and another build. */
+void explainNewerLibrary(std::string& why)
+{
+    if (why.find("more recent version") == std::string::npos)
+        return;
+    /* First, so that a host that keeps only the start of a text keeps it */
+    char text[160];
+    snprintf(text, sizeof text,
+             "The file was written by a newer CGNS library; this program reads files of CGNS "
+             "library %d.%d and older.\n",
+             CGNS_VERSION / 1000, (CGNS_VERSION / 100) % 10);
+    why = text + why;
+}
+
 /* Opens for reading; a path too long for the library is handed over as the
  * short name of a descriptor held open for the call (the library opens its
  * own), and the library's text gets the real path back. Nonzero on failure,
@@ -2267,7 +2283,10 @@ int openForRead(const char* path, int* fn, std::string& why)
     {
         int r = f->open(path, CG_MODE_READ, fn);
         if (r)
+        {
             why = cgerr();
+            explainNewerLibrary(why);
+        }
         return r;
     }
     int fd = ::open(path, O_RDONLY | O_CLOEXEC);
@@ -2285,6 +2304,7 @@ int openForRead(const char* path, int* fn, std::string& why)
         size_t at = why.find(shortname);
         if (at != std::string::npos)
             why.replace(at, strlen(shortname), path);
+        explainNewerLibrary(why);
     }
     ::close(fd);
     return r;

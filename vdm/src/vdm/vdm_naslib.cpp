@@ -15,6 +15,20 @@ void setError(vdm_NASLib* p, int code, const char* text)
     vut_reportError("vdm_NASLibOpen", code, text);
 }
 
+/* A read error of the tape, with what the reading met: its end (cut short)
+   or marks that do not fit (damaged). */
+void setIOError(vdm_NASLib* p, const vdm_NASLibio* io)
+{
+    char why[200];
+    vdm_NASLibioFailReason(io, why, sizeof why);
+    char text[256];
+    if (why[0])
+        snprintf(text, sizeof text, "IO error: %s", why);
+    else
+        snprintf(text, sizeof text, "%s", "IO error");
+    setError(p, SYS_ERROR_FORMAT, text);
+}
+
 /* the next entry of the record, whole, into e: true; else false with code
    -1 on a read error, 1 at the end of the table, 0 at the end of the
    record */
@@ -3084,7 +3098,7 @@ int finishScan(vdm_NASLib* p, vdm_NASLibImpl* m)
     p->phase = 3;
     if (!m->seidseq && !describeResults(p, m))
     {
-        setError(p, SYS_ERROR_FORMAT, "IO error");
+        setIOError(p, m->io);
         return 0;
     }
     return 2;
@@ -3443,7 +3457,7 @@ int scanModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* path, int64_t* next,
     }
     if (vdm_NASLibioError(m->io))
     {
-        setError(p, SYS_ERROR_FORMAT, "IO error");
+        setIOError(p, m->io);
         return 0;
     }
     if (m->improper)

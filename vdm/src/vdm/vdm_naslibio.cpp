@@ -92,9 +92,15 @@ int64_t bytesLeft(vdm_NASLibio* p)
     return pos < 0 ? 0 : p->filesize - pos;
 }
 
-bool fail(vdm_NASLibio* p)
+bool fail(vdm_NASLibio* p, bool cut = false)
 {
     p->ierr = SYS_ERROR_FORMAT;
+    if (!p->failed && p->fp)
+    {
+        p->failed = 1;
+        p->failpos = tellBytes(p);
+        p->failcut = cut || bytesLeft(p) <= 0;
+    }
     return false;
 }
 
@@ -137,7 +143,7 @@ bool beginRecord(vdm_NASLibio* p, int64_t n)
         return fail(p);
     int64_t bytes = n * wordSize(p);
     if (bytes + 8 > bytesLeft(p))
-        return fail(p);
+        return fail(p, true);
     uint32_t m;
     if (!readMarker(p, &m) || (int64_t)m != bytes)
         return fail(p);
@@ -289,6 +295,24 @@ void vdm_NASLibioEnd(vdm_NASLibio* p)
     free(p);
 }
 
+void vdm_NASLibioFailReason(const vdm_NASLibio* p, char* text, size_t size)
+{
+    if (!text || size == 0)
+        return;
+    text[0] = '\0';
+    if (!p->failed)
+        return;
+    if (p->failcut)
+        snprintf(text, size,
+                 "the file ends inside a record (byte %lld of %lld): it is cut short",
+                 (long long)p->failpos, (long long)p->filesize);
+    else
+        snprintf(text, size,
+                 "the record at byte %lld of %lld does not fit its length marks: the file is "
+                 "damaged or cut short",
+                 (long long)p->failpos, (long long)p->filesize);
+}
+
 int vdm_NASLibioError(vdm_NASLibio* p)
 {
     int e = p->ierr;
@@ -300,6 +324,9 @@ void vdm_NASLibioOpen(vdm_NASLibio* p, const char* path, int* ierr)
 {
     *ierr = 0;
     p->ierr = 0;
+    p->failed = 0;
+    p->failcut = 0;
+    p->failpos = 0;
     FILE* fp = fopen(path, "rb");
     if (!fp)
     {

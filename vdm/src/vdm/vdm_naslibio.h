@@ -48,11 +48,20 @@ typedef struct vdm_NASLibio
     /* the words of the loaded physical record in machine order: rbuf, or
        where they lie in the mapping (never written through) */
     const unsigned char* rec;
+    /* where the first read error of the open file came, and whether it was
+       the end of the file (a file cut short) rather than marks that do not
+       fit (a damaged one) */
+    int64_t failpos;
+    int failcut;
+    int failed;
 } vdm_NASLibio;
 
 vdm_NASLibio* vdm_NASLibioBegin(void);
 void vdm_NASLibioEnd(vdm_NASLibio* p);
 int vdm_NASLibioError(vdm_NASLibio* p);
+/* The reason of the first read error since the open, as a sentence for the
+   user ("" when there was none). */
+void vdm_NASLibioFailReason(const vdm_NASLibio* p, char* text, size_t size);
 void vdm_NASLibioOpen(vdm_NASLibio* p, const char* path, int* ierr);
 void vdm_NASLibioReadLabel(vdm_NASLibio* p, int date[3], char tapecode[29], char label[9],
                            float* version, char* versiontext, int* ierr);
