@@ -807,6 +807,72 @@ TEST(KitState, WholeArraysDropTinyValuesAsSingleStoresDo)
     }
 }
 
+// Ids 1..m in order store what single stores of those entities store:
+// tiny values dropped, entities marked -1 left as they were, and the
+// entities past m left without data. Against ids in another order too.
+TEST(KitState, IdsInOrderStoreAsSingleStoresDo)
+{
+    const int n = 3000;
+    const int32_t minus1 = -1;
+    for (int datatype : {SYS_SCALAR, SYS_VECTOR})
+    {
+        const int nval = datatype == SYS_SCALAR ? 1 : 3;
+        for (int m : {1, 1023, 2500, n})
+        {
+            SCOPED_TRACE(datatype * 100000 + m);
+            std::vector<float> values((size_t)m * nval);
+            for (size_t i = 0; i < values.size(); i++)
+                values[i] = i % 89 == 3 ? 1e-38f : 0.25f * (float)i - 40.f;
+            const int marked = (m + 1) / 2;
+            std::memcpy(&values[(size_t)(marked - 1) * nval], &minus1, sizeof minus1);
+            std::vector<int> inOrder(m), reversed(m);
+            for (int i = 0; i < m; i++)
+                inOrder[(size_t)i] = i + 1;
+            State run, back, single;
+            for (vis_State* s : {run.s, back.s, single.s})
+                vis_StateDef(s, n, SYS_NODE, 0, datatype);
+            vis_StateSetDataArray(run.s, m, inOrder.data(), values.data());
+            // the same entities the other way round take the path entity by entity
+            std::vector<float> rvalues(values.size());
+            for (int i = 0; i < m; i++)
+            {
+                reversed[(size_t)i] = m - i;
+                std::memcpy(&rvalues[(size_t)i * nval], &values[(size_t)(m - 1 - i) * nval],
+                            sizeof(float) * nval);
+            }
+            vis_StateSetDataArray(back.s, m, reversed.data(), rvalues.data());
+            for (int k = 1; k <= m; k++)
+                if (k != marked)
+                    vis_StateSetData(single.s, k, &values[(size_t)(k - 1) * nval]);
+            std::vector<int> ids(n);
+            for (int i = 0; i < n; i++)
+                ids[(size_t)i] = i + 1;
+            std::vector<int> fr(n), fb(n), fs(n);
+            vis_StateDataStat(run.s, n, ids.data(), fr.data());
+            vis_StateDataStat(back.s, n, ids.data(), fb.data());
+            vis_StateDataStat(single.s, n, ids.data(), fs.data());
+            EXPECT_EQ(fr, fs);
+            EXPECT_EQ(fb, fs);
+            EXPECT_EQ(fr[(size_t)marked - 1], 0);
+            if (m < n)
+                EXPECT_EQ(fr[(size_t)m], 0);
+            EXPECT_EQ(fr[0], marked == 1 ? 0 : 1);
+            std::vector<double> a((size_t)n * nval), b(a.size()), c(a.size());
+            vis_StateDatadv(run.s, n, ids.data(), a.data());
+            vis_StateDatadv(back.s, n, ids.data(), b.data());
+            vis_StateDatadv(single.s, n, ids.data(), c.data());
+            EXPECT_EQ(0, std::memcmp(a.data(), c.data(), a.size() * sizeof(double)));
+            EXPECT_EQ(0, std::memcmp(b.data(), c.data(), b.size() * sizeof(double)));
+            // value 3 is tiny and dropped, value 4 kept as written
+            if (m * nval > 4)
+            {
+                EXPECT_EQ(a[3], 0.0);
+                EXPECT_EQ(a[4], (double)values[4]);
+            }
+        }
+    }
+}
+
 // Extents of whole scalar and vector states, against the plain rule taken
 // entity by entity in order (a value at or past a bound replaces it, so of
 // two zeros the later one is kept): entities without data among them, NaN,

@@ -611,7 +611,16 @@ bool storeRun(vis_State* s, int n, const int* ids, const float* values)
     double* rd = s->precision == 4 ? s->reald : NULL;
     if (!rf && !rd)
         return false;
-    if (!n && rf)
+    /* ids 1, 2, ... n in order name the first n entities just as no ids
+       name them all: the same flat copy serves */
+    bool inOrder = !n;
+    if (n && rf)
+    {
+        inOrder = true;
+        for (int i = 0; i < n && inOrder; i++)
+            inOrder = ids[i] == i + 1;
+    }
+    if (inOrder && rf)
     {
         /* every entity in order, a chunk at a time: a chunk without a value
            that has the marker's bits is copied flat; a chunk with one is
