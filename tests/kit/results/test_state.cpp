@@ -1,6 +1,7 @@
 #include "kit/kit_test_util.h"
 #include "vis_connect.h"
 #include "vis_gridfun.h"
+#include "vis_group.h"
 #include "vis_shape.h"
 #include "vis_state.h"
 #include "vis_state_impl.h"
@@ -870,6 +871,71 @@ TEST(KitState, IdsInOrderStoreAsSingleStoresDo)
                 EXPECT_EQ(a[4], (double)values[4]);
             }
         }
+    }
+}
+
+// Extents of a derived value (a vector's magnitude and one component, a
+// tensor's von Mises value), with where they lie, against a scalar state
+// that holds the values reads of the derived value give: entities without
+// data, ties, NaN, more entities than one block of the read, with and
+// without a group.
+TEST(KitState, DerivedExtentsAgreeWithAStateOfTheReadValues)
+{
+    const int n = 9000;
+    const int32_t minus1 = -1;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        int datatype, nval, derive;
+    } cases[] = {{SYS_VECTOR, 3, 329}, {SYS_VECTOR, 3, 327}, {SYS_TENSOR, 6, 338}};
+    std::mt19937 rng(216);
+    std::uniform_int_distribution<int> pick(-6, 6);
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.derive);
+        State d, plain;
+        vis_StateDef(d.s, n, SYS_NODE, 0, k.datatype);
+        vis_StateDef(plain.s, n, SYS_NODE, 0, SYS_SCALAR);
+        std::vector<float> values((size_t)n * k.nval);
+        for (size_t i = 0; i < values.size(); i++)
+            values[i] = (float)pick(rng); // few distinct values: many ties
+        values[(size_t)4100 * k.nval] = nan;
+        for (int e : {1, 17, 4096, 4097, n})
+            std::memcpy(&values[(size_t)(e - 1) * k.nval], &minus1, sizeof minus1);
+        vis_StateSetDataArray(d.s, 0, nullptr, values.data());
+        vis_StateSetDerive(d.s, k.derive);
+        std::vector<int> flags(n), ids(n);
+        for (int i = 0; i < n; i++)
+            ids[(size_t)i] = i + 1;
+        vis_StateDataStat(d.s, n, ids.data(), flags.data());
+        for (int e = 1; e <= n; e++)
+        {
+            if (!flags[(size_t)e - 1])
+                continue;
+            float v = 0;
+            vis_StateData(d.s, 1, &e, &v);
+            vis_StateSetData(plain.s, e, &v);
+        }
+        vis_Group* g = vis_GroupBegin();
+        vis_GroupDef(g, n, SYS_NODE, 0);
+        for (int e = 1; e <= n; e += 3)
+            vis_GroupSetIndex(g, e, 1);
+        for (vis_Group* group : {(vis_Group*)nullptr, g})
+        {
+            float xd[2] = {-1, -1}, xp[2] = {-1, -1};
+            int id[2] = {0, 0}, ip[2] = {0, 0};
+            vis_StateExtentLoc(d.s, group, xd, id, nullptr);
+            vis_StateExtentLoc(plain.s, group, xp, ip, nullptr);
+            EXPECT_EQ(0, std::memcmp(xd, xp, sizeof xd)) << xd[0] << " " << xd[1];
+            EXPECT_EQ(id[0], ip[0]);
+            EXPECT_EQ(id[1], ip[1]);
+            float ed[2] = {-1, -1}, ep[2] = {-1, -1};
+            vis_StateExtent(d.s, group, ed);
+            vis_StateExtent(plain.s, group, ep);
+            EXPECT_EQ(0, std::memcmp(ed, ep, sizeof ed));
+            EXPECT_GT(ed[1], ed[0]);
+        }
+        vis_GroupEnd(g);
     }
 }
 

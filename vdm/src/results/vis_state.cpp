@@ -419,6 +419,17 @@ template <class T, class A> bool fastRead(const vis_State* s, int nix, const int
     return false;
 }
 
+bool fastReadable(const vis_State* s)
+{
+    if (isFaceEdge(s) || offsetLayout(s) || s->maxdatasize == 0 || s->complex || !deriving(s))
+        return false;
+    if (s->precision == 4 ? !s->reald : !s->realf)
+        return false;
+    const int d = s->derive;
+    return (s->datatype == SYS_TENSOR && ((d >= 331 && d <= 336) || d == 338 || d == 339 || d == 351)) ||
+           (s->datatype == SYS_VECTOR && d >= 326 && d <= 329);
+}
+
 template <class T> bool fastPath(const vis_State* s, int nix, const int* ix, T* out)
 {
     if (isFaceEdge(s) || offsetLayout(s) || s->maxdatasize == 0 || s->complex || !deriving(s))
