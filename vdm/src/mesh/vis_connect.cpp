@@ -3640,19 +3640,15 @@ bool cgFreeFaces(vis_Connect* c, const vis_Group* src, vis_Group* dst)
                 const int* l0;
                 nodeList(c, nodes[0], &n0, &l0, tmp);
                 const int lim = fs == SYS_SHAPE_POLYGON ? n : (n < 4 ? n : 4);
-                for (int i = 0; i < n0 && !shared; i++)
+                /* every test of the adjacency query but the third corner's,
+                   which the caller has made */
+                auto passes = [&](int e)
                 {
-                    const int e = l0[i];
-                    if (e == id || !vis_GroupTestIndex(src, e))
-                        continue;
-                    /* the corner across from the first, where there is one,
-                       first: it rules out the elements that share only an
-                       edge, most of those that hold the first corner */
-                    bool all = lim < 3 || holds(nodes[2], e);
-                    for (int j = 1; j < lim && all; j++)
-                        all = j == 2 || holds(nodes[(size_t)j], e);
-                    if (!all)
-                        continue;
+                    if (e == id || (src && !vis_GroupTestIndex(src, e)))
+                        return false;
+                    for (int j = 1; j < lim; j++)
+                        if (j != 2 && !holds(nodes[(size_t)j], e))
+                            return false;
                     if (fs == SYS_SHAPE_POLYGON)
                     {
                         int ps, pi, pj, pk;
@@ -3682,11 +3678,37 @@ bool cgFreeFaces(vis_Connect* c, const vis_Group* src, vis_Group* dst)
                             break;
                         }
                         if (!ok)
-                            continue;
+                            return false;
                     }
-                    if (c->exactface && !exactFace(c, e, n, nodes.data()))
-                        continue;
-                    shared = true;
+                    return !c->exactface || exactFace(c, e, n, nodes.data());
+                };
+                if (kernel && lim >= 3)
+                {
+                    /* the kernel's lists ascend: the elements holding the
+                       first corner and the one across from it come out of
+                       one walk along both, which rules out the elements
+                       that share only an edge before any search */
+                    const int* l2 = c->nodeelem + c->nodeelempntr[nodes[2]];
+                    const int n2 = c->nodeelemsize[nodes[2]];
+                    int i = 0, j = 0;
+                    while (i < n0 && j < n2 && !shared)
+                    {
+                        if (l0[i] < l2[j])
+                            i++;
+                        else if (l2[j] < l0[i])
+                            j++;
+                        else
+                        {
+                            shared = passes(l0[i]);
+                            i++;
+                            j++;
+                        }
+                    }
+                }
+                else
+                {
+                    for (int i = 0; i < n0 && !shared; i++)
+                        shared = (lim < 3 || holds(nodes[2], l0[i])) && passes(l0[i]);
                 }
             }
             if (!shared)
