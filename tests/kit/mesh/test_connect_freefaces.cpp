@@ -124,10 +124,14 @@ FaceSet freeFaces(Mesh& m, vis_Group* src)
 
 TEST(KitConnectFreeFaces, OddMeshesAgreeWithTheAdjacencyQuery)
 {
-    for (int exact : {0, 1})
+    // both kinds of node-element lists: the kernel's and the dynamic ones
+    for (int run = 0; run < 4; run++)
     {
-        SCOPED_TRACE(exact);
+        const int exact = run & 1, dynamic = run >> 1;
+        SCOPED_TRACE(run);
         Mesh m;
+        if (dynamic)
+            vis_ConnectMode(m.c, 1);
         oddMesh(m);
         vis_ConnectSetParami(m.c, 27, exact);
         m.kernel();
