@@ -856,7 +856,9 @@ TEST(KitState, IdsInOrderStoreAsSingleStoresDo)
             EXPECT_EQ(fb, fs);
             EXPECT_EQ(fr[(size_t)marked - 1], 0);
             if (m < n)
+            {
                 EXPECT_EQ(fr[(size_t)m], 0);
+            }
             EXPECT_EQ(fr[0], marked == 1 ? 0 : 1);
             std::vector<double> a((size_t)n * nval), b(a.size()), c(a.size());
             vis_StateDatadv(run.s, n, ids.data(), a.data());
