@@ -3393,6 +3393,31 @@ void vis_ConnectNodesElem(vis_Connect* c, int n, const int* ix, int* num, int* e
 namespace vis_connectimpl
 {
 /* elements other than id holding all k face corners */
+/* whether element e can hold a polygonal face of k corners */
+bool polygonFits(vis_Connect* c, int e, int k)
+{
+    int s, mi, mj, mk;
+    vis_ConnectTopology(c, e, &s, &mi, &mj, &mk);
+    switch (s)
+    {
+    case SYS_SHAPE_TRIANGLE:
+    case SYS_SHAPE_TETRAHEDRON:
+        return k == 3;
+    case SYS_SHAPE_QUADRILATERAL:
+    case SYS_SHAPE_HEXAHEDRON:
+        return k == 4;
+    case SYS_SHAPE_PYRAMID:
+    case SYS_SHAPE_PENTAHEDRON:
+        return k == 3 || k == 4;
+    case SYS_SHAPE_POLYGON:
+        return mi == k + 1;
+    case SYS_SHAPE_POLYHEDRON:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void faceCommon(vis_Connect* c, int id, int k, const int* nodes, int fshape, int* num, int* elems)
 {
     int n0;
@@ -3405,37 +3430,8 @@ void faceCommon(vis_Connect* c, int id, int k, const int* nodes, int fshape, int
         int e = l0[i];
         if (e == id)
             continue;
-        if (fshape == SYS_SHAPE_POLYGON)
-        {
-            int s, mi, mj, mk;
-            vis_ConnectTopology(c, e, &s, &mi, &mj, &mk);
-            bool ok = false;
-            switch (s)
-            {
-            case SYS_SHAPE_TRIANGLE:
-            case SYS_SHAPE_TETRAHEDRON:
-                ok = k == 3;
-                break;
-            case SYS_SHAPE_QUADRILATERAL:
-            case SYS_SHAPE_HEXAHEDRON:
-                ok = k == 4;
-                break;
-            case SYS_SHAPE_PYRAMID:
-            case SYS_SHAPE_PENTAHEDRON:
-                ok = k == 3 || k == 4;
-                break;
-            case SYS_SHAPE_POLYGON:
-                ok = mi == k + 1;
-                break;
-            case SYS_SHAPE_POLYHEDRON:
-                ok = true;
-                break;
-            default:
-                break;
-            }
-            if (!ok)
-                continue;
-        }
+        if (fshape == SYS_SHAPE_POLYGON && !polygonFits(c, e, k))
+            continue;
         /* only the first three or four corners narrow a standard face */
         int lim = fshape == SYS_SHAPE_POLYGON ? k : (k < 4 ? k : 4);
         bool all = true;
@@ -3649,37 +3645,8 @@ bool cgFreeFaces(vis_Connect* c, const vis_Group* src, vis_Group* dst)
                     for (int j = 1; j < lim; j++)
                         if (j != 2 && !holds(nodes[(size_t)j], e))
                             return false;
-                    if (fs == SYS_SHAPE_POLYGON)
-                    {
-                        int ps, pi, pj, pk;
-                        vis_ConnectTopology(c, e, &ps, &pi, &pj, &pk);
-                        bool ok = false;
-                        switch (ps)
-                        {
-                        case SYS_SHAPE_TRIANGLE:
-                        case SYS_SHAPE_TETRAHEDRON:
-                            ok = n == 3;
-                            break;
-                        case SYS_SHAPE_QUADRILATERAL:
-                        case SYS_SHAPE_HEXAHEDRON:
-                            ok = n == 4;
-                            break;
-                        case SYS_SHAPE_PYRAMID:
-                        case SYS_SHAPE_PENTAHEDRON:
-                            ok = n == 3 || n == 4;
-                            break;
-                        case SYS_SHAPE_POLYGON:
-                            ok = pi == n + 1;
-                            break;
-                        case SYS_SHAPE_POLYHEDRON:
-                            ok = true;
-                            break;
-                        default:
-                            break;
-                        }
-                        if (!ok)
-                            return false;
-                    }
+                    if (fs == SYS_SHAPE_POLYGON && !polygonFits(c, e, n))
+                        return false;
                     return !c->exactface || exactFace(c, e, n, nodes.data());
                 };
                 if (kernel && lim >= 3)
