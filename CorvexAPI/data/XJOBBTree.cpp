@@ -27,10 +27,6 @@ const int kParallelBoxLeaves = 500;
 const int kParallelBuildLeaves = 500;
 const int kGrain = 100;
 
-inline float CentreOn(const XJAABBTreeNode* leaf, int axis)
-{
-    return leaf->m_box.center[axis];
-}
 } // namespace XJBBTreeImpl
 
 // ---------------------------------------------------------------------------
@@ -122,25 +118,49 @@ int XJAABBBox::GetSplitAxis() const
 // ---------------------------------------------------------------------------
 // Parallel pieces
 
+namespace XJBBTreeImpl
+{
+// The union of the leaves' boxes in index order; boxes, when given, hold
+// the same boxes as the leaves beside them.
+inline void AddLeafBoxes(XJAABBBox& box, XJAABBTreeNode* const* leaves, const XJAABBBox* boxes,
+                         int begin, int end)
+{
+    if (boxes)
+    {
+        for (int i = begin; i < end; ++i)
+        {
+            if (leaves[i])
+                box.Add(boxes[i]);
+        }
+        return;
+    }
+    for (int i = begin; i < end; ++i)
+    {
+        if (leaves[i])
+            box.Add(leaves[i]->m_box);
+    }
+}
+} // namespace XJBBTreeImpl
+
 class XJTBBGetLeavesBoundingBox
 {
   public:
-    explicit XJTBBGetLeavesBoundingBox(XJAABBTreeNode* const* leaves) : m_ppLeaves(leaves) {}
+    XJTBBGetLeavesBoundingBox(XJAABBTreeNode* const* leaves, const XJAABBBox* boxes)
+        : m_ppLeaves(leaves), m_pBoxes(boxes)
+    {
+    }
     XJTBBGetLeavesBoundingBox(XJTBBGetLeavesBoundingBox& other, tbb::split)
-        : m_ppLeaves(other.m_ppLeaves)
+        : m_ppLeaves(other.m_ppLeaves), m_pBoxes(other.m_pBoxes)
     {
     }
     void operator()(const tbb::blocked_range<int>& r)
     {
-        for (int i = r.begin(); i < r.end(); ++i)
-        {
-            if (m_ppLeaves[i])
-                m_box.Add(m_ppLeaves[i]->m_box);
-        }
+        XJBBTreeImpl::AddLeafBoxes(m_box, m_ppLeaves, m_pBoxes, r.begin(), r.end());
     }
     void join(const XJTBBGetLeavesBoundingBox& other) { m_box.Add(other.m_box); }
 
     XJAABBTreeNode* const* m_ppLeaves;
+    const XJAABBBox* m_pBoxes;
     XJAABBBox m_box;
 };
 
@@ -219,7 +239,8 @@ class XJTBBBuildAABBTree
 // XJAABBTree
 
 XJAABBTree::XJAABBTree()
-    : XJObject("XJAABBTree"), XJErrorBase(false), m_ppLeaves(nullptr), m_iNumLeaves(0),
+    : XJObject("XJAABBTree"), XJErrorBase(false), m_ppLeaves(nullptr), m_pBuildBoxes(nullptr),
+      m_iNumLeaves(0),
       m_pRoot(nullptr), m_bUseLeafGroups(false), m_bHasLeafGroups(false), m_iLeafGroupLimit(33),
       m_iNumLeafLeafTests(0), m_iNumBoxBoxTests(0), m_iNumBoxLeafTests(0)
 {
@@ -271,6 +292,8 @@ void XJAABBTree::FreeNodes()
         }
     }
     m_pRoot = nullptr;
+    delete[] m_pBuildBoxes;
+    m_pBuildBoxes = nullptr;
     if (m_ppLeaves)
     {
         for (int i = 0; i < m_iNumLeaves; ++i)
@@ -358,17 +381,13 @@ void XJAABBTree::GetLeavesBoundingBox(XJAABBBox& box, int first, int last) const
         return;
     if (XJAPIGetMultiThreading() && last - first >= XJBBTreeImpl::kParallelBoxLeaves)
     {
-        XJTBBGetLeavesBoundingBox body(m_ppLeaves);
+        XJTBBGetLeavesBoundingBox body(m_ppLeaves, m_pBuildBoxes);
         tbb::parallel_reduce(tbb::blocked_range<int>(first, last + 1, XJBBTreeImpl::kGrain), body,
                              tbb::auto_partitioner());
         box = body.m_box;
         return;
     }
-    for (int i = first; i <= last; ++i)
-    {
-        if (m_ppLeaves[i])
-            box.Add(m_ppLeaves[i]->m_box);
-    }
+    XJBBTreeImpl::AddLeafBoxes(box, m_ppLeaves, m_pBuildBoxes, first, last + 1);
 }
 
 bool XJAABBTree::GetBoundingBox(XJBoundingBox& box) const
@@ -393,6 +412,30 @@ bool XJAABBTree::BuildTree()
     const int n = m_iNumLeaves;
     if (n <= 0)
         return true;
+    if (n > 1)
+    {
+        m_pBuildBoxes = new (std::nothrow) XJAABBBox[size_t(n)];
+        if (!m_pBuildBoxes)
+        {
+            FreeNodes();
+            return SetAllocError(XJ_ERROR_LOCATION("XJAABBTree::BuildTree"));
+        }
+        XJAABBTreeNode* const* leaves = m_ppLeaves;
+        XJAABBBox* boxes = m_pBuildBoxes;
+        auto copy = [leaves, boxes](int begin, int end)
+        {
+            for (int i = begin; i < end; ++i)
+            {
+                if (leaves[i])
+                    boxes[i] = leaves[i]->m_box;
+            }
+        };
+        if (XJAPIGetMultiThreading() && n >= XJBBTreeImpl::kParallelBoxLeaves)
+            tbb::parallel_for(tbb::blocked_range<int>(0, n, XJBBTreeImpl::kGrain),
+                              [&copy](const tbb::blocked_range<int>& r) { copy(r.begin(), r.end()); });
+        else
+            copy(0, n);
+    }
     XJAABBBox global;
     GetLeavesBoundingBox(global, 0, n - 1);
     timer.PrintLapMs("Compute global BB", true);
@@ -411,6 +454,8 @@ bool XJAABBTree::BuildTree()
     m_pRoot = root;
     const bool built =
         XJAPIGetMultiThreading() ? BuildNodeParallel(root, 0, n - 1) : BuildNode(root, 0, n - 1);
+    delete[] m_pBuildBoxes;
+    m_pBuildBoxes = nullptr;
     if (!built)
     {
         // A node or group could not be made: a tree with a hole would miss
@@ -434,9 +479,24 @@ int XJAABBTree::SplitNode(XJAABBTreeNodeInternal* node, int first, int last)
     const float s = node->m_box.center[axis];
     int i = first;
     int j = last;
+    if (m_pBuildBoxes)
+    {
+        XJAABBBox* boxes = m_pBuildBoxes;
+        while (i < j)
+        {
+            if (s > boxes[i].center[axis])
+                ++i;
+            else
+            {
+                std::swap(m_ppLeaves[i], m_ppLeaves[j]);
+                std::swap(boxes[i], boxes[j]);
+                --j;
+            }
+        }
+    }
     while (i < j)
     {
-        if (s > XJBBTreeImpl::CentreOn(m_ppLeaves[i], axis))
+        if (s > m_ppLeaves[i]->m_box.center[axis])
             ++i;
         else
         {

@@ -285,6 +285,10 @@ class XJAABBTree : public XJObject, public XJErrorBase
     bool AllocateLeafArray(int n);
 
     XJAABBTreeNode** m_ppLeaves;
+    // During a build only: leaf i's box beside m_ppLeaves[i], moved along
+    // with it, so the partitions and unions read one array in order instead
+    // of a leaf scattered in memory each. Null outside a build.
+    XJAABBBox* m_pBuildBoxes;
     int m_iNumLeaves;
     XJAABBTreeNode* m_pRoot;
     bool m_bUseLeafGroups;

@@ -1,6 +1,7 @@
 #include "kit/kit_test_util.h"
 #include "vis_connect.h"
 #include "vis_gridfun.h"
+#include "vis_group.h"
 #include "vis_shape.h"
 #include "vis_state.h"
 #include "vis_state_impl.h"
@@ -804,6 +805,139 @@ TEST(KitState, WholeArraysDropTinyValuesAsSingleStoresDo)
         // the limit lies inside the table: some values are dropped, not all
         EXPECT_GT(zeros, 0);
         EXPECT_LT(zeros, n * nval / 2);
+    }
+}
+
+// Ids 1..m in order store what single stores of those entities store:
+// tiny values dropped, entities marked -1 left as they were, and the
+// entities past m left without data. Against ids in another order too.
+TEST(KitState, IdsInOrderStoreAsSingleStoresDo)
+{
+    const int n = 3000;
+    const int32_t minus1 = -1;
+    for (int datatype : {SYS_SCALAR, SYS_VECTOR})
+    {
+        const int nval = datatype == SYS_SCALAR ? 1 : 3;
+        for (int m : {1, 1023, 2500, n})
+        {
+            SCOPED_TRACE(datatype * 100000 + m);
+            std::vector<float> values((size_t)m * nval);
+            for (size_t i = 0; i < values.size(); i++)
+                values[i] = i % 89 == 3 ? 1e-38f : 0.25f * (float)i - 40.f;
+            const int marked = (m + 1) / 2;
+            std::memcpy(&values[(size_t)(marked - 1) * nval], &minus1, sizeof minus1);
+            std::vector<int> inOrder(m), reversed(m);
+            for (int i = 0; i < m; i++)
+                inOrder[(size_t)i] = i + 1;
+            State run, back, single;
+            for (vis_State* s : {run.s, back.s, single.s})
+                vis_StateDef(s, n, SYS_NODE, 0, datatype);
+            vis_StateSetDataArray(run.s, m, inOrder.data(), values.data());
+            // the same entities the other way round take the path entity by entity
+            std::vector<float> rvalues(values.size());
+            for (int i = 0; i < m; i++)
+            {
+                reversed[(size_t)i] = m - i;
+                std::memcpy(&rvalues[(size_t)i * nval], &values[(size_t)(m - 1 - i) * nval],
+                            sizeof(float) * nval);
+            }
+            vis_StateSetDataArray(back.s, m, reversed.data(), rvalues.data());
+            for (int k = 1; k <= m; k++)
+                if (k != marked)
+                    vis_StateSetData(single.s, k, &values[(size_t)(k - 1) * nval]);
+            std::vector<int> ids(n);
+            for (int i = 0; i < n; i++)
+                ids[(size_t)i] = i + 1;
+            std::vector<int> fr(n), fb(n), fs(n);
+            vis_StateDataStat(run.s, n, ids.data(), fr.data());
+            vis_StateDataStat(back.s, n, ids.data(), fb.data());
+            vis_StateDataStat(single.s, n, ids.data(), fs.data());
+            EXPECT_EQ(fr, fs);
+            EXPECT_EQ(fb, fs);
+            EXPECT_EQ(fr[(size_t)marked - 1], 0);
+            if (m < n)
+            {
+                EXPECT_EQ(fr[(size_t)m], 0);
+            }
+            EXPECT_EQ(fr[0], marked == 1 ? 0 : 1);
+            std::vector<double> a((size_t)n * nval), b(a.size()), c(a.size());
+            vis_StateDatadv(run.s, n, ids.data(), a.data());
+            vis_StateDatadv(back.s, n, ids.data(), b.data());
+            vis_StateDatadv(single.s, n, ids.data(), c.data());
+            EXPECT_EQ(0, std::memcmp(a.data(), c.data(), a.size() * sizeof(double)));
+            EXPECT_EQ(0, std::memcmp(b.data(), c.data(), b.size() * sizeof(double)));
+            // value 3 is tiny and dropped, value 4 kept as written
+            if (m * nval > 4)
+            {
+                EXPECT_EQ(a[3], 0.0);
+                EXPECT_EQ(a[4], (double)values[4]);
+            }
+        }
+    }
+}
+
+// Extents of a derived value (a vector's magnitude and one component, a
+// tensor's von Mises value), with where they lie, against a scalar state
+// that holds the values reads of the derived value give: entities without
+// data, ties, NaN, more entities than one block of the read, with and
+// without a group.
+TEST(KitState, DerivedExtentsAgreeWithAStateOfTheReadValues)
+{
+    const int n = 9000;
+    const int32_t minus1 = -1;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        int datatype, nval, derive;
+    } cases[] = {{SYS_VECTOR, 3, 329}, {SYS_VECTOR, 3, 327}, {SYS_TENSOR, 6, 338}};
+    std::mt19937 rng(216);
+    std::uniform_int_distribution<int> pick(-6, 6);
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.derive);
+        State d, plain;
+        vis_StateDef(d.s, n, SYS_NODE, 0, k.datatype);
+        vis_StateDef(plain.s, n, SYS_NODE, 0, SYS_SCALAR);
+        std::vector<float> values((size_t)n * k.nval);
+        for (size_t i = 0; i < values.size(); i++)
+            values[i] = (float)pick(rng); // few distinct values: many ties
+        values[(size_t)4100 * k.nval] = nan;
+        for (int e : {1, 17, 4096, 4097, n})
+            std::memcpy(&values[(size_t)(e - 1) * k.nval], &minus1, sizeof minus1);
+        vis_StateSetDataArray(d.s, 0, nullptr, values.data());
+        vis_StateSetDerive(d.s, k.derive);
+        std::vector<int> flags(n), ids(n);
+        for (int i = 0; i < n; i++)
+            ids[(size_t)i] = i + 1;
+        vis_StateDataStat(d.s, n, ids.data(), flags.data());
+        for (int e = 1; e <= n; e++)
+        {
+            if (!flags[(size_t)e - 1])
+                continue;
+            float v = 0;
+            vis_StateData(d.s, 1, &e, &v);
+            vis_StateSetData(plain.s, e, &v);
+        }
+        vis_Group* g = vis_GroupBegin();
+        vis_GroupDef(g, n, SYS_NODE, 0);
+        for (int e = 1; e <= n; e += 3)
+            vis_GroupSetIndex(g, e, 1);
+        for (vis_Group* group : {(vis_Group*)nullptr, g})
+        {
+            float xd[2] = {-1, -1}, xp[2] = {-1, -1};
+            int id[2] = {0, 0}, ip[2] = {0, 0};
+            vis_StateExtentLoc(d.s, group, xd, id, nullptr);
+            vis_StateExtentLoc(plain.s, group, xp, ip, nullptr);
+            EXPECT_EQ(0, std::memcmp(xd, xp, sizeof xd)) << xd[0] << " " << xd[1];
+            EXPECT_EQ(id[0], ip[0]);
+            EXPECT_EQ(id[1], ip[1]);
+            float ed[2] = {-1, -1}, ep[2] = {-1, -1};
+            vis_StateExtent(d.s, group, ed);
+            vis_StateExtent(plain.s, group, ep);
+            EXPECT_EQ(0, std::memcmp(ed, ep, sizeof ed));
+            EXPECT_GT(ed[1], ed[0]);
+        }
+        vis_GroupEnd(g);
     }
 }
 

@@ -3,8 +3,10 @@
 #include "vis_assoc.h"
 #include "vis_chash.h"
 #include "vis_connectgroup.h"
+#include "vis_connectgroup_impl.h"
 #include "vis_elemdat.h"
 #include "vis_gridfun.h"
+#include "vis_group.h"
 #include "vis_idtran.h"
 #include "vis_shape.h"
 #include "vis_state.h"
@@ -3391,6 +3393,31 @@ void vis_ConnectNodesElem(vis_Connect* c, int n, const int* ix, int* num, int* e
 namespace vis_connectimpl
 {
 /* elements other than id holding all k face corners */
+/* whether element e can hold a polygonal face of k corners */
+bool polygonFits(vis_Connect* c, int e, int k)
+{
+    int s, mi, mj, mk;
+    vis_ConnectTopology(c, e, &s, &mi, &mj, &mk);
+    switch (s)
+    {
+    case SYS_SHAPE_TRIANGLE:
+    case SYS_SHAPE_TETRAHEDRON:
+        return k == 3;
+    case SYS_SHAPE_QUADRILATERAL:
+    case SYS_SHAPE_HEXAHEDRON:
+        return k == 4;
+    case SYS_SHAPE_PYRAMID:
+    case SYS_SHAPE_PENTAHEDRON:
+        return k == 3 || k == 4;
+    case SYS_SHAPE_POLYGON:
+        return mi == k + 1;
+    case SYS_SHAPE_POLYHEDRON:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void faceCommon(vis_Connect* c, int id, int k, const int* nodes, int fshape, int* num, int* elems)
 {
     int n0;
@@ -3403,37 +3430,8 @@ void faceCommon(vis_Connect* c, int id, int k, const int* nodes, int fshape, int
         int e = l0[i];
         if (e == id)
             continue;
-        if (fshape == SYS_SHAPE_POLYGON)
-        {
-            int s, mi, mj, mk;
-            vis_ConnectTopology(c, e, &s, &mi, &mj, &mk);
-            bool ok = false;
-            switch (s)
-            {
-            case SYS_SHAPE_TRIANGLE:
-            case SYS_SHAPE_TETRAHEDRON:
-                ok = k == 3;
-                break;
-            case SYS_SHAPE_QUADRILATERAL:
-            case SYS_SHAPE_HEXAHEDRON:
-                ok = k == 4;
-                break;
-            case SYS_SHAPE_PYRAMID:
-            case SYS_SHAPE_PENTAHEDRON:
-                ok = k == 3 || k == 4;
-                break;
-            case SYS_SHAPE_POLYGON:
-                ok = mi == k + 1;
-                break;
-            case SYS_SHAPE_POLYHEDRON:
-                ok = true;
-                break;
-            default:
-                break;
-            }
-            if (!ok)
-                continue;
-        }
+        if (fshape == SYS_SHAPE_POLYGON && !polygonFits(c, e, k))
+            continue;
         /* only the first three or four corners narrow a standard face */
         int lim = fshape == SYS_SHAPE_POLYGON ? k : (k < 4 ? k : 4);
         bool all = true;
@@ -3521,6 +3519,172 @@ void vis_ConnectElemAdj(vis_Connect* c, int type, int id, int no, int* num, int*
     vis_ConnectElemTopo(c, 3, id, no, &fs, &fmi, &fmj);
     vis_connectimpl::faceCommon(c, id, n, nodes.data(), fs, num, elems);
 }
+
+namespace vis_cgrp
+{
+/* The free faces of the source elements, flagged in dst: a face is free
+   when no other source element shares it as vis_ConnectElemAdj decides.
+   The same tests, element by element: each element's nodes are read once
+   rather than for each of its faces, and the first sharing element ends a
+   face's search where the adjacency query lists every one. */
+bool cgFreeFaces(vis_Connect* c, const vis_Group* src, vis_Group* dst)
+{
+    using namespace vis_connectimpl;
+    if (!adjReady(c) || !prepWork(c))
+        return false;
+    int ne = 0;
+    vis_ConnectNumber(c, SYS_ELEM, &ne);
+    const int bound = adjBound(c);
+    const size_t cap = (size_t)c->workcap + 1;
+    std::vector<int> con(cap), pos(cap);
+    std::vector<int> nodes;
+    std::vector<int> tmp;
+    /* the kernel's lists are read in place; the dynamic ones are copied */
+    const bool kernel = c->mode != 1;
+    auto holds = [c, kernel](int node, int e)
+    {
+        if (!kernel)
+            return inList(c, node, e);
+        const int* l = c->nodeelem + c->nodeelempntr[node];
+        int lo = 0, hi = c->nodeelemsize[node] - 1;
+        while (lo <= hi)
+        {
+            const int mid = (lo + hi) / 2;
+            if (l[mid] == e)
+                return true;
+            if (l[mid] < e)
+                lo = mid + 1;
+            else
+                hi = mid - 1;
+        }
+        return false;
+    };
+    /* where the corners of each face lie and the face's shape depend on
+       the element's shape alone, except for polygons and polyhedra: kept
+       for the last shape met */
+    int keyShape = -1, keyI = 0, keyJ = 0, keyK = 0;
+    std::vector<int> facePos, faceN, faceShape;
+    std::vector<char> faceKnown;
+    for (int id = 1; id <= ne; id++)
+    {
+        if (!vis_GroupTestIndex(src, id))
+            continue;
+        int nf = 0;
+        vis_ConnectElemNum(c, 3, id, &nf);
+        if (nf == 0)
+            continue;
+        int es = -1, mi = 0, mj = 0, mk = 0;
+        vis_ConnectTopology(c, id, &es, &mi, &mj, &mk);
+        const bool poly = es == SYS_SHAPE_POLYGON || es == SYS_SHAPE_POLYHEDRON;
+        if (!poly && (es != keyShape || mi != keyI || mj != keyJ || mk != keyK ||
+                      (size_t)nf > faceKnown.size()))
+        {
+            keyShape = es;
+            keyI = mi;
+            keyJ = mj;
+            keyK = mk;
+            faceKnown.assign((size_t)nf, 0);
+            faceN.assign((size_t)nf, 0);
+            faceShape.assign((size_t)nf, -1);
+            facePos.assign((size_t)nf * cap, 0);
+        }
+        int nn = 0;
+        vis_ConnectElemNode(c, id, &nn, con.data());
+        bool valid = true;
+        for (int i = 0; i < nn && valid; i++)
+            valid = con[(size_t)i] >= 1 && con[(size_t)i] <= bound;
+        for (int k = 1; k <= nf; k++)
+        {
+            bool shared = false;
+            int n = 0, fs = -1;
+            const int* fp = pos.data();
+            bool have = false;
+            if (valid && !poly)
+            {
+                const size_t f = (size_t)k - 1;
+                if (!faceKnown[f])
+                {
+                    faceKnown[f] = 1;
+                    int m = 0;
+                    if (!entityPositions(c, 3, id, k, 1, &m, facePos.data() + f * cap))
+                        m = -1;
+                    faceN[f] = m;
+                    int fmi, fmj;
+                    vis_ConnectElemTopo(c, 3, id, k, &fs, &fmi, &fmj);
+                    faceShape[f] = fs;
+                }
+                n = faceN[f];
+                fs = faceShape[f];
+                fp = facePos.data() + f * cap;
+                have = n >= 2;
+            }
+            else if (valid)
+            {
+                have = entityPositions(c, 3, id, k, 1, &n, pos.data()) && n >= 2;
+                if (have)
+                {
+                    int fmi, fmj;
+                    vis_ConnectElemTopo(c, 3, id, k, &fs, &fmi, &fmj);
+                }
+            }
+            if (have)
+            {
+                nodes.resize((size_t)n);
+                for (int i = 0; i < n; i++)
+                    nodes[(size_t)i] = con[(size_t)fp[i]];
+                int n0;
+                const int* l0;
+                nodeList(c, nodes[0], &n0, &l0, tmp);
+                const int lim = fs == SYS_SHAPE_POLYGON ? n : (n < 4 ? n : 4);
+                /* every test of the adjacency query but the third corner's,
+                   which the caller has made */
+                auto passes = [&](int e)
+                {
+                    if (e == id || (src && !vis_GroupTestIndex(src, e)))
+                        return false;
+                    for (int j = 1; j < lim; j++)
+                        if (j != 2 && !holds(nodes[(size_t)j], e))
+                            return false;
+                    if (fs == SYS_SHAPE_POLYGON && !polygonFits(c, e, n))
+                        return false;
+                    return !c->exactface || exactFace(c, e, n, nodes.data());
+                };
+                if (kernel && lim >= 3)
+                {
+                    /* the kernel's lists ascend: the elements holding the
+                       first corner and the one across from it come out of
+                       one walk along both, which rules out the elements
+                       that share only an edge before any search */
+                    const int* l2 = c->nodeelem + c->nodeelempntr[nodes[2]];
+                    const int n2 = c->nodeelemsize[nodes[2]];
+                    int i = 0, j = 0;
+                    while (i < n0 && j < n2 && !shared)
+                    {
+                        if (l0[i] < l2[j])
+                            i++;
+                        else if (l2[j] < l0[i])
+                            j++;
+                        else
+                        {
+                            shared = passes(l0[i]);
+                            i++;
+                            j++;
+                        }
+                    }
+                }
+                else
+                {
+                    for (int i = 0; i < n0 && !shared; i++)
+                        shared = (lim < 3 || holds(nodes[2], l0[i])) && passes(l0[i]);
+                }
+            }
+            if (!shared)
+                vis_GroupSetEntFlag(dst, id, k, 1);
+        }
+    }
+    return true;
+}
+} // namespace vis_cgrp
 
 void vis_ConnectElemEntNode(vis_Connect* c, int type, int id, int no, int* num, int* elems)
 {

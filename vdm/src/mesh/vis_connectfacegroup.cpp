@@ -634,7 +634,7 @@ void vis_ConnectFaceGroup(vis_Connect* c, int oper, vis_Group* srcgroup, vis_Gro
         return;
     if (oper == 23)
         vis_cgrp::cgFaceFlood(c, name, srcgroup, dstgroup);
-    else
+    else if (oper != 1 || !vis_cgrp::cgFreeFaces(c, srcgroup, dstgroup))
         vis_cgrp::cgEntities(c, 3, oper, srcgroup, dstgroup);
 }
 

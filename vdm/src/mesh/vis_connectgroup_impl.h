@@ -50,6 +50,10 @@ int cgFacesAtEdge(vis_Connect* c, int e, int edge, int faces[2]);
 /* 1-based edges bounding face f of e */
 void cgFaceEdges(vis_Connect* c, int e, int f, std::vector<int>& edges);
 void cgCoords(vis_Connect* c, const std::vector<int>& nodes, std::vector<double>& x);
+/* flags the faces of the source elements that no other source element
+   shares; false (nothing flagged) when the node-element lists or the
+   scratch space are not to be had */
+bool cgFreeFaces(vis_Connect* c, const vis_Group* src, vis_Group* dst);
 } // namespace vis_cgrp
 
 #endif

@@ -419,6 +419,17 @@ template <class T, class A> bool fastRead(const vis_State* s, int nix, const int
     return false;
 }
 
+bool fastReadable(const vis_State* s)
+{
+    if (isFaceEdge(s) || offsetLayout(s) || s->maxdatasize == 0 || s->complex || !deriving(s))
+        return false;
+    if (s->precision == 4 ? !s->reald : !s->realf)
+        return false;
+    const int d = s->derive;
+    return (s->datatype == SYS_TENSOR && ((d >= 331 && d <= 336) || d == 338 || d == 339 || d == 351)) ||
+           (s->datatype == SYS_VECTOR && d >= 326 && d <= 329);
+}
+
 template <class T> bool fastPath(const vis_State* s, int nix, const int* ix, T* out)
 {
     if (isFaceEdge(s) || offsetLayout(s) || s->maxdatasize == 0 || s->complex || !deriving(s))
@@ -611,7 +622,16 @@ bool storeRun(vis_State* s, int n, const int* ids, const float* values)
     double* rd = s->precision == 4 ? s->reald : NULL;
     if (!rf && !rd)
         return false;
-    if (!n && rf)
+    /* ids 1, 2, ... n in order name the first n entities just as no ids
+       name them all: the same flat copy serves */
+    bool inOrder = !n;
+    if (n && rf)
+    {
+        inOrder = true;
+        for (int i = 0; i < n && inOrder; i++)
+            inOrder = ids[i] == i + 1;
+    }
+    if (inOrder && rf)
     {
         /* every entity in order, a chunk at a time: a chunk without a value
            that has the marker's bits is copied flat; a chunk with one is

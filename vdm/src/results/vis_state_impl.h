@@ -19,6 +19,8 @@ int valuesPerPoint(int datatype);
 bool isFaceEdge(const vis_State* s);
 bool offsetLayout(const vis_State* s);
 bool deriving(const vis_State* s);
+/* a derived quantity that reads give in one loop, one value an entity */
+bool fastReadable(const vis_State* s);
 int64_t entStart(const vis_State* s, int k);
 int64_t entEnd(const vis_State* s, int k);
 /* 0 on success, else the SYS_ERROR code of the failure */

@@ -370,6 +370,35 @@ bool scan(vis_State* s, vis_Group* group, int where, Extent* x)
         r.finish();
         return any;
     }
+    if (plain && n == 1 && s->dataflag && vis_stateimpl::fastReadable(s))
+    {
+        /* a derived value of a plain state, one an entity: read a block
+           of entities at a time, then taken in order as below */
+        const int block = 4096;
+        std::vector<int> ids;
+        std::vector<float> vals((size_t)block);
+        ids.reserve((size_t)block);
+        for (int e0 = 1; e0 <= s->nument; e0 += block)
+        {
+            const int e1 = s->nument - e0 >= block ? e0 + block : s->nument + 1;
+            ids.clear();
+            for (int e = e0; e < e1; e++)
+                if (s->dataflag[e] && (!group || vis_GroupFlag(group, e)))
+                    ids.push_back(e);
+            if (ids.empty())
+                continue;
+            vis_StateData(s, (int)ids.size(), ids.data(), vals.data());
+            for (size_t i = 0; i < ids.size(); i++)
+            {
+                if (s->iparam15 && vals[i] == 0.0f)
+                    continue;
+                any = true;
+                r.put(0, vals[i], ids[i], 1, 1);
+            }
+        }
+        r.finish();
+        return any;
+    }
     std::vector<float> buf(readRoom(s));
     for (int e = 1; e <= s->nument; e++)
     {

@@ -77,6 +77,22 @@ bool writeStateFile(vis_State* s, bool binary, const char* path)
         fprintf(f, "%d %d %d %d %d %d %d %d\n", def[0], def[1], def[2], def[3], def[4], 0, 0, 0);
     }
     std::vector<double> v;
+    /* binary records go out a block at a time: a write call for each of
+       a million small records costs more than making them */
+    std::vector<char> out;
+    auto put = [&out](const void* p, size_t bytes)
+    {
+        const char* b = static_cast<const char*>(p);
+        out.insert(out.end(), b, b + bytes);
+    };
+    auto flush = [&out, &ok, f]()
+    {
+        if (ok && !out.empty())
+            ok = fwrite(out.data(), 1, out.size(), f) == out.size();
+        out.clear();
+    };
+    if (binary)
+        out.reserve((size_t)1 << 20);
     for (int k = 1; k <= s->nument && ok; k++)
     {
         const int n = plain ? 1 : elementNodes(s->gridfun, k);
@@ -88,11 +104,13 @@ bool writeStateFile(vis_State* s, bool binary, const char* path)
         const size_t count = (size_t)n * nval;
         if (binary)
         {
-            ok = fwrite(&k, sizeof(int), 1, f) == 1;
-            if (ok && !plain)
-                ok = fwrite(&n, sizeof(int), 1, f) == 1;
-            if (ok && count)
-                ok = fwrite(v.data(), sizeof(double), count, f) == count;
+            put(&k, sizeof(int));
+            if (!plain)
+                put(&n, sizeof(int));
+            if (count)
+                put(v.data(), sizeof(double) * count);
+            if (out.size() >= ((size_t)1 << 20))
+                flush();
             continue;
         }
         if (plain)
@@ -111,6 +129,7 @@ bool writeStateFile(vis_State* s, bool binary, const char* path)
             fprintf(f, "\n");
         }
     }
+    flush();
     if (ferror(f))
         ok = false;
     if (fclose(f) != 0)

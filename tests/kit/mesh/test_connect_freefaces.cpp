@@ -1,0 +1,179 @@
+// Free faces (face operation 1) against their definition: a face of a source
+// element is free when vis_ConnectElemAdj names no other source element
+// sharing it. Meshes with the odd cases that definition has to settle: shells
+// on a solid's faces and across its inside, collapsed and duplicated
+// elements, mixed shapes.
+#include "kit/mesh/mesh_group_fixtures.h"
+#include "vis_connect.h"
+#include "vis_connectgroup.h"
+#include "vis_group.h"
+#include "vis_shape.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace test_connect_freefaces
+{
+using meshfix::Mesh;
+using meshfix::P;
+typedef std::set<std::pair<int, int>> FaceSet;
+
+// Node number of grid point (i, j, k) of a 4 x 3 x 3 point block.
+int gridNode(int i, int j, int k)
+{
+    return 1 + i + 4 * (j + 3 * k);
+}
+
+std::vector<int> hexAt(int i, int j, int k)
+{
+    return {gridNode(i, j, k),         gridNode(i + 1, j, k),     gridNode(i + 1, j + 1, k),
+            gridNode(i, j + 1, k),     gridNode(i, j, k + 1),     gridNode(i + 1, j, k + 1),
+            gridNode(i + 1, j + 1, k + 1), gridNode(i, j + 1, k + 1)};
+}
+
+// 3 x 2 x 2 hexahedra, then the odd ones: 13 a quadrilateral shell on the
+// bottom face of hexahedron 1; 14 a shell across hexahedron 1's inside, on a
+// diagonal plane; 15 a duplicate of hexahedron 12; 16 a pyramid on the top
+// face of hexahedron 9, apex node 37; 17 a tetrahedron on one triangle of
+// the pyramid's side, apex 38; 18 a triangle shell on another triangle of
+// the pyramid; 19 a hexahedron collapsed to a wedge (nodes repeated) beside
+// the block; 20 another, collapsed to an edge on one side, on the
+// block's side; 21 a line, which has no faces.
+std::vector<P> gridPoints()
+{
+    std::vector<P> pts;
+    for (int k = 0; k < 3; k++)
+        for (int j = 0; j < 3; j++)
+            for (int i = 0; i < 4; i++)
+                pts.push_back({(double)i, (double)j, (double)k});
+    return pts;
+}
+
+void oddMesh(Mesh& m)
+{
+    std::vector<P> pts = gridPoints();
+    pts.push_back({0.5, 0.5, 3.0});   // 37
+    pts.push_back({0.5, -0.5, 2.5});  // 38
+    pts.push_back({-1.0, 0.0, 0.0});  // 39
+    pts.push_back({-1.0, 1.0, 0.0});  // 40
+    m.define(pts, 21);
+    int id = 1;
+    for (int k = 0; k < 2; k++)
+        for (int j = 0; j < 2; j++)
+            for (int i = 0; i < 3; i++)
+                m.elem(id++, SYS_SHAPE_HEXAHEDRON, hexAt(i, j, k));
+    const std::vector<int> h1 = hexAt(0, 0, 0);
+    m.elem(13, SYS_SHAPE_QUADRILATERAL, {h1[0], h1[3], h1[2], h1[1]});
+    m.elem(14, SYS_SHAPE_QUADRILATERAL, {h1[0], h1[1], h1[6], h1[7]});
+    m.elem(15, SYS_SHAPE_HEXAHEDRON, hexAt(2, 1, 1));
+    const std::vector<int> h9 = hexAt(0, 0, 1);
+    m.elem(16, SYS_SHAPE_PYRAMID, {h9[4], h9[5], h9[6], h9[7], 37});
+    m.elem(17, SYS_SHAPE_TETRAHEDRON, {h9[4], h9[5], 37, 38});
+    m.elem(18, SYS_SHAPE_TRIANGLE, {h9[5], h9[6], 37});
+    m.elem(19, SYS_SHAPE_HEXAHEDRON,
+           {39, h1[0], h1[3], 40, 39, h1[4], h1[7], 40});
+    m.elem(20, SYS_SHAPE_HEXAHEDRON,
+           {gridNode(0, 2, 0), gridNode(1, 2, 0), 39, 39, gridNode(0, 2, 1), gridNode(1, 2, 1),
+            40, 40});
+    vis_ConnectSetTopology(m.c, 21, SYS_SHAPE_LINE, 0, 0, 0);
+    const int line[2] = {1, 2};
+    vis_ConnectSetElemNode(m.c, 21, line);
+}
+
+FaceSet definition(Mesh& m, const vis_Group* src)
+{
+    FaceSet out;
+    int ne = 0;
+    vis_ConnectNumber(m.c, SYS_ELEM, &ne);
+    int maxnode = 0;
+    vis_ConnectMaxElemNode(m.c, &maxnode);
+    std::vector<int> adj((size_t)ne + maxnode + 8);
+    for (int e = 1; e <= ne; e++)
+    {
+        if (!vis_GroupTestIndex(src, e))
+            continue;
+        int nf = 0;
+        vis_ConnectElemNum(m.c, 3, e, &nf);
+        for (int k = 1; k <= nf; k++)
+        {
+            int num = 0;
+            vis_ConnectElemAdj(m.c, 3, e, k, &num, adj.data());
+            bool shared = false;
+            for (int i = 0; i < num; i++)
+                shared = shared || vis_GroupTestIndex(src, adj[(size_t)i]);
+            if (!shared)
+                out.insert({e, k});
+        }
+    }
+    return out;
+}
+
+FaceSet freeFaces(Mesh& m, vis_Group* src)
+{
+    vis_Group* dst = m.group(SYS_ELEM, 3);
+    vis_ConnectFaceGroup(m.c, 1, src, dst);
+    EXPECT_EQ(vis_ConnectError(m.c), 0);
+    FaceSet out;
+    for (const auto& f : meshfix::flags(dst))
+        out.insert(f);
+    return out;
+}
+
+TEST(KitConnectFreeFaces, OddMeshesAgreeWithTheAdjacencyQuery)
+{
+    // both kinds of node-element lists: the kernel's and the dynamic ones
+    for (int run = 0; run < 4; run++)
+    {
+        const int exact = run & 1, dynamic = run >> 1;
+        SCOPED_TRACE(run);
+        Mesh m;
+        if (dynamic)
+            vis_ConnectMode(m.c, 1);
+        oddMesh(m);
+        vis_ConnectSetParami(m.c, 27, exact);
+        m.kernel();
+        ASSERT_EQ(vis_ConnectError(m.c), 0);
+        const FaceSet all = freeFaces(m, nullptr);
+        EXPECT_EQ(all, definition(m, nullptr));
+
+        // What the definition says for the cases above, written out, so
+        // that a definition gone wrong cannot pass both sides.
+        EXPECT_EQ(all.count({13, 1}), 0u); // shell on hexahedron 1's face
+        EXPECT_EQ(all.count({1, 1}), 0u);  // and the face under it
+        EXPECT_EQ(all.count({15, 6}), 0u); // the duplicate shares every face
+        EXPECT_EQ(all.count({12, 6}), 0u);
+        EXPECT_EQ(all.count({21, 1}), 0u); // a line has no face
+        // The diagonal shell lies inside hexahedron 1, whose four corners
+        // it holds: shared unless the face must be one of the hexahedron's.
+        EXPECT_EQ(all.count({14, 1}), exact ? 1u : 0u);
+
+        // Only some elements as the source: faces to the others are free.
+        vis_Group* src = m.group(SYS_ELEM, 0);
+        for (int e : {1, 2, 9, 14, 16, 18, 19})
+            vis_GroupSetIndex(src, e, 1);
+        const FaceSet some = freeFaces(m, src);
+        EXPECT_EQ(some, definition(m, src));
+        EXPECT_EQ(some.count({2, 2}), 1u); // hexahedron 8 above is not a source
+        EXPECT_EQ(all.count({2, 2}), 0u);
+    }
+}
+
+TEST(KitConnectFreeFaces, BlockOfHexahedraGivesItsOuterFaces)
+{
+    // 3 x 2 x 2 hexahedra: 2 (3 * 2 + 3 * 2 + 2 * 2) = 32 outer faces.
+    Mesh m;
+    m.define(gridPoints(), 12);
+    int id = 1;
+    for (int k = 0; k < 2; k++)
+        for (int j = 0; j < 2; j++)
+            for (int i = 0; i < 3; i++)
+                m.elem(id++, SYS_SHAPE_HEXAHEDRON, hexAt(i, j, k));
+    m.kernel();
+    const FaceSet f = freeFaces(m, nullptr);
+    EXPECT_EQ(f.size(), 32u);
+    EXPECT_EQ(f, definition(m, nullptr));
+}
+} // namespace test_connect_freefaces
