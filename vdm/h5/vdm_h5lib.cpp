@@ -179,6 +179,28 @@ bool soundType(hid_t type, int depth)
     return cls == H5T_INTEGER || cls == H5T_FLOAT || cls == H5T_STRING;
 }
 
+/* A compact dataset keeps its rows in the object header, and the HDF5
+   library copies them from there by the dataspace's count without checking
+   that the stored bytes hold that many: a damaged header would be read past
+   its end. Such a table is refused; other layouts are read from the file,
+   where the library bounds the read itself. */
+bool storageHoldsRows(hid_t dset, hid_t ftype, hsize_t rows)
+{
+    hid_t dcpl = H5Dget_create_plist(dset);
+    if (dcpl < 0)
+        return false;
+    H5D_layout_t layout = H5Pget_layout(dcpl);
+    H5Pclose(dcpl);
+    if (layout < 0)
+        return false;
+    if (layout != H5D_COMPACT)
+        return true;
+    size_t rowbytes = H5Tget_size(ftype);
+    if (rowbytes == 0)
+        return false;
+    return rows <= H5Dget_storage_size(dset) / rowbytes;
+}
+
 /* opens a compound table of one dimension with the members' layout in
    memory; false when the object is none */
 bool openTable(hid_t loc, const char* name, Table& t)
@@ -199,6 +221,10 @@ bool openTable(hid_t loc, const char* name, Table& t)
         hsize_t dims[1] = {0};
         H5Sget_simple_extent_dims(space, dims, nullptr);
         t.rows = dims[0];
+        ok = storageHoldsRows(t.dset, ftype, t.rows);
+    }
+    if (ok)
+    {
         t.mtype = H5Tget_native_type(ftype, H5T_DIR_ASCEND);
         ok = t.mtype >= 0;
     }
