@@ -58,7 +58,9 @@ bool Propose(QWidget* parent, XJString& proposal)
     if (database)
     {
         const XJString situation = viewCase->GetSituationName();
-        if (!situation.IsBlank())
+        // A run that shows no boxes takes the box's other answer: a new
+        // situation, so that nothing in the repository is overwritten unasked.
+        if (!situation.IsBlank() && !NGGetSuppressErrorDialog())
         {
             QMessageBox box(QMessageBox::Question, QObject::tr("Replace Situation in Repository ?"),
                             QObject::tr("Do you want to update situation \"%1\" in the repository\n"

@@ -1212,6 +1212,28 @@ TEST_F(CaptureDialog, TheFileMenuCapturesTheActiveView)
     ASSERT_NE(model, update);
     Reader u{model};
     EXPECT_EQ(u.Text(), "S7");
+
+    // A run that shows no boxes asks nothing: the quick capture goes as a
+    // new situation, and the repository's "S7" is left as it is.
+    NGCommandHandler* handler = NGGetCommandHandler();
+    ASSERT_NE(handler, nullptr);
+    handler->SetSuppressErrorDialog(true);
+    bool asked = false;
+    QTimer::singleShot(0, [&]()
+    {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+        {
+            asked = true;
+            box->close();
+        }
+    });
+    const Bytes beforeQuiet = LastPacket(9001);
+    const Bytes modelBefore = LastPacket(9004);
+    quick->trigger();
+    handler->SetSuppressErrorDialog(false);
+    EXPECT_FALSE(asked);
+    EXPECT_NE(LastPacket(9001), beforeQuiet);
+    EXPECT_EQ(LastPacket(9004), modelBefore);
 }
 
 TEST_F(CaptureDialog, ExpandingShowsTheValuesAndKeepsTheMacros)
