@@ -24,6 +24,7 @@
 #include "XJOFrameSet.h"
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOPart.h"
+#include "XJOPartContourLines.h"
 #include "XJOPartScalarResult.h"
 #include "XJOParticleTrace.h"
 #include "XJOPropertyGroupAPI.h"
@@ -1130,6 +1131,60 @@ TEST(QtRmxProtocol, CutSurfaceReplyGivesPartsTheMatrixUnlessIdentity)
     ASSERT_EQ(moved.GetNumParts(), 1);
     ASSERT_TRUE(moved.GetPart(0)->GetTransformationMatrix());
     EXPECT_EQ(moved.GetPart(0)->GetTransformationMatrix()->m[12], 5.f);
+}
+
+
+// Contour values arrive one a node sent, under their own result id and with
+// ranges computed from them; the scalar's ranges are the ones sent with it.
+TEST(QtRmxProtocol, DisplayPartCarriesContourValuesAndScalarRanges)
+{
+    XJPart* sentPart = PartUsingThreeNodes();
+    XJFloatRangeIds range, average;
+    range.min = -1.f;
+    range.max = 4.f;
+    average.min = 0.f;
+    average.max = 2.f;
+    sentPart->GetScalarResult()->GetDataPartResult()->SetRanges(range, average);
+    XJDataPartScalarResult* contourData = new XJDataPartScalarResult;
+    XJFloatArray values;
+    for (int i = 0; i < 10; ++i)
+        values.SetGrow(i, 100.f + i);
+    contourData->SetValues(values);
+    contourData->SetMapping(1);
+    XJPartContourLines* lines = new XJPartContourLines;
+    lines->SetResultID(XJResultID(6, 0));
+    lines->SetDataPartResult(contourData);
+    sentPart->SetContourLines(lines);
+    XJDisplayCutPlane sent;
+    sent.AddPart(sentPart);
+    XJQCSDataPacket p;
+    p.SetType(P::kReplyCutPlane);
+    ASSERT_TRUE(P::EncodeCutPlaneReply(p, sent));
+    XJDisplayCutPlane got;
+    ASSERT_TRUE(P::DecodeCutPlaneReply(p, got));
+    ASSERT_EQ(got.GetNumParts(), 1);
+    const XJPart* part = got.GetPart(0);
+
+    ASSERT_TRUE(part->GetScalarResult());
+    const XJDataPartScalarResult* scalar = part->GetScalarResult()->GetDataPartResult();
+    ASSERT_TRUE(scalar);
+    ASSERT_TRUE(scalar->AreRangesSet());
+    EXPECT_EQ(scalar->GetRange()->min, -1.f);
+    EXPECT_EQ(scalar->GetRange()->max, 4.f);
+    EXPECT_EQ(scalar->GetNodeAverageRange()->max, 2.f);
+
+    ASSERT_TRUE(part->GetContourLines());
+    EXPECT_EQ(part->GetContourLines()->GetResultID(), XJResultID(6, 0));
+    const XJDataPartScalarResult* contour = part->GetContourLines()->GetDataPartResult();
+    ASSERT_TRUE(contour);
+    ASSERT_EQ(contour->GetNumResults(), 3);
+    // The three nodes the face uses, sources 5, 7 and 9.
+    EXPECT_EQ((*contour->GetValues())[0], 105.f);
+    EXPECT_EQ((*contour->GetValues())[1], 107.f);
+    EXPECT_EQ((*contour->GetValues())[2], 109.f);
+    // Not sent: computed from the values that came.
+    EXPECT_EQ(contour->GetRange()->min, 105.f);
+    EXPECT_EQ(contour->GetRange()->max, 109.f);
 }
 
 } // namespace test_qt_rmx_protocol
