@@ -1021,6 +1021,18 @@ TEST(QtRmxProtocol, QueryResultCarriesTheSecondIDTwice)
     EXPECT_EQ(untouched.GetNumValues(), 0);
 }
 
+// Ten per-node values, base + step * node index.
+XJDataPartScalarResult* TenNodeValues(float base, float step)
+{
+    XJDataPartScalarResult* data = new XJDataPartScalarResult;
+    XJFloatArray values;
+    for (int i = 0; i < 10; ++i)
+        values.SetGrow(i, base + step * i);
+    data->SetValues(values);
+    data->SetMapping(1);
+    return data;
+}
+
 // A cut-plane part over 10 nodes whose one triangle uses nodes 5, 9 and 7,
 // with a per-node scalar of ten times the node index.
 XJPart* PartUsingThreeNodes()
@@ -1037,15 +1049,9 @@ XJPart* PartUsingThreeNodes()
     const int tri[3] = {5, 9, 7};
     face->AddGrowPolygon(tri, 3, -1);
     part->SetPartIFS(face);
-    XJDataPartScalarResult* data = new XJDataPartScalarResult;
-    XJFloatArray values;
-    for (int i = 0; i < 10; ++i)
-        values.SetGrow(i, 10.f * i);
-    data->SetValues(values);
-    data->SetMapping(1);
     XJPartScalarResult* scalar = new XJPartScalarResult;
     scalar->SetResultID(XJResultID(4, 0));
-    scalar->SetDataPartResult(data);
+    scalar->SetDataPartResult(TenNodeValues(0.f, 10.f));
     part->SetScalarResult(scalar);
     return part;
 }
@@ -1145,15 +1151,9 @@ TEST(QtRmxProtocol, DisplayPartCarriesContourValuesAndScalarRanges)
     average.min = 0.f;
     average.max = 2.f;
     sentPart->GetScalarResult()->GetDataPartResult()->SetRanges(range, average);
-    XJDataPartScalarResult* contourData = new XJDataPartScalarResult;
-    XJFloatArray values;
-    for (int i = 0; i < 10; ++i)
-        values.SetGrow(i, 100.f + i);
-    contourData->SetValues(values);
-    contourData->SetMapping(1);
     XJPartContourLines* lines = new XJPartContourLines;
     lines->SetResultID(XJResultID(6, 0));
-    lines->SetDataPartResult(contourData);
+    lines->SetDataPartResult(TenNodeValues(100.f, 1.f));
     sentPart->SetContourLines(lines);
     XJDisplayCutPlane sent;
     sent.AddPart(sentPart);
