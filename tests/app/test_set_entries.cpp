@@ -135,7 +135,9 @@ TEST(SetEntries, PathsClimbFromTheProjectFileAndComeBack)
         const XJString stored = NGPathRelativeToProject(XJString(c.project), XJString(c.file));
         EXPECT_STREQ(~stored, c.stored) << c.file;
         if (c.project[0] == '/')
+        {
             EXPECT_STREQ(~NGPathFromProject(XJString(c.project), stored), c.file) << c.file;
+        }
     }
 }
 
