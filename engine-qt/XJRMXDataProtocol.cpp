@@ -475,6 +475,24 @@ template <class A> bool Remap(const A& values, const XJIntArray& mapping, int co
     return true;
 }
 
+bool AddArray(XJQCSDataPacket& p, const XJFloatArray& a);
+bool AddArray(XJQCSDataPacket& p, const XJVectorArray& a);
+
+// One display result: its flag, then (when there are nodes and values) its
+// id and the values of the nodes sent, in their new order.
+template <class A>
+bool AddDisplayValues(XJQCSDataPacket& p, const A* values, const XJResultID& id,
+                      const XJIntArray& mapping, int m, bool& sent)
+{
+    sent = m > 0 && values;
+    if (!p.AddByte(sent ? 1 : 0))
+        return false;
+    if (!sent)
+        return true;
+    A out;
+    return Remap(*values, mapping, m, out) && p.AddResultID(id) && AddArray(p, out);
+}
+
 // A display result's id and its values, one a node sent; empty when the
 // count does not match.
 XJRef<XJDataPartScalarResult> ReadDisplayNodeValues(XJQCSDataPacket& p, int m, XJResultID& rid)
@@ -536,15 +554,12 @@ bool EncodeDisplayPart(XJQCSDataPacket& p, const XJPart& part)
 
     const XJPartScalarResult* scalar = part.GetScalarResult();
     const XJDataPartScalarResult* scalarData = scalar ? scalar->GetDataPartResult() : nullptr;
-    const bool withScalar = m > 0 && scalarData && scalarData->GetValues();
-    if (!p.AddByte(withScalar ? 1 : 0))
+    bool withScalar = false;
+    if (!AddDisplayValues(p, scalarData ? scalarData->GetValues() : nullptr,
+                          scalar ? scalar->GetResultID() : XJResultID(), mapping, m, withScalar))
         return false;
     if (withScalar)
     {
-        XJFloatArray values;
-        if (!Remap(*scalarData->GetValues(), mapping, m, values) ||
-            !p.AddResultID(scalar->GetResultID()) || !p.AddFloatArray(values))
-            return false;
         const bool ranged = scalarData->AreRangesSet();
         const XJFloatRangeIds* a = scalarData->GetRange();
         const XJFloatRangeIds* b = scalarData->GetNodeAverageRange();
@@ -554,28 +569,16 @@ bool EncodeDisplayPart(XJQCSDataPacket& p, const XJPart& part)
     }
     const XJPartContourLines* lines = part.GetContourLines();
     const XJDataPartScalarResult* lineData = lines ? lines->GetDataPartResult() : nullptr;
-    const bool withLines = m > 0 && lineData && lineData->GetValues();
-    if (!p.AddByte(withLines ? 1 : 0))
+    bool withLines = false;
+    if (!AddDisplayValues(p, lineData ? lineData->GetValues() : nullptr,
+                          lines ? lines->GetResultID() : XJResultID(), mapping, m, withLines))
         return false;
-    if (withLines)
-    {
-        XJFloatArray values;
-        if (!Remap(*lineData->GetValues(), mapping, m, values) ||
-            !p.AddResultID(lines->GetResultID()) || !p.AddFloatArray(values))
-            return false;
-    }
     const XJPartVectorResult* vector = part.GetNumVectorResults() > 0 ? part.GetVectorResult(0) : nullptr;
     const XJDataPartVectorResult* vectorData = vector ? vector->GetDataPartResult() : nullptr;
-    const bool withVector = m > 0 && vectorData && vectorData->GetVectors();
-    if (!p.AddByte(withVector ? 1 : 0))
+    bool withVector = false;
+    if (!AddDisplayValues(p, vectorData ? vectorData->GetVectors() : nullptr,
+                          vector ? vector->GetResultID() : XJResultID(), mapping, m, withVector))
         return false;
-    if (withVector)
-    {
-        XJVectorArray vectors;
-        if (!Remap(*vectorData->GetVectors(), mapping, m, vectors) ||
-            !p.AddResultID(vector->GetResultID()) || !p.AddVectorArray(vectors))
-            return false;
-    }
     XJMatrix4 matrix;
     const bool withMatrix = part.GetEffectiveTransformationMatrix(matrix);
     if (!p.AddByte(withMatrix ? 1 : 0))

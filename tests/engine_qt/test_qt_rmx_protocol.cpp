@@ -26,6 +26,7 @@
 #include "XJOPart.h"
 #include "XJOPartContourLines.h"
 #include "XJOPartScalarResult.h"
+#include "XJOPartVectorResult.h"
 #include "XJOParticleTrace.h"
 #include "XJOPropertyGroupAPI.h"
 #include "XJOValueTypes.h"
@@ -1139,10 +1140,9 @@ TEST(QtRmxProtocol, CutSurfaceReplyGivesPartsTheMatrixUnlessIdentity)
     EXPECT_EQ(moved.GetPart(0)->GetTransformationMatrix()->m[12], 5.f);
 }
 
-
-// Contour values arrive one a node sent, under their own result id and with
-// ranges computed from them; the scalar's ranges are the ones sent with it.
-TEST(QtRmxProtocol, DisplayPartCarriesContourValuesAndScalarRanges)
+// Contour values and vectors arrive one a node sent, under their own result
+// ids; contour ranges are computed from them, the scalar's are the ones sent.
+TEST(QtRmxProtocol, DisplayPartCarriesContourValuesVectorsAndScalarRanges)
 {
     XJPart* sentPart = PartUsingThreeNodes();
     XJFloatRangeIds range, average;
@@ -1155,6 +1155,16 @@ TEST(QtRmxProtocol, DisplayPartCarriesContourValuesAndScalarRanges)
     lines->SetResultID(XJResultID(6, 0));
     lines->SetDataPartResult(TenNodeValues(100.f, 1.f));
     sentPart->SetContourLines(lines);
+    XJVectorArray vectors;
+    for (int i = 0; i < 10; ++i)
+        vectors.SetGrow(i, XJVector(float(i), -float(i), 1.f));
+    XJDataPartVectorResult* vectorData = new XJDataPartVectorResult;
+    ASSERT_TRUE(vectorData->CopyVectors(vectors));
+    vectorData->SetMapping(1);
+    XJPartVectorResult* vector = new XJPartVectorResult;
+    vector->SetResultID(XJResultID(8, 2));
+    vector->SetDataPartResult(vectorData);
+    ASSERT_GE(sentPart->AddVectorResult(vector), 0);
     XJDisplayCutPlane sent;
     sent.AddPart(sentPart);
     XJQCSDataPacket p;
@@ -1185,6 +1195,15 @@ TEST(QtRmxProtocol, DisplayPartCarriesContourValuesAndScalarRanges)
     // Not sent: computed from the values that came.
     EXPECT_EQ(contour->GetRange()->min, 105.f);
     EXPECT_EQ(contour->GetRange()->max, 109.f);
+
+    ASSERT_EQ(part->GetNumVectorResults(), 1);
+    EXPECT_EQ(part->GetVectorResult(0)->GetResultID(), XJResultID(8, 2));
+    const XJDataPartVectorResult* back = part->GetVectorResult(0)->GetDataPartResult();
+    ASSERT_TRUE(back && back->GetVectors());
+    ASSERT_EQ(back->GetVectors()->GetNumItems(), 3);
+    EXPECT_EQ((*back->GetVectors())[0], XJVector(5, -5, 1));
+    EXPECT_EQ((*back->GetVectors())[1], XJVector(7, -7, 1));
+    EXPECT_EQ((*back->GetVectors())[2], XJVector(9, -9, 1));
 }
 
 } // namespace test_qt_rmx_protocol
