@@ -2106,18 +2106,16 @@ bool ReadRequestFrame(XJQCSDataPacket& p, int code, int* frameID, int* partID,
         *partID = part;
     return true;
 }
-} // namespace XJRMXDataProtocolImpl
 
-namespace XJRMXDataProtocol
-{
-
-bool ReadIsoSurfaceRequest(XJQCSDataPacket& packet, XJIsoSurface& record, int* frameID,
-                           int* partID, XJUbyteArray& partFlags)
+// A request for one derived object: frame, part and flags, then its record;
+// the caller's values are set only when the whole request reads.
+template <class R, class Decode>
+bool ReadRecordRequest(XJQCSDataPacket& packet, int code, R& record, Decode decode, int* frameID,
+                       int* partID, XJUbyteArray& partFlags)
 {
     int frame = 0, part = 0;
     XJUbyteArray flags;
-    if (!ReadRequestFrame(packet, kRequestIsoSurface, &frame, &part, flags) ||
-        !DecodeIsoSurface(packet, record))
+    if (!ReadRequestFrame(packet, code, &frame, &part, flags) || !decode(packet, record))
         return false;
     if (frameID)
         *frameID = frame;
@@ -2126,21 +2124,27 @@ bool ReadIsoSurfaceRequest(XJQCSDataPacket& packet, XJIsoSurface& record, int* f
     partFlags = flags;
     return true;
 }
+} // namespace XJRMXDataProtocolImpl
+
+namespace XJRMXDataProtocol
+{
+
+bool ReadIsoSurfaceRequest(XJQCSDataPacket& packet, XJIsoSurface& record, int* frameID, int* partID,
+                           XJUbyteArray& partFlags)
+{
+    return ReadRecordRequest(
+        packet, kRequestIsoSurface, record,
+        [](XJQCSDataPacket& p, XJIsoSurface& r) { return DecodeIsoSurface(p, r); }, frameID, partID,
+        partFlags);
+}
 
 bool ReadCutSurfaceRequest(XJQCSDataPacket& packet, XJCutSurface& record, int* frameID,
                            int* partID, XJUbyteArray& partFlags)
 {
-    int frame = 0, part = 0;
-    XJUbyteArray flags;
-    if (!ReadRequestFrame(packet, kRequestCutSurface, &frame, &part, flags) ||
-        !DecodeCutSurface(packet, record))
-        return false;
-    if (frameID)
-        *frameID = frame;
-    if (partID)
-        *partID = part;
-    partFlags = flags;
-    return true;
+    return ReadRecordRequest(
+        packet, kRequestCutSurface, record,
+        [](XJQCSDataPacket& p, XJCutSurface& r) { return DecodeCutSurface(p, r); }, frameID, partID,
+        partFlags);
 }
 
 bool EncodeParticleTraceReply(XJQCSDataPacket& p, const XJDisplayParticleTrace& trace)
