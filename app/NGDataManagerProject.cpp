@@ -189,11 +189,11 @@ bool NGDataManager::LoadDatabases(const XJString& projectPath, const TiXmlElemen
             secondary.Add(NGPathFromProject(
                 projectPath, XJXmlElement::GetAttributeString(file, "Filename", XJString(""))));
 
-        XJDatabase* database = AddCreateDatabase(files, id, interfaceType);
+        // The manager's own open: a database that does not open, or ran short
+        // on the way, is taken away again instead of staying in the list.
+        XJDatabase* database = OpenDatabase(interfaceType, files, progress, id);
         if (!database)
             return HasError() ? false : SetAllocError(XJ_ERROR_LOCATION(kLoad));
-        if (!database->Open(progress))
-            return SetErrorFromObject(XJ_ERROR_LOCATION(kLoad), *database);
         auto* appDatabase = dynamic_cast<NGDatabase*>(database);
         if (database->GetInterface() && secondary.GetNumItems() > 0)
         {

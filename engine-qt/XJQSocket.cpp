@@ -22,18 +22,17 @@ int HeaderWord(const unsigned char* header, int index)
     return v;
 }
 
-// The socket's error numbers as this protocol's clients know them: 0
-// refused, 1 host not found, 2 read error; any other keeps Qt's number.
+// The socket's error numbers as this protocol's clients know them.
 int ErrorCode(int error)
 {
     switch (error)
     {
     case QAbstractSocket::ConnectionRefusedError:
-        return 0;
+        return kErrSocketRefused;
     case QAbstractSocket::HostNotFoundError:
-        return 1;
+        return kErrSocketHostNotFound;
     case QAbstractSocket::NetworkError:
-        return 2;
+        return kErrSocketReadFailed;
     default:
         return error;
     }
@@ -43,11 +42,11 @@ const char* ErrorName(int code)
 {
     switch (code)
     {
-    case 0:
+    case kErrSocketRefused:
         return "Connection Refused";
-    case 1:
+    case kErrSocketHostNotFound:
         return "Host Not Found";
-    case 2:
+    case kErrSocketReadFailed:
         return "Socket Read Error";
     default:
         return "Unknown error";
@@ -237,7 +236,7 @@ bool XJQSocket::SendCommand(const XJQCSDataPacket& packet)
         return false;
     m_bCommandPending = true;
     if (!packet.WriteToSocket(m_pSocket, m_pProxy))
-        return SetError(XJ_ERROR_LOCATION("XJQSocket::SendCommand"), 10007,
+        return SetError(XJ_ERROR_LOCATION("XJQSocket::SendCommand"), kErrSocketSend,
                         "Error sending packet");
     m_pSocket->flush();
     return true;
@@ -246,7 +245,7 @@ bool XJQSocket::SendCommand(const XJQCSDataPacket& packet)
 bool XJQSocket::SendPacket(const XJQCSDataPacket& packet)
 {
     if (!packet.WriteToSocket(m_pSocket, m_pProxy))
-        return SetError(XJ_ERROR_LOCATION("XJQSocket::SendPacket"), 10007,
+        return SetError(XJ_ERROR_LOCATION("XJQSocket::SendPacket"), kErrSocketSend,
                         "Error sending packet");
     m_pSocket->flush();
     return true;
@@ -287,13 +286,13 @@ bool XJQSocket::ReceiveStep()
             if (m_pSocket->read(reinterpret_cast<char*>(header), sizeof(header)) !=
                 static_cast<qint64>(sizeof(header)))
             {
-                AsyncError(10008, XJString("Error reading bytes from socket"));
+                AsyncError(kErrSocketRead, XJString("Error reading bytes from socket"));
                 return false;
             }
             using XJQSocketImpl::HeaderWord;
             if (HeaderWord(header, 0) != XJQCSDataPacket::kMagic1 ||
                 HeaderWord(header, 1) != XJQCSDataPacket::kMagic2)
-                return RefuseHeader(10002, "Illegal header");
+                return RefuseHeader(kErrSocketIllegalHeader, "Illegal header");
             m_receive.Reset();
             m_receive.SetType(HeaderWord(header, 2));
             m_receive.SetID(HeaderWord(header, 3));
@@ -302,14 +301,14 @@ bool XJQSocket::ReceiveStep()
             m_iUncompressedSize = HeaderWord(header, 6);
             const int dataSize = HeaderWord(header, 7);
             if (dataSize < 0)
-                return RefuseHeader(10004, "Illegal data block size (<0)");
+                return RefuseHeader(kErrSocketIllegalBlockSize, "Illegal data block size (<0)");
             // The peer's sizes are bounded by the setting before anything is
             // allocated for them.
             if (dataSize > m_iMaxPacketSize ||
                 (m_receive.IsCompressed() && m_iUncompressedSize > m_iMaxPacketSize))
-                return RefuseHeader(1002, "Alloc error");
+                return RefuseHeader(kErrAllocationFailed, "Alloc error");
             if (dataSize > 0 && !m_receive.GetData().SetSize(dataSize, -1, true))
-                return RefuseHeader(1002, "Alloc error");
+                return RefuseHeader(kErrAllocationFailed, "Alloc error");
             m_iDataSize = dataSize;
             m_iReceived = 0;
             m_receiveTimer.start();
@@ -322,7 +321,7 @@ bool XJQSocket::ReceiveStep()
             char* at = reinterpret_cast<char*>(m_receive.GetData().GetData()) + m_iReceived;
             if (m_pSocket->read(at, m) != m)
             {
-                AsyncError(10008, XJString("Error reading bytes from socket"));
+                AsyncError(kErrSocketRead, XJString("Error reading bytes from socket"));
                 return false;
             }
             m_iReceived += static_cast<int>(m);
@@ -348,7 +347,7 @@ bool XJQSocket::ReceiveStep()
         }
         if (m_receive.GetType() == 0)
         {
-            AsyncError(10005, XJString("Server Error: Illegal command"));
+            AsyncError(kErrSocketIllegalCommand, XJString("Server Error: Illegal command"));
             ResetReceiveState();
             return false;
         }
@@ -403,7 +402,7 @@ bool XJQSocket::ReceivePacket(XJQCSDataPacket& reply, XJProgress* progress, int 
         if (m_bStepFailed)
         {
             ClearReplyTarget();
-            return SetError(XJ_ERROR_LOCATION(where), 10008, "Error reading socket data");
+            return SetError(XJ_ERROR_LOCATION(where), kErrSocketRead, "Error reading socket data");
         }
         if (XJProgress::IsCancelled(progress))
         {
@@ -425,7 +424,7 @@ bool XJQSocket::ReceivePacket(XJQCSDataPacket& reply, XJProgress* progress, int 
             if (!ok)
             {
                 ClearReplyTarget();
-                return SetError(XJ_ERROR_LOCATION(where), 10008, "Error reading socket data");
+                return SetError(XJ_ERROR_LOCATION(where), kErrSocketRead, "Error reading socket data");
             }
             counter += available;
             if (m_iDataSize > 0 && counter > m_iDataSize / 50)
@@ -441,7 +440,7 @@ bool XJQSocket::ReceivePacket(XJQCSDataPacket& reply, XJProgress* progress, int 
                 if (m_pSocket->state() == QAbstractSocket::UnconnectedState)
                 {
                     ClearReplyTarget();
-                    return SetError(XJ_ERROR_LOCATION(where), 10008, "Connection got lost.");
+                    return SetError(XJ_ERROR_LOCATION(where), kErrSocketRead, "Connection got lost.");
                 }
                 m_bInStep = true;
                 m_pSocket->waitForReadyRead(50);
@@ -451,13 +450,13 @@ bool XJQSocket::ReceivePacket(XJQCSDataPacket& reply, XJProgress* progress, int 
         else if (m_pSocket->state() == QAbstractSocket::UnconnectedState && !m_bReplyArrived)
         {
             ClearReplyTarget();
-            return SetError(XJ_ERROR_LOCATION(where), 10008, "Connection got lost.");
+            return SetError(XJ_ERROR_LOCATION(where), kErrSocketRead, "Connection got lost.");
         }
         m_pSocket->flush();
         if (!m_bReplyArrived && timeoutMs > 0 && XJGetTimeMs() - start > timeoutMs)
         {
             ClearReplyTarget();
-            return SetError(XJ_ERROR_LOCATION(where), 10010, "Connection time out.");
+            return SetError(XJ_ERROR_LOCATION(where), kErrSocketTimeout, "Connection time out.");
         }
     }
 }
@@ -473,18 +472,18 @@ bool XJQSocket::VerifyConnection(XJProgress* progress, int timeoutMs)
     {
         const QAbstractSocket::SocketState state = m_pSocket->state();
         if (state != QAbstractSocket::HostLookupState && state != QAbstractSocket::ConnectingState)
-            return SetError(XJ_ERROR_LOCATION(where), 10009, "No connection to the server.");
+            return SetError(XJ_ERROR_LOCATION(where), kErrSocketNotConnected, "No connection to the server.");
         if (XJProgress::IsCancelled(progress))
             return SetError(XJ_ERROR_LOCATION(where), kErrAbortedByUser);
         // Bounded even when the progress object processes no events.
         if (timeoutMs > 0 && XJGetTimeMs() - start > timeoutMs)
-            return SetError(XJ_ERROR_LOCATION(where), 10009, "No connection to the server.");
+            return SetError(XJ_ERROR_LOCATION(where), kErrSocketNotConnected, "No connection to the server.");
         m_pSocket->waitForConnected(10);
     }
     XJQCSDataPacket check;
     check.SetType(1);
     if (!check.WriteToSocket(m_pSocket, m_pProxy))
-        return SetError(XJ_ERROR_LOCATION(where), 10007, "Error sending packet");
+        return SetError(XJ_ERROR_LOCATION(where), kErrSocketSend, "Error sending packet");
     m_pSocket->flush();
     XJQCSDataPacket reply;
     return ReceivePacket(reply, progress, timeoutMs) && reply.GetType() == 1;
@@ -561,6 +560,6 @@ void XJQSocket::socketError(int error)
 void XJQSocket::slotConnectionTimeoutCheck()
 {
     if (m_iConnectTimeout > 0 && m_pSocket->state() == QAbstractSocket::ConnectingState)
-        AsyncError(10010, XJString::Format("Connection timeout after %d milliseconds.\n",
+        AsyncError(kErrSocketTimeout, XJString::Format("Connection timeout after %d milliseconds.\n",
                                            m_iConnectTimeout));
 }

@@ -18,6 +18,21 @@
 #include <QElapsedTimer>
 #include <QObject>
 
+// The socket's own codes, as its peers and the connection dialogs know them;
+// the texts stay where each is raised.
+// Qt's socket errors that the peers know by numbers of their own; any other
+// keeps Qt's number.
+constexpr int kErrSocketRefused = 0;
+constexpr int kErrSocketHostNotFound = 1;
+constexpr int kErrSocketReadFailed = 2;
+constexpr int kErrSocketIllegalHeader = 10002;    // a header this protocol does not know
+constexpr int kErrSocketIllegalBlockSize = 10004; // a data block size below zero
+constexpr int kErrSocketIllegalCommand = 10005;   // the peer refused the command
+constexpr int kErrSocketSend = 10007;             // a packet could not be sent
+constexpr int kErrSocketRead = 10008;             // reading failed or the connection was lost
+constexpr int kErrSocketNotConnected = 10009;     // no connection to the server
+constexpr int kErrSocketTimeout = 10010;          // connecting or waiting took too long
+
 class QTcpSocket;
 class XJProgress;
 class XJQCSMessageProxy;

@@ -474,6 +474,39 @@ template <class A> bool Remap(const A& values, const XJIntArray& mapping, int co
             out[mapping[i]] = values[i];
     return true;
 }
+
+bool AddArray(XJQCSDataPacket& p, const XJFloatArray& a);
+bool AddArray(XJQCSDataPacket& p, const XJVectorArray& a);
+
+// One display result: its flag, then (when there are nodes and values) its
+// id and the values of the nodes sent, in their new order.
+template <class A>
+bool AddDisplayValues(XJQCSDataPacket& p, const A* values, const XJResultID& id,
+                      const XJIntArray& mapping, int m, bool& sent)
+{
+    sent = m > 0 && values;
+    if (!p.AddByte(sent ? 1 : 0))
+        return false;
+    if (!sent)
+        return true;
+    A out;
+    return Remap(*values, mapping, m, out) && p.AddResultID(id) && AddArray(p, out);
+}
+
+// A display result's id and its values, one a node sent; empty when the
+// count does not match.
+XJRef<XJDataPartScalarResult> ReadDisplayNodeValues(XJQCSDataPacket& p, int m, XJResultID& rid)
+{
+    p.GetResultID(rid);
+    XJFloatArray values;
+    if (!p.GetFloatArray(values) || values.GetNumItems() != m)
+        return {};
+    XJRef<XJDataPartScalarResult> data(new (std::nothrow) XJDataPartScalarResult);
+    if (!data || !data->SetValues(values))
+        return {};
+    data->SetMapping(1);
+    return data;
+}
 } // namespace XJRMXDataProtocolImpl
 
 namespace XJRMXDataProtocol
@@ -521,15 +554,12 @@ bool EncodeDisplayPart(XJQCSDataPacket& p, const XJPart& part)
 
     const XJPartScalarResult* scalar = part.GetScalarResult();
     const XJDataPartScalarResult* scalarData = scalar ? scalar->GetDataPartResult() : nullptr;
-    const bool withScalar = m > 0 && scalarData && scalarData->GetValues();
-    if (!p.AddByte(withScalar ? 1 : 0))
+    bool withScalar = false;
+    if (!AddDisplayValues(p, scalarData ? scalarData->GetValues() : nullptr,
+                          scalar ? scalar->GetResultID() : XJResultID(), mapping, m, withScalar))
         return false;
     if (withScalar)
     {
-        XJFloatArray values;
-        if (!Remap(*scalarData->GetValues(), mapping, m, values) ||
-            !p.AddResultID(scalar->GetResultID()) || !p.AddFloatArray(values))
-            return false;
         const bool ranged = scalarData->AreRangesSet();
         const XJFloatRangeIds* a = scalarData->GetRange();
         const XJFloatRangeIds* b = scalarData->GetNodeAverageRange();
@@ -539,28 +569,16 @@ bool EncodeDisplayPart(XJQCSDataPacket& p, const XJPart& part)
     }
     const XJPartContourLines* lines = part.GetContourLines();
     const XJDataPartScalarResult* lineData = lines ? lines->GetDataPartResult() : nullptr;
-    const bool withLines = m > 0 && lineData && lineData->GetValues();
-    if (!p.AddByte(withLines ? 1 : 0))
+    bool withLines = false;
+    if (!AddDisplayValues(p, lineData ? lineData->GetValues() : nullptr,
+                          lines ? lines->GetResultID() : XJResultID(), mapping, m, withLines))
         return false;
-    if (withLines)
-    {
-        XJFloatArray values;
-        if (!Remap(*lineData->GetValues(), mapping, m, values) ||
-            !p.AddResultID(lines->GetResultID()) || !p.AddFloatArray(values))
-            return false;
-    }
     const XJPartVectorResult* vector = part.GetNumVectorResults() > 0 ? part.GetVectorResult(0) : nullptr;
     const XJDataPartVectorResult* vectorData = vector ? vector->GetDataPartResult() : nullptr;
-    const bool withVector = m > 0 && vectorData && vectorData->GetVectors();
-    if (!p.AddByte(withVector ? 1 : 0))
+    bool withVector = false;
+    if (!AddDisplayValues(p, vectorData ? vectorData->GetVectors() : nullptr,
+                          vector ? vector->GetResultID() : XJResultID(), mapping, m, withVector))
         return false;
-    if (withVector)
-    {
-        XJVectorArray vectors;
-        if (!Remap(*vectorData->GetVectors(), mapping, m, vectors) ||
-            !p.AddResultID(vector->GetResultID()) || !p.AddVectorArray(vectors))
-            return false;
-    }
     XJMatrix4 matrix;
     const bool withMatrix = part.GetEffectiveTransformationMatrix(matrix);
     if (!p.AddByte(withMatrix ? 1 : 0))
@@ -586,17 +604,14 @@ bool DecodeDisplayPart(XJQCSDataPacket& p, XJPart& part)
     if (p.GetByte() != 0)
     {
         XJResultID rid;
-        p.GetResultID(rid);
-        XJFloatArray values;
-        if (!p.GetFloatArray(values) || values.GetNumItems() != m)
+        XJRef<XJDataPartScalarResult> data = ReadDisplayNodeValues(p, m, rid);
+        if (!data)
             return false;
         XJFloatRangeIds a, b;
         ReadRanges(p, a, b);
-        XJRef<XJDataPartScalarResult> data(new (std::nothrow) XJDataPartScalarResult);
         scalar.Reset(new (std::nothrow) XJPartScalarResult);
-        if (!data.Get() || !scalar.Get() || !data->SetValues(values))
+        if (!scalar)
             return false;
-        data->SetMapping(1);
         if (a.IsValid())
             data->SetRanges(a, b);
         scalar->SetResultID(rid);
@@ -606,15 +621,12 @@ bool DecodeDisplayPart(XJQCSDataPacket& p, XJPart& part)
     if (p.GetByte() != 0)
     {
         XJResultID rid;
-        p.GetResultID(rid);
-        XJFloatArray values;
-        if (!p.GetFloatArray(values) || values.GetNumItems() != m)
+        XJRef<XJDataPartScalarResult> data = ReadDisplayNodeValues(p, m, rid);
+        if (!data)
             return false;
-        XJRef<XJDataPartScalarResult> data(new (std::nothrow) XJDataPartScalarResult);
         lines.Reset(new (std::nothrow) XJPartContourLines);
-        if (!data.Get() || !lines.Get() || !data->SetValues(values))
+        if (!lines)
             return false;
-        data->SetMapping(1);
         if (!data->AreRangesSet())
             data->ComputeRanges();
         lines->SetResultID(rid);
@@ -761,9 +773,9 @@ bool EncodeGeometry(XJQCSDataPacket& p, const XJDataFEMGeometry& geometry)
 
 namespace XJRMXDataProtocolImpl
 {
-// One part's elements, checked against its node count; null when the body
+// One part's elements, checked against its node count; empty when the body
 // does not describe valid elements.
-XJDataFEMElements* ReadElements(XJQCSDataPacket& p, int numNodes)
+XJRef<XJDataFEMElements> ReadElements(XJQCSDataPacket& p, int numNodes)
 {
     const int n = p.GetInt();
     const int length = p.GetInt();
@@ -771,27 +783,27 @@ XJDataFEMElements* ReadElements(XJQCSDataPacket& p, int numNodes)
     const bool withIDs = p.GetByte() != 0;
     const bool withSecond = p.GetByte() != 0;
     if (p.HasReadPastEnd() || !FitsCount(p, n, 4) || !FitsCount(p, length, 4))
-        return nullptr;
+        return {};
     XJRef<XJDataFEMElements> e(new (std::nothrow) XJDataFEMElements);
     if (!e.Get() || !e->Allocate(n, length, withTypes, withIDs, withSecond, 0, true))
-        return nullptr;
+        return {};
     if (!p.GetIntArray(e->GetConnectivity()) || e->GetConnectivity().GetNumItems() != length ||
         !p.GetIntArray(e->GetStartIndices()) || e->GetStartIndices().GetNumItems() != n)
-        return nullptr;
+        return {};
     if (withIDs && (!e->GetElementIDArray() || !p.GetIntArray(*e->GetElementIDArray()) ||
                     e->GetElementIDArray()->GetNumItems() != n))
-        return nullptr;
+        return {};
     if (withSecond && (!e->GetGlobalIndexArray() || !p.GetIntArray(*e->GetGlobalIndexArray()) ||
                        e->GetGlobalIndexArray()->GetNumItems() != n))
-        return nullptr;
+        return {};
     if (withTypes)
     {
         XJIntArray types;
         if (!p.GetIntArray(types) || types.GetNumItems() != n || (n > 0 && !e->GetElementTypes()))
-            return nullptr;
+            return {};
         for (int i = 0; i < n; ++i)
             if (!XJElementTypeIsValid(types[i]))
-                return nullptr;
+                return {};
         if (n > 0)
             std::memcpy(e->GetElementTypes(), types.GetData(), sizeof(int) * static_cast<size_t>(n));
     }
@@ -799,17 +811,14 @@ XJDataFEMElements* ReadElements(XJQCSDataPacket& p, int numNodes)
     {
         const int common = p.GetInt();
         if (n > 0 && !XJElementTypeIsValid(common))
-            return nullptr;
+            return {};
         e->SetCommonElementType(common);
     }
     // Every element's slice inside the connectivity, every node index below
     // the part's node count.
     if (p.HasReadPastEnd() || !e->IsValid(numNodes))
-        return nullptr;
-    XJDataFEMElements* out = e.Get();
-    XJRefCountClass::Retain(out);
-    e.Reset(nullptr);
-    return out;
+        return {};
+    return e;
 }
 } // namespace XJRMXDataProtocolImpl
 
@@ -841,11 +850,10 @@ bool DecodeGeometry(XJQCSDataPacket& p, XJDataFEMGeometry& geometry)
         const int numNodes = nodes->GetNumNodes();
         if (p.GetByte() != 0)
         {
-            XJDataFEMElements* e = ReadElements(p, numNodes);
+            XJRef<XJDataFEMElements> e = ReadElements(p, numNodes);
             if (!e)
                 return false;
-            part->SetElements(e);
-            XJRefCountClass::Release(e);
+            part->SetElements(e.Get());
         }
         if (p.GetByte() != 0)
         {
@@ -889,64 +897,58 @@ bool EntryCount(XJQCSDataPacket& p, int& count)
     return !p.HasReadPastEnd() && FitsCount(p, count, ByteBytes(p));
 }
 
-XJDataPartScalarResult* ReadPartScalar(XJQCSDataPacket& p)
+XJRef<XJDataPartScalarResult> ReadPartScalar(XJQCSDataPacket& p)
 {
     XJRef<XJDataPartScalarResult> part(new (std::nothrow) XJDataPartScalarResult);
     if (!part.Get())
-        return nullptr;
+        return {};
     part->SetMapping(p.GetInt());
     XJFloatRangeIds range, average;
     ReadRanges(p, range, average);
     XJFloatArray values;
     if (p.GetByte() != 0 && (!p.GetFloatArray(values) || !part->SetValues(values)))
-        return nullptr;
+        return {};
     if (p.GetByte() != 0)
     {
         XJFloatArray averages;
         if (!p.GetFloatArray(averages) ||
             (averages.GetNumItems() > 0 &&
              !part->AddNodeAverageValues(averages.GetData(), averages.GetNumItems())))
-            return nullptr;
+            return {};
     }
     if (p.HasReadPastEnd())
-        return nullptr;
+        return {};
     if (range.IsValid())
         part->SetRanges(range, average);
-    XJRefCountClass::Retain(part.Get());
-    XJDataPartScalarResult* out = part.Get();
-    part.Reset(nullptr);
-    return out;
+    return part;
 }
 
-XJDataPartVectorResult* ReadPartVector(XJQCSDataPacket& p)
+XJRef<XJDataPartVectorResult> ReadPartVector(XJQCSDataPacket& p)
 {
     XJRef<XJDataPartVectorResult> part(new (std::nothrow) XJDataPartVectorResult);
     if (!part.Get())
-        return nullptr;
+        return {};
     part->SetMapping(p.GetInt());
     XJFloatRangeIds range, average;
     ReadRanges(p, range, average);
     XJVectorArray vectors;
     if (p.GetByte() != 0 && (!p.GetVectorArray(vectors) || !part->CopyVectors(vectors)))
-        return nullptr;
+        return {};
     if (p.GetByte() != 0)
     {
         XJVectorArray* averages = new (std::nothrow) XJVectorArray;
         if (!averages || !p.GetVectorArray(*averages))
         {
             delete averages;
-            return nullptr;
+            return {};
         }
         part->SetNodeAverageVectorArray(averages);
     }
     if (p.HasReadPastEnd())
-        return nullptr;
+        return {};
     if (range.IsValid())
         part->SetRanges(range, average);
-    XJRefCountClass::Retain(part.Get());
-    XJDataPartVectorResult* out = part.Get();
-    part.Reset(nullptr);
-    return out;
+    return part;
 }
 } // namespace XJRMXDataProtocolImpl
 
@@ -982,11 +984,11 @@ bool AddArray(XJQCSDataPacket& p, const XJVectorArray& a)
 {
     return p.AddVectorArray(a);
 }
-XJDataPartScalarResult* ReadPart(XJQCSDataPacket& p, const XJDataScalarResult*)
+XJRef<XJDataPartScalarResult> ReadPart(XJQCSDataPacket& p, const XJDataScalarResult*)
 {
     return ReadPartScalar(p);
 }
-XJDataPartVectorResult* ReadPart(XJQCSDataPacket& p, const XJDataVectorResult*)
+XJRef<XJDataPartVectorResult> ReadPart(XJQCSDataPacket& p, const XJDataVectorResult*)
 {
     return ReadPartVector(p);
 }
@@ -1031,12 +1033,10 @@ template <class R> bool DecodeModelResult(XJQCSDataPacket& p, int type, R& resul
         return false;
     for (int i = 0; i < parts; ++i)
     {
-        decltype(ReadPart(p, &result)) part = nullptr;
+        decltype(ReadPart(p, &result)) part;
         if (p.GetByte() != 0 && !(part = ReadPart(p, &result)))
             return false;
-        read->AddPartResult(part);
-        if (part)
-            XJRefCountClass::Release(part);
+        read->AddPartResult(part.Get());
     }
     if (p.HasReadPastEnd())
         return false;
@@ -1351,32 +1351,70 @@ bool ReadOptionalIDs(XJQCSDataPacket& p, XJDataStateInfo& s, int which)
     }
 }
 
-bool ReadResultInfos(XJQCSDataPacket& p, XJDataResultInfoINPArray& list)
+// A counted list of entries: each one made, handed to the list (which owns
+// it from then on) and filled by the caller's step; false as soon as one
+// cannot be made or read.
+template <class T, class List, class Fill> bool ReadInfoList(XJQCSDataPacket& p, List& list, Fill fill)
 {
     int count = 0;
     if (!ListCount(p, count))
         return false;
     for (int i = 0; i < count; ++i)
     {
-        XJDataResultInfo* r = NewInfo<XJDataResultInfo>();
-        if (!r)
+        T* item = NewInfo<T>();
+        if (!item)
             return false;
-        list.Add(r);
-        r->m_iID = p.GetInt();
-        r->m_iParentID = p.GetInt();
-        r->m_bGroup = p.GetByte() != 0;
-        r->m_sName = p.GetString();
-        r->m_resultType = p.GetInt();
-        r->m_mappingType = p.GetInt();
-        if (!p.GetIntArray(r->m_aiResultSectionIDs) || !p.GetIntArray(r->m_aiModelIDs))
-            return false;
-        r->m_fDefaultScaleFactor = p.GetFloat();
-        r->m_sUnit = p.GetString();
-        r->m_bLoadDefault = p.GetByte() != 0;
-        if (p.HasReadPastEnd())
+        list.Add(item);
+        if (!fill(*item))
             return false;
     }
     return true;
+}
+
+bool ReadResultInfos(XJQCSDataPacket& p, XJDataResultInfoINPArray& list)
+{
+    return ReadInfoList<XJDataResultInfo>(p, list, [&p](XJDataResultInfo& r) {
+        r.m_iID = p.GetInt();
+        r.m_iParentID = p.GetInt();
+        r.m_bGroup = p.GetByte() != 0;
+        r.m_sName = p.GetString();
+        r.m_resultType = p.GetInt();
+        r.m_mappingType = p.GetInt();
+        if (!p.GetIntArray(r.m_aiResultSectionIDs) || !p.GetIntArray(r.m_aiModelIDs))
+            return false;
+        r.m_fDefaultScaleFactor = p.GetFloat();
+        r.m_sUnit = p.GetString();
+        r.m_bLoadDefault = p.GetByte() != 0;
+        return !p.HasReadPastEnd();
+    });
+}
+
+bool ReadStateInfo(XJQCSDataPacket& p, XJDataStateInfo& s)
+{
+    s.m_iID = p.GetInt();
+    s.m_iParentID = p.GetInt();
+    s.m_bGroup = p.GetInt() != 0;
+    s.m_sName = p.GetString();
+    s.m_fReferenceValue = p.GetFloat();
+    s.m_refType = p.GetInt();
+    for (int which = 0; which < 4; ++which)
+        if (!ReadOptionalIDs(p, s, which))
+            return false;
+    return p.GetIntArray(s.m_aiModelIDs) && p.GetIntArray(s.m_aiGeometryIDs) && !p.HasReadPastEnd();
+}
+
+bool ReadGeometryInfo(XJQCSDataPacket& p, XJDataFEMGeometryInfo& g)
+{
+    if (!p.GetIntArray(g.m_aiIDs))
+        return false;
+    g.m_sName = p.GetString();
+    g.m_sDescription = p.GetString();
+    return ReadInfoList<XJDataFEMPartInfo>(p, g.m_apPartInfo, [&p](XJDataFEMPartInfo& part) {
+        part.m_iID = p.GetInt();
+        part.m_sName = p.GetString();
+        part.m_sDescription = p.GetString();
+        return true;
+    });
 }
 
 bool ReadMetaBody(XJQCSDataPacket& p, XJDatabaseMetaData& m)
@@ -1387,108 +1425,49 @@ bool ReadMetaBody(XJQCSDataPacket& p, XJDatabaseMetaData& m)
     m.m_sLoadCaseHeading = p.GetString();
     m.m_sOccurrenceHeading = p.GetString();
     m.m_bPreComputedFeatures = p.GetByte() != 0 ? 1 : 0;
-    int count = 0;
-    if (!ListCount(p, count))
+    if (!ReadInfoList<XJDataStateInfo>(p, m.m_apStateInfo,
+                                       [&p](XJDataStateInfo& s) { return ReadStateInfo(p, s); }))
         return false;
-    for (int i = 0; i < count; ++i)
-    {
-        XJDataStateInfo* s = NewInfo<XJDataStateInfo>();
-        if (!s)
-            return false;
-        m.m_apStateInfo.Add(s);
-        s->m_iID = p.GetInt();
-        s->m_iParentID = p.GetInt();
-        s->m_bGroup = p.GetInt() != 0;
-        s->m_sName = p.GetString();
-        s->m_fReferenceValue = p.GetFloat();
-        s->m_refType = p.GetInt();
-        for (int which = 0; which < 4; ++which)
-            if (!ReadOptionalIDs(p, *s, which))
-                return false;
-        if (!p.GetIntArray(s->m_aiModelIDs) || !p.GetIntArray(s->m_aiGeometryIDs) ||
-            p.HasReadPastEnd())
-            return false;
-    }
-    if (!ListCount(p, count))
+    if (!ReadInfoList<XJDataFEMModelInfo>(p, m.m_apFEMModelInfo, [&p](XJDataFEMModelInfo& f) {
+            f.m_iID = p.GetInt();
+            f.m_sName = p.GetString();
+            f.m_bReadFromInterface = true;
+            return true;
+        }))
         return false;
-    for (int i = 0; i < count; ++i)
-    {
-        XJDataFEMModelInfo* f = NewInfo<XJDataFEMModelInfo>();
-        if (!f)
-            return false;
-        m.m_apFEMModelInfo.Add(f);
-        f->m_iID = p.GetInt();
-        f->m_sName = p.GetString();
-        f->m_bReadFromInterface = true;
-    }
-    if (!ListCount(p, count))
+    if (!ReadInfoList<XJDataFEMGeometryInfo>(p, m.m_apFEMGeometryInfo, [&p](XJDataFEMGeometryInfo& g) {
+            return ReadGeometryInfo(p, g);
+        }))
         return false;
-    for (int i = 0; i < count; ++i)
-    {
-        XJDataFEMGeometryInfo* g = NewInfo<XJDataFEMGeometryInfo>();
-        if (!g)
-            return false;
-        m.m_apFEMGeometryInfo.Add(g);
-        if (!p.GetIntArray(g->m_aiIDs))
-            return false;
-        g->m_sName = p.GetString();
-        g->m_sDescription = p.GetString();
-        int parts = 0;
-        if (!ListCount(p, parts))
-            return false;
-        for (int k = 0; k < parts; ++k)
-        {
-            XJDataFEMPartInfo* part = NewInfo<XJDataFEMPartInfo>();
-            if (!part)
-                return false;
-            g->m_apPartInfo.Add(part);
-            part->m_iID = p.GetInt();
-            part->m_sName = p.GetString();
-            part->m_sDescription = p.GetString();
-        }
-    }
     if (!ReadResultInfos(p, m.m_apScalarInfo) || !ReadResultInfos(p, m.m_apVectorInfo) ||
         !ReadResultInfos(p, m.m_apDisplacementInfo))
         return false;
-    if (!ListCount(p, count))
+    if (!ReadInfoList<XJDataTransformationInfo>(p, m.m_apTransformationInfo,
+                                                [&p](XJDataTransformationInfo& t) {
+                                                    t.m_iID = p.GetInt();
+                                                    t.m_sName = p.GetString();
+                                                    if (!p.GetIntArray(t.m_aiModelIDs))
+                                                        return false;
+                                                    t.m_bLoadDefault = p.GetByte() != 0;
+                                                    return true;
+                                                }))
         return false;
-    for (int i = 0; i < count; ++i)
-    {
-        XJDataTransformationInfo* t = NewInfo<XJDataTransformationInfo>();
-        if (!t)
-            return false;
-        m.m_apTransformationInfo.Add(t);
-        t->m_iID = p.GetInt();
-        t->m_sName = p.GetString();
-        if (!p.GetIntArray(t->m_aiModelIDs))
-            return false;
-        t->m_bLoadDefault = p.GetByte() != 0;
-    }
-    if (!ListCount(p, count))
+    if (!ReadInfoList<XJDataResultSectionInfo>(p, m.m_apResultSectionInfo,
+                                               [&p](XJDataResultSectionInfo& r) {
+                                                   r.m_iID = p.GetInt();
+                                                   r.m_sName = p.GetString();
+                                                   return true;
+                                               }))
         return false;
-    for (int i = 0; i < count; ++i)
-    {
-        XJDataResultSectionInfo* r = NewInfo<XJDataResultSectionInfo>();
-        if (!r)
-            return false;
-        m.m_apResultSectionInfo.Add(r);
-        r->m_iID = p.GetInt();
-        r->m_sName = p.GetString();
-    }
-    if (!ListCount(p, count))
+    if (!ReadInfoList<XJDataSetInfo>(p, m.m_apSetInfo, [&p](XJDataSetInfo& s) {
+            s.m_iID = p.GetInt();
+            s.m_sName = p.GetString();
+            s.m_sDescription = p.GetString();
+            s.m_type = p.GetInt();
+            s.m_iNumItems = p.GetInt();
+            return true;
+        }))
         return false;
-    for (int i = 0; i < count; ++i)
-    {
-        XJDataSetInfo* s = NewInfo<XJDataSetInfo>();
-        if (!s)
-            return false;
-        m.m_apSetInfo.Add(s);
-        s->m_iID = p.GetInt();
-        s->m_sName = p.GetString();
-        s->m_sDescription = p.GetString();
-        s->m_type = p.GetInt();
-        s->m_iNumItems = p.GetInt();
-    }
     return !p.HasReadPastEnd();
 }
 } // namespace XJRMXDataProtocolImpl
@@ -1712,12 +1691,13 @@ bool EncodePropertyGroup(XJQCSDataPacket& packet, const XJPropertyGroupAPI& grou
 
 bool DecodePropertyGroup(XJQCSDataPacket& packet, XJPropertyGroupAPI& group)
 {
-    XJPropertyGroupAPI read;
-    XJRefCountClass::Retain(&read);
-    const bool ok = DecodeGroup(packet, read, 0);
+    XJRef<XJPropertyGroupAPI> read(new (std::nothrow) XJPropertyGroupAPI);
+    if (!read)
+        return false;
+    const bool ok = DecodeGroup(packet, *read, 0);
     if (ok)
-        TakeGroup(group, read);
-    read.RemoveAllSubGroups();
+        TakeGroup(group, *read);
+    read->RemoveAllSubGroups();
     return ok;
 }
 
@@ -2126,18 +2106,16 @@ bool ReadRequestFrame(XJQCSDataPacket& p, int code, int* frameID, int* partID,
         *partID = part;
     return true;
 }
-} // namespace XJRMXDataProtocolImpl
 
-namespace XJRMXDataProtocol
-{
-
-bool ReadIsoSurfaceRequest(XJQCSDataPacket& packet, XJIsoSurface& record, int* frameID,
-                           int* partID, XJUbyteArray& partFlags)
+// A request for one derived object: frame, part and flags, then its record;
+// the caller's values are set only when the whole request reads.
+template <class R, class Decode>
+bool ReadRecordRequest(XJQCSDataPacket& packet, int code, R& record, Decode decode, int* frameID,
+                       int* partID, XJUbyteArray& partFlags)
 {
     int frame = 0, part = 0;
     XJUbyteArray flags;
-    if (!ReadRequestFrame(packet, kRequestIsoSurface, &frame, &part, flags) ||
-        !DecodeIsoSurface(packet, record))
+    if (!ReadRequestFrame(packet, code, &frame, &part, flags) || !decode(packet, record))
         return false;
     if (frameID)
         *frameID = frame;
@@ -2146,21 +2124,27 @@ bool ReadIsoSurfaceRequest(XJQCSDataPacket& packet, XJIsoSurface& record, int* f
     partFlags = flags;
     return true;
 }
+} // namespace XJRMXDataProtocolImpl
+
+namespace XJRMXDataProtocol
+{
+
+bool ReadIsoSurfaceRequest(XJQCSDataPacket& packet, XJIsoSurface& record, int* frameID, int* partID,
+                           XJUbyteArray& partFlags)
+{
+    return ReadRecordRequest(
+        packet, kRequestIsoSurface, record,
+        [](XJQCSDataPacket& p, XJIsoSurface& r) { return DecodeIsoSurface(p, r); }, frameID, partID,
+        partFlags);
+}
 
 bool ReadCutSurfaceRequest(XJQCSDataPacket& packet, XJCutSurface& record, int* frameID,
                            int* partID, XJUbyteArray& partFlags)
 {
-    int frame = 0, part = 0;
-    XJUbyteArray flags;
-    if (!ReadRequestFrame(packet, kRequestCutSurface, &frame, &part, flags) ||
-        !DecodeCutSurface(packet, record))
-        return false;
-    if (frameID)
-        *frameID = frame;
-    if (partID)
-        *partID = part;
-    partFlags = flags;
-    return true;
+    return ReadRecordRequest(
+        packet, kRequestCutSurface, record,
+        [](XJQCSDataPacket& p, XJCutSurface& r) { return DecodeCutSurface(p, r); }, frameID, partID,
+        partFlags);
 }
 
 bool EncodeParticleTraceReply(XJQCSDataPacket& p, const XJDisplayParticleTrace& trace)

@@ -5,6 +5,7 @@
 #include "NGGlobals.h"
 #include "NGSettings.h"
 
+#include "XJQSocket.h"
 #include "XJRMXMasterClient.h"
 
 #include "XJOStringArray.h"
@@ -430,16 +431,16 @@ void NGRMXMasterServerConnection::slotErrorOccured(const XJRMXMasterClientError&
     case XJRMXMasterClientError::kSocketError:
         switch (error.GetCode())
         {
-        case 0:
+        case kErrSocketRefused:
             text = tr("A connection to the server could not be established.") + verify;
             break;
-        case 10002:
+        case kErrSocketIllegalHeader:
             text = tr("The specified host and port do not point to a master server.") + verify;
             break;
-        case 10009:
+        case kErrSocketNotConnected:
             text = tr("The specified host does not exist or is blocking access.") + verify;
             break;
-        case 10010:
+        case kErrSocketTimeout:
             caption = tr("Communication Timeout");
             text = tr("The specified host did not react or is blocking access.") + verify;
             break;

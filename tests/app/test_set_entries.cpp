@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -134,7 +135,9 @@ TEST(SetEntries, PathsClimbFromTheProjectFileAndComeBack)
         const XJString stored = NGPathRelativeToProject(XJString(c.project), XJString(c.file));
         EXPECT_STREQ(~stored, c.stored) << c.file;
         if (c.project[0] == '/')
+        {
             EXPECT_STREQ(~NGPathFromProject(XJString(c.project), stored), c.file) << c.file;
+        }
     }
 }
 
@@ -337,6 +340,42 @@ TEST_F(SetEntriesWithData, BadListsFailWithTheirReason)
     TiXmlElement bare("CorvexPeltaProject");
     EXPECT_TRUE(Load(bare));
     EXPECT_EQ(data->GetDatabases().GetNumItems(), 1);
+}
+
+// A database of the project that does not open fails the load with its
+// reason and is not left behind in the list; the ones opened before it stay.
+TEST_F(SetEntriesWithData, ADatabaseThatDoesNotOpenIsNotLeftInTheList)
+{
+    {
+        CZipArchive archive;
+        ASSERT_TRUE(archive.Open(XJString(project.c_str()), 2));
+        const std::vector<uint8_t> good = Ints({5, 1, 0});
+        ASSERT_TRUE(archive.WriteDataRaw(XJString("9-5.set"), good.data(),
+                                         static_cast<int>(good.size()), false));
+        ASSERT_TRUE(archive.Close());
+    }
+    // Not a model, though named as one and given the model's kind.
+    {
+        std::ofstream cut(root / "models/cut.xjf", std::ios::binary);
+        cut << "not a model at all";
+    }
+    data->RemoveAllDatabases();
+    data->ClearError();
+    TiXmlDocument document;
+    document.Parse("<CorvexPeltaProject>"
+                   "<Database ID=\"9\" Name=\"kept\"><File Filename=\"../models/plate.xjf\"/>"
+                   "</Database>"
+                   "<Database ID=\"10\" Name=\"cut\" InterfaceType=\"1\"><File "
+                   "Filename=\"../models/cut.xjf\"/>"
+                   "</Database></CorvexPeltaProject>");
+    ASSERT_NE(document.RootElement(), nullptr);
+    EXPECT_FALSE(Load(*document.RootElement()));
+    ASSERT_NE(data->GetErrorRecord(), nullptr);
+    EXPECT_NE(data->GetErrorCode(), 0);
+    ASSERT_EQ(data->GetDatabases().GetNumItems(), 1);
+    EXPECT_EQ(data->GetDatabases()[0]->GetID(), 9);
+    EXPECT_STREQ(~data->GetDatabases()[0]->GetName(), "kept");
+    EXPECT_TRUE(data->GetDatabases()[0]->GetInterface() != nullptr);
 }
 
 } // namespace test_set_entries

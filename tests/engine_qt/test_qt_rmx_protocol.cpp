@@ -24,7 +24,9 @@
 #include "XJOFrameSet.h"
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOPart.h"
+#include "XJOPartContourLines.h"
 #include "XJOPartScalarResult.h"
+#include "XJOPartVectorResult.h"
 #include "XJOParticleTrace.h"
 #include "XJOPropertyGroupAPI.h"
 #include "XJOValueTypes.h"
@@ -1020,6 +1022,18 @@ TEST(QtRmxProtocol, QueryResultCarriesTheSecondIDTwice)
     EXPECT_EQ(untouched.GetNumValues(), 0);
 }
 
+// Ten per-node values, base + step * node index.
+XJDataPartScalarResult* TenNodeValues(float base, float step)
+{
+    XJDataPartScalarResult* data = new XJDataPartScalarResult;
+    XJFloatArray values;
+    for (int i = 0; i < 10; ++i)
+        values.SetGrow(i, base + step * i);
+    data->SetValues(values);
+    data->SetMapping(1);
+    return data;
+}
+
 // A cut-plane part over 10 nodes whose one triangle uses nodes 5, 9 and 7,
 // with a per-node scalar of ten times the node index.
 XJPart* PartUsingThreeNodes()
@@ -1036,15 +1050,9 @@ XJPart* PartUsingThreeNodes()
     const int tri[3] = {5, 9, 7};
     face->AddGrowPolygon(tri, 3, -1);
     part->SetPartIFS(face);
-    XJDataPartScalarResult* data = new XJDataPartScalarResult;
-    XJFloatArray values;
-    for (int i = 0; i < 10; ++i)
-        values.SetGrow(i, 10.f * i);
-    data->SetValues(values);
-    data->SetMapping(1);
     XJPartScalarResult* scalar = new XJPartScalarResult;
     scalar->SetResultID(XJResultID(4, 0));
-    scalar->SetDataPartResult(data);
+    scalar->SetDataPartResult(TenNodeValues(0.f, 10.f));
     part->SetScalarResult(scalar);
     return part;
 }
@@ -1130,6 +1138,72 @@ TEST(QtRmxProtocol, CutSurfaceReplyGivesPartsTheMatrixUnlessIdentity)
     ASSERT_EQ(moved.GetNumParts(), 1);
     ASSERT_TRUE(moved.GetPart(0)->GetTransformationMatrix());
     EXPECT_EQ(moved.GetPart(0)->GetTransformationMatrix()->m[12], 5.f);
+}
+
+// Contour values and vectors arrive one a node sent, under their own result
+// ids; contour ranges are computed from them, the scalar's are the ones sent.
+TEST(QtRmxProtocol, DisplayPartCarriesContourValuesVectorsAndScalarRanges)
+{
+    XJPart* sentPart = PartUsingThreeNodes();
+    XJFloatRangeIds range, average;
+    range.min = -1.f;
+    range.max = 4.f;
+    average.min = 0.f;
+    average.max = 2.f;
+    sentPart->GetScalarResult()->GetDataPartResult()->SetRanges(range, average);
+    XJPartContourLines* lines = new XJPartContourLines;
+    lines->SetResultID(XJResultID(6, 0));
+    lines->SetDataPartResult(TenNodeValues(100.f, 1.f));
+    sentPart->SetContourLines(lines);
+    XJVectorArray vectors;
+    for (int i = 0; i < 10; ++i)
+        vectors.SetGrow(i, XJVector(float(i), -float(i), 1.f));
+    XJDataPartVectorResult* vectorData = new XJDataPartVectorResult;
+    ASSERT_TRUE(vectorData->CopyVectors(vectors));
+    vectorData->SetMapping(1);
+    XJPartVectorResult* vector = new XJPartVectorResult;
+    vector->SetResultID(XJResultID(8, 2));
+    vector->SetDataPartResult(vectorData);
+    ASSERT_GE(sentPart->AddVectorResult(vector), 0);
+    XJDisplayCutPlane sent;
+    sent.AddPart(sentPart);
+    XJQCSDataPacket p;
+    p.SetType(P::kReplyCutPlane);
+    ASSERT_TRUE(P::EncodeCutPlaneReply(p, sent));
+    XJDisplayCutPlane got;
+    ASSERT_TRUE(P::DecodeCutPlaneReply(p, got));
+    ASSERT_EQ(got.GetNumParts(), 1);
+    const XJPart* part = got.GetPart(0);
+
+    ASSERT_TRUE(part->GetScalarResult());
+    const XJDataPartScalarResult* scalar = part->GetScalarResult()->GetDataPartResult();
+    ASSERT_TRUE(scalar);
+    ASSERT_TRUE(scalar->AreRangesSet());
+    EXPECT_EQ(scalar->GetRange()->min, -1.f);
+    EXPECT_EQ(scalar->GetRange()->max, 4.f);
+    EXPECT_EQ(scalar->GetNodeAverageRange()->max, 2.f);
+
+    ASSERT_TRUE(part->GetContourLines());
+    EXPECT_EQ(part->GetContourLines()->GetResultID(), XJResultID(6, 0));
+    const XJDataPartScalarResult* contour = part->GetContourLines()->GetDataPartResult();
+    ASSERT_TRUE(contour);
+    ASSERT_EQ(contour->GetNumResults(), 3);
+    // The three nodes the face uses, sources 5, 7 and 9.
+    EXPECT_EQ((*contour->GetValues())[0], 105.f);
+    EXPECT_EQ((*contour->GetValues())[1], 107.f);
+    EXPECT_EQ((*contour->GetValues())[2], 109.f);
+    // Not sent: computed from the values that came.
+    EXPECT_EQ(contour->GetRange()->min, 105.f);
+    EXPECT_EQ(contour->GetRange()->max, 109.f);
+
+    ASSERT_EQ(part->GetNumVectorResults(), 1);
+    EXPECT_EQ(part->GetVectorResult(0)->GetResultID(), XJResultID(8, 2));
+    const XJDataPartVectorResult* back = part->GetVectorResult(0)->GetDataPartResult();
+    ASSERT_TRUE(back && back->GetVectors());
+    ASSERT_EQ(back->GetVectors()->GetNumItems(), 3);
+    EXPECT_EQ((*back->GetVectors())[0], XJVector(5, -5, 1));
+    EXPECT_EQ((*back->GetVectors())[1], XJVector(7, -7, 1));
+    EXPECT_EQ((*back->GetVectors())[2], XJVector(9, -9, 1));
 }
 
 } // namespace test_qt_rmx_protocol

@@ -128,10 +128,10 @@ bool NGForgeReader::GetTransformations(const XJFRResultRequest& request, XJMatri
 {
     const char* method = "NGForgeReader::GetTransformations";
     if (!matrices)
-        return SetError(Where(method, __LINE__), 1004);
+        return SetError(Where(method, __LINE__), kErrIllegalParameters);
     FILE* in = OpenResultFile(request.m_iStateID, 0, 0);
     if (!in)
-        return SetError(Where(method, __LINE__), 1101);
+        return SetError(Where(method, __LINE__), kErrFileNotFound);
     XJString header;
     if (!FindBlock(in, ".POS_OUTILS") || !ReadBlockToChar(in, header))
     {
@@ -148,7 +148,7 @@ bool NGForgeReader::GetTransformations(const XJFRResultRequest& request, XJMatri
     if ((long long)n * v * 4 > BytesLeft(in))
     {
         ReleaseFile(in);
-        return SetError(Where(method, __LINE__), 1007,
+        return SetError(Where(method, __LINE__), kErrInconsistentData,
                         "Number of dies larger than the file holds.");
     }
     std::vector<float> values(size_t(n) * size_t(v));
@@ -156,14 +156,14 @@ bool NGForgeReader::GetTransformations(const XJFRResultRequest& request, XJMatri
     {
         ReleaseFile(in);
         if (!HasError())
-            SetError(Where(method, __LINE__), 1105);
+            SetError(Where(method, __LINE__), kErrFileRead);
         return false;
     }
     XJMatrix4Array all;
     if (!CreateDieMatrix(all, values.data(), v, n))
     {
         ReleaseFile(in);
-        return SetErrorText(Where(method, __LINE__), 1400,
+        return SetErrorText(Where(method, __LINE__), kErrFEMInterface,
                             Translate("Error creating transformation matrices for die.", ""));
     }
     int r = 0;
@@ -195,7 +195,7 @@ bool NGForgeReader::ReadDieSeparators(NGForgeGeometry& geometry, int state)
     const char* method = "NGForgeReader::ReadDieSeparators";
     FILE* in = OpenDieResultFile(state);
     if (!in)
-        return SetError(Where(method, __LINE__), 1101, "Cannot open .dr3 file: %s",
+        return SetError(Where(method, __LINE__), kErrFileNotFound, "Cannot open .dr3 file: %s",
                         ~GetDieResultFileName(state >= 0 && size_t(state) < m_steps.size()
                                                   ? m_steps[size_t(state)]
                                                   : 0));
@@ -274,7 +274,8 @@ bool NGForgeReader::Add_OUT_DieGeometry(const XJString& path, const XJStringArra
     const char* method = "NGForgeReader::Add_OUT_DieGeometry";
     FILE* in = OpenBlockFile(~path);
     if (!in)
-        return SetError(Where(method, __LINE__), 1105, "*.die file exists, but not readable.");
+        return SetError(Where(method, __LINE__), kErrFileRead,
+                        "*.die file exists, but not readable.");
     ReadInt(in);
     ReadInt(in); // polygons
     ReadInt(in); // nodes
@@ -284,7 +285,7 @@ bool NGForgeReader::Add_OUT_DieGeometry(const XJString& path, const XJStringArra
     ReleaseFile(in);
     // Every part takes two ints of the header.
     if (shortRead || parts < 1 || 8LL * parts > left)
-        return SetError(Where(method, __LINE__), 1400,
+        return SetError(Where(method, __LINE__), kErrFEMInterface,
                         "Error in .out file: Num Nodes, polygons or parts <= 0.");
     std::unique_ptr<NGForgeGeometry> geometry(new (std::nothrow) NGForgeGeometry);
     if (!geometry)
@@ -311,7 +312,7 @@ bool NGForgeReader::Get_OUT_DieGeometry(NGForgeGeometry& geometry, XJFRGeometry*
     FILE* in =
         first && first->m_paths.GetNumItems() > 0 ? OpenBlockFile(~first->m_paths[0]) : nullptr;
     if (!in)
-        return SetError(Where(method, __LINE__), 1101);
+        return SetError(Where(method, __LINE__), kErrFileNotFound);
     const int lead = ReadInt(in);
     const int p = ReadInt(in);
     const int n = ReadInt(in);
@@ -319,7 +320,7 @@ bool NGForgeReader::Get_OUT_DieGeometry(NGForgeGeometry& geometry, XJFRGeometry*
     if (p < 1 || n < 1 || q < 1 || m_bShortRead)
     {
         ReleaseFile(in);
-        return SetError(Where(method, __LINE__), 1400,
+        return SetError(Where(method, __LINE__), kErrFEMInterface,
                         "Error in .out file: Num Nodes, polygons or parts <= 0.");
     }
     // Header ints, positions and triangles must all fit in the file.
@@ -327,7 +328,8 @@ bool NGForgeReader::Get_OUT_DieGeometry(NGForgeGeometry& geometry, XJFRGeometry*
     if (needed > BytesLeft(in))
     {
         ReleaseFile(in);
-        return SetError(Where(method, __LINE__), 1007, "Counts larger than the file holds.");
+        return SetError(Where(method, __LINE__), kErrInconsistentData,
+                        "Counts larger than the file holds.");
     }
     ReadInt(in);
     std::vector<int> ends, starts;
@@ -340,18 +342,19 @@ bool NGForgeReader::Get_OUT_DieGeometry(NGForgeGeometry& geometry, XJFRGeometry*
     if (trail != lead)
     {
         ReleaseFile(in);
-        return SetError(Where(method, __LINE__), 1400, "Header start/end does not match.");
+        return SetError(Where(method, __LINE__), kErrFEMInterface,
+                        "Header start/end does not match.");
     }
     if (starts[size_t(q)] != n)
     {
         ReleaseFile(in);
-        return SetError(Where(method, __LINE__), 1007,
+        return SetError(Where(method, __LINE__), kErrInconsistentData,
                         "Last node part does not match number of nodes.");
     }
     if (ends[size_t(q) - 1] != p)
     {
         ReleaseFile(in);
-        return SetError(Where(method, __LINE__), 1007,
+        return SetError(Where(method, __LINE__), kErrInconsistentData,
                         "Last connect does not match number of connects.");
     }
     // Parts must take ascending, non-empty-safe ranges of nodes and polygons.
@@ -360,7 +363,7 @@ bool NGForgeReader::Get_OUT_DieGeometry(NGForgeGeometry& geometry, XJFRGeometry*
             ends[size_t(i)] < (i ? ends[size_t(i) - 1] : 0))
         {
             ReleaseFile(in);
-            return SetError(Where(method, __LINE__), 1007,
+            return SetError(Where(method, __LINE__), kErrInconsistentData,
                             "Part %d: node starts or polygon ends not ascending.", i + 1);
         }
     geometry.m_dieSeparators = starts;
@@ -369,7 +372,7 @@ bool NGForgeReader::Get_OUT_DieGeometry(NGForgeGeometry& geometry, XJFRGeometry*
     {
         ReleaseFile(in);
         if (!HasError())
-            SetError(Where(method, __LINE__), 1105);
+            SetError(Where(method, __LINE__), kErrFileRead);
         return false;
     }
     const int connectLead = ReadInt(in);
@@ -382,7 +385,8 @@ bool NGForgeReader::Get_OUT_DieGeometry(NGForgeGeometry& geometry, XJFRGeometry*
     const int connectTrail = ReadInt(in);
     ReleaseFile(in);
     if (connectLead != connectTrail)
-        return SetError(Where(method, __LINE__), 1400, "Header start/end does not match.");
+        return SetError(Where(method, __LINE__), kErrFEMInterface,
+                        "Header start/end does not match.");
     for (int part = 0; part < q; ++part)
     {
         const int nodeStart = starts[size_t(part)];
@@ -414,7 +418,7 @@ bool NGForgeReader::Get_OUT_DieGeometry(NGForgeGeometry& geometry, XJFRGeometry*
                     // number may be any int, so no sum of it stays in int.
                     const long long node = named - nodeStart;
                     if (node < 0 || node >= nodeCount)
-                        return SetError(Where(method, __LINE__), 1007,
+                        return SetError(Where(method, __LINE__), kErrInconsistentData,
                                         "Triangle %d names node %lld outside its part.",
                                         triStart + l + 1, named + 1);
                     elements->m_piConnectivity[3 * l + c] = int(node);

@@ -265,7 +265,7 @@ bool NGForgeReader::CmdExportNodeList(const XJString& path, const NGReaderComman
         return false;
     XJASCIIFile file(path, XJ_FILE_WRITE | XJ_FILE_TEXT | XJ_FILE_CREATE);
     if (!file.Open())
-        return SetError(Where("NGForgeReader::CmdExportNodeList", __LINE__), 1104,
+        return SetError(Where("NGForgeReader::CmdExportNodeList", __LINE__), kErrFileOpen,
                         "Error opening file: %s for writing", ~path);
     const XJDatabase* database = viewCase->GetDatabase();
     bool ok = file.WriteString(Translate(XJString("Node-x\tNode-y\tNode-z\tNode-ID\tPart-name"),
@@ -309,7 +309,7 @@ bool NGForgeReader::CmdExportNodeList(const XJString& path, const NGReaderComman
         }
     }
     if (!file.Close() || !ok)
-        return SetError(Where("NGForgeReader::CmdExportNodeList", __LINE__), 1104,
+        return SetError(Where("NGForgeReader::CmdExportNodeList", __LINE__), kErrFileOpen,
                         "Error opening file: %s for writing", ~path);
     PostInfoMessage(XJString::Format(
         "%s: %s", ~Translate(XJString("Node list exported to file"), XJString("")), ~path));
@@ -411,8 +411,8 @@ bool NGForgeReader::CmdExportCutplaneBoundaries(const XJString& parameters,
         XJString fileName = XJString::Format("%s-%03d.", ~base, k) + Extension(format);
         XJASCIIFile file(fileName, XJ_FILE_WRITE | XJ_FILE_TEXT | XJ_FILE_CREATE);
         if (!file.Open())
-            return SetError(Where("NGForgeReader::CmdExportCutplaneBoundaries", __LINE__), 1104,
-                            "Error opening file: %s for writing", ~fileName);
+            return SetError(Where("NGForgeReader::CmdExportCutplaneBoundaries", __LINE__),
+                            kErrFileOpen, "Error opening file: %s for writing", ~fileName);
         bool ok = true;
         if (format == 0)
             ok = file.WriteForm("// Object name: %s\n", ~name);
@@ -455,8 +455,8 @@ bool NGForgeReader::CmdExportCutplaneBoundaries(const XJString& parameters,
         }
         // The point exporters write the file themselves.
         if (!file.Close() || !ok)
-            return SetError(Where("NGForgeReader::CmdExportCutplaneBoundaries", __LINE__), 1104,
-                            "Error opening file: %s for writing", ~fileName);
+            return SetError(Where("NGForgeReader::CmdExportCutplaneBoundaries", __LINE__),
+                            kErrFileOpen, "Error opening file: %s for writing", ~fileName);
         if (format >= 2 && points.GetNumItems() > 0)
         {
             bool exported = false;
@@ -476,8 +476,8 @@ bool NGForgeReader::CmdExportCutplaneBoundaries(const XJString& parameters,
                 exported = dxf.Export();
             }
             if (!exported)
-                return SetError(Where("NGForgeReader::CmdExportCutplaneBoundaries", __LINE__), 1104,
-                                "Error opening file: %s for writing", ~fileName);
+                return SetError(Where("NGForgeReader::CmdExportCutplaneBoundaries", __LINE__),
+                                kErrFileOpen, "Error opening file: %s for writing", ~fileName);
         }
         ++written;
     }

@@ -62,7 +62,7 @@ bool NGForgeReader::GetConnectionType(const XJString& header, const NGForgeFile&
     const XJString text = GetHeaderValue(header, "TYPE");
     surface = strcmp(~text, "2D") == 0;
     if (!surface && strcmp(~text, "3D") != 0)
-        return SetError(Where(method, __LINE__), 1400, "Unknown element type.");
+        return SetError(Where(method, __LINE__), kErrFEMInterface, "Unknown element type.");
     type = surface ? file.m_iSurfaceType : file.m_iVolumeType;
     return true;
 }
@@ -79,7 +79,7 @@ bool NGForgeReader::GetResultFileNodes(NGForgeFile& file, int state, XJFRNodes* 
         FILE* in = file.m_eFileType == NGForgeDR3 ? OpenDieResultFile(state)
                                                   : OpenResultFile(state, d, fileIndex);
         if (!in)
-            return SetError(Where(method, __LINE__), 1104);
+            return SetError(Where(method, __LINE__), kErrFileOpen);
         int n = 0;
         XJString header;
         if (FindBlock(in, ".POSITIONS") && ReadBlockToChar(in, header))
@@ -91,7 +91,7 @@ bool NGForgeReader::GetResultFileNodes(NGForgeFile& file, int state, XJFRNodes* 
                 if (3LL * 4 * n > BytesLeft(in))
                 {
                     ReleaseFile(in);
-                    return SetError(Where(method, __LINE__), 1007,
+                    return SetError(Where(method, __LINE__), kErrInconsistentData,
                                     "Number of nodes larger than the file holds.");
                 }
                 const size_t start = joined.size();
@@ -101,7 +101,7 @@ bool NGForgeReader::GetResultFileNodes(NGForgeFile& file, int state, XJFRNodes* 
                 {
                     ReleaseFile(in);
                     if (!HasError())
-                        SetError(Where(method, __LINE__), 1105);
+                        SetError(Where(method, __LINE__), kErrFileRead);
                     return false;
                 }
             }
@@ -135,7 +135,7 @@ bool NGForgeReader::GetResultFileElementsIntoGroup(NGForgeFile& file, int state,
         FILE* in = file.m_eFileType == NGForgeDR3 ? OpenDieResultFile(state)
                                                   : OpenResultFile(state, d, fileIndex);
         if (!in)
-            return SetError(Where(method, __LINE__), 1104);
+            return SetError(Where(method, __LINE__), kErrFileOpen);
         const long long domainNodes = file.GetDomainNodeCount(state, d);
         XJString header;
         while (FindBlock(in, ".CONNECTIONS"))
@@ -158,7 +158,7 @@ bool NGForgeReader::GetResultFileElementsIntoGroup(NGForgeFile& file, int state,
                 offset + domainNodes > (long long)INT32_MAX)
             {
                 ReleaseFile(in);
-                return SetError(Where(method, __LINE__), 1007,
+                return SetError(Where(method, __LINE__), kErrInconsistentData,
                                 "Number of elements larger than the file holds.");
             }
             // The record is read straight into the run and compacted in place
@@ -170,7 +170,7 @@ bool NGForgeReader::GetResultFileElementsIntoGroup(NGForgeFile& file, int state,
             if (words && fread(to, 4, words, in) != words)
             {
                 ReleaseFile(in);
-                return SetError(Where(method, __LINE__), 1105);
+                return SetError(Where(method, __LINE__), kErrFileRead);
             }
             if (m_bByteSwap && words)
                 XJSwapBytes(to, 4, words);
@@ -189,7 +189,7 @@ bool NGForgeReader::GetResultFileElementsIntoGroup(NGForgeFile& file, int state,
                     if (number < 1 || number > limit)
                     {
                         ReleaseFile(in);
-                        return SetError(Where(method, __LINE__), 1007,
+                        return SetError(Where(method, __LINE__), kErrInconsistentData,
                                         "Node number %d of element %d outside the %lld nodes.",
                                         number, e + 1, domainNodes);
                     }
@@ -235,12 +235,13 @@ bool NGForgeReader::GetInitialMeshGeometry(NGForgeFile& file, XJFRElements& elem
     const char* path = file.m_paths.GetNumItems() > 0 ? ~file.m_paths[0] : "";
     FILE* in = OpenBlockFile(path);
     if (!in)
-        return SetError(Where(method, __LINE__), 1104);
+        return SetError(Where(method, __LINE__), kErrFileOpen);
     XJString header;
     if (!FindBlock(in, ".POSITIONS") || !ReadBlockToChar(in, header))
     {
         ReleaseFile(in);
-        return SetError(Where(method, __LINE__), 1400, "Could not find nodes in may file.");
+        return SetError(Where(method, __LINE__), kErrFEMInterface,
+                        "Could not find nodes in may file.");
     }
     const int n = atoi(~GetHeaderValue(header, "NBVAL"));
     if (n <= 0)
@@ -251,7 +252,7 @@ bool NGForgeReader::GetInitialMeshGeometry(NGForgeFile& file, XJFRElements& elem
     if (12LL * n > BytesLeft(in))
     {
         ReleaseFile(in);
-        return SetError(Where(method, __LINE__), 1007,
+        return SetError(Where(method, __LINE__), kErrInconsistentData,
                         "Number of nodes larger than the file holds.");
     }
     if (!nodes.Allocate(n, false))
@@ -267,7 +268,7 @@ bool NGForgeReader::GetInitialMeshGeometry(NGForgeFile& file, XJFRElements& elem
     ReleaseFile(in);
     in = OpenBlockFile(path);
     if (!in)
-        return SetError(Where(method, __LINE__), 1104);
+        return SetError(Where(method, __LINE__), kErrFileOpen);
     if (!FindBlock(in, ".CONNECTIONS") || !ReadBlockToChar(in, header))
     {
         ReleaseFile(in);
@@ -285,7 +286,7 @@ bool NGForgeReader::GetInitialMeshGeometry(NGForgeFile& file, XJFRElements& elem
     if ((long long)m * k <= 0)
     {
         ReleaseFile(in);
-        return SetError(Where(method, __LINE__), 1400, "No nodes in initial mesh file");
+        return SetError(Where(method, __LINE__), kErrFEMInterface, "No nodes in initial mesh file");
     }
     ReadInt(in);
     std::vector<int> raw;
@@ -293,7 +294,7 @@ bool NGForgeReader::GetInitialMeshGeometry(NGForgeFile& file, XJFRElements& elem
     {
         ReleaseFile(in);
         if (!HasError())
-            SetError(Where(method, __LINE__), 1007,
+            SetError(Where(method, __LINE__), kErrInconsistentData,
                      "Number of elements larger than the file holds.");
         return false;
     }
@@ -311,7 +312,7 @@ bool NGForgeReader::GetInitialMeshGeometry(NGForgeFile& file, XJFRElements& elem
             if (number < 1 || number > n)
             {
                 elements = XJFRElements();
-                return SetError(Where(method, __LINE__), 1007,
+                return SetError(Where(method, __LINE__), kErrInconsistentData,
                                 "Node number %d of element %d outside the %d nodes.", number, e + 1,
                                 n);
             }
@@ -326,10 +327,10 @@ bool NGForgeReader::ReadTriangularMesh(const XJString& path, XJFRNodes* nodes,
 {
     const char* method = "NGForgeReader::ReadTriangularMesh";
     if (!nodes && !elements)
-        return SetError(Where(method, __LINE__), 1006);
+        return SetError(Where(method, __LINE__), kErrNoData);
     FILE* in = fopen(~path, "rt");
     if (!in)
-        return SetError(Where(method, __LINE__), 1104, "Error opening file: %s", ~path);
+        return SetError(Where(method, __LINE__), kErrFileOpen, "Error opening file: %s", ~path);
     const int64_t size = XJFileGetStreamSize(in);
     char line[1024];
     int n = -1, t = -1;
@@ -338,7 +339,7 @@ bool NGForgeReader::ReadTriangularMesh(const XJString& path, XJFRNodes* nodes,
     {
         // Every node and triangle takes a line: counts beyond the file are damage.
         ReleaseFile(in);
-        return SetError(Where(method, __LINE__), 1400,
+        return SetError(Where(method, __LINE__), kErrFEMInterface,
                         "Invalid specification found in tri-mesh file.");
     }
     if (nodes && n > 0 && !nodes->Allocate(n, false))
@@ -378,7 +379,7 @@ bool NGForgeReader::ReadTriangularMesh(const XJString& path, XJFRNodes* nodes,
             {
                 ReleaseFile(in);
                 *elements = XJFRElements();
-                return SetError(Where(method, __LINE__), 1400,
+                return SetError(Where(method, __LINE__), kErrFEMInterface,
                                 "Invalid specification found in tri-mesh file.");
             }
             const int corners[3] = {a, b, c};
@@ -387,7 +388,7 @@ bool NGForgeReader::ReadTriangularMesh(const XJString& path, XJFRNodes* nodes,
                 {
                     ReleaseFile(in);
                     *elements = XJFRElements();
-                    return SetError(Where(method, __LINE__), 1007,
+                    return SetError(Where(method, __LINE__), kErrInconsistentData,
                                     "Node number %d of triangle %d outside the %d nodes.",
                                     corners[j], i + 1, n);
                 }
@@ -485,7 +486,7 @@ bool NGForgeReader::GetGeometry(const XJFRGeometryRequest& request, XJFRGeometry
     const char* method = "NGForgeReader::GetGeometry";
     NGForgeGeometry* source = GetGeometryAt(request.m_iGeometryID);
     if (!geometry || !source)
-        return SetError(Where(method, __LINE__), 1004);
+        return SetError(Where(method, __LINE__), kErrIllegalParameters);
     if (source->GetNumFiles() == 0)
         return true;
     const int type = source->GetType();
@@ -525,7 +526,7 @@ bool NGForgeReader::GetGeometry(const XJFRGeometryRequest& request, XJFRGeometry
             ok = GetResultFileGeometry(file, request, *elements, *nodes, j);
             break;
         default:
-            return SetErrorText(Where(method, __LINE__), 1400,
+            return SetErrorText(Where(method, __LINE__), kErrFEMInterface,
                                 Translate("Illegal file type found", ""));
         }
         if (!ok)
@@ -563,7 +564,7 @@ bool NGForgeReader::CheckElementType()
     }
     ReleaseFile(in);
     if (simplex && brick)
-        return SetError(Where("NGForgeReader::CheckElementType", __LINE__), 1400,
+        return SetError(Where("NGForgeReader::CheckElementType", __LINE__), kErrFEMInterface,
                         "Both tetrahedrons/triangles and hexahedrons/quads not allowed.");
     NGForgeFile* main = GetAnalysisFile();
     if (main)

@@ -161,7 +161,7 @@ XJString NGForgeReader::GetAnalysisTypeName() const
 bool NGForgeReader::GetMetaData(XJFRMetaData* metaData, XJProgress*)
 {
     if (!metaData)
-        return SetError(Where("NGForgeReader::GetMetaData", __LINE__), 1004);
+        return SetError(Where("NGForgeReader::GetMetaData", __LINE__), kErrIllegalParameters);
     metaData->m_iAnalysisType = 1;
     metaData->m_sLoadCaseHeading = Translate("Time", "");
     if (!GetGeometryMetaData(metaData) || !GetStateMetaData(metaData->m_apStateInfo) ||

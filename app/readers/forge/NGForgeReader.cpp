@@ -226,7 +226,7 @@ bool NGForgeReader::IsKnownDatabaseType(const XJStringArray& fileNames)
     {
         FILE* file = fopen(name, "rt");
         if (!file)
-            return SetError(Where("NGForgeReader::IsKnownDatabaseType", __LINE__), 1104);
+            return SetError(Where("NGForgeReader::IsKnownDatabaseType", __LINE__), kErrFileOpen);
         bool known = false;
         char line[1024];
         while (fgets(line, 1023, file))
@@ -253,7 +253,7 @@ bool NGForgeReader::IsKnownDatabaseType(const XJStringArray& fileNames)
     }
     FILE* file = OpenBlockFile(name);
     if (!file)
-        return SetError(Where("NGForgeReader::IsKnownDatabaseType", __LINE__), 1104);
+        return SetError(Where("NGForgeReader::IsKnownDatabaseType", __LINE__), kErrFileOpen);
     bool known = false;
     const int length = ReadInt(file);
     if (!m_bShortRead && length >= 0 && length <= 512)
@@ -262,7 +262,7 @@ bool NGForgeReader::IsKnownDatabaseType(const XJStringArray& fileNames)
         if (length > 0 && fread(buffer, 1, size_t(length), file) != size_t(length))
         {
             ReleaseFile(file);
-            return SetError(Where("NGForgeReader::IsKnownDatabaseType", __LINE__), 1105);
+            return SetError(Where("NGForgeReader::IsKnownDatabaseType", __LINE__), kErrFileRead);
         }
         const int trailing = ReadInt(file);
         known = length > 0 && buffer[0] == '.' && !m_bShortRead && trailing == length;

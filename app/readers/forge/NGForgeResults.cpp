@@ -189,7 +189,7 @@ bool NGForgeReader::GetResultMetaData(XJFRList<XJFRResultInfo>& results)
             int domain = 0;
             FILE* in = OpenResultFile(0, domain, L);
             if (!in)
-                return SetError(Where(method, __LINE__), 1101);
+                return SetError(Where(method, __LINE__), kErrFileNotFound);
             XJString name, header;
             bool firstBlock = true;
             while (FindBlock(in, ".VALNOE|.VALELTVOL|.VALELTSURF|.POS_OUTILS", &name) &&
@@ -203,7 +203,7 @@ bool NGForgeReader::GetResultMetaData(XJFRList<XJFRResultInfo>& results)
                     ReleaseFile(in);
                     in = OpenResultFile(0, ++domain, L);
                     if (!in)
-                        return SetError(Where(method, __LINE__), 1101);
+                        return SetError(Where(method, __LINE__), kErrFileNotFound);
                     continue;
                 }
                 firstBlock = false;
@@ -254,7 +254,7 @@ bool NGForgeReader::GetResultMetaData(XJFRList<XJFRResultInfo>& results)
             first->m_resultPositions.clear();
         FILE* in = OpenDieResultFile(0);
         if (!in)
-            return SetError(Where(method, __LINE__), 1104);
+            return SetError(Where(method, __LINE__), kErrFileOpen);
         XJString header;
         while (FindBlock(in, ".VALNOE") && ReadBlockToChar(in, header))
         {
@@ -356,9 +356,9 @@ bool NGForgeReader::GetResults(const XJFRResultRequest& request, XJFRResults* re
 {
     const char* method = "NGForgeReader::GetResults";
     if (!results)
-        return SetError(Where(method, __LINE__), 1004);
+        return SetError(Where(method, __LINE__), kErrIllegalParameters);
     if (request.m_iResultID == kGeometryDisplacement)
-        return SetError(Where(method, __LINE__), 2002, "%s",
+        return SetError(Where(method, __LINE__), kErrNotImplemented, "%s",
                         ~Translate("Geometry displacements are currently not available as "
                                    "scalars or vectors",
                                    ""));
@@ -385,7 +385,7 @@ bool NGForgeReader::GetPartResults(NGForgeGeometry& geometry, const XJFRResultRe
             if (!GetResultFileNodes(file, s, nullptr, j))
                 return false;
             if (!file.LoadStateElements(s, j))
-                return SetError(Where(method, __LINE__), 1400, "%s",
+                return SetError(Where(method, __LINE__), kErrFEMInterface, "%s",
                                 ~Translate("Error reading elements before getting results", ""));
         }
         std::unique_ptr<XJFRResultBlock> record(new (std::nothrow) XJFRResultBlock);
@@ -407,9 +407,9 @@ bool NGForgeReader::GetDieResults(NGForgeGeometry& geometry, const XJFRResultReq
     NGForgeFile& file = *geometry.GetFile(0);
     const int k = IndexOf(file.m_resultPositions, request.m_iResultID);
     if (k < 0 || size_t(k) >= geometry.m_resultMappings.size())
-        return SetError(Where(method, __LINE__), 1007);
+        return SetError(Where(method, __LINE__), kErrInconsistentData);
     if (geometry.m_resultMappings[size_t(k)] != 1)
-        return SetError(Where(method, __LINE__), 1400, "%s",
+        return SetError(Where(method, __LINE__), kErrFEMInterface, "%s",
                         ~Translate("Invalid result mapping. Only per-node result allowed for "
                                    ".dr3 die results",
                                    ""));
@@ -431,12 +431,12 @@ bool NGForgeReader::ReadGroupResult(NGForgeGeometry& geometry, NGForgeFile& file
     const char* method = "NGForgeReader::ReadGroupResult";
     const int s = request.m_iStateID;
     if (s < 0 || size_t(s) >= m_steps.size())
-        return SetError(Where(method, __LINE__), 1007);
+        return SetError(Where(method, __LINE__), kErrInconsistentData);
     const NGForgeFile* first = geometry.GetFile(0);
     const int k = first ? IndexOf(first->m_resultPositions, request.m_iResultID) : -1;
     if (k < 0 || size_t(k) >= geometry.m_resultDims.size() ||
         size_t(k) >= geometry.m_resultMappings.size())
-        return SetError(Where(method, __LINE__), 1007);
+        return SetError(Where(method, __LINE__), kErrInconsistentData);
     const int mapping = geometry.m_resultMappings[size_t(k)];
     const int dim = geometry.m_resultDims[size_t(k)];
     const bool die = file.m_eFileType == NGForgeDR3;
@@ -461,7 +461,7 @@ bool NGForgeReader::ReadGroupResult(NGForgeGeometry& geometry, NGForgeFile& file
     if (p < 0)
         return true;
     if (size_t(p) >= geometry.m_resultDims.size())
-        return SetError(Where(method, __LINE__), 1007);
+        return SetError(Where(method, __LINE__), kErrInconsistentData);
     long long position = 0; // in entries
     const int domains = die ? 1 : file.m_paths.GetNumItems();
     std::vector<float> reals;
@@ -469,7 +469,7 @@ bool NGForgeReader::ReadGroupResult(NGForgeGeometry& geometry, NGForgeFile& file
     {
         FILE* in = die ? OpenDieResultFile(s) : OpenResultFile(s, d, fileIndex);
         if (!in)
-            return SetError(Where(method, __LINE__), 1104);
+            return SetError(Where(method, __LINE__), kErrFileOpen);
         auto fail = [&](int code, const char* text) -> bool
         {
             if (text)
@@ -621,14 +621,14 @@ bool NGForgeReader::GetDisplacements(const XJFRResultRequest& request,
 {
     const char* method = "NGForgeReader::GetDisplacements";
     if (!displacements)
-        return SetError(Where(method, __LINE__), 1004);
+        return SetError(Where(method, __LINE__), kErrIllegalParameters);
     if (request.m_iResultID == kGeometryDisplacement)
     {
         NGForgeGeometry* geometry = GetGeometryAt(request.m_iGeometryID);
         if (!geometry || geometry->GetNumFiles() == 0)
             return true;
         if (!IsAnalysisKind(geometry->GetType()))
-            return SetError(Where(method, __LINE__), 1400, "%s: %d",
+            return SetError(Where(method, __LINE__), kErrFEMInterface, "%s: %d",
                             ~Translate("No remeshing not supported for this file type", ""),
                             geometry->GetType());
         for (int j = 0; j < geometry->GetNumFiles(); ++j)
