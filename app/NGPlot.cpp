@@ -19,6 +19,7 @@
 #include <QHelpEvent>
 #include <QImageWriter>
 #include <QMenu>
+#include <QPixmap>
 #include <QToolTip>
 
 #include <cfloat>
@@ -46,7 +47,8 @@ void SelectAndActivate(NGPOPlot* plot)
 
 NGPlot::NGPlot(QDockWidget* parent, int id, const XJString& name, const char* objectName)
     : XJQwtPlot(parent, objectName), m_iID(id), m_name(name), m_3DViewBackground{0, 0, 200},
-      m_3DViewLegend{100, 100, 255}, m_pPlotObject(nullptr), m_pDockWindow(nullptr), m_iNextKey(1)
+      m_3DViewLegend{100, 100, 255}, m_pPlotObject(nullptr), m_pDockWindow(nullptr), m_iNextKey(1),
+      m_iImageWidth(0), m_iImageHeight(0)
 {
     // Tool tips show at once; the canvas hands its tool-tip events here.
     if (QWidget* c = canvas())
@@ -155,6 +157,29 @@ void NGPlot::SetWindowSize(int width, int height)
     if (right - width < 0)
         next = QRect(QPoint(0, top), QPoint(width, top + height));
     window->setGeometry(next);
+    m_iImageWidth = width;
+    m_iImageHeight = height;
+}
+
+bool NGPlot::SaveImage(const XJString& fileName, const XJString& format)
+{
+    if (m_iImageWidth <= 0 || m_iImageHeight <= 0)
+        return XJQwtPlot::SaveImage(fileName, format);
+    // The dock answers a resize only once the window system has drawn it,
+    // and a dock not drawn yet holds a large minimum: the plot is laid out
+    // at the set size for the grab itself, then handed back to its dock.
+    const QRect before = geometry();
+    resize(m_iImageWidth, m_iImageHeight);
+    updateLayout();
+    const QPixmap pixmap = GrabPlotImage(this);
+    setGeometry(before);
+    updateLayout();
+    if (!pixmap.save(QString::fromLocal8Bit(~fileName), ~format))
+        return false;
+    SetXStep(GetRememberedXStep());
+    SetYStep(GetRememberedYStep());
+    replot();
+    return true;
 }
 
 QColor NGPlot::CurveColor(int key)

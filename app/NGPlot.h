@@ -42,8 +42,12 @@ class NGPlot : public XJQwtPlot
     void Get3DViewBackgroundColor(unsigned char rgb[3]) const;
     void Set3DViewLegendColor(unsigned char r, unsigned char g, unsigned char b);
     void Get3DViewLegendColor(unsigned char rgb[3]) const;
-    // Keeps the dock window's top right corner.
+    // Keeps the dock window's top right corner. Saved images take the
+    // size given from then on.
     void SetWindowSize(int width, int height);
+    // The plot grabbed at the size set last (the window's own size before
+    // any was set) and saved; false when saving fails.
+    bool SaveImage(const XJString& fileName, const XJString& format);
 
     // Inserts a Qwt curve for the curve object and stores its key there.
     int AddCurve(NGPOCurve* curve);
@@ -91,6 +95,9 @@ class NGPlot : public XJQwtPlot
     QDockWidget* m_pDockWindow;  // not owned: the parent
     std::map<int, QwtPlotCurve*> m_curves; // owned by the Qwt plot
     int m_iNextKey;
+    // Width and height of the last SetWindowSize; none before it.
+    int m_iImageWidth;
+    int m_iImageHeight;
 };
 
 #endif

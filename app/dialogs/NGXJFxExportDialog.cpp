@@ -11,7 +11,9 @@
 #include "XJQMainWindow.h"
 
 #include "XJOCommandHandlerBase.h"
+#include "XJOError.h"
 #include "XJOXJFxAccess.h"
+#include "XJOXJFxExport.h"
 #include "XJOXJFxXmlDocument.h"
 
 #include <QCheckBox>
@@ -81,6 +83,29 @@ bool ReadCaseNames(const QString& fileName, const QString& password, QStringList
         wrongPassword = true;
     access.Close();
     return readable;
+}
+
+// Why the case cannot go into the archive as the export would write it, or
+// empty when it can: asked of the exporter on a working copy, so that the
+// file is not touched when the answer is no.
+QString AppendRefusal(const QString& fileName, const QString& password, bool signature)
+{
+    XJFxExport probe;
+    XJFxExportSettings& options = probe.GetSettings();
+    // As the export operation sets them.
+    options.Signature = signature;
+    options.EncryptFile = !password.isEmpty();
+    options.Password = ToXJ(password);
+    if (!probe.OpenForAppend(ToXJ(fileName)))
+        return QStringLiteral("Could not open and append to export file.");
+    if (!probe.CanReadMainDocument())
+        return QStringLiteral("Invalid password when appending case to password protected file.");
+    if (probe.CanAppendKeepingProtection())
+        return QString();
+    XJError error;
+    probe.GetError(error, true);
+    const QString reason = QString::fromLocal8Bit(~error.GetText());
+    return reason.isEmpty() ? QStringLiteral("Could not append to export file.") : reason;
 }
 
 // What this dialog shares with the XJF one: it has no compression box of
@@ -240,6 +265,17 @@ bool NGXJFxExportDialog::SlotExport()
             QMessageBox::information(this, tr("XJFx Export Warning"),
                                      tr("Case name is not unique within file. Please change "
                                         "case name."));
+            return false;
+        }
+    }
+    if (append)
+    {
+        // Refused here, with the reason, before the export starts.
+        const QString refusal =
+            ngxx::AppendRefusal(name, password, m_pCheckSignature->isChecked());
+        if (!refusal.isEmpty())
+        {
+            QMessageBox::warning(this, tr("XJFx Export Warning"), refusal);
             return false;
         }
     }

@@ -136,6 +136,56 @@ TEST(ProgramPlots, HistoryCurveOfANodeIsDrawnInThePlotWindow)
         << line.firstY << " " << line.lastY;
 }
 
+// "plot setsize" fixes the saved image's size, in both directions, even on
+// a dock not drawn yet whose minimum is larger than the size asked (the
+// image kept the dock's own height before).
+TEST(ProgramPlots, SavedImageTakesTheSetSize)
+{
+    if (!HaveDisplay())
+    {
+        if (std::getenv("CI"))
+            FAIL() << "no X display under CI";
+        GTEST_SKIP() << "no X display";
+    }
+    corvex_test::TempFolder folder("plotsize");
+    {
+        std::ofstream batch(folder.Path("size.pxc"));
+        // Opening the model moves the working folder beside it: full names.
+        batch << "plot new\n"
+                 "curve new A, history\n"
+                 "curve itemspec node 8\n"
+                 "curve yvalues \"Von Mises stress\"\n"
+                 "plot select Plot\n"
+                 "plot setsize 500, 300\n"
+                 "plot saveimage \""
+              << folder.Path("wide.png")
+              << "\"\n"
+                 "plot setsize 320, 610\n"
+                 "plot saveimage \""
+              << folder.Path("tall.png")
+              << "\"\n"
+                 "exit\n";
+    }
+    const Outcome run = RunProgram(
+        folder.Dir(), {QString::fromStdString(corvex_test::ExamplePath("plate.xjf")),
+                       QStringLiteral("-c"), QString::fromStdString(folder.Path("size.pxc"))});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("2D plot size set to 500 x 300"), std::string::npos) << run.output;
+
+    const QImage wide(QString::fromStdString(folder.Path("wide.png")));
+    ASSERT_FALSE(wide.isNull()) << run.output;
+    EXPECT_EQ(wide.width(), 500);
+    EXPECT_EQ(wide.height(), 300);
+    // The curve is drawn at that size too.
+    EXPECT_GT(FindRedLine(wide).columns, wide.width() / 2);
+
+    const QImage tall(QString::fromStdString(folder.Path("tall.png")));
+    ASSERT_FALSE(tall.isNull()) << run.output;
+    EXPECT_EQ(tall.width(), 320);
+    EXPECT_EQ(tall.height(), 610);
+    EXPECT_GT(FindRedLine(tall).columns, tall.width() / 2);
+}
+
 // Two history curves exported as a ";"-separated table and as XJF series:
 // Python's csv module reads the table back, and its columns are the points
 // of the series.
