@@ -1299,6 +1299,13 @@ XJItemIDRecord NodeRecord(const XJPart& part, int node)
     r.part = XJIntPair(-1, PartID(part));
     const XJNodes* nodes = PartNodes(part);
     r.item = XJIntPair(node, nodes && nodes->IsValidIndex(node) ? nodes->GetID(node) : -1);
+    // Display nodes made from a file's part carry no IDs: the part's own
+    // nodes do, and a record without one finds no value in the file.
+    if (r.item.second < 0)
+        if (const XJDataFEMPart* data = part.GetDataFEMPart())
+            if (const XJNodes* own = data->GetNodes())
+                if (own->IsValidIndex(node))
+                    r.item.second = own->GetID(node);
     return r;
 }
 

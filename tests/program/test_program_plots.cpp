@@ -249,6 +249,66 @@ print("columns equal")
     EXPECT_NE(said.find("columns equal"), std::string::npos) << said;
 }
 
+// A length curve over a node path of the plate: each point of the path
+// has the value of its node in the file (the display nodes of a file's
+// part carry no IDs, and the path's items went out with none, so every
+// value came back undefined).
+TEST(ProgramPlots, LengthCurveOverANodePathHasTheNodesValues)
+{
+    if (!HaveDisplay())
+    {
+        if (std::getenv("CI"))
+            FAIL() << "no X display under CI";
+        GTEST_SKIP() << "no X display";
+    }
+    corvex_test::TempFolder folder("plotlength");
+    const std::string table = folder.Path("length.txt");
+    {
+        std::ofstream batch(folder.Path("length.pxc"));
+        batch << "selection mode node\n"
+                 "selection multiselect on\n"
+                 "selection nodeindex 1\n"
+                 "selection nodeindex 36\n"
+                 "plot new\n"
+                 "curve new L, length\n"
+                 "curve yvalues \"Von Mises stress\"\n"
+                 "curve getfromselection\n"
+                 "plot select Plot\n"
+                 "plot exportdata \"" << table << "\", L, txt, ;, d;L\n"
+                 "exit\n";
+    }
+    const Outcome run = RunProgram(
+        folder.Dir(), {QString::fromStdString(corvex_test::ExamplePath("plate.xjf")),
+                       QStringLiteral("-c"), QString::fromStdString(folder.Path("length.pxc"))});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::ifstream in(table);
+    ASSERT_TRUE(in) << run.output;
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "d;L");
+    // Nodes 1, 8, 15, 22, 29 and 36 of the plate's diagonal, as the file has them.
+    const double expected[] = {30.0, 27.2, 22.8, 16.8, 9.2, 0.0};
+    size_t row = 0;
+    double lastD = -1.0;
+    while (std::getline(in, line) && !line.empty())
+    {
+        const size_t semi = line.find(';');
+        ASSERT_NE(semi, std::string::npos) << line;
+        const double d = std::strtod(line.c_str(), nullptr);
+        const std::string field = line.substr(semi + 1);
+        char* end = nullptr;
+        const double value = std::strtod(field.c_str(), &end);
+        ASSERT_NE(end, field.c_str()) << "point " << row << " has no value: " << line;
+        ASSERT_LT(row, 6u) << line;
+        EXPECT_GT(d, lastD) << line;
+        EXPECT_NEAR(value, expected[row], 1e-3) << "point " << row << ": " << line;
+        lastD = d;
+        ++row;
+    }
+    EXPECT_EQ(row, 6u);
+    EXPECT_NEAR(lastD, 141.44, 0.01);
+}
+
 // The plot shown in the 3D view: with the medium size it fills the view's
 // top right quarter with its blue background and draws its curve there;
 // shown in no view, the quarter is the view's own again.
