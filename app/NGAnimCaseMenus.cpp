@@ -425,6 +425,17 @@ void NGAnimCaseMenus::slotRefreshAnimCurrFrameTBWidget()
         m_pFrameWidget->SetNumFrames(0);
         m_pFrameWidget->SetCurrentFrame(0);
     }
+    // The frame counter hears of every image change here, playing or
+    // stepped; the workspace's Results page hears of it the same way.
+    const int viewID = view ? view->GetID() : -1;
+    const int image = control ? control->GetCurrentImageIndex() : -1;
+    if (viewID != m_iShownViewID || image != m_iShownImage)
+    {
+        m_iShownViewID = viewID;
+        m_iShownImage = image;
+        if (NGUILink* link = NGGetUILink())
+            link->AnimationFrameChanged();
+    }
 }
 
 // -- animation slots ---------------------------------------------------------------

@@ -99,6 +99,10 @@ class NGAnimCaseMenus : public QObject
     XJQAction* m_pCycle = nullptr;
     XJQAction* m_pFlipbook = nullptr;
     NGAnimCurrFrameTBWidget* m_pFrameWidget = nullptr;
+    // The view and image the frame counter showed last, so that only a
+    // change of image is passed on to the panes.
+    int m_iShownViewID = -1;
+    int m_iShownImage = -1;
     XJQAction* m_apShowAs[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
     XJQActionGroup* m_pShowAsGroup = nullptr;
     XJQAction* m_pMesh = nullptr;

@@ -167,6 +167,12 @@ void NGUILink::ResultStateChanged()
     RefreshPanes(kPropertyPane | kWorkspace | kSelectionPane);
 }
 
+void NGUILink::AnimationFrameChanged()
+{
+    // No trace line: it comes with every image of a playing animation.
+    RefreshPanes(kWorkspace);
+}
+
 void NGUILink::ResultVariableChanged()
 {
     Trace("ResultVariableChanged");

@@ -44,6 +44,9 @@ class NGUILink
     void ViewcaseDatabaseChanged();
     void ObjectAddedDeleted(int objectClassType);
     void ResultStateChanged();
+    // The active view's animation shows another image: the workspace's
+    // Results page follows the state that image shows.
+    void AnimationFrameChanged();
     void ResultVariableChanged();
     void ResultSectionChanged();
     void SelectionManagerChanged(bool showLastSelected);

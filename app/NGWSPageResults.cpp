@@ -8,8 +8,13 @@
 
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
+#include "XJODataState.h"
 #include "XJODatabase.h"
+#include "XJOFrame.h"
+#include "XJOFrameSet.h"
 #include "XJOFrameSetManager.h"
+#include "XJOView.h"
+#include "XJOViewManager.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -255,6 +260,12 @@ bool NGWSPageResults::ReadCase(CaseState& state) const
     viewCase->GetPendingStateIDs(&state.selectedStateIDs);
     state.sectionID = viewCase->GetSectionID();
     state.autoApply = viewCase->GetAutoApplyResults();
+    XJViewManager* views = NGGetViewManager();
+    const XJView* view = views ? views->GetActiveView() : nullptr;
+    const XJFrameSet* shownSet = view ? view->GetCurrentFrameSet() : nullptr;
+    const XJFrame* shown = view ? view->GetCurrentFrame() : nullptr;
+    if (shownSet == viewCase && shown)
+        state.shownStateID = XJDataState::GetID(shown->GetDataState());
     return true;
 }
 
@@ -271,7 +282,11 @@ void NGWSPageResults::Refresh()
     Rebuild(state.metaData, state.databaseID);
     if (state.selectedStateIDs.GetNumItems() > 0)
     {
-        const int id = state.selectedStateIDs[0];
+        // While an animation plays through the selected states, the page
+        // follows the one in the view; a new choice not applied yet wins.
+        const int id = state.selectedStateIDs.Find(state.shownStateID) >= 0
+                           ? state.shownStateID
+                           : state.selectedStateIDs[0];
         if (m_bLoadCaseMode)
         {
             for (int l = 0; l < static_cast<int>(m_loadCases.size()); ++l)

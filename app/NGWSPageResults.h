@@ -83,6 +83,9 @@ class NGWSPageResults : public NGWSPageResults_base
         XJIntArray selectedStateIDs;
         int sectionID = -1;
         bool autoApply = false;
+        // The state of the image the active view shows of this case, -1
+        // when it shows none; an animation steps through the selected states.
+        int shownStateID = -1;
     };
     virtual bool ReadCase(CaseState& state) const;
 

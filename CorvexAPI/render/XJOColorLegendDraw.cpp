@@ -8,11 +8,13 @@
 #include "XJOBitmapFont.h"
 #include "XJODrawContext.h"
 #include "XJOFrameSetSettings.h"
+#include "XJOStringArray.h"
 
 #include <GL/gl.h>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace XJColorLegendDrawImpl
 {
@@ -36,6 +38,62 @@ void DrawLegendText(XJDrawContext* dc, const XJString& text, float x, float y, i
     if (vCentre)
         y -= float(size.second) * 0.5f;
     font->DrawAt(text, x, y);
+}
+
+// Splits one title line into pieces no wider than maxWidth: at blanks
+// where it can, inside a word only where the word alone is too wide, so
+// every character stays on screen.
+void WrapLegendLine(XJBitmapFont* font, const XJString& line, float maxWidth,
+                    XJStringArray& out)
+{
+    auto width = [font](const std::string& t)
+    { return float(XJBitmapFontGetTextSize(font, XJString(t.c_str())).first); };
+    const std::string text = ~line;
+    if (!font || !(maxWidth > 0.0f) || width(text) <= maxWidth)
+    {
+        out.Add(line);
+        return;
+    }
+    std::string current;
+    size_t i = 0;
+    while (i < text.size())
+    {
+        size_t end = text.find(' ', i);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string word = text.substr(i, end - i);
+        const std::string joined = current.empty() ? word : current + " " + word;
+        if (width(joined) <= maxWidth)
+            current = joined;
+        else
+        {
+            if (!current.empty())
+                out.Add(XJString(current.c_str()));
+            current.clear();
+            // A word wider than the room goes on in pieces of what fits.
+            for (char c : word)
+            {
+                if (!current.empty() && width(current + c) > maxWidth)
+                {
+                    out.Add(XJString(current.c_str()));
+                    current.clear();
+                }
+                current += c;
+            }
+        }
+        i = end + 1;
+    }
+    if (!current.empty())
+        out.Add(XJString(current.c_str()));
+}
+
+// How wide the title may run from the legend's edge: the strip beside the
+// view edge that the bar and its labels stand in, a fifth of the view, so
+// that in a small picture it stays off the model the view frames.
+float LegendTitleRoom(XJDrawContext* dc, float barWidth)
+{
+    const float view = float(dc->GetViewportSize().first);
+    return std::fmax(0.2f * view, 2.5f * barWidth);
 }
 
 void Rect(float x0, float y0, float x1, float y1, GLenum mode)
@@ -301,9 +359,14 @@ bool XJColorLegend::DrawInRect(XJDrawContext* dc, const float position[2], const
                 if (*p == '\0' && p == start && count > 0)
                     break;
                 const XJString line = XJString::Format("%.*s", int(p - start), start);
-                DrawLegendText(dc, line, labelsOnRight ? x0 : x1, y1 - float(count) * lineHeight,
-                               labelsOnRight ? 0 : 1, true);
-                ++count;
+                XJStringArray pieces;
+                WrapLegendLine(font, line, LegendTitleRoom(dc, x1 - x0), pieces);
+                for (int k = 0; k < pieces.GetNumItems(); ++k)
+                {
+                    DrawLegendText(dc, pieces[k], labelsOnRight ? x0 : x1,
+                                   y1 - float(count) * lineHeight, labelsOnRight ? 0 : 1, true);
+                    ++count;
+                }
                 if (*p == '\0')
                     break;
                 start = p + 1;

@@ -6,6 +6,7 @@
 
 #include "app_test_env.h"
 
+#include "NGAnimCurrFrameTBWidget.h"
 #include "NGCommandHandler.h"
 #include "NGGlobals.h"
 #include "NGListViewDatabases.h"
@@ -14,8 +15,13 @@
 #include "NGMainWindow.h"
 #include "NGProjectWorkspace.h"
 #include "NGUILink.h"
+#include "NGView.h"
 #include "NGWSPageResults.h"
 #include "NGWidgetStack.h"
+
+#include "XJOAnimation.h"
+#include "XJOView.h"
+#include "XJOViewManager.h"
 
 #include "corvex_test_env.h"
 
@@ -23,6 +29,7 @@
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QElapsedTimer>
+#include <QSpinBox>
 #include <QGuiApplication>
 #include <QTabWidget>
 
@@ -127,5 +134,62 @@ TEST_F(WorkspaceWindow, ShowsTheLoadedSamplesObjectsAndResults)
     ASSERT_EQ(Run("project close"), 256u);
     EXPECT_TRUE(WaitUntil([&] { return objects->topLevelItemCount() == 0; }));
     EXPECT_FALSE(workspace->m_pTabWidget->isTabEnabled(2));
+}
+
+TEST_F(WorkspaceWindow, TheResultsPageFollowsAPlayingAnimation)
+{
+    NGProjectWorkspace* workspace = m_window->GetProjectWorkspace();
+    ASSERT_NE(workspace, nullptr);
+    ASSERT_EQ(Run("project new"), 256u);
+    ASSERT_EQ(Run("database add \"" + corvex_test::ExamplePath("plate.xjf") + "\""), 256u);
+    ASSERT_LT(Run("case activeselect"), 512u);
+    ASSERT_EQ(Run("case database plate"), 256u);
+    NGWSPageResults* page = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&]
+        {
+            page =
+                dynamic_cast<NGWSPageResults*>(workspace->m_pWidgetStackResults->currentWidget());
+            return page && page->m_pL2Combo->count() == 4;
+        }));
+
+    auto* view = dynamic_cast<NGView*>(NGGetActiveView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return view->IsWidgetVisible(); }));
+    // The program's own animation clock, as main() installs it.
+    ASSERT_TRUE(app_test_env::App()->InstallAnimationTimer());
+    ASSERT_EQ(Run("animation setup 1, 4"), 256u);
+    XJAnimationControl* control = view->GetAnimationControl();
+    ASSERT_EQ(control->GetNumImages(), 4);
+    EXPECT_TRUE(WaitUntil([&] { return page->m_pL2Combo->currentIndex() == 0; }));
+
+    // While it plays, the page moves with the view; stopped, it stays on
+    // the state the view keeps.
+    ASSERT_EQ(Run("animation start"), 256u);
+    bool moved = false;
+    ASSERT_TRUE(WaitUntil(
+        [&]
+        {
+            moved = moved || page->m_pL2Combo->currentIndex() > 0;
+            return moved && control->GetCurrentImage() != 0;
+        },
+        20000))
+        << "the page stays at " << page->m_pL2Combo->currentText().toStdString()
+        << " while the view shows image " << control->GetCurrentImage();
+    ASSERT_EQ(Run("animation stop"), 256u);
+    const int kept = control->GetCurrentImage();
+    ASSERT_NE(kept, 0);
+    EXPECT_TRUE(WaitUntil([&] { return page->m_pL2Combo->currentIndex() == kept; }))
+        << "the page stays at " << page->m_pL2Combo->currentText().toStdString();
+    EXPECT_EQ(page->m_pSpinBox->value(), kept + 1);
+
+    // An image picked on the tool bar's frame counter moves the page too.
+    const int other = kept == 1 ? 2 : 1;
+    auto* counter =
+        m_window->findChild<NGAnimCurrFrameTBWidget*>(QStringLiteral("m_pAnimCurrFrameTBWidget"));
+    ASSERT_NE(counter, nullptr);
+    counter->slotSliderIntEditValueChanged(other + 1);
+    EXPECT_EQ(control->GetCurrentImage(), other);
+    EXPECT_TRUE(WaitUntil([&] { return page->m_pL2Combo->currentIndex() == other; }));
 }
 } // namespace test_workspace_window
