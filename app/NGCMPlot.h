@@ -6,20 +6,21 @@
 #define NGCMPLOT_H
 
 #include "NGCommandModule.h"
+#include "NGPlotCommands.h"
 
 class NGPOPlot;
 class NGPropertiesObject;
 
-class NGCMPlot : public NGCommandModule
+class NGCMPlot : public NGCommandModule, public NGPlotCommands
 {
   public:
     NGCMPlot();
     ~NGCMPlot() override;
 
     // 256 on success, 16 on error, 17 without a project.
-    unsigned int New(const XJString& name);
+    unsigned int New(const XJString& name) override;
     // By part of the name.
-    unsigned int Activate(const XJString& name);
+    unsigned int Activate(const XJString& name) override;
     // 256 when the selection changed, 257 when not.
     unsigned int Activeselect();
     // By the exact name.
@@ -30,7 +31,7 @@ class NGCMPlot : public NGCommandModule
     unsigned int ActivateByID(int id);
     unsigned int Newxjf(const XJString& fileName);
     unsigned int Reload();
-    unsigned int Saveimage(const XJString& fileName, const XJString& format);
+    unsigned int Saveimage(const XJString& fileName, const XJString& format) override;
     unsigned int Exportdata(const XJString& fileName, const XJString& curves,
                             const XJString& format, const XJString& separator,
                             const XJString& header);

@@ -239,6 +239,11 @@ NGCMPlot* NGGetPlotModule()
     return handler ? &handler->GetPlotModule() : nullptr;
 }
 
+NGPlotCommands* NGGetPlotCommands()
+{
+    return NGGetPlotModule();
+}
+
 NGCMSet* NGGetSetModule()
 {
     NGCommandHandler* handler = NGGetCommandHandler();

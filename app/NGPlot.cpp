@@ -1,8 +1,8 @@
 #include "NGPlot.h"
 
-#include "NGCMPlot.h"
 #include "NGDialogHooks.h"
 #include "NGGlobals.h"
+#include "NGPlotCommands.h"
 #include "NGObjectClass.h"
 #include "NGPOCurve.h"
 #include "NGPOPlot.h"
@@ -40,7 +40,7 @@ void SelectAndActivate(NGPOPlot* plot)
     XJIntArray ids;
     ids.Add(plot->GetID());
     plots->SetSelectedObjectIDs(ids);
-    if (NGCMPlot* plots = NGGetPlotModule())
+    if (NGPlotCommands* plots = NGGetPlotCommands())
         plots->Activate(plot->GetName());
 }
 } // namespace ng_plot
@@ -335,7 +335,7 @@ void NGPlot::SaveToFile()
     if (!m_pPlotObject)
         return;
     ng_plot::SelectAndActivate(m_pPlotObject);
-    if (NGCMPlot* plots = NGGetPlotModule())
+    if (NGPlotCommands* plots = NGGetPlotCommands())
         plots->Saveimage(name, format);
 }
 

@@ -1,7 +1,7 @@
 #include "NGPlotManager.h"
 
-#include "NGCMPlot.h"
 #include "NGGlobals.h"
+#include "NGPlotCommands.h"
 #include "NGOCCurve.h"
 #include "NGObjectClass.h"
 #include "NGPOCurve.h"
@@ -121,7 +121,7 @@ NGPOPlot* NGPlotManager::GetOrCreatePlotObject(int id, bool create)
             return window->GetPlotObject();
     if (!create)
         return nullptr;
-    NGCMPlot* plots = NGGetPlotModule();
+    NGPlotCommands* plots = NGGetPlotCommands();
     if (!plots)
         return nullptr;
     plots->New(XJString(""));
