@@ -9,6 +9,9 @@
 
 #include "corvex_test_env.h"
 
+#include <QImage>
+
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
@@ -172,5 +175,37 @@ TEST(ProgramUnusedNodes, DeckNodeNoElementNamesIsExported)
     ASSERT_EQ(byID.count(9), 1u);
     EXPECT_EQ(byID[9], (std::vector<float>{5.0f, 6.0f, 7.0f}));
     EXPECT_EQ(byID[3], (std::vector<float>{1.0f, 1.0f, 0.0f}));
+}
+
+// Drawn as points, a part shows the nodes its faces use: a loose node at the
+// middle of a square plate leaves the middle of the picture empty while the
+// plate's corners are drawn.
+TEST(ProgramUnusedNodes, PointsStyleLeavesTheLooseNodeUndrawn)
+{
+    corvex_test::TempFolder folder("unusednodes_points");
+    std::ofstream(folder.Path("plate.inp"))
+        << "*NODE\n1, 0., 0., 0.\n2, 2., 0., 0.\n3, 2., 2., 0.\n4, 0., 2., 0.\n9, 1., 1., 0.\n"
+        << "*ELEMENT, TYPE=CPS4, ELSET=PLATE\n1, 1, 2, 3, 4\n";
+    std::ofstream(folder.Path("points.pxc"))
+        << "suppresserrordialog on\nexitonerror on\nproject new\ndatabase add \"plate.inp\"\n"
+           "case database \"plate.inp\"\npart drawstyle points | all\nview viewfrom 0 0 1\n"
+           "export image save \"points.png\", png, 160, 120\nexit\n";
+    const program_process::Outcome run = program_process::Run(
+        folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("points.pxc"))});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const QImage image(QString::fromStdString(folder.Path("points.png")));
+    ASSERT_FALSE(image.isNull()) << run.output;
+    const QRgb background = image.pixel(0, 0);
+    int drawn = 0, middle = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != background)
+            {
+                ++drawn;
+                if (std::abs(x - image.width() / 2) < 12 && std::abs(y - image.height() / 2) < 12)
+                    ++middle;
+            }
+    EXPECT_GT(drawn, 0);
+    EXPECT_EQ(middle, 0);
 }
 } // namespace test_program_unused_nodes
