@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <new>
+#include <vector>
 
 #ifndef XJ_FEMI_LOCATION
 #define XJ_FEMI_LOCATION(method) XJMakeErrorLocation("XJODataInterfaceFEM.cpp", method, __LINE__)
@@ -94,6 +95,53 @@ struct PartLists
         delete[] lists;
     }
 };
+// Marks the nodes the record's elements name (checked by FindBadElement), so
+// that nodes merged away as duplicates still count as used.
+void MarkElementNodes(const XJFRElements& e, const int* connectivity, std::vector<char>* used)
+{
+    if (!e.m_piElementStarts || !connectivity)
+        return;
+    for (int i = 0; i < e.m_iNumElements; ++i)
+    {
+        const int start = e.m_piElementStarts[i];
+        const int n = XJElementTypeNumNodes(e.GetType(i));
+        for (int j = 0; j < n; ++j)
+            (*used)[connectivity[start + j]] = 1;
+    }
+}
+
+// A node no element names still holds values a user may ask for: it goes
+// after the part's own nodes, with its ID and source index, and no element
+// refers to it.
+bool AppendUnusedNodes(XJDataFEMPart* part, const XJFRNodes& nodes, const std::vector<char>& used)
+{
+    XJNodes* target = part ? part->GetNodes() : nullptr;
+    int extra = 0;
+    for (char u : used)
+        extra += u ? 0 : 1;
+    if (extra == 0 || !target || !target->HasSourceIndices())
+        return true;
+    const int first = target->GetNumNodes();
+    if (!target->Resize(first + extra))
+        return false;
+    const XJVector* positions = reinterpret_cast<const XJVector*>(nodes.m_pfCoordinates);
+    XJVector* coordinates = target->GetCoordinates();
+    XJIntArray* ids = target->GetIDArray();
+    XJIntArray& sources = *target->GetSourceIndexArray();
+    int next = first;
+    for (int x = 0; x < static_cast<int>(used.size()); ++x)
+    {
+        if (used[x])
+            continue;
+        coordinates[next] = positions[x];
+        sources[next] = x;
+        if (ids)
+            (*ids)[next] = nodes.m_piIDs ? nodes.m_piIDs[x] : -1;
+        ++next;
+    }
+    target->SetBoundingBoxOutOfDate();
+    return true;
+}
 } // namespace XJFEMInterfaceGeometry
 
 void XJDataFEMInterface::CreateGeometryRequest(const XJFEMGeometrySpec& spec,
@@ -502,6 +550,17 @@ bool XJDataFEMInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeo
     // The sorted IDs of one node record, kept while records use the same one.
     std::unique_ptr<int[]> sortedIDs;
     int sortedRecord = -1;
+    // Per node record: the last element record on it, and the nodes its
+    // element records name so far; the last one takes the nodes none names.
+    const int numNodeRecords = record.m_apNodes.GetNumItems();
+    std::vector<int> lastUse(static_cast<size_t>(std::max(numNodeRecords, 0)), -1);
+    for (int k = 0; k < n; ++k)
+    {
+        const XJFRElements* e = record.m_apElements[k];
+        if (e && e->m_iNodeRecordIndex >= 0 && e->m_iNodeRecordIndex < numNodeRecords)
+            lastUse[e->m_iNodeRecordIndex] = k;
+    }
+    std::vector<std::vector<char>> namedNodes(lastUse.size());
     for (int k = 0; k < n; ++k)
     {
         const XJFRElements* e = record.m_apElements[k];
@@ -563,6 +622,10 @@ bool XJDataFEMInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeo
         if (bad >= 0)
             return SetError(XJ_FEMI_LOCATION(kLoc), kErrFEMInterface,
                             "Invalid element data in group %d: element %d", k, bad);
+        std::vector<char>& named = namedNodes[nodeIndex];
+        named.resize(numNodes, 0);
+        if (e->m_iNumElements > 0)
+            XJFEMInterfaceGeometry::MarkElementNodes(*e, connectivity, &named);
         if (e->m_bMergeNodes && connectivity && numNodes > 0)
             XJRemoveDuplicatedNodes(connectivity, e->m_iConnectivityLength,
                                     reinterpret_cast<const XJVector*>(nodes->m_pfCoordinates),
@@ -603,6 +666,13 @@ bool XJDataFEMInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeo
                 XJProgress::PopRange(progress, saved);
                 return SetError(XJ_FEMI_LOCATION(kLoc), kErrFEMInterface,
                                 "Error creating part %d in group %d", i, k);
+            }
+            if (i + 1 == lists.count && lastUse[nodeIndex] == k &&
+                !XJFEMInterfaceGeometry::AppendUnusedNodes(part, *nodes, named))
+            {
+                delete part;
+                XJProgress::PopRange(progress, saved);
+                return SetAllocError(XJ_FEMI_LOCATION(kLoc));
             }
             const int number = split ? r + partNumbers[i] : r + i;
             part->SetID(EncodePartID(modelIndex, number));

@@ -477,12 +477,17 @@ TEST(ReaderFrontEnds, RealFilesOpenThroughTheirFrontEnds)
     g = OpenGeometry(m, DataPath("ansys/ErnoRadiation.cdb"), &db, 1015);
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->GetNumElements(), 36);
-    // The parts hold the nodes their elements use: the surface elements'
-    // extra node (65) has no place in their shape, so 64 of the 65.
-    EXPECT_EQ(g->GetNumNodes(), 64);
+    // All 65 nodes, as the independent reader counts them: the surface
+    // elements' extra node (65) has no place in their shape, yet it stays in
+    // the model where the file puts it.
+    EXPECT_EQ(g->GetNumNodes(), 65);
     int nodeIndex = -1, partIndex = -1;
     EXPECT_TRUE(g->FindNodeByID(33, &nodeIndex, &partIndex));
-    EXPECT_FALSE(g->FindNodeByID(65, &nodeIndex, &partIndex));
+    ASSERT_TRUE(g->FindNodeByID(65, &nodeIndex, &partIndex));
+    const XJVector extra = g->GetPart(partIndex)->GetNodes()->GetCoordinates()[nodeIndex];
+    EXPECT_NEAR(extra.x, 0.0857365f, 1e-6);
+    EXPECT_NEAR(extra.y, 0.0f, 1e-6);
+    EXPECT_NEAR(extra.z, 0.0f, 1e-6);
     ASSERT_NE(dynamic_cast<NGANSInputFileReader*>(ReaderOf(db)), nullptr);
     ExpectNode(ReaderOf(db), 1, 0.066f, 0.066f, -0.066f);
     ExpectNode(ReaderOf(db), 65, 0.0857365f, 0.0f, 0.0f);
