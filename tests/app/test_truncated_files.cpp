@@ -79,6 +79,8 @@ const File kFiles[] = {
     {1006, "nastran/unit_pload4_chexa/chexa.bdf", nullptr},
     {1014, "abaqus/hex_C3D8.inp", nullptr},
     {1014, "abaqus/gmsh-lbracket.inp", nullptr},
+    {1002, "abaqus/hex_C3D8.fil", nullptr},
+    {1002, "abaqus/quad_CPE4.fil", nullptr},
     {1015, "ansys/hypermesh.cdb", nullptr},
     {1015, "ansys/sector.cdb", nullptr},
     {1003, "ansys/shell181_4sets.rst", nullptr},

@@ -457,6 +457,20 @@ void vdm_ABAFil_ReadInput(vdm_ABAFil* deck, int* layout)
                 vut_reportError("vdm_ABAFil_ReadInput", e, "");
                 return;
             }
+            /* a zeroed run: the lines it covers cannot be read, and
+               reading on would give a smaller model as if it were whole */
+            char zeropath[VDM_ABASCAN_PATHLEN];
+            if (const int zline = vdm_ABAScanZeroedLine(reader, zeropath))
+            {
+                char text[VDM_ABASCAN_PATHLEN + 160];
+                snprintf(text, sizeof text,
+                         "NUL bytes in line %d of %s: the data there and after it in its keyword "
+                         "is lost, the deck is damaged",
+                         zline, zeropath);
+                failInput(cur, SYS_ERROR_FORMAT, text);
+                deck->ierr = cur->ierr;
+                return;
+            }
             if (st == 4)
                 break;
             if (st == 6)
