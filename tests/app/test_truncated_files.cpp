@@ -225,12 +225,11 @@ TEST(TruncatedFiles, DamagedCopiesAreRefusedOrReadWhole)
         int id;
         const char* path;
         // A zeroed run reads as zeros where nothing tells them from data:
-        // the words of a binary file without checksums, and the bulk
-        // reader, which ends a card's text at a NUL byte (still open).
+        // the words of a binary file without checksums.
         bool zeroedUnseen = false;
     };
     const Source sources[] = {
-        {1006, "nastran/generated/meshio-lbracket.bdf", true},
+        {1006, "nastran/generated/meshio-lbracket.bdf"},
         {1014, "abaqus/gmsh-lbracket.inp"},
         {1015, "ansys/sector.cdb"},
         {1007, "lsdyna/tube/d3plot", true},
