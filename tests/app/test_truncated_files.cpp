@@ -227,12 +227,14 @@ TEST(TruncatedFiles, DamagedCopiesAreRefusedOrReadWhole)
         // A zeroed run reads as zeros where nothing tells them from data:
         // the words of a binary file without checksums.
         bool zeroedUnseen = false;
+        // The refusal names only the error's kind (still open).
+        bool reasonless = false;
     };
     const Source sources[] = {
         {1006, "nastran/generated/meshio-lbracket.bdf"},
         {1014, "abaqus/gmsh-lbracket.inp"},
         {1015, "ansys/sector.cdb"},
-        {1007, "lsdyna/tube/d3plot", true},
+        {1007, "lsdyna/tube/d3plot", true, true},
         {1004, "unv/gmsh-lbracket.unv"},
         {1004, "unv/mesh_test_uff2412_mixed.uff"},
         {1002, "abaqus/hex_C3D8.fil"},
@@ -278,7 +280,13 @@ TEST(TruncatedFiles, DamagedCopiesAreRefusedOrReadWhole)
                                          << m.elements << " elements against " << intact.nodes
                                          << ", " << intact.elements;
             else
+            {
                 EXPECT_NE(m.error, "");
+                // more than the title of its code: the reason follows it
+                const std::string last = m.error.substr(m.error.rfind('\n') + 1);
+                if (!f.reasonless)
+                    EXPECT_NE(last, "File open error") << m.error;
+            }
         }
     }
 }

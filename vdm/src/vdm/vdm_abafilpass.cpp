@@ -477,7 +477,14 @@ void vdm_ABAFil_ReadInput(vdm_ABAFil* deck, int* layout)
                 continue;
             if (st != 1)
             {
-                failInput(cur, SYS_ERROR_FORMAT, "");
+                /* the user is told where the deck stops making sense */
+                char file[VDM_ABASCAN_PATHLEN], text[VDM_ABASCAN_PATHLEN + 96];
+                int bad = 0;
+                vdm_ABAScanFileName(reader, file);
+                vdm_ABAScanLineNumber(reader, 1, &bad);
+                snprintf(text, sizeof text, "Keyword line expected, line= %d, filename= %s",
+                         bad, file);
+                failInput(cur, SYS_ERROR_FORMAT, text);
                 deck->ierr = cur->ierr;
                 return;
             }
