@@ -492,8 +492,9 @@ void vdm_ABAFil_ReadInput(vdm_ABAFil* deck, int* layout)
             int line = 0;
             vdm_ABAScanKeyword(reader, k);
             vdm_ABAScanLineNumber(reader, 1, &line);
-            snprintf(cur->progress, sizeof cur->progress, "pass %d line number %d keyword %s", pass,
-                     line, k);
+            /* the progress text shows as much of a keyword as it holds */
+            snprintf(cur->progress, sizeof cur->progress, "pass %d line number %d keyword %.160s",
+                     pass, line, k);
             if (cur->callback)
                 cur->callback(cur, cur->callbackdata);
             if (cur->skip)
@@ -501,7 +502,8 @@ void vdm_ABAFil_ReadInput(vdm_ABAFil* deck, int* layout)
                 cur->skip = 0;
                 return;
             }
-            snprintf(cur->keyword, sizeof cur->keyword, "%s", k);
+            /* no keyword of the format is longer than the field holds */
+            snprintf(cur->keyword, sizeof cur->keyword, "%.80s", k);
             if (pass == 1 && *layout == -1)
             {
                 if (inList(flatGroup, k))
