@@ -1,12 +1,16 @@
 // Real files cut short: every reader of decks and binary results refuses
 // the cut file with its error; none opens it as if it were whole.
 #include "NGReaderRegistry.h"
+#include "NGVdmAccessLayer.h"
+#include "NGVdmFrontEnds.h"
 #include "XJOError.h"
+#include "XJOVectorArrays.h"
 #include "corvex_test_env.h"
 #include "XJOFEMReader.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -79,6 +83,8 @@ const File kFiles[] = {
     {1006, "nastran/unit_pload4_chexa/chexa.bdf", nullptr},
     {1014, "abaqus/hex_C3D8.inp", nullptr},
     {1014, "abaqus/gmsh-lbracket.inp", nullptr},
+    {1002, "abaqus/hex_C3D8.fil", nullptr},
+    {1002, "abaqus/quad_CPE4.fil", nullptr},
     {1015, "ansys/hypermesh.cdb", nullptr},
     {1015, "ansys/sector.cdb", nullptr},
     {1003, "ansys/shell181_4sets.rst", nullptr},
@@ -156,6 +162,177 @@ TEST(TruncatedFiles, CutFilesAreRefused)
             EXPECT_FALSE(o.open);
             EXPECT_NE(o.error, "");
         }
+    }
+}
+
+
+// What a reader made of a file: the model's sizes and every coordinate.
+struct Model
+{
+    bool open = false;
+    std::string error;
+    int nodes = 0, elements = 0, connectivity = 0;
+    std::vector<float> xyz;
+    bool operator==(const Model& o) const
+    {
+        return nodes == o.nodes && elements == o.elements && connectivity == o.connectivity &&
+               xyz == o.xyz;
+    }
+};
+
+Model Read(int id, const std::string& path)
+{
+    Model m;
+    std::unique_ptr<XJFEMReader> reader(NGCreateFrontEnd(id));
+    if (!reader)
+        return m;
+    XJStringArray names;
+    names.Add(path.c_str());
+    XJFRMetaData meta;
+    m.open = reader->Init(names, nullptr) && reader->GetMetaData(&meta, nullptr);
+    if (!m.open)
+    {
+        const XJError* e = reader->GetErrorRecord();
+        m.error = e ? std::string(~e->GetDescription(false, 8)) : std::string();
+        return m;
+    }
+    if (NGVdmReader* vdm = dynamic_cast<NGVdmReader*>(reader.get()))
+    {
+        NGVdmAccessLayer& layer = vdm->GetAccessLayer();
+        XJIntArray shapes;
+        layer.GetModelSizes(&m.nodes, &m.elements, &m.connectivity, shapes);
+        XJVectorArray v;
+        if (layer.ReadArrayDataset("X.N", v))
+            for (int i = 0; i < v.GetNumItems(); i++)
+            {
+                m.xyz.push_back(v[i].x);
+                m.xyz.push_back(v[i].y);
+                m.xyz.push_back(v[i].z);
+            }
+    }
+    return m;
+}
+
+// Damaged copies of real files, the ways disks and copies damage them: cut
+// at a tenth, a half, three quarters and 99 % of their bytes, a byte of the
+// header flipped, a run in the middle zeroed. Each is refused with a reason,
+// or reads as the whole file does; none opens as a different model without
+// a word.
+TEST(TruncatedFiles, DamagedCopiesAreRefusedOrReadWhole)
+{
+    struct Source
+    {
+        int id;
+        const char* path;
+        // A zeroed run reads as zeros where nothing tells them from data:
+        // the words of a binary file without checksums.
+        bool zeroedUnseen = false;
+        // The refusal names only the error's kind (still open).
+        bool reasonless = false;
+    };
+    const Source sources[] = {
+        {1006, "nastran/generated/meshio-lbracket.bdf"},
+        {1014, "abaqus/gmsh-lbracket.inp"},
+        {1015, "ansys/sector.cdb"},
+        {1007, "lsdyna/tube/d3plot", true, true},
+        {1004, "unv/gmsh-lbracket.unv"},
+        {1004, "unv/mesh_test_uff2412_mixed.uff"},
+        {1002, "abaqus/hex_C3D8.fil"},
+        {1013, "cgns/cgnslib_vers-3000.cgns"},
+    };
+    for (const Source& f : sources)
+    {
+        const std::string source = DataPath(f.path);
+        const std::string whole = Slurp(source);
+        ASSERT_FALSE(whole.empty()) << f.path;
+        const Model intact = Read(f.id, source);
+        ASSERT_TRUE(intact.open) << f.path << ": " << intact.error;
+        const size_t n = Content(whole);
+        struct Damage
+        {
+            std::string what, bytes;
+        };
+        std::vector<Damage> damages;
+        for (int percent : {10, 50, 75, 99})
+        {
+            size_t cut = n * (size_t)percent / 100;
+            // a deck cut at a line end is a whole deck of fewer lines
+            while (cut > 0 && cut < n && whole[cut - 1] == '\n')
+                cut += 2;
+            damages.push_back({"cut at " + std::to_string(percent) + " %", whole.substr(0, cut)});
+        }
+        std::string flipped = whole;
+        flipped[4] = (char)(flipped[4] ^ 0x5a);
+        damages.push_back({"a header byte flipped", flipped});
+        std::string zeroed = whole;
+        std::fill(zeroed.begin() + (long)(n / 2), zeroed.begin() + (long)(n / 2 + 64), '\0');
+        if (!f.zeroedUnseen)
+            damages.push_back({"the middle zeroed", zeroed});
+        for (const Damage& d : damages)
+        {
+            SCOPED_TRACE(std::string(f.path) + ", " + d.what);
+            corvex_test::TempFolder dir("damaged_");
+            const std::string name = std::filesystem::path(source).filename().string();
+            Write(dir, name, d.bytes);
+            const Model m = Read(f.id, dir.Path(name));
+            if (m.open)
+                EXPECT_TRUE(m == intact) << "opened as another model: " << m.nodes << " nodes, "
+                                         << m.elements << " elements against " << intact.nodes
+                                         << ", " << intact.elements;
+            else
+            {
+                EXPECT_NE(m.error, "");
+                // more than the title of its code: the reason follows it
+                const std::string last = m.error.substr(m.error.rfind('\n') + 1);
+                if (!f.reasonless)
+                    EXPECT_NE(last, "File open error") << m.error;
+            }
+        }
+    }
+}
+
+
+// A damaged universal file says where it stopped being one and what was
+// expected there, not only that it could not be opened.
+TEST(TruncatedFiles, DamagedUniversalFilesSayWhereAndWhat)
+{
+    const std::string whole = Slurp(DataPath("unv/gmsh-lbracket.unv"));
+    ASSERT_FALSE(whole.empty());
+    auto lineOf = [&](size_t at) {
+        return 1 + (int)std::count(whole.begin(), whole.begin() + (long)at, '\n');
+    };
+    // inside the node records, inside the element records
+    const size_t nodes = whole.find("\n", whole.find("\n  2411\n") + 1) + 40;
+    const size_t elements = whole.find("\n", whole.find("\n  2412\n") + 1) + 30;
+    std::string flipped = whole;
+    flipped[4] = (char)(flipped[4] ^ 0x5a);
+    // the second coordinate of the first node, inside its line
+    const size_t coordinate = whole.find("\n", nodes) + 30;
+    std::string zeroed = whole;
+    std::fill(zeroed.begin() + (long)coordinate, zeroed.begin() + (long)coordinate + 10, '\0');
+    const struct
+    {
+        const char* what;
+        std::string bytes, reason;
+    } rows[] = {
+        {"cut in a node record", whole.substr(0, nodes),
+         "read dataset 2411, line= " + std::to_string(lineOf(nodes)) + ": "},
+        {"cut in an element record", whole.substr(0, elements),
+         "read dataset 2412, line= " + std::to_string(lineOf(elements)) + ": "},
+        {"a byte of the first delimiter flipped", flipped,
+         "not a universal file, line= 1: a dataset delimiter \"    -1\" and a dataset number "
+         "expected"},
+        {"a node record zeroed", zeroed,
+         "read dataset 2411, line= " + std::to_string(lineOf(coordinate)) + ": "},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        corvex_test::TempFolder dir("damaged_unv_");
+        Write(dir, "bracket.unv", row.bytes);
+        const Opened o = Open(1004, dir.Path("bracket.unv"));
+        EXPECT_FALSE(o.open);
+        EXPECT_NE(o.error.find(row.reason), std::string::npos) << o.error;
     }
 }
 

@@ -18,6 +18,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -456,6 +457,47 @@ TEST_F(BatchRuns, ACutXjfFileOpensWithAWarningOfWhatIsMissing)
         {
             EXPECT_NE(run.Err().find(Path(name.c_str())), std::string::npos) << run.Err();
         }
+    }
+}
+
+// A universal file cut in its node records and a deck with a zeroed run in
+// its node list: each is refused saying the line, never opened smaller.
+TEST_F(BatchRuns, DamagedTextModelsAreRefusedSayingTheLine)
+{
+    BATCH_RUNS_REQUIRE_DISPLAY();
+    const std::vector<uint8_t> unv =
+        corvex_test::ReadBytes(corvex_test::DataPath("unv/gmsh-lbracket.unv"));
+    std::vector<uint8_t> deck =
+        corvex_test::ReadBytes(corvex_test::DataPath("abaqus/gmsh-lbracket.inp"));
+    ASSERT_GT(unv.size(), 1000u);
+    ASSERT_GT(deck.size(), 1000u);
+    const std::string unvText(unv.begin(), unv.end()), deckText(deck.begin(), deck.end());
+    // the cut lies in line 4, the second record of the first node
+    const size_t cut = unvText.find("\n", unvText.find("\n", unvText.find("\n  2411\n") + 1) + 1) + 30;
+    const size_t zeroAt = deckText.find("\n20,") + 1;
+    std::fill(deck.begin() + (long)zeroAt, deck.begin() + (long)zeroAt + 8, 0);
+    const int zeroLine = 1 + (int)std::count(deckText.begin(), deckText.begin() + (long)zeroAt, '\n');
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"cut.unv", std::vector<uint8_t>(unv.begin(), unv.begin() + (long)cut),
+         "read dataset 2411, line= 4: its records are damaged or cut short"},
+        {"zeroed.inp", deck, "nul bytes in line " + std::to_string(zeroLine) + " of "},
+    };
+    for (const Case& c : cases)
+    {
+        corvex_test::WriteBytes(Path(c.name), c.bytes);
+        const std::string file = CommandFile(std::string("suppresserrordialog on\nexitonerror on\n"
+                                                         "project new\ndatabase add \"") +
+                                             c.name + "\"\nexit\n");
+        BatchProgram run(m_folder.Dir());
+        ASSERT_TRUE(run.Start({QStringLiteral("-c"), QString::fromStdString(file)}));
+        EXPECT_EQ(run.Wait(), 1) << c.name << "\n" << run.Err();
+        EXPECT_NE(run.Err().find(c.reason), std::string::npos) << c.name << "\n" << run.Err();
     }
 }
 

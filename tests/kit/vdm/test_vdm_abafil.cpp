@@ -494,7 +494,8 @@ struct FailCase
 TEST(VdmABAFil, DeckFailures)
 {
     const FailCase cases[] = {
-        {"1, 2, 3\n*NODE\n", SYS_ERROR_FORMAT, ""},
+        /* the refusal says where, in the deck's own name */
+        {"1, 2, 3\n*NODE\n", SYS_ERROR_FORMAT, "Keyword line expected, line= 1, filename= "},
         {"*NODE\n1, 0.\n*END INSTANCE\n", SYS_ERROR_FORMAT,
          "END INSTANCE detected without corresponding INSTANCE"},
         {"*PART, NAME=A.B\n*END PART\n", SYS_ERROR_FORMAT, "Part A.B has invalid period in name"},
@@ -511,7 +512,13 @@ TEST(VdmABAFil, DeckFailures)
         SCOPED_TRACE(c.deck);
         Deck d;
         EXPECT_EQ(d.openText(c.deck), c.code);
-        EXPECT_TRUE(d.reported(c.text));
+        const std::string text = c.text;
+        bool named = false;
+        if (text.size() > 10 && text.compare(text.size() - 10, 10, "filename= ") == 0)
+            for (const kittest::Report& r : d.capture.reports())
+                named = named || (r.text.rfind(text, 0) == 0 && r.text.size() > text.size() &&
+                                  r.text.find(".inp") != std::string::npos);
+        EXPECT_TRUE(named || d.reported(c.text));
         int phase = 0;
         vdm_ABAFilGetInteger(d.p, 1, &phase);
         EXPECT_EQ(phase, 1);

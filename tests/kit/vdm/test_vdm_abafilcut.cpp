@@ -3,11 +3,15 @@
    line end on a keyword line, open. */
 #include "test_vdm_abafil_deck.h"
 
+#include "corvex_test_env.h"
 #include "vdm_abafil.h"
 #include "vut_err.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace test_vdm_abafilcut
@@ -45,6 +49,51 @@ TEST(VdmABAFilCut, DecksCutShortAreRefused)
             continue;
         ASSERT_FALSE(d.capture.reports().empty());
         EXPECT_EQ(d.capture.reports().back().text, row.report);
+    }
+}
+
+std::string slurpDeck(const char* name)
+{
+    std::ifstream in(corvex_test::DataPath(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+/* A run of zero bytes where a disk or a copy lost data: in the node list
+   (short and across line ends), in an element list and on a keyword line.
+   The deck is refused with the line the run begins in, never read as a
+   smaller model. */
+TEST(VdmABAFilCut, ZeroedRunsAreRefusedWithTheirLine)
+{
+    const std::string whole = slurpDeck("abaqus/gmsh-lbracket.inp");
+    ASSERT_FALSE(whole.empty());
+    {
+        test_vdm_abafil_deck::DeckBase d;
+        ASSERT_EQ(d.open(whole), 0);
+    }
+    struct Row
+    {
+        const char* what;
+        size_t at, length;
+    } rows[] = {
+        {"a few bytes of a node line", whole.find("\n40,") + 3, 4},
+        {"node lines across their ends", whole.find("\n20,") + 1, 300},
+        {"an element line", whole.find("\n", whole.find("type=C3D8")) + 2, 6},
+        {"an element keyword line", whole.find("*ELEMENT, type=C3D8") + 3, 5},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        ASSERT_LT(row.at + row.length, whole.size());
+        std::string damaged = whole;
+        std::fill(damaged.begin() + (long)row.at, damaged.begin() + (long)(row.at + row.length), '\0');
+        const int line = 1 + (int)std::count(whole.begin(), whole.begin() + (long)row.at, '\n');
+        test_vdm_abafil_deck::DeckBase d;
+        EXPECT_EQ(d.open(damaged), SYS_ERROR_FORMAT);
+        bool named = false;
+        for (const auto& r : d.capture.reports())
+            named = named || r.text.find("NUL bytes in line " + std::to_string(line) + " of ") == 0;
+        EXPECT_TRUE(named) << (d.capture.reports().empty() ? std::string("no report")
+                                                           : d.capture.reports().back().text);
     }
 }
 } // namespace test_vdm_abafilcut

@@ -3203,4 +3203,62 @@ TEST(VdmCGNS, LargeSectionReadFailureDropsTheSection)
     EXPECT_EQ(ne, 1);
     EXPECT_EQ(nodesOf(c, 1), (std::vector<int>{1001, 1002, 1003, 1004}));
 }
+
+// The library formats a refusal, path and all, into a small buffer: a file
+// written under a long path is named to it through its folder and reads
+// back whole; a name too long even so is refused, and nothing is written.
+TEST(VdmCGNS, LongPathsWriteOrAreRefused)
+{
+    std::string dir = ::testing::TempDir() + "corvex_cgnsw_" + std::string(200, 'w');
+    mkdir(dir.c_str(), 0755);
+    const std::string src = dataFile("cgnslib_vers-3000.cgns");
+    Lib in;
+    ASSERT_EQ(in.open(src), 0);
+    int nn = 0, ne = 0;
+    vis_ConnectInq(in.mesh(), &nn, &ne);
+    ASSERT_GT(nn, 0);
+    {
+        const std::string out = dir + "/written.cgns";
+        ASSERT_GT(out.size(), 250u);
+        {
+            Writer w(out);
+            ASSERT_EQ(vdm_CGNSVLibError(w.p), 0);
+            writeModelOf(in.mesh(), w.p);
+            EXPECT_EQ(vdm_CGNSVLibError(w.p), 0);
+            vdm_CGNSVLibClose(w.p);
+            EXPECT_EQ(vdm_CGNSVLibError(w.p), 0);
+        }
+        Lib back;
+        ASSERT_EQ(back.open(out), 0);
+        int bn = 0, be = 0;
+        vis_ConnectInq(back.mesh(), &bn, &be);
+        EXPECT_EQ(bn, nn);
+        EXPECT_EQ(be, ne);
+        vdm_CGNSVLibClose(back.p);
+        std::remove(out.c_str());
+    }
+    {
+        const std::string out = dir + "/" + std::string(120, 'n') + ".cgns";
+        ReportCapture cap;
+        Writer w(out);
+        EXPECT_EQ(vdm_CGNSVLibError(w.p), SYS_ERROR_FILE);
+        ASSERT_EQ(cap.reports().size(), 1u);
+        EXPECT_EQ(cap.reports()[0].text,
+                  "filename= " + out + "\nCGNS Error: path too long for the CGNS library");
+        struct stat st;
+        EXPECT_NE(stat(out.c_str(), &st), 0);
+    }
+    // no descriptor of a folder is left behind by either
+    int open = 0;
+    for (int fd = 3; fd < 1024; fd++)
+    {
+        char link[64], target[4096];
+        snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        const ssize_t n = readlink(link, target, sizeof target - 1);
+        if (n > 0 && std::string(target, (size_t)n) == dir)
+            open++;
+    }
+    EXPECT_EQ(open, 0);
+    rmdir(dir.c_str());
+}
 } // namespace test_vdm_cgns

@@ -457,13 +457,34 @@ void vdm_ABAFil_ReadInput(vdm_ABAFil* deck, int* layout)
                 vut_reportError("vdm_ABAFil_ReadInput", e, "");
                 return;
             }
+            /* a zeroed run: the lines it covers cannot be read, and
+               reading on would give a smaller model as if it were whole */
+            char zeropath[VDM_ABASCAN_PATHLEN];
+            if (const int zline = vdm_ABAScanZeroedLine(reader, zeropath))
+            {
+                char text[VDM_ABASCAN_PATHLEN + 160];
+                snprintf(text, sizeof text,
+                         "NUL bytes in line %d of %s: the data there and after it in its keyword "
+                         "is lost, the deck is damaged",
+                         zline, zeropath);
+                failInput(cur, SYS_ERROR_FORMAT, text);
+                deck->ierr = cur->ierr;
+                return;
+            }
             if (st == 4)
                 break;
             if (st == 6)
                 continue;
             if (st != 1)
             {
-                failInput(cur, SYS_ERROR_FORMAT, "");
+                /* the user is told where the deck stops making sense */
+                char file[VDM_ABASCAN_PATHLEN], text[VDM_ABASCAN_PATHLEN + 96];
+                int bad = 0;
+                vdm_ABAScanFileName(reader, file);
+                vdm_ABAScanLineNumber(reader, 1, &bad);
+                snprintf(text, sizeof text, "Keyword line expected, line= %d, filename= %s",
+                         bad, file);
+                failInput(cur, SYS_ERROR_FORMAT, text);
                 deck->ierr = cur->ierr;
                 return;
             }
@@ -471,8 +492,9 @@ void vdm_ABAFil_ReadInput(vdm_ABAFil* deck, int* layout)
             int line = 0;
             vdm_ABAScanKeyword(reader, k);
             vdm_ABAScanLineNumber(reader, 1, &line);
-            snprintf(cur->progress, sizeof cur->progress, "pass %d line number %d keyword %s", pass,
-                     line, k);
+            /* the progress text shows as much of a keyword as it holds */
+            snprintf(cur->progress, sizeof cur->progress, "pass %d line number %d keyword %.160s",
+                     pass, line, k);
             if (cur->callback)
                 cur->callback(cur, cur->callbackdata);
             if (cur->skip)
@@ -480,7 +502,8 @@ void vdm_ABAFil_ReadInput(vdm_ABAFil* deck, int* layout)
                 cur->skip = 0;
                 return;
             }
-            snprintf(cur->keyword, sizeof cur->keyword, "%s", k);
+            /* no keyword of the format is longer than the field holds */
+            snprintf(cur->keyword, sizeof cur->keyword, "%.80s", k);
             if (pass == 1 && *layout == -1)
             {
                 if (inList(flatGroup, k))

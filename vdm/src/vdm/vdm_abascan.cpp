@@ -282,6 +282,11 @@ int readPhysical(vdm_ABAScan* p, int dataswitch, int* hadend)
                 p->deckpos += n;
                 p->deckline++;
             }
+            if (!p->zeroline && memchr(p->line, 0x7f, (size_t)n))
+            {
+                p->zeroline = fromsec ? p->secline : p->deckline;
+                copyN(p->zeropath, fromsec ? p->secpath : p->deckpath, VDM_ABASCAN_PATHLEN);
+            }
             *hadend = p->line[n - 1] == '\n';
             p->linestart = trimLine(p->line, n);
             return READ_LINE;
@@ -1957,6 +1962,7 @@ void vdm_ABAScanOpen(vdm_ABAScan* p, const char* path, int* status)
     {
         /* another deck: nothing learnt of the last one holds */
         p->numknown = p->numfiles = p->knowncursor = 0;
+        p->zeroline = 0;
     }
     p->blkvalid = 0;
     copyN(p->deckpath, path, VDM_ABASCAN_PATHLEN);
@@ -2304,6 +2310,13 @@ void vdm_ABAScanLine(vdm_ABAScan* p, char* text)
     if (p->lineahead)
         takeLine(p);
     copyN(text, p->linestart, VDM_ABASCAN_TEXTLEN);
+}
+
+int vdm_ABAScanZeroedLine(const vdm_ABAScan* p, char* path)
+{
+    if (path)
+        copyN(path, p->zeroline ? p->zeropath : "", VDM_ABASCAN_PATHLEN);
+    return p->zeroline;
 }
 
 void vdm_ABAScanLineNumber(vdm_ABAScan* p, int what, int* number)

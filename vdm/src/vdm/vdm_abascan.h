@@ -109,6 +109,10 @@ typedef struct vdm_ABAScan
     const char* lineahead;
     int lineaheadlen;
     long aheadbytes; /* the text split at a time */
+    /* the first line read that held a NUL byte, 0 when none did, and its
+       file: a zeroed run in a deck loses what it covers */
+    int zeroline;
+    char zeropath[VDM_ABASCAN_PATHLEN];
 } vdm_ABAScan;
 
 vdm_ABAScan* vdm_ABAScanBegin(void);
@@ -161,6 +165,10 @@ const int* vdm_ABAScanIntegers(const vdm_ABAScan* p);
 const double* vdm_ABAScanDoubles(const vdm_ABAScan* p);
 void vdm_ABAScanLine(vdm_ABAScan* p, char* text);
 void vdm_ABAScanLineNumber(vdm_ABAScan* p, int what, int* number);
+/* The number of the first line read since the deck was opened that held a
+   NUL byte, with its file's name in path (VDM_ABASCAN_PATHLEN); 0 when no
+   line did. */
+int vdm_ABAScanZeroedLine(const vdm_ABAScan* p, char* path);
 void vdm_ABAScanFileName(vdm_ABAScan* p, char* text);
 void vdm_ABAScanDefParam(vdm_ABAScan* p, const char* name, int kind, int ivalue, const char* svalue,
                          double dvalue);

@@ -2060,6 +2060,9 @@ void releaseOpen(vdm_CGNSVLib* p)
     if (p->fileindex && !p->parent)
         vdm_CGNSFunGet()->close(p->fileindex);
     p->fileindex = 0;
+    if (p->writefolder)
+        ::close(p->writefolder - 1);
+    p->writefolder = 0;
     if (p->frame.library)
     {
         vdm_LibraryFreeObjects(p->frame.library, vdm_CGNSVLibSrcEnd);
@@ -2308,6 +2311,51 @@ int openForRead(const char* path, int* fn, std::string& why)
     }
     ::close(fd);
     return r;
+}
+
+/* Opens for writing. A path too long for the library's error text is named
+ * to it as its file in the folder, held open by a descriptor, as
+ * "/proc/self/fd/<fd>/<name>"; the library's text gets the real path back.
+ * Nonzero on failure, with the text in why. */
+int openForWrite(vdm_CGNSVLib* p, const char* path, std::string& why)
+{
+    const vdm_CGNSFun* f = vdm_CGNSFunGet();
+    if (cgnsPathFits(path))
+    {
+        int r = f->open(path, CG_MODE_WRITE, &p->fileindex);
+        if (r)
+            why = cgerr();
+        return r;
+    }
+    const char* slash = strrchr(path, '/');
+    const std::string folder = slash ? std::string(path, (size_t)(slash - path)) : std::string(".");
+    const char* name = slash ? slash + 1 : path;
+    int fd = ::open(folder.empty() ? "/" : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+    {
+        why = std::string("Error opening folder: '") + (folder.empty() ? "/" : folder) + "' " +
+              strerror(errno);
+        return CG_ERROR;
+    }
+    const std::string shortname = "/proc/self/fd/" + std::to_string(fd) + "/" + name;
+    if (!cgnsPathFits(shortname.c_str()))
+    {
+        ::close(fd);
+        why = "path too long for the CGNS library";
+        return CG_ERROR;
+    }
+    int r = f->open(shortname.c_str(), CG_MODE_WRITE, &p->fileindex);
+    if (r)
+    {
+        why = cgerr();
+        size_t at = why.find(shortname);
+        if (at != std::string::npos)
+            why.replace(at, shortname.size(), path);
+        ::close(fd);
+        return r;
+    }
+    p->writefolder = fd + 1;
+    return 0;
 }
 
 /* the open state's containers; false when one cannot be made */
@@ -2614,12 +2662,13 @@ void vdm_CGNSVLibOpen(vdm_CGNSVLib* p, int domain, const char* path, int libtype
     const vdm_CGNSFun* f = vdm_CGNSFunGet();
     if (p->frame.status == 2)
     {
-        if (f->set_file_type(p->writefiletype == 1 ? CG_FILE_HDF5 : CG_FILE_ADF) ||
-            f->open(path, CG_MODE_WRITE, &p->fileindex))
+        std::string why;
+        if (f->set_file_type(p->writefiletype == 1 ? CG_FILE_HDF5 : CG_FILE_ADF))
+            why = vdm_cgnsvlibimpl::cgerr();
+        if (!why.empty() || vdm_cgnsvlibimpl::openForWrite(p, path, why))
         {
             p->fileindex = 0;
-            fail(p, op, SYS_ERROR_FILE, "filename= %s\nCGNS Error: %s", path,
-                 vdm_cgnsvlibimpl::cgerr());
+            fail(p, op, SYS_ERROR_FILE, "filename= %s\nCGNS Error: %s", path, why.c_str());
         }
         return;
     }

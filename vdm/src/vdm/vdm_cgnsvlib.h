@@ -29,6 +29,10 @@ typedef struct vdm_CGNSVLib
     int search;        /* decomposed-set search mode, 0..3 */
     int writefiletype; /* 1 HDF5, 2 ADF */
     int fileindex;     /* CGNS file index, 0 when none */
+    /* a file written under a path too long for the library is named to it
+       through its folder, held open here (descriptor + 1, 0 when none)
+       while the library has the file */
+    int writefolder;
     int numbase;
     int base;   /* the base in use */
     int chosen; /* the base read, 0 when none */

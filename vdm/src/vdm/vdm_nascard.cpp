@@ -110,6 +110,14 @@ bool physicalLine(vdm_NASCard* p, char* out, int cap, int* length = nullptr)
                 {
                     copy = (size_t)(nul - s);
                     room = n + (int)copy;
+                    /* what the NUL hides is lost: told, never read as a
+                       shorter card */
+                    if (!p->error)
+                    {
+                        p->error = 13;
+                        p->errorline = e->lines + 1;
+                        copyText(p->errorfile, e->key, sizeof p->errorfile);
+                    }
                 }
                 memcpy(out + n, s, copy);
                 n += (int)copy;

@@ -66,7 +66,8 @@ typedef struct vdm_NASCard
        items are owed to prev and raw until a later image needs them */
     char plainimg[96];
     int owed;
-    int error;     /* 12 when a free-field line holds items beyond its fields */
+    int error;     /* 12 when a free-field line holds items beyond its fields,
+                      13 when a line holds a NUL byte */
     int errorline; /* the line of that image in errorfile */
     char errorfile[1100];
 } vdm_NASCard;

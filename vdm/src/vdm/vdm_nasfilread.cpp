@@ -2139,10 +2139,12 @@ bool readPass(vdm_NASFil* p, int pass, int* bulkonly, std::vector<SkipRun>* runs
             else
                 vdm_NASCardRead(c);
             c->nosplit = 0;
-            if (vdm_NASCardError(c))
+            if (const int cardError = vdm_NASCardError(c))
             {
                 vdm_NASFilFail(p, "vdm_NASFil_ReadBULKDATA", SYS_ERROR_FORMAT,
-                               "Free field data beyond the card's fields, line= %d, filename= %s",
+                               cardError == 13
+                                   ? "NUL bytes in the line, the deck is damaged, line= %d, filename= %s"
+                                   : "Free field data beyond the card's fields, line= %d, filename= %s",
                                c->errorline, c->errorfile);
                 break;
             }

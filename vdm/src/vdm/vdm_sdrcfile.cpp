@@ -299,7 +299,29 @@ void vdm_SDRCFileReadLine(vdm_SDRCFile* f, char* line, int* status)
         *status = 0;
         return;
     }
-    *status = fgets(line, VDM_SDRCFILE_LINE, f->file) ? 0 : 1;
+    if (f->binary)
+    {
+        *status = fgets(line, VDM_SDRCFILE_LINE, f->file) ? 0 : 1;
+        return;
+    }
+    /* A NUL byte in a text line hides the fields behind it, which would
+       read as the zeros under them: such a line is a damaged one and its
+       read fails with status 3. fgets leaves its terminator as the last
+       NUL in front of the bytes it did not write. */
+    memset(line, 1, VDM_SDRCFILE_LINE);
+    if (!fgets(line, VDM_SDRCFILE_LINE, f->file))
+    {
+        memset(line, 0, 81);
+        *status = 1;
+        return;
+    }
+    size_t end = VDM_SDRCFILE_LINE - 1;
+    while (end > 0 && line[end] != '\0')
+        end--;
+    const size_t len = strlen(line);
+    if (len < 81)
+        memset(line + len, 0, 81 - len);
+    *status = len == end ? 0 : 3;
 }
 
 void vdm_SDRCFileReadReals(vdm_SDRCFile* f, int count, double* x, int* status)

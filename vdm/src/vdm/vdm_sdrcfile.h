@@ -2,7 +2,7 @@
  * the text and the binary ("BUN") forms, dataset boundaries, fixed-width
  * fields, binary words in either byte order and the two headers of result
  * datasets. Every function reports through a status word: 0 success, 1
- * end of file or a short read.
+ * end of file or a short read, 3 a text line holding a NUL byte.
  */
 #ifndef VDM_SDRCFILE_H
 #define VDM_SDRCFILE_H

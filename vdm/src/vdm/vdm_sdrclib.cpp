@@ -138,6 +138,37 @@ void fail(vdm_SDRCLib* p, int code, const char* text)
     vdm_ReadFrameFail(&p->frame, "Open", code, "%s", text);
 }
 
+/* Where the reader stands, as a user finds it in the file: the line of a
+   text file read last (counted again from its start, on the error path
+   only), the byte offset of a binary one. */
+void placeText(vdm_SDRCFile* f, char* text, size_t room)
+{
+    FILE* in = f->file;
+    const long pos = in ? ftell(in) : -1;
+    if (pos < 0)
+    {
+        snprintf(text, room, "%s", "");
+        return;
+    }
+    if (f->binary)
+    {
+        snprintf(text, room, "byte= %ld", pos);
+        return;
+    }
+    long line = 1;
+    rewind(in);
+    for (long at = 0; at < pos; at++)
+    {
+        const int c = getc(in);
+        if (c == EOF)
+            break;
+        if (c == '\n' && at + 1 < pos)
+            line++;
+    }
+    fseek(in, pos, SEEK_SET);
+    snprintf(text, room, "line= %ld", line);
+}
+
 bool readLine(vdm_SDRCLib* p, char* line)
 {
     int status = 0;
@@ -2666,7 +2697,17 @@ int scanDataset(vdm_SDRCLib* p, int number, int64_t start, int64_t length)
     {
         p->file->limit = 0;
         if (p->frame.ierr == 0)
-            fail(p, SYS_ERROR_FORMAT, "Read");
+        {
+            /* the line the records stopped being what the dataset holds:
+               damaged there, or the file ends before its closing -1 */
+            char place[48], text[160];
+            placeText(p->file, place, sizeof place);
+            snprintf(text, sizeof text,
+                     "Read dataset %d, %s: its records are damaged or cut short, "
+                     "the records of the dataset up to its closing -1 expected",
+                     number, place);
+            fail(p, SYS_ERROR_FORMAT, text);
+        }
         return -1;
     }
     int status = 0;
@@ -2785,7 +2826,10 @@ void vdm_SDRCLibOpen(vdm_SDRCLib* p, int domain, const char* path, int libtype)
     }
     if (r == 2)
     {
-        vdm_ReadFrameFail(f, "Open", SYS_ERROR_FORMAT, "%s", "");
+        vdm_ReadFrameFail(f, "Open", SYS_ERROR_FORMAT,
+                          "Not a universal file, line= 1: a dataset delimiter \"    -1\" and a "
+                          "dataset number expected, filename= %s",
+                          path);
         return;
     }
     s->gprop = vis_GPropBegin();
@@ -2798,9 +2842,20 @@ void vdm_SDRCLibOpen(vdm_SDRCLib* p, int domain, const char* path, int libtype)
         int number = 0, status = 0;
         int64_t start = 0, length = 0;
         vdm_SDRCFileNextDataset(p->file, &number, &start, &length, &status);
+        if (status == 3)
+        {
+            char place[48];
+            vdm_sdrclibimpl::placeText(p->file, place, sizeof place);
+            vdm_ReadFrameFail(f, "Open", SYS_ERROR_FORMAT,
+                              "NUL bytes, %s: the file is damaged, a text line expected", place);
+            return;
+        }
         if (status == 2)
         {
-            vdm_ReadFrameFail(f, "Open", SYS_ERROR_FORMAT, "Read dataset type");
+            char place[48];
+            vdm_sdrclibimpl::placeText(p->file, place, sizeof place);
+            vdm_ReadFrameFail(f, "Open", SYS_ERROR_FORMAT,
+                              "Read dataset type, %s: a dataset delimiter -1 expected", place);
             return;
         }
         if (status)
