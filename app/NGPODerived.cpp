@@ -57,6 +57,24 @@ void ReadResult(const NGPropertiesObject& object, NGPropVal* value, const XJResu
     value->SetResultID(XJResultID(result.resultID, -1), viewCase ? viewCase->GetDatabaseID() : -1);
 }
 
+bool ReadSettingsValue(const NGPropertiesObject& object, const XJDerivedObjectSettings& settings,
+                       const XJResultID& compute, const SettingsIDs& ids, NGPropVal* value,
+                       int* setterStatus)
+{
+    const int id = value->GetPropertyID();
+    if (id == ids.compute)
+        ReadResult(object, value, compute);
+    else if (id == ids.map)
+        ReadResult(object, value, settings.GetMappedScalarResultID());
+    else if (id == ids.vectors)
+        ReadResult(object, value, settings.GetMappedVectorResultID());
+    else if (id == ids.visibleOnly)
+        value->SetBool(settings.GetVisiblePartsOnly(), setterStatus);
+    else
+        return false;
+    return true;
+}
+
 void ReadInResultRange(NGPropVal& value, const XJFrameSet* frameSet, const XJResultID& compute,
                        const std::function<float(const XJFloatRange& range, bool valid)>& pick,
                        int* setterStatus)

@@ -13,6 +13,7 @@
 class NGPropVal;
 class NGPropertiesObject;
 class NGViewCase;
+class XJDerivedObjectSettings;
 class XJDisplayDerivedObject;
 class XJFrame;
 class XJFrameSet;
@@ -34,6 +35,21 @@ bool ResolveResult(const NGPropertiesObject& object, const NGPropVal* value, int
 // The engine's result into the value: its id without section, with the
 // database of the case.
 void ReadResult(const NGPropertiesObject& object, NGPropVal* value, const XJResultID& result);
+
+// The property ids of the values an iso object reads straight from its
+// engine settings.
+struct SettingsIDs
+{
+    int compute;
+    int map;
+    int vectors;
+    int visibleOnly;
+};
+// Reads the value when its id is one of ids (compute is the kind's own
+// compute result); false for another id, which the kind reads itself.
+bool ReadSettingsValue(const NGPropertiesObject& object, const XJDerivedObjectSettings& settings,
+                       const XJResultID& compute, const SettingsIDs& ids, NGPropVal* value,
+                       int* setterStatus);
 
 // A value that lives in the range of a compute result (an iso value or
 // bound): without a result it reads 0 with the range (0, 0); otherwise the

@@ -35,6 +35,8 @@ enum
 const int kAppearanceIDs[ng_po_derived::kColor + 1] = {kVisible,    kSmooth,  kMesh,      -1,
                                                        kArrowHeads, kShading, kDrawStyle, kColor};
 
+const ng_po_derived::SettingsIDs kSettingsIDs = {kCompute, kMap, kVectors, kVisibleOnly};
+
 bool AppearanceOf(int propertyID, ng_po_derived::Appearance* role)
 {
     return ng_po_derived::FindAppearance(kAppearanceIDs, propertyID, role);
@@ -210,7 +212,8 @@ bool NGPOIsosurface::ReadValue(int index, int* status)
     ng_po_derived::Appearance role;
     if (AppearanceOf(id, &role))
         ng_po_derived::ReadAppearance(*attributes, role, *value, &set);
-    else
+    else if (!ng_po_derived::ReadSettingsValue(*this, *record, record->GetIsoResultID(),
+                                               kSettingsIDs, value, &set))
         switch (id)
         {
         case kValue:
@@ -220,20 +223,8 @@ bool NGPOIsosurface::ReadValue(int index, int* status)
             set = value->GetFloat() == before ? NGPropVal::kUnchanged : 0;
             break;
         }
-        case kCompute:
-            ng_po_derived::ReadResult(*this, value, record->GetIsoResultID());
-            break;
-        case kMap:
-            ng_po_derived::ReadResult(*this, value, record->GetMappedScalarResultID());
-            break;
         case kContourLines:
             ng_po_derived::ReadResult(*this, value, record->GetContourLinesResultID());
-            break;
-        case kVectors:
-            ng_po_derived::ReadResult(*this, value, record->GetMappedVectorResultID());
-            break;
-        case kVisibleOnly:
-            value->SetBool(record->GetVisiblePartsOnly(), &set);
             break;
         case kInfo:
             value->SetString(GetInfoText());

@@ -372,6 +372,54 @@ TEST_F(DerivedObjects, IsoVolumeBoundsPushEachOther)
     EXPECT_EQ(Read(volume, 175)->GetFloat(), 0.0f);
 }
 
+// The result choices and the visible-only switch read back what was
+// applied, each from its own engine setting.
+TEST_F(DerivedObjects, IsoResultChoicesReadBackTheirOwnSetting)
+{
+    m_case = OpenPlate();
+    ASSERT_NE(m_case, nullptr);
+    // The plate has no vector result: the vectors choice stays none while
+    // the others take the scalar by turns.
+    const int scalar = ScalarID();
+    struct Kind
+    {
+        const char* command;
+        int kind;
+        const char* name;
+        int compute, map, vectors, visibleOnly;
+    };
+    const Kind kinds[] = {{"isosurface new", 64, "Iso-Surface", 152, 154, 156, 151},
+                          {"isovolume new", 8192, "Iso-Volume", 178, 179, 180, 177}};
+    for (const Kind& k : kinds)
+    {
+        SCOPED_TRACE(k.command);
+        ASSERT_EQ(Run(k.command), 256u);
+        NGPropertiesObject* object = Object<NGPropertiesObject>(k.kind, k.name);
+        ASSERT_NE(object, nullptr);
+        auto result = [](int id)
+        { return [id](NGPropVal* v) { v->SetResultID(XJResultID(id, -1), 0); }; };
+        // The choices differ, so a value read from another setting shows.
+        ASSERT_TRUE(Apply(object, k.compute, result(scalar)));
+        ASSERT_TRUE(Apply(object, k.map, result(-1)));
+        ASSERT_TRUE(Apply(object, k.vectors, result(-1)));
+        ASSERT_NE(Read(object, k.compute), nullptr);
+        EXPECT_EQ(Read(object, k.compute)->GetResultID().resultID, scalar);
+        EXPECT_EQ(Read(object, k.map)->GetResultID().resultID, -1);
+        EXPECT_EQ(Read(object, k.vectors)->GetResultID().resultID, -1);
+        ASSERT_TRUE(Apply(object, k.map, result(scalar)));
+        ASSERT_TRUE(Apply(object, k.compute, result(-1)));
+        EXPECT_EQ(Read(object, k.map)->GetResultID().resultID, scalar);
+        EXPECT_EQ(Read(object, k.compute)->GetResultID().resultID, -1);
+        EXPECT_EQ(Read(object, k.vectors)->GetResultID().resultID, -1);
+        for (const bool on : {true, false})
+        {
+            ASSERT_TRUE(
+                Apply(object, k.visibleOnly, [on](NGPropVal* v) { v->SetBool(on, nullptr); }));
+            EXPECT_EQ(Read(object, k.visibleOnly)->GetBool(), on);
+        }
+    }
+}
+
 TEST_F(DerivedObjects, NamesClipViewsAndRefusals)
 {
     EXPECT_EQ(Run("cutplane new"), 17u);
