@@ -374,7 +374,6 @@ TEST(TruncatedFiles, CutStateDatabaseSaysWhyAndWhich)
     ASSERT_FALSE(o.open);
     const std::string last = o.error.substr(o.error.rfind('\n') + 1);
     EXPECT_EQ(last.find("tate "), 1u) << o.error;
-    EXPECT_NE(last.find("filename= " + Folded(dir.Path("d3plot01"))), std::string::npos)
-        << o.error;
+    EXPECT_NE(last.find("filename= " + Folded(dir.Path("d3plot01"))), std::string::npos) << o.error;
 }
 } // namespace test_truncated_files

@@ -467,10 +467,10 @@ TEST_F(BatchRuns, ACutBinaryXjfFileIsNotOpenedInSilence)
 {
     BATCH_RUNS_REQUIRE_DISPLAY();
     const std::string plate = corvex_test::ExamplePath("plate.xjf");
-    const std::string written = CommandFile("suppresserrordialog on\nexitonerror on\nproject new\n"
-                                            "database add \"" +
-                                            plate + "\"\nexport xjf \"" + Path("whole.xjf") +
-                                            "\"\nexit\n");
+    const std::string written =
+        CommandFile("suppresserrordialog on\nexitonerror on\nproject new\n"
+                    "database add \"" +
+                    plate + "\"\nexport xjf \"" + Path("whole.xjf") + "\"\nexit\n");
     {
         BatchProgram run(m_folder.Dir());
         ASSERT_TRUE(run.Start({QStringLiteral("-c"), QString::fromStdString(written)}));
@@ -501,10 +501,13 @@ TEST_F(BatchRuns, ACutBinaryXjfFileIsNotOpenedInSilence)
         EXPECT_TRUE(warned || code == 1) << percent << "%\n" << run.Err();
         // a refusal names the file and why, past the error's kind
         if (code == 1)
+        {
             EXPECT_NE(run.Err().find("Error opening \"" + Path(name.c_str()) +
                                      "\": XJF error\nError parsing XJF file\n"),
                       std::string::npos)
-                << percent << "%\n" << run.Err();
+                << percent << "%\n"
+                << run.Err();
+        }
     }
 }
 
