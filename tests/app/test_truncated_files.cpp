@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -227,14 +228,12 @@ TEST(TruncatedFiles, DamagedCopiesAreRefusedOrReadWhole)
         // A zeroed run reads as zeros where nothing tells them from data:
         // the words of a binary file without checksums.
         bool zeroedUnseen = false;
-        // The refusal names only the error's kind (still open).
-        bool reasonless = false;
     };
     const Source sources[] = {
         {1006, "nastran/generated/meshio-lbracket.bdf"},
         {1014, "abaqus/gmsh-lbracket.inp"},
         {1015, "ansys/sector.cdb"},
-        {1007, "lsdyna/tube/d3plot", true, true},
+        {1007, "lsdyna/tube/d3plot", true},
         {1004, "unv/gmsh-lbracket.unv"},
         {1004, "unv/mesh_test_uff2412_mixed.uff"},
         {1002, "abaqus/hex_C3D8.fil"},
@@ -284,8 +283,7 @@ TEST(TruncatedFiles, DamagedCopiesAreRefusedOrReadWhole)
                 EXPECT_NE(m.error, "");
                 // more than the title of its code: the reason follows it
                 const std::string last = m.error.substr(m.error.rfind('\n') + 1);
-                if (!f.reasonless)
-                    EXPECT_NE(last, "File open error") << m.error;
+                EXPECT_NE(last, "File open error") << m.error;
             }
         }
     }
@@ -336,4 +334,46 @@ TEST(TruncatedFiles, DamagedUniversalFilesSayWhereAndWhat)
     }
 }
 
+} // namespace test_truncated_files
+
+namespace test_truncated_files
+{
+// The kit's messages reach the error record case-folded.
+std::string Folded(std::string text)
+{
+    for (char& c : text)
+        c = (char)std::tolower((unsigned char)c);
+    return text;
+}
+
+// A cut state database says what of it is missing and which file it is.
+TEST(TruncatedFiles, CutStateDatabaseSaysWhyAndWhich)
+{
+    const std::string whole = Slurp(DataPath("lsdyna/tube/d3plot"));
+    ASSERT_FALSE(whole.empty());
+    const size_t n = Content(whole);
+    for (int percent : {1, 10, 50, 75, 99})
+    {
+        SCOPED_TRACE("cut at " + std::to_string(percent) + " %");
+        corvex_test::TempFolder dir("cut_d3plot_");
+        Write(dir, "d3plot", whole.substr(0, n * (size_t)percent / 100));
+        const Opened o = Open(1007, dir.Path("d3plot"));
+        ASSERT_FALSE(o.open);
+        const std::string last = o.error.substr(o.error.rfind('\n') + 1);
+        EXPECT_NE(last.find("filename= " + Folded(dir.Path("d3plot"))), std::string::npos)
+            << o.error;
+        EXPECT_EQ(last.find("filename= "), last.find(", filename= ") + 2) << o.error;
+    }
+    // a member of states cut inside its second state
+    const std::string states = Slurp(DataPath("lsdyna/tube/d3plot01"));
+    ASSERT_FALSE(states.empty());
+    corvex_test::TempFolder dir("cut_d3plot01_");
+    Write(dir, "d3plot", whole);
+    Write(dir, "d3plot01", states.substr(0, Content(states) / 2));
+    const Opened o = Open(1007, dir.Path("d3plot"));
+    ASSERT_FALSE(o.open);
+    const std::string last = o.error.substr(o.error.rfind('\n') + 1);
+    EXPECT_EQ(last.find("tate "), 1u) << o.error;
+    EXPECT_NE(last.find("filename= " + Folded(dir.Path("d3plot01"))), std::string::npos) << o.error;
+}
 } // namespace test_truncated_files

@@ -460,6 +460,57 @@ TEST_F(BatchRuns, ACutXjfFileOpensWithAWarningOfWhatIsMissing)
     }
 }
 
+// The binary form of the same file, written by the program itself and cut:
+// each cut is refused with a reason or opens warning of what is missing,
+// and the whole file opens as before.
+TEST_F(BatchRuns, ACutBinaryXjfFileIsNotOpenedInSilence)
+{
+    BATCH_RUNS_REQUIRE_DISPLAY();
+    const std::string plate = corvex_test::ExamplePath("plate.xjf");
+    const std::string written =
+        CommandFile("suppresserrordialog on\nexitonerror on\nproject new\n"
+                    "database add \"" +
+                    plate + "\"\nexport xjf \"" + Path("whole.xjf") + "\"\nexit\n");
+    {
+        BatchProgram run(m_folder.Dir());
+        ASSERT_TRUE(run.Start({QStringLiteral("-c"), QString::fromStdString(written)}));
+        ASSERT_EQ(run.Wait(), 0) << run.Err();
+    }
+    const std::vector<uint8_t> whole = corvex_test::ReadBytes(Path("whole.xjf"));
+    ASSERT_GT(whole.size(), 1000u);
+    ASSERT_NE(std::find(whole.begin(), whole.end(), 0), whole.end()) << "not binary";
+    for (int percent : {10, 50, 75, 99, 100})
+    {
+        const size_t size = whole.size() * static_cast<size_t>(percent) / 100;
+        const std::string name = "bincut" + std::to_string(percent) + ".xjf";
+        corvex_test::WriteBytes(Path(name.c_str()),
+                                std::vector<uint8_t>(whole.begin(), whole.begin() + size));
+        const std::string file = CommandFile("suppresserrordialog on\nexitonerror on\nproject new\n"
+                                             "database add \"" +
+                                             name + "\"\nexit\n");
+        BatchProgram run(m_folder.Dir());
+        ASSERT_TRUE(run.Start({QStringLiteral("-c"), QString::fromStdString(file)}));
+        const int code = run.Wait();
+        if (percent == 100)
+        {
+            EXPECT_EQ(code, 0) << run.Err();
+            continue;
+        }
+        const bool warned = run.Err().find("Warning") != std::string::npos &&
+                            run.Err().find(Path(name.c_str())) != std::string::npos;
+        EXPECT_TRUE(warned || code == 1) << percent << "%\n" << run.Err();
+        // a refusal names the file and why, past the error's kind
+        if (code == 1)
+        {
+            EXPECT_NE(run.Err().find("Error opening \"" + Path(name.c_str()) +
+                                     "\": XJF error\nError parsing XJF file\n"),
+                      std::string::npos)
+                << percent << "%\n"
+                << run.Err();
+        }
+    }
+}
+
 // A universal file cut in its node records and a deck with a zeroed run in
 // its node list: each is refused saying the line, never opened smaller.
 TEST_F(BatchRuns, DamagedTextModelsAreRefusedSayingTheLine)

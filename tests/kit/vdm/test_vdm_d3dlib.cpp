@@ -405,7 +405,8 @@ TEST(D3DLib, BadHeadersAreRefused)
         vdm_D3DLibOpen(lib.p, 0, (dir + "/d3plot").c_str(), 7);
         ASSERT_EQ(cap.reports().size(), 1u);
         EXPECT_EQ(cap.reports()[0].code, SYS_ERROR_FORMAT);
-        EXPECT_EQ(cap.reports()[0].text, "");
+        EXPECT_EQ(cap.reports()[0].text,
+                  "Not a state database (code word 7, 6 expected), filename= " + dir + "/d3plot");
         EXPECT_EQ(lib.p->frame.type, 0);
     }
     {
@@ -1115,11 +1116,11 @@ TEST(D3DLib, StateFileCutShortIsRefused)
         std::string text;
     } rows[] = {
         {states.size(), ""},
-        {states.size() - 4, "No end mark after state 3, filename= " + member},
-        {2 * perState, "No end mark after state 2, filename= " + member},
-        {2 * perState + perState / 2, "State 3 is incomplete, filename= " + member},
-        {states.size() - 8, "State 3 is incomplete, filename= " + member},
-        {0, "No end mark after state 0, filename= " + member},
+        {states.size() - 4, "No end mark after state 3, filename= " + dir + "/" + member},
+        {2 * perState, "No end mark after state 2, filename= " + dir + "/" + member},
+        {2 * perState + perState / 2, "State 3 is incomplete, filename= " + dir + "/" + member},
+        {states.size() - 8, "State 3 is incomplete, filename= " + dir + "/" + member},
+        {0, "No end mark after state 0, filename= " + dir + "/" + member},
     };
     for (const Row& row : rows)
     {

@@ -406,14 +406,17 @@ bool controlValues(vdm_D3DLib* p)
     for (int v : counts)
         if (v < 0 || !fits(p, v))
         {
-            fail(p, "_OpenLSTC3D", SYS_ERROR_FORMAT, "%s", "");
+            fail(p, "_OpenLSTC3D", SYS_ERROR_FORMAT,
+                 "The header asks for %d words, the file holds %lld, filename= %s", v,
+                 (long long)impl(p)->familywords, p->basename);
             return false;
         }
     /* the fluid values of a solid lie inside its record */
     if (p->nel8 > 0 && m->fluidgroups > 0 &&
         8 + (int64_t)m->fluidgroups * (m->fluidmass ? 2 : 1) > p->nv3d)
     {
-        fail(p, "_OpenLSTC3D", SYS_ERROR_FORMAT, "%s", "");
+        fail(p, "_OpenLSTC3D", SYS_ERROR_FORMAT,
+             "The fluid values of a solid lie outside its record, filename= %s", p->basename);
         return false;
     }
     int64_t structural = (int64_t)p->nel8 + p->nelt + p->nel4 + p->nel2;
@@ -424,7 +427,8 @@ bool controlValues(vdm_D3DLib* p)
     }
     if (structural + m->nsph > 0x7fffffff)
     {
-        fail(p, "_OpenLSTC3D", SYS_ERROR_FORMAT, "%s", "");
+        fail(p, "_OpenLSTC3D", SYS_ERROR_FORMAT, "More elements than can be counted, filename= %s",
+             p->basename);
         return false;
     }
     m->numstruct = (int)structural;
@@ -623,7 +627,7 @@ void vdm_D3DLibOpen(vdm_D3DLib* p, int domain, const char* path, int type)
     if (!d3dlib::detectFormat(p, raw))
     {
         d3dlib::closeFiles(p);
-        d3dlib::fail(p, "Open", SYS_ERROR_FORMAT, "%s", "");
+        d3dlib::fail(p, "Open", SYS_ERROR_FORMAT, "Not a state database, filename= %s", path);
         return;
     }
     for (int k = 0; k < 64; k++)
@@ -631,7 +635,9 @@ void vdm_D3DLibOpen(vdm_D3DLib* p, int domain, const char* path, int type)
     if (p->control[17] != 6)
     {
         d3dlib::closeFiles(p);
-        d3dlib::fail(p, "Open", SYS_ERROR_FORMAT, "%s", "");
+        d3dlib::fail(p, "Open", SYS_ERROR_FORMAT,
+                     "Not a state database (code word %d, 6 expected), filename= %s",
+                     p->control[17], path);
         return;
     }
     if (p->family.wide)
@@ -809,10 +815,17 @@ void vdm_D3DLibPrint(vdm_D3DLib* p)
 
 namespace vdm_d3dlib_detail
 {
+/* the member being read, with its folder, for the messages */
+std::string memberPath(const vdm_D3DLib* p, const char* member)
+{
+    return std::string(p->family.paths[2]) + member;
+}
+
 bool shortRead(vdm_D3DLib* p)
 {
     /* a truncated geometry is no model: nothing of it is declared */
-    fail(p, "_OpenLSTC3D", SYS_ERROR_FORMAT, "%s", "");
+    fail(p, "_OpenLSTC3D", SYS_ERROR_FORMAT, "The file ends inside the geometry, filename= %s",
+         memberPath(p, p->family.paths[1]).c_str());
     return false;
 }
 
@@ -848,7 +861,8 @@ bool readHeaderBlocks(vdm_D3DLib* p)
             return shortRead(p);
         if (g < 0 || g > 10 || pc < 0 || pc * 8 > 16)
         {
-            fail(p, "_OpenLSTC3D", SYS_ERROR_FORMAT, "%s", "");
+            fail(p, "_OpenLSTC3D", SYS_ERROR_FORMAT,
+                 "A particle header is out of range, filename= %s", p->basename);
             return false;
         }
         m->numpgroups = g;
@@ -883,7 +897,8 @@ bool readHeaderBlocks(vdm_D3DLib* p)
            taken from it */
         if (n < 1 || n > 12)
         {
-            fail(p, "_OpenLSTC3D", SYS_ERROR_FORMAT, "%s", "");
+            fail(p, "_OpenLSTC3D", SYS_ERROR_FORMAT,
+                 "The count of smoothed particle flags is out of range, filename= %s", p->basename);
             return false;
         }
         m->numsphflags = n - 1;
@@ -1202,7 +1217,8 @@ bool skipAirbagsAndExtraBlocks(vdm_D3DLib* p)
             else
             {
                 /* new nodes and solids of other block types are not taken */
-                fail(p, "_OpenLSTC3D", SYS_ERROR_FORMAT, "%s", "");
+                fail(p, "_OpenLSTC3D", SYS_ERROR_FORMAT,
+                     "An extra node or solid block of an unknown type, filename= %s", p->basename);
                 return false;
             }
         }
@@ -1573,10 +1589,10 @@ bool cutShort(vdm_D3DLib* p, int state, const char* member = NULL)
 {
     if (state > 0)
         fail(p, "_OpenLSTC3D", SYS_ERROR_FORMAT, "State %d is incomplete, filename= %s", state,
-             member);
+             memberPath(p, member).c_str());
     else
         fail(p, "_OpenLSTC3D", SYS_ERROR_FORMAT, "No end mark after state %d, filename= %s",
-             impl(p)->numstate, p->family.paths[1]);
+             impl(p)->numstate, memberPath(p, p->family.paths[1]).c_str());
     return false;
 }
 
