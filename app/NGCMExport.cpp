@@ -951,29 +951,3 @@ unsigned int NGCMExport::Signxjfx(const XJString& fileName)
         return ReportError("Error creating digital signature");
     return PrintInfo("File signed: %s", ~fileName);
 }
-
-XJString NGCMExport::MaskXjfxPassword(const XJString& arguments)
-{
-    // The password is the sixth field; separators inside quotes do not count.
-    const std::string text(~arguments);
-    size_t start = 0;
-    int field = 0;
-    bool quoted = false;
-    for (size_t i = 0; i <= text.size(); ++i)
-    {
-        if (i < text.size() && text[i] == '"')
-            quoted = !quoted;
-        if (i < text.size() && (quoted || text[i] != ','))
-            continue;
-        if (field == 5)
-        {
-            const std::string value = text.substr(start, i - start);
-            if (value.find_first_not_of(" \t") == std::string::npos)
-                return arguments;
-            return XJString((text.substr(0, start) + " ********" + text.substr(i)).c_str());
-        }
-        ++field;
-        start = i + 1;
-    }
-    return arguments;
-}

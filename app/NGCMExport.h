@@ -87,10 +87,6 @@ class NGCMExport : public NGCommandModule
                       bool firstOrderNodesOnly, bool relativeValues, bool exportAllSets);
     unsigned int Datamodelxjf(const XJString& fileName, int stateSkipBy, bool binary);
     unsigned int Signxjfx(const XJString& fileName);
-    // The parameter text of "export xjfx" with a typed password replaced
-    // by stars, for what the command window echoes and keeps; unchanged
-    // when no password is given.
-    static XJString MaskXjfxPassword(const XJString& arguments);
 
     // Around an XJFx export of a FORGE case plotted against one quantity:
     // with restore false every state's reference value is appended to

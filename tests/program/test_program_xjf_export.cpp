@@ -393,7 +393,8 @@ TEST(XjfxPasswordMask, OnlyAGivenPasswordIsStarred)
         {"\"a.xjfx\", C", "\"a.xjfx\", C"},
     };
     for (const auto& c : cases)
-        EXPECT_STREQ(~NGCMExport::MaskXjfxPassword(XJString(c.in)), c.out) << c.in;
+        // The password is the sixth field of "export xjfx".
+        EXPECT_STREQ(~NGCommandHandler::MaskArgumentField(XJString(c.in), 5), c.out) << c.in;
 }
 
 TEST_F(XjfExportCommands, TheCommandWindowShowsAndKeepsThePasswordMasked)
