@@ -6,6 +6,7 @@
 #include "XJOArray.h"
 #include "XJONumericArrays.h"
 #include "XJOBitmapFont.h"
+#include "XJOContextObject.h"
 #include "XJODrawContext.h"
 #include "XJOFrameSetSettings.h"
 #include "XJOStringArray.h"
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 namespace XJColorLegendDrawImpl
@@ -25,11 +27,12 @@ void TextColor(XJDrawContext* dc, const XJColor& c)
     dc->SetColor3ub(rgb);
 }
 
-// hAlign: 0 starts at x, 1 ends at x; vCentre centres on y.
+// hAlign: 0 starts at x, 1 ends at x; vCentre centres on y. Without a
+// face, the draw context's font 0.
 void DrawLegendText(XJDrawContext* dc, const XJString& text, float x, float y, int hAlign,
-                    bool vCentre)
+                    bool vCentre, XJBitmapFont* face = nullptr)
 {
-    XJBitmapFont* font = dc->GetFont(0);
+    XJBitmapFont* font = face ? face : dc->GetFont(0);
     if (!font || text.IsEmpty())
         return;
     const XJIntPair size = XJBitmapFontGetTextSize(font, text);
@@ -94,6 +97,112 @@ float LegendTitleRoom(XJDrawContext* dc, float barWidth)
 {
     const float view = float(dc->GetViewportSize().first);
     return std::fmax(0.2f * view, 2.5f * barWidth);
+}
+
+// The smaller faces a legend steps down to where its texts at font 0 do
+// not fit, as in small exported pictures. They live in the draw context
+// beside its own fonts, so that their glyph lists go with its render
+// context; the draw context's fonts themselves stay as they are.
+class LegendSmallFaces : public XJContextObject
+{
+  public:
+    enum
+    {
+        kKey = 150,
+        kTypeId = 150,
+        kNumFaces = 2
+    };
+
+    explicit LegendSmallFaces(XJRenderContext* renderContext)
+        : XJContextObject(kKey, XJString("XJColorLegend small faces"))
+    {
+        // Lucida's smallest drawn face is 8 pixels; below it the server
+        // scales lucida into blots, while the 4 x 6 fixed face is drawn for
+        // its size and stays legible.
+        const int sizes[kNumFaces] = {8, 6};
+        const char* families[kNumFaces] = {"lucida", "fixed"};
+        for (int i = 0; i < kNumFaces; ++i)
+        {
+            m_faces[i].SetFamily(XJString(families[i]));
+            m_faces[i].SetSize(sizes[i]);
+            m_faces[i].SetRenderContext(renderContext);
+        }
+    }
+    ~LegendSmallFaces() override = default;
+
+    void Release(XJRenderContext*) override
+    {
+        for (XJBitmapFont& face : m_faces)
+            face.ReleaseRenderContext();
+    }
+    void SetRenderContext(XJRenderContext* renderContext) override
+    {
+        for (XJBitmapFont& face : m_faces)
+            face.SetRenderContext(renderContext);
+    }
+    int GetTypeId() override { return kTypeId; }
+
+    XJBitmapFont* Face(int i) { return i >= 0 && i < kNumFaces ? &m_faces[i] : nullptr; }
+
+  private:
+    XJBitmapFont m_faces[kNumFaces];
+};
+
+const int kNumLegendFaces = 1 + LegendSmallFaces::kNumFaces;
+
+// Face 0 is the draw context's font 0, the larger numbers ever smaller
+// faces; null when the face cannot be had or built.
+XJBitmapFont* LegendFace(XJDrawContext* dc, int face)
+{
+    XJBitmapFont* font = nullptr;
+    if (face == 0)
+        font = dc->GetFont(0);
+    else if (dc->GetRenderContext())
+    {
+        auto* faces = static_cast<LegendSmallFaces*>(
+            dc->FindContextObject(LegendSmallFaces::kKey, LegendSmallFaces::kTypeId));
+        if (!faces)
+        {
+            faces = new (std::nothrow) LegendSmallFaces(dc->GetRenderContext());
+            if (faces && !dc->AddContextObject(faces))
+            {
+                delete faces;
+                faces = nullptr;
+            }
+        }
+        font = faces ? faces->Face(face - 1) : nullptr;
+    }
+    // Measuring builds the face: one that does not build measures nothing.
+    return font && XJBitmapFontGetTextSize(font, XJString("X")).second > 0 ? font : nullptr;
+}
+
+// The description's lines as drawn: split at line feeds (a trailing one
+// makes no line), each wrapped to the room.
+void SplitLegendDescription(XJBitmapFont* font, const XJString& description, float room,
+                            XJStringArray& out)
+{
+    out.Remove(0, out.GetNumItems());
+    XJString rest = description;
+    const char* text = ~rest;
+    const char* start = text;
+    for (const char* p = text;; ++p)
+    {
+        if (*p == '\n' || *p == '\0')
+        {
+            if (*p == '\0' && p == start && out.GetNumItems() > 0)
+                break;
+            const XJString line = XJString::Format("%.*s", int(p - start), start);
+            WrapLegendLine(font, line, room, out);
+            if (*p == '\0')
+                break;
+            start = p + 1;
+        }
+    }
+}
+
+float LegendDescriptionLineHeight(XJBitmapFont* font)
+{
+    return (font ? float(XJBitmapFontGetTextSize(font, XJString("X")).second) : 0.0f) + 3.0f;
 }
 
 void Rect(float x0, float y0, float x1, float y1, GLenum mode)
@@ -183,6 +292,60 @@ XJString XJColorLegend::FormatValue(float value, XJDrawContext* dc, const char* 
     std::snprintf(number, sizeof number, f, v);
 #pragma GCC diagnostic pop
     return XJString::Format("%s %s", number, suffix ? suffix : "");
+}
+
+void XJColorLegend::GetLevelEdges(int i, int m, float acc, float size, float total, float y0,
+                                  float H, float* bottom, float* top) const
+{
+    if (m_bLogarithmic)
+    {
+        *bottom = y0 + H * float(i) / float(m);
+        *top = y0 + H * float(i + 1) / float(m);
+    }
+    else
+    {
+        *bottom = total > 0.0f ? y0 + H * acc / total : y0;
+        *top = total > 0.0f ? y0 + H * (acc + size) / total : y0;
+    }
+}
+
+int XJColorLegend::CountLevelLabels(float y0, float y1, float distance, int* wanted) const
+{
+    // The same walk as the drawing's, for result legends only: item and
+    // part legends name every level without a spacing test.
+    const int m = GetNumLevels();
+    const int labelled = m_bDrawEndLabels ? m : m - 1;
+    const float total = GetTotalLevelSize(false);
+    const float H = y1 - y0;
+    int count = 0;
+    int all = 0;
+    float lastY = y0;
+    float acc = 0.0f;
+    for (int i = 0; i < labelled; ++i)
+    {
+        const float size = GetLevelSize(i);
+        float yb, yt;
+        GetLevelEdges(i, m, acc, size, total, y0, H, &yb, &yt);
+        acc += size;
+        if (!m_levels[i].name.IsBlank())
+            continue;
+        ++all;
+        if (i == labelled - 1 || (yt - lastY > distance && y1 - yt > distance))
+        {
+            ++count;
+            lastY = yt;
+        }
+    }
+    if (wanted)
+        *wanted = all;
+    return count;
+}
+
+float XJColorLegend::GetLabelDistance(XJBitmapFont* font, int face) const
+{
+    if (face == 0 || !font)
+        return m_fMinTickMarkTextDistance;
+    return std::fmin(m_fMinTickMarkTextDistance, float(font->GetAscent()) + 2.0f);
 }
 
 bool XJColorLegend::DrawLegend(XJDrawContext* dc, const XJScalarSettings* scalarSettings,
@@ -340,39 +503,63 @@ bool XJColorLegend::DrawInRect(XJDrawContext* dc, const float position[2], const
     dc->SetSmoothShading(true);
     dc->SetLineWidth(1);
 
+    // The legend's texts take one face: font 0 as designed, or, where the
+    // level labels at font 0 would leave levels out, the smaller face
+    // that labels the most of them; a smaller description leaves the bar
+    // more room too.
+    const bool levelLabels = m_iLegendMode != 1 && m_iLegendType == kResultLegend;
+    const int barFaces = levelLabels ? kNumLegendFaces : 1;
+    int face = 0;
+    XJBitmapFont* font = dc->GetFont(0);
+    XJStringArray description;
+    {
+        int bestCount = -1;
+        for (int f = 0; f < barFaces; ++f)
+        {
+            XJBitmapFont* candidate = LegendFace(dc, f);
+            if (!candidate)
+                continue;
+            XJStringArray lines;
+            if (!m_description.IsBlank())
+                SplitLegendDescription(candidate, m_description, LegendTitleRoom(dc, x1 - x0),
+                                       lines);
+            if (barFaces == 1)
+            {
+                font = candidate;
+                description = lines;
+                break;
+            }
+            float top = y1 - float(lines.GetNumItems()) * LegendDescriptionLineHeight(candidate);
+            float bottom = y0;
+            if (m_bDrawUndefinedColor)
+                top -= 20.0f;
+            if (ShouldDrawAboveBelow())
+            {
+                top -= 20.0f;
+                bottom += 20.0f;
+            }
+            int wanted = 0;
+            const int count = CountLevelLabels(bottom, top, GetLabelDistance(candidate, f), &wanted);
+            if (count > bestCount)
+            {
+                bestCount = count;
+                face = f;
+                font = candidate;
+                description = lines;
+            }
+            if (count >= wanted)
+                break;
+        }
+    }
     if (!m_description.IsBlank())
     {
         dc->SetTexture2D(false);
-        XJBitmapFont* font = dc->GetFont(0);
-        const float lineHeight =
-            (font ? float(XJBitmapFontGetTextSize(font, XJString("X")).second) : 0.0f) + 3.0f;
+        const float lineHeight = LegendDescriptionLineHeight(font);
         TextColor(dc, textColor);
-        XJString rest = m_description;
-        const char* text = ~rest;
-        int count = 0;
-        const char* start = text;
-        for (const char* p = text;; ++p)
-        {
-            if (*p == '\n' || *p == '\0')
-            {
-                // A trailing line feed does not make a line.
-                if (*p == '\0' && p == start && count > 0)
-                    break;
-                const XJString line = XJString::Format("%.*s", int(p - start), start);
-                XJStringArray pieces;
-                WrapLegendLine(font, line, LegendTitleRoom(dc, x1 - x0), pieces);
-                for (int k = 0; k < pieces.GetNumItems(); ++k)
-                {
-                    DrawLegendText(dc, pieces[k], labelsOnRight ? x0 : x1,
-                                   y1 - float(count) * lineHeight, labelsOnRight ? 0 : 1, true);
-                    ++count;
-                }
-                if (*p == '\0')
-                    break;
-                start = p + 1;
-            }
-        }
-        y1 -= float(count) * lineHeight;
+        for (int k = 0; k < description.GetNumItems(); ++k)
+            DrawLegendText(dc, description[k], labelsOnRight ? x0 : x1,
+                           y1 - float(k) * lineHeight, labelsOnRight ? 0 : 1, true, font);
+        y1 -= float(description.GetNumItems()) * lineHeight;
     }
     if (m_bTexturedFringes)
         dc->SetTextureModulate(false);
@@ -462,18 +649,7 @@ bool XJColorLegend::DrawInRect(XJDrawContext* dc, const float position[2], const
             Rect(x0, y0, x1, y1, GL_QUADS);
         }
         auto edge = [&](int i, float acc, float size, float* bottom, float* top)
-        {
-            if (m_bLogarithmic)
-            {
-                *bottom = y0 + H * float(i) / float(m);
-                *top = y0 + H * float(i + 1) / float(m);
-            }
-            else
-            {
-                *bottom = total > 0.0f ? y0 + H * acc / total : y0;
-                *top = total > 0.0f ? y0 + H * (acc + size) / total : y0;
-            }
-        };
+        { GetLevelEdges(i, m, acc, size, total, y0, H, bottom, top); };
         float acc = 0.0f;
         glBegin(GL_QUADS);
         for (int i = 0; i < m; ++i)
@@ -505,9 +681,10 @@ bool XJColorLegend::DrawInRect(XJDrawContext* dc, const float position[2], const
             glVertex2f(tickB, y0);
             glEnd();
             if (result && n > 0 && m_levels[0].name.IsBlank())
-                DrawLegendText(dc, FormatValue(min, dc, ""), textX, y0, hAlign, true);
+                DrawLegendText(dc, FormatValue(min, dc, ""), textX, y0, hAlign, true, font);
         }
         const int labelled = m_bDrawEndLabels ? m : m - 1;
+        const float labelDistance = GetLabelDistance(font, face);
         float lastY = y0;
         acc = 0.0f;
         for (int i = 0; i < labelled; ++i)
@@ -523,10 +700,9 @@ bool XJColorLegend::DrawInRect(XJDrawContext* dc, const float position[2], const
                 if (m_bLetteredLabels && i < m - 1)
                     text = XJString::Format("%c : %s", 'A' + i % 26, ~text);
                 const bool last = i == labelled - 1;
-                if (last || (yt - lastY > m_fMinTickMarkTextDistance &&
-                             y1 - yt > m_fMinTickMarkTextDistance))
+                if (last || (yt - lastY > labelDistance && y1 - yt > labelDistance))
                 {
-                    DrawLegendText(dc, text, textX, yt, hAlign, true);
+                    DrawLegendText(dc, text, textX, yt, hAlign, true, font);
                     lastY = yt;
                 }
             }
@@ -536,7 +712,7 @@ bool XJColorLegend::DrawInRect(XJDrawContext* dc, const float position[2], const
                     level.name.IsBlank() ? XJString::Format("%d", level.levelID) : level.name;
                 if (!result && n > m_iMaxNumDrawLevels && i == m - 1)
                     text = XJString::Format("... #%d", n);
-                DrawLegendText(dc, text, textX, 0.5f * (yb + yt), hAlign, true);
+                DrawLegendText(dc, text, textX, 0.5f * (yb + yt), hAlign, true, font);
             }
             glBegin(GL_LINES);
             glVertex2f(x0, yt);

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+class XJBitmapFont;
 class XJDrawContext;
 class XJFloatArray;
 class XJIntArray;
@@ -320,6 +321,18 @@ class XJColorLegend : public XJObject
     bool InsertLevel(int i, const XJColorLegendLevel& level);
 
   private:
+    // Bottom and top of drawn level i of m, of the given size, in a bar
+    // from y0, H high; acc is the size of the levels below it, total that
+    // of all drawn levels.
+    void GetLevelEdges(int i, int m, float acc, float size, float total, float y0, float H,
+                       float* bottom, float* top) const;
+    // How many value labels a levels legend's bar from y0 to y1 shows with
+    // labels kept distance apart, and through wanted how many it has.
+    int CountLevelLabels(float y0, float y1, float distance, int* wanted) const;
+    // Labels at face 0 keep the designed distance; a smaller face keeps
+    // its ascent and a gap, since value labels have no descenders.
+    float GetLabelDistance(XJBitmapFont* font, int face) const;
+
     XJOArray<XJColorLegendLevel> m_levels;
     int m_iNumInterpContourLevels;
     int m_iNumTableColors;

@@ -76,6 +76,7 @@ struct Layout
     Box model;                        // the plate
     Box title;                        // the legend's title lines
     int titleLines = 0;
+    std::vector<std::pair<int, int>> titleRows; // one row range per title line, top first
     std::vector<std::pair<int, int>> labelRows; // one row range per level label
     Box labels;
 };
@@ -104,41 +105,46 @@ Layout Analyse(const QImage& image)
             {
                 if (x <= bar.second)
                     out.bar.Add(x, y);
-                else if (x >= model.first)
+                else if (x >= model.first && x <= model.second)
                     out.model.Add(x, y);
             }
 
-    // Title: the light rows straight above the bar, in the left half, up
-    // to the wide gap before the view's own titles.
+    // Level labels: light pixels right of the bar, level with it, past the
+    // bar's outline and tick marks (a quarter of the bar's width; labels
+    // start at half of it).
+    const int labelsFrom = out.bar.maxX + 1 + (out.bar.maxX - out.bar.minX + 1) * 2 / 5;
+    std::vector<bool> labelRows(size_t(h), false);
+    for (int y = std::max(0, out.bar.minY - 8); y <= std::min(h - 1, out.bar.maxY + 8); ++y)
+        for (int x = labelsFrom; x < w / 2; ++x)
+            if (Light(image.pixel(x, y)))
+            {
+                labelRows[size_t(y)] = true;
+                out.labels.Add(x, y);
+            }
+    out.labelRows = Runs(labelRows, 0);
+
+    // Title: the light rows above the bar and its top label, in the left
+    // half, up to the wide gap before the view's own titles.
+    const int titleBelow =
+        out.labelRows.empty() ? out.bar.minY : std::min(out.bar.minY, out.labelRows.front().first);
     std::vector<bool> rows(size_t(h), false);
-    for (int y = 0; y < out.bar.minY; ++y)
+    for (int y = 0; y < titleBelow; ++y)
         for (int x = 0; x < w / 2 && !rows[size_t(y)]; ++x)
             rows[size_t(y)] = Light(image.pixel(x, y));
     const auto lines = Runs(rows, 0);
-    int upTo = out.bar.minY;
+    int upTo = titleBelow;
     for (auto it = lines.rbegin(); it != lines.rend(); ++it)
     {
         if (upTo - it->second > 9)
             break;
         ++out.titleLines;
+        out.titleRows.insert(out.titleRows.begin(), *it);
         for (int y = it->first; y <= it->second; ++y)
             for (int x = 0; x < w / 2; ++x)
                 if (Light(image.pixel(x, y)))
                     out.title.Add(x, y);
         upTo = it->first;
     }
-
-    // Level labels: light pixels right of the bar, level with it.
-    std::vector<bool> labelRows(size_t(h), false);
-    for (int y = std::max(0, out.bar.minY - 8); y <= std::min(h - 1, out.bar.maxY + 8); ++y)
-        for (int x = out.bar.maxX + 1; x < w / 2; ++x)
-            // The bar's outline and tick marks come first: past them.
-            if (Light(image.pixel(x, y)) && x > out.bar.maxX + 8)
-            {
-                labelRows[size_t(y)] = true;
-                out.labels.Add(x, y);
-            }
-    out.labelRows = Runs(labelRows, 0);
     return out;
 }
 
@@ -158,6 +164,9 @@ TEST(ProgramLegendLayout, TitleKeepsOffThePlateAndLabelsStandApartAtEverySize)
                  "result fringes \"Von Mises stress\"\n"
                  "export image save \"small.png\", png, 320, 240\n"
                  "export image save \"large.png\", png, 1280, 1024\n"
+                 // A view text box at the top right corner beside them.
+                 "internal frvtest %\n"
+                 "export image save \"texts.png\", png, 320, 240\n"
                  "exit\n";
     }
     const program_process::Outcome run = program_process::Run(
@@ -165,12 +174,14 @@ TEST(ProgramLegendLayout, TitleKeepsOffThePlateAndLabelsStandApartAtEverySize)
                        QStringLiteral("-c"), QString::fromStdString(folder.Path("sizes.pxc"))});
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
+    // The plate's stress legend has ten levels from 0 to 50: eleven value
+    // labels, each its own row of text, at every size.
+    const size_t kLabels = 11;
     const struct
     {
         const char* file;
         int width, height;
-        size_t leastLabels; // besides the bottom one
-    } cases[] = {{"small.png", 320, 240, 3}, {"large.png", 1280, 1024, 10}};
+    } cases[] = {{"small.png", 320, 240}, {"large.png", 1280, 1024}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.file);
@@ -197,9 +208,60 @@ TEST(ProgramLegendLayout, TitleKeepsOffThePlateAndLabelsStandApartAtEverySize)
         // each: none runs over another or into the plate.
         ASSERT_FALSE(layout.labels.Empty());
         EXPECT_LT(layout.labels.maxX, layout.model.minX);
-        EXPECT_GE(layout.labelRows.size(), c.leastLabels + 1);
+        EXPECT_EQ(layout.labelRows.size(), kLabels) << "labels left out or run together";
+        int tallestLabel = 0;
         for (const auto& r : layout.labelRows)
+        {
             EXPECT_LE(r.second - r.first, 12) << "labels run together at y " << r.first;
+            // Digits are five rows tall at the smallest face: a shorter row
+            // is a label cut by its neighbour.
+            EXPECT_GE(r.second - r.first, 4) << "label cut at y " << r.first;
+            tallestLabel = std::max(tallestLabel, r.second - r.first);
+        }
+        EXPECT_GT(layout.labels.minY, 0) << "a label touches the picture's top";
+        EXPECT_LT(layout.labels.maxY, c.height - 1) << "a label touches the picture's bottom";
+
+        // Every title line whole: capitals stand as tall as the labels'
+        // digits in the same face, and the last line keeps clear of the top
+        // label.
+        for (const auto& r : layout.titleRows)
+            EXPECT_GE(r.second - r.first, tallestLabel) << "title line cut at y " << r.first;
+        EXPECT_GT(layout.title.minY, 0) << "the title touches the picture's top";
+        EXPECT_LT(layout.title.maxY + 1, layout.labels.minY)
+            << "the title's last line runs into the top label";
     }
+
+    // The view text box drawn at the top right corner: whole inside the
+    // picture, off the plate, and nothing else drawn against it.
+    const QImage image =
+        QImage(QString::fromStdString(folder.Path("texts.png"))).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(image.isNull()) << run.output;
+    const Layout layout = Analyse(image);
+    ASSERT_FALSE(layout.model.Empty());
+    Box text;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = layout.model.maxX + 1; x < image.width(); ++x)
+        {
+            const QRgb c = image.pixel(x, y);
+            if (qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60)
+                text.Add(x, y);
+        }
+    ASSERT_FALSE(text.Empty()) << "no view text box right of the plate";
+    // The box's white border lies one pixel outside its blue fill.
+    EXPECT_GT(text.minX - 1, 0);
+    EXPECT_GT(text.minY - 1, 0);
+    EXPECT_LT(text.maxX + 1, image.width() - 1);
+    EXPECT_LT(text.maxY + 1, layout.model.minY) << "the view text box runs onto the plate";
+    int touching = 0;
+    for (int y = std::max(0, text.minY - 3); y <= std::min(image.height() - 1, text.maxY + 3); ++y)
+        for (int x = std::max(0, text.minX - 3); x <= std::min(image.width() - 1, text.maxX + 3);
+             ++x)
+        {
+            const bool ring = x < text.minX - 1 || x > text.maxX + 1 || y < text.minY - 1 ||
+                              y > text.maxY + 1;
+            if (ring && Light(image.pixel(x, y)))
+                ++touching;
+        }
+    EXPECT_EQ(touching, 0) << "another text runs against the view text box";
 }
 } // namespace test_program_legend_layout
