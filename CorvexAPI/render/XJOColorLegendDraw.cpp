@@ -150,7 +150,7 @@ class LegendSmallFaces : public XJContextObject
 
 const int kNumLegendFaces = 1 + LegendSmallFaces::kNumFaces;
 
-// Face 0 is the draw context's font 0, the larger numbers ever smaller
+// Face 0 is the draw context's font 0, higher numbers are ever smaller
 // faces; null when the face cannot be had or built.
 XJBitmapFont* LegendFace(XJDrawContext* dc, int face)
 {
@@ -512,6 +512,8 @@ bool XJColorLegend::DrawInRect(XJDrawContext* dc, const float position[2], const
     int face = 0;
     XJBitmapFont* font = dc->GetFont(0);
     XJStringArray description;
+    if (!m_description.IsBlank())
+        SplitLegendDescription(font, m_description, LegendTitleRoom(dc, x1 - x0), description);
     {
         int bestCount = -1;
         for (int f = 0; f < barFaces; ++f)

@@ -1,0 +1,142 @@
+// Level labels of a colour legend drawn into rectangles of a small and a
+// large picture: where font 0 would leave levels out, the legend's texts
+// step down to a smaller face, and the labels it draws never run into one
+// another.
+// GoogleTest before Xlib: Xlib defines None as a macro.
+#include <gtest/gtest.h>
+
+#include "XJOColorLegend.h"
+#include "XJODrawContext.h"
+
+#include "gl_draw_fixture.h"
+#include "gl_test_util.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace test_gl_legend_labels
+{
+
+class GlLegendLabels : public gl_test_util::GLDrawTest
+{
+  protected:
+    void SetUp() override
+    {
+        GL_TEST_REQUIRE_DISPLAY();
+        ASSERT_NO_FATAL_FAILURE(AttachDrawContext(1280, 1024));
+    }
+};
+
+// Rows (bottom up) of white ink in columns x0..x1, as runs of neighbouring
+// rows: one run per label when no two labels touch.
+std::vector<std::pair<int, int>> InkRows(int x0, int x1, int y0, int y1)
+{
+    const int w = x1 - x0 + 1;
+    const int h = y1 - y0 + 1;
+    std::vector<unsigned char> p(size_t(w) * size_t(h) * 4, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+    std::vector<std::pair<int, int>> runs;
+    int last = -2;
+    for (int y = 0; y < h; ++y)
+    {
+        bool ink = false;
+        for (int x = 0; x < w && !ink; ++x)
+        {
+            const unsigned char* c = &p[(size_t(y) * size_t(w) + size_t(x)) * 4];
+            ink = c[0] > 128 && c[1] > 128 && c[2] > 128;
+        }
+        if (!ink)
+            continue;
+        if (y == last + 1 && !runs.empty())
+            runs.back().second = y0 + y;
+        else
+            runs.emplace_back(y0 + y, y0 + y);
+        last = y;
+    }
+    return runs;
+}
+
+// The top row of the colour bar: the highest coloured pixel of its middle
+// column; -1 when there is none.
+int BarTop(int x, int y0, int y1)
+{
+    const int h = y1 - y0 + 1;
+    std::vector<unsigned char> p(size_t(h) * 4, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y0, 1, h, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+    for (int y = h - 1; y >= 0; --y)
+    {
+        const unsigned char* c = &p[size_t(y) * 4];
+        const int hi = std::max({c[0], c[1], c[2]});
+        const int lo = std::min({c[0], c[1], c[2]});
+        if (hi - lo > 100)
+            return y0 + y;
+    }
+    return -1;
+}
+
+TEST_F(GlLegendLabels, SmallBarsStepDownToASmallerFaceAndLabelsNeverTouch)
+{
+    const struct
+    {
+        const char* name;
+        int viewWidth, viewHeight;
+        float x, y, width, height;
+        int levels;
+        int leastLabels, mostLabels; // the bottom label counted
+        int leastRows, mostRows;     // ink rows of one label
+    } cases[] = {
+        // The 320 x 240 picture's legend: font 0 labels every third level,
+        // the 4 x 6 face every one, its title on two lines.
+        {"ten levels, small", 320, 240, 15.0f, 80.0f, 12.0f, 95.0f, 10, 11, 11, 5, 5},
+        // Forty levels do not fit any face: as many labels as the smallest
+        // face keeps apart, far more than font 0's five.
+        {"forty levels, small", 320, 240, 15.0f, 80.0f, 12.0f, 95.0f, 40, 9, 41, 5, 5},
+        // A large picture keeps font 0 and the designed 15 pixel spacing.
+        {"ten levels, large", 1280, 1024, 15.0f, 80.0f, 25.0f, 850.0f, 10, 11, 11, 7, 7},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        XJColorLegend legend;
+        legend.SetLegendType(XJColorLegend::kResultLegend);
+        legend.SetLegendMode(0);
+        ASSERT_TRUE(legend.SetNumLevels(c.levels, true));
+        legend.SetRange(XJFloatRange(0.0f, 50.0f), true);
+        legend.SetDescription(XJString("Von Mises stress\nFrin"));
+        ASSERT_TRUE(legend.UpdateColorTables());
+
+        ASSERT_TRUE(m_dc.SetViewport(0, 0, c.viewWidth, c.viewHeight, 1));
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        ASSERT_TRUE(m_dc.BeginOverlay2D());
+        const float position[2] = {c.x, c.y};
+        const float size[2] = {c.width, c.height};
+        const XJColor white(255, 255, 255);
+        ASSERT_TRUE(legend.DrawInRect(&m_dc, position, size, nullptr, white, true));
+        m_dc.EndOverlay2D();
+        glFinish();
+
+        // Labels start half a bar width right of the bar, past its ticks.
+        // The top label is centred on the bar's top; the title's last line
+        // stands higher, its lowest ink more than four rows above the top.
+        const int barTop = BarTop(int(c.x + 0.5f * c.width), int(c.y), int(c.y + c.height));
+        ASSERT_GT(barTop, int(c.y));
+        const int x0 = int(c.x + c.width * 1.4f);
+        const auto labels = InkRows(x0, x0 + 60, int(c.y) - 8, barTop + 4);
+        EXPECT_GE(int(labels.size()), c.leastLabels);
+        EXPECT_LE(int(labels.size()), c.mostLabels);
+        for (const auto& r : labels)
+        {
+            EXPECT_GE(r.second - r.first + 1, c.leastRows) << "label at y " << r.first;
+            EXPECT_LE(r.second - r.first + 1, c.mostRows)
+                << "labels run together at y " << r.first;
+        }
+    }
+}
+
+} // namespace test_gl_legend_labels
