@@ -229,6 +229,16 @@ TEST(ProgramLegendLayout, TitleKeepsOffThePlateAndLabelsStandApartAtEverySize)
         EXPECT_GT(layout.title.minY, 0) << "the title touches the picture's top";
         EXPECT_LT(layout.title.maxY + 1, layout.labels.minY)
             << "the title's last line runs into the top label";
+
+        // No text of the view (its title, the state line, the legend's)
+        // reaches the picture's edge, where it would be cut.
+        int atEdge = 0;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                if ((x == 0 || y == 0 || x == c.width - 1 || y == c.height - 1) &&
+                    Light(image.pixel(x, y)))
+                    ++atEdge;
+        EXPECT_EQ(atEdge, 0) << "text cut at the picture's edge";
     }
 
     // The view text box drawn at the top right corner: whole inside the
