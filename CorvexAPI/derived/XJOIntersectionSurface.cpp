@@ -175,8 +175,9 @@ class XJIsectSurfChunk
     int last = -1;
     bool ok = true;
     XJVectorArray points;
+    // The node each point is merged by; the polygons take the points in
+    // order, sizes[j] at a time.
     XJIntArray nearer;
-    XJIntArray refs;
     XJUbyteArray sizes;
     XJIntArray elements;
     std::unique_ptr<XJFloatArray> values;
@@ -202,8 +203,7 @@ class XJIsectSurfChunk
         if ((intersector.GetMappedValues() && !values) || (intersector.GetVectors() && !vectors) ||
             (intersector.GetContourValues() && !second))
             return false;
-        return Reserve(points, numPoints) && Reserve(nearer, numPoints) &&
-               Reserve(refs, numPoints) && Reserve(sizes, numPolygons) &&
+        return Reserve(points, numPoints) && Reserve(nearer, numPoints) && Reserve(sizes, numPolygons) &&
                Reserve(elements, numPolygons) && (!values || Reserve(*values, numPoints)) &&
                (!vectors || Reserve(*vectors, numPoints)) && (!second || Reserve(*second, numPoints));
     }
@@ -212,7 +212,6 @@ class XJIsectSurfChunk
         ok = true;
         Empty(points);
         Empty(nearer);
-        Empty(refs);
         Empty(sizes);
         Empty(elements);
         if (values)
@@ -229,12 +228,12 @@ class XJIsectSurfChunk
     bool MakeRoom(int n)
     {
         const int need = points.GetNumItems() + n;
-        if (points.GetNumAllocated() < need || nearer.GetNumAllocated() < need || refs.GetNumAllocated() < need ||
+        if (points.GetNumAllocated() < need || nearer.GetNumAllocated() < need ||
             (values && values->GetNumAllocated() < need) || (vectors && vectors->GetNumAllocated() < need) ||
             (second && second->GetNumAllocated() < need))
         {
             const int room = std::max(need, points.GetNumAllocated() > INT_MAX / 2 ? INT_MAX : 2 * points.GetNumAllocated());
-            if (!Reserve(points, room) || !Reserve(nearer, room) || !Reserve(refs, room) ||
+            if (!Reserve(points, room) || !Reserve(nearer, room) ||
                 (values && !Reserve(*values, room)) || (vectors && !Reserve(*vectors, room)) ||
                 (second && !Reserve(*second, room)))
                 return false;
@@ -321,13 +320,13 @@ int AddElementPolygon(const CutJob& job, int element, int mask, int n, XJIsectSu
     const bool wantVector = is.GetVectors() != nullptr;
     const bool wantSecond = is.GetContourValues() != nullptr;
 
-    XJVector pts[kMaxCutPoints], vecs[kMaxCutPoints];
-    float vals[kMaxCutPoints], secs[kMaxCutPoints];
+    static_assert(XJCutEdges::kMax >= kMaxCutPoints, "an element's cut edges fit the batch");
+    XJVector pts[kMaxCutPoints], vecs[kMaxCutPoints], dirs[kMaxCutPoints];
+    float vals[kMaxCutPoints], secs[kMaxCutPoints], ts[kMaxCutPoints];
     int near[kMaxCutPoints];
-    XJVector dirSum(0.0f, 0.0f, 0.0f);
     if (n > kMaxCutPoints)
         n = kMaxCutPoints;
-    int count = 0;
+    XJCutEdges cut;
     for (int i = 0; i < n; ++i)
     {
         const int e = XJCutEdgeOrder(mask, i);
@@ -350,16 +349,24 @@ int AddElementPolygon(const CutJob& job, int element, int mask, int n, XJIsectSu
             std::swap(va, vb);
             std::swap(sa, sb);
         }
-        if (!is.IsValidIndex(a, va, sa) || !is.IsValidIndex(b, vb, sb))
-            return 0;
-        XJVector direction;
-        float t = 0.0f;
-        is.ComputeEdgeIntersection(a, b, va, vb, sa, sb, &pts[count], wantValue ? &vals[count] : nullptr,
-                                   wantVector ? &vecs[count] : nullptr,
-                                   wantSecond ? &secs[count] : nullptr, &direction, &t);
-        near[count] = t < 0.5f ? a : b;
-        dirSum += direction;
-        ++count;
+        const int k = cut.count++;
+        cut.node1[k] = a;
+        cut.node2[k] = b;
+        cut.value1a[k] = va;
+        cut.value1b[k] = vb;
+        cut.value2a[k] = sa;
+        cut.value2b[k] = sb;
+    }
+    // The whole element in one call: a call per edge was a third of the cut.
+    if (!is.ComputeEdgeIntersections(cut, pts, wantValue ? vals : nullptr, wantVector ? vecs : nullptr,
+                                     wantSecond ? secs : nullptr, dirs, ts))
+        return 0;
+    const int count = cut.count;
+    XJVector dirSum(0.0f, 0.0f, 0.0f);
+    for (int k = 0; k < count; ++k)
+    {
+        near[k] = ts[k] < 0.5f ? cut.node1[k] : cut.node2[k];
+        dirSum += dirs[k];
     }
     if (count < 2)
         return 0;
@@ -392,7 +399,7 @@ int AddElementPolygon(const CutJob& job, int element, int mask, int n, XJIsectSu
     {
         const int j = order[k];
         if (!chunk.points.SetGrow(base + k, pts[j]) || !chunk.nearer.Add(near[j]) ||
-            !chunk.refs.Add(base + k) || (wantValue && !chunk.values->SetGrow(base + k, vals[j])) ||
+            (wantValue && !chunk.values->SetGrow(base + k, vals[j])) ||
             (wantVector && !chunk.vectors->SetGrow(base + k, vecs[j])) ||
             (wantSecond && !chunk.second->SetGrow(base + k, secs[j])))
             return -1;
@@ -561,7 +568,7 @@ bool MergeChunk(const XJIsectSurfChunk& chunk, Outputs& out)
 {
     if (chunk.sizes.GetNumItems() == 0)
         return true;
-    const int numRefs = chunk.refs.GetNumItems();
+    const int numRefs = chunk.points.GetNumItems();
     const int maxPoints = out.points.GetNumItems() + numRefs;
     const int numPolygons = out.sizes.GetNumItems() + chunk.sizes.GetNumItems();
     const int maxValues = out.values ? out.values->GetNumItems() + numRefs : 0;
@@ -572,11 +579,10 @@ bool MergeChunk(const XJIsectSurfChunk& chunk, Outputs& out)
         (out.second && !EnsureRoom(*out.second, maxPoints)) ||
         (out.vectors && !EnsureRoom(*out.vectors, maxPoints)))
         return false;
-    for (int r = 0; r < chunk.refs.GetNumItems(); ++r)
+    for (int r = 0; r < numRefs; ++r)
     {
-        const int c = chunk.refs[r];
-        const XJVector& p = chunk.points[c];
-        const int node = chunk.nearer[c];
+        const XJVector& p = chunk.points[r];
+        const int node = chunk.nearer[r];
         const int slot = out.heads.Slot(node);
         const int head = out.heads.Head(slot);
         int found = -1;
@@ -594,9 +600,9 @@ bool MergeChunk(const XJIsectSurfChunk& chunk, Outputs& out)
         {
             found = out.points.GetNumItems();
             if ((out.values && out.mapping != 2 && out.mapping != 3 &&
-                 !out.values->SetGrow(found, (*chunk.values)[c])) ||
-                (out.second && !out.second->SetGrow(found, (*chunk.second)[c])) ||
-                (out.vectors && !out.vectors->SetGrow(found, (*chunk.vectors)[c])) ||
+                 !out.values->SetGrow(found, (*chunk.values)[r])) ||
+                (out.second && !out.second->SetGrow(found, (*chunk.second)[r])) ||
+                (out.vectors && !out.vectors->SetGrow(found, (*chunk.vectors)[r])) ||
                 !out.points.SetGrow(found, p) || !out.chain.SetGrow(found, head) ||
                 !out.heads.Set(slot, node, found))
                 return false;
@@ -610,10 +616,10 @@ bool MergeChunk(const XJIsectSurfChunk& chunk, Outputs& out)
         for (int j = 0; j < chunk.sizes.GetNumItems(); ++j)
         {
             const int size = chunk.sizes[j];
-            if (out.mapping == 2 && !out.values->SetGrow(out.values->GetNumItems(), (*chunk.values)[chunk.refs[r]]))
+            if (out.mapping == 2 && !out.values->SetGrow(out.values->GetNumItems(), (*chunk.values)[r]))
                 return false;
             for (int k = 0; out.mapping == 3 && k < size; ++k)
-                if (!out.values->SetGrow(out.values->GetNumItems(), (*chunk.values)[chunk.refs[r + k]]))
+                if (!out.values->SetGrow(out.values->GetNumItems(), (*chunk.values)[r + k]))
                     return false;
             r += size;
         }
@@ -632,6 +638,15 @@ template <class A> bool ReserveOutput(A& a, int n)
     return a.SetSize(n, -1, false);
 }
 
+// A reference dealt to its group, with its point and bucket node beside it,
+// so that a group is merged from one run of memory.
+struct MergeItem
+{
+    XJVector point;
+    int node;
+    int ref;
+};
+
 // The merge of all chunks at once, on the TBB workers, with the result of
 // merging them one after the other: the points of one node's bucket are
 // compared in element order exactly as the serial merge compares them, and
@@ -648,7 +663,7 @@ bool MergeChunksInParallel(const std::vector<std::unique_ptr<XJIsectSurfChunk>>&
     {
         // The polygons' references only: a chunk merges nothing without them.
         const XJIsectSurfChunk& chunk = *chunks[size_t(c)];
-        const int refs = chunk.sizes.GetNumItems() > 0 ? chunk.refs.GetNumItems() : 0;
+        const int refs = chunk.sizes.GetNumItems() > 0 ? chunk.points.GetNumItems() : 0;
         refStart[size_t(c) + 1] = refStart[size_t(c)] + refs;
         polygonStart[size_t(c) + 1] = polygonStart[size_t(c)] + chunk.sizes.GetNumItems();
     }
@@ -677,7 +692,7 @@ bool MergeChunksInParallel(const std::vector<std::unique_ptr<XJIsectSurfChunk>>&
                 const XJIsectSurfChunk& chunk = *chunks[size_t(c)];
                 const int n = int(refStart[size_t(c) + 1] - refStart[size_t(c)]);
                 for (int k = 0; k < n; ++k)
-                    ++count[groupOf(chunk.nearer[chunk.refs[k]])];
+                    ++count[groupOf(chunk.nearer[k])];
             }
         }
     });
@@ -698,15 +713,7 @@ bool MergeChunksInParallel(const std::vector<std::unique_ptr<XJIsectSurfChunk>>&
         }
         groupStart[size_t(kGroups)] = at;
     }
-    // The point and bucket node beside each reference, so that a group is
-    // merged from one run of memory.
-    struct Item
-    {
-        XJVector point;
-        int node;
-        int ref;
-    };
-    std::unique_ptr<Item[]> byGroup(new Item[static_cast<size_t>(R)]);
+    std::unique_ptr<MergeItem[]> byGroup(new MergeItem[static_cast<size_t>(R)]);
     tbb::parallel_for(tbb::blocked_range<int>(0, numRuns, 1), [&](const tbb::blocked_range<int>& range) {
         for (int run = range.begin(); run < range.end(); ++run)
         {
@@ -717,9 +724,9 @@ bool MergeChunksInParallel(const std::vector<std::unique_ptr<XJIsectSurfChunk>>&
                 const int r0 = int(refStart[size_t(c)]), n = int(refStart[size_t(c) + 1]) - r0;
                 for (int k = 0; k < n; ++k)
                 {
-                    const int point = chunk.refs[k], node = chunk.nearer[point];
-                    Item& item = byGroup[size_t(next[groupOf(node)]++)];
-                    item.point = chunk.points[point];
+                    const int node = chunk.nearer[k];
+                    MergeItem& item = byGroup[size_t(next[groupOf(node)]++)];
+                    item.point = chunk.points[k];
                     item.node = node;
                     item.ref = r0 + k;
                 }
@@ -746,7 +753,7 @@ bool MergeChunksInParallel(const std::vector<std::unique_ptr<XJIsectSurfChunk>>&
             }
             for (int i = begin; i < end; ++i)
             {
-                const Item& item = byGroup[size_t(i)];
+                const MergeItem& item = byGroup[size_t(i)];
                 const XJVector& p = item.point;
                 const int node = item.node;
                 const int slot = heads.Slot(node);
@@ -780,7 +787,8 @@ bool MergeChunksInParallel(const std::vector<std::unique_ptr<XJIsectSurfChunk>>&
         return false;
     // Numbers of the new points in reference order: each run counts its
     // own, then numbers them from the runs before it.
-    std::unique_ptr<int[]> number(new int[static_cast<size_t>(R)]);
+    // The buckets' links are done with: their room takes the numbers.
+    int* number = older.get();
     std::vector<int> runPoints(size_t(numRuns) + 1, 0);
     auto runRefs = [&](int run) { return int(refStart[size_t(runChunk(run))]); };
     tbb::parallel_for(tbb::blocked_range<int>(0, numRuns, 1), [&](const tbb::blocked_range<int>& range) {
@@ -819,20 +827,20 @@ bool MergeChunksInParallel(const std::vector<std::unique_ptr<XJIsectSurfChunk>>&
             if (chunk.sizes.GetNumItems() == 0)
                 continue;
             const int r0 = int(refStart[size_t(c)]);
-            for (int k = 0; k < chunk.refs.GetNumItems(); ++k)
+            for (int k = 0; k < chunk.points.GetNumItems(); ++k)
             {
-                const int r = r0 + k, p = chunk.refs[k];
+                const int r = r0 + k;
                 const int id = number[size_t(first[size_t(r)])];
                 out.refs[r] = id;
                 if (first[size_t(r)] != r)
                     continue;
-                out.points[id] = chunk.points[p];
+                out.points[id] = chunk.points[k];
                 if (perNode)
-                    (*out.values)[id] = (*chunk.values)[p];
+                    (*out.values)[id] = (*chunk.values)[k];
                 if (out.second)
-                    (*out.second)[id] = (*chunk.second)[p];
+                    (*out.second)[id] = (*chunk.second)[k];
                 if (out.vectors)
-                    (*out.vectors)[id] = (*chunk.vectors)[p];
+                    (*out.vectors)[id] = (*chunk.vectors)[k];
             }
             const int j0 = int(polygonStart[size_t(c)]);
             int k = 0;
@@ -841,9 +849,9 @@ bool MergeChunksInParallel(const std::vector<std::unique_ptr<XJIsectSurfChunk>>&
                 out.sizes[j0 + j] = chunk.sizes[j];
                 out.elements[j0 + j] = chunk.elements[j];
                 if (out.values && out.mapping == 2)
-                    (*out.values)[j0 + j] = (*chunk.values)[chunk.refs[k]];
+                    (*out.values)[j0 + j] = (*chunk.values)[k];
                 for (int m = 0; out.values && out.mapping == 3 && m < chunk.sizes[j]; ++m)
-                    (*out.values)[r0 + k + m] = (*chunk.values)[chunk.refs[k + m]];
+                    (*out.values)[r0 + k + m] = (*chunk.values)[k + m];
                 k += chunk.sizes[j];
             }
         }
@@ -1347,10 +1355,17 @@ bool AddCompactPolygonsInParallel(const Outputs& out, XJIFS& faceSet)
     const int numKept = blockKept[size_t(numBlocks)], numNodes = blockNodes[size_t(numBlocks)];
     if (numKept == 0)
         return true;
-    // Written in full below: not cleared first.
-    std::unique_ptr<int[]> keptNodes(new int[static_cast<size_t>(numNodes)]),
-        keptStarts(new int[static_cast<size_t>(numKept)]), keptIDs(new int[static_cast<size_t>(numKept)]);
-    std::unique_ptr<uint8_t[]> keptCounts(new uint8_t[static_cast<size_t>(numKept)]);
+    // Written in place, in full below: copies of the lot made first cost
+    // their page faults and a serial copy each. The arrays allocated for
+    // all polygons are kept when nothing is dropped.
+    XJIntArray& nodeIndices = faceSet.GetPolygonNodeIndices();
+    if (!nodeIndices.SetSize(numNodes, -1, true) || !starts->SetSize(numKept, -1, true) ||
+        !counts->SetSize(numKept, -1, true) || !ids->SetSize(numKept, -1, true))
+        return false;
+    int* keptNodes = nodeIndices.GetData();
+    int* keptStarts = starts->GetData();
+    int* keptIDs = ids->GetData();
+    uint8_t* keptCounts = counts->GetData();
     tbb::parallel_for(tbb::blocked_range<int>(0, numBlocks, 1), [&](const tbb::blocked_range<int>& range) {
         // A refused ring is not written: the last one would run past the end.
         int cleaned[256];
@@ -1362,7 +1377,7 @@ bool AddCompactPolygonsInParallel(const Outputs& out, XJIFS& faceSet)
                 const int written = CompactRing(refs + r, sizes[j], cleaned, nullptr);
                 if (KeepsRing(written, sizes[j]))
                 {
-                    std::copy(cleaned, cleaned + written, keptNodes.get() + at);
+                    std::copy(cleaned, cleaned + written, keptNodes + at);
                     keptStarts[size_t(k)] = at;
                     keptCounts[size_t(k)] = static_cast<uint8_t>(written);
                     keptIDs[size_t(k)] = out.elements[j];
@@ -1373,14 +1388,6 @@ bool AddCompactPolygonsInParallel(const Outputs& out, XJIFS& faceSet)
             }
         }
     });
-    XJIntArray& nodeIndices = faceSet.GetPolygonNodeIndices();
-    nodeIndices.AppendNoGrow(keptNodes.get(), numNodes);
-    starts->AppendNoGrow(keptStarts.get(), numKept);
-    counts->AppendNoGrow(keptCounts.get(), numKept);
-    ids->AppendNoGrow(keptIDs.get(), numKept);
-    if (nodeIndices.GetNumItems() != numNodes || starts->GetNumItems() != numKept ||
-        counts->GetNumItems() != numKept || ids->GetNumItems() != numKept)
-        return false;
     faceSet.SetNumPolygons(numKept);
     return true;
 }
@@ -1426,7 +1433,14 @@ bool XJDataFEMPart::ComputeIntersectionSurface(XJPart* target, const XJSurfaceIn
         delete coordinates;
         return Fail(function, __LINE__);
     }
-    if (!ifs || !coordinates->SetData(out.points, out.points.GetNumItems()) ||
+    // The merged points become the nodes as they are when they fill their
+    // array (the threaded merge sizes it exactly), instead of a copy.
+    const int numPoints = out.points.GetNumItems();
+    if (numPoints > 0 && out.points.GetNumAllocated() == numPoints && !out.points.IsBorrowed())
+        coordinates->Attach(out.points.Detach(), numPoints);
+    else if (!coordinates->SetData(out.points, numPoints))
+        return Fail(function, __LINE__);
+    if (!ifs || coordinates->GetNumItems() != numPoints ||
         !ifs->Allocate(numPolygons, out.refs.GetNumItems(), true, 0, false, false, false))
         return Fail(function, __LINE__);
 
