@@ -101,9 +101,15 @@ class NodeHeads
     bool Allocate(int bits)
     {
         const size_t size = size_t(1) << bits;
-        m_slots.reset(new (std::nothrow) Entry[size]);
-        if (!m_slots)
-            return false;
+        // A table made for an earlier group serves a smaller one.
+        if (size > m_capacity)
+        {
+            m_capacity = 0;
+            m_slots.reset(new (std::nothrow) Entry[size]);
+            if (!m_slots)
+                return false;
+            m_capacity = size;
+        }
         std::fill(m_slots.get(), m_slots.get() + size, Entry{-1, -1});
         m_mask = unsigned(size - 1);
         m_shift = 32 - bits;
@@ -115,6 +121,7 @@ class NodeHeads
         if (m_shift <= 2)
             return false;
         std::unique_ptr<Entry[]> old(std::move(m_slots));
+        m_capacity = 0;
         const size_t size = size_t(m_mask) + 1;
         const int used = m_used;
         if (!Allocate(32 - m_shift + 1))
@@ -127,6 +134,7 @@ class NodeHeads
     }
 
     std::unique_ptr<Entry[]> m_slots;
+    size_t m_capacity = 0;
     unsigned m_mask = 0;
     int m_shift = 32;
     int m_used = 0;
@@ -277,7 +285,26 @@ struct CutJob
     // node alone (else null); numNodes entries.
     const unsigned char* above = nullptr;
     int numNodes = 0;
+    // For a part of one element type, the cut edges (bit j for edge j) of
+    // each pattern of corner sides; null else.
+    const uint16_t* edgesBySides = nullptr;
 };
+
+// The cut edges of every pattern of corner sides of the type, as
+// CutBySides finds them edge by edge; false (nothing written) for a type
+// of more than 8 corners or 16 edges.
+bool MakeEdgesBySides(const XJElementTypeInfo& info, std::vector<uint16_t>& table)
+{
+    const int corners = info.numCornerNodes;
+    if (!info.edges || corners < 1 || corners > 8 || info.numEdges > 16)
+        return false;
+    table.assign(size_t(1) << corners, 0);
+    for (unsigned up = 0; up < (1u << corners); ++up)
+        for (int j = 0; j < info.numEdges; ++j)
+            if (((up >> info.edges[j].nodes[0]) ^ (up >> info.edges[j].nodes[1])) & 1u)
+                table[up] = uint16_t(table[up] | (1u << j));
+    return true;
+}
 
 // True when the element's corners all lie on one side, so that the
 // intersector would find no cut edge. Undecided (false) when a corner lies
@@ -446,6 +473,11 @@ inline bool CutBySides(const CutJob& job, const XJElementTypeInfo& info, int e, 
 {
     if (!PassesFilter(job, e))
         return true;
+    if (job.edgesBySides)
+    {
+        const unsigned edges = job.edgesBySides[up];
+        return AddCut(job, e, int(edges), __builtin_popcount(edges), chunk);
+    }
     int count = 0, mask = 0;
     for (int j = 0; j < info.numEdges; ++j)
         if (((up >> info.edges[j].nodes[0]) ^ (up >> info.edges[j].nodes[1])) & 1u)
@@ -678,8 +710,12 @@ bool MergeChunksInParallel(const std::vector<std::unique_ptr<XJIsectSurfChunk>>&
     const int kGroups = 256;
     const int numRuns = std::min(numChunks, 64);
     auto runChunk = [&](int run) { return int((long long)(numChunks) * run / numRuns); };
-    const unsigned span = unsigned(std::max(1, numNodes / kGroups + 1));
-    auto groupOf = [span](int node) { return int(std::min(unsigned(kGroups - 1), unsigned(node) / span)); };
+    // Groups of a power of two of node numbers: a division for every
+    // reference, twice, was a pass's whole cost.
+    int shift = 0;
+    while (shift < 31 && (long long)(kGroups) << shift < (long long)(numNodes) + 1)
+        ++shift;
+    auto groupOf = [shift](int node) { return int(std::min(unsigned(kGroups - 1), unsigned(node) >> shift)); };
     // The arrays of all references are left uninitialised, each written in
     // full before it is read: clearing them on one thread was a serial tail.
     std::vector<int> counts(size_t(numRuns) * kGroups, 0);
@@ -1091,13 +1127,23 @@ class ChunkPool
             if (chunk)
                 chunk->Clear();
         Pool& pool = ThePool();
-        std::lock_guard<std::mutex> guard(pool.lock);
-        for (std::unique_ptr<XJIsectSurfChunk>& chunk : chunks)
-            if (chunk && pool.room + chunk->GetRoom() <= kMaxRoom)
-            {
-                pool.room += chunk->GetRoom();
-                pool.chunks.push_back(std::move(chunk));
-            }
+        {
+            std::lock_guard<std::mutex> guard(pool.lock);
+            for (std::unique_ptr<XJIsectSurfChunk>& chunk : chunks)
+                if (chunk && pool.room + chunk->GetRoom() <= kMaxRoom)
+                {
+                    pool.room += chunk->GetRoom();
+                    pool.chunks.push_back(std::move(chunk));
+                }
+        }
+        // The chunks past the budget are freed on the workers: hundreds of
+        // them freed one after the other were a serial tail of the surface.
+        if (XJAPIGetMultiThreading() && chunks.size() > 64)
+            tbb::parallel_for(tbb::blocked_range<size_t>(0, chunks.size(), 16),
+                              [&](const tbb::blocked_range<size_t>& r) {
+                                  for (size_t c = r.begin(); c < r.end(); ++c)
+                                      chunks[c].reset();
+                              });
     }
 
   private:
@@ -1154,6 +1200,18 @@ bool ComputeIntersectionMesh(const XJDataFEMElements* elements, const CutJob& cu
     out.tolerance = side * side;
     job.above = above;
     job.numNodes = above ? numNodes : 0;
+    // The uniform element loop looks the cut edges up by the corner sides.
+    std::vector<uint16_t> edgesBySides;
+    try
+    {
+        if (above && !elements->GetElementTypes() && XJElementTypeIsValid(elements->GetCommonElementType()) &&
+            MakeEdgesBySides(XJElementTypeGetInfo(elements->GetCommonElementType()), edgesBySides))
+            job.edgesBySides = edgesBySides.data();
+    }
+    catch (const std::bad_alloc&)
+    {
+        // The edge-by-edge test serves.
+    }
 
     const int numChunks = (count + kChunkElements - 1) / kChunkElements;
     if (!XJAPIGetMultiThreading() || numChunks < 2)
