@@ -24,6 +24,7 @@
 #include "XJOVectorArrays.h"
 
 #include <tbb/blocked_range.h>
+#include <tbb/enumerable_thread_specific.h>
 #include <tbb/parallel_for.h>
 #include <tbb/partitioner.h>
 #include <tbb/parallel_sort.h>
@@ -670,6 +671,22 @@ template <class A> bool ReserveOutput(A& a, int n)
     return a.SetSize(n, -1, false);
 }
 
+// The polygons one chunk of elements cut, in the buffer of the thread that
+// cut them: numPoints points (with their values), taken sizes[j] at a time
+// by numPolygons polygons.
+struct ChunkPart
+{
+    const XJVector* points;
+    const int* nearer;
+    const float* values;
+    const XJVector* vectors;
+    const float* second;
+    const uint8_t* sizes;
+    const int* elements;
+    int numPoints;
+    int numPolygons;
+};
+
 // A reference dealt to its group, with its point and bucket node beside it,
 // so that a group is merged from one run of memory.
 struct MergeItem
@@ -687,17 +704,17 @@ struct MergeItem
 // node numbers, each kept in reference order, and each group is merged on
 // its own as the serial merge would: a sort of all references by node cost
 // more than the cut itself on a surface of many shells.
-bool MergeChunksInParallel(const std::vector<std::unique_ptr<XJIsectSurfChunk>>& chunks, int numNodes, Outputs& out)
+bool MergeChunksInParallel(const std::vector<ChunkPart>& chunks, int numNodes, Outputs& out)
 {
     const int numChunks = int(chunks.size());
     std::vector<long long> refStart(size_t(numChunks) + 1, 0), polygonStart(size_t(numChunks) + 1, 0);
     for (int c = 0; c < numChunks; ++c)
     {
         // The polygons' references only: a chunk merges nothing without them.
-        const XJIsectSurfChunk& chunk = *chunks[size_t(c)];
-        const int refs = chunk.sizes.GetNumItems() > 0 ? chunk.points.GetNumItems() : 0;
+        const ChunkPart& chunk = chunks[size_t(c)];
+        const int refs = chunk.numPolygons > 0 ? chunk.numPoints : 0;
         refStart[size_t(c) + 1] = refStart[size_t(c)] + refs;
-        polygonStart[size_t(c) + 1] = polygonStart[size_t(c)] + chunk.sizes.GetNumItems();
+        polygonStart[size_t(c) + 1] = polygonStart[size_t(c)] + chunk.numPolygons;
     }
     const long long numRefs = refStart.back(), numPolygons = polygonStart.back();
     if (numRefs >= INT_MAX || numPolygons >= INT_MAX)
@@ -725,7 +742,7 @@ bool MergeChunksInParallel(const std::vector<std::unique_ptr<XJIsectSurfChunk>>&
             int* count = &counts[size_t(run) * kGroups];
             for (int c = runChunk(run); c < runChunk(run + 1); ++c)
             {
-                const XJIsectSurfChunk& chunk = *chunks[size_t(c)];
+                const ChunkPart& chunk = chunks[size_t(c)];
                 const int n = int(refStart[size_t(c) + 1] - refStart[size_t(c)]);
                 for (int k = 0; k < n; ++k)
                     ++count[groupOf(chunk.nearer[k])];
@@ -756,7 +773,7 @@ bool MergeChunksInParallel(const std::vector<std::unique_ptr<XJIsectSurfChunk>>&
             int* next = &counts[size_t(run) * kGroups];
             for (int c = runChunk(run); c < runChunk(run + 1); ++c)
             {
-                const XJIsectSurfChunk& chunk = *chunks[size_t(c)];
+                const ChunkPart& chunk = chunks[size_t(c)];
                 const int r0 = int(refStart[size_t(c)]), n = int(refStart[size_t(c) + 1]) - r0;
                 for (int k = 0; k < n; ++k)
                 {
@@ -859,11 +876,11 @@ bool MergeChunksInParallel(const std::vector<std::unique_ptr<XJIsectSurfChunk>>&
     tbb::parallel_for(tbb::blocked_range<int>(0, numChunks, 1), [&](const tbb::blocked_range<int>& range) {
         for (int c = range.begin(); c < range.end(); ++c)
         {
-            const XJIsectSurfChunk& chunk = *chunks[size_t(c)];
-            if (chunk.sizes.GetNumItems() == 0)
+            const ChunkPart& chunk = chunks[size_t(c)];
+            if (chunk.numPolygons == 0)
                 continue;
             const int r0 = int(refStart[size_t(c)]);
-            for (int k = 0; k < chunk.points.GetNumItems(); ++k)
+            for (int k = 0; k < chunk.numPoints; ++k)
             {
                 const int r = r0 + k;
                 const int id = number[size_t(first[size_t(r)])];
@@ -872,22 +889,22 @@ bool MergeChunksInParallel(const std::vector<std::unique_ptr<XJIsectSurfChunk>>&
                     continue;
                 out.points[id] = chunk.points[k];
                 if (perNode)
-                    (*out.values)[id] = (*chunk.values)[k];
+                    (*out.values)[id] = chunk.values[k];
                 if (out.second)
-                    (*out.second)[id] = (*chunk.second)[k];
+                    (*out.second)[id] = chunk.second[k];
                 if (out.vectors)
-                    (*out.vectors)[id] = (*chunk.vectors)[k];
+                    (*out.vectors)[id] = chunk.vectors[k];
             }
             const int j0 = int(polygonStart[size_t(c)]);
             int k = 0;
-            for (int j = 0; j < chunk.sizes.GetNumItems(); ++j)
+            for (int j = 0; j < chunk.numPolygons; ++j)
             {
                 out.sizes[j0 + j] = chunk.sizes[j];
                 out.elements[j0 + j] = chunk.elements[j];
                 if (out.values && out.mapping == 2)
-                    (*out.values)[j0 + j] = (*chunk.values)[k];
+                    (*out.values)[j0 + j] = chunk.values[k];
                 for (int m = 0; out.values && out.mapping == 3 && m < chunk.sizes[j]; ++m)
-                    (*out.values)[r0 + k + m] = (*chunk.values)[k + m];
+                    (*out.values)[r0 + k + m] = chunk.values[k + m];
                 k += chunk.sizes[j];
             }
         }
@@ -1096,11 +1113,11 @@ unsigned char* ClassifyAllNodes(const XJSurfaceIntersector& intersector, int num
     return above;
 }
 
-// Emptied chunks of earlier surfaces, with their room. Fresh buffers for
-// every chunk of every surface paid their page faults each time, the
-// threads' faults waiting on each other, and freeing a thousand chunks
-// after the merge was a serial tail of its own. Past a budget of room the
-// chunks are let go, so the pool holds ten megabytes at most.
+// Emptied buffers of earlier surfaces, with their room. Fresh buffers for
+// every surface paid their page faults each time, the threads' faults
+// waiting on each other. Past a budget of room the buffers are let go, so
+// the pool holds about ten megabytes (twenty with vectors and contour
+// values).
 class ChunkPool
 {
   public:
@@ -1121,8 +1138,8 @@ class ChunkPool
     }
     static void Give(std::vector<std::unique_ptr<XJIsectSurfChunk>>& chunks)
     {
-        // Points of room the pool keeps in all: ten megabytes at most.
-        const long kMaxRoom = 1L << 18;
+        // Points of room the pool keeps in all, 20 to 40 bytes each.
+        const long kMaxRoom = 1L << 19;
         for (std::unique_ptr<XJIsectSurfChunk>& chunk : chunks)
             if (chunk)
                 chunk->Clear();
@@ -1136,14 +1153,6 @@ class ChunkPool
                     pool.chunks.push_back(std::move(chunk));
                 }
         }
-        // The chunks past the budget are freed on the workers: hundreds of
-        // them freed one after the other were a serial tail of the surface.
-        if (XJAPIGetMultiThreading() && chunks.size() > 64)
-            tbb::parallel_for(tbb::blocked_range<size_t>(0, chunks.size(), 16),
-                              [&](const tbb::blocked_range<size_t>& r) {
-                                  for (size_t c = r.begin(); c < r.end(); ++c)
-                                      chunks[c].reset();
-                              });
     }
 
   private:
@@ -1234,44 +1243,86 @@ bool ComputeIntersectionMesh(const XJDataFEMElements* elements, const CutJob& cu
         }
         return true;
     }
-    // Every chunk cuts into its own buffer at once; the buffers are then
-    // merged in element order, so the output is that of one thread. The
-    // chunks are much smaller than the threshold: a flat surface through a
-    // large part lies in a few layers of elements, and chunks of many
-    // thousand elements left it to one or two threads.
+    // Every chunk cuts at once, each into the buffer of the thread that
+    // takes it; the chunks are then merged in element order, so the output
+    // is that of one thread. The chunks are much smaller than the threshold:
+    // a flat surface through a large part lies in a few layers of elements,
+    // and chunks of many thousand elements left it to one or two threads.
+    // A buffer a thread, not one a chunk: a thousand buffers allocated,
+    // grown and freed for every surface were a tenth of its time.
     try
     {
         const int size = kCutElements;
         const int numCuts = (count + size - 1) / size;
         PooledChunks pooled;
-        std::vector<std::unique_ptr<XJIsectSurfChunk>>& chunks = pooled.chunks;
-        chunks.resize(static_cast<size_t>(numCuts));
+        std::mutex poolLock;
+        // The buffer of each thread for this surface (a thread that takes a
+        // task of another surface while it waits uses that surface's own).
+        tbb::enumerable_thread_specific<XJIsectSurfChunk*> buffers(nullptr);
+        // Where each chunk's cut lies in its buffer: a thread appends one
+        // chunk after the other, in whatever order it takes them.
+        struct Placed
+        {
+            XJIsectSurfChunk* buffer = nullptr;
+            int point = 0, pointEnd = 0;
+            int polygon = 0, polygonEnd = 0;
+        };
+        std::vector<Placed> placed(static_cast<size_t>(numCuts));
         std::atomic<bool> failed(false);
         // Each chunk a task of its own: the cuts of a flat surface lie in a
         // run of neighbouring chunks, which the automatic split handed to
         // one thread.
         tbb::parallel_for(tbb::blocked_range<int>(0, numCuts, 1), [&](const tbb::blocked_range<int>& r) {
-            for (int c = r.begin(); c < r.end() && !failed.load(std::memory_order_relaxed); ++c)
+            XJIsectSurfChunk*& buffer = buffers.local();
+            if (!buffer)
             {
-                std::unique_ptr<XJIsectSurfChunk>& chunk = chunks[size_t(c)];
-                chunk = ChunkPool::Take();
-                // Room for a cut through a layer of the chunk, not for all of it.
-                if (!chunk || !chunk->Prepare(*job.intersector, 128, 32))
+                std::unique_ptr<XJIsectSurfChunk> taken(ChunkPool::Take());
+                // Room for cuts through a few layers, growing by doubling.
+                if (!taken || !taken->Prepare(*job.intersector, 1024, 256))
                 {
                     failed.store(true);
-                    break;
+                    return;
                 }
-                chunk->first = c * size;
-                chunk->last = std::min(count, (c + 1) * size) - 1;
-                if (!CutChunk(job, *chunk))
+                buffer = taken.get();
+                std::lock_guard<std::mutex> guard(poolLock);
+                pooled.chunks.push_back(std::move(taken));
+            }
+            for (int c = r.begin(); c < r.end() && !failed.load(std::memory_order_relaxed); ++c)
+            {
+                Placed& at = placed[size_t(c)];
+                at.buffer = buffer;
+                at.point = buffer->points.GetNumItems();
+                at.polygon = buffer->sizes.GetNumItems();
+                buffer->first = c * size;
+                buffer->last = std::min(count, (c + 1) * size) - 1;
+                if (!CutChunk(job, *buffer))
                     failed.store(true);
+                at.pointEnd = buffer->points.GetNumItems();
+                at.polygonEnd = buffer->sizes.GetNumItems();
             }
         }, tbb::simple_partitioner());
         // A failed chunk fails the whole surface, as in one thread, instead
         // of merging its partial lists.
         if (failed.load())
             return false;
-        return MergeChunksInParallel(chunks, numNodes, out);
+        // The buffers are whole now, and their data stays where it is.
+        std::vector<ChunkPart> parts(static_cast<size_t>(numCuts));
+        for (int c = 0; c < numCuts; ++c)
+        {
+            const Placed& at = placed[size_t(c)];
+            const XJIsectSurfChunk& b = *at.buffer;
+            ChunkPart& part = parts[size_t(c)];
+            part.points = b.points.GetData() + at.point;
+            part.nearer = b.nearer.GetData() + at.point;
+            part.values = b.values ? b.values->GetData() + at.point : nullptr;
+            part.vectors = b.vectors ? b.vectors->GetData() + at.point : nullptr;
+            part.second = b.second ? b.second->GetData() + at.point : nullptr;
+            part.sizes = b.sizes.GetData() + at.polygon;
+            part.elements = b.elements.GetData() + at.polygon;
+            part.numPoints = at.pointEnd - at.point;
+            part.numPolygons = at.polygonEnd - at.polygon;
+        }
+        return MergeChunksInParallel(parts, numNodes, out);
     }
     catch (const std::bad_alloc&)
     {
