@@ -21,6 +21,20 @@ inline bool InRange(const XJFloatArray* values, int i)
 {
     return values && i >= 0 && i < values->GetNumItems();
 }
+// The edges cut one by one when valid(node, value index, contour index)
+// holds for both ends of every one; false, cutting none, else.
+template <class Valid, class Cut> bool CutEachEdge(const XJCutEdges& edges, Valid valid, Cut cut)
+{
+    bool ok = true;
+    for (int k = 0; k < edges.count; ++k)
+        ok &= valid(edges.node1[k], edges.value1a[k], edges.value2a[k]) &&
+              valid(edges.node2[k], edges.value1b[k], edges.value2b[k]);
+    if (!ok)
+        return false;
+    for (int k = 0; k < edges.count; ++k)
+        cut(k);
+    return true;
+}
 } // namespace XJSurfaceIntersectorImpl
 
 XJSurfaceIntersector::XJSurfaceIntersector(const XJFloatArray* mappedValues, int mappedMapping,
@@ -124,16 +138,14 @@ bool XJSurfaceIntersector::ComputeEdgeIntersections(const XJCutEdges& edges, XJV
                                                     XJVector* vectors, float* contourValues,
                                                     XJVector* directions, float* factors) const
 {
-    for (int k = 0; k < edges.count; ++k)
-        if (!IsValidIndex(edges.node1[k], edges.value1a[k], edges.value2a[k]) ||
-            !IsValidIndex(edges.node2[k], edges.value1b[k], edges.value2b[k]))
-            return false;
-    for (int k = 0; k < edges.count; ++k)
-        ComputeEdgeIntersection(edges.node1[k], edges.node2[k], edges.value1a[k], edges.value1b[k],
-                                edges.value2a[k], edges.value2b[k], &points[k], values ? &values[k] : nullptr,
-                                vectors ? &vectors[k] : nullptr, contourValues ? &contourValues[k] : nullptr,
-                                &directions[k], &factors[k]);
-    return true;
+    return XJSurfaceIntersectorImpl::CutEachEdge(
+        edges, [this](int node, int value1, int value2) { return IsValidIndex(node, value1, value2); },
+        [&](int k) {
+            ComputeEdgeIntersection(edges.node1[k], edges.node2[k], edges.value1a[k], edges.value1b[k],
+                                    edges.value2a[k], edges.value2b[k], &points[k], values ? &values[k] : nullptr,
+                                    vectors ? &vectors[k] : nullptr, contourValues ? &contourValues[k] : nullptr,
+                                    &directions[k], &factors[k]);
+        });
 }
 
 bool XJSurfaceIntersector::ClassifyNodes(int, int, unsigned char*) const
@@ -284,17 +296,11 @@ bool XJPlaneIntersector::ComputeEdgeIntersections(const XJCutEdges& edges, XJVec
         return unsigned(node) < numCoordinates && (!m_pMapped || unsigned(value1) < numMapped) &&
                (!m_pContour || unsigned(value2) < numContour) && (!m_pVectors || unsigned(node) < numVectors);
     };
-    bool ok = true;
-    for (int k = 0; k < edges.count; ++k)
-        ok &= valid(edges.node1[k], edges.value1a[k], edges.value2a[k]) &&
-              valid(edges.node2[k], edges.value1b[k], edges.value2b[k]);
-    if (!ok)
-        return false;
-    for (int k = 0; k < edges.count; ++k)
+    return XJSurfaceIntersectorImpl::CutEachEdge(edges, valid, [&](int k) {
         CutEdge(edges.node1[k], edges.node2[k], edges.value1a[k], edges.value1b[k], edges.value2a[k],
                 edges.value2b[k], &points[k], values ? &values[k] : nullptr, vectors ? &vectors[k] : nullptr,
                 contourValues ? &contourValues[k] : nullptr, &directions[k], &factors[k]);
-    return true;
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -421,15 +427,9 @@ bool XJIsoSurfaceIntersector::ComputeEdgeIntersections(const XJCutEdges& edges, 
         return unsigned(node) < numCoordinates && unsigned(value1) < numMapped && unsigned(value1) < numIso &&
                (!m_pContour || unsigned(value2) < numContour) && (!m_pVectors || unsigned(node) < numVectors);
     };
-    bool ok = true;
-    for (int k = 0; k < edges.count; ++k)
-        ok &= valid(edges.node1[k], edges.value1a[k], edges.value2a[k]) &&
-              valid(edges.node2[k], edges.value1b[k], edges.value2b[k]);
-    if (!ok)
-        return false;
-    for (int k = 0; k < edges.count; ++k)
+    return XJSurfaceIntersectorImpl::CutEachEdge(edges, valid, [&](int k) {
         CutEdge(edges.node1[k], edges.node2[k], edges.value1a[k], edges.value1b[k], edges.value2a[k],
                 edges.value2b[k], &points[k], values ? &values[k] : nullptr, vectors ? &vectors[k] : nullptr,
                 contourValues ? &contourValues[k] : nullptr, &directions[k], &factors[k]);
-    return true;
+    });
 }

@@ -1045,10 +1045,14 @@ TEST(IntersectionSurface, EveryValueLayoutComesOutAlikeWithAndWithoutThreads)
                 out.insert(out.end(), b, b + sizeof(float) * size_t(v->GetNumItems()));
             }
             if (part && c.iso)
+            {
                 EXPECT_GT(FaceSet(*part).GetNumPolygons(), 8192);
+            }
             if (part && c.mapping != 1)
+            {
                 EXPECT_EQ(Values(*part)->GetNumItems(),
                           c.mapping == 2 ? FaceSet(*part).GetNumPolygons() : FaceSet(*part).GetNumPolygonNodes());
+            }
             return out;
         };
         std::vector<unsigned char> serial;
