@@ -609,6 +609,12 @@ int main(int argc, char** argv)
         BenchRatio::PrintRatio("iso-surface / floor, one thread", isoOne, floorOne, 56);
         std::snprintf(label, sizeof label, "iso-surface / floor, %d threads", n);
         BenchRatio::PrintRatio(label, isoN, floorN, 56);
+        // How much of the floor's gain from threads each job keeps (1: all
+        // of it); only where both sides of the job made the same surfaces.
+        if (isoOne > 0.0 && isoN > 0.0 && Agree(g_ourIso[0], g_ourIso[1]))
+            BenchRatio::PrintRatio("iso-surface speed-up / floor's speed-up", isoOne / isoN, floorOne / floorN, 56);
+        if (cutOne > 0.0 && cutN > 0.0 && Agree(g_ourCut[0], g_ourCut[1]))
+            BenchRatio::PrintRatio("cut plane speed-up / floor's speed-up", cutOne / cutN, floorOne / floorN, 56);
     }
 #ifdef CORVEX_BENCH_WITH_VTK
     std::printf("(below 1: ours is slower)\n");

@@ -24,6 +24,7 @@
 #include "XJOVectorArrays.h"
 
 #include <tbb/blocked_range.h>
+#include <tbb/enumerable_thread_specific.h>
 #include <tbb/parallel_for.h>
 #include <tbb/partitioner.h>
 #include <tbb/parallel_sort.h>
@@ -101,9 +102,15 @@ class NodeHeads
     bool Allocate(int bits)
     {
         const size_t size = size_t(1) << bits;
-        m_slots.reset(new (std::nothrow) Entry[size]);
-        if (!m_slots)
-            return false;
+        // A table made for an earlier group serves a smaller one.
+        if (size > m_capacity)
+        {
+            m_capacity = 0;
+            m_slots.reset(new (std::nothrow) Entry[size]);
+            if (!m_slots)
+                return false;
+            m_capacity = size;
+        }
         std::fill(m_slots.get(), m_slots.get() + size, Entry{-1, -1});
         m_mask = unsigned(size - 1);
         m_shift = 32 - bits;
@@ -115,6 +122,7 @@ class NodeHeads
         if (m_shift <= 2)
             return false;
         std::unique_ptr<Entry[]> old(std::move(m_slots));
+        m_capacity = 0;
         const size_t size = size_t(m_mask) + 1;
         const int used = m_used;
         if (!Allocate(32 - m_shift + 1))
@@ -127,6 +135,7 @@ class NodeHeads
     }
 
     std::unique_ptr<Entry[]> m_slots;
+    size_t m_capacity = 0;
     unsigned m_mask = 0;
     int m_shift = 32;
     int m_used = 0;
@@ -175,8 +184,9 @@ class XJIsectSurfChunk
     int last = -1;
     bool ok = true;
     XJVectorArray points;
+    // The node each point is merged by; the polygons take the points in
+    // order, sizes[j] at a time.
     XJIntArray nearer;
-    XJIntArray refs;
     XJUbyteArray sizes;
     XJIntArray elements;
     std::unique_ptr<XJFloatArray> values;
@@ -202,8 +212,7 @@ class XJIsectSurfChunk
         if ((intersector.GetMappedValues() && !values) || (intersector.GetVectors() && !vectors) ||
             (intersector.GetContourValues() && !second))
             return false;
-        return Reserve(points, numPoints) && Reserve(nearer, numPoints) &&
-               Reserve(refs, numPoints) && Reserve(sizes, numPolygons) &&
+        return Reserve(points, numPoints) && Reserve(nearer, numPoints) && Reserve(sizes, numPolygons) &&
                Reserve(elements, numPolygons) && (!values || Reserve(*values, numPoints)) &&
                (!vectors || Reserve(*vectors, numPoints)) && (!second || Reserve(*second, numPoints));
     }
@@ -212,7 +221,6 @@ class XJIsectSurfChunk
         ok = true;
         Empty(points);
         Empty(nearer);
-        Empty(refs);
         Empty(sizes);
         Empty(elements);
         if (values)
@@ -229,12 +237,12 @@ class XJIsectSurfChunk
     bool MakeRoom(int n)
     {
         const int need = points.GetNumItems() + n;
-        if (points.GetNumAllocated() < need || nearer.GetNumAllocated() < need || refs.GetNumAllocated() < need ||
+        if (points.GetNumAllocated() < need || nearer.GetNumAllocated() < need ||
             (values && values->GetNumAllocated() < need) || (vectors && vectors->GetNumAllocated() < need) ||
             (second && second->GetNumAllocated() < need))
         {
             const int room = std::max(need, points.GetNumAllocated() > INT_MAX / 2 ? INT_MAX : 2 * points.GetNumAllocated());
-            if (!Reserve(points, room) || !Reserve(nearer, room) || !Reserve(refs, room) ||
+            if (!Reserve(points, room) || !Reserve(nearer, room) ||
                 (values && !Reserve(*values, room)) || (vectors && !Reserve(*vectors, room)) ||
                 (second && !Reserve(*second, room)))
                 return false;
@@ -278,7 +286,26 @@ struct CutJob
     // node alone (else null); numNodes entries.
     const unsigned char* above = nullptr;
     int numNodes = 0;
+    // For a part of one element type, the cut edges (bit j for edge j) of
+    // each pattern of corner sides; null else.
+    const uint16_t* edgesBySides = nullptr;
 };
+
+// The cut edges of every pattern of corner sides of the type, as
+// CutBySides finds them edge by edge; false (nothing written) for a type
+// of more than 8 corners or 16 edges.
+bool MakeEdgesBySides(const XJElementTypeInfo& info, std::vector<uint16_t>& table)
+{
+    const int corners = info.numCornerNodes;
+    if (!info.edges || corners < 1 || corners > 8 || info.numEdges > 16)
+        return false;
+    table.assign(size_t(1) << corners, 0);
+    for (unsigned up = 0; up < (1u << corners); ++up)
+        for (int j = 0; j < info.numEdges; ++j)
+            if (((up >> info.edges[j].nodes[0]) ^ (up >> info.edges[j].nodes[1])) & 1u)
+                table[up] = uint16_t(table[up] | (1u << j));
+    return true;
+}
 
 // True when the element's corners all lie on one side, so that the
 // intersector would find no cut edge. Undecided (false) when a corner lies
@@ -321,13 +348,13 @@ int AddElementPolygon(const CutJob& job, int element, int mask, int n, XJIsectSu
     const bool wantVector = is.GetVectors() != nullptr;
     const bool wantSecond = is.GetContourValues() != nullptr;
 
-    XJVector pts[kMaxCutPoints], vecs[kMaxCutPoints];
-    float vals[kMaxCutPoints], secs[kMaxCutPoints];
+    static_assert(XJCutEdges::kMax >= kMaxCutPoints, "an element's cut edges fit the batch");
+    XJVector pts[kMaxCutPoints], vecs[kMaxCutPoints], dirs[kMaxCutPoints];
+    float vals[kMaxCutPoints], secs[kMaxCutPoints], ts[kMaxCutPoints];
     int near[kMaxCutPoints];
-    XJVector dirSum(0.0f, 0.0f, 0.0f);
     if (n > kMaxCutPoints)
         n = kMaxCutPoints;
-    int count = 0;
+    XJCutEdges cut;
     for (int i = 0; i < n; ++i)
     {
         const int e = XJCutEdgeOrder(mask, i);
@@ -350,16 +377,24 @@ int AddElementPolygon(const CutJob& job, int element, int mask, int n, XJIsectSu
             std::swap(va, vb);
             std::swap(sa, sb);
         }
-        if (!is.IsValidIndex(a, va, sa) || !is.IsValidIndex(b, vb, sb))
-            return 0;
-        XJVector direction;
-        float t = 0.0f;
-        is.ComputeEdgeIntersection(a, b, va, vb, sa, sb, &pts[count], wantValue ? &vals[count] : nullptr,
-                                   wantVector ? &vecs[count] : nullptr,
-                                   wantSecond ? &secs[count] : nullptr, &direction, &t);
-        near[count] = t < 0.5f ? a : b;
-        dirSum += direction;
-        ++count;
+        const int k = cut.count++;
+        cut.node1[k] = a;
+        cut.node2[k] = b;
+        cut.value1a[k] = va;
+        cut.value1b[k] = vb;
+        cut.value2a[k] = sa;
+        cut.value2b[k] = sb;
+    }
+    // The whole element in one call: a call per edge was a third of the cut.
+    if (!is.ComputeEdgeIntersections(cut, pts, wantValue ? vals : nullptr, wantVector ? vecs : nullptr,
+                                     wantSecond ? secs : nullptr, dirs, ts))
+        return 0;
+    const int count = cut.count;
+    XJVector dirSum(0.0f, 0.0f, 0.0f);
+    for (int k = 0; k < count; ++k)
+    {
+        near[k] = ts[k] < 0.5f ? cut.node1[k] : cut.node2[k];
+        dirSum += dirs[k];
     }
     if (count < 2)
         return 0;
@@ -392,7 +427,7 @@ int AddElementPolygon(const CutJob& job, int element, int mask, int n, XJIsectSu
     {
         const int j = order[k];
         if (!chunk.points.SetGrow(base + k, pts[j]) || !chunk.nearer.Add(near[j]) ||
-            !chunk.refs.Add(base + k) || (wantValue && !chunk.values->SetGrow(base + k, vals[j])) ||
+            (wantValue && !chunk.values->SetGrow(base + k, vals[j])) ||
             (wantVector && !chunk.vectors->SetGrow(base + k, vecs[j])) ||
             (wantSecond && !chunk.second->SetGrow(base + k, secs[j])))
             return -1;
@@ -439,6 +474,11 @@ inline bool CutBySides(const CutJob& job, const XJElementTypeInfo& info, int e, 
 {
     if (!PassesFilter(job, e))
         return true;
+    if (job.edgesBySides)
+    {
+        const unsigned edges = job.edgesBySides[up];
+        return AddCut(job, e, int(edges), __builtin_popcount(edges), chunk);
+    }
     int count = 0, mask = 0;
     for (int j = 0; j < info.numEdges; ++j)
         if (((up >> info.edges[j].nodes[0]) ^ (up >> info.edges[j].nodes[1])) & 1u)
@@ -561,7 +601,7 @@ bool MergeChunk(const XJIsectSurfChunk& chunk, Outputs& out)
 {
     if (chunk.sizes.GetNumItems() == 0)
         return true;
-    const int numRefs = chunk.refs.GetNumItems();
+    const int numRefs = chunk.points.GetNumItems();
     const int maxPoints = out.points.GetNumItems() + numRefs;
     const int numPolygons = out.sizes.GetNumItems() + chunk.sizes.GetNumItems();
     const int maxValues = out.values ? out.values->GetNumItems() + numRefs : 0;
@@ -572,11 +612,10 @@ bool MergeChunk(const XJIsectSurfChunk& chunk, Outputs& out)
         (out.second && !EnsureRoom(*out.second, maxPoints)) ||
         (out.vectors && !EnsureRoom(*out.vectors, maxPoints)))
         return false;
-    for (int r = 0; r < chunk.refs.GetNumItems(); ++r)
+    for (int r = 0; r < numRefs; ++r)
     {
-        const int c = chunk.refs[r];
-        const XJVector& p = chunk.points[c];
-        const int node = chunk.nearer[c];
+        const XJVector& p = chunk.points[r];
+        const int node = chunk.nearer[r];
         const int slot = out.heads.Slot(node);
         const int head = out.heads.Head(slot);
         int found = -1;
@@ -594,9 +633,9 @@ bool MergeChunk(const XJIsectSurfChunk& chunk, Outputs& out)
         {
             found = out.points.GetNumItems();
             if ((out.values && out.mapping != 2 && out.mapping != 3 &&
-                 !out.values->SetGrow(found, (*chunk.values)[c])) ||
-                (out.second && !out.second->SetGrow(found, (*chunk.second)[c])) ||
-                (out.vectors && !out.vectors->SetGrow(found, (*chunk.vectors)[c])) ||
+                 !out.values->SetGrow(found, (*chunk.values)[r])) ||
+                (out.second && !out.second->SetGrow(found, (*chunk.second)[r])) ||
+                (out.vectors && !out.vectors->SetGrow(found, (*chunk.vectors)[r])) ||
                 !out.points.SetGrow(found, p) || !out.chain.SetGrow(found, head) ||
                 !out.heads.Set(slot, node, found))
                 return false;
@@ -610,10 +649,10 @@ bool MergeChunk(const XJIsectSurfChunk& chunk, Outputs& out)
         for (int j = 0; j < chunk.sizes.GetNumItems(); ++j)
         {
             const int size = chunk.sizes[j];
-            if (out.mapping == 2 && !out.values->SetGrow(out.values->GetNumItems(), (*chunk.values)[chunk.refs[r]]))
+            if (out.mapping == 2 && !out.values->SetGrow(out.values->GetNumItems(), (*chunk.values)[r]))
                 return false;
             for (int k = 0; out.mapping == 3 && k < size; ++k)
-                if (!out.values->SetGrow(out.values->GetNumItems(), (*chunk.values)[chunk.refs[r + k]]))
+                if (!out.values->SetGrow(out.values->GetNumItems(), (*chunk.values)[r + k]))
                     return false;
             r += size;
         }
@@ -632,6 +671,31 @@ template <class A> bool ReserveOutput(A& a, int n)
     return a.SetSize(n, -1, false);
 }
 
+// The polygons one chunk of elements cut, in the buffer of the thread that
+// cut them: numPoints points (with their values), taken sizes[j] at a time
+// by numPolygons polygons.
+struct ChunkPart
+{
+    const XJVector* points;
+    const int* nearer;
+    const float* values;
+    const XJVector* vectors;
+    const float* second;
+    const uint8_t* sizes;
+    const int* elements;
+    int numPoints;
+    int numPolygons;
+};
+
+// A reference dealt to its group, with its point and bucket node beside it,
+// so that a group is merged from one run of memory.
+struct MergeItem
+{
+    XJVector point;
+    int node;
+    int ref;
+};
+
 // The merge of all chunks at once, on the TBB workers, with the result of
 // merging them one after the other: the points of one node's bucket are
 // compared in element order exactly as the serial merge compares them, and
@@ -640,17 +704,17 @@ template <class A> bool ReserveOutput(A& a, int n)
 // node numbers, each kept in reference order, and each group is merged on
 // its own as the serial merge would: a sort of all references by node cost
 // more than the cut itself on a surface of many shells.
-bool MergeChunksInParallel(const std::vector<std::unique_ptr<XJIsectSurfChunk>>& chunks, int numNodes, Outputs& out)
+bool MergeChunksInParallel(const std::vector<ChunkPart>& chunks, int numNodes, Outputs& out)
 {
     const int numChunks = int(chunks.size());
     std::vector<long long> refStart(size_t(numChunks) + 1, 0), polygonStart(size_t(numChunks) + 1, 0);
     for (int c = 0; c < numChunks; ++c)
     {
         // The polygons' references only: a chunk merges nothing without them.
-        const XJIsectSurfChunk& chunk = *chunks[size_t(c)];
-        const int refs = chunk.sizes.GetNumItems() > 0 ? chunk.refs.GetNumItems() : 0;
+        const ChunkPart& chunk = chunks[size_t(c)];
+        const int refs = chunk.numPolygons > 0 ? chunk.numPoints : 0;
         refStart[size_t(c) + 1] = refStart[size_t(c)] + refs;
-        polygonStart[size_t(c) + 1] = polygonStart[size_t(c)] + chunk.sizes.GetNumItems();
+        polygonStart[size_t(c) + 1] = polygonStart[size_t(c)] + chunk.numPolygons;
     }
     const long long numRefs = refStart.back(), numPolygons = polygonStart.back();
     if (numRefs >= INT_MAX || numPolygons >= INT_MAX)
@@ -663,8 +727,12 @@ bool MergeChunksInParallel(const std::vector<std::unique_ptr<XJIsectSurfChunk>>&
     const int kGroups = 256;
     const int numRuns = std::min(numChunks, 64);
     auto runChunk = [&](int run) { return int((long long)(numChunks) * run / numRuns); };
-    const unsigned span = unsigned(std::max(1, numNodes / kGroups + 1));
-    auto groupOf = [span](int node) { return int(std::min(unsigned(kGroups - 1), unsigned(node) / span)); };
+    // Groups of a power of two of node numbers: a division for every
+    // reference, twice, was a pass's whole cost.
+    int shift = 0;
+    while (shift < 31 && (long long)(kGroups) << shift < (long long)(numNodes) + 1)
+        ++shift;
+    auto groupOf = [shift](int node) { return int(std::min(unsigned(kGroups - 1), unsigned(node) >> shift)); };
     // The arrays of all references are left uninitialised, each written in
     // full before it is read: clearing them on one thread was a serial tail.
     std::vector<int> counts(size_t(numRuns) * kGroups, 0);
@@ -674,10 +742,10 @@ bool MergeChunksInParallel(const std::vector<std::unique_ptr<XJIsectSurfChunk>>&
             int* count = &counts[size_t(run) * kGroups];
             for (int c = runChunk(run); c < runChunk(run + 1); ++c)
             {
-                const XJIsectSurfChunk& chunk = *chunks[size_t(c)];
+                const ChunkPart& chunk = chunks[size_t(c)];
                 const int n = int(refStart[size_t(c) + 1] - refStart[size_t(c)]);
                 for (int k = 0; k < n; ++k)
-                    ++count[groupOf(chunk.nearer[chunk.refs[k]])];
+                    ++count[groupOf(chunk.nearer[k])];
             }
         }
     });
@@ -698,28 +766,20 @@ bool MergeChunksInParallel(const std::vector<std::unique_ptr<XJIsectSurfChunk>>&
         }
         groupStart[size_t(kGroups)] = at;
     }
-    // The point and bucket node beside each reference, so that a group is
-    // merged from one run of memory.
-    struct Item
-    {
-        XJVector point;
-        int node;
-        int ref;
-    };
-    std::unique_ptr<Item[]> byGroup(new Item[static_cast<size_t>(R)]);
+    std::unique_ptr<MergeItem[]> byGroup(new MergeItem[static_cast<size_t>(R)]);
     tbb::parallel_for(tbb::blocked_range<int>(0, numRuns, 1), [&](const tbb::blocked_range<int>& range) {
         for (int run = range.begin(); run < range.end(); ++run)
         {
             int* next = &counts[size_t(run) * kGroups];
             for (int c = runChunk(run); c < runChunk(run + 1); ++c)
             {
-                const XJIsectSurfChunk& chunk = *chunks[size_t(c)];
+                const ChunkPart& chunk = chunks[size_t(c)];
                 const int r0 = int(refStart[size_t(c)]), n = int(refStart[size_t(c) + 1]) - r0;
                 for (int k = 0; k < n; ++k)
                 {
-                    const int point = chunk.refs[k], node = chunk.nearer[point];
-                    Item& item = byGroup[size_t(next[groupOf(node)]++)];
-                    item.point = chunk.points[point];
+                    const int node = chunk.nearer[k];
+                    MergeItem& item = byGroup[size_t(next[groupOf(node)]++)];
+                    item.point = chunk.points[k];
                     item.node = node;
                     item.ref = r0 + k;
                 }
@@ -746,7 +806,7 @@ bool MergeChunksInParallel(const std::vector<std::unique_ptr<XJIsectSurfChunk>>&
             }
             for (int i = begin; i < end; ++i)
             {
-                const Item& item = byGroup[size_t(i)];
+                const MergeItem& item = byGroup[size_t(i)];
                 const XJVector& p = item.point;
                 const int node = item.node;
                 const int slot = heads.Slot(node);
@@ -780,7 +840,8 @@ bool MergeChunksInParallel(const std::vector<std::unique_ptr<XJIsectSurfChunk>>&
         return false;
     // Numbers of the new points in reference order: each run counts its
     // own, then numbers them from the runs before it.
-    std::unique_ptr<int[]> number(new int[static_cast<size_t>(R)]);
+    // The buckets' links are done with: their room takes the numbers.
+    int* number = older.get();
     std::vector<int> runPoints(size_t(numRuns) + 1, 0);
     auto runRefs = [&](int run) { return int(refStart[size_t(runChunk(run))]); };
     tbb::parallel_for(tbb::blocked_range<int>(0, numRuns, 1), [&](const tbb::blocked_range<int>& range) {
@@ -815,35 +876,35 @@ bool MergeChunksInParallel(const std::vector<std::unique_ptr<XJIsectSurfChunk>>&
     tbb::parallel_for(tbb::blocked_range<int>(0, numChunks, 1), [&](const tbb::blocked_range<int>& range) {
         for (int c = range.begin(); c < range.end(); ++c)
         {
-            const XJIsectSurfChunk& chunk = *chunks[size_t(c)];
-            if (chunk.sizes.GetNumItems() == 0)
+            const ChunkPart& chunk = chunks[size_t(c)];
+            if (chunk.numPolygons == 0)
                 continue;
             const int r0 = int(refStart[size_t(c)]);
-            for (int k = 0; k < chunk.refs.GetNumItems(); ++k)
+            for (int k = 0; k < chunk.numPoints; ++k)
             {
-                const int r = r0 + k, p = chunk.refs[k];
+                const int r = r0 + k;
                 const int id = number[size_t(first[size_t(r)])];
                 out.refs[r] = id;
                 if (first[size_t(r)] != r)
                     continue;
-                out.points[id] = chunk.points[p];
+                out.points[id] = chunk.points[k];
                 if (perNode)
-                    (*out.values)[id] = (*chunk.values)[p];
+                    (*out.values)[id] = chunk.values[k];
                 if (out.second)
-                    (*out.second)[id] = (*chunk.second)[p];
+                    (*out.second)[id] = chunk.second[k];
                 if (out.vectors)
-                    (*out.vectors)[id] = (*chunk.vectors)[p];
+                    (*out.vectors)[id] = chunk.vectors[k];
             }
             const int j0 = int(polygonStart[size_t(c)]);
             int k = 0;
-            for (int j = 0; j < chunk.sizes.GetNumItems(); ++j)
+            for (int j = 0; j < chunk.numPolygons; ++j)
             {
                 out.sizes[j0 + j] = chunk.sizes[j];
                 out.elements[j0 + j] = chunk.elements[j];
                 if (out.values && out.mapping == 2)
-                    (*out.values)[j0 + j] = (*chunk.values)[chunk.refs[k]];
+                    (*out.values)[j0 + j] = chunk.values[k];
                 for (int m = 0; out.values && out.mapping == 3 && m < chunk.sizes[j]; ++m)
-                    (*out.values)[r0 + k + m] = (*chunk.values)[chunk.refs[k + m]];
+                    (*out.values)[r0 + k + m] = chunk.values[k + m];
                 k += chunk.sizes[j];
             }
         }
@@ -1052,11 +1113,11 @@ unsigned char* ClassifyAllNodes(const XJSurfaceIntersector& intersector, int num
     return above;
 }
 
-// Emptied chunks of earlier surfaces, with their room. Fresh buffers for
-// every chunk of every surface paid their page faults each time, the
-// threads' faults waiting on each other, and freeing a thousand chunks
-// after the merge was a serial tail of its own. Past a budget of room the
-// chunks are let go, so the pool holds ten megabytes at most.
+// Emptied buffers of earlier surfaces, with their room. Fresh buffers for
+// every surface paid their page faults each time, the threads' faults
+// waiting on each other. Past a budget of room the buffers are let go, so
+// the pool holds about ten megabytes (twenty with vectors and contour
+// values).
 class ChunkPool
 {
   public:
@@ -1077,19 +1138,21 @@ class ChunkPool
     }
     static void Give(std::vector<std::unique_ptr<XJIsectSurfChunk>>& chunks)
     {
-        // Points of room the pool keeps in all: ten megabytes at most.
-        const long kMaxRoom = 1L << 18;
+        // Points of room the pool keeps in all, 20 to 40 bytes each.
+        const long kMaxRoom = 1L << 19;
         for (std::unique_ptr<XJIsectSurfChunk>& chunk : chunks)
             if (chunk)
                 chunk->Clear();
         Pool& pool = ThePool();
-        std::lock_guard<std::mutex> guard(pool.lock);
-        for (std::unique_ptr<XJIsectSurfChunk>& chunk : chunks)
-            if (chunk && pool.room + chunk->GetRoom() <= kMaxRoom)
-            {
-                pool.room += chunk->GetRoom();
-                pool.chunks.push_back(std::move(chunk));
-            }
+        {
+            std::lock_guard<std::mutex> guard(pool.lock);
+            for (std::unique_ptr<XJIsectSurfChunk>& chunk : chunks)
+                if (chunk && pool.room + chunk->GetRoom() <= kMaxRoom)
+                {
+                    pool.room += chunk->GetRoom();
+                    pool.chunks.push_back(std::move(chunk));
+                }
+        }
     }
 
   private:
@@ -1146,6 +1209,18 @@ bool ComputeIntersectionMesh(const XJDataFEMElements* elements, const CutJob& cu
     out.tolerance = side * side;
     job.above = above;
     job.numNodes = above ? numNodes : 0;
+    // The uniform element loop looks the cut edges up by the corner sides.
+    std::vector<uint16_t> edgesBySides;
+    try
+    {
+        if (above && !elements->GetElementTypes() && XJElementTypeIsValid(elements->GetCommonElementType()) &&
+            MakeEdgesBySides(XJElementTypeGetInfo(elements->GetCommonElementType()), edgesBySides))
+            job.edgesBySides = edgesBySides.data();
+    }
+    catch (const std::bad_alloc&)
+    {
+        // The edge-by-edge test serves.
+    }
 
     const int numChunks = (count + kChunkElements - 1) / kChunkElements;
     if (!XJAPIGetMultiThreading() || numChunks < 2)
@@ -1168,44 +1243,86 @@ bool ComputeIntersectionMesh(const XJDataFEMElements* elements, const CutJob& cu
         }
         return true;
     }
-    // Every chunk cuts into its own buffer at once; the buffers are then
-    // merged in element order, so the output is that of one thread. The
-    // chunks are much smaller than the threshold: a flat surface through a
-    // large part lies in a few layers of elements, and chunks of many
-    // thousand elements left it to one or two threads.
+    // Every chunk cuts at once, each into the buffer of the thread that
+    // takes it; the chunks are then merged in element order, so the output
+    // is that of one thread. The chunks are much smaller than the threshold:
+    // a flat surface through a large part lies in a few layers of elements,
+    // and chunks of many thousand elements left it to one or two threads.
+    // A buffer a thread, not one a chunk: a thousand buffers allocated,
+    // grown and freed for every surface were a tenth of its time.
     try
     {
         const int size = kCutElements;
         const int numCuts = (count + size - 1) / size;
         PooledChunks pooled;
-        std::vector<std::unique_ptr<XJIsectSurfChunk>>& chunks = pooled.chunks;
-        chunks.resize(static_cast<size_t>(numCuts));
+        std::mutex poolLock;
+        // The buffer of each thread for this surface (a thread that takes a
+        // task of another surface while it waits uses that surface's own).
+        tbb::enumerable_thread_specific<XJIsectSurfChunk*> buffers(nullptr);
+        // Where each chunk's cut lies in its buffer: a thread appends one
+        // chunk after the other, in whatever order it takes them.
+        struct Placed
+        {
+            XJIsectSurfChunk* buffer = nullptr;
+            int point = 0, pointEnd = 0;
+            int polygon = 0, polygonEnd = 0;
+        };
+        std::vector<Placed> placed(static_cast<size_t>(numCuts));
         std::atomic<bool> failed(false);
         // Each chunk a task of its own: the cuts of a flat surface lie in a
         // run of neighbouring chunks, which the automatic split handed to
         // one thread.
         tbb::parallel_for(tbb::blocked_range<int>(0, numCuts, 1), [&](const tbb::blocked_range<int>& r) {
-            for (int c = r.begin(); c < r.end() && !failed.load(std::memory_order_relaxed); ++c)
+            XJIsectSurfChunk*& buffer = buffers.local();
+            if (!buffer)
             {
-                std::unique_ptr<XJIsectSurfChunk>& chunk = chunks[size_t(c)];
-                chunk = ChunkPool::Take();
-                // Room for a cut through a layer of the chunk, not for all of it.
-                if (!chunk || !chunk->Prepare(*job.intersector, 128, 32))
+                std::unique_ptr<XJIsectSurfChunk> taken(ChunkPool::Take());
+                // Room for cuts through a few layers, growing by doubling.
+                if (!taken || !taken->Prepare(*job.intersector, 1024, 256))
                 {
                     failed.store(true);
-                    break;
+                    return;
                 }
-                chunk->first = c * size;
-                chunk->last = std::min(count, (c + 1) * size) - 1;
-                if (!CutChunk(job, *chunk))
+                buffer = taken.get();
+                std::lock_guard<std::mutex> guard(poolLock);
+                pooled.chunks.push_back(std::move(taken));
+            }
+            for (int c = r.begin(); c < r.end() && !failed.load(std::memory_order_relaxed); ++c)
+            {
+                Placed& at = placed[size_t(c)];
+                at.buffer = buffer;
+                at.point = buffer->points.GetNumItems();
+                at.polygon = buffer->sizes.GetNumItems();
+                buffer->first = c * size;
+                buffer->last = std::min(count, (c + 1) * size) - 1;
+                if (!CutChunk(job, *buffer))
                     failed.store(true);
+                at.pointEnd = buffer->points.GetNumItems();
+                at.polygonEnd = buffer->sizes.GetNumItems();
             }
         }, tbb::simple_partitioner());
         // A failed chunk fails the whole surface, as in one thread, instead
         // of merging its partial lists.
         if (failed.load())
             return false;
-        return MergeChunksInParallel(chunks, numNodes, out);
+        // The buffers are whole now, and their data stays where it is.
+        std::vector<ChunkPart> parts(static_cast<size_t>(numCuts));
+        for (int c = 0; c < numCuts; ++c)
+        {
+            const Placed& at = placed[size_t(c)];
+            const XJIsectSurfChunk& b = *at.buffer;
+            ChunkPart& part = parts[size_t(c)];
+            part.points = b.points.GetData() + at.point;
+            part.nearer = b.nearer.GetData() + at.point;
+            part.values = b.values ? b.values->GetData() + at.point : nullptr;
+            part.vectors = b.vectors ? b.vectors->GetData() + at.point : nullptr;
+            part.second = b.second ? b.second->GetData() + at.point : nullptr;
+            part.sizes = b.sizes.GetData() + at.polygon;
+            part.elements = b.elements.GetData() + at.polygon;
+            part.numPoints = at.pointEnd - at.point;
+            part.numPolygons = at.polygonEnd - at.polygon;
+        }
+        return MergeChunksInParallel(parts, numNodes, out);
     }
     catch (const std::bad_alloc&)
     {
@@ -1347,10 +1464,17 @@ bool AddCompactPolygonsInParallel(const Outputs& out, XJIFS& faceSet)
     const int numKept = blockKept[size_t(numBlocks)], numNodes = blockNodes[size_t(numBlocks)];
     if (numKept == 0)
         return true;
-    // Written in full below: not cleared first.
-    std::unique_ptr<int[]> keptNodes(new int[static_cast<size_t>(numNodes)]),
-        keptStarts(new int[static_cast<size_t>(numKept)]), keptIDs(new int[static_cast<size_t>(numKept)]);
-    std::unique_ptr<uint8_t[]> keptCounts(new uint8_t[static_cast<size_t>(numKept)]);
+    // Written in place, in full below: copies of the lot made first cost
+    // their page faults and a serial copy each. The arrays allocated for
+    // all polygons are kept when nothing is dropped.
+    XJIntArray& nodeIndices = faceSet.GetPolygonNodeIndices();
+    if (!nodeIndices.SetSize(numNodes, -1, true) || !starts->SetSize(numKept, -1, true) ||
+        !counts->SetSize(numKept, -1, true) || !ids->SetSize(numKept, -1, true))
+        return false;
+    int* keptNodes = nodeIndices.GetData();
+    int* keptStarts = starts->GetData();
+    int* keptIDs = ids->GetData();
+    uint8_t* keptCounts = counts->GetData();
     tbb::parallel_for(tbb::blocked_range<int>(0, numBlocks, 1), [&](const tbb::blocked_range<int>& range) {
         // A refused ring is not written: the last one would run past the end.
         int cleaned[256];
@@ -1362,7 +1486,7 @@ bool AddCompactPolygonsInParallel(const Outputs& out, XJIFS& faceSet)
                 const int written = CompactRing(refs + r, sizes[j], cleaned, nullptr);
                 if (KeepsRing(written, sizes[j]))
                 {
-                    std::copy(cleaned, cleaned + written, keptNodes.get() + at);
+                    std::copy(cleaned, cleaned + written, keptNodes + at);
                     keptStarts[size_t(k)] = at;
                     keptCounts[size_t(k)] = static_cast<uint8_t>(written);
                     keptIDs[size_t(k)] = out.elements[j];
@@ -1373,14 +1497,6 @@ bool AddCompactPolygonsInParallel(const Outputs& out, XJIFS& faceSet)
             }
         }
     });
-    XJIntArray& nodeIndices = faceSet.GetPolygonNodeIndices();
-    nodeIndices.AppendNoGrow(keptNodes.get(), numNodes);
-    starts->AppendNoGrow(keptStarts.get(), numKept);
-    counts->AppendNoGrow(keptCounts.get(), numKept);
-    ids->AppendNoGrow(keptIDs.get(), numKept);
-    if (nodeIndices.GetNumItems() != numNodes || starts->GetNumItems() != numKept ||
-        counts->GetNumItems() != numKept || ids->GetNumItems() != numKept)
-        return false;
     faceSet.SetNumPolygons(numKept);
     return true;
 }
@@ -1426,7 +1542,14 @@ bool XJDataFEMPart::ComputeIntersectionSurface(XJPart* target, const XJSurfaceIn
         delete coordinates;
         return Fail(function, __LINE__);
     }
-    if (!ifs || !coordinates->SetData(out.points, out.points.GetNumItems()) ||
+    // The merged points become the nodes as they are when they fill their
+    // array (the threaded merge sizes it exactly), instead of a copy.
+    const int numPoints = out.points.GetNumItems();
+    if (numPoints > 0 && out.points.GetNumAllocated() == numPoints && !out.points.IsBorrowed())
+        coordinates->Attach(out.points.Detach(), numPoints);
+    else if (!coordinates->SetData(out.points, numPoints))
+        return Fail(function, __LINE__);
+    if (!ifs || coordinates->GetNumItems() != numPoints ||
         !ifs->Allocate(numPolygons, out.refs.GetNumItems(), true, 0, false, false, false))
         return Fail(function, __LINE__);
 

@@ -21,6 +21,20 @@ inline bool InRange(const XJFloatArray* values, int i)
 {
     return values && i >= 0 && i < values->GetNumItems();
 }
+// The edges cut one by one when valid(node, value index, contour index)
+// holds for both ends of every one; false, cutting none, else.
+template <class Valid, class Cut> bool CutEachEdge(const XJCutEdges& edges, Valid valid, Cut cut)
+{
+    bool ok = true;
+    for (int k = 0; k < edges.count; ++k)
+        ok &= valid(edges.node1[k], edges.value1a[k], edges.value2a[k]) &&
+              valid(edges.node2[k], edges.value1b[k], edges.value2b[k]);
+    if (!ok)
+        return false;
+    for (int k = 0; k < edges.count; ++k)
+        cut(k);
+    return true;
+}
 } // namespace XJSurfaceIntersectorImpl
 
 XJSurfaceIntersector::XJSurfaceIntersector(const XJFloatArray* mappedValues, int mappedMapping,
@@ -120,6 +134,20 @@ bool XJSurfaceIntersector::IsValidIndex(int node, int valueIndex1, int valueInde
     return true;
 }
 
+bool XJSurfaceIntersector::ComputeEdgeIntersections(const XJCutEdges& edges, XJVector* points, float* values,
+                                                    XJVector* vectors, float* contourValues,
+                                                    XJVector* directions, float* factors) const
+{
+    return XJSurfaceIntersectorImpl::CutEachEdge(
+        edges, [this](int node, int value1, int value2) { return IsValidIndex(node, value1, value2); },
+        [&](int k) {
+            ComputeEdgeIntersection(edges.node1[k], edges.node2[k], edges.value1a[k], edges.value1b[k],
+                                    edges.value2a[k], edges.value2b[k], &points[k], values ? &values[k] : nullptr,
+                                    vectors ? &vectors[k] : nullptr, contourValues ? &contourValues[k] : nullptr,
+                                    &directions[k], &factors[k]);
+        });
+}
+
 bool XJSurfaceIntersector::ClassifyNodes(int, int, unsigned char*) const
 {
     return false;
@@ -217,7 +245,7 @@ bool XJPlaneIntersector::ClassifyNodes(int first, int last, unsigned char* above
     return true;
 }
 
-void XJPlaneIntersector::ComputeEdgeIntersection(int node1, int node2, int valueIndex1a,
+inline void XJPlaneIntersector::CutEdge(int node1, int node2, int valueIndex1a,
                                                  int valueIndex1b, int valueIndex2a,
                                                  int valueIndex2b, XJVector* point, float* value,
                                                  XJVector* vector, float* contourValue,
@@ -239,6 +267,40 @@ void XJPlaneIntersector::ComputeEdgeIntersection(int node1, int node2, int value
         *direction = m_normal;
     if (factor)
         *factor = t;
+}
+
+void XJPlaneIntersector::ComputeEdgeIntersection(int node1, int node2, int valueIndex1a,
+                                                 int valueIndex1b, int valueIndex2a,
+                                                 int valueIndex2b, XJVector* point, float* value,
+                                                 XJVector* vector, float* contourValue,
+                                                 XJVector* direction, float* factor) const
+{
+    CutEdge(node1, node2, valueIndex1a, valueIndex1b, valueIndex2a, valueIndex2b, point, value, vector,
+            contourValue, direction, factor);
+}
+
+bool XJPlaneIntersector::ComputeEdgeIntersections(const XJCutEdges& edges, XJVector* points, float* values,
+                                                  XJVector* vectors, float* contourValues,
+                                                  XJVector* directions, float* factors) const
+{
+    // The tests of IsValidIndex and the cut of ComputeEdgeIntersection
+    // inline: one virtual call an element instead of three an edge.
+    if (!m_pCoordinates)
+        return false;
+    const unsigned numCoordinates = unsigned(m_pCoordinates->GetNumItems());
+    const unsigned numMapped = m_pMapped ? unsigned(m_pMapped->GetNumItems()) : 0;
+    const unsigned numContour = m_pContour ? unsigned(m_pContour->GetNumItems()) : 0;
+    const unsigned numVectors = m_pVectors ? unsigned(m_pVectors->GetNumItems()) : 0;
+    auto valid = [&](int node, int value1, int value2) {
+        // Unsigned, so that a negative index fails as one past the end.
+        return unsigned(node) < numCoordinates && (!m_pMapped || unsigned(value1) < numMapped) &&
+               (!m_pContour || unsigned(value2) < numContour) && (!m_pVectors || unsigned(node) < numVectors);
+    };
+    return XJSurfaceIntersectorImpl::CutEachEdge(edges, valid, [&](int k) {
+        CutEdge(edges.node1[k], edges.node2[k], edges.value1a[k], edges.value1b[k], edges.value2a[k],
+                edges.value2b[k], &points[k], values ? &values[k] : nullptr, vectors ? &vectors[k] : nullptr,
+                contourValues ? &contourValues[k] : nullptr, &directions[k], &factors[k]);
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -295,7 +357,7 @@ bool XJIsoSurfaceIntersector::ClassifyNodes(int first, int last, unsigned char* 
     return true;
 }
 
-void XJIsoSurfaceIntersector::ComputeEdgeIntersection(int node1, int node2, int valueIndex1a,
+inline void XJIsoSurfaceIntersector::CutEdge(int node1, int node2, int valueIndex1a,
                                                       int valueIndex1b, int valueIndex2a,
                                                       int valueIndex2b, XJVector* point,
                                                       float* value, XJVector* vector,
@@ -329,10 +391,45 @@ void XJIsoSurfaceIntersector::ComputeEdgeIntersection(int node1, int node2, int 
         *factor = t;
 }
 
+void XJIsoSurfaceIntersector::ComputeEdgeIntersection(int node1, int node2, int valueIndex1a,
+                                                      int valueIndex1b, int valueIndex2a,
+                                                      int valueIndex2b, XJVector* point,
+                                                      float* value, XJVector* vector,
+                                                      float* contourValue, XJVector* direction,
+                                                      float* factor) const
+{
+    CutEdge(node1, node2, valueIndex1a, valueIndex1b, valueIndex2a, valueIndex2b, point, value, vector,
+            contourValue, direction, factor);
+}
+
 bool XJIsoSurfaceIntersector::IsValidIndex(int node, int valueIndex1, int valueIndex2) const
 {
     if (!XJSurfaceIntersector::IsValidIndex(node, valueIndex1, valueIndex2))
         return false;
     return m_pMapped && m_pIso && XJSurfaceIntersectorImpl::InRange(m_pMapped, valueIndex1) &&
            XJSurfaceIntersectorImpl::InRange(m_pIso, valueIndex1);
+}
+
+bool XJIsoSurfaceIntersector::ComputeEdgeIntersections(const XJCutEdges& edges, XJVector* points, float* values,
+                                                       XJVector* vectors, float* contourValues,
+                                                       XJVector* directions, float* factors) const
+{
+    // The tests of IsValidIndex and the cut of ComputeEdgeIntersection
+    // inline: one virtual call an element instead of three an edge.
+    if (!m_pCoordinates || !m_pMapped || !m_pIso)
+        return false;
+    const unsigned numCoordinates = unsigned(m_pCoordinates->GetNumItems());
+    const unsigned numMapped = unsigned(m_pMapped->GetNumItems()), numIso = unsigned(m_pIso->GetNumItems());
+    const unsigned numContour = m_pContour ? unsigned(m_pContour->GetNumItems()) : 0;
+    const unsigned numVectors = m_pVectors ? unsigned(m_pVectors->GetNumItems()) : 0;
+    auto valid = [&](int node, int value1, int value2) {
+        // Unsigned, so that a negative index fails as one past the end.
+        return unsigned(node) < numCoordinates && unsigned(value1) < numMapped && unsigned(value1) < numIso &&
+               (!m_pContour || unsigned(value2) < numContour) && (!m_pVectors || unsigned(node) < numVectors);
+    };
+    return XJSurfaceIntersectorImpl::CutEachEdge(edges, valid, [&](int k) {
+        CutEdge(edges.node1[k], edges.node2[k], edges.value1a[k], edges.value1b[k], edges.value2a[k],
+                edges.value2b[k], &points[k], values ? &values[k] : nullptr, vectors ? &vectors[k] : nullptr,
+                contourValues ? &contourValues[k] : nullptr, &directions[k], &factors[k]);
+    });
 }

@@ -27,6 +27,17 @@ inline int XJCutEdgeOrder(int mask, int i)
     return XJCutEdgeOrderTable[mask][i];
 }
 
+// The cut edges of one element: end nodes and the value indices of both
+// ends, for the intersector to cut in one call.
+struct XJCutEdges
+{
+    static const int kMax = 12;
+    int count = 0;
+    int node1[kMax], node2[kMax];
+    int value1a[kMax], value1b[kMax];
+    int value2a[kMax], value2b[kMax];
+};
+
 class XJSurfaceIntersector
 {
   public:
@@ -55,6 +66,12 @@ class XJSurfaceIntersector
                                          float* value, XJVector* vector, float* contourValue,
                                          XJVector* direction, float* factor) const = 0;
     virtual bool IsValidIndex(int node, int valueIndex1, int valueIndex2) const;
+    // ComputeEdgeIntersection for every edge k < edges.count into entry k
+    // of each output (values, vectors, contourValues may be null); false,
+    // computing nothing, when IsValidIndex refuses an end of an edge.
+    virtual bool ComputeEdgeIntersections(const XJCutEdges& edges, XJVector* points, float* values,
+                                          XJVector* vectors, float* contourValues, XJVector* directions,
+                                          float* factors) const;
     // above[i - first] = 1 for each node i of first..last-1 (all inside the
     // coordinates) that ClassifyElement counts above the surface, else 0;
     // false, writing nothing, when that test needs more than the node.
@@ -117,9 +134,17 @@ class XJPlaneIntersector : public XJSurfaceIntersector
                                  int valueIndex2a, int valueIndex2b, XJVector* point, float* value,
                                  XJVector* vector, float* contourValue, XJVector* direction,
                                  float* factor) const override;
+    bool ComputeEdgeIntersections(const XJCutEdges& edges, XJVector* points, float* values,
+                                  XJVector* vectors, float* contourValues, XJVector* directions,
+                                  float* factors) const override;
     bool ClassifyNodes(int first, int last, unsigned char* above) const override;
 
   private:
+    // ComputeEdgeIntersection's cut, inline for the batch.
+    void CutEdge(int node1, int node2, int valueIndex1a, int valueIndex1b, int valueIndex2a, int valueIndex2b,
+                 XJVector* point, float* value, XJVector* vector, float* contourValue, XJVector* direction,
+                 float* factor) const;
+
     XJVector m_point;
     XJVector m_normal; // not normalised
     float m_d;
@@ -146,10 +171,18 @@ class XJIsoSurfaceIntersector : public XJSurfaceIntersector
                                  XJVector* vector, float* contourValue, XJVector* direction,
                                  float* factor) const override;
     bool IsValidIndex(int node, int valueIndex1, int valueIndex2) const override;
+    bool ComputeEdgeIntersections(const XJCutEdges& edges, XJVector* points, float* values,
+                                  XJVector* vectors, float* contourValues, XJVector* directions,
+                                  float* factors) const override;
     // Only for values per node.
     bool ClassifyNodes(int first, int last, unsigned char* above) const override;
 
   private:
+    // ComputeEdgeIntersection's cut, inline for the batch.
+    void CutEdge(int node1, int node2, int valueIndex1a, int valueIndex1b, int valueIndex2a, int valueIndex2b,
+                 XJVector* point, float* value, XJVector* vector, float* contourValue, XJVector* direction,
+                 float* factor) const;
+
     float m_isoValue;
     const XJFloatArray* m_pIso;
     XJResultID m_isoID;

@@ -973,4 +973,102 @@ TEST(IntersectionSurface, NormalsMadeOnSeveralThreadsEqualThoseOfOneThread)
             }
         }
 }
+TEST(IntersectionSurface, EveryValueLayoutComesOutAlikeWithAndWithoutThreads)
+{
+    // The kinds of values a cut carries, each on a mesh of one element type
+    // (the element loop that reads the node sides) and of listed types (the
+    // general loop): values by element and by element node, which follow
+    // their polygons, and node values with vectors and contour values on an
+    // iso-surface of more polygons than the threaded face-set build starts at.
+    struct Case
+    {
+        const char* name;
+        bool iso;
+        int mapping;
+        bool commonType;
+    };
+    const Case cases[] = {{"plane, values by element", false, 2, true},
+                          {"plane, values by element node", false, 3, true},
+                          {"plane, values by element node, listed types", false, 3, false},
+                          {"iso-surface, vectors and contour values", true, 1, true},
+                          {"iso-surface, vectors and contour values, listed types", true, 1, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const int side = c.iso ? 44 : 30;
+        Mesh mesh = HexGrid(side, side, side, c.commonType);
+        const XJDataFEMElements* elements = mesh.part->GetElements();
+        const int numNodes = mesh.nodes->GetNumNodes();
+        // Shells around eight centres for the iso-surface; a slope else.
+        XJFloatArray field = NodeValues(*mesh.nodes, [](const XJVector& p) {
+            float best = FLT_MAX;
+            for (int k = 0; k < 8; ++k)
+            {
+                const XJVector centre(float(11 + 22 * (k & 1)), float(11 + 22 * (k >> 1 & 1)), float(11 + 22 * (k >> 2)));
+                best = std::min(best, (p - centre).GetLength());
+            }
+            return best;
+        });
+        XJFloatArray mapped;
+        const int numMapped = c.mapping == 2 ? elements->GetNumElements()
+                              : c.mapping == 3 ? elements->GetConnectivity().GetNumItems()
+                                               : numNodes;
+        mapped.SetSize(numMapped, -1, true);
+        for (int i = 0; i < numMapped; ++i)
+            mapped[i] = float(i % 97) * 0.25f - 3.0f;
+        XJFloatArray contour = NodeValues(*mesh.nodes, [](const XJVector& p) { return p.x - 2.0f * p.y + p.z; });
+        XJVectorArray vectors;
+        vectors.SetSize(numNodes, -1, true);
+        for (int i = 0; i < numNodes; ++i)
+            vectors[i] = mesh.nodes->GetCoordinates()[i] * 0.25f;
+        auto make = [&]() {
+            std::unique_ptr<XJPart> part;
+            if (c.iso)
+            {
+                XJIsoSurface iso;
+                iso.SetIsoValue(7.3f);
+                part.reset(mesh.part->ComputeIsoSurface(iso, c.mapping, mesh.nodes.Get(), &field, nullptr, 0, &mapped,
+                                                        &vectors, 1, &contour));
+            }
+            else
+                part.reset(mesh.part->ComputeCutPlane(Plane({15.2f, 14.9f, 12.3f}, {0.3f, -0.7f, 0.65f}), c.mapping,
+                                                      mesh.nodes.Get(), nullptr, 0, &mapped, &vectors, 1, &contour));
+            EXPECT_TRUE(part);
+            std::vector<unsigned char> out = part ? Snapshot(*part) : std::vector<unsigned char>();
+            const XJPartContourLines* lines = part ? part->GetContourLines() : nullptr;
+            EXPECT_TRUE(lines && lines->GetDataPartResult());
+            if (lines && lines->GetDataPartResult())
+            {
+                const XJFloatArray* v = lines->GetDataPartResult()->GetValues();
+                EXPECT_EQ(v->GetNumItems(), Points(*part).GetNumItems());
+                const unsigned char* b = reinterpret_cast<const unsigned char*>(v->GetData());
+                out.insert(out.end(), b, b + sizeof(float) * size_t(v->GetNumItems()));
+            }
+            if (part && c.iso)
+            {
+                EXPECT_GT(FaceSet(*part).GetNumPolygons(), 8192);
+            }
+            if (part && c.mapping != 1)
+            {
+                EXPECT_EQ(Values(*part)->GetNumItems(),
+                          c.mapping == 2 ? FaceSet(*part).GetNumPolygons() : FaceSet(*part).GetNumPolygonNodes());
+            }
+            return out;
+        };
+        std::vector<unsigned char> serial;
+        {
+            Threads off(false);
+            serial = make();
+        }
+        ASSERT_FALSE(serial.empty());
+        for (int threads : {1, 3, 8})
+        {
+            SCOPED_TRACE(threads);
+            Threads on(true);
+            tbb::global_control limit(tbb::global_control::max_allowed_parallelism, size_t(threads));
+            EXPECT_TRUE(make() == serial);
+        }
+    }
+}
+
 } // namespace test_intersection_surface
