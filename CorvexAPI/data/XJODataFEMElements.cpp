@@ -274,6 +274,26 @@ int Find(const XJDataFEMElements& set, int* neighbours, const int* starts, int f
                  for (int f = 0; f < info.numFaces; ++f)
                  {
                      const XJElementTypeFace& face = info.faces[f];
+                     if (face.numNodes == 4)
+                     {
+                         // The common face, kept in registers: the same
+                         // sort and the same exact key as below.
+                         int a = nodes[face.nodes[0]], b = nodes[face.nodes[1]];
+                         int c = nodes[face.nodes[2]], d = nodes[face.nodes[3]];
+                         SortPair(a, b);
+                         SortPair(c, d);
+                         SortPair(a, c);
+                         SortPair(b, d);
+                         SortPair(b, c);
+                         if (a >= 0 && d < (1 << 20) && ((a != b) & (b != c) & (c != d)))
+                         {
+                             smallest[size_t(start + f)] = a;
+                             rest[size_t(start + f)] = uint64_t(4) << 60 | uint64_t(b) |
+                                                       uint64_t(c) << 20 | uint64_t(d) << 40;
+                             top = std::max(top, d);
+                             continue;
+                         }
+                     }
                      if (!SortedFace(nodes, face, sorted) || sorted[0] < 0)
                      {
                          fallBack.store(true, std::memory_order_relaxed);

@@ -798,10 +798,11 @@ TEST(FemElemNeighbours, ManyFacesOnOneNodeAgreeWithThePlainRule)
             for (int i = 0; i < ring; ++i)
             {
                 ASSERT_TRUE(Add(set, XJET_Hexahedron, hex(i)));
-                if (copies && (i == 5 || i == 17))
+                const int extra = !copies ? 0 : i == 5 ? 1 : i == 17 ? 2 : 0;
+                for (int k = 0; k < extra; ++k)
+                {
                     ASSERT_TRUE(Add(set, XJET_Hexahedron, hex(i)));
-                if (copies && i == 17)
-                    ASSERT_TRUE(Add(set, XJET_Hexahedron, hex(i)));
+                }
             }
             MultiThreadingGuard guard(threads);
             ASSERT_TRUE(set.ComputeNeighbourInformation());
