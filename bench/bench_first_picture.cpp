@@ -3,10 +3,10 @@
 // file, generate the display model, draw it the first time into an
 // 800 x 600 window, draw it again. Each step is set against a minimal
 // program doing the same job with nothing in between, in the same run and
-// the same GL context: read the file's bytes; find the outer faces with a
-// flat hash; upload the outer quads into a vertex buffer and draw them;
-// draw them again; and, for the default immediate mode, the same quads
-// between one glBegin and glEnd. When VTK 9 was found at configure time
+// the same GL context: read the file's bytes with read(); find the outer
+// faces with a flat hash; upload the outer quads into a vertex buffer and
+// draw them; draw them again; and, for the default immediate mode, the
+// same quads between one glBegin and glEnd. When VTK 9 was found at configure time
 // the same steps run through VTK on the same mesh written as .vtu (XML
 // reader, data-set surface filter, poly-data mapper in its own window).
 // Needs an X server (xvfb-run).
@@ -59,10 +59,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -453,17 +455,47 @@ bool MinimalContext(benchmark::State& state)
     return false;
 }
 
+// The file's bytes read into fresh memory with read(): on small pages (0)
+// and, as the engine's large arrays ask, on huge pages (1).
 void BM_MinimalOpen(benchmark::State& state)
 {
     if (!Ready(state))
         return;
+    const bool huge = state.range(0) != 0;
     for (auto _ : state)
     {
-        std::ifstream in(XJFPath(), std::ios::binary | std::ios::ate);
-        std::vector<char> bytes(size_t(in.tellg()));
-        in.seekg(0);
-        in.read(bytes.data(), std::streamsize(bytes.size()));
-        benchmark::DoNotOptimize(bytes.data());
+        const int fd = open(XJFPath().c_str(), O_RDONLY);
+        struct stat info;
+        if (fd < 0 || fstat(fd, &info) != 0 || info.st_size <= 0)
+        {
+            if (fd >= 0)
+                close(fd);
+            state.SkipWithError("cannot read the file");
+            return;
+        }
+        const size_t size = size_t(info.st_size);
+        char* bytes = static_cast<char*>(std::malloc(size));
+        if (bytes && huge)
+        {
+            const uintptr_t page = uintptr_t(2) << 20;
+            const uintptr_t first = (reinterpret_cast<uintptr_t>(bytes) + page - 1) & ~(page - 1);
+            const uintptr_t last = (reinterpret_cast<uintptr_t>(bytes) + size) & ~(page - 1);
+            if (last > first)
+                madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+        }
+        size_t done = 0;
+        while (bytes && done < size)
+        {
+            const ssize_t got = read(fd, bytes + done, size - done);
+            if (got <= 0)
+                break;
+            done += size_t(got);
+        }
+        close(fd);
+        if (done != size)
+            state.SkipWithError("short read");
+        benchmark::DoNotOptimize(bytes);
+        std::free(bytes);
     }
 }
 
@@ -742,7 +774,7 @@ void PrintRatio(const BenchRatio::RatioReporter& r, const char* label, double en
 }
 } // namespace
 
-BENCHMARK(BM_MinimalOpen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_MinimalOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_MinimalGenerate)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_MinimalFirstDraw)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_MinimalRedraw)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
@@ -794,9 +826,11 @@ int main(int argc, char** argv)
     const double first = r.Time("BM_EngineFirstDraw/0"), firstVBO = r.Time("BM_EngineFirstDraw/1");
     const double redraw = r.Time("BM_EngineRedraw/0"), redrawVBO = r.Time("BM_EngineRedraw/1");
     std::printf("\nstep ratios, one thread each (engine / baseline)\n");
-    PrintRatio(r, "open", open, "minimal", r.Time("BM_MinimalOpen"));
+    PrintRatio(r, "open", open, "minimal", r.Time("BM_MinimalOpen/0"));
     PrintRatio(r, "read (open + first state)", r.Time("BM_EngineRead"), "minimal",
-               r.Time("BM_MinimalOpen"));
+               r.Time("BM_MinimalOpen/0"));
+    PrintRatio(r, "read (open + first state)", r.Time("BM_EngineRead"), "huge",
+               r.Time("BM_MinimalOpen/1"));
     PrintRatio(r, "generate (serial)", generate, "minimal", r.Time("BM_MinimalGenerate"));
     PrintRatio(r, "first draw (immediate mode, the default)", first, "minimal",
                r.Time("BM_MinimalFirstDraw"));
