@@ -3,12 +3,13 @@
 // file, generate the display model, draw it the first time into an
 // 800 x 600 window, draw it again. Each step is set against a minimal
 // program doing the same job with nothing in between, in the same run and
-// the same GL context: read the file's bytes; find the outer faces with a
-// flat hash; upload the outer quads into a vertex buffer and draw them;
-// draw them again. When VTK 9 was found at configure time the same steps
-// run through VTK on the same mesh written as .vtu (XML reader, data-set
-// surface filter, poly-data mapper in its own window). Needs an X server
-// (xvfb-run).
+// the same GL context: read the file's bytes with read(); find the outer
+// faces with a flat hash; upload the outer quads into a vertex buffer and
+// draw them; draw them again; and, for the default immediate mode, the
+// same quads between one glBegin and glEnd. When VTK 9 was found at configure time
+// the same steps run through VTK on the same mesh written as .vtu (XML
+// reader, data-set surface filter, poly-data mapper in its own window).
+// Needs an X server (xvfb-run).
 // VTK before Xlib: Xlib's macros (AllValues) break VTK's headers.
 #ifdef CORVEX_BENCH_WITH_VTK
 #include <vtkActor.h>
@@ -44,6 +45,8 @@
 #include "XJOStringArray.h"
 #include "XJOTrace.h"
 #include "XJOView.h"
+#include "XJONavigation.h"
+
 #include "XJOViewSettings.h"
 #include "XJOXJFExport.h"
 
@@ -56,10 +59,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -191,6 +196,24 @@ void BM_EngineOpen(benchmark::State& state)
         Shown shown;
         if (!EngineOpen(shown))
             state.SkipWithError("open failed");
+        state.PauseTiming();
+        EngineClose(shown);
+        state.ResumeTiming();
+    }
+}
+
+// The open is deferred: the model is read when its first state is added,
+// as the display model's generation does. This times that read alone, the
+// engine's side of VTK's reader.
+void BM_EngineRead(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    for (auto _ : state)
+    {
+        Shown shown;
+        if (!EngineOpen(shown) || !shown.database->AddFirstState())
+            state.SkipWithError("read failed");
         state.PauseTiming();
         EngineClose(shown);
         state.ResumeTiming();
@@ -399,6 +422,27 @@ void MinimalRelease(GLuint buffer)
     glDeleteBuffers(1, &buffer);
 }
 
+// The least immediate-mode program: the same quads, one normal and four
+// vertices each between one glBegin and glEnd. Immediate mode keeps
+// nothing between pictures, so its first draw and its redraw are the same
+// calls: the floor of the engine's default first draw.
+void MinimalImmediateDraw(const Surface& surface)
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const float* v = surface.vertices.data();
+    const size_t quads = surface.vertices.size() / 24;
+    glBegin(GL_QUADS);
+    for (size_t q = 0; q < quads; ++q, v += 24)
+    {
+        glNormal3fv(v + 3);
+        glVertex3fv(v);
+        glVertex3fv(v + 6);
+        glVertex3fv(v + 12);
+        glVertex3fv(v + 18);
+    }
+    glEnd();
+}
+
 bool MinimalContext(benchmark::State& state)
 {
     if (!Ready(state))
@@ -411,17 +455,47 @@ bool MinimalContext(benchmark::State& state)
     return false;
 }
 
+// The file's bytes read into fresh memory with read(): on small pages (0)
+// and, as the engine's large arrays ask, on huge pages (1).
 void BM_MinimalOpen(benchmark::State& state)
 {
     if (!Ready(state))
         return;
+    const bool huge = state.range(0) != 0;
     for (auto _ : state)
     {
-        std::ifstream in(XJFPath(), std::ios::binary | std::ios::ate);
-        std::vector<char> bytes(size_t(in.tellg()));
-        in.seekg(0);
-        in.read(bytes.data(), std::streamsize(bytes.size()));
-        benchmark::DoNotOptimize(bytes.data());
+        const int fd = open(XJFPath().c_str(), O_RDONLY);
+        struct stat info;
+        if (fd < 0 || fstat(fd, &info) != 0 || info.st_size <= 0)
+        {
+            if (fd >= 0)
+                close(fd);
+            state.SkipWithError("cannot read the file");
+            return;
+        }
+        const size_t size = size_t(info.st_size);
+        char* bytes = static_cast<char*>(std::malloc(size));
+        if (bytes && huge)
+        {
+            const uintptr_t page = uintptr_t(2) << 20;
+            const uintptr_t first = (reinterpret_cast<uintptr_t>(bytes) + page - 1) & ~(page - 1);
+            const uintptr_t last = (reinterpret_cast<uintptr_t>(bytes) + size) & ~(page - 1);
+            if (last > first)
+                madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+        }
+        size_t done = 0;
+        while (bytes && done < size)
+        {
+            const ssize_t got = read(fd, bytes + done, size - done);
+            if (got <= 0)
+                break;
+            done += size_t(got);
+        }
+        close(fd);
+        if (done != size)
+            state.SkipWithError("short read");
+        benchmark::DoNotOptimize(bytes);
+        std::free(bytes);
     }
 }
 
@@ -467,6 +541,82 @@ void BM_MinimalRedraw(benchmark::State& state)
         glFinish();
     }
     MinimalRelease(buffer);
+}
+
+// Argument 0: the minimal program's own camera and light. 1: the camera,
+// light and material the engine's view draws the part with by default
+// (the view fitted to the model, one white headlight with a specular
+// highlight on both sides of the faces, flat shading), so that as many
+// pixels and the same vertex work go into the floor as into the engine's
+// picture.
+void BM_MinimalImmediateDraw(benchmark::State& state)
+{
+    if (!MinimalContext(state))
+        return;
+    const Surface surface = MinimalSurface();
+    const bool engineView = state.range(0) != 0;
+    Shown shown;
+    XJView* view = nullptr;
+    GLfloat projection[16] = {};
+    if (engineView)
+    {
+        if (!EngineOpen(shown) || !EngineGenerate(shown))
+        {
+            state.SkipWithError("no engine view");
+            EngineClose(shown);
+            return;
+        }
+        // The engine's first draw leaves its projection loaded.
+        view = EngineView(shown.frameSet, false);
+        view->Draw(true, false);
+        glFinish();
+        glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    }
+    MinimalState();
+    if (engineView)
+    {
+        const GLfloat direction[4] = {0.0f, 0.0f, 1.0f, 0.0f};
+        const GLfloat diffuse[4] = {0.6f, 0.6f, 0.6f, 1.0f};
+        const GLfloat white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        const GLfloat black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        const GLfloat specular[4] = {0.4f, 0.4f, 0.4f, 1.0f};
+        const GLfloat red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+        const GLfloat ambient[4] = {0.3f, 0.3f, 0.3f, 1.0f};
+        glMatrixMode(GL_PROJECTION);
+        glLoadMatrixf(projection);
+        glDisable(GL_LIGHT1);
+        glDisable(GL_COLOR_MATERIAL);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glLightfv(GL_LIGHT0, GL_POSITION, direction);
+        glLoadMatrixf(view->GetNavigationHandler()->GetNavigationMatrix().m);
+        glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+        glLightfv(GL_LIGHT0, GL_AMBIENT, black);
+        glLightfv(GL_LIGHT0, GL_SPECULAR, white);
+        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+        glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, red);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, red);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specular);
+        glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 5.0f);
+        glShadeModel(GL_FLAT);
+    }
+    MinimalImmediateDraw(surface);
+    glFinish();
+    for (auto _ : state)
+    {
+        MinimalImmediateDraw(surface);
+        glFinish();
+    }
+    if (engineView)
+    {
+        const GLfloat none[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, none);
+        glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
+        glShadeModel(GL_SMOOTH);
+        DropView(view);
+        EngineClose(shown);
+    }
 }
 
 // --------------------------------------------------------------------- VTK
@@ -624,11 +774,13 @@ void PrintRatio(const BenchRatio::RatioReporter& r, const char* label, double en
 }
 } // namespace
 
-BENCHMARK(BM_MinimalOpen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_MinimalOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_MinimalGenerate)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_MinimalFirstDraw)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_MinimalRedraw)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_MinimalImmediateDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(BM_EngineOpen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_EngineRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 // Argument: the engine's parallel loops off (0) or on (1, as the program
 // runs them unless told otherwise, held to CORVEX_BENCH_THREADS). The
 // baselines and VTK run on one thread, so only the serial row is set
@@ -674,14 +826,22 @@ int main(int argc, char** argv)
     const double first = r.Time("BM_EngineFirstDraw/0"), firstVBO = r.Time("BM_EngineFirstDraw/1");
     const double redraw = r.Time("BM_EngineRedraw/0"), redrawVBO = r.Time("BM_EngineRedraw/1");
     std::printf("\nstep ratios, one thread each (engine / baseline)\n");
-    PrintRatio(r, "open", open, "minimal", r.Time("BM_MinimalOpen"));
+    PrintRatio(r, "open", open, "minimal", r.Time("BM_MinimalOpen/0"));
+    PrintRatio(r, "read (open + first state)", r.Time("BM_EngineRead"), "minimal",
+               r.Time("BM_MinimalOpen/0"));
+    PrintRatio(r, "read (open + first state)", r.Time("BM_EngineRead"), "huge",
+               r.Time("BM_MinimalOpen/1"));
     PrintRatio(r, "generate (serial)", generate, "minimal", r.Time("BM_MinimalGenerate"));
     PrintRatio(r, "first draw (immediate mode, the default)", first, "minimal",
                r.Time("BM_MinimalFirstDraw"));
+    PrintRatio(r, "first draw (immediate mode, the default)", first, "immediate",
+               r.Time("BM_MinimalImmediateDraw/1"));
     PrintRatio(r, "first draw (vertex buffers)", firstVBO, "minimal",
                r.Time("BM_MinimalFirstDraw"));
     PrintRatio(r, "redraw (immediate mode, the default)", redraw, "minimal",
                r.Time("BM_MinimalRedraw"));
+    PrintRatio(r, "redraw (immediate mode, the default)", redraw, "immediate",
+               r.Time("BM_MinimalImmediateDraw/1"));
     PrintRatio(r, "redraw (vertex buffers)", redrawVBO, "minimal", r.Time("BM_MinimalRedraw"));
     const std::string speedUp = "generate speed-up, 1 -> " + std::to_string(BenchRatio::Threads()) + " threads";
     PrintRatio(r, speedUp.c_str(), generate, "parallel", generateParallel);
@@ -689,6 +849,7 @@ int main(int argc, char** argv)
     std::printf("\nstep ratios, one thread each (engine / VTK)\n");
     const double vtkOpen = r.Time("BM_VTKOpen"), vtkGenerate = r.Time("BM_VTKGenerate");
     PrintRatio(r, "open", open, "VTK", vtkOpen);
+    PrintRatio(r, "read (XJF binary / .vtu)", r.Time("BM_EngineRead"), "VTK", vtkOpen);
     PrintRatio(r, "generate (serial)", generate, "VTK", vtkGenerate);
     PrintRatio(r, "open + display model (serial)", open + generate, "VTK", vtkOpen + vtkGenerate);
     PrintRatio(r, "first draw (immediate mode, the default)", first, "VTK",

@@ -12,9 +12,12 @@
 #include "XJOTrace.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <new>
+
+#include <sys/mman.h>
 
 #include "XJOAllocation.h"
 #include <type_traits>
@@ -23,6 +26,22 @@ namespace XJArrayImpl
 {
 const char* const kSourceFile = "XJOArray";
 
+// Arrays of millions of items (nodes, connectivity) are touched once when
+// a model is read; on small pages that first touch costs a fault every
+// 4 KB, which took longer than the reading itself. Huge pages where the
+// system offers them: the advice covers the whole 2 MB pages inside the
+// block and changes nothing else.
+void AdviseHugePages(void* p, size_t bytes)
+{
+    constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+    if (bytes < 4 * kHuge)
+        return;
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(p) + kHuge - 1) & ~(kHuge - 1);
+    const uintptr_t last = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(kHuge - 1);
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
 template <class T> T* Allocate(int n)
 {
     if (n <= 0)
@@ -30,6 +49,8 @@ template <class T> T* Allocate(int n)
     T* items = new (std::nothrow) T[n];
     if (!items)
         XJNoteAllocationFailure();
+    else
+        AdviseHugePages(items, sizeof(T) * static_cast<size_t>(n));
     return items;
 }
 

@@ -138,10 +138,46 @@ template <class T> Scratch<T> NewScratch(size_t count)
     return Scratch<T>(static_cast<T*>(p));
 }
 
-// Sorted node list of a face; false when a node repeats.
+// Sorted node list of a face; false when a node repeats. Faces of three
+// and four nodes (nearly all of them) go through a sorting network of
+// minima and maxima: no branch for the data to mispredict.
+inline void SortPair(int& a, int& b)
+{
+    const int lo = std::min(a, b);
+    b = std::max(a, b);
+    a = lo;
+}
+
 inline bool SortedFace(const int* elementNodes, const XJElementTypeFace& face, int* out)
 {
     const int n = face.numNodes;
+    if (n == 4)
+    {
+        int a = elementNodes[face.nodes[0]], b = elementNodes[face.nodes[1]];
+        int c = elementNodes[face.nodes[2]], d = elementNodes[face.nodes[3]];
+        SortPair(a, b);
+        SortPair(c, d);
+        SortPair(a, c);
+        SortPair(b, d);
+        SortPair(b, c);
+        out[0] = a;
+        out[1] = b;
+        out[2] = c;
+        out[3] = d;
+        return (a != b) & (b != c) & (c != d);
+    }
+    if (n == 3)
+    {
+        int a = elementNodes[face.nodes[0]], b = elementNodes[face.nodes[1]];
+        int c = elementNodes[face.nodes[2]];
+        SortPair(a, b);
+        SortPair(b, c);
+        SortPair(a, b);
+        out[0] = a;
+        out[1] = b;
+        out[2] = c;
+        return (a != b) & (b != c);
+    }
     for (int k = 0; k < n; ++k)
     {
         const int v = elementNodes[face.nodes[k]];
@@ -238,6 +274,26 @@ int Find(const XJDataFEMElements& set, int* neighbours, const int* starts, int f
                  for (int f = 0; f < info.numFaces; ++f)
                  {
                      const XJElementTypeFace& face = info.faces[f];
+                     if (face.numNodes == 4)
+                     {
+                         // The common face, kept in registers: the same
+                         // sort and the same exact key as below.
+                         int a = nodes[face.nodes[0]], b = nodes[face.nodes[1]];
+                         int c = nodes[face.nodes[2]], d = nodes[face.nodes[3]];
+                         SortPair(a, b);
+                         SortPair(c, d);
+                         SortPair(a, c);
+                         SortPair(b, d);
+                         SortPair(b, c);
+                         if (a >= 0 && d < (1 << 20) && ((a != b) & (b != c) & (c != d)))
+                         {
+                             smallest[size_t(start + f)] = a;
+                             rest[size_t(start + f)] = uint64_t(4) << 60 | uint64_t(b) |
+                                                       uint64_t(c) << 20 | uint64_t(d) << 40;
+                             top = std::max(top, d);
+                             continue;
+                         }
+                     }
                      if (!SortedFace(nodes, face, sorted) || sorted[0] < 0)
                      {
                          fallBack.store(true, std::memory_order_relaxed);
@@ -289,37 +345,62 @@ int Find(const XJDataFEMElements& set, int* neighbours, const int* starts, int f
     }
 
     const bool exact = allExact.load();
-    auto sameFace = [&](int a, int ea, int b, int eb)
-    {
-        if (rest[size_t(a)] != rest[size_t(b)])
-            return false;
-        // Faces reaching here repeat no node, so equal node sets are equal
-        // sorted lists.
-        return exact || set.FacesMatch(ea, a - starts[ea], eb, b - starts[eb]);
-    };
+    std::atomic<bool> outOfMemory(false);
     // A bucket lists its faces latest first: so are they walked here. An
     // unmatched face (read once) meets every later unmatched face of another
-    // element with the same nodes.
+    // element with the same nodes. Keys are compared first, from a copy in
+    // list order: most pairs differ there, and then neither face's
+    // neighbour entry (far apart in memory) needs reading. A face is in one
+    // list only, so its entry cannot change before its own list's first
+    // equal key.
     Loop(nodeCount, 1024,
          [&](int firstNode, int lastNode)
          {
+             uint64_t local[64];
              for (int v = firstNode; v < lastNode; ++v)
              {
                  const int* list = order.get() + listStart[size_t(v)];
                  const int length = listStart[size_t(v) + 1] - listStart[size_t(v)];
+                 if (length < 2)
+                     continue;
+                 uint64_t* keys = local;
+                 std::unique_ptr<uint64_t[]> wide;
+                 if (length > 64)
+                 {
+                     wide.reset(new (std::nothrow) uint64_t[size_t(length)]);
+                     if (!wide)
+                     {
+                         outOfMemory.store(true, std::memory_order_relaxed);
+                         return;
+                     }
+                     keys = wide.get();
+                 }
+                 for (int k = 0; k < length; ++k)
+                     keys[k] = rest[size_t(list[k])];
                  for (int x = length - 1; x > 0; --x)
                  {
+                     const uint64_t key = keys[x];
                      const int a = list[x];
-                     const int va = neighbours[a];
-                     if (va >= 0)
-                         continue;
-                     const int elementA = -va - 2;
+                     int elementA = -1;
                      for (int y = x - 1; y >= 0; --y)
                      {
+                         if (keys[y] != key)
+                             continue;
+                         if (elementA < 0)
+                         {
+                             const int va = neighbours[a];
+                             if (va >= 0)
+                                 break;
+                             elementA = -va - 2;
+                         }
                          const int b = list[y];
                          const int vb = neighbours[b];
                          const int elementB = -vb - 2;
-                         if (vb >= 0 || elementB == elementA || !sameFace(a, elementA, b, elementB))
+                         // Faces reaching here repeat no node, so equal node
+                         // sets are equal sorted lists.
+                         if (vb >= 0 || elementB == elementA ||
+                             !(exact || set.FacesMatch(elementA, a - starts[elementA], elementB,
+                                                       b - starts[elementB])))
                              continue;
                          neighbours[a] = elementB;
                          neighbours[b] = elementA;
@@ -327,6 +408,8 @@ int Find(const XJDataFEMElements& set, int* neighbours, const int* starts, int f
                  }
              }
          });
+    if (outOfMemory.load())
+        return -1;
     return 1;
 }
 } // namespace XJFaceKeySearch
@@ -1677,6 +1760,29 @@ bool XJDataFEMElements::CreateIFS(XJPartIFS* ifs, const XJUbyteArray* flags, uin
         (shown && shown->GetNumItems() < n))
         return false;
 
+    // IsFaceExposed with the arrays looked up once: it runs twice for every
+    // face of the part.
+    const int* faceNeighbours = m_pFaceNeighbours ? m_pFaceNeighbours->GetData() : nullptr;
+    const int faceNeighbourCount = m_pFaceNeighbours ? m_pFaceNeighbours->GetNumItems() : 0;
+    const int* neighbourStarts = m_pNeighbourStarts ? m_pNeighbourStarts->GetData() : nullptr;
+    const int neighbourStartCount = m_pNeighbourStarts ? m_pNeighbourStarts->GetNumItems() : 0;
+    const unsigned char* flagBytes = flags ? flags->GetData() : nullptr;
+    const int flagCount = flags ? flags->GetNumItems() : 0;
+    const unsigned char* shownBytes = shown ? shown->GetData() : nullptr;
+    const int shownCount = shown ? shown->GetNumItems() : 0;
+    auto exposed = [&](int element, int face)
+    {
+        const int start = element < neighbourStartCount ? neighbourStarts[element] : -1;
+        if (start < 0 || !faceNeighbours || start + face >= faceNeighbourCount)
+            return true;
+        const int other = faceNeighbours[start + face];
+        if (other < 0)
+            return true;
+        if (shownBytes && other < shownCount && (shownBytes[other] & 1) == 0)
+            return true;
+        return flagBytes && other < flagCount && (flagBytes[other] & mask) != value;
+    };
+
     const FaceCountTable table(cornerFacesOnly);
     int64_t polygons = 0;
     int64_t nodeRefs = 0;
@@ -1692,7 +1798,7 @@ bool XJDataFEMElements::CreateIFS(XJPartIFS* ifs, const XJUbyteArray* flags, uin
         const int faces = XJElementTypeNumFaces(type);
         for (int f = faces > 0 ? 0 : -1; f < faces; ++f)
         {
-            if (f >= 0 && exposedOnly && !IsFaceExposed(i, f, flags, mask, value, shown))
+            if (f >= 0 && exposedOnly && !exposed(i, f))
                 continue;
             const FaceCount& c = table.counts[type][f + 1];
             polygons += c.polygons;
@@ -1730,7 +1836,7 @@ bool XJDataFEMElements::CreateIFS(XJPartIFS* ifs, const XJUbyteArray* flags, uin
                 ok = XJElementTypeGetPolygons(type, nodes, ifs, i, -1, cornerFacesOnly);
             for (int f = 0; f < faces && ok; ++f)
             {
-                if (!exposedOnly || IsFaceExposed(i, f, flags, mask, value, shown))
+                if (!exposedOnly || exposed(i, f))
                     ok = XJElementTypeGetPolygons(type, nodes, ifs, i, f, cornerFacesOnly);
             }
             if (!ok)

@@ -140,16 +140,25 @@ bool CompactNodeRefs(XJIntArray& refs, const XJFNodeBlock& nodeBlock, bool refsA
         return false;
     newIndex.Fill(-1);
     int* r = refs.GetData();
-    for (int k = 0; k < numRefs; ++k)
+    if (refsAreIDs)
     {
-        const int pos = refsAreIDs ? nodeBlock.GetNodeIndex(r[k]) : r[k];
-        if (pos < 0 || pos >= numNodes)
+        const int bad = nodeBlock.IDsToIndices(r, numRefs, numNodes);
+        if (bad >= 0)
         {
-            *badRef = r[k];
+            *badRef = r[bad];
             return false;
         }
-        r[k] = pos;
-        newIndex[pos] = 0;
+    }
+    int* used = newIndex.GetData();
+    for (int k = 0; k < numRefs; ++k)
+    {
+        const int pos = r[k];
+        if (pos < 0 || pos >= numNodes)
+        {
+            *badRef = pos;
+            return false;
+        }
+        used[pos] = 0;
     }
     int next = 0;
     for (int j = 0; j < numNodes; ++j)

@@ -274,6 +274,35 @@ int XJFNodeBlock::GetNodeIndex(int id) const
     return id < m_positions.GetNumItems() ? id : -1;
 }
 
+int XJFNodeBlock::IDsToIndices(int* ids, int count, int limit) const
+{
+    // Read IDs that run on from the first are their own index: no call
+    // and no search for each of the millions of references of a model.
+    if (HasIDs() && m_pIDLookup && m_bConsecutiveIDs)
+    {
+        const int64_t numIDs = m_ids.GetNumItems();
+        const int* pIDs = m_ids.GetData();
+        for (int k = 0; k < count; ++k)
+        {
+            const int64_t j = static_cast<int64_t>(ids[k]) - m_iFirstID;
+            int index = j >= 0 && j < numIDs && pIDs[j] == ids[k] ? static_cast<int>(j)
+                                                                  : GetNodeIndex(ids[k]);
+            if (index < 0 || index >= limit)
+                return k;
+            ids[k] = index;
+        }
+        return -1;
+    }
+    for (int k = 0; k < count; ++k)
+    {
+        const int index = GetNodeIndex(ids[k]);
+        if (index < 0 || index >= limit)
+            return k;
+        ids[k] = index;
+    }
+    return -1;
+}
+
 bool XJFNodeBlock::SetNodes(const float* pXYZ, int count, const int* pIDs)
 {
     if (count < 0 || (count > 0 && !pXYZ))

@@ -30,6 +30,10 @@ class XJFNodeBlock : public XJFBlock
     bool HasIDs() const;
     // Index of the node with that ID, or -1; without IDs the ID is the index.
     int GetNodeIndex(int id) const;
+    // GetNodeIndex over a whole array, in place: answers the place of the
+    // first ID without an index below limit (that one and later ones left
+    // as they were), or -1 when every ID has one.
+    int IDsToIndices(int* ids, int count, int limit) const;
     // The count the parse pass found (data lines or header record).
     int GetNumNodesInFile() const { return m_iNumNodes; }
 

@@ -776,6 +776,55 @@ TEST(FemElemNeighbours, AgreeWithThePlainRuleOnShuffledMixedMeshes)
             }
 }
 
+TEST(FemElemNeighbours, ManyFacesOnOneNodeAgreeWithThePlainRule)
+{
+    // Forty hexahedra in a ring around the edge of nodes 0 and 1: node 0 is
+    // the smallest node of 120 faces, and copies of two hexahedra make faces
+    // met three and four times in that one list.
+    const int ring = 40;
+    const int top = 2 + 2 * ring;
+    auto hex = [&](int i)
+    {
+        const int j = (i + 1) % ring;
+        return std::vector<int>{0,       2 + 2 * i,       3 + 2 * i,       2 + 2 * j,
+                                1,       top + 2 * i,     top + 2 * i + 1, top + 2 * j};
+    };
+    for (const bool copies : {false, true})
+        for (const bool threads : {false, true})
+        {
+            SCOPED_TRACE(std::string(copies ? "with copies" : "plain") +
+                         (threads ? ", threads" : ", one thread"));
+            XJDataFEMElements set;
+            for (int i = 0; i < ring; ++i)
+            {
+                ASSERT_TRUE(Add(set, XJET_Hexahedron, hex(i)));
+                const int extra = !copies ? 0 : i == 5 ? 1 : i == 17 ? 2 : 0;
+                for (int k = 0; k < extra; ++k)
+                {
+                    ASSERT_TRUE(Add(set, XJET_Hexahedron, hex(i)));
+                }
+            }
+            MultiThreadingGuard guard(threads);
+            ASSERT_TRUE(set.ComputeNeighbourInformation());
+            const XJIntArray& got = *set.GetFaceNeighbourArray();
+            const std::vector<int> expected = ReferenceNeighbours(set);
+            ASSERT_EQ(size_t(got.GetNumItems()), expected.size());
+            for (size_t k = 0; k < expected.size(); ++k)
+                EXPECT_EQ(got[int(k)], expected[k]) << "face " << k;
+            if (!copies)
+            {
+                // The ring closes: every side face meets the next hexahedron.
+                for (int i = 0; i < ring; ++i)
+                {
+                    int other = -5, otherFace = -5;
+                    ASSERT_TRUE(set.GetFaceNeighbour(i, 5, &other, &otherFace));
+                    EXPECT_EQ(other, (i + 1) % ring) << i;
+                    EXPECT_EQ(otherFace, 2) << i;
+                }
+            }
+        }
+}
+
 TEST(FemElemNeighbours, FarNodeNumbersStillMeet)
 {
     // Two hexahedra on node numbers near the top of the int range.

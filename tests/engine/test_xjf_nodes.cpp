@@ -539,4 +539,59 @@ TEST(XjfNodeBlock, AllocateAndAddNode)
     EXPECT_EQ(noIDs.GetNodeIDs().GetNumItems(), 0);
 }
 
+
+TEST(XjfNodeBlock, IDsToIndicesAgreesWithGetNodeIndex)
+{
+    struct Case
+    {
+        const char* name;
+        const char* file;
+        std::vector<int> ids;
+        int limit;
+        int changedPlace; // an ID the caller changes after the read, or -1
+    };
+    const std::vector<Case> cases = {
+        {"consecutive", "*XJF-1.00\n*NODES 1\n%WITH_ID\n7 0 0 0\n8 1 0 0\n9 2 0 0\n10 3 0 0\n",
+         {10, 7, 9, 8, 8, 6, 7}, 4, -1},
+        {"consecutive, below the limit", "*XJF-1.00\n*NODES 1\n%WITH_ID\n7 0 0 0\n8 1 0 0\n9 2 0 0\n",
+         {7, 8, 9, 7}, 2, -1},
+        {"gapped", "*XJF-1.00\n*NODES 1\n%WITH_ID\n17 1 2 3\n5 4 5 6\n9 7 8 9\n",
+         {9, 17, 5, 5, 4, 9}, 3, -1},
+        {"consecutive, one changed", "*XJF-1.00\n*NODES 1\n%WITH_ID\n1 0 0 0\n2 1 0 0\n3 2 0 0\n",
+         {1, 3, 2, 1, 99}, 3, 1},
+        {"without IDs", "*XJF-1.00\n*NODES 2\n%NO_ID\n1 2 3\n4 5 6\n7 8 9\n",
+         {2, 0, 1, 3, 0}, 3, -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Opened f(c.file);
+        ASSERT_TRUE(f.ok);
+        ASSERT_TRUE(f.pBlock->ReadBlock());
+        if (c.changedPlace >= 0)
+            f.pBlock->GetNodeIDs()[c.changedPlace] = 50;
+        int expectedStop = -1;
+        std::vector<int> expected = c.ids;
+        for (size_t k = 0; k < c.ids.size(); ++k)
+        {
+            const int index = f.pBlock->GetNodeIndex(c.ids[k]);
+            if (index < 0 || index >= c.limit)
+            {
+                expectedStop = static_cast<int>(k);
+                break;
+            }
+            expected[k] = index;
+        }
+        ASSERT_GE(expectedStop, 0) << "each case ends on an ID without an index";
+        std::vector<int> got = c.ids;
+        EXPECT_EQ(f.pBlock->IDsToIndices(got.data(), static_cast<int>(got.size()), c.limit),
+                  expectedStop);
+        EXPECT_EQ(got, expected);
+        // Without a failing ID every one is turned.
+        std::vector<int> head(c.ids.begin(), c.ids.begin() + expectedStop);
+        EXPECT_EQ(f.pBlock->IDsToIndices(head.data(), static_cast<int>(head.size()), c.limit), -1);
+        EXPECT_EQ(head, std::vector<int>(expected.begin(), expected.begin() + expectedStop));
+    }
+}
+
 } // namespace test_xjf_nodes
