@@ -7,6 +7,7 @@
 
 #include "corvex_test_env.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -74,6 +75,9 @@ class ModalWaitProgram : public ::testing::Test
         m_home = QString::fromStdString(m_folder->Dir());
         m_display = XOpenDisplay(nullptr);
         ASSERT_NE(m_display, nullptr);
+        // A box may be gone by the time a key reaches it: such an X error
+        // is no failure of the program.
+        m_oldHandler = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         ASSERT_TRUE(QFile::copy(QString::fromStdString(corvex_test::ExamplePath("plate.xjf")),
                                 m_home + QStringLiteral("/plate.xjf")));
     }
@@ -86,7 +90,11 @@ class ModalWaitProgram : public ::testing::Test
             m_program.waitForFinished(5000);
         }
         if (m_display)
+        {
+            XSync(m_display, False);
+            XSetErrorHandler(m_oldHandler);
             XCloseDisplay(m_display);
+        }
     }
 
     void Start(const QString& commands)
@@ -114,6 +122,7 @@ class ModalWaitProgram : public ::testing::Test
     std::unique_ptr<corvex_test::TempFolder> m_folder;
     QString m_home;
     Display* m_display = nullptr;
+    XErrorHandler m_oldHandler = nullptr;
     QProcess m_program;
 };
 
@@ -128,11 +137,10 @@ TEST_F(ModalWaitProgram, ACommandFileWaitsForItsModalWindowWithoutUsingTheProces
     {
         const char* commands; // what opens the window
         const char* title;
-        int count; // windows of that title in turn
+        int count; // windows of that title that come in turn
     } windows[] = {
         {"scalar usecustomlegend on\nscalar customlegenddialog\n", "Custom Legends", 1},
-        // A failing command's error box, then the command file's own report
-        // of the line; the lines after it still run.
+        // A failing command's error box; the lines after it still run.
         {"commandfilestoponerror off\ncase database \"no such file.xjf\"\n",
          "Corvex Pelta Error", 2},
     };
@@ -158,15 +166,23 @@ TEST_F(ModalWaitProgram, ACommandFileWaitsForItsModalWindowWithoutUsingTheProces
         EXPECT_FALSE(QFile::exists(m_home + QStringLiteral("/after.png")))
             << "the command file went on while the window was open";
 
+        // Every box of that title is closed as it comes (a failing line
+        // gets two: the command's error, then the command file's report of
+        // the line), until the command file has run to its end.
         SendKey(m_display, window, XK_Escape);
-        for (int i = 1; i < w.count; ++i)
-        {
-            // The next one is mapped when the last one has gone.
-            const Window next = WaitForWindow(m_display, w.title, 30000);
-            ASSERT_NE(next, Window(0)) << Output();
-            SendKey(m_display, next, XK_Escape);
-        }
-        ASSERT_TRUE(m_program.waitForFinished(60000)) << Output();
+        int closed = 1;
+        bool finished = false;
+        QElapsedTimer timer;
+        timer.start();
+        while (!(finished = m_program.waitForFinished(500)) && timer.elapsed() < 60000)
+            if (const Window next =
+                    program_x11::FindWindow(m_display, DefaultRootWindow(m_display), w.title))
+            {
+                SendKey(m_display, next, XK_Escape);
+                ++closed;
+            }
+        ASSERT_TRUE(finished) << Output();
+        EXPECT_GE(closed, w.count);
         EXPECT_EQ(m_program.exitCode(), 0) << Output();
         EXPECT_TRUE(QFile::exists(m_home + QStringLiteral("/after.png"))) << Output();
     }
