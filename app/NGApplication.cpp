@@ -387,11 +387,9 @@ unsigned char NGApplication::WaitForReporterResponse()
 {
     m_uReporterResponse = 255;
     XJQBusyOperation busy(true, false, true, true);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
     for (;;)
     {
-        if (m_uReporterResponse != 255)
-            return m_uReporterResponse;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         if (m_uReporterResponse != 255)
             return m_uReporterResponse;
         // Without a status bar nobody could stop the wait: give up at once
@@ -399,6 +397,13 @@ unsigned char NGApplication::WaitForReporterResponse()
         XJProgress* progress = busy.GetProgress();
         if (!progress || XJProgress::IsCancelled(progress))
             return m_uReporterResponse;
+        // The cancel check ran the event loop too and may have taken the
+        // answer.
+        if (m_uReporterResponse != 255)
+            return m_uReporterResponse;
+        // Sleeps until the next event (the answer, the stop button): asking
+        // again and again kept a processor busy for the whole wait.
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
 
