@@ -12,6 +12,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace vis_elemdatnormimpl
@@ -88,10 +89,34 @@ double dot(const double* a, const double* b)
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
-bool rawNormals(Work& w)
+/* One face the normals are found for, in the order the passes visit them:
+   its nodes and values lie at `at` in the work arrays. */
+struct Face
+{
+    int id, no, nf, shape, maxi, maxj, nix;
+    size_t at;
+};
+
+/* The faces, their nodes and a copy of what the store holds for each face
+   (its values as the store's precision keeps them), so that the passes ask
+   the mesh and the store once per face instead of once per visit. */
+struct Faces
+{
+    std::vector<Face> list;
+    std::vector<int> nodes;
+    std::vector<double> vals;
+    bool mirrored = true; /* false: a record would not hold the face's values */
+};
+
+double kept(const vis_ElemDat* p, double v)
+{
+    return p->ipre == 4 ? v : (double)(float)v;
+}
+
+bool rawNormals(Work& w, Faces& fs)
 {
     vis_ElemDat* p = w.p;
-    std::vector<int> ix;
+    std::vector<int> ix((size_t)w.maxnode + 1, 0);
     std::vector<float> x, n;
     std::vector<double> out;
     for (int id = 1; id <= w.numelem; id++)
@@ -103,8 +128,12 @@ bool rawNormals(Work& w)
         {
             if (!faceIn(w, id, no))
                 continue;
-            int shape, maxi = 0, maxj = 0;
-            int nix = faceNodes(w, id, no, ix, &shape, &maxi, &maxj);
+            int shape = -1, maxi = 0, maxj = 0;
+            vis_GridFunElemTopo(w.gf, 3, id, no, &shape, &maxi, &maxj);
+            if (!surfaceShape(shape))
+                continue;
+            int nix = 0;
+            vis_GridFunElemCon(w.gf, 3, id, no, &nix, ix.data());
             if (nix < 1)
                 continue;
             x.assign((size_t)nix * 3, 0.0f);
@@ -119,6 +148,21 @@ bool rawNormals(Work& w)
             vis_ElemDatSetDatadv(p, id, no, out.data());
             if (p->ierr)
                 return false;
+            if (!p->childtype)
+                continue;
+            /* the store sizes a record by the face's node count */
+            int held = 0;
+            if (shape == SYS_SHAPE_POLYGON)
+                held = maxi;
+            else
+                vis_ElemNodeNum(shape, maxi, maxj, 0, &held);
+            if (held != nix)
+                fs.mirrored = false;
+            Face f = {id, no, nf, shape, maxi, maxj, nix, fs.nodes.size()};
+            fs.list.push_back(f);
+            fs.nodes.insert(fs.nodes.end(), ix.begin(), ix.begin() + nix);
+            for (size_t k = 0; k < out.size(); k++)
+                fs.vals.push_back(kept(p, out[k]));
         }
     }
     return true;
@@ -319,6 +363,142 @@ void smooth(Work& w, int numnode, int maxnodeelem)
         }
     }
 }
+/* The same averaging as smooth(), on the faces gathered by rawNormals: a
+   face's nodes and its stored values come from the work arrays, and a
+   finished face's copy is updated with what the store now holds. */
+void smoothFaces(Work& w, Faces& fs, int numnode, int maxnodeelem)
+{
+    vis_ElemDat* p = w.p;
+    const double c1 = cos(p->angle / 2.0 * PI / 180.0), c2 = cos(p->angle * PI / 180.0);
+    std::vector<char> avg((size_t)numnode + 1, 0), sharp((size_t)numnode + 1, 0);
+    std::vector<double> acc((size_t)3 * (numnode + 1), 0.0);
+    std::vector<int> eix, adj((size_t)maxnodeelem + 1, 0);
+    std::vector<char> skip;
+    const size_t nface = fs.list.size();
+    /* node averages */
+    for (size_t f = 0; f < nface; f++)
+    {
+        const Face& fc = fs.list[f];
+        const int* ix = &fs.nodes[fc.at];
+        const double* v = &fs.vals[3 * fc.at];
+        const int nix = fc.nix;
+        skip.assign((size_t)nix, 0);
+        if (fc.nf == 1 && p->iparam2 != 0)
+        {
+            int ne = 0;
+            vis_GridFunElemNum(w.gf, 2, fc.id, &ne);
+            for (int e = 1; e <= ne; e++)
+            {
+                int na = 0;
+                vis_GridFunElemAdj(w.gf, 2, fc.id, e, &na, adj.data());
+                int shells = 0;
+                bool solid = false;
+                for (int k = 0; k < na; k++)
+                {
+                    int o = adj[(size_t)k];
+                    if (!elemIn(w, o))
+                        continue;
+                    if (numFaces(w, o) > 1)
+                        solid = true;
+                    else
+                        shells++;
+                }
+                if (shells <= 1 && !solid)
+                    continue;
+                eix.assign((size_t)w.maxnode + 1, 0);
+                int nen = 0;
+                vis_GridFunElemCon(w.gf, 2, fc.id, e, &nen, eix.data());
+                for (int k = 0; k < nen; k++)
+                {
+                    int node = eix[(size_t)k];
+                    if (node >= 1 && node <= numnode)
+                        sharp[(size_t)node] = 1;
+                    for (int j = 0; j < nix; j++)
+                        if (ix[j] == node)
+                            skip[(size_t)j] = 1;
+                }
+            }
+        }
+        for (int j = 0; j < nix; j++)
+        {
+            int node = ix[j];
+            if (skip[(size_t)j] || node < 1 || node > numnode)
+                continue;
+            for (int d = 0; d < 3; d++)
+                acc[(size_t)3 * node + d] += v[3 * j + d];
+            avg[(size_t)node] = 1;
+        }
+    }
+    for (int node = 1; node <= numnode; node++)
+        if (avg[(size_t)node])
+            unit(&acc[(size_t)3 * node]);
+    /* final normals */
+    std::vector<double> fin;
+    for (size_t f = 0; f < nface; f++)
+    {
+        const Face fc = fs.list[f];
+        const int id = fc.id, no = fc.no, nix = fc.nix;
+        const int* ix = &fs.nodes[fc.at];
+        const double* v = &fs.vals[3 * fc.at];
+        fin.assign(v, v + (size_t)3 * nix);
+        for (int j = 0; j < nix; j++)
+        {
+            int node = ix[j];
+            if (node < 1 || node > numnode || (fc.nf == 1 && sharp[(size_t)node]))
+                continue;
+            const double* Q = &v[3 * j];
+            const double* q = &acc[(size_t)3 * node];
+            if (dot(Q, q) >= c1)
+            {
+                memcpy(&fin[(size_t)3 * j], q, 3 * sizeof(double));
+                continue;
+            }
+            double s[3] = {Q[0], Q[1], Q[2]};
+            bool done = false;
+            int na = 0;
+            vis_GridFunNodeElem(w.gf, node, &na, adj.data());
+            for (int k = 0; k < na && !done; k++)
+            {
+                int o = adj[(size_t)k];
+                /* the gathered faces of element o, in face order */
+                auto first = std::lower_bound(fs.list.begin(), fs.list.end(), o,
+                                              [](const Face& a, int e) { return a.id < e; });
+                for (auto it = first; it != fs.list.end() && it->id == o && !done; ++it)
+                {
+                    if (o == id && it->no == no)
+                        continue;
+                    const int* oix = &fs.nodes[it->at];
+                    int at = -1;
+                    for (int m = 0; m < it->nix; m++)
+                        if (oix[m] == node)
+                            at = m;
+                    if (at < 0)
+                        continue;
+                    const double* N = &fs.vals[3 * (it->at + (size_t)at)];
+                    if (dot(Q, N) < c2)
+                        continue;
+                    if (o < id)
+                    {
+                        /* that element is finished: its normal stands */
+                        memcpy(s, N, sizeof s);
+                        done = true;
+                    }
+                    else
+                        for (int d = 0; d < 3; d++)
+                            s[d] += N[d];
+                }
+            }
+            unit(s);
+            memcpy(&fin[(size_t)3 * j], s, sizeof s);
+        }
+        if (p->iparam3)
+            cornerInterp(w, id, no, fc.shape, fc.maxi, fc.maxj, nix, fin);
+        vis_ElemDatSetDatadv(p, id, no, fin.data());
+        double* held = &fs.vals[3 * fc.at];
+        for (size_t k = 0; k < (size_t)3 * nix; k++)
+            held[k] = kept(p, fin[k]);
+    }
+}
 } // namespace vis_elemdatnormimpl
 
 void vis_ElemDatNormal(vis_ElemDat* p, vis_Group* group)
@@ -369,7 +549,8 @@ void vis_ElemDatNormal(vis_ElemDat* p, vis_Group* group)
         w.maxnode = 1;
     int mode = p->complexmode;
     p->complexmode = 1;
-    bool ok = vis_elemdatnormimpl::rawNormals(w);
+    vis_elemdatnormimpl::Faces faces;
+    bool ok = vis_elemdatnormimpl::rawNormals(w, faces);
     if (ok && p->childtype && p->angle != 0.0f)
     {
         int numnode = 0, maxnodeelem = 0;
@@ -380,6 +561,8 @@ void vis_ElemDatNormal(vis_ElemDat* p, vis_Group* group)
             p->ierr = SYS_ERROR_OPERATION;
             vut_reportError(name, SYS_ERROR_OPERATION, "ConnectKernel not called");
         }
+        else if (faces.mirrored)
+            vis_elemdatnormimpl::smoothFaces(w, faces, numnode, maxnodeelem);
         else
             vis_elemdatnormimpl::smooth(w, numnode, maxnodeelem);
     }
