@@ -124,6 +124,32 @@ inline void weighted(int n, const TW* w, const TP (*pts)[3], R* p)
 /* Normal at a natural point. The float form sums the tangents in float and
    carries the cross product on in double. */
 template <typename T>
+void elemNormal(int shape, int maxi, int maxj, const T (*xyz)[3], const T nat[2], double out[3]);
+
+/* The normal from the shape-function derivatives d at nat; false when the
+   tangents are parallel there, which elemNormal itself settles. */
+template <typename T>
+bool normalFrom(int n, const T* d, const T (*xyz)[3], double out[3])
+{
+    T ar[3] = {0, 0, 0}, as[3] = {0, 0, 0};
+    for (int j = 0; j < n; j++)
+        for (int c = 0; c < 3; c++)
+        {
+            ar[c] += d[2 * j] * xyz[j][c];
+            as[c] += d[2 * j + 1] * xyz[j][c];
+        }
+    T cr[3];
+    cross(ar, as, cr);
+    double c[3] = {(double)cr[0], (double)cr[1], (double)cr[2]};
+    if (isZero(c))
+        return false;
+    unitClean(c);
+    for (int k = 0; k < 3; k++)
+        out[k] = c[k];
+    return true;
+}
+
+template <typename T>
 void elemNormal(int shape, int maxi, int maxj, const T (*xyz)[3], const T nat[2], double out[3])
 {
     int n = 0;
@@ -263,13 +289,38 @@ void nodeNormals(int shape, int maxi, int maxj, const T (*xyz)[3], T (*nrm)[3])
                 nrm[k][0] = nrm[k][1] = nrm[k][2] = 0;
             return;
         }
-        double nat[surfCap][3] = {};
-        vis_ElemNatCoords(shape, maxi, maxj, 0, nat);
+        /* Faces come one after another, mostly of one form: the natural
+           nodes and the derivatives there are kept for the form last
+           asked, which leaves the sums as elemNormal makes them. */
+        static thread_local struct
+        {
+            int shape = -1, maxi = 0, maxj = 0, n = 0;
+            T rs[surfCap][2];
+            T d[surfCap][2 * surfCap];
+        } form;
+        if (form.shape != shape || form.maxi != maxi || form.maxj != maxj)
+        {
+            double nat[surfCap][3] = {};
+            vis_ElemNatCoords(shape, maxi, maxj, 0, nat);
+            for (int k = 0; k < n; k++)
+            {
+                form.rs[k][0] = (T)nat[k][0];
+                form.rs[k][1] = (T)nat[k][1];
+                for (int j = 0; j < 2 * surfCap; j++)
+                    form.d[k][j] = 0;
+                if (n > 0)
+                    func2D(2, shape, maxi, maxj, form.rs[k], (T*)nullptr, form.d[k]);
+            }
+            form.shape = shape;
+            form.maxi = maxi;
+            form.maxj = maxj;
+            form.n = n;
+        }
         for (int k = 0; k < n; k++)
         {
-            const T rs[2] = {(T)nat[k][0], (T)nat[k][1]};
             double c[3];
-            elemNormal(shape, maxi, maxj, xyz, rs, c);
+            if (!normalFrom(n, form.d[k], xyz, c))
+                elemNormal(shape, maxi, maxj, xyz, form.rs[k], c);
             for (int m = 0; m < 3; m++)
                 nrm[k][m] = (T)c[m];
         }

@@ -94,7 +94,7 @@ double dot(const double* a, const double* b)
 struct Face
 {
     int id, no, nf, shape, maxi, maxj, nix;
-    size_t at;
+    size_t at, vat; /* first node, first value */
 };
 
 /* The faces, their nodes and a copy of what the store holds for each face
@@ -113,12 +113,13 @@ double kept(const vis_ElemDat* p, double v)
     return p->ipre == 4 ? v : (double)(float)v;
 }
 
-bool rawNormals(Work& w, Faces& fs)
+/* Gathers every face of the group with its nodes and its raw normals, as
+   the store would be given them. */
+void gatherFaces(Work& w, Faces& fs)
 {
     vis_ElemDat* p = w.p;
     std::vector<int> ix((size_t)w.maxnode + 1, 0);
     std::vector<float> x, n;
-    std::vector<double> out;
     for (int id = 1; id <= w.numelem; id++)
     {
         if (!elemIn(w, id))
@@ -141,13 +142,12 @@ bool rawNormals(Work& w, Faces& fs)
             vis_GridFunCoords(w.gf, nix, ix.data(), (float(*)[3])x.data());
             vis_ElemNodeNormalsf(shape, maxi, maxj, (const float(*)[3])x.data(),
                                  (float(*)[3])n.data());
-            int npts = p->childtype ? nix : 1;
-            out.assign((size_t)npts * 3, 0.0);
-            for (size_t k = 0; k < out.size(); k++)
-                out[k] = n[k];
-            vis_ElemDatSetDatadv(p, id, no, out.data());
-            if (p->ierr)
-                return false;
+            const int npts = p->childtype ? nix : 1;
+            Face f = {id, no, nf, shape, maxi, maxj, nix, fs.nodes.size(), fs.vals.size()};
+            fs.list.push_back(f);
+            fs.nodes.insert(fs.nodes.end(), ix.begin(), ix.begin() + nix);
+            /* float normals: the store keeps them exactly in either precision */
+            fs.vals.insert(fs.vals.end(), n.begin(), n.begin() + (size_t)npts * 3);
             if (!p->childtype)
                 continue;
             /* the store sizes a record by the face's node count */
@@ -158,12 +158,18 @@ bool rawNormals(Work& w, Faces& fs)
                 vis_ElemNodeNum(shape, maxi, maxj, 0, &held);
             if (held != nix)
                 fs.mirrored = false;
-            Face f = {id, no, nf, shape, maxi, maxj, nix, fs.nodes.size()};
-            fs.list.push_back(f);
-            fs.nodes.insert(fs.nodes.end(), ix.begin(), ix.begin() + nix);
-            for (size_t k = 0; k < out.size(); k++)
-                fs.vals.push_back(kept(p, out[k]));
         }
+    }
+}
+
+/* the raw normals into the store, face by face; false when it fails */
+bool storeRaw(Work& w, const Faces& fs)
+{
+    for (const Face& f : fs.list)
+    {
+        vis_ElemDatSetDatadv(w.p, f.id, f.no, &fs.vals[f.vat]);
+        if (w.p->ierr)
+            return false;
     }
     return true;
 }
@@ -370,17 +376,24 @@ void smoothFaces(Work& w, Faces& fs, int numnode, int maxnodeelem)
 {
     vis_ElemDat* p = w.p;
     const double c1 = cos(p->angle / 2.0 * PI / 180.0), c2 = cos(p->angle * PI / 180.0);
-    std::vector<char> avg((size_t)numnode + 1, 0), sharp((size_t)numnode + 1, 0);
-    std::vector<double> acc((size_t)3 * (numnode + 1), 0.0);
+    const size_t nface = fs.list.size();
+    /* the sums are kept for the faces' own nodes only, numbered in the
+       order they first appear: a skin holds a small part of the mesh */
+    std::vector<int> local((size_t)numnode + 1, -1);
+    size_t nlocal = 0;
+    for (int node : fs.nodes)
+        if (node >= 1 && node <= numnode && local[(size_t)node] < 0)
+            local[(size_t)node] = (int)nlocal++;
+    std::vector<char> avg(nlocal, 0), sharp(nlocal, 0);
+    std::vector<double> acc(3 * nlocal, 0.0);
     std::vector<int> eix, adj((size_t)maxnodeelem + 1, 0);
     std::vector<char> skip;
-    const size_t nface = fs.list.size();
     /* node averages */
     for (size_t f = 0; f < nface; f++)
     {
         const Face& fc = fs.list[f];
         const int* ix = &fs.nodes[fc.at];
-        const double* v = &fs.vals[3 * fc.at];
+        const double* v = &fs.vals[fc.vat];
         const int nix = fc.nix;
         skip.assign((size_t)nix, 0);
         if (fc.nf == 1 && p->iparam2 != 0)
@@ -411,8 +424,9 @@ void smoothFaces(Work& w, Faces& fs, int numnode, int maxnodeelem)
                 for (int k = 0; k < nen; k++)
                 {
                     int node = eix[(size_t)k];
-                    if (node >= 1 && node <= numnode)
-                        sharp[(size_t)node] = 1;
+                    /* a node on none of the faces is never asked about */
+                    if (node >= 1 && node <= numnode && local[(size_t)node] >= 0)
+                        sharp[(size_t)local[(size_t)node]] = 1;
                     for (int j = 0; j < nix; j++)
                         if (ix[j] == node)
                             skip[(size_t)j] = 1;
@@ -424,14 +438,15 @@ void smoothFaces(Work& w, Faces& fs, int numnode, int maxnodeelem)
             int node = ix[j];
             if (skip[(size_t)j] || node < 1 || node > numnode)
                 continue;
+            const size_t l = (size_t)local[(size_t)node];
             for (int d = 0; d < 3; d++)
-                acc[(size_t)3 * node + d] += v[3 * j + d];
-            avg[(size_t)node] = 1;
+                acc[3 * l + d] += v[3 * j + d];
+            avg[l] = 1;
         }
     }
-    for (int node = 1; node <= numnode; node++)
-        if (avg[(size_t)node])
-            unit(&acc[(size_t)3 * node]);
+    for (size_t l = 0; l < nlocal; l++)
+        if (avg[l])
+            unit(&acc[3 * l]);
     /* final normals */
     std::vector<double> fin;
     for (size_t f = 0; f < nface; f++)
@@ -439,15 +454,18 @@ void smoothFaces(Work& w, Faces& fs, int numnode, int maxnodeelem)
         const Face fc = fs.list[f];
         const int id = fc.id, no = fc.no, nix = fc.nix;
         const int* ix = &fs.nodes[fc.at];
-        const double* v = &fs.vals[3 * fc.at];
+        const double* v = &fs.vals[fc.vat];
         fin.assign(v, v + (size_t)3 * nix);
         for (int j = 0; j < nix; j++)
         {
             int node = ix[j];
-            if (node < 1 || node > numnode || (fc.nf == 1 && sharp[(size_t)node]))
+            if (node < 1 || node > numnode)
+                continue;
+            const size_t l = (size_t)local[(size_t)node];
+            if (fc.nf == 1 && sharp[l])
                 continue;
             const double* Q = &v[3 * j];
-            const double* q = &acc[(size_t)3 * node];
+            const double* q = &acc[3 * l];
             if (dot(Q, q) >= c1)
             {
                 memcpy(&fin[(size_t)3 * j], q, 3 * sizeof(double));
@@ -474,7 +492,7 @@ void smoothFaces(Work& w, Faces& fs, int numnode, int maxnodeelem)
                             at = m;
                     if (at < 0)
                         continue;
-                    const double* N = &fs.vals[3 * (it->at + (size_t)at)];
+                    const double* N = &fs.vals[it->vat + (size_t)3 * at];
                     if (dot(Q, N) < c2)
                         continue;
                     if (o < id)
@@ -494,7 +512,7 @@ void smoothFaces(Work& w, Faces& fs, int numnode, int maxnodeelem)
         if (p->iparam3)
             cornerInterp(w, id, no, fc.shape, fc.maxi, fc.maxj, nix, fin);
         vis_ElemDatSetDatadv(p, id, no, fin.data());
-        double* held = &fs.vals[3 * fc.at];
+        double* held = &fs.vals[fc.vat];
         for (size_t k = 0; k < (size_t)3 * nix; k++)
             held[k] = kept(p, fin[k]);
     }
@@ -550,19 +568,27 @@ void vis_ElemDatNormal(vis_ElemDat* p, vis_Group* group)
     int mode = p->complexmode;
     p->complexmode = 1;
     vis_elemdatnormimpl::Faces faces;
-    bool ok = vis_elemdatnormimpl::rawNormals(w, faces);
-    if (ok && p->childtype && p->angle != 0.0f)
+    vis_elemdatnormimpl::gatherFaces(w, faces);
+    int numnode = 0, maxnodeelem = 0;
+    bool averaged = p->childtype && p->angle != 0.0f;
+    if (averaged)
     {
-        int numnode = 0, maxnodeelem = 0;
         vis_GridFunNumber(w.gf, 1, &numnode);
         vis_GridFunMaxNodeElem(w.gf, &maxnodeelem);
-        if (maxnodeelem < 1 && w.numelem > 0)
+    }
+    bool kernel = maxnodeelem >= 1 || w.numelem <= 0;
+    if (averaged && kernel && faces.mirrored)
+    {
+        /* every record is written once, with its final normals */
+        vis_elemdatnormimpl::smoothFaces(w, faces, numnode, maxnodeelem);
+    }
+    else if (vis_elemdatnormimpl::storeRaw(w, faces) && averaged)
+    {
+        if (!kernel)
         {
             p->ierr = SYS_ERROR_OPERATION;
             vut_reportError(name, SYS_ERROR_OPERATION, "ConnectKernel not called");
         }
-        else if (faces.mirrored)
-            vis_elemdatnormimpl::smoothFaces(w, faces, numnode, maxnodeelem);
         else
             vis_elemdatnormimpl::smooth(w, numnode, maxnodeelem);
     }
