@@ -254,37 +254,41 @@ int pointCount(const Elem& e, int r)
    at xi, with the sums in the order vis_ElemJacobian and vut_invMat3d use:
    it is by far the most common solid, and the general functions spend most
    of their time on order bookkeeping it does not need. */
-/* the sums of trilinearJacobian over corners nat */
-inline void trilinearSums(const double (*nat)[3], const double xi[3], const double (*x)[3],
-                          double* N, double m[9])
+/* The shape functions and their derivatives at one point, as
+   trilinearSums makes them, so that each element only sums its corners. */
+struct TrilinearPoint
 {
-    for (int i = 0; i < 9; i++)
-        m[i] = 0.0;
+    double xi[3];
+    double N[8];
+    double d[8][3];
+};
+
+void trilinearPoint(const double (*nat)[3], const double xi[3], TrilinearPoint& t)
+{
+    memcpy(t.xi, xi, sizeof t.xi);
     for (int b = 0; b < 8; b++)
     {
         const double* q = nat[b];
-        const double r = 1.0 + q[0] * xi[0], s = 1.0 + q[1] * xi[1], t = 1.0 + q[2] * xi[2];
-        N[b] = 0.125 * r * s * t;
-        const double d[3] = {0.125 * q[0] * s * t, 0.125 * q[1] * r * t, 0.125 * q[2] * r * s};
-        for (int a = 0; a < 3; a++)
-            for (int k = 0; k < 3; k++)
-                m[a * 3 + k] += d[a] * x[b][k];
+        const double r = 1.0 + q[0] * xi[0], s = 1.0 + q[1] * xi[1], u = 1.0 + q[2] * xi[2];
+        t.N[b] = 0.125 * r * s * u;
+        t.d[b][0] = 0.125 * q[0] * s * u;
+        t.d[b][1] = 0.125 * q[1] * r * u;
+        t.d[b][2] = 0.125 * q[2] * r * s;
     }
 }
-
-/* the usual corner order, known to the compiler so that the signs fold */
-const double kHexCorners[8][3] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
-                                  {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
 
 bool trilinearJacobian(const Elem& e, const double xi[3], double* N, double J[3][3],
                        double* det)
 {
-    /* the natural corners of the form last asked */
+    /* the natural corners of the form last asked, and the functions at the
+       points last asked (the points of one rule, element after element) */
     static thread_local struct
     {
         int maxi = -1, maxj = -1, maxk = -1;
-        bool corners = false, usual = false;
+        bool corners = false;
         double nat[8][3];
+        int npt = 0, next = 0;
+        TrilinearPoint pt[64];
     } c;
     if (c.maxi != e.maxi || c.maxj != e.maxj || c.maxk != e.maxk)
     {
@@ -296,17 +300,43 @@ bool trilinearJacobian(const Elem& e, const double xi[3], double* N, double J[3]
         for (int b = 0; b < 8; b++)
             for (int k = 0; k < 3; k++)
                 c.corners = c.corners && fabs(c.nat[b][k]) == 1.0;
-        c.usual = memcmp(c.nat, kHexCorners, sizeof kHexCorners) == 0;
+        c.npt = 0;
+        c.next = 0;
     }
     /* a form whose nodes are not the corners of the natural cube takes
        the general functions */
     if (!c.corners)
         return false;
+    /* points come in the rule's order: look where the last one left off */
+    const TrilinearPoint* t = nullptr;
+    for (int k = 0; k < c.npt && !t; k++)
+    {
+        const TrilinearPoint& q = c.pt[(c.next + k) % c.npt];
+        if (memcmp(q.xi, xi, sizeof q.xi) == 0)
+        {
+            t = &q;
+            c.next = (c.next + k + 1) % c.npt;
+        }
+    }
+    if (!t)
+    {
+        if (c.npt == 64)
+            c.npt = 0;
+        trilinearPoint(c.nat, xi, c.pt[c.npt]);
+        t = &c.pt[c.npt++];
+        c.next = 0;
+    }
+    const double (*x)[3] = e.xyz();
     double m[9];
-    if (c.usual)
-        trilinearSums(kHexCorners, xi, e.xyz(), N, m);
-    else
-        trilinearSums(c.nat, xi, e.xyz(), N, m);
+    for (int i = 0; i < 9; i++)
+        m[i] = 0.0;
+    for (int b = 0; b < 8; b++)
+    {
+        N[b] = t->N[b];
+        for (int a = 0; a < 3; a++)
+            for (int k = 0; k < 3; k++)
+                m[a * 3 + k] += t->d[b][a] * x[b][k];
+    }
     const double c00 = m[4] * m[8] - m[5] * m[7];
     const double c10 = m[2] * m[7] - m[1] * m[8];
     const double c20 = m[1] * m[5] - m[2] * m[4];
