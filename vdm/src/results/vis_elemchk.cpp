@@ -376,6 +376,78 @@ void solidPoint(int shape, int i, int n, double xi[3], double w[3])
     memcpy(w, rule.w[i], sizeof rule.w[i]);
 }
 
+/* The eight points of the 2 x 2 x 2 rule of a linear hexahedron, all at
+   once: each Jacobian entry of each point is the same sum over the corners,
+   in the same order, as trilinearJacobian makes it, and the eight points
+   go side by side so that the compiler can take several in one step. */
+struct HexRule
+{
+    static const int kPoints = 8;
+    int maxi = -1, maxj = -1, maxk = -1;
+    bool ok = false;
+    double w[kPoints][3];
+    double N[kPoints][8];
+    double d[8][3][kPoints]; /* corner, direction, point */
+};
+
+const HexRule* hexRule(const Elem& e)
+{
+    static thread_local HexRule r;
+    if (r.maxi == e.maxi && r.maxj == e.maxj && r.maxk == e.maxk)
+        return r.ok ? &r : nullptr;
+    r.maxi = e.maxi;
+    r.maxj = e.maxj;
+    r.maxk = e.maxk;
+    double nat[8][3];
+    vis_ElemNatCoords(SYS_SHAPE_HEXAHEDRON, e.maxi, e.maxj, e.maxk, nat);
+    r.ok = true;
+    for (int b = 0; b < 8; b++)
+        for (int k = 0; k < 3; k++)
+            r.ok = r.ok && fabs(nat[b][k]) == 1.0;
+    for (int p = 0; p < HexRule::kPoints && r.ok; p++)
+    {
+        double xi[3] = {0, 0, 0};
+        r.w[p][0] = r.w[p][1] = r.w[p][2] = 1.0;
+        solidPoint(SYS_SHAPE_HEXAHEDRON, p, HexRule::kPoints, xi, r.w[p]);
+        TrilinearPoint t;
+        trilinearPoint(nat, xi, t);
+        for (int b = 0; b < 8; b++)
+        {
+            r.N[p][b] = t.N[b];
+            for (int a = 0; a < 3; a++)
+                r.d[b][a][p] = t.d[b][a];
+        }
+    }
+    return r.ok ? &r : nullptr;
+}
+
+void hexRuleJacobians(const HexRule& r, const double (*x)[3], double J[HexRule::kPoints][9],
+                      double det[HexRule::kPoints])
+{
+    const int P = HexRule::kPoints;
+    double m[9][HexRule::kPoints];
+    for (int i = 0; i < 9; i++)
+        for (int p = 0; p < P; p++)
+            m[i][p] = 0.0;
+    for (int b = 0; b < 8; b++)
+        for (int a = 0; a < 3; a++)
+            for (int k = 0; k < 3; k++)
+            {
+                const double xb = x[b][k];
+                for (int p = 0; p < P; p++)
+                    m[a * 3 + k][p] += r.d[b][a][p] * xb;
+            }
+    for (int p = 0; p < P; p++)
+    {
+        const double c00 = m[4][p] * m[8][p] - m[5][p] * m[7][p];
+        const double c10 = m[2][p] * m[7][p] - m[1][p] * m[8][p];
+        const double c20 = m[1][p] * m[5][p] - m[2][p] * m[4][p];
+        det[p] = m[0][p] * c00 + m[3][p] * c10 + m[6][p] * c20;
+        for (int i = 0; i < 9; i++)
+            J[p][i] = m[i][p];
+    }
+}
+
 /* Jacobian rows and determinant at point i; N gets the shape functions */
 void pointJacobian(const Elem& e, int i, int n, double w[3], double J[3][3], double* det,
                    std::vector<double>& N, std::vector<double>& dN)
@@ -478,10 +550,29 @@ void integrationPass(const vis_ElemChk* p, const Elem& e, int n, double* values)
     if (wantAxes)
         units.assign((size_t)n * 36, 0.0);
     int nframes = 1;
+    /* the usual linear hexahedron with the usual rule: every point at once */
+    const HexRule* rule = e.shape == SYS_SHAPE_HEXAHEDRON && e.nnode == 8 &&
+                                  n == HexRule::kPoints
+                              ? hexRule(e)
+                              : nullptr;
+    double ruleJ[HexRule::kPoints][9], ruleDet[HexRule::kPoints];
+    if (rule)
+        hexRuleJacobians(*rule, e.xyz(), ruleJ, ruleDet);
     for (int i = 0; i < n; i++)
     {
         double w[3], J[3][3], det;
-        pointJacobian(e, i, n, w, J, &det, N, dN);
+        if (rule)
+        {
+            /* the rows and the functions only for the checks that read them */
+            memcpy(w, rule->w[i], sizeof w);
+            det = ruleDet[i];
+            if (wantFrames)
+                memcpy(J, ruleJ[i], sizeof J);
+            if (wantCentroid)
+                memcpy(N.data(), rule->N[i], sizeof rule->N[i]);
+        }
+        else
+            pointJacobian(e, i, n, w, J, &det, N, dN);
         lastdet = det;
         const double dV = w[0] * w[1] * w[2] * det;
         size += dV;
