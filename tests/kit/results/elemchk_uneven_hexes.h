@@ -4,6 +4,8 @@
 // checks give the same values on every run and compiler.
 #pragma once
 
+#include "kit_value_digest.h"
+
 #include "vis_connect.h"
 #include "vis_elemchk.h"
 #include "vis_gridfun.h"
@@ -14,14 +16,7 @@
 
 namespace elemchk_uneven_hexes
 {
-inline double jitter(int k, int d)
-{
-    uint32_t h = (uint32_t)k * 2246822519u + (uint32_t)d * 3266489917u + 374761393u;
-    h ^= h >> 15;
-    h *= 0x85ebca6bu;
-    h ^= h >> 13;
-    return (double)(h % 2000u) / 2000.0 - 0.5;
-}
+using kit_value_digest::wobble;
 
 /* every check the integration pass makes, element after element, with the
    full (reduced 0) or the reduced rule */
@@ -35,8 +30,8 @@ inline std::vector<double> checks(int reduced)
             for (int i = 0; i <= nx; i++)
             {
                 int n = node(i, j, k);
-                double x[3] = {1.3 * i + 0.35 * jitter(n, 0), 0.9 * j + 0.3 * jitter(n, 1),
-                               0.7 * k + 0.2 * i * j * 0.1 + 0.25 * jitter(n, 2)};
+                double x[3] = {1.3 * i + 0.35 * wobble(n, 0), 0.9 * j + 0.3 * wobble(n, 1),
+                               0.7 * k + 0.2 * i * j * 0.1 + 0.25 * wobble(n, 2)};
                 vis_ConnectSetCoordsdv(c, n, x);
             }
     int e = 0;
@@ -101,15 +96,5 @@ inline std::vector<double> checks(int reduced)
     return out;
 }
 
-inline uint64_t digest(const std::vector<double>& v)
-{
-    uint64_t h = 1469598103934665603ull;
-    const unsigned char* b = (const unsigned char*)v.data();
-    for (size_t i = 0; i < v.size() * sizeof(double); i++)
-    {
-        h ^= b[i];
-        h *= 1099511628211ull;
-    }
-    return h;
-}
+using kit_value_digest::digest;
 } // namespace elemchk_uneven_hexes

@@ -4,6 +4,8 @@
 // give are the same on every run and compiler.
 #pragma once
 
+#include "kit_value_digest.h"
+
 #include "vis_connect.h"
 #include "vis_connectgroup.h"
 #include "vis_elemdat.h"
@@ -20,15 +22,7 @@
 
 namespace elemdat_normal_meshes
 {
-/* a fixed wobble in [-0.5, 0.5) for node k, axis d */
-inline double wobble(int k, int d)
-{
-    uint32_t h = (uint32_t)k * 2654435761u + (uint32_t)d * 40503u + 12345u;
-    h ^= h >> 13;
-    h *= 0x5bd1e995u;
-    h ^= h >> 15;
-    return (double)(h % 1000u) / 1000.0 - 0.5;
-}
+using kit_value_digest::wobble;
 
 struct Mesh
 {
@@ -198,16 +192,5 @@ inline std::vector<double> normals(Mesh& m, const Run& r, int* err)
     return out;
 }
 
-/* FNV-1a over the bytes of the values */
-inline uint64_t digest(const std::vector<double>& v)
-{
-    uint64_t h = 1469598103934665603ull;
-    const unsigned char* b = (const unsigned char*)v.data();
-    for (size_t i = 0; i < v.size() * sizeof(double); i++)
-    {
-        h ^= b[i];
-        h *= 1099511628211ull;
-    }
-    return h;
-}
+using kit_value_digest::digest;
 } // namespace elemdat_normal_meshes

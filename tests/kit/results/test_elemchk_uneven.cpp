@@ -17,7 +17,7 @@ TEST(KitElemChkUneven, HexahedraKeepEveryValue)
     {
         int reduced;
         uint64_t digest;
-    } rows[] = {{0, 0x9a55e22a61ca574eull}, {1, 0x6cc1f4453e36de0aull}};
+    } rows[] = {{0, 0xa9766dc04bbf7f28ull}, {1, 0xd6014128f48d64e5ull}};
     for (const auto& r : rows)
     {
         SCOPED_TRACE(r.reduced);

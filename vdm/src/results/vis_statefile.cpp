@@ -347,6 +347,17 @@ void readStateFile(vis_State* s, const char* path)
         vis_stateimpl::fail(s, name, SYS_ERROR_FORMAT, "pathname= %s", path);
         return;
     }
+    /* the state is made anew only once the whole file has been checked */
+    auto makeState = [&]() -> bool
+    {
+        vis_StateDef(s, nument, parenttype, childtype, datatype);
+        if (s->ierr)
+            return false;
+        if (version >= 360)
+            vis_StateSetSystemType(s, def[4]);
+        vis_StateClear(s);
+        return !s->ierr;
+    };
     if (r.binary && plain)
     {
         /* fixed-size records: the whole run is checked against the bytes
@@ -365,30 +376,11 @@ void readStateFile(vis_State* s, const char* path)
             if (r.swapped)
                 vut_swapDouble(&values[(size_t)k * nval], 8 * nval);
         }
-        vis_StateDef(s, nument, parenttype, childtype, datatype);
-        if (s->ierr)
-            return;
-        if (version >= 360)
-            vis_StateSetSystemType(s, def[4]);
-        vis_StateClear(s);
-        if (s->ierr)
+        if (!makeState())
             return;
         if (vis_stateimpl::storeRecords(s, values.data(), nval, "vis_StateSetDatadv"))
             return;
-        std::vector<double> v;
-        for (int k = 1; k <= nument; k++)
-        {
-            const int64_t room = std::max<int64_t>(
-                {(int64_t)nval, (int64_t)s->maxdatasize * s->nrc,
-                 vis_stateimpl::entEnd(s, k) - vis_stateimpl::entStart(s, k)});
-            v.assign((size_t)room + 1, 0.0);
-            std::copy(values.begin() + (std::ptrdiff_t)(k - 1) * nval,
-                      values.begin() + (std::ptrdiff_t)k * nval, v.begin());
-            vis_StateSetDatadv(s, k, v.data());
-            if (s->ierr)
-                return;
-        }
-        return;
+        /* a kind the run does not store goes the way of every record */
     }
     std::vector<size_t> start((size_t)nument + 2, 0);
     std::vector<double> values;
@@ -419,13 +411,7 @@ void readStateFile(vis_State* s, const char* path)
         }
     }
     start[(size_t)nument + 1] = values.size();
-    vis_StateDef(s, nument, parenttype, childtype, datatype);
-    if (s->ierr)
-        return;
-    if (version >= 360)
-        vis_StateSetSystemType(s, def[4]);
-    vis_StateClear(s);
-    if (s->ierr)
+    if (!makeState())
         return;
     std::vector<double> v;
     for (int k = 1; k <= nument; k++)
