@@ -21,6 +21,7 @@
 #include "vis_connect.h"
 #include "vis_connectext.h"
 #include "vis_connectgroup.h"
+#include "vis_elemdat.h"
 #include "vis_elemchk.h"
 #include "vis_gridfun.h"
 #include "vis_group.h"
@@ -220,6 +221,38 @@ double KitNormals(KitMesh& m)
         sum += v[2] + v[5] + v[8] + v[11];
     }
     return sum;
+}
+
+/* Node normals of the skin faces as a program asks the kit for them: face
+   records over every element, sharp across edges past 30 degrees, what
+   vtkPolyDataNormals does. The sum of the z components of the records. */
+double KitNormalsSmoothed(KitMesh& m)
+{
+    vis_ElemDat* ed = vis_ElemDatBegin();
+    vis_ElemDatSetObject(ed, VIS_GRIDFUN, m.gf);
+    vis_ElemDatDef(ed, kElems, SYS_FACE, 1, SYS_VECTOR);
+    vis_ElemDatSetParamf(ed, 1, 30.0f);
+    vis_ElemDatNormal(ed, m.skin);
+    double v[12], sum = 0.0;
+    for (const auto& f : m.faces)
+    {
+        vis_ElemDatDatadv(ed, f.first, f.second, v);
+        sum += v[2] + v[5] + v[8] + v[11];
+    }
+    if (vis_ElemDatError(ed))
+        sum = -1.0;
+    vis_ElemDatEnd(ed);
+    return sum;
+}
+
+/* The floor of the smoothed normals: the record store alone, which the
+   data object sizes by its element count when it is defined. */
+void KitElemDatStore()
+{
+    vis_ElemDat* ed = vis_ElemDatBegin();
+    vis_ElemDatDef(ed, kElems, SYS_FACE, 1, SYS_VECTOR);
+    benchmark::DoNotOptimize(ed);
+    vis_ElemDatEnd(ed);
 }
 
 struct KitStates
@@ -828,6 +861,20 @@ void BM_Kit_SkinNormals(benchmark::State& state)
         fail("skin normals");
     PAIR_LOOP(benchmark::DoNotOptimize(KitNormals(m)))
 }
+/* the records are read back and summed in the timed loop too: a few
+   milliseconds of the whole */
+void BM_Kit_SkinNormalsSmoothed(benchmark::State& state)
+{
+    KitMesh& m = TheKitMesh();
+    /* the skin's z normals: +1 on the top, -1 on the bottom, 0 on the sides */
+    if (std::fabs(KitNormalsSmoothed(m)) > 1e-6 * kSkinFaces)
+        fail("smoothed skin normals");
+    PAIR_LOOP(benchmark::DoNotOptimize(KitNormalsSmoothed(m)))
+}
+void BM_Floor_SkinNormalsSmoothed(benchmark::State& state)
+{
+    PAIR_LOOP(KitElemDatStore())
+}
 void BM_Plain_SkinNormals(benchmark::State& state)
 {
     KitMesh& m = TheKitMesh();
@@ -989,6 +1036,22 @@ void BM_Vtk_SkinNormals(benchmark::State& state)
         benchmark::DoNotOptimize(n->GetOutput());
     }
 }
+/* split at 30 degrees, as the kit's smoothed records are */
+void BM_Vtk_SkinNormalsSplit(benchmark::State& state)
+{
+    vtkSmartPointer<vtkPolyData> skin = TheVtkSkin();
+    for (auto _ : state)
+    {
+        vtkNew<vtkPolyDataNormals> n;
+        n->SetInputData(skin);
+        n->SetFeatureAngle(30.0);
+        n->SplittingOn();
+        n->ComputePointNormalsOn();
+        n->ComputeCellNormalsOff();
+        n->Update();
+        benchmark::DoNotOptimize(n->GetOutput());
+    }
+}
 void BM_Vtk_FillResults(benchmark::State& state)
 {
     const Block& b = TheBlock();
@@ -1096,6 +1159,8 @@ STEP(MemoryRoundTrip);
 STEP(FileRoundTrip);
 BENCHMARK(BM_FloorInline_Build)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorCalls_Build)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Kit_SkinNormalsSmoothed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_SkinNormalsSmoothed)->Unit(benchmark::kMillisecond);
 #ifdef CORVEX_BENCH_WITH_VTK
 BENCHMARK(BM_Vtk_Build)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Vtk_Adjacency)->Unit(benchmark::kMillisecond);
@@ -1104,6 +1169,7 @@ BENCHMARK(BM_Vtk_SkinSurfaceFilter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Vtk_CornerJacobian)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Vtk_MinJacobianRatio)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Vtk_SkinNormals)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Vtk_SkinNormalsSplit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Vtk_FillResults)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Vtk_Extents)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Vtk_MemoryRoundTrip)->Unit(benchmark::kMillisecond);
@@ -1180,6 +1246,23 @@ int main(int argc, char** argv)
             std::printf("\n");
         };
         row(step, "Vtk");
+        if (std::string(step) == "SkinNormals")
+        {
+            /* the records as a program asks for them, against the same
+               filter, and the record store it cannot do without */
+            const double kit = reporter.Time("BM_Kit_SkinNormalsSmoothed"),
+                         vtk = reporter.Time("BM_Vtk_SkinNormalsSplit"),
+                         floor = reporter.Time("BM_Floor_SkinNormalsSmoothed");
+            const double kitWall = reporter.wall.Time("BM_Kit_SkinNormalsSmoothed"),
+                         vtkWall = reporter.wall.Time("BM_Vtk_SkinNormalsSplit"),
+                         floorWall = reporter.wall.Time("BM_Floor_SkinNormalsSmoothed");
+            if (kit > 0 && vtk > 0 && vtkWall > 0)
+                std::printf("%-18s %10.2f %10.2f\n", "  smoothed records", kit / vtk,
+                            kitWall / vtkWall);
+            if (floor > 0 && vtk > 0 && vtkWall > 0)
+                std::printf("%-18s %10.2f %10.2f\n", "  their store", floor / vtk,
+                            floorWall / vtkWall);
+        }
         if (std::string(step) == "Skin")
         {
             /* the same kit time against the surface filter */

@@ -9,6 +9,7 @@
 #include "vsy_cvect.h"
 #include "vsy_dictionary.h"
 #include "vsy_vector.h"
+#include "vut_err.h"
 
 #include <gtest/gtest.h>
 

@@ -121,6 +121,30 @@ inline void weighted(int n, const TW* w, const TP (*pts)[3], R* p)
             p[c] += (R)w[j] * (R)pts[j][c];
 }
 
+/* The normal from the shape-function derivatives d at a point; false,
+   with the tangents ar and as, when they are parallel there. */
+template <typename T>
+bool normalFrom(int n, const T* d, const T (*xyz)[3], double out[3], T ar[3], T as[3])
+{
+    for (int c = 0; c < 3; c++)
+        ar[c] = as[c] = 0;
+    for (int j = 0; j < n; j++)
+        for (int c = 0; c < 3; c++)
+        {
+            ar[c] += d[2 * j] * xyz[j][c];
+            as[c] += d[2 * j + 1] * xyz[j][c];
+        }
+    T cr[3];
+    cross(ar, as, cr);
+    double c[3] = {(double)cr[0], (double)cr[1], (double)cr[2]};
+    if (isZero(c))
+        return false;
+    unitClean(c);
+    for (int k = 0; k < 3; k++)
+        out[k] = c[k];
+    return true;
+}
+
 /* Normal at a natural point. The float form sums the tangents in float and
    carries the cross product on in double. */
 template <typename T>
@@ -136,29 +160,20 @@ void elemNormal(int shape, int maxi, int maxj, const T (*xyz)[3], const T nat[2]
     T d[2 * surfCap] = {};
     if (n > 0)
         func2D(2, shape, maxi, maxj, nat, (T*)nullptr, d);
-    T ar[3] = {0, 0, 0}, as[3] = {0, 0, 0};
-    for (int j = 0; j < n; j++)
-        for (int c = 0; c < 3; c++)
-        {
-            ar[c] += d[2 * j] * xyz[j][c];
-            as[c] += d[2 * j + 1] * xyz[j][c];
-        }
-    T cr[3];
-    cross(ar, as, cr);
-    double c[3] = {(double)cr[0], (double)cr[1], (double)cr[2]};
-    if (isZero(c))
+    T ar[3], as[3];
+    if (normalFrom(n, d, xyz, out, ar, as))
+        return;
+    // A collapsed edge of a quadrilateral kills the tangent only on the
+    // edge itself: look just inside it.
+    if (shape == SYS_SHAPE_QUADRILATERAL &&
+        (nat[0] == 1 || nat[0] == -1 || nat[1] == 1 || nat[1] == -1))
     {
-        // A collapsed edge of a quadrilateral kills the tangent only on the
-        // edge itself: look just inside it.
-        if (shape == SYS_SHAPE_QUADRILATERAL &&
-            (nat[0] == 1 || nat[0] == -1 || nat[1] == 1 || nat[1] == -1))
-        {
-            const T in[2] = {(T)(nat[0] * 0.999), (T)(nat[1] * 0.999)};
-            elemNormal(shape, maxi, maxj, xyz, in, out);
-            return;
-        }
-        perp(ar, as, c);
+        const T in[2] = {(T)(nat[0] * 0.999), (T)(nat[1] * 0.999)};
+        elemNormal(shape, maxi, maxj, xyz, in, out);
+        return;
     }
+    double c[3];
+    perp(ar, as, c);
     unitClean(c);
     for (int k = 0; k < 3; k++)
         out[k] = c[k];
@@ -263,13 +278,39 @@ void nodeNormals(int shape, int maxi, int maxj, const T (*xyz)[3], T (*nrm)[3])
                 nrm[k][0] = nrm[k][1] = nrm[k][2] = 0;
             return;
         }
-        double nat[surfCap][3] = {};
-        vis_ElemNatCoords(shape, maxi, maxj, 0, nat);
+        /* Faces come one after another, mostly of one form: the natural
+           nodes and the derivatives there are kept for the form last
+           asked, which leaves the sums as elemNormal makes them. */
+        static thread_local struct
+        {
+            int shape = -1, maxi = 0, maxj = 0, n = 0;
+            T rs[surfCap][2];
+            T d[surfCap][2 * surfCap];
+        } form;
+        if (form.shape != shape || form.maxi != maxi || form.maxj != maxj)
+        {
+            double nat[surfCap][3] = {};
+            vis_ElemNatCoords(shape, maxi, maxj, 0, nat);
+            for (int k = 0; k < n; k++)
+            {
+                form.rs[k][0] = (T)nat[k][0];
+                form.rs[k][1] = (T)nat[k][1];
+                for (int j = 0; j < 2 * surfCap; j++)
+                    form.d[k][j] = 0;
+                if (n > 0)
+                    func2D(2, shape, maxi, maxj, form.rs[k], (T*)nullptr, form.d[k]);
+            }
+            form.shape = shape;
+            form.maxi = maxi;
+            form.maxj = maxj;
+            form.n = n;
+        }
         for (int k = 0; k < n; k++)
         {
-            const T rs[2] = {(T)nat[k][0], (T)nat[k][1]};
             double c[3];
-            elemNormal(shape, maxi, maxj, xyz, rs, c);
+            T ar[3], as[3];
+            if (!normalFrom(n, form.d[k], xyz, c, ar, as))
+                elemNormal(shape, maxi, maxj, xyz, form.rs[k], c);
             for (int m = 0; m < 3; m++)
                 nrm[k][m] = (T)c[m];
         }

@@ -597,7 +597,57 @@ void faceNodes(const Form& f, int face, Sink& sink)
 
 using vis_shapeform::Form;
 
-void vis_ElemNodeNum(int shape, int maxi, int maxj, int maxk, int* num)
+namespace vis_shapememo
+{
+/* Meshes ask the same few forms about their nodes and faces once per
+   element and face, millions of times: the answers of the last forms asked
+   are kept per thread. An answer depends on nothing but the arguments. */
+struct Key
+{
+    int shape, maxi, maxj, maxk, face;
+    bool operator==(const Key& o) const
+    {
+        return shape == o.shape && maxi == o.maxi && maxj == o.maxj && maxk == o.maxk &&
+               face == o.face;
+    }
+};
+
+const int kSlots = 64, kNodes = 32;
+
+inline unsigned slotOf(const Key& k)
+{
+    unsigned h = (unsigned)k.shape * 73856093u ^ (unsigned)k.maxi * 19349663u ^
+                 (unsigned)k.maxj * 83492791u ^ (unsigned)k.maxk * 2654435761u ^
+                 (unsigned)k.face * 40503u;
+    return (h ^ (h >> 13)) & (unsigned)(kSlots - 1);
+}
+
+struct NodeNum
+{
+    bool used[kSlots] = {};
+    Key key[kSlots];
+    int num[kSlots];
+};
+
+struct FaceTopo
+{
+    bool used[kSlots] = {};
+    Key key[kSlots];
+    int out[kSlots][3];
+};
+
+struct FaceNodes
+{
+    bool used[kSlots] = {};
+    Key key[kSlots];
+    int num[kSlots];
+    int ix[kSlots][kNodes];
+};
+} // namespace vis_shapememo
+
+namespace vis_shape_detail
+{
+void elemNodeNum(int shape, int maxi, int maxj, int maxk, int* num)
 {
     Form f;
     if (!vis_shapeform::decode(shape, maxi, maxj, maxk, &f))
@@ -608,6 +658,23 @@ void vis_ElemNodeNum(int shape, int maxi, int maxj, int maxk, int* num)
     int complete = vis_shapeform::completeCount(f);
     long long count = complete - vis_shapeform::absentCount(f);
     *num = complete > 0 && count > 0 ? (int)count : 0;
+}
+} // namespace vis_shape_detail
+
+void vis_ElemNodeNum(int shape, int maxi, int maxj, int maxk, int* num)
+{
+    static thread_local vis_shapememo::NodeNum memo;
+    const vis_shapememo::Key k = {shape, maxi, maxj, maxk, 0};
+    const unsigned i = vis_shapememo::slotOf(k);
+    if (memo.used[i] && memo.key[i] == k)
+    {
+        *num = memo.num[i];
+        return;
+    }
+    vis_shape_detail::elemNodeNum(shape, maxi, maxj, maxk, num);
+    memo.used[i] = true;
+    memo.key[i] = k;
+    memo.num[i] = *num;
 }
 
 namespace vis_shape_detail
@@ -755,12 +822,43 @@ void vis_ElemEdgeCorners(int shape, int maxi, int maxj, int maxk, int edge, int 
     }
 }
 
+namespace vis_shape_detail
+{
+bool elemFaceTopology(int shape, int maxi, int maxj, int maxk, int face, int* fshape, int* fmaxi,
+                      int* fmaxj);
+} // namespace vis_shape_detail
+
 void vis_ElemFaceTopology(int shape, int maxi, int maxj, int maxk, int face, int* fshape,
                           int* fmaxi, int* fmaxj)
 {
+    static thread_local vis_shapememo::FaceTopo memo;
+    const vis_shapememo::Key k = {shape, maxi, maxj, maxk, face};
+    const unsigned i = vis_shapememo::slotOf(k);
+    if (memo.used[i] && memo.key[i] == k)
+    {
+        *fshape = memo.out[i][0];
+        *fmaxi = memo.out[i][1];
+        *fmaxj = memo.out[i][2];
+        return;
+    }
+    /* only answers that write all three are kept */
+    if (vis_shape_detail::elemFaceTopology(shape, maxi, maxj, maxk, face, fshape, fmaxi, fmaxj))
+    {
+        memo.used[i] = true;
+        memo.key[i] = k;
+        memo.out[i][0] = *fshape;
+        memo.out[i][1] = *fmaxi;
+        memo.out[i][2] = *fmaxj;
+    }
+}
+
+/* true when the three were written */
+bool vis_shape_detail::elemFaceTopology(int shape, int maxi, int maxj, int maxk, int face,
+                                        int* fshape, int* fmaxi, int* fmaxj)
+{
     Form f;
     if (!vis_shapeform::decode(shape, maxi, maxj, maxk, &f))
-        return;
+        return false;
     *fshape = *fmaxi = *fmaxj = 0;
     if (shape == SYS_SHAPE_POLYGON)
     {
@@ -770,10 +868,10 @@ void vis_ElemFaceTopology(int shape, int maxi, int maxj, int maxk, int face, int
             *fmaxi = maxi;
             *fmaxj = maxj;
         }
-        return;
+        return true;
     }
     if (face < 0 || (shape != SYS_SHAPE_POLYHEDRON && face >= vis_shapetab::faces[shape]))
-        return;
+        return true;
     int fs, fa, fb;
     vis_shapeform::faceTopology(f, face, &fs, &fa, &fb);
     if (f.flags)
@@ -800,6 +898,7 @@ void vis_ElemFaceTopology(int shape, int maxi, int maxj, int maxk, int face, int
     *fshape = fs;
     *fmaxi = fa;
     *fmaxj = fb;
+    return true;
 }
 
 void vis_ElemFaceCorners(int shape, int maxi, int maxj, int maxk, int face, int* num, int ix[])
@@ -830,18 +929,48 @@ void vis_ElemFaceCorners(int shape, int maxi, int maxj, int maxk, int face, int*
     }
 }
 
+namespace vis_shape_detail
+{
+bool elemFaceNodes(int shape, int maxi, int maxj, int maxk, int face, int* num, int ix[]);
+} // namespace vis_shape_detail
+
 void vis_ElemFaceNodes(int shape, int maxi, int maxj, int maxk, int face, int* num, int ix[])
+{
+    static thread_local vis_shapememo::FaceNodes memo;
+    const vis_shapememo::Key k = {shape, maxi, maxj, maxk, face};
+    const unsigned i = vis_shapememo::slotOf(k);
+    if (memo.used[i] && memo.key[i] == k)
+    {
+        *num = memo.num[i];
+        for (int p = 0; p < *num; p++)
+            ix[p] = memo.ix[i][p];
+        return;
+    }
+    if (vis_shape_detail::elemFaceNodes(shape, maxi, maxj, maxk, face, num, ix) && *num >= 0 &&
+        *num <= vis_shapememo::kNodes)
+    {
+        memo.used[i] = true;
+        memo.key[i] = k;
+        memo.num[i] = *num;
+        for (int p = 0; p < *num; p++)
+            memo.ix[i][p] = ix[p];
+    }
+}
+
+/* true when the count and the nodes were written */
+bool vis_shape_detail::elemFaceNodes(int shape, int maxi, int maxj, int maxk, int face, int* num,
+                                     int ix[])
 {
     Form f;
     if (!vis_shapeform::decode(shape, maxi, maxj, maxk, &f))
-        return;
+        return false;
     int faceCount = 0;
     if (shape == SYS_SHAPE_POLYGON)
         faceCount = face == 0 ? maxi : 0;
     else if (shape >= SYS_SHAPE_TRIANGLE && shape <= SYS_SHAPE_HEXAHEDRON)
     {
         if (face < 0 || face >= vis_shapetab::faces[shape])
-            return;
+            return false;
         int fs, fa, fb;
         vis_ElemFaceTopology(shape, maxi, maxj, maxk, face, &fs, &fa, &fb);
         vis_ElemNodeNum(fs, fa, fb, 0, &faceCount);
@@ -849,6 +978,7 @@ void vis_ElemFaceNodes(int shape, int maxi, int maxj, int maxk, int face, int* n
     vis_shapeform::Sink sink = {&f, ix, faceCount, 0};
     vis_shapeform::faceNodes(f, face, sink);
     *num = sink.num;
+    return true;
 }
 
 void vis_ShapeEdgeFaces(int shape, int edge, int* num, int faces[2])

@@ -2752,20 +2752,33 @@ void entityQuery(vis_Connect* c, int type, int id, int no, int* nix, int* ix, in
     if (type != 2 && type != 3 && type != 4)
         return;
     int n = 0;
-    std::vector<int> pos(listCap(c));
-    if (!entityPositions(c, type, id, no, kind == 2 ? 1 : 0, &n, pos.data()))
+    /* faces and edges are asked for one at a time by the million: the
+       lists of the usual elements fit on the stack */
+    const size_t cap = listCap(c);
+    int posOnStack[64], conOnStack[64];
+    std::vector<int> posOnHeap, conOnHeap;
+    int* pos = posOnStack;
+    int* con = conOnStack;
+    if (cap > 64)
+    {
+        posOnHeap.assign(cap, 0);
+        conOnHeap.assign(cap, 0);
+        pos = posOnHeap.data();
+        con = conOnHeap.data();
+    }
+    if (!entityPositions(c, type, id, no, kind == 2 ? 1 : 0, &n, pos))
         return;
     if (kind == 0)
     {
-        std::vector<int> con(pos.size());
+        memset(con, 0, sizeof(int) * cap);
         int nn = 0;
-        vis_ConnectElemNode(c, id, &nn, con.data());
+        vis_ConnectElemNode(c, id, &nn, con);
         for (int i = 0; i < n; i++)
-            ix[i] = con[(size_t)pos[(size_t)i]];
+            ix[i] = con[pos[i]];
     }
     else
         for (int i = 0; i < n; i++)
-            ix[i] = pos[(size_t)i] + 1;
+            ix[i] = pos[i] + 1;
     *nix = n;
 }
 } // namespace vis_connectimpl

@@ -254,37 +254,41 @@ int pointCount(const Elem& e, int r)
    at xi, with the sums in the order vis_ElemJacobian and vut_invMat3d use:
    it is by far the most common solid, and the general functions spend most
    of their time on order bookkeeping it does not need. */
-/* the sums of trilinearJacobian over corners nat */
-inline void trilinearSums(const double (*nat)[3], const double xi[3], const double (*x)[3],
-                          double* N, double m[9])
+/* The shape functions and their derivatives at one point, as
+   trilinearSums makes them, so that each element only sums its corners. */
+struct TrilinearPoint
 {
-    for (int i = 0; i < 9; i++)
-        m[i] = 0.0;
+    double xi[3];
+    double N[8];
+    double d[8][3];
+};
+
+void trilinearPoint(const double (*nat)[3], const double xi[3], TrilinearPoint& t)
+{
+    memcpy(t.xi, xi, sizeof t.xi);
     for (int b = 0; b < 8; b++)
     {
         const double* q = nat[b];
-        const double r = 1.0 + q[0] * xi[0], s = 1.0 + q[1] * xi[1], t = 1.0 + q[2] * xi[2];
-        N[b] = 0.125 * r * s * t;
-        const double d[3] = {0.125 * q[0] * s * t, 0.125 * q[1] * r * t, 0.125 * q[2] * r * s};
-        for (int a = 0; a < 3; a++)
-            for (int k = 0; k < 3; k++)
-                m[a * 3 + k] += d[a] * x[b][k];
+        const double r = 1.0 + q[0] * xi[0], s = 1.0 + q[1] * xi[1], u = 1.0 + q[2] * xi[2];
+        t.N[b] = 0.125 * r * s * u;
+        t.d[b][0] = 0.125 * q[0] * s * u;
+        t.d[b][1] = 0.125 * q[1] * r * u;
+        t.d[b][2] = 0.125 * q[2] * r * s;
     }
 }
-
-/* the usual corner order, known to the compiler so that the signs fold */
-const double kHexCorners[8][3] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
-                                  {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
 
 bool trilinearJacobian(const Elem& e, const double xi[3], double* N, double J[3][3],
                        double* det)
 {
-    /* the natural corners of the form last asked */
+    /* the natural corners of the form last asked, and the functions at the
+       points last asked (the points of one rule, element after element) */
     static thread_local struct
     {
         int maxi = -1, maxj = -1, maxk = -1;
-        bool corners = false, usual = false;
+        bool corners = false;
         double nat[8][3];
+        int npt = 0, next = 0;
+        TrilinearPoint pt[64];
     } c;
     if (c.maxi != e.maxi || c.maxj != e.maxj || c.maxk != e.maxk)
     {
@@ -296,17 +300,43 @@ bool trilinearJacobian(const Elem& e, const double xi[3], double* N, double J[3]
         for (int b = 0; b < 8; b++)
             for (int k = 0; k < 3; k++)
                 c.corners = c.corners && fabs(c.nat[b][k]) == 1.0;
-        c.usual = memcmp(c.nat, kHexCorners, sizeof kHexCorners) == 0;
+        c.npt = 0;
+        c.next = 0;
     }
     /* a form whose nodes are not the corners of the natural cube takes
        the general functions */
     if (!c.corners)
         return false;
+    /* points come in the rule's order: look where the last one left off */
+    const TrilinearPoint* t = nullptr;
+    for (int k = 0; k < c.npt && !t; k++)
+    {
+        const TrilinearPoint& q = c.pt[(c.next + k) % c.npt];
+        if (memcmp(q.xi, xi, sizeof q.xi) == 0)
+        {
+            t = &q;
+            c.next = (c.next + k + 1) % c.npt;
+        }
+    }
+    if (!t)
+    {
+        if (c.npt == 64)
+            c.npt = 0;
+        trilinearPoint(c.nat, xi, c.pt[c.npt]);
+        t = &c.pt[c.npt++];
+        c.next = 0;
+    }
+    const double (*x)[3] = e.xyz();
     double m[9];
-    if (c.usual)
-        trilinearSums(kHexCorners, xi, e.xyz(), N, m);
-    else
-        trilinearSums(c.nat, xi, e.xyz(), N, m);
+    for (int i = 0; i < 9; i++)
+        m[i] = 0.0;
+    for (int b = 0; b < 8; b++)
+    {
+        N[b] = t->N[b];
+        for (int a = 0; a < 3; a++)
+            for (int k = 0; k < 3; k++)
+                m[a * 3 + k] += t->d[b][a] * x[b][k];
+    }
     const double c00 = m[4] * m[8] - m[5] * m[7];
     const double c10 = m[2] * m[7] - m[1] * m[8];
     const double c20 = m[1] * m[5] - m[2] * m[4];
@@ -344,6 +374,78 @@ void solidPoint(int shape, int i, int n, double xi[3], double w[3])
     }
     memcpy(xi, rule.xi[i], sizeof rule.xi[i]);
     memcpy(w, rule.w[i], sizeof rule.w[i]);
+}
+
+/* The eight points of the 2 x 2 x 2 rule of a linear hexahedron, all at
+   once: each Jacobian entry of each point is the same sum over the corners,
+   in the same order, as trilinearJacobian makes it, and the eight points
+   go side by side so that the compiler can take several in one step. */
+struct HexRule
+{
+    static const int kPoints = 8;
+    int maxi = -1, maxj = -1, maxk = -1;
+    bool ok = false;
+    double w[kPoints][3];
+    double N[kPoints][8];
+    double d[8][3][kPoints]; /* corner, direction, point */
+};
+
+const HexRule* hexRule(const Elem& e)
+{
+    static thread_local HexRule r;
+    if (r.maxi == e.maxi && r.maxj == e.maxj && r.maxk == e.maxk)
+        return r.ok ? &r : nullptr;
+    r.maxi = e.maxi;
+    r.maxj = e.maxj;
+    r.maxk = e.maxk;
+    double nat[8][3];
+    vis_ElemNatCoords(SYS_SHAPE_HEXAHEDRON, e.maxi, e.maxj, e.maxk, nat);
+    r.ok = true;
+    for (int b = 0; b < 8; b++)
+        for (int k = 0; k < 3; k++)
+            r.ok = r.ok && fabs(nat[b][k]) == 1.0;
+    for (int p = 0; p < HexRule::kPoints && r.ok; p++)
+    {
+        double xi[3] = {0, 0, 0};
+        r.w[p][0] = r.w[p][1] = r.w[p][2] = 1.0;
+        solidPoint(SYS_SHAPE_HEXAHEDRON, p, HexRule::kPoints, xi, r.w[p]);
+        TrilinearPoint t;
+        trilinearPoint(nat, xi, t);
+        for (int b = 0; b < 8; b++)
+        {
+            r.N[p][b] = t.N[b];
+            for (int a = 0; a < 3; a++)
+                r.d[b][a][p] = t.d[b][a];
+        }
+    }
+    return r.ok ? &r : nullptr;
+}
+
+void hexRuleJacobians(const HexRule& r, const double (*x)[3], double J[HexRule::kPoints][9],
+                      double det[HexRule::kPoints])
+{
+    const int P = HexRule::kPoints;
+    double m[9][HexRule::kPoints];
+    for (int i = 0; i < 9; i++)
+        for (int p = 0; p < P; p++)
+            m[i][p] = 0.0;
+    for (int b = 0; b < 8; b++)
+        for (int a = 0; a < 3; a++)
+            for (int k = 0; k < 3; k++)
+            {
+                const double xb = x[b][k];
+                for (int p = 0; p < P; p++)
+                    m[a * 3 + k][p] += r.d[b][a][p] * xb;
+            }
+    for (int p = 0; p < P; p++)
+    {
+        const double c00 = m[4][p] * m[8][p] - m[5][p] * m[7][p];
+        const double c10 = m[2][p] * m[7][p] - m[1][p] * m[8][p];
+        const double c20 = m[1][p] * m[5][p] - m[2][p] * m[4][p];
+        det[p] = m[0][p] * c00 + m[3][p] * c10 + m[6][p] * c20;
+        for (int i = 0; i < 9; i++)
+            J[p][i] = m[i][p];
+    }
 }
 
 /* Jacobian rows and determinant at point i; N gets the shape functions */
@@ -448,10 +550,29 @@ void integrationPass(const vis_ElemChk* p, const Elem& e, int n, double* values)
     if (wantAxes)
         units.assign((size_t)n * 36, 0.0);
     int nframes = 1;
+    /* the usual linear hexahedron with the usual rule: every point at once */
+    const HexRule* rule = e.shape == SYS_SHAPE_HEXAHEDRON && e.nnode == 8 &&
+                                  n == HexRule::kPoints
+                              ? hexRule(e)
+                              : nullptr;
+    double ruleJ[HexRule::kPoints][9], ruleDet[HexRule::kPoints];
+    if (rule)
+        hexRuleJacobians(*rule, e.xyz(), ruleJ, ruleDet);
     for (int i = 0; i < n; i++)
     {
         double w[3], J[3][3], det;
-        pointJacobian(e, i, n, w, J, &det, N, dN);
+        if (rule)
+        {
+            /* the rows and the functions only for the checks that read them */
+            memcpy(w, rule->w[i], sizeof w);
+            det = ruleDet[i];
+            if (wantFrames)
+                memcpy(J, ruleJ[i], sizeof J);
+            if (wantCentroid)
+                memcpy(N.data(), rule->N[i], sizeof rule->N[i]);
+        }
+        else
+            pointJacobian(e, i, n, w, J, &det, N, dN);
         lastdet = det;
         const double dV = w[0] * w[1] * w[2] * det;
         size += dV;

@@ -12,6 +12,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace vis_elemdatnormimpl
@@ -54,27 +55,6 @@ bool surfaceShape(int s)
     return s == SYS_SHAPE_TRIANGLE || s == SYS_SHAPE_QUADRILATERAL || s == SYS_SHAPE_POLYGON;
 }
 
-/* nodes of face no of element id, or 0 when the face is not a surface */
-int faceNodes(const Work& w, int id, int no, std::vector<int>& ix, int* shape, int* maxi,
-              int* maxj)
-{
-    *shape = -1;
-    vis_GridFunElemTopo(w.gf, 3, id, no, shape, maxi, maxj);
-    if (!surfaceShape(*shape))
-        return 0;
-    ix.assign((size_t)w.maxnode + 1, 0);
-    int nix = 0;
-    vis_GridFunElemCon(w.gf, 3, id, no, &nix, ix.data());
-    return nix;
-}
-
-/* the stored vectors of a face, three per node */
-void readFace(const Work& w, int id, int no, int nix, std::vector<double>& v)
-{
-    v.assign((size_t)nix * 3, 0.0);
-    vis_ElemDatDatadv(w.p, id, no, v.data());
-}
-
 void unit(double v[3])
 {
     double l = sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
@@ -88,12 +68,39 @@ double dot(const double* a, const double* b)
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
-bool rawNormals(Work& w)
+/* One face the normals are found for, in the order the passes visit them:
+   its nodes and values lie at `at` in the work arrays. */
+struct Face
+{
+    int id, no, nf, shape, maxi, maxj, nix;
+    int held;       /* values the face's record holds */
+    size_t at, vat; /* first node, first value */
+};
+
+/* The faces, their nodes and a copy of what the store holds for each face
+   (its values as the store's precision keeps them), so that the passes ask
+   the mesh and the store once per face instead of once per visit. */
+struct Faces
+{
+    std::vector<Face> list;
+    std::vector<int> nodes;
+    /* a face's values: what its record holds, then zeros up to at least
+       three a node, which is what a read of the record gives */
+    std::vector<double> vals;
+};
+
+double kept(const vis_ElemDat* p, double v)
+{
+    return p->ipre == 4 ? v : (double)(float)v;
+}
+
+/* Gathers every face of the group with its nodes and its raw normals, as
+   the store would be given them. */
+void gatherFaces(Work& w, Faces& fs)
 {
     vis_ElemDat* p = w.p;
-    std::vector<int> ix;
+    std::vector<int> ix((size_t)w.maxnode + 1, 0);
     std::vector<float> x, n;
-    std::vector<double> out;
     for (int id = 1; id <= w.numelem; id++)
     {
         if (!elemIn(w, id))
@@ -103,8 +110,12 @@ bool rawNormals(Work& w)
         {
             if (!faceIn(w, id, no))
                 continue;
-            int shape, maxi = 0, maxj = 0;
-            int nix = faceNodes(w, id, no, ix, &shape, &maxi, &maxj);
+            int shape = -1, maxi = 0, maxj = 0;
+            vis_GridFunElemTopo(w.gf, 3, id, no, &shape, &maxi, &maxj);
+            if (!surfaceShape(shape))
+                continue;
+            int nix = 0;
+            vis_GridFunElemCon(w.gf, 3, id, no, &nix, ix.data());
             if (nix < 1)
                 continue;
             x.assign((size_t)nix * 3, 0.0f);
@@ -112,14 +123,39 @@ bool rawNormals(Work& w)
             vis_GridFunCoords(w.gf, nix, ix.data(), (float(*)[3])x.data());
             vis_ElemNodeNormalsf(shape, maxi, maxj, (const float(*)[3])x.data(),
                                  (float(*)[3])n.data());
-            int npts = p->childtype ? nix : 1;
-            out.assign((size_t)npts * 3, 0.0);
-            for (size_t k = 0; k < out.size(); k++)
-                out[k] = n[k];
-            vis_ElemDatSetDatadv(p, id, no, out.data());
-            if (p->ierr)
-                return false;
+            const int npts = p->childtype ? nix : 1;
+            /* the store sizes a record by the entity's node count */
+            int held = 3;
+            if (p->childtype)
+            {
+                int num = 0;
+                if (shape == SYS_SHAPE_POLYGON)
+                    num = maxi;
+                else
+                    vis_ElemNodeNum(shape, maxi, maxj, 0, &num);
+                held = 3 * num;
+            }
+            const size_t room = (size_t)std::max(held, 3 * npts);
+            Face f = {id, no, nf, shape, maxi, maxj, nix, held, fs.nodes.size(), fs.vals.size()};
+            fs.list.push_back(f);
+            fs.nodes.insert(fs.nodes.end(), ix.begin(), ix.begin() + nix);
+            /* float normals: the store keeps them exactly in either precision */
+            const size_t v0 = fs.vals.size();
+            fs.vals.resize(v0 + room, 0.0);
+            for (size_t k = 0; k < (size_t)npts * 3 && k < (size_t)held; k++)
+                fs.vals[v0 + k] = n[k];
         }
+    }
+}
+
+/* the raw normals into the store, face by face; false when it fails */
+bool storeRaw(Work& w, const Faces& fs)
+{
+    for (const Face& f : fs.list)
+    {
+        vis_ElemDatSetDatadv(w.p, f.id, f.no, &fs.vals[f.vat]);
+        if (w.p->ierr)
+            return false;
     }
     return true;
 }
@@ -168,155 +204,156 @@ void cornerInterp(Work& w, int id, int no, int shape, int maxi, int maxj, int ni
     v = res;
 }
 
-void smooth(Work& w, int numnode, int maxnodeelem)
+/* Averages the normals at the nodes: a node takes the mean of its faces'
+   normals where they lie within half the feature angle of it, else the sum
+   of the neighbours within the angle (or the normal of a finished element
+   among them). Each face's nodes and stored values come from the gathered
+   copy, which follows the store as faces are finished. */
+void smoothFaces(Work& w, Faces& fs, int numnode, int maxnodeelem)
 {
     vis_ElemDat* p = w.p;
     const double c1 = cos(p->angle / 2.0 * PI / 180.0), c2 = cos(p->angle * PI / 180.0);
-    std::vector<char> avg((size_t)numnode + 1, 0), sharp((size_t)numnode + 1, 0);
-    std::vector<double> acc((size_t)3 * (numnode + 1), 0.0);
-    std::vector<int> ix, eix, adj((size_t)maxnodeelem + 1, 0);
-    std::vector<double> v;
+    const size_t nface = fs.list.size();
+    /* the sums are kept for the faces' own nodes only, numbered in the
+       order they first appear: a skin holds a small part of the mesh */
+    std::vector<int> local((size_t)numnode + 1, -1);
+    size_t nlocal = 0;
+    for (int node : fs.nodes)
+        if (node >= 1 && node <= numnode && local[(size_t)node] < 0)
+            local[(size_t)node] = (int)nlocal++;
+    std::vector<char> avg(nlocal, 0), sharp(nlocal, 0);
+    std::vector<double> acc(3 * nlocal, 0.0);
+    std::vector<int> eix, adj((size_t)maxnodeelem + 1, 0);
     std::vector<char> skip;
     /* node averages */
-    for (int id = 1; id <= w.numelem; id++)
+    for (size_t f = 0; f < nface; f++)
     {
-        if (!elemIn(w, id))
-            continue;
-        int nf = numFaces(w, id);
-        for (int no = 1; no <= nf; no++)
+        const Face& fc = fs.list[f];
+        const int* ix = &fs.nodes[fc.at];
+        const double* v = &fs.vals[fc.vat];
+        const int nix = fc.nix;
+        skip.assign((size_t)nix, 0);
+        if (fc.nf == 1 && p->iparam2 != 0)
         {
-            if (!faceIn(w, id, no))
-                continue;
-            int shape, maxi = 0, maxj = 0;
-            int nix = faceNodes(w, id, no, ix, &shape, &maxi, &maxj);
-            if (nix < 1)
-                continue;
-            readFace(w, id, no, nix, v);
-            skip.assign((size_t)nix, 0);
-            if (nf == 1 && p->iparam2 != 0)
+            int ne = 0;
+            vis_GridFunElemNum(w.gf, 2, fc.id, &ne);
+            for (int e = 1; e <= ne; e++)
             {
-                int ne = 0;
-                vis_GridFunElemNum(w.gf, 2, id, &ne);
-                for (int e = 1; e <= ne; e++)
-                {
-                    int na = 0;
-                    vis_GridFunElemAdj(w.gf, 2, id, e, &na, adj.data());
-                    int shells = 0;
-                    bool solid = false;
-                    for (int k = 0; k < na; k++)
-                    {
-                        int o = adj[(size_t)k];
-                        if (!elemIn(w, o))
-                            continue;
-                        if (numFaces(w, o) > 1)
-                            solid = true;
-                        else
-                            shells++;
-                    }
-                    if (shells <= 1 && !solid)
-                        continue;
-                    eix.assign((size_t)w.maxnode + 1, 0);
-                    int nen = 0;
-                    vis_GridFunElemCon(w.gf, 2, id, e, &nen, eix.data());
-                    for (int k = 0; k < nen; k++)
-                    {
-                        int node = eix[(size_t)k];
-                        if (node >= 1 && node <= numnode)
-                            sharp[(size_t)node] = 1;
-                        for (int j = 0; j < nix; j++)
-                            if (ix[(size_t)j] == node)
-                                skip[(size_t)j] = 1;
-                    }
-                }
-            }
-            for (int j = 0; j < nix; j++)
-            {
-                int node = ix[(size_t)j];
-                if (skip[(size_t)j] || node < 1 || node > numnode)
-                    continue;
-                for (int d = 0; d < 3; d++)
-                    acc[(size_t)3 * node + d] += v[(size_t)3 * j + d];
-                avg[(size_t)node] = 1;
-            }
-        }
-    }
-    for (int node = 1; node <= numnode; node++)
-        if (avg[(size_t)node])
-            unit(&acc[(size_t)3 * node]);
-    /* final normals */
-    std::vector<int> oix;
-    std::vector<double> ov;
-    for (int id = 1; id <= w.numelem; id++)
-    {
-        if (!elemIn(w, id))
-            continue;
-        int nf = numFaces(w, id);
-        for (int no = 1; no <= nf; no++)
-        {
-            if (!faceIn(w, id, no))
-                continue;
-            int shape, maxi = 0, maxj = 0;
-            int nix = faceNodes(w, id, no, ix, &shape, &maxi, &maxj);
-            if (nix < 1)
-                continue;
-            readFace(w, id, no, nix, v);
-            std::vector<double> fin = v;
-            for (int j = 0; j < nix; j++)
-            {
-                int node = ix[(size_t)j];
-                if (node < 1 || node > numnode || (nf == 1 && sharp[(size_t)node]))
-                    continue;
-                const double* Q = &v[(size_t)3 * j];
-                const double* q = &acc[(size_t)3 * node];
-                if (dot(Q, q) >= c1)
-                {
-                    memcpy(&fin[(size_t)3 * j], q, 3 * sizeof(double));
-                    continue;
-                }
-                double s[3] = {Q[0], Q[1], Q[2]};
-                bool done = false;
                 int na = 0;
-                vis_GridFunNodeElem(w.gf, node, &na, adj.data());
-                for (int k = 0; k < na && !done; k++)
+                vis_GridFunElemAdj(w.gf, 2, fc.id, e, &na, adj.data());
+                int shells = 0;
+                bool solid = false;
+                for (int k = 0; k < na; k++)
                 {
                     int o = adj[(size_t)k];
                     if (!elemIn(w, o))
                         continue;
-                    int onf = numFaces(w, o);
-                    for (int ono = 1; ono <= onf && !done; ono++)
-                    {
-                        if ((o == id && ono == no) || !faceIn(w, o, ono))
-                            continue;
-                        int os, omi = 0, omj = 0;
-                        int on = faceNodes(w, o, ono, oix, &os, &omi, &omj);
-                        int at = -1;
-                        for (int m = 0; m < on; m++)
-                            if (oix[(size_t)m] == node)
-                                at = m;
-                        if (at < 0)
-                            continue;
-                        readFace(w, o, ono, on, ov);
-                        const double* N = &ov[(size_t)3 * at];
-                        if (dot(Q, N) < c2)
-                            continue;
-                        if (o < id)
-                        {
-                            /* that element is finished: its normal stands */
-                            memcpy(s, N, sizeof s);
-                            done = true;
-                        }
-                        else
-                            for (int d = 0; d < 3; d++)
-                                s[d] += N[d];
-                    }
+                    if (numFaces(w, o) > 1)
+                        solid = true;
+                    else
+                        shells++;
                 }
-                unit(s);
-                memcpy(&fin[(size_t)3 * j], s, sizeof s);
+                if (shells <= 1 && !solid)
+                    continue;
+                eix.assign((size_t)w.maxnode + 1, 0);
+                int nen = 0;
+                vis_GridFunElemCon(w.gf, 2, fc.id, e, &nen, eix.data());
+                for (int k = 0; k < nen; k++)
+                {
+                    int node = eix[(size_t)k];
+                    /* a node on none of the faces is never asked about */
+                    if (node >= 1 && node <= numnode && local[(size_t)node] >= 0)
+                        sharp[(size_t)local[(size_t)node]] = 1;
+                    for (int j = 0; j < nix; j++)
+                        if (ix[j] == node)
+                            skip[(size_t)j] = 1;
+                }
             }
-            if (p->iparam3)
-                cornerInterp(w, id, no, shape, maxi, maxj, nix, fin);
-            vis_ElemDatSetDatadv(p, id, no, fin.data());
         }
+        for (int j = 0; j < nix; j++)
+        {
+            int node = ix[j];
+            if (skip[(size_t)j] || node < 1 || node > numnode)
+                continue;
+            const size_t l = (size_t)local[(size_t)node];
+            for (int d = 0; d < 3; d++)
+                acc[3 * l + d] += v[3 * j + d];
+            avg[l] = 1;
+        }
+    }
+    for (size_t l = 0; l < nlocal; l++)
+        if (avg[l])
+            unit(&acc[3 * l]);
+    /* final normals */
+    std::vector<double> fin;
+    for (size_t f = 0; f < nface; f++)
+    {
+        const Face fc = fs.list[f];
+        const int id = fc.id, no = fc.no, nix = fc.nix;
+        const int* ix = &fs.nodes[fc.at];
+        const double* v = &fs.vals[fc.vat];
+        fin.assign(v, v + (size_t)3 * nix);
+        for (int j = 0; j < nix; j++)
+        {
+            int node = ix[j];
+            if (node < 1 || node > numnode)
+                continue;
+            const size_t l = (size_t)local[(size_t)node];
+            if (fc.nf == 1 && sharp[l])
+                continue;
+            const double* Q = &v[3 * j];
+            const double* q = &acc[3 * l];
+            if (dot(Q, q) >= c1)
+            {
+                memcpy(&fin[(size_t)3 * j], q, 3 * sizeof(double));
+                continue;
+            }
+            double s[3] = {Q[0], Q[1], Q[2]};
+            bool done = false;
+            int na = 0;
+            vis_GridFunNodeElem(w.gf, node, &na, adj.data());
+            for (int k = 0; k < na && !done; k++)
+            {
+                int o = adj[(size_t)k];
+                /* the gathered faces of element o, in face order */
+                auto first = std::lower_bound(fs.list.begin(), fs.list.end(), o,
+                                              [](const Face& a, int e) { return a.id < e; });
+                for (auto it = first; it != fs.list.end() && it->id == o && !done; ++it)
+                {
+                    if (o == id && it->no == no)
+                        continue;
+                    const int* oix = &fs.nodes[it->at];
+                    int at = -1;
+                    for (int m = 0; m < it->nix; m++)
+                        if (oix[m] == node)
+                            at = m;
+                    if (at < 0)
+                        continue;
+                    const double* N = &fs.vals[it->vat + (size_t)3 * at];
+                    if (dot(Q, N) < c2)
+                        continue;
+                    if (o < id)
+                    {
+                        /* that element is finished: its normal stands */
+                        memcpy(s, N, sizeof s);
+                        done = true;
+                    }
+                    else
+                        for (int d = 0; d < 3; d++)
+                            s[d] += N[d];
+                }
+            }
+            unit(s);
+            memcpy(&fin[(size_t)3 * j], s, sizeof s);
+        }
+        if (p->iparam3)
+            cornerInterp(w, id, no, fc.shape, fc.maxi, fc.maxj, nix, fin);
+        /* the record takes its own count of values, zeros past the nodes */
+        fin.resize((size_t)std::max(fc.held, 3 * nix), 0.0);
+        vis_ElemDatSetDatadv(p, id, no, fin.data());
+        double* held = &fs.vals[fc.vat];
+        for (size_t k = 0; k < fin.size(); k++)
+            held[k] = k < (size_t)fc.held ? kept(p, fin[k]) : 0.0;
     }
 }
 } // namespace vis_elemdatnormimpl
@@ -369,19 +406,25 @@ void vis_ElemDatNormal(vis_ElemDat* p, vis_Group* group)
         w.maxnode = 1;
     int mode = p->complexmode;
     p->complexmode = 1;
-    bool ok = vis_elemdatnormimpl::rawNormals(w);
-    if (ok && p->childtype && p->angle != 0.0f)
+    vis_elemdatnormimpl::Faces faces;
+    vis_elemdatnormimpl::gatherFaces(w, faces);
+    int numnode = 0, maxnodeelem = 0;
+    bool averaged = p->childtype && p->angle != 0.0f;
+    if (averaged)
     {
-        int numnode = 0, maxnodeelem = 0;
         vis_GridFunNumber(w.gf, 1, &numnode);
         vis_GridFunMaxNodeElem(w.gf, &maxnodeelem);
-        if (maxnodeelem < 1 && w.numelem > 0)
-        {
-            p->ierr = SYS_ERROR_OPERATION;
-            vut_reportError(name, SYS_ERROR_OPERATION, "ConnectKernel not called");
-        }
-        else
-            vis_elemdatnormimpl::smooth(w, numnode, maxnodeelem);
+    }
+    bool kernel = maxnodeelem >= 1 || w.numelem <= 0;
+    if (averaged && kernel)
+    {
+        /* every record is written once, with its final normals */
+        vis_elemdatnormimpl::smoothFaces(w, faces, numnode, maxnodeelem);
+    }
+    else if (vis_elemdatnormimpl::storeRaw(w, faces) && averaged)
+    {
+        p->ierr = SYS_ERROR_OPERATION;
+        vut_reportError(name, SYS_ERROR_OPERATION, "ConnectKernel not called");
     }
     p->complexmode = mode;
 }

@@ -185,7 +185,16 @@ int offsetsLayout(vis_State* s)
     return 0;
 }
 
+int layoutFor(vis_State* s, bool realFilled);
+
 int layout(vis_State* s)
+{
+    return layoutFor(s, false);
+}
+
+/* realFilled: the caller writes every real value of a new float array
+   itself, so that array is not cleared first */
+int layoutFor(vis_State* s, bool realFilled)
 {
     if (s->maxdatasize == 0)
     {
@@ -232,7 +241,10 @@ int layout(vis_State* s)
     }
     else
     {
-        if (re && !s->realf && !(s->realf = (float*)zeroed(s->total, sizeof(float))))
+        if (re && !s->realf &&
+            !(s->realf = realFilled ? (float*)vut_mallocMem((uint64_t)(s->total > 0 ? s->total : 1) *
+                                                            sizeof(float))
+                                    : (float*)zeroed(s->total, sizeof(float))))
             return SYS_ERROR_MEMORY;
         if (im && !s->imagf && !(s->imagf = (float*)zeroed(s->total, sizeof(float))))
             return SYS_ERROR_MEMORY;
@@ -611,10 +623,20 @@ FlatCopy flatCopier()
    storage: what store() does for each, without its checks per entity (the
    caller made them once). An entity whose first value has the bits of an
    integer -1 is skipped. */
-bool storeRun(vis_State* s, int n, const int* ids, const float* values)
+/* the cases storeRun serves */
+bool runnable(const vis_State* s)
 {
-    if (isFaceEdge(s) || offsetLayout(s) || s->complexmode != 1 || s->nval <= 0 ||
-        !s->dataflag)
+    return !isFaceEdge(s) && !offsetLayout(s) && s->complexmode == 1 && s->nval > 0 &&
+           s->dataflag;
+}
+
+/* ordered: the caller found ids to be 1..n (or n 0); fresh: the float array
+   was just made and not cleared, so every value the run does not store is
+   cleared here */
+bool storeRun(vis_State* s, int n, const int* ids, const float* values, int ordered,
+              bool fresh)
+{
+    if (!runnable(s))
         return false;
     const int count = n ? n : s->nument;
     const int nval = s->nval;
@@ -627,9 +649,24 @@ bool storeRun(vis_State* s, int n, const int* ids, const float* values)
     bool inOrder = !n;
     if (n && rf)
     {
-        inOrder = true;
-        for (int i = 0; i < n && inOrder; i++)
-            inOrder = ids[i] == i + 1;
+        if (ordered >= 0)
+            inOrder = ordered != 0;
+        else
+        {
+            inOrder = true;
+            for (int i = 0; i < n && inOrder; i++)
+                inOrder = ids[i] == i + 1;
+        }
+    }
+    if (fresh && (!inOrder || !rf))
+        return false;
+    if (fresh)
+    {
+        /* entity 0 and those after the run hold no values */
+        memset(rf, 0, sizeof(float) * (size_t)nval);
+        const int64_t end = (int64_t)(count + 1) * nval;
+        if (s->total > end)
+            memset(rf + end, 0, sizeof(float) * (size_t)(s->total - end));
     }
     if (inOrder && rf)
     {
@@ -660,9 +697,14 @@ bool storeRun(vis_State* s, int n, const int* ids, const float* values)
                 const float* v = values + (int64_t)i * nval;
                 uint32_t bits;
                 memcpy(&bits, v, sizeof bits);
-                if (bits == 0xffffffffu)
-                    continue;
                 const int64_t o = (int64_t)(i + 1) * nval;
+                if (bits == 0xffffffffu)
+                {
+                    /* the copy may have stored part of the chunk already */
+                    if (fresh)
+                        memset(rf + o, 0, sizeof(float) * (size_t)nval);
+                    continue;
+                }
                 for (int j = 0; j < nval; j++)
                     rf[o + j] = narrow((double)v[j]);
                 s->dataflag[i + 1] = 1;
@@ -686,6 +728,35 @@ bool storeRun(vis_State* s, int n, const int* ids, const float* values)
         else
             for (int j = 0; j < nval; j++)
                 rd[o + j] = v[j];
+        s->dataflag[k] = 1;
+    }
+    return true;
+}
+
+bool storeRecords(vis_State* s, const double* values, int per, const char* name)
+{
+    if (isFaceEdge(s) || s->complexmode != 1 || per < 0)
+        return false;
+    const int code = layout(s);
+    if (code)
+    {
+        fail(s, name, code, code == SYS_ERROR_NULLOBJECT ? "GridFun object" : "Malloc state");
+        return true;
+    }
+    for (int k = 1; k <= s->nument; k++)
+    {
+        const double* v = values + (int64_t)(k - 1) * per;
+        const int64_t o = entStart(s, k), c = entEnd(s, k) - o;
+        for (int64_t i = 0; i < c; i++)
+        {
+            /* a record shorter than the entity leaves zeros, as the single
+               store of a zero-filled record does */
+            const double x = i < per ? v[i] : 0.0;
+            if (s->precision == 4)
+                s->reald[o + i] = x;
+            else
+                s->realf[o + i] = narrow(x);
+        }
         s->dataflag[k] = 1;
     }
     return true;
@@ -1424,13 +1495,21 @@ void vis_StateSetDataArray(vis_State* s, int n, const int* ids, const float* val
         vis_stateimpl::fail(s, name, SYS_ERROR_VALUE, "n= %d", n);
         return;
     }
+    /* the range check also tells whether the ids are 1..n in order */
+    bool ordered = true;
     for (int i = 0; i < n; i++)
-        if (ids[i] < 1 || ids[i] > s->nument)
+    {
+        const int id = ids[i];
+        if (id < 1 || id > s->nument)
         {
             vis_stateimpl::fail(s, name, SYS_ERROR_VALUE, "ix[%d]= %d", i, ids[i]);
             return;
         }
-    const int code = vis_stateimpl::layout(s);
+        ordered = ordered && id == i + 1;
+    }
+    /* a new float array that the run fills in order is not cleared first */
+    const bool fresh = ordered && !s->realf && s->precision != 4 && vis_stateimpl::runnable(s);
+    const int code = vis_stateimpl::layoutFor(s, fresh);
     if (code)
     {
         vis_stateimpl::fail(s, name, code, "Malloc state");
@@ -1438,8 +1517,10 @@ void vis_StateSetDataArray(vis_State* s, int n, const int* ids, const float* val
     }
     if (vis_stateimpl::isFaceEdge(s))
         return;
-    if (vis_stateimpl::storeRun(s, n, ids, values))
+    if (vis_stateimpl::storeRun(s, n, ids, values, ordered ? 1 : 0, fresh && s->realf))
         return;
+    if (fresh && s->realf)
+        memset(s->realf, 0, sizeof(float) * (size_t)(s->total > 0 ? s->total : 1));
     const int count = n ? n : s->nument;
     const int64_t factor = s->complexmode == 5 ? 2 : 1;
     int64_t at = 0;

@@ -41,6 +41,11 @@ void faceStore(vis_State* s, int id, const float* f, const double* d);
 int64_t faceRead(vis_State* s, int k, float* f, double* d, const char* name, bool* stop);
 int64_t faceReadOne(vis_State* s, int k, int no, float* f, double* d, const char* name);
 void faceNumbers(vis_State* s, int k, int* nchild);
+/* Entities 1..nument from records of `per` values each, as a
+   vis_StateSetDatadv of each record would store them; false, having done
+   nothing, where the state is not of that kind (faces, edges, complex
+   modes). A failure to lay out the state is reported and gives true. */
+bool storeRecords(vis_State* s, const double* values, int per, const char* name);
 /* for tests: whole arrays copied with the baseline instruction set only */
 void keepBaselineCopies(bool on);
 } // namespace vis_stateimpl

@@ -93,7 +93,30 @@ bool writeStateFile(vis_State* s, bool binary, const char* path)
     };
     if (binary)
         out.reserve((size_t)1 << 20);
-    for (int k = 1; k <= s->nument && ok; k++)
+    /* a plain real state without derivation: each record is the entity's
+       own numbers, read straight from the storage */
+    const float* rf = s->precision == 4 ? NULL : s->realf;
+    const double* rd = s->precision == 4 ? s->reald : NULL;
+    const bool direct = binary && plain && (rf || rd) && nval > 0 &&
+                        !vis_stateimpl::isFaceEdge(s) && !vis_stateimpl::offsetLayout(s) &&
+                        s->maxdatasize != 0 && !s->sectioned && !s->complex &&
+                        s->complexmode == 1 && !vis_stateimpl::deriving(s);
+    for (int k = 1; direct && k <= s->nument && ok; k++)
+    {
+        const size_t at = out.size(), bytes = sizeof(int) + sizeof(double) * (size_t)nval;
+        out.resize(at + bytes);
+        char* rec = out.data() + at;
+        memcpy(rec, &k, sizeof(int));
+        const int64_t o = vis_stateimpl::entStart(s, k);
+        for (int j = 0; j < nval; j++)
+        {
+            const double x = rf ? (double)rf[o + j] : rd[o + j];
+            memcpy(rec + sizeof(int) + sizeof(double) * (size_t)j, &x, sizeof x);
+        }
+        if (out.size() >= ((size_t)1 << 20))
+            flush();
+    }
+    for (int k = 1; !direct && k <= s->nument && ok; k++)
     {
         const int n = plain ? 1 : elementNodes(s->gridfun, k);
         int ndat = 0, nchild = 0, nsec = 0;
@@ -231,6 +254,18 @@ bool loadFile(const char* path, std::vector<char>& buf)
     if (!f)
         return false;
     bool ok = true;
+    /* a file of known size is read in one go into its room */
+    if (fseek(f, 0, SEEK_END) == 0)
+    {
+        const long size = ftell(f);
+        if (size > 0 && fseek(f, 0, SEEK_SET) == 0)
+        {
+            buf.resize((size_t)size);
+            buf.resize(fread(buf.data(), 1, (size_t)size, f));
+        }
+        else
+            rewind(f);
+    }
     char chunk[65536];
     size_t n;
     while ((n = fread(chunk, 1, sizeof chunk, f)) > 0)
@@ -312,6 +347,41 @@ void readStateFile(vis_State* s, const char* path)
         vis_stateimpl::fail(s, name, SYS_ERROR_FORMAT, "pathname= %s", path);
         return;
     }
+    /* the state is made anew only once the whole file has been checked */
+    auto makeState = [&]() -> bool
+    {
+        vis_StateDef(s, nument, parenttype, childtype, datatype);
+        if (s->ierr)
+            return false;
+        if (version >= 360)
+            vis_StateSetSystemType(s, def[4]);
+        vis_StateClear(s);
+        return !s->ierr;
+    };
+    if (r.binary && plain)
+    {
+        /* fixed-size records: the whole run is checked against the bytes
+           left, then read in one pass */
+        const size_t rec = 4 + 8 * (size_t)nval;
+        if ((size_t)nument > (r.size - r.at) / rec)
+        {
+            vis_stateimpl::fail(s, name, SYS_ERROR_FORMAT, "pathname= %s", path);
+            return;
+        }
+        std::vector<double> values((size_t)nument * nval);
+        const char* at = r.data + r.at;
+        for (int k = 0; k < nument; k++, at += rec)
+        {
+            memcpy(&values[(size_t)k * nval], at + 4, 8 * (size_t)nval);
+            if (r.swapped)
+                vut_swapDouble(&values[(size_t)k * nval], 8 * nval);
+        }
+        if (!makeState())
+            return;
+        if (vis_stateimpl::storeRecords(s, values.data(), nval, "vis_StateSetDatadv"))
+            return;
+        /* a kind the run does not store goes the way of every record */
+    }
     std::vector<size_t> start((size_t)nument + 2, 0);
     std::vector<double> values;
     for (int k = 1; k <= nument; k++)
@@ -341,13 +411,7 @@ void readStateFile(vis_State* s, const char* path)
         }
     }
     start[(size_t)nument + 1] = values.size();
-    vis_StateDef(s, nument, parenttype, childtype, datatype);
-    if (s->ierr)
-        return;
-    if (version >= 360)
-        vis_StateSetSystemType(s, def[4]);
-    vis_StateClear(s);
-    if (s->ierr)
+    if (!makeState())
         return;
     std::vector<double> v;
     for (int k = 1; k <= nument; k++)
