@@ -956,15 +956,26 @@ class DialogScript
     QTimer m_timer;
 };
 
+// The script answers the program's own dialogs, not a desktop's: they are
+// asked for while it lives.
+class OwnDialogs
+{
+  public:
+    OwnDialogs() : m_native(!QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs))
+    {
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+    }
+    ~OwnDialogs() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, !m_native); }
+    OwnDialogs(const OwnDialogs&) = delete;
+    OwnDialogs& operator=(const OwnDialogs&) = delete;
+
+  private:
+    bool m_native;
+};
+
 TEST_F(ForgeExports, IsoMenusWriteTheSelectedObjectAndLogTheirSubCommand)
 {
-    const bool native = !QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs);
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
-    struct Restore
-    {
-        bool native;
-        ~Restore() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, !native); }
-    } restore{native};
+    OwnDialogs own;
     const std::string log = Dir("iso menus.pxc");
     ASSERT_EQ(Run("log \"" + log + "\""), 256u) << Messages();
     const XJDatabaseMetaData* meta = m_case->GetDatabase()->GetMetaData();
@@ -1038,14 +1049,7 @@ TEST_F(ForgeExports, IsoMenusWriteTheSelectedObjectAndLogTheirSubCommand)
 
 TEST_F(ForgeExports, UnvMenuAsksForABaseAndBeforeReplacingFiles)
 {
-    // The script answers the program's own dialogs, not a desktop's.
-    const bool native = !QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs);
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
-    struct Restore
-    {
-        bool native;
-        ~Restore() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, !native); }
-    } restore{native};
+    OwnDialogs own;
     const std::string first = Dir("m_");
     const std::string die = first + "DIE.unv";
     NGReaderCommandResult result;
