@@ -233,6 +233,20 @@ void ReadSwitch(XJParamParser& parser, bool& on)
         on = value == 1;
 }
 
+// The file and the numbers every animation command starts with; null when
+// all are there, else the text that refuses the first one missing.
+template <int N>
+const char* ReadAnimationHead(XJParamParser& parser, XJString& file, int (&numbers)[N],
+                              const char* const (&missing)[N])
+{
+    if (!parser.GetFirstParam(file, false, XJParamParser::kReadNextQuoted) || file.IsBlank())
+        return "No filename specified";
+    for (int i = 0; i < N; ++i)
+        if (!parser.GetNextParam(numbers[i]))
+            return missing[i];
+    return nullptr;
+}
+
 // The "all" word of the animation commands; anything else is the active view.
 bool ReadViewsWord(XJParamParser& parser)
 {
@@ -279,11 +293,8 @@ unsigned int NGCMExport::Execute(int commandID, XJParamParser& parser)
         static const char* const missing[5] = {
             "No width specified", "No height specified", "No frame repetition specified",
             "No frames per second specified", "No bits per pixel specified"};
-        if (!parser.GetFirstParam(file, false, XJParamParser::kReadNextQuoted) || file.IsBlank())
-            return fail("No filename specified");
-        for (int i = 0; i < 5; ++i)
-            if (!parser.GetNextParam(v[i]))
-                return fail(missing[i]);
+        if (const char* refusal = ReadAnimationHead(parser, file, v, missing))
+            return fail(refusal);
         const bool all = ReadViewsWord(parser);
         parser.GetNextParam(codec);
         return AnimAvi(file, all, v[0], v[1], v[2], v[3], v[4], codec);
@@ -297,11 +308,8 @@ unsigned int NGCMExport::Execute(int commandID, XJParamParser& parser)
         static const char* const missing[4] = {"No width specified", "No height specified",
                                                "No frame repetition specified",
                                                "No number of loops specified"};
-        if (!parser.GetFirstParam(file, false, XJParamParser::kReadNextQuoted) || file.IsBlank())
-            return fail("No filename specified");
-        for (int i = 0; i < 4; ++i)
-            if (!parser.GetNextParam(v[i]))
-                return fail(missing[i]);
+        if (const char* refusal = ReadAnimationHead(parser, file, v, missing))
+            return fail(refusal);
         if (!parser.GetNextParam(transparency) || transparency.IsBlank())
             return fail("No transparency color mode specified");
         if (!parser.GetNextParam(fps))
@@ -318,11 +326,8 @@ unsigned int NGCMExport::Execute(int commandID, XJParamParser& parser)
             "No width specified",         "No height specified",
             "No frame repetition specified", "No frames in GOP specified",
             "No target bitrate specified",   "No P-frame distance specified"};
-        if (!parser.GetFirstParam(file, false, XJParamParser::kReadNextQuoted) || file.IsBlank())
-            return fail("No filename specified");
-        for (int i = 0; i < 6; ++i)
-            if (!parser.GetNextParam(v[i]))
-                return fail(missing[i]);
+        if (const char* refusal = ReadAnimationHead(parser, file, v, missing))
+            return fail(refusal);
         const bool all = ReadViewsWord(parser);
         return AnimMpeg(file, all, v[0], v[1], v[2], v[3], v[4], v[5]);
     }
@@ -452,12 +457,8 @@ unsigned int NGCMExport::ImageSave(const XJString& fileName, const XJString& for
     if (!RequireProject())
         return kNotStarted;
     XJIntPair imageSize;
-    if (size)
-        imageSize = *size;
-    else if (!NGImageExporter::GetImageSize(false, imageSize))
-        return ReportError("Unable to calculate size of image");
-    if (imageSize.first < 1 || imageSize.second < 1)
-        return ReportError("Invalid size: (%d x %d)", imageSize.first, imageSize.second);
+    if (const unsigned int refused = ResolveImageSize(size, false, imageSize))
+        return refused;
     XJView* view = GetActiveView(true);
     if (!view)
         return kNotStarted;
@@ -482,17 +483,9 @@ unsigned int NGCMExport::ImageSave(const XJString& fileName, const XJString& for
     XJString error;
     if (!XJQSaveImage(&image, fileName, format, &error))
         return ReportError("%s", ~error);
-    XJString log = XJString::Format("\"%s\", %s", ~fileName, ~format);
-    if (size)
-        log += XJString::Format(", %d, %d", size->first, size->second);
-    log += ColourLog(textColor, backgroundColor);
-    LogCommandFormatted("%s", ~log);
-    XJString message =
-        XJString::Format("Active view rendered to a %s file: \"%s\"", ~format, ~fileName);
-    if (size)
-        message += XJString::Format(" (%d x %d)", size->first, size->second);
-    message += ColourMessage(textColor, backgroundColor);
-    return PrintInfo("%s", ~message);
+    return FinishImageSave(
+        fileName, format, size, textColor, backgroundColor,
+        XJString::Format("Active view rendered to a %s file: \"%s\"", ~format, ~fileName));
 }
 
 unsigned int NGCMExport::ImageSaveall(const XJString& fileName, const XJString& format,
@@ -504,12 +497,8 @@ unsigned int NGCMExport::ImageSaveall(const XJString& fileName, const XJString& 
     if (!RequireProject())
         return kNotStarted;
     XJIntPair imageSize;
-    if (size)
-        imageSize = *size;
-    else if (!NGImageExporter::GetImageSize(true, imageSize))
-        return ReportError("Unable to calculate size of image");
-    if (imageSize.first < 1 || imageSize.second < 1)
-        return ReportError("Invalid size: (%d x %d)", imageSize.first, imageSize.second);
+    if (const unsigned int refused = ResolveImageSize(size, true, imageSize))
+        return refused;
     WaitCursor wait;
     XJQRGBImage image;
     XJString error;
@@ -519,15 +508,37 @@ unsigned int NGCMExport::ImageSaveall(const XJString& fileName, const XJString& 
         return ReportError("%s", ~error);
     if (count > 0 && !XJQSaveImage(&image, fileName, format, &error))
         return ReportError("%s", ~error);
+    // The size the tiles came to, which may differ from the one asked.
+    const XJIntPair written(image.GetWidth(), image.GetHeight());
+    return FinishImageSave(fileName, format, size ? &written : nullptr, textColor, backgroundColor,
+                           XJString::Format("%d view%s rendered to a %s file: \"%s\"", count,
+                                            count >= 2 ? "s" : "", ~format, ~fileName));
+}
+
+unsigned int NGCMExport::ResolveImageSize(const XJIntPair* size, bool allViews,
+                                          XJIntPair& imageSize)
+{
+    if (size)
+        imageSize = *size;
+    else if (!NGImageExporter::GetImageSize(allViews, imageSize))
+        return ReportError("Unable to calculate size of image");
+    if (imageSize.first < 1 || imageSize.second < 1)
+        return ReportError("Invalid size: (%d x %d)", imageSize.first, imageSize.second);
+    return 0;
+}
+
+unsigned int NGCMExport::FinishImageSave(const XJString& fileName, const XJString& format,
+                                         const XJIntPair* size, const XJColor* textColor,
+                                         const XJColor* backgroundColor, XJString message)
+{
+    using namespace ng_cm_export;
     XJString log = XJString::Format("\"%s\", %s", ~fileName, ~format);
     if (size)
-        log += XJString::Format(", %d, %d", image.GetWidth(), image.GetHeight());
+        log += XJString::Format(", %d, %d", size->first, size->second);
     log += ColourLog(textColor, backgroundColor);
     LogCommandFormatted("%s", ~log);
-    XJString message = XJString::Format("%d view%s rendered to a %s file: \"%s\"", count,
-                                        count >= 2 ? "s" : "", ~format, ~fileName);
     if (size)
-        message += XJString::Format(" (%d x %d)", image.GetWidth(), image.GetHeight());
+        message += XJString::Format(" (%d x %d)", size->first, size->second);
     message += ColourMessage(textColor, backgroundColor);
     return PrintInfo("%s", ~message);
 }
@@ -567,10 +578,9 @@ unsigned int NGCMExport::AnimGif(const XJString& fileName, bool allViews, int wi
         return ReportError("Frames per second (%d) to small", framesPerSecond);
     if (transparencyMode < 0 || transparencyMode > 3)
         return ReportError("Invalid transparency mode (%d)", transparencyMode);
-    XJViewManager* views = GetViewManager();
-    XJView* view = views ? views->GetActiveView() : nullptr;
-    if (!view)
-        return ReportError("No animation view");
+    XJView* view = nullptr;
+    if (const unsigned int refused = FindAnimationView(view))
+        return refused;
     WaitCursor wait;
     NGAnimationExporter exporter;
     if (!SetUpAnimationExporter(exporter, view, allViews, width, height, frameRepetition))
@@ -582,13 +592,8 @@ unsigned int NGCMExport::AnimGif(const XJString& fileName, bool allViews, int wi
     gif.SetFramesPerSecond(float(framesPerSecond));
     XJQBusyOperation busy;
     const bool saved = exporter.SaveAnimGIF(fileName, busy.GetProgress());
-    exporter.DetachView();
-    if (!saved)
-    {
-        if (exporter.GetErrorCode() == kErrAbortedByUser)
-            return PrintWarning("Export to animated GIF file aborted");
-        return ReportErrorObject(&exporter, "Error exporting animation to file");
-    }
+    if (const unsigned int failed = FinishAnimation(exporter, saved, "GIF"))
+        return failed;
     LogCommandFormatted("\"%s\", %d, %d, %d, %d, \"%s\", %d, %s", ~fileName, width, height,
                         frameRepetition, numLoops, kTransparencyWords[transparencyMode],
                         framesPerSecond, allViews ? "all" : "active");
@@ -605,10 +610,9 @@ unsigned int NGCMExport::AnimMpeg(const XJString& fileName, bool allViews, int w
         return kNotStarted;
     if (const unsigned int refused = CheckAnimation(fileName, width, height, frameRepetition))
         return refused;
-    XJViewManager* views = GetViewManager();
-    XJView* view = views ? views->GetActiveView() : nullptr;
-    if (!view)
-        return ReportError("No animation view");
+    XJView* view = nullptr;
+    if (const unsigned int refused = FindAnimationView(view))
+        return refused;
     WaitCursor wait;
     NGAnimationExporter exporter;
     XJString reason;
@@ -622,13 +626,8 @@ unsigned int NGCMExport::AnimMpeg(const XJString& fileName, bool allViews, int w
     XJQBusyOperation busy;
     XJString error;
     const bool saved = exporter.SaveMPEG(fileName, &error, busy.GetProgress());
-    exporter.DetachView();
-    if (!saved)
-    {
-        if (exporter.GetErrorCode() == kErrAbortedByUser)
-            return PrintWarning("Export to animated MPEG file aborted");
-        return ReportErrorObject(&exporter, "Error exporting animation to file");
-    }
+    if (const unsigned int failed = FinishAnimation(exporter, saved, "MPEG"))
+        return failed;
     LogCommandFormatted("\"%s\", %d, %d, %d, %d, %d, %d, %s", ~fileName, width, height,
                         frameRepetition, framesInGop, bitRate, pFrameDistance,
                         allViews ? "all" : "active");
@@ -649,6 +648,24 @@ unsigned int NGCMExport::CheckAnimation(const XJString& fileName, int width, int
     if (frameRepetition <= 0)
         return ReportError("Frame repetition (%d) to small", frameRepetition);
     return 0;
+}
+
+unsigned int NGCMExport::FindAnimationView(XJView*& view)
+{
+    XJViewManager* views = GetViewManager();
+    view = views ? views->GetActiveView() : nullptr;
+    return view ? 0 : ReportError("No animation view");
+}
+
+unsigned int NGCMExport::FinishAnimation(NGAnimationExporter& exporter, bool saved,
+                                         const char* format)
+{
+    exporter.DetachView();
+    if (saved)
+        return 0;
+    if (exporter.GetErrorCode() == kErrAbortedByUser)
+        return PrintWarning("Export to animated %s file aborted", format);
+    return ReportErrorObject(&exporter, "Error exporting animation to file");
 }
 
 unsigned int NGCMExport::Stl(const XJString& fileName)

@@ -10,6 +10,7 @@
 
 #include "XJOValueTypes.h"
 
+class NGAnimationExporter;
 class NGPOPlot;
 class NGViewCase;
 class XJIntArray;
@@ -171,6 +172,21 @@ class NGCMExport : public NGCommandModule
     // status of the reported refusal.
     unsigned int CheckAnimation(const XJString& fileName, int width, int height,
                                 int frameRepetition);
+    // The active view an animation is made of: 0 with it, else the status
+    // of the reported refusal.
+    unsigned int FindAnimationView(XJView*& view);
+    // After an animation export, saved or not: the view detached, then 0,
+    // or the status of the reported abort (named after the format) or
+    // failure.
+    unsigned int FinishAnimation(NGAnimationExporter& exporter, bool saved, const char* format);
+    // The size an image command renders at: the one given, else the active
+    // view's (or all viewports') own; 0, or the status of the refusal.
+    unsigned int ResolveImageSize(const XJIntPair* size, bool allViews, XJIntPair& imageSize);
+    // Logs the image command and prints the message, both with the size
+    // (when given) and the colours.
+    unsigned int FinishImageSave(const XJString& fileName, const XJString& format,
+                                 const XJIntPair* size, const XJColor* textColor,
+                                 const XJColor* backgroundColor, XJString message);
 };
 
 #endif

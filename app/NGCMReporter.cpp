@@ -76,6 +76,25 @@ XJReporterClientInterfaceBase* Client()
     return NGGetReporterClient();
 }
 
+// Hands a situation to the report client under a busy indicator showing
+// progress; the command's answer is done, or "Situation capture failed"
+// without a client or when it refused.
+template <class Send>
+unsigned int SendToRepository(XJCommandModuleBase& module, const char* progress, const char* done,
+                              Send send)
+{
+    XJReporterClientInterfaceBase* client = Client();
+    bool sent = false;
+    {
+        XJQBusyOperation busy(true, true, true, true);
+        XJProgress::MessageText(busy.GetProgress(), XJString(progress));
+        sent = client && send(*client, busy.GetProgress());
+    }
+    if (!sent)
+        return module.ReportError("Situation capture failed");
+    return module.PrintInfo("%s", done);
+}
+
 const char* OnOff(bool on)
 {
     return on ? "on" : "off";
@@ -303,22 +322,17 @@ unsigned int NGCMExport::SendImage(int commandID, XJView* view, const XJString* 
         return ReportError("Error capturing image");
     if (logged)
         LogCommandFormatted("%s", ~log);
-    XJReporterClientInterfaceBase* client = Client();
     XJReporterMacroTable macros;
     FillMacros(macros);
-    bool sent = false;
-    {
-        XJQBusyOperation busy(true, true, true, true);
-        XJProgress::MessageText(busy.GetProgress(), XJString("Adding situation to repository..."));
-        sent = client &&
-               (update ? client->SendImageUpdate(&image, texts[2], macros, busy.GetProgress())
-                       : client->SendSituation(&image, texts[0], texts[1], texts[2], macros,
-                                               busy.GetProgress()));
-    }
     (void)commandID;
-    if (!sent)
-        return ReportError("Situation capture failed");
-    return PrintInfo("Situation captured as image");
+    return ng_cm_reporter::SendToRepository(
+        *this, "Adding situation to repository...", "Situation captured as image",
+        [&](XJReporterClientInterfaceBase& client, XJProgress* progress)
+        {
+            return update ? client.SendImageUpdate(&image, texts[2], macros, progress)
+                          : client.SendSituation(&image, texts[0], texts[1], texts[2], macros,
+                                                 progress);
+        });
 }
 
 unsigned int NGCMExport::RepAddimage(const XJString& title, const XJString& description,
@@ -467,23 +481,17 @@ unsigned int NGCMExport::Send3DModel(int commandID, const XJString& title,
         LogCommandFormatted("%s", ~situation);
     else
         LogCommandFormatted("%s", ~QuotedTexts(title, description, name));
-    XJReporterClientInterfaceBase* client = Client();
     XJReporterMacroTable macros;
     FillMacros(macros);
-    bool sent = false;
-    {
-        XJQBusyOperation busy(true, true, true, true);
-        XJProgress::MessageText(
-            busy.GetProgress(),
-            XJString(update ? "Updating situation..." : "Adding situation to repository..."));
-        sent = client && (update ? client->Send3DUpdate(file.Get(), situation, macros,
-                                                        busy.GetProgress(), waitForAnswer)
-                                 : client->Send3D(file.Get(), title, description, name, macros,
-                                                  busy.GetProgress()));
-    }
-    if (!sent)
-        return ReportError("Situation capture failed");
-    return PrintInfo(update ? "Situation updated" : "Situation captured as 3D Model");
+    return ng_cm_reporter::SendToRepository(
+        *this, update ? "Updating situation..." : "Adding situation to repository...",
+        update ? "Situation updated" : "Situation captured as 3D Model",
+        [&](XJReporterClientInterfaceBase& client, XJProgress* progress)
+        {
+            return update
+                       ? client.Send3DUpdate(file.Get(), situation, macros, progress, waitForAnswer)
+                       : client.Send3D(file.Get(), title, description, name, macros, progress);
+        });
 }
 
 unsigned int NGCMExport::RepAdd3d(const XJString& title, const XJString& description,
@@ -587,17 +595,10 @@ unsigned int NGCMExport::RepAddplottable(const XJString& title, const XJString& 
     XJReporterMacroTable macros;
     if (NGGetActiveView())
         FillMacros(macros);
-    XJReporterClientInterfaceBase* client = Client();
-    bool sent = false;
-    {
-        XJQBusyOperation busy(true, true, true, true);
-        XJProgress::MessageText(busy.GetProgress(), XJString("Adding plot data to repository..."));
-        sent = client &&
-               client->SendTable(table, title, description, name, macros, busy.GetProgress());
-    }
-    if (!sent)
-        return ReportError("Situation capture failed");
-    return PrintInfo("Situation captured as tabular data");
+    return ng_cm_reporter::SendToRepository(
+        *this, "Adding plot data to repository...", "Situation captured as tabular data",
+        [&](XJReporterClientInterfaceBase& client, XJProgress* progress)
+        { return client.SendTable(table, title, description, name, macros, progress); });
 }
 
 bool NGCMExport::CapturePlotImage(const NGReporterImageOptions& options, XJRGBImage* image,
@@ -668,17 +669,10 @@ unsigned int NGCMExport::SendPlotImage(XJRGBImage* image, const XJString& title,
     LogCommandFormatted("%s", ~log);
     XJReporterMacroTable macros;
     FillMacros(macros);
-    XJReporterClientInterfaceBase* client = Client();
-    bool sent = false;
-    {
-        XJQBusyOperation busy(true, true, true, true);
-        XJProgress::MessageText(busy.GetProgress(), XJString("Adding plot to repository..."));
-        sent = client &&
-               client->SendSituation(image, title, description, name, macros, busy.GetProgress());
-    }
-    if (!sent)
-        return ReportError("Situation capture failed");
-    return PrintInfo("Situation captured as image");
+    return ng_cm_reporter::SendToRepository(
+        *this, "Adding plot to repository...", "Situation captured as image",
+        [&](XJReporterClientInterfaceBase& client, XJProgress* progress)
+        { return client.SendSituation(image, title, description, name, macros, progress); });
 }
 
 unsigned int NGCMExport::RepAddviewplot(const XJString& title, const XJString& description,
@@ -778,18 +772,10 @@ unsigned int NGCMExport::RepAddtable(const XJString& title, const XJString& desc
     XJReporterMacroTable macros;
     if (NGGetActiveView())
         FillMacros(macros);
-    XJReporterClientInterfaceBase* client = Client();
-    bool sent = false;
-    {
-        XJQBusyOperation busy(true, true, true, true);
-        XJProgress::MessageText(busy.GetProgress(),
-                                XJString("Adding tabular data to repository..."));
-        sent = client &&
-               client->SendTable(table, title, description, name, macros, busy.GetProgress());
-    }
-    if (!sent)
-        return ReportError("Situation capture failed");
-    return PrintInfo("Situation captured as tabular data");
+    return ng_cm_reporter::SendToRepository(
+        *this, "Adding tabular data to repository...", "Situation captured as tabular data",
+        [&](XJReporterClientInterfaceBase& client, XJProgress* progress)
+        { return client.SendTable(table, title, description, name, macros, progress); });
 }
 
 // -- Situation packages --------------------------------------------------------

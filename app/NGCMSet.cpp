@@ -133,6 +133,29 @@ unsigned int NGCMSet::ChangeSelectedSets(XJFrameGenerator* generator, Change cha
     return kStatusSuccess;
 }
 
+int NGCMSet::CountSelectedSets(NGObjectClass* sets)
+{
+    const int count = ng_cm_set::NumSelected(sets);
+    if (count == 0)
+        PrintInfo("No selected sets");
+    return count;
+}
+
+unsigned int NGCMSet::ChangeSelectedSetsBy(XJFrameGenerator* generator, const XJDataSet& items,
+                                           bool add, bool sort)
+{
+    return ChangeSelectedSets(generator,
+                              [&](XJDataSet& set)
+                              {
+                                  if (add)
+                                      set.Add(items);
+                                  else
+                                      set.Remove(items);
+                                  if (sort)
+                                      set.Sort();
+                              });
+}
+
 unsigned int NGCMSet::Showsetcolors(bool on)
 {
     NGCommandScope scope(this, kNGCmdSetShowsetcolors);
@@ -422,12 +445,9 @@ unsigned int NGCMSet::Clear()
     if (!generator)
         return kStatusNotStarted;
     NGObjectClass* sets = GetCaseObjectClass(false);
-    const int count = ng_cm_set::NumSelected(sets);
+    const int count = CountSelectedSets(sets);
     if (count == 0)
-    {
-        PrintInfo("No selected sets");
         return kStatusUnchanged;
-    }
     NGWaitCursorScope wait(GetUILink());
     const XJString first = ng_cm_set::FirstSelectedName(sets);
     for (int i = sets->FindNextSelectedObject(0); i >= 0; i = sets->FindNextSelectedObject(i + 1))
@@ -548,12 +568,9 @@ unsigned int NGCMSet::Elements(bool add)
         return kStatusUnchanged;
     }
     NGObjectClass* sets = GetCaseObjectClass(false);
-    const int count = ng_cm_set::NumSelected(sets);
+    const int count = CountSelectedSets(sets);
     if (count == 0)
-    {
-        PrintInfo("No selected sets");
         return kStatusUnchanged;
-    }
     const unsigned int status = ChangeSelectedSets(generator, [&](XJDataSet& set) {
         if (add)
             selection->AddToDataSet(set);
@@ -596,19 +613,10 @@ unsigned int NGCMSet::Region(const XJPartitionerPlanes& planes, bool add)
     if (!frame || !frame->SelectItems(planes, &inside))
         return ReportError("Unable to extract elements from partitioner to be added to selected sets");
     NGObjectClass* sets = GetCaseObjectClass(false);
-    const int count = ng_cm_set::NumSelected(sets);
+    const int count = CountSelectedSets(sets);
     if (count == 0)
-    {
-        PrintInfo("No selected sets");
         return kStatusUnchanged;
-    }
-    const unsigned int status = ChangeSelectedSets(generator, [&](XJDataSet& set) {
-        if (add)
-            set.Add(inside);
-        else
-            set.Remove(inside);
-        set.Sort();
-    });
+    const unsigned int status = ChangeSelectedSetsBy(generator, inside, add, true);
     if (status != kStatusSuccess)
         return status;
     const XJString first = ng_cm_set::FirstSelectedName(sets);
@@ -651,12 +659,9 @@ unsigned int NGCMSet::AllInView(bool add)
     if (!view || !view->GetDrawContext())
         return kStatusNotStarted;
     NGObjectClass* sets = GetCaseObjectClass(false);
-    const int count = ng_cm_set::NumSelected(sets);
+    const int count = CountSelectedSets(sets);
     if (count == 0)
-    {
-        PrintInfo("No selected sets");
         return kStatusUnchanged;
-    }
     XJPartitionerPlanes frustum;
     if (!view->GetDrawContext()->GetFrustumPlanes(&frustum, true))
         return ReportError("Error retrieving view-volume partitioner planes");
@@ -666,13 +671,7 @@ unsigned int NGCMSet::AllInView(bool add)
     if (!frame || !frame->SelectItems(frustum, &inside))
         return ReportError(add ? "Unable to extract elements to be added to selected sets"
                                : "Unable to extract elements to be removed from selected sets");
-    const unsigned int status = ChangeSelectedSets(generator, [&](XJDataSet& set) {
-        if (add)
-            set.Add(inside);
-        else
-            set.Remove(inside);
-        set.Sort();
-    });
+    const unsigned int status = ChangeSelectedSetsBy(generator, inside, add, true);
     if (status != kStatusSuccess)
         return status;
     const XJString first = ng_cm_set::FirstSelectedName(sets);
@@ -710,12 +709,9 @@ unsigned int NGCMSet::ScalarRegion(float from, float to, bool add)
     if (!frame)
         return kStatusNotStarted;
     NGObjectClass* sets = GetCaseObjectClass(false);
-    const int count = ng_cm_set::NumSelected(sets);
+    const int count = CountSelectedSets(sets);
     if (count == 0)
-    {
-        PrintInfo("No selected sets");
         return kStatusUnchanged;
-    }
     NGViewCase* viewCase = GetActiveCase(false);
     XJDatabase* database = viewCase->GetDatabase();
     XJDataSet inside;
@@ -739,12 +735,7 @@ unsigned int NGCMSet::ScalarRegion(float from, float to, bool add)
                                          XJFloatRange(from, to));
         }
     inside.SetParent(nullptr);
-    const unsigned int status = ChangeSelectedSets(generator, [&](XJDataSet& set) {
-        if (add)
-            set.Add(inside);
-        else
-            set.Remove(inside);
-    });
+    const unsigned int status = ChangeSelectedSetsBy(generator, inside, add, false);
     if (status != kStatusSuccess)
         return status;
     const XJString first = ng_cm_set::FirstSelectedName(sets);

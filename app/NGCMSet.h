@@ -8,6 +8,7 @@
 #include "NGCommandModule.h"
 #include "XJOParamParser.h"
 
+class NGObjectClass;
 class NGPOSet;
 class XJDataSet;
 class XJDatabaseMetaData;
@@ -71,6 +72,12 @@ class NGCMSet : public NGCommandModule
     // model made again and every view redrawn; a set's stop returned as is.
     template <class Change>
     unsigned int ChangeSelectedSets(XJFrameGenerator* generator, Change change);
+    // The number of selected sets; with none, says so.
+    int CountSelectedSets(NGObjectClass* sets);
+    // The items added to (or removed from) every selected set, each sorted
+    // after when asked, as ChangeSelectedSets does.
+    unsigned int ChangeSelectedSetsBy(XJFrameGenerator* generator, const XJDataSet& items,
+                                      bool add, bool sort);
     unsigned int Part(const XJString& setName, const XJString& partName, bool add);
     unsigned int Elements(bool add);
     unsigned int Region(const XJPartitionerPlanes& planes, bool add);

@@ -367,13 +367,7 @@ unsigned int NGCMView::Case(const XJString& caseName, bool partial, int flags)
         PrintWarning("Multiple (%d) cases matching name, selecting first match", count);
     XJIntArray targets;
     bool activeTaken = false;
-    if (viewClass && (flags & 1))
-    {
-        for (int i = 0; i < viewClass->GetNumPropertiesObjects(); ++i)
-            targets.Add(viewClass->GetPropertiesObject(i)->GetID());
-    }
-    else if (viewClass)
-        viewClass->GetSelectedObjectIDs(targets);
+    CollectTargetIDs(viewClass, flags & 1, targets);
     if (targets.GetNumItems() == 0)
     {
         XJView* active = GetActiveView(false);
@@ -404,21 +398,13 @@ unsigned int NGCMView::Case(const XJString& caseName, bool partial, int flags)
     const auto* named = dynamic_cast<const NGViewCase*>(viewCase);
     const XJString caseText =
         named ? XJString::Format("\"%s\"", ~named->GetName()) : XJString("none");
-    XJString targetText((flags & 1) ? "all views" : "selected views");
-    if (targets.GetNumItems() == 1)
-        targetText = XJString(activeTaken ? "active view " : "selected view ") +
-                     XJString::Format("\"%s\"", ~lastTitle);
-    if (failed.GetNumItems() == targets.GetNumItems())
-        return ReportError("Assigning case %s to %s failed", ~caseText, ~targetText);
-    if (failed.GetNumItems() == 0)
-        PrintInfo("Case %s assigned to %s", ~caseText, ~targetText);
-    else
-    {
-        XJString list;
-        for (int i = 0; i < failed.GetNumItems(); ++i)
-            list += XJString(i ? ", " : "") + failed[i];
-        PrintWarning("Unable to assign case %s to view(s):\n  %s", ~caseText, ~list);
-    }
+    const XJString targetText =
+        TargetsText("view", flags & 1, targets.GetNumItems(), activeTaken, lastTitle);
+    if (const unsigned int refused = ReportTargets(
+            failed, targets.GetNumItems(), "Assigning case %s to %s failed",
+            "Case %s assigned to %s", "Unable to assign case %s to view(s):\n  %s", caseText,
+            targetText))
+        return refused;
     LogCommandQuoted(caseName);
     return XJCommandHandlerBase::kStatusSuccess;
 }

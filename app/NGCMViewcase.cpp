@@ -311,14 +311,7 @@ unsigned int NGCMViewcase::Database(const XJString& name, bool partial, int flag
     NGObjectClass* caseClass = GetObjectClass();
     NGViewCaseManager* cases = ng_cm_viewcase::Cases();
     XJIntArray targets;
-    if (caseClass)
-    {
-        if (flags & 1)
-            for (int i = 0; i < caseClass->GetNumPropertiesObjects(); ++i)
-                targets.Add(caseClass->GetPropertiesObject(i)->GetID());
-        else
-            caseClass->GetSelectedObjectIDs(targets);
-    }
+    CollectTargetIDs(caseClass, flags & 1, targets);
     bool tookActive = false;
     if (targets.GetNumItems() == 0)
     {
@@ -349,25 +342,13 @@ unsigned int NGCMViewcase::Database(const XJString& name, bool partial, int flag
         views->RedrawAllViews(false);
 
     const XJString databaseText = XJString::Format("\"%s\"", ~database->GetName());
-    XJString targetText = (flags & 1) ? XJString("all cases") : XJString("selected cases");
-    if (targets.GetNumItems() == 1)
-        targetText = XJString(tookActive ? "active case " : "selected case ") +
-                     XJString::Format("\"%s\"", ~lastName);
-    if (failed.GetNumItems() == targets.GetNumItems())
-        return ReportError("Setting database to %s for %s failed", ~databaseText, ~targetText);
-    if (failed.GetNumItems() == 0)
-        PrintInfo("Database set to %s for %s", ~databaseText, ~targetText);
-    else
-    {
-        XJString names;
-        for (int i = 0; i < failed.GetNumItems(); ++i)
-        {
-            if (i > 0)
-                names += ", ";
-            names += failed[i];
-        }
-        PrintWarning("Unable to set database to %s for case(s):\n  %s", ~databaseText, ~names);
-    }
+    const XJString targetText =
+        TargetsText("case", flags & 1, targets.GetNumItems(), tookActive, lastName);
+    if (const unsigned int refused = ReportTargets(
+            failed, targets.GetNumItems(), "Setting database to %s for %s failed",
+            "Database set to %s for %s", "Unable to set database to %s for case(s):\n  %s",
+            databaseText, targetText))
+        return refused;
     if (database->GetFileNames().GetNumItems() > 0)
         XJFileChangeDirectory(XJFileGetDirectory(database->GetFileNames()[0], false));
     // The database found, whole: a quoted name is matched exactly when the

@@ -3,7 +3,13 @@
 #include "NGGlobals.h"
 #include "NGUILink.h"
 
+#include "NGObjectClass.h"
+#include "NGPropertiesObject.h"
+
 #include "XJOCorvexAPIInstance.h"
+#include "XJONumericArrays.h"
+#include "XJOString.h"
+#include "XJOStringArray.h"
 #include "XJOFrameSetManager.h"
 #include "XJOView.h"
 
@@ -130,4 +136,44 @@ NGWaitCursorScope::~NGWaitCursorScope()
 {
     if (m_pLink)
         m_pLink->RestoreCursor();
+}
+
+void NGCommandModule::CollectTargetIDs(NGObjectClass* objects, bool all, XJIntArray& ids)
+{
+    if (!objects)
+        return;
+    if (!all)
+    {
+        objects->GetSelectedObjectIDs(ids);
+        return;
+    }
+    for (int i = 0; i < objects->GetNumPropertiesObjects(); ++i)
+        ids.Add(objects->GetPropertiesObject(i)->GetID());
+}
+
+XJString NGCommandModule::TargetsText(const char* kind, bool all, int count, bool active,
+                                      const XJString& name)
+{
+    if (count == 1)
+        return XJString::Format("%s %s \"%s\"", active ? "active" : "selected", kind, ~name);
+    return XJString::Format("%s %ss", all ? "all" : "selected", kind);
+}
+
+unsigned int NGCommandModule::ReportTargets(const XJStringArray& failed, int count,
+                                            const char* failedFormat, const char* doneFormat,
+                                            const char* partlyFormat, const XJString& what,
+                                            const XJString& targets)
+{
+    if (failed.GetNumItems() == count)
+        return ReportError(failedFormat, ~what, ~targets);
+    if (failed.GetNumItems() == 0)
+    {
+        PrintInfo(doneFormat, ~what, ~targets);
+        return 0;
+    }
+    XJString list;
+    for (int i = 0; i < failed.GetNumItems(); ++i)
+        list += XJString(i ? ", " : "") + failed[i];
+    PrintWarning(partlyFormat, ~what, ~list);
+    return 0;
 }

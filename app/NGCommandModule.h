@@ -12,6 +12,9 @@ class NGCommandHandler;
 class NGObjectClass;
 class NGUILink;
 class NGViewCase;
+class XJIntArray;
+class XJString;
+class XJStringArray;
 class XJDataManager;
 class XJFrameSetManager;
 class XJView;
@@ -55,6 +58,23 @@ class NGCommandModule : public XJCommandModuleBase
     NGObjectClass* GetCaseObjectClass(bool report);
 
   protected:
+    // What the commands that give many objects of one kind one thing share
+    // (a case to views, a database to cases). The targets: the ids of all
+    // the class's objects, or of its selected ones.
+    static void CollectTargetIDs(NGObjectClass* objects, bool all, XJIntArray& ids);
+    // The targets as the messages name them: "all <kind>s", "selected
+    // <kind>s", or the one target, "active <kind> "name"" or "selected
+    // <kind> "name"".
+    static XJString TargetsText(const char* kind, bool all, int count, bool active,
+                                const XJString& name);
+    // The end of such a command: when every target failed the error
+    // (failedFormat with what and targets), when none the information
+    // (doneFormat, the same), else the warning listing the failed ones
+    // (partlyFormat with what and the list). The error's status, else 0.
+    unsigned int ReportTargets(const XJStringArray& failed, int count, const char* failedFormat,
+                               const char* doneFormat, const char* partlyFormat,
+                               const XJString& what, const XJString& targets);
+
     // The handler's statuses, as the operations return them.
     enum : unsigned int
     {

@@ -94,6 +94,18 @@ void Remember(const XJString& path)
         app->SetCurrentDirectory(path);
 }
 
+// The file picked in an open dialog that starts in the start folder; it
+// becomes the next dialog's start. Empty when the dialog was cancelled.
+XJString AskFileToOpen(QWidget* parent, const QString& caption, const QString& filter)
+{
+    const QString name = QFileDialog::getOpenFileName(parent, caption, StartDirectory(), filter);
+    if (name.isEmpty())
+        return XJString();
+    const XJString path = FromDialog(name);
+    Remember(path);
+    return path;
+}
+
 QString AnalysisFilters()
 {
     NGApplication* app = NGGetApplication();
@@ -450,14 +462,11 @@ void NGMainWindow::slotFileOpenAnalysisFile()
     NGApplication* app = NGGetApplication();
     if (!app)
         return;
-    const QString name = QFileDialog::getOpenFileName(
-        this, tr("Open Analysis File"), nmwf::StartDirectory(), nmwf::AnalysisFilters());
-    if (name.isEmpty())
-        return;
-    const XJString path = nmwf::FromDialog(name);
-    nmwf::Remember(path);
+    const XJString path =
+        nmwf::AskFileToOpen(this, tr("Open Analysis File"), nmwf::AnalysisFilters());
     // A file that fails has said why and left the open project as it was.
-    app->OpenFile(path, 0);
+    if (!path.IsEmpty())
+        app->OpenFile(path, 0);
 }
 
 void NGMainWindow::slotFileOpenAnalysisFileAs()
@@ -485,13 +494,9 @@ void NGMainWindow::slotFileAddFile()
     NGApplication* app = NGGetApplication();
     if (!app || !NGGetProject())
         return;
-    const QString name = QFileDialog::getOpenFileName(this, tr("Add File"), nmwf::StartDirectory(),
-                                                      nmwf::AnalysisFilters());
-    if (name.isEmpty())
-        return;
-    const XJString path = nmwf::FromDialog(name);
-    nmwf::Remember(path);
-    app->OpenAnalysisFile(path, XJString(""), 0);
+    const XJString path = nmwf::AskFileToOpen(this, tr("Add File"), nmwf::AnalysisFilters());
+    if (!path.IsEmpty())
+        app->OpenAnalysisFile(path, XJString(""), 0);
 }
 
 void NGMainWindow::slotFileOpenSecondaryFiles()
@@ -558,13 +563,10 @@ void NGMainWindow::slotFileOpenCommandFile()
     NGCommandHandler* handler = nmwf::Handler();
     if (!handler)
         return;
-    const QString name = QFileDialog::getOpenFileName(
-        this, tr("Open Command File"), nmwf::StartDirectory(), tr(nmwf::kCommandFilter));
-    if (name.isEmpty())
-        return;
-    const XJString path = nmwf::FromDialog(name);
-    nmwf::Remember(path);
-    handler->GetGlobalModule().Source(path);
+    const XJString path =
+        nmwf::AskFileToOpen(this, tr("Open Command File"), tr(nmwf::kCommandFilter));
+    if (!path.IsEmpty())
+        handler->GetGlobalModule().Source(path);
 }
 
 void NGMainWindow::slotFileStartCommandLogging()

@@ -382,26 +382,6 @@ void NGMainWindow::slotReaderMenuActivated(int id)
         return;
     XJDatabase* database = nmwh::ActiveDatabase();
     NGReaderCommandResult result;
-    if (!reader->MenuItemActivated(item, nmwh::ContextOf(database), result))
-    {
-        XJString text = result.m_sErrorText;
-        if (text.IsEmpty())
-            text = nmwh::ToXJ(tr("Error executing reader method."));
-        if (NGUILink* link = NGGetUILink())
-            link->ReportErrorText(text);
-        return;
-    }
-    if (result.m_bReloadDatabase && database)
-        if (NGCommandHandler* handler = NGGetCommandHandler())
-            handler->GetDatabaseModule().Reload(database->GetName(), false);
-    // The reload may have replaced the database: look it up again.
-    database = nmwh::ActiveDatabase();
-    if (result.m_bRedrawViews && database)
-    {
-        auto* cases = dynamic_cast<NGViewCaseManager*>(NGGetFrameSetManager());
-        NGViewManager* views = NGGetAppViewManager();
-        XJIntArray ids;
-        if (cases && views && cases->FindViewCasesOfDatabase(database->GetID(), &ids))
-            views->RedrawViewsShowingCases(ids);
-    }
+    const bool ok = reader->MenuItemActivated(item, nmwh::ContextOf(database), result);
+    ApplyReaderResult(database, ok, result);
 }

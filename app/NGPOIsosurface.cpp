@@ -30,20 +30,15 @@ enum
     kInfo = 166
 };
 
-// By role: visible, smooth, mesh, vectors, arrow heads, shading, draw
-// style, colour.
-const int kAppearanceIDs[ng_po_derived::kColor + 1] = {kVisible,    kSmooth,  kMesh,      -1,
-                                                       kArrowHeads, kShading, kDrawStyle, kColor};
-
-const ng_po_derived::SettingsIDs kSettingsIDs = {kCompute, kMap, kVectors, kVisibleOnly};
-
-bool AppearanceOf(int propertyID, ng_po_derived::Appearance* role)
-{
-    return ng_po_derived::FindAppearance(kAppearanceIDs, propertyID, role);
-}
+// The appearance by role (visible, smooth, mesh, vectors, arrow heads,
+// shading, draw style, colour), the settings results, contour lines.
+const NGPOIsoObject::SharedIDs kSharedIDs = {
+    {kVisible, kSmooth, kMesh, -1, kArrowHeads, kShading, kDrawStyle, kColor},
+    {kCompute, kMap, kVectors, kVisibleOnly},
+    kContourLines};
 } // namespace ng_po_isosurface
 
-NGPOIsosurface::NGPOIsosurface() : NGPropertiesObject(64)
+NGPOIsosurface::NGPOIsosurface() : NGPOIsoObject(64)
 {
     SetClassName("NGPOIsosurface");
 }
@@ -55,17 +50,11 @@ bool NGPOIsosurface::FindEngine(XJIsoSurfaceManager** manager, int* index, XJIso
 {
     XJFrameSet* frameSet = GetFrameSet();
     XJIsoSurfaceManager* isoSurfaces = frameSet ? frameSet->GetIsoSurfaceManager() : nullptr;
-    if (!isoSurfaces || !ng_po_derived::HasMetaData(frameSet))
-        return false;
-    const int i = isoSurfaces->GetIsoSurfaceIndex(m_iID);
-    XJIsoSurface* iso = i >= 0 ? isoSurfaces->GetIsoSurface(i) : nullptr;
-    XJFrameSetPartAttributes* attrs = i >= 0 ? isoSurfaces->GetPartAttributes(i) : nullptr;
-    if (!iso || !attrs)
+    XJDerivedObjectSettings* found = nullptr;
+    if (!isoSurfaces || !FindInList(&isoSurfaces->GetList(), index, &found, attributes))
         return false;
     *manager = isoSurfaces;
-    *index = i;
-    *record = iso;
-    *attributes = attrs;
+    *record = static_cast<XJIsoSurface*>(found);
     return true;
 }
 
@@ -127,68 +116,27 @@ bool NGPOIsosurface::ApplyValue(int index, int* status, int* updateFlags)
     NGPropVal* value = GetValue(index);
     if (!value || !FindEngine(&manager, &iso, &record, &attributes))
         return false;
-    const int id = value->GetPropertyID();
-    ng_po_derived::Appearance role;
-    if (AppearanceOf(id, &role))
+    if (value->GetPropertyID() == kValue)
     {
-        bool changed = false;
-        ng_po_derived::ApplyAppearance(*attributes, role, *value, &changed);
-        if (!changed)
-        {
-            SetStatusWord(status, NGPropVal::kUnchanged);
-            return true;
-        }
-        return FinishApply(value, true, 0, status, updateFlags);
-    }
-    int flags = 0;
-    switch (id)
-    {
-    case kValue:
         manager->SetIsoValue(iso, value->GetFloat());
         RefreshDisplayModel();
-        break;
-    case kCompute:
-    case kMap:
-    case kContourLines:
-    case kVectors:
-    {
-        XJResultID result;
-        if (!ng_po_derived::ResolveResult(*this, value, id == kVectors ? 1 : 0, &result))
+        return FinishApply(value, true, 0, status, updateFlags);
+    }
+    return ApplySharedValue(
+        kSharedIDs, *value, manager->GetList(), iso, *record, *attributes,
+        [&](int id, const XJResultID& result)
         {
-            SetStatusWord(status, NGPropVal::kNotInSection);
-            return false;
-        }
-        flags = 0x05;
-        if (id == kCompute)
-        {
+            if (id == kContourLines)
+            {
+                manager->SetContourLinesResultID(iso, result);
+                attributes->m_fringes.SetContourLines(result.resultID >= 0);
+                return 0x05;
+            }
             manager->SetIsoScalarResultID(iso, result);
             RefreshValue(kValue);
-            flags = 0x15;
-        }
-        else if (id == kMap)
-        {
-            manager->SetMapScalarResultID(iso, result);
-            attributes->m_fringes.SetDrawFringeColors(result.resultID >= 0);
-        }
-        else if (id == kContourLines)
-        {
-            manager->SetContourLinesResultID(iso, result);
-            attributes->m_fringes.SetContourLines(result.resultID >= 0);
-        }
-        else
-            manager->SetMapVectorResultID(iso, result);
-        RefreshDisplayModel();
-        break;
-    }
-    case kVisibleOnly:
-        record->SetVisiblePartsOnly(value->GetBool());
-        RefreshDisplayModel();
-        break;
-    default:
-        ReportError("Internal error applying properties.");
-        return false;
-    }
-    return FinishApply(value, true, flags, status, updateFlags);
+            return 0x15;
+        },
+        status, updateFlags);
 }
 
 bool NGPOIsosurface::ReadValue(int index, int* status)
@@ -206,40 +154,22 @@ bool NGPOIsosurface::ReadValue(int index, int* status)
     XJFrameSetPartAttributes* attributes = nullptr;
     if (!FindEngine(&manager, &iso, &record, &attributes))
         return false;
-    SetStatusWord(status, 0);
-    int set = 0;
-    const int id = value->GetPropertyID();
-    ng_po_derived::Appearance role;
-    if (AppearanceOf(id, &role))
-        ng_po_derived::ReadAppearance(*attributes, role, *value, &set);
-    else if (!ng_po_derived::ReadSettingsValue(*this, *record, record->GetIsoResultID(),
-                                               kSettingsIDs, value, &set))
-        switch (id)
+    return ReadSharedValue(
+        kSharedIDs, *value, *record, record->GetIsoResultID(), *attributes,
+        [&](int id, int* set)
         {
-        case kValue:
-        {
-            const float before = value->GetFloat();
-            ReadIsoValue(*value, *manager, iso);
-            set = value->GetFloat() == before ? NGPropVal::kUnchanged : 0;
-            break;
-        }
-        case kContourLines:
-            ng_po_derived::ReadResult(*this, value, record->GetContourLinesResultID());
-            break;
-        case kInfo:
-            value->SetString(GetInfoText());
-            break;
-        default:
-            break;
-        }
-    return FinishRead(value, set, status);
-}
-
-void NGPOIsosurface::ApplyName(int* updateFlags)
-{
-    // The engine keeps no name of its own: only the tree and the pane show it.
-    if (updateFlags)
-        *updateFlags |= 0x60;
+            if (id == kValue)
+            {
+                const float before = value->GetFloat();
+                ReadIsoValue(*value, *manager, iso);
+                *set = value->GetFloat() == before ? NGPropVal::kUnchanged : 0;
+            }
+            else if (id == kContourLines)
+                ng_po_derived::ReadResult(*this, value, record->GetContourLinesResultID());
+            else if (id == kInfo)
+                value->SetString(GetInfoText());
+        },
+        status);
 }
 
 XJString NGPOIsosurface::GetInfoText() const

@@ -4,7 +4,7 @@
 #ifndef NGPOISOSURFACE_H
 #define NGPOISOSURFACE_H
 
-#include "NGPropertiesObject.h"
+#include "NGPOIsoObject.h"
 
 #include "XJOValueTypes.h"
 
@@ -12,7 +12,7 @@ class XJFrameSetPartAttributes;
 class XJIsoSurface;
 class XJIsoSurfaceManager;
 
-class NGPOIsosurface : public NGPropertiesObject
+class NGPOIsosurface : public NGPOIsoObject
 {
   public:
     NGPOIsosurface();
@@ -20,7 +20,6 @@ class NGPOIsosurface : public NGPropertiesObject
 
     bool ApplyValue(int index, int* status, int* updateFlags) override;
     bool ReadValue(int index, int* status) override;
-    void ApplyName(int* updateFlags) override;
 
     // The engine iso-surface of this object's id, computed from the result
     // and showing it.

@@ -30,17 +30,12 @@ enum
     kInfo = 189
 };
 
-// By role: visible, smooth, mesh, vectors, arrow heads, shading, draw
-// style, colour.
-const int kAppearanceIDs[ng_po_derived::kColor + 1] = {kVisible,    kSmooth,  kMesh,      -1,
-                                                       kArrowHeads, kShading, kDrawStyle, kColor};
-
-const ng_po_derived::SettingsIDs kSettingsIDs = {kCompute, kMap, kVectors, kVisibleOnly};
-
-bool AppearanceOf(int propertyID, ng_po_derived::Appearance* role)
-{
-    return ng_po_derived::FindAppearance(kAppearanceIDs, propertyID, role);
-}
+// The appearance by role (visible, smooth, mesh, vectors, arrow heads,
+// shading, draw style, colour) and the settings results.
+const NGPOIsoObject::SharedIDs kSharedIDs = {
+    {kVisible, kSmooth, kMesh, -1, kArrowHeads, kShading, kDrawStyle, kColor},
+    {kCompute, kMap, kVectors, kVisibleOnly},
+    -1};
 
 bool IsUndefined(float bound)
 {
@@ -48,7 +43,7 @@ bool IsUndefined(float bound)
 }
 } // namespace ng_po_isovolume
 
-NGPOIsovolume::NGPOIsovolume() : NGPropertiesObject(8192)
+NGPOIsovolume::NGPOIsovolume() : NGPOIsoObject(8192)
 {
     SetClassName("NGPOIsovolume");
 }
@@ -60,17 +55,11 @@ bool NGPOIsovolume::FindEngine(XJIsoVolumeManager** manager, int* index, XJIsoVo
 {
     XJFrameSet* frameSet = GetFrameSet();
     XJIsoVolumeManager* isoVolumes = frameSet ? frameSet->GetIsoVolumeManager() : nullptr;
-    if (!isoVolumes || !ng_po_derived::HasMetaData(frameSet))
-        return false;
-    const int i = isoVolumes->GetIsoVolumeIndex(m_iID);
-    XJIsoVolume* iso = i >= 0 ? isoVolumes->GetIsoVolume(i) : nullptr;
-    XJFrameSetPartAttributes* attrs = i >= 0 ? isoVolumes->GetPartAttributes(i) : nullptr;
-    if (!iso || !attrs)
+    XJDerivedObjectSettings* found = nullptr;
+    if (!isoVolumes || !FindInList(&isoVolumes->GetList(), index, &found, attributes))
         return false;
     *manager = isoVolumes;
-    *index = i;
-    *record = iso;
-    *attributes = attrs;
+    *record = static_cast<XJIsoVolume*>(found);
     return true;
 }
 
@@ -139,23 +128,7 @@ bool NGPOIsovolume::ApplyValue(int index, int* status, int* updateFlags)
     if (!value || !FindEngine(&manager, &iso, &record, &attributes))
         return false;
     const int id = value->GetPropertyID();
-    ng_po_derived::Appearance role;
-    if (AppearanceOf(id, &role))
-    {
-        bool changed = false;
-        ng_po_derived::ApplyAppearance(*attributes, role, *value, &changed);
-        if (!changed)
-        {
-            SetStatusWord(status, NGPropVal::kUnchanged);
-            return true;
-        }
-        return FinishApply(value, true, 0, status, updateFlags);
-    }
-    int flags = 0;
-    switch (id)
-    {
-    case kMin:
-    case kMax:
+    if (id == kMin || id == kMax)
     {
         float lower = record->GetLowerLimit();
         float upper = record->GetUpperLimit();
@@ -169,20 +142,11 @@ bool NGPOIsovolume::ApplyValue(int index, int* status, int* updateFlags)
         if (crossed)
             RefreshValue(id == kMin ? kMax : kMin);
         RefreshDisplayModel();
-        break;
+        return FinishApply(value, true, 0, status, updateFlags);
     }
-    case kCompute:
-    case kMap:
-    case kVectors:
-    {
-        XJResultID result;
-        if (!ng_po_derived::ResolveResult(*this, value, id == kVectors ? 1 : 0, &result))
-        {
-            SetStatusWord(status, NGPropVal::kNotInSection);
-            return false;
-        }
-        flags = 0x05;
-        if (id == kCompute)
+    return ApplySharedValue(
+        kSharedIDs, *value, manager->GetList(), iso, *record, *attributes,
+        [&](int, const XJResultID& result)
         {
             const bool other = record->GetIsoResultID() != result;
             manager->SetIsoScalarResultID(iso, result);
@@ -190,27 +154,9 @@ bool NGPOIsovolume::ApplyValue(int index, int* status, int* updateFlags)
             // being applied brings its own bounds, which must not be lost.
             if (other && !IsApplying())
                 record->SetLimits(kUndefinedBound, kUndefinedBound);
-            flags = 0x15;
-        }
-        else if (id == kMap)
-        {
-            manager->SetMapScalarResultID(iso, result);
-            attributes->m_fringes.SetDrawFringeColors(result.resultID >= 0);
-        }
-        else
-            manager->SetMapVectorResultID(iso, result);
-        RefreshDisplayModel();
-        break;
-    }
-    case kVisibleOnly:
-        record->SetVisiblePartsOnly(value->GetBool());
-        RefreshDisplayModel();
-        break;
-    default:
-        ReportError("Internal error applying properties.");
-        return false;
-    }
-    return FinishApply(value, true, flags, status, updateFlags);
+            return 0x15;
+        },
+        status, updateFlags);
 }
 
 bool NGPOIsovolume::ReadValue(int index, int* status)
@@ -228,37 +174,20 @@ bool NGPOIsovolume::ReadValue(int index, int* status)
     XJFrameSetPartAttributes* attributes = nullptr;
     if (!FindEngine(&manager, &iso, &record, &attributes))
         return false;
-    SetStatusWord(status, 0);
-    int set = 0;
-    const int id = value->GetPropertyID();
-    ng_po_derived::Appearance role;
-    if (AppearanceOf(id, &role))
-        ng_po_derived::ReadAppearance(*attributes, role, *value, &set);
-    else if (!ng_po_derived::ReadSettingsValue(*this, *record, record->GetIsoResultID(),
-                                               kSettingsIDs, value, &set))
-        switch (id)
+    return ReadSharedValue(
+        kSharedIDs, *value, *record, record->GetIsoResultID(), *attributes,
+        [&](int id, int* set)
         {
-        case kMin:
-        case kMax:
-        {
-            const float before = value->GetFloat();
-            ReadBound(*value, *record, id == kMax);
-            set = value->GetFloat() == before ? NGPropVal::kUnchanged : 0;
-            break;
-        }
-        case kInfo:
-            value->SetString(GetInfoText());
-            break;
-        default:
-            break;
-        }
-    return FinishRead(value, set, status);
-}
-
-void NGPOIsovolume::ApplyName(int* updateFlags)
-{
-    if (updateFlags)
-        *updateFlags |= 0x60;
+            if (id == kMin || id == kMax)
+            {
+                const float before = value->GetFloat();
+                ReadBound(*value, *record, id == kMax);
+                *set = value->GetFloat() == before ? NGPropVal::kUnchanged : 0;
+            }
+            else if (id == kInfo)
+                value->SetString(GetInfoText());
+        },
+        status);
 }
 
 XJString NGPOIsovolume::GetInfoText() const

@@ -5,7 +5,7 @@
 #ifndef NGPOISOVOLUME_H
 #define NGPOISOVOLUME_H
 
-#include "NGPropertiesObject.h"
+#include "NGPOIsoObject.h"
 
 #include "XJOValueTypes.h"
 
@@ -13,7 +13,7 @@ class XJFrameSetPartAttributes;
 class XJIsoVolume;
 class XJIsoVolumeManager;
 
-class NGPOIsovolume : public NGPropertiesObject
+class NGPOIsovolume : public NGPOIsoObject
 {
   public:
     // The engine's mark of a bound not given yet.
@@ -24,7 +24,6 @@ class NGPOIsovolume : public NGPropertiesObject
 
     bool ApplyValue(int index, int* status, int* updateFlags) override;
     bool ReadValue(int index, int* status) override;
-    void ApplyName(int* updateFlags) override;
 
     // The engine iso-volume of this object's id, computed from the result
     // and showing it, with both bounds undefined.

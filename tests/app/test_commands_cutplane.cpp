@@ -420,6 +420,79 @@ TEST_F(DerivedObjects, IsoResultChoicesReadBackTheirOwnSetting)
     }
 }
 
+// What an apply of each iso value answers: its success, the view update it
+// asks for, and where a result lands; a value that only shows is refused.
+TEST_F(DerivedObjects, IsoAppliesAnswerTheirUpdatesAndRefuseWhatOnlyShows)
+{
+    m_case = OpenPlate();
+    ASSERT_NE(m_case, nullptr);
+    ASSERT_EQ(Run("result fringes \"Von Mises stress\""), 256u);
+    const XJResultID scalar(ScalarID(), -1);
+    struct Step
+    {
+        int kind;
+        int propertyID;
+        std::function<void(NGPropVal*)> set;
+        bool ok;
+        int flags;
+    };
+    auto result = [](XJResultID id) { return [id](NGPropVal* v) { v->SetResultID(id, 0); }; };
+    auto number = [](float f) { return [f](NGPropVal* v) { v->SetFloat(f, nullptr); }; };
+    auto on = [](bool b) { return [b](NGPropVal* v) { v->SetBool(b, nullptr); }; };
+    auto keep = [](NGPropVal*) {};
+    const Step steps[] = {
+        {64, 152, result(scalar), true, 0x15},       // compute
+        {64, 154, result(scalar), true, 0x05},       // map
+        {64, 164, result(scalar), true, 0x05},       // contour lines
+        {64, 156, result(XJResultID()), true, 0x05}, // vectors
+        {64, 150, number(1.0f), true, 0},            // iso value
+        {64, 151, on(true), true, 0},                // visible parts only
+        {64, 163, keep, true, 0},                    // colour
+        {64, 166, keep, false, 0},                   // information
+        {8192, 178, result(scalar), true, 0x15},
+        {8192, 179, result(scalar), true, 0x05},
+        {8192, 180, result(XJResultID()), true, 0x05},
+        {8192, 175, number(1.0f), true, 0},
+        {8192, 176, number(2.0f), true, 0},
+        {8192, 177, on(true), true, 0},
+        {8192, 187, keep, true, 0},
+        {8192, 189, keep, false, 0},
+    };
+    ASSERT_EQ(Run("isosurface new"), 256u);
+    ASSERT_EQ(Run("isovolume new"), 256u);
+    NGPropertiesObject* surface = Object<NGPropertiesObject>(64, "Iso-Surface");
+    NGPropertiesObject* volume = Object<NGPropertiesObject>(8192, "Iso-Volume");
+    ASSERT_NE(surface, nullptr);
+    ASSERT_NE(volume, nullptr);
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.propertyID);
+        NGPropertiesObject* object = step.kind == 64 ? surface : volume;
+        const int index = object->FindValueIndex(step.propertyID);
+        ASSERT_GE(index, 0);
+        step.set(object->GetValue(index));
+        ClearMessages();
+        int status = 0;
+        int flags = -1;
+        EXPECT_EQ(object->ApplyValue(index, &status, &flags), step.ok);
+        EXPECT_EQ(flags & 0xff, step.flags);
+        EXPECT_EQ(Said("Internal error applying properties."), !step.ok) << Messages();
+    }
+    const XJFrameSetPartAttributes* attributes =
+        m_case->GetIsoSurfaceManager()->GetPartAttributes(0);
+    EXPECT_EQ(m_case->GetIsoSurfaceManager()->GetContourLinesResultID(0), scalar);
+    EXPECT_TRUE(attributes->m_fringes.m_bContourLines);
+    EXPECT_TRUE(attributes->m_fringes.m_bDrawFringeColors);
+    EXPECT_EQ(m_case->GetIsoVolumeManager()->GetMapScalarResultID(0), scalar);
+    // A new name is for the tree and the pane.
+    for (NGPropertiesObject* object : {surface, volume})
+    {
+        int flags = 0;
+        object->ApplyName(&flags);
+        EXPECT_EQ(flags, 0x60);
+    }
+}
+
 TEST_F(DerivedObjects, NamesClipViewsAndRefusals)
 {
     EXPECT_EQ(Run("cutplane new"), 17u);

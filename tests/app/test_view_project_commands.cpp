@@ -129,6 +129,28 @@ TEST_F(ViewProjectCommands, CasesAreAssignedToTheActiveViewOrRefused)
     EXPECT_TRUE(Said("Unable to assign case, no views selected and no view active"));
 }
 
+TEST_F(ViewProjectCommands, ACaseGivenToSelectedViewsNamesOneByTitleAndMoreTogether)
+{
+    NGObjectClass* viewClass = NGGetGlobalObjectClass(256);
+    ASSERT_NE(viewClass, nullptr);
+    ASSERT_GE(viewClass->GetNumPropertiesObjects(), 2);
+    const XJString first = viewClass->GetPropertiesObject(0)->GetName();
+    viewClass->SetSelection(0, true, false, false);
+    EXPECT_EQ(Run("view case Case 2"), 256u);
+    EXPECT_TRUE(Said("Case \"Case 2\" assigned to selected view \"" + std::string(~first) + "\""))
+        << Messages();
+    viewClass->SetSelection(1, true, true, false);
+    EXPECT_EQ(Run("view case Case 3"), 256u);
+    EXPECT_TRUE(Said("Case \"Case 3\" assigned to selected views")) << Messages();
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* view =
+            dynamic_cast<NGView*>(views->FindViewByID(viewClass->GetPropertiesObject(i)->GetID()));
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->GetViewCaseID(), 3);
+    }
+}
+
 TEST_F(ViewProjectCommands, MoveAsStylesAndProjectionTexts)
 {
     const struct

@@ -956,16 +956,100 @@ class DialogScript
     QTimer m_timer;
 };
 
+// The script answers the program's own dialogs, not a desktop's: they are
+// asked for while it lives.
+class OwnDialogs
+{
+  public:
+    OwnDialogs() : m_native(!QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs))
+    {
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+    }
+    ~OwnDialogs() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, !m_native); }
+    OwnDialogs(const OwnDialogs&) = delete;
+    OwnDialogs& operator=(const OwnDialogs&) = delete;
+
+  private:
+    bool m_native;
+};
+
+TEST_F(ForgeExports, IsoMenusWriteTheSelectedObjectAndLogTheirSubCommand)
+{
+    OwnDialogs own;
+    const std::string log = Dir("iso menus.pxc");
+    ASSERT_EQ(Run("log \"" + log + "\""), 256u) << Messages();
+    const XJDatabaseMetaData* meta = m_case->GetDatabase()->GetMetaData();
+    const XJResultID scalar(meta->m_apScalarInfo[0]->m_iID, -1);
+    ASSERT_EQ(Run("isosurface new"), 256u) << Messages();
+    NGPropertiesObject* surface =
+        m_case->GetObjectClassManager()->FindByType(64)->GetPropertiesObject(0);
+    ASSERT_TRUE(Apply(surface, 152, [&](NGPropVal* v) { v->SetResultID(scalar, 0); }));
+    ASSERT_TRUE(Apply(surface, 150, [](NGPropVal* v) { v->SetFloat(55.0f, nullptr); }));
+    ASSERT_EQ(Run("isovolume new"), 256u) << Messages();
+    NGPropertiesObject* volume =
+        m_case->GetObjectClassManager()->FindByType(8192)->GetPropertiesObject(0);
+    ASSERT_TRUE(Apply(volume, 178, [&](NGPropVal* v) { v->SetResultID(scalar, 0); }));
+    ASSERT_TRUE(Apply(volume, 176, [](NGPropVal* v) { v->SetFloat(60.0f, nullptr); }));
+    ASSERT_TRUE(Apply(volume, 175, [](NGPropVal* v) { v->SetFloat(20.0f, nullptr); }));
+
+    // Selecting one object leaves the other kind's unselected.
+    struct Case
+    {
+        NGPropertiesObject* selected;
+        bool (NGForgeReader::*menu)(const NGReaderCommandContext&);
+        const char* offered; // the dialog's start file
+        const char* answer;
+        const char* written;
+        const char* message;
+        const char* command;
+    };
+    const Case cases[] = {
+        {surface, &NGForgeReader::MenuExportIsoSurface, "/IsoSurface", "menu surface",
+         "menu surface.stl", "Iso Surface exported to ", "exportisosurface"},
+        {volume, &NGForgeReader::MenuExportIsoVolume, "/IsoVolume", "menu volume.stl",
+         "menu volume.stl", "Iso Volume exported to ", "exportisovolume"},
+    };
+    // Keeps the info messages the exports post for the user.
+    struct Kept : NGForgeReader
+    {
+        void PostInfoMessage(const XJString& text) override { said.push_back(~text); }
+        std::vector<std::string> said;
+    } reader;
+    XJFrame* frame = Frame();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.command);
+        c.selected->SetSelected(true);
+        reader.said.clear();
+        {
+            DialogScript answers({{Dir(c.answer), ""}});
+            ASSERT_TRUE((reader.*c.menu)(m_context)) << Messages();
+            ASSERT_EQ(answers.Answered(), 1u);
+            const std::string& start = answers.offered[0];
+            EXPECT_EQ(start.substr(start.size() - std::strlen(c.offered)), c.offered) << start;
+        }
+        EXPECT_EQ(reader.said,
+                  std::vector<std::string>{"\n" + std::string(c.message) + " " + Dir(c.written)});
+        EXPECT_NE(ReadFile(log).find("\ntransvalor " + std::string(c.command) + " \"" +
+                                     Dir(c.answer) + "\"\n"),
+                  std::string::npos)
+            << ReadFile(log);
+        // A cancel writes nothing and is no failure.
+        DialogScript cancel({DialogScript::Step("")});
+        EXPECT_TRUE((reader.*c.menu)(m_context));
+        EXPECT_EQ(reader.said.size(), 1u);
+    }
+    ExpectStlOf(*frame->GetDisplayIsoSurface(frame->FindDisplayIsoSurface(
+                    m_case->GetIsoSurfaceManager()->GetIsoSurfaceID(0))),
+                Dir("menu surface.stl"));
+    ExpectStlOf(*frame->GetDisplayIsoVolume(
+                    frame->FindDisplayIsoVolume(m_case->GetIsoVolumeManager()->GetIsoVolumeID(0))),
+                Dir("menu volume.stl"));
+}
+
 TEST_F(ForgeExports, UnvMenuAsksForABaseAndBeforeReplacingFiles)
 {
-    // The script answers the program's own dialogs, not a desktop's.
-    const bool native = !QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs);
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
-    struct Restore
-    {
-        bool native;
-        ~Restore() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, !native); }
-    } restore{native};
+    OwnDialogs own;
     const std::string first = Dir("m_");
     const std::string die = first + "DIE.unv";
     NGReaderCommandResult result;

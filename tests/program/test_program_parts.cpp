@@ -361,6 +361,68 @@ TEST_F(ExportCommands, AnimationsRefuseNegativeAndZeroNumbers)
     EXPECT_FALSE(QFile::exists(QString::fromStdString(mpg)));
 }
 
+TEST_F(ExportCommands, AnimationsNameTheFirstValueMissing)
+{
+    ASSERT_TRUE(OpenPlate()) << Messages();
+    const std::string gif = "\"" + m_folder.Path("b.gif") + "\"";
+    const std::string mpg = "\"" + m_folder.Path("b.mpg") + "\"";
+    const struct
+    {
+        std::string line;
+        std::string message;
+    } cases[] = {
+        {"export anim gif " + gif + ", 10", "No height specified"},
+        {"export anim gif " + gif + ", 10, 10, 1", "No number of loops specified"},
+        {"export anim gif " + gif + ", 10, 10, 1, 0", "No transparency color mode specified"},
+        {"export anim mpeg " + mpg, "No width specified"},
+        {"export anim mpeg " + mpg + ", 10, 10, 1, 12", "No target bitrate specified"},
+        {"export anim mpeg " + mpg + ", 10, 10, 1, 12, 1000", "No P-frame distance specified"},
+        {"export anim avi " + mpg + ", 10, 10, 1", "No frames per second specified"},
+        {"export anim avi " + mpg + ", 10, 10, 1, 10", "No bits per pixel specified"},
+    };
+    for (const auto& c : cases)
+    {
+        // Each text is said by one line only.
+        EXPECT_EQ(Run(c.line), 16u) << c.line;
+        EXPECT_NE(Messages().find(c.message), std::string::npos) << c.line << "\n" << Messages();
+    }
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(m_folder.Path("b.gif"))));
+}
+
+TEST_F(ExportCommands, ImageCommandsLogTheLineThatRepeatsThem)
+{
+    ASSERT_TRUE(OpenPlate()) << Messages();
+    const std::string log = m_folder.Path("images.pxc");
+    ASSERT_EQ(Run("log \"" + log + "\""), 256u) << Messages();
+    const std::string one = m_folder.Path("one.png");
+    const std::string all = m_folder.Path("all.png");
+    const struct
+    {
+        std::string line;
+        std::string message;
+        std::string logged;
+    } cases[] = {
+        {"export image save \"" + one + "\", png, 40, 30, 255 0 0, 0 0 255",
+         "Active view rendered to a png file: \"" + one +
+             "\" (40 x 30), annotation color(255 0 0), background color(0 0 255)",
+         "export image save \"" + one + "\", png, 40, 30, 255 0 0, 0 0 255"},
+        // Without a window no view is drawn: the size written is none.
+        {"export image saveall \"" + all + "\", png, 40, 30, 1 2 3",
+         "0 view rendered to a png file: \"" + all + "\" (0 x 0), annotation color(1 2 3)",
+         "export image saveall \"" + all + "\", png, 0, 0, 1 2 3"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(Run(c.line), 256u) << c.line << "\n" << Messages();
+        EXPECT_NE(Messages().find(c.message), std::string::npos) << c.line << "\n" << Messages();
+    }
+    QFile file(QString::fromStdString(log));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::string text = file.readAll().toStdString();
+    for (const auto& c : cases)
+        EXPECT_NE(text.find(c.logged), std::string::npos) << c.logged << "\n" << text;
+}
+
 TEST_F(ExportCommands, StlWritesTheShownPlate)
 {
     ASSERT_TRUE(OpenPlate()) << Messages();

@@ -508,7 +508,55 @@ bool NGForgeReader::MenuExportCutplaneBoundaries(const NGReaderCommandContext& c
     return CmdExportCutplaneBoundaries(XJString::Format("\"%s\",%d,%d", ~path, format, 1), context);
 }
 
-bool NGForgeReader::CmdExportIsoSurface(const XJString& parameters, const NGReaderCommandContext&)
+// The iso-surface and iso-volume exports differ only in the kind of object
+// they take: the case's list it is selected from, how the shown frame
+// brings it up to date, and the texts.
+struct NGForgeReader::IsoExportKind
+{
+    int (NGViewCase::*selected)() const;
+    XJDerivedObjectList* (*list)(const NGViewCase& viewCase);
+    bool (XJFrame::*update)(const XJDerivedObjectList& records, bool force, XJProgress* progress);
+    int (XJFrame::*find)(int id) const;
+    const XJDisplayDerivedObject* (*shown)(const XJFrame& frame, int index);
+    const char* exported;
+    const char* command;
+    const char* title;
+    const char* fileName;
+};
+
+namespace ng_forge_exports
+{
+template <class Manager> XJDerivedObjectList* ListOf(Manager* manager)
+{
+    return manager ? &manager->GetList() : nullptr;
+}
+
+const NGForgeReader::IsoExportKind kIsoSurfaceExport = {
+    &NGViewCase::GetSelectedIsoSurfaceIndex,
+    [](const NGViewCase& c) { return ListOf(c.GetIsoSurfaceManager()); },
+    &XJFrame::UpdateIsoSurfaces,
+    &XJFrame::FindDisplayIsoSurface,
+    [](const XJFrame& f, int i) -> const XJDisplayDerivedObject*
+    { return f.GetDisplayIsoSurface(i); },
+    "Iso Surface exported to ",
+    "exportisosurface ",
+    "Save Active Iso Surface to file...",
+    "IsoSurface"};
+
+const NGForgeReader::IsoExportKind kIsoVolumeExport = {
+    &NGViewCase::GetSelectedIsoVolumeIndex,
+    [](const NGViewCase& c) { return ListOf(c.GetIsoVolumeManager()); },
+    &XJFrame::UpdateIsoVolumes,
+    &XJFrame::FindDisplayIsoVolume,
+    [](const XJFrame& f, int i) -> const XJDisplayDerivedObject*
+    { return f.GetDisplayIsoVolume(i); },
+    "Iso Volume exported to ",
+    "exportisovolume ",
+    "Save Active Iso Volume to file...",
+    "IsoVolume"};
+} // namespace ng_forge_exports
+
+bool NGForgeReader::CmdExportIso(const XJString& parameters, const IsoExportKind& kind)
 {
     using namespace ng_forge_exports;
     NGViewCase* viewCase = NGGetActiveViewCase();
@@ -517,71 +565,53 @@ bool NGForgeReader::CmdExportIsoSurface(const XJString& parameters, const NGRead
     XJString path;
     if (!viewCase || !frame || !ReadIsoPath(parameters, path))
         return false;
-    const int index = viewCase->GetSelectedIsoSurfaceIndex();
-    XJIsoSurfaceManager* manager = viewCase->GetIsoSurfaceManager();
-    if (index < 0 || !manager || index >= manager->GetNumIsoSurfaces())
+    const int index = (viewCase->*kind.selected)();
+    const XJDerivedObjectList* list = kind.list(*viewCase);
+    if (index < 0 || !list || index >= list->GetCount())
         return false;
-    frame->UpdateIsoSurfaces(manager->GetList(), false, nullptr);
-    const int displayIndex = frame->FindDisplayIsoSurface(manager->GetIsoSurfaceID(index));
-    const XJDisplayIsoSurface* surface =
-        displayIndex >= 0 ? frame->GetDisplayIsoSurface(displayIndex) : nullptr;
-    if (!surface || !WriteIsoObject(*surface, path))
+    (frame->*kind.update)(*list, false, nullptr);
+    const int displayIndex = (frame->*kind.find)(list->GetID(index));
+    const XJDisplayDerivedObject* object =
+        displayIndex >= 0 ? kind.shown(*frame, displayIndex) : nullptr;
+    if (!object || !WriteIsoObject(*object, path))
         return false;
-    PostInfoMessage(XJString::Format(
-        "\n%s %s", ~Translate(XJString("Iso Surface exported to "), XJString("")), ~path));
-    Echo(XJString("exportisosurface ") + parameters);
+    PostInfoMessage(
+        XJString::Format("\n%s %s", ~Translate(XJString(kind.exported), XJString("")), ~path));
+    Echo(XJString(kind.command) + parameters);
     return true;
+}
+
+bool NGForgeReader::MenuExportIso(const IsoExportKind& kind)
+{
+    using namespace ng_forge_exports;
+    const QString chosen =
+        QFileDialog::getSaveFileName(nullptr, ToQt(Translate(XJString(kind.title), XJString(""))),
+                                     ToQt(XJFileJoinPath(GetDirectory(), XJString(kind.fileName))),
+                                     ToQt(Translate(XJString("STL files (*.stl)"), XJString(""))));
+    if (chosen.isEmpty())
+        return true;
+    const XJString path = XJFileToUnixPath(FromQt(chosen));
+    return CmdExportIso(XJString::Format("\"%s\"", ~path), kind);
+}
+
+bool NGForgeReader::CmdExportIsoSurface(const XJString& parameters, const NGReaderCommandContext&)
+{
+    return CmdExportIso(parameters, ng_forge_exports::kIsoSurfaceExport);
 }
 
 bool NGForgeReader::CmdExportIsoVolume(const XJString& parameters, const NGReaderCommandContext&)
 {
-    using namespace ng_forge_exports;
-    NGViewCase* viewCase = NGGetActiveViewCase();
-    XJView* view = NGGetActiveView();
-    XJFrame* frame = view ? view->GetCurrentFrame() : nullptr;
-    XJString path;
-    if (!viewCase || !frame || !ReadIsoPath(parameters, path))
-        return false;
-    const int index = viewCase->GetSelectedIsoVolumeIndex();
-    XJIsoVolumeManager* manager = viewCase->GetIsoVolumeManager();
-    if (index < 0 || !manager || index >= manager->GetNumIsoVolumes())
-        return false;
-    frame->UpdateIsoVolumes(manager->GetList(), false, nullptr);
-    const int displayIndex = frame->FindDisplayIsoVolume(manager->GetIsoVolumeID(index));
-    const XJDisplayIsoVolume* volume =
-        displayIndex >= 0 ? frame->GetDisplayIsoVolume(displayIndex) : nullptr;
-    if (!volume || !WriteIsoObject(*volume, path))
-        return false;
-    PostInfoMessage(XJString::Format(
-        "\n%s %s", ~Translate(XJString("Iso Volume exported to "), XJString("")), ~path));
-    Echo(XJString("exportisovolume ") + parameters);
-    return true;
+    return CmdExportIso(parameters, ng_forge_exports::kIsoVolumeExport);
 }
 
-bool NGForgeReader::MenuExportIsoSurface(const NGReaderCommandContext& context)
+bool NGForgeReader::MenuExportIsoSurface(const NGReaderCommandContext&)
 {
-    using namespace ng_forge_exports;
-    const QString chosen = QFileDialog::getSaveFileName(
-        nullptr, ToQt(Translate(XJString("Save Active Iso Surface to file..."), XJString(""))),
-        ToQt(XJFileJoinPath(GetDirectory(), XJString("IsoSurface"))),
-        ToQt(Translate(XJString("STL files (*.stl)"), XJString(""))));
-    if (chosen.isEmpty())
-        return true;
-    const XJString path = XJFileToUnixPath(FromQt(chosen));
-    return CmdExportIsoSurface(XJString::Format("\"%s\"", ~path), context);
+    return MenuExportIso(ng_forge_exports::kIsoSurfaceExport);
 }
 
-bool NGForgeReader::MenuExportIsoVolume(const NGReaderCommandContext& context)
+bool NGForgeReader::MenuExportIsoVolume(const NGReaderCommandContext&)
 {
-    using namespace ng_forge_exports;
-    const QString chosen = QFileDialog::getSaveFileName(
-        nullptr, ToQt(Translate(XJString("Save Active Iso Volume to file..."), XJString(""))),
-        ToQt(XJFileJoinPath(GetDirectory(), XJString("IsoVolume"))),
-        ToQt(Translate(XJString("STL files (*.stl)"), XJString(""))));
-    if (chosen.isEmpty())
-        return true;
-    const XJString path = XJFileToUnixPath(FromQt(chosen));
-    return CmdExportIsoVolume(XJString::Format("\"%s\"", ~path), context);
+    return MenuExportIso(ng_forge_exports::kIsoVolumeExport);
 }
 
 void NGForgeReader::GetUNVExportState(unsigned char& state, const NGReaderCommandContext&)

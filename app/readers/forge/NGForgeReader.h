@@ -332,6 +332,11 @@ class NGForgeReader : public NGFEMReader
     bool CmdExportIsoVolume(const XJString& parameters, const NGReaderCommandContext& context);
     bool MenuExportIsoSurface(const NGReaderCommandContext& context);
     bool MenuExportIsoVolume(const NGReaderCommandContext& context);
+    // What the iso-surface and iso-volume exports share, one kind each
+    // (NGForgeExports.cpp).
+    struct IsoExportKind;
+    bool CmdExportIso(const XJString& parameters, const IsoExportKind& kind);
+    bool MenuExportIso(const IsoExportKind& kind);
     bool MenuExportUNV(const NGReaderCommandContext& context, NGReaderCommandResult& result);
     // 1 (disabled) without a frame to export, else 0.
     void GetUNVExportState(unsigned char& state, const NGReaderCommandContext& context);
