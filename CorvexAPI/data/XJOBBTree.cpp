@@ -5,6 +5,7 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <memory>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -120,9 +121,56 @@ int XJAABBBox::GetSplitAxis() const
 
 namespace XJBBTreeImpl
 {
-// The union of the leaves' boxes in index order; boxes, when given, hold
-// the same boxes as the leaves beside them.
-inline void AddLeafBoxes(XJAABBBox& box, XJAABBTreeNode* const* leaves, const XJAABBBox* boxes,
+// The lowest and highest coordinate of a union of boxes, per axis. Minima
+// and maxima come out the same in whatever order the boxes are added, so a
+// union made by the workers, or while partitioning, equals the serial one
+// bit for bit, and the tree built from it is the same on any thread count.
+struct Extent
+{
+    float lo[3] = {HUGE_VALF, HUGE_VALF, HUGE_VALF};
+    float hi[3] = {-HUGE_VALF, -HUGE_VALF, -HUGE_VALF};
+
+    // Empty boxes widen nothing.
+    void Add(const XJAABBBox& b)
+    {
+        if (b.IsEmpty())
+            return;
+        for (int a = 0; a < 3; ++a)
+        {
+            const float l = b.center[a] - b.halfSize[a];
+            const float h = b.center[a] + b.halfSize[a];
+            lo[a] = l < lo[a] ? l : lo[a];
+            hi[a] = h > hi[a] ? h : hi[a];
+        }
+    }
+    void Add(const Extent& e)
+    {
+        for (int a = 0; a < 3; ++a)
+        {
+            lo[a] = e.lo[a] < lo[a] ? e.lo[a] : lo[a];
+            hi[a] = e.hi[a] > hi[a] ? e.hi[a] : hi[a];
+        }
+    }
+    // As XJAABBBox::SetFromBoundingBox turns a minimum and maximum into a
+    // box; nothing added gives the empty box.
+    void GetBox(XJAABBBox& box) const
+    {
+        if (!(lo[0] <= hi[0]))
+        {
+            box.SetEmpty();
+            return;
+        }
+        for (int a = 0; a < 3; ++a)
+        {
+            box.halfSize[a] = (hi[a] - lo[a]) * 0.5f;
+            box.center[a] = lo[a] + box.halfSize[a];
+        }
+    }
+};
+
+// The union of the leaves' boxes; boxes, when given, hold the same boxes as
+// the leaves beside them.
+inline void AddLeafBoxes(Extent& extent, XJAABBTreeNode* const* leaves, const XJAABBBox* boxes,
                          int begin, int end)
 {
     if (boxes)
@@ -130,14 +178,14 @@ inline void AddLeafBoxes(XJAABBBox& box, XJAABBTreeNode* const* leaves, const XJ
         for (int i = begin; i < end; ++i)
         {
             if (leaves[i])
-                box.Add(boxes[i]);
+                extent.Add(boxes[i]);
         }
         return;
     }
     for (int i = begin; i < end; ++i)
     {
         if (leaves[i])
-            box.Add(leaves[i]->m_box);
+            extent.Add(leaves[i]->m_box);
     }
 }
 } // namespace XJBBTreeImpl
@@ -155,13 +203,13 @@ class XJTBBGetLeavesBoundingBox
     }
     void operator()(const tbb::blocked_range<int>& r)
     {
-        XJBBTreeImpl::AddLeafBoxes(m_box, m_ppLeaves, m_pBoxes, r.begin(), r.end());
+        XJBBTreeImpl::AddLeafBoxes(m_extent, m_ppLeaves, m_pBoxes, r.begin(), r.end());
     }
-    void join(const XJTBBGetLeavesBoundingBox& other) { m_box.Add(other.m_box); }
+    void join(const XJTBBGetLeavesBoundingBox& other) { m_extent.Add(other.m_extent); }
 
     XJAABBTreeNode* const* m_ppLeaves;
     const XJAABBBox* m_pBoxes;
-    XJAABBBox m_box;
+    XJBBTreeImpl::Extent m_extent;
 };
 
 class XJTBBBuildAABBTreeRange
@@ -182,11 +230,12 @@ class XJTBBBuildAABBTreeRange
     {
         const int first = r.m_iFirst;
         const int last = r.m_iFirst + r.m_iCount - 1;
-        const int m = r.m_pTree->SplitNode(r.m_pNode, first, last);
+        XJAABBBox boxes[2];
+        const int m = r.m_pTree->SplitNode(r.m_pNode, first, last, boxes);
         XJAABBTreeNodeInternal* parent = r.m_pNode;
-        r.m_pNode = Side(first, m, &parent->m_pLeft);
+        r.m_pNode = Side(first, m, boxes[0], &parent->m_pLeft);
         r.m_iCount = r.m_pNode ? m - first + 1 : 0;
-        m_pNode = Side(m + 1, last, &parent->m_pRight);
+        m_pNode = Side(m + 1, last, boxes[1], &parent->m_pRight);
         m_iFirst = m + 1;
         m_iCount = m_pNode ? last - m : 0;
     }
@@ -204,7 +253,7 @@ class XJTBBBuildAABBTreeRange
   private:
     // One leaf is attached directly (no range left to build); more get an
     // internal node that the range goes on with.
-    XJAABBTreeNodeInternal* Side(int first, int last, XJAABBTreeNode** child)
+    XJAABBTreeNodeInternal* Side(int first, int last, const XJAABBBox& box, XJAABBTreeNode** child)
     {
         if (first == last)
         {
@@ -217,7 +266,7 @@ class XJTBBBuildAABBTreeRange
             m_pFailed->store(true);
             return nullptr;
         }
-        m_pTree->GetLeavesBoundingBox(node->m_box, first, last);
+        node->m_box = box;
         *child = node;
         return node;
     }
@@ -240,8 +289,7 @@ class XJTBBBuildAABBTree
 
 XJAABBTree::XJAABBTree()
     : XJObject("XJAABBTree"), XJErrorBase(false), m_ppLeaves(nullptr), m_pBuildBoxes(nullptr),
-      m_iNumLeaves(0),
-      m_pRoot(nullptr), m_bUseLeafGroups(false), m_bHasLeafGroups(false), m_iLeafGroupLimit(33),
+      m_pLeafBlock(nullptr), m_pfnFreeLeafBlock(nullptr), m_iNumLeaves(0), m_pRoot(nullptr), m_bUseLeafGroups(false), m_bHasLeafGroups(false), m_iLeafGroupLimit(33),
       m_iNumLeafLeafTests(0), m_iNumBoxBoxTests(0), m_iNumBoxLeafTests(0)
 {
 }
@@ -296,11 +344,15 @@ void XJAABBTree::FreeNodes()
     m_pBuildBoxes = nullptr;
     if (m_ppLeaves)
     {
-        for (int i = 0; i < m_iNumLeaves; ++i)
-            delete m_ppLeaves[i];
+        if (!m_pLeafBlock)
+        {
+            for (int i = 0; i < m_iNumLeaves; ++i)
+                delete m_ppLeaves[i];
+        }
         delete[] m_ppLeaves;
         m_ppLeaves = nullptr;
     }
+    FreeLeafBlock();
     m_iNumLeaves = 0;
     m_bHasLeafGroups = false;
 }
@@ -309,6 +361,25 @@ bool XJAABBTree::AllocateLeafArray(int n)
 {
     m_ppLeaves = new (std::nothrow) XJAABBTreeNode*[static_cast<size_t>(n)]();
     return m_ppLeaves != nullptr;
+}
+
+template <class Leaf> Leaf* XJAABBTree::AllocateLeafBlock(int n)
+{
+    FreeLeafBlock();
+    Leaf* block = new (std::nothrow) Leaf[static_cast<size_t>(n)];
+    if (!block)
+        return nullptr;
+    m_pLeafBlock = block;
+    m_pfnFreeLeafBlock = [](XJAABBTreeNode* leaves) { delete[] static_cast<Leaf*>(leaves); };
+    return block;
+}
+
+void XJAABBTree::FreeLeafBlock()
+{
+    if (m_pLeafBlock)
+        m_pfnFreeLeafBlock(m_pLeafBlock);
+    m_pLeafBlock = nullptr;
+    m_pfnFreeLeafBlock = nullptr;
 }
 
 int XJAABBTree::GetNodeSize(const XJAABBTreeNode* node) const
@@ -356,19 +427,36 @@ XJAABBTreeNode* XJAABBTree::CreateLeafGroup(int first, int last)
         return nullptr;
     }
     // Ascending indices, each box going along with its index: the leaves
-    // arrive in partition order, so sort them by index first.
-    std::sort(m_ppLeaves + first, m_ppLeaves + last + 1,
-              [](const XJAABBTreeNode* a, const XJAABBTreeNode* b)
-              {
-                  return static_cast<const XJAABBTreeNodeLeaf*>(a)->m_iIndex <
-                         static_cast<const XJAABBTreeNodeLeaf*>(b)->m_iIndex;
-              });
+    // arrive in partition order, so sort them by index first. Groups are
+    // small (below the group limit), and the sort reads each leaf once.
+    const int kOnStack = 64;
+    std::pair<int, int> onStack[kOnStack];
+    std::unique_ptr<std::pair<int, int>[]> onHeap;
+    std::pair<int, int>* order = onStack;
+    if (n > kOnStack)
+    {
+        onHeap.reset(new (std::nothrow) std::pair<int, int>[size_t(n)]);
+        if (!onHeap)
+        {
+            delete group;
+            return nullptr;
+        }
+        order = onHeap.get();
+    }
+    for (int i = first; i <= last; ++i)
+        order[i - first] = std::make_pair(static_cast<const XJAABBTreeNodeLeaf*>(m_ppLeaves[i])->m_iIndex, i);
+    std::sort(order, order + n);
+    for (int k = 0; k < n; ++k)
+    {
+        const int i = order[k].second;
+        group->m_pBoxes[k] = m_pBuildBoxes ? m_pBuildBoxes[i] : m_ppLeaves[i]->m_box;
+        group->m_aiIndices.Add(order[k].first);
+    }
+    // Leaves of a block go with the block.
     for (int i = first; i <= last; ++i)
     {
-        const auto* leaf = static_cast<const XJAABBTreeNodeLeaf*>(m_ppLeaves[i]);
-        group->m_pBoxes[i - first] = leaf->m_box;
-        group->m_aiIndices.Add(leaf->m_iIndex);
-        delete m_ppLeaves[i];
+        if (!m_pLeafBlock)
+            delete m_ppLeaves[i];
         m_ppLeaves[i] = nullptr;
     }
     return group;
@@ -384,10 +472,12 @@ void XJAABBTree::GetLeavesBoundingBox(XJAABBBox& box, int first, int last) const
         XJTBBGetLeavesBoundingBox body(m_ppLeaves, m_pBuildBoxes);
         tbb::parallel_reduce(tbb::blocked_range<int>(first, last + 1, XJBBTreeImpl::kGrain), body,
                              tbb::auto_partitioner());
-        box = body.m_box;
+        body.m_extent.GetBox(box);
         return;
     }
-    XJBBTreeImpl::AddLeafBoxes(box, m_ppLeaves, m_pBuildBoxes, first, last + 1);
+    XJBBTreeImpl::Extent extent;
+    XJBBTreeImpl::AddLeafBoxes(extent, m_ppLeaves, m_pBuildBoxes, first, last + 1);
+    extent.GetBox(box);
 }
 
 bool XJAABBTree::GetBoundingBox(XJBoundingBox& box) const
@@ -465,7 +555,12 @@ bool XJAABBTree::BuildTree()
     }
     // A group takes the place of its leaves in the leaf array.
     if (m_bUseLeafGroups)
+    {
         m_bHasLeafGroups = std::find(m_ppLeaves, m_ppLeaves + n, nullptr) != m_ppLeaves + n;
+        // Once groups hold every leaf, the block holds nothing the tree uses.
+        if (m_pLeafBlock && std::count(m_ppLeaves, m_ppLeaves + n, nullptr) == n)
+            FreeLeafBlock();
+    }
     timer.PrintLapMs("BuildTree:", true);
     timer.PrintMs("Total:");
     if (XJStepTimer::IsTimingEnabled())
@@ -473,40 +568,65 @@ bool XJAABBTree::BuildTree()
     return true;
 }
 
-int XJAABBTree::SplitNode(XJAABBTreeNodeInternal* node, int first, int last)
+int XJAABBTree::SplitNode(XJAABBTreeNodeInternal* node, int first, int last, XJAABBBox* sides)
 {
     const int axis = node->m_box.GetSplitAxis();
     const float s = node->m_box.center[axis];
+    // Left: centres below s. Only leaves on the wrong side move, in pairs,
+    // each box with its leaf.
+    XJAABBBox* boxes = m_pBuildBoxes;
+    auto centre = [this, boxes, axis](int k)
+    { return boxes ? boxes[k].center[axis] : m_ppLeaves[k]->m_box.center[axis]; };
+    // The partition reads every box of the range anyway: the sides' unions
+    // come with it, cheaper than reading them again on the workers.
+    const bool together = sides && boxes;
+    XJBBTreeImpl::Extent left, right;
     int i = first;
     int j = last;
-    if (m_pBuildBoxes)
+    for (;;)
     {
-        XJAABBBox* boxes = m_pBuildBoxes;
-        while (i < j)
+        while (i <= j && s > centre(i))
         {
-            if (s > boxes[i].center[axis])
-                ++i;
-            else
-            {
-                std::swap(m_ppLeaves[i], m_ppLeaves[j]);
-                std::swap(boxes[i], boxes[j]);
-                --j;
-            }
-        }
-    }
-    while (i < j)
-    {
-        if (s > m_ppLeaves[i]->m_box.center[axis])
+            if (together)
+                left.Add(boxes[i]);
             ++i;
-        else
+        }
+        while (i <= j && !(s > centre(j)))
         {
-            std::swap(m_ppLeaves[i], m_ppLeaves[j]);
+            if (together)
+                right.Add(boxes[j]);
             --j;
         }
+        if (i >= j)
+            break;
+        std::swap(m_ppLeaves[i], m_ppLeaves[j]);
+        if (boxes)
+            std::swap(boxes[i], boxes[j]);
+        if (together)
+        {
+            left.Add(boxes[i]);
+            right.Add(boxes[j]);
+        }
+        ++i;
+        --j;
     }
-    int m = j;
-    if (m == first || m == last)
+    int m = i - 1;
+    // All on one side (equal centres): the middle of the range.
+    const bool halved = m < first || m >= last;
+    if (halved)
         m = (first + last) / 2;
+    if (!sides)
+        return m;
+    if (together && !halved)
+    {
+        left.GetBox(sides[0]);
+        right.GetBox(sides[1]);
+    }
+    else
+    {
+        GetLeavesBoundingBox(sides[0], first, m);
+        GetLeavesBoundingBox(sides[1], m + 1, last);
+    }
     return m;
 }
 
@@ -517,7 +637,8 @@ bool XJAABBTree::BuildNode(XJAABBTreeNodeInternal* node, int first, int last)
     // tree is the same as building left then right.
     while (node)
     {
-        const int m = SplitNode(node, first, last);
+        XJAABBBox boxes[2];
+        const int m = SplitNode(node, first, last, boxes);
         XJAABBTreeNodeInternal* sides[2] = {nullptr, nullptr};
         const int firsts[2] = {first, m + 1};
         const int lasts[2] = {m, last};
@@ -539,7 +660,7 @@ bool XJAABBTree::BuildNode(XJAABBTreeNodeInternal* node, int first, int last)
                 XJAABBTreeNodeInternal* child = new (std::nothrow) XJAABBTreeNodeInternal();
                 if (!child)
                     return false;
-                GetLeavesBoundingBox(child->m_box, a, b);
+                child->m_box = boxes[k];
                 *children[k] = child;
                 sides[k] = child;
             }
@@ -693,22 +814,17 @@ XJString XJAABBTree::GetStatistics() const
 
 namespace XJBBTreeImpl
 {
-// Leaves begin..end-1 of one part's elements at entries offset + i. A leaf
-// that cannot be allocated leaves its entry null and raises the flag.
+// Leaves begin..end-1 of one part's elements at entries offset + i of the
+// leaf array, made in entries offset + i of the tree's leaf block.
 template <class Leaf>
-void CreateElementLeaves(XJAABBTreeNode** leaves, int offset, int begin, int end,
+void CreateElementLeaves(XJAABBTreeNode** leaves, Leaf* block, int offset, int begin, int end,
                          const XJDataFEMElements& elements, const XJNodes* nodes,
-                         XJDataFEMPart* part, std::atomic<bool>& failed)
+                         XJDataFEMPart* part)
 {
     XJBoundingBox box;
     for (int i = begin; i < end; ++i)
     {
-        Leaf* leaf = new (std::nothrow) Leaf();
-        if (!leaf)
-        {
-            failed.store(true);
-            continue;
-        }
+        Leaf* leaf = block + offset + i;
         leaf->m_iIndex = i;
         if constexpr (std::is_same<Leaf, XJAABBFEMElementLeaf>::value)
             leaf->m_pPart = part;
@@ -720,55 +836,25 @@ void CreateElementLeaves(XJAABBTreeNode** leaves, int offset, int begin, int end
         leaves[offset + i] = leaf;
     }
 }
+
+// part: the part the leaves name, when they name one.
+template <class Leaf>
+void CreateElementLeavesOnWorkers(XJAABBTreeNode** leaves, Leaf* block, int offset,
+                                  const XJDataFEMElements& elements, const XJNodes* nodes,
+                                  XJDataFEMPart* part)
+{
+    const int n = elements.GetNumElements();
+    if (XJAPIGetMultiThreading())
+        tbb::parallel_for(tbb::blocked_range<int>(0, n, kGrain),
+                          [=, &elements](const tbb::blocked_range<int>& r) {
+                              CreateElementLeaves(leaves, block, offset, r.begin(), r.end(),
+                                                  elements, nodes, part);
+                          },
+                          tbb::auto_partitioner());
+    else
+        CreateElementLeaves(leaves, block, offset, 0, n, elements, nodes, part);
+}
 } // namespace XJBBTreeImpl
-
-class XJTBBCreatePartBBLeaves
-{
-  public:
-    XJTBBCreatePartBBLeaves(int /*numElements*/, XJAABBTreeNode** leaves,
-                            const XJDataFEMElements* elements, const XJDataFEMPart* part,
-                            std::atomic<bool>* failed)
-        : m_ppLeaves(leaves), m_pElements(elements), m_pPart(part), m_pFailed(failed)
-    {
-    }
-    void operator()(const tbb::blocked_range<int>& r) const
-    {
-        XJBBTreeImpl::CreateElementLeaves<XJAABBTreeNodeLeaf>(m_ppLeaves, 0, r.begin(), r.end(),
-                                                              *m_pElements, m_pPart->GetNodes(),
-                                                              nullptr, *m_pFailed);
-    }
-
-  private:
-    XJAABBTreeNode** m_ppLeaves;
-    const XJDataFEMElements* m_pElements;
-    const XJDataFEMPart* m_pPart;
-    std::atomic<bool>* m_pFailed;
-};
-
-class XJTBBCreateBBLeaves
-{
-  public:
-    XJTBBCreateBBLeaves(int offset, int /*numLeaves*/, XJAABBTreeNode** leaves,
-                        const XJDataFEMElements* elements, XJDataFEMPart* part,
-                        std::atomic<bool>* failed)
-        : m_iOffset(offset), m_ppLeaves(leaves), m_pElements(elements), m_pPart(part),
-          m_pFailed(failed)
-    {
-    }
-    void operator()(const tbb::blocked_range<int>& r) const
-    {
-        XJBBTreeImpl::CreateElementLeaves<XJAABBFEMElementLeaf>(
-            m_ppLeaves, m_iOffset, r.begin(), r.end(), *m_pElements, m_pPart->GetNodes(), m_pPart,
-            *m_pFailed);
-    }
-
-  private:
-    int m_iOffset;
-    XJAABBTreeNode** m_ppLeaves;
-    const XJDataFEMElements* m_pElements;
-    XJDataFEMPart* m_pPart;
-    std::atomic<bool>* m_pFailed;
-};
 
 // ---------------------------------------------------------------------------
 // XJAABBFEMPartElementsTree
@@ -790,17 +876,13 @@ bool XJAABBFEMPartElementsTree::CreateLeaves()
     if (!AllocateLeafArray(n))
         return SetAllocError(XJ_ERROR_LOCATION("XJAABBFEMPartElementsTree::CreateLeaves"));
     m_iNumLeaves = n;
-    std::atomic<bool> failed(false);
-    if (XJAPIGetMultiThreading())
-        tbb::parallel_for(tbb::blocked_range<int>(0, n, XJBBTreeImpl::kGrain),
-                          XJTBBCreatePartBBLeaves(n, m_ppLeaves, elements, m_pPart, &failed),
-                          tbb::auto_partitioner());
-    else
-        XJBBTreeImpl::CreateElementLeaves<XJAABBTreeNodeLeaf>(m_ppLeaves, 0, 0, n, *elements,
-                                                              m_pPart->GetNodes(), nullptr, failed);
-    // A missing leaf would leave a null entry for the build to trip over.
-    if (failed.load())
+    // One block, not a leaf each: the groups take nearly all of them, and a
+    // million small allocations and frees cost a fifth of the build.
+    XJAABBTreeNodeLeaf* block = AllocateLeafBlock<XJAABBTreeNodeLeaf>(n);
+    if (!block)
         return SetAllocError(XJ_ERROR_LOCATION("XJAABBFEMPartElementsTree::CreateLeaves"));
+    XJBBTreeImpl::CreateElementLeavesOnWorkers(m_ppLeaves, block, 0, *elements, m_pPart->GetNodes(),
+                                               nullptr);
     return true;
 }
 
@@ -891,31 +973,20 @@ bool XJAABBFEMElementsTree::CreateLeaves()
     if (total > INT_MAX || !AllocateLeafArray(int(total)))
         return SetAllocError(XJ_ERROR_LOCATION("XJAABBFEMElementsTree::CreateLeaves"));
     m_iNumLeaves = int(total);
-    std::atomic<bool> failed(false);
+    XJAABBFEMElementLeaf* block = AllocateLeafBlock<XJAABBFEMElementLeaf>(m_iNumLeaves);
+    if (!block)
+        return SetAllocError(XJ_ERROR_LOCATION("XJAABBFEMElementsTree::CreateLeaves"));
     int offset = 0;
     for (int p = 0; p < m_apParts.GetNumItems(); ++p)
     {
         XJDataFEMPart* part = m_apParts[p];
         const XJDataFEMElements* elements = part ? part->GetElements() : nullptr;
-        if (!elements)
+        if (!elements || elements->GetNumElements() <= 0)
             continue;
-        const int c = elements->GetNumElements();
-        if (c <= 0)
-            continue;
-        if (XJAPIGetMultiThreading())
-            tbb::parallel_for(
-                tbb::blocked_range<int>(0, c, XJBBTreeImpl::kGrain),
-                XJTBBCreateBBLeaves(offset, m_iNumLeaves, m_ppLeaves, elements, part, &failed),
-                tbb::auto_partitioner());
-        else
-            XJBBTreeImpl::CreateElementLeaves<XJAABBFEMElementLeaf>(
-                m_ppLeaves, offset, 0, c, *elements, part->GetNodes(), part, failed);
-        if (failed.load())
-            break;
-        offset += c;
+        XJBBTreeImpl::CreateElementLeavesOnWorkers(m_ppLeaves, block, offset, *elements,
+                                                   part->GetNodes(), part);
+        offset += elements->GetNumElements();
     }
-    if (failed.load())
-        return SetAllocError(XJ_ERROR_LOCATION("XJAABBFEMElementsTree::CreateLeaves"));
     return true;
 }
 
