@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <memory>
@@ -18,6 +19,8 @@
 #include "XJOBoundingBox.h"
 #include "XJODataFEMElements.h"
 #include "XJODataFEMGeometry.h"
+#include "XJODisplayGeometry.h"
+#include "XJOElementTypes.h"
 #include "XJOGeometryMath.h"
 #include "XJOTrace.h"
 
@@ -340,7 +343,7 @@ void XJAABBTree::FreeNodes()
         }
     }
     m_pRoot = nullptr;
-    delete[] m_pBuildBoxes;
+    ::operator delete(m_pBuildBoxes);
     m_pBuildBoxes = nullptr;
     if (m_ppLeaves)
     {
@@ -366,12 +369,16 @@ bool XJAABBTree::AllocateLeafArray(int n)
 template <class Leaf> Leaf* XJAABBTree::AllocateLeafBlock(int n)
 {
     FreeLeafBlock();
-    Leaf* block = new (std::nothrow) Leaf[static_cast<size_t>(n)];
+    // Storage only: the leaves are constructed where they are filled in, on
+    // the workers, which also take the first touch of its pages. A leaf
+    // holds nothing its destructor would release, so the block goes without
+    // running them.
+    void* block = ::operator new(sizeof(Leaf) * static_cast<size_t>(n), std::nothrow);
     if (!block)
         return nullptr;
-    m_pLeafBlock = block;
-    m_pfnFreeLeafBlock = [](XJAABBTreeNode* leaves) { delete[] static_cast<Leaf*>(leaves); };
-    return block;
+    m_pLeafBlock = static_cast<Leaf*>(block);
+    m_pfnFreeLeafBlock = [](XJAABBTreeNode* leaves) { ::operator delete(static_cast<void*>(static_cast<Leaf*>(leaves))); };
+    return static_cast<Leaf*>(block);
 }
 
 void XJAABBTree::FreeLeafBlock()
@@ -504,7 +511,9 @@ bool XJAABBTree::BuildTree()
         return true;
     if (n > 1)
     {
-        m_pBuildBoxes = new (std::nothrow) XJAABBBox[size_t(n)];
+        // Storage only, each box made by the copy below (on the workers).
+        m_pBuildBoxes =
+            static_cast<XJAABBBox*>(::operator new(sizeof(XJAABBBox) * size_t(n), std::nothrow));
         if (!m_pBuildBoxes)
         {
             FreeNodes();
@@ -516,8 +525,9 @@ bool XJAABBTree::BuildTree()
         {
             for (int i = begin; i < end; ++i)
             {
+                XJAABBBox* box = new (boxes + i) XJAABBBox();
                 if (leaves[i])
-                    boxes[i] = leaves[i]->m_box;
+                    *box = leaves[i]->m_box;
             }
         };
         if (XJAPIGetMultiThreading() && n >= XJBBTreeImpl::kParallelBoxLeaves)
@@ -544,7 +554,7 @@ bool XJAABBTree::BuildTree()
     m_pRoot = root;
     const bool built =
         XJAPIGetMultiThreading() ? BuildNodeParallel(root, 0, n - 1) : BuildNode(root, 0, n - 1);
-    delete[] m_pBuildBoxes;
+    ::operator delete(m_pBuildBoxes);
     m_pBuildBoxes = nullptr;
     if (!built)
     {
@@ -556,9 +566,10 @@ bool XJAABBTree::BuildTree()
     // A group takes the place of its leaves in the leaf array.
     if (m_bUseLeafGroups)
     {
-        m_bHasLeafGroups = std::find(m_ppLeaves, m_ppLeaves + n, nullptr) != m_ppLeaves + n;
+        const long grouped = std::count(m_ppLeaves, m_ppLeaves + n, nullptr);
+        m_bHasLeafGroups = grouped > 0;
         // Once groups hold every leaf, the block holds nothing the tree uses.
-        if (m_pLeafBlock && std::count(m_ppLeaves, m_ppLeaves + n, nullptr) == n)
+        if (m_pLeafBlock && grouped == n)
             FreeLeafBlock();
     }
     timer.PrintLapMs("BuildTree:", true);
@@ -824,7 +835,7 @@ void CreateElementLeaves(XJAABBTreeNode** leaves, Leaf* block, int offset, int b
     XJBoundingBox box;
     for (int i = begin; i < end; ++i)
     {
-        Leaf* leaf = block + offset + i;
+        Leaf* leaf = new (block + offset + i) Leaf();
         leaf->m_iIndex = i;
         if constexpr (std::is_same<Leaf, XJAABBFEMElementLeaf>::value)
             leaf->m_pPart = part;
@@ -835,6 +846,40 @@ void CreateElementLeaves(XJAABBTreeNode** leaves, Leaf* block, int offset, int b
             leaf->m_box.SetFromBoundingBox(box);
         leaves[offset + i] = leaf;
     }
+}
+
+// Whether element i holds the point, as XJDataFEMElements::IsPointInElement
+// answers it. That test first makes the element's bounding box; a point
+// farther inside the leaf's box than the box's rounding reach lies inside
+// that bounding box anyway, so it goes straight to the element's own test.
+// Near a face of the leaf box, and without one, the full test decides.
+inline bool IsPointInLeafElement(const XJDataFEMElements& elements, const XJNodes& nodes, int i,
+                                 const XJAABBBox* leafBox, const XJVector& point)
+{
+    if (leafBox)
+    {
+        const double p[3] = {point.x, point.y, point.z};
+        bool deep = true;
+        for (int a = 0; a < 3 && deep; ++a)
+        {
+            // Centre and half size are rounded from the minimum and maximum
+            // once each: four float steps cover both.
+            const double c = leafBox->center[a];
+            const double h = leafBox->halfSize[a];
+            const double reach = 4.0 * double(FLT_EPSILON) * (std::fabs(c) + std::fabs(h));
+            deep = std::fabs(p[a] - c) <= h - reach;
+        }
+        if (deep)
+        {
+            if (!elements.AreElementNodesValid(i, nodes.GetNumNodes()))
+                return false;
+            const int type = elements.GetElementType(i);
+            return XJElementTypeNumNodes(type) > 2 && XJElementTypeIsSolid(type) &&
+                   XJElementTypeIsPointInside(point, nodes.GetCoordinates(),
+                                              elements.GetElementNodes(i), type, nullptr);
+        }
+    }
+    return elements.IsPointInElement(i, point, nodes, nullptr);
 }
 
 // part: the part the leaves name, when they name one.
@@ -895,9 +940,10 @@ bool XJAABBFEMPartElementsTree::FindElement(const XJVector& point, int* element)
     // The part may have lost elements since the build.
     const int count = elements->GetNumElements();
     int found = -1;
-    auto test = [&](int i)
+    auto test = [&](int i, const XJAABBBox* box)
     {
-        if (i < 0 || i >= count || !elements->IsPointInElement(i, point, *nodes, nullptr))
+        if (i < 0 || i >= count ||
+            !XJBBTreeImpl::IsPointInLeafElement(*elements, *nodes, i, box, point))
             return false;
         found = i;
         return true;
@@ -907,15 +953,15 @@ bool XJAABBFEMPartElementsTree::FindElement(const XJVector& point, int* element)
         [&](const XJAABBTreeNode* node)
         {
             if (node->m_iKind == XJAABBTreeNode::kLeaf)
-                return test(static_cast<const XJAABBTreeNodeLeaf*>(node)->m_iIndex);
+                return test(static_cast<const XJAABBTreeNodeLeaf*>(node)->m_iIndex, &node->m_box);
             if (node->m_iKind == XJAABBTreeNode::kLeafGroup)
             {
                 const auto* group = static_cast<const XJAABBTreeNodeLeafGroup*>(node);
                 const XJIntArray& indices = group->m_aiIndices;
                 for (int k = 0; k < indices.GetNumItems(); ++k)
                 {
-                    if ((!group->m_pBoxes || group->m_pBoxes[k].Contains(point)) &&
-                        test(indices[k]))
+                    const XJAABBBox* box = group->m_pBoxes ? group->m_pBoxes + k : nullptr;
+                    if ((!box || box->Contains(point)) && test(indices[k], box))
                         return true;
                 }
             }
@@ -1006,7 +1052,8 @@ bool XJAABBFEMElementsTree::FindElement(const XJVector& point, int* element,
             const XJNodes* nodes = p ? p->GetNodes() : nullptr;
             if (!elements || !nodes || leaf->m_iIndex < 0 ||
                 leaf->m_iIndex >= elements->GetNumElements() ||
-                !elements->IsPointInElement(leaf->m_iIndex, point, *nodes, nullptr))
+                !XJBBTreeImpl::IsPointInLeafElement(*elements, *nodes, leaf->m_iIndex, &leaf->m_box,
+                                                    point))
                 return false;
             found = leaf;
             return true;
