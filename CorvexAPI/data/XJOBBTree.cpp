@@ -307,12 +307,13 @@ void XJAABBTree::Clear()
     FreeNodes();
 }
 
-void XJAABBTree::FreeNodes()
+namespace XJBBTreeImpl
 {
-    // Rotations turn the tree into a right spine as it goes, so freeing
-    // needs no stack whatever the tree's height. Leaves belong to the leaf
-    // array and are freed with it.
-    XJAABBTreeNode* node = m_pRoot;
+// Frees the internal nodes and groups below node, node included; leaves
+// belong to the leaf array. Rotations turn the tree into a right spine as
+// it goes, so freeing needs no stack whatever the tree's height.
+void FreeSubtree(XJAABBTreeNode* node)
+{
     while (node)
     {
         if (node->m_iKind != XJAABBTreeNode::kInternal)
@@ -342,6 +343,78 @@ void XJAABBTree::FreeNodes()
             internal->m_pLeft = nullptr;
         }
     }
+}
+
+// A big tree is freed as the subtrees below its top levels, side by side on
+// the workers: tens of thousands of nodes and groups, each a free or three,
+// took a quarter of a threaded build's time.
+const int kParallelFreeLeaves = 20000;
+const int kFreeDepth = 6;
+
+void FreeTree(XJAABBTreeNode* root, int numLeaves)
+{
+    if (!root || !XJAPIGetMultiThreading() || numLeaves < kParallelFreeLeaves)
+    {
+        FreeSubtree(root);
+        return;
+    }
+    // The top: at most 2^kFreeDepth - 1 internal nodes above at most
+    // 2^kFreeDepth subtrees, on the stack, as freeing must not fail.
+    XJAABBTreeNode* top[(1 << kFreeDepth) - 1];
+    XJAABBTreeNode* subtrees[1 << kFreeDepth];
+    int numTop = 0, numSubtrees = 0;
+    XJAABBTreeNode* level[1 << kFreeDepth];
+    XJAABBTreeNode* next[1 << kFreeDepth];
+    int numLevel = 1;
+    level[0] = root;
+    for (int depth = 0; depth < kFreeDepth && numLevel > 0; ++depth)
+    {
+        int numNext = 0;
+        for (int k = 0; k < numLevel; ++k)
+        {
+            XJAABBTreeNode* node = level[k];
+            if (node->m_iKind != XJAABBTreeNode::kInternal)
+            {
+                subtrees[numSubtrees++] = node;
+                continue;
+            }
+            top[numTop++] = node;
+            auto* internal = static_cast<XJAABBTreeNodeInternal*>(node);
+            for (XJAABBTreeNode* child : {internal->m_pLeft, internal->m_pRight})
+            {
+                if (child)
+                    next[numNext++] = child;
+            }
+        }
+        std::copy(next, next + numNext, level);
+        numLevel = numNext;
+    }
+    for (int k = 0; k < numLevel; ++k)
+        subtrees[numSubtrees++] = level[k];
+    // A subtree's slot is cleared once it is freed; should the scheduler
+    // fail, the rest are freed here.
+    try
+    {
+        tbb::parallel_for(0, numSubtrees,
+                          [&subtrees](int k)
+                          {
+                              FreeSubtree(subtrees[k]);
+                              subtrees[k] = nullptr;
+                          });
+    }
+    catch (...)
+    {
+    }
+    for (int k = 0; k < numSubtrees; ++k)
+        FreeSubtree(subtrees[k]);
+    for (int k = 0; k < numTop; ++k)
+        delete static_cast<XJAABBTreeNodeInternal*>(top[k]);
+}
+} // namespace XJBBTreeImpl
+
+void XJAABBTree::FreeNodes()
+{
+    XJBBTreeImpl::FreeTree(m_pRoot, m_iNumLeaves);
     m_pRoot = nullptr;
     ::operator delete(m_pBuildBoxes);
     m_pBuildBoxes = nullptr;

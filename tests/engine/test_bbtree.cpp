@@ -368,6 +368,76 @@ TEST(AABBTree, AFailureInsideTheParallelBuildLeavesNoTree)
     }
 }
 
+// Groups that count themselves, to see a tree free every one it made.
+std::atomic<int> g_liveGroups(0);
+struct CountedGroup : public XJAABBTreeNodeLeafGroup
+{
+    CountedGroup() { ++g_liveGroups; }
+    ~CountedGroup() override { --g_liveGroups; }
+};
+class CountedGroupTree : public BoxTree
+{
+  public:
+    XJAABBTreeNode* CreateLeafGroup(int first, int last) override
+    {
+        XJAABBTreeNode* made = XJAABBTree::CreateLeafGroup(first, last);
+        auto* group = static_cast<XJAABBTreeNodeLeafGroup*>(made);
+        CountedGroup* counted = made ? new (std::nothrow) CountedGroup() : nullptr;
+        if (counted)
+        {
+            counted->m_box = group->m_box;
+            for (int k = 0; k < group->m_aiIndices.GetNumItems(); ++k)
+                counted->m_aiIndices.Add(group->m_aiIndices[k]);
+            counted->m_pBoxes = group->m_pBoxes;
+            group->m_pBoxes = nullptr;
+        }
+        delete made;
+        return counted;
+    }
+};
+
+TEST(AABBTree, ABigTreeIsFreedWholeOnTheWorkers)
+{
+    // Big enough for the workers to free the subtrees below the top levels,
+    // and with groups at every depth of those levels' reach.
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<float> pos(0.0f, 1000.0f);
+    std::vector<XJAABBBox> boxes;
+    for (int i = 0; i < 40000; ++i)
+    {
+        const float x = pos(rng), y = pos(rng), z = pos(rng);
+        boxes.push_back(Box(x, y, z, x + 1, y + 1, z + 1));
+    }
+    for (int threads : {1, 6})
+    {
+        SCOPED_TRACE(threads);
+        tbb::global_control limit(tbb::global_control::max_allowed_parallelism, size_t(threads));
+        MultiThreading mt(true);
+        {
+            CountedGroupTree t;
+            t.SetUseLeafGroups(true);
+            t.boxes = boxes;
+            ASSERT_TRUE(t.BuildTree());
+            // Built again: the first tree goes first.
+            ASSERT_TRUE(t.BuildTree());
+            std::vector<const XJAABBTreeNode*> terminals;
+            int bad = 0;
+            CollectTerminals(t.GetRoot(), terminals, bad);
+            EXPECT_EQ(bad, 0);
+            int groups = 0;
+            for (const XJAABBTreeNode* node : terminals)
+                groups += node->m_iKind == XJAABBTreeNode::kLeafGroup;
+            EXPECT_GT(groups, 1000);
+            EXPECT_EQ(g_liveGroups.load(), groups);
+            t.Clear();
+            EXPECT_EQ(g_liveGroups.load(), 0);
+            EXPECT_EQ(t.GetRoot(), nullptr);
+            ASSERT_TRUE(t.BuildTree());
+        }
+        EXPECT_EQ(g_liveGroups.load(), 0);
+    }
+}
+
 class AABBTreeThreads : public ::testing::TestWithParam<int>
 {
 };
