@@ -805,7 +805,9 @@ TEST(ElementTree, OneThreadAndSixBuildTheSameTreeAndFindTheSameElements)
             ASSERT_TRUE(Contains(*part, expected[q], points[q])) << q;
         }
         else if (q < size_t(randomPoints))
+        {
             ASSERT_EQ(BruteForce(*part, points[q]), -1) << q;
+        }
     }
     EXPECT_GT(hits, int(points.size()) / 2);
 
