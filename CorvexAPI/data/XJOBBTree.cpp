@@ -291,7 +291,7 @@ class XJTBBBuildAABBTree
 // XJAABBTree
 
 XJAABBTree::XJAABBTree()
-    : XJObject("XJAABBTree"), XJErrorBase(false), m_ppLeaves(nullptr), m_pBuildBoxes(nullptr),
+    : XJObject("XJAABBTree"), XJErrorBase(false), m_ppLeaves(nullptr), m_pBuildBoxes(nullptr), m_pGroupBoxes(nullptr),
       m_pLeafBlock(nullptr), m_pfnFreeLeafBlock(nullptr), m_iNumLeaves(0), m_pRoot(nullptr), m_bUseLeafGroups(false), m_bHasLeafGroups(false), m_iLeafGroupLimit(33),
       m_iNumLeafLeafTests(0), m_iNumBoxBoxTests(0), m_iNumBoxLeafTests(0)
 {
@@ -418,6 +418,8 @@ void XJAABBTree::FreeNodes()
     m_pRoot = nullptr;
     ::operator delete(m_pBuildBoxes);
     m_pBuildBoxes = nullptr;
+    ::operator delete(m_pGroupBoxes);
+    m_pGroupBoxes = nullptr;
     if (m_ppLeaves)
     {
         if (!m_pLeafBlock)
@@ -500,7 +502,15 @@ XJAABBTreeNode* XJAABBTree::CreateLeafGroup(int first, int last)
         return nullptr;
     GetLeavesBoundingBox(group->m_box, first, last);
     const int n = last - first + 1;
-    group->m_pBoxes = new (std::nothrow) XJAABBBox[size_t(n)];
+    // During a build the group's boxes stay where they are, in the build
+    // boxes, which the tree then keeps: no array of its own to allocate.
+    if (m_pBuildBoxes)
+    {
+        group->m_pBoxes = m_pBuildBoxes + first;
+        group->m_bOwnsBoxes = false;
+    }
+    else
+        group->m_pBoxes = new (std::nothrow) XJAABBBox[size_t(n)];
     if (!group->m_pBoxes || !group->m_aiIndices.SetSize(n, -1, false))
     {
         delete group;
@@ -526,10 +536,30 @@ XJAABBTreeNode* XJAABBTree::CreateLeafGroup(int first, int last)
     for (int i = first; i <= last; ++i)
         order[i - first] = std::make_pair(static_cast<const XJAABBTreeNodeLeaf*>(m_ppLeaves[i])->m_iIndex, i);
     std::sort(order, order + n);
+    // The boxes in index order, through a copy when they are sorted in place.
+    XJAABBBox boxesOnStack[kOnStack];
+    std::unique_ptr<XJAABBBox[]> boxesOnHeap;
+    const XJAABBBox* from = m_pBuildBoxes;
+    if (m_pBuildBoxes)
+    {
+        XJAABBBox* copy = boxesOnStack;
+        if (n > kOnStack)
+        {
+            boxesOnHeap.reset(new (std::nothrow) XJAABBBox[size_t(n)]);
+            if (!boxesOnHeap)
+            {
+                delete group;
+                return nullptr;
+            }
+            copy = boxesOnHeap.get();
+        }
+        std::copy(m_pBuildBoxes + first, m_pBuildBoxes + last + 1, copy);
+        from = copy - first;
+    }
     for (int k = 0; k < n; ++k)
     {
         const int i = order[k].second;
-        group->m_pBoxes[k] = m_pBuildBoxes ? m_pBuildBoxes[i] : m_ppLeaves[i]->m_box;
+        group->m_pBoxes[k] = from ? from[i] : m_ppLeaves[i]->m_box;
         group->m_aiIndices.Add(order[k].first);
     }
     // Leaves of a block go with the block.
@@ -627,7 +657,11 @@ bool XJAABBTree::BuildTree()
     m_pRoot = root;
     const bool built =
         XJAPIGetMultiThreading() ? BuildNodeParallel(root, 0, n - 1) : BuildNode(root, 0, n - 1);
-    ::operator delete(m_pBuildBoxes);
+    // Groups hold slices of the build boxes.
+    if (built && m_bUseLeafGroups)
+        m_pGroupBoxes = m_pBuildBoxes;
+    else
+        ::operator delete(m_pBuildBoxes);
     m_pBuildBoxes = nullptr;
     if (!built)
     {
@@ -641,6 +675,11 @@ bool XJAABBTree::BuildTree()
     {
         const long grouped = std::count(m_ppLeaves, m_ppLeaves + n, nullptr);
         m_bHasLeafGroups = grouped > 0;
+        if (!m_bHasLeafGroups)
+        {
+            ::operator delete(m_pGroupBoxes);
+            m_pGroupBoxes = nullptr;
+        }
         // Once groups hold every leaf, the block holds nothing the tree uses.
         if (m_pLeafBlock && grouped == n)
             FreeLeafBlock();

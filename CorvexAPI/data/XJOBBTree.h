@@ -154,14 +154,21 @@ class XJAABBTreeNodeInternal : public XJAABBTreeNode
 class XJAABBTreeNodeLeafGroup : public XJAABBTreeNode
 {
   public:
-    XJAABBTreeNodeLeafGroup() : XJAABBTreeNode(kLeafGroup), m_pBoxes(nullptr) {}
-    ~XJAABBTreeNodeLeafGroup() override { delete[] m_pBoxes; }
+    XJAABBTreeNodeLeafGroup() : XJAABBTreeNode(kLeafGroup), m_pBoxes(nullptr), m_bOwnsBoxes(true) {}
+    ~XJAABBTreeNodeLeafGroup() override
+    {
+        if (m_bOwnsBoxes)
+            delete[] m_pBoxes;
+    }
     // Indices of the leaves it replaces, ascending.
     XJIntArray m_aiIndices;
     // The boxes of those leaves, in the same order. A query tests these side
     // by side in memory before it reads an item's own data, which for a big
     // model lies scattered and costs a cache miss per node.
     XJAABBBox* m_pBoxes;
+    // False when m_pBoxes lies in the tree's own box array (see
+    // XJAABBTree::m_pGroupBoxes), which outlives the group.
+    bool m_bOwnsBoxes;
 };
 
 class XJAABBFEMElementLeaf : public XJAABBTreeNodeLeaf
@@ -296,6 +303,10 @@ class XJAABBTree : public XJObject, public XJErrorBase
     // with it, so the partitions and unions read one array in order instead
     // of a leaf scattered in memory each. Null outside a build.
     XJAABBBox* m_pBuildBoxes;
+    // After a build with groups: the build boxes, kept, as the groups' boxes
+    // are slices of it (a group's leaves lie side by side in it); freed
+    // after the groups. Null otherwise.
+    XJAABBBox* m_pGroupBoxes;
     // The leaves of AllocateLeafBlock, and how to free them; null when the
     // leaves were allocated one by one.
     XJAABBTreeNode* m_pLeafBlock;

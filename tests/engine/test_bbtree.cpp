@@ -389,6 +389,7 @@ class CountedGroupTree : public BoxTree
             for (int k = 0; k < group->m_aiIndices.GetNumItems(); ++k)
                 counted->m_aiIndices.Add(group->m_aiIndices[k]);
             counted->m_pBoxes = group->m_pBoxes;
+            counted->m_bOwnsBoxes = group->m_bOwnsBoxes;
             group->m_pBoxes = nullptr;
         }
         delete made;
