@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cfloat>
 #include <climits>
 #include <cmath>
+#include <memory>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -17,6 +19,8 @@
 #include "XJOBoundingBox.h"
 #include "XJODataFEMElements.h"
 #include "XJODataFEMGeometry.h"
+#include "XJODisplayGeometry.h"
+#include "XJOElementTypes.h"
 #include "XJOGeometryMath.h"
 #include "XJOTrace.h"
 
@@ -120,9 +124,56 @@ int XJAABBBox::GetSplitAxis() const
 
 namespace XJBBTreeImpl
 {
-// The union of the leaves' boxes in index order; boxes, when given, hold
-// the same boxes as the leaves beside them.
-inline void AddLeafBoxes(XJAABBBox& box, XJAABBTreeNode* const* leaves, const XJAABBBox* boxes,
+// The lowest and highest coordinate of a union of boxes, per axis. Minima
+// and maxima come out the same in whatever order the boxes are added, so a
+// union made by the workers, or while partitioning, equals the serial one
+// bit for bit, and the tree built from it is the same on any thread count.
+struct Extent
+{
+    float lo[3] = {HUGE_VALF, HUGE_VALF, HUGE_VALF};
+    float hi[3] = {-HUGE_VALF, -HUGE_VALF, -HUGE_VALF};
+
+    // Empty boxes widen nothing.
+    void Add(const XJAABBBox& b)
+    {
+        if (b.IsEmpty())
+            return;
+        for (int a = 0; a < 3; ++a)
+        {
+            const float l = b.center[a] - b.halfSize[a];
+            const float h = b.center[a] + b.halfSize[a];
+            lo[a] = l < lo[a] ? l : lo[a];
+            hi[a] = h > hi[a] ? h : hi[a];
+        }
+    }
+    void Add(const Extent& e)
+    {
+        for (int a = 0; a < 3; ++a)
+        {
+            lo[a] = e.lo[a] < lo[a] ? e.lo[a] : lo[a];
+            hi[a] = e.hi[a] > hi[a] ? e.hi[a] : hi[a];
+        }
+    }
+    // As XJAABBBox::SetFromBoundingBox turns a minimum and maximum into a
+    // box; nothing added gives the empty box.
+    void GetBox(XJAABBBox& box) const
+    {
+        if (!(lo[0] <= hi[0]))
+        {
+            box.SetEmpty();
+            return;
+        }
+        for (int a = 0; a < 3; ++a)
+        {
+            box.halfSize[a] = (hi[a] - lo[a]) * 0.5f;
+            box.center[a] = lo[a] + box.halfSize[a];
+        }
+    }
+};
+
+// The union of the leaves' boxes; boxes, when given, hold the same boxes as
+// the leaves beside them.
+inline void AddLeafBoxes(Extent& extent, XJAABBTreeNode* const* leaves, const XJAABBBox* boxes,
                          int begin, int end)
 {
     if (boxes)
@@ -130,14 +181,14 @@ inline void AddLeafBoxes(XJAABBBox& box, XJAABBTreeNode* const* leaves, const XJ
         for (int i = begin; i < end; ++i)
         {
             if (leaves[i])
-                box.Add(boxes[i]);
+                extent.Add(boxes[i]);
         }
         return;
     }
     for (int i = begin; i < end; ++i)
     {
         if (leaves[i])
-            box.Add(leaves[i]->m_box);
+            extent.Add(leaves[i]->m_box);
     }
 }
 } // namespace XJBBTreeImpl
@@ -155,13 +206,13 @@ class XJTBBGetLeavesBoundingBox
     }
     void operator()(const tbb::blocked_range<int>& r)
     {
-        XJBBTreeImpl::AddLeafBoxes(m_box, m_ppLeaves, m_pBoxes, r.begin(), r.end());
+        XJBBTreeImpl::AddLeafBoxes(m_extent, m_ppLeaves, m_pBoxes, r.begin(), r.end());
     }
-    void join(const XJTBBGetLeavesBoundingBox& other) { m_box.Add(other.m_box); }
+    void join(const XJTBBGetLeavesBoundingBox& other) { m_extent.Add(other.m_extent); }
 
     XJAABBTreeNode* const* m_ppLeaves;
     const XJAABBBox* m_pBoxes;
-    XJAABBBox m_box;
+    XJBBTreeImpl::Extent m_extent;
 };
 
 class XJTBBBuildAABBTreeRange
@@ -182,11 +233,12 @@ class XJTBBBuildAABBTreeRange
     {
         const int first = r.m_iFirst;
         const int last = r.m_iFirst + r.m_iCount - 1;
-        const int m = r.m_pTree->SplitNode(r.m_pNode, first, last);
+        XJAABBBox boxes[2];
+        const int m = r.m_pTree->SplitNode(r.m_pNode, first, last, boxes);
         XJAABBTreeNodeInternal* parent = r.m_pNode;
-        r.m_pNode = Side(first, m, &parent->m_pLeft);
+        r.m_pNode = Side(first, m, boxes[0], &parent->m_pLeft);
         r.m_iCount = r.m_pNode ? m - first + 1 : 0;
-        m_pNode = Side(m + 1, last, &parent->m_pRight);
+        m_pNode = Side(m + 1, last, boxes[1], &parent->m_pRight);
         m_iFirst = m + 1;
         m_iCount = m_pNode ? last - m : 0;
     }
@@ -204,7 +256,7 @@ class XJTBBBuildAABBTreeRange
   private:
     // One leaf is attached directly (no range left to build); more get an
     // internal node that the range goes on with.
-    XJAABBTreeNodeInternal* Side(int first, int last, XJAABBTreeNode** child)
+    XJAABBTreeNodeInternal* Side(int first, int last, const XJAABBBox& box, XJAABBTreeNode** child)
     {
         if (first == last)
         {
@@ -217,7 +269,7 @@ class XJTBBBuildAABBTreeRange
             m_pFailed->store(true);
             return nullptr;
         }
-        m_pTree->GetLeavesBoundingBox(node->m_box, first, last);
+        node->m_box = box;
         *child = node;
         return node;
     }
@@ -239,9 +291,8 @@ class XJTBBBuildAABBTree
 // XJAABBTree
 
 XJAABBTree::XJAABBTree()
-    : XJObject("XJAABBTree"), XJErrorBase(false), m_ppLeaves(nullptr), m_pBuildBoxes(nullptr),
-      m_iNumLeaves(0),
-      m_pRoot(nullptr), m_bUseLeafGroups(false), m_bHasLeafGroups(false), m_iLeafGroupLimit(33),
+    : XJObject("XJAABBTree"), XJErrorBase(false), m_ppLeaves(nullptr), m_pBuildBoxes(nullptr), m_pGroupBoxes(nullptr),
+      m_pLeafBlock(nullptr), m_pfnFreeLeafBlock(nullptr), m_iNumLeaves(0), m_pRoot(nullptr), m_bUseLeafGroups(false), m_bHasLeafGroups(false), m_iLeafGroupLimit(33),
       m_iNumLeafLeafTests(0), m_iNumBoxBoxTests(0), m_iNumBoxLeafTests(0)
 {
 }
@@ -256,12 +307,13 @@ void XJAABBTree::Clear()
     FreeNodes();
 }
 
-void XJAABBTree::FreeNodes()
+namespace XJBBTreeImpl
 {
-    // Rotations turn the tree into a right spine as it goes, so freeing
-    // needs no stack whatever the tree's height. Leaves belong to the leaf
-    // array and are freed with it.
-    XJAABBTreeNode* node = m_pRoot;
+// Frees the internal nodes and groups below node, node included; leaves
+// belong to the leaf array. Rotations turn the tree into a right spine as
+// it goes, so freeing needs no stack whatever the tree's height.
+void FreeSubtree(XJAABBTreeNode* node)
+{
     while (node)
     {
         if (node->m_iKind != XJAABBTreeNode::kInternal)
@@ -291,16 +343,94 @@ void XJAABBTree::FreeNodes()
             internal->m_pLeft = nullptr;
         }
     }
+}
+
+// A big tree is freed as the subtrees below its top levels, side by side on
+// the workers: tens of thousands of nodes and groups, each a free or three,
+// took a quarter of a threaded build's time.
+const int kParallelFreeLeaves = 20000;
+const int kFreeDepth = 6;
+
+void FreeTree(XJAABBTreeNode* root, int numLeaves)
+{
+    if (!root || !XJAPIGetMultiThreading() || numLeaves < kParallelFreeLeaves)
+    {
+        FreeSubtree(root);
+        return;
+    }
+    // The top: at most 2^kFreeDepth - 1 internal nodes above at most
+    // 2^kFreeDepth subtrees, on the stack, as freeing must not fail.
+    XJAABBTreeNode* top[(1 << kFreeDepth) - 1];
+    XJAABBTreeNode* subtrees[1 << kFreeDepth];
+    int numTop = 0, numSubtrees = 0;
+    XJAABBTreeNode* level[1 << kFreeDepth];
+    XJAABBTreeNode* next[1 << kFreeDepth];
+    int numLevel = 1;
+    level[0] = root;
+    for (int depth = 0; depth < kFreeDepth && numLevel > 0; ++depth)
+    {
+        int numNext = 0;
+        for (int k = 0; k < numLevel; ++k)
+        {
+            XJAABBTreeNode* node = level[k];
+            if (node->m_iKind != XJAABBTreeNode::kInternal)
+            {
+                subtrees[numSubtrees++] = node;
+                continue;
+            }
+            top[numTop++] = node;
+            auto* internal = static_cast<XJAABBTreeNodeInternal*>(node);
+            for (XJAABBTreeNode* child : {internal->m_pLeft, internal->m_pRight})
+            {
+                if (child)
+                    next[numNext++] = child;
+            }
+        }
+        std::copy(next, next + numNext, level);
+        numLevel = numNext;
+    }
+    for (int k = 0; k < numLevel; ++k)
+        subtrees[numSubtrees++] = level[k];
+    // A subtree's slot is cleared once it is freed; should the scheduler
+    // fail, the rest are freed here.
+    try
+    {
+        tbb::parallel_for(0, numSubtrees,
+                          [&subtrees](int k)
+                          {
+                              FreeSubtree(subtrees[k]);
+                              subtrees[k] = nullptr;
+                          });
+    }
+    catch (...)
+    {
+    }
+    for (int k = 0; k < numSubtrees; ++k)
+        FreeSubtree(subtrees[k]);
+    for (int k = 0; k < numTop; ++k)
+        delete static_cast<XJAABBTreeNodeInternal*>(top[k]);
+}
+} // namespace XJBBTreeImpl
+
+void XJAABBTree::FreeNodes()
+{
+    XJBBTreeImpl::FreeTree(m_pRoot, m_iNumLeaves);
     m_pRoot = nullptr;
-    delete[] m_pBuildBoxes;
+    ::operator delete(m_pBuildBoxes);
     m_pBuildBoxes = nullptr;
+    ::operator delete(m_pGroupBoxes);
+    m_pGroupBoxes = nullptr;
     if (m_ppLeaves)
     {
-        for (int i = 0; i < m_iNumLeaves; ++i)
-            delete m_ppLeaves[i];
+        if (!m_pLeafBlock)
+        {
+            for (int i = 0; i < m_iNumLeaves; ++i)
+                delete m_ppLeaves[i];
+        }
         delete[] m_ppLeaves;
         m_ppLeaves = nullptr;
     }
+    FreeLeafBlock();
     m_iNumLeaves = 0;
     m_bHasLeafGroups = false;
 }
@@ -309,6 +439,29 @@ bool XJAABBTree::AllocateLeafArray(int n)
 {
     m_ppLeaves = new (std::nothrow) XJAABBTreeNode*[static_cast<size_t>(n)]();
     return m_ppLeaves != nullptr;
+}
+
+template <class Leaf> Leaf* XJAABBTree::AllocateLeafBlock(int n)
+{
+    FreeLeafBlock();
+    // Storage only: the leaves are constructed where they are filled in, on
+    // the workers, which also take the first touch of its pages. A leaf
+    // holds nothing its destructor would release, so the block goes without
+    // running them.
+    void* block = ::operator new(sizeof(Leaf) * static_cast<size_t>(n), std::nothrow);
+    if (!block)
+        return nullptr;
+    m_pLeafBlock = static_cast<Leaf*>(block);
+    m_pfnFreeLeafBlock = [](XJAABBTreeNode* leaves) { ::operator delete(static_cast<void*>(static_cast<Leaf*>(leaves))); };
+    return static_cast<Leaf*>(block);
+}
+
+void XJAABBTree::FreeLeafBlock()
+{
+    if (m_pLeafBlock)
+        m_pfnFreeLeafBlock(m_pLeafBlock);
+    m_pLeafBlock = nullptr;
+    m_pfnFreeLeafBlock = nullptr;
 }
 
 int XJAABBTree::GetNodeSize(const XJAABBTreeNode* node) const
@@ -349,26 +502,71 @@ XJAABBTreeNode* XJAABBTree::CreateLeafGroup(int first, int last)
         return nullptr;
     GetLeavesBoundingBox(group->m_box, first, last);
     const int n = last - first + 1;
-    group->m_pBoxes = new (std::nothrow) XJAABBBox[size_t(n)];
+    // During a build the group's boxes stay where they are, in the build
+    // boxes, which the tree then keeps: no array of its own to allocate.
+    if (m_pBuildBoxes)
+    {
+        group->m_pBoxes = m_pBuildBoxes + first;
+        group->m_bOwnsBoxes = false;
+    }
+    else
+        group->m_pBoxes = new (std::nothrow) XJAABBBox[size_t(n)];
     if (!group->m_pBoxes || !group->m_aiIndices.SetSize(n, -1, false))
     {
         delete group;
         return nullptr;
     }
     // Ascending indices, each box going along with its index: the leaves
-    // arrive in partition order, so sort them by index first.
-    std::sort(m_ppLeaves + first, m_ppLeaves + last + 1,
-              [](const XJAABBTreeNode* a, const XJAABBTreeNode* b)
-              {
-                  return static_cast<const XJAABBTreeNodeLeaf*>(a)->m_iIndex <
-                         static_cast<const XJAABBTreeNodeLeaf*>(b)->m_iIndex;
-              });
+    // arrive in partition order, so sort them by index first. Groups are
+    // small (below the group limit), and the sort reads each leaf once.
+    const int kOnStack = 64;
+    std::pair<int, int> onStack[kOnStack];
+    std::unique_ptr<std::pair<int, int>[]> onHeap;
+    std::pair<int, int>* order = onStack;
+    if (n > kOnStack)
+    {
+        onHeap.reset(new (std::nothrow) std::pair<int, int>[size_t(n)]);
+        if (!onHeap)
+        {
+            delete group;
+            return nullptr;
+        }
+        order = onHeap.get();
+    }
+    for (int i = first; i <= last; ++i)
+        order[i - first] = std::make_pair(static_cast<const XJAABBTreeNodeLeaf*>(m_ppLeaves[i])->m_iIndex, i);
+    std::sort(order, order + n);
+    // The boxes in index order, through a copy when they are sorted in place.
+    XJAABBBox boxesOnStack[kOnStack];
+    std::unique_ptr<XJAABBBox[]> boxesOnHeap;
+    const XJAABBBox* from = m_pBuildBoxes;
+    if (m_pBuildBoxes)
+    {
+        XJAABBBox* copy = boxesOnStack;
+        if (n > kOnStack)
+        {
+            boxesOnHeap.reset(new (std::nothrow) XJAABBBox[size_t(n)]);
+            if (!boxesOnHeap)
+            {
+                delete group;
+                return nullptr;
+            }
+            copy = boxesOnHeap.get();
+        }
+        std::copy(m_pBuildBoxes + first, m_pBuildBoxes + last + 1, copy);
+        from = copy - first;
+    }
+    for (int k = 0; k < n; ++k)
+    {
+        const int i = order[k].second;
+        group->m_pBoxes[k] = from ? from[i] : m_ppLeaves[i]->m_box;
+        group->m_aiIndices.Add(order[k].first);
+    }
+    // Leaves of a block go with the block.
     for (int i = first; i <= last; ++i)
     {
-        const auto* leaf = static_cast<const XJAABBTreeNodeLeaf*>(m_ppLeaves[i]);
-        group->m_pBoxes[i - first] = leaf->m_box;
-        group->m_aiIndices.Add(leaf->m_iIndex);
-        delete m_ppLeaves[i];
+        if (!m_pLeafBlock)
+            delete m_ppLeaves[i];
         m_ppLeaves[i] = nullptr;
     }
     return group;
@@ -384,10 +582,12 @@ void XJAABBTree::GetLeavesBoundingBox(XJAABBBox& box, int first, int last) const
         XJTBBGetLeavesBoundingBox body(m_ppLeaves, m_pBuildBoxes);
         tbb::parallel_reduce(tbb::blocked_range<int>(first, last + 1, XJBBTreeImpl::kGrain), body,
                              tbb::auto_partitioner());
-        box = body.m_box;
+        body.m_extent.GetBox(box);
         return;
     }
-    XJBBTreeImpl::AddLeafBoxes(box, m_ppLeaves, m_pBuildBoxes, first, last + 1);
+    XJBBTreeImpl::Extent extent;
+    XJBBTreeImpl::AddLeafBoxes(extent, m_ppLeaves, m_pBuildBoxes, first, last + 1);
+    extent.GetBox(box);
 }
 
 bool XJAABBTree::GetBoundingBox(XJBoundingBox& box) const
@@ -414,7 +614,9 @@ bool XJAABBTree::BuildTree()
         return true;
     if (n > 1)
     {
-        m_pBuildBoxes = new (std::nothrow) XJAABBBox[size_t(n)];
+        // Storage only, each box made by the copy below (on the workers).
+        m_pBuildBoxes =
+            static_cast<XJAABBBox*>(::operator new(sizeof(XJAABBBox) * size_t(n), std::nothrow));
         if (!m_pBuildBoxes)
         {
             FreeNodes();
@@ -426,8 +628,9 @@ bool XJAABBTree::BuildTree()
         {
             for (int i = begin; i < end; ++i)
             {
+                XJAABBBox* box = new (boxes + i) XJAABBBox();
                 if (leaves[i])
-                    boxes[i] = leaves[i]->m_box;
+                    *box = leaves[i]->m_box;
             }
         };
         if (XJAPIGetMultiThreading() && n >= XJBBTreeImpl::kParallelBoxLeaves)
@@ -454,7 +657,11 @@ bool XJAABBTree::BuildTree()
     m_pRoot = root;
     const bool built =
         XJAPIGetMultiThreading() ? BuildNodeParallel(root, 0, n - 1) : BuildNode(root, 0, n - 1);
-    delete[] m_pBuildBoxes;
+    // Groups hold slices of the build boxes.
+    if (built && m_bUseLeafGroups)
+        m_pGroupBoxes = m_pBuildBoxes;
+    else
+        ::operator delete(m_pBuildBoxes);
     m_pBuildBoxes = nullptr;
     if (!built)
     {
@@ -465,7 +672,18 @@ bool XJAABBTree::BuildTree()
     }
     // A group takes the place of its leaves in the leaf array.
     if (m_bUseLeafGroups)
-        m_bHasLeafGroups = std::find(m_ppLeaves, m_ppLeaves + n, nullptr) != m_ppLeaves + n;
+    {
+        const long grouped = std::count(m_ppLeaves, m_ppLeaves + n, nullptr);
+        m_bHasLeafGroups = grouped > 0;
+        if (!m_bHasLeafGroups)
+        {
+            ::operator delete(m_pGroupBoxes);
+            m_pGroupBoxes = nullptr;
+        }
+        // Once groups hold every leaf, the block holds nothing the tree uses.
+        if (m_pLeafBlock && grouped == n)
+            FreeLeafBlock();
+    }
     timer.PrintLapMs("BuildTree:", true);
     timer.PrintMs("Total:");
     if (XJStepTimer::IsTimingEnabled())
@@ -473,40 +691,65 @@ bool XJAABBTree::BuildTree()
     return true;
 }
 
-int XJAABBTree::SplitNode(XJAABBTreeNodeInternal* node, int first, int last)
+int XJAABBTree::SplitNode(XJAABBTreeNodeInternal* node, int first, int last, XJAABBBox* sides)
 {
     const int axis = node->m_box.GetSplitAxis();
     const float s = node->m_box.center[axis];
+    // Left: centres below s. Only leaves on the wrong side move, in pairs,
+    // each box with its leaf.
+    XJAABBBox* boxes = m_pBuildBoxes;
+    auto centre = [this, boxes, axis](int k)
+    { return boxes ? boxes[k].center[axis] : m_ppLeaves[k]->m_box.center[axis]; };
+    // The partition reads every box of the range anyway: the sides' unions
+    // come with it, cheaper than reading them again on the workers.
+    const bool together = sides && boxes;
+    XJBBTreeImpl::Extent left, right;
     int i = first;
     int j = last;
-    if (m_pBuildBoxes)
+    for (;;)
     {
-        XJAABBBox* boxes = m_pBuildBoxes;
-        while (i < j)
+        while (i <= j && s > centre(i))
         {
-            if (s > boxes[i].center[axis])
-                ++i;
-            else
-            {
-                std::swap(m_ppLeaves[i], m_ppLeaves[j]);
-                std::swap(boxes[i], boxes[j]);
-                --j;
-            }
-        }
-    }
-    while (i < j)
-    {
-        if (s > m_ppLeaves[i]->m_box.center[axis])
+            if (together)
+                left.Add(boxes[i]);
             ++i;
-        else
+        }
+        while (i <= j && !(s > centre(j)))
         {
-            std::swap(m_ppLeaves[i], m_ppLeaves[j]);
+            if (together)
+                right.Add(boxes[j]);
             --j;
         }
+        if (i >= j)
+            break;
+        std::swap(m_ppLeaves[i], m_ppLeaves[j]);
+        if (boxes)
+            std::swap(boxes[i], boxes[j]);
+        if (together)
+        {
+            left.Add(boxes[i]);
+            right.Add(boxes[j]);
+        }
+        ++i;
+        --j;
     }
-    int m = j;
-    if (m == first || m == last)
+    int m = i - 1;
+    // All on one side (equal centres): the middle of the range.
+    const bool halved = m < first || m >= last;
+    if (halved)
         m = (first + last) / 2;
+    if (!sides)
+        return m;
+    if (together && !halved)
+    {
+        left.GetBox(sides[0]);
+        right.GetBox(sides[1]);
+    }
+    else
+    {
+        GetLeavesBoundingBox(sides[0], first, m);
+        GetLeavesBoundingBox(sides[1], m + 1, last);
+    }
     return m;
 }
 
@@ -517,7 +760,8 @@ bool XJAABBTree::BuildNode(XJAABBTreeNodeInternal* node, int first, int last)
     // tree is the same as building left then right.
     while (node)
     {
-        const int m = SplitNode(node, first, last);
+        XJAABBBox boxes[2];
+        const int m = SplitNode(node, first, last, boxes);
         XJAABBTreeNodeInternal* sides[2] = {nullptr, nullptr};
         const int firsts[2] = {first, m + 1};
         const int lasts[2] = {m, last};
@@ -539,7 +783,7 @@ bool XJAABBTree::BuildNode(XJAABBTreeNodeInternal* node, int first, int last)
                 XJAABBTreeNodeInternal* child = new (std::nothrow) XJAABBTreeNodeInternal();
                 if (!child)
                     return false;
-                GetLeavesBoundingBox(child->m_box, a, b);
+                child->m_box = boxes[k];
                 *children[k] = child;
                 sides[k] = child;
             }
@@ -693,22 +937,17 @@ XJString XJAABBTree::GetStatistics() const
 
 namespace XJBBTreeImpl
 {
-// Leaves begin..end-1 of one part's elements at entries offset + i. A leaf
-// that cannot be allocated leaves its entry null and raises the flag.
+// Leaves begin..end-1 of one part's elements at entries offset + i of the
+// leaf array, made in entries offset + i of the tree's leaf block.
 template <class Leaf>
-void CreateElementLeaves(XJAABBTreeNode** leaves, int offset, int begin, int end,
+void CreateElementLeaves(XJAABBTreeNode** leaves, Leaf* block, int offset, int begin, int end,
                          const XJDataFEMElements& elements, const XJNodes* nodes,
-                         XJDataFEMPart* part, std::atomic<bool>& failed)
+                         XJDataFEMPart* part)
 {
     XJBoundingBox box;
     for (int i = begin; i < end; ++i)
     {
-        Leaf* leaf = new (std::nothrow) Leaf();
-        if (!leaf)
-        {
-            failed.store(true);
-            continue;
-        }
+        Leaf* leaf = new (block + offset + i) Leaf();
         leaf->m_iIndex = i;
         if constexpr (std::is_same<Leaf, XJAABBFEMElementLeaf>::value)
             leaf->m_pPart = part;
@@ -720,55 +959,59 @@ void CreateElementLeaves(XJAABBTreeNode** leaves, int offset, int begin, int end
         leaves[offset + i] = leaf;
     }
 }
+
+// Whether element i holds the point, as XJDataFEMElements::IsPointInElement
+// answers it. That test first makes the element's bounding box; a point
+// farther inside the leaf's box than the box's rounding reach lies inside
+// that bounding box anyway, so it goes straight to the element's own test.
+// Near a face of the leaf box, and without one, the full test decides.
+inline bool IsPointInLeafElement(const XJDataFEMElements& elements, const XJNodes& nodes, int i,
+                                 const XJAABBBox* leafBox, const XJVector& point)
+{
+    if (leafBox)
+    {
+        const double p[3] = {point.x, point.y, point.z};
+        bool deep = true;
+        for (int a = 0; a < 3 && deep; ++a)
+        {
+            // Centre and half size are rounded from the minimum and maximum
+            // once each: four float steps cover both.
+            const double c = leafBox->center[a];
+            const double h = leafBox->halfSize[a];
+            const double reach = 4.0 * double(FLT_EPSILON) * (std::fabs(c) + std::fabs(h));
+            deep = std::fabs(p[a] - c) <= h - reach;
+        }
+        if (deep)
+        {
+            if (!elements.AreElementNodesValid(i, nodes.GetNumNodes()))
+                return false;
+            const int type = elements.GetElementType(i);
+            return XJElementTypeNumNodes(type) > 2 && XJElementTypeIsSolid(type) &&
+                   XJElementTypeIsPointInside(point, nodes.GetCoordinates(),
+                                              elements.GetElementNodes(i), type, nullptr);
+        }
+    }
+    return elements.IsPointInElement(i, point, nodes, nullptr);
+}
+
+// part: the part the leaves name, when they name one.
+template <class Leaf>
+void CreateElementLeavesOnWorkers(XJAABBTreeNode** leaves, Leaf* block, int offset,
+                                  const XJDataFEMElements& elements, const XJNodes* nodes,
+                                  XJDataFEMPart* part)
+{
+    const int n = elements.GetNumElements();
+    if (XJAPIGetMultiThreading())
+        tbb::parallel_for(tbb::blocked_range<int>(0, n, kGrain),
+                          [=, &elements](const tbb::blocked_range<int>& r) {
+                              CreateElementLeaves(leaves, block, offset, r.begin(), r.end(),
+                                                  elements, nodes, part);
+                          },
+                          tbb::auto_partitioner());
+    else
+        CreateElementLeaves(leaves, block, offset, 0, n, elements, nodes, part);
+}
 } // namespace XJBBTreeImpl
-
-class XJTBBCreatePartBBLeaves
-{
-  public:
-    XJTBBCreatePartBBLeaves(int /*numElements*/, XJAABBTreeNode** leaves,
-                            const XJDataFEMElements* elements, const XJDataFEMPart* part,
-                            std::atomic<bool>* failed)
-        : m_ppLeaves(leaves), m_pElements(elements), m_pPart(part), m_pFailed(failed)
-    {
-    }
-    void operator()(const tbb::blocked_range<int>& r) const
-    {
-        XJBBTreeImpl::CreateElementLeaves<XJAABBTreeNodeLeaf>(m_ppLeaves, 0, r.begin(), r.end(),
-                                                              *m_pElements, m_pPart->GetNodes(),
-                                                              nullptr, *m_pFailed);
-    }
-
-  private:
-    XJAABBTreeNode** m_ppLeaves;
-    const XJDataFEMElements* m_pElements;
-    const XJDataFEMPart* m_pPart;
-    std::atomic<bool>* m_pFailed;
-};
-
-class XJTBBCreateBBLeaves
-{
-  public:
-    XJTBBCreateBBLeaves(int offset, int /*numLeaves*/, XJAABBTreeNode** leaves,
-                        const XJDataFEMElements* elements, XJDataFEMPart* part,
-                        std::atomic<bool>* failed)
-        : m_iOffset(offset), m_ppLeaves(leaves), m_pElements(elements), m_pPart(part),
-          m_pFailed(failed)
-    {
-    }
-    void operator()(const tbb::blocked_range<int>& r) const
-    {
-        XJBBTreeImpl::CreateElementLeaves<XJAABBFEMElementLeaf>(
-            m_ppLeaves, m_iOffset, r.begin(), r.end(), *m_pElements, m_pPart->GetNodes(), m_pPart,
-            *m_pFailed);
-    }
-
-  private:
-    int m_iOffset;
-    XJAABBTreeNode** m_ppLeaves;
-    const XJDataFEMElements* m_pElements;
-    XJDataFEMPart* m_pPart;
-    std::atomic<bool>* m_pFailed;
-};
 
 // ---------------------------------------------------------------------------
 // XJAABBFEMPartElementsTree
@@ -790,17 +1033,13 @@ bool XJAABBFEMPartElementsTree::CreateLeaves()
     if (!AllocateLeafArray(n))
         return SetAllocError(XJ_ERROR_LOCATION("XJAABBFEMPartElementsTree::CreateLeaves"));
     m_iNumLeaves = n;
-    std::atomic<bool> failed(false);
-    if (XJAPIGetMultiThreading())
-        tbb::parallel_for(tbb::blocked_range<int>(0, n, XJBBTreeImpl::kGrain),
-                          XJTBBCreatePartBBLeaves(n, m_ppLeaves, elements, m_pPart, &failed),
-                          tbb::auto_partitioner());
-    else
-        XJBBTreeImpl::CreateElementLeaves<XJAABBTreeNodeLeaf>(m_ppLeaves, 0, 0, n, *elements,
-                                                              m_pPart->GetNodes(), nullptr, failed);
-    // A missing leaf would leave a null entry for the build to trip over.
-    if (failed.load())
+    // One block, not a leaf each: the groups take nearly all of them, and a
+    // million small allocations and frees cost a fifth of the build.
+    XJAABBTreeNodeLeaf* block = AllocateLeafBlock<XJAABBTreeNodeLeaf>(n);
+    if (!block)
         return SetAllocError(XJ_ERROR_LOCATION("XJAABBFEMPartElementsTree::CreateLeaves"));
+    XJBBTreeImpl::CreateElementLeavesOnWorkers(m_ppLeaves, block, 0, *elements, m_pPart->GetNodes(),
+                                               nullptr);
     return true;
 }
 
@@ -813,9 +1052,10 @@ bool XJAABBFEMPartElementsTree::FindElement(const XJVector& point, int* element)
     // The part may have lost elements since the build.
     const int count = elements->GetNumElements();
     int found = -1;
-    auto test = [&](int i)
+    auto test = [&](int i, const XJAABBBox* box)
     {
-        if (i < 0 || i >= count || !elements->IsPointInElement(i, point, *nodes, nullptr))
+        if (i < 0 || i >= count ||
+            !XJBBTreeImpl::IsPointInLeafElement(*elements, *nodes, i, box, point))
             return false;
         found = i;
         return true;
@@ -825,15 +1065,15 @@ bool XJAABBFEMPartElementsTree::FindElement(const XJVector& point, int* element)
         [&](const XJAABBTreeNode* node)
         {
             if (node->m_iKind == XJAABBTreeNode::kLeaf)
-                return test(static_cast<const XJAABBTreeNodeLeaf*>(node)->m_iIndex);
+                return test(static_cast<const XJAABBTreeNodeLeaf*>(node)->m_iIndex, &node->m_box);
             if (node->m_iKind == XJAABBTreeNode::kLeafGroup)
             {
                 const auto* group = static_cast<const XJAABBTreeNodeLeafGroup*>(node);
                 const XJIntArray& indices = group->m_aiIndices;
                 for (int k = 0; k < indices.GetNumItems(); ++k)
                 {
-                    if ((!group->m_pBoxes || group->m_pBoxes[k].Contains(point)) &&
-                        test(indices[k]))
+                    const XJAABBBox* box = group->m_pBoxes ? group->m_pBoxes + k : nullptr;
+                    if ((!box || box->Contains(point)) && test(indices[k], box))
                         return true;
                 }
             }
@@ -891,31 +1131,20 @@ bool XJAABBFEMElementsTree::CreateLeaves()
     if (total > INT_MAX || !AllocateLeafArray(int(total)))
         return SetAllocError(XJ_ERROR_LOCATION("XJAABBFEMElementsTree::CreateLeaves"));
     m_iNumLeaves = int(total);
-    std::atomic<bool> failed(false);
+    XJAABBFEMElementLeaf* block = AllocateLeafBlock<XJAABBFEMElementLeaf>(m_iNumLeaves);
+    if (!block)
+        return SetAllocError(XJ_ERROR_LOCATION("XJAABBFEMElementsTree::CreateLeaves"));
     int offset = 0;
     for (int p = 0; p < m_apParts.GetNumItems(); ++p)
     {
         XJDataFEMPart* part = m_apParts[p];
         const XJDataFEMElements* elements = part ? part->GetElements() : nullptr;
-        if (!elements)
+        if (!elements || elements->GetNumElements() <= 0)
             continue;
-        const int c = elements->GetNumElements();
-        if (c <= 0)
-            continue;
-        if (XJAPIGetMultiThreading())
-            tbb::parallel_for(
-                tbb::blocked_range<int>(0, c, XJBBTreeImpl::kGrain),
-                XJTBBCreateBBLeaves(offset, m_iNumLeaves, m_ppLeaves, elements, part, &failed),
-                tbb::auto_partitioner());
-        else
-            XJBBTreeImpl::CreateElementLeaves<XJAABBFEMElementLeaf>(
-                m_ppLeaves, offset, 0, c, *elements, part->GetNodes(), part, failed);
-        if (failed.load())
-            break;
-        offset += c;
+        XJBBTreeImpl::CreateElementLeavesOnWorkers(m_ppLeaves, block, offset, *elements,
+                                                   part->GetNodes(), part);
+        offset += elements->GetNumElements();
     }
-    if (failed.load())
-        return SetAllocError(XJ_ERROR_LOCATION("XJAABBFEMElementsTree::CreateLeaves"));
     return true;
 }
 
@@ -935,7 +1164,8 @@ bool XJAABBFEMElementsTree::FindElement(const XJVector& point, int* element,
             const XJNodes* nodes = p ? p->GetNodes() : nullptr;
             if (!elements || !nodes || leaf->m_iIndex < 0 ||
                 leaf->m_iIndex >= elements->GetNumElements() ||
-                !elements->IsPointInElement(leaf->m_iIndex, point, *nodes, nullptr))
+                !XJBBTreeImpl::IsPointInLeafElement(*elements, *nodes, leaf->m_iIndex, &leaf->m_box,
+                                                    point))
                 return false;
             found = leaf;
             return true;

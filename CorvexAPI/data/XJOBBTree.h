@@ -154,14 +154,21 @@ class XJAABBTreeNodeInternal : public XJAABBTreeNode
 class XJAABBTreeNodeLeafGroup : public XJAABBTreeNode
 {
   public:
-    XJAABBTreeNodeLeafGroup() : XJAABBTreeNode(kLeafGroup), m_pBoxes(nullptr) {}
-    ~XJAABBTreeNodeLeafGroup() override { delete[] m_pBoxes; }
+    XJAABBTreeNodeLeafGroup() : XJAABBTreeNode(kLeafGroup), m_pBoxes(nullptr), m_bOwnsBoxes(true) {}
+    ~XJAABBTreeNodeLeafGroup() override
+    {
+        if (m_bOwnsBoxes)
+            delete[] m_pBoxes;
+    }
     // Indices of the leaves it replaces, ascending.
     XJIntArray m_aiIndices;
     // The boxes of those leaves, in the same order. A query tests these side
     // by side in memory before it reads an item's own data, which for a big
     // model lies scattered and costs a cache miss per node.
     XJAABBBox* m_pBoxes;
+    // False when m_pBoxes lies in the tree's own box array (see
+    // XJAABBTree::m_pGroupBoxes), which outlives the group.
+    bool m_bOwnsBoxes;
 };
 
 class XJAABBFEMElementLeaf : public XJAABBTreeNodeLeaf
@@ -272,8 +279,10 @@ class XJAABBTree : public XJObject, public XJErrorBase
 
     void FreeNodes();
     // Partitions leaves first..last about the node box's centre on its split
-    // axis; returns the last index of the left side.
-    int SplitNode(XJAABBTreeNodeInternal* node, int first, int last);
+    // axis; returns the last index of the left side. With sides, sides[0]
+    // and sides[1] get the boxes of the two sides, as GetLeavesBoundingBox
+    // makes them.
+    int SplitNode(XJAABBTreeNodeInternal* node, int first, int last, XJAABBBox* sides = nullptr);
     bool BuildNode(XJAABBTreeNodeInternal* node, int first, int last);
     bool BuildNodeParallel(XJAABBTreeNodeInternal* node, int first, int last);
     int SumLeafDepths(const XJAABBTreeNode* node, int depth, int& minDepth, int& maxDepth) const;
@@ -283,12 +292,25 @@ class XJAABBTree : public XJObject, public XJErrorBase
     // Allocates m_ppLeaves with n null entries; false (nothing kept) when
     // it cannot.
     bool AllocateLeafArray(int n);
+    // n leaves of type Leaf in one allocation, freed with the tree (or as
+    // soon as leaf groups have taken all of them) and never one by one;
+    // null when it cannot. At most one block a build.
+    template <class Leaf> Leaf* AllocateLeafBlock(int n);
+    void FreeLeafBlock();
 
     XJAABBTreeNode** m_ppLeaves;
     // During a build only: leaf i's box beside m_ppLeaves[i], moved along
     // with it, so the partitions and unions read one array in order instead
     // of a leaf scattered in memory each. Null outside a build.
     XJAABBBox* m_pBuildBoxes;
+    // After a build with groups: the build boxes, kept, as the groups' boxes
+    // are slices of it (a group's leaves lie side by side in it); freed
+    // after the groups. Null otherwise.
+    XJAABBBox* m_pGroupBoxes;
+    // The leaves of AllocateLeafBlock, and how to free them; null when the
+    // leaves were allocated one by one.
+    XJAABBTreeNode* m_pLeafBlock;
+    void (*m_pfnFreeLeafBlock)(XJAABBTreeNode*);
     int m_iNumLeaves;
     XJAABBTreeNode* m_pRoot;
     bool m_bUseLeafGroups;

@@ -368,6 +368,77 @@ TEST(AABBTree, AFailureInsideTheParallelBuildLeavesNoTree)
     }
 }
 
+// Groups that count themselves, to see a tree free every one it made.
+std::atomic<int> g_liveGroups(0);
+struct CountedGroup : public XJAABBTreeNodeLeafGroup
+{
+    CountedGroup() { ++g_liveGroups; }
+    ~CountedGroup() override { --g_liveGroups; }
+};
+class CountedGroupTree : public BoxTree
+{
+  public:
+    XJAABBTreeNode* CreateLeafGroup(int first, int last) override
+    {
+        XJAABBTreeNode* made = XJAABBTree::CreateLeafGroup(first, last);
+        auto* group = static_cast<XJAABBTreeNodeLeafGroup*>(made);
+        CountedGroup* counted = made ? new (std::nothrow) CountedGroup() : nullptr;
+        if (counted)
+        {
+            counted->m_box = group->m_box;
+            for (int k = 0; k < group->m_aiIndices.GetNumItems(); ++k)
+                counted->m_aiIndices.Add(group->m_aiIndices[k]);
+            counted->m_pBoxes = group->m_pBoxes;
+            counted->m_bOwnsBoxes = group->m_bOwnsBoxes;
+            group->m_pBoxes = nullptr;
+        }
+        delete made;
+        return counted;
+    }
+};
+
+TEST(AABBTree, ABigTreeIsFreedWholeOnTheWorkers)
+{
+    // Big enough for the workers to free the subtrees below the top levels,
+    // and with groups at every depth of those levels' reach.
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<float> pos(0.0f, 1000.0f);
+    std::vector<XJAABBBox> boxes;
+    for (int i = 0; i < 40000; ++i)
+    {
+        const float x = pos(rng), y = pos(rng), z = pos(rng);
+        boxes.push_back(Box(x, y, z, x + 1, y + 1, z + 1));
+    }
+    for (int threads : {1, 6})
+    {
+        SCOPED_TRACE(threads);
+        tbb::global_control limit(tbb::global_control::max_allowed_parallelism, size_t(threads));
+        MultiThreading mt(true);
+        {
+            CountedGroupTree t;
+            t.SetUseLeafGroups(true);
+            t.boxes = boxes;
+            ASSERT_TRUE(t.BuildTree());
+            // Built again: the first tree goes first.
+            ASSERT_TRUE(t.BuildTree());
+            std::vector<const XJAABBTreeNode*> terminals;
+            int bad = 0;
+            CollectTerminals(t.GetRoot(), terminals, bad);
+            EXPECT_EQ(bad, 0);
+            int groups = 0;
+            for (const XJAABBTreeNode* node : terminals)
+                groups += node->m_iKind == XJAABBTreeNode::kLeafGroup;
+            EXPECT_GT(groups, 1000);
+            EXPECT_EQ(g_liveGroups.load(), groups);
+            t.Clear();
+            EXPECT_EQ(g_liveGroups.load(), 0);
+            EXPECT_EQ(t.GetRoot(), nullptr);
+            ASSERT_TRUE(t.BuildTree());
+        }
+        EXPECT_EQ(g_liveGroups.load(), 0);
+    }
+}
+
 class AABBTreeThreads : public ::testing::TestWithParam<int>
 {
 };
@@ -593,34 +664,169 @@ TEST(ElementTree, AnElementWithoutValidNodesIsNeverFound)
 
 TEST(ElementTree, LeavesThatCannotBeAllocatedFailTheBuild)
 {
+    // The leaves are made in one block: the first allocation is the leaf
+    // array, the second the block, both on the calling thread, so in
+    // parallel too.
     XJRef<XJDataFEMPart> part(NewGridPart(4, XJET_Hexahedron));
+    struct Case
+    {
+        bool multiPart;
+        long failAt;
+        const char* function;
+    };
+    const Case cases[] = {
+        {false, 1, "XJAABBFEMPartElementsTree::CreateLeaves"},
+        {false, 2, "XJAABBFEMPartElementsTree::CreateLeaves"},
+        {true, 1, "XJAABBFEMElementsTree::CreateLeaves"},
+        {true, 2, "XJAABBFEMElementsTree::CreateLeaves"},
+    };
     for (bool parallel : {false, true})
     {
-        SCOPED_TRACE(parallel);
         MultiThreading mt(parallel);
-        // The parallel loop allocates its own tasks, and a failure there
-        // is the scheduler's to handle: in parallel only the leaf array
-        // fails. The parallel bodies make their leaves with the serial
-        // loop's code.
-        for (long n : {1L, 2L, 30L})
+        for (const Case& c : cases)
         {
-            if (parallel && n > 1)
-                continue;
-            XJAABBFEMPartElementsTree tree;
-            tree.SetPart(part.Get());
+            SCOPED_TRACE(std::string(parallel ? "parallel " : "serial ") + c.function + " " +
+                         std::to_string(c.failAt));
+            XJAABBFEMPartElementsTree partTree;
+            XJAABBFEMElementsTree multiTree;
+            partTree.SetPart(part.Get());
+            ASSERT_TRUE(multiTree.AddPart(part.Get()));
+            XJAABBTree& tree = c.multiPart ? static_cast<XJAABBTree&>(multiTree) : partTree;
             bool built;
             {
-                corvex_test::AllocationProbe probe(n);
+                corvex_test::AllocationProbe probe(c.failAt);
                 built = tree.BuildTree();
             }
-            EXPECT_FALSE(built) << n;
+            EXPECT_FALSE(built);
             EXPECT_EQ(tree.GetRoot(), nullptr);
+            EXPECT_EQ(tree.GetNumLeaves(), 0);
             XJError error;
             ASSERT_TRUE(tree.GetError(error));
             EXPECT_EQ(error.GetCode(), 1002);
             EXPECT_STREQ(~error.GetFile(), "XJOBBTree");
-            EXPECT_STREQ(~error.GetFunction(), "XJAABBFEMPartElementsTree::CreateLeaves");
+            EXPECT_STREQ(~error.GetFunction(), c.function);
+            // Nothing half made stays in the way of the next build.
+            EXPECT_TRUE(tree.BuildTree());
+            EXPECT_EQ(tree.GetNumLeaves(), 64);
         }
+    }
+}
+
+// Both trees walked side by side: the same kinds, the same boxes to the
+// last bit, the same leaves and groups. Empty when they are the same.
+std::string TreeDifference(const XJAABBTreeNode* a, const XJAABBTreeNode* b)
+{
+    std::vector<std::pair<const XJAABBTreeNode*, const XJAABBTreeNode*>> pending{{a, b}};
+    int visited = 0;
+    while (!pending.empty())
+    {
+        const auto [x, y] = pending.back();
+        pending.pop_back();
+        const std::string at = "node " + std::to_string(visited++);
+        if (!x || !y)
+        {
+            if (x != y)
+                return at + ": one side missing";
+            continue;
+        }
+        if (x->m_iKind != y->m_iKind)
+            return at + ": kinds differ";
+        if (std::memcmp(&x->m_box, &y->m_box, sizeof(XJAABBBox)) != 0)
+            return at + ": boxes differ";
+        if (x->m_iKind == XJAABBTreeNode::kInternal)
+        {
+            const auto* ix = static_cast<const XJAABBTreeNodeInternal*>(x);
+            const auto* iy = static_cast<const XJAABBTreeNodeInternal*>(y);
+            pending.push_back({ix->m_pRight, iy->m_pRight});
+            pending.push_back({ix->m_pLeft, iy->m_pLeft});
+        }
+        else if (IndicesOf(x) != IndicesOf(y))
+            return at + ": leaves differ";
+        else if (x->m_iKind == XJAABBTreeNode::kLeafGroup)
+        {
+            const auto* gx = static_cast<const XJAABBTreeNodeLeafGroup*>(x);
+            const auto* gy = static_cast<const XJAABBTreeNodeLeafGroup*>(y);
+            const size_t n = size_t(gx->m_aiIndices.GetNumItems());
+            if (std::memcmp(gx->m_pBoxes, gy->m_pBoxes, n * sizeof(XJAABBBox)) != 0)
+                return at + ": group boxes differ";
+        }
+    }
+    return std::string();
+}
+
+TEST(ElementTree, OneThreadAndSixBuildTheSameTreeAndFindTheSameElements)
+{
+    // Nodes moved off the grid, so that box corners and centres take
+    // arbitrary values whose last bits a union made in another order would
+    // change; enough elements for the workers to split the build.
+    const int n = 16;
+    XJRef<XJDataFEMPart> part(NewGridPart(n, XJET_Hexahedron));
+    std::mt19937 rng(4711);
+    std::uniform_real_distribution<float> jitter(-0.3f, 0.3f);
+    XJVector* xyz = part->GetNodes()->GetCoordinates();
+    for (int i = 0; i < part->GetNodes()->GetNumNodes(); ++i)
+        xyz[i] = XJVector(xyz[i].x + jitter(rng), xyz[i].y + jitter(rng), xyz[i].z + jitter(rng));
+
+    // Random points, then every node and every edge middle: corners and
+    // edges shared by up to eight elements, where the tree's order picks one.
+    std::vector<XJVector> points;
+    std::uniform_real_distribution<float> coord(-1.0f, float(n) + 1.0f);
+    const int randomPoints = 1500;
+    for (int q = 0; q < randomPoints; ++q)
+        points.push_back(XJVector(coord(rng), coord(rng), coord(rng)));
+    const XJDataFEMElements* elements = part->GetElements();
+    for (int e = 0; e < elements->GetNumElements(); ++e)
+    {
+        const int* v = elements->GetElementNodes(e);
+        points.push_back(xyz[v[0]]);
+        points.push_back((xyz[v[0]] + xyz[v[1]]) * 0.5f);
+        points.push_back((xyz[v[0]] + xyz[v[3]]) * 0.5f);
+    }
+
+    auto find = [&](const XJAABBFEMPartElementsTree& tree)
+    {
+        std::vector<int> found(points.size(), -1);
+        for (size_t q = 0; q < points.size(); ++q)
+            tree.FindElement(points[q], &found[q]);
+        return found;
+    };
+    XJAABBFEMPartElementsTree serial;
+    serial.SetPart(part.Get());
+    {
+        MultiThreading mt(false);
+        ASSERT_TRUE(serial.BuildTree());
+    }
+    const std::vector<int> expected = find(serial);
+    int hits = 0;
+    for (size_t q = 0; q < points.size(); ++q)
+    {
+        if (expected[q] >= 0)
+        {
+            ++hits;
+            ASSERT_TRUE(Contains(*part, expected[q], points[q])) << q;
+        }
+        else if (q < size_t(randomPoints))
+        {
+            ASSERT_EQ(BruteForce(*part, points[q]), -1) << q;
+        }
+    }
+    EXPECT_GT(hits, int(points.size()) / 2);
+
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, 6);
+    MultiThreading mt(true);
+    // The workers share the build out differently from run to run.
+    for (int run = 0; run < 4; ++run)
+    {
+        SCOPED_TRACE(run);
+        XJAABBFEMPartElementsTree parallel;
+        parallel.SetPart(part.Get());
+        ASSERT_TRUE(parallel.BuildTree());
+        EXPECT_EQ(TreeDifference(serial.GetRoot(), parallel.GetRoot()), "");
+        const std::vector<int> found = find(parallel);
+        int differ = 0;
+        for (size_t q = 0; q < points.size(); ++q)
+            differ += found[q] != expected[q];
+        EXPECT_EQ(differ, 0);
     }
 }
 

@@ -266,6 +266,38 @@ TEST(SortIndex, SorterBaseQuickSortMatchesTheFreeFunction)
     EXPECT_EQ(viaBase, viaFree);
 }
 
+TEST(SortIndex, ManyVectorsSortAsTheIndexSortDoesTiesIncluded)
+{
+    // Past 4,096 keys the vectors sort as packed integer keys with their
+    // indices: the order, of equal vectors too, must be the index sort's,
+    // in any component order, on one thread and on the workers.
+    std::mt19937 rng(31);
+    const float values[] = {-2.5f, -0.0f, 0.0f, 1.0f, 1.0000001f, 3.0e30f, -1.0e-30f};
+    std::uniform_int_distribution<int> pick(0, int(sizeof(values) / sizeof(values[0])) - 1);
+    std::vector<XJVector> keys(20000);
+    for (XJVector& v : keys)
+        v = XJVector(values[pick(rng)], values[pick(rng)], values[pick(rng)]);
+    const int n = static_cast<int>(keys.size());
+    const int zFirst[3] = {2, 0, 1};
+    for (const int* order : {static_cast<const int*>(nullptr), zFirst})
+    {
+        std::vector<int> expected(keys.size());
+        std::iota(expected.begin(), expected.end(), 0);
+        XJSorterVector sorter(keys.data(), expected.data());
+        sorter.SetComponentOrder(order);
+        XJSorterTemplate<XJVector>& base = sorter;
+        base.QuickSort(0, n - 1);
+        for (bool threads : {false, true})
+        {
+            SCOPED_TRACE(std::string(order ? "z first " : "x first ") + (threads ? "workers" : "one thread"));
+            MultiThreadingScope scope(threads);
+            std::vector<int> index(keys.size(), -1);
+            XJSortIndexByVector(keys.data(), index.data(), n, order);
+            EXPECT_EQ(index, expected);
+        }
+    }
+}
+
 class SortParallel : public ::testing::TestWithParam<bool>
 {
 };
