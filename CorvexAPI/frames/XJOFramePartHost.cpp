@@ -75,6 +75,20 @@ class FrameHost final : public XJPartHost
     {
         return frame ? frame->GetPart(i) : nullptr;
     }
+
+    XJDataPartScalarResult* GetDataPartScalarResult(const XJFrame* frame,
+                                                    const XJIdQuad& identity,
+                                                    const XJResultID& id) const override
+    {
+        return frame ? frame->GetDataPartScalarResult(identity, id) : nullptr;
+    }
+
+    XJDataPartVectorResult* GetDataPartVectorResult(const XJFrame* frame,
+                                                    const XJIdQuad& identity,
+                                                    const XJResultID& id) const override
+    {
+        return frame ? frame->GetDataPartVectorResult(identity, id) : nullptr;
+    }
 };
 
 const FrameHost g_host;

@@ -67,3 +67,15 @@ const XJPart* XJPartHost::GetPart(const XJFrame*, int) const
 {
     return nullptr;
 }
+
+XJDataPartScalarResult* XJPartHost::GetDataPartScalarResult(const XJFrame*, const XJIdQuad&,
+                                                            const XJResultID&) const
+{
+    return nullptr;
+}
+
+XJDataPartVectorResult* XJPartHost::GetDataPartVectorResult(const XJFrame*, const XJIdQuad&,
+                                                            const XJResultID&) const
+{
+    return nullptr;
+}

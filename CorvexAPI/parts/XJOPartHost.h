@@ -1,6 +1,6 @@
 // What a display part asks of the frame set and the frame that hold it:
 // the frame set's attributes, result settings, legends, clip planes, set
-// filter and selection look, and the frame's other parts. The frames module
+// filter and selection look, and the frame's other parts and results. The frames module
 // answers: the first frame made installs its host, so the parts stay below
 // the frames that hold them. Until then (or without the frames module) each
 // answer is the one for a part in no frame set.
@@ -13,9 +13,12 @@
 
 class XJClipPlaneManager;
 class XJColorLegend;
+class XJDataPartScalarResult;
+class XJDataPartVectorResult;
 class XJFrame;
 class XJFrameSet;
 class XJFrameSetAttributes;
+class XJIdQuad;
 class XJIntArray;
 class XJPart;
 class XJResultID;
@@ -66,6 +69,13 @@ class XJPartHost
     virtual bool GetSetFilter(const XJFrameSet* frameSet, XJPartSetFilter& filter) const;
     virtual int GetNumParts(const XJFrame* frame) const;
     virtual const XJPart* GetPart(const XJFrame* frame, int i) const;
+    // The frame's data-state result of the part the identity names.
+    virtual XJDataPartScalarResult* GetDataPartScalarResult(const XJFrame* frame,
+                                                            const XJIdQuad& identity,
+                                                            const XJResultID& id) const;
+    virtual XJDataPartVectorResult* GetDataPartVectorResult(const XJFrame* frame,
+                                                            const XJIdQuad& identity,
+                                                            const XJResultID& id) const;
 
   protected:
     XJPartHost() = default;
