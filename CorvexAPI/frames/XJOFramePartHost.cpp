@@ -96,5 +96,8 @@ const FrameHost g_host;
 
 void XJFrame::InstallPartHost()
 {
-    XJPartHost::Install(&XJFramePartHostImpl::g_host);
+    // Frames are made on several threads at once: the host is stored once,
+    // and every frame made after it has seen the store.
+    static const bool installed = (XJPartHost::Install(&XJFramePartHostImpl::g_host), true);
+    (void)installed;
 }

@@ -29,6 +29,16 @@ XJPlotManager* PlotManagerOf(XJDisplayManager* manager)
 {
     return manager->GetPlotManager();
 }
+
+bool FillAccessors()
+{
+    XJDisplayManagerAccessors accessors;
+    accessors.viewManager = ViewManagerOf;
+    accessors.frameSetManager = FrameSetManagerOf;
+    accessors.plotManager = PlotManagerOf;
+    XJAPISetDisplayManagerAccessors(accessors);
+    return true;
+}
 } // namespace XJDisplayManagerCreateImpl
 
 XJDisplayManager::XJDisplayManager(XJCorvexAPIInstance* instance)
@@ -36,12 +46,10 @@ XJDisplayManager::XJDisplayManager(XJCorvexAPIInstance* instance)
       m_pFrameSetManager(nullptr), m_pAPIInstance(instance)
 {
     // The global accessors reach the managers through these; no accessor
-    // answers before a display manager exists, so the first one fills them.
-    XJDisplayManagerAccessors accessors;
-    accessors.viewManager = XJDisplayManagerCreateImpl::ViewManagerOf;
-    accessors.frameSetManager = XJDisplayManagerCreateImpl::FrameSetManagerOf;
-    accessors.plotManager = XJDisplayManagerCreateImpl::PlotManagerOf;
-    XJAPISetDisplayManagerAccessors(accessors);
+    // answers before a display manager exists, so the first one fills them,
+    // once.
+    static const bool accessorsFilled = XJDisplayManagerCreateImpl::FillAccessors();
+    (void)accessorsFilled;
     // The managers are the display side's shape; every caller relies on
     // them being there. One that cannot be made leaves none (IsComplete).
     m_pViewManager = new (std::nothrow) XJViewManager(this);

@@ -47,5 +47,8 @@ const ViewAnswers g_answers;
 
 void XJView::InstallFrameSetViewer()
 {
-    XJFrameSetViewer::Install(&XJViewFrameSetViewerImpl::g_answers);
+    // Stored once, so views made on other threads never race on it.
+    static const bool installed =
+        (XJFrameSetViewer::Install(&XJViewFrameSetViewerImpl::g_answers), true);
+    (void)installed;
 }
