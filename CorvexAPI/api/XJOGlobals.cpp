@@ -12,6 +12,10 @@ const int kMajorVersion = 2;
 const int kMinorVersion = 4;
 const int kBuildNumber = 22;
 const char* const kVersionSuffix = "";
+
+// Constant-initialised, so a display manager made during another file's
+// start-up code fills them for good.
+XJDisplayManagerAccessors g_displayAccessors = {nullptr, nullptr, nullptr};
 } // namespace XJGlobalsImpl
 
 XJCorvexAPIInstance* XJAPIGetInstance()
@@ -19,9 +23,10 @@ XJCorvexAPIInstance* XJAPIGetInstance()
     return XJGlobalsImpl::g_pInstance;
 }
 
-// The data and display managers give their own accessors beyond these
-// (XJODataManager.cpp, XJODisplayManager.cpp), so that this file ties
-// neither side to the other.
+// The data manager gives its own accessors beyond these (XJODataManager.cpp),
+// and the display manager's are reached through the functions it fills in
+// (XJDisplayManagerAccessors), so that this file ties neither side to the
+// other.
 XJDataManager* XJAPIGetDataManager()
 {
     XJCorvexAPIInstance* instance = XJGlobalsImpl::g_pInstance;
@@ -32,6 +37,32 @@ XJDisplayManager* XJAPIGetDisplayManager()
 {
     XJCorvexAPIInstance* instance = XJGlobalsImpl::g_pInstance;
     return instance ? instance->GetDisplayManager() : nullptr;
+}
+
+void XJAPISetDisplayManagerAccessors(const XJDisplayManagerAccessors& accessors)
+{
+    XJGlobalsImpl::g_displayAccessors = accessors;
+}
+
+XJViewManager* XJAPIGetViewManager()
+{
+    XJDisplayManager* displayManager = XJAPIGetDisplayManager();
+    const auto of = XJGlobalsImpl::g_displayAccessors.viewManager;
+    return displayManager && of ? of(displayManager) : nullptr;
+}
+
+XJFrameSetManager* XJAPIGetFrameSetManager()
+{
+    XJDisplayManager* displayManager = XJAPIGetDisplayManager();
+    const auto of = XJGlobalsImpl::g_displayAccessors.frameSetManager;
+    return displayManager && of ? of(displayManager) : nullptr;
+}
+
+XJPlotManager* XJAPIGetPlotManager()
+{
+    XJDisplayManager* displayManager = XJAPIGetDisplayManager();
+    const auto of = XJGlobalsImpl::g_displayAccessors.plotManager;
+    return displayManager && of ? of(displayManager) : nullptr;
 }
 
 XJInfoHandler* XJAPIGetInfoHandler()

@@ -22,6 +22,16 @@ XJDisplayManager* XJAPIGetDisplayManager();
 XJViewManager* XJAPIGetViewManager();
 XJFrameSetManager* XJAPIGetFrameSetManager();
 XJPlotManager* XJAPIGetPlotManager();
+// The managers a display manager holds, as the three accessors above reach
+// them: the display side fills these when it makes a display manager, so a
+// program of the data side alone gets null from them, as it has none.
+struct XJDisplayManagerAccessors
+{
+    XJViewManager* (*viewManager)(XJDisplayManager* manager);
+    XJFrameSetManager* (*frameSetManager)(XJDisplayManager* manager);
+    XJPlotManager* (*plotManager)(XJDisplayManager* manager);
+};
+void XJAPISetDisplayManagerAccessors(const XJDisplayManagerAccessors& accessors);
 XJInfoHandler* XJAPIGetInfoHandler();
 XJString XJAPIGetAppName();
 void XJAPISetAppName(const XJString& name);

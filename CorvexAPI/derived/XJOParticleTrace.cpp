@@ -10,9 +10,9 @@
 #include "XJODisplayGeometry.h"
 #include "XJODisplayNodes.h"
 #include "XJOElementTypes.h"
-#include "XJOFrame.h"
 #include "XJOIdArrays.h"
 #include "XJOPart.h"
+#include "XJOPartHost.h"
 #include "XJOPropertyGroupAPI.h"
 
 #include <cmath>
@@ -221,13 +221,14 @@ bool XJParticleTraceMethod::PreparePartData(const XJPart* part, const XJParticle
     const XJFrame* frame = part->GetFrame();
     if (!nodes || !nodes->GetCoordinates() || !elements || !frame)
         return false;
+    const XJPartHost& host = XJPartHost::Get();
     data.nodes = nodes;
     data.elements = elements;
     data.coordinates = nodes->GetCoordinates();
     data.numNodes = nodes->GetNumNodes();
     const XJIdQuad& identity = part->GetPartIdentity();
     const XJDataPartVectorResult* field =
-        frame->GetDataPartVectorResult(identity, start.traceVectorID);
+        host.GetDataPartVectorResult(frame, identity, start.traceVectorID);
     const XJVectorArray* vectors = field ? field->GetVectorsForMapping(XJ_RM_PER_NODE) : nullptr;
     // Values for fewer nodes than the part has would be read past their end.
     if (!vectors || vectors->GetNumItems() < data.numNodes)
@@ -236,7 +237,7 @@ bool XJParticleTraceMethod::PreparePartData(const XJPart* part, const XJParticle
     if (start.mappedScalarID.resultID >= 0)
     {
         const XJDataPartScalarResult* scalar =
-            frame->GetDataPartScalarResult(identity, start.mappedScalarID);
+            host.GetDataPartScalarResult(frame, identity, start.mappedScalarID);
         const XJFloatArray* values = scalar ? scalar->GetValuesForMapping(XJ_RM_PER_NODE) : nullptr;
         if (values && values->GetNumItems() >= data.numNodes)
             data.mappedScalars = values->GetData();
@@ -244,7 +245,7 @@ bool XJParticleTraceMethod::PreparePartData(const XJPart* part, const XJParticle
     if (start.mappedVectorID.resultID >= 0)
     {
         const XJDataPartVectorResult* mapped =
-            frame->GetDataPartVectorResult(identity, start.mappedVectorID);
+            host.GetDataPartVectorResult(frame, identity, start.mappedVectorID);
         const XJVectorArray* values =
             mapped ? mapped->GetVectorsForMapping(XJ_RM_PER_NODE) : nullptr;
         if (values && values->GetNumItems() >= data.numNodes)
@@ -797,11 +798,12 @@ bool XJMassParticle::PreparePartData(const XJPart* part, const XJParticleState& 
     if (!XJParticleTraceMethod::PreparePartData(part, start, data))
         return false;
     const XJFrame* frame = part->GetFrame();
+    const XJPartHost& host = XJPartHost::Get();
     const XJIdQuad& identity = part->GetPartIdentity();
     const XJDataPartScalarResult* density =
-        frame->GetDataPartScalarResult(identity, m_fluidDensityID);
+        host.GetDataPartScalarResult(frame, identity, m_fluidDensityID);
     const XJDataPartScalarResult* viscosity =
-        frame->GetDataPartScalarResult(identity, m_fluidViscosityID);
+        host.GetDataPartScalarResult(frame, identity, m_fluidViscosityID);
     const XJFloatArray* d = density ? density->GetValuesForMapping(XJ_RM_PER_NODE) : nullptr;
     const XJFloatArray* v = viscosity ? viscosity->GetValuesForMapping(XJ_RM_PER_NODE) : nullptr;
     if (!d || !v || d->GetNumItems() < data.numNodes || v->GetNumItems() < data.numNodes)

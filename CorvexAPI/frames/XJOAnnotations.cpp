@@ -3,11 +3,9 @@
 #include "XJODrawContext.h"
 #include "XJOFrame.h"
 #include "XJOFrameSet.h"
-#include "XJONavigation.h"
+#include "XJOFrameSetViewer.h"
 #include "XJOPart.h"
 #include "XJOPick.h"
-#include "XJOView.h"
-#include "XJOViewManager.h"
 
 #include <GL/gl.h>
 
@@ -170,7 +168,7 @@ XJString XJAnnotation::GetNumberFormat(const XJFrame* frame)
 {
     const XJFrameSet* frameSet = frame ? frame->GetFrameSet() : nullptr;
     const XJViewManager* views = frameSet ? frameSet->GetViewManager() : nullptr;
-    XJString format = views ? views->GetNumberFormat() : XJString();
+    XJString format = XJFrameSetViewer::Get().GetNumberFormat(views);
     // The format goes to printf with one double: anything else is refused.
     if (format.IsEmpty() || !XJDrawContext::IsSafeNumberFormat(~format))
         format = "%g";
@@ -184,7 +182,7 @@ XJString XJAnnotation::FormatNumber(const XJFrame* frame, float value)
 
 float XJAnnotation::GetPickTolerance(XJView* view, const XJVector& point, float fraction)
 {
-    XJDrawContext* dc = view ? view->GetDrawContext() : nullptr;
+    XJDrawContext* dc = XJFrameSetViewer::Get().GetDrawContext(view);
     return dc ? dc->GetViewFractionSize(point, fraction) : 0.0f;
 }
 
@@ -454,10 +452,9 @@ void XJAnnotationPrim::SetShowLabel(bool on)
 
 float XJAnnotationPrim::GetEyeDistance(XJView* view, const XJFrame* frame) const
 {
-    const XJNavigationHandler* navigation = view ? view->GetNavigationHandler() : nullptr;
-    if (!navigation)
+    XJVector eye;
+    if (!XJFrameSetViewer::Get().GetEyePoint(view, eye))
         return FLT_MAX;
-    const XJVector eye = navigation->GetNavigationState().GetEyePoint();
     const XJVector p = m_anchor.GetPosition(frame, eye);
     if (p.IsUndefined())
         return FLT_MAX;

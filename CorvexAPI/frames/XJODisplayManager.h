@@ -1,6 +1,8 @@
 // The display side of one engine instance: it owns the view manager, the
 // plot manager and the frame-set manager. The application swaps in its own
-// view and frame-set managers right after start-up.
+// view and frame-set managers right after start-up. The frame sets and views
+// reach it from below the plots, so its header stays in frames; making and
+// swapping the view and plot managers is XJODisplayManagerCreate.cpp's (plot).
 #ifndef XJODISPLAYMANAGER_H
 #define XJODISPLAYMANAGER_H
 

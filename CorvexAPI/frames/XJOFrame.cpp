@@ -43,6 +43,9 @@ XJFrame::XJFrame()
     : XJObject("XJFrame"), m_iFrameID(-1), m_iFrameType(kStateFrame), m_pFrameSet(nullptr),
       m_bFringeVisibilityDirty(false)
 {
+    // Its parts reach this frame and its frame set through the host; no
+    // part has a frame before one is made.
+    InstallPartHost();
     m_boundingBox.SetZero();
     m_boundingBox.SetDirty(1);
 }

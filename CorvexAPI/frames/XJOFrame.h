@@ -86,6 +86,11 @@ class XJFrame : public XJObject
     XJFrame(const XJFrame&) = delete;
     XJFrame& operator=(const XJFrame&) = delete;
 
+    // Installs the frames' answers to what a display part asks of its frame
+    // and frame set (XJOPartHost.h, XJOFramePartHost.cpp); every frame does
+    // as it is made.
+    static void InstallPartHost();
+
     // A copy with copies of the parts and no derived display objects; null
     // on a failed allocation.
     virtual XJFrame* Clone();

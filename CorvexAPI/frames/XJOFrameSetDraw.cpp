@@ -13,12 +13,12 @@
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOFrameSetSettings.h"
+#include "XJOFrameSetViewer.h"
 #include "XJOIdArrays.h"
 #include "XJOPart.h"
 #include "XJORGBImage.h"
 #include "XJORenderContext.h"
 #include "XJOOpenGLLighting.h"
-#include "XJOView.h"
 #include "XJOViewSettings.h"
 
 #include <GL/gl.h>
@@ -331,8 +331,9 @@ bool XJFrameSet::DrawOverlayHook(bool second, XJDrawContext* dc,
     dc->SetDefaultState();
     // The default state is one-sided; the view's lighting may say otherwise.
     XJView* view = viewSettings ? const_cast<XJView*>(viewSettings->GetView()) : nullptr;
-    if (view && view->GetLighting())
-        dc->SetTwoSidedLighting(view->GetLighting()->GetTwoSided());
+    const XJOpenGLLighting* lighting = XJFrameSetViewer::Get().GetLighting(view);
+    if (lighting)
+        dc->SetTwoSidedLighting(lighting->GetTwoSided());
     return ok;
 }
 

@@ -5,10 +5,10 @@
 #include "XJOFrame.h"
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSet.h"
+#include "XJOFrameSetViewer.h"
 #include "XJOPart.h"
 #include "XJORef.h"
 #include "XJOTrace.h"
-#include "XJOViewManager.h"
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
@@ -210,7 +210,7 @@ bool XJFrameSetManager::GenerateDisplayModels(const XJIntArray& frameSetIDs)
         XJViewManager* views = m_pDisplayManager ? m_pDisplayManager->GetViewManager() : nullptr;
         for (int i = 0; views && i < frameSetIDs.GetNumItems(); ++i)
             if (FindFrameSet(frameSetIDs[i]))
-                views->ValidateCurrentFrames(frameSetIDs[i]);
+                XJFrameSetViewer::Get().ValidateCurrentFrames(views, frameSetIDs[i]);
         answer = true;
     }
     return answer;

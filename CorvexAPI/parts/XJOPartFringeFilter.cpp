@@ -7,11 +7,10 @@
 #include "XJODataFEMGeometry.h"
 #include "XJODataPartResults.h"
 #include "XJOElementTypes.h"
-#include "XJOFrameGenerator.h"
-#include "XJOFrameSet.h"
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOFrameSetSettings.h"
 #include "XJOIFS.h"
+#include "XJOPartHost.h"
 #include "XJOPartScalarResult.h"
 
 #include <vector>
@@ -44,7 +43,7 @@ bool XJPart::UpdateFringeVisibility()
     if (numPolygons <= 0 || !frameSet)
         return true;
     XJResultID fringe;
-    const XJScalarSettings* settings = frameSet->GetScalarSettings(fringe);
+    const XJScalarSettings* settings = XJPartHost::Get().GetScalarSettings(frameSet, fringe);
     if (!settings)
         return true;
     const XJFrameSetPartAttributes* attributes = GetPartAttributes();

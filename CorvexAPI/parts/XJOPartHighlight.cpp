@@ -10,12 +10,11 @@
 #include "XJODrawContext.h"
 #include "XJODrawPrimitives.h"
 #include "XJOElementTypes.h"
-#include "XJOFrameSet.h"
 #include "XJOIFS.h"
 #include "XJODataPartResults.h"
+#include "XJOPartHost.h"
 #include "XJOPartScalarResult.h"
 #include "XJOPick.h"
-#include "XJOSelection.h"
 #include "XJOViewDrawSettings.h"
 #include "XJOViewSettings.h"
 
@@ -25,16 +24,16 @@
 
 namespace XJPartHighlightImpl
 {
-const XJSelectionManager* SelectionOf(const XJPart& part)
+// How the frame set's selection shows; false where it has none.
+bool SelectionOf(const XJPart& part, XJPartSelectionLook& look)
 {
-    const XJFrameSet* frameSet = part.GetFrameSet();
-    return frameSet ? frameSet->GetSelectionManager() : nullptr;
+    return XJPartHost::Get().GetSelectionLook(part.GetFrameSet(), look);
 }
 
 bool DrawingOn(const XJPart& part)
 {
-    const XJSelectionManager* selection = SelectionOf(part);
-    return selection && selection->GetDrawHighlights();
+    XJPartSelectionLook look;
+    return SelectionOf(part, look) && look.drawHighlights;
 }
 
 bool InRange(const XJPart& part, int type, int item)
@@ -509,19 +508,19 @@ void XJPart::DrawHighlightedEdges(XJDrawContext* dc)
 void XJPart::DrawHighlights(XJDrawContext* dc, const XJViewSettings* viewSettings)
 {
     using namespace XJPartHighlightImpl;
-    const XJSelectionManager* selection = SelectionOf(*this);
-    if (!dc || !selection || !HasHighlightItems())
+    XJPartSelectionLook selection;
+    if (!dc || !SelectionOf(*this, selection) || !HasHighlightItems())
         return;
-    const int mode = selection->GetLabelMode();
+    const int mode = selection.labelMode;
     const XJViewDrawSettings& ds = XJViewSettings::DrawSettingsOf(viewSettings);
     // The part's drawing has its transformation in place.
-    if (selection->GetDrawHighlights())
+    if (selection.drawHighlights)
     {
         dc->SetColorMaterial(true);
         dc->SetLighting(true);
         const unsigned char rgb[3] = {ds.m_textColor.r, ds.m_textColor.g, ds.m_textColor.b};
         dc->SetColor3ub(rgb);
-        dc->SetLineWidth(selection->GetHighlightLineWidth());
+        dc->SetLineWidth(selection.highlightLineWidth);
         if (ds.m_bUseVertexBuffers)
             dc->SetDepthFunc(GL_LEQUAL);
         DrawHighlightedPolygons(dc, viewSettings);
@@ -537,7 +536,7 @@ void XJPart::DrawHighlights(XJDrawContext* dc, const XJViewSettings* viewSetting
         return;
 
     const XJPartHighlightItems& h = *m_pHighlightItems;
-    const XJString& prefix = selection->GetLabelPrefix();
+    const XJString& prefix = selection.labelPrefix;
     XJSelectItem item;
     item.m_part.first = m_iID;
     item.m_part.second = m_partIdentity.partID;
@@ -597,7 +596,7 @@ void XJPart::DrawHighlights(XJDrawContext* dc, const XJViewSettings* viewSetting
         // The element's user property of the chosen index, where the
         // elements carry it.
         const XJDataFEMElements* elements = m_pDataPart ? m_pDataPart->GetElements() : nullptr;
-        const int index = selection->GetLabelVariant();
+        const int index = selection.labelVariant;
         const XJIntArray* property =
             elements && index >= 0 && index <= 2 ? elements->GetUserPropertyArray(index) : nullptr;
         for (int k = 0; property && k < h.elements.GetNumItems(); ++k)
@@ -645,8 +644,9 @@ void XJPart::DrawHighlights(XJDrawContext* dc, const XJViewSettings* viewSetting
 
 bool XJPart::GetSelectItemText(const XJSelectItem& item, XJDrawContext* dc, XJString& text) const
 {
-    const XJSelectionManager* selection = XJPartHighlightImpl::SelectionOf(*this);
-    const int type = selection ? selection->GetItemType() : XJ_PICK_ELEMENT;
-    const int mode = selection ? selection->GetLabelMode() : 0;
+    XJPartSelectionLook selection;
+    const bool selecting = XJPartHighlightImpl::SelectionOf(*this, selection);
+    const int type = selecting ? selection.itemType : XJ_PICK_ELEMENT;
+    const int mode = selecting ? selection.labelMode : 0;
     return XJPartHighlightImpl::ItemText(*this, dc, type, mode, item, text);
 }

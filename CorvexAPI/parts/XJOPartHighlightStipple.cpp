@@ -4,18 +4,19 @@
 #include "XJOPart.h"
 
 #include "XJODrawContext.h"
-#include "XJOFrameSet.h"
+#include "XJOFrameSetAttributes.h"
 #include "XJOFrameSetPartAttributes.h"
+#include "XJOPartHost.h"
 
 #include <GL/gl.h>
 
 bool XJPart::UseHighlightStipple(const XJDrawContext* dc) const
 {
-    const XJFrameSet* frameSet = GetFrameSet();
+    const XJFrameSetAttributes* frameSetAttributes = XJPartHost::Get().GetAttributes(GetFrameSet());
     const XJFrameSetPartAttributes* attributes = GetPartAttributes();
-    if (!dc || !frameSet || !attributes)
+    if (!dc || !frameSetAttributes || !attributes)
         return false;
-    const int mode = frameSet->GetAttributes().m_iPartHighlightMode;
+    const int mode = frameSetAttributes->m_iPartHighlightMode;
     return (mode == 2 || mode == 3) && !IsHighlighted() && !attributes->m_draw.m_bHighlight &&
            dc->HasHighlightedParts();
 }

@@ -7,10 +7,9 @@
 #include "XJODataSets.h"
 #include "XJODatabase.h"
 #include "XJOError.h"
-#include "XJOFrameGenerator.h"
-#include "XJOFrameSet.h"
 #include "XJOIFS.h"
 #include "XJOPart.h"
+#include "XJOPartHost.h"
 
 #include <algorithm>
 #include <new>
@@ -18,10 +17,10 @@
 
 namespace XJPartItemColorsImpl
 {
-const XJFrameGenerator* GeneratorOf(const XJPart* part)
+// The set filter of the part's frame generator; false where it has none.
+bool SetFilterOf(const XJPart* part, XJPartSetFilter& filter)
 {
-    const XJFrameSet* frameSet = part ? part->GetFrameSet() : nullptr;
-    return frameSet ? frameSet->GetFrameGenerator() : nullptr;
+    return part && XJPartHost::Get().GetSetFilter(part->GetFrameSet(), filter);
 }
 } // namespace XJPartItemColorsImpl
 
@@ -108,13 +107,14 @@ bool XJPartItemColors::ColorBySets(const XJPart* part, const XJColorLegend* lege
     for (int i = 0; i < numElements; ++i)
         colors[i] = 0;
     const XJDataSetManager* sets = database ? database->GetSetManager() : nullptr;
-    const XJFrameGenerator* generator = XJPartItemColorsImpl::GeneratorOf(part);
+    XJPartSetFilter filter;
+    const bool generator = XJPartItemColorsImpl::SetFilterOf(part, filter);
     if (!sets || !legend)
         return true;
     XJIntArray indices;
     const XJIntArray none;
-    if (!GetSelectedSetIndices(database, generator ? generator->GetSetMode() : 0,
-                               generator ? generator->GetVisibleSetIDs() : none, indices))
+    if (!GetSelectedSetIndices(database, generator ? filter.mode : 0,
+                               generator ? *filter.visibleSetIDs : none, indices))
         return XJAllocationError("XJPartItemColors::ComputeItemColorIndices()", "XJOPartResults",
                                  __LINE__);
     const XJIdQuad& identity = part->GetPartIdentity();

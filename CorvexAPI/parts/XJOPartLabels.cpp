@@ -15,12 +15,12 @@
 #include "XJODrawContext.h"
 #include "XJODrawPrimitives.h"
 #include "XJOElementTypes.h"
-#include "XJOFrame.h"
-#include "XJOFrameSet.h"
+#include "XJOFrameSetAttributes.h"
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOFrameSetSettings.h"
 #include "XJOIFS.h"
 #include "XJOPartElementResult.h"
+#include "XJOPartHost.h"
 #include "XJOPartScalarResult.h"
 #include "XJOPartitionerPlanes.h"
 #include "XJOString.h"
@@ -52,18 +52,19 @@ Share ShareOf(const XJPart& part, int mine, int (*count)(const XJPart&))
 {
     int drawLimit = 233;
     int sortLimit = 1000;
-    const XJFrameSet* frameSet = part.GetFrameSet();
-    if (frameSet)
+    const XJPartHost& host = XJPartHost::Get();
+    const XJFrameSetAttributes* frameSetAttributes = host.GetAttributes(part.GetFrameSet());
+    if (frameSetAttributes)
     {
-        drawLimit = frameSet->GetAttributes().m_iMaxNumLabelsToDraw;
-        sortLimit = frameSet->GetAttributes().m_iMaxNumLabelsToSort;
+        drawLimit = frameSetAttributes->m_iMaxNumLabelsToDraw;
+        sortLimit = frameSetAttributes->m_iMaxNumLabelsToSort;
     }
     long long total = 0;
     const XJFrame* frame = part.GetFrame();
     if (frame && count)
-        for (int i = 0; i < frame->GetNumParts(); ++i)
-            if (frame->GetPart(i))
-                total += count(*frame->GetPart(i));
+        for (int i = 0; i < host.GetNumParts(frame); ++i)
+            if (host.GetPart(frame, i))
+                total += count(*host.GetPart(frame, i));
     Share share;
     share.draw = drawLimit;
     share.sort = sortLimit;
@@ -93,7 +94,7 @@ Share SlotShareOf(const XJPart& part)
 {
     Share share = ShareOf(part, 0, nullptr);
     const XJFrame* frame = part.GetFrame();
-    const int slots = frame ? frame->GetNumParts() : 0;
+    const int slots = frame ? XJPartHost::Get().GetNumParts(frame) : 0;
     if (slots > 0)
     {
         share.draw /= slots;
@@ -440,7 +441,7 @@ void XJPart::DrawNumericValues(XJDrawContext* dc, XJColorLegend* legend, bool re
     if (frameSet)
     {
         XJResultID id = m_pScalarResult->GetResultID();
-        const XJScalarSettings* settings = frameSet->GetScalarSettings(id);
+        const XJScalarSettings* settings = XJPartHost::Get().GetScalarSettings(frameSet, id);
         if (settings)
         {
             filter = settings->GetFilter() || settings->GetExtraFilter();
@@ -723,7 +724,8 @@ bool XJPart::DrawElementResults(XJDrawContext* dc, const XJViewSettings* viewSet
     ViewInfo view;
     FillViewInfo(*this, dc, viewSettings, view);
     const XJFrameSet* frameSet = GetFrameSet();
-    const bool onTop = frameSet && frameSet->GetAttributes().m_bVectorsOnTop;
+    const XJFrameSetAttributes* frameSetAttributes = XJPartHost::Get().GetAttributes(frameSet);
+    const bool onTop = frameSetAttributes && frameSetAttributes->m_bVectorsOnTop;
     dc->SetLineWidth(attributes->m_draw.m_iLineWidth);
     dc->SetPointSize(attributes->m_draw.m_iPointSize);
     dc->SetLighting(false);
@@ -804,7 +806,7 @@ bool XJPart::DrawElementResults(XJDrawContext* dc, const XJViewSettings* viewSet
         if (data->GetNum3DItems() == 0 || !attributes->m_vectors.m_bDrawVectors)
             continue;
         XJVectorSettings* settings =
-            frameSet ? frameSet->GetVectorSettings(result->GetResultID()) : nullptr;
+            frameSet ? XJPartHost::Get().GetVectorSettings(frameSet, result->GetResultID()) : nullptr;
         const bool depth = dc->IsDepthTest();
         if (onTop)
             dc->SetDepthTest(false);

@@ -7,12 +7,12 @@
 #include "XJODisplayGeometry.h"
 #include "XJODisplayNodes.h"
 #include "XJODrawContext.h"
-#include "XJOFrameSet.h"
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOIFS.h"
 #include "XJONumericArrays.h"
 #include "XJOPartContourLines.h"
 #include "XJOPartDisplacements.h"
+#include "XJOPartHost.h"
 #include "XJOVectorArrays.h"
 #include "XJOViewSettings.h"
 
@@ -35,7 +35,7 @@ void XJPart::DrawContourLines(XJDrawContext* dc, const XJViewSettings* viewSetti
     const XJFloatArray& values = elementNodes ? m_pContourLines->GetElementNodeLineValues()
                                               : m_pContourLines->GetNodeLineValues();
     XJResultID id = m_pContourLines->GetResultID();
-    const XJColorLegend* legend = frameSet->GetColorLegend(XJColorLegend::kResultLegend, id);
+    const XJColorLegend* legend = XJPartHost::Get().GetColorLegend(frameSet, XJColorLegend::kResultLegend, id);
     if (vertices.GetNumItems() < 2)
         return;
     const bool byScalar =

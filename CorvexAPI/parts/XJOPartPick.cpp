@@ -11,9 +11,9 @@
 #include "XJODataFEMModel.h"
 #include "XJODisplayNodes.h"
 #include "XJOElementTypes.h"
-#include "XJOFrameSet.h"
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOIFS.h"
+#include "XJOPartHost.h"
 #include "XJOPick.h"
 #include "XJORayTests.h"
 
@@ -108,7 +108,7 @@ bool XJPart::Pick(const XJRaySpecification& ray, XJPickResult& result) const
     local.minDistance = ray.fMinDistance;
     local.maxDistance = ray.fMaxDistance;
     const XJFrameSet* frameSet = GetFrameSet();
-    const XJClipPlaneManager* clips = frameSet ? frameSet->GetClipPlaneManager() : nullptr;
+    const XJClipPlaneManager* clips = XJPartHost::Get().GetClipPlaneManager(frameSet);
     if (clips)
     {
         float farLimit = 1.0f;

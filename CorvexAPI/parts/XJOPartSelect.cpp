@@ -6,10 +6,9 @@
 
 #include "XJODataFEMGeometry.h"
 #include "XJODataSets.h"
-#include "XJOFrameGenerator.h"
-#include "XJOFrameSet.h"
 #include "XJOIFS.h"
 #include "XJOGeometryMath.h"
+#include "XJOPartHost.h"
 #include "XJOPartitionerPlanes.h"
 
 #include <memory>
@@ -84,11 +83,11 @@ bool XJPart::SelectItems(const XJPartitioner& partitioner, XJDataSet* set, bool 
     uint8_t setMode[2] = {0, 0};
     const uint8_t* setModeFlags = nullptr;
     const XJFrameSet* frameSet = GetFrameSet();
-    const XJFrameGenerator* generator = frameSet ? frameSet->GetFrameGenerator() : nullptr;
-    if (useSetFilter && generator)
+    XJPartSetFilter filter;
+    if (useSetFilter && XJPartHost::Get().GetSetFilter(frameSet, filter))
     {
-        setMode[0] = generator->GetSetModeMask();
-        setMode[1] = generator->GetSetModeValue();
+        setMode[0] = filter.mask;
+        setMode[1] = filter.value;
         setModeFlags = setMode;
     }
     const unsigned char* elementFlags = nullptr;

@@ -10,10 +10,10 @@
 #include "XJODisplayNodes.h"
 #include "XJODrawContext.h"
 #include "XJOElementTypes.h"
-#include "XJOFrameSet.h"
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOIFS.h"
 #include "XJOPartDisplacements.h"
+#include "XJOPartHost.h"
 #include "XJOPartScalarResult.h"
 
 #include <GL/gl.h>
@@ -51,7 +51,7 @@ Colouring ColouringOf(const XJPart& part, bool noFringes)
         !result->GetDataPartResult() || !frameSet)
         return c;
     XJResultID id = result->GetResultID();
-    const XJColorLegend* legend = frameSet->GetColorLegend(XJColorLegend::kResultLegend, id);
+    const XJColorLegend* legend = XJPartHost::Get().GetColorLegend(frameSet, XJColorLegend::kResultLegend, id);
     if (!legend || legend->NeedsColorTables())
         return c;
     c.legend = legend;

@@ -12,10 +12,11 @@
 #include "XJODisplayNodes.h"
 #include "XJODrawContext.h"
 #include "XJOElementTypes.h"
-#include "XJOFrameSet.h"
+#include "XJOFrameSetAttributes.h"
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOFrameSetSettings.h"
 #include "XJOIFS.h"
+#include "XJOPartHost.h"
 #include "XJOPartScalarResult.h"
 #include "XJOPartVectorResult.h"
 #include "XJOVectorDrawer.h"
@@ -104,7 +105,9 @@ void XJPart::DrawVectorResults(XJDrawContext* dc, XJColorLegend* legend)
     const XJNodes* nodes = display ? display->GetNodes() : nullptr;
     const XJFrameSetPartAttributes* attributes = GetPartAttributes();
     const XJFrameSet* frameSet = GetFrameSet();
-    if (!dc || !nodes || !nodes->GetCoordinates() || !attributes || !frameSet)
+    const XJPartHost& host = XJPartHost::Get();
+    const XJFrameSetAttributes* frameSetAttributes = host.GetAttributes(frameSet);
+    if (!dc || !nodes || !nodes->GetCoordinates() || !attributes || !frameSetAttributes)
         return;
     const XJVector* c = nodes->GetCoordinates();
     const int numNodes = nodes->GetNumNodes();
@@ -113,7 +116,7 @@ void XJPart::DrawVectorResults(XJDrawContext* dc, XJColorLegend* legend)
     const bool haveInverse = HasInvertibleTransformation(inverse);
     const bool offset = dc->GetCachedState(XJDrawContext::kPolygonOffset) == 1;
     dc->SetPolygonOffset(false);
-    const bool onTop = frameSet->GetAttributes().m_bVectorsOnTop;
+    const bool onTop = frameSetAttributes->m_bVectorsOnTop;
     const bool depth = dc->IsDepthTest();
     if (onTop)
         dc->SetDepthTest(false);
@@ -151,7 +154,7 @@ void XJPart::DrawVectorResults(XJDrawContext* dc, XJColorLegend* legend)
         const XJVectorArray* vectors = result->GetVectors(XJResultMapping(mapping));
         if (!vectors || vectors->GetNumItems() == 0 || numNodes == 0)
             continue;
-        const XJVectorSettings* settings = frameSet->GetVectorSettings(result->GetResultID());
+        const XJVectorSettings* settings = host.GetVectorSettings(frameSet, result->GetResultID());
         if (!settings || !settings->GetShowVectors())
             continue;
         const bool toLocal = haveInverse && !settings->GetLocalCoords();

@@ -28,6 +28,7 @@ XJView::XJView(int id)
       m_iDrawCount(0), m_iLastDrawStart(0), m_iLastDrawTime(0), m_iLastSceneTime(0),
       m_bShowBorder(false), m_iBorderWidth(2)
 {
+    InstallFrameSetViewer();
     for (int& v : m_aiViewport)
         v = 0;
     for (float& f : m_afModelScale)

@@ -64,6 +64,10 @@ class XJView : public XJObject, public XJErrorBase
 {
   public:
     explicit XJView(int id);
+    // Installs the views' answers to what the frame sets ask of them
+    // (XJOFrameSetViewer.h, XJOViewFrameSetViewer.cpp); every view and view
+    // manager does as it is made.
+    static void InstallFrameSetViewer();
     ~XJView() override;
     // False when memory ran out for its helpers: it then has none, holds
     // the allocation error and is only fit to be deleted.

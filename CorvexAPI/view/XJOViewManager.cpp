@@ -15,6 +15,7 @@ XJViewManager::XJViewManager(XJDisplayManager* owner)
       m_numberFormat("%g"), m_bMarkCurrentView(false), m_aBorderColor{0, 255, 0}, m_iBorderWidth(2),
       m_pfViewHook(nullptr)
 {
+    XJView::InstallFrameSetViewer();
 }
 
 XJViewManager::~XJViewManager()

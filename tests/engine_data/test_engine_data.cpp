@@ -86,6 +86,16 @@ TEST_F(EngineData, InstanceStartsWithoutTheDisplay)
     EXPECT_EQ(instance->GetTimerWindow(), 0x2a00005ul);
 }
 
+// The display's managers are reached through accessors the display side
+// fills; a program without it links them and gets none.
+TEST_F(EngineData, DisplayManagerAccessorsAnswerNullWithoutTheDisplay)
+{
+    ASSERT_NE(XJAPIInitCorvexAPI(FakeConnection()), nullptr);
+    EXPECT_EQ(XJAPIGetViewManager(), nullptr);
+    EXPECT_EQ(XJAPIGetFrameSetManager(), nullptr);
+    EXPECT_EQ(XJAPIGetPlotManager(), nullptr);
+}
+
 // The X connection is still required, as with the display.
 TEST_F(EngineData, InstanceWithoutConnectionFails)
 {

@@ -1,8 +1,5 @@
 #include "XJOPick.h"
 
-#include "XJOFrame.h"
-#include "XJOFrameSet.h"
-#include "XJOPart.h"
 #include "XJOTrace.h"
 
 #include <cmath>
@@ -311,38 +308,6 @@ bool XJSelectItem::GetItemIDByType(XJPartItem& out, int type) const
     out.partID = m_part.second;
     out.modelID = m_iFEMModelID;
     return true;
-}
-
-bool XJSelectItem::GetItemDirection(const XJFrameSet* frameSet, XJPartItem& out, int type,
-                                    XJVector& direction) const
-{
-    if (!GetItemIDByType(out, type) || !frameSet)
-        return false;
-    const int f = m_frame.first;
-    const XJFrame* frame = f >= 0 && f < frameSet->GetNumFrames() ? frameSet->GetFrame(f) : nullptr;
-    const int p = m_part.first;
-    const XJPart* part = frame && p >= 0 && p < frame->GetNumParts() ? frame->GetPart(p) : nullptr;
-    return part && part->GetItemDirection(type, out, m_coordinate, direction);
-}
-
-int XJSelectItem::GetModelPartID(XJFrameSet* frameSet) const
-{
-    if (m_nPartType == XJ_PICK_PART_MODEL)
-        return m_part.first;
-    // Parts of cut planes, iso and cut surfaces would be traced back to
-    // their model part through the derived object; those objects carry no
-    // parts yet, so the trace ends here.
-    if (m_nPartType >= XJ_PICK_PART_ISO_SURFACE && m_nPartType <= XJ_PICK_PART_CUT_SURFACE)
-        return -1;
-    if (!frameSet || m_frame.first < 0 || m_frame.first >= frameSet->GetNumFrames())
-        return -1;
-    const XJFrame* frame = frameSet->GetFrame(m_frame.first);
-    if (!frame)
-        return -1;
-    for (int i = 0; i < frame->GetNumParts(); ++i)
-        if (frame->GetPart(i))
-            return frame->GetPart(i)->GetID();
-    return -1;
 }
 
 void XJSelectItem::Dump()

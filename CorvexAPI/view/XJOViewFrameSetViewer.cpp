@@ -1,0 +1,54 @@
+// The views' answers to what the frame sets ask of them
+// (XJOFrameSetViewer.h).
+#include "XJOView.h"
+
+#include "XJOFrameSetViewer.h"
+#include "XJONavigation.h"
+#include "XJOViewManager.h"
+
+namespace XJViewFrameSetViewerImpl
+{
+class ViewAnswers final : public XJFrameSetViewer
+{
+  public:
+    XJDrawContext* GetDrawContext(XJView* view) const override
+    {
+        return view ? view->GetDrawContext() : nullptr;
+    }
+
+    XJOpenGLLighting* GetLighting(XJView* view) const override
+    {
+        return view ? view->GetLighting() : nullptr;
+    }
+
+    bool GetEyePoint(const XJView* view, XJVector& eye) const override
+    {
+        const XJNavigationHandler* navigation = view ? view->GetNavigationHandler() : nullptr;
+        if (!navigation)
+            return false;
+        eye = navigation->GetNavigationState().GetEyePoint();
+        return true;
+    }
+
+    XJString GetNumberFormat(const XJViewManager* views) const override
+    {
+        return views ? views->GetNumberFormat() : XJString();
+    }
+
+    void ValidateCurrentFrames(XJViewManager* views, int frameSetID) const override
+    {
+        if (views)
+            views->ValidateCurrentFrames(frameSetID);
+    }
+};
+
+const ViewAnswers g_answers;
+} // namespace XJViewFrameSetViewerImpl
+
+void XJView::InstallFrameSetViewer()
+{
+    // Stored once, so views made on other threads never race on it.
+    static const bool installed =
+        (XJFrameSetViewer::Install(&XJViewFrameSetViewerImpl::g_answers), true);
+    (void)installed;
+}
