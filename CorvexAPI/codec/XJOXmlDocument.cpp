@@ -102,9 +102,55 @@ TiXmlElement* LinkElement(TiXmlNode* parent, std::unique_ptr<TiXmlElement> e)
     return added ? added->ToElement() : nullptr;
 }
 
+// The length of the valid UTF-8 sequence at s, 0 when none starts there.
+size_t Utf8Sequence(const unsigned char* s)
+{
+    if (s[0] < 0x80)
+        return 1;
+    const size_t length = s[0] >= 0xc2 && s[0] <= 0xdf   ? 2
+                          : s[0] >= 0xe0 && s[0] <= 0xef ? 3
+                          : s[0] >= 0xf0 && s[0] <= 0xf4 ? 4
+                                                         : 0;
+    for (size_t k = 1; k < length; ++k)
+        if ((s[k] & 0xc0) != 0x80)
+            return 0;
+    return length;
+}
+
+// Documents are written as UTF-8, but a text may come from a file read
+// without a declaration, byte for byte: a byte that starts no valid UTF-8
+// sequence is taken as Latin-1 and written as its UTF-8 pair, so that the
+// file reads again (the parser would take such a byte for the head of a
+// sequence and swallow the quote after it). Valid texts pass unchanged.
+const char* AsUtf8(const char* text, std::string& converted)
+{
+    const auto* s = reinterpret_cast<const unsigned char*>(text);
+    size_t i = 0;
+    for (size_t n; s[i] && (n = Utf8Sequence(s + i)) != 0;)
+        i += n;
+    if (!s[i])
+        return text;
+    converted.assign(text, i);
+    while (s[i])
+    {
+        const size_t n = Utf8Sequence(s + i);
+        if (n)
+        {
+            converted.append(text + i, n);
+            i += n;
+            continue;
+        }
+        converted += char(0xc0 | (s[i] >> 6));
+        converted += char(0x80 | (s[i] & 0x3f));
+        ++i;
+    }
+    return converted.c_str();
+}
+
 void AddText(TiXmlNode* node, const XJString& text)
 {
-    node->LinkEndChild(new TiXmlText(~text));
+    std::string converted;
+    node->LinkEndChild(new TiXmlText(AsUtf8(~text, converted)));
 }
 
 // Every run between the separators, empty ones too.
@@ -256,7 +302,8 @@ void SetAttributeText(TiXmlElement* e, const XJString& name, const char* value)
     if (!e || name.IsEmpty())
         return;
     const bool set = XJXmlDocument::Guard(e, "XJXmlElement::SetAttribute()", false, [&] {
-        e->SetAttribute(~name, value);
+        std::string converted;
+        e->SetAttribute(~name, AsUtf8(value, converted));
         return true;
     });
     // TinyXML links a new attribute before it names it: a refusal leaves
@@ -530,7 +577,8 @@ int XJXmlElement::SetText(TiXmlNode* node, const XJString& text)
         for (TiXmlNode* child = node->FirstChild(); child; child = child->NextSibling())
             if (child->ToText())
             {
-                child->SetValue(~text);
+                std::string converted;
+                child->SetValue(XJXmlDocumentImpl::AsUtf8(~text, converted));
                 return 1;
             }
         XJXmlDocumentImpl::AddText(node, text);

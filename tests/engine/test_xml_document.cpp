@@ -624,3 +624,42 @@ TEST(XmlDocument, ParsingAndSavingSurviveEachRefusedAllocation)
         std::printf("entry %d: %ld allocations refused one by one\n", entry, refusals);
     }
 }
+
+// A text read byte for byte from a file without a declaration may hold
+// bytes that start no UTF-8 sequence; written under the UTF-8 declaration
+// as they were, they made the file unreadable (the parser swallowed the
+// quote after them). Such a byte is written as the Latin-1 character it is.
+TEST(XmlDocument, TextsThatAreNoUtf8AreWrittenSoTheFileReadsAgain)
+{
+    const struct
+    {
+        const char* given;
+        const char* written;
+    } cases[] = {
+        {"plain", "plain"},
+        {"\xc3\xa7o", "\xc3\xa7o"},                   // valid UTF-8 stays
+        {"\xe2\x82\xac 5", "\xe2\x82\xac 5"},         // three-byte sequence
+        {"\xe7o", "\xc3\xa7o"},                       // Latin-1 lead byte
+        {"a\xff\xfe", "a\xc3\xbf\xc3\xbe"},           // never UTF-8
+        {"\xc3", "\xc3\x83"},                         // sequence cut by the end
+        {"\xe2\x82", "\xc3\xa2\xc2\x82"},             // cut three-byte one
+        {"\x80x\xc3\xa7", "\xc2\x80x\xc3\xa7"},       // stray continuation
+    };
+    for (const auto& c : cases)
+    {
+        TempFile file;
+        {
+            XJXmlDocument doc(true);
+            TiXmlElement* root = XJXmlElement::AddChildElement(&doc, "Root", -1, "");
+            XJXmlElement::SetAttributeString(root, "Name", c.given);
+            XJXmlElement::AddTextElement(root, "T", c.given);
+            ASSERT_TRUE(doc.SaveFile(file.path)) << c.given;
+        }
+        XJXmlDocument read(false);
+        ASSERT_TRUE(read.LoadFile(file.path)) << c.given << "\n" << FileText(file.path);
+        TiXmlElement* root = read.RootElement();
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(std::string(~XJXmlElement::GetAttributeString(root, "Name", "")), c.written);
+        EXPECT_EQ(std::string(~XJXmlElement::GetText(root->FirstChildElement("T"))), c.written);
+    }
+}
