@@ -4,10 +4,9 @@
 #include "XJOCutPlanePartAttributes.h"
 #include "XJODerivedObjects.h"
 #include "XJODrawContext.h"
-#include "XJOColorLegendHandler.h"
-#include "XJOFrameSet.h"
 #include "XJOFrameSetSettings.h"
 #include "XJOPart.h"
+#include "XJOPartHost.h"
 #include "XJOPartVectorResult.h"
 #include "XJOVectorDrawer.h"
 #include "XJOViewDrawSettings.h"
@@ -210,17 +209,19 @@ void XJDisplayCutPlane::Draw(XJDrawContext* dc, const XJViewSettings* viewSettin
     if (!m_pGrid || !attributes || m_pGrid->m_iNumI * m_pGrid->m_iNumJ <= 0)
         return;
     const XJResultID& scalarID = m_record.GetMappedScalarResultID();
+    const XJPartHost& host = XJPartHost::Get();
     const XJVectorSettings* vectors =
-        frameSet && vectorID.resultID >= 0 ? frameSet->GetVectorSettings(vectorID) : nullptr;
+        vectorID.resultID >= 0 ? host.GetVectorSettings(frameSet, vectorID) : nullptr;
     if (vectors)
         scale *= vectors->GetScaleFactor();
+    // A defined result is looked up as given, so one key serves both.
     XJResultID scalarKey = scalarID;
     const XJScalarSettings* scalars =
-        frameSet && scalarID.resultID >= 0 ? frameSet->GetScalarSettings(scalarKey) : nullptr;
-    const XJColorLegendHandler* legends = frameSet ? frameSet->GetColorLegendHandler() : nullptr;
-    const XJColorLegend* legend = legends && scalarID.resultID >= 0
-                                      ? legends->FindLegend(XJColorLegend::kResultLegend, scalarID)
-                                      : nullptr;
+        scalarID.resultID >= 0 ? host.GetScalarSettings(frameSet, scalarKey) : nullptr;
+    const XJColorLegend* legend =
+        scalarID.resultID >= 0
+            ? host.GetColorLegend(frameSet, XJColorLegend::kResultLegend, scalarKey)
+            : nullptr;
     m_pGrid->Draw(dc, viewSettings, *attributes, scale, vectors, scalars, legend);
 }
 

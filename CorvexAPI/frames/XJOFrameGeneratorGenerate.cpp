@@ -15,11 +15,11 @@
 #include "XJODatabase.h"
 #include "XJOFrame.h"
 #include "XJOFrameSet.h"
+#include "XJOFrameSetViewer.h"
 #include "XJOInfoHandler.h"
 #include "XJOPart.h"
 #include "XJOSelection.h"
 #include "XJOTrace.h"
-#include "XJOViewManager.h"
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
@@ -450,8 +450,8 @@ bool XJFrameGenerator::GenerateFrames(XJProgress* progress, int stateID, bool cl
 
     m_pFrameSet->OnDisplayModelGenerated();
     if (!m_bQuiet)
-        if (XJViewManager* views = m_pFrameSet->GetViewManager())
-            views->ValidateCurrentFrames(m_pFrameSet->GetID());
+        XJFrameSetViewer::Get().ValidateCurrentFrames(m_pFrameSet->GetViewManager(),
+                                                      m_pFrameSet->GetID());
     if (partsRebuilt)
         m_pFrameSet->GetSelectionManager()->Clear();
     database->FreeUnusedData();

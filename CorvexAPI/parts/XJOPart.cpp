@@ -4,15 +4,13 @@
 #include "XJODataFEMGeometry.h"
 #include "XJODataFEMModel.h"
 #include "XJODataState.h"
-#include "XJODerivedObjects.h"
 #include "XJODisplayNodes.h"
-#include "XJOFrame.h"
-#include "XJOFrameSet.h"
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOIFS.h"
 #include "XJOPartContourLines.h"
 #include "XJOPartDisplacements.h"
 #include "XJOPartElementResult.h"
+#include "XJOPartHolder.h"
 #include "XJOPartItemColors.h"
 #include "XJOPartScalarResult.h"
 #include "XJOPartVectorResult.h"
@@ -84,7 +82,7 @@ XJPart::~XJPart()
 // ---------------------------------------------------------------------------
 XJFrameSet* XJPart::GetFrameSet() const
 {
-    return m_pFrame ? m_pFrame->GetFrameSet() : nullptr;
+    return XJPartHolder::Get().GetFrameSet(m_pFrame);
 }
 
 void XJPart::SetDataFEMPart(XJDataFEMPart* part)
@@ -104,7 +102,7 @@ int XJPart::GetDataPartGeometryID() const
 
 XJDataFEMModel* XJPart::GetDataFEMModel() const
 {
-    XJDataState* state = m_pFrame ? m_pFrame->GetDataState() : nullptr;
+    XJDataState* state = XJPartHolder::Get().GetDataState(m_pFrame);
     return state ? state->GetFEMModelByID(m_partIdentity.modelID) : nullptr;
 }
 
@@ -397,39 +395,11 @@ int XJPart::FindPolygonsOfElement(int element, XJIntArray& polygons) const
 }
 
 // ---------------------------------------------------------------------------
-namespace XJPartImpl
-{
-// The attributes of entry index of a derived-object manager, if there is one.
-template <class Manager> XJFrameSetPartAttributes* ManagerAttributes(const Manager* m, int index)
-{
-    return m ? m->GetPartAttributes(index) : nullptr;
-}
-} // namespace XJPartImpl
-
 XJFrameSetPartAttributes* XJPart::GetPartAttributes() const
 {
-    using XJPartImpl::ManagerAttributes;
-    XJFrameSet* frameSet = GetFrameSet();
-    if (!frameSet)
-        return nullptr;
     // A derived part carries its object's index in the manager as its ID,
     // and draws with that object's attributes.
-    switch (m_nPartKind)
-    {
-    case kFEMPart:
-    case kAddedPart:
-        return frameSet->GetPartAttributes(m_iID);
-    case kIsoSurface:
-        return ManagerAttributes(frameSet->GetIsoSurfaceManager(), m_iID);
-    case kCutPlane:
-        return ManagerAttributes(frameSet->GetCutPlaneManager(), m_iID);
-    case kCutSurface:
-        return ManagerAttributes(frameSet->GetCutSurfaceManager(), m_iID);
-    case kIsoVolume:
-        return ManagerAttributes(frameSet->GetIsoVolumeManager(), m_iID);
-    default:
-        return nullptr;
-    }
+    return XJPartHolder::Get().GetPartAttributes(GetFrameSet(), m_nPartKind, m_iID);
 }
 
 int XJPart::GetDrawStyle(const XJViewSettings* viewSettings) const

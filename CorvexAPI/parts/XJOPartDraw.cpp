@@ -10,11 +10,12 @@
 #include "XJODisplayGeometry.h"
 #include "XJODisplayNodes.h"
 #include "XJODrawContext.h"
-#include "XJOFrameSet.h"
+#include "XJOFrameSetAttributes.h"
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOIFS.h"
 #include "XJOLegendColorGL.h"
 #include "XJOPartDisplacements.h"
+#include "XJOPartHost.h"
 #include "XJOPartItemColors.h"
 #include "XJOPartScalarResult.h"
 #include "XJOViewSettings.h"
@@ -58,12 +59,12 @@ XJColorLegend* FringeLegendOf(const XJPart& part)
 // The result legend of the part's scalar result, or null.
 XJColorLegend* ScalarLegendOf(const XJPart& part)
 {
-    XJFrameSet* frameSet = part.GetFrameSet();
+    const XJFrameSet* frameSet = part.GetFrameSet();
     const XJPartScalarResult* result = part.GetScalarResult();
     if (!frameSet || !result)
         return nullptr;
     XJResultID id = result->GetResultID();
-    return frameSet->GetColorLegend(XJColorLegend::kResultLegend, id);
+    return XJPartHost::Get().GetColorLegend(frameSet, XJColorLegend::kResultLegend, id);
 }
 
 // The part's own transformation around a draw: multiplied onto the
@@ -351,8 +352,8 @@ bool XJPart::Draw(XJDrawContext* dc, const XJViewSettings* viewSettings, bool mo
             style = 3;
     }
     const bool fringes = FringesDrawn(*this);
-    const XJFrameSet* frameSet = GetFrameSet();
-    const int highlightMode = frameSet ? frameSet->GetAttributes().m_iPartHighlightMode : 0;
+    const XJFrameSetAttributes* frameSetAttributes = XJPartHost::Get().GetAttributes(GetFrameSet());
+    const int highlightMode = frameSetAttributes ? frameSetAttributes->m_iPartHighlightMode : 0;
     const bool highlightOutline =
         highlightMode != 0 && (IsHighlighted() || attributes->m_draw.m_bHighlight);
     bool mesh = false;
@@ -363,7 +364,7 @@ bool XJPart::Draw(XJDrawContext* dc, const XJViewSettings* viewSettings, bool mo
     {
         mesh = attributes->m_draw.m_bMesh;
         outlineMesh = attributes->m_draw.m_bOutlineMesh;
-        undeformed = frameSet && frameSet->GetAttributes().m_bShowUndeformedModel;
+        undeformed = frameSetAttributes && frameSetAttributes->m_bShowUndeformedModel;
         offset = ds.m_bPolygonOffset && (mesh || outlineMesh || undeformed ||
                                          attributes->m_fringes.m_bContourLines || highlightOutline);
     }
@@ -968,10 +969,11 @@ void XJPart::DrawMeshLines(XJDrawContext* dc, const XJViewSettings* viewSettings
 
 void XJPart::DrawUndeformedMesh(XJDrawContext* dc, const XJViewSettings* viewSettings)
 {
-    const XJFrameSet* frameSet = GetFrameSet();
-    if (!frameSet || !m_pDisplacements || !m_pDisplacements->GetDisplayNodes() || !m_pDisplayNodes)
+    const XJFrameSetAttributes* frameSetAttributes = XJPartHost::Get().GetAttributes(GetFrameSet());
+    if (!frameSetAttributes || !m_pDisplacements || !m_pDisplacements->GetDisplayNodes() ||
+        !m_pDisplayNodes)
         return;
-    const XJColor& c = frameSet->GetAttributes().m_undeformedColor;
+    const XJColor& c = frameSetAttributes->m_undeformedColor;
     const unsigned char rgb[3] = {c.r, c.g, c.b};
     DrawMeshLines(dc, viewSettings, false, true, true, nullptr, rgb);
 }
@@ -979,11 +981,11 @@ void XJPart::DrawUndeformedMesh(XJDrawContext* dc, const XJViewSettings* viewSet
 void XJPart::DrawHighlightOutline(XJDrawContext* dc, const XJViewSettings* viewSettings)
 {
     using namespace XJPartDrawImpl;
-    const XJFrameSet* frameSet = GetFrameSet();
+    const XJFrameSetAttributes* frameSetAttributes = XJPartHost::Get().GetAttributes(GetFrameSet());
     const XJFrameSetPartAttributes* attributes = GetPartAttributes();
-    if (!dc || !frameSet || !attributes)
+    if (!dc || !frameSetAttributes || !attributes)
         return;
-    const int mode = frameSet->GetAttributes().m_iPartHighlightMode;
+    const int mode = frameSetAttributes->m_iPartHighlightMode;
     const XJViewDrawSettings& ds = XJViewSettings::DrawSettingsOf(viewSettings);
     XJBoundingBox box;
     if (mode == 1 && GetBoundingBox(box, 0, true) && box.IsValid())

@@ -8,14 +8,15 @@
 #include "XJODataFEMGeometry.h"
 #include "XJODataPartResults.h"
 #include "XJODisplayNodes.h"
-#include "XJOFrameGenerator.h"
-#include "XJOFrameSet.h"
+#include "XJOFrameSetAttributes.h"
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOFrameSetSettings.h"
 #include "XJOIFS.h"
 #include "XJOPartContourLines.h"
 #include "XJOPartDisplacements.h"
 #include "XJOPartElementResult.h"
+#include "XJOPartHolder.h"
+#include "XJOPartHost.h"
 #include "XJOPartItemColors.h"
 #include "XJOPartScalarResult.h"
 #include "XJOPartVectorResult.h"
@@ -215,19 +216,20 @@ int XJPart::GetContourMappingType() const
 
 XJColorLegend* XJPart::GetFringeColorLegend() const
 {
-    XJFrameSet* frameSet = GetFrameSet();
+    const XJFrameSet* frameSet = GetFrameSet();
     if (!frameSet)
         return nullptr;
+    const XJPartHost& host = XJPartHost::Get();
     const int type = GetFringesType();
     if (type != 2 && m_pScalarResult)
     {
         XJResultID id = m_pScalarResult->GetResultID();
-        return frameSet->GetColorLegend(XJColorLegend::kResultLegend, id);
+        return host.GetColorLegend(frameSet, XJColorLegend::kResultLegend, id);
     }
     XJResultID undefined;
-    return frameSet->GetColorLegend(type == 2 ? XJColorLegend::kItemLegend
-                                              : XJColorLegend::kPartLegend,
-                                    undefined);
+    return host.GetColorLegend(frameSet,
+                               type == 2 ? XJColorLegend::kItemLegend : XJColorLegend::kPartLegend,
+                               undefined);
 }
 
 const uint16_t* XJPart::GetFringeColorIndices(int* fringesType, int* drawMapping,
@@ -367,10 +369,9 @@ void XJPart::UpdateScalarResult(bool force)
 {
     if (!m_pPartIFS || !m_pScalarResult)
         return;
-    XJFrameSet* frameSet = GetFrameSet();
     XJResultID id = m_pScalarResult->GetResultID();
     const XJColorLegend* legend =
-        frameSet ? frameSet->GetColorLegend(XJColorLegend::kResultLegend, id) : nullptr;
+        XJPartHost::Get().GetColorLegend(GetFrameSet(), XJColorLegend::kResultLegend, id);
     if (!force && m_pScalarResult->GetFlag())
         return;
     if (!legend)
@@ -391,13 +392,14 @@ bool XJPart::UpdateContourLines()
     }
     if (!m_pContourLines || m_pContourLines->GetResultID().resultID < 0)
         return true;
-    XJFrameSet* frameSet = GetFrameSet();
+    const XJFrameSet* frameSet = GetFrameSet();
     if (!frameSet)
         return true;
+    const XJPartHost& host = XJPartHost::Get();
     XJResultID id = m_pContourLines->GetResultID();
-    const XJScalarSettings* settings = frameSet->GetScalarSettings(id);
+    const XJScalarSettings* settings = host.GetScalarSettings(frameSet, id);
     id = m_pContourLines->GetResultID();
-    const XJColorLegend* legend = frameSet->GetColorLegend(XJColorLegend::kResultLegend, id);
+    const XJColorLegend* legend = host.GetColorLegend(frameSet, XJColorLegend::kResultLegend, id);
     if (!settings || !legend)
         return true;
     const XJDisplayNodes* nodes = GetDisplayNodes(nullptr);
@@ -414,9 +416,9 @@ bool XJPart::UpdateEdgeTypes()
 {
     if (!m_pPartIFS)
         return false;
-    XJFrameSet* frameSet = GetFrameSet();
+    const XJFrameSetAttributes* frameSetAttributes = XJPartHost::Get().GetAttributes(GetFrameSet());
     const float crease =
-        frameSet ? frameSet->GetAttributes().GetOutlineCreaseAngle() : 1.047196f;
+        frameSetAttributes ? frameSetAttributes->GetOutlineCreaseAngle() : 1.047196f;
     XJDisplayNodes* nodes = GetDisplayNodes(nullptr);
     if (m_pPartIFS->AreEdgeTypesOutOfDate() && m_pPartIFS->GetIFS())
     {
@@ -449,12 +451,13 @@ bool XJPart::UpdateEdgeTypes()
 
 bool XJPart::UpdateNormals(bool displacedOnly)
 {
-    XJFrameSet* frameSet = GetFrameSet();
-    const bool linked = m_pPartIFS && m_pPartIFS->GetIFS() && frameSet && m_pDataPart;
+    const XJFrameSet* frameSet = GetFrameSet();
+    const XJFrameSetAttributes* frameSetAttributes = XJPartHost::Get().GetAttributes(frameSet);
+    const bool linked = m_pPartIFS && m_pPartIFS->GetIFS() && frameSetAttributes && m_pDataPart;
     if (linked)
     {
-        const float threshold = frameSet->GetAttributes().GetNormalEdgeThreshold();
-        const bool sameNormal = frameSet->GetFrameGenerator()->GetSameNormalPerFace();
+        const float threshold = frameSetAttributes->GetNormalEdgeThreshold();
+        const bool sameNormal = XJPartHolder::Get().GetSameNormalPerFace(frameSet);
         const XJDataFEMElements* elements = m_pDataPart->GetElements();
         if (displacedOnly)
         {
@@ -471,7 +474,7 @@ bool XJPart::UpdateNormals(bool displacedOnly)
             m_pPartIFS->ComputeEdgeTypes(m_pDisplayNodes->GetPolygonNormals(),
                                          m_nPolygonFlagsInUse ? &m_polygonFlags : nullptr,
                                          m_nPolygonFlagsInUse ? GetHiddenPolygonMask() : 0,
-                                         frameSet->GetAttributes().GetOutlineCreaseAngle());
+                                         frameSetAttributes->GetOutlineCreaseAngle());
             UpdateBoundingBoxes(true, true, false);
         }
     }

@@ -7,11 +7,11 @@
 #include "XJODisplayGeometry.h"
 #include "XJODisplayNodes.h"
 #include "XJODrawContext.h"
-#include "XJOFrameSet.h"
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOGLExtensions.h"
 #include "XJOIFS.h"
 #include "XJOPartDisplacements.h"
+#include "XJOPartHolder.h"
 #include "XJOPartItemColors.h"
 #include "XJOPartScalarResult.h"
 #include "XJORenderContext.h"
@@ -27,7 +27,8 @@ namespace XJPartVBOImpl
 XJPartCtxObj* PartContext(XJDrawContext* dc, const XJPart& part)
 {
     const XJFrameSet* frameSet = part.GetFrameSet();
-    XJFrameSetCtxObj* context = frameSet ? dc->FindFrameSetContext(frameSet->GetID()) : nullptr;
+    XJFrameSetCtxObj* context =
+        frameSet ? dc->FindFrameSetContext(XJPartHolder::Get().GetFrameSetID(frameSet)) : nullptr;
     const int id = part.GetID();
     if (!context || id < 0 || id >= context->GetNumParts())
         return nullptr;

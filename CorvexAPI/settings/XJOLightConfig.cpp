@@ -1,6 +1,5 @@
 #include "XJOLightConfig.h"
 
-#include "XJOOpenGLLighting.h"
 #include "XJOProperties.h"
 #include "XJOPropertyGroupAPI.h"
 
@@ -42,17 +41,6 @@ bool XJLightConfigBase::Apply()
     return ApplyCommon();
 }
 
-bool XJLightConfigBase::ApplyCommon()
-{
-    if (!m_pLighting)
-        return false;
-    m_pLighting->SetLightEnabled(-1, false);
-    const float a = m_ambientIntensity;
-    const float ambient[4] = {a, a, a, 1.0f};
-    m_pLighting->SetGlobalAmbient(ambient);
-    return true;
-}
-
 void XJLightConfigBase::AttachLighting(XJOpenGLLighting* lighting)
 {
     m_pLighting = lighting;
@@ -63,19 +51,6 @@ void XJLightConfigBase::SetAmbientIntensity(float v)
 {
     m_ambientIntensity = v;
     Apply();
-}
-
-void XJLightConfigBase::SetDirectionalSource(int index, bool fixedToModel,
-                                             const XJVector& direction, float diffuse,
-                                             float specular)
-{
-    XJOpenGLLightSource& s = m_pLighting->GetLightSource(index);
-    s.SetType(XJOpenGLLightSource::kDirectional);
-    s.SetFixedToModel(fixedToModel);
-    s.SetSpotDirection(direction);
-    s.SetDiffuseIntensity(diffuse);
-    s.SetSpecularIntensity(specular);
-    s.SetEnabled(true);
 }
 
 bool XJLightConfigBase::TakeCommonValue(int id, float value)
@@ -112,15 +87,6 @@ void XJLightConfigBasicHeadlight::SetSpecularIntensity(float v)
 {
     m_specular = v;
     Apply();
-}
-
-bool XJLightConfigBasicHeadlight::Apply()
-{
-    if (!ApplyCommon())
-        return false;
-    SetDirectionalSource(1, false, XJVector(0.0f, 0.0f, -1.0f), m_diffuse, m_specular);
-    m_pLighting->GetLightSource(1).SetPosition(XJVector(0.0f, 0.0f, 1.0f));
-    return true;
 }
 
 bool XJLightConfigBasicHeadlight::ApplyPropertyGroup(const XJPropertyGroup& group)
@@ -198,17 +164,6 @@ void XJLightConfigSunAndHeadlight::SetHeadSpecularIntensity(float v)
 {
     m_headSpecular = v;
     Apply();
-}
-
-bool XJLightConfigSunAndHeadlight::Apply()
-{
-    if (!ApplyCommon())
-        return false;
-    SetDirectionalSource(1, false, XJVector(0.0f, 0.0f, -1.0f), m_headDiffuse, m_headSpecular);
-    m_pLighting->GetLightSource(1).SetPosition(XJVector(0.0f, 0.0f, 1.0f));
-    SetDirectionalSource(2, true, m_sunDirection, m_sunDiffuse, m_sunSpecular);
-    m_pLighting->GetLightSource(2).SetAmbientIntensity(0.0f);
-    return true;
 }
 
 bool XJLightConfigSunAndHeadlight::ApplyPropertyGroup(const XJPropertyGroup& group)
@@ -300,18 +255,6 @@ XJVector XJLightConfigMultiHeadlight::DirectionFromAngles(float elevation, float
     XJVector v(std::cos(e) * std::sin(a), std::sin(e), std::cos(e) * std::cos(a));
     v.Normalize();
     return -v;
-}
-
-bool XJLightConfigMultiHeadlight::Apply()
-{
-    if (!ApplyCommon())
-        return false;
-    const float p = m_primary;
-    SetDirectionalSource(1, false, DirectionFromAngles(m_primaryElevation, m_primaryAzimuth), p, p);
-    SetDirectionalSource(2, false, DirectionFromAngles(m_fillElevation, m_fillAzimuth),
-                         m_fillFactor * p, m_fillFactor * p);
-    SetDirectionalSource(3, false, XJVector(0.0f, 0.0f, -1.0f), m_headFactor * p, m_headFactor * p);
-    return true;
 }
 
 bool XJLightConfigMultiHeadlight::ApplyPropertyGroup(const XJPropertyGroup& group)
