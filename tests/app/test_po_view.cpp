@@ -323,6 +323,7 @@ TEST_F(ViewProperties, AProjectFileBringsTheViewBack)
     // puts them back, the ones the engine does not keep included.
     m_view->SetLightConfig(XJLightConfigBase::CreateLightConfig(0));
     m_view->GetBackground().SetColor(XJColor(0, 0, 0));
+    m_view->GetShadowRecord().show = false;
     std::unique_ptr<NGObjectClass> reloaded = MakeClass(256, 5);
     ASSERT_TRUE(reloaded);
     NGPropertiesObject* object = reloaded->GetPropertiesObject(0);
@@ -334,7 +335,7 @@ TEST_F(ViewProperties, AProjectFileBringsTheViewBack)
     EXPECT_FLOAT_EQ(sun->GetSunDiffuseIntensity(), 0.45f);
     const NGPOView* view = dynamic_cast<NGPOView*>(object);
     ASSERT_NE(view, nullptr);
-    EXPECT_TRUE(view->GetHeld().dropShadow);
+    EXPECT_TRUE(m_view->GetShadowRecord().show);
     EXPECT_FLOAT_EQ(view->GetHeld().eyeSeparation, 1.0f);
     EXPECT_EQ(view->GetHeld().firstFrameDelay, 2000);
 }
