@@ -277,13 +277,13 @@ bool NGPOView::ApplyValue(int index, int* status, int* updateFlags)
         settings.SetShowStateInfo(value->GetBool());
         break;
     case kViewInfoBox:
-        m_held.infoBox = value->GetBool();
+        view->GetInfoBox().SetShow(value->GetBool());
         break;
     case kViewLegends:
         settings.SetShowLegend(value->GetBool());
         break;
     case kViewAxis:
-        m_held.fixedAxis = value->GetBool();
+        view->GetAxisCross().SetShowFixed(value->GetBool());
         break;
     case kViewFastSingleFrame:
         view->SetRenderFastSingleFrame(true, value->GetBool());
@@ -292,7 +292,7 @@ bool NGPOView::ApplyValue(int index, int* status, int* updateFlags)
         view->SetTwoSidedLighting(value->GetBool());
         break;
     case kViewUserLogo:
-        m_held.userLogo = value->GetBool();
+        view->GetViewLogo().SetLogoShow(value->GetBool());
         break;
     case kViewFrameNumber:
         settings.SetShowFrameNumber(value->GetBool());
@@ -408,21 +408,16 @@ bool NGPOView::ApplyValue(int index, int* status, int* updateFlags)
         immediate = true;
         break;
     case kViewDropShadow:
-        m_held.dropShadow = value->GetBool();
+        view->GetShadowRecord().show = value->GetBool();
         break;
     case kViewShadowColor:
-    {
-        const XJColor c = value->GetColor();
-        m_held.shadowColor[0] = c.r;
-        m_held.shadowColor[1] = c.g;
-        m_held.shadowColor[2] = c.b;
+        view->GetShadowRecord().color = value->GetColor();
         break;
-    }
     case kViewNavCube:
-        m_held.navigationCube = value->GetBool();
+        view->GetNavigationCube().SetEnabled(value->GetBool());
         break;
     case kViewOriginAxis:
-        m_held.originAxis = value->GetBool();
+        view->GetAxisCross().SetShowOrigin(value->GetBool());
         break;
     case kViewMaxFps:
         if (!ApplyFrameRate(view, value->GetFloat()))
@@ -501,17 +496,17 @@ bool NGPOView::ReadOne(NGView* view, NGPropVal* value, int* set)
     case kViewStateInfo:
         return value->SetBool(settings.GetShowStateInfo(), nullptr);
     case kViewInfoBox:
-        return value->SetBool(m_held.infoBox, nullptr);
+        return value->SetBool(view->GetInfoBox().GetShow(), nullptr);
     case kViewLegends:
         return value->SetBool(settings.GetShowLegend(), nullptr);
     case kViewAxis:
-        return value->SetBool(m_held.fixedAxis, nullptr);
+        return value->SetBool(view->GetAxisCross().GetShowFixed(), nullptr);
     case kViewFastSingleFrame:
         return value->SetBool(view->IsRenderFastSingleFrame(), set);
     case kViewTwoSided:
         return value->SetBool(view->IsTwoSidedLighting(), set);
     case kViewUserLogo:
-        return value->SetBool(m_held.userLogo, nullptr);
+        return value->SetBool(view->GetViewLogo().GetLogoShow(), nullptr);
     case kViewFrameNumber:
         return value->SetBool(settings.GetShowFrameNumber(), nullptr);
     case kViewFieldOfView:
@@ -577,14 +572,16 @@ bool NGPOView::ReadOne(NGView* view, NGPropVal* value, int* set)
     case kViewMultiLast:
         return value->SetFloat(mh ? mh->GetFillAzimuth() : 0.0f, nullptr);
     case kViewDropShadow:
-        return value->SetBool(m_held.dropShadow, nullptr);
+        return value->SetBool(view->GetShadowRecord().show, nullptr);
     case kViewShadowColor:
-        return value->SetColor(m_held.shadowColor[0], m_held.shadowColor[1],
-                               m_held.shadowColor[2]);
+    {
+        const XJColor& c = view->GetShadowRecord().color;
+        return value->SetColor(c.r, c.g, c.b);
+    }
     case kViewNavCube:
-        return value->SetBool(m_held.navigationCube, nullptr);
+        return value->SetBool(view->GetNavigationCube().IsEnabled(), nullptr);
     case kViewOriginAxis:
-        return value->SetBool(m_held.originAxis, nullptr);
+        return value->SetBool(view->GetAxisCross().GetShowOrigin(), nullptr);
     case kViewMaxFps:
     {
         const int delay = view->GetFrameDelay();

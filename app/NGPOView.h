@@ -1,9 +1,10 @@
 // The properties object of one 3D view: background and mesh colours, the
 // overlays, model scale, camera, clipping, navigation locks, lights and
-// animation speed. The engine has no stereo settings, drop shadow, info
-// box, axis cross, logo or navigation cube yet, and its animation control
-// keeps no first and last frame times: the object holds those values
-// itself so that commands and project files keep them.
+// animation speed. The overlay switches (info box, axis crosses, logo,
+// navigation cube, drop shadow) go straight to the view's own objects; the
+// engine view has no stereo settings yet, and its animation control keeps
+// no first and last frame times: the object holds those values itself so
+// that commands and project files keep them.
 #ifndef NGPOVIEW_H
 #define NGPOVIEW_H
 
@@ -31,13 +32,6 @@ class NGPOView : public NGPropertiesObject
     // The settings the engine does not keep yet.
     struct Held
     {
-        bool infoBox = true;
-        bool fixedAxis = false;
-        bool originAxis = false;
-        bool userLogo = false;
-        bool navigationCube = false;
-        bool dropShadow = false;
-        unsigned char shadowColor[3] = {64, 64, 64};
         int stereoMode = 0;
         float focalDistance = 1.0f;
         float eyeSeparation = 0.1f;

@@ -129,12 +129,14 @@ NGView::NGView()
     settings.SetViewFrustumCulling(true);
     GetRenderSettings().SetPolygonOffset(true);
     GetDrawSettings().SetMeshFactor(0.0f);
-    // The View menu's info box and axis cross switches are still held by
-    // the view's properties object and do not reach the engine's overlays:
-    // until they do, a view shows neither.
-    GetInfoBox().SetShow(false);
-    GetAxisCross().SetShowFixed(false);
+    // The info box stays on, without the lines the view's title and the
+    // description already tell; the fixed axis cross starts off.
+    XJInfoBox& infoBox = GetInfoBox();
+    infoBox.SetShowModelNames(false);
+    infoBox.SetShowViewTitle(false);
+    infoBox.SetShowDatabaseName(false);
     ReadPreferences();
+    GetAxisCross().SetShowFixed(false);
     SetupBoxLocator();
 }
 

@@ -20,6 +20,7 @@
 #include "NGViewCaseOCManager.h"
 #include "NGViewManager.h"
 
+#include "XJOAxisCross.h"
 #include "XJOColorLegend.h"
 #include "XJODataInterface.h"
 #include "XJODataManager.h"
@@ -28,6 +29,7 @@
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSetAttributes.h"
 #include "XJOFrameSetPartAttributes.h"
+#include "XJOInfoBox.h"
 #include "XJOLightConfig.h"
 #include "XJONavigation.h"
 #include "XJOMirrorHandler.h"
@@ -315,6 +317,12 @@ TEST_F(ViewProperties, AProjectFileBringsTheViewBack)
     ASSERT_EQ(View(650, "on"), 256);
     ASSERT_EQ(View(628, "50"), 256);
     ASSERT_EQ(View(1502, "2"), 256);
+    // The overlays away from their defaults, so that a reload that only
+    // brought the defaults back would show.
+    ASSERT_EQ(View(618, "off"), 256);
+    ASSERT_EQ(View(620, "on"), 256);
+    ASSERT_EQ(View(661, "on"), 256);
+    ASSERT_EQ(View(653, "200 100 50"), 256);
     XJXmlDocument doc(false);
     TiXmlElement* element = XJXmlElement::AddChildElement(&doc, "Object", -1, "");
     ASSERT_TRUE(ViewObject()->Save(element));
@@ -323,6 +331,11 @@ TEST_F(ViewProperties, AProjectFileBringsTheViewBack)
     // puts them back, the ones the engine does not keep included.
     m_view->SetLightConfig(XJLightConfigBase::CreateLightConfig(0));
     m_view->GetBackground().SetColor(XJColor(0, 0, 0));
+    m_view->GetShadowRecord().show = false;
+    m_view->GetShadowRecord().color = XJColor(64, 64, 64);
+    m_view->GetInfoBox().SetShow(true);
+    m_view->GetAxisCross().SetShowFixed(false);
+    m_view->GetAxisCross().SetShowOrigin(false);
     std::unique_ptr<NGObjectClass> reloaded = MakeClass(256, 5);
     ASSERT_TRUE(reloaded);
     NGPropertiesObject* object = reloaded->GetPropertiesObject(0);
@@ -334,7 +347,12 @@ TEST_F(ViewProperties, AProjectFileBringsTheViewBack)
     EXPECT_FLOAT_EQ(sun->GetSunDiffuseIntensity(), 0.45f);
     const NGPOView* view = dynamic_cast<NGPOView*>(object);
     ASSERT_NE(view, nullptr);
-    EXPECT_TRUE(view->GetHeld().dropShadow);
+    EXPECT_TRUE(m_view->GetShadowRecord().show);
+    EXPECT_EQ(m_view->GetShadowRecord().color.r, 200);
+    EXPECT_EQ(m_view->GetShadowRecord().color.b, 50);
+    EXPECT_FALSE(m_view->GetInfoBox().GetShow());
+    EXPECT_TRUE(m_view->GetAxisCross().GetShowFixed());
+    EXPECT_TRUE(m_view->GetAxisCross().GetShowOrigin());
     EXPECT_FLOAT_EQ(view->GetHeld().eyeSeparation, 1.0f);
     EXPECT_EQ(view->GetHeld().firstFrameDelay, 2000);
 }

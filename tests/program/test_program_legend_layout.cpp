@@ -166,6 +166,9 @@ TEST(ProgramLegendLayout, TitleKeepsOffThePlateAndLabelsStandApartAtEverySize)
                  "export image save \"large.png\", png, 1280, 1024\n"
                  // A view text box at the top right corner beside them.
                  "internal frvtest %\n"
+                 // The info box off here: its coloured columns would join
+                 // the plate's up to the picture's right edge.
+                 "view infobox off\n"
                  "export image save \"texts.png\", png, 320, 240\n"
                  "exit\n";
     }

@@ -95,6 +95,8 @@ TEST(ProgramLitFringes, AFaceTurnedToTheViewerShowsTheColourTheHeadlightGivesIts
     std::ofstream(folder.Path("batch.pxc"))
         << "suppresserrordialog on\nexitonerror on\nproject new\ndatabase add \"plate.xjf\"\n"
            "case activeselect\ncase database \"plate.xjf\"\nresult fringes \"Von Mises stress\"\n"
+           // The info box's own colours would count as model pixels.
+           "view infobox off\n"
            "export image save \"lit.png\", png, 640, 480\n"
            "view lighbhspec 0\n"
            "export image save \"nospecular.png\", png, 640, 480\nexit\n";
