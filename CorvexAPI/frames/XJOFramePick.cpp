@@ -133,11 +133,43 @@ bool XJFrame::PickParts(const XJRaySpecification& ray, XJPickResult& result, int
     return any;
 }
 
-bool XJFrame::PickDerivedObjects(const XJRaySpecification&, XJPickResult&)
+#include "XJODerivedObjects.h"
+
+namespace XJFramePickDerivedImpl
 {
-    // Derived display objects carry no geometry of their own yet; there is
-    // nothing of them for a ray to hit.
-    return false;
+// One list of display objects: each object's hits carry its key (its index
+// in the list and its ID) and the modification count of the settings it was
+// computed from, so that a selection can tell when the object changed.
+template <class Object>
+bool PickDisplayObjects(const XJOArray<Object*>& objects, const XJRaySpecification& ray,
+                        XJPickResult& result)
+{
+    bool any = false;
+    for (int i = 0; i < objects.GetNumItems(); ++i)
+    {
+        const Object* object = objects[i];
+        if (!object)
+            continue;
+        XJPickResult fresh;
+        if (!object->Pick(ray, fresh))
+            continue;
+        fresh.SetPartTypeItem(XJIntPair(i, object->GetID()));
+        fresh.SetPartItemVersion(object->GetSettings().GetModificationCount());
+        any = true;
+        result.KeepNearest(fresh);
+    }
+    return any;
+}
+} // namespace XJFramePickDerivedImpl
+
+bool XJFrame::PickDerivedObjects(const XJRaySpecification& ray, XJPickResult& result)
+{
+    using XJFramePickDerivedImpl::PickDisplayObjects;
+    bool any = PickDisplayObjects(m_displayCutPlanes, ray, result);
+    any = PickDisplayObjects(m_displayCutSurfaces, ray, result) || any;
+    any = PickDisplayObjects(m_displayIsoSurfaces, ray, result) || any;
+    any = PickDisplayObjects(m_displayIsoVolumes, ray, result) || any;
+    return any;
 }
 
 // A pick item names its frame and part by index; only the frame set can
