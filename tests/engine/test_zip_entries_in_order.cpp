@@ -4,12 +4,14 @@
 // next read, a damaged entry fails as its own read does,
 // and a signed archive of several megabytes verifies (or not) and loads the
 // same model as an unsigned one.
+#include "XJODataFEMElements.h"
 #include "XJODataFEMGeometry.h"
 #include "XJODataMetaData.h"
 #include "XJODataModelResults.h"
 #include "XJODataPartResults.h"
 #include "XJODataQuery.h"
 #include "XJODigitalSignature.h"
+#include "XJODisplayGeometry.h"
 #include "XJONumericArrays.h"
 #include "XJORef.h"
 #include "XJOVectorArrays.h"
