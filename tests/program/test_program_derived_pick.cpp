@@ -138,8 +138,18 @@ TEST_F(ProgramDerivedPick, APickedIsoVolumeNamesThePartItWasCutFrom)
                                       "isovolume new"})
             ASSERT_LT(Run(line), 512u) << line;
         NGViewCase* viewCase = NGGetActiveViewCase();
+        XJView* view = NGGetActiveView();
         ASSERT_NE(viewCase, nullptr);
-        ASSERT_TRUE(WaitUntil([&] { return pane->isVisible() && !pane->NeedsRebuild(); }));
+        ASSERT_NE(view, nullptr);
+        // The shown frame computes its iso-volume as it is drawn.
+        ASSERT_TRUE(WaitUntil(
+            [&]
+            {
+                const XJFrame* shown = view->GetCurrentFrame();
+                return pane->isVisible() && !pane->NeedsRebuild() && shown &&
+                       shown->GetNumDisplayIsoVolumes() == 1 &&
+                       shown->GetDisplayIsoVolume(0)->GetNumParts() > 0;
+            }));
         // The blocks are hidden: the ray meets the iso-volume alone.
         ASSERT_EQ(Run("selection pick 15 8 100, 0 0 -1"), 256u);
         ASSERT_TRUE(WaitUntil([&] { return !pane->NeedsRebuild(); }));
