@@ -700,10 +700,12 @@ XJString NGViewCase::GetDerivedItemInfo(const XJSelectItem& item, bool details) 
                      : item.m_nPartType == XJ_PICK_PART_ISO_VOLUME ? 8192
                                                                    : 32;
     const XJString objectName = GetObjectName(kind, item.m_partTypeItem.second);
+    // The item's part index counts the pieces of its derived object; the
+    // element belongs to the model part found above.
     const XJString elementText =
         item.m_element.second >= 0
             ? XJString::Format("%d", item.m_element.second)
-            : XJString::Format("%d:#%d", item.m_part.first + 1, item.m_element.first + 1);
+            : XJString::Format("%d:#%d", part->GetID() + 1, item.m_element.first + 1);
     float scalar = kUndefined;
     XJVector vector(kUndefined, kUndefined, kUndefined);
     GetDerivedItemValues(item, &scalar, &vector);

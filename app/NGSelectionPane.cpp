@@ -357,6 +357,16 @@ void NGSelectionPane::Rebuild()
             text = XJString::Format(~pattern, double(item->m_coordinate.x),
                                     double(item->m_coordinate.y), double(item->m_coordinate.z));
         }
+        else if (item->m_nPartType == XJ_PICK_PART_ISO_VOLUME)
+        {
+            // The piece's index in its iso-volume means nothing to a user:
+            // the row names the model part the piece was cut from.
+            XJSelectItem shown(*item);
+            const int modelPart = item->GetModelPartID(viewCase);
+            if (modelPart >= 0)
+                shown.m_part.first = modelPart;
+            text = XJSelectItemDescription(shown, selection->GetItemType());
+        }
         else
             text = XJSelectItemDescription(*item, selection->GetItemType());
         QTreeWidgetItem* row = new QTreeWidgetItem(list, QStringList(ToQ(text)));

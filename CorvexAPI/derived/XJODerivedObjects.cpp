@@ -1963,6 +1963,30 @@ bool XJDisplayDerivedObject::DrawParts(XJDrawContext* dc, const XJViewSettings* 
     return drawn;
 }
 
+bool XJDisplayDerivedObject::PickParts(const XJRaySpecification& ray, XJPickResult& result) const
+{
+    bool any = false;
+    for (int i = 0; i < m_parts.GetNumItems(); ++i)
+    {
+        const XJPart* part = m_parts[i];
+        if (!part)
+            continue;
+        XJPickResult fresh;
+        if (!part->Pick(ray, fresh))
+            continue;
+        // A derived part's own ID is its object's index in the manager,
+        // which the item keeps apart; what the item needs is the part's
+        // place in this object and the model part it was cut from.
+        const XJIdQuad& identity = part->GetPartIdentity();
+        fresh.SetPart(XJIntPair(i, identity.partID));
+        fresh.SetGeometryID(identity.geometryID);
+        fresh.SetFEMModelID(identity.modelID);
+        any = true;
+        result.KeepNearest(fresh);
+    }
+    return any;
+}
+
 void XJDisplayCutSurface::SetPart(XJPart* part)
 {
     Clear();

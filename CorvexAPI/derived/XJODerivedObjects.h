@@ -964,6 +964,10 @@ class XJDisplayDerivedObject : public XJObject
     // Every part with its own attributes (those of the object in its
     // manager); false when none was drawn.
     bool DrawParts(XJDrawContext* dc, const XJViewSettings* viewSettings, bool moving);
+    // Every part in turn; its hits name it by its index here and by the
+    // identity of the model part it came from, so that a selection can be
+    // traced back to that part. Only the nearest hits stay in the result.
+    bool PickParts(const XJRaySpecification& ray, XJPickResult& result) const;
 
   private:
     XJOArray<XJPart*> m_parts;
@@ -1047,6 +1051,10 @@ class XJDisplayCutPlane : public XJDisplayDerivedObject
     // for the mapped results (XJOCutPlaneGridDraw.cpp).
     void Draw(XJDrawContext* dc, const XJViewSettings* viewSettings, bool moving,
               const XJCutPlanePartAttributes* attributes);
+    bool Pick(const XJRaySpecification& ray, XJPickResult& result) const
+    {
+        return PickParts(ray, result);
+    }
 
   private:
     // Fills the new grid's values from the parts' polygons that cover
@@ -1078,6 +1086,10 @@ class XJDisplayCutSurface : public XJDisplayDerivedObject
     {
         return DrawParts(dc, viewSettings, moving);
     }
+    bool Pick(const XJRaySpecification& ray, XJPickResult& result) const
+    {
+        return PickParts(ray, result);
+    }
 
   private:
     XJCutSurface m_record;
@@ -1096,6 +1108,10 @@ class XJDisplayIsoSurface : public XJDisplayDerivedObject
     {
         return DrawParts(dc, viewSettings, moving);
     }
+    bool Pick(const XJRaySpecification& ray, XJPickResult& result) const
+    {
+        return PickParts(ray, result);
+    }
 
   private:
     XJIsoSurface m_record;
@@ -1113,6 +1129,10 @@ class XJDisplayIsoVolume : public XJDisplayDerivedObject
     bool Draw(XJDrawContext* dc, const XJViewSettings* viewSettings, bool moving)
     {
         return DrawParts(dc, viewSettings, moving);
+    }
+    bool Pick(const XJRaySpecification& ray, XJPickResult& result) const
+    {
+        return PickParts(ray, result);
     }
 
   private:

@@ -3,6 +3,7 @@
 // are tried, and the nearest hits come back in displayed positions.
 #include "XJOFrame.h"
 
+#include "XJODerivedObjects.h"
 #include "XJOFrameSet.h"
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOMirrorHandler.h"
@@ -133,11 +134,65 @@ bool XJFrame::PickParts(const XJRaySpecification& ray, XJPickResult& result, int
     return any;
 }
 
-bool XJFrame::PickDerivedObjects(const XJRaySpecification&, XJPickResult&)
+namespace XJFramePickDerivedImpl
 {
-    // Derived display objects carry no geometry of their own yet; there is
-    // nothing of them for a ray to hit.
-    return false;
+// One list of display objects: each object's hits carry its key (its index
+// in the list and its ID) and the modification count of the settings it was
+// computed from, so that a selection can tell when the object changed.
+template <class Object>
+bool PickDisplayObjects(const XJOArray<Object*>& objects, const XJRaySpecification& ray,
+                        XJPickResult& result)
+{
+    bool any = false;
+    for (int i = 0; i < objects.GetNumItems(); ++i)
+    {
+        const Object* object = objects[i];
+        if (!object)
+            continue;
+        XJPickResult fresh;
+        if (!object->Pick(ray, fresh))
+            continue;
+        fresh.SetPartTypeItem(XJIntPair(i, object->GetID()));
+        fresh.SetPartItemVersion(object->GetSettings().GetModificationCount());
+        any = true;
+        result.KeepNearest(fresh);
+    }
+    return any;
+}
+
+// The frame's display object of the part type at the index; null when
+// there is none, as for an item that outlived its object.
+const XJDisplayDerivedObject* DisplayObject(const XJFrame& frame, int partType, int index)
+{
+    if (index < 0)
+        return nullptr;
+    switch (partType)
+    {
+    case XJ_PICK_PART_ISO_SURFACE:
+        return index < frame.GetNumDisplayIsoSurfaces() ? frame.GetDisplayIsoSurface(index)
+                                                         : nullptr;
+    case XJ_PICK_PART_CUT_PLANE:
+        return index < frame.GetNumDisplayCutPlanes() ? frame.GetDisplayCutPlane(index) : nullptr;
+    case XJ_PICK_PART_CUT_SURFACE:
+        return index < frame.GetNumDisplayCutSurfaces() ? frame.GetDisplayCutSurface(index)
+                                                         : nullptr;
+    case XJ_PICK_PART_ISO_VOLUME:
+        return index < frame.GetNumDisplayIsoVolumes() ? frame.GetDisplayIsoVolume(index)
+                                                        : nullptr;
+    default:
+        return nullptr;
+    }
+}
+} // namespace XJFramePickDerivedImpl
+
+bool XJFrame::PickDerivedObjects(const XJRaySpecification& ray, XJPickResult& result)
+{
+    using XJFramePickDerivedImpl::PickDisplayObjects;
+    bool any = PickDisplayObjects(m_displayCutPlanes, ray, result);
+    any = PickDisplayObjects(m_displayCutSurfaces, ray, result) || any;
+    any = PickDisplayObjects(m_displayIsoSurfaces, ray, result) || any;
+    any = PickDisplayObjects(m_displayIsoVolumes, ray, result) || any;
+    return any;
 }
 
 // A pick item names its frame and part by index; only the frame set can
@@ -158,18 +213,26 @@ int XJSelectItem::GetModelPartID(XJFrameSet* frameSet) const
 {
     if (m_nPartType == XJ_PICK_PART_MODEL)
         return m_part.first;
-    // Parts of cut planes, iso and cut surfaces would be traced back to
-    // their model part through the derived object; those objects carry no
-    // parts yet, so the trace ends here.
-    if (m_nPartType >= XJ_PICK_PART_ISO_SURFACE && m_nPartType <= XJ_PICK_PART_CUT_SURFACE)
-        return -1;
     if (!frameSet || m_frame.first < 0 || m_frame.first >= frameSet->GetNumFrames())
         return -1;
     const XJFrame* frame = frameSet->GetFrame(m_frame.first);
     if (!frame)
         return -1;
-    for (int i = 0; i < frame->GetNumParts(); ++i)
-        if (frame->GetPart(i))
-            return frame->GetPart(i)->GetID();
-    return -1;
+    // A derived part carries the identity of the model part it was made
+    // from; a trace has no such part, and its undefined identity stands for
+    // any part of the frame.
+    XJIdQuad identity;
+    if (m_nPartType >= XJ_PICK_PART_ISO_SURFACE && m_nPartType <= XJ_PICK_PART_ISO_VOLUME)
+    {
+        const XJDisplayDerivedObject* object =
+            XJFramePickDerivedImpl::DisplayObject(*frame, m_nPartType, m_partTypeItem.first);
+        const int p = m_part.first;
+        const XJPart* part =
+            object && p >= 0 && p < object->GetNumParts() ? object->GetPart(p) : nullptr;
+        if (!part)
+            return -1;
+        identity = part->GetPartIdentity();
+    }
+    const XJPart* model = frame->FindPart(identity);
+    return model ? model->GetID() : -1;
 }

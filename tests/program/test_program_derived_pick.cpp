@@ -1,0 +1,179 @@
+// Picking a derived object in the program's main window: a model of two
+// blocks side by side, "Left" and "Right", with an iso-volume and the
+// blocks' own parts hidden, so that a ray down onto the right block meets
+// only the iso-volume. The selection pane then names the part the picked
+// iso-volume piece was cut from.
+#include <gtest/gtest.h>
+
+#include "app_test_env.h"
+#include "program_exports_support.h"
+#include "program_window_fixture.h"
+
+#include "NGGlobals.h"
+#include "NGSelectionPane.h"
+#include "NGTextBrowser.h"
+#include "NGViewCase.h"
+#include "NGViewManager.h"
+
+#include "XJODerivedObjects.h"
+#include "XJOFrame.h"
+#include "XJOPick.h"
+#include "XJOSelection.h"
+#include "XJOView.h"
+
+#include "corvex_test_env.h"
+
+#include <QTreeWidget>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace test_program_derived_pick
+{
+using program_window_fixture::WaitUntil;
+
+// Two hexahedra, x 0..10 ("Left", part 1) and x 10..20 ("Right", part 2),
+// y and z 0..10, on nodes of their own. The pressure grows along y, from
+// the bottom to the top value given for each block; a new iso-volume keeps
+// the upper half of its range.
+std::string TwoBlocks(const float left[2], const float right[2])
+{
+    std::string s = "*XJF-1.00\n\n*NODES 1\n";
+    for (int block = 0; block < 2; ++block)
+    {
+        const int x0 = 10 * block, x1 = x0 + 10;
+        const int corners[4][2] = {{x0, 0}, {x1, 0}, {x1, 10}, {x0, 10}};
+        for (int z : {0, 10})
+            for (const auto& xy : corners)
+                s += std::to_string(xy[0]) + " " + std::to_string(xy[1]) + " " +
+                     std::to_string(z) + "\n";
+    }
+    s += "\n*ELEMENTS 1\n%NODES #1\n%NAME \"Left\"\n%NO_ID\n%MAP_NODE_INDICES\n%PART_ID 1\n"
+         "%HEXAHEDRONS\n1 2 3 4 5 6 7 8\n\n"
+         "*ELEMENTS 2\n%NODES #1\n%NAME \"Right\"\n%NO_ID\n%MAP_NODE_INDICES\n%PART_ID 2\n"
+         "%HEXAHEDRONS\n9 10 11 12 13 14 15 16\n\n"
+         "*RESULTS 1\n%NO_ID\n%DIMENSION 1\n%PER_NODE #1\n";
+    for (const float* range : {left, right})
+    {
+        const std::string bottom = std::to_string(range[0]) + "\n";
+        const std::string top = std::to_string(range[1]) + "\n";
+        for (int z = 0; z < 2; ++z)
+            s += bottom + bottom + top + top;
+    }
+    s += "\n*CORVEXGEOMETRY 1\n%STEP 1\n%STEPNAME \"Time 1\"\n%GEOMETRY_ID 1\n%ELEMENTS\n1\n2\n\n"
+         "*CORVEXSTATEINFO 1\n%STATE_ID 1\n%STEP 1\n%STATE_NAME \"Time 1\"\n%REF_VALUE 1\n"
+         "%REF_TIME\n\n"
+         "*CORVEXSCALAR 1\n%NAME \"Pressure\"\n%RESULT_ID #1\n%STEP 1\n%STEPNAME \"Time 1\"\n1\n\n";
+    return s;
+}
+
+class ProgramDerivedPick : public program_window_fixture::MainWindowTest
+{
+};
+
+// The program on a command file: with the blocks hidden, a ray onto the
+// right block hits the iso-volume once it has been drawn (a frame computes
+// its derived objects as it is drawn), one beside the blocks hits nothing.
+TEST(ProgramDerivedPickRun, ARayOntoAnIsoVolumeHitsIt)
+{
+    if (!program_exports_support::HaveDisplay())
+    {
+        if (std::getenv("CI"))
+            FAIL() << "no X display under CI";
+        GTEST_SKIP() << "no X display";
+    }
+    corvex_test::TempFolder folder("derived-pick-run");
+    const float both[2] = {0.0f, 10.0f};
+    std::ofstream(folder.Path("blocks.xjf")) << TwoBlocks(both, both);
+    const program_process::Outcome run = program_exports_support::RunOpened(
+        folder, "blocks.xjf", "",
+        "result fringes Pressure\n"
+        "part hideall\n"
+        "selection pick 15 8 100, 0 0 -1\n"
+        "isovolume new\n"
+        "export image save \"shown.png\", png, 160, 120\n"
+        "selection pick 15 8 100, 0 0 -1\n"
+        "selection pick 30 8 100, 0 0 -1\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string onBlock = "Picking with rayPt: <15 8 100> and rayVec: <0 0 -1>: ";
+    const std::string beside = "Picking with rayPt: <30 8 100> and rayVec: <0 0 -1>: ";
+    // Before the iso-volume the hidden blocks leave nothing to hit.
+    const size_t first = run.output.find(onBlock + "No hit");
+    EXPECT_NE(first, std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(onBlock + "Hit", first), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(beside + "No hit"), std::string::npos) << run.output;
+}
+
+// Picked from above on the right block, an item of the iso-volume: the
+// selection pane's row and page name the right block, whether the
+// iso-volume has a piece in both blocks or in the right one alone (where
+// that piece is the iso-volume's first).
+TEST_F(ProgramDerivedPick, APickedIsoVolumeNamesThePartItWasCutFrom)
+{
+    NGSelectionPane* pane = m_window->findChild<NGSelectionPane*>("m_pSelectionPane");
+    ASSERT_NE(pane, nullptr);
+    m_window->resize(1000, 700);
+    m_window->show();
+    struct Case
+    {
+        const char* what;
+        float left[2];
+        float right[2];
+        int pieces;
+    };
+    const Case cases[] = {{"over both blocks", {0.0f, 10.0f}, {0.0f, 10.0f}, 2},
+                          {"in the right block alone", {0.0f, 4.0f}, {6.0f, 10.0f}, 1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        corvex_test::TempFolder folder("derived-pick");
+        const std::string model = folder.Path("blocks.xjf");
+        std::ofstream(model) << TwoBlocks(c.left, c.right);
+        for (const std::string& line :
+             std::vector<std::string>{"project new", "database add \"" + model + "\"",
+                                      "case activeselect", "case database blocks",
+                                      "result fringes Pressure", "part hideall",
+                                      "isovolume new"})
+            ASSERT_LT(Run(line), 512u) << line;
+        NGViewCase* viewCase = NGGetActiveViewCase();
+        XJView* view = NGGetActiveView();
+        ASSERT_NE(viewCase, nullptr);
+        ASSERT_NE(view, nullptr);
+        // The shown frame computes its iso-volume as it is drawn.
+        ASSERT_TRUE(WaitUntil(
+            [&]
+            {
+                const XJFrame* shown = view->GetCurrentFrame();
+                return pane->isVisible() && !pane->NeedsRebuild() && shown &&
+                       shown->GetNumDisplayIsoVolumes() == 1 &&
+                       shown->GetDisplayIsoVolume(0)->GetNumParts() > 0;
+            }));
+        // The blocks are hidden: the ray meets the iso-volume alone.
+        ASSERT_EQ(Run("selection pick 15 8 100, 0 0 -1"), 256u);
+        ASSERT_TRUE(WaitUntil([&] { return !pane->NeedsRebuild(); }));
+        const XJSelectionManager* selection = viewCase->GetSelectionManager();
+        ASSERT_EQ(selection->GetNumItems(), 1);
+        const XJSelectItem& item = *selection->GetItem(0);
+        ASSERT_EQ(int(item.m_nPartType), XJ_PICK_PART_ISO_VOLUME);
+        const XJFrame* frame = viewCase->GetFrame(item.m_frame.first);
+        ASSERT_NE(frame, nullptr);
+        ASSERT_EQ(frame->GetNumDisplayIsoVolumes(), 1);
+        ASSERT_EQ(frame->GetDisplayIsoVolume(0)->GetNumParts(), c.pieces);
+
+        // The row: the picked node of the right block (part 2), which has
+        // no ID of its own.
+        QTreeWidget* list = pane->GetPanel()->m_pItemList;
+        ASSERT_EQ(list->topLevelItemCount(), 1);
+        const std::string row = list->topLevelItem(0)->text(0).toStdString();
+        EXPECT_EQ(row, "Node 2:#" + std::to_string(item.m_node.first + 1));
+        // The page: the point, the right block's element and its name.
+        const std::string page = pane->GetTextBrowser()->toPlainText().toStdString();
+        EXPECT_NE(page.find("Coordinate:\n15, 8, 10"), std::string::npos) << page;
+        EXPECT_NE(page.find("Element:\n2:#1\nPart:\nRight"), std::string::npos) << page;
+        EXPECT_EQ(page.find("Left"), std::string::npos) << page;
+        ASSERT_EQ(Run("project close"), 256u);
+    }
+}
+} // namespace test_program_derived_pick
