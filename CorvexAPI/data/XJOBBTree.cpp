@@ -1402,9 +1402,8 @@ bool XJAABBFEMPartElementsTree::CreateLeaves()
     const int n = elements ? elements->GetNumElements() : 0;
     if (n <= 0)
         return true;
-    // No leaf objects: the groups take nearly all leaves, and making a
-    // leaf each, only to drop them, cost a fifth of the build in memory
-    // alone.
+    // No leaf objects: the groups take nearly all leaves, and a leaf each,
+    // only to drop them, was 40 bytes an element to fault in and free.
     if (!AllocateBuildArrays(n))
         return SetAllocError(XJ_ERROR_LOCATION("XJAABBFEMPartElementsTree::CreateLeaves"));
     m_iNumLeaves = n;

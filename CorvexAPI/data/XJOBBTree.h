@@ -353,7 +353,7 @@ class XJAABBTree : public XJObject, public XJErrorBase
     void (*m_pfnFreeLeafBlock)(XJAABBTreeNode*);
     // The chunks internal nodes (and a leafless tree's leaves and groups)
     // are made in: a build makes tens of thousands of nodes, and allocating
-    // and freeing each cost more than a tenth of it.
+    // and freeing each cost about a tenth of it.
     std::atomic<XJBBTreeImpl::NodeChunk*> m_pNodeChunks;
     // Whether the tree may hold nodes made by CreateLeafGroup, which are
     // freed one by one.
