@@ -335,7 +335,7 @@ bool PartitionParallel(Item* items, XJAABBBox* boxes, int first, int last, int a
                        Extent& left, Extent& right, int& m)
 {
     const int count = last - first + 1;
-    const int numBlocks = (count + kSplitBlock - 1) / kSplitBlock;
+    const int numBlocks = count / kSplitBlock + (count % kSplitBlock != 0);
     struct Block
     {
         int goLeft;    // slots going left
@@ -349,8 +349,10 @@ bool PartitionParallel(Item* items, XJAABBBox* boxes, int first, int last, int a
     std::unique_ptr<int[]> rightRank(new (std::nothrow) int[size_t(numBlocks) + 1]);
     if (!blocks || !rightRank)
         return false;
-    auto begin = [first](int b) { return first + b * kSplitBlock; };
-    auto end = [first, last](int b) { return std::min(last + 1, first + (b + 1) * kSplitBlock); };
+    // In 64 bits: the last block's end may lie past INT_MAX.
+    auto begin = [first](int b) { return int(first + int64_t(b) * kSplitBlock); };
+    auto end = [first, last](int b)
+    { return int(std::min(int64_t(last) + 1, first + int64_t(b + 1) * kSplitBlock)); };
     auto goesLeft = [boxes, axis, s](int k) { return s > boxes[k].center[axis]; };
 
     tbb::parallel_for(0, numBlocks,
@@ -360,7 +362,8 @@ bool PartitionParallel(Item* items, XJAABBBox* boxes, int first, int last, int a
                           block.left = Extent();
                           block.right = Extent();
                           int n = 0;
-                          for (int k = begin(b); k < end(b); ++k)
+                          const int stop = end(b);
+                          for (int k = begin(b); k < stop; ++k)
                           {
                               if (goesLeft(k))
                               {
