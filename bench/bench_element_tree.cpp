@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -107,8 +108,8 @@ void BM_TreeBuild(benchmark::State& state)
     XJAPISetMultiThreading(was);
 }
 
-// The floor: each element's box, as the tree's leaves hold it, into an
-// array allocated per run as the build's is.
+// The floor: each element's box, as the tree holds it, into an array
+// allocated per run as the build's is.
 void BM_ElementBoxes(benchmark::State& state)
 {
     const int threads = int(state.range(0));
@@ -122,15 +123,18 @@ void BM_ElementBoxes(benchmark::State& state)
         XJBoundingBox box;
         for (int i = begin; i < end; ++i)
         {
+            XJAABBBox* slot = new (boxes + i) XJAABBBox();
             box.Reset();
             if (elements.GetElementBoundingBox(i, nodes, box))
-                boxes[i].SetFromBoundingBox(box);
+                slot->SetFromBoundingBox(box);
         }
     };
     for (auto _ : state)
     {
-        std::unique_ptr<XJAABBBox[]> boxes(new XJAABBBox[size_t(n)]);
-        XJAABBBox* out = boxes.get();
+        // Storage only, each box made where it is filled in, as the build's.
+        std::unique_ptr<void, void (*)(void*)> boxes(::operator new(sizeof(XJAABBBox) * size_t(n)),
+                                                     [](void* p) { ::operator delete(p); });
+        XJAABBBox* out = static_cast<XJAABBBox*>(boxes.get());
         if (threads > 1)
             tbb::parallel_for(tbb::blocked_range<int>(0, n, 100),
                               [&](const tbb::blocked_range<int>& r) { fill(out, r.begin(), r.end()); });
