@@ -4,8 +4,10 @@
 // and, when VTK is installed, against vtkStaticCellLocator and
 // vtkCellLocator on the same mesh. Builds are timed on one thread and on
 // CORVEX_BENCH_THREADS (6) on both sides (vtkSMPTools and the engine's TBB
-// held alike); the queries run on one thread on both. Prints the ratios at
-// the end, each between equal thread counts.
+// held alike); the queries run on one thread on both. Beside the build runs
+// the floor any build pays: every element's box read once into a fresh
+// array, on the same thread counts. Each run is the median of three; the
+// ratios at the end are between equal thread counts.
 #include "XJOBBTree.h"
 #include "XJODataFEMElements.h"
 #include "XJODataFEMGeometry.h"
@@ -19,12 +21,15 @@
 #include <benchmark/benchmark.h>
 #include "bench_ratio.h"
 
+#include <tbb/blocked_range.h>
 #include <tbb/global_control.h>
+#include <tbb/parallel_for.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -101,6 +106,42 @@ void BM_TreeBuild(benchmark::State& state)
         benchmark::DoNotOptimize(tree.GetNumLeaves());
     }
     XJAPISetMultiThreading(was);
+}
+
+// The floor: each element's box, as the tree holds it, into an array
+// allocated per run as the build's is.
+void BM_ElementBoxes(benchmark::State& state)
+{
+    const int threads = int(state.range(0));
+    Model& m = TheModel();
+    const XJDataFEMElements& elements = *m.part->GetElements();
+    const XJNodes& nodes = *m.part->GetNodes();
+    const int n = elements.GetNumElements();
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, size_t(threads));
+    auto fill = [&elements, &nodes](XJAABBBox* boxes, int begin, int end)
+    {
+        XJBoundingBox box;
+        for (int i = begin; i < end; ++i)
+        {
+            XJAABBBox* slot = new (boxes + i) XJAABBBox();
+            box.Reset();
+            if (elements.GetElementBoundingBox(i, nodes, box))
+                slot->SetFromBoundingBox(box);
+        }
+    };
+    for (auto _ : state)
+    {
+        // Storage only, each box made where it is filled in, as the build's.
+        std::unique_ptr<void, void (*)(void*)> boxes(::operator new(sizeof(XJAABBBox) * size_t(n)),
+                                                     [](void* p) { ::operator delete(p); });
+        XJAABBBox* out = static_cast<XJAABBBox*>(boxes.get());
+        if (threads > 1)
+            tbb::parallel_for(tbb::blocked_range<int>(0, n, 100),
+                              [&](const tbb::blocked_range<int>& r) { fill(out, r.begin(), r.end()); });
+        else
+            fill(out, 0, n);
+        benchmark::DoNotOptimize(out[n / 2]);
+    }
 }
 
 // Points each side located, to print a ratio only between sides that found
@@ -245,39 +286,25 @@ void BM_VtkCellLocatorQuery(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_TreeBuild)
-    ->Arg(1)
-    ->Arg(BenchRatio::Threads())
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(3);
-BENCHMARK(BM_TreeQuery)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+// One iteration a repetition, three repetitions: the ratios take medians.
+#define BENCH_MEDIAN(fn) BENCHMARK(fn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3)
+BENCH_MEDIAN(BM_TreeBuild)->Arg(1)->Arg(BenchRatio::Threads());
+BENCH_MEDIAN(BM_ElementBoxes)->Arg(1)->Arg(BenchRatio::Threads());
+BENCH_MEDIAN(BM_TreeQuery);
 BENCHMARK(BM_BruteForceSample)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 #ifdef CORVEX_BENCH_WITH_VTK
-BENCHMARK(BM_VtkStaticCellLocatorBuild)
-    ->Arg(1)
-    ->Arg(BenchRatio::Threads())
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(3);
-BENCHMARK(BM_VtkStaticCellLocatorQuery)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(2);
-BENCHMARK(BM_VtkCellLocatorBuild)
-    ->Arg(1)
-    ->Arg(BenchRatio::Threads())
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(3);
-BENCHMARK(BM_VtkCellLocatorQuery)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCH_MEDIAN(BM_VtkStaticCellLocatorBuild)->Arg(1)->Arg(BenchRatio::Threads());
+BENCH_MEDIAN(BM_VtkStaticCellLocatorQuery);
+BENCH_MEDIAN(BM_VtkCellLocatorBuild)->Arg(1)->Arg(BenchRatio::Threads());
+BENCH_MEDIAN(BM_VtkCellLocatorQuery);
 #endif
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     using BenchRatio::PrintRatio;
-    BenchRatio::RatioReporter r{BenchRatio::Options(BenchRatio::FunctionAndArgs)};
+    BenchRatio::RatioReporter r{BenchRatio::Options(BenchRatio::FunctionAndArgs, BenchRatio::RealTime,
+                                                    BenchRatio::Runs::IterationsAndMedian)};
     benchmark::RunSpecifiedBenchmarks(&r);
     const int n = BenchRatio::Threads();
     const std::string nArg = "/" + std::to_string(n);
@@ -289,6 +316,15 @@ int main(int argc, char** argv)
     // Per point: the brute-force sample has 1,000 points, the queries 1,000,000.
     PrintRatio("brute force / tree, per query (one thread each)", brute / kBruteQueries, query / kQueries);
     PrintRatio(("tree build speed-up, 1 -> " + std::to_string(n) + " threads").c_str(), buildSerial, buildParallel);
+    // Below 1 the build would beat reading the boxes: the share of the build
+    // that is the floor.
+    const double boxes1 = r.Time("BM_ElementBoxes/1");
+    const double boxesN = r.Time("BM_ElementBoxes" + nArg);
+    PrintRatio("element boxes alone (floor) / tree build, 1 thread", boxes1, buildSerial);
+    PrintRatio(("element boxes alone (floor) / tree build, " + std::to_string(n) + " threads").c_str(), boxesN,
+               buildParallel);
+    PrintRatio(("element boxes alone (floor) speed-up, 1 -> " + std::to_string(n) + " threads").c_str(), boxes1,
+               boxesN);
 #ifdef CORVEX_BENCH_WITH_VTK
     std::printf("vtkSMPTools (%s) held to", vtkSMPTools::GetBackend());
     for (const auto& held : g_vtkThreads)

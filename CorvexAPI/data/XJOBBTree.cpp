@@ -12,9 +12,12 @@
 #include <utility>
 
 #include <tbb/blocked_range.h>
+#include <tbb/global_control.h>
 #include <tbb/parallel_for.h>
 #include <tbb/parallel_reduce.h>
 #include <tbb/partitioner.h>
+#include <tbb/task_arena.h>
+#include <tbb/task_group.h>
 
 #include "XJOBoundingBox.h"
 #include "XJODataFEMElements.h"
@@ -28,8 +31,12 @@ namespace XJBBTreeImpl
 {
 // Below these leaf counts the parallel paths cost more than they save.
 const int kParallelBoxLeaves = 500;
-const int kParallelBuildLeaves = 500;
+const int kParallelBuildLeaves = 2048;
 const int kGrain = 100;
+// A partition on the workers reads its range three times: worth it only
+// for the top levels, while there are fewer subtrees than workers.
+const int kParallelSplitLeaves = 1 << 16;
+const int kSplitBlock = 8192;
 
 } // namespace XJBBTreeImpl
 
@@ -172,7 +179,7 @@ struct Extent
 };
 
 // The union of the leaves' boxes; boxes, when given, hold the same boxes as
-// the leaves beside them.
+// the leaves beside them, and are the only ones without leaf objects.
 inline void AddLeafBoxes(Extent& extent, XJAABBTreeNode* const* leaves, const XJAABBBox* boxes,
                          int begin, int end)
 {
@@ -180,7 +187,7 @@ inline void AddLeafBoxes(Extent& extent, XJAABBTreeNode* const* leaves, const XJ
     {
         for (int i = begin; i < end; ++i)
         {
-            if (leaves[i])
+            if (!leaves || leaves[i])
                 extent.Add(boxes[i]);
         }
         return;
@@ -215,91 +222,275 @@ class XJTBBGetLeavesBoundingBox
     XJBBTreeImpl::Extent m_extent;
 };
 
-class XJTBBBuildAABBTreeRange
+namespace XJBBTreeImpl
+{
+// What the tasks of one build share.
+struct BuildShared
+{
+    std::atomic<bool> failed{false};
+    std::atomic<long> grouped{0};
+    // Ranges of at least this many leaves are partitioned on the workers.
+    int parallelSplitLeaves = INT_MAX;
+};
+
+struct NodeChunk
+{
+    NodeChunk* next;
+};
+// Keeps the storage after the header aligned for any node.
+const size_t kChunkHeader = 16;
+const size_t kMaxChunkBytes = 64 * 1024;
+
+// Hands out node storage from chunks of its tree, one cursor per task, so
+// that no two threads bump the same pointer. What a cursor leaves unused of
+// its last chunk stays with the tree until it is freed.
+class NodeCursor
 {
   public:
-    XJTBBBuildAABBTreeRange(XJAABBTree* tree, XJAABBTreeNode** leaves, XJAABBTreeNodeInternal* node,
-                            int first, int count, std::atomic<bool>* failed)
-        : m_pTree(tree), m_ppLeaves(leaves), m_pNode(node), m_iFirst(first), m_iCount(count),
-          m_pFailed(failed)
+    // leaves: the leaves the cursor's nodes stand over, to size its chunks.
+    NodeCursor(XJAABBTree* tree, BuildShared* shared, int leaves)
+        : m_pTree(tree), m_pShared(shared),
+          m_iChunkBytes(std::min(kMaxChunkBytes, std::max(size_t(1024), size_t(leaves) * 160)))
     {
     }
-    XJTBBBuildAABBTreeRange(const XJTBBBuildAABBTreeRange&) = default;
-
-    // This range keeps the left side, the new one takes the right side.
-    XJTBBBuildAABBTreeRange(XJTBBBuildAABBTreeRange& r, tbb::split)
-        : m_pTree(r.m_pTree), m_ppLeaves(r.m_ppLeaves), m_pNode(nullptr), m_iFirst(0), m_iCount(0),
-          m_pFailed(r.m_pFailed)
+    ~NodeCursor()
     {
-        const int first = r.m_iFirst;
-        const int last = r.m_iFirst + r.m_iCount - 1;
-        XJAABBBox boxes[2];
-        const int m = r.m_pTree->SplitNode(r.m_pNode, first, last, boxes);
-        XJAABBTreeNodeInternal* parent = r.m_pNode;
-        r.m_pNode = Side(first, m, boxes[0], &parent->m_pLeft);
-        r.m_iCount = r.m_pNode ? m - first + 1 : 0;
-        m_pNode = Side(m + 1, last, boxes[1], &parent->m_pRight);
-        m_iFirst = m + 1;
-        m_iCount = m_pNode ? last - m : 0;
+        if (m_iGrouped)
+            m_pShared->grouped.fetch_add(m_iGrouped, std::memory_order_relaxed);
     }
+    NodeCursor(const NodeCursor&) = delete;
+    NodeCursor& operator=(const NodeCursor&) = delete;
 
-    bool empty() const { return m_iCount <= 0; }
-    bool is_divisible() const { return m_iCount >= XJBBTreeImpl::kParallelBuildLeaves; }
-
-    XJAABBTree* m_pTree;
-    XJAABBTreeNode** m_ppLeaves;
-    XJAABBTreeNodeInternal* m_pNode;
-    int m_iFirst;
-    int m_iCount;
-    std::atomic<bool>* m_pFailed;
-
-  private:
-    // One leaf is attached directly (no range left to build); more get an
-    // internal node that the range goes on with.
-    XJAABBTreeNodeInternal* Side(int first, int last, const XJAABBBox& box, XJAABBTreeNode** child)
+    template <class Node> Node* New()
     {
-        if (first == last)
-        {
-            *child = m_ppLeaves[first];
+        void* place = Take(sizeof(Node));
+        if (!place)
             return nullptr;
-        }
-        XJAABBTreeNodeInternal* node = new (std::nothrow) XJAABBTreeNodeInternal();
-        if (!node)
-        {
-            m_pFailed->store(true);
-            return nullptr;
-        }
-        node->m_box = box;
-        *child = node;
+        Node* node = new (place) Node();
+        node->m_bInChunk = true;
         return node;
     }
+    void CountGrouped(int n) { m_iGrouped += n; }
+    BuildShared& Shared() const { return *m_pShared; }
+
+  private:
+    void* Take(size_t bytes)
+    {
+        bytes = (bytes + kChunkHeader - 1) & ~(kChunkHeader - 1);
+        if (size_t(m_pEnd - m_pNext) < bytes)
+        {
+            const size_t size = std::max(bytes, m_iChunkBytes);
+            m_pNext = static_cast<char*>(m_pTree->NewNodeChunk(size));
+            m_pEnd = m_pNext ? m_pNext + size : nullptr;
+            if (!m_pNext)
+                return nullptr;
+        }
+        void* place = m_pNext;
+        m_pNext += bytes;
+        return place;
+    }
+
+    XJAABBTree* m_pTree;
+    BuildShared* m_pShared;
+    size_t m_iChunkBytes;
+    char* m_pNext = nullptr;
+    char* m_pEnd = nullptr;
+    long m_iGrouped = 0;
 };
 
-class XJTBBBuildAABBTree
+// The partition of SplitNode: slots whose centre lies below s go left. Only
+// slots on the wrong side move, in pairs, each box with its item; left and
+// right get the union of each side's boxes. Returns the last slot of the
+// left side (first - 1 when there is none).
+template <class Item>
+int PartitionSerial(Item* items, XJAABBBox* boxes, int first, int last, int axis, float s,
+                    Extent& left, Extent& right)
 {
-  public:
-    void operator()(const XJTBBBuildAABBTreeRange& r) const
+    int i = first;
+    int j = last;
+    for (;;)
     {
-        if (r.m_iCount < 2 || !r.m_pNode)
-            return;
-        if (!r.m_pTree->BuildNode(r.m_pNode, r.m_iFirst, r.m_iFirst + r.m_iCount - 1))
-            r.m_pFailed->store(true);
+        while (i <= j && s > boxes[i].center[axis])
+            left.Add(boxes[i++]);
+        while (i <= j && !(s > boxes[j].center[axis]))
+            right.Add(boxes[j--]);
+        if (i >= j)
+            break;
+        std::swap(items[i], items[j]);
+        std::swap(boxes[i], boxes[j]);
+        left.Add(boxes[i++]);
+        right.Add(boxes[j--]);
     }
-};
+    return i - 1;
+}
+
+// The same partition on the workers, with the same result slot for slot:
+// the serial one swaps the k-th right-going slot of what becomes the left
+// side, counted from its start, with the k-th left-going slot of the right
+// side, counted from its end. So each block of the left side can find its
+// partners by counts alone and swap them while the others swap theirs.
+// False, with nothing moved, when its block tables cannot be allocated.
+template <class Item>
+bool PartitionParallel(Item* items, XJAABBBox* boxes, int first, int last, int axis, float s,
+                       Extent& left, Extent& right, int& m)
+{
+    const int count = last - first + 1;
+    const int numBlocks = count / kSplitBlock + (count % kSplitBlock != 0);
+    struct Block
+    {
+        int goLeft;    // slots going left
+        int misplaced; // slots on the side they leave
+        int rank;      // of a left-side block: its first misplaced slot's
+        int partner;   // of a left-side block: where that slot's partner is
+        Extent left, right;
+    };
+    std::unique_ptr<Block[]> blocks(new (std::nothrow) Block[size_t(numBlocks)]);
+    // rightRank[b]: the misplaced slots of the right side in blocks b on.
+    std::unique_ptr<int[]> rightRank(new (std::nothrow) int[size_t(numBlocks) + 1]);
+    if (!blocks || !rightRank)
+        return false;
+    // In 64 bits: the last block's end may lie past INT_MAX.
+    auto begin = [first](int b) { return int(first + int64_t(b) * kSplitBlock); };
+    auto end = [first, last](int b)
+    { return int(std::min(int64_t(last) + 1, first + int64_t(b + 1) * kSplitBlock)); };
+    auto goesLeft = [boxes, axis, s](int k) { return s > boxes[k].center[axis]; };
+
+    tbb::parallel_for(0, numBlocks,
+                      [&](int b)
+                      {
+                          Block& block = blocks[size_t(b)];
+                          block.left = Extent();
+                          block.right = Extent();
+                          int n = 0;
+                          const int stop = end(b);
+                          for (int k = begin(b); k < stop; ++k)
+                          {
+                              if (goesLeft(k))
+                              {
+                                  block.left.Add(boxes[k]);
+                                  ++n;
+                              }
+                              else
+                                  block.right.Add(boxes[k]);
+                          }
+                          block.goLeft = n;
+                      });
+    long numLeft = 0;
+    for (int b = 0; b < numBlocks; ++b)
+    {
+        numLeft += blocks[size_t(b)].goLeft;
+        left.Add(blocks[size_t(b)].left);
+        right.Add(blocks[size_t(b)].right);
+    }
+    // All on one side: the serial partition moves nothing either.
+    if (numLeft == 0 || numLeft == count)
+    {
+        m = numLeft == 0 ? first - 1 : last;
+        return true;
+    }
+    const int mid = first + int(numLeft); // the right side's first slot
+    for (int b = 0; b < numBlocks; ++b)
+    {
+        Block& block = blocks[size_t(b)];
+        if (end(b) <= mid)
+            block.misplaced = (end(b) - begin(b)) - block.goLeft;
+        else if (begin(b) >= mid)
+            block.misplaced = block.goLeft;
+        else
+            block.misplaced = 0; // the block holding mid, counted below
+    }
+    const int split = (mid - first) / kSplitBlock;
+    int splitBlockLeftOfMid = 0;
+    if (begin(split) < mid)
+    {
+        for (int k = begin(split); k < mid; ++k)
+            splitBlockLeftOfMid += goesLeft(k);
+    }
+    const int splitWrongLeft = (mid - begin(split)) - splitBlockLeftOfMid;
+    const int splitWrongRight = blocks[size_t(split)].goLeft - splitBlockLeftOfMid;
+    // Ranks: ascending from first on the left side, descending from last
+    // on the right side; the block holding mid has slots on both.
+    int rank = 0;
+    for (int b = 0; b <= split; ++b)
+    {
+        blocks[size_t(b)].rank = rank;
+        rank += b == split ? splitWrongLeft : blocks[size_t(b)].misplaced;
+    }
+    rightRank[size_t(numBlocks)] = 0;
+    for (int b = numBlocks - 1; b >= split; --b)
+        rightRank[size_t(b)] =
+            rightRank[size_t(b) + 1] + (b == split ? splitWrongRight : blocks[size_t(b)].misplaced);
+    if (rightRank[size_t(split)] != rank)
+        return false; // cannot happen; nothing has moved yet
+    // Each left-side block's first partner, read only, before anything moves.
+    tbb::parallel_for(0, split + 1,
+                      [&](int b)
+                      {
+                          Block& block = blocks[size_t(b)];
+                          const int wrong = b == split ? splitWrongLeft : block.misplaced;
+                          block.partner = -1;
+                          if (wrong == 0)
+                              return;
+                          // The last block c >= split whose right-side
+                          // ranks reach past this block's first rank.
+                          int lo = split, hi = numBlocks - 1;
+                          while (lo < hi)
+                          {
+                              const int c = (lo + hi + 1) / 2;
+                              if (rightRank[size_t(c)] > block.rank)
+                                  lo = c;
+                              else
+                                  hi = c - 1;
+                          }
+                          int skip = block.rank - rightRank[size_t(lo) + 1];
+                          for (int k = end(lo) - 1; k >= std::max(begin(lo), mid); --k)
+                          {
+                              if (goesLeft(k) && skip-- == 0)
+                              {
+                                  block.partner = k;
+                                  break;
+                              }
+                          }
+                      });
+    tbb::parallel_for(0, split + 1,
+                      [&](int b)
+                      {
+                          int j = blocks[size_t(b)].partner;
+                          if (j < 0)
+                              return;
+                          const int stop = std::min(end(b), mid);
+                          for (int i = begin(b); i < stop; ++i)
+                          {
+                              if (goesLeft(i))
+                                  continue;
+                              while (!goesLeft(j))
+                                  --j;
+                              std::swap(items[i], items[j]);
+                              std::swap(boxes[i], boxes[j]);
+                              --j;
+                          }
+                      });
+    m = mid - 1;
+    return true;
+}
+} // namespace XJBBTreeImpl
 
 // ---------------------------------------------------------------------------
 // XJAABBTree
 
 XJAABBTree::XJAABBTree()
-    : XJObject("XJAABBTree"), XJErrorBase(false), m_ppLeaves(nullptr), m_pBuildBoxes(nullptr), m_pGroupBoxes(nullptr),
-      m_pLeafBlock(nullptr), m_pfnFreeLeafBlock(nullptr), m_iNumLeaves(0), m_pRoot(nullptr), m_bUseLeafGroups(false), m_bHasLeafGroups(false), m_iLeafGroupLimit(33),
-      m_iNumLeafLeafTests(0), m_iNumBoxBoxTests(0), m_iNumBoxLeafTests(0)
+    : XJObject("XJAABBTree"), XJErrorBase(false), m_ppLeaves(nullptr), m_pBuildBoxes(nullptr),
+      m_piBuildIds(nullptr), m_piGroupIndices(nullptr), m_pGroupBoxes(nullptr),
+      m_pLeafBlock(nullptr), m_pfnFreeLeafBlock(nullptr), m_pNodeChunks(nullptr),
+      m_bHeapGroups(false), m_iNumLeaves(0), m_pRoot(nullptr), m_bUseLeafGroups(false),
+      m_bHasLeafGroups(false), m_iLeafGroupLimit(33), m_iNumLeafLeafTests(0),
+      m_iNumBoxBoxTests(0), m_iNumBoxLeafTests(0)
 {
 }
 
 XJAABBTree::~XJAABBTree()
 {
-    FreeNodes();
+    FreeNodes(false);
 }
 
 void XJAABBTree::Clear()
@@ -309,16 +500,23 @@ void XJAABBTree::Clear()
 
 namespace XJBBTreeImpl
 {
-// Frees the internal nodes and groups below node, node included; leaves
-// belong to the leaf array. Rotations turn the tree into a right spine as
-// it goes, so freeing needs no stack whatever the tree's height.
+// Whether a node is freed on its own: leaves belong to the leaf array,
+// nodes in chunks go with the chunks.
+inline bool IsFreedAlone(const XJAABBTreeNode* node)
+{
+    return node->m_iKind != XJAABBTreeNode::kLeaf && !node->m_bInChunk;
+}
+
+// Frees the internal nodes and groups below node, node included, that are
+// freed on their own. Rotations turn the tree into a right spine as it
+// goes, so freeing needs no stack whatever the tree's height.
 void FreeSubtree(XJAABBTreeNode* node)
 {
     while (node)
     {
         if (node->m_iKind != XJAABBTreeNode::kInternal)
         {
-            if (node->m_iKind != XJAABBTreeNode::kLeaf)
+            if (IsFreedAlone(node))
                 delete node;
             break;
         }
@@ -327,7 +525,8 @@ void FreeSubtree(XJAABBTreeNode* node)
         if (!left)
         {
             node = internal->m_pRight;
-            delete internal;
+            if (IsFreedAlone(internal))
+                delete internal;
         }
         else if (left->m_iKind == XJAABBTreeNode::kInternal)
         {
@@ -338,7 +537,7 @@ void FreeSubtree(XJAABBTreeNode* node)
         }
         else
         {
-            if (left->m_iKind != XJAABBTreeNode::kLeaf)
+            if (IsFreedAlone(left))
                 delete left;
             internal->m_pLeft = nullptr;
         }
@@ -351,9 +550,9 @@ void FreeSubtree(XJAABBTreeNode* node)
 const int kParallelFreeLeaves = 20000;
 const int kFreeDepth = 6;
 
-void FreeTree(XJAABBTreeNode* root, int numLeaves)
+void FreeTree(XJAABBTreeNode* root, int numLeaves, bool workers)
 {
-    if (!root || !XJAPIGetMultiThreading() || numLeaves < kParallelFreeLeaves)
+    if (!root || !workers || !XJAPIGetMultiThreading() || numLeaves < kParallelFreeLeaves)
     {
         FreeSubtree(root);
         return;
@@ -408,18 +607,30 @@ void FreeTree(XJAABBTreeNode* root, int numLeaves)
     for (int k = 0; k < numSubtrees; ++k)
         FreeSubtree(subtrees[k]);
     for (int k = 0; k < numTop; ++k)
-        delete static_cast<XJAABBTreeNodeInternal*>(top[k]);
+    {
+        if (IsFreedAlone(top[k]))
+            delete static_cast<XJAABBTreeNodeInternal*>(top[k]);
+    }
 }
 } // namespace XJBBTreeImpl
 
-void XJAABBTree::FreeNodes()
+void XJAABBTree::FreeNodes(bool workers)
 {
-    XJBBTreeImpl::FreeTree(m_pRoot, m_iNumLeaves);
+    // Only groups from CreateLeafGroup need the walk; it reads the internal
+    // nodes, so the chunks go after it.
+    if (m_bHeapGroups)
+        XJBBTreeImpl::FreeTree(m_pRoot, m_iNumLeaves, workers);
+    m_bHeapGroups = false;
     m_pRoot = nullptr;
+    FreeNodeChunks();
     ::operator delete(m_pBuildBoxes);
     m_pBuildBoxes = nullptr;
     ::operator delete(m_pGroupBoxes);
     m_pGroupBoxes = nullptr;
+    delete[] m_piBuildIds;
+    m_piBuildIds = nullptr;
+    delete[] m_piGroupIndices;
+    m_piGroupIndices = nullptr;
     if (m_ppLeaves)
     {
         if (!m_pLeafBlock)
@@ -439,6 +650,44 @@ bool XJAABBTree::AllocateLeafArray(int n)
 {
     m_ppLeaves = new (std::nothrow) XJAABBTreeNode*[static_cast<size_t>(n)]();
     return m_ppLeaves != nullptr;
+}
+
+bool XJAABBTree::AllocateBuildArrays(int n)
+{
+    // Storage only for the boxes, each made where it is filled in.
+    m_pBuildBoxes =
+        static_cast<XJAABBBox*>(::operator new(sizeof(XJAABBBox) * size_t(n), std::nothrow));
+    m_piBuildIds = m_pBuildBoxes ? new (std::nothrow) int[size_t(n)] : nullptr;
+    if (m_piBuildIds)
+        return true;
+    ::operator delete(m_pBuildBoxes);
+    m_pBuildBoxes = nullptr;
+    return false;
+}
+
+void* XJAABBTree::NewNodeChunk(size_t bytes)
+{
+    void* memory = ::operator new(XJBBTreeImpl::kChunkHeader + bytes, std::nothrow);
+    if (!memory)
+        return nullptr;
+    auto* chunk = new (memory) XJBBTreeImpl::NodeChunk{m_pNodeChunks.load(std::memory_order_relaxed)};
+    while (!m_pNodeChunks.compare_exchange_weak(chunk->next, chunk, std::memory_order_release,
+                                                std::memory_order_relaxed))
+    {
+    }
+    return static_cast<char*>(memory) + XJBBTreeImpl::kChunkHeader;
+}
+
+void XJAABBTree::FreeNodeChunks()
+{
+    // The nodes in them hold nothing their destructors would release.
+    XJBBTreeImpl::NodeChunk* chunk = m_pNodeChunks.exchange(nullptr);
+    while (chunk)
+    {
+        XJBBTreeImpl::NodeChunk* next = chunk->next;
+        ::operator delete(static_cast<void*>(chunk));
+        chunk = next;
+    }
 }
 
 template <class Leaf> Leaf* XJAABBTree::AllocateLeafBlock(int n)
@@ -497,6 +746,8 @@ bool XJAABBTree::TestBoxLeaf(const XJAABBBox& box, const XJAABBTreeNode* leaf,
 
 XJAABBTreeNode* XJAABBTree::CreateLeafGroup(int first, int last)
 {
+    if (!m_ppLeaves)
+        return nullptr;
     XJAABBTreeNodeLeafGroup* group = new (std::nothrow) XJAABBTreeNodeLeafGroup();
     if (!group)
         return nullptr;
@@ -575,7 +826,7 @@ XJAABBTreeNode* XJAABBTree::CreateLeafGroup(int first, int last)
 void XJAABBTree::GetLeavesBoundingBox(XJAABBBox& box, int first, int last) const
 {
     box.SetEmpty();
-    if (!m_ppLeaves || last < first)
+    if ((!m_ppLeaves && !m_pBuildBoxes) || last < first)
         return;
     if (XJAPIGetMultiThreading() && last - first >= XJBBTreeImpl::kParallelBoxLeaves)
     {
@@ -612,7 +863,17 @@ bool XJAABBTree::BuildTree()
     const int n = m_iNumLeaves;
     if (n <= 0)
         return true;
-    if (n > 1)
+    // Without leaf objects the leaves are the build arrays CreateLeaves
+    // filled.
+    const bool indexed = !m_ppLeaves;
+    if (indexed && (!m_pBuildBoxes || !m_piBuildIds))
+    {
+        FreeNodes();
+        return SetAllocError(XJ_ERROR_LOCATION("XJAABBTree::BuildTree"));
+    }
+    const bool workers = XJAPIGetMultiThreading();
+    m_bHeapGroups = !indexed && m_bUseLeafGroups;
+    if (!indexed && n > 1)
     {
         // Storage only, each box made by the copy below (on the workers).
         m_pBuildBoxes =
@@ -633,7 +894,7 @@ bool XJAABBTree::BuildTree()
                     *box = leaves[i]->m_box;
             }
         };
-        if (XJAPIGetMultiThreading() && n >= XJBBTreeImpl::kParallelBoxLeaves)
+        if (workers && n >= XJBBTreeImpl::kParallelBoxLeaves)
             tbb::parallel_for(tbb::blocked_range<int>(0, n, XJBBTreeImpl::kGrain),
                               [&copy](const tbb::blocked_range<int>& r) { copy(r.begin(), r.end()); });
         else
@@ -642,27 +903,53 @@ bool XJAABBTree::BuildTree()
     XJAABBBox global;
     GetLeavesBoundingBox(global, 0, n - 1);
     timer.PrintLapMs("Compute global BB", true);
-    if (n == 1)
+    XJBBTreeImpl::BuildShared shared;
+    if (workers)
     {
-        m_pRoot = m_ppLeaves[0];
-        return true;
+        // Partitions on the workers pay while the subtrees are fewer than
+        // the threads that could take them.
+        const int threads = int(std::min<size_t>(
+            size_t(tbb::this_task_arena::max_concurrency()),
+            tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism)));
+        if (threads > 1)
+            shared.parallelSplitLeaves = std::max(XJBBTreeImpl::kParallelSplitLeaves, n / threads);
     }
-    XJAABBTreeNodeInternal* root = new (std::nothrow) XJAABBTreeNodeInternal();
-    if (!root)
+    bool built = true;
     {
-        FreeNodes();
-        return SetAllocError(XJ_ERROR_LOCATION("XJAABBTree::BuildTree"));
+        XJBBTreeImpl::NodeCursor cursor(this, &shared, n);
+        if (n == 1)
+        {
+            XJAABBTreeNodeInternal* none = nullptr;
+            built = MakeChild(0, 0, global, cursor, &m_pRoot, &none);
+        }
+        else
+        {
+            XJAABBTreeNodeInternal* root = cursor.New<XJAABBTreeNodeInternal>();
+            built = root != nullptr;
+            if (root)
+            {
+                root->m_box = global;
+                m_pRoot = root;
+                built = workers ? BuildNodeParallel(root, 0, n - 1, cursor)
+                                : BuildNode(root, 0, n - 1, cursor);
+            }
+        }
     }
-    root->m_box = global;
-    m_pRoot = root;
-    const bool built =
-        XJAPIGetMultiThreading() ? BuildNodeParallel(root, 0, n - 1) : BuildNode(root, 0, n - 1);
-    // Groups hold slices of the build boxes.
-    if (built && m_bUseLeafGroups)
+    const long grouped = shared.grouped.load();
+    // Groups hold slices of the build boxes, and without leaf objects of
+    // the build ids too.
+    if (built && grouped > 0)
+    {
         m_pGroupBoxes = m_pBuildBoxes;
+        m_piGroupIndices = m_piBuildIds;
+    }
     else
+    {
         ::operator delete(m_pBuildBoxes);
+        delete[] m_piBuildIds;
+    }
     m_pBuildBoxes = nullptr;
+    m_piBuildIds = nullptr;
     if (!built)
     {
         // A node or group could not be made: a tree with a hole would miss
@@ -670,20 +957,11 @@ bool XJAABBTree::BuildTree()
         FreeNodes();
         return SetAllocError(XJ_ERROR_LOCATION("XJAABBTree::BuildTree"));
     }
-    // A group takes the place of its leaves in the leaf array.
-    if (m_bUseLeafGroups)
-    {
-        const long grouped = std::count(m_ppLeaves, m_ppLeaves + n, nullptr);
-        m_bHasLeafGroups = grouped > 0;
-        if (!m_bHasLeafGroups)
-        {
-            ::operator delete(m_pGroupBoxes);
-            m_pGroupBoxes = nullptr;
-        }
-        // Once groups hold every leaf, the block holds nothing the tree uses.
-        if (m_pLeafBlock && grouped == n)
-            FreeLeafBlock();
-    }
+    m_bHasLeafGroups = grouped > 0;
+    // A group takes the place of its leaves in the leaf array; once groups
+    // hold every leaf, the block holds nothing the tree uses.
+    if (m_pLeafBlock && grouped == n)
+        FreeLeafBlock();
     timer.PrintLapMs("BuildTree:", true);
     timer.PrintMs("Total:");
     if (XJStepTimer::IsTimingEnabled())
@@ -691,69 +969,129 @@ bool XJAABBTree::BuildTree()
     return true;
 }
 
-int XJAABBTree::SplitNode(XJAABBTreeNodeInternal* node, int first, int last, XJAABBBox* sides)
+int XJAABBTree::SplitNode(const XJAABBTreeNodeInternal* node, int first, int last,
+                          XJAABBBox sides[2], bool parallel)
 {
     const int axis = node->m_box.GetSplitAxis();
     const float s = node->m_box.center[axis];
-    // Left: centres below s. Only leaves on the wrong side move, in pairs,
-    // each box with its leaf.
-    XJAABBBox* boxes = m_pBuildBoxes;
-    auto centre = [this, boxes, axis](int k)
-    { return boxes ? boxes[k].center[axis] : m_ppLeaves[k]->m_box.center[axis]; };
     // The partition reads every box of the range anyway: the sides' unions
-    // come with it, cheaper than reading them again on the workers.
-    const bool together = sides && boxes;
+    // come with it, cheaper than reading them again.
     XJBBTreeImpl::Extent left, right;
-    int i = first;
-    int j = last;
-    for (;;)
+    int m = first - 1;
+    bool done = false;
+    if (parallel)
     {
-        while (i <= j && s > centre(i))
-        {
-            if (together)
-                left.Add(boxes[i]);
-            ++i;
-        }
-        while (i <= j && !(s > centre(j)))
-        {
-            if (together)
-                right.Add(boxes[j]);
-            --j;
-        }
-        if (i >= j)
-            break;
-        std::swap(m_ppLeaves[i], m_ppLeaves[j]);
-        if (boxes)
-            std::swap(boxes[i], boxes[j]);
-        if (together)
-        {
-            left.Add(boxes[i]);
-            right.Add(boxes[j]);
-        }
-        ++i;
-        --j;
+        done = m_ppLeaves ? XJBBTreeImpl::PartitionParallel(m_ppLeaves, m_pBuildBoxes, first, last,
+                                                            axis, s, left, right, m)
+                          : XJBBTreeImpl::PartitionParallel(m_piBuildIds, m_pBuildBoxes, first,
+                                                            last, axis, s, left, right, m);
+        if (!done)
+            left = right = XJBBTreeImpl::Extent();
     }
-    int m = i - 1;
+    if (!done)
+        m = m_ppLeaves ? XJBBTreeImpl::PartitionSerial(m_ppLeaves, m_pBuildBoxes, first, last, axis,
+                                                       s, left, right)
+                       : XJBBTreeImpl::PartitionSerial(m_piBuildIds, m_pBuildBoxes, first, last,
+                                                       axis, s, left, right);
     // All on one side (equal centres): the middle of the range.
-    const bool halved = m < first || m >= last;
-    if (halved)
+    if (m < first || m >= last)
+    {
         m = (first + last) / 2;
-    if (!sides)
-        return m;
-    if (together && !halved)
-    {
-        left.GetBox(sides[0]);
-        right.GetBox(sides[1]);
-    }
-    else
-    {
         GetLeavesBoundingBox(sides[0], first, m);
         GetLeavesBoundingBox(sides[1], m + 1, last);
+        return m;
     }
+    left.GetBox(sides[0]);
+    right.GetBox(sides[1]);
     return m;
 }
 
-bool XJAABBTree::BuildNode(XJAABBTreeNodeInternal* node, int first, int last)
+bool XJAABBTree::MakeChild(int first, int last, const XJAABBBox& box,
+                           XJBBTreeImpl::NodeCursor& cursor, XJAABBTreeNode** child,
+                           XJAABBTreeNodeInternal** internal)
+{
+    *internal = nullptr;
+    if (first == last)
+    {
+        if (m_ppLeaves)
+        {
+            *child = m_ppLeaves[first];
+            return true;
+        }
+        XJAABBTreeNodeLeaf* leaf = cursor.New<XJAABBTreeNodeLeaf>();
+        if (!leaf)
+            return false;
+        leaf->m_iIndex = m_piBuildIds[first];
+        leaf->m_box = m_pBuildBoxes[first];
+        *child = leaf;
+        return true;
+    }
+    if (m_bUseLeafGroups && last - first + 1 < m_iLeafGroupLimit)
+    {
+        XJAABBTreeNode* group =
+            m_ppLeaves ? CreateLeafGroup(first, last) : MakeIndexGroup(first, last, box, cursor);
+        if (!group)
+            return false;
+        cursor.CountGrouped(last - first + 1);
+        *child = group;
+        return true;
+    }
+    XJAABBTreeNodeInternal* node = cursor.New<XJAABBTreeNodeInternal>();
+    if (!node)
+        return false;
+    node->m_box = box;
+    *child = node;
+    *internal = node;
+    return true;
+}
+
+XJAABBTreeNode* XJAABBTree::MakeIndexGroup(int first, int last, const XJAABBBox& box,
+                                           XJBBTreeImpl::NodeCursor& cursor)
+{
+    XJAABBTreeNodeLeafGroup* group = cursor.New<XJAABBTreeNodeLeafGroup>();
+    if (!group)
+        return nullptr;
+    // The sides' box of the split is the union of exactly these leaves.
+    group->m_box = box;
+    // Ascending indices, each box going along with its index; the slots
+    // become the group's own arrays.
+    const int n = last - first + 1;
+    const int kOnStack = 64;
+    uint64_t keysOnStack[kOnStack];
+    XJAABBBox boxesOnStack[kOnStack];
+    std::unique_ptr<uint64_t[]> keysOnHeap;
+    std::unique_ptr<XJAABBBox[]> boxesOnHeap;
+    uint64_t* keys = keysOnStack;
+    XJAABBBox* copy = boxesOnStack;
+    if (n > kOnStack)
+    {
+        keysOnHeap.reset(new (std::nothrow) uint64_t[size_t(n)]);
+        boxesOnHeap.reset(new (std::nothrow) XJAABBBox[size_t(n)]);
+        if (!keysOnHeap || !boxesOnHeap)
+            return nullptr;
+        keys = keysOnHeap.get();
+        copy = boxesOnHeap.get();
+    }
+    int* ids = m_piBuildIds + first;
+    XJAABBBox* boxes = m_pBuildBoxes + first;
+    // Item indices are not negative: as unsigned they sort the same.
+    for (int k = 0; k < n; ++k)
+        keys[k] = (uint64_t(uint32_t(ids[k])) << 32) | uint32_t(k);
+    std::sort(keys, keys + n);
+    std::copy(boxes, boxes + n, copy);
+    for (int k = 0; k < n; ++k)
+    {
+        ids[k] = int(keys[k] >> 32);
+        boxes[k] = copy[keys[k] & 0xffffffffu];
+    }
+    group->m_pBoxes = boxes;
+    group->m_bOwnsBoxes = false;
+    group->m_aiIndices.AttachShared(ids, n);
+    return group;
+}
+
+bool XJAABBTree::BuildNode(XJAABBTreeNodeInternal* node, int first, int last,
+                           XJBBTreeImpl::NodeCursor& cursor)
 {
     // Carries on with the larger side and recurses into the smaller, so the
     // call depth stays logarithmic however lopsided the splits are. The
@@ -765,36 +1103,14 @@ bool XJAABBTree::BuildNode(XJAABBTreeNodeInternal* node, int first, int last)
         XJAABBTreeNodeInternal* sides[2] = {nullptr, nullptr};
         const int firsts[2] = {first, m + 1};
         const int lasts[2] = {m, last};
-        XJAABBTreeNode** children[2] = {&node->m_pLeft, &node->m_pRight};
-        for (int k = 0; k < 2; ++k)
-        {
-            const int a = firsts[k], b = lasts[k];
-            if (a == b)
-                *children[k] = m_ppLeaves[a];
-            else if (m_bUseLeafGroups && b - a + 1 < m_iLeafGroupLimit)
-            {
-                XJAABBTreeNode* group = CreateLeafGroup(a, b);
-                if (!group)
-                    return false;
-                *children[k] = group;
-            }
-            else
-            {
-                XJAABBTreeNodeInternal* child = new (std::nothrow) XJAABBTreeNodeInternal();
-                if (!child)
-                    return false;
-                child->m_box = boxes[k];
-                *children[k] = child;
-                sides[k] = child;
-            }
-        }
-        const int sizeLeft = m - first + 1;
-        const int sizeRight = last - m;
-        int big = sizeLeft >= sizeRight ? 0 : 1;
+        if (!MakeChild(first, m, boxes[0], cursor, &node->m_pLeft, &sides[0]) ||
+            !MakeChild(m + 1, last, boxes[1], cursor, &node->m_pRight, &sides[1]))
+            return false;
+        int big = m - first + 1 >= last - m ? 0 : 1;
         if (!sides[big])
             big = 1 - big;
         const int small = 1 - big;
-        if (sides[small] && !BuildNode(sides[small], firsts[small], lasts[small]))
+        if (sides[small] && !BuildNode(sides[small], firsts[small], lasts[small], cursor))
             return false;
         node = sides[big];
         first = firsts[big];
@@ -803,14 +1119,55 @@ bool XJAABBTree::BuildNode(XJAABBTreeNodeInternal* node, int first, int last)
     return true;
 }
 
-bool XJAABBTree::BuildNodeParallel(XJAABBTreeNodeInternal* node, int first, int last)
+bool XJAABBTree::BuildNodeParallel(XJAABBTreeNodeInternal* node, int first, int last,
+                                   XJBBTreeImpl::NodeCursor& cursor)
 {
-    if (last - first + 1 < XJBBTreeImpl::kParallelBuildLeaves)
-        return BuildNode(node, first, last);
-    std::atomic<bool> failed(false);
-    XJTBBBuildAABBTreeRange range(this, m_ppLeaves, node, first, last - first + 1, &failed);
-    tbb::parallel_for(range, XJTBBBuildAABBTree(), tbb::auto_partitioner());
-    return !failed.load();
+    // As BuildNode, the smaller sides going to the workers: the same splits
+    // in the same order on every branch, so the same tree on any thread
+    // count.
+    XJBBTreeImpl::BuildShared& shared = cursor.Shared();
+    tbb::task_group tasks;
+    while (node && last - first + 1 >= XJBBTreeImpl::kParallelBuildLeaves &&
+           !shared.failed.load(std::memory_order_relaxed))
+    {
+        XJAABBBox boxes[2];
+        const int m =
+            SplitNode(node, first, last, boxes, last - first + 1 >= shared.parallelSplitLeaves);
+        XJAABBTreeNodeInternal* sides[2] = {nullptr, nullptr};
+        const int firsts[2] = {first, m + 1};
+        const int lasts[2] = {m, last};
+        if (!MakeChild(first, m, boxes[0], cursor, &node->m_pLeft, &sides[0]) ||
+            !MakeChild(m + 1, last, boxes[1], cursor, &node->m_pRight, &sides[1]))
+        {
+            shared.failed.store(true);
+            node = nullptr;
+            break;
+        }
+        int big = m - first + 1 >= last - m ? 0 : 1;
+        if (!sides[big])
+            big = 1 - big;
+        const int small = 1 - big;
+        if (sides[small])
+        {
+            XJAABBTreeNodeInternal* side = sides[small];
+            const int a = firsts[small], b = lasts[small];
+            tasks.run(
+                [this, side, a, b, &shared]
+                {
+                    XJBBTreeImpl::NodeCursor own(this, &shared, b - a + 1);
+                    if (!BuildNodeParallel(side, a, b, own))
+                        shared.failed.store(true);
+                });
+        }
+        node = sides[big];
+        first = firsts[big];
+        last = lasts[big];
+    }
+    if (node && !shared.failed.load(std::memory_order_relaxed) &&
+        !BuildNode(node, first, last, cursor))
+        shared.failed.store(true);
+    tasks.wait();
+    return !shared.failed.load();
 }
 
 template <class Visit>
@@ -960,6 +1317,24 @@ void CreateElementLeaves(XJAABBTreeNode** leaves, Leaf* block, int offset, int b
     }
 }
 
+// The build slots begin..end-1 of a part's elements: element i's box and
+// index in slot i.
+void CreateElementSlots(XJAABBBox* boxes, int* ids, int begin, int end,
+                        const XJDataFEMElements& elements, const XJNodes* nodes)
+{
+    XJBoundingBox box;
+    for (int i = begin; i < end; ++i)
+    {
+        XJAABBBox* slot = new (boxes + i) XJAABBBox();
+        ids[i] = i;
+        box.Reset();
+        // An element whose nodes cannot be read keeps the empty box and is
+        // never found.
+        if (nodes && elements.GetElementBoundingBox(i, *nodes, box))
+            slot->SetFromBoundingBox(box);
+    }
+}
+
 // Whether element i holds the point, as XJDataFEMElements::IsPointInElement
 // answers it. That test first makes the element's bounding box; a point
 // farther inside the leaf's box than the box's rounding reach lies inside
@@ -1030,16 +1405,23 @@ bool XJAABBFEMPartElementsTree::CreateLeaves()
     const int n = elements ? elements->GetNumElements() : 0;
     if (n <= 0)
         return true;
-    if (!AllocateLeafArray(n))
+    // No leaf objects: the groups take nearly all leaves, and a leaf each,
+    // only to drop them, was 40 bytes an element to fault in and free.
+    if (!AllocateBuildArrays(n))
         return SetAllocError(XJ_ERROR_LOCATION("XJAABBFEMPartElementsTree::CreateLeaves"));
     m_iNumLeaves = n;
-    // One block, not a leaf each: the groups take nearly all of them, and a
-    // million small allocations and frees cost a fifth of the build.
-    XJAABBTreeNodeLeaf* block = AllocateLeafBlock<XJAABBTreeNodeLeaf>(n);
-    if (!block)
-        return SetAllocError(XJ_ERROR_LOCATION("XJAABBFEMPartElementsTree::CreateLeaves"));
-    XJBBTreeImpl::CreateElementLeavesOnWorkers(m_ppLeaves, block, 0, *elements, m_pPart->GetNodes(),
-                                               nullptr);
+    XJAABBBox* boxes = m_pBuildBoxes;
+    int* ids = m_piBuildIds;
+    const XJNodes* nodes = m_pPart->GetNodes();
+    if (XJAPIGetMultiThreading())
+        tbb::parallel_for(tbb::blocked_range<int>(0, n, XJBBTreeImpl::kGrain),
+                          [=](const tbb::blocked_range<int>& r) {
+                              XJBBTreeImpl::CreateElementSlots(boxes, ids, r.begin(), r.end(),
+                                                               *elements, nodes);
+                          },
+                          tbb::auto_partitioner());
+    else
+        XJBBTreeImpl::CreateElementSlots(boxes, ids, 0, n, *elements, nodes);
     return true;
 }
 
@@ -1094,7 +1476,7 @@ XJAABBFEMElementsTree::XJAABBFEMElementsTree()
 
 XJAABBFEMElementsTree::~XJAABBFEMElementsTree()
 {
-    FreeNodes();
+    FreeNodes(false);
 }
 
 void XJAABBFEMElementsTree::Clear()

@@ -5,6 +5,7 @@
 #ifndef XJOBBTREE_H
 #define XJOBBTREE_H
 
+#include <atomic>
 #include <cstdint>
 
 #include "XJOArray.h"
@@ -21,6 +22,9 @@ class XJVectorArray;
 
 namespace XJBBTreeImpl
 {
+class NodeCursor;
+struct NodeChunk;
+
 // A stack for tree walks: the first entries live on the caller's stack;
 // deeper trees (shapes are not bounded by the item count's logarithm)
 // spill into a growable array. Push is false only when memory runs out.
@@ -125,12 +129,15 @@ class XJAABBTreeNode
         kInternal = 2,
         kLeafGroup = 3
     };
-    explicit XJAABBTreeNode(uint8_t kind = kPlain) : m_iKind(kind) {}
+    explicit XJAABBTreeNode(uint8_t kind = kPlain) : m_iKind(kind), m_bInChunk(false) {}
     virtual ~XJAABBTreeNode() {}
     XJAABBTreeNode(const XJAABBTreeNode&) = delete;
     XJAABBTreeNode& operator=(const XJAABBTreeNode&) = delete;
 
     uint8_t m_iKind;
+    // Made by the build in the tree's node chunks and freed with them,
+    // never deleted on its own.
+    bool m_bInChunk;
     XJAABBBox m_box;
 };
 
@@ -200,12 +207,16 @@ class XJAABBTree : public XJObject, public XJErrorBase
                               const XJMatrix4& otherToThis, XJVectorArray* segments);
     virtual bool TestBoxLeaf(const XJAABBBox& box, const XJAABBTreeNode* leaf,
                              const XJMatrix4& leafToBox);
-    // Replaces leaves first..last by one group; null when it cannot.
+    // Replaces leaves first..last by one group; null when it cannot. Only
+    // trees with leaf objects call it: a tree whose leaves are indices makes
+    // its groups itself.
     virtual XJAABBTreeNode* CreateLeafGroup(int first, int last);
 
     bool BuildTree();
     int GetNumLeaves() const { return m_iNumLeaves; }
     const XJAABBTreeNode* GetRoot() const { return m_pRoot; }
+    // Null for a grouped leaf, and for every leaf of a tree whose leaves are
+    // indices (see AllocateBuildArrays).
     const XJAABBTreeNode* GetLeaf(int i) const { return m_ppLeaves ? m_ppLeaves[i] : nullptr; }
     bool GetUseLeafGroups() const { return m_bUseLeafGroups; }
     void SetUseLeafGroups(bool use) { m_bUseLeafGroups = use; }
@@ -274,17 +285,31 @@ class XJAABBTree : public XJObject, public XJErrorBase
     bool WalkNodes(const XJAABBTreeNode* a, const XJAABBTreeNode* b, const XJMatrix4& bToA,
                    const XJMatrix4& aToB, XJAABBLeafList* leaves, XJAABBLeafList* otherLeaves);
 
-    friend class XJTBBBuildAABBTreeRange;
-    friend class XJTBBBuildAABBTree;
+    friend class XJBBTreeImpl::NodeCursor;
 
-    void FreeNodes();
+    // workers: whether subtrees may be freed on the workers; never from a
+    // destructor, which may run while the program shuts down.
+    void FreeNodes(bool workers = true);
     // Partitions leaves first..last about the node box's centre on its split
-    // axis; returns the last index of the left side. With sides, sides[0]
-    // and sides[1] get the boxes of the two sides, as GetLeavesBoundingBox
-    // makes them.
-    int SplitNode(XJAABBTreeNodeInternal* node, int first, int last, XJAABBBox* sides = nullptr);
-    bool BuildNode(XJAABBTreeNodeInternal* node, int first, int last);
-    bool BuildNodeParallel(XJAABBTreeNodeInternal* node, int first, int last);
+    // axis; returns the last index of the left side. sides[0] and sides[1]
+    // get the boxes of the two sides, as GetLeavesBoundingBox makes them.
+    // parallel: on the workers, moving every leaf where the serial
+    // partition moves it.
+    int SplitNode(const XJAABBTreeNodeInternal* node, int first, int last, XJAABBBox sides[2],
+                  bool parallel = false);
+    // The child for leaves first..last with their box: the leaf, a group,
+    // or an internal node (also in *internal) that still has to be built.
+    // False when it cannot be made.
+    bool MakeChild(int first, int last, const XJAABBBox& box, XJBBTreeImpl::NodeCursor& cursor,
+                   XJAABBTreeNode** child, XJAABBTreeNodeInternal** internal);
+    bool BuildNode(XJAABBTreeNodeInternal* node, int first, int last,
+                   XJBBTreeImpl::NodeCursor& cursor);
+    bool BuildNodeParallel(XJAABBTreeNodeInternal* node, int first, int last,
+                           XJBBTreeImpl::NodeCursor& cursor);
+    // The group of build slots first..last made in the node chunks, for
+    // trees whose leaves are indices (see m_piBuildIds).
+    XJAABBTreeNode* MakeIndexGroup(int first, int last, const XJAABBBox& box,
+                                   XJBBTreeImpl::NodeCursor& cursor);
     int SumLeafDepths(const XJAABBTreeNode* node, int depth, int& minDepth, int& maxDepth) const;
     // Calls visit(node) for every leaf and group holding the point, in
     // FindNodesContaining's order, until visit returns true.
@@ -292,6 +317,14 @@ class XJAABBTree : public XJObject, public XJErrorBase
     // Allocates m_ppLeaves with n null entries; false (nothing kept) when
     // it cannot.
     bool AllocateLeafArray(int n);
+    // For a CreateLeaves that makes no leaf objects: m_pBuildBoxes (storage
+    // only) and m_piBuildIds for n leaves, which it then fills, leaving
+    // m_ppLeaves null. False (nothing kept) when they cannot be allocated.
+    bool AllocateBuildArrays(int n);
+    // A chunk for node storage of at least bytes, kept until FreeNodes;
+    // null when it cannot. Safe to call from several threads.
+    void* NewNodeChunk(size_t bytes);
+    void FreeNodeChunks();
     // n leaves of type Leaf in one allocation, freed with the tree (or as
     // soon as leaf groups have taken all of them) and never one by one;
     // null when it cannot. At most one block a build.
@@ -303,6 +336,13 @@ class XJAABBTree : public XJObject, public XJErrorBase
     // with it, so the partitions and unions read one array in order instead
     // of a leaf scattered in memory each. Null outside a build.
     XJAABBBox* m_pBuildBoxes;
+    // During a build of a tree without leaf objects (m_ppLeaves null): the
+    // item index of each build slot, moved along with its box. Null
+    // otherwise.
+    int* m_piBuildIds;
+    // After such a build with groups: the build ids, kept, as the groups'
+    // indices are slices of it, like their boxes of m_pGroupBoxes.
+    int* m_piGroupIndices;
     // After a build with groups: the build boxes, kept, as the groups' boxes
     // are slices of it (a group's leaves lie side by side in it); freed
     // after the groups. Null otherwise.
@@ -311,6 +351,13 @@ class XJAABBTree : public XJObject, public XJErrorBase
     // leaves were allocated one by one.
     XJAABBTreeNode* m_pLeafBlock;
     void (*m_pfnFreeLeafBlock)(XJAABBTreeNode*);
+    // The chunks internal nodes (and a leafless tree's leaves and groups)
+    // are made in: a build makes tens of thousands of nodes, and allocating
+    // and freeing each cost about a tenth of it.
+    std::atomic<XJBBTreeImpl::NodeChunk*> m_pNodeChunks;
+    // Whether the tree may hold nodes made by CreateLeafGroup, which are
+    // freed one by one.
+    bool m_bHeapGroups;
     int m_iNumLeaves;
     XJAABBTreeNode* m_pRoot;
     bool m_bUseLeafGroups;
@@ -321,7 +368,9 @@ class XJAABBTree : public XJObject, public XJErrorBase
     int m_iNumBoxLeafTests;
 };
 
-// The elements of one FEM part; leaf groups on.
+// The elements of one FEM part; leaf groups on. Its leaves are element
+// indices without leaf objects: the groups take nearly all of them, and a
+// leaf that stands alone is made in the node chunks.
 class XJAABBFEMPartElementsTree : public XJAABBTree
 {
   public:

@@ -285,7 +285,8 @@ XJAABBPartTree::XJAABBPartTree(int sourceKind) : m_iSourceKind(sourceKind)
 
 XJAABBPartTree::~XJAABBPartTree()
 {
-    FreeNodes();
+    // Not on the workers: a destructor may run while the program shuts down.
+    FreeNodes(false);
 }
 
 void XJAABBPartTree::Clear()

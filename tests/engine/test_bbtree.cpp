@@ -5,6 +5,8 @@
 #include <tbb/global_control.h>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <cstring>
 #include <random>
 #include <set>
@@ -752,6 +754,160 @@ std::string TreeDifference(const XJAABBTreeNode* a, const XJAABBTreeNode* b)
         }
     }
     return std::string();
+}
+
+// BoxTree's boxes as a tree without leaf objects, whose leaves are the
+// build slots, as the part element tree's are.
+class SlotBoxTree : public XJAABBTree
+{
+  public:
+    std::vector<XJAABBBox> boxes;
+    bool CreateLeaves() override
+    {
+        const int n = int(boxes.size());
+        if (n == 0)
+            return true;
+        if (!AllocateBuildArrays(n))
+            return SetAllocError(XJ_ERROR_LOCATION("SlotBoxTree::CreateLeaves"));
+        m_iNumLeaves = n;
+        for (int i = 0; i < n; ++i)
+        {
+            new (m_pBuildBoxes + i) XJAABBBox(boxes[size_t(i)]);
+            m_piBuildIds[i] = i;
+        }
+        return true;
+    }
+};
+
+// The leaf array after a build, as indices (-1 for a grouped leaf).
+std::vector<int> LeafOrder(const XJAABBTree& t)
+{
+    std::vector<int> order;
+    for (int i = 0; i < t.GetNumLeaves(); ++i)
+    {
+        const XJAABBTreeNode* leaf = t.GetLeaf(i);
+        order.push_back(leaf ? static_cast<const XJAABBTreeNodeLeaf*>(leaf)->m_iIndex : -1);
+    }
+    return order;
+}
+
+TEST(AABBTree, PartitionsOnTheWorkersMoveEveryLeafAsTheSerialOne)
+{
+    // Enough leaves for the top levels to be partitioned on the workers,
+    // which must leave every leaf in the slot the serial partition leaves
+    // it: the shape below a split with all centres on one side, and which
+    // leaves a group holds, hang on that order. Centres on a lattice of 0..8
+    // meet the split value (4 first) exactly; equal centres put every leaf
+    // on one side.
+    const int n = 150000;
+    std::mt19937 rng(31);
+    std::uniform_int_distribution<int> cell(0, 8);
+    std::uniform_real_distribution<float> pos(0.0f, 1000.0f);
+    std::uniform_real_distribution<float> size(0.0f, 2.0f);
+    struct Case
+    {
+        const char* name;
+        std::function<XJAABBBox()> next;
+    };
+    const Case cases[] = {
+        {"random", [&] { const float x = pos(rng), y = pos(rng), z = pos(rng), h = size(rng);
+                         return Box(x, y, z, x + h, y + h, z + h); }},
+        {"lattice", [&] { const float x = float(cell(rng)), y = float(cell(rng)), z = float(cell(rng));
+                          return Box(x - 1, y - 1, z - 1, x + 1, y + 1, z + 1); }},
+        {"one centre", [&] { const float h = size(rng) + 0.1f;
+                             return Box(5 - h, 5 - h, 5 - h, 5 + h, 5 + h, 5 + h); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<XJAABBBox> boxes;
+        for (int i = 0; i < n; ++i)
+            boxes.push_back(c.next());
+        for (int kind = 0; kind < 3; ++kind)
+        {
+            SCOPED_TRACE(kind == 0 ? "leaves" : (kind == 1 ? "leaves, groups" : "slots, groups"));
+            auto make = [&]() -> std::unique_ptr<XJAABBTree>
+            {
+                if (kind == 2)
+                {
+                    auto t = std::make_unique<SlotBoxTree>();
+                    t->boxes = boxes;
+                    t->SetUseLeafGroups(true);
+                    return t;
+                }
+                auto t = std::make_unique<BoxTree>();
+                t->boxes = boxes;
+                t->SetUseLeafGroups(kind == 1);
+                return t;
+            };
+            std::unique_ptr<XJAABBTree> serial = make();
+            {
+                MultiThreading mt(false);
+                ASSERT_TRUE(serial->BuildTree());
+            }
+            tbb::global_control limit(tbb::global_control::max_allowed_parallelism, 6);
+            MultiThreading mt(true);
+            for (int run = 0; run < 2; ++run)
+            {
+                SCOPED_TRACE(run);
+                std::unique_ptr<XJAABBTree> parallel = make();
+                ASSERT_TRUE(parallel->BuildTree());
+                EXPECT_EQ(TreeDifference(serial->GetRoot(), parallel->GetRoot()), "");
+                EXPECT_EQ(LeafOrder(*serial), LeafOrder(*parallel));
+                EXPECT_EQ(serial->HasLeafGroups(), kind != 0);
+            }
+        }
+    }
+}
+
+TEST(AABBTree, AnyFailedAllocationInABuildWithoutLeafObjectsLeavesNoTree)
+{
+    // As for a tree with leaf objects: the build arrays, the node chunks and
+    // a big group's sort space failing in turn. A group limit above the
+    // sort's room on the stack, and few leaves a chunk, so each is met.
+    MultiThreading serial(false);
+    for (int limit : {4, 100})
+    {
+        SCOPED_TRACE(limit);
+        bool succeeded = false;
+        int failures = 0;
+        for (long n = 1; n < 400 && !succeeded; ++n)
+        {
+            SlotBoxTree t;
+            t.SetUseLeafGroups(true);
+            t.SetLeafGroupLimit(limit);
+            for (int i = 0; i < 150; ++i)
+                t.boxes.push_back(Box(float(i), 0, 0, float(i) + 1, 1, 1));
+            bool built;
+            {
+                corvex_test::AllocationProbe probe(n);
+                built = t.BuildTree();
+            }
+            if (built)
+            {
+                succeeded = true;
+                // The tree is whole: every leaf in exactly one group or leaf.
+                std::vector<const XJAABBTreeNode*> terminals;
+                int bad = 0;
+                CollectTerminals(t.GetRoot(), terminals, bad);
+                EXPECT_EQ(bad, 0);
+                std::set<int> all;
+                for (const XJAABBTreeNode* node : terminals)
+                {
+                    const std::vector<int> ix = IndicesOf(node);
+                    all.insert(ix.begin(), ix.end());
+                }
+                EXPECT_EQ(all.size(), size_t(150));
+                break;
+            }
+            ++failures;
+            EXPECT_EQ(t.GetRoot(), nullptr) << n;
+            EXPECT_EQ(t.GetErrorCode(), 1002) << n;
+        }
+        EXPECT_TRUE(succeeded);
+        // The two build arrays and at least one chunk.
+        EXPECT_GE(failures, 3);
+    }
 }
 
 TEST(ElementTree, OneThreadAndSixBuildTheSameTreeAndFindTheSameElements)
