@@ -733,7 +733,8 @@ bool storeRun(vis_State* s, int n, const int* ids, const float* values, int orde
     return true;
 }
 
-bool storeRecords(vis_State* s, const double* values, int per, const char* name)
+bool storeRecordBytes(vis_State* s, int first, int count, const char* src, size_t stride,
+                      int per, const char* name)
 {
     if (isFaceEdge(s) || s->complexmode != 1 || per < 0)
         return false;
@@ -743,15 +744,17 @@ bool storeRecords(vis_State* s, const double* values, int per, const char* name)
         fail(s, name, code, code == SYS_ERROR_NULLOBJECT ? "GridFun object" : "Malloc state");
         return true;
     }
-    for (int k = 1; k <= s->nument; k++)
+    for (int k = first; k < first + count; k++)
     {
-        const double* v = values + (int64_t)(k - 1) * per;
+        const char* v = src + (size_t)(k - first) * stride;
         const int64_t o = entStart(s, k), c = entEnd(s, k) - o;
         for (int64_t i = 0; i < c; i++)
         {
             /* a record shorter than the entity leaves zeros, as the single
                store of a zero-filled record does */
-            const double x = i < per ? v[i] : 0.0;
+            double x = 0.0;
+            if (i < per)
+                memcpy(&x, v + 8 * (size_t)i, sizeof x);
             if (s->precision == 4)
                 s->reald[o + i] = x;
             else
@@ -760,6 +763,12 @@ bool storeRecords(vis_State* s, const double* values, int per, const char* name)
         s->dataflag[k] = 1;
     }
     return true;
+}
+
+bool storeRecords(vis_State* s, const double* values, int per, const char* name)
+{
+    return storeRecordBytes(s, 1, s->nument, (const char*)values,
+                            sizeof(double) * (size_t)(per > 0 ? per : 0), per, name);
 }
 
 bool listOk(vis_State* s, int nix, const int* ix, const char* name)
