@@ -480,12 +480,19 @@ void hexRuleJacobiansBase(const HexRule& r, const double (*x)[3], double J[HexRu
     hexRuleJacobiansBody(r, x, J, det);
 }
 
+bool baselineJacobians = false;
+
+void keepBaselineJacobians(bool on)
+{
+    baselineJacobians = on;
+}
+
 void hexRuleJacobians(const HexRule& r, const double (*x)[3], double J[HexRule::kPoints][9],
                       double det[HexRule::kPoints])
 {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
     static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2)
+    if (avx2 && !baselineJacobians)
     {
         hexRuleJacobiansAvx2(r, x, J, det);
         return;
