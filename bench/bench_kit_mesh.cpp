@@ -12,7 +12,11 @@
 // program calls. The steps here reuse one mesh and memory the allocator
 // kept, where such a program makes each anew on fresh pages. The plain baselines are
 // checked against the kit's answers before timing. Every side runs with
-// memory freed kept by the allocator (see main).
+// memory freed kept by the allocator (see main). Beside the steps, the
+// model read back from the kit's mesh and state files is set against VTK
+// reading its .vtu of the same model and two node arrays, and against the
+// bytes of the kit's files read whole (its floor: those files keep the
+// state values as doubles).
 #include "vdm_datafun.h"
 #include "vdm_library.h"
 #include "vdm_meshload.h"
