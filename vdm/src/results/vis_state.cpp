@@ -6,7 +6,6 @@
 #include "vis_shape.h"
 #include "vis_state_impl.h"
 #include "vsy_cvect.h"
-#include "vsy_hugepage.h"
 #include "vut_derive.h"
 #include "vut_err.h"
 #include "vut_mem.h"
@@ -107,23 +106,11 @@ void freeArrays(vis_State* s)
     }
 }
 
-/* Room for a state's arrays. A million-entity result fills several MB of
-   fresh memory at once; arrays of two huge pages and more are advised
-   onto them, so that filling takes a fault per 2 MB rather than per 4 KB
-   (advice only: the array is the same either way). */
-void* room(uint64_t bytes)
-{
-    void* p = vut_mallocMem(bytes);
-    if (p && bytes >= 2 * (uint64_t)vsy_kHugePage)
-        vsy_AdviseHugePages(p, (size_t)bytes);
-    return p;
-}
-
 void* zeroed(int64_t n, int width)
 {
     if (n < 1)
         n = 1;
-    void* p = room((uint64_t)n * (uint64_t)width);
+    void* p = vut_mallocMem((uint64_t)n * (uint64_t)width);
     if (p)
         memset(p, 0, (size_t)n * (size_t)width);
     return p;
@@ -255,8 +242,8 @@ int layoutFor(vis_State* s, bool realFilled)
     else
     {
         if (re && !s->realf &&
-            !(s->realf = realFilled ? (float*)room((uint64_t)(s->total > 0 ? s->total : 1) *
-                                                    sizeof(float))
+            !(s->realf = realFilled ? (float*)vut_mallocMem((uint64_t)(s->total > 0 ? s->total : 1) *
+                                                            sizeof(float))
                                     : (float*)zeroed(s->total, sizeof(float))))
             return SYS_ERROR_MEMORY;
         if (im && !s->imagf && !(s->imagf = (float*)zeroed(s->total, sizeof(float))))

@@ -1,6 +1,5 @@
 #include "vsy_vhashtable.h"
 
-#include "vsy_hugepage.h"
 #include "vut_array.h"
 #include "vut_err.h"
 #include "vut_mem.h"
@@ -74,10 +73,6 @@ static vsy_VHashTableSlot* vsy_VHashTable_Alloc(int vsize)
         return NULL;
     uint64_t bytes = (uint64_t)vsize * sizeof(vsy_VHashTableSlot);
     vsy_VHashTableSlot* slots = (vsy_VHashTableSlot*)vut_mallocMem(bytes);
-    /* a table sized for a million entities is tens of MB cleared at once:
-       on huge pages that is a fault per 2 MB rather than per 4 KB */
-    if (slots && bytes >= 2 * (uint64_t)vsy_kHugePage)
-        vsy_AdviseHugePages(slots, (size_t)bytes);
     if (slots)
         memset(slots, 0, bytes);
     return slots;
