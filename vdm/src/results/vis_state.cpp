@@ -1464,6 +1464,9 @@ void vis_StateClear(vis_State* s)
         }
     }
     memset(s->dataflag, 0, (size_t)s->nument + 1);
+    /* arrays the layout makes now come cleared: only those held before
+       are cleared again */
+    const bool had[4] = {s->realf != NULL, s->imagf != NULL, s->reald != NULL, s->imagd != NULL};
     const int code = vis_stateimpl::layout(s);
     if (code)
     {
@@ -1476,13 +1479,13 @@ void vis_StateClear(vis_State* s)
         return;
     }
     const size_t n = (size_t)s->total;
-    if (s->realf)
+    if (s->realf && had[0])
         memset(s->realf, 0, n * sizeof(float));
-    if (s->imagf)
+    if (s->imagf && had[1])
         memset(s->imagf, 0, n * sizeof(float));
-    if (s->reald)
+    if (s->reald && had[2])
         memset(s->reald, 0, n * sizeof(double));
-    if (s->imagd)
+    if (s->imagd && had[3])
         memset(s->imagd, 0, n * sizeof(double));
 }
 
