@@ -1507,18 +1507,26 @@ void vis_StateSetDataArray(vis_State* s, int n, const int* ids, const float* val
         vis_stateimpl::fail(s, name, SYS_ERROR_VALUE, "n= %d", n);
         return;
     }
-    /* the range check also tells whether the ids are 1..n in order */
-    bool ordered = true;
+    /* the range check also tells whether the ids are 1..n in order: one
+       pass without branches the compiler takes several ids at a time in,
+       and the culprit looked for only when there is one */
+    int lo = 1, hi = 1;
+    int unordered = 0;
     for (int i = 0; i < n; i++)
     {
         const int id = ids[i];
-        if (id < 1 || id > s->nument)
-        {
-            vis_stateimpl::fail(s, name, SYS_ERROR_VALUE, "ix[%d]= %d", i, ids[i]);
-            return;
-        }
-        ordered = ordered && id == i + 1;
+        lo = id < lo ? id : lo;
+        hi = id > hi ? id : hi;
+        unordered |= id ^ (i + 1);
     }
+    if (lo < 1 || hi > s->nument)
+        for (int i = 0; i < n; i++)
+            if (ids[i] < 1 || ids[i] > s->nument)
+            {
+                vis_stateimpl::fail(s, name, SYS_ERROR_VALUE, "ix[%d]= %d", i, ids[i]);
+                return;
+            }
+    const bool ordered = unordered == 0;
     /* a new float array that the run fills in order is not cleared first */
     const bool fresh = ordered && !s->realf && s->precision != 4 && vis_stateimpl::runnable(s);
     const int code = vis_stateimpl::layoutFor(s, fresh);
