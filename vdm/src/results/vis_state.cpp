@@ -744,6 +744,27 @@ bool storeRecordBytes(vis_State* s, int first, int count, const char* src, size_
         fail(s, name, code, code == SYS_ERROR_NULLOBJECT ? "GridFun object" : "Malloc state");
         return true;
     }
+    /* the usual case: one point per entity, as many values as a record
+       holds, kept in single precision; the same stores without a test per
+       value */
+    if (!s->offsets && !s->offsets64 && per == s->nval && s->precision != 4 && s->realf)
+    {
+        float* rf = s->realf;
+        const int nval = s->nval;
+        for (int k = first; k < first + count; k++)
+        {
+            const char* v = src + (size_t)(k - first) * stride;
+            float* to = rf + (int64_t)k * nval;
+            for (int j = 0; j < nval; j++)
+            {
+                double x;
+                memcpy(&x, v + 8 * (size_t)j, sizeof x);
+                to[j] = narrow(x);
+            }
+            s->dataflag[k] = 1;
+        }
+        return true;
+    }
     for (int k = first; k < first + count; k++)
     {
         const char* v = src + (size_t)(k - first) * stride;
