@@ -12,7 +12,11 @@
 // program calls. The steps here reuse one mesh and memory the allocator
 // kept, where such a program makes each anew on fresh pages. The plain baselines are
 // checked against the kit's answers before timing. Every side runs with
-// memory freed kept by the allocator (see main).
+// memory freed kept by the allocator (see main). Beside the steps, the
+// model read back from the kit's mesh and state files is set against VTK
+// reading its .vtu of the same model and two node arrays, and against the
+// bytes of the kit's files read whole (its floor: those files keep the
+// state values as doubles).
 #include "vdm_datafun.h"
 #include "vdm_library.h"
 #include "vdm_meshload.h"
@@ -28,6 +32,7 @@
 #include "vis_model.h"
 #include "vis_shape.h"
 #include "vis_state.h"
+#include "vis_statefile.h"
 #include "vis_stateops.h"
 
 #include <benchmark/benchmark.h>
@@ -979,6 +984,75 @@ void BM_Plain_FileRoundTrip(benchmark::State& state)
     std::remove(path.c_str());
 }
 
+
+/* The read half as a program reads a model back: the mesh file and a
+   scalar and a vector node state file, each into a new object */
+struct KitFiles
+{
+    std::string mesh = TempPath("read_mesh.bin"), scal = TempPath("read_s.bin"),
+                vec = TempPath("read_v.bin");
+    KitFiles()
+    {
+        KitStates st;
+        st.fill(TheBlock());
+        vis_ConnectWrite(TheKitMesh().c, -2, mesh.c_str());
+        vis_StateWrite(st.s, NULL, -2, scal.c_str());
+        vis_StateWrite(st.v, NULL, -2, vec.c_str());
+    }
+    ~KitFiles()
+    {
+        std::remove(mesh.c_str());
+        std::remove(scal.c_str());
+        std::remove(vec.c_str());
+    }
+};
+void BM_Kit_FileRead(benchmark::State& state)
+{
+    KitFiles files;
+    for (auto _ : state)
+    {
+        vis_Connect* c = vis_ConnectBegin();
+        vis_State* s = vis_StateBegin();
+        vis_State* v = vis_StateBegin();
+        vis_ConnectRead(c, -2, files.mesh.c_str());
+        vis_StateRead(s, -2, files.scal.c_str());
+        vis_StateRead(v, -2, files.vec.c_str());
+        state.PauseTiming();
+        int n = 0, nv = 0, p = 0, ch = 0, d = 0;
+        vis_ConnectNumber(c, SYS_ELEM, &n);
+        vis_StateInq(v, &nv, &p, &ch, &d);
+        if (vis_ConnectError(c) || vis_StateError(s) || vis_StateError(v) || n != kElems ||
+            nv != kNodes)
+            fail("kit file read");
+        vis_StateEnd(s);
+        vis_StateEnd(v);
+        vis_ConnectEnd(c);
+        state.ResumeTiming();
+    }
+}
+/* The read's floor: the same three files' bytes read whole into room of
+   their own, which any reader of the kit's format takes in (the state
+   files keep doubles, so the kit reads 1.4 times the bytes VTK's file
+   holds for the same model) */
+void BM_Floor_FileRead(benchmark::State& state)
+{
+    KitFiles files;
+    for (auto _ : state)
+    {
+        std::vector<char> a = Slurp(files.mesh), b = Slurp(files.scal), c = Slurp(files.vec);
+        benchmark::DoNotOptimize(a.data());
+        benchmark::DoNotOptimize(b.data());
+        benchmark::DoNotOptimize(c.data());
+        state.PauseTiming();
+        if (a.empty() || b.empty() || c.empty())
+            fail("floor file read");
+        a = std::vector<char>();
+        b = std::vector<char>();
+        c = std::vector<char>();
+        state.ResumeTiming();
+    }
+}
+
 #ifdef CORVEX_BENCH_WITH_VTK
 void BM_Vtk_Build(benchmark::State& state)
 {
@@ -1136,6 +1210,46 @@ void BM_Vtk_FileRoundTrip(benchmark::State& state)
     }
     std::remove(path.c_str());
 }
+/* the same model and two node arrays read back from a .vtu */
+void BM_Vtk_FileRead(benchmark::State& state)
+{
+    const Block& b = TheBlock();
+    vtkSmartPointer<vtkUnstructuredGrid> g = VtkBuild(b);
+    vtkNew<vtkFloatArray> sa, va;
+    sa->SetName("s");
+    sa->SetNumberOfTuples(kNodes);
+    std::memcpy(sa->GetPointer(0), b.scal.data(), b.scal.size() * sizeof(float));
+    va->SetName("v");
+    va->SetNumberOfComponents(3);
+    va->SetNumberOfTuples(kNodes);
+    std::memcpy(va->GetPointer(0), b.vec.data(), b.vec.size() * sizeof(float));
+    g->GetPointData()->AddArray(sa);
+    g->GetPointData()->AddArray(va);
+    const std::string path = TempPath("read.vtu");
+    {
+        vtkNew<vtkXMLUnstructuredGridWriter> w;
+        w->SetInputData(g);
+        w->SetFileName(path.c_str());
+        w->SetDataModeToAppended();
+        w->EncodeAppendedDataOff();
+        w->SetCompressorTypeToNone();
+        w->SetHeaderTypeToUInt64();
+        if (w->Write() != 1)
+            fail("VTK file write");
+    }
+    for (auto _ : state)
+    {
+        vtkNew<vtkXMLUnstructuredGridReader> r;
+        r->SetFileName(path.c_str());
+        r->Update();
+        state.PauseTiming();
+        if (r->GetOutput()->GetNumberOfCells() != kElems ||
+            !r->GetOutput()->GetPointData()->GetArray("v"))
+            fail("VTK file read");
+        state.ResumeTiming();
+    }
+    std::remove(path.c_str());
+}
 #endif
 
 const char* const kSteps[] = {"Build",         "Adjacency",      "Skin",
@@ -1161,6 +1275,8 @@ BENCHMARK(BM_FloorInline_Build)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorCalls_Build)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Kit_SkinNormalsSmoothed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor_SkinNormalsSmoothed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Kit_FileRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_FileRead)->Unit(benchmark::kMillisecond);
 #ifdef CORVEX_BENCH_WITH_VTK
 BENCHMARK(BM_Vtk_Build)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Vtk_Adjacency)->Unit(benchmark::kMillisecond);
@@ -1174,6 +1290,7 @@ BENCHMARK(BM_Vtk_FillResults)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Vtk_Extents)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Vtk_MemoryRoundTrip)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Vtk_FileRoundTrip)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Vtk_FileRead)->Unit(benchmark::kMillisecond);
 #endif
 
 /* Keeps the processor time of each run and, in a second reporter that
@@ -1272,6 +1389,19 @@ int main(int argc, char** argv)
             if (kit > 0 && vtk > 0 && vtkWall > 0)
                 std::printf("%-18s %10.2f %10.2f\n", "  surface filter", kit / vtk, kitWall / vtkWall);
         }
+    }
+    /* the model read back from the kit's files as a program reads it, and
+       the bytes of those files read whole, against VTK reading its own */
+    {
+        const double kit = reporter.Time("BM_Kit_FileRead"), vtk = reporter.Time("BM_Vtk_FileRead"),
+                     floor = reporter.Time("BM_Floor_FileRead");
+        const double kitWall = reporter.wall.Time("BM_Kit_FileRead"),
+                     vtkWall = reporter.wall.Time("BM_Vtk_FileRead"),
+                     floorWall = reporter.wall.Time("BM_Floor_FileRead");
+        if (kit > 0 && vtk > 0 && vtkWall > 0)
+            std::printf("%-18s %10.2f %10.2f\n", "FileRead", kit / vtk, kitWall / vtkWall);
+        if (floor > 0 && vtk > 0 && vtkWall > 0)
+            std::printf("%-18s %10.2f %10.2f\n", "  its bytes", floor / vtk, floorWall / vtkWall);
     }
     /* the build's floor: the least stores the kit's layout needs, inline and
        through the two calls per element */

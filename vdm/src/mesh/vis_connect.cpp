@@ -4767,8 +4767,11 @@ int vis_ConnectIsValid(vis_Connect* c)
 namespace vis_connectimpl
 {
 /* Opens connectivity block b for a run starting at element id that puts
-   need places into it. Nothing is zeroed that the run fills at once; room
-   a declared element count asks for beyond that is. */
+   need places into it, with room for the rest of the block when the
+   element count was declared. Nothing is zeroed: the run fills its places
+   at once, and the room past the block's length is never read (whatever
+   appends there writes the places it takes, as appendElem does), where a
+   pass of zeros over it was a second pass over the block's memory. */
 bool openRunBlock(vis_Connect* c, int b, int id, int need, int npe)
 {
     dropFast(c);
@@ -4789,8 +4792,6 @@ bool openRunBlock(vis_Connect* c, int b, int id, int need, int npe)
         fail(c, "vis_Connect_ReallocElemNode", SYS_ERROR_MEMORY, "");
         return false;
     }
-    if (room > need)
-        memset(c->elnoix[b] + need, 0, sizeof(int) * (size_t)(room - need));
     c->blklng[b] = 0;
     c->blkcap[b] = (int)room;
     c->totcap += room;

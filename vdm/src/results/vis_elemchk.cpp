@@ -421,22 +421,36 @@ const HexRule* hexRule(const Elem& e)
     return r.ok ? &r : nullptr;
 }
 
-void hexRuleJacobians(const HexRule& r, const double (*x)[3], double J[HexRule::kPoints][9],
-                      double det[HexRule::kPoints])
+/* One Jacobian entry (direction a, coordinate k) at every point: the sum
+   over the corners in corner order, held in registers (an array of all
+   nine entries lived on the stack, loaded and stored for every corner). */
+__attribute__((always_inline)) inline void hexRuleEntry(const HexRule& r, const double (*x)[3],
+                                                        int a, int k,
+                                                        double out[HexRule::kPoints])
+{
+    const int P = HexRule::kPoints;
+    double acc[HexRule::kPoints];
+    for (int p = 0; p < P; p++)
+        acc[p] = 0.0;
+    for (int b = 0; b < 8; b++)
+    {
+        const double xb = x[b][k];
+        for (int p = 0; p < P; p++)
+            acc[p] += r.d[b][a][p] * xb;
+    }
+    for (int p = 0; p < P; p++)
+        out[p] = acc[p];
+}
+
+__attribute__((always_inline)) inline void hexRuleJacobiansBody(
+    const HexRule& r, const double (*x)[3], double J[HexRule::kPoints][9],
+    double det[HexRule::kPoints])
 {
     const int P = HexRule::kPoints;
     double m[9][HexRule::kPoints];
-    for (int i = 0; i < 9; i++)
-        for (int p = 0; p < P; p++)
-            m[i][p] = 0.0;
-    for (int b = 0; b < 8; b++)
-        for (int a = 0; a < 3; a++)
-            for (int k = 0; k < 3; k++)
-            {
-                const double xb = x[b][k];
-                for (int p = 0; p < P; p++)
-                    m[a * 3 + k][p] += r.d[b][a][p] * xb;
-            }
+    for (int a = 0; a < 3; a++)
+        for (int k = 0; k < 3; k++)
+            hexRuleEntry(r, x, a, k, m[a * 3 + k]);
     for (int p = 0; p < P; p++)
     {
         const double c00 = m[4][p] * m[8][p] - m[5][p] * m[7][p];
@@ -446,6 +460,45 @@ void hexRuleJacobians(const HexRule& r, const double (*x)[3], double J[HexRule::
         for (int i = 0; i < 9; i++)
             J[p][i] = m[i][p];
     }
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+/* The same operations in the same order four points to a register where
+   the processor has AVX2 (no fused multiply-add: the sums stay bit for bit
+   those of the baseline build). */
+__attribute__((target("avx2"))) void hexRuleJacobiansAvx2(const HexRule& r, const double (*x)[3],
+                                                          double J[HexRule::kPoints][9],
+                                                          double det[HexRule::kPoints])
+{
+    hexRuleJacobiansBody(r, x, J, det);
+}
+#endif
+
+void hexRuleJacobiansBase(const HexRule& r, const double (*x)[3], double J[HexRule::kPoints][9],
+                          double det[HexRule::kPoints])
+{
+    hexRuleJacobiansBody(r, x, J, det);
+}
+
+bool baselineJacobians = false;
+
+void keepBaselineJacobians(bool on)
+{
+    baselineJacobians = on;
+}
+
+void hexRuleJacobians(const HexRule& r, const double (*x)[3], double J[HexRule::kPoints][9],
+                      double det[HexRule::kPoints])
+{
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2 && !baselineJacobians)
+    {
+        hexRuleJacobiansAvx2(r, x, J, det);
+        return;
+    }
+#endif
+    hexRuleJacobiansBase(r, x, J, det);
 }
 
 /* Jacobian rows and determinant at point i; N gets the shape functions */
@@ -558,7 +611,22 @@ void integrationPass(const vis_ElemChk* p, const Elem& e, int n, double* values)
     double ruleJ[HexRule::kPoints][9], ruleDet[HexRule::kPoints];
     if (rule)
         hexRuleJacobians(*rule, e.xyz(), ruleJ, ruleDet);
-    for (int i = 0; i < n; i++)
+    /* the rule's determinants alone: size and extremes in a short loop, the
+       same sums in the same order as the loop below makes them */
+    const bool detsOnly = rule && !wantFrames && !wantCentroid;
+    if (detsOnly)
+    {
+        detmax = detmin = ruleDet[0];
+        for (int i = 0; i < n; i++)
+        {
+            const double det = ruleDet[i];
+            size += rule->w[i][0] * rule->w[i][1] * rule->w[i][2] * det;
+            detmax = det > detmax ? det : detmax;
+            detmin = det < detmin ? det : detmin;
+        }
+        lastdet = ruleDet[n - 1];
+    }
+    for (int i = 0; i < n && !detsOnly; i++)
     {
         double w[3], J[3][3], det;
         if (rule)

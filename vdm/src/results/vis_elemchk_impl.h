@@ -35,6 +35,10 @@ bool checkIndex(vis_ElemChk* p, const char* name, int index);
 double clampAcosDeg(double c);
 float narrow(double v);
 
+/* for tests: the linear hexahedron's rule Jacobians with the baseline
+   instruction set only */
+void keepBaselineJacobians(bool on);
+
 /* the checks computed from faces, edges and corners */
 void shapeChecks(vis_ElemChk* p, const Elem& e, double* values);
 } // namespace vis_elemchkimpl

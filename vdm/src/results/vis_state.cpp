@@ -733,7 +733,8 @@ bool storeRun(vis_State* s, int n, const int* ids, const float* values, int orde
     return true;
 }
 
-bool storeRecords(vis_State* s, const double* values, int per, const char* name)
+bool storeRecordBytes(vis_State* s, int first, int count, const char* src, size_t stride,
+                      int per, const char* name)
 {
     if (isFaceEdge(s) || s->complexmode != 1 || per < 0)
         return false;
@@ -743,15 +744,38 @@ bool storeRecords(vis_State* s, const double* values, int per, const char* name)
         fail(s, name, code, code == SYS_ERROR_NULLOBJECT ? "GridFun object" : "Malloc state");
         return true;
     }
-    for (int k = 1; k <= s->nument; k++)
+    /* the usual case: one point per entity, as many values as a record
+       holds, kept in single precision; the same stores without a test per
+       value */
+    if (!s->offsets && !s->offsets64 && per == s->nval && s->precision != 4 && s->realf)
     {
-        const double* v = values + (int64_t)(k - 1) * per;
+        float* rf = s->realf;
+        const int nval = s->nval;
+        for (int k = first; k < first + count; k++)
+        {
+            const char* v = src + (size_t)(k - first) * stride;
+            float* to = rf + (int64_t)k * nval;
+            for (int j = 0; j < nval; j++)
+            {
+                double x;
+                memcpy(&x, v + 8 * (size_t)j, sizeof x);
+                to[j] = narrow(x);
+            }
+            s->dataflag[k] = 1;
+        }
+        return true;
+    }
+    for (int k = first; k < first + count; k++)
+    {
+        const char* v = src + (size_t)(k - first) * stride;
         const int64_t o = entStart(s, k), c = entEnd(s, k) - o;
         for (int64_t i = 0; i < c; i++)
         {
             /* a record shorter than the entity leaves zeros, as the single
                store of a zero-filled record does */
-            const double x = i < per ? v[i] : 0.0;
+            double x = 0.0;
+            if (i < per)
+                memcpy(&x, v + 8 * (size_t)i, sizeof x);
             if (s->precision == 4)
                 s->reald[o + i] = x;
             else
@@ -760,6 +784,12 @@ bool storeRecords(vis_State* s, const double* values, int per, const char* name)
         s->dataflag[k] = 1;
     }
     return true;
+}
+
+bool storeRecords(vis_State* s, const double* values, int per, const char* name)
+{
+    return storeRecordBytes(s, 1, s->nument, (const char*)values,
+                            sizeof(double) * (size_t)(per > 0 ? per : 0), per, name);
 }
 
 bool listOk(vis_State* s, int nix, const int* ix, const char* name)
@@ -1455,6 +1485,9 @@ void vis_StateClear(vis_State* s)
         }
     }
     memset(s->dataflag, 0, (size_t)s->nument + 1);
+    /* arrays the layout makes now come cleared: only those held before
+       are cleared again */
+    const bool had[4] = {s->realf != NULL, s->imagf != NULL, s->reald != NULL, s->imagd != NULL};
     const int code = vis_stateimpl::layout(s);
     if (code)
     {
@@ -1467,13 +1500,13 @@ void vis_StateClear(vis_State* s)
         return;
     }
     const size_t n = (size_t)s->total;
-    if (s->realf)
+    if (s->realf && had[0])
         memset(s->realf, 0, n * sizeof(float));
-    if (s->imagf)
+    if (s->imagf && had[1])
         memset(s->imagf, 0, n * sizeof(float));
-    if (s->reald)
+    if (s->reald && had[2])
         memset(s->reald, 0, n * sizeof(double));
-    if (s->imagd)
+    if (s->imagd && had[3])
         memset(s->imagd, 0, n * sizeof(double));
 }
 
@@ -1495,18 +1528,26 @@ void vis_StateSetDataArray(vis_State* s, int n, const int* ids, const float* val
         vis_stateimpl::fail(s, name, SYS_ERROR_VALUE, "n= %d", n);
         return;
     }
-    /* the range check also tells whether the ids are 1..n in order */
-    bool ordered = true;
+    /* the range check also tells whether the ids are 1..n in order: one
+       pass without branches the compiler takes several ids at a time in,
+       and the culprit looked for only when there is one */
+    int lo = 1, hi = 1;
+    int unordered = 0;
     for (int i = 0; i < n; i++)
     {
         const int id = ids[i];
-        if (id < 1 || id > s->nument)
-        {
-            vis_stateimpl::fail(s, name, SYS_ERROR_VALUE, "ix[%d]= %d", i, ids[i]);
-            return;
-        }
-        ordered = ordered && id == i + 1;
+        lo = id < lo ? id : lo;
+        hi = id > hi ? id : hi;
+        unordered |= id ^ (i + 1);
     }
+    if (lo < 1 || hi > s->nument)
+        for (int i = 0; i < n; i++)
+            if (ids[i] < 1 || ids[i] > s->nument)
+            {
+                vis_stateimpl::fail(s, name, SYS_ERROR_VALUE, "ix[%d]= %d", i, ids[i]);
+                return;
+            }
+    const bool ordered = unordered == 0;
     /* a new float array that the run fills in order is not cleared first */
     const bool fresh = ordered && !s->realf && s->precision != 4 && vis_stateimpl::runnable(s);
     const int code = vis_stateimpl::layoutFor(s, fresh);

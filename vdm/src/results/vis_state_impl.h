@@ -4,6 +4,7 @@
 
 #include "vis_state.h"
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include <vector>
@@ -46,6 +47,11 @@ void faceNumbers(vis_State* s, int k, int* nchild);
    nothing, where the state is not of that kind (faces, edges, complex
    modes). A failure to lay out the state is reported and gives true. */
 bool storeRecords(vis_State* s, const double* values, int per, const char* name);
+/* The same for entities first .. first + count - 1 from records that lie
+   stride bytes apart, each holding its per values as doubles of the
+   machine's order (not aligned), as a binary state file keeps them */
+bool storeRecordBytes(vis_State* s, int first, int count, const char* src, size_t stride,
+                      int per, const char* name);
 /* for tests: whole arrays copied with the baseline instruction set only */
 void keepBaselineCopies(bool on);
 } // namespace vis_stateimpl

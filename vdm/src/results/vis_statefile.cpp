@@ -277,9 +277,83 @@ bool loadFile(const char* path, std::vector<char>& buf)
     return ok;
 }
 
+/* A binary file of plain records in the machine's order, the kind the
+   binary writer makes: checked against its size as the whole-file reader
+   checks it, then read a window of records at a time straight into the
+   state, where the whole file and a copy of every value were held first.
+   The same state results, the same errors are given. Returns false,
+   having read nothing the caller needs, for any other file: the caller
+   reads it whole. */
+bool readPlainBinary(vis_State* s, const char* path, bool* done)
+{
+    const char* name = "vis_StateRead";
+    *done = false;
+    FILE* f = fopen(path, "rb");
+    if (!f)
+        return false;
+    struct Closer
+    {
+        FILE* f;
+        ~Closer() { fclose(f); }
+    } closer{f};
+    long size = -1;
+    if (fseek(f, 0, SEEK_END) == 0)
+        size = ftell(f);
+    int head[11];
+    if (size < (long)sizeof head || fseek(f, 0, SEEK_SET) != 0 ||
+        fread(head, sizeof head, 1, f) != 1)
+        return false;
+    const int version = head[2];
+    const int* def = head + 3;
+    const int nument = def[0], parenttype = def[1], childtype = def[2], datatype = def[3];
+    if (head[0] != FIRST || head[1] != OBJECT || !validDef(nument, parenttype, childtype, datatype) ||
+        !plainRecords(parenttype, childtype))
+        return false;
+    const int nval = vis_stateimpl::valuesPerPoint(datatype);
+    const size_t rec = 4 + 8 * (size_t)nval;
+    /* the whole-file reader's count check, on the bytes after the header */
+    if ((size_t)nument > ((size_t)size - sizeof head) / rec)
+    {
+        vis_stateimpl::fail(s, name, SYS_ERROR_FORMAT, "pathname= %s", path);
+        *done = true;
+        return true;
+    }
+    *done = true;
+    vis_StateDef(s, nument, parenttype, childtype, datatype);
+    if (s->ierr)
+        return true;
+    if (version >= 360)
+        vis_StateSetSystemType(s, def[4]);
+    vis_StateClear(s);
+    if (s->ierr)
+        return true;
+    /* a window that stays in cache, reused for every stretch of records */
+    const int per = (int)std::max<size_t>(1, ((size_t)1 << 20) / rec);
+    std::vector<char> window((size_t)per * rec);
+    for (int k = 1; k <= nument;)
+    {
+        const int n = std::min(per, nument - k + 1);
+        if (fread(window.data(), rec, (size_t)n, f) != (size_t)n)
+        {
+            /* the file shrank under the reader */
+            fileError(s, name, path);
+            return true;
+        }
+        if (!vis_stateimpl::storeRecordBytes(s, k, n, window.data() + 4, rec, nval,
+                                             "vis_StateSetDatadv") ||
+            s->ierr)
+            return true;
+        k += n;
+    }
+    return true;
+}
+
 void readStateFile(vis_State* s, const char* path)
 {
     const char* name = "vis_StateRead";
+    bool done = false;
+    if (readPlainBinary(s, path, &done) && done)
+        return;
     std::vector<char> buf;
     if (!loadFile(path, buf))
     {

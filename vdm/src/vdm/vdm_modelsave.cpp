@@ -254,15 +254,36 @@ void vdm_DataFunWriteMesh(vdm_DataFun* df, vis_Connect* c, int precision)
     int maxnode = 0;
     vis_ConnectMaxElemNode(c, &maxnode);
     nodes.resize((size_t)(maxnode > 0 ? maxnode : 1));
+    /* the lists go straight into room for all of them (with one element's
+       worth to spare), where appending grew and copied the table again
+       and again */
+    size_t total = 0;
     for (int i = 1; i <= ne; i++)
     {
         int n = 0;
-        vis_ConnectElemNode(c, i, &n, nodes.data());
+        vis_ConnectNumElemNode(c, i, &n);
+        total += (size_t)(n > 0 ? n : 0);
+    }
+    conn.resize(total + nodes.size());
+    size_t at = 0;
+    for (int i = 1; i <= ne; i++)
+    {
+        int n = 0;
+        int* to = at + nodes.size() <= conn.size() ? conn.data() + at : nodes.data();
+        vis_ConnectElemNode(c, i, &n, to);
+        if (n > 0 && to == nodes.data())
+        {
+            /* more nodes than counted: the rest appended as before */
+            conn.resize(at);
+            conn.insert(conn.end(), nodes.begin(), nodes.begin() + n);
+            conn.resize(conn.size() + nodes.size());
+        }
         size[(size_t)i - 1] = n;
-        conn.insert(conn.end(), nodes.begin(), nodes.begin() + (n > 0 ? n : 0));
+        at += (size_t)(n > 0 ? n : 0);
         vis_ConnectTopology(c, i, &shap[(size_t)i - 1], &mijk[3 * (size_t)i - 3],
                             &mijk[3 * (size_t)i - 2], &mijk[3 * (size_t)i - 1]);
     }
+    conn.resize(at);
     put(df, "ELEM.SIZE.E", ne, 1, ne, SYS_INTEGER, size.data(), "Element Connectivity Size");
     vdm_Library* lib = NULL;
     vdm_DataFunGetLibrary(df, &lib);

@@ -102,6 +102,18 @@ bool readIntsFrom(const Source& src, vdm_Library* lib, int idst, std::vector<int
     Shape s;
     if (!shape(lib, idst, &s) || (s.type != SYS_INTEGER && s.type != SYS_TEXT))
         return false;
+    /* integers are read straight into the list: a copy of the bytes and a
+       second cleared array were two more passes over the largest datasets
+       of a mesh (its connectivity) */
+    if (s.type == SYS_INTEGER)
+    {
+        if (s.lrec < 0 || s.lrec > kMaxValues)
+            return false;
+        out.resize((size_t)s.lrec);
+        if (s.lrec > 0)
+            src.read(idst, out.data());
+        return true;
+    }
     std::vector<unsigned char> raw;
     if (!readRaw(src, lib, idst, 4, &s, raw))
         return false;
