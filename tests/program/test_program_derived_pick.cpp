@@ -9,7 +9,10 @@
 #include "program_exports_support.h"
 #include "program_window_fixture.h"
 
+#include "NGAPIViewWidget.h"
 #include "NGGlobals.h"
+#include "NGMainWindow.h"
+#include "NGView.h"
 #include "NGSelectionPane.h"
 #include "NGTextBrowser.h"
 #include "NGViewCase.h"
@@ -21,12 +24,17 @@
 #include "XJOSelection.h"
 #include "XJOView.h"
 
+#include "XJQStatusBar.h"
+
 #include "corvex_test_env.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QTreeWidget>
 
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -106,6 +114,36 @@ TEST(ProgramDerivedPickRun, ARayOntoAnIsoVolumeHitsIt)
     EXPECT_NE(run.output.find(beside + "No hit"), std::string::npos) << run.output;
 }
 
+// A command file that picks right after making the iso-volume, with no
+// draw between: the pick brings the shown frame's iso-volume up to date
+// first, and the ray hits it.
+TEST(ProgramDerivedPickRun, APickRightAfterANewIsoVolumeHitsIt)
+{
+    if (!program_exports_support::HaveDisplay())
+    {
+        if (std::getenv("CI"))
+            FAIL() << "no X display under CI";
+        GTEST_SKIP() << "no X display";
+    }
+    corvex_test::TempFolder folder("derived-pick-new");
+    const float both[2] = {0.0f, 10.0f};
+    std::ofstream(folder.Path("blocks.xjf")) << TwoBlocks(both, both);
+    const program_process::Outcome run = program_exports_support::RunOpened(
+        folder, "blocks.xjf", "",
+        "result fringes Pressure\n"
+        "part hideall\n"
+        "isovolume new\n"
+        "selection pick 15 8 100, 0 0 -1\n"
+        "selection pick 30 8 100, 0 0 -1\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("Picking with rayPt: <15 8 100> and rayVec: <0 0 -1>: Hit"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("Picking with rayPt: <30 8 100> and rayVec: <0 0 -1>: No hit"),
+              std::string::npos)
+        << run.output;
+}
+
 // Picked from above on the right block, an item of the iso-volume: the
 // selection pane's row and page name the right block, whether the
 // iso-volume has a piece in both blocks or in the right one alone (where
@@ -175,5 +213,68 @@ TEST_F(ProgramDerivedPick, APickedIsoVolumeNamesThePartItWasCutFrom)
         EXPECT_EQ(page.find("Left"), std::string::npos) << page;
         ASSERT_EQ(Run("project close"), 256u);
     }
+}
+// Continuous picking over an iso-volume that lies in the right block
+// alone, so that its only piece (the iso-volume's first) was cut from the
+// second part: the status bar names the iso-volume and the right block and
+// shows the piece's pressure at the hit (6 to 10), never the left block's
+// (0 to 4) at a node of the same number.
+TEST_F(ProgramDerivedPick, TheHitTextOfAnIsoVolumeNamesItsPartAndItsValue)
+{
+    m_window->resize(1000, 700);
+    m_window->show();
+    corvex_test::TempFolder folder("derived-hit-text");
+    const std::string model = folder.Path("blocks.xjf");
+    const float left[2] = {0.0f, 4.0f};
+    const float right[2] = {6.0f, 10.0f};
+    std::ofstream(model) << TwoBlocks(left, right);
+    for (const std::string& line :
+         std::vector<std::string>{"project new", "database add \"" + model + "\"",
+                                  "case activeselect", "case database blocks",
+                                  "result fringes Pressure", "part hideall", "isovolume new",
+                                  "view objsel off", "view continouspicking on"})
+        ASSERT_LT(Run(line), 512u) << line;
+    NGView* view = dynamic_cast<NGView*>(NGGetActiveView());
+    ASSERT_NE(view, nullptr);
+    NGAPIViewWidget* widget = view->GetWidget();
+    ASSERT_NE(widget, nullptr);
+    XJQStatusBar* bar = m_window->GetStatusBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(WaitUntil(
+        [&]
+        {
+            const XJFrame* shown = view->GetCurrentFrame();
+            return view->IsWidgetVisible() && shown && shown->GetNumDisplayIsoVolumes() == 1 &&
+                   shown->GetDisplayIsoVolume(0)->GetNumParts() == 1;
+        }));
+
+    // The pointer over a grid of the view: every hit is on the piece.
+    std::set<std::string> texts;
+    const int w = widget->width(), h = widget->height();
+    for (int y = h / 16; y < h; y += h / 8)
+        for (int x = w / 32; x < w; x += w / 16)
+        {
+            QMouseEvent move(QEvent::MouseMove, QPointF(x, y), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            QCoreApplication::sendEvent(widget, &move);
+            const std::string text = bar->currentMessage().toStdString();
+            if (text.rfind("Hitting", 0) == 0)
+                texts.insert(text);
+        }
+    ASSERT_FALSE(texts.empty()) << "no hit on the iso-volume";
+    for (const std::string& text : texts)
+    {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(text.find("Left"), std::string::npos);
+        EXPECT_NE(text.find(" of part \"Right\" - Scl: "), std::string::npos);
+        EXPECT_EQ(text.find("Object not found"), std::string::npos);
+        const size_t at = text.find("Scl: ");
+        ASSERT_NE(at, std::string::npos);
+        const double value = std::atof(text.c_str() + at + 5);
+        EXPECT_GE(value, 6.0 - 1e-3);
+        EXPECT_LE(value, 10.0 + 1e-3);
+        EXPECT_NE(text.find(" - Intersection point ("), std::string::npos);
+    }
+    ASSERT_EQ(Run("project close"), 256u);
 }
 } // namespace test_program_derived_pick
