@@ -109,6 +109,20 @@ unsigned int NGCMSelection::Pick(const XJVector& point, const XJVector& directio
     XJView* view = GetActiveView(true);
     if (!view)
         return kStatusNotStarted;
+    // A command file may pick before anything drew the view: the shown
+    // frame's cut planes and iso objects are brought up to date as a draw
+    // would (only those whose settings changed are computed; a blocked
+    // frame set is left alone, as the draw leaves it).
+    XJFrameSet* frameSet = view->GetCurrentFrameSet();
+    if (frameSet && !frameSet->IsBlocked())
+    {
+        const XJFrameRef* shown = view->GetCurrentFrameRef();
+        XJFramePosition position;
+        position.frameSetIndex = shown->frameSetIndex;
+        position.frameIndex = shown->frameIndex;
+        position.time = shown->time;
+        frameSet->UpdateLegendRanges(&position);
+    }
     // Picked as a click would be: the case's selection takes the hit.
     XJPickResult result;
     const bool hit = view->PickAlongRay(point, direction, &result, true, true, 2) > 0;

@@ -46,9 +46,10 @@ int NGObjectClass::OnPick(int propertyID, int itemType, const XJPickResult* pick
             kError, XJString::Format("Memory allocation failed in %s", "NGObjectClass::OnPick()"));
         return 0;
     }
-    // A derived surface has no items of the model: only its point counts.
+    // A derived surface or volume has no items of the model: only its
+    // point counts.
     const int partType = item->m_nPartType;
-    const bool derived = partType >= XJPart::kIsoSurface && partType <= XJPart::kCutSurface;
+    const bool derived = partType >= XJPart::kIsoSurface && partType <= XJPart::kIsoVolume;
     const int type = derived ? int(NGPropValItemSpec::kCoordinate) : itemType;
     if (!ng_object_class_pick::TakesItemType(info, type))
         return 0;

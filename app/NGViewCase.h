@@ -18,6 +18,7 @@
 
 class NGViewCaseOCManager;
 class XJDataFEMPart;
+class XJDataFEMPartInfo;
 class XJDataPartScalarResult;
 class XJDataResultInfo;
 class XJDataResultInfoINPArray;
@@ -166,7 +167,9 @@ class NGViewCase : public XJFrameSet
     // -- picking and measuring -----------------------------------------------------
     void SetSelectItemType(int itemType);
     // "Hitting part ..." for a node of a named part, with its scalar and
-    // vector where defined.
+    // vector where defined; for a piece of a cut plane or iso object,
+    // "Hitting ..." with the object's name, the part it was cut from and
+    // the piece's values at the hit point.
     bool GetHitText(const XJSelectItem& item, XJString* text) const;
     // A point of the selected distance (mode 7 the start, else the end) or
     // angle (modes 9 to 11) annotations from the first picked item.
@@ -316,6 +319,11 @@ class NGViewCase : public XJFrameSet
   private:
     bool SetPointFromPick(const XJPickResult& result, int propertyID);
     const XJPart* FindDerivedItemPart(const XJSelectItem& item) const;
+    bool GetDerivedHitText(const XJSelectItem& item, XJString* text) const;
+    // The metadata entry of a part with elements and a name; null otherwise.
+    const XJDataFEMPartInfo* HitPartInfo(const XJPart* part) const;
+    // " - Vec: " and the vector, empty when a component is undefined.
+    XJString HitVectorText(const XJVector& v) const;
     // Selected items on cut planes and iso objects that changed or went.
     void RemoveStaleSelections();
     // Clip planes linked to cut planes follow them, moved by the offset.

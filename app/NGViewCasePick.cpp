@@ -159,18 +159,17 @@ bool NGViewCase::GetHitText(const XJSelectItem& item, XJString* text) const
     const int nodeIndex = item.GetItemIndex(1);
     if (!text || nodeIndex < 0)
         return false;
+    if (item.m_nPartType >= XJ_PICK_PART_ISO_SURFACE && item.m_nPartType <= XJ_PICK_PART_ISO_VOLUME)
+        return GetDerivedHitText(item, text);
+    if (item.m_nPartType != XJ_PICK_PART_MODEL)
+        return false;
     const XJFrame* frame = GetFrame(item.m_frame.first);
     const int partIndex = item.m_part.first;
     const XJPart* part = frame && partIndex >= 0 && partIndex < frame->GetNumParts()
                              ? frame->GetPart(partIndex)
                              : nullptr;
-    const XJDatabase* database = GetDatabase();
-    const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
-    if (!part || !meta || !part->GetDataFEMPart() || part->GetNumElements() <= 0)
-        return false;
-    const XJDataFEMPartInfo* info =
-        meta->FindPartInfo(XJPartKey(part->GetDataPartGeometryID(), part->GetDataPartID()));
-    if (!info || info->m_sName.IsEmpty())
+    const XJDataFEMPartInfo* info = HitPartInfo(part);
+    if (!info)
         return false;
 
     XJString scalarText;
@@ -190,13 +189,61 @@ bool NGViewCase::GetHitText(const XJSelectItem& item, XJString* text) const
     const XJVectorArray* vectors =
         vectorData ? vectorData->GetVectorsForMapping(XJ_RM_PER_NODE) : nullptr;
     if (vectors && nodeIndex < vectors->GetNumItems())
-    {
-        const XJVector v = (*vectors)[nodeIndex];
-        if (v.x <= ng_view_case_pick::kUndefinedLimit &&
-            v.y <= ng_view_case_pick::kUndefinedLimit && v.z <= ng_view_case_pick::kUndefinedLimit)
-            vectorText = XJString(" - Vec: ") + FormatVector(v.x, v.y, v.z);
-    }
+        vectorText = HitVectorText((*vectors)[nodeIndex]);
     *text = XJString::Format("Hitting part \"%s\"%s%s", ~info->m_sName, ~scalarText, ~vectorText);
+    return true;
+}
+
+const XJDataFEMPartInfo* NGViewCase::HitPartInfo(const XJPart* part) const
+{
+    const XJDatabase* database = GetDatabase();
+    const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
+    if (!part || !meta || !part->GetDataFEMPart() || part->GetNumElements() <= 0)
+        return nullptr;
+    const XJDataFEMPartInfo* info =
+        meta->FindPartInfo(XJPartKey(part->GetDataPartGeometryID(), part->GetDataPartID()));
+    return info && !info->m_sName.IsEmpty() ? info : nullptr;
+}
+
+XJString NGViewCase::HitVectorText(const XJVector& v) const
+{
+    using ng_view_case_pick::kUndefinedLimit;
+    if (v.x > kUndefinedLimit || v.y > kUndefinedLimit || v.z > kUndefinedLimit)
+        return XJString();
+    return XJString(" - Vec: ") + FormatVector(v.x, v.y, v.z);
+}
+
+bool NGViewCase::GetDerivedHitText(const XJSelectItem& item, XJString* text) const
+{
+    // The item's part and node indices count the pieces of its derived
+    // object and their nodes: the model part is found through the piece, and
+    // the values are the piece's own at the hit point, never the model
+    // part's at a node of the same number.
+    const XJFrame* frame = GetFrame(item.m_frame.first);
+    const XJPart* piece = FindDerivedItemPart(item);
+    // GetModelPartID only reads the frame set; it takes it non-const.
+    const int modelPart = piece ? item.GetModelPartID(const_cast<NGViewCase*>(this)) : -1;
+    const XJPart* part = frame && modelPart >= 0 && modelPart < frame->GetNumParts()
+                             ? frame->GetPart(modelPart)
+                             : nullptr;
+    const XJDataFEMPartInfo* info = HitPartInfo(part);
+    float scalar = ng_view_case_pick::kUndefinedValue;
+    XJVector vector(scalar, scalar, scalar);
+    if (!info || !GetDerivedItemValues(item, &scalar, &vector))
+        return false;
+    const int kind = item.m_nPartType == XJ_PICK_PART_ISO_SURFACE  ? 64
+                     : item.m_nPartType == XJ_PICK_PART_ISO_VOLUME ? 8192
+                                                                   : 32;
+    XJString scalarText;
+    if (scalar <= ng_view_case_pick::kUndefinedLimit)
+    {
+        const XJPartScalarResult* result = piece->GetScalarResult();
+        const bool interpolated = result && result->GetMapping() == XJ_RM_PER_NODE;
+        scalarText = XJString(" - Scl: ") + FormatResultValue(interpolated, scalar);
+    }
+    *text = XJString::Format("Hitting \"%s\" of part \"%s\"%s%s",
+                             ~GetObjectName(kind, item.m_partTypeItem.second), ~info->m_sName,
+                             ~scalarText, ~HitVectorText(vector));
     return true;
 }
 

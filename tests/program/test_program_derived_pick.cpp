@@ -2,14 +2,18 @@
 // blocks side by side, "Left" and "Right", with an iso-volume and the
 // blocks' own parts hidden, so that a ray down onto the right block meets
 // only the iso-volume. The selection pane then names the part the picked
-// iso-volume piece was cut from.
+// iso-volume piece was cut from, and so does the status bar's hit text of
+// an iso-volume or cut plane under the pointer.
 #include <gtest/gtest.h>
 
 #include "app_test_env.h"
 #include "program_exports_support.h"
 #include "program_window_fixture.h"
 
+#include "NGAPIViewWidget.h"
 #include "NGGlobals.h"
+#include "NGMainWindow.h"
+#include "NGView.h"
 #include "NGSelectionPane.h"
 #include "NGTextBrowser.h"
 #include "NGViewCase.h"
@@ -21,12 +25,19 @@
 #include "XJOSelection.h"
 #include "XJOView.h"
 
+#include "XJQStatusBar.h"
+
 #include "corvex_test_env.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QTreeWidget>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -106,6 +117,36 @@ TEST(ProgramDerivedPickRun, ARayOntoAnIsoVolumeHitsIt)
     EXPECT_NE(run.output.find(beside + "No hit"), std::string::npos) << run.output;
 }
 
+// A command file that picks right after making the iso-volume, with no
+// draw between: the pick brings the shown frame's iso-volume up to date
+// first, and the ray hits it.
+TEST(ProgramDerivedPickRun, APickRightAfterANewIsoVolumeHitsIt)
+{
+    if (!program_exports_support::HaveDisplay())
+    {
+        if (std::getenv("CI"))
+            FAIL() << "no X display under CI";
+        GTEST_SKIP() << "no X display";
+    }
+    corvex_test::TempFolder folder("derived-pick-new");
+    const float both[2] = {0.0f, 10.0f};
+    std::ofstream(folder.Path("blocks.xjf")) << TwoBlocks(both, both);
+    const program_process::Outcome run =
+        program_exports_support::RunOpened(folder, "blocks.xjf", "",
+                                           "result fringes Pressure\n"
+                                           "part hideall\n"
+                                           "isovolume new\n"
+                                           "selection pick 15 8 100, 0 0 -1\n"
+                                           "selection pick 30 8 100, 0 0 -1\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("Picking with rayPt: <15 8 100> and rayVec: <0 0 -1>: Hit"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("Picking with rayPt: <30 8 100> and rayVec: <0 0 -1>: No hit"),
+              std::string::npos)
+        << run.output;
+}
+
 // Picked from above on the right block, an item of the iso-volume: the
 // selection pane's row and page name the right block, whether the
 // iso-volume has a piece in both blocks or in the right one alone (where
@@ -173,6 +214,123 @@ TEST_F(ProgramDerivedPick, APickedIsoVolumeNamesThePartItWasCutFrom)
         EXPECT_NE(page.find("Coordinate:\n15, 8, 10"), std::string::npos) << page;
         EXPECT_NE(page.find("Element:\n2:#1\nPart:\nRight"), std::string::npos) << page;
         EXPECT_EQ(page.find("Left"), std::string::npos) << page;
+        ASSERT_EQ(Run("project close"), 256u);
+    }
+}
+// Continuous picking over derived objects of the blocks "Left" (pressure 0
+// to 4 along y) and "Right" (6 to 10): an iso-volume in the right block
+// alone, whose only piece (the iso-volume's first) was cut from the second
+// part, and a cut plane across both blocks. The status bar names the object
+// and the block under the hit point and shows the piece's pressure there,
+// never a value of another part or of a model node of the same number.
+TEST_F(ProgramDerivedPick, TheHitTextOfADerivedObjectNamesItsPartAndItsValue)
+{
+    m_window->resize(1000, 700);
+    m_window->show();
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> commands;
+        std::function<bool(const XJFrame&)> computed;
+    };
+    const Case cases[] = {
+        {"iso-volume",
+         {"isovolume new"},
+         [](const XJFrame& f) {
+             return f.GetNumDisplayIsoVolumes() == 1 &&
+                    f.GetDisplayIsoVolume(0)->GetNumParts() == 1;
+         }},
+        {"cut plane",
+         {"cutplane new", "cutplane normal 0 0 1"},
+         [](const XJFrame& f) {
+             return f.GetNumDisplayCutPlanes() == 1 && f.GetDisplayCutPlane(0)->GetNumParts() == 2;
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        corvex_test::TempFolder folder("derived-hit-text");
+        const std::string model = folder.Path("blocks.xjf");
+        const float left[2] = {0.0f, 4.0f};
+        const float right[2] = {6.0f, 10.0f};
+        std::ofstream(model) << TwoBlocks(left, right);
+        std::vector<std::string> lines{
+            "project new",          "database add \"" + model + "\"", "case activeselect",
+            "case database blocks", "result fringes Pressure",        "part hideall"};
+        lines.insert(lines.end(), c.commands.begin(), c.commands.end());
+        lines.push_back("view objsel off");
+        lines.push_back("view continouspicking on");
+        for (const std::string& line : lines)
+            ASSERT_LT(Run(line), 512u) << line;
+        NGView* view = dynamic_cast<NGView*>(NGGetActiveView());
+        ASSERT_NE(view, nullptr);
+        NGAPIViewWidget* widget = view->GetWidget();
+        ASSERT_NE(widget, nullptr);
+        XJQStatusBar* bar = m_window->GetStatusBar();
+        ASSERT_NE(bar, nullptr);
+        ASSERT_TRUE(WaitUntil(
+            [&]
+            {
+                const XJFrame* shown = view->GetCurrentFrame();
+                return view->IsWidgetVisible() && shown && c.computed(*shown);
+            }));
+
+        // The pointer over a grid of the view; the blocks are hidden, so
+        // every hit is on a piece of the object.
+        std::set<std::string> texts;
+        const int w = widget->width(), h = widget->height();
+        for (int y = h / 16; y < h; y += h / 8)
+            for (int x = w / 32; x < w; x += w / 16)
+            {
+                QMouseEvent move(QEvent::MouseMove, QPointF(x, y), Qt::NoButton, Qt::NoButton,
+                                 Qt::NoModifier);
+                QCoreApplication::sendEvent(widget, &move);
+                const std::string text = bar->currentMessage().toStdString();
+                if (text.rfind("Hitting", 0) == 0)
+                    texts.insert(text);
+            }
+        ASSERT_FALSE(texts.empty()) << "no hit on the object";
+        std::set<std::string> named;
+        for (const std::string& text : texts)
+        {
+            SCOPED_TRACE(text);
+            EXPECT_EQ(text.find("Object not found"), std::string::npos);
+            const size_t point = text.find(" - Intersection point (");
+            const size_t at = text.find(" - Scl: ");
+            ASSERT_NE(point, std::string::npos);
+            ASSERT_NE(at, std::string::npos);
+            double px = 0.0, py = 0.0, pz = 0.0;
+            ASSERT_EQ(std::sscanf(text.c_str() + point, " - Intersection point (%lf, %lf, %lf)",
+                                  &px, &py, &pz),
+                      3);
+            const bool onRight = px > 10.0;
+            const std::string part = onRight ? "Right" : "Left";
+            const std::string other = onRight ? "Left" : "Right";
+            named.insert(part);
+            EXPECT_NE(text.find(" of part \"" + part + "\" - Scl: "), std::string::npos);
+            EXPECT_EQ(text.find(other), std::string::npos);
+            // The piece's pressure there, weighed from its polygon's nodes
+            // by distance: inside the block's range, not a node's own
+            // value, and on the side of the middle value that the hit is
+            // of the block's middle.
+            const float* range = onRight ? right : left;
+            const double value = std::atof(text.c_str() + at + 8);
+            EXPECT_GT(value, range[0] + 1e-3);
+            EXPECT_LT(value, range[1] - 1e-3);
+            const double middle = (range[0] + range[1]) / 2.0;
+            if (py < 4.5)
+            {
+                EXPECT_LT(value, middle);
+            }
+            else if (py > 5.5)
+            {
+                EXPECT_GT(value, middle);
+            }
+        }
+        if (std::string(c.what) == "iso-volume")
+            EXPECT_EQ(named, std::set<std::string>{"Right"});
+        else
+            EXPECT_EQ(named, (std::set<std::string>{"Left", "Right"}));
         ASSERT_EQ(Run("project close"), 256u);
     }
 }
