@@ -4,7 +4,7 @@
 #ifndef VIS_ELEMDATSTORE_H
 #define VIS_ELEMDATSTORE_H
 
-#include "vis_elemdat.h"
+struct vis_ElemDat;
 
 namespace vis_elemdatimpl
 {
@@ -12,9 +12,9 @@ namespace vis_elemdatimpl
    (id, no), which the store must not hold yet: a record made and filled as
    vis_ElemDatSetDatadv would, without its checks. False on a failed
    allocation, with ierr set. */
-bool addRecord(vis_ElemDat* p, int id, int no, int n, const double* v, const char* name);
+bool addRecord(struct vis_ElemDat* p, int id, int no, int n, const double* v, const char* name);
 /* asks the memory for the slot of (id, no) ahead of its addRecord */
-void prefetchRecord(const vis_ElemDat* p, int id, int no);
+void prefetchRecord(const struct vis_ElemDat* p, int id, int no);
 } // namespace vis_elemdatimpl
 
 #endif
