@@ -260,6 +260,45 @@ void KitElemDatStore()
     vis_ElemDatEnd(ed);
 }
 
+/* The floor with the records: the store, each skin face's finished
+   normals put through the one call a program has to store a record, and
+   the same read back as KitNormalsSmoothed. The values are those the
+   normals give, found once. */
+const std::vector<double>& SkinRecordValues(KitMesh& m)
+{
+    static std::vector<double> v;
+    if (v.empty())
+    {
+        vis_ElemDat* ed = vis_ElemDatBegin();
+        vis_ElemDatSetObject(ed, VIS_GRIDFUN, m.gf);
+        vis_ElemDatDef(ed, kElems, SYS_FACE, 1, SYS_VECTOR);
+        vis_ElemDatSetParamf(ed, 1, 30.0f);
+        vis_ElemDatNormal(ed, m.skin);
+        v.resize(m.faces.size() * 12);
+        for (size_t i = 0; i < m.faces.size(); i++)
+            vis_ElemDatDatadv(ed, m.faces[i].first, m.faces[i].second, &v[12 * i]);
+        vis_ElemDatEnd(ed);
+    }
+    return v;
+}
+
+double KitElemDatRecords(KitMesh& m, const std::vector<double>& vals)
+{
+    vis_ElemDat* ed = vis_ElemDatBegin();
+    vis_ElemDatSetObject(ed, VIS_GRIDFUN, m.gf);
+    vis_ElemDatDef(ed, kElems, SYS_FACE, 1, SYS_VECTOR);
+    for (size_t i = 0; i < m.faces.size(); i++)
+        vis_ElemDatSetDatadv(ed, m.faces[i].first, m.faces[i].second, &vals[12 * i]);
+    double v[12], sum = 0.0;
+    for (const auto& f : m.faces)
+    {
+        vis_ElemDatDatadv(ed, f.first, f.second, v);
+        sum += v[2] + v[5] + v[8] + v[11];
+    }
+    vis_ElemDatEnd(ed);
+    return sum;
+}
+
 struct KitStates
 {
     vis_State* s = vis_StateBegin();
@@ -880,6 +919,14 @@ void BM_Floor_SkinNormalsSmoothed(benchmark::State& state)
 {
     PAIR_LOOP(KitElemDatStore())
 }
+void BM_FloorRecords_SkinNormalsSmoothed(benchmark::State& state)
+{
+    KitMesh& m = TheKitMesh();
+    const std::vector<double>& vals = SkinRecordValues(m);
+    if (KitElemDatRecords(m, vals) != KitNormalsSmoothed(m))
+        fail("stored skin normal records");
+    PAIR_LOOP(benchmark::DoNotOptimize(KitElemDatRecords(m, vals)))
+}
 void BM_Plain_SkinNormals(benchmark::State& state)
 {
     KitMesh& m = TheKitMesh();
@@ -1275,6 +1322,7 @@ BENCHMARK(BM_FloorInline_Build)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorCalls_Build)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Kit_SkinNormalsSmoothed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor_SkinNormalsSmoothed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorRecords_SkinNormalsSmoothed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Kit_FileRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor_FileRead)->Unit(benchmark::kMillisecond);
 #ifdef CORVEX_BENCH_WITH_VTK
@@ -1379,6 +1427,11 @@ int main(int argc, char** argv)
             if (floor > 0 && vtk > 0 && vtkWall > 0)
                 std::printf("%-18s %10.2f %10.2f\n", "  their store", floor / vtk,
                             floorWall / vtkWall);
+            const double recs = reporter.Time("BM_FloorRecords_SkinNormalsSmoothed"),
+                         recsWall = reporter.wall.Time("BM_FloorRecords_SkinNormalsSmoothed");
+            if (recs > 0 && vtk > 0 && vtkWall > 0)
+                std::printf("%-18s %10.2f %10.2f\n", "  store+records", recs / vtk,
+                            recsWall / vtkWall);
         }
         if (std::string(step) == "Skin")
         {

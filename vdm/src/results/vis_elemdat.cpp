@@ -1,4 +1,5 @@
 #include "vis_elemdat.h"
+#include "vis_elemdatstore.h"
 
 #include "vis_gridfun.h"
 #include "vis_idtran.h"
@@ -46,6 +47,7 @@ int valuesPerPoint(int datatype)
 struct Record
 {
     int n;
+    int packed; /* re lies in the record's own block, after it */
     void* re;
     void* im;
 };
@@ -58,7 +60,7 @@ size_t valueBytes(const vis_ElemDat* p)
 void freeRecord(void* v)
 {
     Record* r = (Record*)v;
-    if (r->re)
+    if (r->re && !r->packed)
         vut_freeMem(r->re);
     if (r->im)
         vut_freeMem(r->im);
@@ -133,6 +135,7 @@ Record* record(vis_ElemDat* p, int id, int no, bool make, const char* name)
         return NULL;
     }
     r->n = p->nval * pointCount(p, id, no);
+    r->packed = 0;
     r->re = NULL;
     r->im = NULL;
     vsy_VHashTableInsert(p->store, key, r);
@@ -205,6 +208,40 @@ template <class T> void store(vis_ElemDat* p, int id, int no, const T* v, const 
         else
             put(p, re ? r->re : r->im, i, v[i]);
     }
+}
+
+bool addRecord(vis_ElemDat* p, int id, int no, int n, const double* v, const char* name)
+{
+    /* one block for the record and its values: a record of a few values
+       made by thousands would otherwise pay two allocations each */
+    const size_t head = (sizeof(Record) + sizeof(double) - 1) / sizeof(double) * sizeof(double);
+    const size_t count = (size_t)(n > 0 ? n : 1);
+    Record* r = (Record*)vut_mallocMem(head + count * valueBytes(p));
+    if (!r)
+    {
+        p->ierr = SYS_ERROR_MEMORY;
+        vut_reportError(name, SYS_ERROR_MEMORY, "Malloc data pointer");
+        return false;
+    }
+    r->n = n;
+    r->packed = 1;
+    r->re = (char*)r + head;
+    r->im = NULL;
+    if (n < 1)
+        put(p, r->re, 0, 0.0);
+    for (int i = 0; i < n; i++)
+        put(p, r->re, i, v[i]);
+    int key[2] = {id, p->parenttype == 4 ? 1 : no};
+    vsy_VHashTableInsert(p->store, key, r);
+    p->count++;
+    p->total += n;
+    return true;
+}
+
+void prefetchRecord(const vis_ElemDat* p, int id, int no)
+{
+    int key[2] = {id, p->parenttype == 4 ? 1 : no};
+    vsy_VHashTablePrefetch(p->store, key);
 }
 
 template <class T> void read(vis_ElemDat* p, int id, int no, T* v, const char* name)
@@ -554,6 +591,7 @@ void vis_ElemDatCopy(vis_ElemDat* dst, vis_ElemDat* src)
             return;
         }
         d->n = r->n;
+        d->packed = 0;
         d->re = NULL;
         d->im = NULL;
         int k2[2] = {key[0], key[1]};

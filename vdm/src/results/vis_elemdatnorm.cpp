@@ -1,4 +1,5 @@
 #include "vis_elemdat.h"
+#include "vis_elemdatstore.h"
 
 #include "vis_gridfun.h"
 #include "vis_group.h"
@@ -27,15 +28,25 @@ struct Work
     int numelem;
     int maxnode;
     std::vector<int> ix;
+    /* the group's flags of elements 1..flagged when it keeps a byte per
+       element, read in place of a call per element and face */
+    const unsigned char* flags;
+    int flagged;
+    /* the store held no record: each face's record is new */
+    bool fresh;
 };
 
 bool elemIn(const Work& w, int id)
 {
+    if (w.flags)
+        return id <= w.flagged && w.flags[id] != 0;
     return !w.group || vis_GroupFlag(w.group, id) != 0;
 }
 
 bool faceIn(const Work& w, int id, int no)
 {
+    if (w.flags)
+        return id <= w.flagged && no <= 8 && ((w.flags[id] >> (no - 1)) & 1u) != 0;
     if (!w.group)
         return true;
     int flag = 0;
@@ -148,12 +159,32 @@ void gatherFaces(Work& w, Faces& fs)
     }
 }
 
+/* faces whose slots are asked for ahead of their records: about as many
+   as the memory has misses in flight */
+const size_t AHEAD = 16;
+
+/* Face f's record of n values. Into a store that held nothing each record
+   is new and made in one step, its slot fetched ahead; else through the
+   store's own call, which finds a record already there. */
+void writeRecord(Work& w, const Faces& fs, size_t f, int n, const double* v)
+{
+    const Face& fc = fs.list[f];
+    if (!w.fresh)
+    {
+        vis_ElemDatSetDatadv(w.p, fc.id, fc.no, v);
+        return;
+    }
+    if (f + AHEAD < fs.list.size())
+        vis_elemdatimpl::prefetchRecord(w.p, fs.list[f + AHEAD].id, fs.list[f + AHEAD].no);
+    vis_elemdatimpl::addRecord(w.p, fc.id, fc.no, n, v, "vis_ElemDatNormal");
+}
+
 /* the raw normals into the store, face by face; false when it fails */
 bool storeRaw(Work& w, const Faces& fs)
 {
-    for (const Face& f : fs.list)
+    for (size_t f = 0; f < fs.list.size(); f++)
     {
-        vis_ElemDatSetDatadv(w.p, f.id, f.no, &fs.vals[f.vat]);
+        writeRecord(w, fs, f, fs.list[f].held, &fs.vals[fs.list[f].vat]);
         if (w.p->ierr)
             return false;
     }
@@ -350,7 +381,7 @@ void smoothFaces(Work& w, Faces& fs, int numnode, int maxnodeelem)
             cornerInterp(w, id, no, fc.shape, fc.maxi, fc.maxj, nix, fin);
         /* the record takes its own count of values, zeros past the nodes */
         fin.resize((size_t)std::max(fc.held, 3 * nix), 0.0);
-        vis_ElemDatSetDatadv(p, id, no, fin.data());
+        writeRecord(w, fs, f, fc.held, fin.data());
         double* held = &fs.vals[fc.vat];
         for (size_t k = 0; k < fin.size(); k++)
             held[k] = k < (size_t)fc.held ? kept(p, fin[k]) : 0.0;
@@ -396,6 +427,9 @@ void vis_ElemDatNormal(vis_ElemDat* p, vis_Group* group)
     w.p = p;
     w.gf = p->gridfun;
     w.group = group;
+    w.flags = group && group->length == 8 ? group->bytes : NULL;
+    w.flagged = group ? group->nument : 0;
+    w.fresh = p->count == 0;
     int numelem = 0;
     vis_GridFunNumber(w.gf, 4, &numelem);
     /* ids beyond the mesh have no faces to ask about */

@@ -265,6 +265,17 @@ void vsy_VHashTableLookup(const vsy_VHashTable* p, const int* key, void** value)
         *value = p->slots[i].value;
 }
 
+void vsy_VHashTablePrefetch(const vsy_VHashTable* p, const int* key)
+{
+#if defined(__GNUC__)
+    if (p->slots)
+        __builtin_prefetch(&p->slots[vsy_vhashtable_impl::hashKey(key, p->size, p->vsize)], 1);
+#else
+    (void)p;
+    (void)key;
+#endif
+}
+
 void vsy_VHashTableRemove(vsy_VHashTable* p, const int* key)
 {
     if (!p->slots)

@@ -38,6 +38,9 @@ int vsy_VHashTableError(vsy_VHashTable* p);
 void vsy_VHashTableDef(vsy_VHashTable* p, int size, int nument);
 void vsy_VHashTableInsert(vsy_VHashTable* p, const int* key, void* value);
 void vsy_VHashTableLookup(const vsy_VHashTable* p, const int* key, void** value);
+/* asks the memory for the home slot of key ahead of an Insert or Lookup of
+   it, so that many keys in a row do not each wait for a miss */
+void vsy_VHashTablePrefetch(const vsy_VHashTable* p, const int* key);
 void vsy_VHashTableRemove(vsy_VHashTable* p, const int* key);
 void vsy_VHashTableClear(vsy_VHashTable* p);
 void vsy_VHashTableCount(const vsy_VHashTable* p, int* num);
