@@ -269,6 +269,20 @@ float narrow(double v)
     return fabs(v) <= 1e-37 ? 0.0f : (float)v;
 }
 
+/* narrow() without a branch or a call, for loops over whole records: the
+   same conversion, masked to zero where narrow() gives zero (a NaN fails
+   the test in both) */
+inline float narrowQuick(double v)
+{
+#if defined(__SSE2__)
+    const __m128d x = _mm_set_sd(v);
+    const __m128d tiny = _mm_cmple_sd(_mm_andnot_pd(_mm_set_sd(-0.0), x), _mm_set_sd(1e-37));
+    return _mm_cvtss_f32(_mm_cvtsd_ss(_mm_setzero_ps(), _mm_andnot_pd(tiny, x)));
+#else
+    return narrow(v);
+#endif
+}
+
 template <class T> T outValue(double v);
 template <> float outValue<float>(double v)
 {
@@ -759,10 +773,10 @@ bool storeRecordBytes(vis_State* s, int first, int count, const char* src, size_
             {
                 double x;
                 memcpy(&x, v + 8 * (size_t)j, sizeof x);
-                to[j] = narrow(x);
+                to[j] = narrowQuick(x);
             }
-            s->dataflag[k] = 1;
         }
+        memset(s->dataflag + first, 1, (size_t)count);
         return true;
     }
     for (int k = first; k < first + count; k++)
