@@ -298,7 +298,9 @@ struct Src
     bool fits(long long n, int bytes) const
     {
         long long per = text ? 2 : bytes;
-        return n >= 0 && n <= ((long long)left() + 1) / per;
+        /* a product where it cannot overflow: this runs once per element */
+        const long long room = (long long)left() + 1;
+        return n >= 0 && (n < (1LL << 40) ? n * per <= room : n <= room / per);
     }
     bool getLine(std::string& line)
     {
