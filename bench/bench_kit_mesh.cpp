@@ -965,9 +965,14 @@ void BM_Plain_Extents(benchmark::State& state)
     PAIR_LOOP(PlainExtents(TheBlock(), ext); benchmark::DoNotOptimize(ext))
 }
 
+/* Both memory round trips start after one untimed round, so each reuses
+   the memory its own round freed (the first timed round on fresh pages
+   swung the row with the order of the rows run), and both free what they
+   made with the clock stopped. */
 void BM_Kit_MemoryRoundTrip(benchmark::State& state)
 {
     KitMesh& m = TheKitMesh();
+    vis_ConnectEnd(KitMemoryRoundTrip(m.c));
     for (auto _ : state)
     {
         vis_Connect* back = KitMemoryRoundTrip(m.c);
@@ -1219,21 +1224,31 @@ void BM_Vtk_Extents(benchmark::State& state)
 void BM_Vtk_MemoryRoundTrip(benchmark::State& state)
 {
     vtkUnstructuredGrid* g = TheVtkGrid();
-    for (auto _ : state)
-    {
-        vtkNew<vtkXMLUnstructuredGridWriter> w;
+    auto once = [g]() {
+        vtkSmartPointer<vtkXMLUnstructuredGridWriter> w =
+            vtkSmartPointer<vtkXMLUnstructuredGridWriter>::New();
         w->SetInputData(g);
         w->SetDataModeToAppended();
         w->EncodeAppendedDataOff();
         w->SetCompressorTypeToNone();
         w->WriteToOutputStringOn();
         w->Write();
-        vtkNew<vtkXMLUnstructuredGridReader> r;
+        vtkSmartPointer<vtkXMLUnstructuredGridReader> r =
+            vtkSmartPointer<vtkXMLUnstructuredGridReader>::New();
         r->ReadFromInputStringOn();
         r->SetInputString(w->GetOutputString());
         r->Update();
-        if (r->GetOutput()->GetNumberOfCells() != kElems)
+        return std::make_pair(w, r);
+    };
+    once();
+    for (auto _ : state)
+    {
+        auto wr = once();
+        state.PauseTiming();
+        if (wr.second->GetOutput()->GetNumberOfCells() != kElems)
             fail("VTK memory round trip");
+        wr = {};
+        state.ResumeTiming();
     }
 }
 void BM_Vtk_FileRoundTrip(benchmark::State& state)
