@@ -646,8 +646,44 @@ void readMesh(vis_Connect* c, FileBytes& data, bool text)
         runlen = 0;
     };
     const size_t nodeRec = sizeof(int) + (dbl ? sizeof(double[3]) : sizeof(float[3]));
+    /* binary single precision in the machine's order: a run's records are
+       taken together when their ids go on one after another, else one by
+       one as below (which gives the same runs and the same errors) */
+    const bool batch = !text && !s.swap && !dbl;
     for (int i = 0; i < nn; i++)
     {
+        if (batch && runlen == kRun)
+            setRun();
+        if (batch && runlen == 0)
+        {
+            const int m = std::min(kRun, nn - i);
+            const size_t bytes = nodeRec * (size_t)m;
+            if (const char* p = s.take(bytes))
+            {
+                int id0, bad = 0;
+                memcpy(&id0, p, sizeof id0);
+                /* ids past the mesh go the single way, which refuses them */
+                if (id0 < 1 || id0 > nn - m + 1)
+                    bad = 1;
+                for (int k = 0; k < m && !bad; k++)
+                {
+                    int id;
+                    memcpy(&id, p + nodeRec * (size_t)k, sizeof id);
+                    bad |= id ^ (id0 + k);
+                }
+                if (bad == 0)
+                {
+                    for (int k = 0; k < m; k++)
+                        memcpy(&runf[3 * (size_t)k], p + nodeRec * (size_t)k + sizeof(int),
+                               sizeof(float[3]));
+                    runfirst = id0;
+                    runlen = m;
+                    i += m - 1;
+                    continue;
+                }
+                s.pos -= bytes;
+            }
+        }
         int id;
         double x[3];
         float xf[3];
