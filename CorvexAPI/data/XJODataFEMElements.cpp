@@ -148,6 +148,16 @@ inline void SortPair(int& a, int& b)
     a = lo;
 }
 
+// The five-comparator network of four nodes.
+inline void SortFour(int& a, int& b, int& c, int& d)
+{
+    SortPair(a, b);
+    SortPair(c, d);
+    SortPair(a, c);
+    SortPair(b, d);
+    SortPair(b, c);
+}
+
 inline bool SortedFace(const int* elementNodes, const XJElementTypeFace& face, int* out)
 {
     const int n = face.numNodes;
@@ -155,11 +165,7 @@ inline bool SortedFace(const int* elementNodes, const XJElementTypeFace& face, i
     {
         int a = elementNodes[face.nodes[0]], b = elementNodes[face.nodes[1]];
         int c = elementNodes[face.nodes[2]], d = elementNodes[face.nodes[3]];
-        SortPair(a, b);
-        SortPair(c, d);
-        SortPair(a, c);
-        SortPair(b, d);
-        SortPair(b, c);
+        SortFour(a, b, c, d);
         out[0] = a;
         out[1] = b;
         out[2] = c;
@@ -280,11 +286,7 @@ int Find(const XJDataFEMElements& set, int* neighbours, const int* starts, int f
                          // sort and the same exact key as below.
                          int a = nodes[face.nodes[0]], b = nodes[face.nodes[1]];
                          int c = nodes[face.nodes[2]], d = nodes[face.nodes[3]];
-                         SortPair(a, b);
-                         SortPair(c, d);
-                         SortPair(a, c);
-                         SortPair(b, d);
-                         SortPair(b, c);
+                         SortFour(a, b, c, d);
                          if (a >= 0 && d < (1 << 20) && ((a != b) & (b != c) & (c != d)))
                          {
                              smallest[size_t(start + f)] = a;
