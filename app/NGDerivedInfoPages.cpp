@@ -696,9 +696,7 @@ XJString NGViewCase::GetDerivedItemInfo(const XJSelectItem& item, bool details) 
     const XJDatabaseMetaData* meta = ng_pick_info::MetaData(*this);
     const XJDataFEMPartInfo* info =
         meta ? meta->FindPartInfo(XJPartKey(item.m_iGeometryID, item.m_part.second)) : nullptr;
-    const int kind = item.m_nPartType == XJ_PICK_PART_ISO_SURFACE  ? 64
-                     : item.m_nPartType == XJ_PICK_PART_ISO_VOLUME ? 8192
-                                                                   : 32;
+    const int kind = DerivedItemKind(item);
     const XJString objectName = GetObjectName(kind, item.m_partTypeItem.second);
     // The item's part index counts the pieces of its derived object; the
     // element belongs to the model part found above.

@@ -319,6 +319,9 @@ class NGViewCase : public XJFrameSet
   private:
     bool SetPointFromPick(const XJPickResult& result, int propertyID);
     const XJPart* FindDerivedItemPart(const XJSelectItem& item) const;
+    // The object class kind of a derived item's object (iso-surface 64,
+    // iso-volume 8192, cut plane 32), as GetObjectName takes it.
+    static int DerivedItemKind(const XJSelectItem& item);
     bool GetDerivedHitText(const XJSelectItem& item, XJString* text) const;
     // The metadata entry of a part with elements and a name; null otherwise.
     const XJDataFEMPartInfo* HitPartInfo(const XJPart* part) const;

@@ -213,6 +213,13 @@ XJString NGViewCase::HitVectorText(const XJVector& v) const
     return XJString(" - Vec: ") + FormatVector(v.x, v.y, v.z);
 }
 
+int NGViewCase::DerivedItemKind(const XJSelectItem& item)
+{
+    return item.m_nPartType == XJ_PICK_PART_ISO_SURFACE  ? 64
+           : item.m_nPartType == XJ_PICK_PART_ISO_VOLUME ? 8192
+                                                         : 32;
+}
+
 bool NGViewCase::GetDerivedHitText(const XJSelectItem& item, XJString* text) const
 {
     // The item's part and node indices count the pieces of its derived
@@ -231,9 +238,7 @@ bool NGViewCase::GetDerivedHitText(const XJSelectItem& item, XJString* text) con
     XJVector vector(scalar, scalar, scalar);
     if (!info || !GetDerivedItemValues(item, &scalar, &vector))
         return false;
-    const int kind = item.m_nPartType == XJ_PICK_PART_ISO_SURFACE  ? 64
-                     : item.m_nPartType == XJ_PICK_PART_ISO_VOLUME ? 8192
-                                                                   : 32;
+    const int kind = DerivedItemKind(item);
     XJString scalarText;
     if (scalar <= ng_view_case_pick::kUndefinedLimit)
     {
