@@ -9,8 +9,11 @@
 // time, which a program that uses the kit waits for (the file step's waits
 // for the disk and the page faults count there). The skin is set against
 // vtkGeometryFilter and against vtkDataSetSurfaceFilter, the filter such a
-// program calls. The steps here reuse one mesh and memory the allocator
-// kept, where such a program makes each anew on fresh pages. The plain baselines are
+// program calls; the normals work on the surface filter's skin, as in such
+// a program. The steps here reuse one mesh and memory the allocator kept,
+// where such a program makes each anew on fresh pages: the fill and the
+// normals are timed that way too, each beside the least work it must do
+// there. The plain baselines are
 // checked against the kit's answers before timing. Every side runs with
 // memory freed kept by the allocator (see main). Beside the steps, the
 // model read back from the kit's mesh and state files is set against VTK
@@ -721,9 +724,20 @@ vtkSmartPointer<vtkPolyData> VtkSkin(vtkUnstructuredGrid* g)
     return f->GetOutput();
 }
 
+/* The normals' input: the skin as a program gets it from the surface
+   filter, its own points only. The geometry filter's skin kept all the
+   block's points, which made VTK's normals walk a million of them. */
 vtkSmartPointer<vtkPolyData> TheVtkSkin()
 {
-    static vtkSmartPointer<vtkPolyData> s = VtkSkin(TheVtkGrid());
+    static vtkSmartPointer<vtkPolyData> s = [] {
+        vtkNew<vtkDataSetSurfaceFilter> f;
+        f->SetInputData(TheVtkGrid());
+        f->Update();
+        vtkSmartPointer<vtkPolyData> out = f->GetOutput();
+        if (out->GetNumberOfCells() != kSkinFaces)
+            fail("VTK skin for the normals");
+        return out;
+    }();
     return s;
 }
 
@@ -931,6 +945,96 @@ void BM_Plain_SkinNormals(benchmark::State& state)
 {
     KitMesh& m = TheKitMesh();
     PAIR_LOOP(benchmark::DoNotOptimize(PlainNormals(TheBlock(), m.faces)))
+}
+
+/* Each side made anew on pages the allocator has just given back to the
+   system, as a program that fills its first states or asks for its first
+   normals meets them: the rows above reuse memory the allocator kept.
+   What is made is freed with the clock stopped. */
+#ifdef __GLIBC__
+#define FRESH_PAGES() malloc_trim(0)
+#else
+#define FRESH_PAGES() ((void)0)
+#endif
+#define FRESH_LOOP(make, ...)                                                                      \
+    for (auto _ : state)                                                                           \
+    {                                                                                              \
+        state.PauseTiming();                                                                       \
+        FRESH_PAGES();                                                                             \
+        state.ResumeTiming();                                                                      \
+        make;                                                                                      \
+        benchmark::ClobberMemory();                                                                \
+        state.PauseTiming();                                                                       \
+        __VA_ARGS__;                                                                               \
+        state.ResumeTiming();                                                                      \
+    }
+
+const std::vector<int>& NodeIds()
+{
+    static std::vector<int> ids;
+    if (ids.empty())
+        for (int i = 1; i <= kNodes; i++)
+            ids.push_back(i);
+    return ids;
+}
+
+/* two new states filled from the user's arrays by their ids 1..n */
+vis_State* KitNewNodeState(vis_GridFun* gf, int datatype, const float* values)
+{
+    vis_State* s = vis_StateBegin();
+    vis_StateSetObject(s, VIS_GRIDFUN, gf);
+    vis_StateDef(s, kNodes, SYS_NODE, 0, datatype);
+    vis_StateSetDataArray(s, kNodes, NodeIds().data(), values);
+    return s;
+}
+void BM_KitFresh_FillResults(benchmark::State& state)
+{
+    KitMesh& m = TheKitMesh();
+    const Block& b = TheBlock();
+    vis_State *s = nullptr, *v = nullptr;
+    FRESH_LOOP(s = KitNewNodeState(m.gf, SYS_SCALAR, b.scal.data());
+               v = KitNewNodeState(m.gf, SYS_VECTOR, b.vec.data()),
+               float last[3] = {0, 0, 0};
+               vis_StateData(v, 1, &kNodes, last);
+               if (last[0] != b.vec[b.vec.size() - 3]) fail("kit fill on fresh pages");
+               vis_StateEnd(s); vis_StateEnd(v))
+}
+/* the floor: two new arrays and the values copied in */
+void BM_FloorFresh_FillResults(benchmark::State& state)
+{
+    const Block& b = TheBlock();
+    float *s = nullptr, *v = nullptr;
+    FRESH_LOOP(s = (float*)std::malloc(b.scal.size() * sizeof(float));
+               v = (float*)std::malloc(b.vec.size() * sizeof(float));
+               std::memcpy(s, b.scal.data(), b.scal.size() * sizeof(float));
+               std::memcpy(v, b.vec.data(), b.vec.size() * sizeof(float)),
+               if (v[b.vec.size() - 1] != b.vec.back()) fail("floor fill on fresh pages");
+               std::free(s); std::free(v))
+}
+void BM_KitFresh_SkinNormals(benchmark::State& state)
+{
+    KitMesh& m = TheKitMesh();
+    vis_ElemDat* ed = nullptr;
+    FRESH_LOOP(ed = vis_ElemDatBegin(); vis_ElemDatSetObject(ed, VIS_GRIDFUN, m.gf);
+               vis_ElemDatDef(ed, kElems, SYS_FACE, 1, SYS_VECTOR);
+               vis_ElemDatSetParamf(ed, 1, 30.0f); vis_ElemDatNormal(ed, m.skin),
+               int total = 0, count = 0; vis_ElemDatGetNum(ed, &total, &count);
+               if (count != kSkinFaces || vis_ElemDatError(ed)) fail("kit normals on fresh pages");
+               vis_ElemDatEnd(ed))
+}
+/* the floor: the store and each face's finished record put in */
+void BM_FloorFresh_SkinNormals(benchmark::State& state)
+{
+    KitMesh& m = TheKitMesh();
+    const std::vector<double>& vals = SkinRecordValues(m);
+    vis_ElemDat* ed = nullptr;
+    FRESH_LOOP(ed = vis_ElemDatBegin(); vis_ElemDatSetObject(ed, VIS_GRIDFUN, m.gf);
+               vis_ElemDatDef(ed, kElems, SYS_FACE, 1, SYS_VECTOR);
+               for (size_t i = 0; i < m.faces.size(); i++) vis_ElemDatSetDatadv(
+                   ed, m.faces[i].first, m.faces[i].second, &vals[12 * i]),
+               int total = 0, count = 0; vis_ElemDatGetNum(ed, &total, &count);
+               if (count != kSkinFaces) fail("floor records on fresh pages");
+               vis_ElemDatEnd(ed))
 }
 
 void BM_Kit_FillResults(benchmark::State& state)
@@ -1147,21 +1251,6 @@ void BM_Vtk_MinJacobianRatio(benchmark::State& state)
 {
     PAIR_LOOP(benchmark::DoNotOptimize(VtkQuality(TheVtkGrid(), VTK_QUALITY_SCALED_JACOBIAN)))
 }
-void BM_Vtk_SkinNormals(benchmark::State& state)
-{
-    vtkSmartPointer<vtkPolyData> skin = TheVtkSkin();
-    for (auto _ : state)
-    {
-        vtkNew<vtkPolyDataNormals> n;
-        n->SetInputData(skin);
-        n->SplittingOff();
-        n->ConsistencyOff();
-        n->ComputePointNormalsOn();
-        n->ComputeCellNormalsOff();
-        n->Update();
-        benchmark::DoNotOptimize(n->GetOutput());
-    }
-}
 /* split at 30 degrees, as the kit's smoothed records are */
 void BM_Vtk_SkinNormalsSplit(benchmark::State& state)
 {
@@ -1177,6 +1266,50 @@ void BM_Vtk_SkinNormalsSplit(benchmark::State& state)
         n->Update();
         benchmark::DoNotOptimize(n->GetOutput());
     }
+}
+void BM_VtkFresh_FillResults(benchmark::State& state)
+{
+    const Block& b = TheBlock();
+    vtkFloatArray *s = nullptr, *v = nullptr;
+    FRESH_LOOP(s = vtkFloatArray::New(); s->SetNumberOfTuples(kNodes);
+               std::memcpy(s->GetPointer(0), b.scal.data(), sizeof(float) * b.scal.size());
+               v = vtkFloatArray::New(); v->SetNumberOfComponents(3); v->SetNumberOfTuples(kNodes);
+               std::memcpy(v->GetPointer(0), b.vec.data(), sizeof(float) * b.vec.size()),
+               if (v->GetValue(v->GetMaxId()) != b.vec.back()) fail("VTK fill on fresh pages");
+               s->Delete(); v->Delete())
+}
+/* the same fill on pages the allocator kept, as VTK's side met it where a
+   program freed memory just before */
+void BM_VtkReused_FillResults(benchmark::State& state)
+{
+    const Block& b = TheBlock();
+    for (auto _ : state)
+    {
+        vtkFloatArray* s = vtkFloatArray::New();
+        s->SetNumberOfTuples(kNodes);
+        std::memcpy(s->GetPointer(0), b.scal.data(), sizeof(float) * b.scal.size());
+        vtkFloatArray* v = vtkFloatArray::New();
+        v->SetNumberOfComponents(3);
+        v->SetNumberOfTuples(kNodes);
+        std::memcpy(v->GetPointer(0), b.vec.data(), sizeof(float) * b.vec.size());
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        if (v->GetValue(v->GetMaxId()) != b.vec.back())
+            fail("VTK fill on reused pages");
+        s->Delete();
+        v->Delete();
+        state.ResumeTiming();
+    }
+}
+void BM_VtkFresh_SkinNormals(benchmark::State& state)
+{
+    vtkSmartPointer<vtkPolyData> skin = TheVtkSkin();
+    vtkPolyDataNormals* n = nullptr;
+    FRESH_LOOP(n = vtkPolyDataNormals::New(); n->SetInputData(skin); n->SetFeatureAngle(30.0);
+               n->SplittingOn(); n->ComputePointNormalsOn(); n->ComputeCellNormalsOff();
+               n->Update(),
+               if (!n->GetOutput()->GetPointData()->GetNormals()) fail("VTK normals on fresh pages");
+               n->Delete())
 }
 void BM_Vtk_FillResults(benchmark::State& state)
 {
@@ -1338,6 +1471,10 @@ BENCHMARK(BM_FloorCalls_Build)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Kit_SkinNormalsSmoothed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor_SkinNormalsSmoothed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorRecords_SkinNormalsSmoothed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KitFresh_FillResults)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorFresh_FillResults)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KitFresh_SkinNormals)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorFresh_SkinNormals)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Kit_FileRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor_FileRead)->Unit(benchmark::kMillisecond);
 #ifdef CORVEX_BENCH_WITH_VTK
@@ -1347,13 +1484,15 @@ BENCHMARK(BM_Vtk_Skin)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Vtk_SkinSurfaceFilter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Vtk_CornerJacobian)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Vtk_MinJacobianRatio)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Vtk_SkinNormals)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Vtk_SkinNormalsSplit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Vtk_FillResults)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Vtk_Extents)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Vtk_MemoryRoundTrip)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Vtk_FileRoundTrip)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Vtk_FileRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VtkFresh_FillResults)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VtkFresh_SkinNormals)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VtkReused_FillResults)->Unit(benchmark::kMillisecond);
 #endif
 
 /* Keeps the processor time of each run and, in a second reporter that
@@ -1425,11 +1564,12 @@ int main(int argc, char** argv)
                 std::printf(" %10.2f", kit / plain);
             std::printf("\n");
         };
-        row(step, "Vtk");
         if (std::string(step) == "SkinNormals")
         {
-            /* the records as a program asks for them, against the same
-               filter, and the record store it cannot do without */
+            /* the records as a program asks for them against the filter it
+               would call, the record store it cannot do without, and the
+               per-face call, which VTK has no counterpart of, against the
+               plain loop */
             const double kit = reporter.Time("BM_Kit_SkinNormalsSmoothed"),
                          vtk = reporter.Time("BM_Vtk_SkinNormalsSplit"),
                          floor = reporter.Time("BM_Floor_SkinNormalsSmoothed");
@@ -1437,8 +1577,11 @@ int main(int argc, char** argv)
                          vtkWall = reporter.wall.Time("BM_Vtk_SkinNormalsSplit"),
                          floorWall = reporter.wall.Time("BM_Floor_SkinNormalsSmoothed");
             if (kit > 0 && vtk > 0 && vtkWall > 0)
-                std::printf("%-18s %10.2f %10.2f\n", "  smoothed records", kit / vtk,
-                            kitWall / vtkWall);
+                std::printf("%-18s %10.2f %10.2f\n", step, kit / vtk, kitWall / vtkWall);
+            const double face = reporter.Time("BM_Kit_SkinNormals"),
+                         plain = reporter.Time("BM_Plain_SkinNormals");
+            if (face > 0 && plain > 0)
+                std::printf("%-18s %10s %10s %10.2f\n", "  per-face calls", "-", "-", face / plain);
             if (floor > 0 && vtk > 0 && vtkWall > 0)
                 std::printf("%-18s %10.2f %10.2f\n", "  their store", floor / vtk,
                             floorWall / vtkWall);
@@ -1448,6 +1591,8 @@ int main(int argc, char** argv)
                 std::printf("%-18s %10.2f %10.2f\n", "  store+records", recs / vtk,
                             recsWall / vtkWall);
         }
+        else
+            row(step, "Vtk");
         if (std::string(step) == "Skin")
         {
             /* the same kit time against the surface filter */
@@ -1470,6 +1615,44 @@ int main(int argc, char** argv)
             std::printf("%-18s %10.2f %10.2f\n", "FileRead", kit / vtk, kitWall / vtkWall);
         if (floor > 0 && vtk > 0 && vtkWall > 0)
             std::printf("%-18s %10.2f %10.2f\n", "  its bytes", floor / vtk, floorWall / vtkWall);
+    }
+    /* Made anew on fresh pages, each side and the least work that job must
+       do there; and that floor against VTK on pages its allocator kept,
+       where a program's VTK side lands when it freed memory just before:
+       a floor above 1.5 there is a target no kit can meet. Wall time. */
+    {
+        struct Fresh
+        {
+            const char* step;
+            const char *kit, *vtk, *floor, *vtkReused;
+        };
+        const Fresh rows[] = {{"FillResults", "BM_KitFresh_FillResults", "BM_VtkFresh_FillResults",
+                               "BM_FloorFresh_FillResults", "BM_VtkReused_FillResults"},
+                              {"SkinNormals", "BM_KitFresh_SkinNormals", "BM_VtkFresh_SkinNormals",
+                               "BM_FloorFresh_SkinNormals", "BM_Vtk_SkinNormalsSplit"}};
+        std::printf("\nfresh pages (wall) %10s %10s %10s %10s\n", "kit/VTK", "kit/floor", "floor/VTK",
+                    "floor/VTK");
+        std::printf("%-18s %10s %10s %10s %10s\n", "", "fresh", "fresh", "fresh", "reused");
+        for (const Fresh& r : rows)
+        {
+            const double kit = reporter.wall.Time(r.kit), vtk = reporter.wall.Time(r.vtk),
+                         floor = reporter.wall.Time(r.floor),
+                         reused = reporter.wall.Time(r.vtkReused);
+            if (kit <= 0 || floor <= 0)
+                continue;
+            auto cell = [](double a, double b) {
+                if (a > 0 && b > 0)
+                    std::printf(" %10.2f", a / b);
+                else
+                    std::printf(" %10s", "-");
+            };
+            std::printf("%-18s", r.step);
+            cell(kit, vtk);
+            cell(kit, floor);
+            cell(floor, vtk);
+            cell(floor, reused);
+            std::printf("\n");
+        }
     }
     /* the build's floor: the least stores the kit's layout needs, inline and
        through the two calls per element */
