@@ -651,6 +651,25 @@ void readDataset(void* obj, int idst, void* values)
         reverseWords((unsigned char*)values, (int64_t)bytes, swapWord(d->type));
 }
 
+bool adoptValues(vdm_DataFun* df, int idst, void* block)
+{
+    if (!df || df->slot[8] != (vdm_SlotFunc)writeDataset || !df->obj || !block)
+        return false;
+    vdm_MemLib* p = (vdm_MemLib*)df->obj;
+    vdm_Dataset* d = p->open ? dataset(p->cur, idst) : NULL;
+    /* what writeDataset would refuse or store nothing of goes to it */
+    if (!d || d->type == 0 || d->lrec <= 0 || valueSize(d->type) == 0)
+        return false;
+    int owner = 0;
+    vdm_DatasetGetInt(d, 1, &owner);
+    if (owner == 1 && d->object)
+        vut_freeMem(d->object);
+    vdm_DatasetSetObject(d, block);
+    vdm_DatasetSetInt(d, 1, 1);
+    stamp(p);
+    return true;
+}
+
 const void* heldValues(vdm_DataFun* df, int idst)
 {
     if (!df || df->slot[9] != (vdm_SlotFunc)readDataset || !df->obj)

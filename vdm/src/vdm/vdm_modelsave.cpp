@@ -5,6 +5,7 @@
 #include "vdm_contdef.h"
 #include "vdm_datafun.h"
 #include "vdm_library.h"
+#include "vdm_memlib_impl.h"
 #include "vdm_dataset.h"
 #include "vdm_globdef.h"
 #include "vdm_describe.h"
@@ -25,11 +26,13 @@
 #include "vsy_hashtable.h"
 #include "vsy_list.h"
 #include "vut_err.h"
+#include "vut_mem.h"
 
 #include <stdio.h>
 #include <string.h>
 
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -41,6 +44,49 @@ int put(vdm_DataFun* df, const char* name, int64_t lrec, int nrow, int ncol, int
         const void* values, const char* text)
 {
     int idst = vdm_natio::write(df, name, lrec, nrow, ncol, type, values);
+    vdm_natio::describe(df, idst, kMesh, text);
+    return idst;
+}
+
+/* Room for the values of one dataset, which a memory library takes as it
+   is where a writer of another kind copies it; thrown for as a vector
+   would be when there is none. */
+template <class T> struct Room
+{
+    T* p;
+    explicit Room(size_t n) : p((T*)vut_mallocMem((uint64_t)(n > 0 ? n : 1) * sizeof(T)))
+    {
+        if (!p)
+            throw std::bad_alloc();
+    }
+    ~Room()
+    {
+        if (p)
+            vut_freeMem(p);
+    }
+    Room(const Room&) = delete;
+    Room& operator=(const Room&) = delete;
+    T* get() const { return p; }
+    T& operator[](size_t i) const { return p[i]; }
+};
+
+/* put, with the values handed over where the library keeps them as they
+   are (the room stays readable until the dataset is written again) */
+template <class T>
+int putRoom(vdm_DataFun* df, const char* name, int64_t lrec, int nrow, int ncol, int type,
+            Room<T>& values, const char* text, T** kept = NULL)
+{
+    int idst = -1;
+    vdm_DataFunDefDataset(df, name, lrec, nrow, ncol, type, &idst);
+    if (kept)
+        *kept = values.p;
+    if (idst >= 0 && lrec > 0)
+    {
+        if (vdm_memlibimpl::adoptValues(df, idst, values.p))
+            values.p = NULL;
+        else
+            vdm_DataFunWriteDataset(df, idst, values.p);
+    }
     vdm_natio::describe(df, idst, kMesh, text);
     return idst;
 }
@@ -66,7 +112,6 @@ void associations(vdm_DataFun* df, vis_Connect* c, int enttype, int n)
             vis_ConnectAnyElemAssoc(c, type, &any);
         if (!name[0] || !desc[0] || !any || n <= 0)
             continue;
-        std::vector<int> first((size_t)n, 0);
         int m = 0;
         bool nonzero = false;
         /* a table of the mesh's own without further values holds one per
@@ -74,11 +119,12 @@ void associations(vdm_DataFun* df, vis_Connect* c, int enttype, int n)
         const vis_Assoc* a = (enttype == 1 ? c->nodeassoc : c->elemassoc)[type];
         if (!c->gridfun && (!a || !a->asmsta))
         {
+            Room<int> first((size_t)n);
             if (enttype == 1)
-                vis_ConnectNodeAssocArray(c, type, first.data());
+                vis_ConnectNodeAssocArray(c, type, first.get());
             else
             {
-                vis_ConnectElemAssocArray(c, type, first.data());
+                vis_ConnectElemAssocArray(c, type, first.get());
                 /* an element without a user id answers its own number */
                 if (type == 10)
                     for (int i = 1; i <= n; i++)
@@ -89,9 +135,10 @@ void associations(vdm_DataFun* df, vis_Connect* c, int enttype, int n)
                 nonzero = first[(size_t)i] != 0;
             if (!nonzero)
                 continue;
-            put(df, name, n, 1, n, SYS_INTEGER, first.data(), desc);
+            putRoom(df, name, n, 1, n, SYS_INTEGER, first, desc);
             continue;
         }
+        std::vector<int> first((size_t)n, 0);
         for (int i = 1; i <= n; i++)
         {
             int num = 0;
@@ -261,21 +308,21 @@ void vdm_DataFunWriteMesh(vdm_DataFun* df, vis_Connect* c, int precision)
         ix[i] = (int)i + 1;
     if (precision == 2 || (precision == 0 && pre == 2))
     {
-        std::unique_ptr<float[]> x(new float[3 * (size_t)nn + 1]);
+        Room<float> x(3 * (size_t)nn);
         if (nn && ownCoords)
             vis_ConnectCoordsArray(c, (float(*)[3])x.get());
         else if (nn)
             vis_ConnectCoords(c, nn, ix.data(), (float(*)[3])x.get());
-        idst = put(df, "X.N", 3 * (int64_t)nn, 3, nn, SYS_SINGLE, x.get(), "Node Coordinates");
+        idst = putRoom(df, "X.N", 3 * (int64_t)nn, 3, nn, SYS_SINGLE, x, "Node Coordinates");
     }
     else
     {
-        std::unique_ptr<double[]> x(new double[3 * (size_t)nn + 1]);
+        Room<double> x(3 * (size_t)nn);
         if (nn && ownCoords)
             vis_ConnectCoordsArraydv(c, (double(*)[3])x.get());
         else if (nn)
             vis_ConnectCoordsdv(c, nn, ix.data(), (double(*)[3])x.get());
-        idst = put(df, "X.N", 3 * (int64_t)nn, 3, nn, SYS_DOUBLE, x.get(), "Node Coordinates");
+        idst = putRoom(df, "X.N", 3 * (int64_t)nn, 3, nn, SYS_DOUBLE, x, "Node Coordinates");
     }
     attr(df, idst, "Contents", "Position");
     attr(df, idst, "DataType", "Vector");
@@ -286,9 +333,8 @@ void vdm_DataFunWriteMesh(vdm_DataFun* df, vis_Connect* c, int precision)
     std::vector<int> nodes((size_t)(maxnode > 0 ? maxnode : 1));
     /* every element's count, list, shape and orders; each array is
        written whole before it is read */
-    std::unique_ptr<int[]> size(new int[(size_t)ne + 1]), shap(new int[(size_t)ne + 1]),
-        mijk(new int[3 * (size_t)ne + 1]);
-    std::unique_ptr<int[]> connOwn;
+    Room<int> size((size_t)ne), shap((size_t)ne), mijk(3 * (size_t)ne);
+    std::unique_ptr<Room<int>> connOwn;
     std::vector<int> conn;
     const int* connp = NULL;
     size_t connlen = 0;
@@ -298,11 +344,11 @@ void vdm_DataFunWriteMesh(vdm_DataFun* df, vis_Connect* c, int precision)
         vis_ConnectNumElemNodeArray(c, size.get());
         for (int i = 0; i < ne; i++)
             connlen += (size_t)(size[(size_t)i] > 0 ? size[(size_t)i] : 0);
-        connOwn.reset(new int[connlen + 1]);
-        vis_ConnectElemNodeArray(c, connOwn.get());
+        connOwn.reset(new Room<int>(connlen));
+        vis_ConnectElemNodeArray(c, connOwn->get());
         vis_ConnectShapeArray(c, shap.get());
         vis_ConnectMIJKArray(c, mijk.get());
-        connp = connOwn.get();
+        connp = connOwn->get();
     }
     else
     {
@@ -341,21 +387,26 @@ void vdm_DataFunWriteMesh(vdm_DataFun* df, vis_Connect* c, int precision)
         connp = conn.data();
         connlen = at;
     }
-    put(df, "ELEM.SIZE.E", ne, 1, ne, SYS_INTEGER, size.get(), "Element Connectivity Size");
+    int* sizes = NULL;
+    putRoom(df, "ELEM.SIZE.E", ne, 1, ne, SYS_INTEGER, size, "Element Connectivity Size", &sizes);
     vdm_Library* lib = NULL;
     vdm_DataFunGetLibrary(df, &lib);
     int libtype = 0;
     if (lib)
         vdm_LibraryInq(lib, NULL, &libtype);
     if (libtype == 54)
-        vdm_NatLibSetColumnLengths((vdm_NatLib*)df->obj, ne, size.get());
-    idst = put(df, "ELEM.NODE.EL", (int64_t)connlen, 1, ne, SYS_INTEGER, connp,
-               "Element Connectivity");
+        vdm_NatLibSetColumnLengths((vdm_NatLib*)df->obj, ne, sizes);
+    if (connOwn)
+        idst = putRoom(df, "ELEM.NODE.EL", (int64_t)connlen, 1, ne, SYS_INTEGER, *connOwn,
+                       "Element Connectivity");
+    else
+        idst = put(df, "ELEM.NODE.EL", (int64_t)connlen, 1, ne, SYS_INTEGER, connp,
+                   "Element Connectivity");
     if (libtype == 54)
         vdm_NatLibSetColumnLengths((vdm_NatLib*)df->obj, 0, NULL);
     attr(df, idst, "Structure", "ElementNode");
-    put(df, "ELEM.SHAP.E", ne, 1, ne, SYS_INTEGER, shap.get(), "Element Topological Shape");
-    put(df, "ELEM.MIJK.E", 3 * (int64_t)ne, 3, ne, SYS_INTEGER, mijk.get(),
+    putRoom(df, "ELEM.SHAP.E", ne, 1, ne, SYS_INTEGER, shap, "Element Topological Shape");
+    putRoom(df, "ELEM.MIJK.E", 3 * (int64_t)ne, 3, ne, SYS_INTEGER, mijk,
         "Element Topological Order");
     int64_t leip = 0;
     vis_ConnectLngEIP(c, &leip);
@@ -415,7 +466,7 @@ void vdm_DataFunWriteMesh(vdm_DataFun* df, vis_Connect* c, int precision)
         attr(df, nd, "Link.Index", index);
     }
     /* the two words of every element's type name, each table read whole */
-    std::unique_ptr<int[]> hol(new int[2 * (size_t)ne + 1]);
+    Room<int> hol(2 * (size_t)ne);
     {
         std::unique_ptr<int[]> w(new int[2 * (size_t)ne + 1]);
         vis_ConnectElemAssocArray(c, 31, w.get());
@@ -426,7 +477,7 @@ void vdm_DataFunWriteMesh(vdm_DataFun* df, vis_Connect* c, int precision)
             hol[2 * i + 1] = w[(size_t)ne + i];
         }
     }
-    put(df, "ELEM.TYPE.HOL.E", 2 * (int64_t)ne, 2, ne, SYS_TEXT, hol.get(), "Element Type Name");
+    putRoom(df, "ELEM.TYPE.HOL.E", 2 * (int64_t)ne, 2, ne, SYS_TEXT, hol, "Element Type Name");
     associations(df, c, SYS_ELEM, ne);
     for (int type = 0; type <= 44; type++)
     {
