@@ -15,6 +15,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -380,14 +381,17 @@ void vdm_LibraryLoadConnect(vdm_DataFun* df, vdm_Library* lib, int precision,
             vis_ConnectSetNumEIP(c, i + 1, v[(size_t)i]);
     if (const int* hol = intsAt(df, lib, "ELEM.TYPE.HOL.E", 2 * (size_t)ne, v, fn, ierr))
     {
-        std::vector<int> w1((size_t)ne), w2((size_t)ne);
+        /* both words of every element written before either is read */
+        std::unique_ptr<int[]> w(new int[2 * (size_t)ne]);
+        int* w1 = w.get();
+        int* w2 = w.get() + ne;
         for (size_t i = 0; i < (size_t)ne; i++)
         {
             w1[i] = hol[2 * i];
             w2[i] = hol[2 * i + 1];
         }
-        vis_ConnectSetElemAssocArray(c, 31, ne, w1.data());
-        vis_ConnectSetElemAssocArray(c, 32, ne, w2.data());
+        vis_ConnectSetElemAssocArray(c, 31, ne, w1);
+        vis_ConnectSetElemAssocArray(c, 32, ne, w2);
     }
     associations(df, lib, c, 4, ne, fn, ierr);
     vdm_ReadDatasetFunc read = NULL;
