@@ -525,8 +525,34 @@ void vis_AssocSetArray(vis_Assoc* a, int n, const int* values)
 
 void vis_AssocGetArray(const vis_Assoc* a, int n, int* values)
 {
-    for (int i = 0; i < n; i++)
-        values[i] = vis_AssocGet(a, i + 1);
+    /* one loop per representation, where a call per entity chose it anew;
+       entities above nument read 0 as vis_AssocGet gives them */
+    const int held = n < a->nument ? (n > 0 ? n : 0) : a->nument;
+    switch (a->assoc)
+    {
+    case VIS_ASSOC_CONST:
+        for (int i = 0; i < held; i++)
+            values[i] = a->asconst;
+        break;
+    case VIS_ASSOC_SERIAL:
+        for (int i = 0; i < held; i++)
+            values[i] = i + 1;
+        break;
+    case VIS_ASSOC_CHAR:
+        for (int i = 0; i < held; i++)
+            values[i] = a->aschar[i + 1];
+        break;
+    case VIS_ASSOC_SHORT:
+        for (int i = 0; i < held; i++)
+            values[i] = a->asshort[i + 1];
+        break;
+    default:
+        if (held > 0)
+            memcpy(values, a->asint + 1, sizeof(int) * (size_t)held);
+        break;
+    }
+    for (int i = held; i < n; i++)
+        values[i] = 0;
 }
 
 void vis_AssocCompact(vis_Assoc* a)

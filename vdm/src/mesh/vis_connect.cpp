@@ -2994,6 +2994,12 @@ void vis_ConnectShapeArray(vis_Connect* c, int* shapes)
 {
     int ne = 0;
     vis_ConnectNumber(c, SYS_ELEM, &ne);
+    if (!c->gridfun && c->elemshap)
+    {
+        for (int e = 1; e <= ne; e++)
+            shapes[e - 1] = c->elemshap[e];
+        return;
+    }
     for (int e = 1; e <= ne; e++)
     {
         int s = 0, mi, mj, mk;
@@ -3009,6 +3015,21 @@ void vis_ConnectOrderArray(vis_Connect* c, int* orders)
 {
     int ne = 0;
     vis_ConnectNumber(c, SYS_ELEM, &ne);
+    if (!c->gridfun)
+    {
+        /* an order array not made reads 0 for every element */
+        const int* mi = c->elemmaxi;
+        const int* mj = c->elemmaxj;
+        const short* mk = c->elemmaxk;
+        for (int e = 1; e <= ne; e++)
+        {
+            int* o = orders + 3 * (size_t)(e - 1);
+            o[0] = mi ? mi[e] : 0;
+            o[1] = mj ? mj[e] : 0;
+            o[2] = mk ? mk[e] : 0;
+        }
+        return;
+    }
     for (int e = 1; e <= ne; e++)
     {
         int s, mi = 0, mj = 0, mk = 0;
@@ -3035,14 +3056,68 @@ void vis_ConnectNumElemNodeArray(vis_Connect* c, int* nums)
 {
     int ne = 0;
     vis_ConnectNumber(c, SYS_ELEM, &ne);
+    if (!c->gridfun && c->elnosize)
+    {
+        if (ne > 0)
+            memcpy(nums, c->elnosize + 1, sizeof(int) * (size_t)ne);
+        return;
+    }
     for (int e = 1; e <= ne; e++)
         vis_ConnectNumElemNode(c, e, &nums[e - 1]);
 }
+
+namespace vis_connectimpl
+{
+/* The concatenated lists of a mesh of static storage, copied a stretch at
+   a time: elements whose places follow one another in a block go out in
+   one copy. What vis_ConnectElemNode gives element by element. */
+void elemNodeRuns(vis_Connect* c, int ne, int* ix)
+{
+    int* out = ix;
+    const int* from = NULL;
+    size_t len = 0;
+    for (int e = 1; e <= ne; e++)
+    {
+        const int n = c->elnosize[e];
+        if (n <= 0)
+            continue;
+        /* the run's last element may still wait for its nodes: zeros */
+        if (e == c->numelem && c->fastplace)
+        {
+            if (len)
+                memcpy(out, from, sizeof(int) * len);
+            out += len;
+            len = 0;
+            memset(out, 0, sizeof(int) * (size_t)n);
+            out += n;
+            continue;
+        }
+        const int* p = elemStore(c, e);
+        if (len && p == from + len)
+        {
+            len += (size_t)n;
+            continue;
+        }
+        if (len)
+            memcpy(out, from, sizeof(int) * len);
+        out += len;
+        from = p;
+        len = (size_t)n;
+    }
+    if (len)
+        memcpy(out, from, sizeof(int) * len);
+}
+} // namespace vis_connectimpl
 
 void vis_ConnectElemNodeArray(vis_Connect* c, int* ix)
 {
     int ne = 0;
     vis_ConnectNumber(c, SYS_ELEM, &ne);
+    if (!c->gridfun && c->mode == 0 && c->elnosize && c->elnoix)
+    {
+        vis_connectimpl::elemNodeRuns(c, ne, ix);
+        return;
+    }
     int64_t k = 0;
     for (int e = 1; e <= ne; e++)
     {
@@ -4119,8 +4194,11 @@ void assocArray(vis_Connect* c, bool nodes, int type, int* aids)
         return;
     }
     vis_Assoc* a = (nodes ? c->nodeassoc : c->elemassoc)[type];
-    for (int i = 1; i <= cnt; i++)
-        aids[i - 1] = a ? vis_AssocGet(a, i) : type == 10 ? i : 0;
+    if (a)
+        vis_AssocGetArray(a, cnt, aids);
+    else
+        for (int i = 1; i <= cnt; i++)
+            aids[i - 1] = type == 10 ? i : 0;
 }
 } // namespace vis_connectimpl
 

@@ -1,4 +1,5 @@
 #include "vdm_memlib.h"
+#include "vdm_memlib_impl.h"
 
 #include "vdm_datafun.h"
 #include "vdm_attribute.h"
@@ -11,6 +12,7 @@
 #include "vut_err.h"
 #include "vut_mem.h"
 
+#include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -647,6 +649,47 @@ void readDataset(void* obj, int idst, void* values)
     vdm_DatasetGetInt(d, 1, &owner);
     if (owner == 2 && p->swap)
         reverseWords((unsigned char*)values, (int64_t)bytes, swapWord(d->type));
+}
+
+bool adoptValues(vdm_DataFun* df, int idst, void* block)
+{
+    if (!df || df->slot[8] != (vdm_SlotFunc)writeDataset || !df->obj || !block)
+        return false;
+    vdm_MemLib* p = (vdm_MemLib*)df->obj;
+    vdm_Dataset* d = p->open ? dataset(p->cur, idst) : NULL;
+    /* what writeDataset would refuse or store nothing of goes to it */
+    if (!d || d->type == 0 || d->lrec <= 0 || valueSize(d->type) == 0)
+        return false;
+    int owner = 0;
+    vdm_DatasetGetInt(d, 1, &owner);
+    if (owner == 1 && d->object)
+        vut_freeMem(d->object);
+    vdm_DatasetSetObject(d, block);
+    vdm_DatasetSetInt(d, 1, 1);
+    stamp(p);
+    return true;
+}
+
+const void* heldValues(vdm_DataFun* df, int idst)
+{
+    if (!df || df->slot[9] != (vdm_SlotFunc)readDataset || !df->obj)
+        return NULL;
+    vdm_MemLib* p = (vdm_MemLib*)df->obj;
+    vdm_Dataset* d = dataset(p->cur, idst);
+    /* what readDataset would not copy as it is */
+    if (!d || d->type == 0 || !d->object || (p->plex && p->cur == p->top && idst >= p->numown))
+        return NULL;
+    int owner = 0;
+    vdm_DatasetGetInt(d, 1, &owner);
+    if (owner == 2 && p->swap)
+        return NULL;
+    /* values inside a stream may lie at any byte: read in place only where
+       they are aligned for their type */
+    const int width = valueSize(d->type);
+    const uintptr_t align = width >= 8 ? 8 : width > 0 ? (uintptr_t)width : 1;
+    if ((uintptr_t)d->object % align != 0)
+        return NULL;
+    return d->object;
 }
 
 int error(void* obj)

@@ -4,6 +4,7 @@
 #include "vdm_datafun.h"
 #include "vdm_dataset.h"
 #include "vdm_library.h"
+#include "vdm_memlib_impl.h"
 #include "vdm_meshdef.h"
 #include "vdm_natio.h"
 #include "vis_connect.h"
@@ -14,6 +15,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,41 @@ bool ints(vdm_DataFun* df, vdm_Library* lib, const char* name, size_t need, std:
     return true;
 }
 
+/* The values of an integer dataset of at least need values where the
+   memory library holds them, else read into v as ints() reads them; NULL
+   (reported) when absent or short */
+const int* intsAt(vdm_DataFun* df, vdm_Library* lib, const char* name, size_t need,
+                  std::vector<int>& v, const char* fn, int* ierr, bool* shortFlag = NULL)
+{
+    const int idst = vdm_natio::find(lib, name);
+    vdm_natio::Shape s;
+    if (idst >= 0 && vdm_natio::shape(lib, idst, &s) &&
+        (s.type == SYS_INTEGER || s.type == SYS_TEXT) && s.lrec >= (int64_t)need &&
+        s.lrec <= (int64_t)kMaxEntities)
+        if (const void* held = vdm_memlibimpl::heldValues(df, idst))
+            return (const int*)held;
+    return ints(df, lib, name, need, v, fn, ierr, shortFlag) ? v.data() : NULL;
+}
+
+/* whether all n elements have the shape and orders of the first */
+bool sameTopology(const int* shap, const int* mijk, int n)
+{
+    int differ = 0;
+    for (int i = 1; i < n; i++)
+        differ |= (shap[i] ^ shap[0]) | (mijk[3 * i] ^ mijk[0]) | (mijk[3 * i + 1] ^ mijk[1]) |
+                  (mijk[3 * i + 2] ^ mijk[2]);
+    return n > 0 && differ == 0;
+}
+
+/* whether every entry names a node 1..nn */
+bool validNodes(const int* list, size_t n, int nn)
+{
+    int bad = 0;
+    for (size_t i = 0; i < n; i++)
+        bad |= (list[i] < 1) | (list[i] > nn);
+    return bad == 0;
+}
+
 /* association datasets: the plain name, then ":1", ":2" ... while found */
 void associations(vdm_DataFun* df, vdm_Library* lib, vis_Connect* c, int enttype, int n,
                   const char* fn, int* ierr)
@@ -93,26 +130,27 @@ void associations(vdm_DataFun* df, vdm_Library* lib, vis_Connect* c, int enttype
             std::string dn = name;
             if (k > 0)
                 dn += ":" + std::to_string(k);
-            std::vector<int> v;
+            std::vector<int> vv;
             if (vdm_natio::find(lib, dn.c_str()) < 0)
                 break;
-            if (!ints(df, lib, dn.c_str(), (size_t)n, v, fn, ierr))
+            const int* v = intsAt(df, lib, dn.c_str(), (size_t)n, vv, fn, ierr);
+            if (!v)
                 continue;
             if (k == 0 || (enttype == 4 && (type == 0 || type == 10)))
             {
                 if (enttype == 4)
-                    vis_ConnectSetElemAssocArray(c, type, n, v.data());
+                    vis_ConnectSetElemAssocArray(c, type, n, v);
                 else
-                    vis_ConnectSetNodeAssocArray(c, type, n, v.data());
+                    vis_ConnectSetNodeAssocArray(c, type, n, v);
                 continue;
             }
             for (int i = 0; i < n; i++)
-                if (v[(size_t)i] != 0)
+                if (v[i] != 0)
                 {
                     if (enttype == 4)
-                        vis_ConnectAddElemAssoc(c, type, i + 1, v[(size_t)i]);
+                        vis_ConnectAddElemAssoc(c, type, i + 1, v[i]);
                     else
-                        vis_ConnectAddNodeAssoc(c, type, i + 1, v[(size_t)i]);
+                        vis_ConnectAddNodeAssoc(c, type, i + 1, v[i]);
                 }
         }
     }
@@ -162,63 +200,138 @@ void vdm_LibraryLoadConnect(vdm_DataFun* df, vdm_Library* lib, int precision,
     *connect = c;
 
     /* topology: shape and orders of every element first */
-    std::vector<int> shap, mijk, topo;
+    std::vector<int> shapv, mijkv, topo;
+    /* one topology for every element (the usual mesh of one kind), found
+       before the per-element table is made */
+    int one[4] = {0, 0, 0, 0};
+    bool uniform = false;
+    const int* mijk = NULL;
+    const int* shap = NULL;
     if (vdm_natio::find(lib, "ELEM.MIJK.E") >= 0)
     {
-        if (ints(df, lib, "ELEM.MIJK.E", 3 * (size_t)ne, mijk, fn, ierr) &&
-            ints(df, lib, "ELEM.SHAP.E", (size_t)ne, shap, fn, ierr))
+        if ((mijk = intsAt(df, lib, "ELEM.MIJK.E", 3 * (size_t)ne, mijkv, fn, ierr)) != NULL &&
+            (shap = intsAt(df, lib, "ELEM.SHAP.E", (size_t)ne, shapv, fn, ierr)) != NULL)
         {
-            topo.resize(4 * (size_t)ne);
-            for (size_t i = 0; i < (size_t)ne; i++)
+            uniform = sameTopology(shap, mijk, ne);
+            if (uniform)
             {
-                topo[4 * i] = shap[i];
-                for (size_t k = 0; k < 3; k++)
-                    topo[4 * i + 1 + k] = mijk[3 * i + k];
+                one[0] = shap[0];
+                memcpy(one + 1, mijk, 3 * sizeof(int));
+            }
+            else
+            {
+                topo.resize(4 * (size_t)ne);
+                for (size_t i = 0; i < (size_t)ne; i++)
+                {
+                    topo[4 * i] = shap[i];
+                    for (size_t k = 0; k < 3; k++)
+                        topo[4 * i + 1 + k] = mijk[3 * i + k];
+                }
             }
         }
     }
-    else if (ints(df, lib, "ELEM.TOPO.E", (size_t)ne, shap, fn, ierr))
+    else if (ints(df, lib, "ELEM.TOPO.E", (size_t)ne, shapv, fn, ierr))
     {
         topo.resize(4 * (size_t)ne);
         for (size_t i = 0; i < (size_t)ne; i++)
         {
-            unsigned w = (unsigned)shap[i];
+            unsigned w = (unsigned)shapv[i];
             const int t[4] = {(int)(w >> 28), (int)((w >> 16) & 0xfff), (int)((w >> 8) & 0xff),
                               (int)(w & 0xff)};
             memcpy(&topo[4 * i], t, sizeof(t));
         }
     }
+    const size_t nelem = uniform ? (size_t)ne : topo.size() / 4;
+    auto topoOf = [&](size_t i) -> const int* { return uniform ? one : &topo[4 * i]; };
     /* the orders size each element's node list as it is set: the
        connectivity dataset must hold them all before any is */
     vdm_natio::Shape es;
-    int64_t room = vdm_natio::shape(lib, vdm_natio::find(lib, "ELEM.NODE.EL"), &es) ? es.lrec : 0;
+    const int iconn = vdm_natio::find(lib, "ELEM.NODE.EL");
+    const bool hasConn = vdm_natio::shape(lib, iconn, &es);
+    int64_t room = hasConn ? es.lrec : 0;
     int64_t total = 0;
-    for (size_t i = 0; i < topo.size(); i += 4)
+    int per = 0;
+    if (uniform)
     {
-        int n = 0;
-        vis_ElemNodeNum(topo[i], topo[i + 1], topo[i + 2], topo[i + 3], &n);
-        total += n;
+        vis_ElemNodeNum(one[0], one[1], one[2], one[3], &per);
+        total = (int64_t)per * ne;
     }
+    else
+        for (size_t i = 0; i < topo.size(); i += 4)
+        {
+            int n = 0;
+            vis_ElemNodeNum(topo[i], topo[i + 1], topo[i + 2], topo[i + 3], &n);
+            total += n;
+        }
     if (total > room)
     {
         report(fn, ierr, SYS_ERROR_FORMAT, "Short dataset, dataset= ELEM.NODE.EL");
         return;
     }
-    for (size_t i = 0; i < topo.size(); i += 4)
-        vis_ConnectSetTopology(c, (int)(i / 4) + 1, topo[i], topo[i + 1], topo[i + 2], topo[i + 3]);
+
+    /* One kind of element whose lists all name nodes of the mesh: each
+       element is given its topology and its nodes in turn, which the mesh
+       takes as a run of appends; the lists are read where the library
+       holds them when it can. Anything else (the first topology refused,
+       a bad node) goes the general way below from where this stopped, so
+       what is reported and kept is the same. */
+    std::vector<int> conn;
+    const int* list = NULL;
+    size_t topoFrom = 0;
+    int nodeFrom = 1;
+    bool connRead = false;
+    if (uniform && one[0] >= 0 && one[0] != SYS_SHAPE_POLYGON && one[0] != SYS_SHAPE_POLYHEDRON &&
+        per > 0 && total <= (int64_t)kMaxEntities && es.lrec <= (int64_t)kMaxEntities &&
+        (es.type == SYS_INTEGER || es.type == SYS_TEXT))
+    {
+        list = intsAt(df, lib, "ELEM.NODE.EL", (size_t)total, conn, fn, ierr);
+        connRead = list != NULL;
+        if (list && validNodes(list, (size_t)total, nn))
+        {
+            int m = 0;
+            const int* p = nodeorder && one[1] == 3 ? reorder(one[0], &m) : NULL;
+            if (p && m != per)
+                p = NULL;
+            std::vector<int> nodes((size_t)per);
+            const int* at = list;
+            for (int i = 1; i <= ne; i++, at += per)
+            {
+                vis_ConnectSetTopology(c, i, one[0], one[1], one[2], one[3]);
+                topoFrom = (size_t)i;
+                if (c->numelem != i)
+                    break;
+                if (p)
+                {
+                    for (int k = 0; k < per; k++)
+                        nodes[(size_t)k] = at[p[k]];
+                    vis_ConnectSetElemNode(c, i, nodes.data());
+                }
+                else
+                    vis_ConnectSetElemNode(c, i, at);
+                nodeFrom = i + 1;
+            }
+        }
+    }
+    for (size_t i = topoFrom; i < nelem; i++)
+    {
+        const int* t = topoOf(i);
+        vis_ConnectSetTopology(c, (int)i + 1, t[0], t[1], t[2], t[3]);
+    }
     vis_ConnectError(c);
 
     /* connectivity, after the topology that sizes it */
     int64_t lng = 0;
     vis_ConnectLngElemNode(c, &lng);
-    std::vector<int> conn;
     bool shortConn = false;
-    if (lng < 0 || lng > (int64_t)kMaxEntities ||
-        !ints(df, lib, "ELEM.NODE.EL", (size_t)lng, conn, fn, ierr, &shortConn))
+    if (!connRead)
     {
-        if (!shortConn)
-            report(fn, ierr, SYS_ERROR_FORMAT, "Short dataset, dataset= ELEM.NODE.EL");
-        return;
+        if (lng < 0 || lng > (int64_t)kMaxEntities ||
+            !(list = intsAt(df, lib, "ELEM.NODE.EL", (size_t)lng, conn, fn, ierr, &shortConn)))
+        {
+            if (!shortConn)
+                report(fn, ierr, SYS_ERROR_FORMAT, "Short dataset, dataset= ELEM.NODE.EL");
+            return;
+        }
     }
     /* elements the topology left undefined have no nodes to hand out; one
        report for all of them, not one per element and query */
@@ -232,8 +345,8 @@ void vdm_LibraryLoadConnect(vdm_DataFun* df, vdm_Library* lib, int precision,
         vut_reportError(fn, SYS_ERROR_FORMAT, msg);
     }
     std::vector<int> nodes(64);
-    size_t pos = 0;
-    for (int i = 1; i <= defined; i++)
+    size_t pos = (size_t)(nodeFrom - 1) * (size_t)per;
+    for (int i = nodeFrom; i <= defined; i++)
     {
         int n = 0, shape = 0, maxi = 0, maxj = 0, maxk = 0;
         vis_ConnectNumElemNode(c, i, &n);
@@ -244,7 +357,7 @@ void vdm_LibraryLoadConnect(vdm_DataFun* df, vdm_Library* lib, int precision,
             nodes.resize((size_t)n);
         for (int k = 0; k < n; k++)
         {
-            int node = conn[pos + (size_t)k];
+            int node = list[pos + (size_t)k];
             if (node < 1 || node > nn)
             {
                 char msg[128];
@@ -257,7 +370,7 @@ void vdm_LibraryLoadConnect(vdm_DataFun* df, vdm_Library* lib, int precision,
         int m = 0;
         const int* p = nodeorder && maxi == 3 ? reorder(shape, &m) : NULL;
         for (int k = 0; k < n; k++)
-            nodes[(size_t)k] = conn[pos + (size_t)(p && m == n ? p[k] : k)];
+            nodes[(size_t)k] = list[pos + (size_t)(p && m == n ? p[k] : k)];
         vis_ConnectSetElemNode(c, i, nodes.data());
         pos += (size_t)n;
     }
@@ -266,16 +379,19 @@ void vdm_LibraryLoadConnect(vdm_DataFun* df, vdm_Library* lib, int precision,
     if (ints(df, lib, "ELEM.EIPS.E", (size_t)ne, v, fn, ierr))
         for (int i = 0; i < ne; i++)
             vis_ConnectSetNumEIP(c, i + 1, v[(size_t)i]);
-    if (ints(df, lib, "ELEM.TYPE.HOL.E", 2 * (size_t)ne, v, fn, ierr))
+    if (const int* hol = intsAt(df, lib, "ELEM.TYPE.HOL.E", 2 * (size_t)ne, v, fn, ierr))
     {
-        std::vector<int> w1((size_t)ne), w2((size_t)ne);
+        /* both words of every element written before either is read */
+        std::unique_ptr<int[]> w(new int[2 * (size_t)ne]);
+        int* w1 = w.get();
+        int* w2 = w.get() + ne;
         for (size_t i = 0; i < (size_t)ne; i++)
         {
-            w1[i] = v[2 * i];
-            w2[i] = v[2 * i + 1];
+            w1[i] = hol[2 * i];
+            w2[i] = hol[2 * i + 1];
         }
-        vis_ConnectSetElemAssocArray(c, 31, ne, w1.data());
-        vis_ConnectSetElemAssocArray(c, 32, ne, w2.data());
+        vis_ConnectSetElemAssocArray(c, 31, ne, w1);
+        vis_ConnectSetElemAssocArray(c, 32, ne, w2);
     }
     associations(df, lib, c, 4, ne, fn, ierr);
     vdm_ReadDatasetFunc read = NULL;
@@ -336,8 +452,27 @@ void vdm_LibraryLoadConnect(vdm_DataFun* df, vdm_Library* lib, int precision,
     }
 
     std::vector<double> x;
-    if (vdm_natio::readReals(df, lib, ix, x) && x.size() >= 3 * (size_t)nn &&
-        xs.type != SYS_COMPLEX && xs.type != SYS_DOUBLECOMPLEX)
+    std::vector<float> xf;
+    const void* heldx = xs.type == SYS_SINGLE || xs.type == SYS_DOUBLE
+                            ? vdm_memlibimpl::heldValues(df, ix)
+                            : NULL;
+    if (xs.lrec > (int64_t)kMaxEntities)
+        heldx = NULL;
+    if (pre == 2 && xs.type == SYS_SINGLE && xs.lrec <= (int64_t)kMaxEntities)
+    {
+        /* single values into a single mesh need no wider copy between */
+        if (!heldx)
+        {
+            xf.resize((size_t)xs.lrec);
+            vdm_DataFunReadDataset(df, ix, xf.data());
+            heldx = xf.data();
+        }
+        vis_ConnectSetCoordsArray(c, nn, (float(*)[3])heldx);
+    }
+    else if (pre == 4 && xs.type == SYS_DOUBLE && heldx)
+        vis_ConnectSetCoordsArraydv(c, nn, (double(*)[3])heldx);
+    else if (vdm_natio::readReals(df, lib, ix, x) && x.size() >= 3 * (size_t)nn &&
+             xs.type != SYS_COMPLEX && xs.type != SYS_DOUBLECOMPLEX)
     {
         if (pre == 4)
             vis_ConnectSetCoordsArraydv(c, nn, (double(*)[3])x.data());

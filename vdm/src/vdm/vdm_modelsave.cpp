@@ -5,6 +5,7 @@
 #include "vdm_contdef.h"
 #include "vdm_datafun.h"
 #include "vdm_library.h"
+#include "vdm_memlib_impl.h"
 #include "vdm_dataset.h"
 #include "vdm_globdef.h"
 #include "vdm_describe.h"
@@ -16,6 +17,7 @@
 #include "vdm_propdef.h"
 #include "vdm_setload.h"
 #include "vdm_nametab.h"
+#include "vis_assoc.h"
 #include "vis_connect.h"
 #include "vis_connectext.h"
 #include "vis_elemdat.h"
@@ -24,10 +26,13 @@
 #include "vsy_hashtable.h"
 #include "vsy_list.h"
 #include "vut_err.h"
+#include "vut_mem.h"
 
 #include <stdio.h>
 #include <string.h>
 
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -39,6 +44,49 @@ int put(vdm_DataFun* df, const char* name, int64_t lrec, int nrow, int ncol, int
         const void* values, const char* text)
 {
     int idst = vdm_natio::write(df, name, lrec, nrow, ncol, type, values);
+    vdm_natio::describe(df, idst, kMesh, text);
+    return idst;
+}
+
+/* Room for the values of one dataset, which a memory library takes as it
+   is where a writer of another kind copies it; thrown for as a vector
+   would be when there is none. */
+template <class T> struct Room
+{
+    T* p;
+    explicit Room(size_t n) : p((T*)vut_mallocMem((uint64_t)(n > 0 ? n : 1) * sizeof(T)))
+    {
+        if (!p)
+            throw std::bad_alloc();
+    }
+    ~Room()
+    {
+        if (p)
+            vut_freeMem(p);
+    }
+    Room(const Room&) = delete;
+    Room& operator=(const Room&) = delete;
+    T* get() const { return p; }
+    T& operator[](size_t i) const { return p[i]; }
+};
+
+/* put, with the values handed over where the library keeps them as they
+   are (the room stays readable until the dataset is written again) */
+template <class T>
+int putRoom(vdm_DataFun* df, const char* name, int64_t lrec, int nrow, int ncol, int type,
+            Room<T>& values, const char* text, T** kept = NULL)
+{
+    int idst = -1;
+    vdm_DataFunDefDataset(df, name, lrec, nrow, ncol, type, &idst);
+    if (kept)
+        *kept = values.p;
+    if (idst >= 0 && lrec > 0)
+    {
+        if (vdm_memlibimpl::adoptValues(df, idst, values.p))
+            values.p = NULL;
+        else
+            vdm_DataFunWriteDataset(df, idst, values.p);
+    }
     vdm_natio::describe(df, idst, kMesh, text);
     return idst;
 }
@@ -64,9 +112,33 @@ void associations(vdm_DataFun* df, vis_Connect* c, int enttype, int n)
             vis_ConnectAnyElemAssoc(c, type, &any);
         if (!name[0] || !desc[0] || !any || n <= 0)
             continue;
-        std::vector<int> first((size_t)n, 0);
         int m = 0;
         bool nonzero = false;
+        /* a table of the mesh's own without further values holds one per
+           entity: the first values are read whole */
+        const vis_Assoc* a = (enttype == 1 ? c->nodeassoc : c->elemassoc)[type];
+        if (!c->gridfun && (!a || !a->asmsta))
+        {
+            Room<int> first((size_t)n);
+            if (enttype == 1)
+                vis_ConnectNodeAssocArray(c, type, first.get());
+            else
+            {
+                vis_ConnectElemAssocArray(c, type, first.get());
+                /* an element without a user id answers its own number */
+                if (type == 10)
+                    for (int i = 1; i <= n; i++)
+                        if (first[(size_t)i - 1] == 0)
+                            first[(size_t)i - 1] = i;
+            }
+            for (int i = 0; i < n && !nonzero; i++)
+                nonzero = first[(size_t)i] != 0;
+            if (!nonzero)
+                continue;
+            putRoom(df, name, n, 1, n, SYS_INTEGER, first, desc);
+            continue;
+        }
+        std::vector<int> first((size_t)n, 0);
         for (int i = 1; i <= n; i++)
         {
             int num = 0;
@@ -228,77 +300,113 @@ void vdm_DataFunWriteMesh(vdm_DataFun* df, vis_Connect* c, int precision)
     vis_ConnectNumber(c, SYS_ELEM, &ne);
     vis_ConnectGetPre(c, &pre);
     vdm_DataFunBeginGroup(df, "Mesh");
-    std::vector<int> ix((size_t)nn);
-    for (int i = 0; i < nn; i++)
-        ix[(size_t)i] = i + 1;
     int idst = -1;
+    /* coordinates of the mesh's own go out whole, as node by node */
+    const bool ownCoords = !c->gridfun && !c->state && nn == c->numnode;
+    std::vector<int> ix(ownCoords ? 0 : (size_t)nn);
+    for (size_t i = 0; i < ix.size(); i++)
+        ix[i] = (int)i + 1;
     if (precision == 2 || (precision == 0 && pre == 2))
     {
-        std::vector<float> x(3 * (size_t)nn);
-        if (nn)
-            vis_ConnectCoords(c, nn, ix.data(), (float(*)[3])x.data());
-        idst = put(df, "X.N", 3 * (int64_t)nn, 3, nn, SYS_SINGLE, x.data(), "Node Coordinates");
+        Room<float> x(3 * (size_t)nn);
+        if (nn && ownCoords)
+            vis_ConnectCoordsArray(c, (float(*)[3])x.get());
+        else if (nn)
+            vis_ConnectCoords(c, nn, ix.data(), (float(*)[3])x.get());
+        idst = putRoom(df, "X.N", 3 * (int64_t)nn, 3, nn, SYS_SINGLE, x, "Node Coordinates");
     }
     else
     {
-        std::vector<double> x(3 * (size_t)nn);
-        if (nn)
-            vis_ConnectCoordsdv(c, nn, ix.data(), (double(*)[3])x.data());
-        idst = put(df, "X.N", 3 * (int64_t)nn, 3, nn, SYS_DOUBLE, x.data(), "Node Coordinates");
+        Room<double> x(3 * (size_t)nn);
+        if (nn && ownCoords)
+            vis_ConnectCoordsArraydv(c, (double(*)[3])x.get());
+        else if (nn)
+            vis_ConnectCoordsdv(c, nn, ix.data(), (double(*)[3])x.get());
+        idst = putRoom(df, "X.N", 3 * (int64_t)nn, 3, nn, SYS_DOUBLE, x, "Node Coordinates");
     }
     attr(df, idst, "Contents", "Position");
     attr(df, idst, "DataType", "Vector");
     associations(df, c, SYS_NODE, nn);
 
-    std::vector<int> size((size_t)ne), shap((size_t)ne), mijk(3 * (size_t)ne), conn, nodes;
     int maxnode = 0;
     vis_ConnectMaxElemNode(c, &maxnode);
-    nodes.resize((size_t)(maxnode > 0 ? maxnode : 1));
-    /* the lists go straight into room for all of them (with one element's
-       worth to spare), where appending grew and copied the table again
-       and again */
-    size_t total = 0;
-    for (int i = 1; i <= ne; i++)
+    std::vector<int> nodes((size_t)(maxnode > 0 ? maxnode : 1));
+    /* every element's count, list, shape and orders; each array is
+       written whole before it is read */
+    Room<int> size((size_t)ne), shap((size_t)ne), mijk(3 * (size_t)ne);
+    std::unique_ptr<Room<int>> connOwn;
+    std::vector<int> conn;
+    const int* connp = NULL;
+    size_t connlen = 0;
+    if (!c->gridfun && c->mode == 0 && c->elnosize && c->elnoix)
     {
-        int n = 0;
-        vis_ConnectNumElemNode(c, i, &n);
-        total += (size_t)(n > 0 ? n : 0);
+        /* a mesh of static storage hands out its arrays whole */
+        vis_ConnectNumElemNodeArray(c, size.get());
+        for (int i = 0; i < ne; i++)
+            connlen += (size_t)(size[(size_t)i] > 0 ? size[(size_t)i] : 0);
+        connOwn.reset(new Room<int>(connlen));
+        vis_ConnectElemNodeArray(c, connOwn->get());
+        vis_ConnectShapeArray(c, shap.get());
+        vis_ConnectMIJKArray(c, mijk.get());
+        connp = connOwn->get();
     }
-    conn.resize(total + nodes.size());
-    size_t at = 0;
-    for (int i = 1; i <= ne; i++)
+    else
     {
-        int n = 0;
-        int* to = at + nodes.size() <= conn.size() ? conn.data() + at : nodes.data();
-        vis_ConnectElemNode(c, i, &n, to);
-        if (n > 0 && to == nodes.data())
+        /* the lists go straight into room for all of them (with one
+           element's worth to spare), where appending grew and copied the
+           table again and again */
+        size_t total = 0;
+        for (int i = 1; i <= ne; i++)
         {
-            /* more nodes than counted: the rest appended as before */
-            conn.resize(at);
-            conn.insert(conn.end(), nodes.begin(), nodes.begin() + n);
-            conn.resize(conn.size() + nodes.size());
+            int n = 0;
+            vis_ConnectNumElemNode(c, i, &n);
+            total += (size_t)(n > 0 ? n : 0);
         }
-        size[(size_t)i - 1] = n;
-        at += (size_t)(n > 0 ? n : 0);
-        vis_ConnectTopology(c, i, &shap[(size_t)i - 1], &mijk[3 * (size_t)i - 3],
-                            &mijk[3 * (size_t)i - 2], &mijk[3 * (size_t)i - 1]);
+        conn.resize(total + nodes.size());
+        size_t at = 0;
+        for (int i = 1; i <= ne; i++)
+        {
+            int n = 0;
+            int* to = at + nodes.size() <= conn.size() ? conn.data() + at : nodes.data();
+            vis_ConnectElemNode(c, i, &n, to);
+            if (n > 0 && to == nodes.data())
+            {
+                /* more nodes than counted: the rest appended as before */
+                conn.resize(at);
+                conn.insert(conn.end(), nodes.begin(), nodes.begin() + n);
+                conn.resize(conn.size() + nodes.size());
+            }
+            size[(size_t)i - 1] = n;
+            at += (size_t)(n > 0 ? n : 0);
+            shap[(size_t)i - 1] = 0;
+            mijk[3 * (size_t)i - 3] = mijk[3 * (size_t)i - 2] = mijk[3 * (size_t)i - 1] = 0;
+            vis_ConnectTopology(c, i, &shap[(size_t)i - 1], &mijk[3 * (size_t)i - 3],
+                                &mijk[3 * (size_t)i - 2], &mijk[3 * (size_t)i - 1]);
+        }
+        conn.resize(at);
+        connp = conn.data();
+        connlen = at;
     }
-    conn.resize(at);
-    put(df, "ELEM.SIZE.E", ne, 1, ne, SYS_INTEGER, size.data(), "Element Connectivity Size");
+    int* sizes = NULL;
+    putRoom(df, "ELEM.SIZE.E", ne, 1, ne, SYS_INTEGER, size, "Element Connectivity Size", &sizes);
     vdm_Library* lib = NULL;
     vdm_DataFunGetLibrary(df, &lib);
     int libtype = 0;
     if (lib)
         vdm_LibraryInq(lib, NULL, &libtype);
     if (libtype == 54)
-        vdm_NatLibSetColumnLengths((vdm_NatLib*)df->obj, ne, size.data());
-    idst = put(df, "ELEM.NODE.EL", (int64_t)conn.size(), 1, ne, SYS_INTEGER, conn.data(),
-               "Element Connectivity");
+        vdm_NatLibSetColumnLengths((vdm_NatLib*)df->obj, ne, sizes);
+    if (connOwn)
+        idst = putRoom(df, "ELEM.NODE.EL", (int64_t)connlen, 1, ne, SYS_INTEGER, *connOwn,
+                       "Element Connectivity");
+    else
+        idst = put(df, "ELEM.NODE.EL", (int64_t)connlen, 1, ne, SYS_INTEGER, connp,
+                   "Element Connectivity");
     if (libtype == 54)
         vdm_NatLibSetColumnLengths((vdm_NatLib*)df->obj, 0, NULL);
     attr(df, idst, "Structure", "ElementNode");
-    put(df, "ELEM.SHAP.E", ne, 1, ne, SYS_INTEGER, shap.data(), "Element Topological Shape");
-    put(df, "ELEM.MIJK.E", 3 * (int64_t)ne, 3, ne, SYS_INTEGER, mijk.data(),
+    putRoom(df, "ELEM.SHAP.E", ne, 1, ne, SYS_INTEGER, shap, "Element Topological Shape");
+    putRoom(df, "ELEM.MIJK.E", 3 * (int64_t)ne, 3, ne, SYS_INTEGER, mijk,
         "Element Topological Order");
     int64_t leip = 0;
     vis_ConnectLngEIP(c, &leip);
@@ -357,13 +465,19 @@ void vdm_DataFunWriteMesh(vdm_DataFun* df, vis_Connect* c, int precision)
                      sub == 3 ? "Element Face Normals" : "Element Edge Tangents");
         attr(df, nd, "Link.Index", index);
     }
-    std::vector<int> hol(2 * (size_t)ne);
-    for (int i = 1; i <= ne; i++)
+    /* the two words of every element's type name, each table read whole */
+    Room<int> hol(2 * (size_t)ne);
     {
-        vis_ConnectElemAssoc(c, 31, 1, &i, &hol[2 * (size_t)i - 2]);
-        vis_ConnectElemAssoc(c, 32, 1, &i, &hol[2 * (size_t)i - 1]);
+        std::unique_ptr<int[]> w(new int[2 * (size_t)ne + 1]);
+        vis_ConnectElemAssocArray(c, 31, w.get());
+        vis_ConnectElemAssocArray(c, 32, w.get() + ne);
+        for (size_t i = 0; i < (size_t)ne; i++)
+        {
+            hol[2 * i] = w[i];
+            hol[2 * i + 1] = w[(size_t)ne + i];
+        }
     }
-    put(df, "ELEM.TYPE.HOL.E", 2 * (int64_t)ne, 2, ne, SYS_TEXT, hol.data(), "Element Type Name");
+    putRoom(df, "ELEM.TYPE.HOL.E", 2 * (int64_t)ne, 2, ne, SYS_TEXT, hol, "Element Type Name");
     associations(df, c, SYS_ELEM, ne);
     for (int type = 0; type <= 44; type++)
     {
