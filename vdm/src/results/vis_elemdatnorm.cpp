@@ -11,6 +11,7 @@
 
 #include <math.h>
 #include <stdio.h>
+#include <stdint.h>
 #include <string.h>
 
 #include <algorithm>
@@ -269,6 +270,52 @@ void cornerInterp(Work& w, int id, int no, int shape, int maxi, int maxj, int ni
     v = res;
 }
 
+/* bits set in a word, summed in place (no instruction of its own assumed) */
+inline int bitCount(uint64_t x)
+{
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0full;
+    return (int)((x * 0x0101010101010101ull) >> 56);
+}
+
+/* The faces' own nodes numbered 0, 1, ... in the order of their ids: a bit
+   per mesh node and a count per word of bits, a small part of the memory
+   an index per node takes (a skin holds a small part of the mesh). */
+struct NodeIndex
+{
+    std::vector<uint64_t> bits;
+    std::vector<int> before; /* nodes in the words ahead of each word */
+    int numnode = 0, count = 0;
+
+    void build(const std::vector<int>& nodes, int n)
+    {
+        numnode = n;
+        const size_t words = (size_t)n / 64 + 1;
+        bits.assign(words, 0);
+        for (int node : nodes)
+            if (node >= 1 && node <= n)
+                bits[(size_t)node >> 6] |= (uint64_t)1 << (node & 63);
+        before.resize(words);
+        count = 0;
+        for (size_t k = 0; k < words; k++)
+        {
+            before[k] = count;
+            count += bitCount(bits[k]);
+        }
+    }
+    bool has(int node) const
+    {
+        return node >= 1 && node <= numnode && ((bits[(size_t)node >> 6] >> (node & 63)) & 1u);
+    }
+    /* the number of a node the faces hold */
+    size_t at(int node) const
+    {
+        const uint64_t below = ((uint64_t)1 << (node & 63)) - 1;
+        return (size_t)(before[(size_t)node >> 6] + bitCount(bits[(size_t)node >> 6] & below));
+    }
+};
+
 /* Averages the normals at the nodes: a node takes the mean of its faces'
    normals where they lie within half the feature angle of it, else the sum
    of the neighbours within the angle (or the normal of a finished element
@@ -279,13 +326,11 @@ template <class T> void smoothFaces(Work& w, Faces& fs, int numnode, int maxnode
     vis_ElemDat* p = w.p;
     const double c1 = cos(p->angle / 2.0 * PI / 180.0), c2 = cos(p->angle * PI / 180.0);
     const size_t nface = fs.list.size();
-    /* the sums are kept for the faces' own nodes only, numbered in the
-       order they first appear: a skin holds a small part of the mesh */
-    std::vector<int> local((size_t)numnode + 1, -1);
-    size_t nlocal = 0;
-    for (int node : fs.nodes)
-        if (node >= 1 && node <= numnode && local[(size_t)node] < 0)
-            local[(size_t)node] = (int)nlocal++;
+    /* the sums are kept for the faces' own nodes only; each node's sums
+       run in face order whatever its number */
+    NodeIndex local;
+    local.build(fs.nodes, numnode);
+    const size_t nlocal = (size_t)local.count;
     std::vector<char> avg(nlocal, 0), sharp(nlocal, 0);
     std::vector<double> acc(3 * nlocal, 0.0);
     std::vector<int> eix, adj((size_t)maxnodeelem + 1, 0);
@@ -328,8 +373,8 @@ template <class T> void smoothFaces(Work& w, Faces& fs, int numnode, int maxnode
                 {
                     int node = eix[(size_t)k];
                     /* a node on none of the faces is never asked about */
-                    if (node >= 1 && node <= numnode && local[(size_t)node] >= 0)
-                        sharp[(size_t)local[(size_t)node]] = 1;
+                    if (local.has(node))
+                        sharp[local.at(node)] = 1;
                     for (int j = 0; j < nix; j++)
                         if (ix[j] == node)
                             skip[(size_t)j] = 1;
@@ -341,7 +386,7 @@ template <class T> void smoothFaces(Work& w, Faces& fs, int numnode, int maxnode
             int node = ix[j];
             if ((shell && skip[(size_t)j]) || node < 1 || node > numnode)
                 continue;
-            const size_t l = (size_t)local[(size_t)node];
+            const size_t l = local.at(node);
             for (int d = 0; d < 3; d++)
                 acc[3 * l + d] += (double)v[3 * j + d];
             avg[l] = 1;
@@ -366,7 +411,7 @@ template <class T> void smoothFaces(Work& w, Faces& fs, int numnode, int maxnode
             int node = ix[j];
             if (node < 1 || node > numnode)
                 continue;
-            const size_t l = (size_t)local[(size_t)node];
+            const size_t l = local.at(node);
             if (fc.nf == 1 && sharp[l])
                 continue;
             const double* Q = &raw[(size_t)3 * j];
