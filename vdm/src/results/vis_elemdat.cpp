@@ -11,6 +11,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace vis_elemdatimpl
@@ -44,14 +45,6 @@ int valuesPerPoint(int datatype)
     }
 }
 
-struct Record
-{
-    int n;
-    int packed; /* re lies in the record's own block, after it */
-    void* re;
-    void* im;
-};
-
 size_t valueBytes(const vis_ElemDat* p)
 {
     return p->ipre == 4 ? sizeof(double) : sizeof(float);
@@ -64,17 +57,44 @@ void freeRecord(void* v)
         vut_freeMem(r->re);
     if (r->im)
         vut_freeMem(r->im);
-    vut_freeMem(r);
+    if (!r->packed)
+        vut_freeMem(r);
 }
 
-void freeRecords(vis_ElemDat* p)
+/* a record block: the next in the chain, then its records */
+struct BlockHead
+{
+    void* next;
+    void* pad;
+};
+
+void freeBlocks(void* b)
+{
+    while (b)
+    {
+        void* next = ((BlockHead*)b)->next;
+        vut_freeMem(b);
+        b = next;
+    }
+}
+
+/* Frees every record; the store is cleared too unless the caller drops
+   it, when clearing would only write memory about to be freed. */
+void freeRecords(vis_ElemDat* p, bool clear)
 {
     if (!p->store)
         return;
-    vsy_VHashTableForEach(p->store, freeRecord);
-    vsy_VHashTableClear(p->store);
+    /* records in blocks have nothing of their own to free unless a part
+       was added to one since: the store's slots need not be visited */
+    if (p->loose)
+        vsy_VHashTableForEach(p->store, freeRecord);
+    freeBlocks(p->blocks);
+    p->blocks = NULL;
+    if (clear)
+        vsy_VHashTableClear(p->store);
     p->total = 0;
     p->count = 0;
+    p->loose = 0;
 }
 
 /* number of nodes the record's entity has; 0 when the mesh cannot tell */
@@ -116,6 +136,7 @@ bool makeArray(vis_ElemDat* p, Record* r, void** a, const char* name)
         vut_reportError(name, SYS_ERROR_MEMORY, "Malloc data pointer");
         return false;
     }
+    p->loose++;
     memset(*a, 0, bytes);
     return true;
 }
@@ -134,6 +155,7 @@ Record* record(vis_ElemDat* p, int id, int no, bool make, const char* name)
         vut_reportError(name, SYS_ERROR_MEMORY, "Malloc data pointer");
         return NULL;
     }
+    p->loose++;
     r->n = p->nval * pointCount(p, id, no);
     r->packed = 0;
     r->re = NULL;
@@ -210,38 +232,87 @@ template <class T> void store(vis_ElemDat* p, int id, int no, const T* v, const 
     }
 }
 
-bool addRecord(vis_ElemDat* p, int id, int no, int n, const double* v, const char* name)
+inline size_t round8(size_t n)
 {
-    /* one block for the record and its values: a record of a few values
-       made by thousands would otherwise pay two allocations each */
-    const size_t head = (sizeof(Record) + sizeof(double) - 1) / sizeof(double) * sizeof(double);
-    const size_t count = (size_t)(n > 0 ? n : 1);
-    Record* r = (Record*)vut_mallocMem(head + count * valueBytes(p));
-    if (!r)
+    return (n + 7) / 8 * 8;
+}
+
+void batchBegin(Batch& b, vis_ElemDat* p)
+{
+    b.p = p;
+    b.first = b.last = NULL;
+    b.used = b.room = 0;
+}
+
+/* blocks grow as the batch does, so that a few records take little and
+   many take few allocations */
+const size_t FIRST_BLOCK = 16384, LARGEST_BLOCK = 4u << 20;
+
+Record* batchRecord(Batch& b, int n, int room, const char* name)
+{
+    vis_ElemDat* p = b.p;
+    const size_t head = round8(sizeof(Record));
+    const size_t values = (size_t)std::max(std::max(n, room), 1);
+    const size_t need = head + round8(values * valueBytes(p));
+    if (!b.last || b.used + need > b.room)
     {
-        p->ierr = SYS_ERROR_MEMORY;
-        vut_reportError(name, SYS_ERROR_MEMORY, "Malloc data pointer");
-        return false;
+        size_t size = b.last ? std::min(2 * b.room, LARGEST_BLOCK) : FIRST_BLOCK;
+        size = std::max(size, round8(sizeof(BlockHead)) + need);
+        void* block = vut_mallocMem(size);
+        if (!block)
+        {
+            p->ierr = SYS_ERROR_MEMORY;
+            vut_reportError(name, SYS_ERROR_MEMORY, "Malloc data pointer");
+            return NULL;
+        }
+        ((BlockHead*)block)->next = NULL;
+        if (b.last)
+            ((BlockHead*)b.last)->next = block;
+        else
+            b.first = block;
+        b.last = block;
+        b.used = round8(sizeof(BlockHead));
+        b.room = size;
     }
+    Record* r = (Record*)((char*)b.last + b.used);
+    b.used += need;
     r->n = n;
     r->packed = 1;
     r->re = (char*)r + head;
     r->im = NULL;
-    if (n < 1)
-        put(p, r->re, 0, 0.0);
-    for (int i = 0; i < n; i++)
-        put(p, r->re, i, v[i]);
-    int key[2] = {id, p->parenttype == 4 ? 1 : no};
-    vsy_VHashTableInsert(p->store, key, r);
-    p->count++;
-    p->total += n;
-    return true;
+    memset(r->re, 0, values * valueBytes(p));
+    return r;
 }
 
-void prefetchRecord(const vis_ElemDat* p, int id, int no)
+void batchEnter(Batch& b, size_t num, const int* ids, const int* nos, Record* const* recs)
 {
-    int key[2] = {id, p->parenttype == 4 ? 1 : no};
-    vsy_VHashTablePrefetch(p->store, key);
+    vis_ElemDat* p = b.p;
+    std::vector<int> keys(2 * num);
+    int total = 0;
+    for (size_t i = 0; i < num; i++)
+    {
+        keys[2 * i] = ids[i];
+        keys[2 * i + 1] = p->parenttype == 4 ? 1 : nos[i];
+        total += recs[i]->n;
+    }
+    vsy_VHashTableInsertMany(p->store, (int)num, keys.data(), (void* const*)recs);
+    p->count += (int)num;
+    p->total += total;
+    /* the store owns the blocks from here */
+    if (b.last)
+    {
+        ((BlockHead*)b.last)->next = p->blocks;
+        p->blocks = b.first;
+    }
+    b.first = b.last = NULL;
+    b.used = b.room = 0;
+}
+
+void batchFree(Batch& b)
+{
+    freeBlocks(b.first);
+    b.first = b.last = NULL;
+    b.used = b.room = 0;
 }
 
 template <class T> void read(vis_ElemDat* p, int id, int no, T* v, const char* name)
@@ -301,7 +372,7 @@ void vis_ElemDatInit(vis_ElemDat* p)
 
 void vis_ElemDatTerm(vis_ElemDat* p)
 {
-    vis_elemdatimpl::freeRecords(p);
+    vis_elemdatimpl::freeRecords(p, false);
     vsy_VHashTableEnd(p->store);
     p->store = NULL;
 }
@@ -323,7 +394,7 @@ int vis_ElemDatError(vis_ElemDat* p)
 
 void vis_ElemDatClear(vis_ElemDat* p)
 {
-    vis_elemdatimpl::freeRecords(p);
+    vis_elemdatimpl::freeRecords(p, true);
 }
 
 void vis_ElemDatPre(vis_ElemDat* p, int ipre)
@@ -334,7 +405,7 @@ void vis_ElemDatPre(vis_ElemDat* p, int ipre)
         return;
     }
     /* records keep the precision they were made in */
-    vis_elemdatimpl::freeRecords(p);
+    vis_elemdatimpl::freeRecords(p, true);
     p->ipre = ipre;
 }
 
@@ -387,7 +458,8 @@ void vis_ElemDatDef(vis_ElemDat* p, int nument, int parenttype, int childtype, i
         vis_elemdatimpl::fail(p, name, SYS_ERROR_ENUM, "datatype= %d", datatype);
         return;
     }
-    vis_elemdatimpl::freeRecords(p);
+    /* the store is laid out anew below */
+    vis_elemdatimpl::freeRecords(p, false);
     p->nument = nument;
     p->parenttype = parenttype;
     p->childtype = childtype;
@@ -590,6 +662,7 @@ void vis_ElemDatCopy(vis_ElemDat* dst, vis_ElemDat* src)
             vut_reportError("vis_ElemDatCopy", SYS_ERROR_MEMORY, "Malloc data pointer");
             return;
         }
+        dst->loose++;
         d->n = r->n;
         d->packed = 0;
         d->re = NULL;

@@ -18,6 +18,10 @@
  *               meet solids
  *   store       (element, sub-entity) -> record; element records use 1
  *   nval        values per point
+ *   blocks      records made many at a time lie in these blocks, a chain
+ *               freed with the records
+ *   loose       records (or parts) allocated on their own since the last
+ *               free of all records: 0 lets that free skip the store
  *
  * A record holds its value count and a real and an imaginary array in the
  * storage precision, each made (zero-filled) on the first store that needs
@@ -51,6 +55,8 @@ typedef struct vis_ElemDat
     int iparam2;
     struct vsy_VHashTable* store;
     int nval;
+    void* blocks;
+    int loose;
 } vis_ElemDat;
 
 vis_ElemDat* vis_ElemDatBegin(void);

@@ -11,6 +11,7 @@
 
 #include <math.h>
 #include <stdio.h>
+#include <stdint.h>
 #include <string.h>
 
 #include <algorithm>
@@ -79,39 +80,62 @@ double dot(const double* a, const double* b)
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
+using vis_elemdatimpl::Record;
+
 /* One face the normals are found for, in the order the passes visit them:
-   its nodes and values lie at `at` in the work arrays. */
+   its nodes lie at `at` in the node list. */
 struct Face
 {
     int id, no, nf, shape, maxi, maxj, nix;
-    int held;       /* values the face's record holds */
-    size_t at, vat; /* first node, first value */
+    int held;   /* values the face's record holds */
+    size_t at;  /* first node */
+    Record* rec; /* its record, made for it in the batch */
 };
 
-/* The faces, their nodes and a copy of what the store holds for each face
-   (its values as the store's precision keeps them), so that the passes ask
-   the mesh and the store once per face instead of once per visit. */
+/* The faces, their nodes and a record of each, which holds the raw normals
+   and then the finished ones, in the store's precision, with zeros past
+   its values up to three a node (what a read of the record gives); the
+   passes ask the mesh once per face instead of once per visit, and each
+   record is made once. */
 struct Faces
 {
     std::vector<Face> list;
     std::vector<int> nodes;
-    /* a face's values: what its record holds, then zeros up to at least
-       three a node, which is what a read of the record gives */
-    std::vector<double> vals;
+    vis_elemdatimpl::Batch batch;
 };
 
-double kept(const vis_ElemDat* p, double v)
+/* the values of a record as the store keeps them */
+template <class T> T* valuesOf(const Face& f)
 {
-    return p->ipre == 4 ? v : (double)(float)v;
+    return (T*)f.rec->re;
+}
+
+/* faces a group of a byte per element flags: room for the lists */
+size_t flaggedFaces(const Work& w)
+{
+    size_t n = 0;
+    if (w.flags)
+        for (int id = 1; id <= w.numelem && id <= w.flagged; id++)
+        {
+            /* the bits of a byte summed in place: a loop the compiler widens */
+            unsigned b = w.flags[id];
+            b = b - ((b >> 1) & 0x55u);
+            b = (b & 0x33u) + ((b >> 2) & 0x33u);
+            n += (b + (b >> 4)) & 0x0fu;
+        }
+    return n;
 }
 
 /* Gathers every face of the group with its nodes and its raw normals, as
-   the store would be given them. */
-void gatherFaces(Work& w, Faces& fs)
+   the store would be given them; false when a record cannot be made. */
+bool gatherFaces(Work& w, Faces& fs)
 {
     vis_ElemDat* p = w.p;
     std::vector<int> ix((size_t)w.maxnode + 1, 0);
     std::vector<float> x, n;
+    const size_t flagged = flaggedFaces(w);
+    fs.list.reserve(flagged);
+    fs.nodes.reserve(4 * flagged);
     for (int id = 1; id <= w.numelem; id++)
     {
         if (!elemIn(w, id))
@@ -146,49 +170,60 @@ void gatherFaces(Work& w, Faces& fs)
                     vis_ElemNodeNum(shape, maxi, maxj, 0, &num);
                 held = 3 * num;
             }
-            const size_t room = (size_t)std::max(held, 3 * npts);
-            Face f = {id, no, nf, shape, maxi, maxj, nix, held, fs.nodes.size(), fs.vals.size()};
+            Record* rec = vis_elemdatimpl::batchRecord(fs.batch, held, std::max(held, 3 * npts),
+                                                       "vis_ElemDatNormal");
+            if (!rec)
+                return false;
+            Face f = {id, no, nf, shape, maxi, maxj, nix, held, fs.nodes.size(), rec};
             fs.list.push_back(f);
             fs.nodes.insert(fs.nodes.end(), ix.begin(), ix.begin() + nix);
             /* float normals: the store keeps them exactly in either precision */
-            const size_t v0 = fs.vals.size();
-            fs.vals.resize(v0 + room, 0.0);
-            for (size_t k = 0; k < (size_t)npts * 3 && k < (size_t)held; k++)
-                fs.vals[v0 + k] = n[k];
+            const size_t raw = std::min((size_t)npts * 3, (size_t)held);
+            if (p->ipre == 4)
+                for (size_t k = 0; k < raw; k++)
+                    valuesOf<double>(f)[k] = n[k];
+            else
+                for (size_t k = 0; k < raw; k++)
+                    valuesOf<float>(f)[k] = n[k];
         }
     }
-}
-
-/* faces whose slots are asked for ahead of their records: about as many
-   as the memory has misses in flight */
-const size_t AHEAD = 16;
-
-/* Face f's record of n values. Into a store that held nothing each record
-   is new and made in one step, its slot fetched ahead; else through the
-   store's own call, which finds a record already there. */
-void writeRecord(Work& w, const Faces& fs, size_t f, int n, const double* v)
-{
-    const Face& fc = fs.list[f];
-    if (!w.fresh)
-    {
-        vis_ElemDatSetDatadv(w.p, fc.id, fc.no, v);
-        return;
-    }
-    if (f + AHEAD < fs.list.size())
-        vis_elemdatimpl::prefetchRecord(w.p, fs.list[f + AHEAD].id, fs.list[f + AHEAD].no);
-    vis_elemdatimpl::addRecord(w.p, fc.id, fc.no, n, v, "vis_ElemDatNormal");
-}
-
-/* the raw normals into the store, face by face; false when it fails */
-bool storeRaw(Work& w, const Faces& fs)
-{
-    for (size_t f = 0; f < fs.list.size(); f++)
-    {
-        writeRecord(w, fs, f, fs.list[f].held, &fs.vals[fs.list[f].vat]);
-        if (w.p->ierr)
-            return false;
-    }
     return true;
+}
+
+/* The faces' records into the store. Into a store that held nothing the
+   records made are entered as they are, all at once; else each goes
+   through the store's own call, which finds a record already there, and
+   the batch is dropped. False when the store fails. */
+bool storeFaces(Work& w, Faces& fs)
+{
+    const size_t nface = fs.list.size();
+    if (w.fresh)
+    {
+        std::vector<int> ids(nface), nos(nface);
+        std::vector<Record*> recs(nface);
+        for (size_t f = 0; f < nface; f++)
+        {
+            ids[f] = fs.list[f].id;
+            nos[f] = fs.list[f].no;
+            recs[f] = fs.list[f].rec;
+        }
+        vis_elemdatimpl::batchEnter(fs.batch, nface, ids.data(), nos.data(), recs.data());
+        return w.p->ierr == 0;
+    }
+    std::vector<double> v;
+    bool ok = true;
+    for (size_t f = 0; f < nface && ok; f++)
+    {
+        const Face& fc = fs.list[f];
+        const size_t room = (size_t)std::max(fc.held, w.p->childtype ? 3 * fc.nix : 3);
+        v.assign(room, 0.0);
+        for (size_t k = 0; k < (size_t)fc.held; k++)
+            v[k] = w.p->ipre == 4 ? valuesOf<double>(fc)[k] : valuesOf<float>(fc)[k];
+        vis_ElemDatSetDatadv(w.p, fc.id, fc.no, v.data());
+        ok = w.p->ierr == 0;
+    }
+    vis_elemdatimpl::batchFree(fs.batch);
+    return ok;
 }
 
 /* interpolates the corner normals of a face back onto all its nodes */
@@ -235,37 +270,82 @@ void cornerInterp(Work& w, int id, int no, int shape, int maxi, int maxj, int ni
     v = res;
 }
 
+/* bits set in a word, summed in place (no instruction of its own assumed) */
+inline int bitCount(uint64_t x)
+{
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0full;
+    return (int)((x * 0x0101010101010101ull) >> 56);
+}
+
+/* The faces' own nodes numbered 0, 1, ... in the order of their ids: a bit
+   per mesh node and a count per word of bits, a small part of the memory
+   an index per node takes (a skin holds a small part of the mesh). */
+struct NodeIndex
+{
+    std::vector<uint64_t> bits;
+    std::vector<int> before; /* nodes in the words ahead of each word */
+    int numnode = 0, count = 0;
+
+    void build(const std::vector<int>& nodes, int n)
+    {
+        numnode = n;
+        const size_t words = (size_t)n / 64 + 1;
+        bits.assign(words, 0);
+        for (int node : nodes)
+            if (node >= 1 && node <= n)
+                bits[(size_t)node >> 6] |= (uint64_t)1 << (node & 63);
+        before.resize(words);
+        count = 0;
+        for (size_t k = 0; k < words; k++)
+        {
+            before[k] = count;
+            count += bitCount(bits[k]);
+        }
+    }
+    bool has(int node) const
+    {
+        return node >= 1 && node <= numnode && ((bits[(size_t)node >> 6] >> (node & 63)) & 1u);
+    }
+    /* the number of a node the faces hold */
+    size_t at(int node) const
+    {
+        const uint64_t below = ((uint64_t)1 << (node & 63)) - 1;
+        return (size_t)(before[(size_t)node >> 6] + bitCount(bits[(size_t)node >> 6] & below));
+    }
+};
+
 /* Averages the normals at the nodes: a node takes the mean of its faces'
    normals where they lie within half the feature angle of it, else the sum
    of the neighbours within the angle (or the normal of a finished element
    among them). Each face's nodes and stored values come from the gathered
    copy, which follows the store as faces are finished. */
-void smoothFaces(Work& w, Faces& fs, int numnode, int maxnodeelem)
+template <class T> void smoothFaces(Work& w, Faces& fs, int numnode, int maxnodeelem)
 {
     vis_ElemDat* p = w.p;
     const double c1 = cos(p->angle / 2.0 * PI / 180.0), c2 = cos(p->angle * PI / 180.0);
     const size_t nface = fs.list.size();
-    /* the sums are kept for the faces' own nodes only, numbered in the
-       order they first appear: a skin holds a small part of the mesh */
-    std::vector<int> local((size_t)numnode + 1, -1);
-    size_t nlocal = 0;
-    for (int node : fs.nodes)
-        if (node >= 1 && node <= numnode && local[(size_t)node] < 0)
-            local[(size_t)node] = (int)nlocal++;
+    /* the sums are kept for the faces' own nodes only; each node's sums
+       run in face order whatever its number */
+    NodeIndex local;
+    local.build(fs.nodes, numnode);
+    const size_t nlocal = (size_t)local.count;
     std::vector<char> avg(nlocal, 0), sharp(nlocal, 0);
     std::vector<double> acc(3 * nlocal, 0.0);
     std::vector<int> eix, adj((size_t)maxnodeelem + 1, 0);
-    std::vector<char> skip;
+    std::vector<char> skip((size_t)w.maxnode + 1, 0);
     /* node averages */
     for (size_t f = 0; f < nface; f++)
     {
         const Face& fc = fs.list[f];
         const int* ix = &fs.nodes[fc.at];
-        const double* v = &fs.vals[fc.vat];
+        const T* v = valuesOf<T>(fc);
         const int nix = fc.nix;
-        skip.assign((size_t)nix, 0);
-        if (fc.nf == 1 && p->iparam2 != 0)
+        const bool shell = fc.nf == 1 && p->iparam2 != 0;
+        if (shell)
         {
+            std::fill(skip.begin(), skip.begin() + nix, 0);
             int ne = 0;
             vis_GridFunElemNum(w.gf, 2, fc.id, &ne);
             for (int e = 1; e <= ne; e++)
@@ -293,8 +373,8 @@ void smoothFaces(Work& w, Faces& fs, int numnode, int maxnodeelem)
                 {
                     int node = eix[(size_t)k];
                     /* a node on none of the faces is never asked about */
-                    if (node >= 1 && node <= numnode && local[(size_t)node] >= 0)
-                        sharp[(size_t)local[(size_t)node]] = 1;
+                    if (local.has(node))
+                        sharp[local.at(node)] = 1;
                     for (int j = 0; j < nix; j++)
                         if (ix[j] == node)
                             skip[(size_t)j] = 1;
@@ -304,11 +384,11 @@ void smoothFaces(Work& w, Faces& fs, int numnode, int maxnodeelem)
         for (int j = 0; j < nix; j++)
         {
             int node = ix[j];
-            if (skip[(size_t)j] || node < 1 || node > numnode)
+            if ((shell && skip[(size_t)j]) || node < 1 || node > numnode)
                 continue;
-            const size_t l = (size_t)local[(size_t)node];
+            const size_t l = local.at(node);
             for (int d = 0; d < 3; d++)
-                acc[3 * l + d] += v[3 * j + d];
+                acc[3 * l + d] += (double)v[3 * j + d];
             avg[l] = 1;
         }
     }
@@ -316,23 +396,25 @@ void smoothFaces(Work& w, Faces& fs, int numnode, int maxnodeelem)
         if (avg[l])
             unit(&acc[3 * l]);
     /* final normals */
-    std::vector<double> fin;
+    const size_t width = (size_t)3 * (w.maxnode + 1);
+    std::vector<double> raw(width), fin(width);
     for (size_t f = 0; f < nface; f++)
     {
         const Face fc = fs.list[f];
         const int id = fc.id, no = fc.no, nix = fc.nix;
         const int* ix = &fs.nodes[fc.at];
-        const double* v = &fs.vals[fc.vat];
-        fin.assign(v, v + (size_t)3 * nix);
+        T* v = valuesOf<T>(fc);
+        for (size_t k = 0; k < (size_t)3 * nix; k++)
+            raw[k] = fin[k] = (double)v[k];
         for (int j = 0; j < nix; j++)
         {
             int node = ix[j];
             if (node < 1 || node > numnode)
                 continue;
-            const size_t l = (size_t)local[(size_t)node];
+            const size_t l = local.at(node);
             if (fc.nf == 1 && sharp[l])
                 continue;
-            const double* Q = &v[3 * j];
+            const double* Q = &raw[(size_t)3 * j];
             const double* q = &acc[3 * l];
             if (dot(Q, q) >= c1)
             {
@@ -360,7 +442,8 @@ void smoothFaces(Work& w, Faces& fs, int numnode, int maxnodeelem)
                             at = m;
                     if (at < 0)
                         continue;
-                    const double* N = &fs.vals[it->vat + (size_t)3 * at];
+                    const T* Nv = valuesOf<T>(*it) + (size_t)3 * at;
+                    const double N[3] = {(double)Nv[0], (double)Nv[1], (double)Nv[2]};
                     if (dot(Q, N) < c2)
                         continue;
                     if (o < id)
@@ -378,13 +461,14 @@ void smoothFaces(Work& w, Faces& fs, int numnode, int maxnodeelem)
             memcpy(&fin[(size_t)3 * j], s, sizeof s);
         }
         if (p->iparam3)
+        {
             cornerInterp(w, id, no, fc.shape, fc.maxi, fc.maxj, nix, fin);
-        /* the record takes its own count of values, zeros past the nodes */
-        fin.resize((size_t)std::max(fc.held, 3 * nix), 0.0);
-        writeRecord(w, fs, f, fc.held, fin.data());
-        double* held = &fs.vals[fc.vat];
-        for (size_t k = 0; k < fin.size(); k++)
-            held[k] = k < (size_t)fc.held ? kept(p, fin[k]) : 0.0;
+            fin.resize(width);
+        }
+        /* the record takes its own count of values, zeros past the nodes;
+           later faces read it as finished */
+        for (size_t k = 0; k < (size_t)fc.held; k++)
+            v[k] = k < (size_t)3 * nix ? (T)fin[k] : (T)0;
     }
 }
 } // namespace vis_elemdatnormimpl
@@ -441,7 +525,13 @@ void vis_ElemDatNormal(vis_ElemDat* p, vis_Group* group)
     int mode = p->complexmode;
     p->complexmode = 1;
     vis_elemdatnormimpl::Faces faces;
-    vis_elemdatnormimpl::gatherFaces(w, faces);
+    vis_elemdatimpl::batchBegin(faces.batch, p);
+    if (!vis_elemdatnormimpl::gatherFaces(w, faces))
+    {
+        vis_elemdatimpl::batchFree(faces.batch);
+        p->complexmode = mode;
+        return;
+    }
     int numnode = 0, maxnodeelem = 0;
     bool averaged = p->childtype && p->angle != 0.0f;
     if (averaged)
@@ -453,9 +543,13 @@ void vis_ElemDatNormal(vis_ElemDat* p, vis_Group* group)
     if (averaged && kernel)
     {
         /* every record is written once, with its final normals */
-        vis_elemdatnormimpl::smoothFaces(w, faces, numnode, maxnodeelem);
+        if (p->ipre == 4)
+            vis_elemdatnormimpl::smoothFaces<double>(w, faces, numnode, maxnodeelem);
+        else
+            vis_elemdatnormimpl::smoothFaces<float>(w, faces, numnode, maxnodeelem);
+        vis_elemdatnormimpl::storeFaces(w, faces);
     }
-    else if (vis_elemdatnormimpl::storeRaw(w, faces) && averaged)
+    else if (vis_elemdatnormimpl::storeFaces(w, faces) && averaged)
     {
         p->ierr = SYS_ERROR_OPERATION;
         vut_reportError(name, SYS_ERROR_OPERATION, "ConnectKernel not called");

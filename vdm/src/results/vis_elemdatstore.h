@@ -4,17 +4,41 @@
 #ifndef VIS_ELEMDATSTORE_H
 #define VIS_ELEMDATSTORE_H
 
+#include <stddef.h>
+
 struct vis_ElemDat;
 
 namespace vis_elemdatimpl
 {
-/* A new real record of n values (n >= 0; none reads as one zero) for
-   (id, no), which the store must not hold yet: a record made and filled as
-   vis_ElemDatSetDatadv would, without its checks. False on a failed
-   allocation, with ierr set. */
-bool addRecord(struct vis_ElemDat* p, int id, int no, int n, const double* v, const char* name);
-/* asks the memory for the slot of (id, no) ahead of its addRecord */
-void prefetchRecord(const struct vis_ElemDat* p, int id, int no);
+struct Record
+{
+    int n;
+    int packed; /* the record and re lie in one of the object's blocks */
+    void* re;
+    void* im;
+};
+
+/* Records made many at a time, one after another in blocks chained from
+   the first, instead of an allocation each. */
+struct Batch
+{
+    struct vis_ElemDat* p;
+    void* first; /* the chain, NULL while empty */
+    void* last;
+    size_t used, room; /* bytes of the last block */
+};
+
+void batchBegin(Batch& b, struct vis_ElemDat* p);
+/* A real record of n values (n >= 0; none reads as one zero) with zeroed
+   room for at least `room` values, not entered into the store. NULL on a
+   failed allocation, with ierr set. */
+Record* batchRecord(Batch& b, int n, int room, const char* name);
+/* Enters the batch's records under their keys (element ids and
+   sub-entities), which the store must not hold, as vis_ElemDatSetDatadv
+   would make them one after another; the store then owns their blocks. */
+void batchEnter(Batch& b, size_t num, const int* ids, const int* nos, Record* const* recs);
+/* frees the blocks of a batch never entered */
+void batchFree(Batch& b);
 } // namespace vis_elemdatimpl
 
 #endif

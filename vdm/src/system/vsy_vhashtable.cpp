@@ -184,7 +184,8 @@ vsy_VHashTable* vsy_VHashTableBegin(void)
 
 void vsy_VHashTableTerm(vsy_VHashTable* p)
 {
-    vsy_VHashTableClear(p);
+    /* the slots are freed: clearing them first would only write them */
+    p->numelt = 0;
     if (p->slots)
         vut_freeMem(p->slots);
     p->slots = NULL;
@@ -265,15 +266,97 @@ void vsy_VHashTableLookup(const vsy_VHashTable* p, const int* key, void** value)
         *value = p->slots[i].value;
 }
 
-void vsy_VHashTablePrefetch(const vsy_VHashTable* p, const int* key)
+namespace vsy_vhashtable_impl
 {
-#if defined(__GNUC__)
-    if (p->slots)
-        __builtin_prefetch(&p->slots[vsy_vhashtable_impl::hashKey(key, p->size, p->vsize)], 1);
-#else
-    (void)p;
-    (void)key;
-#endif
+/* first slot at or after h whose bit is clear, wrapping to slot 0; the bits
+   past the last slot are set */
+inline int firstFree(const uint64_t* bits, int words, int h)
+{
+    int w = h >> 6;
+    uint64_t m = ~bits[w] & (~(uint64_t)0 << (h & 63));
+    while (!m)
+    {
+        if (++w == words)
+            w = 0;
+        m = ~bits[w];
+    }
+    return w * 64 + __builtin_ctzll(m);
+}
+
+/* slots a bucket of the written order spans: a few pages of the table */
+const int BUCKET_SHIFT = 10;
+} // namespace vsy_vhashtable_impl
+
+void vsy_VHashTableInsertMany(vsy_VHashTable* p, int n, const int* keys, void* const* values)
+{
+    using namespace vsy_vhashtable_impl;
+    if (n <= 0)
+        return;
+    const int k = p->size;
+    /* an Insert into an empty table stops at the first slot no earlier key
+       took, removed slots included: the bit map of taken slots finds it */
+    const bool ahead = p->slots && p->numelt == 0 && n <= p->highwater && (k == 2 || k == 3);
+    const int vsize = p->vsize;
+    const int words = ahead ? (int)(((int64_t)vsize + 63) / 64) : 0;
+    const int nbucket = ahead ? (vsize >> BUCKET_SHIFT) + 1 : 0;
+    uint64_t* bits = NULL;
+    int *slot = NULL, *start = NULL, *order = NULL;
+    if (ahead)
+    {
+        bits = (uint64_t*)vut_mallocMem((uint64_t)words * sizeof(uint64_t));
+        slot = (int*)vut_mallocMem((uint64_t)n * sizeof(int));
+        start = (int*)vut_mallocMem(((uint64_t)nbucket + 1) * sizeof(int));
+        order = (int*)vut_mallocMem((uint64_t)n * sizeof(int));
+    }
+    if (!bits || !slot || !start || !order)
+    {
+        if (bits)
+            vut_freeMem(bits);
+        if (slot)
+            vut_freeMem(slot);
+        if (start)
+            vut_freeMem(start);
+        if (order)
+            vut_freeMem(order);
+        for (int i = 0; i < n; i++)
+        {
+            vsy_VHashTableInsert(p, keys + (size_t)i * k, values[i]);
+            if (p->errorcode)
+                return;
+        }
+        return;
+    }
+    memset(bits, 0, (size_t)words * sizeof(uint64_t));
+    if (vsize & 63)
+        bits[words - 1] = ~(uint64_t)0 << (vsize & 63);
+    memset(start, 0, ((size_t)nbucket + 1) * sizeof(int));
+    for (int i = 0; i < n; i++)
+    {
+        const int s = firstFree(bits, words, hashKey(keys + (size_t)i * k, k, vsize));
+        bits[s >> 6] |= (uint64_t)1 << (s & 63);
+        slot[i] = s;
+        start[(s >> BUCKET_SHIFT) + 1]++;
+    }
+    for (int b = 0; b < nbucket; b++)
+        start[b + 1] += start[b];
+    for (int i = 0; i < n; i++)
+        order[start[slot[i] >> BUCKET_SHIFT]++] = i;
+    for (int j = 0; j < n; j++)
+    {
+        const int i = order[j];
+        const int* key = keys + (size_t)i * k;
+        vsy_VHashTableSlot* s = &p->slots[slot[i]];
+        s->key[0] = key[0];
+        s->key[1] = key[1];
+        s->key[2] = k > 2 ? key[2] : 0;
+        s->state = 1;
+        s->value = values[i];
+    }
+    p->numelt = n;
+    vut_freeMem(bits);
+    vut_freeMem(slot);
+    vut_freeMem(start);
+    vut_freeMem(order);
 }
 
 void vsy_VHashTableRemove(vsy_VHashTable* p, const int* key)

@@ -38,9 +38,12 @@ int vsy_VHashTableError(vsy_VHashTable* p);
 void vsy_VHashTableDef(vsy_VHashTable* p, int size, int nument);
 void vsy_VHashTableInsert(vsy_VHashTable* p, const int* key, void* value);
 void vsy_VHashTableLookup(const vsy_VHashTable* p, const int* key, void** value);
-/* asks the memory for the home slot of key ahead of an Insert or Lookup of
-   it, so that many keys in a row do not each wait for a miss */
-void vsy_VHashTablePrefetch(const vsy_VHashTable* p, const int* key);
+/* Enters n distinct keys (size ints each, one after another) with their
+   values exactly as n Inserts in that order would. Into a table holding no
+   entry, with room for all of them, each key's slot is found ahead and the
+   slots are written in the order they lie, so that a large table is met
+   front to back instead of at random; otherwise the keys go in one by one. */
+void vsy_VHashTableInsertMany(vsy_VHashTable* p, int n, const int* keys, void* const* values);
 void vsy_VHashTableRemove(vsy_VHashTable* p, const int* key);
 void vsy_VHashTableClear(vsy_VHashTable* p);
 void vsy_VHashTableCount(const vsy_VHashTable* p, int* num);
