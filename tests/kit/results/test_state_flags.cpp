@@ -97,7 +97,8 @@ std::vector<int> inOrder(int m)
 struct Change
 {
     const char* what;
-    // the change done through the calls under test, and through single stores
+    // the change done through the calls under test, and through single
+    // stores (none: the same calls serve both)
     std::function<void(vis_State*, int nval)> fast, general;
 };
 
@@ -109,21 +110,15 @@ TEST(KitStateFlags, AChangeToAStateFilledWholeMatchesSingleStoresAndLeavesOthers
     DirtyHeap dirty;
     const int n = 2500;
     const std::vector<Change> changes = {
-        {"one entity cleared", [](vis_State* s, int) { vis_StateClearData(s, 17); },
-         [](vis_State* s, int) { vis_StateClearData(s, 17); }},
-        {"all cleared", [](vis_State* s, int) { vis_StateClear(s); },
-         [](vis_State* s, int) { vis_StateClear(s); }},
+        {"one entity cleared", [](vis_State* s, int) { vis_StateClearData(s, 17); }, nullptr},
+        {"all cleared", [](vis_State* s, int) { vis_StateClear(s); }, nullptr},
         {"a single store",
          [](vis_State* s, int nval)
          {
              std::vector<float> v((size_t)nval, 3.5f);
              vis_StateSetData(s, 42, v.data());
          },
-         [](vis_State* s, int nval)
-         {
-             std::vector<float> v((size_t)nval, 3.5f);
-             vis_StateSetData(s, 42, v.data());
-         }},
+         nullptr},
         {"the first entities again, one marked",
          [](vis_State* s, int nval)
          {
@@ -186,7 +181,7 @@ TEST(KitStateFlags, AChangeToAStateFilledWholeMatchesSingleStoresAndLeavesOthers
             storeEach(ra, inOrder(n), va, nval);
             storeEach(rb, inOrder(n), vb, nval);
             c.fast(a, nval);
-            c.general(ra, nval);
+            (c.general ? c.general : c.fast)(ra, nval);
             for (vis_State* s : {a, b, ra, rb})
                 EXPECT_EQ(vis_StateError(s), 0);
             EXPECT_EQ(differences(snap(a, n, nval), snap(ra, n, nval), nval), "");
