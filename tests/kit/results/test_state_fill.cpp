@@ -1,5 +1,5 @@
+#include "kit/results/kit_dirty_heap.h"
 #include "vis_state.h"
-#include "vut_mem.h"
 
 #include <gtest/gtest.h>
 
@@ -10,21 +10,7 @@
 
 namespace test_state_fill
 {
-// Every block the kit asks for comes back filled with a pattern, so a value
-// read where nothing was stored shows whether the kit cleared it itself.
-void* dirtyMalloc(size_t n)
-{
-    void* p = malloc(n);
-    if (p)
-        memset(p, 0xA5, n);
-    return p;
-}
-
-struct DirtyHeap
-{
-    DirtyHeap() { vut_setMemFunctions(dirtyMalloc, realloc, free); }
-    ~DirtyHeap() { vut_setMemFunctions(malloc, realloc, free); }
-};
+using kittest::DirtyHeap;
 
 // A new state filled by one array in order (all entities, or the first m)
 // reads zeros and no data where nothing was stored: entities whose first

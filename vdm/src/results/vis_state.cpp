@@ -13,8 +13,10 @@
 #include <math.h>
 #include <stdarg.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
+#include <mutex>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -87,11 +89,165 @@ int64_t entEnd(const vis_State* s, int k)
     return entStart(s, k + 1);
 }
 
+/* A shared flag array: its header, then cap bytes, [0] 0 and the rest
+   `value`. The one of each value last made (for the most entities yet) is
+   kept for the states to come, so a program that makes and fills states
+   of one mesh again and again touches no flag memory after the first.
+   These arrays are the kit's own, made with the C library and not the
+   host's functions, as they outlive any one state. */
+struct FlagShare
+{
+    int64_t refs;
+    int64_t cap;
+    int value;
+};
+
+std::mutex shareLock;
+FlagShare* keptShare[2];
+
+unsigned char* shareBytes(FlagShare* f)
+{
+    return (unsigned char*)(f + 1);
+}
+
+void releaseShare(FlagShare* f)
+{
+    std::lock_guard<std::mutex> hold(shareLock);
+    if (--f->refs == 0)
+        free(f);
+}
+
+/* a share of flags `value` of at least n bytes, or NULL */
+FlagShare* acquireShare(int value, int64_t n)
+{
+    std::lock_guard<std::mutex> hold(shareLock);
+    FlagShare*& kept = keptShare[value];
+    if (!kept || kept->cap < n)
+    {
+        /* zeros from calloc, which hands a large block over as fresh
+           pages without writing them */
+        FlagShare* f = (FlagShare*)(value ? malloc(sizeof(FlagShare) + (size_t)n)
+                                          : calloc(1, sizeof(FlagShare) + (size_t)n));
+        if (!f)
+            return NULL;
+        f->refs = 1;
+        f->cap = n;
+        f->value = value;
+        if (value)
+        {
+            shareBytes(f)[0] = 0;
+            memset(shareBytes(f) + 1, value, (size_t)n - 1);
+        }
+        if (kept && --kept->refs == 0)
+            free(kept);
+        kept = f;
+    }
+    kept->refs++;
+    return kept;
+}
+
+void dropFlags(vis_State* s)
+{
+    if (s->flagshare)
+        releaseShare((FlagShare*)s->flagshare);
+    else if (s->dataflag)
+        vut_freeMem(s->dataflag);
+    s->flagshare = NULL;
+    s->dataflag = NULL;
+}
+
+bool flagsAllSet(const vis_State* s)
+{
+    return s->flagshare && ((const FlagShare*)s->flagshare)->value == 1;
+}
+
+bool shareFlags(vis_State* s, int value)
+{
+    const FlagShare* had = (const FlagShare*)s->flagshare;
+    if (had && had->value == value)
+        return true;
+    FlagShare* f = acquireShare(value ? 1 : 0, (int64_t)s->nument + 1);
+    if (f)
+    {
+        dropFlags(s);
+        s->flagshare = f;
+        s->dataflag = shareBytes(f);
+        return true;
+    }
+    /* short of memory for a share: flags of the state's own */
+    unsigned char* own = s->flagshare ? NULL : s->dataflag;
+    if (!own)
+    {
+        own = (unsigned char*)vut_mallocMem((uint64_t)s->nument + 1);
+        if (!own)
+            return false;
+        dropFlags(s);
+        s->dataflag = own;
+    }
+    own[0] = 0;
+    memset(own + 1, value ? 1 : 0, (size_t)s->nument);
+    return true;
+}
+
+unsigned char* ownFlags(vis_State* s)
+{
+    if (!s->flagshare)
+        return s->dataflag;
+    FlagShare* f = (FlagShare*)s->flagshare;
+    unsigned char* own = (unsigned char*)vut_mallocMem((uint64_t)s->nument + 1);
+    if (!own)
+        return NULL;
+    own[0] = 0;
+    memset(own + 1, f->value, (size_t)s->nument);
+    releaseShare(f);
+    s->flagshare = NULL;
+    s->dataflag = own;
+    return own;
+}
+
+bool setFlag(vis_State* s, int id)
+{
+    if (s->dataflag[id])
+        return true;
+    unsigned char* flags = ownFlags(s);
+    if (!flags)
+    {
+        fail(s, "vis_StateSetData", SYS_ERROR_MEMORY, "Malloc state");
+        return false;
+    }
+    flags[id] = 1;
+    return true;
+}
+
+bool copyFlags(vis_State* s, const vis_State* source)
+{
+    if (source->flagshare)
+    {
+        if (s->flagshare == source->flagshare)
+            return true;
+        FlagShare* f = (FlagShare*)source->flagshare;
+        {
+            std::lock_guard<std::mutex> hold(shareLock);
+            f->refs++;
+        }
+        dropFlags(s);
+        s->flagshare = f;
+        s->dataflag = shareBytes(f);
+        return true;
+    }
+    unsigned char* own = ownFlags(s);
+    if (!own)
+        return false;
+    memcpy(own, source->dataflag, (size_t)source->nument + 1);
+    return true;
+}
+
 void freeArrays(vis_State* s)
 {
+    dropFlags(s);
     void** owned[] = {(void**)&s->realf, (void**)&s->imagf,   (void**)&s->reald,
                       (void**)&s->imagd, (void**)&s->offsets, (void**)&s->offsets64,
-                      (void**)&s->nsecs, (void**)&s->laypos,  (void**)&s->dataflag};
+                      (void**)&s->nsecs, (void**)&s->laypos};
     for (void** p : owned)
     {
         if (*p)
@@ -523,6 +679,12 @@ template <class T> void store(vis_State* s, int id, const T* values, const char*
     const int mode = s->complexmode;
     if (mode != 1 && mode != 3 && mode != 5)
         return;
+    unsigned char* flags = s->dataflag[id] ? NULL : ownFlags(s);
+    if (!s->dataflag[id] && !flags)
+    {
+        fail(s, name, SYS_ERROR_MEMORY, "Malloc state");
+        return;
+    }
     const int64_t o = entStart(s, id), c = entEnd(s, id) - o;
     for (int64_t i = 0; i < c; i++)
     {
@@ -534,7 +696,8 @@ template <class T> void store(vis_State* s, int id, const T* values, const char*
         else
             putValue(s, o + i, mode == 3, values[i]);
     }
-    s->dataflag[id] = 1;
+    if (flags)
+        flags[id] = 1;
 }
 
 /* Copies total values with the rule of narrow() (the two agree on every
@@ -647,8 +810,8 @@ bool runnable(const vis_State* s)
 /* ordered: the caller found ids to be 1..n (or n 0); fresh: the float array
    was just made and not cleared, so every value the run does not store is
    cleared here */
-bool storeRun(vis_State* s, int n, const int* ids, const float* values, int ordered,
-              bool fresh)
+bool storeRun(vis_State* s, int n, const int* ids, const float* values, int ordered, bool fresh,
+              const char* name)
 {
     if (!runnable(s))
         return false;
@@ -682,6 +845,8 @@ bool storeRun(vis_State* s, int n, const int* ids, const float* values, int orde
         if (s->total > end)
             memset(rf + end, 0, sizeof(float) * (size_t)(s->total - end));
     }
+    /* flags all set stay so whatever the run stores */
+    const bool allSet = flagsAllSet(s);
     if (inOrder && rf)
     {
         /* every entity in order, a chunk at a time: a chunk without a value
@@ -695,7 +860,9 @@ bool storeRun(vis_State* s, int n, const int* ids, const float* values, int orde
         }();
         const int chunk = nval < 1024 ? 1024 / nval : 1;
         /* the flags of flat chunks are set in one stretch, when a marked
-           chunk or the end is reached */
+           chunk or the end is reached; a run of every entity without a
+           marked one sets them all, which the shared flags say */
+        unsigned char* flags = NULL;
         int flat0 = 0;
         const FlatCopy copy = flatCopier();
         for (int i0 = 0; i0 < count; i0 += chunk)
@@ -704,7 +871,13 @@ bool storeRun(vis_State* s, int n, const int* ids, const float* values, int orde
             const int64_t total = (int64_t)(i1 - i0) * nval;
             if (copy(rf + (int64_t)(i0 + 1) * nval, values + (int64_t)i0 * nval, total, tiny))
                 continue;
-            memset(s->dataflag + 1 + flat0, 1, (size_t)(i0 - flat0));
+            if (!allSet && !flags && !(flags = ownFlags(s)))
+            {
+                fail(s, name, SYS_ERROR_MEMORY, "Malloc state");
+                return true;
+            }
+            if (flags)
+                memset(flags + 1 + flat0, 1, (size_t)(i0 - flat0));
             flat0 = i1;
             for (int i = i0; i < i1; i++)
             {
@@ -721,10 +894,30 @@ bool storeRun(vis_State* s, int n, const int* ids, const float* values, int orde
                 }
                 for (int j = 0; j < nval; j++)
                     rf[o + j] = narrow((double)v[j]);
-                s->dataflag[i + 1] = 1;
+                if (flags)
+                    flags[i + 1] = 1;
             }
         }
-        memset(s->dataflag + 1 + flat0, 1, (size_t)(count - flat0));
+        if (allSet)
+            return true;
+        if (!flags && count == s->nument)
+        {
+            if (!shareFlags(s, 1))
+                fail(s, name, SYS_ERROR_MEMORY, "Malloc state");
+            return true;
+        }
+        if (!flags && !(flags = ownFlags(s)))
+        {
+            fail(s, name, SYS_ERROR_MEMORY, "Malloc state");
+            return true;
+        }
+        memset(flags + 1 + flat0, 1, (size_t)(count - flat0));
+        return true;
+    }
+    unsigned char* flags = allSet ? NULL : ownFlags(s);
+    if (!allSet && !flags)
+    {
+        fail(s, name, SYS_ERROR_MEMORY, "Malloc state");
         return true;
     }
     for (int i = 0; i < count; i++)
@@ -742,7 +935,8 @@ bool storeRun(vis_State* s, int n, const int* ids, const float* values, int orde
         else
             for (int j = 0; j < nval; j++)
                 rd[o + j] = v[j];
-        s->dataflag[k] = 1;
+        if (flags)
+            flags[k] = 1;
     }
     return true;
 }
@@ -756,6 +950,14 @@ bool storeRecordBytes(vis_State* s, int first, int count, const char* src, size_
     if (code)
     {
         fail(s, name, code, code == SYS_ERROR_NULLOBJECT ? "GridFun object" : "Malloc state");
+        return true;
+    }
+    /* records of every entity set every flag */
+    unsigned char* flags = NULL;
+    if (first == 1 && count == s->nument ? !shareFlags(s, 1)
+                                         : !flagsAllSet(s) && !(flags = ownFlags(s)))
+    {
+        fail(s, name, SYS_ERROR_MEMORY, "Malloc state");
         return true;
     }
     /* the usual case: one point per entity, as many values as a record
@@ -776,7 +978,8 @@ bool storeRecordBytes(vis_State* s, int first, int count, const char* src, size_
                 to[j] = narrowQuick(x);
             }
         }
-        memset(s->dataflag + first, 1, (size_t)count);
+        if (flags)
+            memset(flags + first, 1, (size_t)count);
         return true;
     }
     for (int k = first; k < first + count; k++)
@@ -795,7 +998,8 @@ bool storeRecordBytes(vis_State* s, int first, int count, const char* src, size_
             else
                 s->realf[o + i] = narrow(x);
         }
-        s->dataflag[k] = 1;
+        if (flags)
+            flags[k] = 1;
     }
     return true;
 }
@@ -988,8 +1192,7 @@ void vis_StateDef(vis_State* s, int nument, int parenttype, int childtype, int d
     s->maxchild = 1;
     s->maxdatasize = 0;
     s->maxsecs = 0;
-    s->dataflag = (unsigned char*)vis_stateimpl::zeroed((int64_t)nument + 1, 1);
-    if (!s->dataflag)
+    if (!vis_stateimpl::shareFlags(s, 0))
     {
         vis_stateimpl::fail(s, name, SYS_ERROR_MEMORY, "Malloc state");
         return;
@@ -1498,7 +1701,11 @@ void vis_StateClear(vis_State* s)
             return;
         }
     }
-    memset(s->dataflag, 0, (size_t)s->nument + 1);
+    if (!vis_stateimpl::shareFlags(s, 0))
+    {
+        vis_stateimpl::fail(s, name, SYS_ERROR_MEMORY, "Malloc state");
+        return;
+    }
     /* arrays the layout makes now come cleared: only those held before
        are cleared again */
     const bool had[4] = {s->realf != NULL, s->imagf != NULL, s->reald != NULL, s->imagd != NULL};
@@ -1542,25 +1749,34 @@ void vis_StateSetDataArray(vis_State* s, int n, const int* ids, const float* val
         vis_stateimpl::fail(s, name, SYS_ERROR_VALUE, "n= %d", n);
         return;
     }
-    /* the range check also tells whether the ids are 1..n in order: one
-       pass without branches the compiler takes several ids at a time in,
-       and the culprit looked for only when there is one */
-    int lo = 1, hi = 1;
+    /* ids 1..n in order, as a fill of the whole state gives them, lie in
+       range when n does: a block at a time without branches (the compiler
+       takes several ids at a time in it) tells whether they are so; only
+       otherwise is the range looked at, and the culprit only when there
+       is one */
     int unordered = 0;
-    for (int i = 0; i < n; i++)
+    for (int i0 = 0; i0 < n && !unordered; i0 += 4096)
     {
-        const int id = ids[i];
-        lo = id < lo ? id : lo;
-        hi = id > hi ? id : hi;
-        unordered |= id ^ (i + 1);
+        const int i1 = n - i0 > 4096 ? i0 + 4096 : n;
+        for (int i = i0; i < i1; i++)
+            unordered |= ids[i] ^ (i + 1);
     }
-    if (lo < 1 || hi > s->nument)
+    if (unordered || n > s->nument)
+    {
+        int lo = 1, hi = 1;
         for (int i = 0; i < n; i++)
-            if (ids[i] < 1 || ids[i] > s->nument)
-            {
-                vis_stateimpl::fail(s, name, SYS_ERROR_VALUE, "ix[%d]= %d", i, ids[i]);
-                return;
-            }
+        {
+            lo = ids[i] < lo ? ids[i] : lo;
+            hi = ids[i] > hi ? ids[i] : hi;
+        }
+        if (lo < 1 || hi > s->nument)
+            for (int i = 0; i < n; i++)
+                if (ids[i] < 1 || ids[i] > s->nument)
+                {
+                    vis_stateimpl::fail(s, name, SYS_ERROR_VALUE, "ix[%d]= %d", i, ids[i]);
+                    return;
+                }
+    }
     const bool ordered = unordered == 0;
     /* a new float array that the run fills in order is not cleared first */
     const bool fresh = ordered && !s->realf && s->precision != 4 && vis_stateimpl::runnable(s);
@@ -1572,7 +1788,7 @@ void vis_StateSetDataArray(vis_State* s, int n, const int* ids, const float* val
     }
     if (vis_stateimpl::isFaceEdge(s))
         return;
-    if (vis_stateimpl::storeRun(s, n, ids, values, ordered ? 1 : 0, fresh && s->realf))
+    if (vis_stateimpl::storeRun(s, n, ids, values, ordered ? 1 : 0, fresh && s->realf, name))
         return;
     if (fresh && s->realf)
         memset(s->realf, 0, sizeof(float) * (size_t)(s->total > 0 ? s->total : 1));
@@ -1616,7 +1832,13 @@ void vis_StateClearData(vis_State* s, int id)
         n = vis_stateimpl::entEnd(s, id) - vis_stateimpl::entStart(s, id);
     std::vector<float> zeros((size_t)(n * s->nrc) + 1, 0.0f);
     vis_StateSetData(s, id, zeros.data());
-    s->dataflag[id] = 0;
+    unsigned char* flags = vis_stateimpl::ownFlags(s);
+    if (!flags)
+    {
+        vis_stateimpl::fail(s, name, SYS_ERROR_MEMORY, "Malloc state");
+        return;
+    }
+    flags[id] = 0;
 }
 
 void vis_StateDataStat(vis_State* s, int nix, const int* ix, int* flags)

@@ -26,6 +26,9 @@
  *   maxchild, maxdatasize, maxsecs   laid out with the storage;
  *               maxdatasize 0 means no layout yet
  *   dataflag    per entity 1 when it holds values
+ *   flagshare   set while dataflag is flags all 0 or all 1 shared with
+ *               other states (read only); a state takes its own before it
+ *               changes one
  *   derive, nderive, derivetype   what the reads hand out
  *   section     0 all, n section n, -2 the last
  *   system, systemtype   coordinate-system code and kind
@@ -121,6 +124,7 @@ typedef struct vis_State
     int maxdatasize;
     int maxsecs;
     unsigned char* dataflag;
+    void* flagshare;
     int derive;
     int nderive;
     int derivetype;

@@ -52,6 +52,20 @@ bool storeRecords(vis_State* s, const double* values, int per, const char* name)
    machine's order (not aligned), as a binary state file keeps them */
 bool storeRecordBytes(vis_State* s, int first, int count, const char* src, size_t stride,
                       int per, const char* name);
+/* Flags all 0 (a new or cleared state) or all 1 (a state filled whole)
+   point into an array shared, read only, by the states of as many
+   entities or fewer. shareFlags makes the flags of s all `value` so;
+   ownFlags gives s flags of its own to change, as they were, and returns
+   them (NULL where memory fails, the flags left as they were); copyFlags
+   gives s the flags of source; dropFlags lets them go. */
+bool shareFlags(vis_State* s, int value);
+unsigned char* ownFlags(vis_State* s);
+bool copyFlags(vis_State* s, const vis_State* source);
+void dropFlags(vis_State* s);
+/* the flags are shared and all 1: storing values changes none */
+bool flagsAllSet(const vis_State* s);
+/* sets the flag of entity id; false, reported, where memory fails */
+bool setFlag(vis_State* s, int id);
 /* for tests: whole arrays copied with the baseline instruction set only */
 void keepBaselineCopies(bool on);
 } // namespace vis_stateimpl

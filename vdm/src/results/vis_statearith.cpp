@@ -435,7 +435,7 @@ void vis_StateCopy(vis_State* s, vis_State* source)
             vis_ElemDatSetComplexMode(s->elemdat, s->complexmode);
             vis_GroupCopy(s->group, source->group);
             vis_StateClear(s);
-            memcpy(s->dataflag, source->dataflag, (size_t)source->nument + 1);
+            vis_stateimpl::copyFlags(s, source);
             vis_ElemDatCopy(s->elemdat, source->elemdat);
         }
         else
@@ -445,11 +445,11 @@ void vis_StateCopy(vis_State* s, vis_State* source)
             s->maxdatasize = source->maxdatasize;
             s->maxsecs = source->maxsecs;
             s->total = source->total;
-            memcpy(s->dataflag, source->dataflag, (size_t)source->nument + 1);
+            const bool flagsOk = vis_stateimpl::copyFlags(s, source);
             s->sectioned = source->sectioned;
             s->section = source->section;
             const int64_t n1 = (int64_t)source->nument + 1, n2 = (int64_t)source->nument + 2;
-            bool ok = vis_statearith::copyArray(&s->nsecs, source->nsecs, n1) &&
+            bool ok = flagsOk && vis_statearith::copyArray(&s->nsecs, source->nsecs, n1) &&
                       vis_statearith::copyArray(&s->laypos, source->laypos, n1) &&
                       vis_statearith::copyArray(&s->offsets, source->offsets, n2) &&
                       vis_statearith::copyArray(&s->offsets64, source->offsets64, n2) &&

@@ -97,7 +97,7 @@ void faceStore(vis_State* s, int id, const float* f, const double* d)
         s->ierr = e;
         return;
     }
-    s->dataflag[id] = 1;
+    setFlag(s, id);
 }
 
 /* Face `no` of element k: its stored numbers, or its derived quantities;
@@ -202,7 +202,7 @@ template <class T> void setElemEnt(vis_State* s, int id, int no, const T* values
         s->ierr = e;
         return;
     }
-    s->dataflag[id] = 1;
+    setFlag(s, id);
 }
 
 template <class T> void readEnt(vis_State* s, int k, T* out);
