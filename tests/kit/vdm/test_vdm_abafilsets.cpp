@@ -193,6 +193,34 @@ TEST(VdmABAFilSets, RunawayGeneratedRangeIsLoggedNotMade)
     EXPECT_STREQ(card, "1, 20000000, 1");
 }
 
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+/* Only where the bound is small enough to reach in a test's time (the
+   fuzzing build's, as the tests of CI are built). */
+TEST(VdmABAFilSets, GeneratedPlaceholdersOfEveryLineCountAgainstOneBound)
+{
+    /* each line alone stays inside the bound; the second would take the
+       placeholders made past it, so it is logged and the set goes on */
+    const long part = VDM_ABAFIL_MAXGENERATED * 6 / 10;
+    const long a = 100, b = a + part - 1, c = b + 1, d = c + part - 1;
+    Deck deck;
+    ASSERT_EQ(deck.open(writeDeck(std::string(mesh) + "*NSET, NSET=S, GENERATE\n" +
+                                  std::to_string(a) + ", " + std::to_string(b) + ", 1\n" +
+                                  std::to_string(c) + ", " + std::to_string(d) + ", 1\n" +
+                                  "1, 9, 8\n")),
+              0);
+    EXPECT_EQ(deck.p->numnode, 7 + part);
+    const std::vector<int> s = deck.labels("S");
+    ASSERT_EQ(s.size(), (size_t)part + 2);
+    EXPECT_EQ(s.front(), 1);
+    EXPECT_EQ(s.back(), (int)b);
+    int count = 0, line = 0;
+    vdm_ABAFilGetInteger(deck.p, -1, &count);
+    ASSERT_EQ(count, 1);
+    vdm_ABAFilGetInteger(deck.p, -2, &line);
+    EXPECT_EQ(line, 15);
+}
+#endif
+
 TEST(VdmABAFilSets, InstanceSetsAtTheRightLevel)
 {
     const std::string head = "*PART, NAME=P\n*NODE\n1, 0., 0.\n2, 1., 0.\n3, 0., 1.\n"

@@ -146,6 +146,8 @@ struct vdm_ABAFil
     /* recently resolved node labels: an element line names nodes that the
        lines before it named, and a label keeps its index once given */
     struct vdm_ABAFilLabelCache* labelcache;
+    /* nodes generated node-set lines made for labels no node had */
+    long genplaceholders;
     /* materials, sections and named systems; a part object hands its
        materials to the deck, whose ids every section shares */
     struct vsy_Dictionary *mpropnames, *coordsysnames;
@@ -239,8 +241,14 @@ void vdm_ABAFil_LogBadValue(vdm_ABAFil* p, int i);
 void vdm_ABAFil_LogBadData(vdm_ABAFil* p);
 
 /* the most nodes one generating line or copy may make: beyond it the line
-   is refused, as *NFILL refuses more intervals */
+   is refused, as *NFILL refuses more intervals. A fuzzing build holds it
+   lower: instrumented, a node takes some microseconds to make, and a line
+   of a few bytes may ask for millions. */
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+#define VDM_ABAFIL_MAXGENERATED 100000L
+#else
 #define VDM_ABAFIL_MAXGENERATED 10000000L
+#endif
 void vdm_ABAFil_LogBadKeyword(vdm_ABAFil* p);
 /* the data lines that follow come from the file; 0, with code 6, when it
    cannot be opened */

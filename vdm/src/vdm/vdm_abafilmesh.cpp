@@ -2169,12 +2169,15 @@ void vdm_ABAFil_ReadNSet(vdm_ABAFil* p)
             vdm_ABAScanInteger(p->reader, 2, &s);
             /* the labels of a node set no node has yet become nodes: a
                range that would make more of them than a generating line
-               may is refused (one mistyped line asked for two billion) */
+               may is refused (one mistyped line asked for two billion).
+               What earlier lines made counts too, or each line could make
+               as many again as all before it. */
             long first = a, step = s;
             int known = 0;
             if (p->nodelabels)
                 vsy_IntHashCount(vdm_ABAFil_Labels(p, p->nodelabels), &known);
-            if (generatedSpan(first, b, step) > (long)known + VDM_ABAFIL_MAXGENERATED)
+            const long real = (long)known - p->genplaceholders;
+            if (generatedSpan(first, b, step) + p->genplaceholders > real + VDM_ABAFIL_MAXGENERATED)
             {
                 vdm_ABAFil_LogBadData(p);
                 continue;
@@ -2185,6 +2188,10 @@ void vdm_ABAFil_ReadNSet(vdm_ABAFil* p)
                 if (node)
                     vis_IdTranAddId(set, node);
             });
+            int after = 0;
+            if (p->nodelabels)
+                vsy_IntHashCount(vdm_ABAFil_Labels(p, p->nodelabels), &after);
+            p->genplaceholders += (long)after - known;
             continue;
         }
         int stop = 0;
