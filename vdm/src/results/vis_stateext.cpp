@@ -17,6 +17,12 @@
 #include <emmintrin.h>
 #endif
 
+namespace vis_stateimpl
+{
+/* the narrowing of a value read in double to the float a read gives */
+float narrow(double v);
+} // namespace vis_stateimpl
+
 namespace vis_stateext
 {
 /* association type of user ids */
@@ -298,6 +304,103 @@ template <int N> bool boundsWide(const vis_State* s, float* lo_out, float* hi_ou
 }
 #endif
 
+/* The magnitude a read of a plain single-precision vector state gives
+   is narrow(sqrt(x*x + y*y + z*z)), taken in double. The squares of floats
+   are exact in double, and a square root and the narrowing to float never
+   decrease, so the bounds of the magnitudes are those functions of the
+   bounds of the sums of squares: the sums are bounded here and the root
+   taken twice. No sum is -0, so the order of comparison does not show in
+   the bits; a sum with a NaN component is NaN and drops out. */
+bool magnitudeReadable(const vis_State* s)
+{
+    return s->datatype == SYS_VECTOR && s->derive == 329 && s->precision != 4 &&
+           vis_stateimpl::fastReadable(s);
+}
+
+inline double sumOfSquares(const float* v)
+{
+    return (double)v[0] * v[0] + (double)v[1] * v[1] + (double)v[2] * v[2];
+}
+
+inline float magnitudeOf(double sum)
+{
+    return vis_stateimpl::narrow(sqrt(sum));
+}
+
+bool magnitudeBounds(const vis_State* s, float* lo_out, float* hi_out)
+{
+    const float* re = s->realf + 3; /* entity 1 */
+    const unsigned char* flag = s->dataflag + 1;
+    const int count = s->nument;
+    uint32_t seen = 0;
+    int e = 0;
+    double lo = INFINITY, hi = -INFINITY;
+#if defined(__SSE2__)
+    __m128d lo2 = _mm_set1_pd(INFINITY), hi2 = _mm_set1_pd(-INFINITY);
+    const __m128i zero = _mm_setzero_si128();
+    for (; e + 4 <= count; e += 4)
+    {
+        uint32_t f4;
+        memcpy(&f4, flag + e, sizeof f4);
+        if (!f4)
+            continue;
+        seen |= f4;
+        /* one lane per entity, all bits set where it has no data */
+        __m128i none = _mm_unpacklo_epi8(_mm_cvtsi32_si128((int)f4), zero);
+        none = _mm_cmpeq_epi32(_mm_unpacklo_epi16(none, zero), zero);
+        /* x0 y0 z0 x1 | y1 z1 x2 y2 | z2 x3 y3 z3, to x0..x3, y0..y3, z0..z3 */
+        const float* p = re + (int64_t)e * 3;
+        const __m128 a = _mm_loadu_ps(p), b = _mm_loadu_ps(p + 4), c = _mm_loadu_ps(p + 8);
+        const __m128 u = _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 0, 3, 2));
+        const __m128 x = _mm_shuffle_ps(a, u, _MM_SHUFFLE(3, 0, 3, 0));
+        const __m128 y =
+            _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1)),
+                           _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0));
+        const __m128 z =
+            _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2)),
+                           _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 3, 0, 0)), _MM_SHUFFLE(2, 0, 2, 0));
+        for (int half = 0; half < 2; half++)
+        {
+            const __m128 xh = half ? _mm_movehl_ps(x, x) : x;
+            const __m128 yh = half ? _mm_movehl_ps(y, y) : y;
+            const __m128 zh = half ? _mm_movehl_ps(z, z) : z;
+            const __m128d xd = _mm_cvtps_pd(xh), yd = _mm_cvtps_pd(yh), zd = _mm_cvtps_pd(zh);
+            __m128d sum =
+                _mm_add_pd(_mm_add_pd(_mm_mul_pd(xd, xd), _mm_mul_pd(yd, yd)), _mm_mul_pd(zd, zd));
+            const __m128i gone =
+                half ? _mm_unpackhi_epi32(none, none) : _mm_unpacklo_epi32(none, none);
+            sum = _mm_or_pd(sum, _mm_castsi128_pd(gone));
+            /* given a NaN first, min and max give the second: the bound */
+            lo2 = _mm_min_pd(sum, lo2);
+            hi2 = _mm_max_pd(sum, hi2);
+        }
+    }
+    double l2[2], h2[2];
+    _mm_storeu_pd(l2, lo2);
+    _mm_storeu_pd(h2, hi2);
+    lo = l2[0] <= l2[1] ? l2[0] : l2[1];
+    hi = h2[0] >= h2[1] ? h2[0] : h2[1];
+#endif
+    bool any = seen != 0;
+    for (; e < count; e++)
+    {
+        if (!flag[e])
+            continue;
+        any = true;
+        const double sum = sumOfSquares(re + (int64_t)e * 3);
+        lo = sum <= lo ? sum : lo;
+        hi = sum >= hi ? sum : hi;
+    }
+    if (lo > hi)
+        *lo_out = *hi_out = NAN;
+    else
+    {
+        *lo_out = magnitudeOf(lo);
+        *hi_out = magnitudeOf(hi);
+    }
+    return any;
+}
+
 /* where = 0 plain extent, 1 with locations, 2 with sections as well */
 bool scan(vis_State* s, vis_Group* group, int where, Extent* x)
 {
@@ -346,6 +449,9 @@ bool scan(vis_State* s, vis_Group* group, int where, Extent* x)
                 lo[j] = hi[j] = NAN;
         return any;
     }
+    if (where == 0 && plain && n == 1 && s->dataflag && !group && !s->iparam15 &&
+        magnitudeReadable(s))
+        return magnitudeBounds(s, x->v.data(), x->v.data() + 1);
     if (storedAsRead(s) && s->dataflag)
     {
         const float* re = s->realf;
