@@ -20,9 +20,14 @@ struct Elem
     int featype = 0;
     int nnode = 0;
     std::vector<int> nodes;
-    std::vector<int> meshNodes; /* connectivity as the mesh gives it */
+    /* the mesh's own connectivity once nodes no longer follow it (an
+       element measured at a lower order); read through meshNodes() */
+    bool reordered = false;
+    std::vector<int> meshOwn;
     std::vector<double> x; /* three per node, connectivity order */
     const double (*xyz() const)[3] { return (const double(*)[3])x.data(); }
+    /* connectivity as the mesh gives it */
+    const std::vector<int>& meshNodes() const { return reordered ? meshOwn : nodes; }
 };
 
 int shapeDim(int shape);
