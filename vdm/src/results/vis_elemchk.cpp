@@ -635,14 +635,6 @@ void integrationPass(const vis_ElemChk* p, const Elem& e, int n, double* values)
     const int dim = e.dim;
     /* pointJacobian clears them for the shapes that need it */
     static thread_local std::vector<double> N, dN;
-    const FormTables& form = formTables(e);
-    const size_t nsize = (size_t)std::max(e.nnode, form.nfun) + 4;
-    if (N.size() < nsize)
-        N.resize(nsize);
-    if (dN.size() < nsize * 3)
-        dN.resize(nsize * 3);
-    const double* range = form.range;
-    const double* ideal = form.ideal;
     double size = 0.0, detmax = 0.0, detmin = 0.0, aspect = 0.0, skew = 0.0, vol = 0.0;
     double cen[3] = {0, 0, 0}, lastdet = 0.0;
     std::vector<double> units; /* per point: 4 frames x 3 vectors x 3 */
@@ -680,6 +672,16 @@ void integrationPass(const vis_ElemChk* p, const Elem& e, int n, double* values)
             detmin = det < detmin ? det : detmin;
         }
         lastdet = ruleDet[n - 1];
+    }
+    /* the tables of the point loop below; the determinants alone need none */
+    const FormTables* form = detsOnly ? nullptr : &formTables(e);
+    if (form)
+    {
+        const size_t nsize = (size_t)std::max(e.nnode, form->nfun) + 4;
+        if (N.size() < nsize)
+            N.resize(nsize);
+        if (dN.size() < nsize * 3)
+            dN.resize(nsize * 3);
     }
     for (int i = 0; i < n && !detsOnly; i++)
     {
@@ -726,7 +728,7 @@ void integrationPass(const vis_ElemChk* p, const Elem& e, int n, double* values)
             for (int f = 0; f < nframes; f++)
                 for (int k = 0; k < dim && k < 3; k++)
                 {
-                    double L = norm3(F[f][k]) * range[k];
+                    double L = norm3(F[f][k]) * form->range[k];
                     if (first || L > lmax)
                         lmax = L;
                     if (first || L < lmin)
@@ -747,7 +749,7 @@ void integrationPass(const vis_ElemChk* p, const Elem& e, int n, double* values)
                     double c = U[f][pa[q][0]][0] * U[f][pa[q][1]][0] +
                                U[f][pa[q][0]][1] * U[f][pa[q][1]][1] +
                                U[f][pa[q][0]][2] * U[f][pa[q][1]][2];
-                    double d = fabs(clampAcosDeg(c) - ideal[q]);
+                    double d = fabs(clampAcosDeg(c) - form->ideal[q]);
                     if (d > skew)
                         skew = d;
                 }
@@ -756,7 +758,7 @@ void integrationPass(const vis_ElemChk* p, const Elem& e, int n, double* values)
             {
                 double c = U[f][0][0] * U[f][1][0] + U[f][0][1] * U[f][1][1] +
                            U[f][0][2] * U[f][1][2];
-                double d = fabs(clampAcosDeg(c) - ideal[0]);
+                double d = fabs(clampAcosDeg(c) - form->ideal[0]);
                 if (d > skew)
                     skew = d;
             }
