@@ -22,12 +22,6 @@
 
 namespace vis_elemchkimpl
 {
-int shapeDim(int shape)
-{
-    static const int dims[10] = {0, 1, 2, 2, 3, 3, 3, 3, 2, 3};
-    return shape >= 0 && shape <= 9 ? dims[shape] : 0;
-}
-
 void report(const char* name, int code, const char* fmt, ...)
 {
     char msg[1024];
@@ -111,7 +105,7 @@ float narrow(double v)
 }
 
 /* orders the shape functions cover */
-bool ordersSupported(const Elem& e)
+inline bool ordersSupported(const Elem& e)
 {
     if (e.shape == SYS_SHAPE_POLYGON || e.shape == SYS_SHAPE_POLYHEDRON)
         return true;
@@ -214,7 +208,7 @@ double shapeSizeFactor(int shape)
     }
 }
 
-int ruleNumber(const vis_ElemChk* p, const Elem& e)
+inline int ruleNumber(const vis_ElemChk* p, const Elem& e)
 {
     if (e.shape == SYS_SHAPE_POLYGON)
         return e.nnode;
@@ -227,18 +221,18 @@ int ruleNumber(const vis_ElemChk* p, const Elem& e)
     return e.maxi >= 3 ? 2 : 1;
 }
 
-bool isSolid(int shape)
+inline bool isSolid(int shape)
 {
     return shape >= SYS_SHAPE_TETRAHEDRON && shape <= SYS_SHAPE_HEXAHEDRON;
 }
 
-bool isSurface(int shape)
+inline bool isSurface(int shape)
 {
     return shape == SYS_SHAPE_TRIANGLE || shape == SYS_SHAPE_QUADRILATERAL ||
            shape == SYS_SHAPE_POLYGON;
 }
 
-int pointCount(const Elem& e, int r)
+inline int pointCount(const Elem& e, int r)
 {
     if (isSolid(e.shape) || isSurface(e.shape))
     {
@@ -411,7 +405,7 @@ struct HexRule
     double d[8][3][kPoints]; /* corner, direction, point */
 };
 
-const HexRule* hexRule(const Elem& e)
+inline const HexRule* hexRule(const Elem& e)
 {
     static thread_local HexRule r;
     if (r.maxi == e.maxi && r.maxj == e.maxj && r.maxk == e.maxk)
@@ -513,7 +507,7 @@ void keepBaselineJacobians(bool on)
 }
 
 /* J null: the determinants alone (most checks read no rows) */
-void hexRuleJacobians(const HexRule& r, const double (*x)[3], double J[HexRule::kPoints][9],
+inline void hexRuleJacobians(const HexRule& r, const double (*x)[3], double J[HexRule::kPoints][9],
                       double det[HexRule::kPoints])
 {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -610,7 +604,7 @@ struct FormTables
     double ideal[3];
 };
 
-const FormTables& formTables(const Elem& e)
+inline const FormTables& formTables(const Elem& e)
 {
     static thread_local FormTables f;
     if (f.shape == e.shape && f.maxi == e.maxi && f.maxj == e.maxj && f.maxk == e.maxk)

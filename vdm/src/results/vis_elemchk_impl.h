@@ -30,7 +30,12 @@ struct Elem
     const std::vector<int>& meshNodes() const { return reordered ? meshOwn : nodes; }
 };
 
-int shapeDim(int shape);
+/* asked for every element: defined here so that it can be inlined */
+inline int shapeDim(int shape)
+{
+    static const int dims[10] = {0, 1, 2, 2, 3, 3, 3, 3, 2, 3};
+    return shape >= 0 && shape <= 9 ? dims[shape] : 0;
+}
 /* topology, nodes and coordinates; false when the mesh gives nothing usable */
 bool readElem(vis_GridFun* gf, int index, bool withFeature, Elem& e);
 void fail(vis_ElemChk* p, const char* name, int code, const char* fmt, ...);
