@@ -22,12 +22,6 @@
 
 namespace vis_elemchkimpl
 {
-int shapeDim(int shape)
-{
-    static const int dims[10] = {0, 1, 2, 2, 3, 3, 3, 3, 2, 3};
-    return shape >= 0 && shape <= 9 ? dims[shape] : 0;
-}
-
 void report(const char* name, int code, const char* fmt, ...)
 {
     char msg[1024];
@@ -70,21 +64,25 @@ bool readElem(vis_GridFun* gf, int index, bool withFeature, Elem& e)
 {
     e.index = index;
     e.shape = -1;
+    e.reordered = false;
     vis_GridFunTopology(gf, index, &e.shape, &e.maxi, &e.maxj, &e.maxk);
     e.dim = shapeDim(e.shape);
     int maxnode = 0;
     vis_GridFunMaxElemNode(gf, &maxnode);
     if (maxnode < 1 || e.shape < 0 || e.shape > 9)
         return false;
-    e.nodes.assign((size_t)maxnode, 0);
+    /* elements come one after another mostly of one size: the lists keep
+       their room, and only the entries the mesh is asked for are cleared */
+    e.nodes.resize((size_t)maxnode);
+    std::fill_n(e.nodes.data(), maxnode, 0);
     int nix = 0;
     vis_GridFunElemNode(gf, index, &nix, e.nodes.data());
     if (nix < 1 || nix > maxnode)
         return false;
     e.nnode = nix;
     e.nodes.resize((size_t)nix);
-    e.meshNodes = e.nodes;
-    e.x.assign((size_t)nix * 3, 0.0);
+    e.x.resize((size_t)nix * 3);
+    std::fill_n(e.x.data(), (size_t)nix * 3, 0.0);
     vis_GridFunCoordsdv(gf, nix, e.nodes.data(), (double(*)[3])e.x.data());
     e.featype = 0;
     if (withFeature)
@@ -107,7 +105,7 @@ float narrow(double v)
 }
 
 /* orders the shape functions cover */
-bool ordersSupported(const Elem& e)
+inline bool ordersSupported(const Elem& e)
 {
     if (e.shape == SYS_SHAPE_POLYGON || e.shape == SYS_SHAPE_POLYHEDRON)
         return true;
@@ -210,7 +208,7 @@ double shapeSizeFactor(int shape)
     }
 }
 
-int ruleNumber(const vis_ElemChk* p, const Elem& e)
+inline int ruleNumber(const vis_ElemChk* p, const Elem& e)
 {
     if (e.shape == SYS_SHAPE_POLYGON)
         return e.nnode;
@@ -223,25 +221,42 @@ int ruleNumber(const vis_ElemChk* p, const Elem& e)
     return e.maxi >= 3 ? 2 : 1;
 }
 
-bool isSolid(int shape)
+inline bool isSolid(int shape)
 {
     return shape >= SYS_SHAPE_TETRAHEDRON && shape <= SYS_SHAPE_HEXAHEDRON;
 }
 
-bool isSurface(int shape)
+inline bool isSurface(int shape)
 {
     return shape == SYS_SHAPE_TRIANGLE || shape == SYS_SHAPE_QUADRILATERAL ||
            shape == SYS_SHAPE_POLYGON;
 }
 
-int pointCount(const Elem& e, int r)
+inline int pointCount(const Elem& e, int r)
 {
+    if (isSolid(e.shape) || isSurface(e.shape))
+    {
+        /* the count of these rules follows from the shape and the rule
+           alone: the last one asked is kept */
+        static thread_local struct
+        {
+            int shape = -1, r = 0, n = 0;
+        } last;
+        if (last.shape != e.shape || last.r != r)
+        {
+            int n = 0;
+            if (isSolid(e.shape))
+                vis_SolidRuleNum(r, e.shape, &n);
+            else
+                vis_SurfRuleNum(1, r, e.shape, &n);
+            last.shape = e.shape;
+            last.r = r;
+            last.n = n;
+        }
+        return last.n;
+    }
     int n = 0;
-    if (isSolid(e.shape))
-        vis_SolidRuleNum(r, e.shape, &n);
-    else if (isSurface(e.shape))
-        vis_SurfRuleNum(1, r, e.shape, &n);
-    else if (e.shape == SYS_SHAPE_POLYHEDRON)
+    if (e.shape == SYS_SHAPE_POLYHEDRON)
         vis_PolyhedronRuleNum(e.nodes.data(), e.nnode, &n);
     else if (e.shape == SYS_SHAPE_LINE)
         n = r;
@@ -390,7 +405,7 @@ struct HexRule
     double d[8][3][kPoints]; /* corner, direction, point */
 };
 
-const HexRule* hexRule(const Elem& e)
+inline const HexRule* hexRule(const Elem& e)
 {
     static thread_local HexRule r;
     if (r.maxi == e.maxi && r.maxj == e.maxj && r.maxk == e.maxk)
@@ -442,6 +457,7 @@ __attribute__((always_inline)) inline void hexRuleEntry(const HexRule& r, const 
         out[p] = acc[p];
 }
 
+template <bool withRows>
 __attribute__((always_inline)) inline void hexRuleJacobiansBody(
     const HexRule& r, const double (*x)[3], double J[HexRule::kPoints][9],
     double det[HexRule::kPoints])
@@ -457,8 +473,9 @@ __attribute__((always_inline)) inline void hexRuleJacobiansBody(
         const double c10 = m[2][p] * m[7][p] - m[1][p] * m[8][p];
         const double c20 = m[1][p] * m[5][p] - m[2][p] * m[4][p];
         det[p] = m[0][p] * c00 + m[3][p] * c10 + m[6][p] * c20;
-        for (int i = 0; i < 9; i++)
-            J[p][i] = m[i][p];
+        if (withRows)
+            for (int i = 0; i < 9; i++)
+                J[p][i] = m[i][p];
     }
 }
 
@@ -466,18 +483,20 @@ __attribute__((always_inline)) inline void hexRuleJacobiansBody(
 /* The same operations in the same order four points to a register where
    the processor has AVX2 (no fused multiply-add: the sums stay bit for bit
    those of the baseline build). */
+template <bool withRows>
 __attribute__((target("avx2"))) void hexRuleJacobiansAvx2(const HexRule& r, const double (*x)[3],
                                                           double J[HexRule::kPoints][9],
                                                           double det[HexRule::kPoints])
 {
-    hexRuleJacobiansBody(r, x, J, det);
+    hexRuleJacobiansBody<withRows>(r, x, J, det);
 }
 #endif
 
+template <bool withRows>
 void hexRuleJacobiansBase(const HexRule& r, const double (*x)[3], double J[HexRule::kPoints][9],
                           double det[HexRule::kPoints])
 {
-    hexRuleJacobiansBody(r, x, J, det);
+    hexRuleJacobiansBody<withRows>(r, x, J, det);
 }
 
 bool baselineJacobians = false;
@@ -487,18 +506,25 @@ void keepBaselineJacobians(bool on)
     baselineJacobians = on;
 }
 
-void hexRuleJacobians(const HexRule& r, const double (*x)[3], double J[HexRule::kPoints][9],
+/* J null: the determinants alone (most checks read no rows) */
+inline void hexRuleJacobians(const HexRule& r, const double (*x)[3], double J[HexRule::kPoints][9],
                       double det[HexRule::kPoints])
 {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
     static const bool avx2 = __builtin_cpu_supports("avx2");
     if (avx2 && !baselineJacobians)
     {
-        hexRuleJacobiansAvx2(r, x, J, det);
+        if (J)
+            hexRuleJacobiansAvx2<true>(r, x, J, det);
+        else
+            hexRuleJacobiansAvx2<false>(r, x, J, det);
         return;
     }
 #endif
-    hexRuleJacobiansBase(r, x, J, det);
+    if (J)
+        hexRuleJacobiansBase<true>(r, x, J, det);
+    else
+        hexRuleJacobiansBase<false>(r, x, J, det);
 }
 
 /* Jacobian rows and determinant at point i; N gets the shape functions */
@@ -568,26 +594,41 @@ void pointJacobian(const Elem& e, int i, int n, double w[3], double J[3][3], dou
     }
 }
 
+/* What the point loop reads of an element's form alone; elements are
+   checked one after another, mostly of one form, so the last is kept. */
+struct FormTables
+{
+    int shape = -1, maxi = 0, maxj = 0, maxk = 0;
+    int nfun = 0; /* apex forms write more functions than they have nodes */
+    double range[3];
+    double ideal[3];
+};
+
+inline const FormTables& formTables(const Elem& e)
+{
+    static thread_local FormTables f;
+    if (f.shape == e.shape && f.maxi == e.maxi && f.maxj == e.maxj && f.maxk == e.maxk)
+        return f;
+    f.shape = e.shape;
+    f.maxi = e.maxi;
+    f.maxj = e.maxj;
+    f.maxk = e.maxk;
+    f.nfun = 0;
+    vis_ElemShapeFuncNum(e.shape, e.maxi, e.maxj, e.maxk, &f.nfun);
+    f.range[0] = f.range[1] = f.range[2] = 1.0;
+    int nrange = 0;
+    vis_ShapeNatExtent(e.shape, &nrange, f.range);
+    if (e.shape == SYS_SHAPE_POLYGON || e.shape == SYS_SHAPE_POLYHEDRON)
+        f.range[0] = f.range[1] = f.range[2] = 1.0;
+    idealAngles(e.shape, f.ideal);
+    return f;
+}
+
 void integrationPass(const vis_ElemChk* p, const Elem& e, int n, double* values)
 {
     const int dim = e.dim;
     /* pointJacobian clears them for the shapes that need it */
     static thread_local std::vector<double> N, dN;
-    /* apex forms write more functions than they have nodes */
-    int nfun = 0;
-    vis_ElemShapeFuncNum(e.shape, e.maxi, e.maxj, e.maxk, &nfun);
-    const size_t nsize = (size_t)std::max(e.nnode, nfun) + 4;
-    if (N.size() < nsize)
-        N.resize(nsize);
-    if (dN.size() < nsize * 3)
-        dN.resize(nsize * 3);
-    double range[3] = {1, 1, 1};
-    int nrange = 0;
-    vis_ShapeNatExtent(e.shape, &nrange, range);
-    if (e.shape == SYS_SHAPE_POLYGON || e.shape == SYS_SHAPE_POLYHEDRON)
-        range[0] = range[1] = range[2] = 1.0;
-    double ideal[3];
-    idealAngles(e.shape, ideal);
     double size = 0.0, detmax = 0.0, detmin = 0.0, aspect = 0.0, skew = 0.0, vol = 0.0;
     double cen[3] = {0, 0, 0}, lastdet = 0.0;
     std::vector<double> units; /* per point: 4 frames x 3 vectors x 3 */
@@ -610,7 +651,7 @@ void integrationPass(const vis_ElemChk* p, const Elem& e, int n, double* values)
                               : nullptr;
     double ruleJ[HexRule::kPoints][9], ruleDet[HexRule::kPoints];
     if (rule)
-        hexRuleJacobians(*rule, e.xyz(), ruleJ, ruleDet);
+        hexRuleJacobians(*rule, e.xyz(), wantFrames ? ruleJ : nullptr, ruleDet);
     /* the rule's determinants alone: size and extremes in a short loop, the
        same sums in the same order as the loop below makes them */
     const bool detsOnly = rule && !wantFrames && !wantCentroid;
@@ -625,6 +666,16 @@ void integrationPass(const vis_ElemChk* p, const Elem& e, int n, double* values)
             detmin = det < detmin ? det : detmin;
         }
         lastdet = ruleDet[n - 1];
+    }
+    /* the tables of the point loop below; the determinants alone need none */
+    const FormTables* form = detsOnly ? nullptr : &formTables(e);
+    if (form)
+    {
+        const size_t nsize = (size_t)std::max(e.nnode, form->nfun) + 4;
+        if (N.size() < nsize)
+            N.resize(nsize);
+        if (dN.size() < nsize * 3)
+            dN.resize(nsize * 3);
     }
     for (int i = 0; i < n && !detsOnly; i++)
     {
@@ -671,7 +722,7 @@ void integrationPass(const vis_ElemChk* p, const Elem& e, int n, double* values)
             for (int f = 0; f < nframes; f++)
                 for (int k = 0; k < dim && k < 3; k++)
                 {
-                    double L = norm3(F[f][k]) * range[k];
+                    double L = norm3(F[f][k]) * form->range[k];
                     if (first || L > lmax)
                         lmax = L;
                     if (first || L < lmin)
@@ -692,7 +743,7 @@ void integrationPass(const vis_ElemChk* p, const Elem& e, int n, double* values)
                     double c = U[f][pa[q][0]][0] * U[f][pa[q][1]][0] +
                                U[f][pa[q][0]][1] * U[f][pa[q][1]][1] +
                                U[f][pa[q][0]][2] * U[f][pa[q][1]][2];
-                    double d = fabs(clampAcosDeg(c) - ideal[q]);
+                    double d = fabs(clampAcosDeg(c) - form->ideal[q]);
                     if (d > skew)
                         skew = d;
                 }
@@ -701,7 +752,7 @@ void integrationPass(const vis_ElemChk* p, const Elem& e, int n, double* values)
             {
                 double c = U[f][0][0] * U[f][1][0] + U[f][0][1] * U[f][1][1] +
                            U[f][0][2] * U[f][1][2];
-                double d = fabs(clampAcosDeg(c) - ideal[0]);
+                double d = fabs(clampAcosDeg(c) - form->ideal[0]);
                 if (d > skew)
                     skew = d;
             }
@@ -921,8 +972,18 @@ void vis_ElemChkDatadv(vis_ElemChk* p, int index, double* values)
     using namespace vis_elemchkimpl;
     if (!checkIndex(p, "vis_ElemChkDatadv", index))
         return;
-    for (int i = 0; i < SYS_ELEMCHK_MAX; i++)
-        values[i] = 0.0;
+    /* four stores a step: a plain loop becomes a string store whose start
+       costs more than the element's whole fetch */
+    int z = 0;
+    for (; z + 4 <= SYS_ELEMCHK_MAX; z += 4)
+    {
+        values[z] = 0.0;
+        values[z + 1] = 0.0;
+        values[z + 2] = 0.0;
+        values[z + 3] = 0.0;
+    }
+    for (; z < SYS_ELEMCHK_MAX; z++)
+        values[z] = 0.0;
     static const int ipTypes[] = {0, 1, 2, 3, 5, 7, 11, 12, 13, 18};
     bool ipNeeded = false;
     for (int t : ipTypes)
@@ -930,7 +991,7 @@ void vis_ElemChkDatadv(vis_ElemChk* p, int index, double* values)
     /* checks run element after element: the element's lists keep their
        room from one call to the next */
     static thread_local Elem e;
-    if (!readElem(p->gridfun, index, true, e) || e.dim == 0)
+    if (!readElem(p->gridfun, index, p->type[SYS_ELEMCHK_FACEORIENT] == 1, e) || e.dim == 0)
         return;
     const bool cornerNeeded = p->type[SYS_ELEMCHK_CORNERROT] == 1 &&
                               e.shape != SYS_SHAPE_POLYGON && e.shape != SYS_SHAPE_POLYHEDRON;
@@ -951,6 +1012,8 @@ void vis_ElemChkDatadv(vis_ElemChk* p, int index, double* values)
             rx.resize((size_t)nr * 3);
             e.x = rx;
             e.nnode = nr;
+            e.meshOwn.swap(e.nodes);
+            e.reordered = true;
             e.nodes.assign((size_t)nr, 0);
             e.maxi = 4;
             e.maxj = mj;

@@ -20,12 +20,22 @@ struct Elem
     int featype = 0;
     int nnode = 0;
     std::vector<int> nodes;
-    std::vector<int> meshNodes; /* connectivity as the mesh gives it */
+    /* the mesh's own connectivity once nodes no longer follow it (an
+       element measured at a lower order); read through meshNodes() */
+    bool reordered = false;
+    std::vector<int> meshOwn;
     std::vector<double> x; /* three per node, connectivity order */
     const double (*xyz() const)[3] { return (const double(*)[3])x.data(); }
+    /* connectivity as the mesh gives it */
+    const std::vector<int>& meshNodes() const { return reordered ? meshOwn : nodes; }
 };
 
-int shapeDim(int shape);
+/* asked for every element: defined here so that it can be inlined */
+inline int shapeDim(int shape)
+{
+    static const int dims[10] = {0, 1, 2, 2, 3, 3, 3, 3, 2, 3};
+    return shape >= 0 && shape <= 9 ? dims[shape] : 0;
+}
 /* topology, nodes and coordinates; false when the mesh gives nothing usable */
 bool readElem(vis_GridFun* gf, int index, bool withFeature, Elem& e);
 void fail(vis_ElemChk* p, const char* name, int code, const char* fmt, ...);

@@ -266,10 +266,10 @@ void faceOrient(vis_ElemChk* p, const vis_elemchkimpl::Elem& e, double* value)
         for (int i = 0; i < nix; i++)
         {
             const int q = ix[i] - 1;
-            if (q < 0 || q >= (int)e.meshNodes.size())
+            if (q < 0 || q >= (int)e.meshNodes().size())
                 ok = false;
             else
-                ids[i] = e.meshNodes[(size_t)q];
+                ids[i] = e.meshNodes()[(size_t)q];
         }
         if (!ok)
             continue;
