@@ -17,6 +17,8 @@ void fail(vis_State* s, const char* name, int code, const char* format, ...);
 void report(const char* name, int code, const char* format, ...);
 
 int valuesPerPoint(int datatype);
+/* the narrowing of a value read in double to the float a read gives */
+float narrow(double v);
 bool isFaceEdge(const vis_State* s);
 bool offsetLayout(const vis_State* s);
 bool deriving(const vis_State* s);

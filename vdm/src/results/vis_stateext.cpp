@@ -17,12 +17,6 @@
 #include <emmintrin.h>
 #endif
 
-namespace vis_stateimpl
-{
-/* the narrowing of a value read in double to the float a read gives */
-float narrow(double v);
-} // namespace vis_stateimpl
-
 namespace vis_stateext
 {
 /* association type of user ids */
