@@ -351,12 +351,22 @@ TEST_F(HelperWay, TheIdIsNotOnTheCommandLineAndTheArchiveIsPrivateAndRemoved)
               0);
     auto* helper = upload.findChild<QProcess*>();
     ASSERT_NE(helper, nullptr);
-    // What ps shows of the running helper.
-    const QByteArray cmdline =
-        ReadAll(QStringLiteral("/proc/%1/cmdline").arg(helper->processId())).c_str();
-    QFile cmd(QStringLiteral("/proc/%1/cmdline").arg(helper->processId()));
-    ASSERT_TRUE(cmd.open(QIODevice::ReadOnly));
-    const QByteArray shown = cmd.readAll();
+    // What ps shows of the running helper. The start is reported once the
+    // program is being loaded, a moment before the kernel has its arguments
+    // in place (the line reads empty, or the test's own, until then).
+    const QString cmdline = QStringLiteral("/proc/%1/cmdline").arg(helper->processId());
+    const QByteArray program = QFileInfo(QString::fromLatin1(CORVEX_CLOUD_STUB)).fileName().toUtf8();
+    QByteArray shown;
+    QElapsedTimer waited;
+    waited.start();
+    do
+    {
+        shown = QByteArray::fromStdString(ReadAll(cmdline));
+        if (shown.contains(program))
+            break;
+        QThread::msleep(2);
+    } while (waited.elapsed() < 10000);
+    ASSERT_TRUE(shown.contains(program)) << shown.constData();
     EXPECT_TRUE(shown.contains("-uploadId")) << shown.constData();
     EXPECT_FALSE(shown.contains("secret-id-42"));
     QFile go(record + QStringLiteral(".go"));
