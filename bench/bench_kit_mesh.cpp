@@ -19,7 +19,8 @@
 // model read back from the kit's mesh and state files is set against VTK
 // reading its .vtu of the same model and two node arrays, and against the
 // bytes of the kit's files read whole (its floor: those files keep the
-// state values as doubles).
+// state values as doubles). The build and the read are timed once more in
+// alternating rounds, one of each side in turn, against the machine's drift.
 #include "vdm_datafun.h"
 #include "vdm_library.h"
 #include "vdm_meshload.h"
@@ -42,12 +43,14 @@
 #include "bench_ratio.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -1406,7 +1409,8 @@ void BM_Vtk_FileRoundTrip(benchmark::State& state)
     std::remove(path.c_str());
 }
 /* the same model and two node arrays read back from a .vtu */
-void BM_Vtk_FileRead(benchmark::State& state)
+/* the model and its two node arrays in a .vtu, as VTK writes it */
+std::string WriteVtkReadFile()
 {
     const Block& b = TheBlock();
     vtkSmartPointer<vtkUnstructuredGrid> g = VtkBuild(b);
@@ -1420,7 +1424,7 @@ void BM_Vtk_FileRead(benchmark::State& state)
     std::memcpy(va->GetPointer(0), b.vec.data(), b.vec.size() * sizeof(float));
     g->GetPointData()->AddArray(sa);
     g->GetPointData()->AddArray(va);
-    const std::string path = TempPath("read.vtu");
+    std::string path = TempPath("read.vtu");
     {
         vtkNew<vtkXMLUnstructuredGridWriter> w;
         w->SetInputData(g);
@@ -1432,6 +1436,12 @@ void BM_Vtk_FileRead(benchmark::State& state)
         if (w->Write() != 1)
             fail("VTK file write");
     }
+    return path;
+}
+
+void BM_Vtk_FileRead(benchmark::State& state)
+{
+    const std::string path = WriteVtkReadFile();
     for (auto _ : state)
     {
         vtkNew<vtkXMLUnstructuredGridReader> r;
@@ -1493,6 +1503,132 @@ BENCHMARK(BM_Vtk_FileRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VtkFresh_FillResults)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VtkFresh_SkinNormals)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VtkReused_FillResults)->Unit(benchmark::kMillisecond);
+#endif
+
+#ifdef CORVEX_BENCH_WITH_VTK
+/* ---- the same jobs in alternating rounds ----
+
+   The runs above time one side's repetitions back to back, then the
+   other's: on a shared machine whose neighbours come and go over seconds
+   the same binary's build moved between 6 and 18 ms from run to run, and
+   a ratio of two such stretches says more of the neighbours than of the
+   code. Here each round makes one of each side in turn (each side's
+   memory first made once, as above) and the medians over the rounds are
+   set against each other. Wall time. */
+double Seconds(const std::function<void()>& job)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    job();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+/* each job times its own part and tidies (and checks) outside it */
+using TimedJob = std::function<double()>;
+
+std::vector<double> Alternate(const std::vector<TimedJob>& jobs, int rounds)
+{
+    for (const TimedJob& j : jobs)
+        j(); // memory of the right size with each allocator, as above
+    std::vector<std::vector<double>> t(jobs.size());
+    for (int r = 0; r < rounds; r++)
+        for (size_t k = 0; k < jobs.size(); k++)
+            t[k].push_back(jobs[k]());
+    std::vector<double> m;
+    for (const auto& v : t)
+        m.push_back(Median(v));
+    return m;
+}
+
+void PrintAlternating()
+{
+    const Block& b = TheBlock();
+    const int kRounds = 15;
+    std::printf("\nalternating rounds (wall, median of %d) %8s %8s %8s %10s %10s\n", kRounds,
+                "kit ms", "floor ms", "VTK ms", "kit/VTK", "kit/floor");
+    auto print = [](const char* step, const std::vector<double>& m) {
+        std::printf("%-38s %8.2f %8.2f %8.2f %10.2f %10.2f\n", step, 1e3 * m[0], 1e3 * m[1],
+                    1e3 * m[2], m[0] / m[2], m[0] / m[1]);
+    };
+    {
+        const TimedJob kit = [&b] {
+            vis_Connect* c = nullptr;
+            const double t = Seconds([&] { c = KitBuild(b); });
+            int n = 0;
+            vis_ConnectNumber(c, SYS_ELEM, &n);
+            if (n != kElems)
+                fail("kit build, alternating");
+            vis_ConnectEnd(c);
+            return t;
+        };
+        const TimedJob floor = [&b] {
+            auto m = std::make_unique<FloorMesh>();
+            const double t = Seconds([&] { FloorBuildCalls(b, *m); });
+            if (m->numelem != kElems)
+                fail("floor build, alternating");
+            return t;
+        };
+        const TimedJob vtk = [&b] {
+            vtkSmartPointer<vtkUnstructuredGrid> g;
+            const double t = Seconds([&] { g = VtkBuild(b); });
+            if (g->GetNumberOfCells() != kElems)
+                fail("VTK build, alternating");
+            return t;
+        };
+        print("Build (floor: stores by calls)", Alternate({kit, floor, vtk}, kRounds));
+    }
+    {
+        KitFiles files;
+        const std::string vtu = WriteVtkReadFile();
+        const TimedJob kit = [&files] {
+            vis_Connect* c = vis_ConnectBegin();
+            vis_State* s = vis_StateBegin();
+            vis_State* v = vis_StateBegin();
+            const double t = Seconds([&] {
+                vis_ConnectRead(c, -2, files.mesh.c_str());
+                vis_StateRead(s, -2, files.scal.c_str());
+                vis_StateRead(v, -2, files.vec.c_str());
+            });
+            int n = 0;
+            vis_ConnectNumber(c, SYS_ELEM, &n);
+            if (vis_ConnectError(c) || vis_StateError(s) || vis_StateError(v) || n != kElems)
+                fail("kit file read, alternating");
+            vis_StateEnd(s);
+            vis_StateEnd(v);
+            vis_ConnectEnd(c);
+            return t;
+        };
+        const TimedJob floor = [&files] {
+            std::vector<char> a, b2, c;
+            const double t = Seconds([&] {
+                a = Slurp(files.mesh);
+                b2 = Slurp(files.scal);
+                c = Slurp(files.vec);
+            });
+            if (a.empty() || b2.empty() || c.empty())
+                fail("floor file read, alternating");
+            return t;
+        };
+        const TimedJob vtk = [&vtu] {
+            vtkNew<vtkXMLUnstructuredGridReader> r;
+            const double t = Seconds([&] {
+                r->SetFileName(vtu.c_str());
+                r->Update();
+            });
+            if (r->GetOutput()->GetNumberOfCells() != kElems ||
+                !r->GetOutput()->GetPointData()->GetArray("v"))
+                fail("VTK file read, alternating");
+            return t;
+        };
+        print("FileRead (floor: its bytes)", Alternate({kit, floor, vtk}, kRounds));
+        std::remove(vtu.c_str());
+    }
+}
 #endif
 
 /* Keeps the processor time of each run and, in a second reporter that
@@ -1674,6 +1810,14 @@ int main(int argc, char** argv)
             std::printf(" %10.2f\n", kit / f.second);
         }
     }
+#ifdef CORVEX_BENCH_WITH_VTK
+    /* the rows the neighbours' drift decided most, timed again side by
+       side; only when the run asked for them */
+    const std::string filter = benchmark::GetBenchmarkFilter();
+    if (filter.empty() || filter == "." || filter == "all" ||
+        filter.find("Build") != std::string::npos || filter.find("FileRead") != std::string::npos)
+        PrintAlternating();
+#endif
     benchmark::Shutdown();
     return 0;
 }
