@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -93,10 +93,7 @@ TEST(KitConnectFileNodes, NodeRecordsInAndOutOfOrderReadAtTheirIds)
         SCOPED_TRACE(t.what);
         const std::string path = dir.Path("n.bin");
         const std::string bytes = nodeFile(t.ids);
-        FILE* f = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
-        std::fclose(f);
+        corvex_test::WriteBytes(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
         kittest::ReportCapture cap;
         vis_Connect* c = vis_ConnectBegin();
         vis_ConnectRead(c, -2, path.c_str());

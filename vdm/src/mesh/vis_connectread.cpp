@@ -589,6 +589,50 @@ bool readNames(vis_Connect* c, Src& s)
     }
 }
 
+/* Binary element records in the machine's order from p on that go on with
+   a run: how many of the first lim do (ids next, next + 1, ..., the run's
+   shape, orders and node count, no negative node), their node lists copied
+   to to. The header is compared as three 64-bit words against the one the
+   run expects, so nothing of the loop lives in memory but the records. */
+size_t takeElemRun(const char* p, size_t lim, int next, const int topo[4], int npe, int* to)
+{
+    const size_t rec = sizeof(int) * (6 + (size_t)npe);
+    uint64_t want[3];
+    const int head[6] = {next, topo[0], topo[1], topo[2], topo[3], npe};
+    memcpy(want, head, sizeof want);
+    const uint64_t sign = 0x8000000080000000ULL;
+    size_t k = 0;
+    for (; k < lim; k++, p += rec, to += npe)
+    {
+        const int id[2] = {next + (int)k, topo[0]};
+        memcpy(&want[0], id, sizeof want[0]);
+        uint64_t h[3];
+        memcpy(h, p, sizeof h);
+        if ((h[0] ^ want[0]) | (h[1] ^ want[1]) | (h[2] ^ want[2]))
+            break;
+        if (npe == 8)
+        {
+            uint64_t w[4];
+            memcpy(w, p + sizeof h, sizeof w);
+            if ((w[0] | w[1] | w[2] | w[3]) & sign)
+                break;
+            memcpy(to, w, sizeof w);
+            continue;
+        }
+        int neg = 0;
+        for (int q = 0; q < npe; q++)
+        {
+            int v;
+            memcpy(&v, p + sizeof h + sizeof(int) * (size_t)q, sizeof v);
+            neg |= v;
+            to[q] = v;
+        }
+        if (neg < 0)
+            break;
+    }
+    return k;
+}
+
 void readMesh(vis_Connect* c, FileBytes& data, bool text)
 {
     Src s(data);
@@ -769,8 +813,38 @@ void readMesh(vis_Connect* c, FileBytes& data, bool text)
                 return false;
         return true;
     };
+    /* Binary records in the machine's order that go on with the run are
+       taken as many at a time as the window holds, in a loop of their own:
+       a record that does not continue it, or has a negative node, ends the
+       stretch and goes the single way below, which gives the same runs and
+       the same errors. */
+    const bool block = !s.text && !s.swap;
     for (int i = 0; i < ne; i++)
     {
+        if (block && ernext > 0)
+        {
+            if (erlen == kElemRun && !setElems())
+                return fail(c, SYS_ERROR_FORMAT);
+            const size_t rec = sizeof(int) * (6 + (size_t)ern);
+            if (ernext > 0 && s.need(rec))
+            {
+                const size_t lim = std::min({(s.d.size() - s.pos) / rec, (size_t)(kElemRun - erlen),
+                                             (size_t)(ne - i)});
+                /* ids past the mesh go the single way, which refuses them */
+                const size_t k =
+                    ernext > ne ? 0
+                                : takeElemRun(s.d.data() + s.pos, std::min(lim, (size_t)(ne - ernext + 1)),
+                                              ernext, ertopo, ern, &runix[(size_t)erlen * (size_t)ern]);
+                ernext += (int)k;
+                if (erlen == 0 && k > 0)
+                    erfirst = ernext - (int)k;
+                erlen += (int)k;
+                s.pos += rec * k;
+                i += (int)k;
+                if (i == ne)
+                    break;
+            }
+        }
         int r[6];
         if (const char* p = s.take(sizeof r))
             memcpy(r, p, sizeof r);
