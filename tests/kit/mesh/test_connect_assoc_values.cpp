@@ -63,6 +63,11 @@ TEST(KitConnectAssocValues, RunsGiveWhatSingleCallsGive)
         {"element parts, wide values", false, 3, 2, {1, 100000, 1, 70000}},
         {"an unknown type", false, 45, 1, {1, 2}},
         {"a first number below 1", true, 10, 0, {5, 6}},
+        {"node kinds all alike, as a mesh file gives them", true, 0, 1, std::vector<int>(kCount, 1)},
+        {"node kinds of another value amid", true, 0, 5, {3, 3, 3, 3}},
+        {"element parts all alike", false, 3, 1, std::vector<int>(kCount, 7)},
+        {"element parts alike from amid", false, 3, 20, {9, 9, 9}},
+        {"wide values alike past the last set", false, 2, 39, {100000, 100000, 100000}},
     };
     for (const Case& c : cases)
     {

@@ -5105,6 +5105,21 @@ void setAssocValues(vis_Connect* c, bool nodes, int type, int first, int n, cons
     }
     vis_Assoc* a = assocTable(c, nodes ? c->nodeassoc : c->elemassoc, type);
     vis_IdTran* t = type == 10 ? (nodes ? c->nodetran : c->elemtran) : NULL;
+    /* one value for the whole run (a file gives each node its kind, mostly
+       all alike): set as a run, which a table of that one value takes in
+       one step */
+    if (type != 10)
+    {
+        int differ = 0;
+        for (int k = 1; k < n; k++)
+            differ |= aids[k] ^ aids[0];
+        if (differ == 0)
+        {
+            assocRun(a, first, (int)((int64_t)first + n - 1), aids[0]);
+            takeAssocError(c, a);
+            return;
+        }
+    }
     for (int k = 0; k < n; k++)
     {
         if (nodes && type == 10 && aids[k] < 0)
