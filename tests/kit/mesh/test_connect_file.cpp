@@ -477,6 +477,13 @@ TEST(KitConnectFile, BlockWrittenRecordsEqualPerEntityRecords)
                 vis_ConnectAddElemAssoc(c, 1, e, 77);
         }
         vis_ConnectSetElemAssoc(c, 5, ne, 9);
+        // types that hold one value on every node or on the first half of
+        // the nodes only; the same on the elements
+        const std::vector<int> sixes((size_t)std::max(nn, ne), 6);
+        vis_ConnectSetNodeAssocValues(c, 7, 1, nn, sixes.data());
+        vis_ConnectSetNodeAssocValues(c, 8, 1, nn / 2 + 1, sixes.data());
+        vis_ConnectSetElemAssocValues(c, 7, 1, ne, sixes.data());
+        vis_ConnectSetElemAssocValues(c, 8, 1, (ne + 1) / 2, sixes.data());
         std::string path = dir.Path("b.msh");
         vis_ConnectWrite(c, -2, path.c_str());
         ASSERT_EQ(vis_ConnectError(c), 0);

@@ -782,6 +782,27 @@ bool writeFirstValues(vis_Connect* c, bool nodes, int t, int count, FILE* file,
                       vis_WriteBlocks* out, vsy_IntVec* work)
 {
     const vis_Assoc* a = (nodes ? c->nodeassoc : c->elemassoc)[t];
+    /* a table of one value and no further values (a mesh's node kinds,
+       mostly) answers that value for every entity it holds and 0 past
+       them: its records are made in a loop of their own, the same bytes */
+    if (out && a && !c->gridfun && t != 10 && a->assoc == VIS_ASSOC_CONST && !a->asmsta)
+    {
+        const int last = std::min(count, a->nument);
+        const int v = a->asconst;
+        const int most = (int)(vis_WriteBlocks::kBlock / 16);
+        for (int i = 1; v != 0 && i <= last;)
+        {
+            const int m = std::min(last - i + 1, most);
+            char* p = out->room(16 * (size_t)m);
+            for (int k = 0; k < m; k++, i++)
+            {
+                const int rec[4] = {i, 0, 1, v};
+                memcpy(p + 16 * (size_t)k, rec, sizeof rec);
+            }
+            out->put(16 * (size_t)m);
+        }
+        return true;
+    }
     const int kBlock = 4096;
     std::vector<int> ids((size_t)kBlock), firsts((size_t)kBlock);
     for (int i0 = 1; i0 <= count; i0 += kBlock)

@@ -199,18 +199,20 @@ void writeMesh(vis_Connect* c, FILE* f, bool text)
                         most <= vis_WriteBlocks::kBlock;
     for (int i = 1; direct && i <= ne; i++)
     {
-        /* the topology read where it lies, as the query reads it */
+        int n = 0;
+        int* list = NULL;
+        vis_ConnectElemNodePtr(c, i, &n, &list);
+        char* rec = out.room(most);
+        /* the topology read where it lies, as the query reads it; after the
+           calls, so that the record's words go straight from registers into
+           the block instead of through the stack */
         const int shape = c->elemshap[i];
         const int maxi = c->elemmaxi ? c->elemmaxi[i] : 0;
         const int maxj = c->elemmaxj ? c->elemmaxj[i] : 0;
         const int maxk = c->elemmaxk ? c->elemmaxk[i] : 0;
-        int n = 0;
-        int* list = NULL;
-        vis_ConnectElemNodePtr(c, i, &n, &list);
         if (n > maxn || shape < 0 || !list)
             n = 0;
         const int head[6] = {i, shape, maxi, maxj, maxk, n};
-        char* rec = out.room(most);
         memcpy(rec, head, sizeof head);
         /* hexahedra, the usual solid, copied at a fixed size */
         if (n == 8)
