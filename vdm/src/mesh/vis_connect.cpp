@@ -959,11 +959,10 @@ bool entityPositions(vis_Connect* c, int type, int id, int no, int kind, int* n,
         vis_ElemCornerNodes(shape, maxi, maxj, maxk, pos);
         return true;
     }
-    int ne = 0, nf = 0;
-    vis_ConnectElemNum(c, 2, id, &ne);
-    vis_ConnectElemNum(c, 3, id, &nf);
     if (type == 3)
     {
+        int nf = 0;
+        vis_ConnectElemNum(c, 3, id, &nf);
         if (no < 1 || no > nf)
             return false;
         if (shape == SYS_SHAPE_TRIANGLE || shape == SYS_SHAPE_QUADRILATERAL || shape == SYS_SHAPE_POLYGON)
@@ -1000,6 +999,8 @@ bool entityPositions(vis_Connect* c, int type, int id, int no, int kind, int* n,
     }
     if (type == 2)
     {
+        int ne = 0;
+        vis_ConnectElemNum(c, 2, id, &ne);
         if (no < 1 || no > ne)
         {
             if (poly)
@@ -2753,13 +2754,14 @@ void entityQuery(vis_Connect* c, int type, int id, int no, int* nix, int* ix, in
         return;
     int n = 0;
     /* faces and edges are asked for one at a time by the million: the
-       lists of the usual elements fit on the stack */
+       lists of the usual elements fit on the stack (the work lists' room,
+       which sizes them, runs 100 past the largest element) */
     const size_t cap = listCap(c);
-    int posOnStack[64], conOnStack[64];
+    int posOnStack[256], conOnStack[256];
     std::vector<int> posOnHeap, conOnHeap;
     int* pos = posOnStack;
     int* con = conOnStack;
-    if (cap > 64)
+    if (cap > 256)
     {
         posOnHeap.assign(cap, 0);
         conOnHeap.assign(cap, 0);
