@@ -41,13 +41,17 @@ struct HookLog
     std::vector<void*> released;
     bool failMalloc = false;
     bool failRealloc = false;
+    bool dirty = false; // blocks handed out full of 0xcd
 };
 HookLog g_hooks;
 
 void* hookMalloc(size_t n)
 {
     g_hooks.mallocSizes.push_back(n);
-    return g_hooks.failMalloc ? nullptr : std::malloc(n);
+    void* p = g_hooks.failMalloc ? nullptr : std::malloc(n);
+    if (p && g_hooks.dirty)
+        std::memset(p, 0xcd, n);
+    return p;
 }
 void* hookRealloc(void* p, size_t n)
 {
@@ -97,6 +101,54 @@ TEST(KitMem, MallocOfZeroBytesReportsOnce)
     EXPECT_EQ(capture.reports()[0].name, "vut_mallocMem");
     EXPECT_EQ(capture.reports()[0].code, SYS_ERROR_MEMORY);
     EXPECT_EQ(capture.reports()[0].text, "Attempt to malloc 0 bytes");
+}
+
+bool allZero(const unsigned char* p, size_t n)
+{
+    for (size_t i = 0; i < n; i++)
+        if (p[i])
+            return false;
+    return true;
+}
+
+// Zeroed blocks, also where a block of the same size was just released
+// dirty; the large one is a table's, advised onto large pages.
+TEST(KitMem, CallocZeroesTheCallersBytesInsideTheGuards)
+{
+    for (uint64_t n : {uint64_t(1), uint64_t(10), uint64_t(4096), uint64_t(9) << 20})
+    {
+        SCOPED_TRACE(n);
+        for (int round = 0; round < 2; round++)
+        {
+            unsigned char* p = static_cast<unsigned char*>(vut_callocMem(n));
+            ASSERT_NE(p, nullptr);
+            vut_adviseLargePages(p, n);
+            EXPECT_TRUE(allZero(p, (size_t)n));
+            EXPECT_EQ(wordAt(p, -24), 80576u);
+            EXPECT_EQ(wordAt(p, -16), n);
+            EXPECT_EQ(wordAt(p, (std::ptrdiff_t)n), n);
+            EXPECT_EQ(vut_testMem(p), 0);
+            std::memset(p, 0xab, (size_t)n);
+            vut_freeMem(p);
+        }
+    }
+    ReportCapture capture;
+    EXPECT_EQ(vut_callocMem(0), nullptr);
+    ASSERT_EQ(capture.reports().size(), 1u);
+    EXPECT_EQ(capture.reports()[0].text, "Attempt to malloc 0 bytes");
+}
+
+TEST_F(KitMemHooks, CallocTakesTheHostsBlockAndZeroesIt)
+{
+    g_hooks.dirty = true;
+    unsigned char* p = static_cast<unsigned char*>(vut_callocMem(100));
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(g_hooks.mallocSizes.size(), 1u);
+    EXPECT_EQ(g_hooks.mallocSizes[0], 132u);
+    EXPECT_TRUE(allZero(p, 100));
+    EXPECT_EQ(vut_testMem(p), 0);
+    vut_freeMem(p);
+    EXPECT_EQ(g_hooks.released.size(), 1u);
 }
 
 TEST(KitMem, ReallocKeepsBytes)

@@ -72,9 +72,9 @@ static vsy_VHashTableSlot* vsy_VHashTable_Alloc(int vsize)
     if (vsize <= 0)
         return NULL;
     uint64_t bytes = (uint64_t)vsize * sizeof(vsy_VHashTableSlot);
-    vsy_VHashTableSlot* slots = (vsy_VHashTableSlot*)vut_mallocMem(bytes);
-    if (slots)
-        memset(slots, 0, bytes);
+    /* zeroed where it is first touched, on large pages when it is large */
+    vsy_VHashTableSlot* slots = (vsy_VHashTableSlot*)vut_callocMem(bytes);
+    vut_adviseLargePages(slots, bytes);
     return slots;
 }
 

@@ -8,6 +8,10 @@
 #include <stdlib.h>
 #include <string.h>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace vut_memguard
 {
 const uint64_t liveMarker = 80576;
@@ -83,6 +87,29 @@ void* vut_mallocMem(uint64_t size)
     if (size > 0 && sizeFits(size))
         start =
             (unsigned char*)allocFun.load(std::memory_order_relaxed)((size_t)(size + guardSize));
+    if (!start)
+    {
+        char message[1024];
+        snprintf(message, sizeof(message), "Attempt to malloc %lu bytes", (unsigned long)size);
+        vut_reportError("vut_mallocMem", SYS_ERROR_MEMORY, message);
+        return NULL;
+    }
+    return writeGuards(start, size);
+}
+
+void* vut_callocMem(uint64_t size)
+{
+    using namespace vut_memguard;
+    const bool standard = allocFun.load(std::memory_order_relaxed) == malloc &&
+                          releaseFun.load(std::memory_order_relaxed) == free;
+    if (!standard || size == 0 || !sizeFits(size))
+    {
+        void* p = vut_mallocMem(size);
+        if (p)
+            memset(p, 0, (size_t)size);
+        return p;
+    }
+    unsigned char* start = (unsigned char*)calloc(1, (size_t)(size + guardSize));
     if (!start)
     {
         char message[1024];
@@ -231,4 +258,23 @@ void vut_printMemStats(void)
     printf("nummalloc = %d\n", 0);
     printf("numrealloc= %d\n", 0);
     printf("numfree   = %d\n", 0);
+}
+
+/* A table of millions of slots is zeroed when it is made: on small pages
+   that first touch takes a fault every 4 KB, which cost more than the
+   work the table is for. */
+void vut_adviseLargePages(void* p, uint64_t size)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    const uintptr_t large = (uintptr_t)2 << 20;
+    if (!p || size < 4 * (uint64_t)large)
+        return;
+    const uintptr_t first = ((uintptr_t)p + large - 1) & ~(large - 1);
+    const uintptr_t last = ((uintptr_t)p + (uintptr_t)size) & ~(large - 1);
+    if (last > first)
+        madvise((void*)first, last - first, MADV_HUGEPAGE);
+#else
+    (void)p;
+    (void)size;
+#endif
 }

@@ -28,6 +28,9 @@ void vut_setMemFunctions(vut_MallocFunc mallocfun, vut_ReallocFunc reallocfun,
 /* NULL (reported as SYS_ERROR_MEMORY) for 0 bytes, for sizes the guard words
    cannot be added to, and when the allocator fails. */
 void* vut_mallocMem(uint64_t size);
+/* vut_mallocMem with the caller's bytes zeroed; memory the system hands
+   out zeroed is not written again (with the standard functions). */
+void* vut_callocMem(uint64_t size);
 /* NULL p allocates; 0 bytes or a failure report and return NULL, p stays valid. */
 void* vut_reallocMem(void* p, uint64_t size);
 void vut_freeMem(void* p);
@@ -35,6 +38,11 @@ void vut_freeMem(void* p);
 void vut_checkMem(void* p);
 /* 0 NULL or intact, 1 header marker wrong, 2 trailing size wrong; never stops. */
 int vut_testMem(void* p);
+
+/* Asks the system for huge pages under the whole 2 MB pages inside a block
+   of size bytes (a large table filled at once); nothing where there are
+   none or the block is small. The block stays an ordinary one. */
+void vut_adviseLargePages(void* p, uint64_t size);
 
 /* No statistics are kept: all zeros. */
 void vut_getMemStats(uint64_t* totsize, uint64_t* maxsize, int* nummalloc, int* numrealloc,
