@@ -114,15 +114,27 @@ template <class T> T* valuesOf(const Face& f)
 size_t flaggedFaces(const Work& w)
 {
     size_t n = 0;
-    if (w.flags)
-        for (int id = 1; id <= w.numelem && id <= w.flagged; id++)
-        {
-            /* the bits of a byte summed in place: a loop the compiler widens */
-            unsigned b = w.flags[id];
-            b = b - ((b >> 1) & 0x55u);
-            b = (b & 0x33u) + ((b >> 2) & 0x33u);
-            n += (b + (b >> 4)) & 0x0fu;
-        }
+    if (!w.flags)
+        return 0;
+    const int last = std::min(w.numelem, w.flagged);
+    int id = 1;
+    /* eight elements' bytes at a time: the bits of a word are those of its bytes */
+    for (; id + 7 <= last; id += 8)
+    {
+        uint64_t x;
+        memcpy(&x, w.flags + id, sizeof x);
+        x = x - ((x >> 1) & 0x5555555555555555ull);
+        x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+        x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0full;
+        n += (size_t)((x * 0x0101010101010101ull) >> 56);
+    }
+    for (; id <= last; id++)
+    {
+        unsigned b = w.flags[id];
+        b = b - ((b >> 1) & 0x55u);
+        b = (b & 0x33u) + ((b >> 2) & 0x33u);
+        n += (b + (b >> 4)) & 0x0fu;
+    }
     return n;
 }
 
@@ -136,8 +148,17 @@ bool gatherFaces(Work& w, Faces& fs)
     const size_t flagged = flaggedFaces(w);
     fs.list.reserve(flagged);
     fs.nodes.reserve(4 * flagged);
+    const int scan = w.flags ? std::min(w.numelem, w.flagged) : 0;
     for (int id = 1; id <= w.numelem; id++)
     {
+        /* a skin flags few of the elements: eight unflagged ones are passed
+           at a time */
+        for (uint64_t word = 0; id + 7 <= scan; id += 8)
+        {
+            memcpy(&word, w.flags + id, sizeof word);
+            if (word)
+                break;
+        }
         if (!elemIn(w, id))
             continue;
         int nf = numFaces(w, id);
