@@ -76,8 +76,8 @@ struct Case
 // run, which are refused with what came before them kept.
 TEST(KitConnectFileElems, RunsOfRecordsReadAsWrittenAndBadOnesRefusedInTurn)
 {
-    const int ne = 10000;
-    auto all = [ne](Elem (*make)(int)) {
+    constexpr int ne = 10000;
+    auto all = [](Elem (*make)(int)) {
         std::vector<Elem> v;
         for (int i = 1; i <= ne; i++)
             v.push_back(make(i));

@@ -47,8 +47,8 @@ struct Case
 // a bad id is refused with the nodes set before it kept.
 TEST(KitConnectFileNodes, NodeRecordsInAndOutOfOrderReadAtTheirIds)
 {
-    const int nn = 10000;
-    auto inOrder = [nn] {
+    constexpr int nn = 10000;
+    auto inOrder = [] {
         std::vector<int> v(nn);
         for (int i = 0; i < nn; i++)
             v[(size_t)i] = i + 1;
