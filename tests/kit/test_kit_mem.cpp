@@ -112,7 +112,7 @@ bool allZero(const unsigned char* p, size_t n)
 }
 
 // Zeroed blocks, also where a block of the same size was just released
-// dirty; the large one is a table's, advised onto large pages.
+// dirty; the large one comes from the system, not from freed memory.
 TEST(KitMem, CallocZeroesTheCallersBytesInsideTheGuards)
 {
     for (uint64_t n : {uint64_t(1), uint64_t(10), uint64_t(4096), uint64_t(9) << 20})
@@ -122,7 +122,6 @@ TEST(KitMem, CallocZeroesTheCallersBytesInsideTheGuards)
         {
             unsigned char* p = static_cast<unsigned char*>(vut_callocMem(n));
             ASSERT_NE(p, nullptr);
-            vut_adviseLargePages(p, n);
             EXPECT_TRUE(allZero(p, (size_t)n));
             EXPECT_EQ(wordAt(p, -24), 80576u);
             EXPECT_EQ(wordAt(p, -16), n);

@@ -72,9 +72,9 @@ static vsy_VHashTableSlot* vsy_VHashTable_Alloc(int vsize)
     if (vsize <= 0)
         return NULL;
     uint64_t bytes = (uint64_t)vsize * sizeof(vsy_VHashTableSlot);
-    /* zeroed where it is first touched, on large pages when it is large */
+    /* zeroed where it is first touched: a table laid out for a million
+       entities may take a few thousand */
     vsy_VHashTableSlot* slots = (vsy_VHashTableSlot*)vut_callocMem(bytes);
-    vut_adviseLargePages(slots, bytes);
     return slots;
 }
 

@@ -8,10 +8,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 namespace vut_memguard
 {
 const uint64_t liveMarker = 80576;
@@ -258,23 +254,4 @@ void vut_printMemStats(void)
     printf("nummalloc = %d\n", 0);
     printf("numrealloc= %d\n", 0);
     printf("numfree   = %d\n", 0);
-}
-
-/* A table of millions of slots is zeroed when it is made: on small pages
-   that first touch takes a fault every 4 KB, which cost more than the
-   work the table is for. */
-void vut_adviseLargePages(void* p, uint64_t size)
-{
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    const uintptr_t large = (uintptr_t)2 << 20;
-    if (!p || size < 4 * (uint64_t)large)
-        return;
-    const uintptr_t first = ((uintptr_t)p + large - 1) & ~(large - 1);
-    const uintptr_t last = ((uintptr_t)p + (uintptr_t)size) & ~(large - 1);
-    if (last > first)
-        madvise((void*)first, last - first, MADV_HUGEPAGE);
-#else
-    (void)p;
-    (void)size;
-#endif
 }

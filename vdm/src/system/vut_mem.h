@@ -39,11 +39,6 @@ void vut_checkMem(void* p);
 /* 0 NULL or intact, 1 header marker wrong, 2 trailing size wrong; never stops. */
 int vut_testMem(void* p);
 
-/* Asks the system for huge pages under the whole 2 MB pages inside a block
-   of size bytes (a large table filled at once); nothing where there are
-   none or the block is small. The block stays an ordinary one. */
-void vut_adviseLargePages(void* p, uint64_t size);
-
 /* No statistics are kept: all zeros. */
 void vut_getMemStats(uint64_t* totsize, uint64_t* maxsize, int* nummalloc, int* numrealloc,
                      int* numfree);
