@@ -183,8 +183,21 @@ unsigned int XJShaderSource::CompileShader(XJRenderContext* renderContext, XJStr
     for (int i = 0; i < numDefines; ++i)
         strings[i] = ~m_defines[i];
     strings[numDefines] = ~m_source;
-    ext->glShaderSource(shader, static_cast<GLsizei>(numDefines + 1), strings.get(), nullptr);
-    ext->glCompileShader(shader);
+    // The software driver's compiler is C++ and lets a failed allocation
+    // out of its calls as std::bad_alloc: short of memory as our own is.
+    try
+    {
+        ext->glShaderSource(shader, static_cast<GLsizei>(numDefines + 1), strings.get(), nullptr);
+        ext->glCompileShader(shader);
+    }
+    catch (const std::bad_alloc&)
+    {
+        XJAllocationError("XJShaderSource::CompileShader()", "XJOShaderProgram", __LINE__);
+        XJShaderProgramImpl::Emit(XJString::Format("Out of memory compiling %s shader.", word),
+                                  message);
+        ext->glDeleteShader(shader);
+        return 0;
+    }
     GLint status = 0;
     ext->glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
     if (!status)
