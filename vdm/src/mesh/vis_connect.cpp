@@ -2772,11 +2772,12 @@ void entityQuery(vis_Connect* c, int type, int id, int no, int* nix, int* ix, in
         return;
     if (kind == 0)
     {
-        memset(con, 0, sizeof(int) * cap);
+        /* a copy, as the query copies it (it writes nothing shared);
+           places past the element's list read as 0 */
         int nn = 0;
         vis_ConnectElemNode(c, id, &nn, con);
         for (int i = 0; i < n; i++)
-            ix[i] = con[pos[i]];
+            ix[i] = pos[i] >= 0 && pos[i] < nn ? con[pos[i]] : 0;
     }
     else
         for (int i = 0; i < n; i++)
