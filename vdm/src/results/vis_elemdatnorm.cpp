@@ -110,6 +110,15 @@ template <class T> T* valuesOf(const Face& f)
     return (T*)f.rec->re;
 }
 
+/* bits set in a word, summed in place (no instruction of its own assumed) */
+inline int bitCount(uint64_t x)
+{
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0full;
+    return (int)((x * 0x0101010101010101ull) >> 56);
+}
+
 /* faces a group of a byte per element flags: room for the lists */
 size_t flaggedFaces(const Work& w)
 {
@@ -123,18 +132,10 @@ size_t flaggedFaces(const Work& w)
     {
         uint64_t x;
         memcpy(&x, w.flags + id, sizeof x);
-        x = x - ((x >> 1) & 0x5555555555555555ull);
-        x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
-        x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0full;
-        n += (size_t)((x * 0x0101010101010101ull) >> 56);
+        n += (size_t)bitCount(x);
     }
     for (; id <= last; id++)
-    {
-        unsigned b = w.flags[id];
-        b = b - ((b >> 1) & 0x55u);
-        b = (b & 0x33u) + ((b >> 2) & 0x33u);
-        n += (b + (b >> 4)) & 0x0fu;
-    }
+        n += (size_t)bitCount(w.flags[id]);
     return n;
 }
 
@@ -289,15 +290,6 @@ void cornerInterp(Work& w, int id, int no, int shape, int maxi, int maxj, int ni
             res[(size_t)3 * k + d] = s[d];
     }
     v = res;
-}
-
-/* bits set in a word, summed in place (no instruction of its own assumed) */
-inline int bitCount(uint64_t x)
-{
-    x = x - ((x >> 1) & 0x5555555555555555ull);
-    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
-    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0full;
-    return (int)((x * 0x0101010101010101ull) >> 56);
 }
 
 /* The faces' own nodes numbered 0, 1, ... in the order of their ids: a bit

@@ -205,18 +205,22 @@ unsigned char* ownFlags(vis_State* s)
     return own;
 }
 
+unsigned char* changeFlags(vis_State* s, const char* name)
+{
+    unsigned char* flags = ownFlags(s);
+    if (!flags)
+        fail(s, name, SYS_ERROR_MEMORY, "Malloc state");
+    return flags;
+}
+
 bool setFlag(vis_State* s, int id)
 {
     if (s->dataflag[id])
         return true;
-    unsigned char* flags = ownFlags(s);
-    if (!flags)
-    {
-        fail(s, "vis_StateSetData", SYS_ERROR_MEMORY, "Malloc state");
-        return false;
-    }
-    flags[id] = 1;
-    return true;
+    unsigned char* flags = changeFlags(s, "vis_StateSetData");
+    if (flags)
+        flags[id] = 1;
+    return flags != NULL;
 }
 
 bool copyFlags(vis_State* s, const vis_State* source)
@@ -679,12 +683,9 @@ template <class T> void store(vis_State* s, int id, const T* values, const char*
     const int mode = s->complexmode;
     if (mode != 1 && mode != 3 && mode != 5)
         return;
-    unsigned char* flags = s->dataflag[id] ? NULL : ownFlags(s);
-    if (!s->dataflag[id] && !flags)
-    {
-        fail(s, name, SYS_ERROR_MEMORY, "Malloc state");
+    unsigned char* flags = NULL;
+    if (!s->dataflag[id] && !(flags = changeFlags(s, name)))
         return;
-    }
     const int64_t o = entStart(s, id), c = entEnd(s, id) - o;
     for (int64_t i = 0; i < c; i++)
     {
@@ -871,11 +872,8 @@ bool storeRun(vis_State* s, int n, const int* ids, const float* values, int orde
             const int64_t total = (int64_t)(i1 - i0) * nval;
             if (copy(rf + (int64_t)(i0 + 1) * nval, values + (int64_t)i0 * nval, total, tiny))
                 continue;
-            if (!allSet && !flags && !(flags = ownFlags(s)))
-            {
-                fail(s, name, SYS_ERROR_MEMORY, "Malloc state");
+            if (!allSet && !flags && !(flags = changeFlags(s, name)))
                 return true;
-            }
             if (flags)
                 memset(flags + 1 + flat0, 1, (size_t)(i0 - flat0));
             flat0 = i1;
@@ -906,20 +904,14 @@ bool storeRun(vis_State* s, int n, const int* ids, const float* values, int orde
                 fail(s, name, SYS_ERROR_MEMORY, "Malloc state");
             return true;
         }
-        if (!flags && !(flags = ownFlags(s)))
-        {
-            fail(s, name, SYS_ERROR_MEMORY, "Malloc state");
+        if (!flags && !(flags = changeFlags(s, name)))
             return true;
-        }
         memset(flags + 1 + flat0, 1, (size_t)(count - flat0));
         return true;
     }
-    unsigned char* flags = allSet ? NULL : ownFlags(s);
-    if (!allSet && !flags)
-    {
-        fail(s, name, SYS_ERROR_MEMORY, "Malloc state");
+    unsigned char* flags = NULL;
+    if (!allSet && !(flags = changeFlags(s, name)))
         return true;
-    }
     for (int i = 0; i < count; i++)
     {
         const int k = n ? ids[i] : i + 1;
@@ -1832,13 +1824,8 @@ void vis_StateClearData(vis_State* s, int id)
         n = vis_stateimpl::entEnd(s, id) - vis_stateimpl::entStart(s, id);
     std::vector<float> zeros((size_t)(n * s->nrc) + 1, 0.0f);
     vis_StateSetData(s, id, zeros.data());
-    unsigned char* flags = vis_stateimpl::ownFlags(s);
-    if (!flags)
-    {
-        vis_stateimpl::fail(s, name, SYS_ERROR_MEMORY, "Malloc state");
-        return;
-    }
-    flags[id] = 0;
+    if (unsigned char* flags = vis_stateimpl::changeFlags(s, name))
+        flags[id] = 0;
 }
 
 void vis_StateDataStat(vis_State* s, int nix, const int* ix, int* flags)

@@ -66,6 +66,8 @@ bool copyFlags(vis_State* s, const vis_State* source);
 void dropFlags(vis_State* s);
 /* the flags are shared and all 1: storing values changes none */
 bool flagsAllSet(const vis_State* s);
+/* ownFlags, the shortage reported under name where memory fails */
+unsigned char* changeFlags(vis_State* s, const char* name);
 /* sets the flag of entity id; false, reported, where memory fails */
 bool setFlag(vis_State* s, int id);
 /* for tests: whole arrays copied with the baseline instruction set only */

@@ -74,8 +74,7 @@ static vsy_VHashTableSlot* vsy_VHashTable_Alloc(int vsize)
     uint64_t bytes = (uint64_t)vsize * sizeof(vsy_VHashTableSlot);
     /* zeroed where it is first touched: a table laid out for a million
        entities may take a few thousand */
-    vsy_VHashTableSlot* slots = (vsy_VHashTableSlot*)vut_callocMem(bytes);
-    return slots;
+    return (vsy_VHashTableSlot*)vut_callocMem(bytes);
 }
 
 /* 0 replaced, 1 added, -1 no free slot. */

@@ -66,6 +66,19 @@ inline bool sizeFits(uint64_t size)
 {
     return size <= (uint64_t)SIZE_MAX - guardSize;
 }
+
+/* A new block's guards written, or its failure reported as an allocation's */
+inline void* guardedBlock(unsigned char* start, uint64_t size)
+{
+    if (!start)
+    {
+        char message[1024];
+        snprintf(message, sizeof(message), "Attempt to malloc %lu bytes", (unsigned long)size);
+        vut_reportError("vut_mallocMem", SYS_ERROR_MEMORY, message);
+        return NULL;
+    }
+    return writeGuards(start, size);
+}
 } // namespace vut_memguard
 
 void vut_setMemFunctions(vut_MallocFunc mallocfun, vut_ReallocFunc reallocfun, vut_FreeFunc freefun)
@@ -83,14 +96,7 @@ void* vut_mallocMem(uint64_t size)
     if (size > 0 && sizeFits(size))
         start =
             (unsigned char*)allocFun.load(std::memory_order_relaxed)((size_t)(size + guardSize));
-    if (!start)
-    {
-        char message[1024];
-        snprintf(message, sizeof(message), "Attempt to malloc %lu bytes", (unsigned long)size);
-        vut_reportError("vut_mallocMem", SYS_ERROR_MEMORY, message);
-        return NULL;
-    }
-    return writeGuards(start, size);
+    return guardedBlock(start, size);
 }
 
 void* vut_callocMem(uint64_t size)
@@ -105,15 +111,7 @@ void* vut_callocMem(uint64_t size)
             memset(p, 0, (size_t)size);
         return p;
     }
-    unsigned char* start = (unsigned char*)calloc(1, (size_t)(size + guardSize));
-    if (!start)
-    {
-        char message[1024];
-        snprintf(message, sizeof(message), "Attempt to malloc %lu bytes", (unsigned long)size);
-        vut_reportError("vut_mallocMem", SYS_ERROR_MEMORY, message);
-        return NULL;
-    }
-    return writeGuards(start, size);
+    return guardedBlock((unsigned char*)calloc(1, (size_t)(size + guardSize)), size);
 }
 
 void* vut_reallocMem(void* p, uint64_t size)
