@@ -3,6 +3,7 @@
 #include "vis_shape.h"
 #include "vis_state.h"
 #include "vis_statefile.h"
+#include "vut_mem.h"
 #include "vis_stateops.h"
 
 #include "corvex_test_env.h"
@@ -223,6 +224,56 @@ TEST(KitStateFlags, AStoreIntoANewStateSetsItsFlagsAlone)
         }
     }
     for (vis_State* s : {a, b, c})
+        vis_StateEnd(s);
+}
+
+void* noMemory(size_t)
+{
+    return nullptr;
+}
+
+// Short of memory for flags of its own, a state whose flags are shared
+// (filled whole, or new) reports it under the call and keeps its flags and
+// values as they were.
+TEST(KitStateFlags, NoRoomForFlagsOfItsOwnIsReportedAndChangesNothing)
+{
+    const int n = 100;
+    vis_State* whole = vis_StateBegin();
+    vis_State* fresh = vis_StateBegin();
+    for (vis_State* s : {whole, fresh})
+        vis_StateDef(s, n, SYS_NODE, 0, SYS_SCALAR);
+    const std::vector<float> all = fillValues(n, 1, 4.f, {});
+    vis_StateSetDataArray(whole, 0, nullptr, all.data());
+    vis_StateClear(fresh); // laid out: only flags are asked for below
+    const Snapshot wholeBefore = snap(whole, n, 1), freshBefore = snap(fresh, n, 1);
+    {
+        kittest::ReportCapture cap;
+        vut_setMemFunctions(noMemory, nullptr, nullptr);
+        vis_StateClearData(whole, 3);
+        const float one = 9.f;
+        vis_StateSetData(fresh, 5, &one);
+        vut_setMemFunctions(nullptr, nullptr, nullptr);
+        // each the allocation's report, then the call's
+        std::vector<std::string> names;
+        for (const kittest::Report& r : cap.reports())
+        {
+            names.push_back(r.name);
+            EXPECT_EQ(r.code, SYS_ERROR_MEMORY);
+            if (r.name != "vut_mallocMem")
+            {
+                EXPECT_EQ(r.text, "Malloc state");
+            }
+        }
+        EXPECT_EQ(names, (std::vector<std::string>{"vut_mallocMem", "vis_StateClearData",
+                                                   "vut_mallocMem", "vis_StateSetData"}));
+    }
+    EXPECT_EQ(differences(snap(whole, n, 1), wholeBefore, 1), "");
+    EXPECT_EQ(differences(snap(fresh, n, 1), freshBefore, 1), "");
+    // with memory the same calls change what they change
+    vis_StateClearData(whole, 3);
+    EXPECT_EQ(snap(whole, n, 1).flags[2], 0);
+    EXPECT_EQ(snap(whole, n, 1).values[2], 0.0);
+    for (vis_State* s : {whole, fresh})
         vis_StateEnd(s);
 }
 

@@ -1814,6 +1814,10 @@ void vis_StateClearData(vis_State* s, int id)
     }
     if (!s->dataflag || !s->dataflag[id])
         return;
+    /* flags of its own first: short of memory for them, nothing changes */
+    unsigned char* flags = vis_stateimpl::changeFlags(s, name);
+    if (!flags)
+        return;
     int64_t n = 0;
     if (vis_stateimpl::isFaceEdge(s))
     {
@@ -1824,8 +1828,7 @@ void vis_StateClearData(vis_State* s, int id)
         n = vis_stateimpl::entEnd(s, id) - vis_stateimpl::entStart(s, id);
     std::vector<float> zeros((size_t)(n * s->nrc) + 1, 0.0f);
     vis_StateSetData(s, id, zeros.data());
-    if (unsigned char* flags = vis_stateimpl::changeFlags(s, name))
-        flags[id] = 0;
+    s->dataflag[id] = 0;
 }
 
 void vis_StateDataStat(vis_State* s, int nix, const int* ix, int* flags)
