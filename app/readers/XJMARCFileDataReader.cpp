@@ -53,6 +53,11 @@ const int kXJMARCTetOrder[4] = {0, 2, 1, 3};
 
 const int kXJMARCUnknown = 21;
 
+// Components of one nodal variable: the format's nodal quantities have a few;
+// a count past this is a damaged record (one of 538,976,288, four spaces,
+// listed a result per component and never ended).
+const int kXJMARCMaxNodalComponents = 1024;
+
 const int* XJMARCNodeOrder(int marcType)
 {
     switch (marcType)
@@ -1065,7 +1070,7 @@ int XJMARCFileDataReader::ReadNodalVariableList(XJMARCIncrement* inc)
     {
         XJString name;
         int w[12];
-        if (!ReadText(name, 48) || !ReadIntsRec(w, 12))
+        if (!ReadText(name, 48) || !ReadIntsRec(w, 12) || w[3] > kXJMARCMaxNodalComponents)
             return -4;
         if (w[6] == -1 && inc)
         {
@@ -1083,7 +1088,8 @@ int XJMARCFileDataReader::ReadNodalVariableList(XJMARCIncrement* inc)
 int XJMARCFileDataReader::AddLayoutNodalVariables(XJMARCIncrement* inc)
 {
     int n = 0, codes[10];
-    if (!XJMARCNodalLayout(inc->m_header[36] % 100, n, codes))
+    if (!XJMARCNodalLayout(inc->m_header[36] % 100, n, codes) ||
+        ModelHeader()[8] > kXJMARCMaxNodalComponents)
         return -4;
     for (int k = 0; k < n; ++k)
         if (codes[k] != -1)

@@ -279,7 +279,16 @@ bool XJMARCResultList::Add(int postCode, int component, int kind, int location,
     v->m_iLocation = location;
     if (label)
         v->m_sLabel = *label;
-    m_items.push_back(std::move(v));
+    try
+    {
+        m_index.emplace(Key{postCode, component, kind, location}, static_cast<int>(m_items.size()));
+        m_items.push_back(std::move(v));
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Short of memory the entry is left out, as when it cannot be made.
+        m_index.erase(Key{postCode, component, kind, location});
+    }
     return true;
 }
 
@@ -323,12 +332,6 @@ const XJMARCResultVariable* XJMARCResultList::FindById(int id) const
 
 int XJMARCResultList::Find(int postCode, int component, int kind, int location) const
 {
-    for (size_t i = 0; i < m_items.size(); ++i)
-    {
-        const XJMARCResultVariable& v = *m_items[i];
-        if (v.m_iPostCode == postCode && v.m_iComponent == component && v.m_iKind == kind &&
-            v.m_iLocation == location)
-            return static_cast<int>(i);
-    }
-    return -1;
+    const auto at = m_index.find(Key{postCode, component, kind, location});
+    return at == m_index.end() ? -1 : at->second;
 }

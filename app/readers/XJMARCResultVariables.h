@@ -7,7 +7,9 @@
 
 #include "XJOString.h"
 
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class XJMARCResultVariable
@@ -49,10 +51,35 @@ class XJMARCResultList
     int Find(int postCode, int component, int kind, int location) const;
     int GetCount() const { return static_cast<int>(m_items.size()); }
     const XJMARCResultVariable& Get(int i) const { return *m_items[static_cast<size_t>(i)]; }
-    void Clear() { m_items.clear(); }
+    void Clear()
+    {
+        m_items.clear();
+        m_index.clear();
+    }
 
   private:
+    struct Key
+    {
+        int postCode, component, kind, location;
+        bool operator==(const Key& o) const
+        {
+            return postCode == o.postCode && component == o.component && kind == o.kind &&
+                   location == o.location;
+        }
+    };
+    struct KeyHash
+    {
+        size_t operator()(const Key& k) const
+        {
+            const uint64_t a = (uint64_t(uint32_t(k.postCode)) << 32) | uint32_t(k.component);
+            const uint64_t b = (uint64_t(uint32_t(k.kind)) << 32) | uint32_t(k.location);
+            return std::hash<uint64_t>()(a * 0x9e3779b97f4a7c15ull ^ b);
+        }
+    };
     std::vector<std::unique_ptr<XJMARCResultVariable>> m_items;
+    // Where each key stands: a file that lists many components would
+    // otherwise make the list's build quadratic.
+    std::unordered_map<Key, int, KeyHash> m_index;
 };
 
 XJString XJMARCNodalVariableName(int postCode, bool blockMarked);

@@ -373,6 +373,36 @@ TEST_F(MarcParser, CountsBeyondTheFileAreRefusedBeforeAllocation)
         EXPECT_NE(o.open, 1);
 }
 
+// Block 24 may list a variable without values with any component count: a
+// count of four spaces (538,976,288, found by fuzzing) listed a result per
+// component and never finished opening. Past 1,024 the record is refused as
+// damaged; up to it every component is listed once.
+TEST_F(MarcParser, ANodalVariableOfMoreComponentsThanAnyQuantityIsRefused)
+{
+    struct Case
+    {
+        int components;
+        int open;
+    };
+    for (const Case c : {Case{538976288, -4}, Case{1025, -4}, Case{1024, 1}})
+        for (const Form& f : {Form{false, true, false, true}, Form{true, false, false, true}})
+        {
+            SCOPED_TRACE(std::to_string(c.components) + Name(f));
+            Model m = SmallModel(1);
+            NodalVar many{40, c.components, {}};
+            many.hasValues = false;
+            m.increments[0].nodal.push_back(many);
+            Parser p;
+            const Opened o = OpenFile(p, Write("many" + std::to_string(c.components) + Name(f), m, f));
+            ASSERT_EQ(o.detect, 1);
+            EXPECT_EQ(o.open, c.open);
+            if (c.open != 1)
+                continue;
+            EXPECT_EQ(p.m_resultList.Find(40, 1023, 1, 1), p.m_resultList.Find(40, 0, 1, 1) + 1023);
+            EXPECT_EQ(p.m_resultList.Find(40, 1024, 1, 1), -1);
+        }
+}
+
 // A file (found by fuzzing) whose header makes an element result block of
 // some 10^17 records (elements times points) of 32 words: the scan cannot
 // step over it and must not form its size (a signed overflow before); it

@@ -441,6 +441,18 @@ TEST(MarcNames, ResultListNamesAndLayouts)
     list.AddElementVariable(18, 1, XJString("my label"));
     EXPECT_STREQ(~list.Get(8).GetName(true), "my label");
     EXPECT_EQ(list.FindById(9)->m_iPostCode, 18);
+    EXPECT_EQ(list.Find(14, 1, 1, 1), 6);
+    EXPECT_EQ(list.Find(14, 2, 1, 1), -1);
+    EXPECT_EQ(list.Find(18, 0, 1, 2), 8);
+    // After a clear the keys are free again and stand where they are added.
+    list.Clear();
+    EXPECT_EQ(list.Find(1, -1, 2, 1), -1);
+    list.AddComponents(14, 2);
+    list.AddVector(1, 3);
+    EXPECT_EQ(list.GetCount(), 7);
+    EXPECT_EQ(list.Find(14, 1, 1, 1), 1);
+    EXPECT_EQ(list.Find(1, -1, 4, 1), 6);
+    EXPECT_EQ(list.Get(6).m_iId, 7);
 
     int n = -1, codes[10];
     EXPECT_FALSE(XJMARCNodalLayout(75, n, codes));
