@@ -211,6 +211,48 @@ TEST_F(KitVHashTable, KeysArePlacedByTheSpecifiedHash)
     }
 }
 
+// The slot of a key in tables of many sizes, against the hash folded with a
+// plain remainder in 32-bit arithmetic: keys over the whole range of ints,
+// one live at a time so that each lands on its own start slot.
+TEST_F(KitVHashTable, EveryKeyStartsAtTheSlotOfAPlainRemainderFold)
+{
+    auto fold = [](const std::vector<int>& key, int n) {
+        int32_t h = 0;
+        for (size_t i = 0; i < 4 * key.size(); i++)
+        {
+            int32_t b = (signed char)(((uint32_t)key[i / 4] >> (8 * (i % 4))) & 0xff);
+            if (i < 4)
+                h = (int32_t)((uint32_t)h + (uint32_t)b * (1u << (8 * (3 - i))));
+            else
+                h = (int32_t)((uint32_t)h * 128u + (uint32_t)b);
+            if (i >= 3)
+                h %= n;
+        }
+        if (h < 0)
+            h = -h;
+        return h == 0 ? 1 : (int)h;
+    };
+    std::mt19937 rng(7);
+    const std::vector<int> extremes = {0, 1, -1, INT_MIN, INT_MAX, INT_MIN + 1, 255, -256, 1 << 24};
+    for (int nument : {5, 10, 100, 1000, 65536, 300000})
+        for (int size : {2, 3})
+        {
+            vsy_VHashTableDef(t, size, nument);
+            const int n = t->vsize;
+            for (int r = 0; r < 300; r++)
+            {
+                std::vector<int> key(size);
+                for (int& v : key)
+                    v = r < 81 ? extremes[(size_t)(r + &v - key.data()) % extremes.size()]
+                               : (int)rng();
+                vsy_VHashTableInsert(t, key.data(), ptr(r + 1));
+                const int s = fold(key, n);
+                ASSERT_EQ(t->slots[s].value, ptr(r + 1)) << "slots " << n << " key " << key[0];
+                vsy_VHashTableRemove(t, key.data());
+            }
+        }
+}
+
 TEST_F(KitVHashTable, KeyOrderMatters)
 {
     vsy_VHashTableDef(t, 2, 0);

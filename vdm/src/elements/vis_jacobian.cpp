@@ -123,19 +123,28 @@ inline void weighted(int n, const TW* w, const TP (*pts)[3], R* p)
 
 /* The normal from the shape-function derivatives d at a point; false,
    with the tangents ar and as, when they are parallel there. */
-template <typename T>
-bool normalFrom(int n, const T* d, const T (*xyz)[3], double out[3], T ar[3], T as[3])
+template <int N, typename T>
+bool normalFromN(int n, const T* d, const T (*xyz)[3], double out[3], T ar[3], T as[3])
 {
-    for (int c = 0; c < 3; c++)
-        ar[c] = as[c] = 0;
+    /* N > 0: the node count known when compiled (the four-node face of a
+       solid's skin, a million times over), the same sums in the same order */
+    if (N > 0)
+        n = N;
+    /* sums in locals, which the inputs cannot alias */
+    T r[3] = {0, 0, 0}, s[3] = {0, 0, 0};
     for (int j = 0; j < n; j++)
         for (int c = 0; c < 3; c++)
         {
-            ar[c] += d[2 * j] * xyz[j][c];
-            as[c] += d[2 * j + 1] * xyz[j][c];
+            r[c] += d[2 * j] * xyz[j][c];
+            s[c] += d[2 * j + 1] * xyz[j][c];
         }
+    for (int c = 0; c < 3; c++)
+    {
+        ar[c] = r[c];
+        as[c] = s[c];
+    }
     T cr[3];
-    cross(ar, as, cr);
+    cross(r, s, cr);
     double c[3] = {(double)cr[0], (double)cr[1], (double)cr[2]};
     if (isZero(c))
         return false;
@@ -143,6 +152,14 @@ bool normalFrom(int n, const T* d, const T (*xyz)[3], double out[3], T ar[3], T 
     for (int k = 0; k < 3; k++)
         out[k] = c[k];
     return true;
+}
+
+template <typename T>
+bool normalFrom(int n, const T* d, const T (*xyz)[3], double out[3], T ar[3], T as[3])
+{
+    if (n == 4)
+        return normalFromN<4>(n, d, xyz, out, ar, as);
+    return normalFromN<0>(n, d, xyz, out, ar, as);
 }
 
 /* Normal at a natural point. The float form sums the tangents in float and

@@ -140,12 +140,14 @@ size_t flaggedFaces(const Work& w)
 }
 
 /* Gathers every face of the group with its nodes and its raw normals, as
-   the store would be given them; false when a record cannot be made. */
+   the store would be given them; false when a record cannot be made. The
+   faces and their nodes come first; the coordinates are then asked for a
+   run of faces at a time (one call of the grid functions per run, not per
+   face), and each face's normals and record follow in face order. */
 bool gatherFaces(Work& w, Faces& fs)
 {
     vis_ElemDat* p = w.p;
     std::vector<int> ix((size_t)w.maxnode + 1, 0);
-    std::vector<float> x, n;
     const size_t flagged = flaggedFaces(w);
     fs.list.reserve(flagged);
     fs.nodes.reserve(4 * flagged);
@@ -175,12 +177,6 @@ bool gatherFaces(Work& w, Faces& fs)
             vis_GridFunElemCon(w.gf, 3, id, no, &nix, ix.data());
             if (nix < 1)
                 continue;
-            x.assign((size_t)nix * 3, 0.0f);
-            n.assign((size_t)nix * 3, 0.0f);
-            vis_GridFunCoords(w.gf, nix, ix.data(), (float(*)[3])x.data());
-            vis_ElemNodeNormalsf(shape, maxi, maxj, (const float(*)[3])x.data(),
-                                 (float(*)[3])n.data());
-            const int npts = p->childtype ? nix : 1;
             /* the store sizes a record by the entity's node count */
             int held = 3;
             if (p->childtype)
@@ -192,22 +188,58 @@ bool gatherFaces(Work& w, Faces& fs)
                     vis_ElemNodeNum(shape, maxi, maxj, 0, &num);
                 held = 3 * num;
             }
-            Record* rec = vis_elemdatimpl::batchRecord(fs.batch, held, std::max(held, 3 * npts),
-                                                       "vis_ElemDatNormal");
-            if (!rec)
-                return false;
-            Face f = {id, no, nf, shape, maxi, maxj, nix, held, fs.nodes.size(), rec};
+            Face f = {id, no, nf, shape, maxi, maxj, nix, held, fs.nodes.size(), NULL};
             fs.list.push_back(f);
             fs.nodes.insert(fs.nodes.end(), ix.begin(), ix.begin() + nix);
+        }
+    }
+    int numnode = 0;
+    vis_GridFunNumber(w.gf, 1, &numnode);
+    const size_t runNodes = 16384;
+    std::vector<float> x, n;
+    const size_t nface = fs.list.size();
+    for (size_t f0 = 0; f0 < nface;)
+    {
+        size_t f1 = f0 + 1;
+        const size_t at0 = fs.list[f0].at;
+        while (f1 < nface && fs.list[f1].at + (size_t)fs.list[f1].nix - at0 <= runNodes)
+            f1++;
+        const size_t count = fs.list[f1 - 1].at + (size_t)fs.list[f1 - 1].nix - at0;
+        const int* run = &fs.nodes[at0];
+        /* a node outside the mesh fails the whole call: such a run asks
+           face by face, as each face's own call would fail alone */
+        bool inside = true;
+        for (size_t k = 0; k < count && inside; k++)
+            inside = run[k] >= 1 && run[k] <= numnode;
+        x.assign(count * 3, 0.0f);
+        if (inside)
+            vis_GridFunCoords(w.gf, (int)count, run, (float(*)[3])x.data());
+        else
+            for (size_t f = f0; f < f1; f++)
+                vis_GridFunCoords(w.gf, fs.list[f].nix, &fs.nodes[fs.list[f].at],
+                                  (float(*)[3])&x[3 * (fs.list[f].at - at0)]);
+        for (size_t f = f0; f < f1; f++)
+        {
+            Face& fc = fs.list[f];
+            const int nix = fc.nix;
+            n.assign((size_t)nix * 3, 0.0f);
+            vis_ElemNodeNormalsf(fc.shape, fc.maxi, fc.maxj,
+                                 (const float(*)[3])&x[3 * (fc.at - at0)], (float(*)[3])n.data());
+            const int npts = p->childtype ? nix : 1;
+            fc.rec = vis_elemdatimpl::batchRecord(fs.batch, fc.held, std::max(fc.held, 3 * npts),
+                                                  "vis_ElemDatNormal");
+            if (!fc.rec)
+                return false;
             /* float normals: the store keeps them exactly in either precision */
-            const size_t raw = std::min((size_t)npts * 3, (size_t)held);
+            const size_t raw = std::min((size_t)npts * 3, (size_t)fc.held);
             if (p->ipre == 4)
                 for (size_t k = 0; k < raw; k++)
-                    valuesOf<double>(f)[k] = n[k];
+                    valuesOf<double>(fc)[k] = n[k];
             else
                 for (size_t k = 0; k < raw; k++)
-                    valuesOf<float>(f)[k] = n[k];
+                    valuesOf<float>(fc)[k] = n[k];
         }
+        f0 = f1;
     }
     return true;
 }

@@ -34,6 +34,24 @@ inline void vsy_AdviseHugePages(const void* p, size_t bytes)
 #endif
 }
 
+/* The whole small pages inside bytes at p made present in one call, for a
+   fill about to write nearly every one of them: one fault per 4 KB page
+   costs more than the kernel taking them all at once. Advice only: a
+   system without it leaves the pages to the faults. */
+inline void vsy_PopulatePages(void* p, size_t bytes)
+{
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    const uintptr_t page = 4096;
+    uintptr_t a = ((uintptr_t)p + page - 1) & ~(page - 1);
+    uintptr_t b = ((uintptr_t)p + bytes) & ~(page - 1);
+    if (p && b > a)
+        madvise((void*)a, (size_t)(b - a), MADV_POPULATE_WRITE);
+#else
+    (void)p;
+    (void)bytes;
+#endif
+}
+
 /* A block of raw room, freed with free(): below a huge page plain; else
    whole huge pages, aligned to one and advised. Throws std::bad_alloc. */
 inline void* vsy_HugePageBlock(size_t bytes)

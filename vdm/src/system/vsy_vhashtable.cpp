@@ -3,6 +3,7 @@
 #include "vut_array.h"
 #include "vut_err.h"
 #include "vut_mem.h"
+#include "vsy_hugepage.h"
 
 #include <limits.h>
 #include <stdint.h>
@@ -18,23 +19,49 @@ inline uint32_t keyByte(const int* key, int i)
     return (uint32_t)(int32_t)(signed char)(((uint32_t)key[i >> 2] >> shift) & 0xffu);
 }
 
-/* Slot of a key of k ints among n: the key's bytes folded in 32-bit
-   arithmetic; never 0. */
-inline int hashKey(const int* key, int k, int n)
+/* The remainder of an int by the slot count, with the sign of the int, as
+   % gives it: a key of k ints takes 4k-3 of them, and a division each cost
+   more than the rest of the hash. A multiply by the count's reciprocal,
+   exact for every 32-bit value, where the compiler has 128-bit products. */
+struct Rem
+{
+    uint32_t d;
+    uint64_t m;
+    explicit Rem(int n) : d((uint32_t)n), m(~(uint64_t)0 / (uint32_t)n + 1) {}
+    int32_t of(int32_t h) const
+    {
+#if defined(__SIZEOF_INT128__)
+        const uint32_t a = h < 0 ? 0u - (uint32_t)h : (uint32_t)h;
+        const uint32_t r = (uint32_t)(((unsigned __int128)(m * a) * d) >> 64);
+        return h < 0 ? -(int32_t)r : (int32_t)r;
+#else
+        return h % (int32_t)d;
+#endif
+    }
+};
+
+/* Slot of a key of k ints among the count of rem: the key's bytes folded
+   in 32-bit arithmetic; never 0. */
+inline int hashKey(const int* key, int k, const Rem& rem)
 {
     int32_t h = (int32_t)(keyByte(key, 0) * 16777216u + keyByte(key, 1) * 65536u +
                           keyByte(key, 2) * 256u + keyByte(key, 3));
-    h %= n;
+    h = rem.of(h);
     for (int i = 4; i < 4 * k; i++)
     {
         h = (int32_t)((uint32_t)h * 128u + keyByte(key, i));
-        h %= n;
+        h = rem.of(h);
     }
     if (h < 0)
         h = -h;
     if (h == 0)
         h = 1;
     return h;
+}
+
+inline int hashKey(const int* key, int k, int n)
+{
+    return hashKey(key, k, Rem(n));
 }
 
 inline bool sameKey(const int* a, const int* b, int k)
@@ -329,13 +356,19 @@ void vsy_VHashTableInsertMany(vsy_VHashTable* p, int n, const int* keys, void* c
     if (vsize & 63)
         bits[words - 1] = ~(uint64_t)0 << (vsize & 63);
     memset(start, 0, ((size_t)nbucket + 1) * sizeof(int));
+    const Rem rem(vsize);
     for (int i = 0; i < n; i++)
     {
-        const int s = firstFree(bits, words, hashKey(keys + (size_t)i * k, k, vsize));
+        const int s = firstFree(bits, words, hashKey(keys + (size_t)i * k, k, rem));
         bits[s >> 6] |= (uint64_t)1 << (s & 63);
         slot[i] = s;
         start[(s >> BUCKET_SHIFT) + 1]++;
     }
+    /* keys hash all over the slots: twice as many keys as the slots' pages
+       write nearly every page, which the table then takes in one call */
+    const size_t bytes = (size_t)vsize * sizeof(vsy_VHashTableSlot);
+    if ((size_t)n >= 2 * (bytes / 4096))
+        vsy_PopulatePages(p->slots, bytes);
     for (int b = 0; b < nbucket; b++)
         start[b + 1] += start[b];
     for (int i = 0; i < n; i++)
