@@ -1299,6 +1299,64 @@ TEST(KitConnect, AttachedMeshAnswersEntityQueriesOfLargeElements)
     vis_GridFunEnd(gf);
     vis_ConnectEnd(a);
 }
+// Face queries of every solid form: the nodes, places and corner places of
+// each face are the element's own at the places the shape's face tables
+// give for its order, and a face number past the shape's gives nothing.
+TEST(KitConnect, FacesOfEverySolidFormFollowTheShapeTables)
+{
+    struct Form
+    {
+        int shape, maxi, nodes;
+    };
+    const Form forms[] = {{SYS_SHAPE_TETRAHEDRON, 0, 4},  {SYS_SHAPE_TETRAHEDRON, 3, 10},
+                          {SYS_SHAPE_PYRAMID, 0, 5},      {SYS_SHAPE_PYRAMID, 3, 13},
+                          {SYS_SHAPE_PENTAHEDRON, 0, 6},  {SYS_SHAPE_PENTAHEDRON, 3, 15},
+                          {SYS_SHAPE_HEXAHEDRON, 0, 8},   {SYS_SHAPE_HEXAHEDRON, 2, 8},
+                          {SYS_SHAPE_HEXAHEDRON, 3, 20}};
+    for (const Form& f : forms)
+    {
+        int num = 0;
+        vis_ElemNodeNum(f.shape, f.maxi, 0, 0, &num);
+        ASSERT_EQ(num, f.nodes) << f.shape << "/" << f.maxi;
+        vis_Connect* c = vis_ConnectBegin();
+        vis_ConnectDef(c, 100, 2);
+        std::vector<int> nodes(num);
+        for (int k = 0; k < num; k++)
+            nodes[k] = 90 - 3 * k; // ids that are no places
+        vis_ConnectSetTopology(c, 2, f.shape, f.maxi, 0, 0);
+        vis_ConnectSetElemNode(c, 2, nodes.data());
+        int nf = 0;
+        vis_ConnectElemNum(c, 3, 2, &nf);
+        ASSERT_GT(nf, 3);
+        for (int no = 0; no <= nf + 1; no++)
+        {
+            int n = -1, ix[32], m = -1, cnn[32], k = -1, corn[32], want[32], nw = 0, wc[32], nc = 0;
+            vis_ConnectElemCon(c, 3, 2, no, &n, ix);
+            vis_ConnectElemCnn(c, 3, 2, no, &m, cnn);
+            vis_ConnectElemCorn(c, 3, 2, no, &k, corn);
+            if (no < 1 || no > nf)
+            {
+                EXPECT_EQ(n + m + k, 0) << f.shape << " face " << no;
+                continue;
+            }
+            vis_ElemFaceNodes(f.shape, f.maxi, 0, 0, no - 1, &nw, want);
+            vis_ElemFaceCorners(f.shape, f.maxi, 0, 0, no - 1, &nc, wc);
+            ASSERT_EQ(n, nw) << f.shape << "/" << f.maxi << " face " << no;
+            ASSERT_EQ(m, nw);
+            ASSERT_EQ(k, nc);
+            for (int i = 0; i < nw; i++)
+            {
+                EXPECT_EQ(ix[i], nodes[want[i]]) << f.shape << "/" << f.maxi << " face " << no;
+                EXPECT_EQ(cnn[i], want[i] + 1);
+            }
+            for (int i = 0; i < nc; i++)
+                EXPECT_EQ(corn[i], wc[i] + 1);
+        }
+        EXPECT_EQ(vis_ConnectError(c), 0);
+        vis_ConnectEnd(c);
+    }
+}
+
 // The structural check sees each way a mesh can be broken behind its
 // setters' backs.
 TEST(KitConnect, IsValidFindsBrokenMeshes)

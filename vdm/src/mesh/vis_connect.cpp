@@ -71,7 +71,8 @@ void noteInt2(const char* name, int code, const char* fmt, int v1, int v2)
     vut_reportError(name, code, msg);
 }
 
-void* slot(vis_Connect* c, int k)
+/* asked on every query: inline */
+inline void* slot(vis_Connect* c, int k)
 {
     return c->gridfun ? (void*)c->gridfun->fn[k] : NULL;
 }
@@ -497,12 +498,25 @@ bool nodeListOk(vis_Connect* c, int nix, const int* ix, const char* name)
 
 /* ---- elements ---- */
 
-bool elemOk(vis_Connect* c, int id, const char* name)
+/* the solids, whose faces and edges come from the shape's tables alone */
+inline bool solidShape(int shape)
+{
+    return shape == SYS_SHAPE_TETRAHEDRON || shape == SYS_SHAPE_PYRAMID ||
+           shape == SYS_SHAPE_PENTAHEDRON || shape == SYS_SHAPE_HEXAHEDRON;
+}
+
+/* the report of a bad id, out of the way of the check every query makes */
+__attribute__((noinline)) bool badElem(const char* name, int id)
+{
+    noteInt(name, SYS_ERROR_VALUE, "id= %d", id);
+    return false;
+}
+
+inline bool elemOk(vis_Connect* c, int id, const char* name)
 {
     if (id >= 1 && id <= c->numelem)
         return true;
-    noteInt(name, SYS_ERROR_VALUE, "id= %d", id);
-    return false;
+    return badElem(name, id);
 }
 
 int zeroValue(int shape, int ndim)
@@ -1507,6 +1521,18 @@ void vis_ConnectCoords(vis_Connect* c, int nix, const int* ix, float (*x)[3])
     }
     if (!vis_connectimpl::nodeListOk(c, nix, ix, "vis_ConnectCoords"))
         return;
+    if (c->pre == 2)
+    {
+        /* single precision kept: copied as it lies (through a double, as
+           below, it comes out the same) */
+        for (int i = 0; i < nix; i++)
+        {
+            const float* at = (const float*)vis_ConnectCoordsPlace(c, ix[i]);
+            for (int j = 0; j < 3; j++)
+                x[i][j] = at ? at[j] : 0.0f;
+        }
+        return;
+    }
     for (int i = 0; i < nix; i++)
     {
         double d[3];
@@ -2690,7 +2716,11 @@ void vis_ConnectElemTopo(vis_Connect* c, int type, int id, int no, int* shape, i
     *maxi = 0;
     *maxj = 0;
     int num = 0;
-    vis_ConnectElemNum(c, type, id, &num);
+    /* a solid's face count, as ElemNum gives it, without the topology asked again */
+    if (type == 3 && !c->gridfun && vis_connectimpl::solidShape(es))
+        vis_ShapeFaceNum(es, 0, &num);
+    else
+        vis_ConnectElemNum(c, type, id, &num);
     if (es < 0 || no < 1 || no > num)
         return;
     if (type == 3)
@@ -2768,7 +2798,26 @@ void entityQuery(vis_Connect* c, int type, int id, int no, int* nix, int* ix, in
         pos = posOnHeap.data();
         con = conOnHeap.data();
     }
-    if (!entityPositions(c, type, id, no, kind == 2 ? 1 : 0, &n, pos))
+    if (type == 3 && !c->gridfun && solidShape(c->elemshap[id]))
+    {
+        const int shape = c->elemshap[id];
+        /* a face of a solid in the mesh's own lists, asked for a million
+           times over by a skin: its places straight from the shape's
+           tables, which entityPositions reaches after asking the topology
+           twice */
+        int nf = 0;
+        vis_ShapeFaceNum(shape, 0, &nf);
+        if (no < 1 || no > nf)
+            return;
+        const int maxi = c->elemmaxi ? c->elemmaxi[id] : 0;
+        const int maxj = c->elemmaxj ? c->elemmaxj[id] : 0;
+        const int maxk = c->elemmaxk ? c->elemmaxk[id] : 0;
+        if (kind == 2)
+            vis_ElemFaceCorners(shape, maxi, maxj, maxk, no - 1, &n, pos);
+        else
+            vis_ElemFaceNodes(shape, maxi, maxj, maxk, no - 1, &n, pos);
+    }
+    else if (!entityPositions(c, type, id, no, kind == 2 ? 1 : 0, &n, pos))
         return;
     if (kind == 0)
     {

@@ -376,6 +376,14 @@ template <class T> void smoothFaces(Work& w, Faces& fs, int numnode, int maxnode
     NodeIndex local;
     local.build(fs.nodes, numnode);
     const size_t nlocal = (size_t)local.count;
+    /* each face node's own number, found once for both passes; -1 for a
+       node outside the mesh */
+    std::vector<int> loc(fs.nodes.size());
+    for (size_t i = 0; i < fs.nodes.size(); i++)
+    {
+        const int node = fs.nodes[i];
+        loc[i] = node >= 1 && node <= numnode ? (int)local.at(node) : -1;
+    }
     std::vector<char> avg(nlocal, 0), sharp(nlocal, 0);
     std::vector<double> acc(3 * nlocal, 0.0);
     std::vector<int> eix, adj((size_t)maxnodeelem + 1, 0);
@@ -428,10 +436,9 @@ template <class T> void smoothFaces(Work& w, Faces& fs, int numnode, int maxnode
         }
         for (int j = 0; j < nix; j++)
         {
-            int node = ix[j];
-            if ((shell && skip[(size_t)j]) || node < 1 || node > numnode)
+            const int l = loc[fc.at + (size_t)j];
+            if ((shell && skip[(size_t)j]) || l < 0)
                 continue;
-            const size_t l = local.at(node);
             for (int d = 0; d < 3; d++)
                 acc[3 * l + d] += (double)v[3 * j + d];
             avg[l] = 1;
@@ -453,10 +460,10 @@ template <class T> void smoothFaces(Work& w, Faces& fs, int numnode, int maxnode
             raw[k] = fin[k] = (double)v[k];
         for (int j = 0; j < nix; j++)
         {
-            int node = ix[j];
-            if (node < 1 || node > numnode)
+            const int node = ix[j];
+            const int l = loc[fc.at + (size_t)j];
+            if (l < 0)
                 continue;
-            const size_t l = local.at(node);
             if (fc.nf == 1 && sharp[l])
                 continue;
             const double* Q = &raw[(size_t)3 * j];
