@@ -365,9 +365,9 @@ void vsy_VHashTableInsertMany(vsy_VHashTable* p, int n, const int* keys, void* c
         start[(s >> BUCKET_SHIFT) + 1]++;
     }
     /* keys hash all over the slots: twice as many keys as the slots' pages
-       write nearly every page, which the table then takes in one call */
+       write nearly every page, which a large table then takes in one call */
     const size_t bytes = (size_t)vsize * sizeof(vsy_VHashTableSlot);
-    if ((size_t)n >= 2 * (bytes / 4096))
+    if (bytes >= ((size_t)64 << 10) && (size_t)n >= 2 * (bytes / 4096))
         vsy_PopulatePages(p->slots, bytes);
     for (int b = 0; b < nbucket; b++)
         start[b + 1] += start[b];
