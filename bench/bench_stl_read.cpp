@@ -9,7 +9,8 @@
 // per run. A ratio is printed only when both sides made the same number of
 // points and facets and the same surface area. Beside the times, what each
 // read added to the resident set at its peak (before the check copies the
-// output), where the system resets the peak.
+// output), where the system resets the peak. CORVEX_BENCH_STL_FILE reads a
+// given file instead.
 #include "XJODisplayGeometry.h"
 #include "XJOIFS.h"
 #include "XJOIFSReader.h"
@@ -52,10 +53,20 @@ float Height(int i, int j)
     return 3.0f * std::sin(0.01f * float(i)) * std::cos(0.013f * float(j));
 }
 
+// CORVEX_BENCH_STL_FILE names a file of one's own to read instead (it is
+// neither written nor removed).
+const char* GivenFile()
+{
+    const char* f = std::getenv("CORVEX_BENCH_STL_FILE");
+    return f && *f ? f : nullptr;
+}
+
 const std::string& FilePath()
 {
     static const std::string path = []
     {
+        if (GivenFile())
+            return std::string(GivenFile());
         const char* dir = std::getenv("TMPDIR");
         const std::string p = std::string(dir && *dir ? dir : "/tmp") + "/bench_stl_" +
                               std::to_string(long(getpid())) + ".stl";
@@ -343,6 +354,7 @@ int main(int argc, char** argv)
 #else
     std::printf("VTK not found: the vtkSTLReader comparison was not built\n");
 #endif
-    std::remove(FilePath().c_str());
+    if (!GivenFile())
+        std::remove(FilePath().c_str());
     return 0;
 }
