@@ -37,14 +37,14 @@ struct Work
     bool fresh;
 };
 
-bool elemIn(const Work& w, int id)
+inline bool elemIn(const Work& w, int id)
 {
     if (w.flags)
         return id <= w.flagged && w.flags[id] != 0;
     return !w.group || vis_GroupFlag(w.group, id) != 0;
 }
 
-bool faceIn(const Work& w, int id, int no)
+inline bool faceIn(const Work& w, int id, int no)
 {
     if (w.flags)
         return id <= w.flagged && no <= 8 && ((w.flags[id] >> (no - 1)) & 1u) != 0;
