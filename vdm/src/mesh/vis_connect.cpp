@@ -505,6 +505,21 @@ inline bool solidShape(int shape)
            shape == SYS_SHAPE_PENTAHEDRON || shape == SYS_SHAPE_HEXAHEDRON;
 }
 
+/* Places (0-based) of face no of a solid, from the shape's tables: its
+   corners for kind 1, else all its nodes. False past the shape's faces. */
+bool solidFacePlaces(int shape, int maxi, int maxj, int maxk, int no, int kind, int* n, int* pos)
+{
+    int nf = 0;
+    vis_ShapeFaceNum(shape, 0, &nf);
+    if (no < 1 || no > nf)
+        return false;
+    if (kind == 1)
+        vis_ElemFaceCorners(shape, maxi, maxj, maxk, no - 1, n, pos);
+    else
+        vis_ElemFaceNodes(shape, maxi, maxj, maxk, no - 1, n, pos);
+    return true;
+}
+
 /* the report of a bad id, out of the way of the check every query makes */
 __attribute__((noinline)) bool badElem(const char* name, int id)
 {
@@ -975,6 +990,9 @@ bool entityPositions(vis_Connect* c, int type, int id, int no, int kind, int* n,
     }
     if (type == 3)
     {
+        /* a solid's face count is its shape's: the topology is not asked again */
+        if (solidShape(shape))
+            return solidFacePlaces(shape, maxi, maxj, maxk, no, kind, n, pos);
         int nf = 0;
         vis_ConnectElemNum(c, 3, id, &nf);
         if (no < 1 || no > nf)
@@ -1005,11 +1023,8 @@ bool entityPositions(vis_Connect* c, int type, int id, int no, int kind, int* n,
             *n = m;
             return true;
         }
-        if (kind == 1)
-            vis_ElemFaceCorners(shape, maxi, maxj, maxk, no - 1, n, pos);
-        else
-            vis_ElemFaceNodes(shape, maxi, maxj, maxk, no - 1, n, pos);
-        return true;
+        /* points and lines have no faces: ElemNum gave 0 above */
+        return false;
     }
     if (type == 2)
     {
@@ -2717,7 +2732,7 @@ void vis_ConnectElemTopo(vis_Connect* c, int type, int id, int no, int* shape, i
     *maxj = 0;
     int num = 0;
     /* a solid's face count, as ElemNum gives it, without the topology asked again */
-    if (type == 3 && !c->gridfun && vis_connectimpl::solidShape(es))
+    if (type == 3 && vis_connectimpl::solidShape(es))
         vis_ShapeFaceNum(es, 0, &num);
     else
         vis_ConnectElemNum(c, type, id, &num);
@@ -2800,22 +2815,13 @@ void entityQuery(vis_Connect* c, int type, int id, int no, int* nix, int* ix, in
     }
     if (type == 3 && !c->gridfun && solidShape(c->elemshap[id]))
     {
-        const int shape = c->elemshap[id];
         /* a face of a solid in the mesh's own lists, asked for a million
-           times over by a skin: its places straight from the shape's
-           tables, which entityPositions reaches after asking the topology
-           twice */
-        int nf = 0;
-        vis_ShapeFaceNum(shape, 0, &nf);
-        if (no < 1 || no > nf)
+           times over by a skin: its topology read in place, without the
+           calls and checks entityPositions makes first */
+        if (!solidFacePlaces(c->elemshap[id], c->elemmaxi ? c->elemmaxi[id] : 0,
+                             c->elemmaxj ? c->elemmaxj[id] : 0, c->elemmaxk ? c->elemmaxk[id] : 0,
+                             no, kind == 2 ? 1 : 0, &n, pos))
             return;
-        const int maxi = c->elemmaxi ? c->elemmaxi[id] : 0;
-        const int maxj = c->elemmaxj ? c->elemmaxj[id] : 0;
-        const int maxk = c->elemmaxk ? c->elemmaxk[id] : 0;
-        if (kind == 2)
-            vis_ElemFaceCorners(shape, maxi, maxj, maxk, no - 1, &n, pos);
-        else
-            vis_ElemFaceNodes(shape, maxi, maxj, maxk, no - 1, &n, pos);
     }
     else if (!entityPositions(c, type, id, no, kind == 2 ? 1 : 0, &n, pos))
         return;
