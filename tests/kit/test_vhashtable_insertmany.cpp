@@ -33,6 +33,8 @@ const Case kCases[] = {
     {"crowded pairs", 2, 40, 0, 0, 40, 9, true},
     {"crowded triples", 3, 40, 0, 0, 40, 5, true},
     {"wide pairs", 2, 20000, 0, 0, 19000, 100000, true},
+    /* slots of several MB, which the batch takes at once before writing */
+    {"a table of several MB", 2, 100000, 0, 0, 5000, 1000000, true},
     {"removed slots in the way", 2, 60, 50, 0, 60, 12, true},
     {"a table holding entries", 2, 60, 0, 10, 30, 12, false},
     {"more keys than the table holds", 2, 10, 0, 0, 200, 1000, false},

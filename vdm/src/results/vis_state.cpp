@@ -6,6 +6,7 @@
 #include "vis_shape.h"
 #include "vis_state_impl.h"
 #include "vsy_cvect.h"
+#include "vsy_hugepage.h"
 #include "vut_derive.h"
 #include "vut_err.h"
 #include "vut_mem.h"
@@ -266,11 +267,23 @@ void freeArrays(vis_State* s)
     }
 }
 
+/* Room for an array written whole at once (cleared or filled): a million
+   entities fill several MB of fresh memory, which from 4 MB on is taken
+   in huge pages or made present in one call rather than a fault per 4 KB
+   (advice only: the array is the same either way). */
+void* wholeRoom(uint64_t bytes)
+{
+    void* p = vut_mallocMem(bytes);
+    if (p && bytes >= 2 * (uint64_t)vsy_kHugePage)
+        vsy_PrepareWholeFill(p, (size_t)bytes);
+    return p;
+}
+
 void* zeroed(int64_t n, int width)
 {
     if (n < 1)
         n = 1;
-    void* p = vut_mallocMem((uint64_t)n * (uint64_t)width);
+    void* p = wholeRoom((uint64_t)n * (uint64_t)width);
     if (p)
         memset(p, 0, (size_t)n * (size_t)width);
     return p;
@@ -402,8 +415,8 @@ int layoutFor(vis_State* s, bool realFilled)
     else
     {
         if (re && !s->realf &&
-            !(s->realf = realFilled ? (float*)vut_mallocMem((uint64_t)(s->total > 0 ? s->total : 1) *
-                                                            sizeof(float))
+            !(s->realf = realFilled ? (float*)wholeRoom((uint64_t)(s->total > 0 ? s->total : 1) *
+                                                        sizeof(float))
                                     : (float*)zeroed(s->total, sizeof(float))))
             return SYS_ERROR_MEMORY;
         if (im && !s->imagf && !(s->imagf = (float*)zeroed(s->total, sizeof(float))))

@@ -9,7 +9,9 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <new>
 
@@ -50,6 +52,39 @@ inline void vsy_PopulatePages(void* p, size_t bytes)
     (void)p;
     (void)bytes;
 #endif
+}
+
+/* Whether the system gives huge pages to advised room at all: read once
+   (a system that never does leaves advised room to small-page faults). */
+inline bool vsy_HugePagesOffered()
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    static const bool offered = [] {
+        FILE* f = fopen("/sys/kernel/mm/transparent_hugepage/enabled", "r");
+        if (!f)
+            return false;
+        char text[128] = {0};
+        const size_t n = fread(text, 1, sizeof text - 1, f);
+        fclose(f);
+        text[n] = 0;
+        return strstr(text, "[never]") == NULL && n > 0;
+    }();
+    return offered;
+#else
+    return false;
+#endif
+}
+
+/* Room about to be written nearly all over at once (a hash table's slots
+   taking keys spread over every page, an array filled whole): on huge
+   pages where the system offers them, a fault per 2 MB, each page cleared
+   in one go; else the small pages made present in one call. Advice only. */
+inline void vsy_PrepareWholeFill(void* p, size_t bytes)
+{
+    if (bytes >= 2 * vsy_kHugePage && vsy_HugePagesOffered())
+        vsy_AdviseHugePages(p, bytes);
+    else
+        vsy_PopulatePages(p, bytes);
 }
 
 /* A block of raw room, freed with free(): below a huge page plain; else

@@ -365,10 +365,11 @@ void vsy_VHashTableInsertMany(vsy_VHashTable* p, int n, const int* keys, void* c
         start[(s >> BUCKET_SHIFT) + 1]++;
     }
     /* keys hash all over the slots: twice as many keys as the slots' pages
-       write nearly every page, which a large table then takes in one call */
+       write nearly every page, which a large table then takes at once (a
+       few keys into a large table keep to the pages they write) */
     const size_t bytes = (size_t)vsize * sizeof(vsy_VHashTableSlot);
     if (bytes >= ((size_t)64 << 10) && (size_t)n >= 2 * (bytes / 4096))
-        vsy_PopulatePages(p->slots, bytes);
+        vsy_PrepareWholeFill(p->slots, bytes);
     for (int b = 0; b < nbucket; b++)
         start[b + 1] += start[b];
     for (int i = 0; i < n; i++)
