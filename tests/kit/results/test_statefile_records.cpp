@@ -38,23 +38,27 @@ std::string recordsOf(vis_State* s, int n, int nval)
     return out;
 }
 
-// Binary node state files: single and double precision, an entity without
-// values, tiny and negative-zero values, and a derived quantity; every
-// record byte for byte as each entity reads, and read back to the same
-// values with every entity holding data.
+// Binary node state files: single and double precision, the usual widths
+// and an unusual one, an entity without values, tiny and negative-zero
+// values, and a derived quantity; every record byte for byte as each
+// entity reads (over more records than one write block holds), and read
+// back to the same values with every entity holding data.
 TEST(KitStateFileRecords, BinaryNodeFilesHoldEachEntityAsItReads)
 {
     corvex_test::TempFolder tmp("statefile_records");
-    const int n = 3001;
+    /* a write block holds 1 MB of whole records: 87,381 of a scalar, 37,449
+       of a vector, 20,164 of a tensor, 13,797 of nine values */
     struct Row
     {
-        int datatype, ipre, derive;
-    } rows[] = {{SYS_SCALAR, 2, -1}, {SYS_VECTOR, 2, -1}, {SYS_VECTOR, 4, -1},
-                {SYS_VECTOR, 2, 329}};
+        int datatype, nval, ipre, derive, n;
+    } rows[] = {{SYS_SCALAR, 1, 2, -1, 90001},       {SYS_VECTOR, 3, 2, -1, 40001},
+                {SYS_VECTOR, 3, 4, -1, 3001},        {SYS_VECTOR, 3, 2, 329, 3001},
+                {SYS_TENSOR, 6, 2, -1, 21001},       {SYS_GENERALTENSOR, 9, 2, -1, 14001},
+                {SYS_GENERALTENSOR, 9, 4, -1, 3001}};
     for (const Row& r : rows)
     {
         SCOPED_TRACE(testing::Message() << r.datatype << " " << r.ipre << " " << r.derive);
-        const int nval = r.datatype == SYS_SCALAR ? 1 : 3;
+        const int nval = r.nval, n = r.n;
         vis_State* s = vis_StateBegin();
         vis_StatePre(s, r.ipre);
         vis_StateDef(s, n, SYS_NODE, 0, r.datatype);
@@ -62,7 +66,11 @@ TEST(KitStateFileRecords, BinaryNodeFilesHoldEachEntityAsItReads)
         {
             if (k == 1500)
                 continue; // no values
-            double v[3] = {0.1 * k - 7.0, k % 7 == 0 ? -0.0 : 1e-38 * k, std::sqrt((double)k)};
+            double v[9];
+            for (int j = 0; j < 9; j++)
+                v[j] = j % 3 == 0   ? 0.1 * k - 7.0 + j
+                       : j % 3 == 1 ? (k % 7 == 0 ? -0.0 : 1e-38 * k)
+                                    : std::sqrt((double)k) * (j + 1);
             vis_StateSetDatadv(s, k, v);
         }
         if (r.derive > 0)

@@ -212,8 +212,12 @@ void writeMesh(vis_Connect* c, FILE* f, bool text)
         const int maxk = c->elemmaxk ? c->elemmaxk[i] : 0;
         if (n > maxn || shape < 0 || !list)
             n = 0;
+        /* the six words stored one by one: gathered in an array first, they
+           went through the stack and stalled each record on reading back
+           two narrow stores as one wide load */
         const int head[6] = {i, shape, maxi, maxj, maxk, n};
-        memcpy(rec, head, sizeof head);
+        for (int w = 0; w < 6; w++)
+            memcpy(rec + sizeof(int) * (size_t)w, &head[w], sizeof(int));
         /* hexahedra, the usual solid, copied at a fixed size */
         if (n == 8)
             memcpy(rec + sizeof head, list, 8 * sizeof(int));

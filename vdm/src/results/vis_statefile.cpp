@@ -6,6 +6,7 @@
 #include "vis_state.h"
 #include "vis_state_impl.h"
 #include "vis_statelist.h"
+#include "vis_writeblocks.h"
 #include "vis_stateops.h"
 #include "vut_array.h"
 #include "vut_err.h"
@@ -52,6 +53,38 @@ bool fileError(vis_State* s, const char* name, const char* path)
     return false;
 }
 
+/* cnt binary records of entities k, k+1, ...: the number, then the nval
+   values as doubles; the usual widths (NV) at a fixed size */
+template <int NV, class T> void putFixed(char* rec, int k, int cnt, int nval, const T* v)
+{
+    const int nv = NV ? NV : nval;
+    for (int i = 0; i < cnt; i++, k++, v += nv)
+    {
+        memcpy(rec, &k, sizeof(int));
+        rec += sizeof(int);
+        for (int j = 0; j < nv; j++, rec += sizeof(double))
+        {
+            const double x = (double)v[j];
+            memcpy(rec, &x, sizeof x);
+        }
+    }
+}
+
+template <class T> void putRecords(char* rec, int k, int cnt, int nval, const T* v)
+{
+    switch (nval)
+    {
+    case 1:
+        return putFixed<1>(rec, k, cnt, nval, v);
+    case 3:
+        return putFixed<3>(rec, k, cnt, nval, v);
+    case 6:
+        return putFixed<6>(rec, k, cnt, nval, v);
+    default:
+        return putFixed<0>(rec, k, cnt, nval, v);
+    }
+}
+
 bool writeStateFile(vis_State* s, bool binary, const char* path)
 {
     const char* name = "vis_StateWrite";
@@ -94,27 +127,33 @@ bool writeStateFile(vis_State* s, bool binary, const char* path)
     if (binary)
         out.reserve((size_t)1 << 20);
     /* a plain real state without derivation: each record is the entity's
-       own numbers, read straight from the storage */
+       own numbers, read straight from the storage (entity k's at k * nval),
+       made in place in the block it goes out from */
     const float* rf = s->precision == 4 ? NULL : s->realf;
     const double* rd = s->precision == 4 ? s->reald : NULL;
+    const size_t recBytes = sizeof(int) + sizeof(double) * (size_t)std::max(nval, 0);
     const bool direct = binary && plain && (rf || rd) && nval > 0 &&
-                        !vis_stateimpl::isFaceEdge(s) && !vis_stateimpl::offsetLayout(s) &&
-                        s->maxdatasize != 0 && !s->sectioned && !s->complex &&
-                        s->complexmode == 1 && !vis_stateimpl::deriving(s);
-    for (int k = 1; direct && k <= s->nument && ok; k++)
+                        recBytes <= vis_WriteBlocks::kBlock && !vis_stateimpl::isFaceEdge(s) &&
+                        !vis_stateimpl::offsetLayout(s) && !s->offsets && !s->offsets64 &&
+                        s->maxdatasize != 0 && !s->sectioned &&
+                        !s->complex && s->complexmode == 1 && !vis_stateimpl::deriving(s);
+    if (direct)
     {
-        const size_t at = out.size(), bytes = sizeof(int) + sizeof(double) * (size_t)nval;
-        out.resize(at + bytes);
-        char* rec = out.data() + at;
-        memcpy(rec, &k, sizeof(int));
-        const int64_t o = vis_stateimpl::entStart(s, k);
-        for (int j = 0; j < nval; j++)
+        /* as many whole records at a time as a block holds */
+        vis_WriteBlocks blocks(f);
+        const int run = (int)(vis_WriteBlocks::kBlock / recBytes);
+        for (int k = 1; k <= s->nument;)
         {
-            const double x = rf ? (double)rf[o + j] : rd[o + j];
-            memcpy(rec + sizeof(int) + sizeof(double) * (size_t)j, &x, sizeof x);
+            const int cnt = std::min(run, s->nument - k + 1);
+            char* rec = blocks.room((size_t)cnt * recBytes);
+            const int64_t o = (int64_t)k * nval;
+            if (rf)
+                putRecords(rec, k, cnt, nval, rf + o);
+            else
+                putRecords(rec, k, cnt, nval, rd + o);
+            blocks.put((size_t)cnt * recBytes);
+            k += cnt;
         }
-        if (out.size() >= ((size_t)1 << 20))
-            flush();
     }
     for (int k = 1; !direct && k <= s->nument && ok; k++)
     {
