@@ -5,6 +5,7 @@
 #include "XJOFile.h"
 #include "XJOIFS.h"
 #include "XJOIFSReaderText.h"
+#include "XJONumberScan.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -46,6 +47,28 @@ void StripLineEnd(char* buffer)
     size_t n = std::strlen(buffer);
     while (n > 0 && (buffer[n - 1] == '\n' || buffer[n - 1] == '\r'))
         buffer[--n] = '\0';
+}
+
+// The three numbers of a vertex line as sscanf's "%f %f %f" reads them,
+// the plain decimal forms without a call of it (the most of a text file's
+// reading time); false when the line has fewer.
+bool ScanPoint(const char* p, float& x, float& y, float& z)
+{
+    const char* end = p + std::strlen(p);
+    float v[3];
+    const char* q = p;
+    for (float& c : v)
+    {
+        const XJNumberScan::ScanResult r = XJNumberScan::ScanFloat(q, end, &c);
+        if (r == XJNumberScan::kScanEnd)
+            return false;
+        if (r == XJNumberScan::kScanUnsure)
+            return std::sscanf(p, "%f %f %f", &x, &y, &z) == 3;
+    }
+    x = v[0];
+    y = v[1];
+    z = v[2];
+    return true;
 }
 
 // The state of the text reader: the open solid's points, its finished
@@ -273,7 +296,7 @@ bool XJIFSReaderSTL::ReadASCIIGeometry()
             while (*p && !XJIFSText::IsBlankChar(*p))
                 ++p;
             float x, y, z;
-            if (std::sscanf(p, "%f %f %f", &x, &y, &z) != 3)
+            if (!ScanPoint(p, x, y, z))
                 return fail();
             if (state.points.size() >= 0x7fffffffu)
                 return fail();

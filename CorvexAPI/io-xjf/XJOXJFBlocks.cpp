@@ -1,6 +1,6 @@
 #include "XJOXJFBlocks.h"
 
-#include "XJOXJFNumbers.h"
+#include "XJONumberScan.h"
 
 #include "XJONumericArrays.h"
 #include "XJOVectorArrays.h"
@@ -422,7 +422,7 @@ bool XJFBlock::ReadData(int* pValues, int valuesPerItem, int itemCount, int* pID
             int length = 0;
             const char* pLine = m_pParser->ReadLineView(&length);
             int v[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
-            if (!XJFNumbers::ScanInts(pLine, pLine + length, v, valuesPerItem + (pIDs ? 1 : 0)))
+            if (!XJNumberScan::ScanInts(pLine, pLine + length, v, valuesPerItem + (pIDs ? 1 : 0)))
             {
                 std::fill(v, v + 9, 0);
                 std::sscanf(pLine, ~format, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7],
@@ -466,7 +466,7 @@ bool XJFBlock::ReadData(XJFloatArray& values, int valuesPerItem, int itemCount, 
             const char* pLine = m_pParser->ReadLineView(&length);
             float v[3] = {XJF_UNDEFINED_FLOAT, XJF_UNDEFINED_FLOAT, XJF_UNDEFINED_FLOAT};
             int id = -1;
-            if (!XJFNumbers::ScanFloats(pLine, pLine + length, pIDs ? &id : nullptr, v,
+            if (!XJNumberScan::ScanFloats(pLine, pLine + length, pIDs ? &id : nullptr, v,
                                         valuesPerItem))
             {
                 std::fill(v, v + 3, XJF_UNDEFINED_FLOAT);
@@ -516,7 +516,7 @@ bool XJFBlock::ReadData(float* pValues, int valuesPerItem, int itemCount, int* p
             const char* pLine = m_pParser->ReadLineView(&length);
             float v[3] = {0.0f, 0.0f, 0.0f};
             int id = 0;
-            if (!XJFNumbers::ScanFloats(pLine, pLine + length, pIDs ? &id : nullptr, v,
+            if (!XJNumberScan::ScanFloats(pLine, pLine + length, pIDs ? &id : nullptr, v,
                                         valuesPerItem))
             {
                 std::fill(v, v + 3, 0.0f);
@@ -572,7 +572,7 @@ bool XJFBlock::Read3DData(int* pIDs, float* pFirst, float* pSecond, int itemCoun
         const char* pLine = m_pParser->ReadLineView(&length);
         float v[6] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
         int id = 0;
-        if (!XJFNumbers::ScanFloats(pLine, pLine + length, pIDs ? &id : nullptr, v, numValues))
+        if (!XJNumberScan::ScanFloats(pLine, pLine + length, pIDs ? &id : nullptr, v, numValues))
         {
             std::fill(v, v + 6, 0.0f);
             id = 0;
@@ -606,7 +606,7 @@ bool XJFBlock::Read1DData(int* pIDs, float* pTriples, float* pScalars, int itemC
         const char* pLine = m_pParser->ReadLineView(&length);
         float v[4] = {0.0f, 0.0f, 0.0f, 0.0f};
         int id = 0;
-        if (!XJFNumbers::ScanFloats(pLine, pLine + length, pIDs ? &id : nullptr, v, 4))
+        if (!XJNumberScan::ScanFloats(pLine, pLine + length, pIDs ? &id : nullptr, v, 4))
         {
             std::fill(v, v + 4, 0.0f);
             id = 0;

@@ -1,6 +1,6 @@
 #include "XJOXJFElementBlock.h"
 
-#include "XJOXJFNumbers.h"
+#include "XJONumberScan.h"
 
 #include "XJODataFEMElements.h"
 #include "XJOXJFBlockIO.h"
@@ -46,7 +46,7 @@ bool NextInt(const char*& p, int* pValue)
         return false;
     const char* end = nullptr;
     long long v = 0;
-    if (!XJFNumbers::ParseDecimal(p, &v, &end))
+    if (!XJNumberScan::ParseDecimal(p, &v, &end))
     {
         char* strtollEnd = nullptr;
         v = std::strtoll(p, &strtollEnd, 10);

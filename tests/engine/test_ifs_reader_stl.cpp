@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -226,6 +227,47 @@ TEST(IFSReaderSTL, VertexLineWithoutThreeNumbersFails)
     EXPECT_FALSE(reader.Init(path.c_str()));
     EXPECT_TRUE(Contains(ErrorText(reader), "rec: 4, nod: 0, ver: 0, line/part: vertex 1 2/s"))
         << ErrorText(reader);
+}
+
+// Vertex numbers read as sscanf's "%f %f %f" reads them, in every form a
+// file may hold: the plain decimals, and the signs, hexadecimal, range
+// edges, infinities and run-on text the C library decides.
+TEST(IFSReaderSTL, VertexNumbersReadAsTheCLibraryReadsThem)
+{
+    const char* const lines[] = {"-3.835604e+001  4.000000e+001  5.000000e+000",
+                                 "1.5 -2.25E-3 .5",
+                                 "+1.5 0x1p3 -0",
+                                 "1e-45 3.4028235e38 1e39",
+                                 "1e-50 -7.006e-46 4e-39",
+                                 "nan inf -infinity",
+                                 "0.1000000000000000055511151231257827 2 3",
+                                 "1 2 3xyz",
+                                 "1.5x 2 3",
+                                 "1 2 -",
+                                 "1\t2\t3"};
+    for (const char* line : lines)
+    {
+        SCOPED_TRACE(line);
+        float want[3] = {0, 0, 0};
+        const bool readable = std::sscanf(line, "%f %f %f", &want[0], &want[1], &want[2]) == 3;
+        std::string text = "solid s\n  facet normal 0 0 1\n    outer loop\n";
+        for (int k = 0; k < 3; ++k)
+            text += std::string("      vertex ") + line + "\n";
+        text += "    endloop\n  endfacet\nendsolid s\n";
+        const std::string path = WriteFile("numbers.stl", text);
+        XJIFSReaderSTL reader;
+        ASSERT_EQ(reader.Init(path.c_str()), readable) << ErrorText(reader);
+        if (!readable)
+            continue;
+        XJNodesPArray nodes;
+        ASSERT_TRUE(reader.GetNodes(nodes));
+        ASSERT_EQ(nodes.GetNumItems(), 1);
+        ASSERT_EQ(nodes[0]->GetNumNodes(), 3);
+        const XJVector& got = nodes[0]->GetCoordinates()[0];
+        const float have[3] = {got.x, got.y, got.z};
+        EXPECT_EQ(std::memcmp(have, want, sizeof want), 0)
+            << have[0] << " " << have[1] << " " << have[2];
+    }
 }
 
 TEST(IFSReaderSTL, DetectionLooksForSolidInTheFirst99Lines)

@@ -3,7 +3,7 @@
 // reader must hand the same lines and pieces to them as it always has.
 #include "XJOXJFElementBlock.h"
 #include "XJOXJFNodeBlock.h"
-#include "XJOXJFNumbers.h"
+#include "XJONumberScan.h"
 #include "XJOXJFParser.h"
 #include "XJOXJFResultBlock.h"
 
@@ -57,7 +57,7 @@ bool CheckFloatLine(const std::string& line, bool withID)
     float slow[3] = {-1.0f, -2.0f, -3.0f};
     const char* p = line.c_str();
     const bool taken =
-        XJFNumbers::ScanFloats(p, p + std::strlen(p), withID ? &idFast : nullptr, fast, 3);
+        XJNumberScan::ScanFloats(p, p + std::strlen(p), withID ? &idFast : nullptr, fast, 3);
     ScanfFloats(p, withID, &idScanf, slow);
     if (taken)
     {
@@ -74,7 +74,7 @@ bool CheckIntLine(const std::string& line)
     int fast[4] = {-1, -2, -3, -4};
     int slow[4] = {-1, -2, -3, -4};
     const char* p = line.c_str();
-    const bool taken = XJFNumbers::ScanInts(p, p + std::strlen(p), fast, 4);
+    const bool taken = XJNumberScan::ScanInts(p, p + std::strlen(p), fast, 4);
     std::sscanf(p, "%d %d %d %d", &slow[0], &slow[1], &slow[2], &slow[3]);
     if (taken)
     {
@@ -88,7 +88,7 @@ bool CheckDecimal(const std::string& text)
 {
     long long fast = 0;
     const char* fastEnd = nullptr;
-    const bool taken = XJFNumbers::ParseDecimal(text.c_str(), &fast, &fastEnd);
+    const bool taken = XJNumberScan::ParseDecimal(text.c_str(), &fast, &fastEnd);
     char* slowEnd = nullptr;
     const long long slow = std::strtoll(text.c_str(), &slowEnd, 10);
     if (taken)

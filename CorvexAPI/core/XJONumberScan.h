@@ -1,18 +1,18 @@
-// Number conversion of XJF text data lines without sscanf. Each reader
-// takes the plain decimal forms that make up nearly every data line and
-// gives exactly what sscanf (or strtoll) gives for them; for anything else
+// Number conversion of text data lines without sscanf. Each reader takes
+// the plain decimal forms that make up nearly every data line and gives
+// exactly what sscanf (or strtoll) gives for them; for anything else
 // (hexadecimal, inf and nan, a value out of range, a number run into other
 // characters, more digits than an int surely holds) it answers "unsure"
 // and the caller converts the line the slow way, so that every file reads
-// as it always has. Internal to the block classes.
-#ifndef XJOXJFNUMBERS_H
-#define XJOXJFNUMBERS_H
+// as it always has.
+#ifndef XJONUMBERSCAN_H
+#define XJONUMBERSCAN_H
 
 #include <charconv>
 #include <climits>
 #include <system_error>
 
-namespace XJFNumbers
+namespace XJNumberScan
 {
 enum ScanResult
 {
@@ -149,6 +149,6 @@ inline bool ParseDecimal(const char* p, long long* pValue, const char** pEnd)
     *pEnd = q;
     return true;
 }
-} // namespace XJFNumbers
+} // namespace XJNumberScan
 
 #endif
