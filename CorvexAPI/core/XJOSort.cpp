@@ -570,16 +570,15 @@ namespace XJSortImpl
 {
 // A vector's three components in the sort's component order as one integer
 // key (OrderedBits of each): the same three-way comparisons as CompareFloat
-// made by integer compares.
-// Three 32-bit words, not a 64-bit one and a 32-bit one: the padding of
-// that layout made an item of key and index 24 bytes instead of 16, a third
-// more memory at the peak of a point merge.
-struct VectorKey
+// made by integer compares, the first two components as one 64-bit word.
+// Packed to 32-bit alignment: aligned to the word, the padding made an item
+// of key and index 24 bytes instead of 16, a third more memory at the peak
+// of a point merge.
+struct __attribute__((packed, aligned(4))) VectorKey
 {
-    uint32_t first;
-    uint32_t second;
+    uint64_t high; // first component in the upper half
     uint32_t third;
-    uint64_t High() const { return (uint64_t(first) << 32) | second; }
+    uint64_t High() const { return high; }
 };
 static_assert(sizeof(PackedAccess<VectorKey>::Item) == 16, "key and index in 16 bytes");
 
@@ -619,10 +618,10 @@ void XJSortIndexByVector(const XJVector* keys, int* index, int count, const int*
         {
             using XJSortImpl::Component;
             using XJSortImpl::OrderedBits;
-            items[size_t(i)] = Item{XJSortImpl::VectorKey{OrderedBits(Component(keys[i], order[0])),
-                                                          OrderedBits(Component(keys[i], order[1])),
-                                                          OrderedBits(Component(keys[i], order[2]))},
-                                    i};
+            const uint64_t high = (uint64_t(OrderedBits(Component(keys[i], order[0]))) << 32) |
+                                  OrderedBits(Component(keys[i], order[1]));
+            items[size_t(i)] =
+                Item{XJSortImpl::VectorKey{high, OrderedBits(Component(keys[i], order[2]))}, i};
         }
     };
     fill();
