@@ -10,13 +10,15 @@
 // points and facets and the same surface area. Beside the times, what each
 // read added to the resident set at its peak (before the check copies the
 // output), where the system resets the peak. CORVEX_BENCH_STL_FILE reads a
-// given file instead.
+// given file instead. A floor row times the read and the vector index sort of
+// every corner alone: what any merge by that sort must spend.
 #include "XJODisplayGeometry.h"
 #include "XJOIFS.h"
 #include "XJOIFSReader.h"
 #include "XJOIFSReaderSTL.h"
 #include "XJONumericArrays.h"
 #include "XJOObject.h"
+#include "XJOSort.h"
 #include "XJOTrace.h"
 
 #include <benchmark/benchmark.h>
@@ -234,6 +236,31 @@ void BM_OursUnmerged(benchmark::State& state)
 {
     Ours(state, false);
 }
+// The floor of a merge that sorts the corners as ours must: the read, then
+// the vector index sort of every corner, on one thread, and nothing else.
+void BM_FloorMerged(benchmark::State& state)
+{
+    const std::string& path = FilePath();
+    const bool was = XJAPIGetMultiThreading();
+    XJAPISetMultiThreading(false);
+    std::vector<int> order;
+    for (auto _ : state)
+    {
+        XJIFSReaderSTL reader;
+        XJNodesPArray nodes;
+        if (!reader.Init(XJString(path.c_str())) || !reader.GetNodes(nodes) ||
+            nodes.GetNumItems() != 1)
+        {
+            state.SkipWithError("read failed");
+            break;
+        }
+        order.resize(size_t(nodes[0]->GetNumNodes()));
+        XJSortIndexByVector(nodes[0]->GetCoordinates(), order.data(), nodes[0]->GetNumNodes(),
+                            nullptr);
+        benchmark::DoNotOptimize(order.data());
+    }
+    XJAPISetMultiThreading(was);
+}
 
 #ifdef CORVEX_BENCH_WITH_VTK
 void Vtk(benchmark::State& state, bool merge)
@@ -288,6 +315,7 @@ BENCHMARK(BM_VtkMerged)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteration
 #endif
 BENCHMARK(BM_OursMergedThreads)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_OursUnmerged)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_FloorMerged)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 #ifdef CORVEX_BENCH_WITH_VTK
 BENCHMARK(BM_VtkUnmerged)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 #endif
@@ -337,6 +365,18 @@ int main(int argc, char** argv)
     };
     checked("ours / vtkSTLReader, points merged", "BM_OursMerged", "BM_VtkMerged", g_ours[1], g_vtk[1]);
     checked("ours / vtkSTLReader, not merged", "BM_OursUnmerged", "BM_VtkUnmerged", g_ours[0], g_vtk[0]);
+    // The floor makes no surface to compare; it bounds what any merge by the
+    // sort can reach. VTK merges equal points, ours those within the float
+    // tolerance: on files with nearly equal corners the two differ.
+    {
+        const double floor = r.Time("BM_FloorMerged"), vtk = r.Time("BM_VtkMerged"),
+                     ours = r.Time("BM_OursMerged");
+        if (floor > 0.0 && vtk > 0.0)
+            BenchRatio::PrintRatio("floor (read + sort) / vtkSTLReader, merging", floor, vtk,
+                                   52);
+        if (floor > 0.0 && ours > 0.0)
+            BenchRatio::PrintRatio("ours merged / that floor", ours, floor, 52);
+    }
     std::printf("\nPeak memory a read adds, largest of 3 (below 1: ours holds less)\n");
     // Each side alone in a process (--benchmark_filter) gives the cleanest
     // figure: memory freed by an earlier run and kept by the allocator is
