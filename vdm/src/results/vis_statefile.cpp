@@ -18,6 +18,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace vis_statefileimpl
@@ -111,21 +112,9 @@ bool writeStateFile(vis_State* s, bool binary, const char* path)
     }
     std::vector<double> v;
     /* binary records go out a block at a time: a write call for each of
-       a million small records costs more than making them */
-    std::vector<char> out;
-    auto put = [&out](const void* p, size_t bytes)
-    {
-        const char* b = static_cast<const char*>(p);
-        out.insert(out.end(), b, b + bytes);
-    };
-    auto flush = [&out, &ok, f]()
-    {
-        if (ok && !out.empty())
-            ok = fwrite(out.data(), 1, out.size(), f) == out.size();
-        out.clear();
-    };
-    if (binary)
-        out.reserve((size_t)1 << 20);
+       a million small records costs more than making them (a failed write
+       shows in ferror at the end) */
+    std::unique_ptr<vis_WriteBlocks> blocks(binary ? new vis_WriteBlocks(f) : NULL);
     /* a plain real state without derivation: each record is the entity's
        own numbers, read straight from the storage (entity k's at k * nval),
        made in place in the block it goes out from */
@@ -137,21 +126,20 @@ bool writeStateFile(vis_State* s, bool binary, const char* path)
                         !vis_stateimpl::offsetLayout(s) && !s->offsets && !s->offsets64 &&
                         s->maxdatasize != 0 && !s->sectioned &&
                         !s->complex && s->complexmode == 1 && !vis_stateimpl::deriving(s);
-    if (direct)
+    if (direct && ok)
     {
         /* as many whole records at a time as a block holds */
-        vis_WriteBlocks blocks(f);
         const int run = (int)(vis_WriteBlocks::kBlock / recBytes);
         for (int k = 1; k <= s->nument;)
         {
             const int cnt = std::min(run, s->nument - k + 1);
-            char* rec = blocks.room((size_t)cnt * recBytes);
+            char* rec = blocks->room((size_t)cnt * recBytes);
             const int64_t o = (int64_t)k * nval;
             if (rf)
                 putRecords(rec, k, cnt, nval, rf + o);
             else
                 putRecords(rec, k, cnt, nval, rd + o);
-            blocks.put((size_t)cnt * recBytes);
+            blocks->put((size_t)cnt * recBytes);
             k += cnt;
         }
     }
@@ -166,13 +154,11 @@ bool writeStateFile(vis_State* s, bool binary, const char* path)
         const size_t count = (size_t)n * nval;
         if (binary)
         {
-            put(&k, sizeof(int));
+            blocks->add(&k, sizeof(int));
             if (!plain)
-                put(&n, sizeof(int));
+                blocks->add(&n, sizeof(int));
             if (count)
-                put(v.data(), sizeof(double) * count);
-            if (out.size() >= ((size_t)1 << 20))
-                flush();
+                blocks->add(v.data(), sizeof(double) * count);
             continue;
         }
         if (plain)
@@ -191,7 +177,8 @@ bool writeStateFile(vis_State* s, bool binary, const char* path)
             fprintf(f, "\n");
         }
     }
-    flush();
+    if (blocks)
+        blocks->flush();
     if (ferror(f))
         ok = false;
     if (fclose(f) != 0)
