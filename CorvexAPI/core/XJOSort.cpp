@@ -111,6 +111,89 @@ template <class T, class S, class A> int Partition(const S& s, A& a, int lo, int
     }
 }
 
+// A vector's three components in the sort's component order as one integer
+// key (OrderedBits of each): the same three-way comparisons as CompareFloat
+// made by integer compares, the first two components as one 64-bit word.
+// Packed to 32-bit alignment: aligned to the word, the padding made an item
+// of key and index 24 bytes instead of 16, a third more memory at the peak
+// of a point merge.
+struct __attribute__((packed, aligned(4))) VectorKey
+{
+    uint64_t high; // first component in the upper half
+    uint32_t third;
+    uint64_t High() const { return high; }
+};
+static_assert(sizeof(PackedAccess<VectorKey>::Item) == 16, "key and index in 16 bytes");
+
+struct VectorKeySorter
+{
+    bool IsLess(const VectorKey& a, const VectorKey& b) const
+    {
+        const uint64_t ha = a.High(), hb = b.High();
+        return ha < hb || (ha == hb && a.third < b.third);
+    }
+    bool IsGreater(const VectorKey& a, const VectorKey& b) const { return IsLess(b, a); }
+};
+
+// Hoare's partition of a short range of vector keys worked out in one pass,
+// since there the compares with the pivot follow no pattern the branch
+// predictor could learn. Hoare's scans stop, from the left, at the elements
+// not less than the pivot (L, ascending) and, from the right, at those not
+// greater (R, descending); scanned elements are never swapped before a scan
+// reaches them, so its k-th swap exchanges L[k] and R[k], and it stops at the
+// first k with L[k] >= R[k], where the scan from the right halts at R[k] or,
+// below L[k-1], at the element swapped there last. The same swaps, the same
+// result, without a branch per element. Up to 8,192 keys, whose positions
+// fit lists of 16 bits that stay in the first-level cache; over longer
+// ranges lists cost more than the branches they save.
+const int kOnePassLimit = 8192;
+inline int OnePassPartition(PackedAccess<VectorKey>& a, int lo, int hi)
+{
+    const VectorKey pivot = a.At(lo + (hi - lo) / 2);
+    const uint64_t ph = pivot.High();
+    const uint32_t pt = pivot.third;
+    int16_t left[kOnePassLimit + 1], right[kOnePassLimit];
+    const int n = hi - lo + 1;
+    const PackedAccess<VectorKey>::Item* w = a.v + lo;
+    int nl = 0, nr = 0;
+    for (int k = 0; k < n; ++k)
+    {
+        const uint64_t h = w[k].key.High();
+        const uint32_t t = w[k].key.third;
+        const bool less = (h < ph) | ((h == ph) & (t < pt));
+        const bool greater = (h > ph) | ((h == ph) & (t > pt));
+        left[nl] = int16_t(k);
+        nl += !less;
+        right[nr] = int16_t(k);
+        nr += !greater;
+    }
+    left[nl] = int16_t(kOnePassLimit); // past every position: the scans have met
+    int lastLeft = -1;
+    for (int k = 0;; ++k)
+    {
+        const int l = left[k];
+        const int r = k < nr ? right[nr - 1 - k] : -1;
+        if (l >= r)
+            return lo + (r > lastLeft ? r : lastLeft);
+        a.Swap(lo + l, lo + r);
+        lastLeft = l;
+    }
+}
+
+// The partition QuickSort uses: Hoare's, in one pass for short ranges of
+// vector keys.
+template <class T, class S, class A> int PartitionRange(const S& s, A& a, int lo, int hi)
+{
+    return Partition<T>(s, a, lo, hi);
+}
+template <>
+inline int PartitionRange<VectorKey, VectorKeySorter, PackedAccess<VectorKey>>(
+    const VectorKeySorter& s, PackedAccess<VectorKey>& a, int lo, int hi)
+{
+    return hi - lo < kOnePassLimit ? OnePassPartition(a, lo, hi)
+                                   : Partition<VectorKey>(s, a, lo, hi);
+}
+
 template <class T, class S, class A> void InsertionSort(const S& s, A& a, int lo, int hi)
 {
     for (int k = lo + 1; k <= hi; ++k)
@@ -132,7 +215,7 @@ template <class T, class S, class A> void QuickSort(const S& s, A& a, int lo, in
 {
     while (lo < hi && hi - lo >= kInsertionLimit)
     {
-        const int p = Partition<T>(s, a, lo, hi);
+        const int p = PartitionRange<T>(s, a, lo, hi);
         if (p - lo < hi - p)
         {
             if (lo < p)
@@ -568,28 +651,60 @@ void XJSortIndexByIntCoord2D(const XJIntCoord2D* keys, int* index, int count, bo
 
 namespace XJSortImpl
 {
-// A vector's three components in the sort's component order as one integer
-// key (OrderedBits of each): the same three-way comparisons as CompareFloat
-// made by integer compares, the first two components as one 64-bit word.
-// Packed to 32-bit alignment: aligned to the word, the padding made an item
-// of key and index 24 bytes instead of 16, a third more memory at the peak
-// of a point merge.
-struct __attribute__((packed, aligned(4))) VectorKey
-{
-    uint64_t high; // first component in the upper half
-    uint32_t third;
-    uint64_t High() const { return high; }
-};
-static_assert(sizeof(PackedAccess<VectorKey>::Item) == 16, "key and index in 16 bytes");
+typedef PackedAccess<VectorKey>::Item VectorItem;
 
-struct VectorKeySorter
+// The quicksort of vector keys as integer keys with their indices beside
+// them: every comparison comes out as the vector comparison would, so the
+// order, ties included, is that of the index sort, without its scattered
+// reads and float compares. fill(items) writes the count items afresh.
+template <class Fill> void SortVectorItems(int count, VectorItem* items, const Fill& fill)
 {
-    bool IsLess(const VectorKey& a, const VectorKey& b) const
+    fill(items);
+    PackedAccess<VectorKey> a{items};
+    if (XJAPIGetMultiThreading())
     {
-        const uint64_t ha = a.High(), hb = b.High();
-        return ha < hb || (ha == hb && a.third < b.third);
+        try
+        {
+            ParallelQuickSort<VectorKey>(VectorKeySorter(), a, 0, count - 1);
+            return;
+        }
+        catch (const std::bad_alloc&)
+        {
+        }
+        // A parallel sort cut short left some permutation of the items;
+        // sorting that again would order equal keys otherwise.
+        fill(items);
     }
-    bool IsGreater(const VectorKey& a, const VectorKey& b) const { return IsLess(b, a); }
+    QuickSort<VectorKey>(VectorKeySorter(), a, 0, count - 1);
+}
+
+// The float a key component came from. The ordered bits keep every float but
+// -0 (made +0) and NaN (all made one), which are read back from the key.
+inline float KeyComponent(uint32_t bits, const XJVector& key, int component)
+{
+    if (bits == 0x80000000u || bits == 0xFFFFFFFFu)
+        return Component(key, component);
+    bits = (bits & 0x80000000u) ? (bits & 0x7FFFFFFFu) : ~bits;
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
+// The vector keys' items, filled afresh by each call.
+struct VectorItemFill
+{
+    const XJVector* keys;
+    int count;
+    const int* order;
+    void operator()(VectorItem* to) const
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const uint64_t high = (uint64_t(OrderedBits(Component(keys[i], order[0]))) << 32) |
+                                  OrderedBits(Component(keys[i], order[1]));
+            new (&to[i]) VectorItem{VectorKey{high, OrderedBits(Component(keys[i], order[2]))}, i};
+        }
+    }
 };
 } // namespace XJSortImpl
 
@@ -600,54 +715,58 @@ void XJSortIndexByVector(const XJVector* keys, int* index, int count, const int*
     XJSortImpl::FillIdentity(index, count);
     XJSorterVector sorter(keys, index);
     sorter.SetComponentOrder(componentOrder);
-    // Many keys: sorted as integer keys with their indices beside them, by the
-    // very same quicksort, whose every comparison comes out as the vector
-    // comparison would; so the order, ties included, is that of the index
-    // sort, without its scattered reads and float compares.
-    typedef XJSortImpl::PackedAccess<XJSortImpl::VectorKey>::Item Item;
+    typedef XJSortImpl::VectorItem Item;
     std::unique_ptr<Item[]> items(count >= 4096 ? new (std::nothrow) Item[size_t(count)] : nullptr);
     if (!items)
     {
         XJSortImpl::SortIndexed(sorter, keys, index, count);
         return;
     }
-    const int* order = sorter.m_componentOrder;
-    auto fill = [&]()
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            using XJSortImpl::Component;
-            using XJSortImpl::OrderedBits;
-            const uint64_t high = (uint64_t(OrderedBits(Component(keys[i], order[0]))) << 32) |
-                                  OrderedBits(Component(keys[i], order[1]));
-            items[size_t(i)] =
-                Item{XJSortImpl::VectorKey{high, OrderedBits(Component(keys[i], order[2]))}, i};
-        }
-    };
-    fill();
-    XJSortImpl::PackedAccess<XJSortImpl::VectorKey> a{items.get()};
-    bool sorted = false;
-    if (XJAPIGetMultiThreading())
-    {
-        try
-        {
-            XJSortImpl::ParallelQuickSort<XJSortImpl::VectorKey>(XJSortImpl::VectorKeySorter(), a, 0, count - 1);
-            sorted = true;
-        }
-        catch (const std::bad_alloc&)
-        {
-        }
-    }
-    // A parallel sort cut short left some permutation of the items; sorting
-    // that again would order equal keys otherwise, so the items start afresh.
-    if (!sorted)
-    {
-        if (XJAPIGetMultiThreading())
-            fill();
-        XJSortImpl::QuickSort<XJSortImpl::VectorKey>(XJSortImpl::VectorKeySorter(), a, 0, count - 1);
-    }
+    XJSortImpl::SortVectorItems(count, items.get(),
+                                XJSortImpl::VectorItemFill{keys, count, sorter.m_componentOrder});
     for (int i = 0; i < count; ++i)
         index[i] = items[size_t(i)].index;
+}
+
+void XJSortVectors(const XJVector* keys, int count, const int* componentOrder,
+                   XJSortedVector* sorted)
+{
+    if (!keys || !sorted || count <= 0)
+        return;
+    using XJSortImpl::VectorItem;
+    static_assert(sizeof(VectorItem) == sizeof(XJSortedVector) &&
+                      alignof(VectorItem) <= alignof(XJSortedVector),
+                  "a sorted vector takes the place of its sort item");
+    XJSorterVector sorter(keys, nullptr);
+    sorter.SetComponentOrder(componentOrder);
+    const int* order = sorter.m_componentOrder;
+    // The items are sorted in the caller's array and then turned, one by one
+    // and in place, into the vectors they stand for.
+    VectorItem* items = reinterpret_cast<VectorItem*>(static_cast<void*>(sorted));
+    XJSortImpl::SortVectorItems(count, items, XJSortImpl::VectorItemFill{keys, count, order});
+    const bool permutation = order[0] != order[1] && order[0] != order[2] && order[1] != order[2] &&
+                             order[0] >= 0 && order[0] <= 2 && order[1] >= 0 && order[1] <= 2 &&
+                             order[2] >= 0 && order[2] <= 2;
+    for (int i = 0; i < count; ++i)
+    {
+        VectorItem item;
+        std::memcpy(&item, &items[i], sizeof item);
+        const XJVector& key = keys[item.index];
+        if (!permutation)
+        {
+            new (&sorted[i]) XJSortedVector{key.x, key.y, key.z, item.index};
+            continue;
+        }
+        // Each coordinate picked from the components in sort order: written
+        // to an array by component number, they were read back through a
+        // stalled store.
+        const float c0 = XJSortImpl::KeyComponent(uint32_t(item.key.High() >> 32), key, order[0]);
+        const float c1 = XJSortImpl::KeyComponent(uint32_t(item.key.High()), key, order[1]);
+        const float c2 = XJSortImpl::KeyComponent(item.key.third, key, order[2]);
+        auto pick = [&](int component)
+        { return order[0] == component ? c0 : (order[1] == component ? c1 : c2); };
+        new (&sorted[i]) XJSortedVector{pick(0), pick(1), pick(2), item.index};
+    }
 }
 
 void XJSortIndexByString(const XJString* keys, int* index, int count)

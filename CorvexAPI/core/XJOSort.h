@@ -175,6 +175,16 @@ void XJSortIndexByDouble(const double* keys, int* index, int count);
 void XJSortIndexByIntCoord2D(const XJIntCoord2D* keys, int* index, int count, bool xFirst);
 // componentOrder: three component numbers (0 x, 1 y, 2 z); null for x, y, z.
 void XJSortIndexByVector(const XJVector* keys, int* index, int count, const int* componentOrder);
+// The same order handed back as the vectors themselves, each beside its
+// index among the keys: a caller that walks the sorted vectors reads them in
+// order instead of at random through an index.
+struct XJSortedVector
+{
+    float x, y, z;
+    int32_t index;
+};
+void XJSortVectors(const XJVector* keys, int count, const int* componentOrder,
+                   XJSortedVector* sorted);
 void XJSortIndexByString(const XJString* keys, int* index, int count);
 // Sorts an index array the caller has filled; parallel from 500 entries.
 void XJParallelSortIndexByFloat(const float* keys, int count, int* index);

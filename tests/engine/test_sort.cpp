@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numeric>
 #include <random>
+#include <string>
 #include <vector>
 
 // Unity batches: this file's helpers stay in its own namespace.
@@ -266,36 +268,89 @@ TEST(SortIndex, SorterBaseQuickSortMatchesTheFreeFunction)
     EXPECT_EQ(viaBase, viaFree);
 }
 
-TEST(SortIndex, ManyVectorsSortAsTheIndexSortDoesTiesIncluded)
+// The keys of the vector sort tests: each form that has sent a partition
+// down another path (ties, runs, order already there or reversed).
+std::vector<XJVector> VectorKeys(const std::string& form, int n)
 {
-    // Past 4,096 keys the vectors sort as packed integer keys with their
-    // indices: the order, of equal vectors too, must be the index sort's,
-    // in any component order, on one thread and on the workers.
     std::mt19937 rng(31);
-    const float values[] = {-2.5f, -0.0f, 0.0f, 1.0f, 1.0000001f, 3.0e30f, -1.0e-30f};
-    std::uniform_int_distribution<int> pick(0, int(sizeof(values) / sizeof(values[0])) - 1);
-    std::vector<XJVector> keys(20000);
-    for (XJVector& v : keys)
-        v = XJVector(values[pick(rng)], values[pick(rng)], values[pick(rng)]);
-    const int n = static_cast<int>(keys.size());
-    const int zFirst[3] = {2, 0, 1};
-    for (const int* order : {static_cast<const int*>(nullptr), zFirst})
+    std::vector<XJVector> keys(static_cast<size_t>(n));
+    if (form == "distinct")
     {
-        std::vector<int> expected(keys.size());
-        std::iota(expected.begin(), expected.end(), 0);
-        XJSorterVector sorter(keys.data(), expected.data());
-        sorter.SetComponentOrder(order);
-        XJSorterTemplate<XJVector>& base = sorter;
-        base.QuickSort(0, n - 1);
-        for (bool threads : {false, true})
-        {
-            SCOPED_TRACE(std::string(order ? "z first " : "x first ") + (threads ? "workers" : "one thread"));
-            MultiThreadingScope scope(threads);
-            std::vector<int> index(keys.size(), -1);
-            XJSortIndexByVector(keys.data(), index.data(), n, order);
-            EXPECT_EQ(index, expected);
-        }
+        std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+        for (XJVector& v : keys)
+            v = XJVector(u(rng), u(rng), u(rng));
     }
+    else if (form == "sorted" || form == "reversed")
+    {
+        for (int i = 0; i < n; ++i)
+            keys[size_t(i)] = XJVector(float(i / 64), float((i / 8) % 8), float(i % 8));
+        if (form == "reversed")
+            std::reverse(keys.begin(), keys.end());
+    }
+    else if (form == "equal")
+    {
+        std::fill(keys.begin(), keys.end(), XJVector(1.5f, -2.0f, 0.25f));
+    }
+    else // ties: few values, both zeros and a NaN with a payload among them
+    {
+        float payload;
+        const uint32_t payloadBits = 0x7FC01234u;
+        std::memcpy(&payload, &payloadBits, sizeof payload);
+        const float values[] = {-2.5f, -0.0f, 0.0f, 1.0f, 1.0000001f, 3.0e30f, -1.0e-30f, payload};
+        std::uniform_int_distribution<int> pick(0, int(sizeof(values) / sizeof(values[0])) - 1);
+        for (XJVector& v : keys)
+            v = XJVector(values[pick(rng)], values[pick(rng)], values[pick(rng)]);
+    }
+    return keys;
+}
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST(SortIndex, VectorSortsMatchTheIndexSortTiesIncluded)
+{
+    // The vectors sort as packed integer keys with their indices (the index
+    // sort past 4,096 keys, the sort that hands back the vectors always):
+    // the order, of equal vectors too, must be that of the plain index sort,
+    // in any component order, on one thread and on the workers; the vectors
+    // handed back are the keys bit for bit, -0 and NaN payloads included.
+    const int zFirst[3] = {2, 0, 1};
+    const int twice[3] = {1, 1, 0}; // not a permutation: y, y, x
+    for (const char* form : {"distinct", "sorted", "reversed", "equal", "ties"})
+        for (int n : {1, 255, 300, 4095, 20000})
+        {
+            const std::vector<XJVector> keys = VectorKeys(form, n);
+            for (const int* order : {static_cast<const int*>(nullptr), zFirst, twice})
+            {
+                const char* orderName = !order ? "x y z" : (order == zFirst ? "z x y" : "y y x");
+                std::vector<int> expected(static_cast<size_t>(n));
+                std::iota(expected.begin(), expected.end(), 0);
+                XJSorterVector sorter(keys.data(), expected.data());
+                sorter.SetComponentOrder(order);
+                XJSorterTemplate<XJVector>& base = sorter;
+                base.QuickSort(0, n - 1);
+                for (bool threads : {false, true})
+                {
+                    SCOPED_TRACE(std::string(form) + " n=" + std::to_string(n) + " " + orderName +
+                                 (threads ? " workers" : " one thread"));
+                    MultiThreadingScope scope(threads);
+                    std::vector<int> index(static_cast<size_t>(n), -1);
+                    XJSortIndexByVector(keys.data(), index.data(), n, order);
+                    EXPECT_EQ(index, expected);
+
+                    std::vector<XJSortedVector> sorted(static_cast<size_t>(n), XJSortedVector{0, 0, 0, -1});
+                    XJSortVectors(keys.data(), n, order, sorted.data());
+                    int wrong = 0;
+                    for (int i = 0; i < n; ++i)
+                    {
+                        const XJSortedVector& s = sorted[size_t(i)];
+                        const XJVector& k = keys[size_t(expected[size_t(i)])];
+                        wrong += s.index != expected[size_t(i)] || !SameBits(s.x, k.x) ||
+                                 !SameBits(s.y, k.y) || !SameBits(s.z, k.z);
+                    }
+                    EXPECT_EQ(wrong, 0);
+                }
+            }
+        }
 }
 
 class SortParallel : public ::testing::TestWithParam<bool>
