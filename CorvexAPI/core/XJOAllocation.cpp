@@ -1,6 +1,9 @@
 #include "XJOAllocation.h"
 
 #include <atomic>
+#include <cstdint>
+
+#include <sys/mman.h>
 
 namespace XJAllocationImpl
 {
@@ -15,4 +18,13 @@ void XJNoteAllocationFailure()
 unsigned long XJGetAllocationFailures()
 {
     return XJAllocationImpl::g_failures.load(std::memory_order_relaxed);
+}
+
+void XJAdviseHugePages(void* block, size_t bytes)
+{
+    constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(block) + kHuge - 1) & ~(kHuge - 1);
+    const uintptr_t last = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(kHuge - 1);
+    if (block && last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }

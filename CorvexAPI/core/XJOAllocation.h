@@ -6,10 +6,18 @@
 #ifndef XJOALLOCATION_H
 #define XJOALLOCATION_H
 
+#include <cstddef>
+
 void XJNoteAllocationFailure();
 // Only differences mean something: compare a reading taken before the task.
 // The count is process-wide, so another thread running short during the
 // task fails it too, which errs on the safe side.
 unsigned long XJGetAllocationFailures();
+
+// A block about to be written whole: the 2 MB pages that lie wholly inside
+// it are advised onto huge pages, where the system offers them, so that the
+// first touch faults once per 2 MB instead of once per 4 KB. Advice only:
+// nothing else changes, and a system without it keeps small pages.
+void XJAdviseHugePages(void* block, size_t bytes);
 
 #endif

@@ -17,8 +17,6 @@
 #include <functional>
 #include <new>
 
-#include <sys/mman.h>
-
 #include "XJOAllocation.h"
 #include <type_traits>
 
@@ -28,18 +26,11 @@ const char* const kSourceFile = "XJOArray";
 
 // Arrays of millions of items (nodes, connectivity) are touched once when
 // a model is read; on small pages that first touch costs a fault every
-// 4 KB, which took longer than the reading itself. Huge pages where the
-// system offers them: the advice covers the whole 2 MB pages inside the
-// block and changes nothing else.
+// 4 KB, which took longer than the reading itself.
 void AdviseHugePages(void* p, size_t bytes)
 {
-    constexpr uintptr_t kHuge = uintptr_t(2) << 20;
-    if (bytes < 4 * kHuge)
-        return;
-    const uintptr_t first = (reinterpret_cast<uintptr_t>(p) + kHuge - 1) & ~(kHuge - 1);
-    const uintptr_t last = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(kHuge - 1);
-    if (last > first)
-        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    if (bytes >= (size_t(8) << 20))
+        XJAdviseHugePages(p, bytes);
 }
 
 template <class T> T* Allocate(int n)

@@ -1,5 +1,6 @@
 #include "XJODuplicateNodes.h"
 
+#include "XJOAllocation.h"
 #include "XJOGeometryMath.h"
 #include "XJOObject.h"
 #include "XJOSort.h"
@@ -24,31 +25,38 @@ bool Merge(int* indices, int numIndices, const XJVector* coordinates, int numCoo
     if (!indices || !coordinates)
         return false;
 
-    std::unique_ptr<int[]> order(new (std::nothrow) int[numCoordinates]);
-    if (!order)
+    // The nodes in sorted order with their numbers: the neighbours compared
+    // are read in order, not at random through a sorted index.
+    std::unique_ptr<XJSortedVector[]> sorted(new (std::nothrow) XJSortedVector[numCoordinates]);
+    if (!sorted)
         return XJAllocationError("XJRemoveDuplicatedNodes()", kSourceFile, line);
-    XJSortIndexByVector(coordinates, order.get(), numCoordinates, componentOrder);
-    // Made after the sort, whose keys are the largest arrays of the merge:
-    // beside them it raised the peak of a large surface by a quarter of its
-    // points' size.
+    // The sort writes the whole array at once.
+    XJAdviseHugePages(sorted.get(), sizeof(XJSortedVector) * size_t(numCoordinates));
+    XJSortVectors(coordinates, numCoordinates, componentOrder, sorted.get());
     std::unique_ptr<int[]> representative(new (std::nothrow) int[numCoordinates]);
     if (!representative)
         return XJAllocationError("XJRemoveDuplicatedNodes()", kSourceFile, line);
-    for (int k = 0; k < numCoordinates; ++k)
-        representative[k] = -1;
 
-    for (int i = 0; i + 1 < numCoordinates; ++i)
+    // A node's representative is the first node of its run of coinciding
+    // sorted neighbours; a node that starts a run stands for itself. Every
+    // node is written once, so the array needs no clearing first.
+    int first = sorted[0].index;
+    representative[first] = first;
+    XJVector previous(sorted[0].x, sorted[0].y, sorted[0].z);
+    for (int i = 1; i < numCoordinates; ++i)
     {
-        const int p = order[i];
-        const int q = order[i + 1];
-        if (same(coordinates[p], coordinates[q]))
-            representative[q] = representative[p] != -1 ? representative[p] : p;
+        const XJVector current(sorted[i].x, sorted[i].y, sorted[i].z);
+        const int q = sorted[i].index;
+        if (!same(previous, current))
+            first = q;
+        representative[q] = first;
+        previous = current;
     }
 
     for (int i = 0; i < numIndices; ++i)
     {
         const int k = indices[i];
-        if (k >= 0 && k < numCoordinates && representative[k] != -1)
+        if (k >= 0 && k < numCoordinates)
             indices[i] = representative[k];
     }
     return true;
@@ -60,7 +68,12 @@ bool XJRemoveDuplicatedNodes(int* indices, int numIndices, const XJVector* coord
 {
     return XJDuplicateNodesImpl::Merge(indices, numIndices, coordinates, numCoordinates, nullptr,
                                        __LINE__, [](const XJVector& a, const XJVector& b) {
-                                           return a.IsEqual(b);
+                                           // Equal components are equal within the
+                                           // tolerance too: most sorted neighbours
+                                           // are the same corner, decided here
+                                           // without the tolerance's calls.
+                                           return (a.x == b.x && a.y == b.y && a.z == b.z) ||
+                                                  a.IsEqual(b);
                                        });
 }
 

@@ -1,8 +1,14 @@
 #include "XJODuplicateNodes.h"
 #include "XJOGeometryMath.h"
+#include "XJOSort.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+#include <numeric>
+#include <random>
+#include <set>
 #include <vector>
 
 // Unity batches: this file's helpers stay in its own namespace.
@@ -95,6 +101,68 @@ TEST(DupMerge, NothingToDoAndBadIndices)
     EXPECT_EQ(bad[1], -3);
     EXPECT_EQ(bad[3], 7);
     EXPECT_EQ(bad[4], 3);
+}
+
+// The merge as first written: the nodes' index sort, and each node that
+// coincides with its sorted predecessor takes that one's representative.
+// The merge's own sort and walk must give every index the same survivor.
+std::vector<int> MergedByIndexSort(std::vector<int> idx, const std::vector<XJVector>& nodes,
+                                   const int* order, float tolerance)
+{
+    const int n = int(nodes.size());
+    std::vector<int> sorted(static_cast<size_t>(n));
+    XJSortIndexByVector(nodes.data(), sorted.data(), n, order);
+    std::vector<int> representative(size_t(n), -1);
+    for (int i = 0; i + 1 < n; ++i)
+    {
+        const int p = sorted[size_t(i)], q = sorted[size_t(i + 1)];
+        const bool same = tolerance < 0.0f
+                              ? nodes[size_t(p)].IsEqual(nodes[size_t(q)])
+                              : XJVector::DistanceSquared(nodes[size_t(p)], nodes[size_t(q)]) <
+                                    tolerance * tolerance;
+        if (same)
+            representative[size_t(q)] =
+                representative[size_t(p)] != -1 ? representative[size_t(p)] : p;
+    }
+    for (int& k : idx)
+        if (representative[size_t(k)] != -1)
+            k = representative[size_t(k)];
+    return idx;
+}
+
+TEST(DupMerge, ManyNodesMergeAsTheIndexSortDoes)
+{
+    // Few coordinates, so that runs of coinciding nodes are long; both zeros,
+    // near neighbours within the tolerance and a NaN among them.
+    std::mt19937 rng(7);
+    const float values[] = {-1.0f, -0.0f, 0.0f, 2.0e-7f, 4.0e-7f, 1.0f, 1.0f + 3.0e-7f,
+                            std::numeric_limits<float>::quiet_NaN()};
+    std::uniform_int_distribution<int> pick(0, int(sizeof(values) / sizeof(values[0])) - 1);
+    std::vector<XJVector> nodes(30000);
+    for (XJVector& v : nodes)
+        v = XJVector(values[pick(rng)], values[pick(rng)], values[pick(rng)]);
+    const int n = int(nodes.size());
+    std::vector<int> idx(static_cast<size_t>(n));
+    std::iota(idx.begin(), idx.end(), 0);
+    std::shuffle(idx.begin(), idx.end(), rng);
+
+    std::vector<int> exact = idx;
+    ASSERT_TRUE(XJRemoveDuplicatedNodes(exact.data(), n, nodes.data(), n));
+    EXPECT_EQ(exact, MergedByIndexSort(idx, nodes, nullptr, -1.0f));
+    EXPECT_LT(std::set<int>(exact.begin(), exact.end()).size(), size_t(n / 10));
+
+    const int zFirst[3] = {2, 0, 1};
+    std::vector<int> near = idx;
+    ASSERT_TRUE(XJRemoveDuplicatedNodes(near.data(), n, nodes.data(), n, zFirst, 5.0e-7f));
+    EXPECT_EQ(near, MergedByIndexSort(idx, nodes, zFirst, 5.0e-7f));
+    // NaN is never within a distance of anything: those nodes stay apart.
+    EXPECT_NE(near, exact);
+    EXPECT_LT(std::set<int>(near.begin(), near.end()).size(), size_t(n / 2));
+
+    // No node is nearer than a zero tolerance, not even to its equal.
+    std::vector<int> none = idx;
+    ASSERT_TRUE(XJRemoveDuplicatedNodes(none.data(), n, nodes.data(), n, nullptr, 0.0f));
+    EXPECT_EQ(none, idx);
 }
 
 TEST(DupCompact, SinglePolygonTable)
