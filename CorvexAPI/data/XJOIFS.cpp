@@ -1335,44 +1335,86 @@ bool XJIFS::RemoveUnusedNodes(const XJNodes& in, XJNodes& out)
     const int numIn = in.GetNumNodes();
     if (numIn < 1)
         return false;
-    // Renumber a copy so that a failure leaves the face set as it was.
-    XJIntArray list;
-    XJIntArray map;
-    int highest = -1;
-    if (!XJIFSI::CopyArray(list, m_polygonNodeIndices) || !list.CompactIndices(numIn - 1, map, &highest))
+    // The used nodes' new numbers, in ascending order of the old (-1 for
+    // the others), found before anything changes, so that a failure leaves
+    // the face set as it was without renumbering a copy of it.
+    std::unique_ptr<int[]> map(new (std::nothrow) int[numIn]);
+    if (!map)
         return XJAllocationError(function, XJIFSI::kSourceFile, __LINE__);
-
-    std::unique_ptr<XJNodes> temporary;
-    XJNodes* target = &out;
-    if (&in == &out)
-    {
-        temporary.reset(XJNodes::Create(in.HasIDs(), in.HasSourceIndices()));
-        if (!temporary)
-            return XJAllocationError(function, XJIFSI::kSourceFile, __LINE__);
-        target = temporary.get();
-    }
-    if (!target->Resize(highest + 1))
+    std::fill(map.get(), map.get() + numIn, -1);
+    int* const items = m_polygonNodeIndices.GetData();
+    const int numItems = m_polygonNodeIndices.GetNumItems();
+    for (int k = 0; k < numItems; ++k)
+        if (items[k] >= 0 && items[k] < numIn)
+            map[items[k]] = 0;
+    int numOut = 0;
+    for (int old = 0; old < numIn; ++old)
+        if (map[old] >= 0)
+            map[old] = numOut++;
+    // A lent index list is its owner's to keep: the new numbers go into a
+    // list of the face set's own.
+    std::unique_ptr<int[]> ownItems(m_polygonNodeIndices.IsBorrowed()
+                                        ? new (std::nothrow) int[numItems]
+                                        : nullptr);
+    if (m_polygonNodeIndices.IsBorrowed() && !ownItems)
         return XJAllocationError(function, XJIFSI::kSourceFile, __LINE__);
     const XJVector* from = in.GetCoordinates();
-    XJVector* to = target->GetCoordinates();
-    const bool ids = in.HasIDs() && target->HasIDs();
-    const bool sources = in.HasSourceIndices() && target->HasSourceIndices();
+    const bool ids = in.HasIDs() && out.HasIDs();
+    const bool sources = in.HasSourceIndices() && out.HasSourceIndices();
+    // In place: new buffers, filled and then taken over, so that a failure
+    // leaves the nodes as they were; a copy of the whole node block made
+    // first cost two allocations and two copies of it.
+    const bool inPlace = &in == &out;
+    std::unique_ptr<XJVector[]> newCoordinates;
+    std::unique_ptr<int[]> newIDs, newSources;
+    XJVector* to = nullptr;
+    int* toIDs = nullptr;
+    int* toSources = nullptr;
+    if (inPlace)
+    {
+        newCoordinates.reset(new (std::nothrow) XJVector[numOut]);
+        newIDs.reset(ids ? new (std::nothrow) int[numOut] : nullptr);
+        newSources.reset(sources ? new (std::nothrow) int[numOut] : nullptr);
+        if (!newCoordinates || (ids && !newIDs) || (sources && !newSources))
+            return XJAllocationError(function, XJIFSI::kSourceFile, __LINE__);
+        to = newCoordinates.get();
+        toIDs = newIDs.get();
+        toSources = newSources.get();
+    }
+    else
+    {
+        if (!out.Resize(numOut))
+            return XJAllocationError(function, XJIFSI::kSourceFile, __LINE__);
+        to = out.GetCoordinates();
+        toIDs = ids ? out.GetIDArray()->GetData() : nullptr;
+        toSources = sources ? out.GetSourceIndexArray()->GetData() : nullptr;
+    }
     for (int old = 0; old < numIn; ++old)
     {
         const int index = map[old];
         if (index < 0)
             continue;
         to[index] = from[old];
-        if (ids)
-            (*target->GetIDArray())[index] = in.GetID(old);
-        if (sources)
-            (*target->GetSourceIndexArray())[index] = in.GetSourceIndex(old);
+        if (toIDs)
+            toIDs[index] = in.GetID(old);
+        if (toSources)
+            toSources[index] = in.GetSourceIndex(old);
     }
-    target->SetBoundingBoxOutOfDate();
-    if (temporary && !out.Copy(*temporary))
-        return false;
-    const int length = list.GetNumItems();
-    m_polygonNodeIndices.Attach(list.Detach(), length);
+    if (inPlace)
+    {
+        out.GetCoordinateArray()->Attach(newCoordinates.release(), numOut);
+        if (ids)
+            out.GetIDArray()->Attach(newIDs.release(), numOut);
+        if (sources)
+            out.GetSourceIndexArray()->Attach(newSources.release(), numOut);
+    }
+    out.SetBoundingBoxOutOfDate();
+    // Indices outside the nodes stay as they are.
+    int* const renumbered = ownItems ? ownItems.get() : items;
+    for (int k = 0; k < numItems; ++k)
+        renumbered[k] = items[k] >= 0 && items[k] < numIn ? map[items[k]] : items[k];
+    if (ownItems)
+        m_polygonNodeIndices.Attach(ownItems.release(), numItems);
     return true;
 }
 

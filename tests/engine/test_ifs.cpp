@@ -614,6 +614,47 @@ TEST(IfsMerge, RemoveUnusedNodes)
     EXPECT_EQ(in->GetID(0), 1003);
     EXPECT_EQ(in->GetID(1), 1009);
     EXPECT_EQ(PolygonOf(again, 0), (std::vector<int>{1, 0}));
+    EXPECT_TRUE(in->IsBoundingBoxOutOfDate());
+
+    // In place with source indices: all three arrays follow the renumbering.
+    XJNodes both(true, true);
+    for (int i = 0; i < 6; ++i)
+        both.AddNode(XJVector(float(i), float(-i), 1.0f), 2000 + i, 500 + i);
+    XJBoundingBox box;
+    both.GetBoundingBox(&box);
+    ASSERT_FALSE(both.IsBoundingBoxOutOfDate());
+    XJIFS third;
+    Fill(third, {{4, 1, 4, 0}});
+    ASSERT_TRUE(third.RemoveUnusedNodes(both, both));
+    ASSERT_EQ(both.GetNumNodes(), 3);
+    ASSERT_EQ(both.GetIDArray()->GetNumItems(), 3);
+    ASSERT_EQ(both.GetSourceIndexArray()->GetNumItems(), 3);
+    EXPECT_EQ(PolygonOf(third, 0), (std::vector<int>{2, 1, 2, 0}));
+    const int kept[3] = {0, 1, 4};
+    for (int k = 0; k < 3; ++k)
+    {
+        EXPECT_EQ(both.GetCoordinates()[k], XJVector(float(kept[k]), float(-kept[k]), 1.0f)) << k;
+        EXPECT_EQ(both.GetID(k), 2000 + kept[k]) << k;
+        EXPECT_EQ(both.GetSourceIndex(k), 500 + kept[k]) << k;
+    }
+    EXPECT_TRUE(both.IsBoundingBoxOutOfDate());
+
+    // A lent index list keeps its numbers; the face set takes renumbered
+    // ones of its own. An index past the nodes is left as it is.
+    int lent[5] = {4, 1, 4, 0, 9};
+    XJIFS borrowing;
+    Fill(borrowing, {{0, 1, 2, 3, 4}});
+    borrowing.GetPolygonNodeIndices().AttachShared(lent, 5);
+    XJNodes six(false, false);
+    for (int i = 0; i < 6; ++i)
+        six.AddNode(XJVector(float(i), 0.0f, 0.0f));
+    XJNodes compact(false, false);
+    ASSERT_TRUE(borrowing.RemoveUnusedNodes(six, compact));
+    EXPECT_EQ(std::vector<int>(lent, lent + 5), (std::vector<int>{4, 1, 4, 0, 9}));
+    EXPECT_FALSE(borrowing.GetPolygonNodeIndices().IsBorrowed());
+    EXPECT_EQ(PolygonOf(borrowing, 0), (std::vector<int>{2, 1, 2, 0, 9}));
+    ASSERT_EQ(compact.GetNumNodes(), 3);
+    EXPECT_FLOAT_EQ(compact.GetCoordinates()[2].x, 4.0f);
 }
 
 // The structural check sees each way a face set can be broken behind its
