@@ -7,6 +7,7 @@
 #include "XJOIFSReaderText.h"
 #include "XJONumberScan.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -200,20 +201,30 @@ bool XJIFSReaderSTL::ReadBinaryGeometry()
         return SetError(XJ_ERROR_LOCATION(kLoc), kErrIFSInterface);
     ifs->SetNumNodesPerPolygon(3);
     XJVector* coordinates = nodes->GetCoordinates();
-    unsigned char record[50];
-    for (int t = 0; t < n; ++t)
+    // The records a block at a time: a read call per 50-byte record cost a
+    // quarter of the whole read.
+    const int kBlockRecords = 2048;
+    std::unique_ptr<unsigned char[]> block(new (std::nothrow) unsigned char[kBlockRecords * 50]);
+    if (!block)
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrIFSInterface);
+    for (int start = 0; start < n; start += kBlockRecords)
     {
-        if (std::fread(record, 1, sizeof(record), stream) != sizeof(record))
+        const int count = std::min(kBlockRecords, n - start);
+        if (std::fread(block.get(), 50, size_t(count), stream) != size_t(count))
             return SetError(XJ_ERROR_LOCATION(kLoc), kErrIFSInterface);
-        float values[9];
-        std::memcpy(values, record + 12, sizeof(values));
-        if (swap)
-            XJSwapBytes(values, 4, 9);
-        for (int k = 0; k < 3; ++k)
-            coordinates[3 * t + k] = XJVector(values[3 * k], values[3 * k + 1], values[3 * k + 2]);
-        const int corners[3] = {3 * t, 3 * t + 1, 3 * t + 2};
-        if (!ifs->AddPolygon(corners, 3, -1))
-            return SetError(XJ_ERROR_LOCATION(kLoc), kErrIFSInterface);
+        for (int r = 0; r < count; ++r)
+        {
+            const int t = start + r;
+            float values[9];
+            std::memcpy(values, block.get() + 50 * r + 12, sizeof(values));
+            if (swap)
+                XJSwapBytes(values, 4, 9);
+            for (int k = 0; k < 3; ++k)
+                coordinates[3 * t + k] = XJVector(values[3 * k], values[3 * k + 1], values[3 * k + 2]);
+            const int corners[3] = {3 * t, 3 * t + 1, 3 * t + 2};
+            if (!ifs->AddPolygon(corners, 3, -1))
+                return SetError(XJ_ERROR_LOCATION(kLoc), kErrIFSInterface);
+        }
     }
     nodes->ComputeBoundingBox();
     if (!AddNodes(nodesOwner.release()))
