@@ -6,12 +6,15 @@
 // thread, so ours is timed on one thread against it; the merge's sort on the
 // TBB workers (held to CORVEX_BENCH_THREADS, as the program runs it) is set
 // only against our own one-thread merge. The file is written once
-// per run. A ratio is printed only when both sides made the same number of
-// points and facets and the same surface area. Beside the times, what each
-// read added to the resident set at its peak (before the check copies the
-// output), where the system resets the peak. CORVEX_BENCH_STL_FILE reads a
-// given file instead. A floor row times the read and the vector index sort of
-// every corner alone: what any merge by that sort must spend.
+// per run. A ratio is printed when both sides made the same number of
+// points and facets and the same surface area; VTK merges equal points and
+// ours those within the float tolerance, so on files with nearly equal
+// corners the counts differ a little: within 1 % and with the same area the
+// ratio is printed, marked as such. Beside the times, what each read added to
+// the resident set at its peak (before the check copies the output), where
+// the system resets the peak. CORVEX_BENCH_STL_FILE reads a given file
+// instead. A floor row times the read and the vector index sort of every
+// corner alone: what any merge by that sort must spend.
 #include "XJODisplayGeometry.h"
 #include "XJOIFS.h"
 #include "XJOIFSReader.h"
@@ -126,6 +129,13 @@ struct Surface
 bool Agree(const Surface& a, const Surface& b)
 {
     return a.points > 0 && a.points == b.points && a.facets == b.facets &&
+           std::fabs(a.area - b.area) <= 1e-6 * a.area;
+}
+// The same surface merged by another rule: counts within 1 %, the same area.
+bool Close(const Surface& a, const Surface& b)
+{
+    auto near = [](long x, long y) { return x > 0 && y > 0 && std::labs(x - y) * 100 <= std::max(x, y); };
+    return near(a.points, b.points) && near(a.facets, b.facets) &&
            std::fabs(a.area - b.area) <= 1e-6 * a.area;
 }
 
@@ -335,7 +345,7 @@ int main(int argc, char** argv)
         if (s.points >= 0)
             std::printf("  %-26s %9ld points %9ld facets  area %.3f\n", what, s.points, s.facets, s.area);
     };
-    std::printf("\nSurfaces read (a ratio needs equal points, facets and area)\n");
+    std::printf("\nSurfaces read (a ratio needs the same area and equal counts, or counts within 1 %% when the merge rules differ)\n");
     print("ours, merged", g_ours[1]);
     print("ours, merged, threads", g_ours[2]);
     print("ours, not merged", g_ours[0]);
@@ -358,16 +368,20 @@ int main(int argc, char** argv)
         const double ta = r.Time(a), tb = r.Time(b);
         if (ta <= 0.0 || tb <= 0.0)
             return;
-        if (!Agree(sa, sb))
-            std::printf("%-52s (outputs differ: no ratio)\n", what);
-        else
+        if (Agree(sa, sb))
             BenchRatio::PrintRatio(what, ta, tb, 52);
+        else if (Close(sa, sb))
+        {
+            const std::string marked = std::string(what) + " (merge rules differ)";
+            BenchRatio::PrintRatio(marked.c_str(), ta, tb, 52);
+        }
+        else
+            std::printf("%-52s (outputs differ: no ratio)\n", what);
     };
     checked("ours / vtkSTLReader, points merged", "BM_OursMerged", "BM_VtkMerged", g_ours[1], g_vtk[1]);
     checked("ours / vtkSTLReader, not merged", "BM_OursUnmerged", "BM_VtkUnmerged", g_ours[0], g_vtk[0]);
     // The floor makes no surface to compare; it bounds what any merge by the
-    // sort can reach. VTK merges equal points, ours those within the float
-    // tolerance: on files with nearly equal corners the two differ.
+    // sort can reach.
     {
         const double floor = r.Time("BM_FloorMerged"), vtk = r.Time("BM_VtkMerged"),
                      ours = r.Time("BM_OursMerged");
