@@ -11,7 +11,8 @@
 // ours those within the float tolerance, so on files with nearly equal
 // corners the counts differ a little: within 1 % and with the same area the
 // ratio is printed, marked as such. Beside the times, what each read added to
-// the resident set at its peak (before the check copies the output), where
+// the resident set at its peak (before the check copies the output), in
+// runs of their own on memory handed back to the system, where
 // the system resets the peak. CORVEX_BENCH_STL_FILE reads a given file
 // instead. A floor row times the read and the vector index sort of every
 // corner alone: what any merge by that sort must spend.
@@ -29,6 +30,7 @@
 
 #include <tbb/global_control.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -165,17 +167,27 @@ bool ResetPeak()
 }
 // What a read added to the resident set at its peak, in KiB: the run's
 // largest, -1 when it could not be measured. Taken before the check's copies.
+// The peaks are taken in runs of their own after the timed ones (the
+// Memory rows), each on memory handed back to the system: the timed runs
+// reuse what the allocator keeps, as a program does.
+bool g_memoryPass = false;
 struct Peak
 {
     long start = 0;
     bool armed = false;
     void Begin()
     {
+        // Memory an earlier run freed goes back to the system first: kept by
+        // the allocator, it would let whichever side runs later add less.
+        if (g_memoryPass)
+            malloc_trim(0);
         armed = ResetPeak();
         start = ResidentKiB("VmRSS:");
     }
     void End(long& kept)
     {
+        if (!g_memoryPass)
+            return;
         const long peak = armed ? ResidentKiB("VmHWM:") : 0;
         if (armed && peak > 0 && start > 0)
             kept = std::max(kept, peak - start);
@@ -245,6 +257,18 @@ void BM_OursMergedThreads(benchmark::State& state)
 void BM_OursUnmerged(benchmark::State& state)
 {
     Ours(state, false);
+}
+void BM_MemoryOursMerged(benchmark::State& state)
+{
+    g_memoryPass = true;
+    Ours(state, true);
+    g_memoryPass = false;
+}
+void BM_MemoryOursUnmerged(benchmark::State& state)
+{
+    g_memoryPass = true;
+    Ours(state, false);
+    g_memoryPass = false;
 }
 // The floor of a merge that sorts the corners as ours must: the read, then
 // the vector index sort of every corner, on one thread, and nothing else.
@@ -316,6 +340,18 @@ void BM_VtkUnmerged(benchmark::State& state)
 {
     Vtk(state, false);
 }
+void BM_MemoryVtkMerged(benchmark::State& state)
+{
+    g_memoryPass = true;
+    Vtk(state, true);
+    g_memoryPass = false;
+}
+void BM_MemoryVtkUnmerged(benchmark::State& state)
+{
+    g_memoryPass = true;
+    Vtk(state, false);
+    g_memoryPass = false;
+}
 #endif
 
 // Ours and VTK's alternate.
@@ -328,6 +364,13 @@ BENCHMARK(BM_OursUnmerged)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterat
 BENCHMARK(BM_FloorMerged)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 #ifdef CORVEX_BENCH_WITH_VTK
 BENCHMARK(BM_VtkUnmerged)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+#endif
+// The memory runs, after every timed one.
+BENCHMARK(BM_MemoryOursMerged)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_MemoryOursUnmerged)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+#ifdef CORVEX_BENCH_WITH_VTK
+BENCHMARK(BM_MemoryVtkMerged)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_MemoryVtkUnmerged)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 #endif
 } // namespace BenchStlRead
 
@@ -392,9 +435,8 @@ int main(int argc, char** argv)
             BenchRatio::PrintRatio("ours merged / that floor", ours, floor, 52);
     }
     std::printf("\nPeak memory a read adds, largest of 3 (below 1: ours holds less)\n");
-    // Each side alone in a process (--benchmark_filter) gives the cleanest
-    // figure: memory freed by an earlier run and kept by the allocator is
-    // not counted again.
+    // From the Memory rows: each read starts after the allocator has handed
+    // back what earlier reads freed.
     auto memory = [](const char* what, long ours, long vtk)
     {
         if (ours > 0 && vtk > 0)
