@@ -656,10 +656,19 @@ typedef PackedAccess<VectorKey>::Item VectorItem;
 // The quicksort of vector keys as integer keys with their indices beside
 // them: every comparison comes out as the vector comparison would, so the
 // order, ties included, is that of the index sort, without its scattered
-// reads and float compares. fill(items) writes the count items afresh.
-template <class Fill> void SortVectorItems(int count, VectorItem* items, const Fill& fill)
+// reads and float compares. items has room for count.
+void SortVectorItems(const XJVector* keys, int count, const int* order, VectorItem* items)
 {
-    fill(items);
+    auto fill = [&]()
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const uint64_t high = (uint64_t(OrderedBits(Component(keys[i], order[0]))) << 32) |
+                                  OrderedBits(Component(keys[i], order[1]));
+            new (&items[i]) VectorItem{VectorKey{high, OrderedBits(Component(keys[i], order[2]))}, i};
+        }
+    };
+    fill();
     PackedAccess<VectorKey> a{items};
     if (XJAPIGetMultiThreading())
     {
@@ -673,7 +682,7 @@ template <class Fill> void SortVectorItems(int count, VectorItem* items, const F
         }
         // A parallel sort cut short left some permutation of the items;
         // sorting that again would order equal keys otherwise.
-        fill(items);
+        fill();
     }
     QuickSort<VectorKey>(VectorKeySorter(), a, 0, count - 1);
 }
@@ -690,22 +699,6 @@ inline float KeyComponent(uint32_t bits, const XJVector& key, int component)
     return f;
 }
 
-// The vector keys' items, filled afresh by each call.
-struct VectorItemFill
-{
-    const XJVector* keys;
-    int count;
-    const int* order;
-    void operator()(VectorItem* to) const
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            const uint64_t high = (uint64_t(OrderedBits(Component(keys[i], order[0]))) << 32) |
-                                  OrderedBits(Component(keys[i], order[1]));
-            new (&to[i]) VectorItem{VectorKey{high, OrderedBits(Component(keys[i], order[2]))}, i};
-        }
-    }
-};
 } // namespace XJSortImpl
 
 void XJSortIndexByVector(const XJVector* keys, int* index, int count, const int* componentOrder)
@@ -722,8 +715,7 @@ void XJSortIndexByVector(const XJVector* keys, int* index, int count, const int*
         XJSortImpl::SortIndexed(sorter, keys, index, count);
         return;
     }
-    XJSortImpl::SortVectorItems(count, items.get(),
-                                XJSortImpl::VectorItemFill{keys, count, sorter.m_componentOrder});
+    XJSortImpl::SortVectorItems(keys, count, sorter.m_componentOrder, items.get());
     for (int i = 0; i < count; ++i)
         index[i] = items[size_t(i)].index;
 }
@@ -743,7 +735,7 @@ void XJSortVectors(const XJVector* keys, int count, const int* componentOrder,
     // The items are sorted in the caller's array and then turned, one by one
     // and in place, into the vectors they stand for.
     VectorItem* items = reinterpret_cast<VectorItem*>(static_cast<void*>(sorted));
-    XJSortImpl::SortVectorItems(count, items, XJSortImpl::VectorItemFill{keys, count, order});
+    XJSortImpl::SortVectorItems(keys, count, order, items);
     const bool permutation = order[0] != order[1] && order[0] != order[2] && order[1] != order[2] &&
                              order[0] >= 0 && order[0] <= 2 && order[1] >= 0 && order[1] <= 2 &&
                              order[2] >= 0 && order[2] <= 2;
