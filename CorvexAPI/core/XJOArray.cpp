@@ -970,7 +970,7 @@ float XJIntArray::Average(int start, int n) const
     return static_cast<float>(Sum(start, n)) / static_cast<float>(n);
 }
 
-bool XJIntArray::CompactIndices(int maxValue, XJIntArray& map, int* highest)
+bool XJIntArray::GetCompactMap(int maxValue, XJIntArray& map, int* highest) const
 {
     if (highest)
         *highest = -1;
@@ -982,7 +982,7 @@ bool XJIntArray::CompactIndices(int maxValue, XJIntArray& map, int* highest)
         return XJAllocationError("XJIntArray::CompactIndices()", XJArrayImpl::kSourceFile,
                                  __LINE__);
     map.Fill(-1);
-    // Items outside 0..maxValue have no map entry and stay as they are.
+    // Items outside 0..maxValue have no map entry.
     for (int k = 0; k < m_iNumItems; ++k)
     {
         const int v = m_pData[k];
@@ -995,14 +995,23 @@ bool XJIntArray::CompactIndices(int maxValue, XJIntArray& map, int* highest)
         if (map.m_pData[v] >= 0)
             map.m_pData[v] = next++;
     }
+    if (highest)
+        *highest = next - 1;
+    return true;
+}
+
+bool XJIntArray::CompactIndices(int maxValue, XJIntArray& map, int* highest)
+{
+    if (!GetCompactMap(maxValue, map, highest))
+        return false;
+    // Items outside the map stay as they are.
+    const int last = map.GetNumItems() - 1;
     for (int k = 0; k < m_iNumItems; ++k)
     {
         const int v = m_pData[k];
-        if (v >= 0 && v <= maxValue)
+        if (v >= 0 && v <= last)
             m_pData[k] = map.m_pData[v];
     }
-    if (highest)
-        *highest = next - 1;
     return true;
 }
 

@@ -207,6 +207,8 @@ public:
     // Renumbers the items in 0..maxValue (-1: the largest item) to 0, 1, 2,
     // ... in ascending order of value; map[old] = new or -1.
     bool CompactIndices(int maxValue, XJIntArray& map, int* highest);
+    // The map CompactIndices renumbers by, the items left as they are.
+    bool GetCompactMap(int maxValue, XJIntArray& map, int* highest) const;
     // The smallest value from v upwards that does not occur in the array.
     int GetNextFreeValue(int v, bool sorted) const;
 

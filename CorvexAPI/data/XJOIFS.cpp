@@ -1338,19 +1338,14 @@ bool XJIFS::RemoveUnusedNodes(const XJNodes& in, XJNodes& out)
     // The used nodes' new numbers, in ascending order of the old (-1 for
     // the others), found before anything changes, so that a failure leaves
     // the face set as it was without renumbering a copy of it.
-    std::unique_ptr<int[]> map(new (std::nothrow) int[numIn]);
-    if (!map)
+    XJIntArray map;
+    int highest = -1;
+    if (!m_polygonNodeIndices.GetCompactMap(numIn - 1, map, &highest))
         return XJAllocationError(function, XJIFSI::kSourceFile, __LINE__);
-    std::fill(map.get(), map.get() + numIn, -1);
+    const int numOut = highest + 1;
+    const int* const newNumber = map.GetData();
     int* const items = m_polygonNodeIndices.GetData();
     const int numItems = m_polygonNodeIndices.GetNumItems();
-    for (int k = 0; k < numItems; ++k)
-        if (items[k] >= 0 && items[k] < numIn)
-            map[items[k]] = 0;
-    int numOut = 0;
-    for (int old = 0; old < numIn; ++old)
-        if (map[old] >= 0)
-            map[old] = numOut++;
     // A lent index list is its owner's to keep: the new numbers go into a
     // list of the face set's own.
     std::unique_ptr<int[]> ownItems(m_polygonNodeIndices.IsBorrowed()
@@ -1391,7 +1386,7 @@ bool XJIFS::RemoveUnusedNodes(const XJNodes& in, XJNodes& out)
     }
     for (int old = 0; old < numIn; ++old)
     {
-        const int index = map[old];
+        const int index = newNumber[old];
         if (index < 0)
             continue;
         to[index] = from[old];
@@ -1412,7 +1407,7 @@ bool XJIFS::RemoveUnusedNodes(const XJNodes& in, XJNodes& out)
     // Indices outside the nodes stay as they are.
     int* const renumbered = ownItems ? ownItems.get() : items;
     for (int k = 0; k < numItems; ++k)
-        renumbered[k] = items[k] >= 0 && items[k] < numIn ? map[items[k]] : items[k];
+        renumbered[k] = items[k] >= 0 && items[k] < numIn ? newNumber[items[k]] : items[k];
     if (ownItems)
         m_polygonNodeIndices.Attach(ownItems.release(), numItems);
     return true;
