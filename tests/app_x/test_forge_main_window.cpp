@@ -7,6 +7,7 @@
 #include "main_window_test.h"
 
 #include "corvex_test_env.h"
+#include "qt_file_dialog_answer.h"
 
 #include "NGFEMReader.h"
 #include "NGForgeReader.h"
@@ -283,10 +284,7 @@ TEST_F(ForgeMainWindow, AMarkingGridChosenFromTheMenuIsShownByTheWindowsReload)
                 auto* dialog = qobject_cast<QFileDialog*>(w);
                 if (!dialog)
                     return w->close(), void();
-                // The name field keeps its text while it has the focus.
-                if (QWidget* focused = dialog->focusWidget())
-                    focused->clearFocus();
-                dialog->selectFile(QStringLiteral("grid00010.mrk"));
+                corvex_test::SelectFileInDialog(dialog, QStringLiteral("grid00010.mrk"));
                 static_cast<QDialog*>(dialog)->accept();
             });
         Entry("Add Marking Grid...")->trigger();

@@ -20,6 +20,7 @@
 #include "XJOZipArchive.h"
 
 #include "corvex_test_env.h"
+#include "qt_file_dialog_answer.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -76,10 +77,7 @@ std::function<void(QWidget*)> ChooseFile(const std::string& path, QString* propo
         ASSERT_NE(dialog, nullptr);
         if (proposed)
             *proposed = dialog->selectedFiles().value(0);
-        // The name field keeps its text while it has the focus.
-        if (QWidget* focused = dialog->focusWidget())
-            focused->clearFocus();
-        dialog->selectFile(QString::fromStdString(path));
+        corvex_test::SelectFileInDialog(dialog, QString::fromStdString(path));
         QMetaObject::invokeMethod(dialog, "accept");
     };
 }

@@ -5,6 +5,7 @@
 #include "XJQRecentFiles.h"
 
 #include "corvex_test_env.h"
+#include "qt_file_dialog_answer.h"
 
 #include "XJODataInterface.h"
 #include "XJOStringArray.h"
@@ -213,11 +214,7 @@ TEST(QtRecentFiles, OpenDialogCancelledOrBlankChangesNothing)
                            if (auto* d =
                                    qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
                            {
-                               // The name field keeps its text while it
-                               // has the focus.
-                               if (QWidget* focused = d->focusWidget())
-                                   focused->clearFocus();
-                               d->selectFile(QString::fromStdString(path));
+                               corvex_test::SelectFileInDialog(d, QString::fromStdString(path));
                                static_cast<QDialog*>(d)->accept();
                            }
                        });

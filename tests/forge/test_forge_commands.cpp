@@ -10,6 +10,7 @@
 #include "NGFEMReader.h"
 
 #include "XJReporterTables.h"
+#include "qt_file_dialog_answer.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -193,10 +194,7 @@ TEST(ForgeCommands, MenuDialogsAddNumberedBasesAndDeleteTheChosenGrid)
                 auto* dialog = qobject_cast<QFileDialog*>(w);
                 if (!dialog)
                     return w->close(), void();
-                // The name field keeps its text while it has the focus.
-                if (QWidget* focused = dialog->focusWidget())
-                    focused->clearFocus();
-                dialog->selectFile(QString::fromStdString(file));
+                corvex_test::SelectFileInDialog(dialog, QString::fromStdString(file));
                 static_cast<QDialog*>(dialog)->accept();
             });
         NGReaderCommandResult result;

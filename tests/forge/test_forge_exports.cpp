@@ -33,6 +33,7 @@
 #include "XJOView.h"
 
 #include "corvex_test_env.h"
+#include "qt_file_dialog_answer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -934,12 +935,7 @@ class DialogScript
             {
                 if (!step.filter.empty())
                     dialog->selectNameFilter(QString::fromStdString(step.filter));
-                // A shown dialog leaves its name field alone while that
-                // field has the focus: without this the answer depended on
-                // whether the window had been activated yet.
-                if (QWidget* focused = dialog->focusWidget())
-                    focused->clearFocus();
-                dialog->selectFile(QString::fromStdString(step.file));
+                corvex_test::SelectFileInDialog(dialog, QString::fromStdString(step.file));
                 static_cast<QDialog*>(dialog)->accept(); // its own check of the name runs
             }
         }

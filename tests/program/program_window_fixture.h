@@ -18,8 +18,12 @@
 
 #include "corvex_test_env.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QGuiApplication>
+#include <QTimer>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -32,6 +36,33 @@ namespace program_window_fixture
 inline bool WaitUntil(const std::function<bool()>& done, int ms = 5000)
 {
     return app_test_env::WaitUntil(done, ms, 10);
+}
+
+// Once a modal dialog of the type is up the answer runs on it; any other
+// modal dialog, or none within 4 s, is rejected so the test cannot hang.
+template <class Dialog> void AnswerModal(std::function<void(Dialog*)> answer, bool* answered)
+{
+    auto* timer = new QTimer;
+    auto* tries = new int(0);
+    QObject::connect(timer, &QTimer::timeout,
+                     [timer, tries, answer, answered]()
+                     {
+                         QWidget* modal = QApplication::activeModalWidget();
+                         auto* dialog = qobject_cast<Dialog*>(modal);
+                         if (!dialog && ++*tries < 200)
+                             return;
+                         timer->stop();
+                         timer->deleteLater();
+                         delete tries;
+                         if (dialog)
+                         {
+                             *answered = true;
+                             answer(dialog);
+                         }
+                         else if (auto* other = qobject_cast<QDialog*>(modal))
+                             other->reject();
+                     });
+    timer->start(20);
 }
 
 class MainWindowTest : public ::testing::Test

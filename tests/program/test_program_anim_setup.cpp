@@ -44,6 +44,7 @@
 namespace test_program_anim_setup
 {
 
+using program_window_fixture::AnswerModal;
 using program_window_fixture::WaitUntil;
 
 // The output without its last line end.
@@ -52,34 +53,6 @@ std::string Capture(const std::string& command)
     return corvex_test::Capture(command, true);
 }
 
-// Once the modal dialog of the type is up, the answer runs on it; a dialog
-// of another type, or none within a few seconds, is rejected so the test
-// cannot hang.
-template <class Dialog>
-void AnswerModal(std::function<void(Dialog*)> answer, bool* answered)
-{
-    auto* timer = new QTimer;
-    auto* tries = new int(0);
-    QObject::connect(timer, &QTimer::timeout,
-                     [timer, tries, answer, answered]()
-                     {
-                         QWidget* modal = QApplication::activeModalWidget();
-                         auto* dialog = qobject_cast<Dialog*>(modal);
-                         if (!dialog && ++*tries < 200)
-                             return;
-                         timer->stop();
-                         timer->deleteLater();
-                         delete tries;
-                         if (dialog)
-                         {
-                             *answered = true;
-                             answer(dialog);
-                         }
-                         else if (auto* other = qobject_cast<QDialog*>(modal))
-                             other->reject();
-                     });
-    timer->start(20);
-}
 
 class ProgramAnimSetup : public program_window_fixture::MainWindowTest
 {

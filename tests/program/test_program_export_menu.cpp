@@ -23,6 +23,7 @@
 #include "XJOXJFxAccess.h"
 
 #include "corvex_test_env.h"
+#include "qt_file_dialog_answer.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -46,34 +47,9 @@
 
 namespace test_program_export_menu
 {
+using program_window_fixture::AnswerModal;
 using program_window_fixture::WaitUntil;
 
-// Once the modal dialog of the type is up, the answer runs on it; any other
-// modal dialog, or none within 4 s, is rejected so the test cannot hang.
-template <class Dialog> void AnswerModal(std::function<void(Dialog*)> answer, bool* answered)
-{
-    auto* timer = new QTimer;
-    auto* tries = new int(0);
-    QObject::connect(timer, &QTimer::timeout,
-                     [timer, tries, answer, answered]()
-                     {
-                         QWidget* modal = QApplication::activeModalWidget();
-                         auto* dialog = qobject_cast<Dialog*>(modal);
-                         if (!dialog && ++*tries < 200)
-                             return;
-                         timer->stop();
-                         timer->deleteLater();
-                         delete tries;
-                         if (dialog)
-                         {
-                             *answered = true;
-                             answer(dialog);
-                         }
-                         else if (auto* other = qobject_cast<QDialog*>(modal))
-                             other->reject();
-                     });
-    timer->start(20);
-}
 
 using corvex_test::Exists;
 
@@ -217,10 +193,7 @@ TEST_F(ProgramExportMenu, GeometryExportsWriteTheChosenFileAndACancelWritesNothi
             {
                 if (!d->selectedFiles().isEmpty())
                     proposed = d->selectedFiles()[0].toStdString();
-                // The name field keeps its text while it has the focus.
-                if (QWidget* focused = d->focusWidget())
-                    focused->clearFocus();
-                d->selectFile(QString::fromStdString(out));
+                corvex_test::SelectFileInDialog(d, QString::fromStdString(out));
                 QMetaObject::invokeMethod(d, "accept");
             },
             &answered);

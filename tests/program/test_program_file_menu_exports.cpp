@@ -23,6 +23,7 @@
 #include "XJOView.h"
 
 #include "corvex_test_env.h"
+#include "qt_file_dialog_answer.h"
 
 #include "vdm_sdrclib.h"
 
@@ -44,6 +45,7 @@
 
 namespace test_program_file_menu_exports
 {
+using program_window_fixture::AnswerModal;
 using program_window_fixture::WaitUntil;
 
 bool NonEmpty(const std::string& path)
@@ -52,32 +54,6 @@ bool NonEmpty(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && st.st_size > 0;
 }
 
-// Once a modal dialog of the type is up the answer runs on it; any other
-// modal dialog, or none within 4 s, is rejected so the test cannot hang.
-template <class Dialog> void AnswerModal(std::function<void(Dialog*)> answer, bool* answered)
-{
-    auto* timer = new QTimer;
-    auto* tries = new int(0);
-    QObject::connect(timer, &QTimer::timeout,
-                     [timer, tries, answer, answered]()
-                     {
-                         QWidget* modal = QApplication::activeModalWidget();
-                         auto* dialog = qobject_cast<Dialog*>(modal);
-                         if (!dialog && ++*tries < 200)
-                             return;
-                         timer->stop();
-                         timer->deleteLater();
-                         delete tries;
-                         if (dialog)
-                         {
-                             *answered = true;
-                             answer(dialog);
-                         }
-                         else if (auto* other = qobject_cast<QDialog*>(modal))
-                             other->reject();
-                     });
-    timer->start(20);
-}
 
 class ProgramFileMenuExports : public program_window_fixture::MainWindowTest
 {
@@ -248,7 +224,7 @@ TEST_F(ProgramFileMenuExports, UnvFromTheMenuWritesEachPartAndTheProgramReadsItB
     AnswerModal<QFileDialog>(
         [&](QFileDialog* d)
         {
-            d->selectFile(QString::fromStdString(base));
+            corvex_test::SelectFileInDialog(d, QString::fromStdString(base));
             QMetaObject::invokeMethod(d, "accept");
         },
         &answered);
