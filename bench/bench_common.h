@@ -5,7 +5,12 @@
 
 #include <benchmark/benchmark.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
+#include <climits>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -69,5 +74,20 @@ inline bool PlainWrite(const std::string& path, const std::string& bytes)
         return false;
     const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return std::fclose(f) == 0 && ok;
+}
+// Freed memory stays with the allocator, for every side of a bench. Left to
+// itself, the allocator's history decides which side's arrays are fresh
+// pages in a round, and that side pays the kernel's first touch of them
+// (7-10 us a page on some virtual machines, against a tenth of that on
+// most): the order the rows run in then moves the ratios. Unless
+// CORVEX_BENCH_FRESH_PAGES is set, to see them with that cost.
+inline void KeepFreedMemory()
+{
+#ifdef __GLIBC__
+    if (EnvInt("CORVEX_BENCH_FRESH_PAGES", 0) > 0)
+        return;
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, INT_MAX);
+#endif
 }
 } // namespace BenchCommon

@@ -32,6 +32,7 @@
 #include "XJOVectorArrays.h"
 
 #include <benchmark/benchmark.h>
+#include "bench_common.h"
 #include "bench_ratio.h"
 
 #include <tbb/blocked_range.h>
@@ -561,6 +562,9 @@ void PrintChecked(const char* what, double a, double b, const Surfaces& sa, cons
 
 int main(int argc, char** argv)
 {
+    // The surfaces' arrays on fresh pages moved the threaded row by a
+    // fifth with what ran before it.
+    BenchCommon::KeepFreedMemory();
     benchmark::Initialize(&argc, argv);
     TheModel();
 #ifdef CORVEX_BENCH_WITH_VTK

@@ -40,6 +40,7 @@
 #include "vis_stateops.h"
 
 #include <benchmark/benchmark.h>
+#include "bench_common.h"
 #include "bench_ratio.h"
 
 #include <algorithm>
@@ -1662,14 +1663,9 @@ class WallAndCpu : public BenchRatio::RatioReporter
 
 int main(int argc, char** argv)
 {
-#ifdef __GLIBC__
-    /* Freed memory stays with the allocator on every side. Left to itself,
-       the allocator's history decides which side's large arrays are fresh
-       pages each round: that side pays the kernel's page faults (the build
-       step swung between 0.6x and 6x with the order of the steps run) */
-    mallopt(M_MMAP_MAX, 0);
-    mallopt(M_TRIM_THRESHOLD, INT_MAX);
-#endif
+    /* the build step swung between 0.6x and 6x with the order of the
+       steps run while the allocator gave freed memory back */
+    BenchCommon::KeepFreedMemory();
     benchmark::Initialize(&argc, argv);
 #ifdef CORVEX_BENCH_WITH_VTK
     vtkSMPTools::Initialize(1); // one thread, as the kit

@@ -665,8 +665,14 @@ bool XJIFS::ComputeNormals(XJDisplayNodes* nodes, bool elementFaceNormals,
         return XJAllocationError(function, XJIFSI::kSourceFile, __LINE__);
     }
     // Per block of polygons, the lowest and highest node they use, so that
-    // a range of nodes reads only the blocks that reach into it.
-    const int blockSize = 1 << 10;
+    // a range of nodes reads only the blocks that reach into it. Small
+    // blocks: a cut's polygons also reach back to the points of the layer
+    // of elements before theirs, and large blocks then reached into every
+    // range, each range reading them all.
+    const int blockSize = 1 << 8;
+    // Tasks of about a thousand items: a surface of ten thousand polygons
+    // was three tasks for six threads.
+    const int taskItems = 1 << 10;
     const int numBlocks = (numPolygons + blockSize - 1) / blockSize;
     std::unique_ptr<int[]> blockLo(new (std::nothrow) int[static_cast<size_t>(std::max(numBlocks, 1))]);
     std::unique_ptr<int[]> blockHi(new (std::nothrow) int[static_cast<size_t>(std::max(numBlocks, 1))]);
@@ -709,7 +715,7 @@ bool XJIFS::ComputeNormals(XJDisplayNodes* nodes, bool elementFaceNormals,
         }
     };
     if (threads && numPolygons > grain)
-        tbb::parallel_for(tbb::blocked_range<int>(0, numBlocks, grain / blockSize),
+        tbb::parallel_for(tbb::blocked_range<int>(0, numBlocks, taskItems / blockSize),
                           [&](const tbb::blocked_range<int>& r) { faceNormals(r.begin(), r.end()); });
     else
         faceNormals(0, numBlocks);
@@ -773,7 +779,7 @@ bool XJIFS::ComputeNormals(XJDisplayNodes* nodes, bool elementFaceNormals,
         sumRange(0, numNodes);
     faces.reset();
     if (threads && numNodes > grain)
-        tbb::parallel_for(tbb::blocked_range<int>(0, numNodes, grain),
+        tbb::parallel_for(tbb::blocked_range<int>(0, numNodes, taskItems),
                           [&](const tbb::blocked_range<int>& r) { unitNormals(r.begin(), r.end()); });
     else
         unitNormals(0, numNodes);

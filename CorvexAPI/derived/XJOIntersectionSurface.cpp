@@ -49,6 +49,10 @@ const char* const kSourceFile = "XJOIntersectionSurface.cpp";
 const int kChunkElements = 10000;
 // Elements of one chunk of a surface cut on the TBB workers.
 const int kCutElements = 1000;
+// Below this many references a surface is merged on one thread: the serial
+// merge costs about 9 ns a reference, the parallel one about 0.35 ms on six
+// threads whatever the size up to some fifty thousand.
+const long long kSerialMergeRefs = 45000;
 const int kMaxCutPoints = 12;
 
 bool Fail(const char* function, int line)
@@ -595,15 +599,48 @@ template <class A> bool EnsureRoom(A& a, int needed)
     return a.Resize(std::max(needed, doubled), -1, false);
 }
 
+// The polygons one chunk of elements cut, in the buffer of the thread that
+// cut them: numPoints points (with their values), taken sizes[j] at a time
+// by numPolygons polygons.
+struct ChunkPart
+{
+    const XJVector* points;
+    const int* nearer;
+    const float* values;
+    const XJVector* vectors;
+    const float* second;
+    const uint8_t* sizes;
+    const int* elements;
+    int numPoints;
+    int numPolygons;
+};
+
+// The points point..pointEnd-1 and the polygons polygon..polygonEnd-1 of a
+// buffer.
+ChunkPart PartOf(const XJIsectSurfChunk& b, int point, int pointEnd, int polygon, int polygonEnd)
+{
+    ChunkPart part;
+    part.points = b.points.GetData() + point;
+    part.nearer = b.nearer.GetData() + point;
+    part.values = b.values ? b.values->GetData() + point : nullptr;
+    part.vectors = b.vectors ? b.vectors->GetData() + point : nullptr;
+    part.second = b.second ? b.second->GetData() + point : nullptr;
+    part.sizes = b.sizes.GetData() + polygon;
+    part.elements = b.elements.GetData() + polygon;
+    part.numPoints = pointEnd - point;
+    part.numPolygons = polygonEnd - polygon;
+    return part;
+}
+
 // Appends the chunk to the outputs, merging its points with those already
 // there through the bucket of the node nearer to each.
-bool MergeChunk(const XJIsectSurfChunk& chunk, Outputs& out)
+bool MergeChunk(const ChunkPart& chunk, Outputs& out)
 {
-    if (chunk.sizes.GetNumItems() == 0)
+    if (chunk.numPolygons == 0)
         return true;
-    const int numRefs = chunk.points.GetNumItems();
+    const int numRefs = chunk.numPoints;
     const int maxPoints = out.points.GetNumItems() + numRefs;
-    const int numPolygons = out.sizes.GetNumItems() + chunk.sizes.GetNumItems();
+    const int numPolygons = out.sizes.GetNumItems() + chunk.numPolygons;
     const int maxValues = out.values ? out.values->GetNumItems() + numRefs : 0;
     if (!EnsureRoom(out.points, maxPoints) || !EnsureRoom(out.chain, maxPoints) ||
         !EnsureRoom(out.refs, out.refs.GetNumItems() + numRefs) ||
@@ -633,9 +670,9 @@ bool MergeChunk(const XJIsectSurfChunk& chunk, Outputs& out)
         {
             found = out.points.GetNumItems();
             if ((out.values && out.mapping != 2 && out.mapping != 3 &&
-                 !out.values->SetGrow(found, (*chunk.values)[r])) ||
-                (out.second && !out.second->SetGrow(found, (*chunk.second)[r])) ||
-                (out.vectors && !out.vectors->SetGrow(found, (*chunk.vectors)[r])) ||
+                 !out.values->SetGrow(found, chunk.values[r])) ||
+                (out.second && !out.second->SetGrow(found, chunk.second[r])) ||
+                (out.vectors && !out.vectors->SetGrow(found, chunk.vectors[r])) ||
                 !out.points.SetGrow(found, p) || !out.chain.SetGrow(found, head) ||
                 !out.heads.Set(slot, node, found))
                 return false;
@@ -646,18 +683,18 @@ bool MergeChunk(const XJIsectSurfChunk& chunk, Outputs& out)
     if (out.values && (out.mapping == 2 || out.mapping == 3))
     {
         int r = 0;
-        for (int j = 0; j < chunk.sizes.GetNumItems(); ++j)
+        for (int j = 0; j < chunk.numPolygons; ++j)
         {
             const int size = chunk.sizes[j];
-            if (out.mapping == 2 && !out.values->SetGrow(out.values->GetNumItems(), (*chunk.values)[r]))
+            if (out.mapping == 2 && !out.values->SetGrow(out.values->GetNumItems(), chunk.values[r]))
                 return false;
             for (int k = 0; out.mapping == 3 && k < size; ++k)
-                if (!out.values->SetGrow(out.values->GetNumItems(), (*chunk.values)[r + k]))
+                if (!out.values->SetGrow(out.values->GetNumItems(), chunk.values[r + k]))
                     return false;
             r += size;
         }
     }
-    for (int j = 0; j < chunk.sizes.GetNumItems(); ++j)
+    for (int j = 0; j < chunk.numPolygons; ++j)
         if (!out.sizes.Add(chunk.sizes[j]) || !out.elements.Add(chunk.elements[j]))
             return false;
     return true;
@@ -670,22 +707,6 @@ template <class A> bool ReserveOutput(A& a, int n)
 {
     return a.SetSize(n, -1, false);
 }
-
-// The polygons one chunk of elements cut, in the buffer of the thread that
-// cut them: numPoints points (with their values), taken sizes[j] at a time
-// by numPolygons polygons.
-struct ChunkPart
-{
-    const XJVector* points;
-    const int* nearer;
-    const float* values;
-    const XJVector* vectors;
-    const float* second;
-    const uint8_t* sizes;
-    const int* elements;
-    int numPoints;
-    int numPolygons;
-};
 
 // A reference dealt to its group, with its point and bucket node beside it,
 // so that a group is merged from one run of memory.
@@ -722,17 +743,43 @@ bool MergeChunksInParallel(const std::vector<ChunkPart>& chunks, int numNodes, O
     if (numRefs == 0)
         return true;
     const int R = int(numRefs);
-    // Runs of whole chunks, each dealt by one task; groups of node numbers,
-    // which in a mesh numbered as most are lie in a few neighbouring chunks.
+    // Runs of whole chunks of about equal numbers of references, each dealt
+    // by one task (runs of equal numbers of chunks left a surface in a
+    // layer of elements to one or two tasks); groups of node numbers, which
+    // in a mesh numbered as most are lie in a few neighbouring chunks.
     const int kGroups = 256;
     const int numRuns = std::min(numChunks, 64);
-    auto runChunk = [&](int run) { return int((long long)(numChunks) * run / numRuns); };
+    std::vector<int> runFirst(size_t(numRuns) + 1, numChunks);
+    for (int run = 0; run < numRuns; ++run)
+        runFirst[size_t(run)] = int(std::lower_bound(refStart.begin(), refStart.begin() + numChunks,
+                                                     numRefs * run / numRuns) -
+                                    refStart.begin());
+    auto runChunk = [&](int run) { return runFirst[size_t(run)]; };
     // Groups of a power of two of node numbers: a division for every
-    // reference, twice, was a pass's whole cost.
+    // reference, twice, was a pass's whole cost. They span the nodes the
+    // surface lies at, as the first and last reference of each chunk show
+    // them: an iso-surface in a band of node numbers fell into a few
+    // groups of all the part's, merged on a few threads. A node outside
+    // the span goes to the last group; any split gives the same output.
+    int low = numNodes, high = 0;
+    for (int c = 0; c < numChunks; ++c)
+    {
+        const ChunkPart& chunk = chunks[size_t(c)];
+        if (chunk.numPolygons == 0 || chunk.numPoints == 0)
+            continue;
+        for (int node : {chunk.nearer[0], chunk.nearer[chunk.numPoints - 1]})
+        {
+            low = std::min(low, node);
+            high = std::max(high, node);
+        }
+    }
+    if (low > high)
+        low = high = 0;
     int shift = 0;
-    while (shift < 31 && (long long)(kGroups) << shift < (long long)(numNodes) + 1)
+    while (shift < 31 && (long long)(kGroups) << shift < (long long)(high) - low + 1)
         ++shift;
-    auto groupOf = [shift](int node) { return int(std::min(unsigned(kGroups - 1), unsigned(node) >> shift)); };
+    auto groupOf = [shift, low](int node)
+    { return int(std::min(unsigned(kGroups - 1), unsigned(node - low) >> shift)); };
     // The arrays of all references are left uninitialised, each written in
     // full before it is read: clearing them on one thread was a serial tail.
     std::vector<int> counts(size_t(numRuns) * kGroups, 0);
@@ -1237,7 +1284,8 @@ bool ComputeIntersectionMesh(const XJDataFEMElements* elements, const CutJob& cu
             chunk.Clear();
             chunk.first = t;
             chunk.last = std::min(count - 1, t + o);
-            if (!CutChunk(job, chunk) || !MergeChunk(chunk, out))
+            if (!CutChunk(job, chunk) ||
+                !MergeChunk(PartOf(chunk, 0, chunk.points.GetNumItems(), 0, chunk.sizes.GetNumItems()), out))
                 return false;
             t = chunk.last + 1;
         }
@@ -1307,20 +1355,25 @@ bool ComputeIntersectionMesh(const XJDataFEMElements* elements, const CutJob& cu
             return false;
         // The buffers are whole now, and their data stays where it is.
         std::vector<ChunkPart> parts(static_cast<size_t>(numCuts));
+        long long numRefs = 0;
         for (int c = 0; c < numCuts; ++c)
         {
             const Placed& at = placed[size_t(c)];
-            const XJIsectSurfChunk& b = *at.buffer;
             ChunkPart& part = parts[size_t(c)];
-            part.points = b.points.GetData() + at.point;
-            part.nearer = b.nearer.GetData() + at.point;
-            part.values = b.values ? b.values->GetData() + at.point : nullptr;
-            part.vectors = b.vectors ? b.vectors->GetData() + at.point : nullptr;
-            part.second = b.second ? b.second->GetData() + at.point : nullptr;
-            part.sizes = b.sizes.GetData() + at.polygon;
-            part.elements = b.elements.GetData() + at.polygon;
-            part.numPoints = at.pointEnd - at.point;
-            part.numPolygons = at.polygonEnd - at.polygon;
+            part = PartOf(*at.buffer, at.point, at.pointEnd, at.polygon, at.polygonEnd);
+            numRefs += part.numPolygons > 0 ? part.numPoints : 0;
+        }
+        // A surface of few references merges faster on one thread than in
+        // the parallel merge's half a dozen passes, each waking the
+        // workers; both give the same output.
+        if (numRefs < kSerialMergeRefs)
+        {
+            if (!out.heads.Reset(1024))
+                return false;
+            for (const ChunkPart& part : parts)
+                if (!MergeChunk(part, out))
+                    return false;
+            return true;
         }
         return MergeChunksInParallel(parts, numNodes, out);
     }

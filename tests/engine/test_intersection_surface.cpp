@@ -616,10 +616,14 @@ TEST(IntersectionSurface, CompactingDropsRepeatedRingNeighbours)
 TEST(IntersectionSurface, LargeFlatCutMergesEachSharedPointOnce)
 {
     // A layer of thousands of cut elements: the points shared by up to four
-    // elements are merged once each, however many there are.
-    const int nx = 70, ny = 60, nz = 3;
+    // elements are merged once each, however many there are. The layer is
+    // a band of the node numbers and of the elements, and has more
+    // references than a surface merged on one thread: the threaded merge
+    // deals them out to its tasks and groups, and gives the serial output.
+    const int nx = 120, ny = 110, nz = 3;
     Mesh mesh = HexGrid(nx, ny, nz, true);
     XJFloatArray values = NodeValues(*mesh.nodes, [](const XJVector& p) { return p.z; });
+    std::vector<unsigned char> serial[2];
     for (bool threads : {false, true})
         for (bool plane : {true, false})
         {
@@ -649,6 +653,10 @@ TEST(IntersectionSurface, LargeFlatCutMergesEachSharedPointOnce)
             }
             for (int j = 0; j < ifs.GetNumPolygons(); ++j)
                 ASSERT_EQ(ifs.GetPolygonNodeCount(j), 4) << j;
+            if (!threads)
+                serial[plane] = Snapshot(*part);
+            else
+                EXPECT_TRUE(Snapshot(*part) == serial[plane]);
         }
 }
 
@@ -995,8 +1003,9 @@ TEST(IntersectionSurface, EveryValueLayoutComesOutAlikeWithAndWithoutThreads)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const int side = c.iso ? 44 : 30;
-        Mesh mesh = HexGrid(side, side, side, c.commonType);
+        // The plane crosses a slab of elements in all its columns: enough
+        // references for the threaded merge, as the shells give the iso-surface.
+        Mesh mesh = c.iso ? HexGrid(44, 44, 44, c.commonType) : HexGrid(120, 110, 4, c.commonType);
         const XJDataFEMElements* elements = mesh.part->GetElements();
         const int numNodes = mesh.nodes->GetNumNodes();
         // Shells around eight centres for the iso-surface; a slope else.
@@ -1031,7 +1040,7 @@ TEST(IntersectionSurface, EveryValueLayoutComesOutAlikeWithAndWithoutThreads)
                                                         &vectors, 1, &contour));
             }
             else
-                part.reset(mesh.part->ComputeCutPlane(Plane({15.2f, 14.9f, 12.3f}, {0.3f, -0.7f, 0.65f}), c.mapping,
+                part.reset(mesh.part->ComputeCutPlane(Plane({60.2f, 54.9f, 2.1f}, {0.01f, -0.02f, 1.0f}), c.mapping,
                                                       mesh.nodes.Get(), nullptr, 0, &mapped, &vectors, 1, &contour));
             EXPECT_TRUE(part);
             std::vector<unsigned char> out = part ? Snapshot(*part) : std::vector<unsigned char>();
@@ -1044,9 +1053,9 @@ TEST(IntersectionSurface, EveryValueLayoutComesOutAlikeWithAndWithoutThreads)
                 const unsigned char* b = reinterpret_cast<const unsigned char*>(v->GetData());
                 out.insert(out.end(), b, b + sizeof(float) * size_t(v->GetNumItems()));
             }
-            if (part && c.iso)
+            if (part)
             {
-                EXPECT_GT(FaceSet(*part).GetNumPolygons(), 8192);
+                EXPECT_GT(FaceSet(*part).GetNumPolygons(), c.iso ? 8192 : 12000);
             }
             if (part && c.mapping != 1)
             {
