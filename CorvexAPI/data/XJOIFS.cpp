@@ -745,12 +745,21 @@ bool XJIFS::ComputeNormals(XJDisplayNodes* nodes, bool elementFaceNormals,
                     }
                     if (S.x > XJIFSI::kUndefinedLimit)
                         continue;
-                    const double root = std::sqrt(double(n.GetLengthSquared()) * double(S.GetLengthSquared()));
-                    const double cosine = root > 1e-30 ? double(n.Dot(S)) / root : 1.0;
-                    if (cosine < double(K))
-                        S.x = marked;
-                    else
-                        S += n;
+                    // Faces that do not point apart are no crease for a
+                    // limit of 90 degrees or more: their cosine is not
+                    // negative, and the root need not be taken.
+                    const float dot = n.Dot(S);
+                    if (!(dot >= 0.0f && K <= 0.0f))
+                    {
+                        const double root = std::sqrt(double(n.GetLengthSquared()) * double(S.GetLengthSquared()));
+                        const double cosine = root > 1e-30 ? double(dot) / root : 1.0;
+                        if (cosine < double(K))
+                        {
+                            S.x = marked;
+                            continue;
+                        }
+                    }
+                    S += n;
                 }
             }
         }
