@@ -10,6 +10,11 @@
 #include <memory>
 #include <new>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define XJ_SORT_AVX2 1
+#include <immintrin.h>
+#endif
+
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 #include <tbb/parallel_invoke.h>
@@ -147,16 +152,14 @@ struct VectorKeySorter
 // fit lists of 16 bits that stay in the first-level cache; over longer
 // ranges lists cost more than the branches they save.
 const int kOnePassLimit = 8192;
-inline int OnePassPartition(PackedAccess<VectorKey>& a, int lo, int hi)
+typedef PackedAccess<VectorKey>::Item VectorItem;
+
+// Appends the positions k .. n-1 of w that are not less than the pivot to
+// left and those not greater to right.
+inline void ClassifyAgainstPivot(const VectorItem* w, int k, int n, uint64_t ph, uint32_t pt,
+                                 int16_t* left, int& nl, int16_t* right, int& nr)
 {
-    const VectorKey pivot = a.At(lo + (hi - lo) / 2);
-    const uint64_t ph = pivot.High();
-    const uint32_t pt = pivot.third;
-    int16_t left[kOnePassLimit + 1], right[kOnePassLimit];
-    const int n = hi - lo + 1;
-    const PackedAccess<VectorKey>::Item* w = a.v + lo;
-    int nl = 0, nr = 0;
-    for (int k = 0; k < n; ++k)
+    for (; k < n; ++k)
     {
         const uint64_t h = w[k].key.High();
         const uint32_t t = w[k].key.third;
@@ -167,6 +170,98 @@ inline int OnePassPartition(PackedAccess<VectorKey>& a, int lo, int hi)
         right[nr] = int16_t(k);
         nr += !greater;
     }
+}
+
+#ifdef XJ_SORT_AVX2
+// The offsets of the set bits of a four-bit mask, as four 16-bit positions
+// in one word, and their number.
+struct BitPositions
+{
+    uint64_t offsets[16];
+    int counts[16];
+};
+constexpr BitPositions MakeBitPositions()
+{
+    BitPositions p{};
+    for (int m = 0; m < 16; ++m)
+        for (int b = 0; b < 4; ++b)
+            if (m >> b & 1)
+                p.offsets[m] |= uint64_t(b) << (16 * p.counts[m]++);
+    return p;
+}
+constexpr BitPositions kBitPositions = MakeBitPositions();
+
+// The same lists four items at a time: the scalar loop is held to about five
+// cycles an item by its compares and flag moves, which the vector compares
+// do for four at once. Each block writes four positions, of which the count
+// it keeps are valid; the rest are overwritten by the next block or lie past
+// the end of the list.
+__attribute__((target("avx2,popcnt"))) void ClassifyAgainstPivotAvx2(
+    const VectorItem* w, int n, uint64_t ph, uint32_t pt, int16_t* left, int& nl, int16_t* right,
+    int& nr)
+{
+    const __m256i sign = _mm256_set1_epi64x(int64_t(0x8000000000000000ull));
+    const __m256i pivotHigh = _mm256_set1_epi64x(int64_t(ph));
+    const __m256i pivotHighSigned = _mm256_xor_si256(pivotHigh, sign);
+    const __m256i pivotThird = _mm256_set1_epi64x(int64_t(pt));
+    const __m256i lowHalf = _mm256_set1_epi64x(0xFFFFFFFFll);
+    int k = 0;
+    for (; k + 4 <= n; k += 4)
+    {
+        // Two items a register: {high, third | index << 32} each.
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + k));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + k + 2));
+        const __m256i h = _mm256_permute4x64_epi64(_mm256_unpacklo_epi64(a, b), 0xD8);
+        const __m256i t =
+            _mm256_and_si256(_mm256_permute4x64_epi64(_mm256_unpackhi_epi64(a, b), 0xD8), lowHalf);
+        // Unsigned compares of the high words through the signed ones; the
+        // third words are below 2^32, so signed compares serve as they are.
+        const __m256i hs = _mm256_xor_si256(h, sign);
+        const __m256i equal = _mm256_cmpeq_epi64(h, pivotHigh);
+        const __m256i less = _mm256_or_si256(_mm256_cmpgt_epi64(pivotHighSigned, hs),
+                                             _mm256_and_si256(equal, _mm256_cmpgt_epi64(pivotThird, t)));
+        const __m256i greater = _mm256_or_si256(_mm256_cmpgt_epi64(hs, pivotHighSigned),
+                                                _mm256_and_si256(equal, _mm256_cmpgt_epi64(t, pivotThird)));
+        const int notLess = ~_mm256_movemask_pd(_mm256_castsi256_pd(less)) & 15;
+        const int notGreater = ~_mm256_movemask_pd(_mm256_castsi256_pd(greater)) & 15;
+        const uint64_t base = uint64_t(k) * 0x0001000100010001ull;
+        const uint64_t l = kBitPositions.offsets[notLess] + base;
+        const uint64_t r = kBitPositions.offsets[notGreater] + base;
+        std::memcpy(left + nl, &l, sizeof l);
+        std::memcpy(right + nr, &r, sizeof r);
+        nl += kBitPositions.counts[notLess];
+        nr += kBitPositions.counts[notGreater];
+    }
+    ClassifyAgainstPivot(w, k, n, ph, pt, left, nl, right, nr);
+}
+
+bool HasAvx2()
+{
+    static const bool has = []
+    {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+    }();
+    return has;
+}
+#endif
+
+inline int OnePassPartition(PackedAccess<VectorKey>& a, int lo, int hi)
+{
+    const VectorKey pivot = a.At(lo + (hi - lo) / 2);
+    const uint64_t ph = pivot.High();
+    const uint32_t pt = pivot.third;
+    // Room for the four positions a vector block writes past the last kept.
+    int16_t left[kOnePassLimit + 4], right[kOnePassLimit + 4];
+    const int n = hi - lo + 1;
+    const VectorItem* w = a.v + lo;
+    int nl = 0, nr = 0;
+#ifdef XJ_SORT_AVX2
+    if (HasAvx2())
+        ClassifyAgainstPivotAvx2(w, n, ph, pt, left, nl, right, nr);
+    else
+#endif
+        ClassifyAgainstPivot(w, 0, n, ph, pt, left, nl, right, nr);
     left[nl] = int16_t(kOnePassLimit); // past every position: the scans have met
     int lastLeft = -1;
     for (int k = 0;; ++k)
@@ -651,7 +746,6 @@ void XJSortIndexByIntCoord2D(const XJIntCoord2D* keys, int* index, int count, bo
 
 namespace XJSortImpl
 {
-typedef PackedAccess<VectorKey>::Item VectorItem;
 
 // The quicksort of vector keys as integer keys with their indices beside
 // them: every comparison comes out as the vector comparison would, so the
