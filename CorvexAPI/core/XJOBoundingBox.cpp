@@ -214,9 +214,25 @@ bool XJBoundingBox::IncludePoints(const XJVector* points, int count)
 {
     if (!points)
         return false;
-    bool changed = false;
+    // Bounds in locals, each taken as "p < bound ? p : bound", which is the
+    // point-by-point test without its branches (NaN and signed zeros leave a
+    // bound as that test does). A bound only ever moves strictly outwards, so
+    // the box changed exactly when a bound ends beyond where it began.
+    float x0 = min.x, y0 = min.y, z0 = min.z, x1 = max.x, y1 = max.y, z1 = max.z;
     for (int i = 0; i < count; ++i)
-        changed |= XJBoundingBoxImpl::IncludePoint(min, max, points[i]);
+    {
+        const XJVector& p = points[i];
+        x0 = p.x < x0 ? p.x : x0;
+        x1 = p.x > x1 ? p.x : x1;
+        y0 = p.y < y0 ? p.y : y0;
+        y1 = p.y > y1 ? p.y : y1;
+        z0 = p.z < z0 ? p.z : z0;
+        z1 = p.z > z1 ? p.z : z1;
+    }
+    const bool changed =
+        x0 < min.x || y0 < min.y || z0 < min.z || x1 > max.x || y1 > max.y || z1 > max.z;
+    min.Set(x0, y0, z0);
+    max.Set(x1, y1, z1);
     return changed;
 }
 

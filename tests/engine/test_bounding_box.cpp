@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 // Unity batches: this file's helpers stay in its own namespace.
 namespace test_bounding_box
@@ -257,6 +260,54 @@ TEST(BoxGrow, IncludeBoxesAndPoints)
     EXPECT_TRUE(acc.IncludeIndexedPoints(pts.GetData(), raw, 2));
     EXPECT_EQ(acc, MakeBox(-1, 5, 0, -1, 5, 0));
     EXPECT_FALSE(acc.IncludeIndexedPoints(pts.GetData(), raw, 0));
+}
+
+// The bounds of a point list, the flag included, are those of its points
+// taken one at a time (the indexed overload): NaN components leave a bound
+// alone, a -0 does not replace a +0, and a box that only one bound of one
+// point moves has changed.
+TEST(BoxGrow, PointListMatchesPointByPointBitForBit)
+{
+    const float nan = std::nanf("");
+    const float inf = INFINITY;
+    struct Case
+    {
+        const char* name;
+        std::vector<XJVector> points;
+        XJBoundingBox start;
+    };
+    XJBoundingBox reset;
+    reset.Reset();
+    const XJBoundingBox unit = MakeBox(0, 0, 0, 1, 1, 1);
+    const Case cases[] = {
+        {"mixed on an empty box",
+         {{nan, 2, -0.0f}, {3, nan, 0.0f}, {-inf, 1, 5}, {0.5f, -7, nan}},
+         reset},
+        {"inside the box", {{0.5f, 0.5f, 0.5f}, {1, 0, 1}, {nan, nan, nan}}, unit},
+        {"one bound moves", {{0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 1.5f}}, unit},
+        {"signed zero on a zero bound", {{-0.0f, 0.5f, 0.5f}}, unit},
+        {"only NaN", {{nan, nan, nan}}, reset},
+    };
+    auto bits = [](const XJBoundingBox& b)
+    {
+        const float v[6] = {b.min.x, b.min.y, b.min.z, b.max.x, b.max.y, b.max.z};
+        std::vector<uint32_t> out(6);
+        std::memcpy(out.data(), v, sizeof v);
+        return out;
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const int n = int(c.points.size());
+        std::vector<int> identity(c.points.size());
+        for (int i = 0; i < n; ++i)
+            identity[size_t(i)] = i;
+        XJBoundingBox list = c.start, single = c.start;
+        const bool listChanged = list.IncludePoints(c.points.data(), n);
+        const bool singleChanged = single.IncludeIndexedPoints(c.points.data(), identity.data(), n);
+        EXPECT_EQ(listChanged, singleChanged);
+        EXPECT_EQ(bits(list), bits(single));
+    }
 }
 
 TEST(BoxTransform, RotatedHullAndInvalidBox)
