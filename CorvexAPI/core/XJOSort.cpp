@@ -751,11 +751,54 @@ namespace XJSortImpl
 // them: every comparison comes out as the vector comparison would, so the
 // order, ties included, is that of the index sort, without its scattered
 // reads and float compares. items has room for count.
+#ifdef XJ_SORT_AVX2
+// Whether the component order is x, y, z: the items of that order are made
+// and read back four components at a time below.
+inline bool InNaturalOrder(const int* order)
+{
+    return order[0] == 0 && order[1] == 1 && order[2] == 2;
+}
+
+// OrderedBits of four floats at once.
+inline __m128i OrderedBits4(__m128i bits)
+{
+    const __m128i magnitude = _mm_and_si128(bits, _mm_set1_epi32(0x7FFFFFFF));
+    const __m128i nan = _mm_cmpgt_epi32(magnitude, _mm_set1_epi32(0x7F800000));
+    const __m128i zero = _mm_cmpeq_epi32(magnitude, _mm_setzero_si128());
+    const __m128i b = _mm_andnot_si128(zero, bits); // -0 as +0
+    const __m128i sign = _mm_srai_epi32(b, 31);
+    const __m128i ordered = _mm_xor_si128(b, _mm_or_si128(sign, _mm_set1_epi32(int(0x80000000u))));
+    return _mm_or_si128(ordered, nan);
+}
+
+// The items of vectors in x, y, z order: each vector read as four floats
+// (the fourth is the next vector's x, so the last vector is left to the
+// caller), its ordered bits placed y, x, z as the key's words lie, and its
+// number in the fourth.
+inline int FillNaturalOrder(const XJVector* keys, int count, VectorItem* items)
+{
+    int i = 0;
+    for (; i + 1 < count; ++i)
+    {
+        const __m128i bits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&keys[i]));
+        const __m128i key = _mm_shuffle_epi32(OrderedBits4(bits), _MM_SHUFFLE(3, 2, 0, 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&items[i]), key);
+        items[i].index = i;
+    }
+    return i;
+}
+#endif
+
 void SortVectorItems(const XJVector* keys, int count, const int* order, VectorItem* items)
 {
     auto fill = [&]()
     {
-        for (int i = 0; i < count; ++i)
+        int i = 0;
+#ifdef XJ_SORT_AVX2
+        if (InNaturalOrder(order))
+            i = FillNaturalOrder(keys, count, items);
+#endif
+        for (; i < count; ++i)
         {
             const uint64_t high = (uint64_t(OrderedBits(Component(keys[i], order[0]))) << 32) |
                                   OrderedBits(Component(keys[i], order[1]));
@@ -833,7 +876,38 @@ void XJSortVectors(const XJVector* keys, int count, const int* componentOrder,
     const bool permutation = order[0] != order[1] && order[0] != order[2] && order[1] != order[2] &&
                              order[0] >= 0 && order[0] <= 2 && order[1] >= 0 && order[1] <= 2 &&
                              order[2] >= 0 && order[2] <= 2;
-    for (int i = 0; i < count; ++i)
+    int i = 0;
+#ifdef XJ_SORT_AVX2
+    if (XJSortImpl::InNaturalOrder(order))
+    {
+        // The inverse of OrderedBits4 on the key's three words, which go back
+        // to x, y, z with the number left where it is; a key of +0 (from -0
+        // too) or NaN reads its vector, which holds the sign or payload.
+        const __m128i keyWords = _mm_set_epi32(0, -1, -1, -1);
+        const __m128i plusZero = _mm_set1_epi32(int(0x80000000u));
+        const __m128i allOnes = _mm_set1_epi32(-1);
+        for (; i < count; ++i)
+        {
+            __m128i item = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&items[i]));
+            item = _mm_shuffle_epi32(item, _MM_SHUFFLE(3, 2, 0, 1));
+            const __m128i special = _mm_and_si128(
+                _mm_or_si128(_mm_cmpeq_epi32(item, plusZero), _mm_cmpeq_epi32(item, allOnes)),
+                keyWords);
+            if (_mm_movemask_epi8(special) != 0)
+            {
+                const int index = _mm_cvtsi128_si32(_mm_shuffle_epi32(item, _MM_SHUFFLE(3, 3, 3, 3)));
+                const XJVector& key = keys[index];
+                new (&sorted[i]) XJSortedVector{key.x, key.y, key.z, index};
+                continue;
+            }
+            const __m128i sign = _mm_srai_epi32(item, 31);
+            const __m128i flip =
+                _mm_and_si128(_mm_or_si128(_mm_xor_si128(sign, allOnes), plusZero), keyWords);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(&sorted[i]), _mm_xor_si128(item, flip));
+        }
+    }
+#endif
+    for (; i < count; ++i)
     {
         VectorItem item;
         std::memcpy(&item, &items[i], sizeof item);
