@@ -49,9 +49,10 @@ const char* const kSourceFile = "XJOIntersectionSurface.cpp";
 const int kChunkElements = 10000;
 // Elements of one chunk of a surface cut on the TBB workers.
 const int kCutElements = 1000;
-// Below this many references a surface is merged on one thread: the serial
-// merge costs about 9 ns a reference, the parallel one about 0.35 ms on six
-// threads whatever the size up to some fifty thousand.
+// Below this many references a surface cut on threads is merged through its
+// chunks' own points (MergeMatchedChunks), which go through the buckets on
+// one thread; the parallel merge costs about 0.35 ms on six threads whatever
+// the size up to some fifty thousand.
 const long long kSerialMergeRefs = 45000;
 const int kMaxCutPoints = 12;
 
@@ -196,6 +197,13 @@ class XJIsectSurfChunk
     std::unique_ptr<XJFloatArray> values;
     std::unique_ptr<XJVectorArray> vectors;
     std::unique_ptr<XJFloatArray> second;
+    // For the merge of a small surface cut on threads (MatchWithinChunk):
+    // per point, which of its chunk's own points it equals; the own points'
+    // places in their chunk, chunk after chunk; and the room that finds them.
+    XJIntArray same;
+    XJIntArray own;
+    std::vector<int> older;
+    XJIntersectionSurfaceImpl::NodeHeads ownHeads;
 
     // Optional lists as the intersector needs them, and room for a chunk.
     bool Prepare(const XJSurfaceIntersector& intersector, int numPoints, int numPolygons)
@@ -225,6 +233,7 @@ class XJIsectSurfChunk
         ok = true;
         Empty(points);
         Empty(nearer);
+        Empty(own);
         Empty(sizes);
         Empty(elements);
         if (values)
@@ -632,6 +641,42 @@ ChunkPart PartOf(const XJIsectSurfChunk& b, int point, int pointEnd, int polygon
     return part;
 }
 
+// The output point that point r of the chunk merges into: the newest of
+// its nearer node's bucket within the tolerance, else a new one with the
+// point's values. -1 on a failed allocation, and, with inexact given, for a
+// point within the tolerance that is not equal (which sets it).
+inline int MergePoint(const ChunkPart& chunk, int r, Outputs& out, bool* inexact)
+{
+    const XJVector& p = chunk.points[r];
+    const int node = chunk.nearer[r];
+    const int slot = out.heads.Slot(node);
+    const int head = out.heads.Head(slot);
+    for (int g = head; g >= 0; g = out.chain[g])
+    {
+        const XJVector& q = out.points[g];
+        const double dx = double(q.x) - p.x, dy = double(q.y) - p.y, dz = double(q.z) - p.z;
+        const double d2 = dx * dx + dy * dy + dz * dz;
+        if (d2 <= out.tolerance)
+        {
+            if (inexact && d2 != 0.0)
+            {
+                *inexact = true;
+                return -1;
+            }
+            return g;
+        }
+    }
+    const int found = out.points.GetNumItems();
+    if ((out.values && out.mapping != 2 && out.mapping != 3 &&
+         !out.values->SetGrow(found, chunk.values[r])) ||
+        (out.second && !out.second->SetGrow(found, chunk.second[r])) ||
+        (out.vectors && !out.vectors->SetGrow(found, chunk.vectors[r])) ||
+        !out.points.SetGrow(found, p) || !out.chain.SetGrow(found, head) ||
+        !out.heads.Set(slot, node, found))
+        return -1;
+    return found;
+}
+
 // Appends the chunk to the outputs, merging its points with those already
 // there through the bucket of the node nearer to each.
 bool MergeChunk(const ChunkPart& chunk, Outputs& out)
@@ -651,33 +696,8 @@ bool MergeChunk(const ChunkPart& chunk, Outputs& out)
         return false;
     for (int r = 0; r < numRefs; ++r)
     {
-        const XJVector& p = chunk.points[r];
-        const int node = chunk.nearer[r];
-        const int slot = out.heads.Slot(node);
-        const int head = out.heads.Head(slot);
-        int found = -1;
-        for (int g = head; g >= 0; g = out.chain[g])
-        {
-            const XJVector& q = out.points[g];
-            const double dx = double(q.x) - p.x, dy = double(q.y) - p.y, dz = double(q.z) - p.z;
-            if (dx * dx + dy * dy + dz * dz <= out.tolerance)
-            {
-                found = g;
-                break;
-            }
-        }
-        if (found < 0)
-        {
-            found = out.points.GetNumItems();
-            if ((out.values && out.mapping != 2 && out.mapping != 3 &&
-                 !out.values->SetGrow(found, chunk.values[r])) ||
-                (out.second && !out.second->SetGrow(found, chunk.second[r])) ||
-                (out.vectors && !out.vectors->SetGrow(found, chunk.vectors[r])) ||
-                !out.points.SetGrow(found, p) || !out.chain.SetGrow(found, head) ||
-                !out.heads.Set(slot, node, found))
-                return false;
-        }
-        if (!out.refs.Add(found))
+        const int found = MergePoint(chunk, r, out, nullptr);
+        if (found < 0 || !out.refs.Add(found))
             return false;
     }
     if (out.values && (out.mapping == 2 || out.mapping == 3))
@@ -698,6 +718,191 @@ bool MergeChunk(const ChunkPart& chunk, Outputs& out)
         if (!out.sizes.Add(chunk.sizes[j]) || !out.elements.Add(chunk.elements[j]))
             return false;
     return true;
+}
+
+// The points first..last-1 of a buffer, one chunk's cut, matched among
+// themselves by the thread that cut them while they are in its cache: a
+// point that equals an earlier point of its bucket exactly (the merge's
+// distance 0; a NaN equals nothing) is that point's, the others are the
+// chunk's own. same[i] is the ordinal of the own point that point i is or
+// equals; own lists the own points from first. False on a failed
+// allocation.
+bool MatchWithinChunk(XJIsectSurfChunk& b, int first, int last)
+{
+    const int n = last - first;
+    if (n <= 0)
+        return true;
+    if (!EnsureRoom(b.same, last) || !EnsureRoom(b.own, b.own.GetNumItems() + n) || !b.ownHeads.Reset(n))
+        return false;
+    if (b.older.size() < size_t(n))
+        b.older.resize(size_t(n));
+    const XJVector* points = b.points.GetData() + first;
+    const int* nearer = b.nearer.GetData() + first;
+    int* same = b.same.GetData() + first;
+    int* own = b.own.GetData() + b.own.GetNumItems();
+    int* older = b.older.data();
+    int numOwn = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        const XJVector& p = points[i];
+        const int node = nearer[i];
+        const int slot = b.ownHeads.Slot(node);
+        const int head = b.ownHeads.Head(slot);
+        int found = -1;
+        for (int m = head; m >= 0; m = older[m])
+        {
+            const XJVector& q = points[own[m]];
+            const double dx = double(q.x) - p.x, dy = double(q.y) - p.y, dz = double(q.z) - p.z;
+            if (dx * dx + dy * dy + dz * dz == 0.0)
+            {
+                found = m;
+                break;
+            }
+        }
+        if (found < 0)
+        {
+            found = numOwn++;
+            own[found] = i;
+            older[found] = head;
+            if (!b.ownHeads.Set(slot, node, found))
+                return false;
+        }
+        same[i] = found;
+    }
+    // The count only: the items are in place.
+    return b.own.SetGrow(b.own.GetNumItems() + numOwn - 1, own[numOwn - 1]);
+}
+
+// A chunk as MatchWithinChunk left it: its part of the buffer, and its own
+// points.
+struct MatchedPart
+{
+    ChunkPart part;
+    const int* same = nullptr;
+    const int* own = nullptr;
+    int numOwn = 0;
+};
+
+template <class A> void EmptyOutput(A& a)
+{
+    if (a.GetNumItems() > 0)
+        a.Remove(0, a.GetNumItems());
+}
+
+// The merge of matched chunks, with MergeChunk's result for them in turn:
+// only the chunks' own points look through the buckets, on this thread,
+// and every reference then takes the number of its own point on the TBB
+// workers. A point equals its own point exactly, so it merges into the
+// same point as long as no two points of a bucket lie within the tolerance
+// without being equal (the tolerance is 1e-30 of the box, far below a
+// float's step but near zero): a comparison that finds such a pair sets
+// near and stops with the outputs half made, for the caller to clear and
+// merge anew. False on a failed allocation too.
+bool MergeMatchedChunks(const std::vector<MatchedPart>& chunks, Outputs& out, bool& near)
+{
+    near = false;
+    const int numChunks = int(chunks.size());
+    std::vector<int> ownStart(size_t(numChunks) + 1, 0), refStart(size_t(numChunks) + 1, 0),
+        polygonStart(size_t(numChunks) + 1, 0);
+    for (int c = 0; c < numChunks; ++c)
+    {
+        const MatchedPart& chunk = chunks[size_t(c)];
+        const bool any = chunk.part.numPolygons > 0;
+        ownStart[size_t(c) + 1] = ownStart[size_t(c)] + (any ? chunk.numOwn : 0);
+        refStart[size_t(c) + 1] = refStart[size_t(c)] + (any ? chunk.part.numPoints : 0);
+        polygonStart[size_t(c) + 1] = polygonStart[size_t(c)] + chunk.part.numPolygons;
+    }
+    const int numOwn = ownStart.back(), numRefs = refStart.back(), numPolygons = polygonStart.back();
+    if (numRefs == 0)
+        return true;
+    const bool perNode = out.values && out.mapping != 2 && out.mapping != 3;
+    if (!EnsureRoom(out.points, numOwn) || !EnsureRoom(out.chain, numOwn) ||
+        (perNode && !EnsureRoom(*out.values, numOwn)) || (out.second && !EnsureRoom(*out.second, numOwn)) ||
+        (out.vectors && !EnsureRoom(*out.vectors, numOwn)))
+        return false;
+    // The table for all own points at once: grown from a small one, its
+    // rehashing was a fifth of this loop.
+    if (!out.heads.Reset(numOwn))
+        return false;
+    std::unique_ptr<int[]> ids(new (std::nothrow) int[static_cast<size_t>(numOwn)]);
+    if (!ids)
+        return false;
+    for (int c = 0; c < numChunks; ++c)
+    {
+        const MatchedPart& chunk = chunks[size_t(c)];
+        if (chunk.part.numPolygons == 0)
+            continue;
+        const ChunkPart& part = chunk.part;
+        int* id = ids.get() + ownStart[size_t(c)];
+        for (int o = 0; o < chunk.numOwn; ++o)
+        {
+            id[o] = MergePoint(part, chunk.own[o], out, &near);
+            if (id[o] < 0)
+                return false;
+        }
+    }
+    const long long numValues = !out.values || perNode ? 0 : out.mapping == 2 ? numPolygons : numRefs;
+    if (!out.refs.SetSize(numRefs, -1, true) || !out.sizes.SetSize(numPolygons, -1, true) ||
+        !out.elements.SetSize(numPolygons, -1, true) ||
+        (numValues > 0 && !out.values->SetSize(int(numValues), -1, true)))
+        return false;
+    // Pieces of a few thousand references: the surface may lie in a few
+    // chunks. The first piece of a chunk takes its polygons too.
+    struct Piece
+    {
+        int chunk, first, last;
+    };
+    const int kPiece = 4096;
+    std::vector<Piece> pieces;
+    for (int c = 0; c < numChunks; ++c)
+        if (chunks[size_t(c)].part.numPolygons > 0)
+            for (int k = 0; k < chunks[size_t(c)].part.numPoints; k += kPiece)
+                pieces.push_back(Piece{c, k, std::min(chunks[size_t(c)].part.numPoints, k + kPiece)});
+    tbb::parallel_for(tbb::blocked_range<int>(0, int(pieces.size()), 1), [&](const tbb::blocked_range<int>& range) {
+        for (int i = range.begin(); i < range.end(); ++i)
+        {
+            const Piece& piece = pieces[size_t(i)];
+            const MatchedPart& chunk = chunks[size_t(piece.chunk)];
+            const ChunkPart& part = chunk.part;
+            const int* id = ids.get() + ownStart[size_t(piece.chunk)];
+            const int r0 = refStart[size_t(piece.chunk)];
+            for (int k = piece.first; k < piece.last; ++k)
+                out.refs[r0 + k] = id[chunk.same[k]];
+            if (out.values && out.mapping == 3)
+                for (int k = piece.first; k < piece.last; ++k)
+                    (*out.values)[r0 + k] = part.values[k];
+            if (piece.first > 0)
+                continue;
+            const int j0 = polygonStart[size_t(piece.chunk)];
+            int k = 0;
+            for (int j = 0; j < part.numPolygons; ++j)
+            {
+                out.sizes[j0 + j] = part.sizes[j];
+                out.elements[j0 + j] = part.elements[j];
+                if (out.values && out.mapping == 2)
+                    (*out.values)[j0 + j] = part.values[k];
+                k += part.sizes[j];
+            }
+        }
+    });
+    return true;
+}
+
+// Outputs as they were before the first chunk was merged.
+bool ClearMerged(Outputs& out)
+{
+    EmptyOutput(out.points);
+    EmptyOutput(out.refs);
+    EmptyOutput(out.sizes);
+    EmptyOutput(out.elements);
+    EmptyOutput(out.chain);
+    if (out.values)
+        EmptyOutput(*out.values);
+    if (out.second)
+        EmptyOutput(*out.second);
+    if (out.vectors)
+        EmptyOutput(*out.vectors);
+    return out.heads.Reset(1024);
 }
 } // namespace XJIntersectionSurfaceImpl
 
@@ -1314,9 +1519,15 @@ bool ComputeIntersectionMesh(const XJDataFEMElements* elements, const CutJob& cu
             XJIsectSurfChunk* buffer = nullptr;
             int point = 0, pointEnd = 0;
             int polygon = 0, polygonEnd = 0;
+            // The chunk's own points in the buffer's list, when matched.
+            int own = 0, ownEnd = 0;
+            bool matched = false;
         };
         std::vector<Placed> placed(static_cast<size_t>(numCuts));
         std::atomic<bool> failed(false);
+        // References cut so far: while the surface may still be a small
+        // one, each chunk's points are matched by the thread that cut them.
+        std::atomic<long long> cutRefs(0);
         // Each chunk a task of its own: the cuts of a flat surface lie in a
         // run of neighbouring chunks, which the automatic split handed to
         // one thread.
@@ -1347,6 +1558,20 @@ bool ComputeIntersectionMesh(const XJDataFEMElements* elements, const CutJob& cu
                     failed.store(true);
                 at.pointEnd = buffer->points.GetNumItems();
                 at.polygonEnd = buffer->sizes.GetNumItems();
+                const int refs = at.polygonEnd > at.polygon ? at.pointEnd - at.point : 0;
+                if (refs > 0 && cutRefs.fetch_add(refs, std::memory_order_relaxed) + refs < kSerialMergeRefs)
+                {
+                    at.own = buffer->own.GetNumItems();
+                    try
+                    {
+                        at.matched = MatchWithinChunk(*buffer, at.point, at.pointEnd);
+                    }
+                    catch (const std::bad_alloc&)
+                    {
+                        // The plain merge serves.
+                    }
+                    at.ownEnd = buffer->own.GetNumItems();
+                }
             }
         }, tbb::simple_partitioner());
         // A failed chunk fails the whole surface, as in one thread, instead
@@ -1363,13 +1588,38 @@ bool ComputeIntersectionMesh(const XJDataFEMElements* elements, const CutJob& cu
             part = PartOf(*at.buffer, at.point, at.pointEnd, at.polygon, at.polygonEnd);
             numRefs += part.numPolygons > 0 ? part.numPoints : 0;
         }
-        // A surface of few references merges faster on one thread than in
-        // the parallel merge's half a dozen passes, each waking the
-        // workers; both give the same output.
+        // A surface of few references merges faster through its chunks'
+        // own points (about a quarter of the references in a mesh of
+        // hexahedra) than in the parallel merge's half a dozen passes, each
+        // waking the workers; all give the same output. A tolerance that is
+        // no number merges nothing, not even equal points: that is left to
+        // the plain merge.
         if (numRefs < kSerialMergeRefs)
         {
             if (!out.heads.Reset(1024))
                 return false;
+            std::vector<MatchedPart> matched(static_cast<size_t>(numCuts));
+            bool allMatched = out.tolerance >= 0.0;
+            for (int c = 0; c < numCuts && allMatched; ++c)
+            {
+                const Placed& at = placed[size_t(c)];
+                MatchedPart& m = matched[size_t(c)];
+                m.part = parts[size_t(c)];
+                if (m.part.numPolygons == 0)
+                    continue;
+                allMatched = at.matched;
+                m.same = at.buffer->same.GetData() + at.point;
+                m.own = at.buffer->own.GetData() + at.own;
+                m.numOwn = at.ownEnd - at.own;
+            }
+            if (allMatched)
+            {
+                bool near = false;
+                if (MergeMatchedChunks(matched, out, near))
+                    return true;
+                if (!near || !ClearMerged(out))
+                    return false;
+            }
             for (const ChunkPart& part : parts)
                 if (!MergeChunk(part, out))
                     return false;
@@ -1469,7 +1719,9 @@ bool AddCompactPolygonsInParallel(const Outputs& out, XJIFS& faceSet)
         ids->GetNumItems() != 0)
         return false;
     const int numPolygons = out.sizes.GetNumItems();
-    const int kBlock = 4096;
+    // Blocks of four thousand left a surface of ten thousand polygons to
+    // three threads.
+    const int kBlock = 1024;
     const int numBlocks = (numPolygons + kBlock - 1) / kBlock;
     const uint8_t* sizes = out.sizes.GetData();
     const int* refs = out.refs.GetData();

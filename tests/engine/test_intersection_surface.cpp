@@ -981,6 +981,125 @@ TEST(IntersectionSurface, NormalsMadeOnSeveralThreadsEqualThoseOfOneThread)
             }
         }
 }
+
+TEST(IntersectionSurface, SmallSurfacesCutOnThreadsMergeAsOnOneThread)
+{
+    // Surfaces of a few thousand references through more than one chunk of
+    // elements: on threads each chunk's points are matched among themselves
+    // and only the chunks' own points go through the buckets. The cases
+    // where equal coordinates are not the whole story: cuts through nodes,
+    // which make the points of several edges equal; a node so far away
+    // that the tolerance of the box (0.6 here) joins points that differ,
+    // and not always to the newest equal one's point; and values that
+    // follow each polygon or each reference.
+    enum Kind
+    {
+        kThroughNodes,
+        kShell,
+        kPlane
+    };
+    struct Case
+    {
+        const char* name;
+        Kind kind;
+        bool farNode;
+        int mapping;
+    };
+    const Case cases[] = {{"cut through a plane of nodes", kThroughNodes, false, 1},
+                          {"points within the tolerance of a far node's box", kShell, true, 1},
+                          {"values by element", kPlane, false, 2},
+                          {"values by element node", kPlane, false, 3}};
+    const int nx = 30, ny = 30, nz = 12;
+    const Mesh grid = HexGrid(nx, ny, nz, true);
+    const XJDataFEMElements* gridElements = grid.part->GetElements();
+    // The same elements, with one more node far off that no element uses.
+    std::vector<XJVector> farPoints(grid.nodes->GetCoordinates(),
+                                    grid.nodes->GetCoordinates() + grid.nodes->GetNumNodes());
+    farPoints.emplace_back(6e29f, 0.0f, 0.0f);
+    std::vector<Element> farElements;
+    for (int e = 0; e < gridElements->GetNumElements(); ++e)
+    {
+        const int* n = gridElements->GetElementNodes(e);
+        farElements.push_back({XJET_Hexahedron, std::vector<int>(n, n + 8)});
+    }
+    const Mesh far = MakeMesh(farPoints, farElements, true);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const Mesh& mesh = c.farNode ? far : grid;
+        const int numNodes = mesh.nodes->GetNumNodes();
+        // x + y + z is a whole number at every node: the iso value 20 runs
+        // through a plane of them, and every edge from it upwards is cut
+        // at its lower node. The shell is a sphere in the grid.
+        XJFloatArray field = c.kind == kThroughNodes
+                                 ? NodeValues(*mesh.nodes, [](const XJVector& p) { return p.x + p.y + p.z; })
+                                 : NodeValues(*mesh.nodes, [](const XJVector& p) {
+                                       return (p - XJVector(15.0f, 15.0f, 6.0f)).GetLength();
+                                   });
+        XJFloatArray mapped;
+        const int numMapped = c.mapping == 2 ? gridElements->GetNumElements()
+                              : c.mapping == 3 ? gridElements->GetConnectivity().GetNumItems()
+                                               : numNodes;
+        mapped.SetSize(numMapped, -1, true);
+        for (int i = 0; i < numMapped; ++i)
+            mapped[i] = float(i % 89) * 0.5f - 7.0f;
+        auto make = [&](const Mesh& m) {
+            std::unique_ptr<XJPart> part;
+            if (c.kind != kPlane)
+            {
+                XJIsoSurface iso;
+                iso.SetIsoValue(c.kind == kThroughNodes ? 20.0f : 7.7f);
+                part.reset(m.part->ComputeIsoSurface(iso, c.mapping, m.nodes.Get(), &field, nullptr, 0, &mapped,
+                                                     nullptr, 1, nullptr));
+            }
+            else
+                part.reset(m.part->ComputeCutPlane(Plane({15.2f, 14.9f, 6.1f}, {0.3f, -0.2f, 1.0f}), c.mapping,
+                                                   m.nodes.Get(), nullptr, 0, &mapped, nullptr, 1, nullptr));
+            EXPECT_TRUE(part);
+            return part;
+        };
+        std::vector<unsigned char> serial;
+        {
+            Threads off(false);
+            std::unique_ptr<XJPart> part = make(mesh);
+            ASSERT_TRUE(part);
+            serial = Snapshot(*part);
+            if (c.kind == kThroughNodes)
+            {
+                // One point for each node of the plane, whatever the number
+                // of edges and elements cut there.
+                int onPlane = 0;
+                for (int k = 0; k <= nz; ++k)
+                    for (int j = 0; j <= ny; ++j)
+                        for (int i = 0; i <= nx; ++i)
+                            onPlane += i + j + k == 20;
+                EXPECT_EQ(Points(*part).GetNumItems(), onPlane);
+            }
+            if (c.farNode)
+            {
+                // The far node's box joins points that differ.
+                std::unique_ptr<XJPart> plain = make(grid);
+                ASSERT_TRUE(plain);
+                EXPECT_LT(Points(*part).GetNumItems(), Points(*plain).GetNumItems());
+            }
+            if (c.mapping != 1)
+            {
+                EXPECT_EQ(Values(*part)->GetNumItems(),
+                          c.mapping == 2 ? FaceSet(*part).GetNumPolygons() : FaceSet(*part).GetNumPolygonNodes());
+            }
+        }
+        for (int threads : {1, 3, 8})
+        {
+            SCOPED_TRACE(threads);
+            Threads on(true);
+            tbb::global_control limit(tbb::global_control::max_allowed_parallelism, size_t(threads));
+            std::unique_ptr<XJPart> part = make(mesh);
+            ASSERT_TRUE(part);
+            EXPECT_TRUE(Snapshot(*part) == serial);
+        }
+    }
+}
+
 TEST(IntersectionSurface, EveryValueLayoutComesOutAlikeWithAndWithoutThreads)
 {
     // The kinds of values a cut carries, each on a mesh of one element type
