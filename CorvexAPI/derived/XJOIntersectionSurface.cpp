@@ -641,6 +641,22 @@ ChunkPart PartOf(const XJIsectSurfChunk& b, int point, int pointEnd, int polygon
     return part;
 }
 
+// The chunk's polygons into the outputs, the first at j0, with their sizes,
+// elements and, for values by element, the value of each one's first
+// reference (the outputs sized already).
+void CopyPolygons(const ChunkPart& chunk, int j0, Outputs& out)
+{
+    int k = 0;
+    for (int j = 0; j < chunk.numPolygons; ++j)
+    {
+        out.sizes[j0 + j] = chunk.sizes[j];
+        out.elements[j0 + j] = chunk.elements[j];
+        if (out.values && out.mapping == 2)
+            (*out.values)[j0 + j] = chunk.values[k];
+        k += chunk.sizes[j];
+    }
+}
+
 // The output point that point r of the chunk merges into: the newest of
 // its nearer node's bucket within the tolerance, else a new one with the
 // point's values. -1 on a failed allocation, and, with inexact given, for a
@@ -873,16 +889,7 @@ bool MergeMatchedChunks(const std::vector<MatchedPart>& chunks, Outputs& out, bo
                     (*out.values)[r0 + k] = part.values[k];
             if (piece.first > 0)
                 continue;
-            const int j0 = polygonStart[size_t(piece.chunk)];
-            int k = 0;
-            for (int j = 0; j < part.numPolygons; ++j)
-            {
-                out.sizes[j0 + j] = part.sizes[j];
-                out.elements[j0 + j] = part.elements[j];
-                if (out.values && out.mapping == 2)
-                    (*out.values)[j0 + j] = part.values[k];
-                k += part.sizes[j];
-            }
+            CopyPolygons(part, polygonStart[size_t(piece.chunk)], out);
         }
     });
     return true;
@@ -1147,18 +1154,10 @@ bool MergeChunksInParallel(const std::vector<ChunkPart>& chunks, int numNodes, O
                 if (out.vectors)
                     (*out.vectors)[id] = chunk.vectors[k];
             }
-            const int j0 = int(polygonStart[size_t(c)]);
-            int k = 0;
-            for (int j = 0; j < chunk.numPolygons; ++j)
-            {
-                out.sizes[j0 + j] = chunk.sizes[j];
-                out.elements[j0 + j] = chunk.elements[j];
-                if (out.values && out.mapping == 2)
-                    (*out.values)[j0 + j] = chunk.values[k];
-                for (int m = 0; out.values && out.mapping == 3 && m < chunk.sizes[j]; ++m)
-                    (*out.values)[r0 + k + m] = chunk.values[k + m];
-                k += chunk.sizes[j];
-            }
+            if (out.values && out.mapping == 3)
+                for (int k = 0; k < chunk.numPoints; ++k)
+                    (*out.values)[r0 + k] = chunk.values[k];
+            CopyPolygons(chunk, int(polygonStart[size_t(c)]), out);
         }
     });
     return true;
