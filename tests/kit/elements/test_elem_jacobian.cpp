@@ -209,6 +209,64 @@ TEST(KitElemJacNormal, NodeNormalsOfGridsFollowTheSurface)
         EXPECT_EQ(nrm[3 * k + 2], 1.0) << k;
 }
 
+// Four-node faces, a solid skin's usual face, take their four normals side
+// by side in float: each node keeps its own normal (warped faces differ
+// node by node), a corner whose edges collapse falls back alone, and tiny
+// components are cleared; the double routine, node by node, is the reference.
+TEST(KitElemJacNormal, FourNodeFacesInFloatFollowTheDoubleNormalsNodeByNode)
+{
+    std::mt19937 gen(11);
+    std::uniform_real_distribution<double> jitter(-0.2, 0.2);
+    const double square[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int t = 0; t < 400; t++)
+    {
+        double x[4][3];
+        for (int j = 0; j < 4; j++)
+        {
+            x[j][0] = square[j][0] + jitter(gen);
+            x[j][1] = square[j][1] + jitter(gen);
+            x[j][2] = jitter(gen);
+        }
+        if (t % 4 == 1) // edge 1-2 collapsed: corners 1 and 2 fall back
+            for (int c = 0; c < 3; c++)
+                x[2][c] = x[1][c];
+        if (t % 4 == 2) // flat in z = 0: exact axis normals
+            for (int j = 0; j < 4; j++)
+                x[j][2] = 0;
+        float xf[4][3], nf[4][3];
+        double nd[4][3];
+        for (int j = 0; j < 4; j++)
+            for (int c = 0; c < 3; c++)
+                xf[j][c] = (float)x[j][c], nf[j][c] = -7;
+        vis_ElemNodeNormals(SYS_SHAPE_QUADRILATERAL, 2, 0, x, nd);
+        vis_ElemNodeNormalsf(SYS_SHAPE_QUADRILATERAL, 2, 0, xf, nf);
+        for (int k = 0; k < 4; k++)
+        {
+            for (int c = 0; c < 3; c++)
+                // the collapsed corners look just inside, where float tangents
+                // are short: a looser bound there
+                EXPECT_NEAR(nf[k][c], nd[k][c], t % 4 == 1 ? 1e-3 : 2e-5)
+                    << t << " node " << k << " comp " << c;
+            if (t % 4 == 2)
+            {
+                EXPECT_EQ(nf[k][0], 0.0f) << t;
+                EXPECT_EQ(nf[k][1], 0.0f) << t;
+                EXPECT_EQ(std::fabs(nf[k][2]), 1.0f) << t;
+            }
+        }
+    }
+    // a corner tilted by less than the clean-up bound reads as the axis
+    const float tilt[4][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 1e-13f}, {0, 1, 0}};
+    float n[4][3];
+    vis_ElemNodeNormalsf(SYS_SHAPE_QUADRILATERAL, 2, 0, tilt, n);
+    for (int k = 0; k < 4; k++)
+    {
+        EXPECT_EQ(n[k][0], 0.0f) << k;
+        EXPECT_EQ(n[k][1], 0.0f) << k;
+        EXPECT_EQ(n[k][2], 1.0f) << k;
+    }
+}
+
 TEST(KitElemJacInverse, ThreeByThree)
 {
     const double I[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};

@@ -6,6 +6,11 @@
 #include "vut_matrix.h"
 
 #include <math.h>
+#include <stddef.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vis_jacobian
 {
@@ -266,6 +271,93 @@ template <typename T> void gridNormals(int shape, int maxi, int rows, const T (*
     }
 }
 
+/* The normals at the four nodes of a four-node face from the derivatives
+   there, written to nrm; a bit per node whose tangents are parallel (left
+   for the caller). Scalar: the nodes one after another as normalFrom
+   takes them. */
+template <typename T, size_t W>
+int fourNormalsScalar(const T (*d)[W], const T (*xyz)[3], T (*nrm)[3])
+{
+    int done = 0;
+    for (int k = 0; k < 4; k++)
+    {
+        double c[3];
+        T ar[3], as[3];
+        if (normalFromN<4>(4, d[k], xyz, c, ar, as))
+        {
+            for (int m = 0; m < 3; m++)
+                nrm[k][m] = (T)c[m];
+            done |= 1 << k;
+        }
+    }
+    return done;
+}
+
+template <typename T, size_t W> int fourNormals(const T (*d)[W], const T (*xyz)[3], T (*nrm)[3])
+{
+    return fourNormalsScalar(d, xyz, nrm);
+}
+
+#if defined(__SSE2__)
+/* The four nodes side by side, a lane each: the skin of a solid mesh is
+   almost all four-node faces. Every lane does what normalFrom does, in its
+   order (no fused multiply-add), so the normals are the same bits: float
+   tangent sums and cross product, then the length, the division and the
+   clean-up of tiny components in double. */
+template <size_t W> int fourNormals(const float (*d)[W], const float (*xyz)[3], float (*nrm)[3])
+{
+    __m128 r[3], s[3];
+    for (int c = 0; c < 3; c++)
+        r[c] = s[c] = _mm_setzero_ps();
+    for (int j = 0; j < 4; j++)
+    {
+        const __m128 dr = _mm_setr_ps(d[0][2 * j], d[1][2 * j], d[2][2 * j], d[3][2 * j]);
+        const __m128 ds =
+            _mm_setr_ps(d[0][2 * j + 1], d[1][2 * j + 1], d[2][2 * j + 1], d[3][2 * j + 1]);
+        for (int c = 0; c < 3; c++)
+        {
+            const __m128 x = _mm_set1_ps(xyz[j][c]);
+            r[c] = _mm_add_ps(r[c], _mm_mul_ps(dr, x));
+            s[c] = _mm_add_ps(s[c], _mm_mul_ps(ds, x));
+        }
+    }
+    __m128 cr[3];
+    cr[0] = _mm_sub_ps(_mm_mul_ps(r[1], s[2]), _mm_mul_ps(r[2], s[1]));
+    cr[1] = _mm_sub_ps(_mm_mul_ps(r[2], s[0]), _mm_mul_ps(r[0], s[2]));
+    cr[2] = _mm_sub_ps(_mm_mul_ps(r[0], s[1]), _mm_mul_ps(r[1], s[0]));
+    const __m128 zero = _mm_setzero_ps();
+    const int flat =
+        _mm_movemask_ps(_mm_and_ps(_mm_and_ps(_mm_cmpeq_ps(cr[0], zero), _mm_cmpeq_ps(cr[1], zero)),
+                                   _mm_cmpeq_ps(cr[2], zero)));
+    const __m128d lo = _mm_set1_pd(-1e-12), hi = _mm_set1_pd(1e-12), zd = _mm_setzero_pd();
+    float out[3][4];
+    for (int half = 0; half < 2; half++)
+    {
+        __m128d v[3];
+        for (int c = 0; c < 3; c++)
+            v[c] = _mm_cvtps_pd(half ? _mm_movehl_ps(cr[c], cr[c]) : cr[c]);
+        const __m128d len = _mm_sqrt_pd(_mm_add_pd(
+            _mm_add_pd(_mm_mul_pd(v[0], v[0]), _mm_mul_pd(v[1], v[1])), _mm_mul_pd(v[2], v[2])));
+        const __m128d some = _mm_cmpneq_pd(len, zd);
+        for (int c = 0; c < 3; c++)
+        {
+            __m128d u =
+                _mm_or_pd(_mm_and_pd(some, _mm_div_pd(v[c], len)), _mm_andnot_pd(some, v[c]));
+            const __m128d tiny = _mm_and_pd(_mm_cmpge_pd(u, lo), _mm_cmple_pd(u, hi));
+            u = _mm_andnot_pd(tiny, u);
+            const __m128 f = _mm_cvtpd_ps(u);
+            out[c][2 * half] = _mm_cvtss_f32(f);
+            out[c][2 * half + 1] = _mm_cvtss_f32(_mm_shuffle_ps(f, f, 1));
+        }
+    }
+    for (int k = 0; k < 4; k++)
+        if (!((flat >> k) & 1))
+            for (int c = 0; c < 3; c++)
+                nrm[k][c] = out[c][k];
+    return ~flat & 15;
+}
+#endif
+
 template <typename T>
 void nodeNormals(int shape, int maxi, int maxj, const T (*xyz)[3], T (*nrm)[3])
 {
@@ -322,7 +414,20 @@ void nodeNormals(int shape, int maxi, int maxj, const T (*xyz)[3], T (*nrm)[3])
             form.maxj = maxj;
             form.n = n;
         }
-        for (int k = 0; k < n; k++)
+        int k = 0;
+        if (n == 4)
+        {
+            const int done = fourNormals(form.d, xyz, nrm);
+            for (; k < 4; k++)
+                if (!((done >> k) & 1))
+                {
+                    double c[3];
+                    elemNormal(shape, maxi, maxj, xyz, form.rs[k], c);
+                    for (int m = 0; m < 3; m++)
+                        nrm[k][m] = (T)c[m];
+                }
+        }
+        for (; k < n; k++)
         {
             double c[3];
             T ar[3], as[3];
