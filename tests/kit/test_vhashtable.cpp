@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <random>
 #include <string>
 #include <vector>
@@ -37,6 +38,14 @@ size_t failAbove = 0;
 void* limitedMalloc(size_t n)
 {
     return failing && n > failAbove ? nullptr : malloc(n);
+}
+
+// slot i as the table holds it: one of a block never made reads as never used
+vsy_VHashTableSlot slotAt(const vsy_VHashTable* t, int i)
+{
+    const vsy_VHashTableSlot* s = vsy_VHashTableSlotAt(t, i);
+    vsy_VHashTableSlot none = {};
+    return s ? *s : none;
 }
 
 /* The specified hash of a key, computed independently for small tables:
@@ -69,7 +78,7 @@ void visit(void* p)
 
 class KitVHashBase : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         reports.clear();
@@ -85,7 +94,7 @@ protected:
 
 class KitVHashTable : public KitVHashBase
 {
-protected:
+  protected:
     void SetUp() override
     {
         KitVHashBase::SetUp();
@@ -122,7 +131,7 @@ protected:
 
 class KitVHashInt : public KitVHashBase
 {
-protected:
+  protected:
     void SetUp() override
     {
         KitVHashBase::SetUp();
@@ -195,9 +204,9 @@ TEST_F(KitVHashTable, KeysArePlacedByTheSpecifiedHash)
     int k12[2] = {1, 2}, k00[2] = {0, 0};
     vsy_VHashTableInsert(t, k12, ptr(12));
     vsy_VHashTableInsert(t, k00, ptr(100));
-    EXPECT_EQ(t->slots[8].state, 1);
-    EXPECT_EQ(t->slots[8].value, ptr(12));
-    EXPECT_EQ(t->slots[1].value, ptr(100));
+    EXPECT_EQ(slotAt(t, 8).state, 1);
+    EXPECT_EQ(slotAt(t, 8).value, ptr(12));
+    EXPECT_EQ(slotAt(t, 1).value, ptr(100));
 
     vsy_VHashTableDef(t, 3, 100);
     std::vector<std::vector<int>> keys = {{-1, 5, 9}, {INT_MIN, INT_MAX, 0}, {300, -300, 70000}};
@@ -206,8 +215,9 @@ TEST_F(KitVHashTable, KeysArePlacedByTheSpecifiedHash)
     for (auto& k : keys)
     {
         int s = startSlot(k, 223);
-        EXPECT_EQ(t->slots[s].value, ptr(k[1]));
-        EXPECT_EQ(std::vector<int>(t->slots[s].key, t->slots[s].key + 3), k);
+        EXPECT_EQ(slotAt(t, s).value, ptr(k[1]));
+        const vsy_VHashTableSlot at = slotAt(t, s);
+        EXPECT_EQ(std::vector<int>(at.key, at.key + 3), k);
     }
 }
 
@@ -216,7 +226,8 @@ TEST_F(KitVHashTable, KeysArePlacedByTheSpecifiedHash)
 // one live at a time so that each lands on its own start slot.
 TEST_F(KitVHashTable, EveryKeyStartsAtTheSlotOfAPlainRemainderFold)
 {
-    auto fold = [](const std::vector<int>& key, int n) {
+    auto fold = [](const std::vector<int>& key, int n)
+    {
         int32_t h = 0;
         for (size_t i = 0; i < 4 * key.size(); i++)
         {
@@ -247,7 +258,7 @@ TEST_F(KitVHashTable, EveryKeyStartsAtTheSlotOfAPlainRemainderFold)
                                : (int)rng();
                 vsy_VHashTableInsert(t, key.data(), ptr(r + 1));
                 const int s = fold(key, n);
-                ASSERT_EQ(t->slots[s].value, ptr(r + 1)) << "slots " << n << " key " << key[0];
+                ASSERT_EQ(slotAt(t, s).value, ptr(r + 1)) << "slots " << n << " key " << key[0];
                 vsy_VHashTableRemove(t, key.data());
             }
         }
@@ -319,7 +330,7 @@ TEST_F(KitVHashTable, RemoveInChainKeepsFollowersAndIterationSkipsIt)
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all.begin()->second, 2);
     vsy_VHashTableInsert(t, same[2].data(), ptr(3));
-    EXPECT_EQ(t->slots[target].value, ptr(3));
+    EXPECT_EQ(slotAt(t, target).value, ptr(3));
     int n;
     vsy_VHashTableCount(t, &n);
     EXPECT_EQ(n, 2);
@@ -333,7 +344,7 @@ TEST_F(KitVHashTable, InsertBeforeDefTouchesNoSlot)
     EXPECT_EQ(reports[0].name, "vsy_VHashTableDef");
     EXPECT_EQ(reports[0].code, SYS_ERROR_VALUE);
     EXPECT_EQ(reports[0].text, "size= 0");
-    EXPECT_EQ(t->slots, nullptr);
+    EXPECT_EQ(t->slots.blocks, nullptr);
     vsy_VHashTableRemove(t, k);
     EXPECT_EQ(reports.size(), 2u);
     void* v = ptr(5);
@@ -374,7 +385,8 @@ TEST_F(KitVHashTable, PrintFormat)
     vsy_VHashTableInsert(t, k, ptr(0x40));
     char expect[256];
     snprintf(expect, sizeof(expect),
-             "\n VHashTable Object:\n numelt    = 1\n highwater = 5\n vsize     = 11\ni= 8, key=  1 2\np= %p\n",
+             "\n VHashTable Object:\n numelt    = 1\n highwater = 5\n vsize     = 11\ni= 8, key=  "
+             "1 2\np= %p\n",
              ptr(0x40));
     testing::internal::CaptureStdout();
     vsy_VHashTablePrint(t);
@@ -388,7 +400,8 @@ TEST_F(KitVHashTable, MatchesMapUnderRandomOperations)
     std::map<std::array<int, 3>, intptr_t> model;
     for (int step = 0; step < 20000; step++)
     {
-        std::array<int, 3> key = {(int)(rng() % 12) - 6, (int)(rng() % 12) - 6, (int)(rng() % 5) - 2};
+        std::array<int, 3> key = {(int)(rng() % 12) - 6, (int)(rng() % 12) - 6,
+                                  (int)(rng() % 5) - 2};
         if (step % 101 == 0)
             key = {0, 0, 0};
         int op = rng() % 10;
@@ -420,6 +433,103 @@ TEST_F(KitVHashTable, MatchesMapUnderRandomOperations)
     EXPECT_EQ(n, 0);
     EXPECT_TRUE(iterate().empty());
     EXPECT_TRUE(reports.empty());
+}
+
+// A table laid out for a million entities and given a few thousand keys
+// takes room for the blocks of four slots they land in, not for every slot;
+// placement, iteration in slot order, Clear and a block that cannot be had
+// behave as over one array of slots.
+TEST_F(KitVHashTable, ALargeTableTakesRoomOnlyWhereItsKeysLand)
+{
+    vsy_VHashTableDef(t, 2, 1000000);
+    vsy_VHashTable* many = vsy_VHashTableBegin();
+    vsy_VHashTableDef(many, 2, 1000000);
+    std::mt19937 rng(3);
+    std::set<std::pair<int, int>> seen;
+    std::vector<int> keys;
+    std::vector<void*> values;
+    while (seen.size() < 3000)
+    {
+        const int a = (int)(rng() % 1000000) + 1, b = (int)(rng() % 6) + 1;
+        if (!seen.insert({a, b}).second)
+            continue;
+        keys.insert(keys.end(), {a, b});
+        values.push_back(ptr((intptr_t)seen.size()));
+        vsy_VHashTableInsert(t, &keys[keys.size() - 2], values.back());
+    }
+    vsy_VHashTableInsertMany(many, 3000, keys.data(), values.data());
+    for (vsy_VHashTable* h : {t, many})
+    {
+        EXPECT_LE(h->slots.nmade, 3000u);
+        EXPECT_LT((size_t)h->slots.room * 4 * sizeof(vsy_VHashTableSlot), (size_t)1 << 20);
+        int last = -1, count = 0;
+        for (int i = 0; i < h->vsize; i++)
+        {
+            const vsy_VHashTableSlot s = slotAt(h, i);
+            if (s.state != 1)
+                continue;
+            last = i;
+            count++;
+        }
+        EXPECT_EQ(count, 3000);
+        EXPECT_GT(last, h->vsize / 2);
+    }
+    for (size_t i = 0; i < values.size(); i++)
+    {
+        void *v = nullptr, *w = nullptr;
+        vsy_VHashTableLookup(t, &keys[2 * i], &v);
+        vsy_VHashTableLookup(many, &keys[2 * i], &w);
+        ASSERT_EQ(v, values[i]) << i;
+        ASSERT_EQ(w, values[i]) << i;
+    }
+    /* both walk their entries in slot order, where one-by-one and at-once
+       put the same keys */
+    vsy_VHashTableInitIter(t);
+    vsy_VHashTableInitIter(many);
+    for (int n = 0; n <= 3000; n++)
+    {
+        int ka[2], kb[2];
+        void *va, *vb;
+        vsy_VHashTableNextIter(t, ka, &va);
+        vsy_VHashTableNextIter(many, kb, &vb);
+        ASSERT_EQ(va, vb) << n;
+        ASSERT_EQ(ka[0], kb[0]) << n;
+        ASSERT_EQ(ka[1], kb[1]) << n;
+        ASSERT_EQ(va == nullptr, n == 3000) << n;
+    }
+    vsy_VHashTableEnd(many);
+
+    vsy_VHashTableClear(t);
+    EXPECT_EQ(t->slots.nmade, 0u);
+    EXPECT_TRUE(iterate().empty());
+    void* v = ptr(1);
+    vsy_VHashTableLookup(t, &keys[0], &v);
+    EXPECT_EQ(v, nullptr);
+    vsy_VHashTableInsert(t, &keys[2], ptr(77));
+    vsy_VHashTableLookup(t, &keys[2], &v);
+    EXPECT_EQ(v, ptr(77));
+    EXPECT_TRUE(reports.empty());
+
+    /* a fresh table whose first block cannot be had: the key is refused
+       with a report, the table stays empty and usable */
+    vsy_VHashTableDef(t, 2, 1000);
+    vut_setMemFunctions(limitedMalloc, nullptr, nullptr);
+    failing = true;
+    failAbove = 256;
+    vsy_VHashTableInsert(t, &keys[0], ptr(5));
+    failing = false;
+    /* the allocator's own report, then the table's */
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].name, "vut_mallocMem");
+    EXPECT_EQ(reports[1].name, "vsy_VHashTableInsert");
+    EXPECT_EQ(reports[1].code, SYS_ERROR_MEMORY);
+    EXPECT_EQ(vsy_VHashTableError(t), SYS_ERROR_MEMORY);
+    int n = -1;
+    vsy_VHashTableCount(t, &n);
+    EXPECT_EQ(n, 0);
+    vsy_VHashTableInsert(t, &keys[0], ptr(5));
+    vsy_VHashTableLookup(t, &keys[0], &v);
+    EXPECT_EQ(v, ptr(5));
 }
 
 TEST_F(KitVHashTable, InitOfNullReportsCreationFailure)

@@ -20,13 +20,13 @@ namespace test_vhashtable_insertmany
 struct Case
 {
     const char* what;
-    int size;     /* ints per key */
-    int nument;   /* the table's layout */
-    int before;   /* keys inserted and then removed first (removed slots) */
-    int kept;     /* keys inserted first and kept */
-    int n;        /* keys entered at once */
-    int range;    /* keys drawn from 1..range per int: small ranges crowd */
-    bool ahead;   /* the slots are found ahead (work memory is taken) */
+    int size;   /* ints per key */
+    int nument; /* the table's layout */
+    int before; /* keys inserted and then removed first (removed slots) */
+    int kept;   /* keys inserted first and kept */
+    int n;      /* keys entered at once */
+    int range;  /* keys drawn from 1..range per int: small ranges crowd */
+    bool ahead; /* the slots are found ahead (work memory is taken) */
 };
 
 const Case kCases[] = {
@@ -80,7 +80,11 @@ void expectSame(const vsy_VHashTable* a, const vsy_VHashTable* b)
     EXPECT_EQ(a->errorcode, b->errorcode);
     for (int i = 0; i < a->vsize; i++)
     {
-        const vsy_VHashTableSlot &x = a->slots[i], &y = b->slots[i];
+        /* a slot of a block never made reads as one never used */
+        const vsy_VHashTableSlot none = {};
+        const vsy_VHashTableSlot* sa = vsy_VHashTableSlotAt(a, i);
+        const vsy_VHashTableSlot* sb = vsy_VHashTableSlotAt(b, i);
+        const vsy_VHashTableSlot &x = sa ? *sa : none, &y = sb ? *sb : none;
         ASSERT_EQ(x.state, y.state) << "slot " << i;
         ASSERT_EQ(x.value, y.value) << "slot " << i;
         ASSERT_EQ(memcmp(x.key, y.key, sizeof x.key), 0) << "slot " << i;

@@ -94,28 +94,104 @@ static int vsy_VHashTable_Size(int n)
     return a > INT_MAX ? 0 : (int)a;
 }
 
-static vsy_VHashTableSlot* vsy_VHashTable_Alloc(int vsize)
+namespace vsy_vhashtable_impl
 {
-    if (vsize <= 0)
-        return NULL;
-    uint64_t bytes = (uint64_t)vsize * sizeof(vsy_VHashTableSlot);
-    /* zeroed where it is first touched: a table laid out for a million
-       entities may take a few thousand */
-    return (vsy_VHashTableSlot*)vut_callocMem(bytes);
+typedef vsy_VHashTableSlots Slots;
+
+const int BLOCK_SHIFT = 2, BLOCK = 1 << BLOCK_SHIFT;
+
+inline size_t numBlocks(int vsize)
+{
+    return ((size_t)vsize + BLOCK - 1) >> BLOCK_SHIFT;
 }
 
-/* 0 replaced, 1 added, -1 no free slot. */
-static int vsy_VHashTable_Put(vsy_VHashTableSlot* slots, int vsize, int size, const int* key,
-                              void* value)
+/* Slots for vsize, every block unmade; false when the block list cannot
+   be had. */
+bool slotsMake(Slots& s, int vsize)
 {
-    int h = vsy_vhashtable_impl::hashKey(key, size, vsize);
+    s.made = NULL;
+    s.nmade = s.room = 0;
+    s.blocks =
+        vsize > 0 ? (unsigned*)vut_callocMem((uint64_t)numBlocks(vsize) * sizeof(unsigned)) : NULL;
+    return s.blocks != NULL;
+}
+
+void slotsFree(Slots& s)
+{
+    if (s.blocks)
+        vut_freeMem(s.blocks);
+    if (s.made)
+        vut_freeMem(s.made);
+    s.blocks = NULL;
+    s.made = NULL;
+    s.nmade = s.room = 0;
+}
+
+/* every block unmade again; the room stays for the next keys */
+void slotsClear(Slots& s, int vsize)
+{
+    if (s.blocks)
+        memset(s.blocks, 0, numBlocks(vsize) * sizeof(unsigned));
+    s.nmade = 0;
+}
+
+inline vsy_VHashTableSlot* slotIn(const Slots& s, unsigned b, int i)
+{
+    return &s.made[((size_t)(b - 1) << BLOCK_SHIFT) + (size_t)(i & (BLOCK - 1))];
+}
+
+/* slot i, NULL while its block is unmade */
+inline vsy_VHashTableSlot* peek(const Slots& s, int i)
+{
+    const unsigned b = s.blocks[i >> BLOCK_SHIFT];
+    return b ? slotIn(s, b, i) : NULL;
+}
+
+/* room for at least want blocks made; false when it cannot be had */
+bool reserve(Slots& s, size_t want)
+{
+    if (want <= s.room)
+        return true;
+    if (want > (size_t)UINT_MAX)
+        return false;
+    size_t room = s.room ? 2 * (size_t)s.room : 64;
+    if (room < want || room > (size_t)UINT_MAX)
+        room = want;
+    const uint64_t bytes = (uint64_t)room * BLOCK * sizeof(vsy_VHashTableSlot);
+    void* m = s.made ? vut_reallocMem(s.made, bytes) : vut_mallocMem(bytes);
+    if (!m)
+        return false;
+    s.made = (vsy_VHashTableSlot*)m;
+    s.room = (unsigned)room;
+    return true;
+}
+
+/* slot i, its block made (four slots never used) if it was not; NULL when
+   no room is left */
+inline vsy_VHashTableSlot* take(Slots& s, int i)
+{
+    unsigned& b = s.blocks[i >> BLOCK_SHIFT];
+    if (!b)
+    {
+        if (!reserve(s, (size_t)s.nmade + 1))
+            return NULL;
+        memset(&s.made[(size_t)s.nmade << BLOCK_SHIFT], 0, BLOCK * sizeof(vsy_VHashTableSlot));
+        b = ++s.nmade;
+    }
+    return slotIn(s, b, i);
+}
+
+/* 0 replaced, 1 added, -1 no free slot, -2 no room for the slot's block. */
+int put(Slots& slots, int vsize, int size, const int* key, void* value)
+{
+    int h = hashKey(key, size, vsize);
     int freeslot = -1;
     for (int n = 0; n < vsize; n++)
     {
-        vsy_VHashTableSlot* s = &slots[h];
-        if (s->state == 1)
+        vsy_VHashTableSlot* s = peek(slots, h);
+        if (s && s->state == 1)
         {
-            if (vsy_vhashtable_impl::sameKey(s->key, key, size))
+            if (sameKey(s->key, key, size))
             {
                 s->value = value;
                 return 0;
@@ -125,7 +201,7 @@ static int vsy_VHashTable_Put(vsy_VHashTableSlot* slots, int vsize, int size, co
         {
             if (freeslot < 0)
                 freeslot = h;
-            if (s->state == 0)
+            if (!s || s->state == 0)
                 break;
         }
         if (++h == vsize)
@@ -133,7 +209,9 @@ static int vsy_VHashTable_Put(vsy_VHashTableSlot* slots, int vsize, int size, co
     }
     if (freeslot < 0)
         return -1;
-    vsy_VHashTableSlot* s = &slots[freeslot];
+    vsy_VHashTableSlot* s = take(slots, freeslot);
+    if (!s)
+        return -2;
     s->key[0] = key[0];
     s->key[1] = key[1];
     s->key[2] = size > 2 ? key[2] : 0;
@@ -142,14 +220,34 @@ static int vsy_VHashTable_Put(vsy_VHashTableSlot* slots, int vsize, int size, co
     return 1;
 }
 
+/* the next slot at or after i holding an entry, vsize when none does:
+   unmade blocks are passed whole */
+inline int nextEntry(const Slots& s, int vsize, int i)
+{
+    while (i < vsize)
+    {
+        const unsigned b = s.blocks[i >> BLOCK_SHIFT];
+        if (!b)
+        {
+            i = (i | (BLOCK - 1)) + 1;
+            continue;
+        }
+        if (slotIn(s, b, i)->state == 1)
+            return i;
+        i++;
+    }
+    return vsize;
+}
+} // namespace vsy_vhashtable_impl
+
 static int vsy_VHashTable_Find(const vsy_VHashTable* p, const int* key)
 {
     const int vsize = p->vsize;
     int h = vsy_vhashtable_impl::hashKey(key, p->size, vsize);
     for (int n = 0; n < vsize; n++)
     {
-        const vsy_VHashTableSlot* s = &p->slots[h];
-        if (s->state == 0)
+        const vsy_VHashTableSlot* s = vsy_vhashtable_impl::peek(p->slots, h);
+        if (!s || s->state == 0)
             return -1;
         if (s->state == 1 && vsy_vhashtable_impl::sameKey(s->key, key, p->size))
             return h;
@@ -161,24 +259,25 @@ static int vsy_VHashTable_Find(const vsy_VHashTable* p, const int* key)
 
 static void vsy_VHashTable_Expand(vsy_VHashTable* p)
 {
+    using namespace vsy_vhashtable_impl;
     int newsize = vsy_VHashTable_Size(p->vsize);
-    vsy_VHashTableSlot* slots = vsy_VHashTable_Alloc(newsize);
-    if (!slots)
+    Slots slots;
+    bool ok = newsize > 0 && slotsMake(slots, newsize) && reserve(slots, (size_t)p->numelt);
+    for (int i = nextEntry(p->slots, p->vsize, 0); ok && i < p->vsize;
+         i = nextEntry(p->slots, p->vsize, i + 1))
     {
+        const vsy_VHashTableSlot* s = peek(p->slots, i);
+        ok = put(slots, newsize, p->size, s->key, s->value) == 1;
+    }
+    if (!ok)
+    {
+        /* the old slots stay as they were */
+        slotsFree(slots);
         p->errorcode = SYS_ERROR_MEMORY;
         vut_reportError("vsy_VHashTable_Expand", SYS_ERROR_MEMORY, "");
         return;
     }
-    p->numelt = 0;
-    for (int i = 0; i < p->vsize; i++)
-    {
-        if (p->slots[i].state == 1)
-        {
-            vsy_VHashTable_Put(slots, newsize, p->size, p->slots[i].key, p->slots[i].value);
-            p->numelt++;
-        }
-    }
-    vut_freeMem(p->slots);
+    slotsFree(p->slots);
     p->slots = slots;
     p->vsize = newsize;
     p->highwater = newsize / 2;
@@ -197,7 +296,9 @@ void vsy_VHashTableInit(vsy_VHashTable* p)
     p->size = 0;
     p->highwater = 0;
     p->vsize = 0;
-    p->slots = NULL;
+    p->slots.blocks = NULL;
+    p->slots.made = NULL;
+    p->slots.nmade = p->slots.room = 0;
     p->absent = NULL;
 }
 
@@ -210,11 +311,8 @@ vsy_VHashTable* vsy_VHashTableBegin(void)
 
 void vsy_VHashTableTerm(vsy_VHashTable* p)
 {
-    /* the slots are freed: clearing them first would only write them */
     p->numelt = 0;
-    if (p->slots)
-        vut_freeMem(p->slots);
-    p->slots = NULL;
+    vsy_vhashtable_impl::slotsFree(p->slots);
     p->vsize = 0;
     p->highwater = 0;
 }
@@ -248,8 +346,7 @@ void vsy_VHashTableDef(vsy_VHashTable* p, int size, int nument)
     if (nument < 5)
         nument = 5;
     int vsize = vsy_VHashTable_Size(nument);
-    p->slots = vsy_VHashTable_Alloc(vsize);
-    if (!p->slots)
+    if (!vsy_vhashtable_impl::slotsMake(p->slots, vsize))
     {
         snprintf(text, sizeof(text), "nument= %d", nument);
         p->errorcode = SYS_ERROR_MEMORY;
@@ -262,14 +359,20 @@ void vsy_VHashTableDef(vsy_VHashTable* p, int size, int nument)
 
 void vsy_VHashTableInsert(vsy_VHashTable* p, const int* key, void* value)
 {
-    if (!p->slots)
+    if (!p->slots.blocks)
     {
         /* a table never defined has no key length: Def refuses it */
         vsy_VHashTableDef(p, p->size, 0);
-        if (!p->slots)
+        if (!p->slots.blocks)
             return;
     }
-    int r = vsy_VHashTable_Put(p->slots, p->vsize, p->size, key, value);
+    int r = vsy_vhashtable_impl::put(p->slots, p->vsize, p->size, key, value);
+    if (r == -2)
+    {
+        p->errorcode = SYS_ERROR_MEMORY;
+        vut_reportError("vsy_VHashTableInsert", SYS_ERROR_MEMORY, "");
+        return;
+    }
     if (r < 0)
     {
         char text[64];
@@ -285,11 +388,18 @@ void vsy_VHashTableInsert(vsy_VHashTable* p, const int* key, void* value)
 void vsy_VHashTableLookup(const vsy_VHashTable* p, const int* key, void** value)
 {
     *value = p->absent;
-    if (!p->slots)
+    if (!p->slots.blocks)
         return;
     int i = vsy_VHashTable_Find(p, key);
     if (i >= 0)
-        *value = p->slots[i].value;
+        *value = vsy_vhashtable_impl::peek(p->slots, i)->value;
+}
+
+const vsy_VHashTableSlot* vsy_VHashTableSlotAt(const vsy_VHashTable* p, int i)
+{
+    if (!p->slots.blocks || i < 0 || i >= p->vsize)
+        return NULL;
+    return vsy_vhashtable_impl::peek(p->slots, i);
 }
 
 namespace vsy_vhashtable_impl
@@ -311,6 +421,43 @@ inline int firstFree(const uint64_t* bits, int words, int h)
 
 /* slots a bucket of the written order spans: a few pages of the table */
 const int BUCKET_SHIFT = 10;
+
+/* a bit for each block of four slots holding a set bit, at the block's
+   lowest slot */
+inline uint64_t blocksOf(uint64_t x)
+{
+    static_assert(BLOCK == 4, "a word of bits spans sixteen blocks of four");
+    x |= x >> 1;
+    x |= x >> 2;
+    return x & 0x1111111111111111ull;
+}
+
+/* Makes, in slot order, every unmade block holding a slot whose bit is set
+   (the bits past the last slot left out), cleared in one piece; false when
+   there is no room. */
+bool makeMarked(Slots& s, const uint64_t* bits, int words, int vsize)
+{
+    const uint64_t last = (vsize & 63) ? ~(~(uint64_t)0 << (vsize & 63)) : ~(uint64_t)0;
+    size_t want = s.nmade;
+    for (int w = 0; w < words; w++)
+        for (uint64_t y = blocksOf(bits[w] & (w == words - 1 ? last : ~(uint64_t)0)); y; y &= y - 1)
+            want += s.blocks[(size_t)w * 16 + (size_t)(__builtin_ctzll(y) >> 2)] == 0;
+    if (!reserve(s, want))
+        return false;
+    const size_t fresh = (want - s.nmade) * BLOCK * sizeof(vsy_VHashTableSlot);
+    vsy_VHashTableSlot* first = &s.made[(size_t)s.nmade << BLOCK_SHIFT];
+    if (fresh >= 2 * vsy_kHugePage)
+        vsy_PrepareWholeFill(first, fresh);
+    memset(first, 0, fresh);
+    for (int w = 0; w < words; w++)
+        for (uint64_t y = blocksOf(bits[w] & (w == words - 1 ? last : ~(uint64_t)0)); y; y &= y - 1)
+        {
+            unsigned& b = s.blocks[(size_t)w * 16 + (size_t)(__builtin_ctzll(y) >> 2)];
+            if (!b)
+                b = ++s.nmade;
+        }
+    return true;
+}
 } // namespace vsy_vhashtable_impl
 
 void vsy_VHashTableInsertMany(vsy_VHashTable* p, int n, const int* keys, void* const* values)
@@ -321,7 +468,7 @@ void vsy_VHashTableInsertMany(vsy_VHashTable* p, int n, const int* keys, void* c
     const int k = p->size;
     /* an Insert into an empty table stops at the first slot no earlier key
        took, removed slots included: the bit map of taken slots finds it */
-    const bool ahead = p->slots && p->numelt == 0 && n <= p->highwater && (k == 2 || k == 3);
+    const bool ahead = p->slots.blocks && p->numelt == 0 && n <= p->highwater && (k == 2 || k == 3);
     const int vsize = p->vsize;
     const int words = ahead ? (int)(((int64_t)vsize + 63) / 64) : 0;
     const int nbucket = ahead ? (vsize >> BUCKET_SHIFT) + 1 : 0;
@@ -334,7 +481,25 @@ void vsy_VHashTableInsertMany(vsy_VHashTable* p, int n, const int* keys, void* c
         start = (int*)vut_mallocMem(((uint64_t)nbucket + 1) * sizeof(int));
         order = (int*)vut_mallocMem((uint64_t)n * sizeof(int));
     }
-    if (!bits || !slot || !start || !order)
+    bool made = bits && slot && start && order;
+    if (made)
+    {
+        memset(bits, 0, (size_t)words * sizeof(uint64_t));
+        if (vsize & 63)
+            bits[words - 1] = ~(uint64_t)0 << (vsize & 63);
+        memset(start, 0, ((size_t)nbucket + 1) * sizeof(int));
+        const Rem rem(vsize);
+        for (int i = 0; i < n; i++)
+        {
+            const int s = firstFree(bits, words, hashKey(keys + (size_t)i * k, k, rem));
+            bits[s >> 6] |= (uint64_t)1 << (s & 63);
+            slot[i] = s;
+            start[(s >> BUCKET_SHIFT) + 1]++;
+        }
+        /* the blocks the keys land in, made in slot order in one piece */
+        made = makeMarked(p->slots, bits, words, vsize);
+    }
+    if (!made)
     {
         if (bits)
             vut_freeMem(bits);
@@ -352,24 +517,6 @@ void vsy_VHashTableInsertMany(vsy_VHashTable* p, int n, const int* keys, void* c
         }
         return;
     }
-    memset(bits, 0, (size_t)words * sizeof(uint64_t));
-    if (vsize & 63)
-        bits[words - 1] = ~(uint64_t)0 << (vsize & 63);
-    memset(start, 0, ((size_t)nbucket + 1) * sizeof(int));
-    const Rem rem(vsize);
-    for (int i = 0; i < n; i++)
-    {
-        const int s = firstFree(bits, words, hashKey(keys + (size_t)i * k, k, rem));
-        bits[s >> 6] |= (uint64_t)1 << (s & 63);
-        slot[i] = s;
-        start[(s >> BUCKET_SHIFT) + 1]++;
-    }
-    /* keys hash all over the slots: twice as many keys as the slots' pages
-       write nearly every page, which a large table then takes at once (a
-       few keys into a large table keep to the pages they write) */
-    const size_t bytes = (size_t)vsize * sizeof(vsy_VHashTableSlot);
-    if (bytes >= ((size_t)64 << 10) && (size_t)n >= 2 * (bytes / 4096))
-        vsy_PrepareWholeFill(p->slots, bytes);
     for (int b = 0; b < nbucket; b++)
         start[b + 1] += start[b];
     for (int i = 0; i < n; i++)
@@ -378,7 +525,7 @@ void vsy_VHashTableInsertMany(vsy_VHashTable* p, int n, const int* keys, void* c
     {
         const int i = order[j];
         const int* key = keys + (size_t)i * k;
-        vsy_VHashTableSlot* s = &p->slots[slot[i]];
+        vsy_VHashTableSlot* s = peek(p->slots, slot[i]);
         s->key[0] = key[0];
         s->key[1] = key[1];
         s->key[2] = k > 2 ? key[2] : 0;
@@ -394,24 +541,24 @@ void vsy_VHashTableInsertMany(vsy_VHashTable* p, int n, const int* keys, void* c
 
 void vsy_VHashTableRemove(vsy_VHashTable* p, const int* key)
 {
-    if (!p->slots)
+    if (!p->slots.blocks)
     {
         vsy_VHashTableDef(p, p->size, 0);
-        if (!p->slots)
+        if (!p->slots.blocks)
             return;
     }
     int i = vsy_VHashTable_Find(p, key);
     if (i < 0)
         return;
-    p->slots[i].state = 2;
-    p->slots[i].value = NULL;
+    vsy_VHashTableSlot* s = vsy_vhashtable_impl::peek(p->slots, i);
+    s->state = 2;
+    s->value = NULL;
     p->numelt--;
 }
 
 void vsy_VHashTableClear(vsy_VHashTable* p)
 {
-    if (p->slots)
-        memset(p->slots, 0, (size_t)p->vsize * sizeof(vsy_VHashTableSlot));
+    vsy_vhashtable_impl::slotsClear(p->slots, p->vsize);
     p->numelt = 0;
 }
 
@@ -440,24 +587,23 @@ void vsy_VHashTableNextIter(vsy_VHashTable* p, int* key, void** value)
         return;
     if (p->cursor < 0)
         p->cursor = 0;
-    while (p->cursor < p->vsize)
-    {
-        const vsy_VHashTableSlot* s = &p->slots[p->cursor++];
-        if (s->state == 1)
-        {
-            for (int i = 0; i < p->size; i++)
-                key[i] = s->key[i];
-            *value = s->value;
-            return;
-        }
-    }
+    const int i = vsy_vhashtable_impl::nextEntry(p->slots, p->vsize, p->cursor);
+    p->cursor = i + (i < p->vsize);
+    if (i == p->vsize)
+        return;
+    const vsy_VHashTableSlot* s = vsy_vhashtable_impl::peek(p->slots, i);
+    for (int c = 0; c < p->size; c++)
+        key[c] = s->key[c];
+    *value = s->value;
 }
 
 void vsy_VHashTableForEach(vsy_VHashTable* p, void (*func)(void*))
 {
-    for (int i = 0; i < p->vsize; i++)
-        if (p->slots[i].state == 1)
-            func(p->slots[i].value);
+    if (!p->slots.blocks)
+        return;
+    for (int i = vsy_vhashtable_impl::nextEntry(p->slots, p->vsize, 0); i < p->vsize;
+         i = vsy_vhashtable_impl::nextEntry(p->slots, p->vsize, i + 1))
+        func(vsy_vhashtable_impl::peek(p->slots, i)->value);
 }
 
 void vsy_VHashTablePrint(const vsy_VHashTable* p)
@@ -466,11 +612,12 @@ void vsy_VHashTablePrint(const vsy_VHashTable* p)
     printf(" numelt    = %d\n", p->numelt);
     printf(" highwater = %d\n", p->highwater);
     printf(" vsize     = %d\n", p->vsize);
-    for (int i = 0; i < p->vsize; i++)
+    if (!p->slots.blocks)
+        return;
+    for (int i = vsy_vhashtable_impl::nextEntry(p->slots, p->vsize, 0); i < p->vsize;
+         i = vsy_vhashtable_impl::nextEntry(p->slots, p->vsize, i + 1))
     {
-        const vsy_VHashTableSlot* s = &p->slots[i];
-        if (s->state != 1)
-            continue;
+        const vsy_VHashTableSlot* s = vsy_vhashtable_impl::peek(p->slots, i);
         printf("i= %d, key= ", i);
         for (int k = 0; k < p->size; k++)
             printf(" %d", s->key[k]);

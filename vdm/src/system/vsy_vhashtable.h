@@ -17,6 +17,18 @@ typedef struct vsy_VHashTableSlot
     void* value;
 } vsy_VHashTableSlot;
 
+/* The slots of a table, vsize of them, kept in blocks of four that are made
+   when a key first lands in one: a block never made holds four slots never
+   used. A table laid out for a million entities and given a few thousand
+   keys takes a few MB instead of 24 bytes a slot, and probing, placement
+   and iteration go by slot number as over one array. */
+typedef struct vsy_VHashTableSlots
+{
+    unsigned* blocks;         /* per block: 1 + its place among made, 0 when not made */
+    vsy_VHashTableSlot* made; /* the blocks made, four slots each */
+    unsigned nmade, room;     /* blocks made and the room for them */
+} vsy_VHashTableSlots;
+
 typedef struct vsy_VHashTable
 {
     int errorcode;
@@ -25,7 +37,7 @@ typedef struct vsy_VHashTable
     int size; /* ints per key: 0 until Def, then 2 or 3 */
     int highwater;
     int vsize;
-    vsy_VHashTableSlot* slots;
+    vsy_VHashTableSlots slots; /* blocks NULL until Def */
     void* absent;
 } vsy_VHashTable;
 
@@ -53,6 +65,9 @@ void vsy_VHashTableInitIter(vsy_VHashTable* p);
 void vsy_VHashTableNextIter(vsy_VHashTable* p, int* key, void** value);
 void vsy_VHashTableForEach(vsy_VHashTable* p, void (*func)(void*));
 void vsy_VHashTablePrint(const vsy_VHashTable* p);
+/* Slot i (0..vsize-1) of a defined table; NULL while its block was never
+   made, when it reads as a slot never used. */
+const vsy_VHashTableSlot* vsy_VHashTableSlotAt(const vsy_VHashTable* p, int i);
 
 typedef struct vsy_IntVHash
 {
