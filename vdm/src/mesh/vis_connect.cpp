@@ -704,6 +704,19 @@ bool ensureBlockRoom(vis_Connect* c, int b, int need)
     return true;
 }
 
+/* Room for a connectivity block of room places, which a mesh declared with
+   its element count fills whole: from 1 MB on its pages are made present in
+   one call instead of a fault per 4 KB (a 1M-hexahedron mesh takes 32 MB of
+   them; advice only, the block is the same either way). */
+int* blockRoom(int64_t room)
+{
+    const uint64_t bytes = (uint64_t)room * sizeof(int);
+    int* p = (int*)vut_mallocMem(bytes);
+    if (p && bytes >= ((uint64_t)1 << 20))
+        vsy_PopulatePages(p, (size_t)bytes);
+    return p;
+}
+
 /* room in the block tables for connectivity block b; the finished block
    before it keeps only what it holds */
 bool startElemBlock(vis_Connect* c, int b)
@@ -748,7 +761,7 @@ bool appendElem(vis_Connect* c, int index, int n)
         }
         /* each element zeroes its own places as it is appended: a pass
            of zeros over the whole room first would be a second pass */
-        c->elnoix[b] = n > 0 ? (int*)vut_mallocMem((uint64_t)room * sizeof(int)) : NULL;
+        c->elnoix[b] = n > 0 ? blockRoom(room) : NULL;
         if (n > 0 && !c->elnoix[b])
         {
             fail(c, "vis_Connect_ReallocElemNode", SYS_ERROR_MEMORY, "");
@@ -4921,7 +4934,7 @@ bool openRunBlock(vis_Connect* c, int b, int id, int need, int npe)
         if (want > room && want <= INT_MAX)
             room = want;
     }
-    c->elnoix[b] = (int*)vut_mallocMem((uint64_t)room * sizeof(int));
+    c->elnoix[b] = blockRoom(room);
     if (!c->elnoix[b])
     {
         c->blklng[b] = c->blkcap[b] = 0;
