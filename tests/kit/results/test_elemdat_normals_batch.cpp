@@ -5,9 +5,13 @@
 #include "elemdat_normal_meshes.h"
 
 #include "vis_idtran.h"
+#include "vut_mem.h"
+
+#include "kit/kit_test_util.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <utility>
 
 namespace test_elemdat_normals_batch
@@ -264,5 +268,49 @@ TEST(KitElemDatNormalsBatch, RecordsLieInTheStoreAsStoredOneByOne)
             if (g)
                 vis_GroupEnd(g);
         }
+}
+/* the records' room, taken in one piece, is the one request this large */
+void* noLargeBlock(size_t n)
+{
+    return n >= 16384 ? nullptr : std::malloc(n);
+}
+
+// When the records' room cannot be had the normals stop with a memory
+// error, store nothing and leave the object as it was: the same call
+// afterwards makes every record.
+TEST(KitElemDatNormalsBatch, RecordsWithoutRoomStopWithAMemoryError)
+{
+    Mesh m;
+    shelledBlock(m, 8);
+    const Options r = {true, 30, 0, 0, 2, 0, 0};
+    vis_Group* g = groupOf(m, r);
+    vis_ElemDat* ed = vis_ElemDatBegin();
+    vis_ElemDatSetObject(ed, VIS_GRIDFUN, m.gf);
+    vis_ElemDatDef(ed, m.ne, SYS_FACE, 1, SYS_VECTOR);
+    vis_ElemDatSetParamf(ed, 1, r.angle);
+    {
+        kittest::ReportCapture cap;
+        vut_setMemFunctions(noLargeBlock, nullptr, nullptr);
+        vis_ElemDatNormal(ed, g);
+        vut_setMemFunctions(nullptr, nullptr, nullptr);
+        ASSERT_FALSE(cap.reports().empty());
+        EXPECT_EQ(cap.reports().back().name, "vis_ElemDatNormal");
+        EXPECT_EQ(cap.reports().back().code, SYS_ERROR_MEMORY);
+        EXPECT_EQ(cap.reports().back().text, "Malloc data pointer");
+    }
+    EXPECT_EQ(vis_ElemDatError(ed), SYS_ERROR_MEMORY);
+    int total = -1, count = -1;
+    vis_ElemDatGetNum(ed, &total, &count);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(total, 0);
+    vis_ElemDatNormal(ed, g);
+    EXPECT_EQ(vis_ElemDatError(ed), 0);
+    vis_ElemDatGetNum(ed, &total, &count);
+    int faces = 0, ents = 0;
+    vis_GroupCount(g, &ents, &faces);
+    EXPECT_EQ(count, faces);
+    EXPECT_GT(count, 0);
+    vis_ElemDatEnd(ed);
+    vis_GroupEnd(g);
 }
 } // namespace test_elemdat_normals_batch

@@ -4,6 +4,7 @@
 #include "vis_gridfun.h"
 #include "vis_idtran.h"
 #include "vis_shape.h"
+#include "vsy_hugepage.h"
 #include "vsy_vhashtable.h"
 #include "vut_err.h"
 #include "vut_mem.h"
@@ -248,31 +249,58 @@ void batchBegin(Batch& b, vis_ElemDat* p)
    many take few allocations */
 const size_t FIRST_BLOCK = 16384, LARGEST_BLOCK = 4u << 20;
 
+size_t batchRecordBytes(const Batch& b, int n, int room)
+{
+    const size_t values = (size_t)std::max(std::max(n, room), 1);
+    return round8(sizeof(Record)) + round8(values * valueBytes(b.p));
+}
+
+/* a new last block of size bytes in the chain */
+bool batchBlock(Batch& b, size_t size, const char* name)
+{
+    void* block = vut_mallocMem(size);
+    if (!block)
+    {
+        b.p->ierr = SYS_ERROR_MEMORY;
+        vut_reportError(name, SYS_ERROR_MEMORY, "Malloc data pointer");
+        return false;
+    }
+    ((BlockHead*)block)->next = NULL;
+    if (b.last)
+        ((BlockHead*)b.last)->next = block;
+    else
+        b.first = block;
+    b.last = block;
+    b.used = round8(sizeof(BlockHead));
+    b.room = size;
+    return true;
+}
+
+bool batchReserve(Batch& b, size_t bytes, const char* name)
+{
+    if (b.last && b.used + bytes <= b.room)
+        return true;
+    const size_t size = round8(sizeof(BlockHead)) + bytes;
+    if (!batchBlock(b, size, name))
+        return false;
+    /* every byte is about to be written, record after record */
+    if (size >= ((size_t)1 << 20))
+        vsy_PopulatePages(b.last, size);
+    return true;
+}
+
 Record* batchRecord(Batch& b, int n, int room, const char* name)
 {
     vis_ElemDat* p = b.p;
     const size_t head = round8(sizeof(Record));
     const size_t values = (size_t)std::max(std::max(n, room), 1);
-    const size_t need = head + round8(values * valueBytes(p));
+    const size_t need = batchRecordBytes(b, n, room);
     if (!b.last || b.used + need > b.room)
     {
         size_t size = b.last ? std::min(2 * b.room, LARGEST_BLOCK) : FIRST_BLOCK;
         size = std::max(size, round8(sizeof(BlockHead)) + need);
-        void* block = vut_mallocMem(size);
-        if (!block)
-        {
-            p->ierr = SYS_ERROR_MEMORY;
-            vut_reportError(name, SYS_ERROR_MEMORY, "Malloc data pointer");
+        if (!batchBlock(b, size, name))
             return NULL;
-        }
-        ((BlockHead*)block)->next = NULL;
-        if (b.last)
-            ((BlockHead*)b.last)->next = block;
-        else
-            b.first = block;
-        b.last = block;
-        b.used = round8(sizeof(BlockHead));
-        b.room = size;
     }
     Record* r = (Record*)((char*)b.last + b.used);
     b.used += need;

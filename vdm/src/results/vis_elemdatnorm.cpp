@@ -193,6 +193,15 @@ bool gatherFaces(Work& w, Faces& fs)
             fs.nodes.insert(fs.nodes.end(), ix.begin(), ix.begin() + nix);
         }
     }
+    /* the records' room in one piece, taken as they are made */
+    size_t bytes = 0;
+    for (const Face& fc : fs.list)
+    {
+        const int npts = p->childtype ? fc.nix : 1;
+        bytes += vis_elemdatimpl::batchRecordBytes(fs.batch, fc.held, std::max(fc.held, 3 * npts));
+    }
+    if (bytes && !vis_elemdatimpl::batchReserve(fs.batch, bytes, "vis_ElemDatNormal"))
+        return false;
     int numnode = 0;
     vis_GridFunNumber(w.gf, 1, &numnode);
     const size_t runNodes = 16384;

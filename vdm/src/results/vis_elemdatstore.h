@@ -33,6 +33,12 @@ void batchBegin(Batch& b, struct vis_ElemDat* p);
    room for at least `room` values, not entered into the store. NULL on a
    failed allocation, with ierr set. */
 Record* batchRecord(Batch& b, int n, int room, const char* name);
+/* the bytes batchRecord takes for such a record */
+size_t batchRecordBytes(const Batch& b, int n, int room);
+/* Room for records of `bytes` in all (batchRecordBytes summed) in one block,
+   made present at once, when the batch's last block cannot take them;
+   false with ierr set on a failed allocation. */
+bool batchReserve(Batch& b, size_t bytes, const char* name);
 /* Enters the batch's records under their keys (element ids and
    sub-entities), which the store must not hold, as vis_ElemDatSetDatadv
    would make them one after another; the store then owns their blocks. */
