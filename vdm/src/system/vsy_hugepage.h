@@ -54,6 +54,23 @@ inline void vsy_PopulatePages(void* p, size_t bytes)
 #endif
 }
 
+/* vsy_PopulatePages for room that may come back from the allocator: made
+   present only when its first whole page is not (taken afresh from the
+   system); room already in use is left alone, where a second pass over its
+   page tables would cost time for nothing. */
+inline void vsy_PopulateFresh(void* p, size_t bytes)
+{
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    const uintptr_t page = 4096;
+    uintptr_t a = ((uintptr_t)p + page - 1) & ~(page - 1);
+    unsigned char resident = 0;
+    if (p && a + page <= (uintptr_t)p + bytes && mincore((void*)a, page, &resident) == 0 &&
+        (resident & 1))
+        return;
+#endif
+    vsy_PopulatePages(p, bytes);
+}
+
 /* Whether the system gives huge pages to advised room at all: read once
    (a system that never does leaves advised room to small-page faults). */
 inline bool vsy_HugePagesOffered()
