@@ -275,8 +275,7 @@ template <typename T> void gridNormals(int shape, int maxi, int rows, const T (*
    there, written to nrm; a bit per node whose tangents are parallel (left
    for the caller). Scalar: the nodes one after another as normalFrom
    takes them. */
-template <typename T, size_t W>
-int fourNormalsScalar(const T (*d)[W], const T (*xyz)[3], T (*nrm)[3])
+template <typename T, size_t W> int fourNormals(const T (*d)[W], const T (*xyz)[3], T (*nrm)[3])
 {
     int done = 0;
     for (int k = 0; k < 4; k++)
@@ -291,11 +290,6 @@ int fourNormalsScalar(const T (*d)[W], const T (*xyz)[3], T (*nrm)[3])
         }
     }
     return done;
-}
-
-template <typename T, size_t W> int fourNormals(const T (*d)[W], const T (*xyz)[3], T (*nrm)[3])
-{
-    return fourNormalsScalar(d, xyz, nrm);
 }
 
 #if defined(__SSE2__)

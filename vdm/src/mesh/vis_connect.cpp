@@ -712,7 +712,7 @@ int* blockRoom(int64_t room)
 {
     const uint64_t bytes = (uint64_t)room * sizeof(int);
     int* p = (int*)vut_mallocMem(bytes);
-    if (p && bytes >= ((uint64_t)1 << 20))
+    if (p)
         vsy_PopulateFresh(p, (size_t)bytes);
     return p;
 }

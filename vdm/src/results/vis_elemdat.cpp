@@ -284,8 +284,7 @@ bool batchReserve(Batch& b, size_t bytes, const char* name)
     if (!batchBlock(b, size, name))
         return false;
     /* every byte is about to be written, record after record */
-    if (size >= ((size_t)1 << 20))
-        vsy_PopulateFresh(b.last, size);
+    vsy_PopulateFresh(b.last, size);
     return true;
 }
 

@@ -54,12 +54,15 @@ inline void vsy_PopulatePages(void* p, size_t bytes)
 #endif
 }
 
-/* vsy_PopulatePages for room that may come back from the allocator: made
-   present only when its first whole page is not (taken afresh from the
-   system); room already in use is left alone, where a second pass over its
-   page tables would cost time for nothing. */
+/* vsy_PopulatePages for room of 1 MB and more that may come back from the
+   allocator: made present only when its first whole page is not (taken
+   afresh from the system); room already in use is left alone, where a
+   second pass over its page tables would cost time for nothing, and less
+   room is left to its few faults. */
 inline void vsy_PopulateFresh(void* p, size_t bytes)
 {
+    if (bytes < ((size_t)1 << 20))
+        return;
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
     const uintptr_t page = 4096;
     uintptr_t a = ((uintptr_t)p + page - 1) & ~(page - 1);
