@@ -2,10 +2,12 @@
 #include "kit/kit_test_util.h"
 #include "vis_connect.h"
 #include "vis_shape.h"
+#include "vut_mem.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -143,6 +145,66 @@ TEST(KitConnectFileElems, RunsOfRecordsReadAsWrittenAndBadOnesRefusedInTurn)
                 wrong++ < 3)
                 ADD_FAILURE() << "element " << e.id << ": shape " << shape << " order " << maxi
                               << " nodes " << n << " first " << ix[0];
+        }
+        EXPECT_EQ(wrong, 0);
+        vis_ConnectEnd(c);
+    }
+}
+// Runs go from the file straight into the mesh's blocks: a run longer than
+// a block (65,536 elements) reads back whole, and when the host's memory
+// gives out at the second block the read says so and keeps the first
+// block's elements as written.
+// after the first block of 2 MB, no new block of 128 KB or more
+bool g_failLarge = false;
+void* failingMalloc(size_t n)
+{
+    if (g_failLarge && n >= ((size_t)128 << 10))
+        return nullptr;
+    g_failLarge = g_failLarge || n >= ((size_t)2 << 20);
+    return std::malloc(n);
+}
+
+TEST(KitConnectFileElems, RunsPastABlockReadWholeOrStopWhereMemoryGivesOut)
+{
+    constexpr int ne = 70000, block = 65536;
+    std::vector<Elem> v;
+    for (int i = 1; i <= ne; i++)
+        v.push_back(hexa(i));
+    corvex_test::TempFolder dir("elemblocks");
+    const std::string path = dir.Path("e.bin");
+    const std::string bytes = meshFile(v);
+    corvex_test::WriteBytes(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    for (bool fails : {false, true})
+    {
+        SCOPED_TRACE(fails ? "memory gives out" : "memory enough");
+        kittest::ReportCapture cap;
+        g_failLarge = false;
+        if (fails)
+            vut_setMemFunctions(failingMalloc, nullptr, nullptr);
+        vis_Connect* c = vis_ConnectBegin();
+        vis_ConnectRead(c, -2, path.c_str());
+        vut_setMemFunctions(nullptr, nullptr, nullptr);
+        EXPECT_EQ(vis_ConnectError(c), fails ? SYS_ERROR_MEMORY : 0);
+        bool told = false;
+        for (const auto& r : cap.reports())
+            told = told || r.code == SYS_ERROR_MEMORY;
+        EXPECT_EQ(told, fails);
+        int have = 0;
+        vis_ConnectNumber(c, SYS_ELEM, &have);
+        EXPECT_GE(have, fails ? block : ne);
+        int wrong = 0;
+        for (int e = 1; e <= (fails ? block : ne); e++)
+        {
+            int shape = -1, maxi = -1, maxj = -1, maxk = -1, n = -1;
+            int ix[8] = {0};
+            vis_ConnectTopology(c, e, &shape, &maxi, &maxj, &maxk);
+            vis_ConnectElemNode(c, e, &n, ix);
+            const Elem& want = v[(size_t)e - 1];
+            if ((shape != want.shape || maxi != 2 || n != 8 ||
+                 !std::equal(want.nodes.begin(), want.nodes.end(), ix)) &&
+                wrong++ < 3)
+                ADD_FAILURE() << "element " << e << ": shape " << shape << " nodes " << n
+                              << " first " << ix[0];
         }
         EXPECT_EQ(wrong, 0);
         vis_ConnectEnd(c);

@@ -47,8 +47,8 @@ void writeAll(const std::string& path, const std::string& bytes)
     std::fclose(f);
 }
 
-// Binary files of many more records than the reader holds at once (about
-// 1 MB of records): every value lands at its entity in both precisions,
+// Binary files of many more records than the reader holds at once (a few
+// hundred KB of records): every value lands at its entity in both precisions,
 // single precision taking the values it keeps and zero for those below,
 // and every entity holds data.
 TEST(KitStateFileWindow, LongBinaryFilesReadEveryRecordInPlace)

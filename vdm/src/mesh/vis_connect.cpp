@@ -1,4 +1,5 @@
 #include "vis_connect.h"
+#include "vis_connect_impl.h"
 
 #include "vis_assoc.h"
 #include "vis_chash.h"
@@ -637,14 +638,16 @@ void holdElems(vis_Connect* c, int hi)
 bool makeElemArrays(vis_Connect* c)
 {
     int cap = c->elemcap;
-    c->elemshap = (signed char*)vut_mallocMem((uint64_t)cap + 1);
+    /* made at the declared count, which the elements then fill in order:
+       large ones on huge pages where the system offers them */
+    c->elemshap = (signed char*)vut_mallocHugeMem((uint64_t)cap + 1);
     if (!c->elemshap)
     {
         fail(c, "vis_ConnectSetTopology", SYS_ERROR_MEMORY, "Malloc elemshap");
         return false;
     }
-    c->elempos = (int*)vut_mallocMem(((uint64_t)cap + 2) * sizeof(int));
-    c->elnosize = (int*)vut_mallocMem(((uint64_t)cap + 1) * sizeof(int));
+    c->elempos = (int*)vut_mallocHugeMem(((uint64_t)cap + 2) * sizeof(int));
+    c->elnosize = (int*)vut_mallocHugeMem(((uint64_t)cap + 1) * sizeof(int));
     c->elnoix = allocZero<int*>(1);
     c->blklng = allocZero<int>(1);
     c->blkcap = allocZero<int>(1);
@@ -674,7 +677,7 @@ template <class T> bool makeOrder(vis_Connect* c, T** p, const char* text)
 {
     if (*p)
         return true;
-    *p = (T*)vut_mallocMem(((uint64_t)c->elemcap + 1) * sizeof(T));
+    *p = (T*)vut_mallocHugeMem(((uint64_t)c->elemcap + 1) * sizeof(T));
     if (!*p)
     {
         fail(c, "vis_ConnectSetTopology", SYS_ERROR_MEMORY, text);
@@ -705,13 +708,15 @@ bool ensureBlockRoom(vis_Connect* c, int b, int need)
 }
 
 /* Room for a connectivity block of room places, which a mesh declared with
-   its element count fills whole: from 1 MB on its pages are made present in
-   one call instead of a fault per 4 KB (a 1M-hexahedron mesh takes 32 MB of
-   them; advice only, the block is the same either way). */
+   its element count fills whole: a block of 2 MB (65,536 hexahedra) lies on
+   a huge page where the system offers them, and from 1 MB on its pages are
+   made present in one call instead of a fault per 4 KB (a 1M-hexahedron
+   mesh takes 32 MB of them; advice only, the block is the same either
+   way). */
 int* blockRoom(int64_t room)
 {
     const uint64_t bytes = (uint64_t)room * sizeof(int);
-    int* p = (int*)vut_mallocMem(bytes);
+    int* p = (int*)vut_mallocHugeMem(bytes);
     if (p)
         vsy_PopulateFresh(p, (size_t)bytes);
     return p;
@@ -5136,6 +5141,34 @@ void vis_ConnectSetElemRange(vis_Connect* c, int first, int n, int shape, int ma
         vis_ConnectSetElemNode(c, first + k, ix + (size_t)k * (size_t)npe);
     }
 }
+
+namespace vis_connectimpl
+{
+bool appendElemLists(vis_Connect* c, int after, int n, int npe, const char* lists, size_t stride)
+{
+    if (c->mode != 0 || after < 1 || after != c->numelem || npe <= 0 || n <= 0 || !c->elemshap ||
+        !c->elnosize || c->elnosize[after] != npe || c->elemshap[after] < 0 ||
+        c->elemshap[after] >= SYS_SHAPE_POLYGON)
+        return false;
+    if (!runFits(c, after, n + 1, "vis_ConnectSetElemRange"))
+        return true;
+    auto copy = [lists, stride, npe](int* to, int from, int cnt)
+    {
+        /* from counts element after as 0 */
+        const char* p = lists + (size_t)(from - 1) * stride;
+        const size_t bytes = sizeof(int) * (size_t)npe;
+        if (npe == 8)
+            for (int k = 0; k < cnt; k++, p += stride, to += 8)
+                memcpy(to, p, 8 * sizeof(int));
+        else
+            for (int k = 0; k < cnt; k++, p += stride, to += npe)
+                memcpy(to, p, bytes);
+    };
+    appendRun(c, after, after + n, npe, copy);
+    freeKernel(c);
+    return true;
+}
+} // namespace vis_connectimpl
 
 void vis_ConnectSetElemAssocRange(vis_Connect* c, int type, int first, int n, int aid)
 {

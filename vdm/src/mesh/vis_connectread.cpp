@@ -1,4 +1,5 @@
 #include "vis_connect.h"
+#include "vis_connect_impl.h"
 
 #include "vis_shape.h"
 #include "vut_array.h"
@@ -592,8 +593,9 @@ bool readNames(vis_Connect* c, Src& s)
 /* Binary element records in the machine's order from p on that go on with
    a run: how many of the first lim do (ids next, next + 1, ..., the run's
    shape, orders and node count, no negative node), their node lists copied
-   to to. The header is compared as three 64-bit words against the one the
-   run expects, so nothing of the loop lives in memory but the records. */
+   to to unless it is NULL. The header is compared as three 64-bit words
+   against the one the run expects, so nothing of the loop lives in memory
+   but the records. */
 size_t takeElemRun(const char* p, size_t lim, int next, const int topo[4], int npe, int* to)
 {
     const size_t rec = sizeof(int) * (6 + (size_t)npe);
@@ -602,7 +604,7 @@ size_t takeElemRun(const char* p, size_t lim, int next, const int topo[4], int n
     memcpy(want, head, sizeof want);
     const uint64_t sign = 0x8000000080000000ULL;
     size_t k = 0;
-    for (; k < lim; k++, p += rec, to += npe)
+    for (; k < lim; k++, p += rec, to += to ? npe : 0)
     {
         const int id[2] = {next + (int)k, topo[0]};
         memcpy(&want[0], id, sizeof want[0]);
@@ -616,7 +618,8 @@ size_t takeElemRun(const char* p, size_t lim, int next, const int topo[4], int n
             memcpy(w, p + sizeof h, sizeof w);
             if ((w[0] | w[1] | w[2] | w[3]) & sign)
                 break;
-            memcpy(to, w, sizeof w);
+            if (to)
+                memcpy(to, w, sizeof w);
             continue;
         }
         int neg = 0;
@@ -625,7 +628,8 @@ size_t takeElemRun(const char* p, size_t lim, int next, const int topo[4], int n
             int v;
             memcpy(&v, p + sizeof h + sizeof(int) * (size_t)q, sizeof v);
             neg |= v;
-            to[q] = v;
+            if (to)
+                to[q] = v;
         }
         if (neg < 0)
             break;
@@ -813,6 +817,31 @@ void readMesh(vis_Connect* c, FileBytes& data, bool text)
                 return false;
         return true;
     };
+    /* k records at p that go on with the run, their node lists written
+       straight into the mesh's arrays: 1 taken, 0 when the mesh takes them
+       only the usual way, -1 a node count it does not give them */
+    std::vector<int> one;
+    auto putDirect = [&](const char* p, size_t k, size_t rec) -> int
+    {
+        const int after = ernext - 1;
+        if (!vis_connectimpl::appendElemLists(c, after, (int)k, ern, p + 6 * sizeof(int), rec))
+            return 0;
+        int have = 0;
+        vis_ConnectNumber(c, SYS_ELEM, &have);
+        if (have >= after + (int)k)
+            return 1;
+        /* storage ran out part way: the rest one by one, as always */
+        ernext = -1;
+        one.resize((size_t)ern);
+        for (int id = std::max(have + 1, after + 1); id <= after + (int)k; id++)
+        {
+            memcpy(one.data(), p + (size_t)(id - after - 1) * rec + 6 * sizeof(int),
+                   sizeof(int) * (size_t)ern);
+            if (setOne(id, ertopo, one.data(), ern) < 0)
+                return -1;
+        }
+        return 1;
+    };
     /* Binary records in the machine's order that go on with the run are
        taken as many at a time as the window holds, in a loop of their own:
        a record that does not continue it, or has a negative node, ends the
@@ -828,21 +857,42 @@ void readMesh(vis_Connect* c, FileBytes& data, bool text)
             const size_t rec = sizeof(int) * (6 + (size_t)ern);
             if (ernext > 0 && s.need(rec))
             {
-                const size_t lim = std::min({(s.d.size() - s.pos) / rec, (size_t)(kElemRun - erlen),
-                                             (size_t)(ne - i)});
+                const char* p = s.d.data() + s.pos;
+                const size_t held = std::min((s.d.size() - s.pos) / rec, (size_t)(ne - i));
                 /* ids past the mesh go the single way, which refuses them */
-                const size_t k =
-                    ernext > ne ? 0
-                                : takeElemRun(s.d.data() + s.pos, std::min(lim, (size_t)(ne - ernext + 1)),
-                                              ernext, ertopo, ern, &runix[(size_t)erlen * (size_t)ern]);
-                ernext += (int)k;
-                if (erlen == 0 && k > 0)
-                    erfirst = ernext - (int)k;
-                erlen += (int)k;
-                s.pos += rec * k;
-                i += (int)k;
-                if (i == ne)
-                    break;
+                const size_t most = ernext > ne ? 0 : (size_t)(ne - ernext + 1);
+                size_t k = 0;
+                int direct = 0;
+                /* nothing gathered: the run goes straight into the mesh */
+                if (erlen == 0 && most > 0)
+                {
+                    k = takeElemRun(p, std::min(held, most), ernext, ertopo, ern, NULL);
+                    direct = k > 0 ? putDirect(p, k, rec) : 0;
+                    if (direct < 0)
+                        return fail(c, SYS_ERROR_FORMAT);
+                    if (direct > 0)
+                    {
+                        s.pos += rec * k;
+                        i += (int)k;
+                        if (ernext > 0)
+                            ernext += (int)k;
+                        if (i == ne)
+                            break;
+                    }
+                }
+                if (!direct)
+                {
+                    k = takeElemRun(p, std::min({held, most, (size_t)(kElemRun - erlen)}), ernext,
+                                    ertopo, ern, &runix[(size_t)erlen * (size_t)ern]);
+                    ernext += (int)k;
+                    if (erlen == 0 && k > 0)
+                        erfirst = ernext - (int)k;
+                    erlen += (int)k;
+                    s.pos += rec * k;
+                    i += (int)k;
+                    if (i == ne)
+                        break;
+                }
             }
         }
         int r[6];

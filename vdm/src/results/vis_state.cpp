@@ -273,8 +273,9 @@ void freeArrays(vis_State* s)
    (advice only: the array is the same either way). */
 void* wholeRoom(uint64_t bytes)
 {
-    void* p = vut_mallocMem(bytes);
-    if (p && bytes >= 2 * (uint64_t)vsy_kHugePage)
+    const bool large = bytes >= 2 * (uint64_t)vsy_kHugePage;
+    void* p = large ? vut_mallocHugeMem(bytes) : vut_mallocMem(bytes);
+    if (p && large)
         vsy_PrepareWholeFill(p, (size_t)bytes);
     return p;
 }
@@ -1685,6 +1686,13 @@ void vis_StateAlloc(vis_State* s)
 
 void vis_StateClear(vis_State* s)
 {
+    vis_stateimpl::clearState(s, false);
+}
+
+namespace vis_stateimpl
+{
+void clearState(vis_State* s, bool realFilled)
+{
     const char* name = "vis_StateClear";
     if (s->nument == 0)
     {
@@ -1714,7 +1722,7 @@ void vis_StateClear(vis_State* s)
     /* arrays the layout makes now come cleared: only those held before
        are cleared again */
     const bool had[4] = {s->realf != NULL, s->imagf != NULL, s->reald != NULL, s->imagd != NULL};
-    const int code = vis_stateimpl::layout(s);
+    const int code = vis_stateimpl::layoutFor(s, realFilled);
     if (code)
     {
         vis_stateimpl::fail(s, name, code, "Malloc state");
@@ -1735,6 +1743,7 @@ void vis_StateClear(vis_State* s)
     if (s->imagd && had[3])
         memset(s->imagd, 0, n * sizeof(double));
 }
+} // namespace vis_stateimpl
 
 void vis_StateSetData(vis_State* s, int id, const float* values)
 {

@@ -28,6 +28,12 @@ int64_t entStart(const vis_State* s, int k);
 int64_t entEnd(const vis_State* s, int k);
 /* 0 on success, else the SYS_ERROR code of the failure */
 int layout(vis_State* s);
+/* realFilled: the caller writes every real value of a new float array
+   itself, so that array is not cleared first */
+int layoutFor(vis_State* s, bool realFilled);
+/* vis_StateClear; realFilled as for layoutFor (an array held before is
+   cleared all the same) */
+void clearState(vis_State* s, bool realFilled);
 /* sections a read of element k hands over */
 int readSections(const vis_State* s, int k);
 /* points of one face or edge of element id: 1, or its node count */

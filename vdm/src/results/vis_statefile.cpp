@@ -350,11 +350,26 @@ bool readPlainBinary(vis_State* s, const char* path, bool* done)
         return true;
     if (version >= 360)
         vis_StateSetSystemType(s, def[4]);
-    vis_StateClear(s);
+    /* the records write every value of a new float array: it is not
+       cleared first, only entity 0's place and, should the file shrink,
+       what was not read */
+    const bool fills = !s->realf && s->precision != 4 && s->complexmode == 1;
+    vis_stateimpl::clearState(s, fills);
     if (s->ierr)
         return true;
+    float* const unset = fills ? s->realf : NULL;
+    auto clearFrom = [s, unset](int k)
+    {
+        if (unset)
+        {
+            const int64_t from = vis_stateimpl::entStart(s, k);
+            memset(unset + from, 0, sizeof(float) * (size_t)(s->total - from));
+        }
+    };
+    if (unset)
+        memset(unset, 0, sizeof(float) * (size_t)vis_stateimpl::entStart(s, 1));
     /* a window that stays in cache, reused for every stretch of records */
-    const int per = (int)std::max<size_t>(1, ((size_t)1 << 20) / rec);
+    const int per = (int)std::max<size_t>(1, ((size_t)256 << 10) / rec);
     std::vector<char> window((size_t)per * rec);
     for (int k = 1; k <= nument;)
     {
@@ -362,13 +377,14 @@ bool readPlainBinary(vis_State* s, const char* path, bool* done)
         if (fread(window.data(), rec, (size_t)n, f) != (size_t)n)
         {
             /* the file shrank under the reader */
+            clearFrom(k);
             fileError(s, name, path);
             return true;
         }
         if (!vis_stateimpl::storeRecordBytes(s, k, n, window.data() + 4, rec, nval,
                                              "vis_StateSetDatadv") ||
             s->ierr)
-            return true;
+            return clearFrom(k), true;
         k += n;
     }
     return true;
