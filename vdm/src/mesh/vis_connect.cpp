@@ -708,15 +708,15 @@ bool ensureBlockRoom(vis_Connect* c, int b, int need)
 }
 
 /* Room for a connectivity block of room places, which a mesh declared with
-   its element count fills whole: a block of 2 MB (65,536 hexahedra) lies on
-   a huge page where the system offers them, and from 1 MB on its pages are
-   made present in one call instead of a fault per 4 KB (a 1M-hexahedron
-   mesh takes 32 MB of them; advice only, the block is the same either
-   way). */
+   its element count fills whole: from 1 MB on its pages are made present in
+   one call instead of a fault per 4 KB (a 1M-hexahedron mesh takes 32 MB of
+   them; advice only, the block is the same either way). Blocks stay on
+   small pages: taken 2 MB at a time on huge pages, they made a program's
+   mesh build twice as slow. */
 int* blockRoom(int64_t room)
 {
     const uint64_t bytes = (uint64_t)room * sizeof(int);
-    int* p = (int*)vut_mallocHugeMem(bytes);
+    int* p = (int*)vut_mallocMem(bytes);
     if (p)
         vsy_PopulateFresh(p, (size_t)bytes);
     return p;
