@@ -852,7 +852,9 @@ void readMesh(vis_Connect* c, FileBytes& data, bool text)
     {
         if (block && ernext > 0)
         {
-            if (erlen == kElemRun && !setElems())
+            /* what the single way gathered goes first, so the run can go
+               on straight into the mesh */
+            if (erlen > 0 && !setElems())
                 return fail(c, SYS_ERROR_FORMAT);
             const size_t rec = sizeof(int) * (6 + (size_t)ern);
             if (ernext > 0 && s.need(rec))
