@@ -592,11 +592,10 @@ bool readNames(vis_Connect* c, Src& s)
 
 /* Binary element records in the machine's order from p on that go on with
    a run: how many of the first lim do (ids next, next + 1, ..., the run's
-   shape, orders and node count, no negative node), their node lists copied
-   to to unless it is NULL. The header is compared as three 64-bit words
-   against the one the run expects, so nothing of the loop lives in memory
-   but the records. */
-size_t takeElemRun(const char* p, size_t lim, int next, const int topo[4], int npe, int* to)
+   shape, orders and node count, no negative node). The header is compared
+   as three 64-bit words against the one the run expects, so nothing of the
+   loop lives in memory but the records. */
+size_t takeElemRun(const char* p, size_t lim, int next, const int topo[4], int npe)
 {
     const size_t rec = sizeof(int) * (6 + (size_t)npe);
     uint64_t want[3];
@@ -604,7 +603,7 @@ size_t takeElemRun(const char* p, size_t lim, int next, const int topo[4], int n
     memcpy(want, head, sizeof want);
     const uint64_t sign = 0x8000000080000000ULL;
     size_t k = 0;
-    for (; k < lim; k++, p += rec, to += to ? npe : 0)
+    for (; k < lim; k++, p += rec)
     {
         const int id[2] = {next + (int)k, topo[0]};
         memcpy(&want[0], id, sizeof want[0]);
@@ -618,8 +617,6 @@ size_t takeElemRun(const char* p, size_t lim, int next, const int topo[4], int n
             memcpy(w, p + sizeof h, sizeof w);
             if ((w[0] | w[1] | w[2] | w[3]) & sign)
                 break;
-            if (to)
-                memcpy(to, w, sizeof w);
             continue;
         }
         int neg = 0;
@@ -628,8 +625,6 @@ size_t takeElemRun(const char* p, size_t lim, int next, const int topo[4], int n
             int v;
             memcpy(&v, p + sizeof h + sizeof(int) * (size_t)q, sizeof v);
             neg |= v;
-            if (to)
-                to[q] = v;
         }
         if (neg < 0)
             break;
@@ -857,41 +852,24 @@ void readMesh(vis_Connect* c, FileBytes& data, bool text)
             if (erlen > 0 && !setElems())
                 return fail(c, SYS_ERROR_FORMAT);
             const size_t rec = sizeof(int) * (6 + (size_t)ern);
-            if (ernext > 0 && s.need(rec))
+            /* ids past the mesh go the single way, which refuses them */
+            if (ernext > 0 && ernext <= ne && s.need(rec))
             {
                 const char* p = s.d.data() + s.pos;
                 const size_t held = std::min((s.d.size() - s.pos) / rec, (size_t)(ne - i));
-                /* ids past the mesh go the single way, which refuses them */
-                const size_t most = ernext > ne ? 0 : (size_t)(ne - ernext + 1);
-                size_t k = 0;
-                int direct = 0;
-                /* nothing gathered: the run goes straight into the mesh */
-                if (erlen == 0 && most > 0)
+                const size_t k =
+                    takeElemRun(p, std::min(held, (size_t)(ne - ernext + 1)), ernext, ertopo, ern);
+                const int put = k > 0 ? putDirect(p, k, rec) : 0;
+                if (put < 0)
+                    return fail(c, SYS_ERROR_FORMAT);
+                /* a mesh that takes them only the usual way gets them one
+                   by one below */
+                if (put > 0)
                 {
-                    k = takeElemRun(p, std::min(held, most), ernext, ertopo, ern, NULL);
-                    direct = k > 0 ? putDirect(p, k, rec) : 0;
-                    if (direct < 0)
-                        return fail(c, SYS_ERROR_FORMAT);
-                    if (direct > 0)
-                    {
-                        s.pos += rec * k;
-                        i += (int)k;
-                        if (ernext > 0)
-                            ernext += (int)k;
-                        if (i == ne)
-                            break;
-                    }
-                }
-                if (!direct)
-                {
-                    k = takeElemRun(p, std::min({held, most, (size_t)(kElemRun - erlen)}), ernext,
-                                    ertopo, ern, &runix[(size_t)erlen * (size_t)ern]);
-                    ernext += (int)k;
-                    if (erlen == 0 && k > 0)
-                        erfirst = ernext - (int)k;
-                    erlen += (int)k;
                     s.pos += rec * k;
                     i += (int)k;
+                    if (ernext > 0)
+                        ernext += (int)k;
                     if (i == ne)
                         break;
                 }
