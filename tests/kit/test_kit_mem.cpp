@@ -164,7 +164,9 @@ TEST(KitMem, HugePageBlockIsAnOrdinaryBlock)
         unsigned char* p = static_cast<unsigned char*>(vut_mallocHugeMem(n));
         ASSERT_NE(p, nullptr);
         if (n >= 2 * mb && vsy_HugePagesOffered())
+        {
             EXPECT_EQ(((uintptr_t)p - 24) % (2 * mb), 0u);
+        }
         EXPECT_EQ(wordAt(p, -16), n);
         for (size_t i = 0; i < n; i++)
             p[i] = (unsigned char)(i * 7);
