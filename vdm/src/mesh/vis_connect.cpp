@@ -638,16 +638,19 @@ void holdElems(vis_Connect* c, int hi)
 bool makeElemArrays(vis_Connect* c)
 {
     int cap = c->elemcap;
-    /* made at the declared count, which the elements then fill in order:
-       large ones on huge pages where the system offers them */
-    c->elemshap = (signed char*)vut_mallocHugeMem((uint64_t)cap + 1);
+    /* made at the declared count, which the elements then fill in order;
+       their pages are made present a connectivity block at a time
+       (startElemBlock). On huge pages instead, a program that builds mesh
+       after mesh took its arrays afresh from the system each time, and the
+       blocks after them too: twice the build's time. */
+    c->elemshap = (signed char*)vut_mallocMem((uint64_t)cap + 1);
     if (!c->elemshap)
     {
         fail(c, "vis_ConnectSetTopology", SYS_ERROR_MEMORY, "Malloc elemshap");
         return false;
     }
-    c->elempos = (int*)vut_mallocHugeMem(((uint64_t)cap + 2) * sizeof(int));
-    c->elnosize = (int*)vut_mallocHugeMem(((uint64_t)cap + 1) * sizeof(int));
+    c->elempos = (int*)vut_mallocMem(((uint64_t)cap + 2) * sizeof(int));
+    c->elnosize = (int*)vut_mallocMem(((uint64_t)cap + 1) * sizeof(int));
     c->elnoix = allocZero<int*>(1);
     c->blklng = allocZero<int>(1);
     c->blkcap = allocZero<int>(1);
@@ -677,7 +680,7 @@ template <class T> bool makeOrder(vis_Connect* c, T** p, const char* text)
 {
     if (*p)
         return true;
-    *p = (T*)vut_mallocHugeMem(((uint64_t)c->elemcap + 1) * sizeof(T));
+    *p = (T*)vut_mallocMem(((uint64_t)c->elemcap + 1) * sizeof(T));
     if (!*p)
     {
         fail(c, "vis_ConnectSetTopology", SYS_ERROR_MEMORY, text);
@@ -722,11 +725,36 @@ int* blockRoom(int64_t room)
     return p;
 }
 
+/* The per-element places of block b's elements, which a mesh declared
+   with its element count fills in order, made present in one call each
+   where they are fresh from the system: a fault per 4 KB costs more, and
+   only the declared elements a block reaches take memory. */
+template <class T> void populateSlice(T* a, int lo, int hi)
+{
+    if (a)
+        vsy_PopulateFresh(a + lo, sizeof(T) * (size_t)(hi - lo + 1), 64 << 10);
+}
+void populateBlockPlaces(vis_Connect* c, int b)
+{
+    const int lo = b * BLOCKSIZE + 1;
+    const int64_t last = (int64_t)b * BLOCKSIZE + BLOCKSIZE;
+    const int hi = (int)std::min<int64_t>(last, std::min(c->defelem, c->elemcap));
+    if (hi < lo)
+        return;
+    populateSlice(c->elemshap, lo, hi);
+    populateSlice(c->elempos, lo, hi);
+    populateSlice(c->elnosize, lo, hi);
+    populateSlice(c->elemmaxi, lo, hi);
+    populateSlice(c->elemmaxj, lo, hi);
+    populateSlice(c->elemmaxk, lo, hi);
+}
+
 /* room in the block tables for connectivity block b; the finished block
    before it keeps only what it holds */
 bool startElemBlock(vis_Connect* c, int b)
 {
     dropFast(c);
+    populateBlockPlaces(c, b);
     if (!resize(&c->elnoix, b + 1) || !resize(&c->blklng, b + 1) || !resize(&c->blkcap, b + 1) ||
         !resize(&c->blkstart, b + 2))
     {

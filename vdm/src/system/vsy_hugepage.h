@@ -54,14 +54,14 @@ inline void vsy_PopulatePages(void* p, size_t bytes)
 #endif
 }
 
-/* vsy_PopulatePages for room of 1 MB and more that may come back from the
-   allocator: made present only when its first whole page is not (taken
-   afresh from the system); room already in use is left alone, where a
-   second pass over its page tables would cost time for nothing, and less
-   room is left to its few faults. */
-inline void vsy_PopulateFresh(void* p, size_t bytes)
+/* vsy_PopulatePages for room of least bytes and more (1 MB unless said)
+   that may come back from the allocator: made present only when its first
+   whole page is not (taken afresh from the system); room already in use is
+   left alone, where a second pass over its page tables would cost time for
+   nothing, and less room is left to its few faults. */
+inline void vsy_PopulateFresh(void* p, size_t bytes, size_t least = (size_t)1 << 20)
 {
-    if (bytes < ((size_t)1 << 20))
+    if (bytes < least)
         return;
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
     const uintptr_t page = 4096;
