@@ -1,5 +1,4 @@
 #include "kit_test_util.h"
-#include "vsy_hugepage.h"
 #include "vut_mem.h"
 
 #include <gtest/gtest.h>
@@ -149,60 +148,6 @@ TEST_F(KitMemHooks, CallocTakesTheHostsBlockAndZeroesIt)
     EXPECT_EQ(vut_testMem(p), 0);
     vut_freeMem(p);
     EXPECT_EQ(g_hooks.released.size(), 1u);
-}
-
-// A table's block on huge pages is an ordinary block: its guards, its bytes
-// through growing and shrinking, its release. Where the system offers huge
-// pages the caller's bytes start just past a huge page boundary (the
-// header before them), so all but the trailing guard lie on whole pages.
-TEST(KitMem, HugePageBlockIsAnOrdinaryBlock)
-{
-    const size_t mb = (size_t)1 << 20;
-    for (size_t n : {(size_t)100, 3 * mb})
-    {
-        SCOPED_TRACE(n);
-        unsigned char* p = static_cast<unsigned char*>(vut_mallocHugeMem(n));
-        ASSERT_NE(p, nullptr);
-        if (n >= 2 * mb && vsy_HugePagesOffered())
-        {
-            EXPECT_EQ(((uintptr_t)p - 24) % (2 * mb), 0u);
-        }
-        EXPECT_EQ(wordAt(p, -16), n);
-        for (size_t i = 0; i < n; i++)
-            p[i] = (unsigned char)(i * 7);
-        EXPECT_EQ(vut_testMem(p), 0);
-        p = static_cast<unsigned char*>(vut_reallocMem(p, 2 * n));
-        ASSERT_NE(p, nullptr);
-        size_t wrong = 0;
-        for (size_t i = 0; i < n; i++)
-            wrong += p[i] != (unsigned char)(i * 7);
-        EXPECT_EQ(wrong, 0u);
-        p = static_cast<unsigned char*>(vut_reallocMem(p, n / 2));
-        ASSERT_NE(p, nullptr);
-        EXPECT_EQ(p[n / 2 - 1], (unsigned char)((n / 2 - 1) * 7));
-        EXPECT_EQ(vut_testMem(p), 0);
-        vut_freeMem(p);
-    }
-}
-
-// A host's functions serve huge page blocks as every other (the kit takes
-// no memory past them), and a failure reports as any allocation's.
-TEST_F(KitMemHooks, HugePageBlockTakesTheHostsFunctions)
-{
-    const size_t n = (size_t)4 << 20;
-    unsigned char* p = static_cast<unsigned char*>(vut_mallocHugeMem(n));
-    ASSERT_NE(p, nullptr);
-    ASSERT_EQ(g_hooks.mallocSizes.size(), 1u);
-    EXPECT_EQ(g_hooks.mallocSizes[0], n + 32);
-    vut_freeMem(p);
-    ASSERT_EQ(g_hooks.released.size(), 1u);
-    EXPECT_EQ(g_hooks.released[0], p - 24);
-    ReportCapture capture;
-    g_hooks.failMalloc = true;
-    EXPECT_EQ(vut_mallocHugeMem(n), nullptr);
-    ASSERT_EQ(capture.reports().size(), 1u);
-    EXPECT_EQ(capture.reports()[0].code, SYS_ERROR_MEMORY);
-    EXPECT_EQ(capture.reports()[0].text, "Attempt to malloc 4194304 bytes");
 }
 
 TEST(KitMem, ReallocKeepsBytes)

@@ -268,15 +268,17 @@ void freeArrays(vis_State* s)
 }
 
 /* Room for an array written whole at once (cleared or filled): a million
-   entities fill several MB of fresh memory, which from 4 MB on is taken
-   in huge pages or made present in one call rather than a fault per 4 KB
-   (advice only: the array is the same either way). */
+   entities fill several MB, which, where it is fresh from the system, is
+   made present in one call rather than a fault per 4 KB (advice only: the
+   array is the same either way). Not on huge pages: those blocks went
+   back to the system at every release, so a program filling state after
+   state took them afresh each time, 5-6 ms a pair of node states against
+   2-3 ms. */
 void* wholeRoom(uint64_t bytes)
 {
-    const bool large = bytes >= 2 * (uint64_t)vsy_kHugePage;
-    void* p = large ? vut_mallocHugeMem(bytes) : vut_mallocMem(bytes);
-    if (p && large)
-        vsy_PrepareWholeFill(p, (size_t)bytes);
+    void* p = vut_mallocMem(bytes);
+    if (p)
+        vsy_PopulateFresh(p, (size_t)bytes);
     return p;
 }
 

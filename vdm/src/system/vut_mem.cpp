@@ -1,7 +1,6 @@
 #include "vut_mem.h"
 
 #include "vut_err.h"
-#include "vsy_hugepage.h"
 
 #include <atomic>
 #include <stdint.h>
@@ -98,27 +97,6 @@ void* vut_mallocMem(uint64_t size)
         start =
             (unsigned char*)allocFun.load(std::memory_order_relaxed)((size_t)(size + guardSize));
     return guardedBlock(start, size);
-}
-
-void* vut_mallocHugeMem(uint64_t size)
-{
-    using namespace vut_memguard;
-    const bool standard = allocFun.load(std::memory_order_relaxed) == malloc &&
-                          resizeFun.load(std::memory_order_relaxed) == realloc &&
-                          releaseFun.load(std::memory_order_relaxed) == free;
-    if (!standard || size + headerSize < vsy_kHugePage || !sizeFits(size) ||
-        !vsy_HugePagesOffered())
-        return vut_mallocMem(size);
-    /* the header takes the first bytes of the first huge page, so the
-       caller's bytes lie on whole huge pages but for the last few; free and
-       realloc take such a block as any other */
-    void* start = NULL;
-    if (posix_memalign(&start, vsy_kHugePage, (size_t)(size + guardSize)) != 0)
-        start = NULL;
-    void* p = guardedBlock((unsigned char*)start, size);
-    if (p)
-        vsy_AdviseHugePages(start, (size_t)(size + headerSize));
-    return p;
 }
 
 void* vut_callocMem(uint64_t size)

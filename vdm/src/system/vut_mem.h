@@ -31,13 +31,6 @@ void* vut_mallocMem(uint64_t size);
 /* vut_mallocMem with the caller's bytes zeroed; memory the system hands
    out zeroed is not written again (with the standard functions). */
 void* vut_callocMem(uint64_t size);
-/* vut_mallocMem for a table about to be filled whole: from 2 MB on, with
-   the standard functions and where the system offers huge pages, the
-   block starts on a huge page boundary and its whole huge pages are
-   advised, so its fresh memory comes a fault per 2 MB rather than per
-   4 KB. Advice only: the block is an ordinary one (released, reallocated
-   and checked the same way). */
-void* vut_mallocHugeMem(uint64_t size);
 /* NULL p allocates; 0 bytes or a failure report and return NULL, p stays valid. */
 void* vut_reallocMem(void* p, uint64_t size);
 void vut_freeMem(void* p);
