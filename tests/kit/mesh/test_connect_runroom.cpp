@@ -100,3 +100,48 @@ TEST(KitConnectRunRoom, ElementsAfterARunReadAsSetWhateverTheRoomHeld)
     EXPECT_EQ(seen[0][5], (std::vector<int>{13, 16, 19, 22, SYS_SHAPE_QUADRILATERAL, 0}));
 }
 } // namespace test_connect_runroom
+
+namespace test_connect_runroom
+{
+// A declared block whose first element is a line grows past the room the
+// line sized: hexahedra after it, a quadratic hexahedron that outgrows the
+// room the hexahedra sized, and the next block, all read back as set; a
+// mesh declared short of its elements reads the same.
+TEST(KitConnectRunRoom, ABlockGrownPastItsFirstElementsRoomReadsAsSet)
+{
+    const int total = 70000, big = 40000;
+    auto shapeOf = [&](int e) { return e == 1 ? SYS_SHAPE_LINE : SYS_SHAPE_HEXAHEDRON; };
+    /* a serendipity hexahedron of 20 nodes */
+    auto countOf = [&](int e) { return e == 1 ? 2 : e == big ? 20 : 8; };
+    auto nodeOf = [](int e, int k) { return 7 * e + k + 1; };
+    for (int declared : {total, 10})
+    {
+        SCOPED_TRACE(declared);
+        vis_Connect* c = vis_ConnectBegin();
+        vis_ConnectDef(c, 0, declared);
+        int nodes[27];
+        for (int e = 1; e <= total; e++)
+        {
+            vis_ConnectSetTopology(c, e, shapeOf(e), e == big ? 3 : 2, 0, 0);
+            for (int k = 0; k < countOf(e); k++)
+                nodes[k] = nodeOf(e, k);
+            vis_ConnectSetElemNode(c, e, nodes);
+        }
+        int wrong = 0, first = 0;
+        for (int e = 1; e <= total; e++)
+        {
+            int n = 0, got[27] = {0};
+            vis_ConnectElemNode(c, e, &n, got);
+            bool ok = n == countOf(e);
+            for (int k = 0; ok && k < n; k++)
+                ok = got[k] == nodeOf(e, k);
+            if (!ok && wrong++ == 0)
+                first = e;
+        }
+        EXPECT_EQ(wrong, 0) << "first wrong element " << first;
+        EXPECT_EQ(vis_ConnectIsValid(c), 1);
+        EXPECT_EQ(vis_ConnectError(c), 0);
+        vis_ConnectEnd(c);
+    }
+}
+} // namespace test_connect_runroom

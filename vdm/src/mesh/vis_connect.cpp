@@ -811,7 +811,19 @@ bool appendElem(vis_Connect* c, int index, int n)
     }
     else
     {
-        if (!ensureBlockRoom(c, b, c->blklng[b] + n))
+        /* past the room its first element sized (a line before many
+           hexahedra), a block of a declared mesh grows once, to hold the
+           rest of its elements at this one's size, rather than a step of
+           the growth rule at a time, each copying the block */
+        int64_t need = (int64_t)c->blklng[b] + n;
+        if (need > c->blkcap[b] && c->defelem >= index)
+        {
+            const int64_t end = std::min<int64_t>(c->defelem, (int64_t)(b + 1) << BLOCKSHIFT);
+            const int64_t want = (int64_t)c->blklng[b] + (int64_t)n * (end - index + 1);
+            if (want <= INT_MAX)
+                need = want;
+        }
+        if (!ensureBlockRoom(c, b, (int)need))
             return false;
         c->elempos[index] = c->blklng[b];
         if (n > 0)
