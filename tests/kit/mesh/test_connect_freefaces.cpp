@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <utility>
 #include <vector>
@@ -175,5 +176,37 @@ TEST(KitConnectFreeFaces, BlockOfHexahedraGivesItsOuterFaces)
     const FaceSet f = freeFaces(m, nullptr);
     EXPECT_EQ(f.size(), 32u);
     EXPECT_EQ(f, definition(m, nullptr));
+}
+// A ring of 20 tetrahedra about one axis: its two axis nodes each lie in
+// 20 elements, more than the short lists a solid mesh gives. Each
+// tetrahedron's faces on the axis are shared with its neighbours, its two
+// faces on the ring's outside are free; with every other one the source,
+// the axis faces are free too.
+TEST(KitConnectFreeFaces, NodesInManyElementsShareAsTheDefinitionSays)
+{
+    const int n = 20;
+    std::vector<P> pts = {{0.0, 0.0, 0.0}, {0.0, 0.0, 1.0}};
+    for (int k = 0; k < n; k++)
+        pts.push_back({std::cos(0.1 * 3.14159265 * k), std::sin(0.1 * 3.14159265 * k), 0.5});
+    for (int dynamic = 0; dynamic < 2; dynamic++)
+    {
+        SCOPED_TRACE(dynamic);
+        Mesh m;
+        if (dynamic)
+            vis_ConnectMode(m.c, 1);
+        m.define(pts, n);
+        for (int k = 0; k < n; k++)
+            m.elem(k + 1, SYS_SHAPE_TETRAHEDRON, {1, 2, 3 + k, 3 + (k + 1) % n});
+        m.kernel();
+        const FaceSet all = freeFaces(m, nullptr);
+        EXPECT_EQ(all.size(), 2u * n);
+        EXPECT_EQ(all, definition(m, nullptr));
+        vis_Group* src = m.group(SYS_ELEM, 0);
+        for (int e = 1; e <= n; e += 2)
+            vis_GroupSetIndex(src, e, 1);
+        const FaceSet some = freeFaces(m, src);
+        EXPECT_EQ(some.size(), 4u * (n / 2));
+        EXPECT_EQ(some, definition(m, src));
+    }
 }
 } // namespace test_connect_freefaces

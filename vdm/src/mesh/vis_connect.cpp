@@ -3731,6 +3731,31 @@ namespace vis_cgrp
    The same tests, element by element: each element's nodes are read once
    rather than for each of its faces, and the first sharing element ends a
    face's search where the adjacency query lists every one. */
+/* The next element in both ascending lists a and b from places *i and *j
+   on, which move past it; 0 when there is none. A loop of its own, so that
+   its places stay in registers. */
+inline int nextCommon(const int* a, int na, const int* b, int nb, int* pi, int* pj)
+{
+    int i = *pi, j = *pj;
+    while (i < na && j < nb)
+    {
+        const int x = a[i], y = b[j];
+        if (x == y)
+        {
+            *pi = i + 1;
+            *pj = j + 1;
+            return x;
+        }
+        if (x < y)
+            i++;
+        else
+            j++;
+    }
+    *pi = i;
+    *pj = j;
+    return 0;
+}
+
 bool cgFreeFaces(vis_Connect* c, const vis_Group* src, vis_Group* dst)
 {
     using namespace vis_connectimpl;
@@ -3750,7 +3775,17 @@ bool cgFreeFaces(vis_Connect* c, const vis_Group* src, vis_Group* dst)
         if (!kernel)
             return inList(c, node, e);
         const int* l = c->nodeelem + c->nodeelempntr[node];
-        int lo = 0, hi = c->nodeelemsize[node] - 1;
+        const int m = c->nodeelemsize[node];
+        /* the few elements at a node of a solid mesh in one pass without a
+           branch on each, where a search mispredicts every step */
+        if (m <= 16)
+        {
+            int hit = 0;
+            for (int k = 0; k < m; k++)
+                hit |= l[k] == e;
+            return hit != 0;
+        }
+        int lo = 0, hi = m - 1;
         while (lo <= hi)
         {
             const int mid = (lo + hi) / 2;
@@ -3862,18 +3897,12 @@ bool cgFreeFaces(vis_Connect* c, const vis_Group* src, vis_Group* dst)
                     const int* l2 = c->nodeelem + c->nodeelempntr[nodes[2]];
                     const int n2 = c->nodeelemsize[nodes[2]];
                     int i = 0, j = 0;
-                    while (i < n0 && j < n2 && !shared)
+                    while (!shared)
                     {
-                        if (l0[i] < l2[j])
-                            i++;
-                        else if (l2[j] < l0[i])
-                            j++;
-                        else
-                        {
-                            shared = passes(l0[i]);
-                            i++;
-                            j++;
-                        }
+                        const int e = nextCommon(l0, n0, l2, n2, &i, &j);
+                        if (e == 0)
+                            break;
+                        shared = passes(e);
                     }
                 }
                 else
