@@ -3726,12 +3726,7 @@ void vis_ConnectElemAdj(vis_Connect* c, int type, int id, int no, int* num, int*
 
 namespace vis_cgrp
 {
-/* The free faces of the source elements, flagged in dst: a face is free
-   when no other source element shares it as vis_ConnectElemAdj decides.
-   The same tests, element by element: each element's nodes are read once
-   rather than for each of its faces, and the first sharing element ends a
-   face's search where the adjacency query lists every one. */
-/* The next element in both ascending lists a and b from places *i and *j
+/* The next element in both ascending lists a and b from places *pi and *pj
    on, which move past it; 0 when there is none. A loop of its own, so that
    its places stay in registers. */
 inline int nextCommon(const int* a, int na, const int* b, int nb, int* pi, int* pj)
@@ -3756,6 +3751,11 @@ inline int nextCommon(const int* a, int na, const int* b, int nb, int* pi, int* 
     return 0;
 }
 
+/* The free faces of the source elements, flagged in dst: a face is free
+   when no other source element shares it as vis_ConnectElemAdj decides.
+   The same tests, element by element: each element's nodes are read once
+   rather than for each of its faces, and the first sharing element ends a
+   face's search where the adjacency query lists every one. */
 bool cgFreeFaces(vis_Connect* c, const vis_Group* src, vis_Group* dst)
 {
     using namespace vis_connectimpl;
