@@ -209,4 +209,97 @@ TEST(KitConnectFreeFaces, NodesInManyElementsShareAsTheDefinitionSays)
         EXPECT_EQ(some, definition(m, src));
     }
 }
+
+// The 3 x 2 x 2 block again, its first two columns of cells split into six
+// tetrahedra each along the cell's diagonal and the last column kept as
+// hexahedra of 20 nodes (their midside nodes apart from the corners), the
+// cells numbered out of their order: the kernel's search, the dynamic
+// lists' and the adjacency query must name the same free faces, for every
+// element and for every third one as the source.
+TEST(KitConnectFreeFaces, ShuffledTetrahedraAndQuadraticHexahedraAgree)
+{
+    struct Cell
+    {
+        int shape, maxi;
+        std::vector<int> nodes;
+    };
+    std::vector<P> pts = gridPoints();
+    std::vector<Cell> cells;
+    const int axes[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+    for (int k = 0; k < 2; k++)
+        for (int j = 0; j < 2; j++)
+            for (int i = 0; i < 3; i++)
+            {
+                if (i < 2)
+                {
+                    for (const auto& a : axes)
+                    {
+                        int at[3] = {i, j, k};
+                        std::vector<int> tet = {gridNode(at[0], at[1], at[2])};
+                        for (int step : a)
+                        {
+                            at[step]++;
+                            tet.push_back(gridNode(at[0], at[1], at[2]));
+                        }
+                        cells.push_back({SYS_SHAPE_TETRAHEDRON, 0, tet});
+                    }
+                    continue;
+                }
+                std::vector<int> hex = hexAt(i, j, k);
+                for (int n = 0; n < 12; n++)
+                {
+                    pts.push_back({10.0 + n, (double)j, (double)k});
+                    hex.push_back((int)pts.size());
+                }
+                cells.push_back({SYS_SHAPE_HEXAHEDRON, 3, hex});
+            }
+    const int ne = (int)cells.size(); // 52, prime to 7
+    FaceSet kernelAll, kernelSome;
+    for (int dynamic = 0; dynamic < 2; dynamic++)
+    {
+        SCOPED_TRACE(dynamic);
+        Mesh m;
+        if (dynamic)
+            vis_ConnectMode(m.c, 1);
+        m.define(pts, ne);
+        // set in ascending order, as the store asks, the cells taken out of
+        // theirs
+        for (int id = 1; id <= ne; id++)
+        {
+            const Cell& cell = cells[(size_t)((7 * (id - 1)) % ne)];
+            vis_ConnectSetTopology(m.c, id, cell.shape, cell.maxi, 0, 0);
+            vis_ConnectSetElemNode(m.c, id, cell.nodes.data());
+        }
+        m.kernel();
+        ASSERT_EQ(vis_ConnectError(m.c), 0);
+        const FaceSet all = freeFaces(m, nullptr);
+        EXPECT_EQ(all, definition(m, nullptr));
+        vis_Group* src = m.group(SYS_ELEM, 0);
+        for (int e = 1; e <= ne; e += 3)
+            vis_GroupSetIndex(src, e, 1);
+        const FaceSet some = freeFaces(m, src);
+        EXPECT_EQ(some, definition(m, src));
+        if (dynamic)
+        {
+            EXPECT_EQ(all, kernelAll);
+            EXPECT_EQ(some, kernelSome);
+        }
+        kernelAll = all;
+        kernelSome = some;
+        // Written out: the tetrahedra's cells have 20 quadrilaterals on the
+        // block's outside, two free triangles each, and a triangle against
+        // a hexahedron is shared, since the hexahedron holds its corners;
+        // the hexahedra have 12 faces outside, and their 4 against the
+        // tetrahedra are free too, since no tetrahedron holds four corners.
+        int tetFaces = 0, hexFaces = 0;
+        for (const auto& f : all)
+        {
+            int shape = 0, mi, mj, mk;
+            vis_ConnectTopology(m.c, f.first, &shape, &mi, &mj, &mk);
+            (shape == SYS_SHAPE_TETRAHEDRON ? tetFaces : hexFaces)++;
+        }
+        EXPECT_EQ(tetFaces, 40);
+        EXPECT_EQ(hexFaces, 16);
+    }
+}
 } // namespace test_connect_freefaces

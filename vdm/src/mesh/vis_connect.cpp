@@ -3751,6 +3751,133 @@ inline int nextCommon(const int* a, int na, const int* b, int nb, int* pi, int* 
     return 0;
 }
 
+/* The faces of the shape met at element id, known all at once, and how
+   the marks find their neighbours: each face is searched along the list of
+   one of its corners, chosen so that few corners serve every face (a
+   hexahedron's faces meet at two opposite corners), and the face's other
+   corners have a bit each. False where the faces cannot be marked: a face
+   whose shape is a polygon (its test is more than its corners) or more
+   corners than a mask holds. */
+bool faceMasks(vis_Connect* c, int id, int nf, size_t cap, std::vector<int>& facePos,
+               std::vector<int>& faceN, std::vector<int>& faceShape, std::vector<char>& faceKnown,
+               std::vector<int>& cornerPos, std::vector<uint32_t>& faceMask,
+               std::vector<int>& faceScan)
+{
+    using namespace vis_connectimpl;
+    cornerPos.clear();
+    faceMask.assign((size_t)nf, 0);
+    faceScan.assign((size_t)nf, -1);
+    /* the corners that decide, up to four of a face */
+    auto lim = [&](int f) { return faceN[(size_t)f] < 4 ? faceN[(size_t)f] : 4; };
+    auto corner = [&](int f, int i) { return facePos[(size_t)f * cap + (size_t)i]; };
+    for (int f = 0; f < nf; f++)
+    {
+        faceKnown[(size_t)f] = 1;
+        int m = 0;
+        if (!entityPositions(c, 3, id, f + 1, 1, &m, facePos.data() + (size_t)f * cap))
+            m = -1;
+        faceN[(size_t)f] = m;
+        int fs = -1, fmi, fmj;
+        vis_ConnectElemTopo(c, 3, id, f + 1, &fs, &fmi, &fmj);
+        faceShape[(size_t)f] = fs;
+        if (m >= 2 && fs == SYS_SHAPE_POLYGON)
+            return false;
+    }
+    /* the corner at most faces not yet served, again and again */
+    for (;;)
+    {
+        int best = -1, bestCount = 0;
+        for (int f = 0; f < nf; f++)
+            for (int i = 0; faceN[(size_t)f] >= 2 && faceScan[(size_t)f] < 0 && i < lim(f); i++)
+            {
+                int count = 0;
+                for (int g = 0; g < nf; g++)
+                    for (int j = 0; faceN[(size_t)g] >= 2 && faceScan[(size_t)g] < 0 && j < lim(g);
+                         j++)
+                        count += corner(g, j) == corner(f, i);
+                if (count > bestCount)
+                {
+                    best = corner(f, i);
+                    bestCount = count;
+                }
+            }
+        if (best < 0)
+            break;
+        for (int f = 0; f < nf; f++)
+            for (int i = 0; faceN[(size_t)f] >= 2 && faceScan[(size_t)f] < 0 && i < lim(f); i++)
+                if (corner(f, i) == best)
+                    faceScan[(size_t)f] = best;
+    }
+    for (int f = 0; f < nf; f++)
+        for (int i = 0; faceN[(size_t)f] >= 2 && i < lim(f); i++)
+        {
+            const int p = corner(f, i);
+            if (p == faceScan[(size_t)f])
+                continue;
+            size_t b = 0;
+            while (b < cornerPos.size() && cornerPos[b] != p)
+                b++;
+            if (b == cornerPos.size())
+            {
+                if (b == 32)
+                    return false;
+                cornerPos.push_back(p);
+            }
+            faceMask[(size_t)f] |= 1u << b;
+        }
+    return true;
+}
+
+/* The free faces of element id by the marks faceMasks set out, flagged in
+   dst. A mark holds the element it was made for above its corner bits, so
+   that the marks of the elements before need no clearing: they were made
+   for lower numbers. */
+void markedFaces(vis_Connect* c, const vis_Group* src, vis_Group* dst, int id, int nf,
+                 const int* con, const std::vector<int>& cornerPos,
+                 const std::vector<uint32_t>& faceMask, const std::vector<int>& faceScan,
+                 uint64_t* mark)
+{
+    const int* const elems = c->nodeelem;
+    const int nb = (int)cornerPos.size();
+    const uint64_t mine = (uint64_t)(uint32_t)id << 32;
+    for (int b = 0; b < nb; b++)
+    {
+        const int node = con[cornerPos[(size_t)b]];
+        const int* l = elems + c->nodeelempntr[node];
+        const int m = c->nodeelemsize[node];
+        const uint64_t bit = 1u << b;
+        if (b == 0)
+            for (int i = 0; i < m; i++)
+                mark[l[i]] = mine | bit;
+        else
+            for (int i = 0; i < m; i++)
+            {
+                const uint64_t v = mark[l[i]];
+                mark[l[i]] = (v < mine ? mine : v) | bit;
+            }
+    }
+    for (int f = 0; f < nf; f++)
+    {
+        bool shared = false;
+        if (faceScan[(size_t)f] >= 0)
+        {
+            /* a face whose corners are all its scanned one needs no mark */
+            const uint64_t want = faceMask[(size_t)f] ? mine | faceMask[(size_t)f] : 0;
+            const int node = con[faceScan[(size_t)f]];
+            const int* l = elems + c->nodeelempntr[node];
+            const int m = c->nodeelemsize[node];
+            for (int i = 0; i < m && !shared; i++)
+            {
+                const int e = l[i];
+                shared =
+                    (mark[e] & want) == want && e != id && (!src || vis_GroupTestIndex(src, e));
+            }
+        }
+        if (!shared)
+            vis_GroupSetEntFlag(dst, id, f + 1, 1);
+    }
+}
+
 /* The free faces of the source elements, flagged in dst: a face is free
    when no other source element shares it as vis_ConnectElemAdj decides.
    The same tests, element by element: each element's nodes are read once
@@ -3765,7 +3892,7 @@ bool cgFreeFaces(vis_Connect* c, const vis_Group* src, vis_Group* dst)
     vis_ConnectNumber(c, SYS_ELEM, &ne);
     const int bound = adjBound(c);
     const size_t cap = (size_t)c->workcap + 1;
-    std::vector<int> con(cap), pos(cap);
+    std::vector<int> work(cap), pos(cap);
     std::vector<int> nodes;
     std::vector<int> tmp;
     /* the kernel's lists are read in place; the dynamic ones are copied */
@@ -3804,34 +3931,76 @@ bool cgFreeFaces(vis_Connect* c, const vis_Group* src, vis_Group* dst)
     int keyShape = -1, keyI = 0, keyJ = 0, keyK = 0;
     std::vector<int> facePos, faceN, faceShape;
     std::vector<char> faceKnown;
+    /* Where the kernel's lists are read in place and only corners decide,
+       each corner's list is read once for the element rather than once for
+       each face at it: the elements at the corners are marked with a bit
+       for each corner they hold, and a face is shared when an element at
+       one of its corners holds the others too. */
+    const bool marks = kernel && !c->exactface;
+    std::vector<uint64_t> mark;
+    std::vector<int> cornerPos;     // the element's place of each bit's corner
+    std::vector<uint32_t> faceMask; // the bits of each face's corners
+    std::vector<int> faceScan;      // the place of the corner each face is searched at
+    bool maskKey = false;           // the last shape's faces take the marks
+    /* with no grid functions in between, the shape and nodes are read from
+       the store itself rather than through a call and a copy each */
+    const bool direct = kernel && !c->gridfun;
+    int keyNf = 0;
     for (int id = 1; id <= ne; id++)
     {
-        if (!vis_GroupTestIndex(src, id))
-            continue;
-        int nf = 0;
-        vis_ConnectElemNum(c, 3, id, &nf);
-        if (nf == 0)
+        if (src && !vis_GroupTestIndex(src, id))
             continue;
         int es = -1, mi = 0, mj = 0, mk = 0;
-        vis_ConnectTopology(c, id, &es, &mi, &mj, &mk);
+        if (direct)
+        {
+            es = c->elemshap[id];
+            mi = c->elemmaxi ? c->elemmaxi[id] : 0;
+            mj = c->elemmaxj ? c->elemmaxj[id] : 0;
+            mk = c->elemmaxk ? c->elemmaxk[id] : 0;
+        }
+        else
+            vis_ConnectTopology(c, id, &es, &mi, &mj, &mk);
         const bool poly = es == SYS_SHAPE_POLYGON || es == SYS_SHAPE_POLYHEDRON;
-        if (!poly && (es != keyShape || mi != keyI || mj != keyJ || mk != keyK ||
-                      (size_t)nf > faceKnown.size()))
+        const bool sameKey = !poly && es == keyShape && mi == keyI && mj == keyJ && mk == keyK;
+        int nf = keyNf;
+        if (!sameKey)
+            vis_ConnectElemNum(c, 3, id, &nf);
+        if (nf == 0)
+            continue;
+        if (!poly && !sameKey)
         {
             keyShape = es;
             keyI = mi;
             keyJ = mj;
             keyK = mk;
+            keyNf = nf;
             faceKnown.assign((size_t)nf, 0);
             faceN.assign((size_t)nf, 0);
             faceShape.assign((size_t)nf, -1);
             facePos.assign((size_t)nf * cap, 0);
+            maskKey = marks && faceMasks(c, id, nf, cap, facePos, faceN, faceShape, faceKnown,
+                                         cornerPos, faceMask, faceScan);
+            if (maskKey && mark.empty())
+                mark.assign((size_t)ne + 1, 0);
         }
         int nn = 0;
-        vis_ConnectElemNode(c, id, &nn, con.data());
+        const int* con = work.data();
+        const int* stored = direct && !(id == c->numelem && c->fastplace) ? elemStore(c, id) : NULL;
+        if (stored)
+        {
+            nn = c->elnosize[id];
+            con = stored;
+        }
+        else
+            vis_ConnectElemNode(c, id, &nn, work.data());
         bool valid = true;
         for (int i = 0; i < nn && valid; i++)
-            valid = con[(size_t)i] >= 1 && con[(size_t)i] <= bound;
+            valid = con[i] >= 1 && con[i] <= bound;
+        if (valid && !poly && maskKey)
+        {
+            markedFaces(c, src, dst, id, nf, con, cornerPos, faceMask, faceScan, mark.data());
+            continue;
+        }
         for (int k = 1; k <= nf; k++)
         {
             bool shared = false;
