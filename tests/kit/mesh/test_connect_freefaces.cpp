@@ -302,4 +302,74 @@ TEST(KitConnectFreeFaces, ShuffledTetrahedraAndQuadraticHexahedraAgree)
         EXPECT_EQ(hexFaces, 16);
     }
 }
+
+// Fifteen shapes and orders, each element twice over the same nodes, the
+// twins numbered after all the first ones: more kinds than the search
+// keeps the faces of at once, so that they take turns in what it keeps.
+// A twin shares every face; with the twins of every other kind left out
+// of the source, the first elements of those kinds have every face free.
+TEST(KitConnectFreeFaces, ManyShapesTakingTurnsAgree)
+{
+    const int kinds[][4] = {{SYS_SHAPE_TETRAHEDRON, 0, 0, 0},   {SYS_SHAPE_TETRAHEDRON, 3, 0, 0},
+                            {SYS_SHAPE_PYRAMID, 0, 0, 0},       {SYS_SHAPE_PYRAMID, 3, 0, 0},
+                            {SYS_SHAPE_PENTAHEDRON, 0, 0, 0},   {SYS_SHAPE_PENTAHEDRON, 3, 0, 0},
+                            {SYS_SHAPE_HEXAHEDRON, 0, 0, 0},    {SYS_SHAPE_HEXAHEDRON, 3, 0, 0},
+                            {SYS_SHAPE_HEXAHEDRON, 2, 0, 0},    {SYS_SHAPE_QUADRILATERAL, 0, 0, 0},
+                            {SYS_SHAPE_QUADRILATERAL, 3, 0, 0}, {SYS_SHAPE_TRIANGLE, 0, 0, 0},
+                            {SYS_SHAPE_TRIANGLE, 3, 0, 0},      {SYS_SHAPE_LINE, 0, 0, 0},
+                            {SYS_SHAPE_TETRAHEDRON, 2, 0, 0}};
+    const int nk = (int)(sizeof kinds / sizeof kinds[0]);
+    std::vector<P> pts;
+    std::vector<std::vector<int>> conn;
+    for (const auto& k : kinds)
+    {
+        int n = 0;
+        vis_ElemNodeNum(k[0], k[1], k[2], k[3], &n);
+        ASSERT_GT(n, 0);
+        conn.emplace_back();
+        for (int i = 0; i < n; i++)
+        {
+            pts.push_back({(double)conn.size(), (double)i, 0.5 * i * i});
+            conn.back().push_back((int)pts.size());
+        }
+    }
+    for (int dynamic = 0; dynamic < 2; dynamic++)
+    {
+        SCOPED_TRACE(dynamic);
+        Mesh m;
+        if (dynamic)
+            vis_ConnectMode(m.c, 1);
+        m.define(pts, 2 * nk);
+        for (int id = 1; id <= 2 * nk; id++)
+        {
+            const int* k = kinds[(id - 1) % nk];
+            vis_ConnectSetTopology(m.c, id, k[0], k[1], k[2], k[3]);
+            vis_ConnectSetElemNode(m.c, id, conn[(size_t)((id - 1) % nk)].data());
+        }
+        m.kernel();
+        ASSERT_EQ(vis_ConnectError(m.c), 0);
+        const FaceSet all = freeFaces(m, nullptr);
+        EXPECT_EQ(all, definition(m, nullptr));
+        EXPECT_TRUE(all.empty());
+        vis_Group* src = m.group(SYS_ELEM, 0);
+        FaceSet alone;
+        for (int k = 0; k < nk; k++)
+        {
+            vis_GroupSetIndex(src, k + 1, 1);
+            if (k % 2 == 0)
+                vis_GroupSetIndex(src, nk + k + 1, 1);
+            else
+            {
+                int nf = 0;
+                vis_ConnectElemNum(m.c, 3, k + 1, &nf);
+                for (int f = 1; f <= nf; f++)
+                    alone.insert({k + 1, f});
+            }
+        }
+        const FaceSet some = freeFaces(m, src);
+        EXPECT_EQ(some, definition(m, src));
+        EXPECT_EQ(some, alone);
+        EXPECT_GT(alone.size(), 10u);
+    }
+}
 } // namespace test_connect_freefaces

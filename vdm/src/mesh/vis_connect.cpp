@@ -3751,49 +3751,68 @@ inline int nextCommon(const int* a, int na, const int* b, int nb, int* pi, int* 
     return 0;
 }
 
-/* The faces of the shape met at element id, known all at once, and how
-   the marks find their neighbours: each face is searched along the list of
-   one of its corners, chosen so that few corners serve every face (a
-   hexahedron's faces meet at two opposite corners), and the face's other
-   corners have a bit each. False where the faces cannot be marked: a face
-   whose shape is a polygon (its test is more than its corners) or more
-   corners than a mask holds. */
-bool faceMasks(vis_Connect* c, int id, int nf, size_t cap, std::vector<int>& facePos,
-               std::vector<int>& faceN, std::vector<int>& faceShape, std::vector<char>& faceKnown,
-               std::vector<int>& cornerPos, std::vector<uint32_t>& faceMask,
-               std::vector<int>& faceScan)
+/* What the free-face search needs of a shape's faces, which depends on the
+   shape alone except for polygons and polyhedra: where each face's nodes
+   lie in the element, the face's shape, and how the marks find the
+   neighbours. With marks, each face is searched along the list of one of
+   its corners, chosen so that few corners serve every face (a hexahedron's
+   faces meet at two opposite corners), and the face's other corners have a
+   bit each. */
+struct ShapeFaces
+{
+    int shape = -1, maxi = 0, maxj = 0, maxk = 0;
+    int nf = 0;
+    std::vector<int> pos;       // nf places apart by cap
+    std::vector<int> n, fshape; // each face's node count (-1 unknown) and shape
+    bool marked = false;        // the faces take the marks
+    std::vector<int> cornerPos; // the element's place of each bit's corner
+    std::vector<uint32_t> mask; // the bits of each face's corners
+    std::vector<int> scan;      // the place of the corner each face is searched at
+};
+
+/* The faces of element id's shape. They cannot be marked where a face is a
+   polygon (its test is more than its corners) or more corners decide than
+   a mask holds. */
+void shapeFaces(vis_Connect* c, int id, int nf, size_t cap, bool marks, ShapeFaces& s)
 {
     using namespace vis_connectimpl;
-    cornerPos.clear();
-    faceMask.assign((size_t)nf, 0);
-    faceScan.assign((size_t)nf, -1);
-    /* the corners that decide, up to four of a face */
-    auto lim = [&](int f) { return faceN[(size_t)f] < 4 ? faceN[(size_t)f] : 4; };
-    auto corner = [&](int f, int i) { return facePos[(size_t)f * cap + (size_t)i]; };
+    s.nf = nf;
+    s.pos.assign((size_t)nf * cap, 0);
+    s.n.assign((size_t)nf, 0);
+    s.fshape.assign((size_t)nf, -1);
+    s.cornerPos.clear();
+    s.mask.assign((size_t)nf, 0);
+    s.scan.assign((size_t)nf, -1);
+    s.marked = marks && nf > 0;
     for (int f = 0; f < nf; f++)
     {
-        faceKnown[(size_t)f] = 1;
         int m = 0;
-        if (!entityPositions(c, 3, id, f + 1, 1, &m, facePos.data() + (size_t)f * cap))
+        if (!entityPositions(c, 3, id, f + 1, 1, &m, s.pos.data() + (size_t)f * cap))
             m = -1;
-        faceN[(size_t)f] = m;
+        s.n[(size_t)f] = m;
         int fs = -1, fmi, fmj;
         vis_ConnectElemTopo(c, 3, id, f + 1, &fs, &fmi, &fmj);
-        faceShape[(size_t)f] = fs;
+        s.fshape[(size_t)f] = fs;
         if (m >= 2 && fs == SYS_SHAPE_POLYGON)
-            return false;
+            s.marked = false;
     }
+    if (!s.marked)
+        return;
+    /* the corners that decide, up to four of a face, on faces of two or more */
+    auto lim = [&](int f) {
+        return s.n[(size_t)f] < 2 ? 0 : s.n[(size_t)f] < 4 ? s.n[(size_t)f] : 4;
+    };
+    auto corner = [&](int f, int i) { return s.pos[(size_t)f * cap + (size_t)i]; };
     /* the corner at most faces not yet served, again and again */
     for (;;)
     {
         int best = -1, bestCount = 0;
         for (int f = 0; f < nf; f++)
-            for (int i = 0; faceN[(size_t)f] >= 2 && faceScan[(size_t)f] < 0 && i < lim(f); i++)
+            for (int i = 0; s.scan[(size_t)f] < 0 && i < lim(f); i++)
             {
                 int count = 0;
                 for (int g = 0; g < nf; g++)
-                    for (int j = 0; faceN[(size_t)g] >= 2 && faceScan[(size_t)g] < 0 && j < lim(g);
-                         j++)
+                    for (int j = 0; s.scan[(size_t)g] < 0 && j < lim(g); j++)
                         count += corner(g, j) == corner(f, i);
                 if (count > bestCount)
                 {
@@ -3804,39 +3823,43 @@ bool faceMasks(vis_Connect* c, int id, int nf, size_t cap, std::vector<int>& fac
         if (best < 0)
             break;
         for (int f = 0; f < nf; f++)
-            for (int i = 0; faceN[(size_t)f] >= 2 && faceScan[(size_t)f] < 0 && i < lim(f); i++)
+            for (int i = 0; s.scan[(size_t)f] < 0 && i < lim(f); i++)
                 if (corner(f, i) == best)
-                    faceScan[(size_t)f] = best;
+                    s.scan[(size_t)f] = best;
     }
     for (int f = 0; f < nf; f++)
-        for (int i = 0; faceN[(size_t)f] >= 2 && i < lim(f); i++)
+        for (int i = 0; i < lim(f); i++)
         {
             const int p = corner(f, i);
-            if (p == faceScan[(size_t)f])
+            if (p == s.scan[(size_t)f])
                 continue;
             size_t b = 0;
-            while (b < cornerPos.size() && cornerPos[b] != p)
+            while (b < s.cornerPos.size() && s.cornerPos[b] != p)
                 b++;
-            if (b == cornerPos.size())
+            if (b == s.cornerPos.size())
             {
                 if (b == 32)
-                    return false;
-                cornerPos.push_back(p);
+                {
+                    s.marked = false;
+                    return;
+                }
+                s.cornerPos.push_back(p);
             }
-            faceMask[(size_t)f] |= 1u << b;
+            s.mask[(size_t)f] |= 1u << b;
         }
-    return true;
 }
 
-/* The free faces of element id by the marks faceMasks set out, flagged in
-   dst. A mark holds the element it was made for above its corner bits, so
-   that the marks of the elements before need no clearing: they were made
-   for lower numbers. */
-void markedFaces(vis_Connect* c, const vis_Group* src, vis_Group* dst, int id, int nf,
-                 const int* con, const std::vector<int>& cornerPos,
-                 const std::vector<uint32_t>& faceMask, const std::vector<int>& faceScan,
-                 uint64_t* mark)
+/* The free faces of element id by the marks its shape's faces set out,
+   flagged in dst. A mark holds the element it was made for above its
+   corner bits, so that the marks of the elements before need no clearing:
+   they were made for lower numbers. */
+void markedFaces(vis_Connect* c, const vis_Group* src, vis_Group* dst, int id, const int* con,
+                 const ShapeFaces& s, uint64_t* mark)
 {
+    const std::vector<int>& cornerPos = s.cornerPos;
+    const std::vector<uint32_t>& faceMask = s.mask;
+    const std::vector<int>& faceScan = s.scan;
+    const int nf = s.nf;
     const int* const elems = c->nodeelem;
     const int nb = (int)cornerPos.size();
     const uint64_t mine = (uint64_t)(uint32_t)id << 32;
@@ -3925,12 +3948,6 @@ bool cgFreeFaces(vis_Connect* c, const vis_Group* src, vis_Group* dst)
         }
         return false;
     };
-    /* where the corners of each face lie and the face's shape depend on
-       the element's shape alone, except for polygons and polyhedra: kept
-       for the last shape met */
-    int keyShape = -1, keyI = 0, keyJ = 0, keyK = 0;
-    std::vector<int> facePos, faceN, faceShape;
-    std::vector<char> faceKnown;
     /* Where the kernel's lists are read in place and only corners decide,
        each corner's list is read once for the element rather than once for
        each face at it: the elements at the corners are marked with a bit
@@ -3938,14 +3955,14 @@ bool cgFreeFaces(vis_Connect* c, const vis_Group* src, vis_Group* dst)
        one of its corners holds the others too. */
     const bool marks = kernel && !c->exactface;
     std::vector<uint64_t> mark;
-    std::vector<int> cornerPos;     // the element's place of each bit's corner
-    std::vector<uint32_t> faceMask; // the bits of each face's corners
-    std::vector<int> faceScan;      // the place of the corner each face is searched at
-    bool maskKey = false;           // the last shape's faces take the marks
+    /* the faces of the last few shapes met, so that a mesh whose shapes
+       take turns does not work them out again for each element */
+    const size_t kShapes = 8;
+    std::vector<ShapeFaces> shapes;
+    size_t last = 0, evict = 0;
     /* with no grid functions in between, the shape and nodes are read from
        the store itself rather than through a call and a copy each */
     const bool direct = kernel && !c->gridfun;
-    int keyNf = 0;
     for (int id = 1; id <= ne; id++)
     {
         if (src && !vis_GroupTestIndex(src, id))
@@ -3961,28 +3978,42 @@ bool cgFreeFaces(vis_Connect* c, const vis_Group* src, vis_Group* dst)
         else
             vis_ConnectTopology(c, id, &es, &mi, &mj, &mk);
         const bool poly = es == SYS_SHAPE_POLYGON || es == SYS_SHAPE_POLYHEDRON;
-        const bool sameKey = !poly && es == keyShape && mi == keyI && mj == keyJ && mk == keyK;
-        int nf = keyNf;
-        if (!sameKey)
+        int nf = 0;
+        const ShapeFaces* sf = NULL;
+        if (poly)
             vis_ConnectElemNum(c, 3, id, &nf);
+        else
+        {
+            auto same = [&](const ShapeFaces& f)
+            { return f.shape == es && f.maxi == mi && f.maxj == mj && f.maxk == mk; };
+            if (last >= shapes.size() || !same(shapes[last]))
+            {
+                last = 0;
+                while (last < shapes.size() && !same(shapes[last]))
+                    last++;
+                if (last == shapes.size())
+                {
+                    if (shapes.size() < kShapes)
+                        shapes.emplace_back();
+                    else
+                        last = evict++ % kShapes;
+                    ShapeFaces& f = shapes[last];
+                    f.shape = es;
+                    f.maxi = mi;
+                    f.maxj = mj;
+                    f.maxk = mk;
+                    int n = 0;
+                    vis_ConnectElemNum(c, 3, id, &n);
+                    shapeFaces(c, id, n, cap, marks, f);
+                    if (f.marked && mark.empty())
+                        mark.assign((size_t)ne + 1, 0);
+                }
+            }
+            sf = &shapes[last];
+            nf = sf->nf;
+        }
         if (nf == 0)
             continue;
-        if (!poly && !sameKey)
-        {
-            keyShape = es;
-            keyI = mi;
-            keyJ = mj;
-            keyK = mk;
-            keyNf = nf;
-            faceKnown.assign((size_t)nf, 0);
-            faceN.assign((size_t)nf, 0);
-            faceShape.assign((size_t)nf, -1);
-            facePos.assign((size_t)nf * cap, 0);
-            maskKey = marks && faceMasks(c, id, nf, cap, facePos, faceN, faceShape, faceKnown,
-                                         cornerPos, faceMask, faceScan);
-            if (maskKey && mark.empty())
-                mark.assign((size_t)ne + 1, 0);
-        }
         int nn = 0;
         const int* con = work.data();
         const int* stored = direct && !(id == c->numelem && c->fastplace) ? elemStore(c, id) : NULL;
@@ -3996,9 +4027,9 @@ bool cgFreeFaces(vis_Connect* c, const vis_Group* src, vis_Group* dst)
         bool valid = true;
         for (int i = 0; i < nn && valid; i++)
             valid = con[i] >= 1 && con[i] <= bound;
-        if (valid && !poly && maskKey)
+        if (valid && sf && sf->marked)
         {
-            markedFaces(c, src, dst, id, nf, con, cornerPos, faceMask, faceScan, mark.data());
+            markedFaces(c, src, dst, id, con, *sf, mark.data());
             continue;
         }
         for (int k = 1; k <= nf; k++)
@@ -4007,23 +4038,12 @@ bool cgFreeFaces(vis_Connect* c, const vis_Group* src, vis_Group* dst)
             int n = 0, fs = -1;
             const int* fp = pos.data();
             bool have = false;
-            if (valid && !poly)
+            if (valid && sf)
             {
                 const size_t f = (size_t)k - 1;
-                if (!faceKnown[f])
-                {
-                    faceKnown[f] = 1;
-                    int m = 0;
-                    if (!entityPositions(c, 3, id, k, 1, &m, facePos.data() + f * cap))
-                        m = -1;
-                    faceN[f] = m;
-                    int fmi, fmj;
-                    vis_ConnectElemTopo(c, 3, id, k, &fs, &fmi, &fmj);
-                    faceShape[f] = fs;
-                }
-                n = faceN[f];
-                fs = faceShape[f];
-                fp = facePos.data() + f * cap;
+                n = sf->n[f];
+                fs = sf->fshape[f];
+                fp = sf->pos.data() + f * cap;
                 have = n >= 2;
             }
             else if (valid)
