@@ -22,9 +22,11 @@
 #include <limits.h>
 #include <stdint.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <algorithm>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -3954,7 +3956,10 @@ bool cgFreeFaces(vis_Connect* c, const vis_Group* src, vis_Group* dst)
        for each corner they hold, and a face is shared when an element at
        one of its corners holds the others too. */
     const bool marks = kernel && !c->exactface;
-    std::vector<uint64_t> mark;
+    /* a mark for each element: where there is no room for them, the search
+       goes on face by face */
+    std::unique_ptr<uint64_t, void (*)(void*)> mark(nullptr, std::free);
+    bool noMarks = false;
     /* the faces of the last few shapes met, so that a mesh whose shapes
        take turns does not work them out again for each element */
     const size_t kShapes = 8;
@@ -4005,8 +4010,11 @@ bool cgFreeFaces(vis_Connect* c, const vis_Group* src, vis_Group* dst)
                     int n = 0;
                     vis_ConnectElemNum(c, 3, id, &n);
                     shapeFaces(c, id, n, cap, marks, f);
-                    if (f.marked && mark.empty())
-                        mark.assign((size_t)ne + 1, 0);
+                    if (f.marked && !mark && !noMarks)
+                    {
+                        mark.reset((uint64_t*)std::calloc((size_t)ne + 1, sizeof(uint64_t)));
+                        noMarks = !mark;
+                    }
                 }
             }
             sf = &shapes[last];
@@ -4027,9 +4035,9 @@ bool cgFreeFaces(vis_Connect* c, const vis_Group* src, vis_Group* dst)
         bool valid = true;
         for (int i = 0; i < nn && valid; i++)
             valid = con[i] >= 1 && con[i] <= bound;
-        if (valid && sf && sf->marked)
+        if (valid && sf && sf->marked && mark)
         {
-            markedFaces(c, src, dst, id, con, *sf, mark.data());
+            markedFaces(c, src, dst, id, con, *sf, mark.get());
             continue;
         }
         for (int k = 1; k <= nf; k++)
