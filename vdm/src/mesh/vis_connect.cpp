@@ -2168,8 +2168,10 @@ __attribute__((always_inline)) inline void recordAppend(vis_Connect* c, vis_Asso
    The same is written as by the general path, and no call is made. */
 inline bool appendNext(vis_Connect* c, int index, int shape, int maxi, int maxj, int maxk)
 {
-    if (index != c->numelem + 1 || index > c->fastlimit || shape != c->fastshape ||
-        maxi != c->fastmaxi || maxj != c->fastmaxj || maxk != c->fastmaxk)
+    /* one branch for the run's own terms, which hold or fail together */
+    if (((index ^ (c->numelem + 1)) | (shape ^ c->fastshape) | (maxi ^ c->fastmaxi) |
+         (maxj ^ c->fastmaxj) | (maxk ^ c->fastmaxk)) != 0 ||
+        index > c->fastlimit)
         return false;
     vis_Assoc* a = c->elemassoc[0];
     if (!zeroAppends(a, index, c->fastzero))
