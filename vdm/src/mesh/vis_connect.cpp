@@ -868,6 +868,16 @@ bool resizeElem(vis_Connect* c, int index, int n)
     return true;
 }
 
+/* element id's shape and orders as stored, with no grid function asked */
+inline void storedTopology(const vis_Connect* c, int id, int* shape, int* maxi, int* maxj,
+                           int* maxk)
+{
+    *shape = c->elemshap[id];
+    *maxi = c->elemmaxi ? c->elemmaxi[id] : 0;
+    *maxj = c->elemmaxj ? c->elemmaxj[id] : 0;
+    *maxk = c->elemmaxk ? c->elemmaxk[id] : 0;
+}
+
 inline int* elemStore(vis_Connect* c, int id)
 {
     int b = (id - 1) >> BLOCKSHIFT;
@@ -2670,10 +2680,7 @@ void vis_ConnectTopology(vis_Connect* c, int id, int* shape, int* maxi, int* max
     }
     if (!c->nocheck && !vis_connectimpl::elemOk(c, id, "vis_ConnectTopology"))
         return;
-    *shape = c->elemshap[id];
-    *maxi = c->elemmaxi ? c->elemmaxi[id] : 0;
-    *maxj = c->elemmaxj ? c->elemmaxj[id] : 0;
-    *maxk = c->elemmaxk ? c->elemmaxk[id] : 0;
+    vis_connectimpl::storedTopology(c, id, shape, maxi, maxj, maxk);
 }
 
 void vis_ConnectElemNode(vis_Connect* c, int id, int* nix, int* ix)
@@ -3976,12 +3983,7 @@ bool cgFreeFaces(vis_Connect* c, const vis_Group* src, vis_Group* dst)
             continue;
         int es = -1, mi = 0, mj = 0, mk = 0;
         if (direct)
-        {
-            es = c->elemshap[id];
-            mi = c->elemmaxi ? c->elemmaxi[id] : 0;
-            mj = c->elemmaxj ? c->elemmaxj[id] : 0;
-            mk = c->elemmaxk ? c->elemmaxk[id] : 0;
-        }
+            storedTopology(c, id, &es, &mi, &mj, &mk);
         else
             vis_ConnectTopology(c, id, &es, &mi, &mj, &mk);
         const bool poly = es == SYS_SHAPE_POLYGON || es == SYS_SHAPE_POLYHEDRON;
@@ -4879,10 +4881,8 @@ void toDynamic(vis_Connect* c)
         list.assign((size_t)n + 1, 0);
         if (n > 0 && c->elnoix && elemStore(c, e))
             memcpy(list.data(), elemStore(c, e), sizeof(int) * (size_t)n);
-        int s = c->elemshap[e];
-        int mi = c->elemmaxi ? c->elemmaxi[e] : 0;
-        int mj = c->elemmaxj ? c->elemmaxj[e] : 0;
-        int mk = c->elemmaxk ? c->elemmaxk[e] : 0;
+        int s, mi, mj, mk;
+        storedTopology(c, e, &s, &mi, &mj, &mk);
         c->elnosize[e] = 0;
         defineElem(c, e, s, mi, mj, mk);
         if (s == SYS_SHAPE_POLYGON || s == SYS_SHAPE_POLYHEDRON)
@@ -4929,10 +4929,8 @@ void toStatic(vis_Connect* c)
             defineElem(c, e, -1, 0, 0, 0);
             continue;
         }
-        int s = c->elemshap[e];
-        int mi = c->elemmaxi ? c->elemmaxi[e] : 0;
-        int mj = c->elemmaxj ? c->elemmaxj[e] : 0;
-        int mk = c->elemmaxk ? c->elemmaxk[e] : 0;
+        int s, mi, mj, mk;
+        storedTopology(c, e, &s, &mi, &mj, &mk);
         int n = 0;
         vsy_CVectNum(c->elemnode, e, &n);
         list.assign((size_t)n + 1, 0);
