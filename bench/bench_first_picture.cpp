@@ -8,8 +8,9 @@
 // draw them; draw them again; and, for the default immediate mode, the
 // same quads between one glBegin and glEnd. When VTK 9 was found at configure time
 // the same steps run through VTK on the same mesh written as .vtu (XML
-// reader, data-set surface filter, poly-data mapper in its own window).
-// Needs an X server (xvfb-run).
+// reader, data-set surface filter, poly-data mapper in its own window),
+// and each side also reads the model once in a fresh process of its own,
+// as a program opens its first model. Needs an X server (xvfb-run).
 // VTK before Xlib: Xlib's macros (AllValues) break VTK's headers.
 #ifdef CORVEX_BENCH_WITH_VTK
 #include <vtkActor.h>
@@ -37,6 +38,7 @@
 #include "XJODataManager.h"
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
+#include "XJODataFEMGeometry.h"
 #include "XJODatabase.h"
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSet.h"
@@ -57,6 +59,7 @@
 #include <tbb/global_control.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -65,6 +68,7 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -74,9 +78,14 @@ const int kSide = 100;
 const int kWidth = 800;
 const int kHeight = 600;
 
+// Set in a child that reads the parent's files once (see FreshRead).
+const char* g_readFolder = nullptr;
+
 std::string Folder()
 {
-    static const std::string folder = "/tmp/corvex_bench_first_picture_" + std::to_string(getpid());
+    static const std::string folder =
+        g_readFolder ? std::string(g_readFolder)
+                     : "/tmp/corvex_bench_first_picture_" + std::to_string(getpid());
     return folder;
 }
 std::string XJFPath()
@@ -105,13 +114,22 @@ struct Setup
     {
         if (!window.Open(kWidth, kHeight) || !instance.Init(window.display))
             return;
+        if (g_readFolder)
+        {
+            ok = access(XJFPath().c_str(), R_OK) == 0;
+            return;
+        }
         if (std::system(("mkdir -p " + Folder()).c_str()) != 0 || chdir(Folder().c_str()) != 0)
             return;
         XJFExport exporter;
         exporter.SetFileName(XJString(XJFPath().c_str()));
         ok = exporter.Export3DGrid(kSide, kSide, kSide, 0, 0);
     }
-    ~Setup() { std::system(("rm -rf " + Folder()).c_str()); }
+    ~Setup()
+    {
+        if (!g_readFolder)
+            std::system(("rm -rf " + Folder()).c_str());
+    }
 };
 
 Setup& Shared()
@@ -764,6 +782,120 @@ void BM_VTKRedraw(benchmark::State& state)
 }
 #endif
 
+#ifdef CORVEX_BENCH_WITH_VTK
+// The rows above run after other steps in one process, whose freed memory
+// the next read reuses. A program opens its first model on fresh memory,
+// so each side also reads once in a process of its own: this is that
+// child. It prints the milliseconds and what it read.
+int ReadOnceInChild(const char* side)
+{
+    if (!Shared().ok)
+        return 1;
+    const auto start = std::chrono::steady_clock::now();
+    long long elements = 0, nodes = 0;
+    if (side[0] == 'v')
+    {
+        vtkSmartPointer<vtkUnstructuredGrid> grid = VTKRead();
+        elements = grid->GetNumberOfCells();
+        nodes = grid->GetNumberOfPoints();
+    }
+    else
+    {
+        Shown shown;
+        if (!EngineOpen(shown) || !shown.database->AddFirstState())
+            return 1;
+        XJDataFEMGeometryPArray geometries;
+        shown.database->GetLoadedGeometries(geometries, nullptr, nullptr);
+        for (int g = 0; g < geometries.GetNumItems(); ++g)
+            for (int p = 0; p < geometries[g]->GetNumParts(); ++p)
+            {
+                elements += geometries[g]->GetPart(p)->GetNumElements();
+                nodes += geometries[g]->GetPart(p)->GetNumNodes();
+            }
+    }
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%.3f %lld %lld\n", ms, elements, nodes);
+    return 0;
+}
+
+// Runs this program as a child reading one side; false when it fails.
+bool FreshRead(const char* self, const char* side, double& ms, long long& elements,
+               long long& nodes)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        return false;
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        const std::string folder = Folder();
+        execl(self, self, "--fresh-read", side, folder.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    std::string text;
+    char buffer[256];
+    ssize_t got;
+    while ((got = read(out[0], buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<size_t>(got));
+    close(out[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return false;
+    return std::sscanf(text.c_str(), "%lf %lld %lld", &ms, &elements, &nodes) == 3;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// Five reads a side, taking turns, each in a fresh process.
+void PrintFreshReads(const char* self)
+{
+    if (!Shared().ok || !WriteVTU())
+        return;
+    std::vector<double> engine, vtk;
+    long long counts[2][2] = {{-1, -1}, {-1, -1}};
+    for (int round = 0; round < 5; ++round)
+        for (int side = 0; side < 2; ++side)
+        {
+            double ms = 0.0;
+            long long elements = 0, nodes = 0;
+            if (!FreshRead(self, side == 0 ? "engine" : "vtk", ms, elements, nodes))
+            {
+                std::printf("fresh-process read failed (%s)\n", side == 0 ? "engine" : "VTK");
+                return;
+            }
+            (side == 0 ? engine : vtk).push_back(ms);
+            counts[side][0] = elements;
+            counts[side][1] = nodes;
+        }
+    if (counts[0][0] != counts[1][0] || counts[0][1] != counts[1][1])
+    {
+        std::printf(
+            "fresh-process reads differ: engine %lld elements, %lld nodes; VTK %lld, %lld\n",
+            counts[0][0], counts[0][1], counts[1][0], counts[1][1]);
+        return;
+    }
+    std::printf("%-42s %8.1f ms / %-8s %8.1f ms = %6.2f\n", "read, fresh process (median of 5)",
+                Median(engine), "VTK", Median(vtk), Median(engine) / Median(vtk));
+    std::printf("  engine:");
+    for (double v : engine)
+        std::printf(" %.1f", v);
+    std::printf(" ms; VTK:");
+    for (double v : vtk)
+        std::printf(" %.1f", v);
+    std::printf(" ms (%lld elements, %lld nodes each)\n", counts[0][0], counts[0][1]);
+}
+#endif
+
 void PrintRatio(const BenchRatio::RatioReporter& r, const char* label, double engine,
                 const char* baseline, double other)
 {
@@ -812,13 +944,18 @@ BENCHMARK(BM_VTKRedraw)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteration
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
     // Every step on one thread, as the baselines and VTK's; only the
     // parallel generate row turns the workers on.
     XJAPISetMultiThreading(false);
 #ifdef CORVEX_BENCH_WITH_VTK
     vtkSMPTools::Initialize(1);
+    if (argc == 4 && std::string(argv[1]) == "--fresh-read")
+    {
+        g_readFolder = argv[3];
+        return ReadOnceInChild(argv[2]);
+    }
 #endif
+    benchmark::Initialize(&argc, argv);
     BenchRatio::RatioReporter r{BenchRatio::Options(BenchRatio::FunctionAndArgs)};
     benchmark::RunSpecifiedBenchmarks(&r);
     const double open = r.Time("BM_EngineOpen"), generate = r.Time("BM_EngineGenerate/0");
@@ -850,6 +987,7 @@ int main(int argc, char** argv)
     const double vtkOpen = r.Time("BM_VTKOpen"), vtkGenerate = r.Time("BM_VTKGenerate");
     PrintRatio(r, "open", open, "VTK", vtkOpen);
     PrintRatio(r, "read (XJF binary / .vtu)", r.Time("BM_EngineRead"), "VTK", vtkOpen);
+    PrintFreshReads("/proc/self/exe");
     PrintRatio(r, "generate (serial)", generate, "VTK", vtkGenerate);
     PrintRatio(r, "open + display model (serial)", open + generate, "VTK", vtkOpen + vtkGenerate);
     PrintRatio(r, "first draw (immediate mode, the default)", first, "VTK",

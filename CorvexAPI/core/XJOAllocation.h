@@ -20,4 +20,11 @@ unsigned long XJGetAllocationFailures();
 // nothing else changes, and a system without it keeps small pages.
 void XJAdviseHugePages(void* block, size_t bytes);
 
+// Zeroes a block of the heap. In a large block the whole pages are handed
+// back to the system rather than written: they read as zero, and a page
+// the caller never writes then costs neither the clearing nor memory. For
+// the mostly empty per-element tables a model carries (beam offsets of a
+// solid mesh), that was a third of the time taken to read it.
+void XJZeroBlock(void* block, size_t bytes);
+
 #endif

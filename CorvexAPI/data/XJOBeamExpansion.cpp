@@ -1,5 +1,6 @@
 #include "XJOBeamExpansion.h"
 
+#include "XJOAllocation.h"
 #include "XJOObject.h"
 
 #include <climits>
@@ -50,7 +51,9 @@ bool XJElementExpansionManager::SetNumItems(int count, bool reset)
 
     if (!m_aOrientations.SetSize(count, -1, true))
         return XJAllocationError("XJElementExpansionManager::SetNumItems()", kSourceFile, __LINE__);
-    m_aOrientations.SetZero();
+    // Only beams are given orientations and offsets; the pages of a solid
+    // mesh's entries stay untouched zeroes.
+    XJZeroBlock(m_aOrientations.GetData(), sizeof(XJVector) * static_cast<size_t>(count));
 
     if (m_iNumEccentricities > 0)
     {
@@ -68,7 +71,8 @@ bool XJElementExpansionManager::SetNumItems(int count, bool reset)
             return XJAllocationError("XJElementExpansionManager::SetNumItems()", kSourceFile,
                                      __LINE__);
         }
-        eccentricities->SetZero();
+        XJZeroBlock(eccentricities->GetData(),
+                    sizeof(XJVector) * static_cast<size_t>(count) * m_iNumEccentricities);
         m_pEccentricities = eccentricities;
     }
     return true;

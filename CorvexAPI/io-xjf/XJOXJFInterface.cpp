@@ -140,25 +140,29 @@ bool CompactNodeRefs(XJIntArray& refs, const XJFNodeBlock& nodeBlock, bool refsA
         return false;
     newIndex.Fill(-1);
     int* r = refs.GetData();
+    int* used = newIndex.GetData();
     if (refsAreIDs)
     {
-        const int bad = nodeBlock.IDsToIndices(r, numRefs, numNodes);
+        // The IDs become positions and mark them in the same pass.
+        const int bad = nodeBlock.IDsToIndices(r, numRefs, numNodes, used);
         if (bad >= 0)
         {
             *badRef = r[bad];
             return false;
         }
     }
-    int* used = newIndex.GetData();
-    for (int k = 0; k < numRefs; ++k)
+    else
     {
-        const int pos = r[k];
-        if (pos < 0 || pos >= numNodes)
+        for (int k = 0; k < numRefs; ++k)
         {
-            *badRef = pos;
-            return false;
+            const int pos = r[k];
+            if (pos < 0 || pos >= numNodes)
+            {
+                *badRef = pos;
+                return false;
+            }
+            used[pos] = 0;
         }
-        used[pos] = 0;
     }
     int next = 0;
     for (int j = 0; j < numNodes; ++j)
@@ -174,9 +178,49 @@ bool CompactNodeRefs(XJIntArray& refs, const XJFNodeBlock& nodeBlock, bool refsA
     return true;
 }
 
-XJNodes* BuildCompactNodes(const XJFNodeBlock& nodeBlock, const XJIntArray& newIndex, int numUsed)
+// Takes the node block's own arrays for nodes that use every one of them:
+// the block is cleared once the geometry is made, and copying a million
+// positions and IDs into fresh memory was a fifth of the model's read.
+XJNodes* TakeAllNodes(XJFNodeBlock& nodeBlock)
+{
+    XJVectorArray& positions = nodeBlock.GetNodes();
+    XJIntArray& blockIDs = nodeBlock.GetNodeIDs();
+    const int numNodes = positions.GetNumItems();
+    const bool withIDs = nodeBlock.HasIDs();
+    if (positions.IsBorrowed() ||
+        (withIDs && (blockIDs.IsBorrowed() || blockIDs.GetNumItems() != numNodes)))
+        return nullptr;
+    std::unique_ptr<XJVectorArray> coords(new (std::nothrow) XJVectorArray());
+    std::unique_ptr<XJIntArray> ids(withIDs ? new (std::nothrow) XJIntArray() : nullptr);
+    std::unique_ptr<XJIntArray> sources(new (std::nothrow) XJIntArray());
+    if (!coords || (withIDs && !ids) || !sources || !sources->SetConsecutive(numNodes))
+        return nullptr;
+    XJVectorArray* pCoords = coords.get();
+    XJIntArray* pIDs = ids.get();
+    // Made before anything moves, so that a refusal leaves the block whole.
+    XJNodes* nodes = XJNodes::Create(pCoords, pIDs, sources.get());
+    if (!nodes)
+        return nullptr;
+    coords.release();
+    ids.release();
+    sources.release();
+    pCoords->Attach(positions.Detach(), numNodes);
+    if (pIDs)
+        pIDs->Attach(blockIDs.Detach(), numNodes);
+    // Read again from the file should another part still ask for it.
+    nodeBlock.ClearData();
+    return nodes;
+}
+
+XJNodes* BuildCompactNodes(XJFNodeBlock& nodeBlock, const XJIntArray& newIndex, int numUsed,
+                           bool takeNodes)
 {
     const int numNodes = nodeBlock.GetNodes().GetNumItems();
+    if (takeNodes && numUsed == numNodes)
+    {
+        if (XJNodes* taken = TakeAllNodes(nodeBlock))
+            return taken;
+    }
     const bool withIDs = nodeBlock.HasIDs();
     XJNodes* nodes = XJNodes::Create(withIDs, true);
     if (!nodes)
@@ -1235,6 +1279,27 @@ bool XJDataXJFInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeo
         if (geometry->AddPart(nullptr) < 0)
             return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
     XJProgress::MessageText(progress, "Getting geometry...");
+    // The last part that names each node block may take its arrays.
+    std::unordered_map<int, int> lastUser;
+    for (int p = 0; p < total; ++p)
+    {
+        int nodeID = -1;
+        if (p < numIFS)
+        {
+            if (const XJFIndexedFaceSetBlock* block = dynamic_cast<XJFIndexedFaceSetBlock*>(
+                    m_pParser->FindBlock(XJF_BLOCK_INDEXEDFACESET, step->m_ifsBlockIDs[p])))
+                nodeID = block->GetNodeBlockID();
+        }
+        else if (const XJFElementBlock* block = dynamic_cast<XJFElementBlock*>(
+                     m_pParser->FindBlock(XJF_BLOCK_ELEMENTS, step->m_elementBlockIDs[p - numIFS])))
+            nodeID = block->GetNodeBlockID();
+        lastUser[nodeID] = p;
+    }
+    const auto takesNodes = [&lastUser](int nodeID, int p)
+    {
+        const auto found = lastUser.find(nodeID);
+        return found != lastUser.end() && found->second == p;
+    };
     bool ok = true;
     for (int p = 0; p < total && ok; ++p)
     {
@@ -1251,7 +1316,8 @@ bool XJDataXJFInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeo
                     "The geometry refers to an IFS block with ID: %d, which does not exist.", id);
                 break;
             }
-            part = CreateFEMPart(block, block->GetPartID() >= 0 ? block->GetPartID() : p + 1);
+            part = CreateFEMPart(block, block->GetPartID() >= 0 ? block->GetPartID() : p + 1,
+                                 takesNodes(block->GetNodeBlockID(), p));
         }
         else
         {
@@ -1266,7 +1332,8 @@ bool XJDataXJFInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeo
                     id);
                 break;
             }
-            part = CreateFEMPart(block, block->GetPartID() >= 0 ? block->GetPartID() : p + 1);
+            part = CreateFEMPart(block, block->GetPartID() >= 0 ? block->GetPartID() : p + 1,
+                                 takesNodes(block->GetNodeBlockID(), p));
         }
         if (!part)
         {
@@ -1288,7 +1355,8 @@ bool XJDataXJFInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeo
     return true;
 }
 
-XJDataFEMPart* XJDataXJFInterface::CreateFEMPart(XJFIndexedFaceSetBlock* block, int partID)
+XJDataFEMPart* XJDataXJFInterface::CreateFEMPart(XJFIndexedFaceSetBlock* block, int partID,
+                                                 bool takeNodes)
 {
     const char* const kLoc = "XJDataXJFInterface::CreateFEMPart";
     const int blockID = block->GetID();
@@ -1340,7 +1408,7 @@ XJDataFEMPart* XJDataXJFInterface::CreateFEMPart(XJFIndexedFaceSetBlock* block, 
                 blockID, nodeID, badRef);
         return nullptr;
     }
-    XJNodes* nodes = XJFInterfaceImpl::BuildCompactNodes(*nodeBlock, newIndex, numUsed);
+    XJNodes* nodes = XJFInterfaceImpl::BuildCompactNodes(*nodeBlock, newIndex, numUsed, takeNodes);
     XJDataFEMPart* part = nodes ? new (std::nothrow) XJDataFEMPart() : nullptr;
     if (!part)
     {
@@ -1358,7 +1426,7 @@ XJDataFEMPart* XJDataXJFInterface::CreateFEMPart(XJFIndexedFaceSetBlock* block, 
     return part;
 }
 
-XJDataFEMPart* XJDataXJFInterface::CreateFEMPart(XJFElementBlock* block, int partID)
+XJDataFEMPart* XJDataXJFInterface::CreateFEMPart(XJFElementBlock* block, int partID, bool takeNodes)
 {
     const char* const kLoc = "XJDataXJFInterface::CreateFEMPart";
     const int blockID = block->GetID();
@@ -1463,7 +1531,7 @@ XJDataFEMPart* XJDataXJFInterface::CreateFEMPart(XJFElementBlock* block, int par
                 blockID, nodeID, badRef);
         return nullptr;
     }
-    XJNodes* nodes = XJFInterfaceImpl::BuildCompactNodes(*nodeBlock, newIndex, numUsed);
+    XJNodes* nodes = XJFInterfaceImpl::BuildCompactNodes(*nodeBlock, newIndex, numUsed, takeNodes);
     if (!nodes)
     {
         XJFInterfaceImpl::DeleteUnowned(elements);

@@ -88,8 +88,10 @@ class XJDataXJFInterface : public XJDataInterface
     int GetGeometryIDOfStep(int stepIndex) const;
     int GetPartBlockID(int partIndex, int selector, int stateID);
 
-    XJDataFEMPart* CreateFEMPart(XJFIndexedFaceSetBlock* block, int partID);
-    XJDataFEMPart* CreateFEMPart(XJFElementBlock* block, int partID);
+    // takeNodes: no later part of the geometry uses the node block, so the
+    // part may take its arrays rather than a copy when it uses every node.
+    XJDataFEMPart* CreateFEMPart(XJFIndexedFaceSetBlock* block, int partID, bool takeNodes);
+    XJDataFEMPart* CreateFEMPart(XJFElementBlock* block, int partID, bool takeNodes);
     bool CreateFEMElementExpansion(XJDataFEMElements* elements, XJFElementBlock* block);
     bool ReadElementProperties(XJDataFEMElements* elements, int elementBlockID);
 

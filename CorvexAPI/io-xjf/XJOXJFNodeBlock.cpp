@@ -1,5 +1,7 @@
 #include "XJOXJFNodeBlock.h"
 
+#include <algorithm>
+
 #include "XJOXJFBlockIO.h"
 
 #include <climits>
@@ -274,7 +276,7 @@ int XJFNodeBlock::GetNodeIndex(int id) const
     return id < m_positions.GetNumItems() ? id : -1;
 }
 
-int XJFNodeBlock::IDsToIndices(int* ids, int count, int limit) const
+int XJFNodeBlock::IDsToIndices(int* ids, int count, int limit, int* marks) const
 {
     // Read IDs that run on from the first are their own index: no call
     // and no search for each of the millions of references of a model.
@@ -282,6 +284,25 @@ int XJFNodeBlock::IDsToIndices(int* ids, int count, int limit) const
     {
         const int64_t numIDs = m_ids.GetNumItems();
         const int* pIDs = m_ids.GetData();
+        // The IDs are checked once, in order, rather than one random read
+        // per reference; they may have changed since the block was read.
+        bool stillConsecutive = true;
+        for (int64_t j = 0; j < numIDs && stillConsecutive; ++j)
+            stillConsecutive = pIDs[j] == m_iFirstID + j;
+        if (stillConsecutive)
+        {
+            const int64_t top = std::min<int64_t>(numIDs, limit);
+            for (int k = 0; k < count; ++k)
+            {
+                const int64_t j = static_cast<int64_t>(ids[k]) - m_iFirstID;
+                if (j < 0 || j >= top)
+                    return k;
+                ids[k] = static_cast<int>(j);
+                if (marks)
+                    marks[j] = 0;
+            }
+            return -1;
+        }
         for (int k = 0; k < count; ++k)
         {
             const int64_t j = static_cast<int64_t>(ids[k]) - m_iFirstID;
@@ -290,6 +311,8 @@ int XJFNodeBlock::IDsToIndices(int* ids, int count, int limit) const
             if (index < 0 || index >= limit)
                 return k;
             ids[k] = index;
+            if (marks)
+                marks[index] = 0;
         }
         return -1;
     }
@@ -299,6 +322,8 @@ int XJFNodeBlock::IDsToIndices(int* ids, int count, int limit) const
         if (index < 0 || index >= limit)
             return k;
         ids[k] = index;
+        if (marks)
+            marks[index] = 0;
     }
     return -1;
 }

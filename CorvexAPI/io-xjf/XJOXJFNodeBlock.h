@@ -32,8 +32,9 @@ class XJFNodeBlock : public XJFBlock
     int GetNodeIndex(int id) const;
     // GetNodeIndex over a whole array, in place: answers the place of the
     // first ID without an index below limit (that one and later ones left
-    // as they were), or -1 when every ID has one.
-    int IDsToIndices(int* ids, int count, int limit) const;
+    // as they were), or -1 when every ID has one. With marks, each index
+    // found sets marks[index] to 0 on the way.
+    int IDsToIndices(int* ids, int count, int limit, int* marks = nullptr) const;
     // The count the parse pass found (data lines or header record).
     int GetNumNodesInFile() const { return m_iNumNodes; }
 

@@ -1,10 +1,14 @@
 #include "XJOBeamExpansion.h"
 #include "XJOBeamSections.h"
 
+#include "XJOAllocation.h"
 #include "XJONumericArrays.h"
 #include "XJOStringArray.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
 
 // Unity batches: this file's helpers stay in its own namespace.
 namespace test_beam_expansion
@@ -238,6 +242,72 @@ TEST(BeamExpansion, CreateRefusesUnknownCodesAndShortLists)
         EXPECT_EQ(section->GetShapeCode(), c.code);
         delete section;
     }
+}
+
+// Large blocks give their whole pages back instead of writing them; the
+// bytes at both ragged ends are still written, and the block reads as zero
+// even where it held values before.
+TEST(ZeroBlock, EveryByteReadsZeroAtEverySizeAndOffset)
+{
+    const size_t page = 4096;
+    struct Case
+    {
+        size_t offset, bytes;
+    } cases[] = {{0, 1},
+                 {3, 4093},
+                 {0, 100000},
+                 {0, (size_t(1) << 20) - 1},
+                 {0, size_t(1) << 20},
+                 {1, (size_t(3) << 20) + 17},
+                 {page - 1, (size_t(2) << 20) + page + 2},
+                 {5, (size_t(8) << 20) + 3}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.bytes);
+        std::vector<unsigned char> heap(c.offset + c.bytes + 2 * page, 0xab);
+        unsigned char* block = heap.data() + c.offset;
+        XJZeroBlock(block, c.bytes);
+        size_t nonZero = 0;
+        for (size_t k = 0; k < c.bytes; ++k)
+            nonZero += block[k] != 0;
+        EXPECT_EQ(nonZero, 0u);
+        // Nothing around the block is touched.
+        for (size_t k = 0; k < c.offset; ++k)
+            ASSERT_EQ(heap[k], 0xab) << k;
+        for (size_t k = c.offset + c.bytes; k < heap.size(); ++k)
+            ASSERT_EQ(heap[k], 0xab) << k;
+        // The block stays usable memory.
+        block[c.bytes / 2] = 7;
+        EXPECT_EQ(block[c.bytes / 2], 7);
+    }
+    XJZeroBlock(nullptr, 100);
+}
+
+TEST(BeamExpansion, LargeResizingToTheSameCountClearsOrientationsAndOffsets)
+{
+    const int count = 300000;
+    XJElementExpansionManager manager(3);
+    ASSERT_TRUE(manager.SetNumItems(count, true));
+    for (int e : {0, 1, 4097, count / 2, count - 1})
+    {
+        manager.SetOrientation(e, XJVector(1.0f, 2.0f, 3.0f));
+        for (int k = 0; k < 3; ++k)
+            manager.SetEccentricity(e, k, XJVector(4.0f, 5.0f, 6.0f));
+    }
+    // The same count keeps the orientation buffer, which must be cleared.
+    const XJVector* before = manager.GetOrientations()->GetData();
+    ASSERT_TRUE(manager.SetNumItems(count, true));
+    EXPECT_EQ(manager.GetOrientations()->GetData(), before);
+    int nonZero = 0;
+    for (int e = 0; e < count; ++e)
+    {
+        nonZero += !IsZero(*manager.GetOrientation(e));
+        for (int k = 0; k < 3; ++k)
+            nonZero += !IsZero(*manager.GetEccentricity(e, k));
+    }
+    EXPECT_EQ(nonZero, 0);
+    manager.SetOrientation(count - 1, XJVector(0.0f, 0.0f, 9.0f));
+    EXPECT_EQ(*manager.GetOrientation(count - 1), XJVector(0.0f, 0.0f, 9.0f));
 }
 
 } // namespace test_beam_expansion

@@ -475,6 +475,188 @@ TEST(XjfIfGeometry, DanglingNodeReferenceNamesTheNode)
     std::remove(path.c_str());
 }
 
+namespace
+{
+// Node block 1: nine nodes, IDs 50..58, x = j. Node block 2: four nodes
+// with IDs 7, 3, 11, 5 and x = 100 + j. Element blocks (by node IDs): 10
+// and 11 both use every node of block 1, 12 every node of block 2, 13 one
+// quad of block 1. Geometry step 1 holds 10, 11, 12; step 2 holds 13, 10.
+bool WriteSharedNodesModel(const std::string& path, bool binary)
+{
+    XJFParser writer;
+    writer.SetOutputFileName(path.c_str());
+    if (!writer.CreateOutputFile(binary, false))
+        return false;
+    bool ok = true;
+    {
+        XJFNodeBlock nodes(&writer, 1);
+        std::vector<float> xyz(27, 0.0f);
+        std::vector<int> ids(9);
+        for (int j = 0; j < 9; ++j)
+        {
+            xyz[static_cast<size_t>(j) * 3] = static_cast<float>(j);
+            ids[static_cast<size_t>(j)] = 50 + j;
+        }
+        ok = ok && nodes.SetNodes(xyz.data(), 9, ids.data()) && nodes.WriteBlock();
+    }
+    {
+        XJFNodeBlock nodes(&writer, 2);
+        const float xyz[12] = {100, 0, 0, 101, 0, 0, 102, 0, 0, 103, 0, 0};
+        const int ids[4] = {7, 3, 11, 5};
+        ok = ok && nodes.SetNodes(xyz, 4, ids) && nodes.WriteBlock();
+    }
+    const std::vector<int> grid = {50, 51, 54, 53, 51, 52, 55, 54, 53, 54, 57, 56, 54, 55, 58, 57};
+    const std::vector<int> turned = {58, 57, 54, 55, 50, 53, 54, 51,
+                                     57, 56, 53, 54, 55, 54, 51, 52};
+    struct Block
+    {
+        int id, nodeBlock;
+        std::vector<int> refs;
+    } blocks[] = {
+        {10, 1, grid}, {11, 1, turned}, {12, 2, {5, 11, 3, 7}}, {13, 1, {54, 55, 58, 57}}};
+    for (const Block& b : blocks)
+    {
+        XJFElementBlock elements(&writer, b.id);
+        elements.SetNodeBlockID(b.nodeBlock);
+        elements.SetPartID(b.id);
+        elements.SetNodeMapping(XJFElementBlock::kMapNodeIDs);
+        const int count = static_cast<int>(b.refs.size()) / 4;
+        ok = ok && elements.AddElements(XJET_Quad, b.refs.data(), count, nullptr, -1, -1) &&
+             elements.WriteBlock();
+    }
+    {
+        XJFCorvexGeometryBlock geo(&writer, 1);
+        ok = ok && geo.AddStep(MakeGeoStep(1, {}, {10, 11, 12})) &&
+             geo.AddStep(MakeGeoStep(2, {}, {13, 10})) && geo.WriteBlock();
+    }
+    {
+        XJFCorvexScalarBlock scalar(&writer, 3);
+        scalar.SetResultID(4);
+        for (int s : {1, 2})
+        {
+            XJFResultStep* step = new XJFResultStep;
+            step->m_iStepNumber = s;
+            step->m_iState = s;
+            step->m_resultBlockIDs.Add(100 + s);
+            if (!scalar.AddStep(step))
+            {
+                delete step;
+                ok = false;
+            }
+        }
+        ok = ok && scalar.WriteBlock();
+        for (int s : {1, 2})
+        {
+            XJFResultBlock results(&writer, 100 + s);
+            results.SetDimension(1);
+            results.SetMapping(XJF_MAP_PER_NODE);
+            results.SetMapToBlockID(1);
+            std::vector<float> values(9, static_cast<float>(s));
+            ok = ok && results.SetResults(values.data(), 9, nullptr) && results.WriteBlock();
+        }
+    }
+    return writer.CloseOutputFile() && ok;
+}
+
+// What a part's nodes and connectivity say, as the source positions, IDs
+// and x of each node that the connectivity reaches, in its order.
+struct PartNodes
+{
+    std::vector<int> sources, ids;
+    std::vector<float> x;
+};
+
+PartNodes NodesOf(const XJDataFEMPart& part)
+{
+    PartNodes out;
+    const XJNodes* nodes = part.GetNodes();
+    if (!nodes || !part.GetElements())
+        return out;
+    const XJIntArray& refs = part.GetElements()->GetConnectivity();
+    for (int k = 0; k < refs.GetNumItems(); ++k)
+    {
+        const int n = refs[k];
+        out.sources.push_back(nodes->GetSourceIndex(n));
+        out.ids.push_back(nodes->GetID(n));
+        out.x.push_back(nodes->GetCoordinates()[n].x);
+    }
+    return out;
+}
+} // namespace
+
+// A part that uses every node of a block no later part names takes the
+// block's arrays; parts before it, parts that use some nodes and later
+// geometries that read the block again must see the same nodes.
+TEST(XjfIfGeometry, PartsSharingANodeBlockKeepTheirNodes)
+{
+    for (bool binary : {false, true})
+    {
+        SCOPED_TRACE(binary);
+        const std::string path = XjfIfTempPath(binary ? "shared.bin.xjf" : "shared.xjf");
+        ASSERT_TRUE(WriteSharedNodesModel(path, binary));
+        XJDataXJFInterface xjf(nullptr);
+        ASSERT_TRUE(xjf.Open(OneFile(path), nullptr)) << ErrorText(xjf);
+        // Node j of block 1 has ID 50 + j and x = j.
+        const auto inBlock1 = [](std::vector<int> ids)
+        {
+            PartNodes p;
+            for (int id : ids)
+            {
+                p.sources.push_back(id - 50);
+                p.ids.push_back(id);
+                p.x.push_back(static_cast<float>(id - 50));
+            }
+            return p;
+        };
+        const std::vector<int> grid = {50, 51, 54, 53, 51, 52, 55, 54,
+                                       53, 54, 57, 56, 54, 55, 58, 57};
+        const std::vector<int> turned = {58, 57, 54, 55, 50, 53, 54, 51,
+                                         57, 56, 53, 54, 55, 54, 51, 52};
+        for (int round = 0; round < 2; ++round)
+        {
+            SCOPED_TRACE(round);
+            XJFEMGeometrySpec spec;
+            spec.m_iStateID = 1;
+            spec.m_iGeometryID = 1;
+            XJRef<XJDataFEMGeometry> first(new XJDataFEMGeometry);
+            ASSERT_TRUE(xjf.GetGeometry(spec, first.Get(), nullptr)) << ErrorText(xjf);
+            ASSERT_EQ(first->GetNumParts(), 3);
+            for (int p = 0; p < 2; ++p)
+            {
+                const PartNodes got = NodesOf(*first->GetPart(p));
+                const PartNodes want = inBlock1(p == 0 ? grid : turned);
+                EXPECT_EQ(first->GetPart(p)->GetNumNodes(), 9);
+                EXPECT_EQ(got.sources, want.sources) << p;
+                EXPECT_EQ(got.ids, want.ids) << p;
+                EXPECT_EQ(got.x, want.x) << p;
+            }
+            // Block 2's IDs do not run on: 5, 11, 3, 7 are positions 3, 2, 1, 0.
+            const PartNodes other = NodesOf(*first->GetPart(2));
+            EXPECT_EQ(other.sources, (std::vector<int>{3, 2, 1, 0}));
+            EXPECT_EQ(other.ids, (std::vector<int>{5, 11, 3, 7}));
+            EXPECT_EQ(other.x, (std::vector<float>{103, 102, 101, 100}));
+
+            spec.m_iStateID = 2;
+            spec.m_iGeometryID = 2;
+            XJRef<XJDataFEMGeometry> second(new XJDataFEMGeometry);
+            ASSERT_TRUE(xjf.GetGeometry(spec, second.Get(), nullptr)) << ErrorText(xjf);
+            ASSERT_EQ(second->GetNumParts(), 2);
+            // The single quad keeps only its four nodes, renumbered.
+            const XJDataFEMPart* quad = second->GetPart(0);
+            ASSERT_EQ(quad->GetNumNodes(), 4);
+            const PartNodes got = NodesOf(*quad);
+            EXPECT_EQ(got.ids, (std::vector<int>{54, 55, 58, 57}));
+            EXPECT_EQ(got.x, (std::vector<float>{4, 5, 8, 7}));
+            EXPECT_EQ(quad->GetElements()->GetConnectivity()[2], 3);
+            const PartNodes all = NodesOf(*second->GetPart(1));
+            EXPECT_EQ(all.ids, inBlock1(grid).ids);
+            EXPECT_EQ(all.x, inBlock1(grid).x);
+            EXPECT_EQ(all.sources, inBlock1(grid).sources);
+        }
+        std::remove(path.c_str());
+    }
+}
+
 TEST(XjfIfGeometry, UnknownStateAndPartBlockLookup)
 {
     const std::string path = XjfIfTempPath("lookup.xjf");
