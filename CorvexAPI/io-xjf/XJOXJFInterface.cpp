@@ -244,11 +244,7 @@ XJNodes* BuildCompactNodes(XJFNodeBlock& nodeBlock, const XJIntArray& newIndex, 
         if (ids && blockIDs)
             std::memcpy(ids->GetData(), blockIDs, sizeof(int) * count);
         if (sources)
-        {
-            int* pSources = sources->GetData();
-            for (int j = 0; j < numNodes; ++j)
-                pSources[j] = j;
-        }
+            sources->SetConsecutive(numNodes);
         return nodes;
     }
     for (int j = 0; j < numNodes; ++j)
