@@ -1,6 +1,7 @@
 // What the benches share apart from the reporter (bench_ratio.h): sizes
 // read from the environment, the fastest of a few timed runs, and the
-// plain read and fwrite their baselines compare with.
+// plain read and fwrite their baselines compare with, and a child run for
+// its printed output.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -18,6 +19,12 @@
 #include <iterator>
 #include <string>
 #include <type_traits>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace BenchCommon
 {
@@ -89,5 +96,31 @@ inline void KeepFreedMemory()
     mallopt(M_MMAP_MAX, 0);
     mallopt(M_TRIM_THRESHOLD, INT_MAX);
 #endif
+}
+
+// Runs the program at path with argv (no shell) and collects what it
+// prints; false unless it ran and exited with 0.
+inline bool RunForOutput(const char* path, char* const argv[], std::string& out)
+{
+    out.clear();
+    int fd[2];
+    if (pipe(fd) != 0)
+        return false;
+    posix_spawn_file_actions_t acts;
+    posix_spawn_file_actions_init(&acts);
+    posix_spawn_file_actions_adddup2(&acts, fd[1], 1);
+    posix_spawn_file_actions_addclose(&acts, fd[0]);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, path, &acts, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&acts);
+    close(fd[1]);
+    char buf[256];
+    ssize_t got = 0;
+    while (rc == 0 && (got = read(fd[0], buf, sizeof buf)) > 0)
+        out.append(buf, static_cast<size_t>(got));
+    close(fd[0]);
+    int status = 0;
+    return rc == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
 }
 } // namespace BenchCommon

@@ -53,6 +53,7 @@
 #include "XJOXJFExport.h"
 
 #include <benchmark/benchmark.h>
+#include "bench_common.h"
 #include "bench_gl_window.h"
 #include "bench_ratio.h"
 
@@ -68,7 +69,6 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -782,6 +782,15 @@ void BM_VTKRedraw(benchmark::State& state)
 }
 #endif
 
+void PrintRatio(const BenchRatio::RatioReporter& r, const char* label, double engine,
+                const char* baseline, double other)
+{
+    if (engine > 0.0 && other > 0.0)
+        std::printf("%-42s %8.1f ms / %-8s %8.1f ms = %6.2f\n", label, engine, baseline, other,
+                    engine / other);
+    (void)r;
+}
+
 #ifdef CORVEX_BENCH_WITH_VTK
 // The rows above run after other steps in one process, whose freed memory
 // the next read reuses. A program opens its first model on fresh memory,
@@ -823,31 +832,12 @@ int ReadOnceInChild(const char* side)
 bool FreshRead(const char* self, const char* side, double& ms, long long& elements,
                long long& nodes)
 {
-    int out[2];
-    if (pipe(out) != 0)
-        return false;
-    const pid_t child = fork();
-    if (child == 0)
-    {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        close(out[1]);
-        const std::string folder = Folder();
-        execl(self, self, "--fresh-read", side, folder.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(out[1]);
+    const std::string folder = Folder();
+    char* const argv[] = {const_cast<char*>(self), const_cast<char*>("--fresh-read"),
+                          const_cast<char*>(side), const_cast<char*>(folder.c_str()), nullptr};
     std::string text;
-    char buffer[256];
-    ssize_t got;
-    while ((got = read(out[0], buffer, sizeof buffer)) > 0)
-        text.append(buffer, static_cast<size_t>(got));
-    close(out[0]);
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0)
-        return false;
-    return std::sscanf(text.c_str(), "%lf %lld %lld", &ms, &elements, &nodes) == 3;
+    return BenchCommon::RunForOutput(self, argv, text) &&
+           std::sscanf(text.c_str(), "%lf %lld %lld", &ms, &elements, &nodes) == 3;
 }
 
 double Median(std::vector<double> values)
@@ -857,7 +847,7 @@ double Median(std::vector<double> values)
 }
 
 // Five reads a side, taking turns, each in a fresh process.
-void PrintFreshReads(const char* self)
+void PrintFreshReads(const BenchRatio::RatioReporter& r, const char* self)
 {
     if (!Shared().ok || !WriteVTU())
         return;
@@ -884,8 +874,7 @@ void PrintFreshReads(const char* self)
             counts[0][0], counts[0][1], counts[1][0], counts[1][1]);
         return;
     }
-    std::printf("%-42s %8.1f ms / %-8s %8.1f ms = %6.2f\n", "read, fresh process (median of 5)",
-                Median(engine), "VTK", Median(vtk), Median(engine) / Median(vtk));
+    PrintRatio(r, "read, fresh process (median of 5)", Median(engine), "VTK", Median(vtk));
     std::printf("  engine:");
     for (double v : engine)
         std::printf(" %.1f", v);
@@ -895,15 +884,6 @@ void PrintFreshReads(const char* self)
     std::printf(" ms (%lld elements, %lld nodes each)\n", counts[0][0], counts[0][1]);
 }
 #endif
-
-void PrintRatio(const BenchRatio::RatioReporter& r, const char* label, double engine,
-                const char* baseline, double other)
-{
-    if (engine > 0.0 && other > 0.0)
-        std::printf("%-42s %8.1f ms / %-8s %8.1f ms = %6.2f\n", label, engine, baseline, other,
-                    engine / other);
-    (void)r;
-}
 } // namespace
 
 BENCHMARK(BM_MinimalOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
@@ -987,7 +967,7 @@ int main(int argc, char** argv)
     const double vtkOpen = r.Time("BM_VTKOpen"), vtkGenerate = r.Time("BM_VTKGenerate");
     PrintRatio(r, "open", open, "VTK", vtkOpen);
     PrintRatio(r, "read (XJF binary / .vtu)", r.Time("BM_EngineRead"), "VTK", vtkOpen);
-    PrintFreshReads("/proc/self/exe");
+    PrintFreshReads(r, "/proc/self/exe");
     PrintRatio(r, "generate (serial)", generate, "VTK", vtkGenerate);
     PrintRatio(r, "open + display model (serial)", open + generate, "VTK", vtkOpen + vtkGenerate);
     PrintRatio(r, "first draw (immediate mode, the default)", first, "VTK",

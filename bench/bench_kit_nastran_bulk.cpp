@@ -8,11 +8,8 @@
 #include "vut_err.h"
 
 #include <benchmark/benchmark.h>
+#include "bench_common.h"
 #include "bench_ratio.h"
-
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <charconv>
 #include <cstring>
@@ -21,8 +18,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-
-extern char** environ;
 
 namespace
 {
@@ -86,28 +81,10 @@ double meshioMillis(const std::string& path)
         "t = time.perf_counter()\n"
         "m = meshio.read(sys.argv[1], file_format='nastran')\n"
         "print('%.1f %d' % ((time.perf_counter() - t) * 1e3, len(m.points)))\n";
-    int fd[2];
-    if (pipe(fd) != 0)
-        return -1.0;
-    posix_spawn_file_actions_t acts;
-    posix_spawn_file_actions_init(&acts);
-    posix_spawn_file_actions_adddup2(&acts, fd[1], 1);
-    posix_spawn_file_actions_addclose(&acts, fd[0]);
     char* const argv[] = {(char*)"python3", (char*)"-c", (char*)script, (char*)path.c_str(),
                           nullptr};
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, "/usr/bin/python3", &acts, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&acts);
-    close(fd[1]);
     std::string out;
-    char buf[256];
-    ssize_t got = 0;
-    while (rc == 0 && (got = read(fd[0], buf, sizeof buf)) > 0)
-        out.append(buf, (size_t)got);
-    close(fd[0]);
-    int status = 0;
-    if (rc != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0)
+    if (!BenchCommon::RunForOutput("/usr/bin/python3", argv, out))
         return -1.0;
     double ms = -1.0;
     long points = 0;
