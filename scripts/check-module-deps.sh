@@ -10,19 +10,9 @@
 # CorvexAPI/CMakeLists.txt) include no X11 or OpenGL header (<GL/...>,
 # <X11/...>) at all: one such include fails the check outright.
 #
-# The application has no module folders; its order follows the tiers the
-# code already keeps, lowest first:
-#   base     the services every file may reach: NGGlobals, NGSettings,
-#            NGUILink, NGUIPanes, NGDialogHooks (declarations the shell fills)
-#   readers  the readers' front-ends, app/readers/
-#   modules  everything else: command modules (NGCM*), object classes,
-#            properties objects, panes, views and cases, plots, exports and
-#            the dialogs in app/ and app/dialogs/
-#   shell    NGApplication*, NGMainWindow*, NGCommandHandler*, and the files
-#            that fill the services (NGGlobalAccessors, NGDialogHooksInstall,
-#            main.cpp)
-# A file may include its own tier and those below; an include of an app
-# header of a higher tier counts against the app's ceiling.
+# The application: each folder of app/ has a corvex.module alike (a
+# module's subfolders, such as readers/forge, belong to it), and its files
+# are held to its DEPENDS the same way, against the app's ceiling.
 #
 # Fails when a count grows past its recorded ceiling, or a module file is
 # missing or wrong.
@@ -86,61 +76,78 @@ def read_module(path):
     return name, deps
 
 errors = []
-modules, module_of, files = {}, {}, []
-for entry in sorted(os.listdir(engine)):
-    folder = os.path.join(engine, entry)
-    if not os.path.isdir(folder):
-        continue
-    sources = [n for n in sorted(os.listdir(folder)) if n.endswith((".h", ".cpp"))]
-    spec = os.path.join(folder, "corvex.module")
-    if not os.path.isfile(spec):
-        if sources:
-            errors.append(f"CorvexAPI/{entry} holds sources and no corvex.module")
-        continue
-    name, deps = read_module(spec)
-    if name is None:
-        errors.append(f"CorvexAPI/{entry}/corvex.module: {deps}")
-        continue
-    if name != entry:
-        errors.append(f"CorvexAPI/{entry}/corvex.module names the module '{name}'")
-    modules[entry] = deps
-    for n in sources:
-        stem = os.path.splitext(n)[0]
-        if stem in module_of and module_of[stem] != entry:
-            errors.append(f"{stem} lies in two modules: {module_of[stem]} and {entry}")
-        module_of[stem] = entry
-        files.append((entry, os.path.join(folder, n)))
-
-for m, deps in modules.items():
-    for d in deps:
-        if d not in modules:
-            errors.append(f"module {m} depends on '{d}', which is no module")
-
-# The declared dependencies must have an order: no module may reach itself.
-state = {}
-def visit(m, path):
-    state[m] = 1
-    for d in modules.get(m, []):
-        if state.get(d) == 1:
-            errors.append("modules depend on each other: " + " -> ".join(path + [m, d]))
-        elif d in modules and d not in state:
-            visit(d, path + [m])
-    state[m] = 2
-for m in sorted(modules):
-    if m not in state:
-        visit(m, [])
-
 include = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
-undeclared = []
-for mod, path in files:
-    allowed = set(modules[mod]) | {mod}
-    with open(path, encoding="utf-8", errors="replace") as f:
-        text = f.read()
-    for inc in include.findall(text):
-        stem = os.path.splitext(os.path.basename(inc))[0]
-        target = module_of.get(stem)
-        if target is not None and target not in allowed:
-            undeclared.append((mod, target, os.path.relpath(path, root), inc))
+
+def scan_layer(top):
+    """The modules of one layer's folder: each folder holds a corvex.module,
+    and its subfolders' files belong to it. Returns the modules' DEPENDS,
+    the module of every file stem, the (module, path) of every file and the
+    includes that reach a module the including one does not declare."""
+    base = os.path.join(root, top)
+    modules, module_of, files = {}, {}, []
+    for entry in sorted(os.listdir(base)):
+        folder = os.path.join(base, entry)
+        if not os.path.isdir(folder):
+            continue
+        sources = []
+        for d, subdirs, names in os.walk(folder):
+            subdirs.sort()
+            sources += [os.path.join(d, n) for n in sorted(names) if n.endswith((".h", ".cpp"))]
+        spec = os.path.join(folder, "corvex.module")
+        if not os.path.isfile(spec):
+            if sources:
+                errors.append(f"{top}/{entry} holds sources and no corvex.module")
+            continue
+        name, deps = read_module(spec)
+        if name is None:
+            errors.append(f"{top}/{entry}/corvex.module: {deps}")
+            continue
+        if name != entry:
+            errors.append(f"{top}/{entry}/corvex.module names the module '{name}'")
+        modules[entry] = deps
+        for path in sources:
+            stem = os.path.splitext(os.path.basename(path))[0]
+            if stem in module_of and module_of[stem] != entry:
+                errors.append(f"{stem} lies in two modules of {top}: {module_of[stem]} and {entry}")
+            module_of[stem] = entry
+            files.append((entry, path))
+    for f in sorted(os.listdir(base)):
+        if f.endswith((".h", ".cpp")):
+            errors.append(f"{top}/{f} lies in no module folder")
+
+    for m, deps in modules.items():
+        for d in deps:
+            if d not in modules:
+                errors.append(f"module {m} of {top} depends on '{d}', which is no module")
+
+    # The declared dependencies must have an order: no module may reach itself.
+    state = {}
+    def visit(m, path):
+        state[m] = 1
+        for d in modules.get(m, []):
+            if state.get(d) == 1:
+                errors.append(f"modules of {top} depend on each other: " + " -> ".join(path + [m, d]))
+            elif d in modules and d not in state:
+                visit(d, path + [m])
+        state[m] = 2
+    for m in sorted(modules):
+        if m not in state:
+            visit(m, [])
+
+    undeclared = []
+    for mod, path in files:
+        allowed = set(modules[mod]) | {mod}
+        with open(path, encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        for inc in include.findall(text):
+            stem = os.path.splitext(os.path.basename(inc))[0]
+            target = module_of.get(stem)
+            if target is not None and target not in allowed:
+                undeclared.append((mod, target, os.path.relpath(path, root), inc))
+    return modules, module_of, files, undeclared
+
+modules, module_of, files, undeclared = scan_layer("CorvexAPI")
+app_modules, _, _, app_upward = scan_layer("app")
 
 # The data library's modules, as the engine's CMake list names them.
 data_modules = []
@@ -161,39 +168,6 @@ for mod, path in files:
             errors.append(f"{os.path.relpath(path, root)} includes <{inc}>: the data library "
                           f"({', '.join(data_modules)}) includes no X11 or OpenGL header")
 
-# The application's tiers (see the head of this script), lowest first.
-app_root = os.path.join(root, "app")
-app_tiers = ["base", "readers", "modules", "shell"]
-app_base = re.compile(r"^NG(Globals|Settings|UILink|UIPanes|DialogHooks)$")
-app_shell = re.compile(r"^(NG(Application|MainWindow|CommandHandler)|NGGlobalAccessors$|"
-                       r"NGDialogHooksInstall$|main$)")
-def app_tier(path):
-    rel = os.path.relpath(path, app_root)
-    stem = os.path.splitext(os.path.basename(path))[0]
-    if app_base.match(stem):
-        return 0
-    if rel.startswith("readers" + os.sep):
-        return 1
-    if app_shell.match(stem):
-        return 3
-    return 2
-app_files, app_tier_of = [], {}
-for folder, _, names in sorted(os.walk(app_root)):
-    for n in sorted(names):
-        if n.endswith((".h", ".cpp")):
-            path = os.path.join(folder, n)
-            app_files.append(path)
-            app_tier_of.setdefault(os.path.splitext(n)[0], app_tier(path))
-app_upward = []
-for path in app_files:
-    tier = app_tier(path)
-    with open(path, encoding="utf-8", errors="replace") as f:
-        text = f.read()
-    for inc in include.findall(text):
-        target = app_tier_of.get(os.path.splitext(os.path.basename(inc))[0])
-        if target is not None and target > tier:
-            app_upward.append((app_tiers[tier], app_tiers[target], os.path.relpath(path, root), inc))
-
 failed = bool(errors)
 for e in errors:
     print("check-module-deps: " + e, file=sys.stderr)
@@ -203,13 +177,13 @@ print(f"module order, engine: {counts['engine']} includes reach a module not dec
 if show:
     for mod, target, path, inc in sorted(undeclared):
         print(f"  {mod} -> {target}: {path} includes {inc}")
-print(f"module order, app: {counts['app']} includes reach a higher tier "
-      f"({' < '.join(app_tiers)}); ceiling {ceilings['app']}")
+print(f"module order, app: {counts['app']} includes reach a module not declared "
+      f"({len(app_modules)} modules); ceiling {ceilings['app']}")
 if show:
-    for tier, target, path, inc in sorted(app_upward):
-        print(f"  {tier} -> {target}: {path} includes {inc}")
+    for mod, target, path, inc in sorted(app_upward):
+        print(f"  {mod} -> {target}: {path} includes {inc}")
 for layer, what in (("engine", "include only what the module's DEPENDS names"),
-                    ("app", "include only headers of the file's own tier or below")):
+                    ("app", "include only what the module's DEPENDS names")):
     if counts[layer] > ceilings[layer]:
         print(f"the {layer}'s includes against its module order grew past the ceiling: "
               f"{what} (run with --list to see them)", file=sys.stderr)

@@ -46,12 +46,12 @@ plant "$work/tree/CorvexAPI/data/XJODatabase.cpp" '#include "XJODataClient.h"' \
 expect_failure engine engine
 
 copy_tree
-plant "$work/tree/app/NGCommandIds.h" '#define NGCOMMANDIDS_H' '#include "NGCommandHandler.h"'
+plant "$work/tree/app/commands/NGCommandIds.h" '#define NGCOMMANDIDS_H' '#include "NGCommandHandler.h"'
 expect_failure app app
 
 # A properties object that includes the main window ties itself to the shell.
 copy_tree
-plant "$work/tree/app/NGPOSet.cpp" '#include "NGPOSet.h"' '#include "NGMainWindow.h"'
+plant "$work/tree/app/objects/NGPOSet.cpp" '#include "NGPOSet.h"' '#include "NGMainWindow.h"'
 expect_failure app-shell app
 
 # --lower: a ceiling above the count comes down to it, the others stay.
@@ -67,7 +67,7 @@ diff "$work/recorded.txt" "$work/lowered.txt" \
   || { echo "FAIL: --lower should write the counts of the unchanged tree"; exit 1; }
 
 # ... and never raises one: with a new cycle it writes nothing.
-plant "$work/tree/app/NGCommandIds.h" '#define NGCOMMANDIDS_H' '#include "NGCommandHandler.h"'
+plant "$work/tree/app/commands/NGCommandIds.h" '#define NGCOMMANDIDS_H' '#include "NGCommandHandler.h"'
 cp "$ceilings" "$work/before.txt"
 if bash "$check" --lower "$work/tree" > /dev/null 2>&1; then
   echo "FAIL: --lower with a new cycle should fail"; exit 1

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The module-order check passes on the tree as it is and fails once a file
 # includes a header of a module its corvex.module does not name (a data
-# model file reaching up into the views), once a file of the data library
-# includes an X11 or OpenGL header, once an application file includes a
-# header of a higher tier (a command module reaching into the shell, a
-# reader's front-end into the command modules), once two modules declare
-# each other, and once a module folder loses its corvex.module. Lowering
-# the ceilings writes the counts found and never raises them.
+# model file reaching up into the views, a command module reaching into the
+# application's shell, a reader's front-end into the command modules), once
+# a file of the data library includes an X11 or OpenGL header, once two
+# modules of either layer declare each other, once a module folder loses its
+# corvex.module, and once an application file lies outside every module
+# folder. Lowering the ceilings writes the counts found and never raises
+# them.
 set -euo pipefail
 src="$(cd "${1:-$(dirname "$0")/../..}" && pwd)"
 work="$(mktemp -d)"
@@ -62,8 +63,8 @@ bash "$check" "$work/tree" > "$work/render_gl.txt" 2>&1 \
 
 # The application: a command module that includes the shell, and a reader's
 # front-end that includes a command module, each count one more.
-for planted in "app/NGCMDatabase.cpp:NGMainWindow.h:modules -> shell" \
-               "app/readers/NGDynaReader.cpp:NGCMDatabase.h:readers -> modules"; do
+for planted in "app/commands/NGCMDatabase.cpp:NGMainWindow.h:commands -> shell" \
+               "app/readers/NGDynaReader.cpp:NGCMDatabase.h:readers -> commands"; do
   copy_tree
   IFS=: read -r file header edge <<< "$planted"
   printf '#include "%s"\n' "$header" >> "$work/tree/$file"
@@ -72,22 +73,32 @@ for planted in "app/NGCMDatabase.cpp:NGMainWindow.h:modules -> shell" \
   grep -q "$edge: $file includes $header" "$work/list.txt" \
     || { echo "FAIL: --list does not name $file including $header"; exit 1; }
 done
-# Including a lower tier is the order: a command module reaching the
-# services, the shell reaching a command module.
+# Including a lower module is the order: a command module reaching the
+# base, the shell reaching a command module.
 copy_tree
-printf '#include "NGGlobals.h"\n' >> "$work/tree/app/NGCMDatabase.cpp"
-printf '#include "NGCMDatabase.h"\n' >> "$work/tree/app/NGMainWindow.cpp"
+printf '#include "NGGlobals.h"\n' >> "$work/tree/app/commands/NGCMDatabase.cpp"
+printf '#include "NGCMDatabase.h"\n' >> "$work/tree/app/shell/NGMainWindow.cpp"
 bash "$check" "$work/tree" > "$work/app_down.txt" 2>&1 \
-  || { echo "FAIL: includes down the app's tiers should pass"; cat "$work/app_down.txt"; exit 1; }
+  || { echo "FAIL: includes down the app's modules should pass"; cat "$work/app_down.txt"; exit 1; }
 
 # Declaring the view as a dependency of the data module closes a cycle.
 copy_tree
 sed -i 's/^DEPENDS$/DEPENDS\n  view/' "$work/tree/CorvexAPI/data/corvex.module"
-expect_failure cycle "modules depend on each other"
-
+expect_failure cycle "modules of CorvexAPI depend on each other: data -> view -> .*data"
+# ... as the base declaring the shell does in the application.
 copy_tree
-rm "$work/tree/CorvexAPI/plot/corvex.module"
-expect_failure missing "CorvexAPI/plot holds sources and no corvex.module"
+sed -i 's/^DEPENDS$/DEPENDS\n  shell/' "$work/tree/app/base/corvex.module"
+expect_failure app_cycle "modules of app depend on each other: base -> shell -> base"
+
+for missing in CorvexAPI/plot app/plots app/readers; do
+  copy_tree
+  rm "$work/tree/$missing/corvex.module"
+  expect_failure missing "$missing holds sources and no corvex.module"
+done
+# A file of the application outside the module folders belongs to none.
+copy_tree
+printf '#include "NGGlobals.h"\n' > "$work/tree/app/NGStray.cpp"
+expect_failure stray "app/NGStray.cpp lies in no module folder"
 
 # --lower brings a ceiling above the count down to it ...
 copy_tree
