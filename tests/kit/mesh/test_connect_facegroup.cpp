@@ -132,10 +132,10 @@ TEST(KitConnectFaceGroup, Refusals)
     };
     const Case cases[] = {
         {3, nullptr, dst, SYS_ERROR_ENUM, "oper= 3"},
-        {12, elems, dst, SYS_ERROR_VALUE, "Source Group"},
-        {1, nodes, dst, SYS_ERROR_VALUE, "Source Group"},
-        {1, dst, dst, SYS_ERROR_VALUE, "Source Group"},
-        {23, elems, dst, SYS_ERROR_VALUE, "Source Group"},
+        {12, elems, dst, SYS_ERROR_VALUE, ""},
+        {1, nodes, dst, SYS_ERROR_VALUE, ""},
+        {1, dst, dst, SYS_ERROR_VALUE, ""},
+        {23, elems, dst, SYS_ERROR_VALUE, ""},
         {1, elems, edges, SYS_ERROR_VALUE, "Destination Group"},
         {1, elems, nullptr, SYS_ERROR_NULLOBJECT, "Destination Group"},
         {23, dst, dst, SYS_ERROR_OPERATION, "Seed node and/or element not defined"},
@@ -283,6 +283,45 @@ TEST(KitConnectEdgeGroup, OppositeOrientationFlag)
         EXPECT_EQ((int)flags(dst).size(), k.want) << k.flag4;
         // the shared edge, when selected, comes from element 1 (its edge 2)
         EXPECT_EQ(vis_GroupTestEntFlag(dst, 1, 2), k.flag4) << k.flag4;
+    }
+}
+
+// Two unit quadrilaterals folded 60 degrees along their shared edge x = 1.
+void foldedPair(Mesh& m)
+{
+    const double c60 = 0.5, s60 = std::sqrt(3.0) / 2.0;
+    m.define({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {1 + c60, 0, s60}, {1 + c60, 1, s60}},
+             2);
+    m.elem(1, SYS_SHAPE_QUADRILATERAL, {1, 2, 3, 4});
+    m.elem(2, SYS_SHAPE_QUADRILATERAL, {2, 5, 6, 3});
+    m.kernel();
+}
+
+TEST(KitConnectEdgeGroup, FeatureTestReadsStoredNormals)
+{
+    struct Case
+    {
+        bool stored;
+        int want;
+    };
+    for (const Case& k : {Case{false, 7}, Case{true, 6}})
+    {
+        Mesh m;
+        foldedPair(m);
+        if (k.stored)
+        {
+            // the model says both faces share one normal: the fold is smooth
+            const double up[12] = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1};
+            vis_ConnectSetElemNormdv(m.c, 1, 1, up);
+            vis_ConnectSetElemNormdv(m.c, 2, 1, up);
+            ASSERT_EQ(vis_ConnectError(m.c), 0);
+        }
+        vis_Group* faces = m.group(SYS_ELEM, 3);
+        vis_ConnectFaceGroup(m.c, 2, nullptr, faces);
+        vis_Group* dst = m.group(SYS_ELEM, 2);
+        vis_ConnectEdgeGroup(m.c, 3, faces, dst);
+        EXPECT_EQ((int)flags(dst).size(), k.want) << k.stored;
+        EXPECT_EQ(vis_GroupTestEntFlag(dst, 1, 2), k.stored ? 0 : 1) << k.stored;
     }
 }
 
@@ -454,6 +493,49 @@ TEST(KitConnectEdgeGroup, CurvatureJumpAcrossAnEdge)
         vis_ConnectEdgeGroup(m.c, 18, faces, high);
         EXPECT_TRUE(flags(high).empty());
     }
+}
+
+TEST(KitConnectEdgeGroup, CurvatureTestReadsStoredNormals)
+{
+    // flat geometry, but the second face carries the normals of a quarter
+    // cylinder: the curvature jump comes from the stored normals alone
+    Mesh m;
+    curvedPair(m, false);
+    const double pi = 3.14159265358979323846;
+    const int nodes[8] = {2, 9, 10, 3, 11, 12, 13, 6};
+    double normals[24];
+    for (int i = 0; i < 8; i++)
+    {
+        double x[3];
+        vis_ConnectCoordsdv(m.c, 1, &nodes[i], (double(*)[3])x);
+        double t = x[0] * pi / 2.0;
+        normals[3 * i] = std::sin(t);
+        normals[3 * i + 1] = 0.0;
+        normals[3 * i + 2] = std::cos(t);
+    }
+    vis_ConnectSetElemNormdv(m.c, 2, 1, normals);
+    ASSERT_EQ(vis_ConnectError(m.c), 0);
+    vis_Group* faces = m.group(SYS_ELEM, 3);
+    vis_ConnectFaceGroup(m.c, 2, nullptr, faces);
+    vis_Group* dst = m.group(SYS_ELEM, 2);
+    vis_ConnectEdgeGroup(m.c, 18, faces, dst);
+    EXPECT_EQ(flags(dst), (Flags{{1, 2}}));
+
+    // and a bent face given flat normals is flat to the test
+    Mesh b;
+    curvedPair(b, true);
+    double up[24];
+    for (int i = 0; i < 8; i++)
+    {
+        up[3 * i] = up[3 * i + 1] = 0.0;
+        up[3 * i + 2] = 1.0;
+    }
+    vis_ConnectSetElemNormdv(b.c, 2, 1, up);
+    vis_Group* bf = b.group(SYS_ELEM, 3);
+    vis_ConnectFaceGroup(b.c, 2, nullptr, bf);
+    vis_Group* bd = b.group(SYS_ELEM, 2);
+    vis_ConnectEdgeGroup(b.c, 18, bf, bd);
+    EXPECT_TRUE(flags(bd).empty());
 }
 
 TEST(KitConnectEdgeGroup, FloodPassesChainNodesOutsideSeedGroup)

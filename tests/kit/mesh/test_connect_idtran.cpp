@@ -205,7 +205,7 @@ TEST(KitConnectIdTran, Refusals)
     for (int i = 2; i < 4; i++)
     {
         EXPECT_EQ(rep.reports()[(size_t)i].code, SYS_ERROR_VALUE);
-        EXPECT_EQ(rep.reports()[(size_t)i].text, "Source Group");
+        EXPECT_EQ(rep.reports()[(size_t)i].text, "");
     }
     EXPECT_EQ(rep.reports()[4].code, SYS_ERROR_OPERATION);
     EXPECT_EQ(rep.reports()[4].text, "ConnectKernel not called");

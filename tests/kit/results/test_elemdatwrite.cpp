@@ -87,6 +87,36 @@ TEST(KitElemDatWrite, UniversalFileTakesTheRecordsInIdOrder)
     vis_RPropEnd(rp);
 }
 
+int refuseWriter(vis_ModelWriter*)
+{
+    return 1;
+}
+
+TEST(KitElemDatWrite, AWriterThatCannotBeMadeFailsTheWrite)
+{
+    ReportCapture cap;
+    Strip mesh;
+    ElemDat ed;
+    vis_ElemDatSetObject(ed.p, VIS_GRIDFUN, mesh.gf);
+    vis_ElemDatDef(ed.p, 3, SYS_ELEM, 0, SYS_SCALAR);
+    const float a = 4.5f;
+    vis_ElemDatSetData(ed.p, 1, 0, &a);
+    const vis_ModelWriterFun* installed = vis_ModelWriterGetFun();
+    vis_ModelWriterFun refusing = {refuseWriter, nullptr, nullptr};
+    if (installed)
+    {
+        refusing.writeModel = installed->writeModel;
+        refusing.writeState = installed->writeState;
+    }
+    vis_ModelWriterSetFun(&refusing);
+    corvex_test::TempFolder tmp("elemdatwrite");
+    const std::string path = tmp.Path("elem.unv");
+    vis_ElemDatWrite(ed.p, nullptr, 14, path.c_str());
+    vis_ModelWriterSetFun(installed);
+    EXPECT_EQ(vis_ElemDatError(ed.p), SYS_ERROR_MEMORY);
+    EXPECT_FALSE(std::ifstream(path).good());
+}
+
 TEST(KitElemDatWrite, OtherTypesAreRefusedAndWriteNothing)
 {
     ReportCapture cap;

@@ -2,6 +2,7 @@
 #include "vis_connectgroup.h"
 #include "vis_connectgroup_impl.h"
 #include "vis_curvature.h"
+#include "vis_elemdat.h"
 #include "vis_group.h"
 #include "vis_jacobian.h"
 #include "vis_natcoords.h"
@@ -66,6 +67,25 @@ void cgCross(const double a[3], const double b[3], double r[3])
     r[2] = a[0] * b[1] - a[1] * b[0];
 }
 
+/* node normals of face r: those the caller stored on the mesh for this
+   face win over the ones the face's geometry gives, so that a model's own
+   (smoothed or shell) normals decide what counts as a feature */
+void cgNodeNormals(vis_Connect* c, const cgRecord& r, int shape, int mi, int mj,
+                   const std::vector<double>& x, std::vector<double>& m)
+{
+    if (c->elemnorm)
+    {
+        int flag = 0;
+        vis_ElemDatDataStat(c->elemnorm, r.first, r.second, &flag);
+        if (flag)
+        {
+            vis_ElemDatDatadv(c->elemnorm, r.first, r.second, m.data());
+            return;
+        }
+    }
+    vis_ElemNodeNormals(shape, mi, mj, (const double(*)[3])x.data(), (double(*)[3])m.data());
+}
+
 /* normal of a face at the edge a-b: its node normals at the two ends */
 void cgEdgeNormal(vis_Connect* c, const cgRecord& r, int a, int b, double n[3])
 {
@@ -77,7 +97,7 @@ void cgEdgeNormal(vis_Connect* c, const cgRecord& r, int a, int b, double n[3])
         return;
     std::vector<double> x, m(3 * nodes.size(), 0.0);
     cgCoords(c, nodes, x);
-    vis_ElemNodeNormals(shape, mi, mj, (const double(*)[3])x.data(), (double(*)[3])m.data());
+    cgNodeNormals(c, r, shape, mi, mj, x, m);
     for (size_t i = 0; i < nodes.size(); i++)
         if (nodes[i] == a || nodes[i] == b)
             for (int k = 0; k < 3; k++)
@@ -147,7 +167,7 @@ void cgAcross(vis_Connect* c, const cgRecord& r, int a, int b, const double t[3]
         return;
     std::vector<double> x, m(3 * n, 0.0);
     cgCoords(c, nodes, x);
-    vis_ElemNodeNormals(shape, mi, mj, (const double(*)[3])x.data(), (double(*)[3])m.data());
+    cgNodeNormals(c, r, shape, mi, mj, x, m);
     std::vector<double> nat(3 * n, 0.0);
     vis_ElemNatCoords(shape, mi, mj, 0, (double(*)[3])nat.data());
     float rs[2] = {0, 0};
@@ -619,7 +639,7 @@ bool cgEntityChecks(vis_Connect* c, const char* name, int type, int oper, const 
         ok = *kind == SRC_ELEM || *kind == SRC_FACE;
     if (!ok && *kind != SRC_ALL)
     {
-        cgFail(c, name, SYS_ERROR_VALUE, "Source Group");
+        cgFail(c, name, SYS_ERROR_VALUE, "");
         return false;
     }
     return cgCheckGroup(c, name, dst, cgNumElem(c), SYS_ELEM, type, "Destination Group");

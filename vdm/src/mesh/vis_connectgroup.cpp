@@ -732,7 +732,7 @@ void vis_ConnectElemGroup(vis_Connect* c, int oper, vis_Group* srcgroup, vis_Gro
                   : (kind == SRC_ALL || kind == SRC_ELEM || kind == SRC_FACE || kind == SRC_EDGE);
     if (!ok)
     {
-        cgFail(c, name, SYS_ERROR_VALUE, "Source Group");
+        cgFail(c, name, SYS_ERROR_VALUE, "");
         return;
     }
     int ne = cgNumElem(c);
@@ -965,7 +965,7 @@ void vis_ConnectNodeGroup(vis_Connect* c, int oper, vis_Group* srcgroup, vis_Gro
         ok = kind == SRC_ALL || kind == SRC_ELEM || kind == SRC_FACE || kind == SRC_EDGE;
     if (!ok)
     {
-        cgFail(c, name, SYS_ERROR_VALUE, "Source Group");
+        cgFail(c, name, SYS_ERROR_VALUE, "");
         return;
     }
     int nn = cgNumNode(c), ne = cgNumElem(c);

@@ -21,7 +21,7 @@ bool cgIdTranChecks(vis_Connect* c, const char* name, const vis_Group* src, bool
         (nodes ? kind == SRC_NODE : (kind == SRC_ELEM || kind == SRC_FACE || kind == SRC_EDGE));
     if (!ok)
     {
-        cgFail(c, name, SYS_ERROR_VALUE, "Source Group");
+        cgFail(c, name, SYS_ERROR_VALUE, "");
         return false;
     }
     if (!idtran)

@@ -46,12 +46,15 @@ void vis_ElemDatWrite(vis_ElemDat* p, vis_RProp* rprop, int type, const char* pa
         vis_StateSetData(s, id, buf.data());
     }
     vis_SDRCLwt* w = vis_SDRCLwtBegin();
-    int code = 0;
-    if (w)
+    if (!w)
     {
-        vis_SDRCLwtWriteState(w, s, rprop, pathname);
-        code = vis_SDRCLwtError(w);
+        /* nothing was written: the caller must not take it for success */
+        vis_StateEnd(s);
+        p->ierr = SYS_ERROR_MEMORY;
+        return;
     }
+    vis_SDRCLwtWriteState(w, s, rprop, pathname);
+    const int code = vis_SDRCLwtError(w);
     vis_StateEnd(s);
     vis_SDRCLwtEnd(w);
     /* any error of the writer fails the write, not only its file code */
