@@ -47,6 +47,8 @@ class NGVdmFrontEnd : public NGVdmReader
 
     NGVdmFrontEnd(const char* sourceName, const Info& info, const NGVdmKitLibrary& library,
                   int kitType);
+    // The texts and the kit type of the reader id's record (NGReaderRecord.h).
+    NGVdmFrontEnd(const char* sourceName, int readerID, const NGVdmKitLibrary& library);
     ~NGVdmFrontEnd() override;
 
     bool IsKnownDatabaseType(const XJStringArray& fileNames) override;
