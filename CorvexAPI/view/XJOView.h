@@ -11,7 +11,6 @@
 #include "XJOInfoBox.h"
 #include "XJONavigationCube.h"
 #include "XJOObject.h"
-#include "XJOPlot.h"
 #include "XJORef.h"
 #include "XJOString.h"
 #include "XJOTemplateArray.h"
@@ -42,6 +41,17 @@ class XJVector;
 class XJViewManager;
 class XJPlaneLocator;
 class XJBoxLocator;
+class XJPlot;
+
+// The view holds its embedded plots by name only: the plot module stands
+// above the view. A plot is retained while the view holds it, by the
+// engine's start-up (startup/XJOEngineStartup.cpp), where both are known.
+struct XJViewPlotRefs
+{
+    static void Retain(XJPlot* plot);
+    static void Release(XJPlot* plot);
+};
+typedef XJAEX<XJPlot*, XJViewPlotRefs, XJADP, XJANP<XJPlot*, XJADP>> XJViewPlotArray;
 
 struct XJFrameRef
 {
@@ -401,7 +411,7 @@ class XJView : public XJObject, public XJErrorBase
     int GetNumPlots() const { return m_plots.GetNumItems(); }
     XJPlot* GetPlot(int i) { return m_plots[i]; }
     const XJPlot* GetPlotConst(int i) const { return m_plots[i]; }
-    XJPlotArray& GetPlotArray() { return m_plots; }
+    XJViewPlotArray& GetPlotArray() { return m_plots; }
     int FindPlotIndex(int id) const;
     XJPlot* FindPlot(int id);
     const XJPlot* FindPlotConst(int id) const;
@@ -425,7 +435,7 @@ class XJView : public XJObject, public XJErrorBase
   private:
     bool ApplyPlotGroup(const XJPropertyGroup& group);
     bool ApplyCurveGroup(const XJPropertyGroup& group);
-    XJPlotArray m_plots;
+    XJViewPlotArray m_plots;
 };
 
 #endif

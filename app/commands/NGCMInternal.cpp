@@ -6,6 +6,7 @@
 #include "NGCommandTable.h"
 #include "NGGlobals.h"
 #include "NGLSDYNAReader.h"
+#include "NGPovRayWriter.h"
 #include "NGSettings.h"
 #include "NGVdmFrontEnds.h"
 #include "NGViewCase.h"
@@ -738,4 +739,12 @@ unsigned int NGCMInternal::Sptest(const XJString& text)
     }
     RedrawActiveView(false);
     return kStatusSuccess;
+}
+
+bool NGCMInternal::WritePovRayPart(FILE* file, XJView* view, XJPart* part, int partIndex,
+                                   int secondIndex, int step, const XJString& outputDirectory,
+                                   XJString* errorText)
+{
+    return NGWritePovRayPart(file, view, part, partIndex, secondIndex, step, outputDirectory,
+                             errorText);
 }

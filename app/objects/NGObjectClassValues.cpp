@@ -1,17 +1,17 @@
 // Setting a property value on the selected objects of a class, with the
 // command it stands for and its messages.
-#include "NGCommandHandler.h"
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
 #include "NGPropertiesObject.h"
 #include "NGUILink.h"
+#include "XJOCommandHandlerBase.h"
 #include "XJOParamParser.h"
 
 #include <memory>
 
 void NGObjectClass::BeginClassCommand(int commandID)
 {
-    if (NGCommandHandler* handler = NGGetCommandHandler())
+    if (XJCommandHandlerBase* handler = NGGetCommandHandlerBase())
     {
         handler->BeginCommand();
         handler->SetCurrentCommandID(commandID);
@@ -20,14 +20,14 @@ void NGObjectClass::BeginClassCommand(int commandID)
 
 void NGObjectClass::LogClassCommand(const XJString& text)
 {
-    NGCommandHandler* handler = NGGetCommandHandler();
+    XJCommandHandlerBase* handler = NGGetCommandHandlerBase();
     if (handler && handler->IsLogging())
         handler->LogCommand(text);
 }
 
 void NGObjectClass::EndClassCommand()
 {
-    if (NGCommandHandler* handler = NGGetCommandHandler())
+    if (XJCommandHandlerBase* handler = NGGetCommandHandlerBase())
     {
         handler->EndCommand();
         handler->SetCurrentCommandID(-1);

@@ -6,7 +6,6 @@
 #include "NGObjectClass.h"
 #include "NGPOPlot.h"
 #include "NGPlot.h"
-#include "NGPlotManager.h"
 #include "NGPropInfo.h"
 #include "NGUILink.h"
 #include "NGViewCase.h"

@@ -7,7 +7,6 @@
 #include "NGPlotManager.h"
 #include "NGPropInfo.h"
 #include "NGUILink.h"
-#include "NGViewCase.h"
 
 #include "XJODataManager.h"
 #include "XJODatabase.h"

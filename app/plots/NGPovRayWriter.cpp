@@ -1,7 +1,5 @@
 #include "NGPovRayWriter.h"
 
-#include "NGCMInternal.h"
-
 #include "XJOColorLegend.h"
 #include "XJOColorLegendHandler.h"
 #include "XJODisplayNodes.h"
@@ -88,14 +86,6 @@ namespace npw = ng_povray_writer;
 float NGPovRayNormalComponent(signed char b)
 {
     return b < 0 ? float(b) * 0.0078125f : float(b) / 127.0f;
-}
-
-bool NGCMInternal::WritePovRayPart(FILE* file, XJView* view, XJPart* part, int partIndex,
-                                   int secondIndex, int step, const XJString& outputDirectory,
-                                   XJString* errorText)
-{
-    return NGWritePovRayPart(file, view, part, partIndex, secondIndex, step, outputDirectory,
-                             errorText);
 }
 
 bool NGWritePovRayPart(FILE* f, XJView* view, XJPart* part, int partIndex, int secondIndex,

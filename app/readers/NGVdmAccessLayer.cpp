@@ -1,5 +1,7 @@
 #include "NGVdmAccessLayer.h"
 
+#include "NGReaderRecord.h"
+
 #include "XJONumericArrays.h"
 #include "XJOVectorArrays.h"
 
@@ -312,38 +314,14 @@ int NGVdmAccessLayer::LookUp(const std::vector<std::pair<int, int>>& map, int id
 
 bool NGVdmAccessLayer::Append(int interfaceID, const XJString& path)
 {
-    int kitType = 0;
-    int third = -1;
-    switch (interfaceID)
-    {
-    case 1001:
-    case 1006:
-        kitType = 10;
-        third = 1;
-        break;
-    case 1002:
-        kitType = 9;
-        break;
-    case 1003:
-        kitType = 16;
-        break;
-    case 1004:
-        kitType = 14;
-        break;
-    case 1011:
-        kitType = 21;
-        break;
-    case 1012:
-        kitType = 8;
-        break;
-    case 1013:
-        kitType = 26;
-        third = 0;
-        break;
-    default:
+    // The reader's record says what library type a further file is read
+    // with and whether the file's ids are offset past the open ones.
+    const NGReaderEntry* entry = NGFindReaderEntry(interfaceID);
+    if (!entry || entry->append.kitType == 0)
         return SetErrorText(XJ_ERROR_LOCATION("NGVdmAccessLayer::Append()"), kErrFileOpen,
                             "Unknown interface type");
-    }
+    const int kitType = entry->append.kitType;
+    const int third = entry->append.idOffset;
     vdm_DataFun* df = GetDataFun();
     if (!df || !m_bOpen)
         return SetErrorText(XJ_ERROR_LOCATION("NGVdmAccessLayer::Append()"), kErrFileOpen,

@@ -2,6 +2,8 @@
 // owns, and the Init that opens the first file through the access layer.
 #include "NGVdmFrontEnds.h"
 
+#include "NGReaderRecord.h"
+
 #include "XJOError.h"
 
 #include "vdm_datafun.h"
@@ -12,6 +14,24 @@ NGVdmFrontEnd::NGVdmFrontEnd(const char* sourceName, const Info& info,
                              const NGVdmKitLibrary& library, int kitType)
     : m_sourceName(sourceName), m_info(info), m_library(library), m_iKitType(kitType),
       m_pLibrary(nullptr)
+{
+}
+
+namespace ng_vdm_front_end
+{
+
+NGVdmFrontEnd::Info InfoOf(const NGReaderEntry* entry)
+{
+    if (!entry)
+        return {"", "", "", ""};
+    return {entry->name, entry->shortName, entry->description, entry->masks};
+}
+
+} // namespace ng_vdm_front_end
+
+NGVdmFrontEnd::NGVdmFrontEnd(const char* sourceName, int readerID, const NGVdmKitLibrary& library)
+    : NGVdmFrontEnd(sourceName, ng_vdm_front_end::InfoOf(NGFindReaderEntry(readerID)), library,
+                    NGFindReaderEntry(readerID) ? NGFindReaderEntry(readerID)->kitType : 0)
 {
 }
 

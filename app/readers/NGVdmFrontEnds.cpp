@@ -1,7 +1,10 @@
-// The plain front-ends: their texts, kit libraries and recognition tests.
+// The plain front-ends: their kit libraries and recognition tests; their
+// texts and kit types are their records' (NGReaderTable.cpp).
 // Every test reads a bounded prefix of the file and closes it on every path;
 // a short, empty or binary file is simply not the format.
 #include "NGVdmFrontEnds.h"
+
+#include "NGReaderRecord.h"
 
 #include "XJOError.h"
 
@@ -261,8 +264,8 @@ bool g_multiFileFluent = false;
 // NASTRAN OUTPUT2
 
 NGNastranReader::NGNastranReader()
-    : NGVdmFrontEnd("NGNastranReader", {"NASTRAN", "NAS", "NASTRAN OUTPUT2", "*.op2"},
-                    NGMakeVdmKitLibrary(vdm_NASLibBegin, vdm_NASLibDataFun, vdm_NASLibEnd), 10)
+    : NGVdmFrontEnd("NGNastranReader", kNGReaderNastran,
+                    NGMakeVdmKitLibrary(vdm_NASLibBegin, vdm_NASLibDataFun, vdm_NASLibEnd))
 {
 }
 
@@ -291,10 +294,8 @@ bool NGNastranReader::IsInterfaceFile(const XJString& fileName)
 // ABAQUS results file
 
 NGABAFILReader::NGABAFILReader()
-    : NGVdmFrontEnd("NGABAFILReader", {"ABAQUS FIL", "aba", "ABAQUS Binary Result File", "*.fil"},
-                    NGMakeVdmKitLibrary(vdm_ABALibBegin, vdm_ABALibDataFun,
-                                                   vdm_ABALibEnd),
-                    9)
+    : NGVdmFrontEnd("NGABAFILReader", kNGReaderAbaqusFil,
+                    NGMakeVdmKitLibrary(vdm_ABALibBegin, vdm_ABALibDataFun, vdm_ABALibEnd))
 {
 }
 
@@ -331,10 +332,9 @@ bool NGABAFILReader::IsInterfaceFile(const XJString& fileName)
 // CGNS
 
 NGCGNSReader::NGCGNSReader()
-    : NGVdmFrontEnd("NGCGNSReader", {"CGNS File", "CGNS", "CGNS File", "*.cgns"},
+    : NGVdmFrontEnd("NGCGNSReader", kNGReaderCgns,
                     NGMakeVdmKitLibrary(vdm_CGNSVLibBegin, vdm_CGNSVLibDataFun,
-                                                   vdm_CGNSVLibEnd),
-                    26)
+                                        vdm_CGNSVLibEnd))
 {
 }
 
@@ -362,9 +362,8 @@ bool NGCGNSReader::IsInterfaceFile(const XJString& fileName)
 // ANSYS results
 
 NGANSYSReader::NGANSYSReader()
-    : NGVdmFrontEnd(
-          "NGANSYSReader", {"ANSYS", "ans", "ANSYS Binary Result File", "*.rst;*.rth;*.rfl"},
-          NGMakeVdmKitLibrary(vdm_ANSLibBegin, vdm_ANSLibDataFun, vdm_ANSLibEnd), 16)
+    : NGVdmFrontEnd("NGANSYSReader", kNGReaderAnsys,
+                    NGMakeVdmKitLibrary(vdm_ANSLibBegin, vdm_ANSLibDataFun, vdm_ANSLibEnd))
 {
 }
 
@@ -464,9 +463,8 @@ bool NGVdmReadMaterialNumbers(NGVdmAccessLayer& access, int numElements, XJIntAr
 // FEMAP neutral file
 
 NGFemapReader::NGFemapReader()
-    : NGVdmFrontEnd("NGFemapReader", {"FEMAP Neutral File", "fem", "Femap File", "*.neu"},
-                    NGMakeVdmKitLibrary(vdm_FEMAPLibBegin, vdm_FEMAPLibDataFun, vdm_FEMAPLibEnd),
-                    37)
+    : NGVdmFrontEnd("NGFemapReader", kNGReaderFemap,
+                    NGMakeVdmKitLibrary(vdm_FEMAPLibBegin, vdm_FEMAPLibDataFun, vdm_FEMAPLibEnd))
 {
 }
 
@@ -508,9 +506,8 @@ bool NGFemapReader::IsInterfaceFile(const XJString& fileName)
 // I-DEAS universal file
 
 NGIDEASUNVReader::NGIDEASUNVReader()
-    : NGVdmFrontEnd("NGIDEASUNVReader",
-                    {"IDEAS Universal File", "unv", "IDEAS Universal File", "*.unv;*.univ"},
-                    NGMakeVdmKitLibrary(vdm_SDRCLibBegin, vdm_SDRCLibDataFun, vdm_SDRCLibEnd), 14)
+    : NGVdmFrontEnd("NGIDEASUNVReader", kNGReaderIdeas,
+                    NGMakeVdmKitLibrary(vdm_SDRCLibBegin, vdm_SDRCLibDataFun, vdm_SDRCLibEnd))
 {
 }
 
@@ -537,9 +534,8 @@ bool NGIDEASUNVReader::IsInterfaceFile(const XJString& fileName)
 // NASTRAN bulk data
 
 NGNASFilReader::NGNASFilReader()
-    : NGVdmFrontEnd(
-          "NGNASFilReader", {"NASTRAN Bulk", "dat", "NASTRAN Bulk Data File", "*.dat;*.bdf"},
-          NGMakeVdmKitLibrary(vdm_NASFilBegin, vdm_NASFilDataFun, vdm_NASFilEnd), 18)
+    : NGVdmFrontEnd("NGNASFilReader", kNGReaderNastranBulk,
+                    NGMakeVdmKitLibrary(vdm_NASFilBegin, vdm_NASFilDataFun, vdm_NASFilEnd))
 {
 }
 
@@ -616,11 +612,9 @@ bool NGNASFilReader::IsInterfaceFile(const XJString& fileName)
 // Fluent case file
 
 NGFLUMeshFileReader::NGFLUMeshFileReader()
-    : NGVdmFrontEnd("NGFLUMeshFileReader",
-                    {"FLUENT Mesh File", "MSH", "FLUENT Mesh File", "*.cas;*.dat"},
+    : NGVdmFrontEnd("NGFLUMeshFileReader", kNGReaderFluentMesh,
                     NGMakeVdmKitLibrary(vdm_FLUENTLibBegin, vdm_FLUENTLibDataFun,
-                                        vdm_FLUENTLibEnd),
-                    21)
+                                        vdm_FLUENTLibEnd))
 {
 }
 
@@ -650,11 +644,8 @@ bool NGFLUMeshFileReader::IsInterfaceFile(const XJString& fileName)
 // ABAQUS input deck
 
 NGABAInputFileReader::NGABAInputFileReader()
-    : NGVdmFrontEnd("NGABAInputFileReader",
-                    {"ABAQUS Input File", "ABAINP", "ABAQUS Input File", "*.inp"},
-                    NGMakeVdmKitLibrary(vdm_ABAFilBegin, vdm_ABAFilDataFun,
-                                                   vdm_ABAFilEnd),
-                    13)
+    : NGVdmFrontEnd("NGABAInputFileReader", kNGReaderAbaqusInput,
+                    NGMakeVdmKitLibrary(vdm_ABAFilBegin, vdm_ABAFilDataFun, vdm_ABAFilEnd))
 {
 }
 
@@ -689,10 +680,8 @@ bool NGABAInputFileReader::IsInterfaceFile(const XJString& fileName)
 // ANSYS CDB
 
 NGANSInputFileReader::NGANSInputFileReader()
-    : NGVdmFrontEnd("NGANSInputFileReader", {"ANSYS CDB File", "CDB", "ANSYS CDB File", "*.cdb"},
-                    NGMakeVdmKitLibrary(vdm_ANSFilBegin, vdm_ANSFilDataFun,
-                                                   vdm_ANSFilEnd),
-                    22)
+    : NGVdmFrontEnd("NGANSInputFileReader", kNGReaderAnsysCdb,
+                    NGMakeVdmKitLibrary(vdm_ANSFilBegin, vdm_ANSFilDataFun, vdm_ANSFilEnd))
 {
 }
 
@@ -729,9 +718,8 @@ bool NGANSInputFileReader::IsInterfaceFile(const XJString& fileName)
 // PAM-CRASH DAISY
 
 NGPAMCHRASHReader::NGPAMCHRASHReader()
-    : NGVdmFrontEnd(
-          "NGPAMCRASHReader", {"DAISY", "PA,", "ESI/PAM-CRASH DAISY Result File", "*.dsy"},
-          NGMakeVdmKitLibrary(vdm_PAMLibBegin, vdm_PAMLibDataFun, vdm_PAMLibEnd), 15)
+    : NGVdmFrontEnd("NGPAMCRASHReader", kNGReaderPamCrash,
+                    NGMakeVdmKitLibrary(vdm_PAMLibBegin, vdm_PAMLibDataFun, vdm_PAMLibEnd))
 {
 }
 

@@ -1,6 +1,7 @@
 // The reader front-ends: one small class per solver format read through the
-// kit. Each recognises its files, describes itself, makes its kit library
-// and hands the open file to NGVdmReader. A format whose kit library is not
+// kit. Each recognises its files, describes itself with its record's texts
+// (NGReaderTable.cpp), makes its kit library and hands the open file to
+// NGVdmReader. A format whose kit library is not
 // built in yet is registered all the same: its Init refuses with 1002.
 #ifndef NGVDMFRONTENDS_H
 #define NGVDMFRONTENDS_H
@@ -47,6 +48,8 @@ class NGVdmFrontEnd : public NGVdmReader
 
     NGVdmFrontEnd(const char* sourceName, const Info& info, const NGVdmKitLibrary& library,
                   int kitType);
+    // The texts and the kit type of the reader id's record (NGReaderRecord.h).
+    NGVdmFrontEnd(const char* sourceName, int readerID, const NGVdmKitLibrary& library);
     ~NGVdmFrontEnd() override;
 
     bool IsKnownDatabaseType(const XJStringArray& fileNames) override;

@@ -5,7 +5,6 @@
 // cut plane and particle trace.
 #include "NGAPIViewWidget.h"
 
-#include "NGCommandHandler.h"
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
 #include "NGPropInfo.h"
@@ -15,6 +14,7 @@
 #include "NGViewCase.h"
 #include "NGViewManager.h"
 
+#include "XJOCommandHandlerBase.h"
 #include "XJODerivedObjects.h"
 #include "XJOFrameSet.h"
 #include "XJOLocator.h"
@@ -84,7 +84,7 @@ void SetFloatProperty(NGObjectClass* objectClass, int propertyID, float f)
 // Runs a command line as typed, so that it is logged like one.
 unsigned int RunCommand(const XJString& line)
 {
-    NGCommandHandler* handler = NGGetCommandHandler();
+    XJCommandHandlerBase* handler = NGGetCommandHandlerBase();
     if (!handler)
         return 17;
     XJString text(line);

@@ -6,7 +6,8 @@
 # a file of the data library includes an X11 or OpenGL header, once two
 # modules of either layer declare each other, once a module folder loses its
 # corvex.module, and once an application file lies outside every module
-# folder. Lowering the ceilings writes the counts found and never raises
+# folder; the view including the plot's class and the XJF reader including
+# the drawing count against the engine's order. Lowering the ceilings writes the counts found and never raises
 # them.
 set -euo pipefail
 src="$(cd "${1:-$(dirname "$0")/../..}" && pwd)"
@@ -44,6 +45,19 @@ expect_failure upward "grew past the ceiling"
 bash "$check" --list "$work/tree" > "$work/list.txt" 2>&1 || true
 grep -q "data -> view: CorvexAPI/data/XJODatabase.cpp includes XJOView.h" "$work/list.txt" \
   || { echo "FAIL: --list does not name the planted include"; exit 1; }
+
+# The view names the plots it holds and no more: including the plot's
+# class again is an upward include, with the engine's ceiling at none.
+copy_tree
+printf '#include "XJOPlot.h"\n' >> "$work/tree/CorvexAPI/view/XJOView.h"
+expect_failure view_plot "grew past the ceiling"
+bash "$check" --list "$work/tree" > "$work/list.txt" 2>&1 || true
+grep -q "view -> plot: CorvexAPI/view/XJOView.h includes XJOPlot.h" "$work/list.txt" \
+  || { echo "FAIL: --list does not name the view including the plot"; exit 1; }
+# The XJF reader reaches no drawing: io-xjf including render is upward.
+copy_tree
+printf '#include "XJODrawContext.h"\n' >> "$work/tree/CorvexAPI/io-xjf/XJOXJFInterface.cpp"
+expect_failure xjf_render "grew past the ceiling"
 
 # The data library includes no display header, even one the order allows.
 for planted in "CorvexAPI/data/XJODatabase.cpp:#include <GL/gl.h>" \

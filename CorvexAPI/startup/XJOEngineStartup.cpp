@@ -1,7 +1,8 @@
 // The display and XJF modules answer the data side's hooks from here, as
 // the engine library loads: the data model, the settings and the instance
 // link without them, and the whole engine behaves as one. The frames also
-// answer here what a display part asks of the frame that holds it.
+// answer here what a display part asks of the frame that holds it, and
+// the plots how a view that holds them retains them.
 #include "XJOCorvexAPIInstance.h"
 #include "XJODataInterface.h"
 #include "XJODerivedObjects.h"
@@ -11,6 +12,7 @@
 #include "XJOFrameSet.h"
 #include "XJOPart.h"
 #include "XJOPartHolder.h"
+#include "XJOPlot.h"
 #include "XJOView.h"
 #include "XJOViewManager.h"
 #include "XJOViewSettings.h"
@@ -103,6 +105,16 @@ bool Install()
 
 const bool g_bInstalled = Install();
 } // namespace XJEngineStartupImpl
+
+void XJViewPlotRefs::Retain(XJPlot* plot)
+{
+    XJRefCountClass::Retain(plot);
+}
+
+void XJViewPlotRefs::Release(XJPlot* plot)
+{
+    XJRefCountClass::Release(plot);
+}
 
 // The engine's link interface names this symbol, so a static engine library
 // always brings this file (and its start-up code) into the program.
