@@ -37,7 +37,8 @@ int VdmNodeForm(int shape, int maxi, int maxj, int maxk)
 // The kit numbers a full grid with i fastest, then j, then k (node i + 3j +
 // 9k). The engine's forms take the corners in its order, then the node in
 // the middle of each edge in its edge order, then (Quad_9) the centre.
-const int kBrick27To20[20] = {0, 2, 8, 6, 18, 20, 26, 24, 1, 5, 7, 3, 19, 23, 25, 21, 9, 11, 17, 15};
+const int kBrick27To20[20] = {0, 2, 8,  6,  18, 20, 26, 24, 1,  5,
+                              7, 3, 19, 23, 25, 21, 9,  11, 17, 15};
 const int kQuad9ToEngine[9] = {0, 2, 8, 6, 1, 5, 7, 3, 4};
 
 // Engine element type of a kit shape with its (maxi, maxj, maxk).

@@ -901,13 +901,13 @@ void SaveBricksAndALine(Writer& w)
     vdm_LManEnd(lm);
     vis_ModelFreeObjects(model);
     vis_ModelEnd(model);
-
 }
 
 // The kit's grid positions of a 27-node brick's 20-node form, in the engine's
 // order: corners counter-clockwise below, then above; then the edges 0-1,
 // 1-2, 2-3, 3-0, the same above, and the four upright ones.
-const int kBrick20From27[20] = {0, 2, 8, 6, 18, 20, 26, 24, 1, 5, 7, 3, 19, 23, 25, 21, 9, 11, 17, 15};
+const int kBrick20From27[20] = {0, 2, 8,  6,  18, 20, 26, 24, 1,  5,
+                                7, 3, 19, 23, 25, 21, 9,  11, 17, 15};
 
 // A 27-node brick is shown as the engine's 20-node brick: its corners and
 // the middles of its edges in the engine's order, the face and body centres
@@ -935,7 +935,8 @@ TEST(VdmReader, BricksOf27NodesTakeTheirTwentyNodeFormAndOnlyLayoutsWithoutOneAr
             << k;
     ASSERT_EQ(elements.GetElementStart(2) - elements.GetElementStart(1), 8);
     for (int k = 0; k < 8; k++)
-        EXPECT_EQ(elements.GetConnectivityEntry(elements.GetElementStart(1) + k), kBrickCorners[k] - 1);
+        EXPECT_EQ(elements.GetConnectivityEntry(elements.GetElementStart(1) + k),
+                  kBrickCorners[k] - 1);
     ASSERT_EQ(reader.warnings.size(), 1u);
     EXPECT_EQ(reader.warnings[0], "1 of 3 elements have a node layout the program cannot show "
                                   "(the first: line of 4 nodes) and are left out");

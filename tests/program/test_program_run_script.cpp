@@ -137,7 +137,10 @@ TEST_F(RunScript, ARelativeCommandFileMeansThePathTheUserTyped)
          m_root + "/sub",
          {"-C", "../run.pxc"},
          {"-C", m_root + "/sub/../run.pxc"}},
-        {"an option between", m_root, {"-c", "-debug", "a.pxc"}, {"-c", "-debug", m_root + "/a.pxc"}},
+        {"an option between",
+         m_root,
+         {"-c", "-debug", "a.pxc"},
+         {"-c", "-debug", m_root + "/a.pxc"}},
         {"against -dir",
          m_root,
          {"-dir", "sub", "-c", "b.pxc"},
@@ -148,9 +151,9 @@ TEST_F(RunScript, ARelativeCommandFileMeansThePathTheUserTyped)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const QStringList lines =
-            Run(c.from, c.arguments,
-                c.from == m_root ? QStringLiteral("scripts/run.sh") : QStringLiteral("../scripts/run.sh"));
+        const QStringList lines = Run(c.from, c.arguments,
+                                      c.from == m_root ? QStringLiteral("scripts/run.sh")
+                                                       : QStringLiteral("../scripts/run.sh"));
         ASSERT_EQ(lines.size(), 3 + c.expected.size()) << m_output;
         EXPECT_EQ(lines[1], c.from);
         EXPECT_EQ(lines[2], plate);

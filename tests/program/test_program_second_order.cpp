@@ -26,7 +26,7 @@ using Point = std::array<double, 3>;
 struct Model
 {
     std::vector<Point> nodes;
-    std::string elementBlock;            // e.g. "%HEXAHEDRONS_20"
+    std::string elementBlock;                 // e.g. "%HEXAHEDRONS_20"
     std::map<int, std::vector<int>> elements; // element ID -> node positions
 };
 
@@ -83,12 +83,13 @@ Model Export(const corvex_test::TempFolder& folder, const char* deck, std::strin
     const std::string path = corvex_test::DataPath((std::string("gmsh-order2/") + deck).c_str());
     const std::string xjf = folder.Path(std::string(deck) + ".xjf");
     const std::string commands = folder.Path("export.pxc");
-    std::ofstream(commands) << "suppresserrordialog on\nexitonerror on\nproject new\ndatabase add \""
-                            << path << "\"\ncase activeselect\ncase database \"" << deck
-                            << "\"\npart select \"Part 1\"\npart info\nset list\nexport xjf \""
-                            << xjf << "\", asc\nexit\n";
-    const program_process::Outcome run =
-        program_process::Run(folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(commands)});
+    std::ofstream(commands)
+        << "suppresserrordialog on\nexitonerror on\nproject new\ndatabase add \"" << path
+        << "\"\ncase activeselect\ncase database \"" << deck
+        << "\"\npart select \"Part 1\"\npart info\nset list\nexport xjf \"" << xjf
+        << "\", asc\nexit\n";
+    const program_process::Outcome run = program_process::Run(
+        folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(commands)});
     *output = run.output;
     EXPECT_EQ(run.exitCode, 0) << run.output;
     return ReadXjf(xjf);

@@ -66,9 +66,9 @@ class OwnServer
   public:
     explicit OwnServer(const QStringList& extra = {}, int core = -1)
     {
-        QStringList arguments = {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                 QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                                 QStringLiteral("-screen"), QStringLiteral("0"),
+        QStringList arguments = {QStringLiteral("-displayfd"),  QStringLiteral("1"),
+                                 QStringLiteral("-nolisten"),   QStringLiteral("tcp"),
+                                 QStringLiteral("-screen"),     QStringLiteral("0"),
                                  QStringLiteral("1280x1024x24")};
         arguments += extra;
         if (core >= 0)
@@ -220,8 +220,7 @@ TEST(ProgramStartsOnX, AToolkitThatCannotConnectSaysWhy)
     EXPECT_NE(run.exitCode, 0) << run.err;
     // The check itself got its connection: this is the toolkit's failure.
     EXPECT_EQ(run.err.find("needs an X display"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("could not connect to display " + server.Display()),
-              std::string::npos)
+    EXPECT_NE(run.err.find("could not connect to display " + server.Display()), std::string::npos)
         << run.err;
     EXPECT_NE(run.err.find("no Qt platform plugin could be initialized"), std::string::npos)
         << run.err;
