@@ -95,6 +95,28 @@ Model Export(const corvex_test::TempFolder& folder, const char* deck, std::strin
     return ReadXjf(xjf);
 }
 
+// The area of the default cut plane (through the model's centre) of a deck,
+// from the cut-plane area curve's exported value; negative when there is none.
+double CutArea(const corvex_test::TempFolder& folder, const char* deck, std::string* output)
+{
+    const std::string path = corvex_test::DataPath((std::string("gmsh-order2/") + deck).c_str());
+    const std::string area = folder.Path(std::string(deck) + ".area.txt");
+    const std::string commands = folder.Path("area.pxc");
+    std::ofstream(commands)
+        << "suppresserrordialog on\nexitonerror on\nproject new\ndatabase add \"" << path
+        << "\"\ncase activeselect\ncase database \"" << deck
+        << "\"\ncutplane new\nplot new Area\ncurve new A, cutplanearea\n"
+           "plot select Area\nplot exportdata \""
+        << area << "\", , txt, {tab}\nexit\n";
+    const program_process::Outcome run = program_process::Run(
+        folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(commands)});
+    *output = run.output;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    std::ifstream in(area);
+    double x = 0.0, y = -1.0;
+    return in >> x >> y ? y : -1.0;
+}
+
 Point At(const Model& m, int position)
 {
     return position >= 1 && position <= int(m.nodes.size()) ? m.nodes[size_t(position - 1)]
@@ -159,6 +181,12 @@ TEST(ProgramSecondOrder, TwentySevenNodeBricksAreShownAsTheirTwentyNodeForm)
     }
     // Corners and edge nodes where the 20-node deck of the same mesh has them.
     ExpectSameNodes(bricks, twenty, 20);
+    // A cut through the bricks is the 20-node form's cut.
+    std::string cut, cutReference;
+    const double area = CutArea(folder, "hex27.inp", &cut);
+    const double referenceArea = CutArea(folder, "hex20.inp", &cutReference);
+    EXPECT_GT(referenceArea, 0.0) << cutReference;
+    EXPECT_NEAR(area, referenceArea, 1e-6) << cut;
 }
 
 TEST(ProgramSecondOrder, NineNodeQuadrilateralsAreTheEnginesQuadNine)
