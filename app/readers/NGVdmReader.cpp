@@ -9,14 +9,50 @@
 #include <climits>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace NGVdmReaderGeometry
 {
 const int kUnknownType = 21;
 
+// Kit layouts with more nodes than the engine's nearest type: the element is
+// shown in that type's form from some of its nodes, and the rest stay in the
+// node list with their results.
+enum NGVdmNodeForm
+{
+    kFormAsIs = 0,
+    kFormBrick27 = 1, // the kit's 3 x 3 x 3 brick grid -> Hexahedron_20
+    kFormQuad9 = 2    // the kit's 3 x 3 quadrilateral grid -> Quad_9
+};
+
+int VdmNodeForm(int shape, int maxi, int maxj, int maxk)
+{
+    if (shape == SYS_SHAPE_HEXAHEDRON && maxi == 3 && maxj == 3 && maxk == 3)
+        return kFormBrick27;
+    if (shape == SYS_SHAPE_QUADRILATERAL && maxi == 3 && maxj == 3 && maxk == 0)
+        return kFormQuad9;
+    return kFormAsIs;
+}
+
+// The kit numbers a full grid with i fastest, then j, then k (node i + 3j +
+// 9k). The engine's forms take the corners in its order, then the node in
+// the middle of each edge in its edge order, then (Quad_9) the centre.
+const int kBrick27To20[20] = {0, 2, 8,  6,  18, 20, 26, 24, 1,  5,
+                              7, 3, 19, 23, 25, 21, 9,  11, 17, 15};
+const int kQuad9ToEngine[9] = {0, 2, 8, 6, 1, 5, 7, 3, 4};
+
 // Engine element type of a kit shape with its (maxi, maxj, maxk).
 int VdmEngineType(int shape, int maxi, int maxj, int maxk)
 {
+    switch (VdmNodeForm(shape, maxi, maxj, maxk))
+    {
+    case kFormBrick27:
+        return XJET_Hexahedron20;
+    case kFormQuad9:
+        return XJET_Quad9;
+    default:
+        break;
+    }
     if (maxj != 0)
         return kUnknownType;
     if (maxi == 0)
@@ -224,8 +260,14 @@ bool NGVdmReader::GetElements(XJFRGeometry* geometry)
         connectivity.GetNumItems() != m_iNumElementNodes)
         return SetError(XJ_ERROR_LOCATION("NGVdmReader::GetElements()"), kErrFileRead,
                         "Error reading elements");
+    XJIntArray types;
+    const bool typed = GetElementOrders(types) && types.GetNumItems() >= m_iNumElements;
+    if (typed && !ToEngineNodeForms(connectivity, offsets))
+        return SetError(XJ_ERROR_LOCATION("NGVdmReader::GetElements()"), kErrFileRead,
+                        "Error reading elements");
     XJFRElements* elements = new (std::nothrow) XJFRElements();
-    if (!elements || !elements->Allocate(m_iNumElements, m_iNumElementNodes, 1, false, true))
+    if (!elements ||
+        !elements->Allocate(m_iNumElements, connectivity.GetNumItems(), 1, false, true))
     {
         delete elements;
         return SetError(XJ_ERROR_LOCATION("NGVdmReader::GetElements()"), kErrAllocationFailed);
@@ -237,13 +279,101 @@ bool NGVdmReader::GetElements(XJFRGeometry* geometry)
     // Elements without a property read as none, not as what memory held.
     if (XJIntArray* properties = elements->GetUserPropertyArray(0))
         properties->Fill(-1);
-    XJIntArray types;
-    if (GetElementOrders(types) && types.GetNumItems() >= m_iNumElements)
+    if (typed)
         std::copy(types.GetData(), types.GetData() + m_iNumElements, elements->m_piTypes);
     else
         std::fill(elements->m_piTypes, elements->m_piTypes + m_iNumElements, kUnknownType);
     GetElementProperties(elements);
     NGVdmAppend(geometry->m_apElements, elements);
+    return true;
+}
+
+const int* NGVdmReader::KitNodePositions(int form, int* count, int* kitCount)
+{
+    switch (form)
+    {
+    case kFormBrick27:
+        *count = 20;
+        *kitCount = 27;
+        return kBrick27To20;
+    case kFormQuad9:
+        *count = 9;
+        *kitCount = 9;
+        return kQuad9ToEngine;
+    default:
+        return nullptr;
+    }
+}
+
+bool NGVdmReader::ToEngineNodeForms(XJIntArray& connectivity, XJIntArray& offsets) const
+{
+    if (std::all_of(m_aiNodeForms.GetData(), m_aiNodeForms.GetData() + m_aiNodeForms.GetNumItems(),
+                    [](int form) { return form == kFormAsIs; }))
+        return true;
+    XJIntArray nodes, starts;
+    if (!starts.SetSize(m_iNumElements + 1, -1, true) ||
+        !nodes.SetSize(connectivity.GetNumItems(), -1, false))
+        return false;
+    starts[0] = 0;
+    for (int e = 0; e < m_iNumElements; e++)
+    {
+        const int from = offsets[e], size = offsets[e + 1] - offsets[e];
+        int count = 0, kitCount = 0;
+        const int form = e < m_aiNodeForms.GetNumItems() ? m_aiNodeForms[e] : kFormAsIs;
+        const int* positions = KitNodePositions(form, &count, &kitCount);
+        if (positions && size != kitCount)
+            return false;
+        if (positions)
+            for (int k = 0; k < count; k++)
+                nodes.Add(connectivity[from + positions[k]]);
+        else
+            for (int k = 0; k < size; k++)
+                nodes.Add(connectivity[from + k]);
+        starts[e + 1] = nodes.GetNumItems();
+    }
+    connectivity = nodes;
+    offsets = starts;
+    return true;
+}
+
+bool NGVdmReader::ToEngineElementNodes(XJFloatArray& values, int components)
+{
+    XJIntArray sizes;
+    if (components <= 0 || !GetElementSizes(sizes) || sizes.GetNumItems() < m_iNumElements)
+        return false;
+    if (m_aiNodeForms.GetNumItems() < m_iNumElements)
+    {
+        XJIntArray types;
+        if (!GetElementOrders(types))
+            return true; // no layouts known: the values stay as the kit gave them
+    }
+    if (std::all_of(m_aiNodeForms.GetData(), m_aiNodeForms.GetData() + m_iNumElements,
+                    [](int form) { return form == kFormAsIs; }))
+        return true;
+    std::vector<float> out;
+    out.reserve((size_t)values.GetNumItems());
+    int64_t at = 0;
+    for (int e = 0; e < m_iNumElements; e++)
+    {
+        const int size = std::max(0, sizes[e]);
+        if (at + (int64_t)size * components > values.GetNumItems())
+            return false;
+        int count = 0, kitCount = 0;
+        const int* positions = KitNodePositions(m_aiNodeForms[e], &count, &kitCount);
+        if (positions && size != kitCount)
+            return false;
+        const int kept = positions ? count : size;
+        for (int k = 0; k < kept; k++)
+        {
+            const int64_t node = at + (int64_t)(positions ? positions[k] : k) * components;
+            for (int c = 0; c < components; c++)
+                out.push_back(values[(int)(node + c)]);
+        }
+        at += (int64_t)size * components;
+    }
+    if (out.empty() || !values.SetSize((int)out.size(), -1, true))
+        return false;
+    std::copy(out.begin(), out.end(), values.GetData());
     return true;
 }
 
@@ -316,9 +446,12 @@ bool NGVdmReader::GetElementOrders(XJIntArray& types)
         return false;
     }
     int unshown = 0, example = -1;
+    m_aiNodeForms.SetSize(m_iNumElements, -1, true);
     for (int e = 0; e < m_iNumElements; e++)
     {
         types[e] = VdmEngineType(m_aiElementShapes[e], mijk[3 * e], mijk[3 * e + 1], mijk[3 * e + 2]);
+        m_aiNodeForms[e] =
+            VdmNodeForm(m_aiElementShapes[e], mijk[3 * e], mijk[3 * e + 1], mijk[3 * e + 2]);
         // A layout of nodes the engine has no type for (a 27-node brick, a
         // 9-node quadrilateral) is not drawn: the user must hear of it.
         if (types[e] == kUnknownType && m_aiElementShapes[e] >= SYS_SHAPE_POINT &&

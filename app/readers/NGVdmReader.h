@@ -231,6 +231,18 @@ class NGVdmReader : public XJFEMReader
                                     const XJFloatArray& all, int numComponents, int pointID,
                                     XJFloatArray& out);
 
+    // The kit element-node positions an element's engine nodes come from,
+    // in the engine's order, for a node form of GetElementOrders; null for
+    // form 0. count gets the engine node count, kitCount the kit's.
+    static const int* KitNodePositions(int form, int* count, int* kitCount);
+    // Element-node values of the whole model (kit order, components per
+    // node) as the engine's elements hold them; false when they do not fit.
+    bool ToEngineElementNodes(XJFloatArray& values, int components);
+    // The connectivity (0-based, with its offsets) of the node forms above
+    // rewritten to the engine's nodes; false when an element's size does not
+    // match its layout.
+    bool ToEngineNodeForms(XJIntArray& connectivity, XJIntArray& offsets) const;
+
     NGVdmAccessLayer& GetAccessLayer() { return m_access; }
     int GetNumNodes() const { return m_iNumNodes; }
     int GetNumElements() const { return m_iNumElements; }
@@ -248,6 +260,11 @@ class NGVdmReader : public XJFEMReader
     int m_iNumElementNodes;
     bool m_bCoordinatesAsDisplacements;
     XJIntArray m_aiElementShapes;
+    // Per element, which kit node layout GetElementOrders found: 0 one the
+    // engine shows as it is, else a NGVdmNodeForm whose engine form keeps
+    // some of the element's nodes in another order (27-node brick, 9-node
+    // quadrilateral).
+    XJIntArray m_aiNodeForms;
     int m_iNumResultDatasets;
     int m_iNumResults;
     std::vector<std::unique_ptr<VdmResultDatasetInfo>> m_datasets;

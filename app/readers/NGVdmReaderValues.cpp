@@ -75,6 +75,14 @@ bool NGVdmReader::GetResults(const XJFRResultRequest& request, XJFRResults* resu
             values = picked;
         }
     }
+    // Element-node values follow the elements' engine nodes.
+    if (!substitute && NGVdmAccessLayer::GetDatasetLocation(record->sDatasetName) == 3 &&
+        components > 0 && values.GetNumItems() >= (int64_t)items * components)
+    {
+        if (!ToEngineElementNodes(values, components))
+            return SetError(where, kErrFileRead, "Error reading result");
+        items = values.GetNumItems() / components;
+    }
     XJFRResultBlock* block = new (std::nothrow) XJFRResultBlock();
     float* buffer = VdmTakeExactly(values, (int64_t)items * components);
     if (!block || !buffer)
@@ -160,9 +168,14 @@ bool NGVdmReader::QueryResult(const XJFRQueryRequest& request, XJFRDataValueColl
                 const int type = e >= 1 && e <= types.GetNumItems() ? types[e - 1] : -1;
                 if (type < 0 || type >= 21)
                     continue;
-                const int g = mapping == 3   ? XJElementTypeNumNodes(type)
-                              : mapping == 4 ? XJElementTypeNumFaces(type)
-                                             : XJElementTypeNumFaceNodeValues(type);
+                int g = mapping == 3   ? XJElementTypeNumNodes(type)
+                        : mapping == 4 ? XJElementTypeNumFaces(type)
+                                       : XJElementTypeNumFaceNodeValues(type);
+                // The kit holds a value for each of its nodes.
+                int count = 0, kitCount = 0;
+                if (mapping == 3 && e - 1 < m_aiNodeForms.GetNumItems() &&
+                    KitNodePositions(m_aiNodeForms[e - 1], &count, &kitCount))
+                    g = kitCount;
                 groups[(size_t)k] = std::max(1, g);
             }
             XJFloatArray read;
@@ -188,7 +201,15 @@ bool NGVdmReader::QueryResult(const XJFRQueryRequest& request, XJFRDataValueColl
                     value.m_iBlock = 0;
                     value.m_iItem = ids[k];
                     value.m_uSubIndex = b;
-                    const int group = b == 255 ? 0 : b;
+                    int group = b == 255 ? 0 : b;
+                    const int e = m_access.GetElementIndex(ids[k]);
+                    int count = 0, kitCount = 0;
+                    const int* positions =
+                        mapping == 3 && e >= 1 && e - 1 < m_aiNodeForms.GetNumItems()
+                            ? KitNodePositions(m_aiNodeForms[e - 1], &count, &kitCount)
+                            : nullptr;
+                    if (positions)
+                        group = group < count ? positions[group] : g;
                     // A sub-index beyond the entity's groups has no values.
                     if (group < g)
                         for (int c = 0; c < n; c++)

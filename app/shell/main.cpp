@@ -32,7 +32,25 @@
 
 namespace
 {
-void DropQtMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
+// The toolkit's debug texts and warnings are dropped, as its notes during a
+// run mean nothing to a user. A fatal text is the reason the program is
+// about to end: it goes to the error stream, led by the warnings the
+// toolkit gave while it started (the reason itself, such as "could not
+// connect to display", is one of those).
+bool s_toolkitStarting = false;
+std::string s_startWarnings;
+
+void QtMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtFatalMsg)
+    {
+        std::fprintf(stderr, "%s%s\n", s_startWarnings.c_str(), text.toLocal8Bit().constData());
+        std::fflush(stderr);
+        return;
+    }
+    if (s_toolkitStarting && (type == QtWarningMsg || type == QtCriticalMsg))
+        s_startWarnings += text.toLocal8Bit().constData() + std::string("\n");
+}
 
 // The views draw with GLX on an X display; without one the toolkit aborts
 // and the engine gives up with nothing a user can act on.
@@ -53,7 +71,9 @@ bool HasOption(int argc, char** argv, const char* option, std::string* value)
     return false;
 }
 
-bool ReportMissingDisplay(int argc, char** argv)
+// Whether the platform the toolkit will use is X (the views need GLX on an X
+// display); the reason for the message when it is not.
+bool IsXPlatform(int argc, char** argv, std::string* reason)
 {
     std::string platform;
     if (!HasOption(argc, argv, "-platform", &platform))
@@ -61,10 +81,26 @@ bool ReportMissingDisplay(int argc, char** argv)
         const char* variable = std::getenv("QT_QPA_PLATFORM");
         platform = variable ? variable : "";
     }
-    // Another platform starts; the engine then finds no X connection and
-    // start-up stops (ReportPlatformWithoutDisplay).
-    if (!platform.empty() && platform.compare(0, 3, "xcb") != 0)
-        return false;
+    // The platform's name, without its options ("xcb:option=value").
+    platform = platform.substr(0, platform.find(':'));
+    if (platform.empty() || platform == "xcb")
+        return true;
+    *reason = "the \"" + platform + "\" platform has none";
+    return false;
+}
+
+// The display connection of the check, or null after the message when the
+// program cannot run. The caller keeps it open until the toolkit holds its
+// own: an X server with no client left resets, and refuses connections while
+// it does.
+Display* OpenCheckedDisplay(int argc, char** argv)
+{
+    std::string reason;
+    if (!IsXPlatform(argc, argv, &reason))
+    {
+        std::fprintf(stderr, kNeedsXDisplay, reason.c_str());
+        return nullptr;
+    }
     std::string name;
     if (!HasOption(argc, argv, "-display", &name))
     {
@@ -72,19 +108,17 @@ bool ReportMissingDisplay(int argc, char** argv)
         if (!display || !display[0])
         {
             std::fprintf(stderr, kNeedsXDisplay, "DISPLAY is not set");
-            return true;
+            return nullptr;
         }
         name = display;
     }
     Display* connection = XOpenDisplay(name.c_str());
     if (!connection)
     {
-        const std::string reason = "the display \"" + name + "\" cannot be opened";
+        reason = "the display \"" + name + "\" cannot be opened";
         std::fprintf(stderr, kNeedsXDisplay, reason.c_str());
-        return true;
     }
-    XCloseDisplay(connection);
-    return false;
+    return connection;
 }
 
 void ReportPlatformWithoutDisplay()
@@ -104,7 +138,7 @@ int main(int argc, char** argv)
         tbb::global_control::max_allowed_parallelism, size_t(tbb::info::default_concurrency())));
     XJAPISetMultiThreading(true);
     XJStepTimer::SetTimingEnabled(false);
-    qInstallMessageHandler(DropQtMessage);
+    qInstallMessageHandler(QtMessage);
     {
         QFont font = QApplication::font();
         font.setPointSize(10);
@@ -112,14 +146,19 @@ int main(int argc, char** argv)
     }
     if (!NGFilterCommandLine(argc, argv))
         return -1;
-    if (ReportMissingDisplay(argc, argv))
+    Display* checked = OpenCheckedDisplay(argc, argv);
+    if (!checked)
         return -1;
     // The colour specification of the original toolkit is gone in Qt 5:
     // true-colour displays get their colours directly.
 
     int status = -1;
     {
+        s_toolkitStarting = true;
         NGApplication app(argc, argv);
+        XCloseDisplay(checked);
+        s_toolkitStarting = false;
+        s_startWarnings.clear();
         NGCommandLineOptions* options = app.GetCommandLineOptions();
         if (options && options->m_bNoMultiThreading)
             XJAPISetMultiThreading(false);

@@ -864,14 +864,14 @@ TEST(VdmReader, ElementKindFlags)
 
 namespace test_vdm_reader
 {
-// A 27-node brick has no engine type: it is left out of the geometry with a
-// warning that says how many and what, while the brick of 8 nodes stays.
-TEST(VdmReader, ElementsWithoutAnEngineTypeAreLeftOutWithAWarning)
+// A 27-node brick on the grid node i + 3j + 9k (1-based ids) at (i, j, k), an
+// 8-node brick on its corners and a line of 4 nodes.
+const int kBrickCorners[8] = {1, 3, 9, 7, 19, 21, 27, 25};
+void SaveBricksAndALine(Writer& w)
 {
-    Writer w;
     vis_Model* model = vis_ModelBegin();
     vis_Connect* c = vis_ConnectBegin();
-    vis_ConnectDef(c, 27, 2);
+    vis_ConnectDef(c, 27, 3);
     for (int i = 1; i <= 27; i++)
     {
         const double x[3] = {(double)((i - 1) % 3), (double)((i - 1) / 3 % 3),
@@ -882,12 +882,14 @@ TEST(VdmReader, ElementsWithoutAnEngineTypeAreLeftOutWithAWarning)
     int all[27];
     for (int i = 0; i < 27; i++)
         all[i] = i + 1;
-    const int corners[8] = {1, 3, 9, 7, 19, 21, 27, 25};
+    const int line[4] = {1, 2, 3, 4};
     vis_ConnectSetTopology(c, 1, SYS_SHAPE_HEXAHEDRON, 3, 3, 3);
     vis_ConnectSetElemNode(c, 1, all);
     vis_ConnectSetTopology(c, 2, SYS_SHAPE_HEXAHEDRON, 2, 0, 0);
-    vis_ConnectSetElemNode(c, 2, corners);
-    for (int e = 1; e <= 2; e++)
+    vis_ConnectSetElemNode(c, 2, kBrickCorners);
+    vis_ConnectSetTopology(c, 3, SYS_SHAPE_LINE, 4, 0, 0);
+    vis_ConnectSetElemNode(c, 3, line);
+    for (int e = 1; e <= 3; e++)
     {
         vis_ConnectSetElemAssoc(c, 3, e, 1);
         vis_ConnectSetElemAssoc(c, 10, e, e);
@@ -899,6 +901,23 @@ TEST(VdmReader, ElementsWithoutAnEngineTypeAreLeftOutWithAWarning)
     vdm_LManEnd(lm);
     vis_ModelFreeObjects(model);
     vis_ModelEnd(model);
+}
+
+// The kit's grid positions of a 27-node brick's 20-node form, in the engine's
+// order: corners counter-clockwise below, then above; then the edges 0-1,
+// 1-2, 2-3, 3-0, the same above, and the four upright ones.
+const int kBrick20From27[20] = {0, 2, 8,  6,  18, 20, 26, 24, 1,  5,
+                                7, 3, 19, 23, 25, 21, 9,  11, 17, 15};
+
+// A 27-node brick is shown as the engine's 20-node brick: its corners and
+// the middles of its edges in the engine's order, the face and body centres
+// left in the node list. A layout with no engine form at all (a line of 4
+// nodes) is left out with a warning that says how many and what, while the
+// brick of 8 nodes stays.
+TEST(VdmReader, BricksOf27NodesTakeTheirTwentyNodeFormAndOnlyLayoutsWithoutOneAreLeftOut)
+{
+    Writer w;
+    SaveBricksAndALine(w);
 
     WarnedMemReader reader(w.stream());
     ASSERT_TRUE(reader.Init(Names("memory"), nullptr)) << ErrorText(reader);
@@ -906,11 +925,93 @@ TEST(VdmReader, ElementsWithoutAnEngineTypeAreLeftOutWithAWarning)
     ASSERT_TRUE(reader.GetGeometry(XJFRGeometryRequest(), &geometry, nullptr)) << ErrorText(reader);
     ASSERT_EQ(geometry.m_apElements.GetNumItems(), 1);
     const XJFRElements& elements = *geometry.m_apElements[0];
-    ASSERT_EQ(elements.m_iNumElements, 2);
-    EXPECT_EQ(elements.m_piTypes[0], 21); // unknown
+    ASSERT_EQ(elements.m_iNumElements, 3);
+    EXPECT_EQ(elements.m_piTypes[0], 11); // Hexahedron_20
     EXPECT_EQ(elements.m_piTypes[1], 9);  // hexahedron
+    EXPECT_EQ(elements.m_piTypes[2], 21); // unknown
+    ASSERT_EQ(elements.GetElementStart(1) - elements.GetElementStart(0), 20);
+    for (int k = 0; k < 20; k++)
+        EXPECT_EQ(elements.GetConnectivityEntry(elements.GetElementStart(0) + k), kBrick20From27[k])
+            << k;
+    ASSERT_EQ(elements.GetElementStart(2) - elements.GetElementStart(1), 8);
+    for (int k = 0; k < 8; k++)
+        EXPECT_EQ(elements.GetConnectivityEntry(elements.GetElementStart(1) + k),
+                  kBrickCorners[k] - 1);
     ASSERT_EQ(reader.warnings.size(), 1u);
-    EXPECT_EQ(reader.warnings[0], "1 of 2 elements have a node layout the program cannot show "
-                                  "(the first: hexahedron of 27 nodes) and are left out");
+    EXPECT_EQ(reader.warnings[0], "1 of 3 elements have a node layout the program cannot show "
+                                  "(the first: line of 4 nodes) and are left out");
+}
+
+// Element-node values of a 27-node brick follow its 20 shown nodes, in the
+// whole-model read and in a query by element and node position; the
+// elements after it keep theirs.
+TEST(VdmReader, ElementNodeValuesOfA27NodeBrickFollowItsShownNodes)
+{
+    Writer w;
+    SaveBricksAndALine(w);
+    // value 100 x element + the node's position in the kit's element
+    std::vector<float> v;
+    for (int k = 0; k < 27; k++)
+        v.push_back(100.0f + k);
+    for (int k = 0; k < 8; k++)
+        v.push_back(200.0f + k);
+    for (int k = 0; k < 4; k++)
+        v.push_back(300.0f + k);
+    const int idst = w.put("TEMP.EL:1:1", 1, 39, 2, v);
+    w.text(idst, "Contents", "Temperature");
+    w.text(idst, "DataType", "Scalar");
+    MemReader reader(w.stream());
+    ASSERT_TRUE(reader.Init(Names("memory"), nullptr)) << ErrorText(reader);
+
+    XJFRResultRequest request;
+    request.m_iStateID = 1000;
+    request.m_iResultID = 0;
+    request.m_iSectionID = -1;
+    XJFRResults results;
+    ASSERT_TRUE(reader.GetResults(request, &results, nullptr)) << ErrorText(reader);
+    ASSERT_EQ(results.m_apBlocks.GetNumItems(), 1);
+    const XJFRResultBlock& block = *results.m_apBlocks[0];
+    ASSERT_EQ(block.m_iNumItems, 20 + 8 + 4);
+    ASSERT_EQ(block.m_iNumComponents, 1);
+    for (int k = 0; k < 20; k++)
+        EXPECT_EQ(block.m_pfValues[k], 100.0f + kBrick20From27[k]) << k;
+    for (int k = 0; k < 8; k++)
+        EXPECT_EQ(block.m_pfValues[20 + k], 200.0f + k) << k;
+    for (int k = 0; k < 4; k++)
+        EXPECT_EQ(block.m_pfValues[28 + k], 300.0f + k) << k;
+
+    XJFRQueryRequest query;
+    query.m_aiStateIDs.Add(1000);
+    query.m_aiResultIDs.Add(0);
+    XJFRSet& items = query.GetItems();
+    ASSERT_TRUE(items.Allocate(4));
+    const int ids[4] = {1, 1, 1, 2};
+    const uint8_t subs[4] = {2, 8, 20, 3};
+    for (int i = 0; i < 4; i++)
+    {
+        items.GetItem(i).m_iValue = ids[i];
+        items.GetItem(i).m_uSubIndex = subs[i];
+    }
+    XJFRDataValueCollection values;
+    ASSERT_TRUE(reader.QueryResult(query, &values, nullptr)) << ErrorText(reader);
+    ASSERT_EQ(values.GetNumValues(), 4);
+    // the third corner (grid node 8), the first edge's middle (grid node 1),
+    // a position past the 20 shown nodes, the 8-node brick's fourth node
+    const float want[4] = {108.0f, 101.0f, NGVdmUndefinedValue, 203.0f};
+    for (int i = 0; i < 4; i++)
+    {
+        bool found = false;
+        for (int j = 0; j < values.GetNumValues() && !found; j++)
+        {
+            const XJFRDataValue* other = values.GetValue(j);
+            if (other->m_iItem == ids[i] && other->m_uSubIndex == subs[i])
+            {
+                found = true;
+                ASSERT_EQ(other->m_afValues.GetNumItems(), 1) << i;
+                EXPECT_EQ(other->m_afValues[0], want[i]) << i;
+            }
+        }
+        EXPECT_TRUE(found) << i;
+    }
 }
 } // namespace test_vdm_reader

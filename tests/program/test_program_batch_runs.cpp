@@ -245,10 +245,7 @@ TEST_F(BatchRuns, WithoutAnXDisplayOneLineSaysHowToRun)
         EXPECT_NE(err.find(c.reason), std::string::npos) << c.name << "\n" << err;
         EXPECT_NE(err.find("xvfb-run -a"), std::string::npos) << c.name << "\n" << err;
         // Before the toolkit starts, the message is all there is: one line.
-        if (!c.platform)
-        {
-            EXPECT_EQ(err.find('\n'), err.size() - 1) << c.name << "\n" << err;
-        }
+        EXPECT_EQ(err.find('\n'), err.size() - 1) << c.name << "\n" << err;
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -116,5 +117,78 @@ TEST(ProgramHelp, F1StartsTheHelpFoldersViewerThereWithTheProfileAndAPage)
                             QStringLiteral("commands_window.html")};
     EXPECT_TRUE(lines[3].startsWith(doc) && pages.contains(lines[3].mid(doc.size())))
         << lines[3].toStdString();
+}
+
+// The program as the README's run command starts it: its home is its own
+// folder, where the build writes the help folder. F1 brings up Qt 5's
+// assistant on the help set, not the box of a missing folder.
+TEST(ProgramHelp, F1FromTheProgramsOwnFolderOpensTheHelpViewer)
+{
+    const char* displayName = std::getenv("DISPLAY");
+    if (!displayName || !displayName[0])
+    {
+        if (std::getenv("CI"))
+            FAIL() << "no X display under CI";
+        GTEST_SKIP() << "no X display";
+    }
+    const QString programFolder = QFileInfo(QStringLiteral(CORVEX_PROGRAM_PATH)).absolutePath();
+    ASSERT_TRUE(QFileInfo::exists(programFolder + QStringLiteral("/doc/CorvexPelta.qhc")))
+        << "the help folder is built with the program (target corvex_help)";
+    corvex_test::TempFolder folder("program_help_run");
+    const QString home = QString::fromStdString(folder.Dir());
+    const char* helpTitle = "Corvex Pelta Help";
+
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    ASSERT_EQ(FindWindow(display, DefaultRootWindow(display), kHelpWindowTitle), Window(0))
+        << "another program window is open";
+    ASSERT_EQ(FindWindow(display, DefaultRootWindow(display), helpTitle), Window(0))
+        << "another help viewer is open";
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    env.insert(QStringLiteral("CORVEXPELTA_HOME"), programFolder);
+    // The program's settings and the viewer's cache of the collection.
+    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        env.insert(QLatin1String(variable), home);
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(home);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QStringLiteral(CORVEX_PROGRAM_PATH), QStringList());
+    ASSERT_TRUE(program.waitForStarted(10000));
+    Window window = 0;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return (window = FindWindow(display, DefaultRootWindow(display), kHelpWindowTitle)) !=
+                   0;
+        },
+        60000));
+    Window viewer = 0;
+    if (window)
+        WaitFor(
+            [&]
+            {
+                SendKey(display, window, XK_F1);
+                return WaitFor(
+                    [&] {
+                        return (viewer = FindWindow(display, DefaultRootWindow(display),
+                                                    helpTitle)) != 0;
+                    },
+                    5000);
+            },
+            60000);
+    // The viewer is a client of its own: ended with its X connection.
+    if (viewer)
+    {
+        XKillClient(display, viewer);
+        XSync(display, False);
+        WaitFor([&] { return FindWindow(display, DefaultRootWindow(display), helpTitle) == 0; },
+                10000);
+    }
+    program.kill();
+    program.waitForFinished(5000);
+    XCloseDisplay(display);
+    EXPECT_NE(viewer, Window(0)) << QString::fromLocal8Bit(program.readAll()).toStdString();
 }
 } // namespace test_program_help

@@ -166,9 +166,15 @@ TEST(ProgramReaderCounts, TextXjfExportHoldsWhatTheKitReads)
         int partNames; // element blocks the engine makes (one per part)
         bool results;  // the file holds results
     } files[] = {
-        {"gmsh-order2/tet10.inp", "inp", 1, false},   {"gmsh-order2/hex20.inp", "inp", 1, false},
-        {"gmsh-order2/wedge15.bdf", "bdf", 1, false}, {"gmsh-order2/quad8.unv", "unv", 1, false},
-        {"gmsh-order2/tri6.unv", "unv", 1, false},    {"ansys/beam44.rst", "rst", 1, true},
+        {"gmsh-order2/tet10.inp", "inp", 1, false},
+        {"gmsh-order2/hex20.inp", "inp", 1, false},
+        {"gmsh-order2/wedge15.bdf", "bdf", 1, false},
+        {"gmsh-order2/quad8.unv", "unv", 1, false},
+        {"gmsh-order2/tri6.unv", "unv", 1, false},
+        {"ansys/beam44.rst", "rst", 1, true},
+        // Gmsh's default second order: 27-node bricks, 9-node quadrilaterals.
+        {"gmsh-order2/hex27.inp", "inp", 1, false},
+        {"gmsh-order2/quad9.inp", "inp", 1, false},
     };
     corvex_test::TempFolder folder("readercounts");
     for (const auto& f : files)

@@ -532,22 +532,22 @@ bool WaitFor(const std::function<bool()>& done, int ms)
     return true;
 }
 
-// Qt draws off-screen but the engine's X connection cannot be made: the
-// managers are not created, the program says why and ends with -1 before
-// any window exists.
-TEST(ProgramRun, AnEngineThatCannotStartEndsTheProgramWithMinusOneAndNoWindow)
+// The views draw with GLX on an X display, which the off-screen platform
+// cannot give them: with a working display beside it, the run is refused at
+// start-up in one line, before the toolkit starts, rather than an export
+// writing a flat grey picture and the run ending 0.
+TEST(ProgramRun, TheOffscreenPlatformBesideADisplayIsRefusedAndWritesNoPicture)
 {
     PROGRAM_TEST_REQUIRE_DISPLAY();
     corvex_test::TempFolder folder("program");
     XDisplay x;
     ASSERT_NE(x.Get(), nullptr);
     ASSERT_EQ(x.FindTitled(kTitle), Window(0)) << "another program window is open";
-    WriteFile(folder.Path("batch.pxc"), "export image save \"out.png\", png, 32, 24\nexit\n");
+    WriteFile(folder.Path("batch.pxc"), "suppresserrordialog on\nexitonerror on\n"
+                                        "export image save \"out.png\", png, 32, 24\nexit\n");
 
     Program program(folder.Dir());
     program.SetVariable(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    // No X server listens on this display number.
-    program.SetVariable(QStringLiteral("DISPLAY"), QStringLiteral(":987"));
     ASSERT_TRUE(program.Start({Plate(), QStringLiteral("-c"),
                                QString::fromStdString(folder.Path("batch.pxc"))}));
     // Looked for until the program has ended; a minute at most.
@@ -560,11 +560,12 @@ TEST(ProgramRun, AnEngineThatCannotStartEndsTheProgramWithMinusOneAndNoWindow)
         run = program.Wait(100);
         output += run.output;
     }
-    run.output = output;
-    ASSERT_TRUE(run.finished) << run.output.toStdString();
-    EXPECT_EQ(run.exitCode, 255) << run.output.toStdString();
-    EXPECT_TRUE(run.output.contains(QStringLiteral("Invalid (NULL) default X connection in API init.")))
-        << run.output.toStdString();
+    const std::string text = output.toStdString();
+    ASSERT_TRUE(run.finished) << text;
+    EXPECT_EQ(run.exitCode, 255) << text;
+    EXPECT_EQ(text, "Corvex Pelta needs an X display (the \"offscreen\" platform has none); on a "
+                    "machine without one run it under a virtual X server: xvfb-run -a -s "
+                    "\"-screen 0 1280x1024x24\" corvexpelta ARGUMENTS\n");
     EXPECT_FALSE(windowSeen);
     // The command file never ran.
     EXPECT_FALSE(Exists(folder.Path("out.png")));
