@@ -1,6 +1,7 @@
 #include "XJOXJFxExport.h"
 
 #include "XJOAnimation.h"
+#include "XJOBeamExpansion.h"
 #include "XJODataFEMElements.h"
 #include "XJODataInterface.h"
 #include "XJODataQuery.h"
@@ -221,6 +222,31 @@ const char* const kCubeNames[6] = {"NavCube_PosX.jpg", "NavCube_NegX.jpg", "NavC
 const int kPlotBlockID = XJ_PI_EC_2DPLOT_BLOCK_ID;
 const int kPlotVariableX = XJ_PI_EC_2DPLOT_VARIABLE_IDX_X;
 const int kPlotVariableY = XJ_PI_EC_2DPLOT_VARIABLE_IDX_Y;
+// The section data of elements first .. first + count - 1 for their group:
+// per element the section position it is drawn with (entry 0 for all when
+// one section serves every element, as the reader keeps no such flag), its
+// orientation and its e eccentricities (zero where the manager keeps none),
+// so that the reader finds e for every element.
+bool FillCrossSectionData(const XJElementExpansionManager& manager, int first, int count, int e,
+                          XJFxElementGroup* group)
+{
+    const XJIntArray* indices = manager.GetExpansionIndices();
+    for (int i = first; i < first + count; ++i)
+    {
+        const int index =
+            manager.GetSingleExpansion() ? 0 : (i < indices->GetNumItems() ? (*indices)[i] : -1);
+        const XJVector* orientation = manager.GetOrientation(i);
+        if (!group->CrossSectionMapping.Add(index) ||
+            !group->Directions.SetGrow(group->Directions.GetNumItems(),
+                                       orientation ? *orientation : XJVector(0, 0, 0)))
+            return false;
+        for (int k = 0; k < e; ++k)
+            if (!group->Eccentricities.SetGrow(group->Eccentricities.GetNumItems(),
+                                               *manager.GetEccentricity(i, k)))
+                return false;
+    }
+    return true;
+}
 } // namespace XJFxExportImpl
 
 XJFxExport::XJFxExport()
@@ -1024,6 +1050,10 @@ bool XJFxExport::WriteElements(XJFxDatabase* database, XJDataFEMPart* part, int 
     const XJIntArray* ids = elements ? elements->GetElementIDArray() : nullptr;
     if (ids && ids->GetNumItems() < count)
         ids = nullptr;
+    const XJElementExpansionManager* sections =
+        m_settings.ExportCrossSections ? elements->GetElementExpansionManager() : nullptr;
+    const int eccentricities =
+        sections ? std::max(sections->GetNumEccentricitiesPerElement(), 0) : 0;
     // Runs of equal type become groups, in element order.
     int first = 0;
     while (elements && first < count)
@@ -1057,11 +1087,58 @@ bool XJFxExport::WriteElements(XJFxDatabase* database, XJDataFEMPart* part, int 
             return SetAllocError(XJ_ERROR_LOCATION(method));
         if (ids && !group->IDs.SetData(ids->GetData() + first, run))
             return SetAllocError(XJ_ERROR_LOCATION(method));
+        if (sections && (sections->GetSingleExpansion() || sections->GetExpansion(first)) &&
+            !XJFxExportImpl::FillCrossSectionData(*sections, first, run, eccentricities,
+                                                  group.get()))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
         if (!block.AddElementGroup(group.get()))
             return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, kErrAllocationFailed, "%s",
                                      "");
         group.release();
         first = last + 1;
+    }
+    if (sections && sections->GetNumExpansions(false) > 0)
+    {
+        if (!WriteCrossSections(database, sections, blockID))
+            return SetError(XJ_ERROR_LOCATION(method), kErrFileWrite,
+                            "Error writing cross sections.");
+        block.SetCrossSectionsID(blockID);
+        block.SetNumEccPerElement(eccentricities);
+    }
+    if (m_settings.ExportElementProperties)
+        for (int k = 0; k < XJDataFEMElements::kMaxUserProperties; ++k)
+        {
+            const XJIntArray* values = elements->GetUserPropertyArray(k);
+            if (values && values->GetNumItems() > 0 && !block.AddProperties(*values))
+                return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, kErrAllocationFailed,
+                                         "%s", "");
+        }
+    if (!block.WriteBlock())
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, kErrFileWrite, "%s", "");
+    return true;
+}
+
+bool XJFxExport::WriteCrossSections(XJFxDatabase* database,
+                                    const XJElementExpansionManager* manager, int blockID)
+{
+    const char* method = "XJFxExport::WriteCrossSections";
+    XJFxCrossSectionsBlock block(database, blockID);
+    const int slots = manager ? manager->GetNumExpansions(true) : 0;
+    for (int i = 0; i < slots; ++i)
+    {
+        std::unique_ptr<XJFxCrossSection> record(new (std::nothrow) XJFxCrossSection);
+        if (!record)
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        record->Type = -999;
+        if (const XJElementExpansion* shape = manager->GetExpansionByIndex(i))
+        {
+            record->Type = shape->GetShapeCode();
+            if (!shape->GetParameterNames(record->Names, record->Values))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+        }
+        if (block.AddCrossSection(record.get()) < 0)
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        record.release();
     }
     if (!block.WriteBlock())
         return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, kErrFileWrite, "%s", "");

@@ -13,6 +13,7 @@
 
 class TiXmlElement;
 class XJDataFEMPart;
+class XJElementExpansionManager;
 class XJDataPartDisplacements;
 class XJDataPartScalarResult;
 class XJDataPartVectorResult;
@@ -118,6 +119,10 @@ class XJFxExport : public XJObject, public XJErrorBase
     bool WriteNodes(XJFxDatabase* database, const XJNodes* nodes, int blockID,
                     const XJIntArray* mapping, const float* matrix);
     bool WriteElements(XJFxDatabase* database, XJDataFEMPart* part, int blockID);
+    // One record per slot of the manager, empty slots included, so that the
+    // elements' indices stay valid.
+    bool WriteCrossSections(XJFxDatabase* database, const XJElementExpansionManager* manager,
+                            int blockID);
     // A face set as an element block: points, lines, triangles, quads and
     // 6- and 8-node faces (corners first). Polygons of other sizes become
     // triangle fans, so that they keep their area. The display part (or
