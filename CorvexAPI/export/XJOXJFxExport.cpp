@@ -759,13 +759,8 @@ bool XJFxExport::MatchesExportInfo(XJFxDatabase* database, XJFrameSet* frameSet)
     const XJFrameGenerator* generator = frameSet->GetFrameGenerator();
     // Filtered fringes hide polygons state by state: such a polygon model
     // never matches a stored one.
-    if (m_settings.PolygonModel && generator && generator->GetFringeResultID().resultID >= 0)
-    {
-        XJResultID fringe = generator->GetFringeResultID();
-        const XJScalarSettings* scalar = frameSet->GetScalarSettings(fringe);
-        if (scalar && scalar->GetFilter())
-            return false;
-    }
+    if (IsGeometryPerState(frameSet))
+        return false;
     const int n = GetNumFramesToExport(frameSet);
     for (int k = 0; k < n; ++k)
     {
@@ -856,6 +851,29 @@ XJFxGeometryState* XJFxExport::FindGeometryEntry(XJFxGeometryBlock* block, XJFra
     return nullptr;
 }
 
+bool XJFxExport::IsGeometryPerState(XJFrameSet* frameSet) const
+{
+    const XJFrameGenerator* generator = frameSet ? frameSet->GetFrameGenerator() : nullptr;
+    if (!m_settings.PolygonModel || !generator || generator->GetFringeResultID().resultID < 0)
+        return false;
+    XJResultID fringe = generator->GetFringeResultID();
+    const XJScalarSettings* scalar = frameSet->GetScalarSettings(fringe);
+    return scalar && scalar->GetFilter();
+}
+
+XJFxGeometryState* XJFxExport::FindFrameGeometry(XJFxGeometryBlock* block, XJFrameSet* frameSet,
+                                                 XJFrame* frame, int j) const
+{
+    if (!IsGeometryPerState(frameSet))
+        return FindGeometryEntry(block, frame);
+    const XJDataState* dataState = frame->GetDataState();
+    const int stateID = dataState ? dataState->GetID() : j + 1;
+    for (int i = 0; i < block->GetNumStates(); ++i)
+        if (block->GetState(i)->StateID == stateID)
+            return block->GetState(i);
+    return nullptr;
+}
+
 bool XJFxExport::CountsAsPart(XJFrameSet* frameSet, XJFrame* frame, int i) const
 {
     const XJPart* part = frame->GetPart(i);
@@ -894,7 +912,7 @@ bool XJFxExport::ExportGeometry(XJFxDatabase* database, XJFxGeometryBlock* block
         XJFrame* frame = GetFrame(frameSet, k);
         if (!frame)
             continue;
-        if (XJFxGeometryState* known = FindGeometryEntry(block, frame))
+        if (XJFxGeometryState* known = FindFrameGeometry(block, frameSet, frame, k))
         {
             XJFxExportImpl::RecordState(known, apiIDs, fileIDs);
             continue;
@@ -2172,7 +2190,7 @@ bool XJFxExport::ExportResults(XJFxDatabase* database, XJFxGeometryBlock* geomet
             if (!frame)
                 continue;
             const int frameID = frame->GetFrameID();
-            XJFxGeometryState* state = FindGeometryEntry(geometry, frame);
+            XJFxGeometryState* state = FindFrameGeometry(geometry, frameSet, frame, j);
             if (!state)
                 return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                                 "Cannot find the geometry state (%d) for the given frame (%d)",
@@ -2640,7 +2658,7 @@ bool XJFxExport::WriteTransformationResult(XJFxDatabase* database, XJFrameSet* f
         if (!frame)
             continue;
         const int frameID = frame->GetFrameID();
-        XJFxGeometryState* state = FindGeometryEntry(geometry, frame);
+        XJFxGeometryState* state = FindFrameGeometry(geometry, frameSet, frame, j);
         if (!state)
             return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                             "Cannot find the geometry state (%d) for the given frame (%d)", frameID,

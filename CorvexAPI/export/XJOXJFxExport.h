@@ -114,6 +114,12 @@ class XJFxExport : public XJObject, public XJErrorBase
     static int GetElementTypeForPolygonSize(int corners);
     bool IsOutlineOnly(XJFrameSet* frameSet) const;
     XJFxGeometryState* FindGeometryEntry(XJFxGeometryBlock* block, XJFrame* frame) const;
+    // Polygon model with filtered fringes: the polygons shown change state
+    // by state, so every frame is a geometry of its own.
+    bool IsGeometryPerState(XJFrameSet* frameSet) const;
+    // The geometry state frame j of the frame set is written on.
+    XJFxGeometryState* FindFrameGeometry(XJFxGeometryBlock* block, XJFrameSet* frameSet,
+                                         XJFrame* frame, int j) const;
 
     // Block writers.
     bool WriteNodes(XJFxDatabase* database, const XJNodes* nodes, int blockID,

@@ -932,6 +932,21 @@ namespace test_xjfx_export
 {
 // One frame showing a surface of two triangles and a quad over display
 // nodes 1..4 of 0..5 (nodes 0 and 5 unused).
+// Fringes of result 0: first + i on display node i of six.
+XJPartScalarResult* NodeFringes(float first)
+{
+    XJRef<XJDataPartScalarResult> values(new XJDataPartScalarResult);
+    values->SetMapping(XJ_RM_PER_NODE);
+    float v[6];
+    for (int i = 0; i < 6; ++i)
+        v[i] = first + float(i);
+    values->AddValues(v, 6);
+    XJPartScalarResult* fringes = new XJPartScalarResult;
+    fringes->SetResultID(XJResultID(0, -1));
+    fringes->SetDataPartResult(values.Get());
+    return fringes;
+}
+
 struct SurfaceScene
 {
     XJDataManager manager{nullptr};
@@ -988,14 +1003,7 @@ struct SurfaceScene
         legend->SetResultID(XJResultID(0, -1));
         legend->SetRange(XJFloatRange(10, 15), false);
         fs->GetColorLegendHandler()->AddLegend(legend);
-        XJRef<XJDataPartScalarResult> values(new XJDataPartScalarResult);
-        values->SetMapping(XJ_RM_PER_NODE);
-        const float v[6] = {10, 11, 12, 13, 14, 15};
-        values->AddValues(v, 6);
-        XJPartScalarResult* fringes = new XJPartScalarResult;
-        fringes->SetResultID(XJResultID(0, -1));
-        fringes->SetDataPartResult(values.Get());
-        part->SetScalarResult(fringes);
+        part->SetScalarResult(NodeFringes(10));
     }
 };
 } // namespace test_xjfx_export
@@ -3728,4 +3736,92 @@ TEST(XJFxExport, OneCrossSectionForAllBeamsIsKeptPerElement)
     EXPECT_EQ(sections->GetCrossSection(0)->Type, 1);
     EXPECT_EQ(sections->GetCrossSection(1)->Type, -999);
     EXPECT_EQ(sections->GetCrossSection(1)->Values.GetNumItems(), 0);
+}
+
+namespace test_xjfx_export
+{
+// Frames 4 and 5 on data states of one geometry, fringes of result 0
+// filtered; frame 5's filter hides the second triangle.
+void FilteredStates(SurfaceScene& scene)
+{
+    scene.fs->GetPartAttributes(0)->m_fringes.m_bDrawFringeColors = true;
+    scene.fs->GetFrameGenerator()->SetFringeResultID(XJResultID(0, -1));
+    XJScalarSettings* filtered = new XJScalarSettings;
+    ASSERT_TRUE(filtered->SetResultID(XJResultID(0, -1)));
+    ASSERT_TRUE(filtered->SetFilter(true));
+    ASSERT_TRUE(scene.fs->AddScalarSettings(filtered));
+    ASSERT_TRUE(scene.fs->SetNumFrames(2));
+    XJFrame* second = new XJFrame;
+    second->SetFrameID(5);
+    scene.fs->SetFrame(1, second);
+    ASSERT_TRUE(second->SetNumParts(1));
+    XJPart* part = new XJPart(XJPart::kFEMPart);
+    part->SetPartIFS(scene.ifs.Get());
+    part->SetDisplayNodes(scene.nodes.Get());
+    part->SetPartIdentity(XJIdQuad(1, 5, 1, 9));
+    part->SetID(0);
+    part->SetFrame(second);
+    second->SetPart(0, part);
+    ASSERT_TRUE(part->GetPolygonFlags().SetSize(3, -1, true));
+    for (int i = 0; i < 3; ++i)
+        part->GetPolygonFlags()[i] = i == 1 ? 2 : 0;
+    part->SetScalarResult(NodeFringes(20));
+    for (int f = 0; f < 2; ++f)
+    {
+        XJRef<XJDataState> state(new XJDataState);
+        state->SetID(4 + f);
+        XJRef<XJDataFEMGeometry> geometry(new XJDataFEMGeometry);
+        geometry->SetID(1);
+        XJDataFEMModel* model = new XJDataFEMModel;
+        model->SetID(1);
+        model->SetGeometry(geometry.Get());
+        state->AddFEMModel(model);
+        scene.fs->GetFrame(f)->SetDataState(state.Get());
+    }
+}
+} // namespace test_xjfx_export
+
+TEST(XJFxExport, FilteredFringesGiveEveryStateItsOwnPolygons)
+{
+    SurfaceScene scene;
+    FilteredStates(scene);
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 1) << AllTexts(exporter);
+    ASSERT_TRUE(exporter.Close());
+
+    XJDataXJFxInterface xjfx(nullptr);
+    ASSERT_TRUE(xjfx.Open(mem.Get(), -1, nullptr)) << AllTexts(xjfx);
+    XJDatabaseMetaData meta(nullptr);
+    ASSERT_TRUE(xjfx.GetMetaData(&meta, 0)) << AllTexts(xjfx);
+    ASSERT_EQ(meta.m_apStateInfo.GetNumItems(), 2);
+    // State 4 shows all three polygons, state 5 the two its filter leaves.
+    for (int stateID : {4, 5})
+    {
+        SCOPED_TRACE(stateID);
+        XJRef<XJDataFEMGeometry> geometry(new XJDataFEMGeometry);
+        XJFEMGeometrySpec spec;
+        spec.m_iGeometryID = meta.m_apStateInfo[stateID - 4]->m_aiGeometryIDs[0];
+        spec.m_iStateID = stateID;
+        spec.m_iFEMModelID = 1;
+        ASSERT_TRUE(xjfx.GetGeometry(spec, geometry.Get(), nullptr)) << AllTexts(xjfx);
+        ASSERT_EQ(geometry->GetNumParts(), 1);
+        const XJDataFEMElements* elements = geometry->GetPart(0)->GetElements();
+        ASSERT_NE(elements, nullptr);
+        EXPECT_EQ(elements->GetNumElements(), stateID == 4 ? 3 : 2);
+
+        // The fringes of each state sit on that state's own polygon nodes.
+        XJRef<XJDataScalarResult> fringes(new XJDataScalarResult);
+        XJFEMResultSpec request;
+        request.m_iStateID = stateID;
+        request.m_iResultID = 0;
+        request.m_iResultSectionID = -1;
+        request.SetGeometry(geometry.Get());
+        ASSERT_TRUE(xjfx.GetScalar(request, fringes.Get(), nullptr)) << AllTexts(xjfx);
+        const XJDataPartScalarResult* values = fringes->GetPartResult(0);
+        ASSERT_NE(values, nullptr);
+        ASSERT_EQ(values->GetNumResults(), geometry->GetPart(0)->GetNumNodes());
+        EXPECT_FLOAT_EQ(values->GetValues()->GetData()[0], stateID == 4 ? 11.0f : 21.0f);
+    }
 }
