@@ -232,6 +232,8 @@ class XJFExport : public XJObject, public XJErrorBase
     // "Snapshot" (XJOXJFExportSnapshot.cpp).
     bool ExportSnapshot(XJView* view, XJProgress* progress);
     bool ExportTexture(XJRGBImage* image, bool isSnapshot);
+    // The images the view's parts use as textures, one block each.
+    bool ExportPartTextures(XJView* view);
     // An annotation anchor on a part, renumbered to what a polygon model
     // holds of the part (found in the frame set's first frame that has it);
     // its geometry becomes the file's one geometry in every export.
