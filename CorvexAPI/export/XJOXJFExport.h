@@ -28,6 +28,7 @@ class XJDataState;
 class XJElementExpansionManager;
 class XJFCorvexDisplacementBlock;
 class XJFCorvexGeometryBlock;
+class XJFCorvexPositionResultBlock;
 class XJFCorvexScalarBlock;
 class XJFCorvexStateInfoBlock;
 class XJFCorvexTransformationBlock;
@@ -41,6 +42,7 @@ class XJFrame;
 class XJFrameGenerator;
 class XJFrameSet;
 class XJPart;
+class XJPartElementResult;
 class XJPropertyGroup;
 class XJPropertyGroupAPI;
 class XJRGBImage;
@@ -159,6 +161,12 @@ class XJFExport : public XJObject, public XJErrorBase
     XJFCorvexScalarBlock* FindScalarBlock(const XJResultID& key, bool create, int blockID);
     XJFCorvexVectorBlock* FindVectorBlock(const XJResultID& key, bool create, int blockID);
     XJFCorvexTransformationBlock* FindTransformationBlock(int resultID, bool create, int blockID);
+    XJFCorvexPositionResultBlock* FindPositionResultBlock(int resultID, bool create, int blockID);
+    // One part's element values (beam and shell results) as a
+    // *POSITIONRESULTS block; elementBlockID -1 with no part writes them
+    // unmapped.
+    bool WriteElementResults(const XJPartElementResult& result, int blockID, int elementBlockID,
+                             const XJPart* part);
 
     // States and sets.
     bool WriteStateInfo(XJDatabase* database);
@@ -296,6 +304,7 @@ class XJFExport : public XJObject, public XJErrorBase
     std::vector<std::unique_ptr<XJFCorvexVectorBlock>> vectorBlocks;
     std::vector<std::unique_ptr<XJFCorvexDisplacementBlock>> displacementBlocks;
     std::vector<std::unique_ptr<XJFCorvexTransformationBlock>> transformationBlocks;
+    std::vector<std::unique_ptr<XJFCorvexPositionResultBlock>> positionResultBlocks;
     // The scale the displacement block being written declares: its result
     // blocks hold the shown positions unscaled by it, so that the reader's
     // scaling shows them where they were.

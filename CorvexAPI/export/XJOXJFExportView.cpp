@@ -21,10 +21,12 @@
 #include "XJOPart.h"
 #include "XJOPartContourLines.h"
 #include "XJOPartDisplacements.h"
+#include "XJOPartElementResult.h"
 #include "XJOPartScalarResult.h"
 #include "XJOPartVectorResult.h"
 #include "XJOView.h"
 #include "XJOXJFElementBlock.h"
+#include "XJOXJFPositionResultBlocks.h"
 #include "XJOXJFStateInfoBlock.h"
 #include "XJOXJFStepBlocks.h"
 #include "XJOXJFTransformationBlocks.h"
@@ -961,6 +963,61 @@ bool XJFExport::ExportPolygonModelResults(XJView* view, bool polygonModel, XJPro
                                                faceSetOnly ? mapTo : -1))
                     return false;
                 ++b;
+            }
+        }
+    }
+    // Element values (beam and shell results): one position-result step
+    // block per result of the generator's list, a block per part that has
+    // that result, tied to the part's element block.
+    if (generator)
+    {
+        const XJResultIDArray& elementIDs = generator->GetElementResultIDs();
+        for (int j = 1; j <= elementIDs.GetNumItems(); ++j)
+        {
+            XJFCorvexPositionResultBlock* block =
+                FindPositionResultBlock(elementIDs.Get(j - 1).resultID, true, j);
+            if (!block)
+                return SetAllocError(XJ_ERROR_LOCATION(kLoc));
+            for (int f = 0; f < numFrames; ++f)
+            {
+                const XJFrame* frame = GetExportFrame(view, f);
+                const std::vector<int>& blockIDs = viewPartBlockIDs[size_t(f)];
+                XJFResultStep* step = nullptr;
+                int k = -1;
+                for (int p = 0; frame && p < frame->GetNumParts(); ++p)
+                {
+                    const XJPart* part = frame->GetPart(p);
+                    if (!PartExported(settings, part))
+                        continue;
+                    ++k;
+                    if (part->GetNumElementResults() < j)
+                        continue;
+                    const XJPartElementResult* result = part->GetElementResult(j - 1);
+                    if (!result)
+                        continue;
+                    if (!step)
+                    {
+                        std::unique_ptr<XJFResultStep> made(new (std::nothrow) XJFResultStep);
+                        if (!made)
+                            return SetAllocError(XJ_ERROR_LOCATION(kLoc));
+                        made->m_iStepNumber = f + 1;
+                        made->m_iState = GetExportFrameStateID(f);
+                        if (!block->AddStep(made.get()))
+                            return SetAllocError(XJ_ERROR_LOCATION(kLoc));
+                        step = made.release();
+                    }
+                    if (!step->m_resultBlockIDs.Add(b))
+                        return SetAllocError(XJ_ERROR_LOCATION(kLoc));
+                    // Polygon-model parts are element blocks; a data-model
+                    // part without elements went out as a face set.
+                    const XJDataFEMPart* data = part->GetDataFEMPart();
+                    const bool hasElementBlock = polygonModel || (data && data->GetElements());
+                    const int elementBlockID =
+                        hasElementBlock && size_t(k) < blockIDs.size() ? blockIDs[size_t(k)] : -1;
+                    if (!WriteElementResults(*result, b, elementBlockID, part))
+                        return false;
+                    ++b;
+                }
             }
         }
     }
