@@ -33,6 +33,7 @@
 #include "XJOPartElementResult.h"
 #include "XJOXJFTextureBlock.h"
 #include "XJOXJFTransformationBlocks.h"
+#include "XJOXJFVisibilityBlocks.h"
 #include "XJOGeometryMath.h"
 
 #include <climits>
@@ -99,6 +100,7 @@ void XJFExport::Reset()
     vectorBlocks.clear();
     displacementBlocks.clear();
     transformationBlocks.clear();
+    visibilityBlocks.clear();
     positionResultBlocks.clear();
     nextPropertiesBlockID = 1;
     nextItemID = 1;
@@ -337,6 +339,9 @@ bool XJFExport::WriteMetaBlocks()
             return false;
     for (auto& block : displacementBlocks)
         if (block->GetNumSteps() > 0 && !writeOne(block.get()))
+            return false;
+    for (auto& block : visibilityBlocks)
+        if (block->GetNumItems() > 0 && !writeOne(block.get()))
             return false;
     for (auto& block : transformationBlocks)
         if (block->GetNumSteps() > 0 && !writeOne(block.get()))
@@ -1466,6 +1471,47 @@ XJFCorvexTransformationBlock* XJFExport::FindTransformationBlock(int resultID, b
     transformationBlocks.push_back(std::move(block));
     transformationBlocks.back()->SetResultID(resultID);
     return transformationBlocks.back().get();
+}
+
+XJFCorvexVisibilityBlock* XJFExport::FindVisibilityBlock(int key, bool create, int blockID)
+{
+    // A visibility result is known by its block ID.
+    for (auto& block : visibilityBlocks)
+        if (block->GetID() == key)
+            return block.get();
+    if (!create)
+        return nullptr;
+    std::unique_ptr<XJFCorvexVisibilityBlock> block(
+        new (std::nothrow) XJFCorvexVisibilityBlock(&parser, blockID));
+    if (!block)
+        return nullptr;
+    visibilityBlocks.push_back(std::move(block));
+    return visibilityBlocks.back().get();
+}
+
+bool XJFExport::WriteVisibilityResults(const XJDataPartVisibilityResult& result, int blockID,
+                                       int mapToID, const XJIntArray* indexMap)
+{
+    const char* const kLoc = "XJFExport::WriteVisibilityResults";
+    const XJUbyteArray* flags = result.GetVisibility();
+    if (!flags)
+        return false;
+    XJFResultBlock block(&parser, blockID);
+    block.SetDimension(1);
+    block.SetMapping(XJResultMappingToXJFMapping(XJ_RM_PER_ELEMENT));
+    block.SetMapToBlockID(mapToID);
+    const int n = indexMap ? indexMap->GetNumItems() : flags->GetNumItems();
+    if (!block.Allocate(n, false, true))
+        return SetAllocError(XJ_ERROR_LOCATION(kLoc));
+    for (int i = 0; i < n; ++i)
+    {
+        const int at = indexMap ? (*indexMap)[i] : i;
+        const bool visible = at >= 0 && at < flags->GetNumItems() && (*flags)[at] == 1;
+        block.SetResult(i, -1, visible ? 1.0f : 0.0f);
+    }
+    if (!block.WriteBlock())
+        return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), block, kErrFileWrite);
+    return true;
 }
 
 XJFCorvexPositionResultBlock* XJFExport::FindPositionResultBlock(int resultID, bool create,

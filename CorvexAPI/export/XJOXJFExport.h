@@ -33,6 +33,8 @@ class XJFCorvexScalarBlock;
 class XJFCorvexStateInfoBlock;
 class XJFCorvexTransformationBlock;
 class XJFCorvexVectorBlock;
+class XJFCorvexVisibilityBlock;
+class XJDataPartVisibilityResult;
 struct XJFElementGroup;
 class XJFParser;
 class XJNodes;
@@ -162,6 +164,10 @@ class XJFExport : public XJObject, public XJErrorBase
     XJFCorvexVectorBlock* FindVectorBlock(const XJResultID& key, bool create, int blockID);
     XJFCorvexTransformationBlock* FindTransformationBlock(int resultID, bool create, int blockID);
     XJFCorvexPositionResultBlock* FindPositionResultBlock(int resultID, bool create, int blockID);
+    XJFCorvexVisibilityBlock* FindVisibilityBlock(int key, bool create, int blockID);
+    // 1.0 for a visible element, 0.0 for a hidden one, per element.
+    bool WriteVisibilityResults(const XJDataPartVisibilityResult& result, int blockID, int mapToID,
+                                const XJIntArray* indexMap);
     // One part's element values (beam and shell results) as a
     // *POSITIONRESULTS block; elementBlockID -1 with no part writes them
     // unmapped.
@@ -304,6 +310,7 @@ class XJFExport : public XJObject, public XJErrorBase
     std::vector<std::unique_ptr<XJFCorvexVectorBlock>> vectorBlocks;
     std::vector<std::unique_ptr<XJFCorvexDisplacementBlock>> displacementBlocks;
     std::vector<std::unique_ptr<XJFCorvexTransformationBlock>> transformationBlocks;
+    std::vector<std::unique_ptr<XJFCorvexVisibilityBlock>> visibilityBlocks;
     std::vector<std::unique_ptr<XJFCorvexPositionResultBlock>> positionResultBlocks;
     // The scale the displacement block being written declares: its result
     // blocks hold the shown positions unscaled by it, so that the reader's

@@ -25,6 +25,8 @@
 #include "XJOPart.h"
 #include "XJOPartElementResult.h"
 #include "XJOXJFPositionResultBlocks.h"
+#include "XJOXJFResultBlock.h"
+#include "XJOXJFVisibilityBlocks.h"
 
 #include "corvex_test_env.h"
 #include "gl_test_util.h"
@@ -62,6 +64,16 @@ const char* const kModel = "*XJF-1.00\n"
                            "%NAME \"Axial\"\n"
                            "%STEP 1\n"
                            "1\n"
+                           "\n"
+                           "*RESULTS 5\n"
+                           "%DIMENSION 1\n"
+                           "%PER_ELEMENT #1\n"
+                           "1\n0\n"
+                           "\n"
+                           "*CORVEXVISIBILITY 4\n"
+                           "%NAME \"Failed\"\n"
+                           "%STEP 1\n"
+                           "5\n"
                            "\n"
                            "*CORVEXGEOMETRY 1\n"
                            "%NAME \"Quad model\"\n"
@@ -103,6 +115,8 @@ class GlXjfElementResults : public ::testing::Test
         meta->GetFEMModelIDs(&models);
         generator->SetFEMModelIDs(models);
         generator->SetStateID(meta->m_apStateInfo[0]->GetID());
+        ASSERT_EQ(meta->m_apVisibilityResultInfo.GetNumItems(), 1);
+        generator->SetVisibilityResultID(meta->m_apVisibilityResultInfo[0]->m_iID);
         ASSERT_TRUE(generator->SetElementResultID(
             XJResultID(meta->m_apElementResultInfo[0]->m_iID, -1)));
         XJIntArray ids;
@@ -168,6 +182,45 @@ TEST_F(GlXjfElementResults, AViewExportCarriesThePartsElementValues)
         EXPECT_EQ(elements[1], 12);
         ASSERT_EQ(values->GetPositions().GetNumItems(), 2);
         EXPECT_FLOAT_EQ(values->GetPositions()[1].x, 1.5f);
+    }
+}
+
+// The element visibility the frame shows goes out as one value per element
+// (1 shown, 0 hidden) under a visibility step block of the frame's step.
+// Before, the visibility result was left out of the file.
+TEST_F(GlXjfElementResults, AViewExportCarriesTheElementVisibility)
+{
+    for (bool binary : {false, true})
+    {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        const std::string path = m_folder.Path(binary ? "visible.xjf" : "visible.txt.xjf");
+        XJFExExporter exporter;
+        exporter.settings.fileName = path.c_str();
+        exporter.settings.binary = binary;
+        ASSERT_TRUE(exporter.Export(m_view, nullptr, true));
+
+        XJFParser parser(nullptr, path.c_str());
+        parser.SetQuickScan(false);
+        ASSERT_TRUE(parser.ParseFile(nullptr));
+        ASSERT_EQ(parser.GetNumBlocks(XJF_BLOCK_CORVEXVISIBILITY), 1);
+        auto* steps = dynamic_cast<XJFCorvexVisibilityBlock*>(
+            parser.GetBlock(XJF_BLOCK_CORVEXVISIBILITY, 0));
+        ASSERT_NE(steps, nullptr);
+        ASSERT_TRUE(steps->ReadBlock());
+        EXPECT_STREQ(~steps->GetName(), "Failed");
+        ASSERT_EQ(steps->GetNumResultBlocks(0), 1);
+        auto* values = dynamic_cast<XJFResultBlock*>(
+            parser.FindBlock(XJF_BLOCK_RESULTS, steps->GetResultBlockID(0, 0)));
+        ASSERT_NE(values, nullptr);
+        ASSERT_TRUE(values->ReadBlock());
+        ASSERT_EQ(values->GetValues().GetNumItems(), 2);
+        EXPECT_EQ(values->GetMapping(), 1);
+        // The source marks element 11 among elements visible by default:
+        // it is hidden. The export lists every element's own flag under
+        // "hidden unless marked".
+        EXPECT_EQ(steps->GetDefaultVisible(), 0);
+        EXPECT_FLOAT_EQ(values->GetValues()[0], 0.0f);
+        EXPECT_FLOAT_EQ(values->GetValues()[1], 1.0f);
     }
 }
 
