@@ -18,6 +18,7 @@
 #include "XJODatabase.h"
 #include "XJODisplayGeometry.h"
 #include "XJOElementTypes.h"
+#include "XJOIFS.h"
 #include "XJORef.h"
 #include "XJOXJFExport.h"
 
@@ -546,4 +547,104 @@ bool XJGridGenerator::GenerateData(XJFloatArray* values, int n, int pattern)
         v[i] = e * scale;
     }
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// Quad grid
+
+namespace XJGridGeneratorImpl
+{
+// Part p of the quad grid with its node result; false when it cannot be had.
+bool AddQuadGridPart(const XJQuadGridSettings& settings, int p, XJDataFEMGeometry* geometry,
+                     XJDataScalarResult* result, XJDataFEMGeometryInfo* info)
+{
+    const int nx = settings.nx;
+    const int ny = settings.ny;
+    const int columns = nx + 1;
+    XJRef<XJDataFEMPart> part(new (std::nothrow) XJDataFEMPart());
+    XJRef<XJPartIFS> ifs(new (std::nothrow) XJPartIFS());
+    XJRef<XJDataPartScalarResult> values(new (std::nothrow) XJDataPartScalarResult());
+    std::unique_ptr<XJDataFEMPartInfo> partInfo(new (std::nothrow) XJDataFEMPartInfo());
+    XJRef<XJNodes> nodes(XJNodes::Create(false, false));
+    const int numNodes = columns * (ny + 1);
+    if (!part.Get() || !ifs.Get() || !values.Get() || !partInfo || !nodes.Get() ||
+        !nodes->GetCoordinateArray()->SetSize(numNodes, -1, true) ||
+        !values->GetValues()->SetSize(numNodes, -1, true) ||
+        !ifs->Allocate(nx * ny, 4 * nx * ny, false, 0, false, true, false))
+        return false;
+    XJVector* xyz = nodes->GetCoordinateArray()->GetData();
+    float* v = values->GetValues()->GetData();
+    for (int row = 0; row <= ny; ++row)
+        for (int column = 0; column <= nx; ++column)
+        {
+            const int k = column + row * columns;
+            xyz[k] = XJVector(float(column), float(row), 20.0f * float(p));
+            v[k] = float(column) * float(row);
+        }
+    for (int row = 0; row < ny; ++row)
+        for (int column = 0; column < nx; ++column)
+        {
+            const int k = column + row * columns;
+            const int quad[4] = {k, k + 1, k + nx + 2, k + nx + 1};
+            if (!ifs->AddPolygon(quad, 4, -1))
+                return false;
+        }
+    ifs->SetNumNodesPerPolygon(4);
+    part->SetID(p);
+    part->SetNodes(nodes.Get());
+    part->SetIFS(ifs.Get());
+    values->SetMapping(XJ_RM_PER_NODE);
+    partInfo->m_iID = p;
+    partInfo->m_sName = XJString::Format("Part %d", p);
+    if (geometry->AddPart(part.Get()) < 0 || result->AddPartResult(values.Get()) < 0 ||
+        info->m_apPartInfo.Add(partInfo.get()) < 0)
+        return false;
+    partInfo.release();
+    return true;
+}
+} // namespace XJGridGeneratorImpl
+
+bool XJWriteQuadGridFile(const XJQuadGridSettings& settings, const XJString& fileName)
+{
+    if (settings.nx < 1 || settings.ny < 1 || settings.numParts < 0 ||
+        (long long)(settings.nx + 1) * (settings.ny + 1) > INT_MAX / 4)
+        return false;
+    std::unique_ptr<XJDatabase> database(new (std::nothrow) XJDatabase());
+    XJRef<XJDataState> state(new (std::nothrow) XJDataState());
+    XJRef<XJDataFEMModel> model(new (std::nothrow) XJDataFEMModel());
+    XJRef<XJDataFEMGeometry> geometry(new (std::nothrow) XJDataFEMGeometry());
+    XJRef<XJDataScalarResult> result(new (std::nothrow) XJDataScalarResult());
+    std::unique_ptr<XJDataFEMGeometryInfo> geometryInfo(new (std::nothrow) XJDataFEMGeometryInfo());
+    std::unique_ptr<XJDataResultInfo> resultInfo(new (std::nothrow) XJDataResultInfo());
+    if (!database || !state.Get() || !model.Get() || !geometry.Get() || !result.Get() ||
+        !geometryInfo || !resultInfo || !geometryInfo->m_aiIDs.Add(1))
+        return false;
+    database->SetID(1);
+    state->SetID(1);
+    model->SetID(1);
+    geometry->SetID(1);
+    model->SetGeometry(geometry.Get());
+    result->SetResultID(XJResultID(1, -1));
+    if (state->AddFEMModel(model.Get()) < 0 || model->AddScalarResult(result.Get()) < 0)
+        return false;
+    for (int p = 0; p < settings.numParts; ++p)
+        if (!XJGridGeneratorImpl::AddQuadGridPart(settings, p, geometry.Get(), result.Get(),
+                                                  geometryInfo.get()))
+            return false;
+    resultInfo->m_iID = 1;
+    resultInfo->m_sName = "Result1";
+    resultInfo->m_resultType = 0;
+    resultInfo->m_mappingType = XJ_RM_PER_NODE;
+    XJDatabaseMetaData* meta = database->GetMetaData();
+    if (meta->m_apFEMGeometryInfo.Add(geometryInfo.get()) < 0)
+        return false;
+    geometryInfo.release();
+    if (meta->m_apScalarInfo.Add(resultInfo.get()) < 0)
+        return false;
+    resultInfo.release();
+    if (!database->AppendState(state.Get()))
+        return false;
+    XJFExport exporter;
+    exporter.SetFileName(fileName);
+    return exporter.ExportDatabase(database.get(), nullptr);
 }

@@ -79,4 +79,17 @@ class XJGridGenerator : public XJObject, public XJErrorBase
     std::unique_ptr<XJDatabase> m_pDatabase;
 };
 
+// A plain grid of quadrilaterals: part p a flat nx by ny grid of unit
+// squares in the plane z = 20 p, as a face set, with column times row as a
+// node result.
+struct XJQuadGridSettings
+{
+    int nx = 500;
+    int ny = 500;
+    int numParts = 10;
+};
+
+// Writes the grid as an XJF file; whether the export succeeded.
+bool XJWriteQuadGridFile(const XJQuadGridSettings& settings, const XJString& fileName);
+
 #endif

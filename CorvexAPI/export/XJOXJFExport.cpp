@@ -28,8 +28,12 @@
 #include "XJOXJFSetBlocks.h"
 #include "XJOXJFStateInfoBlock.h"
 #include "XJOXJFStepBlocks.h"
+#include "XJOXJFPositionResultBlocks.h"
+#include "XJODataElementResults.h"
+#include "XJOPartElementResult.h"
 #include "XJOXJFTextureBlock.h"
 #include "XJOXJFTransformationBlocks.h"
+#include "XJOXJFVisibilityBlocks.h"
 #include "XJOGeometryMath.h"
 
 #include <climits>
@@ -96,6 +100,8 @@ void XJFExport::Reset()
     vectorBlocks.clear();
     displacementBlocks.clear();
     transformationBlocks.clear();
+    visibilityBlocks.clear();
+    positionResultBlocks.clear();
     nextPropertiesBlockID = 1;
     nextItemID = 1;
     nextResultBlockID = 1;
@@ -334,7 +340,13 @@ bool XJFExport::WriteMetaBlocks()
     for (auto& block : displacementBlocks)
         if (block->GetNumSteps() > 0 && !writeOne(block.get()))
             return false;
+    for (auto& block : visibilityBlocks)
+        if (block->GetNumItems() > 0 && !writeOne(block.get()))
+            return false;
     for (auto& block : transformationBlocks)
+        if (block->GetNumSteps() > 0 && !writeOne(block.get()))
+            return false;
+    for (auto& block : positionResultBlocks)
         if (block->GetNumSteps() > 0 && !writeOne(block.get()))
             return false;
     return true;
@@ -1459,6 +1471,151 @@ XJFCorvexTransformationBlock* XJFExport::FindTransformationBlock(int resultID, b
     transformationBlocks.push_back(std::move(block));
     transformationBlocks.back()->SetResultID(resultID);
     return transformationBlocks.back().get();
+}
+
+XJFCorvexVisibilityBlock* XJFExport::FindVisibilityBlock(int key, bool create, int blockID)
+{
+    // A visibility result is known by its block ID.
+    for (auto& block : visibilityBlocks)
+        if (block->GetID() == key)
+            return block.get();
+    if (!create)
+        return nullptr;
+    std::unique_ptr<XJFCorvexVisibilityBlock> block(
+        new (std::nothrow) XJFCorvexVisibilityBlock(&parser, blockID));
+    if (!block)
+        return nullptr;
+    visibilityBlocks.push_back(std::move(block));
+    return visibilityBlocks.back().get();
+}
+
+bool XJFExport::WriteVisibilityResults(const XJDataPartVisibilityResult& result, int blockID,
+                                       int mapToID, const XJIntArray* indexMap)
+{
+    const char* const kLoc = "XJFExport::WriteVisibilityResults";
+    const XJUbyteArray* flags = result.GetVisibility();
+    if (!flags)
+        return false;
+    XJFResultBlock block(&parser, blockID);
+    block.SetDimension(1);
+    block.SetMapping(XJResultMappingToXJFMapping(XJ_RM_PER_ELEMENT));
+    block.SetMapToBlockID(mapToID);
+    const int n = indexMap ? indexMap->GetNumItems() : flags->GetNumItems();
+    if (!block.Allocate(n, false, true))
+        return SetAllocError(XJ_ERROR_LOCATION(kLoc));
+    for (int i = 0; i < n; ++i)
+    {
+        const int at = indexMap ? (*indexMap)[i] : i;
+        const bool visible = at >= 0 && at < flags->GetNumItems() && (*flags)[at] == 1;
+        block.SetResult(i, -1, visible ? 1.0f : 0.0f);
+    }
+    if (!block.WriteBlock())
+        return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), block, kErrFileWrite);
+    return true;
+}
+
+XJFCorvexPositionResultBlock* XJFExport::FindPositionResultBlock(int resultID, bool create,
+                                                                 int blockID)
+{
+    for (auto& block : positionResultBlocks)
+        if (block->GetResultID() == resultID)
+            return block.get();
+    if (!create)
+        return nullptr;
+    std::unique_ptr<XJFCorvexPositionResultBlock> block(
+        new (std::nothrow) XJFCorvexPositionResultBlock(&parser, blockID));
+    if (!block)
+        return nullptr;
+    positionResultBlocks.push_back(std::move(block));
+    positionResultBlocks.back()->SetResultID(resultID);
+    return positionResultBlocks.back().get();
+}
+
+bool XJFExport::WriteElementResults(const XJPartElementResult& result, int blockID,
+                                    int elementBlockID, const XJPart* part)
+{
+    const char* const kLoc = "XJFExport::WriteElementResults";
+    const XJDataPartElementResult* data = result.GetDataPartResult();
+    if (!data)
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrInconsistentData);
+    const bool vectors = data->GetNum3DItems() > 0;
+    const int numEntries = vectors ? data->GetNum3DItems() : data->GetNum1DItems();
+    long long numValues = 0;
+    for (int i = 0; i < numEntries; ++i)
+        numValues += vectors ? (data->Get3DItem(i) ? data->Get3DItem(i)->GetNumEntries() : 0)
+                             : (data->Get1DItem(i) ? data->Get1DItem(i)->GetNumEntries() : 0);
+    if (numValues > INT_MAX)
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrInconsistentData,
+                        "Too many element result positions");
+    XJFPositionResultBlock block(&parser, blockID);
+    block.SetDimension(vectors ? 3 : 1);
+    block.SetGlobalPositions(!settings.localPositions);
+    block.SetGlobalResults(!settings.localResults);
+    const XJDataFEMElements* elements = nullptr;
+    if (elementBlockID < 0 && part)
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrInconsistentData,
+                        "Invalid element block given along with part.");
+    if (elementBlockID >= 0)
+    {
+        if (!part)
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrInconsistentData,
+                            "ID of element block is given, but no corresponding part.");
+        if (part->GetNumElements() != numEntries)
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrInconsistentData,
+                            "Mismatch between number of elements in the part and in the element "
+                            "result.");
+        const XJDataFEMPart* femPart = part->GetDataFEMPart();
+        elements = femPart ? femPart->GetElements() : nullptr;
+        if (!elements)
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrInconsistentData,
+                            "No elements in part referred to by element result.");
+        block.SetElementBlockID(elementBlockID);
+        block.SetMapsToElements(1);
+        block.SetMapKind(1);
+    }
+    else
+        block.SetMapKind(0);
+    if (!block.Allocate(int(numValues), elements != nullptr, 0))
+        return SetAllocError(XJ_ERROR_LOCATION(kLoc));
+    if (vectors)
+    {
+        const XJColor& color = data->GetVectorColor();
+        block.SetVectorColor(color.r, color.g, color.b);
+        block.SetScalingFactor(result.GetScaleFactor());
+    }
+    int r = 0;
+    for (int k = 0; k < numEntries; ++k)
+    {
+        const int id = elements ? elements->GetElementID(k) : -1;
+        if (vectors)
+        {
+            const XJDataElementResult3D* item = data->Get3DItem(k);
+            for (int p = 0; item && p < item->GetNumEntries(); ++p, ++r)
+            {
+                const XJVector& at = item->GetPosition(p);
+                block.SetPosition(r, at.x, at.y, at.z);
+                block.SetVectorValue(r, item->GetVector(p), -1);
+                block.SetArrowType(r, p < item->GetNumKinds() ? item->GetKind(p) : 1);
+                if (elements)
+                    block.SetElementID(r, id);
+            }
+        }
+        else
+        {
+            const XJDataElementResult1D* item = data->Get1DItem(k);
+            for (int p = 0; item && p < item->GetNumEntries(); ++p, ++r)
+            {
+                const XJVector& at = item->GetPosition(p);
+                block.SetPosition(r, at.x, at.y, at.z);
+                block.SetScalarValue(r, -1, item->GetValue(p));
+                if (elements)
+                    block.SetElementID(r, id);
+            }
+        }
+    }
+    if (!block.WriteBlock())
+        return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), block, kErrFileWrite);
+    return true;
 }
 
 bool XJFExport::WriteTransformationResult(const float* matrix, int blockID, int elementBlockID,

@@ -28,10 +28,13 @@ class XJDataState;
 class XJElementExpansionManager;
 class XJFCorvexDisplacementBlock;
 class XJFCorvexGeometryBlock;
+class XJFCorvexPositionResultBlock;
 class XJFCorvexScalarBlock;
 class XJFCorvexStateInfoBlock;
 class XJFCorvexTransformationBlock;
 class XJFCorvexVectorBlock;
+class XJFCorvexVisibilityBlock;
+class XJDataPartVisibilityResult;
 struct XJFElementGroup;
 class XJFParser;
 class XJNodes;
@@ -41,6 +44,7 @@ class XJFrame;
 class XJFrameGenerator;
 class XJFrameSet;
 class XJPart;
+class XJPartElementResult;
 class XJPropertyGroup;
 class XJPropertyGroupAPI;
 class XJRGBImage;
@@ -159,6 +163,16 @@ class XJFExport : public XJObject, public XJErrorBase
     XJFCorvexScalarBlock* FindScalarBlock(const XJResultID& key, bool create, int blockID);
     XJFCorvexVectorBlock* FindVectorBlock(const XJResultID& key, bool create, int blockID);
     XJFCorvexTransformationBlock* FindTransformationBlock(int resultID, bool create, int blockID);
+    XJFCorvexPositionResultBlock* FindPositionResultBlock(int resultID, bool create, int blockID);
+    XJFCorvexVisibilityBlock* FindVisibilityBlock(int key, bool create, int blockID);
+    // 1.0 for a visible element, 0.0 for a hidden one, per element.
+    bool WriteVisibilityResults(const XJDataPartVisibilityResult& result, int blockID, int mapToID,
+                                const XJIntArray* indexMap);
+    // One part's element values (beam and shell results) as a
+    // *POSITIONRESULTS block; elementBlockID -1 with no part writes them
+    // unmapped.
+    bool WriteElementResults(const XJPartElementResult& result, int blockID, int elementBlockID,
+                             const XJPart* part);
 
     // States and sets.
     bool WriteStateInfo(XJDatabase* database);
@@ -232,6 +246,8 @@ class XJFExport : public XJObject, public XJErrorBase
     // "Snapshot" (XJOXJFExportSnapshot.cpp).
     bool ExportSnapshot(XJView* view, XJProgress* progress);
     bool ExportTexture(XJRGBImage* image, bool isSnapshot);
+    // The images the view's parts use as textures, one block each.
+    bool ExportPartTextures(XJView* view);
     // An annotation anchor on a part, renumbered to what a polygon model
     // holds of the part (found in the frame set's first frame that has it);
     // its geometry becomes the file's one geometry in every export.
@@ -294,6 +310,8 @@ class XJFExport : public XJObject, public XJErrorBase
     std::vector<std::unique_ptr<XJFCorvexVectorBlock>> vectorBlocks;
     std::vector<std::unique_ptr<XJFCorvexDisplacementBlock>> displacementBlocks;
     std::vector<std::unique_ptr<XJFCorvexTransformationBlock>> transformationBlocks;
+    std::vector<std::unique_ptr<XJFCorvexVisibilityBlock>> visibilityBlocks;
+    std::vector<std::unique_ptr<XJFCorvexPositionResultBlock>> positionResultBlocks;
     // The scale the displacement block being written declares: its result
     // blocks hold the shown positions unscaled by it, so that the reader's
     // scaling shows them where they were.

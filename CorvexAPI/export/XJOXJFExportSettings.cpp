@@ -21,8 +21,11 @@
 #include "XJOProperties.h"
 #include "XJOView.h"
 #include "XJOXJFPropertiesBlock.h"
+#include "XJODataImageManager.h"
+#include "XJORGBImage.h"
 
 #include <new>
+#include <set>
 
 namespace XJOXJFExportSettingsImpl
 {
@@ -224,7 +227,38 @@ bool XJFExport::ExportSettings(XJView* view, XJProgress* progress, bool polygonM
         if (XJFrameSet* frameSet = view->GetFrameSet(s))
             if (!ExportFrameSetSettings(view, frameSet, first, polygonModel))
                 return false;
+    if (settings.exportTextures && !ExportPartTextures(view))
+        return PushError(XJ_ERROR_LOCATION(kLoc), HasError() ? GetErrorCode() : kErrGeneral,
+                         "Error exporting part textures");
     XJProgress::Message(progress, "Done.");
+    return true;
+}
+
+bool XJFExport::ExportPartTextures(XJView* view)
+{
+    // Each image once, by ID, however many parts show it: the reader puts
+    // them into its image manager, where the parts' settings find them by
+    // name.
+    std::set<int> ids;
+    XJDataImageManager* images = nullptr;
+    for (int s = 0; s < view->GetNumFrameSets(); ++s)
+    {
+        XJFrameSet* frameSet = view->GetFrameSet(s);
+        if (!frameSet)
+            continue;
+        if (!images)
+            images = frameSet->GetImageManager();
+        for (int i = 0; i < frameSet->GetNumPartAttributes(); ++i)
+            if (const XJFrameSetPartAttributes* record = frameSet->GetPartAttributes(i))
+                if (const XJRGBImage* image = record->m_texture.GetImage())
+                    ids.insert(image->GetID());
+    }
+    if (!images)
+        return true;
+    for (int id : ids)
+        if (XJRGBImage* image = images->GetImageByID(id))
+            if (!ExportTexture(image, false))
+                return false;
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
 #include "XJODataPartResults.h"
+#include "XJODataState.h"
 #include "XJODatabase.h"
 #include "XJODisplayGeometry.h"
 #include "XJODisplayNodes.h"
@@ -21,13 +22,16 @@
 #include "XJOPart.h"
 #include "XJOPartContourLines.h"
 #include "XJOPartDisplacements.h"
+#include "XJOPartElementResult.h"
 #include "XJOPartScalarResult.h"
 #include "XJOPartVectorResult.h"
 #include "XJOView.h"
 #include "XJOXJFElementBlock.h"
+#include "XJOXJFPositionResultBlocks.h"
 #include "XJOXJFStateInfoBlock.h"
 #include "XJOXJFStepBlocks.h"
 #include "XJOXJFTransformationBlocks.h"
+#include "XJOXJFVisibilityBlocks.h"
 
 #include <memory>
 #include <new>
@@ -912,6 +916,71 @@ bool XJFExport::ExportPolygonModelResults(XJView* view, bool polygonModel, XJPro
         if (!writeKind(find, result, DisplacementWriter{this}, 1, 2, XJ_RM_PER_NODE))
             return false;
     }
+    // The element visibility of the state each frame shows: one value per
+    // written element, and a step per frame listing its blocks.
+    const int visibilityID = generator ? generator->GetVisibilityResultID() : -1;
+    if (visibilityID >= 0)
+    {
+        XJFCorvexVisibilityBlock* block = FindVisibilityBlock(visibilityID, true, 1);
+        if (!block || !block->Allocate(numFrames))
+            return SetAllocError(XJ_ERROR_LOCATION(kLoc));
+        const XJDataResultInfo* info =
+            meta ? meta->m_apVisibilityResultInfo.FindByID(visibilityID) : nullptr;
+        if (info)
+            block->SetName(info->m_sName);
+        // Every written element carries its value, hidden ones 0.
+        block->SetDefaultVisible(0);
+        for (int f = 0; f < numFrames; ++f)
+        {
+            const XJFrame* frame = GetExportFrame(view, f);
+            XJDataState* state = frame ? frame->GetDataState() : nullptr;
+            const std::vector<int>& blockIDs = viewPartBlockIDs[size_t(f)];
+            XJIntArray written;
+            int k = -1;
+            for (int p = 0; frame && p < frame->GetNumParts(); ++p)
+            {
+                const XJPart* part = frame->GetPart(p);
+                if (!PartExported(settings, part))
+                    continue;
+                ++k;
+                const int mapTo = size_t(k) < blockIDs.size() ? blockIDs[size_t(k)] : -1;
+                const XJDataPartVisibilityResult* data =
+                    state ? state->GetPartVisibilityResult(part->GetPartIdentity(), visibilityID)
+                          : nullptr;
+                if (!data || mapTo < 0)
+                    continue;
+                XJIntArray map;
+                if (polygonModel)
+                {
+                    const bool outline = IsOutline(*part);
+                    bool direct = false;
+                    if (settings.firstOrderNodesOnly && !outline)
+                    {
+                        if (!GetFirstOrderResultMapping(*part, XJ_RM_PER_ELEMENT, map))
+                            return false;
+                    }
+                    else
+                    {
+                        if (!PolygonModelIndexMap(*this, *part, XJ_RM_PER_ELEMENT, outline, false,
+                                                  map, &direct))
+                            return false;
+                        if (!outline && !ExpandForPartPolygons(*part, false, map))
+                            return SetAllocError(XJ_ERROR_LOCATION(kLoc));
+                    }
+                    if (map.GetNumItems() == 0)
+                        continue;
+                }
+                if (!written.Add(b))
+                    return SetAllocError(XJ_ERROR_LOCATION(kLoc));
+                if (!WriteVisibilityResults(*data, b, mapTo, polygonModel ? &map : nullptr))
+                    return false;
+                ++b;
+            }
+            if (!block->SetStep(f, f + 1, XJString(""), written, frame ? frame->GetTime() : 0.0f))
+                return SetAllocError(XJ_ERROR_LOCATION(kLoc));
+            XJProgress::SetStep(progress, 2 * numFrames + f, 3 * (numFrames > 0 ? numFrames : 1));
+        }
+    }
     // A part placed by a matrix of its own: the matrix per frame, named
     // for the block the part went to, under the first transformation result
     // the view uses.
@@ -961,6 +1030,61 @@ bool XJFExport::ExportPolygonModelResults(XJView* view, bool polygonModel, XJPro
                                                faceSetOnly ? mapTo : -1))
                     return false;
                 ++b;
+            }
+        }
+    }
+    // Element values (beam and shell results): one position-result step
+    // block per result of the generator's list, a block per part that has
+    // that result, tied to the part's element block.
+    if (generator)
+    {
+        const XJResultIDArray& elementIDs = generator->GetElementResultIDs();
+        for (int j = 1; j <= elementIDs.GetNumItems(); ++j)
+        {
+            XJFCorvexPositionResultBlock* block =
+                FindPositionResultBlock(elementIDs.Get(j - 1).resultID, true, j);
+            if (!block)
+                return SetAllocError(XJ_ERROR_LOCATION(kLoc));
+            for (int f = 0; f < numFrames; ++f)
+            {
+                const XJFrame* frame = GetExportFrame(view, f);
+                const std::vector<int>& blockIDs = viewPartBlockIDs[size_t(f)];
+                XJFResultStep* step = nullptr;
+                int k = -1;
+                for (int p = 0; frame && p < frame->GetNumParts(); ++p)
+                {
+                    const XJPart* part = frame->GetPart(p);
+                    if (!PartExported(settings, part))
+                        continue;
+                    ++k;
+                    if (part->GetNumElementResults() < j)
+                        continue;
+                    const XJPartElementResult* result = part->GetElementResult(j - 1);
+                    if (!result)
+                        continue;
+                    if (!step)
+                    {
+                        std::unique_ptr<XJFResultStep> made(new (std::nothrow) XJFResultStep);
+                        if (!made)
+                            return SetAllocError(XJ_ERROR_LOCATION(kLoc));
+                        made->m_iStepNumber = f + 1;
+                        made->m_iState = GetExportFrameStateID(f);
+                        if (!block->AddStep(made.get()))
+                            return SetAllocError(XJ_ERROR_LOCATION(kLoc));
+                        step = made.release();
+                    }
+                    if (!step->m_resultBlockIDs.Add(b))
+                        return SetAllocError(XJ_ERROR_LOCATION(kLoc));
+                    // Polygon-model parts are element blocks; a data-model
+                    // part without elements went out as a face set.
+                    const XJDataFEMPart* data = part->GetDataFEMPart();
+                    const bool hasElementBlock = polygonModel || (data && data->GetElements());
+                    const int elementBlockID =
+                        hasElementBlock && size_t(k) < blockIDs.size() ? blockIDs[size_t(k)] : -1;
+                    if (!WriteElementResults(*result, b, elementBlockID, part))
+                        return false;
+                    ++b;
+                }
             }
         }
     }

@@ -1,6 +1,7 @@
 #include "XJOXJFxExport.h"
 
 #include "XJOAnimation.h"
+#include "XJOBeamExpansion.h"
 #include "XJODataFEMElements.h"
 #include "XJODataInterface.h"
 #include "XJODataQuery.h"
@@ -221,6 +222,31 @@ const char* const kCubeNames[6] = {"NavCube_PosX.jpg", "NavCube_NegX.jpg", "NavC
 const int kPlotBlockID = XJ_PI_EC_2DPLOT_BLOCK_ID;
 const int kPlotVariableX = XJ_PI_EC_2DPLOT_VARIABLE_IDX_X;
 const int kPlotVariableY = XJ_PI_EC_2DPLOT_VARIABLE_IDX_Y;
+// The section data of elements first .. first + count - 1 for their group:
+// per element the section position it is drawn with (entry 0 for all when
+// one section serves every element, as the reader keeps no such flag), its
+// orientation and its e eccentricities (zero where the manager keeps none),
+// so that the reader finds e for every element.
+bool FillCrossSectionData(const XJElementExpansionManager& manager, int first, int count, int e,
+                          XJFxElementGroup* group)
+{
+    const XJIntArray* indices = manager.GetExpansionIndices();
+    for (int i = first; i < first + count; ++i)
+    {
+        const int index =
+            manager.GetSingleExpansion() ? 0 : (i < indices->GetNumItems() ? (*indices)[i] : -1);
+        const XJVector* orientation = manager.GetOrientation(i);
+        if (!group->CrossSectionMapping.Add(index) ||
+            !group->Directions.SetGrow(group->Directions.GetNumItems(),
+                                       orientation ? *orientation : XJVector(0, 0, 0)))
+            return false;
+        for (int k = 0; k < e; ++k)
+            if (!group->Eccentricities.SetGrow(group->Eccentricities.GetNumItems(),
+                                               *manager.GetEccentricity(i, k)))
+                return false;
+    }
+    return true;
+}
 } // namespace XJFxExportImpl
 
 XJFxExport::XJFxExport()
@@ -733,13 +759,8 @@ bool XJFxExport::MatchesExportInfo(XJFxDatabase* database, XJFrameSet* frameSet)
     const XJFrameGenerator* generator = frameSet->GetFrameGenerator();
     // Filtered fringes hide polygons state by state: such a polygon model
     // never matches a stored one.
-    if (m_settings.PolygonModel && generator && generator->GetFringeResultID().resultID >= 0)
-    {
-        XJResultID fringe = generator->GetFringeResultID();
-        const XJScalarSettings* scalar = frameSet->GetScalarSettings(fringe);
-        if (scalar && scalar->GetFilter())
-            return false;
-    }
+    if (IsGeometryPerState(frameSet))
+        return false;
     const int n = GetNumFramesToExport(frameSet);
     for (int k = 0; k < n; ++k)
     {
@@ -830,6 +851,29 @@ XJFxGeometryState* XJFxExport::FindGeometryEntry(XJFxGeometryBlock* block, XJFra
     return nullptr;
 }
 
+bool XJFxExport::IsGeometryPerState(XJFrameSet* frameSet) const
+{
+    const XJFrameGenerator* generator = frameSet ? frameSet->GetFrameGenerator() : nullptr;
+    if (!m_settings.PolygonModel || !generator || generator->GetFringeResultID().resultID < 0)
+        return false;
+    XJResultID fringe = generator->GetFringeResultID();
+    const XJScalarSettings* scalar = frameSet->GetScalarSettings(fringe);
+    return scalar && scalar->GetFilter();
+}
+
+XJFxGeometryState* XJFxExport::FindFrameGeometry(XJFxGeometryBlock* block, XJFrameSet* frameSet,
+                                                 XJFrame* frame, int j) const
+{
+    if (!IsGeometryPerState(frameSet))
+        return FindGeometryEntry(block, frame);
+    const XJDataState* dataState = frame->GetDataState();
+    const int stateID = dataState ? dataState->GetID() : j + 1;
+    for (int i = 0; i < block->GetNumStates(); ++i)
+        if (block->GetState(i)->StateID == stateID)
+            return block->GetState(i);
+    return nullptr;
+}
+
 bool XJFxExport::CountsAsPart(XJFrameSet* frameSet, XJFrame* frame, int i) const
 {
     const XJPart* part = frame->GetPart(i);
@@ -868,7 +912,7 @@ bool XJFxExport::ExportGeometry(XJFxDatabase* database, XJFxGeometryBlock* block
         XJFrame* frame = GetFrame(frameSet, k);
         if (!frame)
             continue;
-        if (XJFxGeometryState* known = FindGeometryEntry(block, frame))
+        if (XJFxGeometryState* known = FindFrameGeometry(block, frameSet, frame, k))
         {
             XJFxExportImpl::RecordState(known, apiIDs, fileIDs);
             continue;
@@ -1024,6 +1068,10 @@ bool XJFxExport::WriteElements(XJFxDatabase* database, XJDataFEMPart* part, int 
     const XJIntArray* ids = elements ? elements->GetElementIDArray() : nullptr;
     if (ids && ids->GetNumItems() < count)
         ids = nullptr;
+    const XJElementExpansionManager* sections =
+        m_settings.ExportCrossSections ? elements->GetElementExpansionManager() : nullptr;
+    const int eccentricities =
+        sections ? std::max(sections->GetNumEccentricitiesPerElement(), 0) : 0;
     // Runs of equal type become groups, in element order.
     int first = 0;
     while (elements && first < count)
@@ -1057,11 +1105,58 @@ bool XJFxExport::WriteElements(XJFxDatabase* database, XJDataFEMPart* part, int 
             return SetAllocError(XJ_ERROR_LOCATION(method));
         if (ids && !group->IDs.SetData(ids->GetData() + first, run))
             return SetAllocError(XJ_ERROR_LOCATION(method));
+        if (sections && (sections->GetSingleExpansion() || sections->GetExpansion(first)) &&
+            !XJFxExportImpl::FillCrossSectionData(*sections, first, run, eccentricities,
+                                                  group.get()))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
         if (!block.AddElementGroup(group.get()))
             return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, kErrAllocationFailed, "%s",
                                      "");
         group.release();
         first = last + 1;
+    }
+    if (sections && sections->GetNumExpansions(false) > 0)
+    {
+        if (!WriteCrossSections(database, sections, blockID))
+            return SetError(XJ_ERROR_LOCATION(method), kErrFileWrite,
+                            "Error writing cross sections.");
+        block.SetCrossSectionsID(blockID);
+        block.SetNumEccPerElement(eccentricities);
+    }
+    if (m_settings.ExportElementProperties)
+        for (int k = 0; k < XJDataFEMElements::kMaxUserProperties; ++k)
+        {
+            const XJIntArray* values = elements->GetUserPropertyArray(k);
+            if (values && values->GetNumItems() > 0 && !block.AddProperties(*values))
+                return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, kErrAllocationFailed,
+                                         "%s", "");
+        }
+    if (!block.WriteBlock())
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, kErrFileWrite, "%s", "");
+    return true;
+}
+
+bool XJFxExport::WriteCrossSections(XJFxDatabase* database,
+                                    const XJElementExpansionManager* manager, int blockID)
+{
+    const char* method = "XJFxExport::WriteCrossSections";
+    XJFxCrossSectionsBlock block(database, blockID);
+    const int slots = manager ? manager->GetNumExpansions(true) : 0;
+    for (int i = 0; i < slots; ++i)
+    {
+        std::unique_ptr<XJFxCrossSection> record(new (std::nothrow) XJFxCrossSection);
+        if (!record)
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        record->Type = -999;
+        if (const XJElementExpansion* shape = manager->GetExpansionByIndex(i))
+        {
+            record->Type = shape->GetShapeCode();
+            if (!shape->GetParameterNames(record->Names, record->Values))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+        }
+        if (block.AddCrossSection(record.get()) < 0)
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        record.release();
     }
     if (!block.WriteBlock())
         return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, kErrFileWrite, "%s", "");
@@ -2095,7 +2190,7 @@ bool XJFxExport::ExportResults(XJFxDatabase* database, XJFxGeometryBlock* geomet
             if (!frame)
                 continue;
             const int frameID = frame->GetFrameID();
-            XJFxGeometryState* state = FindGeometryEntry(geometry, frame);
+            XJFxGeometryState* state = FindFrameGeometry(geometry, frameSet, frame, j);
             if (!state)
                 return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                                 "Cannot find the geometry state (%d) for the given frame (%d)",
@@ -2563,7 +2658,7 @@ bool XJFxExport::WriteTransformationResult(XJFxDatabase* database, XJFrameSet* f
         if (!frame)
             continue;
         const int frameID = frame->GetFrameID();
-        XJFxGeometryState* state = FindGeometryEntry(geometry, frame);
+        XJFxGeometryState* state = FindFrameGeometry(geometry, frameSet, frame, j);
         if (!state)
             return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                             "Cannot find the geometry state (%d) for the given frame (%d)", frameID,

@@ -13,6 +13,7 @@
 
 class TiXmlElement;
 class XJDataFEMPart;
+class XJElementExpansionManager;
 class XJDataPartDisplacements;
 class XJDataPartScalarResult;
 class XJDataPartVectorResult;
@@ -113,11 +114,21 @@ class XJFxExport : public XJObject, public XJErrorBase
     static int GetElementTypeForPolygonSize(int corners);
     bool IsOutlineOnly(XJFrameSet* frameSet) const;
     XJFxGeometryState* FindGeometryEntry(XJFxGeometryBlock* block, XJFrame* frame) const;
+    // Polygon model with filtered fringes: the polygons shown change state
+    // by state, so every frame is a geometry of its own.
+    bool IsGeometryPerState(XJFrameSet* frameSet) const;
+    // The geometry state frame j of the frame set is written on.
+    XJFxGeometryState* FindFrameGeometry(XJFxGeometryBlock* block, XJFrameSet* frameSet,
+                                         XJFrame* frame, int j) const;
 
     // Block writers.
     bool WriteNodes(XJFxDatabase* database, const XJNodes* nodes, int blockID,
                     const XJIntArray* mapping, const float* matrix);
     bool WriteElements(XJFxDatabase* database, XJDataFEMPart* part, int blockID);
+    // One record per slot of the manager, empty slots included, so that the
+    // elements' indices stay valid.
+    bool WriteCrossSections(XJFxDatabase* database, const XJElementExpansionManager* manager,
+                            int blockID);
     // A face set as an element block: points, lines, triangles, quads and
     // 6- and 8-node faces (corners first). Polygons of other sizes become
     // triangle fans, so that they keep their area. The display part (or

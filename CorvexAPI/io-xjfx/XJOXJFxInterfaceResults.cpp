@@ -880,25 +880,25 @@ bool XJDataXJFxInterface::ApplyDerived(XJDataFEMGeometry* geometry, XJFxResultVa
         {
             PlaceValues(*block, *part, mapping, stored->GetData(), numItems, base.data(), count);
             const XJVector* at = nodes->GetCoordinates();
-            for (int j = 0; j < count && j < nodes->GetNumNodes(); ++j)
+            // Each component on its own: one undefined component leaves the
+            // others usable. An item with no part node has nothing to be
+            // offset from.
+            const auto offset = [](float moved, float at)
+            { return IsUndefined(moved) ? kUndefined : moved - at; };
+            const int numNodes = nodes->GetNumNodes();
+            for (int j = 0; j < count; ++j)
             {
                 XJVector& v = base[static_cast<size_t>(j)];
-                if (!IsUndefined(v.x) && !IsUndefined(v.y) && !IsUndefined(v.z))
-                    v = XJVector(v.x - at[j].x, v.y - at[j].y, v.z - at[j].z);
+                v = j < numNodes ? XJVector(offset(v.x, at[j].x), offset(v.y, at[j].y),
+                                            offset(v.z, at[j].z))
+                                 : UndefinedVector();
             }
         }
-        const auto baseVector = [&](int k, XJVector* out) -> bool
-        {
-            *out = offsets ? base[static_cast<size_t>(k)] : (*stored)[k];
-            return !IsUndefined(out->x) && !IsUndefined(out->y) && !IsUndefined(out->z);
-        };
         for (int k = 0; k < count; ++k)
         {
             if (vectorBase)
             {
-                XJVector v;
-                if (!baseVector(k, &v))
-                    continue;
+                const XJVector v = offsets ? base[static_cast<size_t>(k)] : (*stored)[k];
                 if (scalar)
                 {
                     float f = kUndefined;
@@ -965,6 +965,7 @@ bool XJDataXJFxInterface::ApplyDerived(XJDataFEMGeometry* geometry, XJFxResultVa
             else if (items > 0)
                 PlaceValues(*block, *part, mapping, vectors.data(), numItems,
                             partResult->GetVectors()->GetData(), items);
+            partResult->UpdateRanges();
             partResult->SetMapping(static_cast<XJResultMapping>(mapping));
         }
     }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "XJODataFEMElements.h"
 #include "XJODataFEMGeometry.h"
@@ -342,6 +343,53 @@ TEST_F(GridGenerator, FailuresReturnFalse)
     }
     XJAPISetMultiThreading(wasParallel);
     EXPECT_TRUE(finished);
+}
+
+TEST_F(GridGenerator, QuadGridFileReadsBack)
+{
+    XJQuadGridSettings defaults;
+    EXPECT_EQ(defaults.nx, 500);
+    EXPECT_EQ(defaults.ny, 500);
+    EXPECT_EQ(defaults.numParts, 10);
+    XJQuadGridSettings settings;
+    settings.nx = 3;
+    settings.ny = 2;
+    settings.numParts = 2;
+    ASSERT_TRUE(XJWriteQuadGridFile(settings, PathOf("Quads.xjf").c_str()));
+    EXPECT_FALSE(XJWriteQuadGridFile(settings, PathOf("no/such/dir/Quads.xjf").c_str()));
+
+    XJDataManager manager(nullptr);
+    XJDatabase* db = Open(manager, PathOf("Quads.xjf"));
+    ASSERT_NE(db, nullptr);
+    ASSERT_EQ(db->GetNumStates(), 1);
+    const XJDatabaseMetaData* meta = db->GetMetaData();
+    ASSERT_EQ(meta->m_apScalarInfo.GetNumItems(), 1);
+    EXPECT_EQ(meta->m_apScalarInfo[0]->m_iID, 1);
+    EXPECT_STREQ(~meta->m_apScalarInfo[0]->m_sName, "Result1");
+    const XJDataFEMModel* model = db->GetState(0)->GetFEMModel(0);
+    const XJDataFEMGeometry* geometry = model->GetGeometry();
+    ASSERT_EQ(geometry->GetNumParts(), 2);
+    const XJDataScalarResult* result = model->GetScalarResultByID(XJResultID(1, -1));
+    ASSERT_NE(result, nullptr);
+    for (int p = 0; p < 2; ++p)
+    {
+        SCOPED_TRACE(p);
+        const XJDataFEMPart* part = geometry->GetPart(p);
+        EXPECT_EQ(part->GetID(), p);
+        ASSERT_NE(part->GetIFS(), nullptr);
+        ASSERT_EQ(part->GetIFS()->GetNumPolygons(), 6);
+        ASSERT_EQ(part->GetNumNodes(), 12);
+        // Rows of four nodes, x fastest, at unit spacing in the plane z = 20 p.
+        const XJVector* xyz = part->GetNodes()->GetCoordinates();
+        EXPECT_EQ(xyz[6], XJVector(2, 1, 20.0f * float(p)));
+        const int* quad = part->GetIFS()->GetPolygonNodeIndices().GetData();
+        EXPECT_EQ(std::vector<int>(quad, quad + 4), (std::vector<int>{0, 1, 5, 4}));
+        const XJDataPartScalarResult* values = result->GetPartResult(p);
+        ASSERT_NE(values, nullptr);
+        ASSERT_EQ(values->GetNumResults(), 12);
+        EXPECT_FLOAT_EQ(values->GetValue(6), 2.0f);
+        EXPECT_FLOAT_EQ(values->GetValue(11), 6.0f);
+    }
 }
 
 } // namespace test_grid_generator

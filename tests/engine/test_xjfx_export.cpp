@@ -6,6 +6,8 @@
 #include "XJOBoundingBox.h"
 #include "XJOClock.h"
 #include "XJODataElementResults.h"
+#include "XJOBeamExpansion.h"
+#include "XJOBeamSections.h"
 #include "XJODataFEMElements.h"
 #include "XJODataInterface.h"
 #include "XJODataPartResults.h"
@@ -930,6 +932,21 @@ namespace test_xjfx_export
 {
 // One frame showing a surface of two triangles and a quad over display
 // nodes 1..4 of 0..5 (nodes 0 and 5 unused).
+// Fringes of result 0: first + i on display node i of six.
+XJPartScalarResult* NodeFringes(float first)
+{
+    XJRef<XJDataPartScalarResult> values(new XJDataPartScalarResult);
+    values->SetMapping(XJ_RM_PER_NODE);
+    float v[6];
+    for (int i = 0; i < 6; ++i)
+        v[i] = first + float(i);
+    values->AddValues(v, 6);
+    XJPartScalarResult* fringes = new XJPartScalarResult;
+    fringes->SetResultID(XJResultID(0, -1));
+    fringes->SetDataPartResult(values.Get());
+    return fringes;
+}
+
 struct SurfaceScene
 {
     XJDataManager manager{nullptr};
@@ -986,14 +1003,7 @@ struct SurfaceScene
         legend->SetResultID(XJResultID(0, -1));
         legend->SetRange(XJFloatRange(10, 15), false);
         fs->GetColorLegendHandler()->AddLegend(legend);
-        XJRef<XJDataPartScalarResult> values(new XJDataPartScalarResult);
-        values->SetMapping(XJ_RM_PER_NODE);
-        const float v[6] = {10, 11, 12, 13, 14, 15};
-        values->AddValues(v, 6);
-        XJPartScalarResult* fringes = new XJPartScalarResult;
-        fringes->SetResultID(XJResultID(0, -1));
-        fringes->SetDataPartResult(values.Get());
-        part->SetScalarResult(fringes);
+        part->SetScalarResult(NodeFringes(10));
     }
 };
 } // namespace test_xjfx_export
@@ -3592,4 +3602,226 @@ TEST(XJFxExport, ConfigurationAbsentOrNoArchive)
     XJString description;
     ASSERT_TRUE(xjfx.GetCaseDescription(1, &description));
     EXPECT_TRUE(description.IsEmpty());
+}
+
+namespace test_xjfx_export
+{
+XJBeamCrossSection* Section(int code, std::initializer_list<float> values)
+{
+    XJFloatArray params;
+    for (float v : values)
+        params.SetGrow(params.GetNumItems(), v);
+    XJBeamCrossSection* section = XJBeamCrossSection::Create(code, params);
+    EXPECT_NE(section, nullptr) << code;
+    return section;
+}
+
+// Three beams: a pipe, an empty slot and a box in the manager; element 0
+// uses the pipe, element 1 the box, element 2 none (or, single, one
+// section for all); one eccentricity per element; a property per element.
+XJRef<XJZipMemFile> ExportBeams(bool sections, bool properties, bool single = false)
+{
+    Scene scene({1}, 1, {XJET_Beam, XJET_Beam, XJET_Beam});
+    XJDataFEMElements* elements = scene.femParts[0]->GetElements();
+    XJElementExpansionManager* manager = new XJElementExpansionManager(1);
+    EXPECT_TRUE(manager->SetNumItems(3, true));
+    EXPECT_EQ(manager->Add(Section(1, {0, 0, 0.1f, 0.005f})), 0);
+    EXPECT_EQ(manager->Add(nullptr), 1);
+    EXPECT_EQ(manager->Add(Section(2, {0, 0, 0.2f, 0.1f, 0.01f, 0.02f, 0.03f})), 2);
+    const int indices[3] = {0, 2, -1};
+    for (int e = 0; e < 3; ++e)
+    {
+        manager->SetExpansionIndex(e, single ? -1 : indices[e]);
+        manager->SetOrientation(e, XJVector(0, 0, float(e + 1)));
+        manager->SetEccentricity(e, 0, XJVector(0, float(e) / 10, 0));
+    }
+    manager->SetSingleExpansion(single);
+    elements->SetElementExpansionManager(manager);
+    XJIntArray property;
+    for (int v : {7, 8, 9})
+        property.Add(v);
+    EXPECT_TRUE(elements->AddUserPropertyArray(property));
+
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ElementModel(exporter);
+    exporter.GetSettings().ExportCrossSections = sections;
+    exporter.GetSettings().ExportElementProperties = properties;
+    EXPECT_TRUE(exporter.Create(mem.Get())) << AllTexts(exporter);
+    EXPECT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1) << AllTexts(exporter);
+    EXPECT_TRUE(exporter.Close()) << AllTexts(exporter);
+    return mem;
+}
+
+// The elements of the one part the data interface builds from the archive.
+struct BeamsRead
+{
+    XJDataXJFxInterface xjfx{nullptr};
+    XJRef<XJDataFEMGeometry> geometry{new XJDataFEMGeometry};
+    const XJDataFEMElements* elements = nullptr;
+
+    explicit BeamsRead(XJZipMemFile* mem)
+    {
+        EXPECT_TRUE(xjfx.Open(mem, -1, nullptr)) << AllTexts(xjfx);
+        XJDatabaseMetaData meta(nullptr);
+        EXPECT_TRUE(xjfx.GetMetaData(&meta, 0)) << AllTexts(xjfx);
+        XJFEMGeometrySpec spec;
+        spec.m_iGeometryID = 1;
+        spec.m_iStateID = 1;
+        spec.m_iFEMModelID = 1;
+        EXPECT_TRUE(xjfx.GetGeometry(spec, geometry.Get(), nullptr)) << AllTexts(xjfx);
+        if (geometry->GetNumParts() == 1)
+            elements = geometry->GetPart(0)->GetElements();
+    }
+};
+} // namespace test_xjfx_export
+
+TEST(XJFxExport, BeamCrossSectionsAndPropertiesReadBack)
+{
+    XJRef<XJZipMemFile> mem = ExportBeams(true, true);
+    BeamsRead read(mem.Get());
+    ASSERT_NE(read.elements, nullptr);
+    const XJElementExpansionManager* manager = read.elements->GetElementExpansionManager();
+    ASSERT_NE(manager, nullptr);
+    // The empty slot keeps its place, so the box stays at index 2.
+    ASSERT_EQ(manager->GetNumExpansions(true), 3);
+    ASSERT_NE(manager->GetExpansionByIndex(0), nullptr);
+    EXPECT_EQ(manager->GetExpansionByIndex(0)->GetShapeCode(), 1);
+    EXPECT_EQ(manager->GetExpansionByIndex(1), nullptr);
+    ASSERT_NE(manager->GetExpansionByIndex(2), nullptr);
+    EXPECT_EQ(manager->GetExpansionByIndex(2)->GetShapeCode(), 2);
+    XJFloatArray params;
+    ASSERT_TRUE(manager->GetExpansionByIndex(0)->GetParameters(params));
+    ASSERT_GE(params.GetNumItems(), 2);
+    EXPECT_FLOAT_EQ(params[0], 0.1f);
+    EXPECT_FLOAT_EQ(params[1], 0.005f);
+    const int indices[3] = {0, 2, -1};
+    for (int e = 0; e < 3; ++e)
+    {
+        EXPECT_EQ((*manager->GetExpansionIndices())[e], indices[e]) << e;
+        EXPECT_FLOAT_EQ(manager->GetOrientation(e)->z, float(e + 1)) << e;
+        EXPECT_FLOAT_EQ(manager->GetEccentricity(e, 0)->y, float(e) / 10) << e;
+    }
+    EXPECT_EQ(manager->GetNumEccentricitiesPerElement(), 1);
+    const XJIntArray* property = read.elements->GetUserPropertyArray(0);
+    ASSERT_NE(property, nullptr);
+    ASSERT_EQ(property->GetNumItems(), 3);
+    EXPECT_EQ((*property)[2], 9);
+
+    // Without the settings neither is written.
+    XJRef<XJZipMemFile> plain = ExportBeams(false, false);
+    BeamsRead without(plain.Get());
+    ASSERT_NE(without.elements, nullptr);
+    EXPECT_EQ(without.elements->GetNumElements(), 3);
+    EXPECT_EQ(without.elements->GetElementExpansionManager(), nullptr);
+    EXPECT_EQ(without.elements->GetUserPropertyArray(0), nullptr);
+}
+
+TEST(XJFxExport, OneCrossSectionForAllBeamsIsKeptPerElement)
+{
+    XJRef<XJZipMemFile> mem = ExportBeams(true, false, true);
+    Reader reader(mem.Get(), 0);
+    auto* elements = reader.Find<XJFxElementBlock>(XJFX_BLOCK_ELEMENTS, 1);
+    ASSERT_NE(elements, nullptr);
+    // Node, element and section blocks of the part share its block id.
+    EXPECT_EQ(elements->GetCrossSectionsID(), 1);
+    ASSERT_EQ(elements->GetNumElementGroups(), 1);
+    const XJFxElementGroup* group = elements->GetElementGroup(0);
+    ASSERT_EQ(group->CrossSectionMapping.GetNumItems(), 3);
+    for (int e = 0; e < 3; ++e)
+        EXPECT_EQ(group->CrossSectionMapping[e], 0) << e;
+    auto* sections = reader.Find<XJFxCrossSectionsBlock>(XJFX_BLOCK_CROSS_SECTIONS, 1);
+    ASSERT_NE(sections, nullptr);
+    ASSERT_EQ(sections->GetNumCrossSections(), 3);
+    EXPECT_EQ(sections->GetCrossSection(0)->Type, 1);
+    EXPECT_EQ(sections->GetCrossSection(1)->Type, -999);
+    EXPECT_EQ(sections->GetCrossSection(1)->Values.GetNumItems(), 0);
+}
+
+namespace test_xjfx_export
+{
+// Frames 4 and 5 on data states of one geometry, fringes of result 0
+// filtered; frame 5's filter hides the second triangle.
+void FilteredStates(SurfaceScene& scene)
+{
+    scene.fs->GetPartAttributes(0)->m_fringes.m_bDrawFringeColors = true;
+    scene.fs->GetFrameGenerator()->SetFringeResultID(XJResultID(0, -1));
+    XJScalarSettings* filtered = new XJScalarSettings;
+    ASSERT_TRUE(filtered->SetResultID(XJResultID(0, -1)));
+    ASSERT_TRUE(filtered->SetFilter(true));
+    ASSERT_TRUE(scene.fs->AddScalarSettings(filtered));
+    ASSERT_TRUE(scene.fs->SetNumFrames(2));
+    XJFrame* second = new XJFrame;
+    second->SetFrameID(5);
+    scene.fs->SetFrame(1, second);
+    ASSERT_TRUE(second->SetNumParts(1));
+    XJPart* part = new XJPart(XJPart::kFEMPart);
+    part->SetPartIFS(scene.ifs.Get());
+    part->SetDisplayNodes(scene.nodes.Get());
+    part->SetPartIdentity(XJIdQuad(1, 5, 1, 9));
+    part->SetID(0);
+    part->SetFrame(second);
+    second->SetPart(0, part);
+    ASSERT_TRUE(part->GetPolygonFlags().SetSize(3, -1, true));
+    for (int i = 0; i < 3; ++i)
+        part->GetPolygonFlags()[i] = i == 1 ? 2 : 0;
+    part->SetScalarResult(NodeFringes(20));
+    for (int f = 0; f < 2; ++f)
+    {
+        XJRef<XJDataState> state(new XJDataState);
+        state->SetID(4 + f);
+        XJRef<XJDataFEMGeometry> geometry(new XJDataFEMGeometry);
+        geometry->SetID(1);
+        XJDataFEMModel* model = new XJDataFEMModel;
+        model->SetID(1);
+        model->SetGeometry(geometry.Get());
+        state->AddFEMModel(model);
+        scene.fs->GetFrame(f)->SetDataState(state.Get());
+    }
+}
+} // namespace test_xjfx_export
+
+TEST(XJFxExport, FilteredFringesGiveEveryStateItsOwnPolygons)
+{
+    SurfaceScene scene;
+    FilteredStates(scene);
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 1) << AllTexts(exporter);
+    ASSERT_TRUE(exporter.Close());
+
+    XJDataXJFxInterface xjfx(nullptr);
+    ASSERT_TRUE(xjfx.Open(mem.Get(), -1, nullptr)) << AllTexts(xjfx);
+    XJDatabaseMetaData meta(nullptr);
+    ASSERT_TRUE(xjfx.GetMetaData(&meta, 0)) << AllTexts(xjfx);
+    ASSERT_EQ(meta.m_apStateInfo.GetNumItems(), 2);
+    // State 4 shows all three polygons, state 5 the two its filter leaves.
+    for (int stateID : {4, 5})
+    {
+        SCOPED_TRACE(stateID);
+        XJRef<XJDataFEMGeometry> geometry(new XJDataFEMGeometry);
+        XJFEMGeometrySpec spec;
+        spec.m_iGeometryID = meta.m_apStateInfo[stateID - 4]->m_aiGeometryIDs[0];
+        spec.m_iStateID = stateID;
+        spec.m_iFEMModelID = 1;
+        ASSERT_TRUE(xjfx.GetGeometry(spec, geometry.Get(), nullptr)) << AllTexts(xjfx);
+        ASSERT_EQ(geometry->GetNumParts(), 1);
+        const XJDataFEMElements* elements = geometry->GetPart(0)->GetElements();
+        ASSERT_NE(elements, nullptr);
+        EXPECT_EQ(elements->GetNumElements(), stateID == 4 ? 3 : 2);
+
+        // The fringes of each state sit on that state's own polygon nodes.
+        XJRef<XJDataScalarResult> fringes(new XJDataScalarResult);
+        XJFEMResultSpec request;
+        request.m_iStateID = stateID;
+        request.m_iResultID = 0;
+        request.m_iResultSectionID = -1;
+        request.SetGeometry(geometry.Get());
+        ASSERT_TRUE(xjfx.GetScalar(request, fringes.Get(), nullptr)) << AllTexts(xjfx);
+        const XJDataPartScalarResult* values = fringes->GetPartResult(0);
+        ASSERT_NE(values, nullptr);
+        ASSERT_EQ(values->GetNumResults(), geometry->GetPart(0)->GetNumNodes());
+        EXPECT_FLOAT_EQ(values->GetValues()->GetData()[0], stateID == 4 ? 11.0f : 21.0f);
+    }
 }

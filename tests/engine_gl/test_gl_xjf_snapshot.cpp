@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "XJOCorvexAPIInstance.h"
+#include "XJODataImageManager.h"
 #include "XJODataManager.h"
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
@@ -13,7 +14,10 @@
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSet.h"
 #include "XJOFrameSetManager.h"
+#include "XJOFrameSetPartAttributes.h"
 #include "XJOGlobals.h"
+#include "XJORGBImage.h"
+#include "XJORef.h"
 #include "XJOStringArray.h"
 #include "XJOView.h"
 #include "XJOViewManager.h"
@@ -159,6 +163,53 @@ TEST_F(GlXjfSnapshot, APictureThatCannotBeDrawnFailsTheExport)
     ASSERT_NE(error.GetEarlier(), nullptr);
     EXPECT_EQ(error.GetEarlier()->GetCode(), 1802);
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// A part's texture image travels in a binary view export as a texture block
+// of its own (not the preview), with its name and pixels, once however many
+// parts show it; switched off, the file holds none.
+TEST_F(GlXjfSnapshot, APartTextureIsWrittenOnceBesideThePicture)
+{
+    XJRef<XJRGBImage> image(new XJRGBImage());
+    const uint8_t pixels[2 * 2 * 3] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 8, 7};
+    ASSERT_TRUE(image->SetFromRGBData(pixels, 2, 2));
+    image->SetFileName("checker.png");
+    XJDataImageManager* images = m_instance.GetDataManager()->GetImageManager();
+    ASSERT_GE(images->AddImage(image.Get()), 0);
+    XJFrameSet* frameSet = m_view->GetFrameSet(0);
+    ASSERT_GE(frameSet->GetNumPartAttributes(), 1);
+    frameSet->GetPartAttributes(0)->m_texture.SetImage(image.Get());
+
+    for (bool textures : {true, false})
+    {
+        SCOPED_TRACE(textures ? "textures on" : "textures off");
+        const std::string path = m_folder.Path(textures ? "textured.xjf" : "plain.xjf");
+        XJFExExporter exporter;
+        exporter.settings.fileName = path.c_str();
+        exporter.settings.exportTextures = textures;
+        ASSERT_TRUE(exporter.Export(m_view, nullptr, true));
+
+        XJFParser parser(nullptr, path.c_str());
+        parser.SetQuickScan(false);
+        ASSERT_TRUE(parser.ParseFile(nullptr));
+        int found = 0;
+        for (int i = 0; i < parser.GetNumBlocks(XJF_BLOCK_TEXTURES); ++i)
+        {
+            auto* block = dynamic_cast<XJFTextureBlock*>(parser.GetBlock(XJF_BLOCK_TEXTURES, i));
+            ASSERT_NE(block, nullptr);
+            ASSERT_TRUE(block->ReadBlock());
+            if (block->GetCategory() != 0)
+                continue;
+            ++found;
+            EXPECT_STREQ(~block->GetName(), "checker.png");
+            ASSERT_EQ(block->GetWidth(), 2);
+            ASSERT_EQ(block->GetHeight(), 2);
+            ASSERT_NE(block->GetPixels(), nullptr);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(block->GetPixels()), 12),
+                      std::string(reinterpret_cast<const char*>(image->GetData()), 12));
+        }
+        EXPECT_EQ(found, textures ? 1 : 0);
+    }
 }
 
 } // namespace test_gl_xjf_snapshot
