@@ -68,8 +68,12 @@ step compile cmake --build "$BUILD_DIR" -j"$(nproc)"
 # virtual X server (Mesa renders in software); the rest need no display.
 export QT_QPA_PLATFORM=offscreen
 XRUN=()
+# -noreset: test programs start and end their own display connections at any
+# moment; a server that resets whenever its last client leaves would refuse
+# one that connects during the reset. The program's own start against a
+# resetting server is tested on a server of the test's own.
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-  XRUN=(xvfb-run -a -s "-screen 0 1280x1024x24")
+  XRUN=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
 fi
 step test "${XRUN[@]}" ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)"
 

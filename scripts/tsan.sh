@@ -46,8 +46,12 @@ export TSAN_OPTIONS="suppressions=$PWD/scripts/tsan.supp halt_on_error=0 second_
 export CORVEX_TEST_DATA="$PWD/tests/data" CORVEX_EXAMPLES="$PWD/examples"
 export QT_QPA_PLATFORM=offscreen
 XRUN=()
+# -noreset: test programs start and end their own display connections at any
+# moment; a server that resets whenever its last client leaves would refuse
+# one that connects during the reset. The program's own start against a
+# resetting server is tested on a server of the test's own.
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-  XRUN=(xvfb-run -a -s "-screen 0 1280x1024x24")
+  XRUN=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
 fi
 # Each program runs as $JOBS shards side by side (GoogleTest sharding).
 failed=0
