@@ -99,9 +99,13 @@ void XJQInterfaceFileDialog::SetUp(const XJDataInterfaceDirectory* directory)
                                    prototype->GetInterfaceInfo().m_sDescription);
         }
     }
-    // Always by description: the choice is read by name.
-    std::stable_sort(found.begin(), found.end(),
-                     [](const auto& a, const auto& b) { return a.second < b.second; });
+    // By description, unless the kind ids already run in ascending order:
+    // then the registration order stands.
+    const bool ascending = std::is_sorted(found.begin(), found.end(),
+                                          [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (!ascending)
+        std::stable_sort(found.begin(), found.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
     m_interfaces.Free();
     m_interfaces.Add(0, "Auto");
     for (const auto& entry : found)

@@ -179,6 +179,15 @@ TEST(QtRecentFiles, FilterAndInterfaceChoice)
     EXPECT_EQ(dialog.GetSelectedInterfaceId(), 0);
     combo->setCurrentIndex(1);
     EXPECT_EQ(dialog.GetSelectedInterfaceId(), 1003);
+
+    // Kind ids registered in ascending order keep their order.
+    XJDataInterfaceDirectory ascending(nullptr);
+    ASSERT_TRUE(ascending.AddInterface(new Interface(1003, "XJF File", "*.xjf")));
+    ASSERT_TRUE(ascending.AddInterface(new Interface(1007, "STL File", "*.stl")));
+    XJQInterfaceFileDialog ordered(nullptr, nullptr, true, &ascending);
+    ASSERT_EQ(ordered.GetInterfaceCombo()->count(), 3);
+    EXPECT_EQ(ordered.GetInterfaceCombo()->itemText(1), QStringLiteral("XJF File"));
+    EXPECT_EQ(ordered.GetInterfaceCombo()->itemText(2), QStringLiteral("STL File"));
 }
 
 TEST(QtRecentFiles, OpenDialogCancelledOrBlankChangesNothing)
