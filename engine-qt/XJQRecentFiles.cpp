@@ -101,8 +101,8 @@ void XJQInterfaceFileDialog::SetUp(const XJDataInterfaceDirectory* directory)
     }
     // By description, unless the kind ids already run in ascending order:
     // then the registration order stands.
-    const bool ascending = std::is_sorted(found.begin(), found.end(),
-                                          [](const auto& a, const auto& b) { return a.first < b.first; });
+    const bool ascending = std::is_sorted(
+        found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     if (!ascending)
         std::stable_sort(found.begin(), found.end(),
                          [](const auto& a, const auto& b) { return a.second < b.second; });
