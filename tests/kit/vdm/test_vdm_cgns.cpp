@@ -16,6 +16,8 @@
 #include "vis_rprop.h"
 #include "vis_state.h"
 #include "vis_units.h"
+#include "vis_coordsys.h"
+#include "vdm_nametab.h"
 #include "vis_idtran.h"
 #include "vis_lcase.h"
 #include "vis_shape.h"
@@ -3260,5 +3262,231 @@ TEST(VdmCGNS, LongPathsWriteOrAreRefused)
     }
     EXPECT_EQ(open, 0);
     rmdir(dir.c_str());
+}
+
+// ------------------------------------------------------------ written fields
+
+// the values of one field of a written file, by FlowSolution and field name
+std::vector<double> writtenField(const std::string& path, const std::string& sol,
+                                 const std::string& field)
+{
+    std::vector<double> out;
+    int fn = 0;
+    if (cg_open(path.c_str(), CG_MODE_READ, &fn))
+        return out;
+    int nsols = 0;
+    cg_nsols(fn, 1, 1, &nsols);
+    for (int S = 1; S <= nsols; S++)
+    {
+        char sn[64] = {0};
+        GridLocation_t loc;
+        cg_sol_info(fn, 1, 1, S, sn, &loc);
+        if (sol != sn)
+            continue;
+        int nf = 0;
+        cg_nfields(fn, 1, 1, S, &nf);
+        cgsize_t size[3] = {0, 0, 0};
+        char zn[64];
+        cg_zone_read(fn, 1, 1, zn, size);
+        cgsize_t n = loc == Vertex ? size[0] : size[1];
+        for (int F = 1; F <= nf; F++)
+        {
+            DataType_t t;
+            char fname[64] = {0};
+            cg_field_info(fn, 1, 1, S, F, &t, fname);
+            if (field != fname)
+                continue;
+            out.assign((size_t)n, -1.0);
+            cgsize_t one = 1;
+            cg_field_read(fn, 1, 1, S, fname, RealDouble, &one, &n, out.data());
+        }
+    }
+    cg_close(fn);
+    return out;
+}
+
+std::vector<std::string> writtenFieldNames(const std::string& path, int S)
+{
+    std::vector<std::string> names;
+    int fn = 0, nf = 0;
+    if (cg_open(path.c_str(), CG_MODE_READ, &fn))
+        return names;
+    cg_nfields(fn, 1, 1, S, &nf);
+    for (int F = 1; F <= nf; F++)
+    {
+        DataType_t t;
+        char fname[64] = {0};
+        cg_field_info(fn, 1, 1, S, F, &t, fname);
+        names.push_back(fname);
+    }
+    cg_close(fn);
+    return names;
+}
+
+// one unit hexahedron, read back as the kit's mesh
+struct OneHex
+{
+    std::string src;
+    Lib in;
+    explicit OneHex(const char* name) : src(tempFile(name))
+    {
+        {
+            File f(src);
+            int Z = f.unstructured("z", 8, 1);
+            std::vector<double> x = {0, 1, 1, 0, 0, 1, 1, 0}, y = {0, 0, 1, 1, 0, 0, 1, 1},
+                                z = {0, 0, 0, 0, 1, 1, 1, 1};
+            f.coords(Z, x, y, &z);
+            f.section(Z, "h", HEXA_8, 1, 1, {1, 2, 3, 4, 5, 6, 7, 8});
+        }
+        EXPECT_EQ(in.open(src), 0);
+    }
+};
+
+struct Result
+{
+    vis_GridFun* gf = vis_GridFunBegin();
+    vis_State* s = vis_StateBegin();
+    vis_RProp* r = vis_RPropBegin();
+    Result(vis_Connect* c, int n, int parent, int child, int datatype, int type)
+    {
+        vis_ConnectGridFun(c, gf);
+        vis_StateDef(s, n, parent, child, datatype);
+        vis_StateSetObject(s, 2070, gf);
+        vis_RPropDef(r, parent, child);
+        vis_RPropSetType(r, type);
+        vis_RPropSetIds(r, 1, 0, 0);
+    }
+    ~Result()
+    {
+        vis_RPropEnd(r);
+        vis_StateEnd(s);
+        vis_GridFunEnd(gf);
+    }
+};
+
+// an element-node stress of one hexahedron: its eight node tensors become
+// the element's one value set (the mean), component by component
+TEST(VdmCGNS, WriterElementNodeTensorBecomesOneValuePerCell)
+{
+    OneHex hex("enhex.cgns");
+    std::string out = tempFile("enhexout.cgns");
+    Writer w(out);
+    writeModelOf(hex.in.mesh(), w.p);
+    Result res(hex.in.mesh(), 1, SYS_ELEM, SYS_NODE, SYS_TENSOR, 1);
+    std::vector<float> v;
+    for (int k = 1; k <= 8; k++)
+        for (int j = 0; j < 6; j++)
+            v.push_back((float)(k + 10 * j));
+    vis_StateSetData(res.s, 1, v.data());
+    ReportCapture cap;
+    vdm_CGNSVLibWriteState(w.p, res.r, res.s);
+    EXPECT_TRUE(cap.reports().empty());
+    vdm_CGNSVLibClose(w.p);
+    static const char* const sfx[6] = {"XX", "YY", "ZZ", "XY", "YZ", "XZ"};
+    for (int j = 0; j < 6; j++)
+    {
+        std::vector<double> f =
+            writtenField(out, "FlowSolution.E:1", vdm_CGNSVLibFieldName(1) + sfx[j]);
+        ASSERT_EQ(f.size(), 1u) << sfx[j];
+        EXPECT_DOUBLE_EQ(f[0], 4.5 + 10 * j) << sfx[j];
+    }
+}
+
+// qualifiers go into the field name: two results of one kind keep two
+// fields; the imaginary half of a complex result writes nothing
+TEST(VdmCGNS, WriterFieldNamesCarryQualifiers)
+{
+    OneHex hex("qhex.cgns");
+    std::string out = tempFile("qhexout.cgns");
+    Writer w(out);
+    writeModelOf(hex.in.mesh(), w.p);
+    struct Case
+    {
+        int type, nqua, qual, cplx;
+        const char* text;
+    };
+    int top = vdm_QualCodeOf("MAG"), bottom = vdm_QualCodeOf("VONMISES");
+    ASSERT_GE(top, 0);
+    ASSERT_GE(bottom, 0);
+    const Case cases[] = {
+        {15, 1, top, 0, nullptr},    {15, 1, bottom, 0, nullptr}, {15, 0, 0, 0, nullptr},
+        {15, 0, 0, 0, "Fluid"},      {28, 0, 0, 0, "Custom"},     {19, 0, 0, 1, nullptr},
+    };
+    float base = 1;
+    for (const Case& k : cases)
+    {
+        Result res(hex.in.mesh(), 8, SYS_NODE, 0, SYS_SCALAR, k.type);
+        for (int n = 1; n <= 8; n++)
+        {
+            float v = base * 100 + n;
+            vis_StateSetData(res.s, n, &v);
+        }
+        vis_RPropSetQual(res.r, k.nqua, &k.qual, k.text ? k.text : "");
+        vis_RPropSetCplx(res.r, k.cplx);
+        vdm_CGNSVLibWriteState(w.p, res.r, res.s);
+        base += 1;
+    }
+    EXPECT_EQ(vdm_CGNSVLibError(w.p), 0);
+    vdm_CGNSVLibClose(w.p);
+    char tn[256] = {0}, bn[256] = {0};
+    vdm_DatasetQualName(top, tn);
+    vdm_DatasetQualName(bottom, bn);
+    std::string temp = vdm_CGNSVLibPrefixBase(15);
+    EXPECT_EQ(writtenFieldNames(out, 1),
+              (std::vector<std::string>{temp + "_" + tn, temp + "_" + bn, "Temperature",
+                                        temp + "Fluid", "Custom"}));
+    EXPECT_EQ(writtenField(out, "FlowSolution.N:1", temp + "_" + bn)[0], 201);
+    EXPECT_EQ(writtenField(out, "FlowSolution.N:1", "Custom")[7], 508);
+}
+
+// a vector in node systems is written in the global system, and the state
+// keeps its own system and values
+TEST(VdmCGNS, WriterTurnsLocalResultsIntoTheGlobalSystem)
+{
+    OneHex hex("lhex.cgns");
+    std::string out = tempFile("lhexout.cgns");
+    vis_Connect* c = hex.in.mesh();
+    vis_CoordSys* cs = vis_CoordSysBegin();
+    vis_CoordSysDef(cs, 1);
+    const double o[3] = {0, 0, 0}, a[3] = {0, 1, 0}, b[3] = {-1, 0, 0};
+    vis_CoordSysSetOriginVectorsdv(cs, o, a, b);
+    vsy_HashTable* hash = vsy_HashTableBegin();
+    vsy_HashTableDef(hash, 4);
+    vsy_HashTableInsert(hash, 5, cs);
+    vis_ConnectSetNodeAssoc(c, 4, 2, 5);
+    {
+        Writer w(out);
+        writeModelOf(c, w.p);
+        Result res(c, 8, SYS_NODE, 0, SYS_VECTOR, 4);
+        vis_StateSetHashTable(res.s, 2100, hash);
+        for (int n = 1; n <= 8; n++)
+        {
+            float v[3] = {1, 2, 3};
+            vis_StateSetData(res.s, n, v);
+        }
+        vis_StateSetSystem(res.s, 1);
+        vdm_CGNSVLibWriteState(w.p, res.r, res.s);
+        EXPECT_EQ(vdm_CGNSVLibError(w.p), 0);
+        int sys = -1;
+        vis_StateGetSystem(res.s, &sys);
+        EXPECT_EQ(sys, 1);
+        float back[3] = {0, 0, 0};
+        int two = 2;
+        vis_StateData(res.s, 1, &two, back);
+        EXPECT_NEAR(back[0], 1, 1e-6);
+        EXPECT_NEAR(back[1], 2, 1e-6);
+        vdm_CGNSVLibClose(w.p);
+    }
+    // node 2's local x is the global y, its local y the global -x
+    std::vector<double> x = writtenField(out, "FlowSolution.N:1", "VELX"),
+                        y = writtenField(out, "FlowSolution.N:1", "VELY");
+    ASSERT_EQ(x.size(), 8u);
+    ASSERT_EQ(y.size(), 8u);
+    EXPECT_NEAR(x[0], 1, 1e-6);
+    EXPECT_NEAR(y[0], 2, 1e-6);
+    EXPECT_NEAR(x[1], -2, 1e-6);
+    EXPECT_NEAR(y[1], 1, 1e-6);
+    vsy_HashTableEnd(hash);
+    vis_CoordSysEnd(cs);
 }
 } // namespace test_vdm_cgns

@@ -450,6 +450,11 @@ std::string vdm_CGNSVLibFieldName(int type)
     for (const Row& r : rows)
         if (r.type == type)
             return r.name;
+    return vdm_CGNSVLibPrefixBase(type);
+}
+
+std::string vdm_CGNSVLibPrefixBase(int type)
+{
     char text[256] = {0}, shortened[256] = {0};
     vdm_DatasetPrefixText(type, text);
     vut_copyShorten(text, 30, shortened);

@@ -12,6 +12,7 @@
 #include "vis_shape.h"
 #include "vis_rprop.h"
 #include "vis_state.h"
+#include "vis_stateops.h"
 #include "vis_units.h"
 #include "vsy_enum.h"
 #include "vut_err.h"
@@ -93,6 +94,52 @@ std::string sectionName(std::string name, std::set<std::string>& used)
 struct Elem
 {
     int id, shape, maxi, maxj, maxk, code, dim, key, boundary;
+};
+
+/* the field name of a result before its component suffix: the qualifiers
+   keep two results of one kind apart */
+std::string fieldBase(vis_RProp* rprop, int type)
+{
+    int nqua = 0, iqua[8] = {0};
+    char cqua[256] = {0};
+    vis_RPropGetQual(rprop, &nqua, iqua, cqua);
+    std::string qual(cqua);
+    for (int k = 0; k < nqua && k < 8; k++)
+    {
+        char qn[256] = {0};
+        vdm_DatasetQualName(iqua[k], qn);
+        qual += std::string("_") + qn;
+    }
+    std::string name;
+    if (type == 28)
+        name = qual;
+    else if (nqua == 0 && qual.empty())
+        return vdm_CGNSVLibFieldName(type);
+    else
+        name = vdm_CGNSVLibPrefixBase(type) + qual;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    if (name.size() > 32)
+        name.resize(32);
+    return name;
+}
+
+/* a state in a local system is written in the global one and left as it
+   came */
+struct GlobalSystem
+{
+    vis_State* s;
+    int system = 0;
+    explicit GlobalSystem(vis_State* st) : s(st)
+    {
+        vis_StateGetSystem(s, &system);
+        if (system != 0)
+            vis_StateTransform(s, 0, NULL);
+    }
+    ~GlobalSystem()
+    {
+        if (system != 0)
+            vis_StateTransform(s, system, NULL);
+    }
 };
 } // namespace vdm_cgnswriteimpl
 
@@ -564,9 +611,13 @@ void vdm_CGNSVLibWriteState(vdm_CGNSVLib* p, vis_RProp* rprop, vis_State* state)
     vis_StateInq(state, &nument, &parent, &child, &datatype);
     if (datatype == SYS_SCALARS || datatype == 5)
         return;
-    int location = 0, childtype = 0, type = 0;
+    int location = 0, childtype = 0, type = 0, cplx = 0;
     vis_RPropInq(rprop, &location, &childtype);
     vis_RPropGetType(rprop, &type);
+    /* the imaginary half of a complex result has no field of its own */
+    vis_RPropGetCplx(rprop, &cplx);
+    if (cplx != 0 && cplx != 5 && cplx != 6)
+        return;
     bool nodal = location == SYS_NODE;
     char ids[64] = "";
     if (id3)
@@ -599,7 +650,7 @@ void vdm_CGNSVLibWriteState(vdm_CGNSVLib* p, vis_RProp* rprop, vis_State* state)
             zs->times.resize((size_t)S, 0.f);
         zs->times[(size_t)S - 1] = hastime ? time : 0.f;
     }
-    std::string base = vdm_CGNSVLibFieldName(type);
+    std::string base = vdm_cgnswriteimpl::fieldBase(rprop, type);
     static const char* const vec[3] = {"X", "Y", "Z"};
     static const char* const ten[6] = {"XX", "YY", "ZZ", "XY", "YZ", "XZ"};
     std::vector<const char*> suffixes;
@@ -624,7 +675,16 @@ void vdm_CGNSVLibWriteState(vdm_CGNSVLib* p, vis_RProp* rprop, vis_State* state)
                 entity[(size_t)x - 1] = (int)id;
         }
     const bool dbl = (p->frame.convention & 0x10) != 0;
-    std::vector<double> vals((size_t)nval);
+    /* CGNS holds global components; the state goes back to its own system
+       whatever is written */
+    vdm_cgnswriteimpl::GlobalSystem global(state);
+    /* an element's read holds every node (and section) of it: room for the
+       worst entity, of which the first value set is written */
+    int maxnum = 0, maxchild = 0, maxsecs = 0;
+    vis_StateDataMax(state, &maxnum, &maxchild, &maxsecs);
+    std::vector<double> vals((size_t)std::max(std::max(maxnum, nval), 1) *
+                             (size_t)std::max(maxsecs, 1));
+    const bool elemnode = !nodal && childtype == SYS_NODE;
     for (size_t comp = 0; comp < suffixes.size(); comp++)
     {
         std::vector<double> bd((size_t)n, 0.0);
@@ -634,7 +694,10 @@ void vdm_CGNSVLibWriteState(vdm_CGNSVLib* p, vis_RProp* rprop, vis_State* state)
             int id = entity[(size_t)i];
             if (id < 1 || id > nument)
                 continue;
-            vis_StateDatadv(state, 1, &id, vals.data());
+            if (elemnode)
+                vis_StateDataElemdv(state, id, vals.data());
+            else
+                vis_StateDatadv(state, 1, &id, vals.data());
             bd[(size_t)i] = vals[comp];
             bf[(size_t)i] = (float)vals[comp];
         }
