@@ -537,6 +537,11 @@ TEST(D3DLib, ShellPointsGoToSectionsInThicknessOrder)
     ASSERT_EQ(t.size(), 3u);
     EXPECT_EQ(t[2], 243.0f);
     EXPECT_EQ(lib.floats("SE.E:2")[2], 246.0f);
+    // the two element values after the thickness
+    std::vector<float> sdv = lib.floats("SDV.[SHELL].E:2");
+    ASSERT_EQ(sdv.size(), 6u);
+    EXPECT_EQ(sdv[4], 244.0f);
+    EXPECT_EQ(sdv[5], 245.0f);
     std::vector<float> f = lib.floats("SFM.E:2");
     ASSERT_EQ(f.size(), 24u);
     expectNear(std::vector<float>(f.begin() + 16, f.end()),
@@ -1100,8 +1105,9 @@ TEST(D3DLib, StateCutAfterItsTimeWordStopsOpen)
 
 // Every member the solver writes ends with its end mark after its last
 // state: a state file that ends before it, between states, within one or
-// empty, was cut short, and the database is refused with what was cut.
-TEST(D3DLib, StateFileCutShortIsRefused)
+// empty, was cut short (a run killed before its end). The whole states
+// open, the one cut short is dropped, and the user is told what was cut.
+TEST(D3DLib, StateFileCutShortOpensItsWholeStates)
 {
     std::string dir = scratchDir("d3dlib");
     Model m = test_vdm_d3dwriter::twoHexes();
@@ -1112,15 +1118,16 @@ TEST(D3DLib, StateFileCutShortIsRefused)
     const std::string member = "d3plot01";
     struct Row
     {
-        size_t keep;
+        size_t keep, whole;
         std::string text;
     } rows[] = {
-        {states.size(), ""},
-        {states.size() - 4, "No end mark after state 3, filename= " + dir + "/" + member},
-        {2 * perState, "No end mark after state 2, filename= " + dir + "/" + member},
-        {2 * perState + perState / 2, "State 3 is incomplete, filename= " + dir + "/" + member},
-        {states.size() - 8, "State 3 is incomplete, filename= " + dir + "/" + member},
-        {0, "No end mark after state 0, filename= " + dir + "/" + member},
+        {states.size(), 3, ""},
+        {states.size() - 4, 3, "No end mark after state 3, filename= " + dir + "/" + member},
+        {2 * perState, 2, "No end mark after state 2, filename= " + dir + "/" + member},
+        {2 * perState + perState / 2, 2, "State 3 is incomplete, filename= " + dir + "/" + member},
+        {states.size() - 8, 2, "State 3 is incomplete, filename= " + dir + "/" + member},
+        {perState / 2, 0, "State 1 is incomplete, filename= " + dir + "/" + member},
+        {0, 0, "No end mark after state 0, filename= " + dir + "/" + member},
     };
     for (const Row& row : rows)
     {
@@ -1129,15 +1136,25 @@ TEST(D3DLib, StateFileCutShortIsRefused)
         ReportCapture cap;
         Lib lib;
         vdm_D3DLibOpen(lib.p, 0, (dir + "/d3plot").c_str(), 7);
+        EXPECT_EQ(vdm_D3DLibError(lib.p), 0);
+        EXPECT_EQ(lib.names("X.N:").size(), row.whole);
+        EXPECT_EQ(lib.names("S.E:").size(), row.whole);
+        if (row.whole > 0)
+        {
+            // the last whole state reads its values
+            std::vector<float> x = lib.floats("X.N:" + std::to_string(row.whole));
+            ASSERT_FALSE(x.empty());
+            EXPECT_EQ(x[0], m.disp((int)row.whole - 1, 0, 0));
+        }
         if (row.text.empty())
         {
             EXPECT_TRUE(cap.reports().empty());
-            EXPECT_EQ(lib.names("X.N:").size(), 3u);
             continue;
         }
-        ASSERT_EQ(cap.reports().size(), 1u);
-        EXPECT_EQ(cap.reports()[0].code, SYS_ERROR_FORMAT);
+        ASSERT_EQ(cap.reports().size(), 2u);
+        EXPECT_EQ(cap.reports()[0].code, SYS_ERROR_NONE);
         EXPECT_EQ(cap.reports()[0].text, row.text);
+        EXPECT_EQ(cap.reports()[1].text, std::to_string(row.whole) + " whole states opened");
     }
 }
 
