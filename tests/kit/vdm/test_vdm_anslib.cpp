@@ -1376,6 +1376,7 @@ struct ElemFile
     // the section and coordinate-system tables as newer releases lay them
     // out: the numbers that have a record, then their positions
     bool listedTables = false;
+    int analysis = 0; // the file's analysis type (results header word 7)
 
     // a position table at the record about to be written: one entry per
     // number up to the highest (old) or the listed numbers and then their
@@ -1419,6 +1420,7 @@ struct ElemFile
         res[3] = 1;
         res[4] = 3;
         res[6] = ne;
+        res[7] = analysis;
         res[8] = 1;
         res[20] = sectors;
         res[21] = cyclicSystem;
@@ -2639,6 +2641,29 @@ TEST(VdmANSLib, PlanarElementsMakeTheModelTwoDimensional)
         }
         else
             EXPECT_LT(idst, 0);
+        vdm_ANSLibEnd(lib);
+    }
+}
+
+// the file's analysis type becomes the kit's in word 9 of the parameters
+TEST(VdmANSLib, ParametersGiveTheKitAnalysisType)
+{
+    const int cases[][2] = {{0, 1}, {1, 3}, {2, 2}, {3, 6}, {4, 4},
+                            {5, 4}, {6, 6}, {7, 5}, {8, 6}, {9, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c[0]);
+        ElemFile f;
+        f.elems = {Elem(185)};
+        f.analysis = c[0];
+        std::string path = f.save("analysis.rst");
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+        ASSERT_EQ(vdm_ANSLibError(lib), 0);
+        std::vector<int> par(200, -1);
+        vdm_ANSLibReadDataset(lib, find(lib, "PARAMETER.INT.T"), par.data());
+        EXPECT_EQ(par[9], c[1]);
+        EXPECT_EQ(par[11], 0);
         vdm_ANSLibEnd(lib);
     }
 }

@@ -5500,6 +5500,11 @@ void readOwn(vdm_ANSLib* p, int idst, void* values, int64_t lrec, const std::vec
             v[3] = p->numdof;
             v[10] = m->planar;
             v[8] = kinds[p->suffix];
+            /* the kit's analysis type of the file's: static, buckling,
+               modal, harmonic, transient, substructure */
+            static const int analysis[9] = {1, 3, 2, 6, 4, 4, 6, 5, 6};
+            v[9] = p->anstype >= 0 && p->anstype <= 8 ? analysis[p->anstype] : 0;
+            v[11] = 0;
             v[13] = VDM_ANSLIB_TYPE;
             return;
         }
