@@ -3,6 +3,7 @@
 #include "common/corvex_test_env.h"
 #include "kit/kit_test_util.h"
 #include "vdm_abafil.h"
+#include "vdm_datafun.h"
 #include "vis_abafwt.h"
 #include "vis_connect.h"
 #include "vis_coordsys.h"
@@ -337,6 +338,58 @@ TEST(KitABAFwt, ReadBackThroughInputReader)
     vdm_ABAFilClose(p);
     vdm_ABAFilEnd(p);
 }
+// The deck library writes a model through its function table (slot 15) to
+// the path an Open with status 2 kept; the deck reads back. A path that
+// cannot be written is reported under the library's own name.
+TEST(KitABAFwt, DeckLibraryWritesTheModelItWasOpenedFor)
+{
+    corvex_test::TempFolder tmp("abafwt");
+    Fixture f;
+    HexCube(f, {11, 12, 13, 14, 15, 16, 17, 18, 19}, 1, 10, 501);
+    vis_ModelSetObject(f.m, 2080, f.c);
+    struct Case
+    {
+        std::string path;
+        int code;
+    } cases[] = {{tmp.Path("lib.inp"), 0}, {tmp.Path("none/lib.inp"), SYS_ERROR_FILE}};
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.path);
+        kittest::ReportCapture rc;
+        vdm_ABAFil* w = vdm_ABAFilBegin();
+        vdm_ABAFilSetStatus(w, 2);
+        vdm_ABAFilOpen(w, 0, k.path.c_str(), VDM_ABAFIL_TYPE);
+        ASSERT_EQ(vdm_ABAFilError(w), 0);
+        vdm_DataFun* df = vdm_DataFunBegin();
+        vdm_ABAFilDataFun(w, df);
+        vdm_DataFunWriteModel(df, f.m, 0);
+        vdm_DataFunEnd(df);
+        EXPECT_EQ(vdm_ABAFilError(w), k.code);
+        vdm_ABAFilClose(w);
+        vdm_ABAFilEnd(w);
+        if (k.code)
+        {
+            ASSERT_FALSE(rc.reports().empty());
+            EXPECT_EQ(rc.reports().back().name, "vdm_ABAFilWriteModel");
+            EXPECT_EQ(rc.reports().back().code, k.code);
+            continue;
+        }
+        vdm_ABAFil* r = vdm_ABAFilBegin();
+        vdm_ABAFilOpen(r, 0, k.path.c_str(), VDM_ABAFIL_TYPE);
+        ASSERT_EQ(vdm_ABAFilError(r), 0) << ReadAll(k.path);
+        vis_Connect* c = nullptr;
+        vdm_ABAFilGetConnect(r, &c);
+        ASSERT_NE(c, nullptr);
+        int nn = 0, ne = 0;
+        vis_ConnectNumber(c, 1, &nn);
+        vis_ConnectNumber(c, 4, &ne);
+        EXPECT_EQ(nn, 9);
+        EXPECT_EQ(ne, 1);
+        vdm_ABAFilClose(r);
+        vdm_ABAFilEnd(r);
+    }
+}
+
 // The frame's failures: no grid function leaves an existing deck alone, an
 // unopenable path is reported with the path.
 TEST(KitABAFwt, FrameFailures)

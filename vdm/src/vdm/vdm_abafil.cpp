@@ -18,6 +18,7 @@
 #include "vdm_propdef.h"
 #include "vdm_readutil.h"
 #include "vdm_setdef.h"
+#include "vis_abafwt.h"
 #include "vis_asurf.h"
 #include "vis_connect.h"
 #include "vis_cpair.h"
@@ -501,7 +502,7 @@ void vdm_ABAFilDataFun(vdm_ABAFil* p, vdm_DataFun* df)
     vdm_DataFunSet(df, 8, nullptr);
     vdm_DataFunSet(df, 9, (vdm_SlotFunc)vdm_ABAFilReadDataset);
     vdm_DataFunSet(df, 13, (vdm_SlotFunc)vdm_ABAFilAppend);
-    vdm_DataFunSet(df, 15, nullptr); /* no deck writer in the kit yet */
+    vdm_DataFunSet(df, 15, (vdm_SlotFunc)vdm_ABAFilWriteModel);
     vdm_DataFunSet(df, 17, (vdm_SlotFunc)vdm_ABAFilSetParams);
     vdm_DataFunSet(df, 19, (vdm_SlotFunc)vdm_ABAFilGetConnect);
     vdm_DataFunSet(df, 20, (vdm_SlotFunc)vdm_ABAFilLibDataset);
@@ -646,6 +647,22 @@ static int vdm_ABAFil_OpenObject(vdm_ABAFil* p, const char* path, int type)
     p->type = VDM_ABAFIL_TYPE;
     snprintf(p->path, sizeof p->path, "%s", path);
     return 1;
+}
+
+void vdm_ABAFilWriteModel(vdm_ABAFil* p, vis_Model* model)
+{
+    const char* op = "vdm_ABAFilWriteModel";
+    vis_ABAFwt* w = vis_ABAFwtBegin();
+    if (!w)
+    {
+        fail(p, op, SYS_ERROR_MEMORY, "");
+        return;
+    }
+    vis_ABAFwtWriteModel(w, model, p->path);
+    int code = vis_ABAFwtError(w);
+    vis_ABAFwtEnd(w);
+    if (code)
+        fail(p, op, code, "");
 }
 
 void vdm_ABAFilOpen(vdm_ABAFil* p, int domain, const char* path, int type)
