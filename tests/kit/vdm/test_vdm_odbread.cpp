@@ -764,3 +764,32 @@ TEST_F(VdmOdbRead, SectionedIntegrationPointValuesKeepEveryPoint)
     EXPECT_EQ(v, want);
 }
 } // namespace test_vdm_odbread
+
+namespace test_vdm_odbread
+{
+// Section strains and curvatures of a shell take the layout of section
+// forces and moments: the same values give the same eight components.
+TEST_F(VdmOdbRead, SectionStrainsAreLaidOutAsSectionForces)
+{
+    Double d;
+    FakeDatabase& db = plates(d, "sek.odb");
+    const std::vector<float> f = {11, 12, 13, 14, 15}, m = {21, 22, 23};
+    db.m_steps = {oneFrame({out("SF", 3, {perElement(4, {1}, f, 5)}),
+                            out("SM", 3, {perElement(4, {1}, m, 3)}),
+                            out("SE", 3, {perElement(4, {1}, f, 5)}),
+                            out("SK", 3, {perElement(4, {1}, m, 3)})})};
+    vdm_ABALib* lib = openLib("sek.odb", kPreferCentroid, 1);
+    odbtest::Closer closer{lib};
+    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    const std::vector<std::string> sfm = starting(lib, "SFM.E"), sek = starting(lib, "SEK.E");
+    ASSERT_FALSE(sfm.empty());
+    ASSERT_FALSE(sek.empty());
+    const std::vector<float> forces = whole(lib, sfm[0]), strains = whole(lib, sek[0]);
+    ASSERT_GE(forces.size(), 8u);
+    // the single-precision resultant layout: forces 1, 2, 4 and 5 (the
+    // fourth and fifth the transverse shears), moments 1 to 3
+    EXPECT_EQ(std::vector<float>(forces.begin(), forces.begin() + 8),
+              (std::vector<float>{11, 12, 14, 21, 22, 23, 15, 0}));
+    EXPECT_EQ(strains, forces);
+}
+} // namespace test_vdm_odbread

@@ -201,12 +201,14 @@ void combineRow(Read& rd, const vdm_odbapi::BulkBlock& b, size_t first, int firs
     }
 }
 
-/* the section category of a component name */
-int categoryOf(const char* name, bool nodal)
+/* the section category of a component name; section strains and
+   curvatures take the layout of forces and moments on nodes and elements,
+   not on whole elements or faces */
+int categoryOf(const char* name, bool strains)
 {
-    if (!strcmp(name, "SF") || (nodal && !strcmp(name, "SE")))
+    if (!strcmp(name, "SF") || (strains && !strcmp(name, "SE")))
         return 1;
-    if (!strcmp(name, "SM") || (nodal && !strcmp(name, "SK")))
+    if (!strcmp(name, "SM") || (strains && !strcmp(name, "SK")))
         return 2;
     return 0;
 }
@@ -527,7 +529,7 @@ void readElements(Read& rd)
                     if (rotation ? b.localCsysWidth <= 0
                                  : !hasArray(b, rd.cplx > 1 && rd.cplx != 5))
                         continue;
-                    int category = categoryOf(var, false);
+                    int category = categoryOf(var, true);
                     const int firstId = b.elementLabels.empty()
                                             ? 0
                                             : elemOf(rd, b.instanceName, b.elementLabels[0]);
