@@ -793,3 +793,36 @@ TEST_F(VdmOdbRead, SectionStrainsAreLaidOutAsSectionForces)
     EXPECT_EQ(strains, forces);
 }
 } // namespace test_vdm_odbread
+
+namespace test_vdm_odbread
+{
+// A connector at the root of the assembly joins nodes of an instance: its
+// element-nodal rows name those nodes by their labels in that instance.
+TEST_F(VdmOdbRead, RootConnectorNodeValuesFindTheirInstanceNodes)
+{
+    Double d;
+    FakeDatabase& db = plates(d, "root.odb");
+    db.m_root.addElement(50, "CONN3D2", {3, 1}, {}, {"I1", "I1"});
+    BulkBlock en;
+    en.position = 2;
+    en.instanceName = ""; // the root assembly
+    en.elementLabels = {50, 50};
+    en.nodeLabels = {1, 3};
+    en.length = 2;
+    en.numberOfElements = 1;
+    en.width = 2;
+    en.values = {10, 11, 30, 31};
+    db.m_steps = {oneFrame({out("UVARM1", 2, {en}), out("UVARM2", 2, {})})};
+    vdm_ABALib* lib = openLib("root.odb", 0, 1);
+    odbtest::Closer closer{lib};
+    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    std::vector<float> v;
+    for (const std::string& n : starting(lib, "UNKNOWN.[UVARM1].EL"))
+        if (n.find(".EL") != std::string::npos)
+            v = whole(lib, n);
+    ASSERT_GE(v.size(), 2u) << ::testing::PrintToString(names(lib));
+    // one value a node, the connector's nodes in its own order: label 3,
+    // then label 1
+    EXPECT_EQ(std::vector<float>(v.end() - 2, v.end()), (std::vector<float>{30, 10}));
+}
+} // namespace test_vdm_odbread

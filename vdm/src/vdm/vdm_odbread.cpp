@@ -252,6 +252,26 @@ int elemOf(Read& rd, const std::string& instance, int label)
     return k ? vdm_odb_LabelId(rd.s, k, label, false) : 0;
 }
 
+bool isRoot(Read& rd, const std::string& instance)
+{
+    return instance.empty() || instance == rd.s->rootName;
+}
+
+/* the node labels of a root-assembly element as the database holds them,
+   in its node order; empty when the element is not there */
+std::vector<int> rootNodeLabels(Read& rd, int label)
+{
+    const int k = vdm_odb_PartOf(rd.s, "");
+    if (k < 1)
+        return {};
+    int q = 0;
+    vis_IdTranIndex(rd.s->instances[(size_t)k - 1].elemLabels, label, &q);
+    vdm_odbapi::Assembly& root = rd.s->odb->rootAssembly();
+    if (q < 1 || q > root.numElements())
+        return {};
+    return root.element(q - 1).nodeLabels;
+}
+
 /* the slot of an entity in a whole read, -1 when the dataset has none */
 int64_t wholeSlot(Read& rd, int id, bool nodes)
 {
@@ -603,16 +623,28 @@ void readElements(Read& rd)
                                 continue;
                             vis_ConnectElemNode(rd.p->connect, id, &nix, ix);
                             std::vector<bool> used((size_t)nix, false);
+                            /* an element of the root assembly joins nodes
+                               of the instances the database names for it:
+                               a row's label is matched against the
+                               element's own node labels */
+                            std::vector<int> rootLabels;
+                            if (isRoot(rd, b.instanceName))
+                                rootLabels = rootNodeLabels(rd, b.elementLabels[row0]);
                             for (int q = 0; q < per; ++q)
                             {
                                 const int row = row0 + q;
                                 if (row >= (int)b.nodeLabels.size())
                                     break;
+                                const int label = b.nodeLabels[(size_t)row];
                                 const int nd =
-                                    nodeOf(rd, b.instanceName, b.nodeLabels[(size_t)row]);
+                                    rootLabels.empty() ? nodeOf(rd, b.instanceName, label) : 0;
                                 int place = -1;
                                 for (int k = 0; k < nix; ++k)
-                                    if (ix[k] == nd && !used[(size_t)k])
+                                    if (!used[(size_t)k] &&
+                                        (rootLabels.empty()
+                                             ? ix[k] == nd
+                                             : k < (int)rootLabels.size() &&
+                                                   rootLabels[(size_t)k] == label))
                                     {
                                         place = k;
                                         break;
