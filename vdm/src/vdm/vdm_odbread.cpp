@@ -12,6 +12,7 @@
 #include "vdm_readutil.h"
 #include "vdmodb/vdm_odbapi.h"
 #include "vis_connect.h"
+#include "vis_elemdat.h"
 #include "vis_group.h"
 #include "vis_idtran.h"
 #include "vis_tcurve.h"
@@ -948,6 +949,16 @@ void readIdList(Read& rd, bool withEntities)
     }
 }
 
+/* the beam orientation vectors the element sets gave, three an element */
+void readSystemVectors(Read& rd)
+{
+    if (!rd.s->beamDat || rd.lrec < 3 * (int64_t)rd.p->numelem)
+        return;
+    float* v = (float*)rd.data;
+    for (int e = 1; e <= rd.p->numelem; ++e)
+        vis_ElemDatData(rd.s->beamDat, e, 0, v + 3 * (int64_t)(e - 1));
+}
+
 void readStepVector(Read& rd)
 {
     void* v = nullptr;
@@ -1212,6 +1223,9 @@ void vdm_odb_ReadDataset(vdm_ABALib* p, int idst, int ncols, const int* cols, in
         break;
     case 1013:
         readTexts(rd);
+        break;
+    case 1018:
+        readSystemVectors(rd);
         break;
     case 5105:
         /* one id an element or a column: never more than the buffer holds */
