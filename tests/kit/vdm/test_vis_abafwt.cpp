@@ -28,6 +28,7 @@
 
 #include <stdio.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -1188,6 +1189,37 @@ TEST(KitABAFwt, Couplings)
               std::string::npos)
         << deck;
     EXPECT_EQ(deck.find("*ELEMENT, TYPE=DCOUP"), std::string::npos) << deck;
+}
+// A coupling whose surface is the face of a polygon of many nodes is named
+// by the face set holding that face.
+TEST(KitABAFwt, CouplingOnAFaceOfManyNodesNamesItsFaceSet)
+{
+    corvex_test::TempFolder tmp("abafwt");
+    Fixture f;
+    const int n = 70;
+    std::vector<std::vector<double>> xyz;
+    std::vector<int> ids, polygon, coupling = {n + 1};
+    for (int k = 0; k < n; k++)
+    {
+        const double a = 2 * 3.14159265358979 * k / n;
+        xyz.push_back({cos(a), sin(a), 0});
+        ids.push_back(k + 1);
+        polygon.push_back(k + 1);
+        coupling.push_back(k + 1);
+    }
+    xyz.push_back({0, 0, 1});
+    ids.push_back(n + 1);
+    polygon.push_back(1); // the loop closes on its first node
+    f.Nodes(xyz, ids, 2);
+    f.Elem(SYS_SHAPE_POLYGON, n + 1, polygon, 2, 3, 1);
+    f.Elem(1, n + 1, coupling, 10, 0, 2); // kinematic
+    vis_IdTran* rim = f.Set(2116, 1, {1}, "RIM");
+    vis_IdTranSetEntType(rim, SYS_ELEM, SYS_FACE);
+    vis_IdTranSetEnt(rim, 1, 1);
+    const std::string deck = ReadAll(f.Write(tmp));
+    EXPECT_NE(deck.find("*COUPLING, CONSTRAINT NAME=COUP_ELEM_2, REF NODE=71, SURFACE=RIM\n"),
+              std::string::npos)
+        << deck;
 }
 // A deck of every block the model holds goes back through the kit's deck
 // reader: counts, and the sets among its datasets.
