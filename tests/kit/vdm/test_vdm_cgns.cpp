@@ -794,6 +794,10 @@ int failZoneRead(int, int, int, char*, cgsize_t*)
 {
     return CG_ERROR;
 }
+int failNfamilies(int, int, int*)
+{
+    return CG_ERROR;
+}
 int hugeZoneRead(int fn, int B, int Z, char* name, cgsize_t* size)
 {
     int r = cg_zone_read(fn, B, Z, name, size);
@@ -831,6 +835,8 @@ TEST(VdmCGNS, LibraryFailuresAreReported)
          "filename= " + path + "\nCGNS Error: ", -1},
         {"nzones", [](vdm_CGNSFun* t) { t->nzones = failNzones; }, "vdm_CGNSVLib_Open",
          "Unable to read number of zones\nCGNS Error: ", 0},
+        {"nfamilies", [](vdm_CGNSFun* t) { t->nfamilies = failNfamilies; }, "vdm_CGNSVLib_Open",
+         "Unable to read number of families\nCGNS Error: ", 0},
         {"zone_read", [](vdm_CGNSFun* t) { t->zone_read = failZoneRead; }, "vdm_CGNSVLibOpen",
          "Unable to read information for zone= 1\nCGNS Error: ", 0},
         {"coord_read", [](vdm_CGNSFun* t) { t->coord_read = failCoordRead; }, "vdm_CGNSVLibOpen",
