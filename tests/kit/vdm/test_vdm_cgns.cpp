@@ -1896,6 +1896,59 @@ TEST(VdmCGNS, MovingGridStepsBecomeCoordinateDatasets)
     EXPECT_EQ(v[15], 6.f);
     EXPECT_EQ(readFloats(lib.p, findDataset(lib.p, "PRES.N:2"))[0], 2.f);
 }
+// A base of that solver with one solution whose name the pointers do not
+// hold: the one solution is the first step and takes its time; another
+// base name leaves it without a step
+TEST(VdmCGNS, OneSolutionOfACfdBaseIsTheFirstStep)
+{
+    for (const char* base : {"CFD++ run", "Other"})
+    {
+        SCOPED_TRACE(base);
+        std::string path = tempFile("cfdpp.cgns");
+        {
+            File f(path, 3, 3, base);
+            int Z = f.unstructured("z", 4, 1);
+            std::vector<double> x = seq(4, 1), y = seq(4, 2), z = seq(4, 3);
+            f.coords(Z, x, y, &z);
+            f.section(Z, "t", TETRA_4, 1, 1, {1, 2, 3, 4});
+            int S = 0, F = 0;
+            ASSERT_EQ(cg_sol_write(f.fn, f.B, Z, "FLOW", Vertex, &S), 0);
+            std::vector<double> pv(4, 7.0);
+            ASSERT_EQ(cg_field_write(f.fn, f.B, Z, S, RealDouble, "Pressure", pv.data(), &F), 0);
+            ASSERT_EQ(cg_biter_write(f.fn, f.B, "BaseIterativeData", 1), 0);
+            ASSERT_EQ(cg_goto(f.fn, f.B, "BaseIterativeData_t", 1, "end"), 0);
+            cgsize_t one = 1;
+            float t = 0.75f;
+            ASSERT_EQ(cg_array_write("TimeValues", RealSingle, 1, &one, &t), 0);
+            ASSERT_EQ(cg_ziter_write(f.fn, f.B, Z, "ZoneIterativeData"), 0);
+            ASSERT_EQ(cg_goto(f.fn, f.B, "Zone_t", Z, "ZoneIterativeData_t", 1, "end"), 0);
+            cgsize_t dims[2] = {32, 1};
+            std::vector<char> sols(32, ' ');
+            std::memcpy(&sols[0], "Solution1", 9);
+            ASSERT_EQ(cg_array_write("FlowSolutionPointers", Character, 2, dims, sols.data()), 0);
+        }
+        Lib lib;
+        ASSERT_EQ(lib.open(path), 0);
+        int d = findDataset(lib.p, "PRES.N:1");
+        ASSERT_GE(d, 0);
+        vdm_Library* l = nullptr;
+        vdm_LibFrame_GetLibrary(lib.p, &l);
+        vdm_Dataset* ds = nullptr;
+        vdm_LibraryGetDataset(l, d, &ds);
+        int idx[1] = {-1}, count = 0;
+        vdm_DatasetSearchAttribute(ds, "Time", 1, idx, &count);
+        ASSERT_EQ(count, strcmp(base, "Other") ? 1 : 0);
+        if (count)
+        {
+            vdm_Attribute* a = nullptr;
+            vdm_DatasetGetAttribute(ds, idx[0], &a);
+            float t = 0;
+            vdm_AttributeFloat(a, &t);
+            EXPECT_EQ(t, 0.75f);
+        }
+    }
+}
+
 TEST(VdmCGNS, FurtherBasesAreLibraryDatasets)
 {
     std::string path = tempFile("threebases.cgns");
