@@ -3548,4 +3548,119 @@ TEST(VdmCGNS, WriterTurnsLocalResultsIntoTheGlobalSystem)
     vsy_HashTableEnd(hash);
     vis_CoordSysEnd(cs);
 }
+
+// ------------------------------------------------------------ load cases
+
+// read back one array of a condition's data set as the CGNS library holds it
+std::vector<float> bcArray(int fn, int BC, int type, const char* name)
+{
+    std::vector<float> out;
+    if (cg_goto(fn, 1, "Zone_t", 1, "ZoneBC_t", 1, "BC_t", BC, "BCDataSet_t", 1, "BCData_t", type,
+                "end"))
+        return out;
+    int na = 0;
+    cg_narrays(&na);
+    for (int a = 1; a <= na; a++)
+    {
+        char an[64] = {0};
+        DataType_t t;
+        int dim = 0;
+        cgsize_t dims[3] = {0};
+        cg_array_info(a, an, &t, &dim, dims);
+        if (strcmp(an, name) != 0)
+            continue;
+        out.assign((size_t)dims[0], -1.f);
+        cg_array_read_as(a, RealSingle, out.data());
+    }
+    return out;
+}
+
+// A model's load cases become conditions with data sets: nodal forces at
+// the vertices, a pressure on the boundary element that carries it, which
+// then leaves the condition of its boundary group
+TEST(VdmCGNS, WriterLoadCasesBecomeConditionsWithData)
+{
+    std::string src = tempFile("lcsrc.cgns"), out = tempFile("lcout.cgns");
+    {
+        File f(src);
+        int Z = f.unstructured("z", 5, 2);
+        std::vector<double> x = {0, 1, 0, 0, 1}, y = {0, 0, 1, 0, 1}, z = {0, 0, 0, 1, 1};
+        f.coords(Z, x, y, &z);
+        f.section(Z, "fluid", TETRA_4, 1, 2, {1, 2, 3, 4, 2, 3, 4, 5});
+        f.section(Z, "wall", TRI_3, 3, 4, {1, 2, 3, 2, 3, 5}, 2);
+    }
+    Lib in;
+    ASSERT_EQ(in.open(src), 0);
+    vis_Connect* c = in.mesh();
+    int wall = 0;
+    for (int e = 1; e <= 4 && !wall; e++)
+        if (elemAssoc(c, 0, e) == 14)
+            wall = e;
+    ASSERT_GT(wall, 0);
+    vis_GridFun* gf = vis_GridFunBegin();
+    vis_ConnectGridFun(c, gf);
+    vis_LCase* force = vis_LCaseBegin();
+    vis_LCaseSetObject(force, 2070, gf);
+    const float fv[3] = {1, 2, 3};
+    vis_LCaseSetConc(force, 2, 1, fv);
+    vis_LCaseSetConc(force, 3, 1, fv);
+    vis_LCase* press = vis_LCaseBegin();
+    vis_LCaseSetObject(press, 2070, gf);
+    vis_LCaseSetName(press, "press");
+    const float pv[3] = {5, 5, 5};
+    vis_LCaseSetDist(press, 3, wall, 1, 2, pv);
+    vsy_HashTable* lcases = vsy_HashTableBegin();
+    vsy_HashTableInsert(lcases, 1, force);
+    vsy_HashTableInsert(lcases, 2, press);
+    {
+        Writer w(out);
+        vis_Model* m = vis_ModelBegin();
+        vis_ModelSetObject(m, VIS_CONNECT, c);
+        vis_ModelSetHashTable(m, 2320, lcases);
+        vdm_CGNSVLibWriteModel(w.p, m);
+        EXPECT_EQ(vdm_CGNSVLibError(w.p), 0);
+        vis_ModelSetObject(m, VIS_CONNECT, nullptr);
+        vis_ModelSetHashTable(m, 2320, nullptr);
+        vis_ModelEnd(m);
+        vdm_CGNSVLibClose(w.p);
+    }
+    EXPECT_TRUE(cgnscheckPasses(out));
+    int fn = 0, nb = 0;
+    ASSERT_EQ(cg_open(out.c_str(), CG_MODE_READ, &fn), 0);
+    cg_nbocos(fn, 1, 1, &nb);
+    std::map<std::string, std::vector<cgsize_t>> points;
+    std::map<std::string, int> number;
+    for (int b = 1; b <= nb; b++)
+    {
+        char bn[64] = {0};
+        BCType_t bt;
+        PointSetType_t pt;
+        cgsize_t np = 0, nl = 0;
+        int ni[3], nd = 0;
+        DataType_t dt;
+        cg_boco_info(fn, 1, 1, b, bn, &bt, &pt, &np, ni, &nl, &dt, &nd);
+        std::vector<cgsize_t> pts((size_t)np);
+        cg_boco_read(fn, 1, 1, b, pts.data(), nullptr);
+        points[bn] = pts;
+        number[bn] = b;
+    }
+    ASSERT_EQ(points.count("LCase-1"), 1u);
+    ASSERT_EQ(points.count("press"), 1u);
+    EXPECT_EQ(points["LCase-1"], (std::vector<cgsize_t>{2, 3}));
+    EXPECT_EQ(bcArray(fn, number["LCase-1"], Dirichlet, "ForceY"), (std::vector<float>{2, 2}));
+    EXPECT_EQ(bcArray(fn, number["LCase-1"], Dirichlet, "ForceZ"), (std::vector<float>{3, 3}));
+    ASSERT_EQ(points["press"].size(), 1u);
+    EXPECT_EQ(bcArray(fn, number["press"], Neumann, "Pressure"), (std::vector<float>{5}));
+    // the other wall triangle keeps the group's condition, the loaded one
+    // is in it no more
+    for (const auto& b : points)
+        if (b.first != "LCase-1" && b.first != "press")
+            for (cgsize_t e : b.second)
+                EXPECT_NE(e, points["press"][0]) << b.first;
+    cg_close(fn);
+    vsy_HashTableEnd(lcases);
+    vis_LCaseEnd(force);
+    vis_LCaseEnd(press);
+    vis_GridFunEnd(gf);
+}
 } // namespace test_vdm_cgns

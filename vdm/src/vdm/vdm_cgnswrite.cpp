@@ -8,6 +8,7 @@
 #include "vdm_connorder.h"
 #include "vdm_nametab.h"
 #include "vis_connect.h"
+#include "vis_lcase.h"
 #include "vis_model.h"
 #include "vis_shape.h"
 #include "vis_rprop.h"
@@ -15,6 +16,7 @@
 #include "vis_stateops.h"
 #include "vis_units.h"
 #include "vsy_enum.h"
+#include "vsy_hashtable.h"
 #include "vut_err.h"
 
 #include <stdio.h>
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -95,6 +98,179 @@ struct Elem
 {
     int id, shape, maxi, maxj, maxk, code, dim, key, boundary;
 };
+
+/* the load cases of a model as boundary conditions with data sets: nodal
+   loads at the vertices they name (Dirichlet data), face or edge loads on
+   the boundary elements that carry them (Neumann data). Elements given a
+   load here are marked in used. False after a refused call. */
+bool writeLoadCases(vdm_CGNSVLib* p, vis_Model* model, vis_Connect* c, int N, int E,
+                    const std::vector<int>& index, std::vector<char>& used)
+{
+    const vdm_CGNSFun* f = vdm_CGNSFunGet();
+    vsy_HashTable* lcases = NULL;
+    vis_ModelGetHashTable(model, 2320, &lcases);
+    if (!lcases)
+        return true;
+    static const char* const concNames[6] = {"Force", "Moment", "Heat", "Temperature", "Scalar",
+                                             "Vector"};
+    static const int concComps[6] = {3, 3, 1, 1, 1, 3};
+    /* types 9 and 10 have no name an array could carry */
+    static const char* const distNames[10] = {"Traction", "Pressure", "TangForce", "TangMoment",
+                                              "HeatFlux", NULL,       "Scalar",    "Vector",
+                                              NULL,       NULL};
+    static const int distComps[10] = {3, 1, 3, 3, 3, 0, 3, 1, 3, 1};
+    const int fn = p->fileindex;
+    int maxnode = 0;
+    vis_ConnectMaxElemNode(c, &maxnode);
+    std::vector<float> vals((size_t)(maxnode > 0 ? maxnode : 1) * 6 + 8);
+    /* one array of a component of every listed entity */
+    auto arrays = [&](const char* name, int comps, const std::vector<int>& ids,
+                      const std::function<void(int, float*)>& get) -> bool
+    {
+        std::vector<std::vector<float>> cols((size_t)comps, std::vector<float>(ids.size(), 0.f));
+        for (size_t k = 0; k < ids.size(); k++)
+        {
+            std::fill(vals.begin(), vals.end(), 0.f);
+            get(ids[k], vals.data());
+            for (int q = 0; q < comps; q++)
+                cols[(size_t)q][k] = vals[(size_t)q];
+        }
+        static const char* const xyz[3] = {"X", "Y", "Z"};
+        cgsize_t n = (cgsize_t)ids.size();
+        for (int q = 0; q < comps; q++)
+        {
+            std::string an = std::string(name) + (comps == 3 ? xyz[q] : "");
+            std::replace(an.begin(), an.end(), '/', '.');
+            if (f->array_write(an.c_str(), RealSingle, 1, &n, cols[(size_t)q].data()))
+                return false;
+        }
+        return true;
+    };
+    vsy_HashTableInitIter(lcases);
+    for (;;)
+    {
+        int key = 0;
+        void* v = NULL;
+        vsy_HashTableNextIter(lcases, &key, &v);
+        if (!v)
+            break;
+        vis_LCase* lc = (vis_LCase*)v;
+        bool conc = false, face = false, edge = false;
+        for (int t = 1; t <= 6; t++)
+        {
+            int m = 0;
+            vis_LCaseConcMax(lc, t, &m);
+            conc = conc || m > 0;
+        }
+        for (int t = 1; t <= 10; t++)
+        {
+            int m = 0;
+            vis_LCaseDistMax(lc, 3, t, &m);
+            face = face || m > 0;
+            vis_LCaseDistMax(lc, 2, t, &m);
+            edge = edge || m > 0;
+        }
+        if ((int)conc + (int)face + (int)edge != 1)
+            continue;
+        char lname[256] = {0};
+        vis_LCaseGetName(lc, lname);
+        std::string name = lname[0] ? std::string(lname) : "LCase-" + std::to_string(key);
+        std::replace(name.begin(), name.end(), '/', '.');
+        if (name.size() > 31)
+            name.resize(31);
+        int BC = 0, DS = 0;
+        if (conc)
+        {
+            int T = 0, from = 0;
+            for (int i = 1; i <= N && !T; i++)
+            {
+                int num = 0, types[6] = {0};
+                vis_LCaseConcType(lc, i, &num, types);
+                if (num > 0)
+                    T = types[0], from = i;
+            }
+            std::vector<cgsize_t> pts;
+            std::vector<int> nodes;
+            for (int i = from; T && i <= N; i++)
+            {
+                int flag = 0;
+                vis_LCaseConcFlag(lc, i, T, &flag);
+                if (flag)
+                    pts.push_back(i), nodes.push_back(i);
+            }
+            if (pts.empty())
+                continue;
+            if (f->boco_write(fn, 1, 1, name.c_str(), BCTypeUserDefined, PointList,
+                              (cgsize_t)pts.size(), pts.data(), &BC) ||
+                f->boco_gridlocation_write(fn, 1, 1, BC, Vertex) ||
+                f->dataset_write(fn, 1, 1, BC, "Dataset", BCTypeUserDefined, &DS) ||
+                f->bcdata_write(fn, 1, 1, BC, DS, Dirichlet))
+                return false;
+            for (int t = 1; t <= 6; t++)
+            {
+                int m = 0;
+                vis_LCaseConcMax(lc, t, &m);
+                if (m <= 0)
+                    continue;
+                if (f->go_bcdata(fn, 1, 1, BC, DS, 2) ||
+                    !arrays(concNames[t - 1], concComps[t - 1], nodes,
+                            [&](int id, float* out) { vis_LCaseConc(lc, id, t, out); }))
+                    return false;
+            }
+            continue;
+        }
+        const int ent = face ? 3 : 2;
+        int T = 0, from = 0;
+        for (int e = 1; e <= E && !T; e++)
+        {
+            int num = 0, types[10] = {0};
+            vis_LCaseDistType(lc, ent, e, 1, &num, types);
+            if (num > 0 && types[0] != 6)
+                T = types[0], from = e;
+        }
+        std::vector<cgsize_t> pts;
+        std::vector<int> elems;
+        int zt = 0;
+        for (int e = from; T && e <= E; e++)
+        {
+            int mask = 0, kind = 0, shape = -1, mi, mj, mk;
+            vis_LCaseDistFlag(lc, ent, e, T, &mask);
+            vis_ConnectElemAssoc(c, 0, 1, &e, &kind);
+            if (!mask || kind != 14 || index[(size_t)e] <= 0)
+                continue;
+            vis_ConnectTopology(c, e, &shape, &mi, &mj, &mk);
+            const bool line = shape == SYS_SHAPE_LINE;
+            const bool surf = shape == SYS_SHAPE_TRIANGLE || shape == SYS_SHAPE_QUADRILATERAL;
+            if ((line && ent != 2) || (surf && ent != 3))
+                continue;
+            pts.push_back(index[(size_t)e]);
+            elems.push_back(e);
+            used[(size_t)e] = 1;
+            vis_ConnectElemAssoc(c, 12, 1, &e, &zt);
+        }
+        if (pts.empty())
+            continue;
+        const BCType_t bctype = (BCType_t)vdm_CGNSVLibBCTypeOf(zt);
+        if (f->boco_write(fn, 1, 1, name.c_str(), bctype, PointList, (cgsize_t)pts.size(),
+                          pts.data(), &BC) ||
+            f->boco_gridlocation_write(fn, 1, 1, BC, CellCenter) ||
+            f->dataset_write(fn, 1, 1, BC, "Dataset", bctype, &DS) ||
+            f->bcdata_write(fn, 1, 1, BC, DS, Neumann))
+            return false;
+        for (int t = 1; t <= 10; t++)
+        {
+            int m = 0;
+            vis_LCaseDistMax(lc, ent, t, &m);
+            if (m <= 0 || !distNames[t - 1])
+                continue;
+            if (f->go_bcdata(fn, 1, 1, BC, DS, 3) ||
+                !arrays(distNames[t - 1], distComps[t - 1], elems,
+                        [&](int id, float* out) { vis_LCaseDist(lc, ent, id, 1, t, 0, out); }))
+                return false;
+        }
+    }
+    return true;
+}
 
 /* the field name of a result before its component suffix: the qualifiers
    keep two results of one kind apart */
@@ -506,9 +682,19 @@ void vdm_CGNSVLibWriteModel(vdm_CGNSVLib* p, vis_Model* model)
     p->zones->ncgnselem = first - 1;
     p->zones->ncell = ncell;
     p->zones->writtendim = writtendim;
-    /* boundary conditions of boundary elements */
-    for (const auto& g : bcgroups)
+    std::vector<char> loaded((size_t)E + 1, 0);
+    if (!writeLoadCases(p, model, c, N, E, index, loaded))
+        vdm_CGNSVLibFail(p, opm, SYS_ERROR_FILE, "Unable to save LCase\nCGNS Error: %s",
+                         vdm_CGNSVLibCGNSError());
+    /* boundary conditions of boundary elements, but those a load case
+       gave a condition of its own */
+    for (auto& g : bcgroups)
     {
+        g.second.erase(std::remove_if(g.second.begin(), g.second.end(),
+                                      [&](int id) { return loaded[(size_t)id] != 0; }),
+                       g.second.end());
+        if (g.second.empty())
+            continue;
         int zt = g.first.first, part = g.first.second;
         char pn[96] = {0};
         vis_ConnectPartName(c, part, pn);
