@@ -3391,7 +3391,12 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
         if ((lab[0] || lab[1]) && (lab[0] != prevlabels[0] || lab[1] != prevlabels[1]))
         {
             std::vector<int> rec;
-            if (seek(p, lab, p->longptr ? setpos : 0) && readInts(p, rec, 200) && rec.size() >= 64)
+            if (!seek(p, lab, p->longptr ? setpos : 0))
+            {
+                fail(p, SYS_ERROR_FILE, "Position improper");
+                return;
+            }
+            if (readInts(p, rec, 200) && rec.size() >= 64)
             {
                 labels.clear();
                 for (int w = 32; w < 64; w++)
