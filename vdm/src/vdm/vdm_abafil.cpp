@@ -877,6 +877,38 @@ void vdm_ABAFilReadDataset(vdm_ABAFil* p, int idst, void* data)
         }
         return;
     }
+    if (kind == 1050)
+    {
+        /* the nodal thicknesses of each shell, node by node of its
+           connectivity, at its place in the element-node layout */
+        double* v = (double*)data;
+        int maxnode = 0;
+        vis_ConnectMaxElemNode(p->connect, &maxnode);
+        std::vector<int> nodes((size_t)(maxnode > 0 ? maxnode : 1));
+        int nument = 0, parent = 0, child = 0, type = 0;
+        if (p->nodethick)
+            vis_StateInq(p->nodethick, &nument, &parent, &child, &type);
+        for (int e = 1; p->nodethick && e <= p->numelem; e++)
+        {
+            int cls = 0, n = 0;
+            vis_ConnectElemAssoc(p->connect, 0, 1, &e, &cls);
+            if (cls != 2)
+                continue;
+            vis_ConnectElemNode(p->connect, e, &n, nodes.data());
+            int64_t at = 0;
+            vis_ConnectIndElemNodeLong(p->connect, e, &at);
+            for (int k = 0; k < n && at + k < lrec; k++)
+            {
+                int node = nodes[(size_t)k], flag = 0;
+                if (node < 1 || node > nument)
+                    continue;
+                vis_StateDataStat(p->nodethick, 1, &node, &flag);
+                if (flag)
+                    vis_StateDatadv(p->nodethick, 1, &node, &v[at + k]);
+            }
+        }
+        return;
+    }
     int filled = 0;
     vdm_LibraryReadModelDataset(p->connect, p->coordsys, p->elsets, p->nsets, p->surfaces,
                                 p->mprops, p->eprops, p->tcurves, p->rcases, p->icases, p->lcases,
