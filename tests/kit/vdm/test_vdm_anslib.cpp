@@ -1376,7 +1376,7 @@ struct ElemFile
     // the section and coordinate-system tables as newer releases lay them
     // out: the numbers that have a record, then their positions
     bool listedTables = false;
-    int analysis = 0; // the file's analysis type (results header word 7)
+    int analysis = 0;     // the file's analysis type (results header word 7)
     int labelPointer = 0; // the set's degree-of-freedom label record (solution word 102)
 
     // a position table at the record about to be written: one entry per

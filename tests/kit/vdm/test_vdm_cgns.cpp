@@ -3468,8 +3468,8 @@ TEST(VdmCGNS, WriterFieldNamesCarryQualifiers)
     ASSERT_GE(top, 0);
     ASSERT_GE(bottom, 0);
     const Case cases[] = {
-        {15, 1, top, 0, nullptr},    {15, 1, bottom, 0, nullptr}, {15, 0, 0, 0, nullptr},
-        {15, 0, 0, 0, "Fluid"},      {28, 0, 0, 0, "Custom"},     {19, 0, 0, 1, nullptr},
+        {15, 1, top, 0, nullptr}, {15, 1, bottom, 0, nullptr}, {15, 0, 0, 0, nullptr},
+        {15, 0, 0, 0, "Fluid"},   {28, 0, 0, 0, "Custom"},     {19, 0, 0, 1, nullptr},
     };
     float base = 1;
     for (const Case& k : cases)

@@ -858,7 +858,7 @@ TEST(VdmFEMAPLib, WideVectorTitleIsTheDataSource)
     n.nodes(cube());
     n.elems({{1, 1, 25, 8, {1, 2, 3, 4, 5, 6, 7, 8}, {}}});
     n.outputSet(1, "set", 1, 0);
-    n.vectors({{1, 1, "A\xe4" "B\xe5", 7, {}, {{2, 6}}}});
+    n.vectors({{1, 1, "A\344B\345", 7, {}, {{2, 6}}}});
     Reader r;
     ASSERT_EQ(r.open(n), 0) << (g_errors.empty() ? "" : g_errors[0]);
     vdm_Dataset* d = nullptr;

@@ -774,10 +774,9 @@ TEST_F(VdmOdbRead, SectionStrainsAreLaidOutAsSectionForces)
     Double d;
     FakeDatabase& db = plates(d, "sek.odb");
     const std::vector<float> f = {11, 12, 13, 14, 15}, m = {21, 22, 23};
-    db.m_steps = {oneFrame({out("SF", 3, {perElement(4, {1}, f, 5)}),
-                            out("SM", 3, {perElement(4, {1}, m, 3)}),
-                            out("SE", 3, {perElement(4, {1}, f, 5)}),
-                            out("SK", 3, {perElement(4, {1}, m, 3)})})};
+    db.m_steps = {oneFrame(
+        {out("SF", 3, {perElement(4, {1}, f, 5)}), out("SM", 3, {perElement(4, {1}, m, 3)}),
+         out("SE", 3, {perElement(4, {1}, f, 5)}), out("SK", 3, {perElement(4, {1}, m, 3)})})};
     vdm_ABALib* lib = openLib("sek.odb", kPreferCentroid, 1);
     odbtest::Closer closer{lib};
     ASSERT_EQ(vdm_ABALibGetErr(lib), 0);

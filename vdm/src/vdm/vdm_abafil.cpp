@@ -1217,9 +1217,9 @@ void vdm_ABAFil_Publish(vdm_ABAFil* p)
     }
     int nodeword = 0x1 | (p->doubleprec ? 0x10 : 0) | (p->partsbydeck ? 0x400 : 0);
     int elemword = 0x1 | 0x10 | 0x400 | (p->hasbeamdir || p->elemdirs ? 0x2 : 0) |
-                   (p->hasmatdir || p->hasorient ? 0x4 : 0) |
-                   (p->hasmatdir2 ? 0x8 : 0) | (p->planarkind ? 0x20 : 0) |
-                   (p->hasthickness ? 0x800 : 0) | (p->hasconn ? 0x40000 : 0);
+                   (p->hasmatdir || p->hasorient ? 0x4 : 0) | (p->hasmatdir2 ? 0x8 : 0) |
+                   (p->planarkind ? 0x20 : 0) | (p->hasthickness ? 0x800 : 0) |
+                   (p->hasconn ? 0x40000 : 0);
     /* a mesh cut short by a skip may hold no element: the library refuses
        zero-length datasets, so such a mesh is not declared */
     if (p->numnode > 0 && p->numelem > 0)

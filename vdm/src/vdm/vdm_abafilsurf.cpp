@@ -1006,7 +1006,8 @@ void vdm_ABAFil_CoSimulation(vdm_ABAFil* p)
         }
         /* a surface named twice is one interface */
         const std::string resolved = ctResolved(p, name);
-        if (list && std::find(list->cosim.begin(), list->cosim.end(), resolved) == list->cosim.end())
+        if (list &&
+            std::find(list->cosim.begin(), list->cosim.end(), resolved) == list->cosim.end())
             list->cosim.push_back(resolved);
     }
 }

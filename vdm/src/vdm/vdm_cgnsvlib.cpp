@@ -1541,8 +1541,7 @@ bool readBaseHeader(vdm_CGNSVLib* p, const char* opb, int nz)
     int nf = 0;
     if (f->nfamilies(fn, B, &nf))
     {
-        fail(p, opb, SYS_ERROR_FILE, "Unable to read number of families\nCGNS Error: %s",
-             cgerr());
+        fail(p, opb, SYS_ERROR_FILE, "Unable to read number of families\nCGNS Error: %s", cgerr());
         return false;
     }
     for (int F = 1; F <= nf; F++)

@@ -111,8 +111,8 @@ bool writeLoadCases(vdm_CGNSVLib* p, vis_Model* model, vis_Connect* c, int N, in
     vis_ModelGetHashTable(model, 2320, &lcases);
     if (!lcases)
         return true;
-    static const char* const concNames[6] = {"Force", "Moment", "Heat", "Temperature", "Scalar",
-                                             "Vector"};
+    static const char* const concNames[6] = {"Force",       "Moment", "Heat",
+                                             "Temperature", "Scalar", "Vector"};
     static const int concComps[6] = {3, 3, 1, 1, 1, 3};
     /* types 9 and 10 have no name an array could carry */
     static const char* const distNames[10] = {"Traction", "Pressure", "TangForce", "TangMoment",

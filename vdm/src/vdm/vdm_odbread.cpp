@@ -642,10 +642,9 @@ void readElements(Read& rd)
                                 int place = -1;
                                 for (int k = 0; k < nix; ++k)
                                     if (!used[(size_t)k] &&
-                                        (rootLabels.empty()
-                                             ? ix[k] == nd
-                                             : k < (int)rootLabels.size() &&
-                                                   rootLabels[(size_t)k] == label))
+                                        (rootLabels.empty() ? ix[k] == nd
+                                                            : k < (int)rootLabels.size() &&
+                                                                  rootLabels[(size_t)k] == label))
                                     {
                                         place = k;
                                         break;
