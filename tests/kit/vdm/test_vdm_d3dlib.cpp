@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -1106,7 +1108,14 @@ TEST(D3DLib, StateCutAfterItsTimeWordStopsOpen)
 // Every member the solver writes ends with its end mark after its last
 // state: a state file that ends before it, between states, within one or
 // empty, was cut short (a run killed before its end). The whole states
-// open, the one cut short is dropped, and the user is told what was cut.
+// open, the one cut short is dropped, and what was cut is the progress
+// text the walk ends with; nothing is reported as an error.
+std::vector<std::string> g_progressTexts;
+void collectProgress(void* reader, void*)
+{
+    g_progressTexts.push_back(((vdm_D3DLib*)reader)->frame.progtext);
+}
+
 TEST(D3DLib, StateFileCutShortOpensItsWholeStates)
 {
     std::string dir = scratchDir("d3dlib");
@@ -1115,28 +1124,31 @@ TEST(D3DLib, StateFileCutShortOpensItsWholeStates)
     ASSERT_TRUE(m.write(dir + "/d3plot", 4, false));
     const std::string states = m.states().bytes(4, false);
     const size_t perState = (states.size() - 4) / 3;
-    const std::string member = "d3plot01";
+    const std::string member = dir + "/d3plot01";
     struct Row
     {
         size_t keep, whole;
         std::string text;
     } rows[] = {
         {states.size(), 3, ""},
-        {states.size() - 4, 3, "No end mark after state 3, filename= " + dir + "/" + member},
-        {2 * perState, 2, "No end mark after state 2, filename= " + dir + "/" + member},
-        {2 * perState + perState / 2, 2, "State 3 is incomplete, filename= " + dir + "/" + member},
-        {states.size() - 8, 2, "State 3 is incomplete, filename= " + dir + "/" + member},
-        {perState / 2, 0, "State 1 is incomplete, filename= " + dir + "/" + member},
-        {0, 0, "No end mark after state 0, filename= " + dir + "/" + member},
+        {states.size() - 4, 3, "No end mark after state 3, filename= " + member},
+        {2 * perState, 2, "No end mark after state 2, filename= " + member},
+        {2 * perState + perState / 2, 2, "State 3 is incomplete, filename= " + member},
+        {states.size() - 8, 2, "State 3 is incomplete, filename= " + member},
+        {perState / 2, 0, "State 1 is incomplete, filename= " + member},
+        {0, 0, "No end mark after state 0, filename= " + member},
     };
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.keep);
-        ASSERT_TRUE(writeFile(dir + "/" + member, states.substr(0, row.keep)));
+        ASSERT_TRUE(writeFile(member, states.substr(0, row.keep)));
         ReportCapture cap;
         Lib lib;
+        g_progressTexts.clear();
+        vdm_D3DLibSetFunction(lib.p, 2, collectProgress, nullptr);
         vdm_D3DLibOpen(lib.p, 0, (dir + "/d3plot").c_str(), 7);
         EXPECT_EQ(vdm_D3DLibError(lib.p), 0);
+        EXPECT_TRUE(cap.reports().empty());
         EXPECT_EQ(lib.names("X.N:").size(), row.whole);
         EXPECT_EQ(lib.names("S.E:").size(), row.whole);
         if (row.whole > 0)
@@ -1146,15 +1158,12 @@ TEST(D3DLib, StateFileCutShortOpensItsWholeStates)
             ASSERT_FALSE(x.empty());
             EXPECT_EQ(x[0], m.disp((int)row.whole - 1, 0, 0));
         }
-        if (row.text.empty())
-        {
-            EXPECT_TRUE(cap.reports().empty());
-            continue;
-        }
-        ASSERT_EQ(cap.reports().size(), 2u);
-        EXPECT_EQ(cap.reports()[0].code, SYS_ERROR_NONE);
-        EXPECT_EQ(cap.reports()[0].text, row.text);
-        EXPECT_EQ(cap.reports()[1].text, std::to_string(row.whole) + " whole states opened");
+        const std::string told =
+            row.text.empty() ? ""
+                             : row.text + "; " + std::to_string(row.whole) + " whole states opened";
+        const bool found = std::find(g_progressTexts.begin(), g_progressTexts.end(), told) !=
+                           g_progressTexts.end();
+        EXPECT_EQ(found, !row.text.empty()) << told;
     }
 }
 

@@ -1604,13 +1604,14 @@ void keepState(vdm_D3DLib* p)
 /* Every member of a family ends with its end mark (time -999999), after
    its last whole state. One that ends before the mark, within a state or
    between states, was cut short (a run killed before its end): the whole
-   states stay, the one cut short is dropped, and the user is told what
-   was cut. state: the state cut short, in the member named member, or 0
-   between states. Always ends the walk. */
+   states stay, the one cut short is dropped, and what was cut is told as
+   the walk's last progress text (a report would make callers refuse the
+   open). state: the state cut short, in the member named member, or 0
+   between states. False when the progress call asked to stop. */
 bool cutShort(vdm_D3DLib* p, int state, const char* member = NULL)
 {
     Impl* m = impl(p);
-    char text[1024];
+    char text[1200];
     if (state > 0)
     {
         for (vdm_Dataset* ds : m->pending)
@@ -1624,19 +1625,13 @@ bool cutShort(vdm_D3DLib* p, int state, const char* member = NULL)
         m->deferring = false;
         m->numstate--;
         m->times.pop_back();
-        snprintf(text, sizeof text, "State %d is incomplete, filename= %s", state,
-                 memberPath(p, member).c_str());
+        snprintf(text, sizeof text, "State %d is incomplete, filename= %s; %d whole states opened",
+                 state, memberPath(p, member).c_str(), m->numstate);
     }
     else
-        snprintf(text, sizeof text, "No end mark after state %d, filename= %s", m->numstate,
-                 memberPath(p, p->family.paths[1]).c_str());
-    char name[128];
-    snprintf(name, sizeof name, "vdm_%s_OpenLSTC3D", p->frame.name ? p->frame.name : "");
-    vut_reportError(name, SYS_ERROR_NONE, text);
-    char kept[128];
-    snprintf(kept, sizeof kept, "%d whole states opened", m->numstate);
-    vut_reportError("", SYS_ERROR_NONE, kept);
-    return true;
+        snprintf(text, sizeof text, "No end mark after state %d, filename= %s; %d whole states opened",
+                 m->numstate, memberPath(p, p->family.paths[1]).c_str(), m->numstate);
+    return progress(p, text);
 }
 
 /* the state walk of a type-7 family; false when Open was stopped */
