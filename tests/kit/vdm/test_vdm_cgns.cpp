@@ -3654,9 +3654,14 @@ TEST(VdmCGNS, WriterLoadCasesBecomeConditionsWithData)
     // the other wall triangle keeps the group's condition, the loaded one
     // is in it no more
     for (const auto& b : points)
-        if (b.first != "LCase-1" && b.first != "press")
-            for (cgsize_t e : b.second)
-                EXPECT_NE(e, points["press"][0]) << b.first;
+    {
+        if (b.first == "LCase-1" || b.first == "press")
+            continue;
+        for (cgsize_t e : b.second)
+        {
+            EXPECT_NE(e, points["press"][0]) << b.first;
+        }
+    }
     cg_close(fn);
     vsy_HashTableEnd(lcases);
     vis_LCaseEnd(force);
