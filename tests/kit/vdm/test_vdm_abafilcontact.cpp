@@ -241,10 +241,11 @@ TEST(VdmABAFilContact, CoSimulationSurfacesBecomeOneSidedPairs)
 {
     Deck d;
     ASSERT_EQ(d.open(std::string(blocks) + "*CONTACT PAIR\nTOP, BOT\n"
-                                           "*CO-SIMULATION, NAME=FSI, PROGRAM=MULTIPHYSICS\n"
-                                           "TOP\nNS\nNOSUCH\nALL\n"),
+                                           "*STEP\n*STATIC\n*CO-SIMULATION, EXPORT\n"
+                                           "TOP\nNS\nNOSUCH\nALL\nTOP\n*END STEP\n"),
               0);
     EXPECT_EQ(d.logged(), 1); // NOSUCH
+    /* TOP named twice is one interface */
     /* the contact pair first, then one pair for each element surface; the
        node surface gives none */
     ASSERT_EQ(d.numPairs(), 3);
@@ -266,6 +267,31 @@ TEST(VdmABAFilContact, CoSimulationSurfacesBecomeOneSidedPairs)
     EXPECT_EQ(entities(d.pair(2), false), (std::vector<std::pair<int, int>>{{1, 2}}));
     /* an element set without faces: its free faces */
     EXPECT_EQ(entities(d.pair(3), false).size(), 10u);
+}
+
+// *CO-SIMULATION belongs in a step and needs a direction
+TEST(VdmABAFilContact, CoSimulationOutsideAStepOrWithoutDirectionFails)
+{
+    struct Case
+    {
+        const char* deck;
+        const char* report;
+        int logged;
+    } cases[] = {
+        {"*CO-SIMULATION, EXPORT\nTOP\n", "Improper level, keyword= CO-SIMULATION", 0},
+        {"*STEP\n*STATIC\n*CO-SIMULATION, REGION\nTOP\n*END STEP\n",
+         "keyword= CO-SIMULATION, parameter= REGION", 1},
+        {"*STEP\n*STATIC\n*CO-SIMULATION\nTOP\n*END STEP\n",
+         "keyword= CO-SIMULATION, parameter= ", 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.deck);
+        Deck d;
+        EXPECT_NE(d.open(std::string(blocks) + c.deck), 0);
+        EXPECT_TRUE(d.reported(c.report));
+        EXPECT_EQ(d.logged(), c.logged);
+    }
 }
 
 TEST(VdmABAFilContact, AnalyticMasterGivesItsSurfaceNumber)

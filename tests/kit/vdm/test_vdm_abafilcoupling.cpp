@@ -168,6 +168,13 @@ TEST(VdmABAFilCoupling, MissingParametersAreReported)
         {"*COUPLING, CONSTRAINT NAME=C, SURFACE=NS\n", "keyword= COUPLING, parameter= REF NODE"},
         {"*COUPLING, REF NODE=100, SURFACE=NS\n", "keyword= COUPLING, parameter= CONSTRAINT NAME"},
         {"*COUPLING, CONSTRAINT NAME=C, REF NODE=100\n", "keyword= COUPLING, parameter= SURFACE"},
+        /* a label of no node counts as no reference node */
+        {"*COUPLING, CONSTRAINT NAME=C, REF NODE=77, SURFACE=NS\n",
+         "keyword= COUPLING, parameter= REF NODE"},
+        /* an orientation by element nodes gives no direction */
+        {"*ORIENTATION, NAME=BYNODES, DEFINITION=OFFSET TO NODES\n2, 3, 0\n"
+         "*COUPLING, CONSTRAINT NAME=C, REF NODE=100, SURFACE=NS, ORIENTATION=BYNODES\n",
+         "Improper value, keyword= COUPLING"},
         {"*COUPLING, CONSTRAINT NAME=C, REF NODE=100, SURFACE=LATER\n", nullptr},
     };
     for (const Case& c : cases)

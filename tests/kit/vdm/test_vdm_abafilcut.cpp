@@ -1,6 +1,7 @@
-/* Decks cut short: one that ends inside a step, or within a data line, is
-   refused with what was cut; the same decks whole, or ending without a
-   line end on a keyword line, open. */
+/* Decks cut short: one that ends inside a step, within a data line or
+   among the parameters of its last keyword line, is refused with what was
+   cut; the same decks whole, or ending without a line end on a keyword
+   line of no parameters, open. */
 #include "test_vdm_abafil_deck.h"
 
 #include "corvex_test_env.h"
@@ -39,6 +40,9 @@ TEST(VdmABAFilCut, DecksCutShortAreRefused)
         {"within an element line",
          std::string(kMesh).substr(0, std::string(kMesh).find("1, 1, 2, 3") + 7), SYS_ERROR_FORMAT,
          "Last line cut short, the deck is incomplete"},
+        {"within the parameters of its last keyword line",
+         std::string(kMesh).substr(0, std::string(kMesh).find("*MATERIAL, NAME=M") + 12),
+         SYS_ERROR_FORMAT, "Last line cut short, the deck is incomplete, keyword= MATERIAL"},
     };
     for (const Row& row : rows)
     {

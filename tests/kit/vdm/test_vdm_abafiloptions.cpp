@@ -211,6 +211,35 @@ TEST(VdmABAFilOptions, NodalThicknessByNodeAndNodeSet)
     EXPECT_NE(t, 2.0);
 }
 
+// Nodal thicknesses of shells are offered as THICKNESS.EL: each shell's
+// node thicknesses in its node order, other elements 0
+TEST(VdmABAFilOptions, NodalThicknessReadsBackPerShellNode)
+{
+    Deck d;
+    ASSERT_EQ(d.open("*NODE\n1, 0., 0., 0.\n2, 1., 0., 0.\n3, 1., 1., 0.\n4, 0., 1., 0.\n"
+                     "5, 2., 0., 0.\n*ELEMENT, TYPE=T3D2, ELSET=BAR\n1, 2, 5\n"
+                     "*ELEMENT, TYPE=S4, ELSET=PLATE\n2, 4, 3, 2, 1\n"
+                     "*NODAL THICKNESS\n1, 0.1\n2, 0.2\n3, 0.3\n4, 0.4\n"),
+              0);
+    int idst = -1, n = 0;
+    vdm_ABAFilNumDataset(d.p, &n);
+    int64_t lrec = 0;
+    for (int i = 0; i < n && idst < 0; i++)
+    {
+        char dn[256];
+        int nrow, ncol, type;
+        vdm_ABAFilInqDataset(d.p, i, dn, &lrec, &nrow, &ncol, &type);
+        if (std::string(dn) == "THICKNESS.EL")
+            idst = i;
+    }
+    ASSERT_GE(idst, 0);
+    ASSERT_EQ(lrec, 6);
+    std::vector<double> t((size_t)lrec, -1.);
+    vdm_ABAFilReadDataset(d.p, idst, t.data());
+    EXPECT_EQ(vdm_ABAFilError(d.p), 0);
+    EXPECT_EQ(t, (std::vector<double>{0, 0, 0.4, 0.3, 0.2, 0.1}));
+}
+
 TEST(VdmABAFilOptions, GapOnlyOnGapElements)
 {
     const std::string mesh = "*NODE\n1, 0., 0., 0.\n2, 1., 0., 0.\n"

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -363,6 +365,14 @@ TEST(VdmABAFilProps, SectionForms)
         EXPECT_EQ(d.elemAssoc(13, 4), 2);
         EXPECT_EQ(d.elemAssoc(14, 4), 1);
         EXPECT_EQ(d.p->numeprop, 1);
+        /* the material systems reach the mesh datasets */
+        const std::vector<std::string> names = d.datasets();
+        const auto at = std::find(names.begin(), names.end(), "EMT.CID.E");
+        ASSERT_NE(at, names.end());
+        std::vector<int> cids((size_t)d.p->numelem, -1);
+        vdm_ABAFilReadDataset(d.p, (int)(at - names.begin()), cids.data());
+        EXPECT_EQ(cids[0], 1);
+        EXPECT_EQ(cids[3], 2);
     }
     {
         SCOPED_TRACE("a general shell section's stiffness and its default shear");

@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -870,6 +872,24 @@ TEST(VdmANSFil, WriteModelGoesToTheNameOpenKept)
     vdm_ANSFilGetNumEntities(back.p, 4, &ne);
     EXPECT_EQ(nn, 8);
     EXPECT_EQ(ne, 1);
+    /* the writer parameter reaches the writer: 0 leaves the PREP7
+       control out */
+    std::string text;
+    {
+        std::ifstream in(path);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    EXPECT_NE(text.find("/PREP7"), std::string::npos);
+    vdm_ANSFilSetParami(r.p, 1, 0, 0, 0);
+    vdm_ANSFilWriteModel(r.p, model, 0);
+    {
+        std::ifstream in(path);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    EXPECT_EQ(text.find("/PREP7"), std::string::npos);
+    EXPECT_FALSE(text.empty());
+    vdm_ANSFilSetParami(r.p, 2, 1, 0, 0);
+    EXPECT_EQ(vdm_ANSFilGetErr(r.p), SYS_ERROR_ENUM);
     /* without a model the writer's error comes back */
     vdm_ANSFilWriteModel(r.p, nullptr, 0);
     EXPECT_NE(vdm_ANSFilGetErr(r.p), 0);

@@ -1376,6 +1376,8 @@ struct ElemFile
     // the section and coordinate-system tables as newer releases lay them
     // out: the numbers that have a record, then their positions
     bool listedTables = false;
+    int analysis = 0;     // the file's analysis type (results header word 7)
+    int labelPointer = 0; // the set's degree-of-freedom label record (solution word 102)
 
     // a position table at the record about to be written: one entry per
     // number up to the highest (old) or the listed numbers and then their
@@ -1419,6 +1421,7 @@ struct ElemFile
         res[3] = 1;
         res[4] = 3;
         res[6] = ne;
+        res[7] = analysis;
         res[8] = 1;
         res[20] = sectors;
         res[21] = cyclicSystem;
@@ -1589,6 +1592,7 @@ struct ElemFile
         std::string s80 = (subtitle + std::string(80, ' ')).substr(0, 80);
         std::memcpy(&sol[50], t80.data(), 80);
         std::memcpy(&sol[70], s80.data(), 80);
+        sol[102] = labelPointer;
         int solAt = record(kRecInt, sol);
         record(0, dbl({1.0}));
         std::vector<double> d = disp;
@@ -2639,6 +2643,47 @@ TEST(VdmANSLib, PlanarElementsMakeTheModelTwoDimensional)
         }
         else
             EXPECT_LT(idst, 0);
+        vdm_ANSLibEnd(lib);
+    }
+}
+
+// a set whose label record lies before the file's start is refused
+TEST(VdmANSLib, LabelRecordThatCannotBePositionedFails)
+{
+    ElemFile f;
+    f.elems = {Elem(185)};
+    f.labelPointer = -100000;
+    std::string path = f.save("labels.rst");
+    ReportCapture cap;
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    EXPECT_EQ(vdm_ANSLibError(lib), SYS_ERROR_FILE);
+    bool said = false;
+    for (const auto& r : cap.reports())
+        said = said || r.text == "Position improper";
+    EXPECT_TRUE(said);
+    vdm_ANSLibEnd(lib);
+}
+
+// the file's analysis type becomes the kit's in word 9 of the parameters
+TEST(VdmANSLib, ParametersGiveTheKitAnalysisType)
+{
+    const int cases[][2] = {{0, 1}, {1, 3}, {2, 2}, {3, 6}, {4, 4},
+                            {5, 4}, {6, 6}, {7, 5}, {8, 6}, {9, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c[0]);
+        ElemFile f;
+        f.elems = {Elem(185)};
+        f.analysis = c[0];
+        std::string path = f.save("analysis.rst");
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+        ASSERT_EQ(vdm_ANSLibError(lib), 0);
+        std::vector<int> par(200, -1);
+        vdm_ANSLibReadDataset(lib, find(lib, "PARAMETER.INT.T"), par.data());
+        EXPECT_EQ(par[9], c[1]);
+        EXPECT_EQ(par[11], 0);
         vdm_ANSLibEnd(lib);
     }
 }

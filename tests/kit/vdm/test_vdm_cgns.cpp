@@ -16,6 +16,8 @@
 #include "vis_rprop.h"
 #include "vis_state.h"
 #include "vis_units.h"
+#include "vis_coordsys.h"
+#include "vdm_nametab.h"
 #include "vis_idtran.h"
 #include "vis_lcase.h"
 #include "vis_shape.h"
@@ -792,6 +794,10 @@ int failZoneRead(int, int, int, char*, cgsize_t*)
 {
     return CG_ERROR;
 }
+int failNfamilies(int, int, int*)
+{
+    return CG_ERROR;
+}
 int hugeZoneRead(int fn, int B, int Z, char* name, cgsize_t* size)
 {
     int r = cg_zone_read(fn, B, Z, name, size);
@@ -829,6 +835,8 @@ TEST(VdmCGNS, LibraryFailuresAreReported)
          "filename= " + path + "\nCGNS Error: ", -1},
         {"nzones", [](vdm_CGNSFun* t) { t->nzones = failNzones; }, "vdm_CGNSVLib_Open",
          "Unable to read number of zones\nCGNS Error: ", 0},
+        {"nfamilies", [](vdm_CGNSFun* t) { t->nfamilies = failNfamilies; }, "vdm_CGNSVLib_Open",
+         "Unable to read number of families\nCGNS Error: ", 0},
         {"zone_read", [](vdm_CGNSFun* t) { t->zone_read = failZoneRead; }, "vdm_CGNSVLibOpen",
          "Unable to read information for zone= 1\nCGNS Error: ", 0},
         {"coord_read", [](vdm_CGNSFun* t) { t->coord_read = failCoordRead; }, "vdm_CGNSVLibOpen",
@@ -1888,6 +1896,59 @@ TEST(VdmCGNS, MovingGridStepsBecomeCoordinateDatasets)
     EXPECT_EQ(v[15], 6.f);
     EXPECT_EQ(readFloats(lib.p, findDataset(lib.p, "PRES.N:2"))[0], 2.f);
 }
+// A base of that solver with one solution whose name the pointers do not
+// hold: the one solution is the first step and takes its time; another
+// base name leaves it without a step
+TEST(VdmCGNS, OneSolutionOfACfdBaseIsTheFirstStep)
+{
+    for (const char* base : {"CFD++ run", "Other"})
+    {
+        SCOPED_TRACE(base);
+        std::string path = tempFile("cfdpp.cgns");
+        {
+            File f(path, 3, 3, base);
+            int Z = f.unstructured("z", 4, 1);
+            std::vector<double> x = seq(4, 1), y = seq(4, 2), z = seq(4, 3);
+            f.coords(Z, x, y, &z);
+            f.section(Z, "t", TETRA_4, 1, 1, {1, 2, 3, 4});
+            int S = 0, F = 0;
+            ASSERT_EQ(cg_sol_write(f.fn, f.B, Z, "FLOW", Vertex, &S), 0);
+            std::vector<double> pv(4, 7.0);
+            ASSERT_EQ(cg_field_write(f.fn, f.B, Z, S, RealDouble, "Pressure", pv.data(), &F), 0);
+            ASSERT_EQ(cg_biter_write(f.fn, f.B, "BaseIterativeData", 1), 0);
+            ASSERT_EQ(cg_goto(f.fn, f.B, "BaseIterativeData_t", 1, "end"), 0);
+            cgsize_t one = 1;
+            float t = 0.75f;
+            ASSERT_EQ(cg_array_write("TimeValues", RealSingle, 1, &one, &t), 0);
+            ASSERT_EQ(cg_ziter_write(f.fn, f.B, Z, "ZoneIterativeData"), 0);
+            ASSERT_EQ(cg_goto(f.fn, f.B, "Zone_t", Z, "ZoneIterativeData_t", 1, "end"), 0);
+            cgsize_t dims[2] = {32, 1};
+            std::vector<char> sols(32, ' ');
+            std::memcpy(&sols[0], "Solution1", 9);
+            ASSERT_EQ(cg_array_write("FlowSolutionPointers", Character, 2, dims, sols.data()), 0);
+        }
+        Lib lib;
+        ASSERT_EQ(lib.open(path), 0);
+        int d = findDataset(lib.p, "PRES.N:1");
+        ASSERT_GE(d, 0);
+        vdm_Library* l = nullptr;
+        vdm_LibFrame_GetLibrary(lib.p, &l);
+        vdm_Dataset* ds = nullptr;
+        vdm_LibraryGetDataset(l, d, &ds);
+        int idx[1] = {-1}, count = 0;
+        vdm_DatasetSearchAttribute(ds, "Time", 1, idx, &count);
+        ASSERT_EQ(count, strcmp(base, "Other") ? 1 : 0);
+        if (count)
+        {
+            vdm_Attribute* a = nullptr;
+            vdm_DatasetGetAttribute(ds, idx[0], &a);
+            float t = 0;
+            vdm_AttributeFloat(a, &t);
+            EXPECT_EQ(t, 0.75f);
+        }
+    }
+}
+
 TEST(VdmCGNS, FurtherBasesAreLibraryDatasets)
 {
     std::string path = tempFile("threebases.cgns");
@@ -3260,5 +3321,351 @@ TEST(VdmCGNS, LongPathsWriteOrAreRefused)
     }
     EXPECT_EQ(open, 0);
     rmdir(dir.c_str());
+}
+
+// ------------------------------------------------------------ written fields
+
+// the values of one field of a written file, by FlowSolution and field name
+std::vector<double> writtenField(const std::string& path, const std::string& sol,
+                                 const std::string& field)
+{
+    std::vector<double> out;
+    int fn = 0;
+    if (cg_open(path.c_str(), CG_MODE_READ, &fn))
+        return out;
+    int nsols = 0;
+    cg_nsols(fn, 1, 1, &nsols);
+    for (int S = 1; S <= nsols; S++)
+    {
+        char sn[64] = {0};
+        GridLocation_t loc;
+        cg_sol_info(fn, 1, 1, S, sn, &loc);
+        if (sol != sn)
+            continue;
+        int nf = 0;
+        cg_nfields(fn, 1, 1, S, &nf);
+        cgsize_t size[3] = {0, 0, 0};
+        char zn[64];
+        cg_zone_read(fn, 1, 1, zn, size);
+        cgsize_t n = loc == Vertex ? size[0] : size[1];
+        for (int F = 1; F <= nf; F++)
+        {
+            DataType_t t;
+            char fname[64] = {0};
+            cg_field_info(fn, 1, 1, S, F, &t, fname);
+            if (field != fname)
+                continue;
+            out.assign((size_t)n, -1.0);
+            cgsize_t one = 1;
+            cg_field_read(fn, 1, 1, S, fname, RealDouble, &one, &n, out.data());
+        }
+    }
+    cg_close(fn);
+    return out;
+}
+
+std::vector<std::string> writtenFieldNames(const std::string& path, int S)
+{
+    std::vector<std::string> names;
+    int fn = 0, nf = 0;
+    if (cg_open(path.c_str(), CG_MODE_READ, &fn))
+        return names;
+    cg_nfields(fn, 1, 1, S, &nf);
+    for (int F = 1; F <= nf; F++)
+    {
+        DataType_t t;
+        char fname[64] = {0};
+        cg_field_info(fn, 1, 1, S, F, &t, fname);
+        names.push_back(fname);
+    }
+    cg_close(fn);
+    return names;
+}
+
+// one unit hexahedron, read back as the kit's mesh
+struct OneHex
+{
+    std::string src;
+    Lib in;
+    explicit OneHex(const char* name) : src(tempFile(name))
+    {
+        {
+            File f(src);
+            int Z = f.unstructured("z", 8, 1);
+            std::vector<double> x = {0, 1, 1, 0, 0, 1, 1, 0}, y = {0, 0, 1, 1, 0, 0, 1, 1},
+                                z = {0, 0, 0, 0, 1, 1, 1, 1};
+            f.coords(Z, x, y, &z);
+            f.section(Z, "h", HEXA_8, 1, 1, {1, 2, 3, 4, 5, 6, 7, 8});
+        }
+        EXPECT_EQ(in.open(src), 0);
+    }
+};
+
+struct Result
+{
+    vis_GridFun* gf = vis_GridFunBegin();
+    vis_State* s = vis_StateBegin();
+    vis_RProp* r = vis_RPropBegin();
+    Result(vis_Connect* c, int n, int parent, int child, int datatype, int type)
+    {
+        vis_ConnectGridFun(c, gf);
+        vis_StateDef(s, n, parent, child, datatype);
+        vis_StateSetObject(s, 2070, gf);
+        vis_RPropDef(r, parent, child);
+        vis_RPropSetType(r, type);
+        vis_RPropSetIds(r, 1, 0, 0);
+    }
+    ~Result()
+    {
+        vis_RPropEnd(r);
+        vis_StateEnd(s);
+        vis_GridFunEnd(gf);
+    }
+};
+
+// an element-node stress of one hexahedron: its eight node tensors become
+// the element's one value set (the mean), component by component
+TEST(VdmCGNS, WriterElementNodeTensorBecomesOneValuePerCell)
+{
+    OneHex hex("enhex.cgns");
+    std::string out = tempFile("enhexout.cgns");
+    Writer w(out);
+    writeModelOf(hex.in.mesh(), w.p);
+    Result res(hex.in.mesh(), 1, SYS_ELEM, SYS_NODE, SYS_TENSOR, 1);
+    std::vector<float> v;
+    for (int k = 1; k <= 8; k++)
+        for (int j = 0; j < 6; j++)
+            v.push_back((float)(k + 10 * j));
+    vis_StateSetData(res.s, 1, v.data());
+    ReportCapture cap;
+    vdm_CGNSVLibWriteState(w.p, res.r, res.s);
+    EXPECT_TRUE(cap.reports().empty());
+    vdm_CGNSVLibClose(w.p);
+    static const char* const sfx[6] = {"XX", "YY", "ZZ", "XY", "YZ", "XZ"};
+    for (int j = 0; j < 6; j++)
+    {
+        std::vector<double> f =
+            writtenField(out, "FlowSolution.E:1", vdm_CGNSVLibFieldName(1) + sfx[j]);
+        ASSERT_EQ(f.size(), 1u) << sfx[j];
+        EXPECT_DOUBLE_EQ(f[0], 4.5 + 10 * j) << sfx[j];
+    }
+}
+
+// qualifiers go into the field name: two results of one kind keep two
+// fields; the imaginary half of a complex result writes nothing
+TEST(VdmCGNS, WriterFieldNamesCarryQualifiers)
+{
+    OneHex hex("qhex.cgns");
+    std::string out = tempFile("qhexout.cgns");
+    Writer w(out);
+    writeModelOf(hex.in.mesh(), w.p);
+    struct Case
+    {
+        int type, nqua, qual, cplx;
+        const char* text;
+    };
+    int top = vdm_QualCodeOf("MAG"), bottom = vdm_QualCodeOf("VONMISES");
+    ASSERT_GE(top, 0);
+    ASSERT_GE(bottom, 0);
+    const Case cases[] = {
+        {15, 1, top, 0, nullptr}, {15, 1, bottom, 0, nullptr}, {15, 0, 0, 0, nullptr},
+        {15, 0, 0, 0, "Fluid"},   {28, 0, 0, 0, "Custom"},     {19, 0, 0, 1, nullptr},
+    };
+    float base = 1;
+    for (const Case& k : cases)
+    {
+        Result res(hex.in.mesh(), 8, SYS_NODE, 0, SYS_SCALAR, k.type);
+        for (int n = 1; n <= 8; n++)
+        {
+            float v = base * 100 + n;
+            vis_StateSetData(res.s, n, &v);
+        }
+        vis_RPropSetQual(res.r, k.nqua, &k.qual, k.text ? k.text : "");
+        vis_RPropSetCplx(res.r, k.cplx);
+        vdm_CGNSVLibWriteState(w.p, res.r, res.s);
+        base += 1;
+    }
+    EXPECT_EQ(vdm_CGNSVLibError(w.p), 0);
+    vdm_CGNSVLibClose(w.p);
+    char tn[256] = {0}, bn[256] = {0};
+    vdm_DatasetQualName(top, tn);
+    vdm_DatasetQualName(bottom, bn);
+    std::string temp = vdm_CGNSVLibPrefixBase(15);
+    EXPECT_EQ(writtenFieldNames(out, 1),
+              (std::vector<std::string>{temp + "_" + tn, temp + "_" + bn, "Temperature",
+                                        temp + "Fluid", "Custom"}));
+    EXPECT_EQ(writtenField(out, "FlowSolution.N:1", temp + "_" + bn)[0], 201);
+    EXPECT_EQ(writtenField(out, "FlowSolution.N:1", "Custom")[7], 508);
+}
+
+// a vector in node systems is written in the global system, and the state
+// keeps its own system and values
+TEST(VdmCGNS, WriterTurnsLocalResultsIntoTheGlobalSystem)
+{
+    OneHex hex("lhex.cgns");
+    std::string out = tempFile("lhexout.cgns");
+    vis_Connect* c = hex.in.mesh();
+    vis_CoordSys* cs = vis_CoordSysBegin();
+    vis_CoordSysDef(cs, 1);
+    const double o[3] = {0, 0, 0}, a[3] = {0, 1, 0}, b[3] = {-1, 0, 0};
+    vis_CoordSysSetOriginVectorsdv(cs, o, a, b);
+    vsy_HashTable* hash = vsy_HashTableBegin();
+    vsy_HashTableDef(hash, 4);
+    vsy_HashTableInsert(hash, 5, cs);
+    vis_ConnectSetNodeAssoc(c, 4, 2, 5);
+    {
+        Writer w(out);
+        writeModelOf(c, w.p);
+        Result res(c, 8, SYS_NODE, 0, SYS_VECTOR, 4);
+        vis_StateSetHashTable(res.s, 2100, hash);
+        for (int n = 1; n <= 8; n++)
+        {
+            float v[3] = {1, 2, 3};
+            vis_StateSetData(res.s, n, v);
+        }
+        vis_StateSetSystem(res.s, 1);
+        vdm_CGNSVLibWriteState(w.p, res.r, res.s);
+        EXPECT_EQ(vdm_CGNSVLibError(w.p), 0);
+        int sys = -1;
+        vis_StateGetSystem(res.s, &sys);
+        EXPECT_EQ(sys, 1);
+        float back[3] = {0, 0, 0};
+        int two = 2;
+        vis_StateData(res.s, 1, &two, back);
+        EXPECT_NEAR(back[0], 1, 1e-6);
+        EXPECT_NEAR(back[1], 2, 1e-6);
+        vdm_CGNSVLibClose(w.p);
+    }
+    // node 2's local x is the global y, its local y the global -x
+    std::vector<double> x = writtenField(out, "FlowSolution.N:1", "VELX"),
+                        y = writtenField(out, "FlowSolution.N:1", "VELY");
+    ASSERT_EQ(x.size(), 8u);
+    ASSERT_EQ(y.size(), 8u);
+    EXPECT_NEAR(x[0], 1, 1e-6);
+    EXPECT_NEAR(y[0], 2, 1e-6);
+    EXPECT_NEAR(x[1], -2, 1e-6);
+    EXPECT_NEAR(y[1], 1, 1e-6);
+    vsy_HashTableEnd(hash);
+    vis_CoordSysEnd(cs);
+}
+
+// ------------------------------------------------------------ load cases
+
+// read back one array of a condition's data set as the CGNS library holds it
+std::vector<float> bcArray(int fn, int BC, int type, const char* name)
+{
+    std::vector<float> out;
+    if (cg_goto(fn, 1, "Zone_t", 1, "ZoneBC_t", 1, "BC_t", BC, "BCDataSet_t", 1, "BCData_t", type,
+                "end"))
+        return out;
+    int na = 0;
+    cg_narrays(&na);
+    for (int a = 1; a <= na; a++)
+    {
+        char an[64] = {0};
+        DataType_t t;
+        int dim = 0;
+        cgsize_t dims[3] = {0};
+        cg_array_info(a, an, &t, &dim, dims);
+        if (strcmp(an, name) != 0)
+            continue;
+        out.assign((size_t)dims[0], -1.f);
+        cg_array_read_as(a, RealSingle, out.data());
+    }
+    return out;
+}
+
+// A model's load cases become conditions with data sets: nodal forces at
+// the vertices, a pressure on the boundary element that carries it, which
+// then leaves the condition of its boundary group
+TEST(VdmCGNS, WriterLoadCasesBecomeConditionsWithData)
+{
+    std::string src = tempFile("lcsrc.cgns"), out = tempFile("lcout.cgns");
+    {
+        File f(src);
+        int Z = f.unstructured("z", 5, 2);
+        std::vector<double> x = {0, 1, 0, 0, 1}, y = {0, 0, 1, 0, 1}, z = {0, 0, 0, 1, 1};
+        f.coords(Z, x, y, &z);
+        f.section(Z, "fluid", TETRA_4, 1, 2, {1, 2, 3, 4, 2, 3, 4, 5});
+        f.section(Z, "wall", TRI_3, 3, 4, {1, 2, 3, 2, 3, 5}, 2);
+    }
+    Lib in;
+    ASSERT_EQ(in.open(src), 0);
+    vis_Connect* c = in.mesh();
+    int wall = 0;
+    for (int e = 1; e <= 4 && !wall; e++)
+        if (elemAssoc(c, 0, e) == 14)
+            wall = e;
+    ASSERT_GT(wall, 0);
+    vis_GridFun* gf = vis_GridFunBegin();
+    vis_ConnectGridFun(c, gf);
+    vis_LCase* force = vis_LCaseBegin();
+    vis_LCaseSetObject(force, 2070, gf);
+    const float fv[3] = {1, 2, 3};
+    vis_LCaseSetConc(force, 2, 1, fv);
+    vis_LCaseSetConc(force, 3, 1, fv);
+    vis_LCase* press = vis_LCaseBegin();
+    vis_LCaseSetObject(press, 2070, gf);
+    vis_LCaseSetName(press, "press");
+    const float pv[3] = {5, 5, 5};
+    vis_LCaseSetDist(press, 3, wall, 1, 2, pv);
+    vsy_HashTable* lcases = vsy_HashTableBegin();
+    vsy_HashTableInsert(lcases, 1, force);
+    vsy_HashTableInsert(lcases, 2, press);
+    {
+        Writer w(out);
+        vis_Model* m = vis_ModelBegin();
+        vis_ModelSetObject(m, VIS_CONNECT, c);
+        vis_ModelSetHashTable(m, 2320, lcases);
+        vdm_CGNSVLibWriteModel(w.p, m);
+        EXPECT_EQ(vdm_CGNSVLibError(w.p), 0);
+        vis_ModelSetObject(m, VIS_CONNECT, nullptr);
+        vis_ModelSetHashTable(m, 2320, nullptr);
+        vis_ModelEnd(m);
+        vdm_CGNSVLibClose(w.p);
+    }
+    EXPECT_TRUE(cgnscheckPasses(out));
+    int fn = 0, nb = 0;
+    ASSERT_EQ(cg_open(out.c_str(), CG_MODE_READ, &fn), 0);
+    cg_nbocos(fn, 1, 1, &nb);
+    std::map<std::string, std::vector<cgsize_t>> points;
+    std::map<std::string, int> number;
+    for (int b = 1; b <= nb; b++)
+    {
+        char bn[64] = {0};
+        BCType_t bt;
+        PointSetType_t pt;
+        cgsize_t np = 0, nl = 0;
+        int ni[3], nd = 0;
+        DataType_t dt;
+        cg_boco_info(fn, 1, 1, b, bn, &bt, &pt, &np, ni, &nl, &dt, &nd);
+        std::vector<cgsize_t> pts((size_t)np);
+        cg_boco_read(fn, 1, 1, b, pts.data(), nullptr);
+        points[bn] = pts;
+        number[bn] = b;
+    }
+    ASSERT_EQ(points.count("LCase-1"), 1u);
+    ASSERT_EQ(points.count("press"), 1u);
+    EXPECT_EQ(points["LCase-1"], (std::vector<cgsize_t>{2, 3}));
+    EXPECT_EQ(bcArray(fn, number["LCase-1"], Dirichlet, "ForceY"), (std::vector<float>{2, 2}));
+    EXPECT_EQ(bcArray(fn, number["LCase-1"], Dirichlet, "ForceZ"), (std::vector<float>{3, 3}));
+    ASSERT_EQ(points["press"].size(), 1u);
+    EXPECT_EQ(bcArray(fn, number["press"], Neumann, "Pressure"), (std::vector<float>{5}));
+    // the other wall triangle keeps the group's condition, the loaded one
+    // is in it no more
+    for (const auto& b : points)
+    {
+        if (b.first == "LCase-1" || b.first == "press")
+            continue;
+        for (cgsize_t e : b.second)
+        {
+            EXPECT_NE(e, points["press"][0]) << b.first;
+        }
+    }
+    cg_close(fn);
+    vsy_HashTableEnd(lcases);
+    vis_LCaseEnd(force);
+    vis_LCaseEnd(press);
+    vis_GridFunEnd(gf);
 }
 } // namespace test_vdm_cgns

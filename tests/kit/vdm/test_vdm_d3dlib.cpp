@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -537,6 +539,11 @@ TEST(D3DLib, ShellPointsGoToSectionsInThicknessOrder)
     ASSERT_EQ(t.size(), 3u);
     EXPECT_EQ(t[2], 243.0f);
     EXPECT_EQ(lib.floats("SE.E:2")[2], 246.0f);
+    // the two element values after the thickness
+    std::vector<float> sdv = lib.floats("SDV.[SHELL].E:2");
+    ASSERT_EQ(sdv.size(), 6u);
+    EXPECT_EQ(sdv[4], 244.0f);
+    EXPECT_EQ(sdv[5], 245.0f);
     std::vector<float> f = lib.floats("SFM.E:2");
     ASSERT_EQ(f.size(), 24u);
     expectNear(std::vector<float>(f.begin() + 16, f.end()),
@@ -1100,8 +1107,16 @@ TEST(D3DLib, StateCutAfterItsTimeWordStopsOpen)
 
 // Every member the solver writes ends with its end mark after its last
 // state: a state file that ends before it, between states, within one or
-// empty, was cut short, and the database is refused with what was cut.
-TEST(D3DLib, StateFileCutShortIsRefused)
+// empty, was cut short (a run killed before its end). The whole states
+// open, the one cut short is dropped, and what was cut is the progress
+// text the walk ends with; nothing is reported as an error.
+std::vector<std::string> g_progressTexts;
+void collectProgress(void* reader, void*)
+{
+    g_progressTexts.push_back(((vdm_D3DLib*)reader)->frame.progtext);
+}
+
+TEST(D3DLib, StateFileCutShortOpensItsWholeStates)
 {
     std::string dir = scratchDir("d3dlib");
     Model m = test_vdm_d3dwriter::twoHexes();
@@ -1109,35 +1124,46 @@ TEST(D3DLib, StateFileCutShortIsRefused)
     ASSERT_TRUE(m.write(dir + "/d3plot", 4, false));
     const std::string states = m.states().bytes(4, false);
     const size_t perState = (states.size() - 4) / 3;
-    const std::string member = "d3plot01";
+    const std::string member = dir + "/d3plot01";
     struct Row
     {
-        size_t keep;
+        size_t keep, whole;
         std::string text;
     } rows[] = {
-        {states.size(), ""},
-        {states.size() - 4, "No end mark after state 3, filename= " + dir + "/" + member},
-        {2 * perState, "No end mark after state 2, filename= " + dir + "/" + member},
-        {2 * perState + perState / 2, "State 3 is incomplete, filename= " + dir + "/" + member},
-        {states.size() - 8, "State 3 is incomplete, filename= " + dir + "/" + member},
-        {0, "No end mark after state 0, filename= " + dir + "/" + member},
+        {states.size(), 3, ""},
+        {states.size() - 4, 3, "No end mark after state 3, filename= " + member},
+        {2 * perState, 2, "No end mark after state 2, filename= " + member},
+        {2 * perState + perState / 2, 2, "State 3 is incomplete, filename= " + member},
+        {states.size() - 8, 2, "State 3 is incomplete, filename= " + member},
+        {perState / 2, 0, "State 1 is incomplete, filename= " + member},
+        {0, 0, "No end mark after state 0, filename= " + member},
     };
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.keep);
-        ASSERT_TRUE(writeFile(dir + "/" + member, states.substr(0, row.keep)));
+        ASSERT_TRUE(writeFile(member, states.substr(0, row.keep)));
         ReportCapture cap;
         Lib lib;
+        g_progressTexts.clear();
+        vdm_D3DLibSetFunction(lib.p, 2, collectProgress, nullptr);
         vdm_D3DLibOpen(lib.p, 0, (dir + "/d3plot").c_str(), 7);
-        if (row.text.empty())
+        EXPECT_EQ(vdm_D3DLibError(lib.p), 0);
+        EXPECT_TRUE(cap.reports().empty());
+        EXPECT_EQ(lib.names("X.N:").size(), row.whole);
+        EXPECT_EQ(lib.names("S.E:").size(), row.whole);
+        if (row.whole > 0)
         {
-            EXPECT_TRUE(cap.reports().empty());
-            EXPECT_EQ(lib.names("X.N:").size(), 3u);
-            continue;
+            // the last whole state reads its values
+            std::vector<float> x = lib.floats("X.N:" + std::to_string(row.whole));
+            ASSERT_FALSE(x.empty());
+            EXPECT_EQ(x[0], m.disp((int)row.whole - 1, 0, 0));
         }
-        ASSERT_EQ(cap.reports().size(), 1u);
-        EXPECT_EQ(cap.reports()[0].code, SYS_ERROR_FORMAT);
-        EXPECT_EQ(cap.reports()[0].text, row.text);
+        const std::string told =
+            row.text.empty() ? ""
+                             : row.text + "; " + std::to_string(row.whole) + " whole states opened";
+        const bool found = std::find(g_progressTexts.begin(), g_progressTexts.end(), told) !=
+                           g_progressTexts.end();
+        EXPECT_EQ(found, !row.text.empty()) << told;
     }
 }
 

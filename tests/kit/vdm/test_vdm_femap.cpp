@@ -848,6 +848,48 @@ TEST(VdmFEMAPLib, LongVectorTitlesAreCutAndMissingTitlesFail)
     }
 }
 
+// a vector title in wide text: the dataset's DataSource holds the title's
+// wide bytes (type 13), not its "Quantity-%d" name
+TEST(VdmFEMAPLib, WideVectorTitleIsTheDataSource)
+{
+    using namespace test_vdm_femap;
+    Neutral n;
+    n.header("wide");
+    n.nodes(cube());
+    n.elems({{1, 1, 25, 8, {1, 2, 3, 4, 5, 6, 7, 8}, {}}});
+    n.outputSet(1, "set", 1, 0);
+    n.vectors({{1, 1, "A\344B\345", 7, {}, {{2, 6}}}});
+    Reader r;
+    ASSERT_EQ(r.open(n), 0) << (g_errors.empty() ? "" : g_errors[0]);
+    vdm_Dataset* d = nullptr;
+    char dn[256] = {0};
+    for (int i = 0; i < r.p->frame.numdataset && !d; i++)
+    {
+        vdm_Dataset* x = nullptr;
+        vdm_LibraryGetDataset(r.p->frame.library, i, &x);
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_DatasetInq(x, dn, &lrec, &nrow, &ncol, &type);
+        if (strncmp(dn, "UNKNOWN.", 8) == 0)
+            d = x;
+    }
+    ASSERT_NE(d, nullptr);
+    int idx = -1, found = 0;
+    vdm_DatasetSearchAttribute(d, "DataSource", 1, &idx, &found);
+    ASSERT_EQ(found, 1);
+    vdm_Attribute* a = nullptr;
+    vdm_DatasetGetAttribute(d, idx, &a);
+    char name[64];
+    int len = 0, type = 0;
+    vdm_AttributeInq(a, name, &len, &type);
+    EXPECT_EQ(type, 13);
+    ASSERT_EQ(len, 3); // two characters and the terminator
+    std::string bytes(12, '?');
+    vdm_AttributeValue(a, &bytes[0]);
+    EXPECT_EQ(bytes, std::string("A\xe4\0\0B\xe5\0\0\0\0\0\0", 12));
+    EXPECT_EQ(r.attribute(dn, "Contents"), "Quantity-1");
+}
+
 TEST(VdmFEMAPLib, AbortAfterABlockLeavesTheReaderOpenWithoutDatasets)
 {
     using namespace test_vdm_femap;

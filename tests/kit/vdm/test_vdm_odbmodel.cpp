@@ -691,6 +691,15 @@ TEST_F(VdmOdbModel, OrientationsAndDatumSystems)
     EXPECT_EQ(nodeAssoc(lib, 4, 6), 2);
     EXPECT_EQ(nodeAssoc(lib, 4, 1), 0);
     EXPECT_EQ(s->elemWord, 0x417);
+    // the beam's orientation vector reads back; the other element has none
+    const std::vector<std::string> all = datasets(lib);
+    const auto ers = std::find(all.begin(), all.end(), "ERS.VEC.E");
+    ASSERT_NE(ers, all.end());
+    std::vector<float> vectors(3 * (size_t)lib->numelem, -1);
+    vdm_ABALibReadDataset(lib, (int)(ers - all.begin()), vectors.data());
+    EXPECT_EQ(vdm_ABALibGetErr(lib), 0);
+    EXPECT_EQ(std::vector<float>(vectors.begin(), vectors.begin() + 6),
+              (std::vector<float>{0, 0, 0, 0, 0, 1}));
     EXPECT_TRUE(hasDataset(lib, "EMT.CID.E"));
     EXPECT_TRUE(hasDataset(lib, "DOF.CID.N"));
 }

@@ -764,3 +764,64 @@ TEST_F(VdmOdbRead, SectionedIntegrationPointValuesKeepEveryPoint)
     EXPECT_EQ(v, want);
 }
 } // namespace test_vdm_odbread
+
+namespace test_vdm_odbread
+{
+// Section strains and curvatures of a shell take the layout of section
+// forces and moments: the same values give the same eight components.
+TEST_F(VdmOdbRead, SectionStrainsAreLaidOutAsSectionForces)
+{
+    Double d;
+    FakeDatabase& db = plates(d, "sek.odb");
+    const std::vector<float> f = {11, 12, 13, 14, 15}, m = {21, 22, 23};
+    db.m_steps = {oneFrame(
+        {out("SF", 3, {perElement(4, {1}, f, 5)}), out("SM", 3, {perElement(4, {1}, m, 3)}),
+         out("SE", 3, {perElement(4, {1}, f, 5)}), out("SK", 3, {perElement(4, {1}, m, 3)})})};
+    vdm_ABALib* lib = openLib("sek.odb", kPreferCentroid, 1);
+    odbtest::Closer closer{lib};
+    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    const std::vector<std::string> sfm = starting(lib, "SFM.E"), sek = starting(lib, "SEK.E");
+    ASSERT_FALSE(sfm.empty());
+    ASSERT_FALSE(sek.empty());
+    const std::vector<float> forces = whole(lib, sfm[0]), strains = whole(lib, sek[0]);
+    ASSERT_GE(forces.size(), 8u);
+    // the single-precision resultant layout: forces 1, 2, 4 and 5 (the
+    // fourth and fifth the transverse shears), moments 1 to 3
+    EXPECT_EQ(std::vector<float>(forces.begin(), forces.begin() + 8),
+              (std::vector<float>{11, 12, 14, 21, 22, 23, 15, 0}));
+    EXPECT_EQ(strains, forces);
+}
+} // namespace test_vdm_odbread
+
+namespace test_vdm_odbread
+{
+// A connector at the root of the assembly joins nodes of an instance: its
+// element-nodal rows name those nodes by their labels in that instance.
+TEST_F(VdmOdbRead, RootConnectorNodeValuesFindTheirInstanceNodes)
+{
+    Double d;
+    FakeDatabase& db = plates(d, "root.odb");
+    db.m_root.addElement(50, "CONN3D2", {3, 1}, {}, {"I1", "I1"});
+    BulkBlock en;
+    en.position = 2;
+    en.instanceName = ""; // the root assembly
+    en.elementLabels = {50, 50};
+    en.nodeLabels = {1, 3};
+    en.length = 2;
+    en.numberOfElements = 1;
+    en.width = 2;
+    en.values = {10, 11, 30, 31};
+    db.m_steps = {oneFrame({out("UVARM1", 2, {en}), out("UVARM2", 2, {})})};
+    vdm_ABALib* lib = openLib("root.odb", 0, 1);
+    odbtest::Closer closer{lib};
+    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    std::vector<float> v;
+    for (const std::string& n : starting(lib, "UNKNOWN.[UVARM1].EL"))
+        if (n.find(".EL") != std::string::npos)
+            v = whole(lib, n);
+    ASSERT_GE(v.size(), 2u) << ::testing::PrintToString(names(lib));
+    // one value a node, the connector's nodes in its own order: label 3,
+    // then label 1
+    EXPECT_EQ(std::vector<float>(v.end() - 2, v.end()), (std::vector<float>{30, 10}));
+}
+} // namespace test_vdm_odbread

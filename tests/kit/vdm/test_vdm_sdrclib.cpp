@@ -1124,6 +1124,31 @@ TEST(SDRCLib, GroupOfNodesAndElements)
     EXPECT_NE(e, nullptr);
 }
 
+// a group line that converts nothing counts as a full line of entries
+// storing none; the entries after it still reach the group
+TEST(SDRCLib, GroupLineConvertingNothingCountsAsAFullLine)
+{
+    Unv u = cube();
+    u.open(2467).ints({3, 0, 0, 0, 0, 0, 0, 5}).line("SIDE");
+    u.ints({7, 1, 0, 0, 7, 2, 0, 0}).line("   ").ints({8, 1, 0, 0});
+    u.close();
+    Lib lib;
+    ASSERT_EQ(lib.openText(u.s), 0);
+    void* n = nullptr;
+    void* e = nullptr;
+    vsy_HashTableLookup(lib.p->st->nodegroups, 3, &n);
+    vsy_HashTableLookup(lib.p->st->elemgroups, 3, &e);
+    ASSERT_NE(n, nullptr);
+    ASSERT_NE(e, nullptr);
+    int nn = 0, ne = 0, id = 0;
+    vis_IdTranInq((vis_IdTran*)n, &nn);
+    vis_IdTranInq((vis_IdTran*)e, &ne);
+    EXPECT_EQ(nn, 2);
+    EXPECT_EQ(ne, 1);
+    vis_IdTranGetId((vis_IdTran*)e, 1, &id);
+    EXPECT_EQ(id, 1);
+}
+
 // ------------------------------------------------------------------ results
 
 Unv nodeResult(Unv u, const std::string& name, const std::string& id2, const std::string& id5,

@@ -3,6 +3,7 @@
 #include "common/corvex_test_env.h"
 #include "kit/kit_test_util.h"
 #include "vdm_abafil.h"
+#include "vdm_datafun.h"
 #include "vis_abafwt.h"
 #include "vis_connect.h"
 #include "vis_coordsys.h"
@@ -27,6 +28,7 @@
 
 #include <stdio.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -337,6 +339,58 @@ TEST(KitABAFwt, ReadBackThroughInputReader)
     vdm_ABAFilClose(p);
     vdm_ABAFilEnd(p);
 }
+// The deck library writes a model through its function table (slot 15) to
+// the path an Open with status 2 kept; the deck reads back. A path that
+// cannot be written is reported under the library's own name.
+TEST(KitABAFwt, DeckLibraryWritesTheModelItWasOpenedFor)
+{
+    corvex_test::TempFolder tmp("abafwt");
+    Fixture f;
+    HexCube(f, {11, 12, 13, 14, 15, 16, 17, 18, 19}, 1, 10, 501);
+    vis_ModelSetObject(f.m, 2080, f.c);
+    struct Case
+    {
+        std::string path;
+        int code;
+    } cases[] = {{tmp.Path("lib.inp"), 0}, {tmp.Path("none/lib.inp"), SYS_ERROR_FILE}};
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.path);
+        kittest::ReportCapture rc;
+        vdm_ABAFil* w = vdm_ABAFilBegin();
+        vdm_ABAFilSetStatus(w, 2);
+        vdm_ABAFilOpen(w, 0, k.path.c_str(), VDM_ABAFIL_TYPE);
+        ASSERT_EQ(vdm_ABAFilError(w), 0);
+        vdm_DataFun* df = vdm_DataFunBegin();
+        vdm_ABAFilDataFun(w, df);
+        vdm_DataFunWriteModel(df, f.m, 0);
+        vdm_DataFunEnd(df);
+        EXPECT_EQ(vdm_ABAFilError(w), k.code);
+        vdm_ABAFilClose(w);
+        vdm_ABAFilEnd(w);
+        if (k.code)
+        {
+            ASSERT_FALSE(rc.reports().empty());
+            EXPECT_EQ(rc.reports().back().name, "vdm_ABAFilWriteModel");
+            EXPECT_EQ(rc.reports().back().code, k.code);
+            continue;
+        }
+        vdm_ABAFil* r = vdm_ABAFilBegin();
+        vdm_ABAFilOpen(r, 0, k.path.c_str(), VDM_ABAFIL_TYPE);
+        ASSERT_EQ(vdm_ABAFilError(r), 0) << ReadAll(k.path);
+        vis_Connect* c = nullptr;
+        vdm_ABAFilGetConnect(r, &c);
+        ASSERT_NE(c, nullptr);
+        int nn = 0, ne = 0;
+        vis_ConnectNumber(c, 1, &nn);
+        vis_ConnectNumber(c, 4, &ne);
+        EXPECT_EQ(nn, 9);
+        EXPECT_EQ(ne, 1);
+        vdm_ABAFilClose(r);
+        vdm_ABAFilEnd(r);
+    }
+}
+
 // The frame's failures: no grid function leaves an existing deck alone, an
 // unopenable path is reported with the path.
 TEST(KitABAFwt, FrameFailures)
@@ -1135,6 +1189,37 @@ TEST(KitABAFwt, Couplings)
               std::string::npos)
         << deck;
     EXPECT_EQ(deck.find("*ELEMENT, TYPE=DCOUP"), std::string::npos) << deck;
+}
+// A coupling whose surface is the face of a polygon of many nodes is named
+// by the face set holding that face.
+TEST(KitABAFwt, CouplingOnAFaceOfManyNodesNamesItsFaceSet)
+{
+    corvex_test::TempFolder tmp("abafwt");
+    Fixture f;
+    const int n = 70;
+    std::vector<std::vector<double>> xyz;
+    std::vector<int> ids, polygon, coupling = {n + 1};
+    for (int k = 0; k < n; k++)
+    {
+        const double a = 2 * 3.14159265358979 * k / n;
+        xyz.push_back({cos(a), sin(a), 0});
+        ids.push_back(k + 1);
+        polygon.push_back(k + 1);
+        coupling.push_back(k + 1);
+    }
+    xyz.push_back({0, 0, 1});
+    ids.push_back(n + 1);
+    polygon.push_back(1); // the loop closes on its first node
+    f.Nodes(xyz, ids, 2);
+    f.Elem(SYS_SHAPE_POLYGON, n + 1, polygon, 2, 3, 1);
+    f.Elem(1, n + 1, coupling, 10, 0, 2); // kinematic
+    vis_IdTran* rim = f.Set(2116, 1, {1}, "RIM");
+    vis_IdTranSetEntType(rim, SYS_ELEM, SYS_FACE);
+    vis_IdTranSetEnt(rim, 1, 1);
+    const std::string deck = ReadAll(f.Write(tmp));
+    EXPECT_NE(deck.find("*COUPLING, CONSTRAINT NAME=COUP_ELEM_2, REF NODE=71, SURFACE=RIM\n"),
+              std::string::npos)
+        << deck;
 }
 // A deck of every block the model holds goes back through the kit's deck
 // reader: counts, and the sets among its datasets.

@@ -18,6 +18,7 @@
 #include "vdm_propdef.h"
 #include "vdm_readutil.h"
 #include "vdm_setdef.h"
+#include "vis_abafwt.h"
 #include "vis_asurf.h"
 #include "vis_connect.h"
 #include "vis_cpair.h"
@@ -501,7 +502,7 @@ void vdm_ABAFilDataFun(vdm_ABAFil* p, vdm_DataFun* df)
     vdm_DataFunSet(df, 8, nullptr);
     vdm_DataFunSet(df, 9, (vdm_SlotFunc)vdm_ABAFilReadDataset);
     vdm_DataFunSet(df, 13, (vdm_SlotFunc)vdm_ABAFilAppend);
-    vdm_DataFunSet(df, 15, nullptr); /* no deck writer in the kit yet */
+    vdm_DataFunSet(df, 15, (vdm_SlotFunc)vdm_ABAFilWriteModel);
     vdm_DataFunSet(df, 17, (vdm_SlotFunc)vdm_ABAFilSetParams);
     vdm_DataFunSet(df, 19, (vdm_SlotFunc)vdm_ABAFilGetConnect);
     vdm_DataFunSet(df, 20, (vdm_SlotFunc)vdm_ABAFilLibDataset);
@@ -646,6 +647,22 @@ static int vdm_ABAFil_OpenObject(vdm_ABAFil* p, const char* path, int type)
     p->type = VDM_ABAFIL_TYPE;
     snprintf(p->path, sizeof p->path, "%s", path);
     return 1;
+}
+
+void vdm_ABAFilWriteModel(vdm_ABAFil* p, vis_Model* model)
+{
+    const char* op = "vdm_ABAFilWriteModel";
+    vis_ABAFwt* w = vis_ABAFwtBegin();
+    if (!w)
+    {
+        fail(p, op, SYS_ERROR_MEMORY, "");
+        return;
+    }
+    vis_ABAFwtWriteModel(w, model, p->path);
+    int code = vis_ABAFwtError(w);
+    vis_ABAFwtEnd(w);
+    if (code)
+        fail(p, op, code, "");
 }
 
 void vdm_ABAFilOpen(vdm_ABAFil* p, int domain, const char* path, int type)
@@ -856,6 +873,38 @@ void vdm_ABAFilReadDataset(vdm_ABAFil* p, int idst, void* data)
                 vis_ElemDatDatadv(dirs, e, 0, axis);
                 for (int k = 0; k < 3; k++)
                     v[3 * (e - 1) + k] = (float)axis[k];
+            }
+        }
+        return;
+    }
+    if (kind == 1050)
+    {
+        /* the nodal thicknesses of each shell, node by node of its
+           connectivity, at its place in the element-node layout */
+        double* v = (double*)data;
+        int maxnode = 0;
+        vis_ConnectMaxElemNode(p->connect, &maxnode);
+        std::vector<int> nodes((size_t)(maxnode > 0 ? maxnode : 1));
+        int nument = 0, parent = 0, child = 0, type = 0;
+        if (p->nodethick)
+            vis_StateInq(p->nodethick, &nument, &parent, &child, &type);
+        for (int e = 1; p->nodethick && e <= p->numelem; e++)
+        {
+            int cls = 0, n = 0;
+            vis_ConnectElemAssoc(p->connect, 0, 1, &e, &cls);
+            if (cls != 2)
+                continue;
+            vis_ConnectElemNode(p->connect, e, &n, nodes.data());
+            int64_t at = 0;
+            vis_ConnectIndElemNodeLong(p->connect, e, &at);
+            for (int k = 0; k < n && at + k < lrec; k++)
+            {
+                int node = nodes[(size_t)k], flag = 0;
+                if (node < 1 || node > nument)
+                    continue;
+                vis_StateDataStat(p->nodethick, 1, &node, &flag);
+                if (flag)
+                    vis_StateDatadv(p->nodethick, 1, &node, &v[at + k]);
             }
         }
         return;
@@ -1168,9 +1217,9 @@ void vdm_ABAFil_Publish(vdm_ABAFil* p)
     }
     int nodeword = 0x1 | (p->doubleprec ? 0x10 : 0) | (p->partsbydeck ? 0x400 : 0);
     int elemword = 0x1 | 0x10 | 0x400 | (p->hasbeamdir || p->elemdirs ? 0x2 : 0) |
-                   (p->hasmatdir ? 0x4 : 0) |
-                   (p->hasmatdir2 ? 0x8 : 0) | (p->planarkind ? 0x20 : 0) |
-                   (p->hasthickness ? 0x800 : 0) | (p->hasconn ? 0x40000 : 0);
+                   (p->hasmatdir || p->hasorient ? 0x4 : 0) | (p->hasmatdir2 ? 0x8 : 0) |
+                   (p->planarkind ? 0x20 : 0) | (p->hasthickness ? 0x800 : 0) |
+                   (p->hasconn ? 0x40000 : 0);
     /* a mesh cut short by a skip may hold no element: the library refuses
        zero-length datasets, so such a mesh is not declared */
     if (p->numnode > 0 && p->numelem > 0)

@@ -212,6 +212,9 @@ void vdm_ABAFilSkip(vdm_ABAFil* p);
 void vdm_ABAFilOpen(vdm_ABAFil* p, int domain, const char* path, int type);
 void vdm_ABAFilClose(vdm_ABAFil* p);
 void vdm_ABAFilAppend(vdm_ABAFil* p, const char* path, int type);
+/* Writes model as an ABAQUS input deck to the path kept by an Open with
+   status 2 (the deck writer of vis_abafwt.h). */
+void vdm_ABAFilWriteModel(vdm_ABAFil* p, struct vis_Model* model);
 
 void vdm_ABAFilGetNumEntities(vdm_ABAFil* p, int enttype, int* num);
 void vdm_ABAFilGetLibrary(vdm_ABAFil* p, struct vdm_Library** lib);

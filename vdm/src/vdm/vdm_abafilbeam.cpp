@@ -718,6 +718,8 @@ void vdm_ABAFil_NodalThickness(vdm_ABAFil* p)
                 vis_StateSetDatadv(p->nodethick, n, &t);
     }
     p->hasnodethick = 1;
+    /* the mesh offers the shells' node thicknesses */
+    p->hasthickness = 1;
 }
 
 void vdm_ABAFil_Gap(vdm_ABAFil* p)

@@ -179,8 +179,13 @@ void vdm_ABAFil_ReadCoupling(vdm_ABAFil* p)
                 vdm_ABAScanIntegerAt(p->reader, i, &label);
                 if (p->nodelabels)
                     vsy_IntHashLookup(vdm_ABAFil_Labels(p, p->nodelabels), label, &c.refnode);
+                /* a label of no node is logged and counts as no reference
+                   node at all */
                 if (!c.refnode)
+                {
                     vdm_ABAFil_LogBadData(p);
+                    hasref = 0;
+                }
             }
             else
             {
@@ -205,7 +210,19 @@ void vdm_ABAFil_ReadCoupling(vdm_ABAFil* p)
             hasradius = 1;
         }
         else if (coupParam(pname, "ORIENTATION", 2))
-            vdm_ABAFil_FindCoordSys(p, value, &c.orientation, nullptr);
+        {
+            vis_CoordSys* cs = nullptr;
+            vdm_ABAFil_FindCoordSys(p, value, &c.orientation, &cs);
+            /* an orientation of element nodes gives no direction here */
+            void* ps = nullptr;
+            if (cs)
+                vis_CoordSysGetObject(cs, 1060, &ps);
+            if (ps)
+            {
+                vdm_ABAFil_ReportError(p, 5, "");
+                return;
+            }
+        }
         else
             vdm_ABAFil_LogBadParam(p, i);
     }

@@ -973,8 +973,28 @@ void vdm_ABAFil_ContactPair(vdm_ABAFil* p)
 
 void vdm_ABAFil_CoSimulation(vdm_ABAFil* p)
 {
-    /* the parameters choose the partner program and its controls, which
-       the model does not keep */
+    /* an interface belongs to a step */
+    if (!vdm_ABAFil_InStep(p))
+        return;
+    /* a direction must be chosen; which one the model does not keep */
+    int n = vdm_ABAScanNumTokens(p->reader, nullptr);
+    char pname[VDM_ABASCAN_TEXTLEN], last[VDM_ABASCAN_TEXTLEN] = "";
+    bool direction = false;
+    for (int i = 0; i < n; i++)
+    {
+        int kind = 0;
+        vdm_ABAScanParam(p->reader, i, pname, &kind);
+        snprintf(last, sizeof last, "%s", pname);
+        if (strncmp(pname, "EXPORT", 4) == 0 || strncmp(pname, "IMPORT", 4) == 0)
+            direction = true;
+        else
+            vdm_ABAFil_LogBadParam(p, i);
+    }
+    if (!direction)
+    {
+        vdm_ABAFil_ReportError(p, 2, last);
+        return;
+    }
     vdm_ABAFilContacts* list = ctList(p);
     while (vdm_ABAFil_NextDataLine(p) > 0)
     {
@@ -984,8 +1004,11 @@ void vdm_ABAFil_CoSimulation(vdm_ABAFil* p)
             vdm_ABAFil_LogBadData(p);
             continue;
         }
-        if (list)
-            list->cosim.push_back(ctResolved(p, name));
+        /* a surface named twice is one interface */
+        const std::string resolved = ctResolved(p, name);
+        if (list &&
+            std::find(list->cosim.begin(), list->cosim.end(), resolved) == list->cosim.end())
+            list->cosim.push_back(resolved);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "vdm_propdef.h"
 #include "vdm_readutil.h"
 #include "vdm_setdef.h"
+#include "vis_ansfwt.h"
 #include "vis_connect.h"
 #include "vis_coordsys.h"
 #include "vis_eprop.h"
@@ -242,10 +243,12 @@ void vdm_ANSFilSetConvention(vdm_ANSFil* p, int flags)
 void vdm_ANSFilSetParami(vdm_ANSFil* p, int type, int a, int b, int c)
 {
     using namespace vdm_ansinpimpl;
+    (void)b;
+    (void)c;
     if (type == 1)
         p->writeparam = a;
     else
-        vdm_LibFrame_SetParams(p, type, a, b, c);
+        vdm_ANSFilFail(p, "vdm_ANSFilSetParami", SYS_ERROR_ENUM, "type= %d", type);
 }
 
 void vdm_ANSFilSetFunction(vdm_ANSFil* p, int functype, vdm_LibFrameProgress func, void* data)
@@ -636,7 +639,7 @@ void vdm_ANSFilWriteModel(vdm_ANSFil* p, vis_Model* model, int variant)
         vdm_ANSFilFail(p, fn, SYS_ERROR_MEMORY, "%s", "");
         return;
     }
-    /* the writer parameter has no way into this writer yet; it is kept */
+    vis_ANSFwtSetParami(w, 1, p->writeparam);
     vis_ANSFwtWriteModel(w, model, p->path);
     int err = vis_ANSFwtError(w);
     if (err)

@@ -3391,7 +3391,12 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
         if ((lab[0] || lab[1]) && (lab[0] != prevlabels[0] || lab[1] != prevlabels[1]))
         {
             std::vector<int> rec;
-            if (seek(p, lab, p->longptr ? setpos : 0) && readInts(p, rec, 200) && rec.size() >= 64)
+            if (!seek(p, lab, p->longptr ? setpos : 0))
+            {
+                fail(p, SYS_ERROR_FILE, "Position improper");
+                return;
+            }
+            if (readInts(p, rec, 200) && rec.size() >= 64)
             {
                 labels.clear();
                 for (int w = 32; w < 64; w++)
@@ -5500,6 +5505,11 @@ void readOwn(vdm_ANSLib* p, int idst, void* values, int64_t lrec, const std::vec
             v[3] = p->numdof;
             v[10] = m->planar;
             v[8] = kinds[p->suffix];
+            /* the kit's analysis type of the file's: static, buckling,
+               modal, harmonic, transient, substructure */
+            static const int analysis[9] = {1, 3, 2, 6, 4, 4, 6, 5, 6};
+            v[9] = p->anstype >= 0 && p->anstype <= 8 ? analysis[p->anstype] : 0;
+            v[11] = 0;
             v[13] = VDM_ANSLIB_TYPE;
             return;
         }

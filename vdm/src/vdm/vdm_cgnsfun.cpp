@@ -131,6 +131,8 @@ vdm_CGNSFun library()
     t.conn_periodic_read = cg_conn_periodic_read;
     t.dataset_read = cg_dataset_read;
     t.go_bcdata = goBCData;
+    t.dataset_write = cg_dataset_write;
+    t.bcdata_write = cg_bcdata_write;
     t.nfamilies = cg_nfamilies;
     t.family_read = cg_family_read;
     t.fambc_read = cg_fambc_read;

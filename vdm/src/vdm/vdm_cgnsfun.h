@@ -141,6 +141,8 @@ typedef struct vdm_CGNSFun
     int (*dataset_read)(int fn, int B, int Z, int BC, int DS, char* name, BCType_t* type,
                         int* dirichlet, int* neumann);
     int (*go_bcdata)(int fn, int B, int Z, int BC, int DS, int index);
+    int (*dataset_write)(int fn, int B, int Z, int BC, const char* name, BCType_t type, int* DS);
+    int (*bcdata_write)(int fn, int B, int Z, int BC, int DS, BCDataType_t type);
     /* cg_goto below base B to the child of the given name under (l1, i1) */
     int (*go_name)(int fn, int B, const char* l1, int i1, const char* name);
     /* elements start..end (CGNS numbers) of a fixed-type section */

@@ -450,6 +450,11 @@ std::string vdm_CGNSVLibFieldName(int type)
     for (const Row& r : rows)
         if (r.type == type)
             return r.name;
+    return vdm_CGNSVLibPrefixBase(type);
+}
+
+std::string vdm_CGNSVLibPrefixBase(int type)
+{
     char text[256] = {0}, shortened[256] = {0};
     vdm_DatasetPrefixText(type, text);
     vut_copyShorten(text, 30, shortened);
@@ -584,6 +589,10 @@ void vdm_CGNSVLibScanZone(vdm_CGNSVLib* p, int z, int check)
         }
         std::string solname = trimName(sname);
         int step = 0;
+        /* that solver names its one solution apart from the pointers it
+           writes: the one solution is the first step */
+        if (ns == 1 && p->zones->nsteps > 0 && strncmp(p->basename, "CFD++", 5) == 0)
+            p->zones->flowptr[(size_t)z - 1][solname] = 1;
         if (p->zones->nsteps > 0)
         {
             const std::map<std::string, int>& flows = p->zones->flowptr[(size_t)z - 1];

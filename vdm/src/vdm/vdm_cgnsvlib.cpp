@@ -1536,6 +1536,27 @@ bool readBaseHeader(vdm_CGNSVLib* p, const char* opb, int nz)
     zs->zoneprop.assign((size_t)nz, 0);
     for (int z = 1; z <= nz; z++)
         f->index_dim(fn, B, z, &zs->indexdim[(size_t)z - 1]);
+    /* the families resolve conditions by name later: a base whose families
+       cannot be read is not opened as if it had none */
+    int nf = 0;
+    if (f->nfamilies(fn, B, &nf))
+    {
+        fail(p, opb, SYS_ERROR_FILE, "Unable to read number of families\nCGNS Error: %s", cgerr());
+        return false;
+    }
+    for (int F = 1; F <= nf; F++)
+    {
+        char fname[64] = {0}, bcname[64] = {0};
+        int nboco = 0, ngeo = 0;
+        BCType_t t;
+        if (f->family_read(fn, B, F, fname, &nboco, &ngeo) ||
+            (nboco > 0 && f->fambc_read(fn, B, F, 1, bcname, &t)))
+        {
+            fail(p, opb, SYS_ERROR_FILE,
+                 "Unable to read family info for family= %d\nCGNS Error: %s", F, cgerr());
+            return false;
+        }
+    }
     return true;
 }
 

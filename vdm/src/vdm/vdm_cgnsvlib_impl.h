@@ -169,6 +169,8 @@ int vdm_CGNSVLibTypeCode(int shape, int maxi, int maxj, int maxk);
 int vdm_CGNSVLibBCTypeOf(int zonetype);
 /* the field base name of a result type without qualifiers */
 std::string vdm_CGNSVLibFieldName(int type);
+/* the result type's own text as a field name (no table entry) */
+std::string vdm_CGNSVLibPrefixBase(int type);
 void vdm_CGNSVLibWriteIterative(vdm_CGNSVLib* p);
 
 /* 2 when a zone has two solutions at one location, else 1 */

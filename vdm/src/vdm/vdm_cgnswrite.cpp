@@ -8,12 +8,15 @@
 #include "vdm_connorder.h"
 #include "vdm_nametab.h"
 #include "vis_connect.h"
+#include "vis_lcase.h"
 #include "vis_model.h"
 #include "vis_shape.h"
 #include "vis_rprop.h"
 #include "vis_state.h"
+#include "vis_stateops.h"
 #include "vis_units.h"
 #include "vsy_enum.h"
+#include "vsy_hashtable.h"
 #include "vut_err.h"
 
 #include <stdio.h>
@@ -21,6 +24,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -93,6 +97,225 @@ std::string sectionName(std::string name, std::set<std::string>& used)
 struct Elem
 {
     int id, shape, maxi, maxj, maxk, code, dim, key, boundary;
+};
+
+/* the load cases of a model as boundary conditions with data sets: nodal
+   loads at the vertices they name (Dirichlet data), face or edge loads on
+   the boundary elements that carry them (Neumann data). Elements given a
+   load here are marked in used. False after a refused call. */
+bool writeLoadCases(vdm_CGNSVLib* p, vis_Model* model, vis_Connect* c, int N, int E,
+                    const std::vector<int>& index, std::vector<char>& used)
+{
+    const vdm_CGNSFun* f = vdm_CGNSFunGet();
+    vsy_HashTable* lcases = NULL;
+    vis_ModelGetHashTable(model, 2320, &lcases);
+    if (!lcases)
+        return true;
+    static const char* const concNames[6] = {"Force",       "Moment", "Heat",
+                                             "Temperature", "Scalar", "Vector"};
+    static const int concComps[6] = {3, 3, 1, 1, 1, 3};
+    /* types 9 and 10 have no name an array could carry */
+    static const char* const distNames[10] = {"Traction", "Pressure", "TangForce", "TangMoment",
+                                              "HeatFlux", NULL,       "Scalar",    "Vector",
+                                              NULL,       NULL};
+    static const int distComps[10] = {3, 1, 3, 3, 3, 0, 3, 1, 3, 1};
+    const int fn = p->fileindex;
+    int maxnode = 0;
+    vis_ConnectMaxElemNode(c, &maxnode);
+    std::vector<float> vals((size_t)(maxnode > 0 ? maxnode : 1) * 6 + 8);
+    /* one array of a component of every listed entity */
+    auto arrays = [&](const char* name, int comps, const std::vector<int>& ids,
+                      const std::function<void(int, float*)>& get) -> bool
+    {
+        std::vector<std::vector<float>> cols((size_t)comps, std::vector<float>(ids.size(), 0.f));
+        for (size_t k = 0; k < ids.size(); k++)
+        {
+            std::fill(vals.begin(), vals.end(), 0.f);
+            get(ids[k], vals.data());
+            for (int q = 0; q < comps; q++)
+                cols[(size_t)q][k] = vals[(size_t)q];
+        }
+        static const char* const xyz[3] = {"X", "Y", "Z"};
+        cgsize_t n = (cgsize_t)ids.size();
+        for (int q = 0; q < comps; q++)
+        {
+            std::string an = std::string(name) + (comps == 3 ? xyz[q] : "");
+            std::replace(an.begin(), an.end(), '/', '.');
+            if (f->array_write(an.c_str(), RealSingle, 1, &n, cols[(size_t)q].data()))
+                return false;
+        }
+        return true;
+    };
+    vsy_HashTableInitIter(lcases);
+    for (;;)
+    {
+        int key = 0;
+        void* v = NULL;
+        vsy_HashTableNextIter(lcases, &key, &v);
+        if (!v)
+            break;
+        vis_LCase* lc = (vis_LCase*)v;
+        bool conc = false, face = false, edge = false;
+        for (int t = 1; t <= 6; t++)
+        {
+            int m = 0;
+            vis_LCaseConcMax(lc, t, &m);
+            conc = conc || m > 0;
+        }
+        for (int t = 1; t <= 10; t++)
+        {
+            int m = 0;
+            vis_LCaseDistMax(lc, 3, t, &m);
+            face = face || m > 0;
+            vis_LCaseDistMax(lc, 2, t, &m);
+            edge = edge || m > 0;
+        }
+        if ((int)conc + (int)face + (int)edge != 1)
+            continue;
+        char lname[256] = {0};
+        vis_LCaseGetName(lc, lname);
+        std::string name = lname[0] ? std::string(lname) : "LCase-" + std::to_string(key);
+        std::replace(name.begin(), name.end(), '/', '.');
+        if (name.size() > 31)
+            name.resize(31);
+        int BC = 0, DS = 0;
+        if (conc)
+        {
+            int T = 0, from = 0;
+            for (int i = 1; i <= N && !T; i++)
+            {
+                int num = 0, types[6] = {0};
+                vis_LCaseConcType(lc, i, &num, types);
+                if (num > 0)
+                    T = types[0], from = i;
+            }
+            std::vector<cgsize_t> pts;
+            std::vector<int> nodes;
+            for (int i = from; T && i <= N; i++)
+            {
+                int flag = 0;
+                vis_LCaseConcFlag(lc, i, T, &flag);
+                if (flag)
+                    pts.push_back(i), nodes.push_back(i);
+            }
+            if (pts.empty())
+                continue;
+            if (f->boco_write(fn, 1, 1, name.c_str(), BCTypeUserDefined, PointList,
+                              (cgsize_t)pts.size(), pts.data(), &BC) ||
+                f->boco_gridlocation_write(fn, 1, 1, BC, Vertex) ||
+                f->dataset_write(fn, 1, 1, BC, "Dataset", BCTypeUserDefined, &DS) ||
+                f->bcdata_write(fn, 1, 1, BC, DS, Dirichlet))
+                return false;
+            for (int t = 1; t <= 6; t++)
+            {
+                int m = 0;
+                vis_LCaseConcMax(lc, t, &m);
+                if (m <= 0)
+                    continue;
+                if (f->go_bcdata(fn, 1, 1, BC, DS, 2) ||
+                    !arrays(concNames[t - 1], concComps[t - 1], nodes,
+                            [&](int id, float* out) { vis_LCaseConc(lc, id, t, out); }))
+                    return false;
+            }
+            continue;
+        }
+        const int ent = face ? 3 : 2;
+        int T = 0, from = 0;
+        for (int e = 1; e <= E && !T; e++)
+        {
+            int num = 0, types[10] = {0};
+            vis_LCaseDistType(lc, ent, e, 1, &num, types);
+            if (num > 0 && types[0] != 6)
+                T = types[0], from = e;
+        }
+        std::vector<cgsize_t> pts;
+        std::vector<int> elems;
+        int zt = 0;
+        for (int e = from; T && e <= E; e++)
+        {
+            int mask = 0, kind = 0, shape = -1, mi, mj, mk;
+            vis_LCaseDistFlag(lc, ent, e, T, &mask);
+            vis_ConnectElemAssoc(c, 0, 1, &e, &kind);
+            if (!mask || kind != 14 || index[(size_t)e] <= 0)
+                continue;
+            vis_ConnectTopology(c, e, &shape, &mi, &mj, &mk);
+            const bool line = shape == SYS_SHAPE_LINE;
+            const bool surf = shape == SYS_SHAPE_TRIANGLE || shape == SYS_SHAPE_QUADRILATERAL;
+            if ((line && ent != 2) || (surf && ent != 3))
+                continue;
+            pts.push_back(index[(size_t)e]);
+            elems.push_back(e);
+            used[(size_t)e] = 1;
+            vis_ConnectElemAssoc(c, 12, 1, &e, &zt);
+        }
+        if (pts.empty())
+            continue;
+        const BCType_t bctype = (BCType_t)vdm_CGNSVLibBCTypeOf(zt);
+        if (f->boco_write(fn, 1, 1, name.c_str(), bctype, PointList, (cgsize_t)pts.size(),
+                          pts.data(), &BC) ||
+            f->boco_gridlocation_write(fn, 1, 1, BC, CellCenter) ||
+            f->dataset_write(fn, 1, 1, BC, "Dataset", bctype, &DS) ||
+            f->bcdata_write(fn, 1, 1, BC, DS, Neumann))
+            return false;
+        for (int t = 1; t <= 10; t++)
+        {
+            int m = 0;
+            vis_LCaseDistMax(lc, ent, t, &m);
+            if (m <= 0 || !distNames[t - 1])
+                continue;
+            if (f->go_bcdata(fn, 1, 1, BC, DS, 3) ||
+                !arrays(distNames[t - 1], distComps[t - 1], elems,
+                        [&](int id, float* out) { vis_LCaseDist(lc, ent, id, 1, t, 0, out); }))
+                return false;
+        }
+    }
+    return true;
+}
+
+/* the field name of a result before its component suffix: the qualifiers
+   keep two results of one kind apart */
+std::string fieldBase(vis_RProp* rprop, int type)
+{
+    int nqua = 0, iqua[8] = {0};
+    char cqua[256] = {0};
+    vis_RPropGetQual(rprop, &nqua, iqua, cqua);
+    std::string qual(cqua);
+    for (int k = 0; k < nqua && k < 8; k++)
+    {
+        char qn[256] = {0};
+        vdm_DatasetQualName(iqua[k], qn);
+        qual += std::string("_") + qn;
+    }
+    std::string name;
+    if (type == 28)
+        name = qual;
+    else if (nqua == 0 && qual.empty())
+        return vdm_CGNSVLibFieldName(type);
+    else
+        name = vdm_CGNSVLibPrefixBase(type) + qual;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    if (name.size() > 32)
+        name.resize(32);
+    return name;
+}
+
+/* a state in a local system is written in the global one and left as it
+   came */
+struct GlobalSystem
+{
+    vis_State* s;
+    int system = 0;
+    explicit GlobalSystem(vis_State* st) : s(st)
+    {
+        vis_StateGetSystem(s, &system);
+        if (system != 0)
+            vis_StateTransform(s, 0, NULL);
+    }
+    ~GlobalSystem()
+    {
+        if (system != 0)
+            vis_StateTransform(s, system, NULL);
+    }
 };
 } // namespace vdm_cgnswriteimpl
 
@@ -459,9 +682,19 @@ void vdm_CGNSVLibWriteModel(vdm_CGNSVLib* p, vis_Model* model)
     p->zones->ncgnselem = first - 1;
     p->zones->ncell = ncell;
     p->zones->writtendim = writtendim;
-    /* boundary conditions of boundary elements */
-    for (const auto& g : bcgroups)
+    std::vector<char> loaded((size_t)E + 1, 0);
+    if (!writeLoadCases(p, model, c, N, E, index, loaded))
+        vdm_CGNSVLibFail(p, opm, SYS_ERROR_FILE, "Unable to save LCase\nCGNS Error: %s",
+                         vdm_CGNSVLibCGNSError());
+    /* boundary conditions of boundary elements, but those a load case
+       gave a condition of its own */
+    for (auto& g : bcgroups)
     {
+        g.second.erase(std::remove_if(g.second.begin(), g.second.end(),
+                                      [&](int id) { return loaded[(size_t)id] != 0; }),
+                       g.second.end());
+        if (g.second.empty())
+            continue;
         int zt = g.first.first, part = g.first.second;
         char pn[96] = {0};
         vis_ConnectPartName(c, part, pn);
@@ -564,9 +797,13 @@ void vdm_CGNSVLibWriteState(vdm_CGNSVLib* p, vis_RProp* rprop, vis_State* state)
     vis_StateInq(state, &nument, &parent, &child, &datatype);
     if (datatype == SYS_SCALARS || datatype == 5)
         return;
-    int location = 0, childtype = 0, type = 0;
+    int location = 0, childtype = 0, type = 0, cplx = 0;
     vis_RPropInq(rprop, &location, &childtype);
     vis_RPropGetType(rprop, &type);
+    /* the imaginary half of a complex result has no field of its own */
+    vis_RPropGetCplx(rprop, &cplx);
+    if (cplx != 0 && cplx != 5 && cplx != 6)
+        return;
     bool nodal = location == SYS_NODE;
     char ids[64] = "";
     if (id3)
@@ -599,7 +836,7 @@ void vdm_CGNSVLibWriteState(vdm_CGNSVLib* p, vis_RProp* rprop, vis_State* state)
             zs->times.resize((size_t)S, 0.f);
         zs->times[(size_t)S - 1] = hastime ? time : 0.f;
     }
-    std::string base = vdm_CGNSVLibFieldName(type);
+    std::string base = vdm_cgnswriteimpl::fieldBase(rprop, type);
     static const char* const vec[3] = {"X", "Y", "Z"};
     static const char* const ten[6] = {"XX", "YY", "ZZ", "XY", "YZ", "XZ"};
     std::vector<const char*> suffixes;
@@ -624,7 +861,16 @@ void vdm_CGNSVLibWriteState(vdm_CGNSVLib* p, vis_RProp* rprop, vis_State* state)
                 entity[(size_t)x - 1] = (int)id;
         }
     const bool dbl = (p->frame.convention & 0x10) != 0;
-    std::vector<double> vals((size_t)nval);
+    /* CGNS holds global components; the state goes back to its own system
+       whatever is written */
+    vdm_cgnswriteimpl::GlobalSystem global(state);
+    /* an element's read holds every node (and section) of it: room for the
+       worst entity, of which the first value set is written */
+    int maxnum = 0, maxchild = 0, maxsecs = 0;
+    vis_StateDataMax(state, &maxnum, &maxchild, &maxsecs);
+    std::vector<double> vals((size_t)std::max(std::max(maxnum, nval), 1) *
+                             (size_t)std::max(maxsecs, 1));
+    const bool elemnode = !nodal && childtype == SYS_NODE;
     for (size_t comp = 0; comp < suffixes.size(); comp++)
     {
         std::vector<double> bd((size_t)n, 0.0);
@@ -634,7 +880,10 @@ void vdm_CGNSVLibWriteState(vdm_CGNSVLib* p, vis_RProp* rprop, vis_State* state)
             int id = entity[(size_t)i];
             if (id < 1 || id > nument)
                 continue;
-            vis_StateDatadv(state, 1, &id, vals.data());
+            if (elemnode)
+                vis_StateDataElemdv(state, id, vals.data());
+            else
+                vis_StateDatadv(state, 1, &id, vals.data());
             bd[(size_t)i] = vals[comp];
             bf[(size_t)i] = (float)vals[comp];
         }

@@ -68,6 +68,10 @@ struct Impl
     std::vector<int> matids;
     std::vector<int> sortedmat; /* sort flag negative: material renumbering */
     std::vector<float> times;
+    /* the datasets of the state being walked: they join the library only
+       when the state is whole */
+    bool deferring = false;
+    std::vector<vdm_Dataset*> pending;
     std::vector<float> globals;
     int numstate = 0;
     int64_t familywords = 0;         /* what any count must fit in */
@@ -1366,6 +1370,11 @@ void addStateDataset(vdm_D3DLib* p, vdm_Dataset* ds, vdm_D3DData* d, float time)
     vdm_DatasetSetKind(ds, d->kind);
     vdm_DatasetSetObject(ds, d);
     addStateAttributes(p, ds, time);
+    if (impl(p)->deferring)
+    {
+        impl(p)->pending.push_back(ds);
+        return;
+    }
     vdm_LibraryAppendDataset(p->frame.library, ds);
     vdm_LibraryNumDataset(p->frame.library, &p->frame.numdataset);
 }
@@ -1555,6 +1564,7 @@ void defElemDatasets(vdm_D3DLib* p, int n, float time)
     if (p->complexmode == 0 && p->nel4 > 0 && p->ioshl[3])
     {
         defElemData(p, "THICKNESS", NULL, NULL, 1, 0, n, time);
+        defElemData(p, "SDV", "SHELL", NULL, 2, 0, n, time);
         defElemData(p, "SE", NULL, NULL, 1, 0, n, time);
     }
     if (p->istrn == 1 && ((p->nel8 > 0 && p->neiph > 5) || p->nel4 + p->nelt > 0))
@@ -1580,20 +1590,48 @@ void defGasData(vdm_D3DLib* p, const char* prefix, const char* other, int column
     addStateDataset(p, ds, d, time);
 }
 
+/* the state walked so far is whole: its datasets join the library */
+void keepState(vdm_D3DLib* p)
+{
+    Impl* m = impl(p);
+    for (vdm_Dataset* ds : m->pending)
+        vdm_LibraryAppendDataset(p->frame.library, ds);
+    m->pending.clear();
+    m->deferring = false;
+    vdm_LibraryNumDataset(p->frame.library, &p->frame.numdataset);
+}
+
 /* Every member of a family ends with its end mark (time -999999), after
-   its last whole state: one that ends before the mark, within a state or
-   between states, was cut short, and the database is refused rather than
-   opened as if whole. state: the state cut short, in the member named
-   member, or 0 between states. */
+   its last whole state. One that ends before the mark, within a state or
+   between states, was cut short (a run killed before its end): the whole
+   states stay, the one cut short is dropped, and what was cut is told as
+   the walk's last progress text (a report would make callers refuse the
+   open). state: the state cut short, in the member named member, or 0
+   between states. False when the progress call asked to stop. */
 bool cutShort(vdm_D3DLib* p, int state, const char* member = NULL)
 {
+    Impl* m = impl(p);
+    char text[1200];
     if (state > 0)
-        fail(p, "_OpenLSTC3D", SYS_ERROR_FORMAT, "State %d is incomplete, filename= %s", state,
-             memberPath(p, member).c_str());
+    {
+        for (vdm_Dataset* ds : m->pending)
+        {
+            vdm_D3DData* d = NULL;
+            vdm_DatasetGetObject(ds, (void**)&d);
+            vdm_D3DDataEnd(d);
+            vdm_DatasetEnd(ds);
+        }
+        m->pending.clear();
+        m->deferring = false;
+        m->numstate--;
+        m->times.pop_back();
+        snprintf(text, sizeof text, "State %d is incomplete, filename= %s; %d whole states opened",
+                 state, memberPath(p, member).c_str(), m->numstate);
+    }
     else
-        fail(p, "_OpenLSTC3D", SYS_ERROR_FORMAT, "No end mark after state %d, filename= %s",
-             impl(p)->numstate, memberPath(p, p->family.paths[1]).c_str());
-    return false;
+        snprintf(text, sizeof text, "No end mark after state %d, filename= %s; %d whole states opened",
+                 m->numstate, memberPath(p, p->family.paths[1]).c_str(), m->numstate);
+    return progress(p, text);
 }
 
 /* the state walk of a type-7 family; false when Open was stopped */
@@ -1645,6 +1683,7 @@ bool walkStates(vdm_D3DLib* p)
             fail(p, "_OpenLSTC3D", SYS_ERROR_FORMAT, "Global variables");
             return false;
         }
+        m->deferring = true;
         int offset[2] = {f->iparam[1], f->iparam[2]};
         int id[2] = {k, 0};
         vdm_IdRangeCombine(f->iparam[0], offset, f->idbase, id);
@@ -1776,6 +1815,7 @@ bool walkStates(vdm_D3DLib* p)
             if (nb < 0 || mb < 0 || !skipWords(p, words))
                 return cutShort(p, k, stateMember.c_str());
         }
+        keepState(p);
     }
 }
 
@@ -1909,7 +1949,8 @@ enum Quantity
     kStrain,
     kResultant,
     kThickness,
-    kEnergy
+    kEnergy,
+    kShellValues
 };
 
 int quantity(const char* prefix)
@@ -1924,6 +1965,8 @@ int quantity(const char* prefix)
         return kThickness;
     if (strcmp(prefix, "SE") == 0)
         return kEnergy;
+    if (strcmp(prefix, "SDV") == 0)
+        return kShellValues;
     return kOther;
 }
 
@@ -2009,6 +2052,8 @@ void elemValues(vdm_D3DLib* p, int cls, Word word, int64_t n, int what, int tens
         int64_t t = after + 8 * p->ioshl[2];
         if (what == kThickness)
             dst[0] = word(t);
+        else if (what == kShellValues)
+            dst[0] = word(t + 1), dst[1] = word(t + 2);
         else if (what == kEnergy)
             dst[0] = word(t + (p->istrn ? 15 : 3));
     }

@@ -24,6 +24,7 @@
 #include <string.h>
 
 #include <unordered_map>
+#include <vector>
 
 namespace vdm_femapres
 {
@@ -211,7 +212,31 @@ struct Declarer
         vdm_DatasetSetObject(ds, list);
         dict[key] = ds;
         if (v.widelen)
-            vdm_DatasetAddAttributec(ds, "DataSource", q.contents.c_str());
+        {
+            /* the title's wide characters (four bytes each in the title)
+               as the attribute's 16-bit units, with their terminator */
+            int chars = (v.widelen - 2 < 80 ? v.widelen - 2 : 80) / 4;
+            if (chars < 0)
+                chars = 0;
+            std::vector<unsigned char> units((size_t)(chars + 1) * 2, 0);
+            for (int i = 0; i < chars; i++)
+            {
+                units[(size_t)i * 2] = (unsigned char)v.title[4 * i];
+                units[(size_t)i * 2 + 1] = (unsigned char)v.title[4 * i + 1];
+            }
+            vdm_Attribute* a = vdm_AttributeBegin();
+            if (a)
+            {
+                vdm_AttributeDef(a, "DataSource", chars + 1, 13);
+                vdm_AttributeSetValue(a, units.data());
+                int before = 0, after = 0;
+                vdm_DatasetNumAttribute(ds, &before);
+                vdm_DatasetAddAttribute(ds, a);
+                vdm_DatasetNumAttribute(ds, &after);
+                if (after == before)
+                    vdm_AttributeEnd(a);
+            }
+        }
         else
             vdm_DatasetSetDataSource(ds, v.title);
         if (passA)

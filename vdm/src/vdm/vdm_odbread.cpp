@@ -12,6 +12,7 @@
 #include "vdm_readutil.h"
 #include "vdmodb/vdm_odbapi.h"
 #include "vis_connect.h"
+#include "vis_elemdat.h"
 #include "vis_group.h"
 #include "vis_idtran.h"
 #include "vis_tcurve.h"
@@ -201,12 +202,14 @@ void combineRow(Read& rd, const vdm_odbapi::BulkBlock& b, size_t first, int firs
     }
 }
 
-/* the section category of a component name */
-int categoryOf(const char* name, bool nodal)
+/* the section category of a component name; section strains and
+   curvatures take the layout of forces and moments on nodes and elements,
+   not on whole elements or faces */
+int categoryOf(const char* name, bool strains)
 {
-    if (!strcmp(name, "SF") || (nodal && !strcmp(name, "SE")))
+    if (!strcmp(name, "SF") || (strains && !strcmp(name, "SE")))
         return 1;
-    if (!strcmp(name, "SM") || (nodal && !strcmp(name, "SK")))
+    if (!strcmp(name, "SM") || (strains && !strcmp(name, "SK")))
         return 2;
     return 0;
 }
@@ -248,6 +251,26 @@ int elemOf(Read& rd, const std::string& instance, int label)
 {
     const int k = vdm_odb_PartOf(rd.s, instance);
     return k ? vdm_odb_LabelId(rd.s, k, label, false) : 0;
+}
+
+bool isRoot(Read& rd, const std::string& instance)
+{
+    return instance.empty() || instance == rd.s->rootName;
+}
+
+/* the node labels of a root-assembly element as the database holds them,
+   in its node order; empty when the element is not there */
+std::vector<int> rootNodeLabels(Read& rd, int label)
+{
+    const int k = vdm_odb_PartOf(rd.s, "");
+    if (k < 1)
+        return {};
+    int q = 0;
+    vis_IdTranIndex(rd.s->instances[(size_t)k - 1].elemLabels, label, &q);
+    vdm_odbapi::Assembly& root = rd.s->odb->rootAssembly();
+    if (q < 1 || q > root.numElements())
+        return {};
+    return root.element(q - 1).nodeLabels;
 }
 
 /* the slot of an entity in a whole read, -1 when the dataset has none */
@@ -527,7 +550,7 @@ void readElements(Read& rd)
                     if (rotation ? b.localCsysWidth <= 0
                                  : !hasArray(b, rd.cplx > 1 && rd.cplx != 5))
                         continue;
-                    int category = categoryOf(var, false);
+                    int category = categoryOf(var, true);
                     const int firstId = b.elementLabels.empty()
                                             ? 0
                                             : elemOf(rd, b.instanceName, b.elementLabels[0]);
@@ -601,16 +624,27 @@ void readElements(Read& rd)
                                 continue;
                             vis_ConnectElemNode(rd.p->connect, id, &nix, ix);
                             std::vector<bool> used((size_t)nix, false);
+                            /* an element of the root assembly joins nodes
+                               of the instances the database names for it:
+                               a row's label is matched against the
+                               element's own node labels */
+                            std::vector<int> rootLabels;
+                            if (isRoot(rd, b.instanceName))
+                                rootLabels = rootNodeLabels(rd, b.elementLabels[row0]);
                             for (int q = 0; q < per; ++q)
                             {
                                 const int row = row0 + q;
                                 if (row >= (int)b.nodeLabels.size())
                                     break;
+                                const int label = b.nodeLabels[(size_t)row];
                                 const int nd =
-                                    nodeOf(rd, b.instanceName, b.nodeLabels[(size_t)row]);
+                                    rootLabels.empty() ? nodeOf(rd, b.instanceName, label) : 0;
                                 int place = -1;
                                 for (int k = 0; k < nix; ++k)
-                                    if (ix[k] == nd && !used[(size_t)k])
+                                    if (!used[(size_t)k] &&
+                                        (rootLabels.empty() ? ix[k] == nd
+                                                            : k < (int)rootLabels.size() &&
+                                                                  rootLabels[(size_t)k] == label))
                                     {
                                         place = k;
                                         break;
@@ -914,6 +948,16 @@ void readIdList(Read& rd, bool withEntities)
     }
 }
 
+/* the beam orientation vectors the element sets gave, three an element */
+void readSystemVectors(Read& rd)
+{
+    if (!rd.s->beamDat || rd.lrec < 3 * (int64_t)rd.p->numelem)
+        return;
+    float* v = (float*)rd.data;
+    for (int e = 1; e <= rd.p->numelem; ++e)
+        vis_ElemDatData(rd.s->beamDat, e, 0, v + 3 * (int64_t)(e - 1));
+}
+
 void readStepVector(Read& rd)
 {
     void* v = nullptr;
@@ -1178,6 +1222,9 @@ void vdm_odb_ReadDataset(vdm_ABALib* p, int idst, int ncols, const int* cols, in
         break;
     case 1013:
         readTexts(rd);
+        break;
+    case 1018:
+        readSystemVectors(rd);
         break;
     case 5105:
         /* one id an element or a column: never more than the buffer holds */

@@ -1057,10 +1057,12 @@ bool readGroups(vdm_SDRCLib* p, int number, bool binary)
                 int f[8] = {0, 0, 0, 0, 0, 0, 0, 0};
                 int m = count - k < perline ? count - k : perline;
                 int held = vdm_SDRCScanInts(line, 10, m * width, f) / width;
+                /* a line that converts nothing stands for a full line of
+                   entries and stores none */
                 if (held < 1)
                 {
-                    vdm_ReadFrameFail(&p->frame, "Open", SYS_ERROR_FORMAT, "Read Permanent group");
-                    return false;
+                    k += m;
+                    continue;
                 }
                 for (int j = 0; j < held; j++)
                     add(f[j * width], f[j * width + 1]);

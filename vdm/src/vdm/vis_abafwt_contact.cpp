@@ -348,7 +348,7 @@ std::string findSetName(Deck& d, const std::vector<int>& nodes)
                  return;
              vis_IdTranInq(t, &n);
              std::set<int> held;
-             int buf[64];
+             std::vector<int> buf;
              for (int k = 1; k <= n; k++)
              {
                  int e = 0, no = 0, m = 0;
@@ -360,9 +360,13 @@ std::string findSetName(Deck& d, const std::vector<int>& nodes)
                  vis_ConnectElemNum(d.c, 3, e, &sides);
                  if (no < 1 || no > sides)
                      continue;
-                 vis_ConnectElemCon(d.c, 3, e, no, &m, buf);
-                 for (int j = 0; j < m && j < 64; j++)
-                     held.insert(buf[j]);
+                 /* a face holds no more nodes than its element */
+                 int most = 0;
+                 vis_ConnectNumElemNode(d.c, e, &most);
+                 buf.assign((size_t)(most > 0 ? most : 0) + 1, 0);
+                 vis_ConnectElemCon(d.c, 3, e, no, &m, buf.data());
+                 for (int j = 0; j < m && j < (int)buf.size(); j++)
+                     held.insert(buf[(size_t)j]);
              }
              if (held.size() == nodes.size() && std::equal(held.begin(), held.end(), nodes.begin()))
                  name = storedName(t);
