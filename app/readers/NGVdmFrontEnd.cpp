@@ -6,8 +6,10 @@
 
 #include "XJOError.h"
 
+#include "vdm_d3dlib.h"
 #include "vdm_datafun.h"
 
+#include <cstring>
 #include <new>
 
 NGVdmFrontEnd::NGVdmFrontEnd(const char* sourceName, const Info& info,
@@ -95,6 +97,15 @@ bool NGVdmFrontEnd::OpenKitLibrary(const XJString& fileName, const char* operati
     m_library.dataFun(m_pLibrary, df);
     if (!m_access.Open(m_iKitType, fileName))
         return SetErrorFromObject(Location(operation, __LINE__), m_access);
+    // A state family cut short (a run killed before its end) opens with its
+    // whole states; the kit leaves what was cut as its last progress text,
+    // and the user must hear of it.
+    if (m_iKitType == VDM_D3DLIB_TYPE)
+    {
+        const char* said = static_cast<const vdm_D3DLib*>(m_pLibrary)->frame.progtext;
+        if (std::strstr(said, "whole states opened"))
+            PostInfoMessage(XJString(said));
+    }
     return true;
 }
 

@@ -1,5 +1,7 @@
 // Real files cut short: every reader of decks and binary results refuses
-// the cut file with its error; none opens it as if it were whole.
+// the cut file with its error; none opens it as if it were whole. A state
+// family (a run killed before its end) opens with the states that are whole
+// and says what was cut; only a cut inside its geometry is refused.
 #include "NGReaderRegistry.h"
 #include "NGVdmAccessLayer.h"
 #include "NGVdmFrontEnds.h"
@@ -45,6 +47,7 @@ struct Opened
 {
     bool open = false;
     std::string error;
+    int states = 0;
 };
 
 Opened Open(int id, const std::string& path)
@@ -60,6 +63,7 @@ Opened Open(int id, const std::string& path)
     {
         XJFRMetaData meta;
         out.open = reader->GetMetaData(&meta, nullptr);
+        out.states = meta.m_apStateInfo.GetNumItems();
     }
     if (!out.open)
     {
@@ -75,6 +79,7 @@ struct File
     const char* path;   // under tests/data
     const char* family; // a second file of the family, cut instead of the first
     size_t content = 0; // the bytes the file holds, when not all up to its padding
+    bool keepsWholeStates = false; // a state family: a cut drops the states it cuts
 };
 
 // The geometry file of node_temperature is not cut alone: what follows its
@@ -92,9 +97,9 @@ const File kFiles[] = {
     // the header's file length: the words behind it were left by an
     // earlier run of the solver
     {1003, "ansys/beam_static_bc.rst", nullptr, 4 * (89181 + 1)},
-    {1007, "lsdyna/tube/d3plot", nullptr},
-    {1007, "lsdyna/tube/d3plot", "d3plot01"},
-    {1007, "lsdyna/node_temperature/d3plot", "d3plot01"},
+    {1007, "lsdyna/tube/d3plot", nullptr, 0, true},
+    {1007, "lsdyna/tube/d3plot", "d3plot01", 0, true},
+    {1007, "lsdyna/node_temperature/d3plot", "d3plot01", 0, true},
 };
 
 TEST(TruncatedFiles, WholeFilesOpen)
@@ -124,6 +129,8 @@ TEST(TruncatedFiles, CutFilesAreRefused)
 {
     for (const File& f : kFiles)
     {
+        if (f.keepsWholeStates)
+            continue;
         const std::string source = DataPath(f.path);
         const std::string cutName =
             f.family ? f.family : std::filesystem::path(source).filename().string();
@@ -346,34 +353,66 @@ std::string Folded(std::string text)
     return text;
 }
 
-// A cut state database says what of it is missing and which file it is.
-TEST(TruncatedFiles, CutStateDatabaseSaysWhyAndWhich)
+// A cut state database opens with its whole states, fewer than the whole
+// file's; cut inside its geometry it is refused, saying which file it is.
+TEST(TruncatedFiles, CutStateDatabaseKeepsItsWholeStates)
 {
+    const Opened full = Open(1007, DataPath("lsdyna/tube/d3plot"));
+    ASSERT_TRUE(full.open) << full.error;
     const std::string whole = Slurp(DataPath("lsdyna/tube/d3plot"));
     ASSERT_FALSE(whole.empty());
     const size_t n = Content(whole);
+    int opened = 0, refused = 0;
     for (int percent : {1, 10, 50, 75, 99})
     {
         SCOPED_TRACE("cut at " + std::to_string(percent) + " %");
         corvex_test::TempFolder dir("cut_d3plot_");
         Write(dir, "d3plot", whole.substr(0, n * (size_t)percent / 100));
         const Opened o = Open(1007, dir.Path("d3plot"));
-        ASSERT_FALSE(o.open);
+        if (o.open)
+        {
+            ++opened;
+            EXPECT_LT(o.states, full.states);
+            continue;
+        }
+        ++refused;
         const std::string last = o.error.substr(o.error.rfind('\n') + 1);
         EXPECT_NE(last.find("filename= " + Folded(dir.Path("d3plot"))), std::string::npos)
             << o.error;
         EXPECT_EQ(last.find("filename= "), last.find(", filename= ") + 2) << o.error;
     }
-    // a member of states cut inside its second state
-    const std::string states = Slurp(DataPath("lsdyna/tube/d3plot01"));
-    ASSERT_FALSE(states.empty());
-    corvex_test::TempFolder dir("cut_d3plot01_");
-    Write(dir, "d3plot", whole);
-    Write(dir, "d3plot01", states.substr(0, Content(states) / 2));
-    const Opened o = Open(1007, dir.Path("d3plot"));
-    ASSERT_FALSE(o.open);
-    const std::string last = o.error.substr(o.error.rfind('\n') + 1);
-    EXPECT_EQ(last.find("tate "), 1u) << o.error;
-    EXPECT_NE(last.find("filename= " + Folded(dir.Path("d3plot01"))), std::string::npos) << o.error;
+    // The small cuts lose the geometry.
+    EXPECT_GT(refused, 0);
+    EXPECT_LT(opened, 5);
+
+    // A member of states cut inside its second state, and each family row
+    // of the table cut as the other files are.
+    for (const File& f : kFiles)
+    {
+        if (!f.keepsWholeStates || !f.family)
+            continue;
+        const std::string source = DataPath(f.path);
+        const Opened all = Open(f.id, source);
+        ASSERT_TRUE(all.open) << all.error;
+        const std::string states =
+            Slurp(std::filesystem::path(source).replace_filename(f.family).string());
+        ASSERT_FALSE(states.empty());
+        const size_t m = Content(states);
+        for (size_t cut : {m / 2, m * 3 / 4, m - 1, size_t(0)})
+        {
+            SCOPED_TRACE(std::string(f.path) + " with " + f.family + " cut to " +
+                         std::to_string(cut));
+            corvex_test::TempFolder dir("cut_family_");
+            Write(dir, "d3plot", Slurp(source));
+            Write(dir, f.family, states.substr(0, cut));
+            const Opened o = Open(f.id, dir.Path("d3plot"));
+            ASSERT_TRUE(o.open) << o.error;
+            // One byte short loses only the end mark: every state is whole.
+            if (cut == m - 1)
+                EXPECT_EQ(o.states, all.states);
+            else
+                EXPECT_LT(o.states, all.states);
+        }
+    }
 }
 } // namespace test_truncated_files
