@@ -1,5 +1,8 @@
 #include "NGObjectClass.h"
 
+#include "NGGlobals.h"
+#include "NGUILink.h"
+
 #include "XJODisplayGeometry.h"
 #include "XJODisplayNodes.h"
 #include "XJOFrame.h"
@@ -68,6 +71,8 @@ int NGObjectClass::OnPick(int propertyID, int itemType, const XJPickResult* pick
         value->SetItem(item->m_part.first, byID ? picked.second : picked.first, byID, partItem);
     }
     SetPropertyValue(propertyID, value, 0);
+    if (NGUILink* link = NGGetUILink())
+        link->ObjectPropertyChanged(GetTypeID(), propertyID);
     return 1;
 }
 

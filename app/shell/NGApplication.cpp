@@ -417,6 +417,16 @@ bool NGApplication::x11EventFilter(void* xcbEvent)
 
 bool NGApplication::OnTimer()
 {
+    // A command file runs without time passing for a running animation: its
+    // frame stays where the file found it, so that a pick or an export in the
+    // file meets the same frame on every run. The ticks go on afterwards.
+    if (m_pCommandHandler && m_pCommandHandler->GetCommandFileDepth() > 0)
+    {
+        XJViewManager* views = GetViewManager();
+        if (XJTimerControl* timer = views ? views->GetTimerControl() : nullptr)
+            timer->SetTimer(true);
+        return false;
+    }
     // The main window's animation controls follow a change once it exists.
     return XJQApplication::OnTimer();
 }

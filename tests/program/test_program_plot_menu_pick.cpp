@@ -14,6 +14,8 @@
 #include "NGPOPlot.h"
 #include "NGPlotManager.h"
 #include "NGPlotMenus.h"
+#include "NGPropertiesWidget.h"
+#include "NGPWCompound.h"
 #include "NGProject.h"
 #include "NGView.h"
 #include "NGViewContextMenu.h"
@@ -139,6 +141,12 @@ TEST_F(ProgramPlotMenuPick, HistoryPlotPicksANodeWhoseValuesTheCurveShows)
     const NGPOCurve* curve = plot->GetCurve(0);
     ASSERT_NE(curve, nullptr);
     EXPECT_EQ(curve->GetItemType(), 1);
+    // The property pane's Item field follows the pick (part:node).
+    NGPropertiesWidget* pane = m_window->findChild<NGPropertiesWidget*>();
+    ASSERT_NE(pane, nullptr);
+    const QList<NGPWItemSpec*> fields = pane->findChildren<NGPWItemSpec*>();
+    ASSERT_EQ(fields.size(), 1);
+    EXPECT_STREQ(~fields[0]->GetText(), ~XJString::Format("1:%d", node));
     const std::map<int, std::vector<float>> stresses = PlateStresses();
     ASSERT_EQ(stresses.count(node), 1u) << node;
     const std::vector<float>& expected = stresses.at(node);
