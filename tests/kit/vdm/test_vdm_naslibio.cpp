@@ -813,6 +813,57 @@ TEST(NASLib, CutBlockHeadIsIOErrorAndMissingFileNamesIt)
     EXPECT_EQ(cap.reports().back().name, "vdm_NASLibOpen");
     vdm_NASLibEnd(lib);
 }
+// A refused header says, after the file's name, which of its records the
+// reading found wrong and how.
+TEST(NASLib, DamagedHeaderIsRefusedWithItsReason)
+{
+    Writer head;
+    head.label("NX10.1  ");
+    head.blockHead("OUGV1   ");
+    head.logical({{1, 2, 3}});
+    head.blockEnd();
+    // little-endian 4-byte words: the first key's word at 4, the date
+    // record at 12..31, the title key's word at 36, the end mark's at 124
+    auto word = [](std::vector<unsigned char> b, size_t at, uint32_t v) {
+        std::memcpy(b.data() + at, &v, 4);
+        return b;
+    };
+    std::vector<unsigned char> cut(head.b.begin(), head.b.begin() + 60);
+    struct Case
+    {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        const char* reason;
+    } cases[] = {
+        {"first-mark", word(head.b, 0, 12),
+         "not a NASTRAN OUTPUT2 file: its first record is not one word long in either byte "
+         "order"},
+        {"first-key", word(head.b, 4, 5),
+         "not a NASTRAN OUTPUT2 file: it begins with the count 5 where 3 (a header) or 2 (a "
+         "data block) belongs"},
+        {"title-key", word(head.b, 36, 5),
+         "the file header is damaged: the title record is announced with the count 5 where 7 "
+         "belongs"},
+        {"date-mark", word(head.b, 28, 16),
+         "the file header is damaged: the date record does not fit its length marks"},
+        {"end-key", word(head.b, 124, 9),
+         "the file header is damaged: the header's end mark is announced with the count 9 "
+         "where 0 belongs"},
+        {"cut", cut, "the file ends inside the header, in the title record: it is cut short"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string path = writeFile(c.bytes, (std::string("head_") + c.name).c_str());
+        kittest::ReportCapture cap;
+        vdm_NASLib* lib = vdm_NASLibBegin();
+        vdm_NASLibOpen(lib, path.c_str());
+        EXPECT_EQ(vdm_NASLibError(lib), 12);
+        EXPECT_EQ(std::string(lib->errtext), "filename= " + path + "\n" + c.reason);
+        vdm_NASLibEnd(lib);
+    }
+}
+
 // A logical record with a record number: every call hands over one whole
 // physical record (its k+1 words), and the skip ends with 10R+1.
 TEST(NASLibio, NumberedRecordsComeWholeAndEndWithTheirNumber)

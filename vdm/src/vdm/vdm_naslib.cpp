@@ -3647,8 +3647,18 @@ void openOutput2(vdm_NASLib* p, const char* path)
         vdm_NASLibioReadLabel(m->io, m->date, m->title, m->tag, &m->version, m->verstext, &err);
     if (err)
     {
+        /* the name, and on a line of its own what the header's reading met */
+        char why[200];
+        vdm_NASLibioFailReason(m->io, why, sizeof why);
         char text[256 + 16];
-        snprintf(text, sizeof text, "filename= %.240s", path);
+        if (why[0])
+        {
+            /* the reason whole; the name takes the room that is left */
+            int room = 255 - 11 - (int)strlen(why);
+            snprintf(text, sizeof text, "filename= %.*s\n%s", room, path, why);
+        }
+        else
+            snprintf(text, sizeof text, "filename= %.240s", path);
         setError(p, SYS_ERROR_FORMAT, text);
         return;
     }
