@@ -1058,9 +1058,12 @@ TEST(NASLib, GridRecordsOfBothLayouts)
 // as floats (trailer word 5 = 1) or as doubles in word pairs (any other).
 TEST(NASLib, TwoRecordSystemTables)
 {
+    // precision 3: the trailer says single precision over values written as
+    // doubles, as some files have it; the directions read as floats are no
+    // cosines and the values are read again as doubles
     for (int ws : {4, 8})
         for (bool big : {false, true})
-            for (int prec : {1, 2})
+            for (int prec : {1, 2, 3})
             {
                 SCOPED_TRACE(std::to_string(ws) + (big ? " big " : " little ") +
                              std::to_string(prec));
@@ -1073,30 +1076,34 @@ TEST(NASLib, TwoRecordSystemTables)
                 w.rec({0});
                 w.key(3);
                 w.rec({4501, 45, 1});
-                w.key(8);
-                putEntryWords(w, {{0, 7}, {0, 5}, {1, 2}, {1, 90}, {1, 4}, {0, 0}, {0, 0}, {0, 0}});
+                w.key(16);
+                putEntryWords(w, {{0, 7}, {0, 5}, {1, 2}, {1, 90}, {1, 4}, {0, 0}, {0, 0}, {0, 0},
+                                  {0, 8}, {0, 9}, {1, 1}, {1, 2}, {1, 3}, {0, 0}, {0, 0}, {0, 0}});
                 w.key(-1);
                 w.blockEnd();
                 w.key(2);
                 w.text("CSTM    ");
                 w.key(-1);
                 w.key(7);
-                w.rec({101, 0, 2, 1, prec, 24, 0});
+                w.rec({101, 0, 2, 1, prec == 3 ? 1 : prec, 24, 0});
                 w.key(-2);
                 w.key(1);
                 w.rec({0});
                 w.key(2);
                 w.text("CSTM    ");
                 w.key(-3);
-                // system 9 of type 4 has no kit form; system 5 is cylindrical
+                // system 5 is cylindrical; system 9 of type 4 has no kit form and
+                // is still placed: its origin and axes turn its grids
                 w.logical({{9, 4, 0, 13, 5, 2, 0, 1}});
                 w.key(1);
                 w.rec({0});
+                const int kind = (prec == 1 || ws == 8) ? 1 : 2;
                 std::vector<Word> values;
                 for (double d : {10.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0})
-                    values.push_back({(prec == 1 || ws == 8) ? 1 : 2, d});
-                for (int k = 0; k < 12; k++) // system 9's values
-                    values.push_back({(prec == 1 || ws == 8) ? 1 : 2, 0.0});
+                    values.push_back({kind, d});
+                // system 9: origin (0, 0, 5), its x along global y, y along -x
+                for (double d : {0.0, 0.0, 5.0, 0.0, 1.0, 0.0, -1.0, 0.0, 0.0, 0.0, 0.0, 1.0})
+                    values.push_back({kind, d});
                 int64_t words = 0;
                 for (const Word& x : values)
                     words += (x.kind == 2 ? 2 : 1);
@@ -1109,12 +1116,16 @@ TEST(NASLib, TwoRecordSystemTables)
                 vdm_NASLib* lib = owner.get();
                 vdm_NASLibOpen(lib, writeFile(w.b, "cstm2").c_str());
                 ASSERT_EQ(vdm_NASLibError(lib), 0) << lib->errtext;
-                EXPECT_EQ(vdm_NASLibNumCoordSys(lib), 1);
+                EXPECT_EQ(vdm_NASLibNumCoordSys(lib), 2);
                 auto nodes = nodesOf(lib);
-                ASSERT_EQ(nodes.size(), 1u);
+                ASSERT_EQ(nodes.size(), 2u);
                 EXPECT_NEAR(nodes[7][0], 10.0, 1e-6);
                 EXPECT_NEAR(nodes[7][1], 2.0, 1e-6);
                 EXPECT_NEAR(nodes[7][2], 4.0, 1e-6);
+                // (1, 2, 3) in system 9: -2, 1, 5 + 3
+                EXPECT_NEAR(nodes[8][0], -2.0, 1e-6);
+                EXPECT_NEAR(nodes[8][1], 1.0, 1e-6);
+                EXPECT_NEAR(nodes[8][2], 8.0, 1e-6);
             }
 }
 // The model cut at many places: a cut between two blocks is a clean end of

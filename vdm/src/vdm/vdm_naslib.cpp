@@ -1107,17 +1107,23 @@ void reals(vdm_NASLibio* io, int index, int n, double* out)
     vdm_NASLibioGetDouble(io, index, n, out);
 }
 
-/* A double made of two 4-byte words as the record input delivered them. */
-double pairDouble(vdm_NASLibio* io, int index, int swap)
+/* a double of two 4-byte words as the file lays them */
+double wordsDouble(const int* w, int swap)
 {
-    int w[2];
-    vdm_NASLibioGetInteger(io, index, 2, w);
     uint64_t lo = (uint32_t)w[swap ? 1 : 0];
     uint64_t hi = (uint32_t)w[swap ? 0 : 1];
     uint64_t u = (hi << 32) | lo;
     double d;
     memcpy(&d, &u, 8);
     return d;
+}
+
+/* A double made of two 4-byte words as the record input delivered them. */
+double pairDouble(vdm_NASLibio* io, int index, int swap)
+{
+    int w[2];
+    vdm_NASLibioGetInteger(io, index, 2, w);
+    return wordsDouble(w, swap);
 }
 
 int readCord(vdm_NASLibImpl* m, int type, int variant, int hint);
@@ -1304,12 +1310,13 @@ bool readGeom1(vdm_NASLibImpl* m)
 }
 
 /* NASTRAN types 1..3 map to the kit's rectangular, cylindrical and
-   spherical systems; 4..8 have no kit form; anything else is not a type. */
+   spherical systems, 7 to spherical; 4, 5, 6 and 8 have no kit form (0);
+   anything else is not a type (-1). */
 int kitType(int type)
 {
     static const int table[8] = {1, 2, 4, 0, 0, 0, 4, 0};
     if (type < 1 || type > 8)
-        return 0;
+        return -1;
     return table[type - 1];
 }
 
@@ -1328,17 +1335,22 @@ vis_CoordSys* systemOf(vdm_NASLibImpl* m, int id, int kt)
         vis_CoordSysSetId(cs, id);
         vsy_HashTableInsert(m->systems, id, cs);
     }
-    vis_CoordSysDef(cs, kt);
+    /* a type the kit has no form for is none it can be given: the system
+       keeps the kit's own (rectangular) and takes its origin and axes */
+    if (kt > 0)
+        vis_CoordSysDef(cs, kt);
     vis_CoordSysSetObject(cs, 1020, m->systems);
     return cs;
 }
 
+/* the older layout passes over the types without a kit form, the layout of
+   two records defines them too, with none */
 void defineSystem(vdm_NASLibImpl* m, int id, int type, const double v[12], bool older)
 {
     if (older && (type < 1 || type > 3))
         return;
     int kt = kitType(type);
-    if (kt == 0)
+    if (kt < 0)
         return;
     vis_CoordSys* cs = systemOf(m, id, kt);
     /* the nine values are the local axes, column by column */
@@ -1446,6 +1458,8 @@ bool readCSTM(vdm_NASLibImpl* m, const int trailer[7])
     bool single = !m->wide && trailer[4] == 1;
     int per = (m->wide || single) ? 1 : 2;
     std::vector<double> values;
+    /* the words of a record read as floats, kept to be taken as doubles */
+    std::vector<int> words;
     for (;;)
     {
         int w[2];
@@ -1462,9 +1476,22 @@ bool readCSTM(vdm_NASLibImpl* m, const int trailer[7])
             else
                 reals(io, 0, 1, &d);
             values.push_back(d);
+            if (single)
+                words.push_back(w[0]);
         }
         if (status == 1)
             break;
+    }
+    /* a trailer that says single precision over values written as doubles:
+       the first system's directions, read as floats, are no cosines */
+    bool cosines = true;
+    for (size_t k = 3; k < 12 && k < values.size(); k++)
+        cosines = cosines && !(values[k] < -1.0 || values[k] > 1.0);
+    if (single && !cosines)
+    {
+        values.clear();
+        for (size_t k = 0; k + 1 < words.size(); k += 2)
+            values.push_back(wordsDouble(&words[k], m->swap));
     }
     for (size_t i = 0; i + 3 < entries.size(); i += 4)
     {
@@ -1478,16 +1505,6 @@ bool readCSTM(vdm_NASLibImpl* m, const int trailer[7])
 
 /* Entries of 7 words (single precision coordinates, or doubles in 8-byte
    files) or, when the trailer says so, 10 words with double coordinates. */
-/* a double of two 4-byte words as the file lays them */
-double wordsDouble(const int* w, int swap)
-{
-    uint64_t lo = (uint32_t)w[swap ? 1 : 0];
-    uint64_t hi = (uint32_t)w[swap ? 0 : 1];
-    uint64_t u = (hi << 32) | lo;
-    double d;
-    memcpy(&d, &u, 8);
-    return d;
-}
 
 bool readGPDT(vdm_NASLibImpl* m, const int trailer[7])
 {
