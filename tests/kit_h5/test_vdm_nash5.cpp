@@ -573,6 +573,81 @@ TEST(NASH5, FilesWithoutTheirModelAreRefused)
     EXPECT_EQ(o.lib->libtype, 0);
 }
 
+// A group whose symbol table names a B-tree or heap outside the file (an
+// undefined address, all ones) is damaged: the library would follow the
+// address through a null buffer. The file is refused as one without that
+// group, the root's damage as one without any.
+TEST(NASH5, GroupsWhoseTableLiesOutsideTheFileAreNotEntered)
+{
+    corvex_test::TempFolder dir("nash5");
+    std::string good = dir.Path("good.h5");
+    writeModel(good, Model());
+    std::vector<unsigned char> bytes;
+    {
+        FILE* f = fopen(good.c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        int c;
+        while ((c = fgetc(f)) != EOF)
+            bytes.push_back((unsigned char)c);
+        fclose(f);
+    }
+    // the symbol-table message of a group's (version 1) object header, in
+    // its first chunk or a continuation: its B-tree address, then its heap's
+    auto word = [&](size_t at, int n) {
+        uint64_t v = 0;
+        for (int k = n - 1; k >= 0; k--)
+            v = v << 8 | bytes[at + (size_t)k];
+        return (size_t)v;
+    };
+    auto tableAt = [&](const char* group) -> size_t {
+        hid_t f = H5Fopen(good.c_str(), H5F_ACC_RDONLY, H5P_DEFAULT);
+        H5O_info_t info;
+        herr_t e = H5Oget_info_by_name2(f, group, &info, H5O_INFO_BASIC, H5P_DEFAULT);
+        H5Fclose(f);
+        if (e < 0 || info.addr + 16 > bytes.size() || bytes[info.addr] != 1)
+            return 0;
+        std::vector<std::pair<size_t, size_t>> chunks = {
+            {info.addr + 16, word(info.addr + 8, 4)}};
+        for (size_t c = 0; c < chunks.size(); c++)
+            for (size_t p = chunks[c].first; p + 8 <= chunks[c].first + chunks[c].second;)
+            {
+                size_t type = word(p, 2), len = word(p + 2, 2);
+                if (type == 0x11)
+                    return p + 8;
+                if (type == 0x10)
+                    chunks.push_back({word(p + 8, 8), word(p + 16, 8)});
+                p += 8 + len;
+            }
+        return 0;
+    };
+    struct Case
+    {
+        const char* group;
+        int field; // 0 the B-tree, 1 the heap
+    } cases[] = {{"/", 1}, {"/", 0}, {"NASTRAN", 1}, {"NASTRAN/INPUT", 0}};
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(std::string(k.group) + " " + std::to_string(k.field));
+        size_t at = tableAt(k.group);
+        ASSERT_GT(at, 0u);
+        std::vector<unsigned char> damaged = bytes;
+        std::memset(damaged.data() + at + 8 * k.field, 0xff, 8);
+        std::string path = dir.Path("damaged.h5");
+        FILE* f = fopen(path.c_str(), "wb");
+        fwrite(damaged.data(), 1, damaged.size(), f);
+        fclose(f);
+        Opened o;
+        open(o, path);
+        EXPECT_NE(o.err, 0);
+        EXPECT_EQ(o.lib->libtype, 0);
+        EXPECT_EQ(o.library(), nullptr);
+    }
+    // the good file opens
+    Opened o;
+    open(o, good);
+    EXPECT_EQ(o.err, 0) << o.text;
+}
+
 // Coordinate systems of the six kinds are kept; a dataset of another name
 // defines no system, rather than one of the kind read before it, so a grid
 // given in that system is not moved by it.

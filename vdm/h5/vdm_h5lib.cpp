@@ -6,6 +6,8 @@
 
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -101,30 +103,188 @@ hid_t currentGroup(vdm_H5Impl* m)
     return m->groups.empty() ? m->file : m->groups.back();
 }
 
+/* the type and header address of the object at path; only the basic
+   fields are asked for: the full information counts the object's
+   attributes and measures its header and storage, which reads every table
+   the object has, damaged or not */
+bool objectInfo(hid_t loc, const char* path, H5O_type_t* type, uint64_t* addr)
+{
+#if H5_VERSION_GE(1, 12, 0)
+    H5O_info2_t info;
+    if (H5Oget_info_by_name3(loc, path, &info, H5O_INFO_BASIC, H5P_DEFAULT) < 0)
+        return false;
+    haddr_t a = HADDR_UNDEF;
+    hid_t file = H5Iget_file_id(loc);
+    if (file >= 0)
+    {
+        H5VLnative_token_to_addr(file, info.token, &a);
+        H5Fclose(file);
+    }
+    *addr = (uint64_t)a;
+#else
+    H5O_info_t info;
+    if (H5Oget_info_by_name2(loc, path, &info, H5O_INFO_BASIC, H5P_DEFAULT) < 0)
+        return false;
+    *addr = (uint64_t)info.addr;
+#endif
+    *type = info.type;
+    return true;
+}
+
+H5O_type_t objectType(hid_t loc, const char* path)
+{
+    H5O_type_t type = H5O_TYPE_UNKNOWN;
+    uint64_t addr = 0;
+    if (!objectInfo(loc, path, &type, &addr))
+        return H5O_TYPE_UNKNOWN;
+    return type;
+}
+
+/* The file under loc as its bytes: the descriptor, size, base address and
+   the sizes of its addresses and lengths. Only files the library reads
+   through a plain descriptor can be looked at. */
+struct RawFile
+{
+    int fd = -1;
+    uint64_t size = 0;
+    uint64_t base = 0;
+    size_t offsets = 8;
+    size_t lengths = 8;
+};
+
+bool rawFile(hid_t loc, RawFile& r)
+{
+    hid_t file = H5Iget_file_id(loc);
+    if (file < 0)
+        return false;
+    hid_t fapl = H5Fget_access_plist(file);
+    hid_t fcpl = H5Fget_create_plist(file);
+    void* handle = nullptr;
+    hsize_t block = 0;
+    struct stat st;
+    bool ok = fapl >= 0 && fcpl >= 0 && H5Pget_driver(fapl) == H5FD_SEC2 &&
+              H5Fget_vfd_handle(file, fapl, &handle) >= 0 && handle &&
+              fstat(*(int*)handle, &st) == 0 && H5Pget_userblock(fcpl, &block) >= 0 &&
+              H5Pget_sizes(fcpl, &r.offsets, &r.lengths) >= 0 && r.offsets >= 2 &&
+              r.offsets <= 8 && r.lengths >= 2 && r.lengths <= 8;
+    if (ok)
+    {
+        r.fd = *(int*)handle;
+        r.size = (uint64_t)st.st_size;
+        r.base = (uint64_t)block;
+    }
+    if (fcpl >= 0)
+        H5Pclose(fcpl);
+    if (fapl >= 0)
+        H5Pclose(fapl);
+    H5Fclose(file);
+    return ok;
+}
+
+uint64_t littleEndian(const unsigned char* b, size_t n)
+{
+    uint64_t v = 0;
+    for (size_t i = n; i-- > 0;)
+        v = (v << 8) | b[i];
+    return v;
+}
+
+/* Whether every symbol table of the object header at addr has its B-tree
+   and its heap inside the file. HDF5 1.10 follows these addresses without
+   testing them: an undefined one wraps around its bounds check and is
+   read through a null buffer. Headers of both versions are walked with
+   their continuation chunks; what cannot be read is left to the library,
+   which refuses it. */
+bool tablesInFile(const RawFile& r, uint64_t addr)
+{
+    const uint64_t end = r.size > r.base ? r.size - r.base : 0;
+    auto inFile = [&](uint64_t a) { return a < end; };
+    auto read = [&](uint64_t at, size_t n, std::vector<unsigned char>& out) {
+        out.assign(n, 0);
+        return inFile(at) && n <= end - at &&
+               pread(r.fd, out.data(), n, (off_t)(r.base + at)) == (ssize_t)n;
+    };
+    std::vector<unsigned char> b;
+    if (!read(addr, 16, b))
+        return true;
+    const bool v2 = memcmp(b.data(), "OHDR", 4) == 0;
+    if (!v2 && b[0] != 1)
+        return true;
+    const int hflags = v2 ? b[5] : 0;
+    struct Chunk
+    {
+        uint64_t at, size;
+    };
+    std::vector<Chunk> chunks;
+    if (v2)
+    {
+        size_t at = 6 + ((hflags & 0x20) ? 16 : 0) + ((hflags & 0x10) ? 4 : 0);
+        size_t width = (size_t)1 << (hflags & 3);
+        if (!read(addr, at + width, b))
+            return true;
+        chunks.push_back({addr + at + width, littleEndian(b.data() + at, width)});
+    }
+    else
+        chunks.push_back({addr + 16, littleEndian(b.data() + 8, 4)});
+    const size_t head = v2 ? 4 + ((hflags & 0x04) ? 2 : 0) : 8;
+    for (size_t c = 0; c < chunks.size() && c < 64; c++)
+    {
+        const uint64_t size = chunks[c].size;
+        if (size > ((uint64_t)1 << 20) || !read(chunks[c].at, (size_t)size, b))
+            continue;
+        size_t p = v2 && c > 0 ? 4 : 0; /* a continuation chunk's signature */
+        while (p + head <= b.size())
+        {
+            unsigned type = v2 ? b[p] : (unsigned)littleEndian(&b[p], 2);
+            size_t len = (size_t)littleEndian(&b[p + (v2 ? 1 : 2)], 2);
+            size_t data = p + head;
+            if (len > b.size() - data)
+                break;
+            if (type == 0x10 && len >= r.offsets + r.lengths)
+                chunks.push_back({littleEndian(&b[data], r.offsets),
+                                  littleEndian(&b[data + r.offsets], r.lengths)});
+            if (type == 0x11 && len >= 2 * r.offsets &&
+                (!inFile(littleEndian(&b[data], r.offsets)) ||
+                 !inFile(littleEndian(&b[data + r.offsets], r.offsets))))
+                return false;
+            p = data + len;
+        }
+    }
+    return true;
+}
+
+/* false for a group at path whose symbol table lies outside the file: the
+   library must not be asked to look inside it */
+bool groupSound(hid_t loc, const char* path)
+{
+    H5O_type_t type = H5O_TYPE_UNKNOWN;
+    uint64_t addr = 0;
+    RawFile r;
+    if (!objectInfo(loc, path, &type, &addr) || type != H5O_TYPE_GROUP || !rawFile(loc, r))
+        return true;
+    return tablesInFile(r, addr);
+}
+
 bool linkExists(hid_t loc, const char* path)
 {
-    /* each step of the path must exist before the next is asked about */
+    /* each step of the path must exist, and a group be sound, before the
+       next is asked about */
+    if (!groupSound(loc, "."))
+        return false;
     std::string p(path);
     size_t at = 0;
     while (at <= p.size())
     {
         size_t slash = p.find('/', at);
         std::string part = p.substr(0, slash == std::string::npos ? p.size() : slash);
-        if (part.empty() || H5Lexists(loc, part.c_str(), H5P_DEFAULT) <= 0)
+        if (part.empty() || H5Lexists(loc, part.c_str(), H5P_DEFAULT) <= 0 ||
+            !groupSound(loc, part.c_str()))
             return false;
         if (slash == std::string::npos)
             break;
         at = slash + 1;
     }
     return true;
-}
-
-H5O_type_t objectType(hid_t loc, const char* path)
-{
-    H5O_info_t info;
-    if (H5Oget_info_by_name(loc, path, &info, H5P_DEFAULT) < 0)
-        return H5O_TYPE_UNKNOWN;
-    return info.type;
 }
 
 /* a type whose every part lies inside it: the library converts rows of a
@@ -653,7 +813,8 @@ void vdm_H5IterBegin(vdm_H5* p, int* iter)
     it = Iteration();
     it.used = true;
     hsize_t idx = 0;
-    H5Literate(currentGroup(m), H5_INDEX_NAME, H5_ITER_INC, &idx, collectMember, &it);
+    if (groupSound(currentGroup(m), "."))
+        H5Literate(currentGroup(m), H5_INDEX_NAME, H5_ITER_INC, &idx, collectMember, &it);
     *iter = (int)k;
 }
 
