@@ -479,9 +479,10 @@ void groundScalar(vdm_NASLibImpl::Elem& el)
 {
     if (el.grids.size() != 2)
         return;
+    bool grounded = el.grids[0] <= 0 || el.grids[1] <= 0;
     if (el.grids[0] <= 0)
         el.grids[0] = el.grids[1];
-    if (el.grids[0] <= 0 || el.grids[1] <= 0)
+    if (grounded)
     {
         el.shape = SYS_SHAPE_POINT;
         el.maxi = 1;
