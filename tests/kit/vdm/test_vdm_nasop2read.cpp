@@ -1172,6 +1172,8 @@ TEST(NASOP2Read, ForceBalanceLines)
 
 // A SORT2 stress table of shells: one subtable per element, one entry per
 // time; the history holds every element node's tensor step after step.
+// Shell stress histories hold both fibres: each element's steps in turn,
+// each step the fibres' values at the nodes.
 TEST(NASOP2Read, ElementHistoriesOfASort2Table)
 {
     Words e;
@@ -1188,8 +1190,9 @@ TEST(NASOP2Read, ElementHistoriesOfASort2Table)
         for (int k = 1; k <= 3; k++)
         {
             data.push_back(R(0.1 * k));
+            // fibre 1: sx, sy at words 2, 3; fibre 2: sx at word 10
             for (int j = 1; j < 17; j++)
-                data.push_back(R(j == 2 ? 100 * el + k : j == 3 ? 7 : 0));
+                data.push_back(R(j == 2 ? 100 * el + k : j == 3 ? 7 : j == 10 ? 1000 * el + k : 0));
         }
         recs.push_back(data);
     }
@@ -1198,20 +1201,24 @@ TEST(NASOP2Read, ElementHistoriesOfASort2Table)
     ASSERT_TRUE(t.open(writeFile(w.b, "read_elemsort2")));
     int h = t.find("HIST.S.EL:1");
     ASSERT_GE(h, 0);
-    EXPECT_EQ(t.length(h), 6 * 8 * 3);
+    // 6 components at 2 fibres of 8 element nodes over 3 steps
+    EXPECT_EQ(t.length(h), 6 * 2 * 8 * 3);
+    EXPECT_NE(attribute(t, h, "Link.Section"), "");
     EXPECT_EQ(t.ints(attribute(t, h, "Link.Index")), (std::vector<int>{t.elem(1), t.elem(2)}));
     std::vector<float> v = t.read("HIST.S.EL:1");
-    ASSERT_EQ(v.size(), 144u);
-    // element 1, step 1, every node; then step 2
+    ASSERT_EQ(v.size(), 288u);
+    // element 1, step 1, fibre 1 at every node, then fibre 2; then step 2
     for (int n = 0; n < 4; n++)
     {
         EXPECT_FLOAT_EQ(v[(size_t)n * 6], 101.0f) << n;
         EXPECT_FLOAT_EQ(v[(size_t)n * 6 + 1], 7.0f) << n;
+        EXPECT_FLOAT_EQ(v[24 + (size_t)n * 6], 1001.0f) << n;
     }
-    EXPECT_FLOAT_EQ(v[24], 102.0f);
+    EXPECT_FLOAT_EQ(v[48], 102.0f);
     // element 2 after all of element 1's steps
-    EXPECT_FLOAT_EQ(v[72], 201.0f);
-    EXPECT_FLOAT_EQ(v[72 + 48], 203.0f);
+    EXPECT_FLOAT_EQ(v[144], 201.0f);
+    EXPECT_FLOAT_EQ(v[144 + 2 * 48], 203.0f);
+    EXPECT_FLOAT_EQ(v[144 + 2 * 48 + 24], 2003.0f);
     EXPECT_EQ(t.read(attribute(t, h, "Link.Time")), (std::vector<float>{0.1f, 0.2f, 0.3f}));
 }
 

@@ -1004,6 +1004,30 @@ void vdm_NASOP2HistSections(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
     r->sections.swap(kept);
 }
 
+void vdm_NASOP2HistElemSections(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh,
+                                const std::vector<int>& elems, std::string* name,
+                                std::string* layers, int64_t* points)
+{
+    std::vector<int> kept;
+    kept.swap(r->sections);
+    vsy_CVect* keptlays = r->lays;
+    r->lays = nullptr;
+    const std::string keptindex = r->layeredindex;
+    defaultSections(r, mesh);
+    std::vector<char> listed((size_t)mesh->numelem + 1, 0);
+    for (int e : elems)
+        if (e >= 1 && e <= mesh->numelem)
+            listed[(size_t)e] = 1;
+    for (int i = 1; i <= mesh->numelem; i++)
+        if (!listed[(size_t)i])
+            r->sections[(size_t)i] = 0;
+    int64_t total = 0;
+    defSections(r, mesh, name, layers, &total, points);
+    r->lays = keptlays;
+    r->sections.swap(kept);
+    r->layeredindex = keptindex;
+}
+
 namespace vdm_nasop2elem
 {
 

@@ -88,6 +88,13 @@ void vdm_NASOP2HistSections(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
                             const std::vector<vdm_NASOP2HistPlies>& plies, std::string* name,
                             std::string* layers, int64_t* points);
 
+/* The same for a history of the elements' own sections (a shell's two
+   fibres, a beam's stress points, one otherwise), for the listed elements
+   and none for the others. */
+void vdm_NASOP2HistElemSections(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh,
+                                const std::vector<int>& elems, std::string* name,
+                                std::string* layers, int64_t* points);
+
 /* the prefix of a row of the element kind table (null outside it), its
    qualifiers added to q */
 const char* vdm_NASOP2ElemKind(int kind, vdm_NASOP2Quals* q);

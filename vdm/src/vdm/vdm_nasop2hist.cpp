@@ -422,6 +422,9 @@ struct ElemGroup
     std::vector<vdm_NASOP2HistPlies> plies;
     std::set<int> listed;
     bool interlaminar = false;
+    /* -4 when stresses and strains are given by the elements' sections
+       (a shell's two fibres), else 0 */
+    int section = 0;
 };
 
 /* the layered elements with ply stresses beside interlaminar ones */
@@ -473,6 +476,12 @@ void declareElem(vdm_NASOP2Results* r, ElemGroup g, vsy_IntVec* steps, vsy_DblVe
         if (!(r->convention & 0x1) && g.interlaminar && !g.descs.empty())
             g.descs.push_back({g.descs[0].kind == 36 ? 47 : 48, 4, 6});
     }
+    else if (g.section == -4 && r->emesh)
+    {
+        vdm_NASOP2HistElemSections(r, r->emesh, g.elems, &sectname, &laysname, &points);
+        if (points <= 0 || sectname.empty())
+            g.section = 0;
+    }
     char indexname[VDM_NAME_MAX] = "", stepname[VDM_NAME_MAX] = "", linkname[VDM_NAME_MAX] = "";
     if (!elemHistTables(r, g.elems, g.linktype, steps, values, indexname, stepname, linkname))
         return;
@@ -481,8 +490,10 @@ void declareElem(vdm_NASOP2Results* r, ElemGroup g, vsy_IntVec* steps, vsy_DblVe
     {
         if ((g.layout == -10 || layered) && e.ncomp != 1 && e.ncomp != 6 && e.ncomp != 8)
             continue;
-        /* plies have sections; eight values a ply do not */
-        const bool sectioned = layered && e.ncomp != 8;
+        /* plies have sections, and so have the fibres of shells; eight
+           values a ply do not */
+        const bool sectioned = (layered && e.ncomp != 8) ||
+                               (g.layout == -10 && g.section == -4 && e.ncomp != 8);
         if (layered && !sectioned)
             continue;
         /* of a force balance only the element contributions have a history */
@@ -612,6 +623,9 @@ bool vdm_NASOP2DefElemSort2(vdm_NASOP2Results* r, vis_Connect* connect, const ch
             g.pos = pos;
             g.subcase = ident[3];
             g.layout = layout;
+            /* shells and beams give their stresses and strains by section */
+            if (layout == -10 && r->emesh && r->emesh->sectioned)
+                g.section = -4;
             g.cplx = c.cplx;
             if ((g.cplx == 1 || g.cplx == 2) && (r->convention & 0x100000))
                 g.cplx += 4;
