@@ -1873,6 +1873,52 @@ TEST(NASOP2Read, FluidAndStructuralPointsOfOneTable)
     EXPECT_EQ(t.read("PRES.N:1:1"), (std::vector<float>{30}));
     EXPECT_EQ(t.ints("INDX.NODE.T:2"), (std::vector<int>{t.node(3)}));
 }
+
+// The same as histories: the displacement history holds the structure's
+// grids, a second pass over the block gives the fluid point's pressure
+// history; grid 99, which the model lacks, takes no room in either.
+TEST(NASOP2Read, FluidPointsOfASort2TableInASecondPass)
+{
+    Writer w;
+    w.ws = 4;
+    w.label("NX10.1  ");
+    Words grid = {4501, 45, 1};
+    for (int k = 1; k <= 3; k++)
+        grid.insert(grid.end(), {(uint64_t)k, 0, w.real(k), w.real(0), w.real(0),
+                                 k == 3 ? (uint64_t)(uint32_t)-1 : 0, 0, 0});
+    w.table("GEOM1   ", {grid});
+    Words rods = {3001, 30, 48, 101, 30, 1, 2};
+    w.table("GEOM2   ", {rods});
+    std::vector<Words> recs;
+    for (int g : {1, 99, 2, 3})
+    {
+        Words id = gridIdent(2, 1, 8);
+        id[0] = 61; // transient, device 1
+        id[4] = (uint64_t)(10 * g + 1);
+        recs.push_back(id);
+        Words data;
+        for (int k = 1; k <= 2; k++)
+        {
+            data.insert(data.end(), {w.real(0.5 * k), (uint64_t)(g == 3 ? 2 : 1)});
+            for (int c = 0; c < 6; c++)
+                data.push_back(w.real(100 * g + 10 * k + c));
+        }
+        recs.push_back(data);
+    }
+    w.table("OUGV2   ", recs);
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_fluid_sort2")));
+    int d = t.find("HIST.D.N:1"), p = t.find("HIST.PRES.N:1");
+    ASSERT_GE(d, 0);
+    ASSERT_GE(p, 0);
+    EXPECT_EQ(t.ints(attribute(t, d, "Link.Index")), (std::vector<int>{t.node(1), t.node(2)}));
+    EXPECT_EQ(t.ints(attribute(t, p, "Link.Index")), (std::vector<int>{t.node(3)}));
+    EXPECT_EQ(t.read("HIST.PRES.N:1"), (std::vector<float>{310, 320}));
+    std::vector<float> v = t.read("HIST.D.N:1");
+    ASSERT_EQ(v.size(), 24u);
+    EXPECT_EQ(v[6], 120.0f);
+    EXPECT_EQ(v[12], 210.0f);
+}
 // Random-response summaries of two four-node shells and a rod: the von
 // Mises stress summary of each shell fibre (words 2 and 10) and of the rod
 // (word 1), the force summaries (word 1), one value per element, and the

@@ -1320,15 +1320,18 @@ float entryReal(vdm_NASOP2Results* r, int k)
     return v;
 }
 
-/* the acoustic quantities of fluid elements: velocity, acceleration and,
-   with a pressure, the pressure */
-void acousticKinds(bool pressure, std::vector<vdm_NASOP2ElemDesc>* descs)
+} // namespace vdm_nasop2elem
+
+void vdm_NASOP2AcousticKinds(bool pressure, std::vector<vdm_NASOP2ElemDesc>* descs)
 {
     descs->push_back({61, 1, 3});
     descs->push_back({60, 4, 3});
     if (pressure)
         descs->push_back({62, 7, 1});
 }
+
+namespace vdm_nasop2elem
+{
 
 /* The stress pre-scan: the entries up to the third state of the first
    element type tell which further quantities the table carries. */
@@ -1425,7 +1428,7 @@ void stressKinds(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh, const cha
         if (!structentry)
             c->descs.clear();
         if (acousticentry)
-            acousticKinds(pressure, &c->descs);
+            vdm_NASOP2AcousticKinds(pressure, &c->descs);
     }
 }
 

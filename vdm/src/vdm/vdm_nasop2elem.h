@@ -95,6 +95,10 @@ void vdm_NASOP2HistElemSections(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* 
                                 const std::vector<int>& elems, std::string* name,
                                 std::string* layers, int64_t* points);
 
+/* the acoustic quantities of fluid elements: velocity, acceleration and,
+   with a pressure, the pressure */
+void vdm_NASOP2AcousticKinds(bool pressure, std::vector<vdm_NASOP2ElemDesc>* descs);
+
 /* the prefix of a row of the element kind table (null outside it), its
    qualifiers added to q */
 const char* vdm_NASOP2ElemKind(int kind, vdm_NASOP2Quals* q);

@@ -50,6 +50,9 @@ typedef struct vdm_NASOP2Desc
     int records = 0;  /* consecutive subtables of one history from pos */
     /* the further IDENT records of the same state */
     std::vector<int64_t> more;
+    /* a history's subtables that hold its entities, by their place from
+       pos (empty: all of them) */
+    std::vector<bool> takes;
 } vdm_NASOP2Desc;
 
 /* one row of the approach table */
