@@ -655,6 +655,43 @@ TEST(NASOP2Read, ShellStressesOfAFile)
     EXPECT_FLOAT_EQ(p[6], 11.0f);
 }
 
+// The design cycle of a design-cycle table (HISADD of producer family 2,
+// DESCYC of family 7, whose last group stands) is in the names of the
+// element results; a table of the other family's name is passed over.
+TEST(NASOP2Read, DesignCycleInElementResultNames)
+{
+    struct Case
+    {
+        const char* producer;
+        const char* table;
+        std::vector<uint64_t> words;
+        const char* name;
+    } cases[] = {
+        {"MSCNAST ", "HISADD  ", {4, 0, 0, 0, 0, 0, 0}, "S.[DesignCycle=4].E:1:1"},
+        {"NX10.1  ", "DESCYC  ", {2, 0, 0, 5, 0, 0}, "S.[DesignCycle=5].E:1:1"},
+        {"NX10.1  ", "HISADD  ", {4, 0, 0, 0, 0, 0, 0}, "S.E:1:1"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.table + std::string(c.producer));
+        Writer w = quadModel({}, c.producer);
+        w.table(c.table, {c.words});
+        auto R = [&](double d) { return w.real(d); };
+        Words data;
+        for (int e : {1, 2})
+        {
+            data.push_back((uint64_t)(10 * e + 1));
+            for (int k = 0; k < 16; k++)
+                data.push_back(R(k == 1 ? 10.0 * e : 0.0));
+        }
+        w.table("OES1X1  ", {elemIdent(5, 33, 17), data});
+        Table t;
+        ASSERT_TRUE(t.open(writeFile(w.b, "read_cycle")));
+        ASSERT_GE(t.find(c.name), 0);
+        EXPECT_EQ(t.read(c.name).size(), 24u);
+    }
+}
+
 // The record length bounds every write: a table whose entries name more
 // elements than the model declares for its dataset writes no further.
 TEST(NASOP2Read, NothingLandsPastTheRecord)

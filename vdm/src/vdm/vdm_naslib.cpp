@@ -2877,6 +2877,8 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
             break;
     }
     r.sprops = &m->sprops;
+    r.cycleflag = m->cases.cycleflag;
+    r.cycle = m->cases.cycle;
     r.spropkey = m->spropkey;
     r.gprop = m->gprop;
     int64_t here = 0;

@@ -1929,6 +1929,8 @@ std::string qualifierText(const vdm_NASOP2Results* r, const vdm_NASOP2ElemClassO
     std::string qtext;
     if (r->rotorflag)
         vdm_NASOP2AddText(qtext, r->rotortext);
+    if (r->cycleflag)
+        vdm_NASOP2AddText(qtext, "DesignCycle=" + std::to_string(r->cycle));
     if (r->family == 6)
     {
         int dc = c.layout == -2 ? ident[7] : ident[11];

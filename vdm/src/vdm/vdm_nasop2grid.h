@@ -125,6 +125,9 @@ struct vdm_NASOP2Results
     int boltnum = 0;
     std::string bolttext;
     bool rotorflag = false;
+    /* the design cycle a HISADD or DESCYC table gave (flag set when one
+       did), which element result names carry */
+    int cycleflag = 0, cycle = 0;
     std::string rotortext;
     std::unordered_map<std::string, int> uniquecount; /* solution 200 */
     int nodesets = 0;
