@@ -189,12 +189,55 @@ uint64_t littleEndian(const unsigned char* b, size_t n)
     return v;
 }
 
-/* Whether every symbol table of the object header at addr has its B-tree
-   and its heap inside the file. HDF5 1.10 follows these addresses without
-   testing them: an undefined one wraps around its bounds check and is
-   read through a null buffer. Headers of both versions are walked with
-   their continuation chunks; what cannot be read is left to the library,
-   which refuses it. */
+/* Whether an attribute message of n bytes holds what it says: a name
+   ended within it, and, unless they are shared, a datatype and dataspace
+   whose values fit in it. HDF5 1.10 copies the name up to its end and the
+   values by their declared size without a look at the message's. */
+bool attributeFits(const RawFile& r, const unsigned char* m, size_t n)
+{
+    if (n < 8 || m[0] < 1 || m[0] > 3)
+        return true;
+    const int version = m[0];
+    auto padded = [&](size_t v) { return version == 1 ? (v + 7) / 8 * 8 : v; };
+    const size_t namesize = (size_t)littleEndian(m + 2, 2);
+    const size_t typesize = (size_t)littleEndian(m + 4, 2);
+    const size_t spacesize = (size_t)littleEndian(m + 6, 2);
+    const size_t name = version == 3 ? 9 : 8;
+    if (namesize == 0 || namesize > n - name || !memchr(m + name, 0, namesize))
+        return false;
+    if (version > 1 && (m[1] & 3))
+        return true;
+    const size_t type = name + padded(namesize);
+    if (typesize < 8 || type > n || typesize > n - type)
+        return false;
+    const size_t space = type + padded(typesize);
+    if (space > n || spacesize > n - space || spacesize < 4)
+        return false;
+    const unsigned char* sp = m + space;
+    const int rank = sp[1];
+    const size_t dims = sp[0] == 1 ? 8 : 4;
+    const bool none = sp[0] >= 2 && sp[3] == 2;
+    if (rank > 32 || dims + (size_t)rank * r.lengths > spacesize)
+        return false;
+    uint64_t points = none ? 0 : 1;
+    for (int k = 0; k < rank && points; k++)
+    {
+        uint64_t d = littleEndian(sp + dims + (size_t)k * r.lengths, r.lengths);
+        points = d != 0 && points > UINT64_MAX / d ? UINT64_MAX : points * d;
+    }
+    const uint64_t size = littleEndian(m + type + 4, 4);
+    const size_t data = space + padded(spacesize);
+    if (data > n)
+        return points == 0 || size == 0;
+    return points == 0 || size == 0 || (points <= (n - data) / size);
+}
+
+/* Whether the object header at addr holds its symbol tables inside the
+   file and attributes that fit their messages. HDF5 1.10 follows a
+   table's addresses without testing them: an undefined one wraps around
+   its bounds check and is read through a null buffer. Headers of both
+   versions are walked with their continuation chunks; what cannot be read
+   is left to the library, which refuses it. */
 bool tablesInFile(const RawFile& r, uint64_t addr)
 {
     const uint64_t end = r.size > r.base ? r.size - r.base : 0;
@@ -203,6 +246,23 @@ bool tablesInFile(const RawFile& r, uint64_t addr)
         out.assign(n, 0);
         return inFile(at) && n <= end - at &&
                pread(r.fd, out.data(), n, (off_t)(r.base + at)) == (ssize_t)n;
+    };
+    /* the free list of a group's local heap: HDF5 1.10 follows it without
+       end, making a block for each entry, when it runs in a circle */
+    auto freeListEnds = [&](uint64_t heap) {
+        std::vector<unsigned char> h;
+        const size_t L = r.lengths;
+        if (!read(heap, 8 + 2 * L + r.offsets, h) || memcmp(h.data(), "HEAP", 4) != 0)
+            return true;
+        const uint64_t size = littleEndian(&h[8], L), at = littleEndian(&h[8 + 2 * L], r.offsets);
+        uint64_t free = littleEndian(&h[8 + L], L);
+        for (uint64_t steps = 0; free != 1 && free < size; steps++)
+        {
+            if (steps > size / (2 * L) || !read(at + free, 2 * L, h))
+                return steps <= size / (2 * L) && inFile(at);
+            free = littleEndian(h.data(), L);
+        }
+        return true;
     };
     std::vector<unsigned char> b;
     if (!read(addr, 16, b))
@@ -245,7 +305,10 @@ bool tablesInFile(const RawFile& r, uint64_t addr)
                                   littleEndian(&b[data + r.offsets], r.lengths)});
             if (type == 0x11 && len >= 2 * r.offsets &&
                 (!inFile(littleEndian(&b[data], r.offsets)) ||
-                 !inFile(littleEndian(&b[data + r.offsets], r.offsets))))
+                 !inFile(littleEndian(&b[data + r.offsets], r.offsets)) ||
+                 !freeListEnds(littleEndian(&b[data + r.offsets], r.offsets))))
+                return false;
+            if (type == 0x0c && !attributeFits(r, &b[data], len))
                 return false;
             p = data + len;
         }
@@ -253,8 +316,9 @@ bool tablesInFile(const RawFile& r, uint64_t addr)
     return true;
 }
 
-/* false for a group at path whose symbol table lies outside the file: the
-   library must not be asked to look inside it */
+/* false for a group at path whose symbol table lies outside the file, or
+   whose attributes do not fit their messages: the library must not be
+   asked to look inside it */
 bool groupSound(hid_t loc, const char* path)
 {
     H5O_type_t type = H5O_TYPE_UNKNOWN;
@@ -726,7 +790,7 @@ void vdm_H5Open(vdm_H5* p, const char* path, int64_t* version)
         return;
     for (const char* where : {"NASTRAN", "."})
     {
-        if (strcmp(where, ".") != 0 && !linkExists(m->file, where))
+        if (strcmp(where, ".") != 0 ? !linkExists(m->file, where) : !groupSound(m->file, "."))
             continue;
         if (H5Aexists_by_name(m->file, where, "SCHEMA", H5P_DEFAULT) <= 0)
             continue;
