@@ -1,6 +1,6 @@
 // Bulk data cards whose reading once went wrong: the rigid triangle and the
-// rigid spline, the node surfaces of "$UGSPE" NODSRF lines, and the
-// components a single-point constraint restrains.
+// rigid spline, the node surfaces of "$UGSPE" NODSRF lines, the components
+// a single-point constraint restrains, and the contact cards.
 #include "kit/kit_test_util.h"
 #include "vdm_datafun.h"
 #include "vdm_naselemtable.h"
@@ -14,6 +14,7 @@
 #include "vsy_dictionary.h"
 #include "vsy_hashtable.h"
 #include "vsy_list.h"
+#include "vsy_propset.h"
 
 #include <gtest/gtest.h>
 
@@ -284,6 +285,57 @@ TEST(NASFilCards, ConstraintComponentsOfStructuralAndHeatModels)
         ASSERT_EQ(d.err, 0) << d.firstText();
         for (int g = 1; g <= 5; g++)
             EXPECT_EQ(d.restrained(1, g), k.dofs[(size_t)g - 1]) << "grid " << g;
+    }
+}
+TEST(NASFilCards, ContactCardsAreKeptNotReportedUnrecognized)
+{
+    Deck d("contact", "SOL 101\nCEND\n",
+           grids(1, 4) + "CQUAD4,1,1,1,2,3,4\nPSHELL,1,1,0.1\nMAT1,1,2.1+5,,0.3\n"
+                         "BCPARA,0,NLGLUE,1,ERROR,0.25\n"
+                         // a name (no digit) among the properties is no property
+                         "BCPROP,7,1,SHELLS,3\n"
+                         "BCBODY,8,3D,DEFORM,7\n"
+                         // a second card of the same id takes the first's place
+                         "BCBODY,9,2D,RIGID,5\nBCBODY,9,3D,RIGID,6\n");
+    ASSERT_EQ(d.err, 0) << d.firstText();
+    int unrecognized = -1;
+    vdm_NASFilGetInteger(d.nas, -1, &unrecognized);
+    EXPECT_EQ(unrecognized, 0);
+    EXPECT_DOUBLE_EQ(d.nas->bcparaerror, 0.25);
+    EXPECT_EQ(d.nas->numcontactprops, 1);
+    void* v = nullptr;
+    vsy_HashTableLookup(d.nas->contactprops, 7, &v);
+    ASSERT_NE(v, nullptr);
+    char com[32] = "";
+    vsy_PropSetLookupc((vsy_PropSet*)v, "com", com);
+    EXPECT_STREQ(com, "BCPROP");
+    int type = 0, count = 0, bytes = 0;
+    vsy_PropSetInq((vsy_PropSet*)v, "pid", &type, &count, &bytes);
+    ASSERT_EQ(count, 2);
+    int pids[2] = {0, 0};
+    vsy_PropSetLookupi((vsy_PropSet*)v, "pid", pids);
+    EXPECT_EQ(pids[0], 1);
+    EXPECT_EQ(pids[1], 3);
+    struct Body
+    {
+        int id;
+        const char *dim, *behav;
+        int bsid;
+    } bodies[] = {{8, "3D", "DEFORM", 7}, {9, "3D", "RIGID", 6}};
+    for (const Body& b : bodies)
+    {
+        SCOPED_TRACE(b.id);
+        v = nullptr;
+        vsy_HashTableLookup(d.nas->contactbodies, b.id, &v);
+        ASSERT_NE(v, nullptr);
+        char dim[32] = "", behav[32] = "";
+        int bsid = 0;
+        vsy_PropSetLookupc((vsy_PropSet*)v, "dim", dim);
+        vsy_PropSetLookupc((vsy_PropSet*)v, "behav", behav);
+        vsy_PropSetLookupi((vsy_PropSet*)v, "bsid", &bsid);
+        EXPECT_STREQ(dim, b.dim);
+        EXPECT_STREQ(behav, b.behav);
+        EXPECT_EQ(bsid, b.bsid);
     }
 }
 } // namespace test_vdm_nasfilcards

@@ -20,6 +20,7 @@
 #include "vis_shape.h"
 #include "vsy_dictionary.h"
 #include "vsy_hashtable.h"
+#include "vsy_propset.h"
 #include "vut_err.h"
 #include "vut_mem.h"
 
@@ -1075,6 +1076,73 @@ void nodeSurfaceGap(vdm_NASFil* p)
     s = {};
 }
 
+/* a contact card's property set under its id, in place of one before */
+void storeContact(vsy_HashTable* table, int* count, int id, vsy_PropSet* set)
+{
+    void* old = nullptr;
+    vsy_HashTableLookup(table, id, &old);
+    if (old)
+        vsy_PropSetEnd((vsy_PropSet*)old);
+    vsy_HashTableInsert(table, id, set);
+    (*count)++;
+}
+
+/* the text of field n, trimmed, at most `max` characters */
+std::string fieldText(vdm_NASCard* c, int n, size_t max)
+{
+    std::string t = vdm_NASCardText(c, n);
+    while (!t.empty() && t.back() == ' ')
+        t.pop_back();
+    size_t lead = t.find_first_not_of(' ');
+    t = lead == std::string::npos ? "" : t.substr(lead);
+    return t.substr(0, std::min(t.size(), max));
+}
+
+/* BCPARA: name and value pairs from field 1; one whose name holds
+   "ERROR" gives the error value */
+void bcparaCard(vdm_NASFil* p)
+{
+    vdm_NASCard* c = p->card;
+    int nf = vdm_NASCardNumFields(c);
+    for (int k = 1; k + 1 < nf && !vdm_NASCardIsBlank(c, k); k += 2)
+        if (fieldText(c, k, 16).find("ERROR") != std::string::npos)
+            p->bcparaerror = vdm_NASCardReal(c, k + 1);
+}
+
+/* BCPROP: the properties of a contact body, up to the first blank field;
+   a field with no digit is a name, not a property */
+void bcpropCard(vdm_NASFil* p)
+{
+    vdm_NASCard* c = p->card;
+    vsy_PropSet* set = vsy_PropSetBegin();
+    if (!set)
+        return;
+    std::vector<int> pids;
+    int nf = vdm_NASCardNumFields(c);
+    for (int k = 1; k < nf && !vdm_NASCardIsBlank(c, k); k++)
+    {
+        std::string t = fieldText(c, k, 16);
+        if (t.find_first_of("0123456789") != std::string::npos)
+            pids.push_back(vdm_NASCardInt(c, k));
+    }
+    vsy_PropSetInsertc(set, "com", "BCPROP");
+    vsy_PropSetInsertiv(set, "pid", (int)pids.size(), pids.data());
+    storeContact(p->contactprops, &p->numcontactprops, vdm_NASCardInt(c, 0), set);
+}
+
+/* BCBODY: a contact body's dimension, behaviour and set */
+void bcbodyCard(vdm_NASFil* p)
+{
+    vdm_NASCard* c = p->card;
+    vsy_PropSet* set = vsy_PropSetBegin();
+    if (!set)
+        return;
+    vsy_PropSetInsertc(set, "dim", fieldText(c, 1, 16).c_str());
+    vsy_PropSetInsertc(set, "behav", fieldText(c, 2, 16).c_str());
+    vsy_PropSetInserti(set, "bsid", vdm_NASCardInt(c, 3));
+    storeContact(p->contactbodies, &p->numcontactbodies, vdm_NASCardInt(c, 0), set);
+}
+
 /* CONV: a convection record; blank ambient grids repeat the first */
 void convCard(vdm_NASFil* p)
 {
@@ -1354,6 +1422,12 @@ bool firstPassCard(vdm_NASFil* p, const char* name)
         spointCard(p);
     else if (!strcmp(name, "VUGSPE"))
         nodeSurfaceCard(p);
+    else if (!strcmp(name, "BCPARA"))
+        bcparaCard(p);
+    else if (!strcmp(name, "BCPROP"))
+        bcpropCard(p);
+    else if (!strcmp(name, "BCBODY"))
+        bcbodyCard(p);
     else if (!strcmp(name, "CONV"))
         convCard(p);
     else if (!strcmp(name, "RADBC"))
@@ -1885,7 +1959,8 @@ bool firstPassKnows(const char* name)
         "RROD",   "RJOINT", "RTRPLT", "RSPLINE", "PLOTEL", "CQUAD", "CQUADX", "CQUADX4", "CQUADX8", "CTRAX3", "CTRAX6", "CTRIAX",
         "CTRIAX6", "CPLSTN3", "CPLSTN4", "CPLSTN6", "CPLSTN8", "CPLSTS3", "CPLSTS4", "CPLSTS6",
         "CPLSTS8", "PLOTEL3", "PLOTEL4", "PLOTEL6", "PLOTEL8", "PLOTHEX", "PLOTTET", "PLOTPEN",
-        "PLOTPYR", "CHBDYE", "CHBDYG", "CHBDYP", "CWELD", "VUGSPE"};
+        "PLOTPYR", "CHBDYE", "CHBDYG", "CHBDYP", "CWELD", "VUGSPE", "BCPARA", "BCPROP",
+        "BCBODY"};
     /* every card of a large deck asks: the names as eight-byte words,
        sorted once, then searched by halves */
     static const std::vector<uint64_t> sorted = [] {
