@@ -256,10 +256,14 @@ bool tablesInFile(const RawFile& r, uint64_t addr)
             return true;
         const uint64_t size = littleEndian(&h[8], L), at = littleEndian(&h[8 + 2 * L], r.offsets);
         uint64_t free = littleEndian(&h[8 + L], L);
+        /* distinct blocks of a list that ends all lie in the file */
+        const uint64_t most = end / (2 * L) + 1;
         for (uint64_t steps = 0; free != 1 && free < size; steps++)
         {
-            if (steps > size / (2 * L) || !read(at + free, 2 * L, h))
-                return steps <= size / (2 * L) && inFile(at);
+            if (steps > most)
+                return false;
+            if (!read(at + free, 2 * L, h))
+                return inFile(at);
             free = littleEndian(h.data(), L);
         }
         return true;
