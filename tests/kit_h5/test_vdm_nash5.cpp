@@ -576,10 +576,11 @@ TEST(NASH5, FilesWithoutTheirModelAreRefused)
 // Damaged group headers the library would follow into a fault: a symbol
 // table naming a B-tree or heap outside the file (an undefined address, all
 // ones: read through a null buffer), a local heap whose free list runs in
-// a circle (a block made for each turn, without end), an attribute whose
-// name has no end or whose values run past its message (copied past the
-// buffer). The file is refused as one without that group, the root's
-// damage as one without any.
+// a circle (a block made for each turn, without end), heaps whose data
+// block is another heap's (the other's cache entry taken for it), an
+// attribute whose name has no end or whose values run past its message
+// (copied past the buffer). The file is refused as one without that group,
+// the root's damage as one without any.
 TEST(NASH5, GroupsWithDamagedHeadersAreNotEntered)
 {
     corvex_test::TempFolder dir("nash5");
@@ -651,6 +652,36 @@ TEST(NASH5, GroupsWithDamagedHeadersAreNotEntered)
         }
         return true;
     };
+    // the data block address of a group's local heap
+    auto heapData = [&](const char* group) -> size_t {
+        size_t at = messageAt(group, 0x11);
+        if (!at)
+            return 0;
+        size_t heap = word(at + 8, 8);
+        return std::memcmp(bytes.data() + heap, "HEAP", 4) == 0 ? heap + 24 : 0;
+    };
+    auto setWord = [](std::vector<unsigned char>& b, size_t at, size_t v) {
+        for (int k = 0; k < 8; k++)
+            b[at + (size_t)k] = (unsigned char)(v >> (8 * k));
+    };
+    // the NASTRAN heap's data made the root heap's data
+    Damage borrowed = [&](std::vector<unsigned char>& b) {
+        size_t mine = heapData("NASTRAN"), root = heapData("/");
+        if (!mine || !root)
+            return false;
+        setWord(b, mine, word(root, 8));
+        return true;
+    };
+    // the NASTRAN and NASTRAN/INPUT heaps' data both made one block apart
+    // from either
+    Damage shared = [&](std::vector<unsigned char>& b) {
+        size_t a = heapData("NASTRAN"), c = heapData("NASTRAN/INPUT"), root = heapData("/");
+        if (!a || !c || !root)
+            return false;
+        setWord(b, a, word(root, 8) + 8);
+        setWord(b, c, word(root, 8) + 8);
+        return true;
+    };
     // the NASTRAN group's SCHEMA attribute (version 1 message)
     auto attribute = [&](bool name) -> Damage {
         return [=](std::vector<unsigned char>& b) {
@@ -684,6 +715,8 @@ TEST(NASH5, GroupsWithDamagedHeadersAreNotEntered)
         {"NASTRAN heap", table("NASTRAN", 1)},
         {"NASTRAN/INPUT B-tree", table("NASTRAN/INPUT", 0)},
         {"root heap's free list in a circle", circle},
+        {"a heap whose data is another heap's", borrowed},
+        {"two heaps with one data block", shared},
         {"attribute name without end", attribute(true)},
         {"attribute values past the message", attribute(false)},
     };

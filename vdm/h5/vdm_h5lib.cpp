@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -59,11 +60,14 @@ struct Cursor
     int64_t row = -1;
     std::vector<unsigned char> buf;
 };
+/* separate local heap data blocks by address, with their heaps */
+typedef std::map<uint64_t, uint64_t> HeapBlocks;
 } // namespace vdm_h5lib
 
 struct vdm_H5Impl
 {
     hid_t file = -1;
+    vdm_h5lib::HeapBlocks heapblocks;
     std::vector<hid_t> groups;
     std::vector<vdm_h5lib::Iteration> iters;
     vdm_h5lib::Cursor cur;
@@ -102,6 +106,19 @@ hid_t currentGroup(vdm_H5Impl* m)
 {
     return m->groups.empty() ? m->file : m->groups.back();
 }
+
+/* The separate data blocks of the local heaps met in the open file, by
+   address, with the heap each belongs to. Two heaps that name one block
+   make the library hand the second the first one's cache entry and then
+   release a block it never made. Set for the calls of one object. */
+thread_local HeapBlocks* heapBlocks = nullptr;
+
+struct UsingBlocks
+{
+    HeapBlocks* kept;
+    explicit UsingBlocks(HeapBlocks* b) : kept(heapBlocks) { heapBlocks = b; }
+    ~UsingBlocks() { heapBlocks = kept; }
+};
 
 /* the type and header address of the object at path; only the basic
    fields are asked for: the full information counts the object's
@@ -247,14 +264,32 @@ bool tablesInFile(const RawFile& r, uint64_t addr)
         return inFile(at) && n <= end - at &&
                pread(r.fd, out.data(), n, (off_t)(r.base + at)) == (ssize_t)n;
     };
-    /* the free list of a group's local heap: HDF5 1.10 follows it without
-       end, making a block for each entry, when it runs in a circle */
-    auto freeListEnds = [&](uint64_t heap) {
+    /* a group's local heap: HDF5 1.10 follows its free list without end,
+       making a block for each entry, when it runs in a circle, and
+       releases a data block it never made when the heap holds no data (a
+       sound heap holds at least the empty name) */
+    auto heapSound = [&](uint64_t heap) {
         std::vector<unsigned char> h;
         const size_t L = r.lengths;
         if (!read(heap, 8 + 2 * L + r.offsets, h) || memcmp(h.data(), "HEAP", 4) != 0)
             return true;
         const uint64_t size = littleEndian(&h[8], L), at = littleEndian(&h[8 + 2 * L], r.offsets);
+        if (size == 0)
+            return false;
+        /* a data block placed apart from its heap must not be the data of
+           another heap kept with that one's prefix: the library would take
+           the other heap's cache entry for a block of this one */
+        const uint64_t prefix = 8 + 2 * L + r.offsets;
+        std::vector<unsigned char> other;
+        if (at != heap + prefix && at >= prefix && read(at - prefix, 4, other) &&
+            memcmp(other.data(), "HEAP", 4) == 0)
+            return false;
+        if (at != heap + prefix && heapBlocks)
+        {
+            auto it = heapBlocks->emplace(at, heap).first;
+            if (it->second != heap)
+                return false;
+        }
         uint64_t free = littleEndian(&h[8 + L], L);
         /* distinct blocks of a list that ends all lie in the file */
         const uint64_t most = end / (2 * L) + 1;
@@ -310,7 +345,7 @@ bool tablesInFile(const RawFile& r, uint64_t addr)
             if (type == 0x11 && len >= 2 * r.offsets &&
                 (!inFile(littleEndian(&b[data], r.offsets)) ||
                  !inFile(littleEndian(&b[data + r.offsets], r.offsets)) ||
-                 !freeListEnds(littleEndian(&b[data + r.offsets], r.offsets))))
+                 !heapSound(littleEndian(&b[data + r.offsets], r.offsets))))
                 return false;
             if (type == 0x0c && !attributeFits(r, &b[data], len))
                 return false;
@@ -687,6 +722,7 @@ void bulkRead(vdm_H5* p, const char* path, int count, const char* const* names, 
     Table t;
     int per = 0;
     std::vector<const Member*> mbs;
+    UsingBlocks blocks(&p->impl->heapblocks);
     bool ok = count > 0 && names && first >= 0 && rows > 0 && openTable(p->impl->file, path, t) &&
               namedMembers(t, count, names, mbs, per) && (uint64_t)first <= t.rows &&
               (uint64_t)rows <= t.rows - (uint64_t)first &&
@@ -777,6 +813,8 @@ void vdm_H5Open(vdm_H5* p, const char* path, int64_t* version)
     if (!p || !p->impl)
         return;
     vdm_H5Impl* m = p->impl;
+    m->heapblocks.clear();
+    UsingBlocks blocks(&m->heapblocks);
     if (m->file >= 0 || !path || H5Fis_hdf5(path) <= 0)
     {
         fail(p, SYS_ERROR_FILE);
@@ -824,6 +862,7 @@ void vdm_H5GroupOpen(vdm_H5* p, const char* path, int* exists)
     *exists = 0;
     if (m->file < 0 || !path || !*path)
         return;
+    UsingBlocks blocks(&m->heapblocks);
     /* relative to the current group first, then from the root */
     hid_t locs[2] = {currentGroup(m), m->file};
     for (hid_t loc : locs)
@@ -881,6 +920,7 @@ void vdm_H5IterBegin(vdm_H5* p, int* iter)
     it = Iteration();
     it.used = true;
     hsize_t idx = 0;
+    UsingBlocks blocks(&m->heapblocks);
     if (groupSound(currentGroup(m), "."))
         H5Literate(currentGroup(m), H5_INDEX_NAME, H5_ITER_INC, &idx, collectMember, &it);
     *iter = (int)k;
@@ -930,6 +970,7 @@ const Table* infoTable(vdm_H5Impl* m, const char* name)
     forgetInfo(m);
     m->infoloc = loc;
     m->infoname = name;
+    UsingBlocks blocks(&m->heapblocks);
     return openTable(loc, name, m->info) ? &m->info : nullptr;
 }
 } // namespace vdm_h5lib
@@ -969,6 +1010,7 @@ void vdm_H5DatasetOpen(vdm_H5* p, const char* name, int)
         return;
     vdm_H5Impl* m = p->impl;
     closeCursor(m->cur);
+    UsingBlocks blocks(&m->heapblocks);
     if (!openTable(currentGroup(m), name, m->cur.t))
         fail(p, SYS_ERROR_FILE);
 }
