@@ -687,7 +687,9 @@ TEST(NASOP2Res, ElementTableDatasets)
         for (const auto& np : c.npos)
             EXPECT_EQ(positions(lib.get(), np.first), np.second) << np.first;
         if (std::string(c.table) == "OBOLT1  ")
+        {
             EXPECT_EQ(ds[c.want.begin()->first].nrow, c.subs[0].word10 - 1);
+        }
     }
 }
 
@@ -1062,7 +1064,9 @@ TEST(NASOP2Res, ExternalMatrices)
         EXPECT_EQ(ds[c.name].att["Link.EntDof"], "ENT.DOF.T:1");
         EXPECT_EQ(ds[c.name].att["DataSource"], "MATK    ");
         if (std::string(c.datatype) != "Vector")
+        {
             EXPECT_EQ(ds[c.name].att["DataType"], c.datatype);
+        }
         vdm_Library* l = vdm_NASLibGetLibrary(lib.get());
         int idst = -1, n = 0;
         vdm_LibrarySearchDataset(l, c.name, 1, &idst, &n);
@@ -1787,7 +1791,9 @@ TEST(NASOP2Res, PressuresOnEdgesAndFaces)
         }
         // the grids 1 and 7 share no edge: that entry finds none
         if (c.where == 2)
+        {
             EXPECT_EQ(ds["INDX.ELEM.EDGE.T:1"].ncol, 2);
+        }
     }
 }
 
