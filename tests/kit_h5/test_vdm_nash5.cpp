@@ -573,6 +573,174 @@ TEST(NASH5, FilesWithoutTheirModelAreRefused)
     EXPECT_EQ(o.lib->libtype, 0);
 }
 
+// Damaged group headers the library would follow into a fault: a symbol
+// table naming a B-tree or heap outside the file (an undefined address, all
+// ones: read through a null buffer), a local heap whose free list runs in
+// a circle (a block made for each turn, without end), heaps whose data
+// block is another heap's (the other's cache entry taken for it), an
+// attribute whose name has no end or whose values run past its message
+// (copied past the buffer). The file is refused as one without that group,
+// the root's damage as one without any.
+TEST(NASH5, GroupsWithDamagedHeadersAreNotEntered)
+{
+    corvex_test::TempFolder dir("nash5");
+    std::string good = dir.Path("good.h5");
+    writeModel(good, Model());
+    std::vector<unsigned char> bytes;
+    {
+        FILE* f = fopen(good.c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        int c;
+        while ((c = fgetc(f)) != EOF)
+            bytes.push_back((unsigned char)c);
+        fclose(f);
+    }
+    auto word = [&](size_t at, int n) {
+        uint64_t v = 0;
+        for (int k = n - 1; k >= 0; k--)
+            v = v << 8 | bytes[at + (size_t)k];
+        return (size_t)v;
+    };
+    // where the data of a message of a group's (version 1) object header
+    // begins, in its first chunk or a continuation (0: none)
+    auto messageAt = [&](const char* group, size_t want) -> size_t {
+        hid_t f = H5Fopen(good.c_str(), H5F_ACC_RDONLY, H5P_DEFAULT);
+        H5O_info_t info;
+        herr_t e = H5Oget_info_by_name2(f, group, &info, H5O_INFO_BASIC, H5P_DEFAULT);
+        H5Fclose(f);
+        if (e < 0 || info.addr + 16 > bytes.size() || bytes[info.addr] != 1)
+            return 0;
+        std::vector<std::pair<size_t, size_t>> chunks = {
+            {info.addr + 16, word(info.addr + 8, 4)}};
+        for (size_t c = 0; c < chunks.size(); c++)
+            for (size_t p = chunks[c].first; p + 8 <= chunks[c].first + chunks[c].second;)
+            {
+                size_t type = word(p, 2), len = word(p + 2, 2);
+                if (type == want)
+                    return p + 8;
+                if (type == 0x10)
+                    chunks.push_back({word(p + 8, 8), word(p + 16, 8)});
+                p += 8 + len;
+            }
+        return 0;
+    };
+    typedef std::function<bool(std::vector<unsigned char>&)> Damage;
+    // the symbol table's B-tree (0) or heap (1) address made undefined
+    auto table = [&](const char* group, int field) -> Damage {
+        return [=](std::vector<unsigned char>& b) {
+            size_t at = messageAt(group, 0x11);
+            if (!at)
+                return false;
+            std::memset(b.data() + at + 8 * field, 0xff, 8);
+            return true;
+        };
+    };
+    // the root heap's free list: one block whose next is itself
+    Damage circle = [&](std::vector<unsigned char>& b) {
+        size_t at = messageAt("/", 0x11);
+        if (!at)
+            return false;
+        size_t heap = word(at + 8, 8);
+        if (std::memcmp(b.data() + heap, "HEAP", 4) != 0 || word(heap + 8, 8) < 32)
+            return false;
+        size_t data = word(heap + 24, 8), block = 16;
+        for (int k = 0; k < 8; k++)
+        {
+            b[heap + 16 + (size_t)k] = (unsigned char)(block >> (8 * k));
+            b[data + block + (size_t)k] = (unsigned char)(block >> (8 * k));
+            b[data + block + 8 + (size_t)k] = k == 0 ? 16 : 0;
+        }
+        return true;
+    };
+    // the data block address of a group's local heap
+    auto heapData = [&](const char* group) -> size_t {
+        size_t at = messageAt(group, 0x11);
+        if (!at)
+            return 0;
+        size_t heap = word(at + 8, 8);
+        return std::memcmp(bytes.data() + heap, "HEAP", 4) == 0 ? heap + 24 : 0;
+    };
+    auto setWord = [](std::vector<unsigned char>& b, size_t at, size_t v) {
+        for (int k = 0; k < 8; k++)
+            b[at + (size_t)k] = (unsigned char)(v >> (8 * k));
+    };
+    // the NASTRAN heap's data made the root heap's data
+    Damage borrowed = [&](std::vector<unsigned char>& b) {
+        size_t mine = heapData("NASTRAN"), root = heapData("/");
+        if (!mine || !root)
+            return false;
+        setWord(b, mine, word(root, 8));
+        return true;
+    };
+    // the NASTRAN and NASTRAN/INPUT heaps' data both made one block apart
+    // from either
+    Damage shared = [&](std::vector<unsigned char>& b) {
+        size_t a = heapData("NASTRAN"), c = heapData("NASTRAN/INPUT"), root = heapData("/");
+        if (!a || !c || !root)
+            return false;
+        setWord(b, a, word(root, 8) + 8);
+        setWord(b, c, word(root, 8) + 8);
+        return true;
+    };
+    // the NASTRAN group's SCHEMA attribute (version 1 message)
+    auto attribute = [&](bool name) -> Damage {
+        return [=](std::vector<unsigned char>& b) {
+            size_t at = messageAt("NASTRAN", 0x0c);
+            if (!at || b[at] != 1)
+                return false;
+            if (name)
+            {
+                // the name's end mark gone: its size one, its one byte a letter
+                b[at + 2] = 1;
+                b[at + 3] = 0;
+                return true;
+            }
+            // the scalar made a thousand values
+            size_t space = at + 8 + (word(at + 2, 2) + 7) / 8 * 8 + (word(at + 4, 2) + 7) / 8 * 8;
+            b[space + 1] = 1;
+            b[space + 8] = 0xe8;
+            b[space + 9] = 0x03;
+            for (int k = 2; k < 8; k++)
+                b[space + 8 + (size_t)k] = 0;
+            return true;
+        };
+    };
+    struct Case
+    {
+        const char* what;
+        Damage damage;
+    } cases[] = {
+        {"root heap", table("/", 1)},
+        {"root B-tree", table("/", 0)},
+        {"NASTRAN heap", table("NASTRAN", 1)},
+        {"NASTRAN/INPUT B-tree", table("NASTRAN/INPUT", 0)},
+        {"root heap's free list in a circle", circle},
+        {"a heap whose data is another heap's", borrowed},
+        {"two heaps with one data block", shared},
+        {"attribute name without end", attribute(true)},
+        {"attribute values past the message", attribute(false)},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        std::vector<unsigned char> damaged = bytes;
+        ASSERT_TRUE(k.damage(damaged));
+        std::string path = dir.Path("damaged.h5");
+        FILE* f = fopen(path.c_str(), "wb");
+        fwrite(damaged.data(), 1, damaged.size(), f);
+        fclose(f);
+        Opened o;
+        open(o, path);
+        EXPECT_NE(o.err, 0);
+        EXPECT_EQ(o.lib->libtype, 0);
+        EXPECT_EQ(o.library(), nullptr);
+    }
+    // the good file opens
+    Opened o;
+    open(o, good);
+    EXPECT_EQ(o.err, 0) << o.text;
+}
+
 // Coordinate systems of the six kinds are kept; a dataset of another name
 // defines no system, rather than one of the kind read before it, so a grid
 // given in that system is not moved by it.

@@ -6,7 +6,10 @@
 
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -57,11 +60,14 @@ struct Cursor
     int64_t row = -1;
     std::vector<unsigned char> buf;
 };
+/* separate local heap data blocks by address, with their heaps */
+typedef std::map<uint64_t, uint64_t> HeapBlocks;
 } // namespace vdm_h5lib
 
 struct vdm_H5Impl
 {
     hid_t file = -1;
+    vdm_h5lib::HeapBlocks heapblocks;
     std::vector<hid_t> groups;
     std::vector<vdm_h5lib::Iteration> iters;
     vdm_h5lib::Cursor cur;
@@ -101,30 +107,287 @@ hid_t currentGroup(vdm_H5Impl* m)
     return m->groups.empty() ? m->file : m->groups.back();
 }
 
+/* The separate data blocks of the local heaps met in the open file, by
+   address, with the heap each belongs to. Two heaps that name one block
+   make the library hand the second the first one's cache entry and then
+   release a block it never made. Set for the calls of one object. */
+thread_local HeapBlocks* heapBlocks = nullptr;
+
+struct UsingBlocks
+{
+    HeapBlocks* kept;
+    explicit UsingBlocks(HeapBlocks* b) : kept(heapBlocks) { heapBlocks = b; }
+    ~UsingBlocks() { heapBlocks = kept; }
+};
+
+/* the type and header address of the object at path; only the basic
+   fields are asked for: the full information counts the object's
+   attributes and measures its header and storage, which reads every table
+   the object has, damaged or not */
+bool objectInfo(hid_t loc, const char* path, H5O_type_t* type, uint64_t* addr)
+{
+#if H5_VERSION_GE(1, 12, 0)
+    H5O_info2_t info;
+    if (H5Oget_info_by_name3(loc, path, &info, H5O_INFO_BASIC, H5P_DEFAULT) < 0)
+        return false;
+    haddr_t a = HADDR_UNDEF;
+    hid_t file = H5Iget_file_id(loc);
+    if (file >= 0)
+    {
+        H5VLnative_token_to_addr(file, info.token, &a);
+        H5Fclose(file);
+    }
+    *addr = (uint64_t)a;
+#else
+    H5O_info_t info;
+    if (H5Oget_info_by_name2(loc, path, &info, H5O_INFO_BASIC, H5P_DEFAULT) < 0)
+        return false;
+    *addr = (uint64_t)info.addr;
+#endif
+    *type = info.type;
+    return true;
+}
+
+H5O_type_t objectType(hid_t loc, const char* path)
+{
+    H5O_type_t type = H5O_TYPE_UNKNOWN;
+    uint64_t addr = 0;
+    if (!objectInfo(loc, path, &type, &addr))
+        return H5O_TYPE_UNKNOWN;
+    return type;
+}
+
+/* The file under loc as its bytes: the descriptor, size, base address and
+   the sizes of its addresses and lengths. Only files the library reads
+   through a plain descriptor can be looked at. */
+struct RawFile
+{
+    int fd = -1;
+    uint64_t size = 0;
+    uint64_t base = 0;
+    size_t offsets = 8;
+    size_t lengths = 8;
+};
+
+bool rawFile(hid_t loc, RawFile& r)
+{
+    hid_t file = H5Iget_file_id(loc);
+    if (file < 0)
+        return false;
+    hid_t fapl = H5Fget_access_plist(file);
+    hid_t fcpl = H5Fget_create_plist(file);
+    void* handle = nullptr;
+    hsize_t block = 0;
+    struct stat st;
+    bool ok = fapl >= 0 && fcpl >= 0 && H5Pget_driver(fapl) == H5FD_SEC2 &&
+              H5Fget_vfd_handle(file, fapl, &handle) >= 0 && handle &&
+              fstat(*(int*)handle, &st) == 0 && H5Pget_userblock(fcpl, &block) >= 0 &&
+              H5Pget_sizes(fcpl, &r.offsets, &r.lengths) >= 0 && r.offsets >= 2 &&
+              r.offsets <= 8 && r.lengths >= 2 && r.lengths <= 8;
+    if (ok)
+    {
+        r.fd = *(int*)handle;
+        r.size = (uint64_t)st.st_size;
+        r.base = (uint64_t)block;
+    }
+    if (fcpl >= 0)
+        H5Pclose(fcpl);
+    if (fapl >= 0)
+        H5Pclose(fapl);
+    H5Fclose(file);
+    return ok;
+}
+
+uint64_t littleEndian(const unsigned char* b, size_t n)
+{
+    uint64_t v = 0;
+    for (size_t i = n; i-- > 0;)
+        v = (v << 8) | b[i];
+    return v;
+}
+
+/* Whether an attribute message of n bytes holds what it says: a name
+   ended within it, and, unless they are shared, a datatype and dataspace
+   whose values fit in it. HDF5 1.10 copies the name up to its end and the
+   values by their declared size without a look at the message's. */
+bool attributeFits(const RawFile& r, const unsigned char* m, size_t n)
+{
+    if (n < 8 || m[0] < 1 || m[0] > 3)
+        return true;
+    const int version = m[0];
+    auto padded = [&](size_t v) { return version == 1 ? (v + 7) / 8 * 8 : v; };
+    const size_t namesize = (size_t)littleEndian(m + 2, 2);
+    const size_t typesize = (size_t)littleEndian(m + 4, 2);
+    const size_t spacesize = (size_t)littleEndian(m + 6, 2);
+    const size_t name = version == 3 ? 9 : 8;
+    if (namesize == 0 || namesize > n - name || !memchr(m + name, 0, namesize))
+        return false;
+    if (version > 1 && (m[1] & 3))
+        return true;
+    const size_t type = name + padded(namesize);
+    if (typesize < 8 || type > n || typesize > n - type)
+        return false;
+    const size_t space = type + padded(typesize);
+    if (space > n || spacesize > n - space || spacesize < 4)
+        return false;
+    const unsigned char* sp = m + space;
+    const int rank = sp[1];
+    const size_t dims = sp[0] == 1 ? 8 : 4;
+    const bool none = sp[0] >= 2 && sp[3] == 2;
+    if (rank > 32 || dims + (size_t)rank * r.lengths > spacesize)
+        return false;
+    uint64_t points = none ? 0 : 1;
+    for (int k = 0; k < rank && points; k++)
+    {
+        uint64_t d = littleEndian(sp + dims + (size_t)k * r.lengths, r.lengths);
+        points = d != 0 && points > UINT64_MAX / d ? UINT64_MAX : points * d;
+    }
+    const uint64_t size = littleEndian(m + type + 4, 4);
+    const size_t data = space + padded(spacesize);
+    if (data > n)
+        return points == 0 || size == 0;
+    return points == 0 || size == 0 || (points <= (n - data) / size);
+}
+
+/* Whether the object header at addr holds its symbol tables inside the
+   file and attributes that fit their messages. HDF5 1.10 follows a
+   table's addresses without testing them: an undefined one wraps around
+   its bounds check and is read through a null buffer. Headers of both
+   versions are walked with their continuation chunks; what cannot be read
+   is left to the library, which refuses it. */
+bool tablesInFile(const RawFile& r, uint64_t addr)
+{
+    const uint64_t end = r.size > r.base ? r.size - r.base : 0;
+    auto inFile = [&](uint64_t a) { return a < end; };
+    auto read = [&](uint64_t at, size_t n, std::vector<unsigned char>& out) {
+        out.assign(n, 0);
+        return inFile(at) && n <= end - at &&
+               pread(r.fd, out.data(), n, (off_t)(r.base + at)) == (ssize_t)n;
+    };
+    /* a group's local heap: HDF5 1.10 follows its free list without end,
+       making a block for each entry, when it runs in a circle, and
+       releases a data block it never made when the heap holds no data (a
+       sound heap holds at least the empty name) */
+    auto heapSound = [&](uint64_t heap) {
+        std::vector<unsigned char> h;
+        const size_t L = r.lengths;
+        if (!read(heap, 8 + 2 * L + r.offsets, h) || memcmp(h.data(), "HEAP", 4) != 0)
+            return true;
+        const uint64_t size = littleEndian(&h[8], L), at = littleEndian(&h[8 + 2 * L], r.offsets);
+        if (size == 0)
+            return false;
+        /* a data block placed apart from its heap must not be the data of
+           another heap kept with that one's prefix: the library would take
+           the other heap's cache entry for a block of this one */
+        const uint64_t prefix = 8 + 2 * L + r.offsets;
+        std::vector<unsigned char> other;
+        if (at != heap + prefix && at >= prefix && read(at - prefix, 4, other) &&
+            memcmp(other.data(), "HEAP", 4) == 0)
+            return false;
+        if (at != heap + prefix && heapBlocks)
+        {
+            auto it = heapBlocks->emplace(at, heap).first;
+            if (it->second != heap)
+                return false;
+        }
+        uint64_t free = littleEndian(&h[8 + L], L);
+        /* distinct blocks of a list that ends all lie in the file */
+        const uint64_t most = end / (2 * L) + 1;
+        for (uint64_t steps = 0; free != 1 && free < size; steps++)
+        {
+            if (steps > most)
+                return false;
+            if (!read(at + free, 2 * L, h))
+                return inFile(at);
+            free = littleEndian(h.data(), L);
+        }
+        return true;
+    };
+    std::vector<unsigned char> b;
+    if (!read(addr, 16, b))
+        return true;
+    const bool v2 = memcmp(b.data(), "OHDR", 4) == 0;
+    if (!v2 && b[0] != 1)
+        return true;
+    const int hflags = v2 ? b[5] : 0;
+    struct Chunk
+    {
+        uint64_t at, size;
+    };
+    std::vector<Chunk> chunks;
+    if (v2)
+    {
+        size_t at = 6 + ((hflags & 0x20) ? 16 : 0) + ((hflags & 0x10) ? 4 : 0);
+        size_t width = (size_t)1 << (hflags & 3);
+        if (!read(addr, at + width, b))
+            return true;
+        chunks.push_back({addr + at + width, littleEndian(b.data() + at, width)});
+    }
+    else
+        chunks.push_back({addr + 16, littleEndian(b.data() + 8, 4)});
+    const size_t head = v2 ? 4 + ((hflags & 0x04) ? 2 : 0) : 8;
+    for (size_t c = 0; c < chunks.size() && c < 64; c++)
+    {
+        const uint64_t size = chunks[c].size;
+        if (size > ((uint64_t)1 << 20) || !read(chunks[c].at, (size_t)size, b))
+            continue;
+        size_t p = v2 && c > 0 ? 4 : 0; /* a continuation chunk's signature */
+        while (p + head <= b.size())
+        {
+            unsigned type = v2 ? b[p] : (unsigned)littleEndian(&b[p], 2);
+            size_t len = (size_t)littleEndian(&b[p + (v2 ? 1 : 2)], 2);
+            size_t data = p + head;
+            if (len > b.size() - data)
+                break;
+            if (type == 0x10 && len >= r.offsets + r.lengths)
+                chunks.push_back({littleEndian(&b[data], r.offsets),
+                                  littleEndian(&b[data + r.offsets], r.lengths)});
+            if (type == 0x11 && len >= 2 * r.offsets &&
+                (!inFile(littleEndian(&b[data], r.offsets)) ||
+                 !inFile(littleEndian(&b[data + r.offsets], r.offsets)) ||
+                 !heapSound(littleEndian(&b[data + r.offsets], r.offsets))))
+                return false;
+            if (type == 0x0c && !attributeFits(r, &b[data], len))
+                return false;
+            p = data + len;
+        }
+    }
+    return true;
+}
+
+/* false for a group at path whose symbol table lies outside the file, or
+   whose attributes do not fit their messages: the library must not be
+   asked to look inside it */
+bool groupSound(hid_t loc, const char* path)
+{
+    H5O_type_t type = H5O_TYPE_UNKNOWN;
+    uint64_t addr = 0;
+    RawFile r;
+    if (!objectInfo(loc, path, &type, &addr) || type != H5O_TYPE_GROUP || !rawFile(loc, r))
+        return true;
+    return tablesInFile(r, addr);
+}
+
 bool linkExists(hid_t loc, const char* path)
 {
-    /* each step of the path must exist before the next is asked about */
+    /* each step of the path must exist, and a group be sound, before the
+       next is asked about */
+    if (!groupSound(loc, "."))
+        return false;
     std::string p(path);
     size_t at = 0;
     while (at <= p.size())
     {
         size_t slash = p.find('/', at);
         std::string part = p.substr(0, slash == std::string::npos ? p.size() : slash);
-        if (part.empty() || H5Lexists(loc, part.c_str(), H5P_DEFAULT) <= 0)
+        if (part.empty() || H5Lexists(loc, part.c_str(), H5P_DEFAULT) <= 0 ||
+            !groupSound(loc, part.c_str()))
             return false;
         if (slash == std::string::npos)
             break;
         at = slash + 1;
     }
     return true;
-}
-
-H5O_type_t objectType(hid_t loc, const char* path)
-{
-    H5O_info_t info;
-    if (H5Oget_info_by_name(loc, path, &info, H5P_DEFAULT) < 0)
-        return H5O_TYPE_UNKNOWN;
-    return info.type;
 }
 
 /* a type whose every part lies inside it: the library converts rows of a
@@ -459,6 +722,7 @@ void bulkRead(vdm_H5* p, const char* path, int count, const char* const* names, 
     Table t;
     int per = 0;
     std::vector<const Member*> mbs;
+    UsingBlocks blocks(&p->impl->heapblocks);
     bool ok = count > 0 && names && first >= 0 && rows > 0 && openTable(p->impl->file, path, t) &&
               namedMembers(t, count, names, mbs, per) && (uint64_t)first <= t.rows &&
               (uint64_t)rows <= t.rows - (uint64_t)first &&
@@ -549,6 +813,8 @@ void vdm_H5Open(vdm_H5* p, const char* path, int64_t* version)
     if (!p || !p->impl)
         return;
     vdm_H5Impl* m = p->impl;
+    m->heapblocks.clear();
+    UsingBlocks blocks(&m->heapblocks);
     if (m->file >= 0 || !path || H5Fis_hdf5(path) <= 0)
     {
         fail(p, SYS_ERROR_FILE);
@@ -566,7 +832,7 @@ void vdm_H5Open(vdm_H5* p, const char* path, int64_t* version)
         return;
     for (const char* where : {"NASTRAN", "."})
     {
-        if (strcmp(where, ".") != 0 && !linkExists(m->file, where))
+        if (strcmp(where, ".") != 0 ? !linkExists(m->file, where) : !groupSound(m->file, "."))
             continue;
         if (H5Aexists_by_name(m->file, where, "SCHEMA", H5P_DEFAULT) <= 0)
             continue;
@@ -596,6 +862,7 @@ void vdm_H5GroupOpen(vdm_H5* p, const char* path, int* exists)
     *exists = 0;
     if (m->file < 0 || !path || !*path)
         return;
+    UsingBlocks blocks(&m->heapblocks);
     /* relative to the current group first, then from the root */
     hid_t locs[2] = {currentGroup(m), m->file};
     for (hid_t loc : locs)
@@ -653,7 +920,9 @@ void vdm_H5IterBegin(vdm_H5* p, int* iter)
     it = Iteration();
     it.used = true;
     hsize_t idx = 0;
-    H5Literate(currentGroup(m), H5_INDEX_NAME, H5_ITER_INC, &idx, collectMember, &it);
+    UsingBlocks blocks(&m->heapblocks);
+    if (groupSound(currentGroup(m), "."))
+        H5Literate(currentGroup(m), H5_INDEX_NAME, H5_ITER_INC, &idx, collectMember, &it);
     *iter = (int)k;
 }
 
@@ -701,6 +970,7 @@ const Table* infoTable(vdm_H5Impl* m, const char* name)
     forgetInfo(m);
     m->infoloc = loc;
     m->infoname = name;
+    UsingBlocks blocks(&m->heapblocks);
     return openTable(loc, name, m->info) ? &m->info : nullptr;
 }
 } // namespace vdm_h5lib
@@ -740,6 +1010,7 @@ void vdm_H5DatasetOpen(vdm_H5* p, const char* name, int)
         return;
     vdm_H5Impl* m = p->impl;
     closeCursor(m->cur);
+    UsingBlocks blocks(&m->heapblocks);
     if (!openTable(currentGroup(m), name, m->cur.t))
         fail(p, SYS_ERROR_FILE);
 }

@@ -108,22 +108,26 @@ TEST(NASData, ShellThicknessAndFibreDatasets)
              // corner thicknesses 1, 1, 2, 2; no fibre distances
              "CQUAD4  1       1       1       2       3       4\n"
              "                        1.      1.      2.      2.\n"
-             // blank T1: the PSHELL thickness at the first corner
+             // blank T1: the PSHELL thickness at every corner the card does
+             // not give
              "CQUAD4  2       1       1       2       3       4\n"
              "PSHELL  1       1       1.5\n"
              "CQUAD8  3       1       1       2       3       4       5       6\n"
              "        7       8       1.      1.      3.      3.\n"
              // a solid property: nothing from a blank T1
              "CQUAD4  4       9       1       2       3       4\n"
+             // T3 alone given (the fifth element)
+             "CQUAD4  5       1       1       2       3       4\n"
+             "                                        2.\n"
              "PSOLID  9       1\n"
              "MAT1    1       1000.           .3\n");
     ASSERT_EQ(d.err, 0);
     EXPECT_EQ(d.elemNode("FIBERBOT.EL", 1), (std::vector<double>{-0.5, -0.5, -1.0, -1.0}));
     EXPECT_EQ(d.elemNode("FIBERTOP.EL", 1), (std::vector<double>{0.5, 0.5, 1.0, 1.0}));
     EXPECT_EQ(d.elemNode("THICKNESS.EL", 1), (std::vector<double>{1, 1, 2, 2}));
-    std::vector<double> t2 = d.elemNode("THICKNESS.EL", 2);
-    ASSERT_EQ(t2.size(), 4u);
-    EXPECT_DOUBLE_EQ(t2[0], 1.5);
+    EXPECT_EQ(d.elemNode("THICKNESS.EL", 2), (std::vector<double>{1.5, 1.5, 1.5, 1.5}));
+    EXPECT_EQ(d.elemNode("FIBERBOT.EL", 2), (std::vector<double>{-0.75, -0.75, -0.75, -0.75}));
+    EXPECT_EQ(d.elemNode("THICKNESS.EL", 5), (std::vector<double>{1.5, 1.5, 2, 1.5}));
     // corners, then the midsides between them
     EXPECT_EQ(d.elemNode("THICKNESS.EL", 3), (std::vector<double>{1, 1, 3, 3, 1, 2, 3, 2}));
     EXPECT_EQ(d.elemNode("THICKNESS.EL", 4), (std::vector<double>{0, 0, 0, 0}));
@@ -150,6 +154,9 @@ TEST(NASData, ZeroThicknessRecordsWithoutMemoryFailTheRead)
              "CQUAD4  1       1       1       2       3       4\n"
              "                        1.      1.      2.      2.\n"
              "CQUAD4  4       9       1       2       3       4\n"
+             // T3 alone given (the fifth element)
+             "CQUAD4  5       1       1       2       3       4\n"
+             "                                        2.\n"
              "PSOLID  9       1\n"
              "MAT1    1       1000.           .3\n");
     ASSERT_EQ(d.err, 0);

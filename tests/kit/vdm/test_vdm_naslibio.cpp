@@ -813,6 +813,57 @@ TEST(NASLib, CutBlockHeadIsIOErrorAndMissingFileNamesIt)
     EXPECT_EQ(cap.reports().back().name, "vdm_NASLibOpen");
     vdm_NASLibEnd(lib);
 }
+// A refused header says, after the file's name, which of its records the
+// reading found wrong and how.
+TEST(NASLib, DamagedHeaderIsRefusedWithItsReason)
+{
+    Writer head;
+    head.label("NX10.1  ");
+    head.blockHead("OUGV1   ");
+    head.logical({{1, 2, 3}});
+    head.blockEnd();
+    // little-endian 4-byte words: the first key's word at 4, the date
+    // record at 12..31, the title key's word at 36, the end mark's at 124
+    auto word = [](std::vector<unsigned char> b, size_t at, uint32_t v) {
+        std::memcpy(b.data() + at, &v, 4);
+        return b;
+    };
+    std::vector<unsigned char> cut(head.b.begin(), head.b.begin() + 60);
+    struct Case
+    {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        const char* reason;
+    } cases[] = {
+        {"first-mark", word(head.b, 0, 12),
+         "not a NASTRAN OUTPUT2 file: its first record is not one word long in either byte "
+         "order"},
+        {"first-key", word(head.b, 4, 5),
+         "not a NASTRAN OUTPUT2 file: it begins with the count 5 where 3 (a header) or 2 (a "
+         "data block) belongs"},
+        {"title-key", word(head.b, 36, 5),
+         "the file header is damaged: the title record is announced with the count 5 where 7 "
+         "belongs"},
+        {"date-mark", word(head.b, 28, 16),
+         "the file header is damaged: the date record does not fit its length marks"},
+        {"end-key", word(head.b, 124, 9),
+         "the file header is damaged: the header's end mark is announced with the count 9 "
+         "where 0 belongs"},
+        {"cut", cut, "the file ends inside the header, in the title record: it is cut short"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string path = writeFile(c.bytes, (std::string("head_") + c.name).c_str());
+        kittest::ReportCapture cap;
+        vdm_NASLib* lib = vdm_NASLibBegin();
+        vdm_NASLibOpen(lib, path.c_str());
+        EXPECT_EQ(vdm_NASLibError(lib), 12);
+        EXPECT_EQ(std::string(lib->errtext), "filename= " + path + "\n" + c.reason);
+        vdm_NASLibEnd(lib);
+    }
+}
+
 // A logical record with a record number: every call hands over one whole
 // physical record (its k+1 words), and the skip ends with 10R+1.
 TEST(NASLibio, NumberedRecordsComeWholeAndEndWithTheirNumber)
@@ -1007,9 +1058,12 @@ TEST(NASLib, GridRecordsOfBothLayouts)
 // as floats (trailer word 5 = 1) or as doubles in word pairs (any other).
 TEST(NASLib, TwoRecordSystemTables)
 {
+    // precision 3: the trailer says single precision over values written as
+    // doubles, as some files have it; the directions read as floats are no
+    // cosines and the values are read again as doubles
     for (int ws : {4, 8})
         for (bool big : {false, true})
-            for (int prec : {1, 2})
+            for (int prec : {1, 2, 3})
             {
                 SCOPED_TRACE(std::to_string(ws) + (big ? " big " : " little ") +
                              std::to_string(prec));
@@ -1022,30 +1076,34 @@ TEST(NASLib, TwoRecordSystemTables)
                 w.rec({0});
                 w.key(3);
                 w.rec({4501, 45, 1});
-                w.key(8);
-                putEntryWords(w, {{0, 7}, {0, 5}, {1, 2}, {1, 90}, {1, 4}, {0, 0}, {0, 0}, {0, 0}});
+                w.key(16);
+                putEntryWords(w, {{0, 7}, {0, 5}, {1, 2}, {1, 90}, {1, 4}, {0, 0}, {0, 0}, {0, 0},
+                                  {0, 8}, {0, 9}, {1, 1}, {1, 2}, {1, 3}, {0, 0}, {0, 0}, {0, 0}});
                 w.key(-1);
                 w.blockEnd();
                 w.key(2);
                 w.text("CSTM    ");
                 w.key(-1);
                 w.key(7);
-                w.rec({101, 0, 2, 1, prec, 24, 0});
+                w.rec({101, 0, 2, 1, prec == 3 ? 1 : prec, 24, 0});
                 w.key(-2);
                 w.key(1);
                 w.rec({0});
                 w.key(2);
                 w.text("CSTM    ");
                 w.key(-3);
-                // system 9 of type 4 has no kit form; system 5 is cylindrical
+                // system 5 is cylindrical; system 9 of type 4 has no kit form and
+                // is still placed: its origin and axes turn its grids
                 w.logical({{9, 4, 0, 13, 5, 2, 0, 1}});
                 w.key(1);
                 w.rec({0});
+                const int kind = (prec == 1 || ws == 8) ? 1 : 2;
                 std::vector<Word> values;
                 for (double d : {10.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0})
-                    values.push_back({(prec == 1 || ws == 8) ? 1 : 2, d});
-                for (int k = 0; k < 12; k++) // system 9's values
-                    values.push_back({(prec == 1 || ws == 8) ? 1 : 2, 0.0});
+                    values.push_back({kind, d});
+                // system 9: origin (0, 0, 5), its x along global y, y along -x
+                for (double d : {0.0, 0.0, 5.0, 0.0, 1.0, 0.0, -1.0, 0.0, 0.0, 0.0, 0.0, 1.0})
+                    values.push_back({kind, d});
                 int64_t words = 0;
                 for (const Word& x : values)
                     words += (x.kind == 2 ? 2 : 1);
@@ -1058,12 +1116,16 @@ TEST(NASLib, TwoRecordSystemTables)
                 vdm_NASLib* lib = owner.get();
                 vdm_NASLibOpen(lib, writeFile(w.b, "cstm2").c_str());
                 ASSERT_EQ(vdm_NASLibError(lib), 0) << lib->errtext;
-                EXPECT_EQ(vdm_NASLibNumCoordSys(lib), 1);
+                EXPECT_EQ(vdm_NASLibNumCoordSys(lib), 2);
                 auto nodes = nodesOf(lib);
-                ASSERT_EQ(nodes.size(), 1u);
+                ASSERT_EQ(nodes.size(), 2u);
                 EXPECT_NEAR(nodes[7][0], 10.0, 1e-6);
                 EXPECT_NEAR(nodes[7][1], 2.0, 1e-6);
                 EXPECT_NEAR(nodes[7][2], 4.0, 1e-6);
+                // (1, 2, 3) in system 9: -2, 1, 5 + 3
+                EXPECT_NEAR(nodes[8][0], -2.0, 1e-6);
+                EXPECT_NEAR(nodes[8][1], 1.0, 1e-6);
+                EXPECT_NEAR(nodes[8][2], 8.0, 1e-6);
             }
 }
 // The model cut at many places: a cut between two blocks is a clean end of

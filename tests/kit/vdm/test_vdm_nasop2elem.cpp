@@ -137,8 +137,8 @@ Writer model(int ws, bool big)
     w.table("GEOM2   ",
             {record({7308, 73, 253}, {hex20, hexpart, hexlin}),
              record({4108, 41, 280}, {penta15}),
-             // CELAS1 with a grounded second end
-             record({601, 6, 73}, {{10, 40, 5, 0, 1, 0}}),
+             // CELAS1 with a grounded second end, and one with a grounded first
+             record({601, 6, 73}, {{10, 40, 5, 0, 1, 0}, {11, 40, 0, 7, 0, 1}}),
              celas2,
              // CONM2 in system 3: id, grid, CID, M, X1..X3, six inertias
              record({1501, 15, 64}, {{30, 6, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}),
@@ -162,7 +162,7 @@ TEST(NASOP2Elem, QuadraticSolidsScalarElementsAndMasses)
             vdm_NASLibOpen(lib, writeFile(w.b, "elemkinds").c_str());
             ASSERT_EQ(vdm_NASLibError(lib), 0) << lib->errtext;
             std::map<int, Elem> el = elemsOf(lib);
-            ASSERT_EQ(el.size(), 9u);
+            ASSERT_EQ(el.size(), 10u);
 
             // the solver lists the vertical edges' midsides before the top
             // face's; the kit the other way round
@@ -193,6 +193,11 @@ TEST(NASOP2Elem, QuadraticSolidsScalarElementsAndMasses)
             EXPECT_EQ(el[10].nodes, (std::vector<int>{5}));
             // the spring's own values (and its PELAS id) make a property
             EXPECT_GT(el[10].pid, 0);
+            // grounded at its first end: a point on its second grid, not a
+            // line of that grid twice
+            EXPECT_EQ(el[11].shape, SYS_SHAPE_POINT);
+            EXPECT_EQ(el[11].maxi, 1);
+            EXPECT_EQ(el[11].nodes, (std::vector<int>{7}));
 
             // undeclared grids of a spring are scalar points of the mesh
             EXPECT_EQ(el[20].shape, SYS_SHAPE_LINE);

@@ -655,6 +655,43 @@ TEST(NASOP2Read, ShellStressesOfAFile)
     EXPECT_FLOAT_EQ(p[6], 11.0f);
 }
 
+// The design cycle of a design-cycle table (HISADD of producer family 2,
+// DESCYC of family 7, whose last group stands) is in the names of the
+// element results; a table of the other family's name is passed over.
+TEST(NASOP2Read, DesignCycleInElementResultNames)
+{
+    struct Case
+    {
+        const char* producer;
+        const char* table;
+        std::vector<uint64_t> words;
+        const char* name;
+    } cases[] = {
+        {"MSCNAST ", "HISADD  ", {4, 0, 0, 0, 0, 0, 0}, "S.[DesignCycle=4].E:1:1"},
+        {"NX10.1  ", "DESCYC  ", {2, 0, 0, 5, 0, 0}, "S.[DesignCycle=5].E:1:1"},
+        {"NX10.1  ", "HISADD  ", {4, 0, 0, 0, 0, 0, 0}, "S.E:1:1"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.table + std::string(c.producer));
+        Writer w = quadModel({}, c.producer);
+        w.table(c.table, {c.words});
+        auto R = [&](double d) { return w.real(d); };
+        Words data;
+        for (int e : {1, 2})
+        {
+            data.push_back((uint64_t)(10 * e + 1));
+            for (int k = 0; k < 16; k++)
+                data.push_back(R(k == 1 ? 10.0 * e : 0.0));
+        }
+        w.table("OES1X1  ", {elemIdent(5, 33, 17), data});
+        Table t;
+        ASSERT_TRUE(t.open(writeFile(w.b, "read_cycle")));
+        ASSERT_GE(t.find(c.name), 0);
+        EXPECT_EQ(t.read(c.name).size(), 24u);
+    }
+}
+
 // The record length bounds every write: a table whose entries name more
 // elements than the model declares for its dataset writes no further.
 TEST(NASOP2Read, NothingLandsPastTheRecord)
@@ -1172,6 +1209,8 @@ TEST(NASOP2Read, ForceBalanceLines)
 
 // A SORT2 stress table of shells: one subtable per element, one entry per
 // time; the history holds every element node's tensor step after step.
+// Shell stress histories hold both fibres: each element's steps in turn,
+// each step the fibres' values at the nodes.
 TEST(NASOP2Read, ElementHistoriesOfASort2Table)
 {
     Words e;
@@ -1188,8 +1227,9 @@ TEST(NASOP2Read, ElementHistoriesOfASort2Table)
         for (int k = 1; k <= 3; k++)
         {
             data.push_back(R(0.1 * k));
+            // fibre 1: sx, sy at words 2, 3; fibre 2: sx at word 10
             for (int j = 1; j < 17; j++)
-                data.push_back(R(j == 2 ? 100 * el + k : j == 3 ? 7 : 0));
+                data.push_back(R(j == 2 ? 100 * el + k : j == 3 ? 7 : j == 10 ? 1000 * el + k : 0));
         }
         recs.push_back(data);
     }
@@ -1198,20 +1238,24 @@ TEST(NASOP2Read, ElementHistoriesOfASort2Table)
     ASSERT_TRUE(t.open(writeFile(w.b, "read_elemsort2")));
     int h = t.find("HIST.S.EL:1");
     ASSERT_GE(h, 0);
-    EXPECT_EQ(t.length(h), 6 * 8 * 3);
+    // 6 components at 2 fibres of 8 element nodes over 3 steps
+    EXPECT_EQ(t.length(h), 6 * 2 * 8 * 3);
+    EXPECT_NE(attribute(t, h, "Link.Section"), "");
     EXPECT_EQ(t.ints(attribute(t, h, "Link.Index")), (std::vector<int>{t.elem(1), t.elem(2)}));
     std::vector<float> v = t.read("HIST.S.EL:1");
-    ASSERT_EQ(v.size(), 144u);
-    // element 1, step 1, every node; then step 2
+    ASSERT_EQ(v.size(), 288u);
+    // element 1, step 1, fibre 1 at every node, then fibre 2; then step 2
     for (int n = 0; n < 4; n++)
     {
         EXPECT_FLOAT_EQ(v[(size_t)n * 6], 101.0f) << n;
         EXPECT_FLOAT_EQ(v[(size_t)n * 6 + 1], 7.0f) << n;
+        EXPECT_FLOAT_EQ(v[24 + (size_t)n * 6], 1001.0f) << n;
     }
-    EXPECT_FLOAT_EQ(v[24], 102.0f);
+    EXPECT_FLOAT_EQ(v[48], 102.0f);
     // element 2 after all of element 1's steps
-    EXPECT_FLOAT_EQ(v[72], 201.0f);
-    EXPECT_FLOAT_EQ(v[72 + 48], 203.0f);
+    EXPECT_FLOAT_EQ(v[144], 201.0f);
+    EXPECT_FLOAT_EQ(v[144 + 2 * 48], 203.0f);
+    EXPECT_FLOAT_EQ(v[144 + 2 * 48 + 24], 2003.0f);
     EXPECT_EQ(t.read(attribute(t, h, "Link.Time")), (std::vector<float>{0.1f, 0.2f, 0.3f}));
 }
 
@@ -1865,6 +1909,52 @@ TEST(NASOP2Read, FluidAndStructuralPointsOfOneTable)
               (std::vector<float>{10, 11, 12, 13, 14, 15, 20, 21, 22, 23, 24, 25}));
     EXPECT_EQ(t.read("PRES.N:1:1"), (std::vector<float>{30}));
     EXPECT_EQ(t.ints("INDX.NODE.T:2"), (std::vector<int>{t.node(3)}));
+}
+
+// The same as histories: the displacement history holds the structure's
+// grids, a second pass over the block gives the fluid point's pressure
+// history; grid 99, which the model lacks, takes no room in either.
+TEST(NASOP2Read, FluidPointsOfASort2TableInASecondPass)
+{
+    Writer w;
+    w.ws = 4;
+    w.label("NX10.1  ");
+    Words grid = {4501, 45, 1};
+    for (int k = 1; k <= 3; k++)
+        grid.insert(grid.end(), {(uint64_t)k, 0, w.real(k), w.real(0), w.real(0),
+                                 k == 3 ? (uint64_t)(uint32_t)-1 : 0, 0, 0});
+    w.table("GEOM1   ", {grid});
+    Words rods = {3001, 30, 48, 101, 30, 1, 2};
+    w.table("GEOM2   ", {rods});
+    std::vector<Words> recs;
+    for (int g : {1, 99, 2, 3})
+    {
+        Words id = gridIdent(2, 1, 8);
+        id[0] = 61; // transient, device 1
+        id[4] = (uint64_t)(10 * g + 1);
+        recs.push_back(id);
+        Words data;
+        for (int k = 1; k <= 2; k++)
+        {
+            data.insert(data.end(), {w.real(0.5 * k), (uint64_t)(g == 3 ? 2 : 1)});
+            for (int c = 0; c < 6; c++)
+                data.push_back(w.real(100 * g + 10 * k + c));
+        }
+        recs.push_back(data);
+    }
+    w.table("OUGV2   ", recs);
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_fluid_sort2")));
+    int d = t.find("HIST.D.N:1"), p = t.find("HIST.PRES.N:1");
+    ASSERT_GE(d, 0);
+    ASSERT_GE(p, 0);
+    EXPECT_EQ(t.ints(attribute(t, d, "Link.Index")), (std::vector<int>{t.node(1), t.node(2)}));
+    EXPECT_EQ(t.ints(attribute(t, p, "Link.Index")), (std::vector<int>{t.node(3)}));
+    EXPECT_EQ(t.read("HIST.PRES.N:1"), (std::vector<float>{310, 320}));
+    std::vector<float> v = t.read("HIST.D.N:1");
+    ASSERT_EQ(v.size(), 24u);
+    EXPECT_EQ(v[6], 120.0f);
+    EXPECT_EQ(v[12], 210.0f);
 }
 // Random-response summaries of two four-node shells and a rod: the von
 // Mises stress summary of each shell fibre (words 2 and 10) and of the rod

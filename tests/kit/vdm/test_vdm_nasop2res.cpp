@@ -687,7 +687,9 @@ TEST(NASOP2Res, ElementTableDatasets)
         for (const auto& np : c.npos)
             EXPECT_EQ(positions(lib.get(), np.first), np.second) << np.first;
         if (std::string(c.table) == "OBOLT1  ")
+        {
             EXPECT_EQ(ds[c.want.begin()->first].nrow, c.subs[0].word10 - 1);
+        }
     }
 }
 
@@ -1062,7 +1064,9 @@ TEST(NASOP2Res, ExternalMatrices)
         EXPECT_EQ(ds[c.name].att["Link.EntDof"], "ENT.DOF.T:1");
         EXPECT_EQ(ds[c.name].att["DataSource"], "MATK    ");
         if (std::string(c.datatype) != "Vector")
+        {
             EXPECT_EQ(ds[c.name].att["DataType"], c.datatype);
+        }
         vdm_Library* l = vdm_NASLibGetLibrary(lib.get());
         int idst = -1, n = 0;
         vdm_LibrarySearchDataset(l, c.name, 1, &idst, &n);
@@ -1787,7 +1791,9 @@ TEST(NASOP2Res, PressuresOnEdgesAndFaces)
         }
         // the grids 1 and 7 share no edge: that entry finds none
         if (c.where == 2)
+        {
             EXPECT_EQ(ds["INDX.ELEM.EDGE.T:1"].ncol, 2);
+        }
     }
 }
 
@@ -1804,7 +1810,8 @@ TEST(NASOP2Res, ResultTablesSetTheSolution)
     const Case cases[] = {
         {"unit_pload4_chexa/chexa.op2", 1},
         {"sol_101_elements_transient_solid_shell_bar/transient_solid_shell_bar.op2", 4},
-        {"", 2}, // modes of a subcase, made here
+        {"", 2},      // modes of a subcase, made here
+        {"sort2", 4}, // a transient given only as histories, made here
     };
     // a case control record of subcase 1 (300 words), then a mode
     Writer w = model(4, "NX10.1  ", 3);
@@ -1821,11 +1828,37 @@ TEST(NASOP2Res, ResultTablesSetTheSolution)
     mode.real6 = 100.0;
     block(w, "OUGV1   ", {mode}, 3);
     std::string made = writeFile(w.b, "res_soln");
+    Writer h = model(4, "NX10.1  ", 3);
+    h.blockHead("CASECC  ");
+    h.logicalRaw(cc);
+    h.blockEnd();
+    std::vector<Words> hist;
+    for (int g = 1; g <= 3; g++)
+    {
+        Ident i;
+        i.approach = 6;
+        i.sort = 2;
+        Words id = ident(h, i);
+        id[4] = (uint64_t)(10 * g + 1);
+        hist.push_back(id);
+        Words data;
+        for (int step = 1; step <= 2; step++)
+        {
+            data.insert(data.end(), {h.real(0.1 * step), 1});
+            for (int c = 0; c < 6; c++)
+                data.push_back(h.real(c));
+        }
+        hist.push_back(data);
+    }
+    h.table("OUGV2   ", hist);
+    std::string sort2 = writeFile(h.b, "res_soln_sort2");
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.file);
         Lib lib;
-        vdm_NASLibOpen(lib.get(), c.file[0] ? (dataDir() + c.file).c_str() : made.c_str());
+        vdm_NASLibOpen(lib.get(), !strcmp(c.file, "sort2") ? sort2.c_str()
+                                  : c.file[0]              ? (dataDir() + c.file).c_str()
+                                                           : made.c_str());
         ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
         vdm_Library* l = vdm_NASLibGetLibrary(lib.get());
         int idst = -1, n = 0;
@@ -1886,11 +1919,9 @@ void markSuperelement(Words& id, int seid)
         id[(size_t)(82 + k)] = chars4(sub + 4 * k);
 }
 
-// Tables met in a further superelement's part of the file that name
-// another superelement in their subtitle are described by that one's
-// object: the rest of a grid-point block from the subtable on, a whole
-// element table; a superelement that no object has is passed over.
-TEST(NASOP2Res, SuperelementsHandTablesToTheirOwner)
+// superelements 0, 1 and 2 named by the case control, each with grids
+// 10 se + 1 and 10 se + 2 and the rod 100 + se between them
+Writer threeSuperelements()
 {
     Writer w;
     w.ws = 4;
@@ -1917,6 +1948,31 @@ TEST(NASOP2Res, SuperelementsHandTablesToTheirOwner)
         w.table("GEOM2S  ", {{3001, 30, 48, (uint64_t)(100 + se), 30, (uint64_t)(10 * se + 1),
                               (uint64_t)(10 * se + 2)}});
     }
+    return w;
+}
+
+// the datasets of superelement 2's object
+std::map<std::string, Dataset> superelementTwo(vdm_NASLib* lib)
+{
+    vdm_Library* l = vdm_NASLibGetLibrary(lib);
+    int idst = -1, n = 0;
+    vdm_LibrarySearchDataset(l, "SEMESH.L:2", 1, &idst, &n);
+    vdm_Dataset* d = nullptr;
+    if (n == 1)
+        vdm_LibraryGetDataset(l, idst, &d);
+    void* obj = nullptr;
+    if (d)
+        vdm_DatasetGetLibObject(d, &obj);
+    return obj ? datasets((vdm_NASLib*)obj) : std::map<std::string, Dataset>();
+}
+
+// Tables met in a further superelement's part of the file that name
+// another superelement in their subtitle are described by that one's
+// object: the rest of a grid-point block from the subtable on, a whole
+// element table; a superelement that no object has is passed over.
+TEST(NASOP2Res, SuperelementsHandTablesToTheirOwner)
+{
+    Writer w = threeSuperelements();
     // in superelement 2's part: its own, the root's (0), its own again;
     // then one of no superelement (9) between two of its own
     std::vector<Words> recs;
@@ -1949,16 +2005,8 @@ TEST(NASOP2Res, SuperelementsHandTablesToTheirOwner)
     vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_handover").c_str());
     ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
     std::map<std::string, Dataset> root = datasets(lib.get());
-    vdm_Library* l = vdm_NASLibGetLibrary(lib.get());
-    int idst = -1, n = 0;
-    vdm_LibrarySearchDataset(l, "SEMESH.L:2", 1, &idst, &n);
-    ASSERT_EQ(n, 1);
-    vdm_Dataset* d = nullptr;
-    vdm_LibraryGetDataset(l, idst, &d);
-    void* obj = nullptr;
-    vdm_DatasetGetLibObject(d, &obj);
-    ASSERT_NE(obj, nullptr);
-    std::map<std::string, Dataset> se2 = datasets((vdm_NASLib*)obj);
+    std::map<std::string, Dataset> se2 = superelementTwo(lib.get());
+    ASSERT_FALSE(se2.empty());
     // the root's own subtable and the rest of its block
     EXPECT_EQ(root.count("D.N:2:1"), 1u);
     EXPECT_EQ(root.count("D.N:3:1"), 1u);
@@ -1975,6 +2023,85 @@ TEST(NASOP2Res, SuperelementsHandTablesToTheirOwner)
     EXPECT_EQ(root.count("S.E:1:1"), 1u);
     EXPECT_EQ(root["S.E:1:1"].ncol, 1);
     EXPECT_EQ(se2.count("S.E:1:1"), 0u);
+}
+
+// The same for histories: a SORT2 block in superelement 2's part hands
+// its subtables from the root's first on to the root's object, and in a
+// second block a subtable of no superelement ends the block.
+TEST(NASOP2Res, SuperelementsHandHistoriesToTheirOwner)
+{
+    Writer w = threeSuperelements();
+    // grids 21, 22 of superelement 2, then the root's 1, 2; in subcase 2
+    // grid 21, one of superelement 9 and grid 22
+    std::vector<Words> grids, more, rods;
+    const int owners[7] = {2, 2, 0, 0, 2, 9, 2};
+    const int gids[7] = {21, 22, 1, 2, 21, 21, 22};
+    for (int k = 0; k < 7; k++)
+    {
+        Ident i;
+        i.approach = 6; // transient
+        i.sort = 2;
+        i.subcase = k < 4 ? 1 : 2;
+        Words id = ident(w, i);
+        id[4] = (uint64_t)(10 * gids[k] + 1);
+        markSuperelement(id, owners[k]);
+        Words data;
+        for (int step = 1; step <= 2; step++)
+        {
+            data.insert(data.end(), {w.real(0.1 * step), 1});
+            for (int c = 0; c < 6; c++)
+                data.push_back(w.real(gids[k] + c));
+        }
+        (k < 4 ? grids : more).push_back(id);
+        (k < 4 ? grids : more).push_back(data);
+    }
+    w.table("OUGV2   ", grids);
+    w.table("OUGV2   ", more);
+    // rod 102 of superelement 2, then the root's rod 100
+    for (int k = 0; k < 2; k++)
+    {
+        EIdent e;
+        e.approach = 6;
+        e.sort = 2;
+        e.type = 1;
+        e.word10 = 5;
+        Words id = eident(w, e);
+        id[4] = (uint64_t)(10 * (k ? 100 : 102) + 1);
+        markSuperelement(id, k ? 0 : 2);
+        rods.push_back(id);
+        Words data;
+        for (int step = 1; step <= 2; step++)
+            data.insert(data.end(), {w.real(0.1 * step), w.real(5.0 + k), w.real(0.0),
+                                     w.real(0.0), w.real(0.0)});
+        rods.push_back(data);
+    }
+    w.table("OES2    ", rods);
+    Lib lib;
+    vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_handover_hist").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+    std::map<std::string, Dataset> root = datasets(lib.get());
+    std::map<std::string, Dataset> se2 = superelementTwo(lib.get());
+    ASSERT_FALSE(se2.empty());
+    ASSERT_EQ(se2.count("HIST.D.N:1"), 1u);
+    ASSERT_EQ(root.count("HIST.D.N:1"), 1u);
+    EXPECT_EQ(se2["HIST.D.N:1"].ncol, 2);
+    EXPECT_EQ(root["HIST.D.N:1"].ncol, 2);
+    ASSERT_EQ(se2.count("HIST.D.N:2"), 1u);
+    EXPECT_EQ(se2["HIST.D.N:2"].ncol, 1);
+    EXPECT_EQ(root.count("HIST.D.N:2"), 0u);
+    // each object's rod history holds its own rod
+    auto fromOES2 = [](std::map<std::string, Dataset>& ds) {
+        int n = 0;
+        for (auto& d : ds)
+            if (d.second.att["DataSource"] == "OES2    " && d.first.rfind("HIST.", 0) == 0)
+            {
+                n++;
+                EXPECT_EQ(d.second.ncol, 1) << d.first;
+            }
+        return n;
+    };
+    EXPECT_GT(fromOES2(root), 0);
+    EXPECT_GT(fromOES2(se2), 0);
 }
 
 // grids 1 to 3 of the structure, 4 and 5 of the fluid; rods 101 and 102
@@ -2065,6 +2192,41 @@ TEST(NASOP2Res, FluidElementsGiveAcousticQuantities)
     EXPECT_EQ(ds.count("D.[STRUCT].N:1:1"), 1u);
     ASSERT_EQ(ds.count("PRES.[FLUID].N:2:1"), 1u);
     EXPECT_EQ(ds["PRES.[FLUID].N:2:1"].nrow, 1);
+}
+
+// As histories: a force block's fluid entries give the fluid element's
+// velocity, acceleration and pressure histories, one value set per element.
+TEST(NASOP2Res, FluidElementsGiveAcousticHistories)
+{
+    Writer w = structureAndFluid("NX10.1  ");
+    std::vector<Words> recs;
+    for (int k = 0; k < 2; k++)
+    {
+        EIdent e;
+        e.approach = 6;
+        e.sort = 2;
+        e.table = 4;
+        e.type = k ? 76 : 1;
+        e.word10 = k ? 10 : 3;
+        Words id = eident(w, e);
+        id[4] = (uint64_t)(10 * (k ? 103 : 101) + 1);
+        recs.push_back(id);
+        Words data;
+        for (int step = 1; step <= 2; step++)
+        {
+            data.push_back(w.real(0.1 * step));
+            for (int j = 1; j < e.word10; j++)
+                data.push_back(w.real(10 * step + j));
+        }
+        recs.push_back(data);
+    }
+    w.table("OEF2    ", recs);
+    Lib lib;
+    vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_acoustic_hist").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+    std::map<std::string, Dataset> ds = datasets(lib.get());
+    for (const char* n : {"HIST.V.[ACOUSTIC].E:1", "HIST.A.[ACOUSTIC].E:1", "HIST.PRES.[ACOUSTIC].E:1"})
+        EXPECT_EQ(ds.count(n), 1u) << n;
 }
 
 // Scanning for grids, subtables of every grid that follow one another in

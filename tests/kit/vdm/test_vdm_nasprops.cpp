@@ -115,6 +115,32 @@ TEST(NASProps, ProdWithoutTorsionIsATruss)
     EXPECT_FALSE(isSet(e, 29));
 }
 
+// A tube's section: outer radius and wall at each end; without a second
+// diameter end B is end A.
+TEST(NASProps, TubeSectionsAtBothEnds)
+{
+    Dicts d;
+    vdm_NASFilStorePTUBE(d.props, 4, 1, 2.0, 0.1, 0.0, 0.0);
+    vdm_NASFilStorePTUBE(d.props, 5, 1, 2.0, 0.1, 3.0, 0.0);
+    struct Case
+    {
+        int pid;
+        double endb;
+    } cases[] = {{4, 1.0}, {5, 1.5}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pid);
+        vis_EProp* e = vdm_NASFilDictFind(d.props, "PTUBE   ", c.pid);
+        ASSERT_NE(e, nullptr);
+        double dims[40] = {0};
+        vis_EPropValueDouble(e, 82, dims);
+        EXPECT_EQ(dims[0], 1.0);
+        EXPECT_EQ(dims[1], 0.1);
+        EXPECT_EQ(dims[20], c.endb);
+        EXPECT_EQ(dims[21], 0.1);
+    }
+}
+
 TEST(NASProps, ShellDefaultsAndSharedBarProperties)
 {
     Dicts d;

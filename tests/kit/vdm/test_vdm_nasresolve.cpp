@@ -509,4 +509,25 @@ TEST(NASResolve, BeamEndBAndConvectionFilms)
     vis_EPropValueId(tabled, 61, &ref);
     EXPECT_EQ(ref, 9);
 }
+
+// Without stations the fields after end A are K1, K2, S1, S2, NSI and CW,
+// also when K2 is 1.0: no station opens without its stress output word.
+TEST(NASResolve, BeamWithoutStationsKeepsItsTrailingFields)
+{
+    Loaded d(writeDeck("pbeam_plain",
+                       "CBEAM   1       4       1       2       0.      0.      1.\n"
+                       "PBEAM   4       1       2.      3.      4.              5.\n"
+                       "        0.\n"
+                       // K1, K2, S1, S2, NSI(A), NSI(B), CW(A)
+                       "        .85     1.      .5      .6                      7.\n"
+                       "MAT1    1       1000.           .3\n"));
+    ASSERT_EQ(d.err, 0);
+    vis_EProp* beam = d.named("PBEAM PID_4");
+    ASSERT_NE(beam, nullptr);
+    EXPECT_EQ(reals(beam, 14, 2), (std::vector<double>{2.0, 2.0}));
+    EXPECT_EQ(reals(beam, 18, 2), (std::vector<double>{5.0, 5.0}));
+    EXPECT_EQ(reals(beam, 19, 2), (std::vector<double>{0.85, 0.85}));
+    EXPECT_EQ(reals(beam, 20, 2), (std::vector<double>{1.0, 1.0}));
+    EXPECT_EQ(reals(beam, 25, 2), (std::vector<double>{7.0, 7.0}));
+}
 } // namespace test_vdm_nasresolve

@@ -190,15 +190,19 @@ void conm1(vdm_NASFil* p)
    property from the dof flags (and RBE3 weights) */
 void rigid(vdm_NASFil* p, const char* card, int eid, const std::vector<int>& g,
            const std::vector<int>& indep, const std::vector<int>& dep,
-           const std::vector<double>* weights)
+           const std::vector<double>* weights, int shape = -1, int maxi = 0)
 {
     int row = rowOf(card);
     if (row < 0 || g.empty())
         return;
     const vdm_NASElemRow& r = vdm_NASElemTable[row];
     int n = (int)g.size();
-    vdm_NASFilAddElement(p, row, eid, 0, 0, r.shape, r.shape <= SYS_SHAPE_LINE ? n : r.maxi, 0, 0,
-                         g.data(), n);
+    if (shape < 0)
+    {
+        shape = r.shape;
+        maxi = r.shape <= SYS_SHAPE_LINE ? n : r.maxi;
+    }
+    vdm_NASFilAddElement(p, row, eid, 0, 0, shape, maxi, 0, 0, g.data(), n);
     int id = vdm_NASFilStoreRigidProp(p->props, p->implicit, NULL, card, (int)indep.size(),
                                       indep.data(), dep.data(),
                                       weights ? weights->data() : NULL);
@@ -352,6 +356,55 @@ void rigidBar(vdm_NASFil* p, const char* card)
         dep = {0, cb};
     }
     rigid(p, card, vdm_NASCardInt(c, 0), g, indep, dep, NULL);
+}
+
+/* RTRPLT: a rigid triangle; with no dependent codes at all, each grid's
+   dependent components are those it does not hold */
+void rtrplt(vdm_NASFil* p)
+{
+    vdm_NASCard* c = p->card;
+    int g3[3];
+    grids(c, 1, 3, g3);
+    std::vector<int> g(g3, g3 + 3), indep(3), dep(3);
+    bool anyDependent = false;
+    for (int k = 0; k < 3; k++)
+    {
+        indep[(size_t)k] = componentBits(vdm_NASCardInt(c, 4 + k));
+        dep[(size_t)k] = componentBits(vdm_NASCardInt(c, 8 + k));
+        anyDependent = anyDependent || vdm_NASCardInt(c, 8 + k) != 0;
+    }
+    if (!anyDependent)
+        for (int k = 0; k < 3; k++)
+            dep[(size_t)k] = 63 & ~indep[(size_t)k];
+    rigid(p, "RTRPLT", vdm_NASCardInt(c, 0), g, indep, dep, NULL, SYS_SHAPE_TRIANGLE, 2);
+}
+
+/* RSPLINE: G1, then pairs of a grid and the components it follows the
+   spline in (none given: the grid is independent) */
+void rspline(vdm_NASFil* p)
+{
+    vdm_NASCard* c = p->card;
+    int nf = vdm_NASCardNumFields(c);
+    std::vector<int> g = {vdm_NASCardInt(c, 2)}, indep = {63}, dep = {0};
+    for (int k = 3; k < nf && !vdm_NASCardIsBlank(c, k) && vdm_NASCardIsInteger(c, k) &&
+                    vdm_NASCardInt(c, k) != 0;
+         k += 2)
+    {
+        g.push_back(vdm_NASCardInt(c, k));
+        if (k + 1 >= nf || vdm_NASCardIsBlank(c, k + 1))
+        {
+            indep.push_back(63);
+            dep.push_back(0);
+        }
+        else
+        {
+            int bits = componentBits(vdm_NASCardInt(c, k + 1));
+            dep.push_back(bits);
+            indep.push_back(63 & ~bits);
+        }
+    }
+    rigid(p, "RSPLINE", vdm_NASCardInt(c, 0), g, indep, dep, NULL, SYS_SHAPE_LINE,
+          (int)g.size());
 }
 
 template <class F> void shell(vdm_NASFil* p, const F& f, int row, int shape, int maxi, int n)
@@ -841,6 +894,10 @@ int vdm_NASFilElementCard(vdm_NASFil* p, const char* name)
         rbe1(p);
     else if (!strcmp(name, "RBAR") || !strcmp(name, "RROD") || !strcmp(name, "RJOINT"))
         rigidBar(p, name);
+    else if (!strcmp(name, "RTRPLT"))
+        rtrplt(p);
+    else if (!strcmp(name, "RSPLINE"))
+        rspline(p);
     else if (!strcmp(name, "PLOTEL") || !strcmp(name, "PLOTEL3") || !strcmp(name, "PLOTEL4") ||
              !strcmp(name, "PLOTEL6") || !strcmp(name, "PLOTEL8") || !strcmp(name, "PLOTHEX") ||
              !strcmp(name, "PLOTTET") || !strcmp(name, "PLOTPEN") || !strcmp(name, "PLOTPYR"))

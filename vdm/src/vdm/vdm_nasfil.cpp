@@ -21,6 +21,7 @@
 #include "vis_idtran.h"
 #include "vsy_dictionary.h"
 #include "vsy_hashtable.h"
+#include "vsy_propset.h"
 #include "vut_err.h"
 #include "vut_mem.h"
 
@@ -59,6 +60,14 @@ void vdm_NASFilFail(vdm_NASFil* p, const char* name, int code, const char* fmt, 
     vut_reportError(name, code, text);
 }
 
+namespace
+{
+void endPropSet(void* v)
+{
+    vsy_PropSetEnd((vsy_PropSet*)v);
+}
+} // namespace
+
 vdm_NASFil* vdm_NASFilBegin(void)
 {
     vdm_NASFil* p = (vdm_NASFil*)vut_mallocMem(sizeof(vdm_NASFil));
@@ -94,7 +103,9 @@ void vdm_NASFilInit(vdm_NASFil* p)
     p->mpropt = vsy_HashTableBegin();
     p->tcurve = vsy_HashTableBegin();
     p->eprop = vsy_HashTableBegin();
-    if (!p->card || !p->gprop || !p->nodesets || !p->elemsets || !p->stage || !p->cases || !p->props ||
+    p->contactprops = vsy_HashTableBegin();
+    p->contactbodies = vsy_HashTableBegin();
+    if (!p->contactprops || !p->contactbodies || !p->card || !p->gprop || !p->nodesets || !p->elemsets || !p->stage || !p->cases || !p->props ||
         !p->implicit || !p->mprop || !p->mpropt || !p->tcurve || !p->eprop)
         vdm_NASFilFail(p, "NASFil", SYS_ERROR_MEMORY, "Creation Failure");
 }
@@ -146,6 +157,14 @@ void vdm_NASFilTerm(vdm_NASFil* p)
             vdm_NASFilCurveTableClear(*tables[i]);
         vsy_HashTableEnd(*tables[i]);
         *tables[i] = NULL;
+    }
+    for (vsy_HashTable** t : {&p->contactprops, &p->contactbodies})
+    {
+        if (!*t)
+            continue;
+        vsy_HashTableForEach(*t, endPropSet);
+        vsy_HashTableEnd(*t);
+        *t = NULL;
     }
     if (p->frame.library)
         vdm_LibraryEnd(p->frame.library);

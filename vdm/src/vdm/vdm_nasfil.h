@@ -59,6 +59,12 @@ typedef struct vdm_NASFil
     struct vsy_HashTable* tcurve;    /* tabular functions by table id */
     struct vsy_HashTable* eprop;     /* final properties by id; the
                                         dictionaries own them */
+    /* contact: BCPROP and BCBODY cards as property sets by their id, and
+       the error value of BCPARA */
+    struct vsy_HashTable* contactprops;
+    struct vsy_HashTable* contactbodies;
+    int numcontactprops, numcontactbodies;
+    double bcparaerror;
 } vdm_NASFil;
 
 vdm_NASFil* vdm_NASFilBegin(void);

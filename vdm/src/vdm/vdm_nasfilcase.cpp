@@ -1073,34 +1073,37 @@ vis_RCase* rcaseOf(vdm_NASFilCase* s, int sid)
     return rc;
 }
 
-/* the components (digits) of a grid into a restraint case: structural
-   digits are the degrees of freedom, heat transfer has only temperature;
-   a grid no GRID or SPOINT defined stores nothing */
+/* the six component flags of a code, digit d setting flag d-1; a code of
+   0 (or a blank) names all six */
+void componentFlags(int comp, bool flags[6])
+{
+    for (int k = 0; k < 6; k++)
+        flags[k] = comp <= 0;
+    for (int c = comp; c > 0; c /= 10)
+        if (c % 10 >= 1 && c % 10 <= 6)
+            flags[c % 10 - 1] = true;
+}
+
+/* the components of a grid into a restraint case: structural components
+   are the degrees of freedom; heat transfer has only temperature, held by
+   component 1. A grid no GRID or SPOINT defined stores nothing */
 void storeSPC(vdm_NASFil* p, int gid, int comp, int type, vis_RCase* rc, double value)
 {
     int ix = vdm_NASFilNodeIndex(p, gid);
     if (ix <= 0 || !rc)
         return;
     double v[2] = {value, 0.0};
+    bool flags[6];
+    componentFlags(comp, flags);
     if (p->physics == 2)
     {
-        vis_RCaseSetSPCdv(rc, ix, 7, type, v, 0);
+        if (flags[0])
+            vis_RCaseSetSPCdv(rc, ix, 7, type, v, 0);
         return;
     }
-    if (comp <= 0)
-    {
-        /* a scalar point's only component */
-        vis_RCaseSetSPCdv(rc, ix, 1, type, v, 0);
-        return;
-    }
-    for (int c = comp; c > 0; c /= 10)
-    {
-        int d = c % 10;
-        if (d >= 1 && d <= 6)
+    for (int d = 1; d <= 6; d++)
+        if (flags[d - 1])
             vis_RCaseSetSPCdv(rc, ix, d, type, v, 0);
-        else if (d == 0)
-            vis_RCaseSetSPCdv(rc, ix, 1, type, v, 0);
-    }
 }
 
 void spc(vdm_NASFil* p)

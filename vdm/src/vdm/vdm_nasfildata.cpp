@@ -218,8 +218,12 @@ void vdm_NASFilThicknessData(const vdm_NASThickRec* recs, size_t n, vis_Connect*
                     v[0] = 0.0;
                 if (e && D::eclass(e) != 2)
                     continue;
+                /* the property's thickness for the first corner and for every
+                   corner the element does not give */
                 if (e && D::has(e, 7))
-                    v[0] = D::first(e, 7);
+                    for (int k = 0; k < nc; k++)
+                        if (k == 0 || v[(size_t)k] <= 0.0)
+                            v[(size_t)k] = D::first(e, 7);
             }
             if (kind == 1053 || kind == 1054)
             {

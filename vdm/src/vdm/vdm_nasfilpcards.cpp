@@ -156,12 +156,22 @@ void pbeam(vdm_NASFil* p)
         cdef[i] = cdef[8 + i] = rf(c, 8 + i);
     int nfield = vdm_NASCardNumFields(c);
     /* end B is the first station at the far end; the fields after it
-       follow on */
+       follow on. A station opens with its stress output word (YES, YESA,
+       NO): where none stands the trailing fields begin, so that a K2 of
+       1.0 after end A is not taken for a station's X/XB */
     int s = 16;
+    bool endb = false;
     for (; s <= 160 && s < nfield; s += 16)
-        if (rf(c, s + 1) > 0.999999999999)
+    {
+        if (blank(c, s) || !vdm_NASCardIsName(c, s))
             break;
-    if (s <= 160 && s < nfield)
+        if (rf(c, s + 1) > 0.999999999999)
+        {
+            endb = true;
+            break;
+        }
+    }
+    if (endb)
     {
         for (int i = 0; i < 5; i++)
             if (!blank(c, s + 2 + i))
@@ -172,8 +182,6 @@ void pbeam(vdm_NASFil* p)
             cdef[8 + i] = rf(c, s + 8 + i);
         s += 16;
     }
-    else
-        s = 16; /* no end B station: the trailing fields follow end A */
     double k1[2], k2[2], cw[2], n1[2], n2[2];
     k1[0] = k1[1] = blank(c, s) ? 1.0 : rf(c, s);
     k2[0] = k2[1] = blank(c, s + 1) ? 1.0 : rf(c, s + 1);

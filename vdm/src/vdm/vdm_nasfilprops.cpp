@@ -218,7 +218,9 @@ void vdm_NASFilStorePTUBE(vsy_Dictionary* dict, int pid, int mid, double od, dou
     double dims[40] = {0};
     dims[0] = od / 2;
     dims[1] = t;
-    dims[20] = od2 / 2;
+    /* a tube with no second diameter is uniform: end B is end A (read as
+       0 it was a tube narrowing to a point) */
+    dims[20] = (od2 != 0.0 ? od2 : od) / 2;
     dims[21] = t;
     vis_EPropSetValuedv(e, 82, dims);
     vis_EPropSetValued(e, 11, nsm);

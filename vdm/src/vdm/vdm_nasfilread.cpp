@@ -20,6 +20,7 @@
 #include "vis_shape.h"
 #include "vsy_dictionary.h"
 #include "vsy_hashtable.h"
+#include "vsy_propset.h"
 #include "vut_err.h"
 #include "vut_mem.h"
 
@@ -396,6 +397,13 @@ struct vdm_NASFilStage
     std::vector<Weld> welds;
     /* CHBDYE cards: element id, the element it lies on, the side */
     std::vector<std::array<int, 3>> sides;
+    /* a surface element gathered from the CGAP cards after a "$UGSPE"
+       NODSRF line: `corners` 0 when none is being gathered */
+    struct NodeSurface
+    {
+        int corners, eid, pid, shape, maxi, maxj, maxk, count, received;
+        int nodes[16];
+    } surface = {};
     /* element id to index, made on the first question after the mesh */
     std::unordered_map<int, int> elemIndex;
     /* heat boundary elements by the id the deck gave them, which their
@@ -454,6 +462,7 @@ void vdm_NASFilStageClear(vdm_NASFilStage* s)
     s->elemsys.clear();
     s->welds.clear();
     s->sides.clear();
+    s->surface = {};
     s->clearCsys();
 }
 
@@ -1009,6 +1018,131 @@ int coordType(char letter)
     return letter == 'R' ? 1 : letter == 'C' ? 2 : letter == 'S' ? 4 : 0;
 }
 
+/* "$UGSPE NODSRF n m": the next n CGAP cards are the sides of one element,
+   a point (GA of the first) over the surface of their GB grids */
+void nodeSurfaceCard(vdm_NASFil* p)
+{
+    vdm_NASCard* c = p->card;
+    if (!strstr(vdm_NASCardText(c, 0), "NODSRF"))
+        return;
+    vdm_NASFilStage::NodeSurface& s = p->stage->surface;
+    int n = vdm_NASCardInt(c, 1);
+    int m = vdm_NASCardInt(c, 2);
+    s = {};
+    int first = 0;
+    if (n == 2)
+    {
+        s.shape = SYS_SHAPE_TRIANGLE;
+        s.maxj = 1;
+        first = 3;
+    }
+    else if (n == 3 || n == 4)
+    {
+        s.shape = n == 3 ? SYS_SHAPE_TETRAHEDRON : SYS_SHAPE_PYRAMID;
+        s.maxk = 1;
+        first = n + 1;
+    }
+    else
+        return;
+    s.maxi = m != 0 ? 3 : 2;
+    if (m != 0)
+        for (int k = 0; k < n; k++)
+            s.nodes[first + k] = vdm_NASCardInt(c, 3 + k);
+    vis_ElemNodeNum(s.shape, s.maxi, s.maxj, s.maxk, &s.count);
+    if (s.count <= 0 || s.count > 16)
+    {
+        s = {};
+        return;
+    }
+    s.corners = n;
+}
+
+/* one CGAP of a node surface: its GB is the next corner */
+void nodeSurfaceGap(vdm_NASFil* p)
+{
+    vdm_NASCard* c = p->card;
+    vdm_NASFilStage::NodeSurface& s = p->stage->surface;
+    if (s.received == 0)
+    {
+        s.eid = vdm_NASCardInt(c, 0);
+        s.pid = vdm_NASCardInt(c, 1);
+        s.nodes[s.corners] = vdm_NASCardInt(c, 2);
+    }
+    s.nodes[s.received++] = vdm_NASCardInt(c, 3);
+    if (s.received < s.corners)
+        return;
+    vdm_NASFilAddElement(p, vdm_NASElemTableFind("UGSPE"), s.eid, 0, s.pid, s.shape, s.maxi,
+                         s.maxj, s.maxk, s.nodes, s.count);
+    s = {};
+}
+
+/* a contact card's property set under its id, in place of one before */
+void storeContact(vsy_HashTable* table, int* count, int id, vsy_PropSet* set)
+{
+    void* old = nullptr;
+    vsy_HashTableLookup(table, id, &old);
+    if (old)
+        vsy_PropSetEnd((vsy_PropSet*)old);
+    vsy_HashTableInsert(table, id, set);
+    (*count)++;
+}
+
+/* the text of field n, trimmed, at most `max` characters */
+std::string fieldText(vdm_NASCard* c, int n, size_t max)
+{
+    std::string t = vdm_NASCardText(c, n);
+    while (!t.empty() && t.back() == ' ')
+        t.pop_back();
+    size_t lead = t.find_first_not_of(' ');
+    t = lead == std::string::npos ? "" : t.substr(lead);
+    return t.substr(0, std::min(t.size(), max));
+}
+
+/* BCPARA: name and value pairs from field 1; one whose name holds
+   "ERROR" gives the error value */
+void bcparaCard(vdm_NASFil* p)
+{
+    vdm_NASCard* c = p->card;
+    int nf = vdm_NASCardNumFields(c);
+    for (int k = 1; k + 1 < nf && !vdm_NASCardIsBlank(c, k); k += 2)
+        if (fieldText(c, k, 16).find("ERROR") != std::string::npos)
+            p->bcparaerror = vdm_NASCardReal(c, k + 1);
+}
+
+/* BCPROP: the properties of a contact body, up to the first blank field;
+   a field with no digit is a name, not a property */
+void bcpropCard(vdm_NASFil* p)
+{
+    vdm_NASCard* c = p->card;
+    vsy_PropSet* set = vsy_PropSetBegin();
+    if (!set)
+        return;
+    std::vector<int> pids;
+    int nf = vdm_NASCardNumFields(c);
+    for (int k = 1; k < nf && !vdm_NASCardIsBlank(c, k); k++)
+    {
+        std::string t = fieldText(c, k, 16);
+        if (t.find_first_of("0123456789") != std::string::npos)
+            pids.push_back(vdm_NASCardInt(c, k));
+    }
+    vsy_PropSetInsertc(set, "com", "BCPROP");
+    vsy_PropSetInsertiv(set, "pid", (int)pids.size(), pids.data());
+    storeContact(p->contactprops, &p->numcontactprops, vdm_NASCardInt(c, 0), set);
+}
+
+/* BCBODY: a contact body's dimension, behaviour and set */
+void bcbodyCard(vdm_NASFil* p)
+{
+    vdm_NASCard* c = p->card;
+    vsy_PropSet* set = vsy_PropSetBegin();
+    if (!set)
+        return;
+    vsy_PropSetInsertc(set, "dim", fieldText(c, 1, 16).c_str());
+    vsy_PropSetInsertc(set, "behav", fieldText(c, 2, 16).c_str());
+    vsy_PropSetInserti(set, "bsid", vdm_NASCardInt(c, 3));
+    storeContact(p->contactbodies, &p->numcontactbodies, vdm_NASCardInt(c, 0), set);
+}
+
 /* CONV: a convection record; blank ambient grids repeat the first */
 void convCard(vdm_NASFil* p)
 {
@@ -1273,6 +1407,8 @@ bool firstPassCard(vdm_NASFil* p, const char* name)
        element card has one of the names below */
     if (!strcmp(name, "GRID"))
         gridCard(p);
+    else if (p->stage->surface.corners && !strcmp(name, "CGAP"))
+        nodeSurfaceGap(p);
     else if (vdm_NASFilElementCard(p, name))
         return true;
     else if (!strcmp(name, "GRDSET"))
@@ -1284,6 +1420,14 @@ bool firstPassCard(vdm_NASFil* p, const char* name)
     }
     else if (!strcmp(name, "SPOINT"))
         spointCard(p);
+    else if (!strcmp(name, "VUGSPE"))
+        nodeSurfaceCard(p);
+    else if (!strcmp(name, "BCPARA"))
+        bcparaCard(p);
+    else if (!strcmp(name, "BCPROP"))
+        bcpropCard(p);
+    else if (!strcmp(name, "BCBODY"))
+        bcbodyCard(p);
     else if (!strcmp(name, "CONV"))
         convCard(p);
     else if (!strcmp(name, "RADBC"))
@@ -1812,10 +1956,11 @@ bool firstPassKnows(const char* name)
         "CQUAD8", "CTRIA3", "CTRIAR", "CTRIA6", "CSHEAR", "BAROR",  "BEAMOR", "CBAR",
         "CBEAM",  "CROD",   "CTUBE",  "CVISC",  "CONROD", "CONM1",  "CONM2",  "CBUSH",
         "CBUSH1D", "CGAP",  "CBEND",  "CFAST",  "RBE1",   "RBE2",   "RBE3",   "RBAR",
-        "RROD",   "RJOINT", "PLOTEL", "CQUAD", "CQUADX", "CQUADX4", "CQUADX8", "CTRAX3", "CTRAX6", "CTRIAX",
+        "RROD",   "RJOINT", "RTRPLT", "RSPLINE", "PLOTEL", "CQUAD", "CQUADX", "CQUADX4", "CQUADX8", "CTRAX3", "CTRAX6", "CTRIAX",
         "CTRIAX6", "CPLSTN3", "CPLSTN4", "CPLSTN6", "CPLSTN8", "CPLSTS3", "CPLSTS4", "CPLSTS6",
         "CPLSTS8", "PLOTEL3", "PLOTEL4", "PLOTEL6", "PLOTEL8", "PLOTHEX", "PLOTTET", "PLOTPEN",
-        "PLOTPYR", "CHBDYE", "CHBDYG", "CHBDYP", "CWELD"};
+        "PLOTPYR", "CHBDYE", "CHBDYG", "CHBDYP", "CWELD", "VUGSPE", "BCPARA", "BCPROP",
+        "BCBODY"};
     /* every card of a large deck asks: the names as eight-byte words,
        sorted once, then searched by halves */
     static const std::vector<uint64_t> sorted = [] {

@@ -479,9 +479,10 @@ void groundScalar(vdm_NASLibImpl::Elem& el)
 {
     if (el.grids.size() != 2)
         return;
+    bool grounded = el.grids[0] <= 0 || el.grids[1] <= 0;
     if (el.grids[0] <= 0)
         el.grids[0] = el.grids[1];
-    if (el.grids[0] <= 0 || el.grids[1] <= 0)
+    if (grounded)
     {
         el.shape = SYS_SHAPE_POINT;
         el.maxi = 1;
@@ -1107,17 +1108,23 @@ void reals(vdm_NASLibio* io, int index, int n, double* out)
     vdm_NASLibioGetDouble(io, index, n, out);
 }
 
-/* A double made of two 4-byte words as the record input delivered them. */
-double pairDouble(vdm_NASLibio* io, int index, int swap)
+/* a double of two 4-byte words as the file lays them */
+double wordsDouble(const int* w, int swap)
 {
-    int w[2];
-    vdm_NASLibioGetInteger(io, index, 2, w);
     uint64_t lo = (uint32_t)w[swap ? 1 : 0];
     uint64_t hi = (uint32_t)w[swap ? 0 : 1];
     uint64_t u = (hi << 32) | lo;
     double d;
     memcpy(&d, &u, 8);
     return d;
+}
+
+/* A double made of two 4-byte words as the record input delivered them. */
+double pairDouble(vdm_NASLibio* io, int index, int swap)
+{
+    int w[2];
+    vdm_NASLibioGetInteger(io, index, 2, w);
+    return wordsDouble(w, swap);
 }
 
 int readCord(vdm_NASLibImpl* m, int type, int variant, int hint);
@@ -1304,12 +1311,13 @@ bool readGeom1(vdm_NASLibImpl* m)
 }
 
 /* NASTRAN types 1..3 map to the kit's rectangular, cylindrical and
-   spherical systems; 4..8 have no kit form; anything else is not a type. */
+   spherical systems, 7 to spherical; 4, 5, 6 and 8 have no kit form (0);
+   anything else is not a type (-1). */
 int kitType(int type)
 {
     static const int table[8] = {1, 2, 4, 0, 0, 0, 4, 0};
     if (type < 1 || type > 8)
-        return 0;
+        return -1;
     return table[type - 1];
 }
 
@@ -1328,17 +1336,22 @@ vis_CoordSys* systemOf(vdm_NASLibImpl* m, int id, int kt)
         vis_CoordSysSetId(cs, id);
         vsy_HashTableInsert(m->systems, id, cs);
     }
-    vis_CoordSysDef(cs, kt);
+    /* a type the kit has no form for is none it can be given: the system
+       keeps the kit's own (rectangular) and takes its origin and axes */
+    if (kt > 0)
+        vis_CoordSysDef(cs, kt);
     vis_CoordSysSetObject(cs, 1020, m->systems);
     return cs;
 }
 
+/* the older layout passes over the types without a kit form, the layout of
+   two records defines them too, with none */
 void defineSystem(vdm_NASLibImpl* m, int id, int type, const double v[12], bool older)
 {
     if (older && (type < 1 || type > 3))
         return;
     int kt = kitType(type);
-    if (kt == 0)
+    if (kt < 0)
         return;
     vis_CoordSys* cs = systemOf(m, id, kt);
     /* the nine values are the local axes, column by column */
@@ -1446,6 +1459,8 @@ bool readCSTM(vdm_NASLibImpl* m, const int trailer[7])
     bool single = !m->wide && trailer[4] == 1;
     int per = (m->wide || single) ? 1 : 2;
     std::vector<double> values;
+    /* the words of a record read as floats, kept to be taken as doubles */
+    std::vector<int> words;
     for (;;)
     {
         int w[2];
@@ -1462,9 +1477,22 @@ bool readCSTM(vdm_NASLibImpl* m, const int trailer[7])
             else
                 reals(io, 0, 1, &d);
             values.push_back(d);
+            if (single)
+                words.push_back(w[0]);
         }
         if (status == 1)
             break;
+    }
+    /* a trailer that says single precision over values written as doubles:
+       the first system's directions, read as floats, are no cosines */
+    bool cosines = true;
+    for (size_t k = 3; k < 12 && k < values.size(); k++)
+        cosines = cosines && !(values[k] < -1.0 || values[k] > 1.0);
+    if (single && !cosines)
+    {
+        values.clear();
+        for (size_t k = 0; k + 1 < words.size(); k += 2)
+            values.push_back(wordsDouble(&words[k], m->swap));
     }
     for (size_t i = 0; i + 3 < entries.size(); i += 4)
     {
@@ -1478,16 +1506,6 @@ bool readCSTM(vdm_NASLibImpl* m, const int trailer[7])
 
 /* Entries of 7 words (single precision coordinates, or doubles in 8-byte
    files) or, when the trailer says so, 10 words with double coordinates. */
-/* a double of two 4-byte words as the file lays them */
-double wordsDouble(const int* w, int swap)
-{
-    uint64_t lo = (uint32_t)w[swap ? 1 : 0];
-    uint64_t hi = (uint32_t)w[swap ? 0 : 1];
-    uint64_t u = (hi << 32) | lo;
-    double d;
-    memcpy(&d, &u, 8);
-    return d;
-}
 
 bool readGPDT(vdm_NASLibImpl* m, const int trailer[7])
 {
@@ -2859,6 +2877,8 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
             break;
     }
     r.sprops = &m->sprops;
+    r.cycleflag = m->cases.cycleflag;
+    r.cycle = m->cases.cycle;
     r.spropkey = m->spropkey;
     r.gprop = m->gprop;
     int64_t here = 0;
@@ -3647,8 +3667,18 @@ void openOutput2(vdm_NASLib* p, const char* path)
         vdm_NASLibioReadLabel(m->io, m->date, m->title, m->tag, &m->version, m->verstext, &err);
     if (err)
     {
+        /* the name, and on a line of its own what the header's reading met */
+        char why[200];
+        vdm_NASLibioFailReason(m->io, why, sizeof why);
         char text[256 + 16];
-        snprintf(text, sizeof text, "filename= %.240s", path);
+        if (why[0])
+        {
+            /* the reason whole; the name takes the room that is left */
+            int room = 255 - 11 - (int)strlen(why);
+            snprintf(text, sizeof text, "filename= %.*s\n%s", room, path, why);
+        }
+        else
+            snprintf(text, sizeof text, "filename= %.240s", path);
         setError(p, SYS_ERROR_FORMAT, text);
         return;
     }

@@ -188,7 +188,15 @@ bool expectKey(vdm_NASLibio* p, int want)
     if (!readKey(p, &k))
         return false;
     if (k != want)
+    {
+        if (!p->failed)
+        {
+            p->failkey = 1;
+            p->failgot = k;
+            p->failwant = want;
+        }
         return fail(p);
+    }
     return true;
 }
 
@@ -302,6 +310,46 @@ void vdm_NASLibioFailReason(const vdm_NASLibio* p, char* text, size_t size)
     text[0] = '\0';
     if (!p->failed)
         return;
+    if (p->failhead)
+    {
+        /* the header's records by the step that reads them */
+        static const struct
+        {
+            const char* step;
+            const char* what;
+        } records[] = {{"first", "the first record"},
+                       {"date", "the date record"},
+                       {"title", "the title record"},
+                       {"producer", "the producer record"},
+                       {"version", "the version record"},
+                       {"extra", "the record after the version"},
+                       {"end", "the header's end mark"}};
+        const char* what = p->failhead;
+        for (const auto& r : records)
+            if (!strcmp(r.step, p->failhead))
+                what = r.what;
+        if (p->failkey && !strcmp(p->failhead, "first"))
+            snprintf(text, size,
+                     "not a NASTRAN OUTPUT2 file: it begins with the count %lld where 3 (a "
+                     "header) or 2 (a data block) belongs",
+                     (long long)p->failgot);
+        else if (!strcmp(p->failhead, "first"))
+            snprintf(text, size,
+                     "not a NASTRAN OUTPUT2 file: its first record is not one word long in "
+                     "either byte order");
+        else if (p->failkey)
+            snprintf(text, size,
+                     "the file header is damaged: %s is announced with the count %lld where "
+                     "%d belongs",
+                     what, (long long)p->failgot, p->failwant);
+        else if (p->failcut)
+            snprintf(text, size, "the file ends inside the header, in %s: it is cut short",
+                     what);
+        else
+            snprintf(text, size, "the file header is damaged: %s does not fit its length marks",
+                     what);
+        return;
+    }
     if (p->failcut)
         snprintf(text, size,
                  "the file ends inside a record (byte %lld of %lld): it is cut short",
@@ -327,6 +375,8 @@ void vdm_NASLibioOpen(vdm_NASLibio* p, const char* path, int* ierr)
     p->failed = 0;
     p->failcut = 0;
     p->failpos = 0;
+    p->failhead = nullptr;
+    p->failkey = 0;
     FILE* fp = fopen(path, "rb");
     if (!fp)
     {
@@ -358,11 +408,25 @@ void vdm_NASLibioOpen(vdm_NASLibio* p, const char* path, int* ierr)
     }
     ok = ok && (m == 4 || m == 8);
     int key = 0;
+    if (!ok)
+    {
+        /* neither byte order makes the first mark a one-word record */
+        p->failhead = "first";
+        fail(p);
+    }
     if (ok)
     {
         p->wide = m == 8;
         seekBytes(p, 0, SEEK_SET);
-        ok = readKey(p, &key) && (key == 3 || key == 2);
+        p->failhead = "first";
+        ok = readKey(p, &key);
+        if (ok && key != 3 && key != 2)
+        {
+            p->failkey = 1;
+            p->failgot = key;
+            p->failwant = 3;
+            ok = fail(p);
+        }
     }
     if (!ok)
     {
@@ -391,10 +455,13 @@ void vdm_NASLibioReadLabel(vdm_NASLibio* p, int date[3], char tapecode[29], char
     seekBytes(p, 0, SEEK_SET);
     if (!p->nolabel)
     {
-        bool ok = expectKey(p, 3) && readRecord(p, 3, date, 3) && expectKey(p, 7) &&
-                  readText(p, 7, tapecode) && expectKey(p, 2) && readText(p, 2, label);
+        /* each step names the header record it reads, for the reason of a
+           refusal */
+        bool ok = (p->failhead = "date", expectKey(p, 3) && readRecord(p, 3, date, 3)) &&
+                  (p->failhead = "title", expectKey(p, 7) && readText(p, 7, tapecode)) &&
+                  (p->failhead = "producer", expectKey(p, 2) && readText(p, 2, label));
         int a = 0;
-        ok = ok && readKey(p, &a);
+        ok = ok && (p->failhead = "version", readKey(p, &a));
         if (ok && a == 3)
         {
             char v[13];
@@ -447,8 +514,11 @@ void vdm_NASLibioReadLabel(vdm_NASLibio* p, int date[3], char tapecode[29], char
             }
         }
         if (ok && a != -1)
+        {
+            p->failhead = "extra";
             ok = readRecord(p, a, nullptr, 0) && expectKey(p, -1);
-        ok = ok && expectKey(p, 0);
+        }
+        ok = ok && (p->failhead = "end", expectKey(p, 0));
         if (!ok)
         {
             p->ierr = 0;
@@ -460,6 +530,7 @@ void vdm_NASLibioReadLabel(vdm_NASLibio* p, int date[3], char tapecode[29], char
     {
         seekBytes(p, 0, SEEK_SET);
     }
+    p->failhead = nullptr;
     p->loaded = 0;
     if (!allocBuffers(p, kCapacity))
     {

@@ -54,6 +54,13 @@ typedef struct vdm_NASLibio
     int64_t failpos;
     int failcut;
     int failed;
+    /* a header that is not the header of an OUTPUT2 file: which of its
+       records (null when the header read well), and for a key that holds
+       another count than the one its place calls for, the two counts */
+    const char* failhead;
+    int failkey;
+    int64_t failgot;
+    int failwant;
 } vdm_NASLibio;
 
 vdm_NASLibio* vdm_NASLibioBegin(void);

@@ -1004,6 +1004,30 @@ void vdm_NASOP2HistSections(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
     r->sections.swap(kept);
 }
 
+void vdm_NASOP2HistElemSections(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh,
+                                const std::vector<int>& elems, std::string* name,
+                                std::string* layers, int64_t* points)
+{
+    std::vector<int> kept;
+    kept.swap(r->sections);
+    vsy_CVect* keptlays = r->lays;
+    r->lays = nullptr;
+    const std::string keptindex = r->layeredindex;
+    defaultSections(r, mesh);
+    std::vector<char> listed((size_t)mesh->numelem + 1, 0);
+    for (int e : elems)
+        if (e >= 1 && e <= mesh->numelem)
+            listed[(size_t)e] = 1;
+    for (int i = 1; i <= mesh->numelem; i++)
+        if (!listed[(size_t)i])
+            r->sections[(size_t)i] = 0;
+    int64_t total = 0;
+    defSections(r, mesh, name, layers, &total, points);
+    r->lays = keptlays;
+    r->sections.swap(kept);
+    r->layeredindex = keptindex;
+}
+
 namespace vdm_nasop2elem
 {
 
@@ -1296,15 +1320,18 @@ float entryReal(vdm_NASOP2Results* r, int k)
     return v;
 }
 
-/* the acoustic quantities of fluid elements: velocity, acceleration and,
-   with a pressure, the pressure */
-void acousticKinds(bool pressure, std::vector<vdm_NASOP2ElemDesc>* descs)
+} // namespace vdm_nasop2elem
+
+void vdm_NASOP2AcousticKinds(bool pressure, std::vector<vdm_NASOP2ElemDesc>* descs)
 {
     descs->push_back({61, 1, 3});
     descs->push_back({60, 4, 3});
     if (pressure)
         descs->push_back({62, 7, 1});
 }
+
+namespace vdm_nasop2elem
+{
 
 /* The stress pre-scan: the entries up to the third state of the first
    element type tell which further quantities the table carries. */
@@ -1401,7 +1428,7 @@ void stressKinds(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh, const cha
         if (!structentry)
             c->descs.clear();
         if (acousticentry)
-            acousticKinds(pressure, &c->descs);
+            vdm_NASOP2AcousticKinds(pressure, &c->descs);
     }
 }
 
@@ -1902,6 +1929,8 @@ std::string qualifierText(const vdm_NASOP2Results* r, const vdm_NASOP2ElemClassO
     std::string qtext;
     if (r->rotorflag)
         vdm_NASOP2AddText(qtext, r->rotortext);
+    if (r->cycleflag)
+        vdm_NASOP2AddText(qtext, "DesignCycle=" + std::to_string(r->cycle));
     if (r->family == 6)
     {
         int dc = c.layout == -2 ? ident[7] : ident[11];

@@ -88,6 +88,17 @@ void vdm_NASOP2HistSections(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
                             const std::vector<vdm_NASOP2HistPlies>& plies, std::string* name,
                             std::string* layers, int64_t* points);
 
+/* The same for a history of the elements' own sections (a shell's two
+   fibres, a beam's stress points, one otherwise), for the listed elements
+   and none for the others. */
+void vdm_NASOP2HistElemSections(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh,
+                                const std::vector<int>& elems, std::string* name,
+                                std::string* layers, int64_t* points);
+
+/* the acoustic quantities of fluid elements: velocity, acceleration and,
+   with a pressure, the pressure */
+void vdm_NASOP2AcousticKinds(bool pressure, std::vector<vdm_NASOP2ElemDesc>* descs);
+
 /* the prefix of a row of the element kind table (null outside it), its
    qualifiers added to q */
 const char* vdm_NASOP2ElemKind(int kind, vdm_NASOP2Quals* q);

@@ -885,6 +885,12 @@ void vdm_NASOP2ElemRule(Read& r)
 void vdm_NASOP2ElemHistRule(Read& r)
 {
     const vdm_NASOP2Desc* d = r.desc;
+    /* by sections: each element's block holds its sections' values over
+       the steps, as its sections' values in turn at each step */
+    vdm_nasop2read::Sections sect;
+    const bool sectioned = d->section == -4;
+    if (sectioned && (d->value <= 0 || !r.sections(sect)))
+        return;
     vdm_NASLibioSeek(r.m->io, d->pos);
     std::vector<float> v((size_t)r.ncomp);
     int64_t at = 0;
@@ -909,8 +915,40 @@ void vdm_NASOP2ElemHistRule(Read& r)
         if (corners == 1 || corners > nn)
             corners = nn;
         int64_t step = d->elem ? r.ncomp : (int64_t)nn * r.ncomp;
+        const int nsec = sectioned ? sect.countOf(number) : 1;
+        if (sectioned)
+            at = sect.firstOf(number) * d->value;
+        int steps = 0;
         while (r.entry(len))
         {
+            if (sectioned && (nsec <= 0 || steps++ >= d->value))
+                continue;
+            if (sectioned)
+            {
+                vdm_NASOP2Entry e;
+                e.etype = etype;
+                e.len = r.elen;
+                e.i = r.ei;
+                e.f = r.ef;
+                for (int j = 1; j <= nsec; j++)
+                {
+                    const int64_t base = at + (int64_t)(j - 1) * step;
+                    int written = 0;
+                    for (int k = d->elem ? 0 : 1; k <= (d->elem ? 0 : corners); k++)
+                    {
+                        if (!locationValues(r, e, number, j, k, v.data()))
+                            continue;
+                        written++;
+                        r.putRun(d->elem ? base
+                                         : base + (int64_t)r.cornerNode(number, k - 1) * r.ncomp,
+                                 v.data(), r.ncomp);
+                    }
+                    if (written && !d->elem && corners < nn)
+                        r.fillMidside(number, base, r.ncomp);
+                }
+                at += step * nsec;
+                continue;
+            }
             vdm_NASOP2Entry e;
             e.etype = etype;
             e.len = r.elen;

@@ -50,6 +50,9 @@ typedef struct vdm_NASOP2Desc
     int records = 0;  /* consecutive subtables of one history from pos */
     /* the further IDENT records of the same state */
     std::vector<int64_t> more;
+    /* a history's subtables that hold its entities, by their place from
+       pos (empty: all of them) */
+    std::vector<bool> takes;
 } vdm_NASOP2Desc;
 
 /* one row of the approach table */
@@ -122,6 +125,9 @@ struct vdm_NASOP2Results
     int boltnum = 0;
     std::string bolttext;
     bool rotorflag = false;
+    /* the design cycle a HISADD or DESCYC table gave (flag set when one
+       did), which element result names carry */
+    int cycleflag = 0, cycle = 0;
     std::string rotortext;
     std::unordered_map<std::string, int> uniquecount; /* solution 200 */
     int nodesets = 0;

@@ -78,6 +78,8 @@ struct Group
     int category = 0, linktype = 0, random = 0;
     int count = 0;
     std::vector<int> nodes;
+    /* whether each subtable of the group gave an entity */
+    std::vector<bool> takes;
     /* random functions: six slots per grid, the grid's index where the
        block holds that component */
     std::vector<int> comps;
@@ -171,6 +173,8 @@ void declare(vdm_NASOP2Results* r, const Group& g, vsy_IntVec* steps, vsy_DblVec
         desc.kind = g.kind;
         desc.index = 0;
         desc.records = g.count;
+        if (g.nodes.size() != g.takes.size())
+            desc.takes = g.takes;
         vdm_NASOP2AddDataset(r, d, desc);
         histLinks(d, indexname, stepname, compname, g.linktype, linkname, g.titles);
         if (part == 0 && (g.cplx == 1 || g.cplx == 2))
@@ -244,8 +248,22 @@ bool vdm_NASOP2IsGridSort2(const char* name)
     return false;
 }
 
-bool vdm_NASOP2DefGridSort2(vdm_NASOP2Results* r, const char* name)
+namespace vdm_nasop2hist
 {
+/* One SORT2 grid-point block, pass 0 the structure's grids, pass 1 the
+   fluid's points; a subtable of a superelement another object has hands
+   the rest of the block over to it (next). False on a read error. */
+bool defGridSort2(vdm_NASOP2Results* r, int pass, const char* name, vdm_NASOP2Results** next)
+{
+    *next = nullptr;
+    int64_t blockstart = 0;
+    vdm_NASLibioTell(r->io, &blockstart);
+    /* a model of structure and fluid: the fluid's points are described by
+       a second pass over the block */
+    const bool fluid = r->numfluid > 0;
+    const int numstruct = r->numnode - r->numfluid;
+    bool secondpass = false;
+    int secondpoints = 0;
     vsy_IntVec* steps = vsy_IntVecBegin();
     vsy_DblVec* values = vsy_DblVecBegin();
     Group g;
@@ -261,8 +279,39 @@ bool vdm_NASOP2DefGridSort2(vdm_NASOP2Results* r, const char* name)
             break;
         vdm_NASOP2GridClass c;
         vdm_NASOP2ClassifyGrid(r, name, ident, &c);
+        const int k0 = c.ntriple > 0 ? c.triple[0][0] : 0;
+        if (k0 == 1 || k0 == 5 || k0 == 6)
+        {
+            if (pass == 1)
+            {
+                c.triple[0][0] = k0 == 1 ? 29 : (k0 == 5 ? 33 : 34);
+                c.triple[0][1] = 1;
+                c.triple[0][2] = 1;
+            }
+            else
+                secondpass = true;
+        }
+        /* a subtable of another superelement: its object takes the rest of
+           the block; when no object has it, the block ends here */
+        int seid = 0;
+        if (r->owner && vdm_NASOP2SuperelementOf(r, ident, &seid) && seid != r->seid)
+        {
+            if (started && !declared)
+                declare(r, g, steps, values, name);
+            declared = true;
+            vdm_NASOP2Results* o = r->owner(seid);
+            if (o && o != r && o->seid == seid)
+            {
+                vdm_NASLibioSeek(r->io, pos);
+                *next = o;
+            }
+            else
+                vdm_NASOP2SkipRecord(r->io);
+            break;
+        }
         int kind = c.ntriple > 0 ? c.triple[0][0] : 0;
         int subcase = ident[3];
+        vdm_NASOP2SolutionType(r, subcase, c.approach, c.thermal);
         if (!started || kind != g.kind || subcase != g.subcase)
         {
             if (started)
@@ -286,14 +335,39 @@ bool vdm_NASOP2DefGridSort2(vdm_NASOP2Results* r, const char* name)
         g.linktype = ap.linktype;
         g.random = c.random;
         int id = g.layout == -68 ? ident[4] : ident[4] / 10;
-        if (r->nodeindex)
+        int len = ident[9];
+        bool take = true;
+        if (fluid && c.layout == -42)
+        {
+            /* the point type, the second word of the first entry: read
+               ahead, then the subtable again from its IDENT record */
+            int ptype = 0;
+            if (len > 1 && len <= 100000)
+            {
+                std::vector<int> e((size_t)len);
+                int status = 0, failed = 0, nread = 0;
+                vdm_NASLibioReadData(r->io, e.data(), len, 0, &nread, &status, &failed);
+                if (!failed && nread == len)
+                    ptype = e[1];
+                vdm_NASLibioSeek(r->io, pos);
+                if (!vdm_NASOP2ReadIdent(r->io, ident, reals, &count))
+                    break;
+            }
+            const bool later = ptype == 2 || numstruct == 0;
+            if (later)
+                secondpoints++;
+            take = pass == 1 ? later : (ptype == 0 || ptype == 1 || c.word14 != 0);
+        }
+        bool taken = false;
+        if (take && r->nodeindex)
         {
             auto it = r->nodeindex->find(id);
-            if (it != r->nodeindex->end())
+            taken = it != r->nodeindex->end();
+            if (taken)
                 g.nodes.push_back(it->second);
         }
+        g.takes.push_back(taken);
         declared = false;
-        int len = ident[9];
         if (first && len > 0 && len <= 100000)
         {
             /* the steps, once for the block */
@@ -311,7 +385,29 @@ bool vdm_NASOP2DefGridSort2(vdm_NASOP2Results* r, const char* name)
         declare(r, g, steps, values, name);
     vsy_IntVecEnd(steps);
     vsy_DblVecEnd(values);
-    return vdm_NASLibioError(r->io) == 0;
+    if (vdm_NASLibioError(r->io))
+        return false;
+    if (pass == 0 && !*next && secondpass && secondpoints > 0)
+    {
+        vdm_NASLibioSeek(r->io, blockstart);
+        return defGridSort2(r, 1, name, next);
+    }
+    return true;
+}
+} // namespace vdm_nasop2hist
+
+bool vdm_NASOP2DefGridSort2(vdm_NASOP2Results* r, const char* name)
+{
+    /* a hand-over starts the owner at the subtable that names it, so the
+       walk always moves on */
+    while (r)
+    {
+        vdm_NASOP2Results* next = nullptr;
+        if (!defGridSort2(r, 0, name, &next))
+            return false;
+        r = next;
+    }
+    return true;
 }
 
 void vdm_NASOP2DefHistValues(vdm_NASOP2Results* r, int linktype, vsy_DblVec* values, char* name)
@@ -422,6 +518,11 @@ struct ElemGroup
     std::vector<vdm_NASOP2HistPlies> plies;
     std::set<int> listed;
     bool interlaminar = false;
+    /* -4 when stresses and strains are given by the elements' sections
+       (a shell's two fibres), else 0 */
+    int section = 0;
+    /* entries of fluid elements seen, and one of them with a pressure */
+    bool acoustic = false, pressure = false;
 };
 
 /* the layered elements with ply stresses beside interlaminar ones */
@@ -473,6 +574,14 @@ void declareElem(vdm_NASOP2Results* r, ElemGroup g, vsy_IntVec* steps, vsy_DblVe
         if (!(r->convention & 0x1) && g.interlaminar && !g.descs.empty())
             g.descs.push_back({g.descs[0].kind == 36 ? 47 : 48, 4, 6});
     }
+    else if (g.section == -4 && r->emesh)
+    {
+        vdm_NASOP2HistElemSections(r, r->emesh, g.elems, &sectname, &laysname, &points);
+        if (points <= 0 || sectname.empty())
+            g.section = 0;
+    }
+    if (g.acoustic)
+        vdm_NASOP2AcousticKinds(g.pressure, &g.descs);
     char indexname[VDM_NAME_MAX] = "", stepname[VDM_NAME_MAX] = "", linkname[VDM_NAME_MAX] = "";
     if (!elemHistTables(r, g.elems, g.linktype, steps, values, indexname, stepname, linkname))
         return;
@@ -481,8 +590,10 @@ void declareElem(vdm_NASOP2Results* r, ElemGroup g, vsy_IntVec* steps, vsy_DblVe
     {
         if ((g.layout == -10 || layered) && e.ncomp != 1 && e.ncomp != 6 && e.ncomp != 8)
             continue;
-        /* plies have sections; eight values a ply do not */
-        const bool sectioned = layered && e.ncomp != 8;
+        /* plies have sections, and so have the fibres of shells; eight
+           values a ply do not */
+        const bool sectioned = (layered && e.ncomp != 8) ||
+                               (g.layout == -10 && g.section == -4 && e.ncomp != 8);
         if (layered && !sectioned)
             continue;
         /* of a force balance only the element contributions have a history */
@@ -580,6 +691,9 @@ bool vdm_NASOP2DefElemSort2(vdm_NASOP2Results* r, vis_Connect* connect, const ch
     }
     ElemGroup g;
     bool started = false, first = true;
+    vdm_NASOP2Results* handover = nullptr;
+    /* fluid elements among the entries, told by each subtable's first */
+    const bool fluid = r->numfluid > 0;
     /* a force balance subtable is one element node: each element is
        listed once */
     const bool balance = second == VDM_NASOP2_BALANCE2;
@@ -599,6 +713,25 @@ bool vdm_NASOP2DefElemSort2(vdm_NASOP2Results* r, vis_Connect* connect, const ch
             vdm_NASOP2ClassifyBalance2(r, ident, &c);
         else
             vdm_NASOP2ClassifyElem(r, name, ident, second, &c);
+        /* a subtable of another superelement: its object takes the rest of
+           the block; when no object has it, the block ends here */
+        int seid = 0;
+        if (r->owner && vdm_NASOP2SuperelementOf(r, ident, &seid) && seid != r->seid)
+        {
+            if (started)
+                declareElem(r, g, steps, values, name);
+            started = false;
+            vdm_NASOP2Results* o = r->owner(seid);
+            if (o && o != r && o->seid == seid && o->emesh && o->emesh->connect)
+            {
+                handover = o;
+                vdm_NASLibioSeek(r->io, pos);
+            }
+            else
+                vdm_NASOP2SkipRecord(r->io);
+            break;
+        }
+        vdm_NASOP2SolutionType(r, ident[3], c.approach, c.thermal);
         int layout = c.layout - 7;
         bool usable =
             c.sort == 2 &&
@@ -612,6 +745,9 @@ bool vdm_NASOP2DefElemSort2(vdm_NASOP2Results* r, vis_Connect* connect, const ch
             g.pos = pos;
             g.subcase = ident[3];
             g.layout = layout;
+            /* shells and beams give their stresses and strains by section */
+            if (layout == -10 && r->emesh && r->emesh->sectioned)
+                g.section = -4;
             g.cplx = c.cplx;
             if ((g.cplx == 1 || g.cplx == 2) && (r->convention & 0x100000))
                 g.cplx += 4;
@@ -648,6 +784,23 @@ bool vdm_NASOP2DefElemSort2(vdm_NASOP2Results* r, vis_Connect* connect, const ch
                 vis_ConnectNumElemNode(connect, it->second, &nix);
                 g.elemnodes += nix;
             }
+            const int etype = ident[2];
+            const int elen = ident[9];
+            if (fluid && etype >= 76 && etype <= 79)
+                g.acoustic = true;
+            if (fluid && etype >= 76 && etype <= 79 && elen > 9 && elen <= 100000)
+            {
+                /* the first entry says whether the fluid has a pressure:
+                   read ahead, then the subtable again from its IDENT */
+                std::vector<int> e((size_t)elen);
+                int status = 0, failed = 0, nread = 0;
+                vdm_NASLibioReadData(r->io, e.data(), elen, 0, &nread, &status, &failed);
+                if (!failed && nread == elen && e[9] != -1)
+                    g.pressure = true;
+                vdm_NASLibioSeek(r->io, pos);
+                if (!vdm_NASOP2ReadIdent(r->io, ident, reals, &count))
+                    break;
+            }
         }
         int len = ident[9];
         bool ok;
@@ -671,7 +824,11 @@ bool vdm_NASOP2DefElemSort2(vdm_NASOP2Results* r, vis_Connect* connect, const ch
         declareElem(r, g, steps, values, name);
     vsy_IntVecEnd(steps);
     vsy_DblVecEnd(values);
-    return vdm_NASLibioError(r->io) == 0;
+    if (vdm_NASLibioError(r->io))
+        return false;
+    if (handover)
+        return vdm_NASOP2DefElemSort2(handover, handover->emesh->connect, name, second);
+    return true;
 }
 
 namespace vdm_nasop2hist

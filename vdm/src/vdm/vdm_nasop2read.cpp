@@ -560,6 +560,14 @@ void historyRule(Read& r)
     {
         if (!r.next())
             return;
+        /* a subtable of a grid the history does not hold has no room */
+        if (!d->takes.empty() && ((size_t)t >= d->takes.size() || !d->takes[(size_t)t]))
+        {
+            r.skipRest();
+            if (r.status == 2)
+                return;
+            continue;
+        }
         int len = r.ident[9];
         while (r.entry(len))
         {
