@@ -1124,12 +1124,11 @@ bool XJFrameSet::PrepareFrame(const XJFramePosition* position)
 
 bool XJFrameSet::UpdateLegendRanges(const XJFramePosition* position)
 {
-    // Particle traces are computed by their own code, which is not part of
-    // the engine yet.
     bool recomputed = UpdateCutPlanes(position, false, nullptr);
     recomputed = UpdateCutSurfaces(position, false, nullptr) || recomputed;
     recomputed = UpdateIsoSurfaces(position, false, nullptr) || recomputed;
     recomputed = UpdateIsoVolumes(position, false, nullptr) || recomputed;
+    recomputed = ComputeParticleTraces(position, false, nullptr) || recomputed;
     if (!recomputed)
         return false;
     Touch();
