@@ -69,9 +69,12 @@ void XJFrameSet::DrawParticleTraces(XJDrawContext* dc, int frameIndex, float cur
         const int last = transient ? numFrames - 1 : frameIndex;
         for (int f = first; f <= last; ++f)
         {
+            // A transient trace crosses every frame slot; an empty one has
+            // no piece of it.
             const XJFrame* frame = GetFrame(f);
-            const XJDisplayParticleTrace* d =
-                i < frame->GetNumDisplayParticleTraces() ? frame->GetDisplayParticleTrace(i) : nullptr;
+            const XJDisplayParticleTrace* d = frame && i < frame->GetNumDisplayParticleTraces()
+                                                  ? frame->GetDisplayParticleTrace(i)
+                                                  : nullptr;
             if (!d)
                 continue;
             info.m_bCurrentFrame = f == frameIndex;
