@@ -611,6 +611,23 @@ TEST(Generate, LegendDescriptionsNameTheirFirstUse)
     EXPECT_STREQ(~iso->GetDescription(), "Iso Map [6]");
 }
 
+// The state's displacement range (what the view's info box shows) is the
+// displaced minimum and maximum over the model once its frame is built:
+// state k moves its nodes by 0.1 k.
+TEST(Generate, TheStatesDisplacementRangeIsComputed)
+{
+    Model m;
+    m.StandardSettings({1, 2});
+    ASSERT_TRUE(m.gen()->GenerateDisplayModel(nullptr, -1, false, false)) << m.RootError();
+    for (int f = 0; f < 2; ++f)
+    {
+        SCOPED_TRACE(f);
+        XJFloatRangeIds range;
+        ASSERT_TRUE(m.fs->GetFrame(f)->GetDataState()->GetDisplacementRange(-1, 4, range));
+        EXPECT_NEAR(range.max, 0.1f * float(f + 1), 1e-5f);
+    }
+}
+
 TEST(Generate, DroppingTheDisplacementResultRemovesDisplacements)
 {
     Model m;
