@@ -2,6 +2,7 @@
 // result selections or displacement settings.
 #include "XJOFrame.h"
 
+#include "XJOColorLegend.h"
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
 #include "XJODataState.h"
@@ -24,6 +25,18 @@ void RefreshMappedScalars(const XJOArray<Display*>& list, const XJResultID& id)
     for (int i = 0; i < list.GetNumItems(); ++i)
         if (list[i] && list[i]->GetSettings().GetMappedScalarResultID() == id)
             list[i]->UpdateScalarResults();
+}
+
+// Contour lines of the derived objects that draw them for the result.
+template <class Display, class Record>
+void RefreshContours(const XJOArray<Display*>& list, const XJResultID& id,
+                     const Record& (Display::*record)() const)
+{
+    for (int i = 0; i < list.GetNumItems(); ++i)
+        if (list[i] && ((*list[i]).*record)().GetContourLinesResultID() == id)
+            for (int k = 0; k < list[i]->GetNumParts(); ++k)
+                if (XJPart* part = list[i]->GetPart(k))
+                    part->UpdateContourLines();
 }
 
 // The ranges of a result over the parts of derived objects: what the
@@ -104,12 +117,24 @@ void XJFrame::UpdateFringesAndContours(const XJResultID& id, bool force)
                 part->GetContourLines()->SetFaceSetSerial(serial);
         }
     }
-    // Derived objects showing the result as their fringes. Their records
-    // carry no contour-line result yet, so only the fringes are refreshed.
-    XJOFrameUpdatesImpl::RefreshMappedScalars(m_displayCutPlanes, id);
-    XJOFrameUpdatesImpl::RefreshMappedScalars(m_displayCutSurfaces, id);
-    XJOFrameUpdatesImpl::RefreshMappedScalars(m_displayIsoSurfaces, id);
-    XJOFrameUpdatesImpl::RefreshMappedScalars(m_displayIsoVolumes, id);
+    // Derived objects showing the result as their fringes or contour lines.
+    using namespace XJOFrameUpdatesImpl;
+    RefreshMappedScalars(m_displayCutPlanes, id);
+    RefreshContours(m_displayCutPlanes, id, &XJDisplayCutPlane::GetCutPlane);
+    RefreshMappedScalars(m_displayCutSurfaces, id);
+    RefreshContours(m_displayCutSurfaces, id, &XJDisplayCutSurface::GetCutSurface);
+    RefreshMappedScalars(m_displayIsoSurfaces, id);
+    RefreshContours(m_displayIsoSurfaces, id, &XJDisplayIsoSurface::GetIsoSurface);
+    RefreshMappedScalars(m_displayIsoVolumes, id);
+    // Traces mapping the result take its legend as it now is.
+    for (int i = 0; i < m_displayParticleTraces.GetNumItems(); ++i)
+    {
+        XJDisplayParticleTrace* trace = m_displayParticleTraces[i];
+        if (!trace || !(trace->GetParticleTrace().GetMappedScalarResultID() == id))
+            continue;
+        XJResultID key = id;
+        trace->SetColorLegend(m_pFrameSet->GetColorLegend(XJColorLegend::kResultLegend, key));
+    }
 }
 
 bool XJFrame::UpdateEdgeTypes()

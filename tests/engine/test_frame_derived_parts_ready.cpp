@@ -140,6 +140,40 @@ TEST_F(DerivedReady, CutPlanePartsHaveEdgesBoxesAndTheirContourLines)
     }
 }
 
+// A legend change of the contour result redraws the slice's contour lines
+// at the new levels, and a trace mapping the result takes its legend.
+TEST_F(DerivedReady, ALegendChangeReachesDerivedContoursAndTraces)
+{
+    XJDerivedObjectList records(115, 2);
+    XJCutPlane* plane = SlicePlane(4);
+    plane->SetContourLinesResultID(XJResultID(0, -1));
+    records.Add(plane);
+    ASSERT_TRUE(frame->UpdateCutPlanes(records, false, nullptr));
+    const XJPart* slice = frame->GetDisplayCutPlane(0)->GetPart(0);
+    ASSERT_NE(slice->GetContourLines(), nullptr);
+    const int before = slice->GetContourLines()->GetNumNodeLineSegments();
+    ASSERT_GT(before, 0);
+
+    XJParticleTraceManager* manager = frameSet->GetParticleTraceManager();
+    ASSERT_EQ(manager->Add(-1), 0);
+    manager->GetParticleTrace(0)->SetMapScalarID(XJResultID(0, -1));
+    ASSERT_TRUE(frame->SyncDisplayParticleTraces(&manager->GetParticleTraceList()));
+    frame->GetDisplayParticleTrace(0)->SetParticleTrace(*manager->GetParticleTrace(0));
+    ASSERT_EQ(frame->GetDisplayParticleTrace(0)->GetColorLegend(), nullptr);
+
+    // All levels crowd into a sliver of the range: fewer lines cross the slice.
+    XJResultID id(0, -1);
+    XJColorLegend* legend = frameSet->GetColorLegend(XJColorLegend::kResultLegend, id);
+    ASSERT_NE(legend, nullptr);
+    legend->SetRange(XJFloatRange(ranges[0][1] - 1e-3f * (ranges[0][1] - ranges[0][0]),
+                                  ranges[0][1]),
+                     false);
+    frame->UpdateFringesAndContours(id, false);
+    ASSERT_NE(slice->GetContourLines(), nullptr);
+    EXPECT_NE(slice->GetContourLines()->GetNumNodeLineSegments(), before);
+    EXPECT_EQ(frame->GetDisplayParticleTrace(0)->GetColorLegend(), legend);
+}
+
 TEST_F(DerivedReady, IsoSurfacePartsHaveContourLinesAndIsoVolumesEdgesAndBoxes)
 {
     XJDerivedObjectList surfaces(116, 1);
