@@ -194,6 +194,22 @@ bool XJFrame::Draw(XJDrawContext* dc, const XJViewSettings* viewSettings,
                     ClassifyParts(viewSettings, entries, normal, hiddenLine, none, transparent,
                                   hidden);
             }
+            // Derived objects stand in every mirror copy too, before the parts
+            // (transparent faces blend over them); they set up the clip planes
+            // they are cut by themselves.
+            if (ok)
+            {
+                DrawDisplayCutPlanes(dc, viewSettings, navigating);
+                DrawDisplaySurfacesAndVolumes(dc, viewSettings, navigating);
+                if (m_pFrameSet)
+                {
+                    const int index = position ? position->frameIndex : GetIndexInFrameSet();
+                    // A trace animation steps the time the view shows.
+                    const bool stepped = position && position->time < 3.0e38f;
+                    m_pFrameSet->DrawParticleTraces(dc, index,
+                                                    stepped ? position->time : GetTime());
+                }
+            }
             if (clipPlanes)
                 clipPlanes->SetupClipPlanes(dc, true);
             bool finished = ok && DrawParts(dc, request, entries, normal, hiddenLine, none,
