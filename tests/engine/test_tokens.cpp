@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -307,6 +308,27 @@ TEST(Tok, ToIntAndToInt64)
     }
     EXPECT_EQ(XJString("9000000000").ToInt64(0), 9000000000LL);
     EXPECT_EQ(XJString("-9000000000x").ToInt64(0), -9000000000LL);
+    // A number no int holds is no number for ToInt: the default, never a
+    // wrapped value; past the 64-bit range ToInt64 gives the nearest end,
+    // which range tests of its callers still refuse.
+    const struct
+    {
+        const char* text;
+        int toInt;
+        long long toInt64;
+    } wide[] = {
+        {"2147483647", 2147483647, 2147483647LL},
+        {"-2147483648", INT_MIN, -2147483648LL},
+        {"2147483648", -9, 2147483648LL},
+        {"-2147483649", -9, -2147483649LL},
+        {"99999999999999999999", -9, LLONG_MAX},
+        {"-99999999999999999999 1", -9, LLONG_MIN},
+    };
+    for (const auto& c : wide)
+    {
+        EXPECT_EQ(XJString(c.text).ToInt(-9), c.toInt) << c.text;
+        EXPECT_EQ(XJString(c.text).ToInt64(-9), c.toInt64) << c.text;
+    }
 }
 
 TEST(Tok, ToFloatAndToDouble)
