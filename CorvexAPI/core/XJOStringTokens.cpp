@@ -520,10 +520,10 @@ int XJString::CountRealWords()
 
 bool XJReadInt(const XJString& text, int* value)
 {
-    int v = 0;
-    if (!value || text.IsBlank() || std::sscanf(~text, "%d", &v) != 1)
+    long long v = 0;
+    if (!value || text.IsBlank() || !XJStringTokensImpl::ReadInteger(~text, INT_MIN, INT_MAX, &v))
         return false;
-    *value = v;
+    *value = int(v);
     return true;
 }
 

@@ -418,7 +418,12 @@ TEST(Tok, ReadSingleValues)
     EXPECT_FALSE(XJReadInt(XJString("  "), &i));
     EXPECT_FALSE(XJReadInt(XJString("x"), &i));
     EXPECT_FALSE(XJReadInt(XJString(), &i));
+    EXPECT_FALSE(XJReadInt(XJString("2147483648"), &i));
+    EXPECT_FALSE(XJReadInt(XJString("-99999999999999999999"), &i));
     EXPECT_EQ(i, 5);
+    EXPECT_TRUE(XJReadInt(XJString("-2147483648 7"), &i));
+    EXPECT_EQ(i, INT_MIN);
+    i = 5;
 
     float f = 1.0f;
     EXPECT_TRUE(XJReadFloat(XJString("2.25"), &f));
