@@ -9,7 +9,6 @@
 #include "XJOFrame.h"
 #include "XJOParticleTraceDraw.h"
 
-#include <algorithm>
 
 namespace XJFrameSetParticleTraceDrawImpl
 {
@@ -34,17 +33,14 @@ void XJFrameSet::DrawParticleTraces(XJDrawContext* dc, int frameIndex, float cur
     XJParticleTraceDrawInfo base;
     base.m_fCurrentTime = currentTime;
     base.m_bUseShaderCylinders = manager->GetUseShaderCylinders();
-    bool anyTime = false;
     const XJFrame* current = GetFrame(frameIndex);
-    for (int i = 0; i < current->GetNumDisplayParticleTraces(); ++i)
+    XJFloatRange times;
+    if (current)
+        current->GetParticleTraceTimeRange(times);
+    if (times.IsValid())
     {
-        const XJDisplayParticleTrace* d = current->GetDisplayParticleTrace(i);
-        if (!d || !d->HasTimes() || d->GetNumPoints() == 0)
-            continue;
-        const XJFloatRangeIds& r = d->GetTimeRange();
-        base.m_fTimeMin = anyTime ? std::min(base.m_fTimeMin, r.min) : r.min;
-        base.m_fTimeMax = anyTime ? std::max(base.m_fTimeMax, r.max) : r.max;
-        anyTime = true;
+        base.m_fTimeMin = times.min;
+        base.m_fTimeMax = times.max;
     }
 
     for (int i = 0; i < n; ++i)

@@ -79,4 +79,37 @@ TEST_F(DerivedRanges, ATracesPointsGiveItsMappedScalarAndVectorRanges)
     EXPECT_FALSE(frame->GetVectorRange(XJResultID(5, -1), range));
 }
 
+// The time range of a frame's traces is the union of the traces that have
+// times; none gives an empty range.
+TEST_F(DerivedRanges, TheParticleTraceTimeRangeIsTheUnionOfTheTraces)
+{
+    XJFloatRange range;
+    frame->GetParticleTraceTimeRange(range);
+    EXPECT_FALSE(range.IsValid());
+
+    XJParticleTraceManager* manager = frameSet->GetParticleTraceManager();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(manager->Add(-1), i);
+    ASSERT_TRUE(frame->SyncDisplayParticleTraces(&manager->GetParticleTraceList()));
+    const float starts[2] = {1.0f, -0.5f};
+    for (int t = 0; t < 2; ++t)
+    {
+        XJDisplayParticleTrace* trace = frame->GetDisplayParticleTrace(t);
+        ASSERT_TRUE(trace->Configure(true, false, false, false, 2));
+        for (int i = 0; i < 2; ++i)
+        {
+            ASSERT_EQ(trace->AddPoint(XJVector(float(i), 0, 0)), i);
+            trace->SetPointTime(i, starts[t] + 2.0f * float(i));
+        }
+    }
+    // The third trace has points but no times.
+    XJDisplayParticleTrace* plain = frame->GetDisplayParticleTrace(2);
+    ASSERT_TRUE(plain->Configure(false, false, false, false, 1));
+    ASSERT_EQ(plain->AddPoint(XJVector(9, 9, 9)), 0);
+    frame->GetParticleTraceTimeRange(range);
+    ASSERT_TRUE(range.IsValid());
+    EXPECT_FLOAT_EQ(range.min, -0.5f);
+    EXPECT_FLOAT_EQ(range.max, 3.0f);
+}
+
 } // namespace test_frame_derived_ranges
