@@ -188,9 +188,9 @@ bool MakeDerivedParts(XJFrame& frame, XJDisplayDerivedObject& display, int index
 // objects fills it, otherwise the parts are cut here, and the frame reports
 // which of the two happened.
 template <class ReadStored, class Make, class Finish>
-bool Compute(XJFrame& frame, XJDisplayDerivedObject& display, int index,
-             const char* storedMessage, const char* computedFormat, bool contours,
-             ReadStored readStored, Make make, Finish finish)
+bool Compute(XJFrame& frame, XJDisplayDerivedObject& display, int index, const char* storedMessage,
+             const char* computedFormat, bool contours, ReadStored readStored, Make make,
+             Finish finish)
 {
     XJClockTimer timer;
     // The settings copy stays: clearing drops only what was computed.

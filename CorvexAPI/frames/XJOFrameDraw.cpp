@@ -436,8 +436,9 @@ bool XJFrame::SelectPartLOD(XJDrawContext* dc, const XJViewSettings*, XJIntArray
         if (entries[i] == -1 || !part)
             continue;
         XJBoundingBox box;
-        const float d =
-            part->GetTransformedBoundingBox(box, 0, false, true) ? box.GetDistance(eye, nullptr) : 0.0f;
+        const float d = part->GetTransformedBoundingBox(box, 0, false, true)
+                            ? box.GetDistance(eye, nullptr)
+                            : 0.0f;
         int level = 0;
         for (int k = 1; k <= part->GetNumLODs(); ++k)
         {

@@ -128,12 +128,10 @@ bool XJFrameGenerator::UpdateScalarAndItemColorLegends()
         const XJDerivedObjectList& surfaces = m_pFrameSet->GetCutSurfaceManager()->GetList();
         const XJDerivedObjectList& isos = m_pFrameSet->GetIsoSurfaceManager()->GetList();
         const XJDerivedObjectList& volumes = m_pFrameSet->GetIsoVolumeManager()->GetList();
-        auto contours = [](const auto& record) -> const XJResultID& {
-            return record.GetContourLinesResultID();
-        };
-        auto isoResult = [](const auto& record) -> const XJResultID& {
-            return record.GetIsoResultID();
-        };
+        auto contours = [](const auto& record) -> const XJResultID&
+        { return record.GetContourLinesResultID(); };
+        auto isoResult = [](const auto& record) -> const XJResultID&
+        { return record.GetIsoResultID(); };
         const char* use = "";
         if (r == m_fringeResultID)
             use = "Frin";

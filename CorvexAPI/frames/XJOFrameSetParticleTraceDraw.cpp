@@ -9,7 +9,6 @@
 #include "XJOFrame.h"
 #include "XJOParticleTraceDraw.h"
 
-
 namespace XJFrameSetParticleTraceDrawImpl
 {
 bool IsSet(const XJResultID& id)

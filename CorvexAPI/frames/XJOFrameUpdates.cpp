@@ -68,11 +68,13 @@ void ExtendByTraces(const XJOArray<XJDisplayParticleTrace*>& traces, const XJRes
         if (!trace || (vectors ? !trace->HasVectors() : !trace->HasScalars()))
             continue;
         const XJParticleTrace& record = trace->GetParticleTrace();
-        if (!((vectors ? record.GetMappedVectorResultID() : record.GetMappedScalarResultID()) == id))
+        if (!((vectors ? record.GetMappedVectorResultID() : record.GetMappedScalarResultID()) ==
+              id))
             continue;
         XJFloatRangeIds values;
         for (int p = 0; p < trace->GetNumPoints(); ++p)
-            values.Add(vectors ? trace->GetPointVector(p).GetLength() : trace->GetPointScalar(p), -1);
+            values.Add(vectors ? trace->GetPointVector(p).GetLength() : trace->GetPointScalar(p),
+                       -1);
         range.Extend(values);
     }
 }

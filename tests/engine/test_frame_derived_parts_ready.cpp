@@ -45,7 +45,8 @@ class DerivedReady : public testing::Test, protected hex_block_frame::HexBlockFr
         for (int r = 0; r < 2; ++r)
         {
             const XJResultID id(r, -1);
-            const XJDataPartScalarResult* values = state->GetPartScalarResult(part->GetPartIdentity(), id);
+            const XJDataPartScalarResult* values =
+                state->GetPartScalarResult(part->GetPartIdentity(), id);
             ASSERT_NE(values, nullptr);
             const XJFloatArray* v = values->GetValues();
             const auto mm = std::minmax_element(v->GetData(), v->GetData() + v->GetNumItems());
@@ -165,9 +166,8 @@ TEST_F(DerivedReady, ALegendChangeReachesDerivedContoursAndTraces)
     XJResultID id(0, -1);
     XJColorLegend* legend = frameSet->GetColorLegend(XJColorLegend::kResultLegend, id);
     ASSERT_NE(legend, nullptr);
-    legend->SetRange(XJFloatRange(ranges[0][1] - 1e-3f * (ranges[0][1] - ranges[0][0]),
-                                  ranges[0][1]),
-                     false);
+    legend->SetRange(
+        XJFloatRange(ranges[0][1] - 1e-3f * (ranges[0][1] - ranges[0][0]), ranges[0][1]), false);
     frame->UpdateFringesAndContours(id, false);
     ASSERT_NE(slice->GetContourLines(), nullptr);
     EXPECT_NE(slice->GetContourLines()->GetNumNodeLineSegments(), before);

@@ -35,8 +35,11 @@ TEST_F(DerivedRanges, ACutPlanesPartsGiveTheScalarRangeWithoutAState)
     ASSERT_TRUE(frame->UpdateCutPlanes(records, false, nullptr));
     ASSERT_EQ(frame->GetNumDisplayCutPlanes(), 1);
     ASSERT_EQ(frame->GetDisplayCutPlane(0)->GetNumParts(), 1);
-    const XJFloatArray* values =
-        frame->GetDisplayCutPlane(0)->GetPart(0)->GetScalarResult()->GetDataPartResult()->GetValues();
+    const XJFloatArray* values = frame->GetDisplayCutPlane(0)
+                                     ->GetPart(0)
+                                     ->GetScalarResult()
+                                     ->GetDataPartResult()
+                                     ->GetValues();
     ASSERT_GT(values->GetNumItems(), 0);
     const auto extremes =
         std::minmax_element(values->GetData(), values->GetData() + values->GetNumItems());

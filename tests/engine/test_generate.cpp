@@ -620,7 +620,8 @@ TEST(Generate, LegendDescriptionsNameEveryDerivedUse)
     XJCutPlane* cut = fs->GetCutPlaneManager()->GetCutPlane(fs->GetCutPlaneManager()->Add(1));
     XJCutSurface* surface =
         fs->GetCutSurfaceManager()->GetCutSurface(fs->GetCutSurfaceManager()->Add(2));
-    XJIsoSurface* iso = fs->GetIsoSurfaceManager()->GetIsoSurface(fs->GetIsoSurfaceManager()->Add(3));
+    XJIsoSurface* iso =
+        fs->GetIsoSurfaceManager()->GetIsoSurface(fs->GetIsoSurfaceManager()->Add(3));
     XJIsoVolume* volume =
         fs->GetIsoVolumeManager()->GetIsoVolume(fs->GetIsoVolumeManager()->Add(4));
     ASSERT_TRUE(cut && surface && iso && volume);
@@ -638,9 +639,9 @@ TEST(Generate, LegendDescriptionsNameEveryDerivedUse)
     {
         int id;
         const char* description;
-    } cases[] = {{21, "Cut [21]"},    {22, "Cut Cont [22]"}, {23, "CSu [23]"},
-                 {24, "CSu Cont [24]"}, {25, "Iso [25]"},     {26, "Iso Map [26]"},
-                 {27, "Iso Cont [27]"}, {28, "IsoVol [28]"},  {29, "IsoVol Map [29]"}};
+    } cases[] = {{21, "Cut [21]"},      {22, "Cut Cont [22]"}, {23, "CSu [23]"},
+                 {24, "CSu Cont [24]"}, {25, "Iso [25]"},      {26, "Iso Map [26]"},
+                 {27, "Iso Cont [27]"}, {28, "IsoVol [28]"},   {29, "IsoVol Map [29]"}};
     for (const auto& c : cases)
     {
         const XJColorLegend* legend = fs->GetColorLegendHandler()->FindLegend(

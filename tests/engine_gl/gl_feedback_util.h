@@ -32,7 +32,9 @@ inline std::vector<Primitive> Capture(const std::function<void()>& draw, bool wi
     withColor = withColor || withTexture;
     std::vector<GLfloat> buffer(1 << 18);
     glFeedbackBuffer(static_cast<GLsizei>(buffer.size()),
-                     withTexture ? GL_3D_COLOR_TEXTURE : withColor ? GL_3D_COLOR : GL_3D,
+                     withTexture ? GL_3D_COLOR_TEXTURE
+                     : withColor ? GL_3D_COLOR
+                                 : GL_3D,
                      buffer.data());
     glRenderMode(GL_FEEDBACK);
     draw();

@@ -53,15 +53,15 @@ class GlFaceSetTexCoords : public gl_test_util::GLDrawTest
 // coordinate, per polygon its polygon's.
 TEST_F(GlFaceSetTexCoords, EveryVertexCarriesItsNodesOrItsPolygonsCoordinate)
 {
-    const std::vector<XJVector> quads = {
-        {-0.9f, -0.4f, 0}, {-0.1f, -0.4f, 0}, {-0.1f, 0.4f, 0}, {-0.9f, 0.4f, 0},
-        {0.1f, -0.4f, 0},  {0.9f, -0.4f, 0},  {0.9f, 0.4f, 0},  {0.1f, 0.4f, 0}};
+    const std::vector<XJVector> quads = {{-0.9f, -0.4f, 0}, {-0.1f, -0.4f, 0}, {-0.1f, 0.4f, 0},
+                                         {-0.9f, 0.4f, 0},  {0.1f, -0.4f, 0},  {0.9f, -0.4f, 0},
+                                         {0.9f, 0.4f, 0},   {0.1f, 0.4f, 0}};
     const std::vector<XJVector> mixed = {
-        {-0.8f, 0.8f, 0},                                    // point
-        {-0.8f, -0.8f, 0}, {-0.2f, -0.8f, 0},                // line
+        {-0.8f, 0.8f, 0},                                       // point
+        {-0.8f, -0.8f, 0}, {-0.2f, -0.8f, 0},                   // line
         {-0.6f, 0.0f, 0},  {-0.2f, 0.0f, 0},  {-0.4f, 0.4f, 0}, // triangle
-        {0.5f, 0.2f, 0},   {0.8f, 0.0f, 0},   {0.7f, -0.4f, 0}, {0.3f, -0.4f, 0},
-        {0.2f, 0.0f, 0}}; // pentagon
+        {0.5f, 0.2f, 0},   {0.8f, 0.0f, 0},   {0.7f, -0.4f, 0},
+        {0.3f, -0.4f, 0},  {0.2f, 0.0f, 0}}; // pentagon
     const struct
     {
         const std::vector<XJVector>* positions;
@@ -88,8 +88,7 @@ TEST_F(GlFaceSetTexCoords, EveryVertexCarriesItsNodesOrItsPolygonsCoordinate)
             }
             m_dc.SetLighting(false);
             const std::vector<Primitive> prims = Capture(
-                [&]
-                {
+                [&] {
                     part->GetPartIFS()->DrawWithTexCoords(m_dc, *part->GetDisplayNodes(),
                                                           tex.data(), perNode);
                 },
@@ -158,8 +157,8 @@ TEST_F(GlFaceSetTexCoords, ANodeWithoutANormalIsLitByThePolygons)
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, none);
 
     const short tex[8] = {0, 0, 1, 0, 1, 1, 0, 1};
-    const std::vector<Primitive> prims = Capture(
-        [&] { part->GetPartIFS()->DrawWithTexCoords(m_dc, *nodes, tex, true); }, true);
+    const std::vector<Primitive> prims =
+        Capture([&] { part->GetPartIFS()->DrawWithTexCoords(m_dc, *nodes, tex, true); }, true);
     int checked = 0;
     for (const Primitive& p : prims)
         for (size_t j = 0; j < p.vertices.size(); ++j)

@@ -1040,8 +1040,8 @@ TEST_F(GlFrameDraw, TheLevelOfDetailPastItsDistanceIsDrawn)
         m_frame.SetNumParts(0);
         m_frameSet->SetNumPartAttributes(0);
         XJPart* part = TwoQuads(0.0f);
-        XJPart* square = MakePart({0.6f, 0.6f, 0.9f, 0.6f, 0.9f, 0.9f, 0.6f, 0.9f}, 0.0f,
-                                  {{0, 1, 2, 3}});
+        XJPart* square =
+            MakePart({0.6f, 0.6f, 0.9f, 0.6f, 0.9f, 0.9f, 0.6f, 0.9f}, 0.0f, {{0, 1, 2, 3}});
         auto* lod = new XJPartLOD;
         lod->SetPartIFS(square->GetPartIFS());
         lod->SetDisplayNodes(square->GetDisplayNodes());
@@ -1061,7 +1061,7 @@ TEST_F(GlFrameDraw, TheLevelOfDetailPastItsDistanceIsDrawn)
         m_dc.Clear(&black);
         ASSERT_TRUE(DrawFrame());
         const bool level = c.entry == 1;
-        EXPECT_EQ(level, NearColour(ReadPixel(56, 56), 255, 0, 0)); // in the level's square
+        EXPECT_EQ(level, NearColour(ReadPixel(56, 56), 255, 0, 0));  // in the level's square
         EXPECT_EQ(!level, NearColour(ReadPixel(24, 32), 255, 0, 0)); // in the part's quads
     }
     m_drawSettings().m_bUsePartLOD = false;
