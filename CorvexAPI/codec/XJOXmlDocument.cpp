@@ -408,8 +408,7 @@ int64_t XJXmlElement::GetAttributeInt64(const TiXmlElement* e, const XJString& n
     const char* text = XJXmlDocumentImpl::ReadableText(e, name, found);
     if (!text)
         return defaultValue;
-    long long value = 0;
-    return std::sscanf(text, " %lld ", &value) == 1 ? static_cast<int64_t>(value) : defaultValue;
+    return static_cast<int64_t>(XJString(text).ToInt64(defaultValue));
 }
 
 float XJXmlElement::GetAttributeFloat(const TiXmlElement* e, const XJString& name,
@@ -452,7 +451,7 @@ void XJXmlElement::GetAttributeColor(const TiXmlElement* e, const XJString& name
         for (int i = 0; i < 3; ++i)
         {
             int v = 0;
-            if (i < static_cast<int>(parts.size()) && std::sscanf(~parts[i], "%d", &v) != 1)
+            if (i < static_cast<int>(parts.size()) && !XJReadInt(parts[i], &v))
                 v = 0;
             // Bytes keep the low eight bits, as a byte store of an int does.
             colour[i] = static_cast<unsigned char>(static_cast<unsigned int>(v) & 0xffu);
@@ -745,7 +744,7 @@ bool XJXmlElement::GetIntArray(const TiXmlNode* node, const XJString& name, XJIn
     values->Resize(0);
     return XJXmlDocumentImpl::ReadArray(node, name, [&](const XJString& text) {
         int v = 0;
-        if (std::sscanf(~text, "%d", &v) != 1)
+        if (!XJReadInt(text, &v))
             v = 0;
         return values->Add(v);
     });

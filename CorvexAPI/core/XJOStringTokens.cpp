@@ -4,7 +4,9 @@
 #include "XJOString.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -67,6 +69,24 @@ inline int ReadStart(int tokenPosition)
 {
     return tokenPosition < 0 ? 0 : tokenPosition;
 }
+
+// Leading white space, a sign and the digits, as " %d " reads them; false
+// where no number starts or it lies outside the range (a scanf conversion
+// that does not fit is undefined, and files hand such numbers in). Past
+// the 64-bit range the value is its nearest end, so that a caller's own
+// range test still sees it outside.
+inline bool ReadInteger(const char* text, long long lowest, long long highest, long long* value)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(text, &end, 10);
+    if (end == text || v < lowest || v > highest ||
+        (errno == ERANGE && (lowest != LLONG_MIN || highest != LLONG_MAX)))
+        return false;
+    *value = v;
+    return true;
+}
+
 } // namespace XJStringTokensImpl
 
 // ---------------------------------------------------------------------------
@@ -377,18 +397,18 @@ bool XJString::IsNumeric(bool allowD) const
 
 int XJString::ToInt(int defaultValue) const
 {
-    if (IsEmpty())
+    long long value = 0;
+    if (IsEmpty() || !XJStringTokensImpl::ReadInteger(m_pBuffer, INT_MIN, INT_MAX, &value))
         return defaultValue;
-    int value = 0;
-    return std::sscanf(m_pBuffer, " %d ", &value) == 1 ? value : defaultValue;
+    return int(value);
 }
 
 long long XJString::ToInt64(long long defaultValue) const
 {
-    if (IsEmpty())
-        return defaultValue;
     long long value = 0;
-    return std::sscanf(m_pBuffer, " %lld ", &value) == 1 ? value : defaultValue;
+    if (IsEmpty() || !XJStringTokensImpl::ReadInteger(m_pBuffer, LLONG_MIN, LLONG_MAX, &value))
+        return defaultValue;
+    return value;
 }
 
 float XJString::ToFloat(float defaultValue) const
@@ -500,10 +520,10 @@ int XJString::CountRealWords()
 
 bool XJReadInt(const XJString& text, int* value)
 {
-    int v = 0;
-    if (!value || text.IsBlank() || std::sscanf(~text, "%d", &v) != 1)
+    long long v = 0;
+    if (!value || text.IsBlank() || !XJStringTokensImpl::ReadInteger(~text, INT_MIN, INT_MAX, &v))
         return false;
-    *value = v;
+    *value = int(v);
     return true;
 }
 

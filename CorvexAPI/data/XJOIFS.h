@@ -224,6 +224,10 @@ public:
                      const XJDisplayNodes& nodes, const unsigned short* colourIndices,
                      int mapping, unsigned char alpha, bool skipLines, bool smooth,
                      const XJUbyteArray* states) const;
+    // Lit, with the given texture coordinates (two shorts each): one per
+    // polygon, or with perNode one per node. Normals as in smooth drawing.
+    void DrawWithTexCoords(XJDrawContext& dc, const XJDisplayNodes& nodes, const short* texCoords,
+                           bool perNode) const;
 
     // -- merging -------------------------------------------------------------
     bool AppendFaceSet(const XJIFS& other, int nodeOffset);
@@ -414,6 +418,9 @@ public:
     // The mesh (or with outlineOnly the outline) lines of the edge types,
     // lifted toward the eye.
     void DrawEdges(XJDrawContext& dc, const XJNodes& nodes, bool outlineOnly) const;
+    // The face set lit with given texture coordinates (XJIFS::DrawWithTexCoords).
+    void DrawWithTexCoords(XJDrawContext& dc, const XJDisplayNodes& nodes, const short* texCoords,
+                           bool perNode) const;
 
 private:
     void DeleteTypes();

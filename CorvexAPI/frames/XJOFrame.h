@@ -224,6 +224,9 @@ class XJFrame : public XJObject
         return m_displayParticleTraces[i];
     }
     int FindDisplayParticleTrace(int id) const;
+    // The union of the time ranges of the display traces; empty (minimum
+    // 1e30, maximum -1e30) when none has times.
+    void GetParticleTraceTimeRange(XJFloatRange& range) const;
     XJOArray<XJDisplayParticleTrace*>& GetDisplayParticleTraceArray()
     {
         return m_displayParticleTraces;

@@ -15,9 +15,11 @@
 #include "XJODataMetaData.h"
 #include "XJODatabase.h"
 #include "XJODerivedObjects.h"
+#include "XJOFrameGenerator.h"
 #include "XJOFrameSet.h"
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOFrameSyncByID.h"
+#include "XJOIFS.h"
 #include "XJOPart.h"
 #include "XJOPartContourLines.h"
 #include "XJOTrace.h"
@@ -27,8 +29,9 @@
 #include <tbb/partitioner.h>
 #include <tbb/task_group.h>
 
+#include <cmath>
+#include <memory>
 #include <new>
-#include <vector>
 
 // Parallel body of the fringe-visibility update: one part per index, each
 // touching only its own part.
@@ -89,14 +92,59 @@ XJDataInterface* PreComputedInterface(const XJFrameSet* frameSet)
                                                                                   : nullptr;
 }
 
+// In a mode-shape frame the model's fringes follow the phase of the frame
+// (the generator scales their values); a derived part cut from the state's
+// results must follow it too, or its fringe stays at full amplitude.
+void ScaleForModeShape(const XJFrame& frame, XJPart& part)
+{
+    if (frame.GetFrameType() != XJFrame::kModeShapeFrame)
+        return;
+    const XJFrameSet* frameSet = frame.GetFrameSet();
+    const XJFrameGenerator* generator = frameSet ? frameSet->GetFrameGenerator() : nullptr;
+    const int interpolation = generator ? generator->GetModeShapeScalarInterpolation() : 0;
+    if (interpolation == 0)
+        return;
+    int k = -1;
+    for (int i = 0; i < frameSet->GetNumFrames() && k < 0; ++i)
+        if (frameSet->GetFrame(i) == &frame)
+            k = i;
+    XJPartScalarResult* result = part.GetScalarResult();
+    XJDataPartScalarResult* data = result ? result->GetDataPartResult() : nullptr;
+    XJFloatArray* values = data ? data->GetValues() : nullptr;
+    if (k < 0 || !values)
+        return;
+    const float f = generator->GetModeShapeFactor(k);
+    values->Scale(interpolation == 1 ? f : std::fabs(f));
+}
+
+// What a derived part needs before it is drawn: its fringe colours, its
+// mesh and outline lines, its boxes and (where asked) its contour lines.
+void FinishDerivedPart(XJPart& part, bool contours)
+{
+    // Its fringe colours need the frame set's legend, reached only now;
+    // a legend that stays as it is would never colour it later.
+    part.UpdateScalarResult(true);
+    if (XJPartIFS* faces = part.GetPartIFS())
+        faces->SetFlag(false);
+    part.UpdateEdgeTypes();
+    part.UpdateBoundingBoxes(true, true, true);
+    if (contours)
+        part.UpdateContourLines();
+}
+
 // The derived parts of every part of the frame, made in parallel (each
 // part only reads its own data) and handed to the display object in part
-// order; they carry the object's index as their ID.
+// order; they carry the object's index as their ID. False when the slots
+// for them cannot be had.
 template <class Make>
-void MakeDerivedParts(XJFrame& frame, XJDisplayDerivedObject& display, int index, Make make)
+bool MakeDerivedParts(XJFrame& frame, XJDisplayDerivedObject& display, int index, bool contours,
+                      Make make)
 {
     const int n = frame.GetNumParts();
-    std::vector<XJPart*> made(size_t(n > 0 ? n : 0), nullptr);
+    // One slot per part, written only by the task of that part.
+    XJOArray<XJPart*> made;
+    if (n > 0 && !made.SetSize(n))
+        return false;
     const bool visibleOnly = display.GetSettings().GetVisiblePartsOnly();
     auto body = [&](const tbb::blocked_range<int>& range)
     {
@@ -109,11 +157,11 @@ void MakeDerivedParts(XJFrame& frame, XJDisplayDerivedObject& display, int index
             if (part && part->GetPartKind() == 0 &&
                 (!attributes || attributes->m_draw.m_bVisible))
             {
-                made[size_t(j)] = make(*part);
+                made[j] = make(*part);
                 // The derived part answers for the part it was cut from:
                 // picks name that part, and a path over it finds its source.
-                if (made[size_t(j)])
-                    made[size_t(j)]->SetPartIdentity(part->GetPartIdentity());
+                if (made[j])
+                    made[j]->SetPartIdentity(part->GetPartIdentity());
             }
         }
     };
@@ -121,17 +169,18 @@ void MakeDerivedParts(XJFrame& frame, XJDisplayDerivedObject& display, int index
         tbb::parallel_for(tbb::blocked_range<int>(0, n, 1), body, tbb::auto_partitioner());
     else
         body(tbb::blocked_range<int>(0, n > 0 ? n : 0, 1));
-    for (XJPart* part : made)
+    for (int j = 0; j < made.GetNumItems(); ++j)
     {
+        XJPart* part = made[j];
         if (!part)
             continue;
         part->SetFrame(&frame);
         part->SetID(index);
-        // Its fringe colours need the frame set's legend, reached only now;
-        // a legend that stays as it is would never colour it later.
-        part->UpdateScalarResult(true);
+        ScaleForModeShape(frame, *part);
+        FinishDerivedPart(*part, contours);
         display.AddPart(part);
     }
+    return true;
 }
 
 // What every kind's computation shares: the object starts empty with its
@@ -139,9 +188,9 @@ void MakeDerivedParts(XJFrame& frame, XJDisplayDerivedObject& display, int index
 // objects fills it, otherwise the parts are cut here, and the frame reports
 // which of the two happened.
 template <class ReadStored, class Make, class Finish>
-bool Compute(XJFrame& frame, XJDisplayDerivedObject& display, int index,
-             const char* storedMessage, const char* computedFormat, ReadStored readStored,
-             Make make, Finish finish)
+bool Compute(XJFrame& frame, XJDisplayDerivedObject& display, int index, const char* storedMessage,
+             const char* computedFormat, bool contours, ReadStored readStored, Make make,
+             Finish finish)
 {
     XJClockTimer timer;
     // The settings copy stays: clearing drops only what was computed.
@@ -152,31 +201,32 @@ bool Compute(XJFrame& frame, XJDisplayDerivedObject& display, int index,
         frame.PostInfo("%s", storedMessage);
         return true;
     }
-    MakeDerivedParts(frame, display, index, make);
-    finish();
+    if (!MakeDerivedParts(frame, display, index, contours, make) || !finish())
+        return false;
     frame.PostInfo(computedFormat, index + 1, ~timer.FormatElapsedSeconds());
     return true;
 }
 // A cut surface's one part: its face set over its own nodes, with the
 // results of every element part of the frame resampled onto the nodes
-// where they lie inside that part's elements.
-void ResampleCutSurface(XJFrame& frame, XJDisplayCutSurface& display, int index)
+// where they lie inside that part's elements. False only when the part
+// could not be made.
+bool ResampleCutSurface(XJFrame& frame, XJDisplayCutSurface& display, int index)
 {
     const XJCutSurface& record = display.GetCutSurface();
     XJNodes* nodes = record.GetNodes();
     if (!record.GetPartIFS() || !nodes || nodes->GetNumNodes() <= 0)
-        return;
+        return true;
     XJRef<XJDisplayNodes> displayNodes(new (std::nothrow) XJDisplayNodes);
-    auto* part = new (std::nothrow) XJPart(XJPart::kCutSurface);
+    // Held here until the display object takes it, so that nothing that
+    // throws on the way leaves it behind.
+    std::unique_ptr<XJPart> part(new (std::nothrow) XJPart(XJPart::kCutSurface));
     if (!displayNodes || !part)
-    {
-        delete part;
-        XJAllocationError("XJFrame::ComputeCutSurface()", "XJOFrameDerivedUpdates.cpp", __LINE__);
-        return;
-    }
+        return XJAllocationError("XJFrame::ComputeCutSurface()", "XJOFrame", __LINE__);
     displayNodes->SetNodes(nodes);
     part->SetPartIFS(record.GetPartIFS());
     part->SetDisplayNodes(displayNodes.Get());
+    // Lit like any surface: normals with no crease, so every node is smooth.
+    record.GetPartIFS()->ComputeNormals(displayNodes.Get(), false, nullptr, 3.4028235e38f);
     part->SetFrame(&frame);
     part->SetID(index);
 
@@ -283,10 +333,9 @@ void ResampleCutSurface(XJFrame& frame, XJDisplayCutSurface& display, int index)
         contour->ComputeRanges();
     if (placed)
         part->SetTransformationMatrix(&placement);
-    part->UpdateScalarResult(true);
-    if (contour)
-        part->UpdateContourLines();
-    display.AddPart(part);
+    FinishDerivedPart(*part, contour.Get() != nullptr);
+    // A list that cannot grow deletes the part: the surface was not made.
+    return display.AddPart(part.release()) >= 0;
 }
 } // namespace XJFrameDerivedImpl
 
@@ -379,7 +428,7 @@ bool XJFrame::ComputeCutPlane(XJCutPlane& record, int index, XJDisplayCutPlane* 
     }
     return XJFrameDerivedImpl::Compute(
         *this, *display, index, "Pre-computed cutplane read from interface.",
-        "Cut plane (%d) computed. Time: %s",
+        "Cut plane (%d) computed. Time: %s", record.GetContourLinesResultID().resultID >= 0,
         [&](XJDataInterface& source)
         { return source.GetCutPlane(this, &record, GetFrameID(), index, display); },
         [&](XJPart& part) { return part.CreateCutPlanePart(cut); },
@@ -399,6 +448,7 @@ bool XJFrame::ComputeCutPlane(XJCutPlane& record, int index, XJDisplayCutPlane* 
                 display->ComputeCenter();
                 display->ComputeResultantVector(settings.GetMappedVectorResultID());
             }
+            return true;
         });
 }
 
@@ -410,12 +460,12 @@ bool XJFrame::ComputeCutSurface(XJCutSurface& record, int index, XJDisplayCutSur
     display->SetCutSurface(record);
     return XJFrameDerivedImpl::Compute(
         *this, *display, index, "Pre-computed cut surface read from interface.",
-        "cut surface (%d) computed. Time: %s",
+        "cut surface (%d) computed. Time: %s", false,
         [&](XJDataInterface& source)
         { return source.GetCutSurface(this, &record, GetFrameID(), index, display); },
         // Cut surfaces are resampled, not cut: one part is made below.
         [](XJPart&) -> XJPart* { return nullptr; },
-        [&] { XJFrameDerivedImpl::ResampleCutSurface(*this, *display, index); });
+        [&] { return XJFrameDerivedImpl::ResampleCutSurface(*this, *display, index); });
 }
 
 bool XJFrame::ComputeIsoSurface(XJIsoSurface& record, int index, XJDisplayIsoSurface* display,
@@ -426,10 +476,11 @@ bool XJFrame::ComputeIsoSurface(XJIsoSurface& record, int index, XJDisplayIsoSur
     display->SetIsoSurface(record);
     return XJFrameDerivedImpl::Compute(
         *this, *display, index, "Pre-computed iso surface read from interface.",
-        "Iso surface (%d) computed. Time: %s",
+        "Iso surface (%d) computed. Time: %s", record.GetContourLinesResultID().resultID >= 0,
         [&](XJDataInterface& source)
         { return source.GetIsoSurface(this, &record, GetFrameID(), index, display); },
-        [&](XJPart& part) { return part.CreateIsoSurfacePart(display->GetIsoSurface()); }, [] {});
+        [&](XJPart& part) { return part.CreateIsoSurfacePart(display->GetIsoSurface()); },
+        [] { return true; });
 }
 
 bool XJFrame::ComputeIsoVolume(XJIsoVolume& record, int index, XJDisplayIsoVolume* display,
@@ -440,10 +491,11 @@ bool XJFrame::ComputeIsoVolume(XJIsoVolume& record, int index, XJDisplayIsoVolum
     display->SetIsoVolume(record);
     return XJFrameDerivedImpl::Compute(
         *this, *display, index, "Pre-computed iso volume read from interface.",
-        "Iso Volume (%d) computed. Time: %s",
+        "Iso Volume (%d) computed. Time: %s", false,
         [&](XJDataInterface& source)
         { return source.GetIsoVolume(this, &record, GetFrameID(), index, display); },
-        [&](XJPart& part) { return part.CreateIsoVolumePart(display->GetIsoVolume()); }, [] {});
+        [&](XJPart& part) { return part.CreateIsoVolumePart(display->GetIsoVolume()); },
+        [] { return true; });
 }
 
 void XJFrame::UpdateFringeVisibility(bool force)

@@ -194,6 +194,22 @@ bool XJFrame::Draw(XJDrawContext* dc, const XJViewSettings* viewSettings,
                     ClassifyParts(viewSettings, entries, normal, hiddenLine, none, transparent,
                                   hidden);
             }
+            // Derived objects stand in every mirror copy too, before the parts
+            // (transparent faces blend over them); they set up the clip planes
+            // they are cut by themselves.
+            if (ok)
+            {
+                DrawDisplayCutPlanes(dc, viewSettings, navigating);
+                DrawDisplaySurfacesAndVolumes(dc, viewSettings, navigating);
+                if (m_pFrameSet)
+                {
+                    const int index = position ? position->frameIndex : GetIndexInFrameSet();
+                    // A trace animation steps the time the view shows.
+                    const bool stepped = position && position->time < 3.0e38f;
+                    m_pFrameSet->DrawParticleTraces(dc, index,
+                                                    stepped ? position->time : GetTime());
+                }
+            }
             if (clipPlanes)
                 clipPlanes->SetupClipPlanes(dc, true);
             bool finished = ok && DrawParts(dc, request, entries, normal, hiddenLine, none,
@@ -411,11 +427,28 @@ bool XJFrame::CullByDistanceAndPixelSize(XJDrawContext* dc, const XJViewSettings
 
 bool XJFrame::SelectPartLOD(XJDrawContext* dc, const XJViewSettings*, XJIntArray& entries)
 {
-    // Levels carry no distances yet: every drawn part keeps its full level.
-    (void)dc;
+    // Each level holds from its switch distance on: the farther the eye
+    // from the part's box, the coarser the level drawn.
+    const XJVector& eye = dc->GetEyePosition();
     for (int i = 0; i < GetNumParts() && i < entries.GetNumItems(); ++i)
-        if (entries[i] != -1 && GetPart(i))
-            entries[i] = 0;
+    {
+        const XJPart* part = GetPart(i);
+        if (entries[i] == -1 || !part)
+            continue;
+        XJBoundingBox box;
+        const float d = part->GetTransformedBoundingBox(box, 0, false, true)
+                            ? box.GetDistance(eye, nullptr)
+                            : 0.0f;
+        int level = 0;
+        for (int k = 1; k <= part->GetNumLODs(); ++k)
+        {
+            const XJPartLOD* lod = part->GetLOD(k - 1);
+            if (lod && XJDisplayNodes::GetNodes(lod->GetDisplayNodes()) &&
+                d > lod->GetSwitchDistance())
+                level = k;
+        }
+        entries[i] = level;
+    }
     return true;
 }
 

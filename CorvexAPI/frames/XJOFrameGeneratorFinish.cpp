@@ -51,6 +51,20 @@ bool Maps(const XJDerivedObjectList& list, const XJResultID& id)
     return false;
 }
 
+// Whether some record of a list of one kind names the result in the field
+// the getter reads (its contour result, its iso result).
+template <class Record, class Get>
+bool Uses(const XJDerivedObjectList& list, const XJResultID& id, Get get)
+{
+    for (int i = 0; i < list.GetCount(); ++i)
+    {
+        const XJDerivedObjectSettings* record = list.GetRecord(i);
+        if (record && get(*static_cast<const Record*>(record)) == id)
+            return true;
+    }
+    return false;
+}
+
 // Holds one reference to an object while a part may still refuse it.
 template <class T> using Holding = XJRef<T>;
 
@@ -85,6 +99,7 @@ int NumDisplacedNodes(const XJPartDisplacements* d)
 bool XJFrameGenerator::UpdateScalarAndItemColorLegends()
 {
     using XJFrameGeneratorFinishImpl::Maps;
+    using XJFrameGeneratorFinishImpl::Uses;
     const XJDatabase* database = GetDatabase();
     if (!database || !m_pFrameSet)
         return false;
@@ -109,18 +124,36 @@ bool XJFrameGenerator::UpdateScalarAndItemColorLegends()
         }
         if (!legend->GetAutoDescription())
             continue;
+        const XJDerivedObjectList& cuts = m_pFrameSet->GetCutPlaneManager()->GetList();
+        const XJDerivedObjectList& surfaces = m_pFrameSet->GetCutSurfaceManager()->GetList();
+        const XJDerivedObjectList& isos = m_pFrameSet->GetIsoSurfaceManager()->GetList();
+        const XJDerivedObjectList& volumes = m_pFrameSet->GetIsoVolumeManager()->GetList();
+        auto contours = [](const auto& record) -> const XJResultID&
+        { return record.GetContourLinesResultID(); };
+        auto isoResult = [](const auto& record) -> const XJResultID&
+        { return record.GetIsoResultID(); };
         const char* use = "";
         if (r == m_fringeResultID)
             use = "Frin";
         else if (r == m_contourResultID)
             use = "Cont";
-        else if (Maps(m_pFrameSet->GetCutPlaneManager()->GetList(), r))
+        else if (Maps(cuts, r))
             use = "Cut";
-        else if (Maps(m_pFrameSet->GetCutSurfaceManager()->GetList(), r))
+        else if (Uses<XJCutPlane>(cuts, r, contours))
+            use = "Cut Cont";
+        else if (Maps(surfaces, r))
             use = "CSu";
-        else if (Maps(m_pFrameSet->GetIsoSurfaceManager()->GetList(), r))
+        else if (Uses<XJCutSurface>(surfaces, r, contours))
+            use = "CSu Cont";
+        else if (Uses<XJIsoSurface>(isos, r, isoResult))
+            use = "Iso";
+        else if (Maps(isos, r))
             use = "Iso Map";
-        else if (Maps(m_pFrameSet->GetIsoVolumeManager()->GetList(), r))
+        else if (Uses<XJIsoSurface>(isos, r, contours))
+            use = "Iso Cont";
+        else if (Uses<XJIsoVolume>(volumes, r, isoResult))
+            use = "IsoVol";
+        else if (Maps(volumes, r))
             use = "IsoVol Map";
         else
         {

@@ -9,7 +9,9 @@
 #include "XJOClock.h"
 #include "XJOColorLegend.h"
 #include "XJOColorLegendHandler.h"
+#include "XJODataFEMModel.h"
 #include "XJODataInterface.h"
+#include "XJODataModelResults.h"
 #include "XJODataSets.h"
 #include "XJODataState.h"
 #include "XJODatabase.h"
@@ -663,6 +665,20 @@ bool XJFrameGenerator::UpdatePartsOfFrame(XJFrame* frame, int statePosition, XJD
     }
     timer.PrintLapMs("part loop", true);
     partsRebuilt = partsRebuilt || rebuilt;
+
+    // The state's displacement range (its models' displaced minimum and
+    // maximum) follows the displaced nodes its parts now show.
+    if (m_iDisplacementResultID >= 0)
+        for (int k = 0; k < state->GetNumFEMModels(); ++k)
+        {
+            XJDataFEMModel* model = state->GetFEMModel(k);
+            XJDataDisplacements* displacements =
+                model ? model->GetDisplacementsByID(m_iDisplacementResultID) : nullptr;
+            if (!displacements)
+                continue;
+            TraceMessage("Computing displaced min/max.");
+            displacements->ComputeRange(model->GetGeometry(), true);
+        }
 
     restoreAdded();
     frame->SetBoundingBoxDirty();

@@ -326,6 +326,17 @@ bool XJFrame::TraceParticle(XJParticleTrace* record, XJDisplayParticleTrace* dis
     return true;
 }
 
+void XJFrame::GetParticleTraceTimeRange(XJFloatRange& range) const
+{
+    range = XJFloatRange();
+    for (int i = 0; i < m_displayParticleTraces.GetNumItems(); ++i)
+    {
+        const XJDisplayParticleTrace* trace = m_displayParticleTraces[i];
+        if (trace && trace->HasTimes() && trace->GetNumPoints() > 0)
+            range.Extend(trace->GetTimeRange());
+    }
+}
+
 // The ray picks a trace where it passes within the trace's drawn radius,
 // so the tolerance is not needed here.
 bool XJFrame::PickParticleTraces(const XJRaySpecification& ray, XJPickResult& result, float)

@@ -9,6 +9,7 @@
 #include "XJODataManager.h"
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
+#include "XJODataSets.h"
 #include "XJODatabase.h"
 #include "XJODerivedObjects.h"
 #include "XJODisplayManager.h"
@@ -758,6 +759,12 @@ bool XJFrameSet::UpdateSetAttributes()
     XJIntArray setIDs;
     if (metaData)
         metaData->GetSetIDs(&setIDs);
+    // A database whose file lists no sets may still hold sets of its own
+    // (made by the user or a reader): they are coloured just the same.
+    const XJDataSetManager* sets = database ? database->GetSetManager() : nullptr;
+    if (setIDs.GetNumItems() == 0 && sets)
+        for (int j = 0; j < sets->GetNumSets(); ++j)
+            setIDs.Add(sets->GetSet(j) ? sets->GetSet(j)->GetID() : -1);
     const int n = setIDs.GetNumItems();
 
     bool unchanged = m_setAttributes.GetNumItems() == n;
@@ -1124,12 +1131,11 @@ bool XJFrameSet::PrepareFrame(const XJFramePosition* position)
 
 bool XJFrameSet::UpdateLegendRanges(const XJFramePosition* position)
 {
-    // Particle traces are computed by their own code, which is not part of
-    // the engine yet.
     bool recomputed = UpdateCutPlanes(position, false, nullptr);
     recomputed = UpdateCutSurfaces(position, false, nullptr) || recomputed;
     recomputed = UpdateIsoSurfaces(position, false, nullptr) || recomputed;
     recomputed = UpdateIsoVolumes(position, false, nullptr) || recomputed;
+    recomputed = ComputeParticleTraces(position, false, nullptr) || recomputed;
     if (!recomputed)
         return false;
     Touch();

@@ -407,11 +407,6 @@ bool XJFrameSet::DrawUnguarded(XJDrawContext* dc, const XJViewSettings* viewSett
     {
         if (!frame->Draw(dc, viewSettings, position, interruptible, navigating) && interruptible)
             return false;
-        frame->DrawDisplayCutPlanes(dc, viewSettings, navigating);
-        frame->DrawDisplaySurfacesAndVolumes(dc, viewSettings, navigating);
-        // A trace animation steps the time the view shows within the frame.
-        const bool stepped = position && position->time < 3.0e38f;
-        DrawParticleTraces(dc, frameIndex, stepped ? position->time : frame->GetTime());
         // Primitives stand in the scene after the model; their level of
         // detail follows the eye of the view these settings belong to. They
         // only read the view.

@@ -9,8 +9,6 @@
 #include "XJOFrame.h"
 #include "XJOParticleTraceDraw.h"
 
-#include <algorithm>
-
 namespace XJFrameSetParticleTraceDrawImpl
 {
 bool IsSet(const XJResultID& id)
@@ -34,17 +32,14 @@ void XJFrameSet::DrawParticleTraces(XJDrawContext* dc, int frameIndex, float cur
     XJParticleTraceDrawInfo base;
     base.m_fCurrentTime = currentTime;
     base.m_bUseShaderCylinders = manager->GetUseShaderCylinders();
-    bool anyTime = false;
     const XJFrame* current = GetFrame(frameIndex);
-    for (int i = 0; i < current->GetNumDisplayParticleTraces(); ++i)
+    XJFloatRange times;
+    if (current)
+        current->GetParticleTraceTimeRange(times);
+    if (times.IsValid())
     {
-        const XJDisplayParticleTrace* d = current->GetDisplayParticleTrace(i);
-        if (!d || !d->HasTimes() || d->GetNumPoints() == 0)
-            continue;
-        const XJFloatRangeIds& r = d->GetTimeRange();
-        base.m_fTimeMin = anyTime ? std::min(base.m_fTimeMin, r.min) : r.min;
-        base.m_fTimeMax = anyTime ? std::max(base.m_fTimeMax, r.max) : r.max;
-        anyTime = true;
+        base.m_fTimeMin = times.min;
+        base.m_fTimeMax = times.max;
     }
 
     for (int i = 0; i < n; ++i)
@@ -69,9 +64,12 @@ void XJFrameSet::DrawParticleTraces(XJDrawContext* dc, int frameIndex, float cur
         const int last = transient ? numFrames - 1 : frameIndex;
         for (int f = first; f <= last; ++f)
         {
+            // A transient trace crosses every frame slot; an empty one has
+            // no piece of it.
             const XJFrame* frame = GetFrame(f);
-            const XJDisplayParticleTrace* d =
-                i < frame->GetNumDisplayParticleTraces() ? frame->GetDisplayParticleTrace(i) : nullptr;
+            const XJDisplayParticleTrace* d = frame && i < frame->GetNumDisplayParticleTraces()
+                                                  ? frame->GetDisplayParticleTrace(i)
+                                                  : nullptr;
             if (!d)
                 continue;
             info.m_bCurrentFrame = f == frameIndex;

@@ -2,6 +2,7 @@
 // result selections or displacement settings.
 #include "XJOFrame.h"
 
+#include "XJOColorLegend.h"
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
 #include "XJODataState.h"
@@ -24,6 +25,58 @@ void RefreshMappedScalars(const XJOArray<Display*>& list, const XJResultID& id)
     for (int i = 0; i < list.GetNumItems(); ++i)
         if (list[i] && list[i]->GetSettings().GetMappedScalarResultID() == id)
             list[i]->UpdateScalarResults();
+}
+
+// Contour lines of the derived objects that draw them for the result.
+template <class Display, class Record>
+void RefreshContours(const XJOArray<Display*>& list, const XJResultID& id,
+                     const Record& (Display::*record)() const)
+{
+    for (int i = 0; i < list.GetNumItems(); ++i)
+        if (list[i] && ((*list[i]).*record)().GetContourLinesResultID() == id)
+            for (int k = 0; k < list[i]->GetNumParts(); ++k)
+                if (XJPart* part = list[i]->GetPart(k))
+                    part->UpdateContourLines();
+}
+
+// The ranges of a result over the parts of derived objects: what the
+// frame shows of it when neither the model's parts nor the state hold it
+// (objects read already computed from the file).
+template <class Display>
+void ExtendByDerivedParts(const XJOArray<Display*>& list, const XJResultID& id, bool vectors,
+                          XJFloatRange& range)
+{
+    for (int i = 0; i < list.GetNumItems(); ++i)
+        for (int k = 0; list[i] && k < list[i]->GetNumParts(); ++k)
+        {
+            const XJPart* part = list[i]->GetPart(k);
+            XJFloatRangeIds partRange;
+            if (part && (vectors ? part->GetVectorRange(partRange, id)
+                                 : part->GetScalarRange(id, partRange, false, false)))
+                range.Extend(partRange);
+        }
+}
+
+// A trace's mapped values (or the lengths of its mapped vectors) at its
+// points, for the result it maps.
+void ExtendByTraces(const XJOArray<XJDisplayParticleTrace*>& traces, const XJResultID& id,
+                    bool vectors, XJFloatRange& range)
+{
+    for (int i = 0; i < traces.GetNumItems(); ++i)
+    {
+        const XJDisplayParticleTrace* trace = traces[i];
+        if (!trace || (vectors ? !trace->HasVectors() : !trace->HasScalars()))
+            continue;
+        const XJParticleTrace& record = trace->GetParticleTrace();
+        if (!((vectors ? record.GetMappedVectorResultID() : record.GetMappedScalarResultID()) ==
+              id))
+            continue;
+        XJFloatRangeIds values;
+        for (int p = 0; p < trace->GetNumPoints(); ++p)
+            values.Add(vectors ? trace->GetPointVector(p).GetLength() : trace->GetPointScalar(p),
+                       -1);
+        range.Extend(values);
+    }
 }
 } // namespace XJOFrameUpdatesImpl
 
@@ -66,12 +119,24 @@ void XJFrame::UpdateFringesAndContours(const XJResultID& id, bool force)
                 part->GetContourLines()->SetFaceSetSerial(serial);
         }
     }
-    // Derived objects showing the result as their fringes. Their records
-    // carry no contour-line result yet, so only the fringes are refreshed.
-    XJOFrameUpdatesImpl::RefreshMappedScalars(m_displayCutPlanes, id);
-    XJOFrameUpdatesImpl::RefreshMappedScalars(m_displayCutSurfaces, id);
-    XJOFrameUpdatesImpl::RefreshMappedScalars(m_displayIsoSurfaces, id);
-    XJOFrameUpdatesImpl::RefreshMappedScalars(m_displayIsoVolumes, id);
+    // Derived objects showing the result as their fringes or contour lines.
+    using namespace XJOFrameUpdatesImpl;
+    RefreshMappedScalars(m_displayCutPlanes, id);
+    RefreshContours(m_displayCutPlanes, id, &XJDisplayCutPlane::GetCutPlane);
+    RefreshMappedScalars(m_displayCutSurfaces, id);
+    RefreshContours(m_displayCutSurfaces, id, &XJDisplayCutSurface::GetCutSurface);
+    RefreshMappedScalars(m_displayIsoSurfaces, id);
+    RefreshContours(m_displayIsoSurfaces, id, &XJDisplayIsoSurface::GetIsoSurface);
+    RefreshMappedScalars(m_displayIsoVolumes, id);
+    // Traces mapping the result take its legend as it now is.
+    for (int i = 0; i < m_displayParticleTraces.GetNumItems(); ++i)
+    {
+        XJDisplayParticleTrace* trace = m_displayParticleTraces[i];
+        if (!trace || !(trace->GetParticleTrace().GetMappedScalarResultID() == id))
+            continue;
+        XJResultID key = id;
+        trace->SetColorLegend(m_pFrameSet->GetColorLegend(XJColorLegend::kResultLegend, key));
+    }
 }
 
 bool XJFrame::UpdateEdgeTypes()
@@ -131,6 +196,13 @@ bool XJFrame::GetDisplayedScalarRange(const XJResultID& id, XJFloatRange& range)
         if (m_pDataState->GetScalarRange(-1, key, stateRange, mapping))
             range.Extend(stateRange);
     }
+    if (!range.IsValid())
+    {
+        using namespace XJOFrameUpdatesImpl;
+        ExtendByDerivedParts(m_displayCutPlanes, key, false, range);
+        ExtendByDerivedParts(m_displayIsoSurfaces, key, false, range);
+        ExtendByTraces(m_displayParticleTraces, key, false, range);
+    }
     return range.IsValid();
 }
 
@@ -148,6 +220,12 @@ bool XJFrame::GetVectorRange(const XJResultID& id, XJFloatRange& range) const
     XJFloatRangeIds stateRange;
     if (m_pDataState && m_pDataState->GetVectorRange(-1, id, stateRange))
         range.Extend(stateRange);
+    if (range.IsValid())
+        return true;
+    using namespace XJOFrameUpdatesImpl;
+    ExtendByDerivedParts(m_displayCutPlanes, id, true, range);
+    ExtendByDerivedParts(m_displayIsoSurfaces, id, true, range);
+    ExtendByTraces(m_displayParticleTraces, id, true, range);
     return range.IsValid();
 }
 

@@ -47,6 +47,14 @@ std::vector<std::string> Split(const std::string& text, const char* separators)
     return words;
 }
 
+// A stored computed flag: the value's integer part, where an int holds it.
+// A value none holds (or no number at all) is no flag a writer stores, so
+// the point counts as not computed.
+bool GridFlag(float value)
+{
+    return value > -2147483520.0f && value < 2147483520.0f && static_cast<int>(value) != 0;
+}
+
 // A decimal int; what is no number reads as the fallback, and a number
 // beyond int is no number either.
 int ToInt(const std::string& word, int fallback)
@@ -401,7 +409,7 @@ bool SurfaceReader::ReadGrid(const std::vector<std::string>& fields, XJDisplayCu
                 sizeof(XJVector) * size_t(n));
     if (flags->GetDimension() == 1)
         for (int j = 0; j < n && j < flags->GetValues().GetNumItems(); ++j)
-            grid->m_pValid[j] = int(flags->GetValues()[j]) != 0;
+            grid->m_pValid[j] = GridFlag(flags->GetValues()[j]);
     if (scalarID >= 0)
     {
         auto* block = Load<XJFResultBlock>(XJF_BLOCK_RESULTS, scalarID,

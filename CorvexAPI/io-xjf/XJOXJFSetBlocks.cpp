@@ -29,7 +29,7 @@ inline int PlusOne(int v)
 // The integer a data line of an element-property block begins with.
 inline bool LeadingInt(const XJString& line, int* pValue)
 {
-    return std::sscanf(~line, "%d", pValue) == 1;
+    return XJReadInt(line, pValue);
 }
 } // namespace XJFSetBlocksImpl
 

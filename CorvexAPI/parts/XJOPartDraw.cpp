@@ -319,6 +319,34 @@ bool FillPass(const XJPart& part, bool undeformed, PolygonPass& pass)
     return true;
 }
 
+// The level of detail the frame chose (1 .. the number of levels), where
+// the level has a surface to draw; null for the full part.
+const XJPartLOD* LevelToDraw(const XJPart& part, int levelIndex)
+{
+    if (levelIndex < 1 || levelIndex > part.GetNumLODs())
+        return nullptr;
+    const XJPartLOD* lod = part.GetLOD(levelIndex - 1);
+    const XJPartIFS* ifs = lod ? lod->GetPartIFS() : nullptr;
+    const XJDisplayNodes* nodes = lod ? lod->GetDisplayNodes() : nullptr;
+    if (!ifs || !ifs->GetIFS() || !nodes || !nodes->GetCoordinates())
+        return nullptr;
+    return lod;
+}
+
+// A level is drawn with its own face set and nodes; the part's polygon
+// flags belong to the full face set and are not read.
+void FillLevelPass(const XJPartLOD& lod, PolygonPass& pass)
+{
+    const XJDisplayNodes* nodes = lod.GetDisplayNodes();
+    pass.ifs = lod.GetPartIFS();
+    pass.coordinates = nodes->GetCoordinates();
+    pass.numNodes = nodes->GetNumNodes();
+    pass.polygonNormals = nodes->GetPolygonNormals();
+    pass.nodeNormals = nodes->GetNodeNormals();
+    pass.flags = nullptr;
+    pass.numFlags = 0;
+}
+
 void SetLineColor(XJDrawContext* dc, const XJColor& c)
 {
     const unsigned char rgb[3] = {c.r, c.g, c.b};
@@ -641,10 +669,25 @@ void XJPart::DrawFringeSurfaces(XJDrawContext* dc, const XJViewSettings* viewSet
 
 void XJPart::DrawPolygons(XJDrawContext* dc, const XJViewSettings* viewSettings, int levelIndex)
 {
-    // Levels of detail carry no geometry yet, so every level draws the
-    // full part, as a level past the last one does.
-    (void)levelIndex;
-    DrawPolygonList(dc, nullptr, viewSettings);
+    using namespace XJPartDrawImpl;
+    const XJFrameSetPartAttributes* attributes = GetPartAttributes();
+    const XJPartLOD* lod = XJViewSettings::DrawSettingsOf(viewSettings).m_bUsePartLOD
+                               ? LevelToDraw(*this, levelIndex)
+                               : nullptr;
+    // Beams and image textures belong to the full part; so does a level
+    // past the last one.
+    if (!dc || !attributes || !lod || ExpansionsToDraw() || attributes->m_texture.m_bEnabled)
+    {
+        DrawPolygonList(dc, nullptr, viewSettings);
+        return;
+    }
+    PolygonPass pass;
+    FillLevelPass(*lod, pass);
+    pass.smooth = dc->GetCachedState(XJDrawContext::kSmoothShading) == 1;
+    pass.byteNormals = XJViewSettings::DrawSettingsOf(viewSettings).m_bByteNormals;
+    dc->SetLineWidth(attributes->m_draw.m_iPolygonLineWidth);
+    dc->SetPointSize(attributes->m_draw.m_iPolygonPointSize);
+    DrawPolygonPass(dc, pass, nullptr, false);
 }
 
 void XJPart::DrawPolygonList(XJDrawContext* dc, const XJIntArray* polygonList,
@@ -783,10 +826,12 @@ void XJPart::DrawEdges(XJDrawContext* dc, const XJViewSettings* viewSettings, bo
                        int levelIndex, bool undeformed)
 {
     using namespace XJPartDrawImpl;
-    (void)levelIndex;
     const XJFrameSetPartAttributes* attributes = GetPartAttributes();
     PolygonPass pass;
-    if (!dc || !attributes || !FillPass(*this, undeformed, pass))
+    const XJPartLOD* lod = undeformed ? nullptr : LevelToDraw(*this, levelIndex);
+    if (lod)
+        FillLevelPass(*lod, pass);
+    if (!dc || !attributes || (!lod && !FillPass(*this, undeformed, pass)))
         return;
     const XJViewDrawSettings& ds = XJViewSettings::DrawSettingsOf(viewSettings);
     BeginLines(dc);
@@ -819,13 +864,14 @@ void XJPart::DrawFringeEdges(XJDrawContext* dc, const XJViewSettings* viewSettin
 void XJPart::DrawPoints(XJDrawContext* dc, bool referencedOnly, int levelIndex)
 {
     using namespace XJPartDrawImpl;
-    (void)levelIndex;
     const XJFrameSetPartAttributes* attributes = GetPartAttributes();
-    const XJDisplayNodes* nodes = DrawNodesOf(*this, false);
+    const XJPartLOD* lod = LevelToDraw(*this, levelIndex);
+    const XJDisplayNodes* nodes = lod ? lod->GetDisplayNodes() : DrawNodesOf(*this, false);
     if (!dc || !attributes || !nodes || !nodes->GetCoordinates())
         return;
-    const unsigned char* types = m_pPartIFS ? m_pPartIFS->GetNodeTypes() : nullptr;
-    const int numTypes = m_pPartIFS ? m_pPartIFS->GetNumNodeTypes() : 0;
+    const XJPartIFS* ifs = lod ? lod->GetPartIFS() : m_pPartIFS.Get();
+    const unsigned char* types = ifs ? ifs->GetNodeTypes() : nullptr;
+    const int numTypes = ifs ? ifs->GetNumNodeTypes() : 0;
     dc->SetPointSize(attributes->m_draw.m_iPointSize);
     BeginLines(dc);
     const float* c = nodes->GetCoordinates();

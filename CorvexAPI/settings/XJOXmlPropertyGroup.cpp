@@ -57,7 +57,7 @@ bool XJXmlElement::GetPropertyGroup(const TiXmlNode* node, XJPropertyGroup* grou
             continue;
         }
         int id = 0;
-        if (std::sscanf(~idText, " %d", &id) != 1)
+        if (!XJReadInt(idText, &id))
             id = 0;
         if (!XJIsApplicationPropertyID(id))
             continue;
@@ -73,7 +73,7 @@ bool XJXmlElement::GetPropertyGroup(const TiXmlNode* node, XJPropertyGroup* grou
             content = valueText.Mid(colon + 1);
         }
         int type = 6;
-        if (std::sscanf(~typeText, " %d", &type) != 1)
+        if (!XJReadInt(typeText, &type))
             type = 6;
         value->SetFromText(content, type);
     }

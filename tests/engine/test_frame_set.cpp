@@ -8,6 +8,7 @@
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
 #include "XJODataManager.h"
+#include "XJODataSets.h"
 #include "XJODatabase.h"
 #include "XJODerivedObjects.h"
 #include "XJODisplayNodes.h"
@@ -420,6 +421,32 @@ TEST(FrameSetSetAttributes, UpdateFollowsTheMetadataSetsByID)
     EXPECT_EQ(fs->GetSetAttributes(0)->GetSetID(), 8);
     EXPECT_EQ(fs->GetSetAttributes(0)->GetColor(), custom);
     EXPECT_EQ(fs->GetSetAttributes(1)->GetSetID(), 9);
+}
+
+// Without set infos in the file, the database's own sets have records.
+TEST(FrameSetSetAttributes, WithoutSetInfosTheDatabasesSetsCount)
+{
+    XJDataManager manager(nullptr);
+    XJDatabase* database = new XJDatabase;
+    database->SetID(3);
+    manager.GetDatabases().Add(database);
+    ASSERT_NE(database->GetSetManager(), nullptr);
+    for (int id : {4, 6})
+    {
+        XJDataSet* set = new XJDataSet;
+        set->SetID(id);
+        ASSERT_GE(database->GetSetManager()->AddSet(set), 0);
+    }
+    Held fs;
+    fs->SetDataManager(&manager);
+    ASSERT_TRUE(fs->GetFrameGenerator()->SetDatabaseID(3));
+    ASSERT_TRUE(fs->UpdateSetAttributes());
+    ASSERT_EQ(fs->GetNumSetAttributes(), 2);
+    EXPECT_EQ(fs->GetSetAttributes(0)->GetSetID(), 4);
+    EXPECT_EQ(fs->GetSetAttributes(1)->GetSetID(), 6);
+    XJFrameSetSetAttributes second;
+    second.SetColorByIndex(1);
+    EXPECT_EQ(fs->GetSetAttributes(1)->GetColor(), second.GetColor());
 }
 
 } // namespace test_frame_set

@@ -611,6 +611,63 @@ TEST(Generate, LegendDescriptionsNameTheirFirstUse)
     EXPECT_STREQ(~iso->GetDescription(), "Iso Map [6]");
 }
 
+// Each way a derived object uses a result names that result's legend.
+TEST(Generate, LegendDescriptionsNameEveryDerivedUse)
+{
+    Model m;
+    m.StandardSettings({1});
+    XJFrameSet* fs = m.fs;
+    XJCutPlane* cut = fs->GetCutPlaneManager()->GetCutPlane(fs->GetCutPlaneManager()->Add(1));
+    XJCutSurface* surface =
+        fs->GetCutSurfaceManager()->GetCutSurface(fs->GetCutSurfaceManager()->Add(2));
+    XJIsoSurface* iso =
+        fs->GetIsoSurfaceManager()->GetIsoSurface(fs->GetIsoSurfaceManager()->Add(3));
+    XJIsoVolume* volume =
+        fs->GetIsoVolumeManager()->GetIsoVolume(fs->GetIsoVolumeManager()->Add(4));
+    ASSERT_TRUE(cut && surface && iso && volume);
+    cut->SetMappedScalarResultID(XJResultID(21, -1));
+    cut->SetContourLinesResultID(XJResultID(22, -1));
+    surface->SetMappedScalarResultID(XJResultID(23, -1));
+    surface->SetContourLinesResultID(XJResultID(24, -1));
+    iso->SetIsoResultID(XJResultID(25, -1));
+    iso->SetMappedScalarResultID(XJResultID(26, -1));
+    iso->SetContourLinesResultID(XJResultID(27, -1));
+    volume->SetIsoResultID(XJResultID(28, -1));
+    volume->SetMappedScalarResultID(XJResultID(29, -1));
+    ASSERT_TRUE(m.gen()->UpdateScalarAndItemColorLegends());
+    const struct
+    {
+        int id;
+        const char* description;
+    } cases[] = {{21, "Cut [21]"},      {22, "Cut Cont [22]"}, {23, "CSu [23]"},
+                 {24, "CSu Cont [24]"}, {25, "Iso [25]"},      {26, "Iso Map [26]"},
+                 {27, "Iso Cont [27]"}, {28, "IsoVol [28]"},   {29, "IsoVol Map [29]"}};
+    for (const auto& c : cases)
+    {
+        const XJColorLegend* legend = fs->GetColorLegendHandler()->FindLegend(
+            XJColorLegend::kResultLegend, XJResultID(c.id, -1));
+        ASSERT_NE(legend, nullptr) << c.id;
+        EXPECT_STREQ(~legend->GetDescription(), c.description);
+    }
+}
+
+// The state's displacement range (what the view's info box shows) is the
+// displaced minimum and maximum over the model once its frame is built:
+// state k moves its nodes by 0.1 k.
+TEST(Generate, TheStatesDisplacementRangeIsComputed)
+{
+    Model m;
+    m.StandardSettings({1, 2});
+    ASSERT_TRUE(m.gen()->GenerateDisplayModel(nullptr, -1, false, false)) << m.RootError();
+    for (int f = 0; f < 2; ++f)
+    {
+        SCOPED_TRACE(f);
+        XJFloatRangeIds range;
+        ASSERT_TRUE(m.fs->GetFrame(f)->GetDataState()->GetDisplacementRange(-1, 4, range));
+        EXPECT_NEAR(range.max, 0.1f * float(f + 1), 1e-5f);
+    }
+}
+
 TEST(Generate, DroppingTheDisplacementResultRemovesDisplacements)
 {
     Model m;

@@ -1,5 +1,6 @@
 // Cut-plane, iso-surface and iso-volume parts of a display part: what the
 // part takes from its frame's results and how the new part is placed.
+#include "HexBlockFrame.h"
 #include "XJODataFEMGeometry.h"
 #include "XJODataFEMModel.h"
 #include "XJODataPartResults.h"
@@ -28,49 +29,10 @@ namespace test_part_derived
 {
 // One part of 4 x 4 x 4 hexahedra on 0..4, results 0 per node, 1 per
 // element and 2 per element node, shown by one frame.
-class PartDerived : public testing::Test
+class PartDerived : public testing::Test, protected hex_block_frame::HexBlockFrame
 {
   protected:
-    void SetUp() override
-    {
-        XJGridGenerator g;
-        g.m_iNumParts = 1;
-        g.m_iCellsX = g.m_iCellsY = g.m_iCellsZ = 4;
-        g.m_bVaryElementType = false;
-        g.m_iElementType = XJET_Hexahedron;
-        g.m_iNumResults = 3;
-        g.m_box.Set(0, 0, 0, 4, 4, 4);
-        state = XJRef<XJDataState>(new XJDataState);
-        XJRef<XJDataFEMModel> model(new XJDataFEMModel);
-        state->AddFEMModel(model.Get());
-        ASSERT_TRUE(g.CreateGeometry(state.Get(), 0));
-        for (int i = 0; i < 3; ++i)
-            ASSERT_TRUE(g.CreateScalarResult(state.Get(), i, 0));
-        data = model->GetGeometry()->GetPart(0);
-        frameSet = XJRef<XJFrameSet>(new XJFrameSet);
-        ASSERT_TRUE(frameSet->SetNumFrames(1));
-        frame = new XJFrame;
-        frame->SetFrameSet(frameSet.Get());
-        frameSet->SetFrame(0, frame);
-        frameSet->SetNumPartAttributes(1);
-        frame->SetDataState(state.Get());
-        part = new XJPart(XJPart::kFEMPart);
-        part->SetDataFEMPart(data);
-        part->SetPartIdentity(state->GetPartIdentity(0, nullptr));
-        XJRef<XJDisplayNodes> display(new XJDisplayNodes);
-        display->SetNodes(data->GetNodes());
-        part->SetDisplayNodes(display.Get());
-        ASSERT_TRUE(frame->SetNumParts(1));
-        frame->SetPart(0, part);
-        part->SetID(0);
-        part->SetFrame(frame);
-    }
-
-    XJRef<XJDataState> state;
-    XJDataFEMPart* data = nullptr;
-    XJRef<XJFrameSet> frameSet;
-    XJFrame* frame = nullptr;
-    XJPart* part = nullptr;
+    void SetUp() override { ASSERT_TRUE(Make(3, 1)); }
 };
 
 XJCutPlane Plane(XJVector position, XJVector normal)

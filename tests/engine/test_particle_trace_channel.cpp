@@ -244,6 +244,26 @@ TEST(ParticleTraceChannel, BasicMethodGivesOnePointPerFaceAtLengthOverSpeed)
     EXPECT_FALSE(c.fs->ComputeParticleTraces(nullptr, false, nullptr));
 }
 
+// The frame about to be drawn brings its traces up to date with its other
+// derived objects: a changed trace is traced again and the frame set's
+// stamp moves; with nothing changed the stamp stays.
+TEST(ParticleTraceChannel, PreparingAFrameTracesWhatChanged)
+{
+    Channel c(3, XJVector(2.0f, 0.0f, 0.0f));
+    c.AddTrace(XJVector(0.5f, 0.5f, 0.5f));
+    XJFramePosition position{0, 0};
+    const int before = c.fs->GetModificationStamp();
+    ASSERT_TRUE(c.fs->PrepareFrame(&position));
+    ExpectNear(Xs(c.Display(0)), {0.5f, 1.0f, 2.0f, 3.0f}, 1e-5f);
+    const int traced = c.fs->GetModificationStamp();
+    EXPECT_NE(traced, before);
+    ASSERT_TRUE(c.fs->PrepareFrame(&position));
+    EXPECT_EQ(c.fs->GetModificationStamp(), traced);
+    c.traces()->GetParticleTrace(0)->SetStartPosition(XJVector(1.5f, 0.5f, 0.5f));
+    ASSERT_TRUE(c.fs->PrepareFrame(&position));
+    ExpectNear(Xs(c.Display(0)), {1.5f, 2.0f, 3.0f}, 1e-5f);
+}
+
 TEST(ParticleTraceChannel, ElementStepAdvancesATwentiethOfTheElementPerStep)
 {
     Channel c(2, XJVector(1.0f, 0.0f, 0.0f));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -307,6 +308,24 @@ TEST(Tok, ToIntAndToInt64)
     }
     EXPECT_EQ(XJString("9000000000").ToInt64(0), 9000000000LL);
     EXPECT_EQ(XJString("-9000000000x").ToInt64(0), -9000000000LL);
+    // A number no int holds is no number for ToInt: the default, never a
+    // wrapped value; past the 64-bit range ToInt64 gives the nearest end,
+    // which range tests of its callers still refuse.
+    const struct
+    {
+        const char* text;
+        int toInt;
+        long long toInt64;
+    } wide[] = {
+        {"2147483647", 2147483647, 2147483647LL}, {"-2147483648", INT_MIN, -2147483648LL},
+        {"2147483648", -9, 2147483648LL},         {"-2147483649", -9, -2147483649LL},
+        {"99999999999999999999", -9, LLONG_MAX},  {"-99999999999999999999 1", -9, LLONG_MIN},
+    };
+    for (const auto& c : wide)
+    {
+        EXPECT_EQ(XJString(c.text).ToInt(-9), c.toInt) << c.text;
+        EXPECT_EQ(XJString(c.text).ToInt64(-9), c.toInt64) << c.text;
+    }
 }
 
 TEST(Tok, ToFloatAndToDouble)
@@ -396,7 +415,12 @@ TEST(Tok, ReadSingleValues)
     EXPECT_FALSE(XJReadInt(XJString("  "), &i));
     EXPECT_FALSE(XJReadInt(XJString("x"), &i));
     EXPECT_FALSE(XJReadInt(XJString(), &i));
+    EXPECT_FALSE(XJReadInt(XJString("2147483648"), &i));
+    EXPECT_FALSE(XJReadInt(XJString("-99999999999999999999"), &i));
     EXPECT_EQ(i, 5);
+    EXPECT_TRUE(XJReadInt(XJString("-2147483648 7"), &i));
+    EXPECT_EQ(i, INT_MIN);
+    i = 5;
 
     float f = 1.0f;
     EXPECT_TRUE(XJReadFloat(XJString("2.25"), &f));

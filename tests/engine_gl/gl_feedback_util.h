@@ -20,14 +20,21 @@ struct Primitive
     GLenum token; // GL_POINT_TOKEN, GL_LINE_TOKEN (resets too) or GL_POLYGON_TOKEN
     std::vector<XJVector> vertices;
     std::vector<gl_test_util::RGB> colors; // with colour capture only
+    std::vector<XJVector> texCoords;       // with texture capture only: s, t, 0
 };
 
 // Object coordinates under the current modelview and projection; draws
-// with the given call and returns the captured primitives.
-inline std::vector<Primitive> Capture(const std::function<void()>& draw, bool withColor = false)
+// with the given call and returns the captured primitives. Texture capture
+// takes the colours too.
+inline std::vector<Primitive> Capture(const std::function<void()>& draw, bool withColor = false,
+                                      bool withTexture = false)
 {
+    withColor = withColor || withTexture;
     std::vector<GLfloat> buffer(1 << 18);
-    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), withColor ? GL_3D_COLOR : GL_3D,
+    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()),
+                     withTexture ? GL_3D_COLOR_TEXTURE
+                     : withColor ? GL_3D_COLOR
+                                 : GL_3D,
                      buffer.data());
     glRenderMode(GL_FEEDBACK);
     draw();
@@ -37,7 +44,7 @@ inline std::vector<Primitive> Capture(const std::function<void()>& draw, bool wi
     glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
     glGetIntegerv(GL_VIEWPORT, viewport);
-    const int vertexSize = withColor ? 7 : 3;
+    const int vertexSize = withTexture ? 11 : withColor ? 7 : 3;
     std::vector<Primitive> out;
     int i = 0;
     auto vertex = [&](Primitive& p)
@@ -51,6 +58,8 @@ inline std::vector<Primitive> Capture(const std::function<void()>& draw, bool wi
             p.colors.push_back({static_cast<int>(buffer[i + 3] * 255 + 0.5f),
                                 static_cast<int>(buffer[i + 4] * 255 + 0.5f),
                                 static_cast<int>(buffer[i + 5] * 255 + 0.5f)});
+        if (withTexture)
+            p.texCoords.push_back(XJVector(buffer[i + 7], buffer[i + 8], 0.0f));
         i += vertexSize;
     };
     while (i < n)

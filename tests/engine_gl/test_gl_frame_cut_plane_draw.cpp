@@ -8,6 +8,7 @@
 #include "XJODerivedObjects.h"
 #include "XJOFrame.h"
 #include "XJOFrameSet.h"
+#include "XJOMirrorHandler.h"
 #include "XJORef.h"
 #include "XJOViewSettings.h"
 
@@ -148,4 +149,33 @@ TEST_F(GlFrameCutPlaneDraw, AssociatedClipPlaneIsOffWhileTheCutPlaneDraws)
     EXPECT_EQ(Right(), 0);
 }
 
+} // namespace test_gl_frame_cut_plane_draw
+
+namespace test_gl_frame_cut_plane_draw
+{
+// A cut plane stands in every mirror copy of the model: a grid right of
+// x = 0, mirrored at x = 0, shows on both sides.
+TEST_F(GlFrameCutPlaneDraw, MirroredCopiesShowTheCutPlaneToo)
+{
+    XJCutPlaneGrid* grid = new XJCutPlaneGrid(3, 3, false, false);
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+        {
+            const int k = j * 3 + i;
+            grid->m_pPoints[k] = XJVector(0.2f + 0.15f * float(i), -0.5f + 0.5f * float(j), 0);
+            grid->m_pValid[k] = 1;
+        }
+    m_fs->GetFrame(0)->GetDisplayCutPlane(0)->SetGrid(grid);
+    ASSERT_NO_FATAL_FAILURE(Draw());
+    EXPECT_EQ(Left(), 0);
+    EXPECT_GT(Right(), 0);
+
+    XJMirrorHandler* mirror = m_fs->GetMirrorHandler();
+    mirror->SetEnabled(true);
+    mirror->SetNumPasses(1);
+    mirror->SetPlane(0, 1.0f, 0.0f, 0.0f, 0.0f);
+    ASSERT_NO_FATAL_FAILURE(Draw());
+    EXPECT_GT(Left(), 0);
+    EXPECT_GT(Right(), 0);
+}
 } // namespace test_gl_frame_cut_plane_draw

@@ -1019,3 +1019,51 @@ TEST_F(GlFrameDraw, TransparentLegendShaderAssemblesOnceAndEnds)
 }
 
 } // namespace test_gl_frame_draw
+
+namespace test_gl_frame_draw
+{
+// A part with one level of detail: a small square off to the upper right,
+// switching in beyond the given distance. The eye is 5 from the part's
+// box: past a switch distance of 1 the level is chosen and drawn instead
+// of the part; with 10, or with levels off in the view, the part is.
+TEST_F(GlFrameDraw, TheLevelOfDetailPastItsDistanceIsDrawn)
+{
+    const struct
+    {
+        bool useLevels;
+        float switchDistance;
+        int entry;
+    } cases[] = {{true, 1.0f, 1}, {true, 10.0f, 0}, {false, 1.0f, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.useLevels << " " << c.switchDistance);
+        m_frame.SetNumParts(0);
+        m_frameSet->SetNumPartAttributes(0);
+        XJPart* part = TwoQuads(0.0f);
+        XJPart* square =
+            MakePart({0.6f, 0.6f, 0.9f, 0.6f, 0.9f, 0.9f, 0.6f, 0.9f}, 0.0f, {{0, 1, 2, 3}});
+        auto* lod = new XJPartLOD;
+        lod->SetPartIFS(square->GetPartIFS());
+        lod->SetDisplayNodes(square->GetDisplayNodes());
+        lod->SetSwitchDistance(c.switchDistance);
+        delete square;
+        part->AddLOD(lod);
+        AddPart(part, 1.0f, 0.0f, 0.0f, 0);
+        part->UpdateBoundingBoxes(true, true, false);
+        m_drawSettings().m_bUsePartLOD = c.useLevels;
+
+        XJIntArray entries;
+        entries.Add(0);
+        ASSERT_TRUE(m_frame.SelectPartLOD(&m_dc, &m_view, entries));
+        EXPECT_EQ(entries[0], c.useLevels ? c.entry : 1);
+
+        const XJColor black(0, 0, 0);
+        m_dc.Clear(&black);
+        ASSERT_TRUE(DrawFrame());
+        const bool level = c.entry == 1;
+        EXPECT_EQ(level, NearColour(ReadPixel(56, 56), 255, 0, 0));  // in the level's square
+        EXPECT_EQ(!level, NearColour(ReadPixel(24, 32), 255, 0, 0)); // in the part's quads
+    }
+    m_drawSettings().m_bUsePartLOD = false;
+}
+} // namespace test_gl_frame_draw

@@ -267,6 +267,16 @@ TEST_F(GlParticleTraceDraw, FrameSetDrawsTheShownTracesOfTheFrame)
     fs->DrawParticleTraces(&m_dc, 0, 2.0f);
     glFinish();
     EXPECT_TRUE(gl_test_util::NearColour(ReadPixel(kSize / 2, kSize / 2), 0, 0, 0, 0));
+
+    // A transient trace is drawn over every frame; an empty frame slot
+    // among them has no piece and is passed over.
+    a->m_bShowTrace = true;
+    manager->GetParticleTrace(0)->SetTransient(true);
+    ASSERT_TRUE(fs->SetNumFrames(2));
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    fs->DrawParticleTraces(&m_dc, 0, 2.0f);
+    glFinish();
+    EXPECT_TRUE(gl_test_util::NearColour(ReadPixel(kSize / 2, kSize / 2), 255, 0, 0, 8));
     delete fs;
 }
 
