@@ -172,9 +172,13 @@ TEST_F(ProgramAnimSweep, TheSliceOfAVisibleBlockCarriesItsFringeColours)
     ASSERT_EQ(slice.size(), lines.size());
     const int y = lines.height() / 2;
     const QRgb background = lines.pixel(0, y);
+    // The selected cut plane's slice is outlined in white: its fringes are
+    // the other pixels it covers.
+    const QRgb outline = qRgb(255, 255, 255);
     std::vector<QRgb> row;
     for (int x = 0; x < lines.width(); ++x)
-        if (lines.pixel(x, y) == background && slice.pixel(x, y) != background)
+        if (lines.pixel(x, y) == background && slice.pixel(x, y) != background &&
+            slice.pixel(x, y) != outline)
             row.push_back(slice.pixel(x, y));
     ASSERT_GT(row.size(), size_t(20)) << "the slice fills the block's inside";
     EXPECT_GT(qBlue(row.front()), qRed(row.front()) + 100);
