@@ -1,6 +1,7 @@
 #include "kit/kit_test_util.h"
 #include "kit/test_lman_fixture.h"
 #include "vis_asurf.h"
+#include "vis_elemdat.h"
 #include "vis_eprop.h"
 #include "vis_gprop.h"
 #include "vis_mcase.h"
@@ -141,6 +142,99 @@ vis_Model* fullModel()
     vis_MCaseSetMPCdv(mc, 1, 2, ix, ig, cf, 0.5);
     vsy_HashTableInsert(mpcs, 2, mc);
     vis_ModelSetHashTable(model, 2550, mpcs);
+
+    // the fixture's cases, pair and mesh also carry the parts that a load
+    // reads only when they are there
+    vis_Connect* c = nullptr;
+    vis_ModelGetObject(model, 2080, (void**)&c);
+    vis_GridFun* gf = nullptr;
+    vis_ModelGetObject(model, 2070, (void**)&gf);
+    vsy_HashTable* rest = nullptr;
+    vis_ModelGetHashTable(model, 2330, &rest);
+    vis_RCase* rc = nullptr;
+    vdm_RCaseHashGet(rest, 1, &rc);
+    const double value[1] = {0.25};
+    const int tid[2] = {7, 0};
+    vis_RCaseSetSPCdv(rc, 5, 3, 2, value, 0);
+    vis_RCaseSetSPCTId(rc, 5, 3, tid);
+    vis_RCaseSetSPCDot(rc, 5, 3, 1);
+    vis_RCaseSetSPCdv(rc, 6, 1, 3, nullptr, 2);
+    vis_RCaseSetElemCdv(rc, 1, 2, 2, value);
+    vis_RCase* rcx = nullptr;
+    vdm_RCaseHashGet(rest, 2, &rcx);
+    vis_RCaseSetComplexMode(rcx, 5);
+    const double pair[2] = {1.5, -0.5};
+    vis_RCaseSetSPCdv(rcx, 3, 1, 2, pair, 0);
+    vis_RCaseSetComplexMode(rcx, 1);
+
+    vsy_HashTable* load = nullptr;
+    vis_ModelGetHashTable(model, 2320, &load);
+    vis_LCase* lc = nullptr;
+    vdm_LCaseHashGet(load, gf, 2, &lc);
+    const double force[3] = {1, 2, 3}, pres[4] = {5, 5, 5, 5}, edge[2] = {1, 2};
+    const double trac[12] = {1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0};
+    const double grav[3] = {0, 0, -9.8}, zero[3] = {0, 0, 0};
+    const double heat[6] = {4, 4, 4, 4, 4, 4};
+    vis_LCaseSetConcdv(lc, 2, 1, force);
+    vis_LCaseSetConcdv(lc, 2, 2, force);
+    vis_LCaseSetDistdv(lc, 3, 1, 2, 2, pres);
+    vis_LCaseSetDistdv(lc, 3, 1, 5, 1, trac);
+    vis_LCaseSetDistdv(lc, 2, 1, 3, 2, edge);
+    vis_LCaseSetAcceldv(lc, grav, zero, zero, zero);
+    vis_LCaseSetElemdv(lc, 2, 2, heat);
+    vis_LCase* lcx = nullptr;
+    vdm_LCaseHashGet(load, gf, 3, &lcx);
+    vis_LCaseSetComplexMode(lcx, 5);
+    const double cforce[6] = {1, 0.5, 2, 0, 3, -1};
+    vis_LCaseSetConcdv(lcx, 7, 1, cforce);
+    vis_LCaseSetComplexMode(lcx, 1);
+
+    vsy_HashTable* init = nullptr;
+    vis_ModelGetHashTable(model, 2340, &init);
+    void* v = nullptr;
+    vsy_HashTableLookup(init, 4, &v);
+    const int tags[2] = {1, 3};
+    const double rates[2] = {2.5, 3.5};
+    vis_ICaseSetSPVdv((vis_ICase*)v, 7, 2, 2, tags, rates);
+
+    vsy_HashTable* cont = nullptr;
+    vis_ModelGetHashTable(model, 2600, &cont);
+    vsy_HashTableLookup(cont, 1, &v);
+    vis_CPairSetValued((vis_CPair*)v, 1, 0.3);
+    vis_CPairSetValuei((vis_CPair*)v, 0, 2);
+    vis_CPairSetName((vis_CPair*)v, "touch");
+    vis_CPair* faces = vis_CPairBegin();
+    vis_CPairSetObject(faces, 2070, gf);
+    vis_CPairDef(faces, 3, 3);
+    vis_CPairSetMaster(faces, 1, 1);
+    vis_CPairSetMaster(faces, 1, 4);
+    vis_CPairSetSlaveElem(faces, 2, 1);
+    vsy_HashTableInsert(cont, 2, faces);
+
+    vis_ConnectSetNodeAssoc(c, 3, 2, 5);
+    vis_ConnectAddNodeAssoc(c, 3, 2, 6);
+    vis_ConnectSetPartName(c, 11, "hex part");
+    const int ijk[3] = {2, 3, 4};
+    vis_ConnectSetPartIJK(c, 11, ijk);
+    const double normals[12] = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1};
+    const double tangents[6] = {1, 0, 0, 1, 0, 0};
+    vis_ConnectSetElemNormdv(c, 1, 1, normals);
+    vis_ConnectSetElemTangdv(c, 1, 1, tangents);
+    vis_ConnectSetElemAssoc(c, 0, 1, 2);
+    vsy_HashTable* elemdat = nullptr;
+    vis_ModelGetHashTable(model, 2540, &elemdat);
+    if (!elemdat)
+    {
+        elemdat = vsy_HashTableBegin();
+        vis_ModelSetHashTable(model, 2540, elemdat);
+    }
+    vis_ElemDat* thick = vis_ElemDatBegin();
+    vis_ElemDatPre(thick, 2);
+    vis_ElemDatDef(thick, 2, 4, 1, 0);
+    vis_ElemDatSetObject(thick, 2070, gf);
+    const float t8[8] = {1, 1, 1, 1, 2, 2, 2, 2};
+    vis_ElemDatSetData(thick, 1, 0, t8);
+    vsy_HashTableInsert(elemdat, 2, thick);
     return model;
 }
 
@@ -181,6 +275,7 @@ TEST(LManRoundTrip, FirstLoadKeepsEveryFamily)
     for (const std::string& s : first)
         ns += s.compare(0, 12, "ASURF.TYPE.T") == 0;
     EXPECT_EQ(ns, 10);
+    EXPECT_TRUE(first.size() > 70);
     EXPECT_EQ(test_lman_fixture::contents(a.mem).size(), test_lman_fixture::contents(b.mem).size());
 
     test_lman_fixture::endModel(back);
