@@ -1,6 +1,7 @@
 #include "corvex_test_env.h"
 #include "kit/kit_test_util.h"
 #include "vdm_datafun.h"
+#include "vdm_dataset.h"
 #include "vdm_fluentlib.h"
 
 #include <gtest/gtest.h>
