@@ -122,3 +122,65 @@ TEST(VdmASurfDef, CountsBeyondTheDataAreSkipped)
     EXPECT_EQ(count, 0);
 }
 } // namespace test_vdm_asurfdef
+
+namespace test_vdm_asurfdef
+{
+// Ruled and revolved surfaces are profiles of segments: a save and load
+// keeps the segments of all three segment types, with the axis points.
+TEST(VdmASurfDef, SegmentProfilesOfEveryTypeRoundTrip)
+{
+    for (int type : {1, 2, 3})
+    {
+        Surfaces s;
+        vis_ASurf* p = vis_ASurfBegin();
+        vis_ASurfDef(p, type);
+        for (int i = 1; i <= 3; i++)
+        {
+            const double x[3] = {(double)i, (double)(i * i), 0};
+            vis_ASurfSetPointdv(p, i, x);
+        }
+        const int line[2] = {1, 2}, arc[3] = {1, 2, 3};
+        vis_ASurfSegSegment(p, 1, 1, line);
+        vis_ASurfSegSegment(p, 2, 2, arc);
+        vis_ASurfSetFilletdv(p, 0.25);
+        const double a[3] = {0, 0, 0}, b[3] = {0, 0, 1}, c[3] = {1, 0, 0};
+        if (type == 2)
+            vis_ASurfSetSegmentRuledv(p, a, b, c);
+        if (type == 3)
+            vis_ASurfSetSegmentRevdv(p, a, b, c);
+        ASSERT_EQ(vis_ASurfError(p), 0);
+        vsy_HashTableInsert(s.h, 4, p);
+
+        MemLib m;
+        vdm_DataFunWriteASurf(m.df, s.h);
+        Surfaces back;
+        vdm_LibraryLoadASurf(m.df, m.lib(), back.h);
+        vis_ASurf* q = back.get(4);
+        ASSERT_NE(q, nullptr) << type;
+        int n = 0;
+        vis_ASurfGetNumSegment(q, &n);
+        ASSERT_EQ(n, 2) << type;
+        int t = 0, ix[3] = {0, 0, 0};
+        vis_ASurfGetSegment(q, 1, &t, ix);
+        EXPECT_EQ(t, 1) << type;
+        EXPECT_EQ(ix[1], 2) << type;
+        vis_ASurfGetSegment(q, 2, &t, ix);
+        EXPECT_EQ(t, 2) << type;
+        EXPECT_EQ(ix[2], 3) << type;
+        double r = 0;
+        vis_ASurfGetFilletdv(q, &r);
+        EXPECT_EQ(r, 0.25) << type;
+        if (type > 1)
+        {
+            double ga[3], gb[3], gc[3];
+            if (type == 2)
+                vis_ASurfGetSegmentRuledv(q, ga, gb, gc);
+            else
+                vis_ASurfGetSegmentRevdv(q, ga, gb, gc);
+            EXPECT_EQ(gb[2], 1.) << type;
+            EXPECT_EQ(gc[0], 1.) << type;
+        }
+        EXPECT_EQ(vis_ASurfError(q), 0) << type;
+    }
+}
+} // namespace test_vdm_asurfdef

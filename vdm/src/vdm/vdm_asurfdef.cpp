@@ -374,7 +374,9 @@ void vdm_LibraryLoadASurf(vdm_DataFun* df, vdm_Library* lib, vsy_HashTable* asur
                              pts);
         for (size_t i = 0; i + 3 <= pts.size(); i += 3)
             vis_ASurfSetPointdv(s, (int)(i / 3) + 1, &pts[i]);
-        if (type == 1 && readI(df, lib, "ASURF.SEGTYPE.T", id, a) &&
+        /* ruled and revolved surfaces keep their profile segments too:
+           the writer stores them for all three segment types */
+        if (type >= 1 && type <= 3 && readI(df, lib, "ASURF.SEGTYPE.T", id, a) &&
             readI(df, lib, "ASURF.SEGS.T", id, b))
         {
             size_t pos = 0;

@@ -15,6 +15,7 @@
 #include "vdm_datafun.h"
 #include "vdm_dataset.h"
 #include "vdm_library.h"
+#include "vdm_lman.h"
 
 #include <new>
 #include <stdlib.h>
@@ -200,6 +201,63 @@ class vdm_Library : public ::vdm_Library
     void FreeObjects(vdm_LibraryFreeFunc func) { vdm_LibraryFreeObjects(this, func); }
     void FreeLibObjects(vdm_LibraryFreeFunc func) { vdm_LibraryFreeLibObjects(this, func); }
     void GetObject(int idst, void** object) const { vdm_LibraryGetObject(this, idst, object); }
+};
+
+class vdm_LMan : public ::vdm_LMan
+{
+  public:
+    vdm_LMan() { vdm_LManInit(this); }
+    ~vdm_LMan() { vdm_LManTerm(this); }
+    vdm_LMan(const vdm_LMan&) = delete;
+    vdm_LMan& operator=(const vdm_LMan&) = delete;
+    static void* operator new(size_t size)
+    {
+        void* p = malloc(size);
+        if (p == NULL)
+            throw std::bad_alloc();
+        return p;
+    }
+    static void operator delete(void* p) { free(p); }
+    int Error() { return vdm_LManError(this); }
+    void SetObject(int objecttype, void* object) { vdm_LManSetObject(this, objecttype, object); }
+    void GetObject(int objecttype, void** object) { vdm_LManGetObject(this, objecttype, object); }
+    void SetParami(int type, int value) { vdm_LManSetParami(this, type, value); }
+    void Export(const char* pattern, const char* path) { vdm_LManExport(this, pattern, path); }
+    void Import(const char* path) { vdm_LManImport(this, path); }
+    void TOC(const char* pattern) { vdm_LManTOC(this, pattern); }
+    void List(const char* pattern) { vdm_LManList(this, pattern); }
+    void LoadModel(struct vis_Model* model) { vdm_LManLoadModel(this, model); }
+    void MakeLibDataset(const char* name, int* idst) { vdm_LManMakeLibDataset(this, name, idst); }
+    void SaveModel(struct vis_Model* model) { vdm_LManSaveModel(this, model); }
+    void LoadState(struct vis_State* state, struct vis_RProp* rprop)
+    {
+        vdm_LManLoadState(this, state, rprop);
+    }
+    void LoadIdTranState(struct vis_IdTran* idtran, struct vis_State* state,
+                         struct vis_RProp* rprop)
+    {
+        vdm_LManLoadIdTranState(this, idtran, state, rprop);
+    }
+    void SaveState(struct vis_State* state, struct vis_RProp* rprop)
+    {
+        vdm_LManSaveState(this, state, rprop);
+    }
+    void LoadHistory(struct vis_History* history, struct vis_RProp* rprop)
+    {
+        vdm_LManLoadHistory(this, history, rprop);
+    }
+    void SaveHistory(struct vis_History* history, struct vis_RProp* rprop)
+    {
+        vdm_LManSaveHistory(this, history, rprop);
+    }
+    void LoadRedMat(struct vis_RedMat* redmat, struct vis_RProp* rprop)
+    {
+        vdm_LManLoadRedMat(this, redmat, rprop);
+    }
+    void SaveRedMat(struct vis_RedMat* redmat, struct vis_RProp* rprop)
+    {
+        vdm_LManSaveRedMat(this, redmat, rprop);
+    }
 };
 
 class vdm_DataFun : public ::vdm_DataFun

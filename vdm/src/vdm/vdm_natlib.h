@@ -78,5 +78,7 @@ void vdm_NatLibCountEntities(vdm_NatLib* p);
 /* element connectivity sizes for the type 54 writer; stored only */
 void vdm_NatLibSetConnSizes(vdm_NatLib* p, int count, const int* sizes);
 void vdm_NatLibSetColumnLengths(vdm_NatLib* p, int count, const int* sizes);
+/* the mesh alone as a new native file */
+void vdm_NatLibWriteConnect(struct vis_Connect* connect, const char* path);
 
 #endif

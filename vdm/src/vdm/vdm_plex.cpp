@@ -208,6 +208,9 @@ void vdm_PlexAppend(vdm_Plex* p, vis_Connect* connect, vdm_Library* library, con
     vsy_ListInsert(p->entries, p->count, e);
     p->idoffset += n;
     p->count++;
+    /* with many appended files only the one being read stays open */
+    if (p->oneopen && e->kind->closefile)
+        e->kind->closefile(e->reader);
 }
 
 void vdm_PlexReadDataset(vdm_Plex* p, int idst, void* values)
@@ -215,6 +218,13 @@ void vdm_PlexReadDataset(vdm_Plex* p, int idst, void* values)
     vdm_pleximpl::Entry* e = vdm_pleximpl::holding(p, idst);
     if (!e)
         return;
+    if (p->oneopen && e->kind->closefile)
+    {
+        vdm_pleximpl::Entry* last = (vdm_pleximpl::Entry*)p->lastread;
+        if (last && last != e && last->kind->closefile)
+            last->kind->closefile(last->reader);
+        e->kind->openfile(e->reader);
+    }
     vdm_DataFunReadDataset(e->df, idst - e->first, values);
     p->lastread = e;
 }

@@ -20,6 +20,11 @@ typedef struct vdm_PlexReaderKind
     /* null for readers that take nothing from the primary reader of their
        type (the one that appends them) */
     void (*primary)(void* reader, void* primary);
+    /* null for readers that keep their file open: under the one-open-file
+       rule the set closes the file of such a reader and opens it again
+       when it reads from it */
+    void (*closefile)(void* reader);
+    void (*openfile)(void* reader);
 } vdm_PlexReaderKind;
 
 /* The reader kind of a library type; null for a type no appended file can

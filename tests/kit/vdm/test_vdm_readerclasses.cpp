@@ -1,0 +1,135 @@
+#include "corvex_test_env.h"
+#include "kit/kit_test_util.h"
+#include "vdm_classes.h"
+#include "vdm_readerclasses.h"
+#include "vis_connect.h"
+#include "vis_model.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <type_traits>
+
+static_assert(sizeof(vdmx::vdm_LMan) == sizeof(::vdm_LMan), "no added members");
+static_assert(sizeof(vdmx::vdm_ANSLib) == sizeof(::vdm_ANSLib), "no added members");
+static_assert(sizeof(vdmx::vdm_ANSFil) == sizeof(::vdm_ANSFil), "no added members");
+static_assert(sizeof(vdmx::vdm_ABAFil) == sizeof(::vdm_ABAFil), "no added members");
+static_assert(sizeof(vdmx::vdm_FLUENTLib) == sizeof(::vdm_FLUENTLib), "no added members");
+static_assert(!std::is_polymorphic<vdmx::vdm_ABAFil>::value, "no virtual functions");
+
+namespace test_vdm_readerclasses
+{
+struct Opened
+{
+    int err = -1, numds = 0, nodes = 0, elems = 0;
+};
+
+// Opens the file through a function table over the given reader and loads
+// its model through a class-form library manager.
+Opened openThroughTable(::vdm_DataFun* df, const std::string& path, int libtype)
+{
+    Opened o;
+    vdm_DataFunOpen(df, 0, path.c_str(), libtype);
+    o.err = vdm_DataFunError(df);
+    if (o.err)
+        return o;
+    vdm_DataFunNumDataset(df, &o.numds);
+    vdmx::vdm_LMan* lm = new vdmx::vdm_LMan;
+    lm->SetObject(VDM_DATAFUN, df);
+    vis_Model* m = vis_ModelBegin();
+    lm->LoadModel(m);
+    EXPECT_EQ(lm->Error(), 0);
+    vis_Connect* c = nullptr;
+    vis_ModelGetObject(m, 2080, (void**)&c);
+    if (c)
+    {
+        vis_ConnectNumber(c, 1, &o.nodes);
+        vis_ConnectNumber(c, 4, &o.elems);
+    }
+    vis_ModelFreeObjects(m);
+    vis_ModelEnd(m);
+    delete lm;
+    vdm_DataFunClose(df);
+    return o;
+}
+
+// A reader made with new and filled by its DataFun method opens a file
+// through the table like one made with Begin.
+TEST(VdmReaderClasses, ClassFormReadersOpenLikeBeginMadeOnes)
+{
+    struct Case
+    {
+        std::string file;
+        int libtype;
+    };
+    const Case cases[] = {
+        {corvex_test::DataPath("abaqus/") + "hex_C3D8.inp", VDM_ABAFIL_TYPE},
+        {corvex_test::DataPath("ansys/") + "beam44.rst", VDM_ANSLIB_TYPE},
+        {corvex_test::DataPath("ansys/") + "hypermesh.cdb", VDM_ANSFIL_TYPE},
+    };
+    for (const Case& k : cases)
+    {
+        vdmx::vdm_DataFun* df = new vdmx::vdm_DataFun;
+        ::vdm_DataFun* plain = vdm_DataFunBegin();
+        Opened viaClass, viaBegin;
+        if (k.libtype == VDM_ABAFIL_TYPE)
+        {
+            vdmx::vdm_ABAFil* r = new vdmx::vdm_ABAFil;
+            r->DataFun(df);
+            viaClass = openThroughTable(df, k.file, k.libtype);
+            delete r;
+            ::vdm_ABAFil* b = vdm_ABAFilBegin();
+            vdm_ABAFilDataFun(b, plain);
+            viaBegin = openThroughTable(plain, k.file, k.libtype);
+            vdm_ABAFilEnd(b);
+        }
+        else if (k.libtype == VDM_ANSLIB_TYPE)
+        {
+            vdmx::vdm_ANSLib* r = new vdmx::vdm_ANSLib;
+            r->DataFun(df);
+            viaClass = openThroughTable(df, k.file, k.libtype);
+            delete r;
+            ::vdm_ANSLib* b = vdm_ANSLibBegin();
+            vdm_ANSLibDataFun(b, plain);
+            viaBegin = openThroughTable(plain, k.file, k.libtype);
+            vdm_ANSLibEnd(b);
+        }
+        else
+        {
+            vdmx::vdm_ANSFil* r = new vdmx::vdm_ANSFil;
+            r->DataFun(df);
+            viaClass = openThroughTable(df, k.file, k.libtype);
+            delete r;
+            ::vdm_ANSFil* b = vdm_ANSFilBegin();
+            vdm_ANSFilDataFun(b, plain);
+            viaBegin = openThroughTable(plain, k.file, k.libtype);
+            vdm_ANSFilEnd(b);
+        }
+        EXPECT_EQ(viaClass.err, 0) << k.file;
+        EXPECT_GT(viaClass.numds, 0) << k.file;
+        EXPECT_GT(viaClass.nodes, 0) << k.file;
+        EXPECT_EQ(viaClass.numds, viaBegin.numds) << k.file;
+        EXPECT_EQ(viaClass.nodes, viaBegin.nodes) << k.file;
+        EXPECT_EQ(viaClass.elems, viaBegin.elems) << k.file;
+        delete df;
+        vdm_DataFunEnd(plain);
+    }
+}
+
+// The class-form manager keeps the manager's refusals.
+TEST(VdmReaderClasses, ClassFormManagerRefusesAsTheKitDoes)
+{
+    kittest::ReportCapture cap;
+    vdmx::vdm_LMan* lm = new vdmx::vdm_LMan;
+    lm->SetObject(2070, nullptr);
+    EXPECT_EQ(lm->Error(), SYS_ERROR_OBJECTTYPE);
+    ASSERT_FALSE(cap.reports().empty());
+    EXPECT_EQ(cap.reports().back().text, "objecttype= 2070");
+    vis_Model* m = vis_ModelBegin();
+    lm->LoadModel(m);
+    EXPECT_EQ(lm->Error(), SYS_ERROR_NULLOBJECT);
+    EXPECT_EQ(cap.reports().back().text, "DataFun object");
+    vis_ModelEnd(m);
+    delete lm;
+}
+} // namespace test_vdm_readerclasses
