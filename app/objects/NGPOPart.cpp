@@ -337,10 +337,12 @@ bool NGPOPart::ApplyValue(int index, int* status, int* updateFlags)
         break;
     case 99:
     {
-        // Only the standard materials are there to build; the numbered
-        // ones keep the part's material.
+        // The numbered materials are the engine's predefined ones, copied
+        // whole; the two standard ones are the palette's first material.
         const int choice = value->GetInt();
-        if (choice == 0 || choice == 99)
+        if (const XJGLMaterial* named = XJGetNamedMaterial(choice))
+            material.SetFromGLMaterial(*named);
+        else if (choice == 0 || choice == 99)
         {
             XJGLMaterial standard;
             XJFrameSetPartAttributes::GetDefaultMaterial(0, standard);
