@@ -208,9 +208,12 @@ void NGUILink::ObjectSelectionChanged(int flags)
 void NGUILink::ObjectPropertyChanged(int objectClassType, int propertyID)
 {
     Trace("ObjectPropertyChanged");
-    if (m_pPanes && m_pPanes->GetPropertyPaneClass() &&
+    // The values first, so that the widget shows the new one; a pane that
+    // shows another kind has no widget of the property.
+    const bool read = !m_pPropertyRefresh || m_pPropertyRefresh(objectClassType, propertyID);
+    if (read && m_pPanes && m_pPanes->GetPropertyPaneClass() &&
         m_pPanes->GetPropertyPaneClassType() == objectClassType)
-        m_pPanes->RefreshPropertyWidget(propertyID, true);
+        RefreshPropWidgetByID(propertyID, 1);
     RefreshPanes(kWorkspace);
 }
 

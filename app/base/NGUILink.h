@@ -103,6 +103,12 @@ class NGUILink
     // not owned. Without them the notifications only trace.
     void SetPanes(NGUIPanes* panes) { m_pPanes = panes; }
     NGUIPanes* GetPanes() const { return m_pPanes; }
+    // Reads one property of a class's objects again: the project's classes
+    // for views, cases, plots and curves, else the active case's. The
+    // classes stand above this hub, so the application installs it; false
+    // when there was no project or no active case.
+    using PropertyRefresh = bool (*)(int objectClassType, int propertyID);
+    void SetPropertyRefresh(PropertyRefresh refresh) { m_pPropertyRefresh = refresh; }
 
   private:
     // The panes a notification refreshes, in this order: the property pane,
@@ -123,6 +129,7 @@ class NGUILink
     bool m_bInteractive;
     XJQCommandWindow* m_pMessageWindow;
     NGUIPanes* m_pPanes;
+    PropertyRefresh m_pPropertyRefresh = nullptr;
 };
 
 #endif

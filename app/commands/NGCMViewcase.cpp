@@ -338,6 +338,10 @@ unsigned int NGCMViewcase::Database(const XJString& name, bool partial, int flag
 
     if (NGUILink* link = GetUILink())
         link->ViewcaseDatabaseChanged();
+    // The views', cases' and plots' values describe the database shown.
+    if (NGProject* project = NGGetProject())
+        if (NGGlobalOCManager* global = project->GetGlobalOCManager())
+            global->RefreshClasses(256 | 512 | 1024 | 2048);
     if (XJViewManager* views = GetViewManager())
         views->RedrawAllViews(false);
 

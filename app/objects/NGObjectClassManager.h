@@ -46,6 +46,11 @@ class NGObjectClassManager : public XJObject
     // The kinds that lost a selection.
     int ClearSelectionExcept(NGObjectClass* keep);
     void RemoveAllObjects();
+    // Every class whose kind is in the mask reads all its objects again.
+    void RefreshClasses(int kindMask);
+    // The class of the kind reads the property of all its objects again;
+    // false when there is no class of the kind.
+    bool RefreshProperty(int kind, int propertyID);
     bool HasSubClassSearch() const { return m_bSearchSubClasses; }
 
   protected:

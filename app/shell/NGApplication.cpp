@@ -6,16 +6,19 @@
 #include "NGCommandLineOptions.h"
 #include "NGCustomLegendsManager.h"
 #include "NGDataManager.h"
+#include "NGGlobalOCManager.h"
 #include "NGGlobals.h"
 #include "NGInfoHandler.h"
 #include "NGMainWindow.h"
 #include "NGMainWindowPanes.h"
 #include "NGMessageProxy.h"
+#include "NGProject.h"
 #include "NGSettings.h"
 #include "NGUILink.h"
 #include "NGUpdateAnimationTimerControl.h"
 #include "NGViewCase.h"
 #include "NGViewCaseManager.h"
+#include "NGViewCaseOCManager.h"
 #include "NGViewManager.h"
 
 #include "XJQ3DMouse.h"
@@ -25,6 +28,7 @@
 
 #include "XJOArray.h"
 #include "XJOCorvexAPIInstance.h"
+#include "XJODerivedObjects.h"
 #include "XJODisplayManager.h"
 #include "XJOError.h"
 #include "XJOPath.h"
@@ -49,6 +53,37 @@ const char* const kDisplayName = "Corvex Pelta";
 const char* const kMajorVersion = "10";
 const char* const kVersionText = "10.3";
 
+// The hub's re-read of one property: views, cases, plots and curves are the
+// project's classes, the others the active case's. A set shown or hidden
+// changes what the case's cut planes and iso-surfaces cut through.
+bool RefreshObjectProperty(int objectClassType, int propertyID)
+{
+    if (objectClassType & 0xf00)
+    {
+        NGProject* project = NGGetProject();
+        NGGlobalOCManager* global = project ? project->GetGlobalOCManager() : nullptr;
+        if (!global)
+            return false;
+        global->RefreshProperty(objectClassType, propertyID);
+        return true;
+    }
+    NGViewCase* viewCase = NGGetActiveViewCase();
+    NGViewCaseOCManager* manager = viewCase ? viewCase->GetObjectClassManager() : nullptr;
+    if (!manager)
+        return false;
+    manager->RefreshProperty(objectClassType, propertyID);
+    if (objectClassType == 16 && propertyID == 100)
+    {
+        if (XJCutPlaneManager* cutPlanes = viewCase->GetCutPlaneManager())
+            cutPlanes->Touch(-1);
+        if (XJIsoSurfaceManager* isoSurfaces = viewCase->GetIsoSurfaceManager())
+            isoSurfaces->Touch(-1);
+        if (XJCutSurfaceManager* cutSurfaces = viewCase->GetCutSurfaceManager())
+            cutSurfaces->Touch(-1);
+    }
+    return true;
+}
+
 // Qt 5's event type numbers of the events that are no user activity; the
 // same numbers as the toolkit the program was designed on.
 bool IsPassiveEventType(int type)
@@ -71,6 +106,7 @@ NGApplication::NGApplication(int& argc, char** argv)
     m_pUILink = new NGUILink(false, true);
     m_pPanes = new NGMainWindowPanes;
     m_pUILink->SetPanes(m_pPanes);
+    m_pUILink->SetPropertyRefresh(RefreshObjectProperty);
     NGInstallDialogHooks();
     m_pCommandLineOptions = new NGCommandLineOptions;
     m_pRecentFiles = new XJQRecentFileList(4, 40);
