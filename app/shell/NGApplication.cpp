@@ -53,35 +53,71 @@ const char* const kDisplayName = "Corvex Pelta";
 const char* const kMajorVersion = "10";
 const char* const kVersionText = "10.3";
 
-// The hub's re-read of one property: views, cases, plots and curves are the
+// The hub's reach into the objects: views, cases, plots and curves are the
 // project's classes, the others the active case's. A set shown or hidden
 // changes what the case's cut planes and iso-surfaces cut through.
-bool RefreshObjectProperty(int objectClassType, int propertyID)
+class HubObjects : public NGUILinkObjects
 {
-    if (objectClassType & 0xf00)
+  public:
+    bool RefreshProperty(int objectClassType, int propertyID) override
     {
-        NGProject* project = NGGetProject();
-        NGGlobalOCManager* global = project ? project->GetGlobalOCManager() : nullptr;
-        if (!global)
+        if (objectClassType & 0xf00)
+        {
+            NGGlobalOCManager* global = Global();
+            if (!global)
+                return false;
+            global->RefreshProperty(objectClassType, propertyID);
+            return true;
+        }
+        NGViewCase* viewCase = NGGetActiveViewCase();
+        NGViewCaseOCManager* manager = viewCase ? viewCase->GetObjectClassManager() : nullptr;
+        if (!manager)
             return false;
-        global->RefreshProperty(objectClassType, propertyID);
+        manager->RefreshProperty(objectClassType, propertyID);
+        if (objectClassType == 16 && propertyID == 100)
+        {
+            if (XJCutPlaneManager* cutPlanes = viewCase->GetCutPlaneManager())
+                cutPlanes->Touch(-1);
+            if (XJIsoSurfaceManager* isoSurfaces = viewCase->GetIsoSurfaceManager())
+                isoSurfaces->Touch(-1);
+            if (XJCutSurfaceManager* cutSurfaces = viewCase->GetCutSurfaceManager())
+                cutSurfaces->Touch(-1);
+        }
         return true;
     }
-    NGViewCase* viewCase = NGGetActiveViewCase();
-    NGViewCaseOCManager* manager = viewCase ? viewCase->GetObjectClassManager() : nullptr;
-    if (!manager)
-        return false;
-    manager->RefreshProperty(objectClassType, propertyID);
-    if (objectClassType == 16 && propertyID == 100)
+    void RefreshClasses(int projectMask, XJView* view, int caseMask) override
     {
-        if (XJCutPlaneManager* cutPlanes = viewCase->GetCutPlaneManager())
-            cutPlanes->Touch(-1);
-        if (XJIsoSurfaceManager* isoSurfaces = viewCase->GetIsoSurfaceManager())
-            isoSurfaces->Touch(-1);
-        if (XJCutSurfaceManager* cutSurfaces = viewCase->GetCutSurfaceManager())
-            cutSurfaces->Touch(-1);
+        if (NGGlobalOCManager* global = Global())
+            global->RefreshClasses(projectMask);
+        // A view shows its case as its first frame set.
+        auto* viewCase = view && view->GetNumFrameSets() > 0
+                             ? dynamic_cast<NGViewCase*>(view->GetFrameSet(0))
+                             : nullptr;
+        if (NGViewCaseOCManager* manager = viewCase ? viewCase->GetObjectClassManager() : nullptr)
+            manager->RefreshClasses(caseMask);
     }
-    return true;
+    bool UpdateLegends() override
+    {
+        NGViewCase* viewCase = NGGetActiveViewCase();
+        if (!viewCase)
+            return false;
+        viewCase->ApplyColorLegends();
+        viewCase->UpdateColorLegends();
+        return true;
+    }
+
+  private:
+    static NGGlobalOCManager* Global()
+    {
+        NGProject* project = NGGetProject();
+        return project ? project->GetGlobalOCManager() : nullptr;
+    }
+};
+
+HubObjects& TheHubObjects()
+{
+    static HubObjects objects;
+    return objects;
 }
 
 // Qt 5's event type numbers of the events that are no user activity; the
@@ -106,7 +142,7 @@ NGApplication::NGApplication(int& argc, char** argv)
     m_pUILink = new NGUILink(false, true);
     m_pPanes = new NGMainWindowPanes;
     m_pUILink->SetPanes(m_pPanes);
-    m_pUILink->SetPropertyRefresh(RefreshObjectProperty);
+    m_pUILink->SetObjects(&ng_application::TheHubObjects());
     NGInstallDialogHooks();
     m_pCommandLineOptions = new NGCommandLineOptions;
     m_pRecentFiles = new XJQRecentFileList(4, 40);

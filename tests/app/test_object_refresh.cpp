@@ -13,6 +13,9 @@
 #include "NGPropertiesObject.h"
 #include "NGViewCaseOCManager.h"
 
+#include "XJODataMetaData.h"
+#include "XJODataMetaInfo.h"
+#include "XJODatabase.h"
 #include "XJODerivedObjects.h"
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOValueTypes.h"
@@ -64,6 +67,40 @@ TEST_F(ObjectRefresh, TheHubReadsOnlyTheChangedPropertyAgain)
     viewCase->GetObjectClassManager()->RefreshClasses(8);
     EXPECT_EQ(part->FindValue(64)->GetInt(), attributes->m_draw.m_iDrawStyle);
     EXPECT_FALSE(viewCase->GetObjectClassManager()->RefreshProperty(3, 50));
+}
+
+// A new state or a newly shown case reads what follows it again.
+TEST_F(ObjectRefresh, StateAndCaseChangesReadTheirValuesAgain)
+{
+    NGViewCase* viewCase = OpenPlate();
+    ASSERT_NE(viewCase, nullptr) << Messages();
+    const XJDatabaseMetaData* meta = viewCase->GetDatabase()->GetMetaData();
+    ASSERT_GT(meta->m_apScalarInfo.GetNumItems(), 0);
+    ASSERT_EQ(Run("result fringes \"" + std::string(~meta->m_apScalarInfo[0]->m_sName) + "\""),
+              256u)
+        << Messages();
+    NGObjectClass* scalars = viewCase->GetObjectClassManager()->FindByType(1);
+    NGPropertiesObject* scalar = nullptr;
+    for (int i = 0; scalars && !scalar && i < scalars->GetNumPropertiesObjects(); ++i)
+        if (scalars->GetPropertiesObject(i)->GetID() >= 0)
+            scalar = scalars->GetPropertiesObject(i);
+    ASSERT_NE(scalar, nullptr);
+    scalar->ReadValues();
+    const XJFloatRange range = scalar->FindValue(451)->GetRange();
+    // A value gone stale: the state's notice reads the range again.
+    scalar->FindValue(451)->SetRange(XJFloatRange(range.min - 5.0f, range.max + 5.0f));
+    NGGetUILink()->ResultStateChanged();
+    EXPECT_FLOAT_EQ(scalar->FindValue(451)->GetRange().min, range.min);
+    EXPECT_FLOAT_EQ(scalar->FindValue(451)->GetRange().max, range.max);
+
+    NGPropertiesObject* part = First(viewCase->GetObjectClassManager(), 8);
+    ASSERT_NE(part, nullptr);
+    part->ReadValues();
+    XJFrameSetPartAttributes* attributes = Attributes(viewCase, part);
+    ASSERT_NE(attributes, nullptr);
+    attributes->m_draw.m_iDrawStyle = part->FindValue(64)->GetInt() == 6 ? 2 : 6;
+    NGGetUILink()->ActiveViewcaseChanged(NGGetActiveView());
+    EXPECT_EQ(part->FindValue(64)->GetInt(), attributes->m_draw.m_iDrawStyle);
 }
 
 // Showing or hiding a set changes what the cut planes cut through.
