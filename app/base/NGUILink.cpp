@@ -233,6 +233,8 @@ void NGUILink::ObjectSelectionChanged(int flags)
 {
     Trace("ObjectSelectionChanged");
     RefreshPanes(kPropertyPane | kWorkspace);
+    if (m_pObjects)
+        m_pObjects->UpdateSeedHandle(m_pPanes ? m_pPanes->GetPropertyPaneClass() : nullptr);
     if (flags & 8)
         RedrawViews();
 }

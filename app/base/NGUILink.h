@@ -33,6 +33,10 @@ class NGUILinkObjects
     // The active case applies and updates its colour legends; false without
     // an active case.
     virtual bool UpdateLegends() = 0;
+    // The active view shows the seed box of the one box trace selected in
+    // the class the property pane shows (null: none), and hides it
+    // otherwise.
+    virtual void UpdateSeedHandle(NGObjectClass* paneClass) = 0;
 };
 
 class NGUILink

@@ -12,10 +12,13 @@
 #include "NGMainWindow.h"
 #include "NGMainWindowPanes.h"
 #include "NGMessageProxy.h"
+#include "NGObjectClass.h"
+#include "NGPOParticleTrace.h"
 #include "NGProject.h"
 #include "NGSettings.h"
 #include "NGUILink.h"
 #include "NGUpdateAnimationTimerControl.h"
+#include "NGView.h"
 #include "NGViewCase.h"
 #include "NGViewCaseManager.h"
 #include "NGViewCaseOCManager.h"
@@ -104,6 +107,29 @@ class HubObjects : public NGUILinkObjects
         viewCase->ApplyColorLegends();
         viewCase->UpdateColorLegends();
         return true;
+    }
+
+    void UpdateSeedHandle(NGObjectClass* paneClass) override
+    {
+        auto* view = dynamic_cast<NGView*>(NGGetActiveView());
+        if (!view)
+            return;
+        const NGPOParticleTrace* box = nullptr;
+        if (paneClass && paneClass->GetTypeID() == 4096 && paneClass->GetNumSelectedObjects() == 1)
+        {
+            const auto* trace = dynamic_cast<const NGPOParticleTrace*>(
+                paneClass->GetPropertiesObject(paneClass->FindNextSelectedObject(0)));
+            if (trace && trace->GetClassSubType() == 4 && trace->GetBoxParams())
+                box = trace;
+        }
+        if (!box)
+        {
+            view->SetBoxLocatorShown(false);
+            return;
+        }
+        view->SetupBoxLocator();
+        view->SetParticleTraceBox(*box->GetBoxParams());
+        view->SetBoxLocatorShown(true);
     }
 
   private:
