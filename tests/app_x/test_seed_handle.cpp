@@ -9,6 +9,8 @@
 #include "NGUILink.h"
 #include "NGView.h"
 
+#include "XJOLocator.h"
+
 #include <fstream>
 #include <string>
 
@@ -37,8 +39,17 @@ TEST_F(SeedHandle, ABoxTraceSelectedAloneShowsItsBox)
     ASSERT_LT(Run("particletrace select T"), 512u);
     NGGetUILink()->ObjectSelectionChanged(4096);
     EXPECT_TRUE(view->IsBoxLocatorShown());
-    // The box is the trace's: the middle half of the block.
+    // The box is the trace's: the middle half of the block, and the handle
+    // the user drags is that box.
     EXPECT_FLOAT_EQ(view->GetSeedBoxParams().sizeX, 5.0f);
+    XJBoxLocator* handle = view->GetBoxLocator();
+    ASSERT_NE(handle, nullptr);
+    EXPECT_NEAR(handle->GetSizeX(), 5.0f, 1e-4);
+    EXPECT_NEAR(handle->GetCenter().x, 5.0f, 1e-4);
+    EXPECT_NEAR(handle->GetCenter().z, 5.0f, 1e-4);
+    // A new size reaches the shown handle at once.
+    view->SetSeedBoxSizeY(3.0f);
+    EXPECT_NEAR(handle->GetSizeY(), 3.0f, 1e-4);
 
     ASSERT_EQ(Run("particletrace new S"), 256u);
     ASSERT_LT(Run("particletrace select S"), 512u);
