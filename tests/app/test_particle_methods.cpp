@@ -45,7 +45,9 @@ TEST(ParticleTestMethods, TheManagersHandOutTheirOwnMethods)
         XJRef<XJParticleTraceMethod> fromEx(ex.CreateMethod(c.type));
         EXPECT_EQ(fromEx.Get() != nullptr, c.exMakes) << c.type;
         if (fromEx)
+        {
             EXPECT_NE(dynamic_cast<XJBasicParticleEx*>(fromEx.Get()), nullptr);
+        }
         // Even the mass-particle type gives the path-measuring method.
         XJRef<XJParticleTraceMethod> fromMine(mine.CreateMethod(c.type));
         EXPECT_NE(dynamic_cast<MyPTMethod*>(fromMine.Get()), nullptr) << c.type;
