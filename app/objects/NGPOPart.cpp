@@ -271,8 +271,16 @@ bool NGPOPart::ReadFromAttributes(NGPropVal* value, const XJFrameSetPartAttribut
     case 98:
         value->SetFloat(texture.GetImageScale()[1], &set);
         break;
+    case 87:
+    {
+        // The case's page of the part; it always counts as changed.
+        const auto* viewCase = dynamic_cast<const NGViewCase*>(GetFrameSet());
+        int partID = -1, modelID = -1;
+        attributes->GetPartIDs(&partID, &modelID);
+        value->SetString(viewCase ? viewCase->GetPartInfo(partID, modelID) : XJString());
+        break;
+    }
     default:
-        // The information page comes with the case's pages.
         break;
     }
     return FinishRead(value, set, status);

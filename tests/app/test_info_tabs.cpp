@@ -74,6 +74,12 @@ TEST_F(InfoTabs, ScalarVectorAndSetObjectsShowTheCasePage)
         EXPECT_NE(page.find(">" + std::to_string(id) + "<"), std::string::npos) << page;
     }
 
+    // A part's page: its statistics.
+    int partID = -1;
+    const std::string partPage = InfoOf(viewCase, 8, 87, &partID);
+    EXPECT_NE(partPage.find("Part information and statistics"), std::string::npos) << partPage;
+    EXPECT_NE(partPage.find("Num elements:"), std::string::npos) << partPage;
+
     // A set the user makes has its page too.
     ASSERT_EQ(Run("set new Picked, node"), 256u) << Messages();
     int setID = -1;
