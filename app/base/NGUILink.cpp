@@ -109,9 +109,13 @@ void NGUILink::ActiveViewcaseChanged()
     RefreshPanes(kPropertyPane | kWorkspace | kSelectionPane);
 }
 
-void NGUILink::ActiveViewcaseChanged(XJView*)
+void NGUILink::ActiveViewcaseChanged(XJView* view)
 {
     Trace("ActiveViewcaseChanged");
+    // The views, cases, plots and curves, and every class of the view's case
+    // but the parts and sets, describe what the view now shows.
+    if (m_pObjects)
+        m_pObjects->RefreshClasses(3840, view, 12543);
     RefreshPanes(kPropertyPane | kWorkspace | kSelectionPane);
 }
 
@@ -158,12 +162,32 @@ void NGUILink::ViewcaseDatabaseChanged()
 void NGUILink::ObjectAddedDeleted(int)
 {
     Trace("ObjectAddedDeleted");
+    UpdateLegends();
     RefreshPanes(kPropertyPane | kWorkspace);
+}
+
+void NGUILink::UpdateLegends() const
+{
+    if (m_pObjects)
+        m_pObjects->UpdateLegends();
+}
+
+void NGUILink::RefreshCaseProperties(const int (*properties)[2], int count) const
+{
+    for (int i = 0; m_pObjects && i < count; ++i)
+        if (!(properties[i][0] & 0xf00) &&
+            !m_pObjects->RefreshProperty(properties[i][0], properties[i][1]))
+            return; // no active case
 }
 
 void NGUILink::ResultStateChanged()
 {
     Trace("ResultStateChanged");
+    // The ranges that follow the state: the scalar's range and filter range,
+    // the iso-surface's value and the iso-volume's bounds.
+    static const int kProperties[][2] = {{1, 451}, {1, 459}, {64, 150}, {8192, 175}, {8192, 176}};
+    RefreshCaseProperties(kProperties, int(sizeof(kProperties) / sizeof(kProperties[0])));
+    UpdateLegends();
     RefreshPanes(kPropertyPane | kWorkspace | kSelectionPane);
 }
 
@@ -176,12 +200,20 @@ void NGUILink::AnimationFrameChanged()
 void NGUILink::ResultVariableChanged()
 {
     Trace("ResultVariableChanged");
+    UpdateLegends();
     RefreshPanes(kPropertyPane | kWorkspace | kSelectionPane);
 }
 
 void NGUILink::ResultSectionChanged()
 {
     Trace("ResultSectionChanged");
+    // The result choices of the derived objects, which name a section.
+    static const int kProperties[][2] = {
+        {32, 214},    {32, 229},    {32, 216},    {64, 152},    {64, 154},
+        {64, 164},    {64, 156},    {8192, 178},  {8192, 179},  {8192, 180},
+        {4096, 1701}, {4096, 1702}, {4096, 1703}};
+    RefreshCaseProperties(kProperties, int(sizeof(kProperties) / sizeof(kProperties[0])));
+    UpdateLegends();
     RefreshPanes(kPropertyPane | kWorkspace | kSelectionPane);
 }
 
@@ -201,6 +233,8 @@ void NGUILink::ObjectSelectionChanged(int flags)
 {
     Trace("ObjectSelectionChanged");
     RefreshPanes(kPropertyPane | kWorkspace);
+    if (m_pObjects)
+        m_pObjects->UpdateSeedHandle(m_pPanes ? m_pPanes->GetPropertyPaneClass() : nullptr);
     if (flags & 8)
         RedrawViews();
 }
@@ -208,9 +242,12 @@ void NGUILink::ObjectSelectionChanged(int flags)
 void NGUILink::ObjectPropertyChanged(int objectClassType, int propertyID)
 {
     Trace("ObjectPropertyChanged");
-    if (m_pPanes && m_pPanes->GetPropertyPaneClass() &&
+    // The values first, so that the widget shows the new one; a pane that
+    // shows another kind has no widget of the property.
+    const bool read = !m_pObjects || m_pObjects->RefreshProperty(objectClassType, propertyID);
+    if (read && m_pPanes && m_pPanes->GetPropertyPaneClass() &&
         m_pPanes->GetPropertyPaneClassType() == objectClassType)
-        m_pPanes->RefreshPropertyWidget(propertyID, true);
+        RefreshPropWidgetByID(propertyID, 1);
     RefreshPanes(kWorkspace);
 }
 

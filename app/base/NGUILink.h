@@ -18,6 +18,27 @@ class XJErrorBase;
 class XJQCommandWindow;
 class XJView;
 
+// The hub's reach into the object classes and the active case.
+class NGUILinkObjects
+{
+  public:
+    virtual ~NGUILinkObjects() = default;
+    // Reads one property of a class's objects again: the project's classes
+    // for views, cases, plots and curves (type & 0xf00), else the active
+    // case's; false without project or without active case.
+    virtual bool RefreshProperty(int objectClassType, int propertyID) = 0;
+    // The project's classes of the one mask and the classes of the view's
+    // case of the other read all their objects again.
+    virtual void RefreshClasses(int projectMask, XJView* view, int caseMask) = 0;
+    // The active case applies and updates its colour legends; false without
+    // an active case.
+    virtual bool UpdateLegends() = 0;
+    // The active view shows the seed box of the one box trace selected in
+    // the class the property pane shows (null: none), and hides it
+    // otherwise.
+    virtual void UpdateSeedHandle(NGObjectClass* paneClass) = 0;
+};
+
 class NGUILink
 {
   public:
@@ -103,6 +124,10 @@ class NGUILink
     // not owned. Without them the notifications only trace.
     void SetPanes(NGUIPanes* panes) { m_pPanes = panes; }
     NGUIPanes* GetPanes() const { return m_pPanes; }
+    // What the notifications do in the project's and the active case's
+    // objects; they stand above this hub, so the application installs it.
+    // Not owned.
+    void SetObjects(NGUILinkObjects* objects) { m_pObjects = objects; }
 
   private:
     // The panes a notification refreshes, in this order: the property pane,
@@ -116,6 +141,10 @@ class NGUILink
     void Trace(const char* name) const;
     void RefreshPanes(int panes) const;
     void RedrawViews() const;
+    // The active case's legends, and a list of (kind, property) pairs read
+    // again in its objects; nothing without an active case.
+    void UpdateLegends() const;
+    void RefreshCaseProperties(const int (*properties)[2], int count) const;
     // One line in a style: kInfo, kDebugInfo, kWarning or -1 for errors.
     void WriteLine(int style, const XJString& text) const;
 
@@ -123,6 +152,7 @@ class NGUILink
     bool m_bInteractive;
     XJQCommandWindow* m_pMessageWindow;
     NGUIPanes* m_pPanes;
+    NGUILinkObjects* m_pObjects = nullptr;
 };
 
 #endif

@@ -20,7 +20,9 @@
 #include "XJODataManager.h"
 #include "XJODataMetaData.h"
 #include "XJODatabase.h"
+#include "XJOFrame.h"
 #include "XJOFrameGenerator.h"
+#include "XJOPart.h"
 #include "XJOPath.h"
 #include "XJOPropertyGroupAPI.h"
 #include "XJOViewManager.h"
@@ -338,6 +340,10 @@ unsigned int NGCMViewcase::Database(const XJString& name, bool partial, int flag
 
     if (NGUILink* link = GetUILink())
         link->ViewcaseDatabaseChanged();
+    // The views', cases' and plots' values describe the database shown.
+    if (NGProject* project = NGGetProject())
+        if (NGGlobalOCManager* global = project->GetGlobalOCManager())
+            global->RefreshClasses(256 | 512 | 1024 | 2048);
     if (XJViewManager* views = GetViewManager())
         views->RedrawAllViews(false);
 
@@ -421,12 +427,44 @@ unsigned int NGCMViewcase::Freezenode(const XJString& partName, int number, bool
     if (number < 0)
         return byNodeID ? ReportError("Node ID %d must be greater or equal to zero", number)
                         : ReportError("Node index %d must be greater or equal to zero", number);
-    if (!GetActiveCase(true))
+    NGViewCase* viewCase = GetActiveCase(true);
+    if (!viewCase)
         return PrintInfo("There is no active case.");
-    if (!GetActiveView(true))
+    XJView* view = GetActiveView(true);
+    XJFrame* frame = view ? view->GetCurrentFrame() : nullptr;
+    if (!frame)
         return kStatusNotStarted;
-    // The active view's current frame and its part come with the views.
-    return XJCommandHandlerBase::kStatusNotAvailable;
+    XJString wanted = partName;
+    wanted.Trim();
+    wanted.StripEnclosing('"');
+    // The part object's index is the part's index in the frame.
+    NGObjectClass* parts = NGGetViewCaseObjectClass(8);
+    const int first = parts ? parts->FindObjectIndexByName(wanted) : -1;
+    if (first < 0)
+        return ReportError("Couldn't find any parts matching name \"%s\"", ~wanted);
+    int matches = 1;
+    for (int at = parts->FindObjectIndexByName(wanted, first + 1); at >= 0;
+         at = parts->FindObjectIndexByName(wanted, at + 1))
+        ++matches;
+    if (matches > 1)
+        PrintWarning("Multiple (%d) parts matching name, selecting first match", matches);
+    const XJPart* part = first < frame->GetNumParts() ? frame->GetPart(first) : nullptr;
+    const XJIdQuad identity = part ? part->GetPartIdentity() : XJIdQuad();
+    if (!part || identity.geometryID < 0 || identity.partID < 0)
+        return ReportError("Couldn't find a valid part ID in part \"%s\"", ~wanted);
+    const int nodeIndex = byNodeID ? part->FindNodeIndex(number) : number;
+    if (nodeIndex < 0)
+        return ReportError("Couldn't find a valid node index for node ID %d in part \"%s\"",
+                           number, ~wanted);
+    const char* what = byNodeID ? "ID" : "index";
+    if (!viewCase->FreezeNode(identity, nodeIndex))
+        return ReportError("Unable to freeze node with %s %d and part \"%s\"", what, number,
+                           ~wanted);
+    LogCommandFormatted("\"%s\", %d", ~wanted, number);
+    if (XJViewManager* views = GetViewManager())
+        views->RedrawAllViews(false);
+    return PrintInfo("Node with %s %d in part \"%s\" successfully freezed", what, number,
+                     ~wanted);
 }
 
 unsigned int NGCMViewcase::FreezenodeOff()

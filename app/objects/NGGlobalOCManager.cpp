@@ -94,3 +94,27 @@ int NGGlobalOCManager::GetCommandItems(XJCommandItemArray& items, bool append)
     }
     return added;
 }
+
+XJString NGGlobalOCManager::GetInfoPage(int kind, const XJResultID& id) const
+{
+    if (kind == kViewCaseClass)
+    {
+        const auto* viewCase = m_pFrameSetManager ? dynamic_cast<const NGViewCase*>(
+                                                        m_pFrameSetManager->FindFrameSet(id.resultID))
+                                                  : nullptr;
+        return viewCase ? viewCase->GetCaseInfo() : XJString();
+    }
+    if (kind == kViewClass)
+    {
+        const XJView* view = m_pViewManager ? m_pViewManager->FindViewByID(id.resultID) : nullptr;
+        if (!view)
+            return XJString();
+        // A view shows its case as its first frame set.
+        const auto* viewCase = view->GetNumFrameSets() > 0
+                                   ? dynamic_cast<const NGViewCase*>(view->GetFrameSet(0))
+                                   : nullptr;
+        return viewCase ? viewCase->GetFrameStatistics(view)
+                        : XJString("<p>No case in the view</p>");
+    }
+    return XJString();
+}

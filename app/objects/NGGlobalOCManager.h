@@ -38,6 +38,9 @@ class NGGlobalOCManager : public NGObjectClassManager
     // The classes' items, then the curve class's items whose ids are not
     // among them yet.
     int GetCommandItems(XJCommandItemArray& items, bool append) override;
+    // 512: the page of the case with the id; 256: the statistics of the
+    // view's current frame, as its case writes them.
+    XJString GetInfoPage(int kind, const XJResultID& id) const override;
 
   private:
     XJViewManager* m_pViewManager;         // not owned

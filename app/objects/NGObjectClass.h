@@ -133,6 +133,8 @@ class NGObjectClass
     virtual bool UpdateView(int updateMask);
     // Every object reads all values again, then its enabled states.
     void RefreshAllObjects();
+    // Every object reads the one value again, when the table has it.
+    void RefreshProperty(int propertyID);
     // Three trace lines: the class, its kind and the number of objects.
     virtual void Dump() const;
     // The value the editor shows for the entry over the selected objects:

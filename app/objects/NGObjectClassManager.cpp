@@ -76,6 +76,22 @@ void NGObjectClassManager::RemoveAllObjects()
         objectClass->RemoveAllPropertiesObjects();
 }
 
+void NGObjectClassManager::RefreshClasses(int kindMask)
+{
+    for (const auto& objectClass : m_classes)
+        if (objectClass->GetTypeID() & kindMask)
+            objectClass->RefreshAllObjects();
+}
+
+bool NGObjectClassManager::RefreshProperty(int kind, int propertyID)
+{
+    NGObjectClass* objectClass = FindByType(kind);
+    if (!objectClass)
+        return false;
+    objectClass->RefreshProperty(propertyID);
+    return true;
+}
+
 int NGObjectClassManager::GetCommandItems(XJCommandItemArray& items, bool append)
 {
     if (!append)

@@ -12,6 +12,7 @@
 
 class NGObjectClass;
 class XJFrameSet;
+class XJResultID;
 
 class NGObjectClassManager : public XJObject
 {
@@ -24,6 +25,9 @@ class NGObjectClassManager : public XJObject
     NGObjectClassManager& operator=(const NGObjectClassManager&) = delete;
 
     virtual XJFrameSet* GetFrameSet() const { return nullptr; }
+    // The information page of the object of the kind with the id (a scalar
+    // or vector result, a set); empty where the classes have no case.
+    virtual XJString GetInfoPage(int, const XJResultID&) const { return XJString(); }
     // Pushes the selection of the kinds in the mask to the engine.
     virtual void SyncSelectionToEngine(int) {}
     // Every class's items in order; the number added. Without append the
@@ -42,6 +46,11 @@ class NGObjectClassManager : public XJObject
     // The kinds that lost a selection.
     int ClearSelectionExcept(NGObjectClass* keep);
     void RemoveAllObjects();
+    // Every class whose kind is in the mask reads all its objects again.
+    void RefreshClasses(int kindMask);
+    // The class of the kind reads the property of all its objects again;
+    // false when there is no class of the kind.
+    bool RefreshProperty(int kind, int propertyID);
     bool HasSubClassSearch() const { return m_bSearchSubClasses; }
 
   protected:

@@ -22,6 +22,18 @@ void NGObjectClass::RefreshAllObjects()
     }
 }
 
+void NGObjectClass::RefreshProperty(int propertyID)
+{
+    if (!FindPropInfo(propertyID))
+        return;
+    for (auto& object : m_objects)
+    {
+        const int index = object->FindValueIndex(propertyID);
+        if (index >= 0)
+            object->ReadValue(index, nullptr);
+    }
+}
+
 bool NGObjectClass::UpdateView(int updateMask)
 {
     NGUILink* link = NGGetUILink();

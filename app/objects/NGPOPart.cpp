@@ -271,8 +271,16 @@ bool NGPOPart::ReadFromAttributes(NGPropVal* value, const XJFrameSetPartAttribut
     case 98:
         value->SetFloat(texture.GetImageScale()[1], &set);
         break;
+    case 87:
+    {
+        // The case's page of the part; it always counts as changed.
+        const auto* viewCase = dynamic_cast<const NGViewCase*>(GetFrameSet());
+        int partID = -1, modelID = -1;
+        attributes->GetPartIDs(&partID, &modelID);
+        value->SetString(viewCase ? viewCase->GetPartInfo(partID, modelID) : XJString());
+        break;
+    }
     default:
-        // The information page comes with the case's pages.
         break;
     }
     return FinishRead(value, set, status);
@@ -337,10 +345,12 @@ bool NGPOPart::ApplyValue(int index, int* status, int* updateFlags)
         break;
     case 99:
     {
-        // Only the standard materials are there to build; the numbered
-        // ones keep the part's material.
+        // The numbered materials are the engine's predefined ones, copied
+        // whole; the two standard ones are the palette's first material.
         const int choice = value->GetInt();
-        if (choice == 0 || choice == 99)
+        if (const XJGLMaterial* named = XJGetNamedMaterial(choice))
+            material.SetFromGLMaterial(*named);
+        else if (choice == 0 || choice == 99)
         {
             XJGLMaterial standard;
             XJFrameSetPartAttributes::GetDefaultMaterial(0, standard);

@@ -633,19 +633,13 @@ bool NGPOParticleTrace::ApplyValue(int index, int* status, int* updateFlags)
         draw = true;
     }
 
-    // All values at once are pushed once, by ApplyValues.
-    bool pushed = true;
+    // All values at once are pushed once, by ApplyValues. Without a view
+    // or manager the engine keeps its traces: the copy holds the value, and
+    // the next push (or the project's save) carries it.
     if (!IsApplying() && GetClassSubType() == kSinglePoint && (settings || draw))
-        pushed = UpdateSingleTrace(settings, draw);
+        UpdateSingleTrace(settings, draw);
     else if (!IsApplying() && GetClassSubType() == kBox && (seeds || settings || draw))
-        pushed = UpdateBoxTraces(seeds, settings, draw);
-    if (!pushed)
-    {
-        // The copy holds the value, the engine does not: say so.
-        ReportError("General error");
-        SetStatusWord(status, NGPropVal::kGeneralError);
-        return false;
-    }
+        UpdateBoxTraces(seeds, settings, draw);
     if (updateFlags)
         *updateFlags |= flags;
     if (value->GetInfo() && value->GetInfo()->m_bDrives)
@@ -762,29 +756,15 @@ bool NGPOParticleTrace::ReadValue(int index, int* status)
             ReadSettingsValue(value);
     }
     else if (id == kInformation)
-        value->SetString(InfoPage());
+    {
+        const auto* viewCase = dynamic_cast<const NGViewCase*>(GetFrameSet());
+        value->SetString(viewCase ? viewCase->GetParticleTraceInfo(m_iID) : XJString());
+    }
     else if (m_pDrawAttributes)
         ReadDrawValue(value);
     if (value->GetInfo() && value->GetInfo()->m_bDrives)
         ApplyDependencies(value);
     return true;
-}
-
-XJString NGPOParticleTrace::InfoPage() const
-{
-    const auto* viewCase = dynamic_cast<const NGViewCase*>(GetFrameSet());
-    if (!viewCase)
-        return XJString("");
-    XJString html = viewCase->MakeSectionHeader(viewCase->Translate("Particle trace information"));
-    html += "\n<table><tr>";
-    html += viewCase->MakeLabelCells(viewCase->Translate("Name:"), m_name, XJString(), 0);
-    html += "</tr>\n<tr>";
-    html += viewCase->MakeLabelIntCells(viewCase->Translate("Num. traces:"), GetNumTraces(),
-                                        XJString());
-    html += "</tr>\n<tr>";
-    html += viewCase->MakeLabelIntCells(viewCase->Translate("ID:"), m_iID, XJString());
-    html += "</tr></table>";
-    return html;
 }
 
 void NGPOParticleTrace::ApplyDependencies(NGPropVal* value)

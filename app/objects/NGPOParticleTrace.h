@@ -80,8 +80,6 @@ class NGPOParticleTrace : public NGPropertiesObject
     void ReadBoxValue(NGPropVal* value) const;
     void ReadSettingsValue(NGPropVal* value) const;
     void ReadDrawValue(NGPropVal* value) const;
-    // The information tab: the name, the number of engine traces, the id.
-    XJString InfoPage() const;
 
     std::unique_ptr<NGParticleTraceBoxParams> m_pBox;
     XJIntArray m_traceIDs;

@@ -158,9 +158,18 @@ bool NGPOScalar::ReadValue(int index, int* status)
     case kUserScaling:
         value->SetFloat(settings->GetUserScaling(), nullptr);
         break;
+    case kInformation:
+    {
+        // As for the legend, an id the section does not fit stands for the
+        // fringe result.
+        XJResultID id = ResultID();
+        if (id.resultID < 0)
+            id = GetFrameSet()->GetFrameGenerator()->GetFringeResultID();
+        value->SetString(InfoPage(id));
+        break;
+    }
     default:
-        // The custom-legend entries hold no engine value; the information
-        // page comes with the case's pages.
+        // The custom-legend entries hold no engine value.
         break;
     }
     return FinishRead(value, set, status);

@@ -78,8 +78,11 @@ bool NGPOSet::ReadValue(int index, int* status)
                 set = NGPropVal::kUnchanged;
         }
         break;
+    case kInformation:
+        // The page always counts as changed.
+        value->SetString(InfoPage(XJResultID(m_iID, -1)));
+        break;
     default:
-        // The information page comes with the case's pages.
         break;
     }
     if (set & NGPropVal::kUnchanged)

@@ -113,8 +113,10 @@ bool NGPOVector::ReadValue(int index, int* status)
     case kDisplayOffset:
         value->SetVector(settings->GetDisplayOffset(), &set);
         break;
+    case kInformation:
+        value->SetString(InfoPage(XJResultID(m_iID, -1)));
+        break;
     default:
-        // The information page comes with the case's pages.
         break;
     }
     return FinishRead(value, set, status);

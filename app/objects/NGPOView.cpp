@@ -483,9 +483,8 @@ bool NGPOView::ReadOne(NGView* view, NGPropVal* value, int* set)
     case kViewHiddenLineObscure:
         return value->SetBool(view->GetDrawSettings().GetHiddenLineObscure(), set);
     case kViewInformation:
-        // The view's own information page is not written yet; a view
-        // without a case says so.
-        return value->SetString(view->GetViewCase() ? XJString("")
+        // A view without a case says so.
+        return value->SetString(view->GetViewCase() ? InfoPage(XJResultID(m_iID, -1))
                                                     : XJString("<p>No case in the view</p>"));
     case kViewCustomDescription:
         return value->SetBool(view->IsUseCustomTitle(), nullptr);

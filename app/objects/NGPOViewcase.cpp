@@ -313,8 +313,7 @@ bool NGPOViewcase::ReadValue(int index, int* status)
         value->SetBool(frameSet->GetAttributes().m_bShowUndeformedModel, nullptr);
         break;
     case kCaseInformation:
-        // The case's information page is not written yet.
-        value->SetString(XJString(""));
+        value->SetString(InfoPage(XJResultID(m_iID, -1)));
         break;
     case kCaseSearchTree:
         value->SetBool(m_held.useSearchTree, nullptr);

@@ -2,6 +2,7 @@
 
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
+#include "NGObjectClassManager.h"
 #include "NGUILink.h"
 #include "NGPropInfo.h"
 
@@ -65,6 +66,13 @@ NGPropInfo* NGPropertiesObject::GetPropInfo(int index) const
 XJFrameSet* NGPropertiesObject::GetFrameSet() const
 {
     return m_pObjectClass ? m_pObjectClass->GetFrameSet() : nullptr;
+}
+
+XJString NGPropertiesObject::InfoPage(const XJResultID& id) const
+{
+    const NGObjectClassManager* manager =
+        m_pObjectClass ? m_pObjectClass->GetManagerOrParents() : nullptr;
+    return manager ? manager->GetInfoPage(m_iClassType, id) : XJString();
 }
 
 NGPropVal* NGPropertiesObject::FindValue(int propertyID) const

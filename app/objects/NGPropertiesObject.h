@@ -18,6 +18,7 @@ class NGPropInfo;
 class TiXmlElement;
 class XJError;
 class XJFrameSet;
+class XJResultID;
 
 class NGPropertiesObject : public XJObject
 {
@@ -126,6 +127,8 @@ class NGPropertiesObject : public XJObject
     bool FinishRead(NGPropVal* value, int setterStatus, int* status);
     // The rules of the value of the id, as it stands.
     void RunRule(int propertyID) { ApplyDependencies(FindValue(propertyID)); }
+    // The case's information page of this object, for the result or set id.
+    XJString InfoPage(const XJResultID& id) const;
 
     int m_iID;
     XJString m_name;

@@ -6,16 +6,22 @@
 #include "NGCommandLineOptions.h"
 #include "NGCustomLegendsManager.h"
 #include "NGDataManager.h"
+#include "NGGlobalOCManager.h"
 #include "NGGlobals.h"
 #include "NGInfoHandler.h"
 #include "NGMainWindow.h"
 #include "NGMainWindowPanes.h"
 #include "NGMessageProxy.h"
+#include "NGObjectClass.h"
+#include "NGPOParticleTrace.h"
+#include "NGProject.h"
 #include "NGSettings.h"
 #include "NGUILink.h"
 #include "NGUpdateAnimationTimerControl.h"
+#include "NGView.h"
 #include "NGViewCase.h"
 #include "NGViewCaseManager.h"
+#include "NGViewCaseOCManager.h"
 #include "NGViewManager.h"
 
 #include "XJQ3DMouse.h"
@@ -25,6 +31,7 @@
 
 #include "XJOArray.h"
 #include "XJOCorvexAPIInstance.h"
+#include "XJODerivedObjects.h"
 #include "XJODisplayManager.h"
 #include "XJOError.h"
 #include "XJOPath.h"
@@ -49,6 +56,96 @@ const char* const kDisplayName = "Corvex Pelta";
 const char* const kMajorVersion = "10";
 const char* const kVersionText = "10.3";
 
+// The hub's reach into the objects: views, cases, plots and curves are the
+// project's classes, the others the active case's. A set shown or hidden
+// changes what the case's cut planes and iso-surfaces cut through.
+class HubObjects : public NGUILinkObjects
+{
+  public:
+    bool RefreshProperty(int objectClassType, int propertyID) override
+    {
+        if (objectClassType & 0xf00)
+        {
+            NGGlobalOCManager* global = Global();
+            if (!global)
+                return false;
+            global->RefreshProperty(objectClassType, propertyID);
+            return true;
+        }
+        NGViewCase* viewCase = NGGetActiveViewCase();
+        NGViewCaseOCManager* manager = viewCase ? viewCase->GetObjectClassManager() : nullptr;
+        if (!manager)
+            return false;
+        manager->RefreshProperty(objectClassType, propertyID);
+        if (objectClassType == 16 && propertyID == 100)
+        {
+            if (XJCutPlaneManager* cutPlanes = viewCase->GetCutPlaneManager())
+                cutPlanes->Touch(-1);
+            if (XJIsoSurfaceManager* isoSurfaces = viewCase->GetIsoSurfaceManager())
+                isoSurfaces->Touch(-1);
+            if (XJCutSurfaceManager* cutSurfaces = viewCase->GetCutSurfaceManager())
+                cutSurfaces->Touch(-1);
+        }
+        return true;
+    }
+    void RefreshClasses(int projectMask, XJView* view, int caseMask) override
+    {
+        if (NGGlobalOCManager* global = Global())
+            global->RefreshClasses(projectMask);
+        // A view shows its case as its first frame set.
+        auto* viewCase = view && view->GetNumFrameSets() > 0
+                             ? dynamic_cast<NGViewCase*>(view->GetFrameSet(0))
+                             : nullptr;
+        if (NGViewCaseOCManager* manager = viewCase ? viewCase->GetObjectClassManager() : nullptr)
+            manager->RefreshClasses(caseMask);
+    }
+    bool UpdateLegends() override
+    {
+        NGViewCase* viewCase = NGGetActiveViewCase();
+        if (!viewCase)
+            return false;
+        viewCase->ApplyColorLegends();
+        viewCase->UpdateColorLegends();
+        return true;
+    }
+
+    void UpdateSeedHandle(NGObjectClass* paneClass) override
+    {
+        auto* view = dynamic_cast<NGView*>(NGGetActiveView());
+        if (!view)
+            return;
+        const NGPOParticleTrace* box = nullptr;
+        if (paneClass && paneClass->GetTypeID() == 4096 && paneClass->GetNumSelectedObjects() == 1)
+        {
+            const auto* trace = dynamic_cast<const NGPOParticleTrace*>(
+                paneClass->GetPropertiesObject(paneClass->FindNextSelectedObject(0)));
+            if (trace && trace->GetClassSubType() == 4 && trace->GetBoxParams())
+                box = trace;
+        }
+        if (!box)
+        {
+            view->SetBoxLocatorShown(false);
+            return;
+        }
+        view->SetupBoxLocator();
+        view->SetParticleTraceBox(*box->GetBoxParams());
+        view->SetBoxLocatorShown(true);
+    }
+
+  private:
+    static NGGlobalOCManager* Global()
+    {
+        NGProject* project = NGGetProject();
+        return project ? project->GetGlobalOCManager() : nullptr;
+    }
+};
+
+HubObjects& TheHubObjects()
+{
+    static HubObjects objects;
+    return objects;
+}
+
 // Qt 5's event type numbers of the events that are no user activity; the
 // same numbers as the toolkit the program was designed on.
 bool IsPassiveEventType(int type)
@@ -71,6 +168,7 @@ NGApplication::NGApplication(int& argc, char** argv)
     m_pUILink = new NGUILink(false, true);
     m_pPanes = new NGMainWindowPanes;
     m_pUILink->SetPanes(m_pPanes);
+    m_pUILink->SetObjects(&ng_application::TheHubObjects());
     NGInstallDialogHooks();
     m_pCommandLineOptions = new NGCommandLineOptions;
     m_pRecentFiles = new XJQRecentFileList(4, 40);

@@ -82,7 +82,7 @@ class NGApplication : public XJQApplication
     XJViewManager* GetViewManager();
     XJFrameSetManager* GetFrameSetManager();
     XJView* GetActiveView();
-    // The application's view cases are not built yet: null.
+    // The case the active view shows; null when none.
     NGViewCase* GetActiveViewCase();
 
     void GetSavedSize(int& width, int& height) const;

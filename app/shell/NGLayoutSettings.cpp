@@ -163,50 +163,56 @@ bool IsVertical(int area)
     return area >= 2; // right and left
 }
 
-// The captions line and the details line of one area.
+// The captions line and the details line of one area: its tool bars in the
+// window's order, which keeps a hidden one in its place on its line, then
+// its docks line by line and along the line.
 void AreaLines(QMainWindow* window, const Movables& movables, int area, QString& captions,
                QString& details)
 {
-    struct Item
-    {
-        QWidget* widget;
-        QRect geometry;
-        bool bar;
-    };
-    std::vector<Item> items;
-    for (QDockWidget* dock : movables.docks)
-        if (!dock->isFloating() && window->dockWidgetArea(dock) == kDockAreas[area])
-            items.push_back({dock, dock->geometry(), false});
+    std::vector<QToolBar*> bars;
     for (QToolBar* bar : movables.bars)
         if (!bar->isFloating() && window->toolBarArea(bar) == kBarAreas[area])
-            items.push_back({bar, bar->geometry(), true});
+            bars.push_back(bar);
+    // The main window's layout lists its tool bars area by area, line by
+    // line and along the line, hidden ones where they stand.
+    QLayout* layout = window->layout();
+    std::stable_sort(bars.begin(), bars.end(), [layout](QToolBar* a, QToolBar* b)
+                     { return layout->indexOf(a) < layout->indexOf(b); });
+    for (QToolBar* bar : bars)
+    {
+        captions += bar->windowTitle() + QLatin1Char(',');
+        // Tool bars take the size of their buttons: no fixed extent.
+        details += EntryText(bar->windowTitle(), 0, window->toolBarBreak(bar) ? 1 : 0, -1, -1,
+                             !bar->isHidden());
+    }
+
+    std::vector<QDockWidget*> docks;
+    for (QDockWidget* dock : movables.docks)
+        if (!dock->isFloating() && window->dockWidgetArea(dock) == kDockAreas[area])
+            docks.push_back(dock);
     const bool vertical = IsVertical(area);
-    // Line by line, then along the line.
-    std::stable_sort(items.begin(), items.end(),
-                     [vertical](const Item& a, const Item& b)
+    std::stable_sort(docks.begin(), docks.end(),
+                     [vertical](const QDockWidget* a, const QDockWidget* b)
                      {
-                         const int lineA = vertical ? a.geometry.x() : a.geometry.y();
-                         const int lineB = vertical ? b.geometry.x() : b.geometry.y();
+                         const QRect ga = a->geometry(), gb = b->geometry();
+                         const int lineA = vertical ? ga.x() : ga.y();
+                         const int lineB = vertical ? gb.x() : gb.y();
                          if (lineA != lineB)
                              return lineA < lineB;
-                         return (vertical ? a.geometry.y() : a.geometry.x()) <
-                                (vertical ? b.geometry.y() : b.geometry.x());
+                         return (vertical ? ga.y() : ga.x()) < (vertical ? gb.y() : gb.x());
                      });
-    for (size_t i = 0; i < items.size(); ++i)
+    for (size_t i = 0; i < docks.size(); ++i)
     {
-        const Item& item = items[i];
-        const QString caption = item.widget->windowTitle();
-        captions += caption + QLatin1Char(',');
+        const QRect g = docks[i]->geometry();
         bool newLine = false;
-        if (item.bar)
-            newLine = window->toolBarBreak(static_cast<QToolBar*>(item.widget));
-        else if (i > 0)
-            newLine = vertical ? item.geometry.x() != items[i - 1].geometry.x()
-                               : item.geometry.y() != items[i - 1].geometry.y();
-        // Tool bars take the size of their buttons: no fixed extent.
-        const int width = item.bar ? -1 : item.geometry.width();
-        const int height = item.bar ? -1 : item.geometry.height();
-        details += EntryText(caption, 0, newLine ? 1 : 0, width, height, !item.widget->isHidden());
+        if (i > 0)
+        {
+            const QRect before = docks[i - 1]->geometry();
+            newLine = vertical ? g.x() != before.x() : g.y() != before.y();
+        }
+        captions += docks[i]->windowTitle() + QLatin1Char(',');
+        details += EntryText(docks[i]->windowTitle(), 0, newLine ? 1 : 0, g.width(), g.height(),
+                             !docks[i]->isHidden());
     }
 }
 
@@ -251,16 +257,12 @@ void PlaceInArea(QMainWindow* window, QWidget* widget, int area, bool first, con
         widget->setVisible(detail->values[4] != 0);
 }
 
-QList<QWidget*> CentralWidgets(QWidget* centralDockArea)
+// The central frame whose dock area this is; null for another widget.
+NGCentralWidget* CentralOf(QWidget* centralDockArea)
 {
-    QList<QWidget*> widgets;
-    if (!centralDockArea)
-        return widgets;
-    for (QWidget* widget :
-         centralDockArea->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (!widget->windowTitle().isEmpty())
-            widgets.append(widget);
-    return widgets;
+    auto* central =
+        centralDockArea ? qobject_cast<NGCentralWidget*>(centralDockArea->parentWidget()) : nullptr;
+    return central && central->GetDockArea() == centralDockArea ? central : nullptr;
 }
 
 NGSettings* Store()
@@ -400,9 +402,12 @@ QString NGLayoutSettings::BuildLayoutText(QMainWindow* window, QWidget* centralD
         lines.append(details);
     }
     QString central;
-    for (QWidget* widget : CentralWidgets(centralDockArea))
-        central +=
-            EntryText(widget->windowTitle(), 0, 1, -1, widget->height(), !widget->isHidden());
+    if (NGCentralWidget* frame = CentralOf(centralDockArea))
+        for (const NGCentralWidget::DockEntry& entry : frame->GetDockEntries())
+            if (entry.widget && !entry.widget->windowTitle().isEmpty())
+                central += EntryText(entry.widget->windowTitle(), entry.offset,
+                                     frame->IsOnNewLine(entry.widget) ? 1 : 0, entry.width,
+                                     entry.height, !entry.widget->isHidden());
     lines.append(central);
     lines.append(QStringLiteral("END"));
     // One line in the store: no caption may bring its own separator.
@@ -460,11 +465,25 @@ bool NGLayoutSettings::ApplyLayoutText(QMainWindow* window, const QString& store
             first = false;
         }
     }
-    const QList<QWidget*> central = CentralWidgets(centralDockArea);
-    for (const Entry& entry : ParseEntries(lines.value(11)))
-        for (QWidget* widget : central)
-            if (widget->windowTitle() == entry.caption)
-                widget->setVisible(entry.values[4] != 0);
+    // The central area's entries move to its end in their order, with
+    // their line, offset and extent; panes the text does not name keep
+    // their places in front of them.
+    if (NGCentralWidget* frame = CentralOf(centralDockArea))
+    {
+        std::vector<QWidget*> widgets;
+        for (const NGCentralWidget::DockEntry& entry : frame->GetDockEntries())
+            if (entry.widget && !entry.widget->windowTitle().isEmpty())
+                widgets.push_back(entry.widget);
+        for (const Entry& entry : ParseEntries(lines.value(11)))
+            for (QWidget* widget : widgets)
+                if (widget->windowTitle() == entry.caption)
+                {
+                    frame->AddToDockArea(widget, entry.values[1] != 0, entry.values[0],
+                                         entry.values[2], entry.values[3]);
+                    widget->setVisible(entry.values[4] != 0);
+                    break;
+                }
+    }
     return true;
 }
 

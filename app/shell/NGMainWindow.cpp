@@ -67,6 +67,7 @@ NGMainWindow::NGMainWindow(QWidget* parent, const char* name, Qt::WindowFlags fl
     (new NGCustomToolsMenu(this))->CreateToolsMenu();
     // Every reader is registered by now; their menus go before "&Help".
     CreateReaderMenus();
+    RegisterElementImages();
 
     m_pStatusBar = new XJQStatusBar(this);
     setStatusBar(m_pStatusBar);
@@ -81,7 +82,8 @@ NGMainWindow::NGMainWindow(QWidget* parent, const char* name, Qt::WindowFlags fl
         m_pCommandWindow = new NGCommandWindow(handler, dock, "m_pCommandWindow");
         dock->setWidget(m_pCommandWindow);
         dock->setMinimumSize(300, 100);
-        m_pCentralWidget->AddToDockArea(dock);
+        // Its fixed extent: the size it asks for on its line.
+        m_pCentralWidget->AddToDockArea(dock, true, 0, 300, 100);
     }
 
     // The selection pane: picked items and their pages, in the central dock
@@ -143,8 +145,9 @@ NGMainWindow::~NGMainWindow()
     NGCMView::SetViewportLayoutHandler(nullptr);
     NGCMView::SetStereoHandler(nullptr);
     NGLayoutSettings::SaveSettings(this);
-    SetHelpLauncher(nullptr);
     DeleteReaderMenus();
+    SetHelpLauncher(nullptr);
+    UnregisterElementImages();
 }
 
 QDockWidget* NGMainWindow::CreateDockWindow(const QString& caption)

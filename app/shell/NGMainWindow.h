@@ -400,6 +400,10 @@ class NGMainWindow : public XJQMainWindow
     void CreateReaderMenus();
     void CreateReaderMenu(NGFEMReader* reader, int interfaceID);
     void DeleteReaderMenus();
+    // The element types' pictures under their names, for the info pages
+    // (NGElementImages.cpp); the destructor takes them away again.
+    static void RegisterElementImages();
+    static void UnregisterElementImages();
     void CreateFileMenu();
     void CreateViewMenu();
     void CreateWindowMenu();

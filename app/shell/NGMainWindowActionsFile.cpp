@@ -1192,8 +1192,18 @@ bool NGMainWindow::RequestNewRepository(XJReporterClientInterfaceBase* client,
 bool NGMainWindow::RequestOpenRepository(XJReporterClientInterfaceBase* client,
                                          const XJString& file, XJProgress* progress)
 {
-    if (!client || (!client->IsConnected() && !client->Connect(progress)))
+    if (!client)
         return false;
+    // The wait tells which of the two it is.
+    if (!client->IsConnected())
+    {
+        XJProgress::MessageText(
+            progress, XJString(tr("Connecting to reporter...").toLocal8Bit().constData()));
+        if (!client->Connect(progress))
+            return false;
+    }
+    XJProgress::MessageText(progress,
+                            XJString(tr("Opening repository...").toLocal8Bit().constData()));
     return client->SendOpenRepository(file, progress);
 }
 
@@ -1234,8 +1244,6 @@ void NGMainWindow::slotFileOpenRepository()
     const XJString path = nmwf::FromDialog(name);
     nmwf::Remember(path);
     XJQBusyOperation busy(true, false, true, true);
-    XJProgress::MessageText(busy.GetProgress(),
-                            XJString(tr("Opening repository...").toLocal8Bit().constData()));
     RequestOpenRepository(client, path, busy.GetProgress());
 }
 

@@ -287,8 +287,16 @@ void NGMainWindow::AddPlotWindowItems(QMenu* menu)
     NGPlotManager* plots = project ? project->GetPlotManager() : nullptr;
     if (!menu || !plots)
         return;
-    // Entry ids start above the fixed entries of the menu.
+    // Entry ids start above the fixed entries of the menu; the separator in
+    // front of the plots is an entry of the list too, standing for no plot.
     int next = 10000;
+    {
+        const int id = next++;
+        QAction* separator = menu->addSeparator();
+        separator->setData(id);
+        m_plotEntryIDs.append(id);
+        m_plotEntryPlotIDs.append(-1);
+    }
     for (int i = 0; i < plots->GetNumPlots(); ++i)
     {
         NGPlot* plot = plots->GetPlot(i);

@@ -6,6 +6,7 @@
 #include "NGView.h"
 #include "NGViewCase.h"
 #include "NGViewCaseManager.h"
+#include "NGViewManager.h"
 
 #include "XJODataManager.h"
 #include "XJODisplayManager.h"
@@ -89,6 +90,13 @@ bool NGProject::CreateNew(bool createDefaults)
                 return SetAllocError(XJ_ERROR_LOCATION("NGProject::CreateNew"));
             }
             view->SetViewCase(cases->m_apFrameSets[i - 1]);
+        }
+        // The new views take what the display and the preferences decided:
+        // fast single-frame drawing, and the logo.
+        if (auto* appViews = dynamic_cast<NGViewManager*>(views))
+        {
+            appViews->ApplyFastSingleFrame();
+            appViews->LoadAllLogoSettings();
         }
     }
     m_pGlobalOCManager->SyncViewsAndViewCases(true);

@@ -2,6 +2,7 @@
 
 #include "NGDialogHooks.h"
 #include "NGGlobals.h"
+#include "NGMimeSourceFactory.h"
 #include "NGUILink.h"
 
 #include <QContextMenuEvent>
@@ -97,4 +98,16 @@ void NGTextBrowser::slotCaptureToReporter()
     if (NGGetDialogHooks().capture)
         NGGetDialogHooks().capture(this, NGDialogHooks::kCaptureInfoTable, XJString("Selection"),
                                    XJString("Selection"));
+}
+
+QVariant NGTextBrowser::loadResource(int type, const QUrl& name)
+{
+    if (type == QTextDocument::ImageResource)
+    {
+        const NGMimeSourceFactory& factory = NGMimeSourceFactory::Default();
+        const QString key = name.toString();
+        if (factory.HasImage(key))
+            return factory.GetImage(key);
+    }
+    return QTextBrowser::loadResource(type, name);
 }

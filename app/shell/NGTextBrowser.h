@@ -26,6 +26,9 @@ class NGTextBrowser : public QTextBrowser
     void slotShowInBrowser();
     void slotCaptureToReporter();
 
+    // The pictures the pages name come from the program's factory first.
+    QVariant loadResource(int type, const QUrl& name) override;
+
   protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     // The save dialog; an empty name when the user cancels. Tests answer it.

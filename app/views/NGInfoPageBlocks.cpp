@@ -3,11 +3,12 @@
 // element image. Each block formats only and keeps no state.
 #include "NGViewCase.h"
 
+#include "NGMimeSourceFactory.h"
+
 #include "XJOElementTypes.h"
 #include "XJOViewManager.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include <cstring>
 
@@ -152,7 +153,7 @@ XJString NGViewCase::MakeElementImage(int elementType, int width) const
     if (elementType < 0 || elementType >= XJET_NumRecords)
         return XJString();
     const XJString name = XJElementTypeName(elementType);
-    if (name.IsBlank() || !QFile::exists(QStringLiteral(":/") + QString::fromUtf8(~name)))
+    if (name.IsBlank() || !NGMimeSourceFactory::Default().HasImage(QString::fromUtf8(~name)))
         return XJString();
     return XJString::Format("<img source=\"%s\" width=%d", ~name, width) + "%>";
 }

@@ -24,6 +24,7 @@
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSet.h"
 #include "XJOFrameSetManager.h"
+#include "XJOLocator.h"
 #include "XJODrawContext.h"
 #include "XJONavigation.h"
 #include "XJOOpenGLLighting.h"
@@ -531,7 +532,23 @@ void NGView::SeedBoxChanged()
 {
     m_bSeedPointsDirty = true;
     if (m_bShowBoxLocator)
-        RequestRedraw(false);
+        UpdateBoxLocator();
+}
+
+void NGView::UpdateBoxLocator()
+{
+    // The handle the user drags is the seed box itself.
+    if (XJBoxLocator* box = GetBoxLocator())
+    {
+        box->SetCenter(m_boxParams.center);
+        box->SetXAxis(m_boxParams.axisX);
+        box->SetYAxis(m_boxParams.axisY);
+        box->SetZAxis(m_boxParams.axisZ);
+        box->SetSizeX(m_boxParams.sizeX);
+        box->SetSizeY(m_boxParams.sizeY);
+        box->SetSizeZ(m_boxParams.sizeZ);
+    }
+    RequestRedraw(false);
 }
 
 void NGView::SetPlaneLocatorShown(bool on)
@@ -547,6 +564,8 @@ void NGView::SetBoxLocatorShown(bool on)
     if (m_bShowBoxLocator == on)
         return;
     m_bShowBoxLocator = on;
+    if (on)
+        UpdateBoxLocator();
     RequestRedraw(false);
 }
 
@@ -600,6 +619,8 @@ void NGView::SetSeedBoxParams(const NGParticleTraceBoxParams& params, bool force
         return;
     m_boxParams = params;
     m_bSeedPointsDirty = true;
+    if (m_bShowBoxLocator)
+        UpdateBoxLocator();
     RequestRedraw(false);
 }
 

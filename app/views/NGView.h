@@ -158,6 +158,8 @@ class NGView : public XJView
 
     // -- the particle seed box --------------------------------------------------
     void SetBoxLocatorShown(bool on);
+    // The box locator takes the seed box's centre, axes and edge lengths.
+    void UpdateBoxLocator();
     bool IsBoxLocatorShown() const { return m_bShowBoxLocator; }
     void SetSeedBoxSizeX(float v) { m_boxParams.sizeX = v; SeedBoxChanged(); }
     void SetSeedBoxSizeY(float v) { m_boxParams.sizeY = v; SeedBoxChanged(); }

@@ -114,6 +114,23 @@ XJFrameSet* NGViewCaseOCManager::GetFrameSet() const
     return m_pViewCase;
 }
 
+XJString NGViewCaseOCManager::GetInfoPage(int kind, const XJResultID& id) const
+{
+    if (!m_pViewCase)
+        return XJString();
+    switch (kind)
+    {
+    case 1:
+        return m_pViewCase->GetScalarResultInfo(id);
+    case 2:
+        return m_pViewCase->GetVectorResultInfo(id);
+    case 16:
+        return m_pViewCase->GetSetInfo(id.resultID);
+    default:
+        return XJString();
+    }
+}
+
 bool NGViewCaseOCManager::CreateObjectClasses()
 {
     bool all = true;

@@ -20,6 +20,8 @@ class NGViewCaseOCManager : public NGObjectClassManager
     void SetViewCase(NGViewCase* viewCase) { m_pViewCase = viewCase; }
     NGViewCase* GetViewCase() const { return m_pViewCase; }
     XJFrameSet* GetFrameSet() const override;
+    // The case's pages: 1 scalar, 2 vector (the result id), 16 set (its id).
+    XJString GetInfoPage(int kind, const XJResultID& id) const override;
 
     // The ten kinds in their order; true only when every one was added
     // (each is tried).

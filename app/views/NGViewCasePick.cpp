@@ -3,11 +3,15 @@
 // object, and the reader hooks.
 #include "NGViewCase.h"
 
+#include "NGFEMReader.h"
 #include "NGObjectClass.h"
 #include "NGPropVal.h"
 #include "NGViewCaseOCManager.h"
 
+#include "XJODataFEMGeometry.h"
+#include "XJODataFEMModel.h"
 #include "XJODataMetaData.h"
+#include "XJODataModelResults.h"
 #include "XJODataMetaInfo.h"
 #include "XJODatabase.h"
 #include "XJODerivedObjects.h"
@@ -182,12 +186,13 @@ bool NGViewCase::GetHitText(const XJSelectItem& item, XJString* text) const
         if (value <= ng_view_case_pick::kUndefinedLimit)
             scalarText = XJString(" - Scl: ") + FormatResultValue(averaged, value);
     }
+    // The model's first vector result, whether it is shown or not.
     XJString vectorText;
-    const XJPartVectorResult* vector =
-        part->GetNumVectorResults() > 0 ? part->GetVectorResult(0) : nullptr;
-    const XJDataPartVectorResult* vectorData = vector ? vector->GetDataPartResult() : nullptr;
+    const XJDataFEMModel* model = part->GetDataFEMModel();
+    const XJDataVectorResult* vector =
+        model && model->GetNumVectorResults() > 0 ? model->GetVectorResult(0) : nullptr;
     const XJVectorArray* vectors =
-        vectorData ? vectorData->GetVectorsForMapping(XJ_RM_PER_NODE) : nullptr;
+        vector ? vector->GetPartVectors(part->GetDataFEMPart()->GetIndexInGeometry()) : nullptr;
     if (vectors && nodeIndex < vectors->GetNumItems())
         vectorText = HitVectorText((*vectors)[nodeIndex]);
     *text = XJString::Format("Hitting part \"%s\"%s%s", ~info->m_sName, ~scalarText, ~vectorText);
@@ -447,4 +452,9 @@ bool NGViewCase::CallReaderDrawHook(bool)
     return true;
 }
 
-void NGViewCase::NotifyReaderRegenerated() {}
+void NGViewCase::NotifyReaderRegenerated()
+{
+    // Only the application's own readers have the hook.
+    if (NGFEMReader* reader = NGGetFEMReader(GetDatabase()))
+        reader->DisplayModelGenerated(this);
+}

@@ -1,13 +1,14 @@
-// The test variants of the particle-tracing classes: two managers whose
-// method factory hands out test methods, a basic particle carrying two
-// extra parameters through property groups, and one that measures the path
-// it traces. They live with the tests; no command of the program makes them.
+// The test variants of the particle-tracing classes that the internal
+// command module keeps: two managers whose method factory hands out test
+// methods, a basic particle carrying two extra parameters through property
+// groups, and one that measures the path it traces.
 #include <gtest/gtest.h>
 
 #include "app_command_test.h"
 #include "app_test_env.h"
 #include "particle_block.h"
 
+#include "NGCMInternalParticleMethods.h"
 #include "NGView.h"
 #include "NGViewCase.h"
 
@@ -30,124 +31,6 @@
 namespace test_particle_methods
 {
 
-// A basic particle with an extra int (property 15901) and an extra float
-// (15902) carried through copies and property groups.
-class XJBasicParticleEx : public XJBasicParticle
-{
-  public:
-    XJBasicParticleEx() = default;
-    ~XJBasicParticleEx() override = default;
-
-    XJParticleTraceMethod* Clone() const override
-    {
-        XJBasicParticleEx* copy = new (std::nothrow) XJBasicParticleEx;
-        if (copy)
-            copy->Copy(*this);
-        return copy;
-    }
-    void Copy(const XJParticleTraceMethod& other) override
-    {
-        XJBasicParticle::Copy(other);
-        if (const auto* o = dynamic_cast<const XJBasicParticleEx*>(&other))
-        {
-            m_iExtra = o->m_iExtra;
-            m_fExtra = o->m_fExtra;
-        }
-    }
-    bool ApplyPropertyGroup(const XJPropertyGroup& group) override
-    {
-        XJBasicParticle::ApplyPropertyGroup(group);
-        for (int i = 0; i < group.GetNumValues(); ++i)
-        {
-            const XJPropertyValue* v = group.GetValue(i);
-            if (v && v->GetId() == 15901)
-                m_iExtra = v->GetInt();
-            else if (v && v->GetId() == 15902)
-                m_fExtra = v->GetFloat();
-        }
-        return true;
-    }
-    bool GetPropertyGroup(XJPropertyGroupAPI& group, int frameSetID, int traceID) const override
-    {
-        XJBasicParticle::GetPropertyGroup(group, frameSetID, traceID);
-        group.SetInt(15901, m_iExtra, false);
-        group.SetFloat(15902, m_fExtra, false);
-        return true;
-    }
-
-    int m_iExtra = 0;
-    float m_fExtra = 0.0f;
-};
-
-// A basic particle that counts its steps and measures the path and the sum
-// of the values of the points it reached since the trace began.
-class MyPTMethod : public XJBasicParticle
-{
-  public:
-    MyPTMethod() = default;
-    ~MyPTMethod() override = default;
-
-    bool Step(const XJParticlePartData& data, bool backward, const XJParticleState& current,
-              XJParticleState& next) const override
-    {
-        ++m_iSteps;
-        const bool accepted = XJBasicParticle::Step(data, backward, current, next);
-        if (accepted)
-        {
-            const XJVector d = next.position - current.position;
-            m_fPathLength += std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-            // Undefined values (the largest float) are left out.
-            if (!(next.mappedScalar > 2.99e38f))
-                m_fAccumulated += next.mappedScalar;
-        }
-        return accepted;
-    }
-    XJParticleTraceMethod* Clone() const override
-    {
-        MyPTMethod* copy = new (std::nothrow) MyPTMethod;
-        if (copy)
-            copy->Copy(*this);
-        return copy;
-    }
-    void Copy(const XJParticleTraceMethod& other) override
-    {
-        XJBasicParticle::Copy(other);
-        if (const auto* o = dynamic_cast<const MyPTMethod*>(&other))
-        {
-            m_iSteps = o->m_iSteps;
-            m_fPathLength = o->m_fPathLength;
-        }
-    }
-    void Reset(int) override
-    {
-        m_iSteps = 0;
-        m_fPathLength = 0.0f;
-        m_fAccumulated = 0.0f;
-    }
-
-    // A method serves its trace's steps, which count into it.
-    mutable int m_iSteps = 0;
-    mutable float m_fPathLength = 0.0f;
-    mutable float m_fAccumulated = 0.0f;
-};
-
-class XJParticleTraceManagerEx : public XJParticleTraceManager
-{
-  public:
-    ~XJParticleTraceManagerEx() override = default;
-    XJParticleTraceMethod* CreateMethod(int type) override
-    {
-        return type == 0 ? new (std::nothrow) XJBasicParticleEx : nullptr;
-    }
-};
-
-class MyPTManager : public XJParticleTraceManager
-{
-  public:
-    ~MyPTManager() override = default;
-    XJParticleTraceMethod* CreateMethod(int) override { return new (std::nothrow) MyPTMethod; }
-};
-
 TEST(ParticleTestMethods, TheManagersHandOutTheirOwnMethods)
 {
     XJParticleTraceManagerEx ex;
@@ -162,7 +45,9 @@ TEST(ParticleTestMethods, TheManagersHandOutTheirOwnMethods)
         XJRef<XJParticleTraceMethod> fromEx(ex.CreateMethod(c.type));
         EXPECT_EQ(fromEx.Get() != nullptr, c.exMakes) << c.type;
         if (fromEx)
+        {
             EXPECT_NE(dynamic_cast<XJBasicParticleEx*>(fromEx.Get()), nullptr);
+        }
         // Even the mass-particle type gives the path-measuring method.
         XJRef<XJParticleTraceMethod> fromMine(mine.CreateMethod(c.type));
         EXPECT_NE(dynamic_cast<MyPTMethod*>(fromMine.Get()), nullptr) << c.type;
@@ -178,11 +63,11 @@ TEST(ParticleTestMethods, TheManagersHandOutTheirOwnMethods)
 TEST(ParticleTestMethods, ExtraParametersGoThroughGroupsAndCopies)
 {
     XJRef<XJBasicParticleEx> method(new XJBasicParticleEx);
-    EXPECT_EQ(method->m_iExtra, 0);
-    EXPECT_FLOAT_EQ(method->m_fExtra, 0.0f);
+    EXPECT_EQ(method->GetExtraInt(), 0);
+    EXPECT_FLOAT_EQ(method->GetExtraFloat(), 0.0f);
     method->SetInterpolationNorm(2);
-    method->m_iExtra = 12;
-    method->m_fExtra = 0.75f;
+    method->SetExtraInt(12);
+    method->SetExtraFloat(0.75f);
     XJPropertyGroupAPI group;
     ASSERT_TRUE(method->GetPropertyGroup(group, 3, 4));
     ASSERT_NE(group.FindValue(15751), nullptr);
@@ -195,25 +80,25 @@ TEST(ParticleTestMethods, ExtraParametersGoThroughGroupsAndCopies)
     XJRef<XJBasicParticleEx> back(new XJBasicParticleEx);
     EXPECT_TRUE(back->ApplyPropertyGroup(group));
     EXPECT_EQ(back->GetInterpolationNorm(), 2);
-    EXPECT_EQ(back->m_iExtra, 12);
-    EXPECT_FLOAT_EQ(back->m_fExtra, 0.75f);
+    EXPECT_EQ(back->GetExtraInt(), 12);
+    EXPECT_FLOAT_EQ(back->GetExtraFloat(), 0.75f);
 
     XJRef<XJParticleTraceMethod> clone(method->Clone());
     auto* cloned = dynamic_cast<XJBasicParticleEx*>(clone.Get());
     ASSERT_NE(cloned, nullptr);
-    EXPECT_EQ(cloned->m_iExtra, 12);
+    EXPECT_EQ(cloned->GetExtraInt(), 12);
     // Equality looks at the base parameters only.
-    back->m_iExtra = 99;
+    back->SetExtraInt(99);
     EXPECT_TRUE(back->IsEqual(*method));
 
     // From a method of another class only the base parameters come.
     XJRef<XJBasicParticleEx> other(new XJBasicParticleEx);
     XJBasicParticle plain;
     plain.SetInterpolationNorm(2);
-    other->m_iExtra = 5;
+    other->SetExtraInt(5);
     other->Copy(plain);
     EXPECT_EQ(other->GetInterpolationNorm(), 2);
-    EXPECT_EQ(other->m_iExtra, 5);
+    EXPECT_EQ(other->GetExtraInt(), 5);
 }
 
 // Steps through the block's one element, whose velocity is (0.6, 0.8, 0).
@@ -269,33 +154,33 @@ TEST_F(ParticleTestMethodSteps, AStepAddsItsLengthAndAcceptedValues)
     // (7, 2, 5) to the face x = 10 at (10, 6, 5): a step of (3, 4, 0).
     EXPECT_NEAR(next.position.x, 10.0f, 1e-4);
     EXPECT_NEAR(next.position.y, 6.0f, 1e-4);
-    EXPECT_EQ(method.m_iSteps, 1);
-    EXPECT_NEAR(method.m_fPathLength, 5.0f, 1e-4);
+    EXPECT_EQ(method.GetNumSteps(), 1);
+    EXPECT_NEAR(method.GetPathLength(), 5.0f, 1e-4);
     // The pressure there is x.
-    EXPECT_NEAR(method.m_fAccumulated, 10.0f, 1e-3);
+    EXPECT_NEAR(method.GetAccumulatedValue(), 10.0f, 1e-3);
 
     // A refused step counts, and nothing else.
     XJParticleState outside = start;
     outside.elementIndex = 7;
     EXPECT_FALSE(method.Step(data, false, outside, next));
-    EXPECT_EQ(method.m_iSteps, 2);
-    EXPECT_NEAR(method.m_fPathLength, 5.0f, 1e-4);
-    EXPECT_NEAR(method.m_fAccumulated, 10.0f, 1e-3);
+    EXPECT_EQ(method.GetNumSteps(), 2);
+    EXPECT_NEAR(method.GetPathLength(), 5.0f, 1e-4);
+    EXPECT_NEAR(method.GetAccumulatedValue(), 10.0f, 1e-3);
 
     // The clone keeps the count and the length, not the values; copies
     // take the same.
     XJRef<XJParticleTraceMethod> clone(method.Clone());
     auto* cloned = dynamic_cast<MyPTMethod*>(clone.Get());
     ASSERT_NE(cloned, nullptr);
-    EXPECT_EQ(cloned->m_iSteps, 2);
-    EXPECT_NEAR(cloned->m_fPathLength, 5.0f, 1e-4);
-    EXPECT_FLOAT_EQ(cloned->m_fAccumulated, 0.0f);
+    EXPECT_EQ(cloned->GetNumSteps(), 2);
+    EXPECT_NEAR(cloned->GetPathLength(), 5.0f, 1e-4);
+    EXPECT_FLOAT_EQ(cloned->GetAccumulatedValue(), 0.0f);
 
     // A new trace starts from nothing.
     method.Reset(0);
-    EXPECT_EQ(method.m_iSteps, 0);
-    EXPECT_FLOAT_EQ(method.m_fPathLength, 0.0f);
-    EXPECT_FLOAT_EQ(method.m_fAccumulated, 0.0f);
+    EXPECT_EQ(method.GetNumSteps(), 0);
+    EXPECT_FLOAT_EQ(method.GetPathLength(), 0.0f);
+    EXPECT_FLOAT_EQ(method.GetAccumulatedValue(), 0.0f);
 }
 
 TEST_F(ParticleTestMethodSteps, AnUndefinedPointValueLeavesTheSumAlone)
@@ -310,8 +195,8 @@ TEST_F(ParticleTestMethodSteps, AnUndefinedPointValueLeavesTheSumAlone)
     XJParticleState next;
     ASSERT_TRUE(method.Step(data, false, start, next));
     EXPECT_FLOAT_EQ(next.mappedScalar, 3.4028235e38f);
-    EXPECT_NEAR(method.m_fPathLength, 5.0f, 1e-4);
-    EXPECT_FLOAT_EQ(method.m_fAccumulated, 0.0f);
+    EXPECT_NEAR(method.GetPathLength(), 5.0f, 1e-4);
+    EXPECT_FLOAT_EQ(method.GetAccumulatedValue(), 0.0f);
 }
 
 } // namespace test_particle_methods

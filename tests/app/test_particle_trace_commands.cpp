@@ -168,10 +168,13 @@ TEST_F(ParticleTraceCommands, ANewBoxIsTheMiddleHalfOfTheModelWithOneTracePerSee
     ASSERT_NE(view->GetCurrentFrame(), nullptr);
     EXPECT_EQ(view->GetCurrentFrame()->GetNumDisplayParticleTraces(), 8);
 
-    // The information tab counts the traces.
+    // The information tab is the case's page of the trace: a box counts
+    // its traces.
     box->ReadValue(box->FindValueIndex(1790), nullptr);
     const std::string info = ~box->FindValue(1790)->GetString();
-    EXPECT_NE(info.find("Num. traces:"), std::string::npos) << info;
+    EXPECT_NE(info.find("Particle trace type:"), std::string::npos) << info;
+    EXPECT_NE(info.find("Box"), std::string::npos) << info;
+    EXPECT_NE(info.find("No traces:"), std::string::npos) << info;
     EXPECT_NE(info.find(">8<"), std::string::npos) << info;
 
     // Fewer particles along X: the last four ids go, the first stay.
@@ -228,8 +231,9 @@ TEST_F(ParticleTraceCommands, ABoxAboveTheTraceLimitIsRefusedAndAddsNothing)
     EXPECT_EQ(NGPOParticleTrace::GetMaxBoxTraces(), 100000);
 }
 
-// When the engine cannot take the change the apply says so.
-TEST_F(ParticleTraceCommands, AnApplyTheEngineCannotTakeFailsWithTheGeneralError)
+// The object's copy is what counts: when the engine cannot take the
+// change, the value is kept all the same and the engine keeps its traces.
+TEST_F(ParticleTraceCommands, AnApplyTheEngineCannotTakeIsKeptInTheCopy)
 {
     NGViewCase* viewCase = OpenBlock();
     ASSERT_NE(viewCase, nullptr) << Messages();
@@ -240,9 +244,13 @@ TEST_F(ParticleTraceCommands, AnApplyTheEngineCannotTakeFailsWithTheGeneralError
     // Its engine trace goes behind its back.
     viewCase->GetParticleTraceManager()->RemoveAll();
     int status = 0;
-    EXPECT_FALSE(Apply(
+    EXPECT_TRUE(Apply(
         single, 1730, [](NGPropVal* v) { v->SetBool(false, nullptr); }, &status));
-    EXPECT_EQ(status & NGPropVal::kGeneralError, NGPropVal::kGeneralError);
+    EXPECT_EQ(status & NGPropVal::kGeneralError, 0);
+    EXPECT_EQ(viewCase->GetParticleTraceManager()->GetNumParticleTraces(), 0);
+    single->FindValue(1730)->SetBool(true, nullptr);
+    single->ReadValue(single->FindValueIndex(1730), nullptr);
+    EXPECT_FALSE(single->FindValue(1730)->GetBool());
 }
 
 TEST_F(ParticleTraceCommands, NewSingleTracesRectanglesAndNames)

@@ -165,6 +165,34 @@ TEST_F(PartCase, ColoursReachTheMaterial)
     EXPECT_EQ(Value(68)->GetColor(), XJColor(255, 255, 255));
 }
 
+// A numbered material replaces the part's colours with the classic
+// material's; the list reads "Standard Color" again afterwards.
+TEST_F(PartCase, ANumberedMaterialTakesItsColours)
+{
+    struct Case
+    {
+        const char* keyword;
+        float diffuse[3];
+    } const cases[] = {{"matbrass", {0.780392f, 0.568627f, 0.113725f}},
+                       {"matruby", {0.61424f, 0.04136f, 0.04136f}},
+                       {"matyellowrubber", {0.5f, 0.5f, 0.4f}}};
+    for (const Case& c : cases)
+    {
+        ASSERT_EQ(Set(68, "0 0 255"), 256) << c.keyword;
+        EXPECT_EQ(Set(99, c.keyword), 256) << c.keyword;
+        const XJColorF& diffuse = m_attributes->m_material.m_aDiffuse[0];
+        EXPECT_NEAR(diffuse.r, c.diffuse[0], 1e-4) << c.keyword;
+        EXPECT_NEAR(diffuse.g, c.diffuse[1], 1e-4) << c.keyword;
+        EXPECT_NEAR(diffuse.b, c.diffuse[2], 1e-4) << c.keyword;
+        // The colour entries are read again from the new material.
+        const XJColor shown = Value(71)->GetColor();
+        EXPECT_NEAR(shown.r, c.diffuse[0] * 255.0f, 1.0f) << c.keyword;
+        EXPECT_NEAR(shown.b, c.diffuse[2] * 255.0f, 1.0f) << c.keyword;
+    }
+    m_parts.GetPropertiesObject(0)->ReadValues();
+    EXPECT_EQ(Value(99)->GetInt(), 0);
+}
+
 TEST_F(PartCase, TextureRulesFollowTheSwitches)
 {
     EXPECT_EQ(Set(80, "on"), 256);

@@ -327,4 +327,79 @@ TEST_F(LayoutSettings, QuittingInFullScreenKeepsTheLastNormalGeometry)
     window->SetFullScreen(false, false);
 }
 
+
+// The central area's entries give their line, offset and extent, not only
+// whether they are shown; the text's order is the area's order.
+TEST_F(LayoutSettings, CentralEntriesKeepTheirLineOffsetAndExtent)
+{
+    NGMainWindow* first = NewWindow();
+    auto* frame = qobject_cast<NGCentralWidget*>(first->centralWidget());
+    ASSERT_NE(frame, nullptr);
+    QWidget* selection = first->findChild<QWidget*>("m_pSelectionPane");
+    QDockWidget* commands = Dock(first, "Commands");
+    ASSERT_NE(selection, nullptr);
+    ASSERT_NE(commands, nullptr);
+    // Built on lines of their own.
+    EXPECT_TRUE(frame->IsOnNewLine(commands));
+    EXPECT_TRUE(frame->IsOnNewLine(selection));
+
+    const QString central = QStringLiteral("[Commands,0,1,-1,120,1][Selection,30,0,-1,200,1]");
+    ASSERT_TRUE(NGLayoutSettings::ApplyLayoutText(
+        first, QStringLiteral("Format1;;;;;;;;;;;") + central + QStringLiteral(";END"),
+        Central(first)));
+    first->show();
+    ASSERT_TRUE(Exposed(first));
+    Settle();
+    EXPECT_FALSE(frame->IsOnNewLine(selection));
+    // The line is as high as its highest extent.
+    EXPECT_EQ(selection->height(), 200);
+    // On one line, the offset between them.
+    EXPECT_LT(selection->y(), commands->y() + commands->height());
+    EXPECT_LT(commands->y(), selection->y() + selection->height());
+    EXPECT_GE(selection->x(), commands->x() + commands->width() + 30);
+    const QStringList lines = NGLayoutSettings::BuildLayoutText(first, Central(first)).split(';');
+    ASSERT_GE(lines.size(), 13);
+    EXPECT_EQ(lines[11].toStdString(), central.toStdString());
+
+    // The text's order, the second pane hidden, comes back in a new window.
+    const QString swapped = QStringLiteral("[Selection,0,1,-1,200,1][Commands,10,1,-1,110,0]");
+    store->WriteString(XJString("Layout/WidgetConfig"),
+                       XJString((QStringLiteral("Format1;;;;;;;;;;;") + swapped +
+                                 QStringLiteral(";END"))
+                                    .toUtf8()
+                                    .constData()));
+    NGMainWindow* second = NewWindow();
+    ASSERT_TRUE(NGLayoutSettings::RestoreDockLayout(second, *store, Central(second)));
+    auto* secondFrame = qobject_cast<NGCentralWidget*>(second->centralWidget());
+    ASSERT_EQ(secondFrame->GetDockEntries().size(), 2u);
+    EXPECT_EQ(secondFrame->GetDockEntries()[0].widget->windowTitle(), QStringLiteral("Selection"));
+    EXPECT_EQ(secondFrame->GetDockEntries()[1].offset, 10);
+    EXPECT_TRUE(Dock(second, "Commands")->isHidden());
+    second->show();
+    ASSERT_TRUE(Exposed(second));
+    Settle();
+    EXPECT_EQ(second->findChild<QWidget*>("m_pSelectionPane")->height(), 200);
+    EXPECT_EQ(
+        NGLayoutSettings::BuildLayoutText(second, Central(second)).split(';').value(11).toStdString(),
+        swapped.toStdString());
+}
+
+// A tool bar hidden from the start keeps its place on its line.
+TEST_F(LayoutSettings, AHiddenToolBarKeepsItsPlaceInItsRow)
+{
+    QString text = QString::fromLatin1(NGLayoutSettings::DefaultLayoutText());
+    text.replace(QStringLiteral("[Case Toolbar,0,0,-1,-1,1]"),
+                 QStringLiteral("[Case Toolbar,0,0,-1,-1,0]"));
+    NGMainWindow* window = NewWindow();
+    ASSERT_TRUE(NGLayoutSettings::ApplyLayoutText(window, text, Central(window)));
+    window->show();
+    ASSERT_TRUE(Exposed(window));
+    Settle();
+    ASSERT_TRUE(Bar(window, "Case Toolbar")->isHidden());
+    const QStringList lines = NGLayoutSettings::BuildLayoutText(window, Central(window)).split(';');
+    ASSERT_GE(lines.size(), 5);
+    const QStringList given = text.split(';');
+    EXPECT_EQ(lines[3].toStdString(), given[3].toStdString());
+    EXPECT_EQ(lines[4].toStdString(), given[4].toStdString());
+}
 } // namespace test_layout_settings

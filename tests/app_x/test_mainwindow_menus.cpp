@@ -201,6 +201,31 @@ TEST_F(MainWindowMenus, MenusAndToolBarsHoldTheirEntriesInOrder)
               "Result Toolbar|Objects Toolbar|Animation Toolbar");
 }
 
+// The plots come after a separator of their own, which goes with them at the
+// next showing.
+TEST_F(MainWindowMenus, PlotEntriesFollowTheirOwnSeparator)
+{
+    ASSERT_EQ(Run("project new"), 256u);
+    ASSERT_EQ(Run("plot new First"), 256u);
+    ASSERT_EQ(Run("plot new Second"), 256u);
+    const std::string fixed = "Project Workspace|Object Properties|Commands|"
+                              "Selection Pane|-|Toolbars|Show All Toolbars|Statusbar";
+    QMenu* window = Menu("&Window");
+    emit window->aboutToShow();
+    const std::string withPlots = Texts(window);
+    ASSERT_EQ(withPlots.compare(0, fixed.size(), fixed), 0) << withPlots;
+    const std::string plots = withPlots.substr(fixed.size());
+    EXPECT_EQ(plots.compare(0, 2, "|-"), 0) << withPlots;
+    EXPECT_NE(plots.find("|First"), std::string::npos) << withPlots;
+    // Showing again renews the list without a second separator.
+    emit window->aboutToShow();
+    EXPECT_EQ(Texts(window), withPlots);
+    ASSERT_EQ(Run("plot delete First"), 256u);
+    ASSERT_EQ(Run("plot delete Second"), 256u);
+    emit window->aboutToShow();
+    EXPECT_EQ(Texts(window), fixed);
+}
+
 TEST_F(MainWindowMenus, RefreshTableFollowsProjectViewAndFrames)
 {
     // No project: everything off and disabled, the pick modes too.

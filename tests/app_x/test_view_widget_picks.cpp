@@ -352,11 +352,12 @@ TEST_F(ViewWidgetPicks, CtrlShiftDragsAndTheWheelMoveTheShownBox)
     XJBoxLocator* box = m_view->GetBoxLocator();
     ASSERT_NE(box, nullptr);
     const XJVector centre = ModelCentre();
-    box->SetCenter(centre);
-    box->SetSizeX(0.01f);
-    box->SetSizeY(0.01f);
-    box->SetSizeZ(0.01f);
+    // The shown handle is the view's seed box.
+    m_view->SetSeedBoxCenter(centre);
+    m_view->SetSeedBoxSizes(0.01f, 0.01f, 0.01f);
     m_view->SetBoxLocatorShown(true);
+    EXPECT_NEAR(box->GetCenter().x, centre.x, 1e-5);
+    EXPECT_NEAR(box->GetSizeX(), 0.01f, 1e-6);
     Draw();
     int at[2];
     ASSERT_TRUE(Pixel(centre, at));

@@ -4,10 +4,12 @@
 
 #include "XJReporterClientInterfaceBase.h"
 
+#include "XJOInfoHandler.h"
 #include "XJOString.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace test_repository_actions
@@ -70,3 +72,33 @@ TEST(RepositoryActions, ABuilderThatIsNotConnectedIsConnectedBeforeTheRequest)
     }
 }
 } // namespace test_repository_actions
+
+namespace test_repository_actions_messages
+{
+// The messages a wait shows, in order.
+class RecordingProgress : public XJProgress
+{
+  public:
+    std::vector<std::string> messages;
+    void SetMessageImpl(const XJString& text) override { messages.push_back(~text); }
+};
+
+TEST(RepositoryActions, OpeningSaysWhenItConnectsFirst)
+{
+    test_repository_actions::FakeBuilder builder;
+    RecordingProgress progress;
+    EXPECT_TRUE(NGMainWindow::RequestOpenRepository(&builder, XJString("/r/a.repx"), &progress));
+    EXPECT_EQ(progress.messages,
+              (std::vector<std::string>{"Connecting to reporter...", "Opening repository..."}));
+    // Connected already: only the request.
+    progress.messages.clear();
+    EXPECT_TRUE(NGMainWindow::RequestOpenRepository(&builder, XJString("/r/a.repx"), &progress));
+    EXPECT_EQ(progress.messages, (std::vector<std::string>{"Opening repository..."}));
+    // A builder that cannot be reached gets no request and says so no more.
+    test_repository_actions::FakeBuilder absent;
+    absent.connectWorks = false;
+    progress.messages.clear();
+    EXPECT_FALSE(NGMainWindow::RequestOpenRepository(&absent, XJString("x"), &progress));
+    EXPECT_EQ(progress.messages, (std::vector<std::string>{"Connecting to reporter..."}));
+}
+} // namespace test_repository_actions_messages
