@@ -620,8 +620,8 @@ void NGPOPlot::UpdateTitles()
             }
     }
     window->SetDisplayTitle(QString::fromLocal8Bit(~caption));
-    if (xs.GetNumItems() == 0)
-        return;
+    // With no curve left the combined texts are empty, which clears the
+    // automatic titles of the curves just deleted.
     XJString xTitle, yTitle;
     CombineAxisTitles(xs, ys, xTitle, yTitle);
     window->ShowDerivedAxisTitles(xTitle, yTitle);

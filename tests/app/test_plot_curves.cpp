@@ -359,6 +359,18 @@ TEST_F(PlotCurveCommands, HistoryOfANodeOverTheStates)
     EXPECT_EQ(window->axisTitle(QwtPlot::yLeft).text(), QStringLiteral("Von Mises stress"));
 }
 
+TEST_F(PlotCurveCommands, AnEmptiedPlotDropsTheAutomaticTitlesButKeepsTheUsers)
+{
+    ASSERT_NE(HistoryOfNode8(), nullptr) << Messages();
+    NGPlot* window = Plots()->GetActivePlotWindow();
+    ASSERT_EQ(Run("plot ytitle Load"), 256u) << Messages();
+    ASSERT_EQ(window->axisTitle(QwtPlot::xBottom).text(), QStringLiteral("Time"));
+    ASSERT_EQ(Run("curve delete A"), 256u) << Messages();
+    ASSERT_EQ(window->GetNumCurves(), 0);
+    EXPECT_EQ(window->axisTitle(QwtPlot::xBottom).text(), QString());
+    EXPECT_EQ(window->axisTitle(QwtPlot::yLeft).text(), QStringLiteral("Load"));
+}
+
 TEST_F(PlotCurveCommands, ValuesFromAFakeInterface)
 {
     NGPOCurve* curve = HistoryOfNode8();
