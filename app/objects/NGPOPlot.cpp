@@ -20,7 +20,12 @@
 #include "XJOVectorArrays.h"
 #include "XJOView.h"
 #include "XJOViewManager.h"
+#include "XJQImageSave.h"
+#include "XJQRGBImage.h"
 #include "XJReporterTables.h"
+
+#include <QImage>
+#include <QImageWriter>
 
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_curve.h>
@@ -183,7 +188,23 @@ int NGPOPlot::CreatePlotWindow()
 bool NGPOPlot::SaveImage(const XJString& fileName, const XJString& format)
 {
     NGPlot* window = GetPlotWindow();
-    return window && window->SaveImage(fileName, format);
+    if (!window)
+        return false;
+    if (QImageWriter::supportedImageFormats().contains(QByteArray(~format).toLower()))
+        return window->SaveImage(fileName, format);
+    // The formats Qt cannot write (EPS, SGI RGB, GIF, ...) go through the
+    // program's own image writers, as the view images do. Those take the
+    // picture top row first.
+    const QImage picture =
+        XJQwtPlot::GrabPlotImage(window).toImage().convertToFormat(QImage::Format_RGB32);
+    XJQRGBImage image;
+    if (!image.SetFromQImage(picture.mirrored()))
+        return false;
+    const bool saved = XJQSaveImage(&image, fileName, format, nullptr);
+    window->SetXStep(window->GetRememberedXStep());
+    window->SetYStep(window->GetRememberedYStep());
+    window->Replot();
+    return saved;
 }
 
 bool NGPOPlot::SetWindowSize(int width, int height)
