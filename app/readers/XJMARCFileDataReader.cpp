@@ -844,17 +844,27 @@ float XJMARCFileDataReader::ReadStepValue(XJMARCIncrement* inc)
         }
         else
         {
+            // The count line says how many value lines follow, six values
+            // to a line; the values are taken from the first of them.
+            int n = 6;
             if (revision >= 10)
-                DropLine();
-            XJString line;
-            ReadLine(line);
-            for (int k = 0; k < 3; ++k)
             {
-                XJString word = k == 0 ? line.GetFirstWord() : line.GetNextWord();
-                v[k] = word.IsNumeric() ? static_cast<float>(std::atof(~word)) : 0.0f;
+                XJString count;
+                ReadLine(count);
+                const XJString word = count.GetFirstWord();
+                n = word.IsNumeric() ? std::max(0, std::atoi(~word)) : 0;
             }
-            if (revision >= 10)
-                SkipLines(3);
+            if (n > 0)
+            {
+                XJString line;
+                ReadLine(line);
+                for (int k = 0; k < 3 && k < n; ++k)
+                {
+                    XJString word = k == 0 ? line.GetFirstWord() : line.GetNextWord();
+                    v[k] = word.IsNumeric() ? static_cast<float>(std::atof(~word)) : 0.0f;
+                }
+                SkipLines((int64_t(n) + 5) / 6 - 1);
+            }
         }
     }
     EndBlock();

@@ -79,6 +79,7 @@ struct Model
 {
     std::string title = "marc test model";
     int revision = 11;
+    int stepValueCount = 24; // block 18 from revision 10 on (at least 2)
     int analysisType = 1;
     int coords = 3;
     int maxNodesPerElement = 8;
@@ -462,10 +463,10 @@ inline std::string Build(const Model& m, const Form& form)
         e.Begin(18, m.revision >= 10 ? 1 : 0);
         if (m.revision >= 10)
         {
-            std::vector<float> v(24, 0.0f);
+            std::vector<float> v(static_cast<size_t>(m.stepValueCount), 0.0f);
             v[0] = inc.step;
             v[1] = inc.step;
-            e.Ints({24});
+            e.Ints({m.stepValueCount});
             e.Floats(v);
         }
         else
