@@ -25,6 +25,7 @@
 #include "XJODerivedObjects.h"
 #include "XJODisplayGeometry.h"
 #include "XJODisplayNodes.h"
+#include "XJOError.h"
 #include "XJOFile.h"
 #include "XJOFrame.h"
 #include "XJOFrameGenerator.h"
@@ -265,7 +266,7 @@ bool NGForgeReader::CmdExportNodeList(const XJString& path, const NGReaderComman
         return false;
     XJASCIIFile file(path, XJ_FILE_WRITE | XJ_FILE_TEXT | XJ_FILE_CREATE);
     if (!file.Open())
-        return SetError(Where("NGForgeReader::CmdExportNodeList", __LINE__), kErrFileOpen,
+        return SetError(XJ_ERROR_LOCATION("NGForgeReader::CmdExportNodeList"), kErrFileOpen,
                         "Error opening file: %s for writing", ~path);
     const XJDatabase* database = viewCase->GetDatabase();
     bool ok = file.WriteString(Translate(XJString("Node-x\tNode-y\tNode-z\tNode-ID\tPart-name"),
@@ -309,7 +310,7 @@ bool NGForgeReader::CmdExportNodeList(const XJString& path, const NGReaderComman
         }
     }
     if (!file.Close() || !ok)
-        return SetError(Where("NGForgeReader::CmdExportNodeList", __LINE__), kErrFileOpen,
+        return SetError(XJ_ERROR_LOCATION("NGForgeReader::CmdExportNodeList"), kErrFileOpen,
                         "Error opening file: %s for writing", ~path);
     PostInfoMessage(XJString::Format(
         "%s: %s", ~Translate(XJString("Node list exported to file"), XJString("")), ~path));
@@ -411,7 +412,7 @@ bool NGForgeReader::CmdExportCutplaneBoundaries(const XJString& parameters,
         XJString fileName = XJString::Format("%s-%03d.", ~base, k) + Extension(format);
         XJASCIIFile file(fileName, XJ_FILE_WRITE | XJ_FILE_TEXT | XJ_FILE_CREATE);
         if (!file.Open())
-            return SetError(Where("NGForgeReader::CmdExportCutplaneBoundaries", __LINE__),
+            return SetError(XJ_ERROR_LOCATION("NGForgeReader::CmdExportCutplaneBoundaries"),
                             kErrFileOpen, "Error opening file: %s for writing", ~fileName);
         bool ok = true;
         if (format == 0)
@@ -442,7 +443,7 @@ bool NGForgeReader::CmdExportCutplaneBoundaries(const XJString& parameters,
             if (format <= 1)
                 ok = ok && file.WriteForm("%g %g %g\n", double(p.x), double(p.y), double(p.z));
             else if (!points.SetGrow(points.GetNumItems(), p))
-                return SetAllocError(Where("NGForgeReader::CmdExportCutplaneBoundaries", __LINE__));
+                return SetAllocError(XJ_ERROR_LOCATION("NGForgeReader::CmdExportCutplaneBoundaries"));
         }
         if (format == 1)
         {
@@ -455,7 +456,7 @@ bool NGForgeReader::CmdExportCutplaneBoundaries(const XJString& parameters,
         }
         // The point exporters write the file themselves.
         if (!file.Close() || !ok)
-            return SetError(Where("NGForgeReader::CmdExportCutplaneBoundaries", __LINE__),
+            return SetError(XJ_ERROR_LOCATION("NGForgeReader::CmdExportCutplaneBoundaries"),
                             kErrFileOpen, "Error opening file: %s for writing", ~fileName);
         if (format >= 2 && points.GetNumItems() > 0)
         {
@@ -476,7 +477,7 @@ bool NGForgeReader::CmdExportCutplaneBoundaries(const XJString& parameters,
                 exported = dxf.Export();
             }
             if (!exported)
-                return SetError(Where("NGForgeReader::CmdExportCutplaneBoundaries", __LINE__),
+                return SetError(XJ_ERROR_LOCATION("NGForgeReader::CmdExportCutplaneBoundaries"),
                                 kErrFileOpen, "Error opening file: %s for writing", ~fileName);
         }
         ++written;

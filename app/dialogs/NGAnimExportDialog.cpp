@@ -550,6 +550,10 @@ int NGAnimExportDialog::GetDocInfo(NGDocInfo& info)
     format.AddChild(QStringLiteral("GIF"), tr("GIF export file format."));
     format.AddChild(QStringLiteral("MPEG"), tr("MPEG export file format."));
     info.AddChild(format);
+    NGDocInfo avi(m_pAviSettingsGroup->title(), QString());
+    avi.AddChild(m_pAviFpsLabel->text(), tr("Frames per seconds."));
+    avi.AddChild(m_pAviBitsPerPixelGroup->title(), tr("8, 16 or 24 bits per pixel."));
+    info.AddChild(avi);
     NGDocInfo mpeg(m_pMpegSettingsGroup->title(), QString());
     mpeg.AddChild(m_pMpegFramesInGopLabel->text(), tr("Number of frames in GOP."));
     mpeg.AddChild(m_pMpegTargetBitRateLabel->text(), tr("Target bit rate (bits per second)."));
@@ -562,6 +566,27 @@ int NGAnimExportDialog::GetDocInfo(NGDocInfo& info)
     gif.AddChild(m_pGifLoopForeverCheckBox->text(),
                  tr("Loop forever. This will override \"Loop # times\" above."));
     info.AddChild(gif);
+    NGDocInfo views(m_pViewportBtnBox->title(), QString());
+    views.AddChild(m_pActiveViewportRadioBtn->text(), tr("Export active viewport."));
+    views.AddChild(m_pAllViewportsRadioBtn->text(), tr("Export all visible viewports."));
+    info.AddChild(views);
+    NGDocInfo resolution(m_pResolutionSettingsGroup->title(), QString());
+    resolution.AddChild(m_pFrameRepetitionLabel->text(),
+                        tr("How many times each frame should be repeated before continuing to "
+                           "the next one. This will cause the animation to look like it's "
+                           "running slower."));
+    resolution.AddChild(m_pWidthLabel->text(), tr("The width of the animation, in pixels."));
+    resolution.AddChild(m_pHeightLabel->text(), tr("The height of the animation, in pixels."));
+    resolution.AddChild(m_pKeepAspectRatioCheckBox->text(),
+                        tr("Keep aspect ratio when changing the animation size."));
+    resolution.AddChild(m_pLockSizeCheckBox->text(),
+                        tr("Lock size to the current one. This may be useful if going form "
+                           "\"Active view\" to \"All views\" and want to keep the original size "
+                           "without manually reentering it."));
+    resolution.AddChild(m_pResetResolutionBtn->text(),
+                        tr("Reset to initial resolution based on if all views are to be "
+                           "exported or not."));
+    info.AddChild(resolution);
     NGDocInfo buttons(tr("Buttons"), QString());
     buttons.AddChild(m_pOkBtn->text(), tr("Export based on the given settings."));
     buttons.AddChild(m_pCancelBtn->text(), tr("Close dialog."));

@@ -19,7 +19,12 @@
 #include "XJOVectorArrays.h"
 #include "XJOView.h"
 #include "XJOViewManager.h"
+#include "XJQImageSave.h"
+#include "XJQRGBImage.h"
 #include "XJReporterTables.h"
+
+#include <QImage>
+#include <QImageWriter>
 
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_curve.h>
@@ -182,7 +187,23 @@ int NGPOPlot::CreatePlotWindow()
 bool NGPOPlot::SaveImage(const XJString& fileName, const XJString& format)
 {
     NGPlot* window = GetPlotWindow();
-    return window && window->SaveImage(fileName, format);
+    if (!window)
+        return false;
+    if (QImageWriter::supportedImageFormats().contains(QByteArray(~format).toLower()))
+        return window->SaveImage(fileName, format);
+    // The formats Qt cannot write (EPS, SGI RGB, GIF, ...) go through the
+    // program's own image writers, as the view images do. Those take the
+    // picture top row first.
+    const QImage picture =
+        XJQwtPlot::GrabPlotImage(window).toImage().convertToFormat(QImage::Format_RGB32);
+    XJQRGBImage image;
+    if (!image.SetFromQImage(picture.mirrored()))
+        return false;
+    const bool saved = XJQSaveImage(&image, fileName, format, nullptr);
+    window->SetXStep(window->GetRememberedXStep());
+    window->SetYStep(window->GetRememberedYStep());
+    window->Replot();
+    return saved;
 }
 
 bool NGPOPlot::SetWindowSize(int width, int height)
@@ -619,8 +640,8 @@ void NGPOPlot::UpdateTitles()
             }
     }
     window->SetDisplayTitle(QString::fromLocal8Bit(~caption));
-    if (xs.GetNumItems() == 0)
-        return;
+    // With no curve left the combined texts are empty, which clears the
+    // automatic titles of the curves just deleted.
     XJString xTitle, yTitle;
     CombineAxisTitles(xs, ys, xTitle, yTitle);
     window->ShowDerivedAxisTitles(xTitle, yTitle);

@@ -8,6 +8,8 @@
 #include "NGPOPlot.h"
 #include "NGUILink.h"
 
+#include "XJQImageSave.h"
+
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_curve.h>
 #include <qwt_symbol.h>
@@ -17,7 +19,6 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QHelpEvent>
-#include <QImageWriter>
 #include <QMenu>
 #include <QPixmap>
 #include <QToolTip>
@@ -316,14 +317,15 @@ XJString NGPlot::FileNameForFilter(const XJString& fileName, const QString& filt
     return name;
 }
 
+QString NGPlot::SaveFilters()
+{
+    return QString::fromLocal8Bit(~XJQImageSaveFilter(XJString()));
+}
+
 void NGPlot::SaveToFile()
 {
-    QString filters;
-    for (const QByteArray& f : QImageWriter::supportedImageFormats())
-        filters += QStringLiteral("%1 Files (*.%2);;").arg(QString::fromLatin1(f).toUpper(),
-                                                           QString::fromLatin1(f));
     QString selected;
-    QFileDialog dialog(this, tr("Save plot to file"), QString(), filters);
+    QFileDialog dialog(this, tr("Save plot to file"), QString(), SaveFilters());
     dialog.setObjectName(QStringLiteral("save file dialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

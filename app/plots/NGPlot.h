@@ -69,6 +69,9 @@ class NGPlot : public XJQwtPlot
     // extension is appended unless the name holds it (case-sensitive).
     static XJString FileNameForFilter(const XJString& fileName, const QString& filter,
                                       XJString* format);
+    // The filters of that dialog: every image format the program writes,
+    // as the other image exports offer them.
+    static QString SaveFilters();
 
     void ShowProperties() override;
     void ExportPlotData() override;

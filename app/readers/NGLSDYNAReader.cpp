@@ -40,6 +40,17 @@ XJFEMReader* NGLSDYNAReader::CreateInstance()
     return new (std::nothrow) NGLSDYNAReader();
 }
 
+bool NGLSDYNAReader::Init(const XJStringArray& fileNames, XJProgress*)
+{
+    if (fileNames.GetNumItems() < 1)
+        return SetError(Location("NGLSDYNAReader::Init", __LINE__), kErrFileOpen);
+    if (!OpenKitLibrary(fileNames[0], "NGLSDYNAReader::Init"))
+        return false;
+    if (!NGVdmReader::Init(fileNames, nullptr))
+        return SetError(Location("NGLSDYNAReader::Init", __LINE__), kErrFileOpen);
+    return true;
+}
+
 void NGLSDYNAReader::SetLegacyReader(int on)
 {
     ng_lsdyna_reader::g_legacy = on != 0;

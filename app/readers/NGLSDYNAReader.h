@@ -13,6 +13,8 @@ class NGLSDYNAReader : public NGVdmFrontEnd
     // The own-parser reader while the legacy switch is on (the one
     // registered with SetLegacyFactory when there is one).
     XJFEMReader* CreateInstance() override;
+    // A family the reader base cannot take up is a file that did not open.
+    bool Init(const XJStringArray& fileNames, XJProgress* progress) override;
     bool IsInterfaceFile(const XJString& fileName) override;
     bool GetDisplacements(const XJFRResultRequest& request, XJFRDisplacements* displacements,
                           XJProgress* progress) override;

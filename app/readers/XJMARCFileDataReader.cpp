@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace
 {
@@ -844,17 +845,27 @@ float XJMARCFileDataReader::ReadStepValue(XJMARCIncrement* inc)
         }
         else
         {
+            // The count line says how many value lines follow, six values
+            // to a line; the values are taken from the first of them.
+            int n = 6;
             if (revision >= 10)
-                DropLine();
-            XJString line;
-            ReadLine(line);
-            for (int k = 0; k < 3; ++k)
             {
-                XJString word = k == 0 ? line.GetFirstWord() : line.GetNextWord();
-                v[k] = word.IsNumeric() ? static_cast<float>(std::atof(~word)) : 0.0f;
+                XJString count;
+                ReadLine(count);
+                const XJString word = count.GetFirstWord();
+                n = word.IsNumeric() ? std::max(0, std::atoi(~word)) : 0;
             }
-            if (revision >= 10)
-                SkipLines(3);
+            if (n > 0)
+            {
+                XJString line;
+                ReadLine(line);
+                for (int k = 0; k < 3 && k < n; ++k)
+                {
+                    XJString word = k == 0 ? line.GetFirstWord() : line.GetNextWord();
+                    v[k] = word.IsNumeric() ? static_cast<float>(std::atof(~word)) : 0.0f;
+                }
+                SkipLines((int64_t(n) + 5) / 6 - 1);
+            }
         }
     }
     EndBlock();
@@ -973,35 +984,147 @@ bool XJMARCFileDataReader::SkipBlockData(XJMARCIncrement* inc, int block)
         return ReadNodalVariableList(nullptr) == 1;
     default:
         if (block >= 30 && block <= 36)
-            return framed(true, [&] {
-                int c = 0;
-                if (!ReadIntsRec(&c, 1))
-                    return false;
-                // The revision-12 data carry nothing this reader uses; their
-                // rest is passed over up to the end marker.
-                if (c == 0)
-                    return true;
-                if (!m_bBlockMarked)
-                    return false;
-                XJString line;
-                if (text)
-                {
-                    for (;;)
-                    {
-                        fpos_t pos;
-                        m_pFile->GetPosition(&pos);
-                        if (!ReadLine(line))
-                            return false;
-                        if (std::strncmp(~line, "=end=", 5) == 0)
-                        {
-                            m_pFile->SetPosition(pos);
-                            return true;
-                        }
-                    }
-                }
-                return false;
-            }, false);
+            return framed(true, [&] { return SkipRevision12Data(block); }, true);
         return true;
+    }
+}
+
+// The blocks a revision 12 file holds after its coordinates carry nothing
+// this reader uses; they are stepped over by their layout. A formatted
+// block-marked file is passed over up to the block's end marker, which
+// lands where the layout does whatever the lines hold.
+bool XJMARCFileDataReader::SkipRevision12Data(int block)
+{
+    const bool text = Formatted();
+    int c = 0;
+    if (!ReadIntsRec(&c, 1))
+        return false;
+    if (c <= 0)
+        return true;
+    if (text)
+        return m_bBlockMarked && PassToEndMarker();
+    if (!Fits(c, 2))
+        return false;
+    auto skip = [&](int64_t words) { return words >= 0 && SkipRec(words); };
+    auto ints = [&](int* v, int n) { return ReadIntsRec(v, n); };
+    switch (block)
+    {
+    case 30:
+        for (int i = 0; i < c; ++i)
+            if (!skip(4))
+                return false;
+        return true;
+    case 31:
+    {
+        int v[6];
+        if (!ints(v, 6))
+            return false;
+        const int64_t f = v[1], n = v[2], h = v[3];
+        if (!skip(3 * n) || !skip(3 * (n + h)))
+            return false;
+        if (f == -4)
+            return skip(3 * n);
+        const int64_t each = f == 4 || f == -6 ? 3 : f == 6 ? 5 : 0;
+        if (each && !Fits(n, each))
+            return false;
+        for (int64_t i = 0; each && i < n; ++i)
+            if (!skip(each))
+                return false;
+        return true;
+    }
+    case 32:
+    {
+        int v[7];
+        if (!ints(v, 7))
+            return false;
+        const int64_t f = v[1], a = v[2], b = v[3], d = v[4], e = v[5], g = v[6];
+        if (!skip(3 * a * d) || !skip(3 * (a + d + b + e)))
+            return false;
+        if (f == -9 && !skip(3 * a * d))
+            return false;
+        if (f == 9)
+        {
+            if (!Fits(a * d, 3))
+                return false;
+            for (int64_t i = 0; i < a * d; ++i)
+                if (!skip(3))
+                    return false;
+        }
+        return g <= 0 || skip(g);
+    }
+    case 33:
+        return skip(2 * int64_t(c));
+    case 34:
+    case 35:
+        for (int i = 0; i < c; ++i)
+        {
+            int v[2];
+            if (!ints(v, 2) || !skip(v[1]) || !skip(v[1]))
+                return false;
+        }
+        return true;
+    case 36:
+        for (int i = 0; i < c; ++i)
+        {
+            int v[9];
+            if (!skip(32) || !ints(v, 9))
+                return false;
+            const int64_t h = v[3], k = v[4], r = v[7], g = v[8];
+            if (!skip(r) || !skip(r))
+                return false;
+            if (h > 0 && (!skip(h) || !skip(h)))
+                return false;
+            if (g > 0 && !skip(g))
+                return false;
+            if (k == -1)
+                return m_bBlockMarked && PassToEndMarker();
+            if (!Fits(k, 82))
+                return false;
+            for (int64_t j = 0; j < k; ++j)
+                if (!skip(2) || !skip(80))
+                    return false;
+        }
+        return true;
+    default:
+        return true;
+    }
+}
+
+// Leaves the file at the block's end marker, for EndBlock to read.
+bool XJMARCFileDataReader::PassToEndMarker()
+{
+    if (Formatted())
+    {
+        XJString line;
+        for (;;)
+        {
+            fpos_t pos;
+            m_pFile->GetPosition(&pos);
+            if (!ReadLine(line))
+                return false;
+            if (std::strncmp(~line, "=end=", 5) == 0)
+                return m_pFile->SetPosition(pos);
+        }
+    }
+    // Unformatted: the marker's five characters stand in the first bytes of
+    // five words, behind a length word of 20 when records are framed.
+    FILE* fp = m_pFile->GetFilePointer();
+    const bool markers = m_pFile->HasRecordMarkers();
+    const size_t lead = markers ? 4 : 0;
+    std::vector<unsigned char> window(lead + 20);
+    const long start = std::ftell(fp);
+    if (start < 0 || std::fread(window.data(), 1, window.size(), fp) != window.size())
+        return false;
+    for (long at = start;; at += 4)
+    {
+        bool found = true;
+        for (size_t i = 0; i < 5 && found; ++i)
+            found = window[lead + 4 * i] == static_cast<unsigned char>("=end="[i]);
+        if (found)
+            return std::fseek(fp, at, SEEK_SET) == 0;
+        std::memmove(window.data(), window.data() + 4, window.size() - 4);
+        if (std::fread(window.data() + window.size() - 4, 1, 4, fp) != 4)
+            return false;
     }
 }
 

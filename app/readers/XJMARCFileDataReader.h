@@ -81,6 +81,8 @@ class XJMARCFileDataReader
     bool PositionAtElementResults(int increment);
     bool SkipBlock(XJMARCIncrement* inc, int block, bool* ok = nullptr, XJString* message = nullptr);
     bool SkipBlockData(XJMARCIncrement* inc, int block);
+    bool SkipRevision12Data(int block);
+    bool PassToEndMarker();
     bool BeginBlock(int block);
     bool EndBlock();
 

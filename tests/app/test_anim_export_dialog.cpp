@@ -7,6 +7,7 @@
 #include "app_test_env.h"
 
 #include "NGAnimExportDialog.h"
+#include "NGDocInfo.h"
 
 #include "XJOView.h"
 
@@ -19,7 +20,9 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 
+#include <iterator>
 #include <memory>
+#include <vector>
 
 namespace test_anim_export_dialog
 {
@@ -158,6 +161,46 @@ TEST_F(AnimExportDialogTest, RememberedOnlyAfterOk)
     EXPECT_EQ(dialog->m_pFrameRepetitionSpinBox->value(), 1);
     EXPECT_EQ(dialog->GetSize().first, 640);
     EXPECT_EQ(dialog->m_pFilenameEdit->text().toStdString(), "/data/run/plate.gif");
+}
+
+// The help entry has one group per group of the form, with the form's own
+// captions, every format's settings included.
+TEST_F(AnimExportDialogTest, HelpEntryHoldsEveryGroupOfTheForm)
+{
+    auto dialog = Make();
+    NGDocInfo info;
+    EXPECT_EQ(dialog->GetDocInfo(info), 1);
+    EXPECT_STREQ(~info.GetKey(), "animationexportdlg");
+    const struct
+    {
+        const char* group;
+        std::vector<const char*> controls;
+    } groups[] = {
+        {"&Filename", {"&Filename"}},
+        {"Animation &format", {"AVI", "GIF", "MPEG"}},
+        {"&AVI specific settings", {"&Frame rate (fps):", "Bits per pi&xel"}},
+        {"&MPEG specific settings",
+         {"Frames in &GOP:", "Target &bit rate (bits/s):", "&P-frame distance:"}},
+        {"&GIF specific settings",
+         {"Tra&nsparent color:", "&Frame rate (fps):", "&Loop # times:", "Loop fore&ver"}},
+        {"&Views", {"&Active view", "A&ll views"}},
+        {"&Resolution",
+         {"Frame re&petition:", "&Width:", "&Height:", "&Keep aspect ratio", "&Lock size",
+          "&Reset"}},
+        {"Buttons", {"O&K", "&Cancel"}},
+    };
+    ASSERT_EQ(info.GetNumChildren(), int(std::size(groups)));
+    for (int g = 0; g < info.GetNumChildren(); ++g)
+    {
+        const NGDocInfo* group = info.GetChild(g);
+        EXPECT_STREQ(~group->GetTitle(), groups[g].group);
+        ASSERT_EQ(group->GetNumChildren(), int(groups[g].controls.size())) << groups[g].group;
+        for (int c = 0; c < group->GetNumChildren(); ++c)
+            EXPECT_STREQ(~group->GetChild(c)->GetTitle(), groups[g].controls[size_t(c)]);
+    }
+    EXPECT_STREQ(~info.GetChild(2)->GetChild(1)->GetDescription(), "8, 16 or 24 bits per pixel.");
+    EXPECT_STREQ(~info.GetChild(6)->GetChild(1)->GetDescription(),
+                 "The width of the animation, in pixels.");
 }
 
 } // namespace test_anim_export_dialog

@@ -31,6 +31,7 @@
 #include <qwt_symbol.h>
 
 #include <QDockWidget>
+#include <QStringList>
 
 #include <tinyxml.h>
 
@@ -210,6 +211,18 @@ TEST(PlotWindow, KeysColoursSizeAndFileNames)
         EXPECT_STREQ(~NGPlot::FileNameForFilter(n.typed, "PNG Files (*.png)", &format), n.written);
         EXPECT_STREQ(~format, "png");
     }
+
+    // The save dialog offers the formats the other image exports offer,
+    // those the program writes itself as well as the toolkit's.
+    const QStringList filters = NGPlot::SaveFilters().split(QStringLiteral(";;"),
+                                                            Qt::SkipEmptyParts);
+    for (const char* entry : {"PNG Files (*.png)", "TIF Files (*.tif)", "EPS Files (*.eps)",
+                              "PPM Files (*.ppm)", "RGB Files (*.rgb)", "JPEG Files (*.jpg)"})
+        EXPECT_TRUE(filters.contains(QString::fromLatin1(entry))) << entry;
+    XJString format;
+    EXPECT_STREQ(~NGPlot::FileNameForFilter("result", "JPEG Files (*.jpg)", &format),
+                 "result.jpg");
+    EXPECT_STREQ(~format, "jpg");
 }
 
 // -- values from a data interface -----------------------------------------------------
@@ -344,6 +357,18 @@ TEST_F(PlotCurveCommands, HistoryOfANodeOverTheStates)
     NGPlot* window = Plots()->GetActivePlotWindow();
     EXPECT_EQ(window->axisTitle(QwtPlot::xBottom).text(), QStringLiteral("Time"));
     EXPECT_EQ(window->axisTitle(QwtPlot::yLeft).text(), QStringLiteral("Von Mises stress"));
+}
+
+TEST_F(PlotCurveCommands, AnEmptiedPlotDropsTheAutomaticTitlesButKeepsTheUsers)
+{
+    ASSERT_NE(HistoryOfNode8(), nullptr) << Messages();
+    NGPlot* window = Plots()->GetActivePlotWindow();
+    ASSERT_EQ(Run("plot ytitle Load"), 256u) << Messages();
+    ASSERT_EQ(window->axisTitle(QwtPlot::xBottom).text(), QStringLiteral("Time"));
+    ASSERT_EQ(Run("curve delete A"), 256u) << Messages();
+    ASSERT_EQ(window->GetNumCurves(), 0);
+    EXPECT_EQ(window->axisTitle(QwtPlot::xBottom).text(), QString());
+    EXPECT_EQ(window->axisTitle(QwtPlot::yLeft).text(), QStringLiteral("Load"));
 }
 
 TEST_F(PlotCurveCommands, ValuesFromAFakeInterface)

@@ -42,6 +42,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -714,6 +715,29 @@ TEST(ReaderFrontEnds, StateDatabaseHeaderWords)
               0);
     EXPECT_EQ(wordSize, 4);
     EXPECT_FALSE(swapped);
+}
+
+// A state database cut short inside its geometry: recognised by its header,
+// refused by the kit, and the front-end's open error carries the kit's text.
+TEST(ReaderFrontEnds, ADamagedStateDatabaseFailsToOpenWithTheKitsReason)
+{
+    std::ifstream in(DataPath("lsdyna/tube_d3plot"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 3000u);
+    Folder dir;
+    XJStringArray names;
+    names.Add(dir.Write("d3plot", bytes.substr(0, 3000)).c_str());
+    NGLSDYNAReader reader;
+    ASSERT_TRUE(reader.IsKnownDatabaseType(names));
+    EXPECT_FALSE(reader.Init(names, nullptr));
+    ASSERT_NE(reader.GetErrorRecord(), nullptr);
+    EXPECT_EQ(reader.GetErrorRecord()->GetCode(), 1104);
+    EXPECT_STREQ(~reader.GetErrorRecord()->GetFunction(), "NGLSDYNAReader::Init");
+    EXPECT_NE(std::string(~reader.GetErrorRecord()->GetDescription(false, 4))
+                  .find("the file ends inside the geometry"),
+              std::string::npos)
+        << ~reader.GetErrorRecord()->GetDescription(false, 4);
+    EXPECT_EQ(reader.GetErrorCode(), 1104);
 }
 
 TEST(ReaderFrontEnds, LegacySwitchChoosesTheOwnParserReader)

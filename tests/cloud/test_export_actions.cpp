@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -161,9 +162,15 @@ TEST_F(ExportDialogSettings, AbsentKeysKeepTheDefaultsAndStoredOnesAreRead)
     EXPECT_TRUE(dialog.m_pExportAllSets->isEnabledTo(dialog.m_pGroupBoxSettings));
     EXPECT_FALSE(dialog.m_pExportFirstOrderNodes->isEnabledTo(dialog.m_pGroupBoxSettings));
 
-    // A format that names no button leaves the default.
-    settings->setValue(QStringLiteral("ExportXJF/Format"), 7);
-    EXPECT_TRUE(XjfDialog().m_pRadioBinary->isChecked());
+    // A format that names no button leaves the default; the dialog has only
+    // Binary (0) and ASCII (1), so 2 is no button either.
+    for (int format : {2, 7})
+    {
+        settings->setValue(QStringLiteral("ExportXJF/Format"), format);
+        XjfDialog unknown;
+        EXPECT_TRUE(unknown.m_pRadioBinary->isChecked()) << format;
+        EXPECT_EQ(unknown.m_pButtonGroupFormat->findChildren<QAbstractButton*>().size(), 2);
+    }
     settings->setValue(QStringLiteral("ExportXJFx/CompressionLevel"), 12);
     EXPECT_EQ(XjfxDialog().m_pCompressionLevel->currentIndex(), 1);
     settings->setValue(QStringLiteral("ExportXJFx/CompressionLevel"), 9);

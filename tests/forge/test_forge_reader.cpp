@@ -389,6 +389,22 @@ void Apply(const XJMatrix4& m, const float* p, float* q)
 }
 } // namespace
 
+// An error names the method that raised it, the source file that holds the
+// code and the line there, as every other reader's errors do.
+TEST(ForgeErrors, CarryTheRaisingMethodFileAndLine)
+{
+    corvex_test::TempFolder dir{"forge_where_"};
+    NGForgeReader reader;
+    XJFRNodes nodes;
+    EXPECT_FALSE(reader.ReadTriangularMesh(dir.Path("none.die").c_str(), &nodes, nullptr, true));
+    XJError error;
+    ASSERT_TRUE(reader.GetError(error));
+    EXPECT_EQ(error.GetCode(), 1104);
+    EXPECT_STREQ(~error.GetFunction(), "NGForgeReader::ReadTriangularMesh");
+    EXPECT_STREQ(~error.GetFile(), "NGForgeMesh");
+    EXPECT_GT(error.GetLine(), 0);
+}
+
 TEST(ForgeDieMatrix, TranslationOneAndTwoRotations)
 {
     const float half = 1.5707963f;

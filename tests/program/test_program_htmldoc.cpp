@@ -309,6 +309,11 @@ TEST(ProgramHtmldoc, CommandFileWritesAHelpSetOutsideToolsRead)
     const std::string print = ReadFile(help + "/dialog_NGPrintDialog.html");
     EXPECT_NE(print.find("<title>Print Dialog:</title>"), std::string::npos);
     EXPECT_NE(ReadFile(help + "/dialogs.html").find(">Print Dialog</a></td>"), std::string::npos);
+    // The animation page describes every format's settings and the size.
+    const std::string animation = ReadFile(help + "/dialog_NGAnimExportDialog.html");
+    for (const char* text : {"8, 16 or 24 bits per pixel.", "Export all visible viewports.",
+                             "The width of the animation, in pixels."})
+        EXPECT_NE(animation.find(text), std::string::npos) << text;
     // The command list leaves the internal commands out.
     const std::string commands = ReadFile(help + "/commands.html");
     EXPECT_NE(commands.find(">database add</a>"), std::string::npos);

@@ -6,6 +6,9 @@
 
 #include "corvex_test_env.h"
 
+#include "NGPlot.h"
+#include "XJQRGBImage.h"
+
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -15,6 +18,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace test_program_plots
 {
@@ -134,6 +138,71 @@ TEST(ProgramPlots, HistoryCurveOfANodeIsDrawnInThePlotWindow)
     EXPECT_GT(line.columns, image.width() / 2) << line.columns;
     EXPECT_GT(line.firstY - line.lastY, image.height() / 2)
         << line.firstY << " " << line.lastY;
+}
+
+// Every entry the plot window's Save offers writes its file: the command
+// the window runs, once per entry of its filter list, with the file name and
+// format the window derives from the entry. The SGI RGB file, written by the
+// program's own writer, reads back the right way up.
+TEST(ProgramPlots, EveryFormatTheSaveOffersIsWritten)
+{
+    if (!HaveDisplay())
+    {
+        if (std::getenv("CI"))
+            FAIL() << "no X display under CI";
+        GTEST_SKIP() << "no X display";
+    }
+    corvex_test::TempFolder folder("plotformats");
+    const QStringList filters =
+        NGPlot::SaveFilters().split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    ASSERT_TRUE(filters.contains(QStringLiteral("EPS Files (*.eps)")))
+        << filters.join(" ").toStdString();
+    ASSERT_TRUE(filters.contains(QStringLiteral("RGB Files (*.rgb)")));
+    std::vector<std::string> names;
+    {
+        std::ofstream batch(folder.Path("formats.pxc"));
+        batch << "plot new\n"
+                 "curve new A, history\n"
+                 "curve itemspec node 8\n"
+                 "curve yvalues \"Von Mises stress\"\n"
+                 "plot select Plot\n";
+        for (const QString& filter : filters)
+        {
+            XJString format;
+            const XJString name =
+                NGPlot::FileNameForFilter(XJString(folder.Path("plot").c_str()), filter, &format);
+            names.push_back(~name);
+            batch << "plot saveimage \"" << ~name << "\", " << ~format << "\n";
+        }
+        batch << "exit\n";
+    }
+    const Outcome run = RunProgram(
+        folder.Dir(), {QString::fromStdString(corvex_test::ExamplePath("plate.xjf")),
+                       QStringLiteral("-c"), QString::fromStdString(folder.Path("formats.pxc"))});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("Error saving 2D plot"), std::string::npos) << run.output;
+    for (const std::string& name : names)
+    {
+        EXPECT_NE(run.output.find("Plot image exported to file " + name), std::string::npos)
+            << name << "\n"
+            << run.output;
+        std::ifstream in(name, std::ios::binary | std::ios::ate);
+        EXPECT_TRUE(in && in.tellg() > 0) << name;
+    }
+
+    std::ifstream eps(folder.Path("plot.eps"));
+    std::string first;
+    std::getline(eps, first);
+    EXPECT_EQ(first.rfind("%!PS-Adobe", 0), 0u) << first;
+
+    XJQRGBImage rgb;
+    ASSERT_TRUE(rgb.Load(XJString(folder.Path("plot.rgb").c_str())));
+    QImage image;
+    ASSERT_TRUE(rgb.ToQImage(image));
+    const RedLine line = FindRedLine(image);
+    EXPECT_GT(line.columns, image.width() / 2) << line.columns;
+    // Rising: the last state's point is higher (a smaller row) than the first.
+    EXPECT_GT(line.firstY - line.lastY, image.height() / 2) << line.firstY << " " << line.lastY;
 }
 
 // "plot setsize" fixes the saved image's size, in both directions, even on

@@ -79,6 +79,8 @@ struct Model
 {
     std::string title = "marc test model";
     int revision = 11;
+    int stepValueCount = 24; // block 18 from revision 10 on (at least 2)
+    bool revision12Data = false; // contact data in blocks 30 to 36
     int analysisType = 1;
     int coords = 3;
     int maxNodesPerElement = 8;
@@ -279,6 +281,75 @@ class Emitter
     std::string out;
 };
 
+// Contact data of a revision 12 file (blocks 30 to 36), two entries each,
+// every record as the layout has it; the values mean nothing to the reader.
+inline void WriteRevision12Block(Emitter& e, int block, bool blockMarked)
+{
+    const int c = 2;
+    auto words = [&e](int n) { e.Ints(std::vector<int>(static_cast<size_t>(n), 7)); };
+    e.Ints({c});
+    switch (block)
+    {
+    case 30:
+        for (int i = 0; i < c; ++i)
+            words(4);
+        break;
+    case 31: // f = 4, n = 2, h = 1
+        e.Ints({0, 4, 2, 1, 0, 0});
+        words(6);
+        words(9);
+        for (int i = 0; i < 2; ++i)
+            words(3);
+        break;
+    case 32: // f = 9, a = 1, b = 1, d = 2, e = 1, g = 3
+        e.Ints({0, 9, 1, 1, 2, 1, 3});
+        words(6);
+        words(15);
+        for (int i = 0; i < 2; ++i)
+            words(3);
+        words(3);
+        break;
+    case 33:
+        words(2 * c);
+        break;
+    case 34:
+    case 35:
+        for (int i = 0; i < c; ++i)
+        {
+            e.Ints({0, 3});
+            words(3);
+            words(3);
+        }
+        break;
+    case 36:
+        for (int i = 0; i < c; ++i)
+        {
+            // The last entry of a block-marked file runs to the end marker.
+            const int k = blockMarked && i == c - 1 ? -1 : 1;
+            words(32);
+            e.Ints({0, 0, 0, 2, k, 0, 0, 2, 1});
+            words(2);
+            words(2);
+            words(2);
+            words(2);
+            words(1);
+            if (k == -1)
+            {
+                words(5);
+                words(11);
+            }
+            else
+            {
+                words(2);
+                words(80);
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
 inline void WriteModelBlocks(Emitter& e, const Model& m, bool withTitle)
 {
     const Form& f = e.f;
@@ -361,7 +432,10 @@ inline void WriteModelBlocks(Emitter& e, const Model& m, bool withTitle)
             for (int b = 30; b <= 36; ++b)
             {
                 e.Begin(b);
-                e.Ints({0});
+                if (m.revision12Data)
+                    WriteRevision12Block(e, b, f.blockMarked);
+                else
+                    e.Ints({0});
                 e.End();
             }
         e.Begin(10);
@@ -462,10 +536,10 @@ inline std::string Build(const Model& m, const Form& form)
         e.Begin(18, m.revision >= 10 ? 1 : 0);
         if (m.revision >= 10)
         {
-            std::vector<float> v(24, 0.0f);
+            std::vector<float> v(static_cast<size_t>(m.stepValueCount), 0.0f);
             v[0] = inc.step;
             v[1] = inc.step;
-            e.Ints({24});
+            e.Ints({m.stepValueCount});
             e.Floats(v);
         }
         else

@@ -153,6 +153,78 @@ TEST_F(MarcParser, OneModelReadsTheSameInEveryForm)
     }
 }
 
+// The step-value block holds as many values as its count says, six to a
+// line in a formatted file: a count other than the usual one must not shift
+// the blocks after it.
+TEST_F(MarcParser, StepValuesTakeAsManyLinesAsTheirCount)
+{
+    for (int count : {2, 6, 7, 13, 24})
+        for (const Form& f : AllForms())
+        {
+            SCOPED_TRACE(Name(f) + " count " + std::to_string(count));
+            Model m = SmallModel(2);
+            m.stepValueCount = count;
+            Parser p;
+            const Opened o = OpenFile(p, Write(Name(f) + std::to_string(count), m, f));
+            ASSERT_EQ(o.detect, 1);
+            ASSERT_EQ(o.open, 1) << ~o.message;
+            ASSERT_EQ(p.GetNumIncrements(), 3);
+            EXPECT_FLOAT_EQ(p.GetIncrement(2).m_fStepValue, 1.0f);
+            float* values = nullptr;
+            int n = 0;
+            ASSERT_EQ(p.ReadNodalVector(p.m_resultList.Get(0), 2, values, n, nullptr, nullptr), 1);
+            ASSERT_EQ(n, 12);
+            EXPECT_FLOAT_EQ(values[5 * 3 + 1], 5.0f);
+            delete[] values;
+            ASSERT_EQ(p.ReadScalarResult(p.m_resultList.Get(10), 2, values, n), 1);
+            ASSERT_EQ(n, 2);
+            EXPECT_FLOAT_EQ(values[1], 40.0f);
+            delete[] values;
+        }
+}
+
+// The contact data of a revision 12 file stand between the coordinates and
+// the springs; every form steps over them by their layout (an entry of
+// block 36 with k = -1 up to the end marker) and reads on behind them.
+TEST_F(MarcParser, Revision12ContactDataAreSteppedOver)
+{
+    for (const Form& f : AllForms())
+    {
+        // The formatted plain layout with contact data is not read: the
+        // line counts of that form cannot be told from the file.
+        if (f.formatted && !f.blockMarked)
+            continue;
+        SCOPED_TRACE(Name(f));
+        Model m = SmallModel(2);
+        m.revision = 12;
+        m.revision12Data = true;
+        Parser p;
+        const Opened o = OpenFile(p, Write(Name(f) + "_r12", m, f));
+        ASSERT_EQ(o.detect, 1);
+        ASSERT_EQ(o.open, 1) << ~o.message;
+        EXPECT_EQ(p.GetIncrement(0).m_header[13], 12);
+        // The sets behind the contact data name the parts.
+        ASSERT_EQ(p.m_partNames.GetNumItems(), 3);
+        EXPECT_STREQ(~p.m_partNames[1], "left");
+        ASSERT_EQ(p.GetNumIncrements(), 3);
+        EXPECT_FLOAT_EQ(p.GetIncrement(2).m_fStepValue, 1.0f);
+        float *xyz, *dxyz;
+        int *ids, *dids, n, dn;
+        ASSERT_EQ(p.ReadNodes(2, xyz, ids, n, dxyz, dids, dn), 1);
+        ASSERT_EQ(n, 12);
+        EXPECT_FLOAT_EQ(xyz[11 * 3 + 0], 2.0f);
+        delete[] xyz;
+        delete[] ids;
+        float* values = nullptr;
+        ASSERT_EQ(p.ReadNodalVector(p.m_resultList.Get(0), 2, values, n, nullptr, nullptr), 1);
+        EXPECT_FLOAT_EQ(values[5 * 3 + 1], 5.0f);
+        delete[] values;
+        ASSERT_EQ(p.ReadScalarResult(p.m_resultList.Get(10), 2, values, n), 1);
+        EXPECT_FLOAT_EQ(values[1], 40.0f);
+        delete[] values;
+    }
+}
+
 // A model large enough that its blocks outgrow every buffer the reader
 // fills: records and formatted numbers fall across the refills.
 Model LargeModel(int side)

@@ -106,7 +106,7 @@ bool NGForgeReader::ReadBlockToChar(FILE* file, XJString& text)
     if (kept > 0 && fread(buffer, 1, size_t(kept), file) != size_t(kept))
     {
         m_bShortRead = true;
-        SetError(Where("NGForgeReader::ReadBlockToChar", __LINE__), kErrFEMInterface,
+        SetError(XJ_ERROR_LOCATION("NGForgeReader::ReadBlockToChar"), kErrFEMInterface,
                  "Error reading character block.");
         return false;
     }
@@ -116,7 +116,7 @@ bool NGForgeReader::ReadBlockToChar(FILE* file, XJString& text)
         if (length - 511 > BytesLeft(file))
         {
             m_bShortRead = true;
-            SetError(Where("NGForgeReader::ReadBlockToChar", __LINE__), kErrFEMInterface,
+            SetError(XJ_ERROR_LOCATION("NGForgeReader::ReadBlockToChar"), kErrFEMInterface,
                      "Error reading character block.");
             return false;
         }
@@ -235,15 +235,15 @@ bool NGForgeReader::ReadRealItems(FILE* file, float* values, int n, int componen
     const int length = ReadInt(file);
     const int size = ng_forge_blocks::RealSize(type);
     if (size == 0)
-        return SetError(Where("NGForgeReader::ReadFloatBlock", __LINE__), kErrInconsistentData,
+        return SetError(XJ_ERROR_LOCATION("NGForgeReader::ReadFloatBlock"), kErrInconsistentData,
                         "Illegal type (RE4/RE8) specified");
     if (n != length / (components * size) || n < 0)
-        return SetError(Where("NGForgeReader::ReadFloatBlock", __LINE__), kErrInconsistentData,
+        return SetError(XJ_ERROR_LOCATION("NGForgeReader::ReadFloatBlock"), kErrInconsistentData,
                         size == 8 ? "Number of nodes (RE8) not matching number of bytes."
                                   : "Number of nodes (RE4) not matching number of bytes.");
     const size_t total = size_t(components) * size_t(n);
     if ((long long)total * size > BytesLeft(file))
-        return SetError(Where("NGForgeReader::ReadFloatBlock", __LINE__), kErrFileRead,
+        return SetError(XJ_ERROR_LOCATION("NGForgeReader::ReadFloatBlock"), kErrFileRead,
                         "Record ends before its values.");
     if (size == 4)
     {
@@ -278,11 +278,11 @@ bool NGForgeReader::ReadFloatBlockPacked(FILE* file, float* values, int capacity
     const int length = ReadInt(file);
     const int size = ng_forge_blocks::RealSize(type);
     if (size == 0)
-        return SetError(Where("NGForgeReader::ReadFloatBlock", __LINE__), kErrInconsistentData,
+        return SetError(XJ_ERROR_LOCATION("NGForgeReader::ReadFloatBlock"), kErrInconsistentData,
                         "Illegal type (RE4/RE8) specified");
     const long long total = length / size;
     if (total * size > BytesLeft(file))
-        return SetError(Where("NGForgeReader::ReadFloatBlock", __LINE__), kErrFileRead,
+        return SetError(XJ_ERROR_LOCATION("NGForgeReader::ReadFloatBlock"), kErrFileRead,
                         "Record ends before its values.");
     NGForgeRealReader in{*this, file, size};
     long long used = 0;
@@ -290,7 +290,7 @@ bool NGForgeReader::ReadFloatBlockPacked(FILE* file, float* values, int capacity
     {
         // The number of items comes from the record, the room from the caller.
         if (count >= capacity)
-            return SetError(Where("NGForgeReader::ReadFloatBlock", __LINE__), kErrInconsistentData,
+            return SetError(XJ_ERROR_LOCATION("NGForgeReader::ReadFloatBlock"), kErrInconsistentData,
                             "More packed items than announced.");
         const double raw = in.Next();
         used += 1;
@@ -302,7 +302,7 @@ bool NGForgeReader::ReadFloatBlockPacked(FILE* file, float* values, int capacity
         {
             const long long groups = single ? 1 : m;
             if (used + 6 * groups > total)
-                return SetError(Where("NGForgeReader::ReadFloatBlock", __LINE__),
+                return SetError(XJ_ERROR_LOCATION("NGForgeReader::ReadFloatBlock"),
                                 kErrInconsistentData,
                                 "Packed item runs past the values of the record.");
             double sum[6] = {0, 0, 0, 0, 0, 0};
@@ -346,11 +346,11 @@ bool NGForgeReader::ReadIntRecord(FILE* file, std::vector<int>& values, int coun
                                   const char* method)
 {
     if (count < 0 || 4LL * count > BytesLeft(file))
-        return SetError(Where(method, __LINE__), kErrInconsistentData,
+        return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                         "Record ends before its values.");
     values.resize(size_t(count));
     if (!ReadRaw(file, values.data(), 4, size_t(count)))
-        return SetError(Where(method, __LINE__), kErrFileRead);
+        return SetError(XJ_ERROR_LOCATION(method), kErrFileRead);
     // Wrapping, not overflow: a damaged value must stay out of range, not be undefined.
     for (int& v : values)
         v = int(unsigned(v) - unsigned(less));

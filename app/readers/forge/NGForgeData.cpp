@@ -106,7 +106,7 @@ bool NGForgeReader::ReadDataFile(const XJString& path, NGForgeDataFileInfo& info
     const char* method = "NGForgeReader::ReadDataFile";
     FILE* file = fopen(~path, "rt");
     if (!file)
-        return SetError(Where(method, __LINE__), kErrFileOpen,
+        return SetError(XJ_ERROR_LOCATION(method), kErrFileOpen,
                         ~Translate("Error opening data file: %s", ""), ~path);
     std::string line;
     int parts = 0;
@@ -134,7 +134,7 @@ bool NGForgeReader::ReadDataFile(const XJString& path, NGForgeDataFileInfo& info
                 parts = atoi(FirstWord(line.substr(eq + 1)).c_str());
         }
         if (!closed)
-            ok = SetError(Where(method, __LINE__), kErrFileRead);
+            ok = SetError(XJ_ERROR_LOCATION(method), kErrFileRead);
     }
     if (ok)
     {
@@ -142,13 +142,13 @@ bool NGForgeReader::ReadDataFile(const XJString& path, NGForgeDataFileInfo& info
         if (objects)
         {
             if (!ReadObjectBlockDataFile(file, info))
-                ok = PushError(Where(method, __LINE__), kErrFileRead, "%s",
+                ok = PushError(XJ_ERROR_LOCATION(method), kErrFileRead, "%s",
                                ~Translate("Error reading .don file with .OBJETS block", ""));
         }
         else if (parts >= 1)
         {
             if (!ReadIncrementDataFile(file, info, parts))
-                ok = PushError(Where(method, __LINE__), kErrFileRead, "%s",
+                ok = PushError(XJ_ERROR_LOCATION(method), kErrFileRead, "%s",
                                ~Translate("Error reading .don file with .INCREMENT block", ""));
         }
         else
@@ -164,7 +164,7 @@ bool NGForgeReader::ReadDataFile(const XJString& path, NGForgeDataFileInfo& info
                 }
             }
             if (opened.empty())
-                ok = SetError(Where(method, __LINE__), kErrInconsistentData);
+                ok = SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData);
             else if (opened == ".FICHIER")
             {
                 bool closed = false;
@@ -187,7 +187,7 @@ bool NGForgeReader::ReadDataFile(const XJString& path, NGForgeDataFileInfo& info
                         SetAt(info.m_partNames, 1, Trim(Value(line)));
                 }
                 if (!closed)
-                    ok = SetError(Where(method, __LINE__), kErrFileRead);
+                    ok = SetError(XJ_ERROR_LOCATION(method), kErrFileRead);
             }
             else
             {
@@ -205,7 +205,7 @@ bool NGForgeReader::ReadDataFile(const XJString& path, NGForgeDataFileInfo& info
                               std::string(~m_sDirectory) + FirstWord(Value(line)));
                 }
                 if (!closed)
-                    ok = SetError(Where(method, __LINE__), kErrFileRead);
+                    ok = SetError(XJ_ERROR_LOCATION(method), kErrFileRead);
                 bool tools = false;
                 while (ok && !tools && ReadDataFileLine(file, line))
                     tools = Upper(line) == ".TOOLS";
@@ -225,7 +225,7 @@ bool NGForgeReader::ReadDataFile(const XJString& path, NGForgeDataFileInfo& info
                                 (std::string(~m_sDirectory) + FirstWord(Value(line))).c_str());
                     }
                     if (!closed)
-                        ok = SetError(Where(method, __LINE__), kErrFileRead);
+                        ok = SetError(XJ_ERROR_LOCATION(method), kErrFileRead);
                 }
             }
         }
@@ -242,7 +242,7 @@ bool NGForgeReader::ReadObjectBlockDataFile(FILE* file, NGForgeDataFileInfo& inf
     while (!found && ReadDataFileLine(file, line))
         found = Upper(line) == ".OBJETS";
     if (!found || !ReadDataFileLine(file, line))
-        return SetError(Where(method, __LINE__), kErrInconsistentData);
+        return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData);
     int parts = 0;
     while (line != ".FIN OBJETS")
     {
@@ -279,7 +279,7 @@ bool NGForgeReader::ReadObjectBlockDataFile(FILE* file, NGForgeDataFileInfo& inf
                                    ? 0
                                    : atol(digits.c_str());
                 if (n < 1 || n > 100000)
-                    return SetError(Where(method, __LINE__), kErrFEMInterface,
+                    return SetError(XJ_ERROR_LOCATION(method), kErrFEMInterface,
                                     tool ? "Error parsing \"OUTILX, ..\" info. \nLine: %s"
                                          : "Error parsing \"OBJET, ..\" info. \nLine: %s",
                                     line.c_str());
@@ -318,7 +318,7 @@ bool NGForgeReader::ReadObjectBlockDataFile(FILE* file, NGForgeDataFileInfo& inf
             }
         }
         if (!ReadDataFileLine(file, line))
-            return SetError(Where(method, __LINE__), kErrInconsistentData);
+            return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData);
     }
     bool parallel = false;
     while (!parallel && ReadDataFileLine(file, line))
@@ -326,7 +326,7 @@ bool NGForgeReader::ReadObjectBlockDataFile(FILE* file, NGForgeDataFileInfo& inf
     if (parallel)
     {
         if (!ReadDataFileLine(file, line))
-            return SetError(Where(method, __LINE__), kErrInconsistentData);
+            return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData);
         while (line != ".FIN PARALLEL")
         {
             const std::string key = Key(line);
@@ -338,11 +338,11 @@ bool NGForgeReader::ReadObjectBlockDataFile(FILE* file, NGForgeDataFileInfo& inf
             else if (key == "ROOTNAME")
                 info.m_sParallelRootName = Trim(Value(line)).c_str();
             if (!ReadDataFileLine(file, line))
-                return SetError(Where(method, __LINE__), kErrInconsistentData);
+                return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData);
         }
     }
     if (size_t(parts) != info.m_resultPrefixes.size() || parts < 0)
-        return SetError(Where(method, __LINE__), kErrInconsistentData, "%s",
+        return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData, "%s",
                         ~Translate("Error reading data file.\nThe number of domains specified "
                                    "with the NBSD does not match the domains specified with "
                                    "the \"OBJETX, xxx\" lines.",
@@ -371,12 +371,12 @@ bool NGForgeReader::ReadIncrementDataFile(FILE* file, NGForgeDataFileInfo& info,
             found = isdigit((unsigned char)*p) && atoi(p) == i;
         }
         if (!found)
-            return SetError(Where(method, __LINE__), kErrInconsistentData);
+            return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData);
         found = false;
         while (!found && ReadDataFileLine(file, line))
             found = line == ".FICHIER";
         if (!found)
-            return SetError(Where(method, __LINE__), kErrFileRead);
+            return SetError(XJ_ERROR_LOCATION(method), kErrFileRead);
         found = false;
         while (!found && ReadDataFileLine(file, line))
         {
@@ -389,7 +389,7 @@ bool NGForgeReader::ReadIncrementDataFile(FILE* file, NGForgeDataFileInfo& info,
                 SetAt(info.m_partNames, i, Trim(Value(line)));
         }
         if (!found)
-            return SetError(Where(method, __LINE__), kErrFileRead);
+            return SetError(XJ_ERROR_LOCATION(method), kErrFileRead);
     }
     return true;
 }
@@ -399,10 +399,10 @@ bool NGForgeReader::OpenDataFile(const XJString& path, NGForgeGeometry** out)
     const char* method = "NGForgeReader::OpenDataFile";
     NGForgeDataFileInfo info;
     if (!ReadDataFile(path, info))
-        return PushError(Where(method, __LINE__), kErrFileRead,
+        return PushError(XJ_ERROR_LOCATION(method), kErrFileRead,
                          ~Translate("Error reading data file: %s", ""), ~path);
     if (info.m_resultPrefixes.empty())
-        return SetError(Where(method, __LINE__), kErrInconsistentData, "%s",
+        return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData, "%s",
                         ~Translate("Error reading data file: No domains found", ""));
     const std::string prefix = info.m_resultPrefixes[0];
     const XJString prefixDir = DirectoryOf(prefix).c_str();
@@ -424,18 +424,18 @@ bool NGForgeReader::OpenDataFile(const XJString& path, NGForgeGeometry** out)
                 break;
             }
         if (m_iFileKind == 9)
-            return SetError(Where(method, __LINE__), kErrFEMInterface,
+            return SetError(XJ_ERROR_LOCATION(method), kErrFEMInterface,
                             ~Translate("No analysis files found. \nPrefix: %s", ""),
                             prefix.c_str());
     }
     std::unique_ptr<NGForgeGeometry> geometry(new (std::nothrow) NGForgeGeometry);
     if (!geometry)
-        return SetAllocError(Where(method, __LINE__));
+        return SetAllocError(XJ_ERROR_LOCATION(method));
     for (size_t i = 0; i < info.m_resultPrefixes.size(); ++i)
     {
         NGForgeFile* file = new (std::nothrow) NGForgeFile(this);
         if (!file)
-            return SetAllocError(Where(method, __LINE__));
+            return SetAllocError(XJ_ERROR_LOCATION(method));
         file->m_paths.Add(info.m_resultPrefixes[i].c_str());
         if (i < info.m_partNames.size())
             file->m_sName = info.m_partNames[i].c_str();
@@ -448,11 +448,11 @@ bool NGForgeReader::OpenDataFile(const XJString& path, NGForgeGeometry** out)
         *out = added;
     if (!info.m_sOutFile.IsBlank() &&
         !Add_OUT_DieGeometry(info.m_sOutFile, &info.m_toolNames))
-        return PushError(Where(method, __LINE__), kErrFileRead, "%s",
+        return PushError(XJ_ERROR_LOCATION(method), kErrFileRead, "%s",
                          ~Translate("Error adding .out die file", ""));
     for (int i = 0; i < info.m_toolFiles.GetNumItems(); ++i)
         if (!AddGeometry(2, info.m_toolFiles[i], ""))
-            return PushError(Where(method, __LINE__), kErrAllocationFailed);
+            return PushError(XJ_ERROR_LOCATION(method), kErrAllocationFailed);
     m_sProjectName = info.m_sProjectName;
     m_sSimulationName = info.m_sSimulationName;
     return true;
@@ -471,7 +471,7 @@ bool NGForgeReader::AddParallelFiles(const XJStringArray& names)
         if (i == 0)
         {
             if (!OpenDataFile(path, &geometry) || !geometry)
-                return PushError(Where(method, __LINE__), kErrFileOpen);
+                return PushError(XJ_ERROR_LOCATION(method), kErrFileOpen);
             continue;
         }
         NGForgeDataFileInfo info;
@@ -504,7 +504,7 @@ bool NGForgeReader::ReadParallelInfoFromDataFile(const XJString& path)
     {
         if (names.GetNumItems() >= 2)
             SetError(
-                Where("NGForgeReader::ReadParallelInfoFromDataFile", __LINE__),
+                XJ_ERROR_LOCATION("NGForgeReader::ReadParallelInfoFromDataFile"),
                 kErrInconsistentData,
                 ~Translate("Could not find all parallel files as specified in the %s file.", ""),
                 ~path);
@@ -532,23 +532,23 @@ bool NGForgeReader::ReadParallelInfoFrom_LANCE_DAT(const XJString& path)
     int n = 0;
     XJStringArray names;
     if (!fgets(buffer, 1023, file))
-        ok = SetError(Where(method, __LINE__), kErrFEMInterface, "%s",
+        ok = SetError(XJ_ERROR_LOCATION(method), kErrFEMInterface, "%s",
                       ~Translate("Error reading number of processors.", ""));
     else
     {
         n = atoi(buffer);
         if (n < 1 || n > 10000)
-            ok = SetError(Where(method, __LINE__), kErrFEMInterface, "%s",
+            ok = SetError(XJ_ERROR_LOCATION(method), kErrFEMInterface, "%s",
                           ~Translate("Number of processors is not correct.", ""));
     }
     for (int i = 0; ok && i < n - 1; ++i)
         if (!fgets(buffer, 1023, file))
-            ok = SetError(Where(method, __LINE__), kErrFEMInterface, "%s",
+            ok = SetError(XJ_ERROR_LOCATION(method), kErrFEMInterface, "%s",
                           ~Translate("Error skipping machine names", ""));
     for (int i = 0; ok && i < n; ++i)
     {
         if (!fgets(buffer, 1023, file))
-            ok = SetError(Where(method, __LINE__), kErrFEMInterface, "%s",
+            ok = SetError(XJ_ERROR_LOCATION(method), kErrFEMInterface, "%s",
                           ~Translate("Error reading analysis file", ""));
         else
             names.Add(buffer);
@@ -566,7 +566,7 @@ bool NGForgeReader::FindParallelInfoFromDataFiles(const XJString& path)
     // Each processor needs a data file of its own, so the count cannot pass the listing.
     const XJStringArray listed = ListFiles(m_sDirectory, "*.don");
     if (master.m_iProcessorCount > listed.GetNumItems())
-        return SetError(Where(method, __LINE__), kErrInconsistentData,
+        return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                         ~Translate("Could not find all parallel files as specified in the %s "
                                    "file.",
                                    ""),
@@ -586,7 +586,7 @@ bool NGForgeReader::FindParallelInfoFromDataFiles(const XJString& path)
     for (const auto& name : slots)
     {
         if (name.empty())
-            return SetError(Where(method, __LINE__), kErrInconsistentData,
+            return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                             ~Translate("Could not find all parallel files as specified in the "
                                        "%s file.",
                                        ""),
@@ -633,7 +633,7 @@ bool NGForgeReader::FindAnalysisFiles()
             m_bZeroPaddedSteps = true;
     }
     if (m_steps.empty())
-        return SetError(Where("NGForgeReader::FindAnalysisFiles", __LINE__), kErrFEMInterface,
+        return SetError(XJ_ERROR_LOCATION("NGForgeReader::FindAnalysisFiles"), kErrFEMInterface,
                         ~Translate("No analysis files found. \nSearching for:\n%s", ""),
                         (DirectoryOf(root) + pattern).c_str());
     std::sort(m_steps.begin(), m_steps.end());
@@ -707,7 +707,7 @@ bool NGForgeReader::Init(const XJStringArray& fileNames, XJProgress*)
     Close();
     ClearError();
     if (fileNames.GetNumItems() < 1)
-        return SetError(Where(method, __LINE__), kErrFEMInterface, "%s",
+        return SetError(XJ_ERROR_LOCATION(method), kErrFEMInterface, "%s",
                         ~Translate("Unknown Transvalor file format", ""));
     const XJString name = fileNames[0];
     m_sDirectory = DirectoryOf(~name).c_str();
@@ -719,10 +719,10 @@ bool NGForgeReader::Init(const XJStringArray& fileNames, XJProgress*)
             !FindParallelInfoFromDataFiles(name))
         {
             if (HasError())
-                return PushGeneralError(Where(method, __LINE__), "%s",
+                return PushGeneralError(XJ_ERROR_LOCATION(method), "%s",
                                         ~Translate("Error reading parallel files", ""));
             if (!OpenDataFile(name))
-                return PushError(Where(method, __LINE__), kErrFileOpen);
+                return PushError(XJ_ERROR_LOCATION(method), kErrFileOpen);
         }
     }
     else if (IsAnalysisKind(m_iFileKind))
@@ -739,7 +739,7 @@ bool NGForgeReader::Init(const XJStringArray& fileNames, XJProgress*)
     else if (!AddGeometry(m_iFileKind, GetRootName(name), ""))
         return false;
     if (m_iFileKind == 11)
-        return SetError(Where(method, __LINE__), kErrFEMInterface, "%s",
+        return SetError(XJ_ERROR_LOCATION(method), kErrFEMInterface, "%s",
                         ~Translate("Unknown Transvalor file format", ""));
     if (IsAnalysisKind(m_iFileKind) || m_iFileKind == 9)
     {
@@ -748,13 +748,13 @@ bool NGForgeReader::Init(const XJStringArray& fileNames, XJProgress*)
         if (GetNumberOfDieFiles() == 0 && !FindDieFiles())
             FindOutDieFile();
         if (!CheckElementType())
-            return SetError(Where(method, __LINE__), kErrFEMInterface, "%s",
+            return SetError(XJ_ERROR_LOCATION(method), kErrFEMInterface, "%s",
                             ~Translate("Wrong element types found in file. Only support for "
                                        "Tetrahedrons/trinagles or Hexahedrons/Quads",
                                        ""));
     }
     if (m_markingGrids.GetNumItems() > 0 && !AddMarkingGridGeometries())
-        return SetError(Where(method, __LINE__), kErrFEMInterface, "%s",
+        return SetError(XJ_ERROR_LOCATION(method), kErrFEMInterface, "%s",
                         ~Translate("Error adding marking grids", ""));
     return true;
 }

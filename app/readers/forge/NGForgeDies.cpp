@@ -95,7 +95,7 @@ bool NGForgeReader::CreateDieMatrix(XJMatrix4Array& matrices, const float* value
 {
     using ng_forge_dies::NGForgeMatrix;
     if (n < 0 || !matrices.SetSize(n, -1, true) || matrices.GetNumItems() != n)
-        return SetAllocError(Where("NGForgeReader::CreateDieMatrix", __LINE__));
+        return SetAllocError(XJ_ERROR_LOCATION("NGForgeReader::CreateDieMatrix"));
     // Values a die does not give keep those of the die before.
     double t[3] = {0, 0, 0}, a1[3] = {0, 0, 0}, c1[3] = {0, 0, 0}, a2[3] = {0, 0, 0},
            c2[3] = {0, 0, 0};
@@ -128,10 +128,10 @@ bool NGForgeReader::GetTransformations(const XJFRResultRequest& request, XJMatri
 {
     const char* method = "NGForgeReader::GetTransformations";
     if (!matrices)
-        return SetError(Where(method, __LINE__), kErrIllegalParameters);
+        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters);
     FILE* in = OpenResultFile(request.m_iStateID, 0, 0);
     if (!in)
-        return SetError(Where(method, __LINE__), kErrFileNotFound);
+        return SetError(XJ_ERROR_LOCATION(method), kErrFileNotFound);
     XJString header;
     if (!FindBlock(in, ".POS_OUTILS") || !ReadBlockToChar(in, header))
     {
@@ -148,7 +148,7 @@ bool NGForgeReader::GetTransformations(const XJFRResultRequest& request, XJMatri
     if ((long long)n * v * 4 > BytesLeft(in))
     {
         ReleaseFile(in);
-        return SetError(Where(method, __LINE__), kErrInconsistentData,
+        return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                         "Number of dies larger than the file holds.");
     }
     std::vector<float> values(size_t(n) * size_t(v));
@@ -156,14 +156,14 @@ bool NGForgeReader::GetTransformations(const XJFRResultRequest& request, XJMatri
     {
         ReleaseFile(in);
         if (!HasError())
-            SetError(Where(method, __LINE__), kErrFileRead);
+            SetError(XJ_ERROR_LOCATION(method), kErrFileRead);
         return false;
     }
     XJMatrix4Array all;
     if (!CreateDieMatrix(all, values.data(), v, n))
     {
         ReleaseFile(in);
-        return SetErrorText(Where(method, __LINE__), kErrFEMInterface,
+        return SetErrorText(XJ_ERROR_LOCATION(method), kErrFEMInterface,
                             Translate("Error creating transformation matrices for die.", ""));
     }
     int r = 0;
@@ -181,7 +181,7 @@ bool NGForgeReader::GetTransformations(const XJFRResultRequest& request, XJMatri
                 if (!matrices->SetGrow(matrices->GetNumItems(), r < n ? all[r] : identity))
                 {
                     ReleaseFile(in);
-                    return SetAllocError(Where(method, __LINE__));
+                    return SetAllocError(XJ_ERROR_LOCATION(method));
                 }
             }
             ++r;
@@ -195,7 +195,7 @@ bool NGForgeReader::ReadDieSeparators(NGForgeGeometry& geometry, int state)
     const char* method = "NGForgeReader::ReadDieSeparators";
     FILE* in = OpenDieResultFile(state);
     if (!in)
-        return SetError(Where(method, __LINE__), kErrFileNotFound, "Cannot open .dr3 file: %s",
+        return SetError(XJ_ERROR_LOCATION(method), kErrFileNotFound, "Cannot open .dr3 file: %s",
                         ~GetDieResultFileName(state >= 0 && size_t(state) < m_steps.size()
                                                   ? m_steps[size_t(state)]
                                                   : 0));
@@ -260,7 +260,7 @@ bool NGForgeReader::Find_DR3_Die()
     {
         NGForgeFile* file = new (std::nothrow) NGForgeFile(this);
         if (!file)
-            return SetAllocError(Where(method, __LINE__));
+            return SetAllocError(XJ_ERROR_LOCATION(method));
         file->m_eFileType = NGForgeDR3;
         file->m_paths = first->m_paths;
         file->m_sName = i < names.GetNumItems() ? names[i] : ng_forge_dies::DieName(root, i);
@@ -274,7 +274,7 @@ bool NGForgeReader::Add_OUT_DieGeometry(const XJString& path, const XJStringArra
     const char* method = "NGForgeReader::Add_OUT_DieGeometry";
     FILE* in = OpenBlockFile(~path);
     if (!in)
-        return SetError(Where(method, __LINE__), kErrFileRead,
+        return SetError(XJ_ERROR_LOCATION(method), kErrFileRead,
                         "*.die file exists, but not readable.");
     ReadInt(in);
     ReadInt(in); // polygons
@@ -285,16 +285,16 @@ bool NGForgeReader::Add_OUT_DieGeometry(const XJString& path, const XJStringArra
     ReleaseFile(in);
     // Every part takes two ints of the header.
     if (shortRead || parts < 1 || 8LL * parts > left)
-        return SetError(Where(method, __LINE__), kErrFEMInterface,
+        return SetError(XJ_ERROR_LOCATION(method), kErrFEMInterface,
                         "Error in .out file: Num Nodes, polygons or parts <= 0.");
     std::unique_ptr<NGForgeGeometry> geometry(new (std::nothrow) NGForgeGeometry);
     if (!geometry)
-        return SetAllocError(Where(method, __LINE__));
+        return SetAllocError(XJ_ERROR_LOCATION(method));
     for (int i = 0; i < parts; ++i)
     {
         NGForgeFile* file = new (std::nothrow) NGForgeFile(this);
         if (!file)
-            return SetAllocError(Where(method, __LINE__));
+            return SetAllocError(XJ_ERROR_LOCATION(method));
         file->m_eFileType = NGForgeOUT;
         file->m_paths.Add(path);
         file->m_sName =
@@ -312,7 +312,7 @@ bool NGForgeReader::Get_OUT_DieGeometry(NGForgeGeometry& geometry, XJFRGeometry*
     FILE* in =
         first && first->m_paths.GetNumItems() > 0 ? OpenBlockFile(~first->m_paths[0]) : nullptr;
     if (!in)
-        return SetError(Where(method, __LINE__), kErrFileNotFound);
+        return SetError(XJ_ERROR_LOCATION(method), kErrFileNotFound);
     const int lead = ReadInt(in);
     const int p = ReadInt(in);
     const int n = ReadInt(in);
@@ -320,7 +320,7 @@ bool NGForgeReader::Get_OUT_DieGeometry(NGForgeGeometry& geometry, XJFRGeometry*
     if (p < 1 || n < 1 || q < 1 || m_bShortRead)
     {
         ReleaseFile(in);
-        return SetError(Where(method, __LINE__), kErrFEMInterface,
+        return SetError(XJ_ERROR_LOCATION(method), kErrFEMInterface,
                         "Error in .out file: Num Nodes, polygons or parts <= 0.");
     }
     // Header ints, positions and triangles must all fit in the file.
@@ -328,7 +328,7 @@ bool NGForgeReader::Get_OUT_DieGeometry(NGForgeGeometry& geometry, XJFRGeometry*
     if (needed > BytesLeft(in))
     {
         ReleaseFile(in);
-        return SetError(Where(method, __LINE__), kErrInconsistentData,
+        return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                         "Counts larger than the file holds.");
     }
     ReadInt(in);
@@ -342,19 +342,19 @@ bool NGForgeReader::Get_OUT_DieGeometry(NGForgeGeometry& geometry, XJFRGeometry*
     if (trail != lead)
     {
         ReleaseFile(in);
-        return SetError(Where(method, __LINE__), kErrFEMInterface,
+        return SetError(XJ_ERROR_LOCATION(method), kErrFEMInterface,
                         "Header start/end does not match.");
     }
     if (starts[size_t(q)] != n)
     {
         ReleaseFile(in);
-        return SetError(Where(method, __LINE__), kErrInconsistentData,
+        return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                         "Last node part does not match number of nodes.");
     }
     if (ends[size_t(q) - 1] != p)
     {
         ReleaseFile(in);
-        return SetError(Where(method, __LINE__), kErrInconsistentData,
+        return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                         "Last connect does not match number of connects.");
     }
     // Parts must take ascending, non-empty-safe ranges of nodes and polygons.
@@ -363,7 +363,7 @@ bool NGForgeReader::Get_OUT_DieGeometry(NGForgeGeometry& geometry, XJFRGeometry*
             ends[size_t(i)] < (i ? ends[size_t(i) - 1] : 0))
         {
             ReleaseFile(in);
-            return SetError(Where(method, __LINE__), kErrInconsistentData,
+            return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                             "Part %d: node starts or polygon ends not ascending.", i + 1);
         }
     geometry.m_dieSeparators = starts;
@@ -372,7 +372,7 @@ bool NGForgeReader::Get_OUT_DieGeometry(NGForgeGeometry& geometry, XJFRGeometry*
     {
         ReleaseFile(in);
         if (!HasError())
-            SetError(Where(method, __LINE__), kErrFileRead);
+            SetError(XJ_ERROR_LOCATION(method), kErrFileRead);
         return false;
     }
     const int connectLead = ReadInt(in);
@@ -385,7 +385,7 @@ bool NGForgeReader::Get_OUT_DieGeometry(NGForgeGeometry& geometry, XJFRGeometry*
     const int connectTrail = ReadInt(in);
     ReleaseFile(in);
     if (connectLead != connectTrail)
-        return SetError(Where(method, __LINE__), kErrFEMInterface,
+        return SetError(XJ_ERROR_LOCATION(method), kErrFEMInterface,
                         "Header start/end does not match.");
     for (int part = 0; part < q; ++part)
     {
@@ -396,18 +396,18 @@ bool NGForgeReader::Get_OUT_DieGeometry(NGForgeGeometry& geometry, XJFRGeometry*
         std::unique_ptr<XJFRNodes> nodes(new (std::nothrow) XJFRNodes);
         std::unique_ptr<XJFRElements> elements(new (std::nothrow) XJFRElements);
         if (!nodes || !elements)
-            return SetAllocError(Where(method, __LINE__));
+            return SetAllocError(XJ_ERROR_LOCATION(method));
         if (nodeCount > 0)
         {
             if (!nodes->Allocate(nodeCount, false))
-                return SetAllocError(Where(method, __LINE__));
+                return SetAllocError(XJ_ERROR_LOCATION(method));
             memcpy(nodes->m_pfCoordinates, positions.data() + 3LL * nodeStart,
                    size_t(nodeCount) * 3 * sizeof(float));
         }
         if (triCount > 0)
         {
             if (!elements->Allocate(triCount, 3 * triCount, 0, false, false))
-                return SetAllocError(Where(method, __LINE__));
+                return SetAllocError(XJ_ERROR_LOCATION(method));
             for (int l = 0; l < triCount; ++l)
             {
                 elements->m_piElementStarts[l] = 3 * l;
@@ -418,7 +418,7 @@ bool NGForgeReader::Get_OUT_DieGeometry(NGForgeGeometry& geometry, XJFRGeometry*
                     // number may be any int, so no sum of it stays in int.
                     const long long node = named - nodeStart;
                     if (node < 0 || node >= nodeCount)
-                        return SetError(Where(method, __LINE__), kErrInconsistentData,
+                        return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                                         "Triangle %d names node %lld outside its part.",
                                         triStart + l + 1, named + 1);
                     elements->m_piConnectivity[3 * l + c] = int(node);
@@ -429,12 +429,12 @@ bool NGForgeReader::Get_OUT_DieGeometry(NGForgeGeometry& geometry, XJFRGeometry*
         elements->m_iNodeRecordIndex = part;
         if ((triCount > 0 && !elements->SetConsecutiveIDs(1)) ||
             (nodeCount > 0 && !nodes->SetConsecutiveIDs(1)))
-            return SetAllocError(Where(method, __LINE__));
+            return SetAllocError(XJ_ERROR_LOCATION(method));
         if (output->m_apElements.Add(elements.get()) < 0)
-            return SetAllocError(Where(method, __LINE__));
+            return SetAllocError(XJ_ERROR_LOCATION(method));
         elements.release();
         if (output->m_apNodes.Add(nodes.get()) < 0)
-            return SetAllocError(Where(method, __LINE__));
+            return SetAllocError(XJ_ERROR_LOCATION(method));
         nodes.release();
     }
     return true;
@@ -450,13 +450,13 @@ bool NGForgeReader::Get_DR3_DieGeometry(NGForgeGeometry& geometry,
     NGForgeFile* first = geometry.GetFile(0);
     std::unique_ptr<XJFRNodes> nodes(new (std::nothrow) XJFRNodes);
     if (!nodes)
-        return SetAllocError(Where(method, __LINE__));
+        return SetAllocError(XJ_ERROR_LOCATION(method));
     if (!GetResultFileNodes(*first, s, nodes.get(), 0))
         return false;
     if (nodes->m_iNumNodes > 0 && !nodes->SetConsecutiveIDs(1))
-        return SetAllocError(Where(method, __LINE__));
+        return SetAllocError(XJ_ERROR_LOCATION(method));
     if (output->m_apNodes.Add(nodes.get()) < 0)
-        return SetAllocError(Where(method, __LINE__));
+        return SetAllocError(XJ_ERROR_LOCATION(method));
     nodes.release();
     if (!GetResultFileElementsIntoGroup(*first, s, 0))
         return false;
@@ -468,7 +468,7 @@ bool NGForgeReader::Get_DR3_DieGeometry(NGForgeGeometry& geometry,
     {
         std::unique_ptr<XJFRElements> elements(new (std::nothrow) XJFRElements);
         if (!elements)
-            return SetAllocError(Where(method, __LINE__));
+            return SetAllocError(XJ_ERROR_LOCATION(method));
         elements->m_iNodeRecordIndex = 0;
         std::vector<int> picked;
         for (int e = 0; e < main.m_iNumElements; ++e)
@@ -478,7 +478,7 @@ bool NGForgeReader::Get_DR3_DieGeometry(NGForgeGeometry& geometry,
         {
             const int count = int(picked.size());
             if (!elements->Allocate(count, count * k, 0, false, false))
-                return SetAllocError(Where(method, __LINE__));
+                return SetAllocError(XJ_ERROR_LOCATION(method));
             for (int i = 0; i < count; ++i)
             {
                 elements->m_piElementStarts[i] = k * i;
@@ -488,10 +488,10 @@ bool NGForgeReader::Get_DR3_DieGeometry(NGForgeGeometry& geometry,
             elements->m_iNodeRecordIndex = 0;
             elements->m_iCommonType = main.m_iCommonType;
             if (!elements->SetConsecutiveIDs(1))
-                return SetAllocError(Where(method, __LINE__));
+                return SetAllocError(XJ_ERROR_LOCATION(method));
         }
         if (output->m_apElements.Add(elements.get()) < 0)
-            return SetAllocError(Where(method, __LINE__));
+            return SetAllocError(XJ_ERROR_LOCATION(method));
         elements.release();
     }
     return true;

@@ -62,7 +62,7 @@ bool NGForgeReader::GetConnectionType(const XJString& header, const NGForgeFile&
     const XJString text = GetHeaderValue(header, "TYPE");
     surface = strcmp(~text, "2D") == 0;
     if (!surface && strcmp(~text, "3D") != 0)
-        return SetError(Where(method, __LINE__), kErrFEMInterface, "Unknown element type.");
+        return SetError(XJ_ERROR_LOCATION(method), kErrFEMInterface, "Unknown element type.");
     type = surface ? file.m_iSurfaceType : file.m_iVolumeType;
     return true;
 }
@@ -79,7 +79,7 @@ bool NGForgeReader::GetResultFileNodes(NGForgeFile& file, int state, XJFRNodes* 
         FILE* in = file.m_eFileType == NGForgeDR3 ? OpenDieResultFile(state)
                                                   : OpenResultFile(state, d, fileIndex);
         if (!in)
-            return SetError(Where(method, __LINE__), kErrFileOpen);
+            return SetError(XJ_ERROR_LOCATION(method), kErrFileOpen);
         int n = 0;
         XJString header;
         if (FindBlock(in, ".POSITIONS") && ReadBlockToChar(in, header))
@@ -91,7 +91,7 @@ bool NGForgeReader::GetResultFileNodes(NGForgeFile& file, int state, XJFRNodes* 
                 if (3LL * 4 * n > BytesLeft(in))
                 {
                     ReleaseFile(in);
-                    return SetError(Where(method, __LINE__), kErrInconsistentData,
+                    return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                                     "Number of nodes larger than the file holds.");
                 }
                 const size_t start = joined.size();
@@ -101,7 +101,7 @@ bool NGForgeReader::GetResultFileNodes(NGForgeFile& file, int state, XJFRNodes* 
                 {
                     ReleaseFile(in);
                     if (!HasError())
-                        SetError(Where(method, __LINE__), kErrFileRead);
+                        SetError(XJ_ERROR_LOCATION(method), kErrFileRead);
                     return false;
                 }
             }
@@ -115,7 +115,7 @@ bool NGForgeReader::GetResultFileNodes(NGForgeFile& file, int state, XJFRNodes* 
         if (count > 0)
         {
             if (!nodes->Allocate(count, false))
-                return SetAllocError(Where(method, __LINE__));
+                return SetAllocError(XJ_ERROR_LOCATION(method));
             memcpy(nodes->m_pfCoordinates, joined.data(), joined.size() * sizeof(float));
         }
         else
@@ -135,7 +135,7 @@ bool NGForgeReader::GetResultFileElementsIntoGroup(NGForgeFile& file, int state,
         FILE* in = file.m_eFileType == NGForgeDR3 ? OpenDieResultFile(state)
                                                   : OpenResultFile(state, d, fileIndex);
         if (!in)
-            return SetError(Where(method, __LINE__), kErrFileOpen);
+            return SetError(XJ_ERROR_LOCATION(method), kErrFileOpen);
         const long long domainNodes = file.GetDomainNodeCount(state, d);
         XJString header;
         while (FindBlock(in, ".CONNECTIONS"))
@@ -158,7 +158,7 @@ bool NGForgeReader::GetResultFileElementsIntoGroup(NGForgeFile& file, int state,
                 offset + domainNodes > (long long)INT32_MAX)
             {
                 ReleaseFile(in);
-                return SetError(Where(method, __LINE__), kErrInconsistentData,
+                return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                                 "Number of elements larger than the file holds.");
             }
             // The record is read straight into the run and compacted in place
@@ -170,7 +170,7 @@ bool NGForgeReader::GetResultFileElementsIntoGroup(NGForgeFile& file, int state,
             if (words && fread(to, 4, words, in) != words)
             {
                 ReleaseFile(in);
-                return SetError(Where(method, __LINE__), kErrFileRead);
+                return SetError(XJ_ERROR_LOCATION(method), kErrFileRead);
             }
             if (m_bByteSwap && words)
                 XJSwapBytes(to, 4, words);
@@ -189,7 +189,7 @@ bool NGForgeReader::GetResultFileElementsIntoGroup(NGForgeFile& file, int state,
                     if (number < 1 || number > limit)
                     {
                         ReleaseFile(in);
-                        return SetError(Where(method, __LINE__), kErrInconsistentData,
+                        return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                                         "Node number %d of element %d outside the %lld nodes.",
                                         number, e + 1, domainNodes);
                     }
@@ -209,7 +209,7 @@ bool NGForgeReader::GetResultFileElementsIntoGroup(NGForgeFile& file, int state,
                                   XJElementTypeNumNodes(file.m_iSurfaceType)))
     {
         file.ClearElementGroups();
-        return SetAllocError(Where(method, __LINE__));
+        return SetAllocError(XJ_ERROR_LOCATION(method));
     }
     if (volume.count > 0)
         file.m_volumeElements.m_bMergeNodes = true;
@@ -235,12 +235,12 @@ bool NGForgeReader::GetInitialMeshGeometry(NGForgeFile& file, XJFRElements& elem
     const char* path = file.m_paths.GetNumItems() > 0 ? ~file.m_paths[0] : "";
     FILE* in = OpenBlockFile(path);
     if (!in)
-        return SetError(Where(method, __LINE__), kErrFileOpen);
+        return SetError(XJ_ERROR_LOCATION(method), kErrFileOpen);
     XJString header;
     if (!FindBlock(in, ".POSITIONS") || !ReadBlockToChar(in, header))
     {
         ReleaseFile(in);
-        return SetError(Where(method, __LINE__), kErrFEMInterface,
+        return SetError(XJ_ERROR_LOCATION(method), kErrFEMInterface,
                         "Could not find nodes in may file.");
     }
     const int n = atoi(~GetHeaderValue(header, "NBVAL"));
@@ -252,13 +252,13 @@ bool NGForgeReader::GetInitialMeshGeometry(NGForgeFile& file, XJFRElements& elem
     if (12LL * n > BytesLeft(in))
     {
         ReleaseFile(in);
-        return SetError(Where(method, __LINE__), kErrInconsistentData,
+        return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                         "Number of nodes larger than the file holds.");
     }
     if (!nodes.Allocate(n, false))
     {
         ReleaseFile(in);
-        return SetAllocError(Where(method, __LINE__));
+        return SetAllocError(XJ_ERROR_LOCATION(method));
     }
     if (!ReadFloatBlockVectors(in, nodes.m_pfCoordinates, n, GetHeaderValue(header, "TYPE")))
     {
@@ -268,7 +268,7 @@ bool NGForgeReader::GetInitialMeshGeometry(NGForgeFile& file, XJFRElements& elem
     ReleaseFile(in);
     in = OpenBlockFile(path);
     if (!in)
-        return SetError(Where(method, __LINE__), kErrFileOpen);
+        return SetError(XJ_ERROR_LOCATION(method), kErrFileOpen);
     if (!FindBlock(in, ".CONNECTIONS") || !ReadBlockToChar(in, header))
     {
         ReleaseFile(in);
@@ -286,7 +286,7 @@ bool NGForgeReader::GetInitialMeshGeometry(NGForgeFile& file, XJFRElements& elem
     if ((long long)m * k <= 0)
     {
         ReleaseFile(in);
-        return SetError(Where(method, __LINE__), kErrFEMInterface, "No nodes in initial mesh file");
+        return SetError(XJ_ERROR_LOCATION(method), kErrFEMInterface, "No nodes in initial mesh file");
     }
     ReadInt(in);
     std::vector<int> raw;
@@ -294,14 +294,14 @@ bool NGForgeReader::GetInitialMeshGeometry(NGForgeFile& file, XJFRElements& elem
     {
         ReleaseFile(in);
         if (!HasError())
-            SetError(Where(method, __LINE__), kErrInconsistentData,
+            SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                      "Number of elements larger than the file holds.");
         return false;
     }
     ReadInt(in);
     ReleaseFile(in);
     if (!elements.Allocate(m, m * k, 0, false, false))
-        return SetAllocError(Where(method, __LINE__));
+        return SetAllocError(XJ_ERROR_LOCATION(method));
     elements.m_iCommonType = elementType;
     for (int e = 0; e < m; ++e)
     {
@@ -312,7 +312,7 @@ bool NGForgeReader::GetInitialMeshGeometry(NGForgeFile& file, XJFRElements& elem
             if (number < 1 || number > n)
             {
                 elements = XJFRElements();
-                return SetError(Where(method, __LINE__), kErrInconsistentData,
+                return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                                 "Node number %d of element %d outside the %d nodes.", number, e + 1,
                                 n);
             }
@@ -327,10 +327,10 @@ bool NGForgeReader::ReadTriangularMesh(const XJString& path, XJFRNodes* nodes,
 {
     const char* method = "NGForgeReader::ReadTriangularMesh";
     if (!nodes && !elements)
-        return SetError(Where(method, __LINE__), kErrNoData);
+        return SetError(XJ_ERROR_LOCATION(method), kErrNoData);
     FILE* in = fopen(~path, "rt");
     if (!in)
-        return SetError(Where(method, __LINE__), kErrFileOpen, "Error opening file: %s", ~path);
+        return SetError(XJ_ERROR_LOCATION(method), kErrFileOpen, "Error opening file: %s", ~path);
     const int64_t size = XJFileGetStreamSize(in);
     char line[1024];
     int n = -1, t = -1;
@@ -339,20 +339,20 @@ bool NGForgeReader::ReadTriangularMesh(const XJString& path, XJFRNodes* nodes,
     {
         // Every node and triangle takes a line: counts beyond the file are damage.
         ReleaseFile(in);
-        return SetError(Where(method, __LINE__), kErrFEMInterface,
+        return SetError(XJ_ERROR_LOCATION(method), kErrFEMInterface,
                         "Invalid specification found in tri-mesh file.");
     }
     if (nodes && n > 0 && !nodes->Allocate(n, false))
     {
         ReleaseFile(in);
-        return SetAllocError(Where(method, __LINE__));
+        return SetAllocError(XJ_ERROR_LOCATION(method));
     }
     if (elements && t > 0)
     {
         if (!elements->Allocate(t, 3 * t, 0, false, false))
         {
             ReleaseFile(in);
-            return SetAllocError(Where(method, __LINE__));
+            return SetAllocError(XJ_ERROR_LOCATION(method));
         }
         elements->m_iCommonType = 2;
     }
@@ -379,7 +379,7 @@ bool NGForgeReader::ReadTriangularMesh(const XJString& path, XJFRNodes* nodes,
             {
                 ReleaseFile(in);
                 *elements = XJFRElements();
-                return SetError(Where(method, __LINE__), kErrFEMInterface,
+                return SetError(XJ_ERROR_LOCATION(method), kErrFEMInterface,
                                 "Invalid specification found in tri-mesh file.");
             }
             const int corners[3] = {a, b, c};
@@ -388,7 +388,7 @@ bool NGForgeReader::ReadTriangularMesh(const XJString& path, XJFRNodes* nodes,
                 {
                     ReleaseFile(in);
                     *elements = XJFRElements();
-                    return SetError(Where(method, __LINE__), kErrInconsistentData,
+                    return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                                     "Node number %d of triangle %d outside the %d nodes.",
                                     corners[j], i + 1, n);
                 }
@@ -406,7 +406,7 @@ bool NGForgeReader::ReadTriangularMesh(const XJString& path, XJFRNodes* nodes,
             if (!elements->Allocate(t, t, 0, false, false))
             {
                 ReleaseFile(in);
-                return SetAllocError(Where(method, __LINE__));
+                return SetAllocError(XJ_ERROR_LOCATION(method));
             }
             elements->m_iCommonType = 18;
             for (int i = 0; i < t; ++i)
@@ -452,7 +452,7 @@ bool NGForgeReader::GetGeometryMetaData(XJFRMetaData* metaData)
     {
         std::unique_ptr<XJFRGeometryInfo> info(new (std::nothrow) XJFRGeometryInfo);
         if (!info)
-            return SetAllocError(Where("NGForgeReader::GetGeometryMetaData", __LINE__));
+            return SetAllocError(XJ_ERROR_LOCATION("NGForgeReader::GetGeometryMetaData"));
         const NGForgeGeometry& geometry = *m_geometries[size_t(g)];
         for (int j = 0; j < geometry.GetNumFiles(); ++j)
         {
@@ -461,7 +461,7 @@ bool NGForgeReader::GetGeometryMetaData(XJFRMetaData* metaData)
             if (!part || info->m_apGroupInfo.Add(part) < 0)
             {
                 delete part;
-                return SetAllocError(Where("NGForgeReader::GetGeometryMetaData", __LINE__));
+                return SetAllocError(XJ_ERROR_LOCATION("NGForgeReader::GetGeometryMetaData"));
             }
             part->m_iID = j;
             part->m_sName =
@@ -474,7 +474,7 @@ bool NGForgeReader::GetGeometryMetaData(XJFRMetaData* metaData)
         info->m_iID = g;
         info->m_sDescription.SetFormat("Geo ID %d", g);
         if (metaData->m_apGeometryInfo.Add(info.get()) < 0)
-            return SetAllocError(Where("NGForgeReader::GetGeometryMetaData", __LINE__));
+            return SetAllocError(XJ_ERROR_LOCATION("NGForgeReader::GetGeometryMetaData"));
         info.release();
     }
     return true;
@@ -486,7 +486,7 @@ bool NGForgeReader::GetGeometry(const XJFRGeometryRequest& request, XJFRGeometry
     const char* method = "NGForgeReader::GetGeometry";
     NGForgeGeometry* source = GetGeometryAt(request.m_iGeometryID);
     if (!geometry || !source)
-        return SetError(Where(method, __LINE__), kErrIllegalParameters);
+        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters);
     if (source->GetNumFiles() == 0)
         return true;
     const int type = source->GetType();
@@ -500,7 +500,7 @@ bool NGForgeReader::GetGeometry(const XJFRGeometryRequest& request, XJFRGeometry
         std::unique_ptr<XJFRElements> elements(new (std::nothrow) XJFRElements);
         std::unique_ptr<XJFRNodes> nodes(new (std::nothrow) XJFRNodes);
         if (!elements || !nodes)
-            return SetAllocError(Where(method, __LINE__));
+            return SetAllocError(XJ_ERROR_LOCATION(method));
         bool ok = false;
         switch (file.m_eFileType)
         {
@@ -526,7 +526,7 @@ bool NGForgeReader::GetGeometry(const XJFRGeometryRequest& request, XJFRGeometry
             ok = GetResultFileGeometry(file, request, *elements, *nodes, j);
             break;
         default:
-            return SetErrorText(Where(method, __LINE__), kErrFEMInterface,
+            return SetErrorText(XJ_ERROR_LOCATION(method), kErrFEMInterface,
                                 Translate("Illegal file type found", ""));
         }
         if (!ok)
@@ -534,12 +534,12 @@ bool NGForgeReader::GetGeometry(const XJFRGeometryRequest& request, XJFRGeometry
         elements->m_iNodeRecordIndex = j;
         if ((nodes->m_iNumNodes > 0 && !nodes->SetConsecutiveIDs(1)) ||
             (elements->m_iNumElements > 0 && !elements->SetConsecutiveIDs(1)))
-            return SetAllocError(Where(method, __LINE__));
+            return SetAllocError(XJ_ERROR_LOCATION(method));
         if (geometry->m_apElements.Add(elements.get()) < 0)
-            return SetAllocError(Where(method, __LINE__));
+            return SetAllocError(XJ_ERROR_LOCATION(method));
         elements.release();
         if (geometry->m_apNodes.Add(nodes.get()) < 0)
-            return SetAllocError(Where(method, __LINE__));
+            return SetAllocError(XJ_ERROR_LOCATION(method));
         nodes.release();
     }
     return true;
@@ -564,7 +564,7 @@ bool NGForgeReader::CheckElementType()
     }
     ReleaseFile(in);
     if (simplex && brick)
-        return SetError(Where("NGForgeReader::CheckElementType", __LINE__), kErrFEMInterface,
+        return SetError(XJ_ERROR_LOCATION("NGForgeReader::CheckElementType"), kErrFEMInterface,
                         "Both tetrahedrons/triangles and hexahedrons/quads not allowed.");
     NGForgeFile* main = GetAnalysisFile();
     if (main)

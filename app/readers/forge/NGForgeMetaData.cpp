@@ -71,11 +71,11 @@ bool NGForgeReader::GetStateMetaData(XJFRList<XJFRStateInfo>& states)
     {
         std::unique_ptr<XJFRStateInfo> state(new (std::nothrow) XJFRStateInfo);
         if (!state)
-            return SetAllocError(Where(method, __LINE__));
+            return SetAllocError(XJ_ERROR_LOCATION(method));
         state->m_iID = 0;
         state->m_sName = "Step No. 1";
         if (states.Add(state.get()) < 0)
-            return SetAllocError(Where(method, __LINE__));
+            return SetAllocError(XJ_ERROR_LOCATION(method));
         state.release();
         return true;
     }
@@ -96,7 +96,7 @@ bool NGForgeReader::GetStateMetaData(XJFRList<XJFRStateInfo>& states)
     {
         std::unique_ptr<XJFRStateInfo> state(new (std::nothrow) XJFRStateInfo);
         if (!state)
-            return SetAllocError(Where(method, __LINE__));
+            return SetAllocError(XJ_ERROR_LOCATION(method));
         state->m_iID = int(j);
         state->m_sName.SetFormat("Step No. %d", m_steps[j]);
         if (FILE* in = OpenResultFile(int(j), 0, 0))
@@ -120,7 +120,7 @@ bool NGForgeReader::GetStateMetaData(XJFRList<XJFRStateInfo>& states)
         }
         state->SetGeometries(&models, &ids);
         if (states.Add(state.get()) < 0)
-            return SetAllocError(Where(method, __LINE__));
+            return SetAllocError(XJ_ERROR_LOCATION(method));
         state.release();
     }
     return true;
@@ -161,7 +161,7 @@ XJString NGForgeReader::GetAnalysisTypeName() const
 bool NGForgeReader::GetMetaData(XJFRMetaData* metaData, XJProgress*)
 {
     if (!metaData)
-        return SetError(Where("NGForgeReader::GetMetaData", __LINE__), kErrIllegalParameters);
+        return SetError(XJ_ERROR_LOCATION("NGForgeReader::GetMetaData"), kErrIllegalParameters);
     metaData->m_iAnalysisType = 1;
     metaData->m_sLoadCaseHeading = Translate("Time", "");
     if (!GetGeometryMetaData(metaData) || !GetStateMetaData(metaData->m_apStateInfo) ||

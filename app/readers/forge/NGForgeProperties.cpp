@@ -82,7 +82,7 @@ bool NGForgeReader::GetProperties(XJPropertyGroupAPI* group)
                 const int ids[4] = {0, 0, g, g * 1000000 + j};
                 XJPropertyGroupAPI* sub = AddTargeted(*group, 119, ids, 4);
                 if (!sub)
-                    return SetAllocError(Where(method, __LINE__));
+                    return SetAllocError(XJ_ERROR_LOCATION(method));
                 sub->SetBool(XJ_PB_PA_OUTLINE_MESH, 1, false);
             }
     if (m_markingGrids.GetNumItems() > 0)
@@ -94,7 +94,7 @@ bool NGForgeReader::GetProperties(XJPropertyGroupAPI* group)
             const int ids[4] = {0, 0, g, g * 1000000};
             XJPropertyGroupAPI* sub = AddTargeted(*group, 119, ids, 4);
             if (!sub)
-                return SetAllocError(Where(method, __LINE__));
+                return SetAllocError(XJ_ERROR_LOCATION(method));
             if (!geometry.HoldsFoldLines())
             {
                 sub->SetInt(XJ_PI_PA_DRAW_STYLE, 1, false);
@@ -119,7 +119,7 @@ bool NGForgeReader::GetProperties(XJPropertyGroupAPI* group)
         const int ids[1] = {0};
         XJPropertyGroupAPI* sub = AddTargeted(*group, 120, ids, 1);
         if (!sub)
-            return SetAllocError(Where(method, __LINE__));
+            return SetAllocError(XJ_ERROR_LOCATION(method));
         if (forge2)
             for (int c = 0; c < 4; ++c)
                 planes[2][c] = 0.0;

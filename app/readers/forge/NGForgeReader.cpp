@@ -148,11 +148,6 @@ int NGForgeGeometry::GetDieIndex(int node) const
 // ---------------------------------------------------------------------------
 // The reader
 
-XJString NGForgeReader::Where(const char* method, int line)
-{
-    return XJMakeErrorLocation("NGForgeReader", method, line);
-}
-
 NGForgeReader::NGForgeReader()
 {
     m_sTranslationContext = "NGForgeReader";
@@ -226,7 +221,7 @@ bool NGForgeReader::IsKnownDatabaseType(const XJStringArray& fileNames)
     {
         FILE* file = fopen(name, "rt");
         if (!file)
-            return SetError(Where("NGForgeReader::IsKnownDatabaseType", __LINE__), kErrFileOpen);
+            return SetError(XJ_ERROR_LOCATION("NGForgeReader::IsKnownDatabaseType"), kErrFileOpen);
         bool known = false;
         char line[1024];
         while (fgets(line, 1023, file))
@@ -253,7 +248,7 @@ bool NGForgeReader::IsKnownDatabaseType(const XJStringArray& fileNames)
     }
     FILE* file = OpenBlockFile(name);
     if (!file)
-        return SetError(Where("NGForgeReader::IsKnownDatabaseType", __LINE__), kErrFileOpen);
+        return SetError(XJ_ERROR_LOCATION("NGForgeReader::IsKnownDatabaseType"), kErrFileOpen);
     bool known = false;
     const int length = ReadInt(file);
     if (!m_bShortRead && length >= 0 && length <= 512)
@@ -262,7 +257,7 @@ bool NGForgeReader::IsKnownDatabaseType(const XJStringArray& fileNames)
         if (length > 0 && fread(buffer, 1, size_t(length), file) != size_t(length))
         {
             ReleaseFile(file);
-            return SetError(Where("NGForgeReader::IsKnownDatabaseType", __LINE__), kErrFileRead);
+            return SetError(XJ_ERROR_LOCATION("NGForgeReader::IsKnownDatabaseType"), kErrFileRead);
         }
         const int trailing = ReadInt(file);
         known = length > 0 && buffer[0] == '.' && !m_bShortRead && trailing == length;
@@ -455,7 +450,7 @@ bool NGForgeReader::AddGeometry(int fileType, const XJString& path, const XJStri
     if (!geometry || !file)
     {
         delete file;
-        return SetAllocError(Where("NGForgeReader::AddGeometry", __LINE__));
+        return SetAllocError(XJ_ERROR_LOCATION("NGForgeReader::AddGeometry"));
     }
     file->m_eFileType = NGForgeFileType(fileType);
     file->m_paths.Add(path);

@@ -411,7 +411,6 @@ class NGForgeReader : public NGFEMReader
     bool ResetHook();
 
   private:
-    static XJString Where(const char* method, int line);
     void Reset();
     bool ReadRaw(FILE* file, void* buffer, size_t size, size_t count);
     bool ReadRealItems(FILE* file, float* values, int n, int components, const XJString& type);

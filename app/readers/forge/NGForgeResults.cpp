@@ -189,7 +189,7 @@ bool NGForgeReader::GetResultMetaData(XJFRList<XJFRResultInfo>& results)
             int domain = 0;
             FILE* in = OpenResultFile(0, domain, L);
             if (!in)
-                return SetError(Where(method, __LINE__), kErrFileNotFound);
+                return SetError(XJ_ERROR_LOCATION(method), kErrFileNotFound);
             XJString name, header;
             bool firstBlock = true;
             while (FindBlock(in, ".VALNOE|.VALELTVOL|.VALELTSURF|.POS_OUTILS", &name) &&
@@ -203,7 +203,7 @@ bool NGForgeReader::GetResultMetaData(XJFRList<XJFRResultInfo>& results)
                     ReleaseFile(in);
                     in = OpenResultFile(0, ++domain, L);
                     if (!in)
-                        return SetError(Where(method, __LINE__), kErrFileNotFound);
+                        return SetError(XJ_ERROR_LOCATION(method), kErrFileNotFound);
                     continue;
                 }
                 firstBlock = false;
@@ -254,7 +254,7 @@ bool NGForgeReader::GetResultMetaData(XJFRList<XJFRResultInfo>& results)
             first->m_resultPositions.clear();
         FILE* in = OpenDieResultFile(0);
         if (!in)
-            return SetError(Where(method, __LINE__), kErrFileOpen);
+            return SetError(XJ_ERROR_LOCATION(method), kErrFileOpen);
         XJString header;
         while (FindBlock(in, ".VALNOE") && ReadBlockToChar(in, header))
         {
@@ -281,7 +281,7 @@ bool NGForgeReader::GetResultMetaData(XJFRList<XJFRResultInfo>& results)
     {
         std::unique_ptr<XJFRResultInfo> info(new (std::nothrow) XJFRResultInfo);
         if (!info)
-            return SetAllocError(Where(method, __LINE__));
+            return SetAllocError(XJ_ERROR_LOCATION(method));
         info->m_iID = id;
         info->m_sName = name;
         info->m_iParentID = parent;
@@ -299,7 +299,7 @@ bool NGForgeReader::GetResultMetaData(XJFRList<XJFRResultInfo>& results)
             info->SetModelIDs(&ids);
         }
         if (results.Add(info.get()) < 0)
-            return SetAllocError(Where(method, __LINE__));
+            return SetAllocError(XJ_ERROR_LOCATION(method));
         info.release();
         return true;
     };
@@ -356,9 +356,9 @@ bool NGForgeReader::GetResults(const XJFRResultRequest& request, XJFRResults* re
 {
     const char* method = "NGForgeReader::GetResults";
     if (!results)
-        return SetError(Where(method, __LINE__), kErrIllegalParameters);
+        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters);
     if (request.m_iResultID == kGeometryDisplacement)
-        return SetError(Where(method, __LINE__), kErrNotImplemented, "%s",
+        return SetError(XJ_ERROR_LOCATION(method), kErrNotImplemented, "%s",
                         ~Translate("Geometry displacements are currently not available as "
                                    "scalars or vectors",
                                    ""));
@@ -385,16 +385,16 @@ bool NGForgeReader::GetPartResults(NGForgeGeometry& geometry, const XJFRResultRe
             if (!GetResultFileNodes(file, s, nullptr, j))
                 return false;
             if (!file.LoadStateElements(s, j))
-                return SetError(Where(method, __LINE__), kErrFEMInterface, "%s",
+                return SetError(XJ_ERROR_LOCATION(method), kErrFEMInterface, "%s",
                                 ~Translate("Error reading elements before getting results", ""));
         }
         std::unique_ptr<XJFRResultBlock> record(new (std::nothrow) XJFRResultBlock);
         if (!record)
-            return SetAllocError(Where(method, __LINE__));
+            return SetAllocError(XJ_ERROR_LOCATION(method));
         if (!ReadGroupResult(geometry, file, request, *record, j))
             return false;
         if (results.m_apBlocks.Add(record.get()) < 0)
-            return SetAllocError(Where(method, __LINE__));
+            return SetAllocError(XJ_ERROR_LOCATION(method));
         record.release();
     }
     return true;
@@ -407,19 +407,19 @@ bool NGForgeReader::GetDieResults(NGForgeGeometry& geometry, const XJFRResultReq
     NGForgeFile& file = *geometry.GetFile(0);
     const int k = IndexOf(file.m_resultPositions, request.m_iResultID);
     if (k < 0 || size_t(k) >= geometry.m_resultMappings.size())
-        return SetError(Where(method, __LINE__), kErrInconsistentData);
+        return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData);
     if (geometry.m_resultMappings[size_t(k)] != 1)
-        return SetError(Where(method, __LINE__), kErrFEMInterface, "%s",
+        return SetError(XJ_ERROR_LOCATION(method), kErrFEMInterface, "%s",
                         ~Translate("Invalid result mapping. Only per-node result allowed for "
                                    ".dr3 die results",
                                    ""));
     std::unique_ptr<XJFRResultBlock> record(new (std::nothrow) XJFRResultBlock);
     if (!record)
-        return SetAllocError(Where(method, __LINE__));
+        return SetAllocError(XJ_ERROR_LOCATION(method));
     if (!ReadGroupResult(geometry, file, request, *record, 0))
         return false;
     if (results.m_apBlocks.Add(record.get()) < 0)
-        return SetAllocError(Where(method, __LINE__));
+        return SetAllocError(XJ_ERROR_LOCATION(method));
     record.release();
     return true;
 }
@@ -431,12 +431,12 @@ bool NGForgeReader::ReadGroupResult(NGForgeGeometry& geometry, NGForgeFile& file
     const char* method = "NGForgeReader::ReadGroupResult";
     const int s = request.m_iStateID;
     if (s < 0 || size_t(s) >= m_steps.size())
-        return SetError(Where(method, __LINE__), kErrInconsistentData);
+        return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData);
     const NGForgeFile* first = geometry.GetFile(0);
     const int k = first ? IndexOf(first->m_resultPositions, request.m_iResultID) : -1;
     if (k < 0 || size_t(k) >= geometry.m_resultDims.size() ||
         size_t(k) >= geometry.m_resultMappings.size())
-        return SetError(Where(method, __LINE__), kErrInconsistentData);
+        return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData);
     const int mapping = geometry.m_resultMappings[size_t(k)];
     const int dim = geometry.m_resultDims[size_t(k)];
     const bool die = file.m_eFileType == NGForgeDR3;
@@ -455,13 +455,13 @@ bool NGForgeReader::ReadGroupResult(NGForgeGeometry& geometry, NGForgeFile& file
         if (entries < 1)
             return true;
         if (entries > INT_MAX || !record.Allocate(int(entries), dim, true))
-            return SetAllocError(Where(method, __LINE__));
+            return SetAllocError(XJ_ERROR_LOCATION(method));
     }
     const int p = IndexOf(file.m_resultPositions, request.m_iResultID);
     if (p < 0)
         return true;
     if (size_t(p) >= geometry.m_resultDims.size())
-        return SetError(Where(method, __LINE__), kErrInconsistentData);
+        return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData);
     long long position = 0; // in entries
     const int domains = die ? 1 : file.m_paths.GetNumItems();
     std::vector<float> reals;
@@ -469,13 +469,13 @@ bool NGForgeReader::ReadGroupResult(NGForgeGeometry& geometry, NGForgeFile& file
     {
         FILE* in = die ? OpenDieResultFile(s) : OpenResultFile(s, d, fileIndex);
         if (!in)
-            return SetError(Where(method, __LINE__), kErrFileOpen);
+            return SetError(XJ_ERROR_LOCATION(method), kErrFileOpen);
         auto fail = [&](int code, const char* text) -> bool
         {
             if (text)
-                SetError(Where(method, __LINE__), code, "%s", ~Translate(text, ""));
+                SetError(XJ_ERROR_LOCATION(method), code, "%s", ~Translate(text, ""));
             else if (!HasError())
-                SetError(Where(method, __LINE__), code);
+                SetError(XJ_ERROR_LOCATION(method), code);
             ReleaseFile(in);
             return false;
         };
@@ -621,14 +621,14 @@ bool NGForgeReader::GetDisplacements(const XJFRResultRequest& request,
 {
     const char* method = "NGForgeReader::GetDisplacements";
     if (!displacements)
-        return SetError(Where(method, __LINE__), kErrIllegalParameters);
+        return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters);
     if (request.m_iResultID == kGeometryDisplacement)
     {
         NGForgeGeometry* geometry = GetGeometryAt(request.m_iGeometryID);
         if (!geometry || geometry->GetNumFiles() == 0)
             return true;
         if (!IsAnalysisKind(geometry->GetType()))
-            return SetError(Where(method, __LINE__), kErrFEMInterface, "%s: %d",
+            return SetError(XJ_ERROR_LOCATION(method), kErrFEMInterface, "%s: %d",
                             ~Translate("No remeshing not supported for this file type", ""),
                             geometry->GetType());
         for (int j = 0; j < geometry->GetNumFiles(); ++j)
@@ -638,13 +638,13 @@ bool NGForgeReader::GetDisplacements(const XJFRResultRequest& request,
                 return false;
             std::unique_ptr<XJFRDisplacementBlock> block(new (std::nothrow) XJFRDisplacementBlock);
             if (!block || (nodes.m_iNumNodes > 0 && !block->Allocate(nodes.m_iNumNodes)))
-                return SetAllocError(Where(method, __LINE__));
+                return SetAllocError(XJ_ERROR_LOCATION(method));
             block->m_bAbsolute = true;
             if (nodes.m_iNumNodes > 0)
                 memcpy(block->m_pfVectors, nodes.m_pfCoordinates,
                        sizeof(float) * 3 * size_t(nodes.m_iNumNodes));
             if (displacements->m_apBlocks.Add(block.get()) < 0)
-                return SetAllocError(Where(method, __LINE__));
+                return SetAllocError(XJ_ERROR_LOCATION(method));
             block.release();
         }
         return true;
@@ -657,14 +657,14 @@ bool NGForgeReader::GetDisplacements(const XJFRResultRequest& request,
         const XJFRResultBlock& values = *results.m_apBlocks[i];
         std::unique_ptr<XJFRDisplacementBlock> block(new (std::nothrow) XJFRDisplacementBlock);
         if (!block || (values.m_iNumItems > 0 && !block->Allocate(values.m_iNumItems)))
-            return SetAllocError(Where(method, __LINE__));
+            return SetAllocError(XJ_ERROR_LOCATION(method));
         if (values.m_iNumItems > 0 && values.m_iNumComponents >= 3)
             for (int n = 0; n < values.m_iNumItems; ++n)
                 for (int q = 0; q < 3; ++q)
                     block->m_pfVectors[3 * n + q] =
                         values.m_pfValues[(long long)n * values.m_iNumComponents + q];
         if (displacements->m_apBlocks.Add(block.get()) < 0)
-            return SetAllocError(Where(method, __LINE__));
+            return SetAllocError(XJ_ERROR_LOCATION(method));
         block.release();
     }
     return true;
