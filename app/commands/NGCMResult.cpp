@@ -1,4 +1,5 @@
 #include "NGCMResult.h"
+#include "NGReaderRecord.h"
 
 #include "NGCommandIds.h"
 #include "NGGlobals.h"
@@ -35,7 +36,7 @@
 namespace ng_cm_result
 {
 // The reader id of databases whose state names carry numbers to match by.
-const int kNumberedStatesReader = 1009;
+const int kNumberedStatesReader = kNGReaderTransvalor;
 const int kStatusChanged = XJCommandHandlerBase::kStatusSuccess;
 const int kStatusUnchanged = XJCommandHandlerBase::kStatusUnchanged;
 const int kStatusNotStarted = XJCommandHandlerBase::kStatusNotStarted;

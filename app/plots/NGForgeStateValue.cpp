@@ -1,6 +1,7 @@
 // FORGE state names carry the pilot value and the step of each state; a
 // plot against one of them reads its x values from there.
 #include "NGViewCase.h"
+#include "NGReaderRecord.h"
 
 #include "NGCMExport.h"
 #include "NGView.h"
@@ -23,7 +24,7 @@
 namespace ng_forge_state_value
 {
 const float kUndefined = 3.4028235e38f;
-const int kForgeReader = 1009;
+const int kForgeReader = kNGReaderTransvalor;
 
 std::string Trim(const std::string& text)
 {

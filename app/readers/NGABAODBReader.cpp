@@ -1,4 +1,5 @@
 #include "NGABAODBReader.h"
+#include "NGReaderRecord.h"
 
 #include "NGGlobals.h"
 #include "NGSettings.h"
@@ -17,7 +18,7 @@
 namespace ng_aba_odb_reader
 {
 // The database library is closed and not here: with no library the open
-// refuses with 1002, which is what a user without it must see.
+// refuses, saying that no library for the format is built in.
 const NGABAODBReader::Kit kNoLibrary = {{nullptr, nullptr, nullptr}, nullptr};
 
 bool AskUser(const XJString& text)
@@ -43,8 +44,7 @@ bool FileExists(const XJString& path)
 NGABAODBReader::NGABAODBReader() : NGABAODBReader(ng_aba_odb_reader::kNoLibrary) {}
 
 NGABAODBReader::NGABAODBReader(const Kit& kit)
-    : NGVdmFrontEnd("NGABAODBReader", {"ABAQUS ODB", "odb", "ABAQUS ODB File", "*.odb"},
-                    kit.library, 8),
+    : NGVdmFrontEnd("NGABAODBReader", kNGReaderAbaqusOdb, kit.library),
       m_kit(kit)
 {
 }
@@ -90,7 +90,12 @@ bool NGABAODBReader::OpenDatabase(const XJString& fileName)
         return SetError(Location("NGABAODBReader::Init", __LINE__), kErrFile);
     m_access.Close();
     EndKitLibrary();
-    m_pLibrary = m_library.begin ? m_library.begin() : nullptr;
+    // The database library is closed and not built in: the user is told
+    // so, not that memory ran short.
+    if (!m_library.begin)
+        return SetError(Location("NGABAODBReader::Init", __LINE__), kErrFileOpen,
+                        "No library for ABAQUS output databases is built in");
+    m_pLibrary = m_library.begin();
     if (!m_pLibrary)
         return SetError(Location("NGABAODBReader::Init", __LINE__), kErrAllocationFailed);
     m_library.dataFun(m_pLibrary, df);

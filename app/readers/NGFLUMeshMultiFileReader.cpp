@@ -1,4 +1,5 @@
 #include "NGFLUMeshMultiFileReader.h"
+#include "NGReaderRecord.h"
 
 #include "XJOError.h"
 #include "XJOPath.h"
@@ -54,7 +55,7 @@ bool NGFLUMeshMultiFileReader::Init(const XJStringArray& fileNames, XJProgress*)
         {
             XJStringArray data;
             data.Add(dataPath);
-            if (!sub->InitWithFileType(data, 1011, nullptr))
+            if (!sub->InitWithFileType(data, kNGReaderFluentMesh, nullptr))
                 return SetError(Location("NGFLUMeshMultiFileReader::Init", __LINE__), kErrFileOpen);
         }
         m_subReaders.push_back(std::move(sub));

@@ -1,4 +1,5 @@
 #include "NGLSDYNAReader.h"
+#include "NGReaderRecord.h"
 
 #include "NGDynaAccess.h"
 #include "NGDynaReader.h"
@@ -24,8 +25,7 @@ const NGVdmKitLibrary kLibrary =
 } // namespace ng_lsdyna_reader
 
 NGLSDYNAReader::NGLSDYNAReader()
-    : NGVdmFrontEnd("NGLSDYNAReader", {"LS-DYNA", "dyn", "LS-DYNA state database", "d3plot; *.ptf"},
-                    ng_lsdyna_reader::kLibrary, 7)
+    : NGVdmFrontEnd("NGLSDYNAReader", kNGReaderLsDyna, ng_lsdyna_reader::kLibrary)
 {
     SetCoordinatesAsDisplacements(true);
 }

@@ -1,4 +1,5 @@
 #include "NGHtmlHelpWriter.h"
+#include "NGReaderRecord.h"
 
 #include "NGCommandHandler.h"
 #include "NGCommandTable.h"
@@ -187,12 +188,12 @@ const char* const kSecondFixedBlock =
     "         <section ref=\"command_options.html\" title=\"Command line options\">\n"
     "         </section>";
 
-// The FORGE reader behind the case's database (interface 1009), if any.
+// The FORGE reader behind the case's database, if any.
 NGForgeReader* ForgeReaderOf(NGViewCase* viewCase)
 {
     XJDatabase* database = viewCase ? viewCase->GetDatabase() : nullptr;
     const XJDataInterface* data = database ? database->GetInterface() : nullptr;
-    if (!data || data->GetKindID() != 1009)
+    if (!data || data->GetKindID() != kNGReaderTransvalor)
         return nullptr;
     return dynamic_cast<NGForgeReader*>(NGGetFEMReader(database));
 }

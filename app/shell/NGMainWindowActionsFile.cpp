@@ -4,6 +4,7 @@
 // choice reports and logs as the typed command does; the refresh slots
 // only enable and disable.
 #include "NGMainWindow.h"
+#include "NGReaderRecord.h"
 
 #include "NGAnimExportDialog.h"
 #include "NGApplication.h"
@@ -1035,7 +1036,7 @@ namespace ng_main_window_file
 {
 // The interface id of the forming-process reader, whose databases alone
 // export universal files.
-const int kForgeInterfaceID = 1009;
+const int kForgeInterfaceID = kNGReaderTransvalor;
 } // namespace ng_main_window_file
 
 void NGMainWindow::slotFileUNVExport()

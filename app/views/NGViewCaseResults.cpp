@@ -1,6 +1,7 @@
 // The view case's pending result selection, its binding to a database, the
 // result section and the texts about results, and the selection services.
 #include "NGViewCase.h"
+#include "NGReaderRecord.h"
 
 #include "NGForgeReader.h"
 #include "NGGlobals.h"
@@ -24,7 +25,7 @@ namespace ng_view_case_results
 {
 // The data interface of the forming-process reader, whose analyses keep a
 // plot file per part, and the object kind of the case's parts.
-const int kForgeInterfaceID = 1009;
+const int kForgeInterfaceID = kNGReaderTransvalor;
 const int kPartObjectKind = 8;
 
 // Replaces the array's contents; false when they were equal already.

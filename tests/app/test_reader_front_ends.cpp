@@ -626,8 +626,9 @@ TEST(ReaderFrontEnds, FluentCaseOpensThroughTheKit)
     ExpectNode(ReaderOf(db), 7, 2.0f, 1.0f, 3.0f);
 }
 
-// Formats without a kit library refuse with 1002; the headers alone of
-// formats the kit reads are recognised, then fail as files it cannot read.
+// A format without a kit library refuses as a file it cannot open, saying
+// that no library is built in; the headers alone of formats the kit reads
+// are recognised, then fail as files it cannot read.
 TEST(ReaderFrontEnds, FormatsWithoutKitLibraryRefuse)
 {
     Folder dir;
@@ -638,7 +639,7 @@ TEST(ReaderFrontEnds, FormatsWithoutKitLibraryRefuse)
         int code;
         bool kit;
     } rows[] = {{1001, dir.Write("a.op2", TapeHeader(true)), 1104, true},
-                {1012, dir.Write("a.odb", std::string("HKSRD0") + std::string(6, '\0')), 1002,
+                {1012, dir.Write("a.odb", std::string("HKSRD0") + std::string(6, '\0')), 1104,
                  false},
                 {1019, dir.Write("a.neu", "   -1\n   100\n"), 1104, true},
                 {1004, dir.Write("a.unv", "    -1\n  2411\n"), 1104, true},
@@ -653,6 +654,10 @@ TEST(ReaderFrontEnds, FormatsWithoutKitLibraryRefuse)
         EXPECT_FALSE(reader->Init(names, nullptr)) << row.id;
         EXPECT_EQ(reader->GetErrorCode(), row.code) << row.id;
         EXPECT_EQ(reader->HasKitLibrary(), row.kit) << row.id;
+        if (!row.kit)
+            EXPECT_NE(std::string(~reader->GetErrorRecord()->GetDescription(false, 8))
+                          .find("No library for ABAQUS output databases is built in"),
+                      std::string::npos);
     }
 }
 
@@ -994,7 +999,7 @@ TEST(ReaderFrontEnds, OlderDatabaseConversion)
     // Without the library there is nothing to open with.
     NGABAODBReader plain;
     EXPECT_FALSE(plain.Init(names, nullptr));
-    EXPECT_EQ(plain.GetErrorCode(), 1002);
+    EXPECT_EQ(plain.GetErrorCode(), 1104);
 }
 
 TEST(ReaderFrontEnds, ConvertedNames)

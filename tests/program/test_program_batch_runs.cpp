@@ -418,6 +418,26 @@ TEST_F(BatchRuns, FilesThatHoldNoModelAreRefusedWithTheReason)
     }
 }
 
+// An ABAQUS output database is recognised by its signature and refused with
+// the real reason: no library for the format is built in (not a shortage of
+// memory).
+TEST_F(BatchRuns, AnOutputDatabaseIsRefusedForWantOfItsLibrary)
+{
+    BATCH_RUNS_REQUIRE_DISPLAY();
+    std::vector<uint8_t> bytes = {'H', 'K', 'S', 'R', 'D', '0'};
+    bytes.resize(64, 0);
+    corvex_test::WriteBytes(Path("job.odb"), bytes);
+    const std::string file = CommandFile("suppresserrordialog on\nexitonerror on\nproject new\n"
+                                         "database add \"job.odb\"\nexit\n");
+    BatchProgram run(m_folder.Dir());
+    ASSERT_TRUE(run.Start({QStringLiteral("-c"), QString::fromStdString(file)}));
+    EXPECT_EQ(run.Wait(), 1) << run.Err();
+    EXPECT_NE(run.Err().find("No library for ABAQUS output databases is built in"),
+              std::string::npos)
+        << run.Err();
+    EXPECT_EQ(run.Err().find("Allocation failed"), std::string::npos) << run.Err();
+}
+
 TEST_F(BatchRuns, ACutXjfFileOpensWithAWarningOfWhatIsMissing)
 {
     BATCH_RUNS_REQUIRE_DISPLAY();
