@@ -678,7 +678,10 @@ void NGViewContextMenu::slotCopySettings(int viewID)
     if (settings)
         for (int i = 0; i < NGViewItemsDialog::kNumItems; ++i)
             settings->WriteBool(ng_view_context_menu::kCopyKeys[i], *NGCopyViewItemFlag(items, i));
-    RunCommand(ng_view_context_menu::CopySettingsLine(source->GetTitle(), items));
+    // The dialog's whole record goes to the copy: the command line has no
+    // flag for iso-volumes, so a line would copy them whatever the box says.
+    if (NGCommandHandler* handler = NGGetCommandHandler())
+        handler->GetViewModule().Copysettings(source->GetTitle(), items);
 }
 
 void NGViewContextMenu::slotCopySelectionsFromCase(int caseID)

@@ -6,6 +6,7 @@
 #include "NGSettings.h"
 #include "NGViewCaseManager.h"
 #include "NGViewContextMenu.h"
+#include "XJODerivedObjects.h"
 #include "NGViewItemsDialog.h"
 
 #include "XJOPick.h"
@@ -281,9 +282,10 @@ TEST_F(ContextMenu, AcceptedCopyDialogStoresAndCopies)
         ASSERT_TRUE(NGGetSettings()->ReadBool(kCopyKeys[i], value)) << kCopyKeys[i];
         EXPECT_EQ(value, !(i == 1 || i == 13)) << kCopyKeys[i];
     }
-    ASSERT_EQ(menus.commands.size(), 1u);
-    EXPECT_EQ(menus.commands[0], "view copysettings \"" + std::string(~ActiveView()->GetTitle()) +
-                                     "\", on, off, on, on, on, on, on, on, on, on, on, on, off");
+    // The record goes to the view module itself, which says so.
+    EXPECT_TRUE(menus.commands.empty());
+    EXPECT_TRUE(Said("Settings copied from view: " + std::string(~ActiveView()->GetTitle())))
+        << Messages();
     // A view id that names no view changes nothing.
     menus.commands.clear();
     menus.slotCopySettings(98765);
