@@ -19,6 +19,8 @@
 #include "vis_tcurve.h"
 #include "vis_model.h"
 #include "vis_sprop.h"
+#include "vis_shape.h"
+#include "vis_state.h"
 #include "vsy_enum.h"
 #include "vsy_hashtable.h"
 #include "vsy_list.h"

@@ -6,7 +6,6 @@
 #include "vdm_dataloc.h"
 #include "vdm_dataset.h"
 #include "vdm_library.h"
-#include "vdm_lman.h"
 #include "vdm_nametab.h"
 #include "vdm_natlibio.h"
 #include "vdm_plex.h"
@@ -1207,35 +1206,4 @@ void vdm_NatLibDataFun(vdm_NatLib* p, vdm_DataFun* df)
     vdm_DataFunSet(df, 31, (vdm_SlotFunc)vdm_LibFrame_Nothing);
     vdm_DataFunSet(df, 32, (vdm_SlotFunc)vdm_LibFrame_Nothing);
     vdm_DataFunSet(df, 33, (vdm_SlotFunc)vdm_NatLibReadDatasetCols);
-}
-
-void vdm_NatLibWriteConnect(vis_Connect* connect, const char* path)
-{
-    /* the reader, its table and the library manager say what went wrong;
-       the one-call save adds nothing of its own */
-    vis_Model* model = vis_ModelBegin();
-    vdm_DataFun* df = vdm_DataFunBegin();
-    vdm_NatLib* nat = vdm_NatLibBegin();
-    vdm_LMan* lman = vdm_LManBegin();
-    if (model && df && nat && lman)
-    {
-        vis_ModelSetObject(model, 2080, connect);
-        vdm_NatLibDataFun(nat, df);
-        vdm_LManSetObject(lman, 6003, df);
-        vdm_DataFunSetStatus(df, 2);
-        vdm_DataFunOpen(df, 0, path, VDM_NATIVE);
-        if (!vdm_DataFunError(df))
-        {
-            vdm_LManSaveModel(lman, model);
-            vdm_DataFunClose(df);
-        }
-    }
-    if (lman)
-        vdm_LManEnd(lman);
-    if (df)
-        vdm_DataFunEnd(df);
-    if (nat)
-        vdm_NatLibEnd(nat);
-    if (model)
-        vis_ModelEnd(model);
 }
