@@ -1019,6 +1019,10 @@ bool XJFExport::ExportPolygonModelResults(XJView* view, bool polygonModel, XJPro
             FindTransformationBlock((*transformationIDs)[0], true, 1);
         if (!block)
             return SetAllocError(XJ_ERROR_LOCATION(kLoc));
+        const XJDataTransformationInfo* info =
+            meta ? meta->m_apTransformationInfo.FindByID((*transformationIDs)[0]) : nullptr;
+        if (info)
+            block->SetName(info->GetName());
         for (int f = 0; f < numFrames; ++f)
         {
             const XJFrame* frame = GetExportFrame(view, f);
