@@ -482,12 +482,9 @@ bool XJFExExporter::ExportView(XJView* view, XJProgress* progress, bool applyVie
     if (!frameSet)
         return SetError(XJ_ERROR_LOCATION(kLoc), kErrIllegalParameters,
                         "No Current FrameSet in View");
-    // The model export writes the database's parts and sets; the polygon
-    // model only what the frames draw, which needs no database.
+    // A view that shows no database yet still writes its settings: the
+    // program exports such views, so there is no refusal here.
     XJDatabase* database = frameSet->GetDatabase();
-    if (!polygonModel && !database)
-        return SetError(XJ_ERROR_LOCATION(kLoc), kErrIllegalParameters,
-                        "No Database in FrameSet");
     return RunExport(
         kLoc,
         [&]

@@ -1,8 +1,7 @@
 // The model export of a view (not the polygon model): the scalar and vector
 // results its derived objects use go into the file beside the fringes, the
-// results are left out when they are switched off, only the sets the view
-// shows are written, and a frame set without a database is refused before
-// any file is made.
+// results are left out when they are switched off, and only the sets the
+// view shows are written.
 // GoogleTest before Xlib: Xlib defines None as a macro.
 #include <gtest/gtest.h>
 
@@ -268,25 +267,14 @@ TEST_F(GlXjfViewExportModel, OnlyTheSetsTheViewShowsAreWritten)
             ASSERT_TRUE(set->ReadBlock());
             written.push_back(set->GetSetID());
             EXPECT_STREQ(~set->GetName(), set->GetSetID() == 7 ? "Left" : "Right");
+            // The items name the element block the view export wrote.
+            ASSERT_EQ(set->GetNumItemBlocks(), 1);
+            EXPECT_NE(m_parsed->FindBlock(XJF_BLOCK_ELEMENTS, set->GetItemBlock(0)->GetBlockID()),
+                      nullptr);
+            EXPECT_EQ(set->GetItemBlock(0)->GetNumItems(), 1);
         }
         EXPECT_EQ(written, c.setIDs);
     }
-}
-
-TEST(XjfViewExportModelRefusals, AFrameSetWithoutADatabaseMakesNoFile)
-{
-    corvex_test::TempFolder folder("xjfviewnodb");
-    XJView view(1);
-    view.AddFrameSet(new XJFrameSet);
-    const std::string path = folder.Path("none.xjf");
-    XJFExExporter exporter;
-    exporter.settings.fileName = path.c_str();
-    EXPECT_FALSE(exporter.Export(&view, nullptr, true));
-    EXPECT_EQ(exporter.GetErrorCode(), 1004);
-    XJError error;
-    exporter.GetError(error, false);
-    EXPECT_STREQ(~error.GetText(), "No Database in FrameSet");
-    EXPECT_FALSE(std::ifstream(path).good());
 }
 
 } // namespace test_gl_xjf_view_export_model
