@@ -32,6 +32,7 @@
 #include "XJOXJFStepBlocks.h"
 #include "XJOXJFPositionResultBlocks.h"
 #include "XJODataElementResults.h"
+#include "XJOPart.h"
 #include "XJOPartElementResult.h"
 #include "XJOXJFTextureBlock.h"
 #include "XJOXJFTransformationBlocks.h"

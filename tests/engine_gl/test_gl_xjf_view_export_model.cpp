@@ -9,6 +9,7 @@
 #include "XJODataManager.h"
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
+#include "XJODataSets.h"
 #include "XJODatabase.h"
 #include "XJODerivedObjects.h"
 #include "XJODisplayManager.h"
@@ -17,6 +18,7 @@
 #include "XJOFrameSetManager.h"
 #include "XJOGlobals.h"
 #include "XJOStringArray.h"
+#include "XJOTrace.h"
 #include "XJOView.h"
 #include "XJOViewManager.h"
 #include "XJOXJFBlocks.h"
@@ -33,6 +35,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace test_gl_xjf_view_export_model
 {
