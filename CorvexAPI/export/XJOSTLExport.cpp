@@ -3,6 +3,7 @@
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
 #include "XJODatabase.h"
+#include "XJODerivedObjects.h"
 #include "XJODisplayNodes.h"
 #include "XJOFrame.h"
 #include "XJOFrameSetPartAttributes.h"
@@ -66,6 +67,14 @@ bool HasNodeCounts(const XJPartIFS& ifs)
     return set && (set->GetPolygonNodeCounts() || set->IsUniform());
 }
 
+// A part with nothing to draw as triangles gives no solid.
+bool Writable(const XJPart* part)
+{
+    return part && part->GetDisplayNodes() && part->GetDisplayNodes()->GetNumNodes() > 0 &&
+           part->GetDisplayNodes()->GetCoordinates() && part->GetPartIFS() &&
+           HasNodeCounts(*part->GetPartIFS());
+}
+
 bool WritePart(FILE* file, const XJPart& part, const XJString& name)
 {
     const XJDisplayNodes* nodes = part.GetDisplayNodes();
@@ -101,6 +110,45 @@ bool WritePart(FILE* file, const XJPart& part, const XJString& name)
             return false;
     }
     return Print(file, "endsolid %s\n", ~name);
+}
+
+// Opens the temporary file, lets the writer fill it and puts it in place
+// of the target only when every byte of it was written.
+template <class Writer> bool WriteFile(const XJString& fileName, Writer write)
+{
+    if (fileName.IsBlank())
+        return false;
+    XJString tempName;
+    FILE* file = OpenTemporary(fileName, tempName);
+    if (!file)
+        return false;
+    bool ok = write(file);
+    if (ok && (fflush(file) != 0 || ferror(file)))
+        ok = false;
+    if (fclose(file) != 0)
+        ok = false;
+    if (ok && rename(~tempName, ~fileName) != 0)
+        ok = false;
+    if (!ok)
+        unlink(~tempName);
+    return ok;
+}
+
+// The parts of a computed iso object, named by their 1-based number.
+bool WriteDerivedObject(const XJDisplayDerivedObject& object, const XJString& fileName)
+{
+    return WriteFile(fileName,
+                     [&](FILE* file)
+                     {
+                         for (int k = 0; k < object.GetNumParts(); ++k)
+                         {
+                             const XJPart* part = object.GetPart(k);
+                             if (Writable(part) &&
+                                 !WritePart(file, *part, XJString::Format("Part%04d", k + 1)))
+                                 return false;
+                         }
+                         return true;
+                     });
 }
 } // namespace XJSTLExportImpl
 
@@ -140,42 +188,43 @@ bool XJExportFrameSTL(XJDatabase* database, XJFrame* frame, const XJString& file
                       bool visiblePartsOnly)
 {
     using namespace XJSTLExportImpl;
-    if (!frame || fileName.IsBlank())
+    if (!frame)
         return false;
-    XJString tempName;
-    FILE* file = OpenTemporary(fileName, tempName);
-    if (!file)
-        return false;
-
     const XJDatabaseMetaData* metaData = database ? database->GetMetaData() : nullptr;
-    bool ok = true;
-    for (int i = 0; ok && i < frame->GetNumParts(); ++i)
-    {
-        const XJPart* part = frame->GetPart(i);
-        if (!part || !part->GetDisplayNodes() || part->GetDisplayNodes()->GetNumNodes() <= 0 ||
-            !part->GetDisplayNodes()->GetCoordinates() || !part->GetPartIFS() ||
-            !HasNodeCounts(*part->GetPartIFS()))
-            continue;
-        if (visiblePartsOnly)
+    return WriteFile(
+        fileName,
+        [&](FILE* file)
         {
-            const XJFrameSetPartAttributes* attributes = part->GetPartAttributes();
-            if (attributes && !attributes->m_draw.m_bVisible)
-                continue;
-        }
-        const XJIdQuad& identity = part->GetPartIdentity();
-        const XJDataFEMPartInfo* info =
-            metaData ? metaData->FindPartInfo(XJPartKey(identity.geometryID, identity.partID))
-                     : nullptr;
-        const XJString name = info ? info->GetName() : XJString::Format("Part%04d", i + 1);
-        ok = WritePart(file, *part, name);
-    }
-    if (ok && (fflush(file) != 0 || ferror(file)))
-        ok = false;
-    if (fclose(file) != 0)
-        ok = false;
-    if (ok && rename(~tempName, ~fileName) != 0)
-        ok = false;
-    if (!ok)
-        unlink(~tempName);
-    return ok;
+            for (int i = 0; i < frame->GetNumParts(); ++i)
+            {
+                const XJPart* part = frame->GetPart(i);
+                if (!Writable(part))
+                    continue;
+                if (visiblePartsOnly)
+                {
+                    const XJFrameSetPartAttributes* attributes = part->GetPartAttributes();
+                    if (attributes && !attributes->m_draw.m_bVisible)
+                        continue;
+                }
+                const XJIdQuad& identity = part->GetPartIdentity();
+                const XJDataFEMPartInfo* info =
+                    metaData
+                        ? metaData->FindPartInfo(XJPartKey(identity.geometryID, identity.partID))
+                        : nullptr;
+                const XJString name = info ? info->GetName() : XJString::Format("Part%04d", i + 1);
+                if (!WritePart(file, *part, name))
+                    return false;
+            }
+            return true;
+        });
+}
+
+bool XJExportIsoSurfaceSTL(const XJDisplayIsoSurface& isoSurface, const XJString& fileName)
+{
+    return XJSTLExportImpl::WriteDerivedObject(isoSurface, fileName);
+}
+
+bool XJExportIsoVolumeSTL(const XJDisplayIsoVolume& isoVolume, const XJString& fileName)
+{
+    return XJSTLExportImpl::WriteDerivedObject(isoVolume, fileName);
 }

@@ -9,6 +9,8 @@
 #include <cstdio>
 
 class XJDatabase;
+class XJDisplayIsoSurface;
+class XJDisplayIsoVolume;
 class XJFrame;
 class XJMatrix4;
 class XJString;
@@ -25,5 +27,9 @@ bool XJWriteSTLPolygon(FILE* file, const int* nodes, int count, const float* coo
 // knows them, else "Part%04d" of the 1-based slot.
 bool XJExportFrameSTL(XJDatabase* database, XJFrame* frame, const XJString& fileName,
                       bool visiblePartsOnly);
+// Every part of a computed iso surface or iso volume, named "Part%04d" of
+// its 1-based number; no visibility filter.
+bool XJExportIsoSurfaceSTL(const XJDisplayIsoSurface& isoSurface, const XJString& fileName);
+bool XJExportIsoVolumeSTL(const XJDisplayIsoVolume& isoVolume, const XJString& fileName);
 
 #endif

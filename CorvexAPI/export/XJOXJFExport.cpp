@@ -17,6 +17,8 @@
 #include "XJODatabase.h"
 #include "XJODisplayGeometry.h"
 #include "XJOElementTypes.h"
+#include "XJOFrameGenerator.h"
+#include "XJOFrameSet.h"
 #include "XJOIFS.h"
 #include "XJOInfoHandler.h"
 #include "XJOXJFElementBlock.h"
@@ -30,6 +32,7 @@
 #include "XJOXJFStepBlocks.h"
 #include "XJOXJFPositionResultBlocks.h"
 #include "XJODataElementResults.h"
+#include "XJOPart.h"
 #include "XJOPartElementResult.h"
 #include "XJOXJFTextureBlock.h"
 #include "XJOXJFTransformationBlocks.h"
@@ -1332,7 +1335,7 @@ bool XJFExport::WriteStateInfo(XJDatabase* database)
     return true;
 }
 
-bool XJFExport::WriteSets(XJDatabase* database, XJProgress* progress)
+bool XJFExport::WriteSets(XJDatabase* database, XJProgress* progress, const XJFrameSet* frameSet)
 {
     const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
     XJDataSetManager* manager = database ? database->GetSetManager() : nullptr;
@@ -1380,6 +1383,9 @@ bool XJFExport::WriteSets(XJDatabase* database, XJProgress* progress)
             if (!set)
                 continue;
             info = meta ? meta->m_apSetInfo.FindByID(set->GetID()) : nullptr;
+            const XJFrameGenerator* generator = frameSet ? frameSet->GetFrameGenerator() : nullptr;
+            if (generator && generator->GetVisibleSetIDs().Find(set->GetID()) < 0)
+                continue;
         }
         if (set->GetNumItems() == 0 || set->GetType() != XJDataSet::kElementSet)
             continue;

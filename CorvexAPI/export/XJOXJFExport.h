@@ -176,7 +176,10 @@ class XJFExport : public XJObject, public XJErrorBase
 
     // States and sets.
     bool WriteStateInfo(XJDatabase* database);
-    bool WriteSets(XJDatabase* database, XJProgress* progress);
+    // With a frame set (and not every set asked for), only the sets its
+    // generator shows.
+    bool WriteSets(XJDatabase* database, XJProgress* progress,
+                   const XJFrameSet* frameSet = nullptr);
 
     // Frames of a view as an export walks them: the frame sets in view
     // order, all frames of each, or only the first of a mode-shape one.

@@ -482,6 +482,9 @@ bool XJFExExporter::ExportView(XJView* view, XJProgress* progress, bool applyVie
     if (!frameSet)
         return SetError(XJ_ERROR_LOCATION(kLoc), kErrIllegalParameters,
                         "No Current FrameSet in View");
+    // A view that shows no database yet still writes its settings: the
+    // program exports such views, so there is no refusal here.
+    XJDatabase* database = frameSet->GetDatabase();
     return RunExport(
         kLoc,
         [&]
@@ -503,8 +506,10 @@ bool XJFExExporter::ExportView(XJView* view, XJProgress* progress, bool applyVie
             if (!ok)
                 return PushError(XJ_ERROR_LOCATION(kLoc), kErrXJFExport, "%s",
                                  polygonModel ? "Error exporting polygon model geometry"
-                                              : "Error exporting model geometry");
+                                              : "Error exporting geometry to Express XJF file");
             XJProgress::SetPercent(progress, 30);
+            // The polygon model always carries the values it is coloured by.
+            if (polygonModel || settings.exportResults)
             {
                 XJOXJFExportImpl::ProgressRange range(progress, 30, 60);
                 ok = ExportPolygonModelResults(view, polygonModel, progress);
@@ -512,7 +517,11 @@ bool XJFExExporter::ExportView(XJView* view, XJProgress* progress, bool applyVie
             if (!ok)
                 return PushError(XJ_ERROR_LOCATION(kLoc), kErrXJFExport, "%s",
                                  polygonModel ? "Error exporting polygon model results"
-                                              : "Error exporting model results");
+                                              : "Error exporting results to Express XJF file");
+            // Only the sets the view shows; a polygon model has no sets.
+            if (!polygonModel && settings.exportSets && !WriteSets(database, progress, frameSet))
+                return PushError(XJ_ERROR_LOCATION(kLoc), kErrXJFExport,
+                                 "Error exporting sets to Express XJF file");
             XJProgress::SetPercent(progress, 60);
             {
                 XJOXJFExportImpl::ProgressRange range(progress, 60, 85);

@@ -741,7 +741,7 @@ bool XJFExport::ExportPolygonModelResults(XJView* view, bool polygonModel, XJPro
                     continue;
                 ++k;
                 const int mapTo = size_t(k) < blockIDs.size() ? blockIDs[size_t(k)] : -1;
-                auto* data = partResult(*part);
+                auto* data = partResult(*frame, *part);
                 if (!data || mapTo < 0)
                     continue;
                 const bool outline = IsOutline(*part);
@@ -807,34 +807,45 @@ bool XJFExport::ExportPolygonModelResults(XJView* view, bool polygonModel, XJPro
     {
         XJFExport* exporter;
         bool scalar = true;
+        bool polygonModel;
         bool operator()(const XJPart&, const XJDataPartScalarResult& r, int id, int mapTo,
                         const XJIntArray* map, bool outline) const
         {
             return exporter->Write1DResults(r, id, mapTo, map, outline ? XJ_RM_PER_NODE : XJ_RM_UNSET,
-                                            true);
+                                            polygonModel);
         }
     };
     struct VectorWriter
     {
         XJFExport* exporter;
         bool scalar = false;
+        bool polygonModel;
         bool operator()(const XJPart&, const XJDataPartVectorResult& r, int id, int mapTo,
                         const XJIntArray* map, bool) const
         {
-            return exporter->Write3DResults(r, id, mapTo, map, true);
+            return exporter->Write3DResults(r, id, mapTo, map, polygonModel);
         }
     };
     const XJResultID fringe = generator ? generator->GetFringeResultID() : XJResultID(-1, -1);
     const XJResultID contour = generator ? generator->GetContourResultID() : XJResultID(-1, -1);
-    const XJResultID scalars[2] = {fringe, contour};
-    int j = 0;
-    for (int s = 0; s < 2; ++s)
+    // The polygon model carries what the parts show; the model export also
+    // the results its cut planes, iso surfaces, traces, cut surfaces and
+    // iso volumes use, so that they can be made again from the file.
+    XJResultIDArray scalars;
+    if (!polygonModel && generator)
+        generator->GetAllScalarResultIDs(scalars, true, true, true);
+    else
     {
-        const XJResultID& id = scalars[s];
         // One result shown both ways is written once, as the fringes.
-        if (id.resultID < 0 || (s == 1 && id == fringe))
-            continue;
-        ++j;
+        if (fringe.resultID >= 0 && !scalars.Add(fringe))
+            return SetAllocError(XJ_ERROR_LOCATION(kLoc));
+        if (contour.resultID >= 0 && !(contour == fringe) && !scalars.Add(contour))
+            return SetAllocError(XJ_ERROR_LOCATION(kLoc));
+    }
+    for (int s = 0; s < scalars.GetNumItems(); ++s)
+    {
+        const XJResultID id = scalars.Get(s);
+        const int j = s + 1;
         auto find = [&](int position) -> XJFCorvexScalarBlock*
         {
             XJFCorvexScalarBlock* block = FindScalarBlock(id, true, position);
@@ -844,20 +855,31 @@ bool XJFExport::ExportPolygonModelResults(XJView* view, bool polygonModel, XJPro
                 block->SetName(info->m_sName);
             return block;
         };
-        const bool isFringe = s == 0;
-        auto result = [&](const XJPart& part) -> const XJDataPartScalarResult*
+        auto result = [&](const XJFrame& frame, const XJPart& part) -> const XJDataPartScalarResult*
         {
-            if (isFringe)
+            if (id == fringe)
                 return part.GetScalarResult() ? part.GetScalarResult()->GetDataPartResult()
                                               : nullptr;
-            return part.GetContourLines() ? part.GetContourLines()->GetDataPartResult() : nullptr;
+            if (id == contour)
+                return part.GetContourLines() ? part.GetContourLines()->GetDataPartResult()
+                                              : nullptr;
+            const XJDataState* state = frame.GetDataState();
+            return state ? state->GetPartScalarResult(part.GetPartIdentity(), id) : nullptr;
         };
-        if (!writeKind(find, result, ScalarWriter{this}, j, 0))
+        if (!writeKind(find, result, ScalarWriter{this, true, polygonModel}, j, 0))
             return false;
     }
 
+    // Without the polygon model the vectors of the derived objects go too;
+    // the parts carry only the generator's, so theirs come from the state.
     XJResultIDArray vectors;
-    if (generator && !generator->GetVectorResultIDs(vectors))
+    XJResultIDArray derivedVectors;
+    if (!polygonModel && generator)
+    {
+        generator->GetAllVectorResultIDs(vectors, true, true);
+        generator->GetAllVectorResultIDs(derivedVectors, false, true);
+    }
+    else if (generator && !generator->GetVectorResultIDs(vectors))
         return SetAllocError(XJ_ERROR_LOCATION(kLoc));
     for (int v = 0; v < vectors.GetNumItems(); ++v)
     {
@@ -871,13 +893,18 @@ bool XJFExport::ExportPolygonModelResults(XJView* view, bool polygonModel, XJPro
                 block->SetName(info->m_sName);
             return block;
         };
-        auto result = [&](const XJPart& part) -> const XJDataPartVectorResult*
+        const bool derived = derivedVectors.Find(id) >= 0;
+        auto result = [&](const XJFrame& frame, const XJPart& part) -> const XJDataPartVectorResult*
         {
-            const XJPartVectorResult* r =
-                v < part.GetNumVectorResults() ? part.GetVectorResult(v) : nullptr;
-            return r ? r->GetDataPartResult() : nullptr;
+            if (v < part.GetNumVectorResults())
+            {
+                const XJPartVectorResult* r = part.GetVectorResult(v);
+                return r ? r->GetDataPartResult() : nullptr;
+            }
+            const XJDataState* state = derived ? frame.GetDataState() : nullptr;
+            return state ? state->GetPartVectorResult(part.GetPartIdentity(), id) : nullptr;
         };
-        if (!writeKind(find, result, VectorWriter{this}, v + 1, 1))
+        if (!writeKind(find, result, VectorWriter{this, false, polygonModel}, v + 1, 1))
             return false;
     }
     // The displacement shown: the displaced positions of the nodes the
@@ -907,7 +934,7 @@ bool XJFExport::ExportPolygonModelResults(XJView* view, bool polygonModel, XJPro
                 block->SetName(info->m_sName);
             return block;
         };
-        auto result = [&](const XJPart& part) -> const XJDataPartDisplacements*
+        auto result = [&](const XJFrame&, const XJPart& part) -> const XJDataPartDisplacements*
         {
             const XJPartDisplacements* d = part.GetDisplacements();
             const XJDataPartDisplacements* data = d ? d->GetDataResult() : nullptr;
@@ -992,6 +1019,10 @@ bool XJFExport::ExportPolygonModelResults(XJView* view, bool polygonModel, XJPro
             FindTransformationBlock((*transformationIDs)[0], true, 1);
         if (!block)
             return SetAllocError(XJ_ERROR_LOCATION(kLoc));
+        const XJDataTransformationInfo* info =
+            meta ? meta->m_apTransformationInfo.FindByID((*transformationIDs)[0]) : nullptr;
+        if (info)
+            block->SetName(info->GetName());
         for (int f = 0; f < numFrames; ++f)
         {
             const XJFrame* frame = GetExportFrame(view, f);

@@ -5,6 +5,8 @@
 #include "XJODataFEMElements.h"
 #include "XJODataFEMGeometry.h"
 #include "XJODataManager.h"
+#include "XJODataMetaData.h"
+#include "XJODataMetaInfo.h"
 #include "XJODataPartResults.h"
 #include "XJODatabase.h"
 #include "XJODisplayGeometry.h"
@@ -328,6 +330,25 @@ TEST_F(XjfExportView, APlacedPartKeepsItsMatrixPerFrame)
         ASSERT_NE(matrix->GetMatrix(), nullptr);
         EXPECT_FLOAT_EQ(matrix->GetMatrix()[12], 3.0f + f);
     }
+}
+
+// The transformation step block carries the result's name, as the file's
+// reader lists it; it went out nameless.
+TEST_F(XjfExportView, ThePlacementResultKeepsItsName)
+{
+    Scene scene;
+    XJDataTransformationInfo* info = new XJDataTransformationInfo;
+    info->m_iID = 15;
+    info->m_sName = "Rigid motion";
+    scene.fs->GetDatabase()->GetMetaData()->m_apTransformationInfo.Add(info);
+    ASSERT_TRUE(scene.fs->GetFrameGenerator()->SetTransformationResultID(15));
+    XJMatrix4 moved;
+    moved.SetIdentity();
+    ASSERT_TRUE(scene.fs->GetFrame(0)->GetPart(0)->SetTransformationMatrix(&moved));
+    ASSERT_TRUE(Export(scene, "named.xjf"));
+    auto* steps = Block<XJFCorvexTransformationBlock>(XJF_BLOCK_CORVEXTRANSFORMATION, 1);
+    ASSERT_NE(steps, nullptr);
+    EXPECT_STREQ(~steps->GetName(), "Rigid motion");
 }
 
 // A frame set without a database writes no model and no state record;
