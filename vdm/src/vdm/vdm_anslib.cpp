@@ -5662,7 +5662,8 @@ void vdm_ANSLibDataFun(vdm_ANSLib* p, vdm_DataFun* df)
     vdm_DataFunSet(df, 4, (vdm_SlotFunc)vdm_ANSLibClose);
     vdm_DataFunSet(df, 9, (vdm_SlotFunc)vdm_ANSLibReadDataset);
     vdm_DataFunSet(df, 13, (vdm_SlotFunc)vdm_ANSLibAppend);
-    vdm_DataFunSet(df, 20, (vdm_SlotFunc)vdm_ReadFrame_LibDataset);
+    /* a results file holds no sub-libraries to enter */
+    vdm_DataFunSet(df, 20, (vdm_SlotFunc)vdm_ReadFrame_Nothing);
     vdm_DataFunSet(df, 33, (vdm_SlotFunc)vdm_ANSLibReadDatasetCols);
 }
 
