@@ -1247,10 +1247,12 @@ TEST(VdmANSLib, ElementStressOfRealShellsAndSolidsMatchesThePeer)
         ASSERT_EQ(pos[0], 0);
         ASSERT_GE(pos[1], 6);
         if (c.sameAxes)
+        {
             for (int k = 0; k < 6; k++)
                 EXPECT_NEAR(v[(size_t)k], c.row[(size_t)k],
                             1e-5 * (1 + std::fabs(c.row[(size_t)k])))
                     << k;
+        }
         float peer[6];
         for (int k = 0; k < 6; k++)
             peer[k] = (float)c.row[(size_t)k];
@@ -3046,7 +3048,9 @@ TEST(VdmANSLib, ContactResultsOfThreeRecordsAgree)
             EXPECT_EQ(pres[i], 0.0f) << i;
             EXPECT_EQ(pene[i], 0.0f) << i;
             if (gap[i] != 0.0f)
+            {
                 EXPECT_NEAR(disp[3 * i + 2], gap[i], 1e-6 * std::fabs(gap[i])) << i;
+            }
         }
     }
     EXPECT_GT(closed, 10);
@@ -4116,7 +4120,9 @@ TEST(VdmANSLib, RotationAnglesInDoublePrecisionWhenAsked)
         EXPECT_EQ(pos[0], 0);
         EXPECT_EQ(pos[1], 12);
         if (conv)
+        {
             EXPECT_NEAR(row[2], -30.0, 1e-12);
+        }
         vdm_ANSLibEnd(lib);
     }
 }
@@ -4191,8 +4197,9 @@ TEST(VdmANSLib, GlobalValuesAndUnitsComeFromTheHeaders)
     const struct
     {
         int code, length, mass, temp;
-    } rows[] = {{0, 11, 109, 305}, {1, 1, 101, 301}, {2, 2, 102, 302}, {3, 9, 104, 304}, {4, 8, 104, 304},
-                {5, 1, 101, 302}, {6, 3, 105, 302}, {7, 4, 101, 302}, {8, 0, 0, 0}, {-1, 0, 0, 0}};
+    } rows[] = {{0, 11, 109, 305}, {1, 1, 101, 301}, {2, 2, 102, 302}, {3, 9, 104, 304},
+                {4, 8, 104, 304},  {5, 1, 101, 302}, {6, 3, 105, 302}, {7, 4, 101, 302},
+                {8, 0, 0, 0},      {-1, 0, 0, 0}};
     for (const auto& r : rows)
     {
         Model m;
@@ -4215,8 +4222,7 @@ TEST(VdmANSLib, GlobalValuesAndUnitsComeFromTheHeaders)
         for (int k = 0; k < 4; k++)
             vis_UnitsGetBase(u, types[k], &got[k]);
         vis_UnitsEnd(u);
-        EXPECT_EQ(std::vector<int>(got, got + 4),
-                  (std::vector<int>{r.length, r.mass, r.temp, 501}))
+        EXPECT_EQ(std::vector<int>(got, got + 4), (std::vector<int>{r.length, r.mass, r.temp, 501}))
             << r.code;
     }
 }

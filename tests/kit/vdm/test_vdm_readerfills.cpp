@@ -18,9 +18,7 @@ namespace test_vdm_readerfills
 {
 using kittest::ReportCapture;
 
-void marker(void*, int, int)
-{
-}
+void marker(void*, int, int) {}
 
 struct Fill
 {
@@ -89,8 +87,8 @@ TEST(VdmReaderFills, LibDatasetDoesNothingAndUntouchedSlotsStay)
 // says nothing about it.
 TEST(VdmReaderFills, OpenPermasReaderIgnoresALentMesh)
 {
-    std::string path = std::string(::testing::TempDir()) + "vdm_readerfills_" +
-                       std::to_string(getpid()) + ".dat";
+    std::string path =
+        std::string(::testing::TempDir()) + "vdm_readerfills_" + std::to_string(getpid()) + ".dat";
     std::ofstream(path) << "$ENTER COMPONENT NAME = A\n$COOR\n1 0 0 0\n2 1 0 0\n3 0 1 0\n"
                            "4 0 0 1\n$ELEMENT TYPE = TET4\n 10 1 2 3 4\n$END\n";
     vdm_PERMASLib* p = vdm_PERMASLibBegin();

@@ -1372,9 +1372,8 @@ void sectorComponents(vdm_ANSLib* p)
 void makeUnits(vdm_ANSLib* p)
 {
     Impl* m = impl(p);
-    static const int kBase[8][3] = {{11, 109, 305}, {1, 101, 301}, {2, 102, 302},
-                                    {9, 104, 304},  {8, 104, 304}, {1, 101, 302},
-                                    {3, 105, 302},  {4, 101, 302}};
+    static const int kBase[8][3] = {{11, 109, 305}, {1, 101, 301}, {2, 102, 302}, {9, 104, 304},
+                                    {8, 104, 304},  {1, 101, 302}, {3, 105, 302}, {4, 101, 302}};
     m->units.reset();
     if (m->unitsCode < 0 || m->unitsCode > 7)
         return;
