@@ -6,6 +6,7 @@
 #include "vdm_dataset.h"
 #include "vdm_globdef.h"
 #include "vdm_library.h"
+#include "vdm_modelparam.h"
 #include "vdm_propdef.h"
 #include "vdm_readframe.h"
 #include "vis_connect.h"
@@ -15,6 +16,7 @@
 #include "vis_mprop.h"
 #include "vsy_hashtable.h"
 #include "vis_shape.h"
+#include "vis_units.h"
 #include "vut_rotate.h"
 #include "corvex_test_env.h"
 
@@ -1245,10 +1247,12 @@ TEST(VdmANSLib, ElementStressOfRealShellsAndSolidsMatchesThePeer)
         ASSERT_EQ(pos[0], 0);
         ASSERT_GE(pos[1], 6);
         if (c.sameAxes)
+        {
             for (int k = 0; k < 6; k++)
                 EXPECT_NEAR(v[(size_t)k], c.row[(size_t)k],
                             1e-5 * (1 + std::fabs(c.row[(size_t)k])))
                     << k;
+        }
         float peer[6];
         for (int k = 0; k < 6; k++)
             peer[k] = (float)c.row[(size_t)k];
@@ -3044,7 +3048,9 @@ TEST(VdmANSLib, ContactResultsOfThreeRecordsAgree)
             EXPECT_EQ(pres[i], 0.0f) << i;
             EXPECT_EQ(pene[i], 0.0f) << i;
             if (gap[i] != 0.0f)
+            {
                 EXPECT_NEAR(disp[3 * i + 2], gap[i], 1e-6 * std::fabs(gap[i])) << i;
+            }
         }
     }
     EXPECT_GT(closed, 10);
@@ -4114,7 +4120,109 @@ TEST(VdmANSLib, RotationAnglesInDoublePrecisionWhenAsked)
         EXPECT_EQ(pos[0], 0);
         EXPECT_EQ(pos[1], 12);
         if (conv)
+        {
             EXPECT_NEAR(row[2], -30.0, 1e-12);
+        }
         vdm_ANSLibEnd(lib);
+    }
+}
+
+// The model's global values say where it comes from (title, code, version,
+// date and time of the run) and the results header's unit system gives
+// the base units: vm1.rst as written by the solver, and every system code
+// through the test-side writer.
+TEST(VdmANSLib, GlobalValuesAndUnitsComeFromTheHeaders)
+{
+    struct Open
+    {
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_DataFun* df = vdm_DataFunBegin();
+        explicit Open(const std::string& path)
+        {
+            vdm_ANSLibDataFun(lib, df);
+            vdm_DataFunOpen(df, 0, path.c_str(), 16);
+        }
+        ~Open()
+        {
+            vdm_DataFunClose(df);
+            vdm_DataFunEnd(df);
+            vdm_ANSLibEnd(lib);
+        }
+        std::string text(vis_GProp* g, int type)
+        {
+            char t[256] = "";
+            vis_GPropValueString(g, type, t);
+            return t;
+        }
+    };
+    {
+        Open o(dataPath("vm1.rst"));
+        ASSERT_EQ(vdm_DataFunError(o.df), 0);
+        int idst = -1, n = 0;
+        vdm_LibrarySearchGProp(o.lib->frame.library, &idst, &n);
+        ASSERT_EQ(n, 1);
+        vis_GProp* g = vis_GPropBegin();
+        vdm_LibraryLoadGProp(o.df, o.lib->frame.library, g, idst);
+        EXPECT_NE(o.text(g, 3).find("VM1, STATICALLY INDETERMINATE REACTION FORCE ANALYSIS"),
+                  std::string::npos)
+            << o.text(g, 3);
+        EXPECT_EQ(o.text(g, 5), "ANSYS");
+        EXPECT_EQ(o.text(g, 6), "18.2"); // "verstring" of vm1.rst.expected.json
+        EXPECT_EQ(o.text(g, 8), o.lib->date);
+        EXPECT_EQ(o.text(g, 7), o.lib->time);
+        EXPECT_NE(o.text(g, 8), "");
+        int source = 0;
+        vis_GPropValueInteger(g, 2, &source);
+        EXPECT_EQ(source, 16);
+        vis_GPropEnd(g);
+        // word 19 of vm1.rst is -1: no unit system
+        vdm_LibrarySearchUnits(o.lib->frame.library, &idst, &n);
+        EXPECT_EQ(n, 0);
+    }
+    {
+        // word 19 of shell181_4sets.rst is 6: millimetre, tonne, Celsius
+        Open o(dataPath("shell181_4sets.rst"));
+        ASSERT_EQ(vdm_DataFunError(o.df), 0);
+        vis_Units* u = vis_UnitsBegin();
+        vdm_LibraryLoadUnits(o.df, o.lib->frame.library, u);
+        int length = 0, mass = 0, temp = 0;
+        vis_UnitsGetBase(u, 1, &length);
+        vis_UnitsGetBase(u, 2, &mass);
+        vis_UnitsGetBase(u, 4, &temp);
+        vis_UnitsEnd(u);
+        EXPECT_EQ(length, 3);
+        EXPECT_EQ(mass, 105);
+        EXPECT_EQ(temp, 302);
+    }
+    const struct
+    {
+        int code, length, mass, temp;
+    } rows[] = {{0, 11, 109, 305}, {1, 1, 101, 301}, {2, 2, 102, 302}, {3, 9, 104, 304},
+                {4, 8, 104, 304},  {5, 1, 101, 302}, {6, 3, 105, 302}, {7, 4, 101, 302},
+                {8, 0, 0, 0},      {-1, 0, 0, 0}};
+    for (const auto& r : rows)
+    {
+        Model m;
+        m.build();
+        // results header word 19: the second record, after the 100 words
+        // of the file header and their framing
+        ASSERT_EQ(m.w[103 + 2], 12);
+        m.w[103 + 2 + 19] = r.code;
+        Open o(m.save("units.rst", false));
+        ASSERT_EQ(vdm_DataFunError(o.df), 0) << r.code;
+        int idst = -1, n = 0;
+        vdm_LibrarySearchUnits(o.lib->frame.library, &idst, &n);
+        EXPECT_EQ(n, r.length ? 1 : 0) << r.code;
+        if (!n)
+            continue;
+        vis_Units* u = vis_UnitsBegin();
+        vdm_LibraryLoadUnits(o.df, o.lib->frame.library, u);
+        const int types[4] = {1, 2, 4, 7}; // length, mass, temperature, charge
+        int got[4] = {0, 0, 0, 0};
+        for (int k = 0; k < 4; k++)
+            vis_UnitsGetBase(u, types[k], &got[k]);
+        vis_UnitsEnd(u);
+        EXPECT_EQ(std::vector<int>(got, got + 4), (std::vector<int>{r.length, r.mass, r.temp, 501}))
+            << r.code;
     }
 }

@@ -271,7 +271,9 @@ TEST(D3DFamily, LongReadsInEveryFormMatchWordByWord)
                 wrong++;
         EXPECT_EQ(wrong, 0);
         if (form.size == 8)
+        {
             EXPECT_EQ(r[5], 0.0f);
+        }
         vdm_D3DFamilyClose(&f);
     }
 }
@@ -1669,5 +1671,55 @@ TEST(D3DLib, TheLastThickShellAndTheFirstBeamKeepTheirSections)
         names += n + " ";
     // Six components at three points of the thick shell and one of the beam.
     EXPECT_EQ(lib.floats("S.E:1").size(), size_t(6 * (3 + 1))) << names;
+}
+
+// An extension block of nodes and solids: the new nodes follow the file's
+// nodes with their ids, the new hexahedron follows the elements, and the
+// block's node values in every state are passed over, so the states read
+// as before; the new nodes have no values in the node blocks.
+TEST(D3DLib, ExtensionBlockAddsNodesAndSolids)
+{
+    std::string dir = scratchDir("d3dlib");
+    Model m = test_vdm_d3dwriter::twoHexes();
+    m.extPer = 4;
+    m.extIds = {201, 202, 203, 204};
+    m.extXyz = {3, 0, 0, 3, 1, 0, 3, 0, 1, 3, 1, 1};
+    m.extSolids = {{3, 13, 14, 6, 9, 15, 16, 12, 1}};
+    m.extCodes = {1, 1000}; // a scalar and a vector: 4 + 12 words a state
+    ASSERT_TRUE(m.write(dir + "/d3plot", 4, false));
+    ReportCapture cap;
+    Lib lib;
+    vdm_D3DLibOpen(lib.p, 0, (dir + "/d3plot").c_str(), 7);
+    ASSERT_TRUE(cap.reports().empty()) << cap.reports()[0].text;
+    EXPECT_EQ(lib.p->frame.numnp, 16);
+    EXPECT_EQ(lib.p->frame.numel, 3);
+    vis_Connect* c = lib.p->frame.connect;
+    int node = 14, uid = 0;
+    vis_ConnectNodeAssoc(c, 10, 1, &node, &uid);
+    EXPECT_EQ(uid, 202);
+    double x[1][3];
+    vis_ConnectCoordsdv(c, 1, &node, x);
+    EXPECT_EQ(std::vector<double>(x[0], x[0] + 3), (std::vector<double>{3, 1, 0}));
+    int elem = 3, shape = -1, maxi, maxj, maxk, n = 0, ix[20] = {}, feat = -1;
+    vis_ConnectTopology(c, elem, &shape, &maxi, &maxj, &maxk);
+    vis_ConnectElemNode(c, elem, &n, ix);
+    vis_ConnectElemAssoc(c, 0, 1, &elem, &feat);
+    EXPECT_EQ(shape, 7);
+    EXPECT_EQ(std::vector<int>(ix, ix + n), (std::vector<int>{3, 13, 14, 6, 9, 15, 16, 12}));
+    EXPECT_EQ(feat, 1);
+    EXPECT_EQ(lib.names("X.N:").size(), 2u);
+    std::vector<float> x2 = lib.floats("X.N:2");
+    ASSERT_EQ(x2.size(), 48u);
+    for (int k = 0; k < 12; k++)
+        for (int j = 0; j < 3; j++)
+            EXPECT_EQ(x2[3 * (size_t)k + (size_t)j], m.disp(1, k, j));
+    EXPECT_EQ(std::vector<float>(x2.begin() + 36, x2.end()), std::vector<float>(12, 0.0f));
+    EXPECT_EQ(lib.floats("V.N:2")[35], -12.0f - 1.0f);
+    // the element block after the block's node values
+    std::vector<float> s = lib.floats("S.E:2");
+    ASSERT_EQ(s.size(), 18u);
+    expectNear(std::vector<float>(s.begin(), s.begin() + 12),
+               {200, 201, 202, 203, 204, 205, 207, 208, 209, 210, 211, 212}, 0.0f);
+    EXPECT_EQ(std::vector<float>(s.begin() + 12, s.end()), std::vector<float>(6, 0.0f));
 }
 } // namespace test_vdm_d3dlib

@@ -101,6 +101,23 @@ struct Model
     bool endMarker = true;
     std::vector<int> shellMats; // material of each shell; 1 when not given
     std::vector<int> matTypes;  // types of the materials, written after the control words when given
+    // one extension block of nodes and solids (type 2) when extIds or
+    // extSolids is given: words per value, the new nodes' ids and
+    // coordinates, the solids (eight nodes and a material each) and the
+    // variable codes that size the block's node values in every state
+    int extPer = 0;
+    std::vector<int> extIds;
+    std::vector<float> extXyz;
+    std::vector<std::vector<int>> extSolids;
+    std::vector<int> extCodes;
+    bool hasExt() const { return !extIds.empty() || !extSolids.empty(); }
+    int extNodeWords() const
+    {
+        int n = 0;
+        for (int code : extCodes)
+            n += code <= 998 ? extPer : (code <= 1998 ? 3 * extPer : 0);
+        return n;
+    }
 
     int shellMat(size_t k) const { return k < shellMats.size() ? shellMats[k] : 1; }
     // shells of a type-20 material have no record in the states
@@ -177,6 +194,12 @@ struct Model
             case 46:
                 w.i(ioshl);
                 break;
+            case 48:
+                w.i(hasExt() ? 67108864 : 0);
+                break;
+            case 49:
+                w.i(hasExt() ? 1 : 0);
+                break;
             default:
                 w.i(0);
             }
@@ -211,6 +234,25 @@ struct Model
                 w.i(n);
             w.i(shellMat(k));
         }
+        if (hasExt())
+        {
+            w.i(2);
+            w.i(extPer);
+            w.i((int)extIds.size());
+            w.i((int)extSolids.size());
+            for (int id : extIds)
+                w.i(id);
+            for (float v : extXyz)
+                w.r(v);
+            for (const auto& s : extSolids)
+                for (int n : s)
+                    w.i(n);
+            w.i((int)extCodes.size());
+            for (int code : extCodes)
+                w.i(code);
+            for (int k = 0; k < 3; k++)
+                w.i(0);
+        }
         w.r(-999999.0);
         return w;
     }
@@ -237,6 +279,8 @@ struct Model
             for (int n = 0; n < nn; n++)
                 for (int c = 0; c < 3; c++)
                     w.r(-(double)(n + 1) - 0.5 * (double)c);
+            for (int k = 0; k < extNodeWords(); k++)
+                w.r(-1000.0 - k);
             int ew = nv3d * (int)solids.size() + nv2d * (int)shellRecords();
             for (int k = 0; k < ew; k++)
                 w.r(100.0 * (double)(s + 1) + k);

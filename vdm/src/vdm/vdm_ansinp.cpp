@@ -650,7 +650,11 @@ void vdm_ANSFilWriteModel(vdm_ANSFil* p, vis_Model* model, int variant)
 void vdm_ANSFilDataFun(vdm_ANSFil* p, vdm_DataFun* df)
 {
     using namespace vdm_ansinpimpl;
+    /* an input deck borrows no mesh: that slot stays what the caller had */
+    vdm_SlotFunc setconnect = NULL;
+    vdm_DataFunGet(df, 18, &setconnect);
     vdm_LibFrameDataFun(p, df);
+    vdm_DataFunSet(df, 18, setconnect);
     vdm_DataFunSet(df, 3, (vdm_SlotFunc)vdm_ANSFilOpen);
     vdm_DataFunSet(df, 4, (vdm_SlotFunc)vdm_ANSFilClose);
     vdm_DataFunSet(df, 7, (vdm_SlotFunc)vdm_ANSFilLibrary);

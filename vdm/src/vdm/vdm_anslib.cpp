@@ -31,6 +31,7 @@
 #include "vis_midside.h"
 #include "vis_rcase.h"
 #include "vis_shape.h"
+#include "vis_units.h"
 #include "vsy_hashtable.h"
 #include "vut_err.h"
 #include "vut_mem.h"
@@ -157,6 +158,15 @@ struct GPropEnd
     }
 };
 
+struct UnitsEnd
+{
+    void operator()(vis_Units* u) const
+    {
+        if (u)
+            vis_UnitsEnd(u);
+    }
+};
+
 /* restraint cases by load step */
 using CaseTableEnd = OwningTableEnd<vis_RCase, vis_RCaseEnd>;
 
@@ -255,6 +265,9 @@ struct Impl
     std::unique_ptr<vsy_HashTable, MPropTableEnd> mprops;
     std::unique_ptr<vsy_HashTable, EPropTableEnd> eprops;
     std::unique_ptr<vis_GProp, GPropEnd> gprop;
+    /* the base units of the results header's unit system, when it names one */
+    int unitsCode = -1;
+    std::unique_ptr<vis_Units, UnitsEnd> units;
     /* cyclic symmetry: sectors, the system's number, its origin and axis
        once its record was read */
     int sectors = 0, cyclicSystem = 0;
@@ -1354,7 +1367,28 @@ void sectorComponents(vdm_ANSLib* p)
     }
 }
 
-/* the global properties: the 2-D analysis type and cyclic symmetry */
+/* the base units of the header's unit systems 0 to 7: length, mass,
+   temperature; charge is in Coulomb in all of them */
+void makeUnits(vdm_ANSLib* p)
+{
+    Impl* m = impl(p);
+    static const int kBase[8][3] = {{11, 109, 305}, {1, 101, 301}, {2, 102, 302}, {9, 104, 304},
+                                    {8, 104, 304},  {1, 101, 302}, {3, 105, 302}, {4, 101, 302}};
+    m->units.reset();
+    if (m->unitsCode < 0 || m->unitsCode > 7)
+        return;
+    m->units.reset(vis_UnitsBegin());
+    vis_Units* u = m->units.get();
+    if (u == NULL)
+        return;
+    static const int kKinds[3] = {1, 2, 4};
+    for (int k = 0; k < 3; k++)
+        vis_UnitsSetBase(u, kKinds[k], kBase[m->unitsCode][k]);
+    vis_UnitsSetBase(u, 7, 501);
+}
+
+/* the global properties: where the file comes from, the 2-D analysis type
+   and cyclic symmetry */
 void globalProperties(vdm_ANSLib* p)
 {
     Impl* m = impl(p);
@@ -1362,6 +1396,12 @@ void globalProperties(vdm_ANSLib* p)
     vis_GProp* g = m->gprop.get();
     if (g == NULL)
         return;
+    vis_GPropSetValuec(g, 3, p->title);
+    vis_GPropSetValuec(g, 5, "ANSYS");
+    vis_GPropSetValuec(g, 6, p->vertext);
+    vis_GPropSetValuec(g, 8, p->date);
+    vis_GPropSetValuec(g, 7, p->time);
+    vis_GPropSetValuei(g, 2, VDM_ANSLIB_TYPE);
     if (m->planar)
         vis_GPropSetValuei(g, 1, m->planar);
     if (m->sectors > 1)
@@ -2806,6 +2846,7 @@ bool readFileHeaders(vdm_ANSLib* p, std::vector<int>& res)
     }
     p->anstype = res[7];
     m->res39 = res[39];
+    m->unitsCode = res[19];
     m->sectors = res[20];
     m->cyclicSystem = res[21];
     if (res[15] == 0)
@@ -3070,6 +3111,9 @@ void declareModel(vdm_ANSLib* p)
         vdm_LibraryDefSets(m->nodesets.get(), p->frame.library, 1021);
     if (m->gprop)
         vdm_LibraryDefGProp(m->gprop.get(), p->frame.library);
+    makeUnits(p);
+    if (m->units)
+        vdm_LibraryDefUnits(m->units.get(), p->frame.library);
     if (m->mprops)
         vdm_LibraryDefMProp(p->frame.library, m->mprops.get());
     if (m->eprops)
@@ -5526,7 +5570,7 @@ void readOwn(vdm_ANSLib* p, int idst, void* values, int64_t lrec, const std::vec
         vdm_LibraryReadModelDataset(p->frame.connect, m->coordsys.get(), m->elemsets.get(),
                                     m->nodesets.get(), NULL, m->mprops.get(), m->eprops.get(), NULL,
                                     m->rcases.get(), NULL, NULL, NULL, NULL, NULL, NULL,
-                                    m->gprop.get(), NULL, kind, id1,
+                                    m->gprop.get(), m->units.get(), kind, id1,
                                     (p->frame.conv & 0x10) != 0, values, &filled);
         return;
     }
@@ -5662,7 +5706,8 @@ void vdm_ANSLibDataFun(vdm_ANSLib* p, vdm_DataFun* df)
     vdm_DataFunSet(df, 4, (vdm_SlotFunc)vdm_ANSLibClose);
     vdm_DataFunSet(df, 9, (vdm_SlotFunc)vdm_ANSLibReadDataset);
     vdm_DataFunSet(df, 13, (vdm_SlotFunc)vdm_ANSLibAppend);
-    vdm_DataFunSet(df, 20, (vdm_SlotFunc)vdm_ReadFrame_LibDataset);
+    /* a results file holds no sub-libraries to enter */
+    vdm_DataFunSet(df, 20, (vdm_SlotFunc)vdm_ReadFrame_Nothing);
     vdm_DataFunSet(df, 33, (vdm_SlotFunc)vdm_ANSLibReadDatasetCols);
 }
 

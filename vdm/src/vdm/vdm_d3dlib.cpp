@@ -57,6 +57,9 @@ struct Impl
     int airbag[4] = {};
     int extcode = 0, numext = 0;
     int extnodewords = 0;
+    /* nodes of the file's own blocks: the states' node blocks hold these,
+       the nodes of extension blocks come after them in the mesh */
+    int filenp = 0;
     std::vector<int> extblocks; /* per block: type, words per state */
     int64_t elemwords = 0;
     /* per element, until the geometry is read and they are set whole: the
@@ -369,6 +372,7 @@ bool controlValues(vdm_D3DLib* p)
     p->eigenmode = p->filetype == 11 ? 2 : 0;
     p->ndim = 3;
     p->frame.numnp = w[16];
+    m->filenp = w[16];
     m->numglobal = w[18];
     m->tenflag = w[23] < 0;
     p->nel8 = mag(w[23]);
@@ -1177,6 +1181,55 @@ bool readParticleElements(vdm_D3DLib* p)
     return true;
 }
 
+/* an extension block of nodes and solids: the nodes follow the last node of
+   the mesh, the solids its last element; the block's variable codes size
+   the node values each state holds for them */
+bool extraNodesAndSolids(vdm_D3DLib* p)
+{
+    Impl* m = impl(p);
+    vdm_ReadFrame* f = &p->frame;
+    int head[3] = {0, 0, 0};
+    if (!readInts(p, 3, head) || head[0] < 0 || head[1] < 0 || head[2] < 0 ||
+        !fits(p, 4 * (int64_t)head[1] + 9 * (int64_t)head[2]) ||
+        (int64_t)f->numnp + head[1] > 0x7fffffff || (int64_t)f->numel + head[2] > 0x7fffffff)
+        return shortRead(p);
+    const int per = head[0], nn = head[1], ns = head[2];
+    std::vector<int> ids, solids, codes;
+    std::vector<float> xyz((size_t)3 * nn);
+    int q = 0;
+    if (!readCounted(p, nn, ids) || !readReals(p, 3 * (int64_t)nn, xyz.data()) ||
+        !readCounted(p, 9 * (int64_t)ns, solids) || !readInts(p, 1, &q) || q < 0 ||
+        !readCounted(p, q, codes) || !skipWords(p, 3))
+        return shortRead(p);
+    int64_t words = m->extnodewords;
+    for (int code : codes)
+        words += code <= 998 ? per : (code <= 1998 ? 3 * (int64_t)per : 0);
+    if (!fits(p, words) || words > 0x7fffffff)
+        return shortRead(p);
+    m->extnodewords = (int)words;
+    vis_Connect* c = f->connect;
+    for (int i = 0; i < nn; i++)
+    {
+        int index = f->numnp + i + 1;
+        const double x[3] = {xyz[3 * (size_t)i], xyz[3 * (size_t)i + 1], xyz[3 * (size_t)i + 2]};
+        vis_ConnectSetCoordsdv(c, index, x);
+        vis_ConnectSetNodeAssoc(c, 10, index, ids[(size_t)i]);
+    }
+    f->numnp += nn;
+    /* the record is laid out as a solid of the main block: eight nodes,
+       then the material */
+    for (int k = 0; k < ns; k++)
+    {
+        const int* r = &solids[9 * (size_t)k];
+        for (int j = 0; j < 8; j++)
+            if (r[j] < 1 || r[j] > f->numnp)
+                return shortRead(p);
+        addElem(p, 0, f->numel + k + 1, r[8], 7, r);
+    }
+    f->numel += ns;
+    return true;
+}
+
 /* airbag words, and the extra blocks of the kinds that add no nodes */
 bool skipAirbagsAndExtraBlocks(vdm_D3DLib* p)
 {
@@ -1217,6 +1270,11 @@ bool skipAirbagsAndExtraBlocks(vdm_D3DLib* p)
                     return shortRead(p);
                 m->extblocks.push_back(t);
                 m->extblocks.push_back(sum);
+            }
+            else if (t == 2)
+            {
+                if (!extraNodesAndSolids(p))
+                    return false;
             }
             else
             {
@@ -1641,7 +1699,7 @@ bool walkStates(vdm_D3DLib* p)
     vdm_ReadFrame* f = &p->frame;
     m->globals.assign((size_t)(m->numglobal > 0 ? m->numglobal : 0), 0.0f);
     int tm = m->tempflag % 10;
-    int64_t nn = f->numnp;
+    int64_t nn = m->filenp;
     for (;;)
     {
         if (!progress(p, p->family.paths[1]))
@@ -2085,7 +2143,7 @@ void sphValues(vdm_D3DLib* p, const vdm_D3DData* d, int what, bool only, const c
         flag = 5;
     if (flag < 0 || flag >= m->numsphflags || m->sphflags[flag] < count)
         return;
-    int64_t del = m->delopt == 1 ? p->frame.numnp : m->delopt == 2 ? m->numstruct : 0;
+    int64_t del = m->delopt == 1 ? m->filenp : m->delopt == 2 ? m->numstruct : 0;
     if (!skipWords(p, del))
         return;
     std::vector<float> rec((size_t)m->sphreclen);
@@ -2348,7 +2406,8 @@ void vdm_D3DLibReadDataset(vdm_D3DLib* top, int idst, void* values)
     if (d)
         kind = d->kind;
     bool undef = p->frame.undefmode && (kind == 2000 || kind == -12 || kind == -9 || kind == -3);
-    int64_t nn = p->frame.numnp;
+    /* the nodes of extension blocks have no values in the node blocks */
+    int64_t nn = m->filenp;
     /* node values read whole need no fill first; it is made when the read fails */
     bool whole = d && d->complexmode == 0 &&
                  ((kind == -3 && lrec == nn * d->numcomp) || (kind == -9 && lrec == 3 * nn));

@@ -1091,7 +1091,14 @@ void vdm_FEMAPLibReadDataset(vdm_FEMAPLib* p, int idst, void* data)
 
 void vdm_FEMAPLibDataFun(vdm_FEMAPLib* p, vdm_DataFun* df)
 {
+    /* a neutral file borrows no mesh and holds no sub-libraries: those slots
+       stay what the caller had in them */
+    vdm_SlotFunc setconnect = NULL, libdataset = NULL;
+    vdm_DataFunGet(df, 18, &setconnect);
+    vdm_DataFunGet(df, 20, &libdataset);
     vdm_LibFrameDataFun(p, df);
+    vdm_DataFunSet(df, 18, setconnect);
+    vdm_DataFunSet(df, 20, libdataset);
     vdm_DataFunSet(df, 3, (vdm_SlotFunc)vdm_FEMAPLibOpen);
     vdm_DataFunSet(df, 4, (vdm_SlotFunc)vdm_FEMAPLibClose);
     vdm_DataFunSet(df, 7, (vdm_SlotFunc)vdm_FEMAPLibLibrary);

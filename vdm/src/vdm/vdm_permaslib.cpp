@@ -2967,9 +2967,18 @@ void vdm_PERMASLibReadDatasetCols(vdm_PERMASLib* p, int idst, int n, const int* 
     position[n] = next;
 }
 
+/* an appended PERMAS file shares its primary's mesh through the chain, so a
+   mesh lent by SetConnect is not taken */
+static void permasSetConnectNothing(vdm_PERMASLib* p, vis_Connect* connect)
+{
+    (void)p;
+    (void)connect;
+}
+
 void vdm_PERMASLibDataFun(vdm_PERMASLib* p, vdm_DataFun* df)
 {
     vdm_LibFrameDataFun(p, df);
+    vdm_DataFunSet(df, 18, (vdm_SlotFunc)permasSetConnectNothing);
     vdm_DataFunSet(df, 3, (vdm_SlotFunc)vdm_PERMASLibOpen);
     vdm_DataFunSet(df, 4, (vdm_SlotFunc)vdm_PERMASLibClose);
     vdm_DataFunSet(df, 6, (vdm_SlotFunc)vdm_PERMASLibGetNumEntities);

@@ -3091,6 +3091,8 @@ void vdm_SDRCLibDataFun(vdm_SDRCLib* p, vdm_DataFun* df)
     vdm_DataFunSet(df, 3, (vdm_SlotFunc)vdm_SDRCLibOpen);
     vdm_DataFunSet(df, 4, (vdm_SlotFunc)vdm_SDRCLibClose);
     vdm_DataFunSet(df, 18, (vdm_SlotFunc)vdm_SDRCLibSetConnect);
+    /* a universal file holds no sub-libraries to enter */
+    vdm_DataFunSet(df, 20, (vdm_SlotFunc)vdm_ReadFrame_Nothing);
     vdm_DataFunSet(df, 9, (vdm_SlotFunc)vdm_SDRCLibReadDataset);
     vdm_DataFunSet(df, 13, (vdm_SlotFunc)vdm_SDRCLibAppend);
     vdm_DataFunSet(df, 15, (vdm_SlotFunc)vdm_SDRCLibWriteModel);
