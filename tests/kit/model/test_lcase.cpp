@@ -368,4 +368,59 @@ TEST(LCase, FaceLoadsAreNotBoundByAFixedScratch)
     vis_LCaseEnd(lc);
     vis_GridFunEnd(gf);
 }
+
+// Clearing forces or moments alone leaves under type 7 (force and moment,
+// what the native save walks for CONC) exactly the nodes that still carry
+// the other kind: node 2's moment survives a clear of the forces.
+TEST(LCase, ClearingForcesOrMomentsKeepsTheOtherKindUnderForceAndMoment)
+{
+    const struct
+    {
+        int cleared;
+        std::vector<int> nodes; // type 7 nodes afterwards, ascending
+    } rows[] = {{1, {2, 3}}, {2, {1, 3}}, {0, {}}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.cleared);
+        vis_LCase* lc = vis_LCaseBegin();
+        const double f[3] = {1, 2, 3}, m[3] = {4, 5, 6};
+        vis_LCaseSetConcdv(lc, 1, 1, f); // force only
+        vis_LCaseSetConcdv(lc, 2, 2, m); // moment only
+        vis_LCaseSetConcdv(lc, 3, 1, f); // both
+        vis_LCaseSetConcdv(lc, 3, 2, m);
+        vis_LCaseClearConc(lc, row.cleared);
+        int num = -1;
+        vis_LCaseConcNum(lc, 7, &num);
+        EXPECT_EQ(num, (int)row.nodes.size());
+        std::vector<int> seen;
+        vis_LCaseConcInitIter(lc, 7);
+        for (int node = 0;;)
+        {
+            vis_LCaseConcNextIter(lc, 7, &node);
+            if (node == 0)
+                break;
+            seen.push_back(node);
+        }
+        EXPECT_EQ(seen, row.nodes);
+        for (int node = 1; node <= 3; node++)
+        {
+            int flag = -1;
+            vis_LCaseConcFlag(lc, node, 7, &flag);
+            bool in = false;
+            for (int n : row.nodes)
+                in = in || n == node;
+            EXPECT_EQ(flag, in ? 1 : 0) << "node " << node;
+        }
+        if (row.cleared == 1)
+        {
+            double got[3] = {0, 0, 0};
+            vis_LCaseConcdv(lc, 2, 2, got);
+            EXPECT_EQ(got[0], 4.0);
+            EXPECT_EQ(got[2], 6.0);
+        }
+        EXPECT_EQ(vis_LCaseError(lc), 0);
+        vis_LCaseEnd(lc);
+    }
+}
+
 } // namespace test_lcase

@@ -11,6 +11,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <vector>
+
 namespace vis_lcaseimpl
 {
 const int concComp[6] = {3, 3, 1, 1, 1, 3};
@@ -219,6 +221,25 @@ void clearConcType(vis_LCase* p, int t)
     if (t == 0 && p->fm)
         vsy_IntHashClear(p->fm);
 }
+
+/* After forces or moments alone are cleared, the force-and-moment nodes
+   are those that still carry the other kind: a node keeping its moment
+   must stay in the set, which the native save walks for CONC. */
+void keepForceMomentNodes(vis_LCase* p, int other)
+{
+    if (!p->fm)
+        return;
+    vsy_IntHashClear(p->fm);
+    int num = 0;
+    if (p->conc[other])
+        vsy_HashTableCount(p->conc[other], &num);
+    if (num <= 0)
+        return;
+    std::vector<int> keys((size_t)num);
+    vsy_HashTableAllKeys(p->conc[other], keys.data());
+    for (int k : keys)
+        vsy_IntHashInsert(p->fm, k, 1);
+}
 } // namespace vis_lcaseimpl
 
 void vis_LCaseInit(vis_LCase* p)
@@ -391,7 +412,11 @@ void vis_LCaseClearConc(vis_LCase* p, int type)
         for (int t = 0; t < 6; t++)
             vis_lcaseimpl::clearConcType(p, t);
     else
+    {
         vis_lcaseimpl::clearConcType(p, type - 1);
+        if (type == 1 || type == 2)
+            vis_lcaseimpl::keepForceMomentNodes(p, 2 - type);
+    }
 }
 
 void vis_LCaseAnyLoad(vis_LCase* p, int* flag)
