@@ -297,6 +297,47 @@ TEST(NASop2Write, CoordinateSystemsInRunsOfOneType)
     std::remove(path.c_str());
 }
 
+// A system of the polar spherical form (what every NASTRAN reader makes of a
+// CORD2S) goes out as a CORD2S, so a grid naming it as its displacement
+// system keeps it when the file is read again; it was left out.
+TEST(NASop2Write, PolarSphericalSystemIsACord2s)
+{
+    vis_Model* model = vis_ModelBegin();
+    vis_Connect* c = mesh(model, 1, 0);
+    vis_ConnectSetNodeAssoc(c, 4, 1, 9);
+    vsy_HashTable* cs = vsy_HashTableBegin();
+    vsy_HashTableInsert(cs, 9, system(4, 5));
+    vis_ModelSetHashTable(model, VIS_COORDSYS, cs);
+    std::string path = op2Path("cord2s");
+    ASSERT_EQ(save(model, path), 0);
+    freeModel(model);
+
+    std::vector<Block> bs = blocks(path);
+    const Block* g1 = find(bs, "GEOM1S  ");
+    ASSERT_NE(g1, nullptr);
+    ASSERT_EQ(g1->recs.size(), 4u); // header, CORD2S, GRID, end key
+    const std::vector<int32_t>& s2 = g1->recs[1];
+    ASSERT_EQ(s2.size(), 3u + 13);
+    EXPECT_EQ(std::vector<int32_t>(s2.begin(), s2.begin() + 7),
+              (std::vector<int32_t>{2201, 22, 10, 9, 3, 2, 0}));
+    EXPECT_FLOAT_EQ(fl(s2[7]), 5.0f);
+    const std::vector<int32_t>& grid = g1->recs[2];
+    ASSERT_EQ(grid.size(), 3u + 8);
+    EXPECT_EQ(grid[8], 9); // CD
+
+    vdm_NASLib* r = vdm_NASLibBegin();
+    vdm_NASLibOpen(r, path.c_str());
+    ASSERT_EQ(vdm_NASLibError(r), 0);
+    EXPECT_EQ(vdm_NASLibNumCoordSys(r), 1);
+    vis_Connect* rc = vdm_NASLibGetConnect(r);
+    ASSERT_NE(rc, nullptr);
+    int one = 1, cd = 0;
+    vis_ConnectNodeAssoc(rc, 4, 1, &one, &cd);
+    EXPECT_EQ(cd, 9);
+    vdm_NASLibEnd(r);
+    std::remove(path.c_str());
+}
+
 // A 20-node hexahedron goes out in file order and the reader brings it
 // back in the kit's order; an element of 27 nodes is left out.
 TEST(NASop2Write, QuadraticHexahedronNodeOrderRoundTrips)
