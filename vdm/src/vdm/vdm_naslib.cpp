@@ -1572,6 +1572,14 @@ bool readGPDT(vdm_NASLibImpl* m, const int trailer[7])
                                        : pairDouble(io, 2 + 2 * k, m->swap);
             else
                 reals(io, 2, 3, g.x);
+            /* the systems follow the coordinates */
+            const int cd = e[dbl ? 8 : 5], ps = e[dbl ? 9 : 6];
+            if (g.kind == 1)
+            {
+                g.cd = cd > 0 ? cd : 0;
+                g.ps = ps > 0 ? ps : 0;
+                m->nodesys = m->nodesys || cd > 0;
+            }
             m->gpdt.push_back(g);
         }
         if (status == 1)
@@ -1663,6 +1671,11 @@ bool readBGPDT(vdm_NASLibImpl* m, const int trailer[7])
                     g.x[k] = pairDouble(io, 6 + 2 * k, m->swap);
             if (g.kind == 2)
                 g.x[0] = g.x[1] = g.x[2] = 0.0;
+            else if (e[0] > 0)
+            {
+                g.cd = e[0];
+                m->nodesys = true;
+            }
             points.push_back(g);
         }
         if (status == 1)
