@@ -39,6 +39,9 @@ struct Model
     bool oldDisplacement = false;       // one VALUE array member per row
     int badGrid = 0;                    // a fourth CQUAD4 grid that no GRID has
     std::vector<int> cp = {0, 0, 0, 0}; // the grids' position systems
+    std::vector<int> cd = {0, 0, 0, 0}; // their displacement systems
+    std::vector<int> ps = {0, 0, 0, 0}; // their permanent constraints
+    std::vector<int> seid = {0, 0, 0, 0};
     int moreGrids = 0;                  // grids 21, 22 ... after the four
     struct Domain
     {
@@ -77,7 +80,15 @@ void writeModel(const std::string& path, const Model& m)
         t.Int("ID").Int("CP").Real("X", 3).Int("CD").Int("PS").Int("SEID");
         double xy[4][2] = {{0, 0}, {2, 0}, {2, 1}, {0, 1}};
         for (int k = 0; k < 4; k++)
-            t.Row().I(11 + k).I(m.cp[(size_t)k]).D(xy[k][0]).D(xy[k][1]).D(0.5).I(0).I(0).I(0);
+            t.Row()
+                .I(11 + k)
+                .I(m.cp[(size_t)k])
+                .D(xy[k][0])
+                .D(xy[k][1])
+                .D(0.5)
+                .I(m.cd[(size_t)k])
+                .I(m.ps[(size_t)k])
+                .I(m.seid[(size_t)k]);
         for (int k = 0; k < m.moreGrids; k++)
             t.Row().I(21 + k).I(0).D(k).D(k % 3).D(k % 5).I(0).I(0).I(0);
         t.Write(f, "NASTRAN/INPUT/NODE/GRID");
@@ -449,6 +460,53 @@ TEST(NASH5, TinyFileOpensToItsModelAndDisplacements)
     for (int n = 0; n < 4; n++)
         for (int k = 0; k < 6; k++)
             EXPECT_FLOAT_EQ(v[(size_t)(n * 6 + k)], 100.0f + n * 10 + k) << n << " " << k;
+}
+
+// The grids' own values reach the model as a deck's do: every node its kind
+// (NODE.TYPE.N held 0 for all), a grid its displacement system (DOF.CID.N),
+// permanent constraints and superelement.
+TEST(NASH5, GridsKeepTheirKindSystemConstraintsAndSuperelement)
+{
+    corvex_test::TempFolder dir("nash5");
+    std::string path = dir.Path("gridvalues.h5");
+    Model m;
+    m.cd = {0, 5, 0, 0};
+    m.ps = {0, 0, 123, 0};
+    m.seid = {0, 0, 0, 2};
+    m.more = [](hid_t f)
+    {
+        quarterTurn(f);
+        Table t;
+        t.Int("ID");
+        t.Row().I(30);
+        t.Write(f, "NASTRAN/INPUT/NODE/SPOINT");
+    };
+    writeModel(path, m);
+    Opened o;
+    open(o, path);
+    ASSERT_EQ(o.err, 0) << o.text;
+    auto ints = [&](const char* name)
+    {
+        std::vector<int> v;
+        int k = o.find(name);
+        EXPECT_GE(k, 0) << name;
+        if (k < 0)
+            return v;
+        std::vector<float> raw = o.read(k);
+        v.resize(raw.size());
+        std::memcpy(v.data(), raw.data(), raw.size() * sizeof(int));
+        return v;
+    };
+    EXPECT_EQ(ints("NID.N"), (std::vector<int>{11, 12, 13, 14, 30}));
+    EXPECT_EQ(ints("NODE.TYPE.N"), (std::vector<int>{1, 1, 1, 1, 2}));
+    EXPECT_EQ(ints("DOF.CID.N"), (std::vector<int>{0, 5, 0, 0, 0}));
+    vis_Connect* c = o.connect();
+    ASSERT_NE(c, nullptr);
+    int ix[5] = {1, 2, 3, 4, 5}, ps[5] = {0}, part[5] = {0};
+    vis_ConnectNodeAssoc(c, 7, 5, ix, ps);
+    vis_ConnectNodeAssoc(c, 3, 5, ix, part);
+    EXPECT_EQ(std::vector<int>(ps, ps + 5), (std::vector<int>{0, 0, 123, 0, 0}));
+    EXPECT_EQ(std::vector<int>(part, part + 5), (std::vector<int>{0, 0, 0, 2, 0}));
 }
 
 // The schema version chooses the layout of the displacement rows: before

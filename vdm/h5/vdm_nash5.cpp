@@ -96,6 +96,7 @@ struct Node
 {
     int id, cp, cd;
     double x[3];
+    int ps, seid, kind; /* constraints, superelement, 1 grid or 2 scalar point */
 };
 } // namespace vdm_nash5
 
@@ -403,13 +404,16 @@ void grids(vdm_NASH5* s)
                     eachRow(h, name,
                             [&]()
                             {
-                                Node n = {geti(h, 0), 0, 0, {0.0, 0.0, 0.0}};
+                                Node n = {geti(h, 0), 0, 0, {0.0, 0.0, 0.0}, 0, 0, 2};
                                 if (grid)
                                 {
                                     n.cp = geti(h, 1);
                                     int count = 0;
                                     vdm_H5GetReals(h, 2, 3, n.x, &count);
                                     n.cd = geti(h, 3);
+                                    n.ps = geti(h, 4);
+                                    n.seid = geti(h, 5);
+                                    n.kind = 1;
                                 }
                                 /* a repeated id keeps its first definition */
                                 if (s->nodeix.count(n.id))
@@ -1308,8 +1312,17 @@ bool buildMesh(vdm_NASLib* p, vdm_NASH5* s)
         const Node& n = s->nodes[(size_t)i];
         vis_ConnectSetCoordsdv(m, i + 1, n.x);
         vis_ConnectSetNodeAssoc(m, 10, i + 1, n.id);
+        /* the grid's own values, as a deck's grids keep them (a system 0
+           stands as none) */
+        vis_ConnectSetNodeAssoc(m, 0, i + 1, n.kind);
         if (n.cp > 0)
             vis_ConnectSetNodeAssoc(m, 9, i + 1, n.cp);
+        if (n.cd > 0)
+            vis_ConnectSetNodeAssoc(m, 4, i + 1, n.cd);
+        if (n.ps > 0)
+            vis_ConnectSetNodeAssoc(m, 7, i + 1, n.ps);
+        if (n.seid != 0)
+            vis_ConnectSetNodeAssoc(m, 3, i + 1, n.seid);
     }
     /* the last undefined reference is the one told */
     int badelem = 0, badindex = 0, badnode = 0;

@@ -225,6 +225,75 @@ TEST(NASOP2Grid, EQEXINNamesTheNodesOfGPDTInEitherOrder)
             }
 }
 
+// The systems of a GPDT entry (words 6 and 7) reach the nodes: the
+// displacement system as DOF.CID.N names it, the permanent constraints; every
+// node of the real file's grid-point tables is a grid (kind 1).
+TEST(NASOP2Grid, GridPointTablesGiveKindSystemsAndConstraints)
+{
+    for (int ws : {4, 8})
+    {
+        SCOPED_TRACE(ws);
+        Writer w = start(ws, false);
+        Words pts = gpdt(w, {{1, 0, 0}, {2, 0, 0}, {3, 5, 0}});
+        const size_t per = pts.size() / 3;
+        pts[per + 5] = 6;         // grid 2: CD 6
+        pts[2 * per + 6] = 246;   // grid 3: PS 246
+        w.table("GEOM2   ", {rods({{1, 30, 101, 7}, {2, 30, 7, 205}})});
+        w.blockHead("GPDT    ", {101, 3, 7, 0, 1, 0, 0});
+        w.logicalRaw(pts);
+        w.blockEnd();
+        w.blockHead("EQEXIN  ");
+        w.logicalRaw({205, 2, 7, 3, 101, 1});
+        w.logicalRaw({7, 31, 101, 11, 205, 21}, -5);
+        w.blockEnd();
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), writeFile(w.b, "gpdt_systems").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        vis_Connect* c = vdm_NASLibGetConnect(lib.get());
+        ASSERT_NE(c, nullptr);
+        std::map<int, std::vector<int>> got; // id -> kind, CD, PS
+        for (int i = 1; i <= 3; i++)
+        {
+            int id = 0, kind = 0, cd = 0, ps = 0;
+            vis_ConnectNodeAssoc(c, 10, 1, &i, &id);
+            vis_ConnectNodeAssoc(c, 0, 1, &i, &kind);
+            vis_ConnectNodeAssoc(c, 4, 1, &i, &cd);
+            vis_ConnectNodeAssoc(c, 7, 1, &i, &ps);
+            got[id] = {kind, cd, ps};
+        }
+        std::map<int, std::vector<int>> want = {
+            {101, {1, 0, 0}}, {205, {1, 6, 0}}, {7, {1, 0, 246}}};
+        EXPECT_EQ(got, want);
+        int n = 0, has = 0;
+        vdm_Library* l = vdm_NASLibGetLibrary(lib.get());
+        vdm_LibraryNumDataset(l, &n);
+        for (int i = 0; i < n; i++)
+        {
+            char name[256];
+            int64_t lrec = 0;
+            int nrow = 0, ncol = 0, type = 0;
+            vdm_LibraryInqDataset(l, i, name, &lrec, &nrow, &ncol, &type);
+            has += std::string(name) == "DOF.CID.N";
+        }
+        EXPECT_EQ(has, 1);
+    }
+    Lib real;
+    vdm_NASLibOpen(real.get(), (dataDir() + "d173_64bit/d173.op2").c_str());
+    ASSERT_EQ(vdm_NASLibError(real.get()), 0) << real.get()->errtext;
+    vis_Connect* c = vdm_NASLibGetConnect(real.get());
+    ASSERT_NE(c, nullptr);
+    int nn = 0, ne = 0, grids = 0;
+    vis_ConnectInq(c, &nn, &ne);
+    for (int i = 1; i <= nn; i++)
+    {
+        int kind = 0;
+        vis_ConnectNodeAssoc(c, 0, 1, &i, &kind);
+        grids += kind == 1;
+    }
+    EXPECT_EQ(nn, 172);
+    EXPECT_EQ(grids, 172);
+}
+
 // Which grid-point table gives ids and which gives coordinates: GPL ids
 // with BGPDT points of 4 words; BGPDT of 9 and 12 words alone; GEOM1 grids
 // make the grid-point tables read nothing; a second GPL is dropped.
@@ -292,8 +361,10 @@ TEST(NASOP2Grid, GridPointTablesInTurn)
                                     r.push_back(w.real(d));
                                 continue;
                             }
-                            // displacement system, a word, id, three words
-                            r.insert(r.end(), {0, 0, (uint64_t)(21 + i), 0, 0, 0});
+                            // displacement system (8 for the second), a word,
+                            // id, three words
+                            r.insert(r.end(),
+                                     {(uint64_t)(i ? 8 : 0), 0, (uint64_t)(21 + i), 0, 0, 0});
                             for (double d : p)
                             {
                                 if (layout == 2 && ws == 4)
@@ -323,6 +394,14 @@ TEST(NASOP2Grid, GridPointTablesInTurn)
                 {
                     ASSERT_EQ(n.x.count(p.first), 1u) << p.first;
                     expectNear(n.x[p.first], p.second, 1e-6);
+                }
+                // the displacement system of the BGPDT entry reaches its node
+                vis_Connect* m = vdm_NASLibGetConnect(lib.get());
+                for (int i = 1; i <= (int)n.ids.size(); i++)
+                {
+                    int cd = 0;
+                    vis_ConnectNodeAssoc(m, 4, 1, &i, &cd);
+                    EXPECT_EQ(cd, n.ids[(size_t)i - 1] == 22 ? 8 : 0) << n.ids[(size_t)i - 1];
                 }
             }
 }

@@ -2770,4 +2770,64 @@ TEST(NASOP2Read, ScatteredAndRepeatedIds)
     want[601 * 6] = 7.0f;
     EXPECT_EQ(d, want);
 }
+// The grids' own values reach the model as a deck's do: every node its kind
+// (grid or scalar point), a grid its displacement system and permanent
+// constraints. Results in displacement systems name DOF.CID.N, which then
+// holds the grids' systems (it was named and never declared).
+TEST(NASOP2Read, GridsKeepTheirKindSystemAndConstraints)
+{
+    for (int cd : {0, 4})
+    {
+        SCOPED_TRACE(cd);
+        Writer w;
+        w.ws = 4;
+        w.label("NX10.1  ");
+        // id, CP, X1..X3, CD, PS, SEID
+        Words grid = {4501, 45, 1};
+        grid.insert(grid.end(), {1, 0, w.real(0), w.real(0), w.real(0), 0, 123, 0});
+        grid.insert(grid.end(), {2, 0, w.real(1), w.real(0), w.real(0), (uint64_t)cd, 0, 0});
+        w.table("GEOM1   ", {grid});
+        w.table("GEOM2   ", {{5551, 49, 105, 7}, {3001, 30, 48, 101, 30, 1, 2}});
+        Words data;
+        for (int g = 1; g <= 2; g++)
+        {
+            data.insert(data.end(), {(uint64_t)(10 * g + 1), 1});
+            for (int c = 0; c < 6; c++)
+                data.push_back(w.real(g * 10 + c));
+        }
+        w.table("OUGV1   ", {gridIdent(0, 1, 8), data});
+        Table t;
+        ASSERT_TRUE(t.open(writeFile(w.b, "read_gridvalues")));
+        const int n1 = t.node(1), n2 = t.node(2), n7 = t.node(7);
+        ASSERT_GT(n1, 0);
+        ASSERT_GT(n2, 0);
+        ASSERT_GT(n7, 0);
+        std::vector<int> kinds = t.ints("NODE.TYPE.N");
+        ASSERT_EQ(kinds.size(), 3u);
+        EXPECT_EQ(kinds[(size_t)n1 - 1], 1);
+        EXPECT_EQ(kinds[(size_t)n2 - 1], 1);
+        EXPECT_EQ(kinds[(size_t)n7 - 1], 2);
+        int d = t.find("D.N:1:1");
+        ASSERT_GE(d, 0);
+        if (cd)
+        {
+            EXPECT_EQ(attribute(t, d, "Link.Cid"), "DOF.CID.N");
+            std::vector<int> systems = t.ints("DOF.CID.N");
+            ASSERT_EQ(systems.size(), 3u);
+            EXPECT_EQ(systems[(size_t)n1 - 1], 0);
+            EXPECT_EQ(systems[(size_t)n2 - 1], cd);
+            EXPECT_EQ(systems[(size_t)n7 - 1], 0);
+        }
+        else
+        {
+            EXPECT_EQ(attribute(t, d, "Link.Cid"), "-");
+            EXPECT_EQ(t.find("DOF.CID.N"), -1);
+        }
+        vis_Connect* c = vdm_NASLibGetConnect(t.lib.get());
+        ASSERT_NE(c, nullptr);
+        int ps[3] = {0, 0, 0}, ix[3] = {n1, n2, n7};
+        vis_ConnectNodeAssoc(c, 7, 3, ix, ps);
+        EXPECT_EQ(std::vector<int>(ps, ps + 3), (std::vector<int>{123, 0, 0}));
+    }
+}
 } // namespace test_vdm_nasop2read

@@ -297,6 +297,47 @@ TEST(NASop2Write, CoordinateSystemsInRunsOfOneType)
     std::remove(path.c_str());
 }
 
+// A system of the polar spherical form (what every NASTRAN reader makes of a
+// CORD2S) goes out as a CORD2S, so a grid naming it as its displacement
+// system keeps it when the file is read again; it was left out.
+TEST(NASop2Write, PolarSphericalSystemIsACord2s)
+{
+    vis_Model* model = vis_ModelBegin();
+    vis_Connect* c = mesh(model, 1, 0);
+    vis_ConnectSetNodeAssoc(c, 4, 1, 9);
+    vsy_HashTable* cs = vsy_HashTableBegin();
+    vsy_HashTableInsert(cs, 9, system(4, 5));
+    vis_ModelSetHashTable(model, VIS_COORDSYS, cs);
+    std::string path = op2Path("cord2s");
+    ASSERT_EQ(save(model, path), 0);
+    freeModel(model);
+
+    std::vector<Block> bs = blocks(path);
+    const Block* g1 = find(bs, "GEOM1S  ");
+    ASSERT_NE(g1, nullptr);
+    ASSERT_EQ(g1->recs.size(), 4u); // header, CORD2S, GRID, end key
+    const std::vector<int32_t>& s2 = g1->recs[1];
+    ASSERT_EQ(s2.size(), 3u + 13);
+    EXPECT_EQ(std::vector<int32_t>(s2.begin(), s2.begin() + 7),
+              (std::vector<int32_t>{2201, 22, 10, 9, 3, 2, 0}));
+    EXPECT_FLOAT_EQ(fl(s2[7]), 5.0f);
+    const std::vector<int32_t>& grid = g1->recs[2];
+    ASSERT_EQ(grid.size(), 3u + 8);
+    EXPECT_EQ(grid[8], 9); // CD
+
+    vdm_NASLib* r = vdm_NASLibBegin();
+    vdm_NASLibOpen(r, path.c_str());
+    ASSERT_EQ(vdm_NASLibError(r), 0);
+    EXPECT_EQ(vdm_NASLibNumCoordSys(r), 1);
+    vis_Connect* rc = vdm_NASLibGetConnect(r);
+    ASSERT_NE(rc, nullptr);
+    int one = 1, cd = 0;
+    vis_ConnectNodeAssoc(rc, 4, 1, &one, &cd);
+    EXPECT_EQ(cd, 9);
+    vdm_NASLibEnd(r);
+    std::remove(path.c_str());
+}
+
 // A 20-node hexahedron goes out in file order and the reader brings it
 // back in the kit's order; an element of 27 nodes is left out.
 TEST(NASop2Write, QuadraticHexahedronNodeOrderRoundTrips)
@@ -705,6 +746,60 @@ std::vector<std::string> storesBeside(const std::string& path)
     return out;
 }
 } // namespace test_vdm_nasop2write
+
+// Grid-point results give a node the point type of a scalar point only when
+// the node is one (kind 2): the nodes of a mesh that carries no node kinds,
+// as most formats' meshes, are grids, and read back as such (written as
+// scalar points, the kit's own reader took their values for none).
+TEST(NASop2Write, NodesWithoutAKindAreGridPoints)
+{
+    std::string path = op2Path("pointtypes");
+    vis_Model* model = hexAndShell();
+    vis_Connect* c = nullptr;
+    vis_ModelGetObject(model, VIS_CONNECT, (void**)&c);
+    ASSERT_NE(c, nullptr);
+    for (int n = 1; n <= 8; n++)
+        vis_ConnectSetNodeAssoc(c, 0, n, n == 8 ? 2 : 0);
+    ASSERT_EQ(saveAll(model, {nodeState(model, "D", 1, false)}, path), 0);
+    freeModel(model);
+
+    std::vector<Block> bs = blocks(path);
+    const Block* d = find(bs, "OUGV1   ");
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->recs.size(), 3u);
+    ASSERT_EQ(d->recs[2].size(), 8u * 8);
+    std::vector<int32_t> types;
+    for (size_t k = 0; k < 8; k++)
+        types.push_back(d->recs[2][8 * k + 1]);
+    EXPECT_EQ(types, (std::vector<int32_t>{1, 1, 1, 1, 1, 1, 1, 2}));
+
+    vdm_NASLib* r = vdm_NASLibBegin();
+    vdm_DataFun* df = vdm_DataFunBegin();
+    vdm_NASLibDataFun(r, df);
+    vdm_DataFunOpen(df, 0, path.c_str(), 10);
+    ASSERT_EQ(vdm_DataFunError(df), 0);
+    int n = 0, at = -1;
+    vdm_DataFunNumDataset(df, &n);
+    for (int i = 0; i < n; i++)
+    {
+        char name[256];
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_DataFunInqDataset(df, i, name, &lrec, &nrow, &ncol, &type);
+        if (std::string(name) == "D.N:1:1")
+            at = i;
+    }
+    ASSERT_GE(at, 0);
+    std::vector<float> v(8 * 6, 0.0f);
+    vdm_DataFunReadDataset(df, at, v.data());
+    EXPECT_FLOAT_EQ(v[0], 1.0f); // node 101: (1, 2, 3, ...)
+    EXPECT_FLOAT_EQ(v[1], 2.0f);
+    EXPECT_FLOAT_EQ(v[6 * 6], 7.0f); // node 107
+    vdm_DataFunClose(df);
+    vdm_DataFunEnd(df);
+    vdm_NASLibEnd(r);
+    std::remove(path.c_str());
+}
 
 // Two displacement states share one table, velocities get their own
 // after it; stresses come in ascending element-type groups; strain energy

@@ -764,6 +764,55 @@ TEST(NASXDB, ModelAssembly)
     EXPECT_EQ(t[2], 90.0);
 }
 
+// The grids' own values reach the model: every node its kind (a new point
+// of EQEXING a scalar point), a grid its displacement system (word 6, which
+// fills DOF.CID.N, the dataset the displacements name) and its permanent
+// constraints (word 8).
+TEST(NASXDB, GridsKeepTheirKindSystemAndConstraints)
+{
+    Writer w;
+    model(w);
+    Table& g = w.tables[0];
+    ASSERT_EQ(std::string(g.name, 8), "GRID    ");
+    g.records[1][5] = I(7);
+    g.records[2][7] = I(456);
+    for (Table& t : w.tables)
+        if (std::string(t.name, 8) == "EQEXING ")
+            t.records.push_back({I(100), I(23)});
+    displacements(w, 1, 1);
+    Lib l;
+    ASSERT_EQ(l.open(w.save(scratch("gridvalues.xdb"))), 0);
+    vis_Connect* c = l.mesh();
+    ASSERT_NE(c, nullptr);
+    int nn = 0, ne = 0;
+    vis_ConnectInq(c, &nn, &ne);
+    ASSERT_EQ(nn, 9);
+    std::vector<int> kinds, systems, ps;
+    for (const float f : l.read("NODE.TYPE.N"))
+    {
+        int v;
+        std::memcpy(&v, &f, sizeof v);
+        kinds.push_back(v);
+    }
+    for (const float f : l.read("DOF.CID.N"))
+    {
+        int v;
+        std::memcpy(&v, &f, sizeof v);
+        systems.push_back(v);
+    }
+    ASSERT_EQ(kinds.size(), 9u);
+    ASSERT_EQ(systems.size(), 9u);
+    for (int i = 1; i <= nn; i++)
+    {
+        int id = nodeId(c, i), p = 0;
+        SCOPED_TRACE(id);
+        vis_ConnectNodeAssoc(c, 7, 1, &i, &p);
+        EXPECT_EQ(kinds[(size_t)i - 1], id == 100 ? 2 : 1);
+        EXPECT_EQ(systems[(size_t)i - 1], id == 2 ? 7 : 0);
+        EXPECT_EQ(p, id == 3 ? 456 : 0);
+    }
+}
+
 // Displacements read whole, by columns, by states; the subcase title.
 TEST(NASXDB, NodeResults)
 {

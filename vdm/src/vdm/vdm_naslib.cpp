@@ -1254,6 +1254,11 @@ bool readGeom1(vdm_NASLibImpl* m)
                 const int cd = hascd ? w[(size_t)cdix] : 0;
                 if (g.kind == 1 && cd > 0)
                     m->nodesys = true;
+                if (g.kind == 1)
+                {
+                    g.cd = cd > 0 ? cd : 0;
+                    g.ps = cdix + 1 < per && w[(size_t)cdix + 1] > 0 ? w[(size_t)cdix + 1] : 0;
+                }
                 /* a grid repeated by a later table of the family keeps
                    its first definition */
                 if (g.id >= 0 && m->gridids.insert(g.id))
@@ -1567,6 +1572,14 @@ bool readGPDT(vdm_NASLibImpl* m, const int trailer[7])
                                        : pairDouble(io, 2 + 2 * k, m->swap);
             else
                 reals(io, 2, 3, g.x);
+            /* the systems follow the coordinates */
+            const int cd = e[dbl ? 8 : 5], ps = e[dbl ? 9 : 6];
+            if (g.kind == 1)
+            {
+                g.cd = cd > 0 ? cd : 0;
+                g.ps = ps > 0 ? ps : 0;
+                m->nodesys = m->nodesys || cd > 0;
+            }
             m->gpdt.push_back(g);
         }
         if (status == 1)
@@ -1658,6 +1671,11 @@ bool readBGPDT(vdm_NASLibImpl* m, const int trailer[7])
                     g.x[k] = pairDouble(io, 6 + 2 * k, m->swap);
             if (g.kind == 2)
                 g.x[0] = g.x[1] = g.x[2] = 0.0;
+            else if (e[0] > 0)
+            {
+                g.cd = e[0];
+                m->nodesys = true;
+            }
             points.push_back(g);
         }
         if (status == 1)
@@ -2567,6 +2585,32 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad, bool* later)
 
 /* The kit mesh of the grids and elements buildMesh completed; conn holds
    the node indices of every element in turn. */
+/* What the grids say of themselves, as a deck's grids do: the kind (a
+   scalar point or not), and where given the position and displacement
+   systems and the permanent constraints. Results in displacement systems
+   name DOF.CID.N, which is declared from these. A system 0 is stored as
+   none: it reads the same and keeps the datasets of such models as they
+   were. */
+void nodeAssociations(vdm_NASLibImpl* m)
+{
+    const int n = (int)m->grids.size();
+    std::vector<int> v((size_t)n);
+    for (int type : {0, 9, 4, 7})
+    {
+        bool any = false;
+        for (int i = 0; i < n; i++)
+        {
+            const vdm_NASLibImpl::Grid& g = m->grids[(size_t)i];
+            int value = type == 0 ? g.kind : g.kind != 1 ? 0 : type == 9 ? g.cp
+                      : type == 4 ? g.cd : g.ps;
+            v[(size_t)i] = value > 0 ? value : 0;
+            any = any || value > 0;
+        }
+        if (any)
+            vis_ConnectSetNodeAssocArray(m->connect, type, n, v.data());
+    }
+}
+
 void fillMesh(vdm_NASLibImpl* m, const std::vector<int>& conn)
 {
     int n = (int)m->grids.size();
@@ -2587,6 +2631,7 @@ void fillMesh(vdm_NASLibImpl* m, const std::vector<int>& conn)
     {
         vis_ConnectSetCoordsArraydv(m->connect, n, (double(*)[3])x.data());
         vis_ConnectSetNodeAssocArray(m->connect, 10, n, ids.data());
+        nodeAssociations(m);
     }
     placeInSystems(m, ids, x);
     int nprops = 0;
@@ -2793,7 +2838,8 @@ bool meshCanWait(vdm_NASLib* p, vdm_NASLibImpl* m)
     if (m->given || p->parent || m->sefirst[0] || !m->selists.empty() || !m->seplace.empty() ||
         nprops > 0 || numsys > 0 || !m->cases.sets.empty() || !m->edtsets.empty() ||
         !m->bolts.empty() || !m->geom4.loads.empty() || !m->fluidgrids.empty() ||
-        !m->elemsys.empty() || m->extraelemflags != 0 || m->grids.empty() || m->elems.empty())
+        !m->elemsys.empty() || m->extraelemflags != 0 || m->grids.empty() || m->elems.empty() ||
+        m->nodesys)
         return false;
     for (const vdm_NASLibImpl::Block& b : m->blocks)
     {

@@ -387,6 +387,8 @@ struct vdm_NASLibImpl
         int cp;
         int kind; /* 1 grid, 2 scalar point */
         double x[3];
+        int cd = 0; /* displacement system */
+        int ps = 0; /* permanent constraints */
     };
     std::vector<Grid> grids;
     vdm_NASOP2IdSet gridids;

@@ -299,7 +299,9 @@ struct Writer
             int feat = 0;
             vis_ConnectNodeAssoc(c, 0, 1, &n, &feat);
             data.push_back(uid(1, n) * 10 + 2);
-            data.push_back(feat == 1 ? 1 : 2);
+            /* a node of no kind (the meshes of most formats) is a grid, not
+               a scalar point */
+            data.push_back(feat == 2 ? 2 : 1);
             int ncomp = dt == 0 ? 1 : 6;
             if (dt == 1)
                 ncomp = 3;

@@ -127,7 +127,10 @@ void writeGeom1(vdm_NASop2io* op2, vis_Model* model, vis_Connect* c, int numnode
         {
             int type = 0;
             vis_CoordSysInq((vis_CoordSys*)v, &type);
-            /* no record key carries the other conventions */
+            /* the polar spherical form is NASTRAN's own (its readers make
+               it of a CORD2S); no record key carries the other conventions */
+            if (type == 4)
+                type = 3;
             if (type < 1 || type > 3)
                 continue;
             double o[3], tr[9];

@@ -651,8 +651,10 @@ void readGrids(Open& o, bool gridx)
         g.kind = 1;
         for (int i = 0; i < 3; i++)
             g.x[i] = o.D(3 + i);
-        int cp = o.I(7), cd = o.I(6);
+        int cp = o.I(7), cd = o.I(6), ps = o.I(8);
         g.cp = cp > 0 ? cp : 0;
+        g.cd = cd > 0 ? cd : 0;
+        g.ps = ps > 0 ? ps : 0;
         o.m->nodesys = o.m->nodesys || cd > 0;
         if (cd == -1)
             o.m->fluidgrids.insert(id);
