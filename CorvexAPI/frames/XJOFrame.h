@@ -267,6 +267,12 @@ class XJFrame : public XJObject
                            const XJIntArray& entries, const XJIntArray& normal,
                            const XJIntArray& hiddenLine, const XJIntArray& none,
                            const XJIntArray& transparent, const XJIntArray& hidden);
+    // The frame set's particle traces of one pass (0 before the parts, 1
+    // after the opaque ones); false when interrupted.
+    bool DrawParticleTracePass(XJDrawContext* dc, const XJFrameDrawRequest& request, int pass);
+    // True when an interruptible draw is to stop here (the view manager's
+    // interrupt hook says so).
+    bool CheckAbort(const XJFrameDrawRequest& request);
     // Entries: -1 culled, else the level of detail.
     virtual bool CullByViewFrustum(XJDrawContext* dc, XJIntArray& entries);
     virtual bool CullByDistanceAndPixelSize(XJDrawContext* dc, const XJViewSettings* viewSettings,

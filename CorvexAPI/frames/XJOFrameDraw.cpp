@@ -7,6 +7,7 @@
 #include "XJOClipPlanes.h"
 #include "XJODrawContext.h"
 #include "XJOFrameSet.h"
+#include "XJOFrameSetViewer.h"
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOMirrorHandler.h"
 #include "XJOPart.h"
@@ -201,14 +202,7 @@ bool XJFrame::Draw(XJDrawContext* dc, const XJViewSettings* viewSettings,
             {
                 DrawDisplayCutPlanes(dc, viewSettings, navigating);
                 DrawDisplaySurfacesAndVolumes(dc, viewSettings, navigating);
-                if (m_pFrameSet)
-                {
-                    const int index = position ? position->frameIndex : GetIndexInFrameSet();
-                    // A trace animation steps the time the view shows.
-                    const bool stepped = position && position->time < 3.0e38f;
-                    m_pFrameSet->DrawParticleTraces(dc, index,
-                                                    stepped ? position->time : GetTime());
-                }
+                ok = DrawParticleTracePass(dc, request, 0);
             }
             if (clipPlanes)
                 clipPlanes->SetupClipPlanes(dc, true);
@@ -452,6 +446,28 @@ bool XJFrame::SelectPartLOD(XJDrawContext* dc, const XJViewSettings*, XJIntArray
     return true;
 }
 
+bool XJFrame::DrawParticleTracePass(XJDrawContext* dc, const XJFrameDrawRequest& request,
+                                    int pass)
+{
+    if (!m_pFrameSet)
+        return true;
+    const XJFramePosition* position = request.position;
+    const int index = position ? position->frameIndex : GetIndexInFrameSet();
+    // A trace animation steps the time the view shows.
+    const bool stepped = position && position->time < 3.0e38f;
+    return m_pFrameSet->DrawParticleTraces(dc, index, stepped ? position->time : GetTime(),
+                                           &request, pass);
+}
+
+bool XJFrame::CheckAbort(const XJFrameDrawRequest& request)
+{
+    if (!request.interruptible)
+        return false;
+    XJView* view = request.viewSettings ? const_cast<XJView*>(request.viewSettings->GetView())
+                                        : nullptr;
+    return XJFrameSetViewer::Get().CheckAbort(view, m_pFrameSet);
+}
+
 bool XJFrame::DrawParts(XJDrawContext* dc, const XJFrameDrawRequest& request,
                         const XJIntArray& entries, const XJIntArray& normal,
                         const XJIntArray& hiddenLine, const XJIntArray& none,
@@ -473,17 +489,29 @@ bool XJFrame::DrawParts(XJDrawContext* dc, const XJFrameDrawRequest& request,
         if (i < 0 || i >= GetNumParts() || !GetPart(i))
             continue;
         GetPart(i)->Draw(dc, vs, moving, true, i < entries.GetNumItems() ? entries[i] : 0);
+        if (CheckAbort(request))
+            return false;
     }
     if (!ds.m_bHiddenLineObscure)
         DrawDepthOnly(dc, hiddenLine, ds.m_bPolygonOffset);
     for (int j = 0; j < hiddenLine.GetNumItems(); ++j)
         if (GetPart(hiddenLine[j]))
+        {
             GetPart(hiddenLine[j])->Draw(dc, vs, moving, true, 0);
+            if (CheckAbort(request))
+                return false;
+        }
     if (!ds.m_bHiddenLineObscure)
         DrawDepthOnly(dc, none, ds.m_bPolygonOffset);
     for (int j = 0; j < none.GetNumItems(); ++j)
         if (GetPart(none[j]))
+        {
             GetPart(none[j])->Draw(dc, vs, moving, true, 0);
+            if (CheckAbort(request))
+                return false;
+        }
+    if (!DrawParticleTracePass(dc, request, 1))
+        return false;
     if (transparent.GetNumItems() == 0)
         return true;
     if (!ds.m_bFastTransparent)
@@ -493,12 +521,16 @@ bool XJFrame::DrawParts(XJDrawContext* dc, const XJFrameDrawRequest& request,
     }
     dc->SetBlending(true);
     dc->SetDepthMask(false);
-    for (int j = 0; j < transparent.GetNumItems(); ++j)
+    bool finished = true;
+    for (int j = 0; finished && j < transparent.GetNumItems(); ++j)
         if (GetPart(transparent[j]))
+        {
             GetPart(transparent[j])->Draw(dc, vs, moving, true, 0);
+            finished = !CheckAbort(request);
+        }
     dc->SetBlending(false);
     dc->SetDepthMask(true);
-    return true;
+    return finished;
 }
 
 void XJFrame::DrawDepthOnly(XJDrawContext* dc, const XJIntArray& list, bool polygonOffset)
@@ -676,8 +708,16 @@ bool XJFrame::DrawSortedPolygons(XJDrawContext* dc, const XJViewSettings* viewSe
     }
     // Back to front: the largest distance is last in the order.
     int current = records[order[n - 1]].part;
+    XJView* view =
+        aborted && viewSettings ? const_cast<XJView*>(viewSettings->GetView()) : nullptr;
     for (int k = n - 1; k >= 0; --k)
     {
+        if (aborted && (n - 1 - k) % 5000 == 4999 &&
+            XJFrameSetViewer::Get().CheckAbort(view, m_pFrameSet))
+        {
+            *aborted = true;
+            return true;
+        }
         const XJFramePolygonRecord& record = records[order[k]];
         batch.Add(record.polygon);
         const bool partEnds = k == 0 || records[order[k - 1]].part != current;
