@@ -200,9 +200,9 @@ bool XJFrame::Draw(XJDrawContext* dc, const XJViewSettings* viewSettings,
             // they are cut by themselves.
             if (ok)
             {
-                DrawDisplayCutPlanes(dc, viewSettings, navigating);
-                DrawDisplaySurfacesAndVolumes(dc, viewSettings, navigating);
-                ok = DrawParticleTracePass(dc, request, 0);
+                ok = DrawDisplayCutPlanes(dc, viewSettings, navigating, interruptible) &&
+                     DrawDisplaySurfacesAndVolumes(dc, viewSettings, navigating, interruptible) &&
+                     DrawParticleTracePass(dc, request, 0);
             }
             if (clipPlanes)
                 clipPlanes->SetupClipPlanes(dc, true);
@@ -459,12 +459,11 @@ bool XJFrame::DrawParticleTracePass(XJDrawContext* dc, const XJFrameDrawRequest&
                                            &request, pass);
 }
 
-bool XJFrame::CheckAbort(const XJFrameDrawRequest& request)
+bool XJFrame::CheckAbort(const XJViewSettings* viewSettings, bool interruptible)
 {
-    if (!request.interruptible)
+    if (!interruptible)
         return false;
-    XJView* view = request.viewSettings ? const_cast<XJView*>(request.viewSettings->GetView())
-                                        : nullptr;
+    XJView* view = viewSettings ? const_cast<XJView*>(viewSettings->GetView()) : nullptr;
     return XJFrameSetViewer::Get().CheckAbort(view, m_pFrameSet);
 }
 
@@ -580,6 +579,9 @@ bool XJFrame::SortAndDrawSortedPolygons(const XJIntArray& transparent, XJDrawCon
     XJIntArray order;
     if (!ComputeSortedPolyDrawOrder(dc, transparent, total, records.get(), order))
         return false;
+    // Sorting a large scene takes a while: the user may have moved on.
+    if (CheckAbort(viewSettings, interruptible))
+        return true;
     // Edges, mesh and other items go first, then the faces over them.
     for (int j = 0; j < transparent.GetNumItems(); ++j)
     {
@@ -708,12 +710,9 @@ bool XJFrame::DrawSortedPolygons(XJDrawContext* dc, const XJViewSettings* viewSe
     }
     // Back to front: the largest distance is last in the order.
     int current = records[order[n - 1]].part;
-    XJView* view =
-        aborted && viewSettings ? const_cast<XJView*>(viewSettings->GetView()) : nullptr;
     for (int k = n - 1; k >= 0; --k)
     {
-        if (aborted && (n - 1 - k) % 5000 == 4999 &&
-            XJFrameSetViewer::Get().CheckAbort(view, m_pFrameSet))
+        if (aborted && (n - 1 - k) % 5000 == 4999 && CheckAbort(viewSettings, true))
         {
             *aborted = true;
             return true;

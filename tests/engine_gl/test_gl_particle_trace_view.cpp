@@ -1,6 +1,7 @@
 // A frame set draws its particle traces for a view: timelines follow the
 // images of the view's animation, the view manager's interrupt hook stops an
-// interruptible drawing, and comets come in the pass after the opaque parts.
+// interruptible drawing (between traces, derived objects and parts), and
+// comets come in the pass after the opaque parts.
 #include "gl_draw_fixture.h"
 #include "gl_feedback_util.h"
 #include "gl_test_parts.h"
@@ -239,6 +240,33 @@ TEST_F(GlParticleTraceView, APartDrawingStopsAfterThePartTheHookStopsAt)
         EXPECT_EQ(g_hook.calls, interruptible ? 1 : 0);
     }
     m_frame->SetNumParts(0);
+}
+
+// Two display cut planes and an iso-surface: the hook is asked before each,
+// and the frame's drawing stops at the one it says so before.
+TEST_F(GlParticleTraceView, DerivedObjectsAreDrawnUntilTheHookSaysStop)
+{
+    ASSERT_TRUE(m_frame->GetDisplayCutPlaneArray().SetSize(2));
+    m_frame->GetDisplayCutPlaneArray()[0] = new XJDisplayCutPlane;
+    m_frame->GetDisplayCutPlaneArray()[1] = new XJDisplayCutPlane;
+    ASSERT_TRUE(m_frame->GetDisplayIsoSurfaceArray().SetSize(1));
+    m_frame->GetDisplayIsoSurfaceArray()[0] = new XJDisplayIsoSurface;
+    const XJFramePosition position{0, 0};
+    const struct
+    {
+        int stopAt;
+        bool result;
+        int calls;
+    } cases[] = {{0, true, 3}, {1, false, 1}, {2, false, 2}, {3, false, 3}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.stopAt);
+        g_hook = HookLog();
+        g_hook.stopAt = c.stopAt;
+        EXPECT_EQ(m_frame->Draw(&m_dc, &m_view->GetViewSettings(), &position, true, false),
+                  c.result);
+        EXPECT_EQ(g_hook.calls, c.calls);
+    }
 }
 
 // A line trace at y = 0 and a comet at y = 0.2 (points without 3D
