@@ -242,6 +242,52 @@ TEST_F(GlParticleTraceView, APartDrawingStopsAfterThePartTheHookStopsAt)
     m_frame->SetNumParts(0);
 }
 
+// A transparent part of more than 5000 polygons: the sorted pass asks the
+// hook once its order is made and again at the 5000th polygon.
+TEST_F(GlParticleTraceView, TheSortedTransparentPassStopsWhenTheHookSaysSo)
+{
+    const int side = 72;
+    std::vector<XJVector> positions;
+    for (int j = 0; j <= side; ++j)
+        for (int i = 0; i <= side; ++i)
+            positions.push_back(
+                XJVector(-0.9f + 1.8f * float(i) / side, -0.9f + 1.8f * float(j) / side, 0.0f));
+    std::vector<std::vector<int>> quads;
+    for (int j = 0; j < side; ++j)
+        for (int i = 0; i < side; ++i)
+        {
+            const int a = j * (side + 1) + i;
+            quads.push_back({a, a + 1, a + side + 2, a + side + 1});
+        }
+    ASSERT_GT(quads.size(), 5000u);
+    m_frame->SetNumParts(1);
+    m_frame->SetPart(0, gl_test_util::MakeFacePart(positions, quads));
+    XJFrameSetPartAttributes* a = new XJFrameSetPartAttributes;
+    m_frameSet->AddPartAttributes(a);
+    a->m_draw.m_bLighting = false;
+    a->m_draw.m_bMesh = false;
+    a->m_draw.m_bOutlineMesh = false;
+    a->m_draw.m_iDrawStyle = 0;
+    a->m_draw.m_bTransparent = true;
+    const XJFramePosition position{0, 0};
+    const struct
+    {
+        int stopAt;
+        bool result;
+        int calls;
+    } cases[] = {{0, true, 2}, {1, false, 1}, {2, false, 2}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.stopAt);
+        g_hook = HookLog();
+        g_hook.stopAt = c.stopAt;
+        EXPECT_EQ(m_frame->Draw(&m_dc, &m_view->GetViewSettings(), &position, true, false),
+                  c.result);
+        EXPECT_EQ(g_hook.calls, c.calls);
+    }
+    m_frame->SetNumParts(0);
+}
+
 // Two display cut planes and an iso-surface: the hook is asked before each,
 // and the frame's drawing stops at the one it says so before.
 TEST_F(GlParticleTraceView, DerivedObjectsAreDrawnUntilTheHookSaysStop)
