@@ -267,6 +267,16 @@ class XJFrame : public XJObject
                            const XJIntArray& entries, const XJIntArray& normal,
                            const XJIntArray& hiddenLine, const XJIntArray& none,
                            const XJIntArray& transparent, const XJIntArray& hidden);
+    // The frame set's particle traces of one pass (0 before the parts, 1
+    // after the opaque ones); false when interrupted.
+    bool DrawParticleTracePass(XJDrawContext* dc, const XJFrameDrawRequest& request, int pass);
+    // True when an interruptible draw is to stop here (the interrupt hook
+    // of the manager of the view these settings belong to says so).
+    bool CheckAbort(const XJViewSettings* viewSettings, bool interruptible);
+    bool CheckAbort(const XJFrameDrawRequest& request)
+    {
+        return CheckAbort(request.viewSettings, request.interruptible);
+    }
     // Entries: -1 culled, else the level of detail.
     virtual bool CullByViewFrustum(XJDrawContext* dc, XJIntArray& entries);
     virtual bool CullByDistanceAndPixelSize(XJDrawContext* dc, const XJViewSettings* viewSettings,
@@ -319,11 +329,13 @@ class XJFrame : public XJObject
     bool UpdateIsoVolumes(const XJDerivedObjectList& records, bool force, XJProgress* progress);
     // Draws the display cut planes with the frame set's clip planes on, each
     // with its own associated clip plane off (it would clip away the slice).
-    void DrawDisplayCutPlanes(XJDrawContext* dc, const XJViewSettings* viewSettings, bool moving);
+    // False when an interruptible drawing was stopped before an object.
+    bool DrawDisplayCutPlanes(XJDrawContext* dc, const XJViewSettings* viewSettings, bool moving,
+                              bool interruptible = false);
     // Then the display cut surfaces, iso-surfaces and iso-volumes, in that
     // order, under the frame set's clip planes.
-    void DrawDisplaySurfacesAndVolumes(XJDrawContext* dc, const XJViewSettings* viewSettings,
-                                       bool moving);
+    bool DrawDisplaySurfacesAndVolumes(XJDrawContext* dc, const XJViewSettings* viewSettings,
+                                       bool moving, bool interruptible = false);
     bool ComputeCutPlane(XJCutPlane& record, int index, XJDisplayCutPlane* display,
                          XJProgress* progress);
     bool ComputeCutSurface(XJCutSurface& record, int index, XJDisplayCutSurface* display,

@@ -6,18 +6,24 @@
 #include "XJODerivedObjects.h"
 #include "XJOFrameSet.h"
 
-void XJFrame::DrawDisplayCutPlanes(XJDrawContext* dc, const XJViewSettings* viewSettings,
-                                   bool moving)
+bool XJFrame::DrawDisplayCutPlanes(XJDrawContext* dc, const XJViewSettings* viewSettings,
+                                   bool moving, bool interruptible)
 {
     const int n = GetNumDisplayCutPlanes();
     if (!dc || n == 0)
-        return;
+        return true;
     XJCutPlaneManager* manager = m_pFrameSet ? m_pFrameSet->GetCutPlaneManager() : nullptr;
     XJClipPlaneManager* clipPlanes = m_pFrameSet ? m_pFrameSet->GetClipPlaneManager() : nullptr;
     if (clipPlanes)
         clipPlanes->SetupClipPlanes(dc, true);
-    for (int i = 0; i < n; ++i)
+    bool finished = true;
+    for (int i = 0; i < n && finished; ++i)
     {
+        if (CheckAbort(viewSettings, interruptible))
+        {
+            finished = false;
+            break;
+        }
         XJDisplayCutPlane* display = GetDisplayCutPlane(i);
         if (!display)
             continue;
@@ -44,28 +50,43 @@ void XJFrame::DrawDisplayCutPlanes(XJDrawContext* dc, const XJViewSettings* view
     }
     if (clipPlanes)
         clipPlanes->SetupClipPlanes(dc, false);
+    return finished;
 }
 
-void XJFrame::DrawDisplaySurfacesAndVolumes(XJDrawContext* dc, const XJViewSettings* viewSettings,
-                                            bool moving)
+bool XJFrame::DrawDisplaySurfacesAndVolumes(XJDrawContext* dc, const XJViewSettings* viewSettings,
+                                            bool moving, bool interruptible)
 {
     if (!dc ||
         GetNumDisplayCutSurfaces() + GetNumDisplayIsoSurfaces() + GetNumDisplayIsoVolumes() == 0)
-        return;
+        return true;
     XJClipPlaneManager* clipPlanes = m_pFrameSet ? m_pFrameSet->GetClipPlaneManager() : nullptr;
     if (clipPlanes)
         clipPlanes->SetupClipPlanes(dc, true);
     // Each part finds its attributes in the object's manager; an object the
     // user hid draws nothing there.
-    for (int i = 0; i < GetNumDisplayCutSurfaces(); ++i)
-        if (XJDisplayCutSurface* display = GetDisplayCutSurface(i))
+    bool finished = true;
+    for (int i = 0; finished && i < GetNumDisplayCutSurfaces(); ++i)
+    {
+        finished = !CheckAbort(viewSettings, interruptible);
+        XJDisplayCutSurface* display = finished ? GetDisplayCutSurface(i) : nullptr;
+        if (display)
             display->Draw(dc, viewSettings, moving);
-    for (int i = 0; i < GetNumDisplayIsoSurfaces(); ++i)
-        if (XJDisplayIsoSurface* display = GetDisplayIsoSurface(i))
+    }
+    for (int i = 0; finished && i < GetNumDisplayIsoSurfaces(); ++i)
+    {
+        finished = !CheckAbort(viewSettings, interruptible);
+        XJDisplayIsoSurface* display = finished ? GetDisplayIsoSurface(i) : nullptr;
+        if (display)
             display->Draw(dc, viewSettings, moving);
-    for (int i = 0; i < GetNumDisplayIsoVolumes(); ++i)
-        if (XJDisplayIsoVolume* display = GetDisplayIsoVolume(i))
+    }
+    for (int i = 0; finished && i < GetNumDisplayIsoVolumes(); ++i)
+    {
+        finished = !CheckAbort(viewSettings, interruptible);
+        XJDisplayIsoVolume* display = finished ? GetDisplayIsoVolume(i) : nullptr;
+        if (display)
             display->Draw(dc, viewSettings, moving);
+    }
     if (clipPlanes)
         clipPlanes->SetupClipPlanes(dc, false);
+    return finished;
 }

@@ -7,6 +7,7 @@
 #include "XJOClipPlanes.h"
 #include "XJODrawContext.h"
 #include "XJOFrameSet.h"
+#include "XJOFrameSetViewer.h"
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOMirrorHandler.h"
 #include "XJOPart.h"
@@ -199,16 +200,9 @@ bool XJFrame::Draw(XJDrawContext* dc, const XJViewSettings* viewSettings,
             // they are cut by themselves.
             if (ok)
             {
-                DrawDisplayCutPlanes(dc, viewSettings, navigating);
-                DrawDisplaySurfacesAndVolumes(dc, viewSettings, navigating);
-                if (m_pFrameSet)
-                {
-                    const int index = position ? position->frameIndex : GetIndexInFrameSet();
-                    // A trace animation steps the time the view shows.
-                    const bool stepped = position && position->time < 3.0e38f;
-                    m_pFrameSet->DrawParticleTraces(dc, index,
-                                                    stepped ? position->time : GetTime());
-                }
+                ok = DrawDisplayCutPlanes(dc, viewSettings, navigating, interruptible) &&
+                     DrawDisplaySurfacesAndVolumes(dc, viewSettings, navigating, interruptible) &&
+                     DrawParticleTracePass(dc, request, 0);
             }
             if (clipPlanes)
                 clipPlanes->SetupClipPlanes(dc, true);
@@ -452,6 +446,27 @@ bool XJFrame::SelectPartLOD(XJDrawContext* dc, const XJViewSettings*, XJIntArray
     return true;
 }
 
+bool XJFrame::DrawParticleTracePass(XJDrawContext* dc, const XJFrameDrawRequest& request,
+                                    int pass)
+{
+    if (!m_pFrameSet)
+        return true;
+    const XJFramePosition* position = request.position;
+    const int index = position ? position->frameIndex : GetIndexInFrameSet();
+    // A trace animation steps the time the view shows.
+    const bool stepped = position && position->time < 3.0e38f;
+    return m_pFrameSet->DrawParticleTraces(dc, index, stepped ? position->time : GetTime(),
+                                           &request, pass);
+}
+
+bool XJFrame::CheckAbort(const XJViewSettings* viewSettings, bool interruptible)
+{
+    if (!interruptible)
+        return false;
+    XJView* view = viewSettings ? const_cast<XJView*>(viewSettings->GetView()) : nullptr;
+    return XJFrameSetViewer::Get().CheckAbort(view, m_pFrameSet);
+}
+
 bool XJFrame::DrawParts(XJDrawContext* dc, const XJFrameDrawRequest& request,
                         const XJIntArray& entries, const XJIntArray& normal,
                         const XJIntArray& hiddenLine, const XJIntArray& none,
@@ -473,17 +488,29 @@ bool XJFrame::DrawParts(XJDrawContext* dc, const XJFrameDrawRequest& request,
         if (i < 0 || i >= GetNumParts() || !GetPart(i))
             continue;
         GetPart(i)->Draw(dc, vs, moving, true, i < entries.GetNumItems() ? entries[i] : 0);
+        if (CheckAbort(request))
+            return false;
     }
     if (!ds.m_bHiddenLineObscure)
         DrawDepthOnly(dc, hiddenLine, ds.m_bPolygonOffset);
     for (int j = 0; j < hiddenLine.GetNumItems(); ++j)
         if (GetPart(hiddenLine[j]))
+        {
             GetPart(hiddenLine[j])->Draw(dc, vs, moving, true, 0);
+            if (CheckAbort(request))
+                return false;
+        }
     if (!ds.m_bHiddenLineObscure)
         DrawDepthOnly(dc, none, ds.m_bPolygonOffset);
     for (int j = 0; j < none.GetNumItems(); ++j)
         if (GetPart(none[j]))
+        {
             GetPart(none[j])->Draw(dc, vs, moving, true, 0);
+            if (CheckAbort(request))
+                return false;
+        }
+    if (!DrawParticleTracePass(dc, request, 1))
+        return false;
     if (transparent.GetNumItems() == 0)
         return true;
     if (!ds.m_bFastTransparent)
@@ -493,12 +520,16 @@ bool XJFrame::DrawParts(XJDrawContext* dc, const XJFrameDrawRequest& request,
     }
     dc->SetBlending(true);
     dc->SetDepthMask(false);
-    for (int j = 0; j < transparent.GetNumItems(); ++j)
+    bool finished = true;
+    for (int j = 0; finished && j < transparent.GetNumItems(); ++j)
         if (GetPart(transparent[j]))
+        {
             GetPart(transparent[j])->Draw(dc, vs, moving, true, 0);
+            finished = !CheckAbort(request);
+        }
     dc->SetBlending(false);
     dc->SetDepthMask(true);
-    return true;
+    return finished;
 }
 
 void XJFrame::DrawDepthOnly(XJDrawContext* dc, const XJIntArray& list, bool polygonOffset)
@@ -548,6 +579,9 @@ bool XJFrame::SortAndDrawSortedPolygons(const XJIntArray& transparent, XJDrawCon
     XJIntArray order;
     if (!ComputeSortedPolyDrawOrder(dc, transparent, total, records.get(), order))
         return false;
+    // Sorting a large scene takes a while: the user may have moved on.
+    if (CheckAbort(viewSettings, interruptible))
+        return true;
     // Edges, mesh and other items go first, then the faces over them.
     for (int j = 0; j < transparent.GetNumItems(); ++j)
     {
@@ -678,6 +712,11 @@ bool XJFrame::DrawSortedPolygons(XJDrawContext* dc, const XJViewSettings* viewSe
     int current = records[order[n - 1]].part;
     for (int k = n - 1; k >= 0; --k)
     {
+        if (aborted && (n - 1 - k) % 5000 == 4999 && CheckAbort(viewSettings, true))
+        {
+            *aborted = true;
+            return true;
+        }
         const XJFramePolygonRecord& record = records[order[k]];
         batch.Add(record.polygon);
         const bool partEnds = k == 0 || records[order[k - 1]].part != current;

@@ -32,6 +32,7 @@ class XJFloatRange;
 class XJFrame;
 class XJFrameGenerator;
 struct XJFramePartIdentities;
+struct XJFrameDrawRequest;
 struct XJFrameRef;
 class XJDrawContext;
 class XJFrameSetManager;
@@ -384,8 +385,13 @@ class XJFrameSet : public XJRefCountClass, public XJErrorBase, public XJPartAttr
                             XJPickResult& result);
     // Draws the traces shown in the frame at the particle time (transient
     // traces from every frame, the others from that frame), then ends the
-    // trace programs (XJOFrameSetParticleTraceDraw.cpp).
-    void DrawParticleTraces(XJDrawContext* dc, int frameIndex, float currentTime);
+    // trace programs (XJOFrameSetParticleTraceDraw.cpp). The request, when
+    // given, names the view whose animation the traces follow and whether
+    // the drawing may be interrupted; pass 0 draws all but comets, pass 1
+    // only comets (over the opaque parts), any other pass every trace.
+    // False when the drawing was interrupted.
+    bool DrawParticleTraces(XJDrawContext* dc, int frameIndex, float currentTime,
+                            const XJFrameDrawRequest* request = nullptr, int pass = -1);
     // While the fringe result is filtered: the frames whose fringe
     // visibility is stale recompute it.
     void UpdateFringeFilter(const XJFramePosition* position);

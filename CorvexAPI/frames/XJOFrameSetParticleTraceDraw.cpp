@@ -7,7 +7,9 @@
 #include "XJODerivedObjects.h"
 #include "XJODrawContext.h"
 #include "XJOFrame.h"
+#include "XJOFrameSetViewer.h"
 #include "XJOParticleTraceDraw.h"
+#include "XJOViewSettings.h"
 
 namespace XJFrameSetParticleTraceDrawImpl
 {
@@ -15,23 +17,51 @@ bool IsSet(const XJResultID& id)
 {
     return id.resultID != -1 || id.secondID != -1;
 }
+
+// Comets blend over what stands behind them, so they come after the
+// opaque parts (pass 1); everything else before them (pass 0).
+const int kCometStyle = 4;
+bool InPass(const XJParticleTraceAttributes& a, int pass)
+{
+    if (pass == 0)
+        return a.m_iDrawStyle != kCometStyle;
+    if (pass == 1)
+        return a.m_iDrawStyle == kCometStyle;
+    return true;
+}
 } // namespace XJFrameSetParticleTraceDrawImpl
 
-void XJFrameSet::DrawParticleTraces(XJDrawContext* dc, int frameIndex, float currentTime)
+bool XJFrameSet::DrawParticleTraces(XJDrawContext* dc, int frameIndex, float currentTime,
+                                    const XJFrameDrawRequest* request, int pass)
 {
+    using XJFrameSetParticleTraceDrawImpl::InPass;
     using XJFrameSetParticleTraceDrawImpl::IsSet;
     XJParticleTraceManager* manager = m_pParticleTraceManager;
     const int numFrames = GetNumFrames();
     if (!dc || !manager || frameIndex < 0 || frameIndex >= numFrames)
-        return;
+        return true;
     const int n = manager->GetNumParticleTraces();
     if (n == 0)
-        return;
+        return true;
+    const XJFrameSetViewer& viewer = XJFrameSetViewer::Get();
+    XJView* view = request && request->viewSettings
+                       ? const_cast<XJView*>(request->viewSettings->GetView())
+                       : nullptr;
+    const bool interruptible = request && request->interruptible;
 
     // The time range of every trace of the frame, for timelines and comets.
     XJParticleTraceDrawInfo base;
     base.m_fCurrentTime = currentTime;
     base.m_bUseShaderCylinders = manager->GetUseShaderCylinders();
+    // Timelines and particle steps follow the images of the view's animation.
+    XJFrameSetViewerAnimation animation;
+    if (viewer.GetAnimation(view, animation))
+    {
+        base.m_iNumImages = animation.numImages;
+        base.m_iCurrentImage = animation.currentImage;
+        base.m_bParticleAnimation = animation.particleAnimation;
+        base.m_iNumAnimationFrames = animation.numAnimationFrames;
+    }
     const XJFrame* current = GetFrame(frameIndex);
     XJFloatRange times;
     if (current)
@@ -46,7 +76,8 @@ void XJFrameSet::DrawParticleTraces(XJDrawContext* dc, int frameIndex, float cur
     {
         const XJParticleTraceAttributes* a = manager->GetAttributes(i);
         const XJParticleTrace* record = manager->GetParticleTrace(i);
-        if (!a || !record || !(a->m_bShowTrace || a->m_bShowStartPosition || a->m_bShowTail))
+        if (!a || !record || !(a->m_bShowTrace || a->m_bShowStartPosition || a->m_bShowTail) ||
+            !InPass(*a, pass))
             continue;
         XJParticleTraceDrawInfo info = base;
         XJResultID scalarID = record->GetMapScalarID();
@@ -64,6 +95,11 @@ void XJFrameSet::DrawParticleTraces(XJDrawContext* dc, int frameIndex, float cur
         const int last = transient ? numFrames - 1 : frameIndex;
         for (int f = first; f <= last; ++f)
         {
+            if (interruptible && viewer.CheckAbort(view, this))
+            {
+                XJParticleTraceDrawer::EndShaderPrograms(dc);
+                return false;
+            }
             // A transient trace crosses every frame slot; an empty one has
             // no piece of it.
             const XJFrame* frame = GetFrame(f);
@@ -77,4 +113,5 @@ void XJFrameSet::DrawParticleTraces(XJDrawContext* dc, int frameIndex, float cur
         }
     }
     XJParticleTraceDrawer::EndShaderPrograms(dc);
+    return true;
 }

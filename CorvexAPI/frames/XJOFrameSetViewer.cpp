@@ -47,3 +47,13 @@ XJString XJFrameSetViewer::GetNumberFormat(const XJViewManager*) const
 void XJFrameSetViewer::ValidateCurrentFrames(XJViewManager*, int) const
 {
 }
+
+bool XJFrameSetViewer::GetAnimation(const XJView*, XJFrameSetViewerAnimation&) const
+{
+    return false;
+}
+
+bool XJFrameSetViewer::CheckAbort(XJView*, void*) const
+{
+    return false;
+}

@@ -14,6 +14,15 @@ class XJVector;
 class XJView;
 class XJViewManager;
 
+// What a view's animation shows: the particle traces are drawn for it.
+struct XJFrameSetViewerAnimation
+{
+    int numImages = 0;
+    int currentImage = -1;
+    bool particleAnimation = false;
+    int numAnimationFrames = 0;
+};
+
 class XJFrameSetViewer
 {
   public:
@@ -30,6 +39,12 @@ class XJFrameSetViewer
     virtual XJString GetNumberFormat(const XJViewManager* views) const;
     // The views of the manager that show the frame set keep a frame it has.
     virtual void ValidateCurrentFrames(XJViewManager* views, int frameSetID) const;
+    // False (the record untouched) without a view.
+    virtual bool GetAnimation(const XJView* view, XJFrameSetViewerAnimation& out) const;
+    // Asked between the items of a long interruptible drawing loop: true
+    // when the interrupt hook of the view's manager wants the drawing to
+    // stop.
+    virtual bool CheckAbort(XJView* view, void* frameSet) const;
 
   protected:
     XJFrameSetViewer() = default;

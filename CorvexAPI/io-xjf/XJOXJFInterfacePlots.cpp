@@ -60,9 +60,10 @@ int XJDataXJFInterface::GetPlotIndex(int plotBlockID)
     const int data = m_pParser->FindBlockIndex(XJF_BLOCK_2DPLOTDATA, plotBlockID);
     if (data >= 0)
         return data;
-    // Series blocks answer their position among the series blocks.
+    // Series plots are numbered after the data plots: the answer is a plot
+    // index that the other plot slots take.
     const int series = m_pParser->FindBlockIndex(XJF_BLOCK_2DPLOTSERIES, plotBlockID);
-    return series >= 0 ? series : -1;
+    return series >= 0 ? m_pParser->GetNumBlocks(XJF_BLOCK_2DPLOTDATA) + series : -1;
 }
 
 int XJDataXJFInterface::GetPlotNumXVariables(int plotIndex)

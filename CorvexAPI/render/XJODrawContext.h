@@ -283,6 +283,10 @@ class XJDrawContext : public XJObject
     void SetColor4f(const float* rgba);
     void SetNormal3b(const signed char* n);
     void SetNormal3f(const float* n);
+    // Face sets send their byte normals as they are when set, else as floats
+    // (each byte / 127): some drivers mis-scale byte normals.
+    void SetNormalsAsBytes(bool on) { m_bNormalsAsBytes = on; }
+    bool GetNormalsAsBytes() const { return m_bNormalsAsBytes; }
     void EmitVertex3f(const float* v);
 
     void SetDefaultState();
@@ -428,6 +432,7 @@ class XJDrawContext : public XJObject
     float m_textureScaleST[2];
     XJBoundingBox m_textureBox;
     bool m_bHighlightFlag = false;
+    bool m_bNormalsAsBytes = true;
 };
 
 #endif

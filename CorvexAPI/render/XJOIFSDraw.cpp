@@ -24,6 +24,7 @@ struct Run
     unsigned char hiddenMask;
     bool smooth;
     bool textured;
+    bool byteNormals;
     XJDrawContext* dc;
     // Fringes: null legend for plain drawing.
     XJColorLegend* legend;
@@ -47,6 +48,14 @@ bool Visible(const Run& r, int p)
     return true;
 }
 
+void Normal(const Run& r, const signed char* n)
+{
+    if (r.byteNormals)
+        glNormal3bv(n);
+    else
+        glNormal3f(n[0] * 0.007874016f, n[1] * 0.007874016f, n[2] * 0.007874016f);
+}
+
 void Colour(const Run& r, int index)
 {
     XJSendLegendColor(r.legend, index,
@@ -62,7 +71,7 @@ void Polygon(const Run& r, int p, bool lit)
     if (r.legend && r.mapping == 1)
         Colour(r, r.colours[p]);
     if (lit && !r.smooth && havePolygonNormal)
-        glNormal3bv(r.polygonNormals->GetNormals() + 3 * p);
+        Normal(r, r.polygonNormals->GetNormals() + 3 * p);
     for (int k = 0; k < count; ++k)
     {
         const int node = nodes[k];
@@ -70,9 +79,9 @@ void Polygon(const Run& r, int p, bool lit)
         {
             if (r.nodeNormals && node < r.nodeNormals->GetNumNormals() &&
                 !r.nodeNormals->IsUndefined(node))
-                glNormal3bv(r.nodeNormals->GetNormals() + 3 * node);
+                Normal(r, r.nodeNormals->GetNormals() + 3 * node);
             else if (havePolygonNormal)
-                glNormal3bv(r.polygonNormals->GetNormals() + 3 * p);
+                Normal(r, r.polygonNormals->GetNormals() + 3 * p);
         }
         if (r.legend && r.mapping == 2)
             Colour(r, r.colours[node]);
@@ -178,8 +187,9 @@ void DrawAll(const Run& r, bool skipLines)
     dc->SetTexture2D(texture);
 }
 
-Run MakeRun(XJDrawContext& dc, const XJIFS& ifs, const XJDisplayNodes& nodes,
-            const XJUbyteArray* states, unsigned char mask, bool smooth)
+Run MakeRun(XJDrawContext& dc, const XJDrawContext& view, const XJIFS& ifs,
+            const XJDisplayNodes& nodes, const XJUbyteArray* states, unsigned char mask,
+            bool smooth)
 {
     Run r;
     r.ifs = &ifs;
@@ -191,6 +201,7 @@ Run MakeRun(XJDrawContext& dc, const XJIFS& ifs, const XJDisplayNodes& nodes,
     r.hiddenMask = mask;
     r.smooth = smooth;
     r.textured = false;
+    r.byteNormals = view.GetNormalsAsBytes();
     r.dc = &dc;
     r.legend = nullptr;
     r.colours = nullptr;
@@ -205,9 +216,7 @@ void XJIFS::Draw(XJDrawContext& dc, const XJDrawContext& view, const XJDisplayNo
                  bool skipLines, bool smooth, bool textured, const XJUbyteArray* states) const
 {
     using namespace XJIFSDrawImpl;
-    // Normals go as bytes: the draw context keeps no flag asking otherwise.
-    (void)view;
-    Run r = MakeRun(dc, *this, nodes, states, 0x0D, smooth);
+    Run r = MakeRun(dc, view, *this, nodes, states, 0x0D, smooth);
     r.textured = textured;
     if (r.coordinates)
         DrawAll(r, skipLines);
@@ -219,10 +228,9 @@ void XJIFS::DrawFringes(XJDrawContext& dc, const XJDrawContext& view, XJColorLeg
                         const XJUbyteArray* states) const
 {
     using namespace XJIFSDrawImpl;
-    (void)view;
     if (!colourIndices || mapping < 1 || mapping > 3)
         return;
-    Run r = MakeRun(dc, *this, nodes, states, 0x0F, smooth);
+    Run r = MakeRun(dc, view, *this, nodes, states, 0x0F, smooth);
     r.legend = &legend;
     r.colours = colourIndices;
     r.mapping = mapping;

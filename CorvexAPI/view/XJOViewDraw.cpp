@@ -119,6 +119,7 @@ bool XJView::Draw(bool noSwap, bool interruptible)
     const bool doubleBuffered = rc->IsDoubleBuffered();
     dc->SetNumberFormat(m_pViewManager ? m_pViewManager->GetNumberFormat() : XJString("%g"));
     dc->SetDefaultState();
+    dc->SetNormalsAsBytes(m_viewSettings.GetRenderSettings().GetByteNormals());
     // The snapshot frame and part drawing read comes from this view's
     // settings objects, so they stay the one place to change.
     m_viewSettings.UpdateDrawSnapshot();

@@ -2,6 +2,7 @@
 // (XJOFrameSetViewer.h).
 #include "XJOView.h"
 
+#include "XJOAnimation.h"
 #include "XJOFrameSetViewer.h"
 #include "XJONavigation.h"
 #include "XJOViewManager.h"
@@ -39,6 +40,29 @@ class ViewAnswers final : public XJFrameSetViewer
     {
         if (views)
             views->ValidateCurrentFrames(frameSetID);
+    }
+
+    bool GetAnimation(const XJView* view, XJFrameSetViewerAnimation& out) const override
+    {
+        if (!view)
+            return false;
+        const XJAnimationControl* control = view->GetAnimationControl();
+        out.numImages = control->GetNumImages();
+        out.currentImage = control->GetCurrentImageIndex();
+        out.particleAnimation = control->IsParticleAnimation();
+        out.numAnimationFrames = control->GetNumAnimationFrames();
+        return true;
+    }
+
+    bool CheckAbort(XJView* view, void* frameSet) const override
+    {
+        XJViewManager* views = view ? view->GetViewManager() : nullptr;
+        if (!views)
+            return false;
+        XJViewHookInfo info(true);
+        info.view = view;
+        info.frameSet = frameSet;
+        return views->CallViewHook(&info);
     }
 };
 

@@ -122,6 +122,33 @@ TEST(XjfIfPlots, PlotsAreNumberedDataFirst)
     }
 }
 
+// A curve stored with the ID of a series block gets that series plot's
+// values, not those of a data plot at the same position.
+TEST(XjfIfPlots, ASeriesBlockIDGivesTheSeriesPlotsIndex)
+{
+    Writer w(kBinary);
+    ASSERT_TRUE(WriteSmallModel(w.parser));
+    ASSERT_TRUE(WriteTable(w.parser, 4, "table", {"time", "force"}));
+    {
+        XJF2DPlotSeriesBlock s(&w.parser, 7);
+        s.SetName("curves");
+        ASSERT_TRUE(s.SetNumSeries(2));
+        ASSERT_TRUE(s.AddPoint(1, 5, 6) && s.AddPoint(1, 8, 9));
+        ASSERT_TRUE(s.WriteBlock()) << Description(s);
+    }
+    ASSERT_TRUE(w.Close());
+    XJDataXJFInterface xjf(nullptr);
+    ASSERT_TRUE(xjf.Open(OneFile(w.path), nullptr)) << Description(xjf);
+    EXPECT_EQ(xjf.GetPlotIndex(4), 0);
+    const int index = xjf.GetPlotIndex(7);
+    EXPECT_EQ(index, 1);
+    EXPECT_STREQ(~xjf.GetPlotName(index), "curves");
+    XJFloatArray x, y;
+    ASSERT_TRUE(xjf.GetPlotValues(index, 0, 1, &x, &y));
+    EXPECT_EQ(Floats(x), (std::vector<float>{5, 8}));
+    EXPECT_EQ(Floats(y), (std::vector<float>{6, 9}));
+}
+
 TEST(XjfIfPlots, PrecomputedItemsComeFromInternalStrings)
 {
     struct Case
