@@ -1074,7 +1074,7 @@ void NGMainWindow::ApplyReaderResult(XJDatabase* database, bool succeeded,
     if (!succeeded)
     {
         XJString text = result.m_sErrorText;
-        if (text.IsEmpty())
+        if (text.IsBlank())
             text = XJString(tr("Error executing reader method.").toLocal8Bit().constData());
         if (NGUILink* link = NGGetUILink())
             link->ReportErrorText(text);
