@@ -243,6 +243,9 @@ unsigned int NGCMView::New(const XJString& name)
         delete view;
         return ReportError("Unable to create new view");
     }
+    // A new view draws as the others do and shows the preferences' logo.
+    views->ApplyFastSingleFrame();
+    views->LoadAllLogoSettings();
     ng_cm_view::SyncViewObjects();
     if (NGUILink* link = GetUILink())
         link->ObjectAddedDeleted(ng_cm_view::kViewKind);
