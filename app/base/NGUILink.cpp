@@ -288,6 +288,12 @@ void NGUILink::RefreshPropWidgetByID(int propertyID, int value)
         m_pPanes->RefreshPropertyWidget(propertyID, value != 0);
 }
 
+void NGUILink::UpdateCaption()
+{
+    if (m_pPanes)
+        m_pPanes->UpdateCaption();
+}
+
 bool NGUILink::IsShownInPropertyPane(const NGObjectClass* objectClass) const
 {
     return m_pPanes && objectClass && m_pPanes->GetPropertyPaneClass() == objectClass;

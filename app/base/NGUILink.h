@@ -78,6 +78,8 @@ class NGUILink
     void UpdateProjectWorkspace();
     void ShowUpdatePropWidgetPane();
     void RefreshPropWidgetByID(int propertyID, int value);
+    // The main window's caption follows the project's file name.
+    void UpdateCaption();
 
     // The workspace tab that shows a page: 1, 2, 3 for the pages 2, 3, 4,
     // the first tab for any other page.

@@ -32,6 +32,10 @@ class NGUIPanes
     virtual void RefreshPropertyWidget(int propertyID, bool on) = 0;
     virtual void ShowPropertyPage(int page) = 0;
     virtual void SetPropertyPickActive(int propertyID, bool on) = 0;
+
+    // The main window's caption names the project's file again (nothing
+    // without a main window).
+    virtual void UpdateCaption() {}
 };
 
 #endif

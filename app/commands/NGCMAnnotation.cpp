@@ -3,6 +3,7 @@
 
 #include "NGCommandIds.h"
 #include "NGOCAnnotation.h"
+#include "NGObjectNames.h"
 #include "NGPOAnnotation.h"
 #include "NGPropInfo.h"
 #include "NGPropVal.h"
@@ -37,12 +38,6 @@ int AnchorProperty(int type, int i)
     return type == 2 ? distance[i] : angle[i];
 }
 
-bool MatchesName(const XJString& objectName, const XJString& name, bool partial)
-{
-    if (objectName == name)
-        return true;
-    return partial && !name.IsEmpty() && strstr(~objectName, ~name) != nullptr;
-}
 } // namespace ng_cm_annotation
 
 NGCMAnnotation::NGCMAnnotation()
@@ -121,16 +116,13 @@ unsigned int NGCMAnnotation::Delete(const XJString& name, bool partial)
     NGObjectClass* objectClass = GetCaseObjectClass(true);
     if (!objectClass)
         return kStatusNotStarted;
-    int first = -1;
-    int count = 0;
-    for (int i = 0; i < objectClass->GetNumPropertiesObjects(); ++i)
-        if (ng_cm_annotation::MatchesName(objectClass->GetPropertiesObject(i)->GetName(), name,
-                                          partial))
-        {
-            if (first < 0)
-                first = i;
-            ++count;
-        }
+    // Names are found as for databases: by the earliest position of the
+    // text in any letter case, a name equal to it preferred.
+    XJStringArray names;
+    objectClass->GetObjectNames(names);
+    XJIntArray matches;
+    const int count = NGFindObjectNames(names, name, partial, matches);
+    const int first = count > 0 ? matches[0] : -1;
     if (first < 0)
         return ReportError("Couldn't find any annotations matching name \"%s\"", ~name);
     if (count > 1)

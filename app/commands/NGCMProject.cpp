@@ -30,6 +30,7 @@ unsigned int NGCMProject::New(bool createDefaults)
     PrintInfo("New project created");
     if (NGUILink* link = GetUILink())
     {
+        link->UpdateCaption();
         link->ShowProjectWorkspacePage(3);
         if (XJViewManager* views = GetViewManager())
             views->RedrawAllViews(false);
@@ -45,7 +46,10 @@ unsigned int NGCMProject::Close()
     LogCommand();
     PrintInfo("Project closed");
     if (NGUILink* link = GetUILink())
+    {
+        link->UpdateCaption();
         link->ProjectClosed();
+    }
     return kStatusSuccess;
 }
 
@@ -59,7 +63,7 @@ unsigned int NGCMProject::Open(const XJString& fileName)
     if (NGUILink* link = GetUILink())
         link->ProjectClosed();
     if (!NGCreateNewProject(false))
-        return ReportError("Error creating new project");
+        return ReportError("Error creating project object");
     NGProject* project = NGGetProject();
     LogCommandQuoted(fileName);
     const bool opened = project->Open(fileName);
@@ -72,6 +76,8 @@ unsigned int NGCMProject::Open(const XJString& fileName)
         return ReportErrorObject(project, "Error opening project file");
     if (XJQRecentFileList* recent = NGGetRecentProjectFiles())
         recent->AddFile(project->GetFileName());
+    if (NGUILink* link = GetUILink())
+        link->UpdateCaption();
     PrintInfo("Project opened successfully from file: %s", ~fileName);
     if (XJViewManager* views = GetViewManager())
         views->RedrawAllViews(false);
@@ -104,6 +110,11 @@ unsigned int NGCMProject::Saveas(const XJString& fileName)
     project->SetFileName(fileName);
     if (!project->Save())
         return ReportErrorObject(project, "Error saving project to file: %s", ~fileName);
+    // The saved-as file is offered again in the File menu, under its name.
+    if (XJQRecentFileList* recent = NGGetRecentProjectFiles())
+        recent->AddFile(project->GetFileName());
+    if (NGUILink* link = GetUILink())
+        link->UpdateCaption();
     PrintInfo("Project saved to file: %s", ~fileName);
     return kStatusSuccess;
 }

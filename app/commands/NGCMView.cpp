@@ -12,6 +12,7 @@
 #include "NGView.h"
 #include "NGViewCase.h"
 #include "NGViewManager.h"
+#include "NGViewports.h"
 
 #include "XJOCommandHandlerBase.h"
 #include "XJODataImageManager.h"
@@ -242,6 +243,9 @@ unsigned int NGCMView::New(const XJString& name)
         delete view;
         return ReportError("Unable to create new view");
     }
+    // A new view draws as the others do and shows the preferences' logo.
+    views->ApplyFastSingleFrame();
+    views->LoadAllLogoSettings();
     ng_cm_view::SyncViewObjects();
     if (NGUILink* link = GetUILink())
         link->ObjectAddedDeleted(ng_cm_view::kViewKind);
@@ -306,6 +310,16 @@ unsigned int NGCMView::Activate(const XJString& name, bool partial)
         return ReportError("Unable to set view \"%s\" active", ~name);
     const int previous = views->GetCurrentViewID();
     NGViewCase* previousCase = GetActiveCase(false);
+    // A view no viewport shows is put into one first, so that the active
+    // view is one the user sees. Headless, no view has a widget to show.
+    auto* shown = dynamic_cast<NGView*>(view);
+    if (shown && !shown->IsWidgetVisible() && NGGetMainWindow())
+    {
+        NGViewports* viewports = NGGetViewports();
+        if (!viewports || !viewports->ShowView(shown, dynamic_cast<NGViewManager*>(views)))
+            return ReportError("Cannot set view \"%s\" active, unable to map it into a viewport",
+                               ~view->GetTitle());
+    }
     if (!views->SetCurrentViewByID(id, true) && views->GetCurrentViewID() != id)
         return ReportError("Unable to set view \"%s\" active", ~view->GetTitle());
     NGUILink* link = GetUILink();

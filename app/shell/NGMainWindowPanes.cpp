@@ -94,3 +94,9 @@ void NGMainWindowPanes::SetPropertyPickActive(int propertyID, bool on)
     if (NGPropertiesWidget* pane = ng_main_window_panes::PropertyPane())
         pane->SetPickActive(propertyID, on);
 }
+
+void NGMainWindowPanes::UpdateCaption()
+{
+    if (NGMainWindow* window = NGGetMainWindow())
+        window->UpdateCaption();
+}

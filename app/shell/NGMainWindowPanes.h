@@ -21,6 +21,7 @@ class NGMainWindowPanes : public NGUIPanes
     void RefreshPropertyWidget(int propertyID, bool on) override;
     void ShowPropertyPage(int page) override;
     void SetPropertyPickActive(int propertyID, bool on) override;
+    void UpdateCaption() override;
 };
 
 #endif

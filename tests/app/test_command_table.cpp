@@ -145,7 +145,7 @@ TEST(CommandTable, RecordTextsOfEveryModule)
         {100045, 0, "", "Set the default view", false},
         {100085, 1, "{on | off}", "", false},
         {100098, 2, "<axis x,y,z> <angle (deg)>", "", false},
-        {100107, 1, "{on | off}", "", false},
+        {100107, 1, "{on | off}", "Enable/disable contour lines annotations", false},
         {100121, 1,
          "<base filename>, [iNumX, iNumY, iNumZ, iPartIndex {to get bounding box from, 0 for "
          "model}, iSizeX, iSizeY]",

@@ -104,6 +104,29 @@ TEST_F(AnnotationCommands, NewNamesAndRefusals)
     EXPECT_EQ(Object(viewCase, "Distance (2)"), nullptr);
 }
 
+// A name is found as a database's is: in any letter case, a name equal to
+// the text preferred over longer names that start with it.
+TEST_F(AnnotationCommands, DeleteFindsNamesInAnyCaseAndPrefersTheEqualOne)
+{
+    NGViewCase* viewCase = OpenPlate();
+    ASSERT_NE(viewCase, nullptr);
+    ASSERT_EQ(Run("annotation new \"\", distance"), 256u);
+    ASSERT_EQ(Run("annotation new \"\", distance"), 256u);
+    ASSERT_EQ(Run("annotation new \"\", distance"), 256u);
+    ClearMessages();
+    EXPECT_EQ(Run("annotation delete distance"), 256u);
+    EXPECT_FALSE(Said("Multiple"));
+    EXPECT_EQ(Object(viewCase, "Distance"), nullptr);
+    EXPECT_NE(Object(viewCase, "Distance (2)"), nullptr);
+
+    // Two names with the text at the same place: the first, with a warning.
+    ClearMessages();
+    EXPECT_EQ(Run("annotation delete DIST"), 256u);
+    EXPECT_TRUE(Said("Multiple (2) annotations matching name, selecting first match"));
+    EXPECT_EQ(Object(viewCase, "Distance (2)"), nullptr);
+    EXPECT_NE(Object(viewCase, "Distance (3)"), nullptr);
+}
+
 TEST_F(AnnotationCommands, FiveSelectedNodesMakeTwoDistances)
 {
     NGViewCase* viewCase = OpenPlate();

@@ -536,6 +536,17 @@ TEST_F(CommandTest, CommandListAndPropertyDocumentationFiles)
     EXPECT_NE(ReadText(dir + "cmdinfo.txt").find("internal cmd tofile"), std::string::npos);
     EXPECT_EQ(Run("internal cmd tofile named.txt"), 256u);
     EXPECT_NE(ReadText(dir + "named.txt").find("internal benchmark"), std::string::npos);
+    // A line is the token, the syntax and the description, tab-separated.
+    const std::string list = ReadText(dir + "named.txt");
+    for (const char* line :
+         {"scalar nodeaverage\t{on | off}\tEnable/disable node average for scalars\n",
+          "scalar showminmax\t{on | off}\tShow or hide the min/max scalar values\n",
+          "scalar showminmaxfromvisitems\t{on | off}\tShow the min/max scalar values on visible "
+          "items or on all items in the model\n",
+          "scalar colorcontoursbyscalar\t{on | off}\tEnable/disable coloring of contour lines by "
+          "scalar value\n",
+          "scalar annotatecontourlines\t{on | off}\tEnable/disable contour lines annotations\n"})
+        EXPECT_NE(list.find(line), std::string::npos) << line;
     ClearMessages();
     EXPECT_EQ(Run("internal cmd tofile /no/such/dir/list.txt"), 16u);
     EXPECT_TRUE(Said("Error exporting command list to file /no/such/dir/list.txt")) << Messages();

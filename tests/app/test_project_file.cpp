@@ -609,6 +609,23 @@ TEST_F(ProjectFile, TheOpenOperationReportsAndKeepsAPartlyRestoredProject)
     EXPECT_EQ(~NGGetProject()->GetFileName(), std::string(""));
 }
 
+TEST_F(ProjectFile, SaveAsPutsTheFileFirstInTheRecentWorkspaces)
+{
+    ASSERT_EQ(Run("project new"), 256u);
+    const std::string first = Path("first.pxp");
+    const std::string second = Path("second.pxp");
+    ASSERT_EQ(Run("project saveas \"" + first + "\""), 256u) << Messages();
+    ASSERT_EQ(Run("project saveas \"" + second + "\""), 256u) << Messages();
+    XJQRecentFileList* recent = app_test_env::App()->GetRecentProjectFiles();
+    ASSERT_NE(recent, nullptr);
+    ASSERT_GT(recent->GetNumFiles(), 1);
+    EXPECT_EQ(~recent->GetFile(0), second);
+    EXPECT_EQ(~recent->GetFile(1), first);
+    // A failed save-as offers nothing new.
+    EXPECT_EQ(Run("project saveas \"" + Path("no/such/folder/p.pxp") + "\""), 16u);
+    EXPECT_EQ(~recent->GetFile(0), second);
+}
+
 TEST_F(ProjectFile, ARemoteAnalysisIsNotSavedAndTheFileIsUntouched)
 {
     ASSERT_EQ(Run("project new"), 256u);

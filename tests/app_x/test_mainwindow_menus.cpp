@@ -523,6 +523,27 @@ TEST_F(MainWindowMenus, SynchronousNavigationNeedsTwoVisibleViewsWithFrames)
     EXPECT_FALSE(View("Synchronous Navigation")->isChecked());
 }
 
+// "view activate" of a view no viewport shows puts it into the viewport
+// first, so the active view is the one on screen.
+TEST_F(MainWindowMenus, ActivatingAHiddenViewShowsItInAViewport)
+{
+    ASSERT_NE(Open("two_solids.stl", "two_solids"), nullptr);
+    m_window->show();
+    auto* views = dynamic_cast<NGViewManager*>(NGGetViewManager());
+    ASSERT_NE(views, nullptr);
+    ASSERT_GE(views->GetNumViews(), 3);
+    ASSERT_EQ(Run("view viewportcfg 1"), 256u);
+    QApplication::processEvents();
+    NGView* third = views->GetView(2);
+    ASSERT_FALSE(third->IsWidgetVisible());
+    const std::string title = ~third->GetTitle();
+    ASSERT_EQ(Run("view activate \"" + title + "\""), 256u);
+    QApplication::processEvents();
+    EXPECT_TRUE(third->IsWidgetVisible());
+    EXPECT_EQ(NGGetActiveView(), third);
+    EXPECT_FALSE(views->GetView(0)->IsWidgetVisible());
+}
+
 TEST_F(MainWindowMenus, FullScreenRestoresWhatWasShown)
 {
     NGSettings* settings = NGGetSettings();

@@ -457,6 +457,25 @@ TEST_F(MainWindowFileMenu, CommandFileAndOpenAsRunThroughTheirDialogs)
     EXPECT_NE(NGGetActiveViewCase()->GetDatabase(), nullptr);
 }
 
+// The caption names the project's file from the save-as or the open on,
+// and no longer once the project is closed.
+TEST_F(MainWindowFileMenu, TheCaptionFollowsTheProjectsFile)
+{
+    const std::string path = m_dir + "captioned.pxp";
+    ASSERT_EQ(Run("project new"), 256u);
+    EXPECT_FALSE(m_window->windowTitle().contains(QStringLiteral("captioned.pxp")));
+    ASSERT_EQ(Run("project saveas \"" + path + "\""), 256u);
+    EXPECT_TRUE(m_window->windowTitle().startsWith(QString::fromStdString(path + " - ")))
+        << m_window->windowTitle().toStdString();
+    ASSERT_EQ(Run("project close"), 256u);
+    EXPECT_FALSE(m_window->windowTitle().contains(QStringLiteral("captioned.pxp")));
+    ASSERT_EQ(Run("project open \"" + path + "\""), 256u);
+    EXPECT_TRUE(m_window->windowTitle().startsWith(QString::fromStdString(path + " - ")))
+        << m_window->windowTitle().toStdString();
+    ASSERT_EQ(Run("project new"), 256u);
+    EXPECT_FALSE(m_window->windowTitle().contains(QStringLiteral("captioned.pxp")));
+}
+
 TEST_F(MainWindowFileMenu, RecentWorkspaceThatFailsToOpenIsRemoved)
 {
     XJQRecentFileList* recent = NGGetApplication()->GetRecentProjectFiles();
