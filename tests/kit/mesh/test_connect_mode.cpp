@@ -183,6 +183,44 @@ TEST(KitConnectMode, GeneratedNumbersReuseDeletedOnes)
     vis_ConnectEnd(c);
 }
 
+TEST(KitConnectMode, GeneratedNumbersAreNeverHandedOutTwice)
+{
+    // 11 and 12 handed out, 4 deleted and reused: the next new numbers are 13 and
+    // 14, not 11 again
+    for (bool nodes : {true, false})
+    {
+        SCOPED_TRACE(nodes ? "nodes" : "elements");
+        vis_Connect* c = vis_ConnectBegin();
+        vis_ConnectMode(c, 1);
+        float x[3] = {1, 2, 3};
+        for (int i = 1; i <= 10; i++)
+        {
+            vis_ConnectSetCoords(c, i, x);
+            vis_ConnectSetTopology(c, i, SYS_SHAPE_POINT, 0, 0, 0);
+        }
+        auto gen = [&]() {
+            int id = 0;
+            if (nodes)
+                vis_ConnectGenNode(c, &id);
+            else
+                vis_ConnectGenElem(c, &id);
+            return id;
+        };
+        std::vector<int> got;
+        got.push_back(gen());
+        got.push_back(gen());
+        if (nodes)
+            vis_ConnectDelNode(c, 4);
+        else
+            vis_ConnectDelElem(c, 4);
+        for (int k = 0; k < 3; k++)
+            got.push_back(gen());
+        EXPECT_EQ(got, (std::vector<int>{11, 12, 4, 13, 14}));
+        EXPECT_EQ(vis_ConnectError(c), 0);
+        vis_ConnectEnd(c);
+    }
+}
+
 TEST(KitConnectMode, ModeAndTableRefuseEachOther)
 {
     ReportCapture cap;

@@ -5026,7 +5026,16 @@ void genEntity(vis_Connect* c, int* id, bool nodes)
     if (v > 0)
         *offset = 1;
     else
-        v = (nodes ? c->numnode : c->numelem) + (*offset)++;
+    {
+        /* the offset starts again after a reused number, so the numbers above
+           the count that were handed out before are still in use: pass over them */
+        int inuse = 1;
+        while (inuse)
+        {
+            v = (nodes ? c->numnode : c->numelem) + (*offset)++;
+            vsy_BitVecGet(*use, v, &inuse);
+        }
+    }
     vsy_BitVecSet(*use, v, 1);
     *id = v;
 }
