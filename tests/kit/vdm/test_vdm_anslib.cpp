@@ -2101,6 +2101,49 @@ TEST(VdmANSLib, ElementAssociationsOfTheRecords)
     vdm_ANSLibEnd(lib);
 }
 
+TEST(VdmANSLib, KeyOptionsChooseTheElementSystemAndSpecialType)
+{
+    // PLANE42 with KEYOPT(1) = 1 takes its type's other system (-9); a
+    // COMBIN14 of KEYOPT(3) = 3 has no special type, one of KEYOPT(3) = 1
+    // special type 8
+    ElemFile f;
+    Elem a(42);
+    a.nodes = {1, 2, 3, 4};
+    a.keyopt1 = 1;
+    Elem b(42);
+    b.nodes = {1, 2, 3, 4};
+    Elem c(14);
+    c.nodes = {5, 6};
+    c.keyopt3 = 3;
+    Elem d(14);
+    d.nodes = {5, 6};
+    d.keyopt3 = 1;
+    f.elems = {a, b, c, d};
+    std::string path = f.save("keyopts.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    struct Case
+    {
+        const char* name;
+        std::vector<int> values;
+    };
+    const Case cases[] = {
+        {"ERS.CID.E", {-9, 0, -9, -9}},
+        {"ELEM.SPEC.E", {0, 0, 0, 8}},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.name);
+        int idst = find(lib, k.name);
+        ASSERT_GE(idst, 0);
+        std::vector<int> v(4, -1);
+        vdm_ANSLibReadDataset(lib, idst, v.data());
+        EXPECT_EQ(v, k.values);
+    }
+    vdm_ANSLibEnd(lib);
+}
+
 TEST(VdmANSLib, ResultDatasetsCarryTheTitlesOfTheirSet)
 {
     ElemFile f;

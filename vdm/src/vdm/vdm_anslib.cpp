@@ -16,6 +16,7 @@
 #include "vdm_nametab.h"
 #include "vdm_modelparam.h"
 #include "vdm_readutil.h"
+#include "vis_anselem.h"
 #include "vis_connect.h"
 #include "vdm_setdef.h"
 #include "vdm_globdef.h"
@@ -1670,10 +1671,11 @@ void setElementAssociations(vdm_ANSLib* p, vis_Connect* c)
         const vdm_ANSElemEntry* row = vdm_ANSElemTable(r);
         const int* keyopt = &m->etyKeyopts[12 * t];
         tcls[t] = row ? vdm_ANSElemClassOf(r, keyopt) : 0;
-        tspecial[t] = row ? row->col[5] : 0;
-        if (r == 14)
-            tspecial[t] = keyopt[1] == 0 ? (keyopt[2] == 1 ? 8 : 1) : 0;
-        tcsys[t] = row ? row->col[14] : 0;
+        /* the shared lookups take the key options by their number */
+        int ko[13] = {0};
+        memcpy(ko + 1, keyopt, sizeof(int) * 12);
+        vis_ANSElemSpec(r, ko, &tspecial[t]);
+        vis_ANSElemSystem(r, ko, &tcsys[t]);
         tplanar[t] = planarCode(row, keyopt);
         /* the name, eight bytes padded with NUL, as two words */
         char name[8] = {0};
