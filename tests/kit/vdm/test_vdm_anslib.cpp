@@ -1323,7 +1323,7 @@ struct Elem
 {
     explicit Elem(int r) : routine(r) {}
     int routine;
-    int keyopt1 = 0, keyopt3 = 0, keyopt8 = 0, keyopt9 = 0;
+    int keyopt1 = 0, keyopt3 = 0, keyopt4 = 0, keyopt8 = 0, keyopt9 = 0;
     int material = 0, real = 0;               // record words 0 and 2
     int section = 0;                          // record word 3
     int csys = 0;                             // record word 4
@@ -1458,6 +1458,7 @@ struct ElemFile
             ety[1] = elems[(size_t)e].routine;
             ety[2] = elems[(size_t)e].keyopt1;
             ety[4] = elems[(size_t)e].keyopt3;
+            ety[5] = elems[(size_t)e].keyopt4;
             ety[9] = elems[(size_t)e].keyopt8;
             ety[10] = elems[(size_t)e].keyopt9;
             ety[60] = (int)elems[(size_t)e].nodes.size();
@@ -2140,6 +2141,49 @@ TEST(VdmANSLib, KeyOptionsChooseTheElementSystemAndSpecialType)
         std::vector<int> v(4, -1);
         vdm_ANSLibReadDataset(lib, idst, v.data());
         EXPECT_EQ(v, k.values);
+    }
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, KeyOptionsChangeTheFormOfTheElement)
+{
+    // SURF154 with KEYOPT(4) = 1 is a 4-node quadrilateral, with KEYOPT(4)
+    // = 0 an 8-node one; PLANE183 with KEYOPT(1) = 1 a 6-node triangle
+    ElemFile f;
+    Elem a(154);
+    a.nodes = {1, 2, 3, 4};
+    a.keyopt4 = 1;
+    Elem b(154);
+    b.nodes = {1, 2, 3, 4, 5, 6, 7, 8};
+    Elem c(183);
+    c.nodes = {1, 2, 3, 4, 5, 6};
+    c.keyopt1 = 1;
+    f.elems = {a, b, c};
+    std::string path = f.save("forms.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    vis_Connect* conn = nullptr;
+    vdm_ReadFrame_GetConnect(lib, &conn);
+    ASSERT_NE(conn, nullptr);
+    struct Case
+    {
+        int shape, maxi, nodes;
+    };
+    const Case cases[] = {
+        {SYS_SHAPE_QUADRILATERAL, 2, 4},
+        {SYS_SHAPE_QUADRILATERAL, 3, 8},
+        {SYS_SHAPE_TRIANGLE, 3, 6},
+    };
+    for (int e = 1; e <= 3; e++)
+    {
+        SCOPED_TRACE(e);
+        int shape = -1, maxi = -1, maxj = -1, maxk = -1, nix = 0, ix[32];
+        vis_ConnectTopology(conn, e, &shape, &maxi, &maxj, &maxk);
+        vis_ConnectElemNode(conn, e, &nix, ix);
+        EXPECT_EQ(shape, cases[e - 1].shape);
+        EXPECT_EQ(maxi, cases[e - 1].maxi);
+        EXPECT_EQ(nix, cases[e - 1].nodes);
     }
     vdm_ANSLibEnd(lib);
 }

@@ -1861,6 +1861,45 @@ bool shapeElement(const Impl* m, int e, const int* nums, int have, std::vector<i
     int maxk = row ? row->col[3] : 0, n = row ? row->col[6] : 0;
     int topoOut = 0;
     ix.clear();
+    /* key options that change a type's form: its record then holds the
+       nodes of that form, not the table's */
+    const int* ko = &m->etyKeyopts[12 * (size_t)t];
+    switch (r)
+    {
+    case 110:
+    case 136:
+        if (ko[1] == 1)
+            maxi = 3, n = 8;
+        break;
+    case 111:
+        if (ko[1] == 1)
+            maxi = 3, n = 20;
+        break;
+    case 151:
+        maxi = n = ko[3] != 0 ? 2 : 3;
+        break;
+    case 152:
+    case 154:
+        maxi = ko[3] != 0 ? 2 : 3;
+        n = ko[3] != 0 ? 4 : 8;
+        break;
+    case 153:
+        maxi = n = ko[3] != 0 ? 2 : 3;
+        break;
+    case 156:
+        if (ko[3] == 1)
+            maxi = n = 2;
+        else if (ko[3] == 0 || ko[3] == 2)
+            maxi = n = 3;
+        break;
+    case 183:
+    case 213:
+        if (ko[0] == 1)
+            shape = SYS_SHAPE_TRIANGLE, maxi = 3, n = 6;
+        break;
+    default:
+        break;
+    }
     if (shape <= SYS_SHAPE_POINT || n > have)
     {
         /* points (and what the table cannot place) keep their nonzero
