@@ -2188,6 +2188,43 @@ TEST(VdmANSLib, KeyOptionsChangeTheFormOfTheElement)
     vdm_ANSLibEnd(lib);
 }
 
+TEST(VdmANSLib, TargetElementsOfARealFileTakeTheFormOfTheirShapeKey)
+{
+    // the 62 TARGE170 of the contact file carry a shape key in their
+    // records: 61 target faces of four nodes and one pilot (a point of the
+    // record's nodes)
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, dataPath("targe170_contact_4steps.rst").c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    const int numel = lib->frame.numel;
+    ASSERT_EQ(numel, 207);
+    std::vector<char> names(8 * (size_t)numel + 1, 0);
+    int idst = find(lib, "ELEM.TYPE.HOL.E");
+    ASSERT_GE(idst, 0);
+    vdm_ANSLibReadDataset(lib, idst, names.data());
+    vis_Connect* conn = nullptr;
+    vdm_ReadFrame_GetConnect(lib, &conn);
+    ASSERT_NE(conn, nullptr);
+    int targets = 0, faces = 0, pilots = 0;
+    for (int e = 1; e <= numel; e++)
+    {
+        if (std::string(&names[8 * (size_t)(e - 1)], 8) != "TARGE170")
+            continue;
+        targets++;
+        int shape = -1, maxi = -1, maxj = -1, maxk = -1, nix = 0, ix[32];
+        vis_ConnectTopology(conn, e, &shape, &maxi, &maxj, &maxk);
+        vis_ConnectElemNode(conn, e, &nix, ix);
+        if (shape == SYS_SHAPE_QUADRILATERAL && maxi == 2 && nix == 4)
+            faces++;
+        else if (shape == SYS_SHAPE_POINT && nix >= 1)
+            pilots++;
+    }
+    EXPECT_EQ(targets, 62);
+    EXPECT_EQ(faces, 61);
+    EXPECT_EQ(pilots, 1);
+    vdm_ANSLibEnd(lib);
+}
+
 TEST(VdmANSLib, ResultDatasetsCarryTheTitlesOfTheirSet)
 {
     ElemFile f;
