@@ -556,6 +556,26 @@ TEST(VdmANSFil, RestraintCasesStepsAndOutputRequests)
     }
 }
 
+TEST(VdmANSFil, StepsAfterAnEquationNameTheConstraintCase)
+{
+    // a step solved once an equation exists names constraint case 1; a
+    // step before any equation names none
+    using namespace test_vdm_ansinp;
+    Reader r;
+    std::string deck = std::string(kCube) + "ET,1,185\nE,1,2,3,4,5,6,7,8\n"
+                                            "SOLVE\n"
+                                            "CE,1,0.0,1,UX,1.0,2,UX,-1.0\nSOLVE\n";
+    ASSERT_EQ(r.openText(deck, "ce.cdb"), 0) << (g_errors.empty() ? "" : g_errors[0]);
+    EXPECT_EQ(stepInt(r.p, 1, 18), -97); // not set
+    EXPECT_EQ(stepInt(r.p, 2, 18), 1);
+    void* mc = nullptr;
+    vsy_HashTableLookup(r.p->mcase, 1, &mc);
+    ASSERT_NE(mc, nullptr);
+    int id = 0;
+    vis_MCaseGetId((vis_MCase*)mc, &id);
+    EXPECT_EQ(id, 1);
+}
+
 TEST(VdmANSFil, MaterialsFromTemperaturesAndCoefficients)
 {
     using namespace test_vdm_ansinp;

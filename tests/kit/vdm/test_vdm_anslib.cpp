@@ -1323,7 +1323,7 @@ struct Elem
 {
     explicit Elem(int r) : routine(r) {}
     int routine;
-    int keyopt1 = 0, keyopt3 = 0, keyopt8 = 0, keyopt9 = 0;
+    int keyopt1 = 0, keyopt3 = 0, keyopt4 = 0, keyopt8 = 0, keyopt9 = 0;
     int material = 0, real = 0;               // record words 0 and 2
     int section = 0;                          // record word 3
     int csys = 0;                             // record word 4
@@ -1458,6 +1458,7 @@ struct ElemFile
             ety[1] = elems[(size_t)e].routine;
             ety[2] = elems[(size_t)e].keyopt1;
             ety[4] = elems[(size_t)e].keyopt3;
+            ety[5] = elems[(size_t)e].keyopt4;
             ety[9] = elems[(size_t)e].keyopt8;
             ety[10] = elems[(size_t)e].keyopt9;
             ety[60] = (int)elems[(size_t)e].nodes.size();
@@ -2098,6 +2099,129 @@ TEST(VdmANSLib, ElementAssociationsOfTheRecords)
     int nix = 0, ix[32];
     vis_ConnectElemNode(conn, 3, &nix, ix);
     EXPECT_EQ(nix, 2);
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, KeyOptionsChooseTheElementSystemAndSpecialType)
+{
+    // PLANE42 with KEYOPT(1) = 1 takes its type's other system (-9); a
+    // COMBIN14 of KEYOPT(3) = 3 has no special type, one of KEYOPT(3) = 1
+    // special type 8
+    ElemFile f;
+    Elem a(42);
+    a.nodes = {1, 2, 3, 4};
+    a.keyopt1 = 1;
+    Elem b(42);
+    b.nodes = {1, 2, 3, 4};
+    Elem c(14);
+    c.nodes = {5, 6};
+    c.keyopt3 = 3;
+    Elem d(14);
+    d.nodes = {5, 6};
+    d.keyopt3 = 1;
+    f.elems = {a, b, c, d};
+    std::string path = f.save("keyopts.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    struct Case
+    {
+        const char* name;
+        std::vector<int> values;
+    };
+    const Case cases[] = {
+        {"ERS.CID.E", {-9, 0, -9, -9}},
+        {"ELEM.SPEC.E", {0, 0, 0, 8}},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.name);
+        int idst = find(lib, k.name);
+        ASSERT_GE(idst, 0);
+        std::vector<int> v(4, -1);
+        vdm_ANSLibReadDataset(lib, idst, v.data());
+        EXPECT_EQ(v, k.values);
+    }
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, KeyOptionsChangeTheFormOfTheElement)
+{
+    // SURF154 with KEYOPT(4) = 1 is a 4-node quadrilateral, with KEYOPT(4)
+    // = 0 an 8-node one; PLANE183 with KEYOPT(1) = 1 a 6-node triangle
+    ElemFile f;
+    Elem a(154);
+    a.nodes = {1, 2, 3, 4};
+    a.keyopt4 = 1;
+    Elem b(154);
+    b.nodes = {1, 2, 3, 4, 5, 6, 7, 8};
+    Elem c(183);
+    c.nodes = {1, 2, 3, 4, 5, 6};
+    c.keyopt1 = 1;
+    f.elems = {a, b, c};
+    std::string path = f.save("forms.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    vis_Connect* conn = nullptr;
+    vdm_ReadFrame_GetConnect(lib, &conn);
+    ASSERT_NE(conn, nullptr);
+    struct Case
+    {
+        int shape, maxi, nodes;
+    };
+    const Case cases[] = {
+        {SYS_SHAPE_QUADRILATERAL, 2, 4},
+        {SYS_SHAPE_QUADRILATERAL, 3, 8},
+        {SYS_SHAPE_TRIANGLE, 3, 6},
+    };
+    for (int e = 1; e <= 3; e++)
+    {
+        SCOPED_TRACE(e);
+        int shape = -1, maxi = -1, maxj = -1, maxk = -1, nix = 0, ix[32];
+        vis_ConnectTopology(conn, e, &shape, &maxi, &maxj, &maxk);
+        vis_ConnectElemNode(conn, e, &nix, ix);
+        EXPECT_EQ(shape, cases[e - 1].shape);
+        EXPECT_EQ(maxi, cases[e - 1].maxi);
+        EXPECT_EQ(nix, cases[e - 1].nodes);
+    }
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, TargetElementsOfARealFileTakeTheFormOfTheirShapeKey)
+{
+    // the 62 TARGE170 of the contact file carry a shape key in their
+    // records: 61 target faces of four nodes and one pilot (a point of the
+    // record's nodes)
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, dataPath("targe170_contact_4steps.rst").c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    const int numel = lib->frame.numel;
+    ASSERT_EQ(numel, 207);
+    std::vector<char> names(8 * (size_t)numel + 1, 0);
+    int idst = find(lib, "ELEM.TYPE.HOL.E");
+    ASSERT_GE(idst, 0);
+    vdm_ANSLibReadDataset(lib, idst, names.data());
+    vis_Connect* conn = nullptr;
+    vdm_ReadFrame_GetConnect(lib, &conn);
+    ASSERT_NE(conn, nullptr);
+    int targets = 0, faces = 0, pilots = 0;
+    for (int e = 1; e <= numel; e++)
+    {
+        if (std::string(&names[8 * (size_t)(e - 1)], 8) != "TARGE170")
+            continue;
+        targets++;
+        int shape = -1, maxi = -1, maxj = -1, maxk = -1, nix = 0, ix[32];
+        vis_ConnectTopology(conn, e, &shape, &maxi, &maxj, &maxk);
+        vis_ConnectElemNode(conn, e, &nix, ix);
+        if (shape == SYS_SHAPE_QUADRILATERAL && maxi == 2 && nix == 4)
+            faces++;
+        else if (shape == SYS_SHAPE_POINT && nix >= 1)
+            pilots++;
+    }
+    EXPECT_EQ(targets, 62);
+    EXPECT_EQ(faces, 61);
+    EXPECT_EQ(pilots, 1);
     vdm_ANSLibEnd(lib);
 }
 

@@ -797,6 +797,7 @@ void storeEquation(vdm_ANSFil* p, int number)
         v = vis_MCaseBegin();
         if (!v)
             return;
+        vis_MCaseSetId((vis_MCase*)v, 1);
         vsy_HashTableInsert(p->mcase, 1, v);
     }
     const vdm_ANSFilState::Equation& e = s->equations[number];
@@ -1292,6 +1293,15 @@ void solve(vdm_ANSFil* p)
         vis_SPropSetValuei(sp, 2, 1);
         vis_SPropSetValuei(sp, 3, id);
         vis_SPropSetValued(sp, 4, 1.0);
+    }
+    void* mc = nullptr;
+    if (p->mcase)
+        vsy_HashTableLookup(p->mcase, 1, &mc);
+    if (mc)
+    {
+        int id = 0;
+        vis_MCaseGetId((vis_MCase*)mc, &id);
+        vis_SPropSetValuei(sp, 18, id);
     }
     static const int kCodes[12] = {1, 3, 4, 5, 15, 81, 35, 30, 6, 70, 98, 51};
     int codes[12], n = 0;

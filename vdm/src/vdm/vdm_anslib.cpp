@@ -16,6 +16,7 @@
 #include "vdm_nametab.h"
 #include "vdm_modelparam.h"
 #include "vdm_readutil.h"
+#include "vis_anselem.h"
 #include "vis_connect.h"
 #include "vdm_setdef.h"
 #include "vdm_globdef.h"
@@ -704,7 +705,7 @@ void geoPointer(const vdm_ANSLib* p, const std::vector<int>& geo, int oldword, i
 }
 
 bool beginElements(vdm_ANSLib* p);
-bool placeElement(vdm_ANSLib* p, int e, const int* nums, int have);
+bool placeElement(vdm_ANSLib* p, int e, const int* nums, int have, int key);
 void flushElemRun(vdm_ANSLib* p);
 void setElementAssociations(vdm_ANSLib* p, vis_Connect* c);
 
@@ -794,7 +795,7 @@ struct ElemShape
     int shape, maxi, maxj, maxk, topo, r;
 };
 
-bool shapeElement(const Impl* m, int e, const int* nums, int have, std::vector<int>& ix,
+bool shapeElement(const Impl* m, int e, const int* nums, int have, int key, std::vector<int>& ix,
                   ElemShape& es, int* bad);
 void putElement(vdm_ANSLib* p, int e, const ElemShape& es, const int* ix, size_t nix);
 void elementProperty(vdm_ANSLib* p, int e, int r);
@@ -918,7 +919,7 @@ int placeOnThreads(vdm_ANSLib* p, int64_t base, int nety, ElemFlags& flags)
                 int nodes = 0, bad = 0;
                 ElemShape es;
                 if (!elementRecord(q, e, base, nety, rec, pl.flags, &nodes) ||
-                    !shapeElement(m, e, rec.data() + 10, nodes, ix, es, &bad))
+                    !shapeElement(m, e, rec.data() + 10, nodes, rec[7], ix, es, &bad))
                     return false;
                 elementProperty(q, e, es.r);
                 pl.shapes.push_back(es);
@@ -1050,7 +1051,7 @@ bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
         int nodes = 0;
         bool ok = elementRecord(p, e, base, nety, rec, flags, &nodes);
         /* an element naming an unknown node has been reported */
-        if (!ok || !placeElement(p, e, rec.data() + 10, nodes))
+        if (!ok || !placeElement(p, e, rec.data() + 10, nodes, rec[7]))
         {
             flags.into(m);
             flushElemRun(p);
@@ -1670,10 +1671,11 @@ void setElementAssociations(vdm_ANSLib* p, vis_Connect* c)
         const vdm_ANSElemEntry* row = vdm_ANSElemTable(r);
         const int* keyopt = &m->etyKeyopts[12 * t];
         tcls[t] = row ? vdm_ANSElemClassOf(r, keyopt) : 0;
-        tspecial[t] = row ? row->col[5] : 0;
-        if (r == 14)
-            tspecial[t] = keyopt[1] == 0 ? (keyopt[2] == 1 ? 8 : 1) : 0;
-        tcsys[t] = row ? row->col[14] : 0;
+        /* the shared lookups take the key options by their number */
+        int ko[13] = {0};
+        memcpy(ko + 1, keyopt, sizeof(int) * 12);
+        vis_ANSElemSpec(r, ko, &tspecial[t]);
+        vis_ANSElemSystem(r, ko, &tcsys[t]);
         tplanar[t] = planarCode(row, keyopt);
         /* the name, eight bytes padded with NUL, as two words */
         char name[8] = {0};
@@ -1848,7 +1850,7 @@ void queueElem(vdm_ANSLib* p, int index, int shape, int maxi, int maxj, int maxk
 /* element e's kit topology and nodes (kit node numbers into ix) from the
    have node numbers of its record at nums; false with *bad the number
    when it names a node the model does not have */
-bool shapeElement(const Impl* m, int e, const int* nums, int have, std::vector<int>& ix,
+bool shapeElement(const Impl* m, int e, const int* nums, int have, int key, std::vector<int>& ix,
                   ElemShape& es, int* bad)
 {
     int t = m->elemType[(size_t)e];
@@ -1859,6 +1861,75 @@ bool shapeElement(const Impl* m, int e, const int* nums, int have, std::vector<i
     int maxk = row ? row->col[3] : 0, n = row ? row->col[6] : 0;
     int topoOut = 0;
     ix.clear();
+    /* a shape key in the record (word 7) gives the form instead of the
+       table: target faces and pilot nodes of contact pairs carry one */
+    if (key >= 1)
+    {
+        maxj = maxk = 0;
+        switch (key)
+        {
+        case 1:
+            shape = SYS_SHAPE_LINE, maxi = n = 2;
+            break;
+        case 2:
+            shape = SYS_SHAPE_LINE, maxi = n = 3;
+            break;
+        case 6:
+            shape = SYS_SHAPE_TRIANGLE, maxi = 2, n = 3;
+            break;
+        case 7:
+            shape = SYS_SHAPE_QUADRILATERAL, maxi = 2, n = 4;
+            break;
+        case 8:
+            shape = SYS_SHAPE_TRIANGLE, maxi = 3, n = 6;
+            break;
+        case 9:
+            shape = SYS_SHAPE_QUADRILATERAL, maxi = 3, n = 8;
+            break;
+        default:
+            shape = SYS_SHAPE_POINT, maxi = n = 1;
+            break;
+        }
+    }
+    /* key options that change a type's form: its record then holds the
+       nodes of that form, not the table's */
+    const int* ko = &m->etyKeyopts[12 * (size_t)t];
+    switch (r)
+    {
+    case 110:
+    case 136:
+        if (ko[1] == 1)
+            maxi = 3, n = 8;
+        break;
+    case 111:
+        if (ko[1] == 1)
+            maxi = 3, n = 20;
+        break;
+    case 151:
+        maxi = n = ko[3] != 0 ? 2 : 3;
+        break;
+    case 152:
+    case 154:
+        maxi = ko[3] != 0 ? 2 : 3;
+        n = ko[3] != 0 ? 4 : 8;
+        break;
+    case 153:
+        maxi = n = ko[3] != 0 ? 2 : 3;
+        break;
+    case 156:
+        if (ko[3] == 1)
+            maxi = n = 2;
+        else if (ko[3] == 0 || ko[3] == 2)
+            maxi = n = 3;
+        break;
+    case 183:
+    case 213:
+        if (ko[0] == 1)
+            shape = SYS_SHAPE_TRIANGLE, maxi = 3, n = 6;
+        break;
+    default:
+        break;
+    }
     if (shape <= SYS_SHAPE_POINT || n > have)
     {
         /* points (and what the table cannot place) keep their nonzero
@@ -1966,13 +2037,13 @@ void putElement(vdm_ANSLib* p, int e, const ElemShape& es, const int* ix, size_t
     queueElem(p, e + 1, es.shape, es.maxi, es.maxj, es.maxk, ix, nix);
 }
 
-bool placeElement(vdm_ANSLib* p, int e, const int* nums, int have)
+bool placeElement(vdm_ANSLib* p, int e, const int* nums, int have, int key)
 {
     Impl* m = impl(p);
     std::vector<int>& ix = m->elemScratch;
     ElemShape es;
     int bad = 0;
-    if (!shapeElement(m, e, nums, have, ix, es, &bad))
+    if (!shapeElement(m, e, nums, have, key, ix, es, &bad))
     {
         unknownNode(p, e, bad);
         return false;
