@@ -3126,11 +3126,15 @@ bool IsSet(const XJResultID& id)
     return id.resultID >= 0;
 }
 
-XJFloatRange LegendRange(XJFrameSet* frameSet, const XJResultID& id)
+// The range of the frame set's colour legend of type 0 for the result;
+// false when the frame set has none.
+bool LegendRange(XJFrameSet* frameSet, const XJResultID& id, XJFloatRange* range)
 {
     XJColorLegendHandler* legends = frameSet->GetColorLegendHandler();
     const XJColorLegend* legend = legends ? legends->FindLegend(0, id) : nullptr;
-    return legend ? legend->GetRange() : XJFloatRange();
+    if (legend)
+        *range = legend->GetRange();
+    return legend != nullptr;
 }
 } // namespace XJFxExportPrecomputed
 
@@ -3164,6 +3168,7 @@ bool XJFxExport::WritePrecomputedPart(XJFxDatabase* database, XJFrameSet* frameS
                                       XJFxPrecomputedItemPart* entry)
 {
     using namespace XJFxExportPrecomputed;
+    const char* method = "XJFxExport::WritePrecomputedPart";
     XJMatrix4 matrix;
     const float* transformation =
         transformed && part->GetEffectiveTransformationMatrix(matrix) ? matrix.m : nullptr;
@@ -3182,8 +3187,13 @@ bool XJFxExport::WritePrecomputedPart(XJFxDatabase* database, XJFrameSet* frameS
     if (scalar && IsSet(record->GetMappedScalarResultID()))
     {
         const XJDataPartScalarResult* data = scalar->GetDataPartResult();
-        if (!Write1DResults(database, data, *resultID, nodesID,
-                            LegendRange(frameSet, scalar->GetResultID()), nullptr, XJ_RM_UNSET))
+        // Relative values are stored against the legend: without one they
+        // would all go out undefined.
+        XJFloatRange range;
+        if (!LegendRange(frameSet, scalar->GetResultID(), &range))
+            return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
+                            "No color legend found for scalar result");
+        if (!Write1DResults(database, data, *resultID, nodesID, range, nullptr, XJ_RM_UNSET))
             return false;
         entry->FringesResultBlockID = (*resultID)++;
         entry->FringesResultMapping = data ? int(data->GetMapping()) : XJ_RM_UNSET;
@@ -3191,8 +3201,12 @@ bool XJFxExport::WritePrecomputedPart(XJFxDatabase* database, XJFrameSet* frameS
     const XJPartContourLines* contours = part->GetContourLines();
     if (contours && IsSet(ContourLinesID(record)))
     {
-        if (!Write1DResults(database, contours->GetDataPartResult(), *resultID, nodesID,
-                            LegendRange(frameSet, contours->GetResultID()), nullptr, XJ_RM_UNSET))
+        XJFloatRange range;
+        if (!LegendRange(frameSet, contours->GetResultID(), &range))
+            return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
+                            "No color legend found for scalar result");
+        if (!Write1DResults(database, contours->GetDataPartResult(), *resultID, nodesID, range,
+                            nullptr, XJ_RM_UNSET))
             return false;
         entry->ContourLinesResultBlockID = (*resultID)++;
     }

@@ -2795,6 +2795,23 @@ TEST(XJFxExport, IsoSurfacePartsTakeConsecutiveBlocks)
     EXPECT_GT(iso->GetBlockID(), hidden->GetBlockID());
 }
 
+TEST(XJFxExport, DerivedFringesWithoutALegendAreRefused)
+{
+    // The derived parts' fringes are stored against the legend of their
+    // result; without it they would go out as undefined values.
+    DerivedScene scene;
+    scene.fs->GetColorLegendHandler()->DeleteLegend(0);
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    exporter.GetSettings().RelativeValues = true;
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    EXPECT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), -1);
+    EXPECT_EQ(Code(exporter), 1007);
+    EXPECT_NE(AllTexts(exporter).find("No color legend found for scalar result"),
+              std::string::npos)
+        << AllTexts(exporter);
+}
+
 TEST(XJFxExport, ParticleTracesKeepPointsTimesAndRelativeScalars)
 {
     DerivedScene scene;
