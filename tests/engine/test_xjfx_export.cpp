@@ -1502,6 +1502,8 @@ TEST(XJFxExport, UpdateCasePropertiesRewritesTheCase)
         << AllTexts(exporter);
 }
 
+namespace test_xjfx_export
+{
 // The note's anchor, as the case's stored properties give it.
 XJPartItem StoredNoteAnchor(XJZipMemFile* mem)
 {
@@ -1518,6 +1520,7 @@ XJPartItem StoredNoteAnchor(XJZipMemFile* mem)
     ADD_FAILURE() << "no note annotation stored";
     return XJPartItem();
 }
+} // namespace test_xjfx_export
 
 TEST(XJFxExport, UpdatedCaseAnchorsNameTheFileGeometry)
 {
