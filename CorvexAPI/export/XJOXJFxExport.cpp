@@ -1702,6 +1702,8 @@ bool XJFxExport::UpdateCaseProperties(int caseID, XJView* view, int frameSetInde
     if (!view->GetAllPropertyGroups(*group))
         return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                         "Error getting properties from view");
+    XJIntArray apiIDs;
+    XJIntArray fileIDs;
     {
         XJFxDatabaseInfo databaseInfo;
         XJFxDatabase database(m_pAccess);
@@ -1711,13 +1713,24 @@ bool XJFxExport::UpdateCaseProperties(int caseID, XJView* view, int frameSetInde
         if (!database.Parse(databaseInfo.XmlFile, nullptr))
             return SetErrorWithCause(XJ_ERROR_LOCATION(method), database, kErrInconsistentData,
                                      "Error parsing the database");
-        XJFxBlock* geometry = database.FindBlock(XJFX_BLOCK_GEOMETRY, 1);
+        auto* geometry =
+            dynamic_cast<XJFxGeometryBlock*>(database.FindBlock(XJFX_BLOCK_GEOMETRY, 1));
         if (!geometry)
             return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                             "Could not find geometry info");
         if (!geometry->ReadBlock())
             return SetErrorWithCause(XJ_ERROR_LOCATION(method), *geometry, kErrFileRead,
                                      "Error reading geometry block");
+        // The anchors of the rewritten properties name the geometries the
+        // case's database holds, as when the case was added.
+        for (int s = 0; s < geometry->GetNumStates(); ++s)
+        {
+            const XJFxGeometryState* state = geometry->GetState(s);
+            for (int k = 0; state && k < state->APIGeometryIDs.GetNumItems(); ++k)
+                if (apiIDs.Find(state->APIGeometryIDs[k]) < 0 &&
+                    (!apiIDs.Add(state->APIGeometryIDs[k]) || !fileIDs.Add(state->GeometryID)))
+                    return SetAllocError(XJ_ERROR_LOCATION(method));
+        }
     }
     XJFxXmlDocument document(false);
     if (!m_pAccess->ReadXmlFile(info.XmlFile, &document))
@@ -1727,7 +1740,11 @@ bool XJFxExport::UpdateCaseProperties(int caseID, XJView* view, int frameSetInde
     if (!root || XJString(root->Value()) != "Case")
         return SetError(XJ_ERROR_LOCATION(method), kErrXJFxInvalidBlockXML,
                         "Invalid Case.xml file (C ID %d)", caseID);
-    if (!ModifyProperiesForExport(group.Get(), view, frameSet, root, info.Folder, -1))
+    m_pGeometryAPIIDs = &apiIDs;
+    m_pGeometryFileIDs = &fileIDs;
+    const bool modified = ModifyProperiesForExport(group.Get(), view, frameSet, root, info.Folder, -1);
+    m_pGeometryAPIIDs = m_pGeometryFileIDs = nullptr;
+    if (!modified)
         return false;
     if (!m_pAccess->WriteDataProperties(info.Folder + "\\Properties.xml", group.Get(), true))
         return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, kErrFileWrite,
@@ -3109,11 +3126,15 @@ bool IsSet(const XJResultID& id)
     return id.resultID >= 0;
 }
 
-XJFloatRange LegendRange(XJFrameSet* frameSet, const XJResultID& id)
+// The range of the frame set's colour legend of type 0 for the result;
+// false when the frame set has none.
+bool LegendRange(XJFrameSet* frameSet, const XJResultID& id, XJFloatRange* range)
 {
     XJColorLegendHandler* legends = frameSet->GetColorLegendHandler();
     const XJColorLegend* legend = legends ? legends->FindLegend(0, id) : nullptr;
-    return legend ? legend->GetRange() : XJFloatRange();
+    if (legend)
+        *range = legend->GetRange();
+    return legend != nullptr;
 }
 } // namespace XJFxExportPrecomputed
 
@@ -3147,6 +3168,7 @@ bool XJFxExport::WritePrecomputedPart(XJFxDatabase* database, XJFrameSet* frameS
                                       XJFxPrecomputedItemPart* entry)
 {
     using namespace XJFxExportPrecomputed;
+    const char* method = "XJFxExport::WritePrecomputedPart";
     XJMatrix4 matrix;
     const float* transformation =
         transformed && part->GetEffectiveTransformationMatrix(matrix) ? matrix.m : nullptr;
@@ -3165,8 +3187,13 @@ bool XJFxExport::WritePrecomputedPart(XJFxDatabase* database, XJFrameSet* frameS
     if (scalar && IsSet(record->GetMappedScalarResultID()))
     {
         const XJDataPartScalarResult* data = scalar->GetDataPartResult();
-        if (!Write1DResults(database, data, *resultID, nodesID,
-                            LegendRange(frameSet, scalar->GetResultID()), nullptr, XJ_RM_UNSET))
+        // Relative values are stored against the legend: without one they
+        // would all go out undefined.
+        XJFloatRange range;
+        if (!LegendRange(frameSet, scalar->GetResultID(), &range))
+            return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
+                            "No color legend found for scalar result");
+        if (!Write1DResults(database, data, *resultID, nodesID, range, nullptr, XJ_RM_UNSET))
             return false;
         entry->FringesResultBlockID = (*resultID)++;
         entry->FringesResultMapping = data ? int(data->GetMapping()) : XJ_RM_UNSET;
@@ -3174,8 +3201,12 @@ bool XJFxExport::WritePrecomputedPart(XJFxDatabase* database, XJFrameSet* frameS
     const XJPartContourLines* contours = part->GetContourLines();
     if (contours && IsSet(ContourLinesID(record)))
     {
-        if (!Write1DResults(database, contours->GetDataPartResult(), *resultID, nodesID,
-                            LegendRange(frameSet, contours->GetResultID()), nullptr, XJ_RM_UNSET))
+        XJFloatRange range;
+        if (!LegendRange(frameSet, contours->GetResultID(), &range))
+            return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
+                            "No color legend found for scalar result");
+        if (!Write1DResults(database, contours->GetDataPartResult(), *resultID, nodesID, range,
+                            nullptr, XJ_RM_UNSET))
             return false;
         entry->ContourLinesResultBlockID = (*resultID)++;
     }

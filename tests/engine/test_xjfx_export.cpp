@@ -1502,6 +1502,58 @@ TEST(XJFxExport, UpdateCasePropertiesRewritesTheCase)
         << AllTexts(exporter);
 }
 
+namespace test_xjfx_export
+{
+// The note's anchor, as the case's stored properties give it.
+XJPartItem StoredNoteAnchor(XJZipMemFile* mem)
+{
+    XJDataXJFxInterface xjfx(nullptr);
+    EXPECT_TRUE(xjfx.Open(mem, -1, nullptr)) << AllTexts(xjfx);
+    XJPropertyGroupAPI group;
+    EXPECT_TRUE(xjfx.GetCaseProperties(&group, 1)) << AllTexts(xjfx);
+    for (int i = 0; i < group.GetNumSubGroups(); ++i)
+    {
+        const auto* sub = dynamic_cast<XJPropertyGroupAPI*>(group.GetSubGroup(i));
+        if (sub && sub->GetGroupType() == 123 && sub->FindValue(XJ_PA_AN_NOTE_ANC_PART_ITEM))
+            return sub->FindValue(XJ_PA_AN_NOTE_ANC_PART_ITEM)->GetPartItem();
+    }
+    ADD_FAILURE() << "no note annotation stored";
+    return XJPartItem();
+}
+} // namespace test_xjfx_export
+
+TEST(XJFxExport, UpdatedCaseAnchorsNameTheFileGeometry)
+{
+    // Geometry 7 of the program is geometry 1 of the file.
+    Scene scene({1}, 1, {4, 4, 2}, 7);
+    auto* note = new XJAnnotationNote;
+    XJAnnotationAnchor anchor;
+    anchor.SetType(9);
+    anchor.SetItem(XJPartItem(1, 1, 7, 1, 0));
+    note->SetAnchor(anchor);
+    ASSERT_GE(scene.fs->GetAnnotationManager()->AddAnnotation(note), 0);
+
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    {
+        XJFxExport exporter;
+        ElementModel(exporter);
+        ASSERT_TRUE(exporter.Create(mem.Get()));
+        ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1) << AllTexts(exporter);
+        ASSERT_TRUE(exporter.Close());
+    }
+    EXPECT_EQ(StoredNoteAnchor(mem.Get()).geometryID, 1);
+    {
+        XJFxExport exporter;
+        ElementModel(exporter);
+        ASSERT_TRUE(exporter.OpenForAppend(mem.Get()));
+        ASSERT_TRUE(exporter.UpdateCaseProperties(1, &scene.view, 0)) << AllTexts(exporter);
+        ASSERT_TRUE(exporter.Close()) << AllTexts(exporter);
+    }
+    const XJPartItem stored = StoredNoteAnchor(mem.Get());
+    EXPECT_EQ(stored.geometryID, 1);
+    EXPECT_EQ(stored.modelID, 1);
+}
+
 TEST(XJFxExport, NavigationCubeImagesRoundTrip)
 {
     XJRef<XJZipMemFile> mem(new XJZipMemFile);
@@ -2744,6 +2796,23 @@ TEST(XJFxExport, IsoSurfacePartsTakeConsecutiveBlocks)
     ASSERT_NE(hidden, nullptr);
     EXPECT_GT(first->NodeBlockID, 0);
     EXPECT_GT(iso->GetBlockID(), hidden->GetBlockID());
+}
+
+TEST(XJFxExport, DerivedFringesWithoutALegendAreRefused)
+{
+    // The derived parts' fringes are stored against the legend of their
+    // result; without it they would go out as undefined values.
+    DerivedScene scene;
+    scene.fs->GetColorLegendHandler()->DeleteLegend(0);
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    exporter.GetSettings().RelativeValues = true;
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    EXPECT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), -1);
+    EXPECT_EQ(Code(exporter), 1007);
+    EXPECT_NE(AllTexts(exporter).find("No color legend found for scalar result"),
+              std::string::npos)
+        << AllTexts(exporter);
 }
 
 TEST(XJFxExport, ParticleTracesKeepPointsTimesAndRelativeScalars)
