@@ -2021,6 +2021,44 @@ TEST(NASOP2Read, RandomResponseSummaries)
     EXPECT_EQ(g, wantg);
 }
 
+// Grid-point force summaries of each statistic name their component (word
+// 27) as a translation or rotation, whichever the table's name begins with.
+TEST(NASOP2Read, GridPointForceSummariesNameTheirComponent)
+{
+    struct Case
+    {
+        const char* table;
+        int word27;
+        const char* dataset;
+    };
+    // a one-component summary has no step
+    const Case cases[] = {{"RMSOEGFS", 3, "EN_FORC.[TZ,RMS].EL:1"},
+                          {"LCROEGFS", 4, "EN_FORC.[RX,LCR].EL:1"},
+                          {"PKOEGFS ", 6, "EN_FORC.[RZ,PEAK].EL:1"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.table);
+        Writer w = quadModel();
+        Words ident = elemIdent(4, 33, 29);
+        ident[0] = 61; // frequency response
+        ident[26] = (uint64_t)c.word27;
+        Words data;
+        for (int e : {2, 1})
+        {
+            data.push_back((uint64_t)(10 * e + 1));
+            for (int k = 1; k < 29; k++)
+                data.push_back(w.real(1000 * e + k));
+        }
+        w.table(c.table, {ident, data});
+        Table t;
+        ASSERT_TRUE(t.open(writeFile(w.b, "read_gpforce_summary")));
+        std::vector<float> g = t.read(c.dataset);
+        ASSERT_FALSE(g.empty()) << c.dataset;
+        // node 1 of the first element in model order
+        EXPECT_EQ(g[0], 1000.0f * t.ints("EID.E")[0] + 2);
+    }
+}
+
 // Failure indices of two composite four-node shells, one entry per ply:
 // the first entry of an element names it, the others hold -1; a ply index
 // written as the int -1 (not computed) reads 0. Ply failure indices at word
