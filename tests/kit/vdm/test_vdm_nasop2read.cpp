@@ -2021,6 +2021,90 @@ TEST(NASOP2Read, RandomResponseSummaries)
     EXPECT_EQ(g, wantg);
 }
 
+// The stresses of an axisymmetric triangle: radial, hoop and axial stress
+// and a shear, at the centre and three corners; the shear lies in the plane
+// the header's plane code names (21 the xy plane, else the xz plane).
+TEST(NASOP2Read, AxisymmetricTriangleStresses)
+{
+    struct Case
+    {
+        const char* producer;
+        int plane;
+        std::vector<float> centre;
+    };
+    const Case cases[] = {{"NX10.1  ", 13, {1, 2, 3, 0, 0, 4}},
+                          {"NX10.1  ", 21, {1, 2, 3, 4, 0, 0}},
+                          {"MSCNAST ", 21, {1, 2, 3, 0, 0, 4}}}; // no plane code: xz
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.producer) + " plane " + std::to_string(c.plane));
+        Writer w;
+        w.ws = 4;
+        w.big = false;
+        w.label(c.producer);
+        auto R = [&](double d) { return w.real(d); };
+        Words grid = {4501, 45, 1};
+        const double xz[6][2] = {{1, 0}, {1.5, 0}, {2, 0}, {1.5, 0.5}, {1, 1}, {1, 0.5}};
+        for (int k = 1; k <= 6; k++)
+            grid.insert(grid.end(), {(uint64_t)k, 0, R(xz[k - 1][0]), R(0), R(xz[k - 1][1]), 0,
+                                     0, 0});
+        w.table("GEOM1   ", {grid});
+        Words triax = {6108, 61, 107, 1, 1, 1, 2, 3, 4, 5, 6, R(0), 0, 0};
+        w.table("GEOM2   ", {triax});
+        Words ident = elemIdent(5, 53, 33);
+        ident[14] = (uint64_t)c.plane;
+        Words data = {11};
+        for (int k = 0; k < 4; k++)
+        {
+            data.push_back((uint64_t)(k == 0 ? 0 : 2 * k - 1)); // centre, then the corners
+            for (int v = 1; v <= 7; v++)
+                data.push_back(R(10 * k + v));
+        }
+        w.table("OES1X1  ", {ident, data});
+        Table t;
+        ASSERT_TRUE(t.open(writeFile(w.b, "read_triax")));
+        EXPECT_EQ(t.read("S.E:1:1"), c.centre);
+    }
+}
+
+// Grid-point force summaries of each statistic name their component (word
+// 27) as a translation or rotation, whichever the table's name begins with.
+TEST(NASOP2Read, GridPointForceSummariesNameTheirComponent)
+{
+    struct Case
+    {
+        const char* table;
+        int word27;
+        const char* dataset;
+    };
+    // a one-component summary has no step
+    const Case cases[] = {{"RMSOEGFS", 3, "EN_FORC.[TZ,RMS].EL:1"},
+                          {"LCROEGFS", 4, "EN_FORC.[RX,LCR].EL:1"},
+                          {"PKOEGFS ", 6, "EN_FORC.[RZ,PEAK].EL:1"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.table);
+        Writer w = quadModel();
+        Words ident = elemIdent(4, 33, 29);
+        ident[0] = 61; // frequency response
+        ident[26] = (uint64_t)c.word27;
+        Words data;
+        for (int e : {2, 1})
+        {
+            data.push_back((uint64_t)(10 * e + 1));
+            for (int k = 1; k < 29; k++)
+                data.push_back(w.real(1000 * e + k));
+        }
+        w.table(c.table, {ident, data});
+        Table t;
+        ASSERT_TRUE(t.open(writeFile(w.b, "read_gpforce_summary")));
+        std::vector<float> g = t.read(c.dataset);
+        ASSERT_FALSE(g.empty()) << c.dataset;
+        // node 1 of the first element in model order
+        EXPECT_EQ(g[0], 1000.0f * t.ints("EID.E")[0] + 2);
+    }
+}
+
 // Failure indices of two composite four-node shells, one entry per ply:
 // the first entry of an element names it, the others hold -1; a ply index
 // written as the int -1 (not computed) reads 0. Ply failure indices at word

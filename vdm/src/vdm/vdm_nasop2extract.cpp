@@ -97,6 +97,27 @@ float safety(Words& w, int k)
     return 1.0f + w.f(k);
 }
 
+/* The first word of a location of a plane or axisymmetric element entry
+   (three normal stresses and a shear, interleaved with their second halves
+   in complex tables), or -1 for any other type. */
+int planeWord(int t, bool nx, int loc, bool real, bool rnd, int vm1, int vm2)
+{
+    int from;
+    if (t == 53 || (nx && t >= 242 && t <= 245))
+        from = 2 + (t == 53 ? 0 : 1);
+    else if (nx && t >= 271 && t <= 278)
+    {
+        if (t == 271 || t == 275)
+            return 1;
+        from = 3;
+    }
+    else
+        return -1;
+    if (real && !rnd)
+        return (t <= 245 ? 8 : 6) * loc + from;
+    return loc * (real ? 5 + vm1 : 9 + 2 * vm1 + vm2) + from;
+}
+
 inline void tensor(float* v, float xx, float yy, float zz, float xy, float yz, float zx)
 {
     v[0] = xx;
@@ -162,6 +183,40 @@ bool vdm_NASLibStressItem(const vdm_NASOP2Xform* xf, const vdm_NASOP2Entry& e,
             if (w.bad)
                 return false;
             vdm_NASLibTransform(xf, a.elem, t, 0, 0, 0, 0, 6, a.engstrain, 0, v);
+            return true;
+        }
+        int pw = planeWord(t, nx, loc, real, rnd, vm1, vm2);
+        if (pw >= 0)
+        {
+            /* the shear lies in the element's plane */
+            auto planeTensor = [&](int b, int step, float* out) {
+                float shear = w.f(b + 3 * step);
+                bool xy = a.plane == 21;
+                tensor(out, w.f(b), w.f(b + step), w.f(b + 2 * step), xy ? shear : 0.0f, 0.0f,
+                       xy ? 0.0f : shear);
+            };
+            if (a.part == 2 || a.part == 4)
+            {
+                /* a magnitude or a phase alone does not turn: the pair does */
+                float m[6], ph[6], pair[12];
+                planeTensor(pw, 2, m);
+                planeTensor(pw + 1, 2, ph);
+                if (w.bad)
+                    return false;
+                for (int k = 0; k < 6; k++)
+                {
+                    pair[2 * k] = m[k];
+                    pair[2 * k + 1] = ph[k];
+                }
+                vdm_NASLibTransform(xf, a.elem, t, 0, 0, 0, a.plane, 6, a.engstrain, 6, pair);
+                for (int k = 0; k < 6; k++)
+                    v[k] = pair[2 * k + (second ? 1 : 0)];
+                return true;
+            }
+            planeTensor(real ? pw : pw + (second ? 1 : 0), real ? 1 : 2, v);
+            if (w.bad)
+                return false;
+            vdm_NASLibTransform(xf, a.elem, t, 0, 0, 0, a.plane, 6, a.engstrain, 0, v);
             return true;
         }
         int b1, b2, s;
@@ -368,6 +423,12 @@ bool vdm_NASLibStressItem(const vdm_NASOP2Xform* xf, const vdm_NASOP2Entry& e,
             v[0] = w.f(real ? 8 * loc + 11
                             : second ? 15 * loc + 18
                                      : loc * (13 + 2 * vm1 + vm2) + 11 + 6 * vm2);
+        else if (planeWord(t, nx, 0, true, false, 0, 0) >= 0)
+            v[0] = t == 271 || t == 275
+                       ? w.f(real ? 5 : second ? 10 : 9)
+                       : w.f(real ? 6 * loc + 7
+                                  : second ? 11 * loc + 12
+                                           : loc * (9 + 2 * vm1 + vm2) + 11);
         else if (isShell(t, e.len, nx))
             v[0] = w.f(real ? (sec == 2 ? 10 : 5)
                             : second ? (sec == 2 ? 18 : 9)
@@ -692,6 +753,9 @@ vdm_NASOP2ItemAsk stressAsk(const Read& r, int number, int section, int loc)
     a.vonmises = d->vonmises;
     a.curvature = d->curv;
     a.engstrain = r.engstrain ? 1 : 0;
+    /* the plane code of plane elements: written from version 9 on */
+    if (r.m->xform.family == 7 && r.m->xform.version >= 9.0f)
+        a.plane = r.ident[14];
     return a;
 }
 

@@ -500,14 +500,16 @@ void vdm_NASOP2RandomTable(const char* name, const int* ident, vdm_NASOP2Random*
             r->princqual = vdm_NASOP2Qual("PRINCIPAL");
         }
     }
-    else if (any({"RMSOEFS ", "LCROEFS ", "PKOEFS  ", "RMSOEGFS", "LCROEGFS", "PKOEGFS "}))
+    else if (any({"RMSOEFS ", "LCROEFS ", "PKOEFS  "}) || any({"RMSOEGFS", "LCROEGFS", "PKOEGFS "}))
     {
         r->word17 = ident[16];
         r->label = ident[19];
         r->word27 = ident[26];
         r->count = 1;
         r->comp[0] = ident[26];
-        r->compqual = ident[26] + (name[5] == 'G' || name[6] == 'G' ? 18 : 10);
+        // grid-point force summaries name translations and rotations,
+        // element force summaries the plate force components
+        r->compqual = ident[26] + (any({"RMSOEGFS", "LCROEGFS", "PKOEGFS "}) ? 18 : 10);
     }
     else if (named(name, "RSFAIL1 "))
     {
