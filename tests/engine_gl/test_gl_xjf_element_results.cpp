@@ -5,6 +5,7 @@
 // GoogleTest before Xlib: Xlib defines None as a macro.
 #include <gtest/gtest.h>
 
+#include "XJOTrace.h"
 #include "XJOCorvexAPIInstance.h"
 #include "XJODataManager.h"
 #include "XJODataMetaData.h"

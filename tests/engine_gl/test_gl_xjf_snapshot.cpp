@@ -4,6 +4,7 @@
 // GoogleTest before Xlib: Xlib defines None as a macro.
 #include <gtest/gtest.h>
 
+#include "XJOTrace.h"
 #include "XJOCorvexAPIInstance.h"
 #include "XJODataImageManager.h"
 #include "XJODataManager.h"
