@@ -94,6 +94,34 @@ TEST(KitElemMeasureArea, TableOfSurfaces)
     EXPECT_EQ(a, 0.0);
 }
 
+TEST(KitElemMeasureArea, ConcavePolygonFromAnyFirstCorner)
+{
+    // An L of area 3, closed: its fan from a corner that does not see every
+    // other corner has a triangle outside the polygon, which must not count.
+    const double L[6][3] = {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}};
+    for (int first = 0; first < 6; first++)
+    {
+        for (int reversed = 0; reversed < 2; reversed++)
+        {
+            double x[7][3];
+            for (int i = 0; i < 7; i++)
+            {
+                int j = reversed ? (first - i % 6 + 6) % 6 : (first + i) % 6;
+                for (int m = 0; m < 3; m++)
+                    x[i][m] = L[j][m];
+            }
+            double a = -1;
+            vis_SurfArea(8, 7, 0, &x[0][0], &a);
+            EXPECT_NEAR(a, 3.0, 1e-14) << "first corner " << first << " reversed " << reversed;
+        }
+    }
+    // A warped quadrilateral keeps the sum of its two fan triangles.
+    const double warped[5][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0.5}, {0, 1, 0}, {0, 0, 0}};
+    double a = -1;
+    vis_SurfArea(8, 5, 0, &warped[0][0], &a);
+    EXPECT_NEAR(a, 2 * 0.5 * std::sqrt(1.0 + 0.25), 1e-14);
+}
+
 TEST(KitElemMeasureArea, AffineImagesOfEveryForm)
 {
     std::mt19937 rng(7);

@@ -8,6 +8,8 @@
 
 #include <math.h>
 
+#include <vector>
+
 namespace vis_measure
 {
 const int lineCap = 4, surfCap = 16;
@@ -26,17 +28,31 @@ inline double norm(const double v[3])
 
 double polygonArea(int n, const double* p)
 {
-    double a = 0.0;
+    /* A fan triangle that turns against the polygon as a whole lies outside
+       it (a concave polygon seen from its first corner) and is taken off
+       rather than added; the polygon's sense is the sum of the fan normals. */
+    const int nt = n - 3;
+    std::vector<double> c((size_t)(nt > 0 ? nt : 0) * 3);
+    double sum[3] = {0.0, 0.0, 0.0};
     for (int k = 1; k + 1 <= n - 2; k++)
     {
-        double e1[3], e2[3], c[3];
+        double e1[3], e2[3];
         for (int m = 0; m < 3; m++)
         {
             e1[m] = p[3 * k + m] - p[m];
             e2[m] = p[3 * (k + 1) + m] - p[m];
         }
-        cross(e1, e2, c);
-        a += 0.5 * norm(c);
+        double* ck = &c[(size_t)(k - 1) * 3];
+        cross(e1, e2, ck);
+        for (int m = 0; m < 3; m++)
+            sum[m] += ck[m];
+    }
+    double a = 0.0;
+    for (int k = 0; k < nt; k++)
+    {
+        const double* ck = &c[(size_t)k * 3];
+        double half = 0.5 * norm(ck);
+        a += ck[0] * sum[0] + ck[1] * sum[1] + ck[2] * sum[2] < 0.0 ? -half : half;
     }
     return a;
 }
