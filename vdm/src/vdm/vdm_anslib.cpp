@@ -1485,6 +1485,9 @@ void shellThickness(vdm_ANSLib* p)
         else if (m->elemMaxi[(size_t)e] == 3 && n == 2 * V)
             for (int k = 0; k < V; k++)
                 at[V + k] = 0.5 * (at[k] + at[(k + 1) % V]);
+        else if (m->elemMaxi[(size_t)e] == 3 && n > V)
+            /* some mid-side nodes missing: the ones there, by the mask */
+            vis_ElemInterpMidside(shape, 3, m->elemMaxj[(size_t)e], 0, 1, at);
     }
 }
 
