@@ -2391,6 +2391,29 @@ TEST(VdmANSLib, ShellThicknessFromRealConstantsOrSections)
 // Newer releases list the sections and coordinate systems that have a
 // record and give the positions in a second table: four SHELL181 elements of
 // four sections and the cyclic system 11 read the same in both layouts.
+TEST(VdmANSLib, ShellThicknessOfAQuadraticShellShortOfAMidsideNode)
+{
+    // SHELL281 with real constants (1, 2, 3, 4) and its first mid-side
+    // node 0: seven nodes, the three mid-side nodes there take the means of
+    // their edges' corners
+    ElemFile f;
+    Elem c(281);
+    c.nodes = {1, 2, 3, 4, 0, 6, 7, 8};
+    c.real = 1;
+    f.elems = {c};
+    f.reals[1] = {1.0, 2.0, 3.0, 4.0};
+    std::string path = f.save("thickness7.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    int idst = find(lib, "THICKNESS.EL");
+    ASSERT_GE(idst, 0);
+    std::vector<double> t(7, -1.0);
+    vdm_ANSLibReadDataset(lib, idst, t.data());
+    EXPECT_EQ(t, std::vector<double>({1, 2, 3, 4, 2.5, 3.5, 2.5}));
+    vdm_ANSLibEnd(lib);
+}
+
 TEST(VdmANSLib, ListedSectionAndSystemTablesReadAsTheOldOnes)
 {
     for (bool listed : {false, true})

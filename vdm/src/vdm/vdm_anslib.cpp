@@ -1485,6 +1485,9 @@ void shellThickness(vdm_ANSLib* p)
         else if (m->elemMaxi[(size_t)e] == 3 && n == 2 * V)
             for (int k = 0; k < V; k++)
                 at[V + k] = 0.5 * (at[k] + at[(k + 1) % V]);
+        else if (m->elemMaxi[(size_t)e] == 3 && n > V)
+            /* some mid-side nodes missing: the ones there, by the mask */
+            vis_ElemInterpMidside(shape, 3, m->elemMaxj[(size_t)e], 0, 1, at);
     }
 }
 
@@ -1861,74 +1864,17 @@ bool shapeElement(const Impl* m, int e, const int* nums, int have, int key, std:
     int maxk = row ? row->col[3] : 0, n = row ? row->col[6] : 0;
     int topoOut = 0;
     ix.clear();
-    /* a shape key in the record (word 7) gives the form instead of the
-       table: target faces and pilot nodes of contact pairs carry one */
-    if (key >= 1)
+    /* a shape key in the record (word 7), and key options that change a
+       type's form, give the form instead of the table (the input reader's
+       lookup): target faces of contact pairs carry a key, a SURF154 of
+       KEYOPT(4) = 1 has four nodes */
+    if (row)
     {
-        maxj = maxk = 0;
-        switch (key)
-        {
-        case 1:
-            shape = SYS_SHAPE_LINE, maxi = n = 2;
-            break;
-        case 2:
-            shape = SYS_SHAPE_LINE, maxi = n = 3;
-            break;
-        case 6:
-            shape = SYS_SHAPE_TRIANGLE, maxi = 2, n = 3;
-            break;
-        case 7:
-            shape = SYS_SHAPE_QUADRILATERAL, maxi = 2, n = 4;
-            break;
-        case 8:
-            shape = SYS_SHAPE_TRIANGLE, maxi = 3, n = 6;
-            break;
-        case 9:
-            shape = SYS_SHAPE_QUADRILATERAL, maxi = 3, n = 8;
-            break;
-        default:
-            shape = SYS_SHAPE_POINT, maxi = n = 1;
-            break;
-        }
-    }
-    /* key options that change a type's form: its record then holds the
-       nodes of that form, not the table's */
-    const int* ko = &m->etyKeyopts[12 * (size_t)t];
-    switch (r)
-    {
-    case 110:
-    case 136:
-        if (ko[1] == 1)
-            maxi = 3, n = 8;
-        break;
-    case 111:
-        if (ko[1] == 1)
-            maxi = 3, n = 20;
-        break;
-    case 151:
-        maxi = n = ko[3] != 0 ? 2 : 3;
-        break;
-    case 152:
-    case 154:
-        maxi = ko[3] != 0 ? 2 : 3;
-        n = ko[3] != 0 ? 4 : 8;
-        break;
-    case 153:
-        maxi = n = ko[3] != 0 ? 2 : 3;
-        break;
-    case 156:
-        if (ko[3] == 1)
-            maxi = n = 2;
-        else if (ko[3] == 0 || ko[3] == 2)
-            maxi = n = 3;
-        break;
-    case 183:
-    case 213:
-        if (ko[0] == 1)
-            shape = SYS_SHAPE_TRIANGLE, maxi = 3, n = 6;
-        break;
-    default:
-        break;
+        int ko[13] = {0}, flag = 0;
+        memcpy(ko + 1, &m->etyKeyopts[12 * (size_t)t], sizeof(int) * 12);
+        vis_ANSElemTopology(r, ko, key, &shape, &maxi, &maxj, &maxk, &n, &flag);
+        if (n <= 0)
+            shape = SYS_SHAPE_POINT;
     }
     if (shape <= SYS_SHAPE_POINT || n > have)
     {
