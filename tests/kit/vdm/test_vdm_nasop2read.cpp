@@ -2067,6 +2067,51 @@ TEST(NASOP2Read, AxisymmetricTriangleStresses)
     }
 }
 
+// A nonlinear rod's entry: axial stress, equivalent stress, total strain,
+// plastic and creep strain, torsional stress; the shells beside it have no
+// entry and keep the prefill.
+TEST(NASOP2Read, NonlinearRodStressesAndStrains)
+{
+    Words rods = {3001, 30, 48, 3, 30, 1, 2};
+    Writer w = quadModel({rods});
+    auto R = [&](double d) { return w.real(d); };
+    Words data = {31, R(250), R(260), R(0.02), R(0.015), R(0.001), R(7)};
+    w.table("OESNLXR ", {elemIdent(5, 89, 7), data});
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_nonlinear_rod")));
+    const int rod = t.elem(3);
+    ASSERT_GT(rod, 0);
+    // the shells' two fibres and the rod's one section, in model order
+    std::vector<int> sect = t.ints("ELEM.SECT.E:1");
+    ASSERT_EQ(sect.size(), 3u);
+    size_t first = 0, total = 0;
+    for (int e = 1; e <= 3; e++)
+    {
+        if (e == rod)
+            first = total;
+        total += (size_t)(sect[(size_t)e - 1] & 0xffffff);
+    }
+    ASSERT_EQ(sect[(size_t)rod - 1] & 0xffffff, 1);
+    struct Case
+    {
+        const char* dataset;
+        int ncomp;
+        float value;
+    };
+    const Case cases[] = {{"S.[NONLIN].E:1:1", 6, 250.0f},
+                          {"E.[NONLIN].E:1:1", 6, 0.02f},
+                          {"E.[EQUIV,PLAST].E:1:1", 1, 0.015f},
+                          {"E.[EQUIV,CREEP].E:1:1", 1, 0.001f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.dataset);
+        std::vector<float> v = t.read(c.dataset);
+        ASSERT_EQ(v.size(), total * (size_t)c.ncomp);
+        for (size_t k = 0; k < v.size(); k++)
+            EXPECT_EQ(v[k], k == first * (size_t)c.ncomp ? c.value : 0.0f) << "value " << k;
+    }
+}
+
 // Grid-point force summaries of each statistic name their component (word
 // 27) as a translation or rotation, whichever the table's name begins with.
 TEST(NASOP2Read, GridPointForceSummariesNameTheirComponent)

@@ -287,6 +287,34 @@ bool vdm_NASLibStressItem(const vdm_NASOP2Xform* xf, const vdm_NASOP2Entry& e,
             for (int k = 0; k < 6; k++)
                 v[k] = w.f(1 + k + (second ? 6 : 0));
         }
+        /* nonlinear elements: stresses at slot 1, strains at slot 10; an
+           int -1 marks a value not computed */
+        else if (t == 40)
+        {
+            int k = a.slot == 1 ? 4 : 5;
+            v[0] = w.i(k) == -1 ? 0.0f : w.f(k);
+        }
+        else if (any(t, {87, 89, 92}))
+            v[0] = w.f(a.slot == 1 ? 1 : 3);
+        else if (t == 94)
+        {
+            if (loc < 1)
+                return false;
+            int u = sec == 0 ? 25 * loc - 23 : 25 * loc + 6 * sec - 29;
+            v[0] = w.f(u + (a.slot == 1 ? 1 : 3));
+        }
+        else if (any(t, {88, 90, 172, 173}))
+        {
+            /* an entry of 13 words holds one fibre that serves both */
+            bool single = e.len == 13;
+            int from = a.slot == 1 ? 2 : 9;
+            if (sec == 2)
+                from += single ? 0 : 12;
+            else if (sec != 1 && !(sec == 0 && single))
+                return false;
+            for (int k = 0; k < 4; k++)
+                v[k] = w.i(from + k) == -1 ? 0.0f : w.f(from + k);
+        }
         else
             return false;
         return !w.bad;
@@ -418,6 +446,20 @@ bool vdm_NASLibStressItem(const vdm_NASOP2Xform* xf, const vdm_NASOP2Entry& e,
         else
             return false;
         break;
+    case 8: /* equivalent plastic strain, and creep strain one word on */
+    case 9:
+    {
+        int k = a.slot - 8;
+        if (any(t, {87, 89, 92}))
+            v[0] = w.f(4 + k);
+        else if (t == 94 && loc >= 1)
+            v[0] = w.f(25 * loc + 6 * sec - 25 + k);
+        else if (any(t, {88, 90, 172, 173}) && (sec == 1 || sec == 2))
+            v[0] = w.f((sec == 1 || e.len == 13 ? 7 : 19) + k);
+        else
+            return false;
+        break;
+    }
     case 11:
         if (isSolid(t, nx))
             v[0] = w.f(real ? 8 * loc + 11
