@@ -2112,6 +2112,45 @@ TEST(NASOP2Read, NonlinearRodStressesAndStrains)
     }
 }
 
+// Nonlinear four-node shells: per fibre the fibre distance, three normal
+// stresses and the shear, the equivalent stress, plastic and creep strain,
+// then the four strains; each fibre a section of its element.
+TEST(NASOP2Read, NonlinearShellFibres)
+{
+    Writer w = quadModel();
+    auto R = [&](double d) { return w.real(d); };
+    Words data;
+    for (int e : {2, 1})
+    {
+        data.push_back((uint64_t)(10 * e + 1));
+        for (int f = 0; f < 2; f++)
+            for (int k = 1; k <= 12; k++)
+                data.push_back(R(100 * e + 20 * f + k));
+    }
+    w.table("OESNLXR ", {elemIdent(5, 90, 25), data});
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_nonlinear_shell")));
+    std::vector<float> s = t.read("S.[NONLIN].E:1:1"), e = t.read("E.[NONLIN].E:1:1"),
+                       p = t.read("E.[EQUIV,PLAST].E:1:1");
+    ASSERT_EQ(s.size(), 24u);
+    ASSERT_EQ(e.size(), 24u);
+    ASSERT_EQ(p.size(), 4u);
+    for (int n = 1; n <= 2; n++)
+    {
+        const float id = (float)t.ints("EID.E")[(size_t)n - 1];
+        for (int f = 0; f < 2; f++)
+        {
+            const size_t at = (size_t)(2 * (n - 1) + f);
+            const float b = 100 * id + 20 * f;
+            EXPECT_EQ(std::vector<float>(s.begin() + 6 * at, s.begin() + 6 * at + 6),
+                      (std::vector<float>{b + 2, b + 3, b + 4, b + 5, 0, 0}));
+            EXPECT_EQ(std::vector<float>(e.begin() + 6 * at, e.begin() + 6 * at + 6),
+                      (std::vector<float>{b + 9, b + 10, b + 11, b + 12, 0, 0}));
+            EXPECT_EQ(p[at], b + 7);
+        }
+    }
+}
+
 // Grid-point force summaries of each statistic name their component (word
 // 27) as a translation or rotation, whichever the table's name begins with.
 TEST(NASOP2Read, GridPointForceSummariesNameTheirComponent)
