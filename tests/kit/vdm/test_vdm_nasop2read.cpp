@@ -2151,6 +2151,41 @@ TEST(NASOP2Read, NonlinearShellFibres)
     }
 }
 
+// A family-7 shell type that writes two fibres at every corner node, 17
+// words a node: the tensor of fibre 1 from word 17 k - 12, its von Mises
+// stress at 17 k - 6, fibre 2 eight words on.
+TEST(NASOP2Read, CornerFibresOfFamilySevenShells)
+{
+    Writer w = quadModel();
+    auto R = [&](double d) { return w.real(d); };
+    Words data;
+    for (int e : {2, 1})
+    {
+        data.push_back((uint64_t)(10 * e + 1));
+        for (int k = 1; k < 72; k++)
+            data.push_back(R(1000 * e + k));
+    }
+    w.table("OES1X1  ", {elemIdent(5, 341, 72), data});
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_fibres_341")));
+    // per element: the four nodes of fibre 1, then those of fibre 2
+    std::vector<float> s = t.read("S.EL:1:1"), vm = t.read("S.[VONMISES].EL:1:1");
+    ASSERT_EQ(s.size(), 2u * 2 * 4 * 6);
+    ASSERT_EQ(vm.size(), 2u * 2 * 4);
+    std::vector<float> want, wantvm;
+    for (int id : t.ints("EID.E"))
+        for (int fibre = 1; fibre <= 2; fibre++)
+            for (int k = 1; k <= 4; k++)
+            {
+                const int from = 17 * k + (fibre == 1 ? -12 : -4);
+                for (int c = 0; c < 6; c++)
+                    want.push_back(1000.0f * id + from + c);
+                wantvm.push_back(1000.0f * id + 17 * k + (fibre == 1 ? -6 : 2));
+            }
+    EXPECT_EQ(s, want);
+    EXPECT_EQ(vm, wantvm);
+}
+
 // Grid-point force summaries of each statistic name their component (word
 // 27) as a translation or rotation, whichever the table's name begins with.
 TEST(NASOP2Read, GridPointForceSummariesNameTheirComponent)

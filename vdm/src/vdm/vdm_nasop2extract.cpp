@@ -185,6 +185,16 @@ bool vdm_NASLibStressItem(const vdm_NASOP2Xform* xf, const vdm_NASOP2Entry& e,
             vdm_NASLibTransform(xf, a.elem, t, 0, 0, 0, 0, 6, a.engstrain, 0, v);
             return true;
         }
+        if (nx && t >= 341 && t <= 346)
+        {
+            /* two fibres per node, not turned */
+            if (loc < 1 || (sec != 1 && sec != 2))
+                return false;
+            int b = second ? 29 * (loc - 1) + (sec == 2 ? 19 : 5) : 17 * loc - (sec == 2 ? 4 : 12);
+            for (int k = 0; k < 6; k++)
+                v[k] = w.f(b + k);
+            return !w.bad;
+        }
         int pw = planeWord(t, nx, loc, real, rnd, vm1, vm2);
         if (pw >= 0)
         {
@@ -421,6 +431,8 @@ bool vdm_NASLibStressItem(const vdm_NASOP2Xform* xf, const vdm_NASOP2Entry& e,
             v[0] = w.f(sec == 2 ? 16 : 8);
         else if (isCornerShell(t) && real)
             v[0] = w.f(17 * loc + (sec == 2 ? 18 : 10));
+        else if (nx && t >= 341 && t <= 346 && loc >= 1 && (sec == 1 || sec == 2))
+            v[0] = w.f(real ? 17 * loc + (sec == 2 ? 2 : -6) : 29 * (loc - 1) + (sec == 2 ? 31 : 17));
         else if ((t == 2 || t == 69) && real && (loc == 1 || loc == 2) && sec >= 1 && sec <= 4)
             v[0] = w.f(sec + (loc == 1 ? 2 : t == 2 ? 102 : 12));
         else if (t == 34 && real)
