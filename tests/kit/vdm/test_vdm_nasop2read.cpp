@@ -2186,6 +2186,27 @@ TEST(NASOP2Read, CornerFibresOfFamilySevenShells)
     EXPECT_EQ(vm, wantvm);
 }
 
+// A family-7 line element type with three words a node (stress, torsional
+// stress, ...): the stress at each end node, the torsional stress beside it.
+TEST(NASOP2Read, LineStressesOfFamilySevenAtEachNode)
+{
+    Words rods = {3001, 30, 48, 3, 30, 1, 2};
+    Writer w = quadModel({rods});
+    auto R = [&](double d) { return w.real(d); };
+    Words data = {31, R(1), R(2), R(3), R(4), R(5), R(6), R(7), R(8), R(9)};
+    w.table("OES1X1  ", {elemIdent(5, 363, 10), data});
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_line_363")));
+    std::vector<float> s = t.read("S.EL:1:1"), tors = t.read("S.[TORSION].EL:1:1");
+    // element-node values, the rod last in model order with its two nodes
+    ASSERT_EQ(t.elem(3), 3);
+    ASSERT_GE(s.size(), 12u);
+    ASSERT_GE(tors.size(), 2u);
+    EXPECT_EQ(std::vector<float>(s.end() - 12, s.end()),
+              (std::vector<float>{2, 0, 0, 0, 0, 0, 5, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(std::vector<float>(tors.end() - 2, tors.end()), (std::vector<float>{3, 6}));
+}
+
 // Grid-point force summaries of each statistic name their component (word
 // 27) as a translation or rotation, whichever the table's name begins with.
 TEST(NASOP2Read, GridPointForceSummariesNameTheirComponent)

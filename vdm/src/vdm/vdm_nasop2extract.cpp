@@ -260,6 +260,14 @@ bool vdm_NASLibStressItem(const vdm_NASOP2Xform* xf, const vdm_NASOP2Entry& e,
             v[0] = w.f(second ? 2 : 1);
         else if (any(t, {117, 118, 200}) || (nx && any(t, {349, 350, 351})))
             v[0] = w.f(1);
+        else if (nx && t == 363)
+        {
+            if (loc < 1)
+                return false;
+            v[0] = w.f(3 * loc - 1);
+        }
+        else if (nx && (t == 347 || t == 348))
+            v[0] = w.f(sec + 5 * loc - 4);
         else if (t == 2 || t == 69)
         {
             if (loc != 1 && loc != 2)
