@@ -2067,6 +2067,146 @@ TEST(NASOP2Read, AxisymmetricTriangleStresses)
     }
 }
 
+// A nonlinear rod's entry: axial stress, equivalent stress, total strain,
+// plastic and creep strain, torsional stress; the shells beside it have no
+// entry and keep the prefill.
+TEST(NASOP2Read, NonlinearRodStressesAndStrains)
+{
+    Words rods = {3001, 30, 48, 3, 30, 1, 2};
+    Writer w = quadModel({rods});
+    auto R = [&](double d) { return w.real(d); };
+    Words data = {31, R(250), R(260), R(0.02), R(0.015), R(0.001), R(7)};
+    w.table("OESNLXR ", {elemIdent(5, 89, 7), data});
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_nonlinear_rod")));
+    const int rod = t.elem(3);
+    ASSERT_GT(rod, 0);
+    // the shells' two fibres and the rod's one section, in model order
+    std::vector<int> sect = t.ints("ELEM.SECT.E:1");
+    ASSERT_EQ(sect.size(), 3u);
+    size_t first = 0, total = 0;
+    for (int e = 1; e <= 3; e++)
+    {
+        if (e == rod)
+            first = total;
+        total += (size_t)(sect[(size_t)e - 1] & 0xffffff);
+    }
+    ASSERT_EQ(sect[(size_t)rod - 1] & 0xffffff, 1);
+    struct Case
+    {
+        const char* dataset;
+        int ncomp;
+        float value;
+    };
+    const Case cases[] = {{"S.[NONLIN].E:1:1", 6, 250.0f},
+                          {"E.[NONLIN].E:1:1", 6, 0.02f},
+                          {"E.[EQUIV,PLAST].E:1:1", 1, 0.015f},
+                          {"E.[EQUIV,CREEP].E:1:1", 1, 0.001f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.dataset);
+        std::vector<float> v = t.read(c.dataset);
+        ASSERT_EQ(v.size(), total * (size_t)c.ncomp);
+        for (size_t k = 0; k < v.size(); k++)
+            EXPECT_EQ(v[k], k == first * (size_t)c.ncomp ? c.value : 0.0f) << "value " << k;
+    }
+}
+
+// Nonlinear four-node shells: per fibre the fibre distance, three normal
+// stresses and the shear, the equivalent stress, plastic and creep strain,
+// then the four strains; each fibre a section of its element.
+TEST(NASOP2Read, NonlinearShellFibres)
+{
+    Writer w = quadModel();
+    auto R = [&](double d) { return w.real(d); };
+    Words data;
+    for (int e : {2, 1})
+    {
+        data.push_back((uint64_t)(10 * e + 1));
+        for (int f = 0; f < 2; f++)
+            for (int k = 1; k <= 12; k++)
+                data.push_back(R(100 * e + 20 * f + k));
+    }
+    w.table("OESNLXR ", {elemIdent(5, 90, 25), data});
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_nonlinear_shell")));
+    std::vector<float> s = t.read("S.[NONLIN].E:1:1"), e = t.read("E.[NONLIN].E:1:1"),
+                       p = t.read("E.[EQUIV,PLAST].E:1:1");
+    ASSERT_EQ(s.size(), 24u);
+    ASSERT_EQ(e.size(), 24u);
+    ASSERT_EQ(p.size(), 4u);
+    for (int n = 1; n <= 2; n++)
+    {
+        const float id = (float)t.ints("EID.E")[(size_t)n - 1];
+        for (int f = 0; f < 2; f++)
+        {
+            const size_t at = (size_t)(2 * (n - 1) + f);
+            const float b = 100 * id + 20 * f;
+            EXPECT_EQ(std::vector<float>(s.begin() + 6 * at, s.begin() + 6 * at + 6),
+                      (std::vector<float>{b + 2, b + 3, b + 4, b + 5, 0, 0}));
+            EXPECT_EQ(std::vector<float>(e.begin() + 6 * at, e.begin() + 6 * at + 6),
+                      (std::vector<float>{b + 9, b + 10, b + 11, b + 12, 0, 0}));
+            EXPECT_EQ(p[at], b + 7);
+        }
+    }
+}
+
+// A family-7 shell type that writes two fibres at every corner node, 17
+// words a node: the tensor of fibre 1 from word 17 k - 12, its von Mises
+// stress at 17 k - 6, fibre 2 eight words on.
+TEST(NASOP2Read, CornerFibresOfFamilySevenShells)
+{
+    Writer w = quadModel();
+    auto R = [&](double d) { return w.real(d); };
+    Words data;
+    for (int e : {2, 1})
+    {
+        data.push_back((uint64_t)(10 * e + 1));
+        for (int k = 1; k < 72; k++)
+            data.push_back(R(1000 * e + k));
+    }
+    w.table("OES1X1  ", {elemIdent(5, 341, 72), data});
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_fibres_341")));
+    // per element: the four nodes of fibre 1, then those of fibre 2
+    std::vector<float> s = t.read("S.EL:1:1"), vm = t.read("S.[VONMISES].EL:1:1");
+    ASSERT_EQ(s.size(), 2u * 2 * 4 * 6);
+    ASSERT_EQ(vm.size(), 2u * 2 * 4);
+    std::vector<float> want, wantvm;
+    for (int id : t.ints("EID.E"))
+        for (int fibre = 1; fibre <= 2; fibre++)
+            for (int k = 1; k <= 4; k++)
+            {
+                const int from = 17 * k + (fibre == 1 ? -12 : -4);
+                for (int c = 0; c < 6; c++)
+                    want.push_back(1000.0f * id + from + c);
+                wantvm.push_back(1000.0f * id + 17 * k + (fibre == 1 ? -6 : 2));
+            }
+    EXPECT_EQ(s, want);
+    EXPECT_EQ(vm, wantvm);
+}
+
+// A family-7 line element type with three words a node (stress, torsional
+// stress, ...): the stress at each end node, the torsional stress beside it.
+TEST(NASOP2Read, LineStressesOfFamilySevenAtEachNode)
+{
+    Words rods = {3001, 30, 48, 3, 30, 1, 2};
+    Writer w = quadModel({rods});
+    auto R = [&](double d) { return w.real(d); };
+    Words data = {31, R(1), R(2), R(3), R(4), R(5), R(6), R(7), R(8), R(9)};
+    w.table("OES1X1  ", {elemIdent(5, 363, 10), data});
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_line_363")));
+    std::vector<float> s = t.read("S.EL:1:1"), tors = t.read("S.[TORSION].EL:1:1");
+    // element-node values, the rod last in model order with its two nodes
+    ASSERT_EQ(t.elem(3), 3);
+    ASSERT_GE(s.size(), 12u);
+    ASSERT_GE(tors.size(), 2u);
+    EXPECT_EQ(std::vector<float>(s.end() - 12, s.end()),
+              (std::vector<float>{2, 0, 0, 0, 0, 0, 5, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(std::vector<float>(tors.end() - 2, tors.end()), (std::vector<float>{3, 6}));
+}
+
 // Grid-point force summaries of each statistic name their component (word
 // 27) as a translation or rotation, whichever the table's name begins with.
 TEST(NASOP2Read, GridPointForceSummariesNameTheirComponent)

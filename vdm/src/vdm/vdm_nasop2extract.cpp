@@ -185,6 +185,16 @@ bool vdm_NASLibStressItem(const vdm_NASOP2Xform* xf, const vdm_NASOP2Entry& e,
             vdm_NASLibTransform(xf, a.elem, t, 0, 0, 0, 0, 6, a.engstrain, 0, v);
             return true;
         }
+        if (nx && t >= 341 && t <= 346)
+        {
+            /* two fibres per node, not turned */
+            if (loc < 1 || (sec != 1 && sec != 2))
+                return false;
+            int b = second ? 29 * (loc - 1) + (sec == 2 ? 19 : 5) : 17 * loc - (sec == 2 ? 4 : 12);
+            for (int k = 0; k < 6; k++)
+                v[k] = w.f(b + k);
+            return !w.bad;
+        }
         int pw = planeWord(t, nx, loc, real, rnd, vm1, vm2);
         if (pw >= 0)
         {
@@ -250,6 +260,14 @@ bool vdm_NASLibStressItem(const vdm_NASOP2Xform* xf, const vdm_NASOP2Entry& e,
             v[0] = w.f(second ? 2 : 1);
         else if (any(t, {117, 118, 200}) || (nx && any(t, {349, 350, 351})))
             v[0] = w.f(1);
+        else if (nx && t == 363)
+        {
+            if (loc < 1)
+                return false;
+            v[0] = w.f(3 * loc - 1);
+        }
+        else if (nx && (t == 347 || t == 348))
+            v[0] = w.f(sec + 5 * loc - 4);
         else if (t == 2 || t == 69)
         {
             if (loc != 1 && loc != 2)
@@ -286,6 +304,34 @@ bool vdm_NASLibStressItem(const vdm_NASOP2Xform* xf, const vdm_NASOP2Entry& e,
                 return false;
             for (int k = 0; k < 6; k++)
                 v[k] = w.f(1 + k + (second ? 6 : 0));
+        }
+        /* nonlinear elements: stresses at slot 1, strains at slot 10; an
+           int -1 marks a value not computed */
+        else if (t == 40)
+        {
+            int k = a.slot == 1 ? 4 : 5;
+            v[0] = w.i(k) == -1 ? 0.0f : w.f(k);
+        }
+        else if (any(t, {87, 89, 92}))
+            v[0] = w.f(a.slot == 1 ? 1 : 3);
+        else if (t == 94)
+        {
+            if (loc < 1)
+                return false;
+            int u = sec == 0 ? 25 * loc - 23 : 25 * loc + 6 * sec - 29;
+            v[0] = w.f(u + (a.slot == 1 ? 1 : 3));
+        }
+        else if (any(t, {88, 90, 172, 173}))
+        {
+            /* an entry of 13 words holds one fibre that serves both */
+            bool single = e.len == 13;
+            int from = a.slot == 1 ? 2 : 9;
+            if (sec == 2)
+                from += single ? 0 : 12;
+            else if (sec != 1 && !(sec == 0 && single))
+                return false;
+            for (int k = 0; k < 4; k++)
+                v[k] = w.i(from + k) == -1 ? 0.0f : w.f(from + k);
         }
         else
             return false;
@@ -393,6 +439,8 @@ bool vdm_NASLibStressItem(const vdm_NASOP2Xform* xf, const vdm_NASOP2Entry& e,
             v[0] = w.f(sec == 2 ? 16 : 8);
         else if (isCornerShell(t) && real)
             v[0] = w.f(17 * loc + (sec == 2 ? 18 : 10));
+        else if (nx && t >= 341 && t <= 346 && loc >= 1 && (sec == 1 || sec == 2))
+            v[0] = w.f(real ? 17 * loc + (sec == 2 ? 2 : -6) : 29 * (loc - 1) + (sec == 2 ? 31 : 17));
         else if ((t == 2 || t == 69) && real && (loc == 1 || loc == 2) && sec >= 1 && sec <= 4)
             v[0] = w.f(sec + (loc == 1 ? 2 : t == 2 ? 102 : 12));
         else if (t == 34 && real)
@@ -418,6 +466,20 @@ bool vdm_NASLibStressItem(const vdm_NASOP2Xform* xf, const vdm_NASOP2Entry& e,
         else
             return false;
         break;
+    case 8: /* equivalent plastic strain, and creep strain one word on */
+    case 9:
+    {
+        int k = a.slot - 8;
+        if (any(t, {87, 89, 92}))
+            v[0] = w.f(4 + k);
+        else if (t == 94 && loc >= 1)
+            v[0] = w.f(25 * loc + 6 * sec - 25 + k);
+        else if (any(t, {88, 90, 172, 173}) && (sec == 1 || sec == 2))
+            v[0] = w.f((sec == 1 || e.len == 13 ? 7 : 19) + k);
+        else
+            return false;
+        break;
+    }
     case 11:
         if (isSolid(t, nx))
             v[0] = w.f(real ? 8 * loc + 11
