@@ -8,6 +8,7 @@
 #include "NGObjectKinds.h"
 #include "NGPropertiesObject.h"
 #include "NGPropertiesWidget.h"
+#include "XJQListDlg.h"
 
 #include "XJOCommandHandlerBase.h"
 
@@ -186,34 +187,23 @@ void NGPropertiesWidget::slotComboBoxItemActivated(int index)
 bool NGPropertiesWidget::RunSelectDialog(const XJString& title, const XJStringArray& names,
                                          const XJIntArray& ids, bool single, XJIntArray& chosen)
 {
-    QDialog dialog(this, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                             Qt::WindowSystemMenuHint);
-    dialog.setWindowTitle(ng_object_list::ToQ(title));
-    auto* column = new QVBoxLayout(&dialog);
-    auto* list = new QListWidget(&dialog);
-    list->setSelectionMode(single ? QAbstractItemView::SingleSelection
-                                  : QAbstractItemView::MultiSelection);
-    for (int i = 0; i < names.GetNumItems(); ++i)
-    {
-        auto* item = new QListWidgetItem(ng_object_list::ToQ(names[i]), list);
-        item->setData(Qt::UserRole, ids[i]);
-        if (m_pObjectClass && m_pObjectClass->FindPropertiesObject(ids[i]))
+    // The engine's list dialog: by id, with Clear when several may be
+    // chosen, and a double click that takes the item at once.
+    XJQListDlg dialog(this, title, XJString(""), single ? XJQListDlg::Single : XJQListDlg::Multi);
+    dialog.SetItems(names, ids);
+    XJIntArray selected;
+    if (m_pObjectClass)
+        for (int i = 0; i < ids.GetNumItems(); ++i)
         {
             const int index = m_pObjectClass->FindPropertiesObjectIndex(ids[i]);
-            item->setSelected(m_pObjectClass->IsObjectSelected(index));
+            if (index >= 0 && m_pObjectClass->IsObjectSelected(index))
+                selected.Add(ids[i]);
         }
-    }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    column->addWidget(list);
-    column->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    dialog.SelectIds(selected);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     chosen = XJIntArray();
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->isSelected())
-            chosen.Add(list->item(i)->data(Qt::UserRole).toInt());
+    dialog.GetSelectedIds(chosen);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "NGPropertiesObject.h"
 #include "NGPropertiesWidget.h"
 #include "XJQFloatEdit.h"
+#include "XJQListDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <cstdlib>
 #include <map>
@@ -222,13 +225,16 @@ class Pane : public NGPropertiesWidget
     int beeps = 0;
     XJIntArray dialogChoice;
     std::string dialogTitle;
+    bool realDialog = false; // the program's own dialog instead of the choice above
 
   protected:
     void ReportError(const XJString& text) override { errors.push_back(~text); }
     void Beep() override { ++beeps; }
-    bool RunSelectDialog(const XJString& title, const XJStringArray&, const XJIntArray&, bool,
-                         XJIntArray& chosen) override
+    bool RunSelectDialog(const XJString& title, const XJStringArray& names, const XJIntArray& ids,
+                         bool single, XJIntArray& chosen) override
     {
+        if (realDialog)
+            return NGPropertiesWidget::RunSelectDialog(title, names, ids, single, chosen);
         dialogTitle = ~title;
         chosen = dialogChoice;
         return true;
@@ -576,6 +582,39 @@ TEST(ObjectList, SelectionButtons)
     EXPECT_EQ(f.pane->dialogTitle, "Select objects");
     EXPECT_FALSE(f.scalars->IsObjectSelected(0));
     EXPECT_TRUE(f.scalars->IsObjectSelected(1));
+    EXPECT_TRUE(f.scalars->IsObjectSelected(2));
+}
+
+// The "Select objects" dialog: the engine's list dialog, opened on the
+// class's selection, with a Clear button, and a double click that takes the
+// item and closes it.
+TEST(ObjectList, TheSelectDialogClearsAndTakesADoubleClickedItem)
+{
+    PANE_REQUIRE_APP();
+    Fixture f(3);
+    f.scalars->Select({0});
+    f.pane->Refresh();
+    f.pane->realDialog = true;
+    bool seen = false;
+    QTimer::singleShot(0,
+                       [&seen]
+                       {
+                           auto* dialog = qobject_cast<XJQListDlg*>(QApplication::activeModalWidget());
+                           if (!dialog)
+                               return;
+                           seen = true;
+                           QListWidget* list = dialog->GetListBox();
+                           EXPECT_EQ(list->count(), 3);
+                           EXPECT_TRUE(list->item(0)->isSelected());
+                           ASSERT_NE(dialog->GetClearButton(), nullptr);
+                           dialog->GetClearButton()->click();
+                           EXPECT_TRUE(list->selectedItems().isEmpty());
+                           emit list->itemDoubleClicked(list->item(2));
+                       });
+    f.pane->slotSelectMultipleObjectsDlg();
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(f.scalars->IsObjectSelected(0));
+    EXPECT_FALSE(f.scalars->IsObjectSelected(1));
     EXPECT_TRUE(f.scalars->IsObjectSelected(2));
 }
 
