@@ -305,6 +305,15 @@ bool vdm_NASLibStressItem(const vdm_NASOP2Xform* xf, const vdm_NASOP2Entry& e,
             for (int k = 0; k < 6; k++)
                 v[k] = w.f(1 + k + (second ? 6 : 0));
         }
+        else if (nx && any(t, {240, 241, 254}))
+        {
+            /* two fibres of 12 words a location, strains 7 words on */
+            if (sec != 1 && sec != 2)
+                return false;
+            int b = 25 * loc + (sec == 2 ? 15 : 3) + (a.slot == 10 ? 7 : 0);
+            for (int k = 0; k < 4; k++)
+                v[k] = w.f(b + 1 + k);
+        }
         /* nonlinear elements: stresses at slot 1, strains at slot 10; an
            int -1 marks a value not computed */
         else if (t == 40)
@@ -472,6 +481,8 @@ bool vdm_NASLibStressItem(const vdm_NASOP2Xform* xf, const vdm_NASOP2Entry& e,
         int k = a.slot - 8;
         if (any(t, {87, 89, 92}))
             v[0] = w.f(4 + k);
+        else if (nx && any(t, {240, 241, 254}) && (sec == 1 || sec == 2))
+            v[0] = w.f(25 * loc + (sec == 2 ? 21 : 9) + k);
         else if (t == 94 && loc >= 1)
             v[0] = w.f(25 * loc + 6 * sec - 25 + k);
         else if (any(t, {88, 90, 172, 173}) && (sec == 1 || sec == 2))
