@@ -2247,6 +2247,48 @@ TEST(NASOP2Read, NonlinearShellFibresOfFamilySeven)
     }
 }
 
+// A family-7 nonlinear plane element of one location (type 281): three
+// normal stresses and the shear from word 1, plastic and creep strain at
+// words 6 and 7, the strains from word 8; the shear in the plane the
+// header's plane code names.
+TEST(NASOP2Read, NonlinearPlaneElementStresses)
+{
+    for (int plane : {13, 21})
+    {
+        SCOPED_TRACE(plane);
+        Writer w = quadModel();
+        auto R = [&](double d) { return w.real(d); };
+        Words data;
+        for (int e : {2, 1})
+        {
+            data.push_back((uint64_t)(10 * e + 1));
+            for (int k = 1; k < 12; k++)
+                data.push_back(R(100 * e + k));
+        }
+        Words ident = elemIdent(5, 281, 12);
+        ident[14] = (uint64_t)plane;
+        w.table("OESNLXR ", {ident, data});
+        Table t;
+        ASSERT_TRUE(t.open(writeFile(w.b, "read_nonlinear_281")));
+        std::vector<float> s = t.read("S.[NONLIN].E:1:1"), e = t.read("E.[NONLIN].E:1:1"),
+                           p = t.read("E.[EQUIV,PLAST].E:1:1");
+        const int first = t.elem(1);
+        ASSERT_GT(first, 0);
+        // element 1, fibre 1 (both fibres of a plane element read alike)
+        const size_t at = (size_t)(2 * (first - 1));
+        ASSERT_GE(s.size(), 6 * at + 6);
+        ASSERT_GE(e.size(), 6 * at + 6);
+        ASSERT_GT(p.size(), at);
+        auto want = [&](float b) {
+            return plane == 21 ? std::vector<float>{b + 1, b + 2, b + 3, b + 4, 0, 0}
+                               : std::vector<float>{b + 1, b + 2, b + 3, 0, 0, b + 4};
+        };
+        EXPECT_EQ(std::vector<float>(s.begin() + 6 * at, s.begin() + 6 * at + 6), want(100));
+        EXPECT_EQ(std::vector<float>(e.begin() + 6 * at, e.begin() + 6 * at + 6), want(107));
+        EXPECT_EQ(p[at], 106.0f);
+    }
+}
+
 // Grid-point force summaries of each statistic name their component (word
 // 27) as a translation or rotation, whichever the table's name begins with.
 TEST(NASOP2Read, GridPointForceSummariesNameTheirComponent)
