@@ -2207,6 +2207,88 @@ TEST(NASOP2Read, LineStressesOfFamilySevenAtEachNode)
     EXPECT_EQ(std::vector<float>(tors.end() - 2, tors.end()), (std::vector<float>{3, 6}));
 }
 
+// Family-7 nonlinear shells of 25 words a location: per fibre four stresses
+// after word 3 (fibre 2: after 15), the strains seven words on, the plastic
+// strain at word 9 (21) and the creep strain after it.
+TEST(NASOP2Read, NonlinearShellFibresOfFamilySeven)
+{
+    Writer w = quadModel();
+    auto R = [&](double d) { return w.real(d); };
+    Words data;
+    for (int e : {2, 1})
+    {
+        data.push_back((uint64_t)(10 * e + 1));
+        for (int k = 1; k < 28; k++)
+            data.push_back(R(100 * e + k));
+    }
+    w.table("OESNLXR ", {elemIdent(5, 240, 28), data});
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_nonlinear_240")));
+    std::vector<float> s = t.read("S.[NONLIN].E:1:1"), e = t.read("E.[NONLIN].E:1:1"),
+                       p = t.read("E.[EQUIV,PLAST].E:1:1"), c = t.read("E.[EQUIV,CREEP].E:1:1");
+    ASSERT_EQ(s.size(), 24u);
+    ASSERT_EQ(e.size(), 24u);
+    ASSERT_EQ(p.size(), 4u);
+    ASSERT_EQ(c.size(), 4u);
+    for (int n = 1; n <= 2; n++)
+    {
+        const float id = (float)t.ints("EID.E")[(size_t)n - 1];
+        for (int f = 0; f < 2; f++)
+        {
+            const size_t at = (size_t)(2 * (n - 1) + f);
+            const float b = 100 * id + (f == 0 ? 3 : 15);
+            EXPECT_EQ(std::vector<float>(s.begin() + 6 * at, s.begin() + 6 * at + 6),
+                      (std::vector<float>{b + 1, b + 2, b + 3, b + 4, 0, 0}));
+            EXPECT_EQ(std::vector<float>(e.begin() + 6 * at, e.begin() + 6 * at + 6),
+                      (std::vector<float>{b + 8, b + 9, b + 10, b + 11, 0, 0}));
+            EXPECT_EQ(p[at], b + 6);
+            EXPECT_EQ(c[at], b + 7);
+        }
+    }
+}
+
+// A family-7 nonlinear plane element of one location (type 281): three
+// normal stresses and the shear from word 1, plastic and creep strain at
+// words 6 and 7, the strains from word 8; the shear in the plane the
+// header's plane code names.
+TEST(NASOP2Read, NonlinearPlaneElementStresses)
+{
+    for (int plane : {13, 21})
+    {
+        SCOPED_TRACE(plane);
+        Writer w = quadModel();
+        auto R = [&](double d) { return w.real(d); };
+        Words data;
+        for (int e : {2, 1})
+        {
+            data.push_back((uint64_t)(10 * e + 1));
+            for (int k = 1; k < 12; k++)
+                data.push_back(R(100 * e + k));
+        }
+        Words ident = elemIdent(5, 281, 12);
+        ident[14] = (uint64_t)plane;
+        w.table("OESNLXR ", {ident, data});
+        Table t;
+        ASSERT_TRUE(t.open(writeFile(w.b, "read_nonlinear_281")));
+        std::vector<float> s = t.read("S.[NONLIN].E:1:1"), e = t.read("E.[NONLIN].E:1:1"),
+                           p = t.read("E.[EQUIV,PLAST].E:1:1");
+        const int first = t.elem(1);
+        ASSERT_GT(first, 0);
+        // element 1, fibre 1 (both fibres of a plane element read alike)
+        const size_t at = (size_t)(2 * (first - 1));
+        ASSERT_GE(s.size(), 6 * at + 6);
+        ASSERT_GE(e.size(), 6 * at + 6);
+        ASSERT_GT(p.size(), at);
+        auto want = [&](float b) {
+            return plane == 21 ? std::vector<float>{b + 1, b + 2, b + 3, b + 4, 0, 0}
+                               : std::vector<float>{b + 1, b + 2, b + 3, 0, 0, b + 4};
+        };
+        EXPECT_EQ(std::vector<float>(s.begin() + 6 * at, s.begin() + 6 * at + 6), want(100));
+        EXPECT_EQ(std::vector<float>(e.begin() + 6 * at, e.begin() + 6 * at + 6), want(107));
+        EXPECT_EQ(p[at], 106.0f);
+    }
+}
+
 // Grid-point force summaries of each statistic name their component (word
 // 27) as a translation or rotation, whichever the table's name begins with.
 TEST(NASOP2Read, GridPointForceSummariesNameTheirComponent)

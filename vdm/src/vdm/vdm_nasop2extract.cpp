@@ -305,6 +305,30 @@ bool vdm_NASLibStressItem(const vdm_NASOP2Xform* xf, const vdm_NASOP2Entry& e,
             for (int k = 0; k < 6; k++)
                 v[k] = w.f(1 + k + (second ? 6 : 0));
         }
+        else if (nx && ((t >= 246 && t <= 249) || any(t, {281, 283, 284, 285}) ||
+                        (t >= 287 && t <= 290)))
+        {
+            /* nonlinear plane elements: the shear in the element's plane */
+            bool one = t == 281 || t == 285;
+            int b = (one ? 0 : 12 * loc + 2) + (a.slot == 10 ? 7 : 0);
+            bool xy = a.plane == 21;
+            float shear = w.f(b + 4);
+            tensor(v, w.f(b + 1), w.f(b + 2), w.f(b + 3), xy ? shear : 0.0f, 0.0f,
+                   xy ? 0.0f : shear);
+            if (w.bad)
+                return false;
+            vdm_NASLibTransform(xf, a.elem, t, 0, 0, 0, a.plane, 6, a.engstrain, 0, v);
+            return true;
+        }
+        else if (nx && any(t, {240, 241, 254}))
+        {
+            /* two fibres of 12 words a location, strains 7 words on */
+            if (sec != 1 && sec != 2)
+                return false;
+            int b = 25 * loc + (sec == 2 ? 15 : 3) + (a.slot == 10 ? 7 : 0);
+            for (int k = 0; k < 4; k++)
+                v[k] = w.f(b + 1 + k);
+        }
         /* nonlinear elements: stresses at slot 1, strains at slot 10; an
            int -1 marks a value not computed */
         else if (t == 40)
@@ -472,6 +496,13 @@ bool vdm_NASLibStressItem(const vdm_NASOP2Xform* xf, const vdm_NASOP2Entry& e,
         int k = a.slot - 8;
         if (any(t, {87, 89, 92}))
             v[0] = w.f(4 + k);
+        else if (nx && any(t, {240, 241, 254}) && (sec == 1 || sec == 2))
+            v[0] = w.f(25 * loc + (sec == 2 ? 21 : 9) + k);
+        else if (nx && (t == 281 || t == 285))
+            v[0] = w.f(6 + k);
+        else if (nx && ((t >= 246 && t <= 249) || (t >= 337 && t <= 340) || t == 283 ||
+                        t == 284 || (t >= 287 && t <= 290)))
+            v[0] = w.f(12 * loc + 8 + k);
         else if (t == 94 && loc >= 1)
             v[0] = w.f(25 * loc + 6 * sec - 25 + k);
         else if (any(t, {88, 90, 172, 173}) && (sec == 1 || sec == 2))
