@@ -2523,3 +2523,8 @@ const char* vdm_NASOP2ElemKind(int kind, vdm_NASOP2Quals* q)
             q->add(vdm_NASOP2Qual(qn));
     return vdm_nasop2elem::kinds[kind].prefix;
 }
+
+void vdm_NASOP2ElemMeshEnd(vdm_NASOP2ElemMesh* mesh)
+{
+    delete mesh;
+}

@@ -268,7 +268,7 @@ vdm_NASOP2Results::~vdm_NASOP2Results()
         }
     if (lays)
         vsy_CVectEnd(lays);
-    delete emesh;
+    vdm_NASOP2ElemMeshEnd(emesh);
 }
 
 bool vdm_NASOP2SuperelementOf(const vdm_NASOP2Results* r, const int* ident, int* seid)

@@ -27,6 +27,8 @@ struct vis_SProp;
 struct vis_GProp;
 struct vsy_HashTable;
 struct vdm_NASOP2ElemMesh;
+/* frees the element description (defined where its members are known) */
+void vdm_NASOP2ElemMeshEnd(vdm_NASOP2ElemMesh* mesh);
 struct vdm_Dataset;
 struct vsy_Dictionary;
 
