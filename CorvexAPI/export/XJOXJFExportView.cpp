@@ -720,6 +720,20 @@ bool XJFExport::ExportPolygonModelResults(XJView* view, bool polygonModel, XJPro
     XJProgress::SetPercent(progress, 0);
     int b = nextResultBlockID;
     const int numFrames = int(viewPartBlockIDs.size());
+    // The step of export frame f in a step block, made when the frame's
+    // first block goes in; false when there is no block or memory ran out.
+    auto AddFrameStep = [this](auto* block, int f, XJFResultStep*& step) -> bool
+    {
+        std::unique_ptr<XJFResultStep> made(new (std::nothrow) XJFResultStep);
+        if (!made || !block)
+            return false;
+        made->m_iStepNumber = f + 1;
+        made->m_iState = GetExportFrameStateID(f);
+        if (!block->AddStep(made.get()))
+            return false;
+        step = made.release();
+        return true;
+    };
 
     // The result each part shows, as the part and the key name it; the
     // part loop writes one block per part and one step per frame.
@@ -778,18 +792,8 @@ bool XJFExport::ExportPolygonModelResults(XJView* view, bool polygonModel, XJPro
                     continue;
                 if (polygonModel && direct && part->GetNumPolygons() == 0)
                     continue;
-                if (!step)
-                {
-                    std::unique_ptr<XJFResultStep> made(new (std::nothrow) XJFResultStep);
-                    auto* block = findBlock(j);
-                    if (!made || !block)
-                        return SetAllocError(XJ_ERROR_LOCATION(kLoc));
-                    made->m_iStepNumber = f + 1;
-                    made->m_iState = GetExportFrameStateID(f);
-                    if (!block->AddStep(made.get()))
-                        return SetAllocError(XJ_ERROR_LOCATION(kLoc));
-                    step = made.release();
-                }
+                if (!step && !AddFrameStep(findBlock(j), f, step))
+                    return SetAllocError(XJ_ERROR_LOCATION(kLoc));
                 if (!step->m_resultBlockIDs.Add(b))
                     return SetAllocError(XJ_ERROR_LOCATION(kLoc));
                 if (!write(*part, *data, b, mapTo, polygonModel && !direct ? &map : nullptr,
@@ -1039,17 +1043,8 @@ bool XJFExport::ExportPolygonModelResults(XJView* view, bool polygonModel, XJPro
                 const int mapTo = size_t(k) < blockIDs.size() ? blockIDs[size_t(k)] : -1;
                 if (!matrix || mapTo < 0)
                     continue;
-                if (!step)
-                {
-                    std::unique_ptr<XJFResultStep> made(new (std::nothrow) XJFResultStep);
-                    if (!made)
-                        return SetAllocError(XJ_ERROR_LOCATION(kLoc));
-                    made->m_iStepNumber = f + 1;
-                    made->m_iState = GetExportFrameStateID(f);
-                    if (!block->AddStep(made.get()))
-                        return SetAllocError(XJ_ERROR_LOCATION(kLoc));
-                    step = made.release();
-                }
+                if (!step && !AddFrameStep(block, f, step))
+                    return SetAllocError(XJ_ERROR_LOCATION(kLoc));
                 if (!step->m_resultBlockIDs.Add(b))
                     return SetAllocError(XJ_ERROR_LOCATION(kLoc));
                 // Polygon-model parts are element blocks; data-model parts
@@ -1093,17 +1088,8 @@ bool XJFExport::ExportPolygonModelResults(XJView* view, bool polygonModel, XJPro
                     const XJPartElementResult* result = part->GetElementResult(j - 1);
                     if (!result)
                         continue;
-                    if (!step)
-                    {
-                        std::unique_ptr<XJFResultStep> made(new (std::nothrow) XJFResultStep);
-                        if (!made)
-                            return SetAllocError(XJ_ERROR_LOCATION(kLoc));
-                        made->m_iStepNumber = f + 1;
-                        made->m_iState = GetExportFrameStateID(f);
-                        if (!block->AddStep(made.get()))
-                            return SetAllocError(XJ_ERROR_LOCATION(kLoc));
-                        step = made.release();
-                    }
+                    if (!step && !AddFrameStep(block, f, step))
+                        return SetAllocError(XJ_ERROR_LOCATION(kLoc));
                     if (!step->m_resultBlockIDs.Add(b))
                         return SetAllocError(XJ_ERROR_LOCATION(kLoc));
                     // Polygon-model parts are element blocks; a data-model
