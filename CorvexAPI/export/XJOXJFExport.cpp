@@ -49,6 +49,26 @@
 
 namespace XJOXJFExportImpl
 {
+// The step block of a cache that the key matches, else, when asked, one
+// made with the given block ID, set up by init and appended; null when
+// there is none and none could be made.
+template <class Block, class Matches, class Init>
+Block* FindOrMakeStepBlock(std::vector<std::unique_ptr<Block>>& cache, XJFParser* parser,
+                           bool create, int blockID, Matches matches, Init init)
+{
+    for (auto& block : cache)
+        if (matches(*block))
+            return block.get();
+    if (!create)
+        return nullptr;
+    std::unique_ptr<Block> block(new (std::nothrow) Block(parser, blockID));
+    if (!block)
+        return nullptr;
+    init(*block);
+    cache.push_back(std::move(block));
+    return cache.back().get();
+}
+
 bool SameIDs(const XJIntArray& a, const XJIntArray& b)
 {
     if (a.GetNumItems() != b.GetNumItems())
@@ -832,62 +852,49 @@ bool XJFExport::WriteResults(XJDatabase* database, XJProgress* progress)
 
 XJFCorvexScalarBlock* XJFExport::FindScalarBlock(const XJResultID& key, bool create, int blockID)
 {
-    for (auto& block : scalarBlocks)
-        if (block->GetResultID() == key.resultID && block->GetSectionID() == key.secondID)
-            return block.get();
-    if (!create)
-        return nullptr;
-    std::unique_ptr<XJFCorvexScalarBlock> block(new (std::nothrow)
-                                                    XJFCorvexScalarBlock(&parser, blockID));
-    if (!block)
-        return nullptr;
-    scalarBlocks.push_back(std::move(block));
-    scalarBlocks.back()->SetResultID(key.resultID);
-    scalarBlocks.back()->SetSectionID(key.secondID);
-    return scalarBlocks.back().get();
+    return XJOXJFExportImpl::FindOrMakeStepBlock(
+        scalarBlocks, &parser, create, blockID,
+        [&](const XJFCorvexScalarBlock& b)
+        { return b.GetResultID() == key.resultID && b.GetSectionID() == key.secondID; },
+        [&](XJFCorvexScalarBlock& b)
+        {
+            b.SetResultID(key.resultID);
+            b.SetSectionID(key.secondID);
+        });
 }
 
 XJFCorvexVectorBlock* XJFExport::FindVectorBlock(const XJResultID& key, bool create, int blockID)
 {
-    for (auto& block : vectorBlocks)
-        if (block->GetResultID() == key.resultID && block->GetSectionID() == key.secondID)
-            return block.get();
-    if (!create)
-        return nullptr;
-    std::unique_ptr<XJFCorvexVectorBlock> block(new (std::nothrow)
-                                                    XJFCorvexVectorBlock(&parser, blockID));
-    if (!block)
-        return nullptr;
-    vectorBlocks.push_back(std::move(block));
-    vectorBlocks.back()->SetResultID(key.resultID);
-    vectorBlocks.back()->SetSectionID(key.secondID);
-    return vectorBlocks.back().get();
+    return XJOXJFExportImpl::FindOrMakeStepBlock(
+        vectorBlocks, &parser, create, blockID,
+        [&](const XJFCorvexVectorBlock& b)
+        { return b.GetResultID() == key.resultID && b.GetSectionID() == key.secondID; },
+        [&](XJFCorvexVectorBlock& b)
+        {
+            b.SetResultID(key.resultID);
+            b.SetSectionID(key.secondID);
+        });
 }
 
 XJFCorvexDisplacementBlock* XJFExport::FindResultBlock(XJDatabase* database, int resultID,
                                                        bool create, int blockID)
 {
-    for (auto& block : displacementBlocks)
-        if (block->GetResultID() == resultID)
-            return block.get();
-    if (!create)
-        return nullptr;
-    std::unique_ptr<XJFCorvexDisplacementBlock> made(
-        new (std::nothrow) XJFCorvexDisplacementBlock(&parser, blockID));
-    if (!made)
-        return nullptr;
-    displacementBlocks.push_back(std::move(made));
-    XJFCorvexDisplacementBlock* block = displacementBlocks.back().get();
-    block->SetResultID(resultID);
-    // Only a binary header has room for the scale; and a scale of (nearly)
-    // 0 cannot be undone, so those positions go out as shown, at scale 1.
-    if (database && parser.IsBinary())
-    {
-        const float factor = database->GetDisplacementScaleFactor(resultID);
-        if (factor < 2.99e38f && std::fabs(factor) >= 1e-30f)
-            block->SetScaleFactor(factor);
-    }
-    return block;
+    return XJOXJFExportImpl::FindOrMakeStepBlock(
+        displacementBlocks, &parser, create, blockID,
+        [&](const XJFCorvexDisplacementBlock& b) { return b.GetResultID() == resultID; },
+        [&](XJFCorvexDisplacementBlock& b)
+        {
+            b.SetResultID(resultID);
+            // Only a binary header has room for the scale; and a scale of
+            // (nearly) 0 cannot be undone, so those positions go out as
+            // shown, at scale 1.
+            if (database && parser.IsBinary())
+            {
+                const float factor = database->GetDisplacementScaleFactor(resultID);
+                if (factor < 2.99e38f && std::fabs(factor) >= 1e-30f)
+                    b.SetScaleFactor(factor);
+            }
+        });
 }
 
 bool XJFExport::Write1DResults(const XJDataPartScalarResult& result, int blockID, int mapToID,
@@ -1465,34 +1472,19 @@ bool XJFExport::WriteSets(XJDatabase* database, XJProgress* progress, const XJFr
 XJFCorvexTransformationBlock* XJFExport::FindTransformationBlock(int resultID, bool create,
                                                                  int blockID)
 {
-    for (auto& block : transformationBlocks)
-        if (block->GetResultID() == resultID)
-            return block.get();
-    if (!create)
-        return nullptr;
-    std::unique_ptr<XJFCorvexTransformationBlock> block(
-        new (std::nothrow) XJFCorvexTransformationBlock(&parser, blockID));
-    if (!block)
-        return nullptr;
-    transformationBlocks.push_back(std::move(block));
-    transformationBlocks.back()->SetResultID(resultID);
-    return transformationBlocks.back().get();
+    return XJOXJFExportImpl::FindOrMakeStepBlock(
+        transformationBlocks, &parser, create, blockID,
+        [&](const XJFCorvexTransformationBlock& b) { return b.GetResultID() == resultID; },
+        [&](XJFCorvexTransformationBlock& b) { b.SetResultID(resultID); });
 }
 
 XJFCorvexVisibilityBlock* XJFExport::FindVisibilityBlock(int key, bool create, int blockID)
 {
     // A visibility result is known by its block ID.
-    for (auto& block : visibilityBlocks)
-        if (block->GetID() == key)
-            return block.get();
-    if (!create)
-        return nullptr;
-    std::unique_ptr<XJFCorvexVisibilityBlock> block(
-        new (std::nothrow) XJFCorvexVisibilityBlock(&parser, blockID));
-    if (!block)
-        return nullptr;
-    visibilityBlocks.push_back(std::move(block));
-    return visibilityBlocks.back().get();
+    return XJOXJFExportImpl::FindOrMakeStepBlock(
+        visibilityBlocks, &parser, create, blockID,
+        [&](const XJFCorvexVisibilityBlock& b) { return b.GetID() == key; },
+        [](XJFCorvexVisibilityBlock&) {});
 }
 
 bool XJFExport::WriteVisibilityResults(const XJDataPartVisibilityResult& result, int blockID,
@@ -1523,18 +1515,10 @@ bool XJFExport::WriteVisibilityResults(const XJDataPartVisibilityResult& result,
 XJFCorvexPositionResultBlock* XJFExport::FindPositionResultBlock(int resultID, bool create,
                                                                  int blockID)
 {
-    for (auto& block : positionResultBlocks)
-        if (block->GetResultID() == resultID)
-            return block.get();
-    if (!create)
-        return nullptr;
-    std::unique_ptr<XJFCorvexPositionResultBlock> block(
-        new (std::nothrow) XJFCorvexPositionResultBlock(&parser, blockID));
-    if (!block)
-        return nullptr;
-    positionResultBlocks.push_back(std::move(block));
-    positionResultBlocks.back()->SetResultID(resultID);
-    return positionResultBlocks.back().get();
+    return XJOXJFExportImpl::FindOrMakeStepBlock(
+        positionResultBlocks, &parser, create, blockID,
+        [&](const XJFCorvexPositionResultBlock& b) { return b.GetResultID() == resultID; },
+        [&](XJFCorvexPositionResultBlock& b) { b.SetResultID(resultID); });
 }
 
 bool XJFExport::WriteElementResults(const XJPartElementResult& result, int blockID,
