@@ -2,7 +2,7 @@
 // (XJOPartHost.h): the frame's frame set and data state, the attributes the
 // part draws with (the frame set's own, or its derived object's), the frame
 // set's ID and whether its generator gives a face one normal. The engine
-// installs the frames' answers as it loads (io-xjf/XJOEngineStartup.cpp), so
+// installs the frames' answers as it loads (startup/XJOEngineStartup.cpp), so
 // the parts stay below the frames and derived objects that hold them. Until
 // then each answer is the one for a part in no frame.
 #ifndef XJOPARTHOLDER_H
