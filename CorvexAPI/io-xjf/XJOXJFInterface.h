@@ -123,6 +123,9 @@ class XJDataXJFInterface : public XJDataInterface
     int GetPlotIndex(int plotBlockID) override;
     int GetPlotNumXVariables(int plotIndex) override;
     int GetPlotNumYVariables(int plotIndex) override;
+    // The x variables: a table's columns, or the x axis of a series plot.
+    XJStringArray GetPlotVariableNames(int plotIndex) override;
+    XJStringArray GetPlotVariableUnits(int plotIndex) override;
     XJStringArray GetPlotVariableNameList(int plotIndex) override;
     XJStringArray GetPlotVariableUnitList(int plotIndex) override;
     bool GetPlotValues(int plotIndex, int xVariable, int yVariable, XJFloatArray* xValues,

@@ -98,6 +98,46 @@ int XJDataXJFInterface::GetPlotNumYVariables(int plotIndex)
     return pSeries ? pSeries->GetNumSeries() : -1;
 }
 
+XJStringArray XJDataXJFInterface::GetPlotVariableNames(int plotIndex)
+{
+    if (GetNumPlots() == 0)
+        return XJStringArray();
+    XJF2DPlotDataBlock* pData = Get2DPlotDataBlock(plotIndex);
+    XJF2DPlotSeriesBlock* pSeries = Get2DPlotSeriesBlock(plotIndex);
+    if (HasError())
+    {
+        ClearError();
+        return XJStringArray();
+    }
+    if (pData)
+        return pData->GetVariableNames();
+    XJStringArray names;
+    // A series plot has the one x variable its x axis names.
+    if (pSeries)
+        names.Add(pSeries->GetXAxisName());
+    return names;
+}
+
+XJStringArray XJDataXJFInterface::GetPlotVariableUnits(int plotIndex)
+{
+    if (GetNumPlots() == 0)
+        return XJStringArray();
+    XJF2DPlotDataBlock* pData = Get2DPlotDataBlock(plotIndex);
+    XJF2DPlotSeriesBlock* pSeries = Get2DPlotSeriesBlock(plotIndex);
+    if (HasError())
+    {
+        ClearError();
+        return XJStringArray();
+    }
+    if (pData)
+        return pData->GetVariableUnits();
+    XJStringArray units;
+    // The x axis of a series plot carries no unit.
+    if (pSeries)
+        units.Add(XJString(""));
+    return units;
+}
+
 XJStringArray XJDataXJFInterface::GetPlotVariableNameList(int plotIndex)
 {
     if (GetNumPlots() == 0)

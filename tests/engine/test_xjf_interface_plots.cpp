@@ -149,6 +149,55 @@ TEST(XjfIfPlots, ASeriesBlockIDGivesTheSeriesPlotsIndex)
     EXPECT_EQ(Floats(y), (std::vector<float>{6, 9}));
 }
 
+// The x variables and their units: a table's columns with the units its
+// text gives them, a series plot's x axis (without a unit); nothing for a
+// plot that is not there.
+TEST(XjfIfPlots, XVariablesAreTheColumnsOrTheXAxis)
+{
+    Writer w(kText);
+    ASSERT_TRUE(WriteSmallModel(w.parser));
+    {
+        XJF2DPlotSeriesBlock s(&w.parser, 3);
+        s.SetName("curves");
+        s.SetXAxisName("Time");
+        ASSERT_TRUE(s.SetNumSeries(2));
+        ASSERT_TRUE(s.AddPoint(0, 1, 2) && s.AddPoint(1, 3, 4));
+        ASSERT_TRUE(s.WriteBlock()) << Description(s);
+    }
+    // Units are only ever in hand-written text.
+    for (const char* line : {"*2DPLOTDATA 5", "%NAME \"table\"", "%SEPARATOR ,",
+                             "%VARIABLE_NAMES", "time,force", "%VARIABLE_UNITS", "s,N", "%DATA",
+                             "0,1", "1,4", ""})
+        w.parser.WriteLine(XJString(line));
+    ASSERT_TRUE(w.Close());
+
+    XJDataXJFInterface xjf(nullptr);
+    ASSERT_TRUE(xjf.Open(OneFile(w.path), nullptr)) << Description(xjf);
+    ASSERT_EQ(xjf.GetNumPlots(), 2);
+    XJStringArray names = xjf.GetPlotVariableNames(0);
+    ASSERT_EQ(names.GetNumItems(), 2);
+    EXPECT_STREQ(~names[0], "time");
+    EXPECT_STREQ(~names[1], "force");
+    XJStringArray units = xjf.GetPlotVariableUnits(0);
+    ASSERT_EQ(units.GetNumItems(), 2);
+    EXPECT_STREQ(~units[0], "s");
+    EXPECT_STREQ(~units[1], "N");
+
+    names = xjf.GetPlotVariableNames(1);
+    ASSERT_EQ(names.GetNumItems(), 1);
+    EXPECT_STREQ(~names[0], "Time");
+    units = xjf.GetPlotVariableUnits(1);
+    ASSERT_EQ(units.GetNumItems(), 1);
+    EXPECT_STREQ(~units[0], "");
+
+    for (int bad : {-1, 2})
+    {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(xjf.GetPlotVariableNames(bad).GetNumItems(), 0);
+        EXPECT_EQ(xjf.GetPlotVariableUnits(bad).GetNumItems(), 0);
+    }
+}
+
 TEST(XjfIfPlots, PrecomputedItemsComeFromInternalStrings)
 {
     struct Case
