@@ -210,6 +210,29 @@ TEST(VdmABAFilContact, NodeMasterSelfContactAndSkippedLines)
     EXPECT_EQ(ivalue(self, 0), propId(d.interaction("I1")));
 }
 
+TEST(VdmABAFilContact, NodeSlaveCarriesItsSurfaceWeights)
+{
+    Deck d;
+    /* the weights are listed out of node order; a blank factor means 1 */
+    ASSERT_EQ(d.open(std::string(blocks) + "*SURFACE, TYPE=NODE, NAME=NSW\n11, 2.5\n9, 0.5\n10\n"
+                                           "*CONTACT PAIR\nNSW, TOP\n"),
+              0);
+    ASSERT_EQ(d.numPairs(), 1);
+    vis_CPair* cp = d.pair(1);
+    int mk = 0, sk = 0;
+    vis_CPairInq(cp, &mk, &sk);
+    ASSERT_EQ(sk, 1);
+    std::map<int, double> got;
+    for (int node = 1; node <= 12; node++)
+    {
+        double w = -1.;
+        vis_CPairGetSlaveNodedv(cp, node, &w);
+        if (w > 0.)
+            got[d.label(node)] = w;
+    }
+    EXPECT_EQ(got, (std::map<int, double>{{9, 0.5}, {10, 1.}, {11, 2.5}}));
+}
+
 TEST(VdmABAFilContact, ElementSetSurfaceBecomesItsFreeFaces)
 {
     Deck d;
