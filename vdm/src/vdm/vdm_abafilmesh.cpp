@@ -2638,13 +2638,21 @@ void vdm_ABAFil_InstanceProperties(vdm_ABAFil* p, vdm_ABAFilInstance* r)
         else if (sys < 0)
         {
             vis_ConnectSetElemAssoc(p->connect, 4, index, sys);
-            int stat = 0;
-            if (part->elemdirs)
-                vis_ElemDatDataStat(part->elemdirs, e, 0, &stat);
-            if (!stat || !vdm_ABAFil_ElemDirs(p))
+            /* the direction of a node-defined orientation or normal, else
+               the axis its beam section gave */
+            vis_ElemDat* from = nullptr;
+            for (vis_ElemDat* dirs : {part->elemdirs, part->beamdir})
+            {
+                int stat = 0;
+                if (dirs && !from)
+                    vis_ElemDatDataStat(dirs, e, 0, &stat);
+                if (stat)
+                    from = dirs;
+            }
+            if (!from || !vdm_ABAFil_ElemDirs(p))
                 continue;
             double dir[3] = {0., 0., 0.};
-            vis_ElemDatDatadv(part->elemdirs, e, 0, dir);
+            vis_ElemDatDatadv(from, e, 0, dir);
             turn(r->R, dir, dir);
             vis_ElemDatSetDatadv(p->elemdirs, index, 0, dir);
         }
