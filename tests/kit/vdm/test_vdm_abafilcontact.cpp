@@ -597,4 +597,42 @@ TEST(VdmABAFilContact, QualifiedNamesInAnAssembly)
         EXPECT_EQ(entities(d.pair(k), true), (std::vector<std::pair<int, int>>{{1, 2}}));
     }
 }
+TEST(VdmABAFilContact, SurfacesOfAPartServeEachInstance)
+{
+    Deck d;
+    ASSERT_EQ(d.open("*PART, NAME=P\n*NODE\n1, 0., 0., 0.\n2, 1., 0., 0.\n3, 1., 1., 0.\n"
+                     "4, 0., 1., 0.\n5, 0., 0., 1.\n6, 1., 0., 1.\n7, 1., 1., 1.\n8, 0., 1., 1.\n"
+                     "*ELEMENT, TYPE=C3D8\n1, 1, 2, 3, 4, 5, 6, 7, 8\n"
+                     "*SURFACE, NAME=TOP\n1, S2\n*SURFACE, NAME=BOT\n1, S1\n*END PART\n"
+                     "*ASSEMBLY, NAME=A\n*INSTANCE, NAME=I1, PART=P\n*END INSTANCE\n"
+                     "*INSTANCE, NAME=I2, PART=P\n0., 0., 2.\n*END INSTANCE\n"
+                     "*END ASSEMBLY\n*CONTACT PAIR\nI1.TOP, I2.BOT\n"),
+              0);
+    ASSERT_EQ(d.numPairs(), 1);
+    EXPECT_EQ(entities(d.pair(1), true), (std::vector<std::pair<int, int>>{{1, 2}}));
+    EXPECT_EQ(entities(d.pair(1), false), (std::vector<std::pair<int, int>>{{2, 1}}));
+    /* a node surface of the part keeps its weights in each instance */
+    Deck n;
+    ASSERT_EQ(n.open("*PART, NAME=P\n*NODE\n1, 0., 0., 0.\n2, 1., 0., 0.\n3, 1., 1., 0.\n"
+                     "4, 0., 1., 0.\n5, 0., 0., 1.\n6, 1., 0., 1.\n7, 1., 1., 1.\n8, 0., 1., 1.\n"
+                     "*ELEMENT, TYPE=C3D8\n1, 1, 2, 3, 4, 5, 6, 7, 8\n"
+                     "*SURFACE, NAME=TOP\n1, S2\n*SURFACE, TYPE=NODE, NAME=LOW\n1, 0.5\n2\n"
+                     "*END PART\n"
+                     "*ASSEMBLY, NAME=A\n*INSTANCE, NAME=I1, PART=P\n*END INSTANCE\n"
+                     "*INSTANCE, NAME=I2, PART=P\n0., 0., 2.\n*END INSTANCE\n"
+                     "*END ASSEMBLY\n*CONTACT PAIR\nI2.LOW, I1.TOP\n"),
+              0);
+    ASSERT_EQ(n.numPairs(), 1);
+    int mk = 0, sk = 0;
+    vis_CPairInq(n.pair(1), &mk, &sk);
+    ASSERT_EQ(sk, 1);
+    std::vector<double> w;
+    for (int node = 9; node <= 10; node++)
+    {
+        double x = -1.;
+        vis_CPairGetSlaveNodedv(n.pair(1), node, &x);
+        w.push_back(x);
+    }
+    EXPECT_EQ(w, (std::vector<double>{0.5, 1.}));
+}
 } // namespace test_vdm_abafilcontact
