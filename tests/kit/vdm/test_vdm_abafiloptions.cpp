@@ -342,6 +342,22 @@ TEST(VdmABAFilOptions, HyperelasticForms)
         vis_MPropValueDouble(m, 0, rho.data());
         EXPECT_EQ(rho[0], 1.1e-9);
     }
+    /* a material a part names is the deck's, and all its keywords fill it */
+    Deck d;
+    ASSERT_EQ(d.open("*PART, NAME=P\n*NODE\n1, 0., 0., 0.\n2, 1., 0., 0.\n*ELEMENT, TYPE=T3D2\n1, 1, 2\n"
+                     "*MATERIAL, NAME=RUBBER\n*DENSITY\n1.1e-9\n*HYPERELASTIC, NEO HOOKE\n0.5, 0.002\n"
+                     "*END PART\n*ASSEMBLY, NAME=A\n*INSTANCE, NAME=I, PART=P\n*END INSTANCE\n"
+                     "*END ASSEMBLY\n"),
+              0);
+    void* v = nullptr;
+    vsy_DictionaryLookup(d.p->mpropnames, "RUBBER", &v);
+    ASSERT_NE(v, nullptr);
+    int type = -1;
+    vis_MPropInq((vis_MProp*)v, &type);
+    EXPECT_EQ(type, 4);
+    std::vector<double> cij(27 * 4, -1.);
+    vis_MPropValueDouble((vis_MProp*)v, 29, cij.data());
+    EXPECT_EQ(cij[0], 0.5);
 }
 
 TEST(VdmABAFilOptions, FilmPropertyIsTheCurveOfItsName)
