@@ -210,6 +210,29 @@ TEST(VdmABAFilContact, NodeMasterSelfContactAndSkippedLines)
     EXPECT_EQ(ivalue(self, 0), propId(d.interaction("I1")));
 }
 
+TEST(VdmABAFilContact, NodeSlaveCarriesItsSurfaceWeights)
+{
+    Deck d;
+    /* the weights are listed out of node order; a blank factor means 1 */
+    ASSERT_EQ(d.open(std::string(blocks) + "*SURFACE, TYPE=NODE, NAME=NSW\n11, 2.5\n9, 0.5\n10\n"
+                                           "*CONTACT PAIR\nNSW, TOP\n"),
+              0);
+    ASSERT_EQ(d.numPairs(), 1);
+    vis_CPair* cp = d.pair(1);
+    int mk = 0, sk = 0;
+    vis_CPairInq(cp, &mk, &sk);
+    ASSERT_EQ(sk, 1);
+    std::map<int, double> got;
+    for (int node = 1; node <= 12; node++)
+    {
+        double w = -1.;
+        vis_CPairGetSlaveNodedv(cp, node, &w);
+        if (w > 0.)
+            got[d.label(node)] = w;
+    }
+    EXPECT_EQ(got, (std::map<int, double>{{9, 0.5}, {10, 1.}, {11, 2.5}}));
+}
+
 TEST(VdmABAFilContact, ElementSetSurfaceBecomesItsFreeFaces)
 {
     Deck d;
@@ -573,5 +596,43 @@ TEST(VdmABAFilContact, QualifiedNamesInAnAssembly)
         EXPECT_EQ(entities(d.pair(k), false), (std::vector<std::pair<int, int>>{{1, 1}}));
         EXPECT_EQ(entities(d.pair(k), true), (std::vector<std::pair<int, int>>{{1, 2}}));
     }
+}
+TEST(VdmABAFilContact, SurfacesOfAPartServeEachInstance)
+{
+    Deck d;
+    ASSERT_EQ(d.open("*PART, NAME=P\n*NODE\n1, 0., 0., 0.\n2, 1., 0., 0.\n3, 1., 1., 0.\n"
+                     "4, 0., 1., 0.\n5, 0., 0., 1.\n6, 1., 0., 1.\n7, 1., 1., 1.\n8, 0., 1., 1.\n"
+                     "*ELEMENT, TYPE=C3D8\n1, 1, 2, 3, 4, 5, 6, 7, 8\n"
+                     "*SURFACE, NAME=TOP\n1, S2\n*SURFACE, NAME=BOT\n1, S1\n*END PART\n"
+                     "*ASSEMBLY, NAME=A\n*INSTANCE, NAME=I1, PART=P\n*END INSTANCE\n"
+                     "*INSTANCE, NAME=I2, PART=P\n0., 0., 2.\n*END INSTANCE\n"
+                     "*END ASSEMBLY\n*CONTACT PAIR\nI1.TOP, I2.BOT\n"),
+              0);
+    ASSERT_EQ(d.numPairs(), 1);
+    EXPECT_EQ(entities(d.pair(1), true), (std::vector<std::pair<int, int>>{{1, 2}}));
+    EXPECT_EQ(entities(d.pair(1), false), (std::vector<std::pair<int, int>>{{2, 1}}));
+    /* a node surface of the part keeps its weights in each instance */
+    Deck n;
+    ASSERT_EQ(n.open("*PART, NAME=P\n*NODE\n1, 0., 0., 0.\n2, 1., 0., 0.\n3, 1., 1., 0.\n"
+                     "4, 0., 1., 0.\n5, 0., 0., 1.\n6, 1., 0., 1.\n7, 1., 1., 1.\n8, 0., 1., 1.\n"
+                     "*ELEMENT, TYPE=C3D8\n1, 1, 2, 3, 4, 5, 6, 7, 8\n"
+                     "*SURFACE, NAME=TOP\n1, S2\n*SURFACE, TYPE=NODE, NAME=LOW\n1, 0.5\n2\n"
+                     "*END PART\n"
+                     "*ASSEMBLY, NAME=A\n*INSTANCE, NAME=I1, PART=P\n*END INSTANCE\n"
+                     "*INSTANCE, NAME=I2, PART=P\n0., 0., 2.\n*END INSTANCE\n"
+                     "*END ASSEMBLY\n*CONTACT PAIR\nI2.LOW, I1.TOP\n"),
+              0);
+    ASSERT_EQ(n.numPairs(), 1);
+    int mk = 0, sk = 0;
+    vis_CPairInq(n.pair(1), &mk, &sk);
+    ASSERT_EQ(sk, 1);
+    std::vector<double> w;
+    for (int node = 9; node <= 10; node++)
+    {
+        double x = -1.;
+        vis_CPairGetSlaveNodedv(n.pair(1), node, &x);
+        w.push_back(x);
+    }
+    EXPECT_EQ(w, (std::vector<double>{0.5, 1.}));
 }
 } // namespace test_vdm_abafilcontact

@@ -108,6 +108,42 @@ TEST(VdmABAFilInstanceProperties, ANodeSystemIsCopiedOncePerInstance)
     EXPECT_EQ(n, 6);
 }
 
+TEST(VdmABAFilInstanceProperties, ABeamSectionAxisIsTurnedWithItsInstance)
+{
+    Deck d;
+    ASSERT_EQ(d.open("*PART, NAME=P\n*NODE\n1, 0., 0., 0.\n2, 0., 0., 1.\n"
+                     "*ELEMENT, TYPE=B31, ELSET=B\n1, 1, 2\n"
+                     "*BEAM SECTION, SECTION=RECT, ELSET=B, MATERIAL=STEEL\n0.1, 0.2\n1., 0., 0.\n"
+                     "*END PART\n"
+                     "*ASSEMBLY, NAME=A\n*INSTANCE, NAME=I-1, PART=P\n*END INSTANCE\n"
+                     "*INSTANCE, NAME=I2, PART=P\n0., 0., 0.\n0., 0., 0., 0., 0., 1., 90.\n"
+                     "*END INSTANCE\n*END ASSEMBLY\n*MATERIAL, NAME=STEEL\n*ELASTIC\n200000., 0.3\n"),
+              0);
+    ASSERT_EQ(d.p->numelem, 2);
+    int n = 0, ds = -1;
+    vdm_ABAFilNumDataset(d.p, &n);
+    for (int i = 0; i < n; i++)
+    {
+        char dn[256];
+        int64_t lrec = 0;
+        int nrow, ncol, type;
+        vdm_ABAFilInqDataset(d.p, i, dn, &lrec, &nrow, &ncol, &type);
+        if (std::string(dn) == "ERS.VEC.E")
+            ds = i;
+    }
+    ASSERT_GE(ds, 0);
+    float v[6] = {9, 9, 9, 9, 9, 9};
+    vdm_ABAFilReadDataset(d.p, ds, v);
+    EXPECT_EQ(vdm_ABAFilError(d.p), 0);
+    /* I-1 keeps (1, 0, 0); I2, turned about z, has (0, 1, 0) */
+    EXPECT_NEAR(v[0], 1.f, 1e-6);
+    EXPECT_NEAR(v[1], 0.f, 1e-6);
+    EXPECT_NEAR(v[2], 0.f, 1e-6);
+    EXPECT_NEAR(v[3], 0.f, 1e-6);
+    EXPECT_NEAR(v[4], 1.f, 1e-6);
+    EXPECT_NEAR(v[5], 0.f, 1e-6);
+}
+
 TEST(VdmABAFilInstanceProperties, UnknownPartIsReported)
 {
     Deck d;

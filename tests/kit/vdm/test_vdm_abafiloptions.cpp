@@ -67,6 +67,8 @@ TEST(VdmABAFilOptions, SectionPointsOfTheirLines)
         {"1., 2., 3., 4., 5., 6., 7., 8.\n", {1., 2.}, {3., 4.}, {5., 6.}, {7., 8.}, 0},
         {"1., 2., 0., 0.\n", {1., 2.}, {0., 0.}, {0., 0.}, {0., 0.}, 0},
         {"0., 0.\n3., 4.\n", {0., 0.}, {3., 4.}, {0., 0.}, {0., 0.}, 0},
+        /* an odd last field is no pair; the one pair, (0, 0), is no point */
+        {"0., 0., 9.\n3., 4.\n", {3., 4.}, {0., 0.}, {0., 0.}, {0., 0.}, 0},
         /* ten fields: the fifth pair is past the line's eight values */
         {"1., 2., 3., 4., 5., 6., 7., 8., 9., 10.\n", {1., 2.}, {3., 4.}, {5., 6.}, {7., 8.}, 1},
         {"1., 2., 3., 4., 5., 6.\n7., 8.\n9., 10.\n", {1., 2.}, {3., 4.}, {5., 6.}, {7., 8.}, 0},
@@ -146,6 +148,28 @@ TEST(VdmABAFilOptions, ReleasesSetBitsOfTheirEnd)
         ASSERT_EQ(d.open(std::string(beams) + "*RELEASE\n" + c.line), 0);
         EXPECT_EQ(d.assoc(41, 1), c.word1);
         EXPECT_EQ(d.assoc(41, 2), c.word2);
+    }
+    /* the releases reach the user as the mesh's pin flags */
+    {
+        Deck d;
+        ASSERT_EQ(d.open(std::string(beams) + "*RELEASE\n2, S2, M1-T\n"), 0);
+        int idst = -1, n = 0;
+        vdm_ABAFilNumDataset(d.p, &n);
+        int64_t lrec = 0;
+        for (int i = 0; i < n && idst < 0; i++)
+        {
+            char dn[256];
+            int nrow, ncol, type;
+            vdm_ABAFilInqDataset(d.p, i, dn, &lrec, &nrow, &ncol, &type);
+            if (std::string(dn) == "PINFLAGS.E")
+                idst = i;
+        }
+        ASSERT_GE(idst, 0);
+        ASSERT_EQ(lrec, 2);
+        std::vector<int> flags((size_t)lrec, -1);
+        vdm_ABAFilReadDataset(d.p, idst, flags.data());
+        EXPECT_EQ(vdm_ABAFilError(d.p), 0);
+        EXPECT_EQ(flags, (std::vector<int>{0, (1 << 9) | (1 << 11)}));
     }
     Deck bad;
     bad.open(std::string(beams) + "*RELEASE\n9, S1, M1\nNOSET, S1, M1\n2, S1, M1\n");
@@ -318,6 +342,22 @@ TEST(VdmABAFilOptions, HyperelasticForms)
         vis_MPropValueDouble(m, 0, rho.data());
         EXPECT_EQ(rho[0], 1.1e-9);
     }
+    /* a material a part names is the deck's, and all its keywords fill it */
+    Deck d;
+    ASSERT_EQ(d.open("*PART, NAME=P\n*NODE\n1, 0., 0., 0.\n2, 1., 0., 0.\n*ELEMENT, TYPE=T3D2\n1, 1, 2\n"
+                     "*MATERIAL, NAME=RUBBER\n*DENSITY\n1.1e-9\n*HYPERELASTIC, NEO HOOKE\n0.5, 0.002\n"
+                     "*END PART\n*ASSEMBLY, NAME=A\n*INSTANCE, NAME=I, PART=P\n*END INSTANCE\n"
+                     "*END ASSEMBLY\n"),
+              0);
+    void* v = nullptr;
+    vsy_DictionaryLookup(d.p->mpropnames, "RUBBER", &v);
+    ASSERT_NE(v, nullptr);
+    int type = -1;
+    vis_MPropInq((vis_MProp*)v, &type);
+    EXPECT_EQ(type, 4);
+    std::vector<double> cij(27 * 4, -1.);
+    vis_MPropValueDouble((vis_MProp*)v, 29, cij.data());
+    EXPECT_EQ(cij[0], 0.5);
 }
 
 TEST(VdmABAFilOptions, FilmPropertyIsTheCurveOfItsName)

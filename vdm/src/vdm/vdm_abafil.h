@@ -262,6 +262,7 @@ void vdm_ABAFil_FindInstance(vdm_ABAFil* p, char* name, vdm_ABAFilInstance** out
 void vdm_ABAFil_ReadAssembly(vdm_ABAFil* p, vdm_ABAFilInstance** out);
 void vdm_ABAFil_ReadInstance(vdm_ABAFil* p, vdm_ABAFilInstance** out);
 void vdm_ABAFil_PlaceInstance(vdm_ABAFil* p, const char* name);
+void vdm_ABAFil_InstanceSurfaces(vdm_ABAFil* p, const char* name);
 /* the part's properties, systems and directions for the instance */
 void vdm_ABAFil_InstanceProperties(vdm_ABAFil* p, vdm_ABAFilInstance* r);
 void vdm_ABAFil_ReadPart(vdm_ABAFil* p, vdm_ABAFil** out);

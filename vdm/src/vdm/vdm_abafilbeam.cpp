@@ -521,7 +521,7 @@ void vdm_ABAFil_SectionPoints(vdm_ABAFil* p)
         for (int k = 0; k < pairs && taken < 4; k++)
         {
             double y = vdm_ABAFil_FieldReal(p, 2 * k), z = vdm_ABAFil_FieldReal(p, 2 * k + 1);
-            if (k == pairs - 1 && k > 0 && y == 0. && z == 0.)
+            if (k == pairs - 1 && y == 0. && z == 0.)
                 break;
             pts[taken][0] = y;
             pts[taken][1] = z;
@@ -578,6 +578,8 @@ void vdm_ABAFil_Release(vdm_ABAFil* p)
     });
     if (!ok)
         return;
+    /* the mesh offers the beams' end releases */
+    p->hasconn = 1;
     std::vector<int> elems;
     while (vdm_ABAFil_NextDataLine(p) > 0)
     {

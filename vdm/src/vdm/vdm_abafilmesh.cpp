@@ -16,6 +16,7 @@
 #include "vsy_csystem.h"
 #include "vsy_dictionary.h"
 #include "vsy_hashtable.h"
+#include "vsy_vector.h"
 #include "vut_array.h"
 #include "vut_err.h"
 #include "vut_mem.h"
@@ -797,6 +798,86 @@ void vdm_ABAFil_PlaceInstance(vdm_ABAFil* p, const char* name)
                 vis_IdTranSetTag(dst, num);
             vsy_HashTableInsert(kind == 1 ? p->nsets : p->elsets, num, dst);
             vsy_DictionaryInsert(kind == 1 ? p->nsetnames : p->elsetnames, q, dst);
+        }
+    }
+}
+
+/* The part's surfaces, named in the instance's scope, the contact pairs
+   and loads of the assembly name them so. Surfaces are read after the
+   mesh, so this follows the placement by a reading. */
+void vdm_ABAFil_InstanceSurfaces(vdm_ABAFil* p, const char* name)
+{
+    void* v = nullptr;
+    vsy_DictionaryLookup(p->instances, name, &v);
+    vdm_ABAFilInstance* r = (vdm_ABAFilInstance*)v;
+    v = nullptr;
+    if (r && p->parts)
+        vsy_DictionaryLookup(p->parts, r->part, &v);
+    vdm_ABAFil* part = (vdm_ABAFil*)v;
+    if (!part || !part->surfacenames)
+        return;
+    vis_Connect* pc = part->connect;
+    /* node surfaces are node sets of the part, element surfaces its
+       surfaces */
+    for (int kind : {1, 4})
+    {
+        vsy_HashTable* from = kind == 1 ? part->nsets : part->surfaces;
+        int key = 0;
+        vsy_HashTableInitIterOrder(from);
+        while (vsy_HashTableNextIter(from, &key, &v), v)
+        {
+            vis_IdTran* src = (vis_IdTran*)v;
+            char sname[96], q[256];
+            vis_IdTranGetName(src, sname);
+            void* surf = nullptr;
+            vsy_DictionaryLookup(part->surfacenames, sname, &surf);
+            if (surf != src)
+                continue;
+            vis_IdTran* dst = vis_IdTranBegin();
+            if (!dst)
+                continue;
+            vis_IdTranCopy(dst, src);
+            int n = 0;
+            vis_IdTranInq(src, &n);
+            for (int k = 1; k <= n; k++)
+            {
+                int id = 0, index = 0, no = 0;
+                vis_IdTranGetId(src, k, &id);
+                vis_IdTranGetEnt(src, k, &no);
+                if (kind == 1 && id > 0 && id <= part->numnode)
+                    index = labelIndex(p, r->nodelabels, nodeLabel(pc, id));
+                else if (kind == 4 && id > 0 && id <= part->numelem)
+                    index = labelIndex(p, r->elemlabels, elemLabel(pc, id));
+                vis_IdTranSetId(dst, k, index);
+                if (no)
+                    vis_IdTranSetEnt(dst, k, no);
+            }
+            snprintf(q, sizeof q, "%s.%s.%s", p->assembly, r->name, sname);
+            vis_IdTranSetName(dst, q);
+            int mark = 0;
+            vis_IdTranGetMark(src, &mark);
+            vis_IdTranSetMark(dst, mark);
+            if (kind == 1)
+            {
+                p->numnset++;
+                vsy_HashTableInsert(p->nsets, p->numnset, dst);
+                void* w = nullptr;
+                if (part->nsurfweights)
+                    vsy_DictionaryLookup(part->nsurfweights, sname, &w);
+                vsy_DblVec* wv = w ? vsy_DblVecBegin() : nullptr;
+                if (wv)
+                {
+                    vsy_DblVecCopy(wv, (vsy_DblVec*)w);
+                    vsy_DictionaryInsert(p->nsurfweights, q, wv);
+                }
+            }
+            else
+            {
+                p->numsurface++;
+                vis_IdTranSetTag(dst, p->numsurface);
+                vsy_HashTableInsert(p->surfaces, p->numsurface, dst);
+            }
+            vsy_DictionaryInsert(p->surfacenames, q, dst);
         }
     }
 }
@@ -2638,13 +2719,21 @@ void vdm_ABAFil_InstanceProperties(vdm_ABAFil* p, vdm_ABAFilInstance* r)
         else if (sys < 0)
         {
             vis_ConnectSetElemAssoc(p->connect, 4, index, sys);
-            int stat = 0;
-            if (part->elemdirs)
-                vis_ElemDatDataStat(part->elemdirs, e, 0, &stat);
-            if (!stat || !vdm_ABAFil_ElemDirs(p))
+            /* the direction of a node-defined orientation or normal, else
+               the axis its beam section gave */
+            vis_ElemDat* from = nullptr;
+            for (vis_ElemDat* dirs : {part->elemdirs, part->beamdir})
+            {
+                int stat = 0;
+                if (dirs && !from)
+                    vis_ElemDatDataStat(dirs, e, 0, &stat);
+                if (stat)
+                    from = dirs;
+            }
+            if (!from || !vdm_ABAFil_ElemDirs(p))
                 continue;
             double dir[3] = {0., 0., 0.};
-            vis_ElemDatDatadv(part->elemdirs, e, 0, dir);
+            vis_ElemDatDatadv(from, e, 0, dir);
             turn(r->R, dir, dir);
             vis_ElemDatSetDatadv(p->elemdirs, index, 0, dir);
         }

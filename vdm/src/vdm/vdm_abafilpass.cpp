@@ -327,6 +327,8 @@ int scopeStep(vdm_ABAFil* deck, vdm_ABAFil** cur, int reading, const char* k)
             if (c->ierr)
                 return 1;
         }
+        else if (reading == 2)
+            vdm_ABAFil_InstanceSurfaces(c, r->name);
         else if (reading == 3)
             vdm_ABAFil_InstanceProperties(c, r);
         c->nodelabels = r->nodelabels;

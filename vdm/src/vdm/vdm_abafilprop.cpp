@@ -1320,7 +1320,8 @@ int vdm_ABAFil_TableCurve(vdm_ABAFil* p, int npts, int nval, const double* t, co
 
 void vdm_ABAFil_Hyperelastic(vdm_ABAFil* p)
 {
-    vis_MProp* m = p->curmaterial;
+    /* materials are the deck's, also when a part names them */
+    vis_MProp* m = deckOf(p)->curmaterial;
     if (!m)
         return;
     int form = 0, order = 1; /* 0 polynomial, 1 neo-Hooke, 2 Mooney-Rivlin */

@@ -1079,14 +1079,27 @@ void vdm_ABAFil_BuildContactPairs(vdm_ABAFil* p)
                 vis_CPairSetValuei(cp, 7, 1);
             else if (skind == 1)
             {
-                int index = 0, value = 0;
+                /* the surface's weight factors are held in ascending node
+                   order, the order the group gives its nodes in; a node
+                   past them keeps the weight a blank factor means */
+                void* w = nullptr;
+                if (p->nsurfweights)
+                    vdm_ABAFil_FindNamed(p, p->nsurfweights, c.slave.c_str(), &w);
+                int nw = 0;
+                if (w)
+                    vsy_DblVecCount((vsy_DblVec*)w, &nw);
+                int index = 0, value = 0, k = 1;
                 vis_GroupInitIter(sg);
                 for (;;)
                 {
                     vis_GroupNextIter(sg, &index, &value);
                     if (index == 0)
                         break;
-                    vis_CPairSetSlaveNodedv(cp, index, 1.);
+                    double weight = 1.;
+                    if (k <= nw)
+                        vsy_DblVecGet((vsy_DblVec*)w, k, &weight);
+                    k++;
+                    vis_CPairSetSlaveNodedv(cp, index, weight);
                 }
             }
             else
