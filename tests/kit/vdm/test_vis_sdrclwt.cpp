@@ -314,6 +314,25 @@ TEST(KitSDRCLwt, NodesAndElements)
     EXPECT_EQ(Ints(l[9]), (std::vector<int>{505, 91, 9, 4, 1, 3}));
 }
 
+// A quadratic shell whose second edge has no midside node is written in the
+// full 8-node form with 0 in that place.
+TEST(KitSDRCLwt, MissingMidsideNodeIsWrittenAsZero)
+{
+    corvex_test::TempFolder tmp("sdrclwt");
+    Model d;
+    d.Nodes(7);
+    vis_ConnectSetTopology(d.c, 1, SYS_SHAPE_QUADRILATERAL, 3, 1 << (16 + 1), 0);
+    const int nodes[7] = {1, 2, 3, 4, 5, 6, 7};
+    vis_ConnectSetElemNode(d.c, 1, nodes);
+    vis_ConnectSetElemAssoc(d.c, 0, 1, 2);
+    vis_ConnectSetElemAssoc(d.c, 10, 1, 501);
+    const std::vector<Dataset> el = OfNumber(Datasets(d.Write(tmp)), 2412);
+    ASSERT_EQ(el.size(), 1u);
+    ASSERT_EQ(el[0].lines.size(), 2u);
+    EXPECT_EQ(Ints(el[0].lines[0]), (std::vector<int>{501, 95, 0, 0, 1, 8}));
+    EXPECT_EQ(Ints(el[0].lines[1]), (std::vector<int>{101, 105, 102, 0, 103, 106, 104, 107}));
+}
+
 TEST(KitSDRCLwt, SystemsGroupsAndCases)
 {
     corvex_test::TempFolder tmp("sdrclwt");

@@ -10,6 +10,7 @@
 #include "vis_idtran.h"
 #include "vis_lcase.h"
 #include "vis_mcase.h"
+#include "vis_midside.h"
 #include "vis_model.h"
 #include "vis_patlwt.h"
 #include "vis_rcase.h"
@@ -437,10 +438,6 @@ void writeElements(Writer& w)
         vis_ConnectTopology(w.c, e, &shape, &maxi, &maxj, &maxk);
         if (feature == 0 || shape == 8 || shape == 9)
             continue;
-        /* quadratic elements with edges missing their midside node have no
-           row of their own: left out */
-        if (maxi == 3 && (maxj & 0xffff) == 0 && (maxj >> 16) != 0)
-            continue;
         int num = 0;
         vis_ConnectElemNode(w.c, e, &num, ix.data());
         int spec = 0, twod = 0, matl = 0, prop = 0;
@@ -450,6 +447,10 @@ void writeElements(Writer& w)
         vis_ConnectElemAssoc(w.c, 2, 1, &e, &prop);
         if (feature == 14 && spec == 37)
             vis_ElemFirstBoundary(&shape, &maxi, &maxj, &maxk, &num, ix.data());
+        /* edges without their midside node: the full quadratic list, node 0
+           where a midside node is missing */
+        if (maxi == 3 && (maxj & 0xffff) == 0 && (maxj >> 16) != 0)
+            vis_ElemFillMissingMidside(shape, &num, &maxi, &maxj, ix.data());
         if (num <= 0)
             continue;
         const int id = descriptor(shape, num, feature, spec, twod, maxj, order);
