@@ -1206,18 +1206,29 @@ void vis_SDRCLwtWriteState(vis_SDRCLwt* p, vis_State* state, vis_RProp* rprop, c
         if (shape == 0 || shape == 8 || shape == 9 || mi > 3 ||
             (!simplex && ((maxj & 0xffff) != 0 || maxk != 0)))
             continue;
-        int nmap = 0;
-        const int* map = nodeMap(shape, mi, maxj & 0xffff, maxk, &nmap);
         const int k = nchild;
-        if (!map || k != nmap || (long long)k * L * width > ndat)
+        if (k < 1 || k > 27 || (long long)k * L * width > ndat)
             continue;
-        std::vector<int> slot((size_t)k, 0);
+        /* node positions from 1; edges without their midside node get
+           position 0 in the full quadratic list */
+        int full[32] = {0}, n = k, fmaxi = mi, fmaxj = maxj;
         for (int i = 0; i < k; i++)
-            slot[(size_t)map[i]] = i;
-        fprintf(f, "%10d%10d%10d%10d\n", number, 1, k, L * width);
-        for (int sidx = 0; sidx < k; sidx++)
+            full[i] = i + 1;
+        if (mi == 3 && (maxj & 0xffff) == 0 && (maxj >> 16) != 0)
+            vis_ElemFillMissingMidside(shape, &n, &fmaxi, &fmaxj, full);
+        int nmap = 0;
+        const int* map = nodeMap(shape, fmaxi, fmaxj & 0xffff, maxk, &nmap);
+        if (!map || n != nmap)
+            continue;
+        std::vector<int> slot((size_t)n, 0);
+        for (int i = 0; i < n; i++)
+            slot[(size_t)map[i]] = full[i];
+        fprintf(f, "%10d%10d%10d%10d\n", number, 1, n, L * width);
+        for (int sidx = 0; sidx < n; sidx++)
         {
-            const int node = slot[(size_t)sidx];
+            /* a missing node carries the values of the element's first node */
+            const int at = slot[(size_t)sidx];
+            const int node = at > 0 ? at - 1 : 0;
             for (int l = 0; l < L; l++)
                 point(buf.data() + (size_t)((l * k + node) * width));
         }
