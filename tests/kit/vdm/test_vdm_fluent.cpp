@@ -956,6 +956,156 @@ TEST(FluentWriter, DegenerateHexahedraAreReshaped)
     }
 }
 
+// The faces of a written mesh file: node list, first and second cell.
+struct WrittenFace
+{
+    std::vector<int> nodes;
+    int c0 = 0, c1 = 0;
+};
+
+std::vector<WrittenFace> WrittenFaces(const std::string& text)
+{
+    std::vector<WrittenFace> out;
+    size_t at = 0;
+    while ((at = text.find("(13 (", at)) != std::string::npos)
+    {
+        unsigned zone = 0, first = 0, last = 0, bc = 0, type = 0;
+        if (sscanf(text.c_str() + at, "(13 (%x %x %x %x %x)", &zone, &first, &last, &bc,
+                   &type) != 5 ||
+            zone == 0)
+        {
+            at += 4;
+            continue;
+        }
+        size_t body = text.find(")(\n", at) + 3;
+        std::istringstream in(text.substr(body, text.find("))", body) - body));
+        for (unsigned f = first; f <= last; f++)
+        {
+            unsigned n = type == 0 || type == 5 ? 0 : type;
+            if (!n)
+                in >> std::hex >> n;
+            WrittenFace wf;
+            for (unsigned k = 0; k < n; k++)
+            {
+                unsigned v = 0;
+                in >> std::hex >> v;
+                wf.nodes.push_back((int)v);
+            }
+            unsigned a = 0, b = 0;
+            in >> std::hex >> a >> b;
+            wf.c0 = (int)a;
+            wf.c1 = (int)b;
+            out.push_back(wf);
+        }
+        at = body;
+    }
+    return out;
+}
+
+// Degenerate solids that no reshaping pattern takes, and polyhedra of the
+// model, are written as polyhedral cells (type 7): every face once, its
+// nodes turned so that its normal points into its first cell, as the
+// hexahedron's faces are.
+TEST(FluentWriter, PolyhedraAndDegenerateSolidsBecomePolyhedralCells)
+{
+    corvex_test::TempFolder tmp("fluentwrite");
+    std::vector<std::vector<double>> xyz = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                                            {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    int cube[8] = {1, 2, 3, 4, 5, 6, 7, 8}, poly[64], npoly = 0;
+    vis_ElemToPolyhedron(SYS_SHAPE_HEXAHEDRON, 0, cube, &npoly, poly);
+    ASSERT_EQ(npoly, 30);
+    struct Case
+    {
+        const char* name;
+        int shape;
+        std::vector<int> nodes;
+        int type;      // Fluent cell type
+        size_t faces;  // faces of the cell
+    } cases[] = {
+        {"hexahedron", SYS_SHAPE_HEXAHEDRON, {1, 2, 3, 4, 5, 6, 7, 8}, 4, 6},
+        {"polyhedron", SYS_SHAPE_POLYHEDRON, std::vector<int>(poly, poly + npoly), 7, 6},
+        // one repeated pair (7 = 8): a triangle top, a triangle side, four quadrilaterals
+        {"hexahedron 7=8", SYS_SHAPE_HEXAHEDRON, {1, 2, 3, 4, 5, 6, 7, 7}, 7, 6},
+        // a wedge with a collapsed triangle edge (1 = 2): no pyramid with a repeated corner
+        {"wedge 1=2", SYS_SHAPE_PENTAHEDRON, {1, 1, 4, 5, 6, 8}, 7, 4},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        vis_Connect* con = vis_ConnectBegin();
+        vis_ConnectDef(con, 8, 1);
+        for (int i = 0; i < 8; i++)
+        {
+            double x[3] = {xyz[(size_t)i][0], xyz[(size_t)i][1], xyz[(size_t)i][2]};
+            vis_ConnectSetCoordsdv(con, i + 1, x);
+        }
+        vis_ConnectSetTopology(con, 1, c.shape,
+                               c.shape == SYS_SHAPE_POLYHEDRON ? (int)c.nodes.size() : 2, 0, 0);
+        vis_ConnectSetElemNode(con, 1, c.nodes.data());
+        vis_ConnectSetElemAssoc(con, 0, 1, 1);
+        vis_ConnectSetElemAssoc(con, 3, 1, 1);
+        vis_ConnectSetElemAssoc(con, 12, 1, 1);
+        vis_Model* m = vis_ModelBegin();
+        vis_ModelSetObject(m, 2080, con);
+        std::string path = tmp.Path("p.msh");
+        std::remove(path.c_str());
+        vis_ModelWrite(m, 21, path.c_str());
+        EXPECT_EQ(vis_ModelError(m), 0);
+        const std::string text = ReadText(path);
+        char zone[40];
+        snprintf(zone, sizeof zone, "(12 (1 1 1 1 %x))", c.type);
+        EXPECT_NE(text.find(zone), std::string::npos) << text;
+        const std::vector<WrittenFace> faces = WrittenFaces(text);
+        ASSERT_EQ(faces.size(), c.faces) << text;
+        double centre[3] = {0, 0, 0};
+        std::vector<int> used;
+        for (const WrittenFace& f : faces)
+            used.insert(used.end(), f.nodes.begin(), f.nodes.end());
+        std::sort(used.begin(), used.end());
+        used.erase(std::unique(used.begin(), used.end()), used.end());
+        // nodes are renumbered in order of the model's; take the file's own coordinates
+        std::vector<std::vector<double>> at;
+        for (int i = 0; i < 8; i++)
+        {
+            bool kept = false;
+            for (int v : c.nodes)
+                kept = kept || v == i + 1;
+            if (kept)
+                at.push_back(xyz[(size_t)i]);
+        }
+        ASSERT_EQ(at.size(), used.size());
+        for (const std::vector<double>& p : at)
+            for (int k = 0; k < 3; k++)
+                centre[k] += p[(size_t)k] / (double)at.size();
+        for (const WrittenFace& f : faces)
+        {
+            EXPECT_EQ(f.c0, 1);
+            EXPECT_EQ(f.c1, 0);
+            ASSERT_GE(f.nodes.size(), 3u);
+            double nrm[3] = {0, 0, 0}, mid[3] = {0, 0, 0};
+            for (size_t k = 0; k < f.nodes.size(); k++)
+            {
+                const std::vector<double>& a = at[(size_t)f.nodes[k] - 1];
+                const std::vector<double>& b = at[(size_t)f.nodes[(k + 1) % f.nodes.size()] - 1];
+                nrm[0] += (a[1] - b[1]) * (a[2] + b[2]);
+                nrm[1] += (a[2] - b[2]) * (a[0] + b[0]);
+                nrm[2] += (a[0] - b[0]) * (a[1] + b[1]);
+                for (int q = 0; q < 3; q++)
+                    mid[q] += a[(size_t)q] / (double)f.nodes.size();
+            }
+            double in = 0;
+            for (int q = 0; q < 3; q++)
+                in += nrm[q] * (centre[q] - mid[q]);
+            EXPECT_GT(in, 0.0) << "a face turned away from its cell";
+        }
+        Opened o(path);
+        EXPECT_EQ(o.error, 0) << o.lastText();
+        EXPECT_EQ(o.shape(1), c.type == 7 ? SYS_SHAPE_POLYHEDRON : SYS_SHAPE_HEXAHEDRON);
+        vis_ModelEnd(m);
+        vis_ConnectEnd(con);
+    }
+}
+
 TEST(FluentWriter, ShellsOnlyWriteNoFile)
 {
     corvex_test::TempFolder tmp("fluentwrite");
