@@ -903,6 +903,8 @@ TEST(FluentWriter, TwoPartsGiveAnInterfaceAndTwoWallsAndReadBack)
     std::string path = tmp.Path("two.msh");
     vis_ModelWrite(m, 21, path.c_str());
     std::string text = ReadText(path);
+    // the first line names the kit and its version, as every written file does
+    EXPECT_EQ(text.compare(0, 8, "(0 \"ZID "), 0) << text.substr(0, 40);
     EXPECT_NE(text.find("interior interface-2-1"), std::string::npos) << text;
     EXPECT_NE(text.find("wall default_exterior-1"), std::string::npos);
     EXPECT_NE(text.find("wall default_exterior-2"), std::string::npos);

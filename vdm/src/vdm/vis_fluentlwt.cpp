@@ -6,6 +6,7 @@
 #include "vis_modelwriters.h"
 #include "vis_rewrite.h"
 #include "vis_shape.h"
+#include "vsy_enum.h"
 #include "vut_err.h"
 #include "vut_mem.h"
 
@@ -1034,7 +1035,9 @@ void vis_FLUENTLwtWriteModel(vis_FLUENTLwt* w, vis_Model* model, const char* pat
         return;
     }
     int dim = t->dim;
-    fprintf(f, "(0 \"%s\")\n(0 \"Grid:\")\n\n(0 \"Dimensions:\")\n(2 %d)\n\n", "Corvex Pelta", dim);
+    char version[128];
+    vut_versionText(version);
+    fprintf(f, "(0 \"%s\")\n(0 \"Grid:\")\n\n(0 \"Dimensions:\")\n(2 %d)\n\n", version, dim);
     fprintf(f, "(12 (0 1 %x 0))\n(13 (0 1 %x 0))\n(10 (0 1 %x 0 %d))\n\n", ncell,
             (unsigned)t->faces.size(), nnode, dim);
     int nz = (int)t->czones.size();
