@@ -1108,6 +1108,51 @@ TEST(FluentWriter, PolyhedraAndDegenerateSolidsBecomePolyhedralCells)
     }
 }
 
+// A concave quadrilateral whose corners run counter-clockwise is upright
+// though its first corner triangle turns the other way: its edges are
+// written the way those of an upright square are.
+TEST(FluentWriter, ConcaveQuadrilateralIsNotTurnedOver)
+{
+    corvex_test::TempFolder tmp("fluentwrite");
+    // the edges of the written file traced around: twice the signed area
+    auto traced = [&](const double (*xy)[3]) {
+        vis_Connect* con = vis_ConnectBegin();
+        vis_ConnectDef(con, 4, 1);
+        for (int i = 0; i < 4; i++)
+            vis_ConnectSetCoordsdv(con, i + 1, xy[i]);
+        const int quad[4] = {1, 2, 3, 4};
+        vis_ConnectSetTopology(con, 1, SYS_SHAPE_QUADRILATERAL, 2, 0, 0);
+        vis_ConnectSetElemNode(con, 1, quad);
+        vis_ConnectSetElemAssoc(con, 0, 1, 1);
+        vis_ConnectSetElemAssoc(con, 3, 1, 1);
+        vis_ConnectSetElemAssoc(con, 12, 1, 1);
+        vis_Model* m = vis_ModelBegin();
+        vis_ModelSetObject(m, 2080, con);
+        std::string path = tmp.Path("q.msh");
+        vis_ModelWrite(m, 21, path.c_str());
+        EXPECT_EQ(vis_ModelError(m), 0);
+        double area = 0;
+        const std::vector<WrittenFace> faces = WrittenFaces(ReadText(path));
+        EXPECT_EQ(faces.size(), 4u);
+        for (const WrittenFace& f : faces)
+        {
+            if (f.nodes.size() != 2)
+                continue;
+            const double* a = xy[f.nodes[0] - 1];
+            const double* b = xy[f.nodes[1] - 1];
+            area += a[0] * b[1] - b[0] * a[1];
+        }
+        vis_ModelEnd(m);
+        vis_ConnectEnd(con);
+        return area;
+    };
+    const double square[4][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    const double dart[4][3] = {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {1, 3, 0}};
+    const double upright = traced(square), concave = traced(dart);
+    ASSERT_NE(upright, 0.0);
+    EXPECT_GT(upright * concave, 0.0) << "the concave quadrilateral was turned over";
+}
+
 TEST(FluentWriter, ShellsOnlyWriteNoFile)
 {
     corvex_test::TempFolder tmp("fluentwrite");

@@ -250,10 +250,15 @@ bool inverted(const Cell& c, const std::vector<double>& xyz)
     switch (c.shape)
     {
     case SYS_SHAPE_TRIANGLE:
-    case SYS_SHAPE_QUADRILATERAL:
         sub(P(1), P(0), u);
         sub(P(2), P(0), v);
         return u[0] * v[1] - u[1] * v[0] < 0;
+    case SYS_SHAPE_QUADRILATERAL:
+        /* both corner triangles: a concave corner turns one of them over */
+        sub(P(1), P(0), u);
+        sub(P(2), P(0), v);
+        sub(P(3), P(0), q);
+        return u[0] * v[1] - u[1] * v[0] < 0 && v[0] * q[1] - v[1] * q[0] < 0;
     case SYS_SHAPE_TETRAHEDRON:
     case SYS_SHAPE_PENTAHEDRON:
         sub(P(1), P(0), u);
