@@ -1153,6 +1153,63 @@ TEST(FluentWriter, ConcaveQuadrilateralIsNotTurnedOver)
     EXPECT_GT(upright * concave, 0.0) << "the concave quadrilateral was turned over";
 }
 
+// An inverted cell is turned over when its neighbours confirm it (across
+// an edge running the same way in both, the neighbour is upright); a cell
+// that only the geometry calls inverted, whose upright neighbour runs the
+// other way across their edge (a folded mesh), leaves every cell as it is.
+// Either way the second cell ends as 2 3 6 5, whose boundary edge 3-6 the
+// file gives turned round, as 6 3.
+TEST(FluentWriter, InvertedCellsAreTurnedOverOnlyWhenTheirNeighboursConfirmIt)
+{
+    corvex_test::TempFolder tmp("fluentwrite");
+    struct Case
+    {
+        const char* name;
+        double x3, x6;           // where nodes 3 and 6 lie along x
+        std::vector<int> second; // the second quadrilateral
+    } cases[] = {
+        {"inverted, confirmed", 2, 2, {2, 5, 6, 3}},
+        {"folded over the first", 0.5, 0.5, {2, 3, 6, 5}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const double xy[6][3] = {{0, 0, 0}, {1, 0, 0}, {c.x3, 0, 0},
+                                 {0, 1, 0}, {1, 1, 0}, {c.x6, 1, 0}};
+        vis_Connect* con = vis_ConnectBegin();
+        vis_ConnectDef(con, 6, 2);
+        for (int i = 0; i < 6; i++)
+            vis_ConnectSetCoordsdv(con, i + 1, xy[i]);
+        const std::vector<int> first = {1, 2, 5, 4};
+        for (int e = 1; e <= 2; e++)
+        {
+            vis_ConnectSetTopology(con, e, SYS_SHAPE_QUADRILATERAL, 2, 0, 0);
+            vis_ConnectSetElemNode(con, e, (e == 1 ? first : c.second).data());
+            vis_ConnectSetElemAssoc(con, 0, e, 1);
+            vis_ConnectSetElemAssoc(con, 3, e, 1);
+            vis_ConnectSetElemAssoc(con, 12, e, 1);
+        }
+        vis_Model* m = vis_ModelBegin();
+        vis_ModelSetObject(m, 2080, con);
+        std::string path = tmp.Path("two.msh");
+        vis_ModelWrite(m, 21, path.c_str());
+        ASSERT_EQ(vis_ModelError(m), 0);
+        bool seen = false;
+        for (const WrittenFace& f : WrittenFaces(ReadText(path)))
+            if (f.nodes.size() == 2 && std::min(f.nodes[0], f.nodes[1]) == 3 &&
+                std::max(f.nodes[0], f.nodes[1]) == 6)
+            {
+                seen = true;
+                EXPECT_EQ(f.nodes, (std::vector<int>{6, 3}));
+                EXPECT_EQ(f.c0, 2);
+                EXPECT_EQ(f.c1, 0);
+            }
+        EXPECT_TRUE(seen);
+        vis_ModelEnd(m);
+        vis_ConnectEnd(con);
+    }
+}
+
 TEST(FluentWriter, ShellsOnlyWriteNoFile)
 {
     corvex_test::TempFolder tmp("fluentwrite");

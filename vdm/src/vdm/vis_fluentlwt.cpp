@@ -646,16 +646,107 @@ void renumberNodes(vis_FLUENTLwtTables* t, Gathered& g)
             k.nodes[i] = newid[(size_t)k.nodes[i]];
 }
 
-/* the dimension from the cells; every cell turned outwards */
+/* the faces of a cell, each turned outwards (edges in two dimensions): a
+   polyhedron keeps them as seen from inside, closed by their first node */
+std::vector<std::vector<int>> cellSides(const Cell& c, int dim)
+{
+    std::vector<std::vector<int>> sides;
+    if (c.shape == SYS_SHAPE_POLYHEDRON)
+        for (size_t i = 0; i < c.poly.size();)
+        {
+            size_t j = i + 1;
+            while (j < c.poly.size() && c.poly[j] != c.poly[i])
+                j++;
+            std::vector<int> side(c.poly.begin() + (long)i, c.poly.begin() + (long)j);
+            std::reverse(side.begin() + 1, side.end());
+            sides.push_back(side);
+            i = j + 1;
+        }
+    else if (dim == 3)
+    {
+        int nface = 0;
+        vis_ShapeFaceNum(c.shape, 0, &nface);
+        for (int f = 0; f < nface; f++)
+        {
+            int pos[4], np = 0;
+            vis_ElemFaceCorners(c.shape, 2, 0, 0, f, &np, pos);
+            std::vector<int> side((size_t)np);
+            for (int i = 0; i < np; i++)
+                side[(size_t)i] = c.nodes[pos[i]];
+            sides.push_back(side);
+        }
+    }
+    else
+        for (int f = 0; f < c.n; f++)
+            sides.push_back({c.nodes[f], c.nodes[(f + 1) % c.n]});
+    return sides;
+}
+
+/* whether a face seen from two cells runs the same way in both */
+bool sameWay(const std::vector<int>& a, const std::vector<int>& b)
+{
+    const size_t n = a.size();
+    if (n == 2)
+        return a[0] == b[0];
+    for (size_t i = 0; i < n; i++)
+        if (a[i] == b[0])
+            return a[(i + 1) % n] == b[1];
+    return false;
+}
+
+/* the dimension from the cells; the inverted cells turned over when every
+   cell is inverted, or when each inverted cell is confirmed by its
+   neighbours: across a face running the other way the neighbour must be
+   inverted too, across one running the same way it must be upright */
 void orientCells(vis_FLUENTLwtTables* t, std::vector<Cell>& cells)
 {
     bool solid = false;
     for (const Cell& c : cells)
         solid = solid || c.shape >= SYS_SHAPE_TETRAHEDRON;
     t->dim = solid ? 3 : 2;
-    for (Cell& c : cells)
+    std::vector<char> inv(cells.size(), 0);
+    bool any = false, all = true;
+    for (size_t k = 0; k < cells.size(); k++)
     {
-        if (inverted(c, t->xyz))
+        inv[k] = inverted(cells[k], t->xyz);
+        any = any || inv[k];
+        all = all && inv[k];
+    }
+    bool confirmed = true;
+    if (any && !all)
+    {
+        std::vector<std::vector<std::vector<int>>> sides(cells.size());
+        std::map<std::vector<int>, std::vector<std::pair<size_t, size_t>>> at;
+        for (size_t k = 0; k < cells.size(); k++)
+        {
+            sides[k] = cellSides(cells[k], t->dim);
+            for (size_t f = 0; f < sides[k].size(); f++)
+            {
+                std::vector<int> key = sides[k][f];
+                std::sort(key.begin(), key.end());
+                at[key].push_back({k, f});
+            }
+        }
+        for (auto it = at.begin(); it != at.end() && confirmed; ++it)
+        {
+            const auto& by = it->second;
+            if (by.size() != 2 || (!inv[by[0].first] && !inv[by[1].first]))
+                continue;
+            const bool same = sameWay(sides[by[0].first][by[0].second],
+                                      sides[by[1].first][by[1].second]);
+            /* for each inverted cell of the pair, its neighbour decides */
+            for (int side = 0; side < 2 && confirmed; side++)
+            {
+                size_t me = by[(size_t)side].first, other = by[(size_t)(1 - side)].first;
+                if (inv[me])
+                    confirmed = same ? !inv[other] : inv[other] != 0;
+            }
+        }
+    }
+    for (size_t k = 0; k < cells.size(); k++)
+    {
+        Cell& c = cells[k];
+        if (inv[k] && (all || confirmed))
             flip(c);
         c.ftype = fluentCellType(c.shape);
     }
@@ -708,37 +799,7 @@ bool collectFaces(vis_FLUENTLwt* w, vis_FLUENTLwtTables* t, std::vector<Face>& f
     for (int k = 0; k < (int)t->cells.size(); k++)
     {
         const Cell& c = t->cells[(size_t)k];
-        /* the faces of the cell, each turned outwards: a polyhedron keeps
-           them as seen from inside, closed by their first node */
-        std::vector<std::vector<int>> sides;
-        if (c.shape == SYS_SHAPE_POLYHEDRON)
-            for (size_t i = 0; i < c.poly.size();)
-            {
-                size_t j = i + 1;
-                while (j < c.poly.size() && c.poly[j] != c.poly[i])
-                    j++;
-                std::vector<int> side(c.poly.begin() + (long)i, c.poly.begin() + (long)j);
-                std::reverse(side.begin() + 1, side.end());
-                sides.push_back(side);
-                i = j + 1;
-            }
-        else if (t->dim == 3)
-        {
-            int nface = 0;
-            vis_ShapeFaceNum(c.shape, 0, &nface);
-            for (int f = 0; f < nface; f++)
-            {
-                int pos[4], np = 0;
-                vis_ElemFaceCorners(c.shape, 2, 0, 0, f, &np, pos);
-                std::vector<int> side((size_t)np);
-                for (int i = 0; i < np; i++)
-                    side[(size_t)i] = c.nodes[pos[i]];
-                sides.push_back(side);
-            }
-        }
-        else
-            for (int f = 0; f < c.n; f++)
-                sides.push_back({c.nodes[f], c.nodes[(f + 1) % c.n]});
+        const std::vector<std::vector<int>> sides = cellSides(c, t->dim);
         for (const std::vector<int>& side : sides)
         {
             Face fc;
