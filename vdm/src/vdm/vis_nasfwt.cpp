@@ -1227,7 +1227,6 @@ void vis_NASFwtWriteState(vis_NASFwt* p, vis_RProp* rprop, vis_State* state, con
        (a vector's magnitude, say) is a scalar */
     int nval = 0;
     vis_StateGetDeriveNum(state, &nval);
-    (void)dtype;
     std::string text = label(rprop);
     if (parent == 1 && (nval == 1 || nval == 3))
     {
