@@ -1108,6 +1108,53 @@ TEST(FluentWriter, PolyhedraAndDegenerateSolidsBecomePolyhedralCells)
     }
 }
 
+// A polyhedral cell read from a case (a hexagonal prism) goes back out as
+// a polyhedral cell of its eight faces, the two hexagons as polygonal faces,
+// and reads in again as the same polyhedron.
+TEST(FluentWriter, PolyhedronReadFromACaseIsWrittenBackWhole)
+{
+    corvex_test::TempFolder tmp("fluentwrite");
+    std::string s = "(0 \"fluent poly\")\n(2 3)\n(10 (0 1 c 0 3))\n(12 (0 1 1 0))\n(13 (0 1 8 0))\n";
+    s += "(12 (2 1 1 1 7))\n(13 (3 1 8 3 0)(\n";
+    s += "6 1 2 3 4 5 6 1 0\n6 c b a 9 8 7 1 0\n";
+    for (int k = 0; k < 6; k++)
+    {
+        int a = k + 1, b2 = (k + 1) % 6 + 1;
+        s += "4 " + Hex(a) + " " + Hex(a + 6) + " " + Hex(b2 + 6) + " " + Hex(b2) + " 1 0\n";
+    }
+    s += "))\n(10 (1 1 c 1 3)(\n";
+    for (int z = 0; z < 2; z++)
+        for (int k = 0; k < 6; k++)
+        {
+            char b[64];
+            snprintf(b, sizeof b, "%g %g %d\n", cos(k * M_PI / 3), sin(k * M_PI / 3), z);
+            s += b;
+        }
+    s += "))\n";
+    Save(tmp.Path("poly.cas"), s);
+    Opened o(tmp.Path("poly.cas"));
+    ASSERT_EQ(o.error, 0) << o.lastText();
+    ASSERT_EQ(o.shape(1), SYS_SHAPE_POLYHEDRON);
+    vis_Model* m = vis_ModelBegin();
+    vis_ModelSetObject(m, 2080, o.mesh());
+    const std::string out = tmp.Path("back.msh");
+    vis_ModelWrite(m, 21, out.c_str());
+    ASSERT_EQ(vis_ModelError(m), 0);
+    vis_ModelEnd(m);
+    const std::string text = ReadText(out);
+    EXPECT_NE(text.find("(12 (1 1 1 1 7))"), std::string::npos) << text;
+    const std::vector<WrittenFace> faces = WrittenFaces(text);
+    ASSERT_EQ(faces.size(), 8u) << text;
+    int hexagons = 0;
+    for (const WrittenFace& f : faces)
+        hexagons += f.nodes.size() == 6;
+    EXPECT_EQ(hexagons, 2);
+    Opened back(out);
+    ASSERT_EQ(back.error, 0) << back.lastText();
+    EXPECT_EQ(back.shape(1), SYS_SHAPE_POLYHEDRON);
+    EXPECT_EQ(back.elem(1).size(), 2u * 7 + 6u * 5);
+}
+
 // A concave quadrilateral whose corners run counter-clockwise is upright
 // though its first corner triangle turns the other way: its edges are
 // written the way those of an upright square are.
