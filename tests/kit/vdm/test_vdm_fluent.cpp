@@ -903,6 +903,8 @@ TEST(FluentWriter, TwoPartsGiveAnInterfaceAndTwoWallsAndReadBack)
     std::string path = tmp.Path("two.msh");
     vis_ModelWrite(m, 21, path.c_str());
     std::string text = ReadText(path);
+    // the first line names the kit and its version, as every written file does
+    EXPECT_EQ(text.compare(0, 8, "(0 \"ZID "), 0) << text.substr(0, 40);
     EXPECT_NE(text.find("interior interface-2-1"), std::string::npos) << text;
     EXPECT_NE(text.find("wall default_exterior-1"), std::string::npos);
     EXPECT_NE(text.find("wall default_exterior-2"), std::string::npos);
@@ -953,6 +955,305 @@ TEST(FluentWriter, DegenerateHexahedraAreReshaped)
         EXPECT_EQ(o.error, 0) << o.lastText();
         EXPECT_EQ(o.shape(1), c.type == 5 ? SYS_SHAPE_PYRAMID : SYS_SHAPE_PENTAHEDRON);
         EndModel(m);
+    }
+}
+
+// The faces of a written mesh file: node list, first and second cell.
+struct WrittenFace
+{
+    std::vector<int> nodes;
+    int c0 = 0, c1 = 0;
+};
+
+std::vector<WrittenFace> WrittenFaces(const std::string& text)
+{
+    std::vector<WrittenFace> out;
+    size_t at = 0;
+    while ((at = text.find("(13 (", at)) != std::string::npos)
+    {
+        unsigned zone = 0, first = 0, last = 0, bc = 0, type = 0;
+        if (sscanf(text.c_str() + at, "(13 (%x %x %x %x %x)", &zone, &first, &last, &bc,
+                   &type) != 5 ||
+            zone == 0)
+        {
+            at += 4;
+            continue;
+        }
+        size_t body = text.find(")(\n", at) + 3;
+        std::istringstream in(text.substr(body, text.find("))", body) - body));
+        for (unsigned f = first; f <= last; f++)
+        {
+            unsigned n = type == 0 || type == 5 ? 0 : type;
+            if (!n)
+                in >> std::hex >> n;
+            WrittenFace wf;
+            for (unsigned k = 0; k < n; k++)
+            {
+                unsigned v = 0;
+                in >> std::hex >> v;
+                wf.nodes.push_back((int)v);
+            }
+            unsigned a = 0, b = 0;
+            in >> std::hex >> a >> b;
+            wf.c0 = (int)a;
+            wf.c1 = (int)b;
+            out.push_back(wf);
+        }
+        at = body;
+    }
+    return out;
+}
+
+// Degenerate solids that no reshaping pattern takes, and polyhedra of the
+// model, are written as polyhedral cells (type 7): every face once, its
+// nodes turned so that its normal points into its first cell, as the
+// hexahedron's faces are.
+TEST(FluentWriter, PolyhedraAndDegenerateSolidsBecomePolyhedralCells)
+{
+    corvex_test::TempFolder tmp("fluentwrite");
+    std::vector<std::vector<double>> xyz = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                                            {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    int cube[8] = {1, 2, 3, 4, 5, 6, 7, 8}, poly[64], npoly = 0;
+    vis_ElemToPolyhedron(SYS_SHAPE_HEXAHEDRON, 0, cube, &npoly, poly);
+    ASSERT_EQ(npoly, 30);
+    struct Case
+    {
+        const char* name;
+        int shape;
+        std::vector<int> nodes;
+        int type;      // Fluent cell type
+        size_t faces;  // faces of the cell
+    } cases[] = {
+        {"hexahedron", SYS_SHAPE_HEXAHEDRON, {1, 2, 3, 4, 5, 6, 7, 8}, 4, 6},
+        {"polyhedron", SYS_SHAPE_POLYHEDRON, std::vector<int>(poly, poly + npoly), 7, 6},
+        // one repeated pair (7 = 8): a triangle top, a triangle side, four quadrilaterals
+        {"hexahedron 7=8", SYS_SHAPE_HEXAHEDRON, {1, 2, 3, 4, 5, 6, 7, 7}, 7, 6},
+        // a wedge with a collapsed triangle edge (1 = 2): no pyramid with a repeated corner
+        {"wedge 1=2", SYS_SHAPE_PENTAHEDRON, {1, 1, 4, 5, 6, 8}, 7, 4},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        vis_Connect* con = vis_ConnectBegin();
+        vis_ConnectDef(con, 8, 1);
+        for (int i = 0; i < 8; i++)
+        {
+            double x[3] = {xyz[(size_t)i][0], xyz[(size_t)i][1], xyz[(size_t)i][2]};
+            vis_ConnectSetCoordsdv(con, i + 1, x);
+        }
+        vis_ConnectSetTopology(con, 1, c.shape,
+                               c.shape == SYS_SHAPE_POLYHEDRON ? (int)c.nodes.size() : 2, 0, 0);
+        vis_ConnectSetElemNode(con, 1, c.nodes.data());
+        vis_ConnectSetElemAssoc(con, 0, 1, 1);
+        vis_ConnectSetElemAssoc(con, 3, 1, 1);
+        vis_ConnectSetElemAssoc(con, 12, 1, 1);
+        vis_Model* m = vis_ModelBegin();
+        vis_ModelSetObject(m, 2080, con);
+        std::string path = tmp.Path("p.msh");
+        std::remove(path.c_str());
+        vis_ModelWrite(m, 21, path.c_str());
+        EXPECT_EQ(vis_ModelError(m), 0);
+        const std::string text = ReadText(path);
+        char zone[40];
+        snprintf(zone, sizeof zone, "(12 (1 1 1 1 %x))", c.type);
+        EXPECT_NE(text.find(zone), std::string::npos) << text;
+        const std::vector<WrittenFace> faces = WrittenFaces(text);
+        ASSERT_EQ(faces.size(), c.faces) << text;
+        double centre[3] = {0, 0, 0};
+        std::vector<int> used;
+        for (const WrittenFace& f : faces)
+            used.insert(used.end(), f.nodes.begin(), f.nodes.end());
+        std::sort(used.begin(), used.end());
+        used.erase(std::unique(used.begin(), used.end()), used.end());
+        // nodes are renumbered in order of the model's; take the file's own coordinates
+        std::vector<std::vector<double>> at;
+        for (int i = 0; i < 8; i++)
+        {
+            bool kept = false;
+            for (int v : c.nodes)
+                kept = kept || v == i + 1;
+            if (kept)
+                at.push_back(xyz[(size_t)i]);
+        }
+        ASSERT_EQ(at.size(), used.size());
+        for (const std::vector<double>& p : at)
+            for (int k = 0; k < 3; k++)
+                centre[k] += p[(size_t)k] / (double)at.size();
+        for (const WrittenFace& f : faces)
+        {
+            EXPECT_EQ(f.c0, 1);
+            EXPECT_EQ(f.c1, 0);
+            ASSERT_GE(f.nodes.size(), 3u);
+            double nrm[3] = {0, 0, 0}, mid[3] = {0, 0, 0};
+            for (size_t k = 0; k < f.nodes.size(); k++)
+            {
+                const std::vector<double>& a = at[(size_t)f.nodes[k] - 1];
+                const std::vector<double>& b = at[(size_t)f.nodes[(k + 1) % f.nodes.size()] - 1];
+                nrm[0] += (a[1] - b[1]) * (a[2] + b[2]);
+                nrm[1] += (a[2] - b[2]) * (a[0] + b[0]);
+                nrm[2] += (a[0] - b[0]) * (a[1] + b[1]);
+                for (int q = 0; q < 3; q++)
+                    mid[q] += a[(size_t)q] / (double)f.nodes.size();
+            }
+            double in = 0;
+            for (int q = 0; q < 3; q++)
+                in += nrm[q] * (centre[q] - mid[q]);
+            EXPECT_GT(in, 0.0) << "a face turned away from its cell";
+        }
+        Opened o(path);
+        EXPECT_EQ(o.error, 0) << o.lastText();
+        EXPECT_EQ(o.shape(1), c.type == 7 ? SYS_SHAPE_POLYHEDRON : SYS_SHAPE_HEXAHEDRON);
+        vis_ModelEnd(m);
+        vis_ConnectEnd(con);
+    }
+}
+
+// A polyhedral cell read from a case (a hexagonal prism) goes back out as
+// a polyhedral cell of its eight faces, the two hexagons as polygonal faces,
+// and reads in again as the same polyhedron.
+TEST(FluentWriter, PolyhedronReadFromACaseIsWrittenBackWhole)
+{
+    corvex_test::TempFolder tmp("fluentwrite");
+    std::string s = "(0 \"fluent poly\")\n(2 3)\n(10 (0 1 c 0 3))\n(12 (0 1 1 0))\n(13 (0 1 8 0))\n";
+    s += "(12 (2 1 1 1 7))\n(13 (3 1 8 3 0)(\n";
+    s += "6 1 2 3 4 5 6 1 0\n6 c b a 9 8 7 1 0\n";
+    for (int k = 0; k < 6; k++)
+    {
+        int a = k + 1, b2 = (k + 1) % 6 + 1;
+        s += "4 " + Hex(a) + " " + Hex(a + 6) + " " + Hex(b2 + 6) + " " + Hex(b2) + " 1 0\n";
+    }
+    s += "))\n(10 (1 1 c 1 3)(\n";
+    for (int z = 0; z < 2; z++)
+        for (int k = 0; k < 6; k++)
+        {
+            char b[64];
+            snprintf(b, sizeof b, "%g %g %d\n", cos(k * M_PI / 3), sin(k * M_PI / 3), z);
+            s += b;
+        }
+    s += "))\n";
+    Save(tmp.Path("poly.cas"), s);
+    Opened o(tmp.Path("poly.cas"));
+    ASSERT_EQ(o.error, 0) << o.lastText();
+    ASSERT_EQ(o.shape(1), SYS_SHAPE_POLYHEDRON);
+    vis_Model* m = vis_ModelBegin();
+    vis_ModelSetObject(m, 2080, o.mesh());
+    const std::string out = tmp.Path("back.msh");
+    vis_ModelWrite(m, 21, out.c_str());
+    ASSERT_EQ(vis_ModelError(m), 0);
+    vis_ModelEnd(m);
+    const std::string text = ReadText(out);
+    EXPECT_NE(text.find("(12 (1 1 1 1 7))"), std::string::npos) << text;
+    const std::vector<WrittenFace> faces = WrittenFaces(text);
+    ASSERT_EQ(faces.size(), 8u) << text;
+    int hexagons = 0;
+    for (const WrittenFace& f : faces)
+        hexagons += f.nodes.size() == 6;
+    EXPECT_EQ(hexagons, 2);
+    Opened back(out);
+    ASSERT_EQ(back.error, 0) << back.lastText();
+    EXPECT_EQ(back.shape(1), SYS_SHAPE_POLYHEDRON);
+    EXPECT_EQ(back.elem(1).size(), 2u * 7 + 6u * 5);
+}
+
+// A concave quadrilateral whose corners run counter-clockwise is upright
+// though its first corner triangle turns the other way: its edges are
+// written the way those of an upright square are.
+TEST(FluentWriter, ConcaveQuadrilateralIsNotTurnedOver)
+{
+    corvex_test::TempFolder tmp("fluentwrite");
+    // the edges of the written file traced around: twice the signed area
+    auto traced = [&](const double (*xy)[3]) {
+        vis_Connect* con = vis_ConnectBegin();
+        vis_ConnectDef(con, 4, 1);
+        for (int i = 0; i < 4; i++)
+            vis_ConnectSetCoordsdv(con, i + 1, xy[i]);
+        const int quad[4] = {1, 2, 3, 4};
+        vis_ConnectSetTopology(con, 1, SYS_SHAPE_QUADRILATERAL, 2, 0, 0);
+        vis_ConnectSetElemNode(con, 1, quad);
+        vis_ConnectSetElemAssoc(con, 0, 1, 1);
+        vis_ConnectSetElemAssoc(con, 3, 1, 1);
+        vis_ConnectSetElemAssoc(con, 12, 1, 1);
+        vis_Model* m = vis_ModelBegin();
+        vis_ModelSetObject(m, 2080, con);
+        std::string path = tmp.Path("q.msh");
+        vis_ModelWrite(m, 21, path.c_str());
+        EXPECT_EQ(vis_ModelError(m), 0);
+        double area = 0;
+        const std::vector<WrittenFace> faces = WrittenFaces(ReadText(path));
+        EXPECT_EQ(faces.size(), 4u);
+        for (const WrittenFace& f : faces)
+        {
+            if (f.nodes.size() != 2)
+                continue;
+            const double* a = xy[f.nodes[0] - 1];
+            const double* b = xy[f.nodes[1] - 1];
+            area += a[0] * b[1] - b[0] * a[1];
+        }
+        vis_ModelEnd(m);
+        vis_ConnectEnd(con);
+        return area;
+    };
+    const double square[4][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    const double dart[4][3] = {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {1, 3, 0}};
+    const double upright = traced(square), concave = traced(dart);
+    ASSERT_NE(upright, 0.0);
+    EXPECT_GT(upright * concave, 0.0) << "the concave quadrilateral was turned over";
+}
+
+// An inverted cell is turned over when its neighbours confirm it (across
+// an edge running the same way in both, the neighbour is upright); a cell
+// that only the geometry calls inverted, whose upright neighbour runs the
+// other way across their edge (a folded mesh), leaves every cell as it is.
+// Either way the second cell ends as 2 3 6 5, whose boundary edge 3-6 the
+// file gives turned round, as 6 3.
+TEST(FluentWriter, InvertedCellsAreTurnedOverOnlyWhenTheirNeighboursConfirmIt)
+{
+    corvex_test::TempFolder tmp("fluentwrite");
+    struct Case
+    {
+        const char* name;
+        double x3, x6;           // where nodes 3 and 6 lie along x
+        std::vector<int> second; // the second quadrilateral
+    } cases[] = {
+        {"inverted, confirmed", 2, 2, {2, 5, 6, 3}},
+        {"folded over the first", 0.5, 0.5, {2, 3, 6, 5}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const double xy[6][3] = {{0, 0, 0}, {1, 0, 0}, {c.x3, 0, 0},
+                                 {0, 1, 0}, {1, 1, 0}, {c.x6, 1, 0}};
+        vis_Connect* con = vis_ConnectBegin();
+        vis_ConnectDef(con, 6, 2);
+        for (int i = 0; i < 6; i++)
+            vis_ConnectSetCoordsdv(con, i + 1, xy[i]);
+        const std::vector<int> first = {1, 2, 5, 4};
+        for (int e = 1; e <= 2; e++)
+        {
+            vis_ConnectSetTopology(con, e, SYS_SHAPE_QUADRILATERAL, 2, 0, 0);
+            vis_ConnectSetElemNode(con, e, (e == 1 ? first : c.second).data());
+            vis_ConnectSetElemAssoc(con, 0, e, 1);
+            vis_ConnectSetElemAssoc(con, 3, e, 1);
+            vis_ConnectSetElemAssoc(con, 12, e, 1);
+        }
+        vis_Model* m = vis_ModelBegin();
+        vis_ModelSetObject(m, 2080, con);
+        std::string path = tmp.Path("two.msh");
+        vis_ModelWrite(m, 21, path.c_str());
+        ASSERT_EQ(vis_ModelError(m), 0);
+        bool seen = false;
+        for (const WrittenFace& f : WrittenFaces(ReadText(path)))
+            if (f.nodes.size() == 2 && std::min(f.nodes[0], f.nodes[1]) == 3 &&
+                std::max(f.nodes[0], f.nodes[1]) == 6)
+            {
+                seen = true;
+                EXPECT_EQ(f.nodes, (std::vector<int>{6, 3}));
+                EXPECT_EQ(f.c0, 2);
+                EXPECT_EQ(f.c1, 0);
+            }
+        EXPECT_TRUE(seen);
+        vis_ModelEnd(m);
+        vis_ConnectEnd(con);
     }
 }
 

@@ -490,4 +490,25 @@ TEST(VdmPlex, SettersAndReadsOutsideEveryRange)
     vdm_PlexEnd(plex);
     vdm_LibraryEnd(lib);
 }
+
+// A STAR-CCM file appended gets the STAR-CCM reader, whose library is not
+// built in: its own refusal, and the set stays as it was.
+TEST(VdmPlex, StarCcmFileGetsTheReaderThatSaysItsLibraryIsMissing)
+{
+    ReportCapture cap;
+    vdm_Library* lib = vdm_LibraryBegin();
+    vdm_LibraryDef(lib, "owner", 1);
+    vdm_Plex* plex = vdm_PlexBegin();
+    vdm_PlexAppend(plex, nullptr, lib, "flow.sim", 29);
+    EXPECT_EQ(vdm_PlexError(plex), SYS_ERROR_FILE);
+    ASSERT_FALSE(cap.reports().empty());
+    EXPECT_EQ(cap.reports().back().name, "vdm_STARCCMLibOpen");
+    EXPECT_EQ(cap.reports().back().text, "ZID_LIBAPI_STARCCM support not compiled");
+    EXPECT_EQ(plex->count, 0);
+    int n = -1;
+    vdm_LibraryNumDataset(lib, &n);
+    EXPECT_EQ(n, 0);
+    vdm_PlexEnd(plex);
+    vdm_LibraryEnd(lib);
+}
 } // namespace test_vdm_memlib

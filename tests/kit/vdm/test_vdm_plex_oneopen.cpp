@@ -78,12 +78,14 @@ TEST(VdmPlexOneOpen, OnlyTheFileReadLastStaysOpen)
     vdm_DataFunAppend(df, tmp.Path("a.dat").c_str(), VDM_FLUENT_LIBTYPE);
     ASSERT_EQ(vdm_DataFunError(df), 0) << (cap.reports().empty() ? "" : cap.reports().back().text);
     vdm_DataFunNumDataset(df, &n1);
+    // each appended file is closed again at its own append, the first one too
+    EXPECT_EQ(openIn(tmp.Dir()), 0) << "after the first append";
     vdm_DataFunAppend(df, tmp.Path("b.dat").c_str(), VDM_FLUENT_LIBTYPE);
     ASSERT_EQ(vdm_DataFunError(df), 0);
     vdm_DataFunNumDataset(df, &n2);
     ASSERT_GT(n1, n0);
     ASSERT_GT(n2, n1);
-    EXPECT_LE(openIn(tmp.Dir()), 1);
+    EXPECT_EQ(openIn(tmp.Dir()), 0) << "after the second append";
 
     // the same dataset of each appended file: its pressure
     int ia = -1, ib = -1;

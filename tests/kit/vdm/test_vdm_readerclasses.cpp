@@ -4,9 +4,11 @@
 #include "vdm_readerclasses.h"
 #include "vis_connect.h"
 #include "vis_model.h"
+#include "vut_err.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <type_traits>
 
@@ -114,6 +116,47 @@ TEST(VdmReaderClasses, ClassFormReadersOpenLikeBeginMadeOnes)
         delete df;
         vdm_DataFunEnd(plain);
     }
+}
+
+// The class form of the Fluent reader offers the progress text (slot 29),
+// the lent mesh (refused once a file is open) and the file's reopening.
+TEST(VdmReaderClasses, FluentClassFormGivesProgressTextAndTakesAMesh)
+{
+    kittest::ReportCapture cap;
+    corvex_test::TempFolder tmp("readerclasses");
+    const std::string cas = tmp.Path("m.cas");
+    {
+        FILE* f = std::fopen(cas.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("(0 \"one tetrahedron\")\n(2 3)\n(10 (0 1 4 0))\n(12 (0 1 1 0))\n"
+                   "(13 (0 1 4 0))\n(10 (1 1 4 1 3)(\n0 0 0\n1 0 0\n0 1 0\n0 0 1\n))\n"
+                   "(12 (2 1 1 1 2))\n(13 (3 1 4 3 3)(\n1 3 2 1 0\n1 2 4 1 0\n2 3 4 1 0\n"
+                   "1 4 3 1 0\n))\n(45 (2 fluid fluid)())\n(45 (3 wall wall)())\n",
+                   f);
+        std::fclose(f);
+    }
+    vdmx::vdm_FLUENTLib* r = new vdmx::vdm_FLUENTLib;
+    r->Open(0, cas.c_str(), VDM_FLUENT_LIBTYPE);
+    ASSERT_EQ(r->Error(), 0);
+    char text[300] = "";
+    r->GetString(2, text);
+    EXPECT_EQ(std::string(text).compare(0, 5, "pass "), 0) << text;
+    r->GetString(7, text);
+    EXPECT_EQ(r->Error(), SYS_ERROR_ENUM);
+    ASSERT_FALSE(cap.reports().empty());
+    EXPECT_EQ(cap.reports().back().text, "type= 7");
+    vis_Connect* mine = vis_ConnectBegin();
+    r->SetConnect(mine);
+    EXPECT_EQ(r->Error(), SYS_ERROR_OPERATION);
+    EXPECT_EQ(cap.reports().back().text, "Connect previously set");
+    r->CloseFile();
+    r->OpenFile();
+    int nodes = 0;
+    r->GetNumEntities(1, &nodes);
+    EXPECT_EQ(nodes, 4);
+    r->Close();
+    delete r;
+    vis_ConnectEnd(mine);
 }
 
 // The class-form manager keeps the manager's refusals.

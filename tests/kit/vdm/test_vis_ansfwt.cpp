@@ -412,6 +412,12 @@ TEST(KitANSElem, TableLookups)
     EXPECT_STREQ(name, "SOLID187");
     vis_ANSElemName(301, name);
     EXPECT_STREQ(name, "");
+    // numbers of the table without an element type all carry the one blank
+    for (int unused : {6, 76, 85, 300})
+    {
+        vis_ANSElemName(unused, name);
+        EXPECT_STREQ(name, " ") << unused;
+    }
 
     int form = -1;
     vis_ANSElemDegenerate(4, 2, 0, 0, 185, &form);
@@ -518,6 +524,10 @@ TEST(KitANSFwt, StepsConstraintsAndCurves)
     const int ix[4] = {1, 2, 3, 4}, ig[4] = {1, 2, 3, 1};
     const double c[4] = {1.0, -0.5, 2.0, 4.0};
     vis_MCaseSetMPCdv(mc, 1, 4, ix, ig, c, 0.25);
+    // a term on a degree of freedom without a label (9) is left out of its equation
+    const int ix2[2] = {1, 2}, ig2[2] = {9, 2};
+    const double c2[2] = {7.0, 3.0};
+    vis_MCaseSetMPCdv(mc, 2, 2, ix2, ig2, c2, 0.0);
     vsy_HashTableInsert(d.Table(2550), 4, mc);
 
     vis_LCase* lc = d.Own(vis_LCaseBegin(), vis_LCaseEnd);
@@ -564,6 +574,7 @@ TEST(KitANSFwt, StepsConstraintsAndCurves)
                                   "C***       Linear multi-point constraints",
                                   "CE,1,.25,101,UX,1.,102,UY,-.5,103,UZ,2.,",
                                   "CE,1,.25,104,UX,4.",
+                                  "CE,2,0.,102,UY,3.",
                                   "C***       Loads",
                                   "F,103,FY,-1500.",
                                   "ERESX,DEFA",

@@ -1276,6 +1276,29 @@ TEST(NASFwt, NodeResultLabelsAndOtherStates)
     Free(m);
 }
 
+// A vector state asked for a derived quantity hands out one value per node:
+// the magnitude goes out as a scalar result, not as a force of its first
+// component.
+TEST(NASFwt, DerivedQuantityOfAVectorIsWrittenAsAScalar)
+{
+    vis_Connect* c = Mesh(Grid(1), {}, {7});
+    vis_Model* m = ModelOf(c);
+    Deck d;
+    d.Write(m);
+    StateOf v(c, SYS_VECTOR, {{3.0, 4.0, 0.0}}, GridFunOf(m), "speed");
+    vis_StateSetDerive(v.s, 329);
+    ASSERT_EQ(vis_StateError(v.s), 0);
+    vis_NASFwt* w = vis_NASFwtBegin();
+    vis_NASFwtWriteState(w, v.rp, v.s, d.path.c_str());
+    EXPECT_EQ(vis_NASFwtError(w), 0);
+    vis_NASFwtEnd(w);
+    const std::string deck = ReadFile(d.path);
+    EXPECT_EQ(Section(deck, "Node scalar, speed"),
+              (std::vector<std::string>{"TEMP*                  1               7             5. "}));
+    EXPECT_EQ(Count(deck, "Node vector"), 0);
+    Free(m);
+}
+
 TEST(NASFwt, NodeResultsFailures)
 {
     ReportCapture rc;

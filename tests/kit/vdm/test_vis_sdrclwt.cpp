@@ -314,6 +314,25 @@ TEST(KitSDRCLwt, NodesAndElements)
     EXPECT_EQ(Ints(l[9]), (std::vector<int>{505, 91, 9, 4, 1, 3}));
 }
 
+// A quadratic shell whose second edge has no midside node is written in the
+// full 8-node form with 0 in that place.
+TEST(KitSDRCLwt, MissingMidsideNodeIsWrittenAsZero)
+{
+    corvex_test::TempFolder tmp("sdrclwt");
+    Model d;
+    d.Nodes(7);
+    vis_ConnectSetTopology(d.c, 1, SYS_SHAPE_QUADRILATERAL, 3, 1 << (16 + 1), 0);
+    const int nodes[7] = {1, 2, 3, 4, 5, 6, 7};
+    vis_ConnectSetElemNode(d.c, 1, nodes);
+    vis_ConnectSetElemAssoc(d.c, 0, 1, 2);
+    vis_ConnectSetElemAssoc(d.c, 10, 1, 501);
+    const std::vector<Dataset> el = OfNumber(Datasets(d.Write(tmp)), 2412);
+    ASSERT_EQ(el.size(), 1u);
+    ASSERT_EQ(el[0].lines.size(), 2u);
+    EXPECT_EQ(Ints(el[0].lines[0]), (std::vector<int>{501, 95, 0, 0, 1, 8}));
+    EXPECT_EQ(Ints(el[0].lines[1]), (std::vector<int>{101, 105, 102, 0, 103, 106, 104, 107}));
+}
+
 TEST(KitSDRCLwt, SystemsGroupsAndCases)
 {
     corvex_test::TempFolder tmp("sdrclwt");
@@ -646,6 +665,39 @@ TEST(KitSDRCLwt, ElementNodeStatesOutsideTheTables)
     ASSERT_EQ(l.size(), 15u);
     EXPECT_EQ(Ints(l[13]), (std::vector<int>{501, 1, 4, 1}));
     EXPECT_EQ(l[14], "  1.00000E+00  2.00000E+00  3.00000E+00  4.00000E+00");
+}
+
+// Element-node values of a quadratic shell whose second edge has no midside
+// node: written for the full 8-node form, the missing node with the values of
+// the element's first node, in the file's corner-then-midside order.
+TEST(KitSDRCLwt, ElementNodeValuesWithAMissingMidsideNode)
+{
+    corvex_test::TempFolder tmp("sdrclwt");
+    Model d;
+    d.Nodes(7);
+    vis_ConnectSetTopology(d.c, 1, SYS_SHAPE_QUADRILATERAL, 3, 1 << (16 + 1), 0);
+    const int nodes[7] = {1, 2, 3, 4, 5, 6, 7};
+    vis_ConnectSetElemNode(d.c, 1, nodes);
+    vis_ConnectSetElemAssoc(d.c, 0, 1, 2);
+    vis_ConnectSetElemAssoc(d.c, 10, 1, 501);
+    vis_ModelSetObject(d.m, 2080, d.c);
+    void* gf = nullptr;
+    vis_ModelGetObject(d.m, 2070, &gf);
+    StateFile st;
+    vis_StateDef(st.s, 1, SYS_ELEM, SYS_NODE, SYS_SCALAR);
+    vis_StateSetObject(st.s, 2070, gf);
+    // corners 1..4, then the midside nodes of edges 1, 3 and 4
+    const double v[7] = {1, 2, 3, 4, 15, 35, 45};
+    vis_StateSetDatadv(st.s, 1, v);
+    const std::string path = tmp.Path("missing.unv");
+    ASSERT_EQ(st.Write(path), 0);
+    const std::vector<Dataset> all = Datasets(ReadFile(path));
+    ASSERT_EQ(all.size(), 1u);
+    const std::vector<std::string>& l = all[0].lines;
+    ASSERT_EQ(l.size(), 16u);
+    EXPECT_EQ(Ints(l[13]), (std::vector<int>{501, 1, 8, 1}));
+    EXPECT_EQ(l[14], "  1.00000E+00  1.50000E+01  2.00000E+00  1.00000E+00  3.00000E+00  3.50000E+01");
+    EXPECT_EQ(l[15], "  4.00000E+00  4.50000E+01");
 }
 
 // gmsh reads the written file: node and element counts and coordinates.

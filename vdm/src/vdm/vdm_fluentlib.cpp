@@ -3073,11 +3073,17 @@ void vdm_FLUENTLibAppend(vdm_FLUENTLib* p, const char* path, int libtype)
     /* a Fluent file appended reads onto this library's mesh and tables */
     if (!vdm_fluentlibimpl::ensureMesh(p, "Append"))
         return;
-    int e = vdm_PlexChainAppend(&p->frame.plex, &p->frame.firstappended, p->frame.library,
+    /* the one-open-file rule holds from the first appended file on, so that
+       file is closed again at its own append like every later one */
+    int e = vdm_PlexChainMake(&p->frame.plex, &p->frame.firstappended, p->frame.library,
+                              p->frame.mode1, p->frame.convention);
+    if (!e)
+    {
+        vdm_PlexSetParami(p->frame.plex, 1, 1);
+        e = vdm_PlexChainAppend(&p->frame.plex, &p->frame.firstappended, p->frame.library,
                                 p->frame.inuse, p->frame.mode1, p->frame.convention,
                                 p->frame.params, p, p->frame.streamlen, path, libtype);
-    if (p->frame.plex)
-        vdm_PlexSetParami(p->frame.plex, 1, 1);
+    }
     if (e)
     {
         fail(p, "Append", e, "filename= %s", path ? path : "");

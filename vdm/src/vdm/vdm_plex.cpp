@@ -237,20 +237,27 @@ void vdm_PlexReadDatasetCols(vdm_Plex* p, int idst, int count, const int* list, 
         vdm_DataFunReadDatasetCols(e->df, idst - e->first, count, list, values, position);
 }
 
+int vdm_PlexChainMake(vdm_Plex** plex, int* first, vdm_Library* library, int mode1,
+                      int convention)
+{
+    if (*plex)
+        return 0;
+    vdm_LibraryNumDataset(library, first);
+    *plex = vdm_PlexBegin();
+    if (!*plex)
+        return SYS_ERROR_MEMORY;
+    vdm_PlexSetIdOffset(*plex, *first);
+    vdm_PlexSetMode(*plex, 1, mode1);
+    vdm_PlexSetConvention(*plex, convention);
+    return 0;
+}
+
 int vdm_PlexChainAppend(vdm_Plex** plex, int* first, vdm_Library* library, vis_Connect* connect,
                         int mode1, int convention, const int params[4], void* primary,
                         int64_t streamlen, const char* path, int libtype)
 {
-    if (!*plex)
-    {
-        vdm_LibraryNumDataset(library, first);
-        *plex = vdm_PlexBegin();
-        if (!*plex)
-            return SYS_ERROR_MEMORY;
-        vdm_PlexSetIdOffset(*plex, *first);
-        vdm_PlexSetMode(*plex, 1, mode1);
-        vdm_PlexSetConvention(*plex, convention);
-    }
+    if (int e = vdm_PlexChainMake(plex, first, library, mode1, convention))
+        return e;
     if (params)
         vdm_PlexSetParams(*plex, params[0], params[1], params[2], params[3]);
     if (primary)

@@ -51,6 +51,11 @@ void vdm_PlexReadDataset(vdm_Plex* p, int idst, void* values);
 void vdm_PlexReadDatasetCols(vdm_Plex* p, int idst, int count, const int* list, void* values,
                              int64_t* position);
 
+/* Makes the chain when there is none yet: its first number is the library's
+   current dataset count (kept in *first), with the undefined-value mode and
+   the convention handed on. Returns SYS_ERROR_MEMORY when it cannot be made. */
+int vdm_PlexChainMake(vdm_Plex** plex, int* first, struct vdm_Library* library, int mode1,
+                      int convention);
 /* The steps every reader library takes to append a file: the chain is made
    on the first file, with the library's current dataset count as its first
    number (kept in *first), the undefined-value mode and the convention;

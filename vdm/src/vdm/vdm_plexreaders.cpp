@@ -9,6 +9,7 @@
 #include "vdm_permaslib.h"
 #include "vdm_plot3dlib.h"
 #include "vdm_sdrclib.h"
+#include "vdm_stublibs.h"
 #include "vdm_tecplotlib.h"
 
 namespace vdm_plexreaders
@@ -100,6 +101,8 @@ const vdm_PlexReaderKind kinds[] = {
      sdrcPrimary, NULL, NULL},
     /* CGNS files: solutions read onto the mesh they are appended to */
     VDM_PLEX_KIND(VDM_CGNS_LIBTYPE, vdm_CGNSVLib, vdm_CGNSVLib),
+    /* STAR-CCM files: the reader without its library, which says so at Open */
+    VDM_PLEX_KIND(29, vdm_STARCCMLib, vdm_STARCCMLib),
     /* PERMAS files read their DATA blocks onto the first file's model */
     {VDM_PERMASLIB_TYPE, begin<vdm_PERMASLib, vdm_PERMASLibBegin>,
      datafun<vdm_PERMASLib, vdm_PERMASLibDataFun>, end<vdm_PERMASLib, vdm_PERMASLibEnd>, NULL,

@@ -16,6 +16,7 @@
 #include "vdm_ansinp.h"
 #include "vdm_anslib.h"
 #include "vdm_fluentlib.h"
+#include "vdm_libframe.h"
 
 #include <new>
 #include <stdlib.h>
@@ -183,6 +184,11 @@ class vdm_FLUENTLib : public ::vdm_FLUENTLib
     void Abort() { vdm_FLUENTLibAbort(this); }
     void CloseFile() { vdm_FLUENTLibCloseFile(this); }
     void ReopenFile() { vdm_FLUENTLibReopenFile(this); }
+    /* the reader opens its file again when it holds none */
+    void OpenFile() { vdm_FLUENTLibReopenFile(this); }
+    /* the reader's slots 29 and SetConnect are the frame's own */
+    void GetString(int type, char* text) { vdm_LibFrame_GetString(this, type, text); }
+    void SetConnect(struct vis_Connect* connect) { vdm_LibFrame_SetConnect(this, connect); }
     void Open(int domain, const char* path, int libtype)
     {
         vdm_FLUENTLibOpen(this, domain, path, libtype);

@@ -57,11 +57,11 @@ void vis_ANSElemName(int number, char* name)
 {
     const vdm_ANSElemEntry* e = vdm_ANSElemTable(number);
     name[0] = 0;
-    if (e && e->name)
-    {
-        strncpy(name, e->name, 15);
-        name[15] = 0;
-    }
+    if (!e)
+        return;
+    /* every number of the table without an element type is named by one blank */
+    strncpy(name, e->name && e->name[0] ? e->name : " ", 15);
+    name[15] = 0;
 }
 
 void vis_ANSElemTopology(int number, const int* keyopt, int override, int* shape, int* maxi,

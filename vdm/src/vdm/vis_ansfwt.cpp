@@ -1309,6 +1309,16 @@ void writeConstraints(Writer& w, vis_MCase* mc)
             continue;
         double rhs = 0.0;
         vis_MCaseMPCdv(mc, k, &n, ix.data(), ig.data(), c.data(), &rhs);
+        /* a term on a degree of freedom without a label has nothing to name */
+        int kept = 0;
+        for (int t = 0; t < n; t++)
+            if (ig[(size_t)t] >= 1 && ig[(size_t)t] <= 7)
+            {
+                ix[(size_t)kept] = ix[(size_t)t];
+                ig[(size_t)kept] = ig[(size_t)t];
+                c[(size_t)kept++] = c[(size_t)t];
+            }
+        n = kept;
         for (int t = 0; t < n; t++)
         {
             if (t % 3 == 0)
@@ -1317,9 +1327,7 @@ void writeConstraints(Writer& w, vis_MCase* mc)
                 vis_ANSFwtWriteValue(f, 1, 0, rhs);
                 fputc(',', f);
             }
-            int tag = ig[(size_t)t];
-            fprintf(f, "%d,%s", vis_FwtNodeId(p, ix[(size_t)t]),
-                    tag >= 1 && tag <= 7 ? kDofLabel[tag] : "");
+            fprintf(f, "%d,%s", vis_FwtNodeId(p, ix[(size_t)t]), kDofLabel[ig[(size_t)t]]);
             vis_ANSFwtWriteValue(f, 1, 0, c[(size_t)t]);
             if (t + 1 < n)
                 fputc(',', f);

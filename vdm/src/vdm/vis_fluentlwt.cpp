@@ -4,7 +4,9 @@
 #include "vis_connect.h"
 #include "vis_model.h"
 #include "vis_modelwriters.h"
+#include "vis_rewrite.h"
 #include "vis_shape.h"
+#include "vsy_enum.h"
 #include "vut_err.h"
 #include "vut_mem.h"
 
@@ -26,6 +28,9 @@ struct Cell
     int shape = 0;
     int n = 0;
     int nodes[8] = {0};
+    /* a polyhedron: its faces one after another, each closed by a repeat of
+       its first node (n is 0 then) */
+    std::vector<int> poly;
     int part = 0;
     int subkind = 0;
     int ftype = 0;
@@ -35,7 +40,7 @@ struct Cell
 struct Face
 {
     int n = 0;
-    int nodes[4] = {0};
+    std::vector<int> nodes;
     int owner = 0, other = 0; /* cell ids; other 0 on the boundary */
 };
 
@@ -91,6 +96,8 @@ int fluentCellType(int shape)
         return 6;
     case SYS_SHAPE_HEXAHEDRON:
         return 4;
+    case SYS_SHAPE_POLYHEDRON:
+        return 7;
     default:
         return 0;
     }
@@ -106,6 +113,29 @@ void pick(Cell& c, int shape, std::initializer_list<int> pos)
         c.nodes[k++] = old[q];
     c.n = k;
     c.shape = shape;
+}
+
+/* a degenerate solid as the polyhedron of its faces that keep an area;
+   false when fewer than four are left */
+bool toPolyhedron(Cell& c)
+{
+    int conn[8], list[64], num = 0;
+    memcpy(conn, c.nodes, sizeof conn);
+    vis_ElemToPolyhedron(c.shape, 0, conn, &num, list);
+    int faces = 0;
+    for (int i = 0; i < num; faces++)
+    {
+        int j = i + 1;
+        while (j < num && list[j] != list[i])
+            j++;
+        i = j + 1;
+    }
+    if (faces < 4)
+        return false;
+    c.poly.assign(list, list + num);
+    c.shape = SYS_SHAPE_POLYHEDRON;
+    c.n = 0;
+    return true;
 }
 
 /* degenerate corners to the shape they really have; false drops it */
@@ -139,8 +169,10 @@ bool repair(Cell& c)
             pick(c, SYS_SHAPE_TETRAHEDRON, {0, 1, 2, 3});
             return true;
         }
+        /* a collapsed triangle edge would leave a pyramid with a repeated
+           corner: the faces that keep an area make a polyhedron instead */
         if (pairs != 1)
-            return false;
+            return toPolyhedron(c);
         if (eq(3, 0))
             pick(c, SYS_SHAPE_PYRAMID, {1, 4, 5, 2, 0});
         else if (eq(4, 1))
@@ -148,7 +180,7 @@ bool repair(Cell& c)
         else if (eq(5, 2))
             pick(c, SYS_SHAPE_PYRAMID, {0, 3, 4, 1, 2});
         else
-            return false;
+            return toPolyhedron(c);
         return true;
     case SYS_SHAPE_HEXAHEDRON:
     {
@@ -164,7 +196,7 @@ bool repair(Cell& c)
             return true;
         }
         if (pairs != 2)
-            return false;
+            return toPolyhedron(c);
         struct Rule
         {
             int a, b, c, d;
@@ -188,8 +220,11 @@ bool repair(Cell& c)
                 c.shape = SYS_SHAPE_PENTAHEDRON;
                 return true;
             }
-        return false;
+        return toPolyhedron(c);
     }
+    case SYS_SHAPE_TETRAHEDRON:
+    case SYS_SHAPE_PYRAMID:
+        return toPolyhedron(c);
     default:
         return false;
     }
@@ -203,6 +238,8 @@ double det(const double* a, const double* b, const double* c)
 
 bool inverted(const Cell& c, const std::vector<double>& xyz)
 {
+    if (c.shape == SYS_SHAPE_POLYHEDRON)
+        return false;
     auto P = [&](int k) { return &xyz[(size_t)(c.nodes[k] - 1) * 3]; };
     double u[3], v[3], q[3];
     auto sub = [](const double* a, const double* b, double* o)
@@ -213,10 +250,15 @@ bool inverted(const Cell& c, const std::vector<double>& xyz)
     switch (c.shape)
     {
     case SYS_SHAPE_TRIANGLE:
-    case SYS_SHAPE_QUADRILATERAL:
         sub(P(1), P(0), u);
         sub(P(2), P(0), v);
         return u[0] * v[1] - u[1] * v[0] < 0;
+    case SYS_SHAPE_QUADRILATERAL:
+        /* both corner triangles: a concave corner turns one of them over */
+        sub(P(1), P(0), u);
+        sub(P(2), P(0), v);
+        sub(P(3), P(0), q);
+        return u[0] * v[1] - u[1] * v[0] < 0 && v[0] * q[1] - v[1] * q[0] < 0;
     case SYS_SHAPE_TETRAHEDRON:
     case SYS_SHAPE_PENTAHEDRON:
         sub(P(1), P(0), u);
@@ -401,11 +443,23 @@ void gatherElement(int e, std::vector<int>& ix, Gathered& g)
     Cell c;
     c.elem = e;
     c.shape = shape;
-    vis_ShapeCornerNum(shape, 0, &c.n);
-    if (c.n > 8 || c.n > nix || c.n < 1)
-        return;
-    for (int k = 0; k < c.n; k++)
-        c.nodes[k] = ix[(size_t)k];
+    if (shape == SYS_SHAPE_POLYHEDRON)
+    {
+        if (feat == 14 || nix < 16)
+            return;
+        c.poly.assign(ix.begin(), ix.begin() + nix);
+        for (int v : c.poly)
+            if (v < 1 || v > g.nn)
+                return;
+    }
+    else
+    {
+        vis_ShapeCornerNum(shape, 0, &c.n);
+        if (c.n > 8 || c.n > nix || c.n < 1)
+            return;
+        for (int k = 0; k < c.n; k++)
+            c.nodes[k] = ix[(size_t)k];
+    }
     bool badnode = false;
     for (int k = 0; k < c.n; k++)
         badnode = badnode || c.nodes[k] < 1 || c.nodes[k] > g.nn;
@@ -551,8 +605,12 @@ void renumberNodes(vis_FLUENTLwtTables* t, Gathered& g)
     const int nn = g.nn;
     std::vector<int> newid((size_t)nn + 1, 0);
     for (const Cell& c : g.cells)
+    {
         for (int k = 0; k < c.n; k++)
             newid[(size_t)c.nodes[k]] = -1;
+        for (int v : c.poly)
+            newid[(size_t)v] = -1;
+    }
     for (const Skin& k : g.skins)
         for (int i = 0; i < k.n; i++)
             newid[(size_t)k.nodes[i]] = -1;
@@ -577,23 +635,118 @@ void renumberNodes(vis_FLUENTLwtTables* t, Gathered& g)
         t->znonzero += p[2] != 0;
     }
     for (Cell& c : g.cells)
+    {
         for (int k = 0; k < c.n; k++)
             c.nodes[k] = newid[(size_t)c.nodes[k]];
+        for (int& v : c.poly)
+            v = newid[(size_t)v];
+    }
     for (Skin& k : g.skins)
         for (int i = 0; i < k.n; i++)
             k.nodes[i] = newid[(size_t)k.nodes[i]];
 }
 
-/* the dimension from the cells; every cell turned outwards */
+/* the faces of a cell, each turned outwards (edges in two dimensions): a
+   polyhedron keeps them as seen from inside, closed by their first node */
+std::vector<std::vector<int>> cellSides(const Cell& c, int dim)
+{
+    std::vector<std::vector<int>> sides;
+    if (c.shape == SYS_SHAPE_POLYHEDRON)
+        for (size_t i = 0; i < c.poly.size();)
+        {
+            size_t j = i + 1;
+            while (j < c.poly.size() && c.poly[j] != c.poly[i])
+                j++;
+            std::vector<int> side(c.poly.begin() + (long)i, c.poly.begin() + (long)j);
+            std::reverse(side.begin() + 1, side.end());
+            sides.push_back(side);
+            i = j + 1;
+        }
+    else if (dim == 3)
+    {
+        int nface = 0;
+        vis_ShapeFaceNum(c.shape, 0, &nface);
+        for (int f = 0; f < nface; f++)
+        {
+            int pos[4], np = 0;
+            vis_ElemFaceCorners(c.shape, 2, 0, 0, f, &np, pos);
+            std::vector<int> side((size_t)np);
+            for (int i = 0; i < np; i++)
+                side[(size_t)i] = c.nodes[pos[i]];
+            sides.push_back(side);
+        }
+    }
+    else
+        for (int f = 0; f < c.n; f++)
+            sides.push_back({c.nodes[f], c.nodes[(f + 1) % c.n]});
+    return sides;
+}
+
+/* whether a face seen from two cells runs the same way in both */
+bool sameWay(const std::vector<int>& a, const std::vector<int>& b)
+{
+    const size_t n = a.size();
+    if (n == 2)
+        return a[0] == b[0];
+    for (size_t i = 0; i < n; i++)
+        if (a[i] == b[0])
+            return a[(i + 1) % n] == b[1];
+    return false;
+}
+
+/* the dimension from the cells; the inverted cells turned over when every
+   cell is inverted, or when each inverted cell is confirmed by its
+   neighbours: across a face running the other way the neighbour must be
+   inverted too, across one running the same way it must be upright */
 void orientCells(vis_FLUENTLwtTables* t, std::vector<Cell>& cells)
 {
     bool solid = false;
     for (const Cell& c : cells)
         solid = solid || c.shape >= SYS_SHAPE_TETRAHEDRON;
     t->dim = solid ? 3 : 2;
-    for (Cell& c : cells)
+    std::vector<char> inv(cells.size(), 0);
+    bool any = false, all = true;
+    for (size_t k = 0; k < cells.size(); k++)
     {
-        if (inverted(c, t->xyz))
+        inv[k] = inverted(cells[k], t->xyz);
+        any = any || inv[k];
+        all = all && inv[k];
+    }
+    bool confirmed = true;
+    if (any && !all)
+    {
+        std::vector<std::vector<std::vector<int>>> sides(cells.size());
+        std::map<std::vector<int>, std::vector<std::pair<size_t, size_t>>> at;
+        for (size_t k = 0; k < cells.size(); k++)
+        {
+            sides[k] = cellSides(cells[k], t->dim);
+            for (size_t f = 0; f < sides[k].size(); f++)
+            {
+                std::vector<int> key = sides[k][f];
+                std::sort(key.begin(), key.end());
+                at[key].push_back({k, f});
+            }
+        }
+        for (auto it = at.begin(); it != at.end() && confirmed; ++it)
+        {
+            const auto& by = it->second;
+            if (by.size() != 2 || (!inv[by[0].first] && !inv[by[1].first]))
+                continue;
+            const bool same = sameWay(sides[by[0].first][by[0].second],
+                                      sides[by[1].first][by[1].second]);
+            /* for each inverted cell of the pair, its neighbour decides */
+            for (int side = 0; side < 2 && confirmed; side++)
+            {
+                size_t me = by[(size_t)side].first, other = by[(size_t)(1 - side)].first;
+                if (inv[me])
+                    confirmed = same ? !inv[other] : inv[other] != 0;
+            }
+        }
+    }
+    for (size_t k = 0; k < cells.size(); k++)
+    {
+        Cell& c = cells[k];
+        if (inv[k] && (all || confirmed))
             flip(c);
         c.ftype = fluentCellType(c.shape);
     }
@@ -646,29 +799,13 @@ bool collectFaces(vis_FLUENTLwt* w, vis_FLUENTLwtTables* t, std::vector<Face>& f
     for (int k = 0; k < (int)t->cells.size(); k++)
     {
         const Cell& c = t->cells[(size_t)k];
-        int nface = 0;
-        if (t->dim == 3)
-            vis_ShapeFaceNum(c.shape, 0, &nface);
-        else
-            nface = c.n;
-        for (int f = 0; f < nface; f++)
+        const std::vector<std::vector<int>> sides = cellSides(c, t->dim);
+        for (const std::vector<int>& side : sides)
         {
             Face fc;
-            if (t->dim == 3)
-            {
-                int pos[4], np = 0;
-                vis_ElemFaceCorners(c.shape, 2, 0, 0, f, &np, pos);
-                fc.n = np;
-                for (int i = 0; i < np; i++)
-                    fc.nodes[i] = c.nodes[pos[i]];
-            }
-            else
-            {
-                fc.n = 2;
-                fc.nodes[0] = c.nodes[f];
-                fc.nodes[1] = c.nodes[(f + 1) % c.n];
-            }
-            std::vector<int> key(fc.nodes, fc.nodes + fc.n);
+            fc.n = (int)side.size();
+            fc.nodes = side;
+            std::vector<int> key(fc.nodes.begin(), fc.nodes.end());
             std::sort(key.begin(), key.end());
             auto it = open.find(key);
             if (it != open.end() && paired[(size_t)it->second])
@@ -780,7 +917,7 @@ bool makeFaceZones(vis_FLUENTLwt* w, vis_FLUENTLwtTables* t, Gathered& g,
             }
         }
         auto it = zoneOfKey.find(key);
-        int ftype = fc.n == 2 ? 2 : fc.n == 3 ? 3 : 4;
+        int ftype = fc.n == 2 ? 2 : fc.n == 3 ? 3 : fc.n == 4 ? 4 : 5;
         if (it == zoneOfKey.end())
         {
             FaceZone z;
@@ -849,7 +986,9 @@ void build(vis_FLUENTLwt* w, vis_Model* model)
     vis_ConnectNumber(g.con, 1, &g.nn);
     vis_ConnectNumber(g.con, 4, &ne);
     g.equiv.assign((size_t)g.nn + 1, 0);
-    std::vector<int> ix(1100);
+    int maxnode = 0;
+    vis_ConnectMaxElemNode(g.con, &maxnode);
+    std::vector<int> ix((size_t)std::max(maxnode, 27) + 1);
     for (int e = 1; e <= ne; e++)
         gatherElement(e, ix, g);
     if (g.cells.empty())
@@ -962,7 +1101,9 @@ void vis_FLUENTLwtWriteModel(vis_FLUENTLwt* w, vis_Model* model, const char* pat
         return;
     }
     int dim = t->dim;
-    fprintf(f, "(0 \"%s\")\n(0 \"Grid:\")\n\n(0 \"Dimensions:\")\n(2 %d)\n\n", "Corvex Pelta", dim);
+    char version[128];
+    vut_versionText(version);
+    fprintf(f, "(0 \"%s\")\n(0 \"Grid:\")\n\n(0 \"Dimensions:\")\n(2 %d)\n\n", version, dim);
     fprintf(f, "(12 (0 1 %x 0))\n(13 (0 1 %x 0))\n(10 (0 1 %x 0 %d))\n\n", ncell,
             (unsigned)t->faces.size(), nnode, dim);
     int nz = (int)t->czones.size();

@@ -1223,7 +1223,10 @@ void vis_NASFwtWriteState(vis_NASFwt* p, vis_RProp* rprop, vis_State* state, con
                 fputc('\n', f);
         }
     }
-    int nval = vdm_DataTypeNumValues(dtype);
+    /* the values per node as the state hands them out: a derived quantity
+       (a vector's magnitude, say) is a scalar */
+    int nval = 0;
+    vis_StateGetDeriveNum(state, &nval);
     std::string text = label(rprop);
     if (parent == 1 && (nval == 1 || nval == 3))
     {

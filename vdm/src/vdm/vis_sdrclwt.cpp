@@ -10,6 +10,7 @@
 #include "vis_idtran.h"
 #include "vis_lcase.h"
 #include "vis_mcase.h"
+#include "vis_midside.h"
 #include "vis_model.h"
 #include "vis_patlwt.h"
 #include "vis_rcase.h"
@@ -437,10 +438,6 @@ void writeElements(Writer& w)
         vis_ConnectTopology(w.c, e, &shape, &maxi, &maxj, &maxk);
         if (feature == 0 || shape == 8 || shape == 9)
             continue;
-        /* quadratic elements with edges missing their midside node have no
-           row of their own: left out */
-        if (maxi == 3 && (maxj & 0xffff) == 0 && (maxj >> 16) != 0)
-            continue;
         int num = 0;
         vis_ConnectElemNode(w.c, e, &num, ix.data());
         int spec = 0, twod = 0, matl = 0, prop = 0;
@@ -450,6 +447,10 @@ void writeElements(Writer& w)
         vis_ConnectElemAssoc(w.c, 2, 1, &e, &prop);
         if (feature == 14 && spec == 37)
             vis_ElemFirstBoundary(&shape, &maxi, &maxj, &maxk, &num, ix.data());
+        /* edges without their midside node: the full quadratic list, node 0
+           where a midside node is missing */
+        if (maxi == 3 && (maxj & 0xffff) == 0 && (maxj >> 16) != 0)
+            vis_ElemFillMissingMidside(shape, &num, &maxi, &maxj, ix.data());
         if (num <= 0)
             continue;
         const int id = descriptor(shape, num, feature, spec, twod, maxj, order);
@@ -1205,18 +1206,29 @@ void vis_SDRCLwtWriteState(vis_SDRCLwt* p, vis_State* state, vis_RProp* rprop, c
         if (shape == 0 || shape == 8 || shape == 9 || mi > 3 ||
             (!simplex && ((maxj & 0xffff) != 0 || maxk != 0)))
             continue;
-        int nmap = 0;
-        const int* map = nodeMap(shape, mi, maxj & 0xffff, maxk, &nmap);
         const int k = nchild;
-        if (!map || k != nmap || (long long)k * L * width > ndat)
+        if (k < 1 || k > 27 || (long long)k * L * width > ndat)
             continue;
-        std::vector<int> slot((size_t)k, 0);
+        /* node positions from 1; edges without their midside node get
+           position 0 in the full quadratic list */
+        int full[32] = {0}, n = k, fmaxi = mi, fmaxj = maxj;
         for (int i = 0; i < k; i++)
-            slot[(size_t)map[i]] = i;
-        fprintf(f, "%10d%10d%10d%10d\n", number, 1, k, L * width);
-        for (int sidx = 0; sidx < k; sidx++)
+            full[i] = i + 1;
+        if (mi == 3 && (maxj & 0xffff) == 0 && (maxj >> 16) != 0)
+            vis_ElemFillMissingMidside(shape, &n, &fmaxi, &fmaxj, full);
+        int nmap = 0;
+        const int* map = nodeMap(shape, fmaxi, fmaxj & 0xffff, maxk, &nmap);
+        if (!map || n != nmap)
+            continue;
+        std::vector<int> slot((size_t)n, 0);
+        for (int i = 0; i < n; i++)
+            slot[(size_t)map[i]] = full[i];
+        fprintf(f, "%10d%10d%10d%10d\n", number, 1, n, L * width);
+        for (int sidx = 0; sidx < n; sidx++)
         {
-            const int node = slot[(size_t)sidx];
+            /* a missing node carries the values of the element's first node */
+            const int at = slot[(size_t)sidx];
+            const int node = at > 0 ? at - 1 : 0;
             for (int l = 0; l < L; l++)
                 point(buf.data() + (size_t)((l * k + node) * width));
         }
