@@ -2,6 +2,7 @@
 
 #include "XJOBoundingBox.h"
 #include "XJODrawContext.h"
+#include "XJOFrame.h"
 #include "XJOFrameSet.h"
 #include "XJOLightConfig.h"
 #include "XJOLocator.h"
@@ -193,18 +194,21 @@ bool XJView::AddSynchronisedFrameSet(XJFrameSet* frameSet)
     return m_syncFrameSets.Add(frameSet) >= 0;
 }
 
+int XJView::FindSynchronisedFrameSetIndex(int id) const
+{
+    for (int i = 0; i < m_syncFrameSets.GetNumItems(); ++i)
+        if (m_syncFrameSets[i] && m_syncFrameSets[i]->GetID() == id)
+            return i;
+    return -1;
+}
+
 bool XJView::RemoveSynchronisedFrameSet(int id)
 {
-    const int n = m_syncFrameSets.GetNumItems();
-    for (int i = 0; i < n; ++i)
-    {
-        XJFrameSet* frameSet = m_syncFrameSets[i];
-        if (!frameSet || frameSet->GetID() != id)
-            continue;
-        m_syncFrameSets.RemoveAt(i);
-        return true;
-    }
-    return false;
+    const int i = FindSynchronisedFrameSetIndex(id);
+    if (i < 0)
+        return false;
+    m_syncFrameSets.RemoveAt(i);
+    return true;
 }
 
 void XJView::RemoveAllSynchronisedFrameSets()
@@ -244,6 +248,58 @@ void XJView::RemoveFrameSetAt(int i)
     m_frameSets.RemoveAt(i);
     if (m_currentFrame.frameSetIndex >= i)
         ValidateCurrentFrame();
+}
+
+void XJView::RemoveFrameSet(const XJFrameSet* frameSet)
+{
+    if (frameSet)
+        RemoveFrameSetByID(frameSet->GetID());
+}
+
+bool XJView::RemoveFrameSetByID(int id)
+{
+    const int i = FindFrameSetIndex(id);
+    if (i < 0)
+        return false;
+    RemoveFrameSetAt(i);
+    return true;
+}
+
+void XJView::SetFrameSet(int i, XJFrameSet* frameSet)
+{
+    if (i < 0 || i >= m_frameSets.GetNumItems())
+        return;
+    m_frameSets.Replace(i, frameSet);
+    ValidateCurrentFrame();
+}
+
+int XJView::GetNumFramesOfFrameSet(int i) const
+{
+    const XJFrameSet* frameSet = m_frameSets[i];
+    return frameSet ? frameSet->GetNumFrames() : 0;
+}
+
+int XJView::GetCurrentFrameDataSet(const XJPartitioner& partitioner, XJDataSet* set) const
+{
+    XJFrame* frame = GetCurrentFrame();
+    return frame && frame->SelectItems(partitioner, set) ? 1 : 0;
+}
+
+bool XJView::SetRotationPoint(const XJVector& point)
+{
+    XJVector p = point;
+    if (HasModelScaling())
+    {
+        XJMatrix4 scale;
+        GetModelScaleMatrix(scale);
+        p.TransformPoint(scale);
+    }
+    return m_pNavigationHandler && m_pNavigationHandler->SetRotationPoint(p, -1);
+}
+
+bool XJView::IsTwoSidedLighting() const
+{
+    return m_pLighting && m_pLighting->GetTwoSided();
 }
 
 int XJView::FindFrameSetIndex(int id) const
