@@ -444,6 +444,8 @@ class XJView : public XJObject, public XJErrorBase
     void UpdatePlotViewports();
     // An opaque visible plot that covers the whole view hides the scene.
     bool PlotHidesScene() const;
+    // A visible plot shows marker lines, which follow the animation.
+    bool HasPlotWithMarkerLines() const;
     // Every visible plot; true when any was drawn.
     bool DrawPlots(XJDrawContext* context);
     // Whether the current frame set's data holds 2D plots (groups 125 and
