@@ -4,6 +4,7 @@
 #include "XJOAnimation.h"
 #include "XJOFrame.h"
 #include "XJOFrameSet.h"
+#include "XJONavigation.h"
 #include "XJOPlot.h"
 #include "XJORef.h"
 #include "XJOTimerControl.h"
