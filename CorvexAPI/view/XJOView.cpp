@@ -78,10 +78,15 @@ XJView::~XJView()
 {
     m_lightConfig.Reset();
     delete m_pLighting;
+    m_pLighting = nullptr;
     delete m_pNavigationHandler;
+    m_pNavigationHandler = nullptr;
     delete m_pDrawContext;
+    m_pDrawContext = nullptr;
+    // Released as they are: validating the current frame now would have
+    // the animation reach for the helpers just deleted.
     RemoveAllSynchronisedFrameSets();
-    SetNumFrameSets(0);
+    m_frameSets.RemoveFrom(0);
 }
 
 XJRenderContext* XJView::SetRenderContext(XJRenderContext* renderContext)
@@ -364,16 +369,19 @@ bool XJView::ValidateCurrentFrame()
         m_currentFrame.frameSetIndex = -1;
         m_currentFrame.frameIndex = -1;
         m_currentFrame.time = FLT_MAX;
-        return true;
     }
-    int i = m_currentFrame.frameSetIndex;
-    i = i < 0 ? 0 : (i >= n ? n - 1 : i);
-    m_currentFrame.frameSetIndex = i;
-    const XJFrameSet* frameSet = m_frameSets[i];
-    const int frames = frameSet ? frameSet->GetNumFrames() : 0;
-    int j = m_currentFrame.frameIndex;
-    m_currentFrame.frameIndex = frames == 0 ? -1 : (j < 0 ? 0 : (j >= frames ? frames - 1 : j));
-    return true;
+    else
+    {
+        int i = m_currentFrame.frameSetIndex;
+        i = i < 0 ? 0 : (i >= n ? n - 1 : i);
+        m_currentFrame.frameSetIndex = i;
+        const XJFrameSet* frameSet = m_frameSets[i];
+        const int frames = frameSet ? frameSet->GetNumFrames() : 0;
+        int j = m_currentFrame.frameIndex;
+        m_currentFrame.frameIndex = frames == 0 ? -1 : (j < 0 ? 0 : (j >= frames ? frames - 1 : j));
+    }
+    // The animation must not step onto frames that are gone.
+    return m_animationControl.RemoveInvalidFrames();
 }
 
 int XJView::UpdateChangeStamp()
