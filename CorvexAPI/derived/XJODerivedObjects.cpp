@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <memory>
 #include <new>
 #include <vector>
@@ -68,6 +69,15 @@ template <class T> bool GrowBy1(XJOArray<T*>& array)
     return array.SetSize(array.GetNumItems() + 1);
 }
 
+// Element by element, exactly: a NaN differs from everything.
+bool SameElements(const XJMatrix4& a, const XJMatrix4& b)
+{
+    for (int k = 0; k < 16; ++k)
+        if (!(a.m[k] == b.m[k]))
+            return false;
+    return true;
+}
+
 void AddDefined(XJResultIDArray& ids, const XJResultID& id)
 {
     if (id.resultID >= 0)
@@ -100,6 +110,55 @@ void XJCutPlane::CopyFrom(const XJCutPlane& other)
     m_fGridRotation = other.m_fGridRotation;
     m_bVectorAsDisplacement = other.m_bVectorAsDisplacement;
     m_iAttachToPartIndex = other.m_iAttachToPartIndex;
+}
+
+bool XJDerivedObjectSettings::SameSettings(const XJDerivedObjectSettings& o) const
+{
+    return m_iID == o.m_iID && m_iModificationCount == o.m_iModificationCount &&
+           m_bVisiblePartsOnly == o.m_bVisiblePartsOnly &&
+           m_mappedScalarResultID == o.m_mappedScalarResultID &&
+           m_mappedVectorResultID == o.m_mappedVectorResultID &&
+           m_elementFlagMask == o.m_elementFlagMask && m_elementFlagValue == o.m_elementFlagValue;
+}
+
+bool XJDerivedObjectSettings::SameName(const XJString& a, const XJString& b)
+{
+    if (a.IsNull() || b.IsNull())
+        return a.IsNull() && b.IsNull();
+    return a == b;
+}
+
+bool XJCutPlane::operator==(const XJCutPlane& o) const
+{
+    // The first position on the second plane, and one factor between the
+    // normals.
+    const bool samePlane =
+        std::fabs(o.m_normal.Dot(m_position) - o.m_normal.Dot(o.m_position)) < 1e-30f &&
+        m_normal.IsParallel(o.m_normal);
+    return SameSettings(o) && SameName(m_name, o.m_name) && samePlane &&
+           m_contourLinesResultID == o.m_contourLinesResultID &&
+           m_bUsePerNodeScalar == o.m_bUsePerNodeScalar &&
+           m_bShowResultantVector == o.m_bShowResultantVector &&
+           m_iAssociatedClipPlaneID == o.m_iAssociatedClipPlaneID &&
+           m_bComputeGrid == o.m_bComputeGrid && m_bGridSpacingRelative == o.m_bGridSpacingRelative &&
+           m_bVectorAsDisplacement == o.m_bVectorAsDisplacement &&
+           m_iAttachToPartIndex == o.m_iAttachToPartIndex &&
+           XJFloatEqual(m_fGridSpacing, o.m_fGridSpacing) &&
+           XJFloatEqual(m_fGridOffsetI, o.m_fGridOffsetI) &&
+           XJFloatEqual(m_fGridOffsetJ, o.m_fGridOffsetJ) &&
+           XJFloatEqual(m_fGridRotation, o.m_fGridRotation);
+}
+
+bool XJIsoSurface::operator==(const XJIsoSurface& o) const
+{
+    return SameSettings(o) && SameName(m_name, o.m_name) && XJFloatEqual(m_isoValue, o.m_isoValue) &&
+           m_isoResultID == o.m_isoResultID && m_contourResultID == o.m_contourResultID;
+}
+
+bool XJIsoVolume::operator==(const XJIsoVolume& o) const
+{
+    return SameSettings(o) && SameName(m_name, o.m_name) && XJFloatEqual(m_lower, o.m_lower) &&
+           XJFloatEqual(m_upper, o.m_upper) && m_mode == o.m_mode && m_isoResultID == o.m_isoResultID;
 }
 
 void XJCutPlane::SetName(const char* name)
@@ -579,6 +638,13 @@ void XJCutSurface::CopyFrom(const XJCutSurface& other)
     m_contourLinesResultID = other.m_contourLinesResultID;
 }
 
+bool XJCutSurface::operator==(const XJCutSurface& o) const
+{
+    return SameSettings(o) && SameName(m_name, o.m_name) && m_pPartIFS.Get() == o.m_pPartIFS.Get() &&
+           m_pNodes.Get() == o.m_pNodes.Get() && XJDerivedObjectsImpl::SameElements(m_matrix, o.m_matrix) &&
+           m_contourLinesResultID == o.m_contourLinesResultID;
+}
+
 void XJCutSurface::SetPartIFS(XJPartIFS* faceSet)
 {
     if (faceSet == m_pPartIFS.Get())
@@ -597,10 +663,7 @@ void XJCutSurface::SetNodes(XJNodes* nodes)
 
 void XJCutSurface::SetTransformationMatrix(const XJMatrix4& matrix)
 {
-    bool same = true;
-    for (int k = 0; k < 16; ++k)
-        same = same && m_matrix.m[k] == matrix.m[k];
-    if (same)
+    if (XJDerivedObjectsImpl::SameElements(m_matrix, matrix))
         return;
     m_matrix = matrix;
     IncrementModificationCount();
@@ -941,11 +1004,8 @@ bool XJParticleTrace::operator==(const XJParticleTrace& o) const
 
 void XJParticleTrace::SetID(int id)
 {
-    if (id != GetID())
-    {
-        XJDerivedObjectSettings::SetID(id);
-        IncrementModificationCount();
-    }
+    // The shared setter already counts the change.
+    XJDerivedObjectSettings::SetID(id);
 }
 
 void XJParticleTrace::SetDescription(const XJString& text)

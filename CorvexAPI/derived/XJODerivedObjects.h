@@ -71,6 +71,12 @@ class XJDerivedObjectSettings : public XJObject
     void CopyFrom(const XJDerivedObjectSettings& other);
 
   protected:
+    // The shared fields of two records alike: ID, modification count, the
+    // mapped results, the visible-parts flag and the element filter.
+    bool SameSettings(const XJDerivedObjectSettings& other) const;
+    // Names alike as text; a name without storage only like another one.
+    static bool SameName(const XJString& a, const XJString& b);
+
     // Every setter's rule: a different value (a NaN always is one) is
     // stored and raises the modification count once. True when it did.
     template <class T> bool Change(T& field, const T& value)
@@ -105,6 +111,11 @@ class XJCutPlane : public XJDerivedObjectSettings
     using XJDerivedObjectSettings::CopyFrom;
     // Every field, the modification count included.
     void CopyFrom(const XJCutPlane& other);
+    // Field by field; the planes are alike when the first position lies on
+    // the second plane and the normals are parallel, and the grid values
+    // compare with the float tolerance.
+    bool operator==(const XJCutPlane& other) const;
+    bool operator!=(const XJCutPlane& other) const { return !(*this == other); }
 
     const XJString& GetName() const { return m_name; }
     void SetName(const char* name);
@@ -168,6 +179,9 @@ class XJCutSurface : public XJDerivedObjectSettings
     // Every field, the modification count included; the surface objects
     // are shared with the source, each with a reference of its own.
     void CopyFrom(const XJCutSurface& other);
+    // The same surface objects and, exactly, the same matrix.
+    bool operator==(const XJCutSurface& other) const;
+    bool operator!=(const XJCutSurface& other) const { return !(*this == other); }
 
     const XJString& GetName() const { return m_name; }
     void SetName(const char* name) { ChangeName(m_name, name); }
@@ -204,6 +218,9 @@ class XJIsoSurface : public XJDerivedObjectSettings
         m_isoResultID = other.m_isoResultID;
         m_contourResultID = other.m_contourResultID;
     }
+    // The iso value compares with the float tolerance.
+    bool operator==(const XJIsoSurface& other) const;
+    bool operator!=(const XJIsoSurface& other) const { return !(*this == other); }
     const XJString& GetName() const { return m_name; }
     void SetName(const char* name) { ChangeName(m_name, name); }
     float GetIsoValue() const { return m_isoValue; }
@@ -234,6 +251,9 @@ class XJIsoVolume : public XJDerivedObjectSettings
         m_mode = other.m_mode;
         m_isoResultID = other.m_isoResultID;
     }
+    // The limits compare with the float tolerance.
+    bool operator==(const XJIsoVolume& other) const;
+    bool operator!=(const XJIsoVolume& other) const { return !(*this == other); }
     const XJString& GetName() const { return m_name; }
     void SetName(const char* name) { ChangeName(m_name, name); }
     float GetLowerLimit() const { return m_lower; }

@@ -133,6 +133,14 @@ bool XJView::PlotHidesScene() const
     return false;
 }
 
+bool XJView::HasPlotWithMarkerLines() const
+{
+    for (int i = 0; i < m_plots.GetNumItems(); ++i)
+        if (XJPlot::IsVisible(m_plots[i]) && m_plots[i]->GetShowMarkerLines())
+            return true;
+    return false;
+}
+
 bool XJView::DrawPlots(XJDrawContext* context)
 {
     bool drawn = false;

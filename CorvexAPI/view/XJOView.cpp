@@ -2,6 +2,7 @@
 
 #include "XJOBoundingBox.h"
 #include "XJODrawContext.h"
+#include "XJOFrame.h"
 #include "XJOFrameSet.h"
 #include "XJOLightConfig.h"
 #include "XJOLocator.h"
@@ -77,10 +78,15 @@ XJView::~XJView()
 {
     m_lightConfig.Reset();
     delete m_pLighting;
+    m_pLighting = nullptr;
     delete m_pNavigationHandler;
+    m_pNavigationHandler = nullptr;
     delete m_pDrawContext;
+    m_pDrawContext = nullptr;
+    // Released as they are: validating the current frame now would have
+    // the animation reach for the helpers just deleted.
     RemoveAllSynchronisedFrameSets();
-    SetNumFrameSets(0);
+    m_frameSets.RemoveFrom(0);
 }
 
 XJRenderContext* XJView::SetRenderContext(XJRenderContext* renderContext)
@@ -193,18 +199,21 @@ bool XJView::AddSynchronisedFrameSet(XJFrameSet* frameSet)
     return m_syncFrameSets.Add(frameSet) >= 0;
 }
 
+int XJView::FindSynchronisedFrameSetIndex(int id) const
+{
+    for (int i = 0; i < m_syncFrameSets.GetNumItems(); ++i)
+        if (m_syncFrameSets[i] && m_syncFrameSets[i]->GetID() == id)
+            return i;
+    return -1;
+}
+
 bool XJView::RemoveSynchronisedFrameSet(int id)
 {
-    const int n = m_syncFrameSets.GetNumItems();
-    for (int i = 0; i < n; ++i)
-    {
-        XJFrameSet* frameSet = m_syncFrameSets[i];
-        if (!frameSet || frameSet->GetID() != id)
-            continue;
-        m_syncFrameSets.RemoveAt(i);
-        return true;
-    }
-    return false;
+    const int i = FindSynchronisedFrameSetIndex(id);
+    if (i < 0)
+        return false;
+    m_syncFrameSets.RemoveAt(i);
+    return true;
 }
 
 void XJView::RemoveAllSynchronisedFrameSets()
@@ -244,6 +253,58 @@ void XJView::RemoveFrameSetAt(int i)
     m_frameSets.RemoveAt(i);
     if (m_currentFrame.frameSetIndex >= i)
         ValidateCurrentFrame();
+}
+
+void XJView::RemoveFrameSet(const XJFrameSet* frameSet)
+{
+    if (frameSet)
+        RemoveFrameSetByID(frameSet->GetID());
+}
+
+bool XJView::RemoveFrameSetByID(int id)
+{
+    const int i = FindFrameSetIndex(id);
+    if (i < 0)
+        return false;
+    RemoveFrameSetAt(i);
+    return true;
+}
+
+void XJView::SetFrameSet(int i, XJFrameSet* frameSet)
+{
+    if (i < 0 || i >= m_frameSets.GetNumItems())
+        return;
+    m_frameSets.Replace(i, frameSet);
+    ValidateCurrentFrame();
+}
+
+int XJView::GetNumFramesOfFrameSet(int i) const
+{
+    const XJFrameSet* frameSet = m_frameSets[i];
+    return frameSet ? frameSet->GetNumFrames() : 0;
+}
+
+int XJView::GetCurrentFrameDataSet(const XJPartitioner& partitioner, XJDataSet* set) const
+{
+    XJFrame* frame = GetCurrentFrame();
+    return frame && frame->SelectItems(partitioner, set) ? 1 : 0;
+}
+
+bool XJView::SetRotationPoint(const XJVector& point)
+{
+    XJVector p = point;
+    if (HasModelScaling())
+    {
+        XJMatrix4 scale;
+        GetModelScaleMatrix(scale);
+        p.TransformPoint(scale);
+    }
+    return m_pNavigationHandler && m_pNavigationHandler->SetRotationPoint(p, -1);
+}
+
+bool XJView::IsTwoSidedLighting() const
+{
+    return m_pLighting && m_pLighting->GetTwoSided();
 }
 
 int XJView::FindFrameSetIndex(int id) const
@@ -308,16 +369,19 @@ bool XJView::ValidateCurrentFrame()
         m_currentFrame.frameSetIndex = -1;
         m_currentFrame.frameIndex = -1;
         m_currentFrame.time = FLT_MAX;
-        return true;
     }
-    int i = m_currentFrame.frameSetIndex;
-    i = i < 0 ? 0 : (i >= n ? n - 1 : i);
-    m_currentFrame.frameSetIndex = i;
-    const XJFrameSet* frameSet = m_frameSets[i];
-    const int frames = frameSet ? frameSet->GetNumFrames() : 0;
-    int j = m_currentFrame.frameIndex;
-    m_currentFrame.frameIndex = frames == 0 ? -1 : (j < 0 ? 0 : (j >= frames ? frames - 1 : j));
-    return true;
+    else
+    {
+        int i = m_currentFrame.frameSetIndex;
+        i = i < 0 ? 0 : (i >= n ? n - 1 : i);
+        m_currentFrame.frameSetIndex = i;
+        const XJFrameSet* frameSet = m_frameSets[i];
+        const int frames = frameSet ? frameSet->GetNumFrames() : 0;
+        int j = m_currentFrame.frameIndex;
+        m_currentFrame.frameIndex = frames == 0 ? -1 : (j < 0 ? 0 : (j >= frames ? frames - 1 : j));
+    }
+    // The animation must not step onto frames that are gone.
+    return m_animationControl.RemoveInvalidFrames();
 }
 
 int XJView::UpdateChangeStamp()

@@ -29,6 +29,7 @@ class XJLightConfigBase;
 class XJMatrix4;
 class XJNavigationHandler;
 class XJOpenGLLighting;
+class XJPartitioner;
 class XJPartitionerPlanes;
 class XJPickResult;
 class XJPropertyGroup;
@@ -187,6 +188,7 @@ class XJView : public XJObject, public XJErrorBase
     void SetFlipbookEnabled(bool on) { m_bFlipbookWanted = on; }
     bool GetFlipbookEnabled() const { return m_bFlipbookWanted; }
     XJOpenGLLighting* GetLighting() { return m_pLighting; }
+    bool IsTwoSidedLighting() const;
     XJLightConfigBase* GetLightConfig() { return m_lightConfig.Get(); }
     // Retained; attached to the lighting when not null.
     void SetLightConfig(XJLightConfigBase* config);
@@ -199,6 +201,10 @@ class XJView : public XJObject, public XJErrorBase
     bool HasModelScaling() const;
     // Scales about the centre of the shown box; identity without scaling.
     void GetModelScaleMatrix(XJMatrix4& matrix) const;
+    // A point of the model, taken where the scaled model shows it, becomes
+    // the point the camera turns about; where zooming is allowed the
+    // picture stays as it is.
+    bool SetRotationPoint(const XJVector& point);
 
     // -- synchronised frame sets (retained) -------------------------------------
     bool AddSynchronisedFrameSet(XJFrameSet* frameSet);
@@ -206,6 +212,7 @@ class XJView : public XJObject, public XJErrorBase
     void RemoveAllSynchronisedFrameSets();
     int GetNumSynchronisedFrameSets() const { return m_syncFrameSets.GetNumItems(); }
     XJFrameSet* GetSynchronisedFrameSet(int i) const { return m_syncFrameSets[i]; }
+    int FindSynchronisedFrameSetIndex(int id) const;
 
     // -- frame sets (retained) ---------------------------------------------
     // The new index, -1 when the list cannot grow.
@@ -215,6 +222,17 @@ class XJView : public XJObject, public XJErrorBase
     bool RemoveFrameSets(int keep) { return SetNumFrameSets(keep); }
     // Releases the frame set at the index and closes the gap.
     void RemoveFrameSetAt(int i);
+    // The frame set found by its ID; nothing happens when it is not shown.
+    void RemoveFrameSet(const XJFrameSet* frameSet);
+    // False when no frame set has the ID.
+    bool RemoveFrameSetByID(int id);
+    // Puts the frame set in slot i (retained, the old one released).
+    void SetFrameSet(int i, XJFrameSet* frameSet);
+    // 0 for an empty slot.
+    int GetNumFramesOfFrameSet(int i) const;
+    // The animation frames afresh from every frame of every frame set,
+    // starting at the first.
+    bool ResetAnimationFrames() { return m_animationControl.SetupAllFrames(); }
     int GetNumFrameSets() const { return m_frameSets.GetNumItems(); }
     XJFrameSet* GetFrameSet(int i) const { return m_frameSets[i]; }
     int FindFrameSetIndex(int id) const;
@@ -228,6 +246,9 @@ class XJView : public XJObject, public XJErrorBase
     XJFrameSet* GetCurrentFrameSet() const;
     XJFrame* GetCurrentFrame() const;
     XJFrame* GetFrame(int frameSetIndex, int frameIndex) const;
+    // The current frame's items the partitioner accepts, added to the set;
+    // 0 without a current frame.
+    int GetCurrentFrameDataSet(const XJPartitioner& partitioner, XJDataSet* set) const;
     bool IsValidFrameRef(int frameSetIndex, int frameIndex) const;
 
     // -- camera --------------------------------------------------------------
@@ -423,6 +444,8 @@ class XJView : public XJObject, public XJErrorBase
     void UpdatePlotViewports();
     // An opaque visible plot that covers the whole view hides the scene.
     bool PlotHidesScene() const;
+    // A visible plot shows marker lines, which follow the animation.
+    bool HasPlotWithMarkerLines() const;
     // Every visible plot; true when any was drawn.
     bool DrawPlots(XJDrawContext* context);
     // Whether the current frame set's data holds 2D plots (groups 125 and

@@ -596,7 +596,12 @@ bool XJView::DrawDebugInfo(XJDrawContext* context, int startMs)
     if (!(ref.time > 2.99e38f))
     {
         lines.Add(XJString::Format("PT Time: %g", double(ref.time)));
-        // Particle-trace intervals of frames are not kept here yet.
+        if (const XJFrame* frame = GetCurrentFrame())
+        {
+            XJFloatRange interval;
+            frame->GetParticleTraceTimeRange(interval);
+            lines.Add(XJString::Format("F PT int: %g - %g", double(interval.min), double(interval.max)));
+        }
     }
     const float x = float(m_aiViewport[2] - 170);
     float y = float(m_aiViewport[3] - 10);

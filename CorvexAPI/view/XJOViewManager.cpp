@@ -485,13 +485,15 @@ bool XJViewManager::OnTimer()
         if (!view || view == active || !PassesFilter(view))
             continue;
         XJAnimationControl* other = view->GetAnimationControl();
-        // Views hold no plots yet, so none follows the animation with a
-        // marker line while its own image stays.
         if (other->GetCurrentImage() != image && f < other->GetNumAnimationFrames())
         {
             other->SetCurrentImage(image);
             changed.Add(i);
         }
+        else if (view->HasPlotWithMarkerLines())
+            // Its image stays, but the plot's marker line follows the
+            // animation.
+            changed.Add(i);
         navigating = navigating || view->GetNavigationHandler()->IsNavigating();
     }
     if (changed.GetNumItems() != 0)

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace test_derived_managers
@@ -450,6 +452,105 @@ TEST(CutPlaneManager, WholeRecordsAndGridFlagsAreCopiedIn)
     EXPECT_TRUE(manager.SetNormal(0, XJVector(1, 0, 0)));
     EXPECT_FALSE(manager.SetNormal(0, XJVector(1, 0, 0)));
     EXPECT_EQ(manager.GetNormal(0), XJVector(1, 0, 0));
+}
+
+// Two records are alike when every field is; each row changes one field of
+// a copy, with the modification count put back so that only the field
+// tells them apart.
+template <class Record> void ExpectRecordEquality(const Record& base,
+    const std::vector<std::pair<const char*, std::function<void(Record&)>>>& rows, bool equal)
+{
+    for (const auto& row : rows)
+    {
+        Record copy;
+        copy.CopyFrom(base);
+        row.second(copy);
+        copy.SetModificationCount(base.GetModificationCount());
+        EXPECT_EQ(copy == base, equal) << row.first;
+        EXPECT_EQ(copy != base, !equal) << row.first;
+    }
+}
+
+TEST(DerivedRecords, CutPlanesCompareByPlaneAndFields)
+{
+    XJCutPlane base;
+    base.SetID(2);
+    base.SetName("Cut");
+    base.SetPosition(XJVector(1, 2, 3));
+    base.SetNormal(XJVector(0, 0, 1));
+    using Rows = std::vector<std::pair<const char*, std::function<void(XJCutPlane&)>>>;
+    ExpectRecordEquality<XJCutPlane>(base,
+        Rows{{"copy", [](XJCutPlane&) {}},
+             {"another point of the plane", [](XJCutPlane& r) { r.SetPosition(XJVector(-4, 7, 3)); }},
+             {"a longer normal", [](XJCutPlane& r) { r.SetNormal(XJVector(0, 0, 2.5f)); }},
+             {"the normal turned round", [](XJCutPlane& r) { r.SetNormal(XJVector(0, 0, -1)); }},
+             {"spacing within the tolerance", [](XJCutPlane& r) { r.SetGridSpacing(0.1000001f, true); }}},
+        true);
+    ExpectRecordEquality<XJCutPlane>(base,
+        Rows{{"a parallel plane", [](XJCutPlane& r) { r.SetPosition(XJVector(1, 2, 3.5f)); }},
+             {"a tilted normal", [](XJCutPlane& r) { r.SetNormal(XJVector(0, 0.1f, 1)); }},
+             {"ID", [](XJCutPlane& r) { r.SetID(3); }},
+             {"name", [](XJCutPlane& r) { r.SetName("Other"); }},
+             {"name without storage", [](XJCutPlane& r) { r.SetName(nullptr); }},
+             {"mapped scalar", [](XJCutPlane& r) { r.SetMappedScalarResultID(XJResultID(1, 0)); }},
+             {"contour lines", [](XJCutPlane& r) { r.SetContourLinesResultID(XJResultID(1, 0)); }},
+             {"mapped vector", [](XJCutPlane& r) { r.SetMappedVectorResultID(XJResultID(0, 1)); }},
+             {"element filter", [](XJCutPlane& r) { r.SetElementFilter(4, 4); }},
+             {"visible parts", [](XJCutPlane& r) { r.SetVisiblePartsOnly(true); }},
+             {"grid spacing", [](XJCutPlane& r) { r.SetGridSpacing(0.2f, true); }},
+             {"absolute spacing", [](XJCutPlane& r) { r.SetGridSpacing(0.1f, false); }},
+             {"grid rotation", [](XJCutPlane& r) { r.SetGridRotation(0.5f); }},
+             {"attached part", [](XJCutPlane& r) { r.SetAttachToPartIndex(0); }},
+             {"clip plane", [](XJCutPlane& r) { r.SetAssociatedClipPlaneID(1); }}},
+        false);
+    XJCutPlane counted;
+    counted.CopyFrom(base);
+    counted.IncrementModificationCount();
+    EXPECT_FALSE(counted == base);
+}
+
+TEST(DerivedRecords, IsoObjectsAndCutSurfacesCompareFieldByField)
+{
+    XJIsoSurface iso;
+    iso.SetID(1);
+    iso.SetIsoValue(100.0f);
+    using IsoRows = std::vector<std::pair<const char*, std::function<void(XJIsoSurface&)>>>;
+    ExpectRecordEquality<XJIsoSurface>(iso,
+        IsoRows{{"copy", [](XJIsoSurface&) {}},
+                {"value within the tolerance", [](XJIsoSurface& r) { r.SetIsoValue(100.0005f); }}},
+        true);
+    ExpectRecordEquality<XJIsoSurface>(iso,
+        IsoRows{{"value", [](XJIsoSurface& r) { r.SetIsoValue(101.0f); }},
+                {"iso result", [](XJIsoSurface& r) { r.SetIsoResultID(XJResultID(2, 0)); }},
+                {"contour lines", [](XJIsoSurface& r) { r.SetContourLinesResultID(XJResultID(2, 0)); }},
+                {"element filter", [](XJIsoSurface& r) { r.SetElementFilter(4, 0); }}},
+        false);
+
+    XJIsoVolume volume;
+    volume.SetLimits(1.0f, 2.0f);
+    using VolumeRows = std::vector<std::pair<const char*, std::function<void(XJIsoVolume&)>>>;
+    ExpectRecordEquality<XJIsoVolume>(volume,
+        VolumeRows{{"copy", [](XJIsoVolume&) {}},
+                   {"limits within the tolerance", [](XJIsoVolume& r) { r.SetLimits(1.000001f, 2.0f); }}},
+        true);
+    ExpectRecordEquality<XJIsoVolume>(volume,
+        VolumeRows{{"lower limit", [](XJIsoVolume& r) { r.SetLimits(0.5f, 2.0f); }},
+                   {"upper limit", [](XJIsoVolume& r) { r.SetLimits(1.0f, 3.0f); }},
+                   {"range result", [](XJIsoVolume& r) { r.SetIsoResultID(XJResultID(0, 0)); }}},
+        false);
+
+    XJCutSurface surface;
+    surface.SetName("Surface");
+    XJMatrix4 rounded;
+    rounded.SetIdentity();
+    rounded.m[12] = 1e-7f;
+    using SurfaceRows = std::vector<std::pair<const char*, std::function<void(XJCutSurface&)>>>;
+    ExpectRecordEquality<XJCutSurface>(surface, SurfaceRows{{"copy", [](XJCutSurface&) {}}}, true);
+    ExpectRecordEquality<XJCutSurface>(surface,
+        SurfaceRows{{"matrix off by rounding", [&](XJCutSurface& r) { r.SetTransformationMatrix(rounded); }},
+                    {"name", [](XJCutSurface& r) { r.SetName("Other"); }},
+                    {"contour lines", [](XJCutSurface& r) { r.SetContourLinesResultID(XJResultID(0, 0)); }}},
+        false);
 }
 
 TEST(DerivedArrays, FindByIDFromAStart)

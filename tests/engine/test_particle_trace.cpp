@@ -141,12 +141,19 @@ TEST(ParticleTrace, SettersCountOnlyChanges)
     t->SetStartPosition(XJVector(1.0f, 0.0f, 0.0f));
     t->SetMaxTime(std::nanf(""));
     EXPECT_EQ(t->GetModificationCount(), before + 3);
+    // A new ID is one change, the same ID none.
+    t->SetID(4);
+    t->SetID(4);
+    m.SetParticleTraceID(0, 4);
+    EXPECT_EQ(t->GetID(), 4);
+    EXPECT_EQ(t->GetModificationCount(), before + 4);
+    t->SetID(1);
     // The method type counts no modification; an unknown type keeps the
     // old method.
     XJParticleTraceMethod* method = t->GetMethod();
     EXPECT_FALSE(t->SetMethodType(3, &m));
     EXPECT_EQ(t->GetMethod(), method);
-    EXPECT_EQ(t->GetModificationCount(), before + 3);
+    EXPECT_EQ(t->GetModificationCount(), before + 5);
 }
 
 TEST(ParticleTrace, GroupsRoundTripAndBlankDescriptionsAreNamed)

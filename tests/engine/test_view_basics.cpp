@@ -135,4 +135,30 @@ TEST(ViewAnimation, FramesOfEveryFrameSetAndWrappingSteps)
     EXPECT_FALSE(single.GetAnimationControl()->StepForward()); // one frame: nowhere to go
 }
 
+TEST(ViewAnimation, FramesOfADroppedFrameSetLeaveTheAnimation)
+{
+    XJView view(0);
+    view.AddFrameSet(FramesOf(3, 1));
+    view.AddFrameSet(FramesOf(2, 2));
+    XJAnimationControl* animation = view.GetAnimationControl();
+    ASSERT_TRUE(animation->BuildAnimationFrames());
+    ASSERT_EQ(animation->GetNumAnimationFrames(), 5);
+    ASSERT_TRUE(animation->SetCurrentAnimationFrame(4));
+    ASSERT_TRUE(animation->SetAnimationRunning(true));
+
+    // The second frame set goes: its two frames leave the animation, which
+    // goes on over the three left and stands on the last of them.
+    view.RemoveFrameSetAt(1);
+    EXPECT_EQ(animation->GetNumAnimationFrames(), 3);
+    EXPECT_EQ(animation->GetCurrentAnimationFrameIndex(), 2);
+    EXPECT_TRUE(animation->IsAnimationRunning());
+    for (int i = 0; i < animation->GetNumAnimationFrames(); ++i)
+        EXPECT_EQ(animation->GetAnimationFrame(i).GetFrameSetIndex(), 0);
+
+    // With no frame set left nothing is left to animate.
+    view.SetNumFrameSets(0);
+    EXPECT_EQ(animation->GetNumAnimationFrames(), 0);
+    EXPECT_FALSE(animation->IsAnimationRunning());
+}
+
 } // namespace test_view_basics

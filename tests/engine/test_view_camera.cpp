@@ -384,6 +384,60 @@ TEST(ViewModelScaling, ScalingKeepsTheCentre)
     EXPECT_TRUE(m.IsIdentity());
 }
 
+TEST(ViewFrames, FrameSetsByObjectIDAndSlot)
+{
+    BoxScene scene({XJVector(0, 0, 0), XJVector(1, 0, 0), XJVector(1, 1, 0), XJVector(0, 1, 0)});
+    BoxScene other({XJVector(0, 0, 0), XJVector(2, 0, 0), XJVector(2, 2, 0), XJVector(0, 2, 0)});
+    other.frameSet->SetID(8);
+    XJView& view = scene.view;
+    view.AddFrameSet(other.frameSet);
+    view.AddFrameSet(nullptr);
+    EXPECT_EQ(view.GetNumFramesOfFrameSet(1), 1);
+    EXPECT_EQ(view.GetNumFramesOfFrameSet(2), 0);
+
+    // A frame set put into a slot is held there, the one it replaces let go.
+    const int refs = XJRefCountClass::GetRefCount(other.frameSet);
+    view.SetFrameSet(2, other.frameSet);
+    EXPECT_EQ(XJRefCountClass::GetRefCount(other.frameSet), refs + 1);
+    view.SetFrameSet(2, nullptr);
+    EXPECT_EQ(XJRefCountClass::GetRefCount(other.frameSet), refs);
+    EXPECT_EQ(view.GetFrameSet(2), nullptr);
+
+    EXPECT_FALSE(view.RemoveFrameSetByID(99));
+    EXPECT_EQ(view.GetNumFrameSets(), 3);
+    view.SetCurrentFrame(1, 0);
+    EXPECT_TRUE(view.RemoveFrameSetByID(8));
+    EXPECT_EQ(view.GetNumFrameSets(), 2);
+    EXPECT_EQ(XJRefCountClass::GetRefCount(other.frameSet), refs - 1);
+    EXPECT_EQ(view.FindFrameSetIndex(8), -1);
+    // The current index stays inside the list.
+    EXPECT_EQ(view.GetCurrentFrameRef()->frameSetIndex, 1);
+    view.RemoveFrameSet(scene.frameSet);
+    EXPECT_EQ(view.GetNumFrameSets(), 1);
+    EXPECT_EQ(view.GetFrameSet(0), nullptr);
+
+    EXPECT_TRUE(view.AddSynchronisedFrameSet(other.frameSet));
+    EXPECT_EQ(view.FindSynchronisedFrameSetIndex(8), 0);
+    EXPECT_EQ(view.FindSynchronisedFrameSetIndex(1), -1);
+    EXPECT_TRUE(view.RemoveSynchronisedFrameSet(8));
+    EXPECT_EQ(view.FindSynchronisedFrameSetIndex(8), -1);
+}
+
+TEST(ViewModelScaling, TheRotationPointIsWhereTheScaledModelShowsIt)
+{
+    BoxScene scene({XJVector(0, 0, 0), XJVector(4, 0, 0), XJVector(4, 2, 2), XJVector(0, 2, 2)});
+    XJNavigationHandler* navigation = scene.view.GetNavigationHandler();
+    ASSERT_TRUE(scene.view.SetRotationPoint(XJVector(4.0f, 2.0f, 2.0f)));
+    EXPECT_NEAR(navigation->GetRotationPoint().z, 2.0f, 1e-6f);
+
+    // Twice as deep about the centre (2, 1, 1): z 2 is shown at 3.
+    scene.view.SetModelScaleFactorsXYZ(1.0f, 1.0f, 2.0f);
+    ASSERT_TRUE(scene.view.SetRotationPoint(XJVector(4.0f, 2.0f, 2.0f)));
+    EXPECT_NEAR(navigation->GetRotationPoint().x, 4.0f, 1e-5f);
+    EXPECT_NEAR(navigation->GetRotationPoint().y, 2.0f, 1e-5f);
+    EXPECT_NEAR(navigation->GetRotationPoint().z, 3.0f, 1e-5f);
+}
+
 TEST(ViewNavigation, TheMatrixLooksFromTheEyeAtTheReferencePoint)
 {
     BoxScene scene({XJVector(0, 0, 0), XJVector(10, 0, 0), XJVector(10, 4, 2), XJVector(0, 4, 2)});

@@ -4,6 +4,9 @@
 #include "XJOAnimation.h"
 #include "XJOFrame.h"
 #include "XJOFrameSet.h"
+#include "XJONavigation.h"
+#include "XJOPlot.h"
+#include "XJORef.h"
 #include "XJOTimerControl.h"
 #include "XJOView.h"
 #include "XJOViewManager.h"
@@ -335,6 +338,41 @@ TEST(ViewManager, TickKeepsOtherViewsOnTheActiveImage)
     EXPECT_TRUE(manager.OnTimer());
     EXPECT_EQ(manager.GetView(0)->GetCurrentFrameRef()->frameIndex, 2);
     EXPECT_EQ(manager.GetView(1)->GetCurrentFrameRef()->frameIndex, 1);
+}
+
+TEST(ViewManager, ATickRedrawsAViewWhosePlotShowsMarkerLines)
+{
+    XJViewManager manager(nullptr);
+    AddViews(manager, {0, 1});
+    for (int i = 0; i < 2; ++i)
+    {
+        // View 1 has too few frames to follow the active view's image.
+        manager.GetView(i)->AddFrameSet(FramesOf(i == 0 ? 3 : 1, 10 + i));
+        manager.GetView(i)->GetAnimationControl()->BuildAnimationFrames();
+    }
+    manager.GetView(0)->GetAnimationControl()->SetFrameChangeDelay(0, true);
+    manager.GetView(0)->GetAnimationControl()->SetAnimationRunning(true);
+    manager.UpdateAnimationState();
+    // While a view is navigated the changed views are asked to redraw
+    // rather than drawn, which the log sees.
+    XJView* other = manager.GetView(1);
+    other->GetNavigationHandler()->SetNavigating(true);
+    RedrawLog log;
+    other->SetRedrawHandler(&log);
+
+    EXPECT_TRUE(manager.OnTimer());
+    EXPECT_TRUE(log.calls.empty());
+
+    XJRef<XJPlot> plot(new XJPlot);
+    plot->SetShowMarkerLines(false);
+    other->AddPlot(plot.Get());
+    EXPECT_TRUE(manager.OnTimer());
+    EXPECT_TRUE(log.calls.empty());
+
+    plot->SetShowMarkerLines(true);
+    EXPECT_TRUE(manager.OnTimer());
+    EXPECT_EQ(log.calls.size(), 1u);
+    EXPECT_EQ(other->GetCurrentFrameRef()->frameIndex, 0);
 }
 
 TEST(ViewManager, FramesAreShownAndAnimationFramesRebuiltAcrossViews)

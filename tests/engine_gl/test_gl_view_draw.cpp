@@ -4,6 +4,8 @@
 // GoogleTest before Xlib: Xlib defines None as a macro.
 #include <gtest/gtest.h>
 
+#include <cfloat>
+
 #include "XJOCorvexAPIInstance.h"
 #include "XJODrawContext.h"
 #include "XJOFrame.h"
@@ -360,6 +362,47 @@ TEST_F(GlViewDraw, TheDebugOverlayWritesDownTheRightSide)
     ASSERT_TRUE(view.Draw(true, false));
     EXPECT_GT(bright(256 - 170, 256), 50);
     EXPECT_EQ(bright(0, 256 - 172), 0);
+    view.DetachRenderContext();
+}
+
+TEST_F(GlViewDraw, TheDebugOverlayAddsTheFramesTraceIntervalWithATime)
+{
+    // Nineteen lines from 10 below the top, 10 apart; with a time the time
+    // and the current frame's particle-trace interval follow, the last at
+    // 10 + 20 x 10 below the top.
+    const int height = 260;
+    GLWindow window;
+    ASSERT_TRUE(window.Open(256, height));
+    window.Context()->SetFlag(false);
+    XJView view(7);
+    view.SetRenderContext(window.Context());
+    view.SetViewport(0, 0, 256, height);
+    XJFrameSet* frameSet = new XJFrameSet;
+    frameSet->SetNumFrames(1);
+    frameSet->SetFrame(0, new XJFrame);
+    view.AddFrameSet(frameSet);
+    view.GetAxisCross().SetShowFixed(false);
+    view.SetSynchroniseTime(false);
+    view.SetDebugInfo(true);
+    // The rows of the last line only.
+    const int lastBaseline = height - 10 - 20 * 10;
+    auto brightRows = [&]()
+    {
+        int n = 0;
+        for (int y = lastBaseline - 2; y < lastBaseline + 8; ++y)
+            for (int x = 256 - 170; x < 256; ++x)
+            {
+                const gl_test_util::RGB c = ReadPixel(x, y);
+                n += c.r + c.g + c.b > 300;
+            }
+        return n;
+    };
+    view.SetCurrentFrameRef(XJFrameRef{0, 0, FLT_MAX});
+    ASSERT_TRUE(view.Draw(true, false));
+    EXPECT_EQ(brightRows(), 0);
+    view.SetCurrentFrameRef(XJFrameRef{0, 0, 0.5f});
+    ASSERT_TRUE(view.Draw(true, false));
+    EXPECT_GT(brightRows(), 10);
     view.DetachRenderContext();
 }
 
