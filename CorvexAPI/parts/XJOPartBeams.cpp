@@ -274,8 +274,9 @@ void XJPart::DrawElementExpansions(XJDrawContext* dc, const XJElementExpansionMa
     const XJViewDrawSettings& ds = XJViewSettings::DrawSettingsOf(viewSettings);
     const bool smooth = dc->GetCachedState(XJDrawContext::kSmoothShading) == 1;
     const float scale = attributes->m_draw.m_fExpandScale;
-    // Without colours lines count as per node when strips are built.
-    const bool stripLines = !colors.PerPolygon();
+    // Strips share their vertices, so only colours per node (or none) let
+    // beams continue one: a corner colour would be lost at the joint.
+    const bool stripLines = !colors.legend || colors.drawMapping == 0 || colors.drawMapping == 1;
     LineRun run(dc, ds.m_bSmoothLines);
     int previousElement = -1;
 
