@@ -338,4 +338,36 @@ TEST_F(GlPartBeams, FarBeamsKeepTheColourOfEachBeamsStart)
     }
 }
 
+TEST_F(GlPartBeams, ShrunkenBeamsAreSweptByTheirSection)
+{
+    // Shrunken elements: a beam with a section is a shrunken solid, a
+    // line without element expansion.
+    for (bool expand : {true, false})
+    {
+        SCOPED_TRACE(expand);
+        XJPart* part = MakeBeams({-0.8f, 0.0f, 0.8f, 0.0f}, {{0, 1}}, {0},
+                                 {{XJET_Beam, {0, 1}, 0.4f, {}}});
+        XJFrameSetPartAttributes* a = AddPart(part);
+        a->m_draw.m_bExpandElements = expand;
+        a->m_draw.m_bShrunkenElements = true;
+        a->m_draw.m_bShrunkenIncludeAll = true;
+        a->m_draw.m_fShrinkFactor = 0.5f;
+        const auto prims = gl_feedback_util::Capture([&] { Draw(); });
+        int polygons = 0;
+        int lines = 0;
+        float left = 1.0f;
+        for (const auto& p : prims)
+        {
+            polygons += p.token == GL_POLYGON_TOKEN ? 1 : 0;
+            lines += p.token == GL_LINE_TOKEN ? 1 : 0;
+            for (const XJVector& v : p.vertices)
+                left = v.x < left ? v.x : left;
+        }
+        EXPECT_EQ(polygons > 0, expand);
+        EXPECT_EQ(lines > 0, !expand);
+        // Shrunk half way to the centre: the ends at -0.4 and 0.4.
+        EXPECT_NEAR(left, -0.4f, 1e-3f);
+    }
+}
+
 } // namespace test_gl_part_beams
