@@ -178,7 +178,12 @@ bool XJPart::DrawShrunkenElements(XJDrawContext* dc, const float* rgb, bool wire
         return false;
     const XJVector* coordinates = reinterpret_cast<const XJVector*>(nodes->GetCoordinates());
     const int numNodes = nodes->GetNumNodes();
-    const Colouring c = ColouringOf(*this, noFringes, XJ_RM_PER_ELEMENT, true);
+    Colouring c = ColouringOf(*this, noFringes, XJ_RM_PER_ELEMENT, true);
+    // Polygon values do not follow the elements: those leave the part in the
+    // caller's colour.
+    if (c.perNode && c.mapping != XJ_RM_PER_NODE &&
+        (c.mapping < XJ_RM_PER_ELEMENT_NODE || c.mapping > XJ_RM_PER_ELEMENT_FACE_NODE))
+        c = Colouring();
     // Element-node, face and face-node values: each element's run starts
     // where the elements before it end.
     XJIntArray itemStarts;
@@ -294,12 +299,15 @@ bool XJPart::DrawShrunkenPolygons(XJDrawContext* dc, const float* rgb, bool wire
     if (!dc || !attributes || !m_pDataPart || !m_pPartIFS || !m_pPartIFS->GetIFS() || !nodes ||
         !nodes->GetCoordinates())
         return false;
-    const Colouring c = ColouringOf(*this, noFringes, XJ_RM_PER_POLYGON, false);
+    Colouring c = ColouringOf(*this, noFringes, XJ_RM_PER_POLYGON, false);
     if (c.perNode && c.mapping == XJ_RM_PER_ELEMENT_FACE_NODE)
         return false;
-    // Per vertex only from node and polygon-node values.
+    // Per vertex only from node and polygon-node values; values of the
+    // elements a surface part does not have leave it in the caller's colour.
     const bool perVertex =
         c.perNode && (c.mapping == XJ_RM_PER_NODE || c.mapping == XJ_RM_PER_POLYGON_NODE);
+    if (!perVertex && !c.perItem)
+        c = Colouring();
     BeginShrunken(dc, attributes, wireframe, c, rgb);
     const XJVector* coordinates = reinterpret_cast<const XJVector*>(nodes->GetCoordinates());
     const int numNodes = nodes->GetNumNodes();
@@ -334,9 +342,8 @@ bool XJPart::DrawShrunkenPolygons(XJDrawContext* dc, const float* rgb, bool wire
                 colors[k] = uint16_t(c.ItemIndex(p));
         Shrink(points, n, factor);
         dc->SetLighting(!wireframe && n >= 3 && attributes->m_draw.m_bLighting);
-        const bool coloured = c.legend && (perVertex || c.perItem);
-        XJDrawPolygon(points, local, n, !wireframe, coloured ? colors : nullptr,
-                      coloured ? c.legend : nullptr, true, !wireframe || n < 3);
+        XJDrawPolygon(points, local, n, !wireframe, c.legend ? colors : nullptr, c.legend, true,
+                      !wireframe || n < 3);
     }
     EndShrunken(dc, c);
     return true;

@@ -818,6 +818,21 @@ TEST_F(GlFrameDraw, ShrunkenElementsTakeTheirFringeColours)
     }
 }
 
+TEST_F(GlFrameDraw, ShrunkenElementsWithPolygonValuesKeepTheCallersColour)
+{
+    // Polygon values do not follow the elements: the caller's colour is
+    // used, not whatever colour GL held before.
+    XJPart* part = ShrunkenQuad();
+    XJFrameSetPartAttributes* a = AddShrunkenPart(part, 0.0f, 1.0f, 0.0f);
+    a->m_fringes.m_bDrawFringeColors = true;
+    AddFringes(m_frameSet.Get(), part, {0.9f}, XJ_RM_PER_POLYGON, false);
+    const float green[3] = {0.0f, 1.0f, 0.0f};
+    glColor3ub(255, 0, 0);
+    ASSERT_TRUE(part->DrawShrunkenElements(&m_dc, green, false, false));
+    glFinish();
+    EXPECT_TRUE(NearColour(ReadPixel(32, 32), 0, 255, 0));
+}
+
 TEST_F(GlFrameDraw, ShrunkenElementsTakeTheirItemColoursWithFringesOff)
 {
     XJPart* part = ShrunkenQuad();
