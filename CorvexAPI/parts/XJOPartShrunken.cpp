@@ -184,6 +184,10 @@ bool XJPart::DrawShrunkenElements(XJDrawContext* dc, const float* rgb, bool wire
     if (c.perNode && c.mapping != XJ_RM_PER_NODE &&
         (c.mapping < XJ_RM_PER_ELEMENT_NODE || c.mapping > XJ_RM_PER_ELEMENT_FACE_NODE))
         c = Colouring();
+    // An edge belongs to two faces: face values cannot colour it.
+    if (wireframe && c.perNode &&
+        (c.mapping == XJ_RM_PER_ELEMENT_FACE || c.mapping == XJ_RM_PER_ELEMENT_FACE_NODE))
+        c = Colouring();
     // Element-node, face and face-node values: each element's run starts
     // where the elements before it end.
     XJIntArray itemStarts;

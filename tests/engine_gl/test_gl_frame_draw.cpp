@@ -818,19 +818,40 @@ TEST_F(GlFrameDraw, ShrunkenElementsTakeTheirFringeColours)
     }
 }
 
-TEST_F(GlFrameDraw, ShrunkenElementsWithPolygonValuesKeepTheCallersColour)
+TEST_F(GlFrameDraw, ShrunkenElementsWithValuesTheyCannotShowKeepTheCallersColour)
 {
-    // Polygon values do not follow the elements: the caller's colour is
-    // used, not whatever colour GL held before.
-    XJPart* part = ShrunkenQuad();
-    XJFrameSetPartAttributes* a = AddShrunkenPart(part, 0.0f, 1.0f, 0.0f);
-    a->m_fringes.m_bDrawFringeColors = true;
-    AddFringes(m_frameSet.Get(), part, {0.9f}, XJ_RM_PER_POLYGON, false);
-    const float green[3] = {0.0f, 1.0f, 0.0f};
-    glColor3ub(255, 0, 0);
-    ASSERT_TRUE(part->DrawShrunkenElements(&m_dc, green, false, false));
-    glFinish();
-    EXPECT_TRUE(NearColour(ReadPixel(32, 32), 0, 255, 0));
+    // Polygon values do not follow the elements, and face values cannot
+    // colour edges: the caller's colour is used, not whatever colour GL
+    // held before.
+    struct Case
+    {
+        const char* what;
+        XJResultMapping mapping;
+        bool wireframe;
+        int x, y; // a pixel the shrunken quad covers
+    } cases[] = {
+        {"polygon values, filled", XJ_RM_PER_POLYGON, false, 32, 32},
+        {"face values, edges", XJ_RM_PER_ELEMENT_FACE, true, 24, 32},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const XJColor black(0, 0, 0);
+        m_dc.Clear(&black);
+        m_frame.SetNumParts(0);
+        m_frameSet->SetNumPartAttributes(0);
+        m_frameSet->GetColorLegendHandler()->DeleteAllLegends();
+        XJPart* part = ShrunkenQuad();
+        XJFrameSetPartAttributes* a = AddShrunkenPart(part, 0.0f, 1.0f, 0.0f);
+        a->m_fringes.m_bDrawFringeColors = true;
+        AddFringes(m_frameSet.Get(), part, {0.9f}, c.mapping, false);
+        const float green[3] = {0.0f, 1.0f, 0.0f};
+        glColor3ub(255, 0, 0);
+        ASSERT_TRUE(part->DrawShrunkenElements(&m_dc, green, c.wireframe, false));
+        glFinish();
+        EXPECT_TRUE(AnyOf(c.x - 1, c.x + 1, c.y, 0, 255, 0));
+        EXPECT_FALSE(AnyOf(c.x - 1, c.x + 1, c.y, 255, 0, 0));
+    }
 }
 
 TEST_F(GlFrameDraw, ShrunkenElementsTakeTheirItemColoursWithFringesOff)
