@@ -108,6 +108,16 @@ class GlFrameDraw : public gl_test_util::GLDrawTest
         return a;
     }
 
+    // A black window and a frame set without parts, attributes or legends.
+    void ResetScene()
+    {
+        const XJColor black(0, 0, 0);
+        m_dc.Clear(&black);
+        m_frame.SetNumParts(0);
+        m_frameSet->SetNumPartAttributes(0);
+        m_frameSet->GetColorLegendHandler()->DeleteAllLegends();
+    }
+
     // Drawn as shrunken elements, shrunk half way to their centres.
     XJFrameSetPartAttributes* AddShrunkenPart(XJPart* part, float r, float g, float b)
     {
@@ -799,11 +809,7 @@ TEST_F(GlFrameDraw, ShrunkenElementsTakeTheirFringeColours)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        const XJColor black(0, 0, 0);
-        m_dc.Clear(&black);
-        m_frame.SetNumParts(0);
-        m_frameSet->SetNumPartAttributes(0);
-        m_frameSet->GetColorLegendHandler()->DeleteAllLegends();
+        ResetScene();
         XJPart* part = ShrunkenQuad();
         XJFrameSetPartAttributes* a = AddShrunkenPart(part, 0.0f, 1.0f, 0.0f);
         a->m_fringes.m_bDrawFringeColors = c.fringes;
@@ -836,11 +842,7 @@ TEST_F(GlFrameDraw, ShrunkenElementsWithValuesTheyCannotShowKeepTheCallersColour
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        const XJColor black(0, 0, 0);
-        m_dc.Clear(&black);
-        m_frame.SetNumParts(0);
-        m_frameSet->SetNumPartAttributes(0);
-        m_frameSet->GetColorLegendHandler()->DeleteAllLegends();
+        ResetScene();
         XJPart* part = ShrunkenQuad();
         XJFrameSetPartAttributes* a = AddShrunkenPart(part, 0.0f, 1.0f, 0.0f);
         a->m_fringes.m_bDrawFringeColors = true;
