@@ -3,6 +3,7 @@
 // detail a beam too far away for its section to cover a pixel becomes a
 // lit line; consecutive such lines share one strip.
 #include "XJOPart.h"
+#include "XJOPartBeamSection.h"
 
 #include "XJOBeamExpansion.h"
 #include "XJOBeamSections.h"
@@ -26,39 +27,24 @@
 namespace XJPartBeamsImpl
 {
 
-// Colours of a beam: a texture coordinate for a textured legend, else
-// the legend colour with the part's alpha.
-struct BeamColors
+void BeamColors::Take(const XJPart& part, XJColorLegend* fringeLegend,
+                      const XJFrameSetPartAttributes& attributes)
 {
-    XJColorLegend* legend = nullptr;
-    bool textured = false;
-    unsigned char alpha = 255;
-    const uint16_t* indices = nullptr;
-    int count = 0;
-    int drawMapping = 0; // 1 per node, 2 per polygon, 3 per polygon node
+    if (!fringeLegend)
+        return;
+    legend = fringeLegend;
+    textured = fringeLegend->GetTexturedFringes() && fringeLegend->HasColorTexture();
+    alpha = attributes.m_material.m_aAlpha[0];
+    indices = part.GetFringeDrawColors(&count, &drawMapping);
+    if (!indices)
+        drawMapping = 0;
+}
 
-    // Without a legend the beams keep the part's own colour.
-    void Take(const XJPart& part, XJColorLegend* fringeLegend,
-              const XJFrameSetPartAttributes& attributes)
-    {
-        if (!fringeLegend)
-            return;
-        legend = fringeLegend;
-        textured = fringeLegend->GetTexturedFringes() && fringeLegend->HasColorTexture();
-        alpha = attributes.m_material.m_aAlpha[0];
-        indices = part.GetFringeDrawColors(&count, &drawMapping);
-        if (!indices)
-            drawMapping = 0;
-    }
-    bool PerPolygon() const { return legend && drawMapping == 2; }
-    bool PerEnd() const { return legend && (drawMapping == 1 || drawMapping == 3); }
-    int IndexAt(int i) const { return indices && i >= 0 && i < count ? indices[i] : 0; }
-    void Emit(int colorIndex) const
-    {
-        if (legend)
-            XJSendLegendColor(legend, colorIndex, textured, alpha);
-    }
-};
+void BeamColors::Emit(int colorIndex) const
+{
+    if (legend)
+        XJSendLegendColor(legend, colorIndex, textured, alpha);
+}
 
 XJVector FaceNormal(const XJVector& a, const XJVector& b, const XJVector& c)
 {
@@ -72,7 +58,6 @@ void Vertex(const XJVector& p)
     glVertex3f(p.x, p.y, p.z);
 }
 
-// One segment of a section between its two ends; colours per end.
 void DrawSection(const XJBeamCrossSection& section, const XJVector& orientation,
                  const XJVector& p1, const XJVector& p2, const XJVector& e1, const XJVector& e2,
                  float scale, bool smooth, const BeamColors& colors, int colorA, int colorB)
@@ -274,8 +259,9 @@ void XJPart::DrawElementExpansions(XJDrawContext* dc, const XJElementExpansionMa
     const XJViewDrawSettings& ds = XJViewSettings::DrawSettingsOf(viewSettings);
     const bool smooth = dc->GetCachedState(XJDrawContext::kSmoothShading) == 1;
     const float scale = attributes->m_draw.m_fExpandScale;
-    // Without colours lines count as per node when strips are built.
-    const bool stripLines = !colors.PerPolygon();
+    // Strips share their vertices, so only colours per node (or none) let
+    // beams continue one: a corner colour would be lost at the joint.
+    const bool stripLines = !colors.legend || colors.drawMapping == 0 || colors.drawMapping == 1;
     LineRun run(dc, ds.m_bSmoothLines);
     int previousElement = -1;
 

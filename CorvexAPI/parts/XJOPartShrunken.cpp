@@ -1,7 +1,10 @@
 // Parts drawn element by element, each element shrunk toward its centroid,
 // so that elements stand apart and inner ones can be seen.
 #include "XJOPart.h"
+#include "XJOPartBeamSection.h"
 
+#include "XJOBeamExpansion.h"
+#include "XJOBeamSections.h"
 #include "XJOColorLegend.h"
 #include "XJODataFEMElements.h"
 #include "XJODataFEMGeometry.h"
@@ -9,11 +12,13 @@
 #include "XJODisplayGeometry.h"
 #include "XJODisplayNodes.h"
 #include "XJODrawContext.h"
+#include "XJODrawPrimitives.h"
 #include "XJOElementTypes.h"
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOIFS.h"
+#include "XJONumericArrays.h"
 #include "XJOPartDisplacements.h"
-#include "XJOPartHost.h"
+#include "XJOPartItemColors.h"
 #include "XJOPartScalarResult.h"
 
 #include <GL/gl.h>
@@ -22,13 +27,7 @@ namespace XJPartShrunkenImpl
 {
 
 const int kMaxElementNodes = 20;
-
-struct Colouring
-{
-    const XJColorLegend* legend = nullptr;
-    const XJDataPartScalarResult* values = nullptr;
-    int mapping = 0; // XJResultMapping of the values, 0 none
-};
+const float kUndefinedValue = 3.4028235e38f;
 
 const XJDisplayNodes* DrawnNodes(const XJPart& part)
 {
@@ -40,31 +39,75 @@ const XJDisplayNodes* DrawnNodes(const XJPart& part)
     return part.GetDisplayNodes();
 }
 
-// Values and legend for fringes; empty when the part shows none.
-Colouring ColouringOf(const XJPart& part, bool noFringes)
+// How the shrunken items are coloured: one legend colour per item (an
+// element or a polygon), one per node of the item, or the caller's colour.
+struct Colouring
+{
+    const XJColorLegend* legend = nullptr;
+    bool textured = false;
+    bool perItem = false;
+    bool perNode = false;
+    int mapping = 0;                         // XJResultMapping of the values
+    const XJFloatArray* values = nullptr;    // the scalar values for the mapping
+    const uint16_t* itemColors = nullptr;    // item colours: one index per item
+    int numItemColors = 0;
+
+    int IndexOfValue(int i) const
+    {
+        const float v = values && i >= 0 && i < values->GetNumItems() ? (*values)[i]
+                                                                      : kUndefinedValue;
+        return legend->GetColorIndex(v);
+    }
+    int ItemIndex(int item) const
+    {
+        if (itemColors)
+            return item >= 0 && item < numItemColors ? itemColors[item] : 0;
+        return IndexOfValue(item);
+    }
+};
+
+// perItemMapping is the mapping whose values colour a whole item (2 for
+// elements, 6 for polygons); elements say whether item colours are taken
+// per element or per polygon.
+Colouring ColouringOf(const XJPart& part, bool noFringes, int perItemMapping, bool elements)
 {
     Colouring c;
     const XJFrameSetPartAttributes* attributes = part.GetPartAttributes();
-    const XJPartScalarResult* result = part.GetScalarResult();
-    XJFrameSet* frameSet = part.GetFrameSet();
-    if (noFringes || !attributes || !attributes->m_fringes.m_bDrawFringeColors || !result ||
-        !result->GetDataPartResult() || !frameSet)
+    const int type = part.GetFringesType();
+    if (noFringes || !attributes || type == 4)
         return c;
-    XJResultID id = result->GetResultID();
-    const XJColorLegend* legend = XJPartHost::Get().GetColorLegend(frameSet, XJColorLegend::kResultLegend, id);
+    const bool items = type == 2;
+    if (!items && !attributes->m_fringes.m_bDrawFringeColors)
+        return c;
+    const XJColorLegend* legend = part.GetFringeColorLegend();
     if (!legend || legend->NeedsColorTables())
         return c;
+    c.mapping = part.GetFringeMapping();
+    if (items)
+    {
+        const XJPartItemColors* colors = part.GetItemColors();
+        c.itemColors = elements ? XJPartItemColors::GetElementColorIndices(colors)
+                                : XJPartItemColors::GetPolygonColorIndices(colors);
+        c.numItemColors = !colors ? 0
+                          : elements ? colors->GetNumElementColorIndices()
+                                     : colors->GetNumPolygonColorIndices();
+        if (!c.itemColors)
+            return c;
+        c.perItem = true;
+    }
+    else
+    {
+        const XJPartScalarResult* result = part.GetScalarResult();
+        const XJDataPartScalarResult* data = result ? result->GetDataPartResult() : nullptr;
+        c.values = data ? data->GetValuesForMapping(XJResultMapping(c.mapping)) : nullptr;
+        if (!c.values)
+            return c;
+        c.perItem = c.mapping == perItemMapping;
+        c.perNode = !c.perItem;
+    }
     c.legend = legend;
-    c.values = result->GetDataPartResult();
-    c.mapping = int(c.values->GetMapping());
+    c.textured = legend->GetTexturedFringes() && legend->HasColorTexture();
     return c;
-}
-
-void EmitValueColor(const Colouring& c, float value)
-{
-    XJColor rgb;
-    c.legend->GetColorOfIndex(c.legend->GetColorIndex(value), &rgb);
-    glColor4ub(rgb.r, rgb.g, rgb.b, 255);
 }
 
 void Shrink(XJVector* points, int n, float factor)
@@ -77,36 +120,10 @@ void Shrink(XJVector* points, int n, float factor)
         points[i] = points[i] + (centre - points[i]) * factor;
 }
 
-// One ring of shrunken points, filled or as its edges, with per-point
-// colours when values are given.
-void DrawRing(const XJVector* points, const int* local, int n, bool wireframe, const Colouring& c,
-              const float* pointValues)
-{
-    GLenum mode = GL_POLYGON;
-    if (n == 1)
-        mode = GL_POINTS;
-    else if (n == 2)
-        mode = GL_LINES;
-    else if (wireframe)
-        mode = GL_LINE_LOOP;
-    if (n >= 3 && !wireframe)
-    {
-        // Flat normal of the ring from its first three points.
-        const XJVector a = points[local[1]] - points[local[0]];
-        const XJVector b = points[local[2]] - points[local[0]];
-        glNormal3f(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-    }
-    glBegin(mode);
-    for (int k = 0; k < n; ++k)
-    {
-        if (pointValues)
-            EmitValueColor(c, pointValues[local[k]]);
-        glVertex3f(points[local[k]].x, points[local[k]].y, points[local[k]].z);
-    }
-    glEnd();
-}
-
-void SetState(XJDrawContext* dc, const XJFrameSetPartAttributes* a, bool wireframe)
+// Drawing state of both passes; the legend's texture, when it colours,
+// is switched on with white as the colour it modulates.
+void BeginShrunken(XJDrawContext* dc, const XJFrameSetPartAttributes* a, bool wireframe,
+                   const Colouring& c, const float* rgb)
 {
     if (wireframe)
     {
@@ -122,6 +139,26 @@ void SetState(XJDrawContext* dc, const XJFrameSetPartAttributes* a, bool wirefra
         dc->SetColorMaterialMode(GL_AMBIENT_AND_DIFFUSE);
         dc->SetColorMaterial(true);
     }
+    dc->SetSmoothShading(a->m_draw.m_bSmooth || (c.legend && !c.textured && !c.perItem));
+    if (!c.legend)
+    {
+        if (rgb)
+            dc->SetColor3f(rgb);
+        return;
+    }
+    if (c.textured)
+    {
+        glColor4ub(255, 255, 255, 255);
+        dc->SetTextureModulate(a->m_draw.m_bLighting);
+        dc->CallFrameSetDisplayList(true, c.legend->GetHandlerIndex());
+    }
+}
+
+void EndShrunken(XJDrawContext* dc, const Colouring& c)
+{
+    if (c.legend && c.textured)
+        dc->CallFrameSetDisplayList(false, -1);
+    dc->SetColorMaterial(false);
 }
 
 } // namespace XJPartShrunkenImpl
@@ -141,20 +178,40 @@ bool XJPart::DrawShrunkenElements(XJDrawContext* dc, const float* rgb, bool wire
         return false;
     const XJVector* coordinates = reinterpret_cast<const XJVector*>(nodes->GetCoordinates());
     const int numNodes = nodes->GetNumNodes();
-    const Colouring c = ColouringOf(*this, noFringes);
-    const bool perElement = c.legend && c.mapping == XJ_RM_PER_ELEMENT;
-    const bool perNode = c.legend && c.mapping == XJ_RM_PER_NODE;
-    SetState(dc, attributes, wireframe);
-    dc->SetSmoothShading(attributes->m_draw.m_bSmooth || perNode);
-    if (!perElement && !perNode && rgb)
-        dc->SetColor3f(rgb);
+    Colouring c = ColouringOf(*this, noFringes, XJ_RM_PER_ELEMENT, true);
+    // Polygon values do not follow the elements: those leave the part in the
+    // caller's colour.
+    if (c.perNode && c.mapping != XJ_RM_PER_NODE &&
+        (c.mapping < XJ_RM_PER_ELEMENT_NODE || c.mapping > XJ_RM_PER_ELEMENT_FACE_NODE))
+        c = Colouring();
+    // An edge belongs to two faces: face values cannot colour it.
+    if (wireframe && c.perNode &&
+        (c.mapping == XJ_RM_PER_ELEMENT_FACE || c.mapping == XJ_RM_PER_ELEMENT_FACE_NODE))
+        c = Colouring();
+    // Element-node, face and face-node values: each element's run starts
+    // where the elements before it end.
+    XJIntArray itemStarts;
+    const bool runs = c.perNode && c.mapping >= XJ_RM_PER_ELEMENT_NODE &&
+                      c.mapping <= XJ_RM_PER_ELEMENT_FACE_NODE;
+    if (runs &&
+        !XJDataResultLayout::GetElementItemStarts(XJResultMapping(c.mapping), *elements, itemStarts))
+        return XJAllocationError("XJPart::DrawShrunkenElements()", "XJOPart", __LINE__);
+    const XJElementExpansionManager* expansions =
+        !wireframe && attributes->m_draw.m_bExpandElements ? elements->GetElementExpansionManager()
+                                                           : nullptr;
+    BeginShrunken(dc, attributes, wireframe, c, rgb);
     const float factor = attributes->m_draw.m_fShrinkFactor;
     const bool includeAll = attributes->m_draw.m_bShrunkenIncludeAll;
     const int numFlags = m_pPartIFS ? m_pPartIFS->GetNumItemFlags() : 0;
     const unsigned char* flags = m_pPartIFS ? m_pPartIFS->GetItemFlags() : nullptr;
     const XJIntArray& connectivity = elements->GetConnectivity();
+    // The element's nodes are drawn by local number.
+    int local[kMaxElementNodes];
+    for (int k = 0; k < kMaxElementNodes; ++k)
+        local[k] = k;
     XJVector points[kMaxElementNodes];
-    float pointValues[kMaxElementNodes];
+    // Per node of the element; per face and face node need more room.
+    uint16_t colors[64];
     for (int e = 0; e < elements->GetNumElements(); ++e)
     {
         // Interior elements (flag 1: no polygon in the face set) only on
@@ -174,35 +231,66 @@ bool XJPart::DrawShrunkenElements(XJDrawContext* dc, const float* rgb, bool wire
         {
             inside = element[k] >= 0 && element[k] < numNodes;
             if (inside)
-            {
                 points[k] = coordinates[element[k]];
-                if (perNode)
-                    pointValues[k] = c.values->GetValue(element[k]);
-            }
         }
         if (!inside)
             continue;
-        if (perElement)
-            EmitValueColor(c, c.values->GetValue(e));
+
+        int colorMode = 0;
+        if (c.perItem)
+        {
+            colors[0] = uint16_t(c.ItemIndex(e));
+            colorMode = 2;
+        }
+        else if (c.perNode && c.mapping == XJ_RM_PER_NODE)
+        {
+            for (int k = 0; k < n; ++k)
+                colors[k] = uint16_t(c.IndexOfValue(element[k]));
+            colorMode = 3;
+        }
+        else if (runs)
+        {
+            const int first = e < itemStarts.GetNumItems() - 1 ? itemStarts[e] : -1;
+            const int count = first >= 0 ? itemStarts[e + 1] - first : 0;
+            if (count > 64)
+                continue;
+            for (int k = 0; k < count; ++k)
+                colors[k] = uint16_t(c.IndexOfValue(first + k));
+            colorMode = c.mapping == XJ_RM_PER_ELEMENT_NODE ? 3
+                        : c.mapping == XJ_RM_PER_ELEMENT_FACE ? 4
+                                                              : 5;
+        }
         Shrink(points, n, factor);
         dc->SetLighting(!wireframe && n >= 3 && attributes->m_draw.m_bLighting);
-        const XJElementTypePolygon* polygons = XJElementTypePolygons(type);
-        const int numPolygons = XJElementTypeNumPolygons(type);
-        for (int p = 0; polygons && p < numPolygons; ++p)
+
+        const XJBeamCrossSection* section =
+            expansions && n >= 2 ? XJBeamCrossSection::Of(expansions->GetExpansion(e)) : nullptr;
+        if (section)
         {
-            int local[8];
-            const int count = polygons[p].numNodes <= 8 ? polygons[p].numNodes : 8;
-            bool valid = count > 0;
-            for (int k = 0; k < count; ++k)
-            {
-                local[k] = polygons[p].nodes[k];
-                valid = valid && local[k] < n;
-            }
-            if (valid)
-                DrawRing(points, local, count, wireframe, c, perNode ? pointValues : nullptr);
+            // A beam swept by its section between its shrunken ends; a
+            // three-node beam in its two halves.
+            XJPartBeamsImpl::BeamColors ends;
+            ends.legend = const_cast<XJColorLegend*>(c.legend);
+            ends.textured = c.textured;
+            ends.drawMapping = c.legend && colorMode == 3 ? 1 : 0;
+            if (c.legend && colorMode == 2)
+                ends.Emit(colors[0]);
+            const XJVector* orientation = expansions->GetOrientation(e);
+            const XJVector up = orientation ? *orientation : XJVector(0.0f, 0.0f, 1.0f);
+            const int halves = n >= 3 ? 2 : 1;
+            for (int h = 0; h < halves; ++h)
+                XJPartBeamsImpl::DrawSection(*section, up, points[h], points[h + 1],
+                                             *expansions->GetEccentricity(e, h),
+                                             *expansions->GetEccentricity(e, h + 1),
+                                             attributes->m_draw.m_fExpandScale,
+                                             attributes->m_draw.m_bSmooth, ends, colors[h],
+                                             colors[h + 1]);
+            continue;
         }
+        XJDrawElement(dc, points, local, type, true, !wireframe, colorMode,
+                      colorMode ? colors : nullptr, c.legend);
     }
-    dc->SetColorMaterial(false);
+    EndShrunken(dc, c);
     return true;
 }
 
@@ -215,21 +303,21 @@ bool XJPart::DrawShrunkenPolygons(XJDrawContext* dc, const float* rgb, bool wire
     if (!dc || !attributes || !m_pDataPart || !m_pPartIFS || !m_pPartIFS->GetIFS() || !nodes ||
         !nodes->GetCoordinates())
         return false;
-    const Colouring c = ColouringOf(*this, noFringes);
-    if (c.legend && c.mapping == XJ_RM_PER_ELEMENT_FACE_NODE)
+    Colouring c = ColouringOf(*this, noFringes, XJ_RM_PER_POLYGON, false);
+    if (c.perNode && c.mapping == XJ_RM_PER_ELEMENT_FACE_NODE)
         return false;
-    const bool perPolygon = c.legend && c.mapping == XJ_RM_PER_POLYGON;
-    const bool perNode = c.legend && c.mapping == XJ_RM_PER_NODE;
-    const bool perCorner = c.legend && c.mapping == XJ_RM_PER_POLYGON_NODE;
-    SetState(dc, attributes, wireframe);
-    dc->SetSmoothShading(attributes->m_draw.m_bSmooth || perNode || perCorner);
-    if (!perPolygon && !perNode && !perCorner && rgb)
-        dc->SetColor3f(rgb);
+    // Per vertex only from node and polygon-node values; values of the
+    // elements a surface part does not have leave it in the caller's colour.
+    const bool perVertex =
+        c.perNode && (c.mapping == XJ_RM_PER_NODE || c.mapping == XJ_RM_PER_POLYGON_NODE);
+    if (!perVertex && !c.perItem)
+        c = Colouring();
+    BeginShrunken(dc, attributes, wireframe, c, rgb);
     const XJVector* coordinates = reinterpret_cast<const XJVector*>(nodes->GetCoordinates());
     const int numNodes = nodes->GetNumNodes();
     const float factor = attributes->m_draw.m_fShrinkFactor;
     XJVector points[kMaxElementNodes];
-    float pointValues[kMaxElementNodes];
+    uint16_t colors[kMaxElementNodes];
     int local[kMaxElementNodes];
     for (int p = 0; p < m_pPartIFS->GetNumPolygons(); ++p)
     {
@@ -247,19 +335,20 @@ bool XJPart::DrawShrunkenPolygons(XJDrawContext* dc, const float* rgb, bool wire
                 break;
             points[k] = coordinates[polygon[k]];
             local[k] = k;
-            if (perNode)
-                pointValues[k] = c.values->GetValue(polygon[k]);
-            else if (perCorner)
-                pointValues[k] = c.values->GetValue(start + k);
+            if (perVertex)
+                colors[k] = uint16_t(
+                    c.IndexOfValue(c.mapping == XJ_RM_PER_NODE ? polygon[k] : start + k));
         }
         if (!inside)
             continue;
-        if (perPolygon)
-            EmitValueColor(c, c.values->GetValue(p));
+        if (c.perItem)
+            for (int k = 0; k < n; ++k)
+                colors[k] = uint16_t(c.ItemIndex(p));
         Shrink(points, n, factor);
         dc->SetLighting(!wireframe && n >= 3 && attributes->m_draw.m_bLighting);
-        DrawRing(points, local, n, wireframe, c, perNode || perCorner ? pointValues : nullptr);
+        XJDrawPolygon(points, local, n, !wireframe, c.legend ? colors : nullptr, c.legend, true,
+                      !wireframe || n < 3);
     }
-    dc->SetColorMaterial(false);
+    EndShrunken(dc, c);
     return true;
 }

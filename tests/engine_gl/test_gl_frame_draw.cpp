@@ -33,6 +33,7 @@
 #include "XJOViewSettings.h"
 
 #include "gl_draw_fixture.h"
+#include "gl_feedback_util.h"
 #include "gl_test_parts.h"
 #include "gl_test_util.h"
 
@@ -104,6 +105,25 @@ class GlFrameDraw : public gl_test_util::GLDrawTest
         a->m_draw.m_bOutlineMesh = false;
         a->m_material.m_aAmbient[0] = XJColorF(r, g, b);
         a->m_material.m_aDiffuse[0] = XJColorF(r, g, b);
+        return a;
+    }
+
+    // A black window and a frame set without parts, attributes or legends.
+    void ResetScene()
+    {
+        const XJColor black(0, 0, 0);
+        m_dc.Clear(&black);
+        m_frame.SetNumParts(0);
+        m_frameSet->SetNumPartAttributes(0);
+        m_frameSet->GetColorLegendHandler()->DeleteAllLegends();
+    }
+
+    // Drawn as shrunken elements, shrunk half way to their centres.
+    XJFrameSetPartAttributes* AddShrunkenPart(XJPart* part, float r, float g, float b)
+    {
+        XJFrameSetPartAttributes* a = AddPart(part, r, g, b, 0);
+        a->m_draw.m_bShrunkenElements = true;
+        a->m_draw.m_fShrinkFactor = 0.5f;
         return a;
     }
 
@@ -244,6 +264,19 @@ Fringes AddFringes(XJFrameSet* frameSet, XJPart* part, const std::vector<float>&
     return f;
 }
 
+// An item legend of the frame set whose undefined colour (200, 40, 150)
+// is the colour of every item without a level.
+XJColorLegend* AddItemLegend(XJFrameSet* frameSet)
+{
+    XJColorLegend* items = new XJColorLegend;
+    items->SetLegendType(XJColorLegend::kItemLegend);
+    items->SetTexturedFringes(false);
+    items->SetUndefinedColor(XJColor(200, 40, 150));
+    items->UpdateColorTables();
+    frameSet->GetColorLegendHandler()->AddLegend(items);
+    return items;
+}
+
 // What the frame set's display lists would hold for the legend: its
 // texture, sampled without filtering.
 void UploadLegendTexture(XJDrawContext& dc, int frameSetID, const XJColorLegend& legend)
@@ -372,12 +405,7 @@ TEST_F(GlFrameDraw, ItemColourFringesTakeTheItemLegendOverTheResult)
     a->m_fringes.m_iFringesType = 2;
     a->m_fringes.m_allUndefinedColor = XJColor(10, 200, 30);
     Fringes f = AddFringes(m_frameSet.Get(), part, {0.1f, 0.1f}, XJ_RM_PER_ELEMENT, false);
-    XJColorLegend* items = new XJColorLegend;
-    items->SetLegendType(XJColorLegend::kItemLegend);
-    items->SetTexturedFringes(false);
-    items->SetUndefinedColor(XJColor(200, 40, 150));
-    items->UpdateColorTables();
-    m_frameSet->GetColorLegendHandler()->AddLegend(items);
+    XJColorLegend* items = AddItemLegend(m_frameSet.Get());
     XJPartItemColors* colors = new XJPartItemColors;
     colors->SetSource(XJPartItemColors::kSourceNone);
     part->SetItemColors(colors);
@@ -702,6 +730,29 @@ TEST_F(GlFrameDraw, DistanceCullingTable)
     }
 }
 
+// One quad element over [-0.5, 0.5]^2; flag is the face set's element
+// flag (0: a surface element the shrunken drawing takes), -1 for none.
+XJPart* ShrunkenQuad(int flag = 0)
+{
+    XJPart* part =
+        MakePart({-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f}, 0.0f, {{0, 1, 2, 3}});
+    XJDataFEMPart* dataPart = new XJDataFEMPart;
+    XJDataFEMElements* elements = new XJDataFEMElements;
+    const int quad[4] = {0, 1, 2, 3};
+    XJElement e;
+    e.Set(XJET_Quad, quad, 4, -1, -1);
+    elements->AddElement(e);
+    dataPart->SetElements(elements);
+    part->SetDataFEMPart(dataPart);
+    if (flag >= 0)
+    {
+        unsigned char* flags = new unsigned char[1];
+        flags[0] = static_cast<unsigned char>(flag);
+        part->GetPartIFS()->SetItemFlags(flags, 1);
+    }
+    return part;
+}
+
 TEST_F(GlFrameDraw, ShrunkenElementsStandApart)
 {
     struct Case
@@ -725,22 +776,7 @@ TEST_F(GlFrameDraw, ShrunkenElementsStandApart)
         m_dc.Clear(&black);
         m_frame.SetNumParts(0);
         m_frameSet->SetNumPartAttributes(0);
-        XJPart* part =
-            MakePart({-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f}, 0.0f, {{0, 1, 2, 3}});
-        XJDataFEMPart* dataPart = new XJDataFEMPart;
-        XJDataFEMElements* elements = new XJDataFEMElements;
-        const int quad[4] = {0, 1, 2, 3};
-        XJElement e;
-        e.Set(XJET_Quad, quad, 4, -1, -1);
-        elements->AddElement(e);
-        dataPart->SetElements(elements);
-        part->SetDataFEMPart(dataPart);
-        if (c.flag >= 0)
-        {
-            unsigned char* flags = new unsigned char[1];
-            flags[0] = static_cast<unsigned char>(c.flag);
-            part->GetPartIFS()->SetItemFlags(flags, 1);
-        }
+        XJPart* part = ShrunkenQuad(c.flag);
         XJFrameSetPartAttributes* a = AddPart(part, 0.0f, 1.0f, 0.0f, 0);
         a->m_draw.m_bShrunkenElements = true;
         a->m_draw.m_fShrinkFactor = c.factor;
@@ -749,6 +785,121 @@ TEST_F(GlFrameDraw, ShrunkenElementsStandApart)
         // The square spans 16 .. 48; shrunk by half, 24 .. 40.
         EXPECT_EQ(c.drawn, NearColour(ReadPixel(32, 32), 0, 255, 0));
         EXPECT_EQ(c.drawn && c.factor == 0.0f, NearColour(ReadPixel(20, 20), 0, 255, 0));
+    }
+}
+
+TEST_F(GlFrameDraw, ShrunkenElementsTakeTheirFringeColours)
+{
+    // The shrunken square covers 24 .. 40; its centre shows the legend
+    // colour of the value, whatever the mapping of the values.
+    struct Case
+    {
+        const char* what;
+        XJResultMapping mapping;
+        std::vector<float> values;
+        bool fringes;
+        float shown; // value whose colour the centre has
+    } cases[] = {
+        {"per node", XJ_RM_PER_NODE, {0.9f, 0.9f, 0.9f, 0.9f}, true, 0.9f},
+        {"per element", XJ_RM_PER_ELEMENT, {0.9f}, true, 0.9f},
+        {"per element node", XJ_RM_PER_ELEMENT_NODE, {0.9f, 0.9f, 0.9f, 0.9f}, true, 0.9f},
+        {"fringes off: the part colour", XJ_RM_PER_ELEMENT_NODE, {0.9f, 0.9f, 0.9f, 0.9f}, false,
+         -1.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ResetScene();
+        XJPart* part = ShrunkenQuad();
+        XJFrameSetPartAttributes* a = AddShrunkenPart(part, 0.0f, 1.0f, 0.0f);
+        a->m_fringes.m_bDrawFringeColors = c.fringes;
+        Fringes f = AddFringes(m_frameSet.Get(), part, c.values, c.mapping, false);
+        XJColor want(0, 255, 0);
+        if (c.shown >= 0.0f)
+            f.legend->GetColorOfIndex(f.legend->GetColorIndex(c.shown), &want);
+        ASSERT_FALSE(want == XJColor(0, 0, 0));
+        ASSERT_TRUE(DrawFrame());
+        EXPECT_TRUE(NearColour(ReadPixel(32, 32), want.r, want.g, want.b));
+        EXPECT_TRUE(NearColour(ReadPixel(20, 20), 0, 0, 0));
+    }
+}
+
+TEST_F(GlFrameDraw, ShrunkenElementsWithValuesTheyCannotShowKeepTheCallersColour)
+{
+    // Polygon values do not follow the elements, and face values cannot
+    // colour edges: the caller's colour is used, not whatever colour GL
+    // held before.
+    struct Case
+    {
+        const char* what;
+        XJResultMapping mapping;
+        bool wireframe;
+        int x, y; // a pixel the shrunken quad covers
+    } cases[] = {
+        {"polygon values, filled", XJ_RM_PER_POLYGON, false, 32, 32},
+        {"face values, edges", XJ_RM_PER_ELEMENT_FACE, true, 24, 32},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ResetScene();
+        XJPart* part = ShrunkenQuad();
+        XJFrameSetPartAttributes* a = AddShrunkenPart(part, 0.0f, 1.0f, 0.0f);
+        a->m_fringes.m_bDrawFringeColors = true;
+        AddFringes(m_frameSet.Get(), part, {0.9f}, c.mapping, false);
+        const float green[3] = {0.0f, 1.0f, 0.0f};
+        glColor3ub(255, 0, 0);
+        ASSERT_TRUE(part->DrawShrunkenElements(&m_dc, green, c.wireframe, false));
+        glFinish();
+        EXPECT_TRUE(AnyOf(c.x - 1, c.x + 1, c.y, 0, 255, 0));
+        EXPECT_FALSE(AnyOf(c.x - 1, c.x + 1, c.y, 255, 0, 0));
+    }
+}
+
+TEST_F(GlFrameDraw, ShrunkenElementsTakeTheirItemColoursWithFringesOff)
+{
+    XJPart* part = ShrunkenQuad();
+    XJFrameSetPartAttributes* a = AddShrunkenPart(part, 1.0f, 1.0f, 1.0f);
+    a->m_fringes.m_bDrawFringeColors = false;
+    a->m_fringes.m_iFringesType = 2;
+    XJColorLegend* items = AddItemLegend(m_frameSet.Get());
+    XJPartItemColors* colors = new XJPartItemColors;
+    colors->SetSource(XJPartItemColors::kSourceNone);
+    part->SetItemColors(colors);
+    ASSERT_TRUE(colors->ComputeItemColorIndices(part, items, nullptr));
+    ASSERT_EQ(1, colors->GetNumElementColorIndices());
+    ASSERT_TRUE(DrawFrame());
+    EXPECT_TRUE(NearColour(ReadPixel(32, 32), 200, 40, 150));
+}
+
+TEST_F(GlFrameDraw, ShrunkenElementsOfATexturedLegendSendTextureRows)
+{
+    XJPart* part = ShrunkenQuad();
+    XJFrameSetPartAttributes* a = AddShrunkenPart(part, 1.0f, 1.0f, 1.0f);
+    a->m_fringes.m_bDrawFringeColors = true;
+    const float undefined = 3.4028235e38f;
+    Fringes f =
+        AddFringes(m_frameSet.Get(), part, {undefined, 0.5f, 0.5f, 0.5f}, XJ_RM_PER_ELEMENT_NODE, true);
+    ASSERT_TRUE(f.legend->HasColorTexture());
+    const auto prims =
+        gl_feedback_util::Capture([&] { part->DrawShrunkenElements(&m_dc, nullptr, false, false); },
+                                  false, true);
+    std::vector<float> rows;
+    std::vector<XJVector> corners;
+    for (const auto& p : prims)
+        if (p.token == GL_POLYGON_TOKEN)
+            for (size_t k = 0; k < p.vertices.size(); ++k)
+            {
+                rows.push_back(p.texCoords[k].y);
+                corners.push_back(p.vertices[k]);
+            }
+    ASSERT_EQ(rows.size(), 6u); // the quad as two triangles
+    for (size_t k = 0; k < rows.size(); ++k)
+    {
+        // The undefined value belongs to corner 0 at (-0.5, -0.5), shrunk
+        // half way to (-0.25, -0.25).
+        const bool first = corners[k].x < -0.2f && corners[k].y < -0.2f;
+        EXPECT_NEAR(rows[k], first ? 0.9875f : 0.0125f, 1e-4f) << "vertex " << k;
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include "XJOBeamExpansion.h"
 #include "XJOBeamSections.h"
+#include "XJOColorLegend.h"
+#include "XJODataPartResults.h"
 #include "XJODataFEMElements.h"
 #include "XJODataFEMGeometry.h"
 #include "XJODisplayGeometry.h"
@@ -18,6 +20,7 @@
 #include "XJOIFS.h"
 #include "XJONumericArrays.h"
 #include "XJOPart.h"
+#include "XJOPartScalarResult.h"
 #include "XJORef.h"
 #include "XJOTrace.h"
 #include "XJOViewSettings.h"
@@ -272,6 +275,99 @@ TEST_F(GlPartBeams, BeamsInAFaceSetWithFaces)
     Draw();
     EXPECT_TRUE(RedInRow(Row(0.55f)));
     EXPECT_TRUE(RedInRow(Row(-0.7f), 6, 12));
+}
+
+TEST_F(GlPartBeams, FarBeamsKeepTheColourOfEachBeamsStart)
+{
+    // Beams 0-1 and 1-2 meet at node 1; beam 3-4 starts elsewhere. All far
+    // enough away to be lines. A strip would carry the first beam's end
+    // colour into the second beam's start.
+    Project(8.0f);
+    XJColorLegend legend;
+    legend.SetTexturedFringes(false);
+    legend.SetRange(XJFloatRange(0.0f, 1.0f), false);
+    ASSERT_TRUE(legend.UpdateColorTables());
+    const int low = 3;
+    const int high = legend.GetNumTableColors() + 2;
+    XJColor lowColour, highColour;
+    legend.GetColorOfIndex(low, &lowColour);
+    legend.GetColorOfIndex(high, &highColour);
+    ASSERT_FALSE(lowColour == highColour);
+    struct Case
+    {
+        const char* what;
+        XJResultMapping mapping;
+        std::vector<int> indices; // per node, or per polygon-node position
+        int secondStart;          // colour index at the second segment's start
+    } cases[] = {
+        {"per node: the strip goes on through node 1", XJ_RM_PER_NODE, {low, low, high, low, high},
+         low},
+        {"per corner: each beam starts with its own colour", XJ_RM_PER_ELEMENT_NODE,
+         {low, low, high, high, low, high}, high},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        XJPart* part = MakeBeams({-0.8f, 0.0f, 0.0f, 0.0f, 0.8f, 0.0f, -0.8f, 0.5f, 0.8f, 0.5f},
+                                 {{0, 1}, {1, 2}, {3, 4}}, {0, 1, 2},
+                                 {{XJET_Beam, {0, 1}, 0.4f, {}},
+                                  {XJET_Beam, {1, 2}, 0.4f, {}},
+                                  {XJET_Beam, {3, 4}, 0.4f, {}}});
+        XJFrameSetPartAttributes* a = AddPart(part);
+        a->m_fringes.m_bDrawFringeColors = true;
+        a->m_fringes.m_iFringesType = 0;
+        ManagerOf(part)->SetDistanceLimit(true);
+        auto* data = new XJDataPartScalarResult;
+        data->SetMapping(c.mapping);
+        auto* result = new XJPartScalarResult;
+        result->SetDataPartResult(data);
+        ASSERT_TRUE(result->SetNumResultColorIndices(int(c.indices.size()), true));
+        for (size_t i = 0; i < c.indices.size(); ++i)
+            result->SetResultColorIndex(int(i), uint16_t(c.indices[i]));
+        part->SetScalarResult(result);
+        const auto prims = gl_feedback_util::Capture(
+            [&] { part->DrawElementExpansions(&m_dc, ManagerOf(part), &m_view, &legend); }, true);
+        std::vector<const gl_feedback_util::Primitive*> lines;
+        for (const auto& p : prims)
+            if (p.token == GL_LINE_TOKEN)
+                lines.push_back(&p);
+        ASSERT_EQ(lines.size(), 3u);
+        XJColor want;
+        legend.GetColorOfIndex(c.secondStart, &want);
+        EXPECT_TRUE(NearColour(lines[1]->colors[0], want.r, want.g, want.b));
+    }
+}
+
+TEST_F(GlPartBeams, ShrunkenBeamsAreSweptByTheirSection)
+{
+    // Shrunken elements: a beam with a section is a shrunken solid, a
+    // line without element expansion.
+    for (bool expand : {true, false})
+    {
+        SCOPED_TRACE(expand);
+        XJPart* part = MakeBeams({-0.8f, 0.0f, 0.8f, 0.0f}, {{0, 1}}, {0},
+                                 {{XJET_Beam, {0, 1}, 0.4f, {}}});
+        XJFrameSetPartAttributes* a = AddPart(part);
+        a->m_draw.m_bExpandElements = expand;
+        a->m_draw.m_bShrunkenElements = true;
+        a->m_draw.m_bShrunkenIncludeAll = true;
+        a->m_draw.m_fShrinkFactor = 0.5f;
+        const auto prims = gl_feedback_util::Capture([&] { Draw(); });
+        int polygons = 0;
+        int lines = 0;
+        float left = 1.0f;
+        for (const auto& p : prims)
+        {
+            polygons += p.token == GL_POLYGON_TOKEN ? 1 : 0;
+            lines += p.token == GL_LINE_TOKEN ? 1 : 0;
+            for (const XJVector& v : p.vertices)
+                left = v.x < left ? v.x : left;
+        }
+        EXPECT_EQ(polygons > 0, expand);
+        EXPECT_EQ(lines > 0, !expand);
+        // Shrunk half way to the centre: the ends at -0.4 and 0.4.
+        EXPECT_NEAR(left, -0.4f, 1e-3f);
+    }
 }
 
 } // namespace test_gl_part_beams
