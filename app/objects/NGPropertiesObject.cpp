@@ -145,7 +145,12 @@ void NGPropertiesObject::ApplyValues()
 
 void NGPropertiesObject::RefreshPaneWidget(int propertyID, bool pushValue) const
 {
-    // Only the pane that shows this object's class has a widget of it.
+    // Only the pane that shows this object's class has a widget of it, and
+    // it shows the selected objects only. While the class reads all its
+    // objects again its callers refresh the pane once afterwards; a widget
+    // per object and value would cost the square of the objects.
+    if (!m_bSelected || !m_pObjectClass || m_pObjectClass->IsReadingAll())
+        return;
     NGUILink* link = NGGetUILink();
     if (link && m_pObjectClass && link->IsShownInPropertyPane(m_pObjectClass))
         link->RefreshPropWidgetByID(propertyID, pushValue ? 1 : 0);

@@ -111,4 +111,30 @@ TEST_F(PropertyPaneRefresh, AValueAnotherOneMovedIsShownAgain)
     EXPECT_EQ(panes.calls, "");
 }
 
+// A widget shows the selected objects only, and a class that reads all its
+// objects again leaves the widgets to the one pane refresh after it.
+TEST_F(PropertyPaneRefresh, OnlySelectedObjectsOutsideAFullReadTellThePane)
+{
+    ASSERT_NE(OpenPlate(), nullptr) << Messages();
+    NGObjectClass* cases = NGGetGlobalObjectClass(512);
+    ASSERT_NE(cases, nullptr);
+    const int selected = cases->FindNextSelectedObject(0);
+    ASSERT_GE(selected, 0);
+    NGPropertiesObject* viewCase = cases->GetPropertiesObject(selected);
+    panes.shown = cases;
+
+    cases->RefreshAllObjects();
+    EXPECT_EQ(panes.calls, "");
+
+    viewCase->SetValueEnabled(559, true, false);
+    EXPECT_EQ(panes.calls, "R559-");
+
+    panes.calls.clear();
+    viewCase->SetSelected(false);
+    viewCase->SetValueEnabled(559, false, true);
+    viewCase->RefreshValue(553);
+    EXPECT_EQ(panes.calls, "");
+    EXPECT_FALSE(viewCase->FindValue(559)->IsEnabled());
+}
+
 } // namespace test_property_pane_refresh
