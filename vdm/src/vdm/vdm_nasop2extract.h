@@ -31,6 +31,8 @@ struct vdm_NASOP2ItemAsk
     int part = 0;  /* 0 real, 1 or 2 first half, 3 or 4 second half */
     int random = 0, vonmises = 0, curvature = 0, engstrain = 0;
     int plane = 13; /* of plane and axisymmetric elements: 21 the xy plane */
+    int nxword12 = 0; /* header word 12 of family-7 files: nonlinear solids
+                         in their property's material system */
 };
 
 /* ncomp values into v (tensors rotated to the basic system); false when
