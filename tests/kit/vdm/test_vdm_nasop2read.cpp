@@ -3340,4 +3340,36 @@ TEST(NASOP2Read, NonlinearSolidInTheSystemItNames)
         EXPECT_EQ(t.read("E.[EQUIV,CREEP].E:1:1"), (std::vector<float>{0.001f}));
     }
 }
+
+// The forces of a weld whose end A joins two grids and end B one: both
+// grids of end A take the bar end A resultants, the grid of end B those
+// of end B.
+TEST(NASOP2Read, WeldForcesAtTheGridsOfEachEnd)
+{
+    Writer w;
+    w.ws = 4;
+    w.label("2019.1  ");
+    Words grid = {4501, 45, 1};
+    for (int id = 10; id <= 12; id++)
+        grid.insert(grid.end(), {(uint64_t)id, 0, w.real(id), w.real(0), w.real(0), 0, 0, 0});
+    w.table("GEOM1   ", {grid});
+    // CWELD 42, form 0: grids 10 and 11 of end A, 12 of end B
+    Words weld = {5501, 55, 559, 42, 3, 0, 0, 0, 0, 21, 0, 10, 11, 0, 0, 0, 0, 0, 0,
+                  12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    w.table("GEOM2   ", {weld});
+    // bending moments of end A and B, shears, axial force, torque
+    Words data = {421};
+    for (int k = 1; k <= 8; k++)
+        data.push_back(w.real(10 * k));
+    w.table("OEF1X   ", {elemIdent(4, 117, 9), data});
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_weld_forces")));
+    std::vector<float> f = t.read("SFM.EL:1:1");
+    const std::vector<float> a = {70, -20, -10, 80, 50, 60, 0, 0},
+                             b = {70, -40, -30, 80, 50, 60, 0, 0};
+    std::vector<float> want(a);
+    want.insert(want.end(), a.begin(), a.end());
+    want.insert(want.end(), b.begin(), b.end());
+    EXPECT_EQ(f, want);
+}
 } // namespace test_vdm_nasop2read

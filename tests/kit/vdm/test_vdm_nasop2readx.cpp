@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -442,5 +443,94 @@ TEST(NASOP2ReadX, NodeOutputStationsAndNonlinearSolids)
     a.part = 4;
     ASSERT_TRUE(vdm_NASLibStressItem(&x, polar.view(100), a, v.data()));
     EXPECT_NEAR(v[0], std::atan2(4.0, 3.0) * 180 / M_PI, 1e-4);
+}
+
+// The resultants of bends, bars with stations, the family-7 beam types 347
+// and 348 and welds, and a composite shell's stress entry, which holds the
+// ply its word 1 names.
+TEST(NASOP2ReadX, ForcesOfBendsStationsBeamsAndWelds)
+{
+    vdm_NASOP2Xform x;
+    x.family = 7;
+    auto counting = [](int len, float first = 0.0f) {
+        Entry e(len);
+        for (int k = 1; k < len; k++)
+            e.real(k, (float)k);
+        if (first != 0.0f)
+            e.real(1, first);
+        return e;
+    };
+    const Entry bend = counting(27), beam = counting(25), bar = counting(9);
+    Entry endA = counting(9), endB = counting(9), middle = counting(9);
+    endA.real(1, 0.0f), endB.real(1, 1.0f), middle.real(1, 0.5f);
+    struct Case
+    {
+        const char* what;
+        const Entry* e;
+        int etype, location, part;
+        std::vector<float> want; // empty: no values
+    };
+    const Case cases[] = {
+        {"bend end A", &bend, 69, 1, 0, {6, 2, 3, 7, 4, 5, 0, 0}},
+        {"bend end B", &bend, 69, 2, 0, {13, 9, 10, 14, 11, 12, 0, 0}},
+        {"bend end B, first complex half", &bend, 69, 2, 1, {19, 15, 16, 20, 17, 18, 0, 0}},
+        {"bend end A, second complex half", &bend, 69, 1, 3, {12, 8, 9, 13, 10, 11, 0, 0}},
+        {"bend end B, second complex half", &bend, 69, 2, 3, {25, 21, 22, 26, 23, 24, 0, 0}},
+        {"beam of family 7, location 1", &beam, 347, 1, 0, {14, -11, -10, 15, 12, 13, 16, 0}},
+        {"beam of family 7, location 2", &beam, 348, 2, 0, {22, -19, -18, 23, 20, 21, 24, 0}},
+        {"station 0 at end A", &endA, 100, 1, 0, {6, -3, -2, 7, 4, 5, 0, 0}},
+        {"station 0 as the only location", &endA, 100, 0, 0, {6, -3, -2, 7, 4, 5, 0, 0}},
+        {"station 1 at end B", &endB, 100, 2, 0, {6, -3, -2, 7, 4, 5, 0, 0}},
+        {"station 0 asked at end B", &endA, 100, 2, 0, {}},
+        {"station between the ends", &middle, 100, 1, 0, {}},
+        {"weld without a mesh: node 2 is end B", &bar, 117, 2, 0, {7, -4, -3, 8, 5, 6, 0, 0}},
+        {"weld without a mesh: node 1 is end A", &bar, 200, 1, 0, {7, -2, -1, 8, 5, 6, 0, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        float v[8];
+        std::fill(v, v + 8, -99.0f);
+        bool ok = vdm_NASLibElemForce(&x, c.e->view(c.etype), c.location, c.part, v, 1);
+        EXPECT_EQ(ok, !c.want.empty());
+        if (ok)
+            for (int k = 0; k < 8; k++)
+                EXPECT_FLOAT_EQ(v[k], c.want[(size_t)k]) << k;
+    }
+
+    // a weld whose end A holds two grids: its second node is still end A
+    vis_Connect* mesh = vis_ConnectBegin();
+    vis_ConnectDef(mesh, 3, 1);
+    vis_ConnectSetTopology(mesh, 1, SYS_SHAPE_POINT, 3, 0, 0);
+    const int nodes[3] = {1, 2, 3};
+    vis_ConnectSetElemNode(mesh, 1, nodes);
+    int topo = 0;
+    vis_ElemPackTopology(SYS_SHAPE_POINT, 2, 0, 0, &topo);
+    vis_ConnectSetElemAssoc(mesh, 26, 1, topo);
+    vis_ElemPackTopology(SYS_SHAPE_POINT, 1, 0, 0, &topo);
+    vis_ConnectSetElemAssoc(mesh, 27, 1, topo);
+    vdm_NASOP2Xform xm;
+    xm.connect = mesh;
+    for (int loc = 1; loc <= 3; loc++)
+    {
+        float v[8];
+        ASSERT_TRUE(vdm_NASLibElemForce(&xm, bar.view(118), loc, 0, v, 1)) << loc;
+        EXPECT_FLOAT_EQ(v[1], loc <= 2 ? -2.0f : -4.0f) << loc;
+    }
+    vis_ConnectEnd(mesh);
+
+    // a composite shell: the tensor of the ply that word 1 names
+    Entry ply = counting(12);
+    ply.integer(1, 3);
+    vdm_NASOP2ItemAsk a;
+    a.elem = 1;
+    a.section = 3;
+    float t[6];
+    ASSERT_TRUE(vdm_NASLibStressItem(&x, ply.view(95), a, t));
+    const float want[6] = {2, 3, 0, 4, 6, 5};
+    for (int k = 0; k < 6; k++)
+        EXPECT_FLOAT_EQ(t[k], want[k]) << k;
+    a.section = 2;
+    EXPECT_FALSE(vdm_NASLibStressItem(&x, ply.view(95), a, t));
 }
 } // namespace test_vdm_nasop2readx

@@ -11,6 +11,7 @@
 
 #include "vut_matrix.h"
 #include "vis_connect.h"
+#include "vis_shape.h"
 
 #include <string.h>
 
@@ -384,6 +385,14 @@ bool vdm_NASLibStressItem(const vdm_NASOP2Xform* xf, const vdm_NASOP2Entry& e,
                 v[0] = vdm_NASLibMagSum(a.part, sec + 8, 7, 13, 7, e.f, e.len);
             else
                 v[0] = w.f(sec + (second ? 8 : 1)) + w.f(second ? 13 : 6);
+        }
+        else if (any(t, {95, 96, 97, 98, 232, 233}))
+        {
+            /* a composite shell entry holds one ply: the section of its
+               number */
+            if (sec != w.i(1))
+                return false;
+            tensor(v, w.f(2), w.f(3), 0.0f, w.f(4), w.f(6), w.f(5));
         }
         else if (t == 4)
             v[3] = w.f(second ? 2 : 1);
@@ -819,7 +828,7 @@ float vdm_NASLibMagSum(int part, int w1, int d1, int w2, int d2, const float* f,
 }
 
 bool vdm_NASLibElemForce(const vdm_NASOP2Xform* xf, const vdm_NASOP2Entry& e, int location,
-                         int part, float v[8])
+                         int part, float v[8], int elem)
 {
     Words w{e};
     int t = e.etype;
@@ -851,10 +860,58 @@ bool vdm_NASLibElemForce(const vdm_NASOP2Xform* xf, const vdm_NASOP2Entry& e, in
         const int at[8] = {B + 3, B + 4, B + 5, -(B + 6), -(B + 7), -(B + 8), B + 9, B + 10};
         take(at, second && !(nx && t >= 341) ? 8 : 0);
     }
-    else if (t == 34)
+    else if (nx && (t == 347 || t == 348))
+    {
+        /* an 8-word block a location, its signs changed plainly */
+        const int B = 8 * location;
+        const int at[7] = {B + 6, B + 3, B + 2, B + 7, B + 4, B + 5, B + 8};
+        const float sign[7] = {1, -1, -1, 1, 1, 1, 1};
+        for (int k = 0; k < 7; k++)
+            v[k] = sign[k] * w.f(at[k]);
+    }
+    else if (t == 34 || any(t, {117, 118, 200}))
     {
         static const int a[8] = {7, -2, -1, 8, 5, 6, 0, 0}, b[8] = {7, -4, -3, 8, 5, 6, 0, 0};
-        take(location == 2 ? b : a, second ? 8 : 0);
+        bool endb = location == 2;
+        if (t != 34)
+        {
+            /* welds and fasteners: every node of end A takes the bar's end
+               A, every node of end B its end B; an end without its
+               topology holds one node */
+            int na = 1;
+            vis_Connect* mesh = elem >= 1 && xf ? vdm_NASOP2XformMesh(xf) : nullptr;
+            if (mesh)
+            {
+                int topo = 0, shape = 0, maxi = 0, maxj = 0, maxk = 0;
+                vis_ConnectElemAssoc(mesh, 26, 1, &elem, &topo);
+                if (topo != 0)
+                {
+                    vis_ElemUnpackTopology(topo, &shape, &maxi, &maxj, &maxk);
+                    na = maxi > 0 ? maxi : 1;
+                }
+            }
+            endb = location > na;
+        }
+        take(endb ? b : a, second ? 8 : 0);
+    }
+    else if (t == 69)
+    {
+        /* bends: no sign changes; the complex halves interleave at end B */
+        static const int ra[8] = {6, 2, 3, 7, 4, 5, 0, 0}, rb[8] = {13, 9, 10, 14, 11, 12, 0, 0},
+                         cb[8] = {19, 15, 16, 20, 17, 18, 0, 0},
+                         sa[8] = {12, 8, 9, 13, 10, 11, 0, 0},
+                         sb[8] = {25, 21, 22, 26, 23, 24, 0, 0};
+        const bool endb = location == 2;
+        take(second ? (endb ? sb : sa) : endb ? (real ? rb : cb) : ra, 0);
+    }
+    else if (t == 100)
+    {
+        /* bars with stations: the entries of stations 0 and 1 are the ends */
+        const float station = w.f(1);
+        if (w.bad || !((station == 0.0f && location <= 1) || (station == 1.0f && location == 2)))
+            return false;
+        static const int at[8] = {6, -3, -2, 7, 4, 5, 0, 0};
+        take(at, 0);
     }
     else if (t == 2)
     {
@@ -1036,7 +1093,7 @@ bool locationValues(Read& r, const vdm_NASOP2Entry& e, int number, int section, 
             return true;
         }
         float f8[8];
-        if (!vdm_NASLibElemForce(xf, e, loc, d->cplx, f8))
+        if (!vdm_NASLibElemForce(xf, e, loc, d->cplx, f8, number))
             return false;
         for (int k = 0; k < d->ncomp && k < 8; k++)
             v[k] = f8[k];

@@ -39,9 +39,10 @@ struct vdm_NASOP2ItemAsk
    the element type or slot has no rule */
 bool vdm_NASLibStressItem(const vdm_NASOP2Xform* xf, const vdm_NASOP2Entry& e,
                           const vdm_NASOP2ItemAsk& a, float* v);
-/* the eight resultants of one location */
+/* the eight resultants of one location; elem (from 1) tells the two
+   ends of welds apart */
 bool vdm_NASLibElemForce(const vdm_NASOP2Xform* xf, const vdm_NASOP2Entry& e, int location,
-                         int part, float v[8]);
+                         int part, float v[8], int elem = 0);
 /* heat flux: one value (boundary elements) or a vector */
 bool vdm_NASLibElemFlux(const vdm_NASOP2Xform* xf, const vdm_NASOP2Entry& e, int elem, int slot,
                         int ncomp, float* v);
