@@ -4373,3 +4373,47 @@ TEST(VdmANSLib, GlobalValuesAndUnitsComeFromTheHeaders)
             << r.code;
     }
 }
+
+// The 20-node solids of a real file carry their stresses and strains at
+// the corners only: every mid-side node takes the mean of its edge's two
+// corners (it read 0), section point by section point.
+TEST(VdmANSLib, MidsideNodesOfQuadraticSolidsTakeTheirEdgesMean)
+{
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, dataPath("beam_static_bc.rst").c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    vis_Connect* c = lib->frame.connect;
+    ASSERT_NE(c, nullptr);
+    for (const char* name : {"S.EL:1:1", "E.EL:1:1"})
+    {
+        SCOPED_TRACE(name);
+        std::vector<float> v = readAll(lib, name);
+        ASSERT_EQ(v.size(), 40u * 20 * 6);
+        int shape = 0, maxi = 0, maxj = 0, maxk = 0;
+        for (int e = 1; e <= 40; e++)
+        {
+            vis_ConnectTopology(c, e, &shape, &maxi, &maxj, &maxk);
+            ASSERT_EQ(shape, SYS_SHAPE_HEXAHEDRON);
+            ASSERT_EQ(maxi, 3);
+            const float* el = &v[(size_t)(e - 1) * 20 * 6];
+            double corners = 0.0;
+            for (int k = 0; k < 8 * 6; k++)
+                corners += std::fabs(el[k]);
+            ASSERT_GT(corners, 0.0) << e;
+            for (int edge = 0; edge < 12; edge++)
+            {
+                int n = 0, ix[3];
+                vis_ElemEdgeNodes(shape, maxi, maxj, maxk, edge, &n, ix);
+                ASSERT_EQ(n, 3);
+                for (int k = 0; k < 6; k++)
+                {
+                    const double a = el[ix[0] * 6 + k], b = el[ix[2] * 6 + k];
+                    EXPECT_NEAR(el[ix[1] * 6 + k], 0.5 * (a + b),
+                                1e-5 * (std::fabs(a) + std::fabs(b)) + 1e-12)
+                        << "element " << e << " edge " << edge << " component " << k;
+                }
+            }
+        }
+    }
+    vdm_ANSLibEnd(lib);
+}

@@ -3949,6 +3949,37 @@ void interpolateMidsides(const ElemOut& o, int shape, int corners)
         }
 }
 
+/* Mid-side values of a quadratic solid whose record holds its corners
+   only, per section point from the corners of its kit shape; a record of
+   every node keeps its own. */
+void interpolateSolidMidsides(vdm_ANSLib* p, int e, int N, const ElemOut& o)
+{
+    if (N >= o.n || o.n <= 0)
+        return;
+    int sh = 0, mi = 0, mj = 0, mk = 0, nn = 0;
+    vis_ConnectTopology(p->frame.connect, e + 1, &sh, &mi, &mj, &mk);
+    if (mi != 3)
+        return;
+    vis_ElemNodeNum(sh, mi, mj, mk, &nn);
+    if (nn != o.n)
+        return;
+    const int64_t block = (int64_t)o.n * o.g;
+    for (int s = 0; s < o.S; s++)
+    {
+        if (o.dbase)
+        {
+            double* at = o.dbase + s * block;
+            vis_ElemInterpMidside(sh, mi, mj, mk, o.g, at);
+            continue;
+        }
+        float* at = o.base + s * block;
+        vis_ElemInterpMidsidef(sh, mi, mj, mk, o.g, at);
+        for (int64_t k = 0; k < block; k++)
+            if (fabsf(at[k]) <= 1e-37f)
+                at[k] = 0.0f;
+    }
+}
+
 /* the kit position of result node k of element e: through its collapse
    permutation and past its missing mid-side nodes; -1 when it has none */
 int kitPosition(const Impl* m, int e, int k)
@@ -4353,7 +4384,6 @@ void readLayeredSolidRecord(const std::vector<double>& v, int L, const ElemOut& 
                 if (2 * mface <= o.n)
                     o.put(s, k + mface, c, x);
             }
-    return;
 }
 
 /* solids, and records of three components: values per result node */
@@ -4617,11 +4647,13 @@ void readElemRecord(vdm_ANSLib* p, const Desc& d, int e, int slot, const std::ve
     if ((r == 190 || r == 191 || ((r == 185 || r == 186) && o.S > 1)) && !(N == 2 && q == 2))
     {
         readLayeredSolidRecord(v, L, o, R);
+        interpolateSolidMidsides(p, e, N, o);
         return;
     }
     if (cls == 1 || g == 3)
     {
         readSolidRecord(p, e, v, L, o, R);
+        interpolateSolidMidsides(p, e, N, o);
         return;
     }
     if (cls == 2 || cls == 3)
