@@ -4043,22 +4043,37 @@ void readAngles(vdm_ANSLib* p, int e, const std::vector<double>& v, int L, const
         int rotated = 0;
         vut_rotMatAngles(R, 3, a, &rotated);
         vut_rotMatToVec(R, rv);
+        /* the second end of a 3-node line is its last node */
+        const int at = shape == SYS_SHAPE_LINE && o.n == 3 && k == 1 ? 2 : k;
         for (int c = 0; c < 3; c++)
         {
             double x = rv[c] * deg;
             /* single precision cannot hold what double precision keeps */
-            o.put(0, k, c, !o.dbase && fabs(x) <= 1e-37 ? 0.0 : x);
+            o.put(0, at, c, !o.dbase && fabs(x) <= 1e-37 ? 0.0 : x);
         }
     }
-    if (q == 3 && (shape == SYS_SHAPE_TRIANGLE || shape == SYS_SHAPE_QUADRILATERAL) && o.n == 2 * V)
-        for (int k = 0; k < V; k++)
-        {
-            size_t a = (size_t)k * 3, b = (size_t)((k + 1) % V) * 3, mid = (size_t)(V + k) * 3;
-            if (o.dbase)
-                rotVecMean(o.dbase + a, o.dbase + b, o.dbase + mid);
-            else
-                rotVecMean(o.base + a, o.base + b, o.base + mid);
-        }
+    if (q != 3 || o.g != 3)
+        return;
+    /* every mid-side node: the mean of its edge's two ends */
+    int sh = 0, mi = 0, mj = 0, mk = 0, nn = 0, edges = 0;
+    vis_ConnectTopology(p->frame.connect, e + 1, &sh, &mi, &mj, &mk);
+    vis_ElemNodeNum(sh, mi, mj, mk, &nn);
+    if (mi != 3 || nn != o.n)
+        return;
+    vis_ShapeEdgeNum(sh, 0, &edges);
+    for (int edge = 0; edge < edges; edge++)
+    {
+        int num = 0, ix[8];
+        vis_ElemEdgeNodeNum(sh, mi, mj, mk, edge, &num);
+        if (num != 3)
+            continue;
+        vis_ElemEdgeNodes(sh, mi, mj, mk, edge, &num, ix);
+        size_t a = (size_t)ix[0] * 3, b = (size_t)ix[2] * 3, mid = (size_t)ix[1] * 3;
+        if (o.dbase)
+            rotVecMean(o.dbase + a, o.dbase + b, o.dbase + mid);
+        else
+            rotVecMean(o.base + a, o.base + b, o.base + mid);
+    }
 }
 
 /* an element's temperatures: solids per node, shells per corner at their
