@@ -1384,3 +1384,28 @@ TEST(VdmANSFil, NumberIndexKeepsNumbersMadeBeforeTheyCameDensely)
     EXPECT_EQ(m.size(), 0u);
     EXPECT_EQ(m.find(5000), m.end());
 }
+
+// A plain E of a type whose key option widens its form takes the nodes of
+// that form: an INFIN111 of KEYOPT(2) = 1 has twenty, given by E and two
+// EMORE lines (it kept the table's eight and dropped the rest).
+TEST(VdmANSFil, PlainElementTakesTheNodesItsKeyOptionsGiveIt)
+{
+    using namespace test_vdm_ansinp;
+    std::string nodes;
+    for (int k = 1; k <= 20; k++)
+        nodes += "N," + std::to_string(k) + "," + std::to_string(k % 3) + "," +
+                 std::to_string(k / 3 % 3) + "," + std::to_string(k / 9) + "\n";
+    Reader r;
+    const std::string deck = nodes + "ET,1,111\nKEYOPT,1,2,1\n"
+                                     "E,1,2,3,4,5,6,7,8\n"
+                                     "EMORE,9,10,11,12,13,14,15,16\n"
+                                     "EMORE,17,18,19,20\n";
+    ASSERT_EQ(r.openText(deck, "infin111.cdb"), 0) << (g_errors.empty() ? "" : g_errors[0]);
+    EXPECT_EQ(r.shape(1), 7);
+    std::vector<int> got = r.elemNodes(1);
+    std::sort(got.begin(), got.end());
+    std::vector<int> want(20);
+    for (int k = 0; k < 20; k++)
+        want[(size_t)k] = k + 1;
+    EXPECT_EQ(got, want);
+}

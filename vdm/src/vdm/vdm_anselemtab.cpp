@@ -1,5 +1,6 @@
 /* vdm_anselemtab.cpp - the ANSYS element routine table. */
 #include "vdm_anselemtab.h"
+#include "vis_anselem.h"
 
 #include <string.h>
 
@@ -445,7 +446,12 @@ void vdm_ANSElemPlanMake(vdm_ANSElemPlan* plan, int routine, const int keyopt[12
     if (!row)
         return;
     plan->cls = vdm_ANSElemClassOf(routine, plan->keyopt);
-    int s = row->col[0], mi = row->col[1], mj = row->col[2], mk = row->col[3], n = row->col[6];
+    /* the form the type's key options give it (fewer or more nodes than
+       the table's row for some types) */
+    int ko[13] = {0};
+    memcpy(ko + 1, plan->keyopt, sizeof plan->keyopt);
+    int s = 0, mi = 0, mj = 0, mk = 0, n = 0, extra = 0;
+    vis_ANSElemTopology(routine, ko, 0, &s, &mi, &mj, &mk, &n, &extra);
     if (routine == 200)
     {
         int k1 = plan->keyopt[0];
