@@ -170,8 +170,10 @@ TEST(NASOP2ReadX, StressEntriesByElementType)
         bool ok = vdm_NASLibStressItem(&x, c.e->view(c.etype), a, v.data());
         EXPECT_EQ(ok, !c.want.empty());
         if (ok)
+        {
             for (int k = 0; k < c.ncomp; k++)
                 EXPECT_FLOAT_EQ(v[(size_t)k], c.want[(size_t)k]) << k;
+        }
     }
 }
 
@@ -424,8 +426,10 @@ TEST(NASOP2ReadX, NodeOutputStationsAndNonlinearSolids)
         bool ok = vdm_NASLibStressItem(&x, c.e->view(c.etype), a, v.data());
         EXPECT_EQ(ok, !c.want.empty());
         if (ok)
+        {
             for (int k = 0; k < c.ncomp; k++)
                 EXPECT_FLOAT_EQ(v[(size_t)k], c.want[(size_t)k]) << k;
+        }
     }
     // the magnitude of the sum of a point stress and the axial stress
     Entry polar(15);
@@ -494,8 +498,10 @@ TEST(NASOP2ReadX, ForcesOfBendsStationsBeamsAndWelds)
         bool ok = vdm_NASLibElemForce(&x, c.e->view(c.etype), c.location, c.part, v, 1);
         EXPECT_EQ(ok, !c.want.empty());
         if (ok)
+        {
             for (int k = 0; k < 8; k++)
                 EXPECT_FLOAT_EQ(v[k], c.want[(size_t)k]) << k;
+        }
     }
 
     // a weld whose end A holds two grids: its second node is still end A
