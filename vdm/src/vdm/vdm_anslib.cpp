@@ -2875,7 +2875,9 @@ bool readFileHeaders(vdm_ANSLib* p, std::vector<int>& res)
     if (res[4] > 0 && fits(p, res[4]) && readInts(p, dof, res[4]))
     {
         p->numdof = (int)(dof.size() < 32 ? dof.size() : 32);
-        memcpy(p->dofs, dof.data(), sizeof(int) * (size_t)p->numdof);
+        /* a record read empty gives no labels (and no buffer to copy) */
+        if (p->numdof > 0)
+            memcpy(p->dofs, dof.data(), sizeof(int) * (size_t)p->numdof);
     }
 
     return true;
