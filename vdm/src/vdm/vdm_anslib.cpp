@@ -1436,6 +1436,9 @@ void shellThickness(vdm_ANSLib* p)
         if ((cls != 2 && cls != 3) || pid <= 0)
             continue;
         int shape = m->elemShape[(size_t)e], n = m->elemConn[(size_t)e];
+        /* an element of no nodes has no place in the element-node values */
+        if (n <= 0)
+            continue;
         int V = cornerCount(shape);
         double th[8] = {0, 0, 0, 0, 0, 0, 0, 0};
         if (hasRealRecord(m, pid))
