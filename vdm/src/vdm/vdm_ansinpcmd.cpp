@@ -850,7 +850,9 @@ void cmdE(vdm_ANSFil* p, bool en)
         const int key = t + 1 == 169 || t + 1 == 170 ? s->shapekey : 0;
         vis_ANSElemTopology(t + 1, it->second.data(), key, &shape, &maxi, &maxj, &maxk, &need,
                             &extra);
-        need += extra;
+        /* as many as the form takes (Making an element keeps the row's form
+           where key options would narrow it) */
+        need = std::max(need, row->col[6]) + extra;
     }
     /* a beam's orientation node follows its own */
     if (row && vdm_ANSElemClassOf(t + 1, keyopt) == 4)
