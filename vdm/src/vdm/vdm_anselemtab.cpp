@@ -1,5 +1,6 @@
 /* vdm_anselemtab.cpp - the ANSYS element routine table. */
 #include "vdm_anselemtab.h"
+#include "vis_anselem.h"
 
 #include <string.h>
 
@@ -446,6 +447,16 @@ void vdm_ANSElemPlanMake(vdm_ANSElemPlan* plan, int routine, const int keyopt[12
         return;
     plan->cls = vdm_ANSElemClassOf(routine, plan->keyopt);
     int s = row->col[0], mi = row->col[1], mj = row->col[2], mk = row->col[3], n = row->col[6];
+    /* a form the type's key options widen (an infinite solid of KEYOPT(2) =
+       1, say) takes its nodes; narrower forms keep the row's, whose absent
+       nodes are squeezed out below, and with them the extra nodes records
+       carry behind their corners */
+    int ko[13] = {0};
+    memcpy(ko + 1, plan->keyopt, sizeof plan->keyopt);
+    int ws = 0, wi = 0, wj = 0, wk = 0, wn = 0, extra = 0;
+    vis_ANSElemTopology(routine, ko, 0, &ws, &wi, &wj, &wk, &wn, &extra);
+    if (wn > n)
+        s = ws, mi = wi, mj = wj, mk = wk, n = wn;
     if (routine == 200)
     {
         int k1 = plan->keyopt[0];
