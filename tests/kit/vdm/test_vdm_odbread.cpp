@@ -904,3 +904,38 @@ TEST_F(VdmOdbRead, RotationAnglesAtElementNodesFollowTheRowsNodes)
     }
 }
 } // namespace test_vdm_odbread
+
+namespace test_vdm_odbread
+{
+// PARAMETER.INT.T value 11 says that some frame of the database was
+// nonlinear; a later step of single increments does not take it back.
+TEST_F(VdmOdbRead, NonlinearFramesStayMarkedAcrossLaterSteps)
+{
+    struct Case
+    {
+        int firstIncrement;
+        bool firstNlgeom;
+        int expect;
+    };
+    const Case cases[] = {{3, false, 1}, {1, true, 1}, {1, false, 0}};
+    for (const Case& c : cases)
+    {
+        Double d;
+        FakeDatabase& db = plates(d, "nl.odb");
+        FakeStep load = oneFrame({out("U", 3, {nodal("I1", {1, 2, 3, 4, 5, 6}, 3)})});
+        load.frames[0].info.incrementNumber = c.firstIncrement;
+        load.info.nlgeom = c.firstNlgeom;
+        FakeStep modes = oneFrame({out("U", 3, {nodal("I1", {1, 2, 3, 4, 5, 6}, 3)})});
+        modes.info.name = "Modes";
+        db.m_steps = {load, modes};
+        vdm_ABALib* lib = openLib("nl.odb", 0, 1);
+        odbtest::Closer closer{lib};
+        ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+        const int ip = index(lib, "PARAMETER.INT.T");
+        ASSERT_GE(ip, 0);
+        std::vector<int> par((size_t)length(lib, ip), -5);
+        vdm_ABALibReadDataset(lib, ip, par.data());
+        EXPECT_EQ(par[11], c.expect) << c.firstIncrement << " " << c.firstNlgeom;
+    }
+}
+} // namespace test_vdm_odbread
