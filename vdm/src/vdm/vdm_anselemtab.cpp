@@ -1,6 +1,5 @@
 /* vdm_anselemtab.cpp - the ANSYS element routine table. */
 #include "vdm_anselemtab.h"
-#include "vis_anselem.h"
 
 #include <string.h>
 
@@ -434,6 +433,88 @@ int pointForm(const int* nodes, int have, int* shape, int* maxi, int* maxj, int*
 }
 } // namespace vdm_anselemtab_detail
 
+void vdm_ANSElemTopology(int number, const int* keyopt, int override, int* shape, int* maxi,
+                         int* maxj, int* maxk, int* nodes, int* flag)
+{
+    auto ko = [](const int* k, int i) { return k ? k[i] : 0; };
+    *shape = *maxi = *maxj = *maxk = *nodes = *flag = 0;
+    /* unnamed numbers read as no row at all */
+    const vdm_ANSElemEntry* e = vdm_ANSElemTable(number);
+    if (!e || !e->name || e->name[0] == 0 || strcmp(e->name, " ") == 0)
+        return;
+    if (override <= 0)
+    {
+        *shape = e->col[0];
+        *maxi = e->col[1];
+        *maxj = e->col[2];
+        *maxk = e->col[3];
+        *nodes = e->col[6];
+    }
+    else
+    {
+        static const int forms[10][3] = {{0, 1, 1}, {1, 2, 2}, {1, 3, 3}, {0, 1, 1}, {0, 1, 1},
+                                         {0, 1, 1}, {2, 2, 3}, {3, 2, 4}, {2, 3, 6}, {3, 3, 8}};
+        const int* f = override <= 9 ? forms[override] : forms[0];
+        *shape = f[0];
+        *maxi = f[1];
+        *nodes = f[2];
+    }
+    switch (number)
+    {
+    case 110:
+    case 136:
+        if (ko(keyopt, 2) == 1)
+            *maxi = 3, *nodes = 8;
+        break;
+    case 111:
+        if (ko(keyopt, 2) == 1)
+            *maxi = 3, *nodes = 20;
+        break;
+    case 139:
+        if (ko(keyopt, 2) == 1)
+            *maxi = 32, *nodes = 32;
+        break;
+    case 151:
+        *maxi = *nodes = ko(keyopt, 4) ? 2 : 3;
+        *flag = ko(keyopt, 5) == 0;
+        break;
+    case 152:
+        *maxi = ko(keyopt, 4) ? 2 : 3;
+        *nodes = ko(keyopt, 4) ? 4 : 8;
+        *flag = ko(keyopt, 5) == 0;
+        break;
+    case 153:
+        *maxi = *nodes = ko(keyopt, 4) ? 2 : 3;
+        break;
+    case 154:
+        *maxi = ko(keyopt, 4) ? 2 : 3;
+        *nodes = ko(keyopt, 4) ? 4 : 8;
+        break;
+    case 156:
+        if (ko(keyopt, 4) == 0)
+            *maxi = 3, *nodes = 3, *flag = 1;
+        else if (ko(keyopt, 4) == 1)
+            *maxi = 2, *nodes = 2, *flag = 1;
+        else if (ko(keyopt, 4) == 2)
+            *maxi = 3, *nodes = 3;
+        break;
+    case 183:
+    case 213:
+        if (ko(keyopt, 1) == 1)
+            *shape = 2, *maxi = 3, *nodes = 6;
+        break;
+    case 272:
+    case 273:
+        *shape = 7;
+        *maxj = 0;
+        *maxk = ko(keyopt, 2);
+        *nodes = (number == 272 ? 4 : 8) * ko(keyopt, 2);
+        break;
+    default:
+        break;
+    }
+}
+
 void vdm_ANSElemPlanMake(vdm_ANSElemPlan* plan, int routine, const int keyopt[12])
 {
     using namespace vdm_anselemtab_detail;
@@ -454,7 +535,7 @@ void vdm_ANSElemPlanMake(vdm_ANSElemPlan* plan, int routine, const int keyopt[12
     int ko[13] = {0};
     memcpy(ko + 1, plan->keyopt, sizeof plan->keyopt);
     int ws = 0, wi = 0, wj = 0, wk = 0, wn = 0, extra = 0;
-    vis_ANSElemTopology(routine, ko, 0, &ws, &wi, &wj, &wk, &wn, &extra);
+    vdm_ANSElemTopology(routine, ko, 0, &ws, &wi, &wj, &wk, &wn, &extra);
     if (wn > n)
         s = ws, mi = wi, mj = wj, mk = wk, n = wn;
     if (routine == 200)
