@@ -158,6 +158,29 @@ TEST_F(AnimationCommands, ParticleStepsAndSweepRefusals)
     EXPECT_EQ(Run("animation isosurface iso1, 3, 10"), 16u); // the to value is missing
 }
 
+// The view manager itself sets the particle animation up: mode, sub-steps
+// on every frame, running, and the cut-plane sweep of the view ended.
+TEST_F(AnimationCommands, TheManagerGivesEveryFrameTheParticleSteps)
+{
+    ASSERT_NE(OpenPlate(), nullptr);
+    auto* manager = dynamic_cast<NGViewManager*>(NGGetViewManager());
+    ASSERT_NE(manager, nullptr);
+    auto* view = dynamic_cast<NGView*>(NGGetActiveView());
+    ASSERT_NE(view, nullptr);
+    view->SetCutplaneAnimation(true);
+    XJIntArray ids;
+    ids.Add(view->GetID());
+    ASSERT_TRUE(manager->SetupParticleTraceAnimation(5, ids));
+    const XJAnimationControl* control = view->GetAnimationControl();
+    EXPECT_TRUE(control->IsParticleAnimation());
+    EXPECT_TRUE(control->IsAnimationRunning());
+    EXPECT_FALSE(view->IsCutplaneAnimation());
+    ASSERT_GE(control->GetNumAnimationFrames(), 1);
+    for (int f = 0; f < control->GetNumAnimationFrames(); ++f)
+        EXPECT_EQ(control->GetAnimationFrame(f).GetNumParticleSteps(), 5) << f;
+    EXPECT_EQ(control->GetNumImages(), 5 * control->GetNumAnimationFrames());
+}
+
 TEST_F(AnimationCommands, FlipbookNeedsADrawingContext)
 {
     ASSERT_NE(OpenPlate(), nullptr);
