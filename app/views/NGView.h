@@ -103,8 +103,8 @@ class NGView : public XJView
         kOverlayLegend = 6
     };
     // Which overlay lies under a window position (y from the top); 0 for
-    // none. The info box, the axis cross and the legends have no overlay
-    // the engine draws yet, so only the texts are found.
+    // none. The item is the info box, the fixed axis cross or the legend
+    // found (as XJObject), null for the texts.
     int HitTestOverlay(int x, int y, void** item);
 
     bool SetZoomNavigate(bool on);
@@ -250,6 +250,8 @@ class NGView : public XJView
     int GetAutomaticViewDirection(int fallback) const;
 
   private:
+    // The legend whose bar lies under a viewport position (y upwards).
+    int HitTestLegends(int x, int yUp, XJDrawContext* context, void** item);
     void SeedBoxChanged();
     void ReadPreferences();
 
