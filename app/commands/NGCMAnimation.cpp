@@ -92,6 +92,9 @@ void RunSweep(NGViewManager* manager, XJView& view)
     XJAnimationControl* control = view.GetAnimationControl();
     control->Reset();
     control->SetupAllFrames();
+    // The reset took the view's speed from the control: it gets it back.
+    if (NGView* ngView = dynamic_cast<NGView*>(&view))
+        ngView->SetAnimationFrameDelays(-1);
     control->ApplyCurrentFrameToView();
     control->SetAnimationRunning(true);
     view.RequestRedraw(false);

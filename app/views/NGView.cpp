@@ -142,6 +142,7 @@ NGView::NGView()
     ReadPreferences();
     GetAxisCross().SetShowFixed(false);
     SetupBoxLocator();
+    ApplyAnimationDelays();
 }
 
 NGView::~NGView()
@@ -805,11 +806,34 @@ bool NGView::LoadLogoSettings()
 
 // -- animation delays -----------------------------------------------------------
 
+void NGView::SetFrameDelay(int ms)
+{
+    m_iFrameDelay = ms;
+    GetAnimationControl()->SetFrameChangeDelay(ms, false);
+}
+
+void NGView::ApplyAnimationDelays()
+{
+    XJAnimationControl* control = GetAnimationControl();
+    control->SetFrameChangeDelay(m_iFrameDelay, false);
+    control->SetFirstFrameDelay(m_iStartStopDelay);
+    control->SetLastFrameDelay(m_iStartStopDelay);
+    // Delays of another set of frames say nothing about these.
+    const int n = control->GetNumAnimationFrames();
+    const bool own = m_frameDelays.GetNumItems() == n;
+    for (int i = 0; i < n; ++i)
+        control->GetAnimationFrame(i).SetDuration(own && m_frameDelays[i] >= 0
+                                                      ? float(m_frameDelays[i])
+                                                      : -1.0f);
+    control->UpdateTotalDuration();
+}
+
 void NGView::SetAnimationFrameDelays(int delay)
 {
     const int n = GetAnimationControl()->GetNumAnimationFrames();
     if (m_frameDelays.SetSize(n, -1, true))
         m_frameDelays.Fill(delay);
+    ApplyAnimationDelays();
 }
 
 int NGView::GetAnimationFrameDelay(int i) const
@@ -865,7 +889,10 @@ bool NGView::ComputeScaledRealTimeDelays()
     for (int i = 0; i < n; ++i)
         if (!GetAnimationFrameRefValue(i, &values[i]))
             values[i] = 0.0f;
-    return ScaledDelays(values.GetData(), n, m_iFrameDelay, m_frameDelays);
+    if (!ScaledDelays(values.GetData(), n, m_iFrameDelay, m_frameDelays))
+        return false;
+    ApplyAnimationDelays();
+    return true;
 }
 
 bool NGView::ScaledDelays(const float* values, int n, int frameDelay, XJIntArray& delays)

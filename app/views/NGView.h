@@ -218,11 +218,15 @@ class NGView : public XJView
 
     // -- animation delays --------------------------------------------------------
     // The delay between frames in milliseconds, and each animation frame's
-    // own delay (-1: the frame delay). The engine's animation control steps
-    // by whole frames and keeps no times yet, so the view holds them.
+    // own delay (-1: the frame delay). The view holds them, as a new
+    // animation set-up starts its control afresh, and gives them to the
+    // control, which plays by them.
     int GetFrameDelay() const { return m_iFrameDelay; }
-    void SetFrameDelay(int ms) { m_iFrameDelay = ms; }
+    void SetFrameDelay(int ms);
     int GetStartStopDelay() const { return m_iStartStopDelay; }
+    // The control takes the view's delays (again): frame, first and last
+    // frame, and each frame's own delay when there is one per frame.
+    void ApplyAnimationDelays();
     void SetAnimationFrameDelays(int delay);
     int GetAnimationFrameDelay(int i) const;
     int GetAnimationTotalTime() const;

@@ -513,6 +513,8 @@ bool NGViewManager::StartStateAnimation(const XJIntArray& stateIDs, bool scaledR
             view->SetScaledRealTime(true);
             view->ComputeScaledRealTimeDelays();
         }
+        else
+            view->SetAnimationFrameDelays(-1);
     }
     for (NGView* view : views)
     {

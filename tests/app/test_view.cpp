@@ -17,6 +17,7 @@
 #include "NGViewManager.h"
 #include "NGViewports.h"
 
+#include "XJOAnimation.h"
 #include "XJOAPIHelpers.h"
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
@@ -232,6 +233,11 @@ TEST(ViewPreferences, MaxFPSSetsTheFrameDelayOnlyWhenPositive)
         NGView view;
         EXPECT_EQ(view.GetFrameDelay(), 333);
         EXPECT_EQ(view.GetStartStopDelay(), 333);
+        // The animation plays at that speed.
+        const XJAnimationControl* control = view.GetAnimationControl();
+        EXPECT_EQ(control->GetFrameChangeDelay(), 333);
+        EXPECT_EQ(control->GetFirstFrameDelay(), 333);
+        EXPECT_EQ(control->GetLastFrameDelay(), 333);
     }
     {
         PreferenceScope fps("Preferences/MaxFPS", 0);
