@@ -5,6 +5,7 @@
 #include "NGSettings.h"
 #include "NGUILink.h"
 #include "NGView.h"
+#include "NGViewCase.h"
 #include "NGDialogHooks.h"
 #include "NGViewManager.h"
 
@@ -15,6 +16,7 @@
 #include "XJOFrameSet.h"
 #include "XJOLocator.h"
 #include "XJONavigation.h"
+#include "XJONavigationCube.h"
 #include "XJOPick.h"
 #include "XJOValueTypes.h"
 
@@ -357,6 +359,12 @@ void NGAPIViewWidget::mouseMoveEvent(QMouseEvent* event)
     NGViewManager* manager = AppViewManager();
     if (!view || !manager)
         return;
+    XJNavigationCube& cube = view->GetNavigationCube();
+    if (cube.IsEnabled() && !view->GetNavigationHandler()->IsNavigating())
+    {
+        const int pixel[2] = {event->x(), event->y()};
+        cube.UpdateHover(pixel);
+    }
     if (ng_api_view_widget::HoldsCtrlAndShift(event->modifiers()))
     {
         DragLocators(event);
@@ -413,9 +421,66 @@ void NGAPIViewWidget::HandleLeftClick(int x, int y, Qt::KeyboardModifiers modifi
             return;
         }
     }
-    // Annotation points need the view case's pick operations; until they
-    // come a click there falls back like a miss.
+    if (mode >= NGViewManager::kPickDistanceStart && mode <= NGViewManager::kPickAngle3)
+        if (auto* viewCase = dynamic_cast<NGViewCase*>(GetViewCase()))
+        {
+            SetCursorKind(kCursorPick);
+            XJPickResult result;
+            if (PickAt(x, y, &result) > 0)
+            {
+                PlaceAnnotationPoint(*viewCase, mode, result);
+                return;
+            }
+        }
+    // A miss, or a point without a case to take it: an ordinary click.
     OrdinaryClick(x, y, modifiers);
+}
+
+void NGAPIViewWidget::PlaceAnnotationPoint(NGViewCase& viewCase, int mode,
+                                           const XJPickResult& result)
+{
+    NGViewManager* manager = AppViewManager();
+    NGUILink* link = NGGetUILink();
+    const bool distance = mode <= NGViewManager::kPickDistanceEnd;
+    if (distance)
+        viewCase.SetDistancePointFromPick(result, mode);
+    else
+        viewCase.SetAnglePointFromPick(result, mode);
+    // The property of the point picked next waits for its pick in the
+    // property editor; the last point ends the picking.
+    switch (mode)
+    {
+    case NGViewManager::kPickDistanceStart:
+        manager->SetPickMode(NGViewManager::kPickDistanceEnd);
+        if (link)
+            link->SetPropertyWidgetToggle(308, true);
+        SetCursorKind(kCursorDistanceEnd);
+        break;
+    case NGViewManager::kPickAngle1:
+        manager->SetPickMode(NGViewManager::kPickAngle2);
+        if (link)
+            link->SetPropertyWidgetToggle(319, true);
+        SetCursorKind(kCursorAngle2);
+        break;
+    case NGViewManager::kPickAngle2:
+        manager->SetPickMode(NGViewManager::kPickAngle3);
+        if (link)
+        {
+            link->SetPropertyWidgetToggle(319, false);
+            link->SetPropertyWidgetToggle(320, true);
+        }
+        SetCursorKind(kCursorAngle3);
+        break;
+    default:
+        if (link)
+            link->SetPropertyWidgetToggle(mode == NGViewManager::kPickDistanceEnd ? 308 : 320,
+                                          false);
+        manager->ClearPickMode();
+        UpdateCursor(nullptr);
+        break;
+    }
+    if (NGView* view = GetNGView())
+        view->RequestRedraw(false);
 }
 
 void NGAPIViewWidget::mouseReleaseEvent(QMouseEvent* event)
@@ -447,12 +512,24 @@ void NGAPIViewWidget::mouseReleaseEvent(QMouseEvent* event)
     {
         if (!far)
         {
+            // The navigation cube takes the clicks on it first.
+            XJNavigationCube& cube = view->GetNavigationCube();
+            const int pixel[2] = {event->x(), event->y()};
+            if (cube.IsEnabled() && cube.HandleClick(pixel))
+            {
+                UpdateCursor(nullptr);
+                return;
+            }
             HandleLeftClick(event->x(), event->y(), event->modifiers());
             return;
         }
     }
+    // A Ctrl right release, click or drag, hides the part under it; on the
+    // background it shows every part again.
+    if (m_bPressRecorded && button == Qt::RightButton &&
+        (event->modifiers() & Qt::ControlModifier) && GetViewCase())
+        HidePartAt(event->x(), event->y());
     // A right click that did not drag opens the menu of what lies under it.
-    // (A Ctrl right release hides the part under it: the pick layer's.)
     if (m_bPressRecorded && button == Qt::RightButton &&
         !(event->modifiers() & Qt::ControlModifier) && !far)
     {

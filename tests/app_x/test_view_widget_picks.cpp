@@ -11,18 +11,21 @@
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
 #include "NGPropertiesObject.h"
+#include "NGPropVal.h"
 #include "NGUILink.h"
 #include "NGView.h"
 #include "NGViewCaseOCManager.h"
 #include "NGViewCase.h"
 #include "NGViewManager.h"
 
+#include "XJOFrameSetPartAttributes.h"
 #include "XJOBoundingBox.h"
 #include "XJODerivedObjects.h"
 #include "XJODrawContext.h"
 #include "XJOFrameSet.h"
 #include "XJOLocator.h"
 #include "XJONavigation.h"
+#include "XJONavigationCube.h"
 #include "XJOPick.h"
 #include "XJOSelection.h"
 
@@ -35,6 +38,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -510,6 +514,107 @@ TEST_F(ViewWidgetPicks, AShownBoxDrawsItsSeedPointsInRed)
     m_view->SetBoxLocatorShown(true);
     EXPECT_TRUE(red());
     EXPECT_EQ(m_view->GetSeedPoints().GetNumItems(), 2);
+}
+
+TEST_F(ViewWidgetPicks, ACtrlRightReleaseHidesThePartUnderItAndTheBackgroundShowsAll)
+{
+    Open("plate.xjf", "plate");
+    XJFrameSet* viewCase = m_view->GetViewCase();
+    ASSERT_GT(viewCase->GetNumPartAttributes(), 0);
+    auto visibleParts = [&]
+    {
+        int n = 0;
+        for (int i = 0; i < viewCase->GetNumPartAttributes(); ++i)
+            n += viewCase->GetPartAttributes(i)->m_draw.m_bVisible ? 1 : 0;
+        return n;
+    };
+    const int all = visibleParts();
+    int centre[2];
+    ASSERT_TRUE(Pixel(ModelCentre(), centre));
+    // A drag counts as well as a click.
+    Mouse(m_widget.get(), QEvent::MouseButtonPress, centre[0], centre[1], Qt::RightButton,
+          Qt::RightButton);
+    Mouse(m_widget.get(), QEvent::MouseButtonRelease, centre[0] + 1, centre[1] + 4,
+          Qt::RightButton, Qt::NoButton, Qt::ControlModifier);
+    EXPECT_EQ(visibleParts(), all - 1);
+    // The background: every part again.
+    Mouse(m_widget.get(), QEvent::MouseButtonPress, 2, 2, Qt::RightButton, Qt::RightButton);
+    Mouse(m_widget.get(), QEvent::MouseButtonRelease, 2, 2, Qt::RightButton, Qt::NoButton,
+          Qt::ControlModifier);
+    EXPECT_EQ(visibleParts(), all);
+}
+
+TEST_F(ViewWidgetPicks, DistanceClicksPlaceBothPointsAndEndThePicking)
+{
+    Open("plate.xjf", "plate");
+    ASSERT_EQ(Run("annotation new \"\", distance"), 256u);
+    auto* viewCase = dynamic_cast<NGViewCase*>(m_view->GetViewCase());
+    ASSERT_NE(viewCase, nullptr);
+    NGObjectClass* annotations = viewCase->GetOCManager()->FindByType(128);
+    ASSERT_NE(annotations, nullptr);
+    ASSERT_EQ(annotations->GetNumPropertiesObjects(), 1);
+    annotations->SelectObjectByID(annotations->GetPropertiesObject(0)->GetID(), false);
+    auto pointText = [&](int id)
+    {
+        const NGPropVal* value = annotations->GetPropertiesObject(0)->FindValue(id);
+        return value ? std::string(~value->GetText()) : std::string("<none>");
+    };
+    const std::string start = pointText(307), end = pointText(308);
+    NGViewManager* views = dynamic_cast<NGViewManager*>(NGGetViewManager());
+    ASSERT_NE(views, nullptr);
+    int centre[2];
+    ASSERT_TRUE(Pixel(ModelCentre(), centre));
+
+    views->SetPickMode(NGViewManager::kPickDistanceStart);
+    Click(centre[0], centre[1]);
+    EXPECT_EQ(views->GetPickMode(), NGViewManager::kPickDistanceEnd);
+    EXPECT_NE(pointText(307), start);
+    EXPECT_EQ(pointText(308), end);
+
+    Click(centre[0] + 30, centre[1]);
+    EXPECT_EQ(views->GetPickMode(), NGViewManager::kPickNone);
+    EXPECT_NE(pointText(308), end);
+
+    // A miss falls back to an ordinary click: the picking ends.
+    views->SetPickMode(NGViewManager::kPickAngle1);
+    Click(2, 2);
+    EXPECT_EQ(views->GetPickMode(), NGViewManager::kPickNone);
+}
+
+TEST_F(ViewWidgetPicks, TheNavigationCubeTakesHoverAndClicksOnIt)
+{
+    Open("plate.xjf", "plate");
+    XJNavigationCube& cube = m_view->GetNavigationCube();
+    cube.SetEnabled(true);
+    cube.SetAnchor(2);
+    cube.SetAnchorOffset(0, 0);
+    cube.SetViewportSize(100, 100);
+    Draw();
+    int origin[2], size[2];
+    ASSERT_TRUE(cube.GetViewport(origin, size));
+    // The cube's middle, in widget pixels (y down).
+    const int x = origin[0] + size[0] / 2;
+    const int y = m_view->GetViewportSize()[1] - 1 - (origin[1] + size[1] / 2);
+    Mouse(m_widget.get(), QEvent::MouseMove, x, y, Qt::NoButton, Qt::NoButton);
+    EXPECT_NE(cube.GetHoveredItem(), 0);
+    Mouse(m_widget.get(), QEvent::MouseMove, x + 150, y - 150, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(cube.GetHoveredItem(), 0);
+
+    // A click on the cube turns the camera and selects nothing: seen at a
+    // slant first, so that the face under the click is not the one ahead.
+    XJNavigationHandler* navigation = m_view->GetNavigationHandler();
+    const XJVector c = ModelCentre();
+    navigation->SetEyeVrpUp(c + XJVector(300.0f, -200.0f, 250.0f), c, XJVector(0, 0, 1));
+    Draw();
+    ASSERT_NE(cube.GetItemAt(std::array<int, 2>{x, y}.data()), 0);
+    const XJNavigationState before = m_view->GetNavigationHandler()->GetNavigationState();
+    Click(x, y);
+    cube.FinishMove();
+    EXPECT_FALSE(m_view->GetNavigationHandler()->GetNavigationState() == before);
+    NGObjectClass* parts =
+        dynamic_cast<NGViewCase*>(m_view->GetViewCase())->GetOCManager()->FindByType(8);
+    ASSERT_NE(parts, nullptr);
+    EXPECT_EQ(parts->GetNumSelectedObjects(), 0);
 }
 
 } // namespace test_view_widget_picks
