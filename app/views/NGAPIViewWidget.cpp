@@ -13,6 +13,13 @@
 #include "XJQRubberBand.h"
 
 #include "XJODerivedObjects.h"
+#include "XJOCommandHandlerBase.h"
+#include "XJOPlane.h"
+#include "XJOPartitionerPlanes.h"
+#include "XJOPart.h"
+#include "XJOFrameSetPartAttributes.h"
+#include "XJOFrame.h"
+#include "XJOBoundingBox.h"
 #include "XJOFrameSet.h"
 #include "XJOLocator.h"
 #include "XJONavigation.h"
@@ -344,13 +351,60 @@ void NGAPIViewWidget::RunRubberBand(int mode, int x, int y)
             view->ZoomToRectangle(rect);
             update();
         }
-        // Adding to and removing from sets and selecting parts by band come
-        // with the set and part commands.
+        else
+            UseBandRegion(mode, x1, y1, x2, y2);
     }
     manager->ClearPickMode();
     if (mode == NGViewManager::kPickZoomBand && view)
         manager->SyncLinkedViews(view);
     UpdateCursor(nullptr);
+}
+
+void NGAPIViewWidget::UseBandRegion(int mode, int x1, int y1, int x2, int y2)
+{
+    NGView* view = GetNGView();
+    const int a[2] = {x1, y1};
+    const int b[2] = {x2, y2};
+    XJPartitionerPlanes planes;
+    if (!view || !view->GetAreaPlanes(a, b, 4, planes, false))
+        return;
+    if (mode == NGViewManager::kPickAddBand || mode == NGViewManager::kPickRemoveBand)
+    {
+        // The set commands take the region as its four planes.
+        XJString line(mode == NGViewManager::kPickAddBand ? "set addregion" : "set removeregion");
+        for (int i = 0; i < planes.GetNumPlanes(); ++i)
+        {
+            const XJPlane& p = planes.GetPlane(i).GetPlane();
+            line += XJString::Format("%s %.9g %.9g %.9g %.9g", i ? "," : "", p.a, p.b, p.c, p.d);
+        }
+        if (XJCommandHandlerBase* handler = NGGetCommandHandlerBase())
+            handler->ExecuteCommandLine(line);
+        return;
+    }
+    // The visible parts of the frame whose box lies in the region.
+    XJFrameSet* viewCase = GetViewCase();
+    const XJFrame* frame = view->GetCurrentFrame();
+    if (!viewCase || !frame)
+        return;
+    XJIntArray ids;
+    for (int i = 0; i < frame->GetNumParts(); ++i)
+    {
+        const XJPart* part = frame->GetPart(i);
+        const XJFrameSetPartAttributes* attributes =
+            part ? viewCase->GetPartAttributes(part->GetID()) : nullptr;
+        XJBoundingBox box;
+        if (attributes && attributes->m_draw.m_bVisible &&
+            part->GetTransformedBoundingBox(box, 0, false, false) && box.IsValid() &&
+            planes.AcceptsBox(box))
+            ids.Add(part->GetPartIdentity().partID);
+    }
+    NGObjectClass* parts = NGGetViewCaseHooks().caseObjectClass(viewCase, 8);
+    if (!parts || ids.GetNumItems() == 0)
+        return;
+    parts->SelectObjectsByID(&ids, true);
+    if (NGUILink* link = NGGetUILink())
+        link->ObjectSelectionChanged(parts->GetTypeID());
+    view->RequestRedraw(false);
 }
 
 void NGAPIViewWidget::mouseMoveEvent(QMouseEvent* event)

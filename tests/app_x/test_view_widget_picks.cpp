@@ -20,6 +20,8 @@
 
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOBoundingBox.h"
+#include "XJODataSets.h"
+#include "XJODatabase.h"
 #include "XJODerivedObjects.h"
 #include "XJODrawContext.h"
 #include "XJOFrameSet.h"
@@ -615,6 +617,49 @@ TEST_F(ViewWidgetPicks, TheNavigationCubeTakesHoverAndClicksOnIt)
         dynamic_cast<NGViewCase*>(m_view->GetViewCase())->GetOCManager()->FindByType(8);
     ASSERT_NE(parts, nullptr);
     EXPECT_EQ(parts->GetNumSelectedObjects(), 0);
+}
+
+TEST_F(ViewWidgetPicks, RubberBandsFillTheSelectedSetsEmptyThemAndSelectParts)
+{
+    Open("plate.xjf", "plate");
+    auto* viewCase = dynamic_cast<NGViewCase*>(m_view->GetViewCase());
+    ASSERT_NE(viewCase, nullptr);
+    NGViewManager* views = dynamic_cast<NGViewManager*>(NGGetViewManager());
+    ASSERT_NE(views, nullptr);
+    const int W = m_widget->width(), H = m_widget->height();
+    // The band from (1, 1) to the far corner: the whole picture.
+    auto band = [&](int mode)
+    {
+        views->SetPickMode(mode);
+        QCoreApplication::postEvent(m_widget.get(),
+                                    new QMouseEvent(QEvent::MouseMove, QPointF(W - 2, H - 2),
+                                                    Qt::NoButton, Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(m_widget.get(),
+                                    new QMouseEvent(QEvent::MouseButtonRelease,
+                                                    QPointF(W - 2, H - 2), Qt::LeftButton,
+                                                    Qt::NoButton, Qt::NoModifier));
+        Mouse(m_widget.get(), QEvent::MouseButtonPress, 1, 1, Qt::LeftButton, Qt::LeftButton);
+        EXPECT_EQ(views->GetPickMode(), NGViewManager::kPickNone) << mode;
+    };
+
+    ASSERT_EQ(Run("set new"), 256u);
+    XJDataSet* set = viewCase->GetDatabase()->GetSetManager()->GetSetByID(0);
+    ASSERT_NE(set, nullptr);
+    NGObjectClass* sets = viewCase->GetOCManager()->FindByType(16);
+    ASSERT_NE(sets, nullptr);
+    sets->SelectObjectByID(0, false);
+    ASSERT_EQ(set->GetNumItems(), 0);
+    band(NGViewManager::kPickAddBand);
+    const int added = set->GetNumItems();
+    EXPECT_GT(added, 0);
+    band(NGViewManager::kPickRemoveBand);
+    EXPECT_EQ(set->GetNumItems(), 0);
+
+    NGObjectClass* parts = viewCase->GetOCManager()->FindByType(8);
+    ASSERT_NE(parts, nullptr);
+    parts->ClearObjectSelection(nullptr);
+    band(NGViewManager::kPickPartBand);
+    EXPECT_EQ(parts->GetNumSelectedObjects(), parts->GetNumPropertiesObjects());
 }
 
 } // namespace test_view_widget_picks
