@@ -13,6 +13,7 @@
 #include "NGUILink.h"
 #include "NGViewCase.h"
 #include "NGViewCaseManager.h"
+#include "NGViewManager.h"
 
 #include "XJOAllocation.h"
 #include "XJODataInterface.h"
@@ -82,6 +83,21 @@ bool RegenerateCasesOf(XJDatabase* database, XJString& failedName, XJErrorBase*&
         }
     }
     return true;
+}
+
+void DetachCasesOf(XJDatabase* database)
+{
+    auto* cases = dynamic_cast<NGViewCaseManager*>(NGGetFrameSetManager());
+    XJIntArray ids;
+    if (!cases || !cases->FindViewCasesOfDatabase(database->GetID(), &ids))
+        return;
+    for (int i = 0; i < ids.GetNumItems(); ++i)
+        if (XJFrameSet* viewCase = cases->FindFrameSet(ids[i]))
+        {
+            if (XJFrameGenerator* generator = viewCase->GetFrameGenerator())
+                generator->Reset();
+            viewCase->SetNumFrames(0);
+        }
 }
 
 // The sensors shown over the database's cases are read again from their
@@ -474,8 +490,16 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
     {
         ReportErrorArgs(XJString::Format("Error reloading database \"%s\"", ~name),
                         NGErrorText(*database));
+        // The cases let go of the database, whose data is gone, so that it
+        // can be deleted; they are left without frames.
+        ng_cm_database::DetachCasesOf(database);
         if (NGUILink* link = GetUILink())
             link->ViewcaseDatabaseChanged();
+        if (auto* views = dynamic_cast<NGViewManager*>(GetViewManager()))
+        {
+            views->ValidateCurrentFramesOfViews();
+            views->RedrawAllViews(false);
+        }
         Delete(database->GetName(), false);
         return kStatusNotStarted;
     }
