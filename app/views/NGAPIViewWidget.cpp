@@ -293,7 +293,7 @@ void NGAPIViewWidget::mousePressEvent(QMouseEvent* event)
     if (!view || !manager)
         return;
     if (manager->GetCurrentView() != view)
-        ActivateView();
+        ActivateViewByCommand(view);
     ContinuousPick(event->x(), event->y());
     m_bPressRecorded = false;
     const Qt::MouseButton button = event->button();
@@ -328,6 +328,20 @@ void NGAPIViewWidget::mousePressEvent(QMouseEvent* event)
         navigation->StartNavigation(navMode, event->x(), event->y());
     }
     UpdateCursor(nullptr);
+}
+
+void NGAPIViewWidget::ActivateViewByCommand(NGView* view)
+{
+    // Through the command, so that the click is logged and the panes and
+    // the active case follow; without a project only the view changes.
+    XJCommandHandlerBase* handler = NGGetProject() ? NGGetCommandHandlerBase() : nullptr;
+    if (handler)
+    {
+        XJString line = XJString::Format("view activate \"%s\"", ~view->GetTitle());
+        if (handler->ExecuteCommandLine(line) >= 256 && AppViewManager()->GetCurrentView() == view)
+            return;
+    }
+    ActivateView();
 }
 
 void NGAPIViewWidget::RunRubberBand(int mode, int x, int y)

@@ -128,6 +128,8 @@ class NGAPIViewWidget : public XJQAPIViewWidget
     // A rubber band's rectangle adds elements to or removes them from the
     // selected sets, or selects the visible parts inside it.
     void UseBandRegion(int mode, int x1, int y1, int x2, int y2);
+    // Makes the view current as the command "view activate" does.
+    void ActivateViewByCommand(NGView* view);
     // Hides the part under the position, or shows all parts on a miss.
     void HidePartAt(int x, int y);
     // The GL window covers the widget only while the view has something to

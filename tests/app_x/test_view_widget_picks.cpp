@@ -42,7 +42,9 @@
 
 #include <array>
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -631,13 +633,15 @@ TEST_F(ViewWidgetPicks, RubberBandsFillTheSelectedSetsEmptyThemAndSelectParts)
     auto band = [&](int mode)
     {
         views->SetPickMode(mode);
+        const QPointF end(W - 2, H - 2);
+        const QPointF global = m_widget->mapToGlobal(QPoint(W - 2, H - 2));
         QCoreApplication::postEvent(m_widget.get(),
-                                    new QMouseEvent(QEvent::MouseMove, QPointF(W - 2, H - 2),
-                                                    Qt::NoButton, Qt::LeftButton, Qt::NoModifier));
+                                    new QMouseEvent(QEvent::MouseMove, end, global, Qt::NoButton,
+                                                    Qt::LeftButton, Qt::NoModifier));
         QCoreApplication::postEvent(m_widget.get(),
-                                    new QMouseEvent(QEvent::MouseButtonRelease,
-                                                    QPointF(W - 2, H - 2), Qt::LeftButton,
-                                                    Qt::NoButton, Qt::NoModifier));
+                                    new QMouseEvent(QEvent::MouseButtonRelease, end, global,
+                                                    Qt::LeftButton, Qt::NoButton,
+                                                    Qt::NoModifier));
         Mouse(m_widget.get(), QEvent::MouseButtonPress, 1, 1, Qt::LeftButton, Qt::LeftButton);
         EXPECT_EQ(views->GetPickMode(), NGViewManager::kPickNone) << mode;
     };
@@ -660,6 +664,30 @@ TEST_F(ViewWidgetPicks, RubberBandsFillTheSelectedSetsEmptyThemAndSelectParts)
     parts->ClearObjectSelection(nullptr);
     band(NGViewManager::kPickPartBand);
     EXPECT_EQ(parts->GetNumSelectedObjects(), parts->GetNumPropertiesObjects());
+}
+
+TEST_F(ViewWidgetPicks, APressInAViewThatIsNotCurrentActivatesItByTheCommand)
+{
+    Open("plate.xjf", "plate");
+    ASSERT_EQ(Run("view new \"Second\""), 256u);
+    XJViewManager* views = NGGetViewManager();
+    XJView* second = nullptr;
+    for (int i = 0; i < views->GetNumViews(); ++i)
+        if (views->GetView(i) != m_view)
+            second = views->GetView(i);
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(views->SetCurrentViewByID(second->GetID(), false));
+    const std::string log = ::testing::TempDir() + "press-activate.pxc";
+    ASSERT_EQ(Run("log \"" + log + "\""), 256u);
+    Mouse(m_widget.get(), QEvent::MouseButtonPress, 5, 5, Qt::LeftButton, Qt::LeftButton);
+    Mouse(m_widget.get(), QEvent::MouseButtonRelease, 5, 5, Qt::LeftButton, Qt::NoButton);
+    Run("nolog");
+    EXPECT_EQ(views->GetCurrentView(), m_view);
+    std::ifstream in(log);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("view activate \"" + std::string(~m_view->GetTitle()) + "\""),
+              std::string::npos)
+        << text;
 }
 
 } // namespace test_view_widget_picks
