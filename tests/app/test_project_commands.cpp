@@ -500,4 +500,24 @@ TEST_F(DatabaseReload, AFailedReloadLetsTheCasesGoAndDeletesTheDatabase)
     unlink(path.c_str());
 }
 
+// A reload makes the case's frames anew from the states and results it
+// shows, instead of starting it again from the first state.
+TEST_F(DatabaseReload, TheCaseKeepsItsStatesAcrossAReload)
+{
+    NGViewCase* viewCase = OpenPlate();
+    ASSERT_NE(viewCase, nullptr) << Messages();
+    ASSERT_EQ(Run("result laststate"), 256u) << Messages();
+    Run("result apply");
+    const XJIntArray before = viewCase->GetFrameGenerator()->GetStateIDs();
+    ASSERT_EQ(before.GetNumItems(), 1);
+    const XJDatabaseMetaData* meta = viewCase->GetDatabase()->GetMetaData();
+    ASSERT_GE(meta->m_apStateInfo.GetNumItems(), 2);
+    ASSERT_NE(before[0], meta->m_apStateInfo[0]->m_iID);
+    ClearMessages();
+    ASSERT_EQ(Run("database reload plate"), 256u) << Messages();
+    EXPECT_TRUE(Said("reloaded")) << Messages();
+    EXPECT_TRUE(viewCase->GetFrameGenerator()->GetStateIDs() == before);
+    EXPECT_GT(viewCase->GetNumFrames(), 0);
+}
+
 } // namespace test_database_reload
