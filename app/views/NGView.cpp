@@ -143,6 +143,13 @@ NGView::NGView()
     GetAxisCross().SetShowFixed(false);
     SetupBoxLocator();
     ApplyAnimationDelays();
+    // The drop shadow starts off; when it is switched on the model is cut
+    // at the shadow plane.
+    ShadowRecord& shadow = GetShadowRecord();
+    shadow.show = false;
+    shadow.clipModel = true;
+    shadow.clipShadowModel = true;
+    shadow.overlayModelOnShadow = false;
 }
 
 NGView::~NGView()

@@ -245,6 +245,23 @@ TEST(ViewPreferences, MaxFPSSetsTheFrameDelayOnlyWhenPositive)
     }
 }
 
+// A new view's drop shadow is off and, once switched on, cuts the model
+// at its plane; the view's property group carries that.
+TEST(ViewPreferences, TheDropShadowStartsOffAndClipsTheModel)
+{
+    APP_TEST_REQUIRE_APP();
+    NGView view;
+    EXPECT_FALSE(view.GetShadowRecord().show);
+    EXPECT_TRUE(view.GetShadowRecord().clipModel);
+    EXPECT_TRUE(view.GetShadowRecord().clipShadowModel);
+    EXPECT_FALSE(view.GetShadowRecord().overlayModelOnShadow);
+    XJPropertyGroupAPI groups;
+    ASSERT_TRUE(view.GetAllPropertyGroups(groups));
+    const XJPropertyGroup* settings = groups.FindSubGroup(-1, 101);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->GetBool(1505, 0), 1);
+}
+
 TEST(ViewPreferences, DebugOptionShowsTheDebugOverlay)
 {
     APP_TEST_REQUIRE_APP();
