@@ -522,6 +522,9 @@ bool NGViewManager::StartStateAnimation(const XJIntArray& stateIDs, bool scaledR
         view->GetAnimationControl()->SetAnimationRunning(true);
     }
     UpdateAnimationState();
+    // The views' animation properties (speed, real time) read as set up now.
+    if (NGObjectClass* viewClass = NGGetGlobalObjectClass(256))
+        viewClass->RefreshAllObjects();
     if (link)
         link->ResultStateChanged();
     return true;

@@ -8,6 +8,9 @@
 
 #include "NGCMAnimation.h"
 #include "NGGlobals.h"
+#include "NGObjectClass.h"
+#include "NGPropertiesObject.h"
+#include "NGPropVal.h"
 #include "NGView.h"
 #include "NGViewCase.h"
 #include "NGViewManager.h"
@@ -197,6 +200,24 @@ TEST_F(AnimationCommands, TheControlPlaysAtTheViewsDelays)
                     control->GetAnimationFrame(n - 2).GetDuration());
     view->SetAnimationFrameDelays(-1);
     EXPECT_LT(control->GetAnimationFrame(1).GetDuration(), 0.0f);
+}
+
+// After a set-up the view's properties read what it set: here the scaled
+// real-time switch.
+TEST_F(AnimationCommands, ASetUpLeavesTheViewPropertiesUpToDate)
+{
+    ASSERT_NE(OpenPlate(), nullptr);
+    XJView* view = NGGetActiveView();
+    NGObjectClass* views = NGGetGlobalObjectClass(256);
+    ASSERT_NE(views, nullptr);
+    NGPropertiesObject* object = views->FindPropertiesObject(view->GetID());
+    ASSERT_NE(object, nullptr);
+    const NGPropVal* realTime = object->FindValue(1504);
+    ASSERT_NE(realTime, nullptr);
+    EXPECT_FALSE(realTime->GetBool());
+    ASSERT_EQ(Run("animation setup 1, -1, 1, on"), 256u) << Messages();
+    ASSERT_TRUE(static_cast<NGView*>(view)->IsScaledRealTime());
+    EXPECT_TRUE(object->FindValue(1504)->GetBool());
 }
 
 // The view manager itself sets the particle animation up: mode, sub-steps
