@@ -7,6 +7,7 @@
 #include "NGCommandLineOptions.h"
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
+#include "NGPOCutplane.h"
 #include "NGPropVal.h"
 #include "NGPropertiesObject.h"
 #include "NGSettings.h"
@@ -1112,6 +1113,21 @@ bool NGView::CopySettingsFrom(NGView* source, const NGCopyViewItems& items)
         generator->ValidateIDs();
         generator->GenerateDisplayModel(nullptr, -1, true, false);
     }
+    // Copied cut-plane settings clip as the source's planes do: the clip
+    // planes go with them one to one.
+    NGObjectClass* to =
+        items.cutplaneSettings ? ng_view::s_hooks.caseObjectClass(mine, ng_view::kCutplaneClass)
+                               : nullptr;
+    NGObjectClass* from =
+        to ? ng_view::s_hooks.caseObjectClass(theirs, ng_view::kCutplaneClass) : nullptr;
+    if (from && from->GetNumPropertiesObjects() == to->GetNumPropertiesObjects())
+        for (int i = 0; i < to->GetNumPropertiesObjects(); ++i)
+        {
+            auto* target = dynamic_cast<NGPOCutplane*>(to->GetPropertiesObject(i));
+            const auto* origin = dynamic_cast<const NGPOCutplane*>(from->GetPropertiesObject(i));
+            if (target && origin)
+                target->SetClipPlaneID(origin->GetClipPlaneID());
+        }
     RequestRedraw(false);
     return true;
 }
