@@ -118,7 +118,7 @@ NGView::NGView()
       m_bScaledRealTime(false), m_bCutplaneAnimation(false), m_bShowPlaneLocator(false),
       m_bShowBoxLocator(false), m_bSeedPointsDirty(false), m_bShowDimensions(false),
       m_bUseCustomTitle(false), m_bSpin(false), m_bContinousPicking(false), m_iFrameDelay(100),
-      m_iStartStopDelay(100), m_bLogoImage(false), m_aiLogoPlacement{0, 0, 0},
+      m_iStartStopDelay(100), m_iStopDelay(100), m_bLogoImage(false), m_aiLogoPlacement{0, 0, 0},
       m_afLogoScale{1.0f, 1.0f}, m_bFlipbookPreferred(false)
 {
     SetClassName("NGView");
@@ -178,7 +178,7 @@ void NGView::ReadPreferences()
     if (settings->ReadInt(XJString("Preferences/MaxFPS"), fps) && fps > 0)
     {
         m_iFrameDelay = 1000 / fps;
-        m_iStartStopDelay = m_iFrameDelay;
+        m_iStartStopDelay = m_iStopDelay = m_iFrameDelay;
     }
     int projection = 0;
     if (settings->ReadInt(XJString("Preferences/Projection"), projection))
@@ -820,12 +820,24 @@ void NGView::SetFrameDelay(int ms)
     GetAnimationControl()->SetFrameChangeDelay(ms, false);
 }
 
+void NGView::SetStartDelay(int ms)
+{
+    m_iStartStopDelay = ms;
+    GetAnimationControl()->SetFirstFrameDelay(ms);
+}
+
+void NGView::SetStopDelay(int ms)
+{
+    m_iStopDelay = ms;
+    GetAnimationControl()->SetLastFrameDelay(ms);
+}
+
 void NGView::ApplyAnimationDelays()
 {
     XJAnimationControl* control = GetAnimationControl();
     control->SetFrameChangeDelay(m_iFrameDelay, false);
     control->SetFirstFrameDelay(m_iStartStopDelay);
-    control->SetLastFrameDelay(m_iStartStopDelay);
+    control->SetLastFrameDelay(m_iStopDelay);
     // Delays of another set of frames say nothing about these.
     const int n = control->GetNumAnimationFrames();
     const bool own = m_frameDelays.GetNumItems() == n;

@@ -224,6 +224,10 @@ class NGView : public XJView
     int GetFrameDelay() const { return m_iFrameDelay; }
     void SetFrameDelay(int ms);
     int GetStartStopDelay() const { return m_iStartStopDelay; }
+    // The delays of the first and the last frame; the control takes them.
+    int GetStopDelay() const { return m_iStopDelay; }
+    void SetStartDelay(int ms);
+    void SetStopDelay(int ms);
     // The control takes the view's delays (again): frame, first and last
     // frame, and each frame's own delay when there is one per frame.
     void ApplyAnimationDelays();
@@ -278,6 +282,7 @@ class NGView : public XJView
     bool m_bContinousPicking;
     int m_iFrameDelay;
     int m_iStartStopDelay;
+    int m_iStopDelay;
     XJIntArray m_frameDelays;
     XJString m_logoFile;
     bool m_bLogoImage;

@@ -174,6 +174,8 @@ TEST_F(AnimationCommands, TheControlPlaysAtTheViewsDelays)
     EXPECT_EQ(control->GetFrameChangeDelay(), view->GetFrameDelay());
     view->SetFrameDelay(100);
     EXPECT_EQ(control->GetFrameChangeDelay(), 100);
+    view->SetStartDelay(700);
+    view->SetStopDelay(900);
 
     // Reference times 0, 1, 3, 4, ... : steps 1, 2, 1, ...
     XJDatabaseMetaData* meta = viewCase->GetDatabase()->GetMetaData();
@@ -188,6 +190,8 @@ TEST_F(AnimationCommands, TheControlPlaysAtTheViewsDelays)
     }
     ASSERT_EQ(Run("animation setup 1, -1"), 256u) << Messages();
     EXPECT_EQ(control->GetFrameChangeDelay(), 100);
+    EXPECT_EQ(control->GetFirstFrameDelay(), 700);
+    EXPECT_EQ(control->GetLastFrameDelay(), 900);
     ASSERT_EQ(control->GetNumAnimationFrames(), n);
     for (int i = 0; i < n; ++i)
         EXPECT_LT(control->GetAnimationFrame(i).GetDuration(), 0.0f) << i;
