@@ -690,4 +690,31 @@ TEST_F(ViewWidgetPicks, APressInAViewThatIsNotCurrentActivatesItByTheCommand)
         << text;
 }
 
+TEST_F(ViewWidgetPicks, AZoomBandIsLoggedAsTheCameraItLeaves)
+{
+    Open("plate.xjf", "plate");
+    NGViewManager* views = dynamic_cast<NGViewManager*>(NGGetViewManager());
+    ASSERT_NE(views, nullptr);
+    const std::string log = ::testing::TempDir() + "zoom-band.pxc";
+    ASSERT_EQ(Run("log \"" + log + "\""), 256u);
+    views->SetPickMode(NGViewManager::kPickZoomBand);
+    const int W = m_widget->width(), H = m_widget->height();
+    const QPointF end(W / 2 + 40, H / 2 + 30);
+    const QPointF global = m_widget->mapToGlobal(end.toPoint());
+    QCoreApplication::postEvent(m_widget.get(), new QMouseEvent(QEvent::MouseMove, end, global,
+                                                                Qt::NoButton, Qt::LeftButton,
+                                                                Qt::NoModifier));
+    QCoreApplication::postEvent(m_widget.get(),
+                                new QMouseEvent(QEvent::MouseButtonRelease, end, global,
+                                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    const float zoom = m_view->GetNavigationHandler()->GetZoomFactor();
+    Mouse(m_widget.get(), QEvent::MouseButtonPress, W / 2 - 40, H / 2 - 30, Qt::LeftButton,
+          Qt::LeftButton);
+    EXPECT_GT(m_view->GetNavigationHandler()->GetZoomFactor(), zoom);
+    Run("nolog");
+    std::ifstream in(log);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("view lookat"), std::string::npos) << text;
+}
+
 } // namespace test_view_widget_picks
