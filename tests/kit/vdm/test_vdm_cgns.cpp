@@ -1896,14 +1896,83 @@ TEST(VdmCGNS, MovingGridStepsBecomeCoordinateDatasets)
     EXPECT_EQ(v[15], 6.f);
     EXPECT_EQ(readFloats(lib.p, findDataset(lib.p, "PRES.N:2"))[0], 2.f);
 }
+// Two moving blocks joined at an interface: a node both give takes the mean
+// of their places at the step, as the mesh takes it at open.
+TEST(VdmCGNS, MovingGridOfJoinedBlocksTakesTheMeanAtSharedNodes)
+{
+    std::string path = tempFile("1to1moving.cgns");
+    {
+        File f(path);
+        const auto left = [](int a, int b, int c)
+        { return std::vector<double>{1.0 * (a - 1), 10.0 * (b - 1), 100.0 * (c - 1)}; };
+        const auto right = [](int a, int b, int c)
+        { return std::vector<double>{2.1 + (a - 1), 10.0 * (b - 1), 100.0 * (c - 1)}; };
+        int Z1 = structuredAt(f, "left", left);
+        int Z2 = structuredAt(f, "right", right);
+        cgsize_t r1[6] = {3, 1, 1, 3, 3, 3}, d1[6] = {1, 1, 1, 1, 3, 3};
+        int t[3] = {1, 2, 3}, I;
+        ASSERT_EQ(cg_1to1_write(f.fn, f.B, Z1, "lr", "right", r1, d1, t, &I), 0) << cg_get_error();
+        ASSERT_EQ(cg_1to1_write(f.fn, f.B, Z2, "rl", "left", d1, r1, t, &I), 0);
+        ASSERT_EQ(cg_biter_write(f.fn, f.B, "BaseIterativeData", 1), 0);
+        ASSERT_EQ(cg_goto(f.fn, f.B, "BaseIterativeData_t", 1, "end"), 0);
+        cgsize_t one = 1;
+        float time = 0.5f;
+        ASSERT_EQ(cg_array_write("TimeValues", RealSingle, 1, &one, &time), 0);
+        for (int Z : {Z1, Z2})
+        {
+            // each block moved up by 1 in y at the step
+            std::vector<double> x, y, z;
+            for (int c = 1; c <= 3; c++)
+                for (int b = 1; b <= 3; b++)
+                    for (int a = 1; a <= 3; a++)
+                    {
+                        std::vector<double> v = Z == Z1 ? left(a, b, c) : right(a, b, c);
+                        x.push_back(v[0]);
+                        y.push_back(v[1] + 1.0);
+                        z.push_back(v[2]);
+                    }
+            int G = 0;
+            ASSERT_EQ(cg_grid_write(f.fn, f.B, Z, "Grid1", &G), 0) << cg_get_error();
+            ASSERT_EQ(cg_goto(f.fn, f.B, "Zone_t", Z, "GridCoordinates_t", G, "end"), 0);
+            cgsize_t dims[3] = {3, 3, 3};
+            ASSERT_EQ(cg_array_write("CoordinateX", RealDouble, 3, dims, x.data()), 0);
+            ASSERT_EQ(cg_array_write("CoordinateY", RealDouble, 3, dims, y.data()), 0);
+            ASSERT_EQ(cg_array_write("CoordinateZ", RealDouble, 3, dims, z.data()), 0);
+            ASSERT_EQ(cg_ziter_write(f.fn, f.B, Z, "ZoneIterativeData"), 0);
+            ASSERT_EQ(cg_goto(f.fn, f.B, "Zone_t", Z, "ZoneIterativeData_t", 1, "end"), 0);
+            cgsize_t pdims[2] = {32, 1};
+            std::vector<char> grids(32, ' ');
+            std::memcpy(&grids[0], "Grid1", 5);
+            ASSERT_EQ(cg_array_write("GridCoordinatesPointers", Character, 2, pdims, grids.data()),
+                      0);
+        }
+    }
+    Lib lib;
+    ASSERT_EQ(lib.open(path), 0);
+    int x1 = findDataset(lib.p, "X.N:1");
+    ASSERT_GE(x1, 0);
+    std::vector<float> v = readFloats(lib.p, x1);
+    ASSERT_EQ(v.size(), 3u * 45u);
+    // node 3 lies on the shared face: the mean of 2.0 and 2.1
+    EXPECT_FLOAT_EQ(v[3 * 2], 2.05f);
+    EXPECT_FLOAT_EQ(v[3 * 2 + 1], 1.f);
+    // a node of the left block off the face keeps its own place
+    EXPECT_FLOAT_EQ(v[3 * 1], 1.f);
+    EXPECT_FLOAT_EQ(v[3 * 1 + 1], 1.f);
+}
+
 // A base of that solver with one solution whose name the pointers do not
 // hold: the one solution is the first step and takes its time; another
 // base name leaves it without a step
 TEST(VdmCGNS, OneSolutionOfACfdBaseIsTheFirstStep)
 {
-    for (const char* base : {"CFD++ run", "Other"})
+    // the third case: that solver's base with steps whose zone keeps no
+    // solution pointers gives its solution no step
+    for (auto [base, pointers] : {std::pair<const char*, bool>{"CFD++ run", true},
+                                  {"Other", true},
+                                  {"CFD++ run", false}})
     {
-        SCOPED_TRACE(base);
+        SCOPED_TRACE(std::string(base) + (pointers ? "" : ", no pointers"));
         std::string path = tempFile("cfdpp.cgns");
         {
             File f(path, 3, 3, base);
@@ -1920,12 +1989,16 @@ TEST(VdmCGNS, OneSolutionOfACfdBaseIsTheFirstStep)
             cgsize_t one = 1;
             float t = 0.75f;
             ASSERT_EQ(cg_array_write("TimeValues", RealSingle, 1, &one, &t), 0);
-            ASSERT_EQ(cg_ziter_write(f.fn, f.B, Z, "ZoneIterativeData"), 0);
-            ASSERT_EQ(cg_goto(f.fn, f.B, "Zone_t", Z, "ZoneIterativeData_t", 1, "end"), 0);
-            cgsize_t dims[2] = {32, 1};
-            std::vector<char> sols(32, ' ');
-            std::memcpy(&sols[0], "Solution1", 9);
-            ASSERT_EQ(cg_array_write("FlowSolutionPointers", Character, 2, dims, sols.data()), 0);
+            if (pointers)
+            {
+                ASSERT_EQ(cg_ziter_write(f.fn, f.B, Z, "ZoneIterativeData"), 0);
+                ASSERT_EQ(cg_goto(f.fn, f.B, "Zone_t", Z, "ZoneIterativeData_t", 1, "end"), 0);
+                cgsize_t dims[2] = {32, 1};
+                std::vector<char> sols(32, ' ');
+                std::memcpy(&sols[0], "Solution1", 9);
+                ASSERT_EQ(cg_array_write("FlowSolutionPointers", Character, 2, dims, sols.data()),
+                          0);
+            }
         }
         Lib lib;
         ASSERT_EQ(lib.open(path), 0);
@@ -1937,7 +2010,7 @@ TEST(VdmCGNS, OneSolutionOfACfdBaseIsTheFirstStep)
         vdm_LibraryGetDataset(l, d, &ds);
         int idx[1] = {-1}, count = 0;
         vdm_DatasetSearchAttribute(ds, "Time", 1, idx, &count);
-        ASSERT_EQ(count, strcmp(base, "Other") ? 1 : 0);
+        ASSERT_EQ(count, strcmp(base, "Other") && pointers ? 1 : 0);
         if (count)
         {
             vdm_Attribute* a = nullptr;
