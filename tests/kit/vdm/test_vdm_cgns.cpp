@@ -2094,6 +2094,70 @@ TEST(VdmCGNS, FurtherBasesAreLibraryDatasets)
     vdm_CGNSVLibEnd(p);
     vdm_DataFunEnd(df);
 }
+// The user aborting the read of a further base: the queries go back to the
+// first base, and the next open of that base reads it whole.
+bool abortBases = false;
+void abortWhileReadingABase(void* obj, void*)
+{
+    vdm_CGNSVLib* b = (vdm_CGNSVLib*)obj;
+    if (abortBases && b->parent)
+        vdm_CGNSVLibAbort(b);
+}
+
+TEST(VdmCGNS, AbortedBaseIsNotLeftCurrent)
+{
+    std::string path = tempFile("abortbase.cgns");
+    {
+        File f(path, 3, 3, "first");
+        f.structured("b1", 2, 2, 2);
+        int B = 0;
+        ASSERT_EQ(cg_base_write(f.fn, "second", 3, 3, &B), 0);
+        f.B = B;
+        f.structured("b2", 3, 2, 2);
+    }
+    vdm_DataFun* df = vdm_DataFunBegin();
+    vdm_CGNSVLib* p = vdm_CGNSVLibBegin();
+    vdm_CGNSVLibDataFun(p, df);
+    vdm_CGNSVLibSetCallback(p, abortWhileReadingABase, nullptr);
+    vdm_DataFunOpen(df, 0, path.c_str(), VDM_CGNS_LIBTYPE);
+    ASSERT_EQ(vdm_DataFunError(df), 0);
+    int m2 = findDataset(p, "MESH.L:2");
+    ASSERT_GE(m2, 0);
+    auto nodes = [&]
+    {
+        vis_Connect* c = nullptr;
+        vdm_DataFunGetConnect(df, &c);
+        int nn = 0, ne = 0;
+        if (c)
+            vis_ConnectInq(c, &nn, &ne);
+        return nn;
+    };
+    auto datasets = [&]
+    {
+        int num = 0;
+        vdm_DataFunNumDataset(df, &num);
+        return num;
+    };
+    const int own = datasets();
+    abortBases = true;
+    vdm_DataFunLibDataset(df, 1, m2);
+    abortBases = false;
+    EXPECT_EQ(vdm_DataFunError(df), 0);
+    EXPECT_EQ(nodes(), 8);
+    EXPECT_EQ(datasets(), own);
+    vdm_DataFunLibDataset(df, 1, m2);
+    ASSERT_EQ(vdm_DataFunError(df), 0);
+    EXPECT_EQ(nodes(), 12);
+    // the base read whole: its coordinates and the rest of its model
+    EXPECT_GE(findDataset(p->curobj, "X.N"), 0);
+    vdm_DataFunLibDataset(df, 2, m2);
+    EXPECT_EQ(nodes(), 8);
+    vdm_DataFunClose(df);
+    EXPECT_EQ(vdm_DataFunError(df), 0);
+    vdm_CGNSVLibEnd(p);
+    vdm_DataFunEnd(df);
+}
+
 TEST(VdmCGNS, DecomposedSetInOneDirectory)
 {
     std::string dir = ::testing::TempDir() + "cgnsparts";
