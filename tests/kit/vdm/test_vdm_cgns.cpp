@@ -2928,6 +2928,55 @@ TEST(VdmCGNS, ConditionDataSetsBecomeLoadCases)
     EXPECT_GE(findDataset(lib.p, "LOAD.NAME.T:2"), 0);
 }
 
+// Condition data on the cell faces of a structured zone reach the faces the
+// points name: I faces are face 5 of their cells, and on the far side face
+// 6 of the cells before them.
+TEST(VdmCGNS, StructuredFaceConditionDataReachTheirCellFaces)
+{
+    std::string path = tempFile("bcdatafaces.cgns");
+    {
+        File f(path);
+        int Z = f.structured("blk", 3, 3, 3);
+        cgsize_t near[6] = {1, 1, 1, 1, 2, 2}, far[6] = {3, 1, 1, 3, 1, 1};
+        int BC = 0;
+        ASSERT_EQ(cg_boco_write(f.fn, f.B, Z, "wall", BCWall, PointRange, 2, near, &BC), 0);
+        ASSERT_EQ(cg_boco_gridlocation_write(f.fn, f.B, Z, BC, IFaceCenter), 0);
+        conditionData(f, Z, BC, Neumann, {{"HeatFlux", {1, 2, 3, 4}}});
+        ASSERT_EQ(cg_boco_write(f.fn, f.B, Z, "out", BCOutflow, PointRange, 2, far, &BC), 0);
+        ASSERT_EQ(cg_boco_gridlocation_write(f.fn, f.B, Z, BC, IFaceCenter), 0);
+        conditionData(f, Z, BC, Dirichlet, {{"Pressure", {9}}});
+    }
+    Lib lib;
+    ASSERT_EQ(lib.open(path), 0);
+    ASSERT_NE(lib.p->zones->lcases, nullptr);
+    auto loadCase = [&](int n)
+    {
+        void* ptr = nullptr;
+        vsy_HashTableLookup(lib.p->zones->lcases, n, &ptr);
+        return (vis_LCase*)ptr;
+    };
+    vis_LCase* wall = loadCase(1);
+    ASSERT_NE(wall, nullptr);
+    // points (1,1,1), (1,2,1), (1,1,2), (1,2,2): cells 1, 3, 5 and 7
+    const int cells[4] = {1, 3, 5, 7};
+    for (int k = 0; k < 4; k++)
+    {
+        int mask = 0;
+        vis_LCaseDistFlag(wall, 3, cells[k], 2, &mask);
+        EXPECT_EQ(mask, 1 << 4) << cells[k];
+        std::vector<float> v(64, -1.f);
+        vis_LCaseDist(wall, 3, cells[k], 5, 2, 0, v.data());
+        EXPECT_EQ(v[0], k + 1.f) << cells[k];
+    }
+    int mask = 0;
+    vis_LCaseDistFlag(wall, 3, 2, 2, &mask);
+    EXPECT_EQ(mask, 0);
+    vis_LCase* out = loadCase(2);
+    ASSERT_NE(out, nullptr);
+    vis_LCaseDistFlag(out, 3, 2, 2, &mask);
+    EXPECT_EQ(mask, 1 << 5);
+}
+
 TEST(VdmCGNS, GeneralAbuttingInterfacesJoinNodes)
 {
     std::string path = tempFile("conn.cgns");
