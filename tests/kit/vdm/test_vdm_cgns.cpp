@@ -170,9 +170,13 @@ struct File
         int C;
         EXPECT_EQ(cg_coord_write(fn, B, Z, RealDouble, nx, x.data(), &C), 0) << cg_get_error();
         if (ny)
+        {
             EXPECT_EQ(cg_coord_write(fn, B, Z, RealDouble, ny, y.data(), &C), 0);
+        }
         if (z)
+        {
             EXPECT_EQ(cg_coord_write(fn, B, Z, RealDouble, nz, z->data(), &C), 0);
+        }
     }
     void section(int Z, const char* name, ElementType_t type, int start, int end,
                  const std::vector<cgsize_t>& conn, int nbndry = 0)
@@ -3023,8 +3027,10 @@ TEST(VdmCGNS, GeneralAbuttingInterfacesJoinNodes)
         EXPECT_EQ(nn, c.nodes) << c.donor[1] << c.periodic;
         EXPECT_EQ(ne, 2 + c.lines) << c.donor[1] << c.periodic;
         if (!c.periodic && c.nodes == 5)
+        {
             // the second tetrahedron's first three nodes are the first one's last three
             EXPECT_EQ(nodesOf(m, 2), (std::vector<int>{2, 3, 4, 5}));
+        }
         if (c.lines)
         {
             EXPECT_EQ(elemAssoc(m, 12, 3), 11);
