@@ -79,8 +79,9 @@ void NGPlot::PassMarkerTo(XJPlot* embedded) const
 
 void NGPlot::replot()
 {
-    XJPlotManager* engine = m_pPlotObject ? XJAPIGetPlotManager() : nullptr;
-    PassMarkerTo(engine ? engine->Find(m_pPlotObject->GetID()) : nullptr);
+    // The window has its plot's id, as has the plot the view shows.
+    XJPlotManager* engine = XJAPIGetPlotManager();
+    PassMarkerTo(engine ? engine->Find(m_iID) : nullptr);
     XJQwtPlot::replot();
 }
 

@@ -79,7 +79,7 @@ class NGPlot : public XJQwtPlot
     void SaveToFile() override;
 
     // The x of this window's marker line into the plot shown in a 3D view
-    // (the engine plot of the plot object's id); nothing without a marker.
+    // (the engine plot of the window's id); nothing without a marker.
     void PassMarkerTo(XJPlot* embedded) const;
 
   public slots:
