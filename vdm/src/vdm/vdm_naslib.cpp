@@ -1046,6 +1046,9 @@ bool readGeom2Records(vdm_NASLibImpl* m)
         vdm_NASLib_DecodeKey(key, &type, &variant, &hint);
         if (type == 105)
         {
+            /* grid ids of a grid-point table whose coordinates are still to
+               come name every point already */
+            const bool take = m->gridsource != 2;
             int per = hint ? hint : 1;
             std::vector<int> e((size_t)per);
             for (;;)
@@ -1055,7 +1058,7 @@ bool readGeom2Records(vdm_NASLibImpl* m)
                     return false;
                 if (status == 2)
                     return true;
-                if (nread == per && e[0] != 0 && m->gridids.insert(e[0]))
+                if (nread == per && take && e[0] != 0 && m->gridids.insert(e[0]))
                     m->spoints.push_back(e[0]);
                 if (status == 1)
                     break;
