@@ -7,6 +7,7 @@
 #include "vdm_nasfildata.h"
 #include "vdm_naslib.h"
 #include "vis_connect.h"
+#include "vis_gprop.h"
 #include "vis_shape.h"
 #include "vut_err.h"
 
@@ -694,5 +695,65 @@ TEST(NASOP2Elem, ShellEntriesLongerThanTheTableAndPlaneAngles)
     EXPECT_DOUBLE_EQ(o[0].theta, 15.0);
     EXPECT_EQ(o[1].elem, 3);
     EXPECT_DOUBLE_EQ(o[1].theta, 40.0);
+}
+
+// A plane or axisymmetric element kind makes the model two-dimensional:
+// the first such kind is the model's dimension value, and the elements'
+// kinds are kept and declared as a dataset of the library.
+TEST(NASOP2Elem, AxisymmetricElementsMakeTheModelTwoDimensional)
+{
+    for (bool axisym : {false, true})
+    {
+        SCOPED_TRACE(axisym);
+        Writer w;
+        w.ws = 4;
+        w.label("NX10.1  ");
+        std::vector<std::vector<double>> pts;
+        for (int k = 1; k <= 8; k++)
+            pts.push_back({(double)k, (double)(k % 2), 0.0});
+        w.table("GEOM1   ", {w.grids(pts, 1)});
+        auto R = [&](double d) { return w.real(d); };
+        // CQUAD4 1, then (or not) CTRIAX6 2: EID MID G1..G6 THETA ...
+        Words quad = {2958, 51, 177, 1, 2, 1, 2, 3, 4, R(0), R(0), 0, 0, R(1), R(1), R(1), R(1)};
+        Words triax = {6108, 61, 107, 2, 3, 1, 2, 3, 4, 5, 6, R(0), 0, 0};
+        if (axisym)
+            w.table("GEOM2   ", {quad, triax});
+        else
+            w.table("GEOM2   ", {quad});
+        std::unique_ptr<vdm_NASLib, void (*)(vdm_NASLib*)> owner(vdm_NASLibBegin(),
+                                                                 vdm_NASLibEnd);
+        vdm_NASLib* lib = owner.get();
+        vdm_NASLibOpen(lib, writeFile(w.b, "axisym").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib), 0) << lib->errtext;
+        vis_GProp* gp = vdm_NASLibGetGProp(lib);
+        ASSERT_NE(gp, nullptr);
+        int flag = 0, dim = 0;
+        vis_GPropValueFlag(gp, 1, &flag);
+        if (flag)
+            vis_GPropValueInteger(gp, 1, &dim);
+        EXPECT_EQ(dim, axisym ? 3 : 0);
+        // the kinds as a dataset of the library, read back by element
+        vdm_Library* l = vdm_NASLibGetLibrary(lib);
+        int num = 0, found = -1;
+        vdm_LibraryNumDataset(l, &num);
+        for (int k = 0; k < num; k++)
+        {
+            vdm_Dataset* d = nullptr;
+            vdm_LibraryGetDataset(l, k, &d);
+            int kind = 0;
+            vdm_DatasetKind(d, &kind);
+            if (kind == 1032)
+                found = k;
+        }
+        if (!axisym)
+        {
+            EXPECT_EQ(found, -1);
+            continue;
+        }
+        ASSERT_GE(found, 0);
+        std::vector<int> kinds(2, -1);
+        vdm_NASLibReadDataset(lib, found, kinds.data());
+        EXPECT_EQ(kinds, (std::vector<int>{0, 3}));
+    }
 }
 } // namespace test_vdm_nasop2elem

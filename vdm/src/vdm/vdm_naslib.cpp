@@ -1068,6 +1068,15 @@ bool readGeom2Records(vdm_NASLibImpl* m)
         int row = type == 0 ? vdm_NASElemTableFindKey(key[0], 0, 1)
                             : vdm_NASElemTableFindKey(type, m->variant, 0);
         ElemLayout lay = row >= 0 ? elemLayout(row, type, m->variant) : ElemLayout{false, 0, 0, 0};
+        /* a plane or axisymmetric kind makes the model two-dimensional; the
+           first such kind is the model's */
+        if (row >= 0 && vdm_NASElemTable[row].twod != 0)
+        {
+            m->planar = true;
+            m->extraelemflags |= 0x20;
+            if (m->planekind == 0)
+                m->planekind = vdm_NASElemTable[row].twod;
+        }
         int special = row >= 0 ? specialForm(row, type) : 0;
         if (special)
         {
@@ -2740,7 +2749,7 @@ void fillMesh(vdm_NASLibImpl* m, const std::vector<int>& conn)
        ones element by element */
     size_t ne = m->elems.size();
     std::vector<int> userids(ne), features(ne), pids(ne), specs(ne), rows, parts, mids, own,
-        systems, g0s;
+        systems, g0s, twods;
     if (withprops)
         rows.resize(ne), parts.resize(ne);
     /* One pass over the elements (a million records are many cache
@@ -2807,6 +2816,8 @@ void fillMesh(vdm_NASLibImpl* m, const std::vector<int>& conn)
         sparse(own, more.implicit);
         sparse(systems, more.csys ? more.csys : r.syscode);
         sparse(g0s, more.g0);
+        if (m->planar)
+            sparse(twods, r.twod);
         if (more.connector)
             connectors.push_back(k);
     }
@@ -2832,7 +2843,8 @@ void fillMesh(vdm_NASLibImpl* m, const std::vector<int>& conn)
     {
         const std::pair<int, std::vector<int>*> arrays[] = {
             {10, &userids}, {0, &features}, {2, &pids}, {1, &mids},   {12, &specs},
-            {8, &rows},  {3, &parts},    {15, &own}, {4, &systems}, {30, &g0s}};
+            {8, &rows},  {3, &parts},    {15, &own}, {4, &systems}, {30, &g0s},
+            {25, &twods}};
         for (const auto& a : arrays)
             if (!a.second->empty())
                 vis_ConnectSetElemAssocArray(m->connect, a.first, (int)ne, a.second->data());
