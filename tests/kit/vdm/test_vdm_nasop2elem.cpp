@@ -3,6 +3,8 @@
 // sets, scalar elements, masses and beam orientation grids.
 #include "../kit_test_util.h"
 #include "nasop2_writer.h"
+#include "vdm_dataset.h"
+#include "vdm_library.h"
 #include "vdm_naselemtable.h"
 #include "vdm_nasfildata.h"
 #include "vdm_naslib.h"
@@ -657,7 +659,9 @@ TEST(NASOP2Elem, ShellEntriesLongerThanTheTableAndPlaneAngles)
             EXPECT_EQ(o[e].elem, e + 1);
             EXPECT_EQ(o[e].mcid, c.mcid);
             if (c.mcid < 0)
+            {
                 EXPECT_DOUBLE_EQ(o[e].theta, 30.0 + e);
+            }
         }
     }
     // CTRIAX6: EID MID G1..G6 THETA ...; CPLSTN3 (family 7): EID PID G1..G3
