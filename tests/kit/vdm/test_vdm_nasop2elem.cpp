@@ -598,69 +598,72 @@ TEST(NASOP2Elem, ShellEntriesLongerThanTheTableAndPlaneAngles)
         {"CQUADRN", {9001, 90, 9954}, 4, 14, 6, 7, 9, none, 10, 4, 2, 0, -1},
         {"CTRIA6N", {9001, 90, 9955}, 6, 14, 8, 9, 13, none, 10, 3, 2, 0, -1},
     };
-    for (const Case& c : cases)
+    for (int ws : {4, 8})
     {
-        SCOPED_TRACE(c.what);
-        Writer w;
-        w.ws = 4;
-        w.label("NX10.1  ");
-        std::vector<std::vector<double>> pts;
-        for (int k = 1; k <= 12; k++)
-            pts.push_back({(double)k, (double)(k % 2), 0.0});
-        w.table("GEOM1   ", {w.grids(pts, 1)});
-        Words rec = c.key;
-        for (int e = 0; e < c.count; e++)
+        for (const Case& c : cases)
         {
-            Words entry((size_t)c.words, 0);
-            entry[0] = (uint64_t)(10 + e);
-            entry[1] = 2;
-            for (int g = 0; g < c.grids; g++)
-                entry[(size_t)(2 + g)] = (uint64_t)(1 + e + g);
-            entry[(size_t)c.th] = w.real(30.0 + e);
-            entry[(size_t)c.zo] = w.real(0.25);
-            for (int k = 0; k < c.nt; k++)
-                entry[(size_t)(c.t0 + k)] = w.real(0.5 + k);
-            if (c.tf >= 0 && c.tf < c.words)
-                entry[(size_t)c.tf] = 1;
-            if (c.mc >= 0)
-                entry[(size_t)c.mc] = 7;
-            rec.insert(rec.end(), entry.begin(), entry.end());
-        }
-        w.table("GEOM2   ", {rec});
-        std::unique_ptr<vdm_NASLib, void (*)(vdm_NASLib*)> owner(vdm_NASLibBegin(),
-                                                                 vdm_NASLibEnd);
-        vdm_NASLib* lib = owner.get();
-        vdm_NASLibOpen(lib, writeFile(w.b, "longshells").c_str());
-        ASSERT_EQ(vdm_NASLibError(lib), 0) << lib->errtext;
-        std::map<int, Elem> el = elemsOf(lib);
-        ASSERT_EQ(el.size(), (size_t)c.count);
-        for (int e = 0; e < c.count; e++)
-        {
-            ASSERT_EQ(el.count(10 + e), 1u) << e;
-            EXPECT_EQ(el[10 + e].nodes, seq(1 + e, c.grids + e)) << e;
-        }
-        const void* v = nullptr;
-        int n = 0;
-        vdm_NASLibGetExtras(lib, 1, &v, &n);
-        ASSERT_EQ(n, c.count);
-        const vdm_NASThickRec* t = (const vdm_NASThickRec*)v;
-        vdm_NASLibGetExtras(lib, 2, &v, &n);
-        ASSERT_EQ(n, c.count);
-        const vdm_NASOrientRec* o = (const vdm_NASOrientRec*)v;
-        for (int e = 0; e < c.count; e++)
-        {
-            SCOPED_TRACE(e);
-            EXPECT_EQ(t[e].elem, e + 1);
-            EXPECT_EQ(t[e].tflag, c.tflag);
-            EXPECT_DOUBLE_EQ(t[e].zoffs, 0.25);
-            EXPECT_DOUBLE_EQ(t[e].t[0], 0.5);
-            EXPECT_DOUBLE_EQ(t[e].t[2], 2.5);
-            EXPECT_DOUBLE_EQ(t[e].t[3], c.nt == 4 ? 3.5 : 2.5);
-            EXPECT_EQ(o[e].elem, e + 1);
-            EXPECT_EQ(o[e].mcid, c.mcid);
-            if (c.mcid < 0)
+            SCOPED_TRACE(std::string(c.what) + ", words of " + std::to_string(ws) + " bytes");
+            Writer w;
+            w.ws = ws;
+            w.label("NX10.1  ");
+            std::vector<std::vector<double>> pts;
+            for (int k = 1; k <= 12; k++)
+                pts.push_back({(double)k, (double)(k % 2), 0.0});
+            w.table("GEOM1   ", {w.grids(pts, 1)});
+            Words rec = c.key;
+            for (int e = 0; e < c.count; e++)
             {
-                EXPECT_DOUBLE_EQ(o[e].theta, 30.0 + e);
+                Words entry((size_t)c.words, 0);
+                entry[0] = (uint64_t)(10 + e);
+                entry[1] = 2;
+                for (int g = 0; g < c.grids; g++)
+                    entry[(size_t)(2 + g)] = (uint64_t)(1 + e + g);
+                entry[(size_t)c.th] = w.real(30.0 + e);
+                entry[(size_t)c.zo] = w.real(0.25);
+                for (int k = 0; k < c.nt; k++)
+                    entry[(size_t)(c.t0 + k)] = w.real(0.5 + k);
+                if (c.tf >= 0 && c.tf < c.words)
+                    entry[(size_t)c.tf] = 1;
+                if (c.mc >= 0)
+                    entry[(size_t)c.mc] = 7;
+                rec.insert(rec.end(), entry.begin(), entry.end());
+            }
+            w.table("GEOM2   ", {rec});
+            std::unique_ptr<vdm_NASLib, void (*)(vdm_NASLib*)> owner(vdm_NASLibBegin(),
+                                                                     vdm_NASLibEnd);
+            vdm_NASLib* lib = owner.get();
+            vdm_NASLibOpen(lib, writeFile(w.b, "longshells").c_str());
+            ASSERT_EQ(vdm_NASLibError(lib), 0) << lib->errtext;
+            std::map<int, Elem> el = elemsOf(lib);
+            ASSERT_EQ(el.size(), (size_t)c.count);
+            for (int e = 0; e < c.count; e++)
+            {
+                ASSERT_EQ(el.count(10 + e), 1u) << e;
+                EXPECT_EQ(el[10 + e].nodes, seq(1 + e, c.grids + e)) << e;
+            }
+            const void* v = nullptr;
+            int n = 0;
+            vdm_NASLibGetExtras(lib, 1, &v, &n);
+            ASSERT_EQ(n, c.count);
+            const vdm_NASThickRec* t = (const vdm_NASThickRec*)v;
+            vdm_NASLibGetExtras(lib, 2, &v, &n);
+            ASSERT_EQ(n, c.count);
+            const vdm_NASOrientRec* o = (const vdm_NASOrientRec*)v;
+            for (int e = 0; e < c.count; e++)
+            {
+                SCOPED_TRACE(e);
+                EXPECT_EQ(t[e].elem, e + 1);
+                EXPECT_EQ(t[e].tflag, c.tflag);
+                EXPECT_DOUBLE_EQ(t[e].zoffs, 0.25);
+                EXPECT_DOUBLE_EQ(t[e].t[0], 0.5);
+                EXPECT_DOUBLE_EQ(t[e].t[2], 2.5);
+                EXPECT_DOUBLE_EQ(t[e].t[3], c.nt == 4 ? 3.5 : 2.5);
+                EXPECT_EQ(o[e].elem, e + 1);
+                EXPECT_EQ(o[e].mcid, c.mcid);
+                if (c.mcid < 0)
+                {
+                    EXPECT_DOUBLE_EQ(o[e].theta, 30.0 + e);
+                }
             }
         }
     }
