@@ -189,10 +189,12 @@ bool NGPOView::ApplyFrameRate(NGView* view, float fps)
     // that does not fit.
     if (std::fabs(fps) >= 1e-30f && !ToMilliseconds(1000.0 / fps, &delay))
         return false;
-    // The view keeps the delay for its real-time steps; the animation
-    // control plays with it, the first and last frames included.
+    // The view keeps the delays and hands them to the animation control,
+    // which plays with them, the first and last frames included; a later
+    // animation set-up gives the control the view's delays again.
     view->SetFrameDelay(delay);
-    view->GetAnimationControl()->SetFrameChangeDelay(delay, true);
+    view->SetStartDelay(delay);
+    view->SetStopDelay(delay);
     RefreshValue(kViewStartDelay);
     RefreshValue(kViewStopDelay);
     if (view->IsScaledRealTime())
@@ -206,11 +208,10 @@ bool NGPOView::ApplyEndDelay(NGView* view, bool first, float seconds)
     int delay = 0;
     if (!ToMilliseconds(static_cast<double>(seconds) * 1000.0, &delay))
         return false;
-    XJAnimationControl* control = view->GetAnimationControl();
     if (first)
-        control->SetFirstFrameDelay(delay);
+        view->SetStartDelay(delay);
     else
-        control->SetLastFrameDelay(delay);
+        view->SetStopDelay(delay);
     return true;
 }
 

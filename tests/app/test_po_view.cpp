@@ -206,6 +206,24 @@ TEST_F(ViewProperties, FrameRateSetsAllThreeDelays)
     EXPECT_FLOAT_EQ(ViewValue(1501)->GetFloat(), 5.0f);
 }
 
+// The view hands its delays to the control again at every animation
+// set-up, so delays set through the properties must be the view's too.
+TEST_F(ViewProperties, DelaysSetAsPropertiesOutliveAnAnimationSetUp)
+{
+    const XJAnimationControl* control = m_view->GetAnimationControl();
+    EXPECT_EQ(View(1501, "4"), 256);
+    EXPECT_EQ(View(1502, "0.5"), 256);
+    EXPECT_EQ(View(1503, "0.75"), 256);
+    m_view->ApplyAnimationDelays();
+    EXPECT_EQ(control->GetFrameChangeDelay(), 250);
+    EXPECT_EQ(control->GetFirstFrameDelay(), 500);
+    EXPECT_EQ(control->GetLastFrameDelay(), 750);
+    EXPECT_EQ(View(1501, "5"), 256);
+    m_view->ApplyAnimationDelays();
+    EXPECT_EQ(control->GetFirstFrameDelay(), 200);
+    EXPECT_EQ(control->GetLastFrameDelay(), 200);
+}
+
 TEST_F(ViewProperties, EndDelaysThatOverflowAreRefused)
 {
     const XJAnimationControl* control = m_view->GetAnimationControl();
