@@ -600,7 +600,7 @@ void NGViewContextMenu::slotShowLegendProperties()
     if (NGUILink* link = NGGetUILink())
     {
         link->ObjectSelectionChanged(mask);
-        link->ShowProjectWorkspacePage(2);
+        link->ShowProjectWorkspacePage(3); // "&Results"
     }
 }
 
