@@ -274,7 +274,9 @@ TEST_F(CaseMenusWindow, PartVisibilityItemsFollowHiddenAndSelectedParts)
     {
         ASSERT_LT(Run("part showall"), 258u);
         if (c.hideFirst)
+        {
             ASSERT_EQ(Run("part setpartvisible a, off"), 256u);
+        }
         select(c.selected);
         QMenu menu;
         EXPECT_TRUE(NGMainWindow::AddPartVisibilityItems(m_window, &menu));
