@@ -3,6 +3,7 @@
 #include "NGGlobals.h"
 #include "NGUIPanes.h"
 
+#include "XJGImageExportDialog.h"
 #include "XJQApplication.h"
 #include "XJQCommandWindow.h"
 #include "XJQStatusBar.h"
@@ -85,6 +86,9 @@ void NGUILink::RedrawViews() const
 void NGUILink::ProjectCreatedOpened()
 {
     Trace("ProjectCreatedOpened");
+    // A new project's first image export is offered under the program's name,
+    // not under whatever the previous project last wrote.
+    XJGImageExportDialog::SetLastFileName(XJString("Corvex"));
     RefreshPanes(kPropertyPane | kWorkspace | kSelectionPane);
 }
 

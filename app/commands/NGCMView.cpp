@@ -589,7 +589,8 @@ unsigned int NGCMView::Setrotpoint(const XJVector& point)
     XJView* view = GetActiveView(true);
     if (!view)
         return XJCommandHandlerBase::kStatusError;
-    view->GetNavigationHandler()->SetRotationPoint(point, 0);
+    // The view takes the point where its scaled model shows it.
+    view->SetRotationPoint(point);
     LogCommandFormatted("%f %f %f", double(point.x), double(point.y), double(point.z));
     return PrintInfo("Setting rotation point to <%f %f %f>", double(point.x), double(point.y),
                      double(point.z));

@@ -49,7 +49,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 
 namespace ng_forge_exports
@@ -101,75 +100,6 @@ XJString Extension(int format)
     default:
         return XJString("");
     }
-}
-
-bool Print(FILE* file, const char* format, ...) __attribute__((format(printf, 2, 3)));
-bool Print(FILE* file, const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    const int n = std::vfprintf(file, format, args);
-    va_end(args);
-    return n >= 0;
-}
-
-// One part of an iso object as ASCII STL; parts without a per-polygon
-// corner count write nothing.
-bool WriteIsoPart(FILE* file, const XJPart& part, int number)
-{
-    const XJPartIFS* ifs = part.GetPartIFS();
-    const XJDisplayNodes* nodes = part.GetDisplayNodes();
-    if (!ifs || !ifs->GetIFS() || !nodes || nodes->GetNumNodes() <= 0 || !nodes->GetCoordinates())
-        return true;
-    const XJIFS* set = ifs->GetIFS();
-    if (!set->GetPolygonNodeCounts() && !set->IsUniform())
-        return true;
-    const float* coordinates = nodes->GetCoordinates();
-    const int numNodes = nodes->GetNumNodes();
-    const XJNormals* normals = nodes->GetPolygonNormals();
-    const int numNormals = normals ? normals->GetNumNormals() : 0;
-    const int numIndices = ifs->GetNumPolygonNodes();
-    const int* indices = ifs->GetPolygonNodeIndices().GetData();
-    const XJString name = XJString::Format("Part%04d", number);
-    if (!Print(file, "solid %s\n", ~name))
-        return false;
-    for (int j = 0; j < ifs->GetNumPolygons(); ++j)
-    {
-        const int count = ifs->GetPolygonNodeCount(j);
-        const int start = ifs->GetPolygonStart(j);
-        if (count < 3 || start < 0 || start > numIndices - count)
-            continue;
-        bool inside = true;
-        for (int k = 0; k < count && inside; ++k)
-            inside = indices[start + k] >= 0 && indices[start + k] < numNodes;
-        if (!inside)
-            continue;
-        XJVector normal(0.0f, 0.0f, 0.0f);
-        if (j < numNormals)
-            normals->Get(j, &normal);
-        if (!XJWriteSTLPolygon(file, indices + start, count, coordinates, normal,
-                               part.GetTransformationMatrix()))
-            return false;
-    }
-    return Print(file, "endsolid %s\n", ~name);
-}
-
-bool WriteIsoObject(const XJDisplayDerivedObject& object, const XJString& path)
-{
-    if (path.IsBlank())
-        return false;
-    FILE* file = std::fopen(~path, "w");
-    if (!file)
-        return false;
-    bool ok = true;
-    for (int k = 0; ok && k < object.GetNumParts(); ++k)
-        if (const XJPart* part = object.GetPart(k))
-            ok = WriteIsoPart(file, *part, k + 1);
-    if (std::fflush(file) != 0 || std::ferror(file))
-        ok = false;
-    if (std::fclose(file) != 0)
-        ok = false;
-    return ok;
 }
 
 // The path of an iso export: its only parameter, quotes removed, ".stl"
@@ -518,7 +448,8 @@ struct NGForgeReader::IsoExportKind
     XJDerivedObjectList* (*list)(const NGViewCase& viewCase);
     bool (XJFrame::*update)(const XJDerivedObjectList& records, bool force, XJProgress* progress);
     int (XJFrame::*find)(int id) const;
-    const XJDisplayDerivedObject* (*shown)(const XJFrame& frame, int index);
+    // Writes the frame's shown object at the index; false when there is none.
+    bool (*write)(const XJFrame& frame, int index, const XJString& path);
     const char* exported;
     const char* command;
     const char* title;
@@ -537,8 +468,11 @@ const NGForgeReader::IsoExportKind kIsoSurfaceExport = {
     [](const NGViewCase& c) { return ListOf(c.GetIsoSurfaceManager()); },
     &XJFrame::UpdateIsoSurfaces,
     &XJFrame::FindDisplayIsoSurface,
-    [](const XJFrame& f, int i) -> const XJDisplayDerivedObject*
-    { return f.GetDisplayIsoSurface(i); },
+    [](const XJFrame& f, int i, const XJString& path)
+    {
+        const XJDisplayIsoSurface* shown = f.GetDisplayIsoSurface(i);
+        return shown && XJExportIsoSurfaceSTL(*shown, path);
+    },
     "Iso Surface exported to ",
     "exportisosurface ",
     "Save Active Iso Surface to file...",
@@ -549,8 +483,11 @@ const NGForgeReader::IsoExportKind kIsoVolumeExport = {
     [](const NGViewCase& c) { return ListOf(c.GetIsoVolumeManager()); },
     &XJFrame::UpdateIsoVolumes,
     &XJFrame::FindDisplayIsoVolume,
-    [](const XJFrame& f, int i) -> const XJDisplayDerivedObject*
-    { return f.GetDisplayIsoVolume(i); },
+    [](const XJFrame& f, int i, const XJString& path)
+    {
+        const XJDisplayIsoVolume* shown = f.GetDisplayIsoVolume(i);
+        return shown && XJExportIsoVolumeSTL(*shown, path);
+    },
     "Iso Volume exported to ",
     "exportisovolume ",
     "Save Active Iso Volume to file...",
@@ -572,9 +509,9 @@ bool NGForgeReader::CmdExportIso(const XJString& parameters, const IsoExportKind
         return false;
     (frame->*kind.update)(*list, false, nullptr);
     const int displayIndex = (frame->*kind.find)(list->GetID(index));
-    const XJDisplayDerivedObject* object =
-        displayIndex >= 0 ? kind.shown(*frame, displayIndex) : nullptr;
-    if (!object || !WriteIsoObject(*object, path))
+    // The engine writes beside the file and replaces it only when complete,
+    // so a failed export keeps what the last one wrote.
+    if (displayIndex < 0 || !kind.write(*frame, displayIndex, path))
         return false;
     PostInfoMessage(
         XJString::Format("\n%s %s", ~Translate(XJString(kind.exported), XJString("")), ~path));

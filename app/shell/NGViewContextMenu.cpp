@@ -2,6 +2,7 @@
 #include "NGPlotMenus.h"
 
 #include "NGAPIViewWidget.h"
+#include "NGAnimCaseMenus.h"
 #include "NGCommandHandler.h"
 #include "NGGlobals.h"
 #include "NGMainWindow.h"
@@ -238,8 +239,9 @@ QMenu* NGViewContextMenu::CreateViewMenu()
         action->setChecked(mode.itemType == 0 ? objectSelect
                                               : !objectSelect && mode.itemType == itemType);
     }
-    // The main window's part-visibility entries; its node-freeze entries
-    // join here once the main window has them.
+    // The main window's node-freeze entries, then its part-visibility ones.
+    if (NGAnimCaseMenus* freeze = NGAnimCaseMenus::Find(NGGetMainWindow()))
+        freeze->AddFreezeNodeItems(menu);
     NGMainWindow::AddPartVisibilityItems(NGGetMainWindow(), menu);
     menu->addSeparator();
     menu->addAction(Tr("View Properties..."), this, &NGViewContextMenu::slotViewProperties);
@@ -598,7 +600,7 @@ void NGViewContextMenu::slotShowLegendProperties()
     if (NGUILink* link = NGGetUILink())
     {
         link->ObjectSelectionChanged(mask);
-        link->ShowProjectWorkspacePage(2);
+        link->ShowProjectWorkspacePage(3); // "&Results"
     }
 }
 

@@ -245,7 +245,8 @@ void NGAPIViewWidget::ComputeAutomaticRotationPoint(int, int)
     }
     if (hits == 0)
         return;
-    view->GetNavigationHandler()->SetRotationPoint(sum * (1.0f / float(hits)), -1);
+    // The picks are model positions; the view places them on the scaled model.
+    view->SetRotationPoint(sum * (1.0f / float(hits)));
 }
 
 void NGAPIViewWidget::ShowStatusText(const QString& text)

@@ -3,12 +3,16 @@
 // views, and the copy dialog.
 #include "app_command_test.h"
 
+#include "NGObjectClass.h"
 #include "NGSettings.h"
+#include "NGUIPanes.h"
 #include "NGViewCaseManager.h"
 #include "NGViewContextMenu.h"
 #include "XJODerivedObjects.h"
 #include "NGViewItemsDialog.h"
 
+#include "XJOColorLegend.h"
+#include "XJOFrameGenerator.h"
 #include "XJOPick.h"
 #include "XJOSelection.h"
 #include "XJOViewManager.h"
@@ -351,6 +355,60 @@ TEST_F(ContextMenu, OverlayMenus)
         EXPECT_EQ(Entries(menu.get()), std::vector<std::string>{row.entry});
     }
     EXPECT_EQ(menus.CreateContextMenu(7, nullptr), nullptr);
+}
+
+// Only the workspace pages asked for are written down.
+class PagePanes : public NGUIPanes
+{
+  public:
+    void RefreshWorkspace() override {}
+    void WorkspaceProjectClosed() override {}
+    void WorkspaceDatabaseMetaDataChanged(int) override {}
+    void ShowWorkspacePage(int page) override { pages += std::to_string(page); }
+    void RefreshSelectionPane(int) override {}
+    void RefreshSelectionPaneToLast() override {}
+    NGObjectClass* GetPropertyPaneClass() const override { return nullptr; }
+    int GetPropertyPaneClassType() const override { return 0; }
+    void RefreshPropertyPane() override {}
+    void RefreshPropertyWidget(int, bool) override {}
+    void ShowPropertyPage(int) override {}
+    void SetPropertyPickActive(int, bool) override {}
+    std::string pages;
+};
+
+// "Properties..." of a fringe legend selects the scalar of the legend's
+// result and brings up the workspace's Results page (page 3).
+TEST_F(ContextMenu, LegendPropertiesSelectTheScalarOnTheResultsPage)
+{
+    NGViewCase* viewCase = OpenPlate();
+    ASSERT_NE(viewCase, nullptr);
+    ASSERT_EQ(Run("result fringes Von Mises stress"), 256u) << Messages();
+    XJResultID fringe = viewCase->GetFrameGenerator()->GetFringeResultID();
+    XJColorLegend* legend = viewCase->GetColorLegend(0, fringe);
+    ASSERT_NE(legend, nullptr);
+    const int resultID = legend->GetResultID().resultID;
+    ASSERT_GE(resultID, 0);
+    NGObjectClass* scalars = NGGetViewCaseObjectClass(1);
+    ASSERT_NE(scalars, nullptr);
+    ASSERT_GT(scalars->GetNumPropertiesObjects(), 0);
+    scalars->SetSelectedObjectIDs(XJIntArray());
+
+    NGUILink* link = NGGetUILink();
+    ASSERT_NE(link, nullptr);
+    NGUIPanes* old = link->GetPanes();
+    PagePanes panes;
+    link->SetPanes(&panes);
+    Menus menus(ActiveView());
+    std::unique_ptr<QMenu> menu(menus.CreateContextMenu(6, static_cast<XJObject*>(legend)));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Entries(menu.get()), (std::vector<std::string>{"Hide legend(s)", "Properties..."}));
+    menu->actions()[1]->trigger();
+    link->SetPanes(old);
+    EXPECT_EQ(panes.pages, "3");
+    XJIntArray selected;
+    scalars->GetSelectedObjectIDs(selected);
+    ASSERT_EQ(selected.GetNumItems(), 1);
+    EXPECT_EQ(selected[0], resultID);
 }
 
 } // namespace test_context_menu

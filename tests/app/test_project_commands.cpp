@@ -29,6 +29,8 @@
 #include "XJODataMetaInfo.h"
 #include "XJOPart.h"
 
+#include "XJGImageExportDialog.h"
+
 #include "corvex_test_env.h"
 
 #include <fstream>
@@ -107,6 +109,22 @@ TEST_F(ProjectCommands, NewProjectHasFourDefaultCasesAndWithOffNone)
         EXPECT_EQ(Cases()->GetNumViewCases(), 0) << off;
         EXPECT_EQ(Names(CaseClass()), "") << off;
     }
+}
+
+// Every new or opened project offers its first image export under the
+// program's name again, not under the name the last export used.
+TEST_F(ProjectCommands, NewAndOpenedProjectsOfferTheImageExportUnderTheProgramsName)
+{
+    XJGImageExportDialog::SetLastFileName(XJString("/tmp/earlier_picture"));
+    ASSERT_EQ(Run("project new off"), 256u);
+    EXPECT_EQ(std::string(~XJGImageExportDialog::GetLastFileName()), "Corvex");
+
+    corvex_test::TempFolder folder("export_name");
+    const std::string path = folder.Path("named.pxp");
+    ASSERT_EQ(Run("project saveas \"" + path + "\""), 256u) << Messages();
+    XJGImageExportDialog::SetLastFileName(XJString("/tmp/earlier_picture"));
+    ASSERT_EQ(Run("project open \"" + path + "\""), 256u) << Messages();
+    EXPECT_EQ(std::string(~XJGImageExportDialog::GetLastFileName()), "Corvex");
 }
 
 TEST_F(ProjectCommands, ClosingDeletesTheProjectItsDatabasesAndCases)

@@ -18,6 +18,7 @@
 #include "NGViewCase.h"
 #include "NGViewManager.h"
 
+#include "XJOBoundingBox.h"
 #include "XJODataImageManager.h"
 #include "XJODataManager.h"
 #include "XJOFrameGenerator.h"
@@ -324,6 +325,26 @@ TEST_F(ViewProjectCommands, CameraCommandsMoveTheActiveView)
     EXPECT_EQ(Run("view reset"), 256u);
     EXPECT_EQ(Run("view viewfromactivecut"), 16u);
     EXPECT_TRUE(Said("No active cutting plane"));
+}
+
+// In a view whose model is scaled the typed point is a model point: the
+// camera turns about it where the scaled model shows it.
+TEST_F(ViewProjectCommands, SetrotpointPutsThePointOnTheScaledModel)
+{
+    ASSERT_EQ(Run("database add \"" + corvex_test::ExamplePath("plate.xjf") + "\""), 256u);
+    ASSERT_EQ(Run("case database plate"), 256u);
+    NGView* view = Active();
+    view->SetModelScaleFactorsXYZ(2.0f, 1.0f, 4.0f);
+    XJBoundingBox box;
+    ASSERT_TRUE(view->GetBoundingBox(&box, true, false, false));
+    const XJVector c = box.GetCenter();
+    ASSERT_EQ(Run("view setrotpoint 1 2 3"), 256u);
+    const XJVector got = view->GetNavigationHandler()->GetRotationPoint();
+    EXPECT_NEAR(got.x, c.x + 2.0f * (1.0f - c.x), 1e-4f);
+    EXPECT_NEAR(got.y, 2.0f, 1e-4f);
+    EXPECT_NEAR(got.z, c.z + 4.0f * (3.0f - c.z), 1e-4f);
+    // The message and the log keep the point as typed.
+    EXPECT_TRUE(Said("Setting rotation point to <1.000000 2.000000 3.000000>"));
 }
 
 // Commands typed one by one: each line is logged as typed, and a camera

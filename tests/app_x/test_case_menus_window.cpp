@@ -11,7 +11,9 @@
 #include "NGUILink.h"
 #include "NGObjectClass.h"
 #include "NGPropertiesObject.h"
+#include "NGView.h"
 #include "NGViewCase.h"
+#include "NGViewContextMenu.h"
 #include "NGViewCaseOCManager.h"
 
 #include "XJOFrameGenerator.h"
@@ -272,7 +274,9 @@ TEST_F(CaseMenusWindow, PartVisibilityItemsFollowHiddenAndSelectedParts)
     {
         ASSERT_LT(Run("part showall"), 258u);
         if (c.hideFirst)
+        {
             ASSERT_EQ(Run("part setpartvisible a, off"), 256u);
+        }
         select(c.selected);
         QMenu menu;
         EXPECT_TRUE(NGMainWindow::AddPartVisibilityItems(m_window, &menu));
@@ -285,6 +289,32 @@ TEST_F(CaseMenusWindow, PartVisibilityItemsFollowHiddenAndSelectedParts)
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(viewCase->GetPartAttributes(i)->m_draw.m_bVisible, i != 1 && i != 3) << i;
     EXPECT_FALSE(NGMainWindow::AddPartVisibilityItems(m_window, nullptr));
+}
+
+// The view's context menu carries the main window's node-freeze entries
+// after the pick modes, before the part-visibility entries.
+TEST_F(CaseMenusWindow, TheViewMenuOffersToFreezeTheSelectedNode)
+{
+    NGViewCase* viewCase = Open("plate.xjf", "plate");
+    ASSERT_NE(viewCase, nullptr);
+    NGView* view = dynamic_cast<NGView*>(NGGetActiveView());
+    ASSERT_NE(view, nullptr);
+    const auto head = [&](int count) {
+        NGViewContextMenu menus(nullptr, nullptr, view);
+        std::unique_ptr<QMenu> menu(menus.CreateContextMenu(0, nullptr));
+        EXPECT_NE(menu, nullptr);
+        QStringList texts;
+        for (int i = 0; menu && i < count && i < menu->actions().size(); ++i)
+            texts << (menu->actions()[i]->isSeparator() ? QStringLiteral("-")
+                                                         : menu->actions()[i]->text());
+        return texts.join('|').toStdString();
+    };
+    const std::string modes = "Object Select|Pick Node(s)|Pick Element(s)|Pick Element Node(s)|"
+                              "Pick Polygon(s)|Pick Coordinate(s)";
+    // Nothing selected, nothing frozen: the properties follow the modes.
+    EXPECT_EQ(head(8), modes + "|-|View Properties...");
+    ASSERT_EQ(Run("selection nodeindex 36"), 256u);
+    EXPECT_EQ(head(9), modes + "|-|Freeze selected node|-");
 }
 
 } // namespace test_case_menus_window

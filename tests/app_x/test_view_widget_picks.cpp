@@ -24,6 +24,7 @@
 #include "XJODatabase.h"
 #include "XJODerivedObjects.h"
 #include "XJODrawContext.h"
+#include "XJOGeometryMath.h"
 #include "XJOFrameSet.h"
 #include "XJOLocator.h"
 #include "XJONavigation.h"
@@ -325,6 +326,48 @@ TEST_F(ViewWidgetPicks, TheAutomaticRotationPointIsTheMeanOfTheSamplesThatHit)
     EXPECT_EQ(kept.x, 7.0f);
     EXPECT_EQ(kept.y, 8.0f);
     EXPECT_EQ(kept.z, 9.0f);
+}
+
+// With the model scaled the picked and the computed rotation points are put
+// where the scaled model shows the hit, not at the unscaled position.
+TEST_F(ViewWidgetPicks, WithModelScalingRotationPointsLandOnTheScaledModel)
+{
+    ASSERT_NO_FATAL_FAILURE(Open("plate.xjf", "plate"));
+    m_view->SetModelScaleFactorsXYZ(2.0f, 0.5f, 1.0f);
+    ASSERT_TRUE(m_view->HasModelScaling());
+    Draw();
+    XJMatrix4 scale;
+    m_view->GetModelScaleMatrix(scale);
+    const XJVector centre = ModelCentre();
+    const auto expectNear = [](const XJVector& got, const XJVector& want) {
+        EXPECT_NEAR(got.x, want.x, 1e-3f);
+        EXPECT_NEAR(got.y, want.y, 1e-3f);
+        EXPECT_NEAR(got.z, want.z, 1e-3f);
+    };
+    const int cx = m_view->GetViewportSize()[0] / 2, cy = m_view->GetViewportSize()[1] / 2;
+
+    XJVector mean;
+    const int hits =
+        Hits({{cx, cy}, {cx - 80, cy - 50}, {cx + 80, cy - 50}, {cx + 80, cy + 50},
+              {cx - 80, cy + 50}},
+             mean);
+    ASSERT_GT(hits, 0);
+    XJVector placed = mean;
+    placed.TransformPoint(scale);
+    // The scaling is about the box centre: off the centre the two differ.
+    ASSERT_GT((placed - mean).GetLength(), 1e-3f * (mean - centre).GetLength());
+    m_widget->ComputeAutomaticRotationPoint(0, 0);
+    expectNear(m_view->GetNavigationHandler()->GetRotationPoint(), placed);
+
+    Draw();
+    XJVector hit;
+    int pixel[2] = {cx + 60, cy + 30};
+    ASSERT_EQ(Hits({{pixel[0], pixel[1]}}, hit), 1);
+    XJVector shown = hit;
+    shown.TransformPoint(scale);
+    NGGetAppViewManager()->SetPickMode(NGViewManager::kPickRotationPoint);
+    Click(pixel[0], pixel[1]);
+    expectNear(m_view->GetNavigationHandler()->GetRotationPoint(), shown);
 }
 
 TEST_F(ViewWidgetPicks, ContinuousPickingShowsTheHitAndClearsOnceWhenSwitchedOff)

@@ -50,6 +50,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -61,6 +62,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace test_forge_exports
 {
@@ -827,6 +830,53 @@ for m in solids:
     EXPECT_EQ(read, std::to_string(triangles) + "\n" + expected.str());
 }
 
+// The file as the STL layout gives it for the object, byte for byte: one
+// solid "Part%04d" per part with a face set that knows its corner counts
+// (numbered by position), each polygon a fan with the polygon's normal.
+std::string StlTextOf(const XJDisplayDerivedObject& object)
+{
+    std::string out;
+    char line[256];
+    for (int k = 0; k < object.GetNumParts(); ++k)
+    {
+        const XJPart* part = object.GetPart(k);
+        const XJPartIFS* ifs = part ? part->GetPartIFS() : nullptr;
+        const XJDisplayNodes* nodes = part ? part->GetDisplayNodes() : nullptr;
+        if (!ifs || !ifs->GetIFS() || !nodes || nodes->GetNumNodes() <= 0 ||
+            (!ifs->GetIFS()->GetPolygonNodeCounts() && !ifs->GetIFS()->IsUniform()))
+            continue;
+        std::snprintf(line, sizeof line, "Part%04d", k + 1);
+        const std::string name = line;
+        out += "solid " + name + "\n";
+        const float* xyz = nodes->GetCoordinates();
+        const XJNormals* normals = nodes->GetPolygonNormals();
+        for (int j = 0; j < ifs->GetNumPolygons(); ++j)
+        {
+            XJVector n(0, 0, 0);
+            if (normals && j < normals->GetNumNormals())
+                normals->Get(j, &n);
+            const int* c = ifs->GetPolygonNodes(j);
+            for (int t = 1; t + 1 < ifs->GetPolygonNodeCount(j); ++t)
+            {
+                std::snprintf(line, sizeof line, " facet normal %f %f %f\n  outer loop\n", n.x,
+                              n.y, n.z);
+                out += line;
+                for (int v : {c[0], c[t], c[t + 1]})
+                {
+                    XJVector p(xyz[3 * v], xyz[3 * v + 1], xyz[3 * v + 2]);
+                    if (part->GetTransformationMatrix())
+                        p.TransformPoint(*part->GetTransformationMatrix());
+                    std::snprintf(line, sizeof line, "   vertex %f %f %f\n", p.x, p.y, p.z);
+                    out += line;
+                }
+                out += "  endloop\n endfacet\n";
+            }
+        }
+        out += "endsolid " + name + "\n";
+    }
+    return out;
+}
+
 TEST_F(ForgeExports, IsoSurfaceStlHoldsThePartsTrianglesAndVertices)
 {
     const std::string path = Dir("iso");
@@ -855,6 +905,7 @@ TEST_F(ForgeExports, IsoSurfaceStlHoldsThePartsTrianglesAndVertices)
     ExpectStlOf(*frame->GetDisplayIsoSurface(display), path + ".stl");
     const std::string text = ReadFile(path + ".stl");
     EXPECT_EQ(text.rfind("solid Part0001\n facet normal ", 0), 0u) << text.substr(0, 100);
+    EXPECT_EQ(text, StlTextOf(*frame->GetDisplayIsoSurface(display)));
 
     // Two selected: none is the one.
     ASSERT_EQ(Run("isosurface new"), 256u);
@@ -890,6 +941,24 @@ TEST_F(ForgeExports, IsoVolumeStlHoldsThePartsTrianglesAndVertices)
     const int display = frame->FindDisplayIsoVolume(manager->GetIsoVolumeID(0));
     ASSERT_GE(display, 0);
     ExpectStlOf(*frame->GetDisplayIsoVolume(display), path);
+    const std::string written = ReadFile(path);
+    EXPECT_EQ(written, StlTextOf(*frame->GetDisplayIsoVolume(display)));
+
+    // A write that fails part way (the file size limit of the process is
+    // below what the new file needs) reports failure and leaves the file
+    // of the export before as it was.
+    ASSERT_GT(written.size(), 200u);
+    struct rlimit limit;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    struct rlimit small = limit;
+    small.rlim_cur = 100;
+    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool exported = m_reader.CmdExportIsoVolume(path.c_str(), m_context);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(exported);
+    EXPECT_EQ(ReadFile(path), written);
 }
 
 // Answers the modal dialogs that open while it lives, one step each, in
