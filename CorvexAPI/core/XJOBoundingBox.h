@@ -148,7 +148,13 @@ public:
     // Signed distances of the corners; undefined for an invalid box.
     XJFloatRange GetPlaneDistanceRange(const XJPlane& plane) const;
 
-    // -- drawing (XJOBoundingBoxDraw.cpp) --------------------------------
+    // -- screen and drawing (XJOBoundingBoxDraw.cpp) ---------------------
+    // The pixels of the window rectangle around the projected corners, the
+    // corners clamped to the viewport. False when a corner lies on the
+    // negative side of the plane (behind the eye plane, say) or when no
+    // corner could be projected.
+    bool GetProjectedArea(const XJDrawContext* drawContext, const XJPlane& plane,
+                          int* pixels) const;
     // In the caller's GL state. Outlines without a colour show the x, y and
     // z edges red, green and blue; labels give the coordinates along every
     // edge.

@@ -128,6 +128,11 @@ public:
     bool FillGridInBoundingBox(const XJBoundingBox& box, int nu, int nv, int nw,
                                XJVectorArray* points);
 
+    // -- drawing (XJOOrientedBoxDraw.cpp in render) ----------------------------
+    // In the caller's GL state, no colour of its own. Filled: the six faces
+    // with their normals; else the outline.
+    void Draw(bool filled) const;
+
 private:
     XJVector Corner(int k) const;
 

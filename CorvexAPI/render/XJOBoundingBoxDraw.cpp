@@ -1,8 +1,11 @@
 #include "XJOBoundingBox.h"
 
 #include "XJODrawContext.h"
+#include "XJOPlane.h"
 
 #include <GL/gl.h>
+
+#include <climits>
 
 namespace XJBoundingBoxDrawImpl
 {
@@ -20,6 +23,37 @@ float Along(const XJVector& v, int axis)
     return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
 }
 } // namespace XJBoundingBoxDrawImpl
+
+bool XJBoundingBox::GetProjectedArea(const XJDrawContext* drawContext, const XJPlane& plane,
+                                     int* pixels) const
+{
+    if (!drawContext)
+        return false;
+    int x1 = INT_MAX, y1 = INT_MAX, x2 = -1, y2 = -1;
+    const XJIntPair size = drawContext->GetViewportSize();
+    XJVector corners[8];
+    GetCorners(corners);
+    for (const XJVector& corner : corners)
+    {
+        // A corner behind the plane has no meaningful window position.
+        if (plane.Evaluate(corner) < 0.0f)
+            return false;
+        int window[2];
+        if (!drawContext->WorldToWindow(corner, window, nullptr))
+            continue;
+        const int x = window[0] < 0 ? 0 : (window[0] > size.first ? size.first : window[0]);
+        const int y = window[1] < 0 ? 0 : (window[1] > size.second ? size.second : window[1]);
+        x1 = x < x1 ? x : x1;
+        y1 = y < y1 ? y : y1;
+        x2 = x > x2 ? x : x2;
+        y2 = y > y2 ? y : y2;
+    }
+    if (x2 < x1 || y2 < y1)
+        return false;
+    if (pixels)
+        *pixels = (x2 - x1 + 1) * (y2 - y1 + 1);
+    return true;
+}
 
 void XJBoundingBox::Draw(XJDrawContext* drawContext, bool filled, bool labels,
                          const unsigned char* rgb) const
