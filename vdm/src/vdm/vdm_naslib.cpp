@@ -507,7 +507,8 @@ void elemExtras(vdm_NASLibImpl* m, int type, const ElemLayout& lay, int len, con
         return;
     }
     bool bar = type == 180 || type == 298 || type == 60;
-    if ((bar || type == 104 || type == 261) && len >= 10)
+    /* a gap's entry is nine words: its system word is the last */
+    if ((bar || type == 104 || type == 261) && len >= (type == 261 ? 10 : 9))
     {
         vdm_NASElemSysRec r;
         memset(&r, 0, sizeof r);
@@ -673,6 +674,13 @@ void addElem(vdm_NASLibImpl* m, int row, int type, const ElemLayout& lay, const 
         el.g0 = e[4];
     else if (type == 261 && e[9] == 2)
         el.g0 = e[6];
+    /* beams oriented by a coordinate system (a bar's flag -1, a gap's
+       system word not negative) take that system as their own, as a deck's
+       CBUSH and CGAP do; their results then turn with it */
+    else if (len > 8 && e[8] > 0 &&
+             (((type == 180 || type == 298 || type == 60) && e[7] == -1) ||
+              (type == 104 && e[7] < 2)))
+        el.csys = e[8];
     if (isRepeat(m, el.id, el.shape))
         return;
     m->elems.push_back(el);
