@@ -296,7 +296,8 @@ TEST(NASOP2Elem, ShellAndBeamExtras)
 // Beams and gaps oriented by a coordinate system (a bar's flag -1, a gap's
 // system word not negative) take the system as their own and record no
 // vector; those oriented by a vector keep the row's code and record it,
-// the gap's from its nine-word entry too.
+// the gap's from its nine-word entry too; one oriented by a grid records
+// the grid, has the grid's code -2 and declares the orientation grids.
 TEST(NASOP2Elem, BeamsOrientedByACoordinateSystem)
 {
     for (int ws : {4, 8})
@@ -321,6 +322,8 @@ TEST(NASOP2Elem, BeamsOrientedByACoordinateSystem)
                                  R(0), R(0), R(0), R(0), R(0), R(0)});
         bars.insert(bars.end(), {2, 7, 2, 3, R(0), R(1), R(0), 1, 0, 0,
                                  R(0), R(0), R(0), R(0), R(0), R(0)});
+        bars.insert(bars.end(), {7, 7, 3, 4, 4, 0, 0, 2, 0, 0,
+                                 R(0), R(0), R(0), R(0), R(0), R(0)});
         // CBEND: EID PID GA GB X1..X3 FLAG system and four words more
         Words bend = {4601, 46, 298, 3, 8, 3, 4, R(0), R(0), R(0), m1, 5, 0, 0, 0, 0};
         // CBUSH: EID PID GA GB X1..X3 FLAG CID S OCID S1..S3
@@ -337,13 +340,14 @@ TEST(NASOP2Elem, BeamsOrientedByACoordinateSystem)
         vdm_NASLibOpen(lib, writeFile(w.b, "beamsys").c_str());
         ASSERT_EQ(vdm_NASLibError(lib), 0) << lib->errtext;
         std::map<int, Elem> el = elemsOf(lib);
-        ASSERT_EQ(el.size(), 6u);
+        ASSERT_EQ(el.size(), 7u);
         const struct
         {
             int id, csys;
-        } want[] = {{1, 5}, {2, -4}, {3, 5}, {4, 5}, {5, 5}, {6, -4}};
+        } want[] = {{1, 5}, {2, -4}, {3, 5}, {4, 5}, {5, 5}, {6, -4}, {7, -2}};
         for (const auto& k : want)
             EXPECT_EQ(el[k.id].csys, k.csys) << "element " << k.id;
+        EXPECT_EQ(el[7].g0, 4);
 
         // the vectors recorded, by element id
         vis_Connect* c = vdm_NASLibGetConnect(lib);
@@ -352,13 +356,31 @@ TEST(NASOP2Elem, BeamsOrientedByACoordinateSystem)
         vdm_NASLibGetExtras(lib, 3, &v, &n);
         const vdm_NASElemSysRec* sys = (const vdm_NASElemSysRec*)v;
         std::map<int, std::vector<double>> vectors;
+        std::map<int, int> grids;
         for (int r = 0; r < n; r++)
         {
             int i = sys[r].elem, id = 0;
             vis_ConnectElemAssoc(c, 10, 1, &i, &id);
             vectors[id] = std::vector<double>(sys[r].v, sys[r].v + 3);
+            grids[id] = sys[r].g0;
         }
-        EXPECT_EQ(vectors, (std::map<int, std::vector<double>>{{2, {0, 1, 0}}, {6, {0, 0, 1}}}));
+        EXPECT_EQ(vectors, (std::map<int, std::vector<double>>{
+                               {2, {0, 1, 0}}, {6, {0, 0, 1}}, {7, {0, 0, 0}}}));
+        EXPECT_EQ(grids, (std::map<int, int>{{2, 0}, {6, 0}, {7, 4}}));
+        // the orientation grids' dataset, read back by element id
+        int idst = -1, found = 0;
+        vdm_LibrarySearchDataset(vdm_NASLibGetLibrary(lib), "ORIENT.E", 1, &idst, &found);
+        ASSERT_EQ(found, 1);
+        std::vector<int> orient(7, -1);
+        vdm_NASLibReadDataset(lib, idst, orient.data());
+        std::map<int, int> byid;
+        for (int i = 1; i <= 7; i++)
+        {
+            int id = 0;
+            vis_ConnectElemAssoc(c, 10, 1, &i, &id);
+            byid[id] = orient[(size_t)i - 1];
+        }
+        EXPECT_EQ(byid, (std::map<int, int>{{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 4}}));
     }
 }
 

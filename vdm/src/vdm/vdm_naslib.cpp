@@ -524,7 +524,9 @@ void elemExtras(vdm_NASLibImpl* m, int type, const ElemLayout& lay, int len, con
         if (vector)
             for (int k = 0; k < 3; k++)
                 r.v[k] = R(v0 + k);
-        if (vector)
+        else if (type == 261 || e[7] == 2)
+            r.g0 = type == 261 ? e[6] : e[4];
+        if (vector || r.g0 != 0)
             m->elemsys.push_back(r);
         int a = type == 180 ? 10 : type == 261 ? 12 : -1;
         if (a > 0 && len >= a + 6)
@@ -681,6 +683,13 @@ void addElem(vdm_NASLibImpl* m, int row, int type, const ElemLayout& lay, const 
              (((type == 180 || type == 298 || type == 60) && e[7] == -1) ||
               (type == 104 && e[7] < 2)))
         el.csys = e[8];
+    /* an orientation grid is the element's system code, and its node
+       dataset is declared, as for a deck */
+    if (el.g0 != 0)
+    {
+        el.csys = -2;
+        m->extraelemflags |= 0x1000;
+    }
     if (isRepeat(m, el.id, el.shape))
         return;
     m->elems.push_back(el);
