@@ -318,24 +318,22 @@ TEST(NASOP2Elem, BeamsOrientedByACoordinateSystem)
         const uint64_t m1 = (uint64_t)-1;
         // CBAR: EID PID GA GB X1..X3 FLAG (word 8 the system with flag -1) PB W1A..W3B
         Words bars = {2408, 24, 180};
-        bars.insert(bars.end(), {1, 7, 1, 2, R(0), R(0), R(0), m1, 5, 0,
-                                 R(0), R(0), R(0), R(0), R(0), R(0)});
-        bars.insert(bars.end(), {2, 7, 2, 3, R(0), R(1), R(0), 1, 0, 0,
-                                 R(0), R(0), R(0), R(0), R(0), R(0)});
-        bars.insert(bars.end(), {7, 7, 3, 4, 4, 0, 0, 2, 0, 0,
-                                 R(0), R(0), R(0), R(0), R(0), R(0)});
+        bars.insert(bars.end(),
+                    {1, 7, 1, 2, R(0), R(0), R(0), m1, 5, 0, R(0), R(0), R(0), R(0), R(0), R(0)});
+        bars.insert(bars.end(),
+                    {2, 7, 2, 3, R(0), R(1), R(0), 1, 0, 0, R(0), R(0), R(0), R(0), R(0), R(0)});
+        bars.insert(bars.end(), {7, 7, 3, 4, 4, 0, 0, 2, 0, 0, R(0), R(0), R(0), R(0), R(0), R(0)});
         // CBEND: EID PID GA GB X1..X3 FLAG system and four words more
         Words bend = {4601, 46, 298, 3, 8, 3, 4, R(0), R(0), R(0), m1, 5, 0, 0, 0, 0};
         // CBUSH: EID PID GA GB X1..X3 FLAG CID S OCID S1..S3
-        Words bush = {2608, 26, 60, 4, 9, 1, 3, R(0), R(0), R(0), m1, 5, R(0.5), m1,
-                      R(0), R(0), R(0)};
+        Words bush = {2608, 26, 60, 4,      9,  1,    3,    R(0), R(0),
+                      R(0), m1, 5,  R(0.5), m1, R(0), R(0), R(0)};
         // CGAP: EID PID GA GB X1..X3 FLAG CID; one in system 5, one by vector
         Words gaps = {1908, 19, 104};
         gaps.insert(gaps.end(), {5, 10, 1, 4, R(0), R(0), R(0), 0, 5});
         gaps.insert(gaps.end(), {6, 10, 2, 4, R(0), R(0), R(1), 0, m1});
         w.table("GEOM2   ", {bars, bend, bush, gaps});
-        std::unique_ptr<vdm_NASLib, void (*)(vdm_NASLib*)> owner(vdm_NASLibBegin(),
-                                                                 vdm_NASLibEnd);
+        std::unique_ptr<vdm_NASLib, void (*)(vdm_NASLib*)> owner(vdm_NASLibBegin(), vdm_NASLibEnd);
         vdm_NASLib* lib = owner.get();
         vdm_NASLibOpen(lib, writeFile(w.b, "beamsys").c_str());
         ASSERT_EQ(vdm_NASLibError(lib), 0) << lib->errtext;
@@ -380,7 +378,8 @@ TEST(NASOP2Elem, BeamsOrientedByACoordinateSystem)
             vis_ConnectElemAssoc(c, 10, 1, &i, &id);
             byid[id] = orient[(size_t)i - 1];
         }
-        EXPECT_EQ(byid, (std::map<int, int>{{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 4}}));
+        EXPECT_EQ(byid,
+                  (std::map<int, int>{{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 4}}));
     }
 }
 
