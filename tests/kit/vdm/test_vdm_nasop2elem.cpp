@@ -293,6 +293,96 @@ TEST(NASOP2Elem, ShellAndBeamExtras)
     }
 }
 
+// Beams and gaps oriented by a coordinate system (a bar's flag -1, a gap's
+// system word not negative) take the system as their own and record no
+// vector; those oriented by a vector keep the row's code and record it,
+// the gap's from its nine-word entry too; one oriented by a grid records
+// the grid, has the grid's code -2 and declares the orientation grids.
+TEST(NASOP2Elem, BeamsOrientedByACoordinateSystem)
+{
+    for (int ws : {4, 8})
+    {
+        SCOPED_TRACE(ws);
+        Writer w;
+        w.ws = ws;
+        w.label("NX10.1  ");
+        auto R = [&](double d) { return w.real(d); };
+        Words grid = {4501, 45, 1};
+        for (int id = 1; id <= 4; id++)
+            grid.insert(grid.end(), {(uint64_t)id, 0, R(id), R(0), R(0), 0, 0, 0});
+        // CORD2R 5: origin (0, 0, 0), third axis along y, first along z
+        Words cord = {2101, 21, 8, 5, 1, 0, 0};
+        for (double d : {0, 0, 0, 0, 1, 0, 0, 0, 1})
+            cord.push_back(R(d));
+        w.table("GEOM1   ", {grid, cord});
+        const uint64_t m1 = (uint64_t)-1;
+        // CBAR: EID PID GA GB X1..X3 FLAG (word 8 the system with flag -1) PB W1A..W3B
+        Words bars = {2408, 24, 180};
+        bars.insert(bars.end(),
+                    {1, 7, 1, 2, R(0), R(0), R(0), m1, 5, 0, R(0), R(0), R(0), R(0), R(0), R(0)});
+        bars.insert(bars.end(),
+                    {2, 7, 2, 3, R(0), R(1), R(0), 1, 0, 0, R(0), R(0), R(0), R(0), R(0), R(0)});
+        bars.insert(bars.end(), {7, 7, 3, 4, 4, 0, 0, 2, 0, 0, R(0), R(0), R(0), R(0), R(0), R(0)});
+        // CBEND: EID PID GA GB X1..X3 FLAG system and four words more
+        Words bend = {4601, 46, 298, 3, 8, 3, 4, R(0), R(0), R(0), m1, 5, 0, 0, 0, 0};
+        // CBUSH: EID PID GA GB X1..X3 FLAG CID S OCID S1..S3
+        Words bush = {2608, 26, 60, 4,      9,  1,    3,    R(0), R(0),
+                      R(0), m1, 5,  R(0.5), m1, R(0), R(0), R(0)};
+        // CGAP: EID PID GA GB X1..X3 FLAG CID; one in system 5, one by vector
+        Words gaps = {1908, 19, 104};
+        gaps.insert(gaps.end(), {5, 10, 1, 4, R(0), R(0), R(0), 0, 5});
+        gaps.insert(gaps.end(), {6, 10, 2, 4, R(0), R(0), R(1), 0, m1});
+        w.table("GEOM2   ", {bars, bend, bush, gaps});
+        std::unique_ptr<vdm_NASLib, void (*)(vdm_NASLib*)> owner(vdm_NASLibBegin(), vdm_NASLibEnd);
+        vdm_NASLib* lib = owner.get();
+        vdm_NASLibOpen(lib, writeFile(w.b, "beamsys").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib), 0) << lib->errtext;
+        std::map<int, Elem> el = elemsOf(lib);
+        ASSERT_EQ(el.size(), 7u);
+        const struct
+        {
+            int id, csys;
+        } want[] = {{1, 5}, {2, -4}, {3, 5}, {4, 5}, {5, 5}, {6, -4}, {7, -2}};
+        for (const auto& k : want)
+            EXPECT_EQ(el[k.id].csys, k.csys) << "element " << k.id;
+        EXPECT_EQ(el[7].g0, 4);
+
+        // the vectors recorded, by element id
+        vis_Connect* c = vdm_NASLibGetConnect(lib);
+        const void* v = nullptr;
+        int n = 0;
+        vdm_NASLibGetExtras(lib, 3, &v, &n);
+        const vdm_NASElemSysRec* sys = (const vdm_NASElemSysRec*)v;
+        std::map<int, std::vector<double>> vectors;
+        std::map<int, int> grids;
+        for (int r = 0; r < n; r++)
+        {
+            int i = sys[r].elem, id = 0;
+            vis_ConnectElemAssoc(c, 10, 1, &i, &id);
+            vectors[id] = std::vector<double>(sys[r].v, sys[r].v + 3);
+            grids[id] = sys[r].g0;
+        }
+        EXPECT_EQ(vectors, (std::map<int, std::vector<double>>{
+                               {2, {0, 1, 0}}, {6, {0, 0, 1}}, {7, {0, 0, 0}}}));
+        EXPECT_EQ(grids, (std::map<int, int>{{2, 0}, {6, 0}, {7, 4}}));
+        // the orientation grids' dataset, read back by element id
+        int idst = -1, found = 0;
+        vdm_LibrarySearchDataset(vdm_NASLibGetLibrary(lib), "ORIENT.E", 1, &idst, &found);
+        ASSERT_EQ(found, 1);
+        std::vector<int> orient(7, -1);
+        vdm_NASLibReadDataset(lib, idst, orient.data());
+        std::map<int, int> byid;
+        for (int i = 1; i <= 7; i++)
+        {
+            int id = 0;
+            vis_ConnectElemAssoc(c, 10, 1, &i, &id);
+            byid[id] = orient[(size_t)i - 1];
+        }
+        EXPECT_EQ(byid,
+                  (std::map<int, int>{{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 4}}));
+    }
+}
+
 // Shells whose words repeat are kept as runs: a run ends at another
 // element between them, at any changed word and at a word that differs
 // only in its bits (-0.0 against 0.0); each shell still gets its own

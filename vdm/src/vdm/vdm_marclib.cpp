@@ -2073,8 +2073,8 @@ bool defineDatasets(vdm_MarcLib* p)
     vdm_LibraryDefGProp(m->gprop, f->library);
     vdm_LibraryDefASurf(f->library, m->asurf);
     {
-        int npairs = 0;
-        vsy_HashTableCount(m->cpairs, &npairs);
+        /* slave node areas, where a pair has them, span the model's nodes */
+        const int nnode = (int)m->nodeIdOf.size();
         vsy_HashTableInitIterOrder(m->cpairs);
         for (;;)
         {
@@ -2083,7 +2083,7 @@ bool defineDatasets(vdm_MarcLib* p)
             vsy_HashTableNextIter(m->cpairs, &key, &v);
             if (!v)
                 break;
-            vdm_LibraryDefCPair(f->library, m->cpairs, key, npairs);
+            vdm_LibraryDefCPair(f->library, m->cpairs, key, nnode);
         }
     }
     defineResults(p);

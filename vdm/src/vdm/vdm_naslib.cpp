@@ -507,7 +507,8 @@ void elemExtras(vdm_NASLibImpl* m, int type, const ElemLayout& lay, int len, con
         return;
     }
     bool bar = type == 180 || type == 298 || type == 60;
-    if ((bar || type == 104 || type == 261) && len >= 10)
+    /* a gap's entry is nine words: its system word is the last */
+    if ((bar || type == 104 || type == 261) && len >= (type == 261 ? 10 : 9))
     {
         vdm_NASElemSysRec r;
         memset(&r, 0, sizeof r);
@@ -523,7 +524,9 @@ void elemExtras(vdm_NASLibImpl* m, int type, const ElemLayout& lay, int len, con
         if (vector)
             for (int k = 0; k < 3; k++)
                 r.v[k] = R(v0 + k);
-        if (vector)
+        else if (type == 261 || e[7] == 2)
+            r.g0 = type == 261 ? e[6] : e[4];
+        if (vector || r.g0 != 0)
             m->elemsys.push_back(r);
         int a = type == 180 ? 10 : type == 261 ? 12 : -1;
         if (a > 0 && len >= a + 6)
@@ -673,6 +676,20 @@ void addElem(vdm_NASLibImpl* m, int row, int type, const ElemLayout& lay, const 
         el.g0 = e[4];
     else if (type == 261 && e[9] == 2)
         el.g0 = e[6];
+    /* beams oriented by a coordinate system (a bar's flag -1, a gap's
+       system word not negative) take that system as their own, as a deck's
+       CBUSH and CGAP do; their results then turn with it */
+    else if (len > 8 && e[8] > 0 &&
+             (((type == 180 || type == 298 || type == 60) && e[7] == -1) ||
+              (type == 104 && e[7] < 2)))
+        el.csys = e[8];
+    /* an orientation grid is the element's system code, and its node
+       dataset is declared, as for a deck */
+    if (el.g0 != 0)
+    {
+        el.csys = -2;
+        m->extraelemflags |= 0x1000;
+    }
     if (isRepeat(m, el.id, el.shape))
         return;
     m->elems.push_back(el);

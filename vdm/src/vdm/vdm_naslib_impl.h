@@ -402,7 +402,7 @@ struct vdm_NASLibImpl
     struct ElemMore
     {
         int matid = 0;    /* the element's own material (the input's mid) */
-        int csys = 0;     /* system of a mass */
+        int csys = 0;     /* system of a mass, or a beam's orientation system */
         int implicit = 0; /* property made of the element's own values */
         int g0 = 0;       /* orientation grid of a beam */
         int maxk = 0;
