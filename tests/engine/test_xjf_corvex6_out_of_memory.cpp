@@ -1,0 +1,149 @@
+// Converting the settings of an older file when memory runs out at any single
+// allocation: the call never throws, a failure always tells the allocation
+// error instead of failing with nothing held, and a success is whole.
+#include "XJFTestFiles.h"
+#include "XJOError.h"
+#include "XJOPropertyGroupAPI.h"
+#include "XJOXJFInterfaceCorvex6.h"
+
+#include "common/corvex_alloc_probe.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cstring>
+#include <new>
+#include <string>
+
+namespace test_xjf_corvex6_out_of_memory
+{
+using namespace XJFTestFiles;
+
+// Every kind of older block, each with a record, so every conversion runs.
+std::string OlderFile()
+{
+    AppRecord c(1224);
+    for (int offset = 1200; offset < 1224; offset += 4)
+        c.Int(offset, -1);
+    for (int level = 0; level < 16; ++level)
+        c.Floats(1008 + 12 * level, float(level * 10), 0.0f, 0.0f);
+    c.Int(932, 0).Int(1200, 0).Int(864, 1).Int(48, 4);
+    AppRecord cut(44);
+    cut.Floats(4, 0, 0, 1).Floats(16, 0, 0, 1).Int(36, 2).Int(40, 2);
+    AppRecord iso(8);
+    AppRecord trace(44);
+    trace.Int(8, 2).Int(12, 1).Int(16, 1).Floats(32, 1, 0, 0);
+    Bytes b;
+    b.Header().Nodes(1, 3, false);
+    b.Raw(AppBlock(1018, 5, {1, 1, 1, 0}, c.Str() + AppRecord(28).Str() + AppRecord(72).Str()));
+    b.Raw(AppBlock(1019, 2, {1, 1, 1, 0, 0}, cut.Str() + iso.Str() + trace.Str()));
+    b.Raw(AppBlock(1017, 0, {1}, AppRecord(220).Str()));
+    return b.Str();
+}
+
+// What the conversion gave: the groups in order with their types, targets
+// and number of values.
+std::string Fingerprint(XJPropertyGroupAPI& root)
+{
+    std::string text;
+    for (int i = 0; i < root.GetNumSubGroups(); ++i)
+    {
+        XJPropertyGroupAPI* g = dynamic_cast<XJPropertyGroupAPI*>(root.SubGroupAt(i));
+        if (!g)
+            return text + " ?";
+        text += " " + std::to_string(g->GetGroupType()) + ":";
+        for (int t = 0; t < g->GetNumTargetIDs(); ++t)
+            text += std::to_string(g->GetTargetID(t)) + ",";
+        text += std::to_string(g->GetNumValues());
+    }
+    return text;
+}
+
+// Notes whether a raise told the allocation error, or an older block's
+// "Out of memory.". It allocates nothing, so the refused allocation is
+// always one of the code under test.
+class OutOfMemoryWatch
+{
+  public:
+    OutOfMemoryWatch() : m_previous(XJSetErrorObserver(&OutOfMemoryWatch::Observe))
+    {
+        s_told = false;
+    }
+    ~OutOfMemoryWatch() { XJSetErrorObserver(m_previous); }
+    OutOfMemoryWatch(const OutOfMemoryWatch&) = delete;
+    OutOfMemoryWatch& operator=(const OutOfMemoryWatch&) = delete;
+    bool Told() const { return s_told; }
+
+  private:
+    static void Observe(const XJError& error)
+    {
+        if (error.GetCode() == 1002 || std::strstr(~error.GetText(), "Out of memory."))
+            s_told = true;
+    }
+    static bool s_told;
+    XJErrorObserver m_previous;
+};
+bool OutOfMemoryWatch::s_told = false;
+
+// The file has no geometry, so the model extent is unknown: the settings
+// still convert and no error of that lookup stays behind.
+TEST(XjfCorvex6OutOfMemory, NoModelBoxLeavesNoError)
+{
+    TempFile file(OlderFile());
+    XJAUInterfaceXJFCorvex6 xjf(nullptr);
+    ASSERT_TRUE(xjf.Open(OneFile(file.path), nullptr)) << Description(xjf);
+    XJPropertyGroupAPI root;
+    ASSERT_TRUE(xjf.GetProperties(&root)) << Description(xjf);
+    EXPECT_EQ(xjf.GetModelExtent(), FLT_MAX);
+    EXPECT_EQ(xjf.GetErrorCode(), 0) << Description(xjf);
+}
+
+TEST(XjfCorvex6OutOfMemory, EveryRefusedAllocationFailsWithTheAllocationError)
+{
+    TempFile file(OlderFile());
+    long total = 0;
+    std::string whole;
+    {
+        XJAUInterfaceXJFCorvex6 xjf(nullptr);
+        ASSERT_TRUE(xjf.Open(OneFile(file.path), nullptr)) << Description(xjf);
+        XJPropertyGroupAPI root;
+        corvex_test::AllocationProbe probe;
+        ASSERT_TRUE(xjf.GetProperties(&root)) << Description(xjf);
+        total = probe.Count();
+        whole = Fingerprint(root);
+    }
+    ASSERT_GT(total, 20);
+    for (long n = 1; n <= total; ++n)
+    {
+        SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(total));
+        XJAUInterfaceXJFCorvex6 xjf(nullptr);
+        ASSERT_TRUE(xjf.Open(OneFile(file.path), nullptr)) << Description(xjf);
+        XJPropertyGroupAPI root;
+        bool got = false;
+        bool threw = false;
+        bool told = false;
+        {
+            OutOfMemoryWatch watch;
+            corvex_test::AllocationProbe probe(n);
+            try
+            {
+                got = xjf.GetProperties(&root);
+            }
+            catch (const std::bad_alloc&)
+            {
+                threw = true;
+            }
+            told = watch.Told();
+        }
+        EXPECT_FALSE(threw);
+        if (got)
+        {
+            EXPECT_EQ(Fingerprint(root), whole);
+            continue;
+        }
+        EXPECT_TRUE(told) << "held " << xjf.GetErrorCode() << ": " << Description(xjf);
+        if (::testing::Test::HasFailure())
+            break;
+    }
+}
+} // namespace test_xjf_corvex6_out_of_memory
