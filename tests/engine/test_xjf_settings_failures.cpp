@@ -1,10 +1,14 @@
-// Converting the settings of an older file when memory runs out at any single
-// allocation: the call never throws, a failure always tells the allocation
-// error instead of failing with nothing held, and a success is whole.
+// The settings a file carries (an older file's blocks, a newer file's
+// stored groups) when memory runs out at any single allocation: the call
+// never throws, a failure always tells the allocation error instead of
+// failing with nothing held, and a success is whole. A damaged stored group
+// is passed over instead of handed out half read.
 #include "XJFTestFiles.h"
 #include "XJOError.h"
 #include "XJOPropertyGroupAPI.h"
 #include "XJOXJFInterfaceCorvex6.h"
+#include "XJOXJFPropertiesBlock.h"
+#include "XJORef.h"
 
 #include "common/corvex_alloc_probe.h"
 
@@ -147,3 +151,97 @@ TEST(XjfCorvex6OutOfMemory, EveryRefusedAllocationFailsWithTheAllocationError)
     }
 }
 } // namespace test_xjf_corvex6_out_of_memory
+
+namespace test_xjf_properties_out_of_memory
+{
+using namespace XJFTestFiles;
+
+// Two stored groups: the view's background and the frame generator, whose
+// model ID the reader sets.
+std::string PropertiesFile()
+{
+    Writer w(kBinary);
+    XJRef<XJPropertyGroupAPI> background(new XJPropertyGroupAPI());
+    background->SetGroupType(102);
+    background->SetTargetID(0, 1);
+    background->SetInt(2001, 4, false); // XJ_PI_BG_TYPE
+    XJRef<XJPropertyGroupAPI> frames(new XJPropertyGroupAPI());
+    frames->SetGroupType(114);
+    frames->SetTargetID(0, 1);
+    frames->SetInt(12016, 3, false); // XJ_PI_FG_NUM_INTERSTATE_FRAMES
+    XJFPropertiesBlock first(&w.parser, 1);
+    XJFPropertiesBlock second(&w.parser, 2);
+    if (!first.WritePropertiesBlock(background.Get()) ||
+        !second.WritePropertiesBlock(frames.Get()) || !w.Close())
+        return "";
+    return ReadFile(w.path);
+}
+
+TEST(XjfPropertiesOutOfMemory, EveryRefusedAllocationFailsWithTheAllocationError)
+{
+    const std::string bytes = PropertiesFile();
+    ASSERT_FALSE(bytes.empty());
+    TempFile file(bytes);
+    long total = 0;
+    std::string whole;
+    {
+        XJDataXJFInterface xjf(nullptr);
+        ASSERT_TRUE(xjf.Open(OneFile(file.path), nullptr)) << Description(xjf);
+        XJPropertyGroupAPI root;
+        corvex_test::AllocationProbe probe;
+        ASSERT_TRUE(xjf.GetProperties(&root)) << Description(xjf);
+        total = probe.Count();
+        whole = test_xjf_corvex6_out_of_memory::Fingerprint(root);
+    }
+    ASSERT_NE(whole.find("114:1,2"), std::string::npos) << whole;
+    for (long n = 1; n <= total; ++n)
+    {
+        SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(total));
+        XJDataXJFInterface xjf(nullptr);
+        ASSERT_TRUE(xjf.Open(OneFile(file.path), nullptr)) << Description(xjf);
+        XJPropertyGroupAPI root;
+        bool got = false;
+        bool told = false;
+        {
+            test_xjf_corvex6_out_of_memory::OutOfMemoryWatch watch;
+            corvex_test::AllocationProbe probe(n);
+            got = xjf.GetProperties(&root);
+            told = watch.Told();
+        }
+        if (got)
+        {
+            EXPECT_EQ(test_xjf_corvex6_out_of_memory::Fingerprint(root), whole);
+            continue;
+        }
+        EXPECT_TRUE(told) << "held " << xjf.GetErrorCode() << ": " << Description(xjf);
+        if (::testing::Test::HasFailure())
+            break;
+    }
+}
+} // namespace test_xjf_properties_out_of_memory
+
+namespace test_xjf_properties_damaged
+{
+using namespace XJFTestFiles;
+
+// A background group whose second value record has a header too short to
+// be one: the block reads its first value, then fails.
+TEST(XjfPropertiesDamaged, ABlockThatFailsToReadGivesNoGroup)
+{
+    Bytes section;
+    section.Int(1).Int(1);                          // one context, target ID 1
+    section.Int(16).Int(4).Int(2001).Int(1).Int(4); // XJ_PI_BG_TYPE = 4
+    section.Int(8).Int(4).Int(2002).Int(1).Int(7);  // header size 8: damaged
+    Bytes b;
+    b.Header().Nodes(1, 3, false);
+    b.Int(1030).Int(1).Int(20).Int(section.Size()).Int(102).Int(2).Int(8);
+    b.Append(section).Int(-999);
+    TempFile file(b.Str());
+    XJDataXJFInterface xjf(nullptr);
+    ASSERT_TRUE(xjf.Open(OneFile(file.path), nullptr)) << Description(xjf);
+    XJPropertyGroupAPI root;
+    EXPECT_TRUE(xjf.GetProperties(&root)) << Description(xjf);
+    EXPECT_EQ(root.GetGroupType(), 100);
+    EXPECT_EQ(root.GetNumSubGroups(), 0);
+}
+} // namespace test_xjf_properties_damaged
