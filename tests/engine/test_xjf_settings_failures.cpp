@@ -19,7 +19,7 @@
 #include <new>
 #include <string>
 
-namespace test_xjf_corvex6_out_of_memory
+namespace test_xjf_settings_failures
 {
 using namespace XJFTestFiles;
 
@@ -91,7 +91,7 @@ bool OutOfMemoryWatch::s_told = false;
 
 // The file has no geometry, so the model extent is unknown: the settings
 // still convert and no error of that lookup stays behind.
-TEST(XjfCorvex6OutOfMemory, NoModelBoxLeavesNoError)
+TEST(XjfSettingsFailures, NoModelBoxLeavesNoError)
 {
     TempFile file(OlderFile());
     XJAUInterfaceXJFCorvex6 xjf(nullptr);
@@ -102,62 +102,8 @@ TEST(XjfCorvex6OutOfMemory, NoModelBoxLeavesNoError)
     EXPECT_EQ(xjf.GetErrorCode(), 0) << Description(xjf);
 }
 
-TEST(XjfCorvex6OutOfMemory, EveryRefusedAllocationFailsWithTheAllocationError)
-{
-    TempFile file(OlderFile());
-    long total = 0;
-    std::string whole;
-    {
-        XJAUInterfaceXJFCorvex6 xjf(nullptr);
-        ASSERT_TRUE(xjf.Open(OneFile(file.path), nullptr)) << Description(xjf);
-        XJPropertyGroupAPI root;
-        corvex_test::AllocationProbe probe;
-        ASSERT_TRUE(xjf.GetProperties(&root)) << Description(xjf);
-        total = probe.Count();
-        whole = Fingerprint(root);
-    }
-    ASSERT_GT(total, 20);
-    for (long n = 1; n <= total; ++n)
-    {
-        SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(total));
-        XJAUInterfaceXJFCorvex6 xjf(nullptr);
-        ASSERT_TRUE(xjf.Open(OneFile(file.path), nullptr)) << Description(xjf);
-        XJPropertyGroupAPI root;
-        bool got = false;
-        bool threw = false;
-        bool told = false;
-        {
-            OutOfMemoryWatch watch;
-            corvex_test::AllocationProbe probe(n);
-            try
-            {
-                got = xjf.GetProperties(&root);
-            }
-            catch (const std::bad_alloc&)
-            {
-                threw = true;
-            }
-            told = watch.Told();
-        }
-        EXPECT_FALSE(threw);
-        if (got)
-        {
-            EXPECT_EQ(Fingerprint(root), whole);
-            continue;
-        }
-        EXPECT_TRUE(told) << "held " << xjf.GetErrorCode() << ": " << Description(xjf);
-        if (::testing::Test::HasFailure())
-            break;
-    }
-}
-} // namespace test_xjf_corvex6_out_of_memory
-
-namespace test_xjf_properties_out_of_memory
-{
-using namespace XJFTestFiles;
-
-// Two stored groups: the view's background and the frame generator, whose
-// model ID the reader sets.
+// Two stored groups of a newer file: the view's background and the frame
+// generator, whose model ID the reader sets.
 std::string PropertiesFile()
 {
     Writer w(kBinary);
@@ -177,56 +123,72 @@ std::string PropertiesFile()
     return ReadFile(w.path);
 }
 
-TEST(XjfPropertiesOutOfMemory, EveryRefusedAllocationFailsWithTheAllocationError)
+TEST(XjfSettingsFailures, EveryRefusedAllocationFailsWithTheAllocationError)
 {
-    const std::string bytes = PropertiesFile();
-    ASSERT_FALSE(bytes.empty());
-    TempFile file(bytes);
-    long total = 0;
-    std::string whole;
+    const struct
     {
-        XJDataXJFInterface xjf(nullptr);
-        ASSERT_TRUE(xjf.Open(OneFile(file.path), nullptr)) << Description(xjf);
-        XJPropertyGroupAPI root;
-        corvex_test::AllocationProbe probe;
-        ASSERT_TRUE(xjf.GetProperties(&root)) << Description(xjf);
-        total = probe.Count();
-        whole = test_xjf_corvex6_out_of_memory::Fingerprint(root);
-    }
-    ASSERT_NE(whole.find("114:1,2"), std::string::npos) << whole;
-    for (long n = 1; n <= total; ++n)
+        const char* what;
+        std::string bytes;
+        const char* group; // one the whole run must give
+    } files[] = {
+        {"older blocks", OlderFile(), "112:1,0,5"},
+        {"stored groups", PropertiesFile(), "114:1,2"},
+    };
+    for (const auto& f : files)
     {
-        SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(total));
-        XJDataXJFInterface xjf(nullptr);
-        ASSERT_TRUE(xjf.Open(OneFile(file.path), nullptr)) << Description(xjf);
-        XJPropertyGroupAPI root;
-        bool got = false;
-        bool told = false;
+        SCOPED_TRACE(f.what);
+        ASSERT_FALSE(f.bytes.empty());
+        TempFile file(f.bytes);
+        long total = 0;
+        std::string whole;
         {
-            test_xjf_corvex6_out_of_memory::OutOfMemoryWatch watch;
-            corvex_test::AllocationProbe probe(n);
-            got = xjf.GetProperties(&root);
-            told = watch.Told();
+            XJAUInterfaceXJFCorvex6 xjf(nullptr);
+            ASSERT_TRUE(xjf.Open(OneFile(file.path), nullptr)) << Description(xjf);
+            XJPropertyGroupAPI root;
+            corvex_test::AllocationProbe probe;
+            ASSERT_TRUE(xjf.GetProperties(&root)) << Description(xjf);
+            total = probe.Count();
+            whole = Fingerprint(root);
         }
-        if (got)
+        ASSERT_NE(whole.find(f.group), std::string::npos) << whole;
+        for (long n = 1; n <= total; ++n)
         {
-            EXPECT_EQ(test_xjf_corvex6_out_of_memory::Fingerprint(root), whole);
-            continue;
+            SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(total));
+            XJAUInterfaceXJFCorvex6 xjf(nullptr);
+            ASSERT_TRUE(xjf.Open(OneFile(file.path), nullptr)) << Description(xjf);
+            XJPropertyGroupAPI root;
+            bool got = false;
+            bool threw = false;
+            bool told = false;
+            {
+                OutOfMemoryWatch watch;
+                corvex_test::AllocationProbe probe(n);
+                try
+                {
+                    got = xjf.GetProperties(&root);
+                }
+                catch (const std::bad_alloc&)
+                {
+                    threw = true;
+                }
+                told = watch.Told();
+            }
+            EXPECT_FALSE(threw);
+            if (got)
+            {
+                EXPECT_EQ(Fingerprint(root), whole);
+                continue;
+            }
+            EXPECT_TRUE(told) << "held " << xjf.GetErrorCode() << ": " << Description(xjf);
+            if (::testing::Test::HasFailure())
+                return;
         }
-        EXPECT_TRUE(told) << "held " << xjf.GetErrorCode() << ": " << Description(xjf);
-        if (::testing::Test::HasFailure())
-            break;
     }
 }
-} // namespace test_xjf_properties_out_of_memory
-
-namespace test_xjf_properties_damaged
-{
-using namespace XJFTestFiles;
 
 // A background group whose second value record has a header too short to
 // be one: the block reads its first value, then fails.
-TEST(XjfPropertiesDamaged, ABlockThatFailsToReadGivesNoGroup)
+TEST(XjfSettingsFailures, ABlockThatFailsToReadGivesNoGroup)
 {
     Bytes section;
     section.Int(1).Int(1);                          // one context, target ID 1
@@ -244,4 +206,4 @@ TEST(XjfPropertiesDamaged, ABlockThatFailsToReadGivesNoGroup)
     EXPECT_EQ(root.GetGroupType(), 100);
     EXPECT_EQ(root.GetNumSubGroups(), 0);
 }
-} // namespace test_xjf_properties_damaged
+} // namespace test_xjf_settings_failures
