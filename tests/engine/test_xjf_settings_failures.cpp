@@ -4,6 +4,7 @@
 // failing with nothing held, and a success is whole. A damaged stored group
 // is passed over instead of handed out half read.
 #include "XJFTestFiles.h"
+#include "XJODataMetaInfo.h"
 #include "XJOError.h"
 #include "XJOPropertyGroupAPI.h"
 #include "XJOXJFInterfaceCorvex6.h"
@@ -183,6 +184,49 @@ TEST(XjfSettingsFailures, EveryRefusedAllocationFailsWithTheAllocationError)
             if (::testing::Test::HasFailure())
                 return;
         }
+    }
+}
+
+// The older blocks read again for the displacement marks.
+TEST(XjfSettingsFailures, DisplacementMarksOutOfMemoryTellTheAllocationError)
+{
+    TempFile file(OlderFile());
+    long total = 0;
+    {
+        XJAUInterfaceXJFCorvex6 xjf(nullptr);
+        ASSERT_TRUE(xjf.Open(OneFile(file.path), nullptr)) << Description(xjf);
+        XJDataResultInfoINPArray list;
+        corvex_test::AllocationProbe probe;
+        ASSERT_TRUE(xjf.GetDisplacementInfo(&list)) << Description(xjf);
+        total = probe.Count();
+    }
+    ASSERT_GT(total, 2);
+    for (long n = 1; n <= total; ++n)
+    {
+        SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(total));
+        XJAUInterfaceXJFCorvex6 xjf(nullptr);
+        ASSERT_TRUE(xjf.Open(OneFile(file.path), nullptr)) << Description(xjf);
+        XJDataResultInfoINPArray list;
+        bool got = false;
+        bool threw = false;
+        bool told = false;
+        {
+            OutOfMemoryWatch watch;
+            corvex_test::AllocationProbe probe(n);
+            try
+            {
+                got = xjf.GetDisplacementInfo(&list);
+            }
+            catch (const std::bad_alloc&)
+            {
+                threw = true;
+            }
+            told = watch.Told();
+        }
+        EXPECT_FALSE(threw);
+        EXPECT_TRUE(got || told) << "held " << xjf.GetErrorCode() << ": " << Description(xjf);
+        if (::testing::Test::HasFailure())
+            return;
     }
 }
 
