@@ -236,14 +236,23 @@ XJVector Vector(const XJFAppRecord& r, int offset)
     return XJVector(r.GetFloat(offset), r.GetFloat(offset + 4), r.GetFloat(offset + 8));
 }
 
+// Set when a converter could not store a value (out of memory): the
+// conversion then fails instead of handing out a group with a setting lost.
+thread_local bool t_valueLost = false;
+
+void Keep(bool stored)
+{
+    t_valueLost = t_valueLost || !stored;
+}
+
 void Flag(XJPropertyGroupAPI* g, int id, const XJFAppRecord& r, int offset)
 {
-    g->SetBool(id, r.GetFlag(offset) ? 1 : 0, true);
+    Keep(g->SetBool(id, r.GetFlag(offset) ? 1 : 0, true));
 }
 
 void Bool(XJPropertyGroupAPI* g, int id, bool on)
 {
-    g->SetBool(id, on ? 1 : 0, true);
+    Keep(g->SetBool(id, on ? 1 : 0, true));
 }
 
 const XJResultID kFirstResult(1, -1);
@@ -259,11 +268,12 @@ const int kItemsID = 1001;
 const int kBoxStringID = 20004;
 
 // A block of class T placed on a kept unknown block; null when it cannot
-// be made or placed (the error is in *pError then).
+// be made (*pMade false) or placed (the block's error, if any, in *pError).
 template <class T>
-std::unique_ptr<T> Place(XJFParser* pParser, XJFUnknownBlock* pKept, XJError* pError)
+std::unique_ptr<T> Place(XJFParser* pParser, XJFUnknownBlock* pKept, XJError* pError, bool* pMade)
 {
     std::unique_ptr<T> block(new (std::nothrow) T(pParser, 1));
+    *pMade = block != nullptr;
     if (block && !block->Reparse(pKept))
     {
         block->GetError(*pError, false);
@@ -326,7 +336,39 @@ XJPropertyGroupAPI* XJAUInterfaceXJFCorvex6::AddGroup(XJPropertyGroupAPI* root, 
     return group.Get();
 }
 
+bool XJAUInterfaceXJFCorvex6::ValuesStored(const char* method)
+{
+    if (!XJFCorvex6Impl::t_valueLost)
+        return true;
+    return SetError(XJ_ERROR_LOCATION(method), kErrAllocationFailed);
+}
+
+bool XJAUInterfaceXJFCorvex6::PlaceFailed(const char* method, bool made, const XJError& error)
+{
+    if (!made)
+        return SetError(XJ_ERROR_LOCATION(method), kErrAllocationFailed);
+    if (XJError::IsError(&error))
+        return SetErrorFrom(XJ_ERROR_LOCATION(method), error) && false;
+    return SetError(XJ_ERROR_LOCATION(method), kErrXJF);
+}
+
+// The lists the conversions keep are standard containers: running out of
+// memory there is told like any other allocation failure, never thrown at
+// the caller.
 bool XJAUInterfaceXJFCorvex6::GetCorvex6xProperties(XJPropertyGroupAPI* root)
+{
+    try
+    {
+        return ConvertOlderBlocks(root);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return SetError(XJ_ERROR_LOCATION("XJAUInterfaceXJFCorvex6::GetCorvex6xProperties"),
+                        kErrAllocationFailed);
+    }
+}
+
+bool XJAUInterfaceXJFCorvex6::ConvertOlderBlocks(XJPropertyGroupAPI* root)
 {
     using namespace XJFCorvex6Impl;
     const char* const kLoc = "XJAUInterfaceXJFCorvex6::GetCorvex6xProperties";
@@ -342,31 +384,33 @@ bool XJAUInterfaceXJFCorvex6::GetCorvex6xProperties(XJPropertyGroupAPI* root)
     root->SetId(1);
 
     XJError error;
+    bool made = true;
     std::unique_ptr<XJFSettingsBlock> settings;
     const std::vector<XJFUnknownBlock*> kept =
         XJFFindAppBlocks(pParser, XJF_BLOCK_SETTINGS, kSettingsID);
     if (!kept.empty())
     {
-        settings = Place<XJFSettingsBlock>(pParser, kept.front(), &error);
+        settings = Place<XJFSettingsBlock>(pParser, kept.front(), &error, &made);
         if (!settings)
-            return SetErrorFrom(XJ_ERROR_LOCATION(kLoc), error) && false;
+            return PlaceFailed(kLoc, made, error);
     }
     const std::vector<XJFUnknownBlock*> items =
         XJFFindAppBlocks(pParser, XJF_BLOCK_ITEMS, kItemsID);
     if (!items.empty())
     {
-        std::unique_ptr<XJFItemsBlock> block = Place<XJFItemsBlock>(pParser, items.front(), &error);
+        std::unique_ptr<XJFItemsBlock> block =
+            Place<XJFItemsBlock>(pParser, items.front(), &error, &made);
         if (!block)
-            return SetErrorFrom(XJ_ERROR_LOCATION(kLoc), error) && false;
+            return PlaceFailed(kLoc, made, error);
         if (!ConvertItems(block.get(), root, settings.get()))
             return SetError(XJ_ERROR_LOCATION(kLoc), kErrXJF);
     }
     for (XJFUnknownBlock* pKept : XJFFindAppBlocks(pParser, XJF_BLOCK_PARTATTRIBUTES, 0))
     {
         std::unique_ptr<XJFPartAttributesBlock> block =
-            Place<XJFPartAttributesBlock>(pParser, pKept, &error);
+            Place<XJFPartAttributesBlock>(pParser, pKept, &error, &made);
         if (!block)
-            return SetErrorFrom(XJ_ERROR_LOCATION(kLoc), error) && false;
+            return PlaceFailed(kLoc, made, error);
         if (!ConvertAttributes(block.get(), settings.get(), root))
             return SetError(XJ_ERROR_LOCATION(kLoc), kErrXJF);
     }
@@ -385,6 +429,7 @@ bool XJAUInterfaceXJFCorvex6::ConvertCorvex6Settings(XJFSettingsBlock* settings,
 {
     using namespace XJFCorvex6Impl;
     const char* const kLoc = "XJAUInterfaceXJFCorvex6::ConvertCorvex6Settings";
+    t_valueLost = false;
     if (!settings || !root || !settings->ReadBlock() || !settings->GetCorvexSettings())
         return false;
     const XJFAppRecord& c = *settings->GetCorvexSettings();
@@ -398,7 +443,7 @@ bool XJAUInterfaceXJFCorvex6::ConvertCorvex6Settings(XJFSettingsBlock* settings,
     if (meta.m_apFEMGeometryInfo.GetNumItems() > 0 && meta.m_apFEMGeometryInfo[0] &&
         !meta.m_apFEMGeometryInfo[0]->m_sName.IsBlank())
     {
-        g->SetString(id::XJ_PS_VS_VIEW_TITLE, meta.m_apFEMGeometryInfo[0]->m_sName, true);
+        Keep(g->SetString(id::XJ_PS_VS_VIEW_TITLE, meta.m_apFEMGeometryInfo[0]->m_sName, true));
         Bool(g, id::XJ_PB_VS_SHOW_TITLE, true);
     }
     Flag(g, id::XJ_PB_VS_PERSPECTIVE_PROJECTION, c, 304);
@@ -407,27 +452,27 @@ bool XJAUInterfaceXJFCorvex6::ConvertCorvex6Settings(XJFSettingsBlock* settings,
     Flag(g, id::XJ_PB_VS_SHOW_ROTATION_POINT, c, 32);
     Flag(g, id::XJ_PB_VS_SHOW_STATE_INFO, c, 8);
     const int move = c.GetInt(44);
-    g->SetInt(id::XJ_PI_VS_MOVE_AS_MODE, move >= 1 && move <= 4 ? move : 0, true);
+    Keep(g->SetInt(id::XJ_PI_VS_MOVE_AS_MODE, move >= 1 && move <= 4 ? move : 0, true));
     Flag(g, id::XJ_PB_VS_IB_SHOW, c, 4);
     Flag(g, id::XJ_PB_VS_RS_DITHERING, c, 276);
     Flag(g, id::XJ_PB_VS_RS_USE_ZBUFFER, c, 272);
     Flag(g, id::XJ_PB_VS_RS_FAST_TRANSPARENT, c, 40);
     Flag(g, id::XJ_PB_VS_DS_SMOOTH_LINES, c, 292);
     Flag(g, id::XJ_PB_VS_DS_SMOOTH_POINTS, c, 300);
-    g->SetColor(id::XJ_PC_VS_DS_MESH_COLOR, Color(c, 112), true);
-    g->SetColor(id::XJ_PC_VS_DS_OUTLINE_MESH_COLOR, Color(c, 112), true);
-    g->SetColor(id::XJ_PC_VS_DS_TEXT_COLOR, Color(c, 100), true);
+    Keep(g->SetColor(id::XJ_PC_VS_DS_MESH_COLOR, Color(c, 112), true));
+    Keep(g->SetColor(id::XJ_PC_VS_DS_OUTLINE_MESH_COLOR, Color(c, 112), true));
+    Keep(g->SetColor(id::XJ_PC_VS_DS_TEXT_COLOR, Color(c, 100), true));
     Flag(g, id::XJ_PB_VS_AX_SHOW_FIXED, c, 12);
     Flag(g, id::XJ_PB_VS_AX_SHOW_ORIGIN, c, 12);
     Flag(g, id::XJ_PB_VS_FG_ENABLE_FOG, c, 320);
-    g->SetFloat(id::XJ_PF_VS_FG_LIN_FOG_START, c.GetFloat(324), true);
-    g->SetFloat(id::XJ_PF_VS_FG_LIN_FOG_RANGE, c.GetFloat(328) - c.GetFloat(324), true);
+    Keep(g->SetFloat(id::XJ_PF_VS_FG_LIN_FOG_START, c.GetFloat(324), true));
+    Keep(g->SetFloat(id::XJ_PF_VS_FG_LIN_FOG_RANGE, c.GetFloat(328) - c.GetFloat(324), true));
     const float extent = GetModelExtent();
-    g->SetFloat(id::XJ_PF_VS_CLIP_FRONT, c.GetFloat(332) * extent, true);
-    g->SetFloat(id::XJ_PF_VS_CLIP_BACK, c.GetFloat(336) * extent, true);
+    Keep(g->SetFloat(id::XJ_PF_VS_CLIP_FRONT, c.GetFloat(332) * extent, true));
+    Keep(g->SetFloat(id::XJ_PF_VS_CLIP_BACK, c.GetFloat(336) * extent, true));
     if (!(c.GetFloat(948) > kDefined))
-        g->SetFloat(id::XJ_PF_VS_DS_MESH_FACTOR, c.GetFloat(948), true);
-    g->SetInt(id::XJ_PI_VS_STATE_INFO_TYPE, 3, true);
+        Keep(g->SetFloat(id::XJ_PF_VS_DS_MESH_FACTOR, c.GetFloat(948), true));
+    Keep(g->SetInt(id::XJ_PI_VS_STATE_INFO_TYPE, 3, true));
     Bool(g, id::XJ_PB_VS_IB_SHOW_VIEW_TITLE, false);
     Bool(g, id::XJ_PB_VS_IB_SHOW_MODEL_NAMES, false);
     Bool(g, id::XJ_PB_VS_IB_SHOW_RESULT_INFO, true);
@@ -436,34 +481,34 @@ bool XJAUInterfaceXJFCorvex6::ConvertCorvex6Settings(XJFSettingsBlock* settings,
     if (!g)
         return false;
     const int bg = c.GetInt(48);
-    g->SetInt(id::XJ_PI_BG_TYPE, bg >= 1 && bg <= 4 ? bg : 0, true);
+    Keep(g->SetInt(id::XJ_PI_BG_TYPE, bg >= 1 && bg <= 4 ? bg : 0, true));
     const XJColor c1 = Color(c, 52), c2 = Color(c, 64), c3 = Color(c, 76), c4 = Color(c, 88);
     switch (bg)
     {
     case 0:
-        g->SetColor(id::XJ_PC_BG_CENTER_COLOR, c1, true);
+        Keep(g->SetColor(id::XJ_PC_BG_CENTER_COLOR, c1, true));
         break;
     case 1:
-        g->SetColor(id::XJ_PC_BG_BOTTOM_LEFT_COLOR, c1, true);
-        g->SetColor(id::XJ_PC_BG_TOP_LEFT_COLOR, c2, true);
+        Keep(g->SetColor(id::XJ_PC_BG_BOTTOM_LEFT_COLOR, c1, true));
+        Keep(g->SetColor(id::XJ_PC_BG_TOP_LEFT_COLOR, c2, true));
         break;
     case 2:
-        g->SetColor(id::XJ_PC_BG_BOTTOM_LEFT_COLOR, c1, true);
-        g->SetColor(id::XJ_PC_BG_CENTER_COLOR, c2, true);
-        g->SetColor(id::XJ_PC_BG_TOP_LEFT_COLOR, c3, true);
+        Keep(g->SetColor(id::XJ_PC_BG_BOTTOM_LEFT_COLOR, c1, true));
+        Keep(g->SetColor(id::XJ_PC_BG_CENTER_COLOR, c2, true));
+        Keep(g->SetColor(id::XJ_PC_BG_TOP_LEFT_COLOR, c3, true));
         break;
     case 3:
-        g->SetColor(id::XJ_PC_BG_BOTTOM_LEFT_COLOR, c1, true);
-        g->SetColor(id::XJ_PC_BG_BOTTOM_RIGHT_COLOR, c2, true);
-        g->SetColor(id::XJ_PC_BG_TOP_LEFT_COLOR, c3, true);
-        g->SetColor(id::XJ_PC_BG_TOP_RIGHT_COLOR, c4, true);
+        Keep(g->SetColor(id::XJ_PC_BG_BOTTOM_LEFT_COLOR, c1, true));
+        Keep(g->SetColor(id::XJ_PC_BG_BOTTOM_RIGHT_COLOR, c2, true));
+        Keep(g->SetColor(id::XJ_PC_BG_TOP_LEFT_COLOR, c3, true));
+        Keep(g->SetColor(id::XJ_PC_BG_TOP_RIGHT_COLOR, c4, true));
         break;
     case 4:
-        g->SetColor(id::XJ_PC_BG_BOTTOM_LEFT_COLOR, c1, true);
-        g->SetColor(id::XJ_PC_BG_BOTTOM_RIGHT_COLOR, c1, true);
-        g->SetColor(id::XJ_PC_BG_TOP_LEFT_COLOR, c1, true);
-        g->SetColor(id::XJ_PC_BG_TOP_RIGHT_COLOR, c1, true);
-        g->SetColor(id::XJ_PC_BG_CENTER_COLOR, c2, true);
+        Keep(g->SetColor(id::XJ_PC_BG_BOTTOM_LEFT_COLOR, c1, true));
+        Keep(g->SetColor(id::XJ_PC_BG_BOTTOM_RIGHT_COLOR, c1, true));
+        Keep(g->SetColor(id::XJ_PC_BG_TOP_LEFT_COLOR, c1, true));
+        Keep(g->SetColor(id::XJ_PC_BG_TOP_RIGHT_COLOR, c1, true));
+        Keep(g->SetColor(id::XJ_PC_BG_CENTER_COLOR, c2, true));
         break;
     default:
         break;
@@ -476,26 +521,26 @@ bool XJAUInterfaceXJFCorvex6::ConvertCorvex6Settings(XJFSettingsBlock* settings,
     Flag(g, id::XJ_PB_AC_PARTICLE_ANIMATION, c, 864);
     Bool(g, id::XJ_PB_AC_ANIMATION_RUNNING, c.GetFlag(608) || particles);
     Flag(g, id::XJ_PB_AC_CYCLE, c, 784);
-    g->SetInt(id::XJ_PI_AC_FIRST_FRAME_DELAY, Trunc(1000.0f * c.GetFloat(792)), true);
-    g->SetInt(id::XJ_PI_AC_LAST_FRAME_DELAY, Trunc(1000.0f * c.GetFloat(796)), true);
+    Keep(g->SetInt(id::XJ_PI_AC_FIRST_FRAME_DELAY, Trunc(1000.0f * c.GetFloat(792)), true));
+    Keep(g->SetInt(id::XJ_PI_AC_LAST_FRAME_DELAY, Trunc(1000.0f * c.GetFloat(796)), true));
     if (c.GetInt(788) > 0)
-        g->SetInt(id::XJ_PI_AC_FRAME_CHANGE_DELAY, 1000 / c.GetInt(788), true);
+        Keep(g->SetInt(id::XJ_PI_AC_FRAME_CHANGE_DELAY, 1000 / c.GetInt(788), true));
     if (particles)
     {
-        g->SetInt(id::XJ_PI_AC_NUM_ANIMATION_FRAMES, 1, true);
+        Keep(g->SetInt(id::XJ_PI_AC_NUM_ANIMATION_FRAMES, 1, true));
         XJPropertyGroupAPI* f = AddGroup(root, 104, {1, 0}, kLoc);
         if (!f)
             return false;
-        f->SetInt(id::XJ_PI_AF_FRAME_SET_INDEX, 0, true);
-        f->SetInt(id::XJ_PI_AF_FRAME_INDEX, 0, true);
-        f->SetInt(id::XJ_PI_AF_NUM_PARTICLE_STEPS, 100, true);
+        Keep(f->SetInt(id::XJ_PI_AF_FRAME_SET_INDEX, 0, true));
+        Keep(f->SetInt(id::XJ_PI_AF_FRAME_INDEX, 0, true));
+        Keep(f->SetInt(id::XJ_PI_AF_NUM_PARTICLE_STEPS, 100, true));
     }
 
     g = AddGroup(root, 105, {1}, kLoc);
     if (!g)
         return false;
-    g->SetFloat(id::XJ_PF_NS_ZOOM_FACTOR, 1.0f, true);
-    g->SetVector(id::XJ_PV_NS_ROTATION_POINT, Vector(c, 428), true);
+    Keep(g->SetFloat(id::XJ_PF_NS_ZOOM_FACTOR, 1.0f, true));
+    Keep(g->SetVector(id::XJ_PV_NS_ROTATION_POINT, Vector(c, 428), true));
     Bool(g, id::XJ_PB_NS_ALLOW_ZOOM, c.GetInt(304) == 0);
     Flag(g, id::XJ_PB_NS_ALLOW_WALK, c, 304);
     bool allDefined = true;
@@ -503,30 +548,30 @@ bool XJAUInterfaceXJFCorvex6::ConvertCorvex6Settings(XJFSettingsBlock* settings,
         allDefined = allDefined && !(c.GetFloat(offset) > kDefined);
     XJMatrix4 lookAt;
     if (allDefined && XJLookAt(Vector(c, 392), Vector(c, 404), Vector(c, 416), lookAt))
-        g->SetMatrix(id::XJ_PM_NS_NAVIGATION_MATRIX, lookAt, true);
+        Keep(g->SetMatrix(id::XJ_PM_NS_NAVIGATION_MATRIX, lookAt, true));
 
     g = AddGroup(root, 107, {1}, kLoc);
     if (!g)
         return false;
     Flag(g, id::XJ_PB_FS_SHOW_UNDEFORMED_MODEL, c, 24);
-    g->SetColor(id::XJ_PC_FS_UNDEFORMED_COLOR, Color(c, 124), true);
+    Keep(g->SetColor(id::XJ_PC_FS_UNDEFORMED_COLOR, Color(c, 124), true));
     Flag(g, id::XJ_PB_FS_SHOW_BOUNDING_BOX, c, 20);
     Bool(g, id::XJ_PB_FS_SHOW_BBOX_ANNOTATIONS, true);
-    g->SetColor(id::XJ_PC_FS_BOUNDING_BOX_COLOR, XJColor(255, 0, 255), true);
+    Keep(g->SetColor(id::XJ_PC_FS_BOUNDING_BOX_COLOR, XJColor(255, 0, 255), true));
 
     g = AddGroup(root, 120, {1}, kLoc);
     if (!g)
         return false;
     Flag(g, id::XJ_PB_MI_ENABLE_MIRRORING, c, 804);
     Flag(g, id::XJ_PB_MI_REFLECTIVE_SYMMETRY, c, 812);
-    g->SetInt(id::XJ_PI_MI_NUM_PASSES, c.GetInt(808), true);
+    Keep(g->SetInt(id::XJ_PI_MI_NUM_PASSES, c.GetInt(808), true));
     Flag(g, id::XJ_PB_MI_SHOW_PLANE_1, c, 816);
     Flag(g, id::XJ_PB_MI_SHOW_PLANE_2, c, 820);
     const int planeIDs[8] = {id::XJ_PF_MI_PLANE_1_A, id::XJ_PF_MI_PLANE_1_B, id::XJ_PF_MI_PLANE_1_C,
                              id::XJ_PF_MI_PLANE_1_D, id::XJ_PF_MI_PLANE_2_A, id::XJ_PF_MI_PLANE_2_B,
                              id::XJ_PF_MI_PLANE_2_C, id::XJ_PF_MI_PLANE_2_D};
     for (int i = 0; i < 8; ++i)
-        g->SetFloat(planeIDs[i], c.GetFloat(824 + 4 * i), true);
+        Keep(g->SetFloat(planeIDs[i], c.GetFloat(824 + 4 * i), true));
 
     if (meta.m_apStateInfo.GetNumItems() > 0)
     {
@@ -536,49 +581,49 @@ bool XJAUInterfaceXJFCorvex6::ConvertCorvex6Settings(XJFSettingsBlock* settings,
         const int states = c.GetInt(608) < 1 ? 1 : meta.m_apStateInfo.GetNumItems();
         for (int i = 0; i < states; ++i)
             if (meta.m_apStateInfo[i])
-                g->SetInt(id::XJ_PI_FG_STATE_IDS, meta.m_apStateInfo[i]->m_iID, false);
+                Keep(g->SetInt(id::XJ_PI_FG_STATE_IDS, meta.m_apStateInfo[i]->m_iID, false));
         if (meta.m_apFEMModelInfo.GetNumItems() > 0 && meta.m_apFEMModelInfo[0])
-            g->SetInt(id::XJ_PI_FG_FEM_MODEL_IDS, meta.m_apFEMModelInfo[0]->m_iID, true);
+            Keep(g->SetInt(id::XJ_PI_FG_FEM_MODEL_IDS, meta.m_apFEMModelInfo[0]->m_iID, true));
         if (meta.m_apScalarInfo.GetNumItems() > 0 && meta.m_apScalarInfo[0])
         {
             const XJResultID fringe(meta.m_apScalarInfo[0]->m_iID, -1);
-            g->SetResultID(id::XJ_PR_FG_FRINGE_RESULT_ID, fringe, true);
+            Keep(g->SetResultID(id::XJ_PR_FG_FRINGE_RESULT_ID, fringe, true));
             if (c.GetInt(976) > 0)
-                g->SetResultID(id::XJ_PR_FG_CONTOUR_RESULT_ID, fringe, true);
+                Keep(g->SetResultID(id::XJ_PR_FG_CONTOUR_RESULT_ID, fringe, true));
         }
         if (meta.m_apVectorInfo.GetNumItems() > 0 && meta.m_apVectorInfo[0])
-            g->SetResultID(id::XJ_PR_FG_VECTOR_RESULT_IDS,
-                           XJResultID(meta.m_apVectorInfo[0]->m_iID, -1), true);
+            Keep(g->SetResultID(id::XJ_PR_FG_VECTOR_RESULT_IDS,
+                                XJResultID(meta.m_apVectorInfo[0]->m_iID, -1), true));
         if (meta.m_apVisibilityResultInfo.GetNumItems() > 0 && meta.m_apVisibilityResultInfo[0])
-            g->SetInt(id::XJ_PI_FG_VISIBILITY_RESULT_ID, meta.m_apVisibilityResultInfo[0]->m_iID,
-                      true);
+            Keep(g->SetInt(id::XJ_PI_FG_VISIBILITY_RESULT_ID,
+                           meta.m_apVisibilityResultInfo[0]->m_iID, true));
         if (meta.m_apTransformationInfo.GetNumItems() > 0 && meta.m_apTransformationInfo[0])
-            g->SetInt(id::XJ_PI_FG_TRANSFORMATION_RESULT_IDS, meta.m_apTransformationInfo[0]->m_iID,
-                      true);
+            Keep(g->SetInt(id::XJ_PI_FG_TRANSFORMATION_RESULT_IDS,
+                           meta.m_apTransformationInfo[0]->m_iID, true));
         const int64_t frames = int64_t(c.GetInt(956)) + c.GetInt(960) + 1;
         m_iNumModeShapeFrames = frames < 0 ? 0 : (frames > INT_MAX ? INT_MAX : int(frames));
         Bool(g, id::XJ_PB_FG_MODE_SHAPE_BOUNCE, false);
         if (c.GetInt(956) == 0)
             Bool(g, id::XJ_PB_FG_MODE_SHAPE_ONLY_POSITIVE, true);
         if (m_iNumModeShapeFrames > 1 && c.GetInt(608) > 0)
-            g->SetInt(id::XJ_PI_FG_NUM_MODE_SHAPE_FRAMES, m_iNumModeShapeFrames, true);
+            Keep(g->SetInt(id::XJ_PI_FG_NUM_MODE_SHAPE_FRAMES, m_iNumModeShapeFrames, true));
         if (c.GetInt(968) > 0)
-            g->SetInt(id::XJ_PI_FG_MODE_SHAPE_INTERPOLATE_SCL, 2, true);
+            Keep(g->SetInt(id::XJ_PI_FG_MODE_SHAPE_INTERPOLATE_SCL, 2, true));
         if (c.GetInt(952) > 0)
-            g->SetInt(id::XJ_PI_FG_NUM_INTERSTATE_FRAMES, c.GetInt(952), true);
+            Keep(g->SetInt(id::XJ_PI_FG_NUM_INTERSTATE_FRAMES, c.GetInt(952), true));
     }
 
     g = AddGroup(root, 501, {1}, kLoc);
     if (!g)
         return false;
-    g->SetString(50001, c.GetText(612), true);
-    g->SetInt(50002, c.GetInt(692), true);
-    g->SetFloat(50003, c.GetFloat(696), true);
-    g->SetFloat(50004, c.GetFloat(700), true);
-    g->SetString(50005, c.GetText(440), true);
-    g->SetFloat(50006, c.GetFloat(520), true);
-    g->SetFloat(50007, c.GetFloat(524), true);
-    return true;
+    Keep(g->SetString(50001, c.GetText(612), true));
+    Keep(g->SetInt(50002, c.GetInt(692), true));
+    Keep(g->SetFloat(50003, c.GetFloat(696), true));
+    Keep(g->SetFloat(50004, c.GetFloat(700), true));
+    Keep(g->SetString(50005, c.GetText(440), true));
+    Keep(g->SetFloat(50006, c.GetFloat(520), true));
+    Keep(g->SetFloat(50007, c.GetFloat(524), true));
+    return ValuesStored(kLoc);
 }
 
 bool XJAUInterfaceXJFCorvex6::ConvertScalarSettings(XJFSettingsBlock* settings,
@@ -586,6 +631,7 @@ bool XJAUInterfaceXJFCorvex6::ConvertScalarSettings(XJFSettingsBlock* settings,
 {
     using namespace XJFCorvex6Impl;
     const char* const kLoc = "XJAUInterfaceXJFCorvex6::ConvertScalarSettings";
+    t_valueLost = false;
     if (!settings || !root || !settings->ReadBlock() || !settings->GetScalarSettings(0) ||
         !settings->GetCorvexSettings())
         return false;
@@ -596,24 +642,24 @@ bool XJAUInterfaceXJFCorvex6::ConvertScalarSettings(XJFSettingsBlock* settings,
     if (!g)
         return false;
     Flag(g, id::XJ_PB_SA_FILTER, s, 12);
-    g->SetFloat(id::XJ_PF_SA_VISIBLE_RANGE_MIN, s.GetFloat(20), true);
-    g->SetFloat(id::XJ_PF_SA_VISIBLE_RANGE_MAX, s.GetFloat(24), true);
+    Keep(g->SetFloat(id::XJ_PF_SA_VISIBLE_RANGE_MIN, s.GetFloat(20), true));
+    Keep(g->SetFloat(id::XJ_PF_SA_VISIBLE_RANGE_MAX, s.GetFloat(24), true));
     Bool(g, id::XJ_PB_SA_AUTO_FULL_RANGE, false);
     if (c.GetInt(976) >= 0)
-        g->SetInt(id::XJ_PI_SA_NUM_CONTOUR_LEVELS, c.GetInt(976), true);
+        Keep(g->SetInt(id::XJ_PI_SA_NUM_CONTOUR_LEVELS, c.GetInt(976), true));
 
     g = AddGroup(root, 110, {1, 0, 1, -1}, kLoc);
     if (!g)
         return false;
-    g->SetFloat(id::XJ_PF_CL_RANGE_MIN, s.GetFloat(4), true);
-    g->SetFloat(id::XJ_PF_CL_RANGE_MAX, s.GetFloat(8), true);
-    g->SetColor(id::XJ_PC_CL_BELOW_COLOR, Color(c, 160), true);
-    g->SetColor(id::XJ_PC_CL_ABOVE_COLOR, Color(c, 148), true);
-    g->SetColor(id::XJ_PC_CL_UNDEFINED_COLOR, Color(c, 172), true);
+    Keep(g->SetFloat(id::XJ_PF_CL_RANGE_MIN, s.GetFloat(4), true));
+    Keep(g->SetFloat(id::XJ_PF_CL_RANGE_MAX, s.GetFloat(8), true));
+    Keep(g->SetColor(id::XJ_PC_CL_BELOW_COLOR, Color(c, 160), true));
+    Keep(g->SetColor(id::XJ_PC_CL_ABOVE_COLOR, Color(c, 148), true));
+    Keep(g->SetColor(id::XJ_PC_CL_UNDEFINED_COLOR, Color(c, 172), true));
     Flag(g, id::XJ_PB_CL_TEXTURED_FRINGES, c, 284);
     Flag(g, id::XJ_PB_CL_DRAW_TICKMARKS, c, 184);
-    g->SetString(id::XJ_PS_CL_DESCRIPTION, c.GetText(192), true);
-    g->SetInt(id::XJ_PI_CL_MAX_NUM_TICKMARKS, c.GetInt(184), true);
+    Keep(g->SetString(id::XJ_PS_CL_DESCRIPTION, c.GetText(192), true));
+    Keep(g->SetInt(id::XJ_PI_CL_MAX_NUM_TICKMARKS, c.GetInt(184), true));
 
     bool useDefault = false;
     bool allDefault = true;
@@ -627,12 +673,12 @@ bool XJAUInterfaceXJFCorvex6::ConvertScalarSettings(XJFSettingsBlock* settings,
         }
     if (useDefault || allDefault)
     {
-        g->SetInt(id::XJ_PI_CL_NUM_LEVELS, 16, true);
-        g->SetInt(id::XJ_PI_CL_NUM_INTERP_CONT_LEVELS, 16, true);
-        g->SetInt(id::XJ_PI_CL_LEGEND_MODE, 1, true);
+        Keep(g->SetInt(id::XJ_PI_CL_NUM_LEVELS, 16, true));
+        Keep(g->SetInt(id::XJ_PI_CL_NUM_INTERP_CONT_LEVELS, 16, true));
+        Keep(g->SetInt(id::XJ_PI_CL_LEGEND_MODE, 1, true));
         Bool(g, id::XJ_PB_CL_AUTO_DESCRIPTION, false);
-        g->SetInt(id::XJ_PI_CL_DRAW_ABOVE_BELOW_COLORS, 2, true);
-        return true;
+        Keep(g->SetInt(id::XJ_PI_CL_DRAW_ABOVE_BELOW_COLORS, 2, true));
+        return ValuesStored(kLoc);
     }
     std::vector<XJColor> levels;
     for (int level = 0; level < 16; ++level)
@@ -645,19 +691,19 @@ bool XJAUInterfaceXJFCorvex6::ConvertScalarSettings(XJFSettingsBlock* settings,
             levels.back().b != color.b)
             levels.push_back(color);
     }
-    g->SetInt(id::XJ_PI_CL_NUM_LEVELS, static_cast<int>(levels.size()), true);
-    g->SetInt(id::XJ_PI_CL_LEGEND_MODE, 0, true);
+    Keep(g->SetInt(id::XJ_PI_CL_NUM_LEVELS, static_cast<int>(levels.size()), true));
+    Keep(g->SetInt(id::XJ_PI_CL_LEGEND_MODE, 0, true));
     Bool(g, id::XJ_PB_CL_AUTO_DESCRIPTION, false);
-    g->SetInt(id::XJ_PI_CL_DRAW_ABOVE_BELOW_COLORS, 0, true);
+    Keep(g->SetInt(id::XJ_PI_CL_DRAW_ABOVE_BELOW_COLORS, 0, true));
     for (size_t i = 0; i < levels.size(); ++i)
     {
         XJPropertyGroupAPI* l = AddGroup(root, 111, {1, 0, 1, -1, static_cast<int>(i)}, kLoc);
         if (!l)
             return false;
-        l->SetColor(id::XJ_PC_LL_TOP_COLOR, levels[i], true);
-        l->SetColor(id::XJ_PC_LL_BOTTOM_COLOR, levels[i], true);
+        Keep(l->SetColor(id::XJ_PC_LL_TOP_COLOR, levels[i], true));
+        Keep(l->SetColor(id::XJ_PC_LL_BOTTOM_COLOR, levels[i], true));
     }
-    return true;
+    return ValuesStored(kLoc);
 }
 
 bool XJAUInterfaceXJFCorvex6::ConvertVectorSettings(XJFSettingsBlock* settings,
@@ -665,6 +711,7 @@ bool XJAUInterfaceXJFCorvex6::ConvertVectorSettings(XJFSettingsBlock* settings,
 {
     using namespace XJFCorvex6Impl;
     const char* const kLoc = "XJAUInterfaceXJFCorvex6::ConvertVectorSettings";
+    t_valueLost = false;
     if (!settings || !root || !settings->ReadBlock() || !settings->GetVectorSettings(0) ||
         !settings->GetCorvexSettings())
         return false;
@@ -674,20 +721,20 @@ bool XJAUInterfaceXJFCorvex6::ConvertVectorSettings(XJFSettingsBlock* settings,
     if (!g)
         return false;
     Bool(g, id::XJ_PB_VA_SHOW_VECTORS, true);
-    g->SetFloat(id::XJ_PF_VA_ARROW_SIZE, v.GetFloat(12), true);
-    g->SetInt(id::XJ_PI_VA_LINE_WIDTH, c.GetInt(288), true);
-    g->SetInt(id::XJ_PI_VA_COLOR_MODE, v.GetInt(28) == 1 ? 1 : 0, true);
-    g->SetColor(id::XJ_PC_VA_VECTOR_COLOR, Color(v, 16), true);
+    Keep(g->SetFloat(id::XJ_PF_VA_ARROW_SIZE, v.GetFloat(12), true));
+    Keep(g->SetInt(id::XJ_PI_VA_LINE_WIDTH, c.GetInt(288), true));
+    Keep(g->SetInt(id::XJ_PI_VA_COLOR_MODE, v.GetInt(28) == 1 ? 1 : 0, true));
+    Keep(g->SetColor(id::XJ_PC_VA_VECTOR_COLOR, Color(v, 16), true));
     Flag(g, id::XJ_PB_VA_SHOW_ONLY_REF_NODES, v, 32);
     Flag(g, id::XJ_PB_VA_AUTO_SCALE, v, 36);
-    g->SetFloat(id::XJ_PF_VA_MAX_VECTOR_MODEL_EXT_RAT, v.GetFloat(40), true);
+    Keep(g->SetFloat(id::XJ_PF_VA_MAX_VECTOR_MODEL_EXT_RAT, v.GetFloat(40), true));
     Flag(g, id::XJ_PB_VA_FILTER, v, 64);
-    g->SetFloat(id::XJ_PF_VA_VISIBLE_RANGE_MIN, v.GetFloat(56), true);
-    g->SetFloat(id::XJ_PF_VA_VISIBLE_RANGE_MAX, v.GetFloat(60), true);
+    Keep(g->SetFloat(id::XJ_PF_VA_VISIBLE_RANGE_MIN, v.GetFloat(56), true));
+    Keep(g->SetFloat(id::XJ_PF_VA_VISIBLE_RANGE_MAX, v.GetFloat(60), true));
     Flag(g, id::XJ_PB_VA_CLAMP, v, 52);
-    g->SetFloat(id::XJ_PF_VA_CLAMP_RANGE_MIN, v.GetFloat(44), true);
-    g->SetFloat(id::XJ_PF_VA_CLAMP_RANGE_MAX, v.GetFloat(48), true);
-    return true;
+    Keep(g->SetFloat(id::XJ_PF_VA_CLAMP_RANGE_MIN, v.GetFloat(44), true));
+    Keep(g->SetFloat(id::XJ_PF_VA_CLAMP_RANGE_MAX, v.GetFloat(48), true));
+    return ValuesStored(kLoc);
 }
 
 bool XJAUInterfaceXJFCorvex6::ConvertAttributes(XJFPartAttributesBlock* attributes,
@@ -696,6 +743,7 @@ bool XJAUInterfaceXJFCorvex6::ConvertAttributes(XJFPartAttributesBlock* attribut
 {
     using namespace XJFCorvex6Impl;
     const char* const kLoc = "XJAUInterfaceXJFCorvex6::ConvertAttributes";
+    t_valueLost = false;
     if (!attributes || !root || !attributes->ReadBlock() || (settings && !settings->ReadBlock()) ||
         attributes->GetNumItems() < 1)
         return false;
@@ -712,7 +760,8 @@ bool XJAUInterfaceXJFCorvex6::ConvertAttributes(XJFPartAttributesBlock* attribut
             return false;
         Flag(g, id::XJ_PB_PA_VISIBLE, *p, 8);
         const int style = p->GetInt(4);
-        g->SetInt(id::XJ_PI_PA_DRAW_STYLE, style >= 1 && style <= 5 ? kStyles[style] : 0, true);
+        Keep(g->SetInt(id::XJ_PI_PA_DRAW_STYLE, style >= 1 && style <= 5 ? kStyles[style] : 0,
+                       true));
         Flag(g, id::XJ_PB_PA_DISPLACEMENTS, *p, 16);
         Flag(g, id::XJ_PB_PA_SMOOTH, *p, 12);
         Flag(g, id::XJ_PB_PA_MESH, *p, 28);
@@ -723,27 +772,27 @@ bool XJAUInterfaceXJFCorvex6::ConvertAttributes(XJFPartAttributesBlock* attribut
         Flag(g, id::XJ_PB_PA_DRAW_FRINGE_COLORS, *p, 20);
         Flag(g, id::XJ_PB_PA_DRAW_VECTORS, *p, 24);
         Bool(g, id::XJ_PB_PA_DIFFERENT_FRONT_AND_BACK, false);
-        g->SetColor(id::XJ_PC_PA_AMBIENT_FRONT, Color(*p, 48), true);
-        g->SetColor(id::XJ_PC_PA_DIFFUSE_FRONT, Color(*p, 60), true);
-        g->SetColor(id::XJ_PC_PA_SPECULAR_FRONT, Color(*p, 72), true);
-        g->SetColor(id::XJ_PC_PA_EMISSIVE_FRONT, Color(*p, 84), true);
-        g->SetInt(id::XJ_PI_PA_SHININESS_FRONT, LowByte(Trunc(p->GetFloat(96))), true);
-        g->SetInt(id::XJ_PI_PA_ALPHA_FRONT, LowByte(Trunc(255.0f * p->GetFloat(104))), true);
+        Keep(g->SetColor(id::XJ_PC_PA_AMBIENT_FRONT, Color(*p, 48), true));
+        Keep(g->SetColor(id::XJ_PC_PA_DIFFUSE_FRONT, Color(*p, 60), true));
+        Keep(g->SetColor(id::XJ_PC_PA_SPECULAR_FRONT, Color(*p, 72), true));
+        Keep(g->SetColor(id::XJ_PC_PA_EMISSIVE_FRONT, Color(*p, 84), true));
+        Keep(g->SetInt(id::XJ_PI_PA_SHININESS_FRONT, LowByte(Trunc(p->GetFloat(96))), true));
+        Keep(g->SetInt(id::XJ_PI_PA_ALPHA_FRONT, LowByte(Trunc(255.0f * p->GetFloat(104))), true));
         if (c)
         {
-            g->SetInt(id::XJ_PI_PA_FRINGES_TYPE, c->GetInt(144) > 0 ? 1 : 0, true);
+            Keep(g->SetInt(id::XJ_PI_PA_FRINGES_TYPE, c->GetInt(144) > 0 ? 1 : 0, true));
             Bool(g, id::XJ_PB_PA_CONTOUR_LINES, c->GetInt(976) > 0);
             Bool(g, id::XJ_PB_PA_SHOW_REFERENCED_NODES_ONLY, c->GetInt(28) == 0);
             Flag(g, id::XJ_PB_PA_LIGHTING, *c, 280);
-            g->SetInt(id::XJ_PI_PA_LINE_WIDTH, c->GetInt(288), true);
-            g->SetInt(id::XJ_PI_PA_MESH_LINE_WIDTH, c->GetInt(288), true);
-            g->SetInt(id::XJ_PI_PA_POINT_SIZE, c->GetInt(296), true);
+            Keep(g->SetInt(id::XJ_PI_PA_LINE_WIDTH, c->GetInt(288), true));
+            Keep(g->SetInt(id::XJ_PI_PA_MESH_LINE_WIDTH, c->GetInt(288), true));
+            Keep(g->SetInt(id::XJ_PI_PA_POINT_SIZE, c->GetInt(296), true));
             if (c->GetFloat(992) >= 0.0f)
-                g->SetColor(id::XJ_PC_PA_CONTOUR_SINGLE_COLOR, Color(*c, 992), true);
+                Keep(g->SetColor(id::XJ_PC_PA_CONTOUR_SINGLE_COLOR, Color(*c, 992), true));
             if (c->GetInt(988) >= 0)
                 Flag(g, id::XJ_PB_PA_CONTOUR_COLOR_BY_SCALAR, *c, 988);
             if (c->GetInt(1004) >= 0)
-                g->SetInt(id::XJ_PI_PA_CONTOUR_LINE_WIDTH, c->GetInt(1004), true);
+                Keep(g->SetInt(id::XJ_PI_PA_CONTOUR_LINE_WIDTH, c->GetInt(1004), true));
         }
         if (v)
             Flag(g, id::XJ_PB_PA_DRAW_VECTOR_ARROW_HEADS, *v, 8);
@@ -752,11 +801,11 @@ bool XJAUInterfaceXJFCorvex6::ConvertAttributes(XJFPartAttributesBlock* attribut
         Flag(g, id::XJ_PB_PA_TX_TEXTURE_TILE, *p, 208);
         Flag(g, id::XJ_PB_PA_TX_TEXTURE_DECAL, *p, 204);
         const int plane = p->GetInt(200);
-        g->SetInt(id::XJ_PI_PA_TX_TEXTURE_PLANE, plane >= 0 && plane <= 4 ? plane : 3, true);
-        g->SetString(id::XJ_PS_PA_TX_TEXTURE_IMAGE_NAME, p->GetText(120), true);
+        Keep(g->SetInt(id::XJ_PI_PA_TX_TEXTURE_PLANE, plane >= 0 && plane <= 4 ? plane : 3, true));
+        Keep(g->SetString(id::XJ_PS_PA_TX_TEXTURE_IMAGE_NAME, p->GetText(120), true));
         Bool(g, id::XJ_PB_PA_TX_AUTO_IMAGE_SCALE, false);
     }
-    return true;
+    return ValuesStored(kLoc);
 }
 
 bool XJAUInterfaceXJFCorvex6::ConvertItems(XJFItemsBlock* items, XJPropertyGroupAPI* root,
@@ -764,6 +813,7 @@ bool XJAUInterfaceXJFCorvex6::ConvertItems(XJFItemsBlock* items, XJPropertyGroup
 {
     using namespace XJFCorvex6Impl;
     const char* const kLoc = "XJAUInterfaceXJFCorvex6::ConvertItems";
+    t_valueLost = false;
     if (!items || !root || !settings || !items->ReadBlock() || !settings->ReadBlock() ||
         !settings->GetCorvexSettings())
         return false;
@@ -777,10 +827,11 @@ bool XJAUInterfaceXJFCorvex6::ConvertItems(XJFItemsBlock* items, XJPropertyGroup
         XJPropertyGroupAPI* g = AddGroup(root, 116, {1, n}, kLoc);
         if (!g)
             return false;
-        g->SetFloat(id::XJ_PF_IS_ISO_SCALAR_VALUE, items->GetIsoSurface(n - 1)->GetFloat(4), true);
-        g->SetResultID(id::XJ_PR_IS_ISO_SCALAR_RESULT_ID, kFirstResult, true);
-        g->SetResultID(id::XJ_PR_IS_MAP_SCALAR_RESULT_ID, kFirstResult, true);
-        g->SetResultID(id::XJ_PR_IS_MAP_VECTOR_RESULT_ID, kFirstResult, true);
+        Keep(g->SetFloat(id::XJ_PF_IS_ISO_SCALAR_VALUE, items->GetIsoSurface(n - 1)->GetFloat(4),
+                         true));
+        Keep(g->SetResultID(id::XJ_PR_IS_ISO_SCALAR_RESULT_ID, kFirstResult, true));
+        Keep(g->SetResultID(id::XJ_PR_IS_MAP_SCALAR_RESULT_ID, kFirstResult, true));
+        Keep(g->SetResultID(id::XJ_PR_IS_MAP_VECTOR_RESULT_ID, kFirstResult, true));
     }
 
     std::vector<int> clip;
@@ -801,18 +852,18 @@ bool XJAUInterfaceXJFCorvex6::ConvertItems(XJFItemsBlock* items, XJPropertyGroup
         XJPropertyGroupAPI* g = AddGroup(root, 115, {1, n}, kLoc);
         if (!g)
             return false;
-        g->SetVector(id::XJ_PV_CP_POSITION, Vector(r, 4), true);
-        g->SetVector(id::XJ_PV_CP_NORMAL, Vector(r, 16), true);
+        Keep(g->SetVector(id::XJ_PV_CP_POSITION, Vector(r, 4), true));
+        Keep(g->SetVector(id::XJ_PV_CP_NORMAL, Vector(r, 16), true));
         if (hasScalars)
-            g->SetResultID(id::XJ_PR_CP_MAP_SCALAR_RES_ID, kFirstResult, true);
+            Keep(g->SetResultID(id::XJ_PR_CP_MAP_SCALAR_RES_ID, kFirstResult, true));
         if (hasVectors)
-            g->SetResultID(id::XJ_PR_CP_MAP_VECTOR_RES_ID, kFirstResult, true);
+            Keep(g->SetResultID(id::XJ_PR_CP_MAP_VECTOR_RES_ID, kFirstResult, true));
         Flag(g, id::XJ_PB_CP_COMPUTE_GRID, r, 32);
         const int64_t points = int64_t(r.GetInt(36)) + r.GetInt(40);
         if (points > 1)
         {
-            g->SetFloat(id::XJ_PF_CP_GRID_SPACING, extent / (static_cast<float>(points) * 0.5f),
-                        true);
+            Keep(g->SetFloat(id::XJ_PF_CP_GRID_SPACING,
+                             extent / (static_cast<float>(points) * 0.5f), true));
             Bool(g, id::XJ_PB_CP_RELATIVE_GRID_SPACING, false);
         }
         XJPropertyGroupAPI* part = AddGroup(root, 119, {1, 2, 1, n}, kLoc);
@@ -830,10 +881,10 @@ bool XJAUInterfaceXJFCorvex6::ConvertItems(XJFItemsBlock* items, XJPropertyGroup
             XJPropertyGroupAPI* cg = AddGroup(root, 112, {1, n - 1}, kLoc);
             if (!cg)
                 return false;
-            cg->SetFloat(id::XJ_PF_CS_PLANE_A, plane.a, true);
-            cg->SetFloat(id::XJ_PF_CS_PLANE_B, plane.b, true);
-            cg->SetFloat(id::XJ_PF_CS_PLANE_C, plane.c, true);
-            cg->SetFloat(id::XJ_PF_CS_PLANE_D, plane.d, true);
+            Keep(cg->SetFloat(id::XJ_PF_CS_PLANE_A, plane.a, true));
+            Keep(cg->SetFloat(id::XJ_PF_CS_PLANE_B, plane.b, true));
+            Keep(cg->SetFloat(id::XJ_PF_CS_PLANE_C, plane.c, true));
+            Keep(cg->SetFloat(id::XJ_PF_CS_PLANE_D, plane.d, true));
             Bool(cg, id::XJ_PB_CS_ENABLE_PLANE, true);
         }
     }
@@ -864,33 +915,33 @@ bool XJAUInterfaceXJFCorvex6::ConvertItems(XJFItemsBlock* items, XJPropertyGroup
                     XJPropertyGroupAPI* g = AddGroup(root, 117, {1, k}, kLoc);
                     if (!g)
                         return false;
-                    g->SetInt(id::XJ_PI_PT_METHOD, 0, true);
-                    g->SetVector(id::XJ_PV_PT_START_POSITION,
-                                 XJVector(lo.x + static_cast<float>(ix) * dx,
-                                          lo.y + static_cast<float>(iy) * dy,
-                                          lo.z + static_cast<float>(iz) * dz),
-                                 true);
+                    Keep(g->SetInt(id::XJ_PI_PT_METHOD, 0, true));
+                    Keep(g->SetVector(id::XJ_PV_PT_START_POSITION,
+                                      XJVector(lo.x + static_cast<float>(ix) * dx,
+                                               lo.y + static_cast<float>(iy) * dy,
+                                               lo.z + static_cast<float>(iz) * dz),
+                                      true));
                     Bool(g, id::XJ_PB_PT_FORWARD, direction == 0 || direction == 1);
                     Bool(g, id::XJ_PB_PT_BACKWARD, direction == 0 || direction == -1);
-                    g->SetInt(id::XJ_PI_PT_MAX_NUM_POINTS, c.GetInt(940), true);
-                    g->SetResultID(id::XJ_PR_PT_TRACE_VECTOR_ID, kFirstResult, true);
+                    Keep(g->SetInt(id::XJ_PI_PT_MAX_NUM_POINTS, c.GetInt(940), true));
+                    Keep(g->SetResultID(id::XJ_PR_PT_TRACE_VECTOR_ID, kFirstResult, true));
                     if (hasScalars)
-                        g->SetResultID(id::XJ_PR_PT_MAP_SCALAR_RES_ID, kFirstResult, true);
+                        Keep(g->SetResultID(id::XJ_PR_PT_MAP_SCALAR_RES_ID, kFirstResult, true));
                     XJPropertyGroupAPI* a = AddGroup(root, 118, {1, k}, kLoc);
                     if (!a)
                         return false;
                     Bool(a, id::XJ_PB_TA_SHOW_TRACE, c.GetInt(868) != 0 || c.GetInt(872) != 0);
                     Flag(a, id::XJ_PB_TA_INCREMENTAL, c, 872);
-                    a->SetInt(id::XJ_PI_TA_TAIL_LINE_WIDTH, c.GetInt(908), true);
-                    a->SetInt(id::XJ_PI_TA_TAIL_POINT_SIZE, c.GetInt(912), true);
+                    Keep(a->SetInt(id::XJ_PI_TA_TAIL_LINE_WIDTH, c.GetInt(908), true));
+                    Keep(a->SetInt(id::XJ_PI_TA_TAIL_POINT_SIZE, c.GetInt(912), true));
                     Flag(a, id::XJ_PB_TA_SHOW_START_POSITION, c, 896);
                     Bool(a, id::XJ_PB_TA_SHOW_TAIL, c.GetInt(884) != 0 || c.GetInt(880) != 0);
                     const int style = c.GetInt(880) != 0 ? 2 : 1;
-                    a->SetInt(id::XJ_PI_TA_DRAW_STYLE, style, true);
-                    a->SetInt(id::XJ_PI_TA_TAIL_DRAW_STYLE, style, true);
+                    Keep(a->SetInt(id::XJ_PI_TA_DRAW_STYLE, style, true));
+                    Keep(a->SetInt(id::XJ_PI_TA_TAIL_DRAW_STYLE, style, true));
                 }
     }
-    return true;
+    return ValuesStored(kLoc);
 }
 
 float XJAUInterfaceXJFCorvex6::GetModelExtent()
@@ -910,38 +961,70 @@ float XJAUInterfaceXJFCorvex6::GetModelExtent()
     {
         if (!pText->ReadBlock())
             return FLT_MAX;
-        const std::string text = ~pText->GetText();
-        std::vector<std::string> parts;
-        size_t start = 0;
-        // Six numbers after the keyword; the last takes the rest of the text.
-        while (parts.size() < 6)
+        // Out of memory for the pieces of the text: no box found.
+        try
         {
-            const size_t end = text.find(';', start);
-            if (end == std::string::npos)
-                break;
-            parts.push_back(text.substr(start, end - start));
-            start = end + 1;
+            const std::string text = ~pText->GetText();
+            std::vector<std::string> parts;
+            size_t start = 0;
+            // Six numbers after the keyword; the last takes the rest of the text.
+            while (parts.size() < 6)
+            {
+                const size_t end = text.find(';', start);
+                if (end == std::string::npos)
+                    break;
+                parts.push_back(text.substr(start, end - start));
+                start = end + 1;
+            }
+            parts.push_back(text.substr(start < text.size() ? start : text.size()));
+            if (parts.front() != "boundingbox")
+                return FLT_MAX;
+            float v[6] = {0, 0, 0, 0, 0, 0};
+            for (size_t i = 1; i < parts.size() && i <= 6; ++i)
+                v[i - 1] = XJString(parts[i].c_str()).ToFloat(0.0f);
+            box->Set(v[0], v[1], v[2], v[3], v[4], v[5]);
         }
-        parts.push_back(text.substr(start < text.size() ? start : text.size()));
-        if (parts.front() != "boundingbox")
+        catch (const std::bad_alloc&)
+        {
             return FLT_MAX;
-        float v[6] = {0, 0, 0, 0, 0, 0};
-        for (size_t i = 1; i < parts.size() && i <= 6; ++i)
-            v[i - 1] = XJString(parts[i].c_str()).ToFloat(0.0f);
-        box->Set(v[0], v[1], v[2], v[3], v[4], v[5]);
+        }
     }
-    else if (!GetGeometryBoundingBox(-1, box.get()))
-        return FLT_MAX;
+    else
+    {
+        // No box is an answer of its own, not an error: a file without
+        // geometry still opens with its settings, and a later failure is
+        // told instead of this lookup's.
+        const bool held = HasError();
+        if (!GetGeometryBoundingBox(-1, box.get()))
+        {
+            if (!held)
+                ClearError();
+            return FLT_MAX;
+        }
+    }
     m_pModelExtent = box.release();
     return m_pModelExtent->GetMaxExtent();
 }
 
 bool XJAUInterfaceXJFCorvex6::GetDisplacementInfo(XJDataResultInfoINPArray* list)
 {
-    using namespace XJFCorvex6Impl;
-    const char* const kLoc = "XJAUInterfaceXJFCorvex6::GetDisplacementInfo";
     if (!XJDataXJFInterface::GetDisplacementInfo(list))
         return false;
+    try
+    {
+        return StampDisplacementInfo(list);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return SetError(XJ_ERROR_LOCATION("XJAUInterfaceXJFCorvex6::GetDisplacementInfo"),
+                        kErrAllocationFailed);
+    }
+}
+
+bool XJAUInterfaceXJFCorvex6::StampDisplacementInfo(XJDataResultInfoINPArray* list)
+{
+    using namespace XJFCorvex6Impl;
+    const char* const kLoc = "XJAUInterfaceXJFCorvex6::GetDisplacementInfo";
     bool loadDefault = false;
     // Only an older file's part attributes say whether displacements load by
     // default; a newer file's own displacement blocks keep their mark.
@@ -951,6 +1034,7 @@ bool XJAUInterfaceXJFCorvex6::GetDisplacementInfo(XJDataResultInfoINPArray* list
     XJFBlockDB* pDB = pParser ? pParser->GetBlockDB() : nullptr;
     const int n = pDB ? pDB->GetNumBlocks(XJF_BLOCK_UNKNOWN) : 0;
     XJError error;
+    bool made = true;
     for (int i = 0; i < n; ++i)
     {
         XJFUnknownBlock* pKept =
@@ -961,9 +1045,9 @@ bool XJAUInterfaceXJFCorvex6::GetDisplacementInfo(XJDataResultInfoINPArray* list
         if (kind == XJF_BLOCK_PARTATTRIBUTES && pKept->GetID() == 0)
         {
             std::unique_ptr<XJFPartAttributesBlock> block =
-                Place<XJFPartAttributesBlock>(pParser, pKept, &error);
+                Place<XJFPartAttributesBlock>(pParser, pKept, &error, &made);
             if (!block)
-                return SetErrorFrom(XJ_ERROR_LOCATION(kLoc), error) && false;
+                return PlaceFailed(kLoc, made, error);
             if (!block->ReadBlock())
                 return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *block, kErrXJF);
             if (block->GetRecord(0))
@@ -975,9 +1059,9 @@ bool XJAUInterfaceXJFCorvex6::GetDisplacementInfo(XJDataResultInfoINPArray* list
         else if (kind == XJF_BLOCK_SETTINGS && pKept->GetID() == kSettingsID)
         {
             std::unique_ptr<XJFSettingsBlock> block =
-                Place<XJFSettingsBlock>(pParser, pKept, &error);
+                Place<XJFSettingsBlock>(pParser, pKept, &error, &made);
             if (!block)
-                return SetErrorFrom(XJ_ERROR_LOCATION(kLoc), error) && false;
+                return PlaceFailed(kLoc, made, error);
             if (!block->ReadBlock())
                 return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *block, kErrXJF);
             if (block->GetVectorSettings(0))

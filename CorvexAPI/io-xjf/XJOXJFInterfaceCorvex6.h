@@ -39,6 +39,12 @@ class XJAUInterfaceXJFCorvex6 : public XJDataXJFInterface
     int GetNumModeShapeFrames() const { return m_iNumModeShapeFrames; }
 
   private:
+    bool ConvertOlderBlocks(XJPropertyGroupAPI* root);
+    bool StampDisplacementInfo(XJDataResultInfoINPArray* list);
+    // True when every value of the last conversion was stored, else 1002.
+    bool ValuesStored(const char* method);
+    // Raises what placing an older block on its kept copy failed with.
+    bool PlaceFailed(const char* method, bool made, const XJError& error);
     // A new sub-group of root with the next group ID; null (error 1002 set)
     // when it cannot be made or added.
     XJPropertyGroupAPI* AddGroup(XJPropertyGroupAPI* root, int type,

@@ -42,7 +42,15 @@ bool XJDataXJFInterface::GetProperties(XJPropertyGroupAPI* properties)
             dynamic_cast<XJFPropertiesBlock*>(m_pParser->GetBlock(XJF_BLOCK_PROPERTIES, i));
         if (!pBlock)
             continue;
-        pBlock->ReadBlock();
+        // A damaged block is passed over, and its half-read group with it;
+        // one that ran out of memory fails the call, or a setting the file
+        // holds would be lost without a word.
+        if (!pBlock->ReadBlock())
+        {
+            if (pBlock->GetErrorCode() == kErrAllocationFailed)
+                return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *pBlock, kErrAllocationFailed);
+            continue;
+        }
         XJPropertyGroupAPI* q = pBlock->GetPropertyGroup();
         if (!q)
             continue;
@@ -50,7 +58,10 @@ bool XJDataXJFInterface::GetProperties(XJPropertyGroupAPI* properties)
         if (type == kTypePartAttributes)
             q->SetTargetID(2, 1);
         else if (type == kTypeFrameGenerator)
-            q->SetInt(kFemModelIDs, 1, true);
+        {
+            if (!q->SetInt(kFemModelIDs, 1, true))
+                return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
+        }
         else if (type == kTypeCutSurface)
         {
             const int ifsID = q->GetInt(kCutSurfaceIFS, -1);
@@ -90,7 +101,9 @@ bool XJDataXJFInterface::GetProperties(XJPropertyGroupAPI* properties)
             if (pValue)
                 pValue->SetPointer(nodeObject.Get());
         }
-        properties->AddGroup(q);
+        // A group that cannot be added would be a setting silently lost.
+        if (!properties->AddGroup(q))
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
     }
     return true;
 }

@@ -178,7 +178,8 @@ bool XJFPropertiesBlock::ParseBlock()
         !m_pParser->SkipBytes(sizes[0] - XJFPropertiesImpl::kHeaderSize))
         return FileError("Error reading block header", kMethod);
     const int classType = fields[0];
-    m_group->SetGroupType(classType);
+    if (!m_group->SetGroupType(classType))
+        return SetAllocError(XJ_ERROR_LOCATION(kMethod));
     m_iNumProperties = fields[1];
     const int targets = XJPropertyGroupAPI::GetTypeTargetCount(classType);
     if (targets != -1 && fields[2] != 4 * targets + 4)
@@ -231,11 +232,14 @@ bool XJFPropertiesBlock::ReadBlock()
             int id = 0;
             if (!m_pParser->ReadWords(&id, 1))
                 return FileError("Error reading block data", kMethod);
-            ids.Add(id);
+            if (!ids.Add(id))
+                return SetAllocError(XJ_ERROR_LOCATION(kMethod));
         }
         m_group->RemoveAllValues();
         m_group->SetId(m_iID);
         m_group->CopyTargetIDs(ids);
+        if (m_group->GetNumTargetIDs() != n)
+            return SetAllocError(XJ_ERROR_LOCATION(kMethod));
         for (int k = 0; k < m_iNumProperties; ++k)
         {
             int head[4] = {0, 0, 0, 0};
@@ -253,6 +257,8 @@ bool XJFPropertiesBlock::ReadBlock()
                 (expected < 0 && valueSize < 0))
                 continue;
             bool read = true;
+            // A value that cannot be stored is out of memory, not a damaged file.
+            bool stored = true;
             switch (code)
             {
             case 1:
@@ -261,30 +267,30 @@ bool XJFPropertiesBlock::ReadBlock()
                 int v = 0;
                 read = m_pParser->ReadWords(&v, 1);
                 if (code == 1)
-                    m_group->SetInt(id, v, false);
+                    stored = m_group->SetInt(id, v, false);
                 else
-                    m_group->SetBool(id, v != 0 ? 1 : 0, false);
+                    stored = m_group->SetBool(id, v != 0 ? 1 : 0, false);
                 break;
             }
             case 2:
             {
                 float v = 0.0f;
                 read = m_pParser->ReadWords(&v, 1);
-                m_group->SetFloat(id, v, false);
+                stored = m_group->SetFloat(id, v, false);
                 break;
             }
             case 4:
             {
                 float v[3] = {0, 0, 0};
                 read = m_pParser->ReadWords(v, 3);
-                m_group->SetVector(id, XJVector(v[0], v[1], v[2]), false);
+                stored = m_group->SetVector(id, XJVector(v[0], v[1], v[2]), false);
                 break;
             }
             case 5:
             {
                 XJMatrix4 m;
                 read = m_pParser->ReadWords(m.m, 16);
-                m_group->SetMatrix(id, m, false);
+                stored = m_group->SetMatrix(id, m, false);
                 break;
             }
             case 6:
@@ -298,32 +304,32 @@ bool XJFPropertiesBlock::ReadBlock()
                     return SetAllocError(XJ_ERROR_LOCATION(kMethod));
                 read = valueSize == 0 || m_pParser->ReadBytes(bytes.get(), valueSize);
                 bytes[valueSize] = '\0';
-                m_group->SetString(id, XJString(bytes.get()), false);
+                stored = m_group->SetString(id, XJString(bytes.get()), false);
                 break;
             }
             case 7:
             {
                 int v[3] = {0, 0, 0};
                 read = m_pParser->ReadWords(v, 3);
-                m_group->SetColor(id,
-                                   XJColor(static_cast<uint8_t>(v[0] & 0xff),
-                                           static_cast<uint8_t>(v[1] & 0xff),
-                                           static_cast<uint8_t>(v[2] & 0xff)),
-                                   false);
+                stored = m_group->SetColor(id,
+                                           XJColor(static_cast<uint8_t>(v[0] & 0xff),
+                                                   static_cast<uint8_t>(v[1] & 0xff),
+                                                   static_cast<uint8_t>(v[2] & 0xff)),
+                                           false);
                 break;
             }
             case 8:
             {
                 int v[2] = {-1, -1};
                 read = m_pParser->ReadWords(v, 2);
-                m_group->SetResultID(id, XJResultID(v[0], v[1]), false);
+                stored = m_group->SetResultID(id, XJResultID(v[0], v[1]), false);
                 break;
             }
             case 10:
             {
                 float v[4] = {0, 0, 0, 0};
                 read = m_pParser->ReadWords(v, 4);
-                m_group->SetColorRGBA(id, XJColorRGBA(v[0], v[1], v[2], v[3]), false);
+                stored = m_group->SetColorRGBA(id, XJColorRGBA(v[0], v[1], v[2], v[3]), false);
                 break;
             }
             case 11:
@@ -338,12 +344,14 @@ bool XJFPropertiesBlock::ReadBlock()
                 item.partID = v[3];
                 item.itemIndex = v[4];
                 item.itemSubIndex = static_cast<uint8_t>(v[5] & 0xff);
-                m_group->SetPartItem(id, item, false);
+                stored = m_group->SetPartItem(id, item, false);
                 break;
             }
             default:
                 break;
             }
+            if (read && !stored)
+                return SetAllocError(XJ_ERROR_LOCATION(kMethod));
             if (!read)
                 return FileError("Error reading block data", kMethod);
         }
@@ -433,8 +441,8 @@ bool XJFPropertiesBlock::WritePropertiesBlock(XJPropertyGroupAPI* pGroup)
         case 7:
         {
             const XJColor c = value.GetColor();
-            ok = m_pParser->WriteInt(c.r) && m_pParser->WriteInt(c.g) &&
-                 m_pParser->WriteInt(c.b) && ok;
+            ok = m_pParser->WriteInt(c.r) && m_pParser->WriteInt(c.g) && m_pParser->WriteInt(c.b) &&
+                 ok;
             break;
         }
         case 8:
