@@ -37,7 +37,9 @@ class XJRGBImage : public XJRefCountClass, public XJErrorBase
     XJRGBImage(const XJRGBImage& other);
     ~XJRGBImage() override;
 
-    XJRGBImage& operator=(const XJRGBImage&) = delete;
+    // Takes the identity (ID, file name, type tag) and, when the pixel
+    // widths agree, the pixels; the manager index stays this image's own.
+    XJRGBImage& operator=(const XJRGBImage& other);
 
     virtual int DetectFormat(const XJString& fileName);
     // info, when given, is set to 0 here; derived classes may report more.
