@@ -130,4 +130,9 @@ class XJRGBAImage : public XJRGBImage
 // Frame-buffer capture and mipmaps need a current GL context and live with
 // the GL platform code.
 
+// Loads the image with all its mipmap levels into the texture bound to
+// GL_TEXTURE_2D; false for a null image, one without pixels or with other
+// than 3 or 4 bytes per pixel, or when GLU refuses it.
+bool XJImageBuildMipmaps(const XJRGBImage* image);
+
 #endif
