@@ -8,6 +8,7 @@
 #include "XJOAllocation.h"
 #include "XJOColorLegend.h"
 #include "XJOColorLegendHandler.h"
+#include "XJODataImageManager.h"
 #include "XJODrawContext.h"
 #include "XJOFrame.h"
 #include "XJOFrameGenerator.h"
@@ -188,6 +189,35 @@ bool XJFrameSet::UpdateDisplayLists(XJDrawContext* dc, bool force)
             glEndList();
         }
         lists->m_legendTextureLists.SetListWord(i, word);
+        dc->ResetDisplayListCache();
+    }
+
+    // One list per image of the data image manager, list i for the image at
+    // position i: whoever binds an image by its manager index (textured
+    // parts, the navigation cube's faces) finds it loaded. Another list of
+    // images rebuilds them all.
+    const XJDataImageManager* images = GetImageManager();
+    const int numImages = images ? images->GetNumImages() : 0;
+    const int imagesStamp = images ? images->GetChangeCount() : 0;
+    XJDisplayListArray& imageLists = lists->m_imageTextureLists;
+    all = SizeLists(imageLists, numImages) || force;
+    all = imageLists.m_iSourceStamp != imagesStamp || all;
+    imageLists.m_iSourceStamp = imagesStamp;
+    for (int i = 0; i < numImages && i < imageLists.GetNumLists(); ++i)
+    {
+        const XJRGBImage* image = images->GetImage(i);
+        if (!image)
+            continue;
+        const int word = image->GetChangeCount();
+        if (!all && imageLists.GetListWord(i) == word)
+            continue;
+        if (imageLists.GetUseDisplayLists())
+        {
+            glNewList(imageLists.GetListID(i), GL_COMPILE);
+            XJImageBuildMipmaps(image);
+            glEndList();
+        }
+        imageLists.SetListWord(i, word);
         dc->ResetDisplayListCache();
     }
     return true;
