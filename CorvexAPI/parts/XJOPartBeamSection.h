@@ -11,6 +11,7 @@ class XJBeamCrossSection;
 class XJColorLegend;
 class XJFrameSetPartAttributes;
 class XJPart;
+class XJVector;
 
 namespace XJPartBeamsImpl
 {
