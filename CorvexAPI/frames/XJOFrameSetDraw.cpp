@@ -407,14 +407,21 @@ bool XJFrameSet::DrawUnguarded(XJDrawContext* dc, const XJViewSettings* viewSett
         return false;
 
     // Buffers are kept while the frame, the draw revision and the stamp
-    // they were built for stay; otherwise every part rebuilds.
+    // they were built for stay; otherwise every part rebuilds. A running
+    // animation through several frames would build them for every frame
+    // only to drop them at the next: it draws without.
     XJFrameSetCtxObj* context = dc->FindFrameSetContext(m_iID);
     bool record = false;
     if (context)
     {
         context->SetUseVBOs(false);
         const bool allowed = viewSettings && viewSettings->GetDrawSettings().m_bUseVertexBuffers;
-        if (allowed && frame)
+        XJFrameSetViewerAnimation animation;
+        const bool animating =
+            viewSettings &&
+            XJFrameSetViewer::Get().GetAnimation(viewSettings->GetView(), animation) &&
+            animation.running;
+        if (allowed && frame && (GetNumFrames() == 1 || !animating))
         {
             context->SetUseVBOs(true);
             record = true;
