@@ -4,8 +4,10 @@
 #include "XJOFrame.h"
 #include "XJOFrameSet.h"
 #include "XJOFrameSetViewer.h"
+#include "XJOBoundingBox.h"
 #include "XJOPart.h"
 #include "XJOPick.h"
+#include "XJOPrimitives.h"
 
 #include <GL/gl.h>
 
@@ -408,7 +410,7 @@ void XJAnnotationPrim::SetAnchor(const XJAnnotationAnchor& anchor)
     Touch();
 }
 
-void XJAnnotationPrim::SetPrimitive(XJObject* primitive)
+void XJAnnotationPrim::SetPrimitive(XJPrimitive* primitive)
 {
     m_pPrimitive = primitive;
     Touch();
@@ -465,26 +467,60 @@ void XJAnnotationPrim::Draw(XJDrawContext* dc, XJView* view, const XJFrame* fram
 {
     if (!dc || !m_pPrimitive)
         return;
-    if (m_bDistanceCulling && m_fMaxDistance >= 0.0f &&
-        GetEyeDistance(view, frame) > m_fMaxDistance)
-        return;
+    XJBoundingBox box;
+    const bool hasBox = m_pPrimitive->GetBoundingBox(&box);
+    const float extent = hasBox ? box.GetMaxExtent() : 0.0f;
+    if (m_bDistanceCulling)
+    {
+        // Without a limit of its own the symbol goes once it is smaller
+        // than a pixel.
+        const float limit = m_fMaxDistance >= 0.0f ? m_fMaxDistance
+                            : hasBox               ? dc->GetDistanceForPixelSize(extent, 1.0f)
+                                                   : -1.0f;
+        if (limit >= 0.0f && GetEyeDistance(view, frame) > limit)
+            return;
+    }
     const XJVector position = m_anchor.GetPosition(frame, dc->GetEyePosition());
-    // The symbol's own shape joins with the primitive shapes; its name
-    // marks where it stands.
+    XJMatrix4 matrix;
+    matrix.SetIdentity();
+    matrix.Translate(position.x, position.y, position.z);
+    dc->SetLighting(true);
+    dc->SetColorMaterial(true);
+    glColor3f(m_color[0], m_color[1], m_color[2]);
+    m_pPrimitive->Draw(dc, view, frame ? frame->GetFrameSet() : nullptr, &matrix);
     if (m_bShowLabel)
     {
+        XJVector at = position;
+        if (hasBox)
+        {
+            XJVector lift;
+            dc->GetLiftVector(lift, 1.0f);
+            lift.Normalize();
+            at += lift * extent;
+        }
         XJLabel label(GetName());
-        label.SetPosition(position);
+        label.SetPosition(at);
         dc->AddLabel(label);
     }
 }
 
-bool XJAnnotationPrim::Pick(const XJVector&, const XJFrame*, const XJRaySpecification&, int* item,
-                            XJVector*, float*)
+bool XJAnnotationPrim::Pick(const XJVector& eye, const XJFrame* frame,
+                            const XJRaySpecification& ray, int* item, XJVector* point,
+                            float* distance)
 {
     if (item)
         *item = -1;
-    return false;
+    if (!ray.pView || !m_pPrimitive || !point)
+        return false;
+    // The primitive stands at the origin of its own frame: the ray is
+    // taken there and the hit brought back.
+    const XJVector position = m_anchor.GetPosition(frame, eye);
+    XJRaySpecification moved = ray;
+    moved.rayPoint = ray.rayPoint - position;
+    if (!m_pPrimitive->Pick(moved, nullptr, point, distance))
+        return false;
+    *point += position;
+    return true;
 }
 
 // ---------------------------------------------------------------------------

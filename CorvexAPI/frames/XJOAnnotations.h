@@ -22,6 +22,7 @@ class XJDrawContext;
 class XJFrame;
 class XJFrameSet;
 class XJPartitionerPlanes;
+class XJPrimitive;
 class XJPropertyGroup;
 class XJPropertyGroupAPI;
 class XJRaySpecification;
@@ -252,9 +253,8 @@ class XJAnnotationLine : public XJAnnotation
     int m_iLineWidth;
 };
 
-// A symbol at an anchor. The primitive shapes themselves are not part of
-// the engine yet: the annotation owns whatever object it is given, draws
-// its name label where the symbol stands and picks nothing.
+// A primitive symbol at an anchor: drawn and picked where the anchor
+// stands in the frame shown, with its name as a label.
 class XJAnnotationPrim : public XJAnnotation
 {
   public:
@@ -267,9 +267,9 @@ class XJAnnotationPrim : public XJAnnotation
 
     const XJAnnotationAnchor& GetAnchor() const { return m_anchor; }
     void SetAnchor(const XJAnnotationAnchor& anchor);
-    XJObject* GetPrimitive() const { return m_pPrimitive; }
+    XJPrimitive* GetPrimitive() const { return m_pPrimitive; }
     // Stores the pointer; a replaced one stays the caller's.
-    void SetPrimitive(XJObject* primitive);
+    void SetPrimitive(XJPrimitive* primitive);
     void GetColor(float* r, float* g, float* b) const;
     void SetColor(float r, float g, float b);
     float GetMaxDistance() const { return m_fMaxDistance; }
@@ -282,7 +282,7 @@ class XJAnnotationPrim : public XJAnnotation
 
   private:
     XJAnnotationAnchor m_anchor;
-    XJObject* m_pPrimitive; // owned
+    XJPrimitive* m_pPrimitive; // owned
     float m_color[3];
     float m_fMaxDistance;
     bool m_bDistanceCulling;

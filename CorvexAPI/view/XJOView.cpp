@@ -57,7 +57,7 @@ XJView::XJView(int id)
                                                            : nullptr);
     std::unique_ptr<XJNavigationHandler> navigation(
         lighting ? new (std::nothrow) XJNavigationHandler(this) : nullptr);
-    if (!navigation)
+    if (!navigation || !MakeStereoAndShadow())
     {
         SetAllocError(XJ_ERROR_LOCATION("XJView::XJView"));
         return;

@@ -19,10 +19,12 @@
 #include "XJOViewText.h"
 
 #include <cfloat>
+#include <memory>
 
 struct XJLegendLayoutView;
 class XJBoundingBox;
 class XJDrawContext;
+class XJDropShadow;
 class XJFrame;
 class XJFrameSet;
 class XJLightConfigBase;
@@ -35,6 +37,7 @@ class XJPickResult;
 class XJPropertyGroup;
 class XJPropertyGroupAPI;
 class XJRaySpecification;
+class XJStereo;
 class XJDataSet;
 class XJRectF;
 class XJRenderContext;
@@ -343,6 +346,9 @@ class XJView : public XJObject, public XJErrorBase
   private:
     bool DrawFromFlipbook(bool* drawn, bool invalidate);
     void PopModelScale(XJDrawContext* context, bool normalizeWasOn);
+    // Both eyes of a stereo frame, side by side when that is on.
+    bool DrawStereoEyes(XJDrawContext* context, bool sideBySide, bool interruptible,
+                        int* sceneMs);
 
     int m_iID;
     XJString m_title;
@@ -399,8 +405,8 @@ class XJView : public XJObject, public XJErrorBase
     const XJViewLogo& GetViewLogo() const { return m_logo; }
     XJNavigationCube& GetNavigationCube() { return m_navigationCube; }
     const XJNavigationCube& GetNavigationCube() const { return m_navigationCube; }
-    // The drop shadow's values (1501-1507), kept so they travel with the
-    // view; nothing draws a shadow yet.
+    // The drop shadow's values (1501-1507) as set; the shadow takes them
+    // each time the view draws (GetDropShadow).
     struct ShadowRecord
     {
         bool show = false;
@@ -413,6 +419,12 @@ class XJView : public XJObject, public XJErrorBase
     };
     ShadowRecord& GetShadowRecord() { return m_shadowRecord; }
     const ShadowRecord& GetShadowRecord() const { return m_shadowRecord; }
+    // The shadow with the record's values in force (a changed value gives
+    // the view a new change stamp).
+    XJDropShadow& GetDropShadow();
+    // The per-eye camera of the stereo passes (of a complete view).
+    XJStereo& GetStereo() { return *m_pStereo; }
+    const XJStereo& GetStereo() const { return *m_pStereo; }
 
   private:
     // The settings objects tell the view settings of their changes.
@@ -420,6 +432,17 @@ class XJView : public XJObject, public XJErrorBase
     XJInfoBox m_infoBox{&m_viewSettings};
     XJAxisCross m_axisCross{&m_viewSettings};
     XJViewLogo m_logo{&m_viewSettings};
+    // Held apart, made and deleted by the drawing code: their own code
+    // reads the view, so this header does not include theirs.
+    struct OwnedDeleter
+    {
+        void operator()(XJDropShadow* shadow) const;
+        void operator()(XJStereo* stereo) const;
+    };
+    // False (both left out) when one cannot be had.
+    bool MakeStereoAndShadow();
+    std::unique_ptr<XJDropShadow, OwnedDeleter> m_pDropShadow;
+    std::unique_ptr<XJStereo, OwnedDeleter> m_pStereo;
     XJNavigationCube m_navigationCube{this};
     ShadowRecord m_shadowRecord;
 

@@ -2,8 +2,9 @@
 // frame sets with their legends, the flipbook shortcut, the overlays (axis
 // crosses, navigation cube, view texts, logo, info box) and the border.
 // Embedded plots draw last, and an opaque one over the whole view hides
-// the scene. Stereo passes and the drop shadow have no classes here yet;
-// their steps are left out, which is what each does when switched off.
+// the scene. The drop shadow renders its texture once per frame before the
+// scene and shows it as a quad inside it. A stereo context or side-by-side
+// stereo draws the scene once per eye.
 #include "XJOView.h"
 
 #include "XJOBitmapFont.h"
@@ -15,6 +16,7 @@
 #include "XJOFrame.h"
 #include "XJOColorLegend.h"
 #include "XJODrawContext.h"
+#include "XJODropShadow.h"
 #include "XJOFrameSet.h"
 #include "XJOGlobals.h"
 #include "XJOInfoHandler.h"
@@ -22,12 +24,15 @@
 #include "XJOOpenGLLighting.h"
 #include "XJORenderContext.h"
 #include "XJORenderTexture.h"
+#include "XJOSideBySideStereo.h"
+#include "XJOStereo.h"
 #include "XJOStringArray.h"
 #include "XJOViewManager.h"
 
 #include <GL/gl.h>
 
 #include <cfloat>
+#include <new>
 #include <vector>
 
 namespace xjview_draw
@@ -150,7 +155,15 @@ bool XJView::Draw(bool noSwap, bool interruptible)
     int sceneMs = 0;
     if (!fromFlipbook)
     {
-        if (!DrawScene(dc, interruptible, &sceneMs))
+        // Once per frame, before any eye is drawn.
+        XJDropShadow& shadow = GetDropShadow();
+        if (shadow.IsEnabled())
+            shadow.RenderShadow(this);
+        XJSideBySideStereo* sideBySide = dc->GetSideBySideStereo();
+        const bool bySide = sideBySide && sideBySide->IsEnabled();
+        const bool stereo = (rc->IsStereo() && !flipbook->IsActive()) || bySide;
+        if (!(stereo ? DrawStereoEyes(dc, bySide, interruptible, &sceneMs)
+                     : DrawScene(dc, interruptible, &sceneMs)))
         {
             if (flipbook->IsCapturing())
                 flipbook->AbortCapture(rc);
@@ -180,6 +193,84 @@ bool XJView::Draw(bool noSwap, bool interruptible)
     if (m_navigationCube.IsMoving())
         RequestRedraw(false);
     return true;
+}
+
+bool XJView::DrawStereoEyes(XJDrawContext* context, bool sideBySide, bool interruptible,
+                            int* sceneMs)
+{
+    XJRenderContext* rc = context->GetRenderContext();
+    XJSideBySideStereo* pair = sideBySide ? context->GetSideBySideStereo() : nullptr;
+    const bool withEyes = m_pStereo->IsEnabled() || sideBySide;
+    if (pair)
+    {
+        // Each eye image is half the viewport wide.
+        const int width = m_aiViewport[2] / 2;
+        const int height = m_aiViewport[3];
+        const XJIntPair size = pair->GetSize();
+        if ((size.first != width || size.second != height) && !pair->Init(rc, width, height))
+            return false;
+    }
+    XJFrameSet* frameSet = GetCurrentFrameSet();
+    for (int eye = 0; eye < 2; ++eye)
+    {
+        if (pair)
+            pair->BeginEye(rc, eye == 0);
+        m_pStereo->BeginEye(eye, this, context, withEyes);
+        int eyeMs = 0;
+        const bool ok = DrawScene(context, interruptible, &eyeMs);
+        m_pStereo->EndEye(context);
+        if (pair)
+            pair->EndEye(rc);
+        if (!ok)
+            return false;
+        // The synchronised frame sets selected their own display lists.
+        if (frameSet && m_syncFrameSets.GetNumItems() > 0)
+            frameSet->UpdateDisplayLists(context, false);
+        *sceneMs += eyeMs;
+    }
+    glFlush();
+    glDrawBuffer(rc->IsDoubleBuffered() ? GL_BACK : GL_FRONT);
+    if (pair)
+        pair->DrawBoth(rc);
+    return true;
+}
+
+void XJView::OwnedDeleter::operator()(XJDropShadow* shadow) const
+{
+    delete shadow;
+}
+
+void XJView::OwnedDeleter::operator()(XJStereo* stereo) const
+{
+    delete stereo;
+}
+
+bool XJView::MakeStereoAndShadow()
+{
+    m_pDropShadow.reset(new (std::nothrow) XJDropShadow(&m_viewSettings));
+    m_pStereo.reset(m_pDropShadow ? new (std::nothrow) XJStereo : nullptr);
+    if (!m_pStereo)
+    {
+        m_pDropShadow.reset();
+        return false;
+    }
+    m_pStereo->SetOwner(&m_viewSettings);
+    return true;
+}
+
+XJDropShadow& XJView::GetDropShadow()
+{
+    // The setters keep a value that did not change, so this is quiet
+    // between draws.
+    const ShadowRecord& r = m_shadowRecord;
+    m_pDropShadow->SetType(r.type);
+    m_pDropShadow->SetColor(r.color);
+    m_pDropShadow->SetFixedDistance(r.fixedDistance);
+    m_pDropShadow->SetClipModel(r.clipModel);
+    m_pDropShadow->SetClipShadowmodel(r.clipShadowModel);
+    m_pDropShadow->SetOverlayModelOnShadow(r.overlayModelOnShadow);
+    m_pDropShadow->SetEnabled(r.show);
+    return *m_pDropShadow;
 }
 
 bool XJView::DrawFromFlipbook(bool* drawn, bool invalidate)
@@ -300,6 +391,9 @@ bool XJView::DrawScene(XJDrawContext* context, bool interruptible, int* sceneMs)
     m_viewSettings.GetFog().Apply(*context, &background, m_fFar);
 
     const int t1 = XJGetTimeMs();
+    const bool shadowOn = m_pDropShadow->IsEnabled();
+    if (shadowOn)
+        m_pDropShadow->DrawShadowQuad(context);
     const XJFramePosition position = xjview_draw::PositionOf(m_currentFrame);
     const bool hasSync = m_syncFrameSets.GetNumItems() > 0;
     const XJLegendLayoutView layout = GetLegendLayoutView(context);
@@ -314,10 +408,15 @@ bool XJView::DrawScene(XJDrawContext* context, bool interruptible, int* sceneMs)
         if (scaled)
             PopModelScale(context, normalizeWasOn);
         glPopMatrix();
+        if (shadowOn)
+            m_pDropShadow->AfterSceneHook(context);
         return false;
     }
     if (sceneMs)
         *sceneMs = XJGetTimeMs() - t1;
+    const bool clipModel = shadowOn && m_pDropShadow->GetClipModel();
+    if (clipModel)
+        m_pDropShadow->SetClipPlane(0, context, true);
 
     if (m_viewSettings.GetShowRotationPoint())
     {
@@ -330,6 +429,10 @@ bool XJView::DrawScene(XJDrawContext* context, bool interruptible, int* sceneMs)
     DrawLocators(context);
     const XJColor textColor = m_viewSettings.GetDrawSettingsObject().GetTextColor();
     m_axisCross.DrawOrigin(*context, textColor);
+    if (clipModel)
+        m_pDropShadow->SetClipPlane(0, context, false);
+    if (shadowOn)
+        m_pDropShadow->AfterSceneHook(context);
     if (m_navigationCube.IsEnabled())
         m_navigationCube.Draw(*context);
     if (scaled)

@@ -92,6 +92,9 @@ void RunSweep(NGViewManager* manager, XJView& view)
     XJAnimationControl* control = view.GetAnimationControl();
     control->Reset();
     control->SetupAllFrames();
+    // The reset took the view's speed from the control: it gets it back.
+    if (NGView* ngView = dynamic_cast<NGView*>(&view))
+        ngView->SetAnimationFrameDelays(-1);
     control->ApplyCurrentFrameToView();
     control->SetAnimationRunning(true);
     view.RequestRedraw(false);
@@ -410,25 +413,9 @@ unsigned int NGCMAnimation::Particletrace(int steps, const XJString& views)
     auto* manager = dynamic_cast<NGViewManager*>(GetViewManager());
     if (!manager)
         return ReportError("Error setting up particle trace animation. %s", "No views");
-    // Particle mode first: the frames the manager builds then count their
-    // sub-steps as images.
-    for (int i = 0; i < ids.GetNumItems(); ++i)
-        if (NGView* view = manager->GetViewByID(ids[i]))
-            view->GetAnimationControl()->SetParticleAnimation(true);
     if (!manager->SetupParticleTraceAnimation(steps, ids))
         return ReportError("Error setting up particle trace animation. %s",
                            "The frames could not be made");
-    for (int i = 0; i < ids.GetNumItems(); ++i)
-    {
-        NGView* view = manager->GetViewByID(ids[i]);
-        if (!view)
-            continue;
-        XJAnimationControl* control = view->GetAnimationControl();
-        for (int f = 0; f < control->GetNumAnimationFrames(); ++f)
-            control->GetAnimationFrame(f).SetNumParticleSteps(steps);
-        control->UpdateFlipbookAnimation(false, true);
-    }
-    manager->UpdateAnimationState();
     LogCommandFormatted("%d, %s", steps, ~views);
     return PrintInfo("Particle trace animation setup complete");
 }

@@ -13,10 +13,14 @@
 #include "NGUILink.h"
 #include "NGViewCase.h"
 #include "NGViewCaseManager.h"
+#include "NGViewManager.h"
 
 #include "XJOAllocation.h"
 #include "XJODataInterface.h"
 #include "XJODataManager.h"
+#include "XJODataMetaInfo.h"
+#include "XJODataMetaData.h"
+#include "XJOPropertyGroupAPI.h"
 #include "XJODatabase.h"
 #include "XJOFrame.h"
 #include "XJOFrameSet.h"
@@ -82,6 +86,21 @@ bool RegenerateCasesOf(XJDatabase* database, XJString& failedName, XJErrorBase*&
         }
     }
     return true;
+}
+
+void DetachCasesOf(XJDatabase* database)
+{
+    auto* cases = dynamic_cast<NGViewCaseManager*>(NGGetFrameSetManager());
+    XJIntArray ids;
+    if (!cases || !cases->FindViewCasesOfDatabase(database->GetID(), &ids))
+        return;
+    for (int i = 0; i < ids.GetNumItems(); ++i)
+        if (XJFrameSet* viewCase = cases->FindFrameSet(ids[i]))
+        {
+            if (XJFrameGenerator* generator = viewCase->GetFrameGenerator())
+                generator->Reset();
+            viewCase->SetNumFrames(0);
+        }
 }
 
 // The sensors shown over the database's cases are read again from their
@@ -474,20 +493,65 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
     {
         ReportErrorArgs(XJString::Format("Error reloading database \"%s\"", ~name),
                         NGErrorText(*database));
+        // The cases let go of the database, whose data is gone, so that it
+        // can be deleted; they are left without frames.
+        ng_cm_database::DetachCasesOf(database);
         if (NGUILink* link = GetUILink())
             link->ViewcaseDatabaseChanged();
+        if (auto* views = dynamic_cast<NGViewManager*>(GetViewManager()))
+        {
+            views->ValidateCurrentFramesOfViews();
+            views->RedrawAllViews(false);
+        }
         Delete(database->GetName(), false);
         return kStatusNotStarted;
     }
     ng_cm_database::ReloadSensorsOf(*this, database);
-    XJString failedCase;
-    XJErrorBase* failed = nullptr;
-    if (!ng_cm_database::RegenerateCasesOf(database, failedCase, failed))
+    // Each case takes the properties the file holds for it again, keeps its
+    // own choice of states and results, and makes its frames anew.
+    auto* cases = dynamic_cast<NGViewCaseManager*>(GetFrameSetManager());
+    XJIntArray caseIDs;
+    if (cases)
+        cases->FindViewCasesOfDatabase(database->GetID(), &caseIDs);
+    XJDataInterface* dataInterface = database->GetInterface();
+    const XJDatabaseMetaData* meta = database->GetMetaData();
+    for (int i = 0; i < caseIDs.GetNumItems(); ++i)
     {
-        ReportErrorArgs(XJString::Format(
-                            "Error generating display model after reload. Database: \"%s\"", ~name),
-                        failed ? NGErrorText(*failed) : XJString(""));
-        return kStatusNotStarted;
+        XJFrameSet* viewCase = cases->FindFrameSet(caseIDs[i]);
+        XJFrameGenerator* generator = viewCase ? viewCase->GetFrameGenerator() : nullptr;
+        if (!generator)
+            continue;
+        XJPropertyGroupAPI properties;
+        bool read = false;
+        if (auto* archive = dynamic_cast<XJDataXJFxInterface*>(dataInterface))
+            read = archive->GetCaseProperties(&properties, viewCase->GetID());
+        else if (dataInterface)
+            read = dataInterface->GetProperties(&properties);
+        if (read)
+        {
+            // The FORGE reader's mirror settings stay the case's own.
+            if (dataInterface->GetKindID() == 1009)
+                properties.RemoveSubGroups(-1, 120);
+            viewCase->ApplyAllPropertyGroups(properties);
+        }
+        else if (dataInterface && dataInterface->HasError())
+            return ReportErrorObject(dataInterface, "Error applying properties");
+        if (meta)
+        {
+            XJIntArray models;
+            for (int m = 0; m < meta->m_apFEMModelInfo.GetNumItems(); ++m)
+                if (meta->m_apFEMModelInfo[m])
+                    models.Add(meta->m_apFEMModelInfo[m]->m_iID);
+            generator->SetFEMModelIDs(models);
+        }
+        if (!generator->GenerateDisplayModel(nullptr, -1, true, false))
+        {
+            ReportErrorArgs(
+                XJString::Format("Error generating display model after reload. Database: \"%s\"",
+                                 ~name),
+                NGErrorText(*generator));
+            return kStatusNotStarted;
+        }
     }
     if (NGUILink* link = GetUILink())
         link->DatabaseMetaDataChanged(database->GetID());

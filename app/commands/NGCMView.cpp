@@ -779,11 +779,23 @@ unsigned int NGCMView::StereoEnable(bool on)
             return ReportError("Unable to enter stereo mode.\n Make sure your graphics hardware "
                                "supports OpenGL quad-buffer stereo.");
         }
-        XJString lines;
+        // Each change is named once, however many views it touched.
+        const XJString walkLine("\n  Navigation mode set to walk.");
+        const XJString perspectiveLine("\n  Projection set perspective.");
+        bool walk = false, perspective = false;
         XJViewManager* views = GetViewManager();
         for (int i = 0; views && i < views->GetNumViews(); ++i)
             if (auto* view = dynamic_cast<NGView*>(views->GetView(i)))
-                lines += PrepareForStereo(view);
+            {
+                const XJString changed = PrepareForStereo(view);
+                walk = walk || changed.Contains(walkLine);
+                perspective = perspective || changed.Contains(perspectiveLine);
+            }
+        XJString lines;
+        if (walk)
+            lines += walkLine;
+        if (perspective)
+            lines += perspectiveLine;
         if (!lines.IsEmpty())
             PrintWarning("The following settings were changed in all views to enable/enhance "
                          "stereo operation:%s",

@@ -180,6 +180,7 @@ void NGObjectClass::RemovePropertiesObject(int index)
 
 bool NGObjectClass::SyncWithObjectIDArray(const XJIntArray& ids)
 {
+    NGObjectClassReadingAll reading(this);
     // The current objects by id (a chain per id for repeated ids), so that
     // a class of many parts syncs in linear time.
     std::vector<std::unique_ptr<NGPropertiesObject>> old = std::move(m_objects);

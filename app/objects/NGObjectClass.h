@@ -146,6 +146,10 @@ class NGObjectClass
     bool GetDisplayOrder(XJIntArray& order) const;
     void SetSortedDisplay(bool sorted) { m_bSortedDisplay = sorted; }
     bool IsSortedDisplay() const { return m_bSortedDisplay; }
+    // While every object reads its values again (a refresh or a sync), the
+    // objects leave the property pane's widgets alone: the callers refresh
+    // the pane once afterwards, not one widget per object and value.
+    bool IsReadingAll() const { return m_iReadingAll > 0; }
 
     // The tabs of the table, in order.
     struct Tab
@@ -244,6 +248,25 @@ class NGObjectClass
     std::vector<Tab> m_tabs;
     std::vector<SubType> m_subTypes;
     bool m_bSortedDisplay = false;
+    int m_iReadingAll = 0;
+
+    friend class NGObjectClassReadingAll;
+};
+
+// Marks a class as reading all its objects for the scope's life.
+class NGObjectClassReadingAll
+{
+  public:
+    explicit NGObjectClassReadingAll(NGObjectClass* objectClass) : m_pClass(objectClass)
+    {
+        ++m_pClass->m_iReadingAll;
+    }
+    ~NGObjectClassReadingAll() { --m_pClass->m_iReadingAll; }
+    NGObjectClassReadingAll(const NGObjectClassReadingAll&) = delete;
+    NGObjectClassReadingAll& operator=(const NGObjectClassReadingAll&) = delete;
+
+  private:
+    NGObjectClass* m_pClass;
 };
 
 // A class of the kind, initialised with the manager (and for a curve class

@@ -15,6 +15,7 @@
 
 void NGObjectClass::RefreshAllObjects()
 {
+    NGObjectClassReadingAll reading(this);
     for (auto& object : m_objects)
     {
         object->ReadValues();
@@ -26,6 +27,7 @@ void NGObjectClass::RefreshProperty(int propertyID)
 {
     if (!FindPropInfo(propertyID))
         return;
+    NGObjectClassReadingAll reading(this);
     for (auto& object : m_objects)
     {
         const int index = object->FindValueIndex(propertyID);

@@ -100,7 +100,8 @@ int NGObjectClass::SetPropertyValueAt(int entryIndex, const NGPropVal* value, in
         int status = 0;
         if (!current->CopyFrom(value, &status))
         {
-            ReportSetValueError(info, status, XJString());
+            // Without a text of the caller's the message names the value.
+            ReportSetValueError(info, status, value->GetText());
             return changed ? 16 : 17;
         }
         if (status & NGPropVal::kUnchanged)
@@ -112,20 +113,34 @@ int NGObjectClass::SetPropertyValueAt(int entryIndex, const NGPropVal* value, in
             changed = true;
             continue;
         }
-        // The engine kept its own value: show that one again.
-        object->ReadValue(entryIndex, &status);
+        // The engine kept its own value: show that one again, and say which
+        // object refused and why.
+        int readStatus = 0;
+        object->ReadValue(entryIndex, &readStatus);
+        if (NGUILink* link = NGGetUILink(); link && link->IsShownInPropertyPane(this))
+            link->RefreshPropWidgetByID(info->GetPropertyID(), 1);
+        XJString reason;
+        NGPropVal::GetStatusText(status, &reason);
+        ShowClassMessage(kError,
+                         XJString::Format("%s %s - Error applying the command for object \"%s\"\n%s",
+                                          ~m_classKeyword, ~info->m_keyword,
+                                          ~object->GetName(), ~reason));
         failed = true;
     }
     // Objects changed before a failure keep their value, so they are shown.
     const bool updated = UpdateView(updateMask);
-    if (failed || !updated)
+    if (failed)
+        return 16;
+    if (!updated)
     {
         ShowClassMessage(kError, XJString::Format("%s %s - Error applying the command",
                                                   ~m_classKeyword, ~info->m_keyword));
-        return failed || changed ? 16 : 17;
+        return changed ? 16 : 17;
     }
     ShowClassMessage(kInfo, XJString::Format("%s %s - Set to %s for the selected object(s)",
                                              ~m_classKeyword, ~info->m_keyword, ~value->GetText()));
+    if (NGUILink* link = NGGetUILink(); link && link->IsShownInPropertyPane(this))
+        link->RefreshPropWidgetByID(info->GetPropertyID(), 1);
     if (changed)
     {
         if (NGUILink* link = NGGetUILink())

@@ -662,8 +662,13 @@ bool NGPOCutplane::ReadValue(int index, int* status)
             value->SetBool(cutPlane->GetVectorResultAsDisplacement(), &set);
             break;
         case kInfo:
-            value->SetString(GetInfoText());
+        {
+            // The tab shows the case's page of the cut plane as the active
+            // view draws it; the command's text stays the object's own.
+            const NGViewCase* viewCase = ng_po_derived::CaseOf(*this);
+            value->SetString(viewCase ? viewCase->GetCutPlaneInfo(m_iID) : XJString());
             break;
+        }
         default:
             break;
         }

@@ -174,18 +174,7 @@ bool NGPOIsosurface::ReadValue(int index, int* status)
 
 XJString NGPOIsosurface::GetInfoText() const
 {
+    // The case's page of the iso-surface as the active view draws it.
     const NGViewCase* viewCase = ng_po_derived::CaseOf(*this);
-    XJIsoSurfaceManager* manager = viewCase ? viewCase->GetIsoSurfaceManager() : nullptr;
-    const int index = manager ? manager->GetIsoSurfaceIndex(m_iID) : -1;
-    if (index < 0)
-        return XJString();
-    const XJFrame* frame = ng_po_derived::ShownFrame(viewCase);
-    const int slot = frame ? frame->FindDisplayIsoSurface(m_iID) : -1;
-    XJString rows = "<tr>";
-    rows += viewCase->MakeLabelNumberCells(viewCase->Translate("Iso value:"),
-                                           manager->GetIsoValue(index));
-    rows += "</tr>\n";
-    return ng_po_derived::InfoPage(
-        *viewCase, "Iso surface information", m_name, m_iID, rows,
-        ng_po_derived::CollectStatistics(slot >= 0 ? frame->GetDisplayIsoSurface(slot) : nullptr));
+    return viewCase ? viewCase->GetIsoSurfaceInfo(m_iID) : XJString();
 }

@@ -192,22 +192,7 @@ bool NGPOIsovolume::ReadValue(int index, int* status)
 
 XJString NGPOIsovolume::GetInfoText() const
 {
+    // The case's page of the iso-volume as the active view draws it.
     const NGViewCase* viewCase = ng_po_derived::CaseOf(*this);
-    XJIsoVolumeManager* manager = viewCase ? viewCase->GetIsoVolumeManager() : nullptr;
-    const int index = manager ? manager->GetIsoVolumeIndex(m_iID) : -1;
-    const XJIsoVolume* record = index >= 0 ? manager->GetIsoVolume(index) : nullptr;
-    if (!record)
-        return XJString();
-    const XJFrame* frame = ng_po_derived::ShownFrame(viewCase);
-    const int slot = frame ? frame->FindDisplayIsoVolume(m_iID) : -1;
-    XJString rows = "<tr>";
-    rows +=
-        viewCase->MakeLabelNumberCells(viewCase->Translate("Min value:"), record->GetLowerLimit());
-    rows += "</tr>\n<tr>";
-    rows +=
-        viewCase->MakeLabelNumberCells(viewCase->Translate("Max value:"), record->GetUpperLimit());
-    rows += "</tr>\n";
-    return ng_po_derived::InfoPage(
-        *viewCase, "Iso volume information", m_name, m_iID, rows,
-        ng_po_derived::CollectStatistics(slot >= 0 ? frame->GetDisplayIsoVolume(slot) : nullptr));
+    return viewCase ? viewCase->GetIsoVolumeInfo(m_iID) : XJString();
 }

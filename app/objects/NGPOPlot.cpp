@@ -928,6 +928,7 @@ int NGPOPlot::UpdateSettingsTo3DViewPlot(int viewID, XJPlot* plot)
     plot->SetShowVerticalMarkerLine(marker);
     plot->SetShowMarkerLines(marker);
     plot->SetShowHorizontalMarkerLine(false);
+    window->PassMarkerTo(plot);
 
     unsigned char bg[3], lg[3];
     window->Get3DViewBackgroundColor(bg);

@@ -6,6 +6,7 @@
 #include "NGView.h"
 #include "NGViewManager.h"
 
+#include "XJOAnimation.h"
 #include "XJODrawContext.h"
 #include "XJOLightConfig.h"
 #include "XJONavigation.h"
@@ -188,9 +189,12 @@ bool NGPOView::ApplyFrameRate(NGView* view, float fps)
     // that does not fit.
     if (std::fabs(fps) >= 1e-30f && !ToMilliseconds(1000.0 / fps, &delay))
         return false;
+    // The view keeps the delays and hands them to the animation control,
+    // which plays with them, the first and last frames included; a later
+    // animation set-up gives the control the view's delays again.
     view->SetFrameDelay(delay);
-    m_held.firstFrameDelay = delay;
-    m_held.lastFrameDelay = delay;
+    view->SetStartDelay(delay);
+    view->SetStopDelay(delay);
     RefreshValue(kViewStartDelay);
     RefreshValue(kViewStopDelay);
     if (view->IsScaledRealTime())
@@ -198,10 +202,17 @@ bool NGPOView::ApplyFrameRate(NGView* view, float fps)
     return true;
 }
 
-bool NGPOView::ApplyEndDelay(int* delay, float seconds)
+bool NGPOView::ApplyEndDelay(NGView* view, bool first, float seconds)
 {
     // Seconds beyond what an int of milliseconds holds would wrap round.
-    return ToMilliseconds(static_cast<double>(seconds) * 1000.0, delay);
+    int delay = 0;
+    if (!ToMilliseconds(static_cast<double>(seconds) * 1000.0, &delay))
+        return false;
+    if (first)
+        view->SetStartDelay(delay);
+    else
+        view->SetStopDelay(delay);
+    return true;
 }
 
 void NGPOView::ApplyScaledRealTime(NGView* view, bool on)
@@ -428,8 +439,7 @@ bool NGPOView::ApplyValue(int index, int* status, int* updateFlags)
         break;
     case kViewStartDelay:
     case kViewStopDelay:
-        if (!ApplyEndDelay(id == kViewStartDelay ? &m_held.firstFrameDelay : &m_held.lastFrameDelay,
-                           value->GetFloat()))
+        if (!ApplyEndDelay(view, id == kViewStartDelay, value->GetFloat()))
         {
             SetStatusWord(status, NGPropVal::kIllegal);
             return false;
@@ -583,13 +593,18 @@ bool NGPOView::ReadOne(NGView* view, NGPropVal* value, int* set)
         return value->SetBool(view->GetAxisCross().GetShowOrigin(), nullptr);
     case kViewMaxFps:
     {
-        const int delay = view->GetFrameDelay();
+        // What the animation plays with.
+        const int delay = view->GetAnimationControl()->GetFrameChangeDelay();
         return value->SetFloat(delay == 0 ? 0.0f : 1000.0f / static_cast<float>(delay), nullptr);
     }
     case kViewStartDelay:
-        return value->SetFloat(static_cast<float>(m_held.firstFrameDelay) / 1000.0f, nullptr);
+        return value->SetFloat(
+            static_cast<float>(view->GetAnimationControl()->GetFirstFrameDelay()) / 1000.0f,
+            nullptr);
     case kViewStopDelay:
-        return value->SetFloat(static_cast<float>(m_held.lastFrameDelay) / 1000.0f, nullptr);
+        return value->SetFloat(
+            static_cast<float>(view->GetAnimationControl()->GetLastFrameDelay()) / 1000.0f,
+            nullptr);
     case kViewScaledRealTime:
         return value->SetBool(view->IsScaledRealTime(), nullptr);
     default:

@@ -29,14 +29,12 @@ class NGPOView : public NGPropertiesObject
     // The view of the object's id; null when there is none.
     NGView* GetView() const;
 
-    // The settings the engine does not keep yet.
+    // The stereo settings, which the engine's view settings do not keep.
     struct Held
     {
         int stereoMode = 0;
         float focalDistance = 1.0f;
         float eyeSeparation = 0.1f;
-        int firstFrameDelay = 100;
-        int lastFrameDelay = 100;
     };
     const Held& GetHeld() const { return m_held; }
 
@@ -46,7 +44,7 @@ class NGPOView : public NGPropertiesObject
     void ApplyHeadIntensity(NGView* view, bool diffuse, float value);
     void ApplySunIntensity(NGView* view, bool diffuse, float value);
     bool ApplyFrameRate(NGView* view, float fps);
-    bool ApplyEndDelay(int* delay, float seconds);
+    bool ApplyEndDelay(NGView* view, bool first, float seconds);
     void ApplyScaledRealTime(NGView* view, bool on);
     bool ReadOne(NGView* view, NGPropVal* value, int* set);
 

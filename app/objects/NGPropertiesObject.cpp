@@ -143,13 +143,26 @@ void NGPropertiesObject::ApplyValues()
     m_bApplying = false;
 }
 
-void NGPropertiesObject::SetValueEnabled(int propertyID, bool enabled, bool)
+void NGPropertiesObject::RefreshPaneWidget(int propertyID, bool pushValue) const
+{
+    // Only the pane that shows this object's class has a widget of it, and
+    // it shows the selected objects only. While the class reads all its
+    // objects again its callers refresh the pane once afterwards; a widget
+    // per object and value would cost the square of the objects.
+    if (!m_bSelected || !m_pObjectClass || m_pObjectClass->IsReadingAll())
+        return;
+    NGUILink* link = NGGetUILink();
+    if (link && m_pObjectClass && link->IsShownInPropertyPane(m_pObjectClass))
+        link->RefreshPropWidgetByID(propertyID, pushValue ? 1 : 0);
+}
+
+void NGPropertiesObject::SetValueEnabled(int propertyID, bool enabled, bool pushValue)
 {
     NGPropVal* value = FindValue(propertyID);
     if (!value)
         return;
     value->SetEnabled(enabled);
-    // The property pane's widget follows once the pane is there to ask.
+    RefreshPaneWidget(propertyID, pushValue);
 }
 
 void NGPropertiesObject::RefreshValue(int propertyID)
@@ -160,7 +173,8 @@ void NGPropertiesObject::RefreshValue(int propertyID)
     if (index < 0)
         return;
     int status = 0;
-    ReadValue(index, &status);
+    if (ReadValue(index, &status) && !(status & NGPropVal::kUnchanged))
+        RefreshPaneWidget(propertyID, true);
 }
 
 bool NGPropertiesObject::Save(TiXmlElement* element) const

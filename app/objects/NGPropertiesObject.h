@@ -110,6 +110,9 @@ class NGPropertiesObject : public XJObject
     // Saved and applied: a value exists and its entry is neither display
     // only nor a push button.
     bool IsStoredValue(int index) const;
+    // The property pane's widget of the id shows the value again, when the
+    // pane shows this object's class.
+    void RefreshPaneWidget(int propertyID, bool pushValue) const;
 
     // What the kinds share when they apply a value.
     static void SetStatusWord(int* status, int value)

@@ -8,10 +8,13 @@
 #include "NGPOPlot.h"
 #include "NGUILink.h"
 
+#include "XJOGlobals.h"
+#include "XJOPlot.h"
 #include "XJQImageSave.h"
 
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_curve.h>
+#include <qwt_plot_marker.h>
 #include <qwt_symbol.h>
 
 #include <QApplication>
@@ -67,6 +70,20 @@ NGPlot::NGPlot(QDockWidget* parent, int id, const XJString& name, const char* ob
 }
 
 NGPlot::~NGPlot() = default;
+
+void NGPlot::PassMarkerTo(XJPlot* embedded) const
+{
+    if (embedded && GetMarker())
+        embedded->SetMarkerX(static_cast<float>(GetMarker()->xValue()));
+}
+
+void NGPlot::replot()
+{
+    // The window has its plot's id, as has the plot the view shows.
+    XJPlotManager* engine = XJAPIGetPlotManager();
+    PassMarkerTo(engine ? engine->Find(m_iID) : nullptr);
+    XJQwtPlot::replot();
+}
 
 void NGPlot::SetName(const XJString& name)
 {

@@ -15,6 +15,7 @@ class NGPOCurve;
 class NGPOPlot;
 class QDockWidget;
 class QwtPlotCurve;
+class XJPlot;
 
 class NGPlot : public XJQwtPlot
 {
@@ -77,7 +78,16 @@ class NGPlot : public XJQwtPlot
     void ExportPlotData() override;
     void SaveToFile() override;
 
+    // The x of this window's marker line into the plot shown in a 3D view
+    // (the engine plot of the window's id); nothing without a marker.
+    void PassMarkerTo(XJPlot* embedded) const;
+
   public slots:
+    // Every replot, the one that follows a moved marker included, takes
+    // the marker into the plot embedded in a view, so that its marker
+    // line stands at the frame the view draws.
+    void replot() override;
+
     void slotCaptureImage();
     void slotCaptureTable();
 

@@ -367,6 +367,8 @@ void NGMainWindow::CreateFileMenu()
                               m_pActionFileSendToCloud, m_pActionFileCaptureToReporter,
                               m_pActionFileQuickCaptureToReporter})
         action->addTo(m_pFileToolBar);
+    m_pFileToolBar->addSeparator();
+    m_pActionFilePrint->addTo(m_pFileToolBar);
 }
 
 // -- workspaces -----------------------------------------------------------------------

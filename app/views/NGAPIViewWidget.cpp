@@ -5,6 +5,7 @@
 #include "NGSettings.h"
 #include "NGUILink.h"
 #include "NGView.h"
+#include "NGViewCase.h"
 #include "NGDialogHooks.h"
 #include "NGViewManager.h"
 
@@ -12,9 +13,17 @@
 #include "XJQRubberBand.h"
 
 #include "XJODerivedObjects.h"
+#include "XJOCommandHandlerBase.h"
+#include "XJOPlane.h"
+#include "XJOPartitionerPlanes.h"
+#include "XJOPart.h"
+#include "XJOFrameSetPartAttributes.h"
+#include "XJOFrame.h"
+#include "XJOBoundingBox.h"
 #include "XJOFrameSet.h"
 #include "XJOLocator.h"
 #include "XJONavigation.h"
+#include "XJONavigationCube.h"
 #include "XJOPick.h"
 #include "XJOValueTypes.h"
 
@@ -284,7 +293,7 @@ void NGAPIViewWidget::mousePressEvent(QMouseEvent* event)
     if (!view || !manager)
         return;
     if (manager->GetCurrentView() != view)
-        ActivateView();
+        ActivateViewByCommand(view);
     ContinuousPick(event->x(), event->y());
     m_bPressRecorded = false;
     const Qt::MouseButton button = event->button();
@@ -321,6 +330,20 @@ void NGAPIViewWidget::mousePressEvent(QMouseEvent* event)
     UpdateCursor(nullptr);
 }
 
+void NGAPIViewWidget::ActivateViewByCommand(NGView* view)
+{
+    // Through the command, so that the click is logged and the panes and
+    // the active case follow; without a project only the view changes.
+    XJCommandHandlerBase* handler = NGGetProject() ? NGGetCommandHandlerBase() : nullptr;
+    if (handler)
+    {
+        XJString line = XJString::Format("view activate \"%s\"", ~view->GetTitle());
+        if (handler->ExecuteCommandLine(line) >= 256 && AppViewManager()->GetCurrentView() == view)
+            return;
+    }
+    ActivateView();
+}
+
 void NGAPIViewWidget::RunRubberBand(int mode, int x, int y)
 {
     NGView* view = GetNGView();
@@ -342,13 +365,60 @@ void NGAPIViewWidget::RunRubberBand(int mode, int x, int y)
             view->ZoomToRectangle(rect);
             update();
         }
-        // Adding to and removing from sets and selecting parts by band come
-        // with the set and part commands.
+        else
+            UseBandRegion(mode, x1, y1, x2, y2);
     }
     manager->ClearPickMode();
     if (mode == NGViewManager::kPickZoomBand && view)
         manager->SyncLinkedViews(view);
     UpdateCursor(nullptr);
+}
+
+void NGAPIViewWidget::UseBandRegion(int mode, int x1, int y1, int x2, int y2)
+{
+    NGView* view = GetNGView();
+    const int a[2] = {x1, y1};
+    const int b[2] = {x2, y2};
+    XJPartitionerPlanes planes;
+    if (!view || !view->GetAreaPlanes(a, b, 4, planes, false))
+        return;
+    if (mode == NGViewManager::kPickAddBand || mode == NGViewManager::kPickRemoveBand)
+    {
+        // The set commands take the region as its four planes.
+        XJString line(mode == NGViewManager::kPickAddBand ? "set addregion" : "set removeregion");
+        for (int i = 0; i < planes.GetNumPlanes(); ++i)
+        {
+            const XJPlane& p = planes.GetPlane(i).GetPlane();
+            line += XJString::Format("%s %.9g %.9g %.9g %.9g", i ? "," : "", p.a, p.b, p.c, p.d);
+        }
+        if (XJCommandHandlerBase* handler = NGGetCommandHandlerBase())
+            handler->ExecuteCommandLine(line);
+        return;
+    }
+    // The visible parts of the frame whose box lies in the region.
+    XJFrameSet* viewCase = GetViewCase();
+    const XJFrame* frame = view->GetCurrentFrame();
+    if (!viewCase || !frame)
+        return;
+    XJIntArray ids;
+    for (int i = 0; i < frame->GetNumParts(); ++i)
+    {
+        const XJPart* part = frame->GetPart(i);
+        const XJFrameSetPartAttributes* attributes =
+            part ? viewCase->GetPartAttributes(part->GetID()) : nullptr;
+        XJBoundingBox box;
+        if (attributes && attributes->m_draw.m_bVisible &&
+            part->GetTransformedBoundingBox(box, 0, false, false) && box.IsValid() &&
+            planes.AcceptsBox(box))
+            ids.Add(part->GetPartIdentity().partID);
+    }
+    NGObjectClass* parts = NGGetViewCaseHooks().caseObjectClass(viewCase, 8);
+    if (!parts || ids.GetNumItems() == 0)
+        return;
+    parts->SelectObjectsByID(&ids, true);
+    if (NGUILink* link = NGGetUILink())
+        link->ObjectSelectionChanged(parts->GetTypeID());
+    view->RequestRedraw(false);
 }
 
 void NGAPIViewWidget::mouseMoveEvent(QMouseEvent* event)
@@ -357,6 +427,12 @@ void NGAPIViewWidget::mouseMoveEvent(QMouseEvent* event)
     NGViewManager* manager = AppViewManager();
     if (!view || !manager)
         return;
+    XJNavigationCube& cube = view->GetNavigationCube();
+    if (cube.IsEnabled() && !view->GetNavigationHandler()->IsNavigating())
+    {
+        const int pixel[2] = {event->x(), event->y()};
+        cube.UpdateHover(pixel);
+    }
     if (ng_api_view_widget::HoldsCtrlAndShift(event->modifiers()))
     {
         DragLocators(event);
@@ -413,9 +489,66 @@ void NGAPIViewWidget::HandleLeftClick(int x, int y, Qt::KeyboardModifiers modifi
             return;
         }
     }
-    // Annotation points need the view case's pick operations; until they
-    // come a click there falls back like a miss.
+    if (mode >= NGViewManager::kPickDistanceStart && mode <= NGViewManager::kPickAngle3)
+        if (auto* viewCase = dynamic_cast<NGViewCase*>(GetViewCase()))
+        {
+            SetCursorKind(kCursorPick);
+            XJPickResult result;
+            if (PickAt(x, y, &result) > 0)
+            {
+                PlaceAnnotationPoint(*viewCase, mode, result);
+                return;
+            }
+        }
+    // A miss, or a point without a case to take it: an ordinary click.
     OrdinaryClick(x, y, modifiers);
+}
+
+void NGAPIViewWidget::PlaceAnnotationPoint(NGViewCase& viewCase, int mode,
+                                           const XJPickResult& result)
+{
+    NGViewManager* manager = AppViewManager();
+    NGUILink* link = NGGetUILink();
+    const bool distance = mode <= NGViewManager::kPickDistanceEnd;
+    if (distance)
+        viewCase.SetDistancePointFromPick(result, mode);
+    else
+        viewCase.SetAnglePointFromPick(result, mode);
+    // The property of the point picked next waits for its pick in the
+    // property editor; the last point ends the picking.
+    switch (mode)
+    {
+    case NGViewManager::kPickDistanceStart:
+        manager->SetPickMode(NGViewManager::kPickDistanceEnd);
+        if (link)
+            link->SetPropertyWidgetToggle(308, true);
+        SetCursorKind(kCursorDistanceEnd);
+        break;
+    case NGViewManager::kPickAngle1:
+        manager->SetPickMode(NGViewManager::kPickAngle2);
+        if (link)
+            link->SetPropertyWidgetToggle(319, true);
+        SetCursorKind(kCursorAngle2);
+        break;
+    case NGViewManager::kPickAngle2:
+        manager->SetPickMode(NGViewManager::kPickAngle3);
+        if (link)
+        {
+            link->SetPropertyWidgetToggle(319, false);
+            link->SetPropertyWidgetToggle(320, true);
+        }
+        SetCursorKind(kCursorAngle3);
+        break;
+    default:
+        if (link)
+            link->SetPropertyWidgetToggle(mode == NGViewManager::kPickDistanceEnd ? 308 : 320,
+                                          false);
+        manager->ClearPickMode();
+        UpdateCursor(nullptr);
+        break;
+    }
+    if (NGView* view = GetNGView())
+        view->RequestRedraw(false);
 }
 
 void NGAPIViewWidget::mouseReleaseEvent(QMouseEvent* event)
@@ -447,12 +580,24 @@ void NGAPIViewWidget::mouseReleaseEvent(QMouseEvent* event)
     {
         if (!far)
         {
+            // The navigation cube takes the clicks on it first.
+            XJNavigationCube& cube = view->GetNavigationCube();
+            const int pixel[2] = {event->x(), event->y()};
+            if (cube.IsEnabled() && cube.HandleClick(pixel))
+            {
+                UpdateCursor(nullptr);
+                return;
+            }
             HandleLeftClick(event->x(), event->y(), event->modifiers());
             return;
         }
     }
+    // A Ctrl right release, click or drag, hides the part under it; on the
+    // background it shows every part again.
+    if (m_bPressRecorded && button == Qt::RightButton &&
+        (event->modifiers() & Qt::ControlModifier) && GetViewCase())
+        HidePartAt(event->x(), event->y());
     // A right click that did not drag opens the menu of what lies under it.
-    // (A Ctrl right release hides the part under it: the pick layer's.)
     if (m_bPressRecorded && button == Qt::RightButton &&
         !(event->modifiers() & Qt::ControlModifier) && !far)
     {

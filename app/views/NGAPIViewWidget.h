@@ -10,6 +10,7 @@
 #include <QCursor>
 
 class NGView;
+class NGViewCase;
 class NGViewManager;
 class QMouseEvent;
 class QWheelEvent;
@@ -121,6 +122,16 @@ class NGAPIViewWidget : public XJQAPIViewWidget
     void RunRubberBand(int mode, int x, int y);
     void HandleLeftClick(int x, int y, Qt::KeyboardModifiers modifiers);
     void OrdinaryClick(int x, int y, Qt::KeyboardModifiers modifiers);
+    // A picked distance or angle point goes to the case's annotation; the
+    // pick mode moves on to the next point or ends.
+    void PlaceAnnotationPoint(NGViewCase& viewCase, int mode, const XJPickResult& result);
+    // A rubber band's rectangle adds elements to or removes them from the
+    // selected sets, or selects the visible parts inside it.
+    void UseBandRegion(int mode, int x1, int y1, int x2, int y2);
+    // Makes the view current as the command "view activate" does.
+    void ActivateViewByCommand(NGView* view);
+    // Hides the part under the position, or shows all parts on a miss.
+    void HidePartAt(int x, int y);
     // The GL window covers the widget only while the view has something to
     // show; otherwise Qt paints the hint.
     void ShowGL(bool show);

@@ -191,6 +191,22 @@ bool NGAPIViewWidget::PickObjectAt(int x, int y, Qt::KeyboardModifiers modifiers
     return true;
 }
 
+void NGAPIViewWidget::HidePartAt(int x, int y)
+{
+    using namespace ng_api_view_widget_pick;
+    XJFrameSet* viewCase = GetViewCase();
+    XJPickResult result;
+    const XJPickItem* item =
+        viewCase && PickAt(x, y, &result, 1) > 0 ? result.GetFirstItem() : nullptr;
+    if (!item)
+        RunCommand(XJString("part showall"));
+    // A hit on a cut plane or another derived object names no part.
+    else if (item->m_nPartType == 0 && item->m_part.first >= 0 &&
+             item->m_part.first < viewCase->GetNumPartAttributes())
+        RunCommand(XJString::Format("part setpartvisible \"%s\", off",
+                                    ~viewCase->GetPartName(item->m_part.first)));
+}
+
 bool NGAPIViewWidget::PickRotationPoint(int x, int y)
 {
     XJPickResult result;

@@ -7,6 +7,7 @@
 #include "NGCommandLineOptions.h"
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
+#include "NGPOCutplane.h"
 #include "NGPropVal.h"
 #include "NGPropertiesObject.h"
 #include "NGSettings.h"
@@ -14,7 +15,10 @@
 #include "NGViewCaseOCManager.h"
 
 #include "XJOCommandHandlerBase.h"
+#include "XJOAxisCross.h"
 #include "XJOBitmapFont.h"
+#include "XJOColorLegend.h"
+#include "XJOInfoBox.h"
 #include "XJOBoundingBox.h"
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
@@ -114,7 +118,7 @@ NGView::NGView()
       m_bScaledRealTime(false), m_bCutplaneAnimation(false), m_bShowPlaneLocator(false),
       m_bShowBoxLocator(false), m_bSeedPointsDirty(false), m_bShowDimensions(false),
       m_bUseCustomTitle(false), m_bSpin(false), m_bContinousPicking(false), m_iFrameDelay(100),
-      m_iStartStopDelay(100), m_bLogoImage(false), m_aiLogoPlacement{0, 0, 0},
+      m_iStartStopDelay(100), m_iStopDelay(100), m_bLogoImage(false), m_aiLogoPlacement{0, 0, 0},
       m_afLogoScale{1.0f, 1.0f}, m_bFlipbookPreferred(false)
 {
     SetClassName("NGView");
@@ -139,6 +143,14 @@ NGView::NGView()
     ReadPreferences();
     GetAxisCross().SetShowFixed(false);
     SetupBoxLocator();
+    ApplyAnimationDelays();
+    // The drop shadow starts off; when it is switched on the model is cut
+    // at the shadow plane.
+    ShadowRecord& shadow = GetShadowRecord();
+    shadow.show = false;
+    shadow.clipModel = true;
+    shadow.clipShadowModel = true;
+    shadow.overlayModelOnShadow = false;
 }
 
 NGView::~NGView()
@@ -166,7 +178,7 @@ void NGView::ReadPreferences()
     if (settings->ReadInt(XJString("Preferences/MaxFPS"), fps) && fps > 0)
     {
         m_iFrameDelay = 1000 / fps;
-        m_iStartStopDelay = m_iFrameDelay;
+        m_iStartStopDelay = m_iStopDelay = m_iFrameDelay;
     }
     int projection = 0;
     if (settings->ReadInt(XJString("Preferences/Projection"), projection))
@@ -335,9 +347,55 @@ int NGView::HitTestOverlay(int x, int y, void** item)
     XJDrawContext* context = GetDrawContext();
     if (!frame || !context)
         return kOverlayNone;
+    const int W = GetViewportSize()[0];
     const int H = GetViewportSize()[1];
     const int yUp = H - y - 1;
     const XJViewSettings& settings = GetViewSettings();
+
+    // The info box where it is drawn: the engine's lines are the height of
+    // "A" in font 0 and one pixel.
+    XJInfoBox& infoBox = GetInfoBox();
+    XJBitmapFont* boxFont = infoBox.GetShow() ? context->GetFont(0) : nullptr;
+    if (boxFont)
+    {
+        XJRectF box, text;
+        const int lineHeight = boxFont->GetTextHeight(XJString("A")) + 1;
+        if (infoBox.GetBoxRect(W, H, lineHeight, box, text, *context) && x >= box.x1 &&
+            x < box.x2 && yUp >= box.y1 && yUp < box.y2)
+        {
+            if (item)
+                *item = static_cast<XJObject*>(&infoBox);
+            return kOverlayInfoBox;
+        }
+    }
+
+    // The fixed axis cross: its anchor's corner, the centre, with the
+    // offsets and size it keeps.
+    XJAxisCross& cross = GetAxisCross();
+    const bool fixedCross = cross.GetShowFixed();
+    if (fixedCross)
+    {
+        const int a = cross.GetFixedAnchor();
+        const int ox = cross.GetFixedAnchorOffset()[0], oy = cross.GetFixedAnchorOffset()[1];
+        const int sx = cross.GetFixedAnchorSize()[0], sy = cross.GetFixedAnchorSize()[1];
+        int left = 0, bottom = 0;
+        bool placed = true;
+        switch (a)
+        {
+        case 0: left = ox - sx / 2; bottom = H - oy - sy / 2; break;
+        case 1: left = W - ox - sx / 2; bottom = H - oy - sy / 2; break;
+        case 2: left = ox - sx / 2; bottom = oy - sy / 2; break;
+        case 3: left = W - ox - sx / 2; bottom = oy - sy / 2; break;
+        case 4: left = ox + W / 2 - sx / 2; bottom = oy + H / 2 - sy / 2; break;
+        default: placed = false; break;
+        }
+        if (placed && x >= left && x < left + sx && yUp >= bottom && yUp < bottom + sy)
+        {
+            if (item)
+                *item = static_cast<XJObject*>(&cross);
+            return kOverlayAxisCross;
+        }
+    }
 
     // Title and description hang from the top left, as the view draws them.
     const XJString title = GetTitle();
@@ -363,7 +421,8 @@ int NGView::HitTestOverlay(int x, int y, void** item)
         return kOverlayNone;
     XJBitmapFont* font = context->GetCurrentFont();
     const int a = font->GetTextHeight(XJString("A"));
-    const int x0 = 15;
+    // The state texts stand right of a fixed axis cross.
+    const int x0 = fixedCross ? 70 : 15;
     int h = 0;
     if (settings.GetShowStateInfo())
     {
@@ -404,6 +463,49 @@ int NGView::HitTestOverlay(int x, int y, void** item)
         const int y0 = settings.GetShowStateInfo() ? a + 2 + 10 : 10;
         if (x >= x0 && x < x0 + width && yUp >= y0 && yUp < y0 + a)
             return kOverlayFrameNumber;
+    }
+    return HitTestLegends(x, yUp, context, item);
+}
+
+int NGView::HitTestLegends(int x, int yUp, XJDrawContext* context, void** item)
+{
+    XJFrameSet* current = GetCurrentFrameSet();
+    if (!current || !GetViewSettings().GetShowLegend())
+        return kOverlayNone;
+    // Numbered as the view draws them: the current case's legends first,
+    // then those of the superimposed cases, in one row.
+    XJOArray<XJColorLegend*> legends;
+    current->GetLegendsToDraw(legends);
+    int total = legends.GetNumItems();
+    for (int k = 0; k < GetNumSynchronisedFrameSets(); ++k)
+        if (const XJFrameSet* other = GetSynchronisedFrameSet(k))
+        {
+            XJOArray<XJColorLegend*> more;
+            other->GetLegendsToDraw(more);
+            total += more.GetNumItems();
+        }
+    const XJLegendLayoutView layout = GetLegendLayoutView(context);
+    for (int i = 0; i < legends.GetNumItems(); ++i)
+    {
+        XJColorLegend* legend = legends[i];
+        float position[2] = {0.0f, 0.0f};
+        float size[2] = {0.0f, 0.0f};
+        bool placed = legend != nullptr;
+        if (placed && !legend->GetAutoPlacement())
+        {
+            legend->GetPosition(&position[0], &position[1]);
+            legend->GetSize(&size[0], &size[1]);
+        }
+        else if (placed)
+            placed = current->ComputeLegendLayout(context, i, total, position, size, nullptr,
+                                                  &layout);
+        if (placed && float(x) >= position[0] && float(x) < position[0] + size[0] &&
+            float(yUp) >= position[1] && float(yUp) < position[1] + size[1])
+        {
+            if (item)
+                *item = static_cast<XJObject*>(legend);
+            return kOverlayLegend;
+        }
     }
     return kOverlayNone;
 }
@@ -712,11 +814,46 @@ bool NGView::LoadLogoSettings()
 
 // -- animation delays -----------------------------------------------------------
 
+void NGView::SetFrameDelay(int ms)
+{
+    m_iFrameDelay = ms;
+    GetAnimationControl()->SetFrameChangeDelay(ms, false);
+}
+
+void NGView::SetStartDelay(int ms)
+{
+    m_iStartStopDelay = ms;
+    GetAnimationControl()->SetFirstFrameDelay(ms);
+}
+
+void NGView::SetStopDelay(int ms)
+{
+    m_iStopDelay = ms;
+    GetAnimationControl()->SetLastFrameDelay(ms);
+}
+
+void NGView::ApplyAnimationDelays()
+{
+    XJAnimationControl* control = GetAnimationControl();
+    control->SetFrameChangeDelay(m_iFrameDelay, false);
+    control->SetFirstFrameDelay(m_iStartStopDelay);
+    control->SetLastFrameDelay(m_iStopDelay);
+    // Delays of another set of frames say nothing about these.
+    const int n = control->GetNumAnimationFrames();
+    const bool own = m_frameDelays.GetNumItems() == n;
+    for (int i = 0; i < n; ++i)
+        control->GetAnimationFrame(i).SetDuration(own && m_frameDelays[i] >= 0
+                                                      ? float(m_frameDelays[i])
+                                                      : -1.0f);
+    control->UpdateTotalDuration();
+}
+
 void NGView::SetAnimationFrameDelays(int delay)
 {
     const int n = GetAnimationControl()->GetNumAnimationFrames();
     if (m_frameDelays.SetSize(n, -1, true))
         m_frameDelays.Fill(delay);
+    ApplyAnimationDelays();
 }
 
 int NGView::GetAnimationFrameDelay(int i) const
@@ -772,7 +909,10 @@ bool NGView::ComputeScaledRealTimeDelays()
     for (int i = 0; i < n; ++i)
         if (!GetAnimationFrameRefValue(i, &values[i]))
             values[i] = 0.0f;
-    return ScaledDelays(values.GetData(), n, m_iFrameDelay, m_frameDelays);
+    if (!ScaledDelays(values.GetData(), n, m_iFrameDelay, m_frameDelays))
+        return false;
+    ApplyAnimationDelays();
+    return true;
 }
 
 bool NGView::ScaledDelays(const float* values, int n, int frameDelay, XJIntArray& delays)
@@ -985,6 +1125,21 @@ bool NGView::CopySettingsFrom(NGView* source, const NGCopyViewItems& items)
         generator->ValidateIDs();
         generator->GenerateDisplayModel(nullptr, -1, true, false);
     }
+    // Copied cut-plane settings clip as the source's planes do: the clip
+    // planes go with them one to one.
+    NGObjectClass* to =
+        items.cutplaneSettings ? ng_view::s_hooks.caseObjectClass(mine, ng_view::kCutplaneClass)
+                               : nullptr;
+    NGObjectClass* from =
+        to ? ng_view::s_hooks.caseObjectClass(theirs, ng_view::kCutplaneClass) : nullptr;
+    if (from && from->GetNumPropertiesObjects() == to->GetNumPropertiesObjects())
+        for (int i = 0; i < to->GetNumPropertiesObjects(); ++i)
+        {
+            auto* target = dynamic_cast<NGPOCutplane*>(to->GetPropertiesObject(i));
+            const auto* origin = dynamic_cast<const NGPOCutplane*>(from->GetPropertiesObject(i));
+            if (target && origin)
+                target->SetClipPlaneID(origin->GetClipPlaneID());
+        }
     RequestRedraw(false);
     return true;
 }

@@ -103,8 +103,8 @@ class NGView : public XJView
         kOverlayLegend = 6
     };
     // Which overlay lies under a window position (y from the top); 0 for
-    // none. The info box, the axis cross and the legends have no overlay
-    // the engine draws yet, so only the texts are found.
+    // none. The item is the info box, the fixed axis cross or the legend
+    // found (as XJObject), null for the texts.
     int HitTestOverlay(int x, int y, void** item);
 
     bool SetZoomNavigate(bool on);
@@ -218,11 +218,19 @@ class NGView : public XJView
 
     // -- animation delays --------------------------------------------------------
     // The delay between frames in milliseconds, and each animation frame's
-    // own delay (-1: the frame delay). The engine's animation control steps
-    // by whole frames and keeps no times yet, so the view holds them.
+    // own delay (-1: the frame delay). The view holds them, as a new
+    // animation set-up starts its control afresh, and gives them to the
+    // control, which plays by them.
     int GetFrameDelay() const { return m_iFrameDelay; }
-    void SetFrameDelay(int ms) { m_iFrameDelay = ms; }
+    void SetFrameDelay(int ms);
     int GetStartStopDelay() const { return m_iStartStopDelay; }
+    // The delays of the first and the last frame; the control takes them.
+    int GetStopDelay() const { return m_iStopDelay; }
+    void SetStartDelay(int ms);
+    void SetStopDelay(int ms);
+    // The control takes the view's delays (again): frame, first and last
+    // frame, and each frame's own delay when there is one per frame.
+    void ApplyAnimationDelays();
     void SetAnimationFrameDelays(int delay);
     int GetAnimationFrameDelay(int i) const;
     int GetAnimationTotalTime() const;
@@ -250,6 +258,8 @@ class NGView : public XJView
     int GetAutomaticViewDirection(int fallback) const;
 
   private:
+    // The legend whose bar lies under a viewport position (y upwards).
+    int HitTestLegends(int x, int yUp, XJDrawContext* context, void** item);
     void SeedBoxChanged();
     void ReadPreferences();
 
@@ -272,6 +282,7 @@ class NGView : public XJView
     bool m_bContinousPicking;
     int m_iFrameDelay;
     int m_iStartStopDelay;
+    int m_iStopDelay;
     XJIntArray m_frameDelays;
     XJString m_logoFile;
     bool m_bLogoImage;

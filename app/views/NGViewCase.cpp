@@ -7,6 +7,8 @@
 #include "NGPropVal.h"
 #include "NGPropertiesObject.h"
 #include "NGSettings.h"
+#include "NGUILink.h"
+#include "NGUIPanes.h"
 #include "NGPOCutplane.h"
 #include "NGViewCaseOCManager.h"
 #include "NGView.h"
@@ -61,6 +63,13 @@ bool ContainsText(const char* text, const char* part)
 bool SameColour(const XJColor& a, const XJColor& b)
 {
     return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+// The panes the hub refreshes; null without them (no main window).
+NGUIPanes* Panes()
+{
+    NGUILink* link = NGGetUILink();
+    return link ? link->GetPanes() : nullptr;
 }
 
 bool UsesResult(const XJResultIDArray& ids, int resultID)
@@ -448,6 +457,9 @@ bool NGViewCase::OnDisplayModelGenerated()
         return false;
     ng_view_case_anim::DropVanishedAnimationFrames(GetID());
     RefitViewsShowingCase();
+    // The pane's rows name items of the model just replaced.
+    if (NGUIPanes* panes = ng_view_case::Panes())
+        panes->RefreshSelectionPane(-1);
     NotifyReaderRegenerated();
     SyncResultSelection(false);
     return m_pObjectClassManager && m_pObjectClassManager->SyncObjectClasses(true, true, true);
@@ -513,7 +525,9 @@ bool NGViewCase::UpdatePartLegend()
 bool NGViewCase::PrepareFrame(const XJFramePosition* position)
 {
     const bool result = XJFrameSet::PrepareFrame(position);
-    RemoveStaleSelections();
+    if (RemoveStaleSelections())
+        if (NGUIPanes* panes = ng_view_case::Panes())
+            panes->RefreshSelectionPane(-1);
     NGObjectClass* parts = m_pObjectClassManager ? m_pObjectClassManager->FindByType(8) : nullptr;
     if (parts)
     {
@@ -531,11 +545,12 @@ bool NGViewCase::PrepareFrame(const XJFramePosition* position)
     return result;
 }
 
-void NGViewCase::RemoveStaleSelections()
+bool NGViewCase::RemoveStaleSelections()
 {
     XJSelectionManager* selection = GetSelectionManager();
     if (!selection)
-        return;
+        return false;
+    bool removed = false;
     for (int i = selection->GetNumItems() - 1; i >= 0; --i)
     {
         const XJSelectItem* item = selection->GetItem(i);
@@ -567,8 +582,12 @@ void NGViewCase::RemoveStaleSelections()
         }
         if (!record || record->GetID() != id ||
             record->GetModificationCount() != item->m_iPartItemVersion)
+        {
             selection->Remove(i);
+            removed = true;
+        }
     }
+    return removed;
 }
 
 void NGViewCase::UpdateCutPlaneClipPlanes(const XJFramePosition* position)
@@ -622,6 +641,52 @@ bool NGViewCase::ApplyAllPropertyGroups(const XJPropertyGroup& parent)
         }
     }
     return true;
+}
+
+bool NGViewCase::Pick(const XJRaySpecification& ray, int frameIndex, XJPickResult* result,
+                      bool select)
+{
+    const bool hit = XJFrameSet::Pick(ray, frameIndex, result, select);
+    NGUIPanes* panes = ng_view_case::Panes();
+    if (!result || !panes)
+        return hit;
+    int index = -1;
+    const NGViewCase* active = NGGetActiveViewCase();
+    const XJSelectionManager* selection = active ? active->GetSelectionManager() : nullptr;
+    if (const XJPickItem* item = selection ? result->GetFirstItem() : nullptr)
+        index = selection->Find(*item, active->GetSelectItemType(), 0);
+    panes->RefreshSelectionPane(index);
+    return hit;
+}
+
+bool NGViewCase::UpdateLegendRanges(const XJFramePosition* position)
+{
+    // Whether the frame's cut planes are behind the manager's, before the
+    // base computes them again.
+    bool cutPlanesChanged = false;
+    const XJCutPlaneManager* cutPlanes = GetCutPlaneManager();
+    const XJFrame* frame =
+        position && position->frameIndex != -1 && GetNumFrames() > 0 && cutPlanes
+            ? GetFrame(position->frameIndex)
+            : nullptr;
+    if (frame)
+    {
+        cutPlanesChanged = frame->GetNumDisplayCutPlanes() != cutPlanes->GetNumCutPlanes();
+        for (int i = 0; !cutPlanesChanged && i < cutPlanes->GetNumCutPlanes(); ++i)
+        {
+            const XJCutPlane* cutPlane = cutPlanes->GetCutPlane(i);
+            const int at = cutPlane ? frame->FindDisplayCutPlane(cutPlane->GetID()) : -1;
+            const XJDisplayCutPlane* shown = at >= 0 ? frame->GetDisplayCutPlane(at) : nullptr;
+            cutPlanesChanged = !shown ||
+                               shown->GetSettings().GetModificationCount() !=
+                                   cutPlane->GetModificationCount();
+        }
+    }
+    const bool result = XJFrameSet::UpdateLegendRanges(position);
+    if (cutPlanesChanged)
+        if (NGUIPanes* panes = ng_view_case::Panes())
+            panes->RefreshPropertyPane();
+    return result;
 }
 
 void NGViewCase::ApplyColorLegends()

@@ -61,6 +61,11 @@ class NGViewCase : public XJFrameSet
     bool UpdatePartLegend() override;
     bool PrepareFrame(const XJFramePosition* position) override;
     bool ApplyAllPropertyGroups(const XJPropertyGroup& parent) override;
+    // The selection pane points at the picked item afterwards.
+    bool Pick(const XJRaySpecification& ray, int frameIndex, XJPickResult* result,
+              bool select) override;
+    // The property pane shows the cut planes' new figures afterwards.
+    bool UpdateLegendRanges(const XJFramePosition* position) override;
     // The overlay before the frame belongs to the case's reader.
     bool OnPreDraw(XJDrawContext* dc, const XJViewSettings* viewSettings, int frameIndex,
                    bool interruptible) override;
@@ -328,7 +333,7 @@ class NGViewCase : public XJFrameSet
     // " - Vec: " and the vector, empty when a component is undefined.
     XJString HitVectorText(const XJVector& v) const;
     // Selected items on cut planes and iso objects that changed or went.
-    void RemoveStaleSelections();
+    bool RemoveStaleSelections();
     // Clip planes linked to cut planes follow them, moved by the offset.
     void UpdateCutPlaneClipPlanes(const XJFramePosition* position);
     const XJDatabaseMetaData* GetMetaData() const;

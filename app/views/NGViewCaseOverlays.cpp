@@ -127,10 +127,12 @@ bool NGViewCase::DrawFrameOverlays(XJDrawContext* dc, XJView* view, int frameInd
     if (view)
         DrawDerivedItemLabels(dc, frameIndex, &view->GetViewSettings());
     UpdatePlotTimeMarkers(frameIndex);
+    // The tensors and sensors belong to the model: the clip planes cut them
+    // as they cut it.
+    DrawForgeOverlays(dc, view, frameIndex);
     if (clipPlanes)
         clipPlanes->SetupClipPlanes(dc, false);
     CallReaderDrawHook(dc, view, frameIndex, draw, true);
-    DrawForgeOverlays(dc, view, frameIndex);
     NGView* appView = dynamic_cast<NGView*>(view);
     if (appView && appView->IsShowDimensions() && !view->IsPerspectiveProjection())
         DrawDimensions(dc, view);

@@ -513,6 +513,8 @@ bool NGViewManager::StartStateAnimation(const XJIntArray& stateIDs, bool scaledR
             view->SetScaledRealTime(true);
             view->ComputeScaledRealTimeDelays();
         }
+        else
+            view->SetAnimationFrameDelays(-1);
     }
     for (NGView* view : views)
     {
@@ -520,6 +522,9 @@ bool NGViewManager::StartStateAnimation(const XJIntArray& stateIDs, bool scaledR
         view->GetAnimationControl()->SetAnimationRunning(true);
     }
     UpdateAnimationState();
+    // The views' animation properties (speed, real time) read as set up now.
+    if (NGObjectClass* viewClass = NGGetGlobalObjectClass(256))
+        viewClass->RefreshAllObjects();
     if (link)
         link->ResultStateChanged();
     return true;
@@ -565,9 +570,10 @@ bool NGViewManager::SetupModeShapeAnimation(int steps, bool onlyPositive, bool b
     return true;
 }
 
-bool NGViewManager::SetupParticleTraceAnimation(int /*steps*/, const XJIntArray& viewIDs)
+bool NGViewManager::SetupParticleTraceAnimation(int steps, const XJIntArray& viewIDs)
 {
-    // Particle sub-steps come with the animation timing; the frames run.
+    // Particle mode before the rebuild, so that the frames count their
+    // sub-steps as images; the step count then goes to every frame.
     for (int i = 0; i < viewIDs.GetNumItems(); ++i)
     {
         NGView* view = GetViewByID(viewIDs[i]);
@@ -575,7 +581,13 @@ bool NGViewManager::SetupParticleTraceAnimation(int /*steps*/, const XJIntArray&
             continue;
         XJAnimationControl* control = view->GetAnimationControl();
         control->SetView(view);
-        control->BuildAnimationFrames();
+        control->SetParticleAnimation(true);
+        // An animation with no frames to run is not set up: the caller says so.
+        if (!control->BuildAnimationFrames())
+            return false;
+        for (int f = 0; f < control->GetNumAnimationFrames(); ++f)
+            control->GetAnimationFrame(f).SetNumParticleSteps(steps);
+        control->UpdateFlipbookAnimation(false, true);
         control->SetAnimationRunning(true);
         view->SetCutplaneAnimation(false);
     }

@@ -8,6 +8,9 @@
 
 #include "NGCMAnimation.h"
 #include "NGGlobals.h"
+#include "NGObjectClass.h"
+#include "NGPropertiesObject.h"
+#include "NGPropVal.h"
 #include "NGView.h"
 #include "NGViewCase.h"
 #include "NGViewManager.h"
@@ -156,6 +159,92 @@ TEST_F(AnimationCommands, ParticleStepsAndSweepRefusals)
     EXPECT_EQ(Run("animation isosurface iso1, 3, 10, 20"), 16u);
     EXPECT_TRUE(Said("Isosurface \"iso1\" not found.")) << Messages();
     EXPECT_EQ(Run("animation isosurface iso1, 3, 10"), 16u); // the to value is missing
+}
+
+// The speed the view holds is what its animation control plays by, also
+// after a new set-up; with scaled real time each frame waits for its
+// state's time step.
+TEST_F(AnimationCommands, TheControlPlaysAtTheViewsDelays)
+{
+    NGViewCase* viewCase = OpenPlate();
+    ASSERT_NE(viewCase, nullptr);
+    auto* view = dynamic_cast<NGView*>(NGGetActiveView());
+    ASSERT_NE(view, nullptr);
+    XJAnimationControl* control = view->GetAnimationControl();
+    EXPECT_EQ(control->GetFrameChangeDelay(), view->GetFrameDelay());
+    view->SetFrameDelay(100);
+    EXPECT_EQ(control->GetFrameChangeDelay(), 100);
+    view->SetStartDelay(700);
+    view->SetStopDelay(900);
+
+    // Reference times 0, 1, 3, 4, ... : steps 1, 2, 1, ...
+    XJDatabaseMetaData* meta = viewCase->GetDatabase()->GetMetaData();
+    const int n = meta->m_apStateInfo.GetNumItems();
+    ASSERT_GE(n, 3);
+    float t = 0.0f;
+    for (int i = 0; i < n; ++i)
+    {
+        meta->m_apStateInfo[i]->m_refType = 0;
+        meta->m_apStateInfo[i]->m_fReferenceValue = t;
+        t += i == 1 ? 2.0f : 1.0f;
+    }
+    ASSERT_EQ(Run("animation setup 1, -1"), 256u) << Messages();
+    EXPECT_EQ(control->GetFrameChangeDelay(), 100);
+    EXPECT_EQ(control->GetFirstFrameDelay(), 700);
+    EXPECT_EQ(control->GetLastFrameDelay(), 900);
+    ASSERT_EQ(control->GetNumAnimationFrames(), n);
+    for (int i = 0; i < n; ++i)
+        EXPECT_LT(control->GetAnimationFrame(i).GetDuration(), 0.0f) << i;
+
+    ASSERT_TRUE(view->ComputeScaledRealTimeDelays());
+    EXPECT_FLOAT_EQ(control->GetAnimationFrame(0).GetDuration(), 100.0f);
+    EXPECT_FLOAT_EQ(control->GetAnimationFrame(1).GetDuration(), 200.0f);
+    EXPECT_FLOAT_EQ(control->GetAnimationFrame(2).GetDuration(), 100.0f);
+    EXPECT_FLOAT_EQ(control->GetAnimationFrame(n - 1).GetDuration(),
+                    control->GetAnimationFrame(n - 2).GetDuration());
+    view->SetAnimationFrameDelays(-1);
+    EXPECT_LT(control->GetAnimationFrame(1).GetDuration(), 0.0f);
+}
+
+// After a set-up the view's properties read what it set: here the scaled
+// real-time switch.
+TEST_F(AnimationCommands, ASetUpLeavesTheViewPropertiesUpToDate)
+{
+    ASSERT_NE(OpenPlate(), nullptr);
+    XJView* view = NGGetActiveView();
+    NGObjectClass* views = NGGetGlobalObjectClass(256);
+    ASSERT_NE(views, nullptr);
+    NGPropertiesObject* object = views->FindPropertiesObject(view->GetID());
+    ASSERT_NE(object, nullptr);
+    const NGPropVal* realTime = object->FindValue(1504);
+    ASSERT_NE(realTime, nullptr);
+    EXPECT_FALSE(realTime->GetBool());
+    ASSERT_EQ(Run("animation setup 1, -1, 1, on"), 256u) << Messages();
+    ASSERT_TRUE(static_cast<NGView*>(view)->IsScaledRealTime());
+    EXPECT_TRUE(object->FindValue(1504)->GetBool());
+}
+
+// The view manager itself sets the particle animation up: mode, sub-steps
+// on every frame, running, and the cut-plane sweep of the view ended.
+TEST_F(AnimationCommands, TheManagerGivesEveryFrameTheParticleSteps)
+{
+    ASSERT_NE(OpenPlate(), nullptr);
+    auto* manager = dynamic_cast<NGViewManager*>(NGGetViewManager());
+    ASSERT_NE(manager, nullptr);
+    auto* view = dynamic_cast<NGView*>(NGGetActiveView());
+    ASSERT_NE(view, nullptr);
+    view->SetCutplaneAnimation(true);
+    XJIntArray ids;
+    ids.Add(view->GetID());
+    ASSERT_TRUE(manager->SetupParticleTraceAnimation(5, ids));
+    const XJAnimationControl* control = view->GetAnimationControl();
+    EXPECT_TRUE(control->IsParticleAnimation());
+    EXPECT_TRUE(control->IsAnimationRunning());
+    EXPECT_FALSE(view->IsCutplaneAnimation());
+    ASSERT_GE(control->GetNumAnimationFrames(), 1);
+    for (int f = 0; f < control->GetNumAnimationFrames(); ++f)
+        EXPECT_EQ(control->GetAnimationFrame(f).GetNumParticleSteps(), 5) << f;
+    EXPECT_EQ(control->GetNumImages(), 5 * control->GetNumAnimationFrames());
 }
 
 TEST_F(AnimationCommands, FlipbookNeedsADrawingContext)

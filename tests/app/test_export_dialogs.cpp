@@ -23,6 +23,8 @@
 #include "NGProject.h"
 #include "NGSettings.h"
 
+#include "XJONumericArrays.h"
+
 #include "corvex_test_env.h"
 
 #include <QApplication>

@@ -410,7 +410,10 @@ TEST(ObjectClass, SetValueCodesAndLog)
     c.failApply = true;
     EXPECT_EQ(c.SetPropertyFromText(500, "7", 0), 16);
     EXPECT_FLOAT_EQ(c.GetPropertiesObject(0)->GetValue(0)->GetFloat(), 3.0f);
-    EXPECT_EQ(c.messages.back().text, "displacement scale - Error applying the command");
+    // The message names the object that refused and why.
+    EXPECT_EQ(c.messages.back().text,
+              "displacement scale - Error applying the command for object \"d1\"\nUnknown error");
+    EXPECT_EQ(c.messages.back().kind, Class::kError);
     c.failApply = false;
 
     // A text that is no value.

@@ -21,6 +21,9 @@
 #include "XJODataState.h"
 #include "XJODatabase.h"
 #include "XJOFrame.h"
+#include "XJOGlobals.h"
+#include "XJOPlot.h"
+#include "XJOView.h"
 #include "XJOXJFInterface.h"
 
 #include <qwt_plot_marker.h>
@@ -135,6 +138,35 @@ TEST_F(PlotTimeMarkers, AForgeStateNamePutsThePilotPlotsMarkerAtThePilotValue)
     EXPECT_EQ(m_case->UpdatePlotTimeMarkers(0), 1);
     EXPECT_DOUBLE_EQ(Marker(0), 1.5);
     EXPECT_DOUBLE_EQ(Marker(1), 0.75);
+}
+
+// The plot shown inside a 3D view draws its marker line where the plot
+// window has its marker: at the time of the frame the case draws.
+TEST_F(PlotTimeMarkers, APlotShownInAViewTakesTheMarkerOfItsWindow)
+{
+    ASSERT_TRUE(Prepare()) << Messages();
+    ASSERT_EQ(Run("plot new"), 256u);
+    ASSERT_EQ(Run("curve new A, history"), 256u) << Messages();
+    ASSERT_LT(Run("plot select Plot"), 512u) << Messages();
+    ASSERT_LT(Run("plot xmarkerline on"), 512u) << Messages();
+    const XJString title = NGGetActiveView()->GetTitle();
+    ASSERT_LT(Run("plot showinview " + std::string(~title)), 512u) << Messages();
+    const int id = Plots()->GetPlot(0)->GetPlotObject()->GetID();
+    XJPlot* embedded = XJAPIGetPlotManager() ? XJAPIGetPlotManager()->Find(id) : nullptr;
+    ASSERT_NE(embedded, nullptr);
+    ASSERT_EQ(NGGetActiveView()->GetNumPlots(), 1);
+    EXPECT_TRUE(embedded->GetShowMarkerLines());
+    EXPECT_EQ(m_case->UpdatePlotTimeMarkers(0), 1);
+    EXPECT_FLOAT_EQ(embedded->GetMarkerX(), 0.75f);
+    m_info->m_fReferenceValue = 2.25f;
+    m_case->UpdatePlotTimeMarkers(0);
+    EXPECT_FLOAT_EQ(embedded->GetMarkerX(), 2.25f);
+    EXPECT_DOUBLE_EQ(Marker(0), 2.25);
+    // Shown again (its settings copied anew) it starts where the window's
+    // marker stands.
+    embedded->SetMarkerX(3.4028235e38f);
+    ASSERT_LT(Run("plot 3dplotsize medium"), 512u) << Messages();
+    EXPECT_FLOAT_EQ(embedded->GetMarkerX(), 2.25f);
 }
 
 } // namespace test_plot_time_markers

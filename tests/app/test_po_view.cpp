@@ -20,6 +20,7 @@
 #include "NGViewCaseOCManager.h"
 #include "NGViewManager.h"
 
+#include "XJOAnimation.h"
 #include "XJOAxisCross.h"
 #include "XJOColorLegend.h"
 #include "XJODataInterface.h"
@@ -178,34 +179,66 @@ TEST_F(ViewProperties, AutomaticClippingLocksTheDistances)
     EXPECT_TRUE(ViewValue(630)->IsEnabled());
 }
 
+// The animation control the view plays with takes the delays: the frame
+// rate sets all three, the start and stop delays their own.
 TEST_F(ViewProperties, FrameRateSetsAllThreeDelays)
 {
+    const XJAnimationControl* control = m_view->GetAnimationControl();
+    EXPECT_EQ(View(1501, "2"), 256);
+    EXPECT_EQ(control->GetFrameChangeDelay(), 500);
+    EXPECT_EQ(control->GetFirstFrameDelay(), 500);
+    EXPECT_EQ(control->GetLastFrameDelay(), 500);
+    EXPECT_FLOAT_EQ(ViewValue(1501)->GetFloat(), 2.0f);
     EXPECT_EQ(View(1501, "25"), 256);
     EXPECT_EQ(m_view->GetFrameDelay(), 40);
-    const NGPOView* object = dynamic_cast<NGPOView*>(ViewObject());
-    ASSERT_NE(object, nullptr);
-    EXPECT_EQ(object->GetHeld().firstFrameDelay, 40);
-    EXPECT_EQ(object->GetHeld().lastFrameDelay, 40);
+    EXPECT_EQ(control->GetFrameChangeDelay(), 40);
+    EXPECT_EQ(control->GetFirstFrameDelay(), 40);
+    EXPECT_EQ(control->GetLastFrameDelay(), 40);
     EXPECT_FLOAT_EQ(ViewValue(1502)->GetFloat(), 0.04f);
     EXPECT_FLOAT_EQ(ViewValue(1503)->GetFloat(), 0.04f);
     EXPECT_EQ(View(1501, "3"), 256);
     EXPECT_EQ(m_view->GetFrameDelay(), 333);
+    EXPECT_EQ(control->GetFrameChangeDelay(), 333);
+    // Set on the control by another way, the rate reads what it plays with.
+    m_view->GetAnimationControl()->SetFrameChangeDelay(200, false);
+    int status = 0;
+    ASSERT_TRUE(ViewObject()->ReadValue(ViewObject()->FindValueIndex(1501), &status));
+    EXPECT_FLOAT_EQ(ViewValue(1501)->GetFloat(), 5.0f);
+}
+
+// The view hands its delays to the control again at every animation
+// set-up, so delays set through the properties must be the view's too.
+TEST_F(ViewProperties, DelaysSetAsPropertiesOutliveAnAnimationSetUp)
+{
+    const XJAnimationControl* control = m_view->GetAnimationControl();
+    EXPECT_EQ(View(1501, "4"), 256);
+    EXPECT_EQ(View(1502, "0.5"), 256);
+    EXPECT_EQ(View(1503, "0.75"), 256);
+    m_view->ApplyAnimationDelays();
+    EXPECT_EQ(control->GetFrameChangeDelay(), 250);
+    EXPECT_EQ(control->GetFirstFrameDelay(), 500);
+    EXPECT_EQ(control->GetLastFrameDelay(), 750);
+    EXPECT_EQ(View(1501, "5"), 256);
+    m_view->ApplyAnimationDelays();
+    EXPECT_EQ(control->GetFirstFrameDelay(), 200);
+    EXPECT_EQ(control->GetLastFrameDelay(), 200);
 }
 
 TEST_F(ViewProperties, EndDelaysThatOverflowAreRefused)
 {
+    const XJAnimationControl* control = m_view->GetAnimationControl();
     EXPECT_EQ(View(1502, "2.5"), 256);
-    const NGPOView* object = dynamic_cast<NGPOView*>(ViewObject());
-    ASSERT_NE(object, nullptr);
-    EXPECT_EQ(object->GetHeld().firstFrameDelay, 2500);
+    EXPECT_EQ(control->GetFirstFrameDelay(), 2500);
     // Three million seconds are more milliseconds than an int holds.
     EXPECT_NE(View(1502, "3000000"), 256);
-    EXPECT_EQ(object->GetHeld().firstFrameDelay, 2500);
+    EXPECT_EQ(control->GetFirstFrameDelay(), 2500);
     EXPECT_FLOAT_EQ(ViewValue(1502)->GetFloat(), 2.5f);
+    const int lastBefore = control->GetLastFrameDelay();
     EXPECT_NE(View(1503, "1e30"), 256);
-    EXPECT_EQ(object->GetHeld().lastFrameDelay, 100);
+    EXPECT_EQ(control->GetLastFrameDelay(), lastBefore);
     EXPECT_EQ(View(1503, "2000000"), 256);
-    EXPECT_EQ(object->GetHeld().lastFrameDelay, 2000000000);
+    EXPECT_EQ(control->GetLastFrameDelay(), 2000000000);
+    EXPECT_FLOAT_EQ(ViewValue(1503)->GetFloat(), 2000000.0f);
 }
 
 TEST_F(ViewProperties, StereoSeparationIsHalfTheEyeDistanceInPercent)
@@ -336,6 +369,7 @@ TEST_F(ViewProperties, AProjectFileBringsTheViewBack)
     m_view->GetInfoBox().SetShow(true);
     m_view->GetAxisCross().SetShowFixed(false);
     m_view->GetAxisCross().SetShowOrigin(false);
+    m_view->GetAnimationControl()->SetFirstFrameDelay(40);
     std::unique_ptr<NGObjectClass> reloaded = MakeClass(256, 5);
     ASSERT_TRUE(reloaded);
     NGPropertiesObject* object = reloaded->GetPropertiesObject(0);
@@ -354,7 +388,7 @@ TEST_F(ViewProperties, AProjectFileBringsTheViewBack)
     EXPECT_TRUE(m_view->GetAxisCross().GetShowFixed());
     EXPECT_TRUE(m_view->GetAxisCross().GetShowOrigin());
     EXPECT_FLOAT_EQ(view->GetHeld().eyeSeparation, 1.0f);
-    EXPECT_EQ(view->GetHeld().firstFrameDelay, 2000);
+    EXPECT_EQ(m_view->GetAnimationControl()->GetFirstFrameDelay(), 2000);
 }
 
 TEST_F(ViewProperties, TheInformationPageIsNoApplyCase)

@@ -451,3 +451,73 @@ TEST_F(ProjectCommands, TheLogReplaysTheCommands)
 }
 
 } // namespace test_project_commands
+
+// A database whose file can no longer be read is not left behind its cases
+// after a failed "database reload": the cases let it go, keep no frames,
+// and the database is deleted.
+namespace test_database_reload
+{
+
+class DatabaseReload : public app_test_env::CommandTest
+{
+};
+
+TEST_F(DatabaseReload, AFailedReloadLetsTheCasesGoAndDeletesTheDatabase)
+{
+    // A copy of the plate the test may spoil.
+    const std::string path =
+        ::testing::TempDir() + "reload_plate_" + std::to_string(getpid()) + ".xjf";
+    {
+        std::ifstream in(corvex_test::ExamplePath("plate.xjf"), std::ios::binary);
+        std::ofstream out(path, std::ios::binary);
+        ASSERT_TRUE(in && out);
+        out << in.rdbuf();
+    }
+    ASSERT_EQ(Run("project new"), 256u);
+    ASSERT_EQ(Run("database add \"" + path + "\""), 256u) << Messages();
+    Run("case activeselect");
+    const std::string name = path.substr(path.rfind('/') + 1);
+    ASSERT_EQ(Run("case database " + name), 256u) << Messages();
+    auto* viewCase = dynamic_cast<NGViewCase*>(NGGetActiveViewCase());
+    ASSERT_NE(viewCase, nullptr);
+    ASSERT_GT(viewCase->GetNumFrames(), 0);
+
+    // The file is no result file any more.
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << "not a result file\n";
+    }
+    ClearMessages();
+    EXPECT_EQ(Run("database reload " + name), 17u);
+    EXPECT_TRUE(Said("Error reloading database")) << Messages();
+    EXPECT_FALSE(Said("database is used by case(s)")) << Messages();
+    EXPECT_TRUE(Said("deleted")) << Messages();
+    EXPECT_EQ(viewCase->GetNumFrames(), 0);
+    EXPECT_EQ(viewCase->GetDatabase(), nullptr);
+    XJDataManager* manager = NGGetDataManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->GetDatabases().GetNumItems(), 0);
+    unlink(path.c_str());
+}
+
+// A reload makes the case's frames anew from the states and results it
+// shows, instead of starting it again from the first state.
+TEST_F(DatabaseReload, TheCaseKeepsItsStatesAcrossAReload)
+{
+    NGViewCase* viewCase = OpenPlate();
+    ASSERT_NE(viewCase, nullptr) << Messages();
+    ASSERT_EQ(Run("result laststate"), 256u) << Messages();
+    Run("result apply");
+    const XJIntArray before = viewCase->GetFrameGenerator()->GetStateIDs();
+    ASSERT_EQ(before.GetNumItems(), 1);
+    const XJDatabaseMetaData* meta = viewCase->GetDatabase()->GetMetaData();
+    ASSERT_GE(meta->m_apStateInfo.GetNumItems(), 2);
+    ASSERT_NE(before[0], meta->m_apStateInfo[0]->m_iID);
+    ClearMessages();
+    ASSERT_EQ(Run("database reload plate"), 256u) << Messages();
+    EXPECT_TRUE(Said("reloaded")) << Messages();
+    EXPECT_TRUE(viewCase->GetFrameGenerator()->GetStateIDs() == before);
+    EXPECT_GT(viewCase->GetNumFrames(), 0);
+}
+
+} // namespace test_database_reload

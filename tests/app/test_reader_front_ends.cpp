@@ -25,6 +25,7 @@
 #include "XJODataMetaInfo.h"
 #include "XJODataState.h"
 #include "XJODatabase.h"
+#include "XJODisplayGeometry.h"
 #include "XJOError.h"
 #include "XJOFEMInterface.h"
 #include "XJOInfoHandler.h"

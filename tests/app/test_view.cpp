@@ -13,10 +13,14 @@
 #include "NGPropVal.h"
 #include "NGPropertiesObject.h"
 #include "NGSettings.h"
+#include "NGPOCutplane.h"
+#include "NGViewCaseOCManager.h"
+#include "NGViewCase.h"
 #include "NGView.h"
 #include "NGViewManager.h"
 #include "NGViewports.h"
 
+#include "XJOAnimation.h"
 #include "XJOAPIHelpers.h"
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
@@ -232,11 +236,33 @@ TEST(ViewPreferences, MaxFPSSetsTheFrameDelayOnlyWhenPositive)
         NGView view;
         EXPECT_EQ(view.GetFrameDelay(), 333);
         EXPECT_EQ(view.GetStartStopDelay(), 333);
+        // The animation plays at that speed.
+        const XJAnimationControl* control = view.GetAnimationControl();
+        EXPECT_EQ(control->GetFrameChangeDelay(), 333);
+        EXPECT_EQ(control->GetFirstFrameDelay(), 333);
+        EXPECT_EQ(control->GetLastFrameDelay(), 333);
     }
     {
         PreferenceScope fps("Preferences/MaxFPS", 0);
         EXPECT_EQ(NGView().GetFrameDelay(), standard);
     }
+}
+
+// A new view's drop shadow is off and, once switched on, cuts the model
+// at its plane; the view's property group carries that.
+TEST(ViewPreferences, TheDropShadowStartsOffAndClipsTheModel)
+{
+    APP_TEST_REQUIRE_APP();
+    NGView view;
+    EXPECT_FALSE(view.GetShadowRecord().show);
+    EXPECT_TRUE(view.GetShadowRecord().clipModel);
+    EXPECT_TRUE(view.GetShadowRecord().clipShadowModel);
+    EXPECT_FALSE(view.GetShadowRecord().overlayModelOnShadow);
+    XJPropertyGroupAPI groups;
+    ASSERT_TRUE(view.GetAllPropertyGroups(groups));
+    const XJPropertyGroup* settings = groups.FindSubGroup(-1, 101);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->GetBool(1505, 0), 1);
 }
 
 TEST(ViewPreferences, DebugOptionShowsTheDebugOverlay)
@@ -421,6 +447,47 @@ TEST(ViewCopy, CopiesTheChosenSettingsBetweenViewsWithCases)
     EXPECT_TRUE(target.GetBackground().GetCenterColor() == source.GetBackground().GetCenterColor());
     // The title stays the view's own.
     EXPECT_STREQ(~target.GetTitle(), "Target");
+}
+
+// With the cut-plane settings the target's cut planes take the source's
+// clip planes one to one, when both cases have as many cut planes.
+TEST(ViewCopy, CutPlaneSettingsBringTheClipPlanes)
+{
+    APP_TEST_REQUIRE_APP();
+    NGView source, target;
+    XJRef<NGViewCase> a(new NGViewCase), b(new NGViewCase);
+    ASSERT_TRUE(source.SetViewCase(a.Get()));
+    ASSERT_TRUE(target.SetViewCase(b.Get()));
+    NGObjectClass* from = a->GetOCManager()->FindByType(32);
+    NGObjectClass* to = b->GetOCManager()->FindByType(32);
+    ASSERT_TRUE(from && to);
+    auto add = [](NGObjectClass* objects, int id, int clip)
+    {
+        auto* cut = new NGPOCutplane;
+        cut->SetObjectClass(objects);
+        cut->SetID(id);
+        cut->SetClipPlaneID(clip);
+        objects->AddPropertiesObject(cut);
+        return cut;
+    };
+    add(from, 0, 4);
+    add(from, 1, 9);
+    NGPOCutplane* first = add(to, 0, -1);
+    NGPOCutplane* second = add(to, 1, -1);
+
+    NGCopyViewItems specificationOnly(true);
+    specificationOnly.cutplaneSettings = false;
+    ASSERT_TRUE(target.CopySettingsFrom(&source, specificationOnly));
+    EXPECT_EQ(first->GetClipPlaneID(), -1);
+    ASSERT_TRUE(target.CopySettingsFrom(&source, NGCopyViewItems(true)));
+    EXPECT_EQ(first->GetClipPlaneID(), 4);
+    EXPECT_EQ(second->GetClipPlaneID(), 9);
+
+    // Lists of other lengths are not matched.
+    add(to, 2, 7);
+    first->SetClipPlaneID(-1);
+    ASSERT_TRUE(target.CopySettingsFrom(&source, NGCopyViewItems(true)));
+    EXPECT_EQ(first->GetClipPlaneID(), -1);
 }
 
 TEST(ViewCopy, ItemsKeepTheirKeysInTheSettings)

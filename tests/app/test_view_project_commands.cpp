@@ -245,6 +245,45 @@ TEST_F(ViewProjectCommands, StereoWithoutAStereoVisualIsRefused)
     EXPECT_EQ(Run("view sbs enable"), 16u);
 }
 
+// With a stereo visual every view goes to walk navigation and perspective;
+// the warning names each change once, however many views it touched.
+TEST_F(ViewProjectCommands, StereoNamesEachChangeOnceForAllViews)
+{
+    ASSERT_EQ(Run("view new"), 256u);
+    ASSERT_EQ(Run("view new"), 256u);
+    XJViewManager* views = NGGetViewManager();
+    ASSERT_GE(views->GetNumViews(), 3);
+    for (int i = 0; i < views->GetNumViews(); ++i)
+    {
+        auto* view = dynamic_cast<NGView*>(views->GetView(i));
+        ASSERT_NE(view, nullptr);
+        view->SetZoomNavigate(true);
+        view->SetPerspectiveProjection(false, false);
+    }
+    NGCMView::SetStereoHandler([](bool) { return true; });
+    ClearMessages();
+    EXPECT_EQ(Run("view stereo enable on"), 256u);
+    NGCMView::SetStereoHandler(nullptr);
+    const std::string text = Messages();
+    auto count = [&text](const std::string& what)
+    {
+        int n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("Navigation mode set to walk."), 1) << text;
+    EXPECT_EQ(count("Projection set perspective."), 1) << text;
+    EXPECT_LT(text.find("Navigation mode set to walk."), text.find("Projection set perspective."));
+    EXPECT_TRUE(Said("Stereo mode enabled for all views"));
+    for (int i = 0; i < views->GetNumViews(); ++i)
+    {
+        auto* view = dynamic_cast<NGView*>(views->GetView(i));
+        EXPECT_FALSE(view->IsZoomNavigate());
+        EXPECT_TRUE(view->IsPerspectiveProjection());
+    }
+}
+
 TEST_F(ViewProjectCommands, CameraCommandsMoveTheActiveView)
 {
     ASSERT_EQ(Run("database add \"" + corvex_test::ExamplePath("plate.xjf") + "\""), 256u);

@@ -226,6 +226,20 @@ TEST_F(MainWindowFileMenu, EntriesInOrderAndTheirStates)
               "Open Repository...|Capture To Report Builder...|Quick Capture To Report Builder|-|"
               "&Copy To Clipboard|Print Active View...|-|Recent &Workspace Files|"
               "&Recent Analysis Files|-|Exit");
+    // The tool bar's entries are the menu's own actions, in the bar's order.
+    QToolBar* bar = nullptr;
+    for (QToolBar* candidate : m_window->findChildren<QToolBar*>())
+        if (candidate->windowTitle() == QStringLiteral("File Toolbar"))
+            bar = candidate;
+    ASSERT_NE(bar, nullptr);
+    QStringList tips;
+    for (QAction* action : bar->actions())
+        tips << (action->isSeparator() ? QStringLiteral("-") : action->toolTip());
+    EXPECT_EQ(tips.join('|').toStdString(),
+              "Open Analysis File|Add File|Reload File|Open Command File|-|Open Workspace|"
+              "Save Workspace|-|Export XJFx|Export Image|Send To Brannic Cloud|"
+              "Capture To Report Builder|Quick Capture to Report Builder|-|Print Active View");
+    EXPECT_TRUE(bar->actions().contains(Entry("Print Active View...")));
     EXPECT_EQ(Entry("Exit")->shortcut(), QKeySequence("Alt+F4"));
     EXPECT_TRUE(Entry("Preferences...")->isEnabled());
     const char* const needProject[] = {"Save Workspace", "Save Workspace As...", "Close Workspace",

@@ -2,7 +2,7 @@
 // sample's scalar selected, an edit reaches its legend through the real
 // command path, and a refused value is reported and taken back; ticking
 // "Use custom legend" enables "Define...", which opens the custom legends
-// dialog. (The
+// dialog; a typed command's value and its rule reach the shown widgets. (The
 // sample holds one scalar result; several selected objects are covered by
 // the pane's own tests over a small class.)
 #include <gtest/gtest.h>
@@ -211,5 +211,41 @@ TEST_F(PropertyPaneWindow, UseCustomLegendEnablesDefineWhichOpensTheDialog)
     use->GetCheckBox()->click();
     EXPECT_FALSE(define->isEnabled());
     EXPECT_TRUE(autoRange->isEnabled());
+}
+// A command typed while the pane shows the case: "case transformresults on"
+// enables the reference-frame box, "off" disables it again; the rule runs
+// in the case's object, and the pane hears of it.
+TEST_F(PropertyPaneWindow, ACommandsRuleReachesTheShownWidgets)
+{
+    NGPropertiesWidget* pane = m_window->GetPropertiesWidget();
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(Run("project new"), 256u);
+    ASSERT_EQ(Run("database add \"" + corvex_test::ExamplePath("plate.xjf") + "\""), 256u);
+    ASSERT_LT(Run("case activeselect"), 512u);
+    ASSERT_EQ(Run("case database plate"), 256u);
+    NGObjectClass* cases = NGGetGlobalObjectClass(512);
+    ASSERT_NE(cases, nullptr);
+    // The workspace page of the project's objects, then the case chosen
+    // again, so that the pane hears of the selection.
+    NGGetUILink()->ShowProjectWorkspacePage(1);
+    Run("case unselect ##1");
+    ASSERT_EQ(Run("case select ##1"), 256u);
+    ASSERT_TRUE(WaitUntil([&] { return pane->GetObjectClass() == cases; }))
+        << "the pane does not show the case";
+
+    auto* transform = qobject_cast<NGPWCheckBox*>(pane->GetPropWidget(cases->FindPropInfoIndex(557)));
+    NGPWBase* frameType = pane->GetPropWidget(cases->FindPropInfoIndex(558));
+    ASSERT_NE(transform, nullptr);
+    ASSERT_NE(frameType, nullptr);
+    ASSERT_FALSE(transform->GetCheckBox()->isChecked());
+    EXPECT_FALSE(frameType->isEnabled());
+
+    ASSERT_EQ(Run("case transformresults on"), 256u);
+    EXPECT_TRUE(transform->GetCheckBox()->isChecked());
+    EXPECT_TRUE(frameType->isEnabled());
+
+    ASSERT_EQ(Run("case transformresults off"), 256u);
+    EXPECT_FALSE(transform->GetCheckBox()->isChecked());
+    EXPECT_FALSE(frameType->isEnabled());
 }
 } // namespace test_property_pane_window

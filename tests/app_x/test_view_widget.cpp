@@ -14,6 +14,11 @@
 
 #include "XJQApplication.h"
 
+#include "XJOBitmapFont.h"
+#include "XJODrawContext.h"
+#include "XJOInfoBox.h"
+#include "XJOColorLegend.h"
+#include "XJOAxisCross.h"
 #include "XJOAPIHelpers.h"
 #include "XJOBoundingBox.h"
 #include "XJOFrameSet.h"
@@ -616,6 +621,75 @@ TEST_F(PlateWidgetTest, HitTestsFindTheTextsTheViewDraws)
     m_view->GetViewSettings().SetShowStateInfo(false);
     EXPECT_EQ(m_view->HitTestOverlay(18, 14, &item), NGView::kOverlayNone);
     EXPECT_EQ(m_view->HitTestOverlay(18, H - 1 - 12, &item), NGView::kOverlayFrameNumber);
+}
+
+TEST_F(PlateWidgetTest, HitTestsFindTheInfoBoxTheFixedAxisCrossAndTheLegends)
+{
+    void* item = nullptr;
+    const int H = m_view->GetViewportSize()[1];
+    const int W = m_view->GetViewportSize()[0];
+    m_view->GetViewSettings().SetShowStateInfo(true);
+
+    // A fixed axis cross at the bottom left (anchor 2): 60 x 60 around
+    // (40, 40) from the bottom left corner.
+    XJAxisCross& cross = m_view->GetAxisCross();
+    cross.SetShowFixed(true);
+    cross.SetFixedAnchor(2);
+    const int offset[2] = {40, 40};
+    const int size[2] = {60, 60};
+    cross.SetFixedAnchorOffset(offset);
+    cross.SetFixedAnchorSize(size);
+    // Window y counts from the top: bottom row is H - 1.
+    EXPECT_EQ(m_view->HitTestOverlay(40, H - 1 - 40, &item), NGView::kOverlayAxisCross);
+    EXPECT_EQ(item, static_cast<void*>(static_cast<XJObject*>(&cross)));
+    EXPECT_EQ(m_view->HitTestOverlay(69, H - 1 - 69, &item), NGView::kOverlayAxisCross);
+    EXPECT_NE(m_view->HitTestOverlay(71, H - 1 - 40, &item), NGView::kOverlayAxisCross);
+    // The state's name moves right of the cross: no longer at x 18.
+    int stateAt70 = 0, stateAt18 = 0;
+    for (int y = H - 1; y > H - 40; --y)
+    {
+        stateAt70 += m_view->HitTestOverlay(75, y, &item) == NGView::kOverlayStateInfo;
+        stateAt18 += m_view->HitTestOverlay(18, y, &item) == NGView::kOverlayStateInfo;
+    }
+    EXPECT_GT(stateAt70, 0);
+    EXPECT_EQ(stateAt18, 0);
+    cross.SetShowFixed(false);
+    EXPECT_NE(m_view->HitTestOverlay(40, H - 1 - 40, &item), NGView::kOverlayAxisCross);
+
+    // The info box, found where it reports its box; hidden, not found.
+    XJInfoBox& infoBox = m_view->GetInfoBox();
+    infoBox.SetShow(true);
+    XJDrawContext* context = m_view->GetDrawContext();
+    ASSERT_NE(context, nullptr);
+    ASSERT_NE(context->GetFont(0), nullptr);
+    XJRectF box, text;
+    const int line = context->GetFont(0)->GetTextHeight(XJString("A")) + 1;
+    ASSERT_TRUE(infoBox.GetBoxRect(W, H, line, box, text, *context));
+    const int cx = int((box.x1 + box.x2) / 2), cy = int((box.y1 + box.y2) / 2);
+    EXPECT_EQ(m_view->HitTestOverlay(cx, H - 1 - cy, &item), NGView::kOverlayInfoBox);
+    EXPECT_EQ(item, static_cast<void*>(static_cast<XJObject*>(&infoBox)));
+    infoBox.SetShow(false);
+    EXPECT_NE(m_view->HitTestOverlay(cx, H - 1 - cy, &item), NGView::kOverlayInfoBox);
+
+    // The legends the case draws: a click on a bar finds that legend.
+    XJFrameSet* viewCase = m_view->GetViewCase();
+    ASSERT_NE(viewCase, nullptr);
+    XJOArray<XJColorLegend*> legends;
+    viewCase->GetLegendsToDraw(legends);
+    ASSERT_GT(legends.GetNumItems(), 0);
+    int found = 0;
+    for (int x = 0; x < W && !found; ++x)
+        for (int y = 0; y < H; y += 4)
+            if (m_view->HitTestOverlay(x, y, &item) == NGView::kOverlayLegend)
+            {
+                EXPECT_EQ(item, static_cast<void*>(static_cast<XJObject*>(legends[0])));
+                ++found;
+                break;
+            }
+    EXPECT_EQ(found, 1);
+    m_view->GetViewSettings().SetShowLegend(false);
+    for (int x = 0; x < 40; ++x)
+        EXPECT_NE(m_view->HitTestOverlay(x, H / 2, &item), NGView::kOverlayLegend) << x;
 }
 
 } // namespace test_view_widget

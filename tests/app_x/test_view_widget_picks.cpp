@@ -11,18 +11,23 @@
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
 #include "NGPropertiesObject.h"
+#include "NGPropVal.h"
 #include "NGUILink.h"
 #include "NGView.h"
 #include "NGViewCaseOCManager.h"
 #include "NGViewCase.h"
 #include "NGViewManager.h"
 
+#include "XJOFrameSetPartAttributes.h"
 #include "XJOBoundingBox.h"
+#include "XJODataSets.h"
+#include "XJODatabase.h"
 #include "XJODerivedObjects.h"
 #include "XJODrawContext.h"
 #include "XJOFrameSet.h"
 #include "XJOLocator.h"
 #include "XJONavigation.h"
+#include "XJONavigationCube.h"
 #include "XJOPick.h"
 #include "XJOSelection.h"
 
@@ -35,8 +40,11 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+#include <array>
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -510,6 +518,203 @@ TEST_F(ViewWidgetPicks, AShownBoxDrawsItsSeedPointsInRed)
     m_view->SetBoxLocatorShown(true);
     EXPECT_TRUE(red());
     EXPECT_EQ(m_view->GetSeedPoints().GetNumItems(), 2);
+}
+
+TEST_F(ViewWidgetPicks, ACtrlRightReleaseHidesThePartUnderItAndTheBackgroundShowsAll)
+{
+    Open("plate.xjf", "plate");
+    XJFrameSet* viewCase = m_view->GetViewCase();
+    ASSERT_GT(viewCase->GetNumPartAttributes(), 0);
+    auto visibleParts = [&]
+    {
+        int n = 0;
+        for (int i = 0; i < viewCase->GetNumPartAttributes(); ++i)
+            n += viewCase->GetPartAttributes(i)->m_draw.m_bVisible ? 1 : 0;
+        return n;
+    };
+    const int all = visibleParts();
+    int centre[2];
+    ASSERT_TRUE(Pixel(ModelCentre(), centre));
+    // A drag counts as well as a click.
+    Mouse(m_widget.get(), QEvent::MouseButtonPress, centre[0], centre[1], Qt::RightButton,
+          Qt::RightButton);
+    Mouse(m_widget.get(), QEvent::MouseButtonRelease, centre[0] + 1, centre[1] + 4,
+          Qt::RightButton, Qt::NoButton, Qt::ControlModifier);
+    EXPECT_EQ(visibleParts(), all - 1);
+    // The background: every part again.
+    Mouse(m_widget.get(), QEvent::MouseButtonPress, 2, 2, Qt::RightButton, Qt::RightButton);
+    Mouse(m_widget.get(), QEvent::MouseButtonRelease, 2, 2, Qt::RightButton, Qt::NoButton,
+          Qt::ControlModifier);
+    EXPECT_EQ(visibleParts(), all);
+}
+
+TEST_F(ViewWidgetPicks, DistanceClicksPlaceBothPointsAndEndThePicking)
+{
+    Open("plate.xjf", "plate");
+    ASSERT_EQ(Run("annotation new \"\", distance"), 256u);
+    auto* viewCase = dynamic_cast<NGViewCase*>(m_view->GetViewCase());
+    ASSERT_NE(viewCase, nullptr);
+    NGObjectClass* annotations = viewCase->GetOCManager()->FindByType(128);
+    ASSERT_NE(annotations, nullptr);
+    ASSERT_EQ(annotations->GetNumPropertiesObjects(), 1);
+    annotations->SelectObjectByID(annotations->GetPropertiesObject(0)->GetID(), false);
+    auto pointText = [&](int id)
+    {
+        const NGPropVal* value = annotations->GetPropertiesObject(0)->FindValue(id);
+        return value ? std::string(~value->GetText()) : std::string("<none>");
+    };
+    const std::string start = pointText(307), end = pointText(308);
+    NGViewManager* views = dynamic_cast<NGViewManager*>(NGGetViewManager());
+    ASSERT_NE(views, nullptr);
+    int centre[2];
+    ASSERT_TRUE(Pixel(ModelCentre(), centre));
+
+    views->SetPickMode(NGViewManager::kPickDistanceStart);
+    Click(centre[0], centre[1]);
+    EXPECT_EQ(views->GetPickMode(), NGViewManager::kPickDistanceEnd);
+    EXPECT_NE(pointText(307), start);
+    EXPECT_EQ(pointText(308), end);
+
+    Click(centre[0] + 30, centre[1]);
+    EXPECT_EQ(views->GetPickMode(), NGViewManager::kPickNone);
+    EXPECT_NE(pointText(308), end);
+
+    // A miss falls back to an ordinary click: the picking ends.
+    views->SetPickMode(NGViewManager::kPickAngle1);
+    Click(2, 2);
+    EXPECT_EQ(views->GetPickMode(), NGViewManager::kPickNone);
+}
+
+TEST_F(ViewWidgetPicks, TheNavigationCubeTakesHoverAndClicksOnIt)
+{
+    Open("plate.xjf", "plate");
+    XJNavigationCube& cube = m_view->GetNavigationCube();
+    cube.SetEnabled(true);
+    cube.SetAnchor(2);
+    cube.SetAnchorOffset(0, 0);
+    cube.SetViewportSize(100, 100);
+    Draw();
+    int origin[2], size[2];
+    ASSERT_TRUE(cube.GetViewport(origin, size));
+    // The cube's middle, in widget pixels (y down).
+    const int x = origin[0] + size[0] / 2;
+    const int y = m_view->GetViewportSize()[1] - 1 - (origin[1] + size[1] / 2);
+    Mouse(m_widget.get(), QEvent::MouseMove, x, y, Qt::NoButton, Qt::NoButton);
+    EXPECT_NE(cube.GetHoveredItem(), 0);
+    Mouse(m_widget.get(), QEvent::MouseMove, x + 150, y - 150, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(cube.GetHoveredItem(), 0);
+
+    // A click on the cube turns the camera and selects nothing: seen at a
+    // slant first, so that the face under the click is not the one ahead.
+    XJNavigationHandler* navigation = m_view->GetNavigationHandler();
+    const XJVector c = ModelCentre();
+    navigation->SetEyeVrpUp(c + XJVector(300.0f, -200.0f, 250.0f), c, XJVector(0, 0, 1));
+    Draw();
+    ASSERT_NE(cube.GetItemAt(std::array<int, 2>{x, y}.data()), 0);
+    const XJNavigationState before = m_view->GetNavigationHandler()->GetNavigationState();
+    Click(x, y);
+    cube.FinishMove();
+    EXPECT_FALSE(m_view->GetNavigationHandler()->GetNavigationState() == before);
+    NGObjectClass* parts =
+        dynamic_cast<NGViewCase*>(m_view->GetViewCase())->GetOCManager()->FindByType(8);
+    ASSERT_NE(parts, nullptr);
+    EXPECT_EQ(parts->GetNumSelectedObjects(), 0);
+}
+
+TEST_F(ViewWidgetPicks, RubberBandsFillTheSelectedSetsEmptyThemAndSelectParts)
+{
+    Open("plate.xjf", "plate");
+    auto* viewCase = dynamic_cast<NGViewCase*>(m_view->GetViewCase());
+    ASSERT_NE(viewCase, nullptr);
+    NGViewManager* views = dynamic_cast<NGViewManager*>(NGGetViewManager());
+    ASSERT_NE(views, nullptr);
+    const int W = m_widget->width(), H = m_widget->height();
+    // The band from (1, 1) to the far corner: the whole picture.
+    auto band = [&](int mode)
+    {
+        views->SetPickMode(mode);
+        const QPointF end(W - 2, H - 2);
+        const QPointF global = m_widget->mapToGlobal(QPoint(W - 2, H - 2));
+        QCoreApplication::postEvent(m_widget.get(),
+                                    new QMouseEvent(QEvent::MouseMove, end, global, Qt::NoButton,
+                                                    Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(m_widget.get(),
+                                    new QMouseEvent(QEvent::MouseButtonRelease, end, global,
+                                                    Qt::LeftButton, Qt::NoButton,
+                                                    Qt::NoModifier));
+        Mouse(m_widget.get(), QEvent::MouseButtonPress, 1, 1, Qt::LeftButton, Qt::LeftButton);
+        EXPECT_EQ(views->GetPickMode(), NGViewManager::kPickNone) << mode;
+    };
+
+    ASSERT_EQ(Run("set new"), 256u);
+    XJDataSet* set = viewCase->GetDatabase()->GetSetManager()->GetSetByID(0);
+    ASSERT_NE(set, nullptr);
+    NGObjectClass* sets = viewCase->GetOCManager()->FindByType(16);
+    ASSERT_NE(sets, nullptr);
+    sets->SelectObjectByID(0, false);
+    ASSERT_EQ(set->GetNumItems(), 0);
+    band(NGViewManager::kPickAddBand);
+    const int added = set->GetNumItems();
+    EXPECT_GT(added, 0);
+    band(NGViewManager::kPickRemoveBand);
+    EXPECT_EQ(set->GetNumItems(), 0);
+
+    NGObjectClass* parts = viewCase->GetOCManager()->FindByType(8);
+    ASSERT_NE(parts, nullptr);
+    parts->ClearObjectSelection(nullptr);
+    band(NGViewManager::kPickPartBand);
+    EXPECT_EQ(parts->GetNumSelectedObjects(), parts->GetNumPropertiesObjects());
+}
+
+TEST_F(ViewWidgetPicks, APressInAViewThatIsNotCurrentActivatesItByTheCommand)
+{
+    Open("plate.xjf", "plate");
+    ASSERT_EQ(Run("view new \"Second\""), 256u);
+    XJViewManager* views = NGGetViewManager();
+    XJView* second = nullptr;
+    for (int i = 0; i < views->GetNumViews(); ++i)
+        if (views->GetView(i) != m_view)
+            second = views->GetView(i);
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(views->SetCurrentViewByID(second->GetID(), false));
+    const std::string log = ::testing::TempDir() + "press-activate.pxc";
+    ASSERT_EQ(Run("log \"" + log + "\""), 256u);
+    Mouse(m_widget.get(), QEvent::MouseButtonPress, 5, 5, Qt::LeftButton, Qt::LeftButton);
+    Mouse(m_widget.get(), QEvent::MouseButtonRelease, 5, 5, Qt::LeftButton, Qt::NoButton);
+    Run("nolog");
+    EXPECT_EQ(views->GetCurrentView(), m_view);
+    std::ifstream in(log);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("view activate \"" + std::string(~m_view->GetTitle()) + "\""),
+              std::string::npos)
+        << text;
+}
+
+TEST_F(ViewWidgetPicks, AZoomBandIsLoggedAsTheCameraItLeaves)
+{
+    Open("plate.xjf", "plate");
+    NGViewManager* views = dynamic_cast<NGViewManager*>(NGGetViewManager());
+    ASSERT_NE(views, nullptr);
+    const std::string log = ::testing::TempDir() + "zoom-band.pxc";
+    ASSERT_EQ(Run("log \"" + log + "\""), 256u);
+    views->SetPickMode(NGViewManager::kPickZoomBand);
+    const int W = m_widget->width(), H = m_widget->height();
+    const QPointF end(W / 2 + 40, H / 2 + 30);
+    const QPointF global = m_widget->mapToGlobal(end.toPoint());
+    QCoreApplication::postEvent(m_widget.get(), new QMouseEvent(QEvent::MouseMove, end, global,
+                                                                Qt::NoButton, Qt::LeftButton,
+                                                                Qt::NoModifier));
+    QCoreApplication::postEvent(m_widget.get(),
+                                new QMouseEvent(QEvent::MouseButtonRelease, end, global,
+                                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    const float zoom = m_view->GetNavigationHandler()->GetZoomFactor();
+    Mouse(m_widget.get(), QEvent::MouseButtonPress, W / 2 - 40, H / 2 - 30, Qt::LeftButton,
+          Qt::LeftButton);
+    EXPECT_GT(m_view->GetNavigationHandler()->GetZoomFactor(), zoom);
+    Run("nolog");
+    std::ifstream in(log);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("view lookat"), std::string::npos) << text;
 }
 
 } // namespace test_view_widget_picks

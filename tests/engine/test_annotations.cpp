@@ -10,8 +10,10 @@
 #include "XJOIFS.h"
 #include "XJOPart.h"
 #include "XJOPick.h"
+#include "XJOPrimitiveShapes.h"
 #include "XJOPropertyGroupAPI.h"
 #include "XJORef.h"
+#include "XJOView.h"
 
 #include <gtest/gtest.h>
 
@@ -542,6 +544,40 @@ TEST(Annotations, DemonstrationSet)
     EXPECT_EQ(manager.GetNumAnnotations(2, -1), 3);
     EXPECT_EQ(manager.GetAnnotation(5)->GetID(), 5);
     EXPECT_EQ(Str(manager.GetAnnotation(5)->GetName()), "TestLine1");
+}
+
+TEST(Annotations, APrimitiveIsPickedWhereItsAnchorStands)
+{
+    XJAnnotationPrim prim;
+    prim.SetAnchor(Fixed(5, 0, 0));
+    XJView view(1);
+    XJRaySpecification ray;
+    ray.pView = &view;
+    ray.rayPoint = XJVector(5, 0, 10);
+    ray.rayVect = XJVector(0, 0, -1);
+    int item = 3;
+    XJVector point;
+    float distance = 0;
+    // Nothing to pick without a symbol.
+    EXPECT_FALSE(prim.Pick(XJVector(), nullptr, ray, &item, &point, &distance));
+    EXPECT_EQ(item, -1);
+
+    auto* sphere = new XJPrimSphere;
+    sphere->SetRadius(1.0f);
+    prim.SetPrimitive(sphere);
+    ASSERT_TRUE(prim.Pick(XJVector(), nullptr, ray, &item, &point, &distance));
+    EXPECT_EQ(item, -1);
+    // The hit is on the sphere round the anchor, in the model's frame.
+    EXPECT_NEAR(point.x, 5.0f, 1e-4f);
+    EXPECT_NEAR(point.z, 1.0f, 0.05f);
+    EXPECT_NEAR(distance, 9.0f, 0.05f);
+    // The symbol's own origin is empty: a ray through it misses.
+    ray.rayPoint = XJVector(0, 0, 10);
+    EXPECT_FALSE(prim.Pick(XJVector(), nullptr, ray, &item, &point, &distance));
+    // A ray without its view picks nothing.
+    ray.rayPoint = XJVector(5, 0, 10);
+    ray.pView = nullptr;
+    EXPECT_FALSE(prim.Pick(XJVector(), nullptr, ray, &item, &point, &distance));
 }
 
 } // namespace test_annotations

@@ -7,11 +7,13 @@
 #include "XJODrawContext.h"
 #include "XJOLabel.h"
 #include "XJOLabelDrawer.h"
+#include "XJOPrimitiveShapes.h"
 
 #include "gl_draw_fixture.h"
 #include "gl_feedback_util.h"
 #include "gl_test_util.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -142,6 +144,41 @@ TEST_F(GlAnnotations, LineIsMagentaAndManagerSkipsHidden)
     note->SetVisible(false);
     p = Capture([&] { manager.Draw(&m_dc, nullptr, nullptr); });
     EXPECT_TRUE(p.empty());
+    EXPECT_EQ(Labels(), "");
+}
+
+TEST_F(GlAnnotations, APrimitiveIsDrawnAtItsAnchorWithItsName)
+{
+    XJAnnotationPrim prim;
+    prim.SetAnchor(Fixed(6, 0, 0));
+    prim.SetName("S");
+    prim.SetColor(0.0f, 1.0f, 0.0f);
+    // No symbol: nothing at all.
+    EXPECT_TRUE(Capture([&] { prim.Draw(&m_dc, nullptr, nullptr); }).empty());
+    EXPECT_EQ(Labels(), "");
+
+    auto* sphere = new XJPrimSphere;
+    sphere->SetRadius(2.0f);
+    prim.SetPrimitive(sphere);
+    prim.SetDistanceCulling(false);
+    std::vector<Primitive> p = Capture([&] { prim.Draw(&m_dc, nullptr, nullptr); }, true);
+    ASSERT_GT(Count(p, GL_POLYGON_TOKEN), 0);
+    // The symbol stands round the anchor, not round the origin.
+    float lowest = 1e30f, highest = -1e30f;
+    for (const Primitive& shape : p)
+        for (const XJVector& v : shape.vertices)
+        {
+            lowest = std::min(lowest, v.x);
+            highest = std::max(highest, v.x);
+        }
+    EXPECT_GT(lowest, 3.5f);
+    EXPECT_LT(highest, 8.5f);
+    EXPECT_EQ(Labels(), "S");
+
+    // Farther than its limit (no view: the eye counts as far away).
+    prim.SetDistanceCulling(true);
+    prim.SetMaxDistance(10.0f);
+    EXPECT_TRUE(Capture([&] { prim.Draw(&m_dc, nullptr, nullptr); }).empty());
     EXPECT_EQ(Labels(), "");
 }
 

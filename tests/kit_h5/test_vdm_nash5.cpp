@@ -249,6 +249,30 @@ struct Opened
         vdm_AttributeFloat(a, &v);
         return v;
     }
+    // the texts of every attribute of that name, in order
+    std::vector<std::string> texts(int idst, const char* name)
+    {
+        std::vector<std::string> out;
+        vdm_Dataset* d = nullptr;
+        vdm_LibraryGetDataset(library(), idst, &d);
+        int num = 0;
+        if (d)
+            vdm_DatasetNumAttribute(d, &num);
+        for (int k = 0; k < num; k++)
+        {
+            vdm_Attribute* a = nullptr;
+            vdm_DatasetGetAttribute(d, k, &a);
+            char an[VDM_NAME_MAX] = "";
+            int len = 0, type = 0;
+            vdm_AttributeInq(a, an, &len, &type);
+            if (std::strcmp(an, name) != 0 || type != 3) // text
+                continue;
+            std::string value((size_t)len + 1, '\0');
+            vdm_AttributeValue(a, &value[0]);
+            out.push_back(value.c_str());
+        }
+        return out;
+    }
 };
 
 // the element index (from 1) of an element id, 0 when none has it
@@ -570,6 +594,33 @@ TEST(NASH5, EigenvalueGivesTheFrequencyWithItsSign)
     EXPECT_NEAR(o.attribute(second, "Frequency"), -3.0f, 1e-5);
     EXPECT_NEAR(o.attribute(second, "Eigenvalue"), (float)(-twoPi * twoPi * 9.0), 1e-2);
     EXPECT_FLOAT_EQ(o.read(second)[0], 200.0f);
+}
+
+// Results of real eigenvalues are vibration modes: one "Category" and the
+// mode in their Contents; static results name no category.
+TEST(NASH5, ModesAreVibrationModesStaticsNoCategory)
+{
+    for (int code : {1, 2})
+    {
+        SCOPED_TRACE(code);
+        Model m;
+        m.domains = {{code, code == 2 ? 4.0 : 0.0}};
+        corvex_test::TempFolder dir("nash5");
+        Opened o;
+        writeAndOpen(o, dir, "category.h5", m);
+        ASSERT_EQ(o.err, 0) << o.text;
+        int k = o.find("D.N:1:1");
+        ASSERT_GE(k, 0) << o.names();
+        std::vector<std::string> contents = o.texts(k, "Contents");
+        ASSERT_EQ(contents.size(), 1u);
+        const std::string mode = " - Vibration mode";
+        const bool named = contents[0].size() > mode.size() &&
+                           contents[0].compare(contents[0].size() - mode.size(), mode.size(),
+                                               mode) == 0;
+        EXPECT_EQ(named, code == 2) << contents[0];
+        EXPECT_EQ(o.texts(k, "Category"),
+                  code == 2 ? std::vector<std::string>{"Vibration"} : std::vector<std::string>{});
+    }
 }
 
 TEST(NASH5, FilesWithoutTheirModelAreRefused)

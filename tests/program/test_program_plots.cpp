@@ -433,4 +433,68 @@ TEST(ProgramPlots, PlotShownInsideTheView)
     EXPECT_EQ(count(without, true), 0);
 }
 
+// The marker line of a plot shown in the 3D view stands at the time of the
+// state the view draws: near the left end of the time axis at the first
+// state, at its right end at the last.
+TEST(ProgramPlots, ThePlotInTheViewDrawsItsMarkerAtTheShownState)
+{
+    if (!HaveDisplay())
+    {
+        if (std::getenv("CI"))
+            FAIL() << "no X display under CI";
+        GTEST_SKIP() << "no X display";
+    }
+    corvex_test::TempFolder folder("plotmarker");
+    {
+        std::ofstream batch(folder.Path("marker.pxc"));
+        batch << "plot new\n"
+                 "curve new A, history\n"
+                 "curve itemspec node 8\n"
+                 "curve yvalues \"Von Mises stress\"\n"
+                 "plot select Plot\n"
+                 "plot xmarkerline on\n"
+                 "plot showinview View 1\n"
+                 "plot 3dplotsize full\n"
+                 "result firststate\n"
+                 "export image save \"first.png\", png, 400, 300\n"
+                 "result laststate\n"
+                 "export image save \"last.png\", png, 400, 300\n"
+                 "exit\n";
+    }
+    const Outcome run = RunProgram(
+        folder.Dir(), {QString::fromStdString(corvex_test::ExamplePath("plate.xjf")),
+                       QStringLiteral("-c"), QString::fromStdString(folder.Path("marker.pxc"))});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    // The columns in which a long run of the marker's red stands: the
+    // curve, red as well, crosses a column in a few pixels only.
+    auto markerColumns = [](const QImage& image) {
+        std::vector<int> columns;
+        for (int x = 0; x < image.width(); ++x)
+        {
+            int n = 0;
+            for (int y = 0; y < image.height(); ++y)
+            {
+                const QRgb p = image.pixel(x, y);
+                if (qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60)
+                    ++n;
+            }
+            if (n > image.height() / 2)
+                columns.push_back(x);
+        }
+        return columns;
+    };
+    const QImage first(QString::fromStdString(folder.Path("first.png")));
+    const QImage last(QString::fromStdString(folder.Path("last.png")));
+    ASSERT_FALSE(first.isNull()) << run.output;
+    ASSERT_FALSE(last.isNull()) << run.output;
+    const std::vector<int> atFirst = markerColumns(first);
+    const std::vector<int> atLast = markerColumns(last);
+    ASSERT_FALSE(atFirst.empty()) << "no marker line at the first state";
+    ASSERT_FALSE(atLast.empty()) << "no marker line at the last state";
+    // Time runs from 0.25 to 1 along the axis: the first state's line in
+    // the left quarter of the picture, the last state's in the right one.
+    EXPECT_LT(atFirst.back(), first.width() / 4) << atFirst.back();
+    EXPECT_GT(atLast.front(), last.width() * 3 / 4) << atLast.front();
+}
+
 } // namespace test_program_plots

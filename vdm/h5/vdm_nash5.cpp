@@ -1648,8 +1648,6 @@ void stateAttributes(vdm_NASLib* p, vdm_Dataset* ds, const vdm_NASH5Row& row, co
     float v = (float)d.v1;
     float freq =
         v < 0.0f ? -sqrtf(fabsf(v)) / (2.0f * (float)M_PI) : sqrtf(v) / (2.0f * (float)M_PI);
-    if (d.analysis == 2)
-        vdm_DatasetAddAttributec(ds, "Category", "Vibration");
     if (d.analysis == 2 || d.analysis == 5)
     {
         vdm_DatasetAddAttributefv(ds, "Frequency", 1, &freq);
@@ -1691,15 +1689,19 @@ void defineResult(vdm_NASLib* p, vdm_NASH5* s, const vdm_NASH5Row& row, const Do
         qual[nqual++] = q;
     vdm_Dataset* ds = nullptr;
     int ne = (int)s->elems.size();
+    /* the mode kind of the analysis: real eigenvalues give vibration modes
+       ("Category" and the Contents' mode); the other codes name no kit
+       category (as codes, 1 would read as buckling) */
+    const int category = d.analysis == 2 ? 2 : 0;
     if (row.loc == 5)
-        vdm_DatasetDefResultEL(0, prefix, nqual, qual, "", 0, row.part, 0, 0, 0,
+        vdm_DatasetDefResultEL(0, prefix, nqual, qual, "", 0, row.part, category, 0, 0,
                                (int64_t)row.nval * s->elemnodes, row.nval, ne, d.subcase, d.state,
                                0, &ds);
     else if (row.loc == 4)
-        vdm_DatasetDefResultE(0, prefix, nqual, qual, "", 0, row.part, 0, 0, 0, row.nval, ne,
-                              d.subcase, d.state, 0, &ds);
+        vdm_DatasetDefResultE(0, prefix, nqual, qual, "", 0, row.part, category, 0, 0, row.nval,
+                              ne, d.subcase, d.state, 0, &ds);
     else
-        vdm_DatasetDefResult(0, prefix, nqual, qual, "", 0, row.part, 0, 0, row.nval,
+        vdm_DatasetDefResult(0, prefix, nqual, qual, "", 0, row.part, category, 0, row.nval,
                              (int)s->nodes.size(), d.subcase, d.state, 0, &ds);
     if (!ds)
         return;

@@ -636,3 +636,34 @@ TEST(VdmABAFilContact, SurfacesOfAPartServeEachInstance)
     EXPECT_EQ(w, (std::vector<double>{0.5, 1.}));
 }
 } // namespace test_vdm_abafilcontact
+
+namespace test_vdm_abafilcontact_published
+{
+using test_vdm_abafilcontact::blocks;
+using test_vdm_abafilcontact::Deck;
+
+/* The slave node areas of a pair are declared over the model's nodes, as
+   the kit's contact-pair datasets are, whatever the number of pairs. */
+TEST(VdmABAFilContact, SlaveNodeAreasSpanTheModelsNodes)
+{
+    Deck d;
+    ASSERT_EQ(d.open(std::string(blocks) + "*CONTACT PAIR\nNS, BOT\n*CONTACT PAIR\nNS2, TOP\n"), 0);
+    ASSERT_EQ(d.numPairs(), 2);
+    int n = 0;
+    vdm_ABAFilNumDataset(d.p, &n);
+    int found = 0;
+    for (int i = 0; i < n; i++)
+    {
+        char dn[256];
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_ABAFilInqDataset(d.p, i, dn, &lrec, &nrow, &ncol, &type);
+        if (std::string(dn).rfind("CONT.SLAV.AREA.N:", 0) != 0)
+            continue;
+        found++;
+        EXPECT_EQ(ncol, 12) << dn;
+        EXPECT_EQ(lrec, std::string(dn) == "CONT.SLAV.AREA.N:1" ? 4 : 2) << dn;
+    }
+    EXPECT_EQ(found, 2);
+}
+} // namespace test_vdm_abafilcontact_published

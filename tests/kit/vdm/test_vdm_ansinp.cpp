@@ -1384,3 +1384,96 @@ TEST(VdmANSFil, NumberIndexKeepsNumbersMadeBeforeTheyCameDensely)
     EXPECT_EQ(m.size(), 0u);
     EXPECT_EQ(m.find(5000), m.end());
 }
+
+// A plain E of a type whose key option widens its form takes the nodes of
+// that form: an INFIN111 of KEYOPT(2) = 1 has twenty, given by E and two
+// EMORE lines (it kept the table's eight and dropped the rest).
+TEST(VdmANSFil, PlainElementTakesTheNodesItsKeyOptionsGiveIt)
+{
+    using namespace test_vdm_ansinp;
+    std::string nodes;
+    for (int k = 1; k <= 20; k++)
+        nodes += "N," + std::to_string(k) + "," + std::to_string(k % 3) + "," +
+                 std::to_string(k / 3 % 3) + "," + std::to_string(k / 9) + "\n";
+    Reader r;
+    const std::string deck = nodes + "ET,1,111\nKEYOPT,1,2,1\n"
+                                     "E,1,2,3,4,5,6,7,8\n"
+                                     "EMORE,9,10,11,12,13,14,15,16\n"
+                                     "EMORE,17,18,19,20\n";
+    ASSERT_EQ(r.openText(deck, "infin111.cdb"), 0) << (g_errors.empty() ? "" : g_errors[0]);
+    EXPECT_EQ(r.shape(1), 7);
+    std::vector<int> got = r.elemNodes(1);
+    std::sort(got.begin(), got.end());
+    std::vector<int> want(20);
+    for (int k = 0; k < 20; k++)
+        want[(size_t)k] = k + 1;
+    EXPECT_EQ(got, want);
+}
+
+// An orthotropic material whose moduli and minor Poisson ratio depend on
+// the temperature: one table of three curves for the moduli (a constant
+// component repeated), the major ratios NUXY EX / EY at each temperature;
+// a shell property with a section and its own real constants is named
+// after the section.
+TEST(VdmANSFil, TemperatureDependentOrthotropicMaterialKeepsItsCurves)
+{
+    using namespace test_vdm_ansinp;
+    Reader r;
+    const std::string deck = std::string(kCube) +
+                             "ET,1,185\nE,1,2,3,4,5,6,7,8\n"
+                             "MPTEMP,1,20,100\n"
+                             "MPDATA,EX,1,1,2.0E5,1.8E5\n"
+                             "MPDATA,EY,1,1,1.0E5,0.9E5\n"
+                             "MP,EZ,1,5.0E4\n"
+                             "MPDATA,NUXY,1,1,0.3,0.2\n";
+    ASSERT_EQ(r.openText(deck, "ortho.cdb"), 0) << (g_errors.empty() ? "" : g_errors[0]);
+    void* mp = nullptr;
+    vsy_HashTableLookup(r.p->mprop, 1, &mp);
+    ASSERT_NE(mp, nullptr);
+    auto table = [&](int type, std::vector<double>* t, std::vector<double>* f)
+    {
+        int id = 0;
+        vis_MPropValueId((vis_MProp*)mp, type, &id);
+        ASSERT_GT(id, 0) << type;
+        void* tc = nullptr;
+        vsy_HashTableLookup(r.p->tcurve, id, &tc);
+        ASSERT_NE(tc, nullptr) << type;
+        int n = 0, nval = 0, kind = 0;
+        vis_TCurveNum((vis_TCurve*)tc, &n);
+        vis_TCurveInq((vis_TCurve*)tc, &kind, &nval);
+        ASSERT_EQ(n, 2) << type;
+        ASSERT_EQ(nval, 3) << type;
+        int pts[2] = {1, 2};
+        t->assign(2, 0.0);
+        f->assign(6, 0.0);
+        vis_TCurveIndepdv((vis_TCurve*)tc, 2, pts, t->data());
+        vis_TCurveDepdv((vis_TCurve*)tc, 2, pts, f->data());
+    };
+    std::vector<double> t, f;
+    table(7, &t, &f);
+    EXPECT_EQ(t, (std::vector<double>{20, 100}));
+    EXPECT_EQ(f, (std::vector<double>{2.0e5, 1.0e5, 5.0e4, 1.8e5, 0.9e5, 5.0e4}));
+    table(8, &t, &f);
+    EXPECT_EQ(t, (std::vector<double>{20, 100}));
+    ASSERT_EQ(f.size(), 6u);
+    EXPECT_NEAR(f[0], 0.6, 1e-12);
+    EXPECT_NEAR(f[3], 0.4, 1e-12);
+    EXPECT_EQ(f[1], 0.0);
+    EXPECT_EQ(f[5], 0.0);
+
+    Reader named;
+    const std::string shell = std::string(kCube) +
+                              "ET,1,181\nR,1,0.5\nSECNUM,3\nE,1,2,3,4\n"
+                              "SECTYPE,3,SHELL,,SKIN\nSECDATA,0.25,1\n";
+    ASSERT_EQ(named.openText(shell, "named.cdb"), 0) << (g_errors.empty() ? "" : g_errors[0]);
+    int pid = named.elemAssoc(2, 1);
+    void* ep = nullptr;
+    vsy_HashTableLookup(named.p->eprop, pid, &ep);
+    ASSERT_NE(ep, nullptr);
+    char name[256] = "";
+    vis_EPropGetName((vis_EProp*)ep, name);
+    EXPECT_STREQ(name, "SKIN");
+    double th[4] = {0};
+    vis_EPropValueDouble((vis_EProp*)ep, 7, th);
+    EXPECT_EQ(th[0], 0.5); // the real constants, not the section
+}

@@ -4373,3 +4373,94 @@ TEST(VdmANSLib, GlobalValuesAndUnitsComeFromTheHeaders)
             << r.code;
     }
 }
+
+// The 20-node solids of a real file carry their stresses and strains at
+// the corners only: every mid-side node takes the mean of its edge's two
+// corners (it read 0), section point by section point.
+TEST(VdmANSLib, MidsideNodesOfQuadraticSolidsTakeTheirEdgesMean)
+{
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, dataPath("beam_static_bc.rst").c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    vis_Connect* c = lib->frame.connect;
+    ASSERT_NE(c, nullptr);
+    for (const char* name : {"S.EL:1:1", "E.EL:1:1"})
+    {
+        SCOPED_TRACE(name);
+        std::vector<float> v = readAll(lib, name);
+        ASSERT_EQ(v.size(), 40u * 20 * 6);
+        int shape = 0, maxi = 0, maxj = 0, maxk = 0;
+        for (int e = 1; e <= 40; e++)
+        {
+            vis_ConnectTopology(c, e, &shape, &maxi, &maxj, &maxk);
+            ASSERT_EQ(shape, SYS_SHAPE_HEXAHEDRON);
+            ASSERT_EQ(maxi, 3);
+            const float* el = &v[(size_t)(e - 1) * 20 * 6];
+            double corners = 0.0;
+            for (int k = 0; k < 8 * 6; k++)
+                corners += std::fabs(el[k]);
+            ASSERT_GT(corners, 0.0) << e;
+            for (int edge = 0; edge < 12; edge++)
+            {
+                int n = 0, ix[3];
+                vis_ElemEdgeNodes(shape, maxi, maxj, maxk, edge, &n, ix);
+                ASSERT_EQ(n, 3);
+                for (int k = 0; k < 6; k++)
+                {
+                    const double a = el[ix[0] * 6 + k], b = el[ix[2] * 6 + k];
+                    EXPECT_NEAR(el[ix[1] * 6 + k], 0.5 * (a + b),
+                                1e-5 * (std::fabs(a) + std::fabs(b)) + 1e-12)
+                        << "element " << e << " edge " << edge << " component " << k;
+                }
+            }
+        }
+    }
+    vdm_ANSLibEnd(lib);
+}
+
+// A 20-node solid with Euler angles at its eight corners: every mid-side
+// node takes the mean of its edge's two rotation vectors (it had none).
+TEST(VdmANSLib, RotationAnglesOfAQuadraticSolidFillItsEdges)
+{
+    ElemFile f;
+    Elem solid(186);
+    for (int i = 1; i <= 20; i++)
+        solid.nodes.push_back(i);
+    solid.resultNodes = 8;
+    solid.slots[2] = blocks(1, 8, 11);
+    // corner k turned (10 + 5 k) degrees in the xy plane
+    for (int k = 0; k < 8; k++)
+        solid.slots[9].insert(solid.slots[9].end(), {10.0 + 5.0 * k, 0.0, 0.0});
+    f.nodes = 20;
+    f.elems = {solid};
+    std::string path = f.save("angles186.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    std::vector<float> a = readAll(lib, "ROT_ANG.EL:1:1");
+    ASSERT_EQ(a.size(), 60u);
+    vis_Connect* conn = NULL;
+    vdm_ReadFrame_GetConnect(lib, &conn);
+    ASSERT_NE(conn, nullptr);
+    int shape = 0, maxi = 0, maxj = 0, maxk = 0;
+    vis_ConnectTopology(conn, 1, &shape, &maxi, &maxj, &maxk);
+    ASSERT_EQ(maxi, 3);
+    // the corners turn about one axis, each by its own angle
+    for (int k = 0; k < 8; k++)
+    {
+        const double len = std::sqrt((double)a[3 * k] * a[3 * k] + a[3 * k + 1] * a[3 * k + 1] +
+                                     a[3 * k + 2] * a[3 * k + 2]);
+        EXPECT_NEAR(len, 10.0 + 5.0 * k, 1e-4) << k;
+    }
+    for (int edge = 0; edge < 12; edge++)
+    {
+        int num = 0, ix[8];
+        vis_ElemEdgeNodes(shape, maxi, maxj, maxk, edge, &num, ix);
+        ASSERT_EQ(num, 3);
+        for (int c = 0; c < 3; c++)
+            EXPECT_NEAR(a[(size_t)ix[1] * 3 + c],
+                        0.5 * (a[(size_t)ix[0] * 3 + c] + a[(size_t)ix[2] * 3 + c]), 1e-4)
+                << edge << " " << c;
+    }
+    vdm_ANSLibEnd(lib);
+}

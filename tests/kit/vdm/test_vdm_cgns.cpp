@@ -170,9 +170,13 @@ struct File
         int C;
         EXPECT_EQ(cg_coord_write(fn, B, Z, RealDouble, nx, x.data(), &C), 0) << cg_get_error();
         if (ny)
+        {
             EXPECT_EQ(cg_coord_write(fn, B, Z, RealDouble, ny, y.data(), &C), 0);
+        }
         if (z)
+        {
             EXPECT_EQ(cg_coord_write(fn, B, Z, RealDouble, nz, z->data(), &C), 0);
+        }
     }
     void section(int Z, const char* name, ElementType_t type, int start, int end,
                  const std::vector<cgsize_t>& conn, int nbndry = 0)
@@ -1896,14 +1900,83 @@ TEST(VdmCGNS, MovingGridStepsBecomeCoordinateDatasets)
     EXPECT_EQ(v[15], 6.f);
     EXPECT_EQ(readFloats(lib.p, findDataset(lib.p, "PRES.N:2"))[0], 2.f);
 }
+// Two moving blocks joined at an interface: a node both give takes the mean
+// of their places at the step, as the mesh takes it at open.
+TEST(VdmCGNS, MovingGridOfJoinedBlocksTakesTheMeanAtSharedNodes)
+{
+    std::string path = tempFile("1to1moving.cgns");
+    {
+        File f(path);
+        const auto left = [](int a, int b, int c)
+        { return std::vector<double>{1.0 * (a - 1), 10.0 * (b - 1), 100.0 * (c - 1)}; };
+        const auto right = [](int a, int b, int c)
+        { return std::vector<double>{2.1 + (a - 1), 10.0 * (b - 1), 100.0 * (c - 1)}; };
+        int Z1 = structuredAt(f, "left", left);
+        int Z2 = structuredAt(f, "right", right);
+        cgsize_t r1[6] = {3, 1, 1, 3, 3, 3}, d1[6] = {1, 1, 1, 1, 3, 3};
+        int t[3] = {1, 2, 3}, I;
+        ASSERT_EQ(cg_1to1_write(f.fn, f.B, Z1, "lr", "right", r1, d1, t, &I), 0) << cg_get_error();
+        ASSERT_EQ(cg_1to1_write(f.fn, f.B, Z2, "rl", "left", d1, r1, t, &I), 0);
+        ASSERT_EQ(cg_biter_write(f.fn, f.B, "BaseIterativeData", 1), 0);
+        ASSERT_EQ(cg_goto(f.fn, f.B, "BaseIterativeData_t", 1, "end"), 0);
+        cgsize_t one = 1;
+        float time = 0.5f;
+        ASSERT_EQ(cg_array_write("TimeValues", RealSingle, 1, &one, &time), 0);
+        for (int Z : {Z1, Z2})
+        {
+            // each block moved up by 1 in y at the step
+            std::vector<double> x, y, z;
+            for (int c = 1; c <= 3; c++)
+                for (int b = 1; b <= 3; b++)
+                    for (int a = 1; a <= 3; a++)
+                    {
+                        std::vector<double> v = Z == Z1 ? left(a, b, c) : right(a, b, c);
+                        x.push_back(v[0]);
+                        y.push_back(v[1] + 1.0);
+                        z.push_back(v[2]);
+                    }
+            int G = 0;
+            ASSERT_EQ(cg_grid_write(f.fn, f.B, Z, "Grid1", &G), 0) << cg_get_error();
+            ASSERT_EQ(cg_goto(f.fn, f.B, "Zone_t", Z, "GridCoordinates_t", G, "end"), 0);
+            cgsize_t dims[3] = {3, 3, 3};
+            ASSERT_EQ(cg_array_write("CoordinateX", RealDouble, 3, dims, x.data()), 0);
+            ASSERT_EQ(cg_array_write("CoordinateY", RealDouble, 3, dims, y.data()), 0);
+            ASSERT_EQ(cg_array_write("CoordinateZ", RealDouble, 3, dims, z.data()), 0);
+            ASSERT_EQ(cg_ziter_write(f.fn, f.B, Z, "ZoneIterativeData"), 0);
+            ASSERT_EQ(cg_goto(f.fn, f.B, "Zone_t", Z, "ZoneIterativeData_t", 1, "end"), 0);
+            cgsize_t pdims[2] = {32, 1};
+            std::vector<char> grids(32, ' ');
+            std::memcpy(&grids[0], "Grid1", 5);
+            ASSERT_EQ(cg_array_write("GridCoordinatesPointers", Character, 2, pdims, grids.data()),
+                      0);
+        }
+    }
+    Lib lib;
+    ASSERT_EQ(lib.open(path), 0);
+    int x1 = findDataset(lib.p, "X.N:1");
+    ASSERT_GE(x1, 0);
+    std::vector<float> v = readFloats(lib.p, x1);
+    ASSERT_EQ(v.size(), 3u * 45u);
+    // node 3 lies on the shared face: the mean of 2.0 and 2.1
+    EXPECT_FLOAT_EQ(v[3 * 2], 2.05f);
+    EXPECT_FLOAT_EQ(v[3 * 2 + 1], 1.f);
+    // a node of the left block off the face keeps its own place
+    EXPECT_FLOAT_EQ(v[3 * 1], 1.f);
+    EXPECT_FLOAT_EQ(v[3 * 1 + 1], 1.f);
+}
+
 // A base of that solver with one solution whose name the pointers do not
 // hold: the one solution is the first step and takes its time; another
 // base name leaves it without a step
 TEST(VdmCGNS, OneSolutionOfACfdBaseIsTheFirstStep)
 {
-    for (const char* base : {"CFD++ run", "Other"})
+    // the third case: that solver's base with steps whose zone keeps no
+    // solution pointers gives its solution no step
+    for (auto [base, pointers] : {std::pair<const char*, bool>{"CFD++ run", true},
+                                  {"Other", true},
+                                  {"CFD++ run", false}})
     {
-        SCOPED_TRACE(base);
+        SCOPED_TRACE(std::string(base) + (pointers ? "" : ", no pointers"));
         std::string path = tempFile("cfdpp.cgns");
         {
             File f(path, 3, 3, base);
@@ -1920,12 +1993,16 @@ TEST(VdmCGNS, OneSolutionOfACfdBaseIsTheFirstStep)
             cgsize_t one = 1;
             float t = 0.75f;
             ASSERT_EQ(cg_array_write("TimeValues", RealSingle, 1, &one, &t), 0);
-            ASSERT_EQ(cg_ziter_write(f.fn, f.B, Z, "ZoneIterativeData"), 0);
-            ASSERT_EQ(cg_goto(f.fn, f.B, "Zone_t", Z, "ZoneIterativeData_t", 1, "end"), 0);
-            cgsize_t dims[2] = {32, 1};
-            std::vector<char> sols(32, ' ');
-            std::memcpy(&sols[0], "Solution1", 9);
-            ASSERT_EQ(cg_array_write("FlowSolutionPointers", Character, 2, dims, sols.data()), 0);
+            if (pointers)
+            {
+                ASSERT_EQ(cg_ziter_write(f.fn, f.B, Z, "ZoneIterativeData"), 0);
+                ASSERT_EQ(cg_goto(f.fn, f.B, "Zone_t", Z, "ZoneIterativeData_t", 1, "end"), 0);
+                cgsize_t dims[2] = {32, 1};
+                std::vector<char> sols(32, ' ');
+                std::memcpy(&sols[0], "Solution1", 9);
+                ASSERT_EQ(cg_array_write("FlowSolutionPointers", Character, 2, dims, sols.data()),
+                          0);
+            }
         }
         Lib lib;
         ASSERT_EQ(lib.open(path), 0);
@@ -1937,7 +2014,7 @@ TEST(VdmCGNS, OneSolutionOfACfdBaseIsTheFirstStep)
         vdm_LibraryGetDataset(l, d, &ds);
         int idx[1] = {-1}, count = 0;
         vdm_DatasetSearchAttribute(ds, "Time", 1, idx, &count);
-        ASSERT_EQ(count, strcmp(base, "Other") ? 1 : 0);
+        ASSERT_EQ(count, strcmp(base, "Other") && pointers ? 1 : 0);
         if (count)
         {
             vdm_Attribute* a = nullptr;
@@ -2021,6 +2098,70 @@ TEST(VdmCGNS, FurtherBasesAreLibraryDatasets)
     vdm_CGNSVLibEnd(p);
     vdm_DataFunEnd(df);
 }
+// The user aborting the read of a further base: the queries go back to the
+// first base, and the next open of that base reads it whole.
+bool abortBases = false;
+void abortWhileReadingABase(void* obj, void*)
+{
+    vdm_CGNSVLib* b = (vdm_CGNSVLib*)obj;
+    if (abortBases && b->parent)
+        vdm_CGNSVLibAbort(b);
+}
+
+TEST(VdmCGNS, AbortedBaseIsNotLeftCurrent)
+{
+    std::string path = tempFile("abortbase.cgns");
+    {
+        File f(path, 3, 3, "first");
+        f.structured("b1", 2, 2, 2);
+        int B = 0;
+        ASSERT_EQ(cg_base_write(f.fn, "second", 3, 3, &B), 0);
+        f.B = B;
+        f.structured("b2", 3, 2, 2);
+    }
+    vdm_DataFun* df = vdm_DataFunBegin();
+    vdm_CGNSVLib* p = vdm_CGNSVLibBegin();
+    vdm_CGNSVLibDataFun(p, df);
+    vdm_CGNSVLibSetCallback(p, abortWhileReadingABase, nullptr);
+    vdm_DataFunOpen(df, 0, path.c_str(), VDM_CGNS_LIBTYPE);
+    ASSERT_EQ(vdm_DataFunError(df), 0);
+    int m2 = findDataset(p, "MESH.L:2");
+    ASSERT_GE(m2, 0);
+    auto nodes = [&]
+    {
+        vis_Connect* c = nullptr;
+        vdm_DataFunGetConnect(df, &c);
+        int nn = 0, ne = 0;
+        if (c)
+            vis_ConnectInq(c, &nn, &ne);
+        return nn;
+    };
+    auto datasets = [&]
+    {
+        int num = 0;
+        vdm_DataFunNumDataset(df, &num);
+        return num;
+    };
+    const int own = datasets();
+    abortBases = true;
+    vdm_DataFunLibDataset(df, 1, m2);
+    abortBases = false;
+    EXPECT_EQ(vdm_DataFunError(df), 0);
+    EXPECT_EQ(nodes(), 8);
+    EXPECT_EQ(datasets(), own);
+    vdm_DataFunLibDataset(df, 1, m2);
+    ASSERT_EQ(vdm_DataFunError(df), 0);
+    EXPECT_EQ(nodes(), 12);
+    // the base read whole: its coordinates and the rest of its model
+    EXPECT_GE(findDataset(p->curobj, "X.N"), 0);
+    vdm_DataFunLibDataset(df, 2, m2);
+    EXPECT_EQ(nodes(), 8);
+    vdm_DataFunClose(df);
+    EXPECT_EQ(vdm_DataFunError(df), 0);
+    vdm_CGNSVLibEnd(p);
+    vdm_DataFunEnd(df);
+}
+
 TEST(VdmCGNS, DecomposedSetInOneDirectory)
 {
     std::string dir = ::testing::TempDir() + "cgnsparts";
@@ -2791,6 +2932,55 @@ TEST(VdmCGNS, ConditionDataSetsBecomeLoadCases)
     EXPECT_GE(findDataset(lib.p, "LOAD.NAME.T:2"), 0);
 }
 
+// Condition data on the cell faces of a structured zone reach the faces the
+// points name: I faces are face 5 of their cells, and on the far side face
+// 6 of the cells before them.
+TEST(VdmCGNS, StructuredFaceConditionDataReachTheirCellFaces)
+{
+    std::string path = tempFile("bcdatafaces.cgns");
+    {
+        File f(path);
+        int Z = f.structured("blk", 3, 3, 3);
+        cgsize_t near[6] = {1, 1, 1, 1, 2, 2}, far[6] = {3, 1, 1, 3, 1, 1};
+        int BC = 0;
+        ASSERT_EQ(cg_boco_write(f.fn, f.B, Z, "wall", BCWall, PointRange, 2, near, &BC), 0);
+        ASSERT_EQ(cg_boco_gridlocation_write(f.fn, f.B, Z, BC, IFaceCenter), 0);
+        conditionData(f, Z, BC, Neumann, {{"HeatFlux", {1, 2, 3, 4}}});
+        ASSERT_EQ(cg_boco_write(f.fn, f.B, Z, "out", BCOutflow, PointRange, 2, far, &BC), 0);
+        ASSERT_EQ(cg_boco_gridlocation_write(f.fn, f.B, Z, BC, IFaceCenter), 0);
+        conditionData(f, Z, BC, Dirichlet, {{"Pressure", {9}}});
+    }
+    Lib lib;
+    ASSERT_EQ(lib.open(path), 0);
+    ASSERT_NE(lib.p->zones->lcases, nullptr);
+    auto loadCase = [&](int n)
+    {
+        void* ptr = nullptr;
+        vsy_HashTableLookup(lib.p->zones->lcases, n, &ptr);
+        return (vis_LCase*)ptr;
+    };
+    vis_LCase* wall = loadCase(1);
+    ASSERT_NE(wall, nullptr);
+    // points (1,1,1), (1,2,1), (1,1,2), (1,2,2): cells 1, 3, 5 and 7
+    const int cells[4] = {1, 3, 5, 7};
+    for (int k = 0; k < 4; k++)
+    {
+        int mask = 0;
+        vis_LCaseDistFlag(wall, 3, cells[k], 2, &mask);
+        EXPECT_EQ(mask, 1 << 4) << cells[k];
+        std::vector<float> v(64, -1.f);
+        vis_LCaseDist(wall, 3, cells[k], 5, 2, 0, v.data());
+        EXPECT_EQ(v[0], k + 1.f) << cells[k];
+    }
+    int mask = 0;
+    vis_LCaseDistFlag(wall, 3, 2, 2, &mask);
+    EXPECT_EQ(mask, 0);
+    vis_LCase* out = loadCase(2);
+    ASSERT_NE(out, nullptr);
+    vis_LCaseDistFlag(out, 3, 2, 2, &mask);
+    EXPECT_EQ(mask, 1 << 5);
+}
+
 TEST(VdmCGNS, GeneralAbuttingInterfacesJoinNodes)
 {
     std::string path = tempFile("conn.cgns");
@@ -2837,8 +3027,10 @@ TEST(VdmCGNS, GeneralAbuttingInterfacesJoinNodes)
         EXPECT_EQ(nn, c.nodes) << c.donor[1] << c.periodic;
         EXPECT_EQ(ne, 2 + c.lines) << c.donor[1] << c.periodic;
         if (!c.periodic && c.nodes == 5)
+        {
             // the second tetrahedron's first three nodes are the first one's last three
             EXPECT_EQ(nodesOf(m, 2), (std::vector<int>{2, 3, 4, 5}));
+        }
         if (c.lines)
         {
             EXPECT_EQ(elemAssoc(m, 12, 3), 11);

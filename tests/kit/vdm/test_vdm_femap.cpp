@@ -2,6 +2,7 @@
 // slots of each topology, rigid and slide-line elements, systems, groups,
 // constraint sets wherever they lie, titles and the refusals of bad files.
 #include "vdm_femaplib.h"
+#include "dataset_bounds.h"
 #include "vdm_attribute.h"
 #include "vdm_dataset.h"
 #include "vdm_library.h"
@@ -539,6 +540,59 @@ TEST(VdmFEMAPLib, GroupsAndGeometryAssociations)
     EXPECT_EQ(r.nodeAssoc(35, 3), 40);
     EXPECT_EQ(r.nodeAssoc(35, 8), 40);
     EXPECT_EQ(r.nodeAssoc(33, 5), 41);
+}
+
+/* Dataset names carry no negative number, so a set or group with a negative
+   id (a damaged file) was declared under a name read back as id 0: its
+   datasets were filled with the rows of set 0, past the end of the buffer
+   sized for its own. */
+TEST(VdmFEMAPLib, NegativeSetAndGroupIdsAreNotDeclared)
+{
+    using namespace test_vdm_femap;
+    Neutral n;
+    n.header("negative ids");
+    n.nodes(cube());
+    n.elems({{11, 1, 25, 8, {1, 2, 3, 4, 5, 6, 7, 8}, {}}});
+    n.constraints(0, {{1, "1,1,1,0,0,0"}});
+    n.constraints(-1, {{2, "1,1,0,0,0,0"}});
+    n.open(408);
+    for (int gid : {-2, 0})
+    {
+        n.line(std::to_string(gid) + ",0,0,");
+        n.line("group");
+        for (int k = 3; k <= 24; k++)
+            n.line("0,");
+        n.line("-1,"); /* no rules */
+        n.line("0,");
+        n.line("7,");
+        for (int id : gid < 0 ? std::vector<int>{6} : std::vector<int>{1, 2, 3, 4, 5})
+            n.line(std::to_string(id) + ",");
+        n.line("-1,");
+        n.line("-1,");
+    }
+    n.close();
+    Reader r;
+    ASSERT_EQ(r.open(n), 0) << (g_errors.empty() ? "" : g_errors[0]);
+    EXPECT_EQ(r.find("REST.COMP.N:-1"), -1);
+    EXPECT_EQ(r.find("REST.TAG.T:-1"), -1);
+    EXPECT_EQ(r.find("SET.NODE.T:-2"), -1);
+    void* v = nullptr;
+    vsy_HashTableLookup(r.p->nodegroups, -2, &v);
+    EXPECT_FALSE(v);
+    /* set 0 and group 0 keep their rows; the group after the negative one in
+       the same block is read in step */
+    EXPECT_EQ(r.floats("REST.TAG.T:0").size(), 3u);
+    v = nullptr;
+    vsy_HashTableLookup(r.p->nodegroups, 0, &v);
+    ASSERT_TRUE(v);
+    int num = 0;
+    vis_IdTranInq((vis_IdTran*)v, &num);
+    EXPECT_EQ(num, 5);
+    /* every dataset declared reads within its own size */
+    EXPECT_EQ(kittest::DatasetsWrittenPastTheirSize(r.p->frame.library, r.p->frame.numdataset,
+                                                   [&](int i, void* buf)
+                                                   { vdm_FEMAPLibReadDataset(r.p, i, buf); }),
+              std::vector<std::string>());
 }
 
 TEST(VdmFEMAPLib, LongAndNullTitles)

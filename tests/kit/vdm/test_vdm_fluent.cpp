@@ -2231,7 +2231,9 @@ TEST(FluentReader, MeshMadeAtItsFirstRequestIsTheSameWhateverComesFirst)
                 else
                 {
                     if (order == ObjectFirst)
+                    {
                         ASSERT_NE(o.mesh(), nullptr);
+                    }
                     if (order == FieldFirst)
                         r.field = o.read("PRES.E:1");
                     std::vector<float> raw = o.read("ELEM.NODE.EL");

@@ -3,10 +3,13 @@
 // sets, scalar elements, masses and beam orientation grids.
 #include "../kit_test_util.h"
 #include "nasop2_writer.h"
+#include "vdm_dataset.h"
+#include "vdm_library.h"
 #include "vdm_naselemtable.h"
 #include "vdm_nasfildata.h"
 #include "vdm_naslib.h"
 #include "vis_connect.h"
+#include "vis_gprop.h"
 #include "vis_shape.h"
 #include "vut_err.h"
 
@@ -561,6 +564,203 @@ TEST(NASOP2Elem, HeatBoundarySurfaces)
         int last = 5, id = 0;
         vis_ConnectElemAssoc(c, 10, 1, &last, &id);
         EXPECT_EQ(id, 50);
+    }
+}
+
+// Shell records whose entries are longer than the table's words: the
+// linear CQUADR and CTRIAR as CQUAD4 (one word more, the material
+// system), the quadratic CQUAD8 and CTRIA6 with the thickness flag and
+// then the material system after the table's words; entries of the
+// table's words read as before. The shells of producer family 7 give
+// their thicknesses, offset and angle; CTRIAX6 and the plane elements of
+// family 7 their material angle.
+TEST(NASOP2Elem, ShellEntriesLongerThanTheTableAndPlaneAngles)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<uint64_t> key;
+        int grids, words; // grids per element, words per entry
+        int th, zo, tf, mc, t0, nt; // words of theta, ZOFFS, TFLAG, MCID, T1; thicknesses
+        int count;
+        int tflag, mcid; // read back
+    };
+    const int none = -1;
+    const Case cases[] = {
+        {"CQUADR of 15 words", {8009, 80, 367}, 4, 15, 6, 7, 9, 14, 10, 4, 2, 1, 7},
+        {"CTRIAR of 14 words", {9200, 92, 385}, 3, 14, 5, 6, 9, 13, 10, 3, 2, 1, 7},
+        {"CQUAD8 of 17 words", {4701, 47, 326}, 8, 17, 14, 15, 16, none, 10, 4, 3, 1, -1},
+        {"CQUAD8 of 18 words", {4701, 47, 326}, 8, 18, 14, 15, 16, 17, 10, 4, 3, 1, 7},
+        {"CQUAD8 of 16 words", {4701, 47, 326}, 8, 16, 14, 15, none, none, 10, 4, 3, 0, -1},
+        {"CTRIA6 of 14 words", {4801, 48, 327}, 6, 14, 8, 9, 13, none, 10, 3, 2, 1, -1},
+        {"CTRIA6 of 15 words", {4801, 48, 327}, 6, 15, 8, 9, 13, 14, 10, 3, 3, 1, 7},
+        // the thickness flag only in a longer layout: none here
+        {"CQUADRN", {9001, 90, 9954}, 4, 14, 6, 7, 9, none, 10, 4, 2, 0, -1},
+        {"CTRIA6N", {9001, 90, 9955}, 6, 14, 8, 9, 13, none, 10, 3, 2, 0, -1},
+    };
+    for (int ws : {4, 8})
+    {
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.what) + ", words of " + std::to_string(ws) + " bytes");
+            Writer w;
+            w.ws = ws;
+            w.label("NX10.1  ");
+            std::vector<std::vector<double>> pts;
+            for (int k = 1; k <= 12; k++)
+                pts.push_back({(double)k, (double)(k % 2), 0.0});
+            w.table("GEOM1   ", {w.grids(pts, 1)});
+            Words rec = c.key;
+            for (int e = 0; e < c.count; e++)
+            {
+                Words entry((size_t)c.words, 0);
+                entry[0] = (uint64_t)(10 + e);
+                entry[1] = 2;
+                for (int g = 0; g < c.grids; g++)
+                    entry[(size_t)(2 + g)] = (uint64_t)(1 + e + g);
+                entry[(size_t)c.th] = w.real(30.0 + e);
+                entry[(size_t)c.zo] = w.real(0.25);
+                for (int k = 0; k < c.nt; k++)
+                    entry[(size_t)(c.t0 + k)] = w.real(0.5 + k);
+                if (c.tf >= 0 && c.tf < c.words)
+                    entry[(size_t)c.tf] = 1;
+                if (c.mc >= 0)
+                    entry[(size_t)c.mc] = 7;
+                rec.insert(rec.end(), entry.begin(), entry.end());
+            }
+            w.table("GEOM2   ", {rec});
+            std::unique_ptr<vdm_NASLib, void (*)(vdm_NASLib*)> owner(vdm_NASLibBegin(),
+                                                                     vdm_NASLibEnd);
+            vdm_NASLib* lib = owner.get();
+            vdm_NASLibOpen(lib, writeFile(w.b, "longshells").c_str());
+            ASSERT_EQ(vdm_NASLibError(lib), 0) << lib->errtext;
+            std::map<int, Elem> el = elemsOf(lib);
+            ASSERT_EQ(el.size(), (size_t)c.count);
+            for (int e = 0; e < c.count; e++)
+            {
+                ASSERT_EQ(el.count(10 + e), 1u) << e;
+                EXPECT_EQ(el[10 + e].nodes, seq(1 + e, c.grids + e)) << e;
+            }
+            const void* v = nullptr;
+            int n = 0;
+            vdm_NASLibGetExtras(lib, 1, &v, &n);
+            ASSERT_EQ(n, c.count);
+            const vdm_NASThickRec* t = (const vdm_NASThickRec*)v;
+            vdm_NASLibGetExtras(lib, 2, &v, &n);
+            ASSERT_EQ(n, c.count);
+            const vdm_NASOrientRec* o = (const vdm_NASOrientRec*)v;
+            for (int e = 0; e < c.count; e++)
+            {
+                SCOPED_TRACE(e);
+                EXPECT_EQ(t[e].elem, e + 1);
+                EXPECT_EQ(t[e].tflag, c.tflag);
+                EXPECT_DOUBLE_EQ(t[e].zoffs, 0.25);
+                EXPECT_DOUBLE_EQ(t[e].t[0], 0.5);
+                EXPECT_DOUBLE_EQ(t[e].t[2], 2.5);
+                EXPECT_DOUBLE_EQ(t[e].t[3], c.nt == 4 ? 3.5 : 2.5);
+                EXPECT_EQ(o[e].elem, e + 1);
+                EXPECT_EQ(o[e].mcid, c.mcid);
+                if (c.mcid < 0)
+                {
+                    EXPECT_DOUBLE_EQ(o[e].theta, 30.0 + e);
+                }
+            }
+        }
+    }
+    // CTRIAX6: EID MID G1..G6 THETA ...; CPLSTN3 (family 7): EID PID G1..G3
+    // THETA ...; an angle of 0 gives no record
+    Writer w;
+    w.ws = 4;
+    w.label("NX10.1  ");
+    std::vector<std::vector<double>> pts;
+    for (int k = 1; k <= 8; k++)
+        pts.push_back({(double)k, (double)(k % 2), 0.0});
+    w.table("GEOM1   ", {w.grids(pts, 1)});
+    Words triax = {6108, 61, 107};
+    triax.insert(triax.end(), {20, 3, 1, 2, 3, 4, 5, 6, w.real(15.0), 0, 0});
+    triax.insert(triax.end(), {21, 3, 2, 3, 4, 5, 6, 7, w.real(0.0), 0, 0});
+    Words plane = {9801, 98, 980};
+    Words e(16, 0);
+    e[0] = 22;
+    e[1] = 4;
+    e[2] = 1, e[3] = 2, e[4] = 3;
+    e[5] = w.real(40.0);
+    plane.insert(plane.end(), e.begin(), e.end());
+    w.table("GEOM2   ", {triax, plane});
+    std::unique_ptr<vdm_NASLib, void (*)(vdm_NASLib*)> owner(vdm_NASLibBegin(), vdm_NASLibEnd);
+    vdm_NASLib* lib = owner.get();
+    vdm_NASLibOpen(lib, writeFile(w.b, "planeangles").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib), 0) << lib->errtext;
+    ASSERT_EQ(elemsOf(lib).size(), 3u);
+    const void* v = nullptr;
+    int n = 0;
+    vdm_NASLibGetExtras(lib, 2, &v, &n);
+    ASSERT_EQ(n, 2);
+    const vdm_NASOrientRec* o = (const vdm_NASOrientRec*)v;
+    EXPECT_EQ(o[0].elem, 1);
+    EXPECT_EQ(o[0].mcid, -1);
+    EXPECT_DOUBLE_EQ(o[0].theta, 15.0);
+    EXPECT_EQ(o[1].elem, 3);
+    EXPECT_DOUBLE_EQ(o[1].theta, 40.0);
+}
+
+// A plane or axisymmetric element kind makes the model two-dimensional:
+// the first such kind is the model's dimension value, and the elements'
+// kinds are kept and declared as a dataset of the library.
+TEST(NASOP2Elem, AxisymmetricElementsMakeTheModelTwoDimensional)
+{
+    for (bool axisym : {false, true})
+    {
+        SCOPED_TRACE(axisym);
+        Writer w;
+        w.ws = 4;
+        w.label("NX10.1  ");
+        std::vector<std::vector<double>> pts;
+        for (int k = 1; k <= 8; k++)
+            pts.push_back({(double)k, (double)(k % 2), 0.0});
+        w.table("GEOM1   ", {w.grids(pts, 1)});
+        auto R = [&](double d) { return w.real(d); };
+        // CQUAD4 1, then (or not) CTRIAX6 2: EID MID G1..G6 THETA ...
+        Words quad = {2958, 51, 177, 1, 2, 1, 2, 3, 4, R(0), R(0), 0, 0, R(1), R(1), R(1), R(1)};
+        Words triax = {6108, 61, 107, 2, 3, 1, 2, 3, 4, 5, 6, R(0), 0, 0};
+        if (axisym)
+            w.table("GEOM2   ", {quad, triax});
+        else
+            w.table("GEOM2   ", {quad});
+        std::unique_ptr<vdm_NASLib, void (*)(vdm_NASLib*)> owner(vdm_NASLibBegin(),
+                                                                 vdm_NASLibEnd);
+        vdm_NASLib* lib = owner.get();
+        vdm_NASLibOpen(lib, writeFile(w.b, "axisym").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib), 0) << lib->errtext;
+        vis_GProp* gp = vdm_NASLibGetGProp(lib);
+        ASSERT_NE(gp, nullptr);
+        int flag = 0, dim = 0;
+        vis_GPropValueFlag(gp, 1, &flag);
+        if (flag)
+            vis_GPropValueInteger(gp, 1, &dim);
+        EXPECT_EQ(dim, axisym ? 3 : 0);
+        // the kinds as a dataset of the library, read back by element
+        vdm_Library* l = vdm_NASLibGetLibrary(lib);
+        int num = 0, found = -1;
+        vdm_LibraryNumDataset(l, &num);
+        for (int k = 0; k < num; k++)
+        {
+            vdm_Dataset* d = nullptr;
+            vdm_LibraryGetDataset(l, k, &d);
+            int kind = 0;
+            vdm_DatasetKind(d, &kind);
+            if (kind == 1032)
+                found = k;
+        }
+        if (!axisym)
+        {
+            EXPECT_EQ(found, -1);
+            continue;
+        }
+        ASSERT_GE(found, 0);
+        std::vector<int> kinds(2, -1);
+        vdm_NASLibReadDataset(lib, found, kinds.data());
+        EXPECT_EQ(kinds, (std::vector<int>{0, 3}));
     }
 }
 } // namespace test_vdm_nasop2elem

@@ -421,6 +421,40 @@ TEST(NASOP2Grid, ImproperIdInAGridPointList)
     EXPECT_EQ(vdm_NASLibGetConnect(lib.get()), nullptr);
 }
 
+// Scalar points of an element table are taken unless a grid-point list
+// whose coordinates are still to come has named the points: after the list
+// of grids 11 and 12 the scalar point 50 is passed over, before it (or
+// after the grids of a GEOM1 table) it joins them.
+TEST(NASOP2Grid, ScalarPointsAfterAGridPointList)
+{
+    for (int order = 0; order < 3; order++)
+    {
+        SCOPED_TRACE(order);
+        Writer w = start(4, false);
+        auto gpl = [&]() {
+            w.blockHead("GPL     ");
+            w.logical({{11, 12}});
+            w.logical({{11, 1, 12, 2}}, -5);
+            w.blockEnd();
+        };
+        if (order == 2)
+            w.table("GEOM1   ", {w.grids({{0, 0, 0}, {1, 0, 0}}, 11)});
+        if (order == 1)
+            gpl();
+        w.table("GEOM2   ", {{5551, 49, 105, 50}});
+        if (order == 0)
+            gpl();
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), writeFile(w.b, "spointsgpl").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        vis_Connect* c = vdm_NASLibGetConnect(lib.get());
+        ASSERT_NE(c, nullptr);
+        int nn = 0, ne = 0;
+        vis_ConnectInq(c, &nn, &ne);
+        EXPECT_EQ(nn, order == 1 ? 2 : 3);
+    }
+}
+
 // GEOM1 systems: CORD2R 3 at (10, 0, 0) turned 90 degrees about z; CORD2C 4
 // given in system 3; CORD1R 5 on three grids; a CORD2 of type 5 is no
 // system. Grids in each move into the basic system.

@@ -591,8 +591,10 @@ TEST(NASOP2Read, ComplexValuesAsTwoDatasetsAndAsPairs)
 using nasop2writer::elemIdent;
 
 // grids 1 to 6 on two rows and the four-node shells 1 (grids 1 2 5 4) and
-// 2 (2 3 6 5), with further element records after them
-Writer quadModel(const std::vector<Words>& more = {}, const char* producer = "NX10.1  ")
+// 2 (2 3 6 5), with further element records after them and further
+// geometry records (systems) after the grids
+Writer quadModel(const std::vector<Words>& more = {}, const char* producer = "NX10.1  ",
+                 const std::vector<Words>& systems = {})
 {
     Writer w;
     w.ws = 4;
@@ -602,7 +604,9 @@ Writer quadModel(const std::vector<Words>& more = {}, const char* producer = "NX
     for (int k = 1; k <= 6; k++)
         grid.insert(grid.end(),
                     {(uint64_t)k, 0, w.real(k % 3), w.real(k / 3), w.real(0), 0, 0, 0});
-    w.table("GEOM1   ", {grid});
+    std::vector<Words> geometry = {grid};
+    geometry.insert(geometry.end(), systems.begin(), systems.end());
+    w.table("GEOM1   ", geometry);
     auto R = [&](double d) { return w.real(d); };
     Words quads = {2958, 51, 177};
     quads.insert(quads.end(), {1, 2, 1, 2, 5, 4, R(0), R(0), 0, 0, R(1), R(1), R(1), R(1)});
@@ -2459,7 +2463,7 @@ TEST(NASOP2Read, ElementNodeForcesOfATetrahedronOfTenNodes)
 }
 // grids 1 to 8 at the corners of the unit cube (grid k + 1 at the bits of
 // k) and the eight-node hexahedron 9 over them
-Writer hexModel(const char* label = "NX10.1  ")
+Writer hexModel(const char* label = "NX10.1  ", const std::vector<Words>& systems = {})
 {
     Writer w;
     w.ws = 4;
@@ -2468,7 +2472,9 @@ Writer hexModel(const char* label = "NX10.1  ")
     for (int k = 0; k < 8; k++)
         grid.insert(grid.end(), {(uint64_t)(k + 1), 0, w.real(k & 1), w.real((k >> 1) & 1),
                                  w.real(k >> 2), 0, 0, 0});
-    w.table("GEOM1   ", {grid});
+    std::vector<Words> geometry = {grid};
+    geometry.insert(geometry.end(), systems.begin(), systems.end());
+    w.table("GEOM1   ", geometry);
     Words hex = {7308, 73, 253, 9, 1, 1, 2, 4, 3, 5, 6, 8, 7};
     for (int k = 0; k < 12; k++)
         hex.push_back(0);
@@ -3135,5 +3141,235 @@ TEST(NASOP2Read, GridsKeepTheirKindSystemAndConstraints)
         vis_ConnectNodeAssoc(c, 7, 3, ix, ps);
         EXPECT_EQ(std::vector<int>(ps, ps + 3), (std::vector<int>{123, 0, 0}));
     }
+}
+
+// CORD2R id: a rectangular system at the origin whose first axis is the
+// basic y axis and whose third is the basic z axis; the tensor (1, 2, 3,
+// 4, 0, 0) given in it is (2, 1, 3, -4, 0, 0) in the basic system
+Words quarterTurnSystem(int id)
+{
+    Writer w;
+    w.ws = 4;
+    Words cord = {2101, 21, 8, (uint64_t)id, 1, 2, 0};
+    for (double d : {0, 0, 0, 0, 0, 1, 0, 1, 0})
+        cord.push_back(w.real(d));
+    return cord;
+}
+
+// A family-7 layered shell table: the tensor and the von Mises stress of
+// each node (eight words a node after three head words), none at the
+// centre, so the dataset lies at the element nodes; an entry whose word 1
+// names a system has its tensors turned out of it.
+TEST(NASOP2Read, LayeredShellStressesAtTheirNodes)
+{
+    for (int cid : {0, 7})
+    {
+        SCOPED_TRACE(cid);
+        Writer w = quadModel({}, "NX10.1  ", {quarterTurnSystem(7)});
+        auto R = [&](double d) { return w.real(d); };
+        Words data;
+        for (int e : {2, 1})
+        {
+            data.insert(data.end(), {(uint64_t)(10 * e + 1), (uint64_t)cid, 1});
+            for (int k = 1; k <= 4; k++)
+            {
+                data.push_back((uint64_t)k); // the grid
+                for (double v : {1, 2, 3, 4, 0, 0})
+                    data.push_back(R(v * (10 * e + k)));
+                data.push_back(R(100 * e + k));
+            }
+        }
+        w.table("OES1X1  ", {elemIdent(5, 300, 35), data});
+        Table t;
+        ASSERT_TRUE(t.open(writeFile(w.b, "read_layered_300")));
+        std::vector<float> s = t.read("S.EL:1:1"), vm = t.read("S.[VONMISES].EL:1:1");
+        // per element both fibres of its four nodes, the fibres alike
+        ASSERT_EQ(s.size(), 2u * 2 * 4 * 6);
+        ASSERT_EQ(vm.size(), 2u * 2 * 4);
+        std::vector<float> want, wantvm;
+        for (int id : t.ints("EID.E"))
+            for (int fibre = 1; fibre <= 2; fibre++)
+                for (int k = 1; k <= 4; k++)
+                {
+                    const float f = (float)(10 * id + k);
+                    if (cid)
+                        want.insert(want.end(), {2 * f, f, 3 * f, -4 * f, 0, 0});
+                    else
+                        want.insert(want.end(), {f, 2 * f, 3 * f, 4 * f, 0, 0});
+                    wantvm.push_back(100.0f * id + k);
+                }
+        ASSERT_EQ(s.size(), want.size());
+        for (size_t k = 0; k < s.size(); k++)
+            EXPECT_NEAR(s[k], want[k], 1e-4f * std::fabs(want[k]) + 1e-4f) << k;
+        EXPECT_EQ(vm, wantvm);
+    }
+}
+
+// A SORT2 table of a hyperelastic quadrilateral's element-node output: the
+// entries marked GRID in word 2 give the plane stresses of each node, one
+// step an entry; an entry without the mark gives nothing (the prefill).
+TEST(NASOP2Read, HyperelasticNodeOutputOfASort2Table)
+{
+    Writer w = quadModel();
+    auto R = [&](double x) { return w.real(x); };
+    uint64_t grid = 0, cen = 0;
+    std::memcpy(&grid, "GRID", 4);
+    std::memcpy(&cen, "CEN/", 4);
+    std::vector<Words> recs;
+    for (int el : {1, 2})
+    {
+        Words id = elemIdent(2005, 139, 31);
+        id[0] = 61;
+        id[4] = (uint64_t)(10 * el + 1);
+        recs.push_back(id);
+        Words data;
+        for (int step = 1; step <= 2; step++)
+        {
+            // step 2 of element 2 carries no node output
+            data.insert(data.end(), {R(0.1 * step), 0, el == 2 && step == 2 ? cen : grid});
+            for (int k = 1; k <= 4; k++)
+            {
+                const double b = 1000 * el + 100 * step + 10 * k;
+                for (double v : {b + 1, b + 2, b + 3, 0.0, 0.0, 0.0, 0.0})
+                    data.push_back(R(v));
+            }
+        }
+        recs.push_back(data);
+    }
+    w.table("OES2    ", recs);
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_hyperelastic_139")));
+    std::vector<float> v = t.read("HIST.S.EL:1");
+    // 6 components at 2 fibres of 4 nodes of 2 elements over 2 steps
+    ASSERT_EQ(v.size(), 6u * 2 * 4 * 2 * 2);
+    const std::vector<int> ids = t.ints(attribute(t, t.find("HIST.S.EL:1"), "Link.Index"));
+    ASSERT_EQ(ids.size(), 2u);
+    for (size_t e = 0; e < 2; e++)
+    {
+        const int el = t.ints("EID.E")[(size_t)ids[e] - 1];
+        for (int step = 1; step <= 2; step++)
+            for (int fibre = 0; fibre < 2; fibre++)
+                for (int k = 1; k <= 4; k++)
+                {
+                    const size_t at = e * 96 + (size_t)(step - 1) * 48 + (size_t)fibre * 24 +
+                                      (size_t)(k - 1) * 6;
+                    SCOPED_TRACE(std::to_string(el) + " " + std::to_string(step) + " " +
+                                 std::to_string(k));
+                    std::vector<float> got(v.begin() + (long)at, v.begin() + (long)at + 6);
+                    const float b = 1000.0f * el + 100.0f * step + 10.0f * k;
+                    if (el == 2 && step == 2)
+                        EXPECT_EQ(got, (std::vector<float>{0, 0, 0, 0, 0, 0}));
+                    else
+                        EXPECT_EQ(got, (std::vector<float>{b + 1, b + 2, 0, b + 3, 0, 0}));
+                }
+    }
+}
+
+// A bar with intermediate stations: the safety factors at its two nodes
+// come from the entries of stations 0 (end A) and 1 (end B), whatever lies
+// between them.
+TEST(NASOP2Read, BarStationsGiveTheirEnds)
+{
+    auto R = [](double d) {
+        Writer w;
+        w.ws = 4;
+        return w.real(d);
+    };
+    Words bar = {2408, 24, 180, 3, 5, 1, 2, R(0), R(1), R(0), 1, 0, 0,
+                 R(0), R(0), R(0), R(0), R(0), R(0)};
+    Writer w = quadModel({bar});
+    Words data;
+    // station, four point stresses, axial, max, min, margin of safety
+    for (double station : {0.0, 0.5, 1.0})
+    {
+        data.insert(data.end(), {31, R(station)});
+        for (int k = 2; k <= 8; k++)
+            data.push_back(R(10 * k + station));
+        data.push_back(R(station == 0.0 ? 0.25 : station == 1.0 ? 0.75 : 9));
+    }
+    w.table("OES1X1  ", {elemIdent(5, 100, 10), data});
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_bar_stations")));
+    const int b = t.elem(3);
+    ASSERT_EQ(b, 3); // last in model order, after the two shells
+    std::vector<float> tens = t.read("SAFE_FACT.[TENS].EL:1:1");
+    std::vector<float> comp = t.read("SAFE_FACT.[COMP].EL:1:1");
+    ASSERT_EQ(tens.size(), 4u + 4 + 2);
+    ASSERT_EQ(comp.size(), tens.size());
+    EXPECT_EQ(std::vector<float>(tens.end() - 2, tens.end()), (std::vector<float>{1.25f, 1.75f}));
+    EXPECT_EQ(std::vector<float>(comp.end() - 2, comp.end()), (std::vector<float>{1.25f, 1.75f}));
+}
+
+// A nonlinear hexahedron of the long layout names the system of its values
+// in word 1: its stresses and strains are turned out of it; word 1 of 0
+// leaves them as written. The equivalent plastic and creep strains sit two
+// words on as well.
+TEST(NASOP2Read, NonlinearSolidInTheSystemItNames)
+{
+    for (int cid : {0, 7})
+    {
+        SCOPED_TRACE(cid);
+        Writer w = hexModel("NX10.1  ", {quarterTurnSystem(7)});
+        auto R = [&](double d) { return w.real(d); };
+        // 2 head words, then 16 words at each of 9 locations from word 4
+        Words data(148, R(0));
+        data[0] = 91;
+        data[1] = (uint64_t)cid;
+        const double stress[6] = {1, 2, 3, 4, 0, 0};
+        for (int k = 0; k < 6; k++)
+        {
+            data[(size_t)(5 + k)] = R(stress[k]);
+            data[(size_t)(14 + k)] = R(stress[k] / 1000);
+        }
+        data[12] = R(0.02);  // plastic
+        data[13] = R(0.001); // creep
+        w.table("OESNLXR ", {elemIdent(5, 93, 148), data});
+        Table t;
+        ASSERT_TRUE(t.open(writeFile(w.b, "read_nonlinear_93")));
+        std::vector<float> s = t.read("S.[NONLIN].E:1:1"), e = t.read("E.[NONLIN].E:1:1");
+        ASSERT_EQ(s.size(), 6u);
+        ASSERT_EQ(e.size(), 6u);
+        const std::vector<float> want =
+            cid ? std::vector<float>{2, 1, 3, -4, 0, 0} : std::vector<float>{1, 2, 3, 4, 0, 0};
+        for (int k = 0; k < 6; k++)
+        {
+            EXPECT_NEAR(s[(size_t)k], want[(size_t)k], 1e-5) << k;
+            EXPECT_NEAR(e[(size_t)k], want[(size_t)k] / 1000, 1e-8) << k;
+        }
+        EXPECT_EQ(t.read("E.[EQUIV,PLAST].E:1:1"), (std::vector<float>{0.02f}));
+        EXPECT_EQ(t.read("E.[EQUIV,CREEP].E:1:1"), (std::vector<float>{0.001f}));
+    }
+}
+
+// The forces of a weld whose end A joins two grids and end B one: both
+// grids of end A take the bar end A resultants, the grid of end B those
+// of end B.
+TEST(NASOP2Read, WeldForcesAtTheGridsOfEachEnd)
+{
+    Writer w;
+    w.ws = 4;
+    w.label("2019.1  ");
+    Words grid = {4501, 45, 1};
+    for (int id = 10; id <= 12; id++)
+        grid.insert(grid.end(), {(uint64_t)id, 0, w.real(id), w.real(0), w.real(0), 0, 0, 0});
+    w.table("GEOM1   ", {grid});
+    // CWELD 42, form 0: grids 10 and 11 of end A, 12 of end B
+    Words weld = {5501, 55, 559, 42, 3, 0, 0, 0, 0, 21, 0, 10, 11, 0, 0, 0, 0, 0, 0,
+                  12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    w.table("GEOM2   ", {weld});
+    // bending moments of end A and B, shears, axial force, torque
+    Words data = {421};
+    for (int k = 1; k <= 8; k++)
+        data.push_back(w.real(10 * k));
+    w.table("OEF1X   ", {elemIdent(4, 117, 9), data});
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_weld_forces")));
+    std::vector<float> f = t.read("SFM.EL:1:1");
+    const std::vector<float> a = {70, -20, -10, 80, 50, 60, 0, 0},
+                             b = {70, -40, -30, 80, 50, 60, 0, 0};
+    std::vector<float> want(a);
+    want.insert(want.end(), a.begin(), a.end());
+    want.insert(want.end(), b.begin(), b.end());
+    EXPECT_EQ(f, want);
 }
 } // namespace test_vdm_nasop2read

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -169,8 +170,10 @@ TEST(NASOP2ReadX, StressEntriesByElementType)
         bool ok = vdm_NASLibStressItem(&x, c.e->view(c.etype), a, v.data());
         EXPECT_EQ(ok, !c.want.empty());
         if (ok)
+        {
             for (int k = 0; k < c.ncomp; k++)
                 EXPECT_FLOAT_EQ(v[(size_t)k], c.want[(size_t)k]) << k;
+        }
     }
 }
 
@@ -307,5 +310,233 @@ TEST(NASOP2ReadX, ItemCodesOfRandomFunctions)
     EXPECT_EQ(loc, 2);
     EXPECT_EQ(layer, 2);
     EXPECT_FALSE(vdm_NASLibDecodeStressItem(2, 33, 30, &layer, &loc, &comp));
+}
+
+// Entries whose values lie at the element's nodes only (layered shells,
+// element-node output marked GRID, hyperelastic and nonlinear continuum
+// elements), bars with stations and nonlinear solids: what one location
+// takes of one entry of a family-7 file.
+TEST(NASOP2ReadX, NodeOutputStationsAndNonlinearSolids)
+{
+    vdm_NASOP2Xform x; // no mesh: nothing is rotated
+    x.family = 7;
+    auto counting = [](int len) {
+        Entry e(len);
+        for (int k = 1; k < len; k++)
+            e.real(k, (float)k);
+        return e;
+    };
+    // the text GRID in word 2, as either byte order reads it
+    auto marked = [&](int len, const char* text) {
+        Entry e = counting(len);
+        int g;
+        std::memcpy(&g, text, 4);
+        e.integer(2, g);
+        return e;
+    };
+    // layered shell: word 1 no system, word 2 set
+    Entry layered = counting(35);
+    layered.integer(1, 0);
+    layered.integer(2, 1);
+    Entry unlayered = layered;
+    unlayered.integer(2, 0);
+    const Entry grid7 = marked(3 + 7 * 4, "GRID"), dirg7 = marked(3 + 7 * 4, "DIRG"),
+                grid20 = marked(3 + 20 * 8, "GRID"), grid15 = marked(3 + 15 * 8, "GRID"),
+                grid11 = marked(3 + 11 * 4, "GRID"), cen7 = marked(3 + 7 * 4, "CEN/");
+    // bar with stations: station, four point stresses, axial, max, min, margin
+    auto station = [](float s) {
+        Entry e(10);
+        e.real(1, s);
+        for (int k = 2; k < 10; k++)
+            e.real(k, 10.0f * k);
+        return e;
+    };
+    const Entry endA = station(0.0f), middle = station(0.5f), endB = station(1.0f);
+    Entry complexEnd(15); // first halves at words 2-6, second at 9-13
+    complexEnd.real(1, 0.0f);
+    for (int k = 2; k < 15; k++)
+        complexEnd.real(k, (float)k);
+    // nonlinear solids: 16 words a location from word 2; the long layout
+    // two words later, with its system in word 1 (none here)
+    const Entry tetra = counting(2 + 16 * 5);
+    Entry tetraLong = counting(84);
+    tetraLong.integer(1, 0);
+    struct Case
+    {
+        const char* what;
+        const Entry* e;
+        int etype, section, location, slot, ncomp, part, plane;
+        std::vector<float> want; // empty: no values
+    };
+    const Case cases[] = {
+        {"layered shell node 1", &layered, 300, 1, 1, 1, 6, 0, 13, {4, 5, 6, 7, 8, 9}},
+        {"layered shell node 2, second fibre alike", &layered, 312, 2, 2, 1, 6, 0, 13,
+         {12, 13, 14, 15, 16, 17}},
+        {"layered shell von Mises at node 2", &layered, 301, 1, 2, 4, 1, 0, 13, {18}},
+        {"layered shell centre", &layered, 300, 1, 0, 1, 6, 0, 13, {}},
+        {"layered shell of word 2 zero", &unlayered, 337, 1, 1, 1, 6, 0, 13, {}},
+        {"layered shell second half", &layered, 328, 1, 2, 1, 6, 3, 13,
+         {24, 25, 26, 27, 28, 29}},
+        {"node output of a quad node 2", &grid7, 139, 1, 2, 1, 6, 0, 13, {10, 11, 0, 12, 0, 0}},
+        {"node output in the other byte order", &dirg7, 162, 1, 1, 1, 6, 0, 13,
+         {3, 4, 0, 5, 0, 0}},
+        {"node output not marked GRID", &cen7, 139, 1, 1, 1, 6, 0, 13, {}},
+        {"node output at the centre", &grid7, 139, 1, 0, 1, 6, 0, 13, {}},
+        {"plane node output, shear in xz", &grid7, 250, 1, 1, 1, 6, 0, 13, {3, 4, 0, 0, 0, 5}},
+        {"plane node output, shear in xy", &grid7, 250, 1, 1, 1, 6, 0, 21, {3, 4, 0, 5, 0, 0}},
+        {"solid node output node 2", &grid20, 140, 1, 2, 1, 6, 0, 13,
+         {23, 30, 36, 24, 31, 37}},
+        {"hyperelastic stress node 2", &grid15, 201, 1, 2, 1, 6, 0, 13,
+         {18, 19, 20, 21, 22, 23}},
+        {"hyperelastic strain node 1", &grid15, 257, 1, 1, 10, 6, 0, 13,
+         {11, 12, 13, 14, 15, 16}},
+        {"nonlinear plane node 2, shear in xz", &grid11, 261, 1, 2, 1, 6, 0, 13,
+         {14, 15, 16, 0, 0, 17}},
+        {"nonlinear continuum node 1 strain, shear in xy", &grid11, 291, 1, 1, 10, 6, 0, 13,
+         {9, 10, 11, 12, 0, 0}},
+        {"bar station 0 at end A, point 2", &endA, 100, 2, 1, 1, 6, 0, 13,
+         {30 + 60, 0, 0, 0, 0, 0}},
+        {"bar station 1 at end B, point 4", &endB, 100, 4, 2, 1, 6, 0, 13,
+         {50 + 60, 0, 0, 0, 0, 0}},
+        {"bar station 0 asked at end B", &endA, 100, 1, 2, 1, 6, 0, 13, {}},
+        {"bar station between the ends", &middle, 100, 1, 1, 1, 6, 0, 13, {}},
+        {"bar axial section", &endA, 100, 0, 1, 1, 6, 0, 13, {}},
+        {"bar second half", &complexEnd, 100, 1, 1, 1, 6, 3, 13, {9 + 13, 0, 0, 0, 0, 0}},
+        {"bar safety in tension", &endB, 100, 1, 2, 2, 1, 0, 13, {91}},
+        {"bar safety between the ends", &middle, 100, 1, 2, 3, 1, 0, 13, {}},
+        {"nonlinear tetra stresses", &tetra, 85, 1, 0, 1, 6, 0, 13, {3, 4, 5, 6, 7, 8}},
+        {"nonlinear tetra strains", &tetra, 85, 1, 0, 10, 6, 0, 13, {12, 13, 14, 15, 16, 17}},
+        {"nonlinear tetra plastic strain", &tetra, 85, 1, 0, 8, 1, 0, 13, {10}},
+        {"nonlinear tetra creep strain", &tetra, 85, 1, 0, 9, 1, 0, 13, {11}},
+        {"nonlinear tetra long layout", &tetraLong, 85, 1, 0, 1, 6, 0, 13, {5, 6, 7, 8, 9, 10}},
+        {"nonlinear tetra long plastic strain", &tetraLong, 85, 1, 0, 8, 1, 0, 13, {12}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        vdm_NASOP2ItemAsk a;
+        a.elem = 1;
+        a.section = c.section;
+        a.location = c.location;
+        a.slot = c.slot;
+        a.ncomp = c.ncomp;
+        a.part = c.part;
+        a.plane = c.plane;
+        std::vector<float> v((size_t)c.ncomp, -1.0f);
+        bool ok = vdm_NASLibStressItem(&x, c.e->view(c.etype), a, v.data());
+        EXPECT_EQ(ok, !c.want.empty());
+        if (ok)
+        {
+            for (int k = 0; k < c.ncomp; k++)
+                EXPECT_FLOAT_EQ(v[(size_t)k], c.want[(size_t)k]) << k;
+        }
+    }
+    // the magnitude of the sum of a point stress and the axial stress
+    Entry polar(15);
+    polar.real(1, 1.0f);
+    polar.real(2, 3), polar.real(9, 0);  // point stress 1: 3 at 0 degrees
+    polar.real(6, 4), polar.real(13, 90); // axial: 4 at 90 degrees
+    vdm_NASOP2ItemAsk a;
+    a.elem = 1;
+    a.section = 1;
+    a.location = 2;
+    a.part = 2;
+    std::vector<float> v(6, -1.0f);
+    ASSERT_TRUE(vdm_NASLibStressItem(&x, polar.view(100), a, v.data()));
+    EXPECT_NEAR(v[0], 5.0f, 1e-5);
+    a.part = 4;
+    ASSERT_TRUE(vdm_NASLibStressItem(&x, polar.view(100), a, v.data()));
+    EXPECT_NEAR(v[0], std::atan2(4.0, 3.0) * 180 / M_PI, 1e-4);
+}
+
+// The resultants of bends, bars with stations, the family-7 beam types 347
+// and 348 and welds, and a composite shell's stress entry, which holds the
+// ply its word 1 names.
+TEST(NASOP2ReadX, ForcesOfBendsStationsBeamsAndWelds)
+{
+    vdm_NASOP2Xform x;
+    x.family = 7;
+    auto counting = [](int len, float first = 0.0f) {
+        Entry e(len);
+        for (int k = 1; k < len; k++)
+            e.real(k, (float)k);
+        if (first != 0.0f)
+            e.real(1, first);
+        return e;
+    };
+    const Entry bend = counting(27), beam = counting(25), bar = counting(9);
+    Entry endA = counting(9), endB = counting(9), middle = counting(9);
+    endA.real(1, 0.0f), endB.real(1, 1.0f), middle.real(1, 0.5f);
+    struct Case
+    {
+        const char* what;
+        const Entry* e;
+        int etype, location, part;
+        std::vector<float> want; // empty: no values
+    };
+    const Case cases[] = {
+        {"bend end A", &bend, 69, 1, 0, {6, 2, 3, 7, 4, 5, 0, 0}},
+        {"bend end B", &bend, 69, 2, 0, {13, 9, 10, 14, 11, 12, 0, 0}},
+        {"bend end B, first complex half", &bend, 69, 2, 1, {19, 15, 16, 20, 17, 18, 0, 0}},
+        {"bend end A, second complex half", &bend, 69, 1, 3, {12, 8, 9, 13, 10, 11, 0, 0}},
+        {"bend end B, second complex half", &bend, 69, 2, 3, {25, 21, 22, 26, 23, 24, 0, 0}},
+        {"beam of family 7, location 1", &beam, 347, 1, 0, {14, -11, -10, 15, 12, 13, 16, 0}},
+        {"beam of family 7, location 2", &beam, 348, 2, 0, {22, -19, -18, 23, 20, 21, 24, 0}},
+        {"station 0 at end A", &endA, 100, 1, 0, {6, -3, -2, 7, 4, 5, 0, 0}},
+        {"station 0 as the only location", &endA, 100, 0, 0, {6, -3, -2, 7, 4, 5, 0, 0}},
+        {"station 1 at end B", &endB, 100, 2, 0, {6, -3, -2, 7, 4, 5, 0, 0}},
+        {"station 0 asked at end B", &endA, 100, 2, 0, {}},
+        {"station between the ends", &middle, 100, 1, 0, {}},
+        {"weld without a mesh: node 2 is end B", &bar, 117, 2, 0, {7, -4, -3, 8, 5, 6, 0, 0}},
+        {"weld without a mesh: node 1 is end A", &bar, 200, 1, 0, {7, -2, -1, 8, 5, 6, 0, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        float v[8];
+        std::fill(v, v + 8, -99.0f);
+        bool ok = vdm_NASLibElemForce(&x, c.e->view(c.etype), c.location, c.part, v, 1);
+        EXPECT_EQ(ok, !c.want.empty());
+        if (ok)
+        {
+            for (int k = 0; k < 8; k++)
+                EXPECT_FLOAT_EQ(v[k], c.want[(size_t)k]) << k;
+        }
+    }
+
+    // a weld whose end A holds two grids: its second node is still end A
+    vis_Connect* mesh = vis_ConnectBegin();
+    vis_ConnectDef(mesh, 3, 1);
+    vis_ConnectSetTopology(mesh, 1, SYS_SHAPE_POINT, 3, 0, 0);
+    const int nodes[3] = {1, 2, 3};
+    vis_ConnectSetElemNode(mesh, 1, nodes);
+    int topo = 0;
+    vis_ElemPackTopology(SYS_SHAPE_POINT, 2, 0, 0, &topo);
+    vis_ConnectSetElemAssoc(mesh, 26, 1, topo);
+    vis_ElemPackTopology(SYS_SHAPE_POINT, 1, 0, 0, &topo);
+    vis_ConnectSetElemAssoc(mesh, 27, 1, topo);
+    vdm_NASOP2Xform xm;
+    xm.connect = mesh;
+    for (int loc = 1; loc <= 3; loc++)
+    {
+        float v[8];
+        ASSERT_TRUE(vdm_NASLibElemForce(&xm, bar.view(118), loc, 0, v, 1)) << loc;
+        EXPECT_FLOAT_EQ(v[1], loc <= 2 ? -2.0f : -4.0f) << loc;
+    }
+    vis_ConnectEnd(mesh);
+
+    // a composite shell: the tensor of the ply that word 1 names
+    Entry ply = counting(12);
+    ply.integer(1, 3);
+    vdm_NASOP2ItemAsk a;
+    a.elem = 1;
+    a.section = 3;
+    float t[6];
+    ASSERT_TRUE(vdm_NASLibStressItem(&x, ply.view(95), a, t));
+    const float want[6] = {2, 3, 0, 4, 6, 5};
+    for (int k = 0; k < 6; k++)
+        EXPECT_FLOAT_EQ(t[k], want[k]) << k;
+    a.section = 2;
+    EXPECT_FALSE(vdm_NASLibStressItem(&x, ply.view(95), a, t));
 }
 } // namespace test_vdm_nasop2readx

@@ -1547,6 +1547,30 @@ TEST(NASOP2Res, HeatFluxBeforeElementForces)
     }
 }
 
+// The total heat flux of boundary faces is looked for in every state of a
+// heat-flux table, not only in those before the first element type's
+// third state.
+TEST(NASOP2Res, HeatFluxOfFacesInALaterState)
+{
+    std::vector<EIdent> subs;
+    for (int sub = 1; sub <= 4; sub++)
+    {
+        EIdent h;
+        h.table = 4;
+        h.subcase = sub;
+        h.type = sub < 4 ? 33 : 108;
+        subs.push_back(h);
+    }
+    Writer w = model(4, "MSC     ", 3);
+    eblock(w, "HOEF1   ", subs, 2);
+    Lib lib;
+    vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_hoeflate").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+    std::map<std::string, Dataset> ds = datasets(lib.get());
+    EXPECT_EQ(ds.count("HEAT_FLUX.E:1:1"), 1u);
+    EXPECT_EQ(ds.count("HEAT_FLUX.[TOT].E:4:1"), 1u);
+}
+
 // Cyclic symmetry harmonics qualify grid and element results of newer
 // files: the harmonic as text, the cosine or sine part as a qualifier.
 TEST(NASOP2Res, CyclicHarmonics)

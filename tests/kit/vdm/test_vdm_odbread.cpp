@@ -825,3 +825,117 @@ TEST_F(VdmOdbRead, RootConnectorNodeValuesFindTheirInstanceNodes)
     EXPECT_EQ(std::vector<float>(v.end() - 2, v.end()), (std::vector<float>{30, 10}));
 }
 } // namespace test_vdm_odbread
+
+namespace test_vdm_odbread
+{
+// With centroid values preferred, integration-point values (reduced to the
+// centroid by the database) are read only when some element has no
+// centroid value of its own; then they are read for every element.
+TEST_F(VdmOdbRead, IntegrationPointsAreReadOnlyWhereACentroidValueIsMissing)
+{
+    struct Case
+    {
+        std::vector<int> centroidLabels;
+        std::vector<float> centroidValues;
+        std::vector<float> expect;
+    };
+    const Case cases[] = {
+        {{1, 2}, {5, 6}, {5, 6}}, // every element has its centroid value
+        {{1}, {5}, {9, 8}},       // element 2 needs its points
+    };
+    for (const Case& c : cases)
+    {
+        Double d;
+        FakeDatabase& db = plates(d, "ipneed.odb");
+        BulkBlock cen = perElement(4, c.centroidLabels, c.centroidValues, 1);
+        BulkBlock ip = perElement(3, {1, 1, 2, 2}, {1, 2, 3, 4}, 1);
+        ip.numberOfElements = 2;
+        ip.integrationPoints = {1, 2, 1, 2};
+        FakeStep st = oneFrame({out("UVARM1", 2, {cen, ip})});
+        st.frames[0].subsets[{"UVARM1", 4}] = {perElement(4, {1, 2}, {9, 8}, 1)};
+        db.m_steps = {st};
+        vdm_ABALib* lib = openLib("ipneed.odb", kPreferCentroid, 1);
+        odbtest::Closer closer{lib};
+        ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+        const std::vector<std::string> e = starting(lib, "UNKNOWN.[UVARM1].E:");
+        ASSERT_EQ(e.size(), 1u) << ::testing::PrintToString(names(lib));
+        EXPECT_EQ(whole(lib, e[0]), c.expect) << c.centroidLabels.size();
+    }
+}
+
+// The local axes of element-nodal rows go to the node each row names, as
+// the values do, whatever order the rows come in.
+TEST_F(VdmOdbRead, RotationAnglesAtElementNodesFollowTheRowsNodes)
+{
+    Double d;
+    FakeDatabase& db = plates(d, "rotel.odb");
+    BulkBlock en;
+    en.position = 2;
+    en.instanceName = "I1";
+    en.elementLabels = {1, 1, 1, 1};
+    en.nodeLabels = {4, 5, 2, 1}; // element 1's nodes are 1, 2, 5, 4
+    en.length = 4;
+    en.numberOfElements = 1;
+    en.width = 6;
+    en.values.assign(24, 1);
+    en.localCsysWidth = 4;
+    // about z by 40, 50, 20 and 10 degrees: ten times the node label
+    for (int label : en.nodeLabels)
+    {
+        const double half = 10.0 * label * M_PI / 360.0;
+        en.localCsys.insert(en.localCsys.end(), {0, 0, std::sin(half), std::cos(half)});
+    }
+    FakeStep st = oneFrame({out("S", 5, {en})});
+    st.frames[0].subsets[{"S", 2}] = {en};
+    db.m_steps = {st};
+    vdm_ABALib* lib = openLib("rotel.odb", 0, 1);
+    odbtest::Closer closer{lib};
+    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    const std::vector<std::string> r = starting(lib, "ROT_ANG.EL");
+    ASSERT_EQ(r.size(), 1u) << ::testing::PrintToString(names(lib));
+    const std::vector<float> v = whole(lib, r[0]);
+    ASSERT_GE(v.size(), 12u);
+    const float expect[4] = {10, 20, 50, 40};
+    for (int k = 0; k < 4; k++)
+    {
+        EXPECT_NEAR(v[(size_t)(3 * k)], 0, 1e-4) << k;
+        EXPECT_NEAR(v[(size_t)(3 * k + 1)], 0, 1e-4) << k;
+        EXPECT_NEAR(v[(size_t)(3 * k + 2)], expect[k], 1e-3) << k;
+    }
+}
+} // namespace test_vdm_odbread
+
+namespace test_vdm_odbread
+{
+// PARAMETER.INT.T value 11 says that some frame of the database was
+// nonlinear; a later step of single increments does not take it back.
+TEST_F(VdmOdbRead, NonlinearFramesStayMarkedAcrossLaterSteps)
+{
+    struct Case
+    {
+        int firstIncrement;
+        bool firstNlgeom;
+        int expect;
+    };
+    const Case cases[] = {{3, false, 1}, {1, true, 1}, {1, false, 0}};
+    for (const Case& c : cases)
+    {
+        Double d;
+        FakeDatabase& db = plates(d, "nl.odb");
+        FakeStep load = oneFrame({out("U", 3, {nodal("I1", {1, 2, 3, 4, 5, 6}, 3)})});
+        load.frames[0].info.incrementNumber = c.firstIncrement;
+        load.info.nlgeom = c.firstNlgeom;
+        FakeStep modes = oneFrame({out("U", 3, {nodal("I1", {1, 2, 3, 4, 5, 6}, 3)})});
+        modes.info.name = "Modes";
+        db.m_steps = {load, modes};
+        vdm_ABALib* lib = openLib("nl.odb", 0, 1);
+        odbtest::Closer closer{lib};
+        ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+        const int ip = index(lib, "PARAMETER.INT.T");
+        ASSERT_GE(ip, 0);
+        std::vector<int> par((size_t)length(lib, ip), -5);
+        vdm_ABALibReadDataset(lib, ip, par.data());
+        EXPECT_EQ(par[11], c.expect) << c.firstIncrement << " " << c.firstNlgeom;
+    }
+}
+} // namespace test_vdm_odbread

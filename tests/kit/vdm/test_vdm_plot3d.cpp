@@ -340,7 +340,9 @@ TEST(VdmPLOT3D, FilesConvertedFromCGNSHoldTheCGNSValues)
         ASSERT_EQ(r.open(base + c.name + ".xyz"), 0);
         EXPECT_EQ(r.lib->io.s.kind, c.kind);
         if (c.kind != VDM_PLOT3D_TEXT)
+        {
             EXPECT_EQ(r.lib->single, c.single ? 1 : 0);
+        }
         EXPECT_EQ(r.lib->numblock, e.blocks);
         int points = 0, cells = 0;
         for (int b = 0; b < e.blocks; b++)
@@ -463,7 +465,9 @@ TEST(VdmPLOT3D, CoordinatesAndBlankingWithoutTheMesh)
                 got.push_back(v);
         EXPECT_EQ(got, want);
         if (c.iblank)
+        {
             EXPECT_EQ(r.read<int>("IBLANK.N"), wantBlank);
+        }
         vis_ConnectNumber(r.lib->own, SYS_NODE, &built);
         EXPECT_EQ(built, 0);
         vis_Connect* m = r.mesh();

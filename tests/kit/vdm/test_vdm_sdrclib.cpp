@@ -5,6 +5,7 @@
 #include "vdm_sdrclib_impl.h"
 
 #include "corvex_test_env.h"
+#include "dataset_bounds.h"
 #include "vdm_attribute.h"
 #include "vdm_dataset.h"
 #include "vdm_library.h"
@@ -863,6 +864,62 @@ TEST(SDRCLib, LoadAndRestraintSets)
     int ntags = 0;
     vis_RCaseSPCTag((vis_RCase*)v, 1, &ntags, tags);
     EXPECT_EQ(ntags, 6);
+}
+
+// Dataset names carry no negative number: a load set, restraint set or group
+// with one was declared under a name read back as number 0, and its datasets
+// were filled with the records of set 0, past a buffer sized for its own.
+TEST(SDRCLib, NegativeSetAndGroupNumbersAreNotDeclared)
+{
+    Unv u = cube();
+    u.open(790).ints({0, 1}).line("LOADS");
+    u.line("         2         0 1 0 0 0 0 0").reals({5, 0, 0}).reals({0, 0, 0}).line("");
+    u.close();
+    u.open(790).ints({-4, 1}).line("NEGATIVE LOADS");
+    for (int node : {3, 4, 5})
+    {
+        char t[64];
+        snprintf(t, sizeof t, "%10d         0 1 0 0 0 0 0", node);
+        u.line(t).reals({1, 0, 0}).reals({0, 0, 0}).line("");
+    }
+    u.close();
+    u.open(791).ints({-3, 1}).line("NEGATIVE FIXED");
+    u.line("         1         0 0 0 0 0 0 0 0 1 0").reals({0, 0, 0}).reals({0, 0, 0}).line("");
+    u.close();
+    u.open(2467).ints({-2, 0, 0, 0, 0, 0, 0, 2}).line("NEGATIVE");
+    u.ints({7, 4, 0, 0, 7, 5, 0, 0});
+    u.close();
+    u.open(2467).ints({0, 0, 0, 0, 0, 0, 0, 1}).line("SIDE");
+    u.ints({7, 1, 0, 0});
+    u.close();
+    Lib lib;
+    ASSERT_EQ(lib.openText(u.s), 0) << (g_errors.empty() ? "" : g_errors.back());
+    for (const std::string& name : lib.names())
+        EXPECT_EQ(name.find(":-"), std::string::npos) << name;
+    void* v = nullptr;
+    vsy_HashTableLookup(lib.p->st->lcase, -4, &v);
+    EXPECT_EQ(v, nullptr);
+    vsy_HashTableLookup(lib.p->st->rcase, -3, &v);
+    EXPECT_EQ(v, nullptr);
+    vsy_HashTableLookup(lib.p->st->nodegroups, -2, &v);
+    EXPECT_EQ(v, nullptr);
+    // set 0 and group 0 keep what they hold
+    vsy_HashTableLookup(lib.p->st->lcase, 0, &v);
+    ASSERT_NE(v, nullptr);
+    double f[3] = {0, 0, 0};
+    vis_LCaseConcdv((vis_LCase*)v, 2, 1, f);
+    EXPECT_DOUBLE_EQ(f[0], 5.0);
+    v = nullptr;
+    vsy_HashTableLookup(lib.p->st->nodegroups, 0, &v);
+    ASSERT_NE(v, nullptr);
+    int num = 0;
+    vis_IdTranInq((vis_IdTran*)v, &num);
+    EXPECT_EQ(num, 1);
+    // every dataset declared reads within its own size
+    EXPECT_EQ(kittest::DatasetsWrittenPastTheirSize(lib.p->frame.library, lib.p->frame.numdataset,
+                                                   [&](int i, void* buf)
+                                                   { vdm_SDRCLibReadDataset(lib.p, i, buf); }),
+              std::vector<std::string>());
 }
 
 TEST(SDRCLib, FacePressureGoesToTheKitFace)

@@ -1355,6 +1355,37 @@ TEST(KitABAFwt, ShellEdgeHeatLoadsAsNodalFluxesAndFilms)
         << deck;
 }
 
+// A second load case of the step without shell edge loads writes its own
+// loads only, not a comment line of the first case's kind.
+TEST(KitABAFwt, CaseWithoutShellEdgeLoadsHasNoCommentOfThem)
+{
+    corvex_test::TempFolder tmp("abafwt");
+    Fixture f;
+    Cube(f, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 1);
+    f.Elem(3, 2, {1, 2, 3, 4}, 2, 4, 1);
+    vis_EPropSetValued(f.Prop(4, 2), 7, 0.5);
+    f.HeatTransfer();
+    const double two[2] = {2, 2}, film[4] = {10, 300, 10, 300}, heat[1] = {5};
+    vis_LCase* first = f.Load(1);
+    vis_LCaseSetDistdv(first, 2, 1, 1, 5, two);
+    vis_LCaseSetDistdv(first, 2, 1, 3, 6, film);
+    vis_LCase* second = f.Load(2);
+    vis_LCaseSetConcdv(second, 4, 3, heat);
+    vis_SProp* sp = f.Step();
+    vis_SPropSetValuei(sp, 2, 2);
+    const int ids[2] = {1, 2};
+    vis_SPropSetValueiv(sp, 3, ids);
+    const std::string deck = ReadAll(f.Write(tmp));
+    EXPECT_NE(deck.find("*CFLUX, OP=NEW\n"
+                        "**         Distributed edge heat flux\n1,11, 1.\n2,11, 1.\n"
+                        "**         Heat source\n4,11, 5.\n"
+                        "*CFILM, OP=NEW\n"
+                        "**         Distributed edge heat convection\n"
+                        "3, .25, 10., 300.\n4, .25, 10., 300.\n*"),
+              std::string::npos)
+        << deck;
+}
+
 // A shell whose element carries its own nodal thicknesses declares them on
 // its section, which then holds 0, and the nodes list theirs.
 TEST(KitABAFwt, NodalThicknessesOfShells)

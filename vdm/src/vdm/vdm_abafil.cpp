@@ -1258,6 +1258,7 @@ void vdm_ABAFil_Publish(vdm_ABAFil* p)
         vdm_LibraryDefMCase(lib, p->mcases, p->hasmpc);
     int npairs = 0;
     vsy_HashTableCount(p->cpairs, &npairs);
+    /* the slave areas are declared over the model's nodes */
     for (int k = 1; k <= npairs; k++)
-        vdm_LibraryDefCPair(lib, p->cpairs, k, npairs);
+        vdm_LibraryDefCPair(lib, p->cpairs, k, p->numnode);
 }

@@ -433,6 +433,88 @@ int pointForm(const int* nodes, int have, int* shape, int* maxi, int* maxj, int*
 }
 } // namespace vdm_anselemtab_detail
 
+void vdm_ANSElemTopology(int number, const int* keyopt, int override, int* shape, int* maxi,
+                         int* maxj, int* maxk, int* nodes, int* flag)
+{
+    auto ko = [](const int* k, int i) { return k ? k[i] : 0; };
+    *shape = *maxi = *maxj = *maxk = *nodes = *flag = 0;
+    /* unnamed numbers read as no row at all */
+    const vdm_ANSElemEntry* e = vdm_ANSElemTable(number);
+    if (!e || !e->name || e->name[0] == 0 || strcmp(e->name, " ") == 0)
+        return;
+    if (override <= 0)
+    {
+        *shape = e->col[0];
+        *maxi = e->col[1];
+        *maxj = e->col[2];
+        *maxk = e->col[3];
+        *nodes = e->col[6];
+    }
+    else
+    {
+        static const int forms[10][3] = {{0, 1, 1}, {1, 2, 2}, {1, 3, 3}, {0, 1, 1}, {0, 1, 1},
+                                         {0, 1, 1}, {2, 2, 3}, {3, 2, 4}, {2, 3, 6}, {3, 3, 8}};
+        const int* f = override <= 9 ? forms[override] : forms[0];
+        *shape = f[0];
+        *maxi = f[1];
+        *nodes = f[2];
+    }
+    switch (number)
+    {
+    case 110:
+    case 136:
+        if (ko(keyopt, 2) == 1)
+            *maxi = 3, *nodes = 8;
+        break;
+    case 111:
+        if (ko(keyopt, 2) == 1)
+            *maxi = 3, *nodes = 20;
+        break;
+    case 139:
+        if (ko(keyopt, 2) == 1)
+            *maxi = 32, *nodes = 32;
+        break;
+    case 151:
+        *maxi = *nodes = ko(keyopt, 4) ? 2 : 3;
+        *flag = ko(keyopt, 5) == 0;
+        break;
+    case 152:
+        *maxi = ko(keyopt, 4) ? 2 : 3;
+        *nodes = ko(keyopt, 4) ? 4 : 8;
+        *flag = ko(keyopt, 5) == 0;
+        break;
+    case 153:
+        *maxi = *nodes = ko(keyopt, 4) ? 2 : 3;
+        break;
+    case 154:
+        *maxi = ko(keyopt, 4) ? 2 : 3;
+        *nodes = ko(keyopt, 4) ? 4 : 8;
+        break;
+    case 156:
+        if (ko(keyopt, 4) == 0)
+            *maxi = 3, *nodes = 3, *flag = 1;
+        else if (ko(keyopt, 4) == 1)
+            *maxi = 2, *nodes = 2, *flag = 1;
+        else if (ko(keyopt, 4) == 2)
+            *maxi = 3, *nodes = 3;
+        break;
+    case 183:
+    case 213:
+        if (ko(keyopt, 1) == 1)
+            *shape = 2, *maxi = 3, *nodes = 6;
+        break;
+    case 272:
+    case 273:
+        *shape = 7;
+        *maxj = 0;
+        *maxk = ko(keyopt, 2);
+        *nodes = (number == 272 ? 4 : 8) * ko(keyopt, 2);
+        break;
+    default:
+        break;
+    }
+}
+
 void vdm_ANSElemPlanMake(vdm_ANSElemPlan* plan, int routine, const int keyopt[12])
 {
     using namespace vdm_anselemtab_detail;
@@ -446,6 +528,16 @@ void vdm_ANSElemPlanMake(vdm_ANSElemPlan* plan, int routine, const int keyopt[12
         return;
     plan->cls = vdm_ANSElemClassOf(routine, plan->keyopt);
     int s = row->col[0], mi = row->col[1], mj = row->col[2], mk = row->col[3], n = row->col[6];
+    /* a form the type's key options widen (an infinite solid of KEYOPT(2) =
+       1, say) takes its nodes; narrower forms keep the row's, whose absent
+       nodes are squeezed out below, and with them the extra nodes records
+       carry behind their corners */
+    int ko[13] = {0};
+    memcpy(ko + 1, plan->keyopt, sizeof plan->keyopt);
+    int ws = 0, wi = 0, wj = 0, wk = 0, wn = 0, extra = 0;
+    vdm_ANSElemTopology(routine, ko, 0, &ws, &wi, &wj, &wk, &wn, &extra);
+    if (wn > n)
+        s = ws, mi = wi, mj = wj, mk = wk, n = wn;
     if (routine == 200)
     {
         int k1 = plan->keyopt[0];

@@ -71,6 +71,11 @@ typedef struct vdm_ANSElemPlan
 } vdm_ANSElemPlan;
 
 /* the plan of a routine under its key options (NULL: all 0) */
+/* shape, extents, node count and extra-node flag of a type as its key
+   options (keyopt[1..]) make it; vis_ANSElemTopology is this */
+void vdm_ANSElemTopology(int number, const int* keyopt, int override, int* shape, int* maxi,
+                         int* maxj, int* maxk, int* nodes, int* flag);
+
 void vdm_ANSElemPlanMake(vdm_ANSElemPlan* plan, int routine, const int keyopt[12]);
 
 /* vdm_ANSElemForm of one element by a plan */

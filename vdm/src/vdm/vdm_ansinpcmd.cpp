@@ -3,6 +3,7 @@
  * elements, systems, components, parameters, real constants) and the
  * building of the kit mesh from what it staged. */
 #include "vdm_ansinp.h"
+#include "vis_anselem.h"
 
 #include "vdm_anscard.h"
 #include "vdm_anselemtab.h"
@@ -839,7 +840,21 @@ void cmdE(vdm_ANSFil* p, bool en)
     int keyopt[12];
     for (int k = 0; k < 12; k++)
         keyopt[k] = it->second[(size_t)k + 1];
-    int need = row ? row->col[6] : 0;
+    /* the node count of the type's form under its key options and shape
+       key, one more where a surface element may carry an extra node */
+    int need = 0;
+    if (row)
+    {
+        int shape = 0, maxi = 0, maxj = 0, maxk = 0, extra = 0;
+        /* only target elements take their form from a shape key */
+        const int key = t + 1 == 169 || t + 1 == 170 ? s->shapekey : 0;
+        vis_ANSElemTopology(t + 1, it->second.data(), key, &shape, &maxi, &maxj, &maxk, &need,
+                            &extra);
+        /* as many as the form takes (Making an element keeps the row's form
+           where key options would narrow it) */
+        need = std::max(need, row->col[6]) + extra;
+    }
+    /* a beam's orientation node follows its own */
     if (row && vdm_ANSElemClassOf(t + 1, keyopt) == 4)
         need++;
     if (need <= 0)

@@ -1389,6 +1389,53 @@ void setMatValue(vdm_ANSFil* p, vis_MProp* mp, int type, const std::vector<doubl
         vis_MPropSetValueId(mp, type, newCurve(p, 1, (int)v.size(), t.data(), v.data()));
 }
 
+/* a material curve at temperature x: linear between its points, its end
+   values beyond them */
+double curveAt(const std::vector<double>& t, const std::vector<double>& v, double x)
+{
+    if (v.empty())
+        return 0.0;
+    const size_t n = std::min(t.size(), v.size());
+    if (n < 2 || x <= t[0])
+        return v[0];
+    for (size_t k = 1; k < n; k++)
+        if (x <= t[k])
+        {
+            const double span = t[k] - t[k - 1];
+            return span > 0.0 ? v[k - 1] + (v[k] - v[k - 1]) * (x - t[k - 1]) / span : v[k];
+        }
+    return v[n - 1];
+}
+
+/* the three components of a value: constant when every component is,
+   else one table of three curves over the temperatures any of them has */
+struct Curve
+{
+    std::vector<double> t, v;
+};
+void setMatTriple(vdm_ANSFil* p, vis_MProp* mp, int type, const Curve c[3])
+{
+    std::vector<double> temps;
+    for (int i = 0; i < 3; i++)
+        if (c[i].v.size() > 1)
+            temps.insert(temps.end(), c[i].t.begin(), c[i].t.end());
+    if (temps.empty())
+    {
+        double k[3];
+        for (int i = 0; i < 3; i++)
+            k[i] = c[i].v.empty() ? 0.0 : c[i].v[0];
+        vis_MPropSetValuedv(mp, type, k);
+        return;
+    }
+    std::sort(temps.begin(), temps.end());
+    temps.erase(std::unique(temps.begin(), temps.end()), temps.end());
+    std::vector<double> f(3 * temps.size());
+    for (size_t j = 0; j < temps.size(); j++)
+        for (int i = 0; i < 3; i++)
+            f[3 * j + (size_t)i] = curveAt(c[i].t, c[i].v, temps[j]);
+    vis_MPropSetValueId(mp, type, newCurve(p, 3, (int)temps.size(), temps.data(), f.data()));
+}
+
 bool buildMaterials(vdm_ANSFil* p)
 {
     vdm_ANSFilState* s = p->st;
@@ -1446,13 +1493,12 @@ bool buildMaterials(vdm_ANSFil* p)
             static const int kTypes[4] = {7, 9, 10, 25};
             for (int k = 0; k < 4; k++)
             {
-                double c[3] = {0, 0, 0};
+                Curve c[3];
                 for (int i = 0; i < 3; i++)
-                    if (curveOf(p, kTriples[k][i], mat, &t, &v))
-                        c[i] = v[0];
-                vis_MPropSetValuedv(mp, kTypes[k], c);
+                    curveOf(p, kTriples[k][i], mat, &c[i].t, &c[i].v);
+                setMatTriple(p, mp, kTypes[k], c);
             }
-            double pr[3] = {0, 0, 0};
+            Curve pr[3];
             static const char* const kPr[3] = {"PRXY", "PRYZ", "PRXZ"};
             static const char* const kNu[3] = {"NUXY", "NUYZ", "NUXZ"};
             static const char* const kEi[3][2] = {{"EX", "EY"}, {"EY", "EZ"}, {"EX", "EZ"}};
@@ -1463,22 +1509,33 @@ bool buildMaterials(vdm_ANSFil* p)
             {
                 if (!nu)
                 {
-                    if (curveOf(p, kPr[i], mat, &t, &v))
-                        pr[i] = v[0];
+                    curveOf(p, kPr[i], mat, &pr[i].t, &pr[i].v);
                     continue;
                 }
-                std::vector<double> ei, ej;
-                double a = 0, b = 0;
-                if (curveOf(p, kNu[i], mat, &t, &v))
+                /* the major ratio at each temperature of the minor one */
+                Curve n, ei, ej;
+                if (!curveOf(p, kNu[i], mat, &n.t, &n.v))
+                    continue;
+                curveOf(p, kEi[i][0], mat, &ei.t, &ei.v);
+                curveOf(p, kEi[i][1], mat, &ej.t, &ej.v);
+                std::vector<double> temps;
+                for (const Curve* c : {&n, &ei, &ej})
+                    if (c->v.size() > 1)
+                        temps.insert(temps.end(), c->t.begin(), c->t.end());
+                std::sort(temps.begin(), temps.end());
+                temps.erase(std::unique(temps.begin(), temps.end()), temps.end());
+                if (temps.empty())
+                    temps.assign(1, 0.0);
+                pr[i].t = temps;
+                pr[i].v.resize(temps.size());
+                for (size_t j = 0; j < temps.size(); j++)
                 {
-                    if (curveOf(p, kEi[i][0], mat, &t, &ei))
-                        a = ei[0];
-                    if (curveOf(p, kEi[i][1], mat, &t, &ej))
-                        b = ej[0];
-                    pr[i] = b != 0 ? v[0] * a / b : 0.0;
+                    const double x = temps[j];
+                    const double a = curveAt(ei.t, ei.v, x), b = curveAt(ej.t, ej.v, x);
+                    pr[i].v[j] = b != 0 ? curveAt(n.t, n.v, x) * a / b : 0.0;
                 }
             }
-            vis_MPropSetValuedv(mp, 8, pr);
+            setMatTriple(p, mp, 8, pr);
         }
         if (curveOf(p, "REFT", mat, &t, &v))
             setMatValue(p, mp, 6, t, v);
@@ -1652,8 +1709,10 @@ bool buildElementProperties(vdm_ANSFil* p)
                     vis_EPropSetValued(ep, v.first, v.second[0]);
                 else if (!v.second.empty())
                     vis_EPropSetValuedv(ep, v.first, v.second.data());
-            vis_EPropSetName(ep, section->name.c_str());
         }
+        /* a property with a section is named after it, copied or not */
+        if (section)
+            vis_EPropSetName(ep, section->name.c_str());
         if (routine != 91 && routine != 99)
             vis_EPropSetValuei(ep, 0, mat);
         if (rs != s->reals.end())

@@ -1436,6 +1436,9 @@ void shellThickness(vdm_ANSLib* p)
         if ((cls != 2 && cls != 3) || pid <= 0)
             continue;
         int shape = m->elemShape[(size_t)e], n = m->elemConn[(size_t)e];
+        /* an element of no nodes has no place in the element-node values */
+        if (n <= 0)
+            continue;
         int V = cornerCount(shape);
         double th[8] = {0, 0, 0, 0, 0, 0, 0, 0};
         if (hasRealRecord(m, pid))
@@ -2875,7 +2878,9 @@ bool readFileHeaders(vdm_ANSLib* p, std::vector<int>& res)
     if (res[4] > 0 && fits(p, res[4]) && readInts(p, dof, res[4]))
     {
         p->numdof = (int)(dof.size() < 32 ? dof.size() : 32);
-        memcpy(p->dofs, dof.data(), sizeof(int) * (size_t)p->numdof);
+        /* a record read empty gives no labels (and no buffer to copy) */
+        if (p->numdof > 0)
+            memcpy(p->dofs, dof.data(), sizeof(int) * (size_t)p->numdof);
     }
 
     return true;
@@ -3949,6 +3954,37 @@ void interpolateMidsides(const ElemOut& o, int shape, int corners)
         }
 }
 
+/* Mid-side values of a quadratic solid whose record holds its corners
+   only, per section point from the corners of its kit shape; a record of
+   every node keeps its own. */
+void interpolateSolidMidsides(vdm_ANSLib* p, int e, int N, const ElemOut& o)
+{
+    if (N >= o.n || o.n <= 0)
+        return;
+    int sh = 0, mi = 0, mj = 0, mk = 0, nn = 0;
+    vis_ConnectTopology(p->frame.connect, e + 1, &sh, &mi, &mj, &mk);
+    if (mi != 3)
+        return;
+    vis_ElemNodeNum(sh, mi, mj, mk, &nn);
+    if (nn != o.n)
+        return;
+    const int64_t block = (int64_t)o.n * o.g;
+    for (int s = 0; s < o.S; s++)
+    {
+        if (o.dbase)
+        {
+            double* at = o.dbase + s * block;
+            vis_ElemInterpMidside(sh, mi, mj, mk, o.g, at);
+            continue;
+        }
+        float* at = o.base + s * block;
+        vis_ElemInterpMidsidef(sh, mi, mj, mk, o.g, at);
+        for (int64_t k = 0; k < block; k++)
+            if (fabsf(at[k]) <= 1e-37f)
+                at[k] = 0.0f;
+    }
+}
+
 /* the kit position of result node k of element e: through its collapse
    permutation and past its missing mid-side nodes; -1 when it has none */
 int kitPosition(const Impl* m, int e, int k)
@@ -4012,22 +4048,37 @@ void readAngles(vdm_ANSLib* p, int e, const std::vector<double>& v, int L, const
         int rotated = 0;
         vut_rotMatAngles(R, 3, a, &rotated);
         vut_rotMatToVec(R, rv);
+        /* the second end of a 3-node line is its last node */
+        const int at = shape == SYS_SHAPE_LINE && o.n == 3 && k == 1 ? 2 : k;
         for (int c = 0; c < 3; c++)
         {
             double x = rv[c] * deg;
             /* single precision cannot hold what double precision keeps */
-            o.put(0, k, c, !o.dbase && fabs(x) <= 1e-37 ? 0.0 : x);
+            o.put(0, at, c, !o.dbase && fabs(x) <= 1e-37 ? 0.0 : x);
         }
     }
-    if (q == 3 && (shape == SYS_SHAPE_TRIANGLE || shape == SYS_SHAPE_QUADRILATERAL) && o.n == 2 * V)
-        for (int k = 0; k < V; k++)
-        {
-            size_t a = (size_t)k * 3, b = (size_t)((k + 1) % V) * 3, mid = (size_t)(V + k) * 3;
-            if (o.dbase)
-                rotVecMean(o.dbase + a, o.dbase + b, o.dbase + mid);
-            else
-                rotVecMean(o.base + a, o.base + b, o.base + mid);
-        }
+    if (q != 3 || o.g != 3)
+        return;
+    /* every mid-side node: the mean of its edge's two ends */
+    int sh = 0, mi = 0, mj = 0, mk = 0, nn = 0, edges = 0;
+    vis_ConnectTopology(p->frame.connect, e + 1, &sh, &mi, &mj, &mk);
+    vis_ElemNodeNum(sh, mi, mj, mk, &nn);
+    if (mi != 3 || nn != o.n)
+        return;
+    vis_ShapeEdgeNum(sh, 0, &edges);
+    for (int edge = 0; edge < edges; edge++)
+    {
+        int num = 0, ix[8];
+        vis_ElemEdgeNodeNum(sh, mi, mj, mk, edge, &num);
+        if (num != 3)
+            continue;
+        vis_ElemEdgeNodes(sh, mi, mj, mk, edge, &num, ix);
+        size_t a = (size_t)ix[0] * 3, b = (size_t)ix[2] * 3, mid = (size_t)ix[1] * 3;
+        if (o.dbase)
+            rotVecMean(o.dbase + a, o.dbase + b, o.dbase + mid);
+        else
+            rotVecMean(o.base + a, o.base + b, o.base + mid);
+    }
 }
 
 /* an element's temperatures: solids per node, shells per corner at their
@@ -4353,7 +4404,6 @@ void readLayeredSolidRecord(const std::vector<double>& v, int L, const ElemOut& 
                 if (2 * mface <= o.n)
                     o.put(s, k + mface, c, x);
             }
-    return;
 }
 
 /* solids, and records of three components: values per result node */
@@ -4617,11 +4667,13 @@ void readElemRecord(vdm_ANSLib* p, const Desc& d, int e, int slot, const std::ve
     if ((r == 190 || r == 191 || ((r == 185 || r == 186) && o.S > 1)) && !(N == 2 && q == 2))
     {
         readLayeredSolidRecord(v, L, o, R);
+        interpolateSolidMidsides(p, e, N, o);
         return;
     }
     if (cls == 1 || g == 3)
     {
         readSolidRecord(p, e, v, L, o, R);
+        interpolateSolidMidsides(p, e, N, o);
         return;
     }
     if (cls == 2 || cls == 3)

@@ -101,6 +101,40 @@ BCRow familyRow(vdm_CGNSVLib* p, int zone, int bc)
     return {0, names.insert(family).first->c_str(), 0};
 }
 
+/* The cell (from 1 in the zone, 0 for none) and its face of a point of a
+   structured zone's condition: I, J or K face centres of a zone of index
+   dimension 3 name the near face of a cell (a face index past the last
+   cell, on the zone's far side, the far face of the cell before it), face
+   centres of a zone of index dimension 2 its cells (face 1). */
+int64_t structuredCell(const vdm_CGNSVLibZones* zs, int zone, const cgsize_t* size, int idim,
+                       GridLocation_t loc, const cgsize_t* v, int* face)
+{
+    static const int nearFace[3] = {5, 3, 1}, farFace[3] = {6, 4, 2};
+    *face = 1;
+    cgsize_t c[3] = {v[0], idim > 1 ? v[1] : 1, idim > 2 ? v[2] : 1};
+    cgsize_t cells[3] = {1, 1, 1};
+    for (int d = 0; d < idim; d++)
+        cells[d] = size[idim + d];
+    if (idim == 3 && loc >= IFaceCenter && loc <= KFaceCenter)
+    {
+        const int axis = (int)loc - (int)IFaceCenter;
+        *face = nearFace[axis];
+        if (c[axis] == size[axis] && c[axis] > 1)
+        {
+            c[axis]--;
+            *face = farFace[axis];
+        }
+    }
+    else if (!(idim == 2 && loc == FaceCenter))
+        return 0;
+    for (int d = 0; d < 3; d++)
+        if (c[d] < 1 || c[d] > cells[d])
+            return 0;
+    const int64_t cell =
+        c[0] + (int64_t)(c[1] - 1) * cells[0] + (int64_t)(c[2] - 1) * cells[0] * cells[1];
+    return cell <= zs->numelem[(size_t)zone - 1] ? cell : 0;
+}
+
 /* the faces of a structured zone's cells that a condition at I, J or K
    face centres names, as an element face set of the condition's name. A
    face index past the last cell (the zone's far side) is the far face of
@@ -112,9 +146,6 @@ void structuredFaces(vdm_CGNSVLib* p, int zone, const cgsize_t* size, GridLocati
     vdm_CGNSVLibZones* zs = p->zones;
     vdm_CGNSVLib* owner = p->member == -1 && p->master ? p->master : p;
     vdm_CGNSVLibZones* oz = owner->zones;
-    const int axis = (int)loc - (int)IFaceCenter;
-    static const int nearFace[3] = {5, 3, 1}, farFace[3] = {6, 4, 2};
-    const cgsize_t cells[3] = {size[3], size[4], size[5]};
     if (!oz->facesets)
         oz->facesets = vsy_HashTableBegin();
     if (!oz->facesets)
@@ -141,21 +172,9 @@ void structuredFaces(vdm_CGNSVLib* p, int zone, const cgsize_t* size, GridLocati
     const int first = p->elemidoffset + zs->elemoffset[(size_t)zone - 1];
     for (const std::vector<cgsize_t>& v : points)
     {
-        cgsize_t c[3] = {v[0], v[1], v[2]};
-        int face = nearFace[axis];
-        if (c[axis] == size[axis] && c[axis] > 1)
-        {
-            c[axis]--;
-            face = farFace[axis];
-        }
-        bool inside = true;
-        for (int d = 0; d < 3; d++)
-            inside = inside && c[d] >= 1 && c[d] <= cells[d];
-        if (!inside)
-            continue;
-        int64_t cell =
-            c[0] + (int64_t)(c[1] - 1) * cells[0] + (int64_t)(c[2] - 1) * cells[0] * cells[1];
-        if (cell > zs->numelem[(size_t)zone - 1])
+        int face = 0;
+        const int64_t cell = structuredCell(zs, zone, size, 3, loc, v.data(), &face);
+        if (cell == 0)
             continue;
         int n = 0;
         vis_IdTranInq(set, &n);
@@ -171,7 +190,8 @@ const size_t distValues = 64;
    concentrated loads of its nodes, values elsewhere distributed loads of
    its elements; targets holds the mesh id of each point (0: none) */
 void readDataSets(vdm_CGNSVLib* p, int zone, int bc, int ndataset, const std::string& own,
-                  GridLocation_t loc, const std::vector<int>& targets)
+                  GridLocation_t loc, const std::vector<int>& targets,
+                  const std::vector<int>& faces)
 {
     const vdm_CGNSFun* f = vdm_CGNSFunGet();
     int fn = p->fileindex, B = p->base;
@@ -191,8 +211,8 @@ void readDataSets(vdm_CGNSVLib* p, int zone, int bc, int ndataset, const std::st
     snprintf(lname, sizeof lname, "%s.%s", p->zones->name[(size_t)zone - 1].c_str(), own.c_str());
     vis_LCaseSetName(lc, lname);
     const bool nodal = loc == Vertex;
-    /* vectors gathered by mesh id; set once the condition is read */
-    std::map<int, std::array<float, 3>> vectors;
+    /* vectors gathered by mesh id and face; set once the condition is read */
+    std::map<std::pair<int, int>, std::array<float, 3>> vectors;
     for (int ds = 1; ds <= ndataset; ds++)
     {
         char dname[64] = {0};
@@ -257,13 +277,16 @@ void readDataSets(vdm_CGNSVLib* p, int zone, int bc, int ndataset, const std::st
                                 /* the load case takes a value per node of
                                    the face or edge: the same one for each */
                                 std::vector<float> each(distValues, v[k]);
-                                vis_LCaseSetDist(lc, loc == EdgeCenter ? 2 : 3, id, 1, 2,
+                                vis_LCaseSetDist(lc, loc == EdgeCenter ? 2 : 3, id, faces[k], 2,
                                                  each.data());
                             }
                         }
                         else if (comp >= 0)
                         {
-                            auto it = vectors.emplace(id, std::array<float, 3>{0, 0, 0}).first;
+                            auto it = vectors
+                                          .emplace(std::make_pair(id, faces[k]),
+                                                   std::array<float, 3>{0, 0, 0})
+                                          .first;
                             it->second[(size_t)comp] = v[k];
                         }
                     }
@@ -276,12 +299,13 @@ void readDataSets(vdm_CGNSVLib* p, int zone, int bc, int ndataset, const std::st
     {
         if (nodal)
         {
-            vis_LCaseSetConc(lc, e.first, 1, e.second.data());
+            vis_LCaseSetConc(lc, e.first.first, 1, e.second.data());
             continue;
         }
         for (size_t q = 0; q < each.size(); q++)
             each[q] = e.second[q % 3];
-        vis_LCaseSetDist(lc, loc == EdgeCenter ? 2 : 3, e.first, 1, 1, each.data());
+        vis_LCaseSetDist(lc, loc == EdgeCenter ? 2 : 3, e.first.first, e.first.second, 1,
+                         each.data());
     }
 }
 
@@ -862,12 +886,20 @@ void vdm_CGNSVLibReadBC(vdm_CGNSVLib* p, int zone)
             }
         if (ndataset > 0 && p->own)
         {
-            std::vector<int> targets(points.size(), 0);
+            std::vector<int> targets(points.size(), 0), faces(points.size(), 1);
             int first = zs->elemoffset[(size_t)zone - 1] + p->elemidoffset;
             for (size_t k = 0; k < points.size(); k++)
             {
                 const std::vector<cgsize_t>& v = points[k];
-                if (loc == Vertex)
+                if (loc != Vertex && structured)
+                {
+                    /* the cells, and faces, that the points of a structured
+                       zone name */
+                    const int64_t cell =
+                        structuredCell(zs, zone, size, idim, loc, v.data(), &faces[k]);
+                    targets[k] = cell > 0 ? first + (int)cell : 0;
+                }
+                else if (loc == Vertex)
                 {
                     int64_t x = nodeIndex(idim, size, v.data(), structured);
                     int id = 0;
@@ -879,7 +911,8 @@ void vdm_CGNSVLibReadBC(vdm_CGNSVLib* p, int zone)
                          v[0] <= zs->numelem[(size_t)zone - 1])
                     targets[k] = first + (int)v[0];
             }
-            readDataSets(p, zone, bc, ndataset, own.empty() ? setname : own, loc, targets);
+            readDataSets(p, zone, bc, ndataset, own.empty() ? setname : own, loc, targets,
+                         faces);
         }
         if (loc == Vertex)
         {

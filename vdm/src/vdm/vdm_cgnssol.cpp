@@ -590,8 +590,10 @@ void vdm_CGNSVLibScanZone(vdm_CGNSVLib* p, int z, int check)
         std::string solname = trimName(sname);
         int step = 0;
         /* that solver names its one solution apart from the pointers it
-           writes: the one solution is the first step */
-        if (ns == 1 && p->zones->nsteps > 0 && strncmp(p->basename, "CFD++", 5) == 0)
+           writes: the one solution is the first step (of a zone that keeps
+           pointers; one without them has no step) */
+        if (ns == 1 && p->zones->nsteps > 0 && !p->zones->flowptr[(size_t)z - 1].empty() &&
+            strncmp(p->basename, "CFD++", 5) == 0)
             p->zones->flowptr[(size_t)z - 1][solname] = 1;
         if (p->zones->nsteps > 0)
         {
@@ -849,9 +851,21 @@ void vdm_CGNSVLibReadGrid(vdm_CGNSVLib* p, vdm_Dataset* d, void* data)
     vdm_DatasetInq(d, name, &lrec, &nrow, &nent, &type);
     const bool dbl = type == SYS_DOUBLE;
     const size_t width = dbl ? sizeof(double) : sizeof(float);
-    unsigned char* bytes = (unsigned char*)data;
     memset(data, 0xff, (size_t)lrec * width);
-    std::vector<char> set((size_t)nent + 1, 0);
+    /* a node that several moving zones give (joined at an interface) takes
+       the mean of their places, as the mesh took it at open */
+    std::vector<int> set((size_t)nent + 1, 0);
+    std::vector<double> sum;
+    try
+    {
+        sum.assign((size_t)nent * 3, 0.0);
+    }
+    catch (const std::bad_alloc&)
+    {
+        vdm_CGNSVLibFail(p, "vdm_CGNSVLibReadDataset", SYS_ERROR_MEMORY,
+                         "Unable to allocate coordinates");
+        return;
+    }
     vdm_CGNSVLibZones* zs = p->zones;
     const int t = src->state;
     for (const vdm_CGNSVLibSrc::Entry& e : src->entries)
@@ -872,27 +886,27 @@ void vdm_CGNSVLibReadGrid(vdm_CGNSVLib* p, vdm_Dataset* d, void* data)
             id += o->nodeidoffset;
             if (id <= 0 || id > nent)
                 continue;
-            if (!set[(size_t)id])
-            {
-                memset(bytes + (size_t)(id - 1) * 3 * width, 0, 3 * width);
-                set[(size_t)id] = 1;
-            }
+            set[(size_t)id]++;
+            for (int c = 0; c < 3; c++)
+                sum[(size_t)(id - 1) * 3 + c] += xyz.c[c][(size_t)u];
+        }
+        xyz.clear();
+    }
+    for (int id = 1; id <= nent; id++)
+    {
+        if (set[(size_t)id])
+        {
             for (int c = 0; c < 3; c++)
             {
-                double v = xyz.c[c][(size_t)u];
+                const double v = sum[(size_t)(id - 1) * 3 + c] / set[(size_t)id];
                 if (dbl)
                     ((double*)data)[(size_t)(id - 1) * 3 + c] = v;
                 else
                     ((float*)data)[(size_t)(id - 1) * 3 + c] = (float)v;
             }
-        }
-        xyz.clear();
-    }
-    /* nodes of zones that do not move keep the mesh's place */
-    for (int id = 1; id <= nent; id++)
-    {
-        if (set[(size_t)id])
             continue;
+        }
+        /* nodes of zones that do not move keep the mesh's place */
         double x[1][3] = {{0, 0, 0}};
         if (p->frame.inuse)
             vis_ConnectCoordsdv(p->frame.inuse, 1, &id, x);

@@ -2459,6 +2459,23 @@ vdm_CGNSVLib* baseObject(vdm_CGNSVLib* p, int b)
     return c;
 }
 
+/* a fresh closed object for the base that old stands for, in old's place
+   on its library dataset; old is ended */
+void releaseBase(vdm_CGNSVLib* p, vdm_CGNSVLib* old)
+{
+    vdm_Dataset* d = NULL;
+    vdm_LibraryGetDataset(p->frame.library, old->libidst, &d);
+    vdm_CGNSVLib* fresh = baseObject(p, old->base);
+    if (d && fresh)
+    {
+        fresh->libidst = old->libidst;
+        vdm_DatasetSetLibObject(d, fresh);
+        vdm_CGNSVLibEnd(old);
+    }
+    else
+        vdm_CGNSVLibEnd(fresh);
+}
+
 /* the number after ".cgns." in a file name, -1 when none */
 int partNumber(const char* name)
 {
@@ -2753,18 +2770,32 @@ void vdm_CGNSVLibLibDataset(vdm_CGNSVLib* p, int oper, int idst)
             vdm_CGNSVLibLibDataset(p, 2, 0);
         if (!c->frame.open)
         {
+            /* current while it is read: an abort makes the first base
+               current again (vdm_CGNSVLibAbort) */
+            p->curobj = c;
             c->frame.intanswer = 1;
             c->frame.text[0] = '\0';
             if (!vdm_cgnsvlibimpl::prepare(c, p->path))
+            {
+                p->curobj = p;
                 return;
+            }
             c->fileindex = p->fileindex;
             c->version = p->version;
             memcpy(c->versiontext, p->versiontext, sizeof c->versiontext);
             vdm_cgnsvlibimpl::readBase(c);
+            /* a base whose read the user stopped is not kept half read:
+               the next open reads it anew */
+            if (p->curobj != c)
+            {
+                vdm_cgnsvlibimpl::releaseBase(p, c);
+                return;
+            }
         }
         /* an empty base never becomes current */
         if (!c->chosen)
         {
+            p->curobj = p;
             fail(p, op, SYS_ERROR_OPERATION, "Base has no zones");
             return;
         }
@@ -2775,18 +2806,7 @@ void vdm_CGNSVLibLibDataset(vdm_CGNSVLib* p, int oper, int idst)
     {
         if (p->curobj == p)
             return;
-        vdm_CGNSVLib* old = p->curobj;
-        vdm_Dataset* d = NULL;
-        vdm_LibraryGetDataset(p->frame.library, old->libidst, &d);
-        vdm_CGNSVLib* fresh = vdm_cgnsvlibimpl::baseObject(p, old->base);
-        if (d && fresh)
-        {
-            fresh->libidst = old->libidst;
-            vdm_DatasetSetLibObject(d, fresh);
-            vdm_CGNSVLibEnd(old);
-        }
-        else
-            vdm_CGNSVLibEnd(fresh);
+        vdm_cgnsvlibimpl::releaseBase(p, p->curobj);
         p->curobj = p;
         return;
     }
@@ -2927,6 +2947,16 @@ void vdm_CGNSVLibSetCallback(vdm_CGNSVLib* p, vdm_LibFrameProgress func, void* d
 void vdm_CGNSVLibAbort(vdm_CGNSVLib* p)
 {
     p->frame.abort = 1;
+    /* a base being read or read is let go of: the queries address the
+       first base again */
+    vdm_CGNSVLib* cur = p->curobj ? p->curobj : p;
+    if (cur->parent)
+    {
+        vdm_CGNSVLib* top = cur;
+        while (top->parent)
+            top = top->parent;
+        top->curobj = top;
+    }
 }
 
 namespace vdm_cgnsvlibimpl

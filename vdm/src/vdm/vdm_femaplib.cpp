@@ -486,7 +486,9 @@ void block408(vdm_FEMAPLib* p, const std::unordered_map<int, int>& nodeix,
             std::vector<int> ids;
             if (!skipList(nf, r, &ids))
                 return;
-            if (type != 7 && type != 8)
+            /* a negative group id cannot be named in a dataset (the set would
+               be read back as another one): only a damaged file has one */
+            if ((type != 7 && type != 8) || gid < 0)
                 continue;
             const std::unordered_map<int, int>& ix = type == 7 ? nodeix : elemix;
             vis_IdTran* t = vis_IdTranBegin();
@@ -553,16 +555,23 @@ void constraintSets(vdm_FEMAPLib* p, const std::unordered_map<int, int>& nodeix)
             int sid = 0;
             if (vdm_NeutralFileInteger(nf, r, 0, &sid) != 0)
                 break;
-            void* v = nullptr;
-            vsy_HashTableLookup(p->rcase, sid, &v);
-            vis_RCase* rc = (vis_RCase*)v;
-            if (!rc)
+            /* a dataset name carries no negative number: such a set (only a
+               damaged file has one) would be read back as another set, into
+               a buffer sized for its own rows; its lines are walked, not kept */
+            vis_RCase* rc = nullptr;
+            if (sid >= 0)
             {
-                rc = vis_RCaseBegin();
+                void* v = nullptr;
+                vsy_HashTableLookup(p->rcase, sid, &v);
+                rc = (vis_RCase*)v;
                 if (!rc)
-                    return;
-                vis_RCaseSetId(rc, sid);
-                vsy_HashTableInsert(p->rcase, sid, rc);
+                {
+                    rc = vis_RCaseBegin();
+                    if (!rc)
+                        return;
+                    vis_RCaseSetId(rc, sid);
+                    vsy_HashTableInsert(p->rcase, sid, rc);
+                }
             }
             int e = r + 2;
             bool ok = true;
@@ -579,7 +588,7 @@ void constraintSets(vdm_FEMAPLib* p, const std::unordered_map<int, int>& nodeix)
                 int flags[6] = {0};
                 vdm_NeutralFileIntegers(nf, e, 3, 6, flags);
                 auto it = nodeix.find(nid);
-                if (it == nodeix.end())
+                if (!rc || it == nodeix.end())
                     continue;
                 for (int k = 0; k < 6; k++)
                     if (flags[k])

@@ -102,9 +102,12 @@ struct ElemLayout
        midside, grounding, own values or orientation grid to work out */
     bool plain = false;
     /* shells: the words of the thickness, offset, thickness flag and
-       material system, the corners, and the length past which the flag
-       and the system are given (see shellSlots); th -1 for other types */
+       material system, the corners, and the length past which the system
+       is given (see shellSlots); th -1 for other types */
     int th = -1, zo = -1, tf = -1, mc = -1, corners = 0, longer = 0;
+    /* the length past which the thickness flag is given: the table's words,
+       or none when the key gives the length */
+    int tflen = 0;
 };
 
 /* the shell words of the type (th -1: no shell) */
@@ -125,6 +128,23 @@ void shellSlots(int type, int* th, int* zo, int* tf, int* mc, int* corners, int*
         break;
     case 327:
         *th = 8, *zo = 9, *tf = 13, *mc = 14, *corners = 3, *longer = 14;
+        break;
+    /* the shells of producer family 7 carry no material system word */
+    case 9953:
+    case 1691:
+        *th = 5, *zo = 6, *tf = 9, *mc = -1, *corners = 3, *longer = INT_MAX;
+        break;
+    case 9954:
+    case 1692:
+        *th = 6, *zo = 7, *tf = 9, *mc = -1, *corners = 4, *longer = INT_MAX;
+        break;
+    case 9955:
+    case 1693:
+        *th = 8, *zo = 9, *tf = 13, *mc = -1, *corners = 3, *longer = INT_MAX;
+        break;
+    case 9956:
+    case 1694:
+        *th = 14, *zo = 15, *tf = 16, *mc = -1, *corners = 4, *longer = INT_MAX;
         break;
     default:
         *th = *zo = *tf = *mc = -1, *corners = *longer = 0;
@@ -230,6 +250,37 @@ int shellLength(vdm_NASLibio* io, const std::vector<int>& e, int len, int n)
     if (shifted || peek[0] < 0)
         return len + 1;
     return len;
+}
+
+/* Quadratic shells (of the table's words entries) of newer producers
+   carry the thickness flag, and then the material system, after those
+   words: two words left, or the next entry's last two words repeating the
+   two after this one, make the entry two longer; else one longer when the
+   word after the entry can be a flag and the next entry's flag too (one
+   word left, or neither above 1, unless exactly one entry of the table's
+   words follows). Words a peek cannot see (a record going on in the next
+   physical record) count as 0. */
+int quadShellLength(vdm_NASLibio* io, int len, int words)
+{
+    const int W = words;
+    std::vector<int> p((size_t)W + 4, 0);
+    int c = 0, failed = 0;
+    vdm_NASLibioPeek(io, p.data(), W + 4, &c, &failed);
+    if (failed || c == 0)
+        return len;
+    /* a short peek tells the end of the record only when nothing follows
+       in another physical record, or this entry began the loaded one */
+    const bool whole = !vdm_NASLibioRecordGoesOn(io) || io->recwords == len + c;
+    if (c == 2 && whole)
+        return len + 1;
+    if (c == W + 4 && p[0] == p[(size_t)W + 2] && p[1] == p[(size_t)W + 3])
+        return len + 2;
+    const int a = std::min(c, W + 2);
+    if (a == 1 && whole)
+        return len + 1;
+    if (a == W || (uint32_t)p[0] > 1u || (uint32_t)p[(size_t)W + 1] > 1u)
+        return len;
+    return len + 1;
 }
 
 /* Elements that carry their own values (rods, masses, springs, dampers)
@@ -348,11 +399,11 @@ void shellRecords(vdm_NASLibImpl* m)
 
 /* A shell of 4-byte words whose words continue the last run of shells
    (bit for bit) joins it: true, else nothing done. th..longer as
-   shellSlots gives them. */
+   shellSlots gives them, tflen as ElemLayout. */
 inline bool shellJoinsRun(vdm_NASLibImpl* m, int len, const int* e, int at, int th, int zo, int tf,
-                          int mc, int corners, int longer)
+                          int mc, int corners, int longer, int tflen)
 {
-    const int tflag = len > longer ? e[tf] : 0;
+    const int tflag = len > tflen && len > tf ? e[tf] : 0;
     const int mcid = len > longer && len > mc ? e[mc] : -1;
     auto word = [&](int k) { return (uint32_t)e[10 + (k < corners ? k : corners - 1)]; };
     auto bits = [](float f)
@@ -372,19 +423,40 @@ inline bool shellJoinsRun(vdm_NASLibImpl* m, int len, const int* e, int at, int 
                                 });
 }
 
-/* Shell thickness, offset and material angle or system; beam orientation
-   vector and end offsets. at: the element's position (from 1). */
-void elemExtras(vdm_NASLibImpl* m, int type, int len, const int* e, int at)
+/* the word of the material angle of the plane, axisymmetric and chock
+   elements (of n grids) that give one, else -1 */
+int planeAngleWord(vdm_NASLibImpl* m, int type, int n)
+{
+    if (type == 107)
+        return n + 2;
+    if (m->variant != 7)
+        return -1;
+    if ((type >= 980 && type <= 983) || (type >= 996 && type <= 999))
+        return n + 2;
+    if (type == 956 || type == 957 || type == 984 || type == 985)
+        return 6;
+    if (type == 958 || type == 959 || type == 986 || type == 987)
+        return 10;
+    if (type >= 9901 && type <= 9904)
+        return n + 3;
+    return -1;
+}
+
+/* Shell thickness, offset and material angle or system; the material
+   angle of plane elements; beam orientation vector and end offsets. at:
+   the element's position (from 1). */
+void elemExtras(vdm_NASLibImpl* m, int type, const ElemLayout& lay, int len, const int* e, int at)
 {
     auto R = [&](int k) { return entryReal(m, e, k); };
     int th, zo, tf, mc, corners, longer;
     shellSlots(type, &th, &zo, &tf, &mc, &corners, &longer);
+    const int tflen = lay.tflen;
     if (th >= 0 && len >= 10 + corners && !m->wide)
     {
         /* the words as they are: the records are made when asked for */
-        if (shellJoinsRun(m, len, e, at, th, zo, tf, mc, corners, longer))
+        if (shellJoinsRun(m, len, e, at, th, zo, tf, mc, corners, longer, tflen))
             return;
-        const int tflag = len > longer ? e[tf] : 0;
+        const int tflag = len > tflen && len > tf ? e[tf] : 0;
         const int mcid = len > longer && len > mc ? e[mc] : -1;
         auto word = [&](int k) { return (uint32_t)e[10 + (k < corners ? k : corners - 1)]; };
         vdm_NASLibImpl::ShellWords w;
@@ -406,7 +478,7 @@ void elemExtras(vdm_NASLibImpl* m, int type, int len, const int* e, int at)
     {
         vdm_NASThickRec t;
         t.elem = at;
-        t.tflag = len > longer ? e[tf] : 0;
+        t.tflag = len > tflen && len > tf ? e[tf] : 0;
         for (int k = 0; k < 4; k++)
         {
             double v = R(10 + (k < corners ? k : corners - 1));
@@ -417,6 +489,21 @@ void elemExtras(vdm_NASLibImpl* m, int type, int len, const int* e, int at)
         vdm_NASOrientRec o;
         shellOrient(at, len > longer && len > mc ? e[mc] : -1, R(th), &o);
         pushFor(m, m->matorients, o, len);
+        return;
+    }
+    const int aw = planeAngleWord(m, type, lay.nodes);
+    if (aw >= 0 && aw < len)
+    {
+        const double theta = R(aw);
+        if (theta != 0.0)
+        {
+            vdm_NASOrientRec o;
+            memset(&o, 0, sizeof o);
+            o.elem = at;
+            o.mcid = -1;
+            o.theta = theta;
+            m->matorients.push_back(o);
+        }
         return;
     }
     bool bar = type == 180 || type == 298 || type == 60;
@@ -544,9 +631,10 @@ void addElem(vdm_NASLibImpl* m, int row, int type, const ElemLayout& lay, const 
            the record's shell words (elemExtras finds them again) */
         const int at = (int)m->elems.size();
         if (lay.th >= 0 && len >= 10 + lay.corners && !m->wide &&
-            shellJoinsRun(m, len, e, at, lay.th, lay.zo, lay.tf, lay.mc, lay.corners, lay.longer))
+            shellJoinsRun(m, len, e, at, lay.th, lay.zo, lay.tf, lay.mc, lay.corners, lay.longer,
+                          lay.tflen))
             return;
-        elemExtras(m, type, len, e, at);
+        elemExtras(m, type, lay, len, e, at);
         return;
     }
     vdm_NASLibImpl::Elem& el = m->making;
@@ -588,7 +676,7 @@ void addElem(vdm_NASLibImpl* m, int row, int type, const ElemLayout& lay, const 
     if (isRepeat(m, el.id, el.shape))
         return;
     m->elems.push_back(el);
-    elemExtras(m, type, len, e, (int)m->elems.size());
+    elemExtras(m, type, lay, len, e, (int)m->elems.size());
 }
 
 /* element kinds whose grids come in lists or faces: 1 CRBE3, 2 CRBE1, 3
@@ -958,6 +1046,9 @@ bool readGeom2Records(vdm_NASLibImpl* m)
         vdm_NASLib_DecodeKey(key, &type, &variant, &hint);
         if (type == 105)
         {
+            /* grid ids of a grid-point table whose coordinates are still to
+               come name every point already */
+            const bool take = m->gridsource != 2;
             int per = hint ? hint : 1;
             std::vector<int> e((size_t)per);
             for (;;)
@@ -967,7 +1058,7 @@ bool readGeom2Records(vdm_NASLibImpl* m)
                     return false;
                 if (status == 2)
                     return true;
-                if (nread == per && e[0] != 0 && m->gridids.insert(e[0]))
+                if (nread == per && take && e[0] != 0 && m->gridids.insert(e[0]))
                     m->spoints.push_back(e[0]);
                 if (status == 1)
                     break;
@@ -977,6 +1068,15 @@ bool readGeom2Records(vdm_NASLibImpl* m)
         int row = type == 0 ? vdm_NASElemTableFindKey(key[0], 0, 1)
                             : vdm_NASElemTableFindKey(type, m->variant, 0);
         ElemLayout lay = row >= 0 ? elemLayout(row, type, m->variant) : ElemLayout{false, 0, 0, 0};
+        /* a plane or axisymmetric kind makes the model two-dimensional; the
+           first such kind is the model's */
+        if (row >= 0 && vdm_NASElemTable[row].twod != 0)
+        {
+            m->planar = true;
+            m->extraelemflags |= 0x20;
+            if (m->planekind == 0)
+                m->planekind = vdm_NASElemTable[row].twod;
+        }
         int special = row >= 0 ? specialForm(row, type) : 0;
         if (special)
         {
@@ -996,7 +1096,12 @@ bool readGeom2Records(vdm_NASLibImpl* m)
             lay.plain = plainRow(row, type);
             shellSlots(type, &lay.th, &lay.zo, &lay.tf, &lay.mc, &lay.corners, &lay.longer);
             int len = hint ? hint : r.words;
-            bool shell = !hint && (type == 177 || type == 282);
+            lay.tflen = hint ? 0 : r.words;
+            /* shell records whose entries may be longer than the table's:
+               linear shells by their grid words, quadratic ones by the
+               words after the first entry */
+            bool shell = !hint && (type == 177 || type == 282 || type == 367 || type == 385);
+            bool shell8 = !hint && (type == 326 || type == 327);
             /* every word an entry is read for: the grids and, for the
                beams, the orientation words */
             int need = lay.first + n;
@@ -1042,7 +1147,7 @@ bool readGeom2Records(vdm_NASLibImpl* m)
                                                    (r.feature == 4 && r.spec == 1));
                 for (;;)
                 {
-                    if (inplace && !shell)
+                    if (inplace && !shell && !shell8)
                     {
                         int count = 0;
                         if (const int* w = vdm_NASLibioTakeEntries(io, len, &count))
@@ -1057,16 +1162,19 @@ bool readGeom2Records(vdm_NASLibImpl* m)
                         return false;
                     if (status == 2)
                         return true;
-                    if (shell && nread == len)
+                    if ((shell || shell8) && nread == len)
                     {
-                        shell = false;
-                        int longer = shellLength(io, e, len, n);
+                        int longer =
+                            shell ? shellLength(io, e, len, n) : quadShellLength(io, len, r.words);
+                        shell = shell8 = false;
                         /* the entry read so far is the head of the
                            longer one: the rest follows directly (a mark
                            taken before the record was loaded cannot be
                            returned to) */
                         if (longer != len && status == 0)
                         {
+                            if (e.size() < (size_t)longer + 1)
+                                e.resize((size_t)longer + 1);
                             int more = 0;
                             vdm_NASLibioReadData(io, e.data() + len, longer - len, 0, &more,
                                                  &status, &failed);
@@ -2641,7 +2749,7 @@ void fillMesh(vdm_NASLibImpl* m, const std::vector<int>& conn)
        ones element by element */
     size_t ne = m->elems.size();
     std::vector<int> userids(ne), features(ne), pids(ne), specs(ne), rows, parts, mids, own,
-        systems, g0s;
+        systems, g0s, twods;
     if (withprops)
         rows.resize(ne), parts.resize(ne);
     /* One pass over the elements (a million records are many cache
@@ -2708,6 +2816,8 @@ void fillMesh(vdm_NASLibImpl* m, const std::vector<int>& conn)
         sparse(own, more.implicit);
         sparse(systems, more.csys ? more.csys : r.syscode);
         sparse(g0s, more.g0);
+        if (m->planar)
+            sparse(twods, r.twod);
         if (more.connector)
             connectors.push_back(k);
     }
@@ -2733,7 +2843,8 @@ void fillMesh(vdm_NASLibImpl* m, const std::vector<int>& conn)
     {
         const std::pair<int, std::vector<int>*> arrays[] = {
             {10, &userids}, {0, &features}, {2, &pids}, {1, &mids},   {12, &specs},
-            {8, &rows},  {3, &parts},    {15, &own}, {4, &systems}, {30, &g0s}};
+            {8, &rows},  {3, &parts},    {15, &own}, {4, &systems}, {30, &g0s},
+            {25, &twods}};
         for (const auto& a : arrays)
             if (!a.second->empty())
                 vis_ConnectSetElemAssocArray(m->connect, a.first, (int)ne, a.second->data());

@@ -367,6 +367,9 @@ struct vdm_NASLibImpl
     /* further element dataset flags an input asks of the assembly, and
        the plane kind of a two-dimensional model (0 none) */
     int extraelemflags = 0, planekind = 0;
+    /* an element table of the geometry held a plane or axisymmetric kind:
+       the elements keep their kinds */
+    bool planar = false;
     vdm_NASLibio* io = nullptr;
     /* a superelement's object reads through its root's reader */
     bool ownio = true;

@@ -527,10 +527,10 @@ struct Flags
 };
 
 /* Reads the IDENT records from the table start (data records passed over)
-   up to the third occurrence of the first element type; each record's
-   element type and words go to fn. */
+   up to the third occurrence of the first element type, or to the end when
+   whole; each record's element type and words go to fn. */
 void eachIdent(vdm_NASOP2Results* r, int64_t start, bool inclusive,
-               const std::function<void(const int*)>& fn)
+               const std::function<void(const int*)>& fn, bool whole = false)
 {
     vdm_NASLibioSeek(r->io, start);
     int first = -1, seen = 0;
@@ -543,7 +543,7 @@ void eachIdent(vdm_NASOP2Results* r, int64_t start, bool inclusive,
             break;
         if (first < 0)
             first = ident[2];
-        if (ident[2] == first && ++seen == 3)
+        if (!whole && ident[2] == first && ++seen == 3)
         {
             if (inclusive)
                 fn(ident);
@@ -1808,10 +1808,14 @@ bool refineDescriptors(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh, con
         if (c.thermal == 1)
         {
             r->heatflux |= is(name, "HOEF1   ");
-            eachIdent(r, start, false, [&](const int* w) {
-                if (w[2] >= 107 && w[2] <= 109)
-                    f.heatfaces = true;
-            });
+            /* boundary faces may come in any state: the whole table */
+            eachIdent(
+                r, start, false,
+                [&](const int* w) {
+                    if (w[2] >= 107 && w[2] <= 109)
+                        f.heatfaces = true;
+                },
+                true);
             if (f.heatfaces)
                 c.descs.push_back({30, 1, 1});
             /* a heat-flux table followed by the element forces of the same

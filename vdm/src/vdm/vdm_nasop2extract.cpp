@@ -11,6 +11,7 @@
 
 #include "vut_matrix.h"
 #include "vis_connect.h"
+#include "vis_shape.h"
 
 #include <string.h>
 
@@ -118,6 +119,37 @@ int planeWord(int t, bool nx, int loc, bool real, bool rnd, int vm1, int vm2)
     return loc * (real ? 5 + vm1 : 9 + 2 * vm1 + vm2) + from;
 }
 
+/* family-7 layered shells: two-fibre values at each node, none at the
+   centre */
+inline bool layeredShell(int t, bool nx)
+{
+    return nx && ((t >= 300 && t <= 303) || (t >= 312 && t <= 323) || (t >= 328 && t <= 331) ||
+                  (t >= 337 && t <= 340));
+}
+
+inline bool nonlinearSolid(int t, bool nx)
+{
+    return t == 85 || t == 91 || t == 93 || (nx && t == 256);
+}
+
+/* the entry lengths of nonlinear solids whose word 1 names the system of
+   their values, and whose values start two words later */
+inline bool longNonlinearSolid(int t, int len)
+{
+    return (t == 85 && len == 84) || (t == 91 && len == 116) || (t == 93 && len == 148);
+}
+
+/* element-node output marks its word 2 with the text GRID, which reads
+   backwards in a file of the other byte order */
+inline bool gridMarked(const vdm_NASOP2Entry& e)
+{
+    if (e.len <= 2 || e.i[2] == 0)
+        return false;
+    char c[4];
+    memcpy(c, &e.i[2], 4);
+    return memcmp(c, "GRID", 4) == 0 || memcmp(c, "DIRG", 4) == 0;
+}
+
 inline void tensor(float* v, float xx, float yy, float zz, float xy, float yz, float zx)
 {
     v[0] = xx;
@@ -183,6 +215,50 @@ bool vdm_NASLibStressItem(const vdm_NASOP2Xform* xf, const vdm_NASOP2Entry& e,
             if (w.bad)
                 return false;
             vdm_NASLibTransform(xf, a.elem, t, 0, 0, 0, 0, 6, a.engstrain, 0, v);
+            return true;
+        }
+        if (nonlinearSolid(t, nx))
+        {
+            const bool given = longNonlinearSolid(t, e.len);
+            const int b = a.slot + 16 * loc + 2 + (given ? 2 : 0);
+            for (int k = 0; k < 6; k++)
+                v[k] = w.f(b + k);
+            const int cid = given ? w.i(1) : 0;
+            if (w.bad)
+                return false;
+            vdm_NASLibTransform(xf, a.elem, t, a.nxword12, given ? 1 : 0, cid, 0, 6, a.engstrain,
+                                0, v);
+            return true;
+        }
+        if (layeredShell(t, nx))
+        {
+            if (loc < 1 || w.i(2) == 0)
+                return false;
+            const int b = real ? 8 * loc - 4 : 14 * (loc - 1) + 4;
+            /* the first kinds name the system of their values in word 1 */
+            const int cid = t <= 303 ? w.i(1) : 0;
+            if (!real && (a.part == 2 || a.part == 4) && cid != 0)
+            {
+                /* a magnitude or a phase alone does not turn: the pair does */
+                float pair[12];
+                for (int k = 0; k < 6; k++)
+                {
+                    pair[2 * k] = w.f(b + k);
+                    pair[2 * k + 1] = w.f(b + 6 + k);
+                }
+                if (w.bad)
+                    return false;
+                vdm_NASLibTransform(xf, a.elem, t, 0, 1, cid, 0, 6, a.engstrain, 6, pair);
+                for (int k = 0; k < 6; k++)
+                    v[k] = pair[2 * k + (second ? 1 : 0)];
+                return true;
+            }
+            for (int k = 0; k < 6; k++)
+                v[k] = w.f(b + (second ? 6 : 0) + k);
+            if (w.bad)
+                return false;
+            if (cid != 0)
+                vdm_NASLibTransform(xf, a.elem, t, 0, 1, cid, 0, 6, a.engstrain, 0, v);
             return true;
         }
         if (nx && t >= 341 && t <= 346)
@@ -296,6 +372,28 @@ bool vdm_NASLibStressItem(const vdm_NASOP2Xform* xf, const vdm_NASOP2Entry& e,
                     v[0] = w.f(sec + (loc == 1 ? pa : pb)) + w.f(5 + pa);
             }
         }
+        else if (t == 100)
+        {
+            /* bars with stations: the ends are the entries of stations 0
+               and 1, each point stress with the axial stress added */
+            if (sec < 1 || sec > 4 || (loc != 1 && loc != 2) ||
+                w.f(1) != (loc == 1 ? 0.0f : 1.0f))
+                return false;
+            if (a.part == 2)
+                v[0] = vdm_NASLibMagSum(a.part, sec + 1, 7, 6, 7, e.f, e.len);
+            else if (a.part == 4)
+                v[0] = vdm_NASLibMagSum(a.part, sec + 8, 7, 13, 7, e.f, e.len);
+            else
+                v[0] = w.f(sec + (second ? 8 : 1)) + w.f(second ? 13 : 6);
+        }
+        else if (any(t, {95, 96, 97, 98, 232, 233}))
+        {
+            /* a composite shell entry holds one ply: the section of its
+               number */
+            if (sec != w.i(1))
+                return false;
+            tensor(v, w.f(2), w.f(3), 0.0f, w.f(4), w.f(6), w.f(5));
+        }
         else if (t == 4)
             v[3] = w.f(second ? 2 : 1);
         else if (any(t, {102, 126}) || (nx && t == 352) || (t >= 55 && t <= 61))
@@ -328,6 +426,42 @@ bool vdm_NASLibStressItem(const vdm_NASOP2Xform* xf, const vdm_NASOP2Entry& e,
             int b = 25 * loc + (sec == 2 ? 15 : 3) + (a.slot == 10 ? 7 : 0);
             for (int k = 0; k < 4; k++)
                 v[k] = w.f(b + 1 + k);
+        }
+        /* element-node output of hyperelastic and nonlinear elements: only
+           entries marked GRID, at the nodes */
+        else if (any(t, {139, 162, 164, 167, 168, 169, 170, 171}) || (nx && t >= 250 && t <= 253))
+        {
+            if (loc < 1 || !gridMarked(e))
+                return false;
+            const int b = 7 * (loc - 1) + 3;
+            const bool zx = t >= 250 && a.plane != 21;
+            const float shear = w.f(b + 2);
+            tensor(v, w.f(b), w.f(b + 1), 0.0f, zx ? 0.0f : shear, 0.0f, zx ? shear : 0.0f);
+        }
+        else if (any(t, {140, 160, 161, 163, 165, 166}))
+        {
+            if (loc < 1 || !gridMarked(e))
+                return false;
+            const int b = 20 * (loc - 1) + 3;
+            tensor(v, w.f(b), w.f(b + 7), w.f(b + 13), w.f(b + 1), w.f(b + 8), w.f(b + 14));
+        }
+        else if (t == 201 || t == 202 || (t >= 204 && t <= 223) || (nx && (t == 257 || t == 258)))
+        {
+            if (loc < 1 || !gridMarked(e))
+                return false;
+            const int b = 15 * (loc - 1) + (a.slot == 10 ? 11 : 3);
+            for (int k = 0; k < 6; k++)
+                v[k] = w.f(b + k);
+        }
+        else if (nx && ((t >= 261 && t <= 264) || t == 266 || (t >= 291 && t <= 298)))
+        {
+            if (loc < 1 || !gridMarked(e))
+                return false;
+            const int b = 11 * (loc - 1) + (a.slot == 10 ? 9 : 3);
+            /* the plane elements among them have their shear in their plane */
+            const bool zx = t <= 266 && a.plane != 21;
+            const float shear = w.f(b + 3);
+            tensor(v, w.f(b), w.f(b + 1), w.f(b + 2), zx ? 0.0f : shear, 0.0f, zx ? shear : 0.0f);
         }
         /* nonlinear elements: stresses at slot 1, strains at slot 10; an
            int -1 marks a value not computed */
@@ -449,6 +583,8 @@ bool vdm_NASLibStressItem(const vdm_NASOP2Xform* xf, const vdm_NASOP2Entry& e,
     case 3:
         if (t == 34 && real)
             v[0] = safety(w, a.slot == 2 ? 8 : 15);
+        else if (t == 100 && real && (loc == 1 || loc == 2) && w.f(1) == (loc == 1 ? 0.0f : 1.0f))
+            v[0] = safety(w, 9);
         else if (t == 2 && real && (loc == 1 || loc == 2))
             v[0] = safety(w, a.slot + (loc == 1 ? 7 : 107));
         else if (t == 69 && real && (loc == 1 || loc == 2))
@@ -463,6 +599,8 @@ bool vdm_NASLibStressItem(const vdm_NASOP2Xform* xf, const vdm_NASOP2Entry& e,
             v[0] = w.f(sec == 2 ? 16 : 8);
         else if (isCornerShell(t) && real)
             v[0] = w.f(17 * loc + (sec == 2 ? 18 : 10));
+        else if (nx && t >= 300 && t <= 303 && loc >= 1)
+            v[0] = w.f(real ? 8 * loc + 2 : 14 * loc + 2);
         else if (nx && t >= 341 && t <= 346 && loc >= 1 && (sec == 1 || sec == 2))
             v[0] = w.f(real ? 17 * loc + (sec == 2 ? 2 : -6) : 29 * (loc - 1) + (sec == 2 ? 31 : 17));
         else if ((t == 2 || t == 69) && real && (loc == 1 || loc == 2) && sec >= 1 && sec <= 4)
@@ -507,6 +645,8 @@ bool vdm_NASLibStressItem(const vdm_NASOP2Xform* xf, const vdm_NASOP2Entry& e,
             v[0] = w.f(25 * loc + 6 * sec - 25 + k);
         else if (any(t, {88, 90, 172, 173}) && (sec == 1 || sec == 2))
             v[0] = w.f((sec == 1 || e.len == 13 ? 7 : 19) + k);
+        else if (nonlinearSolid(t, nx))
+            v[0] = w.f(a.slot + 16 * loc + 2 + (longNonlinearSolid(t, e.len) ? 2 : 0));
         else
             return false;
         break;
@@ -688,7 +828,7 @@ float vdm_NASLibMagSum(int part, int w1, int d1, int w2, int d2, const float* f,
 }
 
 bool vdm_NASLibElemForce(const vdm_NASOP2Xform* xf, const vdm_NASOP2Entry& e, int location,
-                         int part, float v[8])
+                         int part, float v[8], int elem)
 {
     Words w{e};
     int t = e.etype;
@@ -720,10 +860,58 @@ bool vdm_NASLibElemForce(const vdm_NASOP2Xform* xf, const vdm_NASOP2Entry& e, in
         const int at[8] = {B + 3, B + 4, B + 5, -(B + 6), -(B + 7), -(B + 8), B + 9, B + 10};
         take(at, second && !(nx && t >= 341) ? 8 : 0);
     }
-    else if (t == 34)
+    else if (nx && (t == 347 || t == 348))
+    {
+        /* an 8-word block a location, its signs changed plainly */
+        const int B = 8 * location;
+        const int at[7] = {B + 6, B + 3, B + 2, B + 7, B + 4, B + 5, B + 8};
+        const float sign[7] = {1, -1, -1, 1, 1, 1, 1};
+        for (int k = 0; k < 7; k++)
+            v[k] = sign[k] * w.f(at[k]);
+    }
+    else if (t == 34 || any(t, {117, 118, 200}))
     {
         static const int a[8] = {7, -2, -1, 8, 5, 6, 0, 0}, b[8] = {7, -4, -3, 8, 5, 6, 0, 0};
-        take(location == 2 ? b : a, second ? 8 : 0);
+        bool endb = location == 2;
+        if (t != 34)
+        {
+            /* welds and fasteners: every node of end A takes the bar's end
+               A, every node of end B its end B; an end without its
+               topology holds one node */
+            int na = 1;
+            vis_Connect* mesh = elem >= 1 && xf ? vdm_NASOP2XformMesh(xf) : nullptr;
+            if (mesh)
+            {
+                int topo = 0, shape = 0, maxi = 0, maxj = 0, maxk = 0;
+                vis_ConnectElemAssoc(mesh, 26, 1, &elem, &topo);
+                if (topo != 0)
+                {
+                    vis_ElemUnpackTopology(topo, &shape, &maxi, &maxj, &maxk);
+                    na = maxi > 0 ? maxi : 1;
+                }
+            }
+            endb = location > na;
+        }
+        take(endb ? b : a, second ? 8 : 0);
+    }
+    else if (t == 69)
+    {
+        /* bends: no sign changes; the complex halves interleave at end B */
+        static const int ra[8] = {6, 2, 3, 7, 4, 5, 0, 0}, rb[8] = {13, 9, 10, 14, 11, 12, 0, 0},
+                         cb[8] = {19, 15, 16, 20, 17, 18, 0, 0},
+                         sa[8] = {12, 8, 9, 13, 10, 11, 0, 0},
+                         sb[8] = {25, 21, 22, 26, 23, 24, 0, 0};
+        const bool endb = location == 2;
+        take(second ? (endb ? sb : sa) : endb ? (real ? rb : cb) : ra, 0);
+    }
+    else if (t == 100)
+    {
+        /* bars with stations: the entries of stations 0 and 1 are the ends */
+        const float station = w.f(1);
+        if (w.bad || !((station == 0.0f && location <= 1) || (station == 1.0f && location == 2)))
+            return false;
+        static const int at[8] = {6, -3, -2, 7, 4, 5, 0, 0};
+        take(at, 0);
     }
     else if (t == 2)
     {
@@ -849,6 +1037,8 @@ vdm_NASOP2ItemAsk stressAsk(const Read& r, int number, int section, int loc)
     /* the plane code of plane elements: written from version 9 on */
     if (r.m->xform.family == 7 && r.m->xform.version >= 9.0f)
         a.plane = r.ident[14];
+    if (r.m->xform.family == 7 && r.m->xform.version >= 5.0f)
+        a.nxword12 = r.ident[11];
     return a;
 }
 
@@ -903,7 +1093,7 @@ bool locationValues(Read& r, const vdm_NASOP2Entry& e, int number, int section, 
             return true;
         }
         float f8[8];
-        if (!vdm_NASLibElemForce(xf, e, loc, d->cplx, f8))
+        if (!vdm_NASLibElemForce(xf, e, loc, d->cplx, f8, number))
             return false;
         for (int k = 0; k < d->ncomp && k < 8; k++)
             v[k] = f8[k];

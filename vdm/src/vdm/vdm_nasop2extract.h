@@ -31,15 +31,18 @@ struct vdm_NASOP2ItemAsk
     int part = 0;  /* 0 real, 1 or 2 first half, 3 or 4 second half */
     int random = 0, vonmises = 0, curvature = 0, engstrain = 0;
     int plane = 13; /* of plane and axisymmetric elements: 21 the xy plane */
+    int nxword12 = 0; /* header word 12 of family-7 files: nonlinear solids
+                         in their property's material system */
 };
 
 /* ncomp values into v (tensors rotated to the basic system); false when
    the element type or slot has no rule */
 bool vdm_NASLibStressItem(const vdm_NASOP2Xform* xf, const vdm_NASOP2Entry& e,
                           const vdm_NASOP2ItemAsk& a, float* v);
-/* the eight resultants of one location */
+/* the eight resultants of one location; elem (from 1) tells the two
+   ends of welds apart */
 bool vdm_NASLibElemForce(const vdm_NASOP2Xform* xf, const vdm_NASOP2Entry& e, int location,
-                         int part, float v[8]);
+                         int part, float v[8], int elem = 0);
 /* heat flux: one value (boundary elements) or a vector */
 bool vdm_NASLibElemFlux(const vdm_NASOP2Xform* xf, const vdm_NASOP2Entry& e, int elem, int slot,
                         int ncomp, float* v);

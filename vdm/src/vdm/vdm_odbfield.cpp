@@ -1188,7 +1188,9 @@ bool vdm_odb_Frames(vdm_ABALib* p, int st, int sn, int domain, int eigen, bool n
         }
         if (fr.incrementNumber == 0 && !(p->convention & 0x2000))
             continue;
-        s->nonlinearFrames = (fr.incrementNumber > 1 || nlgeom) ? 1 : 0;
+        /* once met, the model stays nonlinear for the later linear steps */
+        if (fr.incrementNumber > 1 || nlgeom)
+            s->nonlinearFrames = 1;
         s->stepTime = s->frequency = 0;
         if (domain == 0)
             s->stepTime = fr.frameValue;

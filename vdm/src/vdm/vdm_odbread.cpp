@@ -526,10 +526,42 @@ void readElements(Read& rd)
         {
             const vdm_odbapi::FieldOutput fo = rd.s->odb->fieldOutput(rd.step - 1, rd.frame, var);
             const int tensor = tensorKind(fo.type);
-            for (int m = std::max(0, rd.rangeFirst); m <= std::min(2, rd.rangeLast); ++m)
+            const int mFirst = std::max(0, rd.rangeFirst), mLast = std::min(2, rd.rangeLast);
+            /* which positions carry values of which element: integration
+               points are only wanted for elements that lack the position
+               they would be reduced to, else the database's own centroid
+               or element-nodal values would be overwritten */
+            std::vector<unsigned char> has((size_t)rd.p->numelem + 1, 0);
+            unsigned char present = 0;
+            for (int m = mFirst; m <= mLast; ++m)
+            {
+                if (positions[m] == 3 && skipIp)
+                    continue;
+                for (const vdm_odbapi::BulkBlock& b : fo.blocks)
+                {
+                    if (b.position != positions[m])
+                        continue;
+                    for (int label : b.elementLabels)
+                    {
+                        const int id = elemOf(rd, b.instanceName, label);
+                        if (id >= 1 && id <= rd.p->numelem)
+                            has[(size_t)id] |= (unsigned char)(1u << m);
+                    }
+                }
+            }
+            bool needIp = false;
+            for (int e = 1; e <= rd.p->numelem; ++e)
+            {
+                present |= has[(size_t)e];
+                if ((has[(size_t)e] & 2) && !(has[(size_t)e] & (centroid ? 1 : 4)))
+                    needIp = true;
+            }
+            for (int m = mFirst; m <= mLast; ++m)
             {
                 const int pcode = positions[m];
-                if (pcode == 3 && skipIp)
+                if (!(present & (1u << m)))
+                    continue;
+                if (pcode == 3 && (skipIp || (!needIp && rd.subtype != 12)))
                     continue;
                 std::vector<vdm_odbapi::BulkBlock> blocks;
                 if (rd.subtype == 12 || pcode != 3)
@@ -602,7 +634,7 @@ void readElements(Read& rd)
                                 continue;
                         }
                         at += one * (sindex - 1);
-                        if (rotation)
+                        if (rotation && !perNode)
                         {
                             /* three angles a location; one row an element is
                                the angle of all its nodes */
@@ -652,8 +684,11 @@ void readElements(Read& rd)
                                 if (place < 0)
                                     continue;
                                 used[(size_t)place] = true;
-                                placeRow(rd, b, (size_t)row * b.width, first, place + 1, tensor,
-                                         category, at, one);
+                                if (rotation)
+                                    placeRotation(rd, b, row, at + 3 * (int64_t)place);
+                                else
+                                    placeRow(rd, b, (size_t)row * b.width, first, place + 1,
+                                             tensor, category, at, one);
                             }
                         }
                         else if (rd.subtype == 1)

@@ -1020,9 +1020,11 @@ bool readGroups(vdm_SDRCLib* p, int number, bool binary)
         if (count < 0 || count > vdm_SDRCFileBytesLeft(p->file))
             return false;
         vdm_SDRCLibGroup* g = nullptr;
+        /* a negative group number cannot be named in a dataset (the group
+           would be read back as another one); its entries are passed over */
         auto add = [&](int type, int tag)
         {
-            if (type != 7 && type != 8)
+            if ((type != 7 && type != 8) || gnum < 0)
                 return;
             if (!g)
             {
@@ -1863,6 +1865,10 @@ bool readSet(vdm_SDRCLib* p, vsy_HashTable* table, T* (*begin)(void), void (*set
     int head = setHead(p, h);
     if (head != 0)
         return head > 0;
+    /* a dataset name carries no negative number: such a set would be read
+       back as another one, into a buffer sized for its own records */
+    if (h[0] < 0)
+        return skipRest(p);
     bool made = false;
     T* c = setCase(table, h[0], begin, setid, &made);
     if (!c)

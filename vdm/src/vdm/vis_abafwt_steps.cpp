@@ -667,6 +667,10 @@ void writeFilms(Deck& d, vis_LCase* lc, bool planeEdges)
    two convection values. */
 void writeShellEdges(Deck& d, vis_LCase* lc, int type)
 {
+    /* a case without such loads has no comment line of its own, though
+       another case of the step has them */
+    if (!distMax(lc, 2, type))
+        return;
     FILE* f = d.f;
     fputs(type == 5 ? "**         Distributed edge heat flux\n"
                     : "**         Distributed edge heat convection\n",
