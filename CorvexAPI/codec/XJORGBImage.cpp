@@ -48,6 +48,28 @@ XJRGBImage::XJRGBImage(const XJRGBImage& other)
     m_iChangeCount = 0;
 }
 
+XJRGBImage& XJRGBImage::operator=(const XJRGBImage& other)
+{
+    if (&other == this)
+        return *this;
+    m_iID = other.m_iID;
+    m_sFileName = other.m_sFileName;
+    m_iTypeTag = other.m_iTypeTag;
+    if (other.m_iBytesPerPixel != m_iBytesPerPixel)
+        return *this;
+    if (!other.m_pData || other.m_iWidth <= 0 || other.m_iHeight <= 0)
+    {
+        // Set keeps the old pixels when it refuses a source; an assigned
+        // empty image must leave this one empty.
+        ++m_iChangeCount;
+        FreeData();
+        SetError(XJ_ERROR_LOCATION("XJRGBImage::operator="), kErrNoData);
+        return *this;
+    }
+    Set(other);
+    return *this;
+}
+
 XJRGBImage::~XJRGBImage()
 {
     delete[] m_pData;

@@ -37,7 +37,9 @@ class XJRGBImage : public XJRefCountClass, public XJErrorBase
     XJRGBImage(const XJRGBImage& other);
     ~XJRGBImage() override;
 
-    XJRGBImage& operator=(const XJRGBImage&) = delete;
+    // Takes the identity (ID, file name, type tag) and, when the pixel
+    // widths agree, the pixels; the manager index stays this image's own.
+    XJRGBImage& operator=(const XJRGBImage& other);
 
     virtual int DetectFormat(const XJString& fileName);
     // info, when given, is set to 0 here; derived classes may report more.
@@ -127,5 +129,10 @@ class XJRGBAImage : public XJRGBImage
 
 // Frame-buffer capture and mipmaps need a current GL context and live with
 // the GL platform code.
+
+// Loads the image with all its mipmap levels into the texture bound to
+// GL_TEXTURE_2D; false for a null image, one without pixels or with other
+// than 3 or 4 bytes per pixel, or when GLU refuses it.
+bool XJImageBuildMipmaps(const XJRGBImage* image);
 
 #endif

@@ -8,6 +8,7 @@
 #include "XJOAllocation.h"
 #include "XJOColorLegend.h"
 #include "XJOColorLegendHandler.h"
+#include "XJODataImageManager.h"
 #include "XJODrawContext.h"
 #include "XJOFrame.h"
 #include "XJOFrameGenerator.h"
@@ -188,6 +189,35 @@ bool XJFrameSet::UpdateDisplayLists(XJDrawContext* dc, bool force)
             glEndList();
         }
         lists->m_legendTextureLists.SetListWord(i, word);
+        dc->ResetDisplayListCache();
+    }
+
+    // One list per image of the data image manager, list i for the image at
+    // position i: whoever binds an image by its manager index (textured
+    // parts, the navigation cube's faces) finds it loaded. Another list of
+    // images rebuilds them all.
+    const XJDataImageManager* images = GetImageManager();
+    const int numImages = images ? images->GetNumImages() : 0;
+    const int imagesStamp = images ? images->GetChangeCount() : 0;
+    XJDisplayListArray& imageLists = lists->m_imageTextureLists;
+    all = SizeLists(imageLists, numImages) || force;
+    all = imageLists.m_iSourceStamp != imagesStamp || all;
+    imageLists.m_iSourceStamp = imagesStamp;
+    for (int i = 0; i < numImages && i < imageLists.GetNumLists(); ++i)
+    {
+        const XJRGBImage* image = images->GetImage(i);
+        if (!image)
+            continue;
+        const int word = image->GetChangeCount();
+        if (!all && imageLists.GetListWord(i) == word)
+            continue;
+        if (imageLists.GetUseDisplayLists())
+        {
+            glNewList(imageLists.GetListID(i), GL_COMPILE);
+            XJImageBuildMipmaps(image);
+            glEndList();
+        }
+        imageLists.SetListWord(i, word);
         dc->ResetDisplayListCache();
     }
     return true;
@@ -377,14 +407,21 @@ bool XJFrameSet::DrawUnguarded(XJDrawContext* dc, const XJViewSettings* viewSett
         return false;
 
     // Buffers are kept while the frame, the draw revision and the stamp
-    // they were built for stay; otherwise every part rebuilds.
+    // they were built for stay; otherwise every part rebuilds. A running
+    // animation through several frames would build them for every frame
+    // only to drop them at the next: it draws without.
     XJFrameSetCtxObj* context = dc->FindFrameSetContext(m_iID);
     bool record = false;
     if (context)
     {
         context->SetUseVBOs(false);
         const bool allowed = viewSettings && viewSettings->GetDrawSettings().m_bUseVertexBuffers;
-        if (allowed && frame)
+        XJFrameSetViewerAnimation animation;
+        const bool animating =
+            viewSettings &&
+            XJFrameSetViewer::Get().GetAnimation(viewSettings->GetView(), animation) &&
+            animation.running;
+        if (allowed && frame && (GetNumFrames() == 1 || !animating))
         {
             context->SetUseVBOs(true);
             record = true;

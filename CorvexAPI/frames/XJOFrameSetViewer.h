@@ -21,6 +21,7 @@ struct XJFrameSetViewerAnimation
     int currentImage = -1;
     bool particleAnimation = false;
     int numAnimationFrames = 0;
+    bool running = false;
 };
 
 class XJFrameSetViewer

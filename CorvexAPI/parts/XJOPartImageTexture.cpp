@@ -8,20 +8,13 @@
 #include "XJORGBImage.h"
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 namespace XJPartImageTextureImpl
 {
 
 void UploadImage(const XJRGBImage& image)
 {
-    GLint alignment = 4;
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const bool rgba = image.GetBytesPerPixel() == 4;
-    gluBuild2DMipmaps(GL_TEXTURE_2D, rgba ? GL_RGBA : GL_RGB, image.GetWidth(), image.GetHeight(),
-                      rgba ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, image.GetDataConst());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    XJImageBuildMipmaps(&image);
 }
 
 // The image's list in the current frame set's image lists holds the

@@ -30,7 +30,9 @@ XJPartCtxObj* PartContext(XJDrawContext* dc, const XJPart& part)
     XJFrameSetCtxObj* context =
         frameSet ? dc->FindFrameSetContext(XJPartHolder::Get().GetFrameSetID(frameSet)) : nullptr;
     const int id = part.GetID();
-    if (!context || id < 0 || id >= context->GetNumParts())
+    // The frame set says per drawing whether buffers serve (not while an
+    // animation runs through its frames).
+    if (!context || !context->GetUseVBOs() || id < 0 || id >= context->GetNumParts())
         return nullptr;
     return context->GetPart(id);
 }

@@ -1,8 +1,10 @@
-// Reading the frame buffer into an image; lives apart from the image code
-// because it needs a current GL context.
+// Reading the frame buffer into an image and loading an image as a
+// mipmapped texture; they live apart from the image code because they
+// need a current GL context.
 #include "XJORGBImage.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 bool XJRGBImage::CaptureFramebuffer(const XJIntPair& position, const XJIntPair& size, bool front)
 {
@@ -23,4 +25,24 @@ bool XJRGBImage::CaptureFramebuffer(const XJIntPair& position, const XJIntPair& 
     glPixelStorei(GL_PACK_ALIGNMENT, alignment);
     glReadBuffer(static_cast<GLenum>(readBuffer));
     return true;
+}
+
+bool XJImageBuildMipmaps(const XJRGBImage* image)
+{
+    if (!image || !image->GetDataConst() || image->GetWidth() < 1 || image->GetHeight() < 1)
+        return false;
+    const int bpp = image->GetBytesPerPixel();
+    if (bpp != 3 && bpp != 4)
+        return false;
+    // Rows are packed without padding; GL's default alignment of 4 would
+    // skew every row of an image whose row bytes are not a multiple of 4.
+    GLint alignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const GLenum format = bpp == 4 ? GL_RGBA : GL_RGB;
+    const GLint result = gluBuild2DMipmaps(GL_TEXTURE_2D, bpp, image->GetWidth(),
+                                           image->GetHeight(), format, GL_UNSIGNED_BYTE,
+                                           image->GetDataConst());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    return result == 0;
 }

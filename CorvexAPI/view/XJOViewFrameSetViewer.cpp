@@ -51,6 +51,7 @@ class ViewAnswers final : public XJFrameSetViewer
         out.currentImage = control->GetCurrentImageIndex();
         out.particleAnimation = control->IsParticleAnimation();
         out.numAnimationFrames = control->GetNumAnimationFrames();
+        out.running = control->IsAnimationRunning();
         return true;
     }
 

@@ -411,4 +411,59 @@ TEST(RGBImage, SaveAndLoadErrors)
     EXPECT_TRUE(loaded == image);
 }
 
+// Assignment: identity and pixels come over when the pixel widths agree,
+// the identity alone when they do not.
+TEST(RGBImageAssign, TakesIdentityAndPixelsButKeepsItsManagerIndex)
+{
+    XJRGBImage source;
+    Numbered(source, 3, 2, 7);
+    source.SetID(5);
+    source.SetFileName("logo.rgb");
+    source.SetTypeTag(1);
+    source.SetManagerIndex(4);
+
+    XJRGBImage image;
+    Numbered(image, 2, 2, 99);
+    image.SetManagerIndex(0);
+    image = source;
+    EXPECT_TRUE(image == source);
+    EXPECT_EQ(Bytes(image), Bytes(source));
+    EXPECT_EQ(image.GetID(), 5);
+    EXPECT_STREQ(~image.GetFileName(), "logo.rgb");
+    EXPECT_EQ(image.GetTypeTag(), 1);
+    EXPECT_EQ(image.GetManagerIndex(), 0);
+    // The copy is its own buffer.
+    EXPECT_NE(image.GetDataConst(), source.GetDataConst());
+
+    image = image;
+    EXPECT_EQ(Bytes(image), Bytes(source));
+}
+
+TEST(RGBImageAssign, AnotherPixelWidthBringsTheIdentityOnly)
+{
+    XJRGBAImage source;
+    Numbered(source, 1, 1, 3);
+    source.SetID(8);
+    XJRGBImage image;
+    Numbered(image, 2, 2, 99);
+    const std::vector<uint8_t> before = Bytes(image);
+    image = source;
+    EXPECT_EQ(image.GetID(), 8);
+    EXPECT_EQ(image.GetBytesPerPixel(), 3);
+    EXPECT_EQ(Bytes(image), before);
+}
+
+TEST(RGBImageAssign, AnEmptyImageLeavesItEmpty)
+{
+    XJRGBImage image;
+    Numbered(image, 2, 2, 99);
+    const int changes = image.GetChangeCount();
+    XJRGBImage empty;
+    image = empty;
+    EXPECT_EQ(image.GetDataConst(), nullptr);
+    EXPECT_EQ(image.GetWidth(), 0);
+    EXPECT_EQ(image.GetHeight(), 0);
+    EXPECT_GT(image.GetChangeCount(), changes);
+    EXPECT_EQ(ErrorCode(image), 1006);
+}
 } // namespace test_rgb_image

@@ -128,11 +128,14 @@ class GlFrameDraw : public gl_test_util::GLDrawTest
     }
 
     // The per-part buffer records of the frame set, one per part slot.
+    // The frame's own record, with buffers allowed as the frame set allows
+    // them when it draws a frame it holds.
     XJFrameSetCtxObj* AddContext()
     {
         XJFrameSetCtxObj* context = new XJFrameSetCtxObj(m_frameSet->GetID());
         if (!m_dc.AddFrameSetContext(context) || !context->SetNumParts(m_rc, m_frame.GetNumParts()))
             return nullptr;
+        context->SetUseVBOs(true);
         return context;
     }
 

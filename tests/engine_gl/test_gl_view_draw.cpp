@@ -6,12 +6,16 @@
 
 #include <cfloat>
 
+#include "engine/OneQuadFrameSet.h"
+
+#include "XJOAnimation.h"
 #include "XJOCorvexAPIInstance.h"
 #include "XJODrawContext.h"
 #include "XJOFrame.h"
 #include "XJOFrameSet.h"
 #include "XJOInfoHandler.h"
 #include "XJOOpenGLLighting.h"
+#include "XJOPartCtxObj.h"
 #include "XJOView.h"
 #include "XJOViewManager.h"
 
@@ -421,4 +425,40 @@ TEST_F(GlViewDraw, TheFrameSetHearsOfTheSceneBeforeItsFrameIsDrawn)
     EXPECT_EQ(frameSet->preDraws, 1);
 }
 
+// Buffers are built for the frame shown, but not while an animation runs
+// through several frames: each would be built for one frame and dropped.
+TEST_F(GlViewDraw, ARunningAnimationOfSeveralFramesDrawsWithoutBuffers)
+{
+    XJFrameSet* frameSet = Show(one_quad_frame_set::MakeOneQuadFrameSet(
+        {XJVector(-1, -1, 0), XJVector(1, -1, 0), XJVector(1, 1, 0), XJVector(-1, 1, 0)}));
+    m_view.GetRenderSettings().SetUseVBO(true);
+    auto draw = [this, frameSet]()
+    {
+        EXPECT_TRUE(m_view.Draw(true, false));
+        const XJFrameSetCtxObj* context =
+            m_view.GetDrawContext()->FindFrameSetContext(frameSet->GetID());
+        return context && context->GetUseVBOs() && context->GetBuiltFrameIndex() == 0;
+    };
+    EXPECT_TRUE(draw());
+    // One frame: an animation shows it over and over, its buffers serve.
+    m_view.GetAnimationControl()->SetAnimationRunning(true);
+    EXPECT_TRUE(draw());
+
+    frameSet->SetNumFrames(2);
+    XJFrame* second = new XJFrame;
+    second->SetFrameSet(frameSet);
+    frameSet->SetFrame(1, second);
+    m_view.ValidateCurrentFrame();
+    EXPECT_FALSE(draw());
+    XJFrameSetCtxObj* context =
+        m_view.GetDrawContext()->FindFrameSetContext(frameSet->GetID());
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(context->GetBuiltFrameIndex(), -1);
+    ASSERT_GE(context->GetNumParts(), 1);
+    EXPECT_EQ(context->GetPart(0)->GetNumVBOSets(), 0);
+
+    m_view.GetAnimationControl()->SetAnimationRunning(false);
+    ASSERT_TRUE(m_view.SetCurrentFrame(0, 0));
+    EXPECT_TRUE(draw());
+}
 } // namespace test_gl_view_draw

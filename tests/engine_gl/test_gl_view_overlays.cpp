@@ -6,6 +6,8 @@
 #include "XJORef.h"
 #include "XJOBitmapFont.h"
 #include "XJOClock.h"
+#include "XJODataImageManager.h"
+#include "XJODataManager.h"
 #include "XJODrawContext.h"
 #include "XJOFrame.h"
 #include "XJOFrameSet.h"
@@ -244,4 +246,48 @@ TEST_F(GlViewOverlays, RedrawsCarryACubeMoveToItsEnd)
     EXPECT_NEAR(eye.y, 0.0f, 1e-4f);
 }
 
+// A face image of the data image manager shows on the cube's face: the
+// frame set loads every image of the manager, not only those parts use.
+TEST_F(GlViewOverlays, ACubeFaceShowsItsImageOfTheImageManager)
+{
+    XJDataManager data(nullptr);
+    m_view.GetFrameSet(0)->SetDataManager(&data);
+    // Looking at the +X face; its name and the arrows would cover the centre.
+    ASSERT_TRUE(m_view.GetNavigationHandler()->SetEyeVrpUp(
+        XJVector(5, 0, 0), XJVector(0, 0, 0), XJVector(0, 0, 1)));
+    XJNavigationCube& cube = m_view.GetNavigationCube();
+    cube.SetEnabled(true);
+    cube.SetShowAxisCross(false);
+    cube.SetFaceName(1, XJString(""));
+    // The centre of the cube's viewport: 125 square, 2 pixels from the top right.
+    const int x = kWidth - 2 - 63, y = kHeight - 2 - 63;
+
+    // Without an image the face shows its own colour (255, 75, 75), lit.
+    ASSERT_TRUE(m_view.Draw(true, false));
+    const gl_test_util::RGB plain = ReadPixel(x, y);
+    EXPECT_GT(plain.r, 120);
+    EXPECT_LT(plain.b, 120);
+
+    // A green image modulates the face colour to green alone.
+    XJRef<XJRGBImage> image(new XJRGBImage);
+    ASSERT_TRUE(image->Alloc(4, 4, true));
+    image->Fill(XJColor(0, 255, 0));
+    ASSERT_GE(data.GetImageManager()->AddImage(image.Get()), 0);
+    cube.SetFaceImage(1, image.Get());
+    ASSERT_TRUE(m_view.Draw(true, false));
+    const gl_test_util::RGB textured = ReadPixel(x, y);
+    EXPECT_LT(textured.r, 20);
+    EXPECT_GT(textured.g, 20);
+    EXPECT_LT(textured.b, 20);
+
+    // A changed image is loaded again at the next draw.
+    image->Fill(XJColor(0, 0, 255));
+    ASSERT_TRUE(m_view.Draw(true, false));
+    const gl_test_util::RGB changed = ReadPixel(x, y);
+    EXPECT_LT(changed.r, 20);
+    EXPECT_LT(changed.g, 20);
+    EXPECT_GT(changed.b, 20);
+    cube.SetFaceImage(1, nullptr);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
 } // namespace test_gl_view_overlays
