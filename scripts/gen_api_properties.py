@@ -6,10 +6,11 @@
 With a markdown file, its property table rows
     | 1002 | `XJ_PB_VS_SHOW_TITLE` | "XJ_FALSE" | notes |
 are taken in file order and written to CorvexAPI/settings/api_properties.tsv
-(id, key, default text, note). Without one, the data file already checked in
-is read. Either way the C++ source of the table,
+(id, key, default text, note, description). Without one, the data file already
+checked in is read. Either way the C++ source of the table,
 CorvexAPI/settings/XJOAPIPropertyCatalog.cpp, is then written from the data file,
-each description made from the key and the note. The build never runs this
+each description the row's own where it has one (the documented text, kept
+word for word), else made from the key and the note. The build never runs this
 script: both outputs are committed.
 """
 
@@ -22,7 +23,7 @@ DATA = os.path.join(ROOT, "CorvexAPI", "settings", "api_properties.tsv")
 SOURCE = os.path.join(ROOT, "CorvexAPI", "settings", "XJOAPIPropertyCatalog.cpp")
 
 ROW = re.compile(r'^\| (\d+) \| `(XJ_[A-Z0-9_]+)` \| "([^"]*)" \| (.*?) *\|\s*$')
-COLUMNS = ["id", "key", "default", "note"]
+COLUMNS = ["id", "key", "default", "note", "description"]
 
 # Name prefixes that stand for a part of the class's settings.
 SECTIONS = {
@@ -47,7 +48,7 @@ def read_markdown(path):
             m = ROW.match(line)
             if m:
                 note = m.group(4).replace("`", "").strip()
-                rows.append([m.group(1), m.group(2), m.group(3), note])
+                rows.append([m.group(1), m.group(2), m.group(3), note, ""])
     return rows
 
 
@@ -177,9 +178,9 @@ def write_source(rows):
         "// registry is built during static initialisation.",
         "const Row kRows[] = {",
     ]
-    for pid, key, default, note in rows:
+    for pid, key, default, note, description in rows:
         lines.append("    {%s, %s, %s," % (int(pid), c_string(key), c_string(default)))
-        lines.append("     %s}," % c_string(describe(key, note)))
+        lines.append("     %s}," % c_string(description or describe(key, note)))
     lines += [
         "};",
         "} // namespace XJAPIPropertyCatalog",

@@ -91,6 +91,30 @@ TEST(APIPropertyTable, DescriptionsAreHTMLWithLineBreaksOnly)
     EXPECT_NE(std::string(~frames->m_description).find("&gt; 0 makes"), std::string::npos);
 }
 
+// Where the documentation gives a property's description, the table holds
+// that text word for word rather than one made from the key.
+TEST(APIPropertyTable, DocumentedDescriptionsAreKeptWordForWord)
+{
+    const struct
+    {
+        const char* key;
+        const char* description;
+    } cases[] = {
+        {"XJ_PB_VS_SH_CLIP_MODEL", "Clip model at drop shadow plane or not"},
+        {"XJ_PC_VS_SH_COLOR", "Color for the drop shadow"},
+        {"XJ_PI_NC_ANCHOR", "The position of the navigation cube. Legal values:<br>0: Top left, "
+                            "1: Top right, 2: Bottom left, 3: Bottom right"},
+        {"XJ_PC_NC_X_FACE_COLOR", "The color of the +X and -X face."},
+    };
+    const XJAPIProperties* table = XJGetAPIProperties();
+    for (const auto& c : cases)
+    {
+        const XJAPIPropertyRecord* record = table->FindRecordForValue(c.key);
+        ASSERT_NE(record, nullptr) << c.key;
+        EXPECT_STREQ(~record->m_description, c.description) << c.key;
+    }
+}
+
 TEST(APIPropertyTable, TypesComeFromTheKeyLetters)
 {
     const std::map<std::string, std::pair<int, int>> expected = {
