@@ -2,9 +2,13 @@
 // cut planes, cut surfaces, iso-surfaces and iso-volumes alike.
 #pragma once
 
+#include <memory>
+
+class XJCutSurface;
 class XJDisplayDerivedObject;
 class XJFrame;
 class XJFrameSet;
+class XJPart;
 class XJProgress;
 
 enum class XJDerivedSurfaceKind
@@ -20,3 +24,10 @@ enum class XJDerivedSurfaceKind
 XJDisplayDerivedObject* XJUpdatedDerivedSurface(XJFrame& frame, XJFrameSet* records,
                                                 XJDerivedSurfaceKind kind, int i,
                                                 XJProgress* progress);
+
+// The part a frame shows for a cut surface: the record's face set over its
+// own nodes, with the results the record maps resampled from the frame's
+// element parts, carrying the part ID index. made stays null when the
+// record has no surface; false only when the part could not be made.
+bool XJMakeCutSurfacePart(XJFrame& frame, const XJCutSurface& record, int index,
+                          std::unique_ptr<XJPart>& made);

@@ -32,6 +32,7 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <utility>
 
 // Parallel body of the fringe-visibility update: one part per index, each
 // touching only its own part.
@@ -206,19 +207,19 @@ bool Compute(XJFrame& frame, XJDisplayDerivedObject& display, int index, const c
     frame.PostInfo(computedFormat, index + 1, ~timer.FormatElapsedSeconds());
     return true;
 }
-// A cut surface's one part: its face set over its own nodes, with the
-// results of every element part of the frame resampled onto the nodes
-// where they lie inside that part's elements. False only when the part
-// could not be made.
-bool ResampleCutSurface(XJFrame& frame, XJDisplayCutSurface& display, int index)
+} // namespace XJFrameDerivedImpl
+
+bool XJMakeCutSurfacePart(XJFrame& frame, const XJCutSurface& record, int index,
+                          std::unique_ptr<XJPart>& made)
 {
-    const XJCutSurface& record = display.GetCutSurface();
+    using namespace XJFrameDerivedImpl;
+    made.reset();
     XJNodes* nodes = record.GetNodes();
     if (!record.GetPartIFS() || !nodes || nodes->GetNumNodes() <= 0)
         return true;
     XJRef<XJDisplayNodes> displayNodes(new (std::nothrow) XJDisplayNodes);
-    // Held here until the display object takes it, so that nothing that
-    // throws on the way leaves it behind.
+    // Held here until it is handed over, so that nothing that throws on
+    // the way leaves it behind.
     std::unique_ptr<XJPart> part(new (std::nothrow) XJPart(XJPart::kCutSurface));
     if (!displayNodes || !part)
         return XJAllocationError("XJFrame::ComputeCutSurface()", "XJOFrame", __LINE__);
@@ -334,8 +335,21 @@ bool ResampleCutSurface(XJFrame& frame, XJDisplayCutSurface& display, int index)
     if (placed)
         part->SetTransformationMatrix(&placement);
     FinishDerivedPart(*part, contour.Get() != nullptr);
+    made = std::move(part);
+    return true;
+}
+
+namespace XJFrameDerivedImpl
+{
+// A cut surface's one part, handed to its display object. False only when
+// the part could not be made.
+bool ResampleCutSurface(XJFrame& frame, XJDisplayCutSurface& display, int index)
+{
+    std::unique_ptr<XJPart> part;
+    if (!XJMakeCutSurfacePart(frame, display.GetCutSurface(), index, part))
+        return false;
     // A list that cannot grow deletes the part: the surface was not made.
-    return display.AddPart(part.release()) >= 0;
+    return !part || display.AddPart(part.release()) >= 0;
 }
 } // namespace XJFrameDerivedImpl
 

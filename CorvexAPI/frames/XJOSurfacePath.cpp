@@ -23,6 +23,7 @@
 #include "XJOIFS.h"
 #include "XJOIdArrays.h"
 #include "XJOFrame.h"
+#include "XJOFrameDerivedSurface.h"
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSet.h"
 #include "XJOPart.h"
@@ -1620,17 +1621,19 @@ XJPart* XJSurfacePath::MakeTemporaryPart(const XJPart& part, const XJResultID& r
     XJFrameSet* frameSet = frame ? frame->GetFrameSet() : nullptr;
     XJFrameGenerator* generator = frameSet ? frameSet->GetFrameGenerator() : nullptr;
     XJDatabase* database = frameSet ? frameSet->GetDatabase() : nullptr;
-    XJPart* source = frame ? frame->FindPart(part.GetPartIdentity()) : nullptr;
-    if (!generator || !database || !source || source == &part ||
-        generator->GetStateIDs().GetNumItems() == 0)
+    if (!generator || !database || generator->GetStateIDs().GetNumItems() == 0)
         return nullptr;
     const XJDisplayCutPlane* plane =
         part.GetPartKind() == XJPart::kCutPlane ? FindOwnerCutPlane(part, nullptr) : nullptr;
     const XJDisplayIsoSurface* iso =
         part.GetPartKind() == XJPart::kIsoSurface ? FindOwnerIsoSurface(part, nullptr) : nullptr;
-    // Cut surfaces are resampled by their own code, which no part offers:
-    // their other results cannot be made here.
-    if (!plane && !iso)
+    const XJDisplayCutSurface* surface =
+        part.GetPartKind() == XJPart::kCutSurface ? FindOwnerCutSurface(part, nullptr) : nullptr;
+    // A cut surface lies over any of the frame's element parts and is
+    // resampled from all of them; planes and iso-surfaces are cut from the
+    // one part they came from.
+    XJPart* source = frame->FindPart(part.GetPartIdentity());
+    if (!surface && (!source || source == &part || (!plane && !iso)))
         return nullptr;
 
     // The asked result of the generator's first state, for its models.
@@ -1644,7 +1647,16 @@ XJPart* XJSurfacePath::MakeTemporaryPart(const XJPart& part, const XJResultID& r
         return nullptr;
 
     XJPart* made = nullptr;
-    if (plane)
+    if (surface)
+    {
+        XJCutSurface settings;
+        settings.CopyFrom(surface->GetCutSurface());
+        settings.SetMappedScalarResultID(result);
+        std::unique_ptr<XJPart> resampled;
+        if (XJMakeCutSurfacePart(*frame, settings, part.GetID(), resampled))
+            made = resampled.release();
+    }
+    else if (plane)
     {
         XJCutPlane settings;
         settings.CopyFrom(plane->GetCutPlane());
@@ -1699,7 +1711,9 @@ bool XJSurfacePath::QueryScalarsHelper(const XJPart& part, const XJItemIDRecordA
         if (temporary)
             result = maps(temporary.get());
         const XJDataPartScalarResult* data = result ? result->GetDataPartResult() : nullptr;
-        if (!data)
+        // A cut surface resamples a result that no part of the frame holds
+        // into no values at all: it is not defined there either.
+        if (!data || data->GetNumResults() == 0)
             return SetError(XJ_ERROR_LOCATION("XJSurfacePath::QueryScalarsHelper"),
                             kErrInconsistentData, "%s", kTextNoResult);
         for (int i = 0; i < items.GetNumItems(); ++i)

@@ -1331,12 +1331,9 @@ TEST(SurfacePathValues, ADerivedPartAskedForAnotherResultCutsATemporaryPart)
     }
 }
 
-TEST(SurfacePathValues, APathOverACutPlaneGivesTheValuesOfAnotherResult)
+// The scene's database knows results 0 and 1 per node and state 0.
+void KnowNodeResultsAndState0(DerivedScene& scene)
 {
-    // The reader knows results 0 and 1 per node and state 0, which holds
-    // nothing more to read: the frame's state has both already.
-    FieldInterface* reader = new FieldInterface;
-    DerivedScene scene(reader);
     XJDatabaseMetaData* meta = scene.manager.GetDatabases()[0]->GetMetaData();
     for (int id : {0, 1})
     {
@@ -1348,6 +1345,15 @@ TEST(SurfacePathValues, APathOverACutPlaneGivesTheValuesOfAnotherResult)
     XJDataStateInfo* stateInfo = new XJDataStateInfo;
     stateInfo->m_iID = 0;
     meta->m_apStateInfo.Add(stateInfo);
+}
+
+TEST(SurfacePathValues, APathOverACutPlaneGivesTheValuesOfAnotherResult)
+{
+    // The reader knows results 0 and 1 per node and state 0, which holds
+    // nothing more to read: the frame's state has both already.
+    FieldInterface* reader = new FieldInterface;
+    DerivedScene scene(reader);
+    KnowNodeResultsAndState0(scene);
     XJCutPlane plane;
     PlaneAtX(plane);
     XJIsoSurface iso;
@@ -1404,24 +1410,153 @@ TEST(SurfacePathValues, APathOverACutPlaneGivesTheValuesOfAnotherResult)
     EXPECT_EQ(derived->GetScalarResult()->GetResultID().resultID, 0);
 }
 
-TEST(SurfacePathValues, AFailedLoadOfTheAskedResultMakesNoTemporaryPart)
+// Node results 0 and 1 of the block set to the given fields of the node
+// coordinates.
+void SetNodeFields(DerivedScene& scene, const std::function<float(const XJVector&)>& f0,
+                   const std::function<float(const XJVector&)>& f1)
 {
-    // The reader knows no states, so loading the generator's first state
-    // fails.
-    DerivedScene scene(new FieldInterface);
-    XJCutPlane plane;
-    PlaneAtX(plane);
-    XJIsoSurface iso;
-    XJPart* derived = scene.Derived(XJPart::kCutPlane, plane, iso);
-    ASSERT_NE(derived, nullptr);
+    const XJDataFEMPart* data = scene.source->GetDataFEMPart();
+    const XJVector* at = data->GetNodes()->GetCoordinates();
+    const int n = data->GetNodes()->GetNumNodes();
+    for (int id : {0, 1})
+    {
+        XJDataPartScalarResult* result =
+            scene.state->GetPartScalarResult(scene.source->GetPartIdentity(), XJResultID(id, -1));
+        ASSERT_NE(result, nullptr);
+        XJFloatArray values;
+        for (int k = 0; k < n; ++k)
+            values.SetGrow(k, id == 0 ? f0(at[k]) : f1(at[k]));
+        result->SetMapping(XJ_RM_PER_NODE);
+        ASSERT_TRUE(result->SetValues(values));
+        result->ComputeRanges();
+    }
+}
+
+// A 3 x 3 grid of unit quads at z = 1.5 over (0.5, 0.5) .. (3.5, 3.5)
+// inside the block, its nodes at the centres of hexahedra, shown as the
+// frame's cut surface mapping result 0; node i + 4 j at (0.5 + i, 0.5 + j).
+// The surface's part, or null.
+XJPart* CutSurfaceOver(DerivedScene& scene)
+{
+    XJRef<XJNodes> nodes(new XJNodes);
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i)
+            nodes->AddNode(XJVector(0.5f + float(i), 0.5f + float(j), 1.5f));
+    XJRef<XJPartIFS> faces(new XJPartIFS);
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+        {
+            const int quad[4] = {i + 4 * j, i + 1 + 4 * j, i + 1 + 4 * (j + 1), i + 4 * (j + 1)};
+            faces->AddGrowPolygon(quad, 4, -1);
+        }
+    XJDerivedObjectList records(121, 3);
+    XJCutSurface* record = new XJCutSurface;
+    record->SetID(1);
+    record->SetPartIFS(faces.Get());
+    record->SetNodes(nodes.Get());
+    record->SetMappedScalarResultID(XJResultID(0, -1));
+    records.Add(record);
+    scene.frame->UpdateCutSurfaces(records, true, nullptr);
+    XJDisplayCutSurface* owner = scene.frame->GetNumDisplayCutSurfaces() == 1
+                                     ? scene.frame->GetDisplayCutSurface(0)
+                                     : nullptr;
+    return owner && owner->GetNumParts() == 1 ? owner->GetPart(0) : nullptr;
+}
+
+TEST(SurfacePathValues, APathOverACutSurfaceGivesTheValuesOfAnotherResult)
+{
+    FieldInterface* reader = new FieldInterface;
+    DerivedScene scene(reader);
+    KnowNodeResultsAndState0(scene);
+    // Linear fields: at the centre of a hexahedron its corners' values
+    // give them exactly, and the path interpolates linearly between.
+    const auto f0 = [](const XJVector& p) { return p.x - p.y + 4.0f * p.z; };
+    const auto f1 = [](const XJVector& p) { return 2.0f * p.x + 3.0f * p.y + 4.0f * p.z + 1.0f; };
+    SetNodeFields(scene, f0, f1);
+    XJPart* surface = CutSurfaceOver(scene);
+    ASSERT_NE(surface, nullptr);
+    ASSERT_EQ(surface->GetPartKind(), int(XJPart::kCutSurface));
+    const XJVector* at = surface->GetDisplayNodes()->GetCoordinateArray()->GetData();
+    // The surface shows its own result.
+    EXPECT_NEAR(surface->GetScalarResult()->GetDataPartResult()->GetNodeValue(5), f0(at[5]), 1e-4f);
+
+    // Every node of the surface, asked for result 1.
     XJSurfacePath path;
     XJItemIDRecordArray items;
     XJFEMQuerySpec spec;
-    NodeQuery(*derived, 1, items, spec);
-    XJFloatArray values;
-    EXPECT_FALSE(path.QueryScalarsHelper(*derived, items, spec, values));
+    NodeQuery(*surface, 1, items, spec);
+    ASSERT_EQ(items.GetNumItems(), 16);
+    XJFloatArray nodeValues;
+    ASSERT_TRUE(path.QueryScalarsHelper(*surface, items, spec, nodeValues)) << path.GetErrorCode();
+    ASSERT_EQ(nodeValues.GetNumItems(), 16);
+    for (int k = 0; k < 16; ++k)
+        EXPECT_NEAR(nodeValues[k], f1(at[k]), 1e-4f) << k;
+
+    // A length plot over the surface from node 0 to node 14, across edges:
+    // the line of f1.
+    XJOArray<XJSelectItem> wayPoints;
+    SetItems(wayPoints, {NodeItem(0, 0), NodeItem(0, 14)});
+    // A cut surface is no way point's part: the path takes the frame set
+    // here and the walk over the surface is made by hand.
+    path.SetupFromSelection(scene.frameSet.Get(), XJ_PICK_NODE, wayPoints, false);
+    std::unique_ptr<XJIFSTraverser> walk(new XJIFSTraverser(surface, 0, -1, at[0], at[14], false));
+    ASSERT_EQ(Walk(*walk), XJIFSTraverser::kArrived) << walk->GetErrorCode();
+    XJIFSTraverser* walker = walk.release();
+    ASSERT_TRUE(path.AddTraverser(walker));
+    ASSERT_NE(walker, nullptr);
+    XJFloatArray distances, values;
+    ASSERT_TRUE(path.GetScalarsOnPath(XJResultID(1, -1), 0, distances, values))
+        << path.GetErrorCode();
+    ASSERT_EQ(values.GetNumItems(), walker->GetNumPoints());
+    ASSERT_GE(values.GetNumItems(), 2);
+    for (int i = 0; i < values.GetNumItems(); ++i)
+    {
+        const XJVector& p = walker->m_points[i];
+        EXPECT_NEAR(values[i], f1(p), 1e-4f) << i;
+        EXPECT_NEAR(distances[i], XJVector::Distance(at[0], p), 1e-4f) << i;
+    }
+    EXPECT_NEAR(values[0], f1(XJVector(0.5f, 0.5f, 1.5f)), 1e-4f);
+    EXPECT_NEAR(values[values.GetNumItems() - 1], f1(XJVector(2.5f, 3.5f, 1.5f)), 1e-4f);
+    EXPECT_NEAR(distances[distances.GetNumItems() - 1], std::sqrt(13.0f), 1e-4f);
+    // The values come from the resampled surface, not the reader, and the
+    // surface keeps its one part mapping its own result.
+    EXPECT_EQ(reader->queries, 0);
+    ASSERT_EQ(scene.frame->GetDisplayCutSurface(0)->GetNumParts(), 1);
+    EXPECT_EQ(scene.frame->GetDisplayCutSurface(0)->GetPart(0), surface);
+    EXPECT_EQ(surface->GetScalarResult()->GetResultID().resultID, 0);
+    EXPECT_NEAR(surface->GetScalarResult()->GetDataPartResult()->GetNodeValue(5), f0(at[5]), 1e-4f);
+
+    // A result the frame does not have gives no values.
+    XJFEMQuerySpec missing;
+    XJItemIDRecordArray again;
+    NodeQuery(*surface, 9, again, missing);
+    EXPECT_FALSE(path.QueryScalarsHelper(*surface, again, missing, nodeValues));
     EXPECT_EQ(path.GetErrorCode(), 1007);
-    EXPECT_EQ(values.GetNumItems(), 0);
+}
+
+TEST(SurfacePathValues, AFailedLoadOfTheAskedResultMakesNoTemporaryPart)
+{
+    for (int kind : {int(XJPart::kCutPlane), int(XJPart::kCutSurface)})
+    {
+        SCOPED_TRACE(kind);
+        // The reader knows no states, so loading the generator's first
+        // state fails.
+        DerivedScene scene(new FieldInterface);
+        XJCutPlane plane;
+        PlaneAtX(plane);
+        XJIsoSurface iso;
+        XJPart* derived =
+            kind == XJPart::kCutSurface ? CutSurfaceOver(scene) : scene.Derived(kind, plane, iso);
+        ASSERT_NE(derived, nullptr);
+        XJSurfacePath path;
+        XJItemIDRecordArray items;
+        XJFEMQuerySpec spec;
+        NodeQuery(*derived, 1, items, spec);
+        XJFloatArray values;
+        EXPECT_FALSE(path.QueryScalarsHelper(*derived, items, spec, values));
+        EXPECT_EQ(path.GetErrorCode(), 1007);
+        EXPECT_EQ(values.GetNumItems(), 0);
+    }
 }
 
 } // namespace test_surface_path
