@@ -134,6 +134,10 @@ class XJFrameSet : public XJRefCountClass, public XJErrorBase, public XJPartAttr
     // The frame set asks not to be drawn now; views then leave the screen
     // as it is.
     virtual bool IsBlocked() const { return false; }
+    // A number the application may keep with the frame set (0 at first);
+    // the engine itself never reads it.
+    void SetTag(int tag) { m_iTag = tag; }
+    int GetTag() const { return m_iTag; }
 
     // -- identity, owner and owned objects ------------------------------------
     // False when memory ran out for the owned objects: the frame set then
@@ -448,6 +452,7 @@ class XJFrameSet : public XJRefCountClass, public XJErrorBase, public XJPartAttr
     intptr_t m_postDrawUserWord;
     int m_iDrawRevision;
     int m_iModificationStamp;
+    int m_iTag = 0;
     bool m_bRestoring;
     bool m_bVisibilityChanged;
     float m_fLegendTopMargin;

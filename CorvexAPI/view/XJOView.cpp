@@ -255,6 +255,13 @@ void XJView::RemoveFrameSetAt(int i)
         ValidateCurrentFrame();
 }
 
+void XJView::SetFrameSetsTag(int tag)
+{
+    for (int i = 0; i < m_frameSets.GetNumItems(); ++i)
+        if (m_frameSets[i])
+            m_frameSets[i]->SetTag(tag);
+}
+
 void XJView::RemoveFrameSet(const XJFrameSet* frameSet)
 {
     if (frameSet)

@@ -238,6 +238,8 @@ class XJView : public XJObject, public XJErrorBase
     bool ResetAnimationFrames() { return m_animationControl.SetupAllFrames(); }
     int GetNumFrameSets() const { return m_frameSets.GetNumItems(); }
     XJFrameSet* GetFrameSet(int i) const { return m_frameSets[i]; }
+    // Hands the tag to every frame set the view shows.
+    void SetFrameSetsTag(int tag);
     int FindFrameSetIndex(int id) const;
     XJFrameSet* FindFrameSetByID(int id) const;
 

@@ -110,6 +110,13 @@ void XJViewManager::RemoveAllViews()
     UpdateAnimationState();
 }
 
+void XJViewManager::SetFrameSetsTagInViews(int tag)
+{
+    for (int i = 0; i < m_views.GetNumItems(); ++i)
+        if (m_views[i])
+            m_views[i]->SetFrameSetsTag(tag);
+}
+
 XJView* XJViewManager::GetView(int index) const
 {
     return index >= 0 && index < m_views.GetNumItems() ? m_views[index] : nullptr;

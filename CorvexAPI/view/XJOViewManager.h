@@ -93,6 +93,8 @@ class XJViewManager : public XJObject
     void RedrawViews(const XJIntArray* list, bool byIDs, bool immediate);
     void RedrawAllViews(bool immediate) { RedrawViews(nullptr, false, immediate); }
     void RedrawViewsShowingFrameSet(int frameSetID, bool immediate);
+    // XJView::SetFrameSetsTag on every view.
+    void SetFrameSetsTagInViews(int tag);
     // Draws the listed views without swapping, then swaps them all, so they
     // change together; false when an interruptible draw was interrupted.
     bool DrawViews(const XJIntArray* list, bool byIDs, bool draw, bool swap, bool interruptible);

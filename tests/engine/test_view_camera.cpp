@@ -423,6 +423,22 @@ TEST(ViewFrames, FrameSetsByObjectIDAndSlot)
     EXPECT_EQ(view.FindSynchronisedFrameSetIndex(8), -1);
 }
 
+// The tag reaches every frame set the view shows, and only those; an empty
+// slot is passed over.
+TEST(ViewFrames, TheTagGoesToEveryShownFrameSet)
+{
+    BoxScene scene({XJVector(0, 0, 0), XJVector(1, 0, 0), XJVector(1, 1, 0), XJVector(0, 1, 0)});
+    BoxScene other({XJVector(0, 0, 0), XJVector(2, 0, 0), XJVector(2, 2, 0), XJVector(0, 2, 0)});
+    BoxScene hidden({XJVector(0, 0, 0), XJVector(3, 0, 0), XJVector(3, 3, 0), XJVector(0, 3, 0)});
+    EXPECT_EQ(scene.frameSet->GetTag(), 0);
+    scene.view.AddFrameSet(nullptr);
+    scene.view.AddFrameSet(other.frameSet);
+    scene.view.SetFrameSetsTag(7);
+    EXPECT_EQ(scene.frameSet->GetTag(), 7);
+    EXPECT_EQ(other.frameSet->GetTag(), 7);
+    EXPECT_EQ(hidden.frameSet->GetTag(), 0);
+}
+
 TEST(ViewModelScaling, TheRotationPointIsWhereTheScaledModelShowsIt)
 {
     BoxScene scene({XJVector(0, 0, 0), XJVector(4, 0, 0), XJVector(4, 2, 2), XJVector(0, 2, 2)});
