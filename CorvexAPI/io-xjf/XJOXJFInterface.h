@@ -145,6 +145,9 @@ class XJDataXJFInterface : public XJDataInterface
     // Loaded; null for an index of the other kind or a failed load.
     XJF2DPlotDataBlock* Get2DPlotDataBlock(int plotIndex);
     XJF2DPlotSeriesBlock* Get2DPlotSeriesBlock(int plotIndex);
+    // Both blocks a plot index may name; false (the error cleared) when
+    // loading one failed.
+    bool GetPlotBlocks(int plotIndex, XJF2DPlotDataBlock** data, XJF2DPlotSeriesBlock** series);
 
     // Derived objects the file stores already computed, named by the text
     // blocks of the items (XJOXJFInterfacePrecomputed.cpp). False without

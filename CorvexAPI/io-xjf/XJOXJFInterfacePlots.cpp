@@ -37,15 +37,27 @@ XJF2DPlotSeriesBlock* XJDataXJFInterface::Get2DPlotSeriesBlock(int plotIndex)
     return pBlock;
 }
 
-XJString XJDataXJFInterface::GetPlotName(int plotIndex)
+bool XJDataXJFInterface::GetPlotBlocks(int plotIndex, XJF2DPlotDataBlock** data,
+                                       XJF2DPlotSeriesBlock** series)
 {
-    XJF2DPlotDataBlock* pData = Get2DPlotDataBlock(plotIndex);
-    XJF2DPlotSeriesBlock* pSeries = Get2DPlotSeriesBlock(plotIndex);
+    *data = Get2DPlotDataBlock(plotIndex);
+    *series = Get2DPlotSeriesBlock(plotIndex);
+    // A plot slot answers "nothing" for a block that failed to load; the
+    // error is not held over to the next call.
     if (HasError())
     {
         ClearError();
-        return XJString("");
+        return false;
     }
+    return true;
+}
+
+XJString XJDataXJFInterface::GetPlotName(int plotIndex)
+{
+    XJF2DPlotDataBlock* pData = nullptr;
+    XJF2DPlotSeriesBlock* pSeries = nullptr;
+    if (!GetPlotBlocks(plotIndex, &pData, &pSeries))
+        return XJString("");
     if (pData)
         return pData->GetName();
     if (pSeries)
@@ -70,13 +82,10 @@ int XJDataXJFInterface::GetPlotNumXVariables(int plotIndex)
 {
     if (GetNumPlots() == 0)
         return -1;
-    XJF2DPlotDataBlock* pData = Get2DPlotDataBlock(plotIndex);
-    XJF2DPlotSeriesBlock* pSeries = Get2DPlotSeriesBlock(plotIndex);
-    if (HasError())
-    {
-        ClearError();
+    XJF2DPlotDataBlock* pData = nullptr;
+    XJF2DPlotSeriesBlock* pSeries = nullptr;
+    if (!GetPlotBlocks(plotIndex, &pData, &pSeries))
         return -1;
-    }
     if (pData)
         return pData->GetNumVariables();
     return pSeries ? 1 : -1;
@@ -86,13 +95,10 @@ int XJDataXJFInterface::GetPlotNumYVariables(int plotIndex)
 {
     if (GetNumPlots() == 0)
         return -1;
-    XJF2DPlotDataBlock* pData = Get2DPlotDataBlock(plotIndex);
-    XJF2DPlotSeriesBlock* pSeries = Get2DPlotSeriesBlock(plotIndex);
-    if (HasError())
-    {
-        ClearError();
+    XJF2DPlotDataBlock* pData = nullptr;
+    XJF2DPlotSeriesBlock* pSeries = nullptr;
+    if (!GetPlotBlocks(plotIndex, &pData, &pSeries))
         return -1;
-    }
     if (pData)
         return pData->GetNumVariables();
     return pSeries ? pSeries->GetNumSeries() : -1;
@@ -102,13 +108,10 @@ XJStringArray XJDataXJFInterface::GetPlotVariableNames(int plotIndex)
 {
     if (GetNumPlots() == 0)
         return XJStringArray();
-    XJF2DPlotDataBlock* pData = Get2DPlotDataBlock(plotIndex);
-    XJF2DPlotSeriesBlock* pSeries = Get2DPlotSeriesBlock(plotIndex);
-    if (HasError())
-    {
-        ClearError();
+    XJF2DPlotDataBlock* pData = nullptr;
+    XJF2DPlotSeriesBlock* pSeries = nullptr;
+    if (!GetPlotBlocks(plotIndex, &pData, &pSeries))
         return XJStringArray();
-    }
     if (pData)
         return pData->GetVariableNames();
     XJStringArray names;
@@ -122,13 +125,10 @@ XJStringArray XJDataXJFInterface::GetPlotVariableUnits(int plotIndex)
 {
     if (GetNumPlots() == 0)
         return XJStringArray();
-    XJF2DPlotDataBlock* pData = Get2DPlotDataBlock(plotIndex);
-    XJF2DPlotSeriesBlock* pSeries = Get2DPlotSeriesBlock(plotIndex);
-    if (HasError())
-    {
-        ClearError();
+    XJF2DPlotDataBlock* pData = nullptr;
+    XJF2DPlotSeriesBlock* pSeries = nullptr;
+    if (!GetPlotBlocks(plotIndex, &pData, &pSeries))
         return XJStringArray();
-    }
     if (pData)
         return pData->GetVariableUnits();
     XJStringArray units;
@@ -142,13 +142,10 @@ XJStringArray XJDataXJFInterface::GetPlotVariableNameList(int plotIndex)
 {
     if (GetNumPlots() == 0)
         return XJStringArray();
-    XJF2DPlotDataBlock* pData = Get2DPlotDataBlock(plotIndex);
-    XJF2DPlotSeriesBlock* pSeries = Get2DPlotSeriesBlock(plotIndex);
-    if (HasError())
-    {
-        ClearError();
+    XJF2DPlotDataBlock* pData = nullptr;
+    XJF2DPlotSeriesBlock* pSeries = nullptr;
+    if (!GetPlotBlocks(plotIndex, &pData, &pSeries))
         return XJStringArray();
-    }
     if (pData)
         return pData->GetVariableNames();
     if (pSeries)
@@ -160,13 +157,10 @@ XJStringArray XJDataXJFInterface::GetPlotVariableUnitList(int plotIndex)
 {
     if (GetNumPlots() == 0)
         return XJStringArray();
-    XJF2DPlotDataBlock* pData = Get2DPlotDataBlock(plotIndex);
-    XJF2DPlotSeriesBlock* pSeries = Get2DPlotSeriesBlock(plotIndex);
-    if (HasError())
-    {
-        ClearError();
+    XJF2DPlotDataBlock* pData = nullptr;
+    XJF2DPlotSeriesBlock* pSeries = nullptr;
+    if (!GetPlotBlocks(plotIndex, &pData, &pSeries))
         return XJStringArray();
-    }
     if (pData)
         return pData->GetVariableUnits();
     if (pSeries)
