@@ -88,6 +88,15 @@ QPixmap XJQPixmapFromXPM(const XJQIconHandle& icon, int maxHeight)
     return QPixmap::fromImage(xjq_icon_maps::Cut(strip, *icon.strip, icon.index, maxHeight));
 }
 
+QImage XJQImageFromXPM(const XJQIconHandle& icon)
+{
+    if (!icon.strip)
+        return QImage();
+    const QImage strip = xjq_icon_maps::Cached(xjq_icon_maps::PixmapCache(), *icon.strip,
+                                               xjq_icon_maps::ClearPixels);
+    return xjq_icon_maps::Cut(strip, *icon.strip, icon.index, -1);
+}
+
 QIcon XJQMakeIconSet(const XJQIconSetHandle& icon, int maxHeight)
 {
     QIcon set;

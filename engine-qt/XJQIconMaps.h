@@ -5,6 +5,7 @@
 
 #include <QCursor>
 #include <QIcon>
+#include <QImage>
 #include <QList>
 #include <QPixmap>
 
@@ -46,6 +47,9 @@ struct XJQCursorHandle
 // maxHeight in 1 .. icon height - 1 keeps that many top rows; anything else
 // gives the whole icon. An unreadable XPM gives an empty pixmap.
 QPixmap XJQPixmapFromXPM(const XJQIconHandle& icon, int maxHeight = -1);
+// The same tile as an image (ARGB32, the transparent colour with alpha 0),
+// for callers that may run without a GUI application.
+QImage XJQImageFromXPM(const XJQIconHandle& icon);
 QIcon XJQMakeIconSet(const XJQIconSetHandle& icon, int maxHeight = -1);
 QCursor XJQCursorFromXPM(const XJQCursorHandle& cursor);
 

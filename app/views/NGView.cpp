@@ -16,6 +16,12 @@
 
 #include "XJOCommandHandlerBase.h"
 #include "XJOAxisCross.h"
+#include "XJODataImageManager.h"
+#include "XJOGlobals.h"
+#include "XJONavigationCube.h"
+#include "XJQIconMaps.h"
+#include "XJQRGBImage.h"
+#include "NGIconMaps.h"
 #include "XJOBitmapFont.h"
 #include "XJOColorLegend.h"
 #include "XJOInfoBox.h"
@@ -142,6 +148,7 @@ NGView::NGView()
     infoBox.SetShowDatabaseName(false);
     ReadPreferences();
     GetAxisCross().SetShowFixed(false);
+    SetupNavigationCube();
     SetupBoxLocator();
     ApplyAnimationDelays();
     // The drop shadow starts off; when it is switched on the model is cut
@@ -151,6 +158,65 @@ NGView::NGView()
     shadow.clipModel = true;
     shadow.clipShadowModel = true;
     shadow.overlayModelOnShadow = false;
+}
+
+namespace ng_view
+{
+// Faces 1 to 6 (+X -X +Y -Y +Z -Z) and their tiles of icon map 10.
+struct CubeFace
+{
+    const char* name;
+    int tile;
+};
+const CubeFace kCubeFaces[6] = {{"#INTERNAL_CRXPELTA#_NAV_CUBE_POSX", 0},
+                                {"#INTERNAL_CRXPELTA#_NAV_CUBE_NEGX", 3},
+                                {"#INTERNAL_CRXPELTA#_NAV_CUBE_POSY", 1},
+                                {"#INTERNAL_CRXPELTA#_NAV_CUBE_NEGY", 4},
+                                {"#INTERNAL_CRXPELTA#_NAV_CUBE_POSZ", 2},
+                                {"#INTERNAL_CRXPELTA#_NAV_CUBE_NEGZ", 5}};
+} // namespace ng_view
+
+void NGView::SetupNavigationCube()
+{
+    XJNavigationCube& cube = GetNavigationCube();
+    cube.SetEnabled(true);
+    cube.SetAnchor(2);
+    cube.SetViewportSize(100, 100);
+    for (int face = 1; face <= 6; ++face)
+    {
+        const ng_view::CubeFace& entry = ng_view::kCubeFaces[face - 1];
+        SetNavigationCubeFaceImage(XJString(entry.name), NGGetIconHandle(10, entry.tile), face);
+    }
+    cube.SetShowAxisLabels(true);
+}
+
+bool NGView::SetNavigationCubeFaceImage(const XJString& name, const XJQIconHandle& xpm, int face)
+{
+    XJDataImageManager* images = XJAPIGetImageManager();
+    XJRef<XJRGBImage> image(images ? dynamic_cast<XJQRGBImage*>(images->FindImage(name)) : nullptr);
+    if (!image.Get())
+    {
+        // The tile's clear colour is white: put it back under the
+        // transparent pixels, as the image keeps no alpha.
+        QImage tile = XJQImageFromXPM(xpm);
+        QImage rgb(tile.size(), QImage::Format_RGB888);
+        for (int y = 0; y < tile.height(); ++y)
+            for (int x = 0; x < tile.width(); ++x)
+            {
+                const QRgb pixel = tile.pixel(x, y);
+                rgb.setPixel(x, y, qAlpha(pixel) == 0 ? qRgb(255, 255, 255) : pixel);
+            }
+        auto* made = new XJQRGBImage;
+        image.Reset(made);
+        if (!rgb.isNull())
+            made->SetFromQImage(rgb);
+        made->SetFileName(name);
+        made->SetBytesPerPixel(3);
+        if (images)
+            images->AddImage(made);
+    }
+    GetNavigationCube().SetFaceImage(face, image.Get());
+    return true;
 }
 
 NGView::~NGView()

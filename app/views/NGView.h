@@ -12,6 +12,7 @@
 #include "XJOVectorArrays.h"
 #include "XJOView.h"
 
+struct XJQIconHandle;
 class NGAPIViewWidget;
 class NGObjectClass;
 class NGSettings;
@@ -155,6 +156,9 @@ class NGView : public XJView
     void DrawLocators(XJDrawContext* context) override;
     // The look of a particle-trace box and its pick radius preference.
     void SetupBoxLocator();
+    // The cube's face (1 to 6) shows the image the engine's image manager
+    // holds under the name, or a new one made from the tile and kept there.
+    bool SetNavigationCubeFaceImage(const XJString& name, const XJQIconHandle& xpm, int face);
 
     // -- the particle seed box --------------------------------------------------
     void SetBoxLocatorShown(bool on);
@@ -262,6 +266,8 @@ class NGView : public XJView
     int HitTestLegends(int x, int yUp, XJDrawContext* context, void** item);
     void SeedBoxChanged();
     void ReadPreferences();
+    // Enabled in the lower left corner, its faces showing the built-in tiles.
+    void SetupNavigationCube();
 
     bool m_bZoomNavigate;
     bool m_bAutomaticRotPoint;

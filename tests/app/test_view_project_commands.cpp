@@ -23,6 +23,9 @@
 #include "XJODataManager.h"
 #include "XJOFrameGenerator.h"
 #include "XJONavigation.h"
+#include "XJONavigationCube.h"
+#include "XJORGBImage.h"
+#include "XJQRGBImage.h"
 
 #include "corvex_test_env.h"
 
@@ -69,7 +72,17 @@ class ViewProjectCommands : public app_test_env::CommandTest
         EXPECT_TRUE(image.save(QString::fromStdString(path), "PNG"));
         return path;
     }
-    int NumImages() const { return NGGetDataManager()->GetImageManager()->GetNumImages(); }
+    // The project's images: the views' cube faces are the engine's own and
+    // not counted, as the texture list leaves them out too.
+    int NumImages() const
+    {
+        const XJDataImageManager* images = NGGetDataManager()->GetImageManager();
+        int count = 0;
+        for (int i = 0; i < images->GetNumImages(); ++i)
+            if (images->GetImage(i)->GetFileName().Find("#INTERNAL_CRXPELTA#") < 0)
+                ++count;
+        return count;
+    }
 
     NGViewManager* views = nullptr;
 };
@@ -227,6 +240,65 @@ TEST_F(ViewProjectCommands, LogoPlacementAndImportedImages)
     EXPECT_EQ(Run("import image " + broken), 16u);
     EXPECT_EQ(Run("view logo draw \"" + broken + "\""), 16u);
     EXPECT_EQ(NumImages(), 2);
+}
+
+// Face, image name and the colour in the middle of the face's tile (the
+// strip's model colours: red, blue, green, yellow, orange, cyan by tile).
+struct CubeFaceCase
+{
+    int face;
+    const char* name;
+    uint8_t r, g, b;
+};
+
+TEST_F(ViewProjectCommands, ANewViewShowsTheNavigationCubeWithTheStripsFaces)
+{
+    XJDataImageManager* images = NGGetDataManager()->GetImageManager();
+    ASSERT_NE(images, nullptr);
+    const CubeFaceCase faces[] = {{1, "#INTERNAL_CRXPELTA#_NAV_CUBE_POSX", 0xD0, 0x20, 0x20},
+                                  {2, "#INTERNAL_CRXPELTA#_NAV_CUBE_NEGX", 0xE8, 0xC8, 0x20},
+                                  {3, "#INTERNAL_CRXPELTA#_NAV_CUBE_POSY", 0x20, 0x40, 0xD0},
+                                  {4, "#INTERNAL_CRXPELTA#_NAV_CUBE_NEGY", 0xE0, 0x78, 0x18},
+                                  {5, "#INTERNAL_CRXPELTA#_NAV_CUBE_POSZ", 0x20, 0xA0, 0x40},
+                                  {6, "#INTERNAL_CRXPELTA#_NAV_CUBE_NEGZ", 0x20, 0xB0, 0xC8}};
+    NGView* active = Active();
+    ASSERT_NE(active, nullptr);
+    NGView& view = *active;
+    const XJNavigationCube& cube = view.GetNavigationCube();
+    EXPECT_TRUE(cube.IsEnabled());
+    EXPECT_EQ(cube.GetAnchor(), 2);
+    EXPECT_EQ(cube.GetViewportSize()[0], 100);
+    EXPECT_EQ(cube.GetViewportSize()[1], 100);
+    EXPECT_TRUE(cube.GetShowAxisLabels());
+    EXPECT_FALSE(view.GetAxisCross().GetShowFixed());
+    const int held = images->GetNumImages();
+    for (const CubeFaceCase& c : faces)
+    {
+        SCOPED_TRACE(c.name);
+        auto* image = dynamic_cast<XJQRGBImage*>(cube.GetFaceImage(c.face));
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(std::string(~image->GetFileName()), c.name);
+        EXPECT_EQ(images->FindImage(XJString(c.name)), image) << "kept by the image manager";
+        ASSERT_EQ(image->GetWidth(), 100);
+        ASSERT_EQ(image->GetHeight(), 100);
+        ASSERT_EQ(image->GetBytesPerPixel(), 3);
+        const uint8_t* middle = image->GetDataConst() + (50 * 100 + 50) * 3;
+        EXPECT_EQ(middle[0], c.r);
+        EXPECT_EQ(middle[1], c.g);
+        EXPECT_EQ(middle[2], c.b);
+        // The strip's clear colour comes back as white, not black.
+        const uint8_t* corner = image->GetDataConst();
+        EXPECT_EQ(corner[0] + corner[1] + corner[2], 3 * 255);
+    }
+    // The project counts none of them as its own images.
+    EXPECT_EQ(NumImages(), 0);
+    // A second view takes the images the manager already holds.
+    NGView second;
+    EXPECT_EQ(images->GetNumImages(), held);
+    for (const CubeFaceCase& c : faces)
+        EXPECT_EQ(second.GetNavigationCube().GetFaceImage(c.face),
+                  view.GetNavigationCube().GetFaceImage(c.face))
+            << c.name;
 }
 
 TEST_F(ViewProjectCommands, StereoWithoutAStereoVisualIsRefused)

@@ -188,6 +188,9 @@ TEST(ProgramCutplane, SlicesArePicturesAlongTheAxesAndLeaveNothingBehind)
     const Outcome run =
         RunBatch(folder, "suppresserrordialog on\n"
                          "commandfilestoponerror off\n"
+                         // The navigation cube off: in 200 by 150 it would
+                         // hide much of the plate counted below.
+                         "view navcube off\n"
                          "view reset\n"
                          "export image save \"top.png\", png, 200, 150\n"
                          "cutplane exportslices \"all\"\n"

@@ -161,6 +161,9 @@ TEST(ProgramLegendLayout, TitleKeepsOffThePlateAndLabelsStandApartAtEverySize)
         std::ofstream batch(folder.Path("sizes.pxc"));
         batch << "suppresserrordialog on\n"
                  "exitonerror on\n"
+                 // The navigation cube off: its labels and arrows under the
+                 // legend would be taken for the legend's texts.
+                 "view navcube off\n"
                  "result fringes \"Von Mises stress\"\n"
                  "export image save \"small.png\", png, 320, 240\n"
                  "export image save \"large.png\", png, 1280, 1024\n"

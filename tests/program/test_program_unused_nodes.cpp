@@ -189,6 +189,8 @@ TEST(ProgramUnusedNodes, PointsStyleLeavesTheLooseNodeUndrawn)
     std::ofstream(folder.Path("points.pxc"))
         << "suppresserrordialog on\nexitonerror on\nproject new\ndatabase add \"plate.inp\"\n"
            "case database \"plate.inp\"\npart drawstyle points | all\nview viewfrom 0 0 1\n"
+           // The navigation cube off: in 160 by 120 it covers the middle.
+           "view navcube off\n"
            "export image save \"points.png\", png, 160, 120\nexit\n";
     const program_process::Outcome run = program_process::Run(
         folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("points.pxc"))});

@@ -63,6 +63,9 @@ TEST(ProgramViewOverlays, ALengthCurveDrawsItsSurfacePathOverTheModel)
         std::ofstream batch(folder.Path("path.pxc"));
         batch << "suppresserrordialog on\n"
                  "exitonerror on\n"
+                 // The navigation cube off: it covers the path's start at
+                 // the plate's lower left corner.
+                 "view navcube off\n"
                  "selection mode node\n"
                  "selection multiselect on\n"
                  "selection nodeindex 1\n"

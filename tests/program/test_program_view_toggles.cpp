@@ -95,8 +95,11 @@ TEST(ProgramViewToggles, InfoBoxAndAxisCrossFollowTheirCommandsAndTheProject)
     };
     {
         std::ofstream batch(folder.Path("toggles.pxc"));
+        // The navigation cube off: it sits in the corner of the fixed axis
+        // cross and draws axes of its own.
         batch << "suppresserrordialog on\n"
                  "exitonerror on\n"
+                 "view navcube off\n"
               << image("default.png")
               << "view infobox off\n"
                  "view axis on\n"
