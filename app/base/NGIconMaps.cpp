@@ -15,7 +15,9 @@
 #include "icons/ng_icon_map_10.xpm"
 
 const XJQIconMap g_NGIconMap1 = {ng_icon_map_01, 16, 16, 0, 192, 192, 192};
+const XJQIconMap g_NGIconMap2 = {ng_icon_map_02, 16, 16, 0, 192, 192, 192};
 const XJQIconMap g_NGIconMap3 = {ng_icon_map_03, 16, 16, 0, 192, 192, 192};
+const XJQIconMap g_NGIconMap4 = {ng_icon_map_04, 16, 16, 0, 192, 192, 192};
 // Sixteen tiles of 79 columns in a strip of 1263: the last tile is cut
 // like the others and its last column lies outside the strip.
 const XJQIconMap g_NGIconMap8 = {ng_icon_map_08, 79, 71, 0, 255, 255, 255};
@@ -23,8 +25,6 @@ const XJQIconMap g_NGIconMap9 = {ng_icon_map_09, 32, 32, 0, 192, 192, 192};
 
 namespace ng_icon_maps
 {
-const XJQIconMap kMap2 = {ng_icon_map_02, 16, 16, 0, 192, 192, 192};
-const XJQIconMap kMap4 = {ng_icon_map_04, 16, 16, 0, 192, 192, 192};
 const XJQIconMap kMap5 = {ng_icon_map_05, 16, 16, 0, 192, 192, 192};
 const XJQIconMap kMap6 = {ng_icon_map_06, 16, 16, 0, 192, 192, 192};
 const XJQIconMap kMap7 = {ng_icon_map_07, 16, 16, 0, 192, 192, 192};
@@ -92,11 +92,11 @@ const XJQIconMap* NGGetIconMap(int number)
     case 1:
         return &g_NGIconMap1;
     case 2:
-        return &ng_icon_maps::kMap2;
+        return &g_NGIconMap2;
     case 3:
         return &g_NGIconMap3;
     case 4:
-        return &ng_icon_maps::kMap4;
+        return &g_NGIconMap4;
     case 5:
         return &ng_icon_maps::kMap5;
     case 6:

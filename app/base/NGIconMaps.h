@@ -6,7 +6,9 @@
 #include "XJQIconMaps.h"
 
 extern const XJQIconMap g_NGIconMap1;
+extern const XJQIconMap g_NGIconMap2;
 extern const XJQIconMap g_NGIconMap3;
+extern const XJQIconMap g_NGIconMap4;
 extern const XJQIconMap g_NGIconMap8;
 extern const XJQIconMap g_NGIconMap9;
 
@@ -28,6 +30,41 @@ constexpr XJQIconSetHandle kNGIconFileSecondary{&g_NGIconMap1, 4, -1};
 constexpr XJQIconSetHandle kNGIconFileReload{&g_NGIconMap1, 5, -1};
 constexpr XJQIconSetHandle kNGIconFileRemote{&g_NGIconMap1, 6, -1};
 constexpr XJQIconSetHandle kNGIconFileCommandFile{&g_NGIconMap1, 10, -1};
+constexpr XJQIconSetHandle kNGIconFileExportXJFx{&g_NGIconMap1, 11, -1};
+constexpr XJQIconSetHandle kNGIconFileExportXJF{&g_NGIconMap1, 12, -1};
+constexpr XJQIconSetHandle kNGIconFileExportImage{&g_NGIconMap1, 13, -1};
+constexpr XJQIconSetHandle kNGIconFileExportHTML{&g_NGIconMap1, 25, -1};
+constexpr XJQIconSetHandle kNGIconFileExportSTL{&g_NGIconMap1, 26, -1};
+constexpr XJQIconSetHandle kNGIconFileExportVRML{&g_NGIconMap1, 27, -1};
+constexpr XJQIconSetHandle kNGIconFileExportUNV{&g_NGIconMap1, 28, -1};
+constexpr XJQIconSetHandle kNGIconFileSendToCloud{&g_NGIconMap1, 29, -1};
+constexpr XJQIconSetHandle kNGIconFileCopyToClipboard{&g_NGIconMap1, 30, -1};
+constexpr XJQIconSetHandle kNGIconFileNewRepository{&g_NGIconMap1, 31, -1};
+constexpr XJQIconSetHandle kNGIconFileOpenRepository{&g_NGIconMap1, 32, -1};
+constexpr XJQIconSetHandle kNGIconFileCapture{&g_NGIconMap1, 33, -1};
+constexpr XJQIconSetHandle kNGIconFileQuickCapture{&g_NGIconMap1, 34, -1};
+constexpr XJQIconSetHandle kNGIconFilePrint{&g_NGIconMap1, 35, -1};
+constexpr XJQIconSetHandle kNGIconFileExportAnimation{&g_NGIconMap1, 36, -1};
+
+// Animation menu: the set-ups of all states and of cut planes share a
+// picture, as do those of mode shapes and particle traces.
+constexpr XJQIconSetHandle kNGIconAnimSetup{&g_NGIconMap2, 0, -1};
+constexpr XJQIconSetHandle kNGIconAnimModeShapeSetup{&g_NGIconMap2, 1, -1};
+constexpr XJQIconSetHandle kNGIconAnimStepBwd{&g_NGIconMap2, 2, -1};
+constexpr XJQIconSetHandle kNGIconAnimPlayBwd{&g_NGIconMap2, 3, -1};
+constexpr XJQIconSetHandle kNGIconAnimStop{&g_NGIconMap2, 4, -1};
+constexpr XJQIconSetHandle kNGIconAnimPlay{&g_NGIconMap2, 5, -1};
+constexpr XJQIconSetHandle kNGIconAnimStepFwd{&g_NGIconMap2, 6, -1};
+constexpr XJQIconSetHandle kNGIconAnimCycle{&g_NGIconMap2, 7, -1};
+constexpr XJQIconSetHandle kNGIconAnimFlipbook{&g_NGIconMap2, 8, -1};
+
+// Case menu: the five draw styles in the order of their values, then the
+// mesh lines and the freeze node entries.
+constexpr int kNGIconFirstDrawStyleTile = 0;
+constexpr XJQIconSetHandle kNGIconCaseMesh{&g_NGIconMap4, 5, -1};
+constexpr XJQIconSetHandle kNGIconCaseOutlineMesh{&g_NGIconMap4, 6, -1};
+constexpr XJQIconSetHandle kNGIconCaseFreezeNode{&g_NGIconMap4, 7, -1};
+constexpr XJQIconSetHandle kNGIconCaseUnfreezeNode{&g_NGIconMap4, 8, -1};
 
 // View menu.
 constexpr XJQIconSetHandle kNGIconViewPerspective{&g_NGIconMap3, 0, -1};

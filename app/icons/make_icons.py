@@ -130,6 +130,135 @@ def glyph(c, n):
         cube(c, col)
 
 
+def tri(c, pts, col):
+    """A filled triangle of the three points."""
+    (x0, y0), (x1, y1), (x2, y2) = pts
+    def side(ax, ay, bx, by, px, py):
+        return (bx - ax) * (py - ay) - (by - ay) * (px - ax)
+    for y in range(min(y0, y1, y2), max(y0, y1, y2) + 1):
+        for x in range(min(x0, x1, x2), max(x0, x1, x2) + 1):
+            a = side(x0, y0, x1, y1, x, y)
+            b = side(x1, y1, x2, y2, x, y)
+            d = side(x2, y2, x0, y0, x, y)
+            if (a >= 0 and b >= 0 and d >= 0) or (a <= 0 and b <= 0 and d <= 0):
+                c.dot(x, y, col)
+
+
+def film(c, col):
+    # A strip of film: sprocket holes above and below a picture.
+    c.rect(0, 2, 15, 13, 'k', 'k')
+    for x in range(1, 15, 3):
+        c.dot(x, 3, 'w')
+        c.dot(x + 1, 3, 'w')
+        c.dot(x, 12, 'w')
+        c.dot(x + 1, 12, 'w')
+    c.rect(2, 5, 13, 10, col, col)
+
+
+def snowflake(c, col):
+    c.line(7, 1, 7, 13, col)
+    c.line(1, 7, 13, 7, col)
+    c.line(3, 3, 11, 11, col)
+    c.line(3, 11, 11, 3, col)
+    for (x, y) in ((6, 2), (8, 2), (6, 12), (8, 12), (2, 6), (2, 8), (12, 6), (12, 8)):
+        c.dot(x, y, col)
+
+
+def cylinder(c, col):
+    c.rect(3, 4, 12, 13, 'k', col)
+    c.line(4, 2, 11, 2, 'k')
+    c.line(3, 3, 3, 4, 'k')
+    c.line(12, 3, 12, 4, 'k')
+    c.line(4, 3, 11, 3, col)
+    c.line(4, 5, 11, 5, 'k')
+
+
+def camera(c, col):
+    c.rect(1, 5, 14, 13, 'k', 'd')
+    c.rect(4, 3, 8, 5, 'k', 'd')
+    c.circle(8, 9, 3, 'k', col)
+    c.dot(12, 7, 'y')
+
+
+def cube_faces(c, front, top, side):
+    # The cube with its three visible faces filled; the hidden edges stay hidden.
+    tri(c, ((2, 6), (6, 2), (14, 2)), top)
+    tri(c, ((2, 6), (10, 6), (14, 2)), top)
+    tri(c, ((10, 6), (14, 2), (14, 10)), side)
+    tri(c, ((10, 6), (14, 10), (10, 14)), side)
+    cube(c, front)
+
+
+def map2_tile(c, i):
+    # Animation menu and tool bar.
+    if i == 0:                  # animation and cut-plane animation setup
+        film(c, 'b')
+    elif i == 1:                # mode shape and particle trace setup
+        film(c, 'l')
+        for x, y in ((2, 8), (3, 7), (4, 6), (5, 6), (6, 7), (7, 8), (8, 9), (9, 10),
+                     (10, 10), (11, 9), (12, 8), (13, 7)):
+            c.dot(x, y, 'r')
+    elif i == 2:                # step backward
+        c.rect(3, 3, 4, 12, 'k', 'k')
+        tri(c, ((12, 3), (12, 12), (5, 7)), 'G')
+    elif i == 3:                # play backward
+        tri(c, ((12, 2), (12, 13), (3, 7)), 'G')
+    elif i == 4:                # stop
+        c.rect(3, 3, 12, 12, 'k', 'r')
+    elif i == 5:                # play
+        tri(c, ((3, 2), (3, 13), (12, 7)), 'G')
+    elif i == 6:                # step forward
+        tri(c, ((3, 3), (3, 12), (10, 7)), 'G')
+        c.rect(11, 3, 12, 12, 'k', 'k')
+    elif i == 7:                # cycle
+        c.circle(7, 8, 5, 'b')
+        for x in range(6, 10):
+            c.dot(x, 3, '.')
+        tri(c, ((9, 0), (9, 6), (13, 3)), 'b')
+    else:                       # flipbook
+        for k in range(3):
+            c.rect(1 + 2 * k, 5 - 2 * k, 10 + 2 * k, 14 - 2 * k, 'k', 'w')
+        c.rect(7, 3, 12, 8, 'c', 'c')
+
+
+def map4_tile(c, i):
+    # Case menu and tool bar: the draw styles, mesh lines and freeze node.
+    if i == 0:                  # surface
+        cube_faces(c, 'b', 'c', 'd')
+    elif i == 1:                # lines
+        cube(c, None)
+        c.line(6, 2, 6, 10, 'k')
+        c.line(6, 10, 14, 10, 'k')
+        c.line(6, 10, 2, 14, 'k')
+    elif i == 2:                # points
+        for (x, y) in ((2, 6), (10, 6), (2, 14), (10, 14), (6, 2), (14, 2), (14, 10),
+                       (6, 10)):
+            c.rect(x - 1, y - 1, x, y, 'k', 'k')
+    elif i == 3:                # outline
+        for (a, b, d, e) in ((2, 6, 6, 2), (6, 2, 14, 2), (14, 2, 14, 10), (14, 10, 10, 14),
+                             (10, 14, 2, 14), (2, 14, 2, 6)):
+            c.line(a, b, d, e, 'k')
+    elif i == 4:                # hidden lines
+        cube_faces(c, 'w', 'w', 'w')
+    elif i == 5:                # mesh
+        c.rect(1, 1, 14, 14, 'k', 'G')
+        for k in (5, 10):
+            c.line(k, 1, k, 14, 'k')
+            c.line(1, k, 14, k, 'k')
+    elif i == 6:                # outline mesh
+        c.rect(1, 1, 14, 14, 'k', 'G')
+        c.rect(2, 2, 13, 13, 'k')
+    elif i == 7:                # freeze node
+        snowflake(c, 'b')
+        c.rect(6, 6, 8, 8, 'r', 'r')
+    elif i == 8:                # unfreeze node
+        snowflake(c, 'c')
+        c.line(1, 14, 14, 1, 'r')
+        c.line(2, 14, 14, 2, 'r')
+    else:
+        glyph(c, i + 5)
+
+
 def map1_tile(c, i):
     # File menu and tool bar.
     if i == 0:
@@ -166,6 +295,60 @@ def map1_tile(c, i):
         for y in range(8, 12):
             c.line(3 + (11 - y), y, 12 - (11 - y), y, 'G')
         c.circle(11, 6, 1, 'y', 'y')
+    elif i == 25:
+        page(c, 'b')            # export HTML
+        c.line(6, 12, 4, 10, 'r')
+        c.line(4, 10, 6, 8, 'r')
+        c.line(9, 8, 11, 10, 'r')
+        c.line(11, 10, 9, 12, 'r')
+    elif i == 26:               # export STL: a triangulated face
+        tri(c, ((1, 14), (14, 14), (7, 2)), 'l')
+        for (a, b, d, e) in ((1, 14, 14, 14), (14, 14, 7, 2), (7, 2, 1, 14), (4, 8, 10, 8),
+                             (4, 8, 7, 14), (10, 8, 7, 14)):
+            c.line(a, b, d, e, 'k')
+    elif i == 27:
+        c.circle(7, 7, 6, 'k', 'c')     # export VRML: a globe
+        c.line(1, 7, 13, 7, 'k')
+        c.line(7, 1, 7, 13, 'k')
+        c.circle(7, 7, 3, 'G')
+    elif i == 28:
+        page(c, 'm')            # export UNV
+        c.rect(6, 8, 14, 14, 'k', 'o')
+    elif i == 29:               # send to the cloud
+        c.circle(5, 9, 3, 'b', 'w')
+        c.circle(10, 8, 4, 'b', 'w')
+        c.line(2, 12, 13, 12, 'b')
+        c.line(7, 14, 7, 6, 'r')
+        c.line(5, 8, 7, 6, 'r')
+        c.line(9, 8, 7, 6, 'r')
+    elif i == 30:               # copy to clipboard
+        c.rect(2, 2, 12, 14, 'k', 'o')
+        c.rect(5, 1, 9, 3, 'k', 'g')
+        c.rect(4, 5, 10, 12, 'k', 'w')
+    elif i == 31:               # new repository
+        cylinder(c, 'c')
+        c.line(13, 0, 13, 4, 'y')
+        c.line(11, 2, 15, 2, 'y')
+    elif i == 32:               # open repository
+        cylinder(c, 'm')
+        c.rect(8, 9, 14, 14, 'k', 'y')
+    elif i == 33:               # capture to the report builder
+        camera(c, 'c')
+    elif i == 34:               # quick capture
+        camera(c, 'b')
+        c.line(13, 0, 11, 3, 'y')
+        c.line(11, 3, 14, 3, 'y')
+        c.line(14, 3, 12, 6, 'y')
+    elif i == 35:               # print the active view
+        c.rect(4, 1, 11, 6, 'k', 'w')
+        c.rect(1, 6, 14, 11, 'k', 'g')
+        c.rect(4, 10, 11, 14, 'k', 'w')
+        c.dot(12, 8, 'G')
+    elif i == 36:               # export animation
+        film(c, 'o')
+        c.line(4, 7, 10, 7, 'w')
+        c.line(4, 8, 10, 8, 'w')
+        tri(c, ((10, 5), (10, 10), (13, 7)), 'w')
     else:
         glyph(c, i)
 
@@ -315,9 +498,9 @@ def write(name, width, height, tile_w, tiles, mask, draw, chars_per_pixel=1):
 GREY = '#C0C0C0'
 WHITE = '#FFFFFF'
 write('ng_icon_map_01', 624, 16, 16, 39, GREY, map1_tile, 2)
-write('ng_icon_map_02', 144, 16, 16, 9, GREY, lambda c, i: glyph(c, i + 2))
+write('ng_icon_map_02', 144, 16, 16, 9, GREY, map2_tile)
 write('ng_icon_map_03', 464, 16, 16, 29, GREY, map3_tile)
-write('ng_icon_map_04', 208, 16, 16, 13, GREY, lambda c, i: glyph(c, i + 5))
+write('ng_icon_map_04', 208, 16, 16, 13, GREY, map4_tile)
 write('ng_icon_map_05', 64, 16, 16, 4, GREY, lambda c, i: glyph(c, i + 1))
 write('ng_icon_map_06', 128, 16, 16, 8, GREY, lambda c, i: glyph(c, i + 3))
 write('ng_icon_map_07', 240, 16, 16, 15, GREY, lambda c, i: glyph(c, i + 6))

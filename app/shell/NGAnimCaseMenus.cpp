@@ -7,12 +7,14 @@
 #include "NGAnimSetupParticleTrace.h"
 #include "NGCommandHandler.h"
 #include "NGGlobals.h"
+#include "NGIconMaps.h"
 #include "NGObjectClass.h"
 #include "NGUILink.h"
 #include "NGView.h"
 #include "NGViewCase.h"
 #include "NGViewManager.h"
 
+#include "XJQIconMaps.h"
 #include "XJQMainWindow.h"
 
 #include "XJOAnimation.h"
@@ -166,6 +168,24 @@ void NGAnimCaseMenus::CreateAnimationMenu()
     m_pFlipbook = MakeAction("m_pActionAnimFlipbook", "Flipbook Animation",
                              "F&lipbook Animation", QKeySequence(), true);
 
+    const struct
+    {
+        XJQAction* action;
+        const XJQIconSetHandle& icon;
+    } icons[] = {{m_pSetup, kNGIconAnimSetup},
+                 {m_pModeShapeSetup, kNGIconAnimModeShapeSetup},
+                 {m_pParticleTraceSetup, kNGIconAnimModeShapeSetup},
+                 {m_pCutplaneSetup, kNGIconAnimSetup},
+                 {m_pStepBwd, kNGIconAnimStepBwd},
+                 {m_pPlayBwd, kNGIconAnimPlayBwd},
+                 {m_pStop, kNGIconAnimStop},
+                 {m_pPlay, kNGIconAnimPlay},
+                 {m_pStepFwd, kNGIconAnimStepFwd},
+                 {m_pCycle, kNGIconAnimCycle},
+                 {m_pFlipbook, kNGIconAnimFlipbook}};
+    for (const auto& entry : icons)
+        entry.action->setIcon(XJQMakeIconSet(entry.icon));
+
     connect(m_pSetup, &QAction::triggered, this, &NGAnimCaseMenus::slotAnimAnimationSetup);
     connect(m_pModeShapeSetup, &QAction::triggered, this,
             &NGAnimCaseMenus::slotAnimModeShapeSetup);
@@ -242,6 +262,8 @@ void NGAnimCaseMenus::CreateCaseMenu()
     for (int i = 0; i < 5; ++i)
     {
         m_apShowAs[i] = MakeAction(names[i], texts[i], texts[i], QKeySequence(tr(keys[i])), true);
+        m_apShowAs[i]->setIcon(
+            XJQMakeIconSet(XJQIconSetHandle{&g_NGIconMap4, kNGIconFirstDrawStyleTile + i, -1}));
         m_pShowAsGroup->addAction(m_apShowAs[i]);
         connect(m_apShowAs[i], &QAction::triggered, this, &NGAnimCaseMenus::slotDisplayShowAs);
     }
@@ -252,6 +274,9 @@ void NGAnimCaseMenus::CreateCaseMenu()
         MakeAction("m_pActionOutlineMesh", "Outline Mesh", "Outline Mesh", QKeySequence(), true);
     m_pFreezeNode =
         MakeAction("m_pActionFreezeNode", "Freeze Node", "Freeze Node", QKeySequence(), true);
+    m_pMesh->setIcon(XJQMakeIconSet(kNGIconCaseMesh));
+    m_pOutlineMesh->setIcon(XJQMakeIconSet(kNGIconCaseOutlineMesh));
+    m_pFreezeNode->setIcon(XJQMakeIconSet(kNGIconCaseFreezeNode));
     connect(m_pMesh, &QAction::toggled, this, &NGAnimCaseMenus::slotDisplayMesh);
     connect(m_pOutlineMesh, &QAction::toggled, this, &NGAnimCaseMenus::slotDisplayOutlineMesh);
     connect(m_pFreezeNode, &QAction::toggled, this, &NGAnimCaseMenus::slotDisplayFreezeNode);
@@ -691,12 +716,14 @@ bool NGAnimCaseMenus::AddFreezeNodeItems(QMenu* menu)
         return false;
     const XJSelectItem* item = SelectedNode(viewCase);
     const bool frozen = viewCase->HasReferenceItem();
+    const QIcon freeze = XJQMakeIconSet(kNGIconCaseFreezeNode);
+    const QIcon unfreeze = XJQMakeIconSet(kNGIconCaseUnfreezeNode);
     if (item)
     {
         menu->addSeparator();
         if (!frozen)
         {
-            menu->addAction(tr("Freeze selected node"), this,
+            menu->addAction(freeze, tr("Freeze selected node"), this,
                             &NGAnimCaseMenus::slotDisplayFreezeNodeOn);
             return true;
         }
@@ -706,11 +733,14 @@ bool NGAnimCaseMenus::AddFreezeNodeItems(QMenu* menu)
                           node == item->GetItemIndex(kNodeItemType) &&
                           identity.partID == item->m_part.second;
         if (!same)
-            menu->addAction(tr("Freeze new node"), this, &NGAnimCaseMenus::slotDisplayFreezeNodeOn);
-        menu->addAction(tr("Unfreeze node"), this, &NGAnimCaseMenus::slotDisplayFreezeNodeOff);
+            menu->addAction(freeze, tr("Freeze new node"), this,
+                            &NGAnimCaseMenus::slotDisplayFreezeNodeOn);
+        menu->addAction(unfreeze, tr("Unfreeze node"), this,
+                        &NGAnimCaseMenus::slotDisplayFreezeNodeOff);
         return true;
     }
     if (frozen)
-        menu->addAction(tr("Unfreeze node"), this, &NGAnimCaseMenus::slotDisplayFreezeNodeOff);
+        menu->addAction(unfreeze, tr("Unfreeze node"), this,
+                        &NGAnimCaseMenus::slotDisplayFreezeNodeOff);
     return true;
 }

@@ -227,8 +227,9 @@ void NGMainWindow::CreateFileMenu()
         if (e.refresh)
             connect(*e.action, &XJQAction::signalRefreshState, this, e.refresh);
     }
-    m_pActionFileAnimExport = new XJQAction(tr("Export Animation"), QIcon(),
-                                            tr("Export Animation..."), QKeySequence(), this);
+    m_pActionFileAnimExport =
+        new XJQAction(tr("Export Animation"), XJQMakeIconSet(kNGIconFileExportAnimation),
+                      tr("Export Animation..."), QKeySequence(), this);
     m_pActionFileAnimExport->setObjectName(QStringLiteral("m_pActionFileAnimExport"));
     connect(m_pActionFileAnimExport, &QAction::triggered, this, &NGMainWindow::slotFileAnimExport);
     connect(m_pActionFileAnimExport, &XJQAction::signalRefreshState, this,
@@ -240,41 +241,44 @@ void NGMainWindow::CreateFileMenu()
             XJQAction** action;
             const char* text;
             const char* menuText;
+            const XJQIconSetHandle& icon;
             void (NGMainWindow::*slot)();
             void (NGMainWindow::*refresh)();
         };
         using W = NGMainWindow;
         const ExportEntry exportEntries[] = {
-            {&m_pActionFileXJFxExport, "Export XJFx", "Export XJFx...", &W::slotFileXJFxExport,
-             &W::slotFileXJFxExport_R},
-            {&m_pActionFileExport, "Export XJF", "Export XJF (1.x)...", &W::slotFileExport,
-             &W::slotFileExport_R},
-            {&m_pActionFileHTMLExport, "Export HTML", "Export HTML...", &W::slotFileHTMLExport,
-             &W::slotFileHTMLExport_R},
-            {&m_pActionFileSTLExport, "Export STL", "Export STL...", &W::slotFileSTLExport,
-             &W::slotFileSTLExport_R},
-            {&m_pActionFileVRMLExport, "Export VRML", "Export VRML...", &W::slotFileVRMLExport,
-             &W::slotFileVRMLExport_R},
-            {&m_pActionFileUNVExport, "Export UNV", "Export UNV (IDEAS)...", &W::slotFileUNVExport,
-             &W::slotFileUNVExport_R},
-            {&m_pActionFileSaveScene, "Export Image", "Export Image...", &W::slotFileSaveScene,
-             &W::slotFileSaveScene_R},
+            {&m_pActionFileXJFxExport, "Export XJFx", "Export XJFx...", kNGIconFileExportXJFx,
+             &W::slotFileXJFxExport, &W::slotFileXJFxExport_R},
+            {&m_pActionFileExport, "Export XJF", "Export XJF (1.x)...", kNGIconFileExportXJF,
+             &W::slotFileExport, &W::slotFileExport_R},
+            {&m_pActionFileHTMLExport, "Export HTML", "Export HTML...", kNGIconFileExportHTML,
+             &W::slotFileHTMLExport, &W::slotFileHTMLExport_R},
+            {&m_pActionFileSTLExport, "Export STL", "Export STL...", kNGIconFileExportSTL,
+             &W::slotFileSTLExport, &W::slotFileSTLExport_R},
+            {&m_pActionFileVRMLExport, "Export VRML", "Export VRML...", kNGIconFileExportVRML,
+             &W::slotFileVRMLExport, &W::slotFileVRMLExport_R},
+            {&m_pActionFileUNVExport, "Export UNV", "Export UNV (IDEAS)...", kNGIconFileExportUNV,
+             &W::slotFileUNVExport, &W::slotFileUNVExport_R},
+            {&m_pActionFileSaveScene, "Export Image", "Export Image...", kNGIconFileExportImage,
+             &W::slotFileSaveScene, &W::slotFileSaveScene_R},
             {&m_pActionFileSendToCloud, "Send To Brannic Cloud", "Send To Brannic Cloud...",
-             &W::slotFileSendToCloudHttps, &W::slotFileSendToCloud_R},
+             kNGIconFileSendToCloud, &W::slotFileSendToCloudHttps, &W::slotFileSendToCloud_R},
             {&m_pActionCopyViewToClipboard, "Copy To Clipboard", "&Copy To Clipboard",
-             &W::slotCopyViewToClipboard, &W::slotCopyViewToClipboard_R},
+             kNGIconFileCopyToClipboard, &W::slotCopyViewToClipboard,
+             &W::slotCopyViewToClipboard_R},
             {&m_pActionFileNewRepository, "New Repository", "New Repository...",
-             &W::slotFileNewRepositoryFromTemplate, &W::slotFileNewRepositoryFromTemplate_R},
+             kNGIconFileNewRepository, &W::slotFileNewRepositoryFromTemplate,
+             &W::slotFileNewRepositoryFromTemplate_R},
             {&m_pActionFileOpenRepository, "Open Repository", "Open Repository...",
-             &W::slotFileOpenRepository, &W::slotFileOpenRepository_R},
+             kNGIconFileOpenRepository, &W::slotFileOpenRepository, &W::slotFileOpenRepository_R},
             {&m_pActionFileCaptureToReporter, "Capture To Report Builder",
-             "Capture To Report Builder...", &W::slotFileCaptureToReporter,
+             "Capture To Report Builder...", kNGIconFileCapture, &W::slotFileCaptureToReporter,
              &W::slotFileCaptureToReporter_R},
             {&m_pActionFileQuickCaptureToReporter, "Quick Capture to Report Builder",
-             "Quick Capture To Report Builder", &W::slotFileQuickCaptureToReporter,
-             &W::slotFileQuickCaptureToReporter_R},
-            {&m_pActionFilePrint, "Print Active View", "Print Active View...", &W::slotFilePrint,
-             &W::slotFilePrint_R},
+             "Quick Capture To Report Builder", kNGIconFileQuickCapture,
+             &W::slotFileQuickCaptureToReporter, &W::slotFileQuickCaptureToReporter_R},
+            {&m_pActionFilePrint, "Print Active View", "Print Active View...", kNGIconFilePrint,
+             &W::slotFilePrint, &W::slotFilePrint_R},
         };
         for (const ExportEntry& e : exportEntries)
         {
@@ -283,7 +287,8 @@ void NGMainWindow::CreateFileMenu()
                                        : e.action == &m_pActionFileQuickCaptureToReporter
                                            ? QKeySequence(Qt::Key_F5)
                                            : QKeySequence();
-            *e.action = new XJQAction(tr(e.text), QIcon(), tr(e.menuText), accel, this);
+            *e.action =
+                new XJQAction(tr(e.text), XJQMakeIconSet(e.icon), tr(e.menuText), accel, this);
             (*e.action)->setObjectName(QString::fromLatin1(e.text));
             connect(*e.action, &QAction::triggered, this, e.slot);
             connect(*e.action, &XJQAction::signalRefreshState, this, e.refresh);
