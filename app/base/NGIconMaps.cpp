@@ -18,6 +18,9 @@ const XJQIconMap g_NGIconMap1 = {ng_icon_map_01, 16, 16, 0, 192, 192, 192};
 const XJQIconMap g_NGIconMap2 = {ng_icon_map_02, 16, 16, 0, 192, 192, 192};
 const XJQIconMap g_NGIconMap3 = {ng_icon_map_03, 16, 16, 0, 192, 192, 192};
 const XJQIconMap g_NGIconMap4 = {ng_icon_map_04, 16, 16, 0, 192, 192, 192};
+const XJQIconMap g_NGIconMap5 = {ng_icon_map_05, 16, 16, 0, 192, 192, 192};
+const XJQIconMap g_NGIconMap6 = {ng_icon_map_06, 16, 16, 0, 192, 192, 192};
+const XJQIconMap g_NGIconMap7 = {ng_icon_map_07, 16, 16, 0, 192, 192, 192};
 // Sixteen tiles of 79 columns in a strip of 1263: the last tile is cut
 // like the others and its last column lies outside the strip.
 const XJQIconMap g_NGIconMap8 = {ng_icon_map_08, 79, 71, 0, 255, 255, 255};
@@ -25,9 +28,6 @@ const XJQIconMap g_NGIconMap9 = {ng_icon_map_09, 32, 32, 0, 192, 192, 192};
 
 namespace ng_icon_maps
 {
-const XJQIconMap kMap5 = {ng_icon_map_05, 16, 16, 0, 192, 192, 192};
-const XJQIconMap kMap6 = {ng_icon_map_06, 16, 16, 0, 192, 192, 192};
-const XJQIconMap kMap7 = {ng_icon_map_07, 16, 16, 0, 192, 192, 192};
 const XJQIconMap kMap10 = {ng_icon_map_10, 100, 100, 0, 255, 255, 255};
 
 struct Range
@@ -98,11 +98,11 @@ const XJQIconMap* NGGetIconMap(int number)
     case 4:
         return &g_NGIconMap4;
     case 5:
-        return &ng_icon_maps::kMap5;
+        return &g_NGIconMap5;
     case 6:
-        return &ng_icon_maps::kMap6;
+        return &g_NGIconMap6;
     case 7:
-        return &ng_icon_maps::kMap7;
+        return &g_NGIconMap7;
     case 8:
         return &g_NGIconMap8;
     case 9:

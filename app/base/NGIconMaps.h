@@ -9,6 +9,9 @@ extern const XJQIconMap g_NGIconMap1;
 extern const XJQIconMap g_NGIconMap2;
 extern const XJQIconMap g_NGIconMap3;
 extern const XJQIconMap g_NGIconMap4;
+extern const XJQIconMap g_NGIconMap5;
+extern const XJQIconMap g_NGIconMap6;
+extern const XJQIconMap g_NGIconMap7;
 extern const XJQIconMap g_NGIconMap8;
 extern const XJQIconMap g_NGIconMap9;
 
@@ -65,6 +68,27 @@ constexpr XJQIconSetHandle kNGIconCaseMesh{&g_NGIconMap4, 5, -1};
 constexpr XJQIconSetHandle kNGIconCaseOutlineMesh{&g_NGIconMap4, 6, -1};
 constexpr XJQIconSetHandle kNGIconCaseFreezeNode{&g_NGIconMap4, 7, -1};
 constexpr XJQIconSetHandle kNGIconCaseUnfreezeNode{&g_NGIconMap4, 8, -1};
+
+// Objects menu: each new object, in the strip's order.
+constexpr XJQIconSetHandle kNGIconObjectsNote{&g_NGIconMap6, 0, -1};
+constexpr XJQIconSetHandle kNGIconObjectsDistance{&g_NGIconMap6, 1, -1};
+constexpr XJQIconSetHandle kNGIconObjectsAngle{&g_NGIconMap6, 2, -1};
+constexpr XJQIconSetHandle kNGIconObjectsCutplane{&g_NGIconMap6, 3, -1};
+constexpr XJQIconSetHandle kNGIconObjectsParticleTrace{&g_NGIconMap6, 4, -1};
+constexpr XJQIconSetHandle kNGIconObjectsParticleTraceBox{&g_NGIconMap6, 5, -1};
+constexpr XJQIconSetHandle kNGIconObjectsIsoSurface{&g_NGIconMap6, 6, -1};
+constexpr XJQIconSetHandle kNGIconObjectsIsoVolume{&g_NGIconMap6, 7, -1};
+
+// Result menu.
+constexpr XJQIconSetHandle kNGIconResultFringes{&g_NGIconMap7, 0, -1};
+constexpr XJQIconSetHandle kNGIconResultVectors{&g_NGIconMap7, 1, -1};
+constexpr XJQIconSetHandle kNGIconResultDisplacements{&g_NGIconMap7, 2, -1};
+
+// Set menu.
+constexpr XJQIconSetHandle kNGIconSetWholeModel{&g_NGIconMap5, 0, -1};
+constexpr XJQIconSetHandle kNGIconSetVisibleSets{&g_NGIconMap5, 1, -1};
+constexpr XJQIconSetHandle kNGIconSetComplement{&g_NGIconMap5, 2, -1};
+constexpr XJQIconSetHandle kNGIconSetSetColors{&g_NGIconMap5, 3, -1};
 
 // View menu.
 constexpr XJQIconSetHandle kNGIconViewPerspective{&g_NGIconMap3, 0, -1};

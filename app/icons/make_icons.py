@@ -11,6 +11,7 @@ PALETTE = {
     'k': '#000000', 'w': '#FFFFFF', 'g': '#808080', 'l': '#D8D8D8',
     'r': '#D02020', 'b': '#2040D0', 'G': '#20A040', 'y': '#E8C820',
     'o': '#E07818', 'c': '#20B0C8', 'm': '#B030B0', 'd': '#404040',
+    'L': '#70D070', 'D': '#107030',
 }
 
 
@@ -259,6 +260,133 @@ def map4_tile(c, i):
         glyph(c, i + 5)
 
 
+def quad(c, pts, col):
+    tri(c, (pts[0], pts[1], pts[2]), col)
+    tri(c, (pts[0], pts[2], pts[3]), col)
+
+
+def outline(c, pts, col='k'):
+    for k in range(len(pts)):
+        (a, b), (d, e) = pts[k], pts[(k + 1) % len(pts)]
+        c.line(a, b, d, e, col)
+
+
+def new_star(c):
+    # The small yellow star in the top right corner that marks "new".
+    for (x, y) in ((13, 0), (13, 1), (13, 3), (13, 4), (11, 2), (12, 2), (14, 2), (15, 2),
+                   (12, 1), (14, 1), (12, 3), (14, 3)):
+        c.dot(x, y, 'o')
+    c.dot(13, 2, 'y')
+    for (x, y) in ((13, 1), (12, 2), (14, 2), (13, 3)):
+        c.dot(x, y, 'y')
+
+
+LETTERS = {
+    'A': ('.#.', '#.#', '###', '#.#', '#.#'),
+    'B': ('##.', '#.#', '##.', '#.#', '##.'),
+    'C': ('.##', '#..', '#..', '#..', '.##'),
+}
+
+
+def text(c, x0, y0, word, col):
+    for k, ch in enumerate(word):
+        for dy, row in enumerate(LETTERS[ch]):
+            for dx, p in enumerate(row):
+                if p == '#':
+                    c.dot(x0 + 4 * k + dx, y0 + dy, col)
+
+
+def blob(c, circles, col):
+    # The union of the circles filled, with a black rim.
+    inside = set()
+    for (cx, cy, r) in circles:
+        for y in range(cy - r, cy + r + 1):
+            for x in range(cx - r, cx + r + 1):
+                if (x - cx) ** 2 + (y - cy) ** 2 <= r * r + r:
+                    inside.add((x, y))
+    for (x, y) in inside:
+        rim = any((x + dx, y + dy) not in inside
+                  for (dx, dy) in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+        c.dot(x, y, 'k' if rim else col)
+    c.dot(4, 7, 'w')
+    c.dot(5, 7, 'w')
+
+
+def map6_tile(c, i):
+    # Objects menu and tool bar: each new object, marked by the star.
+    if i == 0:                  # note
+        c.rect(0, 5, 14, 14, 'k', 'w')
+        text(c, 2, 7, 'ABC', 'b')
+    elif i == 1:                # ruler (distance)
+        tri(c, ((0, 12), (10, 2), (14, 6)), 'y')
+        tri(c, ((0, 12), (14, 6), (4, 16)), 'y')
+        outline(c, ((0, 12), (10, 2), (14, 6), (4, 16)))
+        for k in range(1, 5):
+            c.line(2 * k, 12 - 2 * k, 2 * k + 1 + (k % 2), 13 - 2 * k + (k % 2), 'k')
+    elif i == 2:                # set square (angle)
+        tri(c, ((1, 3), (1, 14), (12, 14)), 'c')
+        outline(c, ((1, 3), (1, 14), (12, 14)))
+        tri(c, ((4, 9), (4, 11), (6, 11)), '.')
+        outline(c, ((3, 7), (3, 12), (8, 12)))
+    elif i == 3:                # coloured plane (cut plane)
+        bands = 'bcGyr'
+        for y in range(5, 15):
+            x0 = 14 - y
+            for x in range(x0, x0 + 10):
+                c.dot(x, y, bands[min((x - x0) // 2, 4)])
+        outline(c, ((9, 5), (18, 5), (9, 14), (0, 14)))
+    elif i == 4:                # traces curving away from a seed
+        for pts in (((2, 12), (5, 8), (9, 6), (14, 6)),
+                    ((2, 12), (6, 10), (10, 9), (14, 10)),
+                    ((2, 12), (6, 13), (10, 13), (14, 14))):
+            for k in range(len(pts) - 1):
+                c.line(pts[k][0], pts[k][1], pts[k + 1][0], pts[k + 1][1], 'b')
+        c.rect(1, 11, 3, 13, 'r', 'r')
+    elif i == 5:                # box of particles
+        cube(c, None)
+        for (x, y) in ((4, 8), (7, 9), (5, 12), (8, 12), (11, 5), (12, 8)):
+            c.rect(x, y, x + 1, y + 1, 'b', 'b')
+    elif i == 6:                # green blob (iso-surface)
+        blob(c, ((6, 10, 5), (10, 9, 4), (9, 12, 3)), 'G')
+    else:                       # red blob (iso-volume)
+        blob(c, ((6, 9, 4), (9, 11, 4), (4, 12, 3)), 'r')
+    new_star(c)
+
+
+def map7_tile(c, i):
+    # Result tool bar: fringes, vectors and displacements on a cube.
+    if i == 0:                  # filled contours: bands from top to bottom
+        cube_faces(c, 'w', 'w', 'w')
+        for y in range(16):
+            for x in range(16):
+                if c.px[y][x] == 'w':
+                    c.px[y][x] = 'r' if y <= 5 else 'y' if y <= 8 else 'G' if y <= 11 else 'b'
+    elif i == 1:                # vectors
+        cube_faces(c, 'l', 'l', 'g')
+        for (x, y) in ((3, 13), (6, 13), (3, 10)):
+            c.line(x, y, x + 5, y - 5, 'r')
+            c.line(x + 3, y - 5, x + 5, y - 5, 'r')
+            c.line(x + 5, y - 5, x + 5, y - 3, 'r')
+    elif i == 2:                # displacements: a sheared, bent green cube
+        front = ((1, 7), (9, 5), (11, 14), (2, 14))
+        top = ((1, 7), (6, 2), (14, 1), (9, 5))
+        side = ((9, 5), (14, 1), (15, 9), (11, 14))
+        quad(c, front, 'G')
+        quad(c, top, 'L')
+        quad(c, side, 'D')
+        for face in (front, top, side):
+            outline(c, face)
+    else:
+        glyph(c, i + 6)
+
+
+def map5_tile(c, i):
+    # Set menu: one model of two red and two green parts, coloured by role.
+    colours = ('rGGr', 'gGGg', 'rggr', 'bymc')[i]
+    for k, (x, y) in enumerate(((1, 1), (8, 1), (1, 8), (8, 8))):
+        c.rect(x, y, x + 6, y + 6, 'k', colours[k])
+
+
 def map1_tile(c, i):
     # File menu and tool bar.
     if i == 0:
@@ -501,9 +629,9 @@ write('ng_icon_map_01', 624, 16, 16, 39, GREY, map1_tile, 2)
 write('ng_icon_map_02', 144, 16, 16, 9, GREY, map2_tile)
 write('ng_icon_map_03', 464, 16, 16, 29, GREY, map3_tile)
 write('ng_icon_map_04', 208, 16, 16, 13, GREY, map4_tile)
-write('ng_icon_map_05', 64, 16, 16, 4, GREY, lambda c, i: glyph(c, i + 1))
-write('ng_icon_map_06', 128, 16, 16, 8, GREY, lambda c, i: glyph(c, i + 3))
-write('ng_icon_map_07', 240, 16, 16, 15, GREY, lambda c, i: glyph(c, i + 6))
+write('ng_icon_map_05', 64, 16, 16, 4, GREY, map5_tile)
+write('ng_icon_map_06', 128, 16, 16, 8, GREY, map6_tile)
+write('ng_icon_map_07', 240, 16, 16, 15, GREY, map7_tile)
 # Sixteen tiles of 79 would need 1264 columns; the strip has one less.
 write('ng_icon_map_08', 1263, 71, 79, 16, WHITE, lambda c, i: big_tile(c, i, 79, 71))
 write('ng_icon_map_09', 352, 32, 32, 11, GREY, cursor_tile)

@@ -20,11 +20,12 @@
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOString.h"
 
-#include <QColor>
+#include "NGIconMaps.h"
+
+#include "XJQIconMaps.h"
+
 #include <QIcon>
 #include <QMenuBar>
-#include <QPainter>
-#include <QPixmap>
 
 namespace ng_main_window_menus
 {
@@ -40,31 +41,6 @@ enum CaseFlag
     kColorContours,
     kAnnotateContours
 };
-
-// A small model of three blocks: the icons differ in the colours of the
-// blocks (and the fringe bands and arrows of the result icons).
-QIcon BlockIcon(const QColor& a, const QColor& b, const QColor& c, int extra)
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setPen(Qt::black);
-    painter.setBrush(a);
-    painter.drawRect(1, 8, 6, 6);
-    painter.setBrush(b);
-    painter.drawRect(8, 8, 6, 6);
-    painter.setBrush(c);
-    painter.drawRect(4, 1, 7, 6);
-    if (extra == 1)
-    {
-        painter.setPen(Qt::red);
-        painter.drawLine(2, 13, 13, 2);
-        painter.drawLine(13, 2, 10, 2);
-        painter.drawLine(13, 2, 13, 5);
-    }
-    painter.end();
-    return QIcon(pixmap);
-}
 
 NGCommandHandler* MenuHandler()
 {
@@ -121,9 +97,6 @@ bool NGMainWindow::HasActiveCaseSets() const
 
 void NGMainWindow::CreateSetMenu()
 {
-    const QColor red(220, 40, 40);
-    const QColor green(40, 180, 60);
-    const QColor grey(160, 160, 160);
     struct Row
     {
         XJQAction** action;
@@ -132,19 +105,18 @@ void NGMainWindow::CreateSetMenu()
         QIcon icon;
         void (NGMainWindow::*slot)(bool);
         void (NGMainWindow::*refresh)();
-    } rows[] = {
-        {&m_pActionSetShowWholeModel, "Show Whole Model", "Show &Whole Model",
-         nmwm::BlockIcon(red, green, green, 0), &NGMainWindow::slotSetShowWholeModel,
-         &NGMainWindow::slotSetShowWholeModel_R},
-        {&m_pActionSetShowVisibleSets, "Show Visible Sets", "Show &Visible Sets",
-         nmwm::BlockIcon(grey, green, green, 0), &NGMainWindow::slotSetShowVisibleSets,
-         &NGMainWindow::slotSetShowVisibleSets_R},
-        {&m_pActionSetShowComplement, "Show Complement", "Show &Complement",
-         nmwm::BlockIcon(red, grey, grey, 0), &NGMainWindow::slotSetShowComplement,
-         &NGMainWindow::slotSetShowComplement_R},
-        {&m_pActionSetShowSetColors, "Show Set Colors", "Show &Set Colors",
-         nmwm::BlockIcon(QColor(60, 90, 220), QColor(230, 200, 40), QColor(200, 60, 200), 0),
-         &NGMainWindow::slotSetShowSetColors, &NGMainWindow::slotSetShowSetColors_R}};
+    } rows[] = {{&m_pActionSetShowWholeModel, "Show Whole Model", "Show &Whole Model",
+                 XJQMakeIconSet(kNGIconSetWholeModel), &NGMainWindow::slotSetShowWholeModel,
+                 &NGMainWindow::slotSetShowWholeModel_R},
+                {&m_pActionSetShowVisibleSets, "Show Visible Sets", "Show &Visible Sets",
+                 XJQMakeIconSet(kNGIconSetVisibleSets), &NGMainWindow::slotSetShowVisibleSets,
+                 &NGMainWindow::slotSetShowVisibleSets_R},
+                {&m_pActionSetShowComplement, "Show Complement", "Show &Complement",
+                 XJQMakeIconSet(kNGIconSetComplement), &NGMainWindow::slotSetShowComplement,
+                 &NGMainWindow::slotSetShowComplement_R},
+                {&m_pActionSetShowSetColors, "Show Set Colors", "Show &Set Colors",
+                 XJQMakeIconSet(kNGIconSetSetColors), &NGMainWindow::slotSetShowSetColors,
+                 &NGMainWindow::slotSetShowSetColors_R}};
     for (Row& row : rows)
         *row.action = new XJQAction(tr(row.text), row.icon, tr(row.menuText), QKeySequence(),
                                     this, nullptr, true);
@@ -185,14 +157,13 @@ void NGMainWindow::CreateResultMenu()
         void (NGMainWindow::*refresh)();
     } rows[] = {
         {&m_pActionResultFringes, "Filled Contours", "Show &Filled Contours",
-         nmwm::BlockIcon(QColor(40, 60, 230), QColor(240, 220, 40), QColor(230, 40, 40), 0),
-         &NGMainWindow::slotResultFringes, &NGMainWindow::slotResultFringes_R},
-        {&m_pActionResultVectors, "Vectors", "Show &Vectors",
-         nmwm::BlockIcon(QColor(200, 200, 200), QColor(200, 200, 200), QColor(200, 200, 200), 1),
+         XJQMakeIconSet(kNGIconResultFringes), &NGMainWindow::slotResultFringes,
+         &NGMainWindow::slotResultFringes_R},
+        {&m_pActionResultVectors, "Vectors", "Show &Vectors", XJQMakeIconSet(kNGIconResultVectors),
          &NGMainWindow::slotResultVectors, &NGMainWindow::slotResultVectors_R},
         {&m_pActionResultDisplacements, "Displacements", "Show &Displacements",
-         nmwm::BlockIcon(QColor(40, 180, 60), QColor(60, 200, 80), QColor(30, 150, 50), 0),
-         &NGMainWindow::slotResultDisplacements, &NGMainWindow::slotResultDisplacements_R},
+         XJQMakeIconSet(kNGIconResultDisplacements), &NGMainWindow::slotResultDisplacements,
+         &NGMainWindow::slotResultDisplacements_R},
         {&m_pActionResultScalarNodeAverage, "Node Average Results", "Scalar Node &Average Results",
          QIcon(), &NGMainWindow::slotResultScalarNodeAverage,
          &NGMainWindow::slotResultScalarNodeAverage_R},
@@ -201,7 +172,8 @@ void NGMainWindow::CreateResultMenu()
          &NGMainWindow::slotResultVectorNodeAverage_R},
         {&m_pActionResultShowMinMax, "Scalar Min/Max Values", "Show Scalar &Min/Max Values",
          QIcon(), &NGMainWindow::slotResultShowMinMax, &NGMainWindow::slotResultShowMinMax_R},
-        {&m_pActionResultShowMinMaxFromVisibleItems, "Show Scalar Min/Max Values From Visible Items",
+        {&m_pActionResultShowMinMaxFromVisibleItems,
+         "Show Scalar Min/Max Values From Visible Items",
          "Show Scalar Min/Max Values From &Visible Items", QIcon(),
          &NGMainWindow::slotResultShowMinMaxFromVisibleItems,
          &NGMainWindow::slotResultShowMinMaxFromVisibleItems_R},

@@ -17,71 +17,17 @@
 
 #include "XJOPick.h"
 
-#include <QColor>
-#include <QIcon>
+#include "NGIconMaps.h"
+
+#include "XJQIconMaps.h"
+
 #include <QMenuBar>
-#include <QPainter>
-#include <QPixmap>
-#include <QPolygon>
 
 namespace ng_objects_menu
 {
 
 // The Objects page of the project workspace.
 const int kObjectsPage = 4;
-
-// One image of the strip: the object, with a small yellow star for "new".
-QIcon ObjectIcon(int index)
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setPen(Qt::black);
-    switch (index)
-    {
-    case 0: // note
-        painter.drawText(QRect(0, 4, 16, 12), Qt::AlignCenter, QStringLiteral("ABC"));
-        break;
-    case 1: // ruler
-        painter.setBrush(QColor(230, 200, 120));
-        painter.drawRect(1, 9, 14, 4);
-        for (int x = 3; x < 15; x += 3)
-            painter.drawLine(x, 9, x, 11);
-        break;
-    case 2: // set square
-        painter.setBrush(QColor(120, 200, 230));
-        painter.drawPolygon(QPolygon({QPoint(2, 14), QPoint(14, 14), QPoint(2, 4)}));
-        break;
-    case 3: // plane
-        painter.setBrush(QColor(80, 160, 240));
-        painter.drawPolygon(QPolygon({QPoint(1, 12), QPoint(9, 15), QPoint(15, 8), QPoint(6, 6)}));
-        break;
-    case 4: // traces from a seed
-        painter.setPen(QColor(40, 120, 220));
-        painter.drawArc(2, 4, 14, 14, 90 * 16, 90 * 16);
-        painter.drawArc(2, 8, 14, 14, 90 * 16, 90 * 16);
-        break;
-    case 5: // box of particles
-        painter.drawRect(2, 6, 9, 9);
-        painter.setBrush(QColor(40, 120, 220));
-        painter.drawEllipse(4, 8, 2, 2);
-        painter.drawEllipse(7, 11, 2, 2);
-        break;
-    case 6: // green blob
-    case 7: // red blob
-        painter.setBrush(index == 6 ? QColor(40, 180, 60) : QColor(220, 40, 40));
-        painter.drawEllipse(1, 5, 12, 10);
-        break;
-    default:
-        break;
-    }
-    painter.setPen(QColor(200, 160, 0));
-    painter.setBrush(QColor(255, 230, 0));
-    painter.drawPolygon(QPolygon({QPoint(13, 0), QPoint(14, 2), QPoint(16, 3), QPoint(14, 4),
-                                  QPoint(13, 6), QPoint(12, 4), QPoint(10, 3), QPoint(12, 2)}));
-    painter.end();
-    return QIcon(pixmap);
-}
 
 bool Created(unsigned int result)
 {
@@ -93,36 +39,36 @@ bool Created(unsigned int result)
 
 void NGMainWindow::CreateObjectsMenu()
 {
-    using ng_objects_menu::ObjectIcon;
     struct Row
     {
         XJQAction** action;
         const char* text;
-        int icon;
+        XJQIconSetHandle icon;
         void (NGMainWindow::*slot)();
         void (NGMainWindow::*refresh)();
     } rows[] = {
-        {&m_pActionObjectsNewCutplane, "New Cutplane", 3, &NGMainWindow::slotObjectsNewCutplane,
-         &NGMainWindow::slotObjectsNewCutplane_R},
-        {&m_pActionObjectsNewIsoSurface, "New Iso-Surface", 6,
+        {&m_pActionObjectsNewCutplane, "New Cutplane", kNGIconObjectsCutplane,
+         &NGMainWindow::slotObjectsNewCutplane, &NGMainWindow::slotObjectsNewCutplane_R},
+        {&m_pActionObjectsNewIsoSurface, "New Iso-Surface", kNGIconObjectsIsoSurface,
          &NGMainWindow::slotObjectsNewIsoSurface, &NGMainWindow::slotObjectsNewIsoSurface_R},
-        {&m_pActionObjectsNewIsoVolume, "New Iso-Volume", 7, &NGMainWindow::slotObjectsNewIsoVolume,
-         &NGMainWindow::slotObjectsNewIsoVolume_R},
-        {&m_pActionObjectsNewParticleTrace, "New Particle Trace", 4,
+        {&m_pActionObjectsNewIsoVolume, "New Iso-Volume", kNGIconObjectsIsoVolume,
+         &NGMainWindow::slotObjectsNewIsoVolume, &NGMainWindow::slotObjectsNewIsoVolume_R},
+        {&m_pActionObjectsNewParticleTrace, "New Particle Trace", kNGIconObjectsParticleTrace,
          &NGMainWindow::slotObjectsNewParticleTrace, &NGMainWindow::slotObjectsNewParticleTrace_R},
-        {&m_pActionObjectsNewParticleTraceBox, "New Particle Trace Box", 5,
-         &NGMainWindow::slotObjectsNewParticleTraceBox,
+        {&m_pActionObjectsNewParticleTraceBox, "New Particle Trace Box",
+         kNGIconObjectsParticleTraceBox, &NGMainWindow::slotObjectsNewParticleTraceBox,
          &NGMainWindow::slotObjectsNewParticleTraceBox_R},
-        {&m_pActionObjectsNewAnnotationNote, "New Annotation: Note", 0,
-         &NGMainWindow::slotObjectsNewAnnotationNote, &NGMainWindow::slotObjectsNewAnnotationNote_R},
-        {&m_pActionObjectsNewAnnotationDistance, "New Annotation: Distance measurement", 1,
-         &NGMainWindow::slotObjectsNewAnnotationDistance,
+        {&m_pActionObjectsNewAnnotationNote, "New Annotation: Note", kNGIconObjectsNote,
+         &NGMainWindow::slotObjectsNewAnnotationNote,
+         &NGMainWindow::slotObjectsNewAnnotationNote_R},
+        {&m_pActionObjectsNewAnnotationDistance, "New Annotation: Distance measurement",
+         kNGIconObjectsDistance, &NGMainWindow::slotObjectsNewAnnotationDistance,
          &NGMainWindow::slotObjectsNewAnnotationDistance_R},
-        {&m_pActionObjectsNewAnnotationAngle, "New Annotation: Angle measurement", 2,
-         &NGMainWindow::slotObjectsNewAnnotationAngle,
+        {&m_pActionObjectsNewAnnotationAngle, "New Annotation: Angle measurement",
+         kNGIconObjectsAngle, &NGMainWindow::slotObjectsNewAnnotationAngle,
          &NGMainWindow::slotObjectsNewAnnotationAngle_R}};
     for (Row& row : rows)
-        *row.action = new XJQAction(tr(row.text), ObjectIcon(row.icon), tr(row.text),
+        *row.action = new XJQAction(tr(row.text), XJQMakeIconSet(row.icon), tr(row.text),
                                     QKeySequence(), this, nullptr, false);
     for (Row& row : rows)
     {
