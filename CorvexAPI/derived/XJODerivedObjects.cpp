@@ -1837,6 +1837,47 @@ float XJDisplayParticleTrace::GetEndTime() const
     return m_bTimes && !m_times.empty() ? m_times.back() : 0.0f;
 }
 
+bool XJDisplayParticleTrace::GetMapScalarRange(const XJResultID& resultID,
+                                               XJFloatRangeIds& range) const
+{
+    range.SetUndefined();
+    if (!m_bScalars || !(resultID == m_record.GetMappedScalarResultID()))
+        return false;
+    for (size_t i = 0; i < m_scalars.size(); ++i)
+        range.Add(m_scalars[i], int32_t(i));
+    return range.IsValid();
+}
+
+bool XJDisplayParticleTrace::GetMapVectorLengthRange(const XJResultID& resultID,
+                                                     XJFloatRangeIds& range) const
+{
+    range.SetUndefined();
+    if (!m_bVectors || !(resultID == m_record.GetMappedVectorResultID()))
+        return false;
+    for (size_t i = 0; i < m_vectors.size(); ++i)
+    {
+        // An undefined vector has no length to count.
+        const XJVector& v = m_vectors[i];
+        if (v.x > XJ_FLOAT_UNDEFINED_LIMIT || v.y > XJ_FLOAT_UNDEFINED_LIMIT ||
+            v.z > XJ_FLOAT_UNDEFINED_LIMIT)
+            continue;
+        range.Add(v.GetLength(), int32_t(i));
+    }
+    return range.IsValid();
+}
+
+void XJDisplayParticleTrace::GetGeometryStatistics(int& quads, int& bytes) const
+{
+    quads = bytes = 0;
+    if (!m_pGeometry)
+        return;
+    const XJDisplayParticleTraceGeometry& g = *m_pGeometry;
+    quads = g.GetNumQuads();
+    const size_t words = 3 * (g.m_vertices.size() + g.m_normals.size()) + g.m_lastIndex.size() +
+                         g.m_firstVertex.size() + g.m_texCoords.size() + g.m_indices.size();
+    bytes = int(4 * words);
+}
+
 int XJDisplayParticleTrace::GetTimeIndex(float t) const
 {
     if (!m_bTimes || m_times.empty())

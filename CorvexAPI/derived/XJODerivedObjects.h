@@ -1211,6 +1211,13 @@ class XJDisplayParticleTrace : public XJDisplayDerivedObject
     // The last point whose time is at or before t; -1 before the first or
     // after the last time.
     int GetTimeIndex(float t) const;
+    // The range of the mapped scalars (of the mapped vectors' lengths) when
+    // the result is the one the trace maps; reset and false otherwise.
+    bool GetMapScalarRange(const XJResultID& resultID, XJFloatRangeIds& range) const;
+    bool GetMapVectorLengthRange(const XJResultID& resultID, XJFloatRangeIds& range) const;
+    // Quads of the tube or ribbon geometry and the bytes its arrays take;
+    // both 0 without geometry.
+    void GetGeometryStatistics(int& quads, int& bytes) const;
     bool HasTimes() const { return m_bTimes; }
     bool HasScalars() const { return m_bScalars; }
     bool HasVectors() const { return m_bVectors; }

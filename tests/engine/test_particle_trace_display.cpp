@@ -279,4 +279,63 @@ TEST(ParticleTraceDrawing, CometTailFadesAndNarrowsTowardTheHead)
     }
 }
 
+// The ranges answer only for the result the trace maps; an undefined vector
+// has no length to count.
+TEST(DisplayParticleTrace, MappedRangesAnswerForTheMappedResultOnly)
+{
+    XJParticleTrace record;
+    record.SetMappedScalarResultID(XJResultID(4, 0));
+    record.SetMappedVectorResultID(XJResultID(7, 1));
+    XJDisplayParticleTrace trace;
+    trace.SetParticleTrace(record);
+    ASSERT_TRUE(trace.Configure(false, true, true, false, 3));
+    const float scalars[] = {2.0f, -1.0f, 5.0f};
+    const XJVector vectors[] = {XJVector(3, 4, 0), XJVector(3.4028235e38f, 0, 0), XJVector(0, 0, 1)};
+    for (int i = 0; i < 3; ++i)
+    {
+        ASSERT_EQ(trace.AddPoint(XJVector(float(i), 0, 0)), i);
+        trace.SetPointScalar(i, scalars[i]);
+        trace.SetPointVector(i, vectors[i]);
+    }
+    XJFloatRangeIds range;
+    ASSERT_TRUE(trace.GetMapScalarRange(XJResultID(4, 0), range));
+    EXPECT_FLOAT_EQ(range.min, -1.0f);
+    EXPECT_EQ(range.minID, 1);
+    EXPECT_FLOAT_EQ(range.max, 5.0f);
+    EXPECT_EQ(range.maxID, 2);
+    EXPECT_FALSE(trace.GetMapScalarRange(XJResultID(4, 1), range));
+    EXPECT_FALSE(range.IsValid());
+
+    ASSERT_TRUE(trace.GetMapVectorLengthRange(XJResultID(7, 1), range));
+    EXPECT_FLOAT_EQ(range.min, 1.0f);
+    EXPECT_EQ(range.minID, 2);
+    EXPECT_FLOAT_EQ(range.max, 5.0f);
+    EXPECT_EQ(range.maxID, 0);
+    EXPECT_FALSE(trace.GetMapVectorLengthRange(XJResultID(4, 0), range));
+
+    XJDisplayParticleTrace plain;
+    EXPECT_FALSE(plain.GetMapScalarRange(XJResultID(-1, -1), range));
+}
+
+// Quads and bytes of the tube geometry: four bytes per float or int of its
+// arrays; nothing without geometry.
+TEST(DisplayParticleTrace, GeometryStatisticsCountQuadsAndBytes)
+{
+    XJDisplayParticleTrace trace;
+    Fill(trace, {0.0f, 1.0f, 2.0f});
+    int quads = -1, bytes = -1;
+    trace.GetGeometryStatistics(quads, bytes);
+    EXPECT_EQ(quads, 0);
+    EXPECT_EQ(bytes, 0);
+    ASSERT_TRUE(trace.ComputeTessellatedGeometry(Tubes(), nullptr, nullptr, 10.0f));
+    const XJDisplayParticleTraceGeometry* g = trace.GetGeometry();
+    ASSERT_NE(g, nullptr);
+    trace.GetGeometryStatistics(quads, bytes);
+    // Two segments of a twelve-sided tube.
+    EXPECT_EQ(quads, 24);
+    const size_t words = 3 * (g->m_vertices.size() + g->m_normals.size()) + g->m_lastIndex.size() +
+                         g->m_firstVertex.size() + g->m_texCoords.size() + g->m_indices.size();
+    EXPECT_EQ(bytes, int(4 * words));
+}
+
 } // namespace test_particle_trace_display
