@@ -180,18 +180,8 @@ bool NGForgeSensor::Read()
                                    second == first ? &scratch : &second->m_values))
             return false;
     }
-    // Drawing takes a column's value at every step of the sensor: a column
-    // of another length than the steps has no value for some of them, and
-    // is dropped rather than read past its end.
-    for (int k = m_columns.GetNumItems() - 1; k >= 0; --k)
-    {
-        if (m_columns[k]->m_values.GetNumItems() == n)
-            continue;
-        delete m_columns[k];
-        for (int i = k; i + 1 < m_columns.GetNumItems(); ++i)
-            m_columns[i] = m_columns[i + 1];
-        m_columns.SetSize(m_columns.GetNumItems() - 1);
-    }
+    // Result columns stay as long as the file has them; drawing looks at
+    // a step's value only where the column holds one.
     return true;
 }
 
@@ -254,10 +244,13 @@ void NGForgeSensor::Draw(XJDrawContext* dc, const unsigned char* color, float ra
         first = last = FindNearestStep(time);
     for (int s = first; s <= last; ++s)
     {
-        if (column && s < column->m_values.GetNumItems())
+        if (column)
         {
-            XJColor c;
-            legend->GetLevelColorOfValue(&c, column->m_values[s]);
+            // A step beyond a short column has no value: the group's colour,
+            // not the colour of another step's value.
+            XJColor c(color[0], color[1], color[2]);
+            if (s < column->m_values.GetNumItems())
+                legend->GetLevelColorOfValue(&c, column->m_values[s]);
             rgb[0] = c.r;
             rgb[1] = c.g;
             rgb[2] = c.b;
@@ -333,16 +326,14 @@ void NGForgeSensorGroup::Draw(XJDrawContext* dc, XJView* view, NGViewCase* viewC
     if (!m_bShowAllSteps)
     {
         // The state's time from the metadata; a state the metadata does
-        // not list takes the frame's own time, and with none at all there
-        // is no step to show.
+        // not list takes the frame's own time. A state without a time keeps
+        // the undefined value, which shows every step.
         const XJDataState* state = frame->GetDataState();
         const XJDatabase* database = frameSet->GetDatabase();
         const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
         const XJDataStateInfo* info =
             state && meta ? meta->m_apStateInfo.FindByID(state->GetID()) : nullptr;
         time = info ? info->m_fReferenceValue : frame->GetTime();
-        if (!(time <= 2.99e38f))
-            return;
     }
     const float radius = GetDrawnRadius(viewCase, frameIndex);
     for (int i = 0; i < m_sensors.GetNumItems(); ++i)
@@ -410,9 +401,7 @@ bool NGForgeSensorList::Reload()
 bool NGForgeSensorList::Draw(XJDrawContext* dc, XJView* view, NGViewCase* viewCase,
                              int frameIndex) const
 {
-    // Without a visible group the GL state stays as the frame left it for
-    // the overlays drawn after the sensors.
-    if (!HasVisibleGroup(viewCase) || frameIndex < 0)
+    if (!NGForgeOverlayShowsSensors(viewCase) || frameIndex < 0)
         return true;
     if (dc)
     {

@@ -37,8 +37,8 @@ class NGForgeSensor
 
     // False when no interface opens the file, it holds other than one
     // plot, TIME, X, Y or Z is missing or their lengths differ, or a read
-    // fails (the sensor is then empty). A result column of another length
-    // than TIME is dropped.
+    // fails (the sensor is then empty). Result columns are kept at the
+    // length they have.
     bool Load(const XJString& fileName);
     // Empties the sensor, then loads its file again.
     bool Reload();

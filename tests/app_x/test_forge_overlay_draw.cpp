@@ -4,7 +4,9 @@
 // parts, part slots the frame lacks, frustum culling and the tessellation
 // by distance decide which ellipsoids come and how fine; sensors sit at the
 // step nearest the frame's time and take the fringe legend's colours from
-// a column of the fringe's name (a short one is dropped, not read past).
+// a column of the fringe's name (a short one colours only the steps it
+// has, a long one is kept); with sensors shown their GL state is set also
+// when no group is visible.
 #include <gtest/gtest.h>
 
 #include "app_test_env.h"
@@ -579,9 +581,13 @@ TEST_F(ForgeOverlayDraw, SensorsAtTheFramesTimeInTheLegendsColours)
     const std::string shortColumn = m_folder.Path("short.sensor");
     std::ofstream(shortColumn) << "TIME 1.0 1.5 2.0\nX 5 6 7\nY 0 0 0\nZ 0 0 0\n"
                                   "Temperature 0\n";
+    const std::string longColumn = m_folder.Path("long.sensor");
+    std::ofstream(longColumn) << "TIME 1.0 1.5 2.0\nX 8 9 10\nY 0 0 0\nZ 0 0 0\n"
+                                 "Temperature 0 150 290 400\n";
     XJStringArray files;
     files.Add(track.c_str());
     files.Add(shortColumn.c_str());
+    files.Add(longColumn.c_str());
     NGForgeSensorList& sensors = *c->GetSensorList();
     ASSERT_TRUE(sensors.AddSensor(files, "Group 1"));
     NGForgeSensorGroup& group = *sensors.GetGroup(0);
@@ -591,9 +597,10 @@ TEST_F(ForgeOverlayDraw, SensorsAtTheFramesTimeInTheLegendsColours)
     {
         SphereRecorder spheres;
         EXPECT_TRUE(c->DrawFrameOverlays(&m_dc, m_view.get(), 0, true));
-        ASSERT_EQ(spheres.centres.size(), 2u);
+        ASSERT_EQ(spheres.centres.size(), 3u);
         EXPECT_FLOAT_EQ(spheres.centres[0].x, 1.0f);
         EXPECT_FLOAT_EQ(spheres.centres[1].x, 5.0f);
+        EXPECT_FLOAT_EQ(spheres.centres[2].x, 8.0f);
         // Relative radius: 0.005 of half the largest extent, 40.
         EXPECT_NEAR(spheres.radii[0], 0.1f, 1e-6f);
         EXPECT_EQ(spheres.colours[0], 0xff0000);
@@ -601,13 +608,14 @@ TEST_F(ForgeOverlayDraw, SensorsAtTheFramesTimeInTheLegendsColours)
     {
         SphereRecorder spheres;
         EXPECT_TRUE(c->DrawFrameOverlays(&m_dc, m_view.get(), 1, true));
-        ASSERT_EQ(spheres.centres.size(), 2u);
+        ASSERT_EQ(spheres.centres.size(), 3u);
         EXPECT_FLOAT_EQ(spheres.centres[0].x, 3.0f);
     }
 
     // With the Temperature fringe shown the sensor of a full column takes
-    // the legend's colours; the short column was dropped, so that sensor
-    // keeps the group's.
+    // the legend's colours, and so does the one of a longer column; the
+    // short column colours its one step, the steps it lacks keep the
+    // group's colour.
     const XJDatabaseMetaData* meta = m_database->GetMetaData();
     int temperature = -1;
     for (int i = 0; i < meta->m_apScalarInfo.GetNumItems(); ++i)
@@ -626,18 +634,21 @@ TEST_F(ForgeOverlayDraw, SensorsAtTheFramesTimeInTheLegendsColours)
     group.SetRadius(2.0f);
     SphereRecorder spheres;
     EXPECT_TRUE(c->DrawFrameOverlays(&m_dc, m_view.get(), 0, true));
-    ASSERT_EQ(spheres.centres.size(), 6u);
+    ASSERT_EQ(spheres.centres.size(), 9u);
     EXPECT_FLOAT_EQ(spheres.radii[0], 2.0f);
     EXPECT_NE(spheres.colours[0], 0xff0000);
     EXPECT_NE(spheres.colours[0], spheres.colours[2]);
-    for (size_t i = 3; i < 6; ++i)
-        EXPECT_EQ(spheres.colours[i], 0xff0000) << i;
+    EXPECT_EQ(spheres.colours[3], spheres.colours[0]);
+    EXPECT_EQ(spheres.colours[4], 0xff0000);
+    EXPECT_EQ(spheres.colours[5], 0xff0000);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(spheres.colours[6 + i], spheres.colours[i]) << i;
 
     // Fringes off on one part: the group's colour again.
     ASSERT_TRUE(c->SetPartAttributeBool(XJ_PB_PA_DRAW_FRINGE_COLORS, false, 0, 0));
     SphereRecorder plain;
     EXPECT_TRUE(c->DrawFrameOverlays(&m_dc, m_view.get(), 0, true));
-    ASSERT_EQ(plain.colours.size(), 6u);
+    ASSERT_EQ(plain.colours.size(), 9u);
     for (int colour : plain.colours)
         EXPECT_EQ(colour, 0xff0000);
 
@@ -652,7 +663,11 @@ TEST_F(ForgeOverlayDraw, SensorsAtTheFramesTimeInTheLegendsColours)
     group.SetVisible(false);
     EXPECT_FALSE(sensors.HasVisibleGroup(c));
     SphereRecorder hidden;
+    m_dc.SetLighting(false);
     EXPECT_TRUE(c->DrawFrameOverlays(&m_dc, m_view.get(), 0, true));
     EXPECT_TRUE(hidden.centres.empty());
+    // Shown sensors set their shading, lighting and colour material before
+    // the groups are looked at.
+    EXPECT_TRUE(m_dc.IsLighting());
 }
 } // namespace test_forge_overlay_draw

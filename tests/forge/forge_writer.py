@@ -147,8 +147,9 @@ def fixtures(order):
     # their comments, the first saying the part keeps its mesh.
     def step(comment, remeshing, shift=0.0):
         corners = [(0, 0, 0), (1, 0, 0), (0, 1, 0), (0, 0, 1), (1, 1, 1)]
-        return (block(".COMMENT", "Forming of a billet", text(comment, order), order) +
-                block(".INFO", "remeshing = %s" % remeshing, text("", order), order) +
+        said = b"" if comment is None else block(".COMMENT", "Forming of a billet",
+                                                 text(comment, order), order)
+        return (said + block(".INFO", "remeshing = %s" % remeshing, text("", order), order) +
                 positions([(x + shift, y, z) for x, y, z in corners], order) +
                 connections([(1, 2, 3, 4), (2, 3, 4, 5)], order) +
                 connections([(1, 2, 3), (2, 3, 5)], order, "2D"))
@@ -156,6 +157,10 @@ def fixtures(order):
         b"! single part\n.FICHIER\nNOMGEN = job ! prefix\nFMAY = billet.may\n.FIN FICHIER\n")
     out["analysis/job00000.fg3"] = step("t=0.5/Increment 0", "0")
     out["analysis/job00010.fg3"] = step("Increment  1,250", "0", 0.5)
+    # Steps that say nothing of their time: no comment block at all.
+    out["notime/run.don"] = out["analysis/run.don"]
+    out["notime/job00000.fg3"] = step(None, "0")
+    out["notime/job00010.fg3"] = step(None, "0", 0.5)
     out["remesh/job00000.fg3"] = step("t=0/start", "1")
     out["remesh/job00010.fg3"] = step("t=2.5/next", "1")
     out["remesh/job00020.fg3"] = step("Increment", "1")

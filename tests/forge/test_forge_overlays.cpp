@@ -1,8 +1,9 @@
 // The view case's overlays without a picture: the ellipsoid tessellation by
 // distance and the frustum test of the tensor overlay, the tensor list's
 // ownership, and sensor files read through a plot interface of the test's
-// own (columns of any length): required columns, lengths, plots, a short
-// result column dropped, the nearest step, and groups added and reloaded.
+// own (columns of any length): required columns, lengths, plots, result
+// columns kept at their lengths, the nearest step, and groups added and
+// reloaded.
 #include "forge_fixtures.h"
 
 #include "app/app_test_env.h"
@@ -275,7 +276,8 @@ TEST_F(SensorFiles, ColumnsStepsAndPositions)
     EXPECT_EQ(sensor.GetSteps().GetNumItems(), 0);
 }
 
-TEST_F(SensorFiles, AShortResultColumnIsDropped)
+// Result columns are read as they are: shorter and longer than the steps.
+TEST_F(SensorFiles, ResultColumnsKeepTheirLengths)
 {
     NGForgeSensor sensor;
     ASSERT_TRUE(sensor.Load(Write("short.sensor", std::string(kTrack) +
@@ -283,9 +285,22 @@ TEST_F(SensorFiles, AShortResultColumnIsDropped)
                                                        "Pressure 1 2 3 4\n"
                                                        "Long 1 2 3 4 5 6\n")
                                 .c_str()));
-    ASSERT_EQ(sensor.GetNumColumns(), 1);
-    EXPECT_STREQ(~sensor.GetColumn(0)->m_sName, "Pressure");
-    EXPECT_EQ(sensor.FindColumn("Temperature"), nullptr);
+    ASSERT_EQ(sensor.GetTimes().GetNumItems(), 4);
+    ASSERT_EQ(sensor.GetNumColumns(), 3);
+    const struct
+    {
+        const char* name;
+        int count;
+        float last;
+    } columns[] = {{"Temperature", 2, 200.0f}, {"Pressure", 4, 4.0f}, {"Long", 6, 6.0f}};
+    for (int i = 0; i < 3; ++i)
+    {
+        const NGForgeSensorColumn* column = sensor.GetColumn(i);
+        EXPECT_STREQ(~column->m_sName, columns[i].name);
+        ASSERT_EQ(column->m_values.GetNumItems(), columns[i].count) << columns[i].name;
+        EXPECT_FLOAT_EQ(column->m_values[columns[i].count - 1], columns[i].last);
+    }
+    EXPECT_EQ(sensor.FindColumn("Temperature"), sensor.GetColumn(0));
 }
 
 // An XJF file of the engine's own writer with one plot table per entry of

@@ -380,6 +380,33 @@ TEST(ForgeTriMesh, TextMeshes)
     EXPECT_EQ(ErrorText(reader), "Error opening file: " + dir.Path("none.die"));
 }
 
+// A mesh whose node lines end before its header's count: the nodes it
+// does not list, and coordinates a line lacks, hold the undefined value.
+TEST(ForgeTriMesh, NodesTheFileDoesNotListAreUndefined)
+{
+    corvex_test::TempFolder dir{"forge_tri_short_"};
+    const std::string path = dir.Path("grid.mrk");
+    ASSERT_TRUE(forge_fixtures::WriteText(path, "5 0 header of five\n1 2 3\n4 5\n"));
+    NGForgeReader reader;
+    XJFRNodes nodes;
+    ASSERT_TRUE(reader.ReadTriangularMesh(path.c_str(), &nodes, nullptr, false))
+        << ErrorText(reader);
+    ASSERT_EQ(nodes.m_iNumNodes, 5);
+    const float undefined = 3.4028235e38f;
+    const float expected[5][3] = {{1, 2, 3},
+                                  {4, 5, undefined},
+                                  {undefined, undefined, undefined},
+                                  {undefined, undefined, undefined},
+                                  {undefined, undefined, undefined}};
+    for (int i = 0; i < 5; ++i)
+    {
+        float xyz[3];
+        nodes.GetNode(i, xyz);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(xyz[c], expected[i][c]) << "node " << i << " coordinate " << c;
+    }
+}
+
 namespace
 {
 void Apply(const XJMatrix4& m, const float* p, float* q)

@@ -19,9 +19,10 @@ struct Outcome
     std::string output;
 };
 
-inline Outcome Run(const std::string& folder, const QStringList& arguments, int ms = 120000)
+// The environment and working folder of a run, for a test that starts and
+// watches the process itself.
+inline void Prepare(QProcess& process, const std::string& folder)
 {
-    QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     // Memory errors end the program; a whole GUI process's leaks are not
@@ -33,6 +34,12 @@ inline Outcome Run(const std::string& folder, const QStringList& arguments, int 
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(QString::fromStdString(folder));
     process.setProcessChannelMode(QProcess::MergedChannels);
+}
+
+inline Outcome Run(const std::string& folder, const QStringList& arguments, int ms = 120000)
+{
+    QProcess process;
+    Prepare(process, folder);
     process.start(QStringLiteral(CORVEX_PROGRAM_PATH), arguments);
     Outcome run;
     if (!process.waitForStarted(10000))

@@ -1,6 +1,8 @@
 // A forming analysis opened in the program by its data file: the batch adds
 // the database, exports a picture of it and exits cleanly; the picture
-// differs from that of the same batch without the database.
+// differs from that of the same batch without the database. Once the
+// picture is written the running program holds none of the analysis's
+// files open.
 #include <gtest/gtest.h>
 
 #include "program_process.h"
@@ -8,10 +10,16 @@
 #include "corvex_test_env.h"
 
 #include <QImage>
+#include <QProcess>
 
+#include <dirent.h>
+#include <unistd.h>
+
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace test_program_forge
 {
@@ -82,5 +90,78 @@ TEST(ProgramForge, ADataFileOpensItsAnalysisAndItsPictureShowsTheMesh)
                              blank.convertToFormat(QImage::Format_RGB32)),
               0.01)
         << run.output;
+}
+// The files a process holds open below a folder.
+std::vector<std::string> OpenBelow(qint64 pid, const std::string& folder)
+{
+    std::vector<std::string> open;
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    DIR* dir = opendir(fds.c_str());
+    if (!dir)
+        return {"cannot list " + fds};
+    while (const dirent* entry = readdir(dir))
+    {
+        char target[PATH_MAX];
+        const ssize_t n =
+            readlink((fds + "/" + entry->d_name).c_str(), target, sizeof target - 1);
+        if (n <= 0)
+            continue;
+        target[n] = '\0';
+        if (std::string(target).rfind(folder + "/", 0) == 0)
+            open.push_back(target);
+    }
+    closedir(dir);
+    return open;
+}
+
+TEST(ProgramForge, AnAnalysisOnShowHoldsNoneOfItsFilesOpen)
+{
+    if (!HaveDisplay())
+    {
+        if (std::getenv("CI"))
+            FAIL() << "no X display under CI";
+        GTEST_SKIP() << "no X display";
+    }
+    corvex_test::TempFolder folder("program_forge_files");
+    const std::string writer = corvex_test::DataPath("../forge/forge_writer.py");
+    const std::string command =
+        "python3 '" + writer + "' '" + folder.Dir() + "/fixtures' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string analysis = folder.Dir() + "/fixtures/le/analysis";
+    const std::string shown = folder.Path("shown.png");
+    // No exit: the program stays up with the analysis shown, to be looked at.
+    ASSERT_TRUE(Write(folder.Path("show.pxc"),
+                      "suppresserrordialog on\nexitonerror on\nproject new\ndatabase add \"" +
+                          analysis + "/run.don\"\ncase activeselect\ncase database run\n" +
+                          "export image save \"" + shown + "\", png, 320, 240\n"));
+    QProcess program;
+    program_process::Prepare(program, folder.Dir());
+    program.start(QStringLiteral(CORVEX_PROGRAM_PATH),
+                  {QStringLiteral("-c"), QString::fromStdString(folder.Path("show.pxc"))});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    bool drawn = false;
+    for (int i = 0; i < 1200 && !drawn && program.state() == QProcess::Running; ++i)
+    {
+        program.waitForFinished(100);
+        drawn = !QImage(QString::fromStdString(shown)).isNull();
+    }
+    // What the event loop does once the batch is over comes before the look.
+    program.waitForFinished(500);
+    const bool running = program.state() == QProcess::Running;
+    const std::vector<std::string> open =
+        running ? OpenBelow(program.processId(), analysis) : std::vector<std::string>{};
+    program.terminate();
+    if (!program.waitForFinished(10000))
+    {
+        program.kill();
+        program.waitForFinished(5000);
+    }
+    const std::string output = QString::fromLocal8Bit(program.readAll()).toStdString();
+    ASSERT_TRUE(drawn) << output;
+    ASSERT_TRUE(running) << output;
+    std::string names;
+    for (const std::string& name : open)
+        names += name + "\n";
+    EXPECT_EQ(names, "") << output;
 }
 } // namespace test_program_forge

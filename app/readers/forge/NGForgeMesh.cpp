@@ -356,16 +356,18 @@ bool NGForgeReader::ReadTriangularMesh(const XJString& path, XJFRNodes* nodes,
         }
         elements->m_iCommonType = 2;
     }
+    // A node whose line is missing or short keeps the undefined value in
+    // what it lacks; no node is left as the allocation found it.
+    bool linesLeft = true;
     for (int i = 0; i < n; ++i)
     {
         float xyz[3] = {FLT_MAX, FLT_MAX, FLT_MAX};
-        if (!fgets(line, sizeof line, in))
-            break;
-        if (nodes)
-        {
+        linesLeft = linesLeft && fgets(line, sizeof line, in) != nullptr;
+        if (!nodes)
+            continue;
+        if (linesLeft)
             sscanf(line, "%e%e%e", &xyz[0], &xyz[1], &xyz[2]);
-            nodes->SetNode(i, xyz);
-        }
+        nodes->SetNode(i, xyz);
     }
     if (elements && t > 0)
     {

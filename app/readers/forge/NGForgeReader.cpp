@@ -182,7 +182,7 @@ void NGForgeReader::Reset()
     CloseReleasedFiles();
 }
 
-bool NGForgeReader::ResetHook()
+bool NGForgeReader::DisplayModelGenerated(NGViewCase*)
 {
     return CloseReleasedFiles();
 }
@@ -216,6 +216,13 @@ bool NGForgeReader::IsKnownDatabaseType(const XJStringArray& fileNames)
     if (fileNames.GetNumItems() < 1)
         return false;
     const char* name = ~fileNames[0];
+    // The directory's own reader recognises files and never opens a model,
+    // so no reset hook comes to close what it released: it closes them here.
+    const auto done = [this](FILE* file)
+    {
+        ReleaseFile(file);
+        CloseReleasedFiles();
+    };
     if (ng_forge_reader::HasAfterFirst(name, ".don") ||
         ng_forge_reader::HasAfterFirst(name, ".DON"))
     {
@@ -243,7 +250,7 @@ bool NGForgeReader::IsKnownDatabaseType(const XJStringArray& fileNames)
                 break;
             }
         }
-        ReleaseFile(file);
+        done(file);
         return known;
     }
     FILE* file = OpenBlockFile(name);
@@ -256,13 +263,13 @@ bool NGForgeReader::IsKnownDatabaseType(const XJStringArray& fileNames)
         char buffer[512];
         if (length > 0 && fread(buffer, 1, size_t(length), file) != size_t(length))
         {
-            ReleaseFile(file);
+            done(file);
             return SetError(XJ_ERROR_LOCATION("NGForgeReader::IsKnownDatabaseType"), kErrFileRead);
         }
         const int trailing = ReadInt(file);
         known = length > 0 && buffer[0] == '.' && !m_bShortRead && trailing == length;
     }
-    ReleaseFile(file);
+    done(file);
     return known;
 }
 

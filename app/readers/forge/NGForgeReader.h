@@ -381,6 +381,9 @@ class NGForgeReader : public NGFEMReader
                           const NGReaderCommandContext& context) override;
     bool MenuItemActivated(int itemID, const NGReaderCommandContext& context,
                            NGReaderCommandResult& result) override;
+    // Closes the files still waiting in the released list: the model they
+    // were read for is built, and none of them is needed open any more.
+    bool DisplayModelGenerated(NGViewCase* viewCase) override;
     // The parameter text of the "transvalor" command: its first word names
     // the sub-command, exactly as spelt; false for an empty text or an
     // unknown word.
@@ -406,9 +409,6 @@ class NGForgeReader : public NGFEMReader
     void CloseDialogs();
 
     // --
-
-  protected:
-    bool ResetHook();
 
   private:
     void Reset();
