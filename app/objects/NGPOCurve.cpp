@@ -813,7 +813,12 @@ void NGPOCurve::SetupLengthPlotFromSelection(XJFrameSet* viewCase, XJSelectionMa
     if (m_pPlot)
         m_pPlot->UpdateTitles();
     if (m_yResult.resultID < 0 && viewCase->GetFrameGenerator())
+    {
+        // The curve shows the case's fringe result: its "Y values" say so,
+        // so that the pane shows it and a saved project keeps it.
         m_yResult = viewCase->GetFrameGenerator()->GetFringeResultID();
+        RefreshValue(kYValues);
+    }
     m_stateIDs.Remove(0, m_stateIDs.GetNumItems());
     if (m_lengthItems.GetNumItems() > 0)
     {
@@ -950,6 +955,11 @@ bool NGPOCurve::ApplyValue(int index, int* status, int* updateFlags)
         UpdateLegendText();
         break;
     case kLoadCase:
+        // A stored project hands back the load case its states came from:
+        // the states it saved stay (a length curve's shown state is not
+        // the load case's first).
+        if (IsApplying() && value->GetInt() == m_iLoadCaseID && m_stateIDs.GetNumItems() > 0)
+            break;
         m_iLoadCaseID = value->GetInt();
         if (!SelectStatesOfLoadCase(m_iLoadCaseID))
             return false;

@@ -2,6 +2,7 @@
 
 #include "XJONumericArrays.h"
 
+#include <algorithm>
 #include <cfloat>
 
 NGAbstractDerivedCurveEvaluator::~NGAbstractDerivedCurveEvaluator() = default;
@@ -9,6 +10,8 @@ NGAbstractDerivedCurveEvaluator::~NGAbstractDerivedCurveEvaluator() = default;
 void NGAbstractDerivedCurveEvaluator::AddCurve(const XJFloatArray* values, float weight)
 {
     m_curves.push_back(Entry{values->GetData(), weight});
+    if (values->GetNumItems() < m_iNumValues)
+        m_iNumValues = values->GetNumItems();
 }
 
 void NGAbstractDerivedCurveEvaluator::EvaluateRange(int first, int count, float* out) const
@@ -17,8 +20,21 @@ void NGAbstractDerivedCurveEvaluator::EvaluateRange(int first, int count, float*
         out[i] = Evaluate(first + i);
 }
 
+void NGAbstractDerivedCurveEvaluator::MarkMissing(int first, int count, float* out) const
+{
+    for (int i = m_iNumValues > first ? m_iNumValues - first : 0; i < count; ++i)
+        out[i] = FLT_MAX;
+}
+
 namespace ng_derived_curve
 {
+// How many of the count points from first every curve has a value for.
+int Defined(int numValues, int first, int count)
+{
+    const int left = numValues > first ? numValues - first : 0;
+    return left < count ? left : count;
+}
+
 // Each point starts at start and takes the curves in order through
 // combine(value so far, weighted value): what Evaluate does point by point.
 // A block of points at a time, so that the values so far stay in the cache
@@ -46,33 +62,42 @@ void Fold(const Entries& curves, int first, int count, float start, float* out, 
 
 void NGDerivedCurveEvaluatorSum::EvaluateRange(int first, int count, float* out) const
 {
-    ng_derived_curve::Fold(m_curves, first, count, 0.0f, out,
-                           [](float sum, float v) { return sum + v; });
+    ng_derived_curve::Fold(m_curves, first, ng_derived_curve::Defined(m_iNumValues, first, count),
+                           0.0f, out, [](float sum, float v) { return sum + v; });
+    MarkMissing(first, count, out);
 }
 
 void NGDerivedCurveEvaluatorAverage::EvaluateRange(int first, int count, float* out) const
 {
-    ng_derived_curve::Fold(m_curves, first, count, 0.0f, out,
+    const int defined = ng_derived_curve::Defined(m_iNumValues, first, count);
+    ng_derived_curve::Fold(m_curves, first, defined, 0.0f, out,
                            [](float sum, float v) { return sum + v; });
     const float n = float(m_curves.size());
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < defined; ++i)
         out[i] = out[i] / n;
+    MarkMissing(first, count, out);
 }
 
 void NGDerivedCurveEvaluatorMinimum::EvaluateRange(int first, int count, float* out) const
 {
-    ng_derived_curve::Fold(m_curves, first, count, FLT_MAX, out,
+    ng_derived_curve::Fold(m_curves, first, ng_derived_curve::Defined(m_iNumValues, first, count),
+                           FLT_MAX, out,
                            [](float result, float v) { return v < result ? v : result; });
+    MarkMissing(first, count, out);
 }
 
 void NGDerivedCurveEvaluatorMaximum::EvaluateRange(int first, int count, float* out) const
 {
-    ng_derived_curve::Fold(m_curves, first, count, -FLT_MAX, out,
+    ng_derived_curve::Fold(m_curves, first, ng_derived_curve::Defined(m_iNumValues, first, count),
+                           -FLT_MAX, out,
                            [](float result, float v) { return v > result ? v : result; });
+    MarkMissing(first, count, out);
 }
 
 float NGDerivedCurveEvaluatorSum::Evaluate(int index) const
 {
+    if (!HasValuesAt(index))
+        return FLT_MAX;
     float sum = 0.0f;
     for (const Entry& e : m_curves)
         sum += e.weight * e.values[index];
@@ -81,6 +106,8 @@ float NGDerivedCurveEvaluatorSum::Evaluate(int index) const
 
 float NGDerivedCurveEvaluatorAverage::Evaluate(int index) const
 {
+    if (!HasValuesAt(index))
+        return FLT_MAX;
     float sum = 0.0f;
     for (const Entry& e : m_curves)
         sum += e.weight * e.values[index];
@@ -89,6 +116,8 @@ float NGDerivedCurveEvaluatorAverage::Evaluate(int index) const
 
 float NGDerivedCurveEvaluatorMinimum::Evaluate(int index) const
 {
+    if (!HasValuesAt(index))
+        return FLT_MAX;
     float result = FLT_MAX;
     for (const Entry& e : m_curves)
     {
@@ -101,6 +130,8 @@ float NGDerivedCurveEvaluatorMinimum::Evaluate(int index) const
 
 float NGDerivedCurveEvaluatorMaximum::Evaluate(int index) const
 {
+    if (!HasValuesAt(index))
+        return FLT_MAX;
     float result = -FLT_MAX;
     for (const Entry& e : m_curves)
     {
@@ -135,22 +166,10 @@ bool NGComputeDerivedCurve(NGDerivedCurveOperator op, const std::vector<NGDerive
     const bool twoLists = op == NGDerivedCurveOperator::kSubtract ||
                           op == NGDerivedCurveOperator::kMultiply ||
                           op == NGDerivedCurveOperator::kDivide;
+    // The point count is the first left curve's, whatever the others hold:
+    // the evaluators make the points a shorter curve lacks undefined.
     const XJFloatArray& firstX = *left.front().x;
     const int n = firstX.GetNumItems();
-    // Every curve, the first left one included, must have a value for
-    // every abscissa of the first left curve and no more.
-    std::vector<NGDerivedCurveSource> checked(left);
-    if (twoLists)
-        checked.insert(checked.end(), right.begin(), right.end());
-    for (const NGDerivedCurveSource& curve : checked)
-        if (curve.y->GetNumItems() != n)
-        {
-            if (message)
-                *message = XJString::Format(
-                    "Cannot create derived curve: curve \"%s\" has %d values, \"%s\" has %d",
-                    ~curve.name, curve.y->GetNumItems(), ~left.front().name, n);
-            return false;
-        }
 
     std::shared_ptr<NGAbstractDerivedCurveEvaluator> evaluator;
     switch (op)
@@ -192,15 +211,20 @@ bool NGComputeDerivedCurve(NGDerivedCurveOperator op, const std::vector<NGDerive
         float* l = out + first;
         a.EvaluateRange(first, count, l);
         b.EvaluateRange(first, count, r);
+        // Only where both sides have values; the rest stays undefined.
+        const int defined = std::min(ng_derived_curve::Defined(a.GetNumValues(), first, count),
+                                     ng_derived_curve::Defined(b.GetNumValues(), first, count));
         if (op == NGDerivedCurveOperator::kSubtract)
-            for (int i = 0; i < count; ++i)
+            for (int i = 0; i < defined; ++i)
                 l[i] = l[i] - r[i];
         else if (op == NGDerivedCurveOperator::kMultiply)
-            for (int i = 0; i < count; ++i)
+            for (int i = 0; i < defined; ++i)
                 l[i] = l[i] * r[i];
         else
-            for (int i = 0; i < count; ++i)
+            for (int i = 0; i < defined; ++i)
                 l[i] = l[i] / r[i];
+        for (int i = defined; i < count; ++i)
+            l[i] = FLT_MAX;
     }
     return true;
 }

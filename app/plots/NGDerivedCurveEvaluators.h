@@ -1,7 +1,8 @@
 // Evaluators of derived plot curves: each combines, point by point, the
 // values of the curves handed to it, every curve with a weight. Curves are
 // combined by point index; the arrays are borrowed and must outlive the
-// evaluator.
+// evaluator. At an index past the end of one of its curves an evaluator
+// gives the undefined value (3.4028235e38), which plots leave out.
 #ifndef NGDERIVEDCURVEEVALUATORS_H
 #define NGDERIVEDCURVEEVALUATORS_H
 
@@ -25,6 +26,10 @@ class NGAbstractDerivedCurveEvaluator
     virtual void AddCurve(const XJFloatArray* values, float weight);
 
     int GetNumCurves() const { return int(m_curves.size()); }
+    // The number of values of its shortest curve: every index below it has
+    // a value in every curve. The largest int without curves.
+    int GetNumValues() const { return m_iNumValues; }
+    bool HasValuesAt(int index) const { return index >= 0 && index < m_iNumValues; }
 
   protected:
     struct Entry
@@ -32,7 +37,10 @@ class NGAbstractDerivedCurveEvaluator
         const float* values;
         float weight;
     };
+    // out[i] = undefined wherever first + i has no value in some curve.
+    void MarkMissing(int first, int count, float* out) const;
     std::vector<Entry> m_curves;
+    int m_iNumValues = 0x7fffffff;
 };
 
 class NGDerivedCurveEvaluatorSum : public NGAbstractDerivedCurveEvaluator
@@ -103,9 +111,10 @@ struct NGDerivedCurveSource
 
 // Computes a derived curve from the left curves (and for the two-list
 // operators the right ones): the abscissae and point count are those of
-// the first left curve. Every curve must have that many values; a curve of
-// another length is refused with a message naming it, and so is an empty
-// left list. The result values are stored as computed (inf, NaN included).
+// the first left curve; longer curves give their first values. A point
+// that some curve has no value for is undefined (3.4028235e38). An empty
+// left list is refused with a message. The other values are stored as
+// computed (inf, NaN included).
 bool NGComputeDerivedCurve(NGDerivedCurveOperator op, const std::vector<NGDerivedCurveSource>& left,
                            const std::vector<NGDerivedCurveSource>& right, XJFloatArray& x,
                            XJFloatArray& y, XJString* message);

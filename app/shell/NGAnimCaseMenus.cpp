@@ -35,6 +35,8 @@
 #include <QMenuBar>
 
 #include <cfloat>
+#include <utility>
+#include <vector>
 
 namespace ng_anim_case_menus
 {
@@ -95,6 +97,28 @@ bool CanFlipbook(XJView* view)
     XJRenderContext* rc = dc ? dc->GetRenderContext() : nullptr;
     return rc && dc->GetFlipbookAnimation() &&
            XJFlipbookAnimation::IsSupported(rc);
+}
+
+// Puts the view's animation on its first image that shows the state; false
+// when none does.
+bool ShowAnimationFrameOfState(XJView* view, int stateID)
+{
+    XJAnimationControl* control = view->GetAnimationControl();
+    for (int f = 0; f < control->GetNumAnimationFrames(); ++f)
+    {
+        const XJAnimationFrame& image = control->GetAnimationFrame(f);
+        const int set = image.GetFrameSetIndex();
+        XJFrameSet* frameSet =
+            set >= 0 && set < view->GetNumFrameSets() ? view->GetFrameSet(set) : nullptr;
+        const int index = image.GetFrameIndex();
+        const XJFrame* frame = frameSet && index >= 0 && index < frameSet->GetNumFrames()
+                                   ? frameSet->GetFrame(index)
+                                   : nullptr;
+        if (frame && frame->GetFrameID() == stateID)
+            return f == control->GetCurrentAnimationFrameIndex() ||
+                   control->SetCurrentAnimationFrame(f);
+    }
+    return false;
 }
 
 // The one selected node of the case, or null.
@@ -542,8 +566,20 @@ void NGAnimCaseMenus::SetUpStatesToStep()
 {
     NGView* view = ng_anim_case_menus::ActiveViewWithCase();
     const int states = ng_anim_case_menus::PlayableStates();
-    if (view && states > 1 && view->GetAnimationControl()->GetNumImages() <= 1)
-        RunCommand(QStringLiteral("animation setup 1, %1").arg(states));
+    NGViewManager* views = NGGetAppViewManager();
+    if (!view || !views || states < 2 || view->GetAnimationControl()->GetNumImages() > 1)
+        return;
+    // The state each view shows now, chosen perhaps on the Results page:
+    // the step goes on from there, not from the first state.
+    std::vector<std::pair<NGView*, int>> shown;
+    for (int i = 0; i < views->GetNumViews(); ++i)
+        if (NGView* v = views->GetView(i))
+            if (v->GetAnimationControl()->GetNumImages() <= 1)
+                if (const XJFrame* frame = v->GetCurrentFrame())
+                    shown.emplace_back(v, frame->GetFrameID());
+    RunCommand(QStringLiteral("animation setup 1, %1").arg(states));
+    for (const auto& entry : shown)
+        ng_anim_case_menus::ShowAnimationFrameOfState(entry.first, entry.second);
 }
 
 void NGAnimCaseMenus::slotAnimStepBwd()

@@ -81,7 +81,8 @@ class NGAnimCaseMenus : public QObject
                           const QKeySequence& accel, bool toggle);
     unsigned int RunCommand(const QString& line);
     // Stepping a case of several states that has no animation yet first
-    // sets one up over all of them, as playing does.
+    // sets one up over all of them, as playing does, each view standing on
+    // the state it showed.
     void SetUpStatesToStep();
 
     XJQMainWindow* m_pWindow;

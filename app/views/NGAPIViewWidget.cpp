@@ -625,10 +625,9 @@ void NGAPIViewWidget::wheelEvent(QWheelEvent* event)
     bool hasTarget = false;
     if (m_bMouseWheelZoomToCursor)
     {
+        // Only the point to zoom toward: a notch never changes the selection.
         XJPickResult result;
-        XJRaySpecification ray;
-        if (view->ComputePickRay(point, ray, true) &&
-            view->PickWithRay(ray, &result, true, false, 2) > 0 && result.GetFirstItem() &&
+        if (PickAt(pos.x(), pos.y(), &result, 2) > 0 && result.GetFirstItem() &&
             result.GetFirstItem()->IsCoordinateDefined())
         {
             target = result.GetFirstItem()->m_coordinate;

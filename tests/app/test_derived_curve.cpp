@@ -144,8 +144,11 @@ TEST(DerivedCurveRanges, RangesGiveWhatSinglePointsGive)
         const XJFloatArray* values;
         float weight;
     };
+    // A curve that ends halfway: past its end every operator is undefined.
+    const XJFloatArray half = Floats(std::vector<float>(vb.begin(), vb.begin() + n / 2 + 3));
     const std::vector<std::vector<Weighted>> sets = {{{&a, 0.3f}, {&b, -1.7f}, {&c, 2.0f}},
-                                                     {{&z1, 1.0f}, {&z2, 1.0f}}};
+                                                     {{&z1, 1.0f}, {&z2, 1.0f}},
+                                                     {{&a, 1.0f}, {&half, 0.5f}}};
     for (const std::vector<Weighted>& set : sets)
     {
         NGDerivedCurveEvaluatorSum sum;
@@ -203,30 +206,48 @@ TEST(DerivedCurveRanges, RangesGiveWhatSinglePointsGive)
     }
 }
 
-TEST_F(DerivedCurve, CurvesOfOtherLengthsAreRefused)
+// Curves of other lengths: the first left curve gives the points; a longer
+// curve gives its first values, and where a shorter one has run out the
+// point is undefined, however the curve lies in the lists.
+TEST_F(DerivedCurve, PointsPastTheEndOfAShorterCurveAreUndefined)
 {
     const NGPOCurve* three = Curve("Three", {1, 2, 3});
-    const NGPOCurve* five = Curve("Five", {1, 2, 3, 4, 5});
+    const NGPOCurve* five = Curve("Five", {10, 20, 30, 40, 50});
+    const NGPOCurve* two = Curve("Two", {4, 0});
+    ASSERT_TRUE(three && five && two);
     using Op = NGDerivedCurveOperator;
+    const float u = FLT_MAX;
     struct Case
     {
         Op op;
         std::vector<const NGPOCurve*> left, right;
+        std::vector<float> expected;
     };
-    // Shorter curves would be read past their end, longer ones cut.
-    const Case cases[] = {{Op::kAdd, {five, three}, {}},
-                          {Op::kMaximum, {three, five}, {}},
-                          {Op::kDivide, {three}, {five}},
-                          {Op::kSubtract, {five}, {three}}};
+    const Case cases[] = {{Op::kAdd, {five, three}, {}, {11, 22, 33, u, u}},
+                          {Op::kAverage, {five, three}, {}, {5.5f, 11, 16.5f, u, u}},
+                          {Op::kMaximum, {three, five}, {}, {10, 20, 30}},
+                          {Op::kMinimum, {five, two, three}, {}, {1, 0, u, u, u}},
+                          {Op::kSubtract, {five}, {three}, {9, 18, 27, u, u}},
+                          {Op::kDivide, {three}, {five}, {0.1f, 0.1f, 0.1f}},
+                          {Op::kMultiply, {three}, {two}, {4, 0, u}},
+                          {Op::kDivide, {five, two}, {three}, {14, 10, u, u, u}}};
     for (const Case& c : cases)
     {
         XJFloatArray x, y;
         XJString message("");
-        EXPECT_FALSE(
-            NGComputeDerivedCurve(c.op, Sources(c.left), Sources(c.right), x, y, &message));
-        EXPECT_EQ(std::string(~message).rfind("Cannot create derived curve: curve \"", 0), 0u)
+        ASSERT_TRUE(NGComputeDerivedCurve(c.op, Sources(c.left), Sources(c.right), x, y, &message))
             << ~message;
+        EXPECT_EQ(Values(x), Values(c.left.front()->GetXValues())) << int(c.op);
+        EXPECT_EQ(Values(y), c.expected) << int(c.op);
     }
+    // Point by point the evaluators say the same past the shorter end.
+    NGDerivedCurveEvaluatorSum sum;
+    sum.AddCurve(&five->GetYValues(), 1.0f);
+    sum.AddCurve(&two->GetYValues(), 2.0f);
+    EXPECT_EQ(sum.GetNumValues(), 2);
+    EXPECT_EQ(sum.Evaluate(1), 20.0f);
+    EXPECT_EQ(sum.Evaluate(2), u);
+    EXPECT_EQ(sum.Evaluate(4), u);
 }
 
 TEST_F(DerivedCurve, DialogButtonsFollowTheSelectionsAndCreateAddsTheCurve)
@@ -266,16 +287,18 @@ TEST_F(DerivedCurve, DialogButtonsFollowTheSelectionsAndCreateAddsTheCurve)
     EXPECT_TRUE(Said("Added new derived curve")) << Messages();
 }
 
-TEST_F(DerivedCurve, DialogRefusesCurvesOfOtherLengthsWithAMessage)
+TEST_F(DerivedCurve, TheDialogMakesACurveFromCurvesOfOtherLengths)
 {
     Curve("Three", {1, 2, 3});
     Curve("Five", {1, 2, 3, 4, 5});
     NGDerivedCurveDialog dialog(plot, nullptr, "derivedcurvedialog", true);
-    dialog.m_pListBoxCurvesLeft->item(0)->setSelected(true);
     dialog.m_pListBoxCurvesLeft->item(1)->setSelected(true);
+    dialog.m_pListBoxCurvesLeft->item(0)->setSelected(true);
     dialog.m_pButtonMaximum->setChecked(true);
     dialog.m_pButtonCreate->click();
-    EXPECT_EQ(plot->GetNumCurves(), 2);
-    EXPECT_TRUE(Said("has 5 values")) << Messages();
+    ASSERT_EQ(plot->GetNumCurves(), 3) << Messages();
+    // Rows in ascending order: "Three" is the first left curve.
+    EXPECT_EQ(Values(plot->GetCurve(2)->GetYValues()), (std::vector<float>{1, 2, 3}));
+    EXPECT_TRUE(Said("Added new derived curve")) << Messages();
 }
 } // namespace test_derived_curve

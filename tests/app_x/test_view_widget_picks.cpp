@@ -442,6 +442,64 @@ TEST_F(ViewWidgetPicks, CtrlShiftDragsAndTheWheelMoveTheShownBox)
     EXPECT_EQ(m_widget->SelectedCutPlane(), nullptr);
 }
 
+// A wheel notch over the model zooms toward the point under the cursor and
+// selects nothing: not in object selection, not in item picking with
+// multiple selection on, where a pick would add the item hit.
+TEST_F(ViewWidgetPicks, AWheelNotchOverTheModelZoomsAndLeavesTheSelectionAsItWas)
+{
+    ASSERT_NO_FATAL_FAILURE(Open("plate.xjf", "plate"));
+    m_widget->SetMouseWheelZoomToCursor(true);
+    XJSelectionManager* selection = m_view->GetViewCase()->GetSelectionManager();
+    ASSERT_NE(selection, nullptr);
+    struct Case
+    {
+        bool objects;
+        const char* setup;
+        int items;
+    };
+    const Case cases[] = {{true, "", 0},
+                          {false, "selection mode node\nselection multiselect on\nselection node 1", 1},
+                          {false, "selection mode element\nselection multiselect off", 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.setup);
+        Run("selection clear");
+        NGGetAppViewManager()->SetObjectSelection(c.objects);
+        std::string lines = c.setup;
+        for (size_t from = 0; from < lines.size();)
+        {
+            const size_t end = std::min(lines.find('\n', from), lines.size());
+            ASSERT_EQ(Run(lines.substr(from, end - from)), 256u) << lines.substr(from, end - from);
+            from = end + 1;
+        }
+        ASSERT_EQ(selection->GetNumItems(), c.items);
+        ASSERT_EQ(SelectedParts(), "");
+        Draw();
+        int at[2];
+        ASSERT_TRUE(Pixel(ModelCentre(), at));
+        XJNavigationHandler* navigation = m_view->GetNavigationHandler();
+        XJNavigationState before;
+        ASSERT_TRUE(navigation->QueryNavigationState(before));
+        const float zoom = navigation->GetZoomFactor();
+        QWheelEvent wheel(QPointF(at[0], at[1]), m_widget->mapToGlobal(QPoint(at[0], at[1])),
+                          QPoint(0, 0), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(m_widget.get(), &wheel);
+        XJNavigationState after;
+        ASSERT_TRUE(navigation->QueryNavigationState(after));
+        const float moved = (after.GetEyePoint() - before.GetEyePoint()).GetLength() +
+                            (after.GetReferencePoint() - before.GetReferencePoint()).GetLength();
+        EXPECT_TRUE(moved > 0.0f || navigation->GetZoomFactor() != zoom) << "no zoom";
+        EXPECT_EQ(selection->GetNumItems(), c.items);
+        if (c.items == 1 && selection->GetNumItems() == 1)
+        {
+            EXPECT_EQ(selection->GetItem(0)->GetItemID(XJ_PICK_NODE), 1);
+            EXPECT_EQ(int(selection->GetItem(0)->m_nPartType), int(XJ_PICK_PART_MODEL));
+        }
+        EXPECT_EQ(SelectedParts(), "");
+    }
+}
+
 TEST_F(ViewWidgetPicks, AWheelStepDragsThePlaneLocatorOfTheOneSelectedCutPlane)
 {
     ASSERT_NO_FATAL_FAILURE(Open("plate.xjf", "plate"));

@@ -103,3 +103,40 @@ TEST(ProgramLengthState, ALengthCurveOfARunningAnimationTakesThePickedFramesStat
         EXPECT_NEAR(rows.back().first, 20.0, 1e-3);
     }
 }
+
+// A length curve made from the selection takes the shown fringe result as
+// its "Y values": the saved project keeps it, and after Close and Open the
+// curve shows what it showed before.
+TEST(ProgramLengthState, ALengthCurveFromTheSelectionComesBackWithItsValuesFromASavedProject)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !display[0])
+    {
+        if (std::getenv("CI"))
+            FAIL() << "no X display under CI";
+        GTEST_SKIP() << "no X display";
+    }
+    corvex_test::TempFolder folder("length_saved");
+    std::ofstream(folder.Path("block.xjf")) << Block();
+    const std::string project = folder.Path("saved.pxp");
+    std::ofstream(folder.Path("run.pxc"))
+        << "suppresserrordialog on\nexitonerror on\nproject new\ndatabase add \"block.xjf\"\n"
+           "case activeselect\ncase database \"block.xjf\"\nresult fringes \"Temp\"\n"
+           "result state \"Time 2\"\nplot new Path\nselection mode node\n"
+           "selection multiselect on\nselection node 1\nselection node 6\nselection node 11\n"
+           "curve new P, length\ncurve getfromselection\nplot select Path\n"
+           "plot exportdata \"" << folder.Path("before.txt") << "\", , txt, {tab}\n"
+           "project saveas \"" << project << "\"\nproject close\n"
+           "project open \"" << project << "\"\nplot select Path\n"
+           "plot exportdata \"" << folder.Path("after.txt") << "\", , txt, {tab}\nexit\n";
+    const program_process::Outcome outcome = program_process::Run(
+        folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("run.pxc"))});
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.output;
+    const std::vector<std::pair<double, double>> before = ReadRows(folder.Path("before.txt"));
+    const std::vector<std::pair<double, double>> after = ReadRows(folder.Path("after.txt"));
+    // State 2: Temp = 2x along the path from x = 0 to 20.
+    ASSERT_EQ(before.size(), 3u) << outcome.output;
+    for (const auto& row : before)
+        EXPECT_NEAR(row.second, 2.0 * row.first, 1e-3) << row.first;
+    EXPECT_EQ(after, before) << outcome.output;
+}
