@@ -1,14 +1,20 @@
 // Three tetrahedra in a row as a user meets them in a command file: a cut
 // plane made before "set mode visible" cuts only the elements of the
 // visible sets afterwards, as one made after the switch does, and the whole
-// model again when the mode goes back.
+// model again when the mode goes back; and the scalar filter hides elements
+// from the picture, not from the first-order polygon model an XJF export
+// writes, which keeps every element face.
 #include <gtest/gtest.h>
 
 #include "program_exports_support.h"
 
+#include <QImage>
+
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,6 +55,11 @@ class ProgramTetrahedra : public ::testing::Test
     {
         return program_exports_support::RunOpened(m_folder, "tets.xjf", "", commands);
     }
+    QImage Picture(const char* file) const
+    {
+        return QImage(QString::fromStdString(m_folder.Path(file)))
+            .convertToFormat(QImage::Format_RGB32);
+    }
 
     corvex_test::TempFolder m_folder{"program_tetrahedra"};
 };
@@ -82,5 +93,87 @@ TEST_F(ProgramTetrahedra, ACutPlaneMadeBeforeTheSetModeFollowsIt)
                                              "cutplane info\n");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(PolygonCounts(run.output), (std::vector<int>{3, 2, 2, 3})) << run.output;
+}
+
+// Element lines of the text file's *ELEMENTS blocks, and whether every
+// group is one of triangles.
+struct Elements
+{
+    int lines = 0;
+    bool trianglesOnly = true;
+};
+
+Elements CountElements(const std::string& text)
+{
+    Elements found;
+    std::istringstream in(text);
+    std::string line;
+    bool inside = false;
+    const char* const header[] = {"%NAME", "%NODES", "%NO_ID", "%MAP_", "%PART_ID"};
+    while (std::getline(in, line))
+    {
+        if (line.empty())
+            continue;
+        if (line[0] == '*')
+            inside = line.rfind("*ELEMENTS", 0) == 0;
+        else if (inside && line[0] == '%' &&
+                 std::none_of(std::begin(header), std::end(header),
+                              [&](const char* h) { return line.rfind(h, 0) == 0; }))
+            found.trianglesOnly = found.trianglesOnly && line.rfind("%TRIANGLES", 0) == 0;
+        else if (inside && line[0] >= '0' && line[0] <= '9')
+            ++found.lines;
+    }
+    return found;
+}
+
+// Saturated pixels right of x: the fringes, not the legend left of them.
+int ColouredFrom(const QImage& image, int fromX)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = fromX; x < image.width(); ++x)
+        {
+            const QRgb c = image.pixel(x, y);
+            const int hi = std::max({qRed(c), qGreen(c), qBlue(c)});
+            const int lo = std::min({qRed(c), qGreen(c), qBlue(c)});
+            n += hi - lo > 100;
+        }
+    return n;
+}
+
+TEST_F(ProgramTetrahedra, TheFirstOrderModelOfAFilteredViewKeepsEveryElementFace)
+{
+    // Polygon model on, first order nodes only on.
+    const std::string exportArguments = ", asc, off, on, off, off, off, 0, 0, on\n";
+    const program_process::Outcome run =
+        Run("view navcube off\n"
+            "view infobox off\n"
+            "result fringes X\n"
+            "export image save \"all.png\", png, 320, 240\n"
+            "export xjf \"all.xjf\"" +
+            exportArguments +
+            // The first tetrahedron's values lie below the range.
+            "scalar filtering on\n"
+            "scalar filterrange 1.5 5.5\n"
+            "export image save \"filtered.png\", png, 320, 240\n"
+            "export xjf \"filtered.xjf\"" +
+            exportArguments);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    // The filter shows in the picture.
+    const QImage all = Picture("all.png");
+    const QImage filtered = Picture("filtered.png");
+    ASSERT_FALSE(all.isNull() || filtered.isNull()) << run.output;
+    EXPECT_LT(ColouredFrom(filtered, 100), ColouredFrom(all, 100) * 9 / 10);
+
+    // Four triangles per tetrahedron, filtered or not.
+    for (const char* file : {"all.xjf", "filtered.xjf"})
+    {
+        SCOPED_TRACE(file);
+        const Elements elements =
+            CountElements(program_exports_support::ReadFile(m_folder.Path(file)));
+        EXPECT_EQ(elements.lines, 12);
+        EXPECT_TRUE(elements.trianglesOnly);
+    }
 }
 } // namespace test_program_tetrahedra
