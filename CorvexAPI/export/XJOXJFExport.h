@@ -228,9 +228,11 @@ class XJFExport : public XJObject, public XJErrorBase
                              int blockID, const XJDataFEMPartInfo* partInfo,
                              const XJIntArray* nodeMap, bool outline);
     static int GetElementTypeForPolygonSize(int n);
-    // With firstOrderNodesOnly: the corner faces of the element faces a
-    // part draws (and its drawn faceless elements), over the corner nodes
-    // only; false without elements behind the part.
+    // With firstOrderNodesOnly: the corner faces of every element face in
+    // a part's face set, the polygons its filters hide too, and the
+    // faceless elements the set mode shows, over the corner nodes only;
+    // false without elements behind the part or when the visible sets'
+    // elements cannot be found.
     bool ExportFirstOrderPolys(const XJPart& part, const XJDataFEMPartInfo* partInfo,
                                int blockID);
     // The value positions of a result of the mapping that go with that

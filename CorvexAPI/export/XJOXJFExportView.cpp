@@ -298,15 +298,40 @@ struct FirstOrderSurface
     std::vector<int> elements;
 };
 
-bool BuildFirstOrderSurface(const XJPart& part, FirstOrderSurface& out)
+enum class FirstOrderBuild
+{
+    Built,
+    OutOfMemory,
+    NoSetElements
+};
+
+// The corner faces of every element face the part's face set holds, hidden
+// or not: a filter hides polygons from the drawing, not faces from the
+// model. Faceless elements have no face to go by and follow the set mode.
+FirstOrderBuild BuildFirstOrderSurface(const XJPart& part, FirstOrderSurface& out)
 {
     const XJDataFEMPart* data = part.GetDataFEMPart();
     const XJDataFEMElements* elements = data ? data->GetElements() : nullptr;
     const XJPartIFS* ifs = part.GetPartIFS();
     if (!elements || !ifs || !ifs->GetIFS())
-        return true;
+        return FirstOrderBuild::Built;
     const int numElements = elements->GetNumElements();
     const int numRefs = elements->GetConnectivity().GetNumItems();
+    const XJFrame* frame = part.GetFrame();
+    const XJFrameSet* frameSet = frame ? frame->GetFrameSet() : nullptr;
+    const XJFrameGenerator* generator = frameSet ? frameSet->GetFrameGenerator() : nullptr;
+    const int setMode = generator ? generator->GetSetMode() : 0;
+    XJUbyteArray setBytes;
+    if ((setMode == 1 || setMode == 2) &&
+        !generator->ComputeSetVisibility(setBytes, part.GetPartIdentity(), data))
+        return FirstOrderBuild::NoSetElements;
+    auto shownBySetMode = [&](int e)
+    {
+        if (setMode != 1 && setMode != 2)
+            return true;
+        const unsigned char flags = e < setBytes.GetNumItems() ? setBytes[e] : 0;
+        return (flags & generator->GetSetModeMask()) == generator->GetSetModeValue();
+    };
     try
     {
         // Faces numbered per element from the element's first face.
@@ -318,17 +343,11 @@ bool BuildFirstOrderSurface(const XJPart& part, FirstOrderSurface& out)
                 firstFace[size_t(e)] + (XJElementTypeIsValid(type) ? XJElementTypeNumFaces(type) : 0);
         }
         std::vector<char> faceUsed(size_t(firstFace.back()), 0);
-        std::vector<char> drawn(size_t(numElements), 0);
-        const unsigned char mask = part.GetHiddenPolygonMask();
-        const XJUbyteArray& flags = part.GetPolygonFlags();
         for (int i = 0; i < ifs->GetNumPolygons(); ++i)
         {
-            if (i < flags.GetNumItems() && (flags[i] & mask))
-                continue;
             const int e = ifs->GetPolygonID(i);
             if (e < 0 || e >= numElements)
                 continue;
-            drawn[size_t(e)] = 1;
             const int face = ifs->GetFaceNumber(i);
             if (face >= 0 && face != 255 && firstFace[size_t(e)] + face < firstFace[size_t(e) + 1])
                 faceUsed[size_t(firstFace[size_t(e)] + face)] = 1;
@@ -360,7 +379,7 @@ bool BuildFirstOrderSurface(const XJPart& part, FirstOrderSurface& out)
                     if (faceUsed[size_t(firstFace[size_t(e)] + f)])
                         add(faces[f].nodes, faces[f].numNodes);
             }
-            else if (drawn[size_t(e)])
+            else if (shownBySetMode(e))
             {
                 static const uint8_t kBeamEnds[2] = {0, 2};
                 if (type == XJET_Beam3)
@@ -373,9 +392,27 @@ bool BuildFirstOrderSurface(const XJPart& part, FirstOrderSurface& out)
     }
     catch (const std::bad_alloc&)
     {
-        return false;
+        return FirstOrderBuild::OutOfMemory;
     }
-    return true;
+    return FirstOrderBuild::Built;
+}
+
+// The surface, or the exporter's error for why there is none.
+bool FirstOrderSurfaceBuilt(XJFExport& exporter, const XJPart& part, FirstOrderSurface& surface,
+                            const char* location)
+{
+    switch (BuildFirstOrderSurface(part, surface))
+    {
+    case FirstOrderBuild::Built:
+        return true;
+    case FirstOrderBuild::OutOfMemory:
+        return exporter.SetAllocError(XJ_ERROR_LOCATION(location));
+    case FirstOrderBuild::NoSetElements:
+        break;
+    }
+    return exporter.SetError(XJ_ERROR_LOCATION(location), kErrInconsistentData,
+                             "Cannot find the elements of the visible sets for part %d",
+                             part.GetPartIdentity().partID);
 }
 } // namespace XJOXJFExportViewImpl
 
@@ -388,8 +425,8 @@ bool XJFExport::ExportFirstOrderPolys(const XJPart& part, const XJDataFEMPartInf
     if (!data || !data->GetElements())
         return false;
     FirstOrderSurface surface;
-    if (!BuildFirstOrderSurface(part, surface))
-        return SetAllocError(XJ_ERROR_LOCATION(kLoc));
+    if (!FirstOrderSurfaceBuilt(*this, part, surface, kLoc))
+        return false;
     // The nodes the surface uses, in ascending order, renumbered from 0.
     const XJNodes* nodes = XJDisplayNodes::GetNodes(part.GetDisplayNodes());
     const int numNodes = nodes ? nodes->GetNumNodes() : 0;
@@ -430,8 +467,8 @@ bool XJFExport::GetFirstOrderResultMapping(const XJPart& part, int mapping, XJIn
     const char* const kLoc = "XJFExport::GetFirstOrderResultMapping";
     map.SetSize(0);
     FirstOrderSurface surface;
-    if (!BuildFirstOrderSurface(part, surface))
-        return SetAllocError(XJ_ERROR_LOCATION(kLoc));
+    if (!FirstOrderSurfaceBuilt(*this, part, surface, kLoc))
+        return false;
     bool ok = true;
     switch (mapping)
     {

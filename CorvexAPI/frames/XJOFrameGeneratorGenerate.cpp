@@ -15,6 +15,7 @@
 #include "XJODataSets.h"
 #include "XJODataState.h"
 #include "XJODatabase.h"
+#include "XJODerivedObjects.h"
 #include "XJOFrame.h"
 #include "XJOFrameSet.h"
 #include "XJOFrameSetViewer.h"
@@ -267,6 +268,17 @@ bool XJFrameGenerator::GenerateFrames(XJProgress* progress, int stateID, bool cl
         SetErrorFromObject(Where(__LINE__), *m_pFrameSet, "Error updating set attributes");
         return fail();
     }
+    // Derived objects made before a change of the set mode cut only the
+    // elements the mode now shows: each one whose filter changes is
+    // recomputed when its frame is prepared.
+    if (XJCutPlaneManager* cutPlanes = m_pFrameSet->GetCutPlaneManager())
+        cutPlanes->SetElementFilter(m_nSetModeMask, m_nSetModeValue);
+    if (XJIsoSurfaceManager* isoSurfaces = m_pFrameSet->GetIsoSurfaceManager())
+        isoSurfaces->SetElementFilter(m_nSetModeMask, m_nSetModeValue);
+    if (XJIsoVolumeManager* isoVolumes = m_pFrameSet->GetIsoVolumeManager())
+        isoVolumes->SetElementFilter(m_nSetModeMask, m_nSetModeValue);
+    if (XJCutSurfaceManager* cutSurfaces = m_pFrameSet->GetCutSurfaceManager())
+        cutSurfaces->SetElementFilter(m_nSetModeMask, m_nSetModeValue);
 
     if (m_iVisibilityResultID >= 0)
     {

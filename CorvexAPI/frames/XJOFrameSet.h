@@ -204,6 +204,10 @@ class XJFrameSet : public XJRefCountClass, public XJErrorBase, public XJPartAttr
                                  const XJLegendLayoutView* view);
     // The automatically placed legends to draw, in drawing order.
     void GetLegendsToDraw(XJOArray<XJColorLegend*>& list) const;
+    // Every legend of the handler placed by hand (automatic placement off)
+    // whose colour tables are built, each at its own position; inside a 2D
+    // overlay the caller began.
+    void DrawPositionedLegends(XJDrawContext* dc, const XJColor& textColor);
     // 0 some part shows result fringes, 1 item colours, 2 no fringe colours.
     int GetFringeColorMode() const;
     // The rectangle a legend is drawn in; false when it does not exist or

@@ -487,7 +487,14 @@ bool XJFrameSet::DrawUnguarded(XJDrawContext* dc, const XJViewSettings* viewSett
                                                : nullptr;
         DrawColorLegend(dc, legend, i, n, textColor, settings, m_pLegendLayoutView);
     }
-    for (int i = 0; i < m_pColorLegendHandler->GetNumLegends(); ++i)
+    DrawPositionedLegends(dc, textColor);
+    dc->EndOverlay2D();
+    return true;
+}
+
+void XJFrameSet::DrawPositionedLegends(XJDrawContext* dc, const XJColor& textColor)
+{
+    for (int i = 0; dc && i < m_pColorLegendHandler->GetNumLegends(); ++i)
     {
         XJColorLegend* legend = m_pColorLegendHandler->GetLegend(i);
         if (!legend || legend->NeedsColorTables() || legend->GetAutoPlacement())
@@ -498,6 +505,4 @@ bool XJFrameSet::DrawUnguarded(XJDrawContext* dc, const XJViewSettings* viewSett
                                                : nullptr;
         legend->DrawLegend(dc, settings, textColor, legend->GetLabelsOnRight());
     }
-    dc->EndOverlay2D();
-    return true;
 }

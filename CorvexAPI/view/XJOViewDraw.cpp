@@ -505,7 +505,7 @@ bool XJView::DrawLegends(XJDrawContext* context)
     for (int k = 0; k < n; ++k)
     {
         XJFrameSet* frameSet = k == 0 ? current : m_syncFrameSets[k - 1];
-        if (!frameSet || lists[k].GetNumItems() == 0)
+        if (!frameSet)
             continue;
         if (context->BeginOverlay2D())
         {
@@ -515,6 +515,9 @@ bool XJView::DrawLegends(XJDrawContext* context)
             for (int i = 0; i < lists[k].GetNumItems(); ++i)
                 xjview_draw::LegendWithSettings(frameSet, lists[k][i], context, first + i, total,
                                                 textColor, &layout);
+            // Legends placed by hand stand where they were put, as the
+            // frame set draws them when it draws its own legends.
+            frameSet->DrawPositionedLegends(context, textColor);
             context->EndOverlay2D();
         }
         first += lists[k].GetNumItems();

@@ -451,6 +451,76 @@ TEST(Generate, UnchangedRegenerationKeepsResultsAndNewSetsRebuild)
     EXPECT_EQ(m.fs->GetFrame(1)->GetNumDisplayCutPlanes(), 0);
 }
 
+// Polygons of the frame's first cut plane, brought up to date first.
+int CutPlanePolygons(XJFrameSet& fs, XJFrame& frame)
+{
+    frame.UpdateCutPlanes(fs.GetCutPlaneManager()->GetList(), false, nullptr);
+    if (frame.GetNumDisplayCutPlanes() < 1 || !frame.GetDisplayCutPlane(0))
+        return -1;
+    const XJDisplayCutPlane& plane = *frame.GetDisplayCutPlane(0);
+    int polygons = 0;
+    for (int i = 0; i < plane.GetNumParts(); ++i)
+        polygons += plane.GetPart(i) ? plane.GetPart(i)->GetNumPolygons() : 0;
+    return polygons;
+}
+
+TEST(Generate, DerivedObjectsMadeBeforeASetModeChangeFollowIt)
+{
+    Model m;
+    m.StandardSettings({1});
+    // A plane through the middle of every hexahedron, and one object of
+    // each other kind.
+    XJCutPlaneManager& planes = *m.fs->GetCutPlaneManager();
+    ASSERT_EQ(planes.Add(-1), 0);
+    planes.SetPosition(0, XJVector(0.0f, 0.0f, 0.5f));
+    planes.SetNormal(0, XJVector(0.0f, 0.0f, 1.0f));
+    ASSERT_EQ(m.fs->GetIsoSurfaceManager()->Add(-1), 0);
+    ASSERT_EQ(m.fs->GetIsoVolumeManager()->Add(-1), 0);
+    ASSERT_EQ(m.fs->GetCutSurfaceManager()->Add(-1), 0);
+    const struct
+    {
+        const char* kind;
+        XJDerivedObjectList& list;
+    } kinds[] = {{"cut plane", planes.GetList()},
+                 {"iso surface", m.fs->GetIsoSurfaceManager()->GetList()},
+                 {"iso volume", m.fs->GetIsoVolumeManager()->GetList()},
+                 {"cut surface", m.fs->GetCutSurfaceManager()->GetList()}};
+    ASSERT_TRUE(m.gen()->GenerateDisplayModel(nullptr, -1, false, false)) << m.RootError();
+    EXPECT_EQ(CutPlanePolygons(*m.fs, *m.fs->GetFrame(0)), 4);
+
+    // Set 7 (elements 0 and 1) alone, then its complement, then the whole
+    // model again: each object takes the mode and is made anew.
+    m.gen()->SetVisibleSetIDs(Ints({7}));
+    const struct
+    {
+        int mode;
+        unsigned char mask, value;
+        int polygons;
+    } modes[] = {{1, 4, 4, 2}, {2, 4, 0, 2}, {0, 0, 0, 4}};
+    for (const auto& mode : modes)
+    {
+        SCOPED_TRACE(mode.mode);
+        std::vector<int> counts;
+        for (const auto& kind : kinds)
+            counts.push_back(kind.list.GetRecord(0)->GetModificationCount());
+        m.gen()->SetSetMode(mode.mode);
+        ASSERT_TRUE(m.gen()->GenerateDisplayModel(nullptr, -1, false, false)) << m.RootError();
+        for (size_t k = 0; k < counts.size(); ++k)
+        {
+            const XJDerivedObjectSettings& record = *kinds[k].list.GetRecord(0);
+            EXPECT_EQ(record.GetElementFlagMask(), mode.mask) << kinds[k].kind;
+            EXPECT_EQ(record.GetElementFlagValue(), mode.value) << kinds[k].kind;
+            EXPECT_GT(record.GetModificationCount(), counts[k]) << kinds[k].kind;
+        }
+        EXPECT_EQ(CutPlanePolygons(*m.fs, *m.fs->GetFrame(0)), mode.polygons);
+    }
+
+    // An unchanged mode leaves the objects as they are.
+    const int count = planes.GetCutPlane(0)->GetModificationCount();
+    ASSERT_TRUE(m.gen()->GenerateDisplayModel(nullptr, -1, false, false)) << m.RootError();
+    EXPECT_EQ(planes.GetCutPlane(0)->GetModificationCount(), count);
+}
+
 TEST(Generate, OneStateOnlyAndUnknownState)
 {
     Model m;

@@ -146,6 +146,19 @@ class XjfExportView : public ::testing::Test
         parsed->SetQuickScan(false);
         return parsed->ParseFile(nullptr);
     }
+    // With first-order nodes only; the exporter keeps its error for the
+    // test to read.
+    bool ExportFirstOrder(Scene& scene, const std::string& leaf, XJFExExporter& exporter)
+    {
+        const std::string path = scratch.Path(leaf);
+        exporter.settings.fileName = path.c_str();
+        exporter.settings.firstOrderNodesOnly = true;
+        if (!exporter.ExportPolygonModel(&scene.view, nullptr, false))
+            return false;
+        parsed.reset(new XJFParser(nullptr, path.c_str()));
+        parsed->SetQuickScan(false);
+        return parsed->ParseFile(nullptr);
+    }
     template <class T> T* Block(int type, int id)
     {
         T* block = dynamic_cast<T*>(parsed->FindBlock(type, id));
@@ -447,14 +460,8 @@ TEST_F(XjfExportView, FirstOrderNodesKeepTheCornersOfTheDrawnFaces)
         part->GetScalarResult()->SetDataPartResult(perNode.Get());
     }
 
-    const std::string path = scratch.Path("first.xjf");
     XJFExExporter exporter;
-    exporter.settings.fileName = path.c_str();
-    exporter.settings.firstOrderNodesOnly = true;
-    ASSERT_TRUE(exporter.ExportPolygonModel(&scene.view, nullptr, false)) << Description(exporter);
-    parsed.reset(new XJFParser(nullptr, path.c_str()));
-    parsed->SetQuickScan(false);
-    ASSERT_TRUE(parsed->ParseFile(nullptr));
+    ASSERT_TRUE(ExportFirstOrder(scene, "first.xjf", exporter)) << Description(exporter);
 
     auto* block = Block<XJFElementBlock>(XJF_BLOCK_ELEMENTS, 1);
     ASSERT_NE(block, nullptr);
@@ -479,13 +486,72 @@ TEST_F(XjfExportView, FirstOrderNodesKeepTheCornersOfTheDrawnFaces)
     // Values per polygon cannot follow the corner surface.
     perNode->SetMapping(XJ_RM_PER_POLYGON);
     XJFExExporter refused;
-    refused.settings.fileName = scratch.Path("refused.xjf").c_str();
-    refused.settings.firstOrderNodesOnly = true;
-    EXPECT_FALSE(refused.ExportPolygonModel(&scene.view, nullptr, false));
+    EXPECT_FALSE(ExportFirstOrder(scene, "refused.xjf", refused));
     XJError error;
     refused.GetError(error, false);
     ASSERT_NE(error.GetEarlier(), nullptr);
     EXPECT_EQ(error.GetEarlier()->GetCode(), 2002);
+}
+
+// With first-order nodes only every element face of the face set goes out,
+// the faces the scalar filter (or any other) hides included, and a beam by
+// the set mode alone; a set mode whose sets cannot be found for the part
+// fails the export with the reason.
+TEST_F(XjfExportView, FirstOrderNodesWriteTheFacesFiltersHide)
+{
+    Scene scene;
+    XJRef<XJDataFEMElements> elements(new XJDataFEMElements);
+    const int hex[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+    const int beam[2] = {8, 9};
+    XJElement element;
+    element.Set(XJET_Hexahedron, hex, 8, 1, -1);
+    ASSERT_TRUE(elements->AddElement(element));
+    element.Set(XJET_Beam, beam, 2, 2, -1);
+    ASSERT_TRUE(elements->AddElement(element));
+    XJRef<XJDataFEMPart> data(new XJDataFEMPart);
+    data->SetElements(elements.Get());
+    // Faces 0 and 1 of the brick and the beam, every polygon hidden.
+    XJRef<XJPartIFS> faces(new XJPartIFS);
+    ASSERT_TRUE(faces->Allocate(3, 10, true, 0, true, false, false));
+    for (int face : {0, 1})
+        ASSERT_TRUE(XJElementTypeGetPolygons(XJET_Hexahedron, hex, faces.Get(), 0, face, false));
+    ASSERT_TRUE(faces->AddPolygon(beam, 2, 1));
+    faces->ComputeNumNodesPerPolygon();
+    XJRef<XJDisplayNodes> nodes(new XJDisplayNodes);
+    XJNodes* positions = new XJNodes;
+    for (int k = 0; k < 10; ++k)
+        positions->AddNode(XJVector(float(k), 0, 0));
+    nodes->SetNodes(positions);
+    for (int f = 0; f < 2; ++f)
+    {
+        XJPart* part = scene.fs->GetFrame(f)->GetPart(0);
+        part->SetDataFEMPart(data.Get());
+        part->SetPartIFS(faces.Get());
+        part->SetDisplayNodes(nodes.Get());
+        part->SetScalarResult(nullptr);
+        XJUbyteArray& flags = part->GetPolygonFlags();
+        ASSERT_TRUE(flags.SetSize(3, 0, true));
+        for (int i = 0; i < 3; ++i)
+            flags[i] = 1 | 2 | 8;
+    }
+
+    XJFExExporter exporter;
+    ASSERT_TRUE(ExportFirstOrder(scene, "filtered.xjf", exporter)) << Description(exporter);
+    auto* block = Block<XJFElementBlock>(XJF_BLOCK_ELEMENTS, 1);
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(block->GetNumGroups(), 2);
+    EXPECT_EQ(block->GetGroup(0)->m_iType, XJET_Quad);
+    EXPECT_EQ(block->GetGroup(0)->m_iNumElements, 2);
+    EXPECT_EQ(block->GetGroup(1)->m_iType, XJET_Beam);
+    EXPECT_EQ(block->GetGroup(1)->m_iNumElements, 1);
+
+    // Visible sets only, and the database knows no such part.
+    scene.fs->GetFrameGenerator()->SetSetMode(1);
+    XJFExExporter refused;
+    EXPECT_FALSE(ExportFirstOrder(scene, "sets.xjf", refused));
+    EXPECT_NE(Description(refused).find("Cannot find the elements of the visible sets for part"),
+              std::string::npos)
+        << Description(refused);
 }
 
 // An eight-node face goes out as a Quad_8 element, corners first, and its
