@@ -154,7 +154,9 @@ void NGUILink::DatabaseMetaDataChanged(int databaseID)
 void NGUILink::ViewcaseAssigmentChanged()
 {
     Trace("ViewcaseAssigmentChanged");
-    RefreshPanes(kWorkspace | kSelectionPane);
+    // The view may now show another case: the property pane lets go of the
+    // old case's objects.
+    RefreshPanes(kPropertyPane | kWorkspace | kSelectionPane);
 }
 
 void NGUILink::ViewcaseDatabaseChanged()

@@ -11,7 +11,10 @@ class NGDummyPropertiesObject : public NGPropertiesObject
   public:
     explicit NGDummyPropertiesObject(int classType = 0) : NGPropertiesObject(classType) {}
 
-    bool ApplyValue(int, int*, int*) override { return false; }
+    bool ApplyValue(int, int*, int*) override
+    {
+        return Refuse("The object stands for no engine object");
+    }
     bool ReadValue(int, int*) override { return false; }
 };
 

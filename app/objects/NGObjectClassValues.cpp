@@ -38,7 +38,7 @@ void NGObjectClass::ReportSetValueError(const NGPropInfo* info, int status, cons
 {
     if (!info)
     {
-        ShowClassMessage(kError, XJString("Unknown error during command execution"));
+        ShowClassMessage(kError, m_classKeyword + " - No such property");
         return;
     }
     XJString message = m_classKeyword + " " + info->m_keyword + " - ";
@@ -107,6 +107,7 @@ int NGObjectClass::SetPropertyValueAt(int entryIndex, const NGPropVal* value, in
         if (status & NGPropVal::kUnchanged)
             continue;
         int updateFlags = 0;
+        object->ClearRefusal();
         if (object->ApplyValue(entryIndex, &status, &updateFlags))
         {
             updateMask |= updateFlags;
@@ -114,13 +115,18 @@ int NGObjectClass::SetPropertyValueAt(int entryIndex, const NGPropVal* value, in
             continue;
         }
         // The engine kept its own value: show that one again, and say which
-        // object refused and why.
+        // object refused and why. Where the status word holds no reason the
+        // object's own words name it.
+        XJString reason;
+        if (!NGPropVal::GetStatusText(status, &reason))
+            reason = object->GetRefusal().IsBlank()
+                         ? XJString::Format("The object did not take the value %s",
+                                            ~value->GetText())
+                         : object->GetRefusal();
         int readStatus = 0;
         object->ReadValue(entryIndex, &readStatus);
         if (NGUILink* link = NGGetUILink(); link && link->IsShownInPropertyPane(this))
             link->RefreshPropWidgetByID(info->GetPropertyID(), 1);
-        XJString reason;
-        NGPropVal::GetStatusText(status, &reason);
         ShowClassMessage(kError,
                          XJString::Format("%s %s - Error applying the command for object \"%s\"\n%s",
                                           ~m_classKeyword, ~info->m_keyword,
@@ -166,7 +172,9 @@ int NGObjectClass::SetPropertyFromText(int propertyID, const XJString& text, int
     NGPropInfo* info = GetPropInfo(entryIndex);
     if (!info)
     {
-        ReportSetValueError(nullptr, 0, text);
+        // Named, so that a replayed or mistyped command says what is wrong.
+        ShowClassMessage(kError, XJString::Format("%s - No property with the id %d",
+                                                  ~m_classKeyword, propertyID));
         return 17;
     }
     std::unique_ptr<NGPropVal> value(info->CreateValue(true));

@@ -275,7 +275,7 @@ bool NGPOAnnotation::ApplyValue(int index, int* status, int* updateFlags)
     if (!annotation && GetAnnotationType() && CreateAnnotation(GetAnnotationType()))
         annotation = GetAnnotation();
     if (!annotation)
-        return false;
+        return Refuse("The annotation was not found in the view case");
     auto* note = dynamic_cast<XJAnnotationNote*>(annotation);
     auto* distance = dynamic_cast<XJAnnotationDistance*>(annotation);
     auto* angle = dynamic_cast<XJAnnotationAngle*>(annotation);
@@ -302,7 +302,8 @@ bool NGPOAnnotation::ApplyValue(int index, int* status, int* updateFlags)
     case kAngleCenter:
     case kAngleEnd:
         if (!ApplyPosition(annotation, value, status))
-            return false;
+            return GetRefusal().IsBlank() ? Refuse("The annotation has no such position")
+                                          : false;
         break;
     case kDistLine:
         if (distance)

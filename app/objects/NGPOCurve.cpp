@@ -884,7 +884,7 @@ bool NGPOCurve::ApplyItem(NGPropVal* value, int* status)
     XJPartItem item;
     if (!spec->ResolvePartItem(frame, &item))
     {
-        ng_po_curve::Report(nullptr, "Item not found.");
+        ReportError("Item not found.");
         RefreshValue(kItemSpec);
         SetStatusWord(status, NGPropVal::kUnchanged);
         return false;
@@ -909,7 +909,7 @@ bool NGPOCurve::ApplyValue(int index, int* status, int* updateFlags)
         return true;
     NGPlot* window = GetPlotWindow();
     if (!window)
-        return false;
+        return Refuse("The plot window of the curve was not found");
     // A property of other kinds (a stored project applies them all) does
     // nothing here: a history curve has no cut plane to recompute.
     const NGPropInfo* info = value->GetInfo();
@@ -923,7 +923,7 @@ bool NGPOCurve::ApplyValue(int index, int* status, int* updateFlags)
         if (GetKind() == kLength)
             break;
         if (!ApplyItem(value, status))
-            return false;
+            return GetRefusal().IsBlank() ? Refuse("The value is not an item") : false;
         m_bChanged = true;
         RefreshValue(kSource);
         RefreshValue(kYValues);
@@ -962,7 +962,7 @@ bool NGPOCurve::ApplyValue(int index, int* status, int* updateFlags)
             break;
         m_iLoadCaseID = value->GetInt();
         if (!SelectStatesOfLoadCase(m_iLoadCaseID))
-            return false;
+            return Refuse("The curve's database and its states were not found");
         RefreshValue(kItemSpec);
         RefreshValue(kYValues);
         RefreshForKind(kXValues, kCross);
@@ -1071,7 +1071,7 @@ bool NGPOCurve::ApplyValue(int index, int* status, int* updateFlags)
         m_bChanged = true;
         break;
     default:
-        ng_po_curve::Report(nullptr, "Internal error applying properties.");
+        ReportError("Internal error applying properties.");
         return false;
     }
     if (value->GetInfo() && value->GetInfo()->m_bDrives)

@@ -357,8 +357,10 @@ bool NGPOCutplane::ApplyValue(int index, int* status, int* updateFlags)
     XJCutPlane* cutPlane = nullptr;
     XJCutPlanePartAttributes* attributes = nullptr;
     NGPropVal* value = GetValue(index);
-    if (!value || !FindEngine(&manager, &cp, &cutPlane, &attributes))
+    if (!value)
         return false;
+    if (!FindEngine(&manager, &cp, &cutPlane, &attributes))
+        return Refuse("The cut plane was not found in the view case");
     XJFrameSet* frameSet = GetFrameSet();
     XJClipPlaneManager* clipPlanes = frameSet->GetClipPlaneManager();
     int clipIndex = -1;

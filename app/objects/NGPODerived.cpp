@@ -51,6 +51,15 @@ bool ResolveResult(const NGPropertiesObject& object, const NGPropVal* value, int
     return true;
 }
 
+XJResultID CaseResultID(const NGPropertiesObject& object, int kind)
+{
+    const NGViewCase* viewCase = CaseOf(object);
+    XJResultID id(object.GetID(), viewCase ? viewCase->GetSectionID() : -1);
+    if (viewCase)
+        viewCase->FitResultIDToSection(id, kind);
+    return id;
+}
+
 void ReadResult(const NGPropertiesObject& object, NGPropVal* value, const XJResultID& result)
 {
     const NGViewCase* viewCase = CaseOf(object);

@@ -1,6 +1,7 @@
 // What the properties objects of the cut planes, iso-surfaces and
-// iso-volumes share: the case they belong to, the result choices fitted to
-// the case's result section, the appearance values every derived object
+// iso-volumes share (and, for the case and its section, those of the
+// results): the case they belong to, the result choices fitted to the
+// case's result section, the appearance values every derived object
 // keeps in its part attributes, and bringing the display model in step
 // after the object moved.
 #ifndef NGPODERIVED_H
@@ -32,6 +33,11 @@ bool HasMetaData(const XJFrameSet* frameSet);
 // result the section does not define.
 bool ResolveResult(const NGPropertiesObject& object, const NGPropVal* value, int kind,
                    XJResultID* result);
+// The object's own result (its id) with the case's current section, fitted
+// as the case hands it to the frame generator (kind 0 scalar, 1 vector):
+// section -1 when the result has none, undefined when it lacks the current
+// one. Outside a case, section -1.
+XJResultID CaseResultID(const NGPropertiesObject& object, int kind);
 // The engine's result into the value: its id without section, with the
 // database of the case.
 void ReadResult(const NGPropertiesObject& object, NGPropVal* value, const XJResultID& result);

@@ -140,9 +140,10 @@ bool NGPODisplacement::ApplyValue(int index, int* status, int* updateFlags)
     if (updateFlags)
         *updateFlags = 0;
     XJFrameSet* frameSet = GetFrameSet();
-    if (!frameSet || !frameSet->GetDatabase() || frameSet->GetNumFrames() < 1 ||
-        !frameSet->GetFrame(0))
-        return false;
+    if (!frameSet || !frameSet->GetDatabase())
+        return Refuse("The view case of the displacement has no database");
+    if (frameSet->GetNumFrames() < 1 || !frameSet->GetFrame(0))
+        return Refuse("The view case shows no model to displace yet");
     NGPropVal* value = GetValue(index);
     const int id = value ? value->GetPropertyID() : -1;
     bool applied = true;

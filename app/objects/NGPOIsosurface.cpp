@@ -114,8 +114,10 @@ bool NGPOIsosurface::ApplyValue(int index, int* status, int* updateFlags)
     XJIsoSurface* record = nullptr;
     XJFrameSetPartAttributes* attributes = nullptr;
     NGPropVal* value = GetValue(index);
-    if (!value || !FindEngine(&manager, &iso, &record, &attributes))
+    if (!value)
         return false;
+    if (!FindEngine(&manager, &iso, &record, &attributes))
+        return Refuse("The iso-surface was not found in the view case");
     if (value->GetPropertyID() == kValue)
     {
         manager->SetIsoValue(iso, value->GetFloat());

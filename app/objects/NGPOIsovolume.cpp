@@ -125,8 +125,10 @@ bool NGPOIsovolume::ApplyValue(int index, int* status, int* updateFlags)
     XJIsoVolume* record = nullptr;
     XJFrameSetPartAttributes* attributes = nullptr;
     NGPropVal* value = GetValue(index);
-    if (!value || !FindEngine(&manager, &iso, &record, &attributes))
+    if (!value)
         return false;
+    if (!FindEngine(&manager, &iso, &record, &attributes))
+        return Refuse("The iso-volume was not found in the view case");
     const int id = value->GetPropertyID();
     if (id == kMin || id == kMax)
     {

@@ -329,9 +329,11 @@ bool NGPOPart::ApplyValue(int index, int* status, int* updateFlags)
     if (updateFlags)
         *updateFlags = 0;
     NGPropVal* value = GetValue(index);
-    XJFrameSetPartAttributes* attributes = value ? FindAttributes() : nullptr;
-    if (!attributes)
+    if (!value)
         return false;
+    XJFrameSetPartAttributes* attributes = FindAttributes();
+    if (!attributes)
+        return Refuse("The part has no attributes in the view case");
     XJPartDrawAttributes& draw = attributes->m_draw;
     XJPartMaterial& material = attributes->m_material;
     XJPartTextureAttributes& texture = attributes->m_texture;

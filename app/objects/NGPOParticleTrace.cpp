@@ -603,10 +603,7 @@ bool NGPOParticleTrace::ApplyValue(int index, int* status, int* updateFlags)
     }
     // A trace rebuilt from a project has had no copies made yet.
     if ((!m_pSettings || !m_pDrawAttributes) && !Init(-1))
-    {
-        SetStatusWord(status, NGPropVal::kGeneralError);
-        return false;
-    }
+        return Refuse("The particle trace's settings could not be taken from the view case");
     bool seeds = false, settings = false, draw = false;
     int flags = 0;
     const bool boxCase = (id >= kParticlesOnEdge && id <= kSizeZ);

@@ -227,7 +227,7 @@ bool NGPOPlot::ApplyValue(int index, int* status, int* updateFlags)
         return true;
     NGPlot* window = GetPlotWindow();
     if (!window)
-        return false;
+        return Refuse("The plot window was not found");
     const int id = value->GetPropertyID();
     switch (id)
     {
@@ -302,7 +302,7 @@ bool NGPOPlot::ApplyValue(int index, int* status, int* updateFlags)
         break;
     case kShowInView:
         if (!CreateConnect3DViewPlot(value))
-            return false;
+            return Refuse("The view to show the plot in was not found");
         break;
     case k3DPlotSize:
         break;

@@ -3,6 +3,7 @@
 #include "NGCustomLegend.h"
 #include "NGCustomLegendsDialog.h"
 #include "NGGlobals.h"
+#include "NGPODerived.h"
 #include "NGPropInfo.h"
 #include "NGUILink.h"
 #include "NGViewCase.h"
@@ -39,13 +40,7 @@ XJResultID NGPOScalar::ResultID() const
 {
     // The case's current section, as far as the result has it; an
     // undefined id stands for the case's fringe result.
-    const NGViewCase* viewCase = dynamic_cast<const NGViewCase*>(GetFrameSet());
-    XJResultID id(m_iID, viewCase ? viewCase->GetSectionID() : -1);
-    if (viewCase)
-        viewCase->FitResultIDToSection(id, 0);
-    else
-        id.secondID = -1;
-    return id;
+    return ng_po_derived::CaseResultID(*this, 0);
 }
 
 void NGPOScalar::UpdateFringes(XJColorLegend* legend) const
@@ -183,8 +178,12 @@ bool NGPOScalar::ApplyValue(int index, int* status, int* updateFlags)
     NGPropVal* value = GetValue(index);
     XJColorLegend* legend = nullptr;
     XJScalarSettings* settings = nullptr;
-    if (!value || !Lookup(&legend, &settings))
+    if (!value)
         return false;
+    if (!Lookup(&legend, &settings))
+        return Refuse(ResultID().resultID < 0 && GetID() >= 0
+                          ? "The scalar result is not defined for the current result section"
+                          : "The view case holds no legend or scalar settings for the result");
     XJFrameSet* frameSet = GetFrameSet();
     int flags = 0;
     bool changed = true;
@@ -260,7 +259,7 @@ bool NGPOScalar::ApplyValue(int index, int* status, int* updateFlags)
     {
         const int levels = value->GetInt();
         if (levels < 1)
-            return false;
+            return Refuse("A legend needs at least one level");
         if (levels > kMaxSteps)
         {
             SetStatusWord(status, NGPropVal::kIllegal);

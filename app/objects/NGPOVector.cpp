@@ -1,5 +1,6 @@
 #include "NGPOVector.h"
 
+#include "NGPODerived.h"
 #include "NGPropInfo.h"
 
 #include "XJOFrameSet.h"
@@ -27,12 +28,33 @@ NGPOVector::NGPOVector() : NGPropertiesObject(2)
 
 NGPOVector::~NGPOVector() = default;
 
-XJVectorSettings* NGPOVector::FindSettings() const
+XJResultID NGPOVector::ResultID() const
+{
+    return ng_po_derived::CaseResultID(*this, 1);
+}
+
+XJVectorSettings* NGPOVector::FindSettings()
 {
     XJFrameSet* frameSet = GetFrameSet();
-    if (!frameSet || frameSet->GetNumVectorSettings() < 1)
+    if (!frameSet)
+    {
+        Refuse("The view case of the vector result was not found");
         return nullptr;
-    return frameSet->GetVectorSettings(XJResultID(m_iID, -1));
+    }
+    // A sectioned result's settings are kept under its section: the one
+    // shown is the case's current section.
+    const XJResultID id = ResultID();
+    if (id.resultID < 0)
+    {
+        Refuse("The vector result is not defined for the current result section");
+        return nullptr;
+    }
+    XJVectorSettings* settings =
+        frameSet->GetNumVectorSettings() > 0 ? frameSet->GetVectorSettings(id) : nullptr;
+    if (!settings)
+        Refuse("The view case holds no vector settings for the result (it is not shown as "
+               "vectors)");
+    return settings;
 }
 
 bool NGPOVector::ReadValue(int index, int* status)
@@ -114,7 +136,7 @@ bool NGPOVector::ReadValue(int index, int* status)
         value->SetVector(settings->GetDisplayOffset(), &set);
         break;
     case kInformation:
-        value->SetString(InfoPage(XJResultID(m_iID, -1)));
+        value->SetString(InfoPage(ResultID()));
         break;
     default:
         break;
@@ -132,7 +154,7 @@ bool NGPOVector::ApplyValue(int index, int* status, int* updateFlags)
     if (!settings)
         return false;
     XJFrameSet* frameSet = GetFrameSet();
-    const XJResultID id(m_iID, -1);
+    const XJResultID id = ResultID();
     bool changed = true;
     switch (value->GetPropertyID())
     {

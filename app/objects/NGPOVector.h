@@ -5,6 +5,7 @@
 
 #include "NGPropertiesObject.h"
 
+class XJResultID;
 class XJVectorSettings;
 
 class NGPOVector : public NGPropertiesObject
@@ -41,8 +42,12 @@ class NGPOVector : public NGPropertiesObject
     void ApplyDependencies(NGPropVal* value) override;
 
   private:
-    // The settings of the object's result; null when the case has none.
-    XJVectorSettings* FindSettings() const;
+    // The object's result with the case's current section, as the case
+    // hands it to the frame generator.
+    XJResultID ResultID() const;
+    // The settings of that result; null (with the reason kept as the
+    // refusal) when the case has none.
+    XJVectorSettings* FindSettings();
 };
 
 #endif

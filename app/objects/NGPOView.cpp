@@ -230,9 +230,11 @@ bool NGPOView::ApplyValue(int index, int* status, int* updateFlags)
     if (updateFlags)
         *updateFlags = 0;
     NGPropVal* value = GetValue(index);
-    NGView* view = GetView();
-    if (!value || !view)
+    if (!value)
         return false;
+    NGView* view = GetView();
+    if (!view)
+        return Refuse("The view was not found");
     const int id = value->GetPropertyID();
     XJViewSettings& settings = view->GetViewSettings();
     XJNavigationHandler* navigation = view->GetNavigationHandler();

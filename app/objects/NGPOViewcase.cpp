@@ -9,6 +9,7 @@
 
 #include "XJODataInterface.h"
 #include "XJODatabase.h"
+#include "XJODerivedObjects.h"
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSet.h"
 #include "XJOFrameSetAttributes.h"
@@ -166,8 +167,13 @@ bool NGPOViewcase::ApplyOne(XJFrameSet* frameSet, NGPropVal* value)
         frameSet->GetAttributes().m_bShowUndeformedModel = value->GetBool();
         return true;
     case kCaseSearchTree:
-        m_held.useSearchTree = value->GetBool();
+    {
+        XJParticleTraceManager* traces = frameSet->GetParticleTraceManager();
+        if (!traces)
+            return Refuse("The view case has no particle-trace manager");
+        traces->SetUseElementSearchTree(value->GetBool());
         return true;
+    }
     case kCaseTransform:
         if (transform)
             transform->SetEnabled(value->GetBool() ? 1 : 0);
@@ -199,7 +205,7 @@ bool NGPOViewcase::ApplyOne(XJFrameSet* frameSet, NGPropVal* value)
         break;
     }
     if (!mirror)
-        return false;
+        return Refuse("The view case has no mirror handler");
     switch (id)
     {
     case kCaseMirrorEnable:
@@ -212,13 +218,13 @@ bool NGPOViewcase::ApplyOne(XJFrameSet* frameSet, NGPropVal* value)
         SetReflective(*mirror, value->GetBool());
         return true;
     case kCaseShowPlane1:
-        m_held.showPlane1 = value->GetBool();
+        mirror->SetShowPlane(1, value->GetBool());
         return true;
     case kCaseShowPlane2:
-        m_held.showPlane2 = value->GetBool();
+        mirror->SetShowPlane(2, value->GetBool());
         return true;
     case kCaseShowMasterPlane:
-        m_held.showMasterPlane = value->GetBool();
+        mirror->SetShowMasterPlane(value->GetBool());
         return true;
     case kCasePlane1:
     case kCasePlane2:
@@ -226,7 +232,7 @@ bool NGPOViewcase::ApplyOne(XJFrameSet* frameSet, NGPropVal* value)
     {
         const NGPropValPlane* planeValue = dynamic_cast<const NGPropValPlane*>(value);
         if (!planeValue)
-            return false;
+            break;
         float plane[4];
         planeValue->GetPlane(plane);
         WritePlane(*mirror, id, plane);
@@ -247,8 +253,10 @@ bool NGPOViewcase::ApplyOne(XJFrameSet* frameSet, NGPropVal* value)
         return true;
     }
     default:
-        return false;
+        break;
     }
+    ReportError("Internal error applying properties.");
+    return false;
 }
 
 bool NGPOViewcase::ApplyValue(int index, int* status, int* updateFlags)
@@ -257,14 +265,13 @@ bool NGPOViewcase::ApplyValue(int index, int* status, int* updateFlags)
     if (updateFlags)
         *updateFlags = 0;
     NGPropVal* value = GetValue(index);
+    if (!value)
+        return false;
     XJFrameSet* frameSet = GetViewCase();
-    if (!value || !frameSet)
-        return false;
+    if (!frameSet)
+        return Refuse("The view case was not found");
     if (!ApplyOne(frameSet, value))
-    {
-        ReportError("Internal error applying properties.");
         return false;
-    }
     if (Drives(value))
         ApplyDependencies(value);
     if (XJViewManager* views = NGGetViewManager())
@@ -316,8 +323,11 @@ bool NGPOViewcase::ReadValue(int index, int* status)
         value->SetString(InfoPage(XJResultID(m_iID, -1)));
         break;
     case kCaseSearchTree:
-        value->SetBool(m_held.useSearchTree, nullptr);
+    {
+        const XJParticleTraceManager* traces = frameSet->GetParticleTraceManager();
+        value->SetBool(traces && traces->GetUseElementSearchTree(), nullptr);
         break;
+    }
     case kCaseTransform:
         value->SetBool(transform && transform->IsEnabled(), nullptr);
         break;
@@ -355,13 +365,13 @@ bool NGPOViewcase::ReadValue(int index, int* status)
             value->SetBool(IsReflective(*mirror), &set);
             break;
         case kCaseShowPlane1:
-            value->SetBool(m_held.showPlane1, &set);
+            value->SetBool(mirror->GetShowPlane(1), &set);
             break;
         case kCaseShowPlane2:
-            value->SetBool(m_held.showPlane2, &set);
+            value->SetBool(mirror->GetShowPlane(2), &set);
             break;
         case kCaseShowMasterPlane:
-            value->SetBool(m_held.showMasterPlane, &set);
+            value->SetBool(mirror->GetShowMasterPlane(), &set);
             break;
         case kCasePlane1:
         case kCasePlane2:

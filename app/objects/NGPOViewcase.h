@@ -1,8 +1,8 @@
 // The properties object of one view case: node numbers and normals of all
-// parts, outline crease angle, the undeformed model, the result transform
-// of the case's database and the mirror handler. The engine keeps no
-// particle-trace search-tree switch and no preview flags for the mirror
-// planes yet: the object holds those values itself.
+// parts, outline crease angle, the undeformed model, the particle traces'
+// element search tree, the result transform of the case's database and the
+// mirror handler with its plane previews. Every value lives in the engine
+// and is read back from there.
 #ifndef NGPOVIEWCASE_H
 #define NGPOVIEWCASE_H
 
@@ -24,22 +24,11 @@ class NGPOViewcase : public NGPropertiesObject
     // The frame set of the object's id; null when there is none.
     XJFrameSet* GetViewCase() const;
 
-    struct Held
-    {
-        bool useSearchTree = false;
-        bool showPlane1 = false;
-        bool showPlane2 = false;
-        bool showMasterPlane = false;
-    };
-    const Held& GetHeld() const { return m_held; }
-
   private:
     // The database's result transform; null when any link is missing.
     static XJResultTransform* FindResultTransform(XJFrameSet* frameSet);
     bool ApplyOne(XJFrameSet* frameSet, NGPropVal* value);
     void RegenerateDisplayModel(XJFrameSet* frameSet);
-
-    Held m_held;
 };
 
 #endif

@@ -250,11 +250,21 @@ int NGPropertiesObject::ReportError(const char* format, ...) const
     va_start(args, format);
     const XJString text = XJString::FormatV(format, args);
     va_end(args);
+    m_sRefusal = text;
     // Messages reach the user through the UI link, as the commands' do;
     // without one there is nobody to tell.
     if (NGUILink* link = NGGetUILink())
         link->ReportErrorText(text);
     return 0;
+}
+
+bool NGPropertiesObject::Refuse(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    m_sRefusal = XJString::FormatV(format, args);
+    va_end(args);
+    return false;
 }
 
 int NGPropertiesObject::ReportEngineError(const XJObject* source, const char* format, ...) const
@@ -263,6 +273,7 @@ int NGPropertiesObject::ReportEngineError(const XJObject* source, const char* fo
     va_start(args, format);
     const XJString text = XJString::FormatV(format, args);
     va_end(args);
+    m_sRefusal = text;
     // The engine object's held error goes with the text (and is cleared
     // there, as the UI link takes it).
     if (NGUILink* link = NGGetUILink())

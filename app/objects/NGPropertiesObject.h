@@ -100,9 +100,16 @@ class NGPropertiesObject : public XJObject
     virtual bool SaveExtra(TiXmlElement* element) const;
     virtual void LoadExtra(const TiXmlElement* element);
 
+    // Both also keep their text as the reason of a refused apply.
     int ReportError(const char* format, ...) const __attribute__((format(printf, 2, 3)));
     int ReportEngineError(const XJObject* source, const char* format, ...) const
         __attribute__((format(printf, 3, 4)));
+
+    // Why the last refused apply was refused, in the user's words; empty
+    // when nothing was said. The object class clears it before an apply and
+    // names it when the status word holds no reason.
+    const XJString& GetRefusal() const { return m_sRefusal; }
+    void ClearRefusal() { m_sRefusal = XJString(); }
 
     bool IsApplying() const { return m_bApplying; }
 
@@ -120,6 +127,8 @@ class NGPropertiesObject : public XJObject
         if (status)
             *status = value;
     }
+    // Keeps why an apply is refused; false, for the apply to return.
+    bool Refuse(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // Every view showing the object's case draws again.
     virtual void RedrawCase();
     // The end of an apply: an unchanged value only says so; a changed one
@@ -141,6 +150,7 @@ class NGPropertiesObject : public XJObject
     int m_iClassType;
     int m_iClassSubType;
     bool m_bApplying;
+    mutable XJString m_sRefusal;
 };
 
 #endif

@@ -33,14 +33,14 @@ struct Message
 class Object : public NGPropertiesObject
 {
   public:
-    Object(int kind, int* reads, bool* failApply)
-        : NGPropertiesObject(kind), m_pReads(reads), m_pFailApply(failApply)
+    Object(int kind, int* reads, bool* failApply, const std::string* refusal)
+        : NGPropertiesObject(kind), m_pReads(reads), m_pFailApply(failApply), m_pRefusal(refusal)
     {
     }
     bool ApplyValue(int index, int*, int*) override
     {
         if (*m_pFailApply)
-            return false;
+            return m_pRefusal->empty() ? false : Refuse("%s", m_pRefusal->c_str());
         engineScale = GetValue(index)->GetFloat();
         return true;
     }
@@ -56,6 +56,7 @@ class Object : public NGPropertiesObject
   private:
     int* m_pReads;
     bool* m_pFailApply;
+    const std::string* m_pRefusal;
 };
 
 class Class : public NGObjectClass
@@ -99,12 +100,14 @@ class Class : public NGObjectClass
     int reads = 0;
     int made = 0;
     bool failApply = false;
+    // What a failing apply says; nothing when empty.
+    std::string refusal;
 
   protected:
     NGPropertiesObject* CreatePropertiesObject() override
     {
         ++made;
-        return new Object(GetTypeID(), &reads, &failApply);
+        return new Object(GetTypeID(), &reads, &failApply, &refusal);
     }
     void ShowClassMessage(int kind, const XJString& text) override
     {
@@ -406,14 +409,23 @@ TEST(ObjectClass, SetValueCodesAndLog)
     EXPECT_EQ(c.logged.back(), "3 | all");
     EXPECT_FLOAT_EQ(c.GetPropertiesObject(1)->GetValue(0)->GetFloat(), 3.0f);
 
-    // The engine refuses: the object shows the engine's value again.
+    // The engine refuses: the object shows the engine's value again, and
+    // the message names the object that refused and why, in its own words
+    // or, where it gave none, with the value it did not take.
     c.failApply = true;
+    c.refusal = "The view case was not found";
     EXPECT_EQ(c.SetPropertyFromText(500, "7", 0), 16);
     EXPECT_FLOAT_EQ(c.GetPropertiesObject(0)->GetValue(0)->GetFloat(), 3.0f);
-    // The message names the object that refused and why.
     EXPECT_EQ(c.messages.back().text,
-              "displacement scale - Error applying the command for object \"d1\"\nUnknown error");
+              "displacement scale - Error applying the command for object \"d1\"\n"
+              "The view case was not found");
     EXPECT_EQ(c.messages.back().kind, Class::kError);
+    // A reason kept from an earlier refusal is not given again.
+    c.refusal.clear();
+    EXPECT_EQ(c.SetPropertyFromText(500, "8", 0), 16);
+    EXPECT_EQ(c.messages.back().text,
+              "displacement scale - Error applying the command for object \"d1\"\n"
+              "The object did not take the value 8");
     c.failApply = false;
 
     // A text that is no value.
@@ -427,7 +439,7 @@ TEST(ObjectClass, SetValueCodesAndLog)
     // A separator and an unknown id.
     EXPECT_EQ(c.SetPropertyValueAt(1, c.GetPropertiesObject(0)->GetValue(0), 0), 257);
     EXPECT_EQ(c.SetPropertyFromText(999, "1", 0), 17);
-    EXPECT_EQ(c.messages.back().text, "Unknown error during command execution");
+    EXPECT_EQ(c.messages.back().text, "displacement - No property with the id 999");
 }
 
 TEST(ObjectClass, ClassCommandsByID)

@@ -12,13 +12,18 @@
 #include "XJOGeometryMath.h"
 #include "XJORef.h"
 
+#include <string>
+
 namespace test_po_vector
 {
 
 class Vectors : public NGOCVector
 {
+  public:
+    std::string lastMessage;
+
   protected:
-    void ShowClassMessage(int, const XJString&) override {}
+    void ShowClassMessage(int, const XJString& text) override { lastMessage = ~text; }
     void BeginClassCommand(int) override {}
     void LogClassCommand(const XJString&) override {}
     void EndClassCommand() override {}
@@ -134,6 +139,12 @@ TEST(VectorObject, WithoutSettingsNothingIsRead)
     int flags = 0;
     EXPECT_FALSE(lonely->ReadValue(0, &status));
     EXPECT_FALSE(lonely->ApplyValue(0, &status, &flags));
+    // The command's refusal says what is missing.
+    EXPECT_EQ(vectors.SetPropertyFromText(NGPOVector::kLineWidth, "4", 1), 16);
+    EXPECT_EQ(vectors.lastMessage,
+              "vector linewidth - Error applying the command for object \"\"\n"
+              "The view case holds no vector settings for the result (it is not shown as "
+              "vectors)");
 }
 
 } // namespace test_po_vector

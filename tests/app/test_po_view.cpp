@@ -27,6 +27,7 @@
 #include "XJODataManager.h"
 #include "XJODataMetaData.h"
 #include "XJODatabase.h"
+#include "XJODerivedObjects.h"
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSetAttributes.h"
 #include "XJOFrameSetPartAttributes.h"
@@ -39,6 +40,7 @@
 #include "XJOStringArray.h"
 #include "XJOXmlDocument.h"
 
+#include <functional>
 #include <memory>
 
 namespace test_po_view
@@ -446,6 +448,51 @@ TEST_F(CaseProperties, MirrorTypeSetsTheMainPlane)
     EXPECT_TRUE(CaseValue(1617)->IsEnabled());
     EXPECT_EQ(Case(1601, "3"), 256);
     EXPECT_EQ(mirror->GetNumPasses(), 3);
+}
+
+// The search-tree switch and the three plane previews are the engine's:
+// set through the object they reach it, and set in the engine the object
+// reads them back (a new case uses the tree, and says so).
+TEST_F(CaseProperties, SearchTreeAndPlanePreviewsAreTheEngines)
+{
+    XJMirrorHandler* mirror = m_case->GetMirrorHandler();
+    XJParticleTraceManager* traces = m_case->GetParticleTraceManager();
+    ASSERT_NE(mirror, nullptr);
+    ASSERT_NE(traces, nullptr);
+    CaseObject()->ReadValues();
+    EXPECT_EQ(CaseValue(556)->GetBool(), traces->GetUseElementSearchTree());
+
+    EXPECT_EQ(Case(556, traces->GetUseElementSearchTree() ? "off" : "on"), 256);
+    const bool tree = traces->GetUseElementSearchTree();
+    EXPECT_EQ(CaseValue(556)->GetBool(), tree);
+    traces->SetUseElementSearchTree(!tree);
+    CaseObject()->ReadValues();
+    EXPECT_EQ(CaseValue(556)->GetBool(), !tree);
+
+    struct Preview
+    {
+        int id;
+        std::function<bool()> shown;
+    };
+    const Preview previews[] = {{1603, [&] { return mirror->GetShowPlane(1); }},
+                                {1604, [&] { return mirror->GetShowPlane(2); }},
+                                {1617, [&] { return mirror->GetShowMasterPlane(); }}};
+    for (const Preview& preview : previews)
+    {
+        EXPECT_EQ(Case(preview.id, "on"), 256) << preview.id;
+        EXPECT_TRUE(preview.shown()) << preview.id;
+        EXPECT_EQ(Case(preview.id, "off"), 256) << preview.id;
+        EXPECT_FALSE(preview.shown()) << preview.id;
+    }
+    // One preview leaves the others as they are.
+    EXPECT_EQ(Case(1604, "on"), 256);
+    EXPECT_FALSE(mirror->GetShowPlane(1));
+    EXPECT_FALSE(mirror->GetShowMasterPlane());
+    mirror->SetShowPlane(1, true);
+    mirror->SetShowMasterPlane(true);
+    CaseObject()->ReadValues();
+    for (int id : {1603, 1604, 1617})
+        EXPECT_TRUE(CaseValue(id)->GetBool()) << id;
 }
 
 TEST_F(CaseProperties, ACaseWithoutDatabaseHasNoTransform)

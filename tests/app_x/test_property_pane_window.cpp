@@ -248,4 +248,57 @@ TEST_F(PropertyPaneWindow, ACommandsRuleReachesTheShownWidgets)
     EXPECT_FALSE(transform->GetCheckBox()->isChecked());
     EXPECT_FALSE(frameType->isEnabled());
 }
+// A view given another case: the pane leaves the old case's objects and
+// shows the ones of the case the view now shows, so that an edit there
+// reaches the new case (nothing else tells the pane of the switch).
+TEST_F(PropertyPaneWindow, AViewsNewCaseIsShownAndEdited)
+{
+    NGPropertiesWidget* pane = m_window->GetPropertiesWidget();
+    ASSERT_NE(pane, nullptr);
+    const std::string plate = corvex_test::ExamplePath("plate.xjf");
+    ASSERT_EQ(Run("project new"), 256u);
+    ASSERT_EQ(Run("database add \"" + plate + "\""), 256u);
+    ASSERT_LT(Run("case activeselect"), 512u);
+    ASSERT_EQ(Run("case database plate"), 256u);
+    ASSERT_EQ(Run("case new \"Second\""), 256u);
+    ASSERT_LT(Run("case unselect all"), 512u);
+    ASSERT_EQ(Run("case select \"Second\""), 256u);
+    ASSERT_EQ(Run("case database plate"), 256u);
+
+    // Each case's displacement chosen in the pane's page of the case objects.
+    NGGetUILink()->ShowProjectWorkspacePage(3);
+    ASSERT_EQ(Run("view case \"Second\""), 256u);
+    NGObjectClass* second = NGGetViewCaseObjectClass(4);
+    ASSERT_NE(second, nullptr);
+    ASSERT_GE(second->GetNumPropertiesObjects(), 1);
+    ASSERT_LT(Run("displacement select all"), 512u);
+    ASSERT_EQ(Run("view case \"Case 1\""), 256u);
+    NGObjectClass* first = NGGetViewCaseObjectClass(4);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first, second);
+    ASSERT_LT(Run("displacement select all"), 512u);
+    ASSERT_TRUE(WaitUntil([&] { return pane->GetObjectClass() == first; }))
+        << "the pane does not show the first case's displacement";
+
+    ASSERT_EQ(Run("view case \"Second\""), 256u);
+    ASSERT_TRUE(WaitUntil([&] { return pane->GetObjectClass() == second; }))
+        << "the pane still shows the first case's displacement";
+
+    // The factor of the scaling mode in use, typed in the pane, is the
+    // second case's.
+    auto factorWidget = [&](int id) {
+        return qobject_cast<NGPWFloatEdit*>(pane->GetPropWidget(second->FindPropInfoIndex(id)));
+    };
+    NGPWFloatEdit* factor = factorWidget(501);
+    ASSERT_NE(factor, nullptr);
+    const int id = factor->isEnabled() ? 501 : 502;
+    factor = factorWidget(id);
+    ASSERT_NE(factor, nullptr);
+    ASSERT_TRUE(factor->isEnabled());
+    const float before = first->GetPropertiesObject(0)->FindValue(id)->GetFloat();
+    ASSERT_NE(before, 3.0f);
+    Enter(factor->GetEdit(), "3");
+    EXPECT_EQ(second->GetPropertiesObject(0)->FindValue(id)->GetFloat(), 3.0f);
+    EXPECT_EQ(first->GetPropertiesObject(0)->FindValue(id)->GetFloat(), before);
+}
 } // namespace test_property_pane_window

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "corvex_test_env.h"
+#include "program_project_values.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -99,30 +100,10 @@ double ShareDiffering(const QImage& a, const QImage& b)
     return double(differing) / double(a.width() * a.height());
 }
 
-// The "Value" of each "Property" of the first "CutPlane" in the project
-// (a ZIP archive holding "Project.xml"), read by Python's own modules.
+// The "Value" of each "Property" of the first "CutPlane" in the project.
 std::map<int, std::string> CutplaneValues(const std::string& path)
 {
-    const char* const script =
-        "import sys, zipfile, xml.etree.ElementTree as ET\n"
-        "root = ET.fromstring(zipfile.ZipFile(sys.argv[1]).read('Project.xml'))\n"
-        "plane = root.find('.//{*}CutPlane')\n"
-        "for p in (plane.findall('{*}Property') if plane is not None else []):\n"
-        "    print(p.get('ID') + '=' + p.get('Value'))\n";
-    std::map<int, std::string> values;
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"), QString::fromLatin1(script), QString::fromStdString(path)});
-    if (!python.waitForFinished(60000))
-        return values;
-    for (const QString& line : QString::fromUtf8(python.readAllStandardOutput())
-                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-    {
-        const int eq = line.indexOf(QLatin1Char('='));
-        if (eq > 0)
-            values[line.left(eq).toInt()] = line.mid(eq + 1).toStdString();
-    }
-    return values;
+    return program_project_values::PropertyValues(path, "CutPlane");
 }
 
 TEST(ProgramCutplane, AReopenedProjectKeepsTheCutplaneAndItsClipPlane)

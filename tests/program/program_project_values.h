@@ -1,0 +1,48 @@
+// The values a saved project holds, as the program tests read them back: a
+// project file is a ZIP archive holding "Project.xml", read here by
+// Python's own modules so that our reader does not check itself.
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <string>
+
+namespace program_project_values
+{
+// The "Value" of each "Property" child of the first element named tag (any
+// depth, any namespace); with a name, of the first such element whose
+// "Name" attribute is that name. Empty when there is none.
+inline std::map<int, std::string> PropertyValues(const std::string& path, const char* tag,
+                                                 const char* name = nullptr)
+{
+    const char* const script =
+        "import sys, zipfile, xml.etree.ElementTree as ET\n"
+        "root = ET.fromstring(zipfile.ZipFile(sys.argv[1]).read('Project.xml'))\n"
+        "for element in root.findall('.//{*}' + sys.argv[2]):\n"
+        "    if len(sys.argv) > 3 and element.get('Name') != sys.argv[3]:\n"
+        "        continue\n"
+        "    for p in element.findall('{*}Property'):\n"
+        "        print(p.get('ID') + '=' + p.get('Value'))\n"
+        "    break\n";
+    QStringList arguments{QStringLiteral("-c"), QString::fromLatin1(script),
+                          QString::fromStdString(path), QString::fromLatin1(tag)};
+    if (name)
+        arguments << QString::fromLatin1(name);
+    std::map<int, std::string> values;
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), arguments);
+    if (!python.waitForFinished(60000))
+        return values;
+    for (const QString& line : QString::fromUtf8(python.readAllStandardOutput())
+                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    {
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            values[line.left(eq).toInt()] = line.mid(eq + 1).toStdString();
+    }
+    return values;
+}
+} // namespace program_project_values
