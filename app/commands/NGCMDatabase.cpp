@@ -327,8 +327,13 @@ XJDatabase* NGCMDatabase::OpenListed(const XJString& path, const XJString& passw
     XJStringArray fileNames;
     fileNames.Add(path);
     const unsigned long refusals = XJGetAllocationFailures();
-    XJDatabase* database =
-        manager->OpenDatabase(interfaceID, fileNames, nullptr, databaseNumber, prepare, &prepared);
+    XJDatabase* database = nullptr;
+    {
+        // A long read shows its progress in the status bar.
+        XJQBusyOperation busy;
+        database = manager->OpenDatabase(interfaceID, fileNames, busy.GetProgress(),
+                                         databaseNumber, prepare, &prepared);
+    }
     if (database)
         return database;
     XJString text;
@@ -489,7 +494,12 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
     XJDatabase* database = FindOne(name, partial, true, status);
     if (!database)
         return status;
-    if (!database->Reload(nullptr))
+    bool reloaded = false;
+    {
+        XJQBusyOperation busy;
+        reloaded = database->Reload(busy.GetProgress());
+    }
+    if (!reloaded)
     {
         ReportErrorArgs(XJString::Format("Error reloading database \"%s\"", ~name),
                         NGErrorText(*database));
