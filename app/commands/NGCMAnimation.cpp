@@ -212,14 +212,10 @@ unsigned int NGCMAnimation::Execute(int commandID, XJParamParser& parser)
     {
         parser.SetRemoveQuotes(false);
         XJString occurrences;
+        // The quotes stay: they group the names of the list, as the set-up
+        // dialog writes it ("Time 0.25" "Time 1").
         if (!parser.GetFirstParam(occurrences, true))
             return kError;
-        // Quotes stay for the list's own grouping; the pair around the
-        // whole parameter goes.
-        occurrences.Trim();
-        const int length = occurrences.GetLength();
-        if (length >= 2 && (~occurrences)[0] == '"' && (~occurrences)[length - 1] == '"')
-            occurrences = XJString(std::string(~occurrences + 1, size_t(length - 2)).c_str());
         const bool scaled = ReadSwitch(parser, false);
         return Setupman(occurrences, scaled, ReadRest(parser));
     }

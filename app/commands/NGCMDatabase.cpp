@@ -63,12 +63,19 @@ XJString MakeAbsolute(const XJString& fileName)
 }
 
 // Each view case showing the database takes its models again and
-// regenerates; false at the first that fails, named in failedName.
+// regenerates; false at the first that fails, named in failedName. The
+// states and results the case shows stay where the new metadata still
+// holds them: new files add to the database, they do not start the case
+// over.
 bool RegenerateCasesOf(XJDatabase* database, XJString& failedName, XJErrorBase*& failed)
 {
     auto* cases = dynamic_cast<NGViewCaseManager*>(NGGetFrameSetManager());
     if (!cases)
         return true;
+    const XJDatabaseMetaData* meta = database->GetMetaData();
+    XJIntArray models;
+    if (meta)
+        meta->GetFEMModelIDs(&models);
     XJIntArray ids;
     cases->FindViewCasesOfDatabase(database->GetID(), &ids);
     for (int i = 0; i < ids.GetNumItems(); ++i)
@@ -77,7 +84,18 @@ bool RegenerateCasesOf(XJDatabase* database, XJString& failedName, XJErrorBase*&
         XJFrameGenerator* generator = viewCase ? viewCase->GetFrameGenerator() : nullptr;
         if (!generator)
             continue;
-        viewCase->SetDatabase(database->GetID());
+        generator->SetFEMModelIDs(models);
+        generator->ValidateIDs();
+        // A section the case chose stays; one the metadata lacks gives way
+        // to the first.
+        const XJDataResultSectionInfoINPArray* sections =
+            meta ? &meta->m_apResultSectionInfo : nullptr;
+        if (sections && sections->GetNumItems() > 0 && (*sections)[0] &&
+            !sections->FindByID(viewCase->GetSectionID()))
+        {
+            XJString reset;
+            viewCase->SetResultSection((*sections)[0]->m_iID, reset);
+        }
         if (!generator->GenerateDisplayModel(nullptr, -1, true, false))
         {
             failedName = viewCase->GetName();
@@ -327,8 +345,13 @@ XJDatabase* NGCMDatabase::OpenListed(const XJString& path, const XJString& passw
     XJStringArray fileNames;
     fileNames.Add(path);
     const unsigned long refusals = XJGetAllocationFailures();
-    XJDatabase* database =
-        manager->OpenDatabase(interfaceID, fileNames, nullptr, databaseNumber, prepare, &prepared);
+    XJDatabase* database = nullptr;
+    {
+        // A long read shows its progress in the status bar.
+        XJQBusyOperation busy;
+        database = manager->OpenDatabase(interfaceID, fileNames, busy.GetProgress(),
+                                         databaseNumber, prepare, &prepared);
+    }
     if (database)
         return database;
     XJString text;
@@ -489,7 +512,12 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
     XJDatabase* database = FindOne(name, partial, true, status);
     if (!database)
         return status;
-    if (!database->Reload(nullptr))
+    bool reloaded = false;
+    {
+        XJQBusyOperation busy;
+        reloaded = database->Reload(busy.GetProgress());
+    }
+    if (!reloaded)
     {
         ReportErrorArgs(XJString::Format("Error reloading database \"%s\"", ~name),
                         NGErrorText(*database));

@@ -5,6 +5,7 @@
 
 #include "NGObjectClass.h"
 #include "NGPropertiesObject.h"
+#include "NGViewCase.h"
 
 #include "XJOCorvexAPIInstance.h"
 #include "XJONumericArrays.h"
@@ -12,6 +13,7 @@
 #include "XJOStringArray.h"
 #include "XJOFrameSetManager.h"
 #include "XJOView.h"
+#include "XJOViewManager.h"
 
 NGCommandModule::NGCommandModule() : m_pCommandHandler(nullptr), m_iObjectClassType(0)
 {
@@ -105,10 +107,12 @@ void NGCommandModule::RedrawActiveView(bool immediate)
 
 void NGCommandModule::RedrawViewsOfActiveCase(bool immediate)
 {
-    // The case's frame-set id names the views to redraw once view cases
-    // exist; the lookup reports the missing case meanwhile.
-    (void)immediate;
-    GetActiveCase(true);
+    // Every view showing the case, not only the active one: a second
+    // viewport on the same case would keep the old picture.
+    NGViewCase* viewCase = GetActiveCase(true);
+    XJViewManager* views = GetViewManager();
+    if (viewCase && views)
+        views->RedrawViewsShowingFrameSet(viewCase->GetID(), immediate);
 }
 
 NGCommandScope::NGCommandScope(NGCommandModule* module, int commandID)

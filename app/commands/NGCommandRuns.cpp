@@ -117,7 +117,11 @@ NG_COMMAND_RUN(NGRunDatabaseCreatephaseresponse)
 NG_COMMAND_RUN(NGRunDatabaseOpensecondary)
 {
     XJString name, files;
-    if (!parser.GetFirstParam(name, true) || !parser.GetNextParam(files, true))
+    if (!parser.GetFirstParam(name, true))
+        return kError;
+    // The list's own quotes keep a file name with blanks together.
+    parser.SetRemoveQuotes(false);
+    if (!parser.GetNextParam(files, true))
         return kError;
     return handler.GetDatabaseModule().Opensecondary(name, NGSplitFileList(files));
 }

@@ -1,9 +1,17 @@
 #include "NGCommandVariables.h"
 
 #include "NGGlobals.h"
+#include "NGObjectClass.h"
+#include "NGPropertiesObject.h"
+#include "NGViewCase.h"
+#include "NGViewCaseOCManager.h"
 
+#include "XJODataMetaData.h"
+#include "XJODatabase.h"
 #include "XJOFrame.h"
 #include "XJOPath.h"
+#include "XJOPick.h"
+#include "XJOSelection.h"
 #include "XJOView.h"
 #include "XJOViewManager.h"
 
@@ -137,9 +145,48 @@ NGCommandVariableContext NGGatherCommandVariableContext()
                 context.hasFrame = true;
                 context.frameID = frame->GetFrameID();
             }
-    // The active case's database, its selection and its selected parts
-    // join with the application's view cases; until then their values are
-    // the fallbacks.
+    NGViewCase* viewCase = NGGetActiveViewCase();
+    if (!viewCase)
+        return context;
+    if (const XJDatabase* database = viewCase->GetDatabase())
+    {
+        if (database->GetFileNames().GetNumItems() > 0)
+        {
+            context.hasDatabaseFile = true;
+            context.databaseFile = database->GetFileNames()[0];
+        }
+        if (const XJDatabaseMetaData* meta = database->GetMetaData())
+        {
+            context.hasDatabase = true;
+            meta->GetStateIDs(&context.stateIDs);
+            for (int i = 0; i < meta->m_apStateInfo.GetNumItems(); ++i)
+                if (const XJDataStateInfo* info = meta->m_apStateInfo[i])
+                {
+                    context.stateInfoIDs.Add(info->m_iID);
+                    context.stateNames.Add(info->m_sName);
+                }
+        }
+    }
+    if (const XJSelectionManager* selection = viewCase->GetSelectionManager())
+    {
+        const int count = selection->GetNumItems();
+        if (count > 0 && selection->GetItem(count - 1))
+        {
+            context.hasSelection = true;
+            context.lastSelectedItem =
+                XJSelectItemText(*selection->GetItem(count - 1), selection->GetItemType());
+        }
+    }
+    NGViewCaseOCManager* classes = viewCase->GetOCManager();
+    if (const NGObjectClass* parts = classes ? classes->FindByType(NGPropertiesObject::kPart) : nullptr)
+    {
+        const int first = parts->FindNextSelectedObject(0);
+        if (NGPropertiesObject* part = first >= 0 ? parts->GetPropertiesObject(first) : nullptr)
+        {
+            context.hasSelectedPart = true;
+            context.selectedPartName = part->GetName();
+        }
+    }
     return context;
 }
 

@@ -107,10 +107,17 @@ TEST_F(AnimationCommands, OccurrenceListPicksStatesByName)
     const std::vector<int> all = AllStates(viewCase);
     meta->m_apStateInfo[0]->m_sName = XJString("first one");
     meta->m_apStateInfo[2]->m_sName = XJString("third");
-    EXPECT_EQ(Run("animation setupman \"third \\\"first one\\\"\""), 256u) << Messages();
-    EXPECT_EQ(Run("animation setupman \"\"first one\" third\""), 256u) << Messages();
-    // Metadata order, not list order.
-    EXPECT_EQ(AnimatedStates(), (std::vector<int>{all[0], all[2]}));
+    // Quotes group the names wherever they stand, the first and the last
+    // name quoted too (as the set-up dialog writes the list).
+    for (const char* list : {"third \"first one\"", "\"first one\" third", "\"third\" \"first one\"",
+                             "\"first one\" \"third\", off, "})
+    {
+        SCOPED_TRACE(list);
+        ClearMessages();
+        EXPECT_EQ(Run(std::string("animation setupman ") + list), 256u) << Messages();
+        // Metadata order, not list order.
+        EXPECT_EQ(AnimatedStates(), (std::vector<int>{all[0], all[2]}));
+    }
 }
 
 TEST_F(AnimationCommands, StopTwiceRewindsAndStartRunsVisibleViewsOnly)
