@@ -15,6 +15,7 @@
 #include "NGView.h"
 #include "NGViewCase.h"
 
+#include "XJOArray.h"
 #include "XJOBackground.h"
 #include "XJOBoundingBox.h"
 #include "XJOColorLegend.h"
@@ -42,7 +43,9 @@
 #include "XJOClock.h"
 #include "XJOFrameSetManager.h"
 #include "XJOXJFExport.h"
+#include "XJOXJFxAccess.h"
 #include "XJOXJFxExport.h"
+#include "XJOXJFxXmlDocument.h"
 #include "XJOSelection.h"
 #include "XJOAnimation.h"
 #include "XJODataSets.h"
@@ -611,13 +614,25 @@ unsigned int UpdateXJFxCase(TestRun& run)
     NGCMInternal& cm = run.cm;
     XJView* view = run.view;
     XJFxExport exporter;
-    if (!exporter.OpenForAppend(ndt::TestFile("TestXJFxFile", "crx_test.xjfx")) ||
-        !exporter.UpdateCaseProperties(-1, view, -1))
+    bool updated = exporter.OpenForAppend(ndt::TestFile("TestXJFxFile", "crx_test.xjfx"));
+    // Every case of the archive: the writer updates one case id at a time.
+    XJIntArray caseIDs;
+    XJFxAccess* archive = updated ? exporter.GetAccess() : nullptr;
+    const int numCases = archive ? archive->GetNumCases() : 0;
+    for (int i = 0; i < numCases && updated; ++i)
+    {
+        XJFxCaseInfo info;
+        updated = archive->GetCase(i, &info) && caseIDs.Add(info.ID);
+    }
+    for (int i = 0; i < caseIDs.GetNumItems() && updated; ++i)
+        updated = exporter.UpdateCaseProperties(caseIDs[i], view, -1);
+    if (!updated)
     {
         exporter.Close();
         return cm.ReportErrorObject(&exporter, "Error updating XJFx file");
     }
-    exporter.Close();
+    if (!exporter.Close())
+        return cm.ReportErrorObject(&exporter, "Error updating XJFx file");
     return cm.PrintInfo("Updated");
 }
 

@@ -38,6 +38,8 @@
 #include "XJOElementTypes.h"
 #include "XJODatabase.h"
 #include "XJOGridGenerator.h"
+#include "XJOXJFxAccess.h"
+#include "XJOXJFxXmlDocument.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -1058,5 +1060,44 @@ TEST_F(CommandTest, TestDriverExportAfterOtherKeys)
         EXPECT_EQ(ReadText(archive).substr(0, 2) == "PK", row.status == 256u) << row.before;
     }
     std::remove(archive.c_str());
+}
+// "u" rewrites the stored properties of the cases of the archive "x" wrote
+// from the view as it now is.
+TEST_F(CommandTest, TestDriverUpdatesTheCasesOfTheTestArchive)
+{
+    ASSERT_NE(OpenPlate(), nullptr) << Messages();
+    corvex_test::TempFolder folder("frvtest-update");
+    const std::string archive = folder.Path("test.xjfx");
+    TestFileSetting setting("TestXJFxFile", archive);
+    const auto properties = [&]()
+    {
+        XJFxAccess access;
+        XJFxCaseInfo info;
+        XJString text;
+        EXPECT_TRUE(access.Open(XJString(archive.c_str()), 1));
+        EXPECT_EQ(access.GetNumCases(), 1);
+        EXPECT_TRUE(access.GetCase(0, &info));
+        EXPECT_TRUE(access.ReadDataString(info.Folder + "\\Properties.xml", &text));
+        access.Close();
+        return std::string(~text);
+    };
+    ASSERT_EQ(Run("internal frvtest x"), 256u) << Messages();
+    const std::string before = properties();
+    ASSERT_FALSE(before.empty());
+
+    ASSERT_EQ(Run("internal frvtest b"), 256u) << Messages();
+    ClearMessages();
+    EXPECT_EQ(Run("internal frvtest u"), 256u) << Messages();
+    EXPECT_TRUE(Said("Updated")) << Messages();
+    EXPECT_FALSE(Said("Error updating XJFx file")) << Messages();
+    const std::string after = properties();
+    EXPECT_FALSE(after.empty());
+    EXPECT_NE(after, before);
+
+    // Nothing to update in an archive that is not there.
+    std::remove(archive.c_str());
+    ClearMessages();
+    EXPECT_EQ(Run("internal frvtest u"), 16u) << Messages();
+    EXPECT_TRUE(Said("Error updating XJFx file")) << Messages();
 }
 } // namespace test_internal_commands
