@@ -1100,4 +1100,36 @@ TEST_F(CommandTest, TestDriverUpdatesTheCasesOfTheTestArchive)
     EXPECT_EQ(Run("internal frvtest u"), 16u) << Messages();
     EXPECT_TRUE(Said("Error updating XJFx file")) << Messages();
 }
+// "g" builds a model of 300 x 300 x 20 cells per part, 10 parts and 10
+// results over 5 states, all in memory before it writes (about 27 GB): a
+// machine without the room gets a refusal instead of the program being
+// killed, and nothing is written.
+TEST_F(CommandTest, TestDriverRefusesAGridThatCannotFit)
+{
+    long long availableKiB = -1;
+    {
+        std::ifstream info("/proc/meminfo");
+        std::string line;
+        while (availableKiB < 0 && std::getline(info, line))
+            if (std::sscanf(line.c_str(), "MemAvailable: %lld kB", &availableKiB) != 1)
+                availableKiB = -1;
+    }
+    ASSERT_GT(availableKiB, 0);
+    if (availableKiB > 32LL * 1024 * 1024)
+        GTEST_SKIP() << "this machine has the room for the whole grid";
+    ASSERT_NE(OpenPlate(), nullptr) << Messages();
+    corvex_test::TempFolder folder("frvtest-g");
+    const std::string grid = folder.Path("grid.xjf");
+    TestFileSetting setting("TestGridFile", grid);
+    ClearMessages();
+    EXPECT_EQ(Run("internal frvtest g"), 16u) << Messages();
+    static const std::regex refusal(
+        "Not enough memory to generate the test grid: ([0-9]+) MB needed, ([0-9]+) MB available");
+    std::smatch m;
+    const std::string said = Messages();
+    ASSERT_TRUE(std::regex_search(said, m, refusal)) << said;
+    EXPECT_GT(std::stoll(m[1].str()), std::stoll(m[2].str())) << m[0].str();
+    EXPECT_FALSE(Said("Generated")) << said;
+    EXPECT_FALSE(std::ifstream(grid).good());
+}
 } // namespace test_internal_commands
