@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QStringList>
+#include <QThread>
 
 bool NGCMGlobal::s_bUseLegacyMarcReader = false;
 bool NGCMGlobal::s_bMarcElementSetParts = false;
@@ -22,6 +23,12 @@ bool NGCMGlobal::s_bMarcFirstElementSetPriority = false;
 namespace ng_cm_global
 {
 const char* const kDefaultLogName = "crxpelta.pxc";
+
+// The code of the first request to end the running loop, kept until the
+// loop has returned.
+bool s_bExitRequested = false;
+int s_iRequestedExitCode = 0;
+QMetaObject::Connection s_exitReset;
 
 const char* EnabledWord(bool on)
 {
@@ -168,8 +175,36 @@ unsigned int NGCMGlobal::Exit(int exitCode)
     LogCommand();
     if (m_pCommandHandler->IsLogging())
         Nolog();
-    QCoreApplication::exit(exitCode);
+    RequestEventLoopExit(exitCode);
     return kStatusUnchanged;
+}
+
+void NGCMGlobal::RequestEventLoopExit(int exitCode)
+{
+    using namespace ng_cm_global;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    // The loop takes the code of the last request it was given; without a
+    // loop running there is nothing to end and nothing to keep.
+    if (QThread::currentThread()->loopLevel() == 0)
+    {
+        s_bExitRequested = false;
+        QCoreApplication::exit(exitCode);
+        return;
+    }
+    if (!s_bExitRequested)
+    {
+        s_bExitRequested = true;
+        s_iRequestedExitCode = exitCode;
+        QObject::disconnect(s_exitReset);
+        s_exitReset = QObject::connect(app, &QCoreApplication::aboutToQuit, app, []()
+                                       {
+                                           s_bExitRequested = false;
+                                           QObject::disconnect(s_exitReset);
+                                       });
+    }
+    QCoreApplication::exit(s_iRequestedExitCode);
 }
 
 unsigned int NGCMGlobal::MouseSettings(float rotation, float translation)

@@ -29,6 +29,10 @@ class NGCMGlobal : public NGCommandModule
     // A plain "exit" ends with 0; a failed command under exit-on-error ends
     // with a non-zero code, so a failed batch run does not look successful.
     unsigned int Exit(int exitCode = 0);
+    // Asks the running event loop to end with the code. Until it has ended,
+    // a later request keeps the code asked for first: a failed comparison's
+    // 1 survives the "exit" that closes its command file.
+    static void RequestEventLoopExit(int exitCode);
     // Values above 2.99e38 leave a sensitivity unchanged.
     unsigned int MouseSettings(float rotation, float translation);
     unsigned int MarcElementsetparts(XJTristate on);

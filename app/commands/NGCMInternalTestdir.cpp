@@ -3,13 +3,12 @@
 // need not pull in for it.
 #include "NGCMInternal.h"
 
+#include "NGCMGlobal.h"
 #include "NGCommandIds.h"
 #include "NGRegression.h"
 
 #include "XJOParamParser.h"
 #include "XJOString.h"
-
-#include <QCoreApplication>
 
 unsigned int NGCMInternal::Testdir(const XJString& configFile, const XJString& testName,
                                    bool loadResults, bool storeSnapshots, bool reducedSnapshots)
@@ -53,12 +52,12 @@ unsigned int NGCMInternal::Testdircompare(const XJString& configFile, const XJSt
     {
         PrintInfo("Given run is equal to the reference run: %s", ~testName);
         if (exitWithCode)
-            QCoreApplication::exit(0);
+            NGCMGlobal::RequestEventLoopExit(0);
         return kStatusSuccess;
     }
     if (!exitWithCode)
         return ReportError("%s", ~why);
-    QCoreApplication::exit(1);
+    NGCMGlobal::RequestEventLoopExit(1);
     return kStatusSuccess;
 }
 

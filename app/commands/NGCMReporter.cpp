@@ -67,6 +67,7 @@ namespace ng_cm_reporter
 {
 const unsigned int kDone = 256;
 const unsigned int kError = 16;
+const unsigned int kNotStarted = 17;
 const int kDefaultWidth = 1200;
 const int kDefaultHeight = 800;
 const char* const kSourceInfoNamespace = "http://www.brannic.no/CorvexPelta/SourceInfo";
@@ -340,6 +341,8 @@ unsigned int NGCMExport::RepAddimage(const XJString& title, const XJString& desc
 {
     using namespace ng_cm_reporter;
     NGCommandScope scope(this, kNGCmdRepAddimage);
+    if (!RequireProject())
+        return kNotStarted;
     XJView* view = NGGetActiveView();
     if (!view)
         return ReportError("No view is active");
@@ -351,6 +354,8 @@ unsigned int NGCMExport::RepUpdateimage(const XJString& name, const NGReporterIm
 {
     using namespace ng_cm_reporter;
     NGCommandScope scope(this, kNGCmdRepUpdateimage);
+    if (!RequireProject())
+        return kNotStarted;
     XJView* view = NGGetActiveView();
     if (!view)
         return ReportError("No view is active");
@@ -453,6 +458,8 @@ unsigned int NGCMExport::Send3DModel(int commandID, const XJString& title,
 {
     using namespace ng_cm_reporter;
     NGCommandScope scope(this, commandID);
+    if (!RequireProject())
+        return kNotStarted;
     XJView* view = NGGetActiveView();
     if (!view)
         return ReportError("No view is active");
@@ -548,7 +555,8 @@ bool NGCMExport::BuildPlotTable(NGPOPlot* plot, XJReporterTableData& table)
     }
     XJStringArray header;
     NGPlot* window = plot->GetPlotWindow();
-    header.Add(window ? window->GetUserXAxisTitle() : XJString());
+    // The title the axis shows: the user's, else the one the curves gave it.
+    header.Add(window ? window->GetXAxisTitle() : XJString());
     for (int i = 0; i < n; ++i)
         header.Add(plot->GetCurve(i) ? plot->GetCurve(i)->GetName() : XJString());
     table.AddRow(header);
@@ -581,6 +589,8 @@ unsigned int NGCMExport::RepAddplottable(const XJString& title, const XJString& 
 {
     using namespace ng_cm_reporter;
     NGCommandScope scope(this, kNGCmdRepAddplottable);
+    if (!RequireProject())
+        return kNotStarted;
     NGProject* project = NGGetProject();
     if (!project)
         return ReportError("No project found");
@@ -680,6 +690,8 @@ unsigned int NGCMExport::RepAddviewplot(const XJString& title, const XJString& d
 {
     using namespace ng_cm_reporter;
     NGCommandScope scope(this, kNGCmdRepAddviewplot);
+    if (!RequireProject())
+        return kNotStarted;
     XJView* view = NGGetActiveView();
     if (!view)
         return ReportError("No view is active");
@@ -696,6 +708,8 @@ unsigned int NGCMExport::RepAddplot(const XJString& title, const XJString& descr
 {
     using namespace ng_cm_reporter;
     NGCommandScope scope(this, kNGCmdRepAddplot);
+    if (!RequireProject())
+        return kNotStarted;
     XJView* view = NGGetActiveView();
     if (!view)
         return ReportError("No view is active");
@@ -765,6 +779,8 @@ unsigned int NGCMExport::RepAddtable(const XJString& title, const XJString& desc
 {
     using namespace ng_cm_reporter;
     NGCommandScope scope(this, kNGCmdRepAddtable);
+    if (!RequireProject())
+        return kNotStarted;
     XJReporterTableData table;
     if (!BuildSelectionTable(table))
         return PrintWarning("Selection table not generated");

@@ -15,6 +15,7 @@
 #include "NGView.h"
 #include "NGViewCase.h"
 
+#include "XJOArray.h"
 #include "XJOBackground.h"
 #include "XJOBoundingBox.h"
 #include "XJOColorLegend.h"
@@ -30,6 +31,7 @@
 #include "XJOFrameSetPartAttributes.h"
 #include "XJODataMetaInfo.h"
 #include "XJODrawSettings.h"
+#include "XJOElementTypes.h"
 #include "XJOPartElementResult.h"
 #include "XJOIFS.h"
 #include "XJONavigation.h"
@@ -42,7 +44,9 @@
 #include "XJOClock.h"
 #include "XJOFrameSetManager.h"
 #include "XJOXJFExport.h"
+#include "XJOXJFxAccess.h"
 #include "XJOXJFxExport.h"
+#include "XJOXJFxXmlDocument.h"
 #include "XJOSelection.h"
 #include "XJOAnimation.h"
 #include "XJODataSets.h"
@@ -55,6 +59,7 @@
 #include "XJOPartScalarResult.h"
 #include "XJQStatusBar.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -62,6 +67,8 @@
 #include <new>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace ng_developer_tests
 {
@@ -109,6 +116,83 @@ float FloatWord(const std::vector<std::string>& words, size_t i, float fallback)
     char* end = nullptr;
     const float v = std::strtof(words[i].c_str(), &end);
     return end && *end == '\0' ? v : fallback;
+}
+
+// What the grid generator holds before it writes anything: the geometry of
+// every state that makes its own and every state's results, in bytes. A
+// lower bound: the writer's buffers and the allocator come on top.
+double GridGeneratorBytes(const XJGridGenerator& grid)
+{
+    const double elements = double(std::max(grid.m_iCellsX, 0)) * std::max(grid.m_iCellsY, 0) *
+                            std::max(grid.m_iCellsZ, 0);
+    const bool mixed = grid.m_bVaryElementType && grid.m_bMixTypesInPart;
+    const int highest = std::max(0, std::min(grid.m_iHighestElementType, int(XJET_NumRecords) - 1));
+    double geometry = 0.0, results = 0.0;
+    for (int p = 0; p < grid.m_iNumParts; ++p)
+    {
+        // Per element, as the generator sizes its arrays (a mixed part
+        // spreads its elements evenly over the types).
+        int first = grid.m_iElementType, last = grid.m_iElementType;
+        if (mixed)
+            first = 0, last = highest;
+        else if (grid.m_bVaryElementType)
+            first = last = p % (highest + 1);
+        if (first < 0 || last >= int(XJET_NumRecords))
+            continue;
+        double nodesPer = 0.0, facesPer = 0.0, faceNodesPer = 0.0;
+        bool quadratic = false;
+        for (int t = first; t <= last; ++t)
+        {
+            nodesPer += XJElementTypeNumNodes(t);
+            facesPer += XJElementTypeNumFaces(t);
+            faceNodesPer += XJElementTypeNumFaceNodeValues(t);
+            quadratic = quadratic || XJElementTypeNumNodes(t) != XJElementTypeNumCornerNodes(t);
+        }
+        const double types = last - first + 1;
+        nodesPer /= types, facesPer /= types, faceNodesPer /= types;
+        int sizes[3];
+        grid.GetNodeGridSize(quadratic, mixed ? 1 : XJGridGenerator::GetElementsPerCell(first),
+                             sizes);
+        const double nodes = double(sizes[0]) * sizes[1] * sizes[2];
+        geometry += elements * (nodesPer + 1.0 + (mixed ? 1.0 : 0.0)) * sizeof(int) +
+                    nodes * sizeof(XJVector);
+        for (int i = 0; i < grid.m_iNumResults; ++i)
+        {
+            const int mapping = grid.GetResultMapping(i);
+            const double values = mapping == XJ_RM_PER_NODE              ? nodes
+                                  : mapping == XJ_RM_PER_ELEMENT          ? elements
+                                  : mapping == XJ_RM_PER_ELEMENT_NODE     ? elements * nodesPer
+                                  : mapping == XJ_RM_PER_ELEMENT_FACE     ? elements * facesPer
+                                  : mapping == XJ_RM_PER_ELEMENT_FACE_NODE ? elements * faceNodesPer
+                                                                          : 0.0;
+            // Values that are not per node are averaged onto the nodes too.
+            results += (values + (mapping == XJ_RM_PER_NODE ? 0.0 : nodes)) * sizeof(float);
+        }
+    }
+    const int states = std::max(grid.m_iNumStates, 0);
+    const int interval = grid.m_iGeometryInterval;
+    const int geometries = states == 0 ? 0 : interval >= 1 ? (states + interval - 1) / interval : 1;
+    return geometry * geometries + results * states;
+}
+
+// Memory the system can still give this process, in bytes; negative when
+// it cannot tell.
+double AvailableMemoryBytes()
+{
+    if (FILE* info = std::fopen("/proc/meminfo", "r"))
+    {
+        char line[256];
+        long long kib = -1;
+        while (kib < 0 && std::fgets(line, sizeof line, info))
+            if (std::sscanf(line, "MemAvailable: %lld kB", &kib) != 1)
+                kib = -1;
+        std::fclose(info);
+        if (kib >= 0)
+            return double(kib) * 1024.0;
+    }
+    const long pages = sysconf(_SC_AVPHYS_PAGES);
+    const long size = sysconf(_SC_PAGESIZE);
+    return pages > 0 && size > 0 ? double(pages) * double(size) : -1.0;
 }
 
 // The generator's fringe result and first vector result mapped onto the
@@ -575,6 +659,15 @@ unsigned int GenerateTestGrid(TestRun& run)
     grid.m_iCellsZ = 20;
     grid.m_iNumStates = 5;
     grid.m_sFileName = ndt::TestFile("TestGridFile", "crx_testgrid.xjf");
+    // The whole model is built in memory before it is written: on a machine
+    // without the room the system ends the program instead of an allocation
+    // failing, so a grid that cannot fit is refused before it is started.
+    const double needed = ndt::GridGeneratorBytes(grid);
+    const double available = ndt::AvailableMemoryBytes();
+    if (available >= 0.0 && needed > available)
+        return cm.ReportError("Not enough memory to generate the test grid: %.0f MB needed, "
+                              "%.0f MB available",
+                              needed / 1048576.0, available / 1048576.0);
     if (!grid.Generate())
         return cm.ReportErrorObject(&grid, "Error generating grid");
     return cm.PrintInfo("Generated");
@@ -611,13 +704,25 @@ unsigned int UpdateXJFxCase(TestRun& run)
     NGCMInternal& cm = run.cm;
     XJView* view = run.view;
     XJFxExport exporter;
-    if (!exporter.OpenForAppend(ndt::TestFile("TestXJFxFile", "crx_test.xjfx")) ||
-        !exporter.UpdateCaseProperties(-1, view, -1))
+    bool updated = exporter.OpenForAppend(ndt::TestFile("TestXJFxFile", "crx_test.xjfx"));
+    // Every case of the archive: the writer updates one case id at a time.
+    XJIntArray caseIDs;
+    XJFxAccess* archive = updated ? exporter.GetAccess() : nullptr;
+    const int numCases = archive ? archive->GetNumCases() : 0;
+    for (int i = 0; i < numCases && updated; ++i)
+    {
+        XJFxCaseInfo info;
+        updated = archive->GetCase(i, &info) && caseIDs.Add(info.ID);
+    }
+    for (int i = 0; i < caseIDs.GetNumItems() && updated; ++i)
+        updated = exporter.UpdateCaseProperties(caseIDs[i], view, -1);
+    if (!updated)
     {
         exporter.Close();
         return cm.ReportErrorObject(&exporter, "Error updating XJFx file");
     }
-    exporter.Close();
+    if (!exporter.Close())
+        return cm.ReportErrorObject(&exporter, "Error updating XJFx file");
     return cm.PrintInfo("Updated");
 }
 

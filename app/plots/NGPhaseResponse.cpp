@@ -184,6 +184,15 @@ bool NGCreatePhaseResponse(XJDatabase* source, int stateID, const NGPhaseRespons
                            XJProgress* progress)
 {
     namespace pr = ng_phase_response;
+    // The XJF writer takes its geometry from the states: a database without
+    // phase states cannot be written. Said before anything is loaded or an
+    // existing file removed.
+    if (options.steps < 1)
+    {
+        messages.Add(XJString::Format(
+            "Invalid number of phase steps: %d. At least one step is needed.", options.steps));
+        return false;
+    }
     XJDatabaseMetaData* meta = source ? source->GetMetaData() : nullptr;
     if (!meta)
     {

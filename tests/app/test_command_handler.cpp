@@ -2,6 +2,7 @@
 // command files with stop-on-error, repeats and nesting, the log, the
 // global commands and exit-on-error.
 #include "app_test_env.h"
+#include "corvex_test_env.h"
 
 #include "NGCMGlobal.h"
 #include "NGCommandHandler.h"
@@ -28,6 +29,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -429,6 +431,25 @@ TEST(CommandHandler, ExitOnErrorEndsARunThatAnUnknownLineStopped)
         QString::fromStdString("Command file " + file + " stopped at line 1")));
     f.handler.SetExitOnError(false);
     EXPECT_EQ(ExitCodeOf(f, {"exitonerror off", source.c_str()}), -1);
+}
+
+// The first code asked for holds until the loop has ended: a failed
+// comparison's 1 is not undone by the "exit" after it, and the next run of
+// the loop starts afresh.
+TEST(CommandHandler, TheFirstRequestedExitCodeIsKept)
+{
+    APP_TEST_REQUIRE_APP();
+    Fixture f;
+    corvex_test::TempFolder folder("first-exit-code");
+    const std::string compare =
+        "internal testdircompare " + folder.Path("missing.cfg") + ", T, on";
+    EXPECT_EQ(ExitCodeOf(f, {compare.c_str(), "exit"}), 1);
+    EXPECT_EQ(ExitCodeOf(f, {"exit", compare.c_str()}), 0);
+    const std::string file = folder.Path("compare.pxc");
+    std::ofstream(file) << compare << "\nexit\n";
+    const std::string source = "source \"" + file + "\"";
+    EXPECT_EQ(ExitCodeOf(f, {source.c_str()}), 1);
+    EXPECT_EQ(ExitCodeOf(f, {"exit"}), 0);
 }
 
 TEST(CommandHandler, PasswordsAreMaskedWhereverALineIsShown)

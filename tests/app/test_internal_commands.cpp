@@ -38,6 +38,8 @@
 #include "XJOElementTypes.h"
 #include "XJODatabase.h"
 #include "XJOGridGenerator.h"
+#include "XJOXJFxAccess.h"
+#include "XJOXJFxXmlDocument.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -1058,5 +1060,76 @@ TEST_F(CommandTest, TestDriverExportAfterOtherKeys)
         EXPECT_EQ(ReadText(archive).substr(0, 2) == "PK", row.status == 256u) << row.before;
     }
     std::remove(archive.c_str());
+}
+// "u" rewrites the stored properties of the cases of the archive "x" wrote
+// from the view as it now is.
+TEST_F(CommandTest, TestDriverUpdatesTheCasesOfTheTestArchive)
+{
+    ASSERT_NE(OpenPlate(), nullptr) << Messages();
+    corvex_test::TempFolder folder("frvtest-update");
+    const std::string archive = folder.Path("test.xjfx");
+    TestFileSetting setting("TestXJFxFile", archive);
+    const auto properties = [&]()
+    {
+        XJFxAccess access;
+        XJFxCaseInfo info;
+        XJString text;
+        EXPECT_TRUE(access.Open(XJString(archive.c_str()), 1));
+        EXPECT_EQ(access.GetNumCases(), 1);
+        EXPECT_TRUE(access.GetCase(0, &info));
+        EXPECT_TRUE(access.ReadDataString(info.Folder + "\\Properties.xml", &text));
+        access.Close();
+        return std::string(~text);
+    };
+    ASSERT_EQ(Run("internal frvtest x"), 256u) << Messages();
+    const std::string before = properties();
+    ASSERT_FALSE(before.empty());
+
+    ASSERT_EQ(Run("internal frvtest b"), 256u) << Messages();
+    ClearMessages();
+    EXPECT_EQ(Run("internal frvtest u"), 256u) << Messages();
+    EXPECT_TRUE(Said("Updated")) << Messages();
+    EXPECT_FALSE(Said("Error updating XJFx file")) << Messages();
+    const std::string after = properties();
+    EXPECT_FALSE(after.empty());
+    EXPECT_NE(after, before);
+
+    // Nothing to update in an archive that is not there.
+    std::remove(archive.c_str());
+    ClearMessages();
+    EXPECT_EQ(Run("internal frvtest u"), 16u) << Messages();
+    EXPECT_TRUE(Said("Error updating XJFx file")) << Messages();
+}
+// "g" builds a model of 300 x 300 x 20 cells per part, 10 parts and 10
+// results over 5 states, all in memory before it writes (about 27 GB): a
+// machine without the room gets a refusal instead of the program being
+// killed, and nothing is written.
+TEST_F(CommandTest, TestDriverRefusesAGridThatCannotFit)
+{
+    long long availableKiB = -1;
+    {
+        std::ifstream info("/proc/meminfo");
+        std::string line;
+        while (availableKiB < 0 && std::getline(info, line))
+            if (std::sscanf(line.c_str(), "MemAvailable: %lld kB", &availableKiB) != 1)
+                availableKiB = -1;
+    }
+    ASSERT_GT(availableKiB, 0);
+    if (availableKiB > 32LL * 1024 * 1024)
+        GTEST_SKIP() << "this machine has the room for the whole grid";
+    ASSERT_NE(OpenPlate(), nullptr) << Messages();
+    corvex_test::TempFolder folder("frvtest-g");
+    const std::string grid = folder.Path("grid.xjf");
+    TestFileSetting setting("TestGridFile", grid);
+    ClearMessages();
+    EXPECT_EQ(Run("internal frvtest g"), 16u) << Messages();
+    static const std::regex refusal(
+        "Not enough memory to generate the test grid: ([0-9]+) MB needed, ([0-9]+) MB available");
+    std::smatch m;
+    const std::string said = Messages();
+    ASSERT_TRUE(std::regex_search(said, m, refusal)) << said;
+    EXPECT_GT(std::stoll(m[1].str()), std::stoll(m[2].str())) << m[0].str();
+    EXPECT_FALSE(Said("Generated")) << said;
+    EXPECT_FALSE(std::ifstream(grid).good());
 }
 } // namespace test_internal_commands

@@ -196,6 +196,26 @@ TEST(PhaseResponse, RefusalsLeaveNoFile)
     EXPECT_FALSE(
         QFile::exists(QString::fromStdString(source.folder.Path("plate[phase][50-4].xjf"))));
 
+    // No steps, or fewer: refused before the output file is looked at, so
+    // overwrite on leaves a file of that name as it was.
+    for (const int steps : {0, -2})
+    {
+        const std::string existing =
+            source.folder.Path("plate[phase][50-" + std::to_string(steps) + "].xjf");
+        std::ofstream(existing) << "kept";
+        NGPhaseResponseOptions none;
+        none.steps = steps;
+        none.overwrite = true;
+        messages.Free();
+        EXPECT_FALSE(NGCreatePhaseResponse(source.db, 1, none, 3, path, messages, nullptr));
+        EXPECT_EQ(Messages(messages), "Invalid number of phase steps: " + std::to_string(steps) +
+                                          ". At least one step is needed.\n");
+        std::ifstream in(existing);
+        std::string text;
+        in >> text;
+        EXPECT_EQ(text, "kept") << steps;
+    }
+
     Source noReal("Displacement (Other)");
     ASSERT_NE(noReal.db, nullptr);
     messages.Free();

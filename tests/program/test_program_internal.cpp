@@ -147,4 +147,23 @@ TEST(ProgramInternal, RefusalsStopAnExitOnErrorCommandFile)
             << row.line << run.output;
     }
 }
+// A failed comparison with the exit-code switch on ends the program with 1,
+// also when the command file closes with "exit" as batch files do.
+TEST(ProgramInternal, AFailedComparisonEndsTheProgramWithOne)
+{
+    if (!NeedDisplay())
+        GTEST_SKIP() << "no X display";
+    for (const char* end : {"exit\n", ""})
+    {
+        corvex_test::TempFolder folder("program-internal-compare");
+        std::ofstream(folder.Path("batch.pxc"))
+            << "suppresserrordialog on\ncommandfilestoponerror off\n"
+               "internal testdircompare missing.cfg, T, on\n"
+            << end;
+        const program_process::Outcome run = program_process::Run(
+            folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("batch.pxc"))});
+        EXPECT_EQ(run.exitCode, 1) << end << run.output;
+        EXPECT_EQ(run.output.find("Given run is equal"), std::string::npos) << run.output;
+    }
+}
 } // namespace test_program_internal

@@ -12,6 +12,7 @@
 #include "NGSettings.h"
 #include "NGObjectClass.h"
 #include "NGPOPlot.h"
+#include "NGPlot.h"
 #include "NGPlotManager.h"
 #include "NGProject.h"
 
@@ -242,6 +243,48 @@ TEST_F(ReportCommands, PlotTablesShareOrMergeTheAbscissa)
     EXPECT_EQ(xs, (std::vector<std::string>{"0", "0.5", "1", "2"}));
     EXPECT_EQ(table[1][3], "3.40282e+38");
     EXPECT_EQ(Trim(table[2][1]), "1.5"); // A interpolated at 0.5
+}
+
+// A history curve leaves its axis without a user title: the table is headed
+// by the title the axis shows all the same.
+TEST_F(ReportCommands, PlotTablesAreHeadedByTheShownAxisTitle)
+{
+    ASSERT_NE(OpenPlate(), nullptr) << Messages();
+    for (const char* line : {"plot new", "curve new A, history", "curve itemspec node 8",
+                             "curve yvalues \"Von Mises stress\""})
+        ASSERT_LT(Run(line), 512u) << line << ": " << Messages();
+    NGPOPlot* plot = NGGetProject()->GetPlotManager()->GetActivePlot();
+    ASSERT_NE(plot, nullptr);
+    ASSERT_NE(plot->GetPlotWindow(), nullptr);
+    ASSERT_TRUE(plot->GetPlotWindow()->GetUserXAxisTitle().IsBlank());
+    ASSERT_EQ(Run("rep addplottable \"T\""), 256u) << Messages();
+    const auto table = SentTable();
+    ASSERT_GE(table.size(), 2u);
+    ASSERT_EQ(table[0].size(), 2u);
+    EXPECT_EQ(table[0][0], "Time");
+    EXPECT_EQ(table[0][1], "A");
+
+    // A title of the user's own heads it in its place.
+    plot->GetPlotWindow()->SetXAxisTitle(XJString("Seconds"));
+    ASSERT_EQ(Run("rep addplottable \"T\""), 256u) << Messages();
+    EXPECT_EQ(SentTable()[0][0], "Seconds");
+}
+
+// Every capture needs a project, as the other export commands do; the
+// builder's own command does not.
+TEST_F(ReportCommands, CapturesWithoutAProjectAreNotStarted)
+{
+    for (const char* line :
+         {"rep addimage \"T\"", "rep updateimage \"S1\"", "rep add3d \"T\"", "rep update3d \"S1\"",
+          "rep addviewplot \"T\"", "rep addplot \"T\"", "rep addplottable \"T\"",
+          "rep addtable \"T\""})
+    {
+        ClearMessages();
+        EXPECT_EQ(Run(line), 17u) << line << ": " << Messages();
+        EXPECT_TRUE(Said("Cannot execute command, no project loaded")) << line << ": "
+                                                                       << Messages();
+        EXPECT_FALSE(Said("No view is active")) << line << ": " << Messages();
+    }
 }
 
 TEST_F(ReportCommands, PlotImagesLeaveTheViewAsItWas)
