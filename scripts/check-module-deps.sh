@@ -14,13 +14,17 @@
 # module's subfolders, such as readers/forge, belong to it), and its files
 # are held to its DEPENDS the same way, against the app's ceiling.
 #
+# The reading kit: each folder of vdm/src/ and the optional vdm/h5 has a
+# corvex.module alike (odb/vdmodb belongs to odb), held to the kit's
+# ceiling.
+#
 # Fails when a count grows past its recorded ceiling, or a module file is
 # missing or wrong.
 #
 #   scripts/check-module-deps.sh [--list] [--lower] [ROOT]
 #
 # ROOT defaults to the source tree; the ceilings are read from
-# ROOT/scripts/module-deps.ceiling ("engine N", "app N"). A ceiling only
+# ROOT/scripts/module-deps.ceiling ("engine N", "app N", "kit N"). A ceiling only
 # goes down: --lower writes the counts found where they are lower, and never
 # raises one.
 set -euo pipefail
@@ -53,7 +57,7 @@ with open(ceiling_file) as f:
         words = line.split("#", 1)[0].split()
         if len(words) == 2 and words[1].isdigit():
             ceilings[words[0]] = int(words[1])
-for layer in ("engine", "app"):
+for layer in ("engine", "app", "kit"):
     if layer not in ceilings:
         print(f"check-module-deps: no ceiling for {layer} in {ceiling_file}", file=sys.stderr)
         sys.exit(2)
@@ -78,17 +82,20 @@ def read_module(path):
 errors = []
 include = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 
-def scan_layer(top):
+def scan_layer(top, label=None, extra=()):
     """The modules of one layer's folder: each folder holds a corvex.module,
-    and its subfolders' files belong to it. Returns the modules' DEPENDS,
-    the module of every file stem, the (module, path) of every file and the
+    and its subfolders' files belong to it; extra names further module
+    folders of the layer outside it. Returns the modules' DEPENDS, the
+    module of every file stem, the (module, path) of every file and the
     includes that reach a module the including one does not declare."""
     base = os.path.join(root, top)
+    label = label or top
     modules, module_of, files = {}, {}, []
-    for entry in sorted(os.listdir(base)):
-        folder = os.path.join(base, entry)
-        if not os.path.isdir(folder):
-            continue
+    folders = [(e, os.path.join(top, e)) for e in sorted(os.listdir(base))
+               if os.path.isdir(os.path.join(base, e))]
+    folders += [(os.path.basename(f), f) for f in extra if os.path.isdir(os.path.join(root, f))]
+    for entry, where in folders:
+        folder = os.path.join(root, where)
         sources = []
         for d, subdirs, names in os.walk(folder):
             subdirs.sort()
@@ -96,19 +103,21 @@ def scan_layer(top):
         spec = os.path.join(folder, "corvex.module")
         if not os.path.isfile(spec):
             if sources:
-                errors.append(f"{top}/{entry} holds sources and no corvex.module")
+                errors.append(f"{where} holds sources and no corvex.module")
             continue
         name, deps = read_module(spec)
         if name is None:
-            errors.append(f"{top}/{entry}/corvex.module: {deps}")
+            errors.append(f"{where}/corvex.module: {deps}")
             continue
         if name != entry:
-            errors.append(f"{top}/{entry}/corvex.module names the module '{name}'")
+            errors.append(f"{where}/corvex.module names the module '{name}'")
+        if entry in modules:
+            errors.append(f"{where} is a second module '{entry}' of {label}")
         modules[entry] = deps
         for path in sources:
             stem = os.path.splitext(os.path.basename(path))[0]
             if stem in module_of and module_of[stem] != entry:
-                errors.append(f"{stem} lies in two modules of {top}: {module_of[stem]} and {entry}")
+                errors.append(f"{stem} lies in two modules of {label}: {module_of[stem]} and {entry}")
             module_of[stem] = entry
             files.append((entry, path))
     for f in sorted(os.listdir(base)):
@@ -118,7 +127,7 @@ def scan_layer(top):
     for m, deps in modules.items():
         for d in deps:
             if d not in modules:
-                errors.append(f"module {m} of {top} depends on '{d}', which is no module")
+                errors.append(f"module {m} of {label} depends on '{d}', which is no module")
 
     # The declared dependencies must have an order: no module may reach itself.
     state = {}
@@ -126,7 +135,7 @@ def scan_layer(top):
         state[m] = 1
         for d in modules.get(m, []):
             if state.get(d) == 1:
-                errors.append(f"modules of {top} depend on each other: " + " -> ".join(path + [m, d]))
+                errors.append(f"modules of {label} depend on each other: " + " -> ".join(path + [m, d]))
             elif d in modules and d not in state:
                 visit(d, path + [m])
         state[m] = 2
@@ -148,6 +157,7 @@ def scan_layer(top):
 
 modules, module_of, files, undeclared = scan_layer("CorvexAPI")
 app_modules, _, _, app_upward = scan_layer("app")
+kit_modules, _, _, kit_upward = scan_layer("vdm/src", "the kit", extra=("vdm/h5",))
 
 # The data library's modules, as the engine's CMake list names them.
 data_modules = []
@@ -171,7 +181,7 @@ for mod, path in files:
 failed = bool(errors)
 for e in errors:
     print("check-module-deps: " + e, file=sys.stderr)
-counts = {"engine": len(undeclared), "app": len(app_upward)}
+counts = {"engine": len(undeclared), "app": len(app_upward), "kit": len(kit_upward)}
 print(f"module order, engine: {counts['engine']} includes reach a module not declared "
       f"({len(modules)} modules); ceiling {ceilings['engine']}")
 if show:
@@ -182,8 +192,14 @@ print(f"module order, app: {counts['app']} includes reach a module not declared 
 if show:
     for mod, target, path, inc in sorted(app_upward):
         print(f"  {mod} -> {target}: {path} includes {inc}")
+print(f"module order, kit: {counts['kit']} includes reach a module not declared "
+      f"({len(kit_modules)} modules); ceiling {ceilings['kit']}")
+if show:
+    for mod, target, path, inc in sorted(kit_upward):
+        print(f"  {mod} -> {target}: {path} includes {inc}")
 for layer, what in (("engine", "include only what the module's DEPENDS names"),
-                    ("app", "include only what the module's DEPENDS names")):
+                    ("app", "include only what the module's DEPENDS names"),
+                    ("kit", "include only what the module's DEPENDS names")):
     if counts[layer] > ceilings[layer]:
         print(f"the {layer}'s includes against its module order grew past the ceiling: "
               f"{what} (run with --list to see them)", file=sys.stderr)

@@ -694,10 +694,9 @@ void writeMPT(vdm_NASop2io* op2, vsy_HashTable* mats)
 }
 } // namespace vdm_nasop2write_detail
 
-using namespace vdm_nasop2write_detail;
-
 void vdm_NASLib_WriteModelTables(vdm_NASop2io* op2, vis_Model* model, int* numnode, int* numelem)
 {
+    using namespace vdm_nasop2write_detail;
     *numnode = 0;
     *numelem = 0;
     vis_Connect* c = nullptr;
@@ -765,6 +764,7 @@ void slotAppendWrite(void* obj, const char* path, int libtype)
 
 void vdm_NASLib_OpenWrite(vdm_NASLib* p, const char* path)
 {
+    using namespace vdm_nasop2write_detail;
     vdm_NASLibWrite* w = new vdm_NASLibWrite;
     w->op2 = vdm_NASop2ioBegin();
     w->path = path;
@@ -804,6 +804,7 @@ void vdm_NASLib_CloseWrite(vdm_NASLib* p)
 
 void vdm_NASLibWriteModel(vdm_NASLib* p, vis_Model* model)
 {
+    using namespace vdm_nasop2write_detail;
     const char* fn = "vdm_NASLibWriteModel";
     vdm_NASLibWrite* w = p->writer;
     if (!w)
@@ -824,6 +825,7 @@ void vdm_NASLibWriteModel(vdm_NASLib* p, vis_Model* model)
 
 void vdm_NASLib_WriteFun(vdm_NASLib*, vdm_DataFun* df)
 {
+    using namespace vdm_nasop2write_detail;
     vdm_DataFunSet(df, 7, (vdm_SlotFunc)slotGetLibraryWrite);
     vdm_DataFunSet(df, 13, (vdm_SlotFunc)slotAppendWrite);
     vdm_DataFunSet(df, 15, (vdm_SlotFunc)slotWriteModel);

@@ -9,6 +9,7 @@
 #include "vdm_describe.h"
 #include "vdm_library.h"
 #include "vdm_nametab.h"
+#include "vdm_resultdef.h"
 #include "vsy_vector.h"
 #include "vis_idtran.h"
 #include "vsy_dictionary.h"
