@@ -52,6 +52,18 @@ const char* ErrorName(int code)
         return "Unknown error";
     }
 }
+// What the socket's last error was, in the words of the asynchronous
+// report where it has them; blank when it had none.
+XJString CauseText(const QAbstractSocket& socket)
+{
+    const int error = socket.error();
+    if (error == QAbstractSocket::UnknownSocketError)
+        return XJString("");
+    const int code = ErrorCode(error);
+    if (code == kErrSocketRefused || code == kErrSocketHostNotFound || code == kErrSocketReadFailed)
+        return XJString(ErrorName(code));
+    return XJString(socket.errorString().toLocal8Bit().constData());
+}
 } // namespace XJQSocketImpl
 
 XJQSocket::XJQSocket(XJQCSMessageProxy* proxy, QObject* parent)
@@ -472,7 +484,16 @@ bool XJQSocket::VerifyConnection(XJProgress* progress, int timeoutMs)
     {
         const QAbstractSocket::SocketState state = m_pSocket->state();
         if (state != QAbstractSocket::HostLookupState && state != QAbstractSocket::ConnectingState)
-            return SetError(XJ_ERROR_LOCATION(where), kErrSocketNotConnected, "No connection to the server.");
+        {
+            // The socket's own error is the cause the user can act on (a
+            // server refusing, a host not found).
+            const XJString cause = XJQSocketImpl::CauseText(*m_pSocket);
+            if (cause.IsBlank())
+                return SetError(XJ_ERROR_LOCATION(where), kErrSocketNotConnected,
+                                "No connection to the server.");
+            return SetError(XJ_ERROR_LOCATION(where), kErrSocketNotConnected,
+                            "No connection to the server.\n%s", ~cause);
+        }
         if (XJProgress::IsCancelled(progress))
             return SetError(XJ_ERROR_LOCATION(where), kErrAbortedByUser);
         // Bounded even when the progress object processes no events.

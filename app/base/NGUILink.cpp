@@ -249,9 +249,12 @@ void NGUILink::ObjectPropertyChanged(int objectClassType, int propertyID)
 {
     Trace("ObjectPropertyChanged");
     // The values first, so that the widget shows the new one; a pane that
-    // shows another kind has no widget of the property.
+    // shows another kind has no widget of the property. Without a project
+    // or a case nobody read anything, and nothing changed to show.
     const bool read = !m_pObjects || m_pObjects->RefreshProperty(objectClassType, propertyID);
-    if (read && m_pPanes && m_pPanes->GetPropertyPaneClass() &&
+    if (!read)
+        return;
+    if (m_pPanes && m_pPanes->GetPropertyPaneClass() &&
         m_pPanes->GetPropertyPaneClassType() == objectClassType)
         RefreshPropWidgetByID(propertyID, 1);
     RefreshPanes(kWorkspace);

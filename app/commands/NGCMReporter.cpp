@@ -974,8 +974,13 @@ NGViewCase* NewCaseInNewView(const XJString& situation, XJView** view)
     const XJString viewName =
         viewClass->GetUniqueObjectName(XJString::Format("Reporter View [%s]", ~situation));
     if (!viewCase || !Ok(RunLine(XJString("view new ") + Quoted(viewName))) ||
-        !Ok(RunLine(XJString("view case ") + Quoted(caseName))) ||
-        !Ok(RunLine(XJString("view activate ") + Quoted(viewName))))
+        !Ok(RunLine(XJString("view case ") + Quoted(caseName))))
+        return nullptr;
+    // The case commands that follow act on the selected cases.
+    XJStringArray names;
+    names.Add(caseName);
+    cases->SelectObjectsByNames(names, false, false);
+    if (!Ok(RunLine(XJString("view activate ") + Quoted(viewName))))
         return nullptr;
     *view = NGGetActiveView();
     return viewCase;

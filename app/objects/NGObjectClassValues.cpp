@@ -198,11 +198,19 @@ int NGObjectClass::ExecuteClassCommand(int commandID, const XJString& parameters
     bool add = false;
     if (IsSelectionCommand(commandID, &select, &add))
     {
+        // Names hold blanks ("Part 3", "New Case (2)"): they are separated
+        // by commas as every command's parameters are, and a quoted name
+        // may hold a comma. A blank item names nothing.
         XJParamParser parser(parameters);
+        parser.SetSeparator(',');
+        parser.SetAllowQuotes(true);
+        parser.SetRemoveQuotes(true);
+        XJStringArray items;
+        parser.GetAllParams(items);
         XJStringArray names;
-        XJString name;
-        while (parser.GetNextParam(name) && !name.IsEmpty())
-            names.Add(name);
+        for (int i = 0; i < items.GetNumItems(); ++i)
+            if (!items[i].IsBlank())
+                names.Add(items[i]);
         if (names.GetNumItems() == 0)
         {
             ShowClassMessage(kError, XJString("Not enough parameters."));

@@ -238,6 +238,14 @@ bool NGPOVector::ApplyValue(int index, int* status, int* updateFlags)
     {
         const bool filter = value->GetPropertyID() == kFilterRange;
         const XJFloatRange range = value->GetRange();
+        // The range the settings hold already is no change, whatever it is:
+        // a project saves the unset range (0 0) and applies it on opening.
+        const XJFloatRange& held = filter ? settings->GetVisibleRange() : settings->GetClampRange();
+        if (range.min == held.min && range.max == held.max)
+        {
+            changed = false;
+            break;
+        }
         // A filter needs max above min; a clamp may hold one length. A
         // reversed range is refused, not reported as set.
         if (filter ? !(range.max > range.min) : range.max < range.min)

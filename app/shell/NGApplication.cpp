@@ -4,6 +4,7 @@
 #include "NGCMReporter.h"
 #include "NGCommandHandler.h"
 #include "NGCommandLineOptions.h"
+#include "NGCustomEvents.h"
 #include "NGCustomLegendsManager.h"
 #include "NGDataManager.h"
 #include "NGGlobalOCManager.h"
@@ -361,7 +362,7 @@ XJView* NGApplication::GetActiveView()
 
 NGViewCase* NGApplication::GetActiveViewCase()
 {
-    NGViewManager* views = dynamic_cast<NGViewManager*>(GetViewManager());
+    NGViewManager* views = NGGetAppViewManager();
     return views ? dynamic_cast<NGViewCase*>(views->GetActiveViewCase()) : nullptr;
 }
 
@@ -543,13 +544,38 @@ bool NGApplication::IsIdleTriggerEvent(QEvent* event)
 void NGApplication::customEvent(QEvent* event)
 {
     const int type = int(event->type());
-    if (type != 2000 && type != 2001)
+    if (type == kNGEventLeaveFullScreen)
+    {
+        NGMainWindow* window = NGGetMainWindow();
+        if (window && window->IsFullScreen())
+            window->SetFullScreen(false, false);
         return;
-    if (!m_p3DMouseHandler || !m_p3DMouseHandler->IsEnabled())
+    }
+    // The handler reads the fields of its own event classes: an event that
+    // only carries one of their numbers is none of them.
+    const bool mouseEvent =
+        (type == XJQ3DConnexion3DMouseMotionEvent::kType &&
+         dynamic_cast<XJQ3DConnexion3DMouseMotionEvent*>(event)) ||
+        (type == XJQ3DConnexion3DMouseButtonEvent::kType &&
+         dynamic_cast<XJQ3DConnexion3DMouseButtonEvent*>(event));
+    if (!mouseEvent || !m_p3DMouseHandler || !m_p3DMouseHandler->IsEnabled())
         return;
     XJView* view = GetActiveView();
-    if (view && m_p3DMouseHandler->ApplyToView(event, view))
-        view->RequestRedraw(true);
+    if (!view || !m_p3DMouseHandler->ApplyToView(event, view))
+        return;
+    NGViewManager* views = NGGetAppViewManager();
+    auto* linked = dynamic_cast<NGView*>(view);
+    if (views && linked && views->IsViewLinkingOn())
+        views->SyncLinkedViews(linked);
+    view->RequestRedraw(true);
+}
+
+void NGApplication::Set3DMouseHandler(XJQ3DConnexion3DMouseHandler* handler)
+{
+    if (handler == m_p3DMouseHandler)
+        return;
+    delete m_p3DMouseHandler;
+    m_p3DMouseHandler = handler;
 }
 
 void NGApplication::slotUpdateAnimation()

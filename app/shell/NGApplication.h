@@ -72,6 +72,9 @@ class NGApplication : public XJQApplication
     XJString GetLanguage() const { return m_sLanguage; }
     void SetLanguage(const XJString& language) { m_sLanguage = language; }
     XJQ3DConnexion3DMouseHandler* Get3DMouseHandler() const { return m_p3DMouseHandler; }
+    // Takes the handler (owned from here on) in place of the one made at
+    // construction: one over another driver link, such as a test's.
+    void Set3DMouseHandler(XJQ3DConnexion3DMouseHandler* handler);
     XJQReporterClientInterface* GetReporterClient() const { return m_pReporterClient; }
     QTranslator* GetResultTranslator() const { return m_pResultTranslator; }
     unsigned char GetReporterResponse() const { return m_uReporterResponse; }

@@ -15,16 +15,26 @@
 
 #include "XJODataManager.h"
 #include "XJODatabase.h"
+#include "XJOError.h"
 
+#include <cstring>
 #include <memory>
 #include <new>
 
 namespace ng_open_remote
 {
-// The held error as the user reads it, with its causes, then cleared.
+// The held error as the user reads it, with its causes, then cleared. The
+// socket's codes have no text in the engine's table: for them the records'
+// own texts say what happened, without the table's "Unknown error" above.
 void ReportHeldError(NGUILink* link, XJErrorBase& holder)
 {
-    const XJString text = NGErrorRecordText(holder.GetErrorRecord());
+    const XJError* error = holder.GetErrorRecord();
+    XJString text = NGErrorRecordText(error);
+    const char* const unknown = "Unknown error";
+    const XJString heading = XJString(unknown) + "\n";
+    if (error && std::strcmp(XJGetErrorText(error->GetCode()), unknown) == 0 &&
+        text.StartsWith(heading))
+        text = text.Mid(heading.GetLength());
     holder.ClearError();
     if (link)
         link->ReportErrorText(text);

@@ -2,6 +2,8 @@
 #include "NGApplication.h"
 #include "NGProject.h"
 
+#include "XJOObject.h"
+
 #include <new>
 
 void NGApplication::CloseProject()
@@ -15,7 +17,7 @@ bool NGApplication::CreateNewProject(bool createDefaults)
     CloseProject();
     NGProject* project = new (std::nothrow) NGProject(this);
     if (!project)
-        return false;
+        return XJAllocationError("NGApplication::CreateNewProject", __FILE__, __LINE__);
     if (!project->CreateNew(createDefaults))
     {
         delete project;

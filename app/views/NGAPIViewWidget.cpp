@@ -1,5 +1,6 @@
 #include "NGAPIViewWidget.h"
 
+#include "NGCustomEvents.h"
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
 #include "NGSettings.h"
@@ -694,7 +695,7 @@ void NGAPIViewWidget::keyPressEvent(QKeyEvent* event)
         UpdateCursor(nullptr);
         if (QWidget* top = window())
             if (top->isFullScreen())
-                QCoreApplication::postEvent(qApp, new QEvent(QEvent::Type(QEvent::User + 1001)));
+                QCoreApplication::postEvent(qApp, new QEvent(QEvent::Type(kNGEventLeaveFullScreen)));
         break;
     case Qt::Key_Left: manager->StepAnimation(false); break;
     case Qt::Key_Right: manager->StepAnimation(true); break;

@@ -2,6 +2,7 @@
 // directory, program files, reader ids, idle events, the accessors, the
 // managers it creates and the report builder's window dance.
 #include "app_test_env.h"
+#include "corvex_alloc_probe.h"
 #include "corvex_test_env.h"
 
 #include "NGCommandLineOptions.h"
@@ -19,6 +20,8 @@
 #include "XJQRecentFiles.h"
 #include "XJQReporterClientInterface.h"
 
+#include "XJOAllocation.h"
+#include "XJOObject.h"
 #include "XJOError.h"
 #include "XJOGlobals.h"
 #include "XJOInfoHandler.h"
@@ -327,6 +330,28 @@ TEST(AppApplication, CreateManagersInstallsTheInfoHandlerAndClosesCleanly)
     EXPECT_EQ(XJAPIGetInstance(), nullptr);
     EXPECT_EQ(app->GetAPIInstance(), nullptr);
     EXPECT_FALSE(app->IsAPIReady());
+}
+
+// A project that cannot be allocated is the engine's allocation error,
+// not a quiet false: the flag and the count of failures say so.
+TEST(AppApplication, ANewProjectThatCannotBeAllocatedRaisesTheAllocationError)
+{
+    APP_TEST_REQUIRE_APP();
+    app_test_env::TestApp* app = app_test_env::App();
+    app->CloseProject();
+    XJClearAllocationFailed();
+    const unsigned long noted = XJGetAllocationFailures();
+    bool created = true;
+    {
+        // The project is the first thing made.
+        corvex_test::AllocationProbe probe(1);
+        created = app->CreateNewProject(true);
+        EXPECT_TRUE(probe.Failed());
+    }
+    EXPECT_FALSE(created);
+    EXPECT_EQ(app->GetProject(), nullptr);
+    EXPECT_TRUE(XJCheckAllocationFailed(true));
+    EXPECT_EQ(XJGetAllocationFailures(), noted + 1);
 }
 
 TEST(AppGlobalOCManager, HoldsItsManagersAndMakesItsThreeClasses)

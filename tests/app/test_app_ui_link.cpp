@@ -401,6 +401,27 @@ TEST(AppUILink, NotificationsRefreshTheirPanes)
     }
 }
 
+// The application's hub without a project (and so without a case): a
+// property change of any class was read by nobody and refreshes nothing.
+TEST(AppUILink, APropertyChangeWithoutAProjectRefreshesNothing)
+{
+    APP_TEST_REQUIRE_APP();
+    app_test_env::App()->CloseProject();
+    ASSERT_EQ(NGGetActiveViewCase(), nullptr);
+    NGUILink* link = NGGetUILink();
+    ASSERT_NE(link, nullptr);
+    test_app_ui_link_panes::RecordingPanes panes;
+    NGUIPanes* previous = link->GetPanes();
+    link->SetPanes(&panes);
+    for (int type : {512, 256, 1024, 2048, 8, 16})
+    {
+        link->ObjectPropertyChanged(type, 3);
+        EXPECT_EQ(panes.calls, "") << type;
+        panes.calls.clear();
+    }
+    link->SetPanes(previous);
+}
+
 // A property change refreshes its widget only while the pane shows a class
 // of that kind; the pane queries compare with the class it shows.
 TEST(AppUILink, PropertyChangesReachOnlyThePaneShowingTheirKind)

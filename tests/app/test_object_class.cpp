@@ -449,7 +449,7 @@ TEST(ObjectClass, ClassCommandsByID)
     c.Fill({"Hub", "Rim", "Spoke"});
     EXPECT_EQ(c.ExecuteClassCommand(100087, "", false), 17);
     EXPECT_EQ(c.messages.back().text, "Not enough parameters.");
-    EXPECT_EQ(c.ExecuteClassCommand(100087, "Hub \"Rim\"", false), 256);
+    EXPECT_EQ(c.ExecuteClassCommand(100087, "Hub, \"Rim\"", false), 256);
     EXPECT_EQ(c.Selected(), (std::vector<std::string>{"Hub", "Rim"}));
     EXPECT_EQ(c.ExecuteClassCommand(100089, "Rim", false), 256);
     EXPECT_EQ(c.ExecuteClassCommand(100088, "Spoke", false), 256);
@@ -460,6 +460,48 @@ TEST(ObjectClass, ClassCommandsByID)
     EXPECT_EQ(c.ExecuteClassCommand(500, "4", true), 256);
     EXPECT_FLOAT_EQ(c.GetPropertiesObject(1)->GetValue(0)->GetFloat(), 4.0f);
     EXPECT_EQ(c.logged.back(), "4 | all");
+}
+
+// A select command's text is a list of names separated by commas; a name
+// keeps its blanks, loses its quotes and, quoted, may hold a comma. The
+// selections the trees log ("Part 3", "New Case (2)") select the same again.
+TEST(ObjectClass, SelectCommandsTakeCommaSeparatedNamesWithBlanks)
+{
+    struct Case
+    {
+        int command;
+        const char* text;
+        std::vector<std::string> selected; // after selecting "Hub" first
+    };
+    const Case cases[] = {
+        {100087, "\"Part 3\"", {"Part 3"}},
+        {100087, "Part 3", {"Part 3"}},
+        {100087, "\"New Case (2)\"", {"New Case (2)"}},
+        {100087, "\"Part 3\", \"Trace A\"", {"Part 3", "Trace A"}},
+        {100087, "Trace A,Part 3", {"Part 3", "Trace A"}},
+        {100087, "\"Left, front\"", {"Left, front"}},
+        {100087, "Part 3, , Trace A", {"Part 3", "Trace A"}},
+        {100088, "\"Trace A\"", {"Hub", "Trace A"}},
+        {100089, "\"Hub\"", {}},
+    };
+    for (const Case& k : cases)
+    {
+        Class c(8);
+        ASSERT_EQ(c.Init(nullptr, nullptr), 1);
+        c.Fill({"Hub", "Part 3", "Part 33", "New Case", "New Case (2)", "Trace A", "Trace B",
+                "Left, front"});
+        ASSERT_EQ(c.SelectObjectsByNames(Names({"Hub"}), false, false), 256);
+        EXPECT_EQ(c.ExecuteClassCommand(k.command, k.text, false), 256) << k.text;
+        EXPECT_EQ(c.Selected(), k.selected) << k.text;
+        for (const Message& m : c.messages)
+            EXPECT_NE(m.kind, Class::kWarning) << k.text << ": " << m.text;
+    }
+    // Only separators name nothing.
+    Class c(8);
+    ASSERT_EQ(c.Init(nullptr, nullptr), 1);
+    c.Fill({"Hub"});
+    EXPECT_EQ(c.ExecuteClassCommand(100087, " , ", false), 17);
+    EXPECT_EQ(c.messages.back().text, "Not enough parameters.");
 }
 
 TEST(ObjectClass, SelectionByEngineIDsIsLoggedWithTheNames)

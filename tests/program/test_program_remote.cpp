@@ -80,7 +80,8 @@ TEST(ProgramRemote, ThePlateFromADataServerLooksAsTheLocalOne)
     EXPECT_GT(qBlue(fromServer.pixel(220, 120)), 200);
 }
 // A server that cannot be reached: the command file that asked for no
-// error boxes says why on its output and runs on to its end.
+// error boxes says why on its output, naming the cause, and runs on to its
+// end.
 TEST(ProgramRemote, AServerThatRefusesIsReportedWithoutABoxAndTheFileRunsOn)
 {
     if (!std::getenv("DISPLAY") || !std::getenv("DISPLAY")[0])
@@ -105,5 +106,10 @@ TEST(ProgramRemote, AServerThatRefusesIsReportedWithoutABoxAndTheFileRunsOn)
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("No connection to the server."), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Error connecting to server"), std::string::npos) << run.output;
+    // The error line names the refusal, not a code without a text.
+    EXPECT_NE(run.output.find("ERROR: No connection to the server.\nConnection Refused"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("Unknown error"), std::string::npos) << run.output;
 }
 } // namespace test_program_remote

@@ -532,6 +532,21 @@ TEST_F(ReportCommands, AnUpdateSendsTheSituationBackAndLeavesNothingBehind)
     EXPECT_EQ(std::string(~NGGetActiveView()->GetTitle()), active);
 }
 
+// The update's case is the selected one when its database is set: no
+// fallback to the active case is warned of.
+TEST_F(ReportCommands, AnUpdateSelectsItsCaseBeforeSettingTheDatabase)
+{
+    ASSERT_NE(OpenPlate(), nullptr);
+    ASSERT_EQ(Run("rep add3d \"Model\", \"\", \"S3\""), 256u) << Messages();
+    const XJUbyteArray package = LastModel();
+    ASSERT_GT(package.GetNumItems(), 0);
+    ClearMessages();
+    ASSERT_TRUE(NGGetApplication()->UpdateSituation(XJString("S3"), package)) << Messages();
+    EXPECT_FALSE(Said("No cases selected")) << Messages();
+    EXPECT_TRUE(Said("Database set to \"plate.xjf\" for selected case \"S3 [Rep]\""))
+        << Messages();
+}
+
 TEST_F(ReportCommands, APackageThatIsNoArchiveOpensNothing)
 {
     ASSERT_EQ(Run("project new"), 256u);
