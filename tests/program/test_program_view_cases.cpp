@@ -1,6 +1,7 @@
 // Views and the cases they show, in the program's main window and in a
 // command file: a case superimposed by "view addadditionalcase" is named in
-// the view's description, and a plot shown in a view without a model is
+// the view's description, the Results page lists the shown cases in the
+// order they were made, and a plot shown in a view without a model is
 // drawn there instead of the grey hint.
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 
 #include "corvex_test_env.h"
 
+#include <QComboBox>
 #include <QImage>
 #include <QString>
 
@@ -55,6 +57,34 @@ TEST_F(ProgramViewCases, TheDescriptionNamesTheSuperimposedCase)
     ASSERT_TRUE(RunAll({"view addadditionalcase \"Case 2\""}));
     EXPECT_EQ(std::string(~view->GetDescription()),
               "Case 1  [plate.xjf] - Superimposed: Case 2  [two_solids.stl]");
+}
+
+// Case ids are reused: "case new" takes the smallest free one. The combo
+// follows the order the cases were made in, not their ids.
+TEST_F(ProgramViewCases, TheResultsPageListsTheShownCasesInTheOrderTheyWereMade)
+{
+    m_window->resize(900, 700);
+    m_window->show();
+    ASSERT_TRUE(
+        RunAll({"project new", "database add \"" + corvex_test::ExamplePath("plate.xjf") + "\"",
+                "case activeselect", "case database \"plate.xjf\"", "view viewportcfg 4",
+                "view activate \"View 2\"", "case new", "view case \"New Case\"",
+                "case delete \"Case 2\"", "case new", "view activate \"View 3\"",
+                "view case \"New Case (2)\"", "view activate \"View 4\""}));
+    auto* combo = m_window->findChild<QComboBox*>("m_pComboViewCasesResults");
+    ASSERT_NE(combo, nullptr);
+    const QStringList expected{"Case 1  [plate.xjf]", "Case 4  []", "New Case  []",
+                               "New Case (2)  []"};
+    QStringList items;
+    WaitUntil(
+        [&]
+        {
+            items.clear();
+            for (int i = 0; i < combo->count(); ++i)
+                items << combo->itemText(i);
+            return items == expected;
+        });
+    EXPECT_EQ(items.join(", ").toStdString(), expected.join(", ").toStdString());
 }
 
 TEST(ProgramViewCasesRun, APlotInAViewWithoutAModelIsDrawn)
