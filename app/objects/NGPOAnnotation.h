@@ -10,6 +10,7 @@
 class XJAnnotation;
 class XJAnnotationAnchor;
 class XJAnnotationManager;
+class XJFrame;
 
 class NGPOAnnotation : public NGPropertiesObject
 {
@@ -42,6 +43,7 @@ class NGPOAnnotation : public NGPropertiesObject
 
   private:
     XJAnnotationManager* GetAnnotationManager() const;
+    const XJFrame* AnchorFrame() const;
     // The anchor a position property stands for; null for another kind.
     const XJAnnotationAnchor* GetAnchor(XJAnnotation* annotation, int propertyID) const;
     bool SetAnchor(XJAnnotation* annotation, int propertyID, const XJAnnotationAnchor& anchor);

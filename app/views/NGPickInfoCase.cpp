@@ -181,7 +181,9 @@ XJString NGViewCase::GetSelectItemInfo(int itemType, const XJSelectItem& item, b
     using namespace ng_pick_info_case;
     if (item.m_nPartType == XJ_PICK_PART_ISO_SURFACE ||
         item.m_nPartType == XJ_PICK_PART_CUT_PLANE || item.m_nPartType == XJ_PICK_PART_ISO_VOLUME)
-        return GetDerivedItemInfo(item, details);
+        // This page has no details link of its own: it always names its
+        // object.
+        return GetDerivedItemInfo(item, true);
     if (item.m_nPartType != XJ_PICK_PART_MODEL)
         // Cut surfaces and traces have no page of their own: one paragraph
         // naming the item stands for it.

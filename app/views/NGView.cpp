@@ -39,6 +39,7 @@
 #include "XJONavigation.h"
 #include "XJOOpenGLLighting.h"
 #include "XJORenderContext.h"
+#include "XJOSideBySideStereo.h"
 #include "XJONumericArrays.h"
 #include "XJOProperties.h"
 #include "XJOPropertyGroupAPI.h"
@@ -49,6 +50,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace ng_view
 {
@@ -272,23 +274,27 @@ XJString NGView::GetDescription() const
     if (!viewCase)
         return XJString("Empty");
     XJString text = ng_view::s_hooks.caseTitle(viewCase);
-    if (GetNumFrameSets() > 1)
+    // Cases are superimposed as further frame sets of the view or, as
+    // "view addadditionalcase" does it, synchronised with the first.
+    std::vector<const XJFrameSet*> superimposed;
+    for (int i = 1; i < GetNumFrameSets(); ++i)
+        superimposed.push_back(GetFrameSet(i));
+    for (int i = 0; i < GetNumSynchronisedFrameSets(); ++i)
+        superimposed.push_back(GetSynchronisedFrameSet(i));
+    if (superimposed.empty())
+        return text;
+    text += " - Superimposed: ";
+    bool first = true;
+    const XJFrameSetManager* manager = viewCase->GetOwner();
+    for (const XJFrameSet* shown : superimposed)
     {
-        text += " - Superimposed: ";
-        bool first = true;
-        const XJFrameSetManager* manager = viewCase->GetOwner();
-        for (int i = 1; i < GetNumFrameSets(); ++i)
-        {
-            const XJFrameSet* shown = GetFrameSet(i);
-            const XJFrameSet* held =
-                manager && shown ? manager->FindFrameSet(shown->GetID()) : nullptr;
-            if (!held)
-                continue;
-            if (!first)
-                text += ", ";
-            text += ng_view::s_hooks.caseTitle(held);
-            first = false;
-        }
+        const XJFrameSet* held = manager && shown ? manager->FindFrameSet(shown->GetID()) : nullptr;
+        if (!held)
+            continue;
+        if (!first)
+            text += ", ";
+        text += ng_view::s_hooks.caseTitle(held);
+        first = false;
     }
     return text;
 }
@@ -629,6 +635,14 @@ bool NGView::IsStereoEnabled() const
     return render && render->IsStereo();
 }
 
+bool NGView::IsSideBySideStereoEnabled() const
+{
+    auto* context = const_cast<XJDrawContext*>(GetDrawContextConst());
+    XJRenderContext* render = context ? context->GetRenderContext() : nullptr;
+    const XJSideBySideStereo* pair = context ? context->GetSideBySideStereo() : nullptr;
+    return render && pair && XJSideBySideStereo::IsSupported(render) && pair->IsEnabled();
+}
+
 void NGView::SetUseCustomTitle(bool on)
 {
     XJViewSettings& settings = GetViewSettings();
@@ -675,8 +689,7 @@ bool NGView::ViewCaseHasFrames() const
 
 bool NGView::HasContent() const
 {
-    // Embedded plots join with the plot views.
-    return ViewCaseHasFrames();
+    return GetNumPlots() > 0 || ViewCaseHasFrames();
 }
 
 XJString NGView::GetTitleText(bool withDatabase) const

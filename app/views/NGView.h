@@ -125,6 +125,7 @@ class NGView : public XJView
     void SetTwoSidedLighting(bool on);
     bool IsTwoSidedLighting() const;
     bool IsStereoEnabled() const;
+    bool IsSideBySideStereoEnabled() const;
     void SetUseCustomTitle(bool on);
     bool IsUseCustomTitle() const { return m_bUseCustomTitle; }
     void SetCustomTitle(const XJString& text) { m_sCustomTitle = text; }

@@ -28,6 +28,7 @@
 #include "XJOFrameSetSettings.h"
 #include "XJOIdArrays.h"
 #include "XJONavigation.h"
+#include "XJOPart.h"
 #include "XJOPick.h"
 #include "XJOSelection.h"
 #include "XJOTrace.h"
@@ -617,7 +618,23 @@ void NGViewCase::UpdateCutPlaneClipPlanes(const XJFramePosition* position)
             objects ? objects->FindPropertiesObject(cutPlane->GetID()) : nullptr;
         if (const NGPropVal* value = object ? object->FindValue(226) : nullptr)
             offset = value->GetFloat();
-        NGPOCutplane::PlaceClipPlane(*clip, *cutPlane, extent, offset);
+        // A plane attached to a moved part is cut where that part is drawn:
+        // its clip plane goes there too.
+        XJCutPlane placed;
+        placed.CopyFrom(*cutPlane);
+        const int attach = cutPlane->GetAttachToPartIndex();
+        const XJPart* part =
+            attach >= 0 && attach < frame->GetNumParts() ? frame->GetPart(attach) : nullptr;
+        XJMatrix4 matrix;
+        if (part && part->GetEffectiveTransformationMatrix(matrix))
+        {
+            XJVector point = placed.GetPosition(), normal = placed.GetNormal();
+            point.TransformPoint(matrix);
+            normal.TransformVector(matrix);
+            placed.SetPosition(point);
+            placed.SetNormal(normal);
+        }
+        NGPOCutplane::PlaceClipPlane(*clip, placed, extent, offset);
     }
 }
 

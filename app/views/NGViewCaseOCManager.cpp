@@ -48,8 +48,12 @@ template <class NameOf> void NameBlankObjects(NGObjectClass* objectClass, NameOf
     for (int i = 0; i < objectClass->GetNumPropertiesObjects(); ++i)
     {
         NGPropertiesObject* object = objectClass->GetPropertiesObject(i);
-        if (object && object->GetName().IsBlank())
-            object->SetName(objectClass->GetUniqueObjectName(nameOf(i)));
+        if (!object || !object->GetName().IsBlank())
+            continue;
+        const XJString name = nameOf(i);
+        // A blank engine name gives nothing to go by.
+        if (!name.IsBlank())
+            object->SetName(objectClass->GetUniqueObjectName(name));
     }
 }
 
@@ -400,6 +404,19 @@ bool NGViewCaseOCManager::SyncAnnotations(bool rebuild)
         if (subType)
             objectClass->GetPropertiesObject(i)->SetClassSubType(subType);
     }
+    // Notes and lines carry a text to name them by; distances and angles
+    // have none and keep the name they have.
+    ng_view_case_oc_manager::NameBlankObjects(
+        objectClass,
+        [manager](int i)
+        {
+            const XJAnnotation* annotation = manager->GetAnnotation(i);
+            if (const auto* note = dynamic_cast<const XJAnnotationNote*>(annotation))
+                return note->GetText();
+            if (const auto* line = dynamic_cast<const XJAnnotationLine*>(annotation))
+                return line->GetText();
+            return XJString();
+        });
     return true;
 }
 

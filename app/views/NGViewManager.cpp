@@ -15,6 +15,7 @@
 #include "XJODrawContext.h"
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSet.h"
+#include "XJOFrameSetManager.h"
 #include "XJONavigation.h"
 #include "XJORenderContext.h"
 #include "XJOPick.h"
@@ -187,11 +188,22 @@ int NGViewManager::GetShownViewCaseIDs(XJIntArray& ids, bool onlyVisible) const
     }
     std::sort(shown.begin(), shown.end());
     shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
-    // The view-case manager's order once it lists the cases; until then the
-    // sorted ids.
     ids.SetSize(0, -1, true);
-    for (int id : shown)
-        ids.Add(id);
+    // In the view-case manager's order, the order the cases were made in;
+    // without that manager (a bare engine) the sorted ids.
+    const XJFrameSetManager* cases = NGGetFrameSetManager();
+    if (!cases)
+    {
+        for (int id : shown)
+            ids.Add(id);
+        return ids.GetNumItems();
+    }
+    for (int i = 0; i < cases->m_apFrameSets.GetNumItems(); ++i)
+    {
+        const XJFrameSet* viewCase = cases->m_apFrameSets[i];
+        if (viewCase && std::binary_search(shown.begin(), shown.end(), viewCase->GetID()))
+            ids.Add(viewCase->GetID());
+    }
     return ids.GetNumItems();
 }
 

@@ -252,6 +252,40 @@ TEST_F(AnnotationCommands, CaseObjectsFollowTheEngineAnnotations)
     EXPECT_EQ(viewCase->GetAnnotationManager()->GetNumAnnotations(), 0);
 }
 
+TEST_F(AnnotationCommands, UnnamedEngineAnnotationsAreNamedFromTheirText)
+{
+    NGViewCase* viewCase = OpenPlate();
+    ASSERT_NE(viewCase, nullptr);
+    XJAnnotationManager* manager = viewCase->GetAnnotationManager();
+    auto* note = new XJAnnotationNote;
+    note->SetText("Hello note");
+    ASSERT_GE(manager->AddAnnotation(note), 0);
+    auto* twin = new XJAnnotationNote;
+    twin->SetText("Hello note");
+    ASSERT_GE(manager->AddAnnotation(twin), 0);
+    auto* distance = new XJAnnotationDistance;
+    ASSERT_GE(manager->AddAnnotation(distance), 0);
+    ASSERT_TRUE(viewCase->GetObjectClassManager()->SyncAnnotations(true));
+    NGObjectClass* objects = Annotations(viewCase);
+    ASSERT_EQ(objects->GetNumPropertiesObjects(), 3);
+    // Each object stands at its annotation's place: named from the text,
+    // made unique, and a distance, which has no text, left blank.
+    const struct
+    {
+        const char* name;
+        int subType;
+    } expected[] = {{"Hello note", NGPOAnnotation::kNote},
+                    {"Hello note (2)", NGPOAnnotation::kNote},
+                    {"", NGPOAnnotation::kDistance}};
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        const NGPropertiesObject* object = objects->GetPropertiesObject(i);
+        EXPECT_EQ(std::string(~object->GetName()), expected[i].name);
+        EXPECT_EQ(object->GetClassSubType(), expected[i].subType);
+    }
+}
+
 TEST_F(AnnotationCommands, PropertiesReachTheEngine)
 {
     NGViewCase* viewCase = OpenPlate();

@@ -538,8 +538,11 @@ TEST_F(DerivedItems, PageNamesTheObjectElementAndPart)
     const std::string details = ~c->GetDerivedItemInfo(item, true);
     ExpectWellFormed(details);
     EXPECT_EQ(details.find(~c->MakePageHeader("Cutting Plane", XJString())), 0u) << details;
-    // The selection pane's page of the item is this page.
-    EXPECT_EQ(std::string(~c->GetSelectItemInfo(XJ_PICK_NODE, item, true)), details);
+    // The selection pane's page of the item is this page, whatever the
+    // pane's details flag: the page has no link to show the name.
+    for (bool paneDetails : {true, false})
+        EXPECT_EQ(std::string(~c->GetSelectItemInfo(XJ_PICK_NODE, item, paneDetails)), details)
+            << paneDetails;
 }
 
 TEST(PolygonInterpolation, WeighsTheFirstSixteenNodesByInverseSquaredDistance)

@@ -28,6 +28,7 @@
 #include "XJOFrameSet.h"
 #include "XJOFrameSetManager.h"
 #include "XJONavigation.h"
+#include "XJOPlot.h"
 #include "XJOProperties.h"
 #include "XJOPropertyGroupAPI.h"
 #include "corvex_test_env.h"
@@ -373,20 +374,49 @@ TEST(ViewTitles, SuperimposedCasesFollowTheFirst)
     NGGetViewCaseHooks().caseTitle = CaseTitled;
     XJFrameSetManager* frameSets = NGGetFrameSetManager();
     ASSERT_NE(frameSets, nullptr);
-    XJRef<XJFrameSet> a(new XJFrameSet), b(new XJFrameSet), gone(new XJFrameSet);
+    XJRef<XJFrameSet> a(new XJFrameSet), b(new XJFrameSet), gone(new XJFrameSet),
+        synced(new XJFrameSet);
     a->SetID(1);
     b->SetID(2);
     gone->SetID(3);
+    synced->SetID(4);
     a->SetOwner(frameSets);
     ASSERT_GE(frameSets->m_apFrameSets.Add(a.Get()), 0);
     ASSERT_GE(frameSets->m_apFrameSets.Add(b.Get()), 0);
+    ASSERT_GE(frameSets->m_apFrameSets.Add(synced.Get()), 0);
     NGView view;
     ASSERT_TRUE(view.SetViewCase(a.Get()));
     EXPECT_STREQ(~view.GetDescription(), "Case 1  [db1]");
+    // A case superimposed as the program's commands do it: synchronised
+    // with the first.
+    ASSERT_TRUE(view.AddSynchronisedFrameSet(synced.Get()));
+    EXPECT_STREQ(~view.GetDescription(), "Case 1  [db1] - Superimposed: Case 4  [db4]");
     ASSERT_GE(view.AddFrameSet(gone.Get()), 0);
     ASSERT_GE(view.AddFrameSet(b.Get()), 0);
     // A superimposed case the manager no longer holds is left out.
-    EXPECT_STREQ(~view.GetDescription(), "Case 1  [db1] - Superimposed: Case 2  [db2]");
+    EXPECT_STREQ(~view.GetDescription(),
+                 "Case 1  [db1] - Superimposed: Case 2  [db2], Case 4  [db4]");
+    view.RemoveAllSynchronisedFrameSets();
+}
+
+TEST(ViewTitles, EmbeddedPlotsAreContent)
+{
+    APP_TEST_REQUIRE_APP();
+    app_test_env::ManagersScope managers;
+    APP_TEST_REQUIRE_MANAGERS(managers);
+    NGView view;
+    EXPECT_FALSE(view.HasContent());
+    XJRef<XJPlot> plot(new XJPlot);
+    ASSERT_GE(view.AddPlot(plot.Get()), 0);
+    EXPECT_TRUE(view.HasContent());
+    // A case without frames adds nothing, and takes nothing away.
+    XJRef<XJFrameSet> viewCase(new XJFrameSet);
+    ASSERT_TRUE(view.SetViewCase(viewCase.Get()));
+    EXPECT_FALSE(view.ViewCaseHasFrames());
+    EXPECT_TRUE(view.HasContent());
+    // Without a draw context's render context there is no side-by-side
+    // stereo.
+    EXPECT_FALSE(view.IsSideBySideStereoEnabled());
 }
 
 TEST(ViewCopy, FilterKeepsOnlyTheChosenGroups)

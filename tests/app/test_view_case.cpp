@@ -953,32 +953,65 @@ TEST(ViewCase, SelectionsOnChangedCutPlanesAreDropped)
 
 TEST_F(ViewCaseWithData, LinkedClipPlaneFollowsItsCutPlane)
 {
+    // The plane x = 50 of the plate; the parts moved or turned, the cut
+    // plane attached to the first part or to none. An attached plane is cut
+    // where its part is drawn, and its clip plane lies there as well.
+    XJMatrix4 identity, shift, turn;
+    identity.SetIdentity();
+    shift.SetIdentity();
+    shift.m[12] = 10.0f; // x + 10
+    turn.SetIdentity();  // 90 degrees about z: x -> y
+    turn.m[0] = turn.m[5] = 0.0f;
+    turn.m[1] = 1.0f;
+    turn.m[4] = -1.0f;
+    const struct
+    {
+        const char* what;
+        const XJMatrix4* matrix;
+        int attach;
+        float plane[4];
+    } cases[] = {
+        {"unmoved, not attached", nullptr, -1, {1.0f, 0.0f, 0.0f, -50.0f}},
+        {"moved, not attached", &shift, -1, {1.0f, 0.0f, 0.0f, -50.0f}},
+        {"moved, attached", &shift, 0, {1.0f, 0.0f, 0.0f, -60.0f}},
+        {"turned, attached", &turn, 0, {0.0f, 1.0f, 0.0f, -50.0f}},
+        {"attached to a part the frame lacks", &shift, 99, {1.0f, 0.0f, 0.0f, -50.0f}},
+    };
     XJDatabase* database = OpenPlate();
     ASSERT_NE(database, nullptr);
-    NGViewCase* c = AddCase(1);
-    c->SetDatabase(database->GetID());
-    ASSERT_TRUE(Generate(c));
-    XJClipPlaneManager* clips = c->GetClipPlaneManager();
-    const int clipIndex = clips->CreateClipPlane(-1);
-    ASSERT_GE(clipIndex, 0);
-    XJClipPlane* clip = clips->GetClipPlane(clipIndex);
-    XJCutPlaneManager* cutPlanes = c->GetCutPlaneManager();
-    const int index = cutPlanes->Add(-1);
-    ASSERT_GE(index, 0);
-    XJCutPlane* cutPlane = cutPlanes->GetCutPlane(index);
-    cutPlane->SetPosition(XJVector(50.0f, 50.0f, 0.0f));
-    cutPlane->SetNormal(XJVector(1.0f, 0.0f, 0.0f));
-    cutPlane->SetAssociatedClipPlaneID(clip->GetID());
-    c->UpdateCutPlanes(nullptr, true, nullptr);
-    ASSERT_GE(c->GetFrame(0)->FindDisplayCutPlane(cutPlane->GetID()), 0);
-    // The cut plane has no properties object: no offset, and no crash.
-    const XJFramePosition position = {0, 0};
-    c->PrepareFrame(&position);
-    const float* plane = clip->GetPlane();
-    EXPECT_FLOAT_EQ(plane[0], 1.0f);
-    EXPECT_FLOAT_EQ(plane[1], 0.0f);
-    EXPECT_FLOAT_EQ(plane[2], 0.0f);
-    EXPECT_FLOAT_EQ(plane[3], -50.0f);
+    int id = 0;
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.what);
+        NGViewCase* c = AddCase(++id);
+        ASSERT_NE(c, nullptr);
+        c->SetDatabase(database->GetID());
+        ASSERT_TRUE(Generate(c));
+        XJFrame* frame = c->GetFrame(0);
+        ASSERT_NE(frame, nullptr);
+        for (int p = 0; row.matrix && p < frame->GetNumParts(); ++p)
+            frame->GetPart(p)->SetTransformationMatrix(row.matrix);
+        XJClipPlaneManager* clips = c->GetClipPlaneManager();
+        const int clipIndex = clips->CreateClipPlane(-1);
+        ASSERT_GE(clipIndex, 0);
+        XJClipPlane* clip = clips->GetClipPlane(clipIndex);
+        XJCutPlaneManager* cutPlanes = c->GetCutPlaneManager();
+        const int index = cutPlanes->Add(-1);
+        ASSERT_GE(index, 0);
+        XJCutPlane* cutPlane = cutPlanes->GetCutPlane(index);
+        cutPlane->SetPosition(XJVector(50.0f, 50.0f, 0.0f));
+        cutPlane->SetNormal(XJVector(1.0f, 0.0f, 0.0f));
+        cutPlane->SetAttachToPartIndex(row.attach);
+        cutPlane->SetAssociatedClipPlaneID(clip->GetID());
+        c->UpdateCutPlanes(nullptr, true, nullptr);
+        ASSERT_GE(c->GetFrame(0)->FindDisplayCutPlane(cutPlane->GetID()), 0);
+        // The cut plane has no properties object: no offset, and no crash.
+        const XJFramePosition position = {0, 0};
+        c->PrepareFrame(&position);
+        const float* plane = clip->GetPlane();
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(plane[k], row.plane[k], 1e-4f) << k;
+    }
 }
 
 } // namespace test_view_case

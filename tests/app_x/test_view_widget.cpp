@@ -16,6 +16,8 @@
 
 #include "XJOBitmapFont.h"
 #include "XJODrawContext.h"
+#include "XJORenderContext.h"
+#include "XJOSideBySideStereo.h"
 #include "XJOInfoBox.h"
 #include "XJOColorLegend.h"
 #include "XJOAxisCross.h"
@@ -467,6 +469,23 @@ class PlateWidgetTest : public ViewWidgetTest
     NGView* m_view = nullptr;
     NGAPIViewWidget* m_widget = nullptr;
 };
+
+TEST_F(PlateWidgetTest, SideBySideStereoIsOnOnlyOnceItsPairIsSwitchedOn)
+{
+    XJDrawContext* context = m_view->GetDrawContext();
+    ASSERT_NE(context, nullptr);
+    XJRenderContext* render = context->GetRenderContext();
+    ASSERT_NE(render, nullptr);
+    // The draw context offers side-by-side stereo on this display's GL.
+    ASSERT_TRUE(XJSideBySideStereo::IsSupported(render));
+    XJSideBySideStereo* pair = context->GetSideBySideStereo();
+    ASSERT_NE(pair, nullptr);
+    EXPECT_FALSE(m_view->IsSideBySideStereoEnabled());
+    ASSERT_TRUE(pair->SetEnabled(render, true));
+    EXPECT_TRUE(m_view->IsSideBySideStereoEnabled());
+    ASSERT_TRUE(pair->SetEnabled(render, false));
+    EXPECT_FALSE(m_view->IsSideBySideStereoEnabled());
+}
 
 TEST_F(PlateWidgetTest, TakingAViewSettlesFastSingleFrameDrawing)
 {

@@ -3,7 +3,8 @@
 // blocks' own parts hidden, so that a ray down onto the right block meets
 // only the iso-volume. The selection pane then names the part the picked
 // iso-volume piece was cut from, and so does the status bar's hit text of
-// an iso-volume or cut plane under the pointer.
+// an iso-volume or cut plane under the pointer; the pane's page of a picked
+// point is titled with its object's name.
 #include <gtest/gtest.h>
 
 #include "app_test_env.h"
@@ -16,7 +17,10 @@
 #include "NGView.h"
 #include "NGSelectionPane.h"
 #include "NGTextBrowser.h"
+#include "NGObjectClass.h"
+#include "NGPropertiesObject.h"
 #include "NGViewCase.h"
+#include "NGViewCaseOCManager.h"
 #include "NGViewManager.h"
 
 #include "XJODerivedObjects.h"
@@ -31,6 +35,8 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QString>
+#include <QStringList>
 #include <QTreeWidget>
 
 #include <cstdio>
@@ -217,6 +223,81 @@ TEST_F(ProgramDerivedPick, APickedIsoVolumeNamesThePartItWasCutFrom)
         ASSERT_EQ(Run("project close"), 256u);
     }
 }
+// The page of a point picked on a cut plane or an iso-volume is titled with
+// the object's name, though the pane starts with its details off and the
+// page offers no link to turn them on.
+TEST_F(ProgramDerivedPick, ThePageOfAPickedDerivedObjectStartsWithItsName)
+{
+    NGSelectionPane* pane = m_window->findChild<NGSelectionPane*>("m_pSelectionPane");
+    ASSERT_NE(pane, nullptr);
+    m_window->resize(1000, 700);
+    m_window->show();
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> commands;
+        int kind;
+        int partType;
+        std::function<bool(const XJFrame&)> computed;
+    };
+    const Case cases[] = {
+        {"iso-volume",
+         {"isovolume new"},
+         8192,
+         XJ_PICK_PART_ISO_VOLUME,
+         [](const XJFrame& f) {
+             return f.GetNumDisplayIsoVolumes() == 1 && f.GetDisplayIsoVolume(0)->GetNumParts() > 0;
+         }},
+        {"cut plane",
+         {"cutplane new", "cutplane normal 0 0 1"},
+         32,
+         XJ_PICK_PART_CUT_PLANE,
+         [](const XJFrame& f)
+         { return f.GetNumDisplayCutPlanes() == 1 && f.GetDisplayCutPlane(0)->GetNumParts() > 0; }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        corvex_test::TempFolder folder("derived-page-title");
+        const std::string model = folder.Path("blocks.xjf");
+        const float both[2] = {0.0f, 10.0f};
+        std::ofstream(model) << TwoBlocks(both, both);
+        std::vector<std::string> lines{
+            "project new",          "database add \"" + model + "\"", "case activeselect",
+            "case database blocks", "result fringes Pressure",        "part hideall"};
+        lines.insert(lines.end(), c.commands.begin(), c.commands.end());
+        for (const std::string& line : lines)
+            ASSERT_LT(Run(line), 512u) << line;
+        NGViewCase* viewCase = NGGetActiveViewCase();
+        XJView* view = NGGetActiveView();
+        ASSERT_NE(viewCase, nullptr);
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(WaitUntil(
+            [&]
+            {
+                const XJFrame* shown = view->GetCurrentFrame();
+                return pane->isVisible() && !pane->NeedsRebuild() && shown && c.computed(*shown);
+            }));
+        ASSERT_EQ(Run("selection pick 15 8 100, 0 0 -1"), 256u);
+        ASSERT_TRUE(WaitUntil([&] { return !pane->NeedsRebuild(); }));
+        const XJSelectionManager* selection = viewCase->GetSelectionManager();
+        ASSERT_EQ(selection->GetNumItems(), 1);
+        ASSERT_EQ(int(selection->GetItem(0)->m_nPartType), c.partType);
+        const NGObjectClass* objects = viewCase->GetObjectClassManager()->FindByType(c.kind);
+        ASSERT_NE(objects, nullptr);
+        ASSERT_EQ(objects->GetNumPropertiesObjects(), 1);
+        const std::string name = ~objects->GetPropertiesObject(0)->GetName();
+        ASSERT_FALSE(name.empty());
+        const QString page = pane->GetTextBrowser()->toPlainText();
+        // The first lines with text: the object's name, then the Info bar.
+        const QStringList texts = page.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_GE(texts.size(), 2) << page.toStdString();
+        EXPECT_EQ(texts[0].trimmed().toStdString(), name) << page.toStdString();
+        EXPECT_EQ(texts[1].trimmed().toStdString(), "Info") << page.toStdString();
+        ASSERT_EQ(Run("project close"), 256u);
+    }
+}
+
 // Continuous picking over derived objects of the blocks "Left" (pressure 0
 // to 4 along y) and "Right" (6 to 10): an iso-volume in the right block
 // alone, whose only piece (the iso-volume's first) was cut from the second
