@@ -95,15 +95,18 @@ bool NGPropValItemSpec::SetFromText(const XJString& text, int* status)
         SetStatus(status, kMissing);
         return false;
     }
-    // The type word ends at the first white space; the rest is the item.
+    // The type word is the first word (words end at white space or a
+    // comma, "node,5" as "node 5"); the rest is the item.
     const char* p = ~text;
-    while (IsSpace(*p))
+    while (IsSpace(*p) || *p == ',')
         ++p;
     const char* start = p;
-    while (*p && !IsSpace(*p))
+    while (*p && !IsSpace(*p) && *p != ',')
         ++p;
     XJString word;
     word.Set(start, static_cast<int>(p - start));
+    while (IsSpace(*p) || *p == ',')
+        ++p;
     const XJString item(p);
     if (IsBlank(word) || IsBlank(item))
     {
@@ -185,31 +188,16 @@ bool NGPropValItemSpec::SetItemFromText(const XJString& text)
     using namespace NGPropValItemSpecImpl;
     if (m_iItemType == kCoordinate)
     {
-        std::vector<XJString> words;
-        const char* p = ~text;
-        while (*p && words.size() < 3)
-        {
-            while (IsSpace(*p))
-                ++p;
-            const char* start = p;
-            while (*p && !IsSpace(*p))
-                ++p;
-            if (p > start)
-            {
-                XJString w;
-                w.Set(start, static_cast<int>(p - start));
-                words.push_back(w);
-            }
-        }
+        // Words as every value reads them: commas separate, so "1,2,3" is
+        // a point and a comma is never a decimal mark.
+        const std::vector<XJString> words = SplitWords(text);
         if (words.size() < 3)
             return false;
         float v[3];
         for (int i = 0; i < 3; ++i)
         {
-            // Commas are allowed as decimal marks in the word.
-            XJString w(words[static_cast<size_t>(i)]);
-            w.ReplaceChar(',', '.');
-            if (!IsNumberWord(words[static_cast<size_t>(i)]) || ReadFloatWord(~w, &v[i]) != kNumber)
+            const XJString& w = words[static_cast<size_t>(i)];
+            if (!IsNumberWord(w) || ReadFloatWord(~w, &v[i]) != kNumber)
                 return false;
         }
         m_coordinate = XJVector(v[0], v[1], v[2]);

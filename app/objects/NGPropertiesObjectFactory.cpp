@@ -4,12 +4,14 @@
 #include "NGPropertiesObject.h"
 
 #include "NGPOAnnotation.h"
+#include "NGPOCurve.h"
 #include "NGPOCutplane.h"
 #include "NGPODisplacement.h"
 #include "NGPOIsosurface.h"
 #include "NGPOIsovolume.h"
 #include "NGPOParticleTrace.h"
 #include "NGPOPart.h"
+#include "NGPOPlot.h"
 #include "NGPOScalar.h"
 #include "NGPOSet.h"
 #include "NGPOVector.h"
@@ -48,6 +50,12 @@ NGPropertiesObject* NGPropertiesObject::CreateForClassType(int classType)
         return new (std::nothrow) NGPOParticleTrace;
     case kAnnotation:
         return new (std::nothrow) NGPOAnnotation;
+    case kPlot:
+        return new (std::nothrow) NGPOPlot;
+    case kCurve:
+        // Subtype 1 as every new object: the curve's kind is set when the
+        // plot makes one, or by the project it is loaded from.
+        return new (std::nothrow) NGPOCurve(1);
     default:
         return nullptr;
     }

@@ -127,14 +127,26 @@ void NGPropertiesWidget::FillObjectList()
 
 bool NGPropertiesWidget::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_pCombo->isEditable() && watched == m_pCombo->lineEdit() &&
-        event->type() == QEvent::MouseButtonPress)
+    if (m_pCombo->isEditable() && watched == m_pCombo->lineEdit())
     {
-        // The read-only text opens the list as the box itself would.
-        QAbstractItemView* list = m_pCombo->view();
-        if (list && !list->isVisible())
-            m_pCombo->showPopup();
-        return true;
+        // The read-only text opens the list as the box itself would. The
+        // list opens when the click is complete: opened at the press, it
+        // would take the release that follows for a click outside itself
+        // and close at once (the box guards only its own presses so).
+        if (event->type() == QEvent::MouseButtonPress)
+        {
+            m_bTextPressed = true;
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease)
+        {
+            const bool pressed = m_bTextPressed;
+            m_bTextPressed = false;
+            QAbstractItemView* list = m_pCombo->view();
+            if (pressed && list && !list->isVisible())
+                m_pCombo->showPopup();
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

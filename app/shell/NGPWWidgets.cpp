@@ -4,6 +4,7 @@
 #include "XJQColorWell.h"
 #include "XJQFloatEdit.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -476,8 +477,13 @@ void NGPWColor::OnEditorFocusOut(QObject* losing)
     unsigned char color[3];
     ReadEdits(color);
     ShowColor(color);
-    if (!FocusStaysInside(losing))
-        EmitChanged();
+    // Only a move to another of the three edits keeps the colour open: Tab
+    // from blue reaches "...", which has no focus handler of its own.
+    const QWidget* now = QApplication::focusWidget();
+    for (const XJQIntEdit* edit : m_pEdits)
+        if (now == edit && now != losing)
+            return;
+    EmitChanged();
 }
 
 void NGPWColor::slotColorWellChanged()

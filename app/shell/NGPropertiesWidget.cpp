@@ -864,14 +864,23 @@ NGPropVal* NGPropertiesWidget::CreateValueFromWidget(NGPWBase* widget)
         break;
     }
     case 8:
-        ok = value->SetFloat(static_cast<NGPWFloatEdit*>(widget)->GetValue(), &status);
-        break;
     case 10:
-        ok = value->SetFloat(static_cast<NGPWFloatSlider*>(widget)->GetValue(), &status);
-        break;
     case 11:
-        ok = value->SetFloat(static_cast<NGPWFloatEditSlider*>(widget)->GetValue(), &status);
+    {
+        // A number typed or dragged is no longer auto, though a new value
+        // of an entry that allows auto starts as auto.
+        if (value->GetKind() == NGPropInfo::kFloat)
+            static_cast<NGPropValFloat*>(value.get())->SetAuto(false);
+        float number = 0.0f;
+        if (info->m_iWidgetKind == 8)
+            number = static_cast<NGPWFloatEdit*>(widget)->GetValue();
+        else if (info->m_iWidgetKind == 10)
+            number = static_cast<NGPWFloatSlider*>(widget)->GetValue();
+        else
+            number = static_cast<NGPWFloatEditSlider*>(widget)->GetValue();
+        ok = value->SetFloat(number, &status);
         break;
+    }
     case 9:
     {
         auto* check = static_cast<NGPWFloatCheck*>(widget);

@@ -134,6 +134,8 @@ class NGPropertiesWidget : public QWidget
     int m_iClassType;
     int m_iSubtypeMask;
     bool m_bAutoApply;
+    // A press on the object list's read-only text, waiting for its release.
+    bool m_bTextPressed = false;
 
     QWidget* m_pComboWidget;
     QComboBox* m_pCombo;

@@ -5,6 +5,8 @@
 #include "NGObjectClass.h"
 #include "NGPlotManager.h"
 #include "NGProject.h"
+#include "NGPropInfo.h"
+#include "NGPropVal.h"
 #include "NGPropertiesObject.h"
 #include "NGSettings.h"
 #include "NGTextBrowser.h"
@@ -45,6 +47,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace ng_selection_pane
@@ -98,6 +101,28 @@ bool ReadNumber(const QString& word, float& value)
     bool ok = false;
     value = word.toFloat(&ok);
     return ok;
+}
+
+// A temporary value of the curve class's property; null when the class
+// has no such property or no value can be made.
+std::unique_ptr<NGPropVal> CurveValue(NGObjectClass* curves, int propertyID)
+{
+    NGPropInfo* info = curves ? curves->FindPropInfo(propertyID) : nullptr;
+    return std::unique_ptr<NGPropVal>(info ? info->CreateValue(true) : nullptr);
+}
+
+// The new curve (the one the curve class now has selected) draws the
+// view case's scalar result.
+void SetCurveYValues(NGObjectClass* curves, const XJResultID& scalar, int databaseID)
+{
+    std::unique_ptr<NGPropVal> values = CurveValue(curves, 355);
+    if (values && values->SetResultID(scalar, databaseID))
+        curves->SetPropertyValue(355, values.get(), 0);
+}
+
+bool Succeeded(unsigned int status)
+{
+    return (status & XJCommandHandlerBase::kStatusSuccess) != 0;
 }
 
 } // namespace ng_selection_pane
@@ -700,32 +725,54 @@ void NGSelectionPane::CreateHistoryCurve(const XJSelectItem& item, int plotID, b
         return;
     }
     XJString name;
+    int type = 0;
     switch (info->m_mappingType)
     {
     case 1:
         name = XJString::Format("Node %s", ~XJSelectItemText(item, XJ_PICK_NODE));
+        type = XJ_PICK_NODE;
         break;
     case 2:
         name = XJString::Format("Elt %s", ~XJSelectItemText(item, XJ_PICK_ELEMENT));
+        type = XJ_PICK_ELEMENT;
         break;
     case 3:
         name = XJString::Format("Elt node %s", ~XJSelectItemText(item, XJ_PICK_ELEMENT_NODE));
+        type = XJ_PICK_ELEMENT_NODE;
         break;
     default:
         break;
     }
-    // The curve's item and values are set through the curve class of the
-    // active plot, which belongs to the plots; the curve itself is made
-    // here, by name and kind.
-    RunCommand(XJString::Format("curve new \"%s\", %s", ~name, all ? "historyall" : "history"));
+    // A curve that was not made leaves the curves the plot already has as
+    // they are.
+    if (!Succeeded(RunCommand(
+            XJString::Format("curve new \"%s\", %s", ~name, all ? "historyall" : "history"))))
+        return;
+    // The new curve is the selected one of the active plot: it gets the
+    // item and the result as the commands would give them.
+    NGObjectClass* curves = NGGetActiveCurveClass();
+    std::unique_ptr<NGPropVal> made = CurveValue(curves, 350);
+    auto* spec = dynamic_cast<NGPropValItemSpec*>(made.get());
+    if (!spec)
+        return;
+    XJPartItem partItem;
+    item.GetItemIDByType(partItem, type);
+    const int id = item.GetItemID(type);
+    const bool byID = id >= 0;
+    spec->SetItemType(type);
+    spec->SetItem(item.m_part.first, byID ? id : item.GetItemIndex(type), byID, partItem);
+    curves->SetPropertyValue(350, spec, 0);
+    SetCurveYValues(curves, scalar, viewCase->GetDatabaseID());
 }
 
 void NGSelectionPane::CreateLengthCurve(const XJSelectionManager&, int plotID)
 {
+    using namespace ng_selection_pane;
     NGViewCase* viewCase = NGGetActiveViewCase();
     if (!viewCase || !viewCase->GetDatabase())
         return;
-    if (viewCase->GetFrameGenerator()->GetFringeResultID() == XJResultID())
+    const XJResultID scalar = viewCase->GetFrameGenerator()->GetFringeResultID();
+    if (scalar == XJResultID())
     {
         if (NGUILink* link = NGGetUILink())
             link->ReportErrorText("No scalar result loaded. Cannot create curve");
@@ -737,7 +784,14 @@ void NGSelectionPane::CreateLengthCurve(const XJSelectionManager&, int plotID)
         RunCommand("plot new \"Scalar vs length\"");
         RunCommand("plot activate \"Scalar vs length\"");
     }
-    RunCommand("curve new \"\", length");
+    if (!Succeeded(RunCommand("curve new \"\", length")))
+        return;
+    // The path is the view case's current selection, taken by the curve's
+    // action without a value.
+    NGObjectClass* curves = NGGetActiveCurveClass();
+    SetCurveYValues(curves, scalar, viewCase->GetDatabaseID());
+    if (std::unique_ptr<NGPropVal> take = CurveValue(curves, 366))
+        curves->SetPropertyValue(366, take.get(), 0);
 }
 
 QString NGSelectionPane::AskPositionsFile(const QString& start)

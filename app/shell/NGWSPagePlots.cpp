@@ -232,9 +232,14 @@ void NGWSPagePlots::FillCurveList()
 void NGWSPagePlots::SyncCurveSelection()
 {
     NGPOPlot* plot = GetActivePlotObject();
+    // Rows change one at a time: unguarded, the list's selection signal
+    // between two of them would hand a half-synced selection back to the
+    // curves (the new one and the one still to be cleared).
+    m_bSyncing = true;
     if (!plot || plot->GetNumCurves() == 0)
     {
         m_pListViewCurves->clearSelection();
+        m_bSyncing = false;
         return;
     }
     for (int i = 0; i < plot->GetNumCurves(); ++i)
@@ -245,6 +250,7 @@ void NGWSPagePlots::SyncCurveSelection()
         if (row && row->isSelected() != curve->IsSelected())
             row->setSelected(curve->IsSelected());
     }
+    m_bSyncing = false;
 }
 
 // -- Slots ---------------------------------------------------------------------

@@ -182,6 +182,35 @@ TEST(PropertiesObject, ValuesFollowTheTableWithNullAtTheSeparator)
     EXPECT_EQ(NGPropertiesObject::CreateForClassType(3), nullptr);
 }
 
+TEST(PropertiesObject, FactoryMakesEveryKindWithSubtypeOne)
+{
+    const struct
+    {
+        int type;
+        const char* className;
+    } kinds[] = {
+        {1, "NGPOScalar"},   {2, "NGPOVector"},     {4, "NGPODisplacement"},
+        {8, "NGPOPart"},     {16, "NGPOSet"},       {32, "NGPOCutplane"},
+        {64, "NGPOIsosurface"}, {128, "NGPOAnnotation"}, {256, "NGPOView"},
+        {512, "NGPOViewcase"}, {1024, "NGPOPlot"},    {2048, "NGPOCurve"},
+        {4096, "NGPOParticleTrace"}, {8192, "NGPOIsovolume"},
+    };
+    for (const auto& kind : kinds)
+    {
+        std::unique_ptr<NGPropertiesObject> made(NGPropertiesObject::CreateForClassType(kind.type));
+        ASSERT_NE(made, nullptr) << kind.type;
+        EXPECT_EQ(made->GetClassType(), kind.type);
+        EXPECT_EQ(made->GetClassSubType(), 1) << kind.type;
+        // The engine keeps 15 characters of a class name.
+        EXPECT_EQ(std::string(made->GetClassName()), std::string(kind.className).substr(0, 15))
+            << kind.type;
+        EXPECT_EQ(made->GetID(), -1);
+        EXPECT_FALSE(made->IsSelected());
+    }
+    for (int other : {0, 3, 16384, -1})
+        EXPECT_EQ(NGPropertiesObject::CreateForClassType(other), nullptr) << other;
+}
+
 TEST(PropertiesObject, ReadRunsEveryDrivingRuleOnceAndApplySkipsDisplayOnly)
 {
     ObjectFixture f;

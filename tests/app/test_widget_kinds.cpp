@@ -208,6 +208,12 @@ TEST(PropertyWidgets, MovingBetweenOwnFieldsCommitsNothing)
     EXPECT_EQ(bench.commits, 0);
     color->GetEdit(2)->setFocus();
     EXPECT_EQ(bench.commits, 0);
+    // Tab from blue reaches "...": the colour is left, and applied once.
+    auto* chooser = color->findChild<QPushButton*>();
+    ASSERT_NE(chooser, nullptr);
+    chooser->setFocus();
+    ASSERT_TRUE(chooser->hasFocus());
+    EXPECT_EQ(bench.commits, 1);
     bench.outside->setFocus();
     EXPECT_EQ(bench.commits, 1);
 
