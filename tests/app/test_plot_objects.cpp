@@ -170,6 +170,16 @@ TEST_F(PlotObjects, TextExportMergesOntoOneAbscissa)
                                                        "           1           11           11\n"
                                                        "           2           12           12\n"},
         {"plot exportdata \"%s\", Z, txt, tab, only", "only\n"},
+        // A blank name is skipped; the names after it still count.
+        {"plot exportdata \"%s\", A||B, txt, ;", "           0;          10;" + blank +
+                                                     "\n"
+                                                     "         0.5;        10.5;          -1\n"
+                                                     "           1;          11;        -1.5\n"
+                                                     "         1.5;        11.5;          -2\n"
+                                                     "           2;          12;" +
+                                                     blank + "\n"},
+        {"plot exportdata \"%s\", |B, txt, tab", "         0.5\t          -1\n"
+                                                 "         1.5\t          -2\n"},
     };
     int n = 0;
     for (const auto& c : cases)
