@@ -111,6 +111,7 @@ XJCommandHandlerBase* NGGetCommandHandlerBase();
 bool NGGetSuppressErrorDialog();
 // Eye point, reference point and up vector, and the zoom.
 void NGSetPendingNavigationLog(const float navigation[9], float zoom);
+void NGDropPendingNavigationLog();
 NGCMAnimation* NGGetAnimationModule();
 NGCMCurve* NGGetCurveModule();
 NGCMDatabase* NGGetDatabaseModule();

@@ -274,7 +274,9 @@ unsigned int NGCMPart::Rotatecenter(const XJVector& axis, float angle)
         record->SetTransformationMatrix(&matrix);
     }
     RedrawViewsOfActiveCase(false);
-    LogCommandFormatted("%f %f %f %f", axis.x, axis.y, axis.z, angle);
+    // The axis is one parameter of three words, the angle the next one: so
+    // the logged line turns the parts again when the log is run.
+    LogCommandFormatted("%f %f %f, %f", axis.x, axis.y, axis.z, angle);
     return kStatusSuccess;
 }
 

@@ -22,6 +22,9 @@
 #include "XJOXJFBlocks.h"
 #include "XJOXJFParser.h"
 #include "XJOXJFxAccess.h"
+#include "XJOXJFxBlocks.h"
+#include "XJOXJFxDatabase.h"
+#include "XJOXJFxXmlDocument.h"
 
 #include <memory>
 #include <new>
@@ -233,8 +236,23 @@ unsigned int NGCMPlot::Newxjf(const XJString& fileNameText)
     XJString fileName = fileNameText;
     fileName.Trim();
     fileName.StripEnclosing('"');
-    const bool archive = XJFxAccess::IsXJFxFile(fileName);
-    if (!archive)
+    if (XJFxAccess::IsXJFxFile(fileName))
+    {
+        // Counted before the archive becomes a database, so a file without
+        // series leaves nothing behind in the project.
+        XJFxAccess access;
+        if (!access.Open(fileName, 1))
+            return ReportErrorObject(&access, "Error opening the XJFx file");
+        XJFxDatabaseInfo info;
+        if (access.GetNumDatabases() < 1 || !access.GetDatabase(0, &info))
+            return ReportError("No databases in XJFx file");
+        XJFxDatabase contents(&access);
+        if (!contents.Parse(info.XmlFile, nullptr))
+            return ReportErrorObject(&contents, "Error parsing database");
+        if (contents.GetNumBlocks(XJFX_BLOCK_PLOT2D) < 1)
+            return ReportError("%s", ng_cm_plot::kNoSeries);
+    }
+    else
     {
         std::unique_ptr<XJFParser> parser(new (std::nothrow) XJFParser(nullptr, fileName));
         if (!parser)
@@ -258,10 +276,6 @@ unsigned int NGCMPlot::Newxjf(const XJString& fileNameText)
     const XJDatabaseINPArray& databases = data->GetDatabases();
     XJDatabase* database =
         databases.GetNumItems() > 0 ? databases[databases.GetNumItems() - 1] : nullptr;
-    // An archive's series are counted by the interface that reads it.
-    if (archive &&
-        (!database || !database->GetInterface() || database->GetInterface()->GetNumPlots() < 1))
-        return ReportError("%s", ng_cm_plot::kNoSeries);
 
     const XJString base = XJFileGetFileName(fileName, false);
     XJString finalName;

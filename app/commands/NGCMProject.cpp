@@ -65,8 +65,10 @@ unsigned int NGCMProject::Open(const XJString& fileName)
     if (!NGCreateNewProject(false))
         return ReportError("Error creating project object");
     NGProject* project = NGGetProject();
-    LogCommandQuoted(fileName);
     const bool opened = project->Open(fileName);
+    // The views the file restored are noted as navigated; the logged open
+    // restores them itself, and a failed one is not logged.
+    NGDropPendingNavigationLog();
     if (NGUILink* link = GetUILink())
     {
         link->ShowProjectWorkspacePage(3);
@@ -78,6 +80,8 @@ unsigned int NGCMProject::Open(const XJString& fileName)
         recent->AddFile(project->GetFileName());
     if (NGUILink* link = GetUILink())
         link->UpdateCaption();
+    // Only what worked is logged: a replayed log would stop at a failure.
+    LogCommandQuoted(fileName);
     PrintInfo("Project opened successfully from file: %s", ~fileName);
     if (XJViewManager* views = GetViewManager())
         views->RedrawAllViews(false);
@@ -91,9 +95,9 @@ unsigned int NGCMProject::Save()
     if (!project)
         return ReportError("No project loaded");
     NGWaitCursorScope cursor(GetUILink());
-    LogCommand();
     if (!project->Save())
         return ReportErrorObject(project, "Error saving project");
+    LogCommand();
     PrintInfo("Project saved");
     return kStatusSuccess;
 }
@@ -105,7 +109,6 @@ unsigned int NGCMProject::Saveas(const XJString& fileName)
     if (!project)
         return ReportError("No project loaded");
     NGWaitCursorScope cursor(GetUILink());
-    LogCommandQuoted(fileName);
     // The name is kept even when the save fails, so "project save" uses it.
     project->SetFileName(fileName);
     if (!project->Save())
@@ -115,6 +118,7 @@ unsigned int NGCMProject::Saveas(const XJString& fileName)
         recent->AddFile(project->GetFileName());
     if (NGUILink* link = GetUILink())
         link->UpdateCaption();
+    LogCommandQuoted(fileName);
     PrintInfo("Project saved to file: %s", ~fileName);
     return kStatusSuccess;
 }

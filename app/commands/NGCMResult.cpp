@@ -28,9 +28,12 @@
 #include "XJOPartScalarResult.h"
 #include "XJOView.h"
 
+#include "XJQStatusBar.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace ng_cm_result
@@ -577,7 +580,17 @@ unsigned int NGCMResult::ApplySelection(bool force, bool verbose)
     if (!generator)
         return ReportError("Error applying selected results");
     NGWaitCursorScope wait(GetUILink());
-    if (!generator->GenerateDisplayModel(nullptr, -1, true, false))
+    bool generated = false;
+    {
+        // Frames of several states take a while: the status bar shows how
+        // far the generation is.
+        std::unique_ptr<XJQBusyOperation> busy;
+        if (generator->GetStateIDs().GetNumItems() >= 2)
+            busy = std::make_unique<XJQBusyOperation>();
+        generated =
+            generator->GenerateDisplayModel(busy ? busy->GetProgress() : nullptr, -1, true, false);
+    }
+    if (!generated)
     {
         if (auto* views = dynamic_cast<NGViewManager*>(GetViewManager()))
             views->ValidateCurrentFramesOfViews();

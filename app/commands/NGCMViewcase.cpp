@@ -26,6 +26,13 @@
 #include "XJOPath.h"
 #include "XJOPropertyGroupAPI.h"
 #include "XJOViewManager.h"
+#include "XJOAnimation.h"
+#include "XJONavigation.h"
+#include "XJOXJFxAccess.h"
+#include "XJOXJFxInterface.h"
+#include "XJOXJFxXmlDocument.h"
+
+#include "XJQStatusBar.h"
 
 #include <QCoreApplication>
 
@@ -62,6 +69,52 @@ void ChangeToDatabaseDirectory(const NGViewCase* viewCase)
     const XJDatabase* database = viewCase ? viewCase->GetCurrentDatabase() : nullptr;
     if (database && database->GetFileNames().GetNumItems() > 0)
         XJFileChangeDirectory(XJFileGetDirectory(database->GetFileNames()[0], false));
+}
+
+// The properties stored with the database for the case. An archive keeps
+// them per case: those of the archive's case that the case shows, or of
+// its first case when the archive has no case of that id.
+bool ReadCaseProperties(XJDataInterface* dataInterface, const NGViewCase& viewCase,
+                        XJPropertyGroupAPI& properties)
+{
+    if (!dataInterface)
+        return false;
+    auto* archive = dynamic_cast<XJDataXJFxInterface*>(dataInterface);
+    XJFxCaseInfo info;
+    const int caseID = archive ? archive->GetCaseID(viewCase.GetID()) : -1;
+    if (archive && archive->GetAccess() && archive->GetAccess()->GetCaseByID(caseID, &info))
+        return archive->GetCaseProperties(&properties, caseID);
+    if (archive && archive->GetAccess())
+        archive->GetAccess()->ClearError();
+    return dataInterface->GetProperties(&properties);
+}
+
+// The views that show the case start from its new model: the active view
+// as its navigation asks, the others from their default camera.
+void RefitViewsOfCase(const NGViewCase& viewCase, XJView* active)
+{
+    NGViewManager* views = NGGetAppViewManager();
+    XJIntArray ids;
+    if (!views || !views->FindViewsShowingCase(viewCase.GetID(), false, &ids))
+        return;
+    for (int i = 0; i < ids.GetNumItems(); ++i)
+    {
+        NGView* view = views->GetViewByID(ids[i]);
+        if (!view)
+            continue;
+        if (view != active)
+        {
+            view->ResetNavigation(false);
+            continue;
+        }
+        XJNavigationHandler* navigation = view->GetNavigationHandler();
+        if (navigation && navigation->GetResetFlag())
+            view->ResetNavigation(false);
+        else
+            view->FitToBoundingBox();
+        if (navigation)
+            view->SetZoomNavigate(navigation->GetAllowZoom());
+    }
 }
 
 } // namespace ng_cm_viewcase
@@ -257,29 +310,77 @@ bool NGCMViewcase::AssignDatabaseToCase(XJDatabase* database, NGViewCase* viewCa
                     ~database->GetName());
         return false;
     }
+    XJView* view = GetActiveView(false);
+    const bool active = view && GetActiveCase(false) == viewCase;
+    // Whether the animation ran, before the new database empties the case
+    // of the frames it ran over (which stops it).
+    XJAnimationControl* animation = active ? view->GetAnimationControl() : nullptr;
+    const bool running = animation && animation->IsAnimationRunning();
+    if (running)
+        animation->SetAnimationRunning(false);
     viewCase->SetDatabase(database->GetID());
 
     XJPropertyGroupAPI properties;
     XJDataInterface* dataInterface = database->GetInterface();
-    const bool read = dataInterface && dataInterface->GetProperties(&properties);
-    if (read)
-        viewCase->ApplyAllPropertyGroups(properties);
-    else if (dataInterface && dataInterface->HasError())
+    const bool read = ng_cm_viewcase::ReadCaseProperties(dataInterface, *viewCase, properties);
+    if (!read && dataInterface && dataInterface->HasError())
     {
         ReportErrorObject(dataInterface, "Error applying properties");
         return false;
     }
-    // Views join later: every case takes the path of a case no view shows
-    // as active.
     XJFrameGenerator* generator = viewCase->GetFrameGenerator();
-    if (!generator || !generator->GenerateDisplayModel(nullptr, -1, true, false))
+    if (!generator)
     {
-        if (generator)
-            ReportErrorObject(generator, "Error generating display model");
-        else
-            ReportError("Error generating display model");
+        ReportError("Error generating display model");
         return false;
     }
+    bool generated = false;
+    if (!active)
+    {
+        if (read)
+            viewCase->ApplyAllPropertyGroups(properties);
+        generated = generator->GenerateDisplayModel(nullptr, -1, true, false);
+    }
+    else
+    {
+        // The case the user looks at: the stored view settings apply to
+        // its view as well, and a running animation goes on over the new
+        // model.
+        XJNavigationHandler* navigation = view->GetNavigationHandler();
+        if (navigation)
+            navigation->SetResetFlag(true);
+        const XJString title = view->GetTitle();
+        if (read)
+        {
+            view->ApplyAllPropertyGroups(properties);
+            viewCase->ApplyAllPropertyGroups(properties);
+            generator->ValidateIDs();
+        }
+        view->SetTitle(title);
+        if (running && generator->GetStateIDs().GetNumItems() == 1)
+        {
+            XJIntArray states;
+            viewCase->GetStateIDs(states, false);
+            generator->SetStateIDs(states);
+        }
+        // Under the command's wait cursor: a status-bar progress display
+        // runs the event loop at every step, which in a command file has
+        // the window redraw its views for each case bound.
+        generated = generator->GenerateDisplayModel(nullptr, -1, true, false);
+        if (generated)
+        {
+            if (viewCase->GetNumFrames() > 1 && animation->GetNumAnimationFrames() < 2)
+                animation->SetupAllFrames();
+            if (running)
+                animation->SetAnimationRunning(true);
+        }
+    }
+    if (!generated)
+    {
+        ReportErrorObject(generator, "Error generating display model");
+        return false;
+    }
+    ng_cm_viewcase::RefitViewsOfCase(*viewCase, view);
     return true;
 }
 
@@ -302,7 +403,12 @@ unsigned int NGCMViewcase::Database(const XJString& name, bool partial, int flag
     XJDatabase* database = manager->GetDatabases()[matches[0]];
     if (!database->IsOpen())
     {
-        if (!database->Open(nullptr))
+        bool opened = false;
+        {
+            XJQBusyOperation busy;
+            opened = database->Open(busy.GetProgress());
+        }
+        if (!opened)
         {
             const XJString text = NGErrorText(*database);
             return ReportErrorArgs(text, XJString(""));

@@ -86,6 +86,8 @@ class NGCommandHandler : public XJCommandHandlerBase
     void SetPendingNavigationLog(const float navigation[9], float zoom);
     void FlushPendingNavigationLog();
     bool IsNavigationPending() const { return m_bNavigationPending; }
+    // For a command whose own log line brings the views where they are.
+    void DropPendingNavigationLog() { m_bNavigationPending = false; }
     void LogReporterCommand(const XJString& text);
     void LogTransvalorCommand(const XJString& text);
 

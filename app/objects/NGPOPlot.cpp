@@ -697,9 +697,9 @@ int NGPOPlot::ExportData(const XJString& fileName, const XJString& curveNames,
              name = names.GetNextToken('|', &found))
         {
             name.Trim();
-            if (name.IsBlank())
-                break;
-            for (int i = 0; i < GetNumCurves(); ++i)
+            // A blank name between two bars matches no curve; the names
+            // after it still count.
+            for (int i = 0; !name.IsBlank() && i < GetNumCurves(); ++i)
                 if (NGPOCurve* curve = GetCurve(i); curve && curve->GetName() == name)
                 {
                     curves.push_back(curve);

@@ -203,6 +203,12 @@ void NGSetPendingNavigationLog(const float navigation[9], float zoom)
         handler->SetPendingNavigationLog(navigation, zoom);
 }
 
+void NGDropPendingNavigationLog()
+{
+    if (NGCommandHandler* handler = NGGetCommandHandler())
+        handler->DropPendingNavigationLog();
+}
+
 NGCMAnimation* NGGetAnimationModule()
 {
     NGCommandHandler* handler = NGGetCommandHandler();

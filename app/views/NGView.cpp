@@ -19,6 +19,7 @@
 #include "XJODataImageManager.h"
 #include "XJOGlobals.h"
 #include "XJONavigationCube.h"
+#include "XJOViewLogo.h"
 #include "XJQIconMaps.h"
 #include "XJQRGBImage.h"
 #include "NGIconMaps.h"
@@ -860,6 +861,39 @@ bool NGView::ComputeSeedPoints()
 
 // -- logo -----------------------------------------------------------------------
 
+void NGView::SetLogo(const XJString& file, int position, float xScale, float yScale, int xOffset,
+                     int yOffset)
+{
+    m_logoFile = file;
+    m_bLogoImage = !file.IsBlank();
+    m_aiLogoPlacement[0] = position;
+    m_aiLogoPlacement[1] = xOffset;
+    m_aiLogoPlacement[2] = yOffset;
+    m_afLogoScale[0] = xScale;
+    m_afLogoScale[1] = yScale;
+    XJDataImageManager* images = XJAPIGetImageManager();
+    ApplyLogo(images && m_bLogoImage ? images->FindImage(file) : nullptr);
+}
+
+void NGView::ClearLogo()
+{
+    m_logoFile = XJString("");
+    m_bLogoImage = false;
+    ApplyLogo(nullptr);
+}
+
+// The engine's logo is what is drawn: it gets the image and the placement.
+void NGView::ApplyLogo(XJRGBImage* image)
+{
+    XJViewLogo& logo = GetViewLogo();
+    logo.SetImage(image);
+    logo.SetLogoPosition(m_aiLogoPlacement[0]);
+    logo.SetLogoXscale(m_afLogoScale[0]);
+    logo.SetLogoYscale(m_afLogoScale[1]);
+    logo.SetLogoXoffset(m_aiLogoPlacement[1]);
+    logo.SetLogoYoffset(m_aiLogoPlacement[2]);
+}
+
 bool NGView::LoadLogoSettings()
 {
     NGSettings* settings = NGGetSettings();
@@ -875,19 +909,29 @@ bool NGView::LoadLogoSettings()
     }
     if (file.IsBlank())
     {
-        m_logoFile = XJString("");
-        m_bLogoImage = false;
+        ClearLogo();
         return true;
     }
-    QImage image;
-    if (!image.load(QString::fromLocal8Bit(~file)))
+    // The image of that file in the image manager is shared; else it is
+    // loaded and added there, so the view's textures find it.
+    XJDataImageManager* images = XJAPIGetImageManager();
+    XJRef<XJRGBImage> image(images ? images->FindImage(file) : nullptr);
+    if (!image.Get())
     {
-        m_logoFile = XJString("");
-        m_bLogoImage = false;
-        return false;
+        auto* loaded = new XJQRGBImage;
+        image.Reset(loaded);
+        if (!loaded->Load(file))
+        {
+            ClearLogo();
+            return false;
+        }
+        loaded->SetFileName(file);
+        if (images)
+            images->AddImage(loaded);
     }
     m_logoFile = file;
     m_bLogoImage = true;
+    ApplyLogo(image.Get());
     return true;
 }
 

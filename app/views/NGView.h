@@ -18,6 +18,7 @@ class NGObjectClass;
 class NGSettings;
 class XJPropertyGroup;
 class XJPropertyGroupAPI;
+class XJRGBImage;
 
 // The particle seed box: a box given by centre, three axes and edge
 // lengths, with a grid of particles in it.
@@ -198,23 +199,11 @@ class NGView : public XJView
     // -- logo -------------------------------------------------------------------
     bool LoadLogoSettings();
     // The logo a command places: position 0 top left, 1 bottom left, 2 top
-    // right, 3 bottom right, 4 full screen; offsets in pixels.
+    // right, 3 bottom right, 4 full screen; offsets in pixels. The view
+    // draws the image of that file name in the image manager.
     void SetLogo(const XJString& file, int position, float xScale, float yScale, int xOffset,
-                 int yOffset)
-    {
-        m_logoFile = file;
-        m_bLogoImage = !file.IsBlank();
-        m_aiLogoPlacement[0] = position;
-        m_aiLogoPlacement[1] = xOffset;
-        m_aiLogoPlacement[2] = yOffset;
-        m_afLogoScale[0] = xScale;
-        m_afLogoScale[1] = yScale;
-    }
-    void ClearLogo()
-    {
-        m_logoFile = XJString("");
-        m_bLogoImage = false;
-    }
+                 int yOffset);
+    void ClearLogo();
     int GetLogoPosition() const { return m_aiLogoPlacement[0]; }
     int GetLogoOffset(int axis) const { return m_aiLogoPlacement[axis == 0 ? 1 : 2]; }
     float GetLogoScale(int axis) const { return m_afLogoScale[axis == 0 ? 0 : 1]; }
@@ -269,6 +258,7 @@ class NGView : public XJView
     void ReadPreferences();
     // Enabled in the lower left corner, its faces showing the built-in tiles.
     void SetupNavigationCube();
+    void ApplyLogo(XJRGBImage* image);
 
     bool m_bZoomNavigate;
     bool m_bAutomaticRotPoint;

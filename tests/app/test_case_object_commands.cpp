@@ -24,6 +24,7 @@
 #include "XJOGeometryMath.h"
 #include "XJOPart.h"
 
+#include <cmath>
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
@@ -194,6 +195,31 @@ TEST_F(CaseObjectCommands, RotateCenterReplacesTheMatrixAndTurnsAboutTheBoxCentr
     EXPECT_NEAR(corner2.y, corner.y, 1e-3);
     EXPECT_EQ(Run("part rotatecenter 0 0 1"), 16u);
     EXPECT_EQ(Run("part rotatecenter 0 0 1, x"), 16u);
+}
+
+TEST_F(CaseObjectCommands, TheLoggedRotationTurnsThePartAgainWhenTheLogIsRun)
+{
+    app_test_env::EnvScope cwd("CORVEX_UNUSED");
+    ASSERT_EQ(chdir(::testing::TempDir().c_str()), 0);
+    SelectParts({0});
+    ASSERT_EQ(Run("log part-rotate.pxc"), 256u);
+    ASSERT_EQ(Run("part rotatecenter 0 0 1, 30"), 256u) << Messages();
+    ASSERT_EQ(Run("nolog"), 256u);
+    EXPECT_EQ(ReadFile(::testing::TempDir() + "part-rotate.pxc"),
+              "part rotatecenter 0.000000 0.000000 1.000000, 30.000000\n");
+    XJMatrix4 logged;
+    ASSERT_TRUE(viewCase->GetPartAttributes(0)->GetTransformationMatrix(logged));
+    XJMatrix4 identity;
+    identity.SetIdentity();
+    viewCase->GetPartAttributes(0)->SetTransformationMatrix(&identity);
+    ClearMessages();
+    EXPECT_EQ(Run("source part-rotate.pxc"), 256u) << Messages();
+    XJMatrix4 replayed;
+    ASSERT_TRUE(viewCase->GetPartAttributes(0)->GetTransformationMatrix(replayed));
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(replayed.m[i], logged.m[i], 1e-4) << i;
+    EXPECT_GT(std::fabs(replayed.m[1]) + std::fabs(replayed.m[4]), 0.8f)
+        << "the replay turned the part";
 }
 
 TEST_F(CaseObjectCommands, InfoPrintsThePartsTextWithoutTags)

@@ -28,6 +28,8 @@
 #include "XJOXJF2DPlotBlocks.h"
 #include "XJOXJFBlocks.h"
 #include "XJOXJFParser.h"
+#include "XJOXJFxExport.h"
+#include "XJOFrameSet.h"
 
 #include <qwt_plot_grid.h>
 #include <qwt_scale_engine.h>
@@ -170,6 +172,16 @@ TEST_F(PlotObjects, TextExportMergesOntoOneAbscissa)
                                                        "           1           11           11\n"
                                                        "           2           12           12\n"},
         {"plot exportdata \"%s\", Z, txt, tab, only", "only\n"},
+        // A blank name is skipped; the names after it still count.
+        {"plot exportdata \"%s\", A||B, txt, ;", "           0;          10;" + blank +
+                                                     "\n"
+                                                     "         0.5;        10.5;          -1\n"
+                                                     "           1;          11;        -1.5\n"
+                                                     "         1.5;        11.5;          -2\n"
+                                                     "           2;          12;" +
+                                                     blank + "\n"},
+        {"plot exportdata \"%s\", |B, txt, tab", "         0.5\t          -1\n"
+                                                 "         1.5\t          -2\n"},
     };
     int n = 0;
     for (const auto& c : cases)
@@ -289,6 +301,47 @@ TEST_F(PlotObjects, NewPlotFromAFileOfSeries)
     EXPECT_STREQ(~plot->GetName(), "loads");
     ASSERT_EQ(plot->GetNumCurves(), 1);
     EXPECT_TRUE(plot->GetCurve(0)->GetYValues() == Floats({1, 3, 5})) << Messages();
+}
+
+// An archive's series are counted before it is added: one without any is
+// refused and leaves no database behind; one with series becomes a plot.
+TEST_F(PlotObjects, AnArchiveIsCountedBeforeItBecomesADatabase)
+{
+    const std::string plain = folder.Path("plain.xjfx");
+    ASSERT_NE(OpenPlate(), nullptr) << Messages();
+    ASSERT_EQ(Run("export xjfx \"" + plain + "\", One, off, , off, , 6, bin, off"), 256u)
+        << Messages();
+    ASSERT_EQ(Run("project new"), 256u);
+    ClearMessages();
+    EXPECT_EQ(Run("plot newxjf " + plain), 16u);
+    EXPECT_TRUE(Said("does not contain any 2D series")) << Messages();
+    EXPECT_FALSE(Said("added")) << Messages();
+    EXPECT_EQ(NGGetDataManager()->GetDatabases().GetNumItems(), 0);
+    EXPECT_EQ(Plots()->GetNumPlots(), 0);
+
+    const std::string series = folder.Path("series.xjfx");
+    {
+        XJView view(1);
+        view.AddFrameSet(new XJFrameSet);
+        XJPlot* engineplot = new XJPlot;
+        XJPlotCurve* curve = new XJPlotCurve;
+        const float x[3] = {0, 1, 2}, y[3] = {4, 5, 7};
+        ASSERT_TRUE(curve->SetData(3, x, y));
+        engineplot->AddCurve(curve);
+        ASSERT_GE(view.AddPlot(engineplot), 0);
+        XJFxExport exporter;
+        ASSERT_TRUE(exporter.Create(XJString(series.c_str())));
+        ASSERT_EQ(exporter.AddCase(&view, nullptr, 0, false), 1);
+        ASSERT_TRUE(exporter.Close());
+    }
+    ClearMessages();
+    EXPECT_EQ(Run("plot newxjf " + series), 256u) << Messages();
+    EXPECT_EQ(NGGetDataManager()->GetDatabases().GetNumItems(), 1);
+    NGPOPlot* plot = Active();
+    ASSERT_NE(plot, nullptr);
+    EXPECT_STREQ(~plot->GetName(), "series");
+    ASSERT_EQ(plot->GetNumCurves(), 1);
+    EXPECT_TRUE(plot->GetCurve(0)->GetYValues() == Floats({4, 5, 7})) << Messages();
 }
 
 TEST_F(PlotObjects, ValuesReachTheWindowAndComeBack)

@@ -468,6 +468,36 @@ TEST_F(ProjectCommands, TheLogReplaysTheCommands)
     EXPECT_EQ(Run("case database \"pla\""), 17u);
 }
 
+// A refused open or save is not logged, so a replayed log does not stop
+// where the session went on; the ones that worked are.
+TEST_F(ProjectCommands, OnlyOpensAndSavesThatWorkedAreLogged)
+{
+    corvex_test::TempFolder folder("project_log");
+    ASSERT_EQ(chdir(folder.Dir().c_str()), 0);
+    const std::string log = folder.Path("project_log.pxc");
+    const std::string saved = folder.Path("saved.cpw");
+    const std::string unwritable = folder.Path("no/such/folder/p.cpw");
+    // A project with a model and a fringe result, whose opening sets the
+    // parts' values again.
+    ASSERT_EQ(Run("project new"), 256u);
+    ASSERT_EQ(Run("database add \"" + corvex_test::ExamplePath("plate.xjf") + "\""), 256u);
+    ASSERT_LT(Run("case activeselect"), 512u);
+    ASSERT_EQ(Run("case database \"plate.xjf\""), 256u) << Messages();
+    ASSERT_EQ(Run("result fringes Von Mises stress"), 256u) << Messages();
+    ASSERT_EQ(Run("result apply"), 256u) << Messages();
+    ASSERT_EQ(Run("log \"" + log + "\""), 256u);
+    EXPECT_EQ(Run("project saveas \"" + unwritable + "\""), 16u);
+    EXPECT_EQ(Run("project save"), 16u);
+    EXPECT_EQ(Run("project saveas \"" + saved + "\""), 256u) << Messages();
+    EXPECT_EQ(Run("project save"), 256u) << Messages();
+    EXPECT_EQ(Run("project open \"" + saved + "\""), 256u) << Messages();
+    EXPECT_EQ(NGGetDataManager()->GetDatabases().GetNumItems(), 1);
+    EXPECT_EQ(Run("project open \"" + folder.Path("nosuch.cpw") + "\""), 16u);
+    Run("nolog");
+    EXPECT_EQ(ReadFile(log), "project saveas \"" + saved + "\"\nproject save \n" +
+                                 "project open \"" + saved + "\"\n");
+}
+
 } // namespace test_project_commands
 
 // A database whose file can no longer be read is not left behind its cases

@@ -31,6 +31,8 @@
 #include "XJOPlot.h"
 #include "XJOProperties.h"
 #include "XJOPropertyGroupAPI.h"
+#include "XJORGBImage.h"
+#include "XJOViewLogo.h"
 #include "corvex_test_env.h"
 
 #include <QImage>
@@ -312,9 +314,14 @@ TEST(ViewPreferences, AnUnreadableLogoLeavesNoImage)
     EXPECT_TRUE(view.LoadLogoSettings());
     EXPECT_TRUE(view.HasLogoImage());
     EXPECT_STREQ(~view.GetLogoFileName(), good.c_str());
+    // The view draws it: the engine's logo holds the picture.
+    ASSERT_NE(view.GetViewLogo().GetImage(), nullptr);
+    EXPECT_EQ(view.GetViewLogo().GetImage()->GetWidth(), 8);
+    EXPECT_EQ(view.GetViewLogo().GetImage()->GetHeight(), 4);
     settings->WriteString(key, XJString(bad.c_str()));
     EXPECT_FALSE(view.LoadLogoSettings());
     EXPECT_FALSE(view.HasLogoImage());
+    EXPECT_EQ(view.GetViewLogo().GetImage(), nullptr);
     settings->WriteString(key, XJString(""));
     EXPECT_TRUE(view.LoadLogoSettings());
     EXPECT_FALSE(view.HasLogoImage());

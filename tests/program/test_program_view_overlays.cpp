@@ -1,6 +1,7 @@
-// What the view case draws over the plate in a picture the program renders:
-// the surface path of a length curve through two selected corner nodes, in
-// the curve's line colour, its start marked white over the way points.
+// What the view draws over the plate in a picture the program renders: the
+// surface path of a length curve through two selected corner nodes, in the
+// curve's line colour, its start marked white over the way points; and a
+// logo in the corner the command names.
 // GoogleTest before anything that may bring Xlib in.
 #include <gtest/gtest.h>
 
@@ -124,6 +125,82 @@ TEST(ProgramViewOverlays, ALengthCurveDrawsItsSurfacePathOverTheModel)
         }
     EXPECT_GE(whiteAtStart, 16) << "a white start point";
     EXPECT_EQ(whiteBefore, 0);
+}
+
+} // namespace test_program_view_overlays
+
+namespace test_program_view_overlays
+{
+
+// A logo of one plain colour, drawn by command in the corner it names at
+// its scale and offsets, and gone after "view logo remove".
+TEST(ProgramViewOverlays, ALogoDrawsItsImageInItsCorner)
+{
+    if (!HaveDisplay())
+    {
+        if (std::getenv("CI"))
+            FAIL() << "no X display under CI";
+        GTEST_SKIP() << "no X display";
+    }
+    corvex_test::TempFolder folder("logo");
+    const std::string logo = folder.Path("logo.png");
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(qRgb(255, 0, 255));
+    ASSERT_TRUE(image.save(QString::fromStdString(logo)));
+    {
+        std::ofstream batch(folder.Path("logo.pxc"));
+        batch << "suppresserrordialog on\n"
+                 "exitonerror on\n"
+                 "view navcube off\n"
+                 "view logo draw \""
+              << logo
+              << "\"\n"
+                 "export image save \""
+              << folder.Path("tr.png")
+              << "\", png, 400, 300\n"
+                 "view logo draw \""
+              << logo
+              << "\", bl, 2, 2, 10, 50\n"
+                 "export image save \""
+              << folder.Path("bl.png")
+              << "\", png, 400, 300\n"
+                 "view logo remove\n"
+                 "export image save \""
+              << folder.Path("none.png")
+              << "\", png, 400, 300\n"
+                 "exit\n";
+    }
+    const program_process::Outcome run = program_process::Run(
+        folder.Dir(), {QString::fromStdString(corvex_test::ExamplePath("plate.xjf")),
+                       QStringLiteral("-c"), QString::fromStdString(folder.Path("logo.pxc"))});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    const QRgb magenta = qRgb(255, 0, 255);
+    const struct
+    {
+        const char* file;
+        int count, minX, minY, maxX, maxY;
+    } cases[] = {
+        // Top right, five pixels in from both sides, at its own size.
+        {"tr.png", 40 * 20, 355, 5, 394, 24},
+        // Bottom left, 10 and 50 pixels in, twice as large.
+        {"bl.png", 80 * 40, 10, 210, 89, 249},
+        {"none.png", 0, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        const QImage picture = QImage(QString::fromStdString(folder.Path(c.file)))
+                                   .convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(picture.isNull()) << c.file << run.output;
+        const Pixels found = Find(picture, magenta);
+        EXPECT_EQ(found.count, c.count) << c.file;
+        if (c.count == 0)
+            continue;
+        EXPECT_EQ(found.minX, c.minX) << c.file;
+        EXPECT_EQ(found.minY, c.minY) << c.file;
+        EXPECT_EQ(found.maxX, c.maxX) << c.file;
+        EXPECT_EQ(found.maxY, c.maxY) << c.file;
+    }
 }
 
 } // namespace test_program_view_overlays
