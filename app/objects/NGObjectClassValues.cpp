@@ -71,6 +71,24 @@ class Scope
     NGObjectClass* m_owner;
     void (NGObjectClass::*m_end)();
 };
+
+// A value typed in double quotes ("Run 2", "View 2") is the text between
+// them, as any quoted parameter of a command is. A result's text keeps
+// them: there they set a result name with blanks off from its section.
+XJString CommandValueText(const NGObjectClass* owner, int propertyID, const XJString& parameters)
+{
+    const NGPropInfo* info = owner->FindPropInfo(propertyID);
+    if (info && info->GetKind() == NGPropInfo::kResultID)
+        return parameters;
+    XJString text(parameters);
+    text.Trim(true);
+    const int length = text.GetLength();
+    if (length < 2 || (~text)[0] != '"' || text.Find('"', 1) != length - 1)
+        return parameters;
+    XJString inner;
+    inner.Set(~text + 1, length - 2);
+    return inner;
+}
 } // namespace ng_object_class_values
 
 int NGObjectClass::SetPropertyValueAt(int entryIndex, const NGPropVal* value, int flags)
@@ -283,5 +301,7 @@ int NGObjectClass::ExecuteClassCommand(int commandID, const XJString& parameters
         ShowInfo("%s - Nothing selected: applying to all objects", ~m_classKeyword);
         all = true;
     }
-    return SetPropertyFromText(commandID, parameters, all ? 1 : 0);
+    return SetPropertyFromText(
+        commandID, ng_object_class_values::CommandValueText(this, commandID, parameters),
+        all ? 1 : 0);
 }
