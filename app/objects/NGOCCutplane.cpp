@@ -2,6 +2,7 @@
 
 #include "NGObjectClassRows.h"
 
+#include "XJOObject.h"
 #include "XJOPick.h"
 
 #include <iterator>
@@ -123,13 +124,11 @@ int NGOCCutplane::OnPick(int propertyID, int, const XJPickResult* pick, XJFrameS
     if (propertyID != 200 && propertyID != 201 && propertyID != 232)
         return 0;
     NGPropInfo* info = FindPropInfo(propertyID);
-    std::unique_ptr<NGPropVal> value(info ? info->CreateValue(true) : nullptr);
-    if (!value)
-    {
-        ShowClassMessage(
-            kError, XJString::Format("Memory allocation failed in %s", "NGOCCutplane::OnPick()"));
+    if (!info)
         return 0;
-    }
+    std::unique_ptr<NGPropVal> value(info->CreateValue(true));
+    if (!value)
+        return XJAllocationError("NGOCCutplane::OnPick()", "NGOCCutplane", __LINE__);
     XJVector vector = item->m_coordinate;
     if (propertyID != 200 && !GetPickedNormal(frameSet, *item, &vector))
         return 0;

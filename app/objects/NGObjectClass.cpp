@@ -7,10 +7,12 @@
 #include "NGObjectNames.h"
 #include "NGPropertiesObject.h"
 #include "NGUILink.h"
+#include "XJOObject.h"
 
 #include <climits>
-#include <unordered_map>
+#include <cstdarg>
 #include <new>
+#include <unordered_map>
 
 NGObjectClass::NGObjectClass(int typeID)
     : m_iTypeID(typeID), m_bInitialised(false), m_pManager(nullptr), m_pFrameSet(nullptr),
@@ -47,12 +49,70 @@ int NGObjectClass::Init(NGObjectClassManager* manager, XJFrameSet* frameSet)
     return result;
 }
 
-void NGObjectClass::AddPropertiesObject(NGPropertiesObject* object)
+int NGObjectClass::AddPropertiesObject(NGPropertiesObject* object)
 {
     if (!object)
-        return;
+        return -1;
+    // Room first: a failed growth must leave the object with its caller.
+    try
+    {
+        m_objects.reserve(m_objects.size() + 1);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return -1;
+    }
     object->SetObjectClass(this);
     m_objects.emplace_back(object);
+    return GetNumPropertiesObjects() - 1;
+}
+
+bool NGObjectClass::SetPropertiesObject(int index, NGPropertiesObject* object)
+{
+    if (!object || index < 0 || index >= GetNumPropertiesObjects())
+        return false;
+    object->SetObjectClass(this);
+    std::unique_ptr<NGPropertiesObject>& place = m_objects[static_cast<size_t>(index)];
+    if (place.get() != object)
+        place.reset(object);
+    return true;
+}
+
+bool NGObjectClass::SetNumPropertiesObjects(int n, bool createMissing)
+{
+    const size_t wanted = n < 0 ? 0 : static_cast<size_t>(n);
+    if (wanted <= m_objects.size())
+    {
+        m_objects.resize(wanted);
+        return true;
+    }
+    if (!createMissing)
+        return false;
+    try
+    {
+        m_objects.reserve(wanted);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return XJAllocationError("NGObjectClass::SetNumPropertiesObjects", "NGObjectClass",
+                                 __LINE__);
+    }
+    const size_t held = m_objects.size();
+    while (m_objects.size() < wanted)
+    {
+        NGPropertiesObject* object = CreatePropertiesObject();
+        if (!object)
+        {
+            // The class keeps what it held before.
+            m_objects.resize(held);
+            return XJAllocationError("NGObjectClass::SetNumPropertiesObjects", "NGObjectClass",
+                                     __LINE__);
+        }
+        object->SetObjectClass(this);
+        object->SetID(INT_MAX);
+        m_objects.emplace_back(object);
+    }
+    return true;
 }
 
 NGPropertiesObject* NGObjectClass::GetPropertiesObject(int position) const
@@ -99,6 +159,57 @@ void NGObjectClass::ShowClassMessage(int kind, const XJString& text)
         link->ShowWarning(text, false);
     else
         link->ReportErrorText(text);
+}
+
+void NGObjectClass::ShowFormatted(int kind, const char* format, va_list args)
+{
+    ShowClassMessage(kind, XJString::FormatV(format, args));
+}
+
+void NGObjectClass::ShowInfo(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    ShowFormatted(kInfo, format, args);
+    va_end(args);
+}
+
+void NGObjectClass::ShowWarning(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    ShowFormatted(kWarning, format, args);
+    va_end(args);
+}
+
+void NGObjectClass::ReportError(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    ShowFormatted(kError, format, args);
+    va_end(args);
+}
+
+void NGObjectClass::ReportEngineError(XJErrorBase* source, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const XJString text = XJString::FormatV(format, args);
+    va_end(args);
+    if (NGUILink* link = NGGetUILink())
+        link->ReportEngineError(source, text);
+}
+
+void NGObjectClass::RefreshPropWidget(int propertyID)
+{
+    if (NGUILink* link = NGGetUILink(); link && link->IsShownInPropertyPane(this))
+        link->RefreshPropWidgetByID(propertyID, 1);
+}
+
+void NGObjectClass::RefreshPropPane()
+{
+    if (NGUILink* link = NGGetUILink(); link && link->IsShownInPropertyPane(this))
+        link->ShowUpdatePropWidgetPane();
 }
 
 int NGObjectClass::FindNextSelectedObject(int start) const
@@ -148,11 +259,26 @@ int NGObjectClass::GetSelectedObjectIDs(XJIntArray& ids) const
     return ids.GetNumItems();
 }
 
-void NGObjectClass::GetObjectNames(XJStringArray& names) const
+void NGObjectClass::GetObjectNames(XJStringArray& names, const XJIntArray* indices) const
+{
+    names.SetSize(0);
+    if (!indices)
+    {
+        for (const auto& object : m_objects)
+            names.Add(object->GetName());
+        return;
+    }
+    for (int i = 0; i < indices->GetNumItems(); ++i)
+        if (const NGPropertiesObject* object = GetPropertiesObject((*indices)[i]))
+            names.Add(object->GetName());
+}
+
+void NGObjectClass::GetObjectNamesOfIDs(XJStringArray& names, const XJIntArray& ids) const
 {
     names.SetSize(0);
     for (const auto& object : m_objects)
-        names.Add(object->GetName());
+        if (ids.Find(object->GetID()) >= 0)
+            names.Add(object->GetName());
 }
 
 int NGObjectClass::GetNextFreeObjectID() const
@@ -214,9 +340,8 @@ bool NGObjectClass::SyncWithObjectIDArray(const XJIntArray& ids)
         NGPropertiesObject* object = CreatePropertiesObject();
         if (!object)
         {
-            ShowClassMessage(kError, XJString::Format("Memory allocation failed in %s",
-                                                      "NGObjectClass::SyncWithObjectIDArray"));
-            ok = false;
+            ok = XJAllocationError("NGObjectClass::SyncWithObjectIDArray", "NGObjectClass",
+                                   __LINE__);
             break;
         }
         object->SetObjectClass(this);
@@ -304,7 +429,7 @@ int NGObjectClass::SetSelection(int index, bool select, bool add, bool verbose)
         for (auto& object : m_objects)
             changed |= ng_object_class::SetFlag(object.get(), select);
         if (verbose)
-            ShowClassMessage(kInfo, XJString::Format("All %ss %s", ~m_noun, done));
+            ShowInfo("All %ss %s", ~m_noun, done);
     }
     else if (NGPropertiesObject* object = GetPropertiesObject(index))
     {
@@ -314,12 +439,10 @@ int NGObjectClass::SetSelection(int index, bool select, bool add, bool verbose)
             for (int i = 0; i < GetNumPropertiesObjects(); ++i)
                 changed |= ng_object_class::SetFlag(GetPropertiesObject(i), i == index);
         if (verbose && add)
-            ShowClassMessage(kInfo, XJString::Format("Added %s \"%s\" to selection", ~m_noun,
-                                                     ~object->GetName()));
+            ShowInfo("Added %s \"%s\" to selection", ~m_noun, ~object->GetName());
         else if (verbose)
-            ShowClassMessage(kInfo,
-                             XJString::Format("%s %s \"%s\"", select ? "Selected" : "Unselected",
-                                              ~m_noun, ~object->GetName()));
+            ShowInfo("%s %s \"%s\"", select ? "Selected" : "Unselected", ~m_noun,
+                     ~object->GetName());
     }
     if (changed)
         mask |= m_iTypeID;
@@ -352,14 +475,13 @@ int NGObjectClass::SelectObjects(const XJIntArray& indices, bool select, bool ad
         const XJString firstName = first ? first->GetName() : XJString();
         const char* done = select ? "Selected" : "Unselected";
         if (add && n == 1)
-            ShowClassMessage(kInfo,
-                             XJString::Format("Added %s \"%s\" to selection", ~m_noun, ~firstName));
+            ShowInfo("Added %s \"%s\" to selection", ~m_noun, ~firstName);
         else if (add)
-            ShowClassMessage(kInfo, XJString::Format("Added %d %ss to selection", n, ~m_noun));
+            ShowInfo("Added %d %ss to selection", n, ~m_noun);
         else if (n == 1)
-            ShowClassMessage(kInfo, XJString::Format("%s %s \"%s\"", done, ~m_noun, ~firstName));
+            ShowInfo("%s %s \"%s\"", done, ~m_noun, ~firstName);
         else
-            ShowClassMessage(kInfo, XJString::Format("%s %d %ss", done, n, ~m_noun));
+            ShowInfo("%s %d %ss", done, n, ~m_noun);
     }
     if (changed)
         mask |= m_iTypeID;
@@ -388,6 +510,13 @@ int NGObjectClass::UnselectObjectsByNames(const XJStringArray& names, bool match
     return SelectByNames(names, false, false, matchByPattern);
 }
 
+int NGObjectClass::SelectObjectByName(const XJString& name, bool add, bool matchByPattern)
+{
+    XJStringArray names;
+    names.Add(name);
+    return SelectByNames(names, true, add, matchByPattern);
+}
+
 int NGObjectClass::SelectByNames(const XJStringArray& names, bool select, bool add,
                                  bool matchByPattern)
 {
@@ -402,14 +531,13 @@ int NGObjectClass::SelectByNames(const XJStringArray& names, bool select, bool a
     {
         if (names.GetNumItems() == 1)
         {
-            ShowClassMessage(
-                kError, XJString::Format("No match found for name \"%s\"", ~resolved.notFound[0]));
+            ReportError("No match found for name \"%s\"", ~resolved.notFound[0]);
             return 17;
         }
         XJString text("No match found for name(s):");
         for (int i = 0; i < resolved.notFound.GetNumItems(); ++i)
             text += XJString::Format("\n  \"%s\"", ~resolved.notFound[i]);
-        ShowClassMessage(kWarning, text);
+        ShowWarning("%s", ~text);
     }
     if (resolved.ambiguous.GetNumItems() > 0)
     {
@@ -422,17 +550,17 @@ int NGObjectClass::SelectByNames(const XJStringArray& names, bool select, bool a
             text += XJString("\nChoosing first match");
             resolved.indices.Remove(1, resolved.indices.GetNumItems() - 1);
         }
-        ShowClassMessage(kWarning, text);
+        ShowWarning("%s", ~text);
     }
     if (single && resolved.indices.GetNumItems() > 1)
         resolved.indices.Remove(1, resolved.indices.GetNumItems() - 1);
     if (resolved.indices.GetNumItems() > 0)
         return ng_object_class::SelectionResult(
             SelectObjects(resolved.indices, select, add && !m_bSingleSelection, true));
-    const char* format = !select                        ? "No %ss unselected"
-                         : (add && !m_bSingleSelection) ? "No %ss added to selection"
-                                                        : "No %ss selected";
-    ShowClassMessage(kError, XJString::Format(format, ~m_noun));
+    ReportError(!select                        ? "No %ss unselected"
+                : (add && !m_bSingleSelection) ? "No %ss added to selection"
+                                               : "No %ss selected",
+                ~m_noun);
     return 17;
 }
 
@@ -586,11 +714,11 @@ int NGObjectClass::RenameObjects(const XJString& newName)
     if (m_iRenameCommandID >= 0)
         LogClassCommand(newName);
     if (renamed == 0)
-        ShowClassMessage(kWarning, XJString::Format("No %ss were renamed", ~m_noun));
+        ShowWarning("No %ss were renamed", ~m_noun);
     else if (renamed == 1)
-        ShowClassMessage(kInfo, XJString::Format("Renamed %s to \"%s\"", ~m_noun, ~lastName));
+        ShowInfo("Renamed %s to \"%s\"", ~m_noun, ~lastName);
     else
-        ShowClassMessage(kInfo, XJString::Format("Renamed %d %ss", renamed, ~m_noun));
+        ShowInfo("Renamed %d %ss", renamed, ~m_noun);
     EndClassCommand();
     return 256;
 }

@@ -13,15 +13,18 @@
 #include "XJOString.h"
 #include "XJOStringArray.h"
 
+#include <cstdarg>
 #include <memory>
 #include <vector>
 
 class NGObjectClassManager;
 struct NGPropRow;
 class NGPropertiesObject;
+class XJErrorBase;
 class XJFrameSet;
 class XJPickItem;
 class XJPickResult;
+class XJResultID;
 class XJVector;
 
 class NGObjectClass
@@ -48,8 +51,20 @@ class NGObjectClass
     XJFrameSet* GetFrameSet() const { return m_pFrameSet; }
     NGObjectClassManager* GetManager() const { return m_pManager; }
 
-    // The class owns its properties objects, one per engine object.
-    void AddPropertiesObject(NGPropertiesObject* object);
+    // The class owns its properties objects, one per engine object. The
+    // object's index; -1 for no object or when the array cannot grow (the
+    // object then stays the caller's).
+    int AddPropertiesObject(NGPropertiesObject* object);
+    // Puts the object at the index, deleting the one there when it is
+    // another. False for no object or an index outside the array (the
+    // object then stays the caller's).
+    bool SetPropertiesObject(int index, NGPropertiesObject* object);
+    // Cuts the array to n (the objects beyond die) or, with createMissing,
+    // fills it up to n with objects that stand for no engine object yet
+    // (the largest id) and have no values. The array never holds empty
+    // places, so growing without createMissing is refused. False when it
+    // refused or could not grow.
+    bool SetNumPropertiesObjects(int n, bool createMissing);
     int GetNumPropertiesObjects() const { return static_cast<int>(m_objects.size()); }
     NGPropertiesObject* GetPropertiesObject(int position) const;
     int FindPropertiesObjectIndex(int objectID) const;
@@ -67,7 +82,11 @@ class NGObjectClass
     // Ids in array order (the array is emptied first); the count.
     int GetObjectIDs(XJIntArray& ids) const;
     int GetSelectedObjectIDs(XJIntArray& ids) const;
-    void GetObjectNames(XJStringArray& names) const;
+    // The names of the objects at the indices, in their order, or of all
+    // objects without indices; indices outside the array give no name.
+    void GetObjectNames(XJStringArray& names, const XJIntArray* indices = nullptr) const;
+    // The names of the objects whose id is among the ids, in array order.
+    void GetObjectNamesOfIDs(XJStringArray& names, const XJIntArray& ids) const;
     // The smallest id from 0 up that no object has.
     int GetNextFreeObjectID() const;
     void RemovePropertiesObject(int index);
@@ -105,6 +124,7 @@ class NGObjectClass
     // 256 changed, 257 nothing to do, 17 failed.
     int SelectObjectsByNames(const XJStringArray& names, bool add, bool matchByPattern);
     int UnselectObjectsByNames(const XJStringArray& names, bool matchByPattern);
+    int SelectObjectByName(const XJString& name, bool add, bool matchByPattern);
     // By engine object ids, logged as the select, addselect or unselect
     // command with the objects' quoted names; null ids: all objects ("all").
     // Ids no object has are left out. 256 changed, 257 nothing to do.
@@ -133,6 +153,8 @@ class NGObjectClass
     virtual bool UpdateView(int updateMask);
     // Every object reads all values again, then its enabled states.
     void RefreshAllObjects();
+    // Every object runs its dependency rules again.
+    void RefreshEnabledStates();
     // Every object reads the one value again, when the table has it.
     void RefreshProperty(int propertyID);
     // Three trace lines: the class, its kind and the number of objects.
@@ -182,6 +204,14 @@ class NGObjectClass
     // Parses the text as the entry's value first; a text that does not
     // parse is reported and gives 16.
     int SetPropertyFromText(int propertyID, const XJString& text, int flags, int entryIndex = -1);
+    // A value of the entry's kind set to the given one, as SetPropertyValue;
+    // a value the entry's kind refuses is reported and gives 16.
+    int SetPropertyInt(int propertyID, int value, int flags, int entryIndex = -1);
+    int SetPropertyFloat(int propertyID, float value, int flags, int entryIndex = -1);
+    int SetPropertyBool(int propertyID, bool value, int flags, int entryIndex = -1);
+    int SetPropertyVector(int propertyID, const XJVector& value, int flags, int entryIndex = -1);
+    int SetPropertyResultID(int propertyID, const XJResultID& value, int databaseID, int flags,
+                            int entryIndex = -1);
 
     // Fills a property of the selected objects from a pick in a view; the
     // base uses none (1).
@@ -209,10 +239,24 @@ class NGObjectClass
         kError = 2
     };
 
+    // The class's messages, printf-style, through ShowClassMessage.
+    void ShowInfo(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void ShowWarning(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void ReportError(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // With the errors the engine object holds as details.
+    void ReportEngineError(XJErrorBase* source, const char* format, ...)
+        __attribute__((format(printf, 3, 4)));
+    // Only while the property pane shows this class.
+    void RefreshPropWidget(int propertyID);
+    void RefreshPropPane();
+
   protected:
     // A new properties object of the class's kind.
     virtual NGPropertiesObject* CreatePropertiesObject();
+    // Where every message of the class goes.
     virtual void ShowClassMessage(int kind, const XJString& text);
+    void ShowFormatted(int kind, const char* format, va_list args)
+        __attribute__((format(printf, 3, 0)));
     // Runs the command of the id at the handler (begin, current id); the
     // log line when the handler is logging; the end.
     virtual void BeginClassCommand(int commandID);
@@ -228,6 +272,9 @@ class NGObjectClass
     bool AppendRows(const NGPropRow* rows, int count);
     int SelectByNames(const XJStringArray& names, bool select, bool add, bool matchByPattern);
     int SelectByID(const XJIntArray* ids, bool select, bool add);
+    // set(value, status) gives the temporary value its contents.
+    template <class Set>
+    int SetPropertyTyped(int propertyID, int flags, int entryIndex, const XJString& text, Set set);
 
     int m_iTypeID;
     bool m_bInitialised;

@@ -2,6 +2,7 @@
 
 #include "NGObjectClass.h"
 #include "NGPropertiesObject.h"
+#include "XJOTrace.h"
 
 NGObjectClassManager::NGObjectClassManager(bool searchSubClasses)
     : XJObject("NGObjectClassManager"), m_bSearchSubClasses(searchSubClasses)
@@ -14,6 +15,15 @@ NGObjectClassManager::NGObjectClassManager(const char* objectName, bool searchSu
 }
 
 NGObjectClassManager::~NGObjectClassManager() = default;
+
+void NGObjectClassManager::Dump()
+{
+    XJTracePrintf(">>>>NGObjectClassManager");
+    XJTracePrintf(">>>>------------------------------------");
+    XJTracePrintf("Dumping m_apObjectClasses (#classes %d)", GetNumObjectClasses());
+    for (const auto& objectClass : m_classes)
+        objectClass->Dump();
+}
 
 bool NGObjectClassManager::AddObjectClass(int kind)
 {

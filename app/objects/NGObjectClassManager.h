@@ -24,6 +24,8 @@ class NGObjectClassManager : public XJObject
     NGObjectClassManager(const NGObjectClassManager&) = delete;
     NGObjectClassManager& operator=(const NGObjectClassManager&) = delete;
 
+    // The class count, then every class's own lines, to the trace.
+    void Dump() override;
     virtual XJFrameSet* GetFrameSet() const { return nullptr; }
     // The information page of the object of the kind with the id (a scalar
     // or vector result, a set); empty where the classes have no case.

@@ -7,6 +7,7 @@
 #include "XJODisplayNodes.h"
 #include "XJOFrame.h"
 #include "XJOFrameSet.h"
+#include "XJOObject.h"
 #include "XJOPart.h"
 #include "XJOPick.h"
 
@@ -44,11 +45,7 @@ int NGObjectClass::OnPick(int propertyID, int itemType, const XJPickResult* pick
     std::unique_ptr<NGPropVal> made(info->CreateValue(true));
     auto* value = dynamic_cast<NGPropValItemSpec*>(made.get());
     if (!value)
-    {
-        ShowClassMessage(
-            kError, XJString::Format("Memory allocation failed in %s", "NGObjectClass::OnPick()"));
-        return 0;
-    }
+        return XJAllocationError("NGObjectClass::OnPick()", "NGObjectClass", __LINE__);
     // A derived surface or volume has no items of the model: only its
     // point counts.
     const int partType = item->m_nPartType;

@@ -23,6 +23,12 @@ void NGObjectClass::RefreshAllObjects()
     }
 }
 
+void NGObjectClass::RefreshEnabledStates()
+{
+    for (auto& object : m_objects)
+        object->UpdateEnabledStates();
+}
+
 void NGObjectClass::RefreshProperty(int propertyID)
 {
     if (!FindPropInfo(propertyID))
@@ -42,8 +48,7 @@ bool NGObjectClass::UpdateView(int updateMask)
     XJFrameSet* frameSet = m_pFrameSet;
     if ((updateMask & 0x02) && frameSet && !frameSet->UpdatePartLegend())
     {
-        if (link)
-            link->ReportEngineError(frameSet, XJString("Error updating part legend"));
+        ReportEngineError(frameSet, "Error updating part legend");
         return false;
     }
     // A case without a database (a new view's) has no display model to
@@ -54,8 +59,7 @@ bool NGObjectClass::UpdateView(int updateMask)
         XJFrameGenerator* generator = frameSet->GetFrameGenerator();
         if (!generator->GenerateDisplayModel(nullptr, -1, false, false))
         {
-            if (link)
-                link->ReportEngineError(generator, XJString("Error generating display model"));
+            ReportEngineError(generator, "Error generating display model");
             return false;
         }
     }

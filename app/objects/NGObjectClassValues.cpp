@@ -38,7 +38,7 @@ void NGObjectClass::ReportSetValueError(const NGPropInfo* info, int status, cons
 {
     if (!info)
     {
-        ShowClassMessage(kError, m_classKeyword + " - No such property");
+        ReportError("%s - No such property", ~m_classKeyword);
         return;
     }
     XJString message = m_classKeyword + " " + info->m_keyword + " - ";
@@ -53,7 +53,7 @@ void NGObjectClass::ReportSetValueError(const NGPropInfo* info, int status, cons
         message += "Error setting value";
     else
         message += XJString::Format("Error setting value to: %s", ~text);
-    ShowClassMessage(kError, message);
+    ReportError("%s", ~message);
 }
 
 namespace ng_object_class_values
@@ -71,6 +71,24 @@ class Scope
     NGObjectClass* m_owner;
     void (NGObjectClass::*m_end)();
 };
+
+// A value typed in double quotes ("Run 2", "View 2") is the text between
+// them, as any quoted parameter of a command is. A result's text keeps
+// them: there they set a result name with blanks off from its section.
+XJString CommandValueText(const NGObjectClass* owner, int propertyID, const XJString& parameters)
+{
+    const NGPropInfo* info = owner->FindPropInfo(propertyID);
+    if (info && info->GetKind() == NGPropInfo::kResultID)
+        return parameters;
+    XJString text(parameters);
+    text.Trim(true);
+    const int length = text.GetLength();
+    if (length < 2 || (~text)[0] != '"' || text.Find('"', 1) != length - 1)
+        return parameters;
+    XJString inner;
+    inner.Set(~text + 1, length - 2);
+    return inner;
+}
 } // namespace ng_object_class_values
 
 int NGObjectClass::SetPropertyValueAt(int entryIndex, const NGPropVal* value, int flags)
@@ -125,12 +143,9 @@ int NGObjectClass::SetPropertyValueAt(int entryIndex, const NGPropVal* value, in
                          : object->GetRefusal();
         int readStatus = 0;
         object->ReadValue(entryIndex, &readStatus);
-        if (NGUILink* link = NGGetUILink(); link && link->IsShownInPropertyPane(this))
-            link->RefreshPropWidgetByID(info->GetPropertyID(), 1);
-        ShowClassMessage(kError,
-                         XJString::Format("%s %s - Error applying the command for object \"%s\"\n%s",
-                                          ~m_classKeyword, ~info->m_keyword,
-                                          ~object->GetName(), ~reason));
+        RefreshPropWidget(info->GetPropertyID());
+        ReportError("%s %s - Error applying the command for object \"%s\"\n%s", ~m_classKeyword,
+                    ~info->m_keyword, ~object->GetName(), ~reason);
         failed = true;
     }
     // Objects changed before a failure keep their value, so they are shown.
@@ -139,14 +154,12 @@ int NGObjectClass::SetPropertyValueAt(int entryIndex, const NGPropVal* value, in
         return 16;
     if (!updated)
     {
-        ShowClassMessage(kError, XJString::Format("%s %s - Error applying the command",
-                                                  ~m_classKeyword, ~info->m_keyword));
+        ReportError("%s %s - Error applying the command", ~m_classKeyword, ~info->m_keyword);
         return changed ? 16 : 17;
     }
-    ShowClassMessage(kInfo, XJString::Format("%s %s - Set to %s for the selected object(s)",
-                                             ~m_classKeyword, ~info->m_keyword, ~value->GetText()));
-    if (NGUILink* link = NGGetUILink(); link && link->IsShownInPropertyPane(this))
-        link->RefreshPropWidgetByID(info->GetPropertyID(), 1);
+    ShowInfo("%s %s - Set to %s for the selected object(s)", ~m_classKeyword, ~info->m_keyword,
+             ~value->GetText());
+    RefreshPropWidget(info->GetPropertyID());
     if (changed)
     {
         if (NGUILink* link = NGGetUILink())
@@ -164,8 +177,11 @@ int NGObjectClass::SetPropertyValue(int propertyID, const NGPropVal* value, int 
     return SetPropertyValueAt(entryIndex, value, flags);
 }
 
-int NGObjectClass::SetPropertyFromText(int propertyID, const XJString& text, int flags,
-                                       int entryIndex)
+// The setters share one path: a value of the entry's kind takes the given
+// one, or the refusal is reported with the text of what was given.
+template <class Set>
+int NGObjectClass::SetPropertyTyped(int propertyID, int flags, int entryIndex, const XJString& text,
+                                    Set set)
 {
     if (entryIndex < 0)
         entryIndex = FindPropInfoIndex(propertyID);
@@ -173,8 +189,7 @@ int NGObjectClass::SetPropertyFromText(int propertyID, const XJString& text, int
     if (!info)
     {
         // Named, so that a replayed or mistyped command says what is wrong.
-        ShowClassMessage(kError, XJString::Format("%s - No property with the id %d",
-                                                  ~m_classKeyword, propertyID));
+        ReportError("%s - No property with the id %d", ~m_classKeyword, propertyID);
         return 17;
     }
     std::unique_ptr<NGPropVal> value(info->CreateValue(true));
@@ -184,12 +199,64 @@ int NGObjectClass::SetPropertyFromText(int propertyID, const XJString& text, int
         return 17;
     }
     int status = 0;
-    if (!value->SetFromText(text, &status))
+    if (!set(value.get(), &status))
     {
         ReportSetValueError(info, status, text);
         return 16;
     }
     return SetPropertyValueAt(entryIndex, value.get(), flags);
+}
+
+int NGObjectClass::SetPropertyFromText(int propertyID, const XJString& text, int flags,
+                                       int entryIndex)
+{
+    return SetPropertyTyped(propertyID, flags, entryIndex, text,
+                            [&text](NGPropVal* v, int* status)
+                            { return v->SetFromText(text, status); });
+}
+
+int NGObjectClass::SetPropertyInt(int propertyID, int value, int flags, int entryIndex)
+{
+    return SetPropertyTyped(propertyID, flags, entryIndex, XJString::Format("%d", value),
+                            [value](NGPropVal* v, int* status)
+                            { return v->SetInt(value, status); });
+}
+
+int NGObjectClass::SetPropertyFloat(int propertyID, float value, int flags, int entryIndex)
+{
+    return SetPropertyTyped(
+        propertyID, flags, entryIndex, XJString::Format("%g", static_cast<double>(value)),
+        [value](NGPropVal* v, int* status) { return v->SetFloat(value, status); });
+}
+
+int NGObjectClass::SetPropertyBool(int propertyID, bool value, int flags, int entryIndex)
+{
+    return SetPropertyTyped(propertyID, flags, entryIndex, XJString(value ? "on" : "off"),
+                            [value](NGPropVal* v, int* status)
+                            { return v->SetBool(value, status); });
+}
+
+int NGObjectClass::SetPropertyVector(int propertyID, const XJVector& value, int flags,
+                                     int entryIndex)
+{
+    return SetPropertyTyped(
+        propertyID, flags, entryIndex,
+        XJString::Format("%g %g %g", static_cast<double>(value.x), static_cast<double>(value.y),
+                         static_cast<double>(value.z)),
+        [&value](NGPropVal* v, int* status) { return v->SetVector(value, status); });
+}
+
+int NGObjectClass::SetPropertyResultID(int propertyID, const XJResultID& value, int databaseID,
+                                       int flags, int entryIndex)
+{
+    return SetPropertyTyped(propertyID, flags, entryIndex, XJString(),
+                            [&value, databaseID](NGPropVal* v, int* status)
+                            {
+                                const bool ok = v->SetResultID(value, databaseID);
+                                if (!ok && status)
+                                    *status = NGPropVal::kIllegal;
+                                return ok;
+                            });
 }
 
 int NGObjectClass::ExecuteClassCommand(int commandID, const XJString& parameters, bool all)
@@ -213,7 +280,7 @@ int NGObjectClass::ExecuteClassCommand(int commandID, const XJString& parameters
                 names.Add(items[i]);
         if (names.GetNumItems() == 0)
         {
-            ShowClassMessage(kError, XJString("Not enough parameters."));
+            ReportError("Not enough parameters.");
             return 17;
         }
         return select ? SelectObjectsByNames(names, add, true)
@@ -231,9 +298,10 @@ int NGObjectClass::ExecuteClassCommand(int commandID, const XJString& parameters
     // object(s)" would report a change that never happened.
     if (!all && GetNumPropertiesObjects() > 0 && !HasSelectedObjects())
     {
-        ShowClassMessage(kInfo, XJString::Format("%s - Nothing selected: applying to all objects",
-                                                 ~m_classKeyword));
+        ShowInfo("%s - Nothing selected: applying to all objects", ~m_classKeyword);
         all = true;
     }
-    return SetPropertyFromText(commandID, parameters, all ? 1 : 0);
+    return SetPropertyFromText(
+        commandID, ng_object_class_values::CommandValueText(this, commandID, parameters),
+        all ? 1 : 0);
 }

@@ -8,11 +8,15 @@
 #include "NGGlobalOCManager.h"
 #include "NGObjectClassManager.h"
 #include "NGPropertiesObject.h"
+#include "XJOAllocation.h"
+#include "XJOError.h"
 #include "XJOFrameSetManager.h"
+#include "XJOObject.h"
 #include "XJOTrace.h"
 #include "XJOView.h"
 #include "XJOViewManager.h"
 
+#include <climits>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -49,6 +53,14 @@ class Object : public NGPropertiesObject
         return GetValue(index)->SetFloat(engineScale, status);
     }
     void ReadValues() override { ++*m_pReads; }
+    void UpdateEnabledStates() override { ++enabledRefreshes; }
+    ~Object() override
+    {
+        if (deaths)
+            ++*deaths;
+    }
+    int enabledRefreshes = 0;
+    int* deaths = nullptr;
     // A renamed object asks for its class's objects to be read again.
     void ApplyName(int* updateFlags) override { *updateFlags |= 0x10; }
     float engineScale = 0.0f;
@@ -100,12 +112,19 @@ class Class : public NGObjectClass
     int reads = 0;
     int made = 0;
     bool failApply = false;
+    // How many objects can still be made before an allocation fails; -1
+    // without limit.
+    int createsLeft = -1;
     // What a failing apply says; nothing when empty.
     std::string refusal;
 
   protected:
     NGPropertiesObject* CreatePropertiesObject() override
     {
+        if (createsLeft == 0)
+            return nullptr;
+        if (createsLeft > 0)
+            --createsLeft;
         ++made;
         return new Object(GetTypeID(), &reads, &failApply, &refusal);
     }
@@ -126,6 +145,43 @@ XJStringArray Names(const std::vector<std::string>& names)
     return out;
 }
 
+std::vector<std::string> Strings(const XJStringArray& names)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < names.GetNumItems(); ++i)
+        out.push_back(~names[i]);
+    return out;
+}
+
+// What the work writes to the trace, with the trace and the error log on.
+template <class Work> std::string Traced(const char* name, Work work)
+{
+    const XJString previous = XJTraceGetFileName();
+    const XJString previousLog = XJTraceGetLogFileName();
+    const bool enabled = XJTraceEnabled, toFile = XJTraceLogToFile, echo = XJTraceEcho;
+    const bool errorLog = XJErrorLogEnabled();
+    const std::string file = ::testing::TempDir() + name;
+    std::remove(file.c_str());
+    // Lines go to the trace file, framed messages to the log file.
+    XJTraceSetFileName(XJString(file.c_str()));
+    XJTraceSetLogFileName(XJString(file.c_str()));
+    XJTraceEnabled = true;
+    XJTraceLogToFile = true;
+    XJTraceEcho = false;
+    XJSetErrorLogEnabled(true);
+    work();
+    XJSetErrorLogEnabled(errorLog);
+    XJTraceEnabled = enabled;
+    XJTraceLogToFile = toFile;
+    XJTraceEcho = echo;
+    XJTraceSetFileName(previous);
+    XJTraceSetLogFileName(previousLog);
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 std::vector<int> Ids(const NGObjectClass& c)
 {
     XJIntArray ids;
@@ -135,6 +191,24 @@ std::vector<int> Ids(const NGObjectClass& c)
         out.push_back(ids[i]);
     return out;
 }
+
+// A manager that searches sub-classes, holding a part class and a
+// cut-plane class.
+struct PartsAndCuts
+{
+    PartsAndCuts()
+    {
+        for (Class* c : {parts, cuts})
+        {
+            c->Init(&manager, nullptr);
+            manager.AdoptObjectClass(c);
+        }
+    }
+    bool Ready() const { return parts->IsInitialised() && cuts->IsInitialised(); }
+    NGObjectClassManager manager{true};
+    Class* parts = new Class(8);
+    Class* cuts = new Class(32);
+};
 
 } // namespace test_object_class
 
@@ -326,13 +400,11 @@ TEST(ObjectClass, RenameGivesUniqueNames)
 
 TEST(ObjectClass, SelectingClearsTheOtherClassesOfTheManager)
 {
-    NGObjectClassManager manager(true);
-    Class* parts = new Class(8);
-    Class* cuts = new Class(32);
-    ASSERT_EQ(parts->Init(&manager, nullptr), 1);
-    ASSERT_EQ(cuts->Init(&manager, nullptr), 1);
-    ASSERT_TRUE(manager.AdoptObjectClass(parts));
-    ASSERT_TRUE(manager.AdoptObjectClass(cuts));
+    PartsAndCuts held;
+    ASSERT_TRUE(held.Ready());
+    NGObjectClassManager& manager = held.manager;
+    Class* parts = held.parts;
+    Class* cuts = held.cuts;
     parts->Fill({"Hub", "Rim"});
     cuts->Fill({"Cut"});
     EXPECT_EQ(manager.GetClassWithSelection(), nullptr);
@@ -701,4 +773,236 @@ TEST(ObjectClass, GlobalManagerNamesViewObjectsAfterTheirViews)
     pick.Add(XJString("Top"));
     EXPECT_EQ(viewClass->SelectObjectsByNames(pick, false, true), 256);
     EXPECT_TRUE(viewClass->IsObjectSelected(1));
+}
+
+TEST(ObjectClass, NamesByIndicesAndByIDs)
+{
+    Class c(8);
+    ASSERT_EQ(c.Init(nullptr, nullptr), 1);
+    c.Fill({"Hub", "Rim", "Spoke"});
+    c.GetPropertiesObject(0)->SetID(10);
+    c.GetPropertiesObject(1)->SetID(11);
+    c.GetPropertiesObject(2)->SetID(12);
+    struct Case
+    {
+        std::vector<int> indices;
+        std::vector<std::string> byIndex;
+        std::vector<std::string> byID;
+    } cases[] = {
+        {{2, 0}, {"Spoke", "Hub"}, {}},   {{1, 7, -1}, {"Rim"}, {}}, {{}, {}, {}},
+        {{12, 10}, {}, {"Hub", "Spoke"}}, {{11, 99}, {}, {"Rim"}},
+    };
+    XJStringArray names;
+    names.Add(XJString("left over"));
+    for (const Case& t : cases)
+    {
+        XJIntArray list;
+        for (int i : t.indices)
+            list.Add(i);
+        c.GetObjectNames(names, &list);
+        EXPECT_EQ(Strings(names), t.byIndex);
+        c.GetObjectNamesOfIDs(names, list);
+        EXPECT_EQ(Strings(names), t.byID);
+    }
+    c.GetObjectNames(names);
+    EXPECT_EQ(Strings(names), (std::vector<std::string>{"Hub", "Rim", "Spoke"}));
+}
+
+TEST(ObjectClass, PlacingAndCountingPropertiesObjects)
+{
+    Class c(8);
+    ASSERT_EQ(c.Init(nullptr, nullptr), 1);
+    int deaths = 0;
+    EXPECT_EQ(c.AddPropertiesObject(nullptr), -1);
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* object = new Object(8, &c.reads, &c.failApply, &c.refusal);
+        object->deaths = &deaths;
+        object->SetID(i);
+        EXPECT_EQ(c.AddPropertiesObject(object), i);
+        EXPECT_EQ(object->GetObjectClass(), &c);
+    }
+
+    // Filled up to four with objects of no engine object and no values.
+    EXPECT_TRUE(c.SetNumPropertiesObjects(4, true));
+    ASSERT_EQ(c.GetNumPropertiesObjects(), 4);
+    EXPECT_EQ(Ids(c), (std::vector<int>{0, 1, INT_MAX, INT_MAX}));
+    EXPECT_EQ(c.GetPropertiesObject(3)->GetNumValues(), 0);
+    EXPECT_EQ(c.GetPropertiesObject(3)->GetObjectClass(), &c);
+    // No empty places: growing without making the objects is refused.
+    EXPECT_FALSE(c.SetNumPropertiesObjects(6, false));
+    EXPECT_EQ(c.GetNumPropertiesObjects(), 4);
+
+    // Replacing deletes the object that was there; the same one stays.
+    auto* replacement = new Object(8, &c.reads, &c.failApply, &c.refusal);
+    replacement->deaths = &deaths;
+    replacement->SetID(5);
+    EXPECT_TRUE(c.SetPropertiesObject(1, replacement));
+    EXPECT_EQ(deaths, 1);
+    EXPECT_TRUE(c.SetPropertiesObject(1, replacement));
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(Ids(c), (std::vector<int>{0, 5, INT_MAX, INT_MAX}));
+    auto stray = std::make_unique<Object>(8, &c.reads, &c.failApply, &c.refusal);
+    EXPECT_FALSE(c.SetPropertiesObject(4, stray.get()));
+    EXPECT_FALSE(c.SetPropertiesObject(-1, stray.get()));
+    EXPECT_FALSE(c.SetPropertiesObject(0, nullptr));
+
+    // Cutting deletes the objects beyond.
+    EXPECT_TRUE(c.SetNumPropertiesObjects(1, false));
+    EXPECT_EQ(Ids(c), (std::vector<int>{0}));
+    EXPECT_EQ(deaths, 2);
+
+    c.RefreshEnabledStates();
+    EXPECT_EQ(static_cast<Object*>(c.GetPropertiesObject(0))->enabledRefreshes, 1);
+    EXPECT_EQ(c.SetNumPropertiesObjects(0, false), true);
+    EXPECT_EQ(deaths, 3);
+}
+
+// An object that cannot be made is the engine's allocation error, under
+// the operation's name, not a message to the user.
+TEST(ObjectClass, AllocationFailuresAreTheEnginesAllocationError)
+{
+    // The class holds "Hub" with the id 0; the second object to be made
+    // cannot be.
+    struct Case
+    {
+        const char* location;
+        bool (*run)(Class&);
+        std::vector<int> idsAfter;
+    } cases[] = {
+        {"NGObjectClass::SyncWithObjectIDArray",
+         [](Class& c)
+         {
+             XJIntArray ids;
+             for (int id : {0, 5, 6})
+                 ids.Add(id);
+             return c.SyncWithObjectIDArray(ids);
+         },
+         {0, 5}},
+        // What it held before.
+        {"NGObjectClass::SetNumPropertiesObjects",
+         [](Class& c) { return c.SetNumPropertiesObjects(3, true); },
+         {0}},
+    };
+    for (const Case& t : cases)
+    {
+        Class c(8);
+        ASSERT_EQ(c.Init(nullptr, nullptr), 1);
+        c.Fill({"Hub"});
+        c.createsLeft = 1;
+        const unsigned long before = XJGetAllocationFailures();
+        bool result = true;
+        const std::string trace = Traced("object_class_alloc.txt", [&] { result = t.run(c); });
+        EXPECT_FALSE(result) << t.location;
+        EXPECT_GT(XJGetAllocationFailures(), before) << t.location;
+        EXPECT_NE(trace.find("ALLOC ERROR"), std::string::npos) << trace;
+        EXPECT_NE(trace.find(std::string("Function:   ") + t.location), std::string::npos) << trace;
+        EXPECT_TRUE(c.messages.empty()) << t.location;
+        EXPECT_EQ(Ids(c), t.idsAfter) << t.location;
+        XJClearAllocationFailed();
+    }
+}
+
+TEST(ObjectClass, SelectObjectByName)
+{
+    Class c(8);
+    ASSERT_EQ(c.Init(nullptr, nullptr), 1);
+    c.Fill({"Front wheel", "Rear wheel", "Hub"});
+    EXPECT_EQ(c.SelectObjectByName("rear", false, true), 256);
+    EXPECT_EQ(c.Selected(), (std::vector<std::string>{"Rear wheel"}));
+    EXPECT_EQ(c.SelectObjectByName("Hub", true, false), 256);
+    EXPECT_EQ(c.Selected(), (std::vector<std::string>{"Rear wheel", "Hub"}));
+    // Exact names only without the pattern.
+    EXPECT_EQ(c.SelectObjectByName("hub", false, false), 17);
+    EXPECT_EQ(c.messages.back().text, "No match found for name \"hub\"");
+    EXPECT_EQ(c.SelectObjectByName("all", false, true), 256);
+    EXPECT_EQ(c.Selected().size(), 3u);
+}
+
+namespace test_object_class
+{
+// The table with an entry of every kind the typed setters take.
+class TypedClass : public Class
+{
+  public:
+    TypedClass() : Class(4) {}
+    int BuildPropInfoTable() override
+    {
+        Class::BuildPropInfoTable();
+        NGPropInfoInt* count = new NGPropInfoInt;
+        count->m_iPropertyID = 502;
+        count->m_keyword = "count";
+        count->m_iMinimum = 1;
+        count->m_iMaximum = 10;
+        AppendPropInfo(count);
+        NGPropInfoVector* direction = new NGPropInfoVector;
+        direction->m_iPropertyID = 503;
+        direction->m_keyword = "direction";
+        AppendPropInfo(direction);
+        NGPropInfoResultID* result = new NGPropInfoResultID;
+        result->m_iPropertyID = 504;
+        result->m_keyword = "result";
+        AppendPropInfo(result);
+        return 1;
+    }
+};
+} // namespace test_object_class
+
+TEST(ObjectClass, TypedSettersSetTheSelectedObjects)
+{
+    TypedClass c;
+    ASSERT_EQ(c.Init(nullptr, nullptr), 1);
+    c.Fill({"d1", "d2"});
+    c.SelectObjectByName("d2", false, true);
+    auto value = [&c](int object, int id)
+    { return c.GetPropertiesObject(object)->GetValue(c.FindPropInfoIndex(id)); };
+
+    EXPECT_EQ(c.SetPropertyFloat(500, 2.5f, 0), 256);
+    EXPECT_FLOAT_EQ(value(1, 500)->GetFloat(), 2.5f);
+    EXPECT_FLOAT_EQ(value(0, 500)->GetFloat(), 0.0f);
+    EXPECT_EQ(c.messages.back().text, "displacement scale - Set to 2.5 for the selected object(s)");
+    EXPECT_EQ(c.SetPropertyFloat(500, 2.5f, 0), 257);
+    EXPECT_EQ(c.SetPropertyFloat(500, -1.0f, 0), 16);
+    EXPECT_EQ(c.messages.back().text, "displacement scale - Parameter value is out of range: -1");
+
+    EXPECT_EQ(c.SetPropertyBool(501, true, 1), 256);
+    EXPECT_TRUE(value(0, 501)->GetBool());
+    EXPECT_TRUE(value(1, 501)->GetBool());
+    EXPECT_EQ(c.logged.back(), "on | all");
+
+    EXPECT_EQ(c.SetPropertyInt(502, 4, 0), 256);
+    EXPECT_EQ(value(1, 502)->GetInt(), 4);
+    EXPECT_EQ(c.SetPropertyInt(502, 11, 0), 16);
+    EXPECT_EQ(c.messages.back().text, "displacement count - Parameter value is out of range: 11");
+    EXPECT_EQ(value(1, 502)->GetInt(), 4);
+
+    EXPECT_EQ(c.SetPropertyVector(503, XJVector(1.0f, 0.0f, -2.0f), 0), 256);
+    const XJVector v = value(1, 503)->GetVector();
+    EXPECT_EQ((std::vector<float>{v.x, v.y, v.z}), (std::vector<float>{1.0f, 0.0f, -2.0f}));
+
+    XJResultID id;
+    id.SetUndefined();
+    EXPECT_EQ(c.SetPropertyResultID(504, id, 3, 0), 256);
+    EXPECT_EQ(static_cast<const NGPropValResultID*>(value(1, 504))->GetDatabaseID(), 3);
+
+    // The entry index given is the one used; an unknown id is refused.
+    EXPECT_EQ(c.SetPropertyInt(0, 6, 0, c.FindPropInfoIndex(502)), 256);
+    EXPECT_EQ(value(1, 502)->GetInt(), 6);
+    EXPECT_EQ(c.SetPropertyBool(999, true, 0), 17);
+    EXPECT_EQ(c.messages.back().text, "displacement - No property with the id 999");
+}
+
+TEST(ObjectClass, ManagerDumpCountsThenDumpsEveryClass)
+{
+    PartsAndCuts held;
+    ASSERT_TRUE(held.Ready());
+    held.parts->Fill({"Hub", "Rim"});
+    const std::string trace = Traced("object_class_manager_dump.txt", [&] { held.manager.Dump(); });
+    EXPECT_NE(trace.find(">>>>NGObjectClassManager\n>>>>------------------------------------\n"
+                         "Dumping m_apObjectClasses (#classes 2)\n"
+                         ">>>>NGObjectClass\n  m_classTypeID: 8 (Parts)\n  #objects:      2\n"
+                         ">>>>NGObjectClass\n  m_classTypeID: 32 (Cutting Planes)\n"
+                         "  #objects:      0\n"),
+              std::string::npos)
+        << trace;
 }
