@@ -30,6 +30,7 @@
 #include "XJOString.h"
 #include "XJOView.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
@@ -39,6 +40,8 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QUrl>
+
+#include <cstring>
 
 namespace ng_main_window
 {
@@ -78,7 +81,8 @@ NGMainWindow::NGMainWindow(QWidget* parent, const char* name, Qt::WindowFlags fl
     {
         auto* dock = new QDockWidget(tr("Commands"), m_pCentralWidget);
         dock->setObjectName(QStringLiteral("m_pDockWnd_CommandWindow"));
-        dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+        // It stays below the viewports; closed, the Window menu brings it back.
+        dock->setFeatures(QDockWidget::DockWidgetClosable);
         m_pCommandWindow = new NGCommandWindow(handler, dock, "m_pCommandWindow");
         dock->setWidget(m_pCommandWindow);
         dock->setMinimumSize(300, 100);
@@ -87,11 +91,12 @@ NGMainWindow::NGMainWindow(QWidget* parent, const char* name, Qt::WindowFlags fl
     }
 
     // The selection pane: picked items and their pages, in the central dock
-    // area after the commands; others find it by its name.
+    // area after the commands; others find it by its name or through
+    // GetSelectionPane.
     {
-        auto* selection = new NGSelectionPane(m_pCentralWidget, "m_pSelectionPane");
-        selection->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        m_pCentralWidget->AddToDockArea(selection);
+        m_pSelectionPane = new NGSelectionPane(m_pCentralWidget, "m_pSelectionPane");
+        m_pSelectionPane->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        m_pCentralWidget->AddToDockArea(m_pSelectionPane);
     }
 
     // The project workspace: left dock area, never at the top or bottom.
@@ -153,9 +158,23 @@ NGMainWindow::~NGMainWindow()
 QDockWidget* NGMainWindow::CreateDockWindow(const QString& caption)
 {
     auto* dock = new QDockWidget(caption, this);
+    dock->setObjectName(caption + tr("Dock"));
     dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                       QDockWidget::DockWidgetFloatable);
+    dock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea |
+                          Qt::BottomDockWidgetArea);
+    dock->resize(300, 500);
     addDockWidget(Qt::RightDockWidgetArea, dock);
+    // Qt sets a dock's window flags anew whenever it floats: the window
+    // gets its stays-on-top hint back each time.
+    connect(dock, &QDockWidget::topLevelChanged, dock, [dock](bool floating) {
+        if (!floating || dock->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            return;
+        const bool shown = dock->isVisible();
+        dock->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        if (shown)
+            dock->show();
+    });
     dock->setFloating(true);
     return dock;
 }
@@ -182,6 +201,27 @@ void NGMainWindow::ShowStatusText(const XJString& text)
 {
     if (m_pStatusBar)
         m_pStatusBar->Message(text);
+}
+
+void NGMainWindow::ShowStatusProgress(int percent, const XJString& text)
+{
+    if (!m_pStatusBar)
+        return;
+    m_pStatusBar->Message(text);
+    XJProgress::SetPercent(m_pStatusBar, percent);
+}
+
+void NGMainWindow::EnableIfActiveView(QAction* action)
+{
+    if (action)
+        action->setEnabled(NGGetActiveView() != nullptr);
+}
+
+bool NGStringsDiffer(const char* a, const char* b)
+{
+    if (!a || !b)
+        return a != b;
+    return std::strcmp(a, b) != 0;
 }
 
 void NGMainWindow::UpdateCaption()

@@ -16,6 +16,7 @@ class NGCommandWindow;
 class NGFEMReader;
 class NGHelpLauncher;
 class NGReaderMenu;
+class NGSelectionPane;
 struct NGReaderCommandResult;
 class QDockWidget;
 class NGProjectWorkspace;
@@ -25,6 +26,7 @@ class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
 class QMenu;
+class QAction;
 class QMimeData;
 class XJBoundingBox;
 class XJQStatusBar;
@@ -47,9 +49,15 @@ class NGMainWindow : public XJQMainWindow
     QDockWidget* CreateDockWindow(const QString& caption);
     NGProjectWorkspace* GetProjectWorkspace() const { return m_pProjectWorkspace; }
     NGPropertiesWidget* GetPropertiesWidget() const;
+    NGSelectionPane* GetSelectionPane() const { return m_pSelectionPane; }
     NGViewports* GetViewports() const;
     XJQStatusBar* GetStatusBar() const { return m_pStatusBar; }
     void ShowStatusText(const XJString& text);
+    // The text, then the progress bar at the percentage; the bar moves only
+    // while a long operation shows it.
+    void ShowStatusProgress(int percent, const XJString& text);
+    // Enabled exactly while there is an active view.
+    static void EnableIfActiveView(QAction* action);
 
     void UpdateCaption();
     void SetFullScreen(bool on, bool hideToolbars);
@@ -423,6 +431,7 @@ class NGMainWindow : public XJQMainWindow
     NGCentralWidget* m_pCentralWidget;
     NGCommandWindow* m_pCommandWindow;
     NGProjectWorkspace* m_pProjectWorkspace;
+    NGSelectionPane* m_pSelectionPane = nullptr;
     XJQStatusBar* m_pStatusBar;
     QList<QWidget*> m_hiddenWidgets;
     bool m_bFullScreen;
@@ -535,5 +544,8 @@ class NGMainWindow : public XJQMainWindow
     QList<NGReaderMenu*> m_readerMenus;
     int m_iNextReaderMenuItemID = 1000000;
 };
+
+// True when exactly one of the texts is null, or both are set and differ.
+bool NGStringsDiffer(const char* a, const char* b);
 
 #endif

@@ -869,8 +869,9 @@ QString WithSlash(QString directory)
 
 bool SameFolder(const QString& a, const QString& b)
 {
-    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) ==
-           QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+    return !NGStringsDiffer(
+        QDir::cleanPath(QFileInfo(a).absoluteFilePath()).toLocal8Bit().constData(),
+        QDir::cleanPath(QFileInfo(b).absoluteFilePath()).toLocal8Bit().constData());
 }
 
 // Runs an export dialog that takes a name and a folder: the database's
@@ -1160,7 +1161,7 @@ void NGMainWindow::slotFileSaveScene()
 
 void NGMainWindow::slotFileSaveScene_R()
 {
-    m_pActionFileSaveScene->setEnabled(NGGetActiveView() != nullptr);
+    EnableIfActiveView(m_pActionFileSaveScene);
 }
 
 void NGMainWindow::slotFileSendToCloudHttps()
@@ -1179,7 +1180,7 @@ void NGMainWindow::slotFileSendToCloudHttp()
 
 void NGMainWindow::slotFileSendToCloud_R()
 {
-    m_pActionFileSendToCloud->setEnabled(NGGetActiveView() != nullptr);
+    EnableIfActiveView(m_pActionFileSendToCloud);
 }
 
 void NGMainWindow::slotBrC_linkClicked(const QString&)

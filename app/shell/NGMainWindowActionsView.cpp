@@ -682,7 +682,7 @@ void SetPickMode(int itemType)
     if (NGViewCase* viewCase = NGGetActiveViewCase())
         viewCase->SetSelectItemType(itemType);
     if (NGMainWindow* window = NGGetMainWindow())
-        if (auto* pane = window->findChild<NGSelectionPane*>(QStringLiteral("m_pSelectionPane")))
+        if (NGSelectionPane* pane = window->GetSelectionPane())
             pane->Refresh(-1);
 }
 

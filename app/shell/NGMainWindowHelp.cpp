@@ -30,6 +30,7 @@
 #include "XJOString.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QDir>
 #include <QEvent>
@@ -119,6 +120,18 @@ class DialogHelpFilter : public QObject
   private:
     NGMainWindow* m_pWindow;
 };
+
+// Whether the mouse pointer is over the pane. Qt's under-mouse flag can miss
+// a pointer over a view: the view draws in an X child window of its own,
+// and the crossings into it do not always reach Qt. The widget at the
+// pointer is found from the widgets' places instead.
+bool PointerOver(const QWidget* pane)
+{
+    if (!pane || !pane->isVisible())
+        return false;
+    const QWidget* at = QApplication::widgetAt(QCursor::pos());
+    return at && (at == pane || pane->isAncestorOf(at));
+}
 } // namespace ng_main_window_help
 
 namespace nmwh = ng_main_window_help;
@@ -207,17 +220,15 @@ XJString NGMainWindow::CheckHelpFiles() const
 XJString NGMainWindow::GetContextHelpPage() const
 {
     XJString page;
-    if (NGPropertiesWidget* properties = GetPropertiesWidget();
-        properties && properties->underMouse())
+    if (NGPropertiesWidget* properties = GetPropertiesWidget(); nmwh::PointerOver(properties))
         page = properties->GetHelpPage();
-    else if (m_pProjectWorkspace && m_pProjectWorkspace->underMouse())
+    else if (nmwh::PointerOver(m_pProjectWorkspace))
         page = m_pProjectWorkspace->GetHelpPage();
-    else if (auto* selection = findChild<NGSelectionPane*>(QStringLiteral("m_pSelectionPane"));
-             selection && selection->underMouse())
+    else if (nmwh::PointerOver(m_pSelectionPane))
         page = NGSelectionPane::GetHelpPage();
-    else if (m_pCommandWindow && m_pCommandWindow->underMouse())
+    else if (nmwh::PointerOver(m_pCommandWindow))
         page = NGCommandWindow::GetHelpPage();
-    else if (m_pCentralWidget && m_pCentralWidget->underMouse())
+    else if (nmwh::PointerOver(m_pCentralWidget))
         page = NGCentralWidget::GetHelpPage();
     if (page.IsEmpty())
         page = "index.html";

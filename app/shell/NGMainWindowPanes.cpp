@@ -46,9 +46,7 @@ void NGMainWindowPanes::ShowWorkspacePage(int page)
 void NGMainWindowPanes::RefreshSelectionPane(int index)
 {
     NGMainWindow* window = NGGetMainWindow();
-    if (NGSelectionPane* pane =
-            window ? window->findChild<NGSelectionPane*>(QStringLiteral("m_pSelectionPane"))
-                   : nullptr)
+    if (NGSelectionPane* pane = window ? window->GetSelectionPane() : nullptr)
         pane->Refresh(index);
 }
 

@@ -28,6 +28,7 @@
 #include "XJOPick.h"
 #include "XJOValueTypes.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBitmap>
 #include <QKeyEvent>
@@ -697,10 +698,26 @@ void NGAPIViewWidget::keyPressEvent(QKeyEvent* event)
             if (top->isFullScreen())
                 QCoreApplication::postEvent(qApp, new QEvent(QEvent::Type(kNGEventLeaveFullScreen)));
         break;
-    case Qt::Key_Left: manager->StepAnimation(false); break;
-    case Qt::Key_Right: manager->StepAnimation(true); break;
+    case Qt::Key_Left: StepAnimationAsMenu(false); break;
+    case Qt::Key_Right: StepAnimationAsMenu(true); break;
     default: break;
     }
+}
+
+void NGAPIViewWidget::StepAnimationAsMenu(bool forward)
+{
+    // The keys are the Animation menu's step entries: a first press sets
+    // up an animation of the case's states as those do. Without the main
+    // window's entries the animation there is stepped.
+    const QLatin1String name(forward ? "m_pActionAnimStepFwd" : "m_pActionAnimStepBwd");
+    if (QWidget* top = window())
+        if (auto* entry = top->findChild<QAction*>(name))
+        {
+            entry->trigger();
+            return;
+        }
+    if (NGViewManager* manager = AppViewManager())
+        manager->StepAnimation(forward);
 }
 
 void NGAPIViewWidget::slotKeyboardModifiersChanged()

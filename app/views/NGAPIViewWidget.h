@@ -118,6 +118,8 @@ class NGAPIViewWidget : public XJQAPIViewWidget
 
   private:
     NGViewManager* AppViewManager();
+    // Left and Right: the main window's Step Backward and Step Forward.
+    void StepAnimationAsMenu(bool forward);
     void SetCursorKind(int kind);
     void RunRubberBand(int mode, int x, int y);
     void HandleLeftClick(int x, int y, Qt::KeyboardModifiers modifiers);

@@ -1,6 +1,7 @@
-// Step Forward and Step Backward from the Animation menu after a state was
-// chosen on the Results page (its state box or its time slider) of the
-// plate, which has four states: the step goes on from the chosen state.
+// Step Forward and Step Backward from the Animation menu, and the Right and
+// Left arrow keys in the view, after a state was chosen on the Results page
+// (its state box or its time slider) of the plate, which has four states:
+// the step goes on from the chosen state.
 #include <gtest/gtest.h>
 
 #include "main_window_test.h"
@@ -8,6 +9,9 @@
 #include "NGProjectWorkspace.h"
 #include "NGView.h"
 #include "NGViewCase.h"
+#include "NGViewports.h"
+
+#include "XJQAPIViewWidget.h"
 #include "NGWSPageResults.h"
 #include "NGWidgetStack.h"
 
@@ -18,6 +22,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -91,21 +97,27 @@ TEST_F(AnimStepWindow, StepsGoOnFromTheStateTheResultsPageChose)
     EXPECT_EQ(forward->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+F")));
     EXPECT_EQ(backward->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+B")));
 
+    QWidget* viewWidget = m_window->GetViewports()->GetViewWidget(0);
+    ASSERT_NE(viewWidget, nullptr);
+    ASSERT_EQ(m_window->GetViewports()->GetView(0), m_view);
+
     struct Case
     {
         const char* how;
         int chosen;     // position in the state box
         bool ahead;     // Step Forward, else Step Backward
+        bool key;       // the arrow key in the view, else the menu entry
         int expected;   // position shown after the step
     };
-    const Case cases[] = {{"state box", 2, true, 3},
-                          {"slider", 2, false, 1},
-                          {"state box", 1, true, 2},
-                          {"slider", 3, false, 2},
-                          {"state box", 0, true, 1}};
+    const Case cases[] = {{"state box", 2, true, false, 3},  {"slider", 2, false, false, 1},
+                          {"state box", 1, true, false, 2},  {"slider", 3, false, false, 2},
+                          {"state box", 0, true, false, 1},  {"state box", 2, true, true, 3},
+                          {"slider", 2, false, true, 1},     {"state box", 0, true, true, 1},
+                          {"slider", 3, false, true, 2}};
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(std::string(c.how) + " " + std::to_string(c.chosen));
+        SCOPED_TRACE(std::string(c.how) + " " + std::to_string(c.chosen) +
+                     (c.key ? " key" : " entry"));
         // As the user left it: one state shown, no animation.
         if (m_view->GetAnimationControl()->GetNumImages() > 1)
             Entry("&Clear Animation")->trigger();
@@ -124,9 +136,17 @@ TEST_F(AnimStepWindow, StepsGoOnFromTheStateTheResultsPageChose)
             emit page->m_pL2Combo->activated(c.chosen);
         ASSERT_EQ(ShownState(), states[c.chosen]);
 
-        QAction* step = Entry(c.ahead ? "Step &Forward" : "Step &Backward");
-        ASSERT_TRUE(step->isEnabled());
-        step->trigger();
+        QAction* entry = Entry(c.ahead ? "Step &Forward" : "Step &Backward");
+        ASSERT_TRUE(entry->isEnabled());
+        const auto step = [&]
+        {
+            if (!c.key)
+                return entry->trigger();
+            QKeyEvent press(QEvent::KeyPress, c.ahead ? Qt::Key_Right : Qt::Key_Left,
+                            Qt::NoModifier);
+            QCoreApplication::sendEvent(viewWidget, &press);
+        };
+        step();
         EXPECT_EQ(ShownState(), states[c.expected]);
         EXPECT_EQ(m_view->GetAnimationControl()->GetNumImages(), 4);
         EXPECT_FALSE(m_view->GetAnimationControl()->IsAnimationRunning());
@@ -134,7 +154,7 @@ TEST_F(AnimStepWindow, StepsGoOnFromTheStateTheResultsPageChose)
         const int further = c.ahead ? c.expected + 1 : c.expected - 1;
         if (further >= 0 && further < 4)
         {
-            step->trigger();
+            step();
             EXPECT_EQ(ShownState(), states[further]);
         }
     }

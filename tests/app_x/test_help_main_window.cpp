@@ -22,8 +22,12 @@
 #include "NGPropertiesWidget.h"
 #include "NGSelectionPane.h"
 #include "NGUILink.h"
+#include "NGView.h"
 #include "NGViewCase.h"
 #include "NGViewManager.h"
+#include "NGViewports.h"
+
+#include "XJQAPIViewWidget.h"
 #include "NGXJFxExportDialog.h"
 
 #include "XJODataManager.h"
@@ -31,6 +35,7 @@
 #include "XJOIdArrays.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -436,35 +441,44 @@ TEST_F(HelpWindow, F1InADialogAsksForTheDialogsPage)
 TEST_F(HelpWindow, F1InTheWindowShowsThePageOfThePaneUnderThePointer)
 {
     MakeDoc();
+    m_window->resize(1000, 800);
     ASSERT_TRUE(Exposed(m_window));
+    // A model in the view: the view draws it in an X window of its own.
+    ASSERT_EQ(Run("project new"), 256u);
+    ASSERT_EQ(Run("database add \"" + corvex_test::ExamplePath("plate.xjf") + "\""), 256u);
+    NGView* view = dynamic_cast<NGView*>(NGGetActiveView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(app_test_env::WaitUntil([&] { return view->IsWidgetVisible(); }));
+    QWidget* viewWidget = m_window->GetViewports()->GetViewWidget(0);
+    ASSERT_TRUE(viewWidget && viewWidget->isVisible());
     QWidget* workspace = m_window->GetProjectWorkspace();
-    QWidget* selection = m_window->findChild<NGSelectionPane*>(QStringLiteral("m_pSelectionPane"));
+    QWidget* selection = m_window->GetSelectionPane();
     QWidget* commands = m_window->GetCommandWindow();
-    QWidget* central = m_window->centralWidget();
-    ASSERT_TRUE(workspace && selection && commands && central);
-    struct Case
+    ASSERT_TRUE(workspace && selection && commands);
+    const struct
     {
-        std::vector<QWidget*> under;
+        QWidget* over;
         const char* page;
     } cases[] = {
-        {{workspace}, "workspace_window.html"},
+        {workspace, "workspace_window.html"},
         // The panes in the central widget come before the central widget.
-        {{central, selection}, "selection_window.html"},
-        {{central, commands}, "commands_window.html"},
-        {{central}, "viewports_window.html"},
-        // Over none of the panes (the menu bar, say).
-        {{}, "index.html"},
+        {selection, "selection_window.html"},
+        {commands, "commands_window.html"},
+        {viewWidget, "viewports_window.html"},
+        // Over none of the panes.
+        {m_window->menuBar(), "index.html"},
+        {workspace, "workspace_window.html"},
     };
-    for (const Case& c : cases)
+    for (const auto& c : cases)
     {
         m_requests->pages.clear();
-        for (QWidget* w : c.under)
-            w->setAttribute(Qt::WA_UnderMouse, true);
+        QCursor::setPos(c.over->mapToGlobal(c.over->rect().center()));
+        ASSERT_TRUE(app_test_env::WaitUntil(
+            [&] { return QCursor::pos() == c.over->mapToGlobal(c.over->rect().center()); }))
+            << c.page;
         // Wherever the keyboard focus is.
         commands->setFocus();
         EXPECT_TRUE(PressF1(m_window)) << c.page;
-        for (QWidget* w : c.under)
-            w->setAttribute(Qt::WA_UnderMouse, false);
         ASSERT_EQ(m_requests->pages.size(), 1u) << c.page;
         EXPECT_EQ(m_requests->pages[0], c.page);
     }

@@ -72,6 +72,24 @@ TEST(ExportActions, XJFAddsExpOnlyForAnXJFSourceInTheStartFolder)
             << c.database << " " << c.directory;
 }
 
+// The exports compare folders with it: no text and a blank one differ.
+TEST(ExportActions, StringsDifferWhenExactlyOneIsMissingOrTheTextsDiffer)
+{
+    const struct
+    {
+        const char* a;
+        const char* b;
+        bool differ;
+    } cases[] = {
+        {nullptr, nullptr, false}, {"/out", "/out", false}, {"", "", false},
+        {nullptr, "", true},       {"", nullptr, true},     {"/out", nullptr, true},
+        {nullptr, "/out", true},   {"/out", "/out/", true}, {"/Out", "/out", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NGStringsDiffer(c.a, c.b), c.differ)
+            << (c.a ? c.a : "(null)") << " | " << (c.b ? c.b : "(null)");
+}
+
 // The dialogs' protected export, for the test to press OK with.
 class XjfDialog : public NGXJFExportDialog
 {

@@ -1,6 +1,7 @@
 // The program's F1 as a user presses it: the program, started from another
 // folder, runs the help folder's own viewer there, with the profile and a
-// page of the help set as full paths.
+// page of the help set as full paths: the page of the pane under the
+// pointer.
 // GoogleTest before Xlib: Xlib defines None as a macro.
 #include <gtest/gtest.h>
 
@@ -29,7 +30,50 @@ using program_x11::FindWindow;
 using program_x11::SendKey;
 using program_x11::WaitFor;
 
-TEST(ProgramHelp, F1StartsTheHelpFoldersViewerThereWithTheProfileAndAPage)
+// The window a view draws in: a window of the program's own, the only child
+// of the view widget's window and as large as it. The largest such one
+// below the top window, 0 for none.
+Window FindViewDrawingWindow(Display* display, Window parent, int depth = 0)
+{
+    Window root = 0, up = 0, found = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, parent, &root, &up, &children, &count))
+        return 0;
+    XWindowAttributes outer{};
+    XGetWindowAttributes(display, parent, &outer);
+    long foundArea = 0;
+    for (unsigned i = 0; i < count; ++i)
+    {
+        XWindowAttributes a{};
+        if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable)
+            continue;
+        Window* inner = nullptr;
+        unsigned innerCount = 0;
+        Window innerRoot = 0, innerUp = 0;
+        XQueryTree(display, children[i], &innerRoot, &innerUp, &inner, &innerCount);
+        if (inner)
+            XFree(inner);
+        Window candidate = 0;
+        if (innerCount == 0 && count == 1 && depth >= 1 && a.x == 0 && a.y == 0 &&
+            a.width == outer.width && a.height == outer.height)
+            candidate = children[i];
+        else
+            candidate = FindViewDrawingWindow(display, children[i], depth + 1);
+        XWindowAttributes c{};
+        if (candidate && XGetWindowAttributes(display, candidate, &c) &&
+            long(c.width) * c.height > foundArea)
+        {
+            found = candidate;
+            foundArea = long(c.width) * c.height;
+        }
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+TEST(ProgramHelp, F1StartsTheHelpFoldersViewerThereWithTheProfileAndThePageUnderThePointer)
 {
     const char* displayName = std::getenv("DISPLAY");
     if (!displayName || !displayName[0])
@@ -62,6 +106,9 @@ TEST(ProgramHelp, F1StartsTheHelpFoldersViewerThereWithTheProfileAndAPage)
     }
     // A viewer of the same name in the working folder must not be the one.
     QFile::copy(doc + QStringLiteral("assistant"), work + QStringLiteral("/assistant"));
+    // A model in the view, which draws it in an X window of its own.
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(corvex_test::ExamplePath("plate.xjf")),
+                            work + QStringLiteral("/plate.xjf")));
 
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
@@ -77,7 +124,7 @@ TEST(ProgramHelp, F1StartsTheHelpFoldersViewerThereWithTheProfileAndAPage)
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(work);
     program.setProcessChannelMode(QProcess::MergedChannels);
-    program.start(QStringLiteral(CORVEX_PROGRAM_PATH), QStringList());
+    program.start(QStringLiteral(CORVEX_PROGRAM_PATH), QStringList{QStringLiteral("plate.xjf")});
     ASSERT_TRUE(program.waitForStarted(10000));
     Window window = 0;
     EXPECT_TRUE(WaitFor(
@@ -86,9 +133,20 @@ TEST(ProgramHelp, F1StartsTheHelpFoldersViewerThereWithTheProfileAndAPage)
                    0;
         },
         60000));
-    bool logged = false;
+    Window drawing = 0;
     if (window)
     {
+        EXPECT_TRUE(
+            WaitFor([&] { return (drawing = FindViewDrawingWindow(display, window)) != 0; }, 60000));
+    }
+    bool logged = false;
+    if (window && drawing)
+    {
+        // The pointer over the model in the view.
+        XWindowAttributes a{};
+        XGetWindowAttributes(display, drawing, &a);
+        XWarpPointer(display, 0, drawing, 0, 0, 0, 0, a.width / 2, a.height / 2);
+        XSync(display, False);
         // F1 until the viewer has run: the first presses may come before
         // the window takes keys.
         logged = WaitFor(
@@ -110,13 +168,8 @@ TEST(ProgramHelp, F1StartsTheHelpFoldersViewerThereWithTheProfileAndAPage)
     EXPECT_EQ(lines[0] + "/", doc);
     EXPECT_EQ(lines[1].toStdString(), "-profile");
     EXPECT_EQ(lines[2], doc + QStringLiteral("CorvexPelta.adp"));
-    // The page of whatever pane the pointer is over, or the start page.
-    const QStringList pages{QStringLiteral("index.html"), QStringLiteral("viewports_window.html"),
-                            QStringLiteral("workspace_window.html"),
-                            QStringLiteral("selection_window.html"),
-                            QStringLiteral("commands_window.html")};
-    EXPECT_TRUE(lines[3].startsWith(doc) && pages.contains(lines[3].mid(doc.size())))
-        << lines[3].toStdString();
+    // The page of the viewports, which the pointer is over.
+    EXPECT_EQ(lines[3].toStdString(), (doc + QStringLiteral("viewports_window.html")).toStdString());
 }
 
 // The program as the README's run command starts it: its home is its own
