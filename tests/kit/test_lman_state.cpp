@@ -3,10 +3,14 @@
 #include "vdm_describe.h"
 #include "vis_rprop.h"
 #include "vis_state.h"
+#include "corvex_test_env.h"
+#include "vdm_memlib.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -490,5 +494,53 @@ TEST(LManState, SectionsWithoutLayerPositionsRoundTripWithTheirLayers)
         vis_RPropEnd(r);
         vis_RPropEnd(q);
     }
+}
+} // namespace test_lman_state
+
+namespace test_lman_state
+{
+// A library that declares fewer than no entities: the states over them are
+// refused, never walked. The real stream is one fuzzing made (its node
+// coordinates declare -1677721593 columns, its displacements 7 nodes).
+TEST(LManState, AStateOverANegativeEntityCountIsRefused)
+{
+    std::ifstream in(corvex_test::DataPath("fuzz-findings/memlib-node-count-below-zero.bin"),
+                     std::ios::binary);
+    std::vector<char> stream((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+    ASSERT_EQ(stream.size(), 4698u);
+    // the library borrows the stream's bytes while it is open
+    vdm_MemLib* mem = vdm_MemLibBegin();
+    vdm_DataFun* df = vdm_DataFunBegin();
+    vdm_MemLibDataFun(mem, df);
+    vdm_MemLibSetStreamLength(mem, (int64_t)stream.size());
+    vdm_DataFunOpen(df, 0, stream.data(), VDM_MEMLIB_TYPE);
+    ASSERT_EQ(vdm_DataFunError(df), 0);
+    int nodes = 0;
+    vdm_DataFunGetNumEntities(df, 1, &nodes);
+    EXPECT_EQ(nodes, -1677721593);
+    vdm_LMan* lm = vdm_LManBegin();
+    vdm_LManSetObject(lm, VDM_DATAFUN, df);
+    kittest::ReportCapture cap;
+    for (const char* name : {"D.N:1:1", "D.N:1:2", "D.N:2:1"})
+    {
+        SCOPED_TRACE(name);
+        vis_State* s = vis_StateBegin();
+        vis_StatePre(s, 4);
+        vis_RProp* r = request(1, 0, name);
+        vdm_LManLoadState(lm, s, r);
+        EXPECT_EQ(vdm_LManError(lm), SYS_ERROR_VALUE);
+        ASSERT_FALSE(cap.reports().empty());
+        EXPECT_EQ(cap.reports().back().text, "Number of entities= -1677721593");
+        int n = -1, pt = 0, ct = 0, dt = 0;
+        vis_StateInq(s, &n, &pt, &ct, &dt);
+        EXPECT_EQ(n, 0);
+        vis_StateEnd(s);
+        vis_RPropEnd(r);
+    }
+    vdm_LManEnd(lm);
+    vdm_DataFunClose(df);
+    vdm_MemLibEnd(mem);
+    vdm_DataFunEnd(df);
 }
 } // namespace test_lman_state
