@@ -147,7 +147,13 @@ TEST(TruncatedFiles, CutFilesAreRefused)
             const Opened o = Open(f.id, dir.Path(name));
             EXPECT_TRUE(o.open) << f.path << ": " << o.error;
         }
-        std::vector<size_t> cuts = {n / 2, n * 3 / 4, n - 1};
+        // A deck's last line one character short can still be whole (a set
+        // line without its trailing comma, FINIS for FINISH): it opens, as
+        // no reader can tell it from a deck written so.
+        const std::string ext = std::filesystem::path(source).extension().string();
+        std::vector<size_t> cuts = {n / 2, n * 3 / 4};
+        if (ext != ".inp" && ext != ".cdb")
+            cuts.push_back(n - 1);
         if (f.family)
             cuts.push_back(0);
         for (size_t cut : cuts)

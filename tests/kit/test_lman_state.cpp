@@ -3,10 +3,14 @@
 #include "vdm_describe.h"
 #include "vis_rprop.h"
 #include "vis_state.h"
+#include "corvex_test_env.h"
+#include "vdm_memlib.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -422,5 +426,121 @@ TEST(LManState, SectionsWithLayersRoundTrip)
     vis_StateEnd(t);
     vis_RPropEnd(r);
     vis_RPropEnd(q);
+}
+} // namespace test_lman_state
+
+namespace test_lman_state
+{
+// A state with sections and no layer positions, saved with a request that
+// names "Link.Layers": the layer words its sections take (no position,
+// layers numbered from 1) are written under that name, so that the state
+// loads again with its sections and layers.
+TEST(LManState, SectionsWithoutLayerPositionsRoundTripWithTheirLayers)
+{
+    struct Case
+    {
+        const char* what;
+        int sections[2];
+        std::vector<int> words, layers;
+    } cases[] = {
+        {"two and three sections", {2, 3}, {2, 3}, {1, 2, 1, 2, 3}},
+        {"one and two sections", {1, 2}, {1, 2}, {1, 1, 2}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        World w;
+        vis_State* s = vis_StateBegin();
+        vis_StatePre(s, 2);
+        vis_StateDef(s, 2, 4, 0, 0);
+        std::vector<float> in[2];
+        for (int e = 1; e <= 2; e++)
+            vis_StateSetDataSect(s, e, c.sections[e - 1]);
+        for (int e = 1; e <= 2; e++)
+        {
+            for (int k = 0; k < c.sections[e - 1]; k++)
+                in[e - 1].push_back(10.f * e + k);
+            vis_StateSetData(s, e, in[e - 1].data());
+        }
+        vis_RProp* r = vis_RPropBegin();
+        vis_RPropDef(r, 4, 0);
+        vis_RPropSetType(r, prefix("TEMP"));
+        vis_RPropSetIds(r, 1, 0, 0);
+        vis_RPropSetValuec(r, 23, "SECT.TEMP.E:1");
+        vis_RPropSetValuec(r, 24, "LAY.TEMP.E:1");
+        vdm_LManSaveState(w.l.lm, s, r);
+        ASSERT_EQ(vdm_LManError(w.l.lm), 0);
+        EXPECT_EQ(w.l.mem.ints("SECT.TEMP.E:1"), c.words);
+        EXPECT_EQ(w.l.mem.ints("LAY.TEMP.E:1"), c.layers);
+        char name[256];
+        vis_RPropDatasetName(r, name);
+        vis_State* t = vis_StateBegin();
+        vis_RProp* q = request(4, 0, name);
+        vdm_LManLoadState(w.l.lm, t, q);
+        ASSERT_EQ(vdm_LManError(w.l.lm), 0);
+        for (int e = 1; e <= 2; e++)
+        {
+            EXPECT_EQ(values(t, e), in[e - 1]);
+            const int ns = c.sections[e - 1];
+            std::vector<int> k((size_t)ns + 1, -1), n((size_t)ns + 1, -1);
+            std::vector<int> k0 = k, n0 = n;
+            vis_StateDataLayers(s, e, k0.data(), n0.data());
+            vis_StateDataLayers(t, e, k.data(), n.data());
+            EXPECT_EQ(k, k0);
+            EXPECT_EQ(n, n0);
+        }
+        vis_StateEnd(s);
+        vis_StateEnd(t);
+        vis_RPropEnd(r);
+        vis_RPropEnd(q);
+    }
+}
+} // namespace test_lman_state
+
+namespace test_lman_state
+{
+// A library that declares fewer than no entities: the states over them are
+// refused, never walked. The real stream is one fuzzing made (its node
+// coordinates declare -1677721593 columns, its displacements 7 nodes).
+TEST(LManState, AStateOverANegativeEntityCountIsRefused)
+{
+    std::ifstream in(corvex_test::DataPath("fuzz-findings/memlib-node-count-below-zero.bin"),
+                     std::ios::binary);
+    std::vector<char> stream((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+    ASSERT_EQ(stream.size(), 4698u);
+    // the library borrows the stream's bytes while it is open
+    vdm_MemLib* mem = vdm_MemLibBegin();
+    vdm_DataFun* df = vdm_DataFunBegin();
+    vdm_MemLibDataFun(mem, df);
+    vdm_MemLibSetStreamLength(mem, (int64_t)stream.size());
+    vdm_DataFunOpen(df, 0, stream.data(), VDM_MEMLIB_TYPE);
+    ASSERT_EQ(vdm_DataFunError(df), 0);
+    int nodes = 0;
+    vdm_DataFunGetNumEntities(df, 1, &nodes);
+    EXPECT_EQ(nodes, -1677721593);
+    vdm_LMan* lm = vdm_LManBegin();
+    vdm_LManSetObject(lm, VDM_DATAFUN, df);
+    kittest::ReportCapture cap;
+    for (const char* name : {"D.N:1:1", "D.N:1:2", "D.N:2:1"})
+    {
+        SCOPED_TRACE(name);
+        vis_State* s = vis_StateBegin();
+        vis_StatePre(s, 4);
+        vis_RProp* r = request(1, 0, name);
+        vdm_LManLoadState(lm, s, r);
+        EXPECT_EQ(vdm_LManError(lm), SYS_ERROR_VALUE);
+        ASSERT_FALSE(cap.reports().empty());
+        EXPECT_EQ(cap.reports().back().text, "Number of entities= -1677721593");
+        int n = -1, pt = 0, ct = 0, dt = 0;
+        vis_StateInq(s, &n, &pt, &ct, &dt);
+        EXPECT_EQ(n, 0);
+        vis_StateEnd(s);
+        vis_RPropEnd(r);
+    }
+    vdm_LManEnd(lm);
+    vdm_DataFunClose(df);
+    vdm_MemLibEnd(mem);
+    vdm_DataFunEnd(df);
 }
 } // namespace test_lman_state

@@ -1,7 +1,8 @@
-/* Decks cut short: one that ends inside a step, within a data line or
-   among the parameters of its last keyword line, is refused with what was
-   cut; the same decks whole, or ending without a line end on a keyword
-   line of no parameters, open. */
+/* Decks cut short: one that ends inside a step, within an element line
+   (its last line without a line end, short of the element's nodes, or
+   saying it goes on) or where its last keyword line says it goes on, is
+   refused with what was cut; the same decks whole, with or without a line
+   end after their last line, open. */
 #include "test_vdm_abafil_deck.h"
 
 #include "corvex_test_env.h"
@@ -25,6 +26,8 @@ const char* const kMesh = "*NODE\n1, 0., 0., 0.\n2, 1., 0., 0.\n3, 0., 1., 0.\n"
 TEST(VdmABAFilCut, DecksCutShortAreRefused)
 {
     const std::string step = std::string(kMesh) + "*STEP\n*STATIC\n";
+    const std::string mesh(kMesh);
+    const std::string elements = mesh.substr(0, mesh.find("1, 1, 2, 3"));
     struct Row
     {
         const char* what;
@@ -37,12 +40,23 @@ TEST(VdmABAFilCut, DecksCutShortAreRefused)
         {"inside its step", step, SYS_ERROR_FORMAT, "End of input inside STEP"},
         {"a keyword short of its step end", step + "*END STE", SYS_ERROR_FORMAT,
          "End of input inside STEP"},
-        {"within an element line",
-         std::string(kMesh).substr(0, std::string(kMesh).find("1, 1, 2, 3") + 7), SYS_ERROR_FORMAT,
-         "Last line cut short, the deck is incomplete"},
-        {"within the parameters of its last keyword line",
-         std::string(kMesh).substr(0, std::string(kMesh).find("*MATERIAL, NAME=M") + 12),
-         SYS_ERROR_FORMAT, "Last line cut short, the deck is incomplete, keyword= MATERIAL"},
+        {"a whole element line without its line end", elements + "1, 1, 2, 3", 0, nullptr},
+        {"a whole keyword line without its line end", std::string(kMesh) + "*MATERIAL, NAME=N", 0,
+         nullptr},
+        {"a whole set line without its line end", elements + "1, 1, 2, 3\n*ELSET, ELSET=S\n1,", 0,
+         nullptr},
+        {"within an element line", elements + "1, 1, 2", SYS_ERROR_FORMAT,
+         "Last line cut short, the deck is incomplete, keyword= ELEMENT, line= 6"},
+        {"after an element line that goes on", elements + "1, 1, 2,\n", SYS_ERROR_FORMAT,
+         "Last line cut short, the deck is incomplete, keyword= ELEMENT, line= 6"},
+        {"where the last keyword line goes on",
+         std::string(kMesh).substr(0, std::string(kMesh).find("*MATERIAL, NAME=M") + 10),
+         SYS_ERROR_FORMAT,
+         "Last line cut short, the deck is incomplete, keyword= MATERIAL, line= 8"},
+        {"after the equals sign of the last keyword line",
+         std::string(kMesh).substr(0, std::string(kMesh).find("*MATERIAL, NAME=M") + 16),
+         SYS_ERROR_FORMAT,
+         "Last line cut short, the deck is incomplete, keyword= MATERIAL, line= 8"},
     };
     for (const Row& row : rows)
     {

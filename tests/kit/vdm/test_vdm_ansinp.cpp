@@ -631,8 +631,11 @@ TEST(VdmANSFil, BadFilesFailWithTheirMessages)
                               "        1        1        2        3        4        5        6"
                               "        7        8\n",
          SYS_ERROR_FORMAT, "EBLOCK not ended, the file is incomplete, line= 12"},
-        {"lastline.cdb", std::string(kCube) + "ET,1,185\nE,1,2,3,4,5,6,7,8\nFINIS",
-         SYS_ERROR_FORMAT, "Last line cut short, the file is incomplete, line= 11"},
+        {"cmblockcut.cdb",
+         std::string(kCube) + "ET,1,185\nE,1,2,3,4,5,6,7,8\nCMBLOCK,ALLN,NODE,      10\n(8i10)\n"
+                              "         1         2         3         4         5         6"
+                              "         7         8\n",
+         SYS_ERROR_FORMAT, "CMBLOCK not ended, the file is incomplete, line= 13"},
     };
     for (const Case& c : cases)
     {
@@ -718,7 +721,7 @@ TEST(VdmANSFil, HugeCountsAllocateNothingFromThem)
                        "        8        0        1        1        2        3        4        5"
                        "        6        7        8\n       -1\n"
                        "CMBLOCK,ALLN,NODE,2000000000\n(8i12)\n"
-                       "           1 -1000000000\n";
+                       "           1 -1000000000\nFINISH\n";
     ASSERT_EQ(r.openText(deck, "huge.cdb"), 0) << (g_errors.empty() ? "" : g_errors[0]);
     int ne = 0;
     vdm_ANSFilGetNumEntities(r.p, 4, &ne);

@@ -12,12 +12,15 @@
 #include "corvex_test_env.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -1167,6 +1170,71 @@ TEST(D3DLib, StateFileCutShortOpensItsWholeStates)
                            g_progressTexts.end();
         EXPECT_EQ(found, !row.text.empty()) << told;
     }
+}
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A member cut short before the last one ends the walk: the whole states
+// before the cut open, and the text says that the family is cut there and
+// how many members after it are left unread. The real family keeps all its
+// states in its second member: its first cut within the part names opens
+// with none.
+TEST(D3DLib, AFamilyCutBeforeItsLastMemberSaysItsMembersAfterTheCutAreNotRead)
+{
+    std::string dir = scratchDir("d3dlib");
+    Model m = test_vdm_d3dwriter::twoHexes();
+    m.times = {0.0f, 0.1f, 0.2f};
+    ASSERT_TRUE(m.write(dir + "/d3plot", 4, false));
+    const std::string states = m.states().bytes(4, false);
+    const size_t perState = (states.size() - 4) / 3;
+    const std::string member = dir + "/d3plot01";
+    ASSERT_TRUE(writeFile(member, states.substr(0, perState + perState / 2)));
+    ASSERT_TRUE(writeFile(dir + "/d3plot02", states));
+    ASSERT_TRUE(writeFile(dir + "/d3plot03", states));
+
+    const std::string real = dir + "/real";
+    ASSERT_EQ(mkdir(real.c_str(), 0755), 0);
+    const std::string first = slurp(dataDir() + "/node_temperature/d3plot");
+    ASSERT_EQ(first.size(), 86016u);
+    ASSERT_TRUE(writeFile(real + "/d3plot", first.substr(0, first.size() * 99 / 100)));
+    ASSERT_TRUE(writeFile(real + "/d3plot01", slurp(dataDir() + "/node_temperature/d3plot01")));
+    struct Row
+    {
+        std::string path;
+        const char* states; // the datasets one of each whole state
+        size_t whole;
+        std::string text;
+    } rows[] = {
+        {dir + "/d3plot", "X.N:", 1,
+         "State 2 is incomplete, filename= " + member +
+             "; the family is cut there, and the 2 members after it are not read; 1 whole "
+             "states opened"},
+        {real + "/d3plot", "TEMP.N:", 0,
+         "Part names are incomplete, filename= " + real +
+             "/d3plot; the family is cut there, and the member after it is not read; 0 whole "
+             "states opened"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.path);
+        ReportCapture cap;
+        Lib lib;
+        vdm_D3DLibOpen(lib.p, 0, row.path.c_str(), 7);
+        EXPECT_EQ(vdm_D3DLibError(lib.p), 0);
+        EXPECT_TRUE(cap.reports().empty());
+        EXPECT_EQ(lib.names(row.states).size(), row.whole);
+        // the text the open ends with, which the program shows
+        EXPECT_EQ(std::string(lib.p->frame.progtext), row.text);
+    }
+    // whole, the real family opens with its 23 states
+    ASSERT_TRUE(writeFile(real + "/d3plot", first));
+    Lib whole;
+    vdm_D3DLibOpen(whole.p, 0, (real + "/d3plot").c_str(), 7);
+    EXPECT_EQ(whole.names("TEMP.N:").size(), 23u);
 }
 
 TEST(D3DLib, ElementDeletionInTheMeshOrder)

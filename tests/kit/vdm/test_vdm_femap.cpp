@@ -686,8 +686,8 @@ TEST(VdmFEMAPLib, BadFilesFailWithTheirMessages)
         n.line("1,124,1,25,8");
         n.line("1,2,3");
         Reader r;
-        EXPECT_EQ(r.open(n), SYS_ERROR_OPERATION);
-        EXPECT_TRUE(r.reported("No nodes or elements defined"));
+        EXPECT_EQ(r.open(n), SYS_ERROR_FORMAT);
+        EXPECT_TRUE(r.reported("Block 404 not ended, the file is incomplete, line= 5"));
     }
 }
 

@@ -1100,6 +1100,15 @@ void vdm_ABAFil_ReportError(vdm_ABAFil* p, int code, const char* name)
     vut_reportError("", SYS_ERROR_NONE, text);
 }
 
+void vdm_ABAFil_LastLineCut(vdm_ABAFil* p)
+{
+    int line = 0;
+    if (p->reader)
+        vdm_ABAScanLineNumber(p->reader, 1, &line);
+    fail(p, "vdm_ABAFil_ReadInput", SYS_ERROR_FORMAT,
+         "Last line cut short, the deck is incomplete, keyword= %s, line= %d", p->keyword, line);
+}
+
 int vdm_ABAFil_OpenInput(vdm_ABAFil* p, const char* path)
 {
     int st = 0;

@@ -239,6 +239,9 @@ void vdm_ABAFilPrintInvalid(vdm_ABAFil* p);
 
 /* diagnostics of the current line */
 void vdm_ABAFil_ReportError(vdm_ABAFil* p, int code, const char* name);
+/* The deck ends inside the record of the current keyword: its last line
+   holds less than the record needs. Fails the read with SYS_ERROR_FORMAT. */
+void vdm_ABAFil_LastLineCut(vdm_ABAFil* p);
 void vdm_ABAFil_LogBadParam(vdm_ABAFil* p, int i);
 void vdm_ABAFil_LogBadValue(vdm_ABAFil* p, int i);
 void vdm_ABAFil_LogBadData(vdm_ABAFil* p);

@@ -1694,9 +1694,9 @@ void vdm_ABAFil_ReadElement(vdm_ABAFil* p)
             vdm_ABAScanReadAhead(p->reader, 2, ahead);
         }
     deferLabels(p, 1);
+    int st = 0;
     for (;;)
     {
-        int st = 0;
         vdm_ABAScanReadLine(p->reader, 2, &st);
         if (st != 2 && st != 5)
             break;
@@ -1735,6 +1735,10 @@ void vdm_ABAFil_ReadElement(vdm_ABAFil* p)
                 logged = 1;
             }
         }
+        /* a file's last line without its line end that leaves the element
+           short of nodes was cut within it */
+        if (st == 2 && count < want && !conn && vdm_ABAScanUnended(p->reader))
+            break;
         if (st == 2 || count >= want)
         {
             for (int k = count; k < want; k++)
@@ -1742,6 +1746,14 @@ void vdm_ABAFil_ReadElement(vdm_ABAFil* p)
             vdm_ABAFil_MakeElementIn(p, &run, label, 1, key, padded, nodes, set != nullptr, set);
             inprogress = 0;
         }
+    }
+    /* so was a deck that ends where the element's line said it goes on */
+    if (inprogress && (st == 2 || st == 4))
+    {
+        vdm_ABAFil_FlushElemRun(p, &run);
+        deferLabels(p, 0);
+        vdm_ABAFil_LastLineCut(p);
+        return;
     }
     if (inprogress)
     {

@@ -406,67 +406,8 @@ void vdm_ABAFil_SkipData(vdm_ABAFil* p)
         vdm_ABAScanReadLine(p->reader, 3, &st);
 }
 
-/* Deck writers end every line with a line end: a deck whose last line is a
-   data line without one was cut within it (an element short of nodes, a
-   set short of members), and so was one whose last line is a keyword line
-   with parameters (cut anywhere among them, and what followed it lost).
-   A keyword line without parameters is left to the scopes' checks. Gives
-   0 for a whole deck, 1 for a cut data line, 2 for a cut keyword line,
-   whose keyword goes to keyword; the file's position is kept. */
-int lastLineCut(FILE* f, std::string* keyword)
-{
-    long at = f ? ftell(f) : -1;
-    if (at < 0 || fseek(f, 0, SEEK_END) != 0)
-        return 0;
-    long size = ftell(f);
-    char tail[512];
-    long n = size < (long)sizeof tail ? size : (long)sizeof tail;
-    int cut = 0;
-    if (n > 0 && fseek(f, size - n, SEEK_SET) == 0 && fread(tail, 1, (size_t)n, f) == (size_t)n &&
-        tail[n - 1] != '\n')
-    {
-        long b = n;
-        while (b > 0 && tail[b - 1] != '\n')
-            b--;
-        while (b < n && (tail[b] == ' ' || tail[b] == '\t'))
-            b++;
-        if (b < n && tail[b] != '*' && tail[b] != '\r')
-            cut = 1;
-        else if (b + 1 < n && tail[b] == '*' && tail[b + 1] != '*')
-        {
-            const std::string line(tail + b + 1, tail + n);
-            const size_t comma = line.find(',');
-            if (comma != std::string::npos)
-            {
-                std::string kw = line.substr(0, comma);
-                while (!kw.empty() && (kw.back() == ' ' || kw.back() == '\t'))
-                    kw.pop_back();
-                *keyword = kw;
-                cut = 2;
-            }
-        }
-    }
-    fseek(f, at, SEEK_SET);
-    return cut;
-}
-
 void vdm_ABAFil_ReadInput(vdm_ABAFil* deck, int* layout)
 {
-    std::string keyword;
-    const int cut = lastLineCut(deck->reader ? deck->reader->current : nullptr, &keyword);
-    if (cut == 1)
-    {
-        failInput(deck, SYS_ERROR_FORMAT, "Last line cut short, the deck is incomplete");
-        return;
-    }
-    if (cut == 2)
-    {
-        char text[600];
-        snprintf(text, sizeof text, "Last line cut short, the deck is incomplete, keyword= %s",
-                 keyword.c_str());
-        failInput(deck, SYS_ERROR_FORMAT, text);
-        return;
-    }
     vis_GPropSetValuec(deck->gprop, 5, "ABAQUS");
     vis_GPropSetValuei(deck->gprop, 2, VDM_ABAFIL_TYPE);
     *layout = -1;
@@ -499,6 +440,17 @@ void vdm_ABAFil_ReadInput(vdm_ABAFil* deck, int* layout)
                          "is lost, the deck is damaged",
                          zline, zeropath);
                 failInput(cur, SYS_ERROR_FORMAT, text);
+                deck->ierr = cur->ierr;
+                return;
+            }
+            /* a keyword line that goes on past the deck's end lost the
+               rest of its parameters, and what followed them */
+            if (vdm_ABAScanKeywordCut(reader))
+            {
+                char k[VDM_ABASCAN_TEXTLEN];
+                vdm_ABAScanKeyword(reader, k);
+                snprintf(cur->keyword, sizeof cur->keyword, "%.80s", k);
+                vdm_ABAFil_LastLineCut(cur);
                 deck->ierr = cur->ierr;
                 return;
             }

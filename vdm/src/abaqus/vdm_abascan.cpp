@@ -261,6 +261,7 @@ int readPhysical(vdm_ABAScan* p, int dataswitch, int* hadend)
 {
     placeAhead(p);
     p->lineahead = nullptr;
+    p->unended = 0;
     for (;;)
     {
         if (!p->current)
@@ -288,6 +289,8 @@ int readPhysical(vdm_ABAScan* p, int dataswitch, int* hadend)
                 copyN(p->zeropath, fromsec ? p->secpath : p->deckpath, VDM_ABASCAN_PATHLEN);
             }
             *hadend = p->line[n - 1] == '\n';
+            /* a line of the most one read takes goes on in the next read */
+            p->unended = !*hadend && n < VDM_ABASCAN_TEXTLEN - 1;
             p->linestart = trimLine(p->line, n);
             return READ_LINE;
         }
@@ -493,6 +496,7 @@ int keywordLine(vdm_ABAScan* p)
     p->pendingtexts = 0;
     p->lastmode = 0;
     p->numtokens = 0;
+    p->keywordcut = 0;
     if (!p->current)
         return 3;
     p->keyword[0] = '\0';
@@ -514,6 +518,7 @@ int keywordLine(vdm_ABAScan* p)
         {
             if (first)
                 return 4;
+            p->keywordcut = 1;
             break;
         }
         const char* s = p->linestart;
@@ -1719,6 +1724,7 @@ int aheadLine(vdm_ABAScan* p, int mode)
     a->line++;
     a->served++;
     a->moved = 1;
+    p->unended = 0; /* lines split ahead all end with a line end */
     /* the text goes into the line buffer only when asked for */
     p->lineahead = a->text.data() + l.at;
     p->lineaheadlen = l.len;
@@ -2310,6 +2316,16 @@ void vdm_ABAScanLine(vdm_ABAScan* p, char* text)
     if (p->lineahead)
         takeLine(p);
     copyN(text, p->linestart, VDM_ABASCAN_TEXTLEN);
+}
+
+int vdm_ABAScanUnended(const vdm_ABAScan* p)
+{
+    return p->unended;
+}
+
+int vdm_ABAScanKeywordCut(const vdm_ABAScan* p)
+{
+    return p->keywordcut;
 }
 
 int vdm_ABAScanZeroedLine(const vdm_ABAScan* p, char* path)

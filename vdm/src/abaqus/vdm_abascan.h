@@ -113,6 +113,11 @@ typedef struct vdm_ABAScan
        file: a zeroed run in a deck loses what it covers */
     int zeroline;
     char zeropath[VDM_ABASCAN_PATHLEN];
+    /* the line read last ended its file without a line end; the keyword
+       line read last said it goes on (a comma or an equals sign at its
+       end) and its file ended there */
+    int unended;
+    int keywordcut;
 } vdm_ABAScan;
 
 vdm_ABAScan* vdm_ABAScanBegin(void);
@@ -169,6 +174,12 @@ void vdm_ABAScanLineNumber(vdm_ABAScan* p, int what, int* number);
    NUL byte, with its file's name in path (VDM_ABASCAN_PATHLEN); 0 when no
    line did. */
 int vdm_ABAScanZeroedLine(const vdm_ABAScan* p, char* path);
+/* 1 when the line read last is its file's last and has no line end: what
+   it holds may have been cut there. */
+int vdm_ABAScanUnended(const vdm_ABAScan* p);
+/* 1 when the keyword line read last ended with a comma or an equals sign
+   and its file ended after it: the rest of the keyword was lost. */
+int vdm_ABAScanKeywordCut(const vdm_ABAScan* p);
 void vdm_ABAScanFileName(vdm_ABAScan* p, char* text);
 void vdm_ABAScanDefParam(vdm_ABAScan* p, const char* name, int kind, int ivalue, const char* svalue,
                          double dvalue);

@@ -150,7 +150,6 @@ int readLine(vdm_ANSCard* p)
             p->line[n] = '\0';
         }
     }
-    p->unended = (n == 0 || p->line[n - 1] != '\n') && p->bufeof && p->bufpos >= p->buflen;
     if (n > 0 && (p->line[n - 1] == '\n' || p->line[n - 1] == '\r'))
         p->line[--n] = '\0';
     p->linelen = (int)n;
@@ -890,7 +889,6 @@ void vdm_ANSCardOpen(vdm_ANSCard* p, const char* filename, int* ierr)
     }
     snprintf(p->filename, sizeof p->filename, "%s", filename);
     p->lineno = 0;
-    p->unended = 0;
     p->numcmd = p->nextcmd = 0;
     unsigned char head[83];
     size_t n = fread(head, 1, sizeof head, p->file);
@@ -920,7 +918,6 @@ void vdm_ANSCardRewind(vdm_ANSCard* p)
         rewind(p->file);
     resetBuffer(p, 0);
     p->lineno = 0;
-    p->unended = 0;
     p->numcmd = p->nextcmd = 0;
 }
 

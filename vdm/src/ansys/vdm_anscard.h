@@ -50,7 +50,6 @@ typedef struct vdm_ANSCard
     int formattype[VDM_ANSCARD_FORMATS];
     int formatwidth[VDM_ANSCARD_FORMATS];
     int lineno;
-    int unended; /* the line last read ends the file without a line end */
     int mode;
     char filename[1024];
     int numfixed;

@@ -1243,6 +1243,13 @@ void cmdCmblock(vdm_ANSFil* p)
     while (seen < items)
     {
         int r = readRecord(p, VDM_ANSCARD_DATA);
+        /* the block's count says how many items follow: a file that ends
+           before them was cut within the block */
+        if (r == VDM_ANSCARD_EOF)
+        {
+            cutInBlock(p, "CMBLOCK");
+            return;
+        }
         if (r != VDM_ANSCARD_DATA)
             break;
         int n = numField(p);
@@ -1740,17 +1747,6 @@ bool runPass(vdm_ANSFil* p, bool* aborted)
     for (;;)
     {
         int r = readRecord(p, VDM_ANSCARD_COMMAND);
-        /* an archive's lines all end with a line end: a last line without
-           one was cut within it */
-        if (r == VDM_ANSCARD_EOF && s->pass == 1 && p->card->unended)
-        {
-            char text[96];
-            snprintf(text, sizeof text, "Last line cut short, the file is incomplete, line= %d",
-                     p->card->lineno);
-            p->frame.ierr = SYS_ERROR_FORMAT;
-            vut_reportError(kOpen, SYS_ERROR_FORMAT, text);
-            return false;
-        }
         if (r == VDM_ANSCARD_EOF)
             return true;
         if (r == VDM_ANSCARD_ERROR)

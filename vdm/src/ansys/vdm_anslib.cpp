@@ -1066,6 +1066,16 @@ bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
     return true;
 }
 
+/* the result nodes of element e's type (ETY word 93). Each is one of the
+   element's nodes: a type that claims more than the element's record
+   holds is damaged, and is read with the nodes the record holds. */
+int resultNodes(const Impl* m, int e)
+{
+    const int n = m->etyResultNodes[(size_t)m->elemType[(size_t)e]];
+    const int held = m->elemNodes[(size_t)e];
+    return held > 0 && n > held ? held : n;
+}
+
 int cornerCount(int shape)
 {
     switch (shape)
@@ -3802,7 +3812,7 @@ bool scanRange(vdm_ANSLib* p, const std::vector<int>& table, int64_t tbase, int 
             sdvLength = 0;
         auto stateVariables = [&](int points)
         {
-            int64_t nodes = m->etyResultNodes[(size_t)t];
+            int64_t nodes = resultNodes(m, e);
             if (nodes <= 0)
                 nodes = m->elemConn[(size_t)e] > 0 ? m->elemConn[(size_t)e] : 1;
             int64_t nsdv = sdvLength / (nodes * (points > 0 ? points : 1));
@@ -3843,7 +3853,7 @@ bool scanRange(vdm_ANSLib* p, const std::vector<int>& table, int64_t tbase, int 
                 if (readRecordAt(p, entry, ebase, buf, &len))
                     n = len;
             }
-            int64_t nodes = m->etyResultNodes[(size_t)t];
+            int64_t nodes = resultNodes(m, e);
             if (nodes <= 0)
                 nodes = m->elemConn[(size_t)e] > 0 ? m->elemConn[(size_t)e] : 1;
             if (beam)
@@ -4029,10 +4039,9 @@ template <class T> void rotVecMean(const T a[3], const T b[3], T out[3])
 void readAngles(vdm_ANSLib* p, int e, const std::vector<double>& v, int L, const ElemOut& o)
 {
     Impl* m = impl(p);
-    int t = m->elemType[(size_t)e];
     int shape = m->elemShape[(size_t)e], q = m->elemMaxi[(size_t)e];
     int V = cornerCount(shape);
-    int N = m->etyResultNodes[(size_t)t];
+    int N = resultNodes(m, e);
     if (N <= 0)
         N = V;
     if (L < 3)
@@ -4091,7 +4100,7 @@ void readTemperatures(vdm_ANSLib* p, int e, const std::vector<double>& v, int L,
     int cls = typeClass(r, m->etyKeyopt1[(size_t)t]);
     int shape = m->elemShape[(size_t)e];
     int V = cornerCount(shape);
-    int N = m->etyResultNodes[(size_t)t];
+    int N = resultNodes(m, e);
     int n62 = m->etyWord62[(size_t)t];
     auto val = [&](int64_t k) -> double { return k >= 0 && k < L ? v[(size_t)k] : 0.0; };
     if (cls == 1 && (L == n62 || L == N))
@@ -4576,7 +4585,7 @@ void readElemRecord(vdm_ANSLib* p, const Desc& d, int e, int slot, const std::ve
     int f = d.first, g = d.count;
     int shape = m->elemShape[(size_t)e], q = m->elemMaxi[(size_t)e];
     int V = cornerCount(shape);
-    int N = m->etyResultNodes[(size_t)t];
+    int N = resultNodes(m, e);
     if (N <= 0)
         N = o.n > 0 ? o.n : 1;
     auto val = [&](int64_t k) -> double { return k >= 0 && k < L ? v[(size_t)k] : 0.0; };

@@ -905,6 +905,16 @@ void vdm_FEMAPLibOpen(vdm_FEMAPLib* p, int domain, const char* path, int libtype
     {
         int id = 0;
         vdm_NeutralFileNextBlock(p->nf, &id);
+        /* every block a writer begins it also closes: one the file ends in
+           was cut short, and what it lost cannot be told */
+        if (id == 0 && p->nf->cut)
+        {
+            int line = 0;
+            vdm_NeutralFileGetLineNum(p->nf, &line);
+            fail(p, fn, SYS_ERROR_FORMAT, "Block %d not ended, the file is incomplete, line= %d",
+                 p->nf->blockid, line);
+            return;
+        }
         if (id == 0)
             break;
         snprintf(p->frame.text, sizeof p->frame.text, "blockid= %d", id);

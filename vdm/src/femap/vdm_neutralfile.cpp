@@ -53,6 +53,9 @@ FILE* vdm_NeutralFileOpen(vdm_NeutralFile* p, const char* path, int* status)
     if (p->file && !p->ahead)
         vdm_NeutralFileClose(p);
     vdm_neutralimpl::dropAhead(p, 0);
+    p->recline = -1;
+    p->blockid = 0;
+    p->cut = 0;
     *status = p->file ? 0 : 6;
     return p->file;
 }
@@ -159,7 +162,11 @@ void vdm_NeutralFileNextBlock(vdm_NeutralFile* p, int* id)
     do
     {
         if (!vdm_NeutralFileGetLine(p, &delim))
+        {
+            /* a block found and not yet closed: the file was cut in it */
+            p->cut = p->blockid != 0 && p->recline != -1;
             return;
+        }
     } while (!delim);
     if (!vdm_NeutralFileGetLine(p, &delim))
         return;
@@ -171,6 +178,7 @@ void vdm_NeutralFileNextBlock(vdm_NeutralFile* p, int* id)
     if (sscanf(p->line, "%d", &v) == 1)
         *id = v;
     p->recline = 0;
+    p->blockid = *id;
 }
 
 namespace vdm_neutralimpl

@@ -31,6 +31,10 @@ typedef struct vdm_NeutralFile
     char* ahead;
     int64_t start;
     int pos, have;
+    /* the id of the block found last, and whether the file ended inside
+       it, before its closing delimiter */
+    int blockid;
+    int cut;
 } vdm_NeutralFile;
 
 vdm_NeutralFile* vdm_NeutralFileBegin(void);
@@ -38,7 +42,8 @@ vdm_NeutralFile* vdm_NeutralFileBegin(void);
 FILE* vdm_NeutralFileOpen(vdm_NeutralFile* p, const char* path, int* status);
 void vdm_NeutralFileClose(vdm_NeutralFile* p);
 void vdm_NeutralFileEnd(vdm_NeutralFile* p);
-/* id 0: no block left (or no file) */
+/* id 0: no block left (or no file); when the file ended inside the block
+   before, without its closing delimiter, cut is set */
 void vdm_NeutralFileNextBlock(vdm_NeutralFile* p, int* id);
 /* 0 with the value, 1 when the line is not in the current block */
 int vdm_NeutralFileInteger(vdm_NeutralFile* p, int line, int field, int* value);

@@ -169,6 +169,28 @@ void vdm_D3DFamilyMemberName(vdm_D3DFamily* f, int n, char* name)
     snprintf(f->paths[1], VDM_D3DFAMILY_PATH, "%s", slash ? slash + 1 : name);
 }
 
+int vdm_D3DFamilyMembersAfter(const vdm_D3DFamily* f)
+{
+    if (f->member < 0)
+        return 0;
+    /* names are made on a copy: making one sets the path slot of the
+       member named last */
+    vdm_D3DFamily names = *f;
+    int count = 0;
+    for (int current = f->member, n = current + 1; n <= d3dfam::lastTry(current); n++)
+    {
+        char name[VDM_D3DFAMILY_PATH];
+        vdm_D3DFamilyMemberName(&names, n, name);
+        struct stat st;
+        if (stat(name, &st) == 0 && S_ISREG(st.st_mode))
+        {
+            count++;
+            current = n;
+        }
+    }
+    return count;
+}
+
 int vdm_D3DFamilyOpenMember(vdm_D3DFamily* f, int n)
 {
     char name[VDM_D3DFAMILY_PATH];

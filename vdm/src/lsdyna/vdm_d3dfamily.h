@@ -45,6 +45,9 @@ void vdm_D3DFamilySeek(vdm_D3DFamily* f, int member, int64_t offset);
 /* bytes of member n .. the last existing one (gaps bridged as NextMember
    does); what a count read from the family can never exceed */
 int64_t vdm_D3DFamilyTotalBytes(vdm_D3DFamily* f);
+/* the members after the open one that NextMember would go on to, gaps
+   bridged as it bridges them; the family is left as it is */
+int vdm_D3DFamilyMembersAfter(const vdm_D3DFamily* f);
 
 /* side files: unit -13 "swforc", -14 "ncforc"; other units read nothing */
 void vdm_D3DSideReadLine(FILE* swforc, FILE* ncforc, int unit, char line[133], int* status);

@@ -179,6 +179,17 @@ bool skipWords(vdm_D3DLib* p, int64_t n)
     return st == 0;
 }
 
+/* A state's blocks lie in the member that holds its time word: each
+   member ends its states with its end mark, so a state that would run on
+   into the next member belongs to one cut short. */
+bool skipInMember(vdm_D3DLib* p, int64_t n)
+{
+    const vdm_D3DFamily& f = p->family;
+    if (n < 0 || f.file == NULL || n > (f.size - f.position) / (4 * (int64_t)f.units))
+        return false;
+    return skipWords(p, n);
+}
+
 /* the caller's progress function; false when it asked to stop */
 bool progress(vdm_D3DLib* p, const char* text)
 {
@@ -1661,15 +1672,17 @@ void keepState(vdm_D3DLib* p)
 
 /* Every member of a family ends with its end mark (time -999999), after
    its last whole state. One that ends before the mark, within a state or
-   between states, was cut short (a run killed before its end): the whole
-   states stay, the one cut short is dropped, and what was cut is told as
-   the walk's last progress text (a report would make callers refuse the
-   open). state: the state cut short, in the member named member, or 0
-   between states. False when the progress call asked to stop. */
-bool cutShort(vdm_D3DLib* p, int state, const char* member = NULL)
+   between states, was cut short (a run killed before its end, a copy cut):
+   the whole states stay, the one cut short is dropped, the walk ends there
+   so that members after a cut one are not read, and what was cut is told
+   as the walk's last progress text (a report would make callers refuse
+   the open). state: the state cut short, in the member named member, or 0
+   between states; names: the part names after the first member's end mark
+   were cut. False when the progress call asked to stop. */
+bool cutShort(vdm_D3DLib* p, int state, const char* member = NULL, bool names = false)
 {
     Impl* m = impl(p);
-    char text[1200];
+    char what[1100];
     if (state > 0)
     {
         for (vdm_Dataset* ds : m->pending)
@@ -1683,12 +1696,25 @@ bool cutShort(vdm_D3DLib* p, int state, const char* member = NULL)
         m->deferring = false;
         m->numstate--;
         m->times.pop_back();
-        snprintf(text, sizeof text, "State %d is incomplete, filename= %s; %d whole states opened",
-                 state, memberPath(p, member).c_str(), m->numstate);
+        snprintf(what, sizeof what, "State %d is incomplete, filename= %s", state,
+                 memberPath(p, member).c_str());
     }
+    else if (names)
+        snprintf(what, sizeof what, "Part names are incomplete, filename= %s",
+                 memberPath(p, p->family.paths[1]).c_str());
     else
-        snprintf(text, sizeof text, "No end mark after state %d, filename= %s; %d whole states opened",
-                 m->numstate, memberPath(p, p->family.paths[1]).c_str(), m->numstate);
+        snprintf(what, sizeof what, "No end mark after state %d, filename= %s", m->numstate,
+                 memberPath(p, p->family.paths[1]).c_str());
+    char later[160] = "";
+    const int after = vdm_D3DFamilyMembersAfter(&p->family);
+    if (after == 1)
+        snprintf(later, sizeof later,
+                 "; the family is cut there, and the member after it is not read");
+    else if (after > 1)
+        snprintf(later, sizeof later,
+                 "; the family is cut there, and the %d members after it are not read", after);
+    char text[1400];
+    snprintf(text, sizeof text, "%s%s; %d whole states opened", what, later, m->numstate);
     return progress(p, text);
 }
 
@@ -1721,7 +1747,7 @@ bool walkStates(vdm_D3DLib* p)
             {
                 /* part names the member ends within were cut short too */
                 if (readPartNames(p) < 0)
-                    return cutShort(p, 0);
+                    return cutShort(p, 0, NULL, true);
             }
             int st = 0;
             vdm_D3DFamilyNextMember(&p->family, &st);
@@ -1750,22 +1776,22 @@ bool walkStates(vdm_D3DLib* p)
         if (dispw)
         {
             defNodeData(p, "X", -9, 3, n, time);
-            if (!skipWords(p, 3 * nn * dispw))
+            if (!skipInMember(p, 3 * nn * dispw))
                 return cutShort(p, k, stateMember.c_str());
         }
         if (tm != 0)
         {
             defNodeData(p, "TEMP", -3, 1, n, time);
-            if (!skipWords(p, (tm == 1 || tm == 2) ? nn : 3 * nn))
+            if (!skipInMember(p, (tm == 1 || tm == 2) ? nn : 3 * nn))
                 return cutShort(p, k, stateMember.c_str());
             if (tm != 1)
             {
                 defNodeData(p, "HEAT_FLUX", -3, 3, n, time);
-                if (!skipWords(p, 3 * nn))
+                if (!skipInMember(p, 3 * nn))
                     return cutShort(p, k, stateMember.c_str());
             }
         }
-        if ((m->tempflag >= 10 || m->tempflag <= -10) && !skipWords(p, nn))
+        if ((m->tempflag >= 10 || m->tempflag <= -10) && !skipInMember(p, nn))
             return cutShort(p, k, stateMember.c_str());
         int velw = mag(m->velflag);
         if (velw)
@@ -1774,27 +1800,27 @@ bool walkStates(vdm_D3DLib* p)
                 defNodeData(p, "V", -9, 3, n, time);
             else
                 defNodeData(p, "TEMP_GRAD", -3, 3, n, time);
-            if (!skipWords(p, 3 * nn * velw))
+            if (!skipInMember(p, 3 * nn * velw))
                 return cutShort(p, k, stateMember.c_str());
         }
         int accw = mag(m->accflag);
         if (accw)
         {
             defNodeData(p, "A", -9, 3, n, time);
-            if (!skipWords(p, 3 * nn * accw))
+            if (!skipInMember(p, 3 * nn * accw))
                 return cutShort(p, k, stateMember.c_str());
         }
-        if (m->extnodewords && !skipWords(p, (int64_t)m->extnodewords))
+        if (m->extnodewords && !skipInMember(p, (int64_t)m->extnodewords))
             return cutShort(p, k, stateMember.c_str());
         m->elemmember = p->family.member;
         m->elemoffset = p->family.position;
         defElemDatasets(p, n, time);
-        if (!skipWords(p, m->elemwords))
+        if (!skipInMember(p, m->elemwords))
             return cutShort(p, k, stateMember.c_str());
         if (m->delopt == 1)
         {
             defNodeData(p, "DELETED", -3, 1, n, time);
-            if (!skipWords(p, nn))
+            if (!skipInMember(p, nn))
                 return cutShort(p, k, stateMember.c_str());
         }
         else if (m->delopt == 2)
@@ -1808,7 +1834,7 @@ bool walkStates(vdm_D3DLib* p)
             if (d)
                 vdm_D3DDataSetLoc(d, p->family.member, p->family.position, m->numstruct, -11, 0);
             addStateDataset(p, ds, d, time);
-            if (!skipWords(p, m->numstruct))
+            if (!skipInMember(p, m->numstruct))
                 return cutShort(p, k, stateMember.c_str());
         }
         if (m->nsph > 0)
@@ -1825,14 +1851,14 @@ bool walkStates(vdm_D3DLib* p)
             for (const auto& x : sph)
                 if (x.flag < m->numsphflags && m->sphflags[x.flag] != 0)
                     defElemData(p, x.prefix, "PARTICLE", x.q2, 1, 0, n, time);
-            if (!skipWords(p, (int64_t)m->nsph * m->sphreclen))
+            if (!skipInMember(p, (int64_t)m->nsph * m->sphreclen))
                 return cutShort(p, k, stateMember.c_str());
         }
         for (int g = 0; g < m->numpgroups; g++)
         {
             const int* h = m->pgroup[g];
             int64_t words = (h[6] > 1 ? (int64_t)h[0] * h[6] : 0) + (int64_t)h[1] * h[7];
-            if (words < 0 || !skipWords(p, words))
+            if (words < 0 || !skipInMember(p, words))
                 return cutShort(p, k, stateMember.c_str());
         }
         if (m->numairbags > 0)
@@ -1858,7 +1884,7 @@ bool walkStates(vdm_D3DLib* p)
                 defGasData(p, "X", "", c + 5, 3, (int)particles, n, 0, member, offset, time);
                 defGasData(p, "V", "", c + 8, 3, (int)particles, n, 0, member, offset, time);
             }
-            if (!skipWords(p, (int64_t)m->airbag[2] * m->airbag[1]))
+            if (!skipInMember(p, (int64_t)m->airbag[2] * m->airbag[1]))
                 return cutShort(p, k, stateMember.c_str());
         }
         for (size_t b = 0; b + 1 < m->extblocks.size(); b += 2)
@@ -1870,7 +1896,7 @@ bool walkStates(vdm_D3DLib* p)
             int64_t nb = nh == 6 ? h[1] : h[0];
             int64_t mb = nh == 6 ? h[2] : h[1];
             int64_t words = 5 * mb + (nh == 6 ? 4 : 1) * nb + (int64_t)m->extblocks[b + 1] * nb;
-            if (nb < 0 || mb < 0 || !skipWords(p, words))
+            if (nb < 0 || mb < 0 || !skipInMember(p, words))
                 return cutShort(p, k, stateMember.c_str());
         }
         keepState(p);

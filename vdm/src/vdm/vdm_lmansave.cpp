@@ -209,17 +209,19 @@ void vdm_LManSaveState(vdm_LMan* p, vis_State* state, vis_RProp* rprop)
                 vis_IdTranGetId((vis_IdTran*)sys, i, &id);
                 cids.push_back(id);
             }
-        int wantSect = 0, wantLay = 0, layered = 0;
+        int wantSect = 0, wantLay = 0;
         vis_RPropValueFlag(rprop, 23, &wantSect);
         vis_RPropValueFlag(rprop, 24, &wantLay);
-        vis_StateGetLayered(state, &layered);
         for (int i = 1; i <= n && (wantSect || wantLay); i++)
         {
             int ns = 0, lp = 0;
             vis_StateDataSect(state, 1, &i, &ns);
             vis_StateDataLayPos(state, 1, &i, &lp);
             words.push_back(ns ? (int)(((unsigned)lp << 24) | (unsigned)ns) : 0);
-            if (ns > 0 && wantLay && layered)
+            /* a state without layer positions still has the layers its
+               sections take: the request names the dataset, and loading
+               needs it */
+            if (ns > 0 && wantLay)
             {
                 std::vector<int> kinds((size_t)ns), nums((size_t)ns);
                 vis_StateDataLayers(state, i, kinds.data(), nums.data());

@@ -97,6 +97,13 @@ bool lookup(vdm_LMan* p, Ctx& x, vis_State* state, vis_RProp* rprop)
     /* parents the reader cannot count take the dataset's columns */
     if (x.parent < 1 || x.parent > 4)
         x.n = x.s.ncol;
+    /* a damaged library can declare fewer than no entities: a walk over
+       them would run past the values */
+    if (x.n < 0)
+    {
+        lmanFail(p, x.fn, SYS_ERROR_VALUE, "Number of entities= %d", x.n);
+        return false;
+    }
     int hist = 0;
     vdm_DatasetHistFlag(x.d, &hist);
     if (hist)
@@ -171,6 +178,15 @@ int locations(Ctx& x, int entity, int no)
     return m > 0 ? m : 0;
 }
 
+/* whether the dataset holds count blocks of size values: the product is
+   taken without overflow, the dataset's own length too */
+bool holds(const Ctx& x, int64_t size, int64_t count)
+{
+    int64_t need = 0, have = 0;
+    return size >= 0 && count >= 0 && !__builtin_mul_overflow(size, count, &need) &&
+           !__builtin_mul_overflow(x.s.lrec, (int64_t)x.c, &have) && need <= have;
+}
+
 int sections(const Ctx& x, int entity)
 {
     if (x.sect.empty())
@@ -198,7 +214,7 @@ bool layout(vdm_LMan* p, Ctx& x, const std::vector<int>& index, int irow)
     if (index.empty() && x.child == 0 && x.sect.empty())
     {
         x.uniform = (int64_t)x.c * x.s.nrow;
-        if (x.s.nrow < 0 || x.uniform * (int64_t)nw > x.s.lrec * x.c)
+        if (x.s.nrow < 0 || !holds(x, x.uniform, (int64_t)nw))
         {
             lmanFail(p, x.fn, SYS_ERROR_VALUE, "Dataset too short= %s", x.d->name);
             return false;
@@ -223,10 +239,16 @@ bool layout(vdm_LMan* p, Ctx& x, const std::vector<int>& index, int irow)
         int s = sections(x, e);
         nsectotal += x.sect.empty() || x.sect[(size_t)e - 1] == 0 ? 0 : s;
         int m = s ? locations(x, e, x.no[k]) : 0;
-        x.count[k] = (int64_t)x.c * x.s.nrow * m * s;
-        total += x.count[k];
+        int64_t cnt = 0;
+        if (x.s.nrow < 0 || __builtin_mul_overflow((int64_t)x.c * x.s.nrow, (int64_t)m * s, &cnt) ||
+            __builtin_add_overflow(total, cnt, &total) || !holds(x, total, 1))
+        {
+            lmanFail(p, x.fn, SYS_ERROR_VALUE, "Dataset too short= %s", x.d->name);
+            return false;
+        }
+        x.count[k] = cnt;
     }
-    if (total > x.s.lrec * x.c || x.s.nrow < 0)
+    if (!holds(x, total, 1))
     {
         lmanFail(p, x.fn, SYS_ERROR_VALUE, "Dataset too short= %s", x.d->name);
         return false;
@@ -652,8 +674,11 @@ void vdm_LManLoadIdTranState(vdm_LMan* p, vis_IdTran* idtran, vis_State* state, 
         /* the state takes its own count from the block: it must fit */
         int w = secword[(size_t)i];
         int ns = w ? (w & 0xffffff) : 1;
-        int64_t need = (int64_t)x.c * x.s.nrow * locations(x, ids[i], 0) * ns;
-        if (s0 + need > nvals)
+        int64_t need = 0;
+        if (x.s.nrow < 0 ||
+            __builtin_mul_overflow((int64_t)x.c * x.s.nrow, (int64_t)locations(x, ids[i], 0) * ns,
+                                   &need) ||
+            need > nvals - s0)
         {
             lmanFail(p, x.fn, SYS_ERROR_VALUE, "Dataset too short= %s", x.d->name);
             return;
