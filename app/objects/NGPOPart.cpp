@@ -2,6 +2,8 @@
 
 #include "NGGlobals.h"
 #include "NGOCPart.h"
+#include "NGObjectClass.h"
+#include "NGObjectClassManager.h"
 #include "NGPropInfo.h"
 #include "NGUILink.h"
 #include "NGViewCase.h"
@@ -453,6 +455,10 @@ bool NGPOPart::ApplyValue(int index, int* status, int* updateFlags)
         break;
     case 57:
         changed = draw.SetDisplacements(on);
+        // The cut planes' sliders span the model as it is drawn, displaced
+        // or not.
+        if (changed && GetObjectClass() && GetObjectClass()->GetManager())
+            GetObjectClass()->GetManager()->RefreshProperty(32, 202);
         break;
     case 54:
         changed = attributes->m_fringes.SetDrawNumericValues(on);
