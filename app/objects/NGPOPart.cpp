@@ -70,10 +70,14 @@ XJDataImageManager* NGPOPart::GetImageManager()
 
 XJString NGPOPart::AskTextureFileName()
 {
-    const QString name = QFileDialog::getOpenFileName(
-        nullptr, QObject::tr("Select file to use as a part texture"), QString(),
-        QString::fromUtf8(~XJQImageFileFilter()));
-    return XJString(name.toLocal8Bit().constData());
+    QFileDialog dialog(nullptr, QObject::tr("Select file to use as a part texture"), QString(),
+                       QString::fromUtf8(~XJQImageFileFilter()));
+    dialog.setObjectName(QStringLiteral("slotLogoFilenameBrowse"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return XJString();
+    return XJString(dialog.selectedFiles().constFirst().toLocal8Bit().constData());
 }
 
 XJFrameSetPartAttributes* NGPOPart::FindAttributes() const
