@@ -105,7 +105,13 @@ bool NGMARCReader::Init(const XJStringArray& fileNames, XJProgress* progress)
                         "");
     XJString message;
     if (Open(&message, progress) == 1)
+    {
+        if (m_iCutIncrement > 0)
+            PostInfoMessage(XJString::Format(
+                "The MARC post file \"%s\" was cut short inside increment %d; complete increments opened: %d",
+                ~fileNames[0], m_iCutIncrement, m_iCutIncrement - 1));
         return true;
+    }
     Close();
     return SetErrorText(ng_marc_reader::MarcWhere("NGMARCReader::Init", __LINE__), kErrFileRead,
                         message);

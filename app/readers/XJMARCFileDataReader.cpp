@@ -203,7 +203,7 @@ int XJMARCEngineNodeCount(int engineType)
 
 XJMARCFileDataReader::XJMARCFileDataReader()
     : m_bBlockMarked(false), m_iFirstDiePart(0), m_iDieCount(0), m_bAnyNewModel(false),
-      m_bFirstIncrementNewModel(false), m_bElementSetParts(false), m_bPrioritizeFirstElementSet(false),
+      m_bFirstIncrementNewModel(false), m_iCutIncrement(0), m_bElementSetParts(false), m_bPrioritizeFirstElementSet(false),
       m_pFile(nullptr), m_iDieGeometryIncrement(INT_MAX), m_iDieNodeTotal(0),
       m_iElementIncrement(INT_MAX), m_iElementCount(0), m_bLastBeginOk(false)
 {
@@ -230,6 +230,7 @@ void XJMARCFileDataReader::Reset()
     m_iElementCount = 0;
     m_elementTypes.clear();
     m_bLastBeginOk = false;
+    m_iCutIncrement = 0;
 }
 
 void XJMARCFileDataReader::SetFile(XJFortranFile* file)
@@ -1280,6 +1281,7 @@ int XJMARCFileDataReader::ReadSetNames(XJMARCIncrement* inc, int setCount, XJStr
 int XJMARCFileDataReader::ScanFile(XJProgress* progress)
 {
     m_bAnyNewModel = m_bFirstIncrementNewModel = false;
+    m_iCutIncrement = 0;
     SeekIncrement(0);
     int result = ReadModelHeader(false, nullptr);
     if (result != 1)
@@ -1294,6 +1296,16 @@ int XJMARCFileDataReader::ScanFile(XJProgress* progress)
     ReadSetNames(model, model->m_header[15], nullptr, &sets);
     model->m_sets.ReplaceAll(sets);
     int accepted = 0;
+    // An increment that does not read to its end, with no increment after
+    // it, is the one a running or stopped analysis had not finished
+    // writing: the file opens with the increments before it. Damage inside
+    // the file still refuses it.
+    auto cutHere = [&](int failed) {
+        if (FindNextIncrement())
+            return failed;
+        m_iCutIncrement = accepted + 1;
+        return 1;
+    };
     while (FindNextIncrement())
     {
         std::unique_ptr<XJMARCIncrement> inc(new (std::nothrow) XJMARCIncrement);
@@ -1306,25 +1318,19 @@ int XJMARCFileDataReader::ScanFile(XJProgress* progress)
         const XJMARCIncrement& before = *m_increments.back();
         SkipBlock(inc.get(), 16);
         if (ReadBlock(inc.get(), 17, nullptr) != 1)
-            return -4;
+            return cutHere(-4);
         const bool newModel = inc->m_header[33] != 0;
-        if (newModel)
-        {
-            m_bAnyNewModel = true;
-            if (accepted == 0)
-                m_bFirstIncrementNewModel = true;
-        }
-        else
+        if (!newModel)
             for (int b : {2, 3, 4, 5})
                 inc->m_header.CopyBlock(before.m_header, b);
         inc->m_fStepValue = ReadStepValue(inc.get());
         if (newModel)
         {
             if ((result = ReadHeaderBlocks(inc.get(), nullptr)) != 1)
-                return result;
+                return cutHere(result);
             work.clear();
             if ((result = ReadElementVariables(inc.get(), work)) != 1)
-                return result;
+                return cutHere(result);
             for (int b = 7; b <= 12; ++b)
                 SkipBlock(inc.get(), b);
             XJMARCSetList own;
@@ -1344,12 +1350,67 @@ int XJMARCFileDataReader::ScanFile(XJProgress* progress)
             for (int b = 20; b <= 23; ++b)
                 SkipBlock(inc.get(), b);
             if ((result = ReadNodalVariableList(inc.get())) != 1)
-                return result;
+                return cutHere(result);
+        }
+        if (newModel)
+        {
+            m_bAnyNewModel = true;
+            if (accepted == 0)
+                m_bFirstIncrementNewModel = true;
         }
         m_increments.push_back(std::move(inc));
         ++accepted;
     }
+    if (accepted > 0 && !IncrementIsWhole(accepted))
+    {
+        m_increments.pop_back();
+        m_iCutIncrement = accepted--;
+        m_bAnyNewModel = false;
+        for (int i = 1; i <= accepted; ++i)
+            m_bAnyNewModel = m_bAnyNewModel || m_increments[static_cast<size_t>(i)]->m_header[33] != 0;
+        m_bFirstIncrementNewModel = accepted > 0 && m_increments[1]->m_header[33] != 0;
+    }
     return 1;
+}
+
+// The scan reads a block-marked increment to the end of its nodal results;
+// the node records of the plain layout it passes over unread, so whether
+// the file holds them all is asked here.
+bool XJMARCFileDataReader::IncrementIsWhole(int increment)
+{
+    if (m_bBlockMarked)
+        return true;
+    XJMARCIncrement* inc = m_increments[static_cast<size_t>(increment)].get();
+    int n = 0, codes[10];
+    if (!XJMARCNodalLayout(inc->m_header[36] % 100, n, codes) || !PositionAfterIncrementHeader(increment))
+        return false;
+    for (int b = 20; b <= 23; ++b)
+        if (!SkipBlock(inc, b))
+            return false;
+    const int64_t nodes = std::max(0, inc->m_header[1]);
+    const int64_t values = XJMARCCountNodalValues(n, codes, ModelHeader()[8]);
+    if (nodes == 0 || values <= 0)
+        return true;
+    if (!Formatted())
+    {
+        const int64_t each = 4 * values + (m_pFile->HasRecordMarkers() ? 8 : 0);
+        const int64_t left = m_pFile->GetSize() - std::ftell(m_pFile->GetFilePointer());
+        return left >= 0 && nodes <= left / each;
+    }
+    XJFortranWindow window(*m_pFile);
+    float v = 0.0f;
+    for (int64_t k = 0; k < nodes * values; ++k)
+        if (!window.ScanFloat(v))
+        {
+            // A word that is no number reads as 0 later; only the end of
+            // the file cuts the increment.
+            int c;
+            do
+                c = window.Get();
+            while (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f');
+            return c != EOF;
+        }
+    return true;
 }
 
 int XJMARCFileDataReader::BuildResultList()

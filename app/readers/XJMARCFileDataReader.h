@@ -66,6 +66,10 @@ class XJMARCFileDataReader
     int m_iDieCount;
     bool m_bAnyNewModel;
     bool m_bFirstIncrementNewModel;
+    // The increment (counted from 1) the file ends inside, cut short while
+    // it was written; the increments before it are open. 0: the file is
+    // whole.
+    int m_iCutIncrement;
     // Options the front-end copies from the process-wide switches.
     bool m_bElementSetParts;
     bool m_bPrioritizeFirstElementSet;
@@ -95,6 +99,7 @@ class XJMARCFileDataReader
 
     // The scan.
     int ScanFile(XJProgress* progress);
+    bool IncrementIsWhole(int increment);
     int ReadElementVariables(XJMARCIncrement* inc, std::vector<XJMARCElementVariable>& list);
     int ReadNodalVariableList(XJMARCIncrement* inc);
     int AddLayoutNodalVariables(XJMARCIncrement* inc);

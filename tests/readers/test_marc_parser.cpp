@@ -744,6 +744,73 @@ TEST_F(MarcParser, NewModelIncrementsAndProgress)
     delete[] values;
 }
 
+// A file whose last increment the analysis had not finished writing opens
+// with the increments before it and says which one was cut; damage inside
+// the file still refuses it.
+TEST_F(MarcParser, AFileCutInsideItsLastIncrementOpensWithTheWholeOnes)
+{
+    Model m = SmallModel(3);
+    // The cut one brings a new model, which must not count either.
+    m.increments[2].newModel = true;
+    Model two = m;
+    two.increments.pop_back();
+    const Form forms[] = {{false, true, false, true},
+                          {false, false, true, true},
+                          {true, false, false, true},
+                          {false, true, false, false},
+                          {false, false, false, false},
+                          {true, false, false, false}};
+    for (const Form& f : forms)
+    {
+        const std::string whole = Build(m, f);
+        const size_t start = Build(two, f).size();
+        ASSERT_LT(start, whole.size());
+        // Inside the increment's title, in its middle, and a few bytes
+        // short of its end (in the node records of the plain layout).
+        for (size_t cut : {start + 20, (start + whole.size()) / 2, whole.size() - 12})
+        {
+            SCOPED_TRACE(Name(f) + " cut at " + std::to_string(cut) + " of " + std::to_string(whole.size()));
+            const std::string path = m_dir.Path("cut_" + Name(f));
+            ASSERT_TRUE(WriteFile(path, whole.substr(0, cut)));
+            Parser p;
+            const Opened o = OpenFile(p, path);
+            ASSERT_EQ(o.open, 1) << ~o.message;
+            EXPECT_EQ(p.m_iCutIncrement, 3);
+            ASSERT_EQ(p.GetNumIncrements(), 3);
+            EXPECT_FALSE(p.m_bAnyNewModel);
+            EXPECT_FLOAT_EQ(p.GetIncrement(2).m_fStepValue, 1.0f);
+            float* values = nullptr;
+            int count = 0;
+            ASSERT_EQ(p.ReadNodalVector(p.m_resultList.Get(0), 2, values, count, nullptr, nullptr), 1);
+            ASSERT_EQ(count, 12);
+            EXPECT_FLOAT_EQ(values[11 * 3 + 0], 0.2f);
+            EXPECT_FLOAT_EQ(values[11 * 3 + 1], 11.0f);
+            delete[] values;
+        }
+        SCOPED_TRACE(Name(f) + " whole");
+        const std::string path = m_dir.Path("whole_" + Name(f));
+        ASSERT_TRUE(WriteFile(path, whole));
+        Parser p;
+        ASSERT_EQ(OpenFile(p, path).open, 1);
+        EXPECT_EQ(p.m_iCutIncrement, 0);
+        EXPECT_EQ(p.GetNumIncrements(), 4);
+        EXPECT_TRUE(p.m_bAnyNewModel);
+    }
+
+    // The control block of the second increment damaged, with whole
+    // increments after it: refused as before.
+    const Form text{true, false, false, true};
+    std::string damaged = Build(m, text);
+    const size_t first = damaged.find("=beg=517");
+    const size_t second = damaged.find("=beg=517", first + 1);
+    ASSERT_NE(second, std::string::npos);
+    damaged.replace(second, 5, "=bad=");
+    ASSERT_TRUE(WriteFile(m_dir.Path("damaged"), damaged));
+    Parser p;
+    EXPECT_EQ(OpenFile(p, m_dir.Path("damaged")).open, -4);
+    EXPECT_EQ(p.GetNumIncrements(), 0);
+}
+
 TEST_F(MarcParser, OnlyTheModelHeaderOpensWithAnEmptyResultList)
 {
     Model m = SmallModel(0);
