@@ -1296,12 +1296,14 @@ int XJMARCFileDataReader::ScanFile(XJProgress* progress)
     ReadSetNames(model, model->m_header[15], nullptr, &sets);
     model->m_sets.ReplaceAll(sets);
     int accepted = 0;
-    // An increment that does not read to its end, with no increment after
-    // it, is the one a running or stopped analysis had not finished
-    // writing: the file opens with the increments before it. Damage inside
-    // the file still refuses it.
+    // An increment whose reading ran into the end of the file, with no
+    // increment after it, is the one a running or stopped analysis had not
+    // finished writing: the file opens with the increments before it.
+    // Damage inside the file still refuses it.
     auto cutHere = [&](int failed) {
-        if (FindNextIncrement())
+        FILE* fp = m_pFile->GetFilePointer();
+        const bool atEnd = std::feof(fp) || std::ftell(fp) >= m_pFile->GetSize();
+        if (!atEnd || FindNextIncrement())
             return failed;
         m_iCutIncrement = accepted + 1;
         return 1;

@@ -477,8 +477,9 @@ TEST_F(MarcParser, ANodalVariableOfMoreComponentsThanAnyQuantityIsRefused)
 
 // A file (found by fuzzing) whose header makes an element result block of
 // some 10^17 records (elements times points) of 32 words: the scan cannot
-// step over it and must not form its size (a signed overflow before); it
-// opens with the two increments before it.
+// step over it and must not form its size (a signed overflow before). The
+// file ends inside that increment, so it opens with the model header alone
+// and names the increment as cut.
 TEST_F(MarcParser, ScanStopsAtABlockLargerThanAnyFile)
 {
     const std::string path = corvex_test::DataPath("marc/block_of_more_than_any_file.t16");
@@ -486,14 +487,17 @@ TEST_F(MarcParser, ScanStopsAtABlockLargerThanAnyFile)
     const Opened o = OpenFile(p, path);
     ASSERT_EQ(o.detect, 1);
     EXPECT_EQ(o.open, 1);
-    EXPECT_EQ(p.GetNumIncrements(), 2);
+    EXPECT_EQ(p.GetNumIncrements(), 1);
+    EXPECT_EQ(p.m_iCutIncrement, 1);
     EXPECT_STREQ(~o.message, "");
-    ASSERT_GT(p.m_resultList.GetCount(), 0);
+    EXPECT_EQ(p.m_resultList.GetCount(), 0);
     float* values = nullptr;
     int count = -1;
-    EXPECT_EQ(p.ReadNodalVector(p.m_resultList.Get(0), 1, values, count, nullptr, nullptr), -6);
+    XJMARCResultVariable disp;
+    disp.m_iPostCode = 1;
+    EXPECT_EQ(p.ReadNodalVector(disp, 1, values, count, nullptr, nullptr), -7);
     EXPECT_EQ(count, 0);
-    delete[] values;
+    EXPECT_EQ(values, nullptr);
 }
 
 TEST_F(MarcParser, ElementsMapTypesOrdersAndBadRecords)
