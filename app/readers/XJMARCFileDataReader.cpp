@@ -1454,9 +1454,19 @@ int XJMARCFileDataReader::BuildPartNames()
             SkipBlock(inc, b);
         XJString names;
         ReadSetNames(inc, inc->m_header[15], &names, nullptr);
-        for (XJString name = names.GetFirstToken('\n'); !name.IsEmpty(); name = names.GetNextToken('\n'))
-            if (setNames.Find(name) < 0)
+        // Line by line: a set of a blank name gives no part (its elements
+        // keep the part before it), and the names after it still do.
+        const char* text = ~names;
+        for (const char* end; *text; text = *end ? end + 1 : end)
+        {
+            end = std::strchr(text, '\n');
+            if (!end)
+                end = text + std::strlen(text);
+            XJString name;
+            name.Set(text, static_cast<int>(end - text));
+            if (!name.IsEmpty() && setNames.Find(name) < 0)
                 setNames.Add(name);
+        }
     };
     collect(model);
     if (m_bBlockMarked && m_iDieCount > 0)

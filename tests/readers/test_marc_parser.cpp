@@ -556,6 +556,31 @@ TEST_F(MarcParser, LaterSetWinsUnlessTheFirstHasPriority)
     }
 }
 
+// An element set of a blank name gives no part and does not end the part
+// names: the sets after it are parts.
+TEST_F(MarcParser, ABlankSetNameLeavesTheLaterSetsTheirParts)
+{
+    Model m = SmallModel(1);
+    m.sets = {{"   ", 0, {1}}, {"named", 0, {2}}, {"third", 0, {1}}, {"", 0, {2}}};
+    for (const Form& f : {Form{false, true, false, true}, Form{true, false, false, true},
+                          Form{false, false, false, false}, Form{true, false, false, false}})
+    {
+        SCOPED_TRACE(Name(f));
+        Parser p;
+        ASSERT_EQ(OpenFile(p, Write("blankset_" + Name(f), m, f)).open, 1);
+        ASSERT_EQ(p.m_partNames.GetNumItems(), 3);
+        EXPECT_STREQ(~p.m_partNames[1], "named");
+        EXPECT_STREQ(~p.m_partNames[2], "third");
+        EXPECT_EQ(p.m_iFirstDiePart, 3);
+        XJMARCMeshChunk model, dies;
+        ASSERT_EQ(p.ReadElements(1, model, dies), 1);
+        EXPECT_EQ(model.m_setIndex[0], 2);
+        // The blank set after "third" keeps its part for element 2 over
+        // "named": a name no part has takes the part before it.
+        EXPECT_EQ(model.m_setIndex[1], 2);
+    }
+}
+
 // A set item is an element id from the file: the lowest int names no
 // element (its index is not id - 1, which overflows) and is passed over.
 TEST_F(MarcParser, ASetItemOfTheLowestIdNamesNoElement)
