@@ -1881,7 +1881,6 @@ void XJMARCFileDataReader::AssignElementSetParts(int ne, int setCount, std::vect
         s = 0;
     if (s < 0 || !Fits(s, 3))
         s = 0;
-    std::vector<bool> assigned(static_cast<size_t>(ne), false);
     int b = 0;
     for (int k = 0; k < s; ++k)
     {
@@ -1920,10 +1919,11 @@ void XJMARCFileDataReader::AssignElementSetParts(int ne, int setCount, std::vect
             }
             if (index < 0 || index >= ne)
                 continue;
-            if (m_bPrioritizeFirstElementSet && assigned[static_cast<size_t>(index)])
+            // Taken is a set part other than Noname: a set that gave its
+            // elements part 0 (a name no part has) leaves them to the next.
+            if (m_bPrioritizeFirstElementSet && parts[static_cast<size_t>(index)] != 0)
                 continue;
             parts[static_cast<size_t>(index)] = b;
-            assigned[static_cast<size_t>(index)] = true;
         }
     }
     EndBlock();

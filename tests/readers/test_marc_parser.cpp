@@ -556,6 +556,32 @@ TEST_F(MarcParser, LaterSetWinsUnlessTheFirstHasPriority)
     }
 }
 
+// First-set priority keeps a part a set gave; a set that gave Noname (part
+// 0: its name is no part's) took nothing, and a later set still counts.
+TEST_F(MarcParser, APrioritySetThatGaveNonameTookNothing)
+{
+    Model m = SmallModel(1);
+    m.sets = {{"Noname", 0, {1, 2}}, {"named", 0, {2}}, {"late", 0, {1, 2}}};
+    struct Case
+    {
+        bool first;
+        int part0, part1;
+    };
+    for (const Case& c : {Case{false, 3, 3}, Case{true, 3, 2}})
+    {
+        SCOPED_TRACE(c.first);
+        Parser p;
+        p.m_bPrioritizeFirstElementSet = c.first;
+        ASSERT_EQ(OpenFile(p, Write("noname_first", m, Form{false, true, false, true})).open, 1);
+        ASSERT_EQ(p.m_partNames.GetNumItems(), 4);
+        EXPECT_STREQ(~p.m_partNames[2], "named");
+        XJMARCMeshChunk model, dies;
+        ASSERT_EQ(p.ReadElements(1, model, dies), 1);
+        EXPECT_EQ(model.m_setIndex[0], c.part0);
+        EXPECT_EQ(model.m_setIndex[1], c.part1);
+    }
+}
+
 // An element set of a blank name gives no part and does not end the part
 // names: the sets after it are parts.
 TEST_F(MarcParser, ABlankSetNameLeavesTheLaterSetsTheirParts)
