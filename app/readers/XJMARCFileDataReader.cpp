@@ -1640,17 +1640,17 @@ bool XJMARCFileDataReader::ReadDies(DieMode mode, XJMARCMeshChunk* chunk, XJStri
                 return false;
             continue;
         }
+        // The plain layout's group word counts analytical groups only: a
+        // line or patch die there is one group, whatever the word says.
+        const int groupCount = (kind == 1 || kind == 2) && !m_bBlockMarked ? 1 : groups;
         // Every group takes at least a record; a kind the format does not
         // know has no layout to step over.
-        if (kind < 1 || kind > 4 || !Fits(groups, 2))
+        if (kind < 1 || kind > 4 || !Fits(groupCount, 2))
             return false;
-        for (int g = 0; g < (kind == 1 || kind == 2 ? std::max(1, groups) : groups); ++g)
+        for (int g = 0; g < groupCount; ++g)
         {
             if (kind == 1 || kind == 2)
             {
-                if (kind == 1 || kind == 2)
-                    if (g > 0 && groups <= g)
-                        break;
                 int ep[2] = {0, 0};
                 if (!ReadIntsRec(ep, 2) || ep[0] < 0 || ep[1] < 0 || !Fits(ep[0], 4) || !Fits(ep[1], c + 1))
                     return false;

@@ -736,6 +736,56 @@ TEST_F(MarcParser, DiesMoveTheirNodes)
     }
 }
 
+// Line and patch dies read as many groups as their group word says in the
+// block-marked layout, and one group whatever it says in the plain layout.
+TEST_F(MarcParser, LineAndPatchDiesFollowTheirLayoutsGroups)
+{
+    Model m = SmallModel(1);
+    Die patch;
+    patch.kind = 2;
+    patch.elements = {{100, 18, {101, 102, 103, 104}}, {110, 18, {103, 104, 105, 106}}};
+    patch.nodes = {{101, 1, 0, 0}, {102, 0, 1, 0}, {103, 1, 1, 0}, {104, 0, 0, 0}, {105, 2, 0, 0}, {106, 2, 1, 0}};
+    Die line;
+    line.kind = 1;
+    line.name = "line";
+    line.elements = {{200, 9, {201, 202}}};
+    line.nodes = {{201, 0, 0, 5}, {202, 1, 0, 5}};
+    for (int groups : {0, 1, 2, 3})
+        for (const Form& f : {Form{false, true, false, true}, Form{true, false, false, true},
+                              Form{false, true, false, false}, Form{true, false, false, false}})
+        {
+            if (groups == 0 && !f.blockMarked)
+                continue;
+            SCOPED_TRACE(Name(f) + " groups " + std::to_string(groups));
+            patch.groups = groups;
+            m.dies = {patch, line};
+            Parser p;
+            ASSERT_EQ(OpenFile(p, Write("groups" + Name(f), m, f)).open, 1);
+            // A block-marked die of no groups has no elements and nodes.
+            const bool none = groups == 0;
+            float *xyz, *dxyz;
+            int *ids, *dids, n, dn;
+            ASSERT_EQ(p.ReadNodes(1, xyz, ids, n, dxyz, dids, dn), 1);
+            delete[] xyz;
+            delete[] ids;
+            std::vector<int> nodes(dids, dids + dn);
+            EXPECT_EQ(nodes, none ? (std::vector<int>{201, 202})
+                                  : (std::vector<int>{101, 102, 103, 104, 105, 106, 201, 202}));
+            ASSERT_GE(dn, 2);
+            EXPECT_FLOAT_EQ(dxyz[(dn - 1) * 3 + 2], 5.0f);
+            delete[] dxyz;
+            delete[] dids;
+            XJMARCMeshChunk model, dies;
+            ASSERT_EQ(p.ReadElements(1, model, dies), 1);
+            std::vector<int> elements(dies.m_pIds, dies.m_pIds + dies.m_iNumElements);
+            EXPECT_EQ(elements, none ? (std::vector<int>{200}) : (std::vector<int>{100, 110, 200}));
+            ASSERT_GE(dies.m_iNumElements, 1);
+            const int last = dies.m_iNumElements - 1;
+            EXPECT_EQ(dies.m_pTypes[last], 0);
+            EXPECT_EQ(dies.m_pConnectivity[dies.m_pStarts[last] + 1], 202);
+        }
+}
+
 TEST_F(MarcParser, ElementMeansAndMissingElementData)
 {
     Model m = SmallModel(1);
