@@ -939,10 +939,11 @@ bool XJMARCFileDataReader::SkipBlockData(XJMARCIncrement* inc, int block)
     case 8:
     {
         const bool ok = framed(cur[1] > 0, [&] { return records(cur[1], int64_t(model[8]) + 1, lines(int64_t(model[8]) + 1)); }, true);
-        if (ok && revision >= 12)
+        // All seven, whatever one of them gives: each has its own begin
+        // marker, and a damaged one must not leave the rest unstepped.
+        if (revision >= 12)
             for (int b = 30; b <= 36; ++b)
-                if (!SkipBlock(inc, b))
-                    return false;
+                SkipBlock(inc, b);
         return ok;
     }
     case 9: return framed(cur[16] > 0, [&] { return records(cur[16], 5, 1); }, true);
@@ -984,8 +985,10 @@ bool XJMARCFileDataReader::SkipBlockData(XJMARCIncrement* inc, int block)
             return true;
         return ReadNodalVariableList(nullptr) == 1;
     default:
+        // Their end markers are not checked: the data's own layout has
+        // placed the file at the next block.
         if (block >= 30 && block <= 36)
-            return framed(true, [&] { return SkipRevision12Data(block); }, true);
+            return framed(true, [&] { return SkipRevision12Data(block); }, false);
         return true;
     }
 }

@@ -225,6 +225,48 @@ TEST_F(MarcParser, Revision12ContactDataAreSteppedOver)
     }
 }
 
+// The text as a character record of an unformatted file holds it: each
+// character in the first byte of its word.
+std::string CharWords(const std::string& text)
+{
+    std::string words;
+    for (char c : text)
+        words += std::string(1, c) + "   ";
+    return words;
+}
+
+// An end marker of the contact data damaged: the blocks of the contact data
+// are still all stepped over by their layout, and the sets behind them read.
+TEST_F(MarcParser, ADamagedEndMarkerInTheContactDataKeepsTheSets)
+{
+    Model m = SmallModel(1);
+    m.revision = 12;
+    m.revision12Data = true;
+    for (const Form& f : {Form{false, true, false, true}, Form{false, false, false, true}, Form{false, true, true, true}})
+    {
+        SCOPED_TRACE(Name(f));
+        std::string bytes = Build(m, f);
+        const size_t begin = bytes.find(CharWords("=beg=531"));
+        ASSERT_NE(begin, std::string::npos);
+        const size_t end = bytes.find(CharWords("=end="), begin);
+        ASSERT_NE(end, std::string::npos);
+        bytes.replace(end, 20, CharWords("=END="));
+        const std::string path = m_dir.Path("r12end_" + Name(f));
+        ASSERT_TRUE(WriteFile(path, bytes));
+        Parser p;
+        const Opened o = OpenFile(p, path);
+        ASSERT_EQ(o.open, 1) << ~o.message;
+        ASSERT_EQ(p.m_partNames.GetNumItems(), 3);
+        EXPECT_STREQ(~p.m_partNames[2], "right");
+        std::vector<int> items;
+        ASSERT_EQ(p.ReadSet(2, items), 1);
+        EXPECT_EQ(items, (std::vector<int>{2}));
+        XJMARCMeshChunk model, dies;
+        ASSERT_EQ(p.ReadElements(1, model, dies), 1);
+        EXPECT_EQ(model.m_setIndex[1], 2);
+    }
+}
+
 // A model large enough that its blocks outgrow every buffer the reader
 // fills: records and formatted numbers fall across the refills.
 Model LargeModel(int side)
