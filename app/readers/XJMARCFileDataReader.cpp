@@ -205,7 +205,8 @@ XJMARCFileDataReader::XJMARCFileDataReader()
     : m_bBlockMarked(false), m_iFirstDiePart(0), m_iDieCount(0), m_bAnyNewModel(false),
       m_bFirstIncrementNewModel(false), m_iCutIncrement(0), m_bElementSetParts(false), m_bPrioritizeFirstElementSet(false),
       m_pFile(nullptr), m_iDieGeometryIncrement(INT_MAX), m_iDieNodeTotal(0),
-      m_iElementIncrement(INT_MAX), m_iElementCount(0), m_bLastBeginOk(false)
+      m_iElementIncrement(INT_MAX), m_iElementCount(0), m_bLastBeginOk(false),
+      m_bUnsteppedContactData(false)
 {
     XJMARCFileDataReader::Reset();
 }
@@ -231,6 +232,7 @@ void XJMARCFileDataReader::Reset()
     m_elementTypes.clear();
     m_bLastBeginOk = false;
     m_iCutIncrement = 0;
+    m_bUnsteppedContactData = false;
 }
 
 void XJMARCFileDataReader::SetFile(XJFortranFile* file)
@@ -1006,7 +1008,13 @@ bool XJMARCFileDataReader::SkipRevision12Data(int block)
     if (c <= 0)
         return true;
     if (text)
+    {
+        // Without block markers the lines of the formatted entries cannot
+        // be told from the file: such a file is refused (see ScanFile).
+        if (!m_bBlockMarked)
+            m_bUnsteppedContactData = true;
         return m_bBlockMarked && PassToEndMarker();
+    }
     if (!Fits(c, 2))
         return false;
     auto skip = [&](int64_t words) { return words >= 0 && SkipRec(words); };
@@ -1295,6 +1303,9 @@ int XJMARCFileDataReader::ScanFile(XJProgress* progress)
         return result;
     for (int b = 7; b <= 12; ++b)
         SkipBlock(model, b);
+    // Everything behind the contact data would be read from inside them.
+    if (m_bUnsteppedContactData)
+        return -5;
     XJMARCSetList sets;
     ReadSetNames(model, model->m_header[15], nullptr, &sets);
     model->m_sets.ReplaceAll(sets);
@@ -1550,6 +1561,8 @@ int XJMARCFileDataReader::Open(XJString* message, XJProgress* progress)
         else
         {
             result = ScanFile(progress);
+            if (m_bUnsteppedContactData && message)
+                *message = "Unsupported: Contact data in a formatted revision 12 post file without block markers";
             if (result == 1)
                 result = BuildResultList() == 1 ? BuildPartNames() : -99;
         }

@@ -156,6 +156,9 @@ class XJMARCFileDataReader
     std::vector<int> m_elementTypes;
     // Block-check state: kept per reader.
     bool m_bLastBeginOk;
+    // Revision 12 contact data of a formatted plain file were met: their
+    // lines cannot be counted.
+    bool m_bUnsteppedContactData;
 };
 
 // Element type tables of MARC types.

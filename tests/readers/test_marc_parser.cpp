@@ -267,6 +267,34 @@ TEST_F(MarcParser, ADamagedEndMarkerInTheContactDataKeepsTheSets)
     }
 }
 
+// The lines of contact data in a formatted file without block markers
+// cannot be counted: the file is refused with its reason, not opened with
+// whatever lies behind them read as sets and dies. Without contact data
+// such a file opens.
+TEST_F(MarcParser, FormattedPlainContactDataAreRefused)
+{
+    for (bool contact : {true, false})
+    {
+        SCOPED_TRACE(contact);
+        Model m = SmallModel(1);
+        m.revision = 12;
+        m.revision12Data = contact;
+        Parser p;
+        const Opened o = OpenFile(p, Write(contact ? "r12pf_contact" : "r12pf_none", m, Form{true, false, false, false}));
+        ASSERT_EQ(o.detect, 1);
+        if (contact)
+        {
+            EXPECT_EQ(o.open, -5);
+            EXPECT_STREQ(~o.message, "Unsupported: Contact data in a formatted revision 12 post file without block markers");
+            EXPECT_EQ(p.GetNumIncrements(), 0);
+            continue;
+        }
+        ASSERT_EQ(o.open, 1) << ~o.message;
+        ASSERT_EQ(p.m_partNames.GetNumItems(), 3);
+        EXPECT_STREQ(~p.m_partNames[1], "left");
+    }
+}
+
 // A model large enough that its blocks outgrow every buffer the reader
 // fills: records and formatted numbers fall across the refills.
 Model LargeModel(int side)
