@@ -1102,42 +1102,54 @@ bool XJMARCFileDataReader::SkipRevision12Data(int block)
     }
 }
 
-// Leaves the file at the block's end marker, for EndBlock to read.
-bool XJMARCFileDataReader::PassToEndMarker()
+// Leaves the file where the text starts: at the start of the line that
+// begins with it (formatted), or at the word whose first byte holds its
+// first character, the others following in the words after it.
+bool XJMARCFileDataReader::FindText(const char* text)
 {
+    const size_t n = text ? std::strlen(text) : 0;
+    if (!m_pFile || !m_pFile->IsOpen() || n == 0)
+        return false;
     if (Formatted())
     {
         XJString line;
         for (;;)
         {
             fpos_t pos;
-            m_pFile->GetPosition(&pos);
-            if (!ReadLine(line))
+            if (!m_pFile->GetPosition(&pos) || !ReadLine(line, 388))
                 return false;
-            if (std::strncmp(~line, "=end=", 5) == 0)
+            if (std::strncmp(~line, text, n) == 0)
                 return m_pFile->SetPosition(pos);
         }
     }
-    // Unformatted: the marker's five characters stand in the first bytes of
-    // five words, behind a length word of 20 when records are framed.
     FILE* fp = m_pFile->GetFilePointer();
-    const bool markers = m_pFile->HasRecordMarkers();
-    const size_t lead = markers ? 4 : 0;
-    std::vector<unsigned char> window(lead + 20);
+    std::vector<unsigned char> window(4 * n);
     const long start = std::ftell(fp);
     if (start < 0 || std::fread(window.data(), 1, window.size(), fp) != window.size())
         return false;
     for (long at = start;; at += 4)
     {
         bool found = true;
-        for (size_t i = 0; i < 5 && found; ++i)
-            found = window[lead + 4 * i] == static_cast<unsigned char>("=end="[i]);
+        for (size_t i = 0; i < n && found; ++i)
+            found = window[4 * i] == static_cast<unsigned char>(text[i]);
         if (found)
             return std::fseek(fp, at, SEEK_SET) == 0;
         std::memmove(window.data(), window.data() + 4, window.size() - 4);
         if (std::fread(window.data() + window.size() - 4, 1, 4, fp) != 4)
             return false;
     }
+}
+
+// Leaves the file at the block's end marker, for EndBlock to read: in a
+// framed file at the length word before its characters.
+bool XJMARCFileDataReader::PassToEndMarker()
+{
+    const int lead = !Formatted() && m_pFile->HasRecordMarkers() ? 4 : 0;
+    if (lead && !m_pFile->Skip(lead))
+        return false;
+    if (!FindText("=end="))
+        return false;
+    return lead == 0 || std::fseek(m_pFile->GetFilePointer(), -lead, SEEK_CUR) == 0;
 }
 
 // ---------------------------------------------------------------------------

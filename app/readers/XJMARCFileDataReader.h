@@ -87,6 +87,7 @@ class XJMARCFileDataReader
     bool SkipBlockData(XJMARCIncrement* inc, int block);
     bool SkipRevision12Data(int block);
     bool PassToEndMarker();
+    bool FindText(const char* text);
     bool BeginBlock(int block);
     bool EndBlock();
 

@@ -24,6 +24,7 @@ class Parser : public XJMARCFileDataReader
   public:
     void BeginProgress(XJProgress*, const char* text) override { begun.push_back(text); }
     void UpdateProgress(XJProgress*, int percent, const char*) override { percents.push_back(percent); }
+    using XJMARCFileDataReader::FindText;
     std::vector<std::string> begun;
     std::vector<int> percents;
 };
@@ -233,6 +234,43 @@ std::string CharWords(const std::string& text)
     for (char c : text)
         words += std::string(1, c) + "   ";
     return words;
+}
+
+// A text is found at the start of a line, or in the first bytes of words
+// one after the other; the file is left where it starts.
+TEST_F(MarcParser, FindTextLeavesTheFileWhereTheTextStarts)
+{
+    struct Case
+    {
+        bool formatted;
+        std::string bytes;
+        long at; // -1: not found
+    };
+    const std::string words = CharWords("=end=");
+    const Case cases[] = {
+        {true, "1 2\n x=end=\n=end= 7\n=end=\n", 12},
+        {true, "=end=\n", 0},
+        {true, "=en\nd=\n", -1},
+        {false, "abcdefgh" + words + "zzzz", 8},
+        {false, std::string(12, ' ') + "=end" + words, 16},
+        // Characters in the first bytes of words that are not consecutive.
+        {false, "=   e   n   X   d   =   ", -1},
+        {false, words.substr(0, 16), -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.bytes);
+        const std::string path = m_dir.Path("find");
+        ASSERT_TRUE(WriteFile(path, c.bytes));
+        Parser p;
+        auto* file = new XJFortranFile(XJString(path.c_str()));
+        p.SetFile(file);
+        ASSERT_TRUE(file->Open());
+        file->SetBinary(!c.formatted);
+        EXPECT_EQ(p.FindText("=end="), c.at >= 0);
+        if (c.at >= 0)
+            EXPECT_EQ(std::ftell(file->GetFilePointer()), c.at);
+    }
 }
 
 // An end marker of the contact data damaged: the blocks of the contact data
