@@ -479,7 +479,9 @@ bool NGMARCReader::GetDisplacements(const XJFRResultRequest& request, XJFRDispla
 
 bool NGMARCReader::GetSet(int setID, XJFRSet* set, XJProgress*)
 {
-    if (GetNumIncrements() < 2)
+    // A file of the model header alone lists that header's sets, and they
+    // read: no opened file has no sets.
+    if (GetNumIncrements() < 1)
         return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetSet", __LINE__),
                         kErrFEMInterface);
     if (!set || GetIncrement(0).m_sets.FindById(setID) < 0)
