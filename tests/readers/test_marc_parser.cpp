@@ -269,7 +269,9 @@ TEST_F(MarcParser, FindTextLeavesTheFileWhereTheTextStarts)
         file->SetBinary(!c.formatted);
         EXPECT_EQ(p.FindText("=end="), c.at >= 0);
         if (c.at >= 0)
+        {
             EXPECT_EQ(std::ftell(file->GetFilePointer()), c.at);
+        }
     }
 }
 
