@@ -607,6 +607,11 @@ XJString XJRadiossStateFile::ShortenPartName(const XJString& text)
     if (first.IsNumeric())
         name = first + " ";
     name += trimmed.GetRemainder();
+    // A title that ends by its fifth word ("Part 1 2 3 Name", "7 8 9") would
+    // keep nothing, or a number and a blank: the part keeps a name to read.
+    name.Trim();
+    if (name.IsEmpty())
+        return text.Trimmed();
     return name;
 }
 

@@ -421,7 +421,12 @@ TEST_F(RadiossParser, PartTitlesAreShortened)
     } rows[] = {{"  plain title  ", "plain title"},
                 {"12 two words", "12 two words"},
                 {"7 1 2 3 4 the name", "7 the name"},
-                {"x 1 2 3 4 rest", "rest"}};
+                {"x 1 2 3 4 rest", "rest"},
+                // ids alone: no empty name, no blank at the end
+                {"Part 1 2 3 Name", "Part 1 2 3 Name"},
+                {"7 8 9", "7"},
+                {" 7 8 9 10 ", "7"},
+                {"1 2 3 4 5 6", "1 6"}};
     for (const auto& row : rows)
         EXPECT_STREQ(~XJRadiossStateFile::ShortenPartName(row.title), row.name) << row.title;
 }
