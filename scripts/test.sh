@@ -75,7 +75,11 @@ XRUN=()
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
   XRUN=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
 fi
-step test "${XRUN[@]}" ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)"
+# A test that hangs (a modal window nobody answers) fails by its own time
+# limit, with the rest of the run's results, instead of the whole run
+# overrunning CI's. The longest shard takes under two minutes on 15 cores.
+CTEST_LIMIT=(--timeout "${CORVEX_TEST_TIMEOUT:-1200}")
+step test "${XRUN[@]}" ctest --test-dir "$BUILD_DIR" --output-on-failure "${CTEST_LIMIT[@]}" -j"$(nproc)"
 
 # The program as the run command builds it (Release, GCC), with the
 # application's test program run once in that build: a fault only GCC or
@@ -86,4 +90,4 @@ step release-configure cmake -S . -B "$RELEASE_DIR" -G Ninja -DCMAKE_BUILD_TYPE=
   -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DCORVEX_BUILD_TESTS=ON
 step release-compile cmake --build "$RELEASE_DIR" -j"$(nproc)" --target corvexpelta app_tests
 step release-test "${XRUN[@]}" ctest --test-dir "$RELEASE_DIR" -R '^app_tests\.' \
-  --output-on-failure -j"$(nproc)"
+  --output-on-failure "${CTEST_LIMIT[@]}" -j"$(nproc)"

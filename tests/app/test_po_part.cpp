@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QImage>
 #include <QStringList>
 #include <QTimer>
@@ -275,6 +276,15 @@ TEST_F(PartCase, TheTextureDialogGoesByItsNameAndLoadsThePickedFile)
     picture.fill(QColor(90, 90, 90));
     ASSERT_TRUE(picture.save(QString::fromStdString(file), "PNG"));
     m_parts.shared.realDialog = true;
+    // A platform's own file dialog is no widget the loop below can answer:
+    // the toolkit's dialog, whatever the desktop offers.
+    const bool nativeBefore = !QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs);
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+    struct RestoreNative
+    {
+        bool native;
+        ~RestoreNative() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, !native); }
+    } restore{nativeBefore};
 
     for (const bool pick : {true, false})
     {
@@ -283,6 +293,7 @@ TEST_F(PartCase, TheTextureDialogGoesByItsNameAndLoadsThePickedFile)
         QStringList filters;
         int seen = 0;
         int ticks = 0;
+        QStringList lastSeen;
         // The dialog runs its own loop: answer it from inside that loop.
         QTimer answer;
         answer.setInterval(20);
@@ -293,8 +304,15 @@ TEST_F(PartCase, TheTextureDialogGoesByItsNameAndLoadsThePickedFile)
                              for (QWidget* widget : QApplication::topLevelWidgets())
                              {
                                  auto* dialog = qobject_cast<QFileDialog*>(widget);
-                                 if (!dialog || !dialog->isVisible())
+                                 if (!dialog)
                                      continue;
+                                 // One that never shows fails the test, not hangs it.
+                                 if (!dialog->isVisible())
+                                 {
+                                     if (ticks > 100)
+                                         dialog->reject();
+                                     continue;
+                                 }
                                  // A dialog of another name fails the test, not hangs it.
                                  if (dialog->objectName() !=
                                      QStringLiteral("slotLogoFilenameBrowse"))
@@ -303,13 +321,32 @@ TEST_F(PartCase, TheTextureDialogGoesByItsNameAndLoadsThePickedFile)
                                          dialog->reject();
                                      continue;
                                  }
-                                 ++seen;
+                                 if (caption.isEmpty())
+                                     ++seen;
                                  caption = dialog->windowTitle();
                                  filters = dialog->nameFilters();
                                  if (pick)
                                  {
-                                     dialog->selectFile(QString::fromStdString(file));
-                                     static_cast<QDialog*>(dialog)->accept();
+                                     // The dialog lists its folder on another thread: pick
+                                     // the file, and answer once the dialog holds it, past
+                                     // the dialog's own check of what it has not listed yet.
+                                     const QString wanted = QString::fromStdString(file);
+                                     // selectFile leaves a focused name box as it is.
+                                     if (dialog->selectedFiles() != QStringList{wanted})
+                                     {
+                                         if (auto* name = dialog->findChild<QLineEdit*>(
+                                                 QStringLiteral("fileNameEdit")))
+                                             name->setText(wanted);
+                                         else
+                                             dialog->selectFile(wanted);
+                                     }
+                                     if (dialog->selectedFiles() == QStringList{wanted})
+                                         dialog->QDialog::accept();
+                                     else if (ticks > 100)
+                                     {
+                                         lastSeen = dialog->selectedFiles();
+                                         dialog->reject();
+                                     }
                                  }
                                  else
                                      dialog->reject();
@@ -323,7 +360,8 @@ TEST_F(PartCase, TheTextureDialogGoesByItsNameAndLoadsThePickedFile)
         EXPECT_GT(filters.size(), 1);
         if (pick)
         {
-            ASSERT_EQ(m_parts.shared.images.GetNumImages(), 1);
+            ASSERT_EQ(m_parts.shared.images.GetNumImages(), 1)
+                << "the dialog held: " << lastSeen.join(QStringLiteral(", ")).toStdString();
             EXPECT_EQ(m_attributes->m_texture.GetImage(), m_parts.shared.images.GetImage(0));
             EXPECT_STREQ(~Value(88)->GetText(), file.c_str());
         }
