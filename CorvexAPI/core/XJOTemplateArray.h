@@ -173,7 +173,7 @@ template <class T, class ARG> bool XJOArray<T, ARG>::SetSize(int newCount, int g
     {
         T* buffer = AllocateBuffer(newCount);
         if (!buffer)
-            return XJAllocationError("XJOArray::SetSize()", "XJOTemplateArray.h", __LINE__);
+            return XJAllocationError("XJOArray::SetSize()", "XJOTemplateArray", __LINE__);
         m_pData = buffer;
         m_nMaxSize = newCount;
         m_nSize = 0;
@@ -206,7 +206,7 @@ template <class T, class ARG> bool XJOArray<T, ARG>::SetSize(int newCount, int g
     if (wanted <= INT_MAX && static_cast<unsigned long long>(wanted) <= PTRDIFF_MAX / sizeof(T))
         buffer = AllocateBuffer(static_cast<int>(wanted));
     if (!buffer)
-        return XJAllocationError("XJOArray::SetSize()", "XJOTemplateArray.h", __LINE__);
+        return XJAllocationError("XJOArray::SetSize()", "XJOTemplateArray", __LINE__);
     Relocate(buffer, m_pData, m_nSize);
     FreeBuffer(m_pData);
     m_pData = buffer;

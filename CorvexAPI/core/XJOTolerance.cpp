@@ -95,13 +95,17 @@ float XJSignedSquare(bool keepSign, float v)
     return (keepSign && v < 0.0f) ? -(v * v) : v * v;
 }
 
+// Counted in bits: the logarithm of an exact power is not always exact in
+// double (2^29 came out above 29 and gave 2^30). Beyond 2^30 no int holds
+// the answer: 0, as XJPowerOfTwo gives past its range.
 int XJNextPowerOfTwo(unsigned n)
 {
-    if (n <= 1)
-        return 1;
-    const double e = std::log(static_cast<double>(n)) / kLn2;
-    const int k = static_cast<int>(e);
-    return (e != static_cast<double>(k)) ? (1 << (k + 1)) : (1 << k);
+    if (n > (1u << 30))
+        return 0;
+    unsigned p = 1;
+    while (p < n)
+        p <<= 1;
+    return static_cast<int>(p);
 }
 
 int XJPowerOfTwo(unsigned n) { return n > 30 ? 0 : (1 << n); }

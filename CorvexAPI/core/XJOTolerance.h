@@ -21,6 +21,7 @@ int XJSafeDivideToInt(float a, float b);
 int XJSignedSquare(int v, bool keepSign);
 float XJSignedSquare(bool keepSign, float v);
 
+// The smallest power of two not below n (1 for 0 and 1); 0 above 2^30.
 int XJNextPowerOfTwo(unsigned n);
 int XJPowerOfTwo(unsigned n);
 double XJLog2(double x);

@@ -322,6 +322,13 @@ XJStepTimer::~XJStepTimer()
     delete m_pName;
 }
 
+// A timer made while step timing was off stays silent for good; one made
+// while it was on falls silent while it is off.
+bool XJStepTimer::IsWriting() const
+{
+    return m_pTimer && XJTraceImpl::g_stepTiming.load(std::memory_order_relaxed);
+}
+
 XJString XJStepTimer::GetLabel(const char* text) const
 {
     XJString label = XJString::Format("%d", m_count);
@@ -334,7 +341,7 @@ XJString XJStepTimer::GetLabel(const char* text) const
 
 void XJStepTimer::Restart(const char* text)
 {
-    if (!m_pTimer)
+    if (!IsWriting())
         return;
     m_pTimer->Restart();
     if (text)
@@ -346,7 +353,7 @@ void XJStepTimer::Restart(const char* text)
 
 void XJStepTimer::Lap(const char* text)
 {
-    if (!m_pTimer)
+    if (!IsWriting())
         return;
     m_pTimer->StartLap();
     if (text)
@@ -358,7 +365,7 @@ void XJStepTimer::Lap(const char* text)
 
 void XJStepTimer::PrintSeconds(const char* text)
 {
-    if (!m_pTimer)
+    if (!IsWriting())
         return;
     XJTracePrintString(
         XJString::Format("%s: %fs", ~GetLabel(text), double(m_pTimer->GetElapsedSeconds())));
@@ -367,7 +374,7 @@ void XJStepTimer::PrintSeconds(const char* text)
 
 void XJStepTimer::PrintMs(const char* text)
 {
-    if (!m_pTimer)
+    if (!IsWriting())
         return;
     XJTracePrintString(XJString::Format("%s: %dms", ~GetLabel(text), m_pTimer->GetElapsedMs()));
     ++m_count;
@@ -375,7 +382,7 @@ void XJStepTimer::PrintMs(const char* text)
 
 void XJStepTimer::PrintLapSeconds(const char* text, bool newLap)
 {
-    if (!m_pTimer)
+    if (!IsWriting())
         return;
     XJTracePrintString(
         XJString::Format("%s: %fs", ~GetLabel(text), double(m_pTimer->GetLapSeconds(newLap))));
@@ -384,7 +391,7 @@ void XJStepTimer::PrintLapSeconds(const char* text, bool newLap)
 
 void XJStepTimer::PrintLapMs(const char* text, bool newLap)
 {
-    if (!m_pTimer)
+    if (!IsWriting())
         return;
     XJTracePrintString(XJString::Format("%s: %dms", ~GetLabel(text), m_pTimer->GetLapMs(newLap)));
     ++m_count;
@@ -392,8 +399,7 @@ void XJStepTimer::PrintLapMs(const char* text, bool newLap)
 
 void XJStepTimer::Printf(const char* format, ...)
 {
-    // A timer made while step timing was off stays silent for good.
-    if (!m_pTimer || !XJTraceImpl::g_stepTiming.load(std::memory_order_relaxed))
+    if (!IsWriting())
         return;
     XJString text;
     va_list args;

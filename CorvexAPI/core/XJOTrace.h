@@ -61,7 +61,7 @@ private:
 };
 
 // Times the stages of a long algorithm; silent unless step timing was on
-// when it was created.
+// when it was created and is on when it writes.
 class XJStepTimer
 {
 public:
@@ -84,6 +84,8 @@ public:
     static bool IsTimingEnabled();
 
 private:
+    bool IsWriting() const;
+
     XJClockTimer* m_pTimer;
     XJString* m_pName;
     int m_count;

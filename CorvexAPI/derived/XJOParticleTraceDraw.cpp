@@ -5,6 +5,7 @@
 #include "XJOParticleTraceDraw.h"
 
 #include "XJOColorLegend.h"
+#include "XJOConstants.h"
 #include "XJODerivedObjects.h"
 #include "XJODrawContext.h"
 #include "XJOFrameSetSettings.h"
@@ -320,9 +321,11 @@ XJParticleTraceTextureContext::XJParticleTraceTextureContext()
 
 XJParticleTraceTextureContext::~XJParticleTraceTextureContext() = default;
 
+// The kind sits beside the other cached objects' kinds; the key (1234) is
+// the number the object is registered under.
 int XJParticleTraceTextureContext::GetClassTypeId()
 {
-    return 1234;
+    return XJ_CONTEXT_OBJECT_PARTICLE_TRACE_TEXTURE;
 }
 
 int XJParticleTraceTextureContext::GetTypeId()

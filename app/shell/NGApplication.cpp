@@ -37,6 +37,7 @@
 #include "XJOError.h"
 #include "XJOPath.h"
 #include "XJOStringArray.h"
+#include "XJOTrace.h"
 #include "XJOView.h"
 #include "XJOViewManager.h"
 
@@ -295,8 +296,11 @@ bool NGApplication::CreateManagers()
         return false;
     UpdateFileFilters();
 
-    // From here on the engine's allocation and debug errors are not traced.
+    // From here on the engine's allocation and debug errors are not traced:
+    // its framed messages are for developers, the user gets the command's
+    // own error.
     XJSetErrorLogEnabled(false);
+    XJTraceEnabled = false;
 
     QTranslator* translator = new QTranslator;
     if (translator->load(QStringLiteral("ResultTranslation_") + QString::fromLatin1(~m_sLanguage),

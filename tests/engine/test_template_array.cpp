@@ -285,6 +285,8 @@ TEST(TArr, FailedGrowthLeavesTheCallersReferenceAlone)
         EXPECT_EQ(array.Add(fresh), -1);
         const std::string trace = ::testing::internal::GetCapturedStderr();
         EXPECT_NE(trace.find("XJOArray::SetSize()"), std::string::npos) << trace;
+        // The unit's name without its extension, as every other report gives it.
+        EXPECT_NE(trace.find("\n  File:       XJOTemplateArray\n"), std::string::npos) << trace;
         EXPECT_TRUE(XJCheckAllocationFailed(true));
         EXPECT_EQ(array.GetNumItems(), 1);
         EXPECT_EQ(g_sharedDeleted, 0);

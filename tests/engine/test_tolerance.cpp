@@ -74,6 +74,24 @@ TEST(Tolerance, PowersOfTwo)
     EXPECT_EQ(XJNextPowerOfTwo(5), 8);
     EXPECT_EQ(XJNextPowerOfTwo(64), 64);
     EXPECT_EQ(XJNextPowerOfTwo(1000), 1024);
+    // Around every power an int holds: the power itself, one below, one above.
+    for (int k = 0; k <= 30; ++k)
+    {
+        const unsigned p = 1u << k;
+        EXPECT_EQ(XJNextPowerOfTwo(p), int(p)) << "2^" << k;
+        if (p > 2)
+        {
+            EXPECT_EQ(XJNextPowerOfTwo(p - 1), int(p)) << "2^" << k << " - 1";
+        }
+        if (k < 30)
+        {
+            EXPECT_EQ(XJNextPowerOfTwo(p + 1), int(p << 1)) << "2^" << k << " + 1";
+        }
+    }
+    EXPECT_EQ(XJNextPowerOfTwo(0), 1);
+    // No int holds the answer beyond 2^30.
+    EXPECT_EQ(XJNextPowerOfTwo((1u << 30) + 1), 0);
+    EXPECT_EQ(XJNextPowerOfTwo(0xFFFFFFFFu), 0);
     EXPECT_FALSE(XJIsPowerOfTwo(0));
     EXPECT_TRUE(XJIsPowerOfTwo(64));
     EXPECT_FALSE(XJIsPowerOfTwo(65));

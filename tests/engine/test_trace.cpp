@@ -259,6 +259,40 @@ TEST_F(TraceStderr, StepTimerLabelsAndSwitch)
     EXPECT_EQ(loud.GetLabel("x"), "2: Neighbours: x");
 }
 
+// "internal debugtiming off" silences a timer that is already running:
+// every writer, not only Printf, asks the switch when it writes.
+TEST_F(TraceStderr, StepTimerFallsSilentWhileTimingIsOff)
+{
+    XJStepTimer::SetTimingEnabled(true);
+    XJStepTimer timer("made on");
+    XJStepTimer::SetTimingEnabled(false);
+    const struct
+    {
+        const char* name;
+        void (*write)(XJStepTimer&);
+    } writers[] = {
+        {"Restart", [](XJStepTimer& t) { t.Restart("after off"); }},
+        {"Lap", [](XJStepTimer& t) { t.Lap("after off"); }},
+        {"PrintSeconds", [](XJStepTimer& t) { t.PrintSeconds("after off"); }},
+        {"PrintMs", [](XJStepTimer& t) { t.PrintMs("after off"); }},
+        {"PrintLapSeconds", [](XJStepTimer& t) { t.PrintLapSeconds("after off", true); }},
+        {"PrintLapMs", [](XJStepTimer& t) { t.PrintLapMs("after off", false); }},
+        {"Printf", [](XJStepTimer& t) { t.Printf("after %s", "off"); }},
+    };
+    for (const auto& w : writers)
+    {
+        ::testing::internal::CaptureStderr();
+        w.write(timer);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << w.name;
+    }
+    // Nothing was counted while silent; switched on again, it writes.
+    EXPECT_EQ(std::string(~timer.GetLabel(nullptr)), "0: made on");
+    XJStepTimer::SetTimingEnabled(true);
+    ::testing::internal::CaptureStderr();
+    timer.Lap("on again");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "0: made on: on again\n");
+}
+
 TEST(TraceSwitches, StartValues)
 {
     // Process start values; the program's start-up changes some of them.

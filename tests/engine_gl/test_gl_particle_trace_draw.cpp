@@ -5,6 +5,7 @@
 #include "gl_draw_fixture.h"
 
 #include "XJOColorLegend.h"
+#include "XJOConstants.h"
 #include "XJODerivedObjects.h"
 #include "XJOFrame.h"
 #include "XJOFrameSet.h"
@@ -200,6 +201,27 @@ TEST_F(GlParticleTraceDraw, IncrementalTraceBeforeItsStartDrawsOnlyTheMarkers)
     EXPECT_TRUE(gl_test_util::NearColour(ReadPixel(kSize / 2, kSize / 2), 0, 0, 0, 0));
     const int firstX = int((-0.8f + 1.0f) * 0.5f * kSize);
     EXPECT_TRUE(gl_test_util::NearColour(ReadPixel(firstX, kSize / 2), 255, 128, 255, 2));
+}
+
+// Shader cylinders with the direction arrows cache one arrow texture per
+// draw context, registered under 1234 with the kind of its own.
+TEST_F(GlParticleTraceDraw, DirectionArrowsCacheOneTextureOfItsKind)
+{
+    XJParticleTraceAttributes a = Attributes(1, true);
+    a.m_bShowDirectionTexture = true;
+    DrawOnce(a, nullptr);
+    DrawOnce(a, nullptr);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    ASSERT_EQ(m_dc.GetNumContextObjects(), 1);
+    XJContextObject* cached = m_dc.GetContextObject(0);
+    EXPECT_EQ(cached->GetKey(), 1234);
+    EXPECT_EQ(cached->GetTypeId(), 102);
+    EXPECT_EQ(cached->GetTypeId(), int(XJ_CONTEXT_OBJECT_PARTICLE_TRACE_TEXTURE));
+    EXPECT_EQ(~cached->GetName(), std::string("Particle Trace Texture Object"));
+    auto* texture = dynamic_cast<XJParticleTraceTextureContext*>(
+        m_dc.FindContextObject(1234, XJ_CONTEXT_OBJECT_PARTICLE_TRACE_TEXTURE));
+    ASSERT_NE(texture, nullptr);
+    EXPECT_NE(texture->GetTextureName(), 0u);
 }
 
 TEST_F(GlParticleTraceDraw, PickFindsTheSegmentAndTheHitPoint)
