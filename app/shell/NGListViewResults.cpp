@@ -357,6 +357,22 @@ bool NGListViewResultsBase::ReadCaseUse(NGCaseResultUse& use) const
             AddUnique(use.derivedVectors, d.mapVector);
             use.isoVolumes.push_back(d);
         }
+    // Cut surfaces and particle traces list no submenu of their own, but what
+    // they draw with is in use all the same.
+    if (const XJCutSurfaceManager* m = viewCase->GetCutSurfaceManager())
+        for (int i = 0; i < m->GetNumCutSurfaces(); ++i)
+        {
+            AddUnique(use.derivedScalars, m->GetMapScalarResultID(i).resultID);
+            AddUnique(use.derivedScalars, m->GetContourLinesResultID(i).resultID);
+            AddUnique(use.derivedVectors, m->GetMapVectorResultID(i).resultID);
+        }
+    if (const XJParticleTraceManager* m = viewCase->GetParticleTraceManager())
+        for (int i = 0; i < m->GetNumParticleTraces(); ++i)
+        {
+            AddUnique(use.derivedVectors, m->GetTraceVectorID(i).resultID);
+            AddUnique(use.derivedScalars, m->GetMapScalarID(i).resultID);
+            AddUnique(use.derivedVectors, m->GetMapVectorID(i).resultID);
+        }
     std::sort(use.derivedScalars.begin(), use.derivedScalars.end());
     std::sort(use.derivedVectors.begin(), use.derivedVectors.end());
     return true;
