@@ -473,6 +473,7 @@ NGListViewResults::~NGListViewResults() = default;
 void NGListViewResults::slotClicked(QTreeWidgetItem* item)
 {
     using namespace ng_list_view_results;
+    m_pClickRanItem = nullptr;
     NGResultItem* row = dynamic_cast<NGResultItem*>(item);
     if (!row || row->childCount() > 0 || row->GetID() == -1)
         return;
@@ -497,10 +498,23 @@ void NGListViewResults::slotClicked(QTreeWidgetItem* item)
                                                          id) != use.shownVectors.end()
                                              : use.displacementID == id;
     if (!shown)
-        slotDoubleClicked(item);
+    {
+        RunResultCommand(item);
+        m_pClickRanItem = item;
+    }
 }
 
 void NGListViewResults::slotDoubleClicked(QTreeWidgetItem* item)
+{
+    // Its first click ran the command already; a second run would only
+    // repeat what it did or said.
+    const bool ran = item && item == m_pClickRanItem;
+    m_pClickRanItem = nullptr;
+    if (!ran)
+        RunResultCommand(item);
+}
+
+void NGListViewResults::RunResultCommand(QTreeWidgetItem* item)
 {
     NGResultItem* row = dynamic_cast<NGResultItem*>(item);
     if (!row || row->childCount() > 0 || row->GetID() == -1)
@@ -517,7 +531,8 @@ void NGListViewResults::slotDoubleClicked(QTreeWidgetItem* item)
 
 void NGListViewResults::slotReturnPressed(QTreeWidgetItem* item)
 {
-    slotDoubleClicked(item);
+    m_pClickRanItem = nullptr;
+    RunResultCommand(item);
 }
 
 QAction* NGListViewResults::AddAction(QMenu* menu, const QString& text, int id,
