@@ -4,7 +4,6 @@
 #include "NGCMPart.h"
 #include "NGCMPlot.h"
 #include "NGCMSet.h"
-#include "NGCommandHandler.h"
 #include "NGGlobals.h"
 #include "NGMainWindowStartup.h"
 #include "NGPropertiesWidget.h"
@@ -389,12 +388,12 @@ void NGListViewViewcaseObjects::FillGroupMenu(QMenu* menu, int type)
     case 4096:
         // The handler takes the blank name the command line refuses.
         AddAction(menu, tr("New Single Particle Trace"), [] {
-            if (NGCommandHandler* handler = NGGetCommandHandler())
-                handler->GetParticleTraceModule().New(XJString(), 1);
+            if (NGCMParticleTrace* traces = NGGetParticleTraceModule())
+                traces->New(XJString(), 1);
         });
         AddAction(menu, tr("New Particle Trace Box"), [] {
-            if (NGCommandHandler* handler = NGGetCommandHandler())
-                handler->GetParticleTraceModule().New(XJString(), 4);
+            if (NGCMParticleTrace* traces = NGGetParticleTraceModule())
+                traces->New(XJString(), 4);
         });
         break;
     default:
