@@ -84,6 +84,14 @@ class CaseTree : public NGListViewViewcaseObjects
     }
 };
 
+// The row's object becomes the one selected object of its class.
+void SelectOnly(CaseTree& tree, NGObjectClass* objectClass, QTreeWidgetItem* row)
+{
+    XJIntArray one;
+    one.Add(tree.GetPropertiesObject(row)->GetID());
+    objectClass->SetSelectedObjectIDs(one);
+}
+
 class CaseObjectsTree : public app_test_env::CommandTest
 {
   protected:
@@ -324,9 +332,7 @@ TEST_F(CaseObjectsTree, TheReturnThatEndsARenameLeavesTheVisibilityAlone)
     ASSERT_NE(parts, nullptr);
     ASSERT_EQ(parts->childCount(), 1);
     NGObjectClass* partClass = viewCase->GetOCManager()->FindByType(8);
-    XJIntArray one;
-    one.Add(tree.GetPropertiesObject(parts->child(0))->GetID());
-    partClass->SetSelectedObjectIDs(one);
+    SelectOnly(tree, partClass, parts->child(0));
     tree.setCurrentItem(parts->child(0));
     QMenu* menu = tree.CreateContextMenu(parts->child(0));
     ASSERT_NE(menu, nullptr);
@@ -406,17 +412,10 @@ TEST_F(CaseObjectsTree, TheSetDialogIsCaptionedWithTheProgramsName)
 // offers the range the fringes are drawn with.
 TEST_F(CaseObjectsTree, TheScalarRegionDialogTakesTheRangeOfAResultWithoutSections)
 {
-    ASSERT_EQ(Run("project new"), 256u);
-    ASSERT_EQ(Run("database add \"" +
-                  corvex_test::DataPath("nastran/sol_101_elements_transient_solid_shell_bar/"
-                                        "transient_solid_shell_bar.op2") +
-                  "\""),
-              256u)
-        << Messages();
-    ASSERT_LT(Run("case activeselect"), 512u);
-    ASSERT_EQ(Run("case database \"transient_solid_shell_bar.op2\""), 256u) << Messages();
-    NGViewCase* viewCase = NGGetActiveViewCase();
-    ASSERT_NE(viewCase, nullptr);
+    const std::string model = corvex_test::DataPath(
+        "nastran/sol_101_elements_transient_solid_shell_bar/transient_solid_shell_bar.op2");
+    NGViewCase* viewCase = OpenFile(model, "\"transient_solid_shell_bar.op2\"");
+    ASSERT_NE(viewCase, nullptr) << Messages();
     ASSERT_EQ(Run("result fringes \"Z Displacement\""), 256u) << Messages();
     ASSERT_EQ(Run("result laststate"), 256u) << Messages();
     ASSERT_GE(viewCase->GetSectionID(), 0) << "the case should show a section";
@@ -435,10 +434,7 @@ TEST_F(CaseObjectsTree, TheScalarRegionDialogTakesTheRangeOfAResultWithoutSectio
         if (setGroup->child(i)->text(0) == "Band")
             row = setGroup->child(i);
     ASSERT_NE(row, nullptr);
-    NGObjectClass* sets = viewCase->GetOCManager()->FindByType(16);
-    XJIntArray one;
-    one.Add(tree.GetPropertiesObject(row)->GetID());
-    sets->SetSelectedObjectIDs(one);
+    SelectOnly(tree, viewCase->GetOCManager()->FindByType(16), row);
     QMenu* menu = tree.CreateContextMenu(row);
     ASSERT_NE(menu, nullptr);
     QAction* add = EntryOf(menu, "Add Elements From \"Z Displacement\" To Set...");

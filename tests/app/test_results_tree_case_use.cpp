@@ -34,14 +34,9 @@ class ResultsTreeCaseUse : public app_test_env::CommandTest
 
 TEST_F(ResultsTreeCaseUse, ParticleTracesAndCutSurfacesMarkTheirResults)
 {
-    ASSERT_EQ(Run("project new"), 256u);
-    ASSERT_EQ(Run("database add \"" + corvex_test::DataPath("ansys/shell181_4sets.rst") + "\""),
-              256u)
-        << Messages();
-    ASSERT_LT(Run("case activeselect"), 512u);
-    ASSERT_EQ(Run("case database \"shell181_4sets.rst\""), 256u) << Messages();
-    NGViewCase* viewCase = NGGetActiveViewCase();
-    ASSERT_NE(viewCase, nullptr);
+    NGViewCase* viewCase =
+        OpenFile(corvex_test::DataPath("ansys/shell181_4sets.rst"), "\"shell181_4sets.rst\"");
+    ASSERT_NE(viewCase, nullptr) << Messages();
     const XJDatabaseMetaData* meta = viewCase->GetCurrentDatabase()->GetMetaData();
     ASSERT_NE(meta, nullptr);
     const int traced = ResultIdByName(meta->m_apVectorInfo, "3rd Principal Stress");

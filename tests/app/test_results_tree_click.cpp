@@ -88,12 +88,8 @@ TEST_F(ResultsTreeClick, WithAutoApplyADoubleClickRunsTheCommandOnce)
         const std::string path = std::string(c.file) == "plate.xjf"
                                      ? corvex_test::ExamplePath(c.file)
                                      : corvex_test::DataPath(c.file);
-        ASSERT_EQ(Run("project new"), 256u);
-        ASSERT_EQ(Run("database add \"" + path + "\""), 256u) << Messages();
-        ASSERT_LT(Run("case activeselect"), 512u);
-        ASSERT_EQ(Run(std::string("case database ") + c.database), 256u) << Messages();
-        NGViewCase* viewCase = NGGetActiveViewCase();
-        ASSERT_NE(viewCase, nullptr);
+        NGViewCase* viewCase = OpenFile(path, c.database);
+        ASSERT_NE(viewCase, nullptr) << Messages();
         viewCase->SetAutoApplyResults(true);
         const XJDatabaseMetaData* meta = viewCase->GetDatabase()->GetMetaData();
         int id = -1;
@@ -111,7 +107,6 @@ TEST_F(ResultsTreeClick, WithAutoApplyADoubleClickRunsTheCommandOnce)
         EXPECT_EQ(Count(Messages(), c.said), 1u) << c.file << "\n" << Messages();
         tree.slotReturnPressed(item);
         EXPECT_EQ(Count(Messages(), c.said), 2u) << c.file << "\n" << Messages();
-        ASSERT_EQ(Run("project close"), 256u);
     }
 }
 

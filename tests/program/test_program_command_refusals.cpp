@@ -8,33 +8,18 @@
 
 #include "corvex_test_env.h"
 
+#include "program_exports_support.h"
 #include "program_process.h"
 
 #include <QStringList>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace test_program_command_refusals
 {
-bool NoDisplay()
-{
-    return !std::getenv("DISPLAY") || !std::getenv("DISPLAY")[0];
-}
-
-#define REFUSALS_REQUIRE_DISPLAY()                                                                 \
-    do                                                                                             \
-    {                                                                                              \
-        if (NoDisplay())                                                                           \
-        {                                                                                          \
-            if (std::getenv("CI"))                                                                 \
-                FAIL() << "no X display under CI";                                                 \
-            GTEST_SKIP() << "no X display";                                                        \
-        }                                                                                          \
-    } while (0)
-
 program_process::Outcome RunFile(const corvex_test::TempFolder& folder, const std::string& name,
                                  const std::string& text)
 {
@@ -45,7 +30,7 @@ program_process::Outcome RunFile(const corvex_test::TempFolder& folder, const st
 
 TEST(ProgramCommandRefusals, CommandsSayWhatTheyDidAndWhyTheyRefused)
 {
-    REFUSALS_REQUIRE_DISPLAY();
+    EXPORTS_REQUIRE_DISPLAY();
     corvex_test::TempFolder folder("program-command-refusals");
     const std::vector<uint8_t> plate = corvex_test::ReadBytes(corvex_test::ExamplePath("plate.xjf"));
     ASSERT_FALSE(plate.empty());
