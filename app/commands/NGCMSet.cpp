@@ -30,6 +30,7 @@
 
 #include <QString>
 
+#include <climits>
 #include <memory>
 #include <new>
 
@@ -84,7 +85,34 @@ XJFrameGenerator* NGCMSet::BeginGenerator(int commandID)
     if (!RequireProject())
         return nullptr;
     NGViewCase* viewCase = GetActiveCase(true);
-    return viewCase ? viewCase->GetFrameGenerator() : nullptr;
+    XJFrameGenerator* generator = viewCase ? viewCase->GetFrameGenerator() : nullptr;
+    if (viewCase && !generator)
+        ReportError("The active case has no frame generator");
+    return generator;
+}
+
+XJDataSet* NGCMSet::DataSetOf(NGPOSet& object)
+{
+    if (XJDataSet* set = object.GetDataSet())
+        return set;
+    // Sets of the file are read only once something shows or lists them.
+    NGViewCase* viewCase = GetActiveCase(false);
+    XJDatabase* database = viewCase ? viewCase->GetDatabase() : nullptr;
+    const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
+    if (meta && meta->m_apSetInfo.FindByID(object.GetID()))
+    {
+        XJIntArray ids;
+        ids.Add(object.GetID());
+        if (!database->AddSets(ids))
+        {
+            ReportErrorObject(database, "Error reading set \"%s\"", ~object.GetName());
+            return nullptr;
+        }
+        if (XJDataSet* set = object.GetDataSet())
+            return set;
+    }
+    ReportError("Set \"%s\" has no element data in the database", ~object.GetName());
+    return nullptr;
 }
 
 void NGCMSet::ModeToVisibleSets(XJFrameGenerator* generator)
@@ -109,7 +137,7 @@ unsigned int NGCMSet::ForSelectedSets(Change change)
         if (found < 0)
             return ReportError("Couldn't find any sets matching name \"%s\"", ~name);
         auto* target = dynamic_cast<NGPOSet*>(sets->GetPropertiesObject(found));
-        XJDataSet* set = target ? target->GetDataSet() : nullptr;
+        XJDataSet* set = target ? DataSetOf(*target) : nullptr;
         if (!set)
             return kStatusNotStarted;
         change(*set);
@@ -237,14 +265,35 @@ unsigned int NGCMSet::List()
         return kStatusUnchanged;
     }
     const XJIntArray& visible = generator->GetVisibleSetIDs();
+    NGViewCase* viewCase = GetActiveCase(false);
+    XJDatabase* database = viewCase ? viewCase->GetDatabase() : nullptr;
+    XJDataSetManager* manager = database ? database->GetSetManager() : nullptr;
     for (int i = 0; i < n; ++i)
     {
         const XJDataSetInfo* info = meta->m_apSetInfo[i];
         if (!info)
             continue;
-        PrintInfo("Set %d%s: ID %d, \"%s\", item type %s, #items %d", i + 1,
-                  visible.Find(info->GetID()) >= 0 ? "(*)" : "", info->GetID(), ~info->GetName(),
-                  info->m_type == 4 ? "element" : "node", info->m_iNumItems);
+        // The record's count is -1 until counted and unknown for sets the
+        // file did not count: the set itself says, read when still unread.
+        const int id = info->GetID();
+        if (manager && !manager->GetSetByID(id) &&
+            (info->m_iNumItems < 0 || info->m_iNumItems == INT_MAX))
+        {
+            XJIntArray ids;
+            ids.Add(id);
+            database->AddSets(ids);
+            database->ClearError();
+        }
+        const XJDataSet* set = manager ? manager->GetSetByID(id) : nullptr;
+        const int count = set ? set->GetNumItems() : info->m_iNumItems;
+        const char* type = info->m_type == 4 ? "element" : "node";
+        const char* mark = visible.Find(id) >= 0 ? "(*)" : "";
+        if (count < 0 || count == INT_MAX)
+            PrintInfo("Set %d%s: ID %d, \"%s\", item type %s, #items unknown", i + 1, mark, id,
+                      ~info->GetName(), type);
+        else
+            PrintInfo("Set %d%s: ID %d, \"%s\", item type %s, #items %d", i + 1, mark, id,
+                      ~info->GetName(), type, count);
     }
     LogCommand();
     return kStatusUnchanged;
@@ -460,7 +509,7 @@ unsigned int NGCMSet::Clear()
         if (found < 0)
             return ReportError("Couldn't find any sets matching name \"%s\"", ~name);
         auto* target = dynamic_cast<NGPOSet*>(sets->GetPropertiesObject(found));
-        if (!target || !target->GetDataSet())
+        if (!target || !DataSetOf(*target))
             return kStatusNotStarted;
         target->ClearDataSet();
     }
@@ -502,7 +551,7 @@ unsigned int NGCMSet::Part(const XJString& setName, const XJString& partName, bo
     if (numElements <= 0)
         return ReportError("Part \"%s\" does not have any elements", ~partName);
     auto* setObject = dynamic_cast<NGPOSet*>(sets->GetPropertiesObject(setIndex));
-    XJDataSet* set = setObject ? setObject->GetDataSet() : nullptr;
+    XJDataSet* set = setObject ? DataSetOf(*setObject) : nullptr;
     if (!set)
         return kStatusNotStarted;
     NGWaitCursorScope wait(GetUILink());
@@ -705,9 +754,14 @@ unsigned int NGCMSet::ScalarRegion(float from, float to, bool add)
     if (!generator)
         return kStatusNotStarted;
     XJView* view = GetActiveView(true);
-    XJFrame* frame = view ? view->GetCurrentFrame() : nullptr;
-    if (!frame)
+    if (!view)
         return kStatusNotStarted;
+    XJFrame* frame = view->GetCurrentFrame();
+    if (!frame)
+    {
+        ReportError("The active view shows no model");
+        return kStatusNotStarted;
+    }
     NGObjectClass* sets = GetCaseObjectClass(false);
     const int count = CountSelectedSets(sets);
     if (count == 0)
@@ -718,9 +772,13 @@ unsigned int NGCMSet::ScalarRegion(float from, float to, bool add)
     inside.SetType(4);
     if (database)
         inside.SetParent(database->GetSetManager());
-    const XJResultID result(viewCase->GetFringeResultID(), viewCase->GetSectionID());
+    // The generator's id carries the section the fringes are drawn with, none
+    // for a result without sections.
+    const XJResultID result = generator->GetFringeResultID();
+    if (result.resultID < 0 || result.resultID != viewCase->GetFringeResultID())
+        return ReportError("No fringes result is shown in the active case");
     // A range the wrong way round holds nothing.
-    if (from <= to && result.resultID >= 0)
+    if (from <= to)
         for (int p = 0; p < frame->GetNumParts(); ++p)
         {
             const XJPart* part = frame->GetPart(p);

@@ -66,6 +66,10 @@ class NGCMSet : public NGCommandModule
     // through; 16 or 17 when a set stopped it (reported).
     template <class Change>
     unsigned int ForSelectedSets(Change change);
+    // The set object's engine set; a set of the analysis file is read from
+    // the database when first needed. Null, with the cause reported, when
+    // there is none.
+    XJDataSet* DataSetOf(NGPOSet& object);
     // Whole model becomes visible sets once set contents or visibility change.
     void ModeToVisibleSets(XJFrameGenerator* generator);
     // ForSelectedSets under the wait cursor, then visible sets, the display

@@ -179,7 +179,12 @@ unsigned int NGCMView::Viewportcfg(const XJString& text)
 {
     NGCommandScope scope(this, kNGCmdViewViewportcfg);
     const int code = ViewportLayoutCode(text);
-    if (code > 0 && ng_cm_view::s_layoutHandler)
+    // A text that is none of the layouts would change nothing and still say
+    // it had set it.
+    if (code == 0)
+        return ReportError("Illegal viewport configuration \"%s\": use 1, 2h, 2v, 3h, 3v or 4",
+                           ~text);
+    if (ng_cm_view::s_layoutHandler)
         ng_cm_view::s_layoutHandler(code);
     if (XJViewManager* views = GetViewManager())
         views->RedrawAllViews(false);

@@ -132,9 +132,12 @@ const XJSelectItem* SelectedNode(const XJFrameSet* viewCase)
 }
 } // namespace ng_anim_case_menus
 
-NGAnimCaseMenus::NGAnimCaseMenus(XJQMainWindow* window) : QObject(window), m_pWindow(window)
+NGAnimCaseMenus::NGAnimCaseMenus(XJQMainWindow* window, bool build)
+    : QObject(window), m_pWindow(window)
 {
     setObjectName(QStringLiteral("m_pAnimCaseMenus"));
+    if (!build)
+        return;
     CreateAnimationMenu();
     CreateCaseMenu();
 }

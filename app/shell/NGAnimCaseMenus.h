@@ -20,9 +20,10 @@ class NGAnimCaseMenus : public QObject
 {
     Q_OBJECT
   public:
-    // Builds both menus and tool bars into the window; the object is a
-    // child of the window, named "m_pAnimCaseMenus".
-    explicit NGAnimCaseMenus(XJQMainWindow* window);
+    // Builds both menus and tool bars into the window, unless the window
+    // builds them itself in its own order; the object is a child of the
+    // window, named "m_pAnimCaseMenus".
+    explicit NGAnimCaseMenus(XJQMainWindow* window, bool build = true);
     static NGAnimCaseMenus* Find(QObject* window);
 
     void CreateAnimationMenu();

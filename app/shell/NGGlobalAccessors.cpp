@@ -233,6 +233,12 @@ NGCMExport* NGGetExportModule()
     return handler ? &handler->GetExportModule() : nullptr;
 }
 
+NGCMParticleTrace* NGGetParticleTraceModule()
+{
+    NGCommandHandler* handler = NGGetCommandHandler();
+    return handler ? &handler->GetParticleTraceModule() : nullptr;
+}
+
 NGCMPart* NGGetPartModule()
 {
     NGCommandHandler* handler = NGGetCommandHandler();

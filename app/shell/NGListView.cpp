@@ -326,7 +326,15 @@ void NGListView::slotCustomContextMenu(const QPoint& pos)
 
 void NGListView::keyPressEvent(QKeyEvent* event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem())
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    // The Return that ends a rename in place comes up from its editor: it
+    // accepts the name and must not act on the row as well.
+    if (enter && state() == QAbstractItemView::EditingState && !hasFocus())
+    {
+        event->ignore();
+        return;
+    }
+    if (enter && currentItem())
     {
         emit returnPressed(currentItem());
         return;

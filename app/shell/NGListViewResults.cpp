@@ -357,6 +357,22 @@ bool NGListViewResultsBase::ReadCaseUse(NGCaseResultUse& use) const
             AddUnique(use.derivedVectors, d.mapVector);
             use.isoVolumes.push_back(d);
         }
+    // Cut surfaces and particle traces list no submenu of their own, but what
+    // they draw with is in use all the same.
+    if (const XJCutSurfaceManager* m = viewCase->GetCutSurfaceManager())
+        for (int i = 0; i < m->GetNumCutSurfaces(); ++i)
+        {
+            AddUnique(use.derivedScalars, m->GetMapScalarResultID(i).resultID);
+            AddUnique(use.derivedScalars, m->GetContourLinesResultID(i).resultID);
+            AddUnique(use.derivedVectors, m->GetMapVectorResultID(i).resultID);
+        }
+    if (const XJParticleTraceManager* m = viewCase->GetParticleTraceManager())
+        for (int i = 0; i < m->GetNumParticleTraces(); ++i)
+        {
+            AddUnique(use.derivedVectors, m->GetTraceVectorID(i).resultID);
+            AddUnique(use.derivedScalars, m->GetMapScalarID(i).resultID);
+            AddUnique(use.derivedVectors, m->GetMapVectorID(i).resultID);
+        }
     std::sort(use.derivedScalars.begin(), use.derivedScalars.end());
     std::sort(use.derivedVectors.begin(), use.derivedVectors.end());
     return true;
@@ -457,6 +473,7 @@ NGListViewResults::~NGListViewResults() = default;
 void NGListViewResults::slotClicked(QTreeWidgetItem* item)
 {
     using namespace ng_list_view_results;
+    m_pClickRanItem = nullptr;
     NGResultItem* row = dynamic_cast<NGResultItem*>(item);
     if (!row || row->childCount() > 0 || row->GetID() == -1)
         return;
@@ -481,10 +498,23 @@ void NGListViewResults::slotClicked(QTreeWidgetItem* item)
                                                          id) != use.shownVectors.end()
                                              : use.displacementID == id;
     if (!shown)
-        slotDoubleClicked(item);
+    {
+        RunResultCommand(item);
+        m_pClickRanItem = item;
+    }
 }
 
 void NGListViewResults::slotDoubleClicked(QTreeWidgetItem* item)
+{
+    // Its first click ran the command already; a second run would only
+    // repeat what it did or said.
+    const bool ran = item && item == m_pClickRanItem;
+    m_pClickRanItem = nullptr;
+    if (!ran)
+        RunResultCommand(item);
+}
+
+void NGListViewResults::RunResultCommand(QTreeWidgetItem* item)
 {
     NGResultItem* row = dynamic_cast<NGResultItem*>(item);
     if (!row || row->childCount() > 0 || row->GetID() == -1)
@@ -501,7 +531,8 @@ void NGListViewResults::slotDoubleClicked(QTreeWidgetItem* item)
 
 void NGListViewResults::slotReturnPressed(QTreeWidgetItem* item)
 {
-    slotDoubleClicked(item);
+    m_pClickRanItem = nullptr;
+    RunResultCommand(item);
 }
 
 QAction* NGListViewResults::AddAction(QMenu* menu, const QString& text, int id,

@@ -144,6 +144,10 @@ class NGListViewResults : public NGListViewResultsBase
     };
     QMenu* AddDerivedMenu(QMenu* menu, const DerivedMenu& menuDef, int resultID,
                           const XJString& quoted);
+    // The row whose click ran its command with Auto Apply: the double click
+    // that the click began has nothing left to run.
+    const QTreeWidgetItem* m_pClickRanItem = nullptr;
+    void RunResultCommand(QTreeWidgetItem* item);
 };
 
 class NGListViewResultsSelection : public NGListViewResultsBase

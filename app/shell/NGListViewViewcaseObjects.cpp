@@ -1,9 +1,11 @@
 #include "NGListViewViewcaseObjects.h"
 
+#include "NGCMParticleTrace.h"
 #include "NGCMPart.h"
 #include "NGCMPlot.h"
 #include "NGCMSet.h"
 #include "NGGlobals.h"
+#include "NGMainWindowStartup.h"
 #include "NGPropertiesWidget.h"
 #include "NGObjectClass.h"
 #include "NGPropVal.h"
@@ -18,12 +20,12 @@
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
 #include "XJODatabase.h"
+#include "XJOFrameGenerator.h"
 #include "XJOFrameSetManager.h"
 #include "XJOSelection.h"
 #include "XJOStringArray.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QInputDialog>
 #include <QMenu>
 #include <QPainter>
@@ -384,9 +386,15 @@ void NGListViewViewcaseObjects::FillGroupMenu(QMenu* menu, int type)
         AddAction(menu, tr("New Angle"), [] { nlvvo::TreeRunLine("annotation new \"\", angle"); });
         break;
     case 4096:
-        AddAction(menu, tr("New Single Particle Trace"),
-                  [] { nlvvo::TreeRunLine("particletrace new \"\", basic"); });
-        AddAction(menu, tr("New Particle Trace Box"), [] { nlvvo::TreeRunLine("particletrace new \"\", box"); });
+        // The handler takes the blank name the command line refuses.
+        AddAction(menu, tr("New Single Particle Trace"), [] {
+            if (NGCMParticleTrace* traces = NGGetParticleTraceModule())
+                traces->New(XJString(), 1);
+        });
+        AddAction(menu, tr("New Particle Trace Box"), [] {
+            if (NGCMParticleTrace* traces = NGGetParticleTraceModule())
+                traces->New(XJString(), 4);
+        });
         break;
     default:
         break;
@@ -652,7 +660,7 @@ QString NGListViewViewcaseObjects::ChooseSet(const QString& label)
         names << nlvvo::TreeToQ(sets->GetPropertiesObject(i)->GetName());
     bool ok = false;
     const QString chosen =
-        QInputDialog::getItem(this, QGuiApplication::applicationDisplayName(), label, names,
+        QInputDialog::getItem(this, nlvvo::TreeToQ(NGGetApplicationName()), label, names,
                               names.size() > 1 ? 1 : 0, true, &ok);
     return ok ? chosen : QString();
 }
@@ -676,8 +684,11 @@ bool NGListViewViewcaseObjects::ChooseScalarRange(bool add, int numSets, const Q
                                  add ? tr("Region") : tr("Region To Be Rem")));
     NGViewCase* active = NGGetActiveViewCase();
     XJFloatRange range(0.0f, 0.0f);
-    if (active && active->GetDisplayedScalarRange(
-                      XJResultID(active->GetFringeResultID(), active->GetSectionID()), range))
+    // The generator's id carries the section the fringes are drawn with (none
+    // for a result without sections), which the range is kept under.
+    const XJFrameGenerator* generator = active ? active->GetFrameGenerator() : nullptr;
+    if (generator && generator->GetFringeResultID().resultID == active->GetFringeResultID() &&
+        active->GetDisplayedScalarRange(generator->GetFringeResultID(), range))
     {
         dialog.SetMinimum(range.min);
         dialog.SetMaximum(range.max);

@@ -65,7 +65,6 @@ NGMainWindow::NGMainWindow(QWidget* parent, const char* name, Qt::WindowFlags fl
     setCentralWidget(m_pCentralWidget);
 
     CreateMenus();
-    new NGAnimCaseMenus(this);
     (new NGPlotMenus(this))->CreatePlotMenu();
     (new NGCustomToolsMenu(this))->CreateToolsMenu();
     // Every reader is registered by now; their menus go before "&Help".
@@ -182,11 +181,16 @@ QDockWidget* NGMainWindow::CreateDockWindow(const QString& caption)
 void NGMainWindow::CreateMenus()
 {
     CreateHelpMenu();
+    // The tool bars are made in the menus' order, which "Show All Toolbars"
+    // lines them up in.
+    auto* caseAndAnimation = new NGAnimCaseMenus(this, false);
     CreateFileMenu();
     CreateViewMenu();
+    caseAndAnimation->CreateCaseMenu();
     CreateSetMenu();
     CreateResultMenu();
     CreateObjectsMenu();
+    caseAndAnimation->CreateAnimationMenu();
     CreateWindowMenu();
     InsertHelpMenu();
     CreateDialogOpenerActions();

@@ -106,6 +106,41 @@ const char* ObjectElementName(int kind)
     }
 }
 
+// The data manager stops at the first database it cannot open and keeps
+// none of it: that is the first listed database it does not hold. Its
+// files, "; "-separated; empty when every listed database is open.
+XJString UnopenedDatabaseFiles(const TiXmlElement* root, const XJDataManager& data,
+                               const XJString& projectPath, bool& missing)
+{
+    missing = false;
+    const XJDatabaseINPArray& open = data.GetDatabases();
+    for (const TiXmlElement* element = XJXmlElement::FirstChildElement(root, "Database"); element;
+         element = XJXmlElement::NextSiblingElement(element, "Database"))
+    {
+        const int id = XJXmlElement::GetAttributeInt(element, "ID", -1);
+        bool held = false;
+        for (int i = 0; i < open.GetNumItems() && !held; ++i)
+            held = open[i] && open[i]->GetID() == id;
+        if (held)
+            continue;
+        XJString files;
+        for (const TiXmlElement* file = XJXmlElement::FirstChildElement(element, "File"); file;
+             file = XJXmlElement::NextSiblingElement(file, "File"))
+        {
+            const XJString path = NGPathFromProject(
+                projectPath, XJXmlElement::GetAttributeString(file, "Filename", XJString("")));
+            struct stat info;
+            if (::stat(~path, &info) != 0)
+                missing = true;
+            if (!files.IsEmpty())
+                files += "; ";
+            files += path;
+        }
+        return files;
+    }
+    return XJString();
+}
+
 TiXmlElement* AddElement(TiXmlNode* parent, const char* name)
 {
     return XJXmlElement::AddTextElement(parent, name, "");
@@ -607,7 +642,15 @@ bool NGProject::Open(const XJString& fileName)
         const XJError* error = GetErrorRecord();
         const int code = error ? error->GetCode() : 1007;
         ClearError();
-        return SetError(XJ_ERROR_LOCATION(kOpen), code, "Error loading databases");
+        // Which analysis file it was, and whether it is gone.
+        bool missing = false;
+        const XJString files = UnopenedDatabaseFiles(root, *data, path, missing);
+        if (files.IsEmpty())
+            return SetError(XJ_ERROR_LOCATION(kOpen), code, "Error loading databases");
+        return SetError(XJ_ERROR_LOCATION(kOpen), code,
+                        missing ? "Error loading databases: file not found: %s"
+                                : "Error loading databases: could not open %s",
+                        ~files);
     }
 
     if (!RestoreViewsFirstPass(root))

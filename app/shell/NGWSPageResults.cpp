@@ -118,6 +118,11 @@ NGWSPageResults_base::NGWSPageResults_base(QWidget* parent, const char* name, Qt
     m_pResultSectionLabel->setObjectName(QStringLiteral("m_pResultSectionLabel"));
     m_pResultSectionCombo = new QComboBox(this);
     m_pResultSectionCombo->setObjectName(QStringLiteral("m_pResultSectionCombo"));
+    // The page is shown before its first refresh fills the sections: the combo
+    // follows its names, not the empty list it was first shown with.
+    // Its names are not cut to make room for the rest of the row.
+    m_pResultSectionCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_pResultSectionCombo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_pVLine = new QFrame(this);
     m_pVLine->setObjectName(QStringLiteral("m_pVLine"));
     m_pVLine->setFrameShape(QFrame::VLine);
@@ -165,6 +170,7 @@ void NGWSPageResults_base::languageChange()
     m_pL2Text->setText(tr("Occurrence:"));
     m_pL2CountText->setText(tr("of 2"));
     m_pResultSectionLabel->setText(tr("Section:"));
+    m_pAutoApplyCheckBox->setText(tr("Auto Apply"));
     m_pAutoApplyCheckBox->setToolTip(tr("Auto Apply"));
     m_pApplyButton->setText(tr("Apply"));
     m_pApplyButton->setToolTip(tr("Apply Changes"));

@@ -64,11 +64,12 @@ class CommandTest : public ::testing::Test
     }
 
     // A new project whose active case shows the plate; the case or null.
-    NGViewCase* OpenPlate()
+    NGViewCase* OpenPlate() { return OpenFile(corvex_test::ExamplePath("plate.xjf"), "plate"); }
+    // The same for any file; database is the parameter text of "case database".
+    NGViewCase* OpenFile(const std::string& path, const std::string& database)
     {
-        if (Run("project new") != 256 ||
-            Run("database add \"" + corvex_test::ExamplePath("plate.xjf") + "\"") != 256 ||
-            Run("case activeselect") >= 512 || Run("case database plate") != 256)
+        if (Run("project new") != 256 || Run("database add \"" + path + "\"") != 256 ||
+            Run("case activeselect") >= 512 || Run("case database " + database) != 256)
             return nullptr;
         return dynamic_cast<NGViewCase*>(
             NGGetActiveView() ? static_cast<NGView*>(NGGetActiveView())->GetViewCase() : nullptr);

@@ -302,8 +302,8 @@ TEST_F(CaseObjectCommands, NewSetsAreNamedUniquelyListedAndTheLastDeletedShowsTh
     EXPECT_TRUE(Said("Swapped visibility status on 1 sets"));
     ClearMessages();
     EXPECT_EQ(Run("set list"), 257u);
-    EXPECT_TRUE(Said("Set 1: ID 0, \"Set\", item type element, #items -1")) << Messages();
-    EXPECT_TRUE(Said("Set 2(*): ID 1, \"Set (2)\", item type element, #items -1"));
+    EXPECT_TRUE(Said("Set 1: ID 0, \"Set\", item type element, #items 0")) << Messages();
+    EXPECT_TRUE(Said("Set 2(*): ID 1, \"Set (2)\", item type element, #items 0"));
 
     EXPECT_EQ(Run("set delete \"Set (2)\""), 256u);
     EXPECT_TRUE(Said("Deleted set \"Set (2)\""));

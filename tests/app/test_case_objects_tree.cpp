@@ -17,8 +17,11 @@
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSetPartAttributes.h"
 
+#include <QApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
 #include <QMenu>
 #include <QPushButton>
 
@@ -56,6 +59,11 @@ class CaseTree : public NGListViewViewcaseObjects
         viewport()->repaint();
     }
     QString chosenSet;
+    // The program's own set dialog, not the stand-in.
+    QString RealChooseSet(const QString& label)
+    {
+        return NGListViewViewcaseObjects::ChooseSet(label);
+    }
     // What the range dialog showed, and the range typed into it.
     QString caption, title, minimum, maximum;
     QString typedFrom, typedTo;
@@ -75,6 +83,14 @@ class CaseTree : public NGListViewViewcaseObjects
         return okWasEnabled;
     }
 };
+
+// The row's object becomes the one selected object of its class.
+void SelectOnly(CaseTree& tree, NGObjectClass* objectClass, QTreeWidgetItem* row)
+{
+    XJIntArray one;
+    one.Add(tree.GetPropertiesObject(row)->GetID());
+    objectClass->SetSelectedObjectIDs(one);
+}
 
 class CaseObjectsTree : public app_test_env::CommandTest
 {
@@ -303,6 +319,132 @@ TEST_F(CaseObjectsTree, ScalarRegionEntriesAskForARangeOfTheFringeScalar)
     EXPECT_EQ(tree.title, "Select \"Von Mises stress\" Region To Be Rem");
     EXPECT_FALSE(tree.okWasEnabled);
     EXPECT_EQ(set->GetNumItems(), before);
+}
+
+TEST_F(CaseObjectsTree, TheReturnThatEndsARenameLeavesTheVisibilityAlone)
+{
+    NGViewCase* viewCase = OpenPlate();
+    ASSERT_NE(viewCase, nullptr);
+    ASSERT_EQ(Run("part hideall"), 256u);
+    CaseTree tree(viewCase->GetID());
+    tree.Fill();
+    QTreeWidgetItem* parts = GroupOf(&tree, 8);
+    ASSERT_NE(parts, nullptr);
+    ASSERT_EQ(parts->childCount(), 1);
+    NGObjectClass* partClass = viewCase->GetOCManager()->FindByType(8);
+    SelectOnly(tree, partClass, parts->child(0));
+    tree.setCurrentItem(parts->child(0));
+    QMenu* menu = tree.CreateContextMenu(parts->child(0));
+    ASSERT_NE(menu, nullptr);
+    tree.RunMenuAction(EntryOf(menu, "Rename"));
+    delete menu;
+    auto* editor = tree.viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr) << "no rename in place";
+    editor->setText("A part");
+    // The key goes where the user's would: to the editor, and up from there.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &press);
+    QCoreApplication::processEvents();
+    EXPECT_STREQ(~partClass->GetPropertiesObject(0)->GetName(), "A part") << Messages();
+    EXPECT_FALSE(viewCase->GetPartAttributes(0)->m_draw.m_bVisible)
+        << "the Return swapped the part's visibility";
+    EXPECT_FALSE(Said("Swapped visibility")) << Messages();
+
+    // Outside a rename Return still swaps it.
+    QKeyEvent again(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(&tree, &again);
+    EXPECT_TRUE(viewCase->GetPartAttributes(0)->m_draw.m_bVisible) << Messages();
+}
+
+TEST_F(CaseObjectsTree, TheParticleTraceGroupMakesBothKinds)
+{
+    NGViewCase* viewCase = OpenPlate();
+    ASSERT_NE(viewCase, nullptr);
+    CaseTree tree(viewCase->GetID());
+    tree.Fill();
+    QTreeWidgetItem* traces = GroupOf(&tree, 4096);
+    ASSERT_NE(traces, nullptr);
+    NGObjectClass* traceClass = viewCase->GetOCManager()->FindByType(4096);
+    ASSERT_NE(traceClass, nullptr);
+    const int before = traceClass->GetNumPropertiesObjects();
+    const struct
+    {
+        const char* entry;
+        int subType;
+    } cases[] = {{"New Single Particle Trace", 1}, {"New Particle Trace Box", 4}};
+    for (const auto& c : cases)
+    {
+        QMenu* menu = tree.CreateContextMenu(traces);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_NE(EntryOf(menu, c.entry), nullptr) << c.entry;
+        tree.RunMenuAction(EntryOf(menu, c.entry));
+        delete menu;
+    }
+    ASSERT_EQ(traceClass->GetNumPropertiesObjects(), before + 2) << Messages();
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(traceClass->GetPropertiesObject(before + i)->GetClassSubType(), cases[i].subType)
+            << cases[i].entry;
+    EXPECT_FALSE(Said("Not enough parameters")) << Messages();
+}
+
+TEST_F(CaseObjectsTree, TheSetDialogIsCaptionedWithTheProgramsName)
+{
+    NGViewCase* viewCase = OpenPlate();
+    ASSERT_NE(viewCase, nullptr);
+    ASSERT_EQ(Run("set new Second"), 256u);
+    CaseTree tree(viewCase->GetID());
+    tree.Fill();
+    QString caption, chosen;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+        {
+            caption = dialog->windowTitle();
+            if (auto* box = qobject_cast<QDialog*>(dialog))
+                box->accept();
+        }
+    });
+    chosen = tree.RealChooseSet("Select Set to add into:");
+    EXPECT_EQ(caption, QStringLiteral("Corvex Pelta"));
+    EXPECT_EQ(chosen, QStringLiteral("Second")) << "the second name is preselected";
+}
+
+// A sectioned model whose displacement scalars have no sections: the dialog
+// offers the range the fringes are drawn with.
+TEST_F(CaseObjectsTree, TheScalarRegionDialogTakesTheRangeOfAResultWithoutSections)
+{
+    const std::string model = corvex_test::DataPath(
+        "nastran/sol_101_elements_transient_solid_shell_bar/transient_solid_shell_bar.op2");
+    NGViewCase* viewCase = OpenFile(model, "\"transient_solid_shell_bar.op2\"");
+    ASSERT_NE(viewCase, nullptr) << Messages();
+    ASSERT_EQ(Run("result fringes \"Z Displacement\""), 256u) << Messages();
+    ASSERT_EQ(Run("result laststate"), 256u) << Messages();
+    ASSERT_GE(viewCase->GetSectionID(), 0) << "the case should show a section";
+    ASSERT_EQ(Run("set new Band"), 256u);
+    XJFloatRange range;
+    ASSERT_TRUE(viewCase->GetDisplayedScalarRange(XJResultID(viewCase->GetFringeResultID(), -1),
+                                                  range));
+    ASSERT_LT(range.max, 1.0f) << "the model moves far less than the dialog's own 100";
+
+    CaseTree tree(viewCase->GetID());
+    tree.Fill();
+    QTreeWidgetItem* setGroup = GroupOf(&tree, 16);
+    ASSERT_NE(setGroup, nullptr);
+    QTreeWidgetItem* row = nullptr;
+    for (int i = 0; i < setGroup->childCount(); ++i)
+        if (setGroup->child(i)->text(0) == "Band")
+            row = setGroup->child(i);
+    ASSERT_NE(row, nullptr);
+    SelectOnly(tree, viewCase->GetOCManager()->FindByType(16), row);
+    QMenu* menu = tree.CreateContextMenu(row);
+    ASSERT_NE(menu, nullptr);
+    QAction* add = EntryOf(menu, "Add Elements From \"Z Displacement\" To Set...");
+    ASSERT_NE(add, nullptr);
+    tree.typedFrom = "1";
+    tree.typedTo = "0";
+    tree.RunMenuAction(add);
+    delete menu;
+    EXPECT_EQ(tree.minimum, QString::number(double(range.min), 'f', 6));
+    EXPECT_EQ(tree.maximum, QString::number(double(range.max), 'f', 6));
 }
 
 } // namespace test_case_objects_tree

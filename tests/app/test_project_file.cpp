@@ -470,6 +470,13 @@ TEST_F(ProjectFile, OpenFailuresCarryTheirCodeAndText)
         const char* text;
     };
     const std::string good = project(view + "</View>" + kase);
+    // The analysis file is named, and a lost one said to be lost.
+    const std::string gone = "Error loading databases: file not found: " + Path("gone.xjf");
+    const std::string junk = "Error loading databases: could not open " + Path("junk.xjf");
+    {
+        std::ofstream out(Path("junk.xjf"), std::ios::binary);
+        out << "no analysis results in here";
+    }
     const Row rows[] = {
         {"not a zip", {}, 1105, "Error returned from ZipArchive : "},
         {"no document", {{"1-1.set", "abcd"}}, 1007, "Project.xml not found in archive"},
@@ -491,7 +498,13 @@ TEST_F(ProjectFile, OpenFailuresCarryTheirCodeAndText)
            project("<Database ID=\"1\" Name=\"gone\" InterfaceType=\"-1\"><File Filename=\"" +
                    Path("gone.xjf") + "\" /></Database>")}},
          -1,
-         "Error loading databases"},
+         gone.c_str()},
+        {"unreadable analysis file",
+         {{"Project.xml",
+           project("<Database ID=\"1\" Name=\"junk\" InterfaceType=\"-1\"><File Filename=\"" +
+                   Path("junk.xjf") + "\" /></Database>")}},
+         -1,
+         junk.c_str()},
         {"frame without index",
          {{"Project.xml", frames("<FrameSettings />")}},
          1007,

@@ -131,10 +131,20 @@ TEST_F(ViewCommands, ViewportConfigurationTextsGiveLayoutCodes)
     s_layout = 0;
     EXPECT_EQ(RunLine("view viewportcfg 2H"), 256u);
     EXPECT_EQ(s_layout, 3);
-    s_layout = 0;
-    EXPECT_EQ(RunLine("view viewportcfg 5"), 256u);
-    EXPECT_EQ(s_layout, 0);
-    EXPECT_TRUE(Messages().contains(QStringLiteral("Setting viewport configuration to 5")));
+    // A text that is none of the layouts is refused and changes nothing.
+    for (const char* text : {"5", "2", "2 h"})
+    {
+        s_layout = 0;
+        const int before = Messages().count(QStringLiteral("Setting viewport configuration"));
+        EXPECT_EQ(RunLine((std::string("view viewportcfg ") + text).c_str()), 16u) << text;
+        EXPECT_EQ(s_layout, 0) << text;
+        EXPECT_TRUE(Messages().contains(
+            QStringLiteral("Illegal viewport configuration \"%1\": use 1, 2h, 2v, 3h, 3v or 4")
+                .arg(QLatin1String(text))))
+            << text;
+        EXPECT_EQ(Messages().count(QStringLiteral("Setting viewport configuration")), before)
+            << text;
+    }
     EXPECT_EQ(RunLine("view viewportcfg"), 16u);
     NGCMView::SetViewportLayoutHandler(nullptr);
 }

@@ -85,8 +85,7 @@ TEST(WorkspaceForms, ResultsPageTextsToolTipsAndLayouts)
     EXPECT_EQ(form.objectName(), "NGWSPageResults_base");
     EXPECT_EQ(form.m_pL1Text->text(), "Load case:");
     EXPECT_EQ(form.m_pL2CountText->text(), "of 2");
-    // The check box is too small for its words: they are its tool tip.
-    EXPECT_EQ(form.m_pAutoApplyCheckBox->text(), "");
+    EXPECT_EQ(form.m_pAutoApplyCheckBox->text(), "Auto Apply");
     EXPECT_EQ(form.m_pAutoApplyCheckBox->toolTip(), "Auto Apply");
     EXPECT_EQ(form.m_pApplyButton->text(), "Apply");
     EXPECT_EQ(form.m_pApplyButton->toolTip(), "Apply Changes");

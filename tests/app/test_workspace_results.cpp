@@ -12,6 +12,7 @@
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -512,6 +513,7 @@ TEST(WorkspaceResultsPage, SectionsAndAutoApply)
     EXPECT_FALSE(page.m_pResultSectionCombo->isHidden());
     EXPECT_FALSE(page.m_pResultSectionCombo->isEnabled()) << "one section";
     EXPECT_TRUE(page.m_pAutoApplyCheckBox->isChecked());
+    EXPECT_EQ(page.m_pAutoApplyCheckBox->text(), QStringLiteral("Auto Apply"));
     EXPECT_FALSE(page.m_pApplyButton->isEnabled());
     EXPECT_TRUE(page.m_pApplyButton->isDown());
     EXPECT_EQ(page.m_pApplyFrame->frameShadow(), QFrame::Sunken);
@@ -530,6 +532,35 @@ TEST(WorkspaceResultsPage, SectionsAndAutoApply)
     EXPECT_TRUE(recorder.lines.empty());
     page.slotChangedResultSection(0);
     EXPECT_EQ(recorder.lines, std::vector<std::string>{"result section \"Top\""});
+}
+
+// Shown before the first refresh fills it, the section combo still takes
+// the width of its longest name.
+TEST(WorkspaceResultsPage, TheSectionComboIsAsWideAsItsNames)
+{
+    APP_TEST_REQUIRE_APP();
+    Page page;
+    page.meta.reset();
+    workspace_recorder::Paint(&page);
+    page.meta.reset(new XJDatabaseMetaData(nullptr));
+    page.meta->m_apStateInfo.Add(State(1, "s"));
+    const char* names[] = {"Top", "Layer 2 Shell Top"};
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* section = new XJDataResultSectionInfo;
+        section->m_iID = i;
+        section->m_sName = names[i];
+        page.meta->m_apResultSectionInfo.Add(section);
+    }
+    page.section = 1;
+    page.ForceRebuild();
+    page.Refresh();
+    QApplication::processEvents();
+    page.layout()->activate();
+    QComboBox* combo = page.m_pResultSectionCombo;
+    const int text = combo->fontMetrics().boundingRect(QStringLiteral("Layer 2 Shell Top")).width();
+    EXPECT_GE(combo->width(), text) << "the name is cut";
+    EXPECT_LE(combo->width(), text + 32);
 }
 
 TEST(WorkspaceResultsPage, WithoutDatabaseTheRowsGo)

@@ -31,8 +31,10 @@
 #include <QToolBar>
 #include <QWindow>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Qt's own entry to the shortcut map, which a key press from the window
 // system goes through first.
@@ -664,5 +666,29 @@ TEST_F(MainWindowMenus, WindowEntriesShowAndHideWidgets)
     EXPECT_TRUE(setBar->isVisible());
     EXPECT_EQ(m_window->toolBarArea(fileBar), Qt::TopToolBarArea);
     EXPECT_EQ(m_window->toolBarArea(setBar), Qt::TopToolBarArea);
+}
+// Show All Toolbars lines the bars up in the order they were made in, which
+// is the menus' order: the Case bar stays fourth.
+TEST_F(MainWindowMenus, ShowAllToolbarsKeepsTheMenusOrder)
+{
+    m_window->show();
+    QApplication::processEvents();
+    m_window->addToolBar(Qt::LeftToolBarArea, Bar("Case Toolbar"));
+    Bar("Set Toolbar")->hide();
+    Window("Show All Toolbars")->trigger();
+    QApplication::processEvents();
+    std::vector<QToolBar*> top;
+    for (QToolBar* bar : m_window->findChildren<QToolBar*>())
+        if (bar->isVisible() && m_window->toolBarArea(bar) == Qt::TopToolBarArea)
+            top.push_back(bar);
+    std::sort(top.begin(), top.end(), [](QToolBar* a, QToolBar* b) {
+        return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+    });
+    QStringList titles;
+    for (QToolBar* bar : top)
+        titles << bar->windowTitle();
+    EXPECT_EQ(titles.join(QLatin1Char('|')).toStdString(),
+              "File Toolbar|View Toolbar|Viewport Toolbar|Case Toolbar|Set Toolbar|"
+              "Result Toolbar|Objects Toolbar|Animation Toolbar");
 }
 } // namespace test_mainwindow_menus

@@ -192,4 +192,31 @@ TEST_F(WorkspaceWindow, TheResultsPageFollowsAPlayingAnimation)
     EXPECT_EQ(control->GetCurrentImage(), other);
     EXPECT_TRUE(WaitUntil([&] { return page->m_pL2Combo->currentIndex() == other; }));
 }
+
+// A case made later but given a smaller id ("Zed" takes the free 0) is
+// listed where the case manager lists it: after Case 1.
+TEST_F(WorkspaceWindow, TheCaseCombosFollowTheCaseManagersOrder)
+{
+    NGProjectWorkspace* workspace = m_window->GetProjectWorkspace();
+    ASSERT_NE(workspace, nullptr);
+    for (const char* line : {"project new", "case activeselect", "case database plate",
+                             "case new \"Zed\"", "view viewportcfg 4", "view activate \"View 2\"",
+                             "view case \"Zed\"", "view activate \"View 1\""})
+    {
+        if (std::string(line) == "case activeselect")
+            ASSERT_EQ(Run("database add \"" + corvex_test::ExamplePath("plate.xjf") + "\""), 256u);
+        ASSERT_LT(Run(line), 512u) << line;
+    }
+    auto texts = [](QComboBox* combo)
+    {
+        QStringList all;
+        for (int i = 0; i < combo->count(); ++i)
+            all << combo->itemText(i);
+        return all.join(QLatin1Char('|')).toStdString();
+    };
+    const std::string expected = "Case 1  [plate.xjf]|Case 3  []|Case 4  []|Zed  []";
+    EXPECT_TRUE(WaitUntil([&] { return texts(workspace->m_pComboViewCasesResults) == expected; }))
+        << texts(workspace->m_pComboViewCasesResults);
+    EXPECT_EQ(texts(workspace->m_pComboViewCasesObjects), expected);
+}
 } // namespace test_workspace_window
