@@ -1,7 +1,6 @@
 #include "NGCMGlobal.h"
 
 #include "NGCommandIds.h"
-#include "NGApplication.h"
 #include "NGCommandHandler.h"
 #include "NGGlobals.h"
 #include "NGSettings.h"
@@ -210,8 +209,7 @@ void NGCMGlobal::RequestEventLoopExit(int exitCode)
 unsigned int NGCMGlobal::MouseSettings(float rotation, float translation)
 {
     NGCommandScope scope(this, kNGCmd3DConnexion3DMouseSettings);
-    NGApplication* app = NGGetApplication();
-    XJQ3DConnexion3DMouseHandler* mouse = app ? app->Get3DMouseHandler() : nullptr;
+    XJQ3DConnexion3DMouseHandler* mouse = NGGet3DMouseHandler();
     if (!mouse)
         return kStatusError;
     if (rotation <= 2.99e38f)
@@ -220,7 +218,7 @@ unsigned int NGCMGlobal::MouseSettings(float rotation, float translation)
         mouse->SetTranslationSensitivity(translation);
     const float r = mouse->GetRotationSensitivity();
     const float t = mouse->GetTranslationSensitivity();
-    if (NGSettings* settings = app->GetSettings())
+    if (NGSettings* settings = NGGetSettings())
     {
         settings->WriteFloat(XJString("Preferences/3DConnexion3DMouseRotationSensitivity"), r);
         settings->WriteFloat(XJString("Preferences/3DConnexion3DMouseTranslationSensitivity"), t);

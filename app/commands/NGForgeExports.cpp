@@ -12,7 +12,6 @@
 #include "NGExportDXF.h"
 #include "NGExportIGES.h"
 #include "NGGlobals.h"
-#include "NGMainWindow.h"
 #include "NGTransvalorUNV.h"
 #include "NGUILink.h"
 #include "NGView.h"
@@ -119,7 +118,7 @@ bool ReadIsoPath(const XJString& parameters, XJString& path)
 
 QWidget* MainWindow()
 {
-    return NGGetMainWindow();
+    return NGGetMainWidget();
 }
 } // namespace ng_forge_exports
 

@@ -9,8 +9,6 @@
 #include "NGPOPlot.h"
 #include "NGPlot.h"
 #include "NGPlotManager.h"
-#include "NGProject.h"
-#include "NGSelectionPane.h"
 #include "NGView.h"
 #include "NGViewCase.h"
 #include "readers/NGFEMReader.h"
@@ -48,15 +46,6 @@ bool Undefined(float x)
 bool IsZero(float x)
 {
     return std::fabs(x) < 1e-30f;
-}
-
-// The selection pane's draw mode: 1 distances, 2 angles, else none.
-int SelectionDrawMode()
-{
-    QWidget* window = NGGetMainWidget();
-    const NGSelectionPane* pane =
-        window ? window->findChild<NGSelectionPane*>(QStringLiteral("m_pSelectionPane")) : nullptr;
-    return pane ? pane->GetDrawMode() : 0;
 }
 
 } // namespace ng_view_case_overlays
@@ -149,8 +138,7 @@ int NGViewCase::OnDrawScene(const XJFrameRef& frame)
 
 int NGViewCase::DrawSurfacePaths(XJDrawContext* dc, int frameIndex)
 {
-    NGProject* project = NGGetProject();
-    NGPlotManager* plots = project ? project->GetPlotManager() : nullptr;
+    NGPlotManager* plots = NGGetPlotManager();
     if (!plots)
         return 0;
     const XJFrame* frame =
@@ -282,7 +270,7 @@ void NGViewCase::DrawMeasurements(XJDrawContext* dc, int frameIndex,
     if (!dc)
         return;
     const std::vector<NGViewCaseMeasure> measures =
-        MakeMeasurements(ng_view_case_overlays::SelectionDrawMode(), frameIndex);
+        MakeMeasurements(NGGetSelectionDrawMode(), frameIndex);
     if (measures.empty())
         return;
     XJVector lift(0.0f, 0.0f, 0.0f);
@@ -305,8 +293,7 @@ void NGViewCase::DrawMeasurements(XJDrawContext* dc, int frameIndex,
 
 int NGViewCase::UpdatePlotTimeMarkers(int frameIndex)
 {
-    NGProject* project = NGGetProject();
-    NGPlotManager* plots = project ? project->GetPlotManager() : nullptr;
+    NGPlotManager* plots = NGGetPlotManager();
     if (!plots)
         return 0;
     // A stale index after a regeneration finds no frame: the markers stay.
