@@ -290,14 +290,15 @@ bool NGPOCutplane::ApplyCylindrical(XJCutPlaneManager& manager, int index)
     return true;
 }
 
-void NGPOCutplane::ReadSlider(NGPropVal& value, const XJCutPlane& cutPlane) const
+void NGPOCutplane::ReadSlider(NGPropVal& value, const XJCutPlane& cutPlane, int* set) const
 {
+    *set = NGPropVal::kUnchanged;
     XJVector n = cutPlane.GetNormal();
-    int set = 0;
     if (!n.Normalize())
         return;
     XJBoundingBox box;
     auto* slider = dynamic_cast<NGPropValFloat*>(&value);
+    bool rangeMoved = false;
     if (slider && GetFrameSet() && GetFrameSet()->GetBoundingBox(box, 0, false, true, false) &&
         box.IsValid())
     {
@@ -307,10 +308,15 @@ void NGPOCutplane::ReadSlider(NGPropVal& value, const XJCutPlane& cutPlane) cons
         box.GetNearestCorner(ng_po_cutplane::ExitPoint(box, c, -n), &ends[1]);
         const float a = n.Dot(ends[0]);
         const float b = n.Dot(ends[1]);
+        rangeMoved =
+            slider->m_fSliderLow != std::min(a, b) || slider->m_fSliderHigh != std::max(a, b);
         slider->m_fSliderLow = std::min(a, b);
         slider->m_fSliderHigh = std::max(a, b);
     }
-    value.SetFloat(n.Dot(cutPlane.GetPosition()), &set);
+    value.SetFloat(n.Dot(cutPlane.GetPosition()), set);
+    // The widget needs a new range even where the offset stayed.
+    if (rangeMoved)
+        *set = 0;
 }
 
 float NGPOCutplane::ReadClipViewDistance(const XJCutPlane& cutPlane, float current) const
@@ -578,11 +584,7 @@ bool NGPOCutplane::ReadValue(int index, int* status)
     const int id = value->GetPropertyID();
     Appearance role;
     if (AppearanceOf(id, &role))
-    {
         ng_po_derived::ReadAppearance(*attributes, role, *value, &set);
-        if (id == kColor)
-            set = 0;
-    }
     else
         switch (id)
         {
@@ -596,7 +598,7 @@ bool NGPOCutplane::ReadValue(int index, int* status)
             value->SetVector(cutPlane->GetNormal(), nullptr);
             break;
         case kSlider:
-            ReadSlider(*value, *cutPlane);
+            ReadSlider(*value, *cutPlane, &set);
             break;
         case kAxis:
             value->SetVector(m_axis, nullptr);
@@ -674,8 +676,6 @@ bool NGPOCutplane::ReadValue(int index, int* status)
         default:
             break;
         }
-    if (id == kSlider)
-        set = 0;
     return FinishRead(value, set, status);
 }
 

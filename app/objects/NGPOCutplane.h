@@ -60,7 +60,7 @@ class NGPOCutplane : public NGPropertiesObject
     // to.
     XJVector ToAttachedPart(const XJCutPlane& cutPlane, const XJVector& v, bool point) const;
     bool ApplyCylindrical(XJCutPlaneManager& manager, int index);
-    void ReadSlider(NGPropVal& value, const XJCutPlane& cutPlane) const;
+    void ReadSlider(NGPropVal& value, const XJCutPlane& cutPlane, int* set) const;
     float ReadClipViewDistance(const XJCutPlane& cutPlane, float current) const;
     bool ApplyGridMode(XJCutPlane& cutPlane, bool relative);
 

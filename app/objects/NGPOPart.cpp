@@ -2,6 +2,8 @@
 
 #include "NGGlobals.h"
 #include "NGOCPart.h"
+#include "NGObjectClass.h"
+#include "NGObjectClassManager.h"
 #include "NGPropInfo.h"
 #include "NGUILink.h"
 #include "NGViewCase.h"
@@ -68,10 +70,14 @@ XJDataImageManager* NGPOPart::GetImageManager()
 
 XJString NGPOPart::AskTextureFileName()
 {
-    const QString name = QFileDialog::getOpenFileName(
-        nullptr, QObject::tr("Select file to use as a part texture"), QString(),
-        QString::fromUtf8(~XJQImageFileFilter()));
-    return XJString(name.toLocal8Bit().constData());
+    QFileDialog dialog(nullptr, QObject::tr("Select file to use as a part texture"), QString(),
+                       QString::fromUtf8(~XJQImageFileFilter()));
+    dialog.setObjectName(QStringLiteral("slotLogoFilenameBrowse"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return XJString();
+    return XJString(dialog.selectedFiles().constFirst().toLocal8Bit().constData());
 }
 
 XJFrameSetPartAttributes* NGPOPart::FindAttributes() const
@@ -453,6 +459,10 @@ bool NGPOPart::ApplyValue(int index, int* status, int* updateFlags)
         break;
     case 57:
         changed = draw.SetDisplacements(on);
+        // The cut planes' sliders span the model as it is drawn, displaced
+        // or not.
+        if (changed && GetObjectClass() && GetObjectClass()->GetManager())
+            GetObjectClass()->GetManager()->RefreshProperty(32, 202);
         break;
     case 54:
         changed = attributes->m_fringes.SetDrawNumericValues(on);

@@ -29,7 +29,7 @@ bool SameRange(const XJFloatRange& a, const XJFloatRange& b)
 
 NGPOScalar::NGPOScalar()
     : NGPropertiesObject(1), m_iLegendMode(kLevelsMode), m_fDatum(ng_po_scalar::kNoDatum),
-      m_bDatumInUse(false)
+      m_bDatumInUse(false), m_bCustomLegendInUse(false)
 {
     SetClassName("NGPOScalar");
 }
@@ -236,7 +236,7 @@ bool NGPOScalar::ApplyValue(int index, int* status, int* updateFlags)
         if (m_iLegendMode == kStepsMode)
         {
             // Steps are even in the values; a logarithmic scale has none.
-            legend->SetLogarithmicMode(false, false);
+            legend->SetLogarithmicMode(false, true);
             RefreshValue(kStepSize);
             RefreshValue(kLogScaling);
         }
@@ -307,7 +307,8 @@ bool NGPOScalar::ApplyValue(int index, int* status, int* updateFlags)
             frameSet->UpdateFringeVisibility(true);
         break;
     case kLogScaling:
-        changed = legend->SetLogarithmicMode(value->GetBool(), false);
+        // The levels are laid out again over the same range, at once.
+        changed = legend->SetLogarithmicMode(value->GetBool(), true);
         if (changed && settings->GetAutoFullRange())
             frameSet->UpdateLegendRanges(nullptr);
         RefreshValue(kRange);
@@ -340,25 +341,33 @@ bool NGPOScalar::ApplyValue(int index, int* status, int* updateFlags)
         flags |= 17;
         break;
     case kCustomLegend:
-        if (value->GetBool() && m_pLoadedLegend)
+        if (value->GetBool())
         {
-            // The levels the project was saved with.
-            m_pLoadedLegend->ApplyTo(legend);
-            m_pLoadedLegend.reset();
-            if (frameSet)
-                frameSet->Touch();
-            flags |= 1;
+            m_bCustomLegendInUse = true;
+            if (m_pLoadedLegend)
+            {
+                // The levels the project was saved with.
+                m_pLoadedLegend->ApplyTo(legend);
+                m_pLoadedLegend.reset();
+                if (frameSet)
+                    frameSet->Touch();
+                flags |= 1;
+            }
         }
-        else if (!value->GetBool())
+        else if (m_bCustomLegendInUse)
         {
-            // Back to the case's default legend: without it the legend has
-            // no levels and is not drawn (a reopened workspace showed no
-            // fringe legend).
+            // A custom legend given up: back to the case's default legend.
+            // Off that was off already (every project opened applies it,
+            // after the levels and the continuous legend) keeps the legend
+            // as those values made it.
+            m_bCustomLegendInUse = false;
             legend->SetNumLevels(0, true);
             if (frameSet)
                 frameSet->OnLegendCreated(legend);
             flags |= 1;
         }
+        else
+            changed = false;
         break;
     case kCustomLegendDialog:
         // Modal from the page and from a command file alike: the command

@@ -68,6 +68,8 @@ class NGPOScalar : public NGPropertiesObject
     int m_iLegendMode;
     float m_fDatum;
     bool m_bDatumInUse;
+    // "Use custom legend" applied on and not off since.
+    bool m_bCustomLegendInUse;
 };
 
 #endif

@@ -11,6 +11,7 @@
 #include "XJOLightConfig.h"
 #include "XJONavigation.h"
 #include "XJOSideBySideStereo.h"
+#include "XJOStereo.h"
 #include "XJOViewSettings.h"
 
 #include <climits>
@@ -314,17 +315,16 @@ bool NGPOView::ApplyValue(int index, int* status, int* updateFlags)
         view->SetFieldOfView(value->GetFloat());
         break;
     case kViewStereoMode:
-        m_held.stereoMode = value->GetInt();
+        view->GetStereo().SetMode(value->GetInt());
         break;
     case kViewFocalDistance:
-        m_held.focalDistance = value->GetFloat() < 0.0f ? 0.0f : value->GetFloat();
+        // The stereo settings store a negative distance as 0.
+        view->GetStereo().SetFocalDistance(value->GetFloat());
         break;
     case kViewSeparation:
-    {
-        const float separation = value->GetFloat() / 100.0f * 2.0f;
-        m_held.eyeSeparation = separation < 0.0f ? 0.0f : separation;
+        // Percent of half the eye distance; negative is stored as 0.
+        view->GetStereo().SetSeparation(value->GetFloat() / 100.0f * 2.0f);
         break;
-    }
     case kViewAutoClip:
         view->SetAutoClipping(value->GetBool());
         view->RequestRedraw(true);
@@ -523,11 +523,11 @@ bool NGPOView::ReadOne(NGView* view, NGPropVal* value, int* set)
     case kViewFieldOfView:
         return value->SetFloat(view->GetFieldOfView(), set);
     case kViewStereoMode:
-        return value->SetInt(m_held.stereoMode, set);
+        return value->SetInt(view->GetStereo().GetMode(), set);
     case kViewFocalDistance:
-        return value->SetFloat(m_held.focalDistance, nullptr);
+        return value->SetFloat(view->GetStereo().GetFocalDistance(), nullptr);
     case kViewSeparation:
-        return value->SetFloat(m_held.eyeSeparation * 0.5f * 100.0f, set);
+        return value->SetFloat(view->GetStereo().GetSeparation() * 0.5f * 100.0f, set);
     case kViewAutoClip:
         return value->SetBool(view->IsAutoClipping(), nullptr);
     case kViewClipFront:
@@ -678,5 +678,6 @@ void NGPOView::UpdateEnabledStates()
     const bool stereo = DrawsStereo(view);
     SetValueEnabled(kViewStereoMode, stereo, true);
     SetValueEnabled(kViewSeparation, stereo, true);
-    SetValueEnabled(kViewFocalDistance, stereo && m_held.stereoMode == 0, true);
+    SetValueEnabled(kViewFocalDistance,
+                    stereo && view->GetStereo().GetMode() == XJStereo::kFixedFocus, true);
 }

@@ -1,10 +1,8 @@
 // The properties object of one 3D view: background and mesh colours, the
 // overlays, model scale, camera, clipping, navigation locks, lights and
-// animation speed. The overlay switches (info box, axis crosses, logo,
-// navigation cube, drop shadow) go straight to the view's own objects; the
-// engine view has no stereo settings yet, and its animation control keeps
-// no first and last frame times: the object holds those values itself so
-// that commands and project files keep them.
+// animation speed, stereo. The overlay switches (info box, axis crosses,
+// logo, navigation cube, drop shadow) and the stereo settings go straight
+// to the view's own objects.
 #ifndef NGPOVIEW_H
 #define NGPOVIEW_H
 
@@ -29,15 +27,6 @@ class NGPOView : public NGPropertiesObject
     // The view of the object's id; null when there is none.
     NGView* GetView() const;
 
-    // The stereo settings, which the engine's view settings do not keep.
-    struct Held
-    {
-        int stereoMode = 0;
-        float focalDistance = 1.0f;
-        float eyeSeparation = 0.1f;
-    };
-    const Held& GetHeld() const { return m_held; }
-
   private:
     bool ApplyClip(NGView* view, int id, float value);
     bool ApplyLightConfig(NGView* view, int type);
@@ -50,7 +39,6 @@ class NGPOView : public NGPropertiesObject
 
     bool m_bHeadlightSync;
     bool m_bSunSync;
-    Held m_held;
 };
 
 #endif

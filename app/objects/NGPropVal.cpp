@@ -7,6 +7,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 
 using namespace NGPropValText;
 
@@ -130,11 +131,24 @@ XJString NGPropValFloat::GetText() const
     return XJString::Format("%g", static_cast<double>(m_fValue));
 }
 
+namespace NGPropValFloatImpl
+{
+// Six decimals where they read back as the same float; a number they do
+// not hold (a scale of 1e-8 would be saved as 0) gets the digits it needs.
+XJString SaveNumber(float value)
+{
+    const XJString fixed = XJString::Format("%f", static_cast<double>(value));
+    if (static_cast<float>(std::strtod(~fixed, nullptr)) == value)
+        return fixed;
+    return XJString::Format("%.9g", static_cast<double>(value));
+}
+} // namespace NGPropValFloatImpl
+
 XJString NGPropValFloat::GetSaveText() const
 {
-    return XJString::Format("%f %f %f %d", static_cast<double>(m_fValue),
-                            static_cast<double>(m_fSliderLow), static_cast<double>(m_fSliderHigh),
-                            m_bAuto ? 1 : 0);
+    using NGPropValFloatImpl::SaveNumber;
+    return SaveNumber(m_fValue) + " " + SaveNumber(m_fSliderLow) + " " + SaveNumber(m_fSliderHigh) +
+           (m_bAuto ? " 1" : " 0");
 }
 
 int NGPropValFloat::GetInt() const

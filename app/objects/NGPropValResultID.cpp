@@ -249,7 +249,15 @@ bool NGPropValResultID::CopyFrom(const NGPropVal* other, int* status)
     XJString sectionName(p);
     sectionName.Trim(true);
     sectionName = Unquoted(sectionName);
-    m_text = XJString();
+    // A name that resolves to nothing is refused and leaves the value as it
+    // was: the object keeps the result the engine still shows.
+    const auto take = [this, status](int resultID, int sectionID)
+    {
+        m_text = XJString();
+        m_resultID.Set(resultID, sectionID);
+        SetStatus(status, 0);
+        return true;
+    };
 
     const NGPropInfoResultID* info = static_cast<const NGPropInfoResultID*>(m_pInfo);
     const int kind = info ? info->m_iResultKind : -1;
@@ -257,22 +265,14 @@ bool NGPropValResultID::CopyFrom(const NGPropVal* other, int* status)
     const XJDataResultInfo* result = FindResult(meta, kind, resultName, &count);
     if (!result)
     {
-        m_resultID.SetUndefined();
         if (resultName.CompareNoCase("none") == 0)
-        {
-            SetStatus(status, 0);
-            return true;
-        }
+            return take(-1, -1);
         SetStatus(status, count > 1 ? kAmbiguous : kIllegal);
         return false;
     }
     const XJIntArray& sections = result->m_aiResultSectionIDs;
     if (sectionName.IsBlank())
-    {
-        m_resultID.Set(result->GetID(), sections.GetNumItems() > 0 ? sections[0] : -1);
-        SetStatus(status, 0);
-        return true;
-    }
+        return take(result->GetID(), sections.GetNumItems() > 0 ? sections[0] : -1);
     if (!info || !info->m_bWithSection)
     {
         SetStatus(status, kIllegal);
@@ -302,9 +302,7 @@ bool NGPropValResultID::CopyFrom(const NGPropVal* other, int* status)
         SetStatus(status, kIllegal);
         return false;
     }
-    m_resultID.Set(result->GetID(), sectionID);
-    SetStatus(status, 0);
-    return true;
+    return take(result->GetID(), sectionID);
 }
 
 XJString NGPropValResultID::GetSaveText() const

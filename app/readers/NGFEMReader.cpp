@@ -30,7 +30,14 @@ bool NGFEMReader::MenuItemActivated(int, const NGReaderCommandContext&, NGReader
     return SetError(XJ_ERROR_LOCATION("NGFEMReader::MenuItemActivated"), kErrNotImplemented);
 }
 
-bool NGFEMReader::PreDrawFrame(XJDrawContext*, const NGReaderCommandContext&, XJView*, int, bool)
+bool NGFEMReader::PreDrawFrame(XJDrawContext* drawContext, const NGReaderCommandContext& context, XJView* view,
+                               int frameIndex, bool draw)
+{
+    OnPreDrawFrame(drawContext, context, view, frameIndex, draw);
+    return true;
+}
+
+bool NGFEMReader::OnPreDrawFrame(XJDrawContext*, const NGReaderCommandContext&, XJView*, int, bool)
 {
     return true;
 }

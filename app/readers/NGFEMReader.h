@@ -52,8 +52,13 @@ class NGFEMReader : public XJFEMReader
                                   const NGReaderCommandContext& context);
     virtual bool MenuItemActivated(int itemID, const NGReaderCommandContext& context,
                                    NGReaderCommandResult& result);
-    virtual bool PreDrawFrame(XJDrawContext* drawContext, const NGReaderCommandContext& context,
-                              XJView* view, int frameIndex, bool draw);
+    // Called by a view case before it draws a frame of this reader's
+    // database: runs the reader's hook, and answers true whatever the hook
+    // says, since the frame set stops an interruptible draw on false and a
+    // reader must not lose its pictures by its answer.
+    bool PreDrawFrame(XJDrawContext* drawContext, const NGReaderCommandContext& context, XJView* view,
+                      int frameIndex, bool draw);
+    // After the frame; its answer is not used by the view case.
     virtual bool PostDrawFrame(XJDrawContext* drawContext, const NGReaderCommandContext& context,
                                XJView* view, int frameIndex, bool draw);
     virtual bool DisplayModelGenerated(NGViewCase* viewCase);
@@ -68,6 +73,10 @@ class NGFEMReader : public XJFEMReader
     static bool IsItemChecked(unsigned char state) { return (state & kItemChecked) != 0; }
 
   protected:
+    // The reader's own pre-draw hook; its answer is not used.
+    virtual bool OnPreDrawFrame(XJDrawContext* drawContext, const NGReaderCommandContext& context,
+                                XJView* view, int frameIndex, bool draw);
+
     XJString m_sTranslationContext;
 };
 

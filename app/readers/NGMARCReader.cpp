@@ -105,7 +105,13 @@ bool NGMARCReader::Init(const XJStringArray& fileNames, XJProgress* progress)
                         "");
     XJString message;
     if (Open(&message, progress) == 1)
+    {
+        if (m_iCutIncrement > 0)
+            PostInfoMessage(XJString::Format(
+                "The MARC post file \"%s\" was cut short inside increment %d; complete increments opened: %d",
+                ~fileNames[0], m_iCutIncrement, m_iCutIncrement - 1));
         return true;
+    }
     Close();
     return SetErrorText(ng_marc_reader::MarcWhere("NGMARCReader::Init", __LINE__), kErrFileRead,
                         message);
@@ -473,7 +479,9 @@ bool NGMARCReader::GetDisplacements(const XJFRResultRequest& request, XJFRDispla
 
 bool NGMARCReader::GetSet(int setID, XJFRSet* set, XJProgress*)
 {
-    if (GetNumIncrements() < 2)
+    // A file of the model header alone lists that header's sets, and they
+    // read: no opened file has no sets.
+    if (GetNumIncrements() < 1)
         return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetSet", __LINE__),
                         kErrFEMInterface);
     if (!set || GetIncrement(0).m_sets.FindById(setID) < 0)

@@ -12,8 +12,19 @@ XJString Where(const char* method, int line)
 {
     return XJMakeErrorLocation("NGRadiossReader", method, line);
 }
+
+// The state where the family's mesh changes, as a user finds it: its
+// title and its file.
+XJString ChangeAt(const XJRadiossParser& parser, int c)
+{
+    const XJString& file = parser.GetFileNames()[c];
+    const int slash = file.Find('/', -1, false);
+    return XJString::Format("state \"%s\" (file %s)", ~parser.GetStateTitle(c),
+                            ~(slash >= 0 ? file.Mid(slash + 1) : file));
+}
 } // namespace ng_radioss_reader
 
+using ng_radioss_reader::ChangeAt;
 using ng_radioss_reader::Where;
 
 NGRadiossReader::NGRadiossReader() = default;
@@ -62,6 +73,12 @@ bool NGRadiossReader::Init(const XJStringArray& fileNames, XJProgress*)
         m_pParser.reset();
         return SetError(Where("NGRadiossReader::Init", __LINE__), opened ? 1105 : 1104);
     }
+    // The model has one geometry, the first state's: the states from a
+    // change of mesh on are drawn on it, and the user hears of it.
+    const int change = m_pParser->GetGeometryState(m_pParser->GetNumStates() - 1);
+    if (change > 0)
+        PostInfoMessage(XJString("The mesh changes at ") + ChangeAt(*m_pParser, change) +
+                        ": it and the later states are shown on the first state's mesh");
     return true;
 }
 
@@ -210,6 +227,15 @@ bool NGRadiossReader::GetResults(const XJFRResultRequest& request, XJFRResults* 
 {
     if (!m_pParser || !results)
         return SetError(Where("NGRadiossReader::GetResults", __LINE__), kErrIllegalParameters);
+    // From a change of mesh on, the coordinates no longer match the first
+    // state's nodes, on which the model is drawn: no displacement from them.
+    const int change = m_pParser->GetGeometryState(request.m_iStateID);
+    if (change > 0 && m_pParser->IsComputedDisplacement(request.m_iResultID))
+        return SetErrorText(Where("NGRadiossReader::GetResults", __LINE__), kErrFEMInterface,
+                            XJString::Format("No computed Displacement at state \"%s\": the "
+                                             "mesh changes at %s",
+                                             ~m_pParser->GetStateTitle(request.m_iStateID),
+                                             ~ChangeAt(*m_pParser, change)));
     int components = 0;
     int64_t count = 0;
     std::unique_ptr<float[]> values =

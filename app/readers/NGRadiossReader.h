@@ -1,6 +1,7 @@
 // The reader of Radioss animation file families: a transient run with one
 // geometry, one element group split into parts by "Part ID", one state per
-// file named by its time, and the results of the first file.
+// file named by its time, and the results of the first file. A family
+// whose mesh changes is drawn on the first mesh, and says so on open.
 #ifndef NGRADIOSSREADER_H
 #define NGRADIOSSREADER_H
 

@@ -82,14 +82,40 @@ struct XJFortranStdioSource
 #define XJ_FORTRAN_INLINE inline
 #endif
 
-template <class Source> XJ_FORTRAN_INLINE int XJFortranScanToken(Source& src, char* token, int capacity, bool real)
+// A real token that only strtof converts: "nan", "inf", "infinity" (any
+// case) or a hexadecimal number, all of which %f reads too.
+enum
 {
+    kXJFortranTokenNone = 0,
+    kXJFortranTokenDecimal = 1,
+    kXJFortranTokenStrtof = 2
+};
+
+// The rest of a word after its first letter, letter by letter in any case.
+// As scanf: a letter that does not match is taken too, and the token fails.
+template <class Source, class Take>
+XJ_FORTRAN_INLINE bool XJFortranScanWord(Source& src, const char* rest, Take& take)
+{
+    for (; *rest; ++rest)
+    {
+        const int c = src.Get();
+        if (c == EOF || (c | 0x20) != *rest)
+            return false;
+        take(c);
+    }
+    return true;
+}
+
+template <class Source>
+XJ_FORTRAN_INLINE int XJFortranScanToken(Source& src, char* token, int capacity, bool real, int& kind)
+{
+    kind = kXJFortranTokenNone;
     int c;
     do
         c = src.Get();
     while (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f');
     int n = 0;
-    bool digits = false, exponent = false, point = false;
+    bool digits = false, exponent = false, point = false, hex = false;
     auto take = [&](int ch) {
         if (n < capacity - 1)
             token[n++] = static_cast<char>(ch);
@@ -99,13 +125,55 @@ template <class Source> XJ_FORTRAN_INLINE int XJFortranScanToken(Source& src, ch
         take(c);
         c = src.Get();
     }
+    if (real && (c == 'n' || c == 'N'))
+    {
+        take(c);
+        if (!XJFortranScanWord(src, "an", take))
+            return 0;
+        token[n] = '\0';
+        kind = kXJFortranTokenStrtof;
+        return n;
+    }
+    if (real && (c == 'i' || c == 'I'))
+    {
+        take(c);
+        if (!XJFortranScanWord(src, "nf", take))
+            return 0;
+        const int next = src.Get();
+        if (next == 'i' || next == 'I')
+        {
+            take(next);
+            if (!XJFortranScanWord(src, "nity", take))
+                return 0;
+        }
+        else
+            src.Unget(next);
+        token[n] = '\0';
+        kind = kXJFortranTokenStrtof;
+        return n;
+    }
+    if (real && c == '0')
+    {
+        take(c);
+        c = src.Get();
+        if (c == 'x' || c == 'X')
+        {
+            take(c);
+            c = src.Get();
+            hex = true;
+        }
+        else
+            digits = true;
+    }
+    const int exponentLetter = hex ? 'p' : 'e';
     for (;; c = src.Get())
     {
-        if (c >= '0' && c <= '9')
+        if ((c >= '0' && c <= '9') ||
+            (hex && !exponent && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))))
             digits = true;
         else if (real && c == '.' && !point && !exponent)
             point = true;
-        else if (real && (c == 'e' || c == 'E') && digits && !exponent)
+        else if (real && (c | 0x20) == exponentLetter && digits && !exponent)
         {
             // An exponent needs a digit after its optional sign.
             const int next = src.Get();
@@ -138,7 +206,16 @@ template <class Source> XJ_FORTRAN_INLINE int XJFortranScanToken(Source& src, ch
     }
     src.Unget(c);
     token[n] = '\0';
-    return digits ? n : 0;
+    if (hex)
+    {
+        // "0x" alone is no number for scanf; "0x." still reads its 0.
+        kind = n > 2 + (token[0] == '+' || token[0] == '-') ? kXJFortranTokenStrtof : kXJFortranTokenNone;
+        return kind ? n : 0;
+    }
+    if (!digits)
+        return 0;
+    kind = kXJFortranTokenDecimal;
+    return n;
 }
 
 // One number of type T (float or int) from the source, as scanf's %f or %d.
@@ -146,9 +223,22 @@ template <typename T, class Source> XJ_FORTRAN_INLINE bool XJFortranScanFrom(Sou
 {
     const bool real = std::is_same<T, float>::value;
     char token[real ? 128 : 64];
-    const int n = XJFortranScanToken(src, token, sizeof token, real);
+    int kind = kXJFortranTokenNone;
+    const int n = XJFortranScanToken(src, token, sizeof token, real, kind);
     if (n <= 0)
         return false;
+    if constexpr (std::is_same<T, float>::value)
+    {
+        if (kind == kXJFortranTokenStrtof)
+        {
+            char* end = nullptr;
+            const float v = std::strtof(token, &end);
+            if (end == token)
+                return false;
+            value = v;
+            return true;
+        }
+    }
     T v{};
     const char* first = token[0] == '+' ? token + 1 : token;
     if (std::from_chars(first, token + n, v).ec == std::errc())

@@ -203,9 +203,10 @@ int XJMARCEngineNodeCount(int engineType)
 
 XJMARCFileDataReader::XJMARCFileDataReader()
     : m_bBlockMarked(false), m_iFirstDiePart(0), m_iDieCount(0), m_bAnyNewModel(false),
-      m_bFirstIncrementNewModel(false), m_bElementSetParts(false), m_bPrioritizeFirstElementSet(false),
+      m_bFirstIncrementNewModel(false), m_iCutIncrement(0), m_bElementSetParts(false), m_bPrioritizeFirstElementSet(false),
       m_pFile(nullptr), m_iDieGeometryIncrement(INT_MAX), m_iDieNodeTotal(0),
-      m_iElementIncrement(INT_MAX), m_iElementCount(0), m_bLastBeginOk(false)
+      m_iElementIncrement(INT_MAX), m_iElementCount(0), m_bLastBeginOk(false),
+      m_bUnsteppedContactData(false)
 {
     XJMARCFileDataReader::Reset();
 }
@@ -230,6 +231,8 @@ void XJMARCFileDataReader::Reset()
     m_iElementCount = 0;
     m_elementTypes.clear();
     m_bLastBeginOk = false;
+    m_iCutIncrement = 0;
+    m_bUnsteppedContactData = false;
 }
 
 void XJMARCFileDataReader::SetFile(XJFortranFile* file)
@@ -938,10 +941,11 @@ bool XJMARCFileDataReader::SkipBlockData(XJMARCIncrement* inc, int block)
     case 8:
     {
         const bool ok = framed(cur[1] > 0, [&] { return records(cur[1], int64_t(model[8]) + 1, lines(int64_t(model[8]) + 1)); }, true);
-        if (ok && revision >= 12)
+        // All seven, whatever one of them gives: each has its own begin
+        // marker, and a damaged one must not leave the rest unstepped.
+        if (revision >= 12)
             for (int b = 30; b <= 36; ++b)
-                if (!SkipBlock(inc, b))
-                    return false;
+                SkipBlock(inc, b);
         return ok;
     }
     case 9: return framed(cur[16] > 0, [&] { return records(cur[16], 5, 1); }, true);
@@ -983,8 +987,10 @@ bool XJMARCFileDataReader::SkipBlockData(XJMARCIncrement* inc, int block)
             return true;
         return ReadNodalVariableList(nullptr) == 1;
     default:
+        // Their end markers are not checked: the data's own layout has
+        // placed the file at the next block.
         if (block >= 30 && block <= 36)
-            return framed(true, [&] { return SkipRevision12Data(block); }, true);
+            return framed(true, [&] { return SkipRevision12Data(block); }, false);
         return true;
     }
 }
@@ -1002,7 +1008,13 @@ bool XJMARCFileDataReader::SkipRevision12Data(int block)
     if (c <= 0)
         return true;
     if (text)
+    {
+        // Without block markers the lines of the formatted entries cannot
+        // be told from the file: such a file is refused (see ScanFile).
+        if (!m_bBlockMarked)
+            m_bUnsteppedContactData = true;
         return m_bBlockMarked && PassToEndMarker();
+    }
     if (!Fits(c, 2))
         return false;
     auto skip = [&](int64_t words) { return words >= 0 && SkipRec(words); };
@@ -1090,42 +1102,54 @@ bool XJMARCFileDataReader::SkipRevision12Data(int block)
     }
 }
 
-// Leaves the file at the block's end marker, for EndBlock to read.
-bool XJMARCFileDataReader::PassToEndMarker()
+// Leaves the file where the text starts: at the start of the line that
+// begins with it (formatted), or at the word whose first byte holds its
+// first character, the others following in the words after it.
+bool XJMARCFileDataReader::FindText(const char* text)
 {
+    const size_t n = text ? std::strlen(text) : 0;
+    if (!m_pFile || !m_pFile->IsOpen() || n == 0)
+        return false;
     if (Formatted())
     {
         XJString line;
         for (;;)
         {
             fpos_t pos;
-            m_pFile->GetPosition(&pos);
-            if (!ReadLine(line))
+            if (!m_pFile->GetPosition(&pos) || !ReadLine(line, 388))
                 return false;
-            if (std::strncmp(~line, "=end=", 5) == 0)
+            if (std::strncmp(~line, text, n) == 0)
                 return m_pFile->SetPosition(pos);
         }
     }
-    // Unformatted: the marker's five characters stand in the first bytes of
-    // five words, behind a length word of 20 when records are framed.
     FILE* fp = m_pFile->GetFilePointer();
-    const bool markers = m_pFile->HasRecordMarkers();
-    const size_t lead = markers ? 4 : 0;
-    std::vector<unsigned char> window(lead + 20);
+    std::vector<unsigned char> window(4 * n);
     const long start = std::ftell(fp);
     if (start < 0 || std::fread(window.data(), 1, window.size(), fp) != window.size())
         return false;
     for (long at = start;; at += 4)
     {
         bool found = true;
-        for (size_t i = 0; i < 5 && found; ++i)
-            found = window[lead + 4 * i] == static_cast<unsigned char>("=end="[i]);
+        for (size_t i = 0; i < n && found; ++i)
+            found = window[4 * i] == static_cast<unsigned char>(text[i]);
         if (found)
             return std::fseek(fp, at, SEEK_SET) == 0;
         std::memmove(window.data(), window.data() + 4, window.size() - 4);
         if (std::fread(window.data() + window.size() - 4, 1, 4, fp) != 4)
             return false;
     }
+}
+
+// Leaves the file at the block's end marker, for EndBlock to read: in a
+// framed file at the length word before its characters.
+bool XJMARCFileDataReader::PassToEndMarker()
+{
+    const int lead = !Formatted() && m_pFile->HasRecordMarkers() ? 4 : 0;
+    if (lead && !m_pFile->Skip(lead))
+        return false;
+    if (!FindText("=end="))
+        return false;
+    return lead == 0 || std::fseek(m_pFile->GetFilePointer(), -lead, SEEK_CUR) == 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -1280,6 +1304,7 @@ int XJMARCFileDataReader::ReadSetNames(XJMARCIncrement* inc, int setCount, XJStr
 int XJMARCFileDataReader::ScanFile(XJProgress* progress)
 {
     m_bAnyNewModel = m_bFirstIncrementNewModel = false;
+    m_iCutIncrement = 0;
     SeekIncrement(0);
     int result = ReadModelHeader(false, nullptr);
     if (result != 1)
@@ -1290,10 +1315,25 @@ int XJMARCFileDataReader::ScanFile(XJProgress* progress)
         return result;
     for (int b = 7; b <= 12; ++b)
         SkipBlock(model, b);
+    // Everything behind the contact data would be read from inside them.
+    if (m_bUnsteppedContactData)
+        return -5;
     XJMARCSetList sets;
     ReadSetNames(model, model->m_header[15], nullptr, &sets);
     model->m_sets.ReplaceAll(sets);
     int accepted = 0;
+    // An increment whose reading ran into the end of the file, with no
+    // increment after it, is the one a running or stopped analysis had not
+    // finished writing: the file opens with the increments before it.
+    // Damage inside the file still refuses it.
+    auto cutHere = [&](int failed) {
+        FILE* fp = m_pFile->GetFilePointer();
+        const bool atEnd = std::feof(fp) || std::ftell(fp) >= m_pFile->GetSize();
+        if (!atEnd || FindNextIncrement())
+            return failed;
+        m_iCutIncrement = accepted + 1;
+        return 1;
+    };
     while (FindNextIncrement())
     {
         std::unique_ptr<XJMARCIncrement> inc(new (std::nothrow) XJMARCIncrement);
@@ -1306,25 +1346,19 @@ int XJMARCFileDataReader::ScanFile(XJProgress* progress)
         const XJMARCIncrement& before = *m_increments.back();
         SkipBlock(inc.get(), 16);
         if (ReadBlock(inc.get(), 17, nullptr) != 1)
-            return -4;
+            return cutHere(-4);
         const bool newModel = inc->m_header[33] != 0;
-        if (newModel)
-        {
-            m_bAnyNewModel = true;
-            if (accepted == 0)
-                m_bFirstIncrementNewModel = true;
-        }
-        else
+        if (!newModel)
             for (int b : {2, 3, 4, 5})
                 inc->m_header.CopyBlock(before.m_header, b);
         inc->m_fStepValue = ReadStepValue(inc.get());
         if (newModel)
         {
             if ((result = ReadHeaderBlocks(inc.get(), nullptr)) != 1)
-                return result;
+                return cutHere(result);
             work.clear();
             if ((result = ReadElementVariables(inc.get(), work)) != 1)
-                return result;
+                return cutHere(result);
             for (int b = 7; b <= 12; ++b)
                 SkipBlock(inc.get(), b);
             XJMARCSetList own;
@@ -1344,12 +1378,67 @@ int XJMARCFileDataReader::ScanFile(XJProgress* progress)
             for (int b = 20; b <= 23; ++b)
                 SkipBlock(inc.get(), b);
             if ((result = ReadNodalVariableList(inc.get())) != 1)
-                return result;
+                return cutHere(result);
+        }
+        if (newModel)
+        {
+            m_bAnyNewModel = true;
+            if (accepted == 0)
+                m_bFirstIncrementNewModel = true;
         }
         m_increments.push_back(std::move(inc));
         ++accepted;
     }
+    if (accepted > 0 && !IncrementIsWhole(accepted))
+    {
+        m_increments.pop_back();
+        m_iCutIncrement = accepted--;
+        m_bAnyNewModel = false;
+        for (int i = 1; i <= accepted; ++i)
+            m_bAnyNewModel = m_bAnyNewModel || m_increments[static_cast<size_t>(i)]->m_header[33] != 0;
+        m_bFirstIncrementNewModel = accepted > 0 && m_increments[1]->m_header[33] != 0;
+    }
     return 1;
+}
+
+// The scan reads a block-marked increment to the end of its nodal results;
+// the node records of the plain layout it passes over unread, so whether
+// the file holds them all is asked here.
+bool XJMARCFileDataReader::IncrementIsWhole(int increment)
+{
+    if (m_bBlockMarked)
+        return true;
+    XJMARCIncrement* inc = m_increments[static_cast<size_t>(increment)].get();
+    int n = 0, codes[10];
+    if (!XJMARCNodalLayout(inc->m_header[36] % 100, n, codes) || !PositionAfterIncrementHeader(increment))
+        return false;
+    for (int b = 20; b <= 23; ++b)
+        if (!SkipBlock(inc, b))
+            return false;
+    const int64_t nodes = std::max(0, inc->m_header[1]);
+    const int64_t values = XJMARCCountNodalValues(n, codes, ModelHeader()[8]);
+    if (nodes == 0 || values <= 0)
+        return true;
+    if (!Formatted())
+    {
+        const int64_t each = 4 * values + (m_pFile->HasRecordMarkers() ? 8 : 0);
+        const int64_t left = m_pFile->GetSize() - std::ftell(m_pFile->GetFilePointer());
+        return left >= 0 && nodes <= left / each;
+    }
+    XJFortranWindow window(*m_pFile);
+    float v = 0.0f;
+    for (int64_t k = 0; k < nodes * values; ++k)
+        if (!window.ScanFloat(v))
+        {
+            // A word that is no number reads as 0 later; only the end of
+            // the file cuts the increment.
+            int c;
+            do
+                c = window.Get();
+            while (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f');
+            return c != EOF;
+        }
+    return true;
 }
 
 int XJMARCFileDataReader::BuildResultList()
@@ -1391,9 +1480,19 @@ int XJMARCFileDataReader::BuildPartNames()
             SkipBlock(inc, b);
         XJString names;
         ReadSetNames(inc, inc->m_header[15], &names, nullptr);
-        for (XJString name = names.GetFirstToken('\n'); !name.IsEmpty(); name = names.GetNextToken('\n'))
-            if (setNames.Find(name) < 0)
+        // Line by line: a set of a blank name gives no part (its elements
+        // keep the part before it), and the names after it still do.
+        const char* text = ~names;
+        for (const char* end; *text; text = *end ? end + 1 : end)
+        {
+            end = std::strchr(text, '\n');
+            if (!end)
+                end = text + std::strlen(text);
+            XJString name;
+            name.Set(text, static_cast<int>(end - text));
+            if (!name.IsEmpty() && setNames.Find(name) < 0)
                 setNames.Add(name);
+        }
     };
     collect(model);
     if (m_bBlockMarked && m_iDieCount > 0)
@@ -1474,6 +1573,8 @@ int XJMARCFileDataReader::Open(XJString* message, XJProgress* progress)
         else
         {
             result = ScanFile(progress);
+            if (m_bUnsteppedContactData && message)
+                *message = "Unsupported: Contact data in a formatted revision 12 post file without block markers";
             if (result == 1)
                 result = BuildResultList() == 1 ? BuildPartNames() : -99;
         }
@@ -1567,17 +1668,17 @@ bool XJMARCFileDataReader::ReadDies(DieMode mode, XJMARCMeshChunk* chunk, XJStri
                 return false;
             continue;
         }
+        // The plain layout's group word counts analytical groups only: a
+        // line or patch die there is one group, whatever the word says.
+        const int groupCount = (kind == 1 || kind == 2) && !m_bBlockMarked ? 1 : groups;
         // Every group takes at least a record; a kind the format does not
         // know has no layout to step over.
-        if (kind < 1 || kind > 4 || !Fits(groups, 2))
+        if (kind < 1 || kind > 4 || !Fits(groupCount, 2))
             return false;
-        for (int g = 0; g < (kind == 1 || kind == 2 ? std::max(1, groups) : groups); ++g)
+        for (int g = 0; g < groupCount; ++g)
         {
             if (kind == 1 || kind == 2)
             {
-                if (kind == 1 || kind == 2)
-                    if (g > 0 && groups <= g)
-                        break;
                 int ep[2] = {0, 0};
                 if (!ReadIntsRec(ep, 2) || ep[0] < 0 || ep[1] < 0 || !Fits(ep[0], 4) || !Fits(ep[1], c + 1))
                     return false;
@@ -1808,7 +1909,6 @@ void XJMARCFileDataReader::AssignElementSetParts(int ne, int setCount, std::vect
         s = 0;
     if (s < 0 || !Fits(s, 3))
         s = 0;
-    std::vector<bool> assigned(static_cast<size_t>(ne), false);
     int b = 0;
     for (int k = 0; k < s; ++k)
     {
@@ -1847,10 +1947,11 @@ void XJMARCFileDataReader::AssignElementSetParts(int ne, int setCount, std::vect
             }
             if (index < 0 || index >= ne)
                 continue;
-            if (m_bPrioritizeFirstElementSet && assigned[static_cast<size_t>(index)])
+            // Taken is a set part other than Noname: a set that gave its
+            // elements part 0 (a name no part has) leaves them to the next.
+            if (m_bPrioritizeFirstElementSet && parts[static_cast<size_t>(index)] != 0)
                 continue;
             parts[static_cast<size_t>(index)] = b;
-            assigned[static_cast<size_t>(index)] = true;
         }
     }
     EndBlock();

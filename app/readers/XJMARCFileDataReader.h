@@ -66,6 +66,10 @@ class XJMARCFileDataReader
     int m_iDieCount;
     bool m_bAnyNewModel;
     bool m_bFirstIncrementNewModel;
+    // The increment (counted from 1) the file ends inside, cut short while
+    // it was written; the increments before it are open. 0: the file is
+    // whole.
+    int m_iCutIncrement;
     // Options the front-end copies from the process-wide switches.
     bool m_bElementSetParts;
     bool m_bPrioritizeFirstElementSet;
@@ -83,6 +87,7 @@ class XJMARCFileDataReader
     bool SkipBlockData(XJMARCIncrement* inc, int block);
     bool SkipRevision12Data(int block);
     bool PassToEndMarker();
+    bool FindText(const char* text);
     bool BeginBlock(int block);
     bool EndBlock();
 
@@ -95,6 +100,7 @@ class XJMARCFileDataReader
 
     // The scan.
     int ScanFile(XJProgress* progress);
+    bool IncrementIsWhole(int increment);
     int ReadElementVariables(XJMARCIncrement* inc, std::vector<XJMARCElementVariable>& list);
     int ReadNodalVariableList(XJMARCIncrement* inc);
     int AddLayoutNodalVariables(XJMARCIncrement* inc);
@@ -151,6 +157,9 @@ class XJMARCFileDataReader
     std::vector<int> m_elementTypes;
     // Block-check state: kept per reader.
     bool m_bLastBeginOk;
+    // Revision 12 contact data of a formatted plain file were met: their
+    // lines cannot be counted.
+    bool m_bUnsteppedContactData;
 };
 
 // Element type tables of MARC types.

@@ -607,6 +607,11 @@ XJString XJRadiossStateFile::ShortenPartName(const XJString& text)
     if (first.IsNumeric())
         name = first + " ";
     name += trimmed.GetRemainder();
+    // A title that ends by its fifth word ("Part 1 2 3 Name", "7 8 9") would
+    // keep nothing, or a number and a blank: the part keeps a name to read.
+    name.Trim();
+    if (name.IsEmpty())
+        return text.Trimmed();
     return name;
 }
 
@@ -973,7 +978,8 @@ bool XJRadiossParser::Open(const XJString& fileName)
             m_apStates[size_t(j) + 1]->m_bSameGeometry = true;
             continue;
         }
-        m_apStates[size_t(j)]->m_bSameGeometry = false;
+        // State j keeps the flag of the pair before: its mesh is still the
+        // first state's, and so is its computed displacement.
         m_apStates[size_t(j) + 1]->m_bSameGeometry = false;
         m_apStates[size_t(j) + 1]->m_bGeometryStart = true;
         break;
@@ -1174,4 +1180,11 @@ int XJRadiossParser::FindDisplacementResult(int s) const
         if (entry.m_sName == "Displacement")
             return entry.m_iIndex;
     return -1;
+}
+
+bool XJRadiossParser::IsComputedDisplacement(int r) const
+{
+    const XJRadiossStateFile* state = GetState(0);
+    return state && r >= 0 && r < int(state->m_aResultInfos.size()) &&
+           state->m_aResultInfos[size_t(r)].m_iKind == 10001;
 }

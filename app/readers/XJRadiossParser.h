@@ -164,6 +164,9 @@ class XJRadiossParser
     std::unique_ptr<float[]> GetResult(int r, int s, int& components, int64_t& count);
     std::unique_ptr<float[]> GetVector(int r, int s);
     int FindDisplacementResult(int s) const;
+    // Result r of the metadata (state 0's list) is the displacement computed
+    // from coordinates.
+    bool IsComputedDisplacement(int r) const;
     const XJRadiossStateFile* GetState(int s) const;
 
   private:

@@ -698,3 +698,85 @@ TEST_F(DerivedObjects, TheInfoDescribesTheCutAsItStandsOneFigureALine)
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
 }
 } // namespace test_commands_cutplane
+
+namespace test_commands_cutplane
+{
+
+// A second read with nothing changed in the engine: the values that report
+// their change come back unchanged, the others count as changed. The
+// slider counts as changed when only its range moved.
+TEST_F(DerivedObjects, ASecondReadReportsTheUnchangedValues)
+{
+    m_case = OpenPlate();
+    ASSERT_NE(m_case, nullptr);
+    ASSERT_EQ(Run("cutplane new"), 256u);
+    auto* plane = Object<NGPOCutplane>(32, "Cutting Plane");
+    ASSERT_NE(plane, nullptr);
+    const auto secondRead = [plane](int id)
+    {
+        const int index = plane->FindValueIndex(id);
+        int status = 0;
+        EXPECT_TRUE(plane->ReadValue(index, &status)) << id;
+        status = -1;
+        EXPECT_TRUE(plane->ReadValue(index, &status)) << id;
+        return status;
+    };
+    for (int id : {202, 206, 207, 208, 217, 218, 219, 220, 222, 224, 234})
+        EXPECT_EQ(secondRead(id), NGPropVal::kUnchanged) << id;
+    for (int id : {200, 201, 209, 238})
+        EXPECT_EQ(secondRead(id), 0) << id;
+
+    // The same offset over a turned normal's range is still news to the
+    // widget.
+    ASSERT_TRUE(Apply(plane, 201, [](NGPropVal* v) { SetVector(v, 1, 0, 0); }));
+    ASSERT_TRUE(Apply(plane, 200, [](NGPropVal* v) { SetVector(v, 0, 0, 0); }));
+    const auto* slider = dynamic_cast<const NGPropValFloat*>(Read(plane, 202));
+    ASSERT_NE(slider, nullptr);
+    EXPECT_FLOAT_EQ(slider->GetFloat(), 0.0f);
+    const float high = slider->m_fSliderHigh;
+    XJCutPlaneManager* manager = m_case->GetCutPlaneManager();
+    manager->SetNormal(manager->GetCutPlaneIndex(plane->GetID()), XJVector(0.0f, 0.0f, 1.0f));
+    int status = -1;
+    ASSERT_TRUE(plane->ReadValue(plane->FindValueIndex(202), &status));
+    EXPECT_EQ(status, 0);
+    EXPECT_FLOAT_EQ(slider->GetFloat(), 0.0f);
+    EXPECT_NE(slider->m_fSliderHigh, high);
+}
+
+// Switching a part's displacements moves the model the cut planes cut: their
+// slider ranges follow at once, without a read of their own.
+TEST_F(DerivedObjects, APartsDisplacementsRefreshTheSliderRange)
+{
+    m_case = OpenPlate();
+    ASSERT_NE(m_case, nullptr);
+    ASSERT_LT(Run("result displacement Displacement"), 512u) << Messages();
+    ASSERT_EQ(Run("displacement scale absolute 1000"), 256u) << Messages();
+    ASSERT_EQ(Run("cutplane new"), 256u);
+    auto* plane = Object<NGPOCutplane>(32, "Cutting Plane");
+    ASSERT_NE(plane, nullptr);
+    ASSERT_EQ(Engine(plane)->GetNormal(), XJVector(0.0f, 0.0f, 1.0f));
+    const auto* slider = dynamic_cast<const NGPropValFloat*>(Read(plane, 202));
+    ASSERT_NE(slider, nullptr);
+    const float displacedLow = slider->m_fSliderLow;
+    const float displacedHigh = slider->m_fSliderHigh;
+    ASSERT_LT(displacedLow, displacedHigh);
+
+    NGObjectClass* parts = Class(8);
+    ASSERT_NE(parts, nullptr);
+    ASSERT_GT(parts->GetNumPropertiesObjects(), 0);
+    for (int i = 0; i < parts->GetNumPropertiesObjects(); ++i)
+    {
+        NGPropertiesObject* part = parts->GetPropertiesObject(i);
+        ASSERT_TRUE(part->FindValue(57)->GetBool());
+        ASSERT_TRUE(Apply(part, 57, [](NGPropVal* v) { v->SetBool(false, nullptr); }));
+    }
+    const float low = slider->m_fSliderLow;
+    const float high = slider->m_fSliderHigh;
+    EXPECT_FALSE(low == displacedLow && high == displacedHigh) << low << ".." << high;
+    // What a read of its own gives now.
+    Read(plane, 202);
+    EXPECT_EQ(slider->m_fSliderLow, low);
+    EXPECT_EQ(slider->m_fSliderHigh, high);
+}
+
+} // namespace test_commands_cutplane

@@ -153,11 +153,22 @@ TEST_F(MarcReader, GeometryWithoutElementsAndSetsWithoutIncrements)
     EXPECT_EQ(reader.GetErrorCode(true), 1006);
     EXPECT_EQ(geometry.m_apElements.GetNumItems(), 0);
 
+    // Only the model header: the sets it lists are the ones that read.
     NGMARCReader header;
-    ASSERT_TRUE(header.Init(Names(Write("header.t16", SmallModel(0))), nullptr));
     XJFRSet set;
     EXPECT_FALSE(header.GetSet(1, &set, nullptr));
     EXPECT_EQ(header.GetErrorCode(true), 1400);
+    ASSERT_TRUE(header.Init(Names(Write("header.t16", SmallModel(0))), nullptr));
+    XJFRMetaData meta;
+    ASSERT_TRUE(header.GetMetaData(&meta, nullptr));
+    EXPECT_EQ(meta.m_apStateInfo.GetNumItems(), 0);
+    ASSERT_EQ(meta.m_apSetInfo.GetNumItems(), 2);
+    EXPECT_STREQ(~meta.m_apSetInfo[1]->m_sName, "right");
+    ASSERT_TRUE(header.GetSet(meta.m_apSetInfo[1]->m_iID, &set, nullptr));
+    ASSERT_EQ(set.GetNumItems(), 1);
+    EXPECT_EQ(set.GetItem(0).m_iValue, 2);
+    EXPECT_FALSE(header.GetSet(9, &set, nullptr));
+    EXPECT_EQ(header.GetErrorCode(true), 1004);
 }
 
 TEST_F(MarcReader, StatesGeometriesNamesAndProgress)

@@ -23,8 +23,12 @@
 #include "XJORef.h"
 #include "XJOStringArray.h"
 
+#include <QApplication>
 #include <QColor>
+#include <QFileDialog>
 #include <QImage>
+#include <QStringList>
+#include <QTimer>
 
 #include <fstream>
 #include <memory>
@@ -38,6 +42,8 @@ struct Shared
     int redraws = 0;
     int announcements = 0;
     std::string chosenFile;
+    // The program's own file dialog instead of chosenFile.
+    bool realDialog = false;
     XJDataImageManager images;
 };
 
@@ -48,7 +54,11 @@ class TestPart : public NGPOPart
 
   protected:
     void RedrawCase() override { ++m_pShared->redraws; }
-    XJString AskTextureFileName() override { return XJString(m_pShared->chosenFile.c_str()); }
+    XJString AskTextureFileName() override
+    {
+        return m_pShared->realDialog ? NGPOPart::AskTextureFileName()
+                                     : XJString(m_pShared->chosenFile.c_str());
+    }
     XJDataImageManager* GetImageManager() override { return &m_pShared->images; }
     void AnnounceTextureImages() override { ++m_pShared->announcements; }
 
@@ -254,6 +264,75 @@ TEST_F(PartCase, ATextureFileLoadsOnce)
     EXPECT_EQ(m_parts.shared.images.GetNumImages(), 1);
     EXPECT_EQ(m_attributes->m_texture.GetImage(), nullptr);
     EXPECT_EQ(m_parts.shared.announcements, 1);
+}
+
+// The texture's file dialog is found by its name; the file picked there is
+// the part's texture, and a cancelled dialog chooses none.
+TEST_F(PartCase, TheTextureDialogGoesByItsNameAndLoadsThePickedFile)
+{
+    const std::string file = m_folder.Path("stone.png");
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(QColor(90, 90, 90));
+    ASSERT_TRUE(picture.save(QString::fromStdString(file), "PNG"));
+    m_parts.shared.realDialog = true;
+
+    for (const bool pick : {true, false})
+    {
+        SCOPED_TRACE(pick ? "picked" : "cancelled");
+        QString caption;
+        QStringList filters;
+        int seen = 0;
+        int ticks = 0;
+        // The dialog runs its own loop: answer it from inside that loop.
+        QTimer answer;
+        answer.setInterval(20);
+        QObject::connect(&answer, &QTimer::timeout,
+                         [&]()
+                         {
+                             ++ticks;
+                             for (QWidget* widget : QApplication::topLevelWidgets())
+                             {
+                                 auto* dialog = qobject_cast<QFileDialog*>(widget);
+                                 if (!dialog || !dialog->isVisible())
+                                     continue;
+                                 // A dialog of another name fails the test, not hangs it.
+                                 if (dialog->objectName() !=
+                                     QStringLiteral("slotLogoFilenameBrowse"))
+                                 {
+                                     if (ticks > 100)
+                                         dialog->reject();
+                                     continue;
+                                 }
+                                 ++seen;
+                                 caption = dialog->windowTitle();
+                                 filters = dialog->nameFilters();
+                                 if (pick)
+                                 {
+                                     dialog->selectFile(QString::fromStdString(file));
+                                     static_cast<QDialog*>(dialog)->accept();
+                                 }
+                                 else
+                                     dialog->reject();
+                             }
+                         });
+        answer.start();
+        EXPECT_EQ(Set(88, "Load image..."), 256);
+        answer.stop();
+        EXPECT_EQ(seen, 1);
+        EXPECT_EQ(caption, QStringLiteral("Select file to use as a part texture"));
+        EXPECT_GT(filters.size(), 1);
+        if (pick)
+        {
+            ASSERT_EQ(m_parts.shared.images.GetNumImages(), 1);
+            EXPECT_EQ(m_attributes->m_texture.GetImage(), m_parts.shared.images.GetImage(0));
+            EXPECT_STREQ(~Value(88)->GetText(), file.c_str());
+        }
+        else
+        {
+            EXPECT_EQ(m_attributes->m_texture.GetImage(), nullptr);
+            EXPECT_EQ(Value(88)->GetInt(), NGOCPart::kNoTextureImage);
+        }
+    }
 }
 
 TEST_F(PartCase, RenameReachesTheMetadata)

@@ -94,6 +94,47 @@ TEST_F(ScalarCase, StepsWithinAHundred)
     EXPECT_FLOAT_EQ(Value(NGPOScalar::kStepSize)->GetFloat(), 20.0f);
 }
 
+// Logarithmic scaling lays the levels out again over the range at once;
+// steps, even in the values, lay them out evenly again.
+TEST_F(ScalarCase, LogarithmicScalingLaysTheLevelsOutAtOnce)
+{
+    ASSERT_EQ(Set(NGPOScalar::kAutoRange, "off"), 256);
+    ASSERT_EQ(Set(NGPOScalar::kRange, "1 100"), 256);
+    ASSERT_EQ(Set(NGPOScalar::kLevels, "2"), 256);
+    EXPECT_FLOAT_EQ(m_legend->GetLevel(0).range.max, 50.5f);
+    EXPECT_EQ(Set(NGPOScalar::kLogScaling, "on"), 256);
+    ASSERT_EQ(m_legend->GetNumLevels(), 2);
+    EXPECT_NEAR(m_legend->GetLevel(0).range.max, 10.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(m_legend->GetRange().min, 1.0f);
+    EXPECT_FLOAT_EQ(m_legend->GetRange().max, 100.0f);
+    EXPECT_EQ(Set(NGPOScalar::kMode, "steps"), 256);
+    EXPECT_FALSE(m_legend->IsLogarithmic());
+    EXPECT_FLOAT_EQ(m_legend->GetLevel(0).range.max, 50.5f);
+    EXPECT_FLOAT_EQ(Value(NGPOScalar::kStepSize)->GetFloat(), 49.5f);
+}
+
+// All values applied again, as a project opens: the levels and the
+// continuous legend stay; only a custom legend given up brings the case's
+// default legend back.
+TEST_F(ScalarCase, ApplyingAllValuesKeepsTheLegendThatWasSetUp)
+{
+    NGPropertiesObject* scalar = m_scalars.GetPropertiesObject(0);
+    ASSERT_EQ(Set(NGPOScalar::kContinuous, "off"), 256);
+    ASSERT_EQ(Set(NGPOScalar::kLevels, "4"), 256);
+    scalar->ApplyValues();
+    EXPECT_EQ(m_legend->GetNumLevels(), 4);
+    EXPECT_EQ(m_legend->GetLegendMode(), 0);
+    ASSERT_EQ(Set(NGPOScalar::kContinuous, "on"), 256);
+    scalar->ApplyValues();
+    EXPECT_EQ(m_legend->GetLegendMode(), 1);
+
+    ASSERT_EQ(Set(NGPOScalar::kContinuous, "off"), 256);
+    ASSERT_EQ(Set(NGPOScalar::kCustomLegend, "on"), 256);
+    EXPECT_EQ(m_legend->GetNumLevels(), 4);
+    ASSERT_EQ(Set(NGPOScalar::kCustomLegend, "off"), 256);
+    EXPECT_NE(m_legend->GetNumLevels(), 4);
+}
+
 TEST_F(ScalarCase, LevelsWithinAHundred)
 {
     EXPECT_EQ(Set(NGPOScalar::kLevels, "100"), 256);

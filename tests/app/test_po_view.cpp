@@ -37,6 +37,7 @@
 #include "XJOMirrorHandler.h"
 #include "XJOPropertyGroupAPI.h"
 #include "XJOResultTransform.h"
+#include "XJOStereo.h"
 #include "XJOStringArray.h"
 #include "XJOXmlDocument.h"
 
@@ -243,15 +244,36 @@ TEST_F(ViewProperties, EndDelaysThatOverflowAreRefused)
     EXPECT_FLOAT_EQ(ViewValue(1503)->GetFloat(), 2000000.0f);
 }
 
-TEST_F(ViewProperties, StereoSeparationIsHalfTheEyeDistanceInPercent)
+// The stereo values are the view's own stereo settings, read back from
+// them; the separation is half the eye distance in percent.
+TEST_F(ViewProperties, StereoValuesAreTheViewsStereoSettings)
 {
+    const XJStereo& stereo = m_view->GetStereo();
+    // What the view starts with is what a first read shows.
+    int status = 0;
+    ASSERT_TRUE(ViewObject()->ReadValue(ViewObject()->FindValueIndex(626), &status));
+    EXPECT_EQ(ViewValue(626)->GetInt(), stereo.GetMode());
+    EXPECT_EQ(View(626, "fixeddist"), 256);
+    EXPECT_EQ(stereo.GetMode(), XJStereo::kFixedFocus);
+    EXPECT_EQ(View(628, "5"), 256);
+    EXPECT_FLOAT_EQ(stereo.GetSeparation(), 0.1f);
     EXPECT_EQ(View(628, "50"), 256);
-    const NGPOView* object = dynamic_cast<NGPOView*>(ViewObject());
-    ASSERT_NE(object, nullptr);
-    EXPECT_FLOAT_EQ(object->GetHeld().eyeSeparation, 1.0f);
+    EXPECT_FLOAT_EQ(stereo.GetSeparation(), 1.0f);
     EXPECT_FLOAT_EQ(ViewValue(628)->GetFloat(), 50.0f);
     EXPECT_EQ(View(627, "2.5"), 256);
-    EXPECT_FLOAT_EQ(object->GetHeld().focalDistance, 2.5f);
+    EXPECT_FLOAT_EQ(stereo.GetFocalDistance(), 2.5f);
+    EXPECT_EQ(View(626, "rotpoint"), 256);
+    EXPECT_EQ(stereo.GetMode(), XJStereo::kRotationPoint);
+
+    // Set on the view, read back by the values.
+    m_view->GetStereo().SetSeparation(0.5f);
+    m_view->GetStereo().SetFocalDistance(7.0f);
+    m_view->GetStereo().SetMode(XJStereo::kFixedFocus);
+    for (int id : {626, 627, 628})
+        ASSERT_TRUE(ViewObject()->ReadValue(ViewObject()->FindValueIndex(id), &status)) << id;
+    EXPECT_EQ(ViewValue(626)->GetInt(), 0);
+    EXPECT_FLOAT_EQ(ViewValue(627)->GetFloat(), 7.0f);
+    EXPECT_FLOAT_EQ(ViewValue(628)->GetFloat(), 25.0f);
 }
 
 TEST_F(ViewProperties, SynchronisedHeadlightFollowsItsDiffuseIntensity)
@@ -350,7 +372,9 @@ TEST_F(ViewProperties, AProjectFileBringsTheViewBack)
     ASSERT_EQ(View(632, "lcsunhead"), 256);
     ASSERT_EQ(View(639, "0.45"), 256);
     ASSERT_EQ(View(650, "on"), 256);
-    ASSERT_EQ(View(628, "50"), 256);
+    ASSERT_EQ(View(628, "30"), 256);
+    ASSERT_EQ(View(626, "fixeddist"), 256);
+    ASSERT_EQ(View(627, "4"), 256);
     ASSERT_EQ(View(1502, "2"), 256);
     // The overlays away from their defaults, so that a reload that only
     // brought the defaults back would show.
@@ -372,6 +396,7 @@ TEST_F(ViewProperties, AProjectFileBringsTheViewBack)
     m_view->GetAxisCross().SetShowFixed(false);
     m_view->GetAxisCross().SetShowOrigin(false);
     m_view->GetAnimationControl()->SetFirstFrameDelay(40);
+    m_view->GetStereo() = XJStereo();
     std::unique_ptr<NGObjectClass> reloaded = MakeClass(256, 5);
     ASSERT_TRUE(reloaded);
     NGPropertiesObject* object = reloaded->GetPropertiesObject(0);
@@ -389,7 +414,9 @@ TEST_F(ViewProperties, AProjectFileBringsTheViewBack)
     EXPECT_FALSE(m_view->GetInfoBox().GetShow());
     EXPECT_TRUE(m_view->GetAxisCross().GetShowFixed());
     EXPECT_TRUE(m_view->GetAxisCross().GetShowOrigin());
-    EXPECT_FLOAT_EQ(view->GetHeld().eyeSeparation, 1.0f);
+    EXPECT_FLOAT_EQ(m_view->GetStereo().GetSeparation(), 0.6f);
+    EXPECT_EQ(m_view->GetStereo().GetMode(), XJStereo::kFixedFocus);
+    EXPECT_FLOAT_EQ(m_view->GetStereo().GetFocalDistance(), 4.0f);
     EXPECT_EQ(m_view->GetAnimationControl()->GetFirstFrameDelay(), 2000);
 }
 

@@ -368,7 +368,8 @@ TEST(PropertyResultID, NamesResolveInTheValuesDatabase)
         {"NONE", true, 0, -1, -1, "\"None\""},
         {"Stress Mid", false, NGPropVal::kIllegal, 5, 1, nullptr},
         {"Stress o", false, NGPropVal::kAmbiguous, 5, 1, nullptr},
-        {"Pressure", false, NGPropVal::kIllegal, -1, -1, nullptr},
+        // A refused name leaves the value's result as it was.
+        {"Pressure", false, NGPropVal::kIllegal, 5, 1, "\"Stress\" \"Top\""},
     };
     for (const auto& c : cases)
     {

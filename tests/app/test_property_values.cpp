@@ -214,6 +214,41 @@ TEST(PropertyValues, FloatSaveTextRoundTripsAndKeepsToTheLimits)
     EXPECT_FALSE(f->IsAuto());
 }
 
+// Every float of the save text reads back as it was; ordinary ones keep
+// their six decimals, the ones those would change get the digits they need.
+TEST(PropertyValues, FloatSaveTextKeepsSmallAndLongNumbers)
+{
+    ValueInfo<NGPropInfoFloat> held;
+    const struct
+    {
+        float value;
+        const char* text;
+    } cases[] = {{2.5f, "2.500000 0.000000 0.000000 0"},
+                 {-1000.0f, "-1000.000000 0.000000 0.000000 0"},
+                 {1.0e-8f, "9.99999994e-09 0.000000 0.000000 0"},
+                 {0.1f, "0.100000 0.000000 0.000000 0"},
+                 {123.456789f, "123.456787 0.000000 0.000000 0"},
+                 {-1.0e-7f, "-1.00000001e-07 0.000000 0.000000 0"}};
+    for (const auto& c : cases)
+    {
+        std::unique_ptr<NGPropVal> v = held.Make(false);
+        ASSERT_TRUE(v->SetFloat(c.value, nullptr)) << c.text;
+        EXPECT_STREQ(~v->GetSaveText(), c.text);
+        std::unique_ptr<NGPropVal> back = held.Make(false);
+        EXPECT_TRUE(back->SetFromSaveText(v->GetSaveText())) << c.text;
+        EXPECT_EQ(back->GetFloat(), c.value) << c.text;
+    }
+    // The slider bounds too.
+    std::unique_ptr<NGPropVal> v = held.Make(false);
+    auto* f = static_cast<NGPropValFloat*>(v.get());
+    f->m_fSliderLow = -2.0e-9f;
+    f->m_fSliderHigh = 4.0e-9f;
+    std::unique_ptr<NGPropVal> back = held.Make(false);
+    EXPECT_TRUE(back->SetFromSaveText(v->GetSaveText())) << ~v->GetSaveText();
+    EXPECT_EQ(static_cast<const NGPropValFloat*>(back.get())->m_fSliderLow, -2.0e-9f);
+    EXPECT_EQ(static_cast<const NGPropValFloat*>(back.get())->m_fSliderHigh, 4.0e-9f);
+}
+
 TEST(PropertyValues, BoolTexts)
 {
     ValueInfo<NGPropInfoBool> held;

@@ -287,6 +287,81 @@ TEST_F(RadiossReader, DisplacementsFromVectorOrCoordinates)
     EXPECT_EQ(reader.GetErrorCode(true), 1400);
 }
 
+// Catches the notes the reader posts for the user.
+class NotingReader : public NGRadiossReader
+{
+  public:
+    void PostInfoMessage(const XJString& text) override { notes.push_back(~text); }
+    std::vector<std::string> notes;
+};
+
+// Where the mesh changes, the reader says so on open, and the displacement
+// computed from coordinates holds for the states before it only.
+TEST_F(RadiossReader, MeshChangeIsNotedAndEndsTheComputedDisplacement)
+{
+    const struct
+    {
+        const char* stem;
+        std::vector<int> nodes;     // per file
+        const char* note;           // empty: none
+        std::vector<bool> computed; // per state; empty: not offered
+    } cases[] = {
+        {"oneA", {14, 14, 14}, "", {true, true, true}},
+        {"lateA",
+         {14, 14, 13, 13},
+         "The mesh changes at state \"TIME=2\" (file lateA003): it and the later states are "
+         "shown on the first state's mesh",
+         {true, true, false, false}},
+        {"earlyA",
+         {14, 13},
+         "The mesh changes at state \"TIME=1\" (file earlyA002): it and the later states are "
+         "shown on the first state's mesh",
+         {}},
+    };
+    for (const auto& c : cases)
+    {
+        AnimSpec spec = SmallModel(21547, false);
+        spec.masses = false;
+        for (size_t k = 0; k < c.nodes.size(); ++k)
+        {
+            spec.time = float(k);
+            spec.xyz.resize(3 * size_t(c.nodes[k]));
+            spec.solids = {6, 7, 8, 9, 10, 11, 12, c.nodes[k] - 1};
+            Write(std::string(c.stem) + "00" + std::to_string(k + 1), spec);
+        }
+        NotingReader reader;
+        ASSERT_TRUE(reader.Init(Names(m_dir.Path(std::string(c.stem) + "001")), nullptr));
+        EXPECT_EQ(reader.notes,
+                  c.note[0] ? std::vector<std::string>{c.note} : std::vector<std::string>{})
+            << c.stem;
+        XJFRMetaData meta;
+        ASSERT_TRUE(reader.GetMetaData(&meta, nullptr));
+        int r = -1;
+        for (int i = 0; i < meta.m_apResultInfo.GetNumItems(); ++i)
+            if (meta.m_apResultInfo[i]->m_sName == "Displacement")
+                r = meta.m_apResultInfo[i]->m_iID;
+        ASSERT_EQ(r >= 0, !c.computed.empty()) << c.stem;
+        for (size_t s = 0; s < c.computed.size(); ++s)
+        {
+            XJFRResultRequest request;
+            request.m_iStateID = int(s);
+            request.m_iResultID = r;
+            XJFRResults results;
+            EXPECT_EQ(reader.GetResults(request, &results, nullptr), c.computed[s])
+                << c.stem << " " << s;
+            if (c.computed[s])
+                continue;
+            XJError error;
+            ASSERT_TRUE(reader.GetError(error, true));
+            EXPECT_EQ(error.GetCode(), 1400);
+            EXPECT_EQ(std::string(~error.GetText()),
+                      "No computed Displacement at state \"TIME=" + std::to_string(s) +
+                          "\": the mesh changes at state \"TIME=2\" (file lateA003)");
+            EXPECT_EQ(results.m_apBlocks.GetNumItems(), 0);
+        }
+    }
+}
+
 // The data manager with only this reader registered.
 struct Manager
 {

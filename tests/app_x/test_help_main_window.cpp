@@ -32,6 +32,7 @@
 
 #include "XJODataManager.h"
 #include "XJODatabase.h"
+#include "XJOView.h"
 #include "XJOIdArrays.h"
 
 #include <QApplication>
@@ -108,6 +109,9 @@ struct MenuScript
     std::vector<XJDatabase*> contexts;
     int inits = 0;
     int draws = 0;
+    // What the reader's pre-draw hook answers, and how often it was asked.
+    bool preDrawAnswer = true;
+    int preDraws = 0;
 };
 
 // A reader of one small model (two triangles) whose files end in its
@@ -189,6 +193,11 @@ class MenuReader : public NGFEMReader
         return answer.ok;
     }
 
+    bool OnPreDrawFrame(XJDrawContext*, const NGReaderCommandContext&, XJView*, int, bool) override
+    {
+        ++m_script->preDraws;
+        return m_script->preDrawAnswer;
+    }
     // Every draw of a view of this reader's database passes here.
     bool PostDrawFrame(XJDrawContext*, const NGReaderCommandContext&, XJView*, int, bool) override
     {
@@ -674,5 +683,25 @@ TEST_F(ReaderMenus, ARedrawAskedForDrawsTheViewsOfTheDatabaseAgain)
     Entry("&First", "Alpha")->trigger();
     ASSERT_TRUE(settle());
     EXPECT_GT(m_first->draws, before);
+}
+// A reader's pre-draw hook answering false does not keep its frames from
+// being drawn, not even in a draw that the frame set may break off (the
+// program's own draws may not): the answer is not used.
+TEST_F(ReaderMenus, APreDrawHookAnsweringFalseStillGetsItsFramesDrawn)
+{
+    ASSERT_TRUE(Exposed(m_window));
+    m_first->preDrawAnswer = false;
+    ASSERT_NE(Open("model.menuone", 1901), nullptr);
+    QElapsedTimer shown;
+    shown.start();
+    while (m_first->draws == 0 && shown.elapsed() < 15000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_GT(m_first->draws, 0) << "the view never drew the case";
+    XJView* view = NGGetActiveView();
+    ASSERT_NE(view, nullptr);
+    const int preDraws = m_first->preDraws, draws = m_first->draws;
+    EXPECT_TRUE(view->Draw(true, true));
+    EXPECT_GT(m_first->preDraws, preDraws);
+    EXPECT_GT(m_first->draws, draws) << "a frame whose pre-draw hook said false was not drawn";
 }
 } // namespace test_help_main_window

@@ -162,6 +162,48 @@ TEST(ProgramCutplane, AReopenedProjectKeepsTheCutplaneAndItsClipPlane)
     EXPECT_DOUBLE_EQ(normal[2].toDouble(), 0.0);
 }
 
+// A result name that matches nothing is refused and the plane keeps its
+// fringe: the project saved after it holds that fringe and opens with it.
+TEST(ProgramCutplane, ARefusedResultNameKeepsTheFringeInTheProject)
+{
+    CUTPLANE_TEST_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("cutplane");
+    const Outcome run = RunBatch(folder, "suppresserrordialog on\n"
+                                         "commandfilestoponerror off\n"
+                                         "result fringes \"Von Mises stress\"\n"
+                                         "cutplane new\n"
+                                         "cutplane fringe \"Von Mises stress\"\n"
+                                         "project saveas \"kept.pxp\"\n"
+                                         "cutplane fringe \"nonexistent\"\n"
+                                         "export image save \"before.png\", png, 320, 240\n"
+                                         "project saveas \"refused.pxp\"\n"
+                                         "project open \"refused.pxp\"\n"
+                                         "export image save \"after.png\", png, 320, 240\n"
+                                         "project saveas \"again.pxp\"\n"
+                                         "exit\n");
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("Illegal parameter value")))
+        << run.output.toStdString();
+
+    const auto kept = CutplaneValues(folder.Path("kept.pxp"));
+    ASSERT_EQ(kept.count(214), 1u) << run.output.toStdString();
+    const QStringList words = QString::fromStdString(kept.at(214)).split(QLatin1Char(' '));
+    ASSERT_EQ(words.size(), 4) << kept.at(214);
+    EXPECT_GE(words[2].toInt(), 0) << kept.at(214);
+    for (const char* file : {"refused.pxp", "again.pxp"})
+    {
+        const auto values = CutplaneValues(folder.Path(file));
+        EXPECT_EQ(values.count(214) ? values.at(214) : std::string("(none)"), kept.at(214)) << file;
+    }
+    const QImage before = QImage(QString::fromStdString(folder.Path("before.png")))
+                              .convertToFormat(QImage::Format_RGB32);
+    const QImage after = QImage(QString::fromStdString(folder.Path("after.png")))
+                             .convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(before.isNull());
+    EXPECT_LE(ShareDiffering(before, after), 0.005);
+}
+
 TEST(ProgramCutplane, SlicesArePicturesAlongTheAxesAndLeaveNothingBehind)
 {
     CUTPLANE_TEST_REQUIRE_DISPLAY();

@@ -5,6 +5,7 @@
 // No public post file or writer of the format is available here.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -51,6 +52,10 @@ struct Die
     std::vector<Node> nodes;
     float position[3] = {0, 0, 0}; // block 22 of every increment
     float angle = 0.0f;
+    // The group word. Block-marked kinds 1 and 2: the elements and nodes
+    // in this many groups (0: none written); the plain layout writes one
+    // group whatever the word says.
+    int groups = 1;
 };
 
 struct NodalVar
@@ -470,7 +475,7 @@ inline void WriteModelBlocks(Emitter& e, const Model& m, bool withTitle)
                                               d.axis[0], d.axis[1], d.axis[2]};
             if (f.blockMarked)
             {
-                e.Ints({0, d.kind, 1, 0});
+                e.Ints({0, d.kind, d.groups, 0});
                 e.Chars(d.name, 24);
                 e.Floats(frame);
                 if (d.kind == 0)
@@ -485,23 +490,32 @@ inline void WriteModelBlocks(Emitter& e, const Model& m, bool withTitle)
             }
             else
             {
-                e.Ints({0, d.kind, 1});
+                e.Ints({0, d.kind, d.groups});
                 if (d.kind == 0)
                     continue;
                 e.Floats(frame);
             }
-            e.Ints({static_cast<int>(d.elements.size()), static_cast<int>(d.nodes.size())});
-            for (const Element& el : d.elements)
+            const size_t groups = f.blockMarked ? static_cast<size_t>(std::max(0, d.groups)) : 1;
+            for (size_t g = 0; g < groups; ++g)
             {
-                std::vector<int> r = {el.id, el.type};
-                r.insert(r.end(), el.nodes.begin(), el.nodes.end());
-                e.Ints(r);
-            }
-            for (const Node& n : d.nodes)
-            {
-                std::vector<float> xyz = {n.x, n.y, n.z};
-                xyz.resize(static_cast<size_t>(c));
-                e.IdFloats(n.id, xyz);
+                // Group g: its share of the elements and of the nodes.
+                const size_t e0 = d.elements.size() * g / groups, e1 = d.elements.size() * (g + 1) / groups;
+                const size_t n0 = d.nodes.size() * g / groups, n1 = d.nodes.size() * (g + 1) / groups;
+                e.Ints({static_cast<int>(e1 - e0), static_cast<int>(n1 - n0)});
+                for (size_t k = e0; k < e1; ++k)
+                {
+                    const Element& el = d.elements[k];
+                    std::vector<int> r = {el.id, el.type};
+                    r.insert(r.end(), el.nodes.begin(), el.nodes.end());
+                    e.Ints(r);
+                }
+                for (size_t k = n0; k < n1; ++k)
+                {
+                    const Node& n = d.nodes[k];
+                    std::vector<float> xyz = {n.x, n.y, n.z};
+                    xyz.resize(static_cast<size_t>(c));
+                    e.IdFloats(n.id, xyz);
+                }
             }
         }
         e.End();

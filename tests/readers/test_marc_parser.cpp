@@ -24,6 +24,7 @@ class Parser : public XJMARCFileDataReader
   public:
     void BeginProgress(XJProgress*, const char* text) override { begun.push_back(text); }
     void UpdateProgress(XJProgress*, int percent, const char*) override { percents.push_back(percent); }
+    using XJMARCFileDataReader::FindText;
     std::vector<std::string> begun;
     std::vector<int> percents;
 };
@@ -222,6 +223,115 @@ TEST_F(MarcParser, Revision12ContactDataAreSteppedOver)
         ASSERT_EQ(p.ReadScalarResult(p.m_resultList.Get(10), 2, values, n), 1);
         EXPECT_FLOAT_EQ(values[1], 40.0f);
         delete[] values;
+    }
+}
+
+// The text as a character record of an unformatted file holds it: each
+// character in the first byte of its word.
+std::string CharWords(const std::string& text)
+{
+    std::string words;
+    for (char c : text)
+        words += std::string(1, c) + "   ";
+    return words;
+}
+
+// A text is found at the start of a line, or in the first bytes of words
+// one after the other; the file is left where it starts.
+TEST_F(MarcParser, FindTextLeavesTheFileWhereTheTextStarts)
+{
+    struct Case
+    {
+        bool formatted;
+        std::string bytes;
+        long at; // -1: not found
+    };
+    const std::string words = CharWords("=end=");
+    const Case cases[] = {
+        {true, "1 2\n x=end=\n=end= 7\n=end=\n", 12},
+        {true, "=end=\n", 0},
+        {true, "=en\nd=\n", -1},
+        {false, "abcdefgh" + words + "zzzz", 8},
+        {false, std::string(12, ' ') + "=end" + words, 16},
+        // Characters in the first bytes of words that are not consecutive.
+        {false, "=   e   n   X   d   =   ", -1},
+        {false, words.substr(0, 16), -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.bytes);
+        const std::string path = m_dir.Path("find");
+        ASSERT_TRUE(WriteFile(path, c.bytes));
+        Parser p;
+        auto* file = new XJFortranFile(XJString(path.c_str()));
+        p.SetFile(file);
+        ASSERT_TRUE(file->Open());
+        file->SetBinary(!c.formatted);
+        EXPECT_EQ(p.FindText("=end="), c.at >= 0);
+        if (c.at >= 0)
+        {
+            EXPECT_EQ(std::ftell(file->GetFilePointer()), c.at);
+        }
+    }
+}
+
+// An end marker of the contact data damaged: the blocks of the contact data
+// are still all stepped over by their layout, and the sets behind them read.
+TEST_F(MarcParser, ADamagedEndMarkerInTheContactDataKeepsTheSets)
+{
+    Model m = SmallModel(1);
+    m.revision = 12;
+    m.revision12Data = true;
+    for (const Form& f : {Form{false, true, false, true}, Form{false, false, false, true}, Form{false, true, true, true}})
+    {
+        SCOPED_TRACE(Name(f));
+        std::string bytes = Build(m, f);
+        const size_t begin = bytes.find(CharWords("=beg=531"));
+        ASSERT_NE(begin, std::string::npos);
+        const size_t end = bytes.find(CharWords("=end="), begin);
+        ASSERT_NE(end, std::string::npos);
+        bytes.replace(end, 20, CharWords("=END="));
+        const std::string path = m_dir.Path("r12end_" + Name(f));
+        ASSERT_TRUE(WriteFile(path, bytes));
+        Parser p;
+        const Opened o = OpenFile(p, path);
+        ASSERT_EQ(o.open, 1) << ~o.message;
+        ASSERT_EQ(p.m_partNames.GetNumItems(), 3);
+        EXPECT_STREQ(~p.m_partNames[2], "right");
+        std::vector<int> items;
+        ASSERT_EQ(p.ReadSet(2, items), 1);
+        EXPECT_EQ(items, (std::vector<int>{2}));
+        XJMARCMeshChunk model, dies;
+        ASSERT_EQ(p.ReadElements(1, model, dies), 1);
+        EXPECT_EQ(model.m_setIndex[1], 2);
+    }
+}
+
+// The lines of contact data in a formatted file without block markers
+// cannot be counted: the file is refused with its reason, not opened with
+// whatever lies behind them read as sets and dies. Without contact data
+// such a file opens.
+TEST_F(MarcParser, FormattedPlainContactDataAreRefused)
+{
+    for (bool contact : {true, false})
+    {
+        SCOPED_TRACE(contact);
+        Model m = SmallModel(1);
+        m.revision = 12;
+        m.revision12Data = contact;
+        Parser p;
+        const Opened o = OpenFile(p, Write(contact ? "r12pf_contact" : "r12pf_none", m, Form{true, false, false, false}));
+        ASSERT_EQ(o.detect, 1);
+        if (contact)
+        {
+            EXPECT_EQ(o.open, -5);
+            EXPECT_STREQ(~o.message, "Unsupported: Contact data in a formatted revision 12 post file without block markers");
+            EXPECT_EQ(p.GetNumIncrements(), 0);
+            continue;
+        }
+        ASSERT_EQ(o.open, 1) << ~o.message;
+        ASSERT_EQ(p.m_partNames.GetNumItems(), 3);
+        EXPECT_STREQ(~p.m_partNames[1], "left");
     }
 }
 
@@ -477,8 +587,9 @@ TEST_F(MarcParser, ANodalVariableOfMoreComponentsThanAnyQuantityIsRefused)
 
 // A file (found by fuzzing) whose header makes an element result block of
 // some 10^17 records (elements times points) of 32 words: the scan cannot
-// step over it and must not form its size (a signed overflow before); it
-// opens with the two increments before it.
+// step over it and must not form its size (a signed overflow before). The
+// file ends inside that increment, so it opens with the model header alone
+// and names the increment as cut.
 TEST_F(MarcParser, ScanStopsAtABlockLargerThanAnyFile)
 {
     const std::string path = corvex_test::DataPath("marc/block_of_more_than_any_file.t16");
@@ -486,14 +597,17 @@ TEST_F(MarcParser, ScanStopsAtABlockLargerThanAnyFile)
     const Opened o = OpenFile(p, path);
     ASSERT_EQ(o.detect, 1);
     EXPECT_EQ(o.open, 1);
-    EXPECT_EQ(p.GetNumIncrements(), 2);
+    EXPECT_EQ(p.GetNumIncrements(), 1);
+    EXPECT_EQ(p.m_iCutIncrement, 1);
     EXPECT_STREQ(~o.message, "");
-    ASSERT_GT(p.m_resultList.GetCount(), 0);
+    EXPECT_EQ(p.m_resultList.GetCount(), 0);
     float* values = nullptr;
     int count = -1;
-    EXPECT_EQ(p.ReadNodalVector(p.m_resultList.Get(0), 1, values, count, nullptr, nullptr), -6);
+    XJMARCResultVariable disp;
+    disp.m_iPostCode = 1;
+    EXPECT_EQ(p.ReadNodalVector(disp, 1, values, count, nullptr, nullptr), -7);
     EXPECT_EQ(count, 0);
-    delete[] values;
+    EXPECT_EQ(values, nullptr);
 }
 
 TEST_F(MarcParser, ElementsMapTypesOrdersAndBadRecords)
@@ -549,6 +663,57 @@ TEST_F(MarcParser, LaterSetWinsUnlessTheFirstHasPriority)
         ASSERT_EQ(p.ReadSet(1, items), 1);
         EXPECT_EQ(items, (std::vector<int>{1, 2}));
         EXPECT_EQ(p.ReadSet(7, items), 0);
+    }
+}
+
+// First-set priority keeps a part a set gave; a set that gave Noname (part
+// 0: its name is no part's) took nothing, and a later set still counts.
+TEST_F(MarcParser, APrioritySetThatGaveNonameTookNothing)
+{
+    Model m = SmallModel(1);
+    m.sets = {{"Noname", 0, {1, 2}}, {"named", 0, {2}}, {"late", 0, {1, 2}}};
+    struct Case
+    {
+        bool first;
+        int part0, part1;
+    };
+    for (const Case& c : {Case{false, 3, 3}, Case{true, 3, 2}})
+    {
+        SCOPED_TRACE(c.first);
+        Parser p;
+        p.m_bPrioritizeFirstElementSet = c.first;
+        ASSERT_EQ(OpenFile(p, Write("noname_first", m, Form{false, true, false, true})).open, 1);
+        ASSERT_EQ(p.m_partNames.GetNumItems(), 4);
+        EXPECT_STREQ(~p.m_partNames[2], "named");
+        XJMARCMeshChunk model, dies;
+        ASSERT_EQ(p.ReadElements(1, model, dies), 1);
+        EXPECT_EQ(model.m_setIndex[0], c.part0);
+        EXPECT_EQ(model.m_setIndex[1], c.part1);
+    }
+}
+
+// An element set of a blank name gives no part and does not end the part
+// names: the sets after it are parts.
+TEST_F(MarcParser, ABlankSetNameLeavesTheLaterSetsTheirParts)
+{
+    Model m = SmallModel(1);
+    m.sets = {{"   ", 0, {1}}, {"named", 0, {2}}, {"third", 0, {1}}, {"", 0, {2}}};
+    for (const Form& f : {Form{false, true, false, true}, Form{true, false, false, true},
+                          Form{false, false, false, false}, Form{true, false, false, false}})
+    {
+        SCOPED_TRACE(Name(f));
+        Parser p;
+        ASSERT_EQ(OpenFile(p, Write("blankset_" + Name(f), m, f)).open, 1);
+        ASSERT_EQ(p.m_partNames.GetNumItems(), 3);
+        EXPECT_STREQ(~p.m_partNames[1], "named");
+        EXPECT_STREQ(~p.m_partNames[2], "third");
+        EXPECT_EQ(p.m_iFirstDiePart, 3);
+        XJMARCMeshChunk model, dies;
+        ASSERT_EQ(p.ReadElements(1, model, dies), 1);
+        EXPECT_EQ(model.m_setIndex[0], 2);
+        // The blank set after "third" keeps its part for element 2 over
+        // "named": a name no part has takes the part before it.
+        EXPECT_EQ(model.m_setIndex[1], 2);
     }
 }
 
@@ -681,6 +846,56 @@ TEST_F(MarcParser, DiesMoveTheirNodes)
     }
 }
 
+// Line and patch dies read as many groups as their group word says in the
+// block-marked layout, and one group whatever it says in the plain layout.
+TEST_F(MarcParser, LineAndPatchDiesFollowTheirLayoutsGroups)
+{
+    Model m = SmallModel(1);
+    Die patch;
+    patch.kind = 2;
+    patch.elements = {{100, 18, {101, 102, 103, 104}}, {110, 18, {103, 104, 105, 106}}};
+    patch.nodes = {{101, 1, 0, 0}, {102, 0, 1, 0}, {103, 1, 1, 0}, {104, 0, 0, 0}, {105, 2, 0, 0}, {106, 2, 1, 0}};
+    Die line;
+    line.kind = 1;
+    line.name = "line";
+    line.elements = {{200, 9, {201, 202}}};
+    line.nodes = {{201, 0, 0, 5}, {202, 1, 0, 5}};
+    for (int groups : {0, 1, 2, 3})
+        for (const Form& f : {Form{false, true, false, true}, Form{true, false, false, true},
+                              Form{false, true, false, false}, Form{true, false, false, false}})
+        {
+            if (groups == 0 && !f.blockMarked)
+                continue;
+            SCOPED_TRACE(Name(f) + " groups " + std::to_string(groups));
+            patch.groups = groups;
+            m.dies = {patch, line};
+            Parser p;
+            ASSERT_EQ(OpenFile(p, Write("groups" + Name(f), m, f)).open, 1);
+            // A block-marked die of no groups has no elements and nodes.
+            const bool none = groups == 0;
+            float *xyz, *dxyz;
+            int *ids, *dids, n, dn;
+            ASSERT_EQ(p.ReadNodes(1, xyz, ids, n, dxyz, dids, dn), 1);
+            delete[] xyz;
+            delete[] ids;
+            std::vector<int> nodes(dids, dids + dn);
+            EXPECT_EQ(nodes, none ? (std::vector<int>{201, 202})
+                                  : (std::vector<int>{101, 102, 103, 104, 105, 106, 201, 202}));
+            ASSERT_GE(dn, 2);
+            EXPECT_FLOAT_EQ(dxyz[(dn - 1) * 3 + 2], 5.0f);
+            delete[] dxyz;
+            delete[] dids;
+            XJMARCMeshChunk model, dies;
+            ASSERT_EQ(p.ReadElements(1, model, dies), 1);
+            std::vector<int> elements(dies.m_pIds, dies.m_pIds + dies.m_iNumElements);
+            EXPECT_EQ(elements, none ? (std::vector<int>{200}) : (std::vector<int>{100, 110, 200}));
+            ASSERT_GE(dies.m_iNumElements, 1);
+            const int last = dies.m_iNumElements - 1;
+            EXPECT_EQ(dies.m_pTypes[last], 0);
+            EXPECT_EQ(dies.m_pConnectivity[dies.m_pStarts[last] + 1], 202);
+        }
+}
+
 TEST_F(MarcParser, ElementMeansAndMissingElementData)
 {
     Model m = SmallModel(1);
@@ -742,6 +957,73 @@ TEST_F(MarcParser, NewModelIncrementsAndProgress)
     ASSERT_EQ(p.ReadScalarResult(p.m_resultList.Get(10), 4, values, count), 1);
     EXPECT_FLOAT_EQ(values[1], 80.0f);
     delete[] values;
+}
+
+// A file whose last increment the analysis had not finished writing opens
+// with the increments before it and says which one was cut; damage inside
+// the file still refuses it.
+TEST_F(MarcParser, AFileCutInsideItsLastIncrementOpensWithTheWholeOnes)
+{
+    Model m = SmallModel(3);
+    // The cut one brings a new model, which must not count either.
+    m.increments[2].newModel = true;
+    Model two = m;
+    two.increments.pop_back();
+    const Form forms[] = {{false, true, false, true},
+                          {false, false, true, true},
+                          {true, false, false, true},
+                          {false, true, false, false},
+                          {false, false, false, false},
+                          {true, false, false, false}};
+    for (const Form& f : forms)
+    {
+        const std::string whole = Build(m, f);
+        const size_t start = Build(two, f).size();
+        ASSERT_LT(start, whole.size());
+        // Inside the increment's title, in its middle, and a few bytes
+        // short of its end (in the node records of the plain layout).
+        for (size_t cut : {start + 20, (start + whole.size()) / 2, whole.size() - 12})
+        {
+            SCOPED_TRACE(Name(f) + " cut at " + std::to_string(cut) + " of " + std::to_string(whole.size()));
+            const std::string path = m_dir.Path("cut_" + Name(f));
+            ASSERT_TRUE(WriteFile(path, whole.substr(0, cut)));
+            Parser p;
+            const Opened o = OpenFile(p, path);
+            ASSERT_EQ(o.open, 1) << ~o.message;
+            EXPECT_EQ(p.m_iCutIncrement, 3);
+            ASSERT_EQ(p.GetNumIncrements(), 3);
+            EXPECT_FALSE(p.m_bAnyNewModel);
+            EXPECT_FLOAT_EQ(p.GetIncrement(2).m_fStepValue, 1.0f);
+            float* values = nullptr;
+            int count = 0;
+            ASSERT_EQ(p.ReadNodalVector(p.m_resultList.Get(0), 2, values, count, nullptr, nullptr), 1);
+            ASSERT_EQ(count, 12);
+            EXPECT_FLOAT_EQ(values[11 * 3 + 0], 0.2f);
+            EXPECT_FLOAT_EQ(values[11 * 3 + 1], 11.0f);
+            delete[] values;
+        }
+        SCOPED_TRACE(Name(f) + " whole");
+        const std::string path = m_dir.Path("whole_" + Name(f));
+        ASSERT_TRUE(WriteFile(path, whole));
+        Parser p;
+        ASSERT_EQ(OpenFile(p, path).open, 1);
+        EXPECT_EQ(p.m_iCutIncrement, 0);
+        EXPECT_EQ(p.GetNumIncrements(), 4);
+        EXPECT_TRUE(p.m_bAnyNewModel);
+    }
+
+    // The control block of the second increment damaged, with whole
+    // increments after it: refused as before.
+    const Form text{true, false, false, true};
+    std::string damaged = Build(m, text);
+    const size_t first = damaged.find("=beg=517");
+    const size_t second = damaged.find("=beg=517", first + 1);
+    ASSERT_NE(second, std::string::npos);
+    damaged.replace(second, 5, "=bad=");
+    ASSERT_TRUE(WriteFile(m_dir.Path("damaged"), damaged));
+    Parser p;
+    EXPECT_EQ(OpenFile(p, m_dir.Path("damaged")).open, -4);
+    EXPECT_EQ(p.GetNumIncrements(), 0);
 }
 
 TEST_F(MarcParser, OnlyTheModelHeaderOpensWithAnEmptyResultList)

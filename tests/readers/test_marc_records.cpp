@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -146,6 +148,75 @@ TEST(MarcFortranFile, TextNumbersScanLikeScanf)
     float f = 9.0f;
     EXPECT_FALSE(file.ScanFloat(f));
     EXPECT_FLOAT_EQ(f, 9.0f);
+}
+
+TEST(MarcFortranFile, FloatsScanAsFscanfReadsThem)
+{
+    // What %f takes beyond decimals: nan and inf words in any case, with a
+    // sign, and hexadecimal numbers; and where it stops on the way. Each
+    // token is checked against fscanf itself, in the stream and the window.
+    struct Case
+    {
+        const char* text;
+        bool ok;
+        double value; // when ok; a NaN stands for "not a number"
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"NaN 7", true, nan},        {"nan,7", true, nan},          {"-nan 7", true, nan},
+        {"inf 7", true, inf},        {"-Infinity 7", true, -inf},   {"+INF7", true, inf},
+        {"infinx 7", false, 0},      {"nax 7", false, 0},           {"in 7", false, 0},
+        {"0x10 7", true, 16},        {"-0X1.8p1 7", true, -3},      {"0x1p 7", true, 1},
+        {"0xg 7", false, 0},         {"0x 7", false, 0},            {"1.5e3 7", true, 1500},
+        {"1e 7", true, 1},           {".5 7", true, 0.5},           {"- 7", false, 0},
+        {"012 7", true, 12},         {"0 7", true, 0},              {"abc 7", false, 0},
+    };
+    corvex_test::TempFolder dir("marcscanf_");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        const std::string path = WriteBytes(dir, "t.txt", c.text);
+        FILE* ref = std::fopen(path.c_str(), "r");
+        ASSERT_NE(ref, nullptr);
+        float want = -99.0f;
+        const int rc = std::fscanf(ref, "%f", &want);
+        const int wantNext = std::fgetc(ref);
+        std::fclose(ref);
+        ASSERT_EQ(rc == 1, c.ok);
+        if (c.ok)
+        {
+            if (std::isnan(c.value))
+                EXPECT_TRUE(std::isnan(want));
+            else
+                EXPECT_EQ(want, static_cast<float>(c.value));
+        }
+
+        XJFortranFile stream(XJString(path.c_str())), bulk(XJString(path.c_str()));
+        ASSERT_TRUE(stream.Open());
+        ASSERT_TRUE(bulk.Open());
+        stream.SetBinary(false);
+        bulk.SetBinary(false);
+        float a = -99.0f, b = -99.0f;
+        EXPECT_EQ(stream.ScanFloat(a), c.ok);
+        int nextWindow;
+        {
+            XJFortranWindow window(bulk);
+            EXPECT_EQ(window.ScanFloat(b), c.ok);
+            nextWindow = window.Get();
+        }
+        EXPECT_EQ(std::fgetc(stream.GetFilePointer()), wantNext);
+        EXPECT_EQ(nextWindow, wantNext);
+        for (float got : {a, b})
+        {
+            if (!c.ok)
+                EXPECT_EQ(got, -99.0f);
+            else if (std::isnan(want))
+                EXPECT_TRUE(std::isnan(got));
+            else
+                EXPECT_EQ(got, want);
+        }
+    }
 }
 
 TEST(MarcFortranFile, IntThatAnExponentLetterEndsLeavesTheLetter)

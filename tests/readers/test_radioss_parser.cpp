@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -353,8 +354,9 @@ TEST_F(RadiossParser, SameGeometryMarksNeighboursAndClosesFiles)
     const XJRadiossStateFile* s[4] = {parser.GetState(0), parser.GetState(1), parser.GetState(2),
                                       parser.GetState(3)};
     EXPECT_TRUE(s[0]->m_bSameGeometry);
-    EXPECT_FALSE(s[1]->m_bSameGeometry); // lost at the first change
+    EXPECT_TRUE(s[1]->m_bSameGeometry); // still the first state's mesh
     EXPECT_FALSE(s[2]->m_bSameGeometry);
+    EXPECT_FALSE(s[3]->m_bSameGeometry);
     EXPECT_TRUE(s[2]->m_bGeometryStart);
     EXPECT_EQ(parser.GetGeometryState(1), 0);
     EXPECT_EQ(parser.GetGeometryState(3), 2);
@@ -421,7 +423,12 @@ TEST_F(RadiossParser, PartTitlesAreShortened)
     } rows[] = {{"  plain title  ", "plain title"},
                 {"12 two words", "12 two words"},
                 {"7 1 2 3 4 the name", "7 the name"},
-                {"x 1 2 3 4 rest", "rest"}};
+                {"x 1 2 3 4 rest", "rest"},
+                // ids alone: no empty name, no blank at the end
+                {"Part 1 2 3 Name", "Part 1 2 3 Name"},
+                {"7 8 9", "7"},
+                {" 7 8 9 10 ", "7"},
+                {"1 2 3 4 5 6", "1 6"}};
     for (const auto& row : rows)
         EXPECT_STREQ(~XJRadiossStateFile::ShortenPartName(row.title), row.name) << row.title;
 }
@@ -546,6 +553,48 @@ TEST_F(RadiossParser, DisplacementFromTheFileOrFromCoordinates)
     // A reference of another node count gives nothing.
     const float* reference = parser.GetNodeCoordinates(0);
     EXPECT_EQ(parser.GetCoordinateDifference(reference, 39, 1), nullptr);
+}
+
+// The states before a change of mesh keep the displacement computed from
+// their coordinates; the ones after it have none.
+TEST_F(RadiossParser, ComputedDisplacementHoldsUpToTheChangeOfMesh)
+{
+    AnimSpec spec = SmallModel(21547, false);
+    spec.masses = false;
+    for (int k = 0; k < 4; ++k)
+    {
+        spec.xyz[0] = 0.5f * float(k);
+        if (k == 2) // a node less from here on
+        {
+            spec.xyz.resize(13 * 3);
+            spec.solids = {6, 7, 8, 9, 10, 11, 12, 12};
+        }
+        Write("chgA00" + std::to_string(k + 1), spec);
+    }
+    XJRadiossParser parser;
+    ASSERT_TRUE(parser.Open(m_dir.Path("chgA001").c_str()));
+    Listed listed;
+    ListResults(parser, listed);
+    const int r = listed.Find("Displacement");
+    ASSERT_GE(r, 0);
+    EXPECT_TRUE(parser.IsComputedDisplacement(r));
+    const struct
+    {
+        int state;
+        float x; // first value; NAN: none
+    } rows[] = {{0, 0.0f}, {1, 0.5f}, {2, NAN}, {3, NAN}};
+    for (const auto& row : rows)
+    {
+        const std::vector<float> v = Values(parser, r, row.state);
+        if (std::isnan(row.x))
+            EXPECT_TRUE(v.empty()) << row.state;
+        else
+        {
+            ASSERT_EQ(v.size(), 42u) << row.state;
+            EXPECT_EQ(v[0], row.x) << row.state;
+            EXPECT_EQ(v[3], 0.0f) << row.state;
+        }
+    }
 }
 
 } // namespace test_radioss_parser
