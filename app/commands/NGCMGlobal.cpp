@@ -15,10 +15,6 @@
 #include <QStringList>
 #include <QThread>
 
-bool NGCMGlobal::s_bUseLegacyMarcReader = false;
-bool NGCMGlobal::s_bMarcElementSetParts = false;
-bool NGCMGlobal::s_bMarcFirstElementSetPriority = false;
-
 namespace ng_cm_global
 {
 const char* const kDefaultLogName = "crxpelta.pxc";
@@ -231,32 +227,35 @@ unsigned int NGCMGlobal::MouseSettings(float rotation, float translation)
 unsigned int NGCMGlobal::MarcElementsetparts(XJTristate on)
 {
     NGCommandScope scope(this, kNGCmdMarcElementsetparts);
-    if (!s_bUseLegacyMarcReader)
+    NGMARCSwitches& marc = NGGetMARCSwitches();
+    if (!marc.useLegacyReader)
         return ReportError("This command is available for the legacy MARC reader only.");
-    s_bMarcElementSetParts = ng_cm_global::Toggled(on, s_bMarcElementSetParts);
-    LogCommandOnOff(s_bMarcElementSetParts);
+    marc.elementSetParts = ng_cm_global::Toggled(on, marc.elementSetParts);
+    LogCommandOnOff(marc.elementSetParts);
     return PrintInfo("MARC: Grouping of elements as parts based on element sets %s.",
-                     ng_cm_global::EnabledWord(s_bMarcElementSetParts));
+                     ng_cm_global::EnabledWord(marc.elementSetParts));
 }
 
 unsigned int NGCMGlobal::MarcPrioritizefirstelementset(XJTristate on)
 {
     NGCommandScope scope(this, kNGCmdMarcPrioritizefirstelementset);
-    if (!s_bUseLegacyMarcReader)
+    NGMARCSwitches& marc = NGGetMARCSwitches();
+    if (!marc.useLegacyReader)
         return ReportError("This command is available for the legacy MARC reader only.");
-    s_bMarcFirstElementSetPriority = ng_cm_global::Toggled(on, s_bMarcFirstElementSetPriority);
-    LogCommandOnOff(s_bMarcFirstElementSetPriority);
+    marc.firstElementSetPriority = ng_cm_global::Toggled(on, marc.firstElementSetPriority);
+    LogCommandOnOff(marc.firstElementSetPriority);
     return PrintInfo("MARC: %s element set referring to an element has priority.",
-                     s_bMarcFirstElementSetPriority ? "First" : "Last");
+                     marc.firstElementSetPriority ? "First" : "Last");
 }
 
 unsigned int NGCMGlobal::MarcUselegacyreader(XJTristate on)
 {
     NGCommandScope scope(this, kNGCmdMarcUselegacyreader);
-    s_bUseLegacyMarcReader = ng_cm_global::Toggled(on, s_bUseLegacyMarcReader);
-    LogCommandOnOff(s_bUseLegacyMarcReader);
+    NGMARCSwitches& marc = NGGetMARCSwitches();
+    marc.useLegacyReader = ng_cm_global::Toggled(on, marc.useLegacyReader);
+    LogCommandOnOff(marc.useLegacyReader);
     return PrintInfo("MARC: Usage of legacy reader %s.",
-                     ng_cm_global::EnabledWord(s_bUseLegacyMarcReader));
+                     ng_cm_global::EnabledWord(marc.useLegacyReader));
 }
 
 unsigned int NGCMGlobal::MarcMentatlinearextrapolation(XJTristate on)
