@@ -53,6 +53,7 @@ if command -v clang++-14 >/dev/null && command -v clang-14 >/dev/null; then
 fi
 step include-cycles bash scripts/check-include-cycles.sh
 step module-deps bash scripts/check-module-deps.sh
+step module-members bash scripts/check-module-members.sh
 # The NASTRAN HDF5 input is a build option, off by default; the tests turn
 # it on. Its objects stand apart from the kit's (whose own objects compile
 # the same either way), so kit_tests still sees the default build's empty

@@ -13,6 +13,7 @@
 #include "XJOElementTypes.h"
 #include "XJOGeometryMath.h"
 #include "XJOIFS.h"
+#include "XJOPartitionerPlanes.h"
 #include "XJOTrace.h"
 #include "XJOVectorArrays.h"
 
@@ -986,4 +987,51 @@ bool XJDataFEMGeometry::AddItemsInRegionToSet(const XJRegionTest& region, XJData
             return false;
     }
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// Area selection: the part's items inside a partitioner, in the part's own
+// coordinates.
+
+namespace XJDataFEMPartSelectImpl
+{
+class PartitionerRegion : public XJRegionTest
+{
+  public:
+    explicit PartitionerRegion(const XJPartitioner& partitioner) : m_partitioner(partitioner) {}
+    bool IsPointInside(const XJVector& point) const override
+    {
+        return m_partitioner.AcceptsPoint(point);
+    }
+    bool AreNodesInside(const XJVector* positions, const int* nodeIndices, int count) const override
+    {
+        return m_partitioner.AcceptsPolygon(positions, nodeIndices, count);
+    }
+
+  private:
+    const XJPartitioner& m_partitioner;
+};
+} // namespace XJDataFEMPartSelectImpl
+
+bool XJDataFEMPart::SelectItems(const XJPartitioner& partitioner, XJDataSet* set,
+                                const unsigned char* elementFlags, int numElementFlags,
+                                const uint8_t* setModeFlags) const
+{
+    const XJDataFEMPartSelectImpl::PartitionerRegion region(partitioner);
+    if (!setModeFlags)
+        return AddItemsInRegionToSet(region, set, nullptr, 0, 0);
+    XJUbyteArray flags;
+    if (elementFlags && numElementFlags > 0 && !flags.SetData(elementFlags, numElementFlags))
+        return false;
+    return AddItemsInRegionToSet(region, set, &flags, setModeFlags[0], setModeFlags[1]);
+}
+
+bool XJDataFEMPart::IntersectsPartitioner(const XJPartitioner& partitioner) const
+{
+    const XJDataFEMPartSelectImpl::PartitionerRegion region(partitioner);
+    if (AnyNodeInRegion(region))
+        return true;
+    // An element may straddle the region without a node inside it.
+    XJDataSet found;
+    return AddItemsInRegionToSet(region, &found, nullptr, 0, 0) && found.GetNumItems() > 0;
 }

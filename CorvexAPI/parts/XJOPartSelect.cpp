@@ -1,7 +1,8 @@
 // Area selection: what of a part lies inside a partitioner the view built
-// from a window area. The data part decides in its own coordinates, so a
-// part drawn with a transformation hands it the region taken back through
-// the inverse.
+// from a window area. The data part decides in its own coordinates
+// (XJDataFEMPart::SelectItems, data/XJODataFEMGeometry.cpp), so a part
+// drawn with a transformation hands it the region taken back through the
+// inverse.
 #include "XJOPart.h"
 
 #include "XJODataFEMGeometry.h"
@@ -15,23 +16,6 @@
 
 namespace XJPartSelectImpl
 {
-class PartitionerRegion : public XJRegionTest
-{
-  public:
-    explicit PartitionerRegion(const XJPartitioner& partitioner) : m_partitioner(partitioner) {}
-    bool IsPointInside(const XJVector& point) const override
-    {
-        return m_partitioner.AcceptsPoint(point);
-    }
-    bool AreNodesInside(const XJVector* positions, const int* nodeIndices, int count) const override
-    {
-        return m_partitioner.AcceptsPolygon(positions, nodeIndices, count);
-    }
-
-  private:
-    const XJPartitioner& m_partitioner;
-};
-
 // The partitioner in the part's own coordinates: null when the part is
 // drawn where its data lies (the given one serves), else an owned copy.
 // ok turns false when a copy is needed and cannot be had.
@@ -52,29 +36,6 @@ std::unique_ptr<XJPartitioner> ToPartCoordinates(const XJPart& part,
     return copy;
 }
 } // namespace XJPartSelectImpl
-
-bool XJDataFEMPart::SelectItems(const XJPartitioner& partitioner, XJDataSet* set,
-                                const unsigned char* elementFlags, int numElementFlags,
-                                const uint8_t* setModeFlags) const
-{
-    const XJPartSelectImpl::PartitionerRegion region(partitioner);
-    if (!setModeFlags)
-        return AddItemsInRegionToSet(region, set, nullptr, 0, 0);
-    XJUbyteArray flags;
-    if (elementFlags && numElementFlags > 0 && !flags.SetData(elementFlags, numElementFlags))
-        return false;
-    return AddItemsInRegionToSet(region, set, &flags, setModeFlags[0], setModeFlags[1]);
-}
-
-bool XJDataFEMPart::IntersectsPartitioner(const XJPartitioner& partitioner) const
-{
-    const XJPartSelectImpl::PartitionerRegion region(partitioner);
-    if (AnyNodeInRegion(region))
-        return true;
-    // An element may straddle the region without a node inside it.
-    XJDataSet found;
-    return AddItemsInRegionToSet(region, &found, nullptr, 0, 0) && found.GetNumItems() > 0;
-}
 
 bool XJPart::SelectItems(const XJPartitioner& partitioner, XJDataSet* set, bool useSetFilter)
 {

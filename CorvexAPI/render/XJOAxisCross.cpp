@@ -5,6 +5,7 @@
 #include "XJOLightConfig.h"
 #include "XJOOpenGLLighting.h"
 #include "XJORef.h"
+#include "XJOViewSettings.h"
 
 #include <GL/gl.h>
 
@@ -327,4 +328,12 @@ void XJAxisCross::DrawOrigin(XJDrawContext& context, const XJColor& textColor)
     }
     context.DrawLabels();
     context.ClearLabels();
+}
+
+// The view settings that own it hear of every change; one owned by none
+// tells nobody.
+void XJAxisCross::Notify()
+{
+    if (m_pOwner)
+        m_pOwner->NotifyChanged();
 }

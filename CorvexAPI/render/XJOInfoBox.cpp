@@ -3,6 +3,7 @@
 #include "XJOBitmapFont.h"
 #include "XJODrawContext.h"
 #include "XJODrawPrimitives.h"
+#include "XJOViewSettings.h"
 
 #include <GL/gl.h>
 
@@ -558,4 +559,12 @@ int XJInfoBox::GetMaxTextWidth(XJBitmapFont& font, const XJStringArray& lines)
             w = v;
     }
     return w;
+}
+
+// The view settings that own it hear of every change; one owned by none
+// tells nobody.
+void XJInfoBox::Notify()
+{
+    if (m_pOwner)
+        m_pOwner->NotifyChanged();
 }

@@ -2,6 +2,8 @@
 
 #include "XJOPropertyGroupAPI.h"
 
+#include <new>
+
 XJClipPlane::XJClipPlane(int id) : XJObject("XJClipPlane"), m_iID(id), m_bEnabled(true)
 {
     SetPlane(0.0f, 0.0f, 0.0f, 0.0f);
@@ -68,4 +70,52 @@ void XJClipPlaneManager::RemoveAll()
     for (int i = 0; i < m_planes.GetNumItems(); ++i)
         delete m_planes[i];
     m_planes.SetSize(0);
+}
+
+int XJClipPlaneManager::FindIndex(int id) const
+{
+    for (int i = 0; i < m_planes.GetNumItems(); ++i)
+        if (m_planes[i]->GetID() == id)
+            return i;
+    return -1;
+}
+
+int XJClipPlaneManager::GetNextFreeID() const
+{
+    // At most n ids are taken, so one of 0..n is free.
+    const int n = m_planes.GetNumItems();
+    for (int id = 0; id < n; ++id)
+        if (FindIndex(id) < 0)
+            return id;
+    return n;
+}
+
+int XJClipPlaneManager::CreateClipPlane(int id)
+{
+    if (id < 0)
+        id = GetNextFreeID();
+    XJClipPlane* plane = new (std::nothrow) XJClipPlane(id);
+    if (!plane || !AddClipPlane(plane))
+        return -1;
+    return m_planes.GetNumItems() - 1;
+}
+
+void XJClipPlaneManager::RemoveClipPlane(int index)
+{
+    const int n = m_planes.GetNumItems();
+    if (index < 0 || index >= n)
+        return;
+    delete m_planes[index];
+    for (int i = index + 1; i < n; ++i)
+        m_planes[i - 1] = m_planes[i];
+    m_planes.SetSize(n - 1);
+}
+
+bool XJClipPlaneManager::RemoveClipPlaneByID(int id)
+{
+    const int index = FindIndex(id);
+    if (index < 0)
+        return false;
+    RemoveClipPlane(index);
+    return true;
 }

@@ -3,6 +3,7 @@
 #include "XJOAllocation.h"
 #include "XJOArray.h"
 #include "XJODataImageManager.h"
+#include "XJONumericArrays.h"
 #include "XJOProperties.h"
 #include "XJOPropertyGroupAPI.h"
 #include "XJORef.h"
@@ -1933,4 +1934,115 @@ bool XJColorLegend::SetupTexture(int glMaxTextureSize)
 int XJColorLegend::GetTextureStamp() const
 {
     return m_pTexture ? m_pTexture->GetChangeCount() : 0;
+}
+
+// ---------------------------------------------------------------------------
+// The layout the drawing follows: tick mark values and the levels' edges
+// and labels, in the legend's own units.
+
+float XJColorLegend::NiceStep(float x)
+{
+    if (!(x > 0.0f))
+        return 0.0f;
+    const double v = x;
+    const double scale = std::pow(10.0, std::floor(std::log10(v)));
+    const double r = v / scale;
+    double m = 10.0;
+    if (r <= 1.0)
+        m = 1.0;
+    else if (r <= 2.0)
+        m = 2.0;
+    else if (r <= 5.0)
+        m = 5.0;
+    return float(m * scale);
+}
+
+bool XJColorLegend::ComputeTickMarkValues(XJFloatArray& values, float* stepOut) const
+{
+    values.SetSize(0);
+    const float min = m_range.min;
+    const float max = m_range.max;
+    const float len = max - min;
+    if (!(len > 0.0f) || m_iMaxNumTickMarks <= 0)
+        return false;
+    const float step = NiceStep(len / float(m_iMaxNumTickMarks));
+    if (step == 0.0f)
+        return false;
+    if (stepOut)
+        *stepOut = step;
+    const int count = int(len / step);
+    if (min > 0.0f || max < 0.0f)
+    {
+        float t = float(int(min / step)) * step;
+        if (t < min)
+            t += step;
+        if (t < min + 0.3f * step)
+            t += step;
+        for (int i = 0; i < count && t < max - 0.3f * step; ++i, t += step)
+            values.SetGrow(values.GetNumItems(), t);
+        return true;
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        const float t = float(i) * step;
+        if (!(std::fabs(t) < max - 0.2f * step))
+            break;
+        values.SetGrow(values.GetNumItems(), t);
+    }
+    const int k = int(std::fabs(min) / step);
+    float t = -float(k) * step;
+    if (t < min)
+        t += step;
+    if (t < min + 0.2f * step)
+        t += step;
+    for (int i = 0; i < k && t < -0.2f * step; ++i, t += step)
+        values.SetGrow(values.GetNumItems(), t);
+    return true;
+}
+
+void XJColorLegend::GetLevelEdges(int i, int m, float acc, float size, float total, float y0,
+                                  float H, float* bottom, float* top) const
+{
+    if (m_bLogarithmic)
+    {
+        *bottom = y0 + H * float(i) / float(m);
+        *top = y0 + H * float(i + 1) / float(m);
+    }
+    else
+    {
+        *bottom = total > 0.0f ? y0 + H * acc / total : y0;
+        *top = total > 0.0f ? y0 + H * (acc + size) / total : y0;
+    }
+}
+
+int XJColorLegend::CountLevelLabels(float y0, float y1, float distance, int* wanted) const
+{
+    // The same walk as the drawing's, for result legends only: item and
+    // part legends name every level without a spacing test.
+    const int m = GetNumLevels();
+    const int labelled = m_bDrawEndLabels ? m : m - 1;
+    const float total = GetTotalLevelSize(false);
+    const float H = y1 - y0;
+    int count = 0;
+    int all = 0;
+    float lastY = y0;
+    float acc = 0.0f;
+    for (int i = 0; i < labelled; ++i)
+    {
+        const float size = GetLevelSize(i);
+        float yb, yt;
+        GetLevelEdges(i, m, acc, size, total, y0, H, &yb, &yt);
+        acc += size;
+        if (!m_levels[i].name.IsBlank())
+            continue;
+        ++all;
+        if (i == labelled - 1 || (yt - lastY > distance && y1 - yt > distance))
+        {
+            ++count;
+            lastY = yt;
+        }
+    }
+    if (wanted)
+        *wanted = all;
+    return count;
 }

@@ -3,6 +3,7 @@
 #include "XJODrawContext.h"
 #include "XJOFrameSetPartAttributes.h"
 #include "XJORGBImage.h"
+#include "XJOViewSettings.h"
 
 #include <GL/gl.h>
 
@@ -159,4 +160,12 @@ void XJViewLogo::Draw(XJDrawContext& context)
     context.EndOverlay2D();
     context.SetTexture2D(false);
     context.SetDepthTest(true);
+}
+
+// The view settings that own it hear of every change; one owned by none
+// tells nobody.
+void XJViewLogo::Notify()
+{
+    if (m_pOwner)
+        m_pOwner->NotifyChanged();
 }

@@ -1,8 +1,8 @@
 // The dialogs and menus that panes and windows below the main window open:
 // the capture-to-reporter dialog, the plot-data export, the derived-curve
-// dialog and the 3D view's context menu. They stand above the panes (they
-// reach the application, its main window and its command handler), so the
-// panes open them through these hooks,
+// dialog, the custom legends of a scalar and the 3D view's context menu.
+// They stand above the panes (they reach the application, its main window
+// and its command handler), so the panes open them through these hooks,
 // which the application installs (NGApplication's constructor). A hook not
 // installed opens nothing.
 #ifndef NGDIALOGHOOKS_H
@@ -13,6 +13,8 @@ class NGPOPlot;
 class NGView;
 class QPoint;
 class QWidget;
+class XJColorLegend;
+class XJFrameSet;
 class XJString;
 
 struct NGDialogHooks
@@ -31,6 +33,8 @@ struct NGDialogHooks
     // The export dialog's result code (0 when not shown).
     int (*exportPlotData)(NGPOPlot* plot) = nullptr;
     void (*derivedCurve)(NGPOPlot* plot, QWidget* parent) = nullptr;
+    // Modal: the custom legends of the legend shown by the frame set.
+    void (*customLegends)(XJColorLegend* legend, XJFrameSet* frameSet) = nullptr;
     // The menu of what lies under a right click in a view (the view null
     // over an empty viewport); kind and item are the view's hit test's.
     void (*viewContextMenu)(NGAPIViewWidget* widget, NGView* view, int kind, void* item,

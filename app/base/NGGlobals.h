@@ -25,6 +25,8 @@ class NGCMView;
 class NGCMViewcase;
 class NGCommandLineOptions;
 class NGCommandHandler;
+class NGCustomLegendsManager;
+class NGGlobalOCManager;
 class NGMainWindow;
 class NGObjectClass;
 class NGPlotManager;
@@ -41,6 +43,9 @@ class QWidget;
 class QTranslator;
 class XJCommandHandlerBase;
 class XJDataManager;
+class XJErrorBase;
+class XJIntArray;
+class XJQ3DConnexion3DMouseHandler;
 class XJQRecentFileList;
 class XJQReporterClientInterface;
 class XJDisplayManager;
@@ -50,6 +55,17 @@ class XJViewManager;
 
 NGApplication* NGGetApplication();
 NGProject* NGGetProject();
+// The project's global object classes (views, cases, plots); null without
+// a project.
+NGGlobalOCManager* NGGetGlobalOCManager();
+// The project's file: opening one into the new, empty project, saving to
+// its file name, the name itself; false, nothing or empty without a
+// project. An open or save that fails leaves its error on the holder.
+bool NGOpenProjectFile(const XJString& fileName);
+bool NGSaveProject();
+XJString NGGetProjectFileName();
+void NGSetProjectFileName(const XJString& fileName);
+XJErrorBase* NGGetProjectErrorHolder();
 // The project's plot windows; null without a project.
 NGPlotManager* NGGetPlotManager();
 NGSettings* NGGetSettings();
@@ -88,6 +104,11 @@ NGPropertiesWidget* NGGetPropertiesWidget();
 // The page the project workspace shows (NGProjectWorkspace::Page, 0 for
 // none); -1 without a workspace.
 int NGGetWorkspacePage();
+// The main window's selection pane: its draw mode (1 distances, 2 angles,
+// else 0), and the rows the user highlighted, in the pane's order, with
+// its details switch; 0, none and false without a pane.
+int NGGetSelectionDrawMode();
+void NGGetSelectionPaneRows(XJIntArray& rows, bool* showDetails);
 
 // The application's services, for code below the application: each does
 // nothing (or answers empty) without an application.
@@ -104,6 +125,21 @@ XJQRecentFileList* NGGetRecentProjectFiles();
 XJQReporterClientInterface* NGGetReporterClient();
 void NGCloseProject();
 bool NGCreateNewProject(bool createDefaults);
+// The file dialogs' filter text (NGApplication::GetFileFilters).
+XJString NGGetFileFilters();
+// Opening an analysis file as the menus do (NGApplication::OpenFile), in
+// a new project, or from a remote server; false without an application.
+bool NGOpenFile(const XJString& path, int mode);
+bool NGOpenAnalysisInNewProject(const XJString& path, const XJString& password, int mode);
+bool NGOpenRemoteAnalysis(const XJString& host, unsigned short port);
+// The program's folder ("./" without an application).
+XJString NGGetProgramDirectory(bool force);
+// Where exports were last written; empty without an application.
+QString NGGetExportDirectory();
+NGCustomLegendsManager* NGGetCustomLegendsManager();
+XJQ3DConnexion3DMouseHandler* NGGet3DMouseHandler();
+// Writes the help pages into the folder (NGHtmlHelpWriter::Generate).
+bool NGWriteHelpPages(const XJString& folder);
 
 // The command handler as the engine's base class sees it (running command
 // lines, logging), its own switches and the modules other code runs

@@ -498,3 +498,15 @@ void NGUILink::RestoreCursor()
 {
     QApplication::restoreOverrideCursor();
 }
+
+NGWaitCursorScope::NGWaitCursorScope(NGUILink* link) : m_pLink(link)
+{
+    if (m_pLink)
+        m_pLink->SetWaitCursor();
+}
+
+NGWaitCursorScope::~NGWaitCursorScope()
+{
+    if (m_pLink)
+        m_pLink->RestoreCursor();
+}

@@ -157,4 +157,17 @@ class NGUILink
     NGUILinkObjects* m_pObjects = nullptr;
 };
 
+// The wait cursor for one operation, restored on every way out.
+class NGWaitCursorScope
+{
+  public:
+    explicit NGWaitCursorScope(NGUILink* link);
+    ~NGWaitCursorScope();
+    NGWaitCursorScope(const NGWaitCursorScope&) = delete;
+    NGWaitCursorScope& operator=(const NGWaitCursorScope&) = delete;
+
+  private:
+    NGUILink* m_pLink;
+};
+
 #endif

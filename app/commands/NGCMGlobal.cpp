@@ -1,7 +1,6 @@
 #include "NGCMGlobal.h"
 
 #include "NGCommandIds.h"
-#include "NGApplication.h"
 #include "NGCommandHandler.h"
 #include "NGGlobals.h"
 #include "NGSettings.h"
@@ -15,10 +14,6 @@
 #include <QProcess>
 #include <QStringList>
 #include <QThread>
-
-bool NGCMGlobal::s_bUseLegacyMarcReader = false;
-bool NGCMGlobal::s_bMarcElementSetParts = false;
-bool NGCMGlobal::s_bMarcFirstElementSetPriority = false;
 
 namespace ng_cm_global
 {
@@ -210,8 +205,7 @@ void NGCMGlobal::RequestEventLoopExit(int exitCode)
 unsigned int NGCMGlobal::MouseSettings(float rotation, float translation)
 {
     NGCommandScope scope(this, kNGCmd3DConnexion3DMouseSettings);
-    NGApplication* app = NGGetApplication();
-    XJQ3DConnexion3DMouseHandler* mouse = app ? app->Get3DMouseHandler() : nullptr;
+    XJQ3DConnexion3DMouseHandler* mouse = NGGet3DMouseHandler();
     if (!mouse)
         return kStatusError;
     if (rotation <= 2.99e38f)
@@ -220,7 +214,7 @@ unsigned int NGCMGlobal::MouseSettings(float rotation, float translation)
         mouse->SetTranslationSensitivity(translation);
     const float r = mouse->GetRotationSensitivity();
     const float t = mouse->GetTranslationSensitivity();
-    if (NGSettings* settings = app->GetSettings())
+    if (NGSettings* settings = NGGetSettings())
     {
         settings->WriteFloat(XJString("Preferences/3DConnexion3DMouseRotationSensitivity"), r);
         settings->WriteFloat(XJString("Preferences/3DConnexion3DMouseTranslationSensitivity"), t);
@@ -233,32 +227,35 @@ unsigned int NGCMGlobal::MouseSettings(float rotation, float translation)
 unsigned int NGCMGlobal::MarcElementsetparts(XJTristate on)
 {
     NGCommandScope scope(this, kNGCmdMarcElementsetparts);
-    if (!s_bUseLegacyMarcReader)
+    NGMARCSwitches& marc = NGGetMARCSwitches();
+    if (!marc.useLegacyReader)
         return ReportError("This command is available for the legacy MARC reader only.");
-    s_bMarcElementSetParts = ng_cm_global::Toggled(on, s_bMarcElementSetParts);
-    LogCommandOnOff(s_bMarcElementSetParts);
+    marc.elementSetParts = ng_cm_global::Toggled(on, marc.elementSetParts);
+    LogCommandOnOff(marc.elementSetParts);
     return PrintInfo("MARC: Grouping of elements as parts based on element sets %s.",
-                     ng_cm_global::EnabledWord(s_bMarcElementSetParts));
+                     ng_cm_global::EnabledWord(marc.elementSetParts));
 }
 
 unsigned int NGCMGlobal::MarcPrioritizefirstelementset(XJTristate on)
 {
     NGCommandScope scope(this, kNGCmdMarcPrioritizefirstelementset);
-    if (!s_bUseLegacyMarcReader)
+    NGMARCSwitches& marc = NGGetMARCSwitches();
+    if (!marc.useLegacyReader)
         return ReportError("This command is available for the legacy MARC reader only.");
-    s_bMarcFirstElementSetPriority = ng_cm_global::Toggled(on, s_bMarcFirstElementSetPriority);
-    LogCommandOnOff(s_bMarcFirstElementSetPriority);
+    marc.firstElementSetPriority = ng_cm_global::Toggled(on, marc.firstElementSetPriority);
+    LogCommandOnOff(marc.firstElementSetPriority);
     return PrintInfo("MARC: %s element set referring to an element has priority.",
-                     s_bMarcFirstElementSetPriority ? "First" : "Last");
+                     marc.firstElementSetPriority ? "First" : "Last");
 }
 
 unsigned int NGCMGlobal::MarcUselegacyreader(XJTristate on)
 {
     NGCommandScope scope(this, kNGCmdMarcUselegacyreader);
-    s_bUseLegacyMarcReader = ng_cm_global::Toggled(on, s_bUseLegacyMarcReader);
-    LogCommandOnOff(s_bUseLegacyMarcReader);
+    NGMARCSwitches& marc = NGGetMARCSwitches();
+    marc.useLegacyReader = ng_cm_global::Toggled(on, marc.useLegacyReader);
+    LogCommandOnOff(marc.useLegacyReader);
     return PrintInfo("MARC: Usage of legacy reader %s.",
-                     ng_cm_global::EnabledWord(s_bUseLegacyMarcReader));
+                     ng_cm_global::EnabledWord(marc.useLegacyReader));
 }
 
 unsigned int NGCMGlobal::MarcMentatlinearextrapolation(XJTristate on)

@@ -6,6 +6,7 @@
 #define NGCMGLOBAL_H
 
 #include "NGCommandModule.h"
+#include "NGMARCSwitches.h"
 
 #include "XJOParamParser.h"
 
@@ -41,15 +42,14 @@ class NGCMGlobal : public NGCommandModule
     unsigned int MarcMentatlinearextrapolation(XJTristate on);
     unsigned int OdbAutoconvert(XJTristate on);
 
-    // Program-wide MARC reader switches, read when a MARC file is opened.
-    static bool UseLegacyMarcReader() { return s_bUseLegacyMarcReader; }
-    static bool MarcElementSetParts() { return s_bMarcElementSetParts; }
-    static bool MarcFirstElementSetPriority() { return s_bMarcFirstElementSetPriority; }
-
-  private:
-    static bool s_bUseLegacyMarcReader;
-    static bool s_bMarcElementSetParts;
-    static bool s_bMarcFirstElementSetPriority;
+    // Program-wide MARC reader switches, read when a MARC file is opened
+    // (NGMARCSwitches.h).
+    static bool UseLegacyMarcReader() { return NGGetMARCSwitches().useLegacyReader; }
+    static bool MarcElementSetParts() { return NGGetMARCSwitches().elementSetParts; }
+    static bool MarcFirstElementSetPriority()
+    {
+        return NGGetMARCSwitches().firstElementSetPriority;
+    }
 };
 
 #endif

@@ -1,6 +1,5 @@
 #include "NGCMInternal.h"
 
-#include "NGApplication.h"
 #include "NGCommandHandler.h"
 #include "NGCommandIds.h"
 #include "NGCommandTable.h"
@@ -393,8 +392,7 @@ unsigned int NGCMInternal::Openremote(const XJString& host, int port)
         return ReportError("Port %d is outside 1 to 65535", port);
     const unsigned short port16 = static_cast<unsigned short>(port);
     PrintInfo("Connecting to remote server...");
-    NGApplication* application = GetApplication();
-    if (!application || !application->OpenRemoteAnalysis(host, port16))
+    if (!GetApplication() || !NGOpenRemoteAnalysis(host, port16))
         return ReportError("Error connecting to server");
     return PrintInfo("Connect to server: %s on port %d", ~host, int(port16));
 }
@@ -576,15 +574,14 @@ unsigned int NGCMInternal::Pchtest(const XJString& text)
     }
     if (lower == "filefilters")
     {
-        NGApplication* application = GetApplication();
         PrintInfo("%s", ~(XJString("File filters\n") +
-                          (application ? application->GetFileFilters() : XJString(""))));
+                          (GetApplication() ? NGGetFileFilters() : XJString(""))));
         return kStatusSuccess;
     }
     if (first == "open")
     {
-        if (NGApplication* application = GetApplication())
-            application->OpenFile(rest, 0);
+        if (GetApplication())
+            NGOpenFile(rest, 0);
     }
     // Self-checks of the report builder's tables.
     if (lower == "macrotable" || lower == "tabledata")

@@ -4,7 +4,6 @@
 
 #include "NGCommandIds.h"
 #include "NGGlobals.h"
-#include "NGHtmlHelpWriter.h"
 #include "NGViewCase.h"
 
 #include "XJOString.h"
@@ -19,8 +18,7 @@ unsigned int NGCMInternal::Htmldoc(const XJString& path)
         return ReportError("Error creating htmldoc at %s. Database missing. Loaded analysis file "
                            "required.",
                            ~path);
-    NGHtmlHelpWriter writer;
-    if (!writer.Generate(path))
+    if (!NGWriteHelpPages(path))
         return ReportError("Error creating htmldoc at %s.", ~path);
     return PrintInfo("htmldoc successfully created at %s", ~path);
 }

@@ -2,7 +2,6 @@
 
 #include "NGCommandIds.h"
 #include "NGGlobals.h"
-#include "NGProject.h"
 #include "NGUILink.h"
 
 #include "XJQRecentFiles.h"
@@ -64,8 +63,7 @@ unsigned int NGCMProject::Open(const XJString& fileName)
         link->ProjectClosed();
     if (!NGCreateNewProject(false))
         return ReportError("Error creating project object");
-    NGProject* project = NGGetProject();
-    const bool opened = project->Open(fileName);
+    const bool opened = NGOpenProjectFile(fileName);
     // The views the file restored are noted as navigated; the logged open
     // restores them itself, and a failed one is not logged.
     NGDropPendingNavigationLog();
@@ -75,9 +73,9 @@ unsigned int NGCMProject::Open(const XJString& fileName)
         link->ProjectCreatedOpened();
     }
     if (!opened)
-        return ReportErrorObject(project, "Error opening project file");
+        return ReportErrorObject(NGGetProjectErrorHolder(), "Error opening project file");
     if (XJQRecentFileList* recent = NGGetRecentProjectFiles())
-        recent->AddFile(project->GetFileName());
+        recent->AddFile(NGGetProjectFileName());
     if (NGUILink* link = GetUILink())
         link->UpdateCaption();
     // Only what worked is logged: a replayed log would stop at a failure.
@@ -91,12 +89,11 @@ unsigned int NGCMProject::Open(const XJString& fileName)
 unsigned int NGCMProject::Save()
 {
     NGCommandScope scope(this, kNGCmdProjectSave);
-    NGProject* project = NGGetProject();
-    if (!project)
+    if (!NGGetProject())
         return ReportError("No project loaded");
     NGWaitCursorScope cursor(GetUILink());
-    if (!project->Save())
-        return ReportErrorObject(project, "Error saving project");
+    if (!NGSaveProject())
+        return ReportErrorObject(NGGetProjectErrorHolder(), "Error saving project");
     LogCommand();
     PrintInfo("Project saved");
     return kStatusSuccess;
@@ -105,17 +102,17 @@ unsigned int NGCMProject::Save()
 unsigned int NGCMProject::Saveas(const XJString& fileName)
 {
     NGCommandScope scope(this, kNGCmdProjectSaveas);
-    NGProject* project = NGGetProject();
-    if (!project)
+    if (!NGGetProject())
         return ReportError("No project loaded");
     NGWaitCursorScope cursor(GetUILink());
     // The name is kept even when the save fails, so "project save" uses it.
-    project->SetFileName(fileName);
-    if (!project->Save())
-        return ReportErrorObject(project, "Error saving project to file: %s", ~fileName);
+    NGSetProjectFileName(fileName);
+    if (!NGSaveProject())
+        return ReportErrorObject(NGGetProjectErrorHolder(), "Error saving project to file: %s",
+                                 ~fileName);
     // The saved-as file is offered again in the File menu, under its name.
     if (XJQRecentFileList* recent = NGGetRecentProjectFiles())
-        recent->AddFile(project->GetFileName());
+        recent->AddFile(NGGetProjectFileName());
     if (NGUILink* link = GetUILink())
         link->UpdateCaption();
     LogCommandQuoted(fileName);

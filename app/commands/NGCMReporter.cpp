@@ -18,7 +18,6 @@
 #include "NGPOPlot.h"
 #include "NGPlot.h"
 #include "NGPlotManager.h"
-#include "NGProject.h"
 #include "NGViewCase.h"
 
 #include "XJQRGBImage.h"
@@ -591,11 +590,10 @@ unsigned int NGCMExport::RepAddplottable(const XJString& title, const XJString& 
     NGCommandScope scope(this, kNGCmdRepAddplottable);
     if (!RequireProject())
         return kNotStarted;
-    NGProject* project = NGGetProject();
-    if (!project)
+    if (!NGGetProject())
         return ReportError("No project found");
-    NGPOPlot* plot =
-        project->GetPlotManager() ? project->GetPlotManager()->GetActivePlot() : nullptr;
+    NGPlotManager* windows = NGGetPlotManager();
+    NGPOPlot* plot = windows ? windows->GetActivePlot() : nullptr;
     if (!plot)
         return ReportError("No plot is active");
     XJReporterTableData table;
@@ -713,11 +711,10 @@ unsigned int NGCMExport::RepAddplot(const XJString& title, const XJString& descr
     XJView* view = NGGetActiveView();
     if (!view)
         return ReportError("No view is active");
-    NGProject* project = NGGetProject();
-    if (!project)
+    if (!NGGetProject())
         return ReportError("No project found");
-    NGPOPlot* current =
-        project->GetPlotManager() ? project->GetPlotManager()->GetActivePlot() : nullptr;
+    NGPlotManager* windows = NGGetPlotManager();
+    NGPOPlot* current = windows ? windows->GetActivePlot() : nullptr;
     if (!current)
         return ReportError("No plot is active");
     XJPlotManager* plots = XJAPIGetPlotManager();

@@ -5,7 +5,6 @@
 
 #include "NGGlobals.h"
 #include "NGPickInfo.h"
-#include "NGSelectionPane.h"
 #include "NGViewCase.h"
 
 #include "XJReporterTables.h"
@@ -220,12 +219,10 @@ bool NGCMExport::BuildSelectionTable(const NGViewCase& c, const XJIntArray& item
 
 bool NGCMExport::BuildSelectionTable(XJReporterTableData& table)
 {
-    QWidget* window = NGGetMainWidget();
-    const NGSelectionPane* pane =
-        window ? window->findChild<NGSelectionPane*>(QStringLiteral("m_pSelectionPane")) : nullptr;
     // The rows the user highlighted, in the pane's order; none without it.
-    const XJIntArray items = pane ? pane->GetSelectedIndices() : XJIntArray();
-    const bool details = pane && pane->GetShowDetails();
+    XJIntArray items;
+    bool details = false;
+    NGGetSelectionPaneRows(items, &details);
     NGViewCase* viewCase = GetActiveCase(true);
     return viewCase && BuildSelectionTable(*viewCase, items, details, table);
 }

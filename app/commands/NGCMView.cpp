@@ -6,7 +6,6 @@
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
 #include "NGObjectNames.h"
-#include "NGProject.h"
 #include "NGPropertiesObject.h"
 #include "NGUILink.h"
 #include "NGView.h"
@@ -50,8 +49,7 @@ int MatchView(const XJString& text, bool partial, int* count)
 
 void SyncViewObjects()
 {
-    NGProject* project = NGGetProject();
-    NGGlobalOCManager* global = project ? project->GetGlobalOCManager() : nullptr;
+    NGGlobalOCManager* global = NGGetGlobalOCManager();
     if (!global)
         return;
     global->SyncViewsAndViewCases(true);

@@ -7,7 +7,6 @@
 #include "NGObjectNames.h"
 #include "NGObjectClass.h"
 #include "NGPropertiesObject.h"
-#include "NGProject.h"
 #include "NGUILink.h"
 #include "NGView.h"
 #include "NGViewCase.h"
@@ -170,9 +169,8 @@ unsigned int NGCMViewcase::New(const XJString& name, int id)
         delete viewCase;
         return ReportError("Allocation failed");
     }
-    if (NGProject* project = NGGetProject())
-        if (NGGlobalOCManager* global = project->GetGlobalOCManager())
-            global->SyncViewsAndViewCases(true);
+    if (NGGlobalOCManager* global = NGGetGlobalOCManager())
+        global->SyncViewsAndViewCases(true);
     if (NGUILink* link = GetUILink())
         link->ObjectAddedDeleted(512);
     const int index = caseClass->FindObjectIndexByName(unique);
@@ -287,9 +285,8 @@ unsigned int NGCMViewcase::Delete(const XJString& name, bool partial)
     cases->RemoveViewCase(caseID);
 
     PrintInfo("Deleted case \"%s\"", ~caseName);
-    if (NGProject* project = NGGetProject())
-        if (NGGlobalOCManager* global = project->GetGlobalOCManager())
-            global->SyncViewsAndViewCases(true);
+    if (NGGlobalOCManager* global = NGGetGlobalOCManager())
+        global->SyncViewsAndViewCases(true);
     if (NGUILink* link = GetUILink())
     {
         link->ObjectAddedDeleted(512);
@@ -447,9 +444,8 @@ unsigned int NGCMViewcase::Database(const XJString& name, bool partial, int flag
     if (NGUILink* link = GetUILink())
         link->ViewcaseDatabaseChanged();
     // The views', cases' and plots' values describe the database shown.
-    if (NGProject* project = NGGetProject())
-        if (NGGlobalOCManager* global = project->GetGlobalOCManager())
-            global->RefreshClasses(256 | 512 | 1024 | 2048);
+    if (NGGlobalOCManager* global = NGGetGlobalOCManager())
+        global->RefreshClasses(256 | 512 | 1024 | 2048);
     if (XJViewManager* views = GetViewManager())
         views->RedrawAllViews(false);
 

@@ -130,18 +130,6 @@ NGCommandScope::~NGCommandScope()
         m_pHandler->EndCommand();
 }
 
-NGWaitCursorScope::NGWaitCursorScope(NGUILink* link) : m_pLink(link)
-{
-    if (m_pLink)
-        m_pLink->SetWaitCursor();
-}
-
-NGWaitCursorScope::~NGWaitCursorScope()
-{
-    if (m_pLink)
-        m_pLink->RestoreCursor();
-}
-
 void NGCommandModule::CollectTargetIDs(NGObjectClass* objects, bool all, XJIntArray& ids)
 {
     if (!objects)

@@ -5,7 +5,6 @@
 // macros read from the analysis directory's report-builder XML files.
 #include "NGForgeReader.h"
 
-#include "NGApplication.h"
 #include "NGCommandHandler.h"
 #include "NGGlobals.h"
 
@@ -57,13 +56,10 @@ XJString FromQString(const QString& text)
 }
 } // namespace ng_forge_commands
 
-void NGForgeReader::WriteCommandEcho(const NGReaderCommandContext& context, const XJString& text)
+void NGForgeReader::WriteCommandEcho(const NGReaderCommandContext&, const XJString& text)
 {
-    NGCommandHandler* handler =
-        context.m_pApplication ? context.m_pApplication->GetCommandHandler() : nullptr;
-    if (!handler)
-        handler = NGGetCommandHandler();
-    if (handler)
+    // The context's application is the program's one, whose handler this is.
+    if (NGCommandHandler* handler = NGGetCommandHandler())
         handler->LogTransvalorCommand(text);
 }
 

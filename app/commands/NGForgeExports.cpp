@@ -12,7 +12,6 @@
 #include "NGExportDXF.h"
 #include "NGExportIGES.h"
 #include "NGGlobals.h"
-#include "NGMainWindow.h"
 #include "NGTransvalorUNV.h"
 #include "NGUILink.h"
 #include "NGView.h"
@@ -21,6 +20,7 @@
 #include "XJODataFEMGeometry.h"
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
+#include "XJODataState.h"
 #include "XJODatabase.h"
 #include "XJODerivedObjects.h"
 #include "XJODisplayGeometry.h"
@@ -32,11 +32,14 @@
 #include "XJOFrameSet.h"
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOGeometryMath.h"
+#include "XJOGlobals.h"
 #include "XJOIFS.h"
+#include "XJONumericArrays.h"
 #include "XJOParamParser.h"
 #include "XJOPart.h"
 #include "XJOPath.h"
 #include "XJOPick.h"
+#include "XJOPlot.h"
 #include "XJOSTLExport.h"
 #include "XJOSelection.h"
 #include "XJOVectorArrays.h"
@@ -119,7 +122,7 @@ bool ReadIsoPath(const XJString& parameters, XJString& path)
 
 QWidget* MainWindow()
 {
-    return NGGetMainWindow();
+    return NGGetMainWidget();
 }
 } // namespace ng_forge_exports
 
@@ -697,4 +700,42 @@ bool NGForgeReader::MenuExportUNV(const NGReaderCommandContext&, NGReaderCommand
     }
     restore();
     return true;
+}
+
+// Around an XJFx export of a FORGE case plotted against one quantity: the
+// states' reference values swapped for the quantity's (NGForgeStateValue)
+// and back.
+void NGCMExport::ApplyForgeStateValues(XJView* view, XJFloatArray& values, bool restore)
+{
+    NGView* ngView = dynamic_cast<NGView*>(view);
+    NGViewCase* viewCase = ngView ? dynamic_cast<NGViewCase*>(ngView->GetViewCase()) : nullptr;
+    XJPlotManager* plots = XJAPIGetPlotManager();
+    if (!viewCase || !plots || plots->GetNumPlots() != 1 || !plots->GetPlot(0))
+        return;
+    const XJString quantity = plots->GetPlot(0)->GetXAxis().GetTitle();
+    XJDatabase* database = viewCase->GetDatabase();
+    const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
+    // The values are counted over the frames that have a state entry, so
+    // that restoring puts each back where it came from.
+    int k = 0;
+    for (int i = 0; i < viewCase->GetNumFrames(); ++i)
+    {
+        XJFrame* frame = viewCase->GetFrame(i);
+        const XJDataState* state = frame ? frame->GetDataState() : nullptr;
+        XJDataStateInfo* info =
+            state && meta ? meta->m_apStateInfo.FindByID(state->GetID()) : nullptr;
+        if (!info)
+            continue;
+        if (restore)
+        {
+            if (k < values.GetNumItems())
+                info->m_fReferenceValue = values[k];
+            ++k;
+            continue;
+        }
+        values.Insert(values.GetNumItems(), info->m_fReferenceValue);
+        const float value = NGForgeStateValue(viewCase, frame, quantity);
+        if (!(value > 2.99e38f))
+            info->m_fReferenceValue = value;
+    }
 }

@@ -4,9 +4,9 @@
 // were in force come back.
 #include "NGForgeReader.h"
 
-#include "NGApplication.h"
 #include "NGCMDatabase.h"
 #include "NGCommandHandler.h"
+#include "NGGlobals.h"
 #include "NGSettings.h"
 #include "NGUILink.h"
 #include "NGViewCase.h"
@@ -71,9 +71,9 @@ bool HoldsDatabase(XJDataManager* manager, const XJDatabase* database, int id)
 
 // Reloads the database as "database reload" does. False when the database
 // is gone afterwards: a failed reload deletes it, and this reader with it.
-bool Reload(NGApplication* application, XJDatabase* database)
+bool Reload(XJDatabase* database)
 {
-    NGCommandHandler* handler = application ? application->GetCommandHandler() : nullptr;
+    NGCommandHandler* handler = NGGetCommandHandler();
     if (!handler)
         return false;
     const int id = database->GetID();
@@ -83,7 +83,7 @@ bool Reload(NGApplication* application, XJDatabase* database)
     handler->BeginCommand();
     handler->GetDatabaseModule().Reload(name, false);
     handler->EndCommand();
-    return HoldsDatabase(application->GetDataManager(), database, id);
+    return HoldsDatabase(NGGetDataManager(), database, id);
 }
 } // namespace ng_forge_folds
 
@@ -92,16 +92,17 @@ bool NGForgeReader::CmdShowFolds(const NGReaderCommandContext& context, NGReader
     using namespace ng_forge_folds;
     if (!HasFoldFiles())
         return true;
-    NGApplication* application = context.m_pApplication;
+    // The context's application is the program's one: its managers are the
+    // globals'.
     XJDatabase* database = context.m_pDatabase;
-    if (!application || !database)
+    if (!context.m_pApplication || !database)
         return false;
-    NGSettings* settings = application->GetSettings();
-    XJFrameSetManager* frameSets = application->GetFrameSetManager();
+    NGSettings* settings = NGGetSettings();
+    XJFrameSetManager* frameSets = NGGetFrameSetManager();
     if (m_bFoldsShown)
     {
         m_markingGrids.Remove(0, m_markingGrids.GetNumItems());
-        if (!Reload(application, database))
+        if (!Reload(database))
             return false;
         for (int f = 0; frameSets && f < frameSets->m_apFrameSets.GetNumItems(); ++f)
         {
@@ -124,7 +125,7 @@ bool NGForgeReader::CmdShowFolds(const NGReaderCommandContext& context, NGReader
     else
     {
         m_savedPartAttributes.clear();
-        if (XJFrameSet* active = application->GetActiveViewCase())
+        if (XJFrameSet* active = NGGetActiveViewCase())
             for (int i = 0; i < active->GetNumPartAttributes(); ++i)
             {
                 std::unique_ptr<XJFrameSetPartAttributes> copy(new XJFrameSetPartAttributes);
@@ -140,7 +141,7 @@ bool NGForgeReader::CmdShowFolds(const NGReaderCommandContext& context, NGReader
             if (m_markingGrids.Find(base) < 0)
                 m_markingGrids.Add(base);
         }
-        if (!Reload(application, database))
+        if (!Reload(database))
             return false;
         int pointSize = 3;
         unsigned char r = 255, g = 255, b = 255;
@@ -189,7 +190,7 @@ bool NGForgeReader::CmdShowFolds(const NGReaderCommandContext& context, NGReader
         }
         m_bFoldsShown = true;
     }
-    if (NGUILink* link = application->GetUILink())
+    if (NGUILink* link = NGGetUILink())
         for (int id : kChangedPartProperties)
             link->ObjectPropertyChanged(kPartObjectKind, id);
     if (XJViewManager* views = XJAPIGetViewManager())

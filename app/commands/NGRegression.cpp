@@ -1,6 +1,5 @@
 #include "NGRegression.h"
 
-#include "NGApplication.h"
 #include "NGCMResult.h"
 #include "NGCommandHandler.h"
 #include "NGGlobals.h"
@@ -490,8 +489,7 @@ bool NGTestDirLog::TestFile(const XJString& path)
         Line(XJString::Format("@ERROR@ Don't recognize file: \"%s\"", ~path));
         return true;
     }
-    NGApplication* application = NGGetApplication();
-    if (!application || !application->OpenAnalysisInNewProject(path, XJString(""), 0))
+    if (!NGOpenAnalysisInNewProject(path, XJString(""), 0))
     {
         Line(XJString::Format("@ERROR@ Error opening file: \"%s\"", ~path));
         return false;
@@ -664,8 +662,7 @@ XJString NGTestDirCompareProgram()
     if (settings && settings->ReadString("Internal/ImageCompareProgram", program) &&
         !program.IsBlank())
         return program;
-    NGApplication* application = NGGetApplication();
-    const XJString directory = application ? application->GetProgramDirectory(false) : "./";
+    const XJString directory = NGGetProgramDirectory(false);
     return XJFileJoinPath(directory, "compare");
 }
 

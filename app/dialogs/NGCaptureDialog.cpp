@@ -1,12 +1,10 @@
 #include "NGCaptureDialog.h"
 
-#include "NGApplication.h"
 #include "NGCMExport.h"
 #include "NGCommandHandler.h"
 #include "NGGlobals.h"
 #include "NGImageExporter.h"
 #include "NGInfoBoxMacros.h"
-#include "NGMainWindow.h"
 #include "NGMainWindowStartup.h"
 #include "NGSettings.h"
 #include "NGView.h"
@@ -225,8 +223,7 @@ void NGCaptureDialog::slotUpdateGUI(bool reload)
 void NGCaptureDialog::UpdateSituationList()
 {
     using namespace ng_capture_dialog;
-    NGApplication* app = NGGetApplication();
-    XJQReporterClientInterface* client = app ? app->GetReporterClient() : nullptr;
+    XJQReporterClientInterface* client = NGGetReporterClient();
     XJStringArray names, titles;
     // Asked without a progress object: the builder is never started here.
     const bool received =
@@ -290,8 +287,7 @@ void NGCaptureDialog::SetDefaultsFromView()
     XJIntPair size(view->GetViewportSize()[0], view->GetViewportSize()[1]);
     XJView* compact[4] = {nullptr, nullptr, nullptr, nullptr};
     XJView* bySlot[4] = {nullptr, nullptr, nullptr, nullptr};
-    NGMainWindow* window = NGGetMainWindow();
-    if (window && window->GetViewportViews(compact, bySlot) != 1)
+    if (NGGetMainWindow() && NGGetViewportViews(compact, bySlot) != 1)
         NGImageExporter::GetImageSize(true, size);
     m_pRatioCheckBox->setChecked(true);
     m_pWidthEdit->setText(QString("%1").arg(size.first));

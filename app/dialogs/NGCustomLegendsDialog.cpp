@@ -1,6 +1,5 @@
 #include "NGCustomLegendsDialog.h"
 
-#include "NGApplication.h"
 #include "NGCustomLegend.h"
 #include "NGCustomLegendsManager.h"
 #include "NGDocInfo.h"
@@ -54,8 +53,7 @@ float ToFloat(const QString& text)
 
 NGCustomLegendsManager* Manager()
 {
-    NGApplication* app = NGGetApplication();
-    return app ? app->GetCustomLegendsManager() : nullptr;
+    return NGGetCustomLegendsManager();
 }
 
 QPushButton* Button(QWidget* parent, const char* name)

@@ -1,6 +1,5 @@
 #include "NGForgeSensorDialog.h"
 
-#include "NGApplication.h"
 #include "NGDocInfo.h"
 #include "NGForgeReader.h"
 #include "NGForgeSensorList.h"
@@ -153,8 +152,7 @@ void NGForgeSensorDialog::slotAddGroup()
     XJDatabase* database = viewCase ? viewCase->GetDatabase() : nullptr;
     if (!sensors || !database)
         return;
-    NGApplication* application = NGGetApplication();
-    QString directory = application ? application->GetCurrentDirectory() : QString();
+    QString directory = NGGetCurrentDirectory();
     if (database->GetFileNames().GetNumItems() > 0)
     {
         directory = QString::fromLocal8Bit(
@@ -183,8 +181,7 @@ void NGForgeSensorDialog::slotAddGroup()
         m_pList->setCurrentItem(item);
         item->setSelected(true);
     }
-    if (application)
-        application->SetCurrentDirectory(XJFileToUnixPath(files[0]));
+    NGSetCurrentDirectory(XJFileToUnixPath(files[0]));
     slotSelectionChanged();
     RedrawViews();
 }

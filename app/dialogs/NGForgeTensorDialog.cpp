@@ -1,6 +1,5 @@
 #include "NGForgeTensorDialog.h"
 
-#include "NGApplication.h"
 #include "NGDocInfo.h"
 #include "NGForgeReader.h"
 #include "NGForgeTensorList.h"
@@ -128,8 +127,7 @@ int NGForgeTensorDialog::Init(NGForgeReader* reader)
 
 void NGForgeTensorDialog::ClearTensors()
 {
-    NGApplication* application = NGGetApplication();
-    NGViewCase* viewCase = application ? application->GetActiveViewCase() : nullptr;
+    NGViewCase* viewCase = NGGetActiveViewCase();
     if (viewCase && viewCase->GetTensorList())
         viewCase->GetTensorList()->Clear();
     ng_forge_tensor_dialog::RedrawViews();
@@ -141,8 +139,7 @@ void NGForgeTensorDialog::slotApply()
     if (row < 0 || row >= m_tensors.GetNumItems())
         return;
     ClearTensors();
-    NGApplication* application = NGGetApplication();
-    NGViewCase* viewCase = application ? application->GetActiveViewCase() : nullptr;
+    NGViewCase* viewCase = NGGetActiveViewCase();
     NGForgeTensorList* overlay = viewCase ? viewCase->GetTensorList() : nullptr;
     if (!overlay)
         return;
@@ -156,7 +153,7 @@ void NGForgeTensorDialog::slotApply()
         overlay->SetColor(static_cast<unsigned char>(color.red()),
                           static_cast<unsigned char>(color.green()),
                           static_cast<unsigned char>(color.blue()));
-    XJView* view = application->GetActiveView();
+    XJView* view = NGGetActiveView();
     XJFrame* frame = view ? view->GetCurrentFrame() : nullptr;
     XJDataState* state = frame ? frame->GetDataState() : nullptr;
     XJDatabase* database = viewCase->GetDatabase();

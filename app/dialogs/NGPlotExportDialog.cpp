@@ -1,7 +1,6 @@
 #include "NGPlotExportDialog.h"
 
 #include "NGHelpLauncher.h"
-#include "NGApplication.h"
 #include "NGCMPlot.h"
 #include "NGCommandHandler.h"
 #include "NGDocInfo.h"
@@ -69,11 +68,11 @@ NGPlotExportDialog::NGPlotExportDialog(NGPlot* plot, QWidget* parent, const char
     // The base name has no extension left to replace.
     const QString file = ToQ(base) + QStringLiteral(".txt");
     QString directory;
-    if (NGApplication* app = NGGetApplication())
+    if (NGGetApplication())
     {
-        directory = app->GetExportDirectory();
+        directory = NGGetExportDirectory();
         if (directory.trimmed().isEmpty())
-            directory = app->GetCurrentDirectory();
+            directory = NGGetCurrentDirectory();
     }
     if (!directory.isEmpty() && !directory.endsWith(QLatin1Char('/')))
         directory += QLatin1Char('/');
@@ -169,16 +168,14 @@ void NGPlotExportDialog::SlotSelectAllCurves()
 
 void NGPlotExportDialog::SlotBrowse()
 {
-    NGApplication* app = NGGetApplication();
     const QString filter =
         m_pRadioXJF->isChecked() ? tr("XJF Files (*.xjf)") : tr("All Files (*.*)");
-    QString name = QFileDialog::getSaveFileName(
-        this, tr("Specify filename"), app ? app->GetCurrentDirectory() : QString(), filter);
+    QString name =
+        QFileDialog::getSaveFileName(this, tr("Specify filename"), NGGetCurrentDirectory(), filter);
     if (name.isEmpty())
         return;
     name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (app)
-        app->SetCurrentDirectory(QFileInfo(name).absolutePath());
+    NGSetCurrentDirectory(QFileInfo(name).absolutePath());
     m_pEditFileName->setText(name);
 }
 

@@ -2,8 +2,9 @@
 
 #include "NGObjectClass.h"
 #include "NGObjectKinds.h"
+#include "NGPropertiesCase.h"
 #include "NGPropertiesObject.h"
-#include "NGViewCase.h"
+#include "XJOFrameSet.h"
 #include "XJOFrameSetManager.h"
 #include "XJOView.h"
 #include "XJOViewManager.h"
@@ -64,8 +65,8 @@ bool NGGlobalOCManager::SyncViewsAndViewCases(bool update)
         for (int i = 0; i < cases->GetNumPropertiesObjects(); ++i)
         {
             NGPropertiesObject* object = cases->GetPropertiesObject(i);
-            const auto* viewCase =
-                dynamic_cast<const NGViewCase*>(m_pFrameSetManager->FindFrameSet(object->GetID()));
+            const NGPropertiesCase* viewCase =
+                NGPropertiesCase::Of(m_pFrameSetManager->FindFrameSet(object->GetID()));
             if (viewCase)
                 object->SetName(viewCase->GetName());
         }
@@ -99,9 +100,9 @@ XJString NGGlobalOCManager::GetInfoPage(int kind, const XJResultID& id) const
 {
     if (kind == kViewCaseClass)
     {
-        const auto* viewCase = m_pFrameSetManager ? dynamic_cast<const NGViewCase*>(
-                                                        m_pFrameSetManager->FindFrameSet(id.resultID))
-                                                  : nullptr;
+        const NGPropertiesCase* viewCase =
+            m_pFrameSetManager ? NGPropertiesCase::Of(m_pFrameSetManager->FindFrameSet(id.resultID))
+                               : nullptr;
         return viewCase ? viewCase->GetCaseInfo() : XJString();
     }
     if (kind == kViewClass)
@@ -110,9 +111,8 @@ XJString NGGlobalOCManager::GetInfoPage(int kind, const XJResultID& id) const
         if (!view)
             return XJString();
         // A view shows its case as its first frame set.
-        const auto* viewCase = view->GetNumFrameSets() > 0
-                                   ? dynamic_cast<const NGViewCase*>(view->GetFrameSet(0))
-                                   : nullptr;
+        const NGPropertiesCase* viewCase =
+            view->GetNumFrameSets() > 0 ? NGPropertiesCase::Of(view->GetFrameSet(0)) : nullptr;
         return viewCase ? viewCase->GetFrameStatistics(view)
                         : XJString("<p>No case in the view</p>");
     }

@@ -1,6 +1,7 @@
 #include "NGPODerived.h"
 
 #include "NGGlobals.h"
+#include "NGPropertiesCase.h"
 #include "NGPropertiesObject.h"
 #include "NGPropVal.h"
 #include "NGViewCase.h"
@@ -36,7 +37,7 @@ bool HasMetaData(const XJFrameSet* frameSet)
 bool ResolveResult(const NGPropertiesObject& object, const NGPropVal* value, int kind,
                    XJResultID* result)
 {
-    const NGViewCase* viewCase = CaseOf(object);
+    const NGPropertiesCase* viewCase = NGPropertiesCase::Of(object.GetFrameSet());
     XJResultID id = value ? value->GetResultIDForSection(viewCase ? viewCase->GetSectionID() : -1)
                           : XJResultID();
     if (id.resultID < 0)
@@ -53,7 +54,7 @@ bool ResolveResult(const NGPropertiesObject& object, const NGPropVal* value, int
 
 XJResultID CaseResultID(const NGPropertiesObject& object, int kind)
 {
-    const NGViewCase* viewCase = CaseOf(object);
+    const NGPropertiesCase* viewCase = NGPropertiesCase::Of(object.GetFrameSet());
     XJResultID id(object.GetID(), viewCase ? viewCase->GetSectionID() : -1);
     if (viewCase)
         viewCase->FitResultIDToSection(id, kind);
@@ -62,7 +63,7 @@ XJResultID CaseResultID(const NGPropertiesObject& object, int kind)
 
 void ReadResult(const NGPropertiesObject& object, NGPropVal* value, const XJResultID& result)
 {
-    const NGViewCase* viewCase = CaseOf(object);
+    const NGPropertiesCase* viewCase = NGPropertiesCase::Of(object.GetFrameSet());
     value->SetResultID(XJResultID(result.resultID, -1), viewCase ? viewCase->GetDatabaseID() : -1);
 }
 
@@ -281,7 +282,7 @@ PartStatistics CollectStatistics(const XJDisplayDerivedObject* object)
     return s;
 }
 
-XJString InfoPage(const NGViewCase& viewCase, const char* title, const XJString& name, int id,
+XJString InfoPage(const NGPropertiesCase& viewCase, const char* title, const XJString& name, int id,
                   const XJString& extraRows, const PartStatistics& s)
 {
     XJString html = viewCase.MakeSectionHeader(viewCase.Translate(title));

@@ -13,6 +13,7 @@
 
 class NGPropVal;
 class NGPropertiesObject;
+class NGPropertiesCase;
 class NGViewCase;
 class XJDerivedObjectSettings;
 class XJDisplayDerivedObject;
@@ -117,7 +118,7 @@ struct PartStatistics
 PartStatistics CollectStatistics(const XJDisplayDerivedObject* object);
 // The page: a title, the name, the extra rows (table cells of the case's
 // blocks, each a row), the statistics and the id.
-XJString InfoPage(const NGViewCase& viewCase, const char* title, const XJString& name, int id,
+XJString InfoPage(const NGPropertiesCase& viewCase, const char* title, const XJString& name, int id,
                   const XJString& extraRows, const PartStatistics& statistics);
 } // namespace ng_po_derived
 

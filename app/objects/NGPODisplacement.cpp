@@ -2,7 +2,7 @@
 
 #include "NGGlobals.h"
 #include "NGPropInfo.h"
-#include "NGViewCase.h"
+#include "NGPropertiesCase.h"
 
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
@@ -46,7 +46,7 @@ XJResultID LinkedResult(const XJDatabaseMetaData* meta, int displacementID)
 
 struct Reference
 {
-    NGViewCase* viewCase;
+    NGPropertiesCase* viewCase;
     XJIdQuad identity;
     int index;
 };
@@ -54,7 +54,7 @@ struct Reference
 // Reads and clears the case's reference item, remembering it.
 void ReleaseReference(XJFrameSet* frameSet, std::vector<Reference>& references)
 {
-    NGViewCase* viewCase = dynamic_cast<NGViewCase*>(frameSet);
+    NGPropertiesCase* viewCase = NGPropertiesCase::Of(frameSet);
     if (!viewCase || !viewCase->HasReferenceItem())
         return;
     Reference reference{viewCase, XJIdQuad(), -1};

@@ -2,7 +2,7 @@
 
 #include "NGPODerived.h"
 #include "NGPropInfo.h"
-#include "NGViewCase.h"
+#include "NGPropertiesCase.h"
 
 #include "XJODerivedObjects.h"
 #include "XJOFrame.h"
@@ -177,6 +177,6 @@ bool NGPOIsosurface::ReadValue(int index, int* status)
 XJString NGPOIsosurface::GetInfoText() const
 {
     // The case's page of the iso-surface as the active view draws it.
-    const NGViewCase* viewCase = ng_po_derived::CaseOf(*this);
+    const NGPropertiesCase* viewCase = NGPropertiesCase::Of(GetFrameSet());
     return viewCase ? viewCase->GetIsoSurfaceInfo(m_iID) : XJString();
 }

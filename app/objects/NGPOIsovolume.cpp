@@ -2,7 +2,7 @@
 
 #include "NGPODerived.h"
 #include "NGPropInfo.h"
-#include "NGViewCase.h"
+#include "NGPropertiesCase.h"
 
 #include "XJODerivedObjects.h"
 #include "XJOFrame.h"
@@ -195,6 +195,6 @@ bool NGPOIsovolume::ReadValue(int index, int* status)
 XJString NGPOIsovolume::GetInfoText() const
 {
     // The case's page of the iso-volume as the active view draws it.
-    const NGViewCase* viewCase = ng_po_derived::CaseOf(*this);
+    const NGPropertiesCase* viewCase = NGPropertiesCase::Of(GetFrameSet());
     return viewCase ? viewCase->GetIsoVolumeInfo(m_iID) : XJString();
 }

@@ -4,8 +4,9 @@
 #include "NGPropInfo.h"
 #include "NGPropVal.h"
 #include "NGSettings.h"
-#include "NGView.h"
-#include "NGViewCase.h"
+#include "NGParticleTraceBox.h"
+#include "NGPropertiesCase.h"
+#include "NGPropertiesView.h"
 
 #include "XJOBoundingBox.h"
 #include "XJODerivedObjects.h"
@@ -211,9 +212,9 @@ XJColor* DrawColor(XJParticleTraceAttributes& a, int id)
     return id == kColor ? &a.m_color : id == kTailColor ? &a.m_tailColor : nullptr;
 }
 
-NGView* ActiveView()
+NGPropertiesView* ActiveView()
 {
-    return dynamic_cast<NGView*>(NGGetActiveView());
+    return NGPropertiesView::Of(NGGetActiveView());
 }
 
 // Removes the traces of the ids from the given position on: their indices
@@ -277,7 +278,7 @@ bool NGPOParticleTrace::Init(int traceID)
         return false;
     m_pSettings->Copy(manager->GetDefaultParticleTrace(), true);
     *m_pDrawAttributes = manager->GetDefaultAttributes();
-    if (const auto* viewCase = dynamic_cast<const NGViewCase*>(frameSet))
+    if (const auto* viewCase = NGPropertiesCase::Of(frameSet))
         m_pSettings->SetTraceVectorID(viewCase->GetFirstVectorResultID());
     if (traceID >= 0)
     {
@@ -310,7 +311,7 @@ bool NGPOParticleTrace::Init(int traceID)
     m_pBox->center = box.GetCenter();
     m_pBox->realTime = false;
     m_pBox->particlesOnEdge = true;
-    if (NGView* view = ng_po_particle_trace::ActiveView())
+    if (NGPropertiesView* view = ng_po_particle_trace::ActiveView())
         view->SetParticleTraceBox(*m_pBox);
     UpdateBoxTraces(true, true, true);
     return true;
@@ -362,7 +363,7 @@ bool NGPOParticleTrace::UpdateBoxTraces(bool seedsChanged, bool settingsChanged,
 {
     XJFrameSet* frameSet = GetFrameSet();
     XJParticleTraceManager* manager = GetManager();
-    NGView* view = ng_po_particle_trace::ActiveView();
+    NGPropertiesView* view = ng_po_particle_trace::ActiveView();
     if (!frameSet || !manager || !view || !m_pSettings || !m_pDrawAttributes)
         return false;
     if (seedsChanged || !m_bHaveSeedPoints)
@@ -446,7 +447,7 @@ void NGPOParticleTrace::ApplyValues()
         UpdateSingleTrace(true, true);
     else if (GetClassSubType() == kBox)
     {
-        if (NGView* view = ng_po_particle_trace::ActiveView())
+        if (NGPropertiesView* view = ng_po_particle_trace::ActiveView())
             if (m_pBox)
                 view->SetParticleTraceBox(*m_pBox);
         UpdateBoxTraces(true, true, true);
@@ -491,7 +492,7 @@ bool NGPOParticleTrace::ApplyBoxValue(NGPropVal* value, int* status, bool* seeds
     else
         box.realTime = value->GetBool();
     *m_pBox = box;
-    NGView* view = IsApplying() ? nullptr : ActiveView();
+    NGPropertiesView* view = IsApplying() ? nullptr : ActiveView();
     if (view)
         view->SetParticleTraceBox(*m_pBox);
     if (id != kRealTime)
@@ -514,7 +515,7 @@ int NGPOParticleTrace::ApplySettingsValue(NGPropVal* value, int* status, bool* s
     case kMapVector:
     {
         XJResultID result = value->GetResultID();
-        const auto* viewCase = dynamic_cast<const NGViewCase*>(GetFrameSet());
+        const auto* viewCase = NGPropertiesCase::Of(GetFrameSet());
         if (viewCase && !viewCase->FitResultIDToSectionIfSet(result, id == kMapScalar ? 0 : 1))
         {
             SetStatusWord(status, NGPropVal::kNotInSection);
@@ -666,7 +667,7 @@ void NGPOParticleTrace::ReadSettingsValue(NGPropVal* value) const
 {
     using namespace ng_po_particle_trace;
     const XJParticleTrace& s = *m_pSettings;
-    const auto* viewCase = dynamic_cast<const NGViewCase*>(GetFrameSet());
+    const auto* viewCase = NGPropertiesCase::Of(GetFrameSet());
     const int databaseID = viewCase ? viewCase->GetDatabaseID() : -1;
     auto setResult = [&](const XJResultID& id)
     { value->SetResultID(XJResultID(id.resultID, -1), databaseID); };
@@ -754,7 +755,7 @@ bool NGPOParticleTrace::ReadValue(int index, int* status)
     }
     else if (id == kInformation)
     {
-        const auto* viewCase = dynamic_cast<const NGViewCase*>(GetFrameSet());
+        const auto* viewCase = NGPropertiesCase::Of(GetFrameSet());
         value->SetString(viewCase ? viewCase->GetParticleTraceInfo(m_iID) : XJString());
     }
     else if (m_pDrawAttributes)

@@ -15,7 +15,11 @@
 #include <cstddef>
 #include <new>
 
-NGPlotManager::NGPlotManager() : m_iActivePlotID(-1) {}
+NGPlotManager::NGPlotManager() : m_iActivePlotID(-1)
+{
+    // The cases reach the plots through these from here on.
+    NGInstallCasePlotHooks();
+}
 
 // The windows went with RemoveAllPlots when the project closed; none is
 // deleted here.

@@ -53,4 +53,8 @@ class NGPlotManager
 // The curve class of the project's active plot; null when none.
 NGObjectClass* NGGetActiveCurveClass();
 
+// Fills the cases' plot hooks (NGCasePlotHooks.h, NGPlotCaseOverlays.cpp);
+// every plot manager does as it is made.
+void NGInstallCasePlotHooks();
+
 #endif

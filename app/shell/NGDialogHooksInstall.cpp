@@ -4,6 +4,7 @@
 #include "NGDialogHooks.h"
 
 #include "NGCaptureDialog.h"
+#include "NGCustomLegendsDialog.h"
 #include "NGDerivedCurveDialog.h"
 #include "NGPlotExportDialog.h"
 #include "NGViewContextMenu.h"
@@ -31,5 +32,6 @@ void NGInstallDialogHooks()
         NGDerivedCurveDialog dialog(plot, parent, "derivedcurvedialog", true);
         dialog.exec();
     };
+    hooks.customLegends = &NGCustomLegendsDialog::Run;
     hooks.viewContextMenu = &NGViewContextMenu::Popup;
 }

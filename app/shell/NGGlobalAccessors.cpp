@@ -4,9 +4,11 @@
 #include "NGCMAnimation.h"
 #include "NGCommandHandler.h"
 #include "NGGlobalOCManager.h"
+#include "NGHtmlHelpWriter.h"
 #include "NGProject.h"
 #include "NGProjectWorkspace.h"
 #include "NGMainWindow.h"
+#include "NGSelectionPane.h"
 #include "NGViewCase.h"
 #include "NGViewCaseOCManager.h"
 
@@ -21,6 +23,41 @@ NGProject* NGGetProject()
 {
     NGApplication* app = NGGetApplication();
     return app ? app->GetProject() : nullptr;
+}
+
+NGGlobalOCManager* NGGetGlobalOCManager()
+{
+    NGProject* project = NGGetProject();
+    return project ? project->GetGlobalOCManager() : nullptr;
+}
+
+bool NGOpenProjectFile(const XJString& fileName)
+{
+    NGProject* project = NGGetProject();
+    return project && project->Open(fileName);
+}
+
+bool NGSaveProject()
+{
+    NGProject* project = NGGetProject();
+    return project && project->Save();
+}
+
+XJString NGGetProjectFileName()
+{
+    NGProject* project = NGGetProject();
+    return project ? project->GetFileName() : XJString();
+}
+
+void NGSetProjectFileName(const XJString& fileName)
+{
+    if (NGProject* project = NGGetProject())
+        project->SetFileName(fileName);
+}
+
+XJErrorBase* NGGetProjectErrorHolder()
+{
+    return NGGetProject();
 }
 
 NGPlotManager* NGGetPlotManager()
@@ -186,6 +223,60 @@ bool NGCreateNewProject(bool createDefaults)
     return app && app->CreateNewProject(createDefaults);
 }
 
+XJString NGGetFileFilters()
+{
+    NGApplication* app = NGGetApplication();
+    return app ? app->GetFileFilters() : XJString("");
+}
+
+bool NGOpenFile(const XJString& path, int mode)
+{
+    NGApplication* app = NGGetApplication();
+    return app && app->OpenFile(path, mode);
+}
+
+bool NGOpenAnalysisInNewProject(const XJString& path, const XJString& password, int mode)
+{
+    NGApplication* app = NGGetApplication();
+    return app && app->OpenAnalysisInNewProject(path, password, mode);
+}
+
+bool NGOpenRemoteAnalysis(const XJString& host, unsigned short port)
+{
+    NGApplication* app = NGGetApplication();
+    return app && app->OpenRemoteAnalysis(host, port);
+}
+
+XJString NGGetProgramDirectory(bool force)
+{
+    NGApplication* app = NGGetApplication();
+    return app ? app->GetProgramDirectory(force) : XJString("./");
+}
+
+QString NGGetExportDirectory()
+{
+    NGApplication* app = NGGetApplication();
+    return app ? app->GetExportDirectory() : QString();
+}
+
+NGCustomLegendsManager* NGGetCustomLegendsManager()
+{
+    NGApplication* app = NGGetApplication();
+    return app ? app->GetCustomLegendsManager() : nullptr;
+}
+
+XJQ3DConnexion3DMouseHandler* NGGet3DMouseHandler()
+{
+    NGApplication* app = NGGetApplication();
+    return app ? app->Get3DMouseHandler() : nullptr;
+}
+
+bool NGWriteHelpPages(const XJString& folder)
+{
+    NGHtmlHelpWriter writer;
+    return writer.Generate(folder);
+}
+
 XJCommandHandlerBase* NGGetCommandHandlerBase()
 {
     return NGGetCommandHandler();
@@ -290,6 +381,30 @@ int NGGetWorkspacePage()
 {
     NGProjectWorkspace* workspace = NGGetProjectWorkspace();
     return workspace ? workspace->GetCurrentPageNumber() : -1;
+}
+
+namespace ng_global_accessors
+{
+const NGSelectionPane* SelectionPane()
+{
+    QWidget* window = NGGetMainWidget();
+    return window ? window->findChild<NGSelectionPane*>(QStringLiteral("m_pSelectionPane"))
+                  : nullptr;
+}
+} // namespace ng_global_accessors
+
+int NGGetSelectionDrawMode()
+{
+    const NGSelectionPane* pane = ng_global_accessors::SelectionPane();
+    return pane ? pane->GetDrawMode() : 0;
+}
+
+void NGGetSelectionPaneRows(XJIntArray& rows, bool* showDetails)
+{
+    const NGSelectionPane* pane = ng_global_accessors::SelectionPane();
+    rows = pane ? pane->GetSelectedIndices() : XJIntArray();
+    if (showDetails)
+        *showDetails = pane && pane->GetShowDetails();
 }
 
 NGCMResult* NGGetResultModule()

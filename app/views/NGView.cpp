@@ -112,15 +112,6 @@ NGViewCaseHooks& NGGetViewCaseHooks()
     return ng_view::s_hooks;
 }
 
-bool NGParticleTraceBoxParams::IsEqual(const NGParticleTraceBoxParams& o) const
-{
-    return XJFloatEqual(sizeX, o.sizeX) && XJFloatEqual(sizeY, o.sizeY) &&
-           XJFloatEqual(sizeZ, o.sizeZ) && countX == o.countX && countY == o.countY &&
-           countZ == o.countZ && axisX.IsEqual(o.axisX) && axisY.IsEqual(o.axisY) &&
-           axisZ.IsEqual(o.axisZ) && center.IsEqual(o.center) && realTime == o.realTime &&
-           particlesOnEdge == o.particlesOnEdge;
-}
-
 NGView::NGView()
     : XJView(-1), m_bZoomNavigate(false), m_bAutomaticRotPoint(true), m_pWidget(nullptr),
       m_bRenderFastSingleFrameSet(false), m_bRenderFastSingleFrame(false),

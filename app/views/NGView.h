@@ -6,6 +6,9 @@
 #ifndef NGVIEW_H
 #define NGVIEW_H
 
+#include "NGParticleTraceBox.h"
+#include "NGPropertiesView.h"
+
 #include "XJOGeometryMath.h"
 #include "XJOString.h"
 #include "XJOArray.h"
@@ -19,24 +22,6 @@ class NGSettings;
 class XJPropertyGroup;
 class XJPropertyGroupAPI;
 class XJRGBImage;
-
-// The particle seed box: a box given by centre, three axes and edge
-// lengths, with a grid of particles in it.
-struct NGParticleTraceBoxParams
-{
-    float sizeX = 1.0f, sizeY = 1.0f, sizeZ = 1.0f;
-    int countX = 1, countY = 1, countZ = 1;
-    XJVector axisX{1.0f, 0.0f, 0.0f};
-    XJVector axisY{0.0f, 1.0f, 0.0f};
-    XJVector axisZ{0.0f, 0.0f, 1.0f};
-    XJVector center{0.0f, 0.0f, 0.0f};
-    bool realTime = false;
-    bool particlesOnEdge = true;
-
-    bool IsEqual(const NGParticleTraceBoxParams& other) const;
-    bool operator==(const NGParticleTraceBoxParams& other) const;
-    bool operator!=(const NGParticleTraceBoxParams& other) const;
-};
 
 // Which groups of settings "copy settings" takes over from another view.
 struct NGViewItems
@@ -79,7 +64,8 @@ struct NGViewCaseHooks
 };
 NGViewCaseHooks& NGGetViewCaseHooks();
 
-class NGView : public XJView
+// The view answers the properties objects through NGPropertiesView.
+class NGView : public XJView, public NGPropertiesView
 {
   public:
     NGView();
@@ -121,8 +107,8 @@ class NGView : public XJView
     bool IsRenderFastSingleFrame() const { return m_bRenderFastSingleFrame; }
     void SetScaledRealTime(bool on) { m_bScaledRealTime = on; }
     bool IsScaledRealTime() const { return m_bScaledRealTime; }
-    void SetCutplaneAnimation(bool on) { m_bCutplaneAnimation = on; }
-    bool IsCutplaneAnimation() const { return m_bCutplaneAnimation; }
+    void SetCutplaneAnimation(bool on) override { m_bCutplaneAnimation = on; }
+    bool IsCutplaneAnimation() const override { return m_bCutplaneAnimation; }
     void SetTwoSidedLighting(bool on);
     bool IsTwoSidedLighting() const;
     bool IsStereoEnabled() const;
@@ -192,9 +178,9 @@ class NGView : public XJView
     bool ComputeSeedPoints();
     // The box of a particle trace: taken when it differs, and its seed
     // points computed again (NGViewParticleTrace.cpp).
-    void SetParticleTraceBox(const NGParticleTraceBoxParams& params);
+    void SetParticleTraceBox(const NGParticleTraceBoxParams& params) override;
     // The seed points of the box; null when it gives none.
-    const XJVectorArray* GetParticleTraceSeedPoints();
+    const XJVectorArray* GetParticleTraceSeedPoints() override;
 
     // -- logo -------------------------------------------------------------------
     bool LoadLogoSettings();
@@ -239,7 +225,7 @@ class NGView : public XJView
     NGObjectClass* GetCutplaneClass() const;
     int FindClipViewCutplane() const;
     bool HasClipViewCutplane() const { return FindClipViewCutplane() >= 0; }
-    bool UpdateClipViewCutplane();
+    bool UpdateClipViewCutplane() override;
 
     bool CopySettingsFrom(NGView* source, const NGCopyViewItems& items);
 

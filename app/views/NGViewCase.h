@@ -6,6 +6,8 @@
 #ifndef NGVIEWCASE_H
 #define NGVIEWCASE_H
 
+#include "NGPropertiesCase.h"
+
 #include "XJOArray.h"
 #include "XJOFrameSet.h"
 #include "XJOMeasureStyle.h"
@@ -41,7 +43,8 @@ struct NGViewCaseMeasure
     float distance = 0.0f;
 };
 
-class NGViewCase : public XJFrameSet
+// The case answers its object classes through NGPropertiesCase.
+class NGViewCase : public XJFrameSet, public NGPropertiesCase
 {
   public:
     NGViewCase();
@@ -71,11 +74,11 @@ class NGViewCase : public XJFrameSet
                    bool interruptible) override;
 
     // -- identity --------------------------------------------------------------
-    const XJString& GetName() const { return m_sName; }
+    const XJString& GetName() const override { return m_sName; }
     void SetName(const XJString& name) { m_sName = name; }
     // "name  [database name]"; empty brackets without a database.
     XJString GetTitle() const;
-    int GetDatabaseID() const;
+    int GetDatabaseID() const override;
     XJDatabase* GetCurrentDatabase() const { return GetDatabase(); }
     // The x value of a frame read from its state name, for databases of the
     // FORGE reader: the pilot value for a title holding "pilot", the step
@@ -98,11 +101,11 @@ class NGViewCase : public XJFrameSet
     void SetShowScalarMinMaxFromVisibleItems(bool on);
     bool GetShowLabelResults() const { return m_bShowLabelResults; }
     void SetShowLabelResults(bool on);
-    bool GetShowNodeAvgResults() const { return m_bShowNodeAvgResults; }
+    bool GetShowNodeAvgResults() const override { return m_bShowNodeAvgResults; }
     void SetShowNodeAvgResults(bool on);
-    bool GetShowSetColors() const { return m_bShowSetColors; }
+    bool GetShowSetColors() const override { return m_bShowSetColors; }
     void SetShowSetColors(bool on);
-    bool GetShowOutOfRangeResultsAsGray() const { return m_bShowOutOfRangeResultsAsGray; }
+    bool GetShowOutOfRangeResultsAsGray() const override { return m_bShowOutOfRangeResultsAsGray; }
     void SetShowOutOfRangeResultsAsGray(bool on);
     // "case outofrangeundefined": the same switch under the command's name.
     bool GetOutOfRangeUndefined() const { return m_bShowOutOfRangeResultsAsGray; }
@@ -142,13 +145,13 @@ class NGViewCase : public XJFrameSet
     int GetFringeResultID() const { return m_iFringeResultID; }
     int GetContourResultID() const { return m_iContourResultID; }
     int GetDisplacementResultID() const { return m_iDisplacementResultID; }
-    int GetSectionID() const { return m_iSectionID; }
+    int GetSectionID() const override { return m_iSectionID; }
     bool SetVectorResultIDs(const XJIntArray* ids);
     bool SetVectorResultID(int id);
     const XJIntArray& GetVectorResultIDs(XJIntArray* out = nullptr) const;
     int GetCurrentStateGroup() const;
-    void GetStateIDs(XJIntArray& ids, bool sameGroup) const;
-    XJResultID GetFirstVectorResultID() const;
+    void GetStateIDs(XJIntArray& ids, bool sameGroup) const override;
+    XJResultID GetFirstVectorResultID() const override;
     bool ValidateResultSelection();
     bool SyncResultSelection(bool apply);
     void SetDatabase(int databaseID);
@@ -156,8 +159,8 @@ class NGViewCase : public XJFrameSet
     // -- result sections and result texts ----------------------------------------------
     XJString GetSectionName() const;
     // kind: 0 scalar, 1 vector, 2 displacement.
-    bool FitResultIDToSection(XJResultID& id, int kind) const;
-    bool FitResultIDToSectionIfSet(XJResultID& id, int kind) const;
+    bool FitResultIDToSection(XJResultID& id, int kind) const override;
+    bool FitResultIDToSectionIfSet(XJResultID& id, int kind) const override;
     bool SetResultSection(int sectionID, XJString& message);
     XJString GetResultSectionNames(int resultID, int kind) const;
     XJString GetLoadedResultNames() const;
@@ -186,7 +189,7 @@ class NGViewCase : public XJFrameSet
     bool IsFrozenNode(const XJIdQuad& identity, int nodeIndex) const;
     void UnfreezeNode();
     void ComputeCutPlaneStatistics(const XJDisplayCutPlane& cutPlane, float* resultant, float* area,
-                                   float* average, int* numPolygons, int* numNodes) const;
+                                   float* average, int* numPolygons, int* numNodes) const override;
     int GetSelectedIsoSurfaceIndex() const;
     int GetSelectedIsoVolumeIndex() const;
     // No reader of this program draws into views or listens for
@@ -235,18 +238,19 @@ class NGViewCase : public XJFrameSet
     void NotifyReaderRegenerated();
 
     // -- info-page blocks (NGInfoPageBlocks.cpp) ------------------------------------------
-    XJString Translate(const char* text, const char* comment = nullptr) const;
+    XJString Translate(const char* text, const char* comment = nullptr) const override;
     XJString FormatNumber(float x) const;
     XJString FormatResultValue(bool interpolated, float x) const;
     XJString FormatVector(float x, float y, float z) const;
     XJString MakePageHeader(const XJString& title, const XJString& anchor) const;
     XJString MakeDetailsHeader(const XJString& title, bool show) const;
-    XJString MakeSectionHeader(const XJString& title) const;
+    XJString MakeSectionHeader(const XJString& title) const override;
     XJString MakeTableStart() const;
     XJString MakeLabelCells(const XJString& label, const XJString& value, const XJString& link,
-                            int colspan) const;
-    XJString MakeLabelIntCells(const XJString& label, int value, const XJString& link) const;
-    XJString MakeLabelNumberCells(const XJString& label, float value) const;
+                            int colspan) const override;
+    XJString MakeLabelIntCells(const XJString& label, int value,
+                               const XJString& link) const override;
+    XJString MakeLabelNumberCells(const XJString& label, float value) const override;
     XJString MakeLabelVectorCells(const XJString& label, float x, float y, float z) const;
     XJString MakeLabelCountCells(const XJString& label, int a, int b) const;
     XJString MakeItemLink(const XJString& kind, const XJString& itemText, int partNumber) const;
@@ -268,26 +272,26 @@ class NGViewCase : public XJFrameSet
     XJString GetElementInfo(const XJSelectItem& item, bool title, bool details) const;
     XJString GetElementNodeInfo(const XJSelectItem& item, bool title, bool details) const;
     XJString GetPolygonInfo(const XJSelectItem& item, bool details) const;
-    XJString GetCaseInfo() const;
+    XJString GetCaseInfo() const override;
     XJString GetSelectionInfo(const XJIntArray* indices, bool details) const;
     XJString GetSelectItemInfo(int itemType, const XJSelectItem& item, bool details) const;
 
     // -- pages of derived objects and frames (NGDerivedInfoPages.cpp) -------------------------
     // Derived objects as the active view's current frame shows them; a
     // one-paragraph page when the object is not found there.
-    XJString GetCutPlaneInfo(int id) const;
-    XJString GetIsoSurfaceInfo(int id) const;
-    XJString GetIsoVolumeInfo(int id) const;
+    XJString GetCutPlaneInfo(int id) const override;
+    XJString GetIsoSurfaceInfo(int id) const override;
+    XJString GetIsoVolumeInfo(int id) const override;
     // The part of frame 0 with this part id and FEM model id (any geometry).
-    XJString GetPartInfo(int partID, int femModelID) const;
+    XJString GetPartInfo(int partID, int femModelID) const override;
     // The pages of a scalar and of a vector result of the case's database:
     // id, mapping, unit and the range over all frames when there is one.
     XJString GetScalarResultInfo(const XJResultID& id) const;
     // The page of a set of the case's database.
     XJString GetSetInfo(int id) const;
     XJString GetVectorResultInfo(const XJResultID& id) const;
-    XJString GetParticleTraceInfo(int id) const;
-    XJString GetFrameStatistics(const XJView* view) const;
+    XJString GetParticleTraceInfo(int id) const override;
+    XJString GetFrameStatistics(const XJView* view) const override;
     XJString MakeCoordinateTable(const XJIntArray* indices, bool details) const;
     XJString GetCoordinateItemInfo(const XJSelectItem& item, bool details) const;
     // A point picked on a cut plane, iso-surface or iso-volume part: false
@@ -304,13 +308,13 @@ class NGViewCase : public XJFrameSet
     // The frozen node under the names the properties objects use: whoever
     // changes the displaced positions clears it first and sets it again
     // afterwards, so that its translation is measured anew.
-    bool HasReferenceItem() const { return HasFrozenNode(); }
-    bool GetReferenceItem(XJIdQuad* identity, int* index) const
+    bool HasReferenceItem() const override { return HasFrozenNode(); }
+    bool GetReferenceItem(XJIdQuad* identity, int* index) const override
     {
         return GetFrozenNode(identity, index);
     }
-    void ClearReferenceItem() { UnfreezeNode(); }
-    bool SetReferenceItem(const XJIdQuad& identity, int index)
+    void ClearReferenceItem() override { UnfreezeNode(); }
+    bool SetReferenceItem(const XJIdQuad& identity, int index) override
     {
         return FreezeNode(identity, index);
     }

@@ -4,13 +4,8 @@
 // with a scale bar in parallel projection, the view's locators, and
 // distances and angles between selected items; and what it updates before
 // a view draws its scene.
+#include "NGCasePlotHooks.h"
 #include "NGGlobals.h"
-#include "NGPOCurve.h"
-#include "NGPOPlot.h"
-#include "NGPlot.h"
-#include "NGPlotManager.h"
-#include "NGProject.h"
-#include "NGSelectionPane.h"
 #include "NGView.h"
 #include "NGViewCase.h"
 #include "readers/NGFEMReader.h"
@@ -48,15 +43,6 @@ bool Undefined(float x)
 bool IsZero(float x)
 {
     return std::fabs(x) < 1e-30f;
-}
-
-// The selection pane's draw mode: 1 distances, 2 angles, else none.
-int SelectionDrawMode()
-{
-    QWidget* window = NGGetMainWidget();
-    const NGSelectionPane* pane =
-        window ? window->findChild<NGSelectionPane*>(QStringLiteral("m_pSelectionPane")) : nullptr;
-    return pane ? pane->GetDrawMode() : 0;
 }
 
 } // namespace ng_view_case_overlays
@@ -149,58 +135,15 @@ int NGViewCase::OnDrawScene(const XJFrameRef& frame)
 
 int NGViewCase::DrawSurfacePaths(XJDrawContext* dc, int frameIndex)
 {
-    NGProject* project = NGGetProject();
-    NGPlotManager* plots = project ? project->GetPlotManager() : nullptr;
+    NGPlotManager* plots = NGGetPlotManager();
     if (!plots)
         return 0;
     const XJFrame* frame =
         dc && frameIndex >= 0 && frameIndex < GetNumFrames() ? GetFrame(frameIndex) : nullptr;
     if (!frame)
         return 1;
-    dc->SetLighting(false);
-    dc->SetLineWidth(1);
-    dc->SetPointSize(5);
-    glPushMatrix();
-    XJVector lift(0.0f, 0.0f, 0.0f);
-    dc->GetLiftVector(lift, 1.0f);
-    glTranslatef(lift.x, lift.y, lift.z);
-    const unsigned char white[3] = {255, 255, 255};
-    for (int i = 0; i < plots->GetNumPlots(); ++i)
-    {
-        NGPlot* plot = plots->GetPlot(i);
-        NGPOPlot* object = plot ? plot->GetPlotObject() : nullptr;
-        for (int k = 0; object && k < object->GetNumCurves(); ++k)
-        {
-            const NGPOCurve* curve = object->GetCurve(k);
-            if (!curve || curve->GetClassSubType() != NGPOCurve::kLength)
-                continue;
-            const XJIntArray& frames = curve->GetStateIDs();
-            const XJFrameSet* owner = curve->GetViewCase();
-            const XJSurfacePath* path = curve->GetSurfacePath();
-            if (frames.GetNumItems() == 0 || frames[0] != frame->GetFrameID() || !owner ||
-                owner->GetID() != GetID() || !path || path->GetPathPoints().GetNumItems() <= 1)
-                continue;
-            const NGPropVal* color = curve->FindValue(NGPOCurve::kLineColor);
-            const XJColor c = color ? color->GetColor() : XJColor(255, 255, 255);
-            const unsigned char rgb[3] = {c.r, c.g, c.b};
-            dc->SetColor3ub(rgb);
-            dc->DrawLineStrip(path->GetPathPoints(), 0, -1);
-            const XJVectorArray& ways = path->GetWayPointPositions();
-            if (ways.GetNumItems() == 0)
-                continue;
-            dc->DrawPoints(ways, 0, -1);
-            // The start stands out from the other way points; at their
-            // own depth it must pass the depth test again.
-            dc->SetColor3ub(white);
-            dc->SetDepthFunc(GL_LEQUAL);
-            dc->DrawPoint(ways[0]);
-            dc->SetDepthFunc(GL_LESS);
-        }
-    }
-    glPopMatrix();
-    dc->SetLineWidth(1);
-    dc->SetPointSize(1);
-    dc->DrawLabels();
+    if (auto draw = NGGetCasePlotHooks().drawSurfacePaths)
+        draw(*plots, *this, *dc, *frame);
     return 1;
 }
 
@@ -282,7 +225,7 @@ void NGViewCase::DrawMeasurements(XJDrawContext* dc, int frameIndex,
     if (!dc)
         return;
     const std::vector<NGViewCaseMeasure> measures =
-        MakeMeasurements(ng_view_case_overlays::SelectionDrawMode(), frameIndex);
+        MakeMeasurements(NGGetSelectionDrawMode(), frameIndex);
     if (measures.empty())
         return;
     XJVector lift(0.0f, 0.0f, 0.0f);
@@ -305,34 +248,15 @@ void NGViewCase::DrawMeasurements(XJDrawContext* dc, int frameIndex,
 
 int NGViewCase::UpdatePlotTimeMarkers(int frameIndex)
 {
-    NGProject* project = NGGetProject();
-    NGPlotManager* plots = project ? project->GetPlotManager() : nullptr;
+    NGPlotManager* plots = NGGetPlotManager();
     if (!plots)
         return 0;
     // A stale index after a regeneration finds no frame: the markers stay.
     XJFrame* frame = frameIndex >= 0 && frameIndex < GetNumFrames() ? GetFrame(frameIndex) : nullptr;
     if (!frame)
         return 1;
-    const float time = frame->GetTime();
-    for (int i = 0; i < plots->GetNumPlots(); ++i)
-    {
-        NGPlot* plot = plots->GetPlot(i);
-        if (!plot)
-            continue;
-        NGPOPlot* object = plot->GetPlotObject();
-        NGPOCurve* curve = object && object->GetNumCurves() > 0 ? object->GetCurve(0) : nullptr;
-        float x = time;
-        if (curve)
-        {
-            XJString title, yTitle;
-            curve->GetAxisTitles(title, yTitle);
-            const float value = GetFrameAxisValue(frame, title);
-            if (!ng_view_case_overlays::Undefined(value))
-                x = value;
-        }
-        plot->SetMarkerPosition(x);
-        plot->replot();
-    }
+    if (auto move = NGGetCasePlotHooks().moveTimeMarkers)
+        move(*plots, *this, *frame);
     return 1;
 }
 

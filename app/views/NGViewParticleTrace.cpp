@@ -2,16 +2,6 @@
 // seed points it turns that box into.
 #include "NGView.h"
 
-bool NGParticleTraceBoxParams::operator==(const NGParticleTraceBoxParams& other) const
-{
-    return IsEqual(other);
-}
-
-bool NGParticleTraceBoxParams::operator!=(const NGParticleTraceBoxParams& other) const
-{
-    return !IsEqual(other);
-}
-
 void NGView::SetParticleTraceBox(const NGParticleTraceBoxParams& params)
 {
     SetSeedBoxParams(params, false);

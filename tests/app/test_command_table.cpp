@@ -9,59 +9,228 @@
 #include <QFile>
 #include <QStringList>
 
+#include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace test_command_table
 {
 
-TEST(CommandTable, RecordsGroupsAndIds)
+// The commands' modules in the order the table lists them: a module's
+// records stand together. A record whose first word names no module yet
+// may stand anywhere.
+const std::vector<std::set<std::string>> kModuleWords = {
+    {"project"},
+    {"database"},
+    {"plot"},
+    {"curve"},
+    {"view"},
+    {"case"},
+    {"result"},
+    {"scalar"},
+    {"vector"},
+    {"part"},
+    {"cutplane"},
+    {"isosurface"},
+    {"isovolume"},
+    {"particletrace"},
+    {"set"},
+    {"annotation"},
+    {"export", "vrml", "rep", "reporter"},
+    {"transvalor"},
+    {"import"},
+    {"log", "nolog", "source", "commandfilestoponerror", "suppresserrordialog", "exitonerror", "cd",
+     "pwd", "run", "3DConnexion3DMouseSettings", "exit", "marc", "odb"},
+    {"selection"},
+    {"animation"},
+    {"internal"},
+};
+
+// The one token with capitals.
+const char kMouseSettings[] = "3DConnexion3DMouseSettings";
+
+bool ShortText(const char* text, size_t size)
 {
-    ASSERT_EQ(g_NGNumCommandRecords, 213);
-    int groups[9] = {};
+    return text && std::strlen(text) < size;
+}
+
+// One to three lower-case words, one blank between them.
+bool TokenForm(const std::string& token)
+{
+    if (token == kMouseSettings)
+        return true;
+    int words = 0;
+    bool inWord = false;
+    for (char c : token)
+    {
+        if (c == ' ')
+        {
+            if (!inWord)
+                return false;
+            inWord = false;
+        }
+        else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+        {
+            if (!inWord)
+                ++words;
+            inWord = true;
+        }
+        else
+            return false;
+    }
+    return inWord && words <= 3;
+}
+
+int ModuleOf(const std::string& token)
+{
+    const std::string first = token.substr(0, token.find(' '));
+    for (size_t m = 0; m < kModuleWords.size(); ++m)
+        if (kModuleWords[m].count(first))
+            return int(m);
+    return -1;
+}
+
+// What a list of command records breaks of the rules; empty when it keeps
+// them all.
+std::vector<std::string> RecordProblems(const std::vector<NGCommandRecord>& records)
+{
+    std::vector<std::string> problems;
     std::set<int> ids;
     std::set<std::string> tokens;
-    for (int i = 0; i < g_NGNumCommandRecords; ++i)
+    int module = 0;
+    std::set<int> modulesLeft;
+    for (const NGCommandRecord& r : records)
     {
-        const NGCommandRecord& r = g_NGCommandRecords[i];
-        ASSERT_TRUE(r.group == 1 || r.group == 2 || r.group == 8) << r.token;
-        ++groups[r.group];
-        EXPECT_GE(r.id, 100001);
-        EXPECT_LE(r.id, 100265);
-        EXPECT_TRUE(ids.insert(r.id).second) << r.id;
-        EXPECT_TRUE(tokens.insert(r.token).second) << r.token;
+        const std::string token = r.token ? r.token : "";
+        const auto problem = [&](const std::string& what)
+        { problems.push_back(std::to_string(r.id) + " \"" + token + "\": " + what); };
+        // The object classes' commands have ids of their own below these.
+        if (r.id < 100001)
+            problem("id below the table's");
+        if (!ids.insert(r.id).second)
+            problem("id given twice");
+        if (!ShortText(r.token, 52) || !TokenForm(token))
+            problem("not a token of one to three lower-case words");
+        if (!tokens.insert(token).second)
+            problem("token given twice");
+        if (r.group != 1 && r.group != 2 && r.group != 8)
+            problem("group " + std::to_string(r.group));
         // Internal commands, and only they, are group 8.
-        EXPECT_EQ(std::string(r.token).rfind("internal", 0) == 0, r.group == 8) << r.token;
+        if ((token.rfind("internal ", 0) == 0) != (r.group == 8))
+            problem("internal commands, and only they, are group 8");
+        if (r.minParams > 7)
+            problem("more than 7 parameters required");
+        if (!ShortText(r.syntax, 401) || !ShortText(r.description, 201) ||
+            !ShortText(r.furtherText, 501))
+            problem("a text missing or too long");
+        else if (*r.furtherText && *r.description)
+            problem("a description both in the description and the further text");
+        const int m = ModuleOf(token);
+        if (m >= 0 && m != module)
+        {
+            if (m < module || modulesLeft.count(m))
+                problem("out of its module's place");
+            modulesLeft.insert(module);
+            module = m;
+        }
     }
-    EXPECT_EQ(groups[1], 183);
-    EXPECT_EQ(groups[2], 3);
-    EXPECT_EQ(groups[8], 27);
-    for (const char* token :
-         {"view stereo enable", "view sbs enable", "3DConnexion3DMouseSettings"})
+    return problems;
+}
+
+std::vector<NGCommandRecord> ProgramRecords()
+{
+    return std::vector<NGCommandRecord>(g_NGCommandRecords,
+                                        g_NGCommandRecords + g_NGNumCommandRecords);
+}
+
+const NGCommandRecord* FindRecord(const std::vector<NGCommandRecord>& records,
+                                  const std::string& token)
+{
+    for (const NGCommandRecord& r : records)
+        if (r.token && token == r.token)
+            return &r;
+    return nullptr;
+}
+
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (const std::string& line : lines)
+        out += line + "\n";
+    return out;
+}
+
+// The records with one put before the record of a token (at the end for
+// an empty token).
+std::vector<NGCommandRecord> WithRecord(const NGCommandRecord& record, const std::string& before)
+{
+    std::vector<NGCommandRecord> records = ProgramRecords();
+    auto at = records.end();
+    for (auto it = records.begin(); it != records.end(); ++it)
+        if (!before.empty() && before == it->token)
+            at = it;
+    records.insert(at, record);
+    return records;
+}
+
+TEST(CommandTable, RecordsKeepTheirRules)
+{
+    const std::vector<NGCommandRecord> records = ProgramRecords();
+    EXPECT_EQ(Joined(RecordProblems(records)), "");
+    // The extras of stereo viewing and the 3D mouse are group 2.
+    for (const char* token : {"view stereo enable", "view sbs enable", kMouseSettings})
     {
-        bool found = false;
-        for (int i = 0; i < g_NGNumCommandRecords; ++i)
-            if (std::string(g_NGCommandRecords[i].token) == token)
-            {
-                found = true;
-                EXPECT_EQ(g_NGCommandRecords[i].group, 2) << token;
-            }
-        EXPECT_TRUE(found) << token;
+        const NGCommandRecord* r = FindRecord(records, token);
+        ASSERT_NE(r, nullptr) << token;
+        EXPECT_EQ(r->group, 2) << token;
     }
-    // "transvalor" stands between "reporter" and "import image".
-    int reporter = -1, transvalor = -1, import = -1;
-    for (int i = 0; i < g_NGNumCommandRecords; ++i)
+    // "transvalor" stands between "reporter" and "import image": after the
+    // export module's records, before the import module's.
+    const NGCommandRecord* reporter = FindRecord(records, "reporter");
+    const NGCommandRecord* transvalor = FindRecord(records, "transvalor");
+    const NGCommandRecord* import = FindRecord(records, "import image");
+    ASSERT_TRUE(reporter && transvalor && import);
+    EXPECT_LT(reporter, transvalor);
+    EXPECT_LT(transvalor, import);
+}
+
+TEST(CommandTable, APlantedRecordKeepsTheRulesABrokenOneDoesNot)
+{
+    // A new command, as the docs add one: a new id, its token in its
+    // module's place or a module of its own at the end.
+    const NGCommandRecord planted = {100300,   "view planted", 1,  1,
+                                     "<name>", "Planted",      "", nullptr};
+    EXPECT_EQ(Joined(RecordProblems(WithRecord(planted, "view copysettings"))), "");
+    const NGCommandRecord own = {100301, "planted", 1, 0, "", "", "", nullptr};
+    EXPECT_EQ(Joined(RecordProblems(WithRecord(own, ""))), "");
+
+    const struct
     {
-        const std::string token = g_NGCommandRecords[i].token;
-        if (token == "reporter")
-            reporter = i;
-        else if (token == "transvalor")
-            transvalor = i;
-        else if (token == "import image")
-            import = i;
-    }
-    EXPECT_EQ(transvalor, reporter + 1);
-    EXPECT_EQ(import, transvalor + 1);
+        const char* what;
+        std::vector<NGCommandRecord> records;
+    } broken[] = {
+        {"an id given twice",
+         WithRecord({kNGCmdViewReset, "view planted", 1, 0, "", "", "", nullptr}, "")},
+        {"a token given twice",
+         WithRecord({100300, "view reset", 1, 0, "", "", "", nullptr}, "view copysettings")},
+        {"an empty token", WithRecord({100300, "", 1, 0, "", "", "", nullptr}, "")},
+        {"a token with two blanks",
+         WithRecord({100300, "view  planted", 1, 0, "", "", "", nullptr}, "view copysettings")},
+        {"no syntax text",
+         WithRecord({100300, "view planted", 1, 0, nullptr, "", "", nullptr}, "view copysettings")},
+        {"an internal command in group 1",
+         WithRecord({100300, "internal planted", 1, 0, "", "", "", nullptr}, "")},
+        {"a description twice",
+         WithRecord({100300, "view planted", 1, 0, "", "Planted", "Planted", nullptr},
+                    "view copysettings")},
+        {"out of its module's place",
+         WithRecord({100300, "view planted", 1, 0, "", "", "", nullptr}, "")},
+        {"an id among the object classes'",
+         WithRecord({1700, "view planted", 1, 0, "", "", "", nullptr}, "view copysettings")},
+    };
+    for (const auto& row : broken)
+        EXPECT_FALSE(RecordProblems(row.records).empty()) << row.what;
 }
 
 TEST(CommandTable, ItemsCarryTheirRecords)
@@ -72,11 +241,29 @@ TEST(CommandTable, ItemsCarryTheirRecords)
     NGCommandTable* table = handler.GetCommandTable();
     ASSERT_NE(table, nullptr);
     EXPECT_STREQ(table->GetClassName(), "NGCommandTable");
-    // 213 static rows, then the view (54), case (24), plot (19) and curve
-    // (25) classes', then the ten classes of a view case: scalar 19,
-    // vector 21, displacement 6, part 49, set 6, cut plane 34, iso-surface
-    // 17, iso-volume 17, particle trace 57, annotation 29.
-    EXPECT_EQ(table->GetNumItems(), 213 + 97 + 25 + 255);
+    // Every record is one item with its texts.
+    for (int i = 0; i < g_NGNumCommandRecords; ++i)
+    {
+        const NGCommandRecord& r = g_NGCommandRecords[i];
+        auto* item = static_cast<NGCommandItem*>(table->FindItemByID(r.id));
+        ASSERT_NE(item, nullptr) << r.token;
+        EXPECT_STREQ(~item->GetToken(), r.token);
+        EXPECT_EQ(item->GetFlags(), unsigned(r.group)) << r.token;
+        EXPECT_EQ(item->GetMinParams(), r.minParams) << r.token;
+        EXPECT_STREQ(~item->GetSyntax(), r.syntax) << r.token;
+        EXPECT_STREQ(~item->GetDescription(), r.description) << r.token;
+        EXPECT_STREQ(~item->GetFurtherText(), r.furtherText) << r.token;
+        EXPECT_EQ(item->GetObjectClassType(), 0) << r.token;
+    }
+    // Then the view (54), case (24), plot (19) and curve (25) classes',
+    // then the ten classes of a view case: scalar 19, vector 21,
+    // displacement 6, part 49, set 6, cut plane 34, iso-surface 17,
+    // iso-volume 17, particle trace 57, annotation 29.
+    int classItems = 0;
+    for (int i = 0; i < table->GetNumItems(); ++i)
+        classItems += static_cast<NGCommandItem*>(table->GetItem(i))->GetObjectClassType() != 0;
+    EXPECT_EQ(classItems, 97 + 25 + 255);
+    EXPECT_EQ(table->GetNumItems(), g_NGNumCommandRecords + classItems);
     auto* seed = static_cast<NGCommandItem*>(table->FindItemByID(1700));
     ASSERT_NE(seed, nullptr);
     EXPECT_STREQ(~seed->GetToken(), "particletrace singlepos");
@@ -179,14 +366,16 @@ TEST(CommandTable, RecordTextsOfEveryModule)
         // Five records keep their description in the further text only.
         EXPECT_EQ(!item->GetFurtherText().IsBlank(), c.furtherText) << c.id;
     }
-    int withFurtherText = 0;
-    for (int i = 0; i < g_NGNumCommandRecords; ++i)
-        if (*g_NGCommandRecords[i].furtherText)
-        {
-            ++withFurtherText;
-            EXPECT_STREQ(g_NGCommandRecords[i].description, "") << g_NGCommandRecords[i].token;
-        }
-    EXPECT_EQ(withFurtherText, 5);
+    // These keep their description in the further text only; every record
+    // with a further text has no description (RecordsKeepTheirRules).
+    const std::vector<NGCommandRecord> records = ProgramRecords();
+    for (const char* token : {"database delete", "database reload", "annotation new",
+                              "annotation delete", "annotation addselecteditems"})
+    {
+        const NGCommandRecord* r = FindRecord(records, token);
+        ASSERT_NE(r, nullptr) << token;
+        EXPECT_STRNE(r->furtherText, "") << token;
+    }
 }
 
 NGCommandListTime March2011()
@@ -206,7 +395,26 @@ TEST(CommandTable, CommandListFile)
     QFile file(QString::fromStdString(name));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromLatin1(file.readAll()).split('\n');
-    ASSERT_GE(lines.size(), 6 + 591);
+    // After the head, one line per item in the table's order (a text with
+    // a line end runs over more), then the empty line after the last.
+    NGCommandTable* table = handler.GetCommandTable();
+    int at = 5;
+    for (int i = 0; i < table->GetNumItems(); ++i)
+    {
+        const XJCommandItem* item = table->GetItem(i);
+        const QStringList itemLines =
+            QString::fromLatin1(
+                ~(item->GetToken() + "\t" + item->GetSyntax() + "\t" + item->GetDescription()))
+                .split('\n');
+        for (const QString& line : itemLines)
+        {
+            ASSERT_LT(at, lines.size());
+            EXPECT_EQ(lines[at], line) << at;
+            ++at;
+        }
+    }
+    ASSERT_EQ(lines.size(), at + 1);
+    EXPECT_EQ(lines[at], QString(""));
     EXPECT_EQ(lines[0], QString("Corvex Pelta command list"));
     EXPECT_EQ(lines[1], QString(""));
     EXPECT_EQ(lines[2], QString("Updated: 2011- 3- 7  9: 5"));
@@ -219,14 +427,19 @@ TEST(CommandTable, CommandListFile)
     EXPECT_TRUE(lines.contains("database delete\t<name>\t"));
     EXPECT_TRUE(lines.contains("view syncnav\t{on | off}\tEnable/disable synchronous navigation in "
                                "all views."));
-    EXPECT_EQ(lines[5], QString("3DConnexion3DMouseSettings\t[<rotation sensitivity>],  "
-                                "[<translation sensitivity>]\t"));
-    EXPECT_TRUE(lines.contains("case select\t<name>\tSelect object. Give either object name or ##index "
-                               "to select by index (e.g. ##2)"));
+    EXPECT_TRUE(lines.contains("3DConnexion3DMouseSettings\t[<rotation sensitivity>],  "
+                               "[<translation sensitivity>]\t"));
+    EXPECT_TRUE(
+        lines.contains("case select\t<name>\tSelect object. Give either object name or ##index "
+                       "to select by index (e.g. ##2)"));
     EXPECT_TRUE(lines.contains("annotation angel pos1\t\tType or select start position for "
                                "angle annotation."));
     // The stereo separation's description runs over two lines.
-    EXPECT_EQ(lines[5 + 591], QString(""));
+    EXPECT_TRUE(lines.contains("view stereo separation\t\tAffects the magnitude of the stereo "
+                               "effect by adjusting the distance between the two camera lensens "
+                               "in the stereo pair."));
+    EXPECT_TRUE(lines.contains("0% results in no stereo effect, 100% yields a large stereo "
+                               "effect."));
 
     const std::string missing = ::testing::TempDir() + "no/such/dir/commands.txt";
     EXPECT_FALSE(handler.GetCommandTable()->WriteCommandList(XJString(missing.c_str())));

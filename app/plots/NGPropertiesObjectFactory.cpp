@@ -1,6 +1,7 @@
 // The one place that knows every kind of properties object: the base class
 // only declares CreateForClassType, so that it is not tied to the kinds
-// that derive from it.
+// that derive from it. It sits with the plots, the lowest module that holds
+// every kind (the plots' and curves' own).
 #include "NGPropertiesObject.h"
 
 #include "NGPOAnnotation.h"

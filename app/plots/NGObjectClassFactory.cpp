@@ -1,6 +1,7 @@
 // The one place that knows every kind of object class: the base class and
 // its manager only declare NGCreateObjectClass (NGObjectClass.h), so that
-// neither is tied to the kinds that derive from it.
+// neither is tied to the kinds that derive from it. It sits with the plots,
+// the lowest module that holds every kind (the plots' and curves' own).
 #include "NGObjectClass.h"
 
 #include "NGOCAnnotation.h"

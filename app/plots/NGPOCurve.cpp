@@ -1,7 +1,6 @@
 #include "NGPOCurve.h"
 
 #include "NGDatabase.h"
-#include "NGCommandModule.h"
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
 #include "NGPOPlot.h"

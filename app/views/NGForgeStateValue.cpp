@@ -3,19 +3,12 @@
 #include "NGViewCase.h"
 #include "NGReaderRecord.h"
 
-#include "NGCMExport.h"
-#include "NGView.h"
-
 #include "XJODataInterface.h"
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
 #include "XJODataState.h"
 #include "XJODatabase.h"
-#include "XJONumericArrays.h"
 #include "XJOFrame.h"
-#include "XJOGlobals.h"
-#include "XJOPlot.h"
-#include "XJOView.h"
 
 #include <cstdlib>
 #include <string>
@@ -97,37 +90,4 @@ float NGForgeStateValue(const NGViewCase* viewCase, XJFrame* frame, const XJStri
         return ng_forge_state_value::kUndefined;
     XJString title(quantity);
     return viewCase->GetFrameAxisValue(frame, title);
-}
-
-void NGCMExport::ApplyForgeStateValues(XJView* view, XJFloatArray& values, bool restore)
-{
-    using namespace ng_forge_state_value;
-    NGView* ngView = dynamic_cast<NGView*>(view);
-    NGViewCase* viewCase = ngView ? dynamic_cast<NGViewCase*>(ngView->GetViewCase()) : nullptr;
-    XJPlotManager* plots = XJAPIGetPlotManager();
-    if (!viewCase || !plots || plots->GetNumPlots() != 1 || !plots->GetPlot(0))
-        return;
-    const XJString quantity = plots->GetPlot(0)->GetXAxis().GetTitle();
-    XJDatabase* database = viewCase->GetDatabase();
-    // The values are counted over the frames that have a state entry, so
-    // that restoring puts each back where it came from.
-    int k = 0;
-    for (int i = 0; i < viewCase->GetNumFrames(); ++i)
-    {
-        XJFrame* frame = viewCase->GetFrame(i);
-        XJDataStateInfo* info = StateInfo(database, frame);
-        if (!info)
-            continue;
-        if (restore)
-        {
-            if (k < values.GetNumItems())
-                info->m_fReferenceValue = values[k];
-            ++k;
-            continue;
-        }
-        values.Insert(values.GetNumItems(), info->m_fReferenceValue);
-        const float value = NGForgeStateValue(viewCase, frame, quantity);
-        if (!(value > 2.99e38f))
-            info->m_fReferenceValue = value;
-    }
 }

@@ -1,0 +1,103 @@
+// The plots' share of a case's drawing, behind the case's hooks
+// (NGCasePlotHooks.h): the frame markers of the plot windows and the
+// surface paths of the length curves. Installed by every plot manager.
+#include "NGPlotManager.h"
+
+#include "NGCasePlotHooks.h"
+#include "NGPOCurve.h"
+#include "NGPOPlot.h"
+#include "NGPlot.h"
+#include "NGPropVal.h"
+#include "NGViewCase.h"
+
+#include "XJODrawContext.h"
+#include "XJOFrame.h"
+#include "XJOSurfacePath.h"
+
+#include <GL/gl.h>
+
+namespace ng_plot_case_overlays
+{
+// Each plot's marker to the frame's x value: the one its first curve's x
+// axis stands for, else the state's time.
+void MoveTimeMarkers(NGPlotManager& plots, const NGViewCase& viewCase, XJFrame& frame)
+{
+    const float time = frame.GetTime();
+    for (int i = 0; i < plots.GetNumPlots(); ++i)
+    {
+        NGPlot* plot = plots.GetPlot(i);
+        if (!plot)
+            continue;
+        NGPOPlot* object = plot->GetPlotObject();
+        NGPOCurve* curve = object && object->GetNumCurves() > 0 ? object->GetCurve(0) : nullptr;
+        float x = time;
+        if (curve)
+        {
+            XJString title, yTitle;
+            curve->GetAxisTitles(title, yTitle);
+            const float value = viewCase.GetFrameAxisValue(&frame, title);
+            if (value <= 2.99e38f)
+                x = value;
+        }
+        plot->SetMarkerPosition(x);
+        plot->replot();
+    }
+}
+
+void DrawSurfacePaths(NGPlotManager& plots, const NGViewCase& viewCase, XJDrawContext& dc,
+                      const XJFrame& frame)
+{
+    dc.SetLighting(false);
+    dc.SetLineWidth(1);
+    dc.SetPointSize(5);
+    glPushMatrix();
+    XJVector lift(0.0f, 0.0f, 0.0f);
+    dc.GetLiftVector(lift, 1.0f);
+    glTranslatef(lift.x, lift.y, lift.z);
+    const unsigned char white[3] = {255, 255, 255};
+    for (int i = 0; i < plots.GetNumPlots(); ++i)
+    {
+        NGPlot* plot = plots.GetPlot(i);
+        NGPOPlot* object = plot ? plot->GetPlotObject() : nullptr;
+        for (int k = 0; object && k < object->GetNumCurves(); ++k)
+        {
+            const NGPOCurve* curve = object->GetCurve(k);
+            if (!curve || curve->GetClassSubType() != NGPOCurve::kLength)
+                continue;
+            const XJIntArray& frames = curve->GetStateIDs();
+            const XJFrameSet* owner = curve->GetViewCase();
+            const XJSurfacePath* path = curve->GetSurfacePath();
+            if (frames.GetNumItems() == 0 || frames[0] != frame.GetFrameID() || !owner ||
+                owner->GetID() != viewCase.GetID() || !path ||
+                path->GetPathPoints().GetNumItems() <= 1)
+                continue;
+            const NGPropVal* color = curve->FindValue(NGPOCurve::kLineColor);
+            const XJColor c = color ? color->GetColor() : XJColor(255, 255, 255);
+            const unsigned char rgb[3] = {c.r, c.g, c.b};
+            dc.SetColor3ub(rgb);
+            dc.DrawLineStrip(path->GetPathPoints(), 0, -1);
+            const XJVectorArray& ways = path->GetWayPointPositions();
+            if (ways.GetNumItems() == 0)
+                continue;
+            dc.DrawPoints(ways, 0, -1);
+            // The start stands out from the other way points; at their
+            // own depth it must pass the depth test again.
+            dc.SetColor3ub(white);
+            dc.SetDepthFunc(GL_LEQUAL);
+            dc.DrawPoint(ways[0]);
+            dc.SetDepthFunc(GL_LESS);
+        }
+    }
+    glPopMatrix();
+    dc.SetLineWidth(1);
+    dc.SetPointSize(1);
+    dc.DrawLabels();
+}
+} // namespace ng_plot_case_overlays
+
+void NGInstallCasePlotHooks()
+{
+    NGCasePlotHooks& hooks = NGGetCasePlotHooks();
+    hooks.moveTimeMarkers = &ng_plot_case_overlays::MoveTimeMarkers;
+    hooks.drawSurfacePaths = &ng_plot_case_overlays::DrawSurfacePaths;
+}
