@@ -192,6 +192,7 @@ TEST(KitErr, AssertFailFormatsAndReportsSevere)
     }
     {
         // Through the default handler the output ends with a blank line.
+        kittest::DefaultErrorHandler printing;
         ErrorFileCapture out;
         vut_assertFail("f", "t", "a.c", 7);
         EXPECT_EQ(out.text(), "\nf: ierr= 13\nSYS_ERROR_SEVERE      Severe internal error has occurred\n"

@@ -106,6 +106,7 @@ protected:
     void SetUp() override
     {
         reports.clear();
+        vut_getErrorHandler(&previousHandler);
         vut_setErrorHandler(captureReport);
         fakeNow = 0;
         fakeWall = 1000000000;
@@ -119,8 +120,10 @@ protected:
     {
         vsy_TimerEnd(t);
         vut_setClockFunctions(nullptr, nullptr, nullptr);
-        vut_setErrorHandler(nullptr);
+        vut_setErrorHandler(previousHandler);
     }
+    // the test main's silent handler, so later tests print nothing
+    vut_ErrorHandler previousHandler = nullptr;
     Eval eval(const char* name)
     {
         Eval e = {-1, -1, -1.0f, -1.0f, -1.0f};

@@ -74,6 +74,7 @@ protected:
     void SetUp() override
     {
         reports.clear();
+        vut_getErrorHandler(&previousHandler);
         vut_setErrorHandler(captureReport);
         s = vsy_PropSetBegin();
     }
@@ -82,8 +83,10 @@ protected:
         vsy_PropSetEnd(s);
         failing = false;
         vut_setMemFunctions(nullptr, nullptr, nullptr);
-        vut_setErrorHandler(nullptr);
+        vut_setErrorHandler(previousHandler);
     }
+    // the test main's silent handler, so later tests print nothing
+    vut_ErrorHandler previousHandler = nullptr;
     std::set<std::string> names(vsy_PropSet* p)
     {
         std::set<std::string> out;

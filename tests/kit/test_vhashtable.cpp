@@ -82,14 +82,17 @@ class KitVHashBase : public ::testing::Test
     void SetUp() override
     {
         reports.clear();
+        vut_getErrorHandler(&previousHandler);
         vut_setErrorHandler(captureReport);
     }
     void TearDown() override
     {
         failing = false;
         vut_setMemFunctions(nullptr, nullptr, nullptr);
-        vut_setErrorHandler(nullptr);
+        vut_setErrorHandler(previousHandler);
     }
+    // the test main's silent handler, so later tests print nothing
+    vut_ErrorHandler previousHandler = nullptr;
 };
 
 class KitVHashTable : public KitVHashBase

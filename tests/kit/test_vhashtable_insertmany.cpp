@@ -166,13 +166,15 @@ TEST(KitVHashTableInsertMany, WithoutWorkMemoryInsertsOneByOne)
     for (int i = 0; i < c.n; i++)
         vsy_VHashTableInsert(one, &keys[(size_t)i * 2], values[(size_t)i]);
     vsy_VHashTable* many = start(c, {}, {});
+    vut_ErrorHandler previousHandler = nullptr;
+    vut_getErrorHandler(&previousHandler);
     vut_setErrorHandler(quiet);
     vut_setMemFunctions(refusingMalloc, nullptr, nullptr);
     refuse = true;
     vsy_VHashTableInsertMany(many, c.n, keys.data(), values.data());
     refuse = false;
     vut_setMemFunctions(nullptr, nullptr, nullptr);
-    vut_setErrorHandler(nullptr);
+    vut_setErrorHandler(previousHandler);
     expectSame(one, many);
     vsy_VHashTableEnd(one);
     vsy_VHashTableEnd(many);

@@ -86,6 +86,33 @@ TEST(KitElemCurvature, FundamentalFormsOnSpheresAndPlanes)
         EXPECT_EQ(v, 0.0);
 }
 
+TEST(KitElemCurvature, FundamentalFormsOnAShearedCylinderTriangle)
+{
+    // Radius 2 about z with X_s along the axis but X_r leaning on it (F != 0):
+    // the s direction is principal, the other one runs round the axis.
+    const double tt = 0.4;
+    const double xyz[3][3] = {{2, 0, 0}, {2 * std::cos(tt), 2 * std::sin(tt), 0.7}, {2, 0, 1}};
+    for (double side : {1.0, -1.0}) {
+        const double nrm[3][3] = {
+            {side, 0, 0}, {side * std::cos(tt), side * std::sin(tt), 0}, {side, 0, 0}};
+        const double nat[2] = {0.3, 0.3};
+        double normal[3], k[2], dirs[6];
+        vis_TriCurvatureForms(xyz, nrm, nat, normal, k, dirs);
+        EXPECT_NEAR(std::fabs(k[0]) + std::fabs(k[1]), 0.5, 1e-2) << side;
+        // outward normals give the axis first, inward ones the circumference
+        const double* axial = side > 0 ? dirs : dirs + 3;
+        const double* round = side > 0 ? dirs + 3 : dirs;
+        EXPECT_NEAR(axial[0], 0.0, 1e-12) << side;
+        EXPECT_NEAR(axial[1], 0.0, 1e-12) << side;
+        EXPECT_NEAR(axial[2], 1.0, 1e-12) << side;
+        // the flat triangle's level chord, with the sense of X_r
+        const double h = std::hypot(std::cos(tt) - 1, std::sin(tt));
+        EXPECT_NEAR(round[0], (std::cos(tt) - 1) / h, 1e-12) << side;
+        EXPECT_NEAR(round[1], std::sin(tt) / h, 1e-12) << side;
+        EXPECT_NEAR(round[2], 0.0, 1e-12) << side;
+    }
+}
+
 TEST(KitElemCurvature, NodeNormalGradientOnSpheres)
 {
     std::mt19937 g(112);

@@ -1,4 +1,5 @@
 #include "elem_test_util.h"
+#include "vis_natcoords.h"
 #include "vis_pointinv.h"
 #include "vis_shape.h"
 #include "vis_shapefunc.h"
@@ -197,17 +198,15 @@ TEST(KitElemInverse, NodesInvertToTheirNaturalPoint)
                              &status);
             // Many natural points share the pyramid's apex (node 4), where the
             // Jacobian is singular: an answer, if any, must map onto it.
+            // Many natural points share the pyramid's apex (node 4), where the
+            // Jacobian is singular: the answer maps onto it.
             if (t.shape == SYS_SHAPE_PYRAMID && i == 4)
             {
-                if (status == 0)
-                {
-                    double X[3];
-                    forward(e, rstc, X);
-                    for (int c = 0; c < 3; c++)
-                        EXPECT_NEAR(X[c], e.x[3 * i + c], 1e-7);
-                }
-                else
-                    EXPECT_EQ(status, 1);
+                ASSERT_EQ(status, 0);
+                double X[3];
+                forward(e, rstc, X);
+                for (int c = 0; c < 3; c++)
+                    EXPECT_NEAR(X[c], e.x[3 * i + c], 1e-7);
                 continue;
             }
             ASSERT_EQ(status, 0) << "node " << i;
@@ -432,6 +431,39 @@ TEST(KitElemInverse, SolidOutsideAndDegenerate)
     EXPECT_EQ(status, 0);
     for (int c = 0; c < 3; c++)
         EXPECT_NEAR(rstc[c], low[c], 1e-7);
+}
+
+// The apex of a linear pyramid, straight and sheared: the Newton step lands
+// on it, where the Jacobian is singular, and that is an answer.
+TEST(KitElemInverse, PyramidApexIsFound)
+{
+    double nat[5][3];
+    vis_ElemNatCoords(SYS_SHAPE_PYRAMID, 2, 0, 0, nat);
+    for (int warp = 0; warp < 2; warp++)
+    {
+        double x[15];
+        for (int k = 0; k < 5; k++)
+        {
+            x[3 * k] = nat[k][0] * (warp ? 1.3 : 1.0) + (warp ? 0.1 * nat[k][1] : 0.0);
+            x[3 * k + 1] = nat[k][1] * (warp ? 0.9 : 1.0);
+            x[3 * k + 2] = nat[k][2] * (warp ? 1.1 : 1.0) + (warp ? 0.05 * nat[k][0] : 0.0);
+        }
+        double rst[3], rstc[3];
+        int status = 7;
+        vis_ElemInvMap3D(SYS_SHAPE_PYRAMID, 2, 0, 0, 5, x, &x[12], rst, rstc, &status);
+        EXPECT_EQ(status, 0) << warp;
+        for (int c = 0; c < 3; c++)
+            EXPECT_NEAR(rstc[c], nat[4][c], 1e-12) << warp << " " << c;
+        float xf[15];
+        for (int k = 0; k < 15; k++)
+            xf[k] = (float)x[k];
+        float rstf[3], rstcf[3];
+        status = 7;
+        vis_ElemInvMap3Df(SYS_SHAPE_PYRAMID, 2, 0, 0, 5, xf, &xf[12], rstf, rstcf, &status);
+        EXPECT_EQ(status, 0) << warp;
+        for (int c = 0; c < 3; c++)
+            EXPECT_NEAR(rstcf[c], nat[4][c], 1e-6) << warp << " " << c;
+    }
 }
 
 // Past the fixed working arrays (a 5 x 5 grid surface) there is no answer,

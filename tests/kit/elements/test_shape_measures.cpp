@@ -198,4 +198,34 @@ TEST(KitShapeMeasure, EdgeNaturalPointOfQuadraticQuadrilateral)
     EXPECT_NEAR(rs[0], 0.5 * (tri[ix[0]][0] + tri[ix[1]][0]), tol);
     EXPECT_NEAR(rs[1], 0.5 * (tri[ix[0]][1] + tri[ix[1]][1]), tol);
 }
+
+TEST(KitShapeMeasure, EdgeNaturalPointFollowsTheEdgeOwnNodes)
+{
+    // edges whose node count differs from maxi: a quad edge without its
+    // midside node, the short sides of a 3x2 grid, a triangle edge flagged
+    struct Case
+    {
+        int shape, maxi, maxj, edge;
+        double t, r, s;
+    } cases[] = {
+        {SYS_SHAPE_QUADRILATERAL, 3, 1 << 16, 0, 1.0, 1.0, -1.0},
+        {SYS_SHAPE_QUADRILATERAL, 3, 1 << 16, 0, -0.5, -0.5, -1.0},
+        {SYS_SHAPE_QUADRILATERAL, 3, 1 << 16, 1, 0.5, 1.0, 0.5},
+        {SYS_SHAPE_QUADRILATERAL, 3, 2, 0, 0.5, 0.5, -1.0},
+        {SYS_SHAPE_QUADRILATERAL, 3, 2, 1, 1.0, 1.0, 1.0},
+        {SYS_SHAPE_QUADRILATERAL, 3, 2, 1, -0.5, 1.0, -0.5},
+        {SYS_SHAPE_QUADRILATERAL, 3, 2, 3, 1.0, -1.0, -1.0},
+        {SYS_SHAPE_TRIANGLE, 3, 1 << 17, 1, 1.0, 0.0, 1.0},
+        {SYS_SHAPE_TRIANGLE, 3, 1 << 17, 1, -0.5, 0.75, 0.25},
+        {SYS_SHAPE_TRIANGLE, 3, 1 << 17, 0, 0.5, 0.75, 0.0},
+    };
+    for (const Case& c : cases)
+    {
+        double rs[2] = {9, 9};
+        vis_ElemEdgeNatPoint(c.shape, c.maxi, c.maxj, c.edge, rs, c.t);
+        EXPECT_NEAR(rs[0], c.r, tol) << c.shape << " " << c.maxj << " edge " << c.edge << " t " << c.t;
+        EXPECT_NEAR(rs[1], c.s, tol) << c.shape << " " << c.maxj << " edge " << c.edge << " t " << c.t;
+    }
+}
+
 } // namespace test_shape_measures

@@ -63,6 +63,18 @@ void randomRotation(std::mt19937& rng, double* R)
         R[i] = r[i];
 }
 
+void mulMat3(const double* A, const double* B, double* C)
+{
+    for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++)
+        {
+            double sum = 0;
+            for (int k = 0; k < 3; k++)
+                sum += A[3 * i + k] * B[3 * k + j];
+            C[3 * i + j] = sum;
+        }
+}
+
 // V rows orthonormal, right-handed, and VT.diag(l).V = S.
 void expectSymDecomposition(const double* s, const double* l, const double* V, double tol)
 {
@@ -426,17 +438,49 @@ TEST(KitMathEigen, PolarDecomposition)
     for (int i = 0; i < 6; i++)
         EXPECT_NEAR(U[i], dStretch[i], 1e-14);
 
-    // A zero last column (plane path) and a zero middle one (diagonal path):
-    // the stretch is exactly 0.
-    const double zeroCol[2][9] = {{1, 2, 0, 3, 4, 0, 5, 6, 0}, {2, 0, 0, 0, 0, 0, 0, 0, 3}};
-    for (const double* F : zeroCol)
+    // Singular F: a zero last column (plane path of F^T.F), a zero middle one
+    // (diagonal path), zero middle columns in general position, where the
+    // eigenvalue found for the zero stretch is rounding and not 0, a zero row
+    // (a flat element's thickness direction), and general rank 1 and 2 forms.
+    std::vector<std::vector<double>> singular = {{1, 2, 0, 3, 4, 0, 5, 6, 0},
+                                                 {2, 0, 0, 0, 0, 0, 0, 0, 3},
+                                                 {1, 0, 2, 3, 0, 1, 0, 0, 5},
+                                                 {0.3, 0, 1.7, -2, 0, 0.4, 1.1, 0, 0.9},
+                                                 {0.8, -0.6, 0.3, 0.2, 0.9, -0.4, 0, 0, 0}};
+    for (double s2 : {1.0, 0.0})
+        for (double s3 : {0.0, 1e-10})
+        {
+            double Q1[9], Q2[9], A[9], F[9];
+            randomRotation(rng, Q1);
+            randomRotation(rng, Q2);
+            const double D[9] = {1.5, 0, 0, 0, s2, 0, 0, 0, s3 * s2};
+            mulMat3(Q1, D, A);
+            mulMat3(A, Q2, F);
+            singular.emplace_back(F, F + 9);
+        }
+    for (const std::vector<double>& F : singular)
     {
         double Rk[9] = {7, 7, 7, 7, 7, 7, 7, 7, 7}, Uk[6] = {7, 7, 7, 7, 7, 7};
         err = -1;
-        vut_polarDecomp3d(F, Rk, Uk, &err);
-        EXPECT_EQ(err, 1);
+        vut_polarDecomp3d(F.data(), Rk, Uk, &err);
+        EXPECT_EQ(err, 1) << F[0] << " " << F[1] << " " << F[2];
         EXPECT_EQ(Rk[0], 7.0);
         EXPECT_EQ(Uk[0], 7.0);
+    }
+    // A thin but sound plate still decomposes.
+    {
+        double Q1[9], Q2[9], A[9], F[9];
+        randomRotation(rng, Q1);
+        randomRotation(rng, Q2);
+        const double D[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1e-3};
+        mulMat3(Q1, D, A);
+        mulMat3(A, Q2, F);
+        vut_polarDecomp3d(F, R, U, &err);
+        ASSERT_EQ(err, 0);
+        double Rq[9];
+        mulMat3(Q1, Q2, Rq);
+        for (int i = 0; i < 9; i++)
+            EXPECT_NEAR(R[i], Rq[i], 1e-9);
     }
 
     for (int trial = 0; trial < 50; trial++)

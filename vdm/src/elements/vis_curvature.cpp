@@ -215,12 +215,22 @@ void vis_TriCurvatureForms(const double xyz[3][3], const double nrm[3][3], const
     k[1] = (-H2 + root) / (2.0 * A);
     double a = F * Nn - G * M, b = E * Nn - G * L, c = E * M - F * L;
     double d0[3], d1[3];
-    if (a == 0.0) {
-        // X_s direction is principal or the point is umbilic: X_r and its
+    if (a == 0.0 && b == 0.0) {
+        // Umbilic point: every direction is principal, so X_r and its
         // perpendicular within the tangent plane serve.
         for (int i = 0; i < 3; i++) {
             d0[i] = Xr[i];
             d1[i] = Xs[i] - (F / E) * Xr[i];
+        }
+    } else if (a == 0.0) {
+        // X_s is principal (the root gone to infinity) and the other root is
+        // -c/b; the order is the one the two roots take as a goes to 0.
+        double fin[3];
+        for (int i = 0; i < 3; i++)
+            fin[i] = Xr[i] - (c / b) * Xs[i];
+        for (int i = 0; i < 3; i++) {
+            d0[i] = b > 0.0 ? Xs[i] : fin[i];
+            d1[i] = b > 0.0 ? fin[i] : Xs[i];
         }
     } else {
         double dq = b * b - 4.0 * a * c;

@@ -180,10 +180,18 @@ void invMap(int dim, int shape, int maxi, int maxj, int maxk, int n, const T* x,
                 jacSolid(n, dN, x, J);
             }
             position(n, x, N, X);
+            /* an iterate that already maps onto the point needs no step, even
+               where the map is singular (the apex of a pyramid, the collapsed
+               corner of a quadrilateral) */
+            const double d[3] = {p[0] - X[0], p[1] - X[1], p[2] - X[2]};
+            if (d[0] == 0.0 && d[1] == 0.0 && d[2] == 0.0)
+            {
+                *status = 0;
+                break;
+            }
             vut_invMat3d(0, J, Jinv, &det);
             if (!(det > 0.0))
                 break;
-            const double d[3] = {p[0] - X[0], p[1] - X[1], p[2] - X[2]};
             double dlt[3];
             bool small = true;
             for (int k = 0; k < dim; k++)

@@ -1,8 +1,8 @@
 /* vis_pointinv.h - natural coordinates of a global point in a line,
  * surface or solid element, by Newton iteration.
  *
- * status: 1 no answer (not converged, or a degenerate Jacobian at the
- * iterate); 0 converged inside; -1 converged outside, the second coordinate
+ * status: 1 no answer (not converged, or a degenerate Jacobian at an
+ * iterate that does not already map onto the point); 0 converged inside; -1 converged outside, the second coordinate
  * output then holding the point clamped onto the natural domain. Lines take
  * n 0 as 2 and at most 4 nodes; surfaces at most 16, solids at most 64.
  */

@@ -291,14 +291,16 @@ void vis_ElemCharLength(int shape, double* length, double size)
 
 void vis_ElemEdgeNatPoint(int shape, int maxi, int maxj, int edge, double rs[2], double t)
 {
-    /* plane elements of up to four nodes per edge */
+    /* plane elements of up to four nodes per edge; the line functions follow
+       the edge's own nodes, since an edge without its midside nodes or the
+       short side of a full grid has fewer than maxi */
     double nat[64][3];
     int ix[8];
     int num = 0;
-    double values[8];
+    double values[8] = {0.0};
     vis_ElemNatCoords(shape, maxi, maxj, 0, nat);
     vis_ElemEdgeNodes(shape, maxi, maxj, 0, edge, &num, ix);
-    vis_LineShapeFunc(1, maxi, values, NULL, t);
+    vis_LineShapeFunc(1, num, values, NULL, t);
     rs[0] = 0.0;
     rs[1] = 0.0;
     for (int k = 0; k < num && k < 8; k++)

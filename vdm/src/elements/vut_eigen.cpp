@@ -467,6 +467,31 @@ void vut_eigenSym3f(const float s[6], int byMagnitude, float l[3], int wantVecto
 void vut_polarDecomp3d(const double F[9], double R[9], double U[6], int* err)
 {
     *err = 0;
+    /* F^T.F squares the stretches, so one below about 1e-8 of the largest is
+       lost in its rounding and the eigenvalue found for it is noise, never
+       exactly 0. The determinant keeps it (s1 s2 s3, exactly 0 for a zero row
+       or column); with |F| ~ s1 and |cof F| ~ s1 s2 their ratio is the
+       smallest stretch over the largest, within a factor of 3. When s2 is
+       nearly 0 as well the cofactors are only rounding and so is that ratio:
+       a cofactor below 1e-6 of |F|^2 already makes F singular. */
+    double cof[9], ff = 0.0, cc = 0.0;
+    for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++)
+        {
+            const int i1 = (i + 1) % 3, i2 = (i + 2) % 3, j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            cof[3 * i + j] = F[3 * i1 + j1] * F[3 * i2 + j2] - F[3 * i1 + j2] * F[3 * i2 + j1];
+        }
+    for (int i = 0; i < 9; i++)
+    {
+        ff += F[i] * F[i];
+        cc += cof[i] * cof[i];
+    }
+    const double det = F[0] * cof[0] + F[1] * cof[1] + F[2] * cof[2];
+    if (!(sqrt(cc) > 1e-6 * ff) || !(fabs(det) > 1e-8 * sqrt(ff) * sqrt(cc)))
+    {
+        *err = 1;
+        return;
+    }
     double G[6] = {0, 0, 0, 0, 0, 0};
     /* G = FT.F as (xx, yy, zz, xy, yz, zx) */
     const int pr[6][2] = {{0, 0}, {1, 1}, {2, 2}, {0, 1}, {1, 2}, {2, 0}};

@@ -31,7 +31,8 @@ void vut_eigenSym3d(const double s[6], int byMagnitude, double l[3], int wantVec
 void vut_eigenSym3f(const float s[6], int byMagnitude, float l[3], int wantVectors, float V[9]);
 
 /* F = R.U; U as (U00, U11, U22, U01, U12, U02). A zero principal stretch
-   sets *err 1 and writes neither. */
+   (below 1e-8 of the largest, where F^T.F can no longer tell it from 0) sets
+   *err 1 and writes neither. */
 void vut_polarDecomp3d(const double F[9], double R[9], double U[6], int* err);
 
 /* 2x2 floats by columns (a11, a21, a12, a22). *count 2: real eigenvalues,
