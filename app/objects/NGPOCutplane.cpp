@@ -3,8 +3,8 @@
 #include "NGGlobals.h"
 #include "NGPODerived.h"
 #include "NGPropInfo.h"
-#include "NGView.h"
-#include "NGViewCase.h"
+#include "NGPropertiesCase.h"
+#include "NGPropertiesView.h"
 
 #include "XJOBoundingBox.h"
 #include "XJOClipPlanes.h"
@@ -234,12 +234,13 @@ bool NGPOCutplane::RefreshDisplayModel()
         return false;
     // A cut-plane animation was made for the old plane: it stops and its
     // frames go.
-    auto* view = dynamic_cast<NGView*>(NGGetActiveView());
+    XJView* active = NGGetActiveView();
+    NGPropertiesView* view = NGPropertiesView::Of(active);
     if (view && view->IsCutplaneAnimation() &&
-        view->GetAnimationControl()->GetNumAnimationFrames() >= 2)
+        active->GetAnimationControl()->GetNumAnimationFrames() >= 2)
     {
-        view->GetAnimationControl()->SetAnimationRunning(false);
-        view->GetAnimationControl()->ClearAnimationFrames();
+        active->GetAnimationControl()->SetAnimationRunning(false);
+        active->GetAnimationControl()->ClearAnimationFrames();
         view->SetCutplaneAnimation(false);
         if (frameSet && frameSet->GetFrameGenerator())
             frameSet->GetFrameGenerator()->GenerateDisplayModel(nullptr, -1, false, false);
@@ -508,7 +509,7 @@ bool NGPOCutplane::ApplyValue(int index, int* status, int* updateFlags)
     case kClipViewDistance:
     {
         XJViewManager* views = NGGetViewManager();
-        auto* view = dynamic_cast<NGView*>(
+        NGPropertiesView* view = NGPropertiesView::Of(
             views && m_iClipViewID >= 0 ? views->FindViewByID(m_iClipViewID) : nullptr);
         if (view)
             view->UpdateClipViewCutplane();
@@ -669,7 +670,7 @@ bool NGPOCutplane::ReadValue(int index, int* status)
         {
             // The tab shows the case's page of the cut plane as the active
             // view draws it; the command's text stays the object's own.
-            const NGViewCase* viewCase = ng_po_derived::CaseOf(*this);
+            const NGPropertiesCase* viewCase = NGPropertiesCase::Of(GetFrameSet());
             value->SetString(viewCase ? viewCase->GetCutPlaneInfo(m_iID) : XJString());
             break;
         }
@@ -721,10 +722,10 @@ void NGPOCutplane::ApplyName(int* updateFlags)
 
 XJString NGPOCutplane::GetInfoText() const
 {
-    const NGViewCase* viewCase = ng_po_derived::CaseOf(*this);
+    const NGPropertiesCase* viewCase = NGPropertiesCase::Of(GetFrameSet());
     if (!viewCase)
         return XJString();
-    const XJFrame* frame = ng_po_derived::ShownFrame(viewCase);
+    const XJFrame* frame = ng_po_derived::ShownFrame(GetFrameSet());
     const int slot = frame ? frame->FindDisplayCutPlane(m_iID) : -1;
     const XJDisplayCutPlane* shown = slot >= 0 ? frame->GetDisplayCutPlane(slot) : nullptr;
     float resultant = 0.0f, area = 0.0f;

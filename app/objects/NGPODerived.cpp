@@ -4,7 +4,6 @@
 #include "NGPropertiesCase.h"
 #include "NGPropertiesObject.h"
 #include "NGPropVal.h"
-#include "NGViewCase.h"
 
 #include "XJOCachingDatabase.h"
 #include "XJODataPartResults.h"
@@ -23,11 +22,6 @@
 
 namespace ng_po_derived
 {
-NGViewCase* CaseOf(const NGPropertiesObject& object)
-{
-    return dynamic_cast<NGViewCase*>(object.GetFrameSet());
-}
-
 bool HasMetaData(const XJFrameSet* frameSet)
 {
     const XJDatabase* database = frameSet ? frameSet->GetDatabase() : nullptr;

@@ -14,7 +14,6 @@
 class NGPropVal;
 class NGPropertiesObject;
 class NGPropertiesCase;
-class NGViewCase;
 class XJDerivedObjectSettings;
 class XJDisplayDerivedObject;
 class XJFrame;
@@ -24,8 +23,6 @@ class XJString;
 
 namespace ng_po_derived
 {
-// The case of the object; null outside one.
-NGViewCase* CaseOf(const NGPropertiesObject& object);
 // A case with a database that has its metadata.
 bool HasMetaData(const XJFrameSet* frameSet);
 

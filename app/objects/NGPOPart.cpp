@@ -5,8 +5,8 @@
 #include "NGObjectClass.h"
 #include "NGObjectClassManager.h"
 #include "NGPropInfo.h"
+#include "NGPropertiesCase.h"
 #include "NGUILink.h"
-#include "NGViewCase.h"
 
 #include "XJODataImageManager.h"
 #include "XJODataMetaData.h"
@@ -280,7 +280,7 @@ bool NGPOPart::ReadFromAttributes(NGPropVal* value, const XJFrameSetPartAttribut
     case 87:
     {
         // The case's page of the part; it always counts as changed.
-        const auto* viewCase = dynamic_cast<const NGViewCase*>(GetFrameSet());
+        const auto* viewCase = NGPropertiesCase::Of(GetFrameSet());
         int partID = -1, modelID = -1;
         attributes->GetPartIDs(&partID, &modelID);
         value->SetString(viewCase ? viewCase->GetPartInfo(partID, modelID) : XJString());
@@ -442,7 +442,7 @@ bool NGPOPart::ApplyValue(int index, int* status, int* updateFlags)
         changed = attributes->m_fringes.SetDrawFringeColors(on);
         // Filled contours follow the case's choice of node-averaged
         // results; without them the set colours may show instead.
-        const NGViewCase* viewCase = dynamic_cast<const NGViewCase*>(GetFrameSet());
+        const NGPropertiesCase* viewCase = NGPropertiesCase::Of(GetFrameSet());
         int type = 0;
         if (on && viewCase && viewCase->GetShowNodeAvgResults())
             type = 1;

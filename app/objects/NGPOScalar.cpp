@@ -1,12 +1,12 @@
 #include "NGPOScalar.h"
 
 #include "NGCustomLegend.h"
-#include "NGCustomLegendsDialog.h"
+#include "NGDialogHooks.h"
 #include "NGGlobals.h"
 #include "NGPODerived.h"
 #include "NGPropInfo.h"
+#include "NGPropertiesCase.h"
 #include "NGUILink.h"
-#include "NGViewCase.h"
 
 #include "XJOColorLegend.h"
 #include "XJOFrame.h"
@@ -316,7 +316,7 @@ bool NGPOScalar::ApplyValue(int index, int* status, int* updateFlags)
     case kLegendColoring:
     {
         // Out-of-range results shown as undefined keep their own colours.
-        const NGViewCase* viewCase = dynamic_cast<const NGViewCase*>(frameSet);
+        const NGPropertiesCase* viewCase = NGPropertiesCase::Of(frameSet);
         legend->SetColorScheme(value->GetInt(),
                                !(viewCase && viewCase->GetShowOutOfRangeResultsAsGray()));
         flags |= 1;
@@ -372,7 +372,8 @@ bool NGPOScalar::ApplyValue(int index, int* status, int* updateFlags)
     case kCustomLegendDialog:
         // Modal from the page and from a command file alike: the command
         // waits until the user closes the dialog.
-        NGCustomLegendsDialog::Run(legend, frameSet);
+        if (auto open = NGGetDialogHooks().customLegends)
+            open(legend, frameSet);
         break;
     case kUserScaling:
         settings->SetUserScaling(value->GetFloat());

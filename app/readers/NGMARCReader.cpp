@@ -1,7 +1,7 @@
 #include "NGMARCReader.h"
 
-#include "NGCMGlobal.h"
 #include "NGMARCReaderVdm.h"
+#include "NGMARCSwitches.h"
 #include "XJFortranFile.h"
 
 #include "XJOError.h"
@@ -31,15 +31,15 @@ template <class List, class T> bool MarcAppend(List& list, T* item)
 
 NGMARCReader::NGMARCReader()
 {
-    m_bElementSetParts = NGCMGlobal::MarcElementSetParts();
-    m_bPrioritizeFirstElementSet = NGCMGlobal::MarcFirstElementSetPriority();
+    m_bElementSetParts = NGGetMARCSwitches().elementSetParts;
+    m_bPrioritizeFirstElementSet = NGGetMARCSwitches().firstElementSetPriority;
 }
 
 NGMARCReader::~NGMARCReader() { XJMARCFileDataReader::Close(); }
 
 XJFEMReader* NGMARCReader::CreateInstance()
 {
-    if (NGCMGlobal::UseLegacyMarcReader())
+    if (NGGetMARCSwitches().useLegacyReader)
         return new (std::nothrow) NGMARCReader();
     return new (std::nothrow) NGMARCReaderVdm();
 }
