@@ -102,6 +102,34 @@ TEST_F(GlLabels, HiddenBehindGeometryUnlessTheAttachmentIsSeen)
     EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
 }
 
+TEST_F(GlLabels, NearTheFrontClippingPlaneTheSceneDecides)
+{
+    // The front plane lies at z = 49. A point 0.1 before it: the test
+    // sphere (radius 0.375 here) loses its front to the plane, yet nothing
+    // covers the point, unless a quad 0.05 nearer does.
+    for (bool covered : {false, true})
+    {
+        SCOPED_TRACE(covered);
+        const XJColor black(0, 0, 0);
+        m_dc.Clear(&black);
+        m_dc.ClearLabels();
+        DrawQuad();
+        if (covered)
+        {
+            glColor3ub(0, 0, 255);
+            glBegin(GL_QUADS);
+            glVertex3f(-4, -4, 48.95f);
+            glVertex3f(4, -4, 48.95f);
+            glVertex3f(4, 4, 48.95f);
+            glVertex3f(-4, 4, 48.95f);
+            glEnd();
+        }
+        XJLabel* label = Add("F", XJVector(0, 0, 48.9f));
+        ASSERT_TRUE(m_dc.DrawLabels());
+        EXPECT_EQ(label->IsVisible(), !covered);
+    }
+}
+
 TEST_F(GlLabels, AlwaysVisibleButNotOutsideTheViewport)
 {
     DrawQuad();
