@@ -46,14 +46,17 @@ class GlLabels : public gl_test_util::GLDrawTest
     }
 
     // A grey quad at z = 0 over x -8..8, y -6..6 (pixels 32..96, 24..72).
-    void DrawQuad()
+    void DrawQuad() { DrawRectangle(8, 6, 0, 128); }
+
+    // A rectangle about the axis, facing the eye, in a grey.
+    void DrawRectangle(float halfX, float halfY, float z, unsigned char grey)
     {
-        glColor3ub(128, 128, 128);
+        glColor3ub(grey, grey, grey);
         glBegin(GL_QUADS);
-        glVertex3f(-8, -6, 0);
-        glVertex3f(8, -6, 0);
-        glVertex3f(8, 6, 0);
-        glVertex3f(-8, 6, 0);
+        glVertex3f(-halfX, -halfY, z);
+        glVertex3f(halfX, -halfY, z);
+        glVertex3f(halfX, halfY, z);
+        glVertex3f(-halfX, halfY, z);
         glEnd();
     }
 
@@ -115,15 +118,7 @@ TEST_F(GlLabels, NearTheFrontClippingPlaneTheSceneDecides)
         m_dc.ClearLabels();
         DrawQuad();
         if (covered)
-        {
-            glColor3ub(0, 0, 255);
-            glBegin(GL_QUADS);
-            glVertex3f(-4, -4, 48.95f);
-            glVertex3f(4, -4, 48.95f);
-            glVertex3f(4, 4, 48.95f);
-            glVertex3f(-4, 4, 48.95f);
-            glEnd();
-        }
+            DrawRectangle(4, 4, 48.95f, 64);
         XJLabel* label = Add("F", XJVector(0, 0, 48.9f));
         ASSERT_TRUE(m_dc.DrawLabels());
         EXPECT_EQ(label->IsVisible(), !covered);
