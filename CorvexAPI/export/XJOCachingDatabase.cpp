@@ -170,6 +170,15 @@ bool XJCachingDatabase::TakeCacheInterface(const XJString& location, const TiXml
         DropCacheInterface();
         return false;
     }
+    // The archive holds the one model the view showed; the case it hands
+    // out must name it as the source's metadata does, or the case asks for
+    // a model this database does not know and draws nothing.
+    for (int i = 0; i < meta->m_apFEMModelInfo.GetNumItems(); ++i)
+        if (const XJDataFEMModelInfo* model = meta->m_apFEMModelInfo[i])
+        {
+            m_pCacheInterface->SetModelID(model->m_iID);
+            break;
+        }
     ApplyDefaultDisplacementScaleFactors();
     m_bSavedPreComputed = meta->m_bPreComputedFeatures == 1;
     // What the cache holds was drawn once already: frames take it as is.

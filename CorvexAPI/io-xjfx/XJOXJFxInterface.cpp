@@ -185,7 +185,7 @@ XJNodes* MakeCompactNodes(XJFxNodeBlock& block, const XJIntArray& map, int used)
 
 XJDataXJFxInterface::XJDataXJFxInterface(XJCorvexAPIInstance* instance)
     : XJDataInterface(2, instance), m_pAccess(new (std::nothrow) XJFxAccess), m_pDatabase(nullptr),
-      m_iPartBlockGeometryID(-1), m_bSignatureVerified(false)
+      m_iPartBlockGeometryID(-1), m_iModelID(1), m_bSignatureVerified(false)
 {
     SetClassName("XJDataXJFxInterface");
 }
@@ -669,7 +669,7 @@ bool XJDataXJFxInterface::GetMetaData(XJDatabaseMetaData* metaData, int)
     XJDataFEMModelInfo* model = new (std::nothrow) XJDataFEMModelInfo;
     if (!model)
         return SetAllocError(XJ_ERROR_LOCATION(method));
-    model->m_iID = 1;
+    model->m_iID = m_iModelID;
     model->m_bReadFromInterface = true;
     if (metaData->m_apFEMModelInfo.Add(model) < 0)
     {
@@ -919,7 +919,7 @@ bool XJDataXJFxInterface::GetStateInfo(XJDataStateInfoINPArray* list)
                 return SetError(XJ_ERROR_LOCATION(method), kErrXJFxMissingData,
                                 "No geometry defined for state ID %d (DB ID %d)", entry->ID,
                                 DatabaseID());
-            if (!info->m_aiGeometryIDs.Add(state->GeometryID) || !info->m_aiModelIDs.Add(1))
+            if (!info->m_aiGeometryIDs.Add(state->GeometryID) || !info->m_aiModelIDs.Add(m_iModelID))
                 return SetAllocError(XJ_ERROR_LOCATION(method));
         }
         if (list->Add(info.get()) < 0)

@@ -88,6 +88,11 @@ class XJDataXJFxInterface : public XJDataInterface
     bool GetCaseByID(int id, XJFxCaseInfo* info);
 
     void SetPassword(const XJString& password) { m_sPassword = password; }
+    // The ID the archive's one model goes by in the metadata, the case
+    // properties and queries: 1, or the source's own where the archive is
+    // the cache of another database, whose metadata names its models.
+    void SetModelID(int id) { m_iModelID = id; }
+    int GetModelID() const { return m_iModelID; }
 
     // The stored properties of a case: false without an error held when the
     // case has no properties entry. The logo named in the case document
@@ -272,6 +277,7 @@ class XJDataXJFxInterface : public XJDataInterface
     XJIntArray m_aiCaseIDs;
     XJIntArray m_aiFrameSetIDs;
     int m_iPartBlockGeometryID;
+    int m_iModelID;
     XJIntArray m_aiPartBlockIDs;
     XJIntArray m_aiPartNodeBlockIDs;
     XJString m_sPassword;

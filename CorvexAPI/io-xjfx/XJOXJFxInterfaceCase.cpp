@@ -108,7 +108,7 @@ bool XJDataXJFxInterface::GetCaseProperties(XJPropertyGroupAPI* group, int caseI
             sub->SetTargetID(2, 1);
             break;
         case kFrameGeneratorSettings:
-            if (!sub->SetInt(XJ_PI_FG_FEM_MODEL_IDS, 1, true))
+            if (!sub->SetInt(XJ_PI_FG_FEM_MODEL_IDS, m_iModelID, true))
                 return SetAllocError(XJ_ERROR_LOCATION(method));
             break;
         case kViewSettings:

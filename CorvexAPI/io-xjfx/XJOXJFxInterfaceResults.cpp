@@ -1045,9 +1045,9 @@ bool XJDataXJFxInterface::Query(const XJFEMQuerySpec& spec, XJDataValueCollectio
                                 XJProgress* progress)
 {
     const char* method = "XJDataXJFxInterface::Query";
-    if (spec.m_iFEMModelID != 1)
+    if (spec.m_iFEMModelID != m_iModelID)
         return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
-                        "Only model ID %d is available from the XJFx interface", 1);
+                        "Only model ID %d is available from the XJFx interface", m_iModelID);
     if (spec.m_iMapping == 99)
         return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters,
                         "No mapping specified for query");

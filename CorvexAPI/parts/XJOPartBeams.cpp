@@ -58,6 +58,88 @@ void Vertex(const XJVector& p)
     glVertex3f(p.x, p.y, p.z);
 }
 
+// A round body: its wall (and for a tube the inner wall, facing the axis)
+// and the ends its cap modes close: a flat disk, or a ring for a tube.
+// An inner radius the scale leaves at or below zero makes the body solid.
+void DrawRoundBody(const XJBeamRoundBody& body, float scale, bool smooth,
+                   const BeamColors& colors, int colorA, int colorB)
+{
+    XJVector axis = body.end - body.start;
+    if (!(axis.GetLength() > 0.0f))
+        return;
+    axis.Normalize();
+    XJVector u = axis.GetAnyPerpendicular();
+    u.Normalize();
+    const XJVector v = axis.Cross(u);
+    const float r0 = body.startRadius * scale;
+    const float r1 = body.endRadius * scale;
+    const float inner = body.innerRadius * scale;
+    const bool tube = inner > 0.0f;
+    const bool perEnd = colors.PerEnd();
+    const int n = body.numFacets;
+    const float twoPi = 6.28318531f;
+    const auto radialAt = [&](int f)
+    {
+        const float a = twoPi * float(f % n) / float(n);
+        return u * std::cos(a) + v * std::sin(a);
+    };
+    for (int wall = 0; wall < (tube ? 2 : 1); ++wall)
+    {
+        const bool inward = wall == 1;
+        const float ra = inward ? inner : r0;
+        const float rb = inward ? inner : r1;
+        glBegin(GL_QUAD_STRIP);
+        for (int f = 0; f <= n; ++f)
+        {
+            const XJVector radial = radialAt(f);
+            if (smooth || f == 0)
+            {
+                const XJVector normal = inward ? radial * -1.0f : radial;
+                glNormal3f(normal.x, normal.y, normal.z);
+            }
+            // The inner wall runs the other way round, so that it faces
+            // the axis.
+            for (int k = 0; k < 2; ++k)
+            {
+                const bool atEnd = (k == 0) != inward;
+                if (perEnd)
+                    colors.Emit(atEnd ? colorB : colorA);
+                Vertex((atEnd ? body.end : body.start) + radial * (atEnd ? rb : ra));
+            }
+        }
+        glEnd();
+    }
+    for (int end = 0; end < 2; ++end)
+    {
+        if ((end == 0 ? body.startCap : body.endCap) != 1)
+            continue;
+        const XJVector centre = end == 0 ? body.start : body.end;
+        const float r = end == 0 ? r0 : r1;
+        const XJVector normal = end == 0 ? axis * -1.0f : axis;
+        glNormal3f(normal.x, normal.y, normal.z);
+        if (perEnd)
+            colors.Emit(end == 0 ? colorA : colorB);
+        if (tube)
+        {
+            // Counter-clockwise seen from outside the body: inner before
+            // outer at the end, outer before inner at the start.
+            glBegin(GL_QUAD_STRIP);
+            for (int f = 0; f <= n; ++f)
+            {
+                const XJVector radial = radialAt(f);
+                Vertex(centre + radial * (end == 0 ? r : inner));
+                Vertex(centre + radial * (end == 0 ? inner : r));
+            }
+            glEnd();
+            continue;
+        }
+        glBegin(GL_POLYGON);
+        for (int f = 0; f < n; ++f)
+            Vertex(centre + radialAt(end == 0 ? n - 1 - f : f) * r);
+        glEnd();
+    }
+}
+
 void DrawSection(const XJBeamCrossSection& section, const XJVector& orientation,
                  const XJVector& p1, const XJVector& p2, const XJVector& e1, const XJVector& e2,
                  float scale, bool smooth, const BeamColors& colors, int colorA, int colorB)
@@ -112,51 +194,7 @@ void DrawSection(const XJBeamCrossSection& section, const XJVector& orientation,
     XJBeamRoundBody body;
     if (!section.GetRoundBody(orientation, p1, p2, e1, e2, 1.0f, body) || body.numFacets < 3)
         return;
-    XJVector axis = body.end - body.start;
-    if (!(axis.GetLength() > 0.0f))
-        return;
-    axis.Normalize();
-    XJVector u = axis.GetAnyPerpendicular();
-    u.Normalize();
-    const XJVector v = axis.Cross(u);
-    const float r0 = body.startRadius * scale;
-    const float r1 = body.endRadius * scale;
-    const float twoPi = 6.28318531f;
-    glBegin(GL_QUAD_STRIP);
-    for (int f = 0; f <= body.numFacets; ++f)
-    {
-        const float a = twoPi * float(f % body.numFacets) / float(body.numFacets);
-        const XJVector radial = u * std::cos(a) + v * std::sin(a);
-        if (smooth || f == 0)
-            glNormal3f(radial.x, radial.y, radial.z);
-        if (perEnd)
-            colors.Emit(colorB);
-        Vertex(body.end + radial * r1);
-        if (perEnd)
-            colors.Emit(colorA);
-        Vertex(body.start + radial * r0);
-    }
-    glEnd();
-    // Flat caps close solid bodies; tubes stay open at their rings.
-    if (body.innerRadius >= 0.0f)
-        return;
-    for (int end = 0; end < 2; ++end)
-    {
-        const XJVector centre = end == 0 ? body.start : body.end;
-        const float r = end == 0 ? r0 : r1;
-        const XJVector n = end == 0 ? axis * -1.0f : axis;
-        glNormal3f(n.x, n.y, n.z);
-        if (perEnd)
-            colors.Emit(end == 0 ? colorA : colorB);
-        glBegin(GL_POLYGON);
-        for (int f = 0; f < body.numFacets; ++f)
-        {
-            const int g = end == 0 ? body.numFacets - 1 - f : f;
-            const float a = twoPi * float(g) / float(body.numFacets);
-            Vertex(centre + (u * std::cos(a) + v * std::sin(a)) * r);
-        }
-        glEnd();
-    }
+    DrawRoundBody(body, scale, smooth, colors, colorA, colorB);
 }
 
 // Whether the segment can reach into the frustum widened by margin: not

@@ -126,7 +126,7 @@ void XJLabelDrawer::GetLabelBoxSize(XJDrawContext* drawContext, const XJLabel& l
         *height = static_cast<float>(n * h + 6);
 }
 
-bool XJLabelDrawer::TestPoint(const XJVector& point, float wx, float wy)
+bool XJLabelDrawer::TestPoint(const XJVector& point, float wx, float wy, float wz)
 {
     int viewport[4];
     m_pDrawContext->GetViewport(viewport);
@@ -156,6 +156,14 @@ bool XJLabelDrawer::TestPoint(const XJVector& point, float wx, float wy)
     for (int i = 0; i < 9; ++i)
     {
         if (before[i] != after[i])
+            return true;
+    }
+    // A point nearer the front clipping plane than the sphere's radius
+    // loses the sphere's front to the clipping (its back is culled), though
+    // nothing lies in front of the point: the point's own depth decides.
+    for (int i = 0; i < 9; ++i)
+    {
+        if (wz <= before[i])
             return true;
     }
     return false;
@@ -249,7 +257,8 @@ bool XJLabelDrawer::DrawAll()
             continue;
         }
         glColor4fv(style.pointColor);
-        bool visible = TestPoint(p, static_cast<float>(wx), static_cast<float>(wy));
+        bool visible = TestPoint(p, static_cast<float>(wx), static_cast<float>(wy),
+                                 static_cast<float>(wz));
         if (!visible && label->HasAttachmentPoint())
         {
             const XJVector& a = label->GetAttachmentPoint();
@@ -260,7 +269,8 @@ bool XJLabelDrawer::DrawAll()
                 ax -= viewport[0];
                 ay -= viewport[1];
                 if (ax >= 0.0 && ax < viewport[2] && ay >= 0.0 && ay < viewport[3])
-                    visible = TestPoint(a, static_cast<float>(ax), static_cast<float>(ay));
+                    visible = TestPoint(a, static_cast<float>(ax), static_cast<float>(ay),
+                                        static_cast<float>(az));
             }
         }
         label->SetVisible(visible);

@@ -52,7 +52,8 @@ class XJLabelDrawer : public XJObject
     {
         return m_pStyle ? *m_pStyle : label.GetStyle();
     }
-    bool TestPoint(const XJVector& point, float wx, float wy);
+    // wz: the point's window depth.
+    bool TestPoint(const XJVector& point, float wx, float wy, float wz);
     void DrawOne(const XJLabel& label, const XJLabelStyle& style);
 
     XJLabelPtrArray m_labels;

@@ -223,6 +223,9 @@ unsigned int NGCMCutplane::Clipview(bool on)
                     [&diagonal](NGPropVal& v, int* s) { return v.SetVector(diagonal, s); });
             ApplyTo(each, 225, [](NGPropVal& v, int* s) { return v.SetBool(true, s); });
         }
+        // The diagonal only starts the plane off: it clips along the view
+        // from now on, not only once the camera next moves.
+        view->UpdateClipViewCutplane();
     }
     else if (!on && existing >= 0 && cutplanes)
     {

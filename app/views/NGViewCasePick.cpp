@@ -37,11 +37,6 @@ namespace ng_view_case_pick
 const float kUndefinedLimit = 2.99e38f;
 const float kUndefinedValue = 3.4028235e38f;
 
-float PackedToFloat(signed char c)
-{
-    return c < 0 ? float(c) / 128.0f : float(c) / 127.0f;
-}
-
 bool IsDefinedIdentity(const XJIdQuad& identity)
 {
     return identity.geometryID >= 0 && identity.partID >= 0;
@@ -73,20 +68,12 @@ void AddPartStatistics(const XJPart& part, float& resultant, float& area, double
     if (!xyz || !ifs)
         return;
     const int numNodes = displayNodes->GetNumNodes();
-    const XJNormals* normals = displayNodes->GetPolygonNormals();
     for (int p = 0; p < ifs->GetNumPolygons(); ++p)
     {
         const int n = ifs->GetPolygonNodeCount(p);
         if (n <= 2)
             continue;
         const int* poly = ifs->GetPolygonNodes(p);
-        float normal[3] = {0.0f, 0.0f, 1.0f};
-        if (normals && normals->GetNormals() && p < normals->GetNumNormals())
-        {
-            const signed char* packed = normals->GetNormals() + 3 * p;
-            for (int k = 0; k < 3; ++k)
-                normal[k] = PackedToFloat(packed[k]);
-        }
         double cross[3] = {0.0, 0.0, 0.0};
         bool inside = true;
         for (int k = 0; k < n; ++k)
@@ -106,8 +93,12 @@ void AddPartStatistics(const XJPart& part, float& resultant, float& area, double
         }
         if (!inside)
             continue;
+        // The length of the summed cross products, not their part along the
+        // byte-packed display normal, which is a few tenths of a percent off
+        // a slanted plane (and a polygon without normals would count only
+        // its extent in x and y).
         const float polygonArea = float(
-            std::fabs(normal[0] * cross[0] + normal[1] * cross[1] + normal[2] * cross[2]) / 2.0);
+            std::sqrt(cross[0] * cross[0] + cross[1] * cross[1] + cross[2] * cross[2]) / 2.0);
         area += polygonArea;
         if (!values)
             continue;

@@ -11,16 +11,20 @@
 #include "XJODataMetaData.h"
 #include "XJODataModelResults.h"
 #include "XJODataPartResults.h"
+#include "XJODataQuery.h"
 #include "XJODataState.h"
+#include "XJODataValues.h"
 #include "XJODisplayGeometry.h"
 #include "XJODisplayManager.h"
 #include "XJOFEMInterface.h"
+#include "XJOFrame.h"
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSet.h"
 #include "XJOFrameSetManager.h"
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOIdArrays.h"
 #include "XJOPath.h"
+#include "XJOPropertyGroupAPI.h"
 #include "XJORef.h"
 #include "XJOView.h"
 #include "XJOViewManager.h"
@@ -87,15 +91,15 @@ class CountingReader : public Reader
     std::shared_ptr<Counts> m_counts;
 };
 
-// Four nodes (IDs 1 to 4) in two triangles; per node the scalars "S" (the
-// state ID times 10 plus the node index) and "T" (100 plus the node index),
-// in states 1 and 2.
-std::shared_ptr<Script> Model()
+// Four nodes (IDs 1 to 4) in two triangles of one model (the reader's
+// geometry ID); per node the scalars "S" (the state ID times 10 plus the
+// node index) and "T" (100 plus the node index), in states 1 and 2.
+std::shared_ptr<Script> Model(int geometryID = 1)
 {
     auto script = std::make_shared<Script>();
-    script->meta = [](XJFRMetaData* meta)
+    script->meta = [geometryID](XJFRMetaData* meta)
     {
-        AddGeometry(meta, 1, {-1});
+        AddGeometry(meta, geometryID, {-1});
         AddResult(meta, 1, "S", 1, 1, 1);
         AddResult(meta, 2, "T", 1, 1, 1);
         AddState(meta, 1, 0.5f);
@@ -198,6 +202,7 @@ struct Engine
     corvex_test::TempFolder scratch{"cachedb_"};
     std::string source;
     std::string cache;
+    int geometryID = 1;
 
     Engine()
     {
@@ -219,7 +224,7 @@ struct Engine
         database->SetDataManager(instance.GetDataManager());
         database->SetFileName((file.empty() ? source : file).c_str());
         database->SetInterface(
-            new XJDataFEMInterface(new CountingReader(Model(), counts), 1001, nullptr));
+            new XJDataFEMInterface(new CountingReader(Model(geometryID), counts), 1001, nullptr));
         database->SetUseCache(useCache);
         EXPECT_GE(instance.GetDataManager()->GetDatabases().Add(database), 0);
         return database;
@@ -319,6 +324,66 @@ TEST(CachingDatabase, ReopenedFromTheCacheGivesTheSameModelWithoutTheSource)
     EXPECT_EQ(reread.coordinates, shown.coordinates);
     EXPECT_EQ(reread.elements, shown.elements);
     EXPECT_EQ(reread.values, shown.values);
+}
+
+TEST(CachingDatabase, CachedCaseNamesTheModelOfTheSource)
+{
+    // The archive keeps its one model; the case it hands out and the
+    // queries it answers go by the source's model ID, which the cached
+    // metadata names, so a case made from them draws the model.
+    Engine engine;
+    engine.geometryID = 3;
+    engine.WriteCache();
+    XJDatabase* original = engine.instance.GetDataManager()->GetDatabases()[0];
+    XJIntArray sourceModels;
+    original->GetMetaData()->GetFEMModelIDs(&sourceModels);
+    ASSERT_EQ(sourceModels.GetNumItems(), 1);
+    ASSERT_EQ(sourceModels[0], 3);
+
+    XJCachingDatabase* cached = engine.Add(2, std::make_shared<Counts>(), true);
+    ASSERT_TRUE(cached->Open(nullptr)) << AllTexts(*cached);
+    auto* archive = dynamic_cast<XJDataXJFxInterface*>(cached->GetInterface());
+    ASSERT_NE(archive, nullptr);
+    XJPropertyGroupAPI properties;
+    ASSERT_TRUE(archive->GetProperties(&properties)) << AllTexts(*archive);
+    XJRef<XJFrameSet> frameSet(new XJFrameSet);
+    frameSet->SetID(2);
+    ASSERT_GE(
+        engine.instance.GetDisplayManager()->GetFrameSetManager()->m_apFrameSets.Add(frameSet.Get()),
+        0);
+    XJFrameGenerator* generator = frameSet->GetFrameGenerator();
+    ASSERT_TRUE(generator->SetDatabaseID(cached->GetID()));
+    ASSERT_TRUE(frameSet->ApplyAllPropertyGroups(properties));
+    ASSERT_EQ(generator->GetFEMModelIDs().GetNumItems(), 1);
+    EXPECT_EQ(generator->GetFEMModelIDs()[0], 3);
+    ASSERT_TRUE(generator->GenerateDisplayModel(nullptr, -1, false, false))
+        << AllTexts(*generator);
+    ASSERT_EQ(frameSet->GetNumFrames(), 1);
+    EXPECT_EQ(frameSet->GetFrame(0)->GetNumParts(), 1);
+    EXPECT_TRUE(cached->HasCacheInterface());
+    const int s = ScalarID(*cached, "S");
+    EXPECT_EQ(Read(*cached, 1, s).elements, 2);
+
+    // The history of node 3 from the archive.
+    XJDataState* state = cached->GetStateByID(1);
+    ASSERT_NE(state, nullptr);
+    ASSERT_EQ(state->GetNumFEMModels(), 1);
+    XJFEMQuerySpec query;
+    query.SetGeometry(state->GetFEMModel(0)->GetGeometry());
+    query.m_aiResultIDs.Add(s);
+    query.m_aiStateIDs.Add(1);
+    query.m_iMapping = 1;
+    query.m_iFEMModelID = 3;
+    XJFEMQueryItem item;
+    item.m_part = XJIntPair(0, -1);
+    item.m_item = XJIntPair(-1, 3);
+    query.SetItem(item);
+    XJDataValueCollection history;
+    ASSERT_TRUE(archive->Query(query, &history, nullptr)) << AllTexts(*archive);
+    XJFloatArray values;
+    ASSERT_TRUE(history.GetValues(s, 1, -1, 3, 255, &values, nullptr, false));
+    ASSERT_EQ(values.GetNumItems(), 1);
+    EXPECT_FLOAT_EQ(values[0], 12.0f);
 }
 
 TEST(CachingDatabase, PartsTheViewHidesAreCachedAsWell)

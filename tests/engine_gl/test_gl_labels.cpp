@@ -46,14 +46,17 @@ class GlLabels : public gl_test_util::GLDrawTest
     }
 
     // A grey quad at z = 0 over x -8..8, y -6..6 (pixels 32..96, 24..72).
-    void DrawQuad()
+    void DrawQuad() { DrawRectangle(8, 6, 0, 128); }
+
+    // A rectangle about the axis, facing the eye, in a grey.
+    void DrawRectangle(float halfX, float halfY, float z, unsigned char grey)
     {
-        glColor3ub(128, 128, 128);
+        glColor3ub(grey, grey, grey);
         glBegin(GL_QUADS);
-        glVertex3f(-8, -6, 0);
-        glVertex3f(8, -6, 0);
-        glVertex3f(8, 6, 0);
-        glVertex3f(-8, 6, 0);
+        glVertex3f(-halfX, -halfY, z);
+        glVertex3f(halfX, -halfY, z);
+        glVertex3f(halfX, halfY, z);
+        glVertex3f(-halfX, halfY, z);
         glEnd();
     }
 
@@ -100,6 +103,26 @@ TEST_F(GlLabels, HiddenBehindGeometryUnlessTheAttachmentIsSeen)
     glGetIntegerv(GL_DEPTH_FUNC, &func);
     EXPECT_EQ(GL_LESS, func);
     EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
+}
+
+TEST_F(GlLabels, NearTheFrontClippingPlaneTheSceneDecides)
+{
+    // The front plane lies at z = 49. A point 0.1 before it: the test
+    // sphere (radius 0.375 here) loses its front to the plane, yet nothing
+    // covers the point, unless a quad 0.05 nearer does.
+    for (bool covered : {false, true})
+    {
+        SCOPED_TRACE(covered);
+        const XJColor black(0, 0, 0);
+        m_dc.Clear(&black);
+        m_dc.ClearLabels();
+        DrawQuad();
+        if (covered)
+            DrawRectangle(4, 4, 48.95f, 64);
+        XJLabel* label = Add("F", XJVector(0, 0, 48.9f));
+        ASSERT_TRUE(m_dc.DrawLabels());
+        EXPECT_EQ(label->IsVisible(), !covered);
+    }
 }
 
 TEST_F(GlLabels, AlwaysVisibleButNotOutsideTheViewport)

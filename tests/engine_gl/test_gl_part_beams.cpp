@@ -48,16 +48,18 @@ struct Element
     std::vector<XJVector> eccentricities;
 };
 
-// Nodes as x, y pairs at z = 0; polygons with the element each belongs to.
+// Nodes as x, y pairs at z = 0 (or the node's z where given); polygons
+// with the element each belongs to.
 XJPart* MakeBeams(const std::vector<float>& xy, const std::vector<std::vector<int>>& polygons,
-                  const std::vector<int>& polygonElements, const std::vector<Element>& elements)
+                  const std::vector<int>& polygonElements, const std::vector<Element>& elements,
+                  const std::vector<float>& z = {})
 {
     auto* ifs = new XJPartIFS;
     gl_test_util::FillFaceSet(ifs, polygons, polygonElements);
     auto* display = new XJDisplayNodes;
     auto* nodes = new XJNodes;
     for (size_t i = 0; i + 1 < xy.size(); i += 2)
-        nodes->AddNode(XJVector(xy[i], xy[i + 1], 0.0f));
+        nodes->AddNode(XJVector(xy[i], xy[i + 1], i / 2 < z.size() ? z[i / 2] : 0.0f));
     display->SetNodes(nodes);
     display->SetConstantNormals(XJVector(0.0f, 0.0f, 1.0f), int(polygons.size()));
 
@@ -206,6 +208,42 @@ TEST_F(GlPartBeams, ExpandedAndPlainBeams)
         // Beam 1 is a line: on its axis, nothing 0.15 above it.
         EXPECT_TRUE(RedInRow(Row(0.4f)) || RedInRow(Row(0.4f) - 1));
         EXPECT_FALSE(RedInRow(Row(0.55f)));
+    }
+}
+
+TEST_F(GlPartBeams, RoundBodiesSeenEndOn)
+{
+    // A beam along the view axis from z = -1 to 1, diameter 1.2: a pipe's
+    // walls (radii 0.6 and 0.3) stand edge-on, so only its end ring shows;
+    // a cylinder is open at its ends and shows nothing inside its wall.
+    struct Case
+    {
+        const char* what;
+        bool pipe;
+        bool ring;
+    } cases[] = {{"pipe", true, true}, {"cylinder", false, false}};
+    const int centre = kSize / 2;
+    const int ring = centre + int(0.45f * 32.0f);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<XJVector> offsets;
+        if (c.pipe)
+            offsets = {XJVector(0, 0, 0), XJVector(0, 0, 0)};
+        XJPart* part = MakeBeams({0.0f, 0.0f, 0.0f, 0.0f}, {{0, 1}}, {0},
+                                 {{XJET_Beam, {0, 1}, 1.2f, offsets}}, {-1.0f, 1.0f});
+        AddPart(part);
+        Draw();
+        for (int k = 0; k < 4; ++k)
+        {
+            const int dx[4] = {1, 0, -1, 0};
+            const int dy[4] = {0, 1, 0, -1};
+            const int x = centre + dx[k] * (ring - centre);
+            const int y = centre + dy[k] * (ring - centre);
+            EXPECT_EQ(NearColour(ReadPixel(x, y), 255, 0, 0), c.ring) << x << ", " << y;
+        }
+        EXPECT_TRUE(NearColour(ReadPixel(centre, centre), 0, 0, 0));
+        EXPECT_TRUE(NearColour(ReadPixel(centre + 4, centre - 4), 0, 0, 0));
     }
 }
 
