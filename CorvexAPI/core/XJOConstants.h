@@ -23,6 +23,7 @@ const XJResultID XJ_RESULT_ID_UNDEFINED(-1, -1);
 
 constexpr XJVector XJ_VECTOR_ZERO(0.0f, 0.0f, 0.0f);
 constexpr XJVector XJ_VECTOR_ONE(1.0f, 1.0f, 1.0f);
+constexpr XJVector XJ_VECTOR_MINUS_ONE(-1.0f, -1.0f, -1.0f);
 constexpr XJVector XJ_VECTOR_X_AXIS(1.0f, 0.0f, 0.0f);
 constexpr XJVector XJ_VECTOR_Y_AXIS(0.0f, 1.0f, 0.0f);
 constexpr XJVector XJ_VECTOR_Z_AXIS(0.0f, 0.0f, 1.0f);
@@ -33,6 +34,7 @@ constexpr XJVector XJ_VECTOR_UNDEFINED(FLT_MAX, FLT_MAX, FLT_MAX);
 
 constexpr XJVectorD XJ_VECTORD_ZERO(0.0, 0.0, 0.0);
 constexpr XJVectorD XJ_VECTORD_ONE(1.0, 1.0, 1.0);
+constexpr XJVectorD XJ_VECTORD_MINUS_ONE(-1.0, -1.0, -1.0);
 constexpr XJVectorD XJ_VECTORD_X_AXIS(1.0, 0.0, 0.0);
 constexpr XJVectorD XJ_VECTORD_Y_AXIS(0.0, 1.0, 0.0);
 constexpr XJVectorD XJ_VECTORD_Z_AXIS(0.0, 0.0, 1.0);
@@ -42,6 +44,11 @@ constexpr XJVectorD XJ_VECTORD_NEG_Z_AXIS(0.0, 0.0, -1.0);
 constexpr XJVectorD XJ_VECTORD_UNDEFINED(DBL_MAX, DBL_MAX, DBL_MAX);
 
 const XJMatrix4 XJ_MATRIX4_UNDEFINED(FLT_MAX);
+
+// Homogeneous directions (w = 0): the axes as a matrix multiplies them.
+constexpr XJVector4 XJ_VECTOR4_Z_AXIS{0.0f, 0.0f, 1.0f, 0.0f};
+constexpr XJVector4 XJ_VECTOR4_X_AXIS{1.0f, 0.0f, 0.0f, 0.0f};
+constexpr XJVector4 XJ_VECTOR4_Y_AXIS{0.0f, 1.0f, 0.0f, 0.0f};
 
 // ---------------------------------------------------------------------------
 // Fixed-function material with a front and a back side. When two-sided is

@@ -43,6 +43,17 @@ TEST(ConstHeader, AxesAndUndefinedValues)
     EXPECT_EQ(XJ_VECTORD_X_AXIS.Cross(XJ_VECTORD_Y_AXIS), XJ_VECTORD_Z_AXIS);
     EXPECT_EQ(XJ_VECTORD_NEG_Z_AXIS, XJVectorD(0, 0, -1));
     EXPECT_EQ(XJ_VECTORD_ONE, XJVectorD(1, 1, 1));
+    EXPECT_EQ(XJ_VECTOR_MINUS_ONE, -XJ_VECTOR_ONE);
+    EXPECT_EQ(XJ_VECTORD_MINUS_ONE, XJVectorD(-1, -1, -1));
+    // Directions, not points: w is 0 in every one.
+    const XJVector4 axes[] = {XJ_VECTOR4_X_AXIS, XJ_VECTOR4_Y_AXIS, XJ_VECTOR4_Z_AXIS};
+    for (int i = 0; i < 3; ++i)
+    {
+        const float c[] = {axes[i].x, axes[i].y, axes[i].z};
+        for (int j = 0; j < 3; ++j)
+            EXPECT_EQ(c[j], i == j ? 1.0f : 0.0f) << i << " " << j;
+        EXPECT_EQ(axes[i].w, 0.0f);
+    }
 
     EXPECT_GT(XJ_VECTOR_UNDEFINED.x, 2.99e38f);
     EXPECT_GT(XJ_VECTOR_UNDEFINED.y, 2.99e38f);
