@@ -614,6 +614,49 @@ TEST(KitConnect, CoordinatesComeFromAnAttachedState)
     vis_StateEnd(st);
 }
 
+// With both a coordinate state and a table that answers coordinates, the
+// whole-mesh arrays read the state, the double form as the float form.
+TEST(KitConnect, CoordinateArraysAskTheStateBeforeTheTable)
+{
+    vis_Connect* a = vis_ConnectBegin();
+    for (int i = 1; i <= 2; i++)
+    {
+        const double x[3] = {(double)i, 0, 0};
+        vis_ConnectSetCoordsdv(a, i, x);
+    }
+    vis_GridFun* gf = vis_GridFunBegin();
+    vis_ConnectGridFun(a, gf);
+    vis_Connect* b = vis_ConnectBegin();
+    vis_ConnectSetObject(b, VIS_GRIDFUN, gf);
+    vis_State* st = vis_StateBegin();
+    vis_StateDef(st, 2, SYS_NODE, 0, 1);
+    for (int i = 1; i <= 2; i++)
+    {
+        double x[3] = {100.0 + i, 0, 0};
+        vis_StateSetDatadv(st, i, x);
+    }
+    vis_ConnectSetObject(b, VIS_STATE, st);
+    int n = 0;
+    vis_ConnectNumber(b, SYS_NODE, &n);
+    ASSERT_EQ(n, 2);
+    float f[2][3] = {};
+    double d[2][3] = {};
+    vis_ConnectCoordsArray(b, f);
+    vis_ConnectCoordsArraydv(b, d);
+    EXPECT_EQ(f[0][0], 101.0f);
+    EXPECT_EQ(f[1][0], 102.0f);
+    EXPECT_EQ(d[0][0], 101.0);
+    EXPECT_EQ(d[1][0], 102.0);
+    // without the state the table answers both
+    vis_ConnectSetObject(b, VIS_STATE, nullptr);
+    vis_ConnectCoordsArraydv(b, d);
+    EXPECT_EQ(d[1][0], 2.0);
+    vis_ConnectEnd(b);
+    vis_StateEnd(st);
+    vis_GridFunEnd(gf);
+    vis_ConnectEnd(a);
+}
+
 TEST(KitConnect, TopologyArgumentsAreChecked)
 {
     struct Case

@@ -1682,10 +1682,15 @@ void vis_ConnectCoordsArray(vis_Connect* c, float (*x)[3])
 
 void vis_ConnectCoordsArraydv(vis_Connect* c, double (*x)[3])
 {
+    /* the whole array asks the state before the table, as the float form
+       does, so both forms give the same coordinates */
+    void* f = vis_connectimpl::slot(c, 17);
     for (int i = 1; i <= c->numnode; i++)
     {
-        if (c->state || vis_connectimpl::slot(c, 17))
-            vis_ConnectCoordsdv(c, 1, &i, x + (i - 1));
+        if (c->state)
+            vis_StateDatadv(c->state, 1, &i, x[i - 1]);
+        else if (f)
+            ((vis_GridFunFnCoordsdv)f)(c->gridfun->obj, 1, &i, x + (i - 1));
         else
             vis_connectimpl::readNode(c, i, x[i - 1]);
     }
