@@ -960,6 +960,72 @@ TEST(KitConnect, PolyhedronAndPolygonCountTheirEdgesAndFaces)
     vis_ConnectEnd(c);
 }
 
+// An edge past a polygon's or polyhedron's count is reported under the
+// query that was called, by each of the four queries of an edge.
+TEST(KitConnect, PolyEdgePastItsCountIsReportedByTheQueryCalled)
+{
+    vis_Connect* c = vis_ConnectBegin();
+    const int quad[5] = {1, 2, 3, 4, 1};
+    vis_ConnectSetTopology(c, 1, SYS_SHAPE_POLYGON, 5, 0, 0);
+    vis_ConnectSetElemNode(c, 1, quad);
+    // a tetrahedron as four closed loops: 6 distinct edges
+    const int tet[16] = {1, 2, 3, 1, 1, 4, 2, 1, 2, 4, 3, 2, 3, 4, 1, 3};
+    vis_ConnectSetTopology(c, 2, SYS_SHAPE_POLYHEDRON, 16, 0, 0);
+    vis_ConnectSetElemNode(c, 2, tet);
+    ASSERT_EQ(vis_ConnectError(c), 0);
+    using Query = std::function<int(int id, int no)>; // gives the count or shape written
+    struct Case
+    {
+        const char* name;
+        Query call;
+    };
+    const Case cases[] = {
+        {"vis_ConnectElemCon",
+         [&](int id, int no) {
+             int n = -1, ix[8];
+             vis_ConnectElemCon(c, 2, id, no, &n, ix);
+             return n;
+         }},
+        {"vis_ConnectElemCnn",
+         [&](int id, int no) {
+             int n = -1, ix[8];
+             vis_ConnectElemCnn(c, 2, id, no, &n, ix);
+             return n;
+         }},
+        {"vis_ConnectElemCorn",
+         [&](int id, int no) {
+             int n = -1, ix[8];
+             vis_ConnectElemCorn(c, 2, id, no, &n, ix);
+             return n;
+         }},
+        {"vis_ConnectElemTopo",
+         [&](int id, int no) {
+             int shape = 9, mi = 9, mj = 9;
+             vis_ConnectElemTopo(c, 2, id, no, &shape, &mi, &mj);
+             return shape == SYS_SHAPE_LINE ? 2 : shape < 0 ? 0 : -1;
+         }},
+    };
+    const struct
+    {
+        int id, last;
+    } elems[] = {{1, 4}, {2, 6}};
+    for (const Case& q : cases)
+        for (const auto& e : elems)
+        {
+            SCOPED_TRACE(std::string(q.name) + " element " + std::to_string(e.id));
+            ReportCapture cap;
+            EXPECT_EQ(q.call(e.id, e.last), 2);
+            EXPECT_TRUE(cap.reports().empty());
+            EXPECT_EQ(q.call(e.id, e.last + 1), 0);
+            ASSERT_EQ(cap.reports().size(), 1u);
+            EXPECT_EQ(cap.reports()[0].name, q.name);
+            EXPECT_EQ(cap.reports()[0].code, SYS_ERROR_VALUE);
+            EXPECT_EQ(cap.reports()[0].text, "id= " + std::to_string(e.id) + ", no= " +
+                                                 std::to_string(e.last + 1));
+        }
+    vis_ConnectEnd(c);
+}
+
 TEST(KitConnect, PolygonPastTheEdgeTableIsRefused)
 {
     ReportCapture cap;
