@@ -4526,8 +4526,13 @@ void vis_ConnectUniElemAssoc(vis_Connect* c, int type, int index, int aid)
 
 namespace vis_connectimpl
 {
+/* The array operations index the tables by type, so a type past them is
+   refused as the per-entity operations refuse it, storing and writing
+   nothing. */
 void setAssocArray(vis_Connect* c, bool nodes, int type, int n, const int* aids)
 {
+    if (!typeOk(c, type, nodes ? "vis_ConnectSetNodeAssocArray" : "vis_ConnectSetElemAssocArray"))
+        return;
     vis_Assoc* a = assocTable(c, nodes ? c->nodeassoc : c->elemassoc, type);
     int cnt = 0;
     vis_ConnectNumber(c, nodes ? SYS_NODE : SYS_ELEM, &cnt);
@@ -4541,6 +4546,8 @@ void setAssocArray(vis_Connect* c, bool nodes, int type, int n, const int* aids)
 
 void assocArray(vis_Connect* c, bool nodes, int type, int* aids)
 {
+    if (!typeOk(c, type, nodes ? "vis_ConnectNodeAssocArray" : "vis_ConnectElemAssocArray"))
+        return;
     int cnt = 0;
     vis_ConnectNumber(c, nodes ? SYS_NODE : SYS_ELEM, &cnt);
     if (slot(c, nodes ? 6 : 7))
