@@ -136,6 +136,24 @@ void build(vis_PntLoc* pl, const char* name, const vis_PntLoc& next)
     pl->proj = proj;
 }
 
+/* One of fun and fundv is given: the source replaces the earlier one only
+   when its points could be sorted. */
+void setSource(vis_PntLoc* pl, const char* name, int n, vis_PntLocCoordFunc fun,
+               vis_PntLocCoordFuncdv fundv, void* obj)
+{
+    if (n < 1)
+    {
+        fail(pl, name, SYS_ERROR_VALUE, "");
+        return;
+    }
+    vis_PntLoc next = *pl;
+    next.n = n;
+    next.coordobj = obj;
+    next.coordfun = fun;
+    next.coordfundv = fundv;
+    build(pl, name, next);
+}
+
 /* Best point around the sorted positions: the window covers projections
    within w of centre, from start upwards and from start - 1 downwards.
    self (a point number) is never a candidate. Returns the best point or 0. */
@@ -213,34 +231,12 @@ void vis_PntLocSetTol(vis_PntLoc* pl, float tol)
 
 void vis_PntLocSetCoordFunc(vis_PntLoc* pl, int n, vis_PntLocCoordFunc fun, void* obj)
 {
-    const char* fn = "vis_PntLocSetCoordFunc";
-    if (n < 1)
-    {
-        vis_pntlocimpl::fail(pl, fn, SYS_ERROR_VALUE, "");
-        return;
-    }
-    vis_PntLoc next = *pl;
-    next.n = n;
-    next.coordobj = obj;
-    next.coordfun = fun;
-    next.coordfundv = NULL;
-    vis_pntlocimpl::build(pl, fn, next);
+    vis_pntlocimpl::setSource(pl, "vis_PntLocSetCoordFunc", n, fun, NULL, obj);
 }
 
 void vis_PntLocSetCoordFuncdv(vis_PntLoc* pl, int n, vis_PntLocCoordFuncdv fun, void* obj)
 {
-    const char* fn = "vis_PntLocSetCoordFuncdv";
-    if (n < 1)
-    {
-        vis_pntlocimpl::fail(pl, fn, SYS_ERROR_VALUE, "");
-        return;
-    }
-    vis_PntLoc next = *pl;
-    next.n = n;
-    next.coordobj = obj;
-    next.coordfundv = fun;
-    next.coordfun = NULL;
-    vis_pntlocimpl::build(pl, fn, next);
+    vis_pntlocimpl::setSource(pl, "vis_PntLocSetCoordFuncdv", n, NULL, fun, obj);
 }
 
 void vis_PntLocSetFilterFunc(vis_PntLoc* pl, vis_PntLocFilterFunc fun, void* obj)
