@@ -198,4 +198,43 @@ TEST(KitElemGridNodeGrad, ZeroAndUnreachedNodes)
     for (float v : bg)
         ASSERT_EQ(v, -9.0f);
 }
+// Forms with fewer nodes than the grid their sizes name give the zeroed
+// output instead of sweeping a grid their arrays do not hold: inputs hold
+// exactly n rows, the output one guard row more.
+TEST(KitElemGridNodeGrad, FormsThatAreNoFullGridGiveZeros)
+{
+    const Elem cases[] = {
+        {SYS_SHAPE_TETRAHEDRON, 6, 0, 0, {0, 0, 0, 0}},  {SYS_SHAPE_PENTAHEDRON, 5, 0, 5, {0, 0, 0, 0}},
+        {SYS_SHAPE_HEXAHEDRON, 6, 0, 6, {0, 0, 0, 0}},   {SYS_SHAPE_PYRAMID, 5, 0, 0, {0, 0, 0, 0}},
+        {SYS_SHAPE_TETRAHEDRON, 6, 6, 0, {0, 0, 0, 0}},  {SYS_SHAPE_TRIANGLE, 7, 0, 0, {0, 0, 0, 0}},
+        {SYS_SHAPE_TRIANGLE, 7, 3, 0, {0, 0, 0, 0}},     {SYS_SHAPE_QUADRILATERAL, 6, 0, 0, {0, 0, 0, 0}},
+    };
+    for (const Elem& e : cases)
+    {
+        int n = 0;
+        vis_ElemNodeNum(e.shape, e.maxi, e.maxj, e.maxk, &n);
+        ASSERT_GT(n, 0);
+        std::vector<float> x(3 * (size_t)n), s(n), g(3 * (size_t)n + 3, -9.0f);
+        for (int q = 0; q < n; q++)
+        {
+            for (int d = 0; d < 3; d++)
+                x[3 * q + d] = (float)((q * (d + 2)) % 7) * 0.3f + (float)d;
+            s[q] = x[3 * q];
+        }
+        if (vis_ShapeDimension(e.shape) == 3)
+            vis_ElemNodeGrad3Df(e.shape, e.maxi, e.maxj, e.maxk, s.data(),
+                                reinterpret_cast<const float(*)[3]>(x.data()), 0,
+                                reinterpret_cast<float(*)[3]>(g.data()));
+        else
+            vis_ElemNodeGrad2Df(e.shape, e.maxi, e.maxj, s.data(),
+                                reinterpret_cast<const float(*)[3]>(x.data()), 0,
+                                reinterpret_cast<float(*)[3]>(g.data()));
+        for (int q = 0; q < 3 * n; q++)
+            ASSERT_EQ(g[q], 0.0f) << e.shape << " (" << e.maxi << ", " << e.maxj << ", " << e.maxk
+                                  << ") value " << q;
+        for (int q = 3 * n; q < 3 * n + 3; q++)
+            EXPECT_EQ(g[q], -9.0f) << e.shape << " (" << e.maxi << ", " << e.maxj << ", " << e.maxk
+                                   << ") guard";
+    }
+}
 } // namespace test_elem_grid_nodegrad

@@ -98,10 +98,12 @@ TEST(KitElemGridInv, FaceRoundTrip)
             else if (r + u > 1)
                 r = 1 - r, u = 1 - u;
             float xi[2] = {(float)r, (float)u}, p[3];
-            vis_ElemPointNat2Df(g.shape, g.a, g.a == 7 && g.shape == 2 ? 7 : g.b, pts(x), xi, p);
+            // the full-grid triangle's maxj is its maxi
+            const int maxj = g.shape == SYS_SHAPE_TRIANGLE ? g.a : g.b;
+            vis_ElemPointNat2Df(g.shape, g.a, maxj, pts(x), xi, p);
             float it[2], res[2] = {-9, -9};
             int status = 7;
-            vis_ElemCellInvMap2Df(g.shape, g.a, g.b, pts(x), p, it, res, &status);
+            vis_ElemCellInvMap2Df(g.shape, g.a, maxj, pts(x), p, it, res, &status);
             ASSERT_EQ(status, 0) << g.shape << " (" << r << ", " << u << ")";
             EXPECT_NEAR(res[0], xi[0], 1e-4);
             EXPECT_NEAR(res[1], xi[1], 1e-4);
@@ -186,5 +188,39 @@ TEST(KitElemGridInv, LineValueAndProjection)
     const float p[3] = {2.0f, 1.0f, 0.0f}; // the start r = 0 lies in the collapsed segment
     vis_LineCellProjectf(6, dup, p, &r, &rc, &status);
     EXPECT_EQ(status, 1);
+}
+// Forms with fewer nodes than the grid their sizes name (serendipity, apex
+// or layered forms) have no full-grid node array: the cell walk would read
+// past it, so the maps refuse them; arrays here hold exactly n rows.
+TEST(KitElemGridInv, FormsThatAreNoFullGridAreRefused)
+{
+    struct Case
+    {
+        int shape, maxi, maxj, maxk;
+    };
+    const Case cases[] = {
+        {SYS_SHAPE_TETRAHEDRON, 6, 0, 0}, {SYS_SHAPE_TETRAHEDRON, 6, 6, 0},
+        {SYS_SHAPE_HEXAHEDRON, 5, 0, 0},  {SYS_SHAPE_HEXAHEDRON, 5, 0, 5},
+        {SYS_SHAPE_PENTAHEDRON, 5, 0, 5}, {SYS_SHAPE_TRIANGLE, 7, 0, 0},
+        {SYS_SHAPE_TRIANGLE, 7, 3, 0},    {SYS_SHAPE_QUADRILATERAL, 6, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        int n = 0;
+        vis_ElemNodeNum(c.shape, c.maxi, c.maxj, c.maxk, &n);
+        ASSERT_GT(n, 0);
+        std::vector<float> x(3 * (size_t)n);
+        for (size_t q = 0; q < x.size(); q++)
+            x[q] = (float)(q % 7) * 0.1f + (float)(q % 3);
+        const float p[3] = {0.3f, 0.2f, 0.1f};
+        float it[3], res[3] = {-9, -9, -9};
+        int status = 7;
+        if (vis_ShapeDimension(c.shape) == 3)
+            vis_ElemCellInvMap3Df(c.shape, c.maxi, c.maxj, c.maxk, pts(x), p, it, res, &status);
+        else
+            vis_ElemCellInvMap2Df(c.shape, c.maxi, c.maxj, pts(x), p, it, res, &status);
+        EXPECT_EQ(status, 1) << c.shape << " (" << c.maxi << ", " << c.maxj << ", " << c.maxk << ")";
+        EXPECT_EQ(res[0], -9.0f);
+    }
 }
 } // namespace test_elem_gridinv

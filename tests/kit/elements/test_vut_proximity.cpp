@@ -1,8 +1,11 @@
 #include "vut_proximity.h"
+#include "vut_proximityface.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 namespace test_vut_proximity
 {
@@ -70,6 +73,134 @@ TEST(KitProximity, SegmentTable)
         EXPECT_NEAR(x[0], c.cross[0], 1e-14);
         EXPECT_NEAR(x[1], c.cross[1], 1e-14);
     }
+}
+
+/* Reference distance between two segments: the distance from a point of A to
+   segment B is convex along A, so a ternary search over A's parameter finds
+   the minimum; it shares no code with the kit. */
+double refPointSeg(const double p[3], const double b[6])
+{
+    double d[3], w[3], dd = 0, dw = 0;
+    for (int c = 0; c < 3; c++)
+    {
+        d[c] = b[3 + c] - b[c];
+        w[c] = p[c] - b[c];
+        dd += d[c] * d[c];
+        dw += d[c] * w[c];
+    }
+    double t = dd > 0 ? std::min(1.0, std::max(0.0, dw / dd)) : 0.0;
+    double s2 = 0;
+    for (int c = 0; c < 3; c++)
+        s2 += (w[c] - t * d[c]) * (w[c] - t * d[c]);
+    return std::sqrt(s2);
+}
+
+double refSegSeg(const double a[6], const double b[6])
+{
+    auto at = [&](double t) {
+        const double p[3] = {a[0] + t * (a[3] - a[0]), a[1] + t * (a[4] - a[1]), a[2] + t * (a[5] - a[2])};
+        return refPointSeg(p, b);
+    };
+    double lo = 0, hi = 1;
+    for (int it = 0; it < 200; it++)
+    {
+        const double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+        if (at(m1) < at(m2))
+            hi = m2;
+        else
+            lo = m1;
+    }
+    return std::min(at(0.5 * (lo + hi)), std::min(at(0.0), at(1.0)));
+}
+
+double dist3(const double p[3], const double q[3])
+{
+    return std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) +
+                     (p[2] - q[2]) * (p[2] - q[2]));
+}
+
+// The closest pair is the true minimum also where the lines' closest pair
+// lies beyond the segments: clamping to one end of B and projecting it on A
+// can land on an end of A that is not the nearest.
+TEST(KitProximity, SegmentPairIsTheTrueMinimum)
+{
+    // A's first end is 0.547 from B's second; clamping to B's first end and
+    // projecting it on A gave 1.210.
+    const double wa[6] = {-0.274, -0.032, -0.101, -0.762, -0.749, -0.163};
+    const double wb[6] = {0.423, 0.956, -0.053, -0.111, 0.452, -0.297};
+    double ta = S, tb = S, ka[3], kb[3];
+    int par = 7;
+    vut_segSegDistd(wa, wb, &ta, &tb, ka, kb, &par);
+    EXPECT_EQ(par, 0);
+    EXPECT_EQ(ta, 0.0);
+    EXPECT_EQ(tb, 1.0);
+    EXPECT_NEAR(dist3(ka, kb), refSegSeg(wa, wb), 1e-12);
+    EXPECT_NEAR(dist3(ka, kb), 0.54703, 1e-5);
+
+    std::mt19937 gen(11);
+    std::uniform_real_distribution<double> u(-1, 1);
+    int checked = 0;
+    for (int q = 0; q < 3000; q++)
+    {
+        double a[6], b[6];
+        for (int c = 0; c < 6; c++)
+        {
+            a[c] = u(gen);
+            b[c] = u(gen);
+        }
+        vut_segSegDistd(a, b, &ta, &tb, ka, kb, &par);
+        if (par)
+            continue;
+        checked++;
+        ASSERT_GE(ta, 0.0) << q;
+        ASSERT_LE(ta, 1.0) << q;
+        ASSERT_GE(tb, 0.0) << q;
+        ASSERT_LE(tb, 1.0) << q;
+        for (int c = 0; c < 3; c++)
+        {
+            ASSERT_NEAR(ka[c], a[c] + ta * (a[3 + c] - a[c]), 1e-12) << q;
+            ASSERT_NEAR(kb[c], b[c] + tb * (b[3 + c] - b[c]), 1e-12) << q;
+        }
+        ASSERT_NEAR(dist3(ka, kb), refSegSeg(a, b), 1e-9) << q;
+    }
+    EXPECT_GT(checked, 2900);
+}
+
+// A segment that does not pierce the triangle is as far from it as from its
+// nearest edge, now that each edge distance is the true one.
+TEST(KitProximityFace, SegmentTriangleDistanceIsTheNearestEdge)
+{
+    std::mt19937 gen(5);
+    std::uniform_real_distribution<double> u(-1, 1);
+    int apart = 0;
+    for (int q = 0; q < 2000; q++)
+    {
+        double tri[9], seg[6];
+        for (double& v : tri)
+            v = u(gen);
+        for (double& v : seg)
+            v = u(gen);
+        int par = 7;
+        double d = S, k[3];
+        vut_segTriDistd(tri, seg, &par, &d, k);
+        if (d == 0.0)
+            continue; // it pierces the triangle
+        apart++;
+        double edges = 1e300;
+        for (int e = 0; e < 3; e++)
+        {
+            double edge[6];
+            for (int c = 0; c < 3; c++)
+            {
+                edge[c] = tri[3 * e + c];
+                edge[3 + c] = tri[3 * ((e + 1) % 3) + c];
+            }
+            edges = std::min(edges, refSegSeg(seg, edge));
+        }
+        ASSERT_NEAR(d, edges, 1e-9) << q;
+        ASSERT_NEAR(refPointSeg(k, seg), 0.0, 1e-12) << q; // the point lies on the segment
+    }
+    EXPECT_GT(apart, 1000);
 }
 
 TEST(KitProximity, PointSegment)

@@ -614,6 +614,49 @@ TEST(KitConnect, CoordinatesComeFromAnAttachedState)
     vis_StateEnd(st);
 }
 
+// With both a coordinate state and a table that answers coordinates, the
+// whole-mesh arrays read the state, the double form as the float form.
+TEST(KitConnect, CoordinateArraysAskTheStateBeforeTheTable)
+{
+    vis_Connect* a = vis_ConnectBegin();
+    for (int i = 1; i <= 2; i++)
+    {
+        const double x[3] = {(double)i, 0, 0};
+        vis_ConnectSetCoordsdv(a, i, x);
+    }
+    vis_GridFun* gf = vis_GridFunBegin();
+    vis_ConnectGridFun(a, gf);
+    vis_Connect* b = vis_ConnectBegin();
+    vis_ConnectSetObject(b, VIS_GRIDFUN, gf);
+    vis_State* st = vis_StateBegin();
+    vis_StateDef(st, 2, SYS_NODE, 0, 1);
+    for (int i = 1; i <= 2; i++)
+    {
+        double x[3] = {100.0 + i, 0, 0};
+        vis_StateSetDatadv(st, i, x);
+    }
+    vis_ConnectSetObject(b, VIS_STATE, st);
+    int n = 0;
+    vis_ConnectNumber(b, SYS_NODE, &n);
+    ASSERT_EQ(n, 2);
+    float f[2][3] = {};
+    double d[2][3] = {};
+    vis_ConnectCoordsArray(b, f);
+    vis_ConnectCoordsArraydv(b, d);
+    EXPECT_EQ(f[0][0], 101.0f);
+    EXPECT_EQ(f[1][0], 102.0f);
+    EXPECT_EQ(d[0][0], 101.0);
+    EXPECT_EQ(d[1][0], 102.0);
+    // without the state the table answers both
+    vis_ConnectSetObject(b, VIS_STATE, nullptr);
+    vis_ConnectCoordsArraydv(b, d);
+    EXPECT_EQ(d[1][0], 2.0);
+    vis_ConnectEnd(b);
+    vis_StateEnd(st);
+    vis_GridFunEnd(gf);
+    vis_ConnectEnd(a);
+}
+
 TEST(KitConnect, TopologyArgumentsAreChecked)
 {
     struct Case
@@ -914,6 +957,72 @@ TEST(KitConnect, PolyhedronAndPolygonCountTheirEdgesAndFaces)
     EXPECT_EQ(n, 0);
     ASSERT_EQ(cap.reports().size(), 1u);
     EXPECT_EQ(cap.reports()[0].text, "id= 3, no= 5");
+    vis_ConnectEnd(c);
+}
+
+// An edge past a polygon's or polyhedron's count is reported under the
+// query that was called, by each of the four queries of an edge.
+TEST(KitConnect, PolyEdgePastItsCountIsReportedByTheQueryCalled)
+{
+    vis_Connect* c = vis_ConnectBegin();
+    const int quad[5] = {1, 2, 3, 4, 1};
+    vis_ConnectSetTopology(c, 1, SYS_SHAPE_POLYGON, 5, 0, 0);
+    vis_ConnectSetElemNode(c, 1, quad);
+    // a tetrahedron as four closed loops: 6 distinct edges
+    const int tet[16] = {1, 2, 3, 1, 1, 4, 2, 1, 2, 4, 3, 2, 3, 4, 1, 3};
+    vis_ConnectSetTopology(c, 2, SYS_SHAPE_POLYHEDRON, 16, 0, 0);
+    vis_ConnectSetElemNode(c, 2, tet);
+    ASSERT_EQ(vis_ConnectError(c), 0);
+    using Query = std::function<int(int id, int no)>; // gives the count or shape written
+    struct Case
+    {
+        const char* name;
+        Query call;
+    };
+    const Case cases[] = {
+        {"vis_ConnectElemCon",
+         [&](int id, int no) {
+             int n = -1, ix[8];
+             vis_ConnectElemCon(c, 2, id, no, &n, ix);
+             return n;
+         }},
+        {"vis_ConnectElemCnn",
+         [&](int id, int no) {
+             int n = -1, ix[8];
+             vis_ConnectElemCnn(c, 2, id, no, &n, ix);
+             return n;
+         }},
+        {"vis_ConnectElemCorn",
+         [&](int id, int no) {
+             int n = -1, ix[8];
+             vis_ConnectElemCorn(c, 2, id, no, &n, ix);
+             return n;
+         }},
+        {"vis_ConnectElemTopo",
+         [&](int id, int no) {
+             int shape = 9, mi = 9, mj = 9;
+             vis_ConnectElemTopo(c, 2, id, no, &shape, &mi, &mj);
+             return shape == SYS_SHAPE_LINE ? 2 : shape < 0 ? 0 : -1;
+         }},
+    };
+    const struct
+    {
+        int id, last;
+    } elems[] = {{1, 4}, {2, 6}};
+    for (const Case& q : cases)
+        for (const auto& e : elems)
+        {
+            SCOPED_TRACE(std::string(q.name) + " element " + std::to_string(e.id));
+            ReportCapture cap;
+            EXPECT_EQ(q.call(e.id, e.last), 2);
+            EXPECT_TRUE(cap.reports().empty());
+            EXPECT_EQ(q.call(e.id, e.last + 1), 0);
+            ASSERT_EQ(cap.reports().size(), 1u);
+            EXPECT_EQ(cap.reports()[0].name, q.name);
+            EXPECT_EQ(cap.reports()[0].code, SYS_ERROR_VALUE);
+            EXPECT_EQ(cap.reports()[0].text, "id= " + std::to_string(e.id) + ", no= " +
+                                                 std::to_string(e.last + 1));
+        }
     vis_ConnectEnd(c);
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace test_connect_assoc
@@ -106,6 +108,62 @@ TEST(KitConnectAssoc, UniqueAddAndArrays)
     vis_ConnectNodeAssocArray(c, 11, out);
     EXPECT_EQ(std::vector<int>(out, out + 3), (std::vector<int>{0, 0, 0}));
     vis_ConnectEnd(c);
+}
+
+// The array operations refuse a type outside 0..44 as the per-entity ones
+// do: nothing is stored into a neighbouring table, nothing is written out,
+// and the mesh ends cleanly.
+TEST(KitConnectAssoc, ArrayOperationsRefuseATypeOutsideTheTables)
+{
+    for (int type : {-1, 45})
+    {
+        ReportCapture cap;
+        vis_Connect* c = vis_ConnectBegin();
+        for (int i = 1; i <= 3; i++)
+        {
+            const float x[3] = {(float)i, 0, 0};
+            vis_ConnectSetCoords(c, i, x);
+        }
+        const int ijk[3] = {2, 2, 1}, tri[3] = {1, 2, 3};
+        vis_ConnectSetPartIJK(c, 1, ijk);
+        vis_ConnectSetTopology(c, 1, SYS_SHAPE_TRIANGLE, 2, 0, 0);
+        vis_ConnectSetElemNode(c, 1, tri);
+        const int one = 1;
+        int elem0 = 0;
+        vis_ConnectElemAssoc(c, 0, 1, &one, &elem0);
+        const struct
+        {
+            const char* name;
+            std::function<void(int*)> call;
+        } cases[] = {
+            {"vis_ConnectSetNodeAssocArray",
+             [&](int* v) { vis_ConnectSetNodeAssocArray(c, type, 3, v); }},
+            {"vis_ConnectNodeAssocArray", [&](int* v) { vis_ConnectNodeAssocArray(c, type, v); }},
+            {"vis_ConnectSetElemAssocArray",
+             [&](int* v) { vis_ConnectSetElemAssocArray(c, type, 1, v); }},
+            {"vis_ConnectElemAssocArray", [&](int* v) { vis_ConnectElemAssocArray(c, type, v); }},
+        };
+        for (const auto& k : cases)
+        {
+            SCOPED_TRACE(std::string(k.name) + " type " + std::to_string(type));
+            cap.clear();
+            int v[3] = {77, 77, 77};
+            k.call(v);
+            EXPECT_EQ(vis_ConnectError(c), SYS_ERROR_ENUM);
+            ASSERT_EQ(cap.reports().size(), 1u);
+            EXPECT_EQ(cap.reports()[0].name, k.name);
+            EXPECT_EQ(cap.reports()[0].text, "type= " + std::to_string(type));
+            EXPECT_EQ(std::vector<int>(v, v + 3), (std::vector<int>{77, 77, 77}));
+        }
+        int n0[3] = {}, e0 = -1, flag = -1;
+        vis_ConnectNodeAssocArray(c, 0, n0);
+        EXPECT_EQ(std::vector<int>(n0, n0 + 3), (std::vector<int>{1, 1, 1}));
+        vis_ConnectElemAssocArray(c, 0, &e0);
+        EXPECT_EQ(e0, elem0);
+        vis_ConnectAnyElemEntAssoc(c, 0, 2, &flag);
+        EXPECT_EQ(flag, 0);
+        vis_ConnectEnd(c);
+    }
 }
 
 TEST(KitConnectAssoc, ElementEdgeAndFaceValues)

@@ -685,7 +685,8 @@ TEST(KitConnectFile, MalformedFilesAreRefused)
          SYS_ERROR_FORMAT},
         {-20, ".node", "3 2\n", SYS_ERROR_FILE},
         {-20, "", "3 2 0 0\n1 0 0\n2 1 0\n3 0 1\n", SYS_ERROR_FILE},
-        {-20, ".node", "3 2 0 0\n1 0 0\n2 1 0\n7 0 1\n", SYS_ERROR_FORMAT},
+        // node 7 of 3 is left out alone; the missing element file then fails
+        {-20, ".node", "3 2 0 0\n1 0 0\n2 1 0\n7 0 1\n", SYS_ERROR_FILE},
     };
     corvex_test::TempFolder dir("bad");
     for (size_t k = 0; k < table.size(); k++)
@@ -712,9 +713,103 @@ TEST(KitConnectFile, MalformedFilesAreRefused)
         vis_ConnectEnd(c);
     }
 }
+// A record whose numbers lie outside the file's counts is left out alone
+// and the read goes on; a file cut short keeps the records before the cut.
+// Both report the format error.
+TEST(KitConnectFile, BadRecordsAreLeftOutAloneAndCutFilesKeepWhatCameBefore)
+{
+    /* a binary single precision mesh file of three nodes and one triangle */
+    std::string bin;
+    auto words = [&bin](std::initializer_list<int> w) {
+        for (int v : w)
+            bin.append((const char*)&v, sizeof v);
+    };
+    words({1, 3, 1, 2, 447, 0, 0});
+    words({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    for (int i = 1; i <= 3; i++)
+    {
+        const float x[3] = {(float)i, 0.f, 0.f};
+        words({i});
+        bin.append((const char*)x, sizeof x);
+    }
+    words({1, SYS_SHAPE_TRIANGLE, 2, 0, 0, 3, 1, 2, 3});
+    ASSERT_EQ(bin.size(), 176u); // nodes at 92, 108 and 124, the triangle at 140
+    const std::string textHead = "0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0\n";
+    using Elems = std::vector<std::vector<int>>; // node lists of elements 1.., {} when absent
+    struct Row
+    {
+        const char* what;
+        int type;
+        std::vector<std::pair<std::string, std::string>> files; // suffix, content
+        const char* arg;                                         // suffix of the path given
+        int nodes;                                               // nodes read back
+        Elems elems;
+        std::vector<double> last = {}; // coordinates of the last node, when checked
+    };
+    const std::vector<Row> rows = {
+        {"text mesh file cut after node 2 of 3", -1,
+         {{".msh", "1 3 1 2 447 0 0\n" + textHead + "1 0 0 0\n2 1 0 0\n"}}, ".msh", 2, {}, {1, 0, 0}},
+        {"binary mesh file cut inside node 3", -2, {{".bin", bin.substr(0, 124)}}, ".bin", 2, {},
+         {2, 0, 0}},
+        {"binary mesh file cut inside the triangle", -2, {{".bin", bin.substr(0, 150)}}, ".bin",
+         3, {}, {3, 0, 0}},
+        {"text mesh file with node 9 of 3 between two good ones", -1,
+         {{".msh", "1 3 2 2 409 0 0\n" + textHead +
+                       "1 0 0 0\n9 1 0 0\n3 0 1 0\n5 2 2 0 0 3 1 2 3\n2 2 2 0 0 3 1 3 2\n0 0 0\n"}},
+         ".msh", 3, {{}, {1, 3, 2}}, {0, 1, 0}},
+        {"node/ele with element 2 on node 9", -20,
+         {{".node", "4 2 0 0\n1 0 0\n2 1 0\n3 1 1\n4 0 1\n"},
+          {".ele", "3 3 0\n1 1 2 3\n2 1 9 3\n3 1 3 4\n"}},
+         ".node", 4, {{1, 2, 3}, {}, {1, 3, 4}}},
+        {"obj face on a missing vertex, then a good face", -6,
+         {{".obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 4\nf 1 2 3\n"}}, ".obj", 3, {{1, 2, 3}}},
+        {"obj vertex line of two numbers keeps its number", -6,
+         {{".obj", "v 0 0 0\nv 1 0\nv 1 0 0\nv 0 1 0\nf 1 3 4\nf 1 2 3\nf 1 3 4\n"}}, ".obj", 4,
+         {{1, 3, 4}, {1, 3, 4}}},
+        {"point and triangle pair with a face on point 5 of 3", -10,
+         {{".points", "3\n0 0 0 1\n1 0 0 1\n0 1 0 1\n"}, {".faces", "2\n3 1 2 5\n3 1 2 3\n"}}, "",
+         3, {{}, {1, 2, 3}}},
+        {"tetrahedron file cut inside the coordinates", -11,
+         {{".noboite", "1 4 0\n1 2 3 4\n0 0 0 1 0 0\n0 1"}}, "", 2, {{1, 2, 3, 4}}},
+        {"triangle surface file with a triangle on node 7 of 3", -19,
+         {{".tri", "1 2 3 200 0 0 0\na\nb\n1 0 0 0 0 0\n2 1 0 0 0 0\n3 0 1 0 0 0\n0 0 0\n"
+                   "1 1 2 7 0 0 0\n2 1 2 3 0 0 0\n"}},
+         ".tri", 3, {{}, {1, 2, 3}}},
+    };
+    corvex_test::TempFolder dir("leftout");
+    for (size_t k = 0; k < rows.size(); k++)
+    {
+        const Row& row = rows[k];
+        SCOPED_TRACE(row.what);
+        const std::string base = dir.Path(("f" + std::to_string(k)).c_str());
+        for (const auto& f : row.files)
+            spit(base + f.first, f.second);
+        ReportCapture cap;
+        vis_Connect* c = vis_ConnectBegin();
+        vis_ConnectRead(c, row.type, (base + row.arg).c_str());
+        EXPECT_EQ(vis_ConnectError(c), SYS_ERROR_FORMAT);
+        bool told = false;
+        for (const auto& r : cap.reports())
+            told = told || (r.name == "vis_ConnectRead" && r.code == SYS_ERROR_FORMAT);
+        EXPECT_TRUE(told);
+        EXPECT_EQ(count(c, SYS_NODE), row.nodes);
+        EXPECT_EQ(count(c, SYS_ELEM), (int)row.elems.size());
+        for (size_t e = 0; e < row.elems.size(); e++)
+            EXPECT_EQ(nodesOf(c, (int)e + 1), row.elems[e]) << "element " << e + 1;
+        if (!row.last.empty())
+        {
+            const int last = row.nodes;
+            double x[1][3] = {{-9, -9, -9}};
+            vis_ConnectCoordsdv(c, 1, &last, x);
+            EXPECT_EQ(std::vector<double>(x[0], x[0] + 3), row.last);
+        }
+        vis_ConnectEnd(c);
+    }
+}
+
 // Values of entities one after another: one refused value leaves the others
-// of its run set, and a record past the last entity fails the read with
-// what came before it kept.
+// of its run set, and a record past the last entity is left out alone with
+// what came before and after it kept.
 TEST(KitConnectFile, AssociationRunsKeepWhatCameBeforeAFault)
 {
     const std::string head = "1 4 1 2 409 0 0\n0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0\n"
@@ -805,8 +900,9 @@ TEST(KitConnectFile, TextEndingInANumberReadsFromAFileAndFromAPipe)
 
 // A binary file of 9000 hexahedra, read in runs of consecutive elements,
 // with element 6000 (inside the second run) of every kind that stops or
-// breaks a run: what comes before it is kept, it is refused or taken as
-// a single element would be, and what follows reads on.
+// breaks a run: what comes before it is kept, it is left out or taken as
+// a single element would be, and what follows reads on (unless the file
+// ends there).
 namespace elemruns
 {
 const int kElems = 9000, kAt = 6000, kNodes = 16;
@@ -924,9 +1020,9 @@ TEST(KitConnectFile, ElementRunsBrokenAnywhereReadAsElementByElement)
     } rows[] = {
         {kNone, 0, nullptr, kElems, SYS_SHAPE_HEXAHEDRON},
         {kSwapped, 0, nullptr, kElems, SYS_SHAPE_HEXAHEDRON},
-        {kNegativeNode, SYS_ERROR_FORMAT, nullptr, kAt - 1, -2},
+        {kNegativeNode, SYS_ERROR_FORMAT, nullptr, kElems, -1},
         {kTruncated, SYS_ERROR_FORMAT, nullptr, kAt - 1, -2},
-        {kWrongCount, SYS_ERROR_FORMAT, nullptr, kAt - 1, -2},
+        {kWrongCount, SYS_ERROR_FORMAT, nullptr, kElems, -1},
         {kRefusedTopology, SYS_ERROR_VALUE, "vis_ConnectSetTopology", kElems, -1},
         {kRepeatedId, 0, nullptr, kElems, -1},
         {kOtherShape, 0, nullptr, kElems, SYS_SHAPE_TETRAHEDRON},

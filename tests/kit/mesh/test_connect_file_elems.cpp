@@ -69,13 +69,13 @@ struct Case
     const char* what;
     std::vector<Elem> elems;
     int error;
-    int keptBefore; // elements 1..keptBefore read back after a refusal
+    int leftOut; // the element a refused record leaves out, 0 for none
 };
 
 // Element records read from a binary file: long runs of one topology (more
 // than the reader takes at once and more than one read of the file holds),
 // runs broken by another shape and another order, and bad records inside a
-// run, which are refused with what came before them kept.
+// run, which are left out alone with every other element read.
 TEST(KitConnectFileElems, RunsOfRecordsReadAsWrittenAndBadOnesRefusedInTurn)
 {
     constexpr int ne = 10000;
@@ -99,22 +99,22 @@ TEST(KitConnectFileElems, RunsOfRecordsReadAsWrittenAndBadOnesRefusedInTurn)
     {
         std::vector<Elem> v = all(hexa);
         v[5000].nodes[7] = -3;
-        table.push_back({"a negative node in a run", v, SYS_ERROR_FORMAT, 5000});
+        table.push_back({"a negative node in a run", v, SYS_ERROR_FORMAT, 5001});
     }
     {
         std::vector<Elem> v = all(tetra);
         v[4096].nodes[0] = -1;
-        table.push_back({"a negative node where a taken run ends", v, SYS_ERROR_FORMAT, 4096});
+        table.push_back({"a negative node where a taken run ends", v, SYS_ERROR_FORMAT, 4097});
     }
     {
         std::vector<Elem> v = all(hexa);
         v[7000].id = ne + 1;
-        table.push_back({"an id past the last", v, SYS_ERROR_FORMAT, 7000});
+        table.push_back({"an id past the last", v, SYS_ERROR_FORMAT, 7001});
     }
     {
         std::vector<Elem> v = all(hexa);
         v[3000].nodes.resize(7);
-        table.push_back({"a hexahedron of seven nodes", v, SYS_ERROR_FORMAT, 3000});
+        table.push_back({"a hexahedron of seven nodes", v, SYS_ERROR_FORMAT, 3001});
     }
     corvex_test::TempFolder dir("elems");
     for (const Case& t : table)
@@ -129,12 +129,17 @@ TEST(KitConnectFileElems, RunsOfRecordsReadAsWrittenAndBadOnesRefusedInTurn)
         EXPECT_EQ(vis_ConnectError(c), t.error);
         int have = 0;
         vis_ConnectNumber(c, SYS_ELEM, &have);
-        EXPECT_EQ(have, t.error ? t.keptBefore : ne);
-        const int check = t.error ? t.keptBefore : ne;
+        EXPECT_EQ(have, ne);
+        if (t.leftOut)
+        {
+            int shape = 9, maxi, maxj, maxk;
+            vis_ConnectTopology(c, t.leftOut, &shape, &maxi, &maxj, &maxk);
+            EXPECT_EQ(shape, -1);
+        }
         int wrong = 0;
         for (const Elem& e : t.elems)
         {
-            if (e.id < 1 || e.id > check)
+            if (e.id < 1 || e.id > ne || e.id == t.leftOut)
                 continue;
             int shape = -1, maxi = -1, maxj = -1, maxk = -1, n = -1;
             int ix[32] = {0};

@@ -39,12 +39,11 @@ struct Case
     const char* what;
     std::vector<int> ids;
     int error;
-    int keptBefore; // nodes 1..keptBefore hold their coordinates after a refusal
 };
 
 // Node records read from a binary file land at their ids whether they come
 // in order, out of order inside a stretch or with a bad id anywhere in it;
-// a bad id is refused with the nodes set before it kept.
+// a record of a bad id is left out alone, every other node is read.
 TEST(KitConnectFileNodes, NodeRecordsInAndOutOfOrderReadAtTheirIds)
 {
     constexpr int nn = 10000;
@@ -55,37 +54,37 @@ TEST(KitConnectFileNodes, NodeRecordsInAndOutOfOrderReadAtTheirIds)
         return v;
     };
     std::vector<Case> table;
-    table.push_back({"in order", inOrder(), 0, 0});
+    table.push_back({"in order", inOrder(), 0});
     {
         std::vector<int> v = inOrder();
         std::swap(v[5000], v[5001]);
-        table.push_back({"two swapped inside a stretch", v, 0, 0});
+        table.push_back({"two swapped inside a stretch", v, 0});
     }
     {
         std::vector<int> v = inOrder();
         std::swap(v[0], v[nn - 1]);
-        table.push_back({"first and last swapped", v, 0, 0});
+        table.push_back({"first and last swapped", v, 0});
     }
     {
         std::vector<int> v(nn);
         for (int i = 0; i < nn; i++)
             v[(size_t)i] = nn - i;
-        table.push_back({"reversed", v, 0, 0});
+        table.push_back({"reversed", v, 0});
     }
     {
         std::vector<int> v = inOrder();
         v[7000] = nn + 1;
-        table.push_back({"an id past the last", v, SYS_ERROR_FORMAT, 7000});
+        table.push_back({"an id past the last", v, SYS_ERROR_FORMAT});
     }
     {
         std::vector<int> v = inOrder();
         v[100] = 0;
-        table.push_back({"id 0 in the first stretch", v, SYS_ERROR_FORMAT, 100});
+        table.push_back({"id 0 in the first stretch", v, SYS_ERROR_FORMAT});
     }
     {
         std::vector<int> v = inOrder();
         v[4096] = 2147483647;
-        table.push_back({"the largest id at a stretch's start", v, SYS_ERROR_FORMAT, 4096});
+        table.push_back({"the largest id at a stretch's start", v, SYS_ERROR_FORMAT});
     }
     corvex_test::TempFolder dir("nodes");
     for (const Case& t : table)
@@ -98,18 +97,20 @@ TEST(KitConnectFileNodes, NodeRecordsInAndOutOfOrderReadAtTheirIds)
         vis_Connect* c = vis_ConnectBegin();
         vis_ConnectRead(c, -2, path.c_str());
         EXPECT_EQ(vis_ConnectError(c), t.error);
-        const int check = t.error ? t.keptBefore : nn;
         std::vector<int> where(nn + 1, -1);
         for (int i = 0; i < nn; i++)
             if (t.ids[(size_t)i] >= 1 && t.ids[(size_t)i] <= nn)
                 where[(size_t)t.ids[(size_t)i]] = i;
         int wrong = 0;
-        for (int id = 1; id <= check; id++)
+        for (int id = 1; id <= nn; id++)
         {
             float x[3] = {-7, -7, -7};
             vis_ConnectCoords(c, 1, &id, &x);
             const int i = where[(size_t)id];
-            if ((x[0] != (float)i || x[1] != 2.f * (float)i || x[2] != -(float)i) && wrong++ < 3)
+            /* a node the file never gives stays at the origin */
+            const float want[3] = {i < 0 ? 0.f : (float)i, i < 0 ? 0.f : 2.f * (float)i,
+                                   i < 0 ? 0.f : -(float)i};
+            if ((x[0] != want[0] || x[1] != want[1] || x[2] != want[2]) && wrong++ < 3)
                 ADD_FAILURE() << "node " << id << ": " << x[0] << " " << x[1] << " " << x[2];
         }
         EXPECT_EQ(wrong, 0);

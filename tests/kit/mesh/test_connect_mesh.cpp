@@ -564,4 +564,36 @@ TEST(KitConnectMesh, SplitQuadraticTrianglesOnASharedEdge)
     EXPECT_NEAR(xyz(c, 13)[1], 1., 1e-6);
     vis_ConnectEnd(c);
 }
+// A quadratic tetrahedron split on a face numbers the midpoints between the
+// new node and the face's corners first, in the face's order, then the one
+// to the corner opposite the face.
+TEST(KitConnectMesh, SplitQuadraticTetrahedronOnAFaceNumbersFaceCornersFirst)
+{
+    vis_Connect* c = vis_ConnectBegin();
+    const double corner[4][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    const int edge[6][2] = {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}};
+    for (int i = 0; i < 4; i++)
+        vis_ConnectSetCoordsdv(c, i + 1, corner[i]);
+    for (int e = 0; e < 6; e++)
+    {
+        double m[3];
+        for (int d = 0; d < 3; d++)
+            m[d] = 0.5 * (corner[edge[e][0]][d] + corner[edge[e][1]][d]);
+        vis_ConnectSetCoordsdv(c, 5 + e, m);
+    }
+    const double n[3] = {1. / 3, 1. / 3, 0}; // face 1's centre
+    vis_ConnectSetCoordsdv(c, 11, n);
+    const int tet[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    vis_ConnectSetTopology(c, 1, SYS_SHAPE_TETRAHEDRON, 3, 0, 0);
+    vis_ConnectSetElemNode(c, 1, tet);
+    vis_ConnectKernel(c, 0);
+    vis_ConnectSplitElem(c, 3, 1, 1, 11);
+    EXPECT_EQ(vis_ConnectError(c), 0);
+    ASSERT_EQ(count(c, SYS_ELEM), 3);
+    ASSERT_EQ(count(c, SYS_NODE), 15);
+    for (int k = 0; k < 4; k++) // nodes 12..15 halfway from the new node to corners 1..4
+        for (int d = 0; d < 3; d++)
+            EXPECT_NEAR(xyz(c, 12 + k)[d], 0.5 * (n[d] + corner[k][d]), 1e-6) << k << " " << d;
+    vis_ConnectEnd(c);
+}
 } // namespace test_connect_mesh

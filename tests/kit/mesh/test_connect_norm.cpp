@@ -213,4 +213,24 @@ TEST(KitConnectNorm, PrintOfAHexahedronWithOneFaceNormal)
     vis_ConnectEnd(c);
 }
 
+// An element whose maxj carries missing-midside flags prints the whole maxj,
+// in decimal and again in hexadecimal.
+TEST(KitConnectNorm, PrintShowsTheWholeFlaggedMaxj)
+{
+    vis_Connect* c = vis_ConnectBegin();
+    const float x[5][3] = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {1, 1, 0}, {0, 1, 0}};
+    for (int i = 0; i < 5; i++)
+        vis_ConnectSetCoords(c, i + 1, x[i]);
+    const int tri[5] = {1, 2, 3, 4, 5}; // edge 1 lacks its midside node
+    vis_ConnectSetTopology(c, 1, SYS_SHAPE_TRIANGLE, 3, 0x10000, 0);
+    vis_ConnectSetElemNode(c, 1, tri);
+    ASSERT_EQ(vis_ConnectError(c), 0);
+    ErrorFileCapture out;
+    vis_ConnectPrint(c);
+    EXPECT_NE(out.text().find("\n       1 shape=  2, maxi,maxj,maxk=   3 65536   0, maxj= 10000\n"),
+              std::string::npos)
+        << out.text();
+    vis_ConnectEnd(c);
+}
+
 } // namespace test_connect_norm

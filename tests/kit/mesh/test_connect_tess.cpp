@@ -213,6 +213,30 @@ TEST(KitConnectTess, BothDirectionsAndOpenPolylines)
     }
 }
 
+// An error code an earlier call left in the result mesh, not yet read, is
+// no kernel failure of the tessellation: the loop statuses and reversed
+// copies still come, and the earlier code is still there to be read.
+TEST(KitConnectTess, ErrorLeftInTheResultIsNoKernelFailure)
+{
+    Curves in;
+    int a = in.node(0, 0), b = in.node(1, 0), c = in.node(2, 1);
+    in.line(a, b);
+    in.line(b, c);
+    Result out;
+    {
+        ReportCapture cap;
+        double size = 0;
+        vis_ConnectSizeElemdv(out.c, 4, 5, 0, &size); // no element 4
+        ASSERT_EQ(cap.reports().size(), 1u);
+    }
+    vis_ConnectTess(out.c, in.c);
+    ASSERT_EQ(out.elems(), 4);
+    EXPECT_EQ(out.status(2), (std::vector<int>{1, 1}));
+    EXPECT_EQ(out.edge(3), std::make_pair(2, 1));
+    EXPECT_EQ(out.edge(4), std::make_pair(3, 2));
+    EXPECT_EQ(vis_ConnectError(out.c), SYS_ERROR_VALUE);
+}
+
 TEST(KitConnectTess, NestedSquareIsMarkedAndPlaneIsKept)
 {
     Curves in;

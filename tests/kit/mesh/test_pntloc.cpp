@@ -2,10 +2,12 @@
 #include "vis_idtran.h"
 #include "vis_pntloc.h"
 #include "vut_err.h"
+#include "vut_mem.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -173,6 +175,46 @@ TEST(KitPntLoc, AnswersIntoAnIdList)
         ASSERT_EQ(id, want) << i + 1;
     }
     vis_IdTranEnd(t);
+    vis_PntLocEnd(pl);
+}
+
+void* noMemory(size_t)
+{
+    return nullptr;
+}
+
+// A refused coordinate source (no object, or no memory for its arrays)
+// leaves the earlier points, count and arrays in place: searches go on
+// answering from them.
+TEST(KitPntLoc, RefusedCoordinatesKeepTheEarlierSearch)
+{
+    ReportCapture cap;
+    const Points pts = {{0, 0, 0}, {1, 0, 0}, {0, 2, 0}};
+    Points many(50, {{5, 5, 5}});
+    vis_PntLoc* pl = vis_PntLocBegin();
+    Answers a;
+    vis_PntLocSetIdFunc(pl, answer, &a);
+    vis_PntLocSetCoordFunc(pl, 3, coordsf, (void*)&pts);
+    ASSERT_EQ(vis_PntLocError(pl), 0);
+    const std::function<void()> refusals[] = {
+        [&] { vis_PntLocSetCoordFunc(pl, 50, coordsf, nullptr); },
+        [&] { vis_PntLocSetCoordFuncdv(pl, 50, coordsd, nullptr); },
+        [&] {
+            vut_setMemFunctions(noMemory, nullptr, nullptr);
+            vis_PntLocSetCoordFuncdv(pl, 50, coordsd, (void*)&many);
+            vut_setMemFunctions(nullptr, nullptr, nullptr);
+        },
+    };
+    for (size_t k = 0; k < 3; k++)
+    {
+        SCOPED_TRACE(k);
+        refusals[k]();
+        EXPECT_NE(vis_PntLocError(pl), 0);
+        a.last.clear();
+        float q[3][3] = {{1.0005f, 0, 0}, {5, 5, 5}, {0, 2, 0.0002f}};
+        vis_PntLocSearchId(pl, 1, 3, q);
+        EXPECT_EQ(a.last, (std::map<int, int>{{1, 2}, {2, 0}, {3, 3}}));
+    }
     vis_PntLocEnd(pl);
 }
 

@@ -155,6 +155,11 @@ void vis_ElemCellInvMap2Df(int shape, int maxi, int maxj, const float x[][3], co
     rs[0] = start[0];
     rs[1] = start[1];
     *status = 0;
+    if (!vis_ElemCellGridFits(shape, maxi, maxj, 0)) // cell nodes would lie past x
+    {
+        *status = 1;
+        return;
+    }
     float h1[2] = {0, 0}, h2[2] = {0, 0};
     for (int it = 0; it < gi_maxSteps; it++)
     {
@@ -209,6 +214,11 @@ void vis_ElemCellInvMap3Df(int shape, int maxi, int maxj, int maxk, const float 
     for (int d = 0; d < 3; d++)
         rst[d] = start[d];
     *status = 0;
+    if (!vis_ElemCellGridFits(shape, maxi, maxj, maxk)) // cell nodes would lie past x
+    {
+        *status = 1;
+        return;
+    }
     float h1[3] = {0, 0, 0}, h2[3] = {0, 0, 0};
     for (int it = 0; it < gi_maxSteps; it++)
     {

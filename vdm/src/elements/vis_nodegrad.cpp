@@ -151,6 +151,10 @@ void vis_ElemNodeGrad3Df(int shape, int maxi, int maxj, int maxk, const float s[
             ng_normaliseAll(n, g);
         return;
     }
+    /* the sweeps number nodes as the full grid does; other forms of these
+       sizes hold fewer nodes and keep the zeroed output */
+    if (!vis_ElemCellGridFits(shape, maxi, maxj, maxk))
+        return;
     int counts[gradMaxNodes] = {};
     int L = 0;
     vis_ElemNodeNum(shape, 0, 0, 0, &L);
@@ -309,6 +313,8 @@ void vis_ElemNodeGrad2Df(int shape, int maxi, int maxj, const float s[], const f
             ng_normaliseAll(n, g);
         return;
     }
+    if (!vis_ElemCellGridFits(shape, maxi, maxj, 0)) // as for solids
+        return;
     if (shape == SYS_SHAPE_TRIANGLE)
     {
         vis_TriLinearShapeFuncf(2, third, nullptr, dN);

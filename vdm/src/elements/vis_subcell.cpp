@@ -223,6 +223,45 @@ void vis_HexCellLocate(int a, int b, int c, const double rst[3], int* i, int* j,
     vis_subcell::sc_hexCell<double>(a, b, c, rst, i, j, k);
 }
 
+int vis_ElemCellGridFits(int shape, int maxi, int maxj, int maxk)
+{
+    /* sizes are checked one at a time so no product overflows; any grid
+       past INT_MAX nodes is no element */
+    auto times = [](long long x, long long y)
+    { return x > INT_MAX || y > INT_MAX ? (long long)INT_MAX + 1 : x * y; };
+    const long long a = maxi, b = maxj, c = maxk;
+    long long grid = 0;
+    switch (shape)
+    {
+    case SYS_SHAPE_TRIANGLE:
+        grid = a >= 2 ? times(a, a + 1) / 2 : 0;
+        break;
+    case SYS_SHAPE_QUADRILATERAL:
+        grid = a >= 2 && b >= 2 ? times(a, b) : 0;
+        break;
+    case SYS_SHAPE_TETRAHEDRON:
+        grid = a >= 2 ? times(times(a, a + 1), a + 2) / 6 : 0;
+        break;
+    case SYS_SHAPE_PYRAMID:
+        grid = a >= 2 ? times(times(a, a + 1), 2 * a + 1) / 6 : 0;
+        break;
+    case SYS_SHAPE_PENTAHEDRON:
+        grid = a >= 2 && c >= 2 ? times(times(a, a + 1) / 2, c) : 0;
+        break;
+    case SYS_SHAPE_HEXAHEDRON:
+        /* a flagged maxj reads as a huge size and so never fits */
+        grid = a >= 2 && b >= 2 && c >= 2 ? times(times(a, b), c) : 0;
+        break;
+    default:
+        return 0;
+    }
+    if (grid <= 0 || grid > INT_MAX)
+        return 0;
+    int n = 0;
+    vis_ElemNodeNum(shape, maxi, maxj, maxk, &n);
+    return n == grid;
+}
+
 void vis_ElemCellLocate2Df(int shape, int a, int b, const float rs[2], int* i, int* j,
                            int* orientation)
 {

@@ -19,6 +19,14 @@
 #ifndef VIS_SUBCELL_H
 #define VIS_SUBCELL_H
 
+/* 1 when the element form (shape, maxi, maxj, maxk) holds exactly the nodes
+   of the grid the cell routines walk for those sizes (triangle and
+   tetrahedron maxi per edge, quadrilateral maxi by maxj, wedge maxi by maxk,
+   pyramid maxi, hexahedron maxi by maxj by maxk), at least 2 along each;
+   0 otherwise. Serendipity, apex and layered forms of those sizes hold fewer
+   nodes, so grid node numbers would run past their arrays. */
+int vis_ElemCellGridFits(int shape, int maxi, int maxj, int maxk);
+
 /* location */
 void vis_LineCellLocatef(int n, int* cell, float* local, int* count, int nodes[2], float r);
 void vis_TriCellLocatef(int n, const float rs[2], int* i, int* j, int* orientation);

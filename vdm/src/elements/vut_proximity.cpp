@@ -346,17 +346,26 @@ void vut_segSegDistd(const double a[6], const double b[6], double* ta, double* t
     }
     else
     {
-        if (sB < 0.0 || sB > 1.0)
+        /* The lines' closest pair lies outside a segment, so the closest pair
+           of the segments lies on an edge of the parameter square: an end of
+           one segment against the other. A single clamp and projection can
+           land on the wrong end, so all four are measured; B's ends against
+           A come first and a tie keeps the earlier. */
+        double best = -1.0;
+        for (int e = 0; e < 4; e++)
         {
-            sB = sB < 0.0 ? 0.0 : 1.0;
-            vut_proximity_detail::copy3(b + (sB == 0.0 ? 0 : 3), kb);
-            vut_pointSegDistd(a, kb, ka, &sA, &d);
-        }
-        if (sA < 0.0 || sA > 1.0)
-        {
-            sA = sA < 0.0 ? 0.0 : 1.0;
-            vut_proximity_detail::copy3(a + (sA == 0.0 ? 0 : 3), ka);
-            vut_pointSegDistd(b, ka, kb, &sB, &d);
+            const bool endOfB = e < 2;
+            const double* end = endOfB ? b + 3 * e : a + 3 * (e - 2);
+            double k[3], t;
+            vut_pointSegDistd(endOfB ? a : b, end, k, &t, &d);
+            if (best >= 0.0 && !(d < best))
+                continue;
+            best = d;
+            const double te = endOfB ? e : e - 2;
+            sA = endOfB ? t : te;
+            sB = endOfB ? te : t;
+            vut_proximity_detail::copy3(endOfB ? k : end, ka);
+            vut_proximity_detail::copy3(endOfB ? end : k, kb);
         }
     }
     *ta = sA;

@@ -1014,8 +1014,11 @@ size_t listCap(vis_Connect* c)
 }
 
 /* Positions (0-based) of entity no of type 2, 3 or 4 of element id; kind 0
-   all nodes, 1 corners. Returns false for a missing entity. */
-bool entityPositions(vis_Connect* c, int type, int id, int no, int kind, int* n, int* pos)
+   all nodes, 1 corners. Returns false for a missing entity; a polygon's or
+   polyhedron's edge past its count is reported under name, the query the
+   caller made. */
+bool entityPositions(vis_Connect* c, int type, int id, int no, int kind, int* n, int* pos,
+                     const char* name)
 {
     int shape = -1, maxi, maxj, maxk;
     *n = 0;
@@ -1103,7 +1106,7 @@ bool entityPositions(vis_Connect* c, int type, int id, int no, int kind, int* n,
         if (no < 1 || no > ne)
         {
             if (poly)
-                noteInt2("vis_ConnectElemCon", SYS_ERROR_VALUE, "id= %d, no= %d", id, no);
+                noteInt2(name, SYS_ERROR_VALUE, "id= %d, no= %d", id, no);
             return false;
         }
         if (shape == SYS_SHAPE_LINE)
@@ -1206,7 +1209,7 @@ bool exactFace(vis_Connect* c, int e, int k, const int* nodes)
     for (int f = 1; f <= nf; f++)
     {
         int m = 0;
-        if (!entityPositions(c, 3, e, f, 1, &m, fpos.data()) || m != k)
+        if (!entityPositions(c, 3, e, f, 1, &m, fpos.data(), "vis_ConnectElemAdj") || m != k)
             continue;
         bool all = true;
         for (int i = 0; i < m && all; i++)
@@ -1682,10 +1685,15 @@ void vis_ConnectCoordsArray(vis_Connect* c, float (*x)[3])
 
 void vis_ConnectCoordsArraydv(vis_Connect* c, double (*x)[3])
 {
+    /* the whole array asks the state before the table, as the float form
+       does, so both forms give the same coordinates */
+    void* f = vis_connectimpl::slot(c, 17);
     for (int i = 1; i <= c->numnode; i++)
     {
-        if (c->state || vis_connectimpl::slot(c, 17))
-            vis_ConnectCoordsdv(c, 1, &i, x + (i - 1));
+        if (c->state)
+            vis_StateDatadv(c->state, 1, &i, x[i - 1]);
+        else if (f)
+            ((vis_GridFunFnCoordsdv)f)(c->gridfun->obj, 1, &i, x + (i - 1));
         else
             vis_connectimpl::readNode(c, i, x[i - 1]);
     }
@@ -2806,7 +2814,13 @@ void vis_ConnectElemTopo(vis_Connect* c, int type, int id, int no, int* shape, i
     else
         vis_ConnectElemNum(c, type, id, &num);
     if (es < 0 || no < 1 || no > num)
+    {
+        /* as the node queries report a polygon's edge past its count */
+        if (type == 2 && (es == SYS_SHAPE_POLYGON || es == SYS_SHAPE_POLYHEDRON))
+            vis_connectimpl::noteInt2("vis_ConnectElemTopo", SYS_ERROR_VALUE, "id= %d, no= %d", id,
+                                      no);
         return;
+    }
     if (type == 3)
     {
         if (es == SYS_SHAPE_TRIANGLE || es == SYS_SHAPE_QUADRILATERAL || es == SYS_SHAPE_POLYGON)
@@ -2819,7 +2833,7 @@ void vis_ConnectElemTopo(vis_Connect* c, int type, int id, int no, int* shape, i
         {
             int n = 0;
             std::vector<int> pos(vis_connectimpl::listCap(c));
-            if (vis_connectimpl::entityPositions(c, 3, id, no, 0, &n, pos.data()))
+            if (vis_connectimpl::entityPositions(c, 3, id, no, 0, &n, pos.data(), "vis_ConnectElemTopo"))
             {
                 *shape = SYS_SHAPE_POLYGON;
                 *maxi = n;
@@ -2892,7 +2906,7 @@ void entityQuery(vis_Connect* c, int type, int id, int no, int* nix, int* ix, in
                              no, kind == 2 ? 1 : 0, &n, pos))
             return;
     }
-    else if (!entityPositions(c, type, id, no, kind == 2 ? 1 : 0, &n, pos))
+    else if (!entityPositions(c, type, id, no, kind == 2 ? 1 : 0, &n, pos, name))
         return;
     if (kind == 0)
     {
@@ -3720,7 +3734,7 @@ void vis_ConnectElemAdj(vis_Connect* c, int type, int id, int no, int* num, int*
         return;
     }
     int n = 0;
-    if (!vis_connectimpl::entityPositions(c, type, id, no, 1, &n, pos.data()) || n < 2)
+    if (!vis_connectimpl::entityPositions(c, type, id, no, 1, &n, pos.data(), "vis_ConnectElemAdj") || n < 2)
         return;
     nodes.resize((size_t)n);
     for (int i = 0; i < n; i++)
@@ -3798,7 +3812,8 @@ void shapeFaces(vis_Connect* c, int id, int nf, size_t cap, bool marks, ShapeFac
     for (int f = 0; f < nf; f++)
     {
         int m = 0;
-        if (!entityPositions(c, 3, id, f + 1, 1, &m, s.pos.data() + (size_t)f * cap))
+        if (!entityPositions(c, 3, id, f + 1, 1, &m, s.pos.data() + (size_t)f * cap,
+                             "vis_ConnectFaceGroup"))
             m = -1;
         s.n[(size_t)f] = m;
         int fs = -1, fmi, fmj;
@@ -4060,7 +4075,7 @@ bool cgFreeFaces(vis_Connect* c, const vis_Group* src, vis_Group* dst)
             }
             else if (valid)
             {
-                have = entityPositions(c, 3, id, k, 1, &n, pos.data()) && n >= 2;
+                have = entityPositions(c, 3, id, k, 1, &n, pos.data(), "vis_ConnectFaceGroup") && n >= 2;
                 if (have)
                 {
                     int fmi, fmj;
@@ -4511,8 +4526,13 @@ void vis_ConnectUniElemAssoc(vis_Connect* c, int type, int index, int aid)
 
 namespace vis_connectimpl
 {
+/* The array operations index the tables by type, so a type past them is
+   refused as the per-entity operations refuse it, storing and writing
+   nothing. */
 void setAssocArray(vis_Connect* c, bool nodes, int type, int n, const int* aids)
 {
+    if (!typeOk(c, type, nodes ? "vis_ConnectSetNodeAssocArray" : "vis_ConnectSetElemAssocArray"))
+        return;
     vis_Assoc* a = assocTable(c, nodes ? c->nodeassoc : c->elemassoc, type);
     int cnt = 0;
     vis_ConnectNumber(c, nodes ? SYS_NODE : SYS_ELEM, &cnt);
@@ -4526,6 +4546,8 @@ void setAssocArray(vis_Connect* c, bool nodes, int type, int n, const int* aids)
 
 void assocArray(vis_Connect* c, bool nodes, int type, int* aids)
 {
+    if (!typeOk(c, type, nodes ? "vis_ConnectNodeAssocArray" : "vis_ConnectElemAssocArray"))
+        return;
     int cnt = 0;
     vis_ConnectNumber(c, nodes ? SYS_NODE : SYS_ELEM, &cnt);
     if (slot(c, nodes ? 6 : 7))

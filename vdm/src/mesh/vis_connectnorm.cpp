@@ -242,9 +242,9 @@ void printElement(vis_Connect* c, FILE* f, int id, int numnode)
         fprintf(f, "%8d deleted\n", id);
         return;
     }
-    if (mj >> 16)
-        fprintf(f, "%8d shape= %2d, maxi,maxj,maxk= %3d %3d %3d, maxj= %x\n", id, shape, mi,
-                mj & 0xffff, mk, mj);
+    if (mj >> 16) /* the whole flagged value in both fields */
+        fprintf(f, "%8d shape= %2d, maxi,maxj,maxk= %3d %3d %3d, maxj= %x\n", id, shape, mi, mj,
+                mk, (unsigned)mj);
     else
         fprintf(f, "%8d shape= %2d, maxi,maxj,maxk= %3d %3d %3d\n", id, shape, mi, mj, mk);
     std::vector<int> vals;

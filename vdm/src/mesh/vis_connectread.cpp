@@ -28,6 +28,14 @@ void fail(vis_Connect* c, int code)
     vut_reportError(kName, code, "");
 }
 
+/* A whole record whose numbers lie outside the file's own counts (or that
+   would be stored below the node table) is left out alone: the read goes
+   on with the next record, and the code tells the caller one is missing. */
+void refuse(vis_Connect* c)
+{
+    fail(c, SYS_ERROR_FORMAT);
+}
+
 /* the bytes of a file, with a zero right after them: the text readers
    hand the bytes to strtod/strtoll, which stop at that zero. The room is
    not cleared first (a 100 MB file would be written twice); only the bytes
@@ -303,6 +311,14 @@ struct Src
         const long long room = (long long)left() + 1;
         return n >= 0 && (n < (1LL << 40) ? n * per <= room : n <= room / per);
     }
+    /* a count no larger than the records of bytes each (text: a digit and
+       a separator) that the rest can hold: ids within it never outgrow the
+       file, whatever its header says */
+    int holding(int n, int bytes) const
+    {
+        long long per = text ? 2 : bytes;
+        return (int)std::min<long long>(n, ((long long)left() + 1) / per);
+    }
     bool getLine(std::string& line)
     {
         if (pos >= d.size())
@@ -476,7 +492,10 @@ bool readAssoc(vis_Connect* c, Src& s, int nn, int ne)
             if (h[0] == 1)
             {
                 if (index < 1 || index > nn)
-                    return false;
+                {
+                    refuse(c);
+                    continue;
+                }
                 vis_ConnectSetNodeAssoc(c, h[2], index, vals[0]);
                 for (int k = 1; k < num; k++)
                     vis_ConnectAddNodeAssoc(c, h[2], index, vals[(size_t)k]);
@@ -484,19 +503,24 @@ bool readAssoc(vis_Connect* c, Src& s, int nn, int ne)
             else if (h[0] == 4 && h[1] == 0)
             {
                 if (index < 1 || index > ne)
-                    return false;
+                {
+                    refuse(c);
+                    continue;
+                }
                 vis_ConnectSetElemAssoc(c, h[2], index, vals[0]);
                 for (int k = 1; k < num; k++)
                     vis_ConnectAddElemAssoc(c, h[2], index, vals[(size_t)k]);
             }
             else if (h[0] == 4 && (h[1] == 2 || h[1] == 3))
             {
-                if (index < 1 || index > ne)
-                    return false;
                 int nent = 0;
-                vis_ConnectElemNum(c, h[1], index, &nent);
+                if (index >= 1 && index <= ne)
+                    vis_ConnectElemNum(c, h[1], index, &nent);
                 if (no < 1 || no > nent)
-                    return false;
+                {
+                    refuse(c);
+                    continue;
+                }
                 vis_ConnectSetElemEntAssoc(c, h[2], h[1], index, no, vals[0]);
                 for (int k = 1; k < num; k++)
                     vis_ConnectAddElemEntAssoc(c, h[2], h[1], index, no, vals[(size_t)k]);
@@ -659,14 +683,20 @@ void readMesh(vis_Connect* c, FileBytes& data, bool text)
     bool ok = s.getInts(h2, 8);
     for (int k = 0; ok && k < 8; k++)
         ok = s.getFloat(h3[k]);
-    /* every node and element takes its record; counts the rest cannot hold
-       are refused before anything is made for them */
-    if (!ok || !s.fits(nn, 16) || !s.fits(ne, 24) ||
-        !s.fits((long long)nn * 4 + (long long)ne * 6, 4))
+    if (!ok || nn < 0 || ne < 0)
     {
         fail(c, SYS_ERROR_FORMAT);
         return;
     }
+    /* Every node and element takes its record, so a file cut short holds
+       fewer than its counts say: the mesh is made for as many as the rest
+       can hold and the read keeps the records before the cut. Numbers past
+       those are refused like numbers past the counts, so nothing is made
+       for records that are not there and no number outgrows the file. */
+    const long long room = (long long)s.left() + 1;
+    const long long nodeBytes = text ? 8 : 16, elemBytes = text ? 12 : 24;
+    nn = (int)std::min<long long>(nn, room / nodeBytes);
+    ne = (int)std::min<long long>(ne, (room - nn * nodeBytes) / elemBytes);
     vis_ConnectPre(c, pre);
     vis_ConnectDef(c, nn, ne);
     vis_ConnectSetParami(c, 22, h2[0]);
@@ -705,7 +735,7 @@ void readMesh(vis_Connect* c, FileBytes& data, bool text)
             {
                 int id0, bad = 0;
                 memcpy(&id0, p, sizeof id0);
-                /* ids past the mesh go the single way, which refuses them */
+                /* ids past the mesh go the single way, which refuses each */
                 if (id0 < 1 || id0 > nn - m + 1)
                     bad = 1;
                 for (int k = 0; k < m && !bad; k++)
@@ -747,7 +777,10 @@ void readMesh(vis_Connect* c, FileBytes& data, bool text)
                     return setRun(), fail(c, SYS_ERROR_FORMAT);
         }
         if (id < 1 || id > nn)
-            return setRun(), fail(c, SYS_ERROR_FORMAT);
+        {
+            refuse(c);
+            continue;
+        }
         if (runlen == kRun || (runlen > 0 && id != runfirst + runlen))
             setRun();
         if (runlen == 0)
@@ -881,9 +914,11 @@ void readMesh(vis_Connect* c, FileBytes& data, bool text)
         else if (!s.getInts(r, 6))
             return setElems(), fail(c, SYS_ERROR_FORMAT);
         int id = r[0], n = r[5];
-        if (id < 1 || id > ne || n < 0 || !s.fits(n, 4))
+        /* a node count the rest cannot hold leaves no next record to go on with */
+        if (n < 0 || !s.fits(n, 4))
             return setElems(), fail(c, SYS_ERROR_FORMAT);
-        if (id == ernext && n == ern && r[1] == ertopo[0] && r[2] == ertopo[1] &&
+        const bool inMesh = id >= 1 && id <= ne;
+        if (inMesh && id == ernext && n == ern && r[1] == ertopo[0] && r[2] == ertopo[1] &&
             r[3] == ertopo[2] && r[4] == ertopo[3])
         {
             if (erlen == kElemRun && !setElems())
@@ -907,8 +942,11 @@ void readMesh(vis_Connect* c, FileBytes& data, bool text)
                 else
                     for (int k = 0; k < n; k++)
                         sign |= to[k];
-                if (sign < 0)
-                    return setElems(), fail(c, SYS_ERROR_FORMAT);
+                if (sign < 0) // left out; the next record goes the single way
+                {
+                    refuse(c);
+                    continue;
+                }
                 erlen++;
                 ernext++;
                 continue;
@@ -922,9 +960,12 @@ void readMesh(vis_Connect* c, FileBytes& data, bool text)
             return fail(c, SYS_ERROR_FORMAT);
         /* 0 is an absent node; a negative one is no node at all and would be
            stored as an index below the node table */
-        if (std::find_if(ix.begin(), ix.begin() + n, [](int k) { return k < 0; }) !=
-            ix.begin() + n)
-            return fail(c, SYS_ERROR_FORMAT);
+        if (!inMesh ||
+            std::find_if(ix.begin(), ix.begin() + n, [](int k) { return k < 0; }) != ix.begin() + n)
+        {
+            refuse(c);
+            continue;
+        }
         /* the shape's own count decides before anything is sized by it */
         const bool fixed = r[1] >= SYS_SHAPE_POINT && r[1] <= SYS_SHAPE_HEXAHEDRON;
         if (fixed)
@@ -932,7 +973,10 @@ void readMesh(vis_Connect* c, FileBytes& data, bool text)
             /* orders past any real element would overflow the count */
             if (r[2] < 0 || r[2] > 512 || r[3] < 0 || (r[3] & 0xffff) > 512 || r[4] < 0 ||
                 r[4] > 512)
-                return fail(c, SYS_ERROR_FORMAT);
+            {
+                refuse(c);
+                continue;
+            }
             /* elements come in runs of one topology: its count is kept */
             if (r[1] != last[0] || r[2] != last[1] || r[3] != last[2] || r[4] != last[3])
             {
@@ -940,12 +984,19 @@ void readMesh(vis_Connect* c, FileBytes& data, bool text)
                 vis_ElemNodeNum(r[1], r[2], r[3], r[4], &lastwant);
                 std::copy(r + 1, r + 5, last);
             }
+            /* the setter would read the shape's count from a list of n */
             const int want = lastwant;
             if (want != n)
-                return fail(c, SYS_ERROR_FORMAT);
+            {
+                refuse(c);
+                continue;
+            }
         }
         else if (r[1] == -1 && n != 0)
-            return fail(c, SYS_ERROR_FORMAT);
+        {
+            refuse(c);
+            continue;
+        }
         int had = 0;
         vis_ConnectNumber(c, SYS_ELEM, &had);
         const int made = setOne(id, r + 1, ix.data(), n);
@@ -1083,6 +1134,10 @@ void readOBJ(vis_Connect* c, FileBytes& data)
     Src s(data);
     std::string line;
     int nn = 0, ne = 0;
+    /* a vertex line without three numbers keeps its number, so the faces
+       after it use the vertices the file means; it makes no node, and a
+       face or line on it is left out. A normal line alike reads as none. */
+    std::vector<char> noVertex;
     std::vector<double> normals;
     std::vector<int> trinorm; /* three normal numbers per triangle, by element */
     std::vector<int> trielem;
@@ -1095,24 +1150,38 @@ void readOBJ(vis_Connect* c, FileBytes& data)
         if (w == "V")
         {
             double x[3] = {0, 0, 0};
-            if (scanDoubles(r, x, 3) != 3)
+            if (nn == INT_MAX)
                 bad = true;
+            else if (scanDoubles(r, x, 3) != 3)
+            {
+                noVertex.resize((size_t)nn + 1, 0);
+                noVertex[(size_t)nn++] = 1;
+                refuse(c);
+            }
             else
                 vis_ConnectSetCoordsdv(c, ++nn, x);
         }
         else if (w == "VN")
         {
             double x[3] = {0, 0, 0};
-            if (scanDoubles(r, x, 3) != 3 || normals.size() / 3 >= (size_t)INT_MAX)
+            if (normals.size() / 3 >= (size_t)INT_MAX)
                 bad = true;
             else
+            {
+                if (scanDoubles(r, x, 3) != 3)
+                {
+                    x[0] = x[1] = x[2] = 0;
+                    refuse(c);
+                }
                 normals.insert(normals.end(), x, x + 3);
+            }
         }
         else if (w == "F" || w == "L" || w == "P")
         {
             std::vector<int> vs, ns;
             int numvn = (int)(normals.size() / 3);
             const char* p = r;
+            bool left = false;
             for (;;)
             {
                 while (*p == ' ' || *p == '\t')
@@ -1126,18 +1195,24 @@ void readOBJ(vis_Connect* c, FileBytes& data)
                 p = e;
                 int v = 0, vn = 0;
                 bool isnum = false;
+                /* a number past the vertices or normals read so far */
                 if (!objRef(word.c_str(), nn, numvn, &v, &vn, &isnum))
                 {
-                    bad = true;
+                    left = true;
                     break;
                 }
                 if (!isnum)
                     break;
+                if ((size_t)v <= noVertex.size() && noVertex[(size_t)v - 1])
+                    left = true;
                 vs.push_back(v);
                 ns.push_back(vn);
             }
-            if (bad)
-                break;
+            if (left) // the whole face, polyline or point list is left out
+            {
+                refuse(c);
+                continue;
+            }
             size_t k = vs.size();
             if (w == "F")
             {
@@ -1198,7 +1273,8 @@ void readPair(vis_Connect* c, const char* path)
     Src s(pts);
     std::string line;
     int np = 0;
-    if (!s.getLine(line) || scanInts(line.c_str(), &np, 1) != 1 || !s.fits(np, 7))
+    /* counts size nothing: a file cut short ends at its last whole line */
+    if (!s.getLine(line) || scanInts(line.c_str(), &np, 1) != 1 || np < 0)
         return fail(c, SYS_ERROR_FORMAT);
     for (int i = 1; i <= np; i++)
     {
@@ -1210,7 +1286,7 @@ void readPair(vis_Connect* c, const char* path)
     }
     Src f(fcs);
     int nf = 0;
-    if (!f.getLine(line) || scanInts(line.c_str(), &nf, 1) != 1 || !f.fits(nf, 7))
+    if (!f.getLine(line) || scanInts(line.c_str(), &nf, 1) != 1 || nf < 0)
         return fail(c, SYS_ERROR_FORMAT);
     for (int e = 1; e <= nf; e++)
     {
@@ -1221,9 +1297,11 @@ void readPair(vis_Connect* c, const char* path)
         int want = got >= 1 && v[0] == 3 ? 4 : 5;
         if (got < want)
             return fail(c, SYS_ERROR_FORMAT);
-        for (int k = 1; k < want; k++)
-            if (v[k] < 1 || v[k] > np)
-                return fail(c, SYS_ERROR_FORMAT);
+        if (std::any_of(v + 1, v + want, [np](int k) { return k < 1 || k > np; }))
+        {
+            refuse(c);
+            continue;
+        }
         vis_ConnectSetTopology(c, e, want == 4 ? SYS_SHAPE_TRIANGLE : SYS_SHAPE_QUADRILATERAL, 2, 0,
                                0);
         vis_ConnectSetElemNode(c, e, v + 1);
@@ -1241,30 +1319,45 @@ void readNoboite(vis_Connect* c, const char* path)
     if (!s.getLine(line) || scanInts(line.c_str(), h, 3) != 3)
         return fail(c, SYS_ERROR_FORMAT);
     int ne = h[0], np = h[1];
-    if (!s.fits(4LL * ne + 3LL * np, 2) || ne < 0 || np < 0)
+    if (ne < 0 || np < 0)
         return fail(c, SYS_ERROR_FORMAT);
-    std::vector<int> con((size_t)ne * 4);
-    for (size_t k = 0; k < con.size(); k++)
-        if (!s.getInt(con[k]))
-            return fail(c, SYS_ERROR_FORMAT);
-    for (int i = 1; i <= np; i++)
+    /* the connectivity comes before the coordinates it names; both are kept
+       up to a cut, the list growing with what the file holds */
+    std::vector<int> con;
+    con.reserve((size_t)std::min<long long>(4LL * ne, (long long)s.left() / 2 + 1));
+    bool cut = false;
+    for (long long k = 0; k < 4LL * ne && !cut; k++)
+    {
+        int v = 0;
+        if (s.getInt(v))
+            con.push_back(v);
+        else
+            cut = true;
+    }
+    for (int i = 1; i <= np && !cut; i++)
     {
         double x[3];
-        for (int k = 0; k < 3; k++)
-            if (!s.getDouble(x[k]))
-                return fail(c, SYS_ERROR_FORMAT);
+        for (int k = 0; k < 3 && !cut; k++)
+            cut = !s.getDouble(x[k]);
+        if (cut)
+            break;
         float xf[3] = {(float)x[0], (float)x[1], (float)x[2]};
         vis_ConnectSetCoords(c, i, xf);
     }
-    for (int e = 1; e <= ne; e++)
+    const int whole = (int)(con.size() / 4);
+    for (int e = 1; e <= whole; e++)
     {
         int* ix = &con[4 * ((size_t)e - 1)];
-        for (int k = 0; k < 4; k++)
-            if (ix[k] < 1 || ix[k] > np)
-                return fail(c, SYS_ERROR_FORMAT);
+        if (std::any_of(ix, ix + 4, [np](int k) { return k < 1 || k > np; }))
+        {
+            refuse(c);
+            continue;
+        }
         vis_ConnectSetTopology(c, e, SYS_SHAPE_TETRAHEDRON, 2, 0, 0);
         vis_ConnectSetElemNode(c, e, ix);
     }
+    if (cut)
+        fail(c, SYS_ERROR_FORMAT);
 }
 
 void readSurf19(vis_Connect* c, FileBytes& data)
@@ -1275,8 +1368,11 @@ void readSurf19(vis_Connect* c, FileBytes& data)
     if (!s.getLine(line) || scanInts(line.c_str(), h, 7) < 4 || h[0] != 1)
         return fail(c, SYS_ERROR_FILE);
     int nt = h[1], np = h[2], version = h[3];
-    if (nt < 0 || np < 0 || !s.fits(6LL * np + 7LL * nt, 2))
+    if (nt < 0 || np < 0)
         return fail(c, SYS_ERROR_FORMAT);
+    /* a file cut short holds fewer records than its counts say */
+    np = s.holding(np, 2);
+    nt = s.holding(nt, 2);
     int skip = version > 215 ? 3 : 2;
     for (int k = 0; k < skip; k++)
         if (!s.getLine(line))
@@ -1289,7 +1385,10 @@ void readSurf19(vis_Connect* c, FileBytes& data)
         int id = 0;
         scanInts(line.c_str(), &id, 1);
         if (id < 1 || id > np)
-            return fail(c, SYS_ERROR_FORMAT);
+        {
+            refuse(c);
+            continue;
+        }
         vis_ConnectSetCoordsdv(c, id, v + 1);
     }
     for (int pass = 0; pass < (version > 211 ? 2 : 1); pass++)
@@ -1306,11 +1405,12 @@ void readSurf19(vis_Connect* c, FileBytes& data)
         int v[7];
         if (!s.getLine(line) || scanInts(line.c_str(), v, 4) != 4)
             return fail(c, SYS_ERROR_FORMAT);
-        if (v[0] < 1 || v[0] > nt)
-            return fail(c, SYS_ERROR_FORMAT);
-        for (int k = 1; k < 4; k++)
-            if (v[k] < 1 || v[k] > np)
-                return fail(c, SYS_ERROR_FORMAT);
+        if (v[0] < 1 || v[0] > nt ||
+            std::any_of(v + 1, v + 4, [np](int k) { return k < 1 || k > np; }))
+        {
+            refuse(c);
+            continue;
+        }
         setTri(c, v[0], v[1], v[2], v[3]);
     }
     for (;;)
@@ -1321,8 +1421,13 @@ void readSurf19(vis_Connect* c, FileBytes& data)
         int id = 0;
         if (scanInts(line.c_str(), &id, 1) != 1 || id == 0)
             break;
-        if (scanDoubles(line.c_str(), v, 10) != 10 || id < 1 || id > nt)
+        if (scanDoubles(line.c_str(), v, 10) != 10)
             return fail(c, SYS_ERROR_FORMAT);
+        if (id < 1 || id > nt)
+        {
+            refuse(c);
+            continue;
+        }
         vis_ConnectSetElemNormdv(c, id, 1, v + 1);
     }
 }
@@ -1357,8 +1462,9 @@ void readNodeEle(vis_Connect* c, const char* path)
     if (!dataLine(s, line) || scanInts(line.c_str(), h, 4) != 4)
         return fail(c, SYS_ERROR_FILE);
     int np = h[0], dim = h[1];
-    if (np < 0 || dim < 1 || !s.fits(np, 4))
+    if (np < 0 || dim < 1)
         return fail(c, SYS_ERROR_FORMAT);
+    np = s.holding(np, 2); // as for the mesh file's counts
     for (int i = 0; i < np; i++)
     {
         double v[4] = {0, 0, 0, 0};
@@ -1370,7 +1476,10 @@ void readNodeEle(vis_Connect* c, const char* path)
         int id = 0;
         scanInts(line.c_str(), &id, 1);
         if (id < 1 || id > np)
-            return fail(c, SYS_ERROR_FORMAT);
+        {
+            refuse(c);
+            continue;
+        }
         float x[3] = {(float)v[1], dim > 1 ? (float)v[2] : 0.f, dim > 2 ? (float)v[3] : 0.f};
         vis_ConnectSetCoords(c, id, x);
     }
@@ -1381,8 +1490,9 @@ void readNodeEle(vis_Connect* c, const char* path)
     if (!dataLine(e, line) || scanInts(line.c_str(), eh, 3) != 3)
         return fail(c, SYS_ERROR_FORMAT);
     int ne = eh[0], npe = eh[1];
-    if (ne < 0 || !e.fits(ne, 4))
+    if (ne < 0)
         return fail(c, SYS_ERROR_FORMAT);
+    ne = e.holding(ne, 2);
     if (npe != 3 && npe != 4 && npe != 6)
         return fail(c, SYS_ERROR_FORMAT);
     for (int i = 0; i < ne; i++)
@@ -1390,11 +1500,12 @@ void readNodeEle(vis_Connect* c, const char* path)
         int v[7];
         if (!dataLine(e, line) || scanInts(line.c_str(), v, npe + 1) != npe + 1)
             return fail(c, SYS_ERROR_FORMAT);
-        if (v[0] < 1 || v[0] > ne)
-            return fail(c, SYS_ERROR_FORMAT);
-        for (int k = 1; k <= npe; k++)
-            if (v[k] < 1 || v[k] > np)
-                return fail(c, SYS_ERROR_FORMAT);
+        if (v[0] < 1 || v[0] > ne ||
+            std::any_of(v + 1, v + npe + 1, [np](int k) { return k < 1 || k > np; }))
+        {
+            refuse(c);
+            continue;
+        }
         int shape = npe == 4 ? SYS_SHAPE_TETRAHEDRON : SYS_SHAPE_TRIANGLE;
         int order = npe == 6 ? 3 : 2;
         int want = 0;

@@ -369,6 +369,12 @@ void vis_ConnectSplitElem(vis_Connect* c, int enttype, int id, int no, int nid)
     }
     if (quad && shape == SYS_SHAPE_TRIANGLE)
         std::rotate(work.begin(), work.begin() + 1, work.end());
+    /* a quadratic face split numbers the midpoints to the face's corners
+       first, in the face's order, shared by both elements; each element's
+       opposite corner then takes the next number when its split needs it */
+    if (quad && enttype == 3)
+        for (int k = 0; k < 3; k++)
+            x.straightMid(con[kTetFace[no - 1][k] - 1]);
     if (quad && enttype == 2)
     {
         int pos[3] = {0, 0, 0}, m = 0;

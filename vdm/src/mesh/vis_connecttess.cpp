@@ -326,9 +326,24 @@ void crossings(Graph& g)
     }
 }
 
-void cutAtStrayNodes(Graph& g)
+/* Builds m's kernel and tells whether that build failed. An error code an
+   earlier call left in m is no failure of this one: it is put back when
+   the build succeeds. */
+bool kernelBuilt(vis_Connect* m)
 {
-    vis_ConnectKernel(g.m, 0);
+    const int before = m->ierr;
+    m->ierr = 0;
+    vis_ConnectKernel(m, 0);
+    if (m->ierr)
+        return false;
+    m->ierr = before;
+    return true;
+}
+
+bool cutAtStrayNodes(Graph& g)
+{
+    if (!kernelBuilt(g.m))
+        return false;
     int nn = g.numnode;
     std::vector<int> lonely;
     for (int i = 1; i <= nn; i++)
@@ -363,6 +378,7 @@ void cutAtStrayNodes(Graph& g)
             }
         }
     }
+    return true;
 }
 /* every value of one association of a node or an element; the pointer holds
    until the next call */
@@ -964,9 +980,16 @@ void vis_ConnectTess(vis_Connect* c, vis_Connect* src)
     crossings(g);
     vsy_ADTreeEnd(g.points);
     g.points = NULL;
-    cutAtStrayNodes(g);
+    const bool cut = cutAtStrayNodes(g);
     vsy_ADTreeEnd(g.edges);
     g.edges = NULL;
+    if (!cut) // the intermediate set's kernel failed: stop with the result as it stands
+    {
+        vis_ConnectEnd(g.m);
+        vsy_IntVecEnd(c->workvec);
+        c->workvec = NULL;
+        return;
+    }
 
     /* the result: nodes back in space, distinct directed edges */
     FlatEdges fe;
@@ -982,8 +1005,7 @@ void vis_ConnectTess(vis_Connect* c, vis_Connect* src)
         c->workvec = NULL;
         return;
     }
-    vis_ConnectKernel(c, 0);
-    if (c->ierr)
+    if (!kernelBuilt(c))
     {
         vsy_IntDictEnd(dict);
         return;

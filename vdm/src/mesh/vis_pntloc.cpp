@@ -69,14 +69,19 @@ void normalize(double d[3])
             d[k] /= len;
 }
 
-void build(vis_PntLoc* pl, const char* name)
+/* Sorts the points of the coordinate source in next (its count, object and
+   function, one of the two set). Only a build that succeeds replaces the
+   object's source, direction and arrays: a refused one leaves the earlier
+   search as it was, its count matching its arrays. */
+void build(vis_PntLoc* pl, const char* name, const vis_PntLoc& next)
 {
-    if (!pl->coordobj || (!pl->coordfun && !pl->coordfundv))
+    if (!next.coordobj || (!next.coordfun && !next.coordfundv))
     {
         fail(pl, name, SYS_ERROR_NULLOBJECT, "get_coord_obj");
         return;
     }
-    int n = pl->n;
+    vis_PntLoc t = next;
+    int n = t.n;
     int* ids = (int*)vut_mallocMem((uint64_t)n * sizeof(int));
     float* proj = ids ? (float*)vut_mallocMem((uint64_t)n * sizeof(float)) : NULL;
     if (!proj)
@@ -90,7 +95,7 @@ void build(vis_PntLoc* pl, const char* name)
     for (int i = 1; i <= n; i++)
     {
         float x[3];
-        coords(pl, i, x);
+        coords(&t, i, x);
         for (int k = 0; k < 3; k++)
         {
             if (i == 1 || x[k] < lo[k])
@@ -108,21 +113,45 @@ void build(vis_PntLoc* pl, const char* name)
     d[2] *= 1.034;
     normalize(d);
     for (int k = 0; k < 3; k++)
-        pl->dir[k] = (float)d[k];
+        t.dir[k] = (float)d[k];
     for (int i = 1; i <= n; i++)
     {
         float x[3];
-        coords(pl, i, x);
+        coords(&t, i, x);
         ids[i - 1] = i;
-        proj[i - 1] = project(pl, x);
+        proj[i - 1] = project(&t, x);
     }
     vut_heapSortFloat(n, proj, ids);
     if (pl->ids)
         vut_freeMem(pl->ids);
     if (pl->proj)
         vut_freeMem(pl->proj);
+    pl->n = n;
+    pl->coordobj = t.coordobj;
+    pl->coordfun = t.coordfun;
+    pl->coordfundv = t.coordfundv;
+    for (int k = 0; k < 3; k++)
+        pl->dir[k] = t.dir[k];
     pl->ids = ids;
     pl->proj = proj;
+}
+
+/* One of fun and fundv is given: the source replaces the earlier one only
+   when its points could be sorted. */
+void setSource(vis_PntLoc* pl, const char* name, int n, vis_PntLocCoordFunc fun,
+               vis_PntLocCoordFuncdv fundv, void* obj)
+{
+    if (n < 1)
+    {
+        fail(pl, name, SYS_ERROR_VALUE, "");
+        return;
+    }
+    vis_PntLoc next = *pl;
+    next.n = n;
+    next.coordobj = obj;
+    next.coordfun = fun;
+    next.coordfundv = fundv;
+    build(pl, name, next);
 }
 
 /* Best point around the sorted positions: the window covers projections
@@ -202,32 +231,12 @@ void vis_PntLocSetTol(vis_PntLoc* pl, float tol)
 
 void vis_PntLocSetCoordFunc(vis_PntLoc* pl, int n, vis_PntLocCoordFunc fun, void* obj)
 {
-    const char* fn = "vis_PntLocSetCoordFunc";
-    if (n < 1)
-    {
-        vis_pntlocimpl::fail(pl, fn, SYS_ERROR_VALUE, "");
-        return;
-    }
-    pl->n = n;
-    pl->coordobj = obj;
-    pl->coordfun = fun;
-    pl->coordfundv = NULL;
-    vis_pntlocimpl::build(pl, fn);
+    vis_pntlocimpl::setSource(pl, "vis_PntLocSetCoordFunc", n, fun, NULL, obj);
 }
 
 void vis_PntLocSetCoordFuncdv(vis_PntLoc* pl, int n, vis_PntLocCoordFuncdv fun, void* obj)
 {
-    const char* fn = "vis_PntLocSetCoordFuncdv";
-    if (n < 1)
-    {
-        vis_pntlocimpl::fail(pl, fn, SYS_ERROR_VALUE, "");
-        return;
-    }
-    pl->n = n;
-    pl->coordobj = obj;
-    pl->coordfundv = fun;
-    pl->coordfun = NULL;
-    vis_pntlocimpl::build(pl, fn);
+    vis_pntlocimpl::setSource(pl, "vis_PntLocSetCoordFuncdv", n, NULL, fun, obj);
 }
 
 void vis_PntLocSetFilterFunc(vis_PntLoc* pl, vis_PntLocFilterFunc fun, void* obj)
