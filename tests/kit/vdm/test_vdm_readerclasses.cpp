@@ -17,6 +17,7 @@ static_assert(sizeof(vdmx::vdm_ANSLib) == sizeof(::vdm_ANSLib), "no added member
 static_assert(sizeof(vdmx::vdm_ANSFil) == sizeof(::vdm_ANSFil), "no added members");
 static_assert(sizeof(vdmx::vdm_ABAFil) == sizeof(::vdm_ABAFil), "no added members");
 static_assert(sizeof(vdmx::vdm_FLUENTLib) == sizeof(::vdm_FLUENTLib), "no added members");
+static_assert(sizeof(vdmx::vdm_PAMLib) == sizeof(::vdm_PAMLib), "no added members");
 static_assert(!std::is_polymorphic<vdmx::vdm_ABAFil>::value, "no virtual functions");
 
 namespace test_vdm_readerclasses
@@ -174,5 +175,45 @@ TEST(VdmReaderClasses, ClassFormManagerRefusesAsTheKitDoes)
     EXPECT_EQ(cap.reports().back().text, "DataFun object");
     vis_ModelEnd(m);
     delete lm;
+}
+// The PAM-CRASH class form fills a table whose open says, for each library
+// type, which support is missing; a cleared table holds nothing again.
+TEST(VdmReaderClasses, PamClassFormRefusesWithTheMissingSupport)
+{
+    const struct
+    {
+        int libtype;
+        const char* text;
+    } rows[] = {{39, "ZID_LIBAPI_HDF5 support not compiled"},
+                {15, "ZID_LIBAPI_PAMDSY support not compiled"}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.libtype);
+        kittest::ReportCapture cap;
+        vdmx::vdm_PAMLib* pam = new vdmx::vdm_PAMLib;
+        vdmx::vdm_DataFun* df = new vdmx::vdm_DataFun;
+        pam->DataFun(df);
+        void* obj = nullptr;
+        df->GetObj(&obj);
+        EXPECT_EQ(obj, static_cast<void*>(pam));
+        df->Open(0, "/nonexistent/run.erfh5", row.libtype);
+        EXPECT_EQ(df->Error(), SYS_ERROR_FILE);
+        ASSERT_FALSE(cap.reports().empty());
+        EXPECT_EQ(cap.reports().back().text, row.text);
+        df->Clear();
+        df->GetObj(&obj);
+        EXPECT_EQ(obj, nullptr);
+        int filled = 0;
+        for (int slot = 1; slot < VDM_DATAFUN_NUMSLOT; ++slot)
+        {
+            vdm_SlotFunc func = nullptr;
+            df->Get(slot, &func);
+            filled += func != nullptr;
+        }
+        EXPECT_EQ(filled, 0);
+        EXPECT_EQ(df->Error(), 0);
+        delete df;
+        delete pam;
+    }
 }
 } // namespace test_vdm_readerclasses

@@ -17,6 +17,7 @@
 #include "vdm_anslib.h"
 #include "vdm_fluentlib.h"
 #include "vdm_libframe.h"
+#include "vdm_stublibs.h"
 
 #include <new>
 #include <stdlib.h>
@@ -232,6 +233,30 @@ class vdm_FLUENTLib : public ::vdm_FLUENTLib
         vdm_FLUENTLibFaceZone(this, zone, nodes, c0, c1);
     }
     void NodeCoords(double* xyz) { vdm_FLUENTLibNodeCoords(this, xyz); }
+};
+
+// The PAM-CRASH library is the stub that says its support is not compiled
+// in; its class form wraps the stub's own operations.
+class vdm_PAMLib : public ::vdm_PAMLib
+{
+    VDMX_READER_FORM(vdm_PAMLib, vdm_PAMLib)
+    int Error() { return vdm_PAMLibError(this); }
+    void SetFunction(int functype, vdm_LibFrameProgress func, void* data)
+    {
+        vdm_PAMLibSetFunction(this, functype, func, data);
+    }
+    void Abort() { vdm_PAMLibAbort(this); }
+    void Open(int domain, const char* path, int libtype)
+    {
+        vdm_PAMLibOpen(this, domain, path, libtype);
+    }
+    void Close() { vdm_PAMLibClose(this); }
+    void Append(const char* path, int libtype) { vdm_PAMLibAppend(this, path, libtype); }
+    void ReadDataset(int idst, void* data) { vdm_PAMLibReadDataset(this, idst, data); }
+    void ReadDatasetCols(int idst, int count, const int* list, void* values, int64_t* position)
+    {
+        vdm_PAMLibReadDatasetCols(this, idst, count, list, values, position);
+    }
 };
 } // namespace vdmx
 

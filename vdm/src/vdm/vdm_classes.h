@@ -276,6 +276,8 @@ class vdm_DataFun : public ::vdm_DataFun
     }
     static void operator delete(void* p) { free(p); }
     int Error() { return vdm_DataFunError(this); }
+    // Empties the table as a new one is: no object, no functions, no error.
+    void Clear() { vdm_DataFunInit(this); }
     void Set(int type, vdm_SlotFunc func) { vdm_DataFunSet(this, type, func); }
     void Get(int type, vdm_SlotFunc* func) { vdm_DataFunGet(this, type, func); }
     void SetObj(void* obj) { vdm_DataFunSetObj(this, obj); }
