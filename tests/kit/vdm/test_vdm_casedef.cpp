@@ -216,6 +216,32 @@ TEST(VdmCaseDef, ElementOnlyRestraintCase)
     EXPECT_EQ(type, 1);
 }
 
+TEST(VdmCaseDef, ComplexElementRestraintFromForeignLibrary)
+{
+    // our writer keeps element values real; another writer may store them as pairs
+    MemLib m;
+    m.put("REST.ELEM.INDEX.T:2", 1, 1, SYS_INTEGER, std::vector<int>({3}));
+    int anchor = m.put("REST.ELEM.COMP.E:2", 1, 1, SYS_INTEGER, std::vector<int>({2}));
+    vdm_DataFunAddAttribute(m.df, anchor, "Link.Index", 20, SYS_TEXT, "REST.ELEM.INDEX.T:2");
+    m.put("REST.ELEM.TAG.T:2", 1, 1, SYS_INTEGER, std::vector<int>({1}));
+    m.put("REST.ELEM.DISP.N:2", 1, 1, SYS_DOUBLECOMPLEX, std::vector<double>({5., 6.}));
+    Table<vis_RCase> back(vis_RCaseEnd);
+    vdm_LibraryLoadRCase(m.df, m.lib(), back.h, anchor);
+    vis_RCase* r = back.get(2);
+    ASSERT_NE(r, nullptr);
+    int flag = 0, mode = 0, type = 0;
+    vis_RCaseGetComplex(r, &flag);
+    EXPECT_EQ(flag, 1);
+    vis_RCaseGetComplexMode(r, &mode);
+    EXPECT_EQ(mode, 1);
+    vis_RCaseSetComplexMode(r, 5);
+    double got[2] = {0., 0.};
+    vis_RCaseElemCdv(r, 3, 1, &type, got);
+    EXPECT_EQ(type, 2);
+    EXPECT_EQ(got[0], 5.);
+    EXPECT_EQ(got[1], 6.);
+}
+
 TEST(VdmCaseDef, InitialConditions)
 {
     Table<vis_ICase> cases(vis_ICaseEnd);

@@ -92,5 +92,11 @@ TEST(VdmPolyCell, TriOrderReversed)
     EXPECT_FALSE(vdm_TriOrderReversed(4, list, 2, 3, 5));
     EXPECT_TRUE(vdm_TriOrderReversed(4, list, 9, 4, 1));  // a then c
     EXPECT_FALSE(vdm_TriOrderReversed(4, list, 7, 8, 4)); // only one met
+    // node id 0 is an id like any other, not "nothing met yet"
+    const int zeroFirst[2] = {0, 2};
+    EXPECT_TRUE(vdm_TriOrderReversed(2, zeroFirst, 2, 0, 7)); // b then a
+    const int zeroMiddle[3] = {5, 0, 6};
+    EXPECT_TRUE(vdm_TriOrderReversed(3, zeroMiddle, 6, 0, 9));  // b then a
+    EXPECT_FALSE(vdm_TriOrderReversed(3, zeroMiddle, 0, 6, 9)); // a then b
 }
 } // namespace test_vdm_polycell

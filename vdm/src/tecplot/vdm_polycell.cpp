@@ -206,14 +206,17 @@ void vdm_PolyCellInq(const unsigned char* records, int cell, int* shape, int* co
 
 int vdm_TriOrderReversed(int n, const int list[], int a, int b, int c)
 {
+    // a flag of its own: 0 is a valid node id, so it cannot mark "none met yet"
+    bool met = false;
     int first = 0;
     for (int i = 0; i < n; i++)
     {
         int v = list[i];
         if (v != a && v != b && v != c)
             continue;
-        if (!first)
+        if (!met)
         {
+            met = true;
             first = v;
             continue;
         }

@@ -522,7 +522,8 @@ void vdm_LibraryLoadRCase(vdm_DataFun* df, vdm_Library* lib, vsy_HashTable* case
     int rtype = 0;
     bool hasReal = readRealsNamed(
         df, lib, caseName(node ? "REST.DISP.N" : "REST.ELEM.DISP.N", number), real, &rtype);
-    bool complex = hasReal && node && rtype == SYS_DOUBLECOMPLEX;
+    // double-complex real data makes the case complex for element anchors as well
+    bool complex = hasReal && rtype == SYS_DOUBLECOMPLEX;
     size_t p = complex ? 2 : 1;
     /* a complex single-precision dataset reads as pairs too; only type 7
        is complex here, so take its real parts */
