@@ -49,13 +49,14 @@ const float (*pts(const std::vector<float>& v))[3]
 }
 
 // Positions on affine elements are the affine image of the natural point,
-// on grids and on low-order elements alike.
+// on grids and on low-order elements alike. Grids are full-grid forms: a
+// triangle's maxj is its maxi, a tetrahedron's maxj and maxk too.
 TEST(KitElemGridPoint, PositionsOnAffineElements)
 {
     const Grid cases[] = {
-        {SYS_SHAPE_LINE, 7, 0, 0},        {SYS_SHAPE_TRIANGLE, 7, 0, 0},
-        {SYS_SHAPE_QUADRILATERAL, 6, 5, 0}, {SYS_SHAPE_TETRAHEDRON, 6, 0, 0},
-        {SYS_SHAPE_PENTAHEDRON, 5, 0, 6}, {SYS_SHAPE_HEXAHEDRON, 7, 7, 7},
+        {SYS_SHAPE_LINE, 7, 0, 0},        {SYS_SHAPE_TRIANGLE, 7, 7, 0},
+        {SYS_SHAPE_QUADRILATERAL, 6, 5, 0}, {SYS_SHAPE_TETRAHEDRON, 6, 6, 6},
+        {SYS_SHAPE_PENTAHEDRON, 5, 5, 6}, {SYS_SHAPE_HEXAHEDRON, 7, 7, 7},
         {SYS_SHAPE_HEXAHEDRON, 3, 3, 3},  {SYS_SHAPE_TRIANGLE, 4, 0, 0},
         {SYS_SHAPE_QUADRILATERAL, 3, 3, 0},
     };
@@ -160,9 +161,9 @@ TEST(KitElemGridPoint, NormalFallbackAndCleaning)
 TEST(KitElemGridPoint, CenterValues)
 {
     const Grid cases[] = {
-        {SYS_SHAPE_LINE, 6, 0, 0},        {SYS_SHAPE_TRIANGLE, 8, 0, 0},
-        {SYS_SHAPE_QUADRILATERAL, 6, 7, 0}, {SYS_SHAPE_TETRAHEDRON, 7, 0, 0},
-        {SYS_SHAPE_PENTAHEDRON, 5, 0, 6}, {SYS_SHAPE_HEXAHEDRON, 7, 7, 7},
+        {SYS_SHAPE_LINE, 6, 0, 0},        {SYS_SHAPE_TRIANGLE, 8, 8, 0},
+        {SYS_SHAPE_QUADRILATERAL, 6, 7, 0}, {SYS_SHAPE_TETRAHEDRON, 7, 7, 7},
+        {SYS_SHAPE_PENTAHEDRON, 5, 5, 6}, {SYS_SHAPE_HEXAHEDRON, 7, 7, 7},
         {SYS_SHAPE_HEXAHEDRON, 3, 3, 3},  {SYS_SHAPE_TETRAHEDRON, 3, 3, 3},
     };
     for (const Grid& g : cases)
@@ -229,9 +230,9 @@ TEST(KitElemGridPoint, FaceCenterTable)
     };
     const double h7 = 1.0 / 6, h8 = 1.0 / 7;
     const Case cases[] = {
-        {SYS_SHAPE_TRIANGLE, 7, 0, 2 * h7, 2 * h7},              // node (2, 2)
-        {SYS_SHAPE_TRIANGLE, 8, 0, (2 + 1.0 / 3) * h8, (2 + 1.0 / 3) * h8}, // upward (2, 2)
-        {SYS_SHAPE_TRIANGLE, 9, 0, (2 + 2.0 / 3) / 8, (2 + 2.0 / 3) / 8},   // downward (2, 2)
+        {SYS_SHAPE_TRIANGLE, 7, 7, 2 * h7, 2 * h7},              // node (2, 2)
+        {SYS_SHAPE_TRIANGLE, 8, 8, (2 + 1.0 / 3) * h8, (2 + 1.0 / 3) * h8}, // upward (2, 2)
+        {SYS_SHAPE_TRIANGLE, 9, 9, (2 + 2.0 / 3) / 8, (2 + 2.0 / 3) / 8},   // downward (2, 2)
         {SYS_SHAPE_TRIANGLE, 3, 0, 1.0 / 3, 1.0 / 3},
         {SYS_SHAPE_QUADRILATERAL, 6, 6, 0, 0}, // middle of cell (2, 2)
         {SYS_SHAPE_QUADRILATERAL, 5, 7, 0, 0}, // node (2, 3)

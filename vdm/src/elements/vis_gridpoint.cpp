@@ -15,12 +15,22 @@ namespace vis_gridpoint
 /* Largest node count the shape-function branches evaluate. */
 const int pointMaxNodes = 512;
 
-/* A polygon's or polyhedron's maxi counts its nodes; it is never a grid. */
+/* A polygon's or polyhedron's maxi counts its nodes; it is never a grid.
+   The high bits of maxj flag absent nodes of a low-order form, no size. */
 bool gp_isGrid(int shape, int maxi, int maxj, int maxk)
 {
     if (shape == SYS_SHAPE_POLYGON || shape == SYS_SHAPE_POLYHEDRON)
         return false;
-    return maxi > 4 || maxj > 4 || maxk > 4;
+    return maxi > 4 || (maxj & 0xFFFF) > 4 || maxk > 4;
+}
+
+/* Whether the cell routines' node numbers lie within the element's nodes:
+   a line of any count is its own grid, a face or solid only in its
+   full-grid form (a serendipity, apex or layered form of those sizes holds
+   fewer nodes and has no shape functions either, so it gets no answer). */
+bool gp_cellsFit(int shape, int maxi, int maxj, int maxk)
+{
+    return shape == SYS_SHAPE_LINE || vis_ElemCellGridFits(shape, maxi, maxj, maxk) != 0;
 }
 
 int gp_shapeDim(int shape)
@@ -204,6 +214,8 @@ void gp_centerValues(int shape, int maxi, int maxj, int maxk, int n, int m, cons
     vis_ShapeCenterNatf(shape, cf);
     if (gp_isGrid(shape, maxi, maxj, maxk))
     {
+        if (!gp_cellsFit(shape, maxi, maxj, maxk))
+            return;
         float N[8];
         int count = 0, nodes[8];
         if (dim == 1)
@@ -337,6 +349,8 @@ void vis_ElemPointNat2Df(int shape, int maxi, int maxj, const float coords[][3],
     float N[pointMaxNodes];
     if (gp_isGrid(shape, maxi, maxj, 0))
     {
+        if (!gp_cellsFit(shape, maxi, maxj, 0))
+            return;
         int count = 0, nodes[4];
         vis_ElemCellFunc2Df(1, shape, maxi, maxj, rs, N, nullptr, &count, nodes);
         if (count > 0)
@@ -358,6 +372,8 @@ void vis_ElemNormalNatf(int shape, int maxi, int maxj, const float coords[][3],
     float dN[2 * pointMaxNodes], ar[3], as[3];
     if (gp_isGrid(shape, maxi, maxj, 0))
     {
+        if (!gp_cellsFit(shape, maxi, maxj, 0))
+            return;
         int count = 0, nodes[4];
         vis_ElemCellFunc2Df(2, shape, maxi, maxj, rs, nullptr, dN, &count, nodes);
         if (count == 0)
@@ -393,6 +409,8 @@ void vis_ElemPointNatf(int shape, int maxi, int maxj, int maxk, const float coor
     float N[pointMaxNodes];
     if (gp_isGrid(shape, maxi, maxj, maxk))
     {
+        if (!gp_cellsFit(shape, maxi, maxj, maxk))
+            return;
         int count = 0, nodes[8];
         if (dim == 1)
             vis_LineCellFuncf(1, maxi, N, nullptr, &count, nodes, nat[0]);
@@ -488,7 +506,7 @@ void vis_ElemCenterNormal2Df(int shape, int maxi, int maxj, const float coords[]
             gp_faceNormal(nc, coords, nrm);
         return;
     }
-    if (a <= 4 && b <= 4)
+    if (!gp_isGrid(shape, a, b, 0))
     {
         float c[3], N[pointMaxNodes], dN[2 * pointMaxNodes];
         int num = 0;
@@ -514,6 +532,9 @@ void vis_ElemCenterNormal2Df(int shape, int maxi, int maxj, const float coords[]
         gp_normalOf(ar, as, nrm);
         return;
     }
+    /* the grid branches below number nodes as the full grid does */
+    if (!gp_cellsFit(shape, a, b, 0))
+        return;
     int count, nodes[4];
     if (shape == SYS_SHAPE_TRIANGLE)
     {

@@ -136,7 +136,10 @@ void associations(vdm_DataFun* df, vdm_Library* lib, vis_Connect* c, int enttype
             const int* v = intsAt(df, lib, dn.c_str(), (size_t)n, vv, fn, ierr);
             if (!v)
                 continue;
-            if (k == 0 || (enttype == 4 && (type == 0 || type == 10)))
+            /* a numbered dataset holds further values, for element types
+               and user ids as for every other type: setting them whole
+               would lose the first values the save wrote beside them */
+            if (k == 0)
             {
                 if (enttype == 4)
                     vis_ConnectSetElemAssocArray(c, type, n, v);
