@@ -564,6 +564,10 @@ void printValues(FILE* f, vis_State* s, const float* v, int n)
 
 void printData(FILE* f, vis_State* s)
 {
+    /* every section under its own number, whichever one reads select */
+    const int savedSection = s->section;
+    if (s->sectioned)
+        s->section = 0;
     std::vector<float> v;
     for (int k = 1; k <= s->nument; k++)
     {
@@ -597,6 +601,7 @@ void printData(FILE* f, vis_State* s)
         }
         fprintf(f, "\n");
     }
+    s->section = savedSection;
 }
 
 int listState(vis_State* s, int type, vis_Group* group, const char* path, const char* name)
