@@ -622,6 +622,7 @@ void vis_ModelCheck(vis_Model* p, int* flag)
             vis_ConnectElemCon(c, SYS_NODE, e, k, &nix, &node);
             if (nix != 1 || node < 1 || node > nnode)
             {
+                p->checkid[F_ELEM] = e;
                 report(p, fn, SYS_ERROR_OPERATION, "Element node connectivity");
                 char text[128];
                 snprintf(text, sizeof(text), "Element index= %d, id= %d", e, eid);
@@ -653,6 +654,7 @@ void vis_ModelCheck(vis_Model* p, int* flag)
             /* a measure that is not a number is no valid element either */
             if (!(measure > 0.0))
             {
+                p->checkid[F_ELEM] = e;
                 report(p, fn, SYS_ERROR_VALUE, "Element negative or zero Jacobian");
                 char text[128];
                 snprintf(text, sizeof(text), "Element index= %d, id= %d", e, eid);

@@ -7,6 +7,7 @@
 #include "vis_intrule.h"
 #include "vis_jacobian.h"
 #include "vis_natcoords.h"
+#include "vis_owncode.h"
 #include "vis_polyfunc.h"
 #include "vis_shape.h"
 #include "vis_shapefunc.h"
@@ -1041,12 +1042,7 @@ void vis_ElemChkDatadv(vis_ElemChk* p, int index, double* values)
 void vis_ElemChkData(vis_ElemChk* p, int index, float* values)
 {
     double d[SYS_ELEMCHK_MAX];
-    const int before = p->ierr;
-    p->ierr = 0;
-    vis_ElemChkDatadv(p, index, d);
-    const int now = p->ierr;
-    p->ierr = now ? now : before;
-    if (now)
+    if (vis_owncode::codeOf(p, [&] { vis_ElemChkDatadv(p, index, d); }))
         return;
     for (int i = 0; i < SYS_ELEMCHK_MAX; i++)
         values[i] = vis_elemchkimpl::narrow(d[i]);

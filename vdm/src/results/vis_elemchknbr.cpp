@@ -6,6 +6,7 @@
 #include "vis_intrule.h"
 #include "vis_jacobian.h"
 #include "vis_natcoords.h"
+#include "vis_owncode.h"
 #include "vis_shape.h"
 #include "vis_shapefunc.h"
 #include "vis_state.h"
@@ -169,12 +170,7 @@ void vis_ElemChkRatef(vis_ElemChk* p, vis_State* state, vis_Group* group, int in
                       float rate[2])
 {
     double d[2] = {rate[0], rate[1]};
-    const int before = p->ierr;
-    p->ierr = 0;
-    vis_ElemChkRate(p, state, group, index, d);
-    const int now = p->ierr;
-    p->ierr = now ? now : before;
-    if (now)
+    if (vis_owncode::codeOf(p, [&] { vis_ElemChkRate(p, state, group, index, d); }))
         return;
     rate[0] = vis_elemchkimpl::narrow(d[0]);
     rate[1] = vis_elemchkimpl::narrow(d[1]);
@@ -233,12 +229,7 @@ void vis_ElemChkNormf(vis_ElemChk* p, vis_Group* group, int index, float normal[
 {
     double d[3];
     int f = 0;
-    const int before = p->ierr;
-    p->ierr = 0;
-    vis_ElemChkNorm(p, group, index, d, &f);
-    const int now = p->ierr;
-    p->ierr = now ? now : before;
-    if (now)
+    if (vis_owncode::codeOf(p, [&] { vis_ElemChkNorm(p, group, index, d, &f); }))
         return;
     for (int k = 0; k < 3; k++)
         normal[k] = vis_elemchkimpl::narrow(d[k]);

@@ -54,7 +54,7 @@ size_t valueBytes(const vis_ElemDat* p)
 void freeRecord(void* v)
 {
     Record* r = (Record*)v;
-    if (r->re && !r->packed)
+    if (r->re && r->packed != 1)
         vut_freeMem(r->re);
     if (r->im)
         vut_freeMem(r->im);
@@ -96,6 +96,78 @@ void freeRecords(vis_ElemDat* p, bool clear)
     p->total = 0;
     p->count = 0;
     p->loose = 0;
+}
+
+/* Every record's values in the precision ipre. The parts in the new width
+   are all made before any record changes, so that a failed allocation,
+   reported under name, leaves the records as they were (false then). */
+bool convertRecords(vis_ElemDat* p, int ipre, const char* name)
+{
+    struct Parts
+    {
+        Record* r;
+        void* re;
+        void* im;
+    };
+    std::vector<Parts> made;
+    made.reserve((size_t)p->count);
+    const size_t width = ipre == 4 ? sizeof(double) : sizeof(float);
+    bool ok = true;
+    int key[3];
+    void* v = NULL;
+    vsy_VHashTableInitIter(p->store);
+    while (ok)
+    {
+        vsy_VHashTableNextIter(p->store, key, &v);
+        if (!v)
+            break;
+        Record* r = (Record*)v;
+        const size_t bytes = (size_t)(r->n > 0 ? r->n : 1) * width;
+        Parts m = {r, NULL, NULL};
+        if (r->re)
+            ok = (m.re = vut_mallocMem(bytes)) != NULL;
+        if (ok && r->im)
+            ok = (m.im = vut_mallocMem(bytes)) != NULL;
+        made.push_back(m);
+    }
+    if (!ok)
+    {
+        for (const Parts& m : made)
+        {
+            if (m.re)
+                vut_freeMem(m.re);
+            if (m.im)
+                vut_freeMem(m.im);
+        }
+        p->ierr = SYS_ERROR_MEMORY;
+        vut_reportError(name, SYS_ERROR_MEMORY, "Malloc data pointer");
+        return false;
+    }
+    const bool wide = ipre == 4;
+    for (const Parts& m : made)
+    {
+        Record* r = m.r;
+        void** old[2] = {&r->re, &r->im};
+        void* now[2] = {m.re, m.im};
+        for (int k = 0; k < 2; k++)
+        {
+            if (!now[k])
+                continue;
+            for (int i = 0; i < r->n; i++)
+                if (wide)
+                    ((double*)now[k])[i] = ((const float*)*old[k])[i];
+                else
+                    ((float*)now[k])[i] = (float)((const double*)*old[k])[i];
+            /* a real part made with its record in a block stays there */
+            if (k == 1 || r->packed != 1)
+                vut_freeMem(*old[k]);
+            *old[k] = now[k];
+            p->loose++;
+        }
+        if (r->packed && m.re)
+            r->packed = 2;
+    }
+    return true;
 }
 
 /* number of nodes the record's entity has; 0 when the mesh cannot tell */
@@ -431,8 +503,11 @@ void vis_ElemDatPre(vis_ElemDat* p, int ipre)
         vis_elemdatimpl::fail(p, "vis_ElemDatPre", SYS_ERROR_VALUE, "ipre= %d", ipre);
         return;
     }
-    /* records keep the precision they were made in */
-    vis_elemdatimpl::freeRecords(p, true);
+    if (ipre == p->ipre)
+        return;
+    /* the records held are carried over into the new precision */
+    if (p->count && !vis_elemdatimpl::convertRecords(p, ipre, "vis_ElemDatPre"))
+        return;
     p->ipre = ipre;
 }
 
@@ -665,8 +740,12 @@ void vis_ElemDatCopy(vis_ElemDat* dst, vis_ElemDat* src)
 {
     if (dst == src)
         return;
-    vis_ElemDatPre(dst, src->ipre);
+    /* defined first: the records it drops need no conversion */
     vis_ElemDatDef(dst, src->nument, src->parenttype, src->childtype, src->datatype);
+    vis_ElemDatPre(dst, src->ipre);
+    /* records are copied byte for byte, so in one precision only */
+    if (dst->ipre != src->ipre)
+        return;
     dst->iparam3 = src->iparam3;
     dst->angle = src->angle;
     /* records are copied as they are, so that a destination without a mesh

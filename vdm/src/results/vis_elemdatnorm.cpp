@@ -5,6 +5,7 @@
 #include "vis_group.h"
 #include "vis_jacobian.h"
 #include "vis_natcoords.h"
+#include "vis_owncode.h"
 #include "vis_shape.h"
 #include "vis_shapefunc.h"
 #include "vut_err.h"
@@ -537,6 +538,8 @@ template <class T> void smoothFaces(Work& w, Faces& fs, int numnode, int maxnode
 void vis_ElemDatNormal(vis_ElemDat* p, vis_Group* group)
 {
     const char* name = "vis_ElemDatNormal";
+    /* the stores are judged by their own codes */
+    const vis_owncode::OwnCode<vis_ElemDat> own(p);
     if (p->parenttype != 3)
     {
         p->ierr = SYS_ERROR_OPERATION;

@@ -13,7 +13,8 @@ namespace vis_elemdatimpl
 struct Record
 {
     int n;
-    int packed; /* the record and re lie in one of the object's blocks */
+    int packed; /* 1: the record and re lie in one of the object's blocks;
+                   2: the record alone does (re made anew since) */
     void* re;
     void* im;
 };

@@ -1056,22 +1056,31 @@ void vis_HistorySetIndepdv(vis_History* h, int istep, double value)
     vis_historyimpl::storeIndep(h, istep, value, "vis_HistorySetIndepdv");
 }
 
+namespace vis_historyimpl
+{
+/* both forms report under their own names */
+void indepOf(vis_History* h, int istep, double* value, const char* name)
+{
+    const int s = stepIndex(h, istep);
+    if (!s)
+    {
+        fail(h, name, SYS_ERROR_VALUE, "istep= %d", istep);
+        return;
+    }
+    *value = indepAt(h, s);
+}
+} // namespace vis_historyimpl
+
 void vis_HistoryIndep(vis_History* h, int istep, float* value)
 {
     double v = 0;
-    vis_HistoryIndepdv(h, istep, &v);
+    vis_historyimpl::indepOf(h, istep, &v, "vis_HistoryIndep");
     *value = (float)v;
 }
 
 void vis_HistoryIndepdv(vis_History* h, int istep, double* value)
 {
-    const int s = vis_historyimpl::stepIndex(h, istep);
-    if (!s)
-    {
-        vis_historyimpl::fail(h, "vis_HistoryIndep", SYS_ERROR_VALUE, "istep= %d", istep);
-        return;
-    }
-    *value = vis_historyimpl::indepAt(h, s);
+    vis_historyimpl::indepOf(h, istep, value, "vis_HistoryIndepdv");
 }
 
 void vis_HistoryIndepAll(vis_History* h, float* values)

@@ -2,6 +2,7 @@
 #include "vis_gridfun.h"
 #include "vis_group.h"
 #include "vis_history.h"
+#include "vis_owncode.h"
 #include "vis_state.h"
 #include "vsy_heap.h"
 #include "vut_err.h"
@@ -455,6 +456,7 @@ void vis_HistoryCopy(vis_History* dst, vis_History* src)
 {
     if (dst == src)
         return;
+    const vis_owncode::OwnCode<vis_History> own(dst);
     vis_HistoryDef(dst, src->numstp, src->nument, src->enttype, src->subtype, src->datatype);
     if (dst->ierr || src->maxdatasize == 0)
         return;

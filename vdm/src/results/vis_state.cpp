@@ -4,6 +4,7 @@
 #include "vis_gridfun.h"
 #include "vis_group.h"
 #include "vis_shape.h"
+#include "vis_owncode.h"
 #include "vis_state_impl.h"
 #include "vsy_cvect.h"
 #include "vsy_hugepage.h"
@@ -2166,6 +2167,7 @@ void vis_StateSameSect(vis_State* s, vis_State* other, int* differ)
 
 void vis_StateCopySect(vis_State* s, vis_State* source)
 {
+    const vis_owncode::OwnCode<vis_State> own(s);
     std::vector<int> pos((size_t)source->maxsecs + 1), lay((size_t)source->maxsecs + 1);
     for (int k = 1; k <= source->nument; k++)
     {

@@ -168,7 +168,6 @@ void vis_StateGetObject(vis_State* s, int objecttype, void** object);
 void vis_StateSetHashTable(vis_State* s, int type, struct vsy_HashTable* table);
 void vis_StateGetHashTable(vis_State* s, int type, struct vsy_HashTable** table);
 void vis_StateSetParami(vis_State* s, int type, int iparam);
-void vis_StateGetParami(vis_State* s, int type, int* iparam);
 void vis_StateSetComplexMode(vis_State* s, int complexmode);
 void vis_StateGetComplexMode(vis_State* s, int* complexmode);
 void vis_StateGetComplex(vis_State* s, int* complex);

@@ -2,6 +2,7 @@
 #include "vis_elemdat.h"
 #include "vis_gridfun.h"
 #include "vis_group.h"
+#include "vis_owncode.h"
 #include "vis_state_impl.h"
 #include "vis_stateops.h"
 #include "vsy_cvect.h"
@@ -100,6 +101,7 @@ bool needsGridFun(vis_State* s, const char* name)
 void binary(vis_State* s, int oper, int func, vis_State* a, vis_State* b, vis_Group* group,
             float factor, const char* name)
 {
+    const vis_owncode::OwnCode<vis_State> own(s);
     if (oper < 0 || oper > 4)
     {
         vis_stateimpl::fail(s, name, SYS_ERROR_ENUM, "oper= %d", oper);
@@ -280,6 +282,7 @@ double unaryValue(int func, double x)
 void unary(vis_State* s, int oper, int func, vis_State* a, vis_Group* group, double factor,
            const char* name)
 {
+    const vis_owncode::OwnCode<vis_State> own(s);
     if (oper < 0 || oper > 4)
     {
         vis_stateimpl::fail(s, name, SYS_ERROR_ENUM, "oper= %d", oper);
@@ -415,6 +418,7 @@ void vis_StateCopy(vis_State* s, vis_State* source)
     const char* name = "vis_StateCopy";
     if (s == source)
         return;
+    const vis_owncode::OwnCode<vis_State> own(s);
     vis_StateDef(s, source->nument, source->parenttype, source->childtype, source->datatype);
     if (s->ierr)
         return;

@@ -1,6 +1,7 @@
 /* Extents, sums and the printed summary of a whole state. */
 #include "vis_gridfun.h"
 #include "vis_group.h"
+#include "vis_owncode.h"
 #include "vis_state_impl.h"
 #include "vis_stateops.h"
 #include "vut_err.h"
@@ -668,8 +669,8 @@ void vis_StateSum(vis_State* s, vis_Group* group, float* sums)
         return;
     const int n = s->nrc * s->nderive;
     std::vector<double> work((size_t)(n > 512 ? n : 512), 0.0);
-    vis_StateSumdv(s, group, work.data());
-    if (group && s->ierr)
+    /* a group that does not fit leaves the caller's sums alone */
+    if (vis_owncode::codeOf(s, [&] { vis_StateSumdv(s, group, work.data()); }))
         return;
     for (int j = 0; j < s->nderive; j++)
         sums[j] = (float)work[(size_t)j];

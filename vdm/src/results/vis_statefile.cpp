@@ -2,6 +2,7 @@
 
 #include "vis_elemdat.h"
 #include "vis_gridfun.h"
+#include "vis_owncode.h"
 #include "vis_sdrclwt.h"
 #include "vis_state.h"
 #include "vis_state_impl.h"
@@ -345,17 +346,18 @@ bool readPlainBinary(vis_State* s, const char* path, bool* done)
         return true;
     }
     *done = true;
-    vis_StateDef(s, nument, parenttype, childtype, datatype);
-    if (s->ierr)
+    const auto define = [&] { vis_StateDef(s, nument, parenttype, childtype, datatype); };
+    if (vis_owncode::codeOf(s, define))
         return true;
+    /* a system type the state refuses is reported; the records are read
+       all the same */
     if (version >= 360)
         vis_StateSetSystemType(s, def[4]);
     /* the records write every value of a new float array: it is not
        cleared first, only entity 0's place and, should the file shrink,
        what was not read */
     const bool fills = !s->realf && s->precision != 4 && s->complexmode == 1;
-    vis_stateimpl::clearState(s, fills);
-    if (s->ierr)
+    if (vis_owncode::codeOf(s, [&] { vis_stateimpl::clearState(s, fills); }))
         return true;
     float* const unset = fills ? s->realf : NULL;
     auto clearFrom = [s, unset](int k)
@@ -381,9 +383,13 @@ bool readPlainBinary(vis_State* s, const char* path, bool* done)
             fileError(s, name, path);
             return true;
         }
-        if (!vis_stateimpl::storeRecordBytes(s, k, n, window.data() + 4, rec, nval,
-                                             "vis_StateSetDatadv") ||
-            s->ierr)
+        bool stored = false;
+        const auto store = [&]
+        {
+            stored = vis_stateimpl::storeRecordBytes(s, k, n, window.data() + 4, rec, nval,
+                                                     "vis_StateSetDatadv");
+        };
+        if (vis_owncode::codeOf(s, store) || !stored)
             return clearFrom(k), true;
         k += n;
     }
@@ -466,13 +472,13 @@ void readStateFile(vis_State* s, const char* path)
     /* the state is made anew only once the whole file has been checked */
     auto makeState = [&]() -> bool
     {
-        vis_StateDef(s, nument, parenttype, childtype, datatype);
-        if (s->ierr)
+        const auto define = [&] { vis_StateDef(s, nument, parenttype, childtype, datatype); };
+        if (vis_owncode::codeOf(s, define))
             return false;
+        /* a refused system type is reported and the records still read */
         if (version >= 360)
             vis_StateSetSystemType(s, def[4]);
-        vis_StateClear(s);
-        return !s->ierr;
+        return !vis_owncode::codeOf(s, [&] { vis_StateClear(s); });
     };
     if (r.binary && plain)
     {
@@ -541,8 +547,7 @@ void readStateFile(vis_State* s, const char* path)
         v.assign((size_t)room + 1, 0.0);
         std::copy(values.begin() + (std::ptrdiff_t)a, values.begin() + (std::ptrdiff_t)b,
                   v.begin());
-        vis_StateSetDatadv(s, k, v.data());
-        if (s->ierr)
+        if (vis_owncode::codeOf(s, [&] { vis_StateSetDatadv(s, k, v.data()); }))
             return;
     }
 }
@@ -559,6 +564,10 @@ void printValues(FILE* f, vis_State* s, const float* v, int n)
 
 void printData(FILE* f, vis_State* s)
 {
+    /* every section under its own number, whichever one reads select */
+    const int savedSection = s->section;
+    if (s->sectioned)
+        s->section = 0;
     std::vector<float> v;
     for (int k = 1; k <= s->nument; k++)
     {
@@ -592,6 +601,7 @@ void printData(FILE* f, vis_State* s)
         }
         fprintf(f, "\n");
     }
+    s->section = savedSection;
 }
 
 int listState(vis_State* s, int type, vis_Group* group, const char* path, const char* name)

@@ -8,6 +8,7 @@
 #include "vis_jacobian.h"
 #include "vis_measure.h"
 #include "vis_natcoords.h"
+#include "vis_owncode.h"
 #include "vis_shape.h"
 #include "vis_shapefunc.h"
 #include "vis_state_impl.h"
@@ -188,6 +189,7 @@ bool hasData(vis_State* s, int id)
 
 void nodeToElem(vis_State* s, vis_State* src, vis_Group* group)
 {
+    const vis_owncode::OwnCode<vis_State> own(s);
     if (src->sectioned && src->section == 0 && src->parenttype == SYS_ELEM)
     {
         vis_StateCopySect(s, src);
@@ -251,6 +253,7 @@ void nodeToElem(vis_State* s, vis_State* src, vis_Group* group)
 
 void elemToNode(vis_State* s, vis_State* src, vis_Group* group)
 {
+    const vis_owncode::OwnCode<vis_State> own(s);
     if (s->maxdatasize == 0)
         vis_StateClear(s);
     if (s->ierr)
@@ -440,8 +443,7 @@ void vis_StateMapElemNode(vis_State* s, vis_State* source, vis_Group* group, vis
         vis_stateimpl::report(name, s->ierr, "Group object");
         return;
     }
-    vis_StateClear(s);
-    if (s->ierr)
+    if (vis_owncode::codeOf(s, [&] { vis_StateClear(s); }))
         return;
     int numnode = 0;
     vis_GridFunNumber(s->gridfun, SYS_NODE, &numnode);

@@ -6,6 +6,7 @@
 #include "vis_idtran.h"
 #include "vis_localsys.h"
 #include "vis_natcoords.h"
+#include "vis_owncode.h"
 #include "vis_state_impl.h"
 #include "vis_stateops.h"
 #include "vsy_hashtable.h"
@@ -579,6 +580,9 @@ void vis_StateTransform(vis_State* s, int target, vis_Group* group)
     const size_t room = (size_t)s->nrc * 2 * (size_t)(s->maxdatasize > 0 ? s->maxdatasize : 1);
     std::vector<float> in(room + 9), out(room + 9);
     const int passes = s->complex ? 2 : 1;
+    /* the entities left untransformed after a failure are this call's own
+       doing: a code stored before it stops nothing */
+    const vis_owncode::OwnCode<vis_State> own(s);
     for (int id = 1; id <= s->nument && s->ierr == 0; id++)
     {
         if (group && !vis_GroupFlag(group, id))
