@@ -89,6 +89,21 @@ XJString CommandValueText(const NGObjectClass* owner, int propertyID, const XJSt
     inner.Set(~text + 1, length - 2);
     return inner;
 }
+
+// A rename takes the whole text as one name; in double quotes it is the
+// text between the outer pair, blanks and inner quotes kept, so that every
+// name can be typed (and the form a rename logs gives the name again).
+XJString RenameText(const XJString& parameters)
+{
+    XJString text(parameters);
+    text.Trim();
+    const int length = text.GetLength();
+    if (length < 2 || (~text)[0] != '"' || (~text)[length - 1] != '"')
+        return text;
+    XJString inner;
+    inner.Set(~text + 1, length - 2);
+    return inner;
+}
 } // namespace ng_object_class_values
 
 int NGObjectClass::SetPropertyValueAt(int entryIndex, const NGPropVal* value, int flags)
@@ -287,11 +302,7 @@ int NGObjectClass::ExecuteClassCommand(int commandID, const XJString& parameters
                       : UnselectObjectsByNames(names, true);
     }
     if (IsRenameCommand(commandID))
-    {
-        XJString newName(parameters);
-        newName.Trim();
-        return RenameObjects(newName);
-    }
+        return RenameObjects(ng_object_class_values::RenameText(parameters));
     // A command line that sets a property with nothing selected (a batch
     // right after opening a file selects nothing) means every object: the
     // selected ones would be none, and "Set to ... for the selected
