@@ -114,6 +114,20 @@ int NGObjectClass::SetPropertyValueAt(int entryIndex, const NGPropVal* value, in
     BeginClassCommand(info->GetPropertyID());
     ng_object_class_values::Scope scope(this, &NGObjectClass::EndClassCommand);
     const bool all = (flags & 1) != 0;
+    // A value for no object would be reported as set while nothing took it
+    // (a vector class holds no vector once a section without one is shown).
+    bool anyTarget = false;
+    for (int i = 0; i < GetNumPropertiesObjects() && !anyTarget; ++i)
+        anyTarget = all || GetPropertiesObject(i)->IsSelected();
+    if (!anyTarget)
+    {
+        if (GetNumPropertiesObjects() == 0)
+            ReportError("%s %s - No %ss to apply the command to", ~m_classKeyword,
+                        ~info->m_keyword, ~m_noun);
+        else
+            ReportError("%s %s - No %ss selected", ~m_classKeyword, ~info->m_keyword, ~m_noun);
+        return 17;
+    }
     // Logged even when nothing changes, so that a replayed log does the same.
     LogClassCommand(all ? value->GetText() + " | all" : value->GetText());
 

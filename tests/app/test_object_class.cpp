@@ -514,6 +514,46 @@ TEST(ObjectClass, SetValueCodesAndLog)
     EXPECT_EQ(c.messages.back().text, "displacement - No property with the id 999");
 }
 
+// A value set for no object is refused: nothing would take it, and "Set to"
+// would report a change that never happened.
+TEST(ObjectClass, AValueForNoObjectIsRefused)
+{
+    struct Case
+    {
+        std::vector<std::string> objects;
+        int flags;
+        const char* message;
+    } cases[] = {
+        {{}, 0, "part scale - No parts to apply the command to"},
+        {{}, 1, "part scale - No parts to apply the command to"},
+        {{"Hub", "Rim"}, 0, "part scale - No parts selected"},
+    };
+    for (const Case& k : cases)
+    {
+        Class c(8);
+        ASSERT_EQ(c.Init(nullptr, nullptr), 1);
+        c.Fill(k.objects);
+        EXPECT_EQ(c.SetPropertyFromText(500, "4", k.flags), 17) << k.message;
+        ASSERT_FALSE(c.messages.empty());
+        EXPECT_EQ(c.messages.back().kind, Class::kError);
+        EXPECT_EQ(c.messages.back().text, k.message);
+        for (const Message& m : c.messages)
+            EXPECT_EQ(m.text.find("Set to"), std::string::npos) << m.text;
+        EXPECT_TRUE(c.logged.empty());
+    }
+    // The command line with nothing selected means every object.
+    Class c(8);
+    ASSERT_EQ(c.Init(nullptr, nullptr), 1);
+    c.Fill({"Hub"});
+    EXPECT_EQ(c.ExecuteClassCommand(500, "4", false), 256);
+    EXPECT_FLOAT_EQ(c.GetPropertiesObject(0)->GetValue(0)->GetFloat(), 4.0f);
+    // And with no object at all it is refused.
+    Class none(8);
+    ASSERT_EQ(none.Init(nullptr, nullptr), 1);
+    EXPECT_EQ(none.ExecuteClassCommand(500, "4", false), 17);
+    EXPECT_EQ(none.messages.back().text, "part scale - No parts to apply the command to");
+}
+
 TEST(ObjectClass, ClassCommandsByID)
 {
     Class c(8);

@@ -1,6 +1,7 @@
 // Object commands from a command file: a rename typed in double quotes
 // names the object with the text between them, for every class that can
-// rename (the saved project holds the names).
+// rename (the saved project holds the names), and a value set on a class
+// without objects is refused instead of reported as set.
 // GoogleTest before the rest, as in the other program tests.
 #include <gtest/gtest.h>
 
@@ -115,6 +116,44 @@ TEST(ProgramObjectRenames, QuotedNamesAreTheTextBetweenTheQuotesInEveryClass)
     for (const auto& e : expected)
         EXPECT_TRUE(Holds(names, e.first, e.second)) << e.first << " " << e.second << "\n"
                                                      << run.output;
+}
+
+TEST(ProgramObjectRenames, AValueForAClassWithoutObjectsIsRefused)
+{
+    if (!HaveDisplay())
+    {
+        if (std::getenv("CI"))
+            FAIL() << "no X display under CI";
+        GTEST_SKIP() << "no X display";
+    }
+    corvex_test::TempFolder folder("program-empty-class");
+    const std::string model = corvex_test::DataPath(
+        "nastran/sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.op2");
+    std::ofstream(folder.Path("empty.pxc"))
+        << "suppresserrordialog on\n"
+           "commandfilestoponerror off\n"
+           "project new\n"
+           "database add \""
+        << model
+        << "\"\n"
+           "case activeselect\n"
+           "case database \"mode_solid_shell_bar.op2\"\n"
+           "result vector \"1st Principal Stress - Vibration mode\"\n"
+           "vector linewidth 3\n"
+           // The section holds no such vector: the class is left empty.
+           "result section \"Layer 2 Shell Top\"\n"
+           "vector linewidth 5\n"
+           "exit\n";
+    const program_process::Outcome run = program_process::Run(
+        folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("empty.pxc"))});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("vector linewidth - Set to 3 for the selected object(s)"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("ERROR: vector linewidth - No vectors to apply the command to"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("vector linewidth - Set to 5"), std::string::npos) << run.output;
 }
 
 } // namespace test_program_object_renames
