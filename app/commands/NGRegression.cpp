@@ -26,10 +26,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 #include <QWidget>
 
 #include <cstring>
+#include <vector>
 
 namespace ng_regression
 {
@@ -312,8 +314,18 @@ NGTestDirRun* NGTestDir::CreateRun(const XJString& name)
                          local.tm_mday, local.tm_hour, local.tm_min);
     const XJString directory = m_baseDirectory.IsEmpty() ? stamp : m_baseDirectory + "/" + stamp;
     // A run of the same minute exists already: its files stay as they are.
-    if (QFileInfo::exists(nr::ToQ(directory)) || !QDir().mkpath(nr::ToQ(directory)))
+    if (QFileInfo::exists(nr::ToQ(directory)))
+    {
+        XJInfoHandler::Warning(XJAPIGetInfoHandler(),
+                               "Run directory %s exists already: no run was made.", ~directory);
         return nullptr;
+    }
+    if (!QDir().mkpath(nr::ToQ(directory)))
+    {
+        XJInfoHandler::Warning(XJAPIGetInfoHandler(), "Error creating run directory %s.",
+                               ~directory);
+        return nullptr;
+    }
     auto* run = new NGTestDirRun;
     run->m_id = m_runs.GetNumItems();
     run->m_name = name;
@@ -513,26 +525,32 @@ bool NGTestDirLog::TestFile(const XJString& path)
     NGCommandHandler* handler = NGGetCommandHandler();
     if (!meta || !handler)
         return true;
-    XJStringArray stateNames;
+    // Each name stands for the last state entry of that name; group
+    // entries (a NASTRAN load case before its modes) are no states.
+    std::vector<const XJDataStateInfo*> states;
     for (int i = 0; i < meta->m_apStateInfo.GetNumItems(); ++i)
-        stateNames.Add(meta->m_apStateInfo[i]->GetName());
-    for (int i = 0; i < stateNames.GetNumItems(); ++i)
     {
+        const XJString& name = meta->m_apStateInfo[i]->GetName();
         const XJDataStateInfo* info = nullptr;
         for (int k = meta->m_apStateInfo.GetNumItems() - 1; k >= 0 && !info; --k)
         {
-            if (meta->m_apStateInfo[k]->GetName() == stateNames[i])
+            if (meta->m_apStateInfo[k]->GetName() == name)
                 info = meta->m_apStateInfo[k];
         }
-        if (!info || info->m_bGroup)
-            continue;
+        if (info && !info->m_bGroup)
+            states.push_back(info);
+    }
+    const size_t last = states.empty() ? 0 : states.size() - 1;
+    for (size_t i = 0; i < states.size(); ++i)
+    {
+        const XJDataStateInfo* info = states[i];
         if (handler->GetResultModule().State(info->GetName(), false) < 256)
         {
             Line(XJString::Format("\t@ERROR@ Error selecting state \"%s\"", ~info->GetName()));
             continue;
         }
         Line(XJString::Format("\tState \"%s\" selected successfully", ~info->GetName()));
-        const int last = stateNames.GetNumItems() - 1;
+        // Reduced: result snapshots of the first and the last state.
         const bool snapshots = m_bSnapshots && (!m_bReducedSnapshots || i == 0 || i == last);
         TestResults(0, meta->m_apScalarInfo, meta->m_apResultSectionInfo, "", info->GetName(),
                     snapshots);
