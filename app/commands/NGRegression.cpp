@@ -122,8 +122,9 @@ enum CompareOutcome
 // the paths.
 CompareOutcome CompareImages(const QString& reference, const QString& other, XJString& message)
 {
+    const QString program = ToQ(NGTestDirCompareProgram());
     QProcess process;
-    process.start(ToQ(NGTestDirCompareProgram()), QStringList()
+    process.start(program, QStringList()
                                                       << "-lowlight-color"
                                                       << "white"
                                                       << "-metric"
@@ -131,6 +132,9 @@ CompareOutcome CompareImages(const QString& reference, const QString& other, XJS
     if (!process.waitForStarted(-1))
     {
         message = "Unable to launch image comparison tool";
+        // Said so, or a missing tool reads like one that broke.
+        if (process.error() == QProcess::FailedToStart && !QFileInfo::exists(program))
+            message += XJString(": ") + ToXJ(program) + " is missing";
         return kFailed;
     }
     while (!process.waitForFinished(100))
@@ -146,6 +150,12 @@ CompareOutcome CompareImages(const QString& reference, const QString& other, XJS
     }
     const QString firstLine =
         QString::fromLocal8Bit(process.readAllStandardError()).section('\n', 0, 0).trimmed();
+    // ImageMagick's compare exits with 1 when the images differ, the count
+    // of differing pixels still its first line; 2 and others are errors.
+    bool counted = false;
+    firstLine.section(' ', 0, 0).toDouble(&counted);
+    if (process.exitCode() == 1 && counted)
+        return kDifferent;
     if (process.exitCode() != 0 || firstLine.isEmpty())
     {
         message = "Error running image comparison tool";
@@ -681,7 +691,13 @@ XJString NGTestDirCompareProgram()
         !program.IsBlank())
         return program;
     const XJString directory = NGGetProgramDirectory(false);
-    return XJFileJoinPath(directory, "compare");
+    const XJString beside = XJFileJoinPath(directory, "compare");
+    if (QFileInfo(nr::ToQ(beside)).isExecutable())
+        return beside;
+    // Not installed with the program (a build has none): the one on the
+    // path, where ImageMagick puts it.
+    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("compare"));
+    return onPath.isEmpty() ? beside : nr::ToXJ(onPath);
 }
 
 bool NGTestDirCompareRuns(const XJString& definitionPath, const XJString& runName,
