@@ -497,6 +497,10 @@ void NGTestDirLog::Refresh()
     if (QWidget* main = QApplication::activeWindow())
         main->repaint();
     QCoreApplication::processEvents(QEventLoop::AllEvents, 3000);
+    // What the selections replaced (the property pane's pages) is deleted
+    // later, when the command returns to the event loop: a run is one long
+    // command and would keep every page it ever showed.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 bool NGTestDirLog::TestFile(const XJString& path)
