@@ -22,8 +22,11 @@ unsigned int NGCMInternal::Testdir(const XJString& configFile, const XJString& t
     // Worded as the comparison words it.
     if (!definition.Load(configFile, &why))
         return PrintWarning("Error reading testdir config file.\nError: %s", ~why);
-    if (definition.Run(testName, loadResults, storeSnapshots, false, reducedSnapshots))
-        definition.Save(configFile);
+    // Saved whether the run went or not: a run whose directory was made
+    // stays recorded, and the definition file is what the runner wrote.
+    definition.Run(testName, loadResults, storeSnapshots, false, reducedSnapshots);
+    if (!definition.Save(configFile))
+        return PrintWarning("Error writing testdir config file %s.", ~configFile);
     return kStatusSuccess;
 }
 

@@ -26,10 +26,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 #include <QWidget>
 
 #include <cstring>
+#include <vector>
 
 namespace ng_regression
 {
@@ -120,8 +122,9 @@ enum CompareOutcome
 // the paths.
 CompareOutcome CompareImages(const QString& reference, const QString& other, XJString& message)
 {
+    const QString program = ToQ(NGTestDirCompareProgram());
     QProcess process;
-    process.start(ToQ(NGTestDirCompareProgram()), QStringList()
+    process.start(program, QStringList()
                                                       << "-lowlight-color"
                                                       << "white"
                                                       << "-metric"
@@ -129,6 +132,9 @@ CompareOutcome CompareImages(const QString& reference, const QString& other, XJS
     if (!process.waitForStarted(-1))
     {
         message = "Unable to launch image comparison tool";
+        // Said so, or a missing tool reads like one that broke.
+        if (process.error() == QProcess::FailedToStart && !QFileInfo::exists(program))
+            message += XJString(": ") + ToXJ(program) + " is missing";
         return kFailed;
     }
     while (!process.waitForFinished(100))
@@ -144,6 +150,12 @@ CompareOutcome CompareImages(const QString& reference, const QString& other, XJS
     }
     const QString firstLine =
         QString::fromLocal8Bit(process.readAllStandardError()).section('\n', 0, 0).trimmed();
+    // ImageMagick's compare exits with 1 when the images differ, the count
+    // of differing pixels still its first line; 2 and others are errors.
+    bool counted = false;
+    firstLine.section(' ', 0, 0).toDouble(&counted);
+    if (process.exitCode() == 1 && counted)
+        return kDifferent;
     if (process.exitCode() != 0 || firstLine.isEmpty())
     {
         message = "Error running image comparison tool";
@@ -312,8 +324,18 @@ NGTestDirRun* NGTestDir::CreateRun(const XJString& name)
                          local.tm_mday, local.tm_hour, local.tm_min);
     const XJString directory = m_baseDirectory.IsEmpty() ? stamp : m_baseDirectory + "/" + stamp;
     // A run of the same minute exists already: its files stay as they are.
-    if (QFileInfo::exists(nr::ToQ(directory)) || !QDir().mkpath(nr::ToQ(directory)))
+    if (QFileInfo::exists(nr::ToQ(directory)))
+    {
+        XJInfoHandler::Warning(XJAPIGetInfoHandler(),
+                               "Run directory %s exists already: no run was made.", ~directory);
         return nullptr;
+    }
+    if (!QDir().mkpath(nr::ToQ(directory)))
+    {
+        XJInfoHandler::Warning(XJAPIGetInfoHandler(), "Error creating run directory %s.",
+                               ~directory);
+        return nullptr;
+    }
     auto* run = new NGTestDirRun;
     run->m_id = m_runs.GetNumItems();
     run->m_name = name;
@@ -475,6 +497,10 @@ void NGTestDirLog::Refresh()
     if (QWidget* main = QApplication::activeWindow())
         main->repaint();
     QCoreApplication::processEvents(QEventLoop::AllEvents, 3000);
+    // What the selections replaced (the property pane's pages) is deleted
+    // later, when the command returns to the event loop: a run is one long
+    // command and would keep every page it ever showed.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 bool NGTestDirLog::TestFile(const XJString& path)
@@ -513,26 +539,32 @@ bool NGTestDirLog::TestFile(const XJString& path)
     NGCommandHandler* handler = NGGetCommandHandler();
     if (!meta || !handler)
         return true;
-    XJStringArray stateNames;
+    // Each name stands for the last state entry of that name; group
+    // entries (a NASTRAN load case before its modes) are no states.
+    std::vector<const XJDataStateInfo*> states;
     for (int i = 0; i < meta->m_apStateInfo.GetNumItems(); ++i)
-        stateNames.Add(meta->m_apStateInfo[i]->GetName());
-    for (int i = 0; i < stateNames.GetNumItems(); ++i)
     {
+        const XJString& name = meta->m_apStateInfo[i]->GetName();
         const XJDataStateInfo* info = nullptr;
         for (int k = meta->m_apStateInfo.GetNumItems() - 1; k >= 0 && !info; --k)
         {
-            if (meta->m_apStateInfo[k]->GetName() == stateNames[i])
+            if (meta->m_apStateInfo[k]->GetName() == name)
                 info = meta->m_apStateInfo[k];
         }
-        if (!info || info->m_bGroup)
-            continue;
+        if (info && !info->m_bGroup)
+            states.push_back(info);
+    }
+    const size_t last = states.empty() ? 0 : states.size() - 1;
+    for (size_t i = 0; i < states.size(); ++i)
+    {
+        const XJDataStateInfo* info = states[i];
         if (handler->GetResultModule().State(info->GetName(), false) < 256)
         {
             Line(XJString::Format("\t@ERROR@ Error selecting state \"%s\"", ~info->GetName()));
             continue;
         }
         Line(XJString::Format("\tState \"%s\" selected successfully", ~info->GetName()));
-        const int last = stateNames.GetNumItems() - 1;
+        // Reduced: result snapshots of the first and the last state.
         const bool snapshots = m_bSnapshots && (!m_bReducedSnapshots || i == 0 || i == last);
         TestResults(0, meta->m_apScalarInfo, meta->m_apResultSectionInfo, "", info->GetName(),
                     snapshots);
@@ -663,7 +695,13 @@ XJString NGTestDirCompareProgram()
         !program.IsBlank())
         return program;
     const XJString directory = NGGetProgramDirectory(false);
-    return XJFileJoinPath(directory, "compare");
+    const XJString beside = XJFileJoinPath(directory, "compare");
+    if (QFileInfo(nr::ToQ(beside)).isExecutable())
+        return beside;
+    // Not installed with the program (a build has none): the one on the
+    // path, where ImageMagick puts it.
+    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("compare"));
+    return onPath.isEmpty() ? beside : nr::ToXJ(onPath);
 }
 
 bool NGTestDirCompareRuns(const XJString& definitionPath, const XJString& runName,

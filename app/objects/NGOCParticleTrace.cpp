@@ -3,6 +3,7 @@
 #include "NGObjectClassRows.h"
 #include "NGPOParticleTrace.h"
 
+#include "XJOObject.h"
 #include "XJOPick.h"
 
 #include <iterator>
@@ -200,11 +201,7 @@ int NGOCParticleTrace::OnPick(int propertyID, int, const XJPickResult* pick, XJF
     NGPropInfo* info = FindPropInfo(propertyID);
     std::unique_ptr<NGPropVal> value(info ? info->CreateValue(true) : nullptr);
     if (!value)
-    {
-        ShowClassMessage(kError, XJString::Format("Memory allocation failed in %s",
-                                                  "NGOCParticleTrace::OnPick()"));
-        return 0;
-    }
+        return XJAllocationError("NGOCParticleTrace::OnPick()", "NGOCParticleTrace", __LINE__);
     // Whatever was hit, the seed is the point the pick hit.
     value->SetVector(item->m_coordinate, nullptr);
     SetPropertyValue(propertyID, value.get(), 0);
@@ -225,11 +222,8 @@ bool NGOCParticleTrace::SyncWithObjectIDArray(const XJIntArray& ids)
             continue;
         std::unique_ptr<NGPropertiesObject> object(CreatePropertiesObject());
         if (!object)
-        {
-            ShowClassMessage(kError, XJString::Format("Memory allocation failed in %s",
-                                                      "NGOCParticleTrace::SyncWithObjectIDArray"));
-            return false;
-        }
+            return XJAllocationError("NGOCParticleTrace::SyncWithObjectIDArray",
+                                     "NGOCParticleTrace", __LINE__);
         object->SetObjectClass(this);
         object->SetID(ids[i]);
         object->SetClassSubType(NGPOParticleTrace::kSinglePoint);

@@ -3,6 +3,7 @@
 #include "NGObjectClassRows.h"
 #include "NGPropertiesObject.h"
 
+#include "XJOObject.h"
 #include "XJOPick.h"
 
 #include <iterator>
@@ -177,9 +178,11 @@ int NGOCView::OnPick(int propertyID, int, const XJPickResult* pick, XJFrameSet* 
     if (!GetPickedNormal(frameSet, *item, &normal))
         return 0;
     NGPropInfo* info = FindPropInfo(propertyID);
-    std::unique_ptr<NGPropVal> value(info ? info->CreateValue(true) : nullptr);
-    if (!value)
+    if (!info)
         return 0;
+    std::unique_ptr<NGPropVal> value(info->CreateValue(true));
+    if (!value)
+        return XJAllocationError("NGOCView::OnPick", "NGOCView", __LINE__);
     // The sun shines onto the picked face.
     value->SetVector(XJVector(-normal.x, -normal.y, -normal.z), nullptr);
     SetPropertyValue(propertyID, value.get(), 0);

@@ -711,8 +711,10 @@ int NGObjectClass::RenameObjects(const XJString& newName)
         ++renamed;
     }
     UpdateView(updateMask);
+    // Quoted, as a typed rename takes it back: the name may hold blanks and
+    // quotes of its own.
     if (m_iRenameCommandID >= 0)
-        LogClassCommand(newName);
+        LogClassCommand(XJString("\"") + newName + "\"");
     if (renamed == 0)
         ShowWarning("No %ss were renamed", ~m_noun);
     else if (renamed == 1)

@@ -89,6 +89,21 @@ XJString CommandValueText(const NGObjectClass* owner, int propertyID, const XJSt
     inner.Set(~text + 1, length - 2);
     return inner;
 }
+
+// A rename takes the whole text as one name; in double quotes it is the
+// text between the outer pair, blanks and inner quotes kept, so that every
+// name can be typed (and the form a rename logs gives the name again).
+XJString RenameText(const XJString& parameters)
+{
+    XJString text(parameters);
+    text.Trim();
+    const int length = text.GetLength();
+    if (length < 2 || (~text)[0] != '"' || (~text)[length - 1] != '"')
+        return text;
+    XJString inner;
+    inner.Set(~text + 1, length - 2);
+    return inner;
+}
 } // namespace ng_object_class_values
 
 int NGObjectClass::SetPropertyValueAt(int entryIndex, const NGPropVal* value, int flags)
@@ -99,6 +114,20 @@ int NGObjectClass::SetPropertyValueAt(int entryIndex, const NGPropVal* value, in
     BeginClassCommand(info->GetPropertyID());
     ng_object_class_values::Scope scope(this, &NGObjectClass::EndClassCommand);
     const bool all = (flags & 1) != 0;
+    // A value for no object would be reported as set while nothing took it
+    // (a vector class holds no vector once a section without one is shown).
+    bool anyTarget = false;
+    for (int i = 0; i < GetNumPropertiesObjects() && !anyTarget; ++i)
+        anyTarget = all || GetPropertiesObject(i)->IsSelected();
+    if (!anyTarget)
+    {
+        if (GetNumPropertiesObjects() == 0)
+            ReportError("%s %s - No %ss to apply the command to", ~m_classKeyword,
+                        ~info->m_keyword, ~m_noun);
+        else
+            ReportError("%s %s - No %ss selected", ~m_classKeyword, ~info->m_keyword, ~m_noun);
+        return 17;
+    }
     // Logged even when nothing changes, so that a replayed log does the same.
     LogClassCommand(all ? value->GetText() + " | all" : value->GetText());
 
@@ -287,11 +316,7 @@ int NGObjectClass::ExecuteClassCommand(int commandID, const XJString& parameters
                       : UnselectObjectsByNames(names, true);
     }
     if (IsRenameCommand(commandID))
-    {
-        XJString newName(parameters);
-        newName.Trim();
-        return RenameObjects(newName);
-    }
+        return RenameObjects(ng_object_class_values::RenameText(parameters));
     // A command line that sets a property with nothing selected (a batch
     // right after opening a file selects nothing) means every object: the
     // selected ones would be none, and "Set to ... for the selected

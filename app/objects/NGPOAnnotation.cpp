@@ -77,15 +77,6 @@ bool NamesNoItem(const NGPropValItemSpec& spec)
            spec.m_partItem.itemIndex < 0;
 }
 
-// A part item complete enough to stand without a frame to look it up in.
-bool IsStoredItem(const NGPropValItemSpec& spec)
-{
-    const XJPartItem& item = spec.m_partItem;
-    return item.geometryID >= 0 && item.partID >= 0 && item.itemIndex >= 0 &&
-           (spec.GetItemType() != NGPropValItemSpec::kElementNode ||
-            item.itemSubIndex != XJPartItem::kNoSubIndex);
-}
-
 // Anchors of a new annotation start as node anchors, as the pickers fill
 // them.
 XJAnnotationAnchor NodeAnchor(const XJAnnotationAnchor& anchor)
@@ -107,18 +98,6 @@ XJAnnotationManager* NGPOAnnotation::GetAnnotationManager() const
 {
     XJFrameSet* frameSet = GetFrameSet();
     return frameSet ? frameSet->GetAnnotationManager() : nullptr;
-}
-
-const XJFrame* NGPOAnnotation::AnchorFrame() const
-{
-    // The active view's frame when it shows this case, else the case's own
-    // first frame: an item is looked up in the model it belongs to.
-    XJFrameSet* frameSet = GetFrameSet();
-    XJView* view = NGGetActiveView();
-    const XJFrame* frame = view ? view->GetCurrentFrame() : nullptr;
-    if (frame && frame->GetFrameSet() == frameSet)
-        return frame;
-    return frameSet && frameSet->GetNumFrames() > 0 ? frameSet->GetFrame(0) : nullptr;
 }
 
 XJAnnotation* NGPOAnnotation::GetAnnotation() const
@@ -282,13 +261,10 @@ bool NGPOAnnotation::ApplyPosition(XJAnnotation* annotation, NGPropVal* value, i
     }
     else
     {
-        const XJFrame* frame = AnchorFrame();
+        // A project being opened restores its annotations before the case
+        // has frames: the item was found when it was set and stands.
         XJPartItem item;
-        if (!frame && ng_po_annotation::IsStoredItem(*spec))
-            // A project being opened restores its annotations before the case
-            // has frames: the item was found when it was set and stands.
-            item = spec->m_partItem;
-        else if (!spec->ResolvePartItem(frame, &item))
+        if (!spec->ResolveInCase(GetFrameSet(), &item))
         {
             ReportError("Item not found.");
             RefreshValue(value->GetPropertyID());

@@ -43,7 +43,6 @@ class NGPOAnnotation : public NGPropertiesObject
 
   private:
     XJAnnotationManager* GetAnnotationManager() const;
-    const XJFrame* AnchorFrame() const;
     // The anchor a position property stands for; null for another kind.
     const XJAnnotationAnchor* GetAnchor(XJAnnotation* annotation, int propertyID) const;
     bool SetAnchor(XJAnnotation* annotation, int propertyID, const XJAnnotationAnchor& anchor);

@@ -318,6 +318,14 @@ class NGPropValItemSpec : public NGPropVal
     // Refuses part indices other than -1 (search by id) below 0, parts
     // the frame does not hold and items past the part's counts.
     bool ResolvePartItem(const XJFrame* frame, XJPartItem* partItem);
+    // An item saved whole (geometry, part and index) stands without a
+    // frame to look it up in.
+    bool HoldsStoredItem() const;
+    // The item looked up in the model of its own case: the active view's
+    // current frame when that view shows the case, else the case's first
+    // frame. A project being opened has no frames yet: a stored item
+    // stands as it was saved.
+    bool ResolveInCase(XJFrameSet* frameSet, XJPartItem* partItem);
 
     int m_iItemType;
     XJPartItem m_partItem;

@@ -1,3 +1,4 @@
+#include "NGGlobals.h"
 #include "NGPropInfo.h"
 #include "NGPropVal.h"
 #include "NGPropValText.h"
@@ -9,6 +10,7 @@
 #include "XJOFrame.h"
 #include "XJOFrameSet.h"
 #include "XJOPart.h"
+#include "XJOView.h"
 
 #include <cfloat>
 #include <cmath>
@@ -408,16 +410,33 @@ int FindByUserID(const XJPart* part, int type, int id)
 }
 } // namespace NGPropValItemSpecImpl
 
+bool NGPropValItemSpec::HoldsStoredItem() const
+{
+    return m_partItem.geometryID >= 0 && m_partItem.partID >= 0 && m_partItem.itemIndex >= 0 &&
+           (m_iItemType != kElementNode || m_partItem.itemSubIndex != XJPartItem::kNoSubIndex);
+}
+
+bool NGPropValItemSpec::ResolveInCase(XJFrameSet* frameSet, XJPartItem* partItem)
+{
+    XJView* view = NGGetActiveView();
+    const XJFrame* frame = view ? view->GetCurrentFrame() : nullptr;
+    if (!frame || frame->GetFrameSet() != frameSet)
+        frame = frameSet && frameSet->GetNumFrames() > 0 ? frameSet->GetFrame(0) : nullptr;
+    if (!frame && m_iItemType != kCoordinate && HoldsStoredItem())
+    {
+        if (partItem)
+            *partItem = m_partItem;
+        return true;
+    }
+    return ResolvePartItem(frame, partItem);
+}
+
 bool NGPropValItemSpec::ResolvePartItem(const XJFrame* frame, XJPartItem* partItem)
 {
     using namespace NGPropValItemSpecImpl;
     if (m_iItemType == kCoordinate || !frame)
         return false;
-    const bool complete = m_partItem.geometryID >= 0 && m_partItem.partID >= 0 &&
-                          m_partItem.itemIndex >= 0 &&
-                          (m_iItemType != kElementNode ||
-                           m_partItem.itemSubIndex != XJPartItem::kNoSubIndex);
-    if (complete)
+    if (HoldsStoredItem())
     {
         // A stored item still has to lie within its part when the frame
         // holds that part.

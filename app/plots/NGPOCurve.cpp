@@ -878,10 +878,11 @@ bool NGPOCurve::ApplyItem(NGPropVal* value, int* status)
         m_item.SetUndefined();
         return true;
     }
-    XJView* view = NGGetActiveView();
-    const XJFrame* frame = view ? view->GetCurrentFrame() : nullptr;
+    // Looked up in the curve's own case, not whatever the active view shows;
+    // a project being opened applies its curves before that case has a
+    // frame, and the saved item stands.
     XJPartItem item;
-    if (!spec->ResolvePartItem(frame, &item))
+    if (!spec->ResolveInCase(GetViewCase(), &item))
     {
         ReportError("Item not found.");
         RefreshValue(kItemSpec);

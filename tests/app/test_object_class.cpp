@@ -514,6 +514,46 @@ TEST(ObjectClass, SetValueCodesAndLog)
     EXPECT_EQ(c.messages.back().text, "displacement - No property with the id 999");
 }
 
+// A value set for no object is refused: nothing would take it, and "Set to"
+// would report a change that never happened.
+TEST(ObjectClass, AValueForNoObjectIsRefused)
+{
+    struct Case
+    {
+        std::vector<std::string> objects;
+        int flags;
+        const char* message;
+    } cases[] = {
+        {{}, 0, "part scale - No parts to apply the command to"},
+        {{}, 1, "part scale - No parts to apply the command to"},
+        {{"Hub", "Rim"}, 0, "part scale - No parts selected"},
+    };
+    for (const Case& k : cases)
+    {
+        Class c(8);
+        ASSERT_EQ(c.Init(nullptr, nullptr), 1);
+        c.Fill(k.objects);
+        EXPECT_EQ(c.SetPropertyFromText(500, "4", k.flags), 17) << k.message;
+        ASSERT_FALSE(c.messages.empty());
+        EXPECT_EQ(c.messages.back().kind, Class::kError);
+        EXPECT_EQ(c.messages.back().text, k.message);
+        for (const Message& m : c.messages)
+            EXPECT_EQ(m.text.find("Set to"), std::string::npos) << m.text;
+        EXPECT_TRUE(c.logged.empty());
+    }
+    // The command line with nothing selected means every object.
+    Class c(8);
+    ASSERT_EQ(c.Init(nullptr, nullptr), 1);
+    c.Fill({"Hub"});
+    EXPECT_EQ(c.ExecuteClassCommand(500, "4", false), 256);
+    EXPECT_FLOAT_EQ(c.GetPropertiesObject(0)->GetValue(0)->GetFloat(), 4.0f);
+    // And with no object at all it is refused.
+    Class none(8);
+    ASSERT_EQ(none.Init(nullptr, nullptr), 1);
+    EXPECT_EQ(none.ExecuteClassCommand(500, "4", false), 17);
+    EXPECT_EQ(none.messages.back().text, "part scale - No parts to apply the command to");
+}
+
 TEST(ObjectClass, ClassCommandsByID)
 {
     Class c(8);
@@ -574,6 +614,47 @@ TEST(ObjectClass, SelectCommandsTakeCommaSeparatedNamesWithBlanks)
     c.Fill({"Hub"});
     EXPECT_EQ(c.ExecuteClassCommand(100087, " , ", false), 17);
     EXPECT_EQ(c.messages.back().text, "Not enough parameters.");
+}
+
+// A rename's text is one name: typed in double quotes it is the text
+// between the outer pair. The form a rename in place logs renames to the
+// same name again, whatever blanks and quotes the name holds.
+TEST(ObjectClass, RenamesTakeTheTextBetweenQuotesAndTheirLoggedFormReplays)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* name;
+    } cases[] = {
+        {"\"Cap\"", "Cap"},
+        {"Cap", "Cap"},
+        {"  \"Cap Top\"  ", "Cap Top"},
+        {"Cap Top", "Cap Top"},
+        {"\" Lid \"", " Lid "},
+        {"\"\"Cap\"\"", "\"Cap\""},
+        {"\"A \"B\" C\"", "A \"B\" C"},
+        {"A \"B\"", "A \"B\""},
+        {"\"", "\""},
+    };
+    for (const Case& k : cases)
+    {
+        Class c(8);
+        ASSERT_EQ(c.Init(nullptr, nullptr), 1);
+        c.Fill({"Hub", "Rim"});
+        ASSERT_EQ(c.SelectObjectsByNames(Names({"Hub"}), false, false), 256);
+        EXPECT_EQ(c.ExecuteClassCommand(100090, k.typed, false), 256) << k.typed;
+        EXPECT_EQ(std::string(~c.GetPropertiesObject(0)->GetName()), k.name) << k.typed;
+        EXPECT_EQ(c.messages.back().text, std::string("Renamed part to \"") + k.name + "\"");
+
+        // Renamed in place (the tree hands over the text as typed), logged,
+        // and the log line run as a command.
+        ASSERT_EQ(c.RenameObjects("Other"), 256);
+        ASSERT_EQ(c.RenameObjects(k.name), 256);
+        const std::string logged = c.logged.back();
+        ASSERT_EQ(c.RenameObjects("Other"), 256);
+        EXPECT_EQ(c.ExecuteClassCommand(100090, logged.c_str(), false), 256) << logged;
+        EXPECT_EQ(std::string(~c.GetPropertiesObject(0)->GetName()), k.name) << logged;
+    }
 }
 
 TEST(ObjectClass, SelectionByEngineIDsIsLoggedWithTheNames)
@@ -659,12 +740,12 @@ TEST(ObjectClass, RenameUpdatesTheViewAndLogsTheName)
     EXPECT_STREQ(~c.GetPropertiesObject(1)->GetName(), "Hub (2)");
     // The renamed object asked for a re-read: every object reads again.
     EXPECT_EQ(c.reads, before + 3);
-    EXPECT_EQ(c.logged.back(), "Hub");
+    EXPECT_EQ(c.logged.back(), "\"Hub\"");
     // Nothing renamed: no re-read, still logged.
     c.SetSelection(-1, false, false, false);
     EXPECT_EQ(c.RenameObjects("X"), 256);
     EXPECT_EQ(c.reads, before + 3);
-    EXPECT_EQ(c.logged.back(), "X");
+    EXPECT_EQ(c.logged.back(), "\"X\"");
     EXPECT_TRUE(c.UpdateView(0));
     EXPECT_EQ(c.reads, before + 3);
     EXPECT_TRUE(c.UpdateView(0x10));

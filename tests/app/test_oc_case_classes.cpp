@@ -17,11 +17,13 @@
 #include "NGPropVal.h"
 #include "NGPropertiesObject.h"
 
+#include "XJOAllocation.h"
 #include "XJODataImageManager.h"
 #include "XJODisplayGeometry.h"
 #include "XJODisplayNodes.h"
 #include "XJOFrame.h"
 #include "XJOFrameSet.h"
+#include "XJOObject.h"
 #include "XJOPart.h"
 #include "XJOPick.h"
 #include "XJORGBImage.h"
@@ -604,6 +606,36 @@ TEST(CaseObjectClasses, ParticleTraceSyncOnlyAdds)
     EXPECT_TRUE(asBase.SyncWithObjectIDArray(XJIntArray()));
     EXPECT_TRUE(asBase.SyncWithObjectIDArray(Ids({9})));
     EXPECT_EQ(traces.GetNumPropertiesObjects(), 2);
+}
+
+// A trace object that cannot be made is the engine's allocation error, as
+// for the other classes, not a message to the user; the ones made stay.
+TEST(CaseObjectClasses, ParticleTraceSyncReportsAnAllocationFailure)
+{
+    class Starved : public NGOCParticleTrace
+    {
+      public:
+        Starved() { Init(nullptr, nullptr); }
+        int createsLeft = 1;
+        std::vector<std::string> messages;
+
+      protected:
+        NGPropertiesObject* CreatePropertiesObject() override
+        {
+            return createsLeft-- > 0 ? NGOCParticleTrace::CreatePropertiesObject() : nullptr;
+        }
+        void ShowClassMessage(int, const XJString& text) override { messages.push_back(~text); }
+        void BeginClassCommand(int) override {}
+        void LogClassCommand(const XJString&) override {}
+        void EndClassCommand() override {}
+    } traces;
+    const unsigned long before = XJGetAllocationFailures();
+    EXPECT_FALSE(traces.SyncWithObjectIDArray(Ids({3, 4})));
+    EXPECT_GT(XJGetAllocationFailures(), before);
+    EXPECT_TRUE(traces.messages.empty()) << traces.messages.front();
+    ASSERT_EQ(traces.GetNumPropertiesObjects(), 1);
+    EXPECT_EQ(traces.GetPropertiesObject(0)->GetID(), 3);
+    XJClearAllocationFailed();
 }
 
 TEST(CaseObjectClasses, ParticleTraceEntriesFollowTheSelectedSeeds)

@@ -5,6 +5,7 @@
 #include "NGGlobals.h"
 #include "NGRegression.h"
 #include "NGSettings.h"
+#include "XJOPath.h"
 #include "app_test_env.h"
 #include "corvex_test_env.h"
 
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -304,7 +306,14 @@ TEST(RegressionRunner, CompareThroughTheImageProgram)
         {"echo ' 5 ' >&2; echo more >&2", false,
          "Snapshots are different: " + f.base + "/ref/Snapshot/s 1.jpg " + f.base +
              "/new/Snapshot/s 1.jpg"},
-        {"echo 0 >&2; exit 1", false, "Error running image comparison tool"},
+        // ImageMagick's compare: exit status 1 and the count when the
+        // images differ, 2 when it could not compare them.
+        {"echo 26423 >&2; exit 1", false,
+         "Snapshots are different: " + f.base + "/ref/Snapshot/s 1.jpg " + f.base +
+             "/new/Snapshot/s 1.jpg"},
+        {"echo 'compare: unable to open image' >&2; exit 1", false,
+         "Error running image comparison tool"},
+        {"echo 0 >&2; exit 2", false, "Error running image comparison tool"},
         {"true", false, "Error running image comparison tool"},
         {"kill -9 $$", false, "The image comparison tool failed to exit normally"},
     };
@@ -325,7 +334,38 @@ TEST(RegressionRunner, CompareThroughTheImageProgram)
     CompareProgramScope missing(f.folder.Path("no such program"));
     XJString message;
     EXPECT_FALSE(NGTestDirCompareRuns(f.definition.c_str(), "new", message));
-    EXPECT_STREQ(~message, "Unable to launch image comparison tool");
+    EXPECT_EQ(std::string(~message), "Unable to launch image comparison tool: " +
+                                         f.folder.Path("no such program") + " is missing");
+}
+
+// Without the setting the program looked for is the one installed with
+// the program, else the one on the path; with neither, the message names
+// the one missing.
+TEST(RegressionRunner, TheDefaultCompareProgramIsFoundOrNamedMissing)
+{
+    APP_TEST_REQUIRE_APP();
+    ASSERT_NE(NGGetSettings(), nullptr);
+    NGGetSettings()->RemoveEntry("Internal/ImageCompareProgram");
+    const std::string installed = ~XJFileJoinPath(NGGetProgramDirectory(false), "compare");
+    if (QFileInfo::exists(QString::fromStdString(installed)))
+        GTEST_SKIP() << "a compare program is installed at " << installed;
+    CompareFixture f;
+    const std::string bin = f.folder.Path("bin");
+    Write(bin + "/compare", "#!/bin/sh\necho 0 >&2\n");
+    chmod((bin + "/compare").c_str(), 0755);
+    const char* path = std::getenv("PATH");
+    const std::string previous = path ? path : "";
+    setenv("PATH", bin.c_str(), 1);
+    EXPECT_EQ(std::string(~NGTestDirCompareProgram()), bin + "/compare");
+    XJString message;
+    EXPECT_TRUE(NGTestDirCompareRuns(f.definition.c_str(), "new", message)) << ~message;
+
+    setenv("PATH", f.folder.Path("nothing").c_str(), 1);
+    EXPECT_EQ(std::string(~NGTestDirCompareProgram()), installed);
+    EXPECT_FALSE(NGTestDirCompareRuns(f.definition.c_str(), "new", message));
+    setenv("PATH", previous.c_str(), 1);
+    EXPECT_EQ(std::string(~message),
+              "Unable to launch image comparison tool: " + installed + " is missing");
 }
 
 TEST(RegressionRunner, CompareStopsAtTheFirstDifference)
