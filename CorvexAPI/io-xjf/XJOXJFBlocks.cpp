@@ -249,11 +249,12 @@ bool XJFBlock::SkipHeader()
             }
         }
     }
-    const int headerSize = m_pParser->ReadOneInt();
-    m_pParser->ReadOneInt();
-    if (m_pParser->HasError())
+    // Judged by these reads alone: the parser may still hold an error of
+    // the whole file (two geometry blocks) that says nothing of this block.
+    int sizes[2] = {0, 0};
+    if (!m_pParser->ReadWords(sizes, 2))
         return false;
-    return m_pParser->SkipBytes(static_cast<int64_t>(headerSize) - 8);
+    return m_pParser->SkipBytes(static_cast<int64_t>(sizes[0]) - 8);
 }
 
 bool XJFBlock::CheckHeaderSize(int headerSize, int minimum)

@@ -415,6 +415,17 @@ bool XJDataXJFInterface::Open(const XJStringArray& fileNames, XJProgress* progre
         return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *m_pParser, code,
                                  "Error parsing XJF file");
     }
+    // A parse that succeeds may still hold what it found wrong with the
+    // file as a whole (a second geometry block: the one with ID 1 is used).
+    // The user is told, and the blocks read later do not take it for
+    // their own failure.
+    if (m_pParser->HasError())
+    {
+        XJError held;
+        m_pParser->GetError(held, true);
+        m_pParser->PostWarning(held.GetText().IsBlank() ? held.GetDescription(false, -1)
+                                                        : held.GetText());
+    }
     if (m_pParser->FindBlock(XJF_BLOCK_CORVEXGEOMETRY, 1))
     {
         const bool stepped = ComputeStepInfo();

@@ -1403,8 +1403,9 @@ bool XJFParser::StartReadDataBlock(int dataSize, int* pValuesSize)
         if (dataSize < 4)
             return SetError(XJ_ERROR_LOCATION("XJFParser::StartReadDataBlock"), kErrFileRead, "%s",
                             kMessage);
-        const int sizeWord = ReadOneInt();
-        if (HasError())
+        // Judged by this read alone, not by an error the parser held before.
+        int sizeWord = 0;
+        if (!ReadWords(&sizeWord, 1))
             return false;
         rawSize = dataSize - 4;
         if (sizeWord >= 0)

@@ -413,8 +413,9 @@ std::string ErrorText(XJErrorBase& object)
 // state 1 is loaded when asked.
 struct Opened
 {
-    explicit Opened(const Options& o, const std::string& extra = std::string())
-        : path(TempPath("m.xjf")), xjf(nullptr)
+    explicit Opened(const Options& o, const std::string& extra = std::string(),
+                    XJCorvexAPIInstance* instance = nullptr)
+        : path(TempPath("m.xjf")), xjf(instance)
     {
         geometry.Reset(new XJDataFEMGeometry);
         written = WriteModel(path, o) && (extra.empty() || AppendText(path, extra));
@@ -556,6 +557,58 @@ TEST(XjfIfStates, StepNamesAndTimesOfAVisibilityBlock)
         EXPECT_EQ(meta.m_apStateInfo[i]->m_iID, i + 1);
         EXPECT_EQ(std::string(~meta.m_apStateInfo[i]->m_sName), "v" + std::to_string(i + 1));
         EXPECT_FLOAT_EQ(meta.m_apStateInfo[i]->m_fReferenceValue, 0.1f * static_cast<float>(i + 1));
+    }
+}
+
+// A second geometry block is wrong but harmless (the one with ID 1 is
+// used): the file opens in every form, the user is told once, and the
+// blocks read afterwards do not take the note for a failure of their own.
+TEST(XjfIfOpen, ASecondGeometryBlockIsAWarningInEveryForm)
+{
+    for (Form form : {kText, kBinary, kCompressed})
+    {
+        SCOPED_TRACE(XJFTestFiles::FormName(form));
+        Options o;
+        o.form = form;
+        const std::string path = TempPath("twogeo.xjf");
+        ASSERT_TRUE(WriteModel(path, o));
+        {
+            XJFParser appender;
+            ASSERT_TRUE(appender.AppendFile(path.c_str())) << ErrorText(appender);
+            XJFCorvexGeometryBlock second(&appender, 2);
+            ASSERT_TRUE(second.AddStep(GeoStep(1, {}, {2})));
+            ASSERT_TRUE(second.WriteBlock()) << ErrorText(second);
+            ASSERT_TRUE(appender.CloseOutputFile());
+        }
+        {
+            XJFParser parser(nullptr, path.c_str());
+            ASSERT_TRUE(parser.ParseFile(nullptr));
+            EXPECT_EQ(ErrorText(parser), "More than one *CORVEXGEOMETRY block specified. A XJF "
+                                         "file should only contain one *CORVEXGEOMETRY block with "
+                                         "ID = 1.");
+            // The held note is no reason for a block's read to fail.
+            XJFBlock* nodes = parser.FindBlock(XJF_BLOCK_NODES, 2);
+            ASSERT_NE(nodes, nullptr);
+            EXPECT_TRUE(nodes->ReadBlock()) << ErrorText(*nodes);
+        }
+        std::vector<std::string> warnings;
+        XJCorvexAPIInstance instance(1);
+        instance.SetInfoHandler(new XJFTestFiles::Warnings(&warnings));
+        XJDataXJFInterface xjf(&instance);
+        ASSERT_TRUE(xjf.Open(OneFile(path), nullptr)) << ErrorText(xjf);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("More than one *CORVEXGEOMETRY block specified."),
+                  std::string::npos)
+            << warnings[0];
+        XJRef<XJDataFEMGeometry> geometry;
+        geometry.Reset(new XJDataFEMGeometry);
+        XJFEMGeometrySpec spec;
+        spec.m_iStateID = 1;
+        spec.m_iGeometryID = 1;
+        ASSERT_TRUE(xjf.GetGeometry(spec, geometry.Get(), nullptr)) << ErrorText(xjf);
+        EXPECT_EQ(geometry->GetNumParts(), 4);
+        EXPECT_EQ(warnings.size(), 1u);
+        std::remove(path.c_str());
     }
 }
 

@@ -1,0 +1,124 @@
+// XJF files as a user opens them: a file with a second geometry block opens
+// in text and binary form alike.
+#include <gtest/gtest.h>
+
+#include "program_exports_support.h"
+#include "program_process.h"
+
+#include "XJOElementTypes.h"
+#include "XJOXJFElementBlock.h"
+#include "XJOXJFNodeBlock.h"
+#include "XJOXJFParser.h"
+#include "XJOXJFResultBlock.h"
+#include "XJOXJFStepBlocks.h"
+
+#include "corvex_test_env.h"
+
+#include <fstream>
+#include <string>
+
+namespace test_program_xjf_open
+{
+using program_exports_support::ReadFile;
+
+// Occurrences of a text in the program's output.
+int Count(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+// The lines of the block that begins with the keyword line, up to the
+// empty line that ends it in a text export; empty when there is none.
+std::string Block(const std::string& file, const std::string& keywordLine)
+{
+    const size_t start = file.find("\n" + keywordLine + "\n");
+    if (start == std::string::npos)
+        return std::string();
+    const size_t end = file.find("\n\n", start + 1);
+    return file.substr(start + 1, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// One quad over four nodes with IDs 11 to 14, a node scalar "Temp" and,
+// after the geometry block with ID 1, a second one with ID 2: the same
+// block writers for both forms.
+bool WriteTwoGeometryModel(const std::string& path, bool binary)
+{
+    XJFParser writer;
+    writer.SetOutputFileName(path.c_str());
+    if (!writer.CreateOutputFile(binary, false))
+        return false;
+    XJFNodeBlock nodes(&writer, 1);
+    const float xyz[12] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
+    const int nodeIDs[4] = {11, 12, 13, 14};
+    bool ok = nodes.SetNodes(xyz, 4, nodeIDs) && nodes.WriteBlock();
+    XJFElementBlock quads(&writer, 1);
+    quads.SetNodeBlockID(1);
+    quads.SetPartID(1);
+    quads.SetName("Quad part");
+    quads.SetNodeMapping(XJFElementBlock::kMapNodeIndices);
+    const int corners[4] = {0, 1, 2, 3};
+    ok = ok && quads.AddElements(XJET_Quad, corners, 1, nullptr, -1, -1) && quads.WriteBlock();
+    XJFResultBlock temperatures(&writer, 101);
+    temperatures.SetDimension(1);
+    temperatures.SetMapping(XJF_MAP_PER_NODE);
+    temperatures.SetMapToBlockID(1);
+    const float values[4] = {1, 2, 3, 4};
+    ok = ok && temperatures.SetResults(values, 4, nullptr) && temperatures.WriteBlock();
+    for (int id : {1, 2})
+    {
+        XJFCorvexGeometryBlock geometry(&writer, id);
+        XJFGeometryStep* step = new XJFGeometryStep;
+        step->m_iStepNumber = 1;
+        step->m_iState = 1;
+        step->m_elementBlockIDs.Add(1);
+        if (!geometry.AddStep(step))
+        {
+            delete step;
+            ok = false;
+        }
+        ok = ok && geometry.WriteBlock();
+    }
+    XJFCorvexScalarBlock scalar(&writer, 7);
+    scalar.SetName("Temp");
+    XJFResultStep* step = new XJFResultStep;
+    step->m_iStepNumber = 1;
+    step->m_iState = 1;
+    step->m_resultBlockIDs.Add(101);
+    if (!scalar.AddStep(step))
+    {
+        delete step;
+        ok = false;
+    }
+    ok = ok && scalar.WriteBlock();
+    return writer.CloseOutputFile() && ok;
+}
+
+TEST(ProgramXjfOpen, ASecondGeometryBlockIsAWarningInTextAndBinaryFiles)
+{
+    EXPORTS_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("xjf-two-geometries");
+    std::string models[2];
+    for (const bool binary : {false, true})
+    {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        const std::string name = binary ? "two_bin.xjf" : "two_text.xjf";
+        ASSERT_TRUE(WriteTwoGeometryModel(folder.Path(name), binary));
+        const std::string exported = folder.Path(name + ".view.xjf");
+        const program_process::Outcome run = program_exports_support::RunOpened(
+            folder, name, "",
+            "result fringes \"Temp\"\nexport xjf \"" + exported + "\", asc, off\n");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(Count(run.output, "More than one *CORVEXGEOMETRY block specified. A XJF file "
+                                    "should only contain one *CORVEXGEOMETRY block with ID = 1."),
+                  1)
+            << run.output;
+        const std::string view = ReadFile(exported);
+        models[binary ? 1 : 0] = Block(view, "*NODES 1") + Block(view, "*ELEMENTS 1");
+        EXPECT_NE(Block(view, "*NODES 1").find("14 0 1 0\n"), std::string::npos) << view;
+    }
+    EXPECT_EQ(models[0], models[1]);
+}
+} // namespace test_program_xjf_open
