@@ -1,5 +1,6 @@
 // XJF files as a user opens them: a file with a second geometry block opens
-// in text and binary form alike.
+// in text and binary form alike, and a whole file without its last line end
+// opens in silence while one cut in its last line says so.
 #include <gtest/gtest.h>
 
 #include "program_exports_support.h"
@@ -118,6 +119,62 @@ TEST(ProgramXjfOpen, ASecondGeometryBlockIsAWarningInTextAndBinaryFiles)
         const std::string view = ReadFile(exported);
         models[binary ? 1 : 0] = Block(view, "*NODES 1") + Block(view, "*ELEMENTS 1");
         EXPECT_NE(Block(view, "*NODES 1").find("14 0 1 0\n"), std::string::npos) << view;
+    }
+    EXPECT_EQ(models[0], models[1]);
+}
+
+// A quad model whose last line is the node of ID 14: the node block last.
+const char kNodesLast[] = "*XJF-1.00\n\n"
+                          "*ELEMENTS 1\n%NODES #1\n%NAME \"Quad part\"\n%PART_ID 1\n%QUADS\n"
+                          "11 12 13 14\n\n"
+                          "*RESULTS 101\n%DIMENSION 1\n%PER_NODE #1\n1\n2\n3\n4\n\n"
+                          "*CORVEXGEOMETRY 1\n%NAME \"Quad model\"\n%STEP 1\n%ELEMENTS\n1\n\n"
+                          "*CORVEXSCALAR 1\n%NAME \"Temp\"\n%RESULT_ID #7\n%STEP 1\n101\n\n"
+                          "*NODES 1\n%WITH_ID\n11 0 0 0\n12 1 0 0\n13 1 1 0\n14 0 1 0\n";
+
+TEST(ProgramXjfOpen, OnlyALastLineCutShortOfItsValuesIsReported)
+{
+    EXPORTS_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("xjf-last-line");
+    const std::string whole = kNodesLast;
+    const struct
+    {
+        const char* name;
+        std::string content;
+        bool cut;
+    } files[] = {
+        {"with_end.xjf", whole, false},
+        {"without_end.xjf", whole.substr(0, whole.size() - 1), false},
+        // The node of ID 14 keeps its x and y.
+        {"cut.xjf", whole.substr(0, whole.size() - 3), true},
+    };
+    std::string models[2];
+    for (const auto& f : files)
+    {
+        SCOPED_TRACE(f.name);
+        std::ofstream(folder.Path(f.name), std::ios::binary) << f.content;
+        const std::string exported = folder.Path(std::string(f.name) + ".view.xjf");
+        const program_process::Outcome run = program_exports_support::RunOpened(
+            folder, f.name, "",
+            "result fringes \"Temp\"\nexport xjf \"" + exported + "\", asc, off\n");
+        const std::string cutText = "The XJF file \"" + folder.Path(f.name) +
+                                    "\" ends inside line 35: the file is incomplete, and what it "
+                                    "held after that line is missing.";
+        if (!f.cut)
+        {
+            ASSERT_EQ(run.exitCode, 0) << run.output;
+            EXPECT_EQ(run.output.find("incomplete"), std::string::npos) << run.output;
+            const std::string view = ReadFile(exported);
+            std::string& model = models[f.content == whole ? 0 : 1];
+            model = Block(view, "*NODES 1");
+            EXPECT_NE(model.find("14 0 1 0\n"), std::string::npos) << view;
+            continue;
+        }
+        // Told when the file is added, refused with the reason when the
+        // nodes are needed.
+        EXPECT_NE(run.exitCode, 0) << run.output;
+        EXPECT_GE(Count(run.output, "WARNING: Warning! : " + cutText), 1) << run.output;
+        EXPECT_NE(run.output.find("Error reading node block: 1"), std::string::npos) << run.output;
     }
     EXPECT_EQ(models[0], models[1]);
 }
