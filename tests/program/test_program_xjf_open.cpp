@@ -1,6 +1,7 @@
 // XJF files as a user opens them: a file with a second geometry block opens
-// in text and binary form alike, and a whole file without its last line end
-// opens in silence while one cut in its last line says so.
+// in text and binary form alike, a whole file without its last line end
+// opens in silence while one cut in its last line says so, and a visibility
+// result that names the blocks of some parts leaves the others whole.
 #include <gtest/gtest.h>
 
 #include "program_exports_support.h"
@@ -177,5 +178,45 @@ TEST(ProgramXjfOpen, OnlyALastLineCutShortOfItsValuesIsReported)
         EXPECT_NE(run.output.find("Error reading node block: 1"), std::string::npos) << run.output;
     }
     EXPECT_EQ(models[0], models[1]);
+}
+
+// Two quads (elements 11 and 12) and a triangle (21) in parts of their own;
+// the visibility result names only the quads' block in both steps, and its
+// value for quad 11 hides it.
+const char kVisibility[] = "*XJF-1.00\n"
+                           "*NODES 1\n%WITH_ID\n1 0 0 0\n2 1 0 0\n3 2 0 0\n4 0 1 0\n5 1 1 0\n"
+                           "6 2 1 0\n7 3 0 0\n"
+                           "*ELEMENTS 1\n%NODES #1\n%NAME \"Quads\"\n%WITH_ID\n%MAP_NODE_IDS\n"
+                           "%PART_ID 1\n%QUADS\n11 1 2 5 4\n12 2 3 6 5\n"
+                           "*ELEMENTS 2\n%NODES #1\n%NAME \"Tri\"\n%WITH_ID\n%MAP_NODE_IDS\n"
+                           "%PART_ID 2\n%TRIANGLES\n21 3 7 6\n"
+                           "*CORVEXGEOMETRY 1\n%NAME \"Small model\"\n%STEP 1\n%ELEMENTS\n1 2\n"
+                           "*RESULTS 101\n%WITH_ID\n%DIMENSION 1\n%PER_NODE #1\n"
+                           "1 1\n2 2\n3 3\n4 4\n5 5\n6 6\n7 7\n"
+                           "*CORVEXSCALAR 1\n%NAME \"Temp\"\n%RESULT_ID #1\n%STEP 1\n101\n"
+                           "%STEP 2\n101\n"
+                           "*RESULTS 501\n%WITH_ID\n%DIMENSION 1\n%PER_ELEMENT #1\n11 1.0\n12 0.0\n"
+                           "*CORVEXVISIBILITY 9\n%STEP 1\n501\n%STEP 2\n501\n";
+
+TEST(ProgramXjfOpen, AVisibilityResultOfSomePartsLeavesTheOthersWhole)
+{
+    EXPORTS_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("xjf-visibility");
+    std::ofstream(folder.Path("visibility.xjf"), std::ios::binary) << kVisibility;
+    const std::string first = folder.Path("state1.xjf");
+    const std::string second = folder.Path("state2.xjf");
+    const program_process::Outcome run = program_exports_support::RunOpened(
+        folder, "visibility.xjf", "",
+        "export xjf \"" + first + "\", asc, off\nresult state \"Step : 2\"\nexport xjf \"" +
+            second + "\", asc, off\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    for (const std::string& path : {first, second})
+    {
+        SCOPED_TRACE(path);
+        const std::string view = ReadFile(path);
+        // The triangle is drawn, and the quads' flags hide quad 11 only.
+        EXPECT_NE(Block(view, "*ELEMENTS 2").find("%TRIANGLES\n21 "), std::string::npos) << view;
+        EXPECT_NE(view.find("%PER_ELEMENT #1\n0\n1\n"), std::string::npos) << view;
+    }
 }
 } // namespace test_program_xjf_open
