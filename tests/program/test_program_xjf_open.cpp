@@ -1,7 +1,9 @@
 // XJF files as a user opens them: a file with a second geometry block opens
 // in text and binary form alike, a whole file without its last line end
-// opens in silence while one cut in its last line says so, and a visibility
-// result that names the blocks of some parts leaves the others whole.
+// opens in silence while one cut in its last line says so, a visibility
+// result that names the blocks of some parts leaves the others whole, and
+// element values written by the view export reopen named and placed as
+// before.
 #include <gtest/gtest.h>
 
 #include "program_exports_support.h"
@@ -218,5 +220,31 @@ TEST(ProgramXjfOpen, AVisibilityResultOfSomePartsLeavesTheOthersWhole)
         EXPECT_NE(Block(view, "*ELEMENTS 2").find("%TRIANGLES\n21 "), std::string::npos) << view;
         EXPECT_NE(view.find("%PER_ELEMENT #1\n0\n1\n"), std::string::npos) << view;
     }
+}
+
+TEST(ProgramXjfOpen, ElementValuesOfTheViewExportReopenNamedAndInTheirElements)
+{
+    EXPORTS_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("xjf-element-values");
+    std::ofstream(folder.Path("plate.xjf"), std::ios::binary)
+        << ReadFile(corvex_test::DataPath("program/plate_element_values.xjf"));
+    const std::string exported = folder.Path("view.xjf");
+    program_process::Outcome run = program_exports_support::RunOpened(
+        folder, "plate.xjf", "",
+        "internal frvtest e 3\nexport xjf \"" + exported + "\", asc, off\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string view = ReadFile(exported);
+    // The values sit at element-local points, as the file gave them.
+    EXPECT_NE(view.find("%MAP_ID\n%LOCAL_POSITIONS\n"), std::string::npos) << view;
+    EXPECT_EQ(view.find("%GLOBAL_POSITIONS"), std::string::npos) << view;
+    EXPECT_NE(Block(view, "*CORVEXPOSITIONRESULT 1").find("%NAME \"Beam values\"\n"),
+              std::string::npos)
+        << view;
+
+    run = program_exports_support::RunOpened(folder, "view.xjf", "",
+                                             "internal frvtest l\ninternal frvtest e 3\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("3 : Beam values"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Result selected: \"Beam values\""), std::string::npos) << run.output;
 }
 } // namespace test_program_xjf_open
