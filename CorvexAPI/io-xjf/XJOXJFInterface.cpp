@@ -631,7 +631,6 @@ bool XJDataXJFInterface::ComputeStepInfo()
 
 bool XJDataXJFInterface::ReadStateInfoBlocks()
 {
-    const char* const kLoc = "XJDataXJFInterface::ReadStateInfoBlocks";
     const int n = m_pParser->GetNumBlocks(XJF_BLOCK_CORVEXSTATEINFO);
     if (n == 0)
         return false;
@@ -645,8 +644,18 @@ bool XJDataXJFInterface::ReadStateInfoBlocks()
             m_pParser->GetBlock(XJF_BLOCK_CORVEXSTATEINFO, b));
         if (!block)
             continue;
-        if (!LoadBlock(block, kLoc))
+        if (!block->ReadBlock())
+        {
+            // The states then come from the step blocks: the file still
+            // opens, and the user learns why its state names are gone.
+            XJError why;
+            block->GetError(why, false);
+            m_pParser->PostWarning(XJString::Format(
+                "The state information of the XJF file \"%s\" cannot be read; its states are "
+                "taken from the step blocks.\n%s",
+                ~m_pParser->GetFileName(), ~why.GetText()));
             return false;
+        }
         for (int i = 0; i < block->GetNumStates(); ++i)
         {
             const XJFStateInfoItem* record = block->GetState(i);

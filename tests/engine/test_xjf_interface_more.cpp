@@ -526,17 +526,30 @@ TEST(XjfIfStates, StateInfoBlocksMergeByIDLaterFieldsWin)
     EXPECT_EQ(m.xjf.GetStepIndexOfState(3), 2);
 }
 
-TEST(XjfIfStates, UnreadableStateInfoBlockFallsBackToStepsWithoutError)
+TEST(XjfIfStates, UnreadableStateInfoBlockFallsBackToStepsWithAWarning)
 {
     Options o;
     o.stateInfo = false;
+    std::vector<std::string> warnings;
+    XJCorvexAPIInstance instance(1);
+    instance.SetInfoHandler(new XJFTestFiles::Warnings(&warnings));
     // "%STEP" before any "%STATE_ID": the block parses but cannot be read.
-    Opened m(o, "*CORVEXSTATEINFO 9\n%STEP 1\n%STATE_ID 1\n");
+    Opened m(o, "*CORVEXSTATEINFO 9\n%STEP 1\n%STATE_ID 1\n", &instance);
     ASSERT_TRUE(m.opened) << ErrorText(m.xjf);
     EXPECT_FALSE(m.xjf.HasError()) << ErrorText(m.xjf);
     // States come from the step blocks: the visibility block has the most.
     ASSERT_EQ(m.xjf.GetNumStateInfos(), 4);
     EXPECT_EQ(std::string(~m.xjf.GetStateInfoItem(0).m_sName), "v1");
+    // The user learns why the state names are not the file's own.
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("The state information of the XJF file \"" + m.path +
+                               "\" cannot be read; its states are taken from the step blocks."),
+              std::string::npos)
+        << warnings[0];
+    EXPECT_NE(warnings[0].find("STATE_ID not defined before %STEP\nBlock Type: *CORVEXSTATEINFO. "
+                               "ID: 9"),
+              std::string::npos)
+        << warnings[0];
 }
 
 TEST(XjfIfStates, StepNamesAndTimesOfAVisibilityBlock)
