@@ -1671,9 +1671,19 @@ bool XJDataXJFInterface::ReadElementProperties(XJDataFEMElements* elements, int 
             return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *block, kErrXJF,
                                      "Error reading element properties from XJF file. Block ID: %d",
                                      block->GetID());
-        // The elements refuse a list that does not hold one value per element.
-        if (!elements || !elements->AddUserPropertyArray(block->GetPropertyIDs()))
-            return false;
+        // One value per element, or the block says why not.
+        if (!elements)
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrInconsistentData);
+        if (!block->CheckElementCount(elements->GetNumElements(),
+                                      block->GetPropertyIDs().GetNumItems(), kLoc))
+            return SetErrorWithCause(
+                XJ_ERROR_LOCATION(kLoc), *block, kErrXJF,
+                "Error reading element properties from XJF file. Element Block: %d",
+                elementBlockID);
+        if (!elements->AddUserPropertyArray(block->GetPropertyIDs()))
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrInconsistentData,
+                            "The elements of element block %d take no further property list",
+                            elementBlockID);
     }
     return true;
 }

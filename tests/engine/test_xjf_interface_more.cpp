@@ -1049,6 +1049,15 @@ TEST(XjfIfBeams, PropertyListOfTheWrongLengthFailsThePart)
     EXPECT_FALSE(m.LoadGeometry());
     EXPECT_EQ(m.xjf.GetErrorCode(), 1200);
     EXPECT_EQ(ErrorText(m.xjf), "Error reading element properties from XJF file. Element Block: 3");
+    // and says why
+    XJError error;
+    m.xjf.GetError(error, false);
+    EXPECT_NE(std::string(~error.GetDescription(false, -1))
+                  .find("Element block (*ELEMENTS) with ID = 3 has got 20 elements  while element "
+                        "properties block *ELEMENTPROPERTIES with ID = 7 has got 19 property IDs. "
+                        "These numbers must be equal."),
+              std::string::npos)
+        << ~error.GetDescription(false, -1);
 }
 
 // ---------------------------------------------------------------------------
