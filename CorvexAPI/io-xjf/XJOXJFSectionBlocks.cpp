@@ -784,12 +784,7 @@ bool XJFDirections::WriteBlock()
         bool ok = true;
         for (int i = 0; ok && i < n; ++i)
         {
-            const XJVector& v = m_directions[i];
-            AppendFloat(text, v.x);
-            text += ' ';
-            AppendFloat(text, v.y);
-            text += ' ';
-            AppendFloat(text, v.z);
+            AppendVector(text, m_directions[i]);
             text += '\n';
             if (text.size() >= kTextChunk)
                 ok = FlushText(m_pParser, text);
