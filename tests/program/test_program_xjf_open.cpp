@@ -45,6 +45,18 @@ std::string Block(const std::string& file, const std::string& keywordLine)
     return file.substr(start + 1, end == std::string::npos ? std::string::npos : end - start);
 }
 
+// The step as the block's step 1 (state 1); the block owns it, or it is
+// deleted.
+template <class B, class S> bool AddFirstStep(B& block, S* step)
+{
+    step->m_iStepNumber = 1;
+    step->m_iState = 1;
+    if (block.AddStep(step))
+        return true;
+    delete step;
+    return false;
+}
+
 // One quad over four nodes with IDs 11 to 14, a node scalar "Temp" and,
 // after the geometry block with ID 1, a second one with ID 2: the same
 // block writers for both forms.
@@ -75,27 +87,14 @@ bool WriteTwoGeometryModel(const std::string& path, bool binary)
     {
         XJFCorvexGeometryBlock geometry(&writer, id);
         XJFGeometryStep* step = new XJFGeometryStep;
-        step->m_iStepNumber = 1;
-        step->m_iState = 1;
         step->m_elementBlockIDs.Add(1);
-        if (!geometry.AddStep(step))
-        {
-            delete step;
-            ok = false;
-        }
-        ok = ok && geometry.WriteBlock();
+        ok = ok && AddFirstStep(geometry, step) && geometry.WriteBlock();
     }
     XJFCorvexScalarBlock scalar(&writer, 7);
     scalar.SetName("Temp");
     XJFResultStep* step = new XJFResultStep;
-    step->m_iStepNumber = 1;
-    step->m_iState = 1;
     step->m_resultBlockIDs.Add(101);
-    if (!scalar.AddStep(step))
-    {
-        delete step;
-        ok = false;
-    }
+    ok = ok && AddFirstStep(scalar, step);
     ok = ok && scalar.WriteBlock();
     return writer.CloseOutputFile() && ok;
 }
