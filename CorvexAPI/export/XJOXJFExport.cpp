@@ -1539,7 +1539,20 @@ bool XJFExport::WriteElementResults(const XJPartElementResult& result, int block
                         "Too many element result positions");
     XJFPositionResultBlock block(&parser, blockID);
     block.SetDimension(vectors ? 3 : 1);
-    block.SetGlobalPositions(!settings.localPositions);
+    // The positions are written as the data holds them: positions read as
+    // element-local must not come back as global ones.
+    bool localData = false;
+    for (int i = 0; i < numEntries; ++i)
+    {
+        const bool known = vectors ? data->Get3DItem(i) != nullptr : data->Get1DItem(i) != nullptr;
+        if (known)
+        {
+            localData = vectors ? data->Get3DItem(i)->GetLocalPositions()
+                                : data->Get1DItem(i)->GetLocalPositions();
+            break;
+        }
+    }
+    block.SetGlobalPositions(!settings.localPositions && !localData);
     block.SetGlobalResults(!settings.localResults);
     const XJDataFEMElements* elements = nullptr;
     if (elementBlockID < 0 && part)

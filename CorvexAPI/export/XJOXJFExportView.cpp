@@ -1104,10 +1104,15 @@ bool XJFExport::ExportPolygonModelResults(XJView* view, bool polygonModel, XJPro
         const XJResultIDArray& elementIDs = generator->GetElementResultIDs();
         for (int j = 1; j <= elementIDs.GetNumItems(); ++j)
         {
-            XJFCorvexPositionResultBlock* block =
-                FindPositionResultBlock(elementIDs.Get(j - 1).resultID, true, j);
+            const int resultID = elementIDs.Get(j - 1).resultID;
+            XJFCorvexPositionResultBlock* block = FindPositionResultBlock(resultID, true, j);
             if (!block)
                 return SetAllocError(XJ_ERROR_LOCATION(kLoc));
+            // Named as the scalar and vector blocks are, so that the element
+            // result reopens under its own name.
+            if (const XJDataResultInfo* info =
+                    meta ? meta->m_apElementResultInfo.FindByID(resultID) : nullptr)
+                block->SetName(info->m_sName);
             for (int f = 0; f < numFrames; ++f)
             {
                 const XJFrame* frame = GetExportFrame(view, f);

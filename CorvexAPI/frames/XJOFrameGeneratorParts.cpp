@@ -258,7 +258,11 @@ bool XJFrameGenerator::UpdatePart(XJFrame* frame, XJDataState* state, int stateP
                                             "XJFrameGenerator::UpdatePart()", __LINE__),
                         kErrInconsistentData, "Error getting element visibility information.");
                 TraceMessage("Getting element visibility from database.");
-                shown = &visibility;
+                // A part the visibility result gives no flags for (a file's
+                // visibility step may list blocks of some parts only) is
+                // drawn whole.
+                if (visibility.GetNumItems() > 0)
+                    shown = &visibility;
             }
             XJUbyteArray setBytes;
             const bool haveSetBytes = m_visibleSetIDs.GetNumItems() > 0 &&
@@ -269,7 +273,20 @@ bool XJFrameGenerator::UpdatePart(XJFrame* frame, XJDataState* state, int stateP
                                             m_nSetModeMask, m_nSetModeValue, shown,
                                             removeInnerSurfaces, false);
             if (!built)
-                return false;
+            {
+                // The display model's error names the part and the reason.
+                const int numElements = elements->GetNumElements();
+                const char* reason = "its face set could not be made";
+                if (shown && shown->GetNumItems() < numElements)
+                    reason = "the visibility result has fewer flags than the part has elements";
+                else if (haveSetBytes && setBytes.GetNumItems() < numElements)
+                    reason = "the visible sets have fewer flags than the part has elements";
+                return PartErrorTarget(partIndex).SetError(
+                    XJMakeErrorLocation(XJFrameGeneratorPartsImpl::kSource,
+                                        "XJFrameGenerator::UpdatePart()", __LINE__),
+                    kErrInconsistentData, "Error creating part %d (%d elements): %s.", fem->GetID(),
+                    numElements, reason);
+            }
             part->SetPartIFS(ifs.Get());
             TraceMessage("Part %4d: New IFS generated. #elt: %6d, #polys: %6d", fem->GetID(),
                          elements->GetNumElements(),

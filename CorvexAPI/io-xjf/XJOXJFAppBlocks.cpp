@@ -126,9 +126,8 @@ class DataReader
     {
         if (!Take(4))
             return false;
-        bool eof = false;
-        const int value = m_pParser->ReadOneInt(&eof);
-        if (eof || m_pParser->HasError())
+        int value = 0;
+        if (!m_pParser->ReadWords(&value, 1))
             return false;
         record.SetInt(offset, value);
         return true;
@@ -201,10 +200,12 @@ bool StartData(XJFBlock& block, XJFParser* pParser, const char* asciiText, int* 
         return block.Error("Cannot seek to the block.", "XJFBlock::ReadBlock");
     if (!pParser->IsBinary())
         return block.Error(asciiText, "XJFBlock::ReadBlock");
-    const int headerSize = pParser->ReadOneInt();
-    *pDataSize = pParser->ReadOneInt();
-    if (pParser->HasError() || headerSize < 8 || headerSize > XJF_MAX_HEADER_SIZE ||
-        *pDataSize < 0 || !pParser->SkipBytes(headerSize - 8))
+    int sizes[2] = {0, 0};
+    const bool read = pParser->ReadWords(sizes, 2);
+    const int headerSize = sizes[0];
+    *pDataSize = sizes[1];
+    if (!read || headerSize < 8 || headerSize > XJF_MAX_HEADER_SIZE || *pDataSize < 0 ||
+        !pParser->SkipBytes(headerSize - 8))
         return block.FileError("Error skipping header", "XJFBlock::ReadBlock");
     return true;
 }

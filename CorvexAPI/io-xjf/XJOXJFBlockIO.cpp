@@ -1,5 +1,7 @@
 #include "XJOXJFBlockIO.h"
 
+#include "XJOGeometryMath.h"
+
 namespace XJFBlockIO
 {
 void PutC80(uint8_t* pField, const XJString& text)
@@ -56,6 +58,15 @@ const char* NextBodyLineView(XJFParser* pParser, int* pLength)
         return nullptr;
     }
     return pLine;
+}
+
+void AppendVector(std::string& out, const XJVector& v)
+{
+    AppendFloat(out, v.x);
+    out += ' ';
+    AppendFloat(out, v.y);
+    out += ' ';
+    AppendFloat(out, v.z);
 }
 
 bool FlushText(XJFParser* pParser, std::string& text)

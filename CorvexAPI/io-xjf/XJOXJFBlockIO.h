@@ -71,6 +71,9 @@ inline void AppendFloat(std::string& out, float value)
     out.append(text, r.ptr);
 }
 
+// The three components the same way, separated by blanks.
+void AppendVector(std::string& out, const XJVector& v);
+
 inline void AppendInt(std::string& out, int value)
 {
     char text[16];

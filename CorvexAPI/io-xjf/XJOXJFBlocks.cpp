@@ -249,11 +249,12 @@ bool XJFBlock::SkipHeader()
             }
         }
     }
-    const int headerSize = m_pParser->ReadOneInt();
-    m_pParser->ReadOneInt();
-    if (m_pParser->HasError())
+    // Judged by these reads alone: the parser may still hold an error of
+    // the whole file (two geometry blocks) that says nothing of this block.
+    int sizes[2] = {0, 0};
+    if (!m_pParser->ReadWords(sizes, 2))
         return false;
-    return m_pParser->SkipBytes(static_cast<int64_t>(headerSize) - 8);
+    return m_pParser->SkipBytes(static_cast<int64_t>(sizes[0]) - 8);
 }
 
 bool XJFBlock::CheckHeaderSize(int headerSize, int minimum)
@@ -387,6 +388,29 @@ bool XJFBlock::FinishRead(bool ok, const char* method)
     return Error("Error reading values", method);
 }
 
+bool XJFBlock::CheckLineWhole(const char* pLine, int length, int wanted, const char* method)
+{
+    if (!m_pParser->IsLineUnended())
+        return true;
+    int words = 0;
+    bool inWord = false;
+    for (int k = 0; k < length && words < wanted; ++k)
+    {
+        const char c = pLine[k];
+        const bool separator = c == ' ' || c == '\t' || c == ',' || c == '\r' || c == '\n';
+        if (!separator && !inWord)
+            ++words;
+        inWord = !separator;
+    }
+    return words >= wanted || CutShortError(method);
+}
+
+bool XJFBlock::CutShortError(const char* method)
+{
+    m_pParser->NoteLineCut();
+    return Error(m_pParser->CutShortText(), method);
+}
+
 bool XJFBlock::ReadData(XJIntArray& values, int valuesPerItem, int itemCount, XJIntArray* pIDs)
 {
     if (!CheckReadable(itemCount, valuesPerItem, true, "No values in block. Cannot read block"))
@@ -421,6 +445,9 @@ bool XJFBlock::ReadData(int* pValues, int valuesPerItem, int itemCount, int* pID
         {
             int length = 0;
             const char* pLine = m_pParser->ReadLineView(&length);
+            if (!CheckLineWhole(pLine, length, valuesPerItem + (pIDs ? 1 : 0),
+                                "XJFBlock::ReadData"))
+                return false;
             int v[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
             if (!XJNumberScan::ScanInts(pLine, pLine + length, v, valuesPerItem + (pIDs ? 1 : 0)))
             {
@@ -435,7 +462,11 @@ bool XJFBlock::ReadData(int* pValues, int valuesPerItem, int itemCount, int* pID
         }
         else
         {
-            XJFBlocksImpl::WordReader words(m_pParser->ReadLine());
+            const XJString line = m_pParser->ReadLine();
+            if (!CheckLineWhole(~line, line.GetLength(), valuesPerItem + (pIDs ? 1 : 0),
+                                "XJFBlock::ReadData"))
+                return false;
+            XJFBlocksImpl::WordReader words(line);
             if (pIDs)
                 pIDs[i] = words.Next().ToInt(0);
             for (int k = 0; k < valuesPerItem; ++k)
@@ -464,6 +495,9 @@ bool XJFBlock::ReadData(XJFloatArray& values, int valuesPerItem, int itemCount, 
         {
             int length = 0;
             const char* pLine = m_pParser->ReadLineView(&length);
+            if (!CheckLineWhole(pLine, length, valuesPerItem + (pIDs ? 1 : 0),
+                                "XJFBlock::ReadData"))
+                return false;
             float v[3] = {XJF_UNDEFINED_FLOAT, XJF_UNDEFINED_FLOAT, XJF_UNDEFINED_FLOAT};
             int id = -1;
             if (!XJNumberScan::ScanFloats(pLine, pLine + length, pIDs ? &id : nullptr, v,
@@ -485,7 +519,11 @@ bool XJFBlock::ReadData(XJFloatArray& values, int valuesPerItem, int itemCount, 
     }
     for (int i = 0; i < itemCount; ++i)
     {
-        XJFBlocksImpl::WordReader words(m_pParser->ReadLine());
+        const XJString line = m_pParser->ReadLine();
+        if (!CheckLineWhole(~line, line.GetLength(), valuesPerItem + (pIDs ? 1 : 0),
+                            "XJFBlock::ReadData"))
+            return false;
+        XJFBlocksImpl::WordReader words(line);
         if (pIDData)
             pIDData[i] = words.Next().ToInt(-1);
         float* pItem = pValues + static_cast<int64_t>(i) * valuesPerItem;
@@ -514,6 +552,9 @@ bool XJFBlock::ReadData(float* pValues, int valuesPerItem, int itemCount, int* p
         {
             int length = 0;
             const char* pLine = m_pParser->ReadLineView(&length);
+            if (!CheckLineWhole(pLine, length, valuesPerItem + (pIDs ? 1 : 0),
+                                "XJFBlock::ReadData"))
+                return false;
             float v[3] = {0.0f, 0.0f, 0.0f};
             int id = 0;
             if (!XJNumberScan::ScanFloats(pLine, pLine + length, pIDs ? &id : nullptr, v,
@@ -532,7 +573,11 @@ bool XJFBlock::ReadData(float* pValues, int valuesPerItem, int itemCount, int* p
         }
         else
         {
-            XJFBlocksImpl::WordReader words(m_pParser->ReadLine());
+            const XJString line = m_pParser->ReadLine();
+            if (!CheckLineWhole(~line, line.GetLength(), valuesPerItem + (pIDs ? 1 : 0),
+                                "XJFBlock::ReadData"))
+                return false;
+            XJFBlocksImpl::WordReader words(line);
             if (pIDs)
                 pIDs[i] = words.Next().ToInt(0);
             for (int k = 0; k < valuesPerItem; ++k)
@@ -570,6 +615,8 @@ bool XJFBlock::Read3DData(int* pIDs, float* pFirst, float* pSecond, int itemCoun
     {
         int length = 0;
         const char* pLine = m_pParser->ReadLineView(&length);
+        if (!CheckLineWhole(pLine, length, numValues + (pIDs ? 1 : 0), "XJFBlock::Read3DData"))
+            return false;
         float v[6] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
         int id = 0;
         if (!XJNumberScan::ScanFloats(pLine, pLine + length, pIDs ? &id : nullptr, v, numValues))
@@ -604,6 +651,8 @@ bool XJFBlock::Read1DData(int* pIDs, float* pTriples, float* pScalars, int itemC
     {
         int length = 0;
         const char* pLine = m_pParser->ReadLineView(&length);
+        if (!CheckLineWhole(pLine, length, 4 + (pIDs ? 1 : 0), "XJFBlock::Read1DData"))
+            return false;
         float v[4] = {0.0f, 0.0f, 0.0f, 0.0f};
         int id = 0;
         if (!XJNumberScan::ScanFloats(pLine, pLine + length, pIDs ? &id : nullptr, v, 4))

@@ -157,6 +157,13 @@ class XJFBlock : public XJObject, public XJErrorBase
     bool CheckReadable(int itemCount, int valuesPerItem, bool checkValues, const char* emptyText);
     // The end of every reader: a failed read takes over the parser's error.
     bool FinishRead(bool ok, const char* method);
+    // A data line of wanted values (ID included) that is the file's last,
+    // with no line end after it and fewer values than that, was cut where
+    // the file ends: the block refuses it instead of reading values that
+    // are not there.
+    bool CheckLineWhole(const char* pLine, int length, int wanted, const char* method);
+    // The refusal of a line the end of the file cut.
+    bool CutShortError(const char* method);
 
     int m_iID;
     bool m_bParsed;

@@ -597,6 +597,8 @@ bool XJFElementBlock::ReadText()
         if (done >= pGroup->m_iNumElements)
             return FileError("Error reading element data", kMethod);
         const int nodesPerElement = XJElementTypeNumNodes(pGroup->m_iType);
+        if (!CheckLineWhole(pLine, length, nodesPerElement + (m_bWithIDs ? 1 : 0), kMethod))
+            return false;
         const char* p = pLine;
         int value = 0;
         if (m_bWithIDs)

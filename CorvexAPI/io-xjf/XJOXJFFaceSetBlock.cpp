@@ -377,6 +377,9 @@ bool XJFIndexedFaceSetBlock::ReadText()
         }
         if (refCount == start)
             return FileError("Polygon without node references.", kMethod);
+        // A whole line ends with its negated last reference.
+        if (pRefs[refCount - 1] > 0 && m_pParser->IsLineUnended())
+            return CutShortError(kMethod);
         if (pRefs[refCount - 1] == INT_MIN)
             return ErrorCode(kErrInconsistentData, "Internal XJF Error!", kMethod);
         pRefs[refCount - 1] = -pRefs[refCount - 1];

@@ -415,6 +415,17 @@ bool XJDataXJFInterface::Open(const XJStringArray& fileNames, XJProgress* progre
         return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *m_pParser, code,
                                  "Error parsing XJF file");
     }
+    // A parse that succeeds may still hold what it found wrong with the
+    // file as a whole (a second geometry block: the one with ID 1 is used).
+    // The user is told, and the blocks read later do not take it for
+    // their own failure.
+    if (m_pParser->HasError())
+    {
+        XJError held;
+        m_pParser->GetError(held, true);
+        m_pParser->PostWarning(held.GetText().IsBlank() ? held.GetDescription(false, -1)
+                                                        : held.GetText());
+    }
     if (m_pParser->FindBlock(XJF_BLOCK_CORVEXGEOMETRY, 1))
     {
         const bool stepped = ComputeStepInfo();
@@ -620,7 +631,6 @@ bool XJDataXJFInterface::ComputeStepInfo()
 
 bool XJDataXJFInterface::ReadStateInfoBlocks()
 {
-    const char* const kLoc = "XJDataXJFInterface::ReadStateInfoBlocks";
     const int n = m_pParser->GetNumBlocks(XJF_BLOCK_CORVEXSTATEINFO);
     if (n == 0)
         return false;
@@ -634,8 +644,18 @@ bool XJDataXJFInterface::ReadStateInfoBlocks()
             m_pParser->GetBlock(XJF_BLOCK_CORVEXSTATEINFO, b));
         if (!block)
             continue;
-        if (!LoadBlock(block, kLoc))
+        if (!block->ReadBlock())
+        {
+            // The states then come from the step blocks: the file still
+            // opens, and the user learns why its state names are gone.
+            XJError why;
+            block->GetError(why, false);
+            m_pParser->PostWarning(XJString::Format(
+                "The state information of the XJF file \"%s\" cannot be read; its states are "
+                "taken from the step blocks.\n%s",
+                ~m_pParser->GetFileName(), ~why.GetText()));
             return false;
+        }
         for (int i = 0; i < block->GetNumStates(); ++i)
         {
             const XJFStateInfoItem* record = block->GetState(i);
@@ -1651,9 +1671,19 @@ bool XJDataXJFInterface::ReadElementProperties(XJDataFEMElements* elements, int 
             return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *block, kErrXJF,
                                      "Error reading element properties from XJF file. Block ID: %d",
                                      block->GetID());
-        // The elements refuse a list that does not hold one value per element.
-        if (!elements || !elements->AddUserPropertyArray(block->GetPropertyIDs()))
-            return false;
+        // One value per element, or the block says why not.
+        if (!elements)
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrInconsistentData);
+        if (!block->CheckElementCount(elements->GetNumElements(),
+                                      block->GetPropertyIDs().GetNumItems(), kLoc))
+            return SetErrorWithCause(
+                XJ_ERROR_LOCATION(kLoc), *block, kErrXJF,
+                "Error reading element properties from XJF file. Element Block: %d",
+                elementBlockID);
+        if (!elements->AddUserPropertyArray(block->GetPropertyIDs()))
+            return SetError(XJ_ERROR_LOCATION(kLoc), kErrInconsistentData,
+                            "The elements of element block %d take no further property list",
+                            elementBlockID);
     }
     return true;
 }

@@ -323,7 +323,9 @@ void XJFParser::Reset()
         m_pOutput = nullptr;
     }
     m_sInputFileName = "";
-    m_bWarnedCutShort = false;
+    m_bLineUnended = false;
+    m_iUnendedLine = 0;
+    m_pLastParsedBlock = nullptr;
     m_bPushBack = false;
     m_bParsed = false;
     m_bQuickScan = true;
@@ -356,6 +358,8 @@ bool XJFParser::OpenInput(const XJString& fileName)
     m_inputSize = fstat(fileno(m_pInput), &info) == 0 ? static_cast<int64_t>(info.st_size) : 0;
     m_iLineCounter = 0;
     m_bPushBack = false;
+    m_bLineUnended = false;
+    m_iUnendedLine = 0;
     // A section left open by a failed block belongs to the old stream.
     m_bBufferMode = false;
     m_bSectionOnFile = false;
@@ -565,9 +569,11 @@ const char* XJFParser::ReadLineView(int* pLength)
             }
             ++m_iLineCounter;
             // fgets stops after a line end; the end of the file before one
-            // means the writer never finished the line.
-            if (std::feof(m_pInput))
-                WarnCutShort();
+            // leaves the line without it.
+            m_bLineUnended = std::feof(m_pInput) != 0;
+            // Its number as the first walk through the file counts it.
+            if (m_bLineUnended && m_iUnendedLine == 0)
+                m_iUnendedLine = m_iLineCounter;
             const char first = m_line[0];
             if (first == '!' || first == '#' || first == ';' || XJFParserImpl::IsBlankText(m_line))
                 continue;
@@ -631,8 +637,8 @@ int64_t XJFParser::SkipDataLines(int64_t maxLines)
         const size_t window = std::min(have - at, kPiece);
         const char* pFeed = static_cast<const char*>(std::memchr(pPiece, '\n', window));
         const size_t length = pFeed ? static_cast<size_t>(pFeed - pPiece) + 1 : window;
-        if (!pFeed && atEnd && at + length == have)
-            WarnCutShort();
+        if (!pFeed && atEnd && at + length == have && m_iUnendedLine == 0)
+            m_iUnendedLine = m_iLineCounter + 1;
         const char first = pPiece[0];
         bool skipped = first == '!' || first == '#' || first == ';' || first == '\0';
         if (!skipped)
@@ -667,6 +673,7 @@ void XJFParser::SetCurrentLine(const char* pText, int length)
     }
     m_iLineLength = length;
     m_bLineStale = true;
+    m_bLineUnended = false;
 }
 
 const XJString& XJFParser::GetCurrentLine() const
@@ -750,16 +757,6 @@ XJString XJFParser::GetPositionText()
         return XJString::Format("Filepos: %d", static_cast<int>(position));
     }
     return XJString::Format("\nLine: %d\nContents: %s", m_iLineCounter, m_line);
-}
-
-void XJFParser::WarnCutShort()
-{
-    if (m_bWarnedCutShort || m_bBinary)
-        return;
-    m_bWarnedCutShort = true;
-    PostWarning(XJString::Format("The XJF file \"%s\" ends inside its last line (line %d): the "
-                                 "file is incomplete, and what it held after that line is missing.",
-                                 ~m_sInputFileName, m_iLineCounter + 1));
 }
 
 void XJFParser::PostWarning(const XJString& text, const XJString& title)
@@ -1403,8 +1400,9 @@ bool XJFParser::StartReadDataBlock(int dataSize, int* pValuesSize)
         if (dataSize < 4)
             return SetError(XJ_ERROR_LOCATION("XJFParser::StartReadDataBlock"), kErrFileRead, "%s",
                             kMessage);
-        const int sizeWord = ReadOneInt();
-        if (HasError())
+        // Judged by this read alone, not by an error the parser held before.
+        int sizeWord = 0;
+        if (!ReadWords(&sizeWord, 1))
             return false;
         rawSize = dataSize - 4;
         if (sizeWord >= 0)
@@ -1482,6 +1480,7 @@ bool XJFParser::ParseFile(XJProgress* pProgress)
     m_pSkipChunk.reset();
     if (!m_bParsed)
         return false;
+    WarnIfCutShort();
     if (!CheckBlockIDs())
     {
         m_bParsed = false;
@@ -1493,8 +1492,36 @@ bool XJFParser::ParseFile(XJProgress* pProgress)
     return m_bParsed;
 }
 
+void XJFParser::WarnIfCutShort()
+{
+    XJFBlock* pBlock = m_pLastParsedBlock;
+    if (m_bBinary || m_iUnendedLine == 0 || !pBlock || pBlock->IsRead())
+        return;
+    // Many writers end a text file without a line end, and a file cut short
+    // ends so too. Only the block that holds the last line can tell the two
+    // apart: a last line short of its values was cut. A block that fails
+    // for another reason says so when it is read for its data.
+    m_bLineCut = false;
+    if (!pBlock->ReadBlock())
+    {
+        if (m_bLineCut)
+            PostWarning(XJString::Format("%s\nBlock Type: %s. ID: %d", ~CutShortText(),
+                                         ~pBlock->GetKeyword(), pBlock->GetID()));
+        pBlock->ClearError();
+    }
+    ClearError();
+}
+
+XJString XJFParser::CutShortText() const
+{
+    return XJString::Format("The XJF file \"%s\" ends inside line %d: the file is incomplete, "
+                            "and what it held after that line is missing.",
+                            ~m_sInputFileName, m_iUnendedLine);
+}
+
 bool XJFParser::ParseBlocks(XJProgress* pProgress)
 {
+    m_pLastParsedBlock = nullptr;
     int typeIndex = XJF_BLOCK_UNKNOWN;
     int id = -1;
     bool eof = false;
@@ -1543,6 +1570,7 @@ bool XJFParser::ParseBlocks(XJProgress* pProgress)
             return SetError(XJ_ERROR_LOCATION("XJFParser::ParseBlocks"), kErrXJFIllegalBlockType,
                             "Error adding block to database");
         }
+        m_pLastParsedBlock = pBlock;
         if (replaced)
             PostInfo(XJString::Format("Duplicate block replaced: Blocktype: %s, ID: %d",
                                       ~pBlock->GetKeyword(), pBlock->GetID()),

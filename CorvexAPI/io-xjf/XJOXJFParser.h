@@ -165,6 +165,9 @@ class XJFParser : public XJObject, public XJErrorBase
     bool FindNextBlock(int* pTypeIndex, int* pID, bool* pEof);
     XJFBlock* CreateBlock(int typeIndex, int id);
     bool CheckBlockIDs();
+    // After the parse pass of a text file whose last line has no line end:
+    // warns when that line was cut short.
+    void WarnIfCutShort();
     bool ResolveAllReferences(XJProgress* pProgress);
     bool ReadFile(XJProgress* pProgress);
     bool ReadBlocks();
@@ -188,8 +191,14 @@ class XJFParser : public XJObject, public XJErrorBase
     int GetSectionSizeWord() const { return m_iSectionSizeWord; }
     const XJString& GetCurrentLine() const;
     int GetLineCounter() const { return m_iLineCounter; }
-    // Says once per file that its text ends inside a line.
-    void WarnCutShort();
+    // The current line is the last of the file and no line end follows
+    // it. Many writers leave a whole last line so; a file cut short ends
+    // so too, and only a line short of its values can tell which.
+    bool IsLineUnended() const { return m_bLineUnended; }
+    // A block refusing such a line as cut tells the parser, and says so
+    // in these words.
+    void NoteLineCut() { m_bLineCut = true; }
+    XJString CutShortText() const;
     int GetBytesRead() const { return m_iBytesRead; }
     void ResetBytesRead() { m_iBytesRead = 0; }
 
@@ -240,8 +249,13 @@ class XJFParser : public XJObject, public XJErrorBase
     int m_iLineLength;
     char m_line[XJF_LINE_PIECE + 1];
     int m_iLineCounter;
-    // The file's last line ended without a line end: the file was cut.
-    bool m_bWarnedCutShort = false;
+    bool m_bLineUnended = false;
+    // The number of the file's last line when no line end follows it, else
+    // 0 (line numbers count from 1).
+    int m_iUnendedLine = 0;
+    bool m_bLineCut = false;
+    // The block that holds the end of the file; owned by the block database.
+    XJFBlock* m_pLastParsedBlock = nullptr;
     bool m_bPushBack;
     int m_iBytesRead;
     bool m_bParsed;

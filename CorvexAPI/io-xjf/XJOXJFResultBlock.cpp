@@ -12,9 +12,10 @@
 namespace XJFResultBlockImpl
 {
 const int kHeaderSize = 28;
-using XJFBlockIO::AppendFormat;
 using XJFBlockIO::AppendFloat;
+using XJFBlockIO::AppendFormat;
 using XJFBlockIO::AppendInt;
+using XJFBlockIO::AppendVector;
 using XJFBlockIO::FlushText;
 using XJFBlockIO::kTextChunk;
 
@@ -361,14 +362,7 @@ bool XJFResultBlock::WriteBlock()
             if (scalar)
                 AppendFloat(text, m_values[i]);
             else
-            {
-                const XJVector& v = m_vectors[i];
-                AppendFloat(text, v.x);
-                text += ' ';
-                AppendFloat(text, v.y);
-                text += ' ';
-                AppendFloat(text, v.z);
-            }
+                AppendVector(text, m_vectors[i]);
             text += '\n';
             if (text.size() >= kTextChunk)
                 ok = FlushText(m_pParser, text);

@@ -548,8 +548,13 @@ bool XJFCrossections::WriteText()
         text += XJFSectionTypeWord(record.m_iType);
         text += "\n";
         const int n = record.m_parameters.GetNumItems();
+        // Shortest form that reads back the same, as every other value
+        // (six decimals would write a small dimension as 0).
         for (int k = 0; k < n; ++k)
-            AppendFormat(text, "%f ", static_cast<double>(record.m_parameters[k]));
+        {
+            XJFBlockIO::AppendFloat(text, record.m_parameters[k]);
+            text += ' ';
+        }
         if (n > 0)
             text += "\n";
         const int e = record.GetNumEccentricities();
@@ -779,9 +784,8 @@ bool XJFDirections::WriteBlock()
         bool ok = true;
         for (int i = 0; ok && i < n; ++i)
         {
-            const XJVector& v = m_directions[i];
-            AppendFormat(text, "%f %f %f\n", static_cast<double>(v.x), static_cast<double>(v.y),
-                         static_cast<double>(v.z));
+            AppendVector(text, m_directions[i]);
+            text += '\n';
             if (text.size() >= kTextChunk)
                 ok = FlushText(m_pParser, text);
         }

@@ -582,15 +582,19 @@ bool XJFElementPropertiesBlock::ResolveReferences()
     // before that there is nothing to compare with.
     if (m_pParser->IsBinary() && !pElements->IsRead())
         return true;
-    const int numElements = pElements->GetNumItems();
-    if (numElements != m_iNumPropertyIDs)
-        return Error(XJString("Element block (*ELEMENTS) with ID = ") + m_iElementBlockID +
-                         " has got " + numElements + " elements " +
-                         " while element properties block *ELEMENTPROPERTIES with ID = " + m_iID +
-                         " has got " + m_iNumPropertyIDs +
-                         " property IDs. These numbers must be equal.",
-                     kMethod);
-    return true;
+    return CheckElementCount(pElements->GetNumItems(), m_iNumPropertyIDs, kMethod);
+}
+
+bool XJFElementPropertiesBlock::CheckElementCount(int numElements, int numPropertyIDs,
+                                                  const char* method)
+{
+    if (numElements == numPropertyIDs)
+        return true;
+    return Error(XJString("Element block (*ELEMENTS) with ID = ") + m_iElementBlockID +
+                     " has got " + numElements + " elements " +
+                     " while element properties block *ELEMENTPROPERTIES with ID = " + m_iID +
+                     " has got " + numPropertyIDs + " property IDs. These numbers must be equal.",
+                 method);
 }
 
 bool XJFElementPropertiesBlock::ParseBlock()

@@ -122,6 +122,9 @@ class XJFElementPropertiesBlock : public XJFBlock
     const XJIntArray& GetPropertyIDs() const { return m_propertyIDs; }
     int GetNumPropertyIDs() const { return m_iNumPropertyIDs; }
     bool SetPropertyIDs(const XJIntArray& ids);
+    // The block error "... These numbers must be equal." unless the element
+    // block has one element per property ID.
+    bool CheckElementCount(int numElements, int numPropertyIDs, const char* method);
 
   private:
     // The next value of a text body, taking the directives on the way (both

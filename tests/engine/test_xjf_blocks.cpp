@@ -516,12 +516,14 @@ TEST(XjfUnknownBlock, KeepsOnlyTheSizes)
     EXPECT_EQ(static_cast<XJFUnknownBlock*>(pBlock)->GetMadeForIndex(), XJF_BLOCK_PARTATTRIBUTES);
     EXPECT_EQ(std::string(~pBlock->GetInfoText()), "*UNKNOWN - ID: 6");
     EXPECT_TRUE(pBlock->ReadBlock());
+    // The block after it still reads; writing (below) turns the parser to
+    // text output, after which the binary input would read as text.
+    EXPECT_TRUE(f.parser.FindBlock(XJF_BLOCK_NODES, 1)->ReadBlock());
     bool written = true;
     EXPECT_EQ(WrittenBy(f.parser, *pBlock, &written), "");
     EXPECT_FALSE(written);
     EXPECT_FALSE(pBlock->HasError());
     EXPECT_FALSE(f.parser.HasError());
-    EXPECT_TRUE(f.parser.FindBlock(XJF_BLOCK_NODES, 1)->ReadBlock());
 }
 
 // ---------------------------------------------------------------------------

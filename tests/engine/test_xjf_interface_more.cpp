@@ -413,8 +413,9 @@ std::string ErrorText(XJErrorBase& object)
 // state 1 is loaded when asked.
 struct Opened
 {
-    explicit Opened(const Options& o, const std::string& extra = std::string())
-        : path(TempPath("m.xjf")), xjf(nullptr)
+    explicit Opened(const Options& o, const std::string& extra = std::string(),
+                    XJCorvexAPIInstance* instance = nullptr)
+        : path(TempPath("m.xjf")), xjf(instance)
     {
         geometry.Reset(new XJDataFEMGeometry);
         written = WriteModel(path, o) && (extra.empty() || AppendText(path, extra));
@@ -525,17 +526,30 @@ TEST(XjfIfStates, StateInfoBlocksMergeByIDLaterFieldsWin)
     EXPECT_EQ(m.xjf.GetStepIndexOfState(3), 2);
 }
 
-TEST(XjfIfStates, UnreadableStateInfoBlockFallsBackToStepsWithoutError)
+TEST(XjfIfStates, UnreadableStateInfoBlockFallsBackToStepsWithAWarning)
 {
     Options o;
     o.stateInfo = false;
+    std::vector<std::string> warnings;
+    XJCorvexAPIInstance instance(1);
+    instance.SetInfoHandler(new XJFTestFiles::Warnings(&warnings));
     // "%STEP" before any "%STATE_ID": the block parses but cannot be read.
-    Opened m(o, "*CORVEXSTATEINFO 9\n%STEP 1\n%STATE_ID 1\n");
+    Opened m(o, "*CORVEXSTATEINFO 9\n%STEP 1\n%STATE_ID 1\n", &instance);
     ASSERT_TRUE(m.opened) << ErrorText(m.xjf);
     EXPECT_FALSE(m.xjf.HasError()) << ErrorText(m.xjf);
     // States come from the step blocks: the visibility block has the most.
     ASSERT_EQ(m.xjf.GetNumStateInfos(), 4);
     EXPECT_EQ(std::string(~m.xjf.GetStateInfoItem(0).m_sName), "v1");
+    // The user learns why the state names are not the file's own.
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("The state information of the XJF file \"" + m.path +
+                               "\" cannot be read; its states are taken from the step blocks."),
+              std::string::npos)
+        << warnings[0];
+    EXPECT_NE(warnings[0].find("STATE_ID not defined before %STEP\nBlock Type: *CORVEXSTATEINFO. "
+                               "ID: 9"),
+              std::string::npos)
+        << warnings[0];
 }
 
 TEST(XjfIfStates, StepNamesAndTimesOfAVisibilityBlock)
@@ -556,6 +570,58 @@ TEST(XjfIfStates, StepNamesAndTimesOfAVisibilityBlock)
         EXPECT_EQ(meta.m_apStateInfo[i]->m_iID, i + 1);
         EXPECT_EQ(std::string(~meta.m_apStateInfo[i]->m_sName), "v" + std::to_string(i + 1));
         EXPECT_FLOAT_EQ(meta.m_apStateInfo[i]->m_fReferenceValue, 0.1f * static_cast<float>(i + 1));
+    }
+}
+
+// A second geometry block is wrong but harmless (the one with ID 1 is
+// used): the file opens in every form, the user is told once, and the
+// blocks read afterwards do not take the note for a failure of their own.
+TEST(XjfIfOpen, ASecondGeometryBlockIsAWarningInEveryForm)
+{
+    for (Form form : {kText, kBinary, kCompressed})
+    {
+        SCOPED_TRACE(XJFTestFiles::FormName(form));
+        Options o;
+        o.form = form;
+        const std::string path = TempPath("twogeo.xjf");
+        ASSERT_TRUE(WriteModel(path, o));
+        {
+            XJFParser appender;
+            ASSERT_TRUE(appender.AppendFile(path.c_str())) << ErrorText(appender);
+            XJFCorvexGeometryBlock second(&appender, 2);
+            ASSERT_TRUE(second.AddStep(GeoStep(1, {}, {2})));
+            ASSERT_TRUE(second.WriteBlock()) << ErrorText(second);
+            ASSERT_TRUE(appender.CloseOutputFile());
+        }
+        {
+            XJFParser parser(nullptr, path.c_str());
+            ASSERT_TRUE(parser.ParseFile(nullptr));
+            EXPECT_EQ(ErrorText(parser), "More than one *CORVEXGEOMETRY block specified. A XJF "
+                                         "file should only contain one *CORVEXGEOMETRY block with "
+                                         "ID = 1.");
+            // The held note is no reason for a block's read to fail.
+            XJFBlock* nodes = parser.FindBlock(XJF_BLOCK_NODES, 2);
+            ASSERT_NE(nodes, nullptr);
+            EXPECT_TRUE(nodes->ReadBlock()) << ErrorText(*nodes);
+        }
+        std::vector<std::string> warnings;
+        XJCorvexAPIInstance instance(1);
+        instance.SetInfoHandler(new XJFTestFiles::Warnings(&warnings));
+        XJDataXJFInterface xjf(&instance);
+        ASSERT_TRUE(xjf.Open(OneFile(path), nullptr)) << ErrorText(xjf);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("More than one *CORVEXGEOMETRY block specified."),
+                  std::string::npos)
+            << warnings[0];
+        XJRef<XJDataFEMGeometry> geometry;
+        geometry.Reset(new XJDataFEMGeometry);
+        XJFEMGeometrySpec spec;
+        spec.m_iStateID = 1;
+        spec.m_iGeometryID = 1;
+        ASSERT_TRUE(xjf.GetGeometry(spec, geometry.Get(), nullptr)) << ErrorText(xjf);
+        EXPECT_EQ(geometry->GetNumParts(), 4);
+        EXPECT_EQ(warnings.size(), 1u);
+        std::remove(path.c_str());
     }
 }
 
@@ -983,6 +1049,15 @@ TEST(XjfIfBeams, PropertyListOfTheWrongLengthFailsThePart)
     EXPECT_FALSE(m.LoadGeometry());
     EXPECT_EQ(m.xjf.GetErrorCode(), 1200);
     EXPECT_EQ(ErrorText(m.xjf), "Error reading element properties from XJF file. Element Block: 3");
+    // and says why
+    XJError error;
+    m.xjf.GetError(error, false);
+    EXPECT_NE(std::string(~error.GetDescription(false, -1))
+                  .find("Element block (*ELEMENTS) with ID = 3 has got 20 elements  while element "
+                        "properties block *ELEMENTPROPERTIES with ID = 7 has got 19 property IDs. "
+                        "These numbers must be equal."),
+              std::string::npos)
+        << ~error.GetDescription(false, -1);
 }
 
 // ---------------------------------------------------------------------------

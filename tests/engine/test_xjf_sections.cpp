@@ -279,11 +279,46 @@ TEST(XjfSectionWrite, TextLayout)
     ASSERT_TRUE(block.WriteBlock()) << Description(block);
     ASSERT_TRUE(w.Close());
     EXPECT_EQ(ReadFile(w.path), "*XJF-1.00\n\n*CROSSECTIONS 3\n"
-                                "%TYPE PIPE\n2.500000 0.250000 \n%ECCENTRICITIES\n1 0 0\n"
+                                "%TYPE PIPE\n2.5 0.25 \n%ECCENTRICITIES\n1 0 0\n"
                                 "%CENTER_YZ\n0 2\n"
-                                "%TYPE BAR\n1.000000 2.000000 3.000000 4.000000 \n"
+                                "%TYPE BAR\n1 2 3 4 \n"
                                 "%ECCENTRICITIES\n0 0 0 0 0 0 0 0.5 0\n"
                                 "%TYPE NONE\n\n");
+}
+
+// Section values and directions of any size read back as written, as every
+// other value of a text file; files written with six decimals still read.
+TEST(XjfSectionWrite, SmallValuesReadBackAsWritten)
+{
+    const std::vector<float> values = {1.5e-7f, 0.1f, 123456.789f, -2.5e-12f};
+    const XJVector direction(1e-7f, -0.3f, 3.4e10f);
+    Writer w(kText);
+    XJFCrossections sections(&w.parser, 1);
+    ASSERT_TRUE(sections.SetNumCrossSections(1));
+    sections.SetType(XJF_SECTION_BOX, 0);
+    sections.SetParameters(ToArray(values), 0);
+    XJFDirections directions(&w.parser, 2);
+    ASSERT_TRUE(directions.SetNumDirections(1));
+    directions.SetDirection(direction, 0);
+    ASSERT_TRUE(sections.WriteBlock()) << Description(sections);
+    ASSERT_TRUE(directions.WriteBlock()) << Description(directions);
+    ASSERT_TRUE(w.Close());
+
+    Opened back(w.path, true);
+    ASSERT_TRUE(back.ok) << Description(back.parser);
+    ASSERT_TRUE(back.Sections(1)->ReadBlock()) << Description(*back.Sections(1));
+    EXPECT_EQ(Values(back.Sections(1)->GetParameters(0)), values) << ReadFile(w.path);
+    ASSERT_TRUE(back.Directions(2)->ReadBlock()) << Description(*back.Directions(2));
+    EXPECT_EQ(back.Directions(2)->GetDirections()[0], direction) << ReadFile(w.path);
+
+    OpenedText old("*XJF-1.00\n\n*CROSSECTIONS 1\n%TYPE PIPE\n2.500000 0.000150 \n\n"
+                   "*DIRECTIONS 2\n0.000000 -1.000000 0.250000\n\n");
+    ASSERT_TRUE(old.opened.ok) << Description(old.opened.parser);
+    ASSERT_TRUE(old.opened.Sections(1)->ReadBlock());
+    EXPECT_EQ(Values(old.opened.Sections(1)->GetParameters(0)),
+              (std::vector<float>{2.5f, 0.00015f}));
+    ASSERT_TRUE(old.opened.Directions(2)->ReadBlock());
+    EXPECT_EQ(old.opened.Directions(2)->GetDirections()[0], XJVector(0, -1, 0.25f));
 }
 
 TEST(XjfSectionWrite, BinaryLayout)
@@ -582,8 +617,7 @@ TEST(XjfDirectionsWrite, LayoutAndRoundTrip)
         EXPECT_FALSE(block.SetDirection(XJVector(1, 1, 1), 2));
         ASSERT_TRUE(block.WriteBlock()) << Description(block);
         ASSERT_TRUE(w.Close());
-        EXPECT_EQ(ReadFile(w.path), "*XJF-1.00\n\n*DIRECTIONS 5\n0.000000 0.000000 0.000000\n"
-                                    "0.500000 -1.000000 2.000000\n\n");
+        EXPECT_EQ(ReadFile(w.path), "*XJF-1.00\n\n*DIRECTIONS 5\n0 0 0\n0.5 -1 2\n\n");
     }
     {
         Writer w(kBinary);

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <algorithm>
@@ -447,10 +448,30 @@ TEST_F(BatchRuns, ACutXjfFileOpensWithAWarningOfWhatIsMissing)
     for (int percent : {10, 50, 75, 99, 100})
     {
         size_t size = whole.size() * static_cast<size_t>(percent) / 100;
-        // Inside a line: a cut just behind a line end is a whole file of
-        // fewer blocks, which nothing in the text can tell.
-        while (percent < 100 && size > 0 && (whole[size - 1] == '\n' || whole[size] == '\n'))
-            --size;
+        // Right after the first value of a line of several (a node, an
+        // element, a result): that line is short of its values. A cut just
+        // behind a line end, or one that leaves a line a whole file could
+        // end with too (an ID list, a directive), is a whole file of fewer
+        // blocks, which nothing in the text can tell.
+        while (percent < 100 && size > 0)
+        {
+            size_t start = size;
+            while (start > 0 && whole[start - 1] != '\n')
+                --start;
+            size_t end = start;
+            while (end < whole.size() && whole[end] != '\n')
+                ++end;
+            const std::string line(whole.begin() + start, whole.begin() + end);
+            const size_t gap = line.find(' ');
+            if (!line.empty() &&
+                (std::isdigit(static_cast<unsigned char>(line[0])) || line[0] == '-') &&
+                gap != std::string::npos && line.find_first_not_of(' ', gap) != std::string::npos)
+            {
+                size = start + gap;
+                break;
+            }
+            size = start > 0 ? start - 1 : 0;
+        }
         const std::string name = "cut" + std::to_string(percent) + ".xjf";
         corvex_test::WriteBytes(Path(name.c_str()),
                                 std::vector<uint8_t>(whole.begin(), whole.begin() + size));
@@ -460,7 +481,8 @@ TEST_F(BatchRuns, ACutXjfFileOpensWithAWarningOfWhatIsMissing)
         BatchProgram run(m_folder.Dir());
         ASSERT_TRUE(run.Start({QStringLiteral("-c"), QString::fromStdString(file)}));
         const int code = run.Wait();
-        const bool warned = run.Err().find("ends inside its last line") != std::string::npos;
+        const bool warned = run.Err().find("the file is incomplete, and what it held after that "
+                                           "line is missing") != std::string::npos;
         if (percent == 100)
         {
             EXPECT_EQ(code, 0) << run.Err();

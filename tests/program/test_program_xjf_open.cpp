@@ -1,0 +1,249 @@
+// XJF files as a user opens them: a file with a second geometry block opens
+// in text and binary form alike, a whole file without its last line end
+// opens in silence while one cut in its last line says so, a visibility
+// result that names the blocks of some parts leaves the others whole, and
+// element values written by the view export reopen named and placed as
+// before.
+#include <gtest/gtest.h>
+
+#include "program_exports_support.h"
+#include "program_process.h"
+
+#include "XJOElementTypes.h"
+#include "XJOXJFElementBlock.h"
+#include "XJOXJFNodeBlock.h"
+#include "XJOXJFParser.h"
+#include "XJOXJFResultBlock.h"
+#include "XJOXJFStepBlocks.h"
+
+#include "corvex_test_env.h"
+
+#include <fstream>
+#include <string>
+
+namespace test_program_xjf_open
+{
+using program_exports_support::ReadFile;
+
+// Occurrences of a text in the program's output.
+int Count(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+// The lines of the block that begins with the keyword line, up to the
+// empty line that ends it in a text export; empty when there is none.
+std::string Block(const std::string& file, const std::string& keywordLine)
+{
+    const size_t start = file.find("\n" + keywordLine + "\n");
+    if (start == std::string::npos)
+        return std::string();
+    const size_t end = file.find("\n\n", start + 1);
+    return file.substr(start + 1, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// The step as the block's step 1 (state 1); the block owns it, or it is
+// deleted.
+template <class B, class S> bool AddFirstStep(B& block, S* step)
+{
+    step->m_iStepNumber = 1;
+    step->m_iState = 1;
+    if (block.AddStep(step))
+        return true;
+    delete step;
+    return false;
+}
+
+// One quad over four nodes with IDs 11 to 14, a node scalar "Temp" and,
+// after the geometry block with ID 1, a second one with ID 2: the same
+// block writers for both forms.
+bool WriteTwoGeometryModel(const std::string& path, bool binary)
+{
+    XJFParser writer;
+    writer.SetOutputFileName(path.c_str());
+    if (!writer.CreateOutputFile(binary, false))
+        return false;
+    XJFNodeBlock nodes(&writer, 1);
+    const float xyz[12] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
+    const int nodeIDs[4] = {11, 12, 13, 14};
+    bool ok = nodes.SetNodes(xyz, 4, nodeIDs) && nodes.WriteBlock();
+    XJFElementBlock quads(&writer, 1);
+    quads.SetNodeBlockID(1);
+    quads.SetPartID(1);
+    quads.SetName("Quad part");
+    quads.SetNodeMapping(XJFElementBlock::kMapNodeIndices);
+    const int corners[4] = {0, 1, 2, 3};
+    ok = ok && quads.AddElements(XJET_Quad, corners, 1, nullptr, -1, -1) && quads.WriteBlock();
+    XJFResultBlock temperatures(&writer, 101);
+    temperatures.SetDimension(1);
+    temperatures.SetMapping(XJF_MAP_PER_NODE);
+    temperatures.SetMapToBlockID(1);
+    const float values[4] = {1, 2, 3, 4};
+    ok = ok && temperatures.SetResults(values, 4, nullptr) && temperatures.WriteBlock();
+    for (int id : {1, 2})
+    {
+        XJFCorvexGeometryBlock geometry(&writer, id);
+        XJFGeometryStep* step = new XJFGeometryStep;
+        step->m_elementBlockIDs.Add(1);
+        ok = ok && AddFirstStep(geometry, step) && geometry.WriteBlock();
+    }
+    XJFCorvexScalarBlock scalar(&writer, 7);
+    scalar.SetName("Temp");
+    XJFResultStep* step = new XJFResultStep;
+    step->m_resultBlockIDs.Add(101);
+    ok = ok && AddFirstStep(scalar, step);
+    ok = ok && scalar.WriteBlock();
+    return writer.CloseOutputFile() && ok;
+}
+
+TEST(ProgramXjfOpen, ASecondGeometryBlockIsAWarningInTextAndBinaryFiles)
+{
+    EXPORTS_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("xjf-two-geometries");
+    std::string models[2];
+    for (const bool binary : {false, true})
+    {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        const std::string name = binary ? "two_bin.xjf" : "two_text.xjf";
+        ASSERT_TRUE(WriteTwoGeometryModel(folder.Path(name), binary));
+        const std::string exported = folder.Path(name + ".view.xjf");
+        const program_process::Outcome run = program_exports_support::RunOpened(
+            folder, name, "",
+            "result fringes \"Temp\"\nexport xjf \"" + exported + "\", asc, off\n");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(Count(run.output, "More than one *CORVEXGEOMETRY block specified. A XJF file "
+                                    "should only contain one *CORVEXGEOMETRY block with ID = 1."),
+                  1)
+            << run.output;
+        const std::string view = ReadFile(exported);
+        models[binary ? 1 : 0] = Block(view, "*NODES 1") + Block(view, "*ELEMENTS 1");
+        EXPECT_NE(Block(view, "*NODES 1").find("14 0 1 0\n"), std::string::npos) << view;
+    }
+    EXPECT_EQ(models[0], models[1]);
+}
+
+// A quad model whose last line is the node of ID 14: the node block last.
+const char kNodesLast[] = "*XJF-1.00\n\n"
+                          "*ELEMENTS 1\n%NODES #1\n%NAME \"Quad part\"\n%PART_ID 1\n%QUADS\n"
+                          "11 12 13 14\n\n"
+                          "*RESULTS 101\n%DIMENSION 1\n%PER_NODE #1\n1\n2\n3\n4\n\n"
+                          "*CORVEXGEOMETRY 1\n%NAME \"Quad model\"\n%STEP 1\n%ELEMENTS\n1\n\n"
+                          "*CORVEXSCALAR 1\n%NAME \"Temp\"\n%RESULT_ID #7\n%STEP 1\n101\n\n"
+                          "*NODES 1\n%WITH_ID\n11 0 0 0\n12 1 0 0\n13 1 1 0\n14 0 1 0\n";
+
+TEST(ProgramXjfOpen, OnlyALastLineCutShortOfItsValuesIsReported)
+{
+    EXPORTS_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("xjf-last-line");
+    const std::string whole = kNodesLast;
+    const struct
+    {
+        const char* name;
+        std::string content;
+        bool cut;
+    } files[] = {
+        {"with_end.xjf", whole, false},
+        {"without_end.xjf", whole.substr(0, whole.size() - 1), false},
+        // The node of ID 14 keeps its x and y.
+        {"cut.xjf", whole.substr(0, whole.size() - 3), true},
+    };
+    std::string models[2];
+    for (const auto& f : files)
+    {
+        SCOPED_TRACE(f.name);
+        std::ofstream(folder.Path(f.name), std::ios::binary) << f.content;
+        const std::string exported = folder.Path(std::string(f.name) + ".view.xjf");
+        const program_process::Outcome run = program_exports_support::RunOpened(
+            folder, f.name, "",
+            "result fringes \"Temp\"\nexport xjf \"" + exported + "\", asc, off\n");
+        const std::string cutText = "The XJF file \"" + folder.Path(f.name) +
+                                    "\" ends inside line 35: the file is incomplete, and what it "
+                                    "held after that line is missing.";
+        if (!f.cut)
+        {
+            ASSERT_EQ(run.exitCode, 0) << run.output;
+            EXPECT_EQ(run.output.find("incomplete"), std::string::npos) << run.output;
+            const std::string view = ReadFile(exported);
+            std::string& model = models[f.content == whole ? 0 : 1];
+            model = Block(view, "*NODES 1");
+            EXPECT_NE(model.find("14 0 1 0\n"), std::string::npos) << view;
+            continue;
+        }
+        // Told when the file is added, refused with the reason when the
+        // nodes are needed.
+        EXPECT_NE(run.exitCode, 0) << run.output;
+        EXPECT_GE(Count(run.output, "WARNING: Warning! : " + cutText), 1) << run.output;
+        EXPECT_NE(run.output.find("Error reading node block: 1"), std::string::npos) << run.output;
+    }
+    EXPECT_EQ(models[0], models[1]);
+}
+
+// Two quads (elements 11 and 12) and a triangle (21) in parts of their own;
+// the visibility result names only the quads' block in both steps, and its
+// value for quad 11 hides it.
+const char kVisibility[] = "*XJF-1.00\n"
+                           "*NODES 1\n%WITH_ID\n1 0 0 0\n2 1 0 0\n3 2 0 0\n4 0 1 0\n5 1 1 0\n"
+                           "6 2 1 0\n7 3 0 0\n"
+                           "*ELEMENTS 1\n%NODES #1\n%NAME \"Quads\"\n%WITH_ID\n%MAP_NODE_IDS\n"
+                           "%PART_ID 1\n%QUADS\n11 1 2 5 4\n12 2 3 6 5\n"
+                           "*ELEMENTS 2\n%NODES #1\n%NAME \"Tri\"\n%WITH_ID\n%MAP_NODE_IDS\n"
+                           "%PART_ID 2\n%TRIANGLES\n21 3 7 6\n"
+                           "*CORVEXGEOMETRY 1\n%NAME \"Small model\"\n%STEP 1\n%ELEMENTS\n1 2\n"
+                           "*RESULTS 101\n%WITH_ID\n%DIMENSION 1\n%PER_NODE #1\n"
+                           "1 1\n2 2\n3 3\n4 4\n5 5\n6 6\n7 7\n"
+                           "*CORVEXSCALAR 1\n%NAME \"Temp\"\n%RESULT_ID #1\n%STEP 1\n101\n"
+                           "%STEP 2\n101\n"
+                           "*RESULTS 501\n%WITH_ID\n%DIMENSION 1\n%PER_ELEMENT #1\n11 1.0\n12 0.0\n"
+                           "*CORVEXVISIBILITY 9\n%STEP 1\n501\n%STEP 2\n501\n";
+
+TEST(ProgramXjfOpen, AVisibilityResultOfSomePartsLeavesTheOthersWhole)
+{
+    EXPORTS_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("xjf-visibility");
+    std::ofstream(folder.Path("visibility.xjf"), std::ios::binary) << kVisibility;
+    const std::string first = folder.Path("state1.xjf");
+    const std::string second = folder.Path("state2.xjf");
+    const program_process::Outcome run = program_exports_support::RunOpened(
+        folder, "visibility.xjf", "",
+        "export xjf \"" + first + "\", asc, off\nresult state \"Step : 2\"\nexport xjf \"" +
+            second + "\", asc, off\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    for (const std::string& path : {first, second})
+    {
+        SCOPED_TRACE(path);
+        const std::string view = ReadFile(path);
+        // The triangle is drawn, and the quads' flags hide quad 11 only.
+        EXPECT_NE(Block(view, "*ELEMENTS 2").find("%TRIANGLES\n21 "), std::string::npos) << view;
+        EXPECT_NE(view.find("%PER_ELEMENT #1\n0\n1\n"), std::string::npos) << view;
+    }
+}
+
+TEST(ProgramXjfOpen, ElementValuesOfTheViewExportReopenNamedAndInTheirElements)
+{
+    EXPORTS_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("xjf-element-values");
+    std::ofstream(folder.Path("plate.xjf"), std::ios::binary)
+        << ReadFile(corvex_test::DataPath("program/plate_element_values.xjf"));
+    const std::string exported = folder.Path("view.xjf");
+    program_process::Outcome run = program_exports_support::RunOpened(
+        folder, "plate.xjf", "",
+        "internal frvtest e 3\nexport xjf \"" + exported + "\", asc, off\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string view = ReadFile(exported);
+    // The values sit at element-local points, as the file gave them.
+    EXPECT_NE(view.find("%MAP_ID\n%LOCAL_POSITIONS\n"), std::string::npos) << view;
+    EXPECT_EQ(view.find("%GLOBAL_POSITIONS"), std::string::npos) << view;
+    EXPECT_NE(Block(view, "*CORVEXPOSITIONRESULT 1").find("%NAME \"Beam values\"\n"),
+              std::string::npos)
+        << view;
+
+    run = program_exports_support::RunOpened(folder, "view.xjf", "",
+                                             "internal frvtest l\ninternal frvtest e 3\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("3 : Beam values"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Result selected: \"Beam values\""), std::string::npos) << run.output;
+}
+} // namespace test_program_xjf_open
