@@ -1,5 +1,6 @@
 /* vdm_nash5tab.cpp - the result rows of the NASTRAN HDF5 input, grouped by
  * the layout of their datasets so that one reading serves each group. */
+#include <iterator>
 #include "vdm_nash5tab.h"
 
 #include <string.h>
@@ -145,8 +146,15 @@ struct Table
     /* a rod's axial value and its torsion; complex rows in two parts */
     void rod(const char* path, const char* prefix, bool cplx)
     {
-        for (int part : cplx ? std::initializer_list<int>{1, 3} : std::initializer_list<int>{0})
+        // The parts live in arrays of their own: the lists of a conditional
+        // would be gone before the loop reads them.
+        static const int kComplexParts[] = {1, 3};
+        static const int kRealParts[] = {0};
+        const int* first = cplx ? kComplexParts : kRealParts;
+        const int* last = cplx ? std::end(kComplexParts) : std::end(kRealParts);
+        for (const int* p = first; p != last; ++p)
         {
+            const int part = *p;
             const char* axial = part == 0 ? "A" : part == 1 ? "ASR" : "ASI";
             const char* torsion = part == 0 ? "T" : part == 1 ? "TSR" : "TSI";
             vdm_NASH5Row& a = add(base(path, prefix, 4, 6, {axial}));
