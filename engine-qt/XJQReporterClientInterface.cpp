@@ -54,7 +54,8 @@ void ListeningInodes(const char* table, int port, QStringList& inodes)
 } // namespace xj_qreporter_client
 
 XJQReporterClientInterface::XJQReporterClientInterface(XJQCSMessageProxy* proxy, QObject* parent)
-    : QObject(parent), m_pProcess(nullptr), m_pSocket(nullptr), m_pMessageProxy(proxy), m_iPort(0)
+    : QObject(parent), m_pProcess(nullptr), m_pSocket(nullptr), m_pMessageProxy(proxy), m_iPort(0),
+      m_iWaits(0), m_pDroppedSocket(nullptr)
 {
 }
 
@@ -73,6 +74,7 @@ XJQReporterClientInterface::~XJQReporterClientInterface()
         delete m_pProcess;
     }
     delete m_pSocket;
+    delete m_pDroppedSocket;
 }
 
 void XJQReporterClientInterface::Info(const XJString& text)
@@ -101,6 +103,14 @@ void XJQReporterClientInterface::DropSocket()
     XJQSocket* socket = m_pSocket;
     m_pSocket = nullptr;
     socket->disconnect(this);
+    if (m_iWaits > 0)
+    {
+        // A wait is still reading from it: the wait ends on the closed
+        // link and deletes it.
+        socket->Close();
+        m_pDroppedSocket = socket;
+        return;
+    }
     // The socket may be the sender of the signal being handled.
     socket->deleteLater();
 }
@@ -301,10 +311,14 @@ bool XJQReporterClientInterface::SendPacket(XJIntArray& header, XJUbyteArray& pa
         return false;
     if (!waitForAcknowledgement)
         return true;
-    // The socket may go while waiting (the builder ends): keep it alive.
+    // The builder may end while waiting (a pushed command handled inside
+    // the wait sees it): the socket is dropped but lives until the wait
+    // has left it, and the request fails.
     XJQSocket* socket = m_pSocket;
     XJQCSDataPacket reply;
     const int start = XJGetTimeMs();
+    bool received = false;
+    ++m_iWaits;
     for (;;)
     {
         int left = 0;
@@ -312,13 +326,30 @@ bool XJQReporterClientInterface::SendPacket(XJIntArray& header, XJUbyteArray& pa
         {
             left = timeoutMs - (XJGetTimeMs() - start);
             if (left <= 0)
-                return false;
+                break;
         }
-        if (!socket->ReceivePacket(reply, progress, left))
-            return false;
-        if (reply.GetType() == kTypeResponse)
+        if (!socket->ReceivePacket(reply, progress, left) || socket == m_pDroppedSocket)
             break;
+        if (reply.GetType() == kTypeResponse)
+        {
+            received = true;
+            break;
+        }
     }
+    --m_iWaits;
+    if (socket == m_pDroppedSocket)
+    {
+        SetError(XJ_ERROR_LOCATION("XJQReporterClientInterface::SendPacket"), kErrSocketRead,
+                 "Connection got lost.");
+        if (m_iWaits == 0)
+        {
+            m_pDroppedSocket = nullptr;
+            socket->deleteLater();
+        }
+        return false;
+    }
+    if (!received)
+        return false;
     Info(XJString::Format(">>> Command Sent and acknowledgment received (ID: %d, Type: %d)",
                           reply.GetID(), reply.GetType()));
     m_reply = reply.GetData();

@@ -84,6 +84,10 @@ class XJQReporterClientInterface : public QObject, public XJReporterClientInterf
     XJQSocket* m_pSocket;
     XJQCSMessageProxy* m_pMessageProxy;
     int m_iPort;
+    // Acknowledgement waits under way, and the socket dropped during one:
+    // it is deleted when the last wait has left it.
+    int m_iWaits;
+    XJQSocket* m_pDroppedSocket;
 };
 
 #endif

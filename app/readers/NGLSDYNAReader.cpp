@@ -5,6 +5,7 @@
 #include "NGDynaReader.h"
 
 #include "XJOError.h"
+#include "XJOVectorArrays.h"
 
 #include "vdm_d3dlib.h"
 #include "vdm_datafun.h"
@@ -94,18 +95,24 @@ bool NGLSDYNAReader::GetDisplacements(const XJFRResultRequest& request,
     const VdmResultDatasetInfo* record = FindResultDataset(request.m_iStateID, request.m_iResultID);
     if (!record || !displacements)
         return SetError(Location("NGLSDYNAReader::GetDisplacements", __LINE__), kErrNoData);
-    int count = 0;
-    std::unique_ptr<float[]> values(m_access.ReadFloatValues(record->sDatasetName, &count));
-    if (!values)
+    // A dataset that is no three-row float table raises the layer's read
+    // error with its name.
+    XJVectorArray positions;
+    if (!m_access.ReadArrayDataset(record->sDatasetName, positions))
         return SetErrorFromObject(Location("NGLSDYNAReader::GetDisplacements", __LINE__), m_access);
     std::unique_ptr<XJFRDisplacementBlock> block(new (std::nothrow) XJFRDisplacementBlock());
-    if (!block)
+    const int count = positions.GetNumItems();
+    if (!block || !block->Allocate(count))
         return SetError(Location("NGLSDYNAReader::GetDisplacements", __LINE__),
                         kErrAllocationFailed);
     // The stored node positions, not their change.
-    block->m_iNumItems = count / 3;
     block->m_bAbsolute = true;
-    block->SetVectors(values.release());
+    for (int i = 0; i < count; i++)
+    {
+        block->m_pfVectors[3 * i] = positions[i].x;
+        block->m_pfVectors[3 * i + 1] = positions[i].y;
+        block->m_pfVectors[3 * i + 2] = positions[i].z;
+    }
     if (!NGVdmAppend(displacements->m_apBlocks, block.release()))
         return SetError(Location("NGLSDYNAReader::GetDisplacements", __LINE__),
                         kErrAllocationFailed);

@@ -13,14 +13,17 @@
 //   CRX_STUB_SITUATIONS "name:title;name:title" for the list reply
 // A command request (9003) whose text is "push command <text>",
 // "push situation <name> <file>", "push update <name> <file>" or "exit" is
-// acknowledged first and then carried out.
+// acknowledged first and then carried out. "push ending <text>" sends the
+// command <text> ahead of the acknowledgement, both in one write, and ends.
 #include "XJQCSDataPacket.h"
 #include "XJQSocket.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 
 #include <cstdio>
@@ -98,6 +101,42 @@ class Server : public QTcpServer
         peer->SendPacket(p);
     }
 
+    static QString TextOf(const XJQCSDataPacket& in)
+    {
+        XJQCSDataPacket copy(in);
+        copy.ResetReadPosition();
+        const int n = copy.GetRawInt();
+        QString text;
+        for (int i = 0; i < n && copy.GetBytesLeft() >= 2; ++i)
+        {
+            const int lo = copy.GetByte();
+            const int hi = copy.GetByte();
+            text += QChar(ushort(lo | hi << 8));
+        }
+        return text;
+    }
+
+    // The pushed command, the acknowledgement and the end reach the client
+    // together: its wait meets the command and the end before the answer.
+    void PushAndEnd(const QString& command, const XJQCSDataPacket& ack)
+    {
+        XJQCSDataPacket p;
+        p.SetType(1235);
+        for (QChar c : command)
+        {
+            p.AddByte(static_cast<unsigned char>(c.unicode() & 0xff));
+            p.AddByte(static_cast<unsigned char>(c.unicode() >> 8));
+        }
+        QBuffer both;
+        both.open(QIODevice::WriteOnly);
+        p.WriteToSocket(&both, nullptr);
+        ack.WriteToSocket(&both, nullptr);
+        QTcpSocket* socket = peer->GetSocket();
+        socket->write(both.data());
+        socket->flush();
+        std::_Exit(0);
+    }
+
     void Received(const XJQCSDataPacket& in)
     {
         ++count;
@@ -125,21 +164,14 @@ class Server : public QTcpServer
                 AddText(out, entry.section(':', 1));
             }
         }
+        const QString text = in.GetID() == 9003 ? TextOf(in) : QString();
+        if (text.startsWith("push ending "))
+            PushAndEnd(text.section(' ', 2), out);
         // 9010 and 9999 are not waited for by the client, but its socket
         // takes no next request before an answer: they are answered too.
         peer->SendPacket(out);
         if (in.GetID() == 9003)
         {
-            XJQCSDataPacket copy(in);
-            copy.ResetReadPosition();
-            const int n = copy.GetRawInt();
-            QString text;
-            for (int i = 0; i < n && copy.GetBytesLeft() >= 2; ++i)
-            {
-                const int lo = copy.GetByte();
-                const int hi = copy.GetByte();
-                text += QChar(ushort(lo | hi << 8));
-            }
             if (text == "exit")
                 QTimer::singleShot(0, qApp, &QCoreApplication::quit);
             else if (text.startsWith("push "))

@@ -7,6 +7,7 @@
 
 #include "XJQCSMessageProxy.h"
 #include "XJQReporterClientInterface.h"
+#include "XJQSocket.h"
 #include "XJReporterClientInterfaceBase.h"
 #include "XJReporterTables.h"
 
@@ -361,6 +362,28 @@ TEST_F(StubTest, TheBuilderEndingIsSignalledOnce)
     EXPECT_EQ(exited, 1);
     EXPECT_FALSE(client->IsConnected());
     EXPECT_EQ(client->GetProcess(), nullptr);
+}
+
+TEST_F(StubTest, TheBuilderEndingDuringAWaitFailsTheRequestAndKeepsTheSocket)
+{
+    ASSERT_TRUE(client->LaunchReporter(XJString(StubPath().c_str()), &progress)) << proxy.errors;
+    // The pushed command is handled inside the wait, as the program runs a
+    // command: events go on until the builder's end is seen.
+    QObject::connect(client.get(), &XJQReporterClientInterface::signalReporterCommandReceived,
+                     [this] { WaitFor([this] { return exited > 0; }, 8000); });
+    EXPECT_FALSE(client->SendCommandResult(XJString("push ending hello from builder"), &progress));
+    EXPECT_EQ(commands, std::vector<std::string>{"hello from builder"});
+    EXPECT_EQ(exited, 1);
+    EXPECT_FALSE(client->IsConnected());
+    XJError error;
+    ASSERT_TRUE(client->GetError(error));
+    EXPECT_EQ(error.GetCode(), kErrSocketRead);
+    EXPECT_EQ(std::string(~error.GetText()), "Connection got lost.");
+    EXPECT_EQ(client->GetSocket(), nullptr);
+    // The next request starts a builder again and is acknowledged.
+    WaitFor([] { return false; }, 200);
+    EXPECT_TRUE(client->SendCommandResult(XJString("x"), &progress)) << proxy.errors;
+    EXPECT_EQ(launched, 2);
 }
 
 TEST_F(StubTest, AStrangerListeningOnThePortIsRefused)
