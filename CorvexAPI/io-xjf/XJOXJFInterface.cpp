@@ -2182,12 +2182,14 @@ bool XJDataXJFInterface::ApplyDisplacementResultBlock(XJDataFEMGeometry* geometr
             XJFInterfaceImpl::DeleteUnowned(moved);
             return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
         }
+        // Every node of the part looks into the whole block, by ID or by
+        // source index, so a block holding only the later nodes still moves
+        // them; the node's position in the part says nothing about the block.
         const int numNodes = partNodes->GetNumNodes();
-        const int n = std::min(numNodes, numVectors);
         const bool byID = blockIDs && partNodes->HasIDs();
         XJVector* out = moved->GetCoordinates();
         const XJVector* in = partNodes->GetCoordinates();
-        for (int j = 0; j < n; ++j)
+        for (int j = 0; j < numNodes; ++j)
         {
             const int k =
                 byID ? block->GetResultIndex(partNodes->GetID(j)) : partNodes->GetSourceIndex(j);
