@@ -1,7 +1,8 @@
-// Displacements of an XJF file as a user sees them: a block that gives
-// vectors by node ID for only some of a part's nodes moves exactly those
-// nodes, whether they come first in the part or last, and the view export
-// writes the displaced positions back.
+// Results of an XJF file as a user sees them: a displacement block that
+// gives vectors by node ID for only some of a part's nodes moves exactly
+// those nodes, whether they come first in the part or last (the view export
+// writes the displaced positions back), and a scalar stored as vectors
+// gives its history curve the same lengths its fringes show.
 #include <gtest/gtest.h>
 
 #include "program_exports_support.h"
@@ -12,7 +13,7 @@
 #include <fstream>
 #include <string>
 
-namespace test_program_xjf_displacement
+namespace test_program_xjf_results
 {
 using program_exports_support::ReadFile;
 
@@ -33,7 +34,7 @@ std::string StripWithDisplacement(const std::string& kind, const std::string& ve
            vectors + "\n";
 }
 
-TEST(ProgramXjfDisplacement, ABlockForSomeNodesByIDMovesExactlyThoseNodes)
+TEST(ProgramXjfResults, ABlockForSomeNodesByIDMovesExactlyThoseNodes)
 {
     EXPORTS_REQUIRE_DISPLAY();
     corvex_test::TempFolder folder("xjf-displacement-half");
@@ -75,4 +76,40 @@ TEST(ProgramXjfDisplacement, ABlockForSomeNodesByIDMovesExactlyThoseNodes)
             << view;
     }
 }
-} // namespace test_program_xjf_displacement
+// A quad whose scalar "Len" lists dimension-3 blocks: by position in state
+// 1, by node ID (node 3 only) in state 2.
+const char kLengths[] = "*XJF-1.00\n"
+                        "*NODES 1\n%WITH_ID\n1 0 0 0\n2 1 0 0\n3 1 1 0\n4 0 1 0\n"
+                        "*ELEMENTS 1\n%NODES #1\n%NAME \"Quad\"\n%WITH_ID\n%MAP_NODE_IDS\n"
+                        "%PART_ID 1\n%QUADS\n1 1 2 3 4\n"
+                        "*CORVEXGEOMETRY 1\n%STEP 1\n%ELEMENTS\n1\n"
+                        "*CORVEXSCALAR 4\n%NAME \"Len\"\n%RESULT_ID #4\n%STEP 1\n"
+                        "%STEPNAME \"first\"\n501\n%STEP 2\n%STEPNAME \"second\"\n502\n"
+                        "*RESULTS 501\n%DIMENSION 3\n%PER_NODE #1\n"
+                        "3 4 0\n0 0 2\n6 8 0\n1 2 2\n"
+                        "*RESULTS 502\n%WITH_ID\n%DIMENSION 3\n%PER_NODE #1\n3 0 5 12\n";
+
+TEST(ProgramXjfResults, AScalarStoredAsVectorsGivesItsHistoryTheLengthsItsFringesShow)
+{
+    EXPORTS_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("xjf-scalar-lengths");
+    std::ofstream(folder.Path("lengths.xjf"), std::ios::binary) << kLengths;
+    const std::string view = folder.Path("view.xjf");
+    const std::string curve = folder.Path("curve.csv");
+    const program_process::Outcome run = program_exports_support::RunOpened(
+        folder, "lengths.xjf", "",
+        "result fringes \"Len\"\nexport xjf \"" + view +
+            "\", asc, off\n"
+            "plot new\ncurve new L3, history\ncurve itemspec node 3\ncurve yvalues \"Len\"\n"
+            "plot select Plot\nplot exportdata \"" +
+            curve + "\", L3, txt, ;, time;L3\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string fringes = ReadFile(view);
+    EXPECT_NE(fringes.find("%DIMENSION 1\n%PER_NODE #1\n5\n2\n10\n3\n"), std::string::npos)
+        << fringes;
+    // Node 3: |(6, 8, 0)| in state 1, |(0, 5, 12)| in state 2.
+    const std::string history = ReadFile(curve);
+    EXPECT_NE(history.find("0;          10\n           1;          13\n"), std::string::npos)
+        << history;
+}
+} // namespace test_program_xjf_results
