@@ -1870,6 +1870,12 @@ void CopyResultValuesToPart(XJFResultBlock& block, const XJDataFEMPart& part, in
     for (int k = 0; k < n; ++k)
         out[k] = values[k];
 }
+
+// A scalar given by a vector is its length.
+float VectorLength(const XJVector& v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
 } // namespace XJFInterfaceImpl
 
 bool XJDataXJFInterface::ApplyScalarResultBlock(XJDataFEMGeometry* geometry, XJFBlock* rawBlock,
@@ -1910,7 +1916,7 @@ bool XJDataXJFInterface::ApplyScalarResultBlock(XJDataFEMGeometry* geometry, XJF
                     return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
                 const XJVector* v = block->GetVectors().GetData();
                 for (int k = 0; k < numVectors; ++k)
-                    lengths[k] = std::sqrt(v[k].x * v[k].x + v[k].y * v[k].y + v[k].z * v[k].z);
+                    lengths[k] = XJFInterfaceImpl::VectorLength(v[k]);
                 lengthsMade = true;
             }
             values = lengths.GetData();
@@ -2182,12 +2188,14 @@ bool XJDataXJFInterface::ApplyDisplacementResultBlock(XJDataFEMGeometry* geometr
             XJFInterfaceImpl::DeleteUnowned(moved);
             return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
         }
+        // Every node of the part looks into the whole block, by ID or by
+        // source index, so a block holding only the later nodes still moves
+        // them; the node's position in the part says nothing about the block.
         const int numNodes = partNodes->GetNumNodes();
-        const int n = std::min(numNodes, numVectors);
         const bool byID = blockIDs && partNodes->HasIDs();
         XJVector* out = moved->GetCoordinates();
         const XJVector* in = partNodes->GetCoordinates();
-        for (int j = 0; j < n; ++j)
+        for (int j = 0; j < numNodes; ++j)
         {
             const int k =
                 byID ? block->GetResultIndex(partNodes->GetID(j)) : partNodes->GetSourceIndex(j);
@@ -2928,7 +2936,11 @@ bool XJDataXJFInterface::QueryValues(const XJFEMQuerySpec& query, XJDataValueCol
     if (!block)
         return SetError(XJ_ERROR_LOCATION(kLoc), kErrInconsistentData);
     const int code = XJResultMappingToXJFMapping(query.m_iMapping);
-    if ((code >= 0 && block->GetMapping() != code) || block->GetDimension() != query.m_iDimension)
+    // A scalar step may list dimension-3 blocks, which its fringes show as
+    // vector lengths; its queries answer the same lengths.
+    const bool lengths = query.m_iDimension == 1 && block->GetDimension() == 3;
+    if ((code >= 0 && block->GetMapping() != code) ||
+        (block->GetDimension() != query.m_iDimension && !lengths))
         return true;
     const int target = block->GetMapToBlockID(-1);
     // A block mapped to no block feeds no part (and must not match the -1
@@ -2976,10 +2988,20 @@ bool XJDataXJFInterface::QueryValues(const XJFEMQuerySpec& query, XJDataValueCol
         if (query.m_iDimension == 1)
         {
             const bool direct = query.m_iMapping >= 1 && query.m_iMapping <= 3;
-            const XJFloatArray& v = block->GetValues();
-            value.AddValue(direct && pos >= 0 && pos < v.GetNumItems()
-                               ? v[pos]
-                               : XJFInterfaceImpl::kUndefined);
+            float answer = XJFInterfaceImpl::kUndefined;
+            if (lengths)
+            {
+                const XJVectorArray& v = block->GetVectors();
+                if (direct && pos >= 0 && pos < v.GetNumItems())
+                    answer = XJFInterfaceImpl::VectorLength(v[pos]);
+            }
+            else
+            {
+                const XJFloatArray& v = block->GetValues();
+                if (direct && pos >= 0 && pos < v.GetNumItems())
+                    answer = v[pos];
+            }
+            value.AddValue(answer);
         }
         else
         {

@@ -66,7 +66,7 @@ bool XJDataXJFInterface::GetProperties(XJPropertyGroupAPI* properties)
         {
             const int ifsID = q->GetInt(kCutSurfaceIFS, -1);
             const int nodesID = q->GetInt(kCutSurfaceNodes, -1);
-            const int cutID = q->GetTargetID(0);
+            const int cutID = q->GetTargetID(1);
             XJFIndexedFaceSetBlock* pIFS = dynamic_cast<XJFIndexedFaceSetBlock*>(
                 m_pParser->FindBlock(XJF_BLOCK_INDEXEDFACESET, ifsID));
             if (!pIFS)

@@ -9,6 +9,7 @@
 #include "XJODatabase.h"
 #include "XJOXJF2DPlotBlocks.h"
 #include "XJOXJFElementBlock.h"
+#include "XJOXJFFaceSetBlock.h"
 #include "XJOXJFInterface.h"
 #include "XJOXJFNodeBlock.h"
 #include "XJOPropertyGroupAPI.h"
@@ -318,6 +319,53 @@ TEST(XjfIfProperties, GroupsBecomeSubGroups)
     XJPropertyGroupAPI* h = hRef.Get();
     EXPECT_FALSE(other.GetProperties(h));
     EXPECT_FALSE(other.HasError());
+}
+
+// A cut-surface group (frame set 5, cut surface 8) whose face-set or node
+// block is missing: the error names the block and the cut surface.
+TEST(XjfIfProperties, ACutSurfaceMissingItsBlocksIsNamedInTheError)
+{
+    const struct
+    {
+        int faceSetID;
+        int nodesID;
+        const char* text;
+    } cases[] = {
+        {77, 1, "Not able to read IFS block 77 for cut surface 8"},
+        {3, 66, "Not able to read Nodes block 66 for cut surface 8"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        Writer w(kBinary);
+        ASSERT_TRUE(WriteSmallModel(w.parser));
+        {
+            XJFIndexedFaceSetBlock faces(&w.parser, 3);
+            faces.SetNodeBlockID(1);
+            faces.SetNodeMapping(XJFIndexedFaceSetBlock::kMapNodeIndices);
+            const int refs[3] = {0, 1, 2};
+            const int starts[1] = {0};
+            ASSERT_TRUE(faces.SetPolygons(refs, 3, starts, 1) && faces.WriteBlock())
+                << Description(faces);
+            XJRef<XJPropertyGroupAPI> cut(new XJPropertyGroupAPI());
+            cut->SetGroupType(121);
+            cut->SetTargetID(0, 5);
+            cut->SetTargetID(1, 8);
+            cut->SetInt(18007, c.faceSetID, false);
+            cut->SetInt(18008, c.nodesID, false);
+            XJFPropertiesBlock b(&w.parser, 1);
+            ASSERT_TRUE(b.WritePropertiesBlock(cut.Get())) << Description(b);
+        }
+        ASSERT_TRUE(w.Close());
+        XJDataXJFInterface xjf(nullptr);
+        ASSERT_TRUE(xjf.Open(OneFile(w.path), nullptr)) << Description(xjf);
+        const XJRef<XJPropertyGroupAPI> g(new XJPropertyGroupAPI());
+        EXPECT_FALSE(xjf.GetProperties(g.Get()));
+        XJError error;
+        xjf.GetError(error, false);
+        EXPECT_EQ(error.GetCode(), 1200);
+        EXPECT_EQ(std::string(~error.GetText()), c.text) << Description(xjf);
+    }
 }
 
 TEST(XjfIfQueries, BoxesFlagsAndNewResultIDs)
