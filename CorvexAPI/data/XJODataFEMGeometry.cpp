@@ -978,6 +978,23 @@ bool XJDataFEMGeometry::SplitSharedNodes()
     return SplitPartNodes(*shared);
 }
 
+void XJDataFEMGeometry::FinishParts()
+{
+    m_pSharedNodes.Reset();
+    const int numParts = m_apParts.GetNumItems();
+    if (numParts < 2)
+        return;
+    XJNodes* shared = m_apParts[0] ? m_apParts[0]->GetNodes() : nullptr;
+    if (!shared)
+        return;
+    for (int i = 1; i < numParts; ++i)
+    {
+        if (!m_apParts[i] || m_apParts[i]->GetNodes() != shared)
+            return;
+    }
+    m_pSharedNodes.Reset(shared);
+}
+
 bool XJDataFEMGeometry::AddItemsInRegionToSet(const XJRegionTest& region, XJDataSet* set) const
 {
     for (int i = 0; i < m_apParts.GetNumItems(); ++i)

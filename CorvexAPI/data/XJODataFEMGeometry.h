@@ -364,11 +364,18 @@ class XJDataFEMGeometry : public XJRefCountClass
     bool SplitPartNodes(const XJNodes& shared);
     bool SplitSharedNodes();
 
+    // Called once a reader has added its last part: two or more parts that
+    // all use one node block leave that block as the geometry's shared
+    // nodes; anything else leaves none.
+    void FinishParts();
+    XJNodes* GetSharedNodes() const { return m_pSharedNodes.Get(); }
+
     bool AddItemsInRegionToSet(const XJRegionTest& region, XJDataSet* set) const;
 
   private:
     int m_iID;
     XJDataFEMPartIPArray m_apParts;
+    XJRef<XJNodes> m_pSharedNodes;
 };
 
 // The element containing each point: -999 outside the nodes' box, -1 in no

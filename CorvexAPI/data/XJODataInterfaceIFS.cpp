@@ -238,6 +238,7 @@ bool XJDataIFSInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeo
     }
     if (!ok)
         return SetError(XJ_ERROR_LOCATION(kLoc), kErrIFSInterface, "Error creating geometry.");
+    geometry->FinishParts();
     return true;
 }
 

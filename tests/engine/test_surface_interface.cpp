@@ -144,6 +144,18 @@ TEST(SurfaceInterface, OneNodeBlockIsSharedByEveryPart)
     // Uniform sizes are worked out for the parts.
     EXPECT_EQ(geometry->GetPart(1)->GetIFS()->GetNumNodesPerPolygon(), 4);
     EXPECT_EQ(geometry->GetPart(0)->GetNumNodes(), 8);
+    // The geometry knows the block its parts share.
+    EXPECT_EQ(geometry->GetSharedNodes(), geometry->GetPart(0)->GetNodes());
+
+    // A lone part shares its nodes with nobody.
+    ScriptedReader* single = new ScriptedReader;
+    single->faceSets = {{3}};
+    Opened one(single);
+    ASSERT_TRUE(one.Open());
+    const XJRef<XJDataFEMGeometry> loneRef(new XJDataFEMGeometry);
+    ASSERT_TRUE(one.face.GetGeometry(GeometrySpec(), loneRef.Get(), nullptr));
+    ASSERT_EQ(loneRef->GetNumParts(), 1);
+    EXPECT_EQ(loneRef->GetSharedNodes(), nullptr);
 }
 
 TEST(SurfaceInterface, NodeBlocksMustPairWithFaceSets)
@@ -173,6 +185,7 @@ TEST(SurfaceInterface, NodeBlocksMustPairWithFaceSets)
     ASSERT_EQ(two->GetNumParts(), 2);
     EXPECT_NE(two->GetPart(0)->GetNodes(), two->GetPart(1)->GetNodes());
     EXPECT_FLOAT_EQ(two->GetPart(1)->GetNodes()->GetCoordinates()[0].y, 1.0f);
+    EXPECT_EQ(two->GetSharedNodes(), nullptr);
 }
 
 TEST(SurfaceInterface, MetadataNamesPartsAndHoldsOneStateAndModel)

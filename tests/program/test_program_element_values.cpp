@@ -1,7 +1,8 @@
 // Element values drawn as numbers on the plate seen from above, as the
 // program exports the picture: every value gets its label box, also those
 // that stand where the bent plate comes nearest the eye, just behind the
-// front clipping plane the view fits to the model.
+// front clipping plane the view fits to the model. Node numbers likewise
+// come out on every node of the plate, the outer columns included.
 #include <gtest/gtest.h>
 
 #include "program_exports_support.h"
@@ -92,6 +93,32 @@ TEST(ProgramElementValues, EveryValueOfTheRowIsLabelled)
             QImage(QString::fromStdString(image)).convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(picture.isNull());
         EXPECT_EQ(LabelBoxes(picture), 10);
+    }
+}
+TEST(ProgramElementValues, EveryNodeOfThePlateIsNumbered)
+{
+    EXPORTS_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("node-numbers");
+    std::ofstream(folder.Path("plate.xjf"), std::ios::binary)
+        << ReadFile(corvex_test::ExamplePath("plate.xjf"));
+    // The plate's 36 nodes, seen square on, at a size whose aspect differs
+    // from the window's.
+    for (const std::pair<int, int> size : {std::pair{600, 450}, std::pair{900, 450}})
+    {
+        SCOPED_TRACE(size.first);
+        const std::string image = folder.Path("nodes" + std::to_string(size.first) + ".png");
+        const program_process::Outcome run = program_exports_support::RunOpened(
+            folder, "plate.xjf", "",
+            "view legends off\nview navcube off\nview infobox off\n"
+            "view viewfrom 0 0 1\nview frame\ncase shownodenumbers on\n"
+            "export image save \"" +
+                image + "\", png, " + std::to_string(size.first) + ", " +
+                std::to_string(size.second) + "\n");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const QImage picture =
+            QImage(QString::fromStdString(image)).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(LabelBoxes(picture), 36);
     }
 }
 } // namespace test_program_element_values
