@@ -13,24 +13,16 @@
 # lower, and never raises one.
 set -euo pipefail
 
-list=0
-lower=0
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --list) list=1; shift ;;
-    --lower) lower=1; shift ;;
-    *) break ;;
-  esac
-done
-root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
-ceiling_file="$root/scripts/include-cycles.ceiling"
-if [ ! -f "$ceiling_file" ]; then
-  echo "check-include-cycles: no ceiling in $ceiling_file" >&2
-  exit 2
-fi
+check=check-include-cycles
+ceiling_name=include-cycles.ceiling
+source "$(dirname "$0")/ceiling-args.sh"
 
-/usr/bin/python3 - "$root" "$ceiling_file" "$list" "$lower" <<'PY'
+/usr/bin/python3 - "$root" "$ceiling_file" "$list" "$lower" "$scripts_dir" <<'PY'
 import os, re, sys
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, sys.argv[5])
+import ceilings as ceiling_rules
 
 root, ceiling_file, show, lower = sys.argv[1], sys.argv[2], sys.argv[3] == "1", sys.argv[4] == "1"
 # Layers in the order they stand, lowest first; a stem belongs to the first
@@ -39,17 +31,7 @@ layers = [("engine", ("CorvexAPI", "vdm/src")),
           ("engine-qt", ("engine-qt",)),
           ("app", ("app",))]
 
-ceilings = {}
-with open(ceiling_file) as f:
-    for line in f:
-        words = line.split("#", 1)[0].split()
-        if len(words) == 2 and words[1].isdigit():
-            ceilings[words[0]] = int(words[1])
-missing = [name for name, _ in layers if name not in ceilings]
-if missing:
-    print(f"check-include-cycles: no ceiling for {' '.join(missing)} in {ceiling_file}",
-          file=sys.stderr)
-    sys.exit(2)
+ceilings = ceiling_rules.read(ceiling_file, [name for name, _ in layers], "check-include-cycles")
 
 include = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 files, layer_of = {}, {}
@@ -131,10 +113,8 @@ for s in sccs:
         print("include cycle across layers: " + " ".join(s), file=sys.stderr)
         failed = True
 if lower and not failed:
-    with open(ceiling_file, "w") as f:
-        f.write("# Components in include cycles, per layer (scripts/check-include-cycles.sh);\n"
-                "# lowered as cycles are cut, never raised.\n")
-        for name, _ in layers:
-            f.write(f"{name} {min(counts[name], ceilings[name])}\n")
+    ceiling_rules.lower(ceiling_file,
+                        "# Components in include cycles, per layer (scripts/check-include-cycles.sh);\n"
+                        "# lowered as cycles are cut, never raised.\n", counts, ceilings)
 sys.exit(1 if failed else 0)
 PY

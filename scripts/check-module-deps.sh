@@ -29,38 +29,21 @@
 # raises one.
 set -euo pipefail
 
-list=0
-lower=0
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --list) list=1; shift ;;
-    --lower) lower=1; shift ;;
-    *) break ;;
-  esac
-done
-root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
-ceiling_file="$root/scripts/module-deps.ceiling"
-if [ ! -f "$ceiling_file" ]; then
-  echo "check-module-deps: no ceiling in $ceiling_file" >&2
-  exit 2
-fi
+check=check-module-deps
+ceiling_name=module-deps.ceiling
+source "$(dirname "$0")/ceiling-args.sh"
 
-/usr/bin/python3 - "$root" "$ceiling_file" "$list" "$lower" <<'PY'
+/usr/bin/python3 - "$root" "$ceiling_file" "$list" "$lower" "$scripts_dir" <<'PY'
 import os, re, sys
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, sys.argv[5])
+import ceilings as ceiling_rules
 
 root, ceiling_file, show, lower = sys.argv[1], sys.argv[2], sys.argv[3] == "1", sys.argv[4] == "1"
 engine = os.path.join(root, "CorvexAPI")
 
-ceilings = {}
-with open(ceiling_file) as f:
-    for line in f:
-        words = line.split("#", 1)[0].split()
-        if len(words) == 2 and words[1].isdigit():
-            ceilings[words[0]] = int(words[1])
-for layer in ("engine", "app", "kit"):
-    if layer not in ceilings:
-        print(f"check-module-deps: no ceiling for {layer} in {ceiling_file}", file=sys.stderr)
-        sys.exit(2)
+ceilings = ceiling_rules.read(ceiling_file, ("engine", "app", "kit"), "check-module-deps")
 
 def read_module(path):
     name, deps, section = None, [], None
@@ -207,12 +190,9 @@ for layer, what in (("engine", "include only what the module's DEPENDS names"),
     elif counts[layer] < ceilings[layer]:
         print(f"  {layer} is below its ceiling: lower it with --lower")
 if lower and not failed:
-    for layer in counts:
-        ceilings[layer] = min(counts[layer], ceilings[layer])
-    with open(ceiling_file, "w") as f:
-        f.write("# Includes that reach a module not declared, per layer\n"
-                "# (scripts/check-module-deps.sh); lowered as they are cut, never raised.\n")
-        for name, value in ceilings.items():
-            f.write(f"{name} {value}\n")
+    ceiling_rules.lower(ceiling_file,
+                        "# Includes that reach a module not declared, per layer\n"
+                        "# (scripts/check-module-deps.sh); lowered as they are cut, never raised.\n",
+                        counts, ceilings)
 sys.exit(1 if failed else 0)
 PY

@@ -21,38 +21,21 @@
 # it. --list names every member counted, by the modules it joins.
 set -euo pipefail
 
-list=0
-lower=0
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --list) list=1; shift ;;
-    --lower) lower=1; shift ;;
-    *) break ;;
-  esac
-done
-root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
-ceiling_file="$root/scripts/module-members.ceiling"
-if [ ! -f "$ceiling_file" ]; then
-  echo "check-module-members: no ceiling in $ceiling_file" >&2
-  exit 2
-fi
+check=check-module-members
+ceiling_name=module-members.ceiling
+source "$(dirname "$0")/ceiling-args.sh"
 
-/usr/bin/python3 - "$root" "$ceiling_file" "$list" "$lower" <<'PY'
+/usr/bin/python3 - "$root" "$ceiling_file" "$list" "$lower" "$scripts_dir" <<'PY'
 import os, re, sys
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, sys.argv[5])
+import ceilings as ceiling_rules
 
 root, ceiling_file, show, lower = sys.argv[1], sys.argv[2], sys.argv[3] == "1", sys.argv[4] == "1"
 
-ceilings = {}
-with open(ceiling_file) as f:
-    for line in f:
-        words = line.split("#", 1)[0].split()
-        if len(words) == 2 and words[1].isdigit():
-            ceilings[words[0]] = int(words[1])
 layers = [("engine", "CorvexAPI")]
-for name, _ in layers:
-    if name not in ceilings:
-        print(f"check-module-members: no ceiling for {name} in {ceiling_file}", file=sys.stderr)
-        sys.exit(2)
+ceilings = ceiling_rules.read(ceiling_file, [name for name, _ in layers], "check-module-members")
 
 def code_of(path):
     """The file's text with comments and string literals blanked, so that
@@ -122,10 +105,7 @@ for layer, top in layers:
     elif len(found) < ceilings[layer]:
         print(f"  {layer} is below its ceiling: lower it with --lower")
 if lower and not failed:
-    with open(ceiling_file, "w") as f:
-        f.write("# Class members defined outside their class's module, per layer\n"
-                "# (scripts/check-module-members.sh); lowered as they move, never raised.\n")
-        for name, _ in layers:
-            f.write(f"{name} {min(counts[name], ceilings[name])}\n")
+    ceiling_rules.lower(ceiling_file, ("# Class members defined outside their class's module, per layer\n"
+                         "# (scripts/check-module-members.sh); lowered as they move, never raised.\n"), counts, ceilings)
 sys.exit(1 if failed else 0)
 PY
