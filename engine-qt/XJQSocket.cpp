@@ -364,8 +364,10 @@ bool XJQSocket::ReceiveStep()
             return false;
         }
         emit signalPacketReceived(this, &m_receive);
-        const bool awaited = m_pReplyTarget != nullptr;
-        if (m_pReplyTarget)
+        // Only the first packet of a wait is its reply: one right behind it
+        // goes to the signal alone instead of replacing the reply.
+        const bool awaited = m_pReplyTarget != nullptr && !m_bReplyArrived;
+        if (awaited)
         {
             *m_pReplyTarget = m_receive;
             m_bReplyArrived = true;
@@ -407,8 +409,15 @@ bool XJQSocket::ReceivePacket(XJQCSDataPacket& reply, XJProgress* progress, int 
     {
         if (m_bReplyArrived)
         {
-            XJProgress::SetPercent(progress, 100);
+            // The progress can run events and with them the next packet's
+            // step: the reply is out of its reach first.
             ClearReplyTarget();
+            XJProgress::SetPercent(progress, 100);
+            // A packet that came in the same read as the reply gets no
+            // readyRead of its own: its step runs once the caller is back in
+            // the event loop, after it has had its reply.
+            if (m_pSocket->bytesAvailable() > 0)
+                QTimer::singleShot(0, this, &XJQSocket::socketReadyRead);
             return true;
         }
         if (m_bStepFailed)
