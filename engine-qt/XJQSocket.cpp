@@ -413,11 +413,6 @@ bool XJQSocket::ReceivePacket(XJQCSDataPacket& reply, XJProgress* progress, int 
             // step: the reply is out of its reach first.
             ClearReplyTarget();
             XJProgress::SetPercent(progress, 100);
-            // A packet that came in the same read as the reply gets no
-            // readyRead of its own: its step runs once the caller is back in
-            // the event loop, after it has had its reply.
-            if (m_pSocket->bytesAvailable() > 0)
-                QTimer::singleShot(0, this, &XJQSocket::socketReadyRead);
             return true;
         }
         if (m_bStepFailed)

@@ -563,7 +563,7 @@ TEST(QtPacketSocket, APacketRightBehindTheReplyGoesToTheSignalOnly)
 {
     QT_TEST_REQUIRE_APP();
     // Behind the reply in the same burst, or written while the progress
-    // of the finished wait runs events.
+    // of the finished wait runs events: never in place of the reply.
     for (const bool sameBurst : {true, false})
     {
         SCOPED_TRACE(sameBurst ? "same burst" : "written during the progress");
@@ -588,11 +588,18 @@ TEST(QtPacketSocket, APacketRightBehindTheReplyGoesToTheSignalOnly)
         EventsProgress progress;
         if (!sameBurst)
             progress.beforeEvents = [&] { peer.Send(second); };
-        progress.done = [&] { return signalled.size() >= 2; };
+        progress.done = [&] { return sameBurst || signalled.size() >= 2; };
         XJQCSDataPacket in;
         ASSERT_TRUE(client.ReceivePacket(in, &progress, 5000)) << client.GetErrorCode();
         EXPECT_EQ(in.GetType(), 1234);
         EXPECT_EQ(in.GetInt(), 1);
+        if (sameBurst)
+        {
+            // Read with the reply, it waits in the socket for the next wait.
+            XJQCSDataPacket next;
+            ASSERT_TRUE(client.ReceivePacket(next, nullptr, 5000)) << client.GetErrorCode();
+            EXPECT_EQ(next.GetType(), 1235);
+        }
         EXPECT_TRUE(qt_test_app::WaitFor([&] { return signalled.size() >= 2; }, 5000));
         EXPECT_EQ(signalled, (std::vector<int>{1234, 1235}));
     }
