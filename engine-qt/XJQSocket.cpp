@@ -364,8 +364,10 @@ bool XJQSocket::ReceiveStep()
             return false;
         }
         emit signalPacketReceived(this, &m_receive);
-        const bool awaited = m_pReplyTarget != nullptr;
-        if (m_pReplyTarget)
+        // Only the first packet of a wait is its reply: one right behind it
+        // goes to the signal alone instead of replacing the reply.
+        const bool awaited = m_pReplyTarget != nullptr && !m_bReplyArrived;
+        if (awaited)
         {
             *m_pReplyTarget = m_receive;
             m_bReplyArrived = true;
@@ -407,8 +409,10 @@ bool XJQSocket::ReceivePacket(XJQCSDataPacket& reply, XJProgress* progress, int 
     {
         if (m_bReplyArrived)
         {
-            XJProgress::SetPercent(progress, 100);
+            // The progress can run events and with them the next packet's
+            // step: the reply is out of its reach first.
             ClearReplyTarget();
+            XJProgress::SetPercent(progress, 100);
             return true;
         }
         if (m_bStepFailed)

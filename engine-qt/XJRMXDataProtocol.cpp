@@ -1818,7 +1818,7 @@ bool DecodeParticleTrace(XJQCSDataPacket& packet, XJParticleTrace& r)
 {
     const int id = packet.GetInt();
     const XJString description = packet.GetString();
-    packet.GetInt(); // the spare index: carried, not kept by this side
+    const int spare = packet.GetInt();
     XJVector start, velocity;
     packet.GetVector(start);
     packet.GetVector(velocity);
@@ -1883,6 +1883,7 @@ bool DecodeParticleTrace(XJQCSDataPacket& packet, XJParticleTrace& r)
     r.SetID(id);
     if (description != r.GetDescription())
         r.SetDescription(description);
+    r.SetSpareIndex(spare);
     r.SetStartPosition(start);
     r.SetStartVelocity(velocity);
     r.SetForward(forward);

@@ -311,6 +311,9 @@ class XJParticleTrace : public XJDerivedObjectSettings
     const XJString& GetDescription() const { return m_sDescription; }
     void SetDescription(const XJString& text);
     int GetSpareIndex() const { return m_iSpareIndex; }
+    // Stored as given, not counted as a modification: only a decoded record
+    // carries a value here, and its count comes with it.
+    void SetSpareIndex(int index) { m_iSpareIndex = index; }
     const XJVector& GetStartPosition() const { return m_startPosition; }
     void SetStartPosition(const XJVector& p);
     const XJVector& GetStartVelocity() const { return m_startVelocity; }

@@ -126,6 +126,31 @@ int Test4(const unsigned char* b)
     return -1;
 }
 
+// A file of length-framed records whose first record is a block name such
+// as ".COMMENT" (a forming step file) can carry a small count in word 15;
+// a state database begins with its title text, never with such a frame.
+bool StartsWithFramedDotName(FILE* f)
+{
+    unsigned char lead[4];
+    unsigned char dot[1];
+    if (!ReadAt(f, 0, lead, 4) || !ReadAt(f, 4, dot, 1) || dot[0] != '.')
+        return false;
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        const int32_t n = Get32(lead);
+        unsigned char trail[4];
+        if (n >= 2 && n <= 64 && ReadAt(f, 4 + n, trail, 4))
+        {
+            if (pass == 1)
+                Reverse(trail, 4);
+            if (Get32(trail) == n)
+                return true;
+        }
+        Reverse(lead, 4);
+    }
+    return false;
+}
+
 int Test8(const unsigned char* b)
 {
     const int64_t i = Get64(b);
@@ -475,7 +500,7 @@ int NGDynaAccess::DetectFormat(const XJString& fileName, int* wordSize, bool* sw
     int format = kNotDynaFormat;
     bool reversed = false;
     std::unique_ptr<FILE, FileCloser> f(std::fopen(~fileName, "rb"));
-    if (f)
+    if (f && !StartsWithFramedDotName(f.get()))
     {
         unsigned char b[8];
         if (ReadAt(f.get(), 60, b, 4))

@@ -19,6 +19,7 @@
 #include <QTcpSocket>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -541,6 +542,67 @@ TEST(QtPacketSocket, TheSizeLimitIsASetting)
     XJQCSDataPacket in;
     EXPECT_FALSE(client.ReceivePacket(in, nullptr, 5000));
     EXPECT_FALSE(client.IsConnected());
+}
+
+// Runs events while it reports, as the status bar does; before that it can
+// have the peer write.
+class EventsProgress : public XJProgress
+{
+  public:
+    std::function<void()> beforeEvents;
+    std::function<bool()> done;
+    void SetPercentImpl(int) override
+    {
+        if (beforeEvents)
+            beforeEvents();
+        qt_test_app::WaitFor([&] { return done(); }, 2000);
+    }
+};
+
+TEST(QtPacketSocket, APacketRightBehindTheReplyGoesToTheSignalOnly)
+{
+    QT_TEST_REQUIRE_APP();
+    // Behind the reply in the same burst, or written while the progress
+    // of the finished wait runs events: never in place of the reply.
+    for (const bool sameBurst : {true, false})
+    {
+        SCOPED_TRACE(sameBurst ? "same burst" : "written during the progress");
+        XJQSocket client(nullptr);
+        Peer peer;
+        ASSERT_TRUE(peer.Connect(client));
+        std::vector<int> signalled;
+        QObject::connect(&client, &XJQSocket::signalPacketReceived,
+                         [&](XJQSocket*, const XJQCSDataPacket* p) {
+                             signalled.push_back(p->GetType());
+                         });
+        XJQCSDataPacket ack, pushed;
+        ack.SetType(1234);
+        ack.AddInt(1);
+        pushed.SetType(1235);
+        pushed.AddInt(2);
+        std::vector<uint8_t> first = Wire(ack);
+        const std::vector<uint8_t> second = Wire(pushed);
+        if (sameBurst)
+            first.insert(first.end(), second.begin(), second.end());
+        ASSERT_TRUE(peer.Send(first));
+        EventsProgress progress;
+        if (!sameBurst)
+            progress.beforeEvents = [&] { peer.Send(second); };
+        progress.done = [&] { return sameBurst || signalled.size() >= 2; };
+        XJQCSDataPacket in;
+        ASSERT_TRUE(client.ReceivePacket(in, &progress, 5000)) << client.GetErrorCode();
+        EXPECT_EQ(in.GetType(), 1234);
+        EXPECT_EQ(in.GetInt(), 1);
+        if (sameBurst)
+        {
+            // Read with the reply, it waits in the socket for the next wait.
+            XJQCSDataPacket next;
+            ASSERT_TRUE(client.ReceivePacket(next, nullptr, 5000)) << client.GetErrorCode();
+            EXPECT_EQ(next.GetType(), 1235);
+        }
+        EXPECT_TRUE(qt_test_app::WaitFor([&] { return signalled.size() >= 2; }, 5000));
+        EXPECT_EQ(signalled, (std::vector<int>{1234, 1235}));
+    }
 }
 
 class CancellingProgress : public XJProgress

@@ -378,6 +378,7 @@ TEST(QtRmxProtocol, MassParticleTraceRequest)
     trace.SetBackward(false);
     trace.SetMaxNumPoints(333);
     trace.SetTraceVectorID(XJResultID(4, 0));
+    trace.SetSpareIndex(5);
     XJMassParticle* mass = new XJMassParticle;
     mass->SetTimeStep(0.01f);
     mass->SetDensityAndRadius(1000.f, 0.002f);
@@ -400,6 +401,8 @@ TEST(QtRmxProtocol, MassParticleTraceRequest)
     EXPECT_EQ(back.GetMaxNumPoints(), 333);
     EXPECT_EQ(back.GetTraceVectorID(), XJResultID(4, 0));
     EXPECT_EQ(back.GetModificationCount(), trace.GetModificationCount());
+    EXPECT_EQ(back.GetSpareIndex(), 5);
+    EXPECT_TRUE(back == trace);
     ASSERT_EQ(back.GetMethodType(), 2);
     const XJMassParticle* m = dynamic_cast<const XJMassParticle*>(back.GetMethod());
     ASSERT_TRUE(m);
