@@ -2358,7 +2358,8 @@ namespace vdm_nasfilreadimpl
 /* CONV records: the boundary element takes its convection property and
    its second (ambient) half of nodes from the ambient grids. A record
    whose PCONV or whose element's property is not in the model has no
-   property to write to and is passed over. */
+   property to write to and is passed over, and so is one naming no heat
+   boundary element. */
 void convections(vdm_NASFil* p)
 {
     vdm_NASFilStage* s = p->stage;
@@ -2366,8 +2367,11 @@ void convections(vdm_NASFil* p)
     std::vector<int> nodes;
     for (const std::array<int, 12>& r : s->conv)
     {
+        /* a structural element of that id keeps its property and nodes */
         auto b = s->boundaryIndex.find(r[0]);
-        int ix = b != s->boundaryIndex.end() ? b->second : vdm_NASFilElemIndex(p, r[0]);
+        if (b == s->boundaryIndex.end())
+            continue;
+        int ix = b->second;
         if (ix <= 0)
             continue;
         int propid = 0;
