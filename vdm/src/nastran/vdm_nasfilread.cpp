@@ -1382,10 +1382,13 @@ bool weldElements(vdm_NASFil* p)
         {
             vdm_NASFilLastElemAssoc(p, 26, packTopology(shapeA, maxiA));
             vdm_NASFilLastElemAssoc(p, 27, packTopology(shapeB, maxiB));
+            p->weldtopo = 1;
             if (ga != 0)
                 vdm_NASFilLastElemAssoc(p, 28, ga);
             if (gb != 0)
                 vdm_NASFilLastElemAssoc(p, 29, gb);
+            if (ga != 0 || gb != 0)
+                p->weldcon = 1;
         }
     }
     return true;
@@ -2471,6 +2474,7 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
     vdm_NASFilCurveTableClear(p->tcurve);
     p->frame.numnode = p->frame.numelem = 0;
     p->numcweld = p->numchbdye = p->numscalar = p->numrod = p->numoffsetmass = 0;
+    p->weldtopo = p->weldcon = 0;
     p->offsetflag = p->contentbits = p->numshell = 0;
     /* a second deck starts three-dimensional again */
     p->dimension = 3;
@@ -2565,7 +2569,11 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
         vdm_NASFilResolveMassOffsets(p->eprop, p->own, st->csys);
     /* plane-strain shells become solids once their orientations are set */
     if (p->numshell && vdm_NASFilTwoDimSolids(p->eprop, p->own))
+    {
         p->dimension = 2;
+        /* their plane-strain formulation is the last one recorded */
+        p->featwod = 1;
+    }
     vdm_NASFilBuildCases(p);
     return p->frame.ierr == 0;
 }
