@@ -742,7 +742,9 @@ TEST(NASCard, SkipToAlphaLeavesTheLetterLineNext)
         vdm_NASCardGetInteger(c, 1, &lines);
         EXPECT_EQ(lines, k.before);
         if (!k.next)
+        {
             EXPECT_TRUE(vdm_NASCardAtEnd(c));
+        }
         else
         {
             EXPECT_FALSE(vdm_NASCardAtEnd(c));

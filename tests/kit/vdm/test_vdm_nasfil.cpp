@@ -1723,9 +1723,10 @@ TEST(NASFil, CoordinateSystemsAndUnitsAreDeclaredInOrder)
     vdm_LibraryLoadCoordSys(d.r.df, lib, systems);
     void* v = nullptr;
     vsy_HashTableLookup(systems, 5, &v);
-    ASSERT_NE(v, nullptr);
+    EXPECT_NE(v, nullptr);
     double origin[3] = {}, triad[9] = {};
-    vis_CoordSysGetOriginTriad((vis_CoordSys*)v, origin, triad);
+    if (v)
+        vis_CoordSysGetOriginTriad((vis_CoordSys*)v, origin, triad);
     EXPECT_DOUBLE_EQ(origin[0], 1.0);
     EXPECT_DOUBLE_EQ(origin[1], 2.0);
     EXPECT_DOUBLE_EQ(origin[2], 3.0);
