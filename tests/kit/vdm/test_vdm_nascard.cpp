@@ -708,4 +708,58 @@ TEST(NASCard, LineReadInItsBlockMarksItAsNearTheBlockEnd)
                   "] len=80 text=43 plain=1 free=0 name=GRID width=8 comment=0 include=0 "
                   "end=0 off=91 before=1 line=2/2 replica=0");
 }
+// Skipping to a letter passes over comments, numbers, continuations and
+// blank lines, also past a block's end; the letter's line is read next
+// and is not counted before it is.
+TEST(NASCard, SkipToAlphaLeavesTheLetterLineNext)
+{
+    // the letter's line begins 6 bytes before the first block's end
+    std::string many;
+    for (int i = 0; i < 32765; i++)
+        many += "1\n";
+    struct
+    {
+        const char* label;
+        std::string text;
+        int before;
+        const char* next; // null: the deck ends
+    } cases[] = {
+        {"mixed", "$ c\n 123\n\n+CONT   1\nGRID,1,,0.,0.,0.\n", 4, "GRID,1,,0.,0.,0."},
+        {"across blocks", many + "cbar,2,1,3,4\n", 32765, "CBAR,2,1,3,4"},
+        {"at hand", "PSHELL,1\n", 0, "PSHELL,1"},
+        {"none", "$ a\n12\n", 2, nullptr},
+    };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE(k.label);
+        std::string path = writeFile("skip.bdf", k.text);
+        vdm_NASCard* c = vdm_NASCardBegin();
+        int err = -1;
+        vdm_NASCardOpen(c, path.c_str(), &err);
+        ASSERT_EQ(err, 0);
+        vdm_NASCardSkipToAlpha(c);
+        int lines = -1;
+        vdm_NASCardGetInteger(c, 1, &lines);
+        EXPECT_EQ(lines, k.before);
+        if (!k.next)
+        {
+            EXPECT_TRUE(vdm_NASCardAtEnd(c));
+        }
+        else
+        {
+            EXPECT_FALSE(vdm_NASCardAtEnd(c));
+            vdm_NASCardReadImage(c);
+            char image[256] = {0};
+            vdm_NASCardGetImage(c, image);
+            std::string got(image);
+            for (char& ch : got)
+                ch = (char)toupper((unsigned char)ch);
+            EXPECT_EQ(got.substr(0, strlen(k.next)), k.next);
+            vdm_NASCardGetInteger(c, 1, &lines);
+            EXPECT_EQ(lines, k.before + 1);
+        }
+        vdm_NASCardCloseAll(c);
+        vdm_NASCardEnd(c);
+    }
+}
 } // namespace test_vdm_nascard

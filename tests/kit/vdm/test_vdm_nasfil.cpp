@@ -5,7 +5,10 @@
 #include "vdm_nasfil.h"
 #include "vdm_nasfil_impl.h"
 #include "vdm_nasfildata.h"
+#include "vdm_modelparam.h"
 #include "vis_connect.h"
+#include "vis_coordsys.h"
+#include "vis_units.h"
 #include "vis_eprop.h"
 #include "vsy_dictionary.h"
 #include "vis_idtran.h"
@@ -1661,5 +1664,132 @@ TEST(NASFil, GridsAcrossReadBlocksWithScatteredIds)
     EXPECT_EQ(m.conn[0], (std::vector<int>{100000, 8, 16, 99999999}));
     for (int i = 1; i < n; i++)
         ASSERT_EQ(m.conn[(size_t)i], (std::vector<int>{8 * i, 8 * i + 8})) << i;
+}
+std::vector<std::string> datasetNames(vdm_NASFil* nas)
+{
+    vdm_Library* lib = nullptr;
+    vdm_NASFilLibrary(nas, &lib);
+    int n = 0;
+    vdm_LibraryNumDataset(lib, &n);
+    std::vector<std::string> out;
+    for (int i = 0; i < n; i++)
+    {
+        char name[256] = {0};
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_LibraryInqDataset(lib, i, name, &lrec, &nrow, &ncol, &type);
+        out.push_back(name);
+    }
+    return out;
+}
+
+// The position of the first dataset whose name begins with the prefix,
+// -1 when none does.
+int firstWith(const std::vector<std::string>& names, const std::string& prefix)
+{
+    for (size_t i = 0; i < names.size(); i++)
+        if (names[i].compare(0, prefix.size(), prefix) == 0)
+            return (int)i;
+    return -1;
+}
+
+// The coordinate systems come first and the units after the global
+// properties; both are read back as the library manager reads them.
+TEST(NASFil, CoordinateSystemsAndUnitsAreDeclaredInOrder)
+{
+    Deck d("SOL 101\nCEND\nSUBCASE 1\n  SPC = 1\n  LOAD = 2\nBEGIN BULK\n"
+           "PARAM,UNITSYS,N-MM\n"
+           "CORD2R,5,,1.,2.,3.,1.,2.,4.,+\n+,2.,2.,3.\n"
+           "GRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\nGRID,3,,1.,1.,0.\nGRID,4,,0.,1.,0.\n"
+           "CQUAD4,1,1,1,2,3,4\nPSHELL,1,1,0.1\nMAT1,1,2.1E5,,0.3\n"
+           "TABLEM1,7\n,0.,0.,1.,1.,ENDT\n"
+           "SPC1,1,123456,1\nFORCE,2,3,,1.0,0.,0.,1.\n");
+    ASSERT_EQ(d.r.err, 0) << d.firstText();
+    std::vector<std::string> names = datasetNames(d.r.nas);
+    // the groups in their order of declaration
+    const char* order[] = {"CSYS.", "X.N",   "GLOB.", "UNITS.", "MATL.",
+                           "PROP.", "SOLN.", "FUNC.", "REST.", "LOAD."};
+    int last = -1;
+    for (const char* g : order)
+    {
+        int at = firstWith(names, g);
+        EXPECT_GT(at, last) << g;
+        last = at;
+    }
+
+    vdm_Library* lib = nullptr;
+    vdm_NASFilLibrary(d.r.nas, &lib);
+    vsy_HashTable* systems = vsy_HashTableBegin();
+    vdm_LibraryLoadCoordSys(d.r.df, lib, systems);
+    void* v = nullptr;
+    vsy_HashTableLookup(systems, 5, &v);
+    EXPECT_NE(v, nullptr);
+    double origin[3] = {}, triad[9] = {};
+    if (v)
+        vis_CoordSysGetOriginTriad((vis_CoordSys*)v, origin, triad);
+    EXPECT_DOUBLE_EQ(origin[0], 1.0);
+    EXPECT_DOUBLE_EQ(origin[1], 2.0);
+    EXPECT_DOUBLE_EQ(origin[2], 3.0);
+    vsy_HashTableForEach(systems, [](void* cs) { vis_CoordSysEnd((vis_CoordSys*)cs); });
+    vsy_HashTableEnd(systems);
+
+    vis_Units* units = vis_UnitsBegin();
+    vdm_LibraryLoadUnits(d.r.df, lib, units);
+    int length = 0, mass = 0;
+    vis_UnitsGetBase(units, 1, &length);
+    vis_UnitsGetBase(units, 2, &mass);
+    EXPECT_EQ(length, 3);
+    EXPECT_EQ(mass, 105);
+    vis_UnitsEnd(units);
+
+    // a deck without systems or units declares neither
+    Deck plain(std::string(kBulk) + "GRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\nCROD,1,1,1,2\n"
+                                    "PROD,1,1,1.\nMAT1,1,2.1E5,,0.3\n");
+    ASSERT_EQ(plain.r.err, 0) << plain.firstText();
+    std::vector<std::string> few = datasetNames(plain.r.nas);
+    EXPECT_EQ(firstWith(few, "CSYS."), -1);
+    EXPECT_EQ(firstWith(few, "UNITS."), -1);
+}
+
+// The element formulation and the weld ends are declared only when the
+// deck stores them.
+TEST(NASFil, MeshDeclaresFormulationAndWeldEndsWhenStored)
+{
+    std::string grids = std::string(kBulk);
+    for (int g = 1; g <= 12; g++)
+        grids += "GRID," + std::to_string(g) + ",," + std::to_string(g) + ".,0.,1.\n";
+    struct
+    {
+        const char* what;
+        std::string cards;
+        bool twod, topo, conn;
+    } cases[] = {
+        {"axisymmetric", "CQUADX,1,1,1,2,3,4\nPLPLANE,1,1\nMAT1,1,2.1E5,,0.3\n", true, false,
+         false},
+        {"plane strain", "CQUAD4,1,1,1,2,3,4\nPLPLANE,1,1\nMAT1,1,2.1E5,,0.3\n", true, false,
+         false},
+        {"shell", "CQUAD4,1,1,1,2,3,4\nPSHELL,1,1,0.1\nMAT1,1,2.1E5,,0.3\n", false, false,
+         false},
+        {"weld with end grids",
+         "CQUAD4,1,1,1,2,3,4\nCTRIA3,2,1,5,6,7\n"
+         "CWELD,10,5,12,GRIDID,,,QT,,+\n+,1,2,3,4,,,,,+\n+,5,6,7\n",
+         false, true, true},
+        {"weld without end grids", "CQUAD4,1,1,1,2,3,4\nCWELD,10,5,12,GRIDID,,,Q,,+\n+,1,2,3,4\n",
+         false, true, false},
+        {"aligned weld", "CWELD,10,5,,ALIGN,8,9\n", false, false, false},
+    };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        Deck d(grids + k.cards);
+        ASSERT_EQ(d.r.err, 0) << d.firstText();
+        std::vector<std::string> names = datasetNames(d.r.nas);
+        auto has = [&](const char* name)
+        { return std::find(names.begin(), names.end(), name) != names.end(); };
+        SCOPED_TRACE(testing::PrintToString(names));
+        EXPECT_EQ(has("ELEM.TWOD.E"), k.twod);
+        EXPECT_EQ(has("ENDA.TOPO.E"), k.topo);
+        EXPECT_EQ(has("ENDA.CON.E"), k.conn);
+    }
 }
 } // namespace test_vdm_nasfil

@@ -530,4 +530,73 @@ TEST(NASResolve, BeamWithoutStationsKeepsItsTrailingFields)
     EXPECT_EQ(reals(beam, 20, 2), (std::vector<double>{1.0, 1.0}));
     EXPECT_EQ(reals(beam, 25, 2), (std::vector<double>{7.0, 7.0}));
 }
+// A PBEAML is a beam section with its own end B, from the station at
+// X/XB = 1 (stations before it are passed over); a PBARL's end B is a copy
+// of its end A.
+TEST(NASResolve, BeamSectionCardsGiveTheirEnds)
+{
+    Loaded d(writeDeck("pbeaml",
+                       "CBEAM   1       4       1       2       0.      0.      1.\n"
+                       "CBEAM   2       6       2       3       0.      0.      1.\n"
+                       "CBAR    3       5       3       4       0.      0.      1.\n"
+                       "PBEAML,4,1,,TUBE\n"
+                       ",10.,8.,.1,,1.,6.,5.,.2\n"
+                       "PBEAML,6,1,,TUBE\n"
+                       ",10.,8.,.1,,.5,9.,7.,.15\n"
+                       ",,1.,6.,5.,.2\n"
+                       "PBARL,5,1,,TUBE\n"
+                       ",10.,8.,.1\n"
+                       "MAT1    1       1000.           .3\n"));
+    ASSERT_EQ(d.err, 0);
+    EXPECT_EQ(d.named("PBAR PID_4"), nullptr);
+    EXPECT_EQ(d.named("PBAR PID_6"), nullptr);
+    struct
+    {
+        const char* name;
+        int eid;
+        double endB[2], nsmB;
+    } cases[] = {{"PBEAM PID_4", 1, {6.0, 1.0}, 0.2},
+                 {"PBEAM PID_6", 2, {6.0, 1.0}, 0.2},
+                 {"PBAR PID_5", 3, {10.0, 2.0}, 0.1}};
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE(k.name);
+        vis_EProp* e = d.named(k.name);
+        ASSERT_NE(e, nullptr);
+        std::vector<double> dims = reals(e, 82, 40);
+        EXPECT_DOUBLE_EQ(dims[0], 10.0);
+        EXPECT_DOUBLE_EQ(dims[1], 2.0);
+        EXPECT_DOUBLE_EQ(dims[20], k.endB[0]);
+        EXPECT_DOUBLE_EQ(dims[21], k.endB[1]);
+        std::vector<double> nsm = reals(e, 11, 2);
+        EXPECT_DOUBLE_EQ(nsm[0], 0.1);
+        EXPECT_DOUBLE_EQ(nsm[1], k.nsmB);
+        // the element of the card's PID takes the section
+        EXPECT_EQ(d.assoc(2, d.elemIndex(k.eid)), propId(e));
+    }
+}
+
+// A CONV names a heat boundary element; a structural element of its id is
+// left with its own grids and property.
+TEST(NASResolve, ConvectionNamingAStructuralElementLeavesIt)
+{
+    Loaded d(writeDeck("conv_bar",
+                       "CBAR    4       40      1       2       0.      0.      1.\n"
+                       "PBAR    40      1       1.\n"
+                       "MAT1    1       1000.           .3\n"
+                       "PCONV   5       1\n"
+                       "MAT4    1       45.     460.            10.\n"
+                       "CONV    4       5                       3\n"));
+    ASSERT_EQ(d.err, 0);
+    int ix = d.elemIndex(4);
+    ASSERT_GT(ix, 0);
+    int nodes[8] = {}, nn = 0;
+    vis_ConnectElemNode(d.mesh(), ix, &nn, nodes);
+    ASSERT_EQ(nn, 2);
+    EXPECT_EQ(nodes[0], 1);
+    EXPECT_EQ(nodes[1], 2);
+    vis_EProp* bar = d.named("PBAR PID_40");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(d.assoc(2, ix), propId(bar));
+}
 } // namespace test_vdm_nasresolve

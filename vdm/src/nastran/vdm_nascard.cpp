@@ -1777,6 +1777,32 @@ const char* vdm_NASCardNamePtr(vdm_NASCard* p)
     return p->name;
 }
 
+void vdm_NASCardSkipToAlpha(vdm_NASCard* p)
+{
+    char buf[256];
+    while (physicalLine(p, buf, sizeof buf))
+    {
+        unsigned char c = (unsigned char)buf[0];
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+            continue;
+        /* back to the line's start in the file it came from, which is the
+           one at hand: an include that ended before it has been closed */
+        vdm_NASCardFile* e = &p->stack[p->depth - 1];
+        long long off = p->imageoff;
+        if (off >= e->base && off <= e->base + (long long)e->len)
+            e->pos = (size_t)(off - e->base);
+        else
+        {
+            if (fseeko(e->file, (off_t)off, SEEK_SET) != 0)
+                return;
+            e->base = off;
+            e->pos = e->len = 0;
+        }
+        e->lines = p->imagebefore;
+        return;
+    }
+}
+
 int vdm_NASCardSeek(vdm_NASCard* p, long long off, int lines)
 {
     if (p->depth != 1 || !p->stack[0].file || off < 0)

@@ -131,6 +131,9 @@ const char* vdm_NASCardNamePtr(vdm_NASCard* p);
    False (nothing changed) when the main deck is not the file read or
    cannot be positioned. */
 int vdm_NASCardSeek(vdm_NASCard* p, long long off, int lines);
+/* lines passed over up to the first whose first character is a letter;
+   that line is the next one read, and the line count leaves it unread */
+void vdm_NASCardSkipToAlpha(vdm_NASCard* p);
 
 /* the field tests of vdm_NASCardIsBlank, vdm_NASCardIsInteger and the
    grid rule of vdm_NASCardRealsAsInts, on a field's text */

@@ -6,6 +6,7 @@
 #include "vdm_globdef.h"
 #include "vdm_library.h"
 #include "vdm_meshdef.h"
+#include "vdm_modelparam.h"
 #include "vdm_dataset.h"
 #include "vdm_nascard.h"
 #include "vdm_nasfil_impl.h"
@@ -376,11 +377,19 @@ void vdm_NASFilOpen(vdm_NASFil* p, int domain, const char* path, int libtype)
     vis_GPropSetValuei(p->gprop, 2, VDM_NASFIL_TYPE);
     vdm_Library* lib = p->frame.library;
     int dbl = (p->frame.convention & 0x10) != 0;
+    vdm_LibraryDefCoordSys((vsy_HashTable*)vdm_NASFilCoordSysTable(p), lib, dbl);
     if (p->own)
     {
         int nodeflags = 0x01 | (p->scalarpoints ? 0x02 : 0) | (dbl ? 0x10 : 0);
         int elemflags = 0x01 | 0x10 | 0x400 | (p->orientgrid ? 0x1000 : 0) |
                         (p->pinflag ? 0x40000 : 0);
+        /* plane strain and axisymmetric elements carry their formulation */
+        if (p->featwod == 1 || p->featwod == 3)
+            elemflags |= 0x20;
+        if (p->weldtopo)
+            elemflags |= 0x40;
+        if (p->weldcon)
+            elemflags |= 0x80;
         /* shells bring thickness and fibre datasets, shell offsets the
            offset one, material orientations their directions */
         if (p->numshell)
@@ -402,17 +411,19 @@ void vdm_NASFilOpen(vdm_NASFil* p, int domain, const char* path, int libtype)
         if (p->numnodesets)
             vdm_LibraryDefSets(p->nodesets, lib, 1021);
     }
+    vdm_LibraryDefGProp(p->gprop, lib);
+    vdm_LibraryDefUnits(vdm_NASFilCaseUnits(p), lib);
     int count = 0;
-    vsy_HashTableCount(p->eprop, &count);
-    if (count)
-        vdm_LibraryDefEProp(lib, p->eprop);
     vsy_HashTableCount(p->mprop, &count);
     if (count)
         vdm_LibraryDefMProp(lib, p->mprop);
+    vsy_HashTableCount(p->eprop, &count);
+    if (count)
+        vdm_LibraryDefEProp(lib, p->eprop);
+    vdm_NASFilDefSProps(p, lib);
     vsy_HashTableCount(p->tcurve, &count);
     if (count)
         vdm_LibraryDefTCurve(lib, p->tcurve);
-    vdm_LibraryDefGProp(p->gprop, lib);
     vdm_NASFilDefCases(p, lib);
     vdm_LibraryNumDataset(lib, &p->frame.numdataset);
     p->loadsbuilt = 1;
@@ -469,9 +480,10 @@ void vdm_NASFilReadDataset(vdm_NASFil* p, int idst, void* data)
     vsy_List* sprop = NULL;
     vsy_HashTable *rcase = NULL, *mcase = NULL, *lcase = NULL;
     vdm_NASFilCaseTables(p, &sprop, &rcase, &mcase, &lcase);
-    vdm_LibraryReadModelDataset(p->own, NULL, p->elemsets, p->nodesets, NULL, p->mprop, p->eprop,
-                                p->tcurve, rcase, NULL, lcase, mcase, NULL, NULL, sprop, p->gprop,
-                                NULL, kind,
+    vdm_LibraryReadModelDataset(p->own, (vsy_HashTable*)vdm_NASFilCoordSysTable(p), p->elemsets,
+                                p->nodesets, NULL, p->mprop, p->eprop, p->tcurve, rcase, NULL,
+                                lcase, mcase, NULL, NULL, sprop, p->gprop,
+                                vdm_NASFilCaseUnits(p), kind,
                                 id1, (p->frame.convention & 0x10) != 0, data, &filled);
     if (filled || !data)
         return;

@@ -35,6 +35,7 @@ typedef struct vdm_NASFil
     int scalarpoints;
     int grdset, grdcp, grdcd, grdps;
     int numcweld, numchbdye, numscalar, numrod, numoffsetmass;
+    int weldtopo, weldcon; /* a CWELD stored end topologies, end connections */
     int baror, barpid, barg0;
     double barx[3];
     int beamor, beampid, beamg0;

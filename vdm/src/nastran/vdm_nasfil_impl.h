@@ -18,10 +18,14 @@ void vdm_NASFilCaseEnd(vdm_NASFilCase* s);
 /* drops everything a deck left; a new deck starts from solution 101 */
 void vdm_NASFilCaseClear(vdm_NASFil* p);
 
-/* the solution properties and cases as the library's datasets */
+/* the solution properties, and the restraint, multipoint constraint and
+   load cases, as the library's datasets */
+void vdm_NASFilDefSProps(vdm_NASFil* p, vdm_Library* lib);
 void vdm_NASFilDefCases(vdm_NASFil* p, vdm_Library* lib);
 void vdm_NASFilCaseTables(vdm_NASFil* p, vsy_List** sprop, vsy_HashTable** rcase,
                           vsy_HashTable** mcase, vsy_HashTable** lcase);
+/* the units of the deck's UNITSYS parameter, null without one */
+struct vis_Units* vdm_NASFilCaseUnits(vdm_NASFil* p);
 
 vdm_NASFilStage* vdm_NASFilStageBegin(void);
 void vdm_NASFilStageEnd(vdm_NASFilStage* s);

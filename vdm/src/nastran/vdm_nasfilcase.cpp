@@ -1029,7 +1029,7 @@ int vdm_NASFilCaseCard(vdm_NASFil* p, const char* name)
     return 1;
 }
 
-void vdm_NASFilDefCases(vdm_NASFil* p, vdm_Library* lib)
+void vdm_NASFilDefSProps(vdm_NASFil* p, vdm_Library* lib)
 {
     vdm_NASFilCase* s = p->cases;
     if (!s || !lib)
@@ -1038,6 +1038,18 @@ void vdm_NASFilDefCases(vdm_NASFil* p, vdm_Library* lib)
     vsy_ListCount(s->sprop, &n);
     if (n)
         vdm_LibraryDefSProp(lib, s->sprop);
+}
+
+vis_Units* vdm_NASFilCaseUnits(vdm_NASFil* p)
+{
+    return p->cases ? p->cases->units : nullptr;
+}
+
+void vdm_NASFilDefCases(vdm_NASFil* p, vdm_Library* lib)
+{
+    vdm_NASFilCase* s = p->cases;
+    if (!s || !lib)
+        return;
     vsy_HashTable* tables[3] = {s->rcase, s->mcase, s->lcase};
     for (int t = 0; t < 3; t++)
     {

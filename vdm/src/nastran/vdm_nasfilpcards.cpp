@@ -291,7 +291,7 @@ int vdm_NASFilPropertyCard(vdm_NASFil* p, const char* name)
                             cdef);
     }
     else if (!strcmp(name, "PBARL") || !strcmp(name, "PBEAML"))
-        vdm_NASFil_bdBeamSection(c, d, name[3] == 'E');
+        vdm_NASFil_bdBeamSection(c, d, !strcmp(name, "PBEAML"));
     else if (!strcmp(name, "PBEAM"))
         P::pbeam(p);
     else if (!strcmp(name, "PROD"))

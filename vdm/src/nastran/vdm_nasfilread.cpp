@@ -1382,10 +1382,13 @@ bool weldElements(vdm_NASFil* p)
         {
             vdm_NASFilLastElemAssoc(p, 26, packTopology(shapeA, maxiA));
             vdm_NASFilLastElemAssoc(p, 27, packTopology(shapeB, maxiB));
+            p->weldtopo = 1;
             if (ga != 0)
                 vdm_NASFilLastElemAssoc(p, 28, ga);
             if (gb != 0)
                 vdm_NASFilLastElemAssoc(p, 29, gb);
+            if (ga != 0 || gb != 0)
+                p->weldcon = 1;
         }
     }
     return true;
@@ -2358,7 +2361,8 @@ namespace vdm_nasfilreadimpl
 /* CONV records: the boundary element takes its convection property and
    its second (ambient) half of nodes from the ambient grids. A record
    whose PCONV or whose element's property is not in the model has no
-   property to write to and is passed over. */
+   property to write to and is passed over, and so is one naming no heat
+   boundary element. */
 void convections(vdm_NASFil* p)
 {
     vdm_NASFilStage* s = p->stage;
@@ -2366,8 +2370,11 @@ void convections(vdm_NASFil* p)
     std::vector<int> nodes;
     for (const std::array<int, 12>& r : s->conv)
     {
+        /* a structural element of that id keeps its property and nodes */
         auto b = s->boundaryIndex.find(r[0]);
-        int ix = b != s->boundaryIndex.end() ? b->second : vdm_NASFilElemIndex(p, r[0]);
+        if (b == s->boundaryIndex.end())
+            continue;
+        int ix = b->second;
         if (ix <= 0)
             continue;
         int propid = 0;
@@ -2467,6 +2474,7 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
     vdm_NASFilCurveTableClear(p->tcurve);
     p->frame.numnode = p->frame.numelem = 0;
     p->numcweld = p->numchbdye = p->numscalar = p->numrod = p->numoffsetmass = 0;
+    p->weldtopo = p->weldcon = 0;
     p->offsetflag = p->contentbits = p->numshell = 0;
     /* a second deck starts three-dimensional again */
     p->dimension = 3;
@@ -2561,7 +2569,11 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
         vdm_NASFilResolveMassOffsets(p->eprop, p->own, st->csys);
     /* plane-strain shells become solids once their orientations are set */
     if (p->numshell && vdm_NASFilTwoDimSolids(p->eprop, p->own))
+    {
         p->dimension = 2;
+        /* their plane-strain formulation is the last one recorded */
+        p->featwod = 1;
+    }
     vdm_NASFilBuildCases(p);
     return p->frame.ierr == 0;
 }
