@@ -455,6 +455,32 @@ TEST(NASOP2Grid, ScalarPointsAfterAGridPointList)
     }
 }
 
+// A GRID whose position system is -1 is a scalar point: kind 2 at the
+// origin with system 0, whatever coordinates the entry gives.
+TEST(NASOP2Grid, ScalarPointGridLosesItsCoordinates)
+{
+    for (int ws : {4, 8})
+    {
+        SCOPED_TRACE(ws);
+        Writer w = start(ws, ws == 8);
+        Words grid = w.grids({{0, 0, 0}, {1, 0, 0}, {3, 4, 5}}, 1);
+        grid[3 + 2 * 8 + 1] = (uint64_t)-1; // CP of grid 3
+        w.table("GEOM1S  ", {grid});
+        w.table("GEOM2S  ", {rods({{7, 30, 1, 2}})});
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), writeFile(w.b, "cpminus1").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        Nodes n = nodesOf(lib.get());
+        ASSERT_EQ(n.ids, (std::vector<int>{1, 2, 3}));
+        expectNear(n.x[2], {1, 0, 0}, 1e-12);
+        expectNear(n.x[3], {0, 0, 0}, 1e-12);
+        vis_Connect* c = vdm_NASLibGetConnect(lib.get());
+        int i = 3, kind = 0;
+        vis_ConnectNodeAssoc(c, 0, 1, &i, &kind);
+        EXPECT_EQ(kind, 2);
+    }
+}
+
 // GEOM1 systems: CORD2R 3 at (10, 0, 0) turned 90 degrees about z; CORD2C 4
 // given in system 3; CORD1R 5 on three grids; a CORD2 of type 5 is no
 // system. Grids in each move into the basic system.

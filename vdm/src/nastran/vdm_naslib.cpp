@@ -1372,8 +1372,10 @@ bool readGeom1(vdm_NASLibImpl* m)
                 g.kind = 1;
                 if (g.cp == -1)
                 {
+                    /* a scalar point has no place: the origin */
                     g.kind = 2;
                     g.cp = 0;
+                    g.x[0] = g.x[1] = g.x[2] = 0.0;
                 }
                 /* results at grids with a displacement system name it */
                 const int cd = hascd ? w[(size_t)cdix] : 0;
