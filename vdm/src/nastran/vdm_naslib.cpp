@@ -2208,11 +2208,19 @@ void buildAnalysis(vdm_NASLibImpl* m, const std::unordered_set<int>& elemids)
                 vdm_NASFilSetUnits(p.text.c_str(), m->units);
         }
     }
+    /* the BTU mark negates the base of unit type 1; a code the units
+       object does not know would only be refused, and the file with it,
+       so the base stays as the unit system set it (the mark itself is
+       kept with the parameters) */
     if (btu && m->units)
     {
         int code = 0;
+        char name[32] = "";
         vis_UnitsGetBase(m->units, 1, &code);
-        vis_UnitsSetBase(m->units, 1, -code);
+        if (code)
+            vis_UnitsGetName(m->units, 1, -code, name);
+        if (name[0])
+            vis_UnitsSetBase(m->units, 1, -code);
     }
     /* a set's ids that are nodes, and those that are elements; a set
        given again replaces the earlier one */
