@@ -370,8 +370,9 @@ void writePload4(Table& t, vis_Connect* c, vis_LCase* lc, int sid)
             std::vector<int32_t> w = {sid, elemAssoc(c, 10, e)};
             if (featype == 1)
             {
+                /* faces are numbered from 1 here, from 0 by the shape */
                 int num = 0, corner[8] = {0};
-                vis_ElemFaceCorners(shape, mi, mj, mk, k, &num, corner);
+                vis_ElemFaceCorners(shape, mi, mj, mk, k - 1, &num, corner);
                 auto node = [&](int pos)
                 { return pos >= 0 && pos < nn ? nodeAssoc(c, 10, ix[(size_t)pos]) : 0; };
                 g1 = num > 0 ? node(corner[0]) : 0;
@@ -380,7 +381,12 @@ void writePload4(Table& t, vis_Connect* c, vis_LCase* lc, int sid)
                 else if (shape == 6)
                     g34 = num == 3 ? 0 : num > 2 ? node(corner[2]) : 0;
                 else if (shape == 4)
-                    g34 = node(4 - k - 1);
+                {
+                    /* the corner off the loaded face */
+                    int all[8] = {0};
+                    vis_ElemCornerNodes(shape, mi, mj, mk, all);
+                    g34 = node(all[4 - k]);
+                }
                 for (int q = 0; q < 4; q++)
                     w.push_back(fw(p[q]));
                 if (kind == 2)
