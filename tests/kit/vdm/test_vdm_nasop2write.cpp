@@ -1512,6 +1512,76 @@ TEST(NASop2Write, FullDeviceFailsTheClose)
 
 // An anisotropic material's matrix goes out by rows of its upper triangle
 // and comes back whole; a beam property's area and inertias at both ends.
+// The neutral axis of a beam comes back from a write and a read: N1 at
+// ends A and B in value 23, N2 in 24, whether the model gives those or
+// only their negated companions 21 and 22.
+TEST(NASop2Write, BeamNeutralAxisRoundTrips)
+{
+    for (bool positive : {true, false})
+    {
+        SCOPED_TRACE(positive);
+        vis_Model* model = vis_ModelBegin();
+        vis_Connect* c = mesh(model, 2, 1);
+        const int line[2] = {1, 2};
+        vis_ConnectSetTopology(c, 1, 1, 2, 0, 0);
+        vis_ConnectSetElemNode(c, 1, line);
+        vis_ConnectSetElemAssoc(c, 0, 1, 4);
+        vis_ConnectSetElemAssoc(c, 2, 1, 6);
+        vsy_HashTable* props = vsy_HashTableBegin();
+        vis_EProp* ep = vis_EPropBegin();
+        vis_EPropDef(ep, 4);
+        vis_EPropSetValuei(ep, 0, 9);
+        const double area[2] = {2.0, 3.0};
+        vis_EPropSetValuedv(ep, 14, area);
+        const double n1[2] = {1.0, 2.0}, n2[2] = {3.0, 4.0};
+        const double m1[2] = {-1.0, -2.0}, m2[2] = {-3.0, -4.0};
+        if (positive)
+        {
+            vis_EPropSetValuedv(ep, 23, n1);
+            vis_EPropSetValuedv(ep, 24, n2);
+        }
+        vis_EPropSetValuedv(ep, 21, m1);
+        vis_EPropSetValuedv(ep, 22, m2);
+        vsy_HashTableInsert(props, 6, ep);
+        vis_ModelSetHashTable(model, VIS_EPROP, props);
+        std::string path = op2Path("pbeamaxis");
+        ASSERT_EQ(save(model, path), 0);
+        freeModel(model);
+
+        std::vector<Block> bs = blocks(path);
+        const Block* ept = find(bs, "EPTS    ");
+        ASSERT_NE(ept, nullptr);
+        const std::vector<int32_t>& b = ept->recs[1];
+        ASSERT_EQ(b.size(), 3u + 197);
+        // N1(A), N2(A), N1(B), N2(B)
+        EXPECT_FLOAT_EQ(fl(b[3 + 193]), 1.0f);
+        EXPECT_FLOAT_EQ(fl(b[3 + 194]), 3.0f);
+        EXPECT_FLOAT_EQ(fl(b[3 + 195]), 2.0f);
+        EXPECT_FLOAT_EQ(fl(b[3 + 196]), 4.0f);
+
+        vdm_NASLib* rd = vdm_NASLibBegin();
+        vdm_NASLibOpen(rd, path.c_str());
+        ASSERT_EQ(vdm_NASLibError(rd), 0);
+        void* v = nullptr;
+        vsy_HashTableLookup(vdm_NASLibGetEProp(rd), 6, &v);
+        ASSERT_NE(v, nullptr);
+        const struct
+        {
+            int type;
+            double a, b;
+        } want[] = {{23, 1, 2}, {24, 3, 4}, {21, -1, -2}, {22, -3, -4}};
+        for (const auto& w : want)
+        {
+            double x[4] = {0};
+            vis_EPropValueDouble((vis_EProp*)v, w.type, x);
+            EXPECT_DOUBLE_EQ(x[0], w.a) << w.type;
+            EXPECT_DOUBLE_EQ(x[1], w.b) << w.type;
+        }
+        vdm_NASLibEnd(rd);
+        std::remove(path.c_str());
+    }
+}
+
 TEST(NASop2Write, AnisotropicMaterialAndBeamProperty)
 {
     vis_Model* model = vis_ModelBegin();

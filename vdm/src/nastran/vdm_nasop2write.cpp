@@ -618,12 +618,26 @@ void writeEPT(vdm_NASop2io* op2, vsy_HashTable* props)
                 }
                 w[181] = fw(pv.d(19, 2)[0]);
                 w[182] = fw(pv.d(20, 2)[0]);
-                std::vector<double> cw = pv.d(25, 2), n1 = pv.d(21, 2), n2 = pv.d(22, 2);
+                std::vector<double> cw = pv.d(25, 2);
                 w[187] = fw(cw[0]);
                 w[188] = fw(cw[1]);
+                /* the neutral axis as the reader takes it back: value 23
+                   holds N1 at both ends, 24 N2, and 21 and 22 the same
+                   negated when only they are given */
+                std::vector<double> n1 = pv.d(23, 2), n2 = pv.d(24, 2);
+                if (!pv.set(23) && !pv.set(24))
+                {
+                    n1 = pv.d(21, 2);
+                    n2 = pv.d(22, 2);
+                    for (int k = 0; k < 2; k++)
+                    {
+                        n1[(size_t)k] = -n1[(size_t)k];
+                        n2[(size_t)k] = -n2[(size_t)k];
+                    }
+                }
                 w[193] = fw(n1[0]);
-                w[194] = fw(n1[1]);
-                w[195] = fw(n2[0]);
+                w[194] = fw(n2[0]);
+                w[195] = fw(n1[1]);
                 w[196] = fw(n2[1]);
                 t.entry(5402, 54, 262, w);
             }
