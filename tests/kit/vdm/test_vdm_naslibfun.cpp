@@ -226,6 +226,39 @@ TEST(NASLibFun, SuperelementLibrariesEnteredAndLeft)
     EXPECT_EQ(names(t.f()), root);
 }
 
+// From inside one superelement's library its sibling is entered by the
+// index the top library gives it; an abort then leaves the entered
+// library, so the queries answer for the top one again.
+TEST(NASLibFun, SiblingEnteredFromInsideAndAbortLeaves)
+{
+    Table t;
+    vdm_DataFunOpen(t.f(), 0, threeSuperelements().c_str(), 10);
+    ASSERT_EQ(vdm_DataFunError(t.f()), 0);
+    std::vector<std::string> root = names(t.f());
+    std::vector<int> sub;
+    for (size_t i = 0; i < root.size(); i++)
+        if (root[i].rfind("SEMESH.L:", 0) == 0)
+            sub.push_back((int)i);
+    ASSERT_EQ(sub.size(), 2u);
+    int nn = 0;
+    vdm_DataFunLibDataset(t.f(), 1, sub[0]);
+    ASSERT_EQ(vdm_DataFunError(t.f()), 0);
+    vdm_DataFunLibDataset(t.f(), 1, sub[1]);
+    ASSERT_EQ(vdm_DataFunError(t.f()), 0) << t.lib->errtext;
+    vdm_DataFunGetNumEntities(t.f(), 1, &nn);
+    EXPECT_EQ(nn, 4); // the second superelement's grids
+    // an index past the top library's datasets is still refused
+    vdm_DataFunLibDataset(t.f(), 1, (int)root.size());
+    EXPECT_EQ(vdm_DataFunError(t.f()), SYS_ERROR_VALUE);
+
+    vdm_NASLibAbort(t.lib.get());
+    EXPECT_EQ(t.lib->abort, 1);
+    EXPECT_EQ(t.lib->current, t.lib.get());
+    vdm_DataFunGetNumEntities(t.f(), 1, &nn);
+    EXPECT_EQ(nn, 2);
+    EXPECT_EQ(names(t.f()), root);
+}
+
 // A second file appended: it reads its results onto the first file's
 // mesh, so its datasets are those of the second file opened on that mesh
 // (no model of its own), following the file's own with their names; a

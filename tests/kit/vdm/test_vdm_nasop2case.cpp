@@ -4,6 +4,7 @@
 #include "../kit_test_util.h"
 #include "vdm_library.h"
 #include "vdm_naslib.h"
+#include "vdm_naslib_impl.h"
 #include "vis_idtran.h"
 #include "vsy_dictionary.h"
 #include "vis_connect.h"
@@ -288,6 +289,44 @@ TEST(NASOP2Case, OmachprShiftsTheRigidElementEntries)
         }
         else // the word is taken for an element id, as the producer's other files have it
             EXPECT_EQ(el.count(24), 0u);
+    }
+}
+
+// The unit system of the parameter table sets the base units; the BTU
+// mark beside it has no length unit to turn to, so the file still opens
+// with the system's units and nothing reported.
+TEST(NASOP2Case, BtuMarkKeepsTheUnitSystem)
+{
+    auto chars = [](const char* four)
+    {
+        uint32_t u = 0;
+        std::memcpy(&u, four, 4);
+        return (uint64_t)u;
+    };
+    for (bool btu : {false, true})
+    {
+        SCOPED_TRACE(btu);
+        Writer w = model(4, false);
+        w.blockHead("PVT0    ");
+        Words pvt = {chars("UNIT"), chars("SYS "), 3, chars("LBF-"), chars("IN  ")};
+        if (btu)
+            pvt.insert(pvt.end(), {chars("UNIT"), chars("BTU "), 3, chars("YES "), chars("    ")});
+        w.logicalRaw(pvt);
+        w.blockEnd();
+        kittest::ReportCapture rc;
+        LibPtr lib = open(writeFile(w.b, "unitbtu"));
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib->errtext;
+        EXPECT_TRUE(rc.reports().empty());
+        ASSERT_NE(vdm_NASLibGetConnect(lib.get()), nullptr);
+        ASSERT_NE(lib->impl, nullptr);
+        ASSERT_NE(lib->impl->units, nullptr);
+        int length = 0, mass = 0;
+        vis_UnitsGetBase(lib->impl->units, 1, &length);
+        vis_UnitsGetBase(lib->impl->units, 2, &mass);
+        char name[32] = "";
+        vis_UnitsGetName(lib->impl->units, 1, length, name);
+        EXPECT_STREQ(name, "Inch");
+        EXPECT_NE(mass, 0);
     }
 }
 

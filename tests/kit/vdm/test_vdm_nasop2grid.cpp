@@ -455,6 +455,32 @@ TEST(NASOP2Grid, ScalarPointsAfterAGridPointList)
     }
 }
 
+// A GRID whose position system is -1 is a scalar point: kind 2 at the
+// origin with system 0, whatever coordinates the entry gives.
+TEST(NASOP2Grid, ScalarPointGridLosesItsCoordinates)
+{
+    for (int ws : {4, 8})
+    {
+        SCOPED_TRACE(ws);
+        Writer w = start(ws, ws == 8);
+        Words grid = w.grids({{0, 0, 0}, {1, 0, 0}, {3, 4, 5}}, 1);
+        grid[3 + 2 * 8 + 1] = (uint64_t)-1; // CP of grid 3
+        w.table("GEOM1S  ", {grid});
+        w.table("GEOM2S  ", {rods({{7, 30, 1, 2}})});
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), writeFile(w.b, "cpminus1").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        Nodes n = nodesOf(lib.get());
+        ASSERT_EQ(n.ids, (std::vector<int>{1, 2, 3}));
+        expectNear(n.x[2], {1, 0, 0}, 1e-12);
+        expectNear(n.x[3], {0, 0, 0}, 1e-12);
+        vis_Connect* c = vdm_NASLibGetConnect(lib.get());
+        int i = 3, kind = 0;
+        vis_ConnectNodeAssoc(c, 0, 1, &i, &kind);
+        EXPECT_EQ(kind, 2);
+    }
+}
+
 // GEOM1 systems: CORD2R 3 at (10, 0, 0) turned 90 degrees about z; CORD2C 4
 // given in system 3; CORD1R 5 on three grids; a CORD2 of type 5 is no
 // system. Grids in each move into the basic system.
@@ -920,4 +946,55 @@ TEST(NASOP2Grid, GridPointPrecisionFromTheFirstEntry)
             expectNear(n.x[8], {3.0, 5.0, 7.0}, 1e-6);
         }
 }
+// Result blocks known by the start of their name: "OUG1", "OPG1", "OQG1"
+// and "OFCON3D" begin names of any ending; another name of the family
+// ("GPL" and more) is no result block.
+TEST(NASOP2Grid, ResultBlocksNamedByTheirStart)
+{
+    auto file = [](const char* name, bool result) {
+        Writer w = start(4, false);
+        w.table("GEOM1S  ", {w.grids({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, 1)});
+        w.table("GEOM2S  ", {rods({{7, 30, 1, 2}})});
+        if (result)
+        {
+            Words ident(146, 0);
+            ident[0] = 11; // statics
+            ident[1] = 1;  // displacements
+            ident[3] = 1;  // subcase
+            ident[8] = 1;  // real
+            ident[9] = 8;  // words per entry
+            for (int k = 50; k < 146; k++)
+                ident[(size_t)k] = 0x20202020u;
+            Words values;
+            for (int g : {1, 2, 3})
+            {
+                values.insert(values.end(), {(uint64_t)(10 * g + 1), 1});
+                for (int c = 0; c < 6; c++)
+                    values.push_back(w.real(0.5 * c));
+            }
+            w.table(name, {ident, values});
+        }
+        return writeFile(w.b, "prefixes");
+    };
+    Lib bare;
+    vdm_NASLibOpen(bare.get(), file("", false).c_str());
+    ASSERT_EQ(vdm_NASLibError(bare.get()), 0);
+    const size_t base = datasetNames(bare.get()).size();
+    const struct
+    {
+        const char* name;
+        bool result;
+    } cases[] = {{"OUG1F   ", true},  {"OQG1X   ", true}, {"OFCON3D ", true},
+                 {"OFCON3DX", true},  {"OFCON3D1", true}, {"OFCON3  ", false},
+                 {"GPLX    ", false}};
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE(k.name);
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), file(k.name, true).c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        EXPECT_EQ(datasetNames(lib.get()).size(), base + (k.result ? 1 : 0));
+    }
+}
+
 } // namespace test_vdm_nasop2grid

@@ -253,6 +253,56 @@ TEST(NASOP2Prop, LaminatesShellsAndOwnValues)
         }
 }
 
+// PBUSH entries of 18, 23 and 24 words: the short one gives one GE and
+// then SA, ST, EA, ET; the longer ones GE1..GE6 and then the same four
+// (the 24th word, a mass, is passed over).
+TEST(NASOP2Prop, BushPropertiesOfEveryLength)
+{
+    for (int len : {18, 23, 24})
+    {
+        SCOPED_TRACE(len);
+        Writer w = start(4, false);
+        Words pbush = {3701, 37, 37};
+        for (int pid : {5, 6})
+        {
+            pbush.push_back((uint64_t)pid);
+            for (int k = 1; k <= 6; k++)
+                pbush.push_back(w.real(k * pid));
+            for (int k = 1; k <= 6; k++)
+                pbush.push_back(w.real(0));
+            for (int k = 1; k <= (len == 18 ? 1 : 6); k++)
+                pbush.push_back(w.real(0.01 * k));
+            for (double x : {0.1, 0.2, 0.3, 0.4})
+                pbush.push_back(w.real(x * pid));
+            if (len == 24)
+                pbush.push_back(w.real(1.5));
+        }
+        w.table("EPT     ", {pbush});
+        LibPtr lib = open(writeFile(w.b, "pbush"));
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib->errtext;
+        for (int pid : {5, 6})
+        {
+            SCOPED_TRACE(pid);
+            vis_EProp* e = prop(lib.get(), pid);
+            ASSERT_NE(e, nullptr);
+            double k[3] = {0}, ge[6] = {0};
+            vis_EPropValueDouble(e, 74, k);
+            EXPECT_NEAR(k[0], 1.0 * pid, 1e-6);
+            vis_EPropValueDouble(e, 138, ge);
+            vis_EPropValueDouble(e, 139, ge + 3);
+            for (int g = 0; g < 6; g++)
+                EXPECT_NEAR(ge[g], len == 18 ? 0.01 : 0.01 * (g + 1), 1e-6) << "GE" << g + 1;
+            const int types[4] = {78, 29, 79, 80}; // SA, ST, EA, ET
+            for (int t = 0; t < 4; t++)
+            {
+                double v = -1.0;
+                vis_EPropValueDouble(e, types[t], &v);
+                EXPECT_NEAR(v, 0.1 * (t + 1) * pid, 1e-6) << "value " << types[t];
+            }
+        }
+    }
+}
+
 // More plies than a laminate may hold: the laminate is refused, the
 // table goes on.
 TEST(NASOP2Prop, LaminateOverThePlyLimitIsRefused)

@@ -1360,10 +1360,9 @@ TEST(NASop2Write, FaceLoadsAsPload4)
     float hp[4] = {fl(h[2]), fl(h[3]), fl(h[4]), fl(h[5])};
     std::sort(hp, hp + 4);
     EXPECT_EQ(std::vector<float>(hp, hp + 4), (std::vector<float>{1, 2, 3, 4}));
-    EXPECT_GE(h[6], 101);
-    EXPECT_LE(h[6], 108);
-    EXPECT_GE(h[7], 101);
-    EXPECT_NE(h[6], h[7]);
+    // face 2 runs 5 6 7 8: G1 its first corner, G34 its third
+    EXPECT_EQ(h[6], 105);
+    EXPECT_EQ(h[7], 107);
     EXPECT_FLOAT_EQ(fl(h[9]), 0.0f);
     const int32_t* q = &r[15];
     EXPECT_EQ(q[1], 32);
@@ -1371,6 +1370,68 @@ TEST(NASop2Write, FaceLoadsAsPload4)
     EXPECT_FLOAT_EQ(fl(q[3]), 0.0f);
     EXPECT_EQ(q[6], 0);
     EXPECT_EQ(q[7], 0);
+    std::remove(path.c_str());
+}
+
+// Every face of a hexahedron and of a tetrahedron loaded: G1 is the
+// face's first corner, G34 the hexahedron face's third corner or the
+// tetrahedron corner off the face.
+TEST(NASop2Write, SolidFaceLoadsNameTheirCorners)
+{
+    vis_Model* model = vis_ModelBegin();
+    vis_Connect* c = mesh(model, 12, 2);
+    const int hex[8] = {1, 2, 3, 4, 5, 6, 7, 8}, tet[4] = {9, 10, 11, 12};
+    vis_ConnectSetTopology(c, 1, 7, 2, 0, 0);
+    vis_ConnectSetElemNode(c, 1, hex);
+    vis_ConnectSetTopology(c, 2, 4, 2, 0, 0);
+    vis_ConnectSetElemNode(c, 2, tet);
+    for (int e = 1; e <= 2; e++)
+    {
+        vis_ConnectSetElemAssoc(c, 0, e, 1);
+        vis_ConnectSetElemAssoc(c, 10, e, 30 + e);
+    }
+    vis_GridFun* gf = vis_GridFunBegin();
+    vis_ConnectGridFun(c, gf);
+    vis_ModelSetObject(model, VIS_GRIDFUN, gf);
+    vsy_HashTable* load = vsy_HashTableBegin();
+    vis_LCase* lc = nullptr;
+    vdm_LCaseHashGet(load, gf, 1, &lc);
+    for (int e = 1; e <= 2; e++)
+        for (int f = 1; f <= (e == 1 ? 6 : 4); f++)
+        {
+            const double p[4] = {1.0 * f, 1.0 * f, 1.0 * f, 1.0 * f};
+            vis_LCaseSetDistdv(lc, 3, e, f, 2, p);
+        }
+    vis_ModelSetHashTable(model, VIS_LCASE, load);
+    std::string path = op2Path("pload4solid");
+    ASSERT_EQ(save(model, path), 0);
+    freeModel(model);
+
+    struct Face
+    {
+        int eid, face, g1, g34;
+    };
+    const Face want[] = {
+        {31, 1, 101, 103}, {31, 2, 105, 107}, {31, 3, 101, 106}, {31, 4, 104, 107},
+        {31, 5, 101, 108}, {31, 6, 102, 107}, {32, 1, 109, 112}, {32, 2, 109, 111},
+        {32, 3, 109, 110}, {32, 4, 110, 109},
+    };
+    std::vector<Block> bs = blocks(path);
+    const Block* g3 = find(bs, "GEOM3S  ");
+    ASSERT_NE(g3, nullptr);
+    ASSERT_GE(g3->recs.size(), 3u);
+    const std::vector<int32_t>& r = g3->recs[1];
+    EXPECT_EQ(r[0], 7209);
+    ASSERT_EQ(r.size(), 3u + 12 * (sizeof want / sizeof want[0]));
+    for (size_t k = 0; k < sizeof want / sizeof want[0]; k++)
+    {
+        const int32_t* w = &r[3 + 12 * k];
+        SCOPED_TRACE(::testing::Message() << "element " << want[k].eid << " face " << want[k].face);
+        EXPECT_EQ(w[1], want[k].eid);
+        EXPECT_FLOAT_EQ(fl(w[2]), (float)want[k].face);
+        EXPECT_EQ(w[6], want[k].g1);
+        EXPECT_EQ(w[7], want[k].g34);
+    }
     std::remove(path.c_str());
 }
 
@@ -1451,6 +1512,76 @@ TEST(NASop2Write, FullDeviceFailsTheClose)
 
 // An anisotropic material's matrix goes out by rows of its upper triangle
 // and comes back whole; a beam property's area and inertias at both ends.
+// The neutral axis of a beam comes back from a write and a read: N1 at
+// ends A and B in value 23, N2 in 24, whether the model gives those or
+// only their negated companions 21 and 22.
+TEST(NASop2Write, BeamNeutralAxisRoundTrips)
+{
+    for (bool positive : {true, false})
+    {
+        SCOPED_TRACE(positive);
+        vis_Model* model = vis_ModelBegin();
+        vis_Connect* c = mesh(model, 2, 1);
+        const int line[2] = {1, 2};
+        vis_ConnectSetTopology(c, 1, 1, 2, 0, 0);
+        vis_ConnectSetElemNode(c, 1, line);
+        vis_ConnectSetElemAssoc(c, 0, 1, 4);
+        vis_ConnectSetElemAssoc(c, 2, 1, 6);
+        vsy_HashTable* props = vsy_HashTableBegin();
+        vis_EProp* ep = vis_EPropBegin();
+        vis_EPropDef(ep, 4);
+        vis_EPropSetValuei(ep, 0, 9);
+        const double area[2] = {2.0, 3.0};
+        vis_EPropSetValuedv(ep, 14, area);
+        const double n1[2] = {1.0, 2.0}, n2[2] = {3.0, 4.0};
+        const double m1[2] = {-1.0, -2.0}, m2[2] = {-3.0, -4.0};
+        if (positive)
+        {
+            vis_EPropSetValuedv(ep, 23, n1);
+            vis_EPropSetValuedv(ep, 24, n2);
+        }
+        vis_EPropSetValuedv(ep, 21, m1);
+        vis_EPropSetValuedv(ep, 22, m2);
+        vsy_HashTableInsert(props, 6, ep);
+        vis_ModelSetHashTable(model, VIS_EPROP, props);
+        std::string path = op2Path("pbeamaxis");
+        ASSERT_EQ(save(model, path), 0);
+        freeModel(model);
+
+        std::vector<Block> bs = blocks(path);
+        const Block* ept = find(bs, "EPTS    ");
+        ASSERT_NE(ept, nullptr);
+        const std::vector<int32_t>& b = ept->recs[1];
+        ASSERT_EQ(b.size(), 3u + 197);
+        // N1(A), N2(A), N1(B), N2(B)
+        EXPECT_FLOAT_EQ(fl(b[3 + 193]), 1.0f);
+        EXPECT_FLOAT_EQ(fl(b[3 + 194]), 3.0f);
+        EXPECT_FLOAT_EQ(fl(b[3 + 195]), 2.0f);
+        EXPECT_FLOAT_EQ(fl(b[3 + 196]), 4.0f);
+
+        vdm_NASLib* rd = vdm_NASLibBegin();
+        vdm_NASLibOpen(rd, path.c_str());
+        ASSERT_EQ(vdm_NASLibError(rd), 0);
+        void* v = nullptr;
+        vsy_HashTableLookup(vdm_NASLibGetEProp(rd), 6, &v);
+        ASSERT_NE(v, nullptr);
+        const struct
+        {
+            int type;
+            double a, b;
+        } want[] = {{23, 1, 2}, {24, 3, 4}, {21, -1, -2}, {22, -3, -4}};
+        for (const auto& w : want)
+        {
+            double x[4] = {0};
+            vis_EPropValueDouble((vis_EProp*)v, w.type, x);
+            EXPECT_DOUBLE_EQ(x[0], w.a) << w.type;
+            EXPECT_DOUBLE_EQ(x[1], w.b) << w.type;
+        }
+        vdm_NASLibEnd(rd);
+        std::remove(path.c_str());
+    }
+}
+
 TEST(NASop2Write, AnisotropicMaterialAndBeamProperty)
 {
     vis_Model* model = vis_ModelBegin();

@@ -1372,8 +1372,10 @@ bool readGeom1(vdm_NASLibImpl* m)
                 g.kind = 1;
                 if (g.cp == -1)
                 {
+                    /* a scalar point has no place: the origin */
                     g.kind = 2;
                     g.cp = 0;
+                    g.x[0] = g.x[1] = g.x[2] = 0.0;
                 }
                 /* results at grids with a displacement system name it */
                 const int cd = hascd ? w[(size_t)cdix] : 0;
@@ -2206,11 +2208,19 @@ void buildAnalysis(vdm_NASLibImpl* m, const std::unordered_set<int>& elemids)
                 vdm_NASFilSetUnits(p.text.c_str(), m->units);
         }
     }
+    /* the BTU mark negates the base of unit type 1; a code the units
+       object does not know would only be refused, and the file with it,
+       so the base stays as the unit system set it (the mark itself is
+       kept with the parameters) */
     if (btu && m->units)
     {
         int code = 0;
+        char name[32] = "";
         vis_UnitsGetBase(m->units, 1, &code);
-        vis_UnitsSetBase(m->units, 1, -code);
+        if (code)
+            vis_UnitsGetName(m->units, 1, -code, name);
+        if (name[0])
+            vis_UnitsSetBase(m->units, 1, -code);
     }
     /* a set's ids that are nodes, and those that are elements; a set
        given again replaces the earlier one */
@@ -3953,9 +3963,31 @@ void vdm_NASLibSetFunction(vdm_NASLib* p, int functype, void (*func)(void*, void
     p->progressdata = data;
 }
 
+namespace vdm_naslib_detail
+{
+/* every object of the family answers for the same library */
+void setFamilyCurrent(vdm_NASLib* p, vdm_NASLib* next)
+{
+    vdm_NASLib* root = p;
+    while (root->parent)
+        root = root->parent;
+    root->current = next;
+    if (root->impl)
+        for (vdm_NASLib* sub : root->impl->subs)
+            sub->current = next;
+}
+} // namespace vdm_naslib_detail
+
 void vdm_NASLibAbort(vdm_NASLib* p)
 {
     p->abort = 1;
+    /* an abandoned read leaves no superelement library entered */
+    if (!p->current)
+        return;
+    vdm_NASLib* top = p->current;
+    while (top->parent)
+        top = top->parent;
+    vdm_naslib_detail::setFamilyCurrent(p, top);
 }
 
 void vdm_NASLibGetInteger(vdm_NASLib* p, int type, int* value)
@@ -4317,16 +4349,18 @@ void vdm_NASLibLibDataset(vdm_NASLib* p, int oper, int idst)
     vdm_NASLib* next = cur;
     if (oper == 1)
     {
+        /* the index is one of this object's datasets, wherever the
+           family stands, so a sibling is entered from inside another */
         int num = 0;
-        if (cur->impl && cur->impl->library)
-            vdm_LibraryNumDataset(cur->impl->library, &num);
+        if (p->impl && p->impl->library)
+            vdm_LibraryNumDataset(p->impl->library, &num);
         if (idst < 0 || idst >= num)
         {
             slotFail(p, fn, SYS_ERROR_VALUE, "idst= %d", idst);
             return;
         }
         vdm_Dataset* d = nullptr;
-        vdm_LibraryGetDataset(cur->impl->library, idst, &d);
+        vdm_LibraryGetDataset(p->impl->library, idst, &d);
         char name[256];
         int64_t lrec = 0;
         int nrow = 0, ncol = 0, type = -1;
@@ -4359,14 +4393,7 @@ void vdm_NASLibLibDataset(vdm_NASLib* p, int oper, int idst)
         slotFail(p, fn, SYS_ERROR_ENUM, "oper= %d", oper);
         return;
     }
-    /* every object of the family answers for the same library */
-    vdm_NASLib* root = p;
-    while (root->parent)
-        root = root->parent;
-    root->current = next;
-    if (root->impl)
-        for (vdm_NASLib* sub : root->impl->subs)
-            sub->current = next;
+    vdm_naslib_detail::setFamilyCurrent(p, next);
 }
 
 void vdm_NASLibReadDataset(vdm_NASLib* p, int idst, void* values)

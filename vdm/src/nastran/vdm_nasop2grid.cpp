@@ -871,13 +871,14 @@ bool vdm_NASOP2IsGridTable(const char* name)
         "NORSCALV", "OPP1    ", "OPGPSD1 ", "OPGRMS1 ", "OPGNO1  ", "OQMG1   ", "OQBG1   ",
         "OBQG1   ", "OQP1    ", "OQGPSD1 ", "OQGRMS1 ", "OQGNO1  ", "OQMPSD1 ", "OQMRMS1 ",
         "OQMNO1  ", "OCYCFOR1", "OTEMP1  ", "RARCONS ", "RARNATC ", "RARDATC ", "RAREATC ",
-        "RADCONS ", "RADNATC ", "RADDATC ", "RADEATC ", "RADEFFM ", "RALDATC ", "OFCON3D ",
+        "RADCONS ", "RADNATC ", "RADDATC ", "RADEATC ", "RADEFFM ", "RALDATC ",
         "OACVELO1", "OACINT1 ", "OQGGF1  ", "OQGCF1  ", "OSPDSI1 ", "OSPDS1  ", "OSLIDE1 ",
         "OSLIDEG1", "OCONST1 ", "OBG1    ", "OBC1    "};
     for (const char* n : names)
         if (named(name, n))
             return true;
-    return begins(name, "OUG1") || begins(name, "OPG1") || begins(name, "OQG1");
+    return begins(name, "OUG1") || begins(name, "OPG1") || begins(name, "OQG1") ||
+           begins(name, "OFCON3D");
 }
 
 namespace vdm_nasop2grid

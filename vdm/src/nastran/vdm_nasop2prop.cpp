@@ -242,7 +242,10 @@ void pbush(Table& t, int hint, vsy_Dictionary* d)
         {
             for (int k = 0; k < 6; k++)
                 ge[k] = r[13 + k];
-            sa = st = ea = et = 0.0;
+            sa = r[19];
+            st = r[20];
+            ea = r[21];
+            et = r[22];
         }
         vdm_NASFilStorePBUSH(d, e[0], kk, b, sa, st, ea, et, ge);
     }

@@ -370,8 +370,9 @@ void writePload4(Table& t, vis_Connect* c, vis_LCase* lc, int sid)
             std::vector<int32_t> w = {sid, elemAssoc(c, 10, e)};
             if (featype == 1)
             {
+                /* faces are numbered from 1 here, from 0 by the shape */
                 int num = 0, corner[8] = {0};
-                vis_ElemFaceCorners(shape, mi, mj, mk, k, &num, corner);
+                vis_ElemFaceCorners(shape, mi, mj, mk, k - 1, &num, corner);
                 auto node = [&](int pos)
                 { return pos >= 0 && pos < nn ? nodeAssoc(c, 10, ix[(size_t)pos]) : 0; };
                 g1 = num > 0 ? node(corner[0]) : 0;
@@ -380,7 +381,12 @@ void writePload4(Table& t, vis_Connect* c, vis_LCase* lc, int sid)
                 else if (shape == 6)
                     g34 = num == 3 ? 0 : num > 2 ? node(corner[2]) : 0;
                 else if (shape == 4)
-                    g34 = node(4 - k - 1);
+                {
+                    /* the corner off the loaded face */
+                    int all[8] = {0};
+                    vis_ElemCornerNodes(shape, mi, mj, mk, all);
+                    g34 = node(all[4 - k]);
+                }
                 for (int q = 0; q < 4; q++)
                     w.push_back(fw(p[q]));
                 if (kind == 2)
@@ -612,12 +618,26 @@ void writeEPT(vdm_NASop2io* op2, vsy_HashTable* props)
                 }
                 w[181] = fw(pv.d(19, 2)[0]);
                 w[182] = fw(pv.d(20, 2)[0]);
-                std::vector<double> cw = pv.d(25, 2), n1 = pv.d(21, 2), n2 = pv.d(22, 2);
+                std::vector<double> cw = pv.d(25, 2);
                 w[187] = fw(cw[0]);
                 w[188] = fw(cw[1]);
+                /* the neutral axis as the reader takes it back: value 23
+                   holds N1 at both ends, 24 N2, and 21 and 22 the same
+                   negated when only they are given */
+                std::vector<double> n1 = pv.d(23, 2), n2 = pv.d(24, 2);
+                if (!pv.set(23) && !pv.set(24))
+                {
+                    n1 = pv.d(21, 2);
+                    n2 = pv.d(22, 2);
+                    for (int k = 0; k < 2; k++)
+                    {
+                        n1[(size_t)k] = -n1[(size_t)k];
+                        n2[(size_t)k] = -n2[(size_t)k];
+                    }
+                }
                 w[193] = fw(n1[0]);
-                w[194] = fw(n1[1]);
-                w[195] = fw(n2[0]);
+                w[194] = fw(n2[0]);
+                w[195] = fw(n1[1]);
                 w[196] = fw(n2[1]);
                 t.entry(5402, 54, 262, w);
             }
