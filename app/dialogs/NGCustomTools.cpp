@@ -112,6 +112,7 @@ bool NGCustomTools::Load()
 
 bool NGCustomTools::OpenUserDocument()
 {
+    m_bUserFileForeign = false;
     if (!m_pUserDocument->LoadFile(GetUserFileName()))
     {
         delete m_pUserDocument;
@@ -120,8 +121,9 @@ bool NGCustomTools::OpenUserDocument()
     TiXmlElement* root = XJXmlElement::FirstChildElement(m_pUserDocument);
     if (root && root->ValueStr() != nct::kRoot)
     {
-        // Not a tools file: start empty rather than edit (and later save
-        // over) whatever it is.
+        // Not a tools file: start empty rather than edit whatever it is,
+        // and never save over it.
+        m_bUserFileForeign = true;
         delete m_pUserDocument;
         m_pUserDocument = new XJXmlDocument(true);
         root = nullptr;
@@ -260,6 +262,8 @@ bool NGCustomTools::MoveToolAfter(const XJString& title, const XJString& otherTi
 
 bool NGCustomTools::Save()
 {
+    if (m_bUserFileForeign)
+        return false;
     TiXmlPrinter printer;
     if (!m_pUserDocument->PrintTo(printer))
         return false;

@@ -38,8 +38,10 @@ class NGCustomTools
     void SetToolTitle(const XJString& oldTitle, const XJString& newTitle);
     bool RemoveTool(const XJString& title);
     bool MoveToolAfter(const XJString& title, const XJString& otherTitle);
-    // Written beside the old file and renamed over it.
+    // Written beside the old file and renamed over it; false, the file
+    // left as it is, when it was there but held no tools document.
     bool Save();
+    bool IsUserFileForeign() const { return m_bUserFileForeign; }
 
     static TiXmlElement* GetCommandsElement(const XJXmlDocument* document);
 
@@ -52,6 +54,7 @@ class NGCustomTools
 
     XJXmlDocument* m_pSharedDocument;
     XJXmlDocument* m_pUserDocument;
+    bool m_bUserFileForeign = false;
 };
 
 #endif

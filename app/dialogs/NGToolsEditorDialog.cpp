@@ -3,6 +3,8 @@
 #include "NGCommandVariables.h"
 #include "NGCustomTools.h"
 #include "NGDocInfo.h"
+#include "NGGlobals.h"
+#include "NGUILink.h"
 
 #include <QFileDialog>
 #include <QGridLayout>
@@ -331,7 +333,19 @@ void NGToolsEditorDialog::slotOpenMacroMenu()
 void NGToolsEditorDialog::slotSave()
 {
     StoreCommands();
-    m_pTools->Save();
+    if (!m_pTools->Save())
+    {
+        // The edits stay in the dialog: Cancel drops them, a mended file
+        // takes them on the next try.
+        const XJString file = m_pTools->GetUserFileName();
+        const XJString text =
+            m_pTools->IsUserFileForeign()
+                ? XJString::Format("Custom tools not saved: %s is not a custom tools file.", ~file)
+                : XJString::Format("Error saving custom tools to %s.", ~file);
+        if (NGUILink* link = NGGetUILink())
+            link->ReportErrorText(text);
+        return;
+    }
     accept();
 }
 

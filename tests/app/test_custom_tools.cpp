@@ -143,9 +143,19 @@ TEST_F(ToolsFiles, EditsReachOnlyTheUserFileAndSaveReplacesIt)
 
 TEST_F(ToolsFiles, ForeignUserFileIsNotEditedOrSavedOver)
 {
-    WriteAll(places.UserFile(), "<Other><Commands><Pelta_Command Title=\"X\"/></Commands></Other>");
+    const std::string foreign =
+        "<Other><Commands><Pelta_Command Title=\"X\"/></Commands></Other>";
+    WriteAll(places.UserFile(), foreign);
     NGCustomTools tools;
     EXPECT_TRUE(Strings(tools.GetToolTitles(true)).empty());
+    EXPECT_TRUE(tools.IsUserFileForeign());
+    // A tool added in the editor is not saved over the foreign file.
+    tools.SetToolTitle(XJString(""), XJString("New"));
+    XJStringArray lines;
+    lines.Add(XJString("plot new"));
+    ASSERT_TRUE(tools.SetToolCommands(XJString("New"), lines));
+    EXPECT_FALSE(tools.Save());
+    EXPECT_EQ(ReadAll(places.UserFile()), foreign);
 }
 
 class ToolsMenu : public app_test_env::CommandTest
@@ -296,5 +306,38 @@ TEST_F(ToolsEditor, NoFileGivesAnEmptyDisabledListAndCancelWritesNothing)
     }
     const std::string text = ReadAll(places.UserFile());
     EXPECT_NE(text.find("<Commands />"), std::string::npos) << text;
+}
+// The editor's OK when its file cannot take the tools.
+class ToolsEditorSaving : public app_test_env::CommandTest
+{
+  protected:
+    void SetUp() override
+    {
+        app_test_env::CommandTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        places = std::make_unique<ToolsPlaces>();
+    }
+    void TearDown() override
+    {
+        places.reset();
+        app_test_env::CommandTest::TearDown();
+    }
+    std::unique_ptr<ToolsPlaces> places;
+};
+
+TEST_F(ToolsEditorSaving, OkOverAForeignFileLeavesItSaysSoAndKeepsTheEdits)
+{
+    const std::string foreign = "<Other><Commands/></Other>";
+    WriteAll(places->UserFile(), foreign);
+    NGToolsEditorDialog dialog;
+    dialog.slotNew();
+    dialog.m_pOkBtn->click();
+    EXPECT_EQ(ReadAll(places->UserFile()), foreign);
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.m_pList->count(), 1);
+    EXPECT_TRUE(Said("Custom tools not saved: " + places->UserFile() +
+                     " is not a custom tools file."))
+        << Messages();
 }
 } // namespace test_custom_tools
