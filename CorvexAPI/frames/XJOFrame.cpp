@@ -132,6 +132,12 @@ float XJFrame::GetTime() const
     return info->m_fReferenceValue;
 }
 
+float XJFrame::GetReferenceValue() const
+{
+    const XJDataStateInfo* info = m_pDataState ? m_pDataState->GetStateInfo() : nullptr;
+    return info ? info->m_fReferenceValue : 3.4028235e38f;
+}
+
 // --------------------------------------------------------------------- parts
 
 bool XJFrame::SetNumParts(int n)

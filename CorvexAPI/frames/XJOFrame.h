@@ -112,6 +112,9 @@ class XJFrame : public XJObject
     XJDataState* GetDataState() const { return m_pDataState.Get(); }
     // The reference value of a time state; 3.4028235e38 otherwise.
     float GetTime() const;
+    // The state's reference value whatever its kind (time, frequency, load
+    // factor ...); 3.4028235e38 when the frame has no state information.
+    float GetReferenceValue() const;
 
     // -- parts -------------------------------------------------------------
     int GetNumParts() const { return m_parts.GetNumItems(); }

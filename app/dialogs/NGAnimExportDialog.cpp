@@ -337,11 +337,19 @@ XJString NGAnimExportDialog::GetDirectory() const
 
 void NGAnimExportDialog::ApplySize(const XJIntPair& size)
 {
-    m_pWidthSpinBox->setValue(size.first);
-    if (!m_pKeepAspectRatioCheckBox->isChecked())
+    // A reference size is shown as it is, also with keep aspect ratio
+    // checked: the height following the width at the ratio held until now
+    // (1.0 in a reopened dialog) would propose a size nobody chose. The
+    // ratio kept from here on is the reference's own.
+    {
+        const QSignalBlocker blockWidth(m_pWidthSpinBox);
+        const QSignalBlocker blockHeight(m_pHeightSpinBox);
+        m_pWidthSpinBox->setValue(size.first);
         m_pHeightSpinBox->setValue(size.second);
+    }
     const int w = m_pWidthSpinBox->value();
     m_dAspectRatio = w > 0 ? double(m_pHeightSpinBox->value()) / w : 1.0;
+    UpdateResetButton();
 }
 
 void NGAnimExportDialog::UpdateResetButton()

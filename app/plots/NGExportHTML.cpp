@@ -79,6 +79,7 @@ class ThumbnailOverlays
         m_bFixedAxis = view->GetAxisCross().GetShowFixed();
         m_bOriginAxis = view->GetAxisCross().GetShowOrigin();
         m_bStateInfo = settings.GetShowStateInfo();
+        m_bNavigationCube = view->GetNavigationCube().IsEnabled();
         view->GetInfoBox().SetShow(false);
         settings.SetShowLegend(false);
         settings.SetShowTitle(false);
@@ -86,6 +87,9 @@ class ThumbnailOverlays
         view->GetAxisCross().SetShowFixed(false);
         view->GetAxisCross().SetShowOrigin(false);
         settings.SetShowStateInfo(false);
+        // The cube keeps its pixel size, so in a thumbnail it would hide
+        // most of the model.
+        view->GetNavigationCube().SetEnabled(false);
     }
     ~ThumbnailOverlays()
     {
@@ -97,14 +101,15 @@ class ThumbnailOverlays
         m_pView->GetAxisCross().SetShowFixed(m_bFixedAxis);
         m_pView->GetAxisCross().SetShowOrigin(m_bOriginAxis);
         settings.SetShowStateInfo(m_bStateInfo);
+        m_pView->GetNavigationCube().SetEnabled(m_bNavigationCube);
     }
     ThumbnailOverlays(const ThumbnailOverlays&) = delete;
     ThumbnailOverlays& operator=(const ThumbnailOverlays&) = delete;
 
   private:
     XJView* m_pView;
-    bool m_bInfoBox, m_bLegend, m_bTitle, m_bDescription, m_bFixedAxis, m_bOriginAxis,
-        m_bStateInfo;
+    bool m_bInfoBox, m_bLegend, m_bTitle, m_bDescription, m_bFixedAxis, m_bOriginAxis, m_bStateInfo,
+        m_bNavigationCube;
 };
 
 } // namespace ng_export_html

@@ -681,8 +681,10 @@ int NGPOCurve::ComputeCutplaneAreaValues()
         float x = float(f + 1);
         if (m_iCutplaneAxis != 1)
         {
-            const float time = frame->GetTime();
-            x = time > ng_po_curve::kUndefinedAbove ? 0.0f : time;
+            // A modal or load-case frame stands at its frequency or load
+            // factor, not only a time step at its time.
+            const float reference = frame->GetReferenceValue();
+            x = reference <= ng_po_curve::kUndefinedAbove ? reference : 0.0f;
         }
         m_x.SetGrow(m_x.GetNumItems(), x);
         m_y.SetGrow(m_y.GetNumItems(), float(area));

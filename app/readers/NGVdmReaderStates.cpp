@@ -486,7 +486,10 @@ bool NGVdmReader::GetResultMetaData(XJFRList<XJFRResultInfo>& results)
             return false;
         info->m_iID = k;
         XJString name = record->sContent;
-        name.Replace("- Vibration Mode", "");
+        // The kit writes the category as " - Vibration mode"; the blank
+        // before it goes too, so the mode's result keeps its plain name.
+        name.Replace(" - Vibration Mode", "", 0, false);
+        name.Replace("- Vibration Mode", "", 0, false);
         name.Trim(true);
         info->m_iNumComponents = m_access.GetDatasetRows(record->sDatasetName);
         info->m_iKind = record->ieResType;

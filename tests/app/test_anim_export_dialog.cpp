@@ -37,13 +37,14 @@ class AnimExportDialogTest : public ::testing::Test
     }
     void TearDown() override { NGAnimExportDialog::ForgetRememberedSettings(); }
 
-    std::unique_ptr<NGAnimExportDialog> Make()
+    std::unique_ptr<NGAnimExportDialog> Make(XJIntPair activeViewport = XJIntPair(800, 600),
+                                             XJIntPair allViewports = XJIntPair(1600, 600))
     {
         auto dialog =
             std::make_unique<NGAnimExportDialog>(nullptr, "animationexportdlg", &m_view, true);
         dialog->SetDirectory(XJString("/data/run"));
         dialog->SetFileName(XJString("plate"));
-        dialog->SetReferenceSizes(XJIntPair(800, 600), XJIntPair(1600, 600));
+        dialog->SetReferenceSizes(activeViewport, allViewports);
         // As the main window does before it runs the dialog.
         dialog->SelectFormat(dialog->GetFormat());
         return dialog;
@@ -128,6 +129,31 @@ TEST_F(AnimExportDialogTest, AspectRatioAndLock)
     dialog->EnableAllViews(false);
     EXPECT_FALSE(dialog->m_pAllViewportsRadioBtn->isEnabled());
     EXPECT_FALSE(dialog->m_pLockSizeCheckBox->isEnabled());
+}
+
+// Keep aspect ratio remembered: the reopened dialog proposes the view's own
+// size, not a square, and keeps that ratio from there on.
+TEST_F(AnimExportDialogTest, RememberedAspectRatioStartsFromTheReferenceSize)
+{
+    {
+        auto dialog = Make();
+        dialog->m_pKeepAspectRatioCheckBox->setChecked(true);
+        dialog->m_pFilenameEdit->setText(QStringLiteral("/nonexistent-folder/x.gif"));
+        dialog->m_pOkBtn->click();
+        ASSERT_EQ(dialog->result(), int(QDialog::Accepted));
+    }
+    auto dialog = Make(XJIntPair(674, 434), XJIntPair(1348, 434));
+    EXPECT_TRUE(dialog->m_pKeepAspectRatioCheckBox->isChecked());
+    EXPECT_EQ(dialog->GetSize().first, 674);
+    EXPECT_EQ(dialog->GetSize().second, 434);
+    EXPECT_FALSE(dialog->m_pResetResolutionBtn->isEnabled());
+    dialog->m_pWidthSpinBox->setValue(337);
+    EXPECT_EQ(dialog->m_pHeightSpinBox->value(), 217);
+    // The other reference comes as it is too.
+    dialog->m_pAllViewportsRadioBtn->click();
+    EXPECT_EQ(dialog->GetSize().first, 1348);
+    EXPECT_EQ(dialog->GetSize().second, 434);
+    EXPECT_FALSE(dialog->m_pResetResolutionBtn->isEnabled());
 }
 
 TEST_F(AnimExportDialogTest, RememberedOnlyAfterOk)

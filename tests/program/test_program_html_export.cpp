@@ -1,8 +1,8 @@
 // The HTML export of the plate example in the running program's window:
 // the page, its XJF file (opened again as a database) and its thumbnail
 // (read by Pillow) side by side, the page's texts from the view, the view's
-// overlays as they were afterwards, and the dialog running the export and
-// reporting it.
+// overlays as they were afterwards, the thumbnail drawn without the
+// navigation cube, and the dialog running the export and reporting it.
 #include <gtest/gtest.h>
 
 #include "app_test_env.h"
@@ -171,6 +171,46 @@ TEST_F(ProgramHtmlExport, PageXjfAndThumbnailShareTheBaseName)
     ASSERT_NE(reopened->GetDatabase(), nullptr);
     EXPECT_EQ(std::string(~reopened->GetDatabase()->GetName()), "beam.final.xjf");
     EXPECT_EQ(StatesOfActiveCase(), states);
+}
+
+// The cube keeps its on-screen pixel size, so a thumbnail with it would be
+// mostly cube: the thumbnail of a view showing it is the one drawn with it
+// off, pixel for pixel, and the view shows it again afterwards.
+TEST_F(ProgramHtmlExport, ThumbnailLeavesOutTheNavigationCube)
+{
+    if (!HavePil())
+    {
+        if (std::getenv("CI"))
+            FAIL() << "python3-pil is missing (scripts/install-deps.sh installs it)";
+        GTEST_SKIP() << "python3-pil is missing";
+    }
+    // A view tall enough to show the cube.
+    NGView* view = MainWindowTest::OpenPlate(900, 700);
+    ASSERT_NE(view, nullptr);
+    XJString error;
+    const auto exportTo = [&](const char* name)
+    {
+        NGExportHTML html;
+        html.FillFromView(view);
+        html.SetPath(XJString(m_folder.Path(name).c_str()));
+        return html.Export(view, nullptr, &error);
+    };
+    view->GetNavigationCube().SetEnabled(true);
+    ASSERT_TRUE(exportTo("cube.html")) << ~error;
+    EXPECT_TRUE(view->GetNavigationCube().IsEnabled());
+    view->GetNavigationCube().SetEnabled(false);
+    ASSERT_TRUE(exportTo("plain.html")) << ~error;
+    // Pixels that differ, and those of the plain thumbnail that are not
+    // the background (the model is in the picture).
+    EXPECT_EQ(Capture("/usr/bin/python3 -c \"import sys; from PIL import Image; "
+                      "a = Image.open(sys.argv[1]).convert('RGB'); "
+                      "b = Image.open(sys.argv[2]).convert('RGB'); "
+                      "pa, pb = list(a.getdata()), list(b.getdata()); "
+                      "print(a.size == b.size, sum(x != y for x, y in zip(pa, pb)), "
+                      "sum(y != pb[0] for y in pb) > 100)\" '" +
+                      m_folder.Path("cube_thumb.gif") + "' '" + m_folder.Path("plain_thumb.gif") +
+                      "'"),
+              "True 0 True");
 }
 
 TEST_F(ProgramHtmlExport, DialogExportsAndReportsThePage)

@@ -138,7 +138,7 @@ TEST(ProgramObjectRenames, AValueForAClassWithoutObjectsIsRefused)
         << "\"\n"
            "case activeselect\n"
            "case database \"mode_solid_shell_bar.op2\"\n"
-           "result vector \"1st Principal Stress - Vibration mode\"\n"
+           "result vector \"1st Principal Stress\"\n"
            "vector linewidth 3\n"
            // The section holds no such vector: the class is left empty.
            "result section \"Layer 2 Shell Top\"\n"

@@ -53,7 +53,7 @@ TEST(ProgramProjectReopen, CurvesAndVectorsComeBackWithoutFalseErrors)
            "case activeselect\n"
            "case database \"mode_solid_shell_bar.op2\"\n"
            "result fringes \"X Displacement\"\n"
-           "result vector \"Displacement - Vibration mode\"\n"
+           "result vector \"Displacement\"\n"
            "vector linewidth 3\n"
            "plot new \"P1\"\n"
            "curve new \"C1\", history\n"

@@ -79,8 +79,8 @@ class ProgramVectorProject : public ::testing::Test
 
 TEST_F(ProgramVectorProject, AVectorResultOpensAgainWithoutAnErrorAndKeepsItsValues)
 {
-    ASSERT_NO_FATAL_FAILURE(SaveAndOpen("Displacement - Vibration mode",
-                                        "vector linewidth 3\nvector clamprange 0.25 0.75\n", ""));
+    ASSERT_NO_FATAL_FAILURE(
+        SaveAndOpen("Displacement", "vector linewidth 3\nvector clamprange 0.25 0.75\n", ""));
     EXPECT_NE(opened.output.find("Project opened successfully from file: "), std::string::npos)
         << opened.output;
     EXPECT_EQ(opened.output.find("ERROR"), std::string::npos) << opened.output;
@@ -101,8 +101,8 @@ TEST_F(ProgramVectorProject, AVectorResultOpensAgainWithoutAnErrorAndKeepsItsVal
 TEST_F(ProgramVectorProject, ASmallAbsoluteScaleComesBackWithItsArrows)
 {
     ASSERT_NO_FATAL_FAILURE(SaveAndOpen(
-        "1st Principal Stress - Vibration mode",
-        "vector linewidth 3\nvector mode absolute\n" + Image("before.png"), Image("after.png")));
+        "1st Principal Stress", "vector linewidth 3\nvector mode absolute\n" + Image("before.png"),
+        Image("after.png")));
 
     using program_project_values::PropertyValues;
     const auto first = PropertyValues(folder.Path("first.pxp"), "Vector");

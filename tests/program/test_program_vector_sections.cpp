@@ -64,11 +64,10 @@ TEST(ProgramVectorSections, SettingsOfASectionedVectorResultAreTakenAndDrawn)
               << "\"\n"
                  "case activeselect\n"
                  "case database \"mode_solid_shell_bar.op2\"\n"
-                 "result vector \"1st Principal Stress - Vibration mode\"\n"
+                 "result vector \"1st Principal Stress\"\n"
                  "vector select ##1\n"
                  "vector linewidth 1\n"
-              << image("thin.png")
-              << "vector linewidth 4\n"
+              << image("thin.png") << "vector linewidth 4\n"
               << image("wide.png")
               << "vector drawskipby 2\n"
                  "vector mode absolute\n"
