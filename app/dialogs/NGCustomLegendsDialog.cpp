@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -50,6 +51,31 @@ float ToFloat(const QString& text)
     const float v = text.trimmed().toFloat(&ok);
     return ok ? v : 0.0f;
 }
+
+// The Color cell of a level: painted with the level colour as Base and
+// Highlight, so a selected row still shows its colour there.
+class LevelColorDelegate : public QStyledItemDelegate
+{
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem colored(option);
+        const QVariant background = index.data(Qt::BackgroundRole);
+        if (background.canConvert<QBrush>())
+        {
+            const QColor color = background.value<QBrush>().color();
+            for (QPalette::ColorGroup group :
+                 {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            {
+                colored.palette.setColor(group, QPalette::Base, color);
+                colored.palette.setColor(group, QPalette::Highlight, color);
+            }
+        }
+        QStyledItemDelegate::paint(painter, colored, index);
+    }
+};
 
 NGCustomLegendsManager* Manager()
 {
@@ -212,6 +238,7 @@ NGCustomLegendsDialog::NGCustomLegendsDialog(QWidget* parent, const char* name, 
     }
     m_pListViewLegends->setHeaderLabels({tr("Name")});
     m_pListViewLevels->setHeaderLabels({tr("From"), tr("To"), tr("Color")});
+    m_pListViewLevels->setItemDelegateForColumn(2, new ncld::LevelColorDelegate(m_pListViewLevels));
     m_pValidator = new QDoubleValidator(0.0, 1.0, 0, this);
     m_pEditLevelFrom->setValidator(m_pValidator);
     m_pEditLevelTo->setValidator(m_pValidator);

@@ -112,7 +112,7 @@ bool NGListView::SetItemStyle(QTreeWidgetItem* it, int flags)
     font.setFixedPitch((flags & NGListViewItemBase::kFixedPitch) != 0);
     it->setFont(0, font);
     if (flags & NGListViewItemBase::kGreyBold)
-        it->setForeground(0, QBrush(Qt::gray));
+        it->setForeground(0, QBrush(QColor(120, 120, 120)));
     else
         it->setData(0, Qt::ForegroundRole, QVariant());
     return true;
@@ -171,16 +171,25 @@ std::unordered_map<int, NGListViewItem*> NGListView::ChildrenByID(QTreeWidgetIte
     return map;
 }
 
-void NGListView::GetSelectedChildIDs(QTreeWidgetItem* parent, XJIntArray& ids) const
+int NGListView::GetSelectedIDs(QTreeWidgetItem* parent, XJIntArray* ids) const
 {
+    // A reused array must not carry ids of an earlier selection.
+    if (ids)
+        ids->SetSize(0);
+    int count = 0;
     const int n = parent ? parent->childCount() : topLevelItemCount();
     for (int i = 0; i < n; ++i)
     {
         QTreeWidgetItem* child = parent ? parent->child(i) : topLevelItem(i);
         NGListViewItemBase* item = AsItemBase(child);
         if (item && child->isSelected())
-            ids.Add(item->GetID());
+        {
+            ++count;
+            if (ids)
+                ids->Add(item->GetID());
+        }
     }
+    return count;
 }
 
 namespace ng_list_view

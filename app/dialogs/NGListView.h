@@ -133,8 +133,10 @@ class NGListView : public QTreeWidget
     // The children of parent (the top level when null) by id, for refills
     // that would otherwise search the children once per object.
     std::unordered_map<int, NGListViewItem*> ChildrenByID(QTreeWidgetItem* parent) const;
-    // Ids of the selected children of parent (top level when null), in order.
-    void GetSelectedChildIDs(QTreeWidgetItem* parent, XJIntArray& ids) const;
+    // Empties ids (which may be null) and fills it with the ids of the
+    // selected children of parent (top level when null), in order; their
+    // number.
+    int GetSelectedIDs(QTreeWidgetItem* parent, XJIntArray* ids) const;
     // Marks stale: depth -1 every item, else items at exactly that depth,
     // or from it on when fromDepth.
     void MarkStale(int depth, bool fromDepth);

@@ -4,14 +4,11 @@
 #define NGVIEWITEMSDIALOG_H
 
 #include "NGView.h"
-
-#include <QDialog>
+#include "NGViewItemsDialog_base.h"
 
 class NGDocInfo;
-class QCheckBox;
-class QPushButton;
 
-class NGViewItemsDialog : public QDialog
+class NGViewItemsDialog : public NGViewItemsDialog_base
 {
     Q_OBJECT
 
@@ -31,12 +28,8 @@ class NGViewItemsDialog : public QDialog
     // The help table: the boxes and the buttons.
     int FillDocInfo(NGDocInfo* info);
 
-    QCheckBox* GetBox(int item) const { return m_boxes[item]; }
-    QPushButton* m_pCheckAllBtn;
-    QPushButton* m_pClearAllBtn;
-    QPushButton* m_pResetBtn;
-    QPushButton* m_pOkBtn;
-    QPushButton* m_pCancelBtn;
+    // The form's box of a flag in the copy-item order; null out of range.
+    QCheckBox* GetBox(int item) const;
 
   protected slots:
     void slotCheckAll();
@@ -48,7 +41,6 @@ class NGViewItemsDialog : public QDialog
   private:
     void ShowAll(bool on);
 
-    QCheckBox* m_boxes[kNumItems];
     NGViewItems m_items;
 };
 

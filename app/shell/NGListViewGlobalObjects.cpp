@@ -167,7 +167,7 @@ void NGListViewGlobalObjects::slotSelectionChanged()
     }
     viewport()->update();
     XJIntArray ids;
-    GetSelectedChildIDs(group, ids);
+    GetSelectedIDs(group, &ids);
     objectClass->SetSelectedObjectIDs(ids);
 }
 

@@ -222,7 +222,7 @@ void NGListViewViewcaseObjects::slotSelectionChanged()
     }
     viewport()->update();
     XJIntArray ids;
-    GetSelectedChildIDs(group, ids);
+    GetSelectedIDs(group, &ids);
     objectClass->SetSelectedObjectIDs(ids);
 }
 

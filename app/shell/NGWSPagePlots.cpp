@@ -261,7 +261,7 @@ void NGWSPagePlots::slotPlotSelectionChanged()
     if (!plots || m_bSyncing)
         return;
     XJIntArray ids;
-    m_pListViewPlots->GetSelectedChildIDs(nullptr, ids);
+    m_pListViewPlots->GetSelectedIDs(nullptr, &ids);
     plots->SetSelectedObjectIDs(ids);
     NGListViewItem* current = NGListView::Item(m_pListViewPlots->currentItem());
     if (current && current->isSelected() && plots->FindPropertiesObject(current->GetID()))
@@ -285,7 +285,7 @@ void NGWSPagePlots::slotCurveSelectionChanged()
     if (!plot || !plot->GetCurveClass() || m_bSyncing)
         return;
     XJIntArray ids;
-    m_pListViewCurves->GetSelectedChildIDs(nullptr, ids);
+    m_pListViewCurves->GetSelectedIDs(nullptr, &ids);
     plot->GetCurveClass()->SetSelectedObjectIDs(ids);
 }
 

@@ -231,7 +231,7 @@ TEST(ListViewIds, CheckRowsKeepTheirStateAndShareTheIdOperations)
     EXPECT_EQ(a->GetFlags(), 0);
     b->setSelected(true);
     XJIntArray ids;
-    view.GetSelectedChildIDs(group, ids);
+    EXPECT_EQ(view.GetSelectedIDs(group, &ids), 1);
     ASSERT_EQ(ids.GetNumItems(), 1);
     EXPECT_EQ(ids[0], 2);
     view.MarkStale(1, false);
@@ -252,6 +252,42 @@ TEST(ListViewIds, FlagsKeepOnlyTheStyleBits)
     EXPECT_FALSE(item.IsUserTouched());
     item.SetFlags(NGListViewItemBase::kItalic | 128 | 1024);
     EXPECT_EQ(item.GetFlags(), NGListViewItemBase::kItalic);
+
+    // Flag 1 paints the row grey and bold; flags 0 give back the plain row.
+    APP_TEST_REQUIRE_APP();
+    NGListView view(nullptr, "pView");
+    NGListViewItem* row = new NGListViewItem(3, &view, "Row");
+    ASSERT_TRUE(row->SetStyleFlags(NGListViewItemBase::kGreyBold));
+    EXPECT_TRUE(row->font(0).bold());
+    ASSERT_TRUE(row->data(0, Qt::ForegroundRole).isValid());
+    EXPECT_EQ(row->foreground(0).color(), QColor(120, 120, 120));
+    ASSERT_TRUE(row->SetStyleFlags(0));
+    EXPECT_FALSE(row->font(0).bold());
+    EXPECT_FALSE(row->data(0, Qt::ForegroundRole).isValid());
+}
+
+TEST(ListViewIds, SelectedIdsEmptyTheArrayAndCountWithoutOne)
+{
+    APP_TEST_REQUIRE_APP();
+    NGListView view(nullptr, "pView");
+    NGListViewItem* group = new NGListViewItem(256, &view, "Views");
+    NGListViewItem* a = new NGListViewItem(5, group, "A");
+    new NGListViewItem(6, group, "B");
+    NGCheckListItem* c = new NGCheckListItem(7, group, "C");
+    view.setSelectionMode(QAbstractItemView::MultiSelection);
+    c->setSelected(true);
+    a->setSelected(true);
+    // Ids of an earlier selection go; the children's order, not the order
+    // of selecting, decides.
+    XJIntArray ids(41, 42, 43);
+    EXPECT_EQ(view.GetSelectedIDs(group, &ids), 2);
+    ASSERT_EQ(ids.GetNumItems(), 2);
+    EXPECT_EQ(ids[0], 5);
+    EXPECT_EQ(ids[1], 7);
+    EXPECT_EQ(view.GetSelectedIDs(group, nullptr), 2);
+    // The top level has no selected child.
+    EXPECT_EQ(view.GetSelectedIDs(nullptr, &ids), 0);
+    EXPECT_EQ(ids.GetNumItems(), 0);
 }
 
 TEST_F(DatabaseList, ToolTipOverARowShowsItsDatabaseAndNothingElsewhere)

@@ -1,19 +1,115 @@
-// The "View Items" dialog on its own: the boxes' names and places in the
-// copy-item order, Reset against the opening values, and its help table.
+// The "View Items" dialog on its own: its generated form (names, places,
+// texts and their translation context), the boxes in the copy-item order,
+// Reset against the opening values, and its help table.
 #include <gtest/gtest.h>
 
 #include "app_test_env.h"
 
 #include "NGDocInfo.h"
 #include "NGViewItemsDialog.h"
+#include "NGViewItemsDialog_base.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QPushButton>
+#include <QTranslator>
 
 #include <string>
 
 namespace test_view_items_dialog
 {
+// Marks every text of one context, so a test sees which context asked.
+class MarkingTranslator : public QTranslator
+{
+  public:
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        if (QString::fromLatin1(context) == QLatin1String("NGViewItemsDialog_base"))
+            return QStringLiteral("~") + QString::fromUtf8(source);
+        return QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+TEST(ViewItemsDialog, FormHasItsNamesPlacesAndTextsAndNoConnections)
+{
+    APP_TEST_REQUIRE_APP();
+    NGViewItemsDialog_base form;
+    EXPECT_EQ(form.objectName(), QStringLiteral("NGViewItemsDialog_base"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("View Items"));
+    EXPECT_GE(form.width(), 395);
+    EXPECT_GE(form.height(), 228);
+    ASSERT_NE(form.layout(), nullptr);
+    EXPECT_EQ(form.layout()->objectName(), QStringLiteral("NGViewItemsDialog_baseLayout"));
+    EXPECT_EQ(form.m_pOptionsGroupBox->title(), QStringLiteral("Options"));
+    auto* grid = qobject_cast<QGridLayout*>(form.m_pOptionsGroupBox->layout());
+    ASSERT_NE(grid, nullptr);
+    struct Box
+    {
+        QCheckBox* box;
+        const char* text;
+        int row, column, rowSpan;
+    } boxes[] = {
+        {form.m_pViewSettingsComboBox, "View settings", 0, 0, 1},
+        {form.m_pNavigationComboBox, "Navigation", 1, 0, 1},
+        {form.m_pAnimationComboBox, "Animation", 2, 0, 2},
+        {form.m_pCaseSettingsComboBox, "Case settings", 4, 0, 1},
+        {form.m_pResultSelectionComboBox, "Result selection", 5, 0, 1},
+        {form.m_pResultSettingsComboBox, "Result settings", 6, 0, 1},
+        {form.m_pCutPlaneSpecificationComboBox, "Cutplane specification", 0, 1, 1},
+        {form.m_pCutPlaneSettingsComboBox, "Cutplane settings", 1, 1, 2},
+        {form.m_pIsoSurfacesComboBox, "Iso-surfaces", 3, 1, 1},
+        {form.m_pIsoVolumesComboBox, "Iso-volumes", 4, 1, 1},
+        {form.m_pParticleTracesComboBox, "Particletraces", 5, 1, 1},
+        {form.m_pAnnotationsComboBox, "Annotations", 6, 1, 1},
+        {form.m_pSetAttributesComboBox, "Set attributes", 7, 1, 1},
+        {form.m_pPartAttributesComboBox, "Part attributes", 8, 1, 1}};
+    for (const Box& b : boxes)
+    {
+        EXPECT_EQ(b.box->text(), QString::fromLatin1(b.text));
+        int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(grid->indexOf(b.box), &row, &column, &rowSpan, &columnSpan);
+        EXPECT_EQ(row, b.row) << b.text;
+        EXPECT_EQ(column, b.column) << b.text;
+        EXPECT_EQ(rowSpan, b.rowSpan) << b.text;
+    }
+    const std::pair<QPushButton*, const char*> buttons[] = {{form.m_pCheckAllBtn, "Check All"},
+                                                            {form.m_pClearAllBtn, "Clear All"},
+                                                            {form.m_pResetBtn, "Reset"},
+                                                            {form.m_pOkBtn, "OK"},
+                                                            {form.m_pCancelBtn, "Cancel"}};
+    for (const auto& b : buttons)
+        EXPECT_EQ(b.first->text(), QString::fromLatin1(b.second));
+    EXPECT_TRUE(form.m_pOkBtn->isDefault());
+
+    // The form alone does nothing with its buttons.
+    form.show();
+    form.m_pCheckAllBtn->click();
+    EXPECT_FALSE(form.m_pViewSettingsComboBox->isChecked());
+    form.m_pCancelBtn->click();
+    form.m_pOkBtn->click();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.result(), 0);
+
+    NGViewItemsDialog_base named(nullptr, "Copy View Items");
+    EXPECT_EQ(named.objectName(), QStringLiteral("Copy View Items"));
+}
+
+TEST(ViewItemsDialog, FormTextsAreTranslatedInTheFormsContext)
+{
+    APP_TEST_REQUIRE_APP();
+    MarkingTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    NGViewItemsDialog dialog(nullptr, nullptr, false, Qt::WindowFlags());
+    QCoreApplication::removeTranslator(&translator);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("~View Items"));
+    EXPECT_EQ(dialog.m_pOptionsGroupBox->title(), QStringLiteral("~Options"));
+    EXPECT_EQ(dialog.GetBox(12)->text(), QStringLiteral("~Particletraces"));
+    EXPECT_EQ(dialog.m_pResetBtn->text(), QStringLiteral("~Reset"));
+    EXPECT_EQ(dialog.GetBox(NGViewItemsDialog::kNumItems), nullptr);
+}
 TEST(ViewItemsDialog, BoxesNamedAsTheFormNamesThem)
 {
     APP_TEST_REQUIRE_APP();
