@@ -523,13 +523,19 @@ bool XJFExExporter::ExportView(XJView* view, XJProgress* progress, bool applyVie
                 return PushError(XJ_ERROR_LOCATION(kLoc), kErrXJFExport,
                                  "Error exporting sets to Express XJF file");
             XJProgress::SetPercent(progress, 60);
+            // Only a polygon model freezes the derived objects: the data
+            // model keeps what they are cut from, so the reader computes
+            // them again and they still follow their settings.
+            if (polygonModel)
             {
-                XJOXJFExportImpl::ProgressRange range(progress, 60, 85);
-                ok = ExportPrecomputedItems(view, progress);
+                {
+                    XJOXJFExportImpl::ProgressRange range(progress, 60, 85);
+                    ok = ExportPrecomputedItems(view, progress);
+                }
+                if (!ok)
+                    return PushError(XJ_ERROR_LOCATION(kLoc), kErrXJFExport,
+                                     "Error exporting cutplanes, iso surfaces and particle traces");
             }
-            if (!ok)
-                return PushError(XJ_ERROR_LOCATION(kLoc), kErrXJFExport,
-                                 "Error exporting cutplanes, iso surfaces and particle traces");
             XJProgress::SetPercent(progress, 85);
             // Settings blocks exist in binary files only.
             if (settings.binary && !ExportSettings(view, progress, polygonModel))
