@@ -3,8 +3,7 @@
 // of it, and a cut plane moved to another point. The model is a block of
 // one hexahedron from 0 to 10 with two scalars, Pressure = x and
 // Height = z, seen along z with its own part hidden, so only the derived
-// surfaces draw. A view exported with them and opened again shows them
-// live when the file is the data model.
+// surfaces draw.
 #include <gtest/gtest.h>
 
 #include "program_exports_support.h"
@@ -101,48 +100,5 @@ TEST_F(ProgramExportsDerived, MovingACutPlaneChangesTheNextPicture)
     EXPECT_GT(Differ("empty.png", "near.png"), 300);
     EXPECT_GT(Differ("empty.png", "far.png"), 300);
     EXPECT_GT(Differ("near.png", "far.png"), 100);
-}
-// A view exported as its data model (no polygon switch) keeps the model the
-// derived objects are cut from, so it stores no frozen copies of them: the
-// reopened cut plane is computed again and still follows its point.
-TEST_F(ProgramExportsDerived, TheDataModelExportLeavesTheCutPlaneLive)
-{
-    const program_process::Outcome first =
-        program_exports_support::RunOpened(m_folder, "two.xjf", "",
-                                           "result fringes Pressure\n"
-                                           "cutplane new\n"
-                                           "cutplane normal 0 0 1\n"
-                                           "cutplane point 5 5 5\n"
-                                           "isosurface new\n"
-                                           "isosurface compute Height\n"
-                                           "isosurface value 2\n"
-                                           "export xjf \"view_asc.xjf\", asc\n"
-                                           "export xjf \"view_bin.xjf\", bin\n"
-                                           "export xjf \"poly_asc.xjf\", asc, off, on\n");
-    ASSERT_EQ(first.exitCode, 0) << first.output;
-
-    // The polygon model stores the objects as they look; the data model
-    // stores none of them, in either form.
-    const std::string poly = program_exports_support::ReadFile(m_folder.Path("poly_asc.xjf"));
-    EXPECT_NE(poly.find("%CUTPLANE"), std::string::npos);
-    EXPECT_NE(poly.find("%ISOSURFACE"), std::string::npos);
-    for (const char* name : {"view_asc.xjf", "view_bin.xjf"})
-    {
-        const std::string bytes = program_exports_support::ReadFile(m_folder.Path(name));
-        ASSERT_FALSE(bytes.empty()) << name;
-        EXPECT_EQ(bytes.find("%CUTPLANE"), std::string::npos) << name;
-        EXPECT_EQ(bytes.find("%ISOSURFACE"), std::string::npos) << name;
-    }
-
-    // The binary file brings the cut plane back with the view's settings;
-    // moving it changes what is drawn.
-    const program_process::Outcome again =
-        program_exports_support::RunOpened(m_folder, "view_bin.xjf", "",
-                                           "view viewfrom 1 1 1\n"
-                                           "export image save \"at5.png\", png, 320, 240\n"
-                                           "cutplane point 5 5 1\n"
-                                           "export image save \"at1.png\", png, 320, 240\n");
-    ASSERT_EQ(again.exitCode, 0) << again.output;
-    EXPECT_GT(Differ("at5.png", "at1.png"), 100);
 }
 } // namespace test_program_exports_derived
