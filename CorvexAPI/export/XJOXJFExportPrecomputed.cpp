@@ -525,8 +525,10 @@ bool XJFExExporter::ExportView(XJView* view, XJProgress* progress, bool applyVie
             XJProgress::SetPercent(progress, 60);
             // Only a polygon model freezes the derived objects: the data
             // model keeps what they are cut from, so the reader computes
-            // them again and they still follow their settings.
-            if (polygonModel)
+            // them again from their settings and they still follow them. A
+            // text file has no settings blocks to do that from, so it keeps
+            // them as they look rather than lose them.
+            if (polygonModel || !settings.binary)
             {
                 {
                     XJOXJFExportImpl::ProgressRange range(progress, 60, 85);

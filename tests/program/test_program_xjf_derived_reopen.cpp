@@ -61,17 +61,16 @@ TEST(ProgramXjfDerivedReopen, TheDataModelFileBringsBackItsLiveCutPlaneAndIsoSur
                                                kLookAndMove);
     ASSERT_EQ(first.exitCode, 0) << first.output;
 
-    // Only the polygon model stores the derived objects as they look.
-    const std::string poly = program_exports_support::ReadFile(folder.Path("poly_asc.xjf"));
-    EXPECT_NE(poly.find("%CUTPLANE"), std::string::npos);
-    EXPECT_NE(poly.find("%ISOSURFACE"), std::string::npos);
-    for (const std::string& path : {reopened.Path("two.xjf"), folder.Path("view_asc.xjf")})
+    // The polygon model stores the derived objects as they look, and so
+    // does a text data model, which has no settings blocks to compute them
+    // again from; the binary data model brings them back live (below).
+    for (const char* name : {"poly_asc.xjf", "view_asc.xjf"})
     {
-        const std::string bytes = program_exports_support::ReadFile(path);
-        ASSERT_FALSE(bytes.empty()) << path;
-        EXPECT_EQ(bytes.find("%CUTPLANE"), std::string::npos) << path;
-        EXPECT_EQ(bytes.find("%ISOSURFACE"), std::string::npos) << path;
+        const std::string bytes = program_exports_support::ReadFile(folder.Path(name));
+        EXPECT_NE(bytes.find("%CUTPLANE"), std::string::npos) << name;
+        EXPECT_NE(bytes.find("%ISOSURFACE"), std::string::npos) << name;
     }
+    ASSERT_FALSE(program_exports_support::ReadFile(reopened.Path("two.xjf")).empty());
 
     const program_process::Outcome again =
         program_exports_support::RunOpened(reopened, "two.xjf", "", kLookAndMove);
