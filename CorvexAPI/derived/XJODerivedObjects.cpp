@@ -296,14 +296,19 @@ int XJDerivedObjectList::Add(XJDerivedObjectSettings* record, XJFrameSetPartAttr
     return n;
 }
 
-bool XJDerivedObjectList::Apply(int i, const XJPropertyGroup&)
+bool XJDerivedObjectList::Apply(int i, const XJPropertyGroup& group)
 {
-    // The record's own values come with the derived objects; the object
-    // itself exists now, which is what restoring a case needs of it.
-    return GetRecord(i) != nullptr;
+    if (!GetRecord(i))
+        return false;
+    return !m_apply || m_apply(i, group);
 }
 
 bool XJDerivedObjectList::GetGroup(int i, XJPropertyGroupAPI& group, int frameSetID) const
+{
+    return m_fill ? m_fill(i, group, frameSetID) : GetGroupHeader(i, group, frameSetID);
+}
+
+bool XJDerivedObjectList::GetGroupHeader(int i, XJPropertyGroupAPI& group, int frameSetID) const
 {
     const XJDerivedObjectSettings* record = GetRecord(i);
     if (!record)
@@ -312,6 +317,12 @@ bool XJDerivedObjectList::GetGroup(int i, XJPropertyGroupAPI& group, int frameSe
     group.SetTargetID(0, frameSetID);
     group.SetTargetID(1, record->GetID());
     return true;
+}
+
+void XJDerivedObjectList::SetGroupHooks(ApplyHook apply, FillHook fill)
+{
+    m_apply = std::move(apply);
+    m_fill = std::move(fill);
 }
 
 void XJDerivedObjectList::GetScalarResultIDs(XJResultIDArray& ids) const
@@ -590,7 +601,7 @@ bool XJCutPlaneManager::ApplyPropertyGroup(int i, const XJPropertyGroup& group)
 bool XJCutPlaneManager::GetPropertyGroup(int i, XJPropertyGroupAPI& group, int frameSetID) const
 {
     const XJCutPlane* plane = GetCutPlane(i);
-    if (!plane || !m_list.GetGroup(i, group, frameSetID))
+    if (!plane || !m_list.GetGroupHeader(i, group, frameSetID))
         return false;
     const XJCutPlanePartAttributes* grid = GetCutPlanePartAttributes(i);
     const XJCutPlanePartAttributes gridDefaults;
@@ -714,7 +725,7 @@ bool XJCutSurfaceManager::ApplyPropertyGroup(int i, const XJPropertyGroup& group
 bool XJCutSurfaceManager::GetPropertyGroup(int i, XJPropertyGroupAPI& group, int frameSetID) const
 {
     const XJCutSurface* r = GetCutSurface(i);
-    if (!r || !m_list.GetGroup(i, group, frameSetID))
+    if (!r || !m_list.GetGroupHeader(i, group, frameSetID))
         return false;
     return group.SetString(18001, r->GetName(), true) &&
            group.SetResultID(18002, r->GetMappedScalarResultID(), true) &&
@@ -787,7 +798,7 @@ bool XJIsoSurfaceManager::ApplyPropertyGroup(int i, const XJPropertyGroup& group
 bool XJIsoSurfaceManager::GetPropertyGroup(int i, XJPropertyGroupAPI& group, int frameSetID) const
 {
     const XJIsoSurface* r = GetIsoSurface(i);
-    if (!r || !m_list.GetGroup(i, group, frameSetID))
+    if (!r || !m_list.GetGroupHeader(i, group, frameSetID))
         return false;
     return group.SetString(14001, r->GetName(), true) &&
            group.SetFloat(14002, r->GetIsoValue(), true) &&
@@ -859,7 +870,7 @@ bool XJIsoVolumeManager::ApplyPropertyGroup(int i, const XJPropertyGroup& group)
 bool XJIsoVolumeManager::GetPropertyGroup(int i, XJPropertyGroupAPI& group, int frameSetID) const
 {
     const XJIsoVolume* r = GetIsoVolume(i);
-    if (!r || !m_list.GetGroup(i, group, frameSetID))
+    if (!r || !m_list.GetGroupHeader(i, group, frameSetID))
         return false;
     return group.SetString(24001, r->GetName(), true) &&
            group.SetFloat(24002, r->GetLowerLimit(), true) &&

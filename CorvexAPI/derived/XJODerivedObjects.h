@@ -17,6 +17,7 @@
 #include "XJOString.h"
 #include "XJOValueTypes.h"
 
+#include <functional>
 #include <vector>
 
 class XJColorLegend;
@@ -459,8 +460,16 @@ class XJDerivedObjectList
     // new index, negative when the lists cannot grow (both are deleted
     // then).
     int Add(XJDerivedObjectSettings* record, XJFrameSetPartAttributes* attributes = nullptr);
+    // The object's settings group in and out: the values of its kind go
+    // through the hooks its manager sets, so a restored case gets the
+    // object as it was, not only its ID.
     bool Apply(int i, const XJPropertyGroup& group);
     bool GetGroup(int i, XJPropertyGroupAPI& group, int frameSetID) const;
+    // Group type with the frame-set and object IDs, no values.
+    bool GetGroupHeader(int i, XJPropertyGroupAPI& group, int frameSetID) const;
+    using ApplyHook = std::function<bool(int, const XJPropertyGroup&)>;
+    using FillHook = std::function<bool(int, XJPropertyGroupAPI&, int)>;
+    void SetGroupHooks(ApplyHook apply, FillHook fill);
     void GetScalarResultIDs(XJResultIDArray& ids) const;
     void GetVectorResultIDs(XJResultIDArray& ids) const;
     // Deletes every object; none is current then.
@@ -519,6 +528,8 @@ class XJDerivedObjectList
     XJOArray<XJFrameSetPartAttributes*> m_attributes;
     XJDerivedObjectSettings* m_pDefaultRecord = nullptr;     // owned
     XJFrameSetPartAttributes* m_pDefaultAttributes = nullptr; // owned
+    ApplyHook m_apply;
+    FillHook m_fill;
 };
 
 class XJCutPlaneManager : public XJObject

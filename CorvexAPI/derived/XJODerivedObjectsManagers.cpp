@@ -91,6 +91,14 @@ void SetEach(XJDerivedObjectList& list, int index, Set set)
             set(*r);
     });
 }
+// The list's settings groups carry the values of the manager's kind; the
+// list is the manager's own member, so the hooks never outlive it.
+template <class Manager> void HookGroups(Manager& manager, XJDerivedObjectList& list)
+{
+    list.SetGroupHooks(
+        [&manager](int i, const XJPropertyGroup& g) { return manager.ApplyPropertyGroup(i, g); },
+        [&manager](int i, XJPropertyGroupAPI& g, int fs) { return manager.GetPropertyGroup(i, g, fs); });
+}
 } // namespace XJDerivedManagersImpl
 
 // ------------------------------------------------------------------- list
@@ -150,6 +158,7 @@ XJCutPlaneManager::XJCutPlaneManager() : XJObject("XJCutPlaneManager"), m_list(1
 {
     XJDerivedManagersImpl::MakeTemplates<XJCutPlane, XJCutPlanePartAttributes>(m_list,
                                                                                  "Cutting plane");
+    XJDerivedManagersImpl::HookGroups(*this, m_list);
 }
 
 int XJCutPlaneManager::Add(int id, bool copy)
@@ -186,6 +195,7 @@ XJCutSurfaceManager::XJCutSurfaceManager() : XJObject("XJCutSurfaceMana"), m_lis
 {
     XJDerivedManagersImpl::MakeTemplates<XJCutSurface, XJFrameSetPartAttributes>(m_list,
                                                                                    "Cut surface");
+    XJDerivedManagersImpl::HookGroups(*this, m_list);
 }
 
 int XJCutSurfaceManager::Add(int id, bool copyCurrent)
@@ -212,6 +222,7 @@ XJIsoSurfaceManager::XJIsoSurfaceManager() : XJObject("XJIsoSurfaceMana"), m_lis
 {
     XJDerivedManagersImpl::MakeTemplates<XJIsoSurface, XJFrameSetPartAttributes>(m_list,
                                                                                    "Iso surface");
+    XJDerivedManagersImpl::HookGroups(*this, m_list);
 }
 
 int XJIsoSurfaceManager::Add(int id, bool copyCurrent)
@@ -244,6 +255,7 @@ XJIsoVolumeManager::XJIsoVolumeManager() : XJObject("XJIsoVolumeManag"), m_list(
 {
     XJDerivedManagersImpl::MakeTemplates<XJIsoVolume, XJFrameSetPartAttributes>(m_list,
                                                                                   "Iso volume");
+    XJDerivedManagersImpl::HookGroups(*this, m_list);
 }
 
 int XJIsoVolumeManager::Add(int id, bool copyCurrent)

@@ -336,8 +336,8 @@ class XJFExExporter : public XJFExport
     // The view's surfaces as a polygon model with the derived objects
     // computed for every frame.
     bool ExportPolygonModel(XJView* view, XJProgress* progress, bool applyViewSettings);
-    // The view's frames with their data-model parts as they are, the
-    // derived objects computed for every frame alike.
+    // The view's frames with their data-model parts as they are; the
+    // derived objects stay out, the reader cuts them from the model again.
     bool Export(XJView* view, XJProgress* progress, bool applyViewSettings);
 
   private:

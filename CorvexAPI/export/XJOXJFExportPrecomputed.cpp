@@ -523,13 +523,21 @@ bool XJFExExporter::ExportView(XJView* view, XJProgress* progress, bool applyVie
                 return PushError(XJ_ERROR_LOCATION(kLoc), kErrXJFExport,
                                  "Error exporting sets to Express XJF file");
             XJProgress::SetPercent(progress, 60);
+            // Only a polygon model freezes the derived objects: the data
+            // model keeps what they are cut from, so the reader computes
+            // them again from their settings and they still follow them. A
+            // text file has no settings blocks to do that from, so it keeps
+            // them as they look rather than lose them.
+            if (polygonModel || !settings.binary)
             {
-                XJOXJFExportImpl::ProgressRange range(progress, 60, 85);
-                ok = ExportPrecomputedItems(view, progress);
+                {
+                    XJOXJFExportImpl::ProgressRange range(progress, 60, 85);
+                    ok = ExportPrecomputedItems(view, progress);
+                }
+                if (!ok)
+                    return PushError(XJ_ERROR_LOCATION(kLoc), kErrXJFExport,
+                                     "Error exporting cutplanes, iso surfaces and particle traces");
             }
-            if (!ok)
-                return PushError(XJ_ERROR_LOCATION(kLoc), kErrXJFExport,
-                                 "Error exporting cutplanes, iso surfaces and particle traces");
             XJProgress::SetPercent(progress, 85);
             // Settings blocks exist in binary files only.
             if (settings.binary && !ExportSettings(view, progress, polygonModel))

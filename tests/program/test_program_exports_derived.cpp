@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "program_exports_support.h"
+#include "program_two_scalar_block.h"
 
 #include <QImage>
 
@@ -15,18 +16,7 @@
 
 namespace test_program_exports_derived
 {
-const char* const kTwoScalarBlock =
-    "*XJF-1.00\n\n*NODES 1\n"
-    "0 0 0\n10 0 0\n10 10 0\n0 10 0\n0 0 10\n10 0 10\n10 10 10\n0 10 10\n\n"
-    "*ELEMENTS 1\n%NODES #1\n%NAME \"Block\"\n%NO_ID\n%MAP_NODE_INDICES\n"
-    "%PART_ID 1\n%HEXAHEDRONS\n1 2 3 4 5 6 7 8\n\n"
-    "*RESULTS 1\n%NO_ID\n%DIMENSION 1\n%PER_NODE #1\n0\n10\n10\n0\n0\n10\n10\n0\n\n"
-    "*RESULTS 2\n%NO_ID\n%DIMENSION 1\n%PER_NODE #1\n0\n0\n0\n0\n10\n10\n10\n10\n\n"
-    "*CORVEXGEOMETRY 1\n%STEP 1\n%STEPNAME \"Time 1\"\n%GEOMETRY_ID 1\n%ELEMENTS\n1\n\n"
-    "*CORVEXSTATEINFO 1\n%STATE_ID 1\n%STEP 1\n%STATE_NAME \"Time 1\"\n%REF_VALUE 1\n"
-    "%REF_TIME\n\n"
-    "*CORVEXSCALAR 1\n%NAME \"Pressure\"\n%RESULT_ID #1\n%STEP 1\n%STEPNAME \"Time 1\"\n1\n\n"
-    "*CORVEXSCALAR 2\n%NAME \"Height\"\n%RESULT_ID #2\n%STEP 1\n%STEPNAME \"Time 1\"\n2\n\n";
+using program_two_scalar_block::kTwoScalarBlock;
 
 // Pixels of the image at the path that differ from the reference; -1 when
 // it does not read or has another size.
