@@ -446,6 +446,7 @@ TEST(NASResolve, ComponentCommentsAndMaterialSystemsById)
     Loaded d(writeDeck("hmname",
                        "$HMNAME COMP                   5\"Door\"\n"
                        "$HMNAME COMP                   0\"Nothing\"\n"
+                       "$HMNAME COMP                  -3\"Below\"\n"
                        "$HMNAME COMP                   6 no quotes\n" +
                            hexas +
                            "PSOLID  11      1\n"
@@ -455,10 +456,13 @@ TEST(NASResolve, ComponentCommentsAndMaterialSystemsById)
     char name[128] = {0};
     vis_ConnectPartName(d.mesh(), 5, name);
     EXPECT_STREQ(name, "Door");
-    bool refused = false;
+    // a comment naming no part is passed over: a report there would fail
+    // the whole open in the program
     for (const auto& r : cap.reports())
-        refused = refused || (r.code == SYS_ERROR_VALUE && r.text == "partid= 0");
-    EXPECT_TRUE(refused);
+        EXPECT_NE(r.text, "partid= 0");
+    char below[128] = {0};
+    vis_ConnectPartName(d.mesh(), -3, below);
+    EXPECT_STREQ(below, "");
     for (int e = 100; e <= 111; e++)
     {
         SCOPED_TRACE(e);
