@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -446,6 +447,7 @@ TEST(NASResolve, ComponentCommentsAndMaterialSystemsById)
     Loaded d(writeDeck("hmname",
                        "$HMNAME COMP                   5\"Door\"\n"
                        "$HMNAME COMP                   0\"Nothing\"\n"
+                       "$HMNAME COMP                  -3\"Below\"\n"
                        "$HMNAME COMP                   6 no quotes\n" +
                            hexas +
                            "PSOLID  11      1\n"
@@ -455,10 +457,13 @@ TEST(NASResolve, ComponentCommentsAndMaterialSystemsById)
     char name[128] = {0};
     vis_ConnectPartName(d.mesh(), 5, name);
     EXPECT_STREQ(name, "Door");
-    bool refused = false;
+    // a comment naming no part is passed over: a report there would fail
+    // the whole open in the program
     for (const auto& r : cap.reports())
-        refused = refused || (r.code == SYS_ERROR_VALUE && r.text == "partid= 0");
-    EXPECT_TRUE(refused);
+        EXPECT_NE(r.text, "partid= 0");
+    char below[128] = {0};
+    vis_ConnectPartName(d.mesh(), -3, below);
+    EXPECT_STREQ(below, "");
     for (int e = 100; e <= 111; e++)
     {
         SCOPED_TRACE(e);
@@ -467,6 +472,52 @@ TEST(NASResolve, ComponentCommentsAndMaterialSystemsById)
         // a PSOLID's blank CORDM is the basic system: flagged, id 0
         EXPECT_EQ(d.assoc(14, ix), 1);
         EXPECT_EQ(d.assoc(13, ix), named ? 5 : 0);
+    }
+}
+
+// A MATCID range names the elements the deck has, however sparse their ids:
+// the walk is bounded by the elements, not by the ids it passes.
+TEST(NASResolve, MaterialSystemRangesOverSparseElementIds)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<int> elems;
+        const char* matcid;
+        std::vector<int> named;
+    } cases[] = {
+        {"sparse range", {1000, 2000, 3000}, "MATCID  5       1000    THRU    3000\n",
+         {1000, 2000, 3000}},
+        {"sparse range by step", {1000, 2000, 2500, 3000},
+         "MATCID  5       1000    THRU    3000    BY      1000\n", {1000, 2000, 3000}},
+        {"one element, short range", {110}, "MATCID  5       100     THRU    110     BY      5\n",
+         {110}},
+        // wider than the deck's elements: the elements are walked, on the step
+        {"wide range by step", {7, 1000000, 2000000},
+         "MATCID  5       1       THRU    2000000 BY      3\n", {7, 1000000}},
+        {"one id", {4, 9}, "MATCID  5       9\n", {9}},
+        {"range ending below its start", {4, 9}, "MATCID  5       9       THRU    4\n", {}},
+    };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        std::string bulk;
+        for (int e : k.elems)
+            bulk += "CHEXA   " + std::to_string(e) + std::string(8 - std::to_string(e).size(), ' ') +
+                    "11      1       2       3       4       5       6\n"
+                    "        7       8\n";
+        Loaded d(writeDeck("matcid_sparse",
+                           bulk + "PSOLID  11      1\n" + k.matcid +
+                               "MAT1    1       1000.           .3\n"));
+        ASSERT_EQ(d.err, 0);
+        for (int e : k.elems)
+        {
+            SCOPED_TRACE(e);
+            bool named = std::find(k.named.begin(), k.named.end(), e) != k.named.end();
+            int ix = d.elemIndex(e);
+            ASSERT_GT(ix, 0);
+            EXPECT_EQ(d.assoc(13, ix), named ? 5 : 0);
+        }
     }
 }
 } // namespace test_vdm_nasresolve

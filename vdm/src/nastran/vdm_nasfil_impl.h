@@ -5,6 +5,8 @@
 
 #include <stddef.h>
 
+#include <vector>
+
 struct vdm_NASFil;
 struct vdm_NASFilStage;
 struct vdm_NASFilCase;
@@ -72,6 +74,9 @@ void vdm_NASFilStoreCoordTriad(vdm_NASFil* p, int id, int type, const double ori
 /* the mesh index (from 1) of a grid or element id, 0 when none has it */
 int vdm_NASFilNodeIndex(vdm_NASFil* p, int id);
 int vdm_NASFilElemIndex(vdm_NASFil* p, int id);
+/* the element ids a, a + step, ... up to b that exist, in order; a wide
+   range costs no more than the deck's own elements */
+std::vector<int> vdm_NASFilElemIdsIn(vdm_NASFil* p, long long a, long long b, long long step);
 /* a control statement no handler knows, kept as an unrecognized line */
 void vdm_NASFilUnrecognizedLine(vdm_NASFil* p);
 /* the constraint and load cards of the second pass; false for others */

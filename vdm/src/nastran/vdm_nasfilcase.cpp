@@ -1225,31 +1225,6 @@ void mpc(vdm_NASFil* p)
                       0.0);
 }
 
-/* the element ids from a to b that exist, in order, walking the range or
-   the elements, whichever is shorter */
-std::vector<int> elemIdsIn(vdm_NASFil* p, long long a, long long b)
-{
-    std::vector<int> ids;
-    if (a > b)
-        return ids;
-    if (b - a < (long long)p->frame.numelem * 4 + 64)
-    {
-        for (long long e = a; e <= b; e++)
-            if (vdm_NASFilElemIndex(p, (int)e) > 0)
-                ids.push_back((int)e);
-        return ids;
-    }
-    for (int i = 1; i <= p->frame.numelem && p->own; i++)
-    {
-        int id = 0;
-        vis_ConnectElemAssoc(p->own, 10, 1, &i, &id);
-        if (id >= a && id <= b)
-            ids.push_back(id);
-    }
-    std::sort(ids.begin(), ids.end());
-    return ids;
-}
-
 void storeRecord(vdm_NASFil* p, int kind)
 {
     vdm_NASCard* c = p->card;
@@ -1367,7 +1342,7 @@ void pressure(vdm_NASFil* p, int kind)
         r.f[7] = -vdm_NASCardFloat(c, 1);
         if (thru(c, 3))
         {
-            for (int e : elemIdsIn(p, vdm_NASCardInt(c, 2), vdm_NASCardInt(c, 4)))
+            for (int e : vdm_NASFilElemIdsIn(p, vdm_NASCardInt(c, 2), vdm_NASCardInt(c, 4), 1))
             {
                 r.i[6] = e;
                 set.push_back(r);
@@ -1393,7 +1368,7 @@ void pressure(vdm_NASFil* p, int kind)
         {
             /* the elements of the range that exist, never one record per
                number of the range */
-            for (int e : elemIdsIn(p, r.i[6], vdm_NASCardInt(c, 7)))
+            for (int e : vdm_NASFilElemIdsIn(p, r.i[6], vdm_NASCardInt(c, 7), 1))
             {
                 r.i[6] = e;
                 set.push_back(r);
@@ -1481,7 +1456,7 @@ void qvol(vdm_NASFil* p)
     if (thru(c, 4))
     {
         /* the elements of the range that exist */
-        for (int e : elemIdsIn(p, vdm_NASCardInt(c, 3), vdm_NASCardInt(c, 5)))
+        for (int e : vdm_NASFilElemIdsIn(p, vdm_NASCardInt(c, 3), vdm_NASCardInt(c, 5), 1))
         {
             r.i[6] = e;
             set.push_back(r);

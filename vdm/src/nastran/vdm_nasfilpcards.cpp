@@ -211,7 +211,9 @@ void componentName(vdm_NASFil* p)
         return;
     int id = atoi(text.substr(0, q1).c_str());
     size_t q2 = text.find('"', q1 + 1);
-    if (q2 == std::string::npos || !p->own)
+    /* a comment naming no part (id 0 or below) is passed over: reported,
+       it would cost the whole deck its open for a name nothing shows */
+    if (q2 == std::string::npos || !p->own || id <= 0)
         return;
     vis_ConnectSetPartName(p->own, id, text.substr(q1 + 1, q2 - q1 - 1).c_str());
 }

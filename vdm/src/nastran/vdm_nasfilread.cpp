@@ -1988,11 +1988,9 @@ void matcid(vdm_NASFil* p)
         int step = strstr(std::string(vdm_NASCardText(c, 4)).substr(0, 16).c_str(), "BY")
                        ? vdm_NASCardInt(c, 5)
                        : 1;
-        /* a range never queues more ids than the deck has elements */
-        if (step < 1)
-            step = 1;
-        for (long long e = e1, n = 0; e <= e2 && n <= p->frame.numelem; e += step, n++)
-            q->pushOrient({(int)e, 1, cid, 0.0, {0.0, 0.0, 0.0}});
+        /* only the elements the deck has: ids in a range may be sparse */
+        for (int e : vdm_NASFilElemIdsIn(p, e1, e2, step))
+            q->pushOrient({e, 1, cid, 0.0, {0.0, 0.0, 0.0}});
     }
     else
         q->pushOrient({e1, 1, cid, 0.0, {0.0, 0.0, 0.0}});
@@ -2459,6 +2457,32 @@ int vdm_NASFilElemIndex(vdm_NASFil* p, int id)
             s->elemIndex.emplace(s->elems[i].eid, (int)i + 1);
     auto it = s->elemIndex.find(id);
     return it == s->elemIndex.end() ? 0 : it->second;
+}
+
+std::vector<int> vdm_NASFilElemIdsIn(vdm_NASFil* p, long long a, long long b, long long step)
+{
+    std::vector<int> ids;
+    if (step < 1)
+        step = 1;
+    if (a > b)
+        return ids;
+    vdm_NASFilStage* s = p->stage;
+    if ((b - a) / step < (long long)s->elems.size() * 4 + 64)
+    {
+        for (long long e = a; e <= b; e += step)
+            if (vdm_NASFilElemIndex(p, (int)e) > 0)
+                ids.push_back((int)e);
+        return ids;
+    }
+    for (size_t i = 0; i < s->elems.size(); i++)
+    {
+        long long id = s->elems[i].eid;
+        if (id >= a && id <= b && (id - a) % step == 0)
+            ids.push_back((int)id);
+    }
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
 }
 
 int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
