@@ -35,6 +35,11 @@ NGForgeSensorList* ActiveSensors(NGViewCase** viewCase = nullptr)
         *viewCase = active;
     return active ? active->GetSensorList() : nullptr;
 }
+
+QString RadiusText(float radius)
+{
+    return QString::fromLocal8Bit(~XJString::FromFloat(radius));
+}
 } // namespace ng_forge_sensor_dialog
 
 void NGForgeSensorDialog::SetFileChooser(FileChooser chooser)
@@ -218,7 +223,7 @@ void NGForgeSensorDialog::slotSelectionChanged()
     const QSignalBlocker visible(m_pVisibleCheckBox), relative(m_pRelativeCheckBox),
         steps(m_pShowAllSteps);
     m_pVisibleCheckBox->setChecked(group->IsVisible());
-    m_pRadiusEdit->setText(QString::fromLocal8Bit(~XJString::FromFloat(group->GetRadius())));
+    m_pRadiusEdit->setText(ng_forge_sensor_dialog::RadiusText(group->GetRadius()));
     m_pRelativeCheckBox->setChecked(group->IsRelative());
     m_pColorWell->SetColor(group->GetColor());
     m_pShowAllSteps->setChecked(group->GetShowAllSteps());
@@ -256,6 +261,9 @@ void NGForgeSensorDialog::slotSetRadius()
     if (NGForgeSensorGroup* group = GetCurrentGroup())
     {
         group->SetRadius(XJString(m_pRadiusEdit->text().toLocal8Bit().constData()).ToFloat());
+        // The field shows the radius taken, such as 0 for a text that is no
+        // number.
+        m_pRadiusEdit->setText(ng_forge_sensor_dialog::RadiusText(group->GetRadius()));
         RedrawViews();
     }
 }
