@@ -14,8 +14,10 @@
 #include "XJQColorWell.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace ng_forge_sensor_dialog
@@ -34,6 +36,11 @@ NGForgeSensorList* ActiveSensors(NGViewCase** viewCase = nullptr)
     if (viewCase)
         *viewCase = active;
     return active ? active->GetSensorList() : nullptr;
+}
+
+QString RadiusText(float radius)
+{
+    return QString::fromLocal8Bit(~XJString::FromFloat(radius));
 }
 } // namespace ng_forge_sensor_dialog
 
@@ -83,8 +90,19 @@ NGForgeSensorDialog::~NGForgeSensorDialog()
 bool NGForgeSensorDialog::Init(NGForgeReader* reader)
 {
     m_pReader = nullptr;
+    Fill();
+    m_pReader = reader;
+    return true;
+}
+
+void NGForgeSensorDialog::Fill()
+{
     NGViewCase* viewCase = nullptr;
     NGForgeSensorList* sensors = ng_forge_sensor_dialog::ActiveSensors(&viewCase);
+    // Noted first, so that the show box's slot below finds the list current.
+    m_bFilled = true;
+    m_pListCase = viewCase;
+    m_iListCaseID = viewCase ? viewCase->GetID() : -1;
     const bool show = viewCase && viewCase->GetShowSensors();
     if (m_pShowCheckBox->isChecked() == show)
         slotSetShow(show ? Qt::Checked : Qt::Unchecked);
@@ -96,9 +114,32 @@ bool NGForgeSensorDialog::Init(NGForgeReader* reader)
         for (int i = 0; sensors && i < sensors->GetNumGroups(); ++i)
             AddListItem(QString::fromLocal8Bit(~sensors->GetGroup(i)->GetName()));
     }
-    m_pReader = reader;
     slotSelectionChanged();
+}
+
+bool NGForgeSensorDialog::ShowsActiveCase() const
+{
+    if (!m_bFilled)
+        return true;
+    const NGViewCase* active = NGGetActiveViewCase();
+    return active == m_pListCase && (active ? active->GetID() : -1) == m_iListCaseID;
+}
+
+bool NGForgeSensorDialog::FollowActiveCase()
+{
+    if (ShowsActiveCase())
+        return false;
+    Fill();
     return true;
+}
+
+bool NGForgeSensorDialog::event(QEvent* event)
+{
+    const bool handled = NGForgeSensorDialog_base::event(event);
+    // Back in the dialog after another case became active elsewhere.
+    if (event->type() == QEvent::WindowActivate)
+        FollowActiveCase();
+    return handled;
 }
 
 QTreeWidgetItem* NGForgeSensorDialog::AddListItem(const QString& name)
@@ -135,6 +176,9 @@ void NGForgeSensorDialog::RedrawViews()
 
 void NGForgeSensorDialog::slotSetShow(int state)
 {
+    // A click on the former case's box says nothing about this case.
+    if (FollowActiveCase())
+        return;
     NGViewCase* viewCase = NGGetActiveViewCase();
     if (!viewCase)
         return;
@@ -147,6 +191,8 @@ void NGForgeSensorDialog::slotSetShow(int state)
 
 void NGForgeSensorDialog::slotAddGroup()
 {
+    // The new group's row then follows the active case's own rows.
+    FollowActiveCase();
     NGViewCase* viewCase = nullptr;
     NGForgeSensorList* sensors = ng_forge_sensor_dialog::ActiveSensors(&viewCase);
     XJDatabase* database = viewCase ? viewCase->GetDatabase() : nullptr;
@@ -189,7 +235,7 @@ void NGForgeSensorDialog::slotAddGroup()
 void NGForgeSensorDialog::slotDeleteGroup()
 {
     int index = -1;
-    if (!GetCurrentGroup(&index))
+    if (FollowActiveCase() || !GetCurrentGroup(&index))
         return;
     ng_forge_sensor_dialog::ActiveSensors()->RemoveGroup(index);
     {
@@ -207,6 +253,13 @@ void NGForgeSensorDialog::slotDeleteGroup()
 
 void NGForgeSensorDialog::slotSelectionChanged()
 {
+    if (!ShowsActiveCase())
+    {
+        // A row of the former case: it names no group of this one.
+        m_pSettingsGroup->setEnabled(false);
+        QTimer::singleShot(0, this, [this] { FollowActiveCase(); });
+        return;
+    }
     NGForgeSensorGroup* group = GetCurrentGroup();
     if (!group)
     {
@@ -218,7 +271,7 @@ void NGForgeSensorDialog::slotSelectionChanged()
     const QSignalBlocker visible(m_pVisibleCheckBox), relative(m_pRelativeCheckBox),
         steps(m_pShowAllSteps);
     m_pVisibleCheckBox->setChecked(group->IsVisible());
-    m_pRadiusEdit->setText(QString::fromLocal8Bit(~XJString::FromFloat(group->GetRadius())));
+    m_pRadiusEdit->setText(ng_forge_sensor_dialog::RadiusText(group->GetRadius()));
     m_pRelativeCheckBox->setChecked(group->IsRelative());
     m_pColorWell->SetColor(group->GetColor());
     m_pShowAllSteps->setChecked(group->GetShowAllSteps());
@@ -226,6 +279,8 @@ void NGForgeSensorDialog::slotSelectionChanged()
 
 void NGForgeSensorDialog::slotSetVisible(int state)
 {
+    if (FollowActiveCase())
+        return;
     if (NGForgeSensorGroup* group = GetCurrentGroup())
     {
         group->SetVisible(state == Qt::Checked);
@@ -235,6 +290,8 @@ void NGForgeSensorDialog::slotSetVisible(int state)
 
 void NGForgeSensorDialog::slotSetRelative(int state)
 {
+    if (FollowActiveCase())
+        return;
     if (NGForgeSensorGroup* group = GetCurrentGroup())
     {
         group->SetRelative(state == Qt::Checked);
@@ -244,6 +301,8 @@ void NGForgeSensorDialog::slotSetRelative(int state)
 
 void NGForgeSensorDialog::slotShowAllStates(int state)
 {
+    if (FollowActiveCase())
+        return;
     if (NGForgeSensorGroup* group = GetCurrentGroup())
     {
         group->SetShowAllSteps(state == Qt::Checked);
@@ -253,15 +312,22 @@ void NGForgeSensorDialog::slotShowAllStates(int state)
 
 void NGForgeSensorDialog::slotSetRadius()
 {
+    if (FollowActiveCase())
+        return;
     if (NGForgeSensorGroup* group = GetCurrentGroup())
     {
         group->SetRadius(XJString(m_pRadiusEdit->text().toLocal8Bit().constData()).ToFloat());
+        // The field shows the radius taken, such as 0 for a text that is no
+        // number.
+        m_pRadiusEdit->setText(ng_forge_sensor_dialog::RadiusText(group->GetRadius()));
         RedrawViews();
     }
 }
 
 void NGForgeSensorDialog::slotSetColor()
 {
+    if (FollowActiveCase())
+        return;
     if (NGForgeSensorGroup* group = GetCurrentGroup())
     {
         unsigned char c[3] = {0, 0, 0};
@@ -274,6 +340,12 @@ void NGForgeSensorDialog::slotSetColor()
 void NGForgeSensorDialog::slotItemRenamed(QTreeWidgetItem* item, int column)
 {
     // The renamed row's own group: an edit can end after the selection moved.
+    if (!ShowsActiveCase())
+    {
+        // A row of the former case: its name is not this case's to change.
+        QTimer::singleShot(0, this, [this] { FollowActiveCase(); });
+        return;
+    }
     NGForgeSensorList* sensors = ng_forge_sensor_dialog::ActiveSensors();
     const int row = item && column == 0 ? m_pList->indexOfTopLevelItem(item) : -1;
     if (!sensors || row < 0 || row >= sensors->GetNumGroups())

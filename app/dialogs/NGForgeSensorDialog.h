@@ -27,7 +27,10 @@ class NGForgeSensorDialog : public NGForgeSensorDialog_base
                         Qt::WindowFlags flags = Qt::WindowFlags());
     ~NGForgeSensorDialog() override;
 
-    // Shows the active case's overlay; always true.
+    // Shows the active case's overlay; always true. The list follows the
+    // active case from then on: it is filled again for another case when
+    // the dialog becomes the active window, or when one of its controls is
+    // used while it still shows the former case.
     bool Init(NGForgeReader* reader);
     NGForgeReader* GetReader() const { return m_pReader; }
     // The reader goes away: it is no longer told of the dialog's end.
@@ -36,6 +39,9 @@ class NGForgeSensorDialog : public NGForgeSensorDialog_base
 
   public slots:
     void reject() override;
+
+  protected:
+    bool event(QEvent* event) override;
 
   protected slots:
     void slotSetShow(int state);
@@ -50,6 +56,14 @@ class NGForgeSensorDialog : public NGForgeSensorDialog_base
     void slotItemRenamed(QTreeWidgetItem* item, int column);
 
   private:
+    // The show box and the list as the active case has them; the selection
+    // goes, so the settings box is disabled.
+    void Fill();
+    // Fills the dialog again when the active case is not the case it
+    // shows; true when it did. The list's own signals only queue this, so
+    // that the list is never emptied inside one of them.
+    bool FollowActiveCase();
+    bool ShowsActiveCase() const;
     // The group of the selected row of the active case; null when there is
     // none or the row lies beyond the groups.
     NGForgeSensorGroup* GetCurrentGroup(int* index = nullptr) const;
@@ -57,6 +71,12 @@ class NGForgeSensorDialog : public NGForgeSensorDialog_base
     static void RedrawViews();
 
     NGForgeReader* m_pReader = nullptr; // not owned
+    // The case the list shows, kept as its address and id together (ids are
+    // reused, and so may addresses be): only compared, never followed. A
+    // dialog that Init never filled follows nothing.
+    bool m_bFilled = false;
+    const void* m_pListCase = nullptr;
+    int m_iListCaseID = -1;
 };
 
 #endif

@@ -361,13 +361,19 @@ TEST_F(ForgeDialogs, RadiusTextAndTheShowSwitchReachTheCurrentGroup)
     {
         const char* text;
         float radius;
-    } cases[] = {{"2", 2.0f}, {"0.25", 0.25f}, {"abc", 0.0f}, {"", 0.0f}, {"1e-3", 0.001f}};
+        const char* shown; // the field afterwards: the radius taken
+    } cases[] = {{"2", 2.0f, "2"},
+                 {"0.25", 0.25f, "0.25"},
+                 {"abc", 0.0f, "0"},
+                 {"", 0.0f, "0"},
+                 {"1e-3", 0.001f, "0.001"}};
     for (const auto& row : cases)
     {
         group->SetRadius(9.0f);
         dialog->m_pRadiusEdit->setText(row.text);
         emit dialog->m_pRadiusEdit->editingFinished();
         EXPECT_FLOAT_EQ(group->GetRadius(), row.radius) << row.text;
+        EXPECT_EQ(dialog->m_pRadiusEdit->text().toStdString(), row.shown) << row.text;
     }
     dialog->m_pRelativeCheckBox->setChecked(false);
     EXPECT_FALSE(group->IsRelative());
