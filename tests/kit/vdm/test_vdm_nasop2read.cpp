@@ -16,6 +16,7 @@
 #include "vis_gridfun.h"
 #include "vis_model.h"
 #include "vis_rprop.h"
+#include "vis_sprop.h"
 #include "vis_shape.h"
 #include "vis_state.h"
 #include "vut_err.h"
@@ -1550,6 +1551,14 @@ TEST(NASOP2Read, LayeredHistoriesOfACompositeSort2Table)
 TEST(NASOP2Read, RandomFunctionsOfGridItems)
 {
     Writer w = model(4, 3);
+    // a case control record of subcase 1 (300 words) for the solution
+    std::vector<uint64_t> cc(300, 0);
+    cc[0] = 1;
+    cc[165] = 300;
+    cc[243] = 103;
+    w.blockHead("CASECC  ");
+    w.logicalRaw(cc);
+    w.blockEnd();
     std::vector<Words> recs;
     const int items[3][2] = {{1, 3}, {1, 5}, {3, 3}}; // (grid, item code)
     for (const auto& it : items)
@@ -1580,6 +1589,12 @@ TEST(NASOP2Read, RandomFunctionsOfGridItems)
     EXPECT_FLOAT_EQ(v[12], 331.0f); // grid 3
     EXPECT_FLOAT_EQ(v[18], 332.0f);
     EXPECT_EQ(t.read(attribute(t, h, "Link.Frequency")), (std::vector<float>{10.0f, 20.0f}));
+    // a frequency response by its approach, though no other table says so
+    vis_SProp* sp = vdm_NASLibGetSProp(t.lib.get(), 1);
+    ASSERT_NE(sp, nullptr);
+    int stype = -1;
+    vis_SPropInq(sp, &stype);
+    EXPECT_EQ(stype, 6);
 }
 
 // Flutter summaries and buckling paths: one dataset per subtable, each
@@ -2753,73 +2768,90 @@ TEST(NASOP2Read, HeatFluxHistoriesOfASort2Table)
 // of two elements give one history per fibre, each linked to a component
 // list of its own fibre's items; an item at location 0 stands at every
 // node. The element types come from the stress table before the block.
+// Bit 1 of word 11 (value 2) makes the items strains, engineering ones;
+// bit 0 alone leaves them stresses. The block's approach sets the solution.
 TEST(NASOP2Read, RandomFunctionsOfElementItems)
 {
-    Writer w = quadModel();
-    auto R = [&](double d) { return w.real(d); };
-    Words sdata;
-    for (int e : {1, 2})
+    struct Case
     {
-        sdata.push_back((uint64_t)(10 * e + 1));
-        for (int k = 1; k < 17; k++)
-            sdata.push_back(R(k));
-    }
-    w.table("OES1X1  ", {elemIdent(5, 33, 17), sdata});
-    // (element, item code): fibre 1 xx of 1, fibre 2 xx of 1, fibre 1 yy of 2
-    const int items[3][2] = {{1, 3}, {1, 10}, {2, 5}};
-    std::vector<Words> recs;
-    for (const auto& it : items)
+        int bits;
+        const char* name;
+        const char* strain;
+    };
+    const Case cases[] = {{0, "HIST.S.[PSD].EL:1", "-"},
+                          {1, "HIST.S.[PSD].EL:1", "-"},
+                          {2, "HIST.E.[PSD].EL:1", "Engineering"},
+                          {3, "HIST.E.[PSD].EL:1", "Engineering"}};
+    for (const Case& c : cases)
     {
-        Words id = elemIdent(5, 33, 2);
-        id[0] = 51; // frequency response
-        id[10] = 0; // stresses
-        id[4] = (uint64_t)(10 * it[0] + 1);
-        id[5] = (uint64_t)it[1];
-        recs.push_back(id);
-        Words data;
-        for (int k = 1; k <= 2; k++)
-            data.insert(data.end(), {w.real(10.0 * k), w.real(100 * it[0] + it[1] + 0.5 * k)});
-        recs.push_back(data);
-    }
-    w.table("PSDF    ", recs);
-    Table t;
-    ASSERT_TRUE(t.open(writeFile(w.b, "read_psdf_elem")));
-    std::vector<int> hists;
-    int n = 0;
-    vdm_DataFunNumDataset(t.f(), &n);
-    for (int i = 0; i < n; i++)
-        if (attribute(t, i, "DataSource") == "PSDF    ")
-            hists.push_back(i);
-    ASSERT_EQ(hists.size(), 2u);
-    const int e1 = t.elem(1), e2 = t.elem(2);
-    EXPECT_EQ(t.ints(attribute(t, hists[0], "Link.Index")), (std::vector<int>{e1, e2}));
-    // per fibre: (element, component from 0, the item's code) of its items
-    const std::vector<std::vector<std::array<int, 3>>> fibres = {{{1, 0, 3}, {2, 1, 5}},
-                                                                 {{1, 0, 10}}};
-    for (size_t f = 0; f < 2; f++)
-    {
-        SCOPED_TRACE(f);
-        char nm[256];
-        int64_t lrec = 0;
-        int nrow = 0, ncol = 0, type = 0;
-        vdm_DataFunInqDataset(t.f(), hists[f], nm, &lrec, &nrow, &ncol, &type);
-        EXPECT_EQ(std::string(nm).rfind("HIST.S.[PSD].EL:1", 0), 0u) << nm;
-        // blocks of 4 nodes x 6 components per element; 2 steps in the values
-        std::vector<int> comps(48, 0);
-        std::vector<float> want(96, 0.0f);
-        for (const auto& it : fibres[f])
+        SCOPED_TRACE(c.bits);
+        Writer w = quadModel();
+        auto R = [&](double d) { return w.real(d); };
+        Words sdata;
+        for (int e : {1, 2})
         {
-            size_t e = (size_t)it[0] - 1;
-            for (size_t k = 0; k < 4; k++)
-            {
-                comps[e * 24 + k * 6 + (size_t)it[1]] = t.elem(it[0]);
-                for (size_t s = 0; s < 2; s++)
-                    want[e * 48 + s * 24 + k * 6 + (size_t)it[1]] =
-                        100.0f * it[0] + it[2] + 0.5f * (s + 1);
-            }
+            sdata.push_back((uint64_t)(10 * e + 1));
+            for (int k = 1; k < 17; k++)
+                sdata.push_back(R(k));
         }
-        EXPECT_EQ(t.ints(attribute(t, hists[f], "Link.Component")), comps);
-        EXPECT_EQ(t.read(nm), want);
+        w.table("OES1X1  ", {elemIdent(5, 33, 17), sdata});
+        // (element, item code): fibre 1 xx of 1, fibre 2 xx of 1, fibre 1 yy of 2
+        const int items[3][2] = {{1, 3}, {1, 10}, {2, 5}};
+        std::vector<Words> recs;
+        for (const auto& it : items)
+        {
+            Words id = elemIdent(5, 33, 2);
+            id[0] = 51; // frequency response
+            id[10] = (uint64_t)c.bits;
+            id[4] = (uint64_t)(10 * it[0] + 1);
+            id[5] = (uint64_t)it[1];
+            recs.push_back(id);
+            Words data;
+            for (int k = 1; k <= 2; k++)
+                data.insert(data.end(), {w.real(10.0 * k), w.real(100 * it[0] + it[1] + 0.5 * k)});
+            recs.push_back(data);
+        }
+        w.table("PSDF    ", recs);
+        Table t;
+        ASSERT_TRUE(t.open(writeFile(w.b, ("read_psdf_elem" + std::to_string(c.bits)).c_str())));
+        std::vector<int> hists;
+        int n = 0;
+        vdm_DataFunNumDataset(t.f(), &n);
+        for (int i = 0; i < n; i++)
+            if (attribute(t, i, "DataSource") == "PSDF    ")
+                hists.push_back(i);
+        ASSERT_EQ(hists.size(), 2u);
+        const int e1 = t.elem(1), e2 = t.elem(2);
+        EXPECT_EQ(t.ints(attribute(t, hists[0], "Link.Index")), (std::vector<int>{e1, e2}));
+        // per fibre: (element, component from 0, the item's code) of its items
+        const std::vector<std::vector<std::array<int, 3>>> fibres = {{{1, 0, 3}, {2, 1, 5}},
+                                                                     {{1, 0, 10}}};
+        for (size_t f = 0; f < 2; f++)
+        {
+            SCOPED_TRACE(f);
+            char nm[256];
+            int64_t lrec = 0;
+            int nrow = 0, ncol = 0, type = 0;
+            vdm_DataFunInqDataset(t.f(), hists[f], nm, &lrec, &nrow, &ncol, &type);
+            EXPECT_EQ(std::string(nm).rfind(c.name, 0), 0u) << nm;
+            EXPECT_EQ(attribute(t, hists[f], "StrainType"), c.strain);
+            // blocks of 4 nodes x 6 components per element; 2 steps in the values
+            std::vector<int> comps(48, 0);
+            std::vector<float> want(96, 0.0f);
+            for (const auto& it : fibres[f])
+            {
+                size_t e = (size_t)it[0] - 1;
+                for (size_t k = 0; k < 4; k++)
+                {
+                    comps[e * 24 + k * 6 + (size_t)it[1]] = t.elem(it[0]);
+                    for (size_t s = 0; s < 2; s++)
+                        want[e * 48 + s * 24 + k * 6 + (size_t)it[1]] =
+                            100.0f * it[0] + it[2] + 0.5f * (s + 1);
+                }
+            }
+            EXPECT_EQ(t.ints(attribute(t, hists[f], "Link.Component")), comps);
+            EXPECT_EQ(t.read(nm), want);
+        }
     }
 }
 // Power spectral density items of rod forces: an axial and a torque item

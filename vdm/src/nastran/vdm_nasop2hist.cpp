@@ -963,6 +963,7 @@ void declareItems(vdm_NASOP2Results* r, const ElemItems& g, vsy_IntVec* steps, v
         desc.records = g.tables;
         vdm_NASOP2AddDataset(r, d, desc);
         histLinks(d, indexname, stepname, compname, g.linktype, linkname, g.titles);
+        vdm_DatasetSetStrainType(d, g.kind == 5 ? 2 : 0);
         vdm_DatasetSetDataSource(d, table);
     }
 }
@@ -1042,6 +1043,7 @@ bool vdm_NASOP2DefRandomFunctions(vdm_NASOP2Results* r, const char* name)
         int tcode = ident[1] % 100;
         int kind = tcode >= 0 && tcode < 12 ? bytable[tcode] : 0;
         bool ok = true;
+        vdm_NASOP2SolutionType(r, 0, ident[0] / 10, 0);
         /* element forces and stresses: their element types come from the
            element tables described before */
         int ekind = 0;
@@ -1050,7 +1052,7 @@ bool vdm_NASOP2DefRandomFunctions(vdm_NASOP2Results* r, const char* name)
             elemTypes(r);
             kind = 0;
             if (!r->elemtypes[tcode == 4 ? 0 : 1].empty())
-                ekind = tcode == 4 ? 8 : ((ident[10] & 1) ? 5 : 1);
+                ekind = tcode == 4 ? 8 : ((ident[10] & 2) ? 5 : 1);
         }
         if (ekind != 0 || (eg.kind != 0 && kind != 0))
         {
