@@ -1934,6 +1934,52 @@ TEST(NASOP2Res, ScalingVectorsNamedByTheirSubtitle)
     EXPECT_EQ(ds["D.[FACTORS_OF_MODE_2].N:1:2"].att["Subtitle"], "SCALING FACTORS OF MODE 2");
 }
 
+// Files of family 2 mark the step at the label's end: "STEP" at
+// characters 113 to 116 and the number in 118 to 128, the label blank
+// before it as when the deck gives none. Grid and element tables name the
+// step; another family's label marks nothing.
+TEST(NASOP2Res, StepMarkAtTheLabelsEnd)
+{
+    struct Case
+    {
+        const char* label;
+        const char* grid;
+        const char* elem;
+    };
+    const Case cases[] = {{"MSC     ", "D.[Step=2].N:1:1", "S.[Step=2].E:1:1"},
+                          {"NX10.1  ", "D.N:1:1", "S.E:1:1"}};
+    std::string lab(128, ' ');
+    lab.replace(112, 4, "STEP");
+    lab.replace(117, 11, "          2");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        Writer w = model(4, c.label, 3);
+        std::vector<Words> recs = {ident(w, Ident()), entries(w, 3)};
+        EIdent e;
+        e.type = 1;
+        e.word10 = 5;
+        Words er = eident(w, e);
+        for (int k = 0; k < 32; k++)
+            recs[0][(size_t)(114 + k)] = er[(size_t)(114 + k)] = chars4(lab.c_str() + 4 * k);
+        w.table("OUGV1   ", recs);
+        Words data;
+        for (int el = 101; el <= 102; el++)
+            data.insert(data.end(), {(uint64_t)(10 * el + 1), w.real(1), w.real(2), w.real(3),
+                                     w.real(4)});
+        w.table("OES1X1  ", {er, data});
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_stepmark").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        std::map<std::string, Dataset> ds = datasets(lib.get());
+        std::string names;
+        for (const auto& d : ds)
+            names += d.first + " ";
+        EXPECT_EQ(ds.count(c.grid), 1u) << names;
+        EXPECT_EQ(ds.count(c.elem), 1u) << names;
+    }
+}
+
 // the subtitle of an IDENT record naming a superelement
 void markSuperelement(Words& id, int seid)
 {

@@ -1839,14 +1839,6 @@ bool refineDescriptors(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh, con
     return true;
 }
 
-/* the step number that family 2 writes at the end of the third title */
-int stepMark(const vdm_NASOP2Results* r, char text3[3][129])
-{
-    if (r->family == 2 && strlen(text3[2]) >= 118 && strncmp(text3[2] + 112, "STEP", 4) == 0)
-        return atoi(text3[2] + 117);
-    return 0;
-}
-
 /* the subcase a state belongs to, with its solution type and bolt
    sequence noted */
 int stateSubcase(vdm_NASOP2Results* r, const vdm_NASOP2ElemClassOut& c, int thermal,
@@ -2400,7 +2392,7 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
         }
         char text3[3][129];
         vdm_NASOP2Titles(r, ident, text3);
-        const int stepmark = stepMark(r, text3);
+        const int stepmark = vdm_NASOP2StepMark(r, ident);
         const int subcase = stateSubcase(r, c, sc.thermal, ident, energy, nx);
         if (subcase != prevsub)
             memset(counter, 0, sizeof counter);

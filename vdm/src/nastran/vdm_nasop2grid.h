@@ -258,6 +258,9 @@ void vdm_NASOP2AddText(std::string& text, const std::string& item);
 void vdm_NASOP2CyclicQual(int type, int harmonic, int kind, vdm_NASOP2Quals* q,
                           std::string& text);
 
+/* the step number that files of family 2 write at the label's end
+   (characters 113 to 116 "STEP", the number in 118 to 128), else 0 */
+int vdm_NASOP2StepMark(const vdm_NASOP2Results* r, const int* ident);
 /* the superelement a subtable's subtitle names, false when none */
 bool vdm_NASOP2SuperelementOf(const vdm_NASOP2Results* r, const int* ident, int* seid);
 
