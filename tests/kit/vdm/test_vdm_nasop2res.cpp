@@ -1547,6 +1547,30 @@ TEST(NASOP2Res, HeatFluxBeforeElementForces)
     }
 }
 
+// A grid table after a heat-flux table is a temperature table, though its
+// own thermal word is 0 and the model has no heat elements.
+TEST(NASOP2Res, HeatFluxMakesGridTablesThermal)
+{
+    EIdent h;
+    h.table = 4;
+    for (bool flux : {false, true})
+    {
+        SCOPED_TRACE(flux);
+        Writer w = model(4, "MSC     ", 3);
+        if (flux)
+            eblock(w, "HOEF1   ", {h}, 2);
+        block(w, "OUGV1   ", {Ident()}, 3);
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_hoef_grid").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        std::map<std::string, Dataset> ds = datasets(lib.get());
+        const char* name = flux ? "TEMP.N:1:1" : "D.N:1:1";
+        ASSERT_EQ(ds.count(name), 1u);
+        EXPECT_EQ(ds[name].nrow, flux ? 1 : 6); // components
+        EXPECT_EQ(ds[name].att["DataSource"], "OUGV1   ");
+    }
+}
+
 // The total heat flux of boundary faces is looked for in every state of a
 // heat-flux table, not only in those before the first element type's
 // third state.

@@ -693,7 +693,7 @@ void vdm_NASOP2ClassifyGrid(const vdm_NASOP2Results* r, const char* name, const 
     c->word13 = tcode == 1 ? ident[12] : 0;
     c->word14 = r->family == 7 && r->version >= 12.0f ? ident[13] : 0;
     c->thermal = ident[22];
-    if (c->thermal == 0 && r->heat)
+    if (c->thermal == 0 && (r->heat || r->heatflux))
         c->thermal = 1;
     if (named(name, "TOUGV1  "))
         c->thermal = 1;
