@@ -2004,6 +2004,39 @@ TEST(NASOP2Res, StepMarkAtTheLabelsEnd)
     }
 }
 
+// Complex SORT2 histories of a von Mises table: the stresses get their
+// imaginary partner, the von Mises values (magnitudes) none.
+TEST(NASOP2Res, ComplexVonMisesHistoriesHaveNoPartner)
+{
+    std::vector<EIdent> subs;
+    for (int e : {101, 102})
+    {
+        EIdent i;
+        i.approach = 5;
+        i.sort = 3;
+        i.format = 2;
+        i.word5 = 10 * e + 1;
+        i.word10 = 17;
+        subs.push_back(i);
+    }
+    Writer w = model(4, "NX10.1  ", 3);
+    eblock(w, "OESVM2  ", subs, 2);
+    Lib lib;
+    vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_vm2").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+    std::map<std::string, Dataset> ds = datasets(lib.get());
+    std::string names;
+    for (const auto& d : ds)
+        names += d.first + " ";
+    ASSERT_EQ(ds.count("HIST.S.EL:1"), 1u) << names;
+    EXPECT_EQ(ds["HIST.S.EL:1"].att["Link.Complex"], "HIST.S.I.EL:1");
+    EXPECT_EQ(ds.count("HIST.S.I.EL:1"), 1u);
+    ASSERT_EQ(ds.count("HIST.S.[VONMISES].EL:1"), 1u) << names;
+    EXPECT_EQ(ds["HIST.S.[VONMISES].EL:1"].att.count("Link.Complex"), 0u);
+    EXPECT_EQ(ds["HIST.S.[VONMISES].EL:1"].att.count("Complex"), 0u);
+    EXPECT_EQ(ds.count("HIST.S.[VONMISES].I.EL:1"), 0u);
+}
+
 // the subtitle of an IDENT record naming a superelement
 void markSuperelement(Words& id, int seid)
 {

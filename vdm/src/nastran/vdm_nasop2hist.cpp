@@ -616,11 +616,15 @@ void declareElem(vdm_NASOP2Results* r, ElemGroup g, vsy_IntVec* steps, vsy_DblVe
         const int straintype =
             (e.ncomp == 6 && strcmp(prefixtext, "E") == 0) || strcmp(prefixtext, "SEK") == 0 ? 2
                                                                                              : 0;
-        int pair = g.cplx == 1 || g.cplx == 2;
+        /* pressures of fluids and the von Mises values of a von Mises
+           table are magnitudes: no imaginary part */
+        const bool single = e.kind == 62 || ((e.kind == 2 || (e.kind >= 63 && e.kind <= 65)) &&
+                                             g.vonmises == 2);
+        int pair = !single && (g.cplx == 1 || g.cplx == 2);
         char imag[VDM_NAME_MAX] = "";
         for (int half = 0; half < (pair ? 2 : 1); half++)
         {
-            int part = half ? g.cplx + 2 : (g.cplx == 5 || g.cplx == 6 ? g.cplx : 0);
+            int part = half ? g.cplx + 2 : (!single && (g.cplx == 5 || g.cplx == 6) ? g.cplx : 0);
             vdm_Dataset* d = nullptr;
             if (perelem)
                 vdm_DatasetDefResultE(nsteps, prefix, q.n, q.code, "", 0, part, g.category, 0, 0,
