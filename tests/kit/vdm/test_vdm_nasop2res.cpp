@@ -2037,6 +2037,57 @@ TEST(NASOP2Res, ComplexVonMisesHistoriesHaveNoPartner)
     EXPECT_EQ(ds.count("HIST.S.[VONMISES].I.EL:1"), 0u);
 }
 
+// Histories of a rotor-dynamics run (family 7) name the rotor speed its
+// subtables carry, as the SORT1 tables do: grids by words 24 and 25,
+// elements by words 20 and 21.
+TEST(NASOP2Res, RotorSpeedInHistoryNames)
+{
+    Writer w = model(4, "NX10.1  ", 3);
+    std::vector<Words> grids;
+    for (int g = 1; g <= 3; g++)
+    {
+        Ident i;
+        i.approach = 5;
+        i.sort = 2;
+        i.real24 = 300.0;
+        i.word25 = chars4("ROT1");
+        Words id = ident(w, i);
+        id[4] = (uint64_t)(10 * g + 1);
+        grids.push_back(id);
+        Words data;
+        for (int step = 1; step <= 2; step++)
+        {
+            data.insert(data.end(), {w.real(10.0 * step), 1});
+            for (int c = 0; c < 6; c++)
+                data.push_back(w.real(c));
+        }
+        grids.push_back(data);
+    }
+    w.table("OUGV2   ", grids);
+    std::vector<EIdent> elems;
+    for (int e : {101, 102})
+    {
+        EIdent i;
+        i.approach = 5;
+        i.sort = 2;
+        i.word5 = 10 * e + 1;
+        i.real20 = 300.0;
+        i.word21 = (int)chars4("ROT1");
+        i.word10 = 5;
+        elems.push_back(i);
+    }
+    eblock(w, "OES2    ", elems, 2);
+    Lib lib;
+    vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_rotor2").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+    std::map<std::string, Dataset> ds = datasets(lib.get());
+    std::string names;
+    for (const auto& d : ds)
+        names += d.first + " ";
+    EXPECT_EQ(ds.count("HIST.D.[RotorSpeed=3.000000e+02,ROT1].N:1"), 1u) << names;
+    EXPECT_EQ(ds.count("HIST.S.[RotorSpeed=3.000000e+02,ROT1].EL:1"), 1u) << names;
+}
+
 // the subtitle of an IDENT record naming a superelement
 void markSuperelement(Words& id, int seid)
 {
