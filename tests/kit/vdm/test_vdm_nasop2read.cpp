@@ -1603,7 +1603,8 @@ TEST(NASOP2Read, RandomFunctionsOfGridItems)
 TEST(NASOP2Read, FlutterAndBucklingTables)
 {
     Writer w = model(4, 2);
-    auto ident = [&](int w4, int w5, int len) {
+    auto ident = [&](int w4, int w5, int len)
+    {
         Words r = gridIdent(0, 1, len);
         r[3] = (uint64_t)w4;
         r[4] = (uint64_t)w5;
@@ -1623,6 +1624,14 @@ TEST(NASOP2Read, FlutterAndBucklingTables)
         for (double x : {0.5 * (k + 1), 20.0 + k})
             shorter.push_back(w.real(x));
     w.table("OBCKL   ", {ident(1, 0, 2), longer, ident(2, 0, 2), shorter});
+    // acoustic power of set 3 at two frequencies, complex
+    Words power = gridIdent(1, 2, 3);
+    power[0] = 51;
+    power[1] = 1001;
+    power[4] = 3;
+    w.table(
+        "OACPWR2 ",
+        {power, {w.real(10.0), w.real(1.0), w.real(0.5), w.real(20.0), w.real(2.0), w.real(0.5)}});
     Table t;
     ASSERT_TRUE(t.open(writeFile(w.b, "read_special")));
     int f = t.find("SCALARS.[AERO].T:1:2");
@@ -1638,6 +1647,16 @@ TEST(NASOP2Read, FlutterAndBucklingTables)
     std::string a2 = attribute(t, t.find("HIST.LOAD_FACT.T:2"), "Link.ArcLength");
     ASSERT_NE(a2, "-");
     EXPECT_EQ(t.read(a2), (std::vector<float>{20.0f, 21.0f}));
+    // the paths and the power say what they hold, as every result does
+    for (const char* name :
+         {"HIST.LOAD_FACT.T:1", "HIST.LOAD_FACT.T:2", "HIST.POWER.[ACOUSTIC,Set=3].T:1"})
+    {
+        SCOPED_TRACE(name);
+        int idst = t.find(name);
+        ASSERT_GE(idst, 0);
+        EXPECT_NE(attribute(t, idst, "Contents"), "-");
+        EXPECT_EQ(attribute(t, idst, "DataType"), "Scalar");
+    }
 }
 } // namespace test_vdm_nasop2read
 namespace test_vdm_nasop2read
@@ -2653,6 +2672,8 @@ TEST(NASOP2Read, PanelAndGridContributions)
     EXPECT_EQ(t.read(im), (std::vector<float>{-3.0f, 0.5f}));
     EXPECT_EQ(t.ints(attribute(t, t.find(re), "Link.Index")),
               (std::vector<int>{t.node(3), t.node(1)}));
+    for (const char* name : {pres, re, im})
+        EXPECT_NE(attribute(t, t.find(name), "Contents"), "-") << name;
 }
 // SORT2 contributions: each subtable one history of its own steps (the
 // first word of every entry not 0.0), complex pairs from word 2; a modal
@@ -2716,6 +2737,8 @@ TEST(NASOP2Read, ContributionHistories)
         // the steps of this subtable alone, however many an earlier one had
         EXPECT_EQ(t.read(attribute(t, idst, "Link.Frequency")), c.steps);
         EXPECT_EQ(attribute(t, idst, "PanelName"), c.panel);
+        EXPECT_NE(attribute(t, idst, "Contents"), "-");
+        EXPECT_EQ(attribute(t, idst, "Category"), "-");
     }
 }
 // A transient heat-transfer SORT2 force block: the heat fluxes and
