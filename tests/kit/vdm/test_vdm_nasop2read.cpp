@@ -1597,6 +1597,37 @@ TEST(NASOP2Read, RandomFunctionsOfGridItems)
     EXPECT_EQ(stype, 6);
 }
 
+// Element scaling factors of a mode: one value per element (the element
+// id as written, not times 10), named by the subtitle from its ninth
+// character on, blanks as "_".
+TEST(NASOP2Read, ElementScalingFactorsNamedByTheirSubtitle)
+{
+    Writer w = model(4, 3);
+    Words id = elemIdent(5, 1, 2);
+    id[0] = 21; // modes
+    id[4] = 1;
+    std::string sub = "ELEMENT SCALING OF MODE 1";
+    sub.resize(128, ' ');
+    for (int k = 0; k < 32; k++)
+    {
+        uint32_t u;
+        std::memcpy(&u, sub.c_str() + 4 * k, 4);
+        id[(size_t)(82 + k)] = u;
+    }
+    w.table("ELRSCALV", {id, {102, w.real(0.25), 101, w.real(0.5)}});
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_elrscalv")));
+    const char* name = "UNKNOWN.[SCALING_OF_MODE_1].E:1:1";
+    int idst = t.find(name);
+    ASSERT_GE(idst, 0);
+    std::vector<float> want(2, 0.0f);
+    want[(size_t)t.elem(101) - 1] = 0.5f;
+    want[(size_t)t.elem(102) - 1] = 0.25f;
+    EXPECT_EQ(t.read(name), want);
+    EXPECT_EQ(attribute(t, idst, "Subtitle"), "ELEMENT SCALING OF MODE 1");
+    EXPECT_EQ(attribute(t, idst, "DataSource"), "ELRSCALV");
+}
+
 // Flutter summaries and buckling paths: one dataset per subtable, each
 // with its own step values (a shorter path after a longer one keeps none of
 // the longer one's tail).

@@ -2084,6 +2084,42 @@ void descriptorDatasets(StateRun& st, const vdm_NASOP2ElemDesc& d)
                 liv, text3, rnd);
         return;
     }
+    if (L == -29)
+    {
+        /* element scaling factors are named by their subtitle, as the
+           grids' scaling vectors are */
+        std::string sub;
+        if (strlen(text3[1]) > 8)
+        {
+            char t[129];
+            vdm_TrimFixedText(text3[1] + 8, 120, t);
+            sub = t;
+            std::replace(sub.begin(), sub.end(), ' ', '_');
+        }
+        int prefix = -1;
+        vdm_DatasetPrefixCode(kinds[k].prefix, &prefix);
+        vdm_Dataset* ds = nullptr;
+        vdm_DatasetDefResultE(0, prefix, q.n, q.code, sub.c_str(), 0, 0, category, cid, 0,
+                              d.ncomp, mesh->numelem, id0, id1, 0, &ds);
+        if (!ds)
+            return;
+        vdm_NASOP2UniqueName(r, ds);
+        vdm_NASOP2Desc desc;
+        desc.pos = pos;
+        desc.layout = L;
+        desc.slot = d.slot;
+        desc.ncomp = d.ncomp;
+        desc.cplx = sc.cplx;
+        desc.kind = k;
+        desc.curv = sc.curv;
+        desc.random = sc.random;
+        desc.vonmises = sc.vonmises;
+        vdm_NASOP2AddDataset(r, ds, desc);
+        vdm_NASOP2LinkAttributes(lt, lv, liv, ds);
+        vdm_DatasetSetTitles(ds, text3[0], text3[1], text3[2], "");
+        vdm_DatasetSetDataSource(ds, name);
+        return;
+    }
     bool elem = L == -2 || L == -6 || L == -23 || L == -36 || L == -37 || L == -47 ||
                 L == -48 || (anyOf(k, {3, 46, 49, 50}) && !f.barend) ||
                 (anyOf(k, {8, 9}) && f.centroid) || k == 44 ||

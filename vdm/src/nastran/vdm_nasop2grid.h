@@ -35,13 +35,13 @@ struct vsy_Dictionary;
 /* where a dataset's values lie and how its entries are laid out */
 typedef struct vdm_NASOP2Desc
 {
-    int64_t pos; /* the subtable's IDENT record */
-    int layout;  /* negative layout code, -42 ordinary grid entries */
-    int slot;    /* first value within an entry group, from 1 */
-    int ncomp;   /* values per entity */
-    int cplx;    /* 0 real, 1 Real, 2 Magnitude, 3 Imaginary, 4 Phase, 5, 6 one complex */
-    int kind;    /* the row of the grid kind table */
-    int index;   /* 1 when the dataset carries "Link.Index" */
+    int64_t pos = 0; /* the subtable's IDENT record */
+    int layout = 0;  /* negative layout code, -42 ordinary grid entries */
+    int slot = 0;    /* first value within an entry group, from 1 */
+    int ncomp = 0;   /* values per entity */
+    int cplx = 0;    /* 0 real, 1 Real, 2 Magnitude, 3 Imaginary, 4 Phase, 5, 6 one complex */
+    int kind = 0;    /* the row of the grid kind table */
+    int index = 0;   /* 1 when the dataset carries "Link.Index" */
     /* element tables */
     int section = 0;  /* -4 values per section of each element */
     int curv = 0;     /* curvature flag */
