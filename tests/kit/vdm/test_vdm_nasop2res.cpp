@@ -2088,6 +2088,49 @@ TEST(NASOP2Res, RotorSpeedInHistoryNames)
     EXPECT_EQ(ds.count("HIST.S.[RotorSpeed=3.000000e+02,ROT1].EL:1"), 1u) << names;
 }
 
+// Element forces at the grids (table 66) follow the grids' output
+// systems: with a grid of such a system they link to them, without none
+// does.
+TEST(NASOP2Res, NodalForcesLinkTheGridSystems)
+{
+    for (int cd : {0, 1})
+    {
+        SCOPED_TRACE(cd);
+        Writer w;
+        w.ws = 4;
+        w.label("NX10.1  ");
+        Words grid = {4501, 45, 1};
+        for (int k = 1; k <= 2; k++)
+            grid.insert(grid.end(), {(uint64_t)k, 0, w.real(k), w.real(0), w.real(0),
+                                     (uint64_t)(k == 2 ? cd : 0), 0, 0});
+        w.table("GEOM1   ", {grid});
+        w.table("GEOM2   ", {{3001, 30, 48, 101, 30, 1, 2}});
+        Words h = nasop2writer::elemIdent(66, 1, 8);
+        Words d;
+        for (int node = 1; node <= 2; node++)
+        {
+            d.insert(d.end(), {1011, (uint64_t)node});
+            for (int c = 0; c < 6; c++)
+                d.push_back(w.real(c));
+        }
+        w.table("OEF1X   ", {h, d});
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_nodalforces_cd").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        std::map<std::string, Dataset> ds = datasets(lib.get());
+        std::string names;
+        for (const auto& x : ds)
+            names += x.first + " ";
+        ASSERT_EQ(ds.count("EN_FORC.EL:1:1"), 1u) << names;
+        EXPECT_EQ(ds["EN_FORC.EL:1:1"].att.count("Link.Cid"), (size_t)cd);
+        if (cd)
+        {
+            EXPECT_EQ(ds["EN_FORC.EL:1:1"].att["Link.Cid"], "DOF.CID.N");
+            EXPECT_EQ(ds.count("DOF.CID.N"), 1u);
+        }
+    }
+}
+
 // the subtitle of an IDENT record naming a superelement
 void markSuperelement(Words& id, int seid)
 {

@@ -2149,8 +2149,14 @@ void descriptorDatasets(StateRun& st, const vdm_NASOP2ElemDesc& d)
         else if (k == 2 && sc.vonmises != 1)
             partner = 0;
     }
+    /* element forces at the grids are given in the grids' output
+       systems, not in an element system */
+    bool nodecid = false;
     if (elemnode && (L == -21 || k == 10 || k == 31))
+    {
         cid = 0;
+        nodecid = mesh->nodesys && d.ncomp > 1 && rnd.count == 0;
+    }
     int prefix = -1;
     vdm_DatasetPrefixCode(kinds[k].prefix, &prefix);
     int section = r->layered || (mesh->sectioned &&
@@ -2169,6 +2175,8 @@ void descriptorDatasets(StateRun& st, const vdm_NASOP2ElemDesc& d)
                                    category, cid, section,
                                    (int64_t)d.ncomp * mesh->elemnodes, d.ncomp,
                                    mesh->numelem, id0, id1, 0, out);
+        if (*out && nodecid)
+            vdm_DatasetAddAttributec(*out, "Link.Cid", "DOF.CID.N");
         /* values per section: the record follows the section table */
         if (*out && section)
         {
