@@ -2131,6 +2131,69 @@ TEST(NASOP2Res, NodalForcesLinkTheGridSystems)
     }
 }
 
+// The energies of a post-buckling run take the load factor of their state
+// from the stress table before them, their own records holding none.
+TEST(NASOP2Res, PostBucklingEnergiesTakeTheirStatesLoadFactor)
+{
+    Writer w = model(4, "MSC     ", 3);
+    std::vector<Words> stresses, energies;
+    for (int k = 1; k <= 2; k++)
+    {
+        EIdent i;
+        i.approach = 8;
+        i.type = 1;
+        i.word5 = k;
+        i.word10 = 5;
+        Words id = eident(w, i);
+        id[5] = w.real(0.25 * k); // the load factor
+        stresses.push_back(id);
+        Words data;
+        for (int e = 101; e <= 102; e++)
+            data.insert(data.end(),
+                        {(uint64_t)(10 * e + 1), w.real(1), w.real(2), w.real(3), w.real(4)});
+        stresses.push_back(data);
+        EIdent en;
+        en.approach = 8;
+        en.table = 18;
+        en.type = k;
+        en.word5 = k;
+        en.word10 = 4;
+        energies.push_back(eident(w, en));
+        Words edata;
+        for (int e = 101; e <= 102; e++)
+            edata.insert(edata.end(), {(uint64_t)(10 * e + 1), w.real(1), w.real(50), w.real(2)});
+        energies.push_back(edata);
+    }
+    std::vector<Ident> disp(2);
+    for (int k = 1; k <= 2; k++)
+    {
+        disp[(size_t)k - 1].approach = 8;
+        disp[(size_t)k - 1].word5 = k;
+        disp[(size_t)k - 1].real6 = 0.25 * k;
+    }
+    block(w, "OUGV1   ", disp, 3);
+    w.table("OES1X   ", stresses);
+    w.table("ONRGY1  ", energies);
+    Lib lib;
+    vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_buckle_energy").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+    std::map<std::string, Dataset> ds = datasets(lib.get());
+    std::string names;
+    for (const auto& x : ds)
+        names += x.first + " ";
+    for (int k = 1; k <= 2; k++)
+    {
+        SCOPED_TRACE(k);
+        const std::string s = "S.E:1:" + std::to_string(k), e = "SE.E:1:" + std::to_string(k);
+        ASSERT_EQ(ds.count(s), 1u) << names;
+        ASSERT_EQ(ds.count(e), 1u) << names;
+        EXPECT_EQ(ds["D.N:1:" + std::to_string(k)].f("LoadFactor"),
+                  (std::vector<float>{0.25f * k}));
+        EXPECT_EQ(ds[s].f("LoadFactor"), (std::vector<float>{0.25f * k}));
+        EXPECT_EQ(ds[e].f("LoadFactor"), (std::vector<float>{0.25f * k}));
+    }
+}
+
 // the subtitle of an IDENT record naming a superelement
 void markSuperelement(Words& id, int seid)
 {

@@ -1894,6 +1894,12 @@ StateLink stateLink(vdm_NASOP2Results* r, const vdm_NASOP2ElemClassOut& c,
             sl.lv[0] = reals[13];
             sl.lv[1] = reals[14];
         }
+        else if ((energy || c.layout == -5) && a == 8 && r->linkvalues.count(sl.index))
+        {
+            /* a post-buckling state's load factor, as the tables before
+               gave it: these records hold none */
+            sl.lv[0] = r->linkvalues[sl.index];
+        }
         else if (sl.lt == 5)
             sl.liv[0] = ident[ap.linkword];
         else
@@ -1901,6 +1907,7 @@ StateLink stateLink(vdm_NASOP2Results* r, const vdm_NASOP2ElemClassOut& c,
             int nv = sl.lt == 7 ? 2 : (sl.lt == 8 ? 3 : 1);
             for (int k = 0; k < nv && ap.linkword + k < count; k++)
                 sl.lv[k] = reals[ap.linkword + k];
+            r->linkvalues[a == 1 ? ident[3] : sl.index] = sl.lv[0];
         }
         if (r->racode == 5 || r->racode == 6)
             vdm_NASOP2NodeDof(r, r->racode, states, sl.liv);
@@ -2444,6 +2451,7 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
         {
             r->linkcounter = 0;
             r->linksteps.clear();
+            r->linkvalues.clear();
             r->linksubcase = subcase;
         }
         states++;

@@ -1023,6 +1023,7 @@ bool vdm_nasop2grid::defGrid(vdm_NASOP2Results* r, int pass, const char* name,
         {
             r->linkcounter = 0;
             r->linksteps.clear();
+            r->linkvalues.clear();
             r->linksubcase = subcase;
         }
         int kind0 = c.ntriple > 0 ? c.triple[0][0] : 0;
@@ -1042,6 +1043,7 @@ bool vdm_nasop2grid::defGrid(vdm_NASOP2Results* r, int pass, const char* name,
                 int nv = linktype == 7 ? 2 : (linktype == 8 ? 3 : 1);
                 for (int k = 0; k < nv && linkword + k < count; k++)
                     lv[k] = reals[linkword + k];
+                r->linkvalues[a == 1 ? subcase : step] = lv[0];
             }
             if (a == 6 || a == 10)
                 step = linkStep(r, lv[0], 0);

@@ -106,6 +106,10 @@ struct vdm_NASOP2Results
     /* kept across blocks */
     int linkcounter = 0, linksubcase = -1;
     std::unordered_map<uint32_t, int> linksteps;
+    /* the first link value of each state by its index, for the energies
+       of a post-buckling run, whose own records hold none; cleared with
+       the numbering */
+    std::unordered_map<int, float> linkvalues;
     int lastapproach = 0, firstsubcase = 0;
     int soltype = 0, nonlinear = 0, analysis = 0;
     /* the model's solution properties (one per subcase, by subcase id)
