@@ -4439,6 +4439,9 @@ void vdm_NASLibReadDatasetCols(vdm_NASLib* p, int idst, int count, const int* li
     }
     if (c->libtype == 34 && !list)
         vdm_NASLib_ReadDatasetH5(c, idst, values);
+    if (c->libtype == 34 && list && !vdm_NASLib_ReadDatasetColsH5(c, idst, count, list, values,
+                                                                   position))
+        slotFail(p, fn, SYS_ERROR_OPERATION, "idst= %d", idst);
     /* result datasets of a database come from its tables, its model
        datasets as those of an OUTPUT2 file */
     if (c->libtype == VDM_NASTRAN_XDB &&
