@@ -1307,6 +1307,58 @@ TEST(NASH5, BarForcesAtTheElementNodes)
               std::vector<float>(32, 0.0f));
 }
 
+// Column reads give the listed entities' values packed in turn with their
+// offsets, each as the whole read has it: the bar's eight forces at its two
+// nodes, the displacements of two grids; an element the rows miss and an
+// index outside the model have none (-1), and the total ends the offsets.
+TEST(NASH5, ColumnReadsPackTheListedEntities)
+{
+    Model m;
+    m.more = [](hid_t f)
+    {
+        writeBar(f);
+        Table force;
+        force.Int("EID");
+        for (const char* v : {"BM1A", "BM2A", "BM1B", "BM2B", "TS1", "TS2", "AF", "TRQ"})
+            force.Real(v);
+        force.Int("DOMAIN_ID");
+        force.Row().I(200);
+        for (int k = 1; k <= 8; k++)
+            force.D(k);
+        force.I(1);
+        block(f, "ELEMENT_FORCE/BAR", force, 1);
+    };
+    corvex_test::TempFolder dir("nash5");
+    Opened o;
+    int d = openAndFind(o, dir, "cols.h5", m, "SFM.EL:1:1");
+    ASSERT_GE(d, 0);
+    vis_Connect* c = o.connect();
+    const int bar = elemIndex(c, 200), quad = elemIndex(c, 100);
+    ASSERT_GT(bar, 0);
+    ASSERT_GT(quad, 0);
+    const std::vector<float> whole = o.read(d);
+    const size_t at = bar < quad ? 0 : 4 * 8;
+    std::vector<float> v(whole.size(), -7.0f);
+    std::vector<int64_t> off(4, -2);
+    const int list[3] = {quad, bar, 99};
+    vdm_NASLibReadDatasetCols(o.lib, d, 3, list, v.data(), off.data());
+    EXPECT_EQ(vdm_NASLibError(o.lib), 0);
+    EXPECT_EQ(off, (std::vector<int64_t>{-1, 0, -1, 16}));
+    EXPECT_EQ(slice(v, 0, 16), slice(whole, at, 16));
+    // a result at the nodes: each grid its six values
+    int disp = o.find("D.N:1:1");
+    ASSERT_GE(disp, 0) << o.names();
+    const std::vector<float> all = o.read(disp);
+    const int nodes[2] = {2, 1};
+    std::vector<float> w(all.size(), -7.0f);
+    std::vector<int64_t> noff(3, -2);
+    vdm_NASLibReadDatasetCols(o.lib, disp, 2, nodes, w.data(), noff.data());
+    EXPECT_EQ(noff, (std::vector<int64_t>{0, 6, 12}));
+    EXPECT_EQ(slice(w, 0, 6), slice(all, 6, 6));
+    EXPECT_EQ(slice(w, 6, 6), slice(all, 0, 6));
+    EXPECT_NE(slice(all, 0, 6), slice(all, 6, 6));
+}
+
 // A hexahedron's stresses and strains at its centre (the first value of each
 // array) come in its material system, here one turned a quarter turn about
 // z: they are handed out in the basic system, strains with their

@@ -2232,6 +2232,97 @@ void fillEntry(Fill& f, const Entry& e)
 }
 } // namespace vdm_nash5
 
+namespace vdm_nash5
+{
+/* the whole record of a result: where each entity starts (the total
+   last) and which entities the rows gave; false when the record's
+   length is not the result's */
+bool fillResult(vdm_NASLib* p, vdm_NASH5* s, vis_Connect* m, const Result& r, int64_t lrec,
+                float* values, std::vector<int64_t>* first, std::vector<char>* touched)
+{
+    int64_t floats = lrec * (r.pairs ? 2 : 1);
+    Fill f{s, r, values, p->markundef != 0, {}, {}, sectionWords(s, r), {}, {}};
+    f.first = spans(s, r, f.sect);
+    if (floats != f.first.back())
+        return false;
+    f.touched.assign(f.first.size(), 0);
+    f.xf.connect = m;
+    f.xf.coordsys = s->coordsys;
+    f.xf.eprop = s->eprop;
+    f.xf.elemangles = &s->elemangles;
+    /* entities read start from 0; the others stay unset */
+    memset(f.out, p->markundef ? 0xff : 0, (size_t)floats * sizeof(float));
+    for (const Entry& e : r.entries)
+        fillEntry(f, e);
+    if (first)
+        first->swap(f.first);
+    if (touched)
+        touched->swap(f.touched);
+    return true;
+}
+} // namespace vdm_nash5
+
+int vdm_NASLib_ReadDatasetColsH5(vdm_NASLib* p, int idst, int n, const int* list, void* values,
+                                 int64_t* offsets)
+{
+    vdm_NASH5* s = p ? p->h5 : nullptr;
+    vdm_Library* lib = nullptr;
+    vis_Connect* m = nullptr;
+    vdm_NASLibGetLibrary(p, &lib);
+    vdm_NASLibGetConnect(p, &m);
+    vdm_Dataset* d = nullptr;
+    if (lib)
+        vdm_LibraryGetDataset(lib, idst, &d);
+    if (!s || !d || !values || !offsets || n < 0 || (n > 0 && !list))
+        return 0;
+    char name[256];
+    int64_t lrec = 0;
+    int nrow = 0, ncol = 0, type = 0;
+    vdm_DatasetInq(d, name, &lrec, &nrow, &ncol, &type);
+    const int width = vdm_DataTypeSize(type);
+    const int64_t words = lrec * (width > 4 ? width / 4 : 1);
+    /* the whole record, then the listed entities packed one after the
+       other, as the OUTPUT2 column reads give them */
+    std::vector<uint32_t> whole((size_t)std::max<int64_t>(words, 1));
+    std::vector<int64_t> first;
+    std::vector<char> touched;
+    auto res = s->results.find(idst);
+    if (res != s->results.end())
+    {
+        if (!fillResult(p, s, m, res->second, lrec, (float*)whole.data(), &first, &touched))
+            return 0;
+    }
+    else
+    {
+        /* other datasets: equal columns */
+        if (ncol <= 0 || words % ncol != 0)
+            return 0;
+        vdm_NASLib_ReadDatasetH5(p, idst, whole.data());
+        first.assign((size_t)ncol + 2, 0);
+        for (int e = 1; e <= ncol + 1; e++)
+            first[(size_t)e] = (int64_t)(e - 1) * (words / ncol);
+        touched.assign(first.size(), 1);
+    }
+    const int count = (int)first.size() - 2;
+    uint32_t* out = (uint32_t*)values;
+    int64_t running = 0;
+    for (int k = 0; k < n; k++)
+    {
+        offsets[k] = -1;
+        const int e = list[k];
+        if (e < 1 || e > count || !touched[(size_t)e])
+            continue;
+        const int64_t span = first[(size_t)e + 1] - first[(size_t)e];
+        if (span <= 0 || running + span > words)
+            continue;
+        memcpy(out + running, whole.data() + first[(size_t)e], (size_t)span * sizeof(uint32_t));
+        offsets[k] = running;
+        running += span;
+    }
+    offsets[n] = running;
+    return 1;
+}
+
 void vdm_NASLib_ReadDatasetH5(vdm_NASLib* p, int idst, void* values)
 {
     vdm_NASH5* s = p ? p->h5 : nullptr;
@@ -2256,21 +2347,7 @@ void vdm_NASLib_ReadDatasetH5(vdm_NASLib* p, int idst, void* values)
     auto res = s->results.find(idst);
     if (res != s->results.end())
     {
-        const Result& r = res->second;
-        int64_t floats = lrec * (r.pairs ? 2 : 1);
-        Fill f{s, r, (float*)values, p->markundef != 0, {}, {}, sectionWords(s, r), {}, {}};
-        f.first = spans(s, r, f.sect);
-        if (floats != f.first.back())
-            return;
-        f.touched.assign(f.first.size(), 0);
-        f.xf.connect = m;
-        f.xf.coordsys = s->coordsys;
-        f.xf.eprop = s->eprop;
-        f.xf.elemangles = &s->elemangles;
-        /* entities read start from 0; the others stay unset */
-        memset(f.out, p->markundef ? 0xff : 0, (size_t)floats * sizeof(float));
-        for (const Entry& e : r.entries)
-            fillEntry(f, e);
+        fillResult(p, s, m, res->second, lrec, (float*)values, nullptr, nullptr);
         return;
     }
     if (kind == 1012 && lrec >= 14)

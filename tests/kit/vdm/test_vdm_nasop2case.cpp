@@ -444,6 +444,35 @@ TEST(NASOP2Case, SetsOfTheEDTTable)
     }
 }
 
+// A GROUP of all elements holds them in the model's order.
+TEST(NASOP2Case, GroupOfAllElementsInTheModelsOrder)
+{
+    Writer w;
+    w.ws = 4;
+    w.label("2019.1  ");
+    Writer m;
+    m.ws = 4;
+    m.label("NX10.1  ");
+    const size_t head = m.b.size();
+    Words grid = {4501, 45, 1};
+    for (int id = 1; id <= 40; id++)
+        grid.insert(grid.end(), {(uint64_t)id, 0, m.real(id), m.real(0), m.real(0), 0, 0, 0});
+    m.table("GEOM1   ", {grid});
+    Words rods = {3001, 30, 48};
+    std::vector<int> want;
+    for (int k = 1; k < 40; k++)
+    {
+        rods.insert(rods.end(), {(uint64_t)(100 + k), 1, (uint64_t)k, (uint64_t)(k + 1)});
+        want.push_back(100 + k);
+    }
+    m.table("GEOM2   ", {rods});
+    w.b.insert(w.b.end(), m.b.begin() + (long)head, m.b.end());
+    w.table("EDT     ", {rec({61601, 616, 616, 7, 0, -5, -7, -1, -1})});
+    LibPtr lib = open(writeFile(w.b, "edtall"));
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib->errtext;
+    EXPECT_EQ(idsOf(lib.get(), 4, "GROUP-7"), want);
+}
+
 TEST(NASOP2Case, GroupNameTooLongIsADamagedTable)
 {
     Writer w;

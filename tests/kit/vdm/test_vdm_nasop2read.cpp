@@ -16,6 +16,7 @@
 #include "vis_gridfun.h"
 #include "vis_model.h"
 #include "vis_rprop.h"
+#include "vis_sprop.h"
 #include "vis_shape.h"
 #include "vis_state.h"
 #include "vut_err.h"
@@ -1550,6 +1551,14 @@ TEST(NASOP2Read, LayeredHistoriesOfACompositeSort2Table)
 TEST(NASOP2Read, RandomFunctionsOfGridItems)
 {
     Writer w = model(4, 3);
+    // a case control record of subcase 1 (300 words) for the solution
+    std::vector<uint64_t> cc(300, 0);
+    cc[0] = 1;
+    cc[165] = 300;
+    cc[243] = 103;
+    w.blockHead("CASECC  ");
+    w.logicalRaw(cc);
+    w.blockEnd();
     std::vector<Words> recs;
     const int items[3][2] = {{1, 3}, {1, 5}, {3, 3}}; // (grid, item code)
     for (const auto& it : items)
@@ -1580,6 +1589,43 @@ TEST(NASOP2Read, RandomFunctionsOfGridItems)
     EXPECT_FLOAT_EQ(v[12], 331.0f); // grid 3
     EXPECT_FLOAT_EQ(v[18], 332.0f);
     EXPECT_EQ(t.read(attribute(t, h, "Link.Frequency")), (std::vector<float>{10.0f, 20.0f}));
+    // a frequency response by its approach, though no other table says so
+    vis_SProp* sp = vdm_NASLibGetSProp(t.lib.get(), 1);
+    ASSERT_NE(sp, nullptr);
+    int stype = -1;
+    vis_SPropInq(sp, &stype);
+    EXPECT_EQ(stype, 6);
+}
+
+// Element scaling factors of a mode: one value per element (the element
+// id as written, not times 10), named by the subtitle from its ninth
+// character on, blanks as "_".
+TEST(NASOP2Read, ElementScalingFactorsNamedByTheirSubtitle)
+{
+    Writer w = model(4, 3);
+    Words id = elemIdent(5, 1, 2);
+    id[0] = 21; // modes
+    id[4] = 1;
+    std::string sub = "ELEMENT SCALING OF MODE 1";
+    sub.resize(128, ' ');
+    for (int k = 0; k < 32; k++)
+    {
+        uint32_t u;
+        std::memcpy(&u, sub.c_str() + 4 * k, 4);
+        id[(size_t)(82 + k)] = u;
+    }
+    w.table("ELRSCALV", {id, {102, w.real(0.25), 101, w.real(0.5)}});
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_elrscalv")));
+    const char* name = "UNKNOWN.[SCALING_OF_MODE_1].E:1:1";
+    int idst = t.find(name);
+    ASSERT_GE(idst, 0);
+    std::vector<float> want(2, 0.0f);
+    want[(size_t)t.elem(101) - 1] = 0.5f;
+    want[(size_t)t.elem(102) - 1] = 0.25f;
+    EXPECT_EQ(t.read(name), want);
+    EXPECT_EQ(attribute(t, idst, "Subtitle"), "ELEMENT SCALING OF MODE 1");
+    EXPECT_EQ(attribute(t, idst, "DataSource"), "ELRSCALV");
 }
 
 // Flutter summaries and buckling paths: one dataset per subtable, each
@@ -1588,7 +1634,8 @@ TEST(NASOP2Read, RandomFunctionsOfGridItems)
 TEST(NASOP2Read, FlutterAndBucklingTables)
 {
     Writer w = model(4, 2);
-    auto ident = [&](int w4, int w5, int len) {
+    auto ident = [&](int w4, int w5, int len)
+    {
         Words r = gridIdent(0, 1, len);
         r[3] = (uint64_t)w4;
         r[4] = (uint64_t)w5;
@@ -1608,6 +1655,14 @@ TEST(NASOP2Read, FlutterAndBucklingTables)
         for (double x : {0.5 * (k + 1), 20.0 + k})
             shorter.push_back(w.real(x));
     w.table("OBCKL   ", {ident(1, 0, 2), longer, ident(2, 0, 2), shorter});
+    // acoustic power of set 3 at two frequencies, complex
+    Words power = gridIdent(1, 2, 3);
+    power[0] = 51;
+    power[1] = 1001;
+    power[4] = 3;
+    w.table(
+        "OACPWR2 ",
+        {power, {w.real(10.0), w.real(1.0), w.real(0.5), w.real(20.0), w.real(2.0), w.real(0.5)}});
     Table t;
     ASSERT_TRUE(t.open(writeFile(w.b, "read_special")));
     int f = t.find("SCALARS.[AERO].T:1:2");
@@ -1623,6 +1678,16 @@ TEST(NASOP2Read, FlutterAndBucklingTables)
     std::string a2 = attribute(t, t.find("HIST.LOAD_FACT.T:2"), "Link.ArcLength");
     ASSERT_NE(a2, "-");
     EXPECT_EQ(t.read(a2), (std::vector<float>{20.0f, 21.0f}));
+    // the paths and the power say what they hold, as every result does
+    for (const char* name :
+         {"HIST.LOAD_FACT.T:1", "HIST.LOAD_FACT.T:2", "HIST.POWER.[ACOUSTIC,Set=3].T:1"})
+    {
+        SCOPED_TRACE(name);
+        int idst = t.find(name);
+        ASSERT_GE(idst, 0);
+        EXPECT_NE(attribute(t, idst, "Contents"), "-");
+        EXPECT_EQ(attribute(t, idst, "DataType"), "Scalar");
+    }
 }
 } // namespace test_vdm_nasop2read
 namespace test_vdm_nasop2read
@@ -2638,6 +2703,8 @@ TEST(NASOP2Read, PanelAndGridContributions)
     EXPECT_EQ(t.read(im), (std::vector<float>{-3.0f, 0.5f}));
     EXPECT_EQ(t.ints(attribute(t, t.find(re), "Link.Index")),
               (std::vector<int>{t.node(3), t.node(1)}));
+    for (const char* name : {pres, re, im})
+        EXPECT_NE(attribute(t, t.find(name), "Contents"), "-") << name;
 }
 // SORT2 contributions: each subtable one history of its own steps (the
 // first word of every entry not 0.0), complex pairs from word 2; a modal
@@ -2701,6 +2768,8 @@ TEST(NASOP2Read, ContributionHistories)
         // the steps of this subtable alone, however many an earlier one had
         EXPECT_EQ(t.read(attribute(t, idst, "Link.Frequency")), c.steps);
         EXPECT_EQ(attribute(t, idst, "PanelName"), c.panel);
+        EXPECT_NE(attribute(t, idst, "Contents"), "-");
+        EXPECT_EQ(attribute(t, idst, "Category"), "-");
     }
 }
 // A transient heat-transfer SORT2 force block: the heat fluxes and
@@ -2753,73 +2822,90 @@ TEST(NASOP2Read, HeatFluxHistoriesOfASort2Table)
 // of two elements give one history per fibre, each linked to a component
 // list of its own fibre's items; an item at location 0 stands at every
 // node. The element types come from the stress table before the block.
+// Bit 1 of word 11 (value 2) makes the items strains, engineering ones;
+// bit 0 alone leaves them stresses. The block's approach sets the solution.
 TEST(NASOP2Read, RandomFunctionsOfElementItems)
 {
-    Writer w = quadModel();
-    auto R = [&](double d) { return w.real(d); };
-    Words sdata;
-    for (int e : {1, 2})
+    struct Case
     {
-        sdata.push_back((uint64_t)(10 * e + 1));
-        for (int k = 1; k < 17; k++)
-            sdata.push_back(R(k));
-    }
-    w.table("OES1X1  ", {elemIdent(5, 33, 17), sdata});
-    // (element, item code): fibre 1 xx of 1, fibre 2 xx of 1, fibre 1 yy of 2
-    const int items[3][2] = {{1, 3}, {1, 10}, {2, 5}};
-    std::vector<Words> recs;
-    for (const auto& it : items)
+        int bits;
+        const char* name;
+        const char* strain;
+    };
+    const Case cases[] = {{0, "HIST.S.[PSD].EL:1", "-"},
+                          {1, "HIST.S.[PSD].EL:1", "-"},
+                          {2, "HIST.E.[PSD].EL:1", "Engineering"},
+                          {3, "HIST.E.[PSD].EL:1", "Engineering"}};
+    for (const Case& c : cases)
     {
-        Words id = elemIdent(5, 33, 2);
-        id[0] = 51; // frequency response
-        id[10] = 0; // stresses
-        id[4] = (uint64_t)(10 * it[0] + 1);
-        id[5] = (uint64_t)it[1];
-        recs.push_back(id);
-        Words data;
-        for (int k = 1; k <= 2; k++)
-            data.insert(data.end(), {w.real(10.0 * k), w.real(100 * it[0] + it[1] + 0.5 * k)});
-        recs.push_back(data);
-    }
-    w.table("PSDF    ", recs);
-    Table t;
-    ASSERT_TRUE(t.open(writeFile(w.b, "read_psdf_elem")));
-    std::vector<int> hists;
-    int n = 0;
-    vdm_DataFunNumDataset(t.f(), &n);
-    for (int i = 0; i < n; i++)
-        if (attribute(t, i, "DataSource") == "PSDF    ")
-            hists.push_back(i);
-    ASSERT_EQ(hists.size(), 2u);
-    const int e1 = t.elem(1), e2 = t.elem(2);
-    EXPECT_EQ(t.ints(attribute(t, hists[0], "Link.Index")), (std::vector<int>{e1, e2}));
-    // per fibre: (element, component from 0, the item's code) of its items
-    const std::vector<std::vector<std::array<int, 3>>> fibres = {{{1, 0, 3}, {2, 1, 5}},
-                                                                 {{1, 0, 10}}};
-    for (size_t f = 0; f < 2; f++)
-    {
-        SCOPED_TRACE(f);
-        char nm[256];
-        int64_t lrec = 0;
-        int nrow = 0, ncol = 0, type = 0;
-        vdm_DataFunInqDataset(t.f(), hists[f], nm, &lrec, &nrow, &ncol, &type);
-        EXPECT_EQ(std::string(nm).rfind("HIST.S.[PSD].EL:1", 0), 0u) << nm;
-        // blocks of 4 nodes x 6 components per element; 2 steps in the values
-        std::vector<int> comps(48, 0);
-        std::vector<float> want(96, 0.0f);
-        for (const auto& it : fibres[f])
+        SCOPED_TRACE(c.bits);
+        Writer w = quadModel();
+        auto R = [&](double d) { return w.real(d); };
+        Words sdata;
+        for (int e : {1, 2})
         {
-            size_t e = (size_t)it[0] - 1;
-            for (size_t k = 0; k < 4; k++)
-            {
-                comps[e * 24 + k * 6 + (size_t)it[1]] = t.elem(it[0]);
-                for (size_t s = 0; s < 2; s++)
-                    want[e * 48 + s * 24 + k * 6 + (size_t)it[1]] =
-                        100.0f * it[0] + it[2] + 0.5f * (s + 1);
-            }
+            sdata.push_back((uint64_t)(10 * e + 1));
+            for (int k = 1; k < 17; k++)
+                sdata.push_back(R(k));
         }
-        EXPECT_EQ(t.ints(attribute(t, hists[f], "Link.Component")), comps);
-        EXPECT_EQ(t.read(nm), want);
+        w.table("OES1X1  ", {elemIdent(5, 33, 17), sdata});
+        // (element, item code): fibre 1 xx of 1, fibre 2 xx of 1, fibre 1 yy of 2
+        const int items[3][2] = {{1, 3}, {1, 10}, {2, 5}};
+        std::vector<Words> recs;
+        for (const auto& it : items)
+        {
+            Words id = elemIdent(5, 33, 2);
+            id[0] = 51; // frequency response
+            id[10] = (uint64_t)c.bits;
+            id[4] = (uint64_t)(10 * it[0] + 1);
+            id[5] = (uint64_t)it[1];
+            recs.push_back(id);
+            Words data;
+            for (int k = 1; k <= 2; k++)
+                data.insert(data.end(), {w.real(10.0 * k), w.real(100 * it[0] + it[1] + 0.5 * k)});
+            recs.push_back(data);
+        }
+        w.table("PSDF    ", recs);
+        Table t;
+        ASSERT_TRUE(t.open(writeFile(w.b, ("read_psdf_elem" + std::to_string(c.bits)).c_str())));
+        std::vector<int> hists;
+        int n = 0;
+        vdm_DataFunNumDataset(t.f(), &n);
+        for (int i = 0; i < n; i++)
+            if (attribute(t, i, "DataSource") == "PSDF    ")
+                hists.push_back(i);
+        ASSERT_EQ(hists.size(), 2u);
+        const int e1 = t.elem(1), e2 = t.elem(2);
+        EXPECT_EQ(t.ints(attribute(t, hists[0], "Link.Index")), (std::vector<int>{e1, e2}));
+        // per fibre: (element, component from 0, the item's code) of its items
+        const std::vector<std::vector<std::array<int, 3>>> fibres = {{{1, 0, 3}, {2, 1, 5}},
+                                                                     {{1, 0, 10}}};
+        for (size_t f = 0; f < 2; f++)
+        {
+            SCOPED_TRACE(f);
+            char nm[256];
+            int64_t lrec = 0;
+            int nrow = 0, ncol = 0, type = 0;
+            vdm_DataFunInqDataset(t.f(), hists[f], nm, &lrec, &nrow, &ncol, &type);
+            EXPECT_EQ(std::string(nm).rfind(c.name, 0), 0u) << nm;
+            EXPECT_EQ(attribute(t, hists[f], "StrainType"), c.strain);
+            // blocks of 4 nodes x 6 components per element; 2 steps in the values
+            std::vector<int> comps(48, 0);
+            std::vector<float> want(96, 0.0f);
+            for (const auto& it : fibres[f])
+            {
+                size_t e = (size_t)it[0] - 1;
+                for (size_t k = 0; k < 4; k++)
+                {
+                    comps[e * 24 + k * 6 + (size_t)it[1]] = t.elem(it[0]);
+                    for (size_t s = 0; s < 2; s++)
+                        want[e * 48 + s * 24 + k * 6 + (size_t)it[1]] =
+                            100.0f * it[0] + it[2] + 0.5f * (s + 1);
+                }
+            }
+            EXPECT_EQ(t.ints(attribute(t, hists[f], "Link.Component")), comps);
+            EXPECT_EQ(t.read(nm), want);
+        }
     }
 }
 // Power spectral density items of rod forces: an axial and a torque item

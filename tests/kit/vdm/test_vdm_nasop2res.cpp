@@ -1547,6 +1547,30 @@ TEST(NASOP2Res, HeatFluxBeforeElementForces)
     }
 }
 
+// A grid table after a heat-flux table is a temperature table, though its
+// own thermal word is 0 and the model has no heat elements.
+TEST(NASOP2Res, HeatFluxMakesGridTablesThermal)
+{
+    EIdent h;
+    h.table = 4;
+    for (bool flux : {false, true})
+    {
+        SCOPED_TRACE(flux);
+        Writer w = model(4, "MSC     ", 3);
+        if (flux)
+            eblock(w, "HOEF1   ", {h}, 2);
+        block(w, "OUGV1   ", {Ident()}, 3);
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_hoef_grid").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        std::map<std::string, Dataset> ds = datasets(lib.get());
+        const char* name = flux ? "TEMP.N:1:1" : "D.N:1:1";
+        ASSERT_EQ(ds.count(name), 1u);
+        EXPECT_EQ(ds[name].nrow, flux ? 1 : 6); // components
+        EXPECT_EQ(ds[name].att["DataSource"], "OUGV1   ");
+    }
+}
+
 // The total heat flux of boundary faces is looked for in every state of a
 // heat-flux table, not only in those before the first element type's
 // third state.
@@ -1932,6 +1956,242 @@ TEST(NASOP2Res, ScalingVectorsNamedByTheirSubtitle)
     std::map<std::string, Dataset> ds = datasets(lib.get());
     ASSERT_EQ(ds.count("D.[FACTORS_OF_MODE_2].N:1:2"), 1u);
     EXPECT_EQ(ds["D.[FACTORS_OF_MODE_2].N:1:2"].att["Subtitle"], "SCALING FACTORS OF MODE 2");
+}
+
+// Files of family 2 mark the step at the label's end: "STEP" at
+// characters 113 to 116 and the number in 118 to 128, the label blank
+// before it as when the deck gives none. Grid and element tables name the
+// step; another family's label marks nothing.
+TEST(NASOP2Res, StepMarkAtTheLabelsEnd)
+{
+    struct Case
+    {
+        const char* label;
+        const char* grid;
+        const char* elem;
+    };
+    const Case cases[] = {{"MSC     ", "D.[Step=2].N:1:1", "S.[Step=2].E:1:1"},
+                          {"NX10.1  ", "D.N:1:1", "S.E:1:1"}};
+    std::string lab(128, ' ');
+    lab.replace(112, 4, "STEP");
+    lab.replace(117, 11, "          2");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        Writer w = model(4, c.label, 3);
+        std::vector<Words> recs = {ident(w, Ident()), entries(w, 3)};
+        EIdent e;
+        e.type = 1;
+        e.word10 = 5;
+        Words er = eident(w, e);
+        for (int k = 0; k < 32; k++)
+            recs[0][(size_t)(114 + k)] = er[(size_t)(114 + k)] = chars4(lab.c_str() + 4 * k);
+        w.table("OUGV1   ", recs);
+        Words data;
+        for (int el = 101; el <= 102; el++)
+            data.insert(data.end(), {(uint64_t)(10 * el + 1), w.real(1), w.real(2), w.real(3),
+                                     w.real(4)});
+        w.table("OES1X1  ", {er, data});
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_stepmark").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        std::map<std::string, Dataset> ds = datasets(lib.get());
+        std::string names;
+        for (const auto& d : ds)
+            names += d.first + " ";
+        EXPECT_EQ(ds.count(c.grid), 1u) << names;
+        EXPECT_EQ(ds.count(c.elem), 1u) << names;
+    }
+}
+
+// Complex SORT2 histories of a von Mises table: the stresses get their
+// imaginary partner, the von Mises values (magnitudes) none.
+TEST(NASOP2Res, ComplexVonMisesHistoriesHaveNoPartner)
+{
+    std::vector<EIdent> subs;
+    for (int e : {101, 102})
+    {
+        EIdent i;
+        i.approach = 5;
+        i.sort = 3;
+        i.format = 2;
+        i.word5 = 10 * e + 1;
+        i.word10 = 17;
+        subs.push_back(i);
+    }
+    Writer w = model(4, "NX10.1  ", 3);
+    eblock(w, "OESVM2  ", subs, 2);
+    Lib lib;
+    vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_vm2").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+    std::map<std::string, Dataset> ds = datasets(lib.get());
+    std::string names;
+    for (const auto& d : ds)
+        names += d.first + " ";
+    ASSERT_EQ(ds.count("HIST.S.EL:1"), 1u) << names;
+    EXPECT_EQ(ds["HIST.S.EL:1"].att["Link.Complex"], "HIST.S.I.EL:1");
+    EXPECT_EQ(ds.count("HIST.S.I.EL:1"), 1u);
+    ASSERT_EQ(ds.count("HIST.S.[VONMISES].EL:1"), 1u) << names;
+    EXPECT_EQ(ds["HIST.S.[VONMISES].EL:1"].att.count("Link.Complex"), 0u);
+    EXPECT_EQ(ds["HIST.S.[VONMISES].EL:1"].att.count("Complex"), 0u);
+    EXPECT_EQ(ds.count("HIST.S.[VONMISES].I.EL:1"), 0u);
+}
+
+// Histories of a rotor-dynamics run (family 7) name the rotor speed its
+// subtables carry, as the SORT1 tables do: grids by words 24 and 25,
+// elements by words 20 and 21.
+TEST(NASOP2Res, RotorSpeedInHistoryNames)
+{
+    Writer w = model(4, "NX10.1  ", 3);
+    std::vector<Words> grids;
+    for (int g = 1; g <= 3; g++)
+    {
+        Ident i;
+        i.approach = 5;
+        i.sort = 2;
+        i.real24 = 300.0;
+        i.word25 = chars4("ROT1");
+        Words id = ident(w, i);
+        id[4] = (uint64_t)(10 * g + 1);
+        grids.push_back(id);
+        Words data;
+        for (int step = 1; step <= 2; step++)
+        {
+            data.insert(data.end(), {w.real(10.0 * step), 1});
+            for (int c = 0; c < 6; c++)
+                data.push_back(w.real(c));
+        }
+        grids.push_back(data);
+    }
+    w.table("OUGV2   ", grids);
+    std::vector<EIdent> elems;
+    for (int e : {101, 102})
+    {
+        EIdent i;
+        i.approach = 5;
+        i.sort = 2;
+        i.word5 = 10 * e + 1;
+        i.real20 = 300.0;
+        i.word21 = (int)chars4("ROT1");
+        i.word10 = 5;
+        elems.push_back(i);
+    }
+    eblock(w, "OES2    ", elems, 2);
+    Lib lib;
+    vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_rotor2").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+    std::map<std::string, Dataset> ds = datasets(lib.get());
+    std::string names;
+    for (const auto& d : ds)
+        names += d.first + " ";
+    EXPECT_EQ(ds.count("HIST.D.[RotorSpeed=3.000000e+02,ROT1].N:1"), 1u) << names;
+    EXPECT_EQ(ds.count("HIST.S.[RotorSpeed=3.000000e+02,ROT1].EL:1"), 1u) << names;
+}
+
+// Element forces at the grids (table 66) follow the grids' output
+// systems: with a grid of such a system they link to them, without none
+// does.
+TEST(NASOP2Res, NodalForcesLinkTheGridSystems)
+{
+    for (int cd : {0, 1})
+    {
+        SCOPED_TRACE(cd);
+        Writer w;
+        w.ws = 4;
+        w.label("NX10.1  ");
+        Words grid = {4501, 45, 1};
+        for (int k = 1; k <= 2; k++)
+            grid.insert(grid.end(), {(uint64_t)k, 0, w.real(k), w.real(0), w.real(0),
+                                     (uint64_t)(k == 2 ? cd : 0), 0, 0});
+        w.table("GEOM1   ", {grid});
+        w.table("GEOM2   ", {{3001, 30, 48, 101, 30, 1, 2}});
+        Words h = nasop2writer::elemIdent(66, 1, 8);
+        Words d;
+        for (int node = 1; node <= 2; node++)
+        {
+            d.insert(d.end(), {1011, (uint64_t)node});
+            for (int c = 0; c < 6; c++)
+                d.push_back(w.real(c));
+        }
+        w.table("OEF1X   ", {h, d});
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_nodalforces_cd").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        std::map<std::string, Dataset> ds = datasets(lib.get());
+        std::string names;
+        for (const auto& x : ds)
+            names += x.first + " ";
+        ASSERT_EQ(ds.count("EN_FORC.EL:1:1"), 1u) << names;
+        EXPECT_EQ(ds["EN_FORC.EL:1:1"].att.count("Link.Cid"), (size_t)cd);
+        if (cd)
+        {
+            EXPECT_EQ(ds["EN_FORC.EL:1:1"].att["Link.Cid"], "DOF.CID.N");
+            EXPECT_EQ(ds.count("DOF.CID.N"), 1u);
+        }
+    }
+}
+
+// The energies of a post-buckling run take the load factor of their state
+// from the stress table before them, their own records holding none.
+TEST(NASOP2Res, PostBucklingEnergiesTakeTheirStatesLoadFactor)
+{
+    Writer w = model(4, "MSC     ", 3);
+    std::vector<Words> stresses, energies;
+    for (int k = 1; k <= 2; k++)
+    {
+        EIdent i;
+        i.approach = 8;
+        i.type = 1;
+        i.word5 = k;
+        i.word10 = 5;
+        Words id = eident(w, i);
+        id[5] = w.real(0.25 * k); // the load factor
+        stresses.push_back(id);
+        Words data;
+        for (int e = 101; e <= 102; e++)
+            data.insert(data.end(),
+                        {(uint64_t)(10 * e + 1), w.real(1), w.real(2), w.real(3), w.real(4)});
+        stresses.push_back(data);
+        EIdent en;
+        en.approach = 8;
+        en.table = 18;
+        en.type = k;
+        en.word5 = k;
+        en.word10 = 4;
+        energies.push_back(eident(w, en));
+        Words edata;
+        for (int e = 101; e <= 102; e++)
+            edata.insert(edata.end(), {(uint64_t)(10 * e + 1), w.real(1), w.real(50), w.real(2)});
+        energies.push_back(edata);
+    }
+    std::vector<Ident> disp(2);
+    for (int k = 1; k <= 2; k++)
+    {
+        disp[(size_t)k - 1].approach = 8;
+        disp[(size_t)k - 1].word5 = k;
+        disp[(size_t)k - 1].real6 = 0.25 * k;
+    }
+    block(w, "OUGV1   ", disp, 3);
+    w.table("OES1X   ", stresses);
+    w.table("ONRGY1  ", energies);
+    Lib lib;
+    vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_buckle_energy").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+    std::map<std::string, Dataset> ds = datasets(lib.get());
+    std::string names;
+    for (const auto& x : ds)
+        names += x.first + " ";
+    for (int k = 1; k <= 2; k++)
+    {
+        SCOPED_TRACE(k);
+        const std::string s = "S.E:1:" + std::to_string(k), e = "SE.E:1:" + std::to_string(k);
+        ASSERT_EQ(ds.count(s), 1u) << names;
+        ASSERT_EQ(ds.count(e), 1u) << names;
+        EXPECT_EQ(ds["D.N:1:" + std::to_string(k)].f("LoadFactor"),
+                  (std::vector<float>{0.25f * k}));
+        EXPECT_EQ(ds[s].f("LoadFactor"), (std::vector<float>{0.25f * k}));
+        EXPECT_EQ(ds[e].f("LoadFactor"), (std::vector<float>{0.25f * k}));
+    }
 }
 
 // the subtitle of an IDENT record naming a superelement

@@ -64,3 +64,7 @@ VDM_H5_WEAK void vdm_NASLib_OpenH5(vdm_NASLib*, const char*) {}
 VDM_H5_WEAK void vdm_NASLib_CloseH5(vdm_NASLib*) {}
 
 VDM_H5_WEAK void vdm_NASLib_ReadDatasetH5(vdm_NASLib*, int, void*) {}
+VDM_H5_WEAK int vdm_NASLib_ReadDatasetColsH5(vdm_NASLib*, int, int, const int*, void*, int64_t*)
+{
+    return 0;
+}

@@ -65,5 +65,10 @@ struct vdm_NASLib;
 void vdm_NASLib_OpenH5(struct vdm_NASLib* p, const char* path);
 void vdm_NASLib_CloseH5(struct vdm_NASLib* p);
 void vdm_NASLib_ReadDatasetH5(struct vdm_NASLib* p, int idst, void* values);
+/* A column read: the listed entities' values packed in turn, offsets[k]
+   where entity k starts (-1 without values) and offsets[n] the total;
+   0 when the dataset cannot be split by entity. */
+int vdm_NASLib_ReadDatasetColsH5(struct vdm_NASLib* p, int idst, int n, const int* list,
+                                 void* values, int64_t* offsets);
 
 #endif

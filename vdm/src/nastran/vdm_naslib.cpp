@@ -1989,11 +1989,13 @@ void buildSets(vdm_NASLibImpl* m)
     for (const auto& b : m->bolts)
         elembolts = elembolts || b.kind == 3;
     std::unordered_set<int> elemids;
+    std::vector<int> elemorder; /* the ids in the model's order */
     for (int i = 1; elemsets && i <= ne; i++)
     {
         int id = 0;
         vis_ConnectElemAssoc(c, 10, 1, &i, &id);
-        elemids.insert(id);
+        if (elemids.insert(id).second)
+            elemorder.push_back(id);
     }
     /* bolts: the bolt id of each node (element) they hold, by index, in
        a translation named after the bolt qualifier */
@@ -2059,7 +2061,7 @@ void buildSets(vdm_NASLibImpl* m)
                     for (const auto& g : m->grids)
                         ids.push_back(g.id);
                 else
-                    ids.assign(elemids.begin(), elemids.end());
+                    ids = elemorder;
             }
             else if (s.group)
             {
@@ -2069,7 +2071,7 @@ void buildSets(vdm_NASLibImpl* m)
                     if (grids)
                         m->nodeindex.keys(known);
                     else
-                        known.assign(elemids.begin(), elemids.end());
+                        known = elemorder;
                     std::sort(known.begin(), known.end());
                 }
                 ids = groupIdsInModel(grids ? s.grids : s.elems, known);
@@ -4437,6 +4439,9 @@ void vdm_NASLibReadDatasetCols(vdm_NASLib* p, int idst, int count, const int* li
     }
     if (c->libtype == 34 && !list)
         vdm_NASLib_ReadDatasetH5(c, idst, values);
+    if (c->libtype == 34 && list && !vdm_NASLib_ReadDatasetColsH5(c, idst, count, list, values,
+                                                                   position))
+        slotFail(p, fn, SYS_ERROR_OPERATION, "idst= %d", idst);
     /* result datasets of a database come from its tables, its model
        datasets as those of an OUTPUT2 file */
     if (c->libtype == VDM_NASTRAN_XDB &&

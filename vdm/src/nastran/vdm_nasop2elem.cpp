@@ -1839,14 +1839,6 @@ bool refineDescriptors(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh, con
     return true;
 }
 
-/* the step number that family 2 writes at the end of the third title */
-int stepMark(const vdm_NASOP2Results* r, char text3[3][129])
-{
-    if (r->family == 2 && strlen(text3[2]) >= 118 && strncmp(text3[2] + 112, "STEP", 4) == 0)
-        return atoi(text3[2] + 117);
-    return 0;
-}
-
 /* the subcase a state belongs to, with its solution type and bolt
    sequence noted */
 int stateSubcase(vdm_NASOP2Results* r, const vdm_NASOP2ElemClassOut& c, int thermal,
@@ -1902,6 +1894,12 @@ StateLink stateLink(vdm_NASOP2Results* r, const vdm_NASOP2ElemClassOut& c,
             sl.lv[0] = reals[13];
             sl.lv[1] = reals[14];
         }
+        else if ((energy || c.layout == -5) && a == 8 && r->linkvalues.count(sl.index))
+        {
+            /* a post-buckling state's load factor, as the tables before
+               gave it: these records hold none */
+            sl.lv[0] = r->linkvalues[sl.index];
+        }
         else if (sl.lt == 5)
             sl.liv[0] = ident[ap.linkword];
         else
@@ -1909,6 +1907,7 @@ StateLink stateLink(vdm_NASOP2Results* r, const vdm_NASOP2ElemClassOut& c,
             int nv = sl.lt == 7 ? 2 : (sl.lt == 8 ? 3 : 1);
             for (int k = 0; k < nv && ap.linkword + k < count; k++)
                 sl.lv[k] = reals[ap.linkword + k];
+            r->linkvalues[a == 1 ? ident[3] : sl.index] = sl.lv[0];
         }
         if (r->racode == 5 || r->racode == 6)
             vdm_NASOP2NodeDof(r, r->racode, states, sl.liv);
@@ -2092,6 +2091,42 @@ void descriptorDatasets(StateRun& st, const vdm_NASOP2ElemDesc& d)
                 liv, text3, rnd);
         return;
     }
+    if (L == -29)
+    {
+        /* element scaling factors are named by their subtitle, as the
+           grids' scaling vectors are */
+        std::string sub;
+        if (strlen(text3[1]) > 8)
+        {
+            char t[129];
+            vdm_TrimFixedText(text3[1] + 8, 120, t);
+            sub = t;
+            std::replace(sub.begin(), sub.end(), ' ', '_');
+        }
+        int prefix = -1;
+        vdm_DatasetPrefixCode(kinds[k].prefix, &prefix);
+        vdm_Dataset* ds = nullptr;
+        vdm_DatasetDefResultE(0, prefix, q.n, q.code, sub.c_str(), 0, 0, category, cid, 0,
+                              d.ncomp, mesh->numelem, id0, id1, 0, &ds);
+        if (!ds)
+            return;
+        vdm_NASOP2UniqueName(r, ds);
+        vdm_NASOP2Desc desc;
+        desc.pos = pos;
+        desc.layout = L;
+        desc.slot = d.slot;
+        desc.ncomp = d.ncomp;
+        desc.cplx = sc.cplx;
+        desc.kind = k;
+        desc.curv = sc.curv;
+        desc.random = sc.random;
+        desc.vonmises = sc.vonmises;
+        vdm_NASOP2AddDataset(r, ds, desc);
+        vdm_NASOP2LinkAttributes(lt, lv, liv, ds);
+        vdm_DatasetSetTitles(ds, text3[0], text3[1], text3[2], "");
+        vdm_DatasetSetDataSource(ds, name);
+        return;
+    }
     bool elem = L == -2 || L == -6 || L == -23 || L == -36 || L == -37 || L == -47 ||
                 L == -48 || (anyOf(k, {3, 46, 49, 50}) && !f.barend) ||
                 (anyOf(k, {8, 9}) && f.centroid) || k == 44 ||
@@ -2121,8 +2156,14 @@ void descriptorDatasets(StateRun& st, const vdm_NASOP2ElemDesc& d)
         else if (k == 2 && sc.vonmises != 1)
             partner = 0;
     }
+    /* element forces at the grids are given in the grids' output
+       systems, not in an element system */
+    bool nodecid = false;
     if (elemnode && (L == -21 || k == 10 || k == 31))
+    {
         cid = 0;
+        nodecid = mesh->nodesys && d.ncomp > 1 && rnd.count == 0;
+    }
     int prefix = -1;
     vdm_DatasetPrefixCode(kinds[k].prefix, &prefix);
     int section = r->layered || (mesh->sectioned &&
@@ -2141,6 +2182,8 @@ void descriptorDatasets(StateRun& st, const vdm_NASOP2ElemDesc& d)
                                    category, cid, section,
                                    (int64_t)d.ncomp * mesh->elemnodes, d.ncomp,
                                    mesh->numelem, id0, id1, 0, out);
+        if (*out && nodecid)
+            vdm_DatasetAddAttributec(*out, "Link.Cid", "DOF.CID.N");
         /* values per section: the record follows the section table */
         if (*out && section)
         {
@@ -2400,7 +2443,7 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
         }
         char text3[3][129];
         vdm_NASOP2Titles(r, ident, text3);
-        const int stepmark = stepMark(r, text3);
+        const int stepmark = vdm_NASOP2StepMark(r, ident);
         const int subcase = stateSubcase(r, c, sc.thermal, ident, energy, nx);
         if (subcase != prevsub)
             memset(counter, 0, sizeof counter);
@@ -2408,6 +2451,7 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
         {
             r->linkcounter = 0;
             r->linksteps.clear();
+            r->linkvalues.clear();
             r->linksubcase = subcase;
         }
         states++;

@@ -271,6 +271,21 @@ vdm_NASOP2Results::~vdm_NASOP2Results()
     vdm_NASOP2ElemMeshEnd(emesh);
 }
 
+int vdm_NASOP2StepMark(const vdm_NASOP2Results* r, const int* ident)
+{
+    if (r->family != 2 || r->wide)
+        return 0;
+    /* the label as written: a blank label before the marker is usual, and
+       trimming would move the marker off its place */
+    char label[129];
+    for (int k = 0; k < 32; k++)
+        wordChars(ident[114 + k], r->swap, label + 4 * k);
+    label[128] = '\0';
+    if (memcmp(label + 112, "STEP", 4) != 0)
+        return 0;
+    return atoi(label + 117);
+}
+
 bool vdm_NASOP2SuperelementOf(const vdm_NASOP2Results* r, const int* ident, int* seid)
 {
     *seid = 0;
@@ -678,7 +693,7 @@ void vdm_NASOP2ClassifyGrid(const vdm_NASOP2Results* r, const char* name, const 
     c->word13 = tcode == 1 ? ident[12] : 0;
     c->word14 = r->family == 7 && r->version >= 12.0f ? ident[13] : 0;
     c->thermal = ident[22];
-    if (c->thermal == 0 && r->heat)
+    if (c->thermal == 0 && (r->heat || r->heatflux))
         c->thermal = 1;
     if (named(name, "TOUGV1  "))
         c->thermal = 1;
@@ -978,9 +993,7 @@ bool vdm_nasop2grid::defGrid(vdm_NASOP2Results* r, int pass, const char* name,
                 break;
             continue;
         }
-        int stepmark = 0;
-        if (r->family == 2 && strlen(text3[2]) >= 118 && strncmp(text3[2] + 112, "STEP", 4) == 0)
-            stepmark = atoi(text3[2] + 117);
+        const int stepmark = vdm_NASOP2StepMark(r, ident);
         vdm_NASOP2Random rnd;
         vdm_NASOP2RandomTable(name, ident, &rnd);
         r->lastapproach = c.approach;
@@ -1010,6 +1023,7 @@ bool vdm_nasop2grid::defGrid(vdm_NASOP2Results* r, int pass, const char* name,
         {
             r->linkcounter = 0;
             r->linksteps.clear();
+            r->linkvalues.clear();
             r->linksubcase = subcase;
         }
         int kind0 = c.ntriple > 0 ? c.triple[0][0] : 0;
@@ -1029,6 +1043,7 @@ bool vdm_nasop2grid::defGrid(vdm_NASOP2Results* r, int pass, const char* name,
                 int nv = linktype == 7 ? 2 : (linktype == 8 ? 3 : 1);
                 for (int k = 0; k < nv && linkword + k < count; k++)
                     lv[k] = reals[linkword + k];
+                r->linkvalues[a == 1 ? subcase : step] = lv[0];
             }
             if (a == 6 || a == 10)
                 step = linkStep(r, lv[0], 0);

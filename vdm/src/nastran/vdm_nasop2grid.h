@@ -35,13 +35,13 @@ struct vsy_Dictionary;
 /* where a dataset's values lie and how its entries are laid out */
 typedef struct vdm_NASOP2Desc
 {
-    int64_t pos; /* the subtable's IDENT record */
-    int layout;  /* negative layout code, -42 ordinary grid entries */
-    int slot;    /* first value within an entry group, from 1 */
-    int ncomp;   /* values per entity */
-    int cplx;    /* 0 real, 1 Real, 2 Magnitude, 3 Imaginary, 4 Phase, 5, 6 one complex */
-    int kind;    /* the row of the grid kind table */
-    int index;   /* 1 when the dataset carries "Link.Index" */
+    int64_t pos = 0; /* the subtable's IDENT record */
+    int layout = 0;  /* negative layout code, -42 ordinary grid entries */
+    int slot = 0;    /* first value within an entry group, from 1 */
+    int ncomp = 0;   /* values per entity */
+    int cplx = 0;    /* 0 real, 1 Real, 2 Magnitude, 3 Imaginary, 4 Phase, 5, 6 one complex */
+    int kind = 0;    /* the row of the grid kind table */
+    int index = 0;   /* 1 when the dataset carries "Link.Index" */
     /* element tables */
     int section = 0;  /* -4 values per section of each element */
     int curv = 0;     /* curvature flag */
@@ -106,6 +106,10 @@ struct vdm_NASOP2Results
     /* kept across blocks */
     int linkcounter = 0, linksubcase = -1;
     std::unordered_map<uint32_t, int> linksteps;
+    /* the first link value of each state by its index, for the energies
+       of a post-buckling run, whose own records hold none; cleared with
+       the numbering */
+    std::unordered_map<int, float> linkvalues;
     int lastapproach = 0, firstsubcase = 0;
     int soltype = 0, nonlinear = 0, analysis = 0;
     /* the model's solution properties (one per subcase, by subcase id)
@@ -258,6 +262,9 @@ void vdm_NASOP2AddText(std::string& text, const std::string& item);
 void vdm_NASOP2CyclicQual(int type, int harmonic, int kind, vdm_NASOP2Quals* q,
                           std::string& text);
 
+/* the step number that files of family 2 write at the label's end
+   (characters 113 to 116 "STEP", the number in 118 to 128), else 0 */
+int vdm_NASOP2StepMark(const vdm_NASOP2Results* r, const int* ident);
 /* the superelement a subtable's subtitle names, false when none */
 bool vdm_NASOP2SuperelementOf(const vdm_NASOP2Results* r, const int* ident, int* seid);
 

@@ -84,6 +84,8 @@ struct Group
        block holds that component */
     std::vector<int> comps;
     char titles[3][129] = {"", "", ""};
+    /* the rotor speed of a rotor-dynamics run, told in the name */
+    std::string text;
 };
 
 void endIdTran(void* t)
@@ -136,8 +138,8 @@ void declare(vdm_NASOP2Results* r, const Group& g, vsy_IntVec* steps, vsy_DblVec
         vsy_IntVec* c = vsy_IntVecBegin();
         for (int v : g.comps)
             vsy_IntVecAppend(c, v);
-        vdm_LibraryDefComp(r->library, t->comps, &t->numcomps, 1, 0, c, (int64_t)g.comps.size(),
-                           6, (int)g.nodes.size(), indexname, compname);
+        vdm_LibraryDefComp(r->library, t->comps, &t->numcomps, 1, 0, c, (int64_t)g.comps.size(), 6,
+                           (int)g.nodes.size(), indexname, compname);
         vsy_IntVecEnd(c);
         q.add(vdm_NASOP2Qual("PSD"));
     }
@@ -154,8 +156,8 @@ void declare(vdm_NASOP2Results* r, const Group& g, vsy_IntVec* steps, vsy_DblVec
     {
         int part = half ? g.cplx + 2 : (g.cplx == 5 || g.cplx == 6 ? g.cplx : 0);
         vdm_Dataset* d = nullptr;
-        vdm_DatasetDefResult(nsteps, prefix, q.n, q.code, "", 0, part, g.category, 0, g.ncomp,
-                             nent, g.subcase, 0, 0, &d);
+        vdm_DatasetDefResult(nsteps, prefix, q.n, q.code, g.text.c_str(), 0, part, g.category, 0,
+                             g.ncomp, nent, g.subcase, 0, 0, &d);
         if (!d)
             return;
         if (half)
@@ -312,6 +314,8 @@ bool defGridSort2(vdm_NASOP2Results* r, int pass, const char* name, vdm_NASOP2Re
         int kind = c.ntriple > 0 ? c.triple[0][0] : 0;
         int subcase = ident[3];
         vdm_NASOP2SolutionType(r, subcase, c.approach, c.thermal);
+        vdm_NASOP2RotorLabel(r, !strncmp(name, "OQG", 3) || !strncmp(name, "OQM", 3) ? 11 : 23,
+                             ident);
         if (!started || kind != g.kind || subcase != g.subcase)
         {
             if (started)
@@ -334,6 +338,7 @@ bool defGridSort2(vdm_NASOP2Results* r, int pass, const char* name, vdm_NASOP2Re
         g.category = ap.category;
         g.linktype = ap.linktype;
         g.random = c.random;
+        g.text = r->rotorflag ? r->rotortext : std::string();
         int id = g.layout == -68 ? ident[4] : ident[4] / 10;
         int len = ident[9];
         bool take = true;
@@ -523,6 +528,8 @@ struct ElemGroup
     int section = 0;
     /* entries of fluid elements seen, and one of them with a pressure */
     bool acoustic = false, pressure = false;
+    /* the rotor speed of a rotor-dynamics run, told in the name */
+    std::string text;
 };
 
 /* the layered elements with ply stresses beside interlaminar ones */
@@ -592,8 +599,8 @@ void declareElem(vdm_NASOP2Results* r, ElemGroup g, vsy_IntVec* steps, vsy_DblVe
             continue;
         /* plies have sections, and so have the fibres of shells; eight
            values a ply do not */
-        const bool sectioned = (layered && e.ncomp != 8) ||
-                               (g.layout == -10 && g.section == -4 && e.ncomp != 8);
+        const bool sectioned =
+            (layered && e.ncomp != 8) || (g.layout == -10 && g.section == -4 && e.ncomp != 8);
         if (layered && !sectioned)
             continue;
         /* of a force balance only the element contributions have a history */
@@ -616,20 +623,25 @@ void declareElem(vdm_NASOP2Results* r, ElemGroup g, vsy_IntVec* steps, vsy_DblVe
         const int straintype =
             (e.ncomp == 6 && strcmp(prefixtext, "E") == 0) || strcmp(prefixtext, "SEK") == 0 ? 2
                                                                                              : 0;
-        int pair = g.cplx == 1 || g.cplx == 2;
+        /* pressures of fluids and the von Mises values of a von Mises
+           table are magnitudes: no imaginary part */
+        const bool single =
+            e.kind == 62 || ((e.kind == 2 || (e.kind >= 63 && e.kind <= 65)) && g.vonmises == 2);
+        int pair = !single && (g.cplx == 1 || g.cplx == 2);
         char imag[VDM_NAME_MAX] = "";
         for (int half = 0; half < (pair ? 2 : 1); half++)
         {
-            int part = half ? g.cplx + 2 : (g.cplx == 5 || g.cplx == 6 ? g.cplx : 0);
+            int part = half ? g.cplx + 2 : (!single && (g.cplx == 5 || g.cplx == 6) ? g.cplx : 0);
             vdm_Dataset* d = nullptr;
             if (perelem)
-                vdm_DatasetDefResultE(nsteps, prefix, q.n, q.code, "", 0, part, g.category, 0, 0,
-                                      e.ncomp, nent, g.subcase, 0, 0, &d);
+                vdm_DatasetDefResultE(nsteps, prefix, q.n, q.code, g.text.c_str(), 0, part,
+                                      g.category, 0, 0, e.ncomp, nent, g.subcase, 0, 0, &d);
             else
-                vdm_DatasetDefResultEL(
-                    nsteps, prefix, q.n, q.code, "", 0, part, g.category, 0, sectioned ? -4 : 0,
-                    (int64_t)e.ncomp * (sectioned ? points : g.elemnodes) * nsteps, e.ncomp, nent,
-                    g.subcase, 0, 0, &d);
+                vdm_DatasetDefResultEL(nsteps, prefix, q.n, q.code, g.text.c_str(), 0, part,
+                                       g.category, 0, sectioned ? -4 : 0,
+                                       (int64_t)e.ncomp * (sectioned ? points : g.elemnodes) *
+                                           nsteps,
+                                       e.ncomp, nent, g.subcase, 0, 0, &d);
             if (!d)
                 break;
             if (sectioned)
@@ -732,6 +744,7 @@ bool vdm_NASOP2DefElemSort2(vdm_NASOP2Results* r, vis_Connect* connect, const ch
             break;
         }
         vdm_NASOP2SolutionType(r, ident[3], c.approach, c.thermal);
+        vdm_NASOP2RotorLabel(r, 19, ident);
         int layout = c.layout - 7;
         bool usable =
             c.sort == 2 &&
@@ -764,6 +777,7 @@ bool vdm_NASOP2DefElemSort2(vdm_NASOP2Results* r, vis_Connect* connect, const ch
             vdm_NASOP2Approach ap = vdm_NASOP2ApproachOf(c.approach);
             g.category = ap.category;
             g.linktype = ap.linktype;
+            g.text = r->rotorflag ? r->rotortext : std::string();
             auto it = elemnum.find(balance ? ident[5] : ident[4] / 10);
             /* a layered element is listed once, its plies from its first
                subtable; only the layered shells' ply entries are read */
@@ -963,6 +977,7 @@ void declareItems(vdm_NASOP2Results* r, const ElemItems& g, vsy_IntVec* steps, v
         desc.records = g.tables;
         vdm_NASOP2AddDataset(r, d, desc);
         histLinks(d, indexname, stepname, compname, g.linktype, linkname, g.titles);
+        vdm_DatasetSetStrainType(d, g.kind == 5 ? 2 : 0);
         vdm_DatasetSetDataSource(d, table);
     }
 }
@@ -1042,6 +1057,7 @@ bool vdm_NASOP2DefRandomFunctions(vdm_NASOP2Results* r, const char* name)
         int tcode = ident[1] % 100;
         int kind = tcode >= 0 && tcode < 12 ? bytable[tcode] : 0;
         bool ok = true;
+        vdm_NASOP2SolutionType(r, 0, ident[0] / 10, 0);
         /* element forces and stresses: their element types come from the
            element tables described before */
         int ekind = 0;
@@ -1050,7 +1066,7 @@ bool vdm_NASOP2DefRandomFunctions(vdm_NASOP2Results* r, const char* name)
             elemTypes(r);
             kind = 0;
             if (!r->elemtypes[tcode == 4 ? 0 : 1].empty())
-                ekind = tcode == 4 ? 8 : ((ident[10] & 1) ? 5 : 1);
+                ekind = tcode == 4 ? 8 : ((ident[10] & 2) ? 5 : 1);
         }
         if (ekind != 0 || (eg.kind != 0 && kind != 0))
         {

@@ -292,6 +292,7 @@ bool defPanelContrib1(vdm_NASOP2Results* r, const char* name)
             desc.kind = -1;
             desc.index = indexname[0] ? 1 : 0;
             vdm_NASOP2AddDataset(r, d, desc);
+            vdm_DatasetSetContents(d, prefix, q.n, q.code, text, 0);
             vdm_DatasetAddAttributec(d, "DataType", "Scalar");
             vdm_NASOP2LinkAttributes(linktype, reals + 5, ident + 5, d);
             if (indexname[0])
@@ -412,6 +413,7 @@ bool defContrib2(vdm_NASOP2Results* r, const char* name, bool modal)
         desc.kind = -1;
         desc.index = 0;
         vdm_NASOP2AddDataset(r, d, desc);
+        vdm_DatasetSetContents(d, prefix, q.n, q.code, text, 0);
         vdm_DatasetAddAttributec(d, "DataType", "Scalar");
         if (panel)
             vdm_DatasetAddAttributec(d, "PanelName", pname);
@@ -511,6 +513,8 @@ bool vdm_NASOP2DefSummary(vdm_NASOP2Results* r, const char* name, int which)
                 desc.index = 0;
                 desc.value = which == 3 ? ident[4] : 0;
                 vdm_NASOP2AddDataset(r, d, desc);
+                if (which != 1)
+                    vdm_DatasetSetContents(d, prefix, q.n, q.code, other, 0);
                 vdm_DatasetAddAttributec(d, "DataType", which == 1 ? "Scalars" : "Scalar");
                 if (which == 1)
                 {
