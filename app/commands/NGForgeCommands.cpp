@@ -56,15 +56,15 @@ XJString FromQString(const QString& text)
 }
 } // namespace ng_forge_commands
 
-void NGForgeReader::WriteCommandEcho(const NGReaderCommandContext&, const XJString& text)
+void NGForgeReader::WriteCommandEcho(const NGFEMReaderContext&, const XJString& text)
 {
     // The context's application is the program's one, whose handler this is.
     if (NGCommandHandler* handler = NGGetCommandHandler())
         handler->LogTransvalorCommand(text);
 }
 
-bool NGForgeReader::CmdAddMarkingGrid(const XJString& files, const NGReaderCommandContext& context,
-                                      NGReaderCommandResult& result)
+bool NGForgeReader::CmdAddMarkingGrid(const XJString& files, const NGFEMReaderContext& context,
+                                      NGFEMReaderActionResult& result)
 {
     XJStringArray tokens;
     tokens.AddTokens(files, "|", true, false);
@@ -87,8 +87,8 @@ bool NGForgeReader::CmdAddMarkingGrid(const XJString& files, const NGReaderComma
 }
 
 bool NGForgeReader::CmdDeleteMarkingGrid(const XJString& name,
-                                         const NGReaderCommandContext& context,
-                                         NGReaderCommandResult& result)
+                                         const NGFEMReaderContext& context,
+                                         NGFEMReaderActionResult& result)
 {
     int found = -1;
     for (int i = 0; i < m_markingGrids.GetNumItems() && found < 0; ++i)
@@ -104,8 +104,8 @@ bool NGForgeReader::CmdDeleteMarkingGrid(const XJString& name,
     return true;
 }
 
-bool NGForgeReader::MenuAddMarkingGrid(const NGReaderCommandContext& context,
-                                       NGReaderCommandResult& result)
+bool NGForgeReader::MenuAddMarkingGrid(const NGFEMReaderContext& context,
+                                       NGFEMReaderActionResult& result)
 {
     using namespace ng_forge_commands;
     const QStringList chosen = QFileDialog::getOpenFileNames(
@@ -123,8 +123,8 @@ bool NGForgeReader::MenuAddMarkingGrid(const NGReaderCommandContext& context,
     return CmdAddMarkingGrid(files, context, result);
 }
 
-bool NGForgeReader::MenuDeleteMarkingGrid(const NGReaderCommandContext& context,
-                                          NGReaderCommandResult& result)
+bool NGForgeReader::MenuDeleteMarkingGrid(const NGFEMReaderContext& context,
+                                          NGFEMReaderActionResult& result)
 {
     using namespace ng_forge_commands;
     QStringList items;

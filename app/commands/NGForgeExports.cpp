@@ -190,7 +190,7 @@ bool NGForgeReader::BuildOutlineChains(const XJPartIFS& ifs, int numNodes, std::
     return true;
 }
 
-bool NGForgeReader::CmdExportNodeList(const XJString& path, const NGReaderCommandContext&)
+bool NGForgeReader::CmdExportNodeList(const XJString& path, const NGFEMReaderContext&)
 {
     using namespace ng_forge_exports;
     NGViewCase* viewCase = NGGetActiveViewCase();
@@ -251,7 +251,7 @@ bool NGForgeReader::CmdExportNodeList(const XJString& path, const NGReaderComman
     return true;
 }
 
-bool NGForgeReader::MenuExportNodeList(const NGReaderCommandContext& context)
+bool NGForgeReader::MenuExportNodeList(const NGFEMReaderContext& context)
 {
     using namespace ng_forge_exports;
     // The analysis folder ends in '/': a backslash before the name would
@@ -269,7 +269,7 @@ bool NGForgeReader::MenuExportNodeList(const NGReaderCommandContext& context)
 }
 
 bool NGForgeReader::CmdExportCutplaneBoundaries(const XJString& parameters,
-                                                const NGReaderCommandContext&)
+                                                const NGFEMReaderContext&)
 {
     using namespace ng_forge_exports;
     XJParamParser parser(parameters);
@@ -422,7 +422,7 @@ bool NGForgeReader::CmdExportCutplaneBoundaries(const XJString& parameters,
     return true;
 }
 
-bool NGForgeReader::MenuExportCutplaneBoundaries(const NGReaderCommandContext& context)
+bool NGForgeReader::MenuExportCutplaneBoundaries(const NGFEMReaderContext& context)
 {
     using namespace ng_forge_exports;
     const XJString filters = Translate(XJString("Text files (*.txt);;XJF Files (*.xjf);;IGES "
@@ -535,27 +535,27 @@ bool NGForgeReader::MenuExportIso(const IsoExportKind& kind)
     return CmdExportIso(XJString::Format("\"%s\"", ~path), kind);
 }
 
-bool NGForgeReader::CmdExportIsoSurface(const XJString& parameters, const NGReaderCommandContext&)
+bool NGForgeReader::CmdExportIsoSurface(const XJString& parameters, const NGFEMReaderContext&)
 {
     return CmdExportIso(parameters, ng_forge_exports::kIsoSurfaceExport);
 }
 
-bool NGForgeReader::CmdExportIsoVolume(const XJString& parameters, const NGReaderCommandContext&)
+bool NGForgeReader::CmdExportIsoVolume(const XJString& parameters, const NGFEMReaderContext&)
 {
     return CmdExportIso(parameters, ng_forge_exports::kIsoVolumeExport);
 }
 
-bool NGForgeReader::MenuExportIsoSurface(const NGReaderCommandContext&)
+bool NGForgeReader::MenuExportIsoSurface(const NGFEMReaderContext&)
 {
     return MenuExportIso(ng_forge_exports::kIsoSurfaceExport);
 }
 
-bool NGForgeReader::MenuExportIsoVolume(const NGReaderCommandContext&)
+bool NGForgeReader::MenuExportIsoVolume(const NGFEMReaderContext&)
 {
     return MenuExportIso(ng_forge_exports::kIsoVolumeExport);
 }
 
-void NGForgeReader::GetUNVExportState(unsigned char& state, const NGReaderCommandContext&)
+void NGForgeReader::GetUNVExportState(unsigned char& state, const NGFEMReaderContext&)
 {
     XJView* view = NGGetActiveView();
     const XJFrame* frame = view ? view->GetCurrentFrame() : nullptr;
@@ -565,7 +565,7 @@ void NGForgeReader::GetUNVExportState(unsigned char& state, const NGReaderComman
     state = enabled ? 0 : 1;
 }
 
-bool NGForgeReader::MenuExportUNV(const NGReaderCommandContext&, NGReaderCommandResult& result)
+bool NGForgeReader::MenuExportUNV(const NGFEMReaderContext&, NGFEMReaderActionResult& result)
 {
     using namespace ng_forge_exports;
     auto refuse = [&result](const char* text)

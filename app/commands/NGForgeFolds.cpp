@@ -87,7 +87,7 @@ bool Reload(XJDatabase* database)
 }
 } // namespace ng_forge_folds
 
-bool NGForgeReader::CmdShowFolds(const NGReaderCommandContext& context, NGReaderCommandResult&)
+bool NGForgeReader::CmdShowFolds(const NGFEMReaderContext& context, NGFEMReaderActionResult&)
 {
     using namespace ng_forge_folds;
     if (!HasFoldFiles())

@@ -20,29 +20,29 @@ bool NGFEMReader::GetReaderMenu(XJString&, XJIdNameArray&)
     return false;
 }
 
-bool NGFEMReader::GetMenuItemState(int, unsigned char&, const NGReaderCommandContext&)
+bool NGFEMReader::GetMenuItemState(int, unsigned char&, const NGFEMReaderContext&)
 {
     return false;
 }
 
-bool NGFEMReader::MenuItemActivated(int, const NGReaderCommandContext&, NGReaderCommandResult&)
+bool NGFEMReader::MenuItemActivated(int, const NGFEMReaderContext&, NGFEMReaderActionResult&)
 {
     return SetError(XJ_ERROR_LOCATION("NGFEMReader::MenuItemActivated"), kErrNotImplemented);
 }
 
-bool NGFEMReader::PreDrawFrame(XJDrawContext* drawContext, const NGReaderCommandContext& context, XJView* view,
+bool NGFEMReader::PreDrawFrame(XJDrawContext* drawContext, const NGFEMReaderContext& context, XJView* view,
                                int frameIndex, bool draw)
 {
     OnPreDrawFrame(drawContext, context, view, frameIndex, draw);
     return true;
 }
 
-bool NGFEMReader::OnPreDrawFrame(XJDrawContext*, const NGReaderCommandContext&, XJView*, int, bool)
+bool NGFEMReader::OnPreDrawFrame(XJDrawContext*, const NGFEMReaderContext&, XJView*, int, bool)
 {
     return true;
 }
 
-bool NGFEMReader::PostDrawFrame(XJDrawContext*, const NGReaderCommandContext&, XJView*, int, bool)
+bool NGFEMReader::PostDrawFrame(XJDrawContext*, const NGFEMReaderContext&, XJView*, int, bool)
 {
     return true;
 }

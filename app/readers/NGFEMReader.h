@@ -17,13 +17,13 @@ class XJIdNameArray;
 class XJReporterMacroTable;
 class XJView;
 
-struct NGReaderCommandContext
+struct NGFEMReaderContext
 {
     NGApplication* m_pApplication = nullptr;
     XJDatabase* m_pDatabase = nullptr; // shown by the view case concerned
 };
 
-struct NGReaderCommandResult
+struct NGFEMReaderActionResult
 {
     bool m_bReloadDatabase = false;
     bool m_bRedrawViews = false;
@@ -49,17 +49,17 @@ class NGFEMReader : public XJFEMReader
     virtual bool HasReaderMenu();
     virtual bool GetReaderMenu(XJString& title, XJIdNameArray& items);
     virtual bool GetMenuItemState(int itemID, unsigned char& state,
-                                  const NGReaderCommandContext& context);
-    virtual bool MenuItemActivated(int itemID, const NGReaderCommandContext& context,
-                                   NGReaderCommandResult& result);
+                                  const NGFEMReaderContext& context);
+    virtual bool MenuItemActivated(int itemID, const NGFEMReaderContext& context,
+                                   NGFEMReaderActionResult& result);
     // Called by a view case before it draws a frame of this reader's
     // database: runs the reader's hook, and answers true whatever the hook
     // says, since the frame set stops an interruptible draw on false and a
     // reader must not lose its pictures by its answer.
-    bool PreDrawFrame(XJDrawContext* drawContext, const NGReaderCommandContext& context, XJView* view,
+    bool PreDrawFrame(XJDrawContext* drawContext, const NGFEMReaderContext& context, XJView* view,
                       int frameIndex, bool draw);
     // After the frame; its answer is not used by the view case.
-    virtual bool PostDrawFrame(XJDrawContext* drawContext, const NGReaderCommandContext& context,
+    virtual bool PostDrawFrame(XJDrawContext* drawContext, const NGFEMReaderContext& context,
                                XJView* view, int frameIndex, bool draw);
     virtual bool DisplayModelGenerated(NGViewCase* viewCase);
     // Macros of report texts that only this reader knows; none by default.
@@ -74,7 +74,7 @@ class NGFEMReader : public XJFEMReader
 
   protected:
     // The reader's own pre-draw hook; its answer is not used.
-    virtual bool OnPreDrawFrame(XJDrawContext* drawContext, const NGReaderCommandContext& context,
+    virtual bool OnPreDrawFrame(XJDrawContext* drawContext, const NGFEMReaderContext& context,
                                 XJView* view, int frameIndex, bool draw);
 
     XJString m_sTranslationContext;

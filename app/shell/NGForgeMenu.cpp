@@ -87,7 +87,7 @@ bool NGForgeReader::GetReaderMenu(XJString& title, XJIdNameArray& items)
 }
 
 bool NGForgeReader::GetMenuItemState(int itemID, unsigned char& state,
-                                     const NGReaderCommandContext& context)
+                                     const NGFEMReaderContext& context)
 {
     NGApplication* application = context.m_pApplication;
     XJView* view = application ? application->GetActiveView() : nullptr;
@@ -145,8 +145,8 @@ bool NGForgeReader::GetMenuItemState(int itemID, unsigned char& state,
     return true;
 }
 
-bool NGForgeReader::MenuItemActivated(int itemID, const NGReaderCommandContext& context,
-                                      NGReaderCommandResult& result)
+bool NGForgeReader::MenuItemActivated(int itemID, const NGFEMReaderContext& context,
+                                      NGFEMReaderActionResult& result)
 {
     switch (itemID)
     {
@@ -188,8 +188,8 @@ int NGForgeReader::FindSubCommand(const XJString& word)
     return -1;
 }
 
-bool NGForgeReader::ExecuteCommand(const XJString& text, const NGReaderCommandContext& context,
-                                   NGReaderCommandResult& result)
+bool NGForgeReader::ExecuteCommand(const XJString& text, const NGFEMReaderContext& context,
+                                   NGFEMReaderActionResult& result)
 {
     XJString line = text;
     XJString word = line.GetFirstWord();
@@ -202,8 +202,8 @@ bool NGForgeReader::ExecuteCommand(const XJString& text, const NGReaderCommandCo
 }
 
 bool NGForgeReader::RunSubCommand(int which, const XJString& parameters,
-                                  const NGReaderCommandContext& context,
-                                  NGReaderCommandResult& result)
+                                  const NGFEMReaderContext& context,
+                                  NGFEMReaderActionResult& result)
 {
     switch (which)
     {
@@ -226,7 +226,7 @@ bool NGForgeReader::RunSubCommand(int which, const XJString& parameters,
     }
 }
 
-bool NGForgeReader::MenuVisualizeSensors(const NGReaderCommandContext&)
+bool NGForgeReader::MenuVisualizeSensors(const NGFEMReaderContext&)
 {
     if (NGForgeSensorDialog* open = qobject_cast<NGForgeSensorDialog*>(GetSensorDialog()))
     {
@@ -247,7 +247,7 @@ bool NGForgeReader::MenuVisualizeSensors(const NGReaderCommandContext&)
     return true;
 }
 
-bool NGForgeReader::MenuVisualizeTensors(const NGReaderCommandContext&)
+bool NGForgeReader::MenuVisualizeTensors(const NGFEMReaderContext&)
 {
     if (NGForgeTensorDialog* open = qobject_cast<NGForgeTensorDialog*>(GetTensorDialog()))
     {
@@ -300,12 +300,12 @@ unsigned int NGForgeRunTransvalorCommand(NGCommandHandler& handler, const XJStri
         handler.ReportErrorFormatted("No Transvalor file loaded in active view");
         return XJCommandHandlerBase::kStatusError;
     }
-    NGReaderCommandContext context;
+    NGFEMReaderContext context;
     context.m_pApplication = application;
     context.m_pDatabase = database;
     // The command path acts on no reload or redraw request: the result is
     // dropped.
-    NGReaderCommandResult result;
+    NGFEMReaderActionResult result;
     if (reader->ExecuteCommand(text, context, result))
         return XJCommandHandlerBase::kStatusSuccess;
     handler.ReportErrorFormatted("Error executing transvalor command: %s", ~text);

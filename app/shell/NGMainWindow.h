@@ -17,7 +17,7 @@ class NGFEMReader;
 class NGHelpLauncher;
 class NGReaderMenu;
 class NGSelectionPane;
-struct NGReaderCommandResult;
+struct NGFEMReaderActionResult;
 class QDockWidget;
 class NGProjectWorkspace;
 class NGPropertiesWidget;
@@ -140,7 +140,7 @@ class NGMainWindow : public XJQMainWindow
     // reported (a blank one as the generic text) when it failed, else the
     // reload and the redraw of the database's views it asks for.
     void ApplyReaderResult(XJDatabase* database, bool succeeded,
-                           const NGReaderCommandResult& result);
+                           const NGFEMReaderActionResult& result);
 
   public slots:
     void slotHelp();

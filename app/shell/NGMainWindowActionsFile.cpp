@@ -1053,10 +1053,10 @@ void NGMainWindow::slotFileUNVExport()
     XJDatabase* database = nmwf::ActiveDatabase();
     if (!reader || !database)
         return;
-    NGReaderCommandContext context;
+    NGFEMReaderContext context;
     context.m_pApplication = NGGetApplication();
     context.m_pDatabase = database;
-    NGReaderCommandResult result;
+    NGFEMReaderActionResult result;
     const bool ok = reader->MenuExportUNV(context, result);
     ApplyReaderResult(database, ok, result);
 }
@@ -1067,7 +1067,7 @@ void NGMainWindow::slotFileUNVExport_R()
     unsigned char state = NGFEMReader::kItemDisabled;
     if (reader)
     {
-        NGReaderCommandContext context;
+        NGFEMReaderContext context;
         context.m_pApplication = NGGetApplication();
         context.m_pDatabase = nmwf::ActiveDatabase();
         state = 0;
@@ -1077,7 +1077,7 @@ void NGMainWindow::slotFileUNVExport_R()
 }
 
 void NGMainWindow::ApplyReaderResult(XJDatabase* database, bool succeeded,
-                                     const NGReaderCommandResult& result)
+                                     const NGFEMReaderActionResult& result)
 {
     if (!succeeded)
     {

@@ -75,9 +75,9 @@ QString ToQt(const XJString& text)
     return QString::fromLocal8Bit(~text);
 }
 
-NGReaderCommandContext ContextOf(XJDatabase* database)
+NGFEMReaderContext ContextOf(XJDatabase* database)
 {
-    NGReaderCommandContext context;
+    NGFEMReaderContext context;
     context.m_pApplication = NGGetApplication();
     context.m_pDatabase = database;
     return context;
@@ -353,7 +353,7 @@ void NGMainWindow::slotReaderMenuActivated_R()
     for (NGReaderMenu* record : m_readerMenus)
     {
         NGFEMReader* reader = GetReaderOfActiveCase(record->m_iInterfaceID);
-        const NGReaderCommandContext context = nmwh::ContextOf(nmwh::ActiveDatabase());
+        const NGFEMReaderContext context = nmwh::ContextOf(nmwh::ActiveDatabase());
         for (int i = 0; i < record->m_entries.size(); ++i)
         {
             QAction* entry = record->m_entries[i];
@@ -392,7 +392,7 @@ void NGMainWindow::slotReaderMenuActivated(int id)
     if (!reader)
         return;
     XJDatabase* database = nmwh::ActiveDatabase();
-    NGReaderCommandResult result;
+    NGFEMReaderActionResult result;
     const bool ok = reader->MenuItemActivated(item, nmwh::ContextOf(database), result);
     ApplyReaderResult(database, ok, result);
 }

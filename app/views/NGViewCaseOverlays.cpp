@@ -266,7 +266,7 @@ bool NGViewCase::CallReaderDrawHook(XJDrawContext* dc, XJView* view, int frameIn
     NGFEMReader* reader = NGGetFEMReader(GetDatabase());
     if (!reader)
         return true;
-    NGReaderCommandContext context;
+    NGFEMReaderContext context;
     context.m_pApplication = NGGetApplication();
     context.m_pDatabase = GetDatabase();
     return second ? reader->PostDrawFrame(dc, context, view, frameIndex, draw)

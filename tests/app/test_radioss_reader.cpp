@@ -92,10 +92,10 @@ TEST_F(RadiossReader, BaseDefaultsAndMenuState)
     EXPECT_FALSE(reader.GetReaderMenu(title, items));
     EXPECT_EQ(items.GetNumItems(), 0);
     unsigned char state = 0;
-    NGReaderCommandContext context;
+    NGFEMReaderContext context;
     EXPECT_FALSE(reader.GetMenuItemState(4, state, context));
     EXPECT_EQ(state, 0);
-    NGReaderCommandResult result;
+    NGFEMReaderActionResult result;
     EXPECT_FALSE(reader.MenuItemActivated(4, context, result));
     EXPECT_EQ(reader.GetErrorCode(true), 2002);
     EXPECT_FALSE(result.m_bReloadDatabase || result.m_bRedrawViews);

@@ -173,7 +173,7 @@ class MenuReader : public NGFEMReader
         return true;
     }
     bool GetMenuItemState(int item, unsigned char& state,
-                          const NGReaderCommandContext& context) override
+                          const NGFEMReaderContext& context) override
     {
         m_script->asked.push_back(item);
         m_script->contexts.push_back(context.m_pDatabase);
@@ -181,8 +181,8 @@ class MenuReader : public NGFEMReader
         state = found == m_script->states.end() ? 0 : found->second;
         return true;
     }
-    bool MenuItemActivated(int item, const NGReaderCommandContext& context,
-                           NGReaderCommandResult& result) override
+    bool MenuItemActivated(int item, const NGFEMReaderContext& context,
+                           NGFEMReaderActionResult& result) override
     {
         m_script->activated.push_back(item);
         m_script->contexts.push_back(context.m_pDatabase);
@@ -193,13 +193,13 @@ class MenuReader : public NGFEMReader
         return answer.ok;
     }
 
-    bool OnPreDrawFrame(XJDrawContext*, const NGReaderCommandContext&, XJView*, int, bool) override
+    bool OnPreDrawFrame(XJDrawContext*, const NGFEMReaderContext&, XJView*, int, bool) override
     {
         ++m_script->preDraws;
         return m_script->preDrawAnswer;
     }
     // Every draw of a view of this reader's database passes here.
-    bool PostDrawFrame(XJDrawContext*, const NGReaderCommandContext&, XJView*, int, bool) override
+    bool PostDrawFrame(XJDrawContext*, const NGFEMReaderContext&, XJView*, int, bool) override
     {
         ++m_script->draws;
         return true;

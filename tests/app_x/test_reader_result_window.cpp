@@ -30,7 +30,7 @@ TEST_F(ReaderResultWindow, AFailureWithoutWordsShowsTheGenericText)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(std::string("said: \"") + c.said + "\"");
-        NGReaderCommandResult result;
+        NGFEMReaderActionResult result;
         result.m_sErrorText = c.said;
         // Without a user at the window the error goes to the error stream.
         testing::internal::CaptureStderr();

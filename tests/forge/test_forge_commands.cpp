@@ -77,14 +77,14 @@ TEST(ForgeCommands, NumberedFileBase)
 TEST(ForgeCommands, MarkingGridsAddedSkipBlanksAndDeleteTheFirstMatch)
 {
     NGForgeReader reader;
-    NGReaderCommandContext context;
-    NGReaderCommandResult result;
+    NGFEMReaderContext context;
+    NGFEMReaderActionResult result;
     EXPECT_TRUE(reader.CmdAddMarkingGrid("a| |b", context, result));
     EXPECT_TRUE(result.m_bReloadDatabase);
     EXPECT_EQ(Grids(reader), "a,b");
 
     // Nothing to add still succeeds, and asks for no reload.
-    NGReaderCommandResult nothing;
+    NGFEMReaderActionResult nothing;
     EXPECT_TRUE(reader.CmdAddMarkingGrid("", context, nothing));
     EXPECT_TRUE(reader.CmdAddMarkingGrid(" | ", context, nothing));
     EXPECT_FALSE(nothing.m_bReloadDatabase);
@@ -93,13 +93,13 @@ TEST(ForgeCommands, MarkingGridsAddedSkipBlanksAndDeleteTheFirstMatch)
     // The same grid twice is kept twice; one delete takes the first.
     EXPECT_TRUE(reader.CmdAddMarkingGrid(" a ", context, result));
     EXPECT_EQ(Grids(reader), "a,b,a");
-    NGReaderCommandResult deleted;
+    NGFEMReaderActionResult deleted;
     EXPECT_TRUE(reader.CmdDeleteMarkingGrid("a", context, deleted));
     EXPECT_TRUE(deleted.m_bReloadDatabase);
     EXPECT_EQ(Grids(reader), "b,a");
 
     // Names match exactly, with case.
-    NGReaderCommandResult missing;
+    NGFEMReaderActionResult missing;
     EXPECT_FALSE(reader.CmdDeleteMarkingGrid("B", context, missing));
     EXPECT_FALSE(reader.CmdDeleteMarkingGrid("", context, missing));
     EXPECT_FALSE(missing.m_bReloadDatabase);
@@ -119,9 +119,9 @@ TEST(ForgeCommands, SuccessfulCommandsAreEchoedToTheCommandLog)
     ASSERT_EQ(handler->ExecuteCommandLine(open), 256u);
 
     NGForgeReader reader;
-    NGReaderCommandContext context;
+    NGFEMReaderContext context;
     context.m_pApplication = app_test_env::App();
-    NGReaderCommandResult result;
+    NGFEMReaderActionResult result;
     EXPECT_TRUE(reader.CmdAddMarkingGrid("a| |b", context, result));
     // Adding nothing, and deleting what is not there, are not logged.
     EXPECT_TRUE(reader.CmdAddMarkingGrid("", context, result));
@@ -167,7 +167,7 @@ TEST(ForgeCommands, MenuDialogsAddNumberedBasesAndDeleteTheChosenGrid)
     ASSERT_TRUE(WriteText(folder.Path("grid00040.mrk"), "x"));
     NGForgeReader reader;
     reader.SetDirectory((folder.Dir() + "/").c_str());
-    NGReaderCommandContext context;
+    NGFEMReaderContext context;
 
     // Cancel adds nothing and is no failure.
     {
@@ -178,7 +178,7 @@ TEST(ForgeCommands, MenuDialogsAddNumberedBasesAndDeleteTheChosenGrid)
                 caption = w->windowTitle();
                 static_cast<QDialog*>(w)->reject();
             });
-        NGReaderCommandResult result;
+        NGFEMReaderActionResult result;
         EXPECT_TRUE(reader.MenuAddMarkingGrid(context, result));
         EXPECT_TRUE(cancel.answered);
         EXPECT_EQ(caption, QStringLiteral("Open Marking Grid File..."));
@@ -197,7 +197,7 @@ TEST(ForgeCommands, MenuDialogsAddNumberedBasesAndDeleteTheChosenGrid)
                 corvex_test::SelectFileInDialog(dialog, QString::fromStdString(file));
                 static_cast<QDialog*>(dialog)->accept();
             });
-        NGReaderCommandResult result;
+        NGFEMReaderActionResult result;
         EXPECT_TRUE(reader.MenuAddMarkingGrid(context, result));
         EXPECT_TRUE(choose.answered);
         EXPECT_TRUE(result.m_bReloadDatabase) << name;
@@ -220,7 +220,7 @@ TEST(ForgeCommands, MenuDialogsAddNumberedBasesAndDeleteTheChosenGrid)
             dialog->setTextValue(QString::fromStdString(second));
             dialog->accept();
         });
-    NGReaderCommandResult result;
+    NGFEMReaderActionResult result;
     EXPECT_TRUE(reader.MenuDeleteMarkingGrid(context, result));
     EXPECT_TRUE(choose.answered);
     EXPECT_EQ(title, QStringLiteral("Delete Marking Grid"));
@@ -230,7 +230,7 @@ TEST(ForgeCommands, MenuDialogsAddNumberedBasesAndDeleteTheChosenGrid)
     EXPECT_EQ(Grids(reader), folder.Dir() + "/plate_FOLDS_");
 
     DialogAnswer cancel([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
-    NGReaderCommandResult none;
+    NGFEMReaderActionResult none;
     EXPECT_TRUE(reader.MenuDeleteMarkingGrid(context, none));
     EXPECT_FALSE(none.m_bReloadDatabase);
     EXPECT_EQ(reader.GetMarkingGrids().GetNumItems(), 1);

@@ -246,9 +246,9 @@ class ForgeDialogs : public app_test_env::CommandTest
         XJDatabase* database = viewCase ? viewCase->GetDatabase() : nullptr;
         return database ? dynamic_cast<NGForgeReader*>(NGGetFEMReader(database)) : nullptr;
     }
-    NGReaderCommandContext Context() const
+    NGFEMReaderContext Context() const
     {
-        NGReaderCommandContext context;
+        NGFEMReaderContext context;
         context.m_pApplication = app_test_env::App();
         context.m_pDatabase =
             NGGetActiveViewCase() ? NGGetActiveViewCase()->GetDatabase() : nullptr;

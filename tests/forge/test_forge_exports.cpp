@@ -223,7 +223,7 @@ class ForgeExports : public app_test_env::CommandTest
     corvex_test::TempFolder m_folder{"forge_exports"};
     NGViewCase* m_case = nullptr;
     NGForgeReader m_reader;
-    NGReaderCommandContext m_context;
+    NGFEMReaderContext m_context;
 };
 
 // ------------------------------------------------------------ universal files
@@ -1061,7 +1061,7 @@ TEST_F(ForgeExports, IsoMenusWriteTheSelectedObjectAndLogTheirSubCommand)
     struct Case
     {
         NGPropertiesObject* selected;
-        bool (NGForgeReader::*menu)(const NGReaderCommandContext&);
+        bool (NGForgeReader::*menu)(const NGFEMReaderContext&);
         const char* offered; // the dialog's start file
         const char* answer;
         const char* written;
@@ -1117,7 +1117,7 @@ TEST_F(ForgeExports, UnvMenuAsksForABaseAndBeforeReplacingFiles)
     OwnDialogs own;
     const std::string first = Dir("m_");
     const std::string die = first + "DIE.unv";
-    NGReaderCommandResult result;
+    NGFEMReaderActionResult result;
     {
         DialogScript script({{first, ""}});
         ASSERT_TRUE(m_reader.MenuExportUNV(m_context, result)) << ~result.m_sErrorText;
@@ -1251,8 +1251,8 @@ print("ok")
     const XJResultID shown = viewCase->GetFrameGenerator()->GetFringeResultID();
 
     const std::string base = folder.Path("out_");
-    NGReaderCommandContext context;
-    NGReaderCommandResult result;
+    NGFEMReaderContext context;
+    NGFEMReaderActionResult result;
     {
         DialogScript answers({{base, ""}});
         ASSERT_TRUE(reader->MenuExportUNV(context, result)) << ~result.m_sErrorText << Messages();
@@ -1295,7 +1295,7 @@ print("ok")
 
 TEST_F(ForgeExports, UnvMenuChecksReachTheResultText)
 {
-    NGReaderCommandResult result;
+    NGFEMReaderActionResult result;
     ASSERT_EQ(Run("project close"), 256u);
     EXPECT_FALSE(m_reader.MenuExportUNV(m_context, result));
     EXPECT_EQ(std::string(~result.m_sErrorText), "No view is active");

@@ -92,9 +92,9 @@ class ForgeMenu : public app_test_env::CommandTest
         XJDatabase* database = viewCase ? viewCase->GetDatabase() : nullptr;
         return database ? dynamic_cast<NGForgeReader*>(NGGetFEMReader(database)) : nullptr;
     }
-    NGReaderCommandContext Context() const
+    NGFEMReaderContext Context() const
     {
-        NGReaderCommandContext context;
+        NGFEMReaderContext context;
         context.m_pApplication = app_test_env::App();
         NGViewCase* viewCase = NGGetActiveViewCase();
         context.m_pDatabase = viewCase ? viewCase->GetDatabase() : nullptr;
@@ -114,8 +114,8 @@ class ForgeMenu : public app_test_env::CommandTest
 class RecordingReader : public NGForgeReader
 {
   public:
-    bool RunSubCommand(int which, const XJString& parameters, const NGReaderCommandContext&,
-                       NGReaderCommandResult&) override
+    bool RunSubCommand(int which, const XJString& parameters, const NGFEMReaderContext&,
+                       NGFEMReaderActionResult&) override
     {
         reached = which;
         given = ~parameters;
@@ -181,8 +181,8 @@ TEST(ForgeMenuTable, TheCommandTextReachesItsSubCommandExactlyAsSpelt)
     for (const auto& row : cases)
     {
         RecordingReader reader;
-        NGReaderCommandContext context;
-        NGReaderCommandResult result;
+        NGFEMReaderContext context;
+        NGFEMReaderActionResult result;
         const bool ran = reader.ExecuteCommand(row.text, context, result);
         EXPECT_EQ(ran, row.reached != -2) << row.text;
         EXPECT_EQ(reader.reached, row.reached) << row.text;
@@ -198,8 +198,8 @@ TEST(ForgeMenuTable, TheCommandTextReachesItsSubCommandExactlyAsSpelt)
 TEST(ForgeMenuTable, AnIdTheMenuDoesNotListIsDisabledAndDoesNothing)
 {
     NGForgeReader reader;
-    NGReaderCommandContext context;
-    NGReaderCommandResult result;
+    NGFEMReaderContext context;
+    NGFEMReaderActionResult result;
     for (int id : {0, 11, 99, -1})
     {
         unsigned char state = 0;
@@ -347,7 +347,7 @@ TEST_F(ForgeMenu, AnInitialMeshOffersNoMarkingGridsOrFolds)
     analysis.AddFolds();
     NGForgeReader* reader = Open(analysis.dir + "/../mesh.may");
     ASSERT_NE(reader, nullptr) << Messages();
-    NGReaderCommandResult result;
+    NGFEMReaderActionResult result;
     ASSERT_TRUE(reader->CmdAddMarkingGrid("/a/x_", Context(), result));
     EXPECT_FALSE(Enabled(NGForgeReader::kMenuAddMarkingGrid));
     EXPECT_FALSE(Enabled(NGForgeReader::kMenuDeleteMarkingGrid));
@@ -426,7 +426,7 @@ TEST_F(ForgeMenu, FoldsOnThenOffRestoreEverySavedAttribute)
     EXPECT_EQ(size, 3);
 
     // A grid the user added goes too when the folds go.
-    NGReaderCommandResult result;
+    NGFEMReaderActionResult result;
     ASSERT_TRUE(reader->CmdAddMarkingGrid("/a/extra_", Context(), result));
     EXPECT_EQ(Run("transvalor showfolds"), 256u) << Messages();
     reader = Reader();

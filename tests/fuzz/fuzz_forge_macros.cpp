@@ -50,8 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
 
         const std::string text(reinterpret_cast<const char*>(data), size);
-        NGReaderCommandContext context;
-        NGReaderCommandResult result;
+        NGFEMReaderContext context;
+        NGFEMReaderActionResult result;
         reader.CmdAddMarkingGrid(text.c_str(), context, result);
         const int added = reader.GetMarkingGrids().GetNumItems();
         if (added > 0 && !result.m_bReloadDatabase)

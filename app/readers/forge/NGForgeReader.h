@@ -281,17 +281,17 @@ class NGForgeReader : public NGFEMReader
     // Marking grids: files split at "|" (blank tokens skipped), each a base
     // path; the database must be reloaded to show them. True, with the
     // command echo written when something was added.
-    bool CmdAddMarkingGrid(const XJString& files, const NGReaderCommandContext& context,
-                           NGReaderCommandResult& result);
+    bool CmdAddMarkingGrid(const XJString& files, const NGFEMReaderContext& context,
+                           NGFEMReaderActionResult& result);
     // False, without a message, for a name not in the list.
-    bool CmdDeleteMarkingGrid(const XJString& name, const NGReaderCommandContext& context,
-                              NGReaderCommandResult& result);
+    bool CmdDeleteMarkingGrid(const XJString& name, const NGFEMReaderContext& context,
+                              NGFEMReaderActionResult& result);
     // The dialogs in front of them; true when the user cancels.
-    bool MenuAddMarkingGrid(const NGReaderCommandContext& context, NGReaderCommandResult& result);
-    bool MenuDeleteMarkingGrid(const NGReaderCommandContext& context,
-                               NGReaderCommandResult& result);
+    bool MenuAddMarkingGrid(const NGFEMReaderContext& context, NGFEMReaderActionResult& result);
+    bool MenuDeleteMarkingGrid(const NGFEMReaderContext& context,
+                               NGFEMReaderActionResult& result);
     // "transvalor " + text as one line of the open command log.
-    static void WriteCommandEcho(const NGReaderCommandContext& context, const XJString& text);
+    static void WriteCommandEcho(const NGFEMReaderContext& context, const XJString& text);
     // The open sensor and tensor dialogs (not owned; null when none): a
     // dialog forgets itself when it closes, and Close closes those open.
     void ForgetTensorDialog() { m_pTensorDialog = nullptr; }
@@ -321,25 +321,25 @@ class NGForgeReader : public NGFEMReader
     // --
 
     // Node-list, boundary, iso and UNV exports.
-    bool CmdExportNodeList(const XJString& path, const NGReaderCommandContext& context);
-    bool MenuExportNodeList(const NGReaderCommandContext& context);
+    bool CmdExportNodeList(const XJString& path, const NGFEMReaderContext& context);
+    bool MenuExportNodeList(const NGFEMReaderContext& context);
     // "base, format, rotate, invert": format 0 text, 1 XJF, 2 IGES, 3 DXF
     // points, 4 DXF polyline; one file per cut part, base-001.ext on.
     bool CmdExportCutplaneBoundaries(const XJString& parameters,
-                                     const NGReaderCommandContext& context);
-    bool MenuExportCutplaneBoundaries(const NGReaderCommandContext& context);
-    bool CmdExportIsoSurface(const XJString& parameters, const NGReaderCommandContext& context);
-    bool CmdExportIsoVolume(const XJString& parameters, const NGReaderCommandContext& context);
-    bool MenuExportIsoSurface(const NGReaderCommandContext& context);
-    bool MenuExportIsoVolume(const NGReaderCommandContext& context);
+                                     const NGFEMReaderContext& context);
+    bool MenuExportCutplaneBoundaries(const NGFEMReaderContext& context);
+    bool CmdExportIsoSurface(const XJString& parameters, const NGFEMReaderContext& context);
+    bool CmdExportIsoVolume(const XJString& parameters, const NGFEMReaderContext& context);
+    bool MenuExportIsoSurface(const NGFEMReaderContext& context);
+    bool MenuExportIsoVolume(const NGFEMReaderContext& context);
     // What the iso-surface and iso-volume exports share, one kind each
     // (NGForgeExports.cpp).
     struct IsoExportKind;
     bool CmdExportIso(const XJString& parameters, const IsoExportKind& kind);
     bool MenuExportIso(const IsoExportKind& kind);
-    bool MenuExportUNV(const NGReaderCommandContext& context, NGReaderCommandResult& result);
+    bool MenuExportUNV(const NGFEMReaderContext& context, NGFEMReaderActionResult& result);
     // 1 (disabled) without a frame to export, else 0.
-    void GetUNVExportState(unsigned char& state, const NGReaderCommandContext& context);
+    void GetUNVExportState(unsigned char& state, const NGFEMReaderContext& context);
     // The outline chains of a face set: for every display node its first
     // and second neighbour along the outline edges, walked into one node
     // sequence, loop after loop (NGForgeExports.cpp).
@@ -378,33 +378,33 @@ class NGForgeReader : public NGFEMReader
     bool HasReaderMenu() override;
     bool GetReaderMenu(XJString& title, XJIdNameArray& items) override;
     bool GetMenuItemState(int itemID, unsigned char& state,
-                          const NGReaderCommandContext& context) override;
-    bool MenuItemActivated(int itemID, const NGReaderCommandContext& context,
-                           NGReaderCommandResult& result) override;
+                          const NGFEMReaderContext& context) override;
+    bool MenuItemActivated(int itemID, const NGFEMReaderContext& context,
+                           NGFEMReaderActionResult& result) override;
     // Closes the files still waiting in the released list: the model they
     // were read for is built, and none of them is needed open any more.
     bool DisplayModelGenerated(NGViewCase* viewCase) override;
     // The parameter text of the "transvalor" command: its first word names
     // the sub-command, exactly as spelt; false for an empty text or an
     // unknown word.
-    bool ExecuteCommand(const XJString& text, const NGReaderCommandContext& context,
-                        NGReaderCommandResult& result);
+    bool ExecuteCommand(const XJString& text, const NGFEMReaderContext& context,
+                        NGFEMReaderActionResult& result);
     static const char* GetSubCommandName(int which);
     // -1 for a word that names none.
     static int FindSubCommand(const XJString& word);
     // Runs one sub-command with the text after its word.
     virtual bool RunSubCommand(int which, const XJString& parameters,
-                               const NGReaderCommandContext& context,
-                               NGReaderCommandResult& result);
+                               const NGFEMReaderContext& context,
+                               NGFEMReaderActionResult& result);
     // The fold display on or off; true also when there are no fold files
     // (then nothing changes), false only when the reload lost the database.
-    bool CmdShowFolds(const NGReaderCommandContext& context, NGReaderCommandResult& result);
+    bool CmdShowFolds(const NGFEMReaderContext& context, NGFEMReaderActionResult& result);
     bool AreFoldsShown() const { return m_bFoldsShown; }
     int GetNumSavedPartAttributes() const { return int(m_savedPartAttributes.size()); }
     // One dialog of each kind: a second activation brings the open one to
     // the front. False when the dialog cannot be initialised.
-    bool MenuVisualizeTensors(const NGReaderCommandContext& context);
-    bool MenuVisualizeSensors(const NGReaderCommandContext& context);
+    bool MenuVisualizeTensors(const NGFEMReaderContext& context);
+    bool MenuVisualizeSensors(const NGFEMReaderContext& context);
     // Closes the open dialogs, which no longer call this reader.
     void CloseDialogs();
 
