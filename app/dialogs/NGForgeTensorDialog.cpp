@@ -21,6 +21,7 @@
 
 #include <QColorDialog>
 #include <QDoubleValidator>
+#include <QEvent>
 
 #include <climits>
 #include <memory>
@@ -88,11 +89,22 @@ int NGForgeTensorDialog::Init(NGForgeReader* reader)
 {
     m_tensors.Free();
     m_pReader = nullptr;
-    NGViewCase* viewCase = NGGetActiveViewCase();
-    if (!viewCase)
+    if (!NGGetActiveViewCase())
         return 0;
-    NGForgeTensorList* overlay = viewCase->GetTensorList();
-    XJDatabase* database = viewCase->GetDatabase();
+    Fill();
+    m_pReader = reader;
+    return 1;
+}
+
+void NGForgeTensorDialog::Fill()
+{
+    m_tensors.Free();
+    NGViewCase* viewCase = NGGetActiveViewCase();
+    m_bFilled = true;
+    m_pListCase = viewCase;
+    m_iListCaseID = viewCase ? viewCase->GetID() : -1;
+    NGForgeTensorList* overlay = viewCase ? viewCase->GetTensorList() : nullptr;
+    XJDatabase* database = viewCase ? viewCase->GetDatabase() : nullptr;
     const XJDatabaseMetaData* metaData = database ? database->GetMetaData() : nullptr;
     if (overlay)
     {
@@ -121,8 +133,31 @@ int NGForgeTensorDialog::Init(NGForgeReader* reader)
             m_pListBoxTensors->addItem(QString::fromLocal8Bit(~shown));
         }
     }
-    m_pReader = reader;
-    return 1;
+}
+
+bool NGForgeTensorDialog::ShowsActiveCase() const
+{
+    if (!m_bFilled)
+        return true;
+    const NGViewCase* active = NGGetActiveViewCase();
+    return active == m_pListCase && (active ? active->GetID() : -1) == m_iListCaseID;
+}
+
+bool NGForgeTensorDialog::FollowActiveCase()
+{
+    if (ShowsActiveCase())
+        return false;
+    Fill();
+    return true;
+}
+
+bool NGForgeTensorDialog::event(QEvent* event)
+{
+    const bool handled = NGForgeTensorDialog_base::event(event);
+    // Back in the dialog after another case became active elsewhere.
+    if (event->type() == QEvent::WindowActivate)
+        FollowActiveCase();
+    return handled;
 }
 
 void NGForgeTensorDialog::ClearTensors()
@@ -135,6 +170,10 @@ void NGForgeTensorDialog::ClearTensors()
 
 void NGForgeTensorDialog::slotApply()
 {
+    // The row and the settings are the former case's: they name no result
+    // of this one.
+    if (FollowActiveCase())
+        return;
     const int row = m_pListBoxTensors->currentRow();
     if (row < 0 || row >= m_tensors.GetNumItems())
         return;
@@ -203,6 +242,8 @@ void NGForgeTensorDialog::slotApply()
 
 void NGForgeTensorDialog::slotSelectColor()
 {
+    // The colour is picked for the active case's settings.
+    FollowActiveCase();
     const ColorChooser choose = ng_forge_tensor_dialog::g_chooser
                                     ? ng_forge_tensor_dialog::g_chooser
                                     : &ng_forge_tensor_dialog::PickColor;
@@ -213,6 +254,8 @@ void NGForgeTensorDialog::slotSelectColor()
 
 void NGForgeTensorDialog::slotClear()
 {
+    // The active case's overlay goes, whichever case the dialog showed.
+    FollowActiveCase();
     ClearTensors();
 }
 

@@ -26,7 +26,10 @@ class NGForgeTensorDialog : public NGForgeTensorDialog_base
     ~NGForgeTensorDialog() override;
 
     // Lists the tensor results of the active case's database and shows the
-    // overlay's settings; 0 without an active case.
+    // overlay's settings; 0 without an active case. The dialog follows the
+    // active case from then on: it is filled again for another case when it
+    // becomes the active window, or when one of its buttons is used while
+    // it still shows the former case.
     int Init(NGForgeReader* reader);
     NGForgeReader* GetReader() const { return m_pReader; }
     // The reader goes away: it is no longer told of the dialog's end.
@@ -40,6 +43,9 @@ class NGForgeTensorDialog : public NGForgeTensorDialog_base
   public slots:
     void reject() override;
 
+  protected:
+    bool event(QEvent* event) override;
+
   protected slots:
     void slotClose();
     void slotClear();
@@ -48,9 +54,21 @@ class NGForgeTensorDialog : public NGForgeTensorDialog_base
 
   private:
     void SetSwatch(const QColor& color);
+    // The list and the overlay's settings as the active case has them.
+    void Fill();
+    // Fills the dialog again when the active case is not the case it
+    // shows; true when it did.
+    bool FollowActiveCase();
+    bool ShowsActiveCase() const;
 
     XJIdNameArray m_tensors;
     NGForgeReader* m_pReader = nullptr; // not owned
+    // The case the list shows, kept as its address and id together (ids are
+    // reused, and so may addresses be): only compared, never followed. A
+    // dialog that Init never filled follows nothing.
+    bool m_bFilled = false;
+    const void* m_pListCase = nullptr;
+    int m_iListCaseID = -1;
 };
 
 #endif

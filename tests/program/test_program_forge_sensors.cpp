@@ -3,8 +3,9 @@
 // dialog, a sensor file is added as a group, and the exported picture shows
 // the sensor at every recorded step, as "Show all time steps" does, while
 // the dialog's Show switch takes them away again. With two cases, the open
-// dialog follows the active one: its rows and settings are the active
-// case's groups, never the other case's.
+// sensor dialog follows the active one: its rows and settings are the active
+// case's groups, never the other case's; and so does the tensor dialog: its
+// rows are the active case's tensors, and Apply loads one of them.
 #include <gtest/gtest.h>
 
 #include "app_test_env.h"
@@ -13,6 +14,8 @@
 #include "NGForgeReader.h"
 #include "NGForgeSensorDialog.h"
 #include "NGForgeSensorList.h"
+#include "NGForgeTensorDialog.h"
+#include "NGForgeTensorList.h"
 #include "NGGlobals.h"
 #include "NGMainWindow.h"
 #include "NGView.h"
@@ -21,6 +24,8 @@
 
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
+#include "XJODataModelResults.h"
+#include "XJODataPartResults.h"
 #include "XJODatabase.h"
 #include "XJOXJF2DPlotBlocks.h"
 #include "XJOXJFParser.h"
@@ -32,12 +37,15 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 namespace test_program_forge_sensors
@@ -138,17 +146,82 @@ class ProgramForgeSensors : public program_window_fixture::MainWindowTest
         return m_folder.Dir() + "/fixtures/le/notime/run.don";
     }
 
-    // The sensor dialog the menu opens over the active case.
-    NGForgeSensorDialog* OpenDialog()
+    // The active case's reader after its menu entry was triggered; null
+    // when the entry is missing or disabled.
+    NGForgeReader* TriggerReaderEntry(const QString& text)
     {
-        QAction* entry = ReaderMenuEntry(QStringLiteral("Visualize Sensors..."));
+        QAction* entry = ReaderMenuEntry(text);
         if (!entry || !entry->isEnabled())
             return nullptr;
         entry->trigger();
         NGViewCase* viewCase = NGGetActiveViewCase();
-        auto* reader = dynamic_cast<NGForgeReader*>(
+        return dynamic_cast<NGForgeReader*>(
             NGGetFEMReader(viewCase ? viewCase->GetDatabase() : nullptr));
+    }
+
+    // The sensor dialog the menu opens over the active case.
+    NGForgeSensorDialog* OpenDialog()
+    {
+        NGForgeReader* reader = TriggerReaderEntry(QStringLiteral("Visualize Sensors..."));
         return reader ? qobject_cast<NGForgeSensorDialog*>(reader->GetSensorDialog()) : nullptr;
+    }
+
+    // The tensor dialog the menu opens over the active case.
+    NGForgeTensorDialog* OpenTensorDialog()
+    {
+        NGForgeReader* reader = TriggerReaderEntry(QStringLiteral("Visualize Tensors..."));
+        return reader ? qobject_cast<NGForgeTensorDialog*>(reader->GetTensorDialog()) : nullptr;
+    }
+
+    // A case over each database, in View 1 and View 2 side by side, the
+    // window shown with View 2 active; true when both are there.
+    bool ShowTwoCases(const std::string& firstDatabase, const std::string& secondDatabase,
+                      NGViewCase** first, NGViewCase** second)
+    {
+        EXPECT_LT(Run("case activeselect"), 512u);
+        EXPECT_EQ(Run("case database " + firstDatabase), 256u);
+        *first = NGGetActiveViewCase();
+        EXPECT_EQ(Run("view viewportcfg 2v"), 256u);
+        EXPECT_EQ(Run("view activate \"View 2\""), 256u);
+        EXPECT_LT(Run("case activeselect"), 512u);
+        EXPECT_EQ(Run("case database " + secondDatabase), 256u);
+        *second = NGGetActiveViewCase();
+        m_window->resize(640, 480);
+        m_window->show();
+        return *first && *second && *first != *second;
+    }
+
+    // The writer's analysis in its own folder, its steps carrying element
+    // tensors given as (name, diagonal of the first tetrahedron, of the
+    // second); the data file's path.
+    std::string WriteTensorAnalysis(const std::string& stem, const std::string& tensors)
+    {
+        const std::string script = m_folder.Path("tensors.py");
+        {
+            std::ofstream out(script);
+            out << "import os, sys\n"
+                   "sys.path.insert(0, sys.argv[1])\n"
+                   "import forge_writer as w\n"
+                   "out = w.fixtures('<')\n"
+                   "extra = b''\n"
+                   "for name, a, b in eval(sys.argv[4]):\n"
+                   "    flat = [1] + a + [0, 0, 0] + [1] + b + [0, 0, 0]\n"
+                   "    extra += w.block('.VALELTVOL', 'TYPE=RE8,NBVAL=2,DIM=6,NOM=' + name,\n"
+                   "                     w.reals(flat, '<'), '<')\n"
+                   "os.makedirs(sys.argv[2], exist_ok=True)\n"
+                   "for name in ('run.don', 'job00000.fg3', 'job00010.fg3'):\n"
+                   "    data = out['analysis/' + name]\n"
+                   "    if name.endswith('.fg3'):\n"
+                   "        data += extra\n"
+                   "    target = sys.argv[3] if name == 'run.don' else name\n"
+                   "    open(os.path.join(sys.argv[2], target), 'wb').write(data)\n";
+        }
+        const std::string dir = m_folder.Dir() + "/" + stem;
+        const std::string command = "python3 '" + script + "' '" +
+                                    corvex_test::DataPath("../forge") + "' '" + dir + "' '" +
+                                    stem + ".don' \"" + tensors + "\" 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        return dir + "/" + stem + ".don";
     }
 
     corvex_test::TempFolder m_folder{"forge_sensors"};
@@ -185,21 +258,10 @@ TEST_F(ProgramForgeSensors, TheOpenDialogFollowsTheActiveCase)
     g_chosen = QStringList{QString::fromStdString(sensor)};
     ASSERT_EQ(Run("project new"), 256u);
     ASSERT_EQ(Run("database add \"" + don + "\""), 256u);
-    ASSERT_LT(Run("case activeselect"), 512u);
-    ASSERT_EQ(Run("case database run.don"), 256u);
-    NGViewCase* first = NGGetActiveViewCase();
-    ASSERT_EQ(Run("view viewportcfg 2v"), 256u);
-    ASSERT_EQ(Run("view activate \"View 2\""), 256u);
-    ASSERT_LT(Run("case activeselect"), 512u);
-    ASSERT_EQ(Run("case database run.don"), 256u);
-    NGViewCase* second = NGGetActiveViewCase();
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
-    ASSERT_NE(first, second);
+    NGViewCase *first = nullptr, *second = nullptr;
+    ASSERT_TRUE(ShowTwoCases("run.don", "run.don", &first, &second));
     NGForgeSensorList* firstGroups = first->GetSensorList();
     NGForgeSensorList* secondGroups = second->GetSensorList();
-    m_window->resize(640, 480);
-    m_window->show();
 
     // The second case: one group of radius 0.3.
     QPointer<NGForgeSensorDialog> dialog = OpenDialog();
@@ -260,6 +322,90 @@ TEST_F(ProgramForgeSensors, TheOpenDialogFollowsTheActiveCase)
     EXPECT_TRUE(secondGroups->GetGroup(1)->IsRelative());
     EXPECT_EQ(Rows(dialog).join('|').toStdString(), "Group 1|Group 2");
     EXPECT_FALSE(dialog->m_pSettingsGroup->isEnabled());
+    dialog->close();
+}
+
+QStringList Rows(const NGForgeTensorDialog* dialog)
+{
+    QStringList rows;
+    for (int i = 0; i < dialog->m_pListBoxTensors->count(); ++i)
+        rows << dialog->m_pListBoxTensors->item(i)->text();
+    return rows;
+}
+
+// The sum of the principal values of the first tensor of the overlay's
+// first entry: which tensor of the fixtures it loaded; -1 for none.
+float FirstTensorSum(const NGForgeTensorList* overlay)
+{
+    const XJDataTensorResult* result =
+        overlay->GetNumEntries() > 0 ? overlay->GetEntry(0)->GetTensorResult() : nullptr;
+    const XJDataPartTensorResult* part =
+        result && result->GetNumParts() > 0 ? result->GetPartResult(0) : nullptr;
+    if (!part || !part->GetPrincipalValues() || part->GetPrincipalValues()->GetNumItems() < 1)
+        return -1.0f;
+    const XJVector v = (*part->GetPrincipalValues())[0];
+    return v.x + v.y + v.z;
+}
+
+TEST_F(ProgramForgeSensors, TheOpenTensorDialogFollowsTheActiveCase)
+{
+    const std::string one = WriteTensorAnalysis("one", "[('Stress', [1, 2, 3], [4, 5, 6])]");
+    const std::string two = WriteTensorAnalysis(
+        "two", "[('Strain', [7, 8, 9], [1, 1, 1]), ('Stress', [1, 1, 2], [2, 2, 2])]");
+    ASSERT_EQ(Run("project new"), 256u);
+    ASSERT_EQ(Run("database add \"" + one + "\""), 256u);
+    ASSERT_EQ(Run("database add \"" + two + "\""), 256u);
+    NGViewCase *first = nullptr, *second = nullptr;
+    ASSERT_TRUE(ShowTwoCases("one.don", "two.don", &first, &second));
+    NGForgeTensorList* firstOverlay = first->GetTensorList();
+    NGForgeTensorList* secondOverlay = second->GetTensorList();
+
+    // The first case's only tensor, loaded in a dialog opened there.
+    ASSERT_EQ(Run("view activate \"View 1\""), 256u);
+    ASSERT_EQ(NGGetActiveViewCase(), first);
+    QPointer<NGForgeTensorDialog> dialog = OpenTensorDialog();
+    ASSERT_FALSE(dialog.isNull());
+    const QStringList firstRows = Rows(dialog);
+    ASSERT_EQ(firstRows.size(), 1);
+    ASSERT_TRUE(firstRows[0].startsWith(QStringLiteral("Stress"))) << firstRows[0].toStdString();
+    dialog->m_pListBoxTensors->setCurrentRow(0);
+    dialog->m_pSpinSkipBy->setValue(4);
+    dialog->m_pBtnApply->click();
+    ASSERT_EQ(firstOverlay->GetNumEntries(), 1);
+    ASSERT_FLOAT_EQ(FirstTensorSum(firstOverlay), 6.0f);
+
+    // The second case made active: back in the dialog, its rows and
+    // settings are the second case's, and Apply loads its tensor there.
+    ASSERT_EQ(Run("view activate \"View 2\""), 256u);
+    ASSERT_EQ(NGGetActiveViewCase(), second);
+    ASSERT_TRUE(Activate(dialog));
+    const QStringList secondRows = Rows(dialog);
+    ASSERT_EQ(secondRows.size(), 2) << secondRows.join('|').toStdString();
+    EXPECT_EQ(dialog->m_pSpinSkipBy->value(), secondOverlay->GetSkip());
+    const int strain = secondRows.indexOf(QRegularExpression(QStringLiteral("^Strain.*")));
+    ASSERT_GE(strain, 0) << secondRows.join('|').toStdString();
+    dialog->m_pListBoxTensors->setCurrentRow(strain);
+    dialog->m_pBtnApply->click();
+    ASSERT_EQ(secondOverlay->GetNumEntries(), 1);
+    EXPECT_FLOAT_EQ(FirstTensorSum(secondOverlay), 24.0f);
+    EXPECT_EQ(firstOverlay->GetNumEntries(), 1);
+    EXPECT_FLOAT_EQ(FirstTensorSum(firstOverlay), 6.0f);
+    EXPECT_EQ(firstOverlay->GetSkip(), 4);
+
+    // The first case made active while the dialog stays the active window:
+    // Apply with the second case's row loads nothing into either case, and
+    // the dialog then shows the first case.
+    ASSERT_EQ(Run("view activate \"View 1\""), 256u);
+    ASSERT_EQ(NGGetActiveViewCase(), first);
+    ASSERT_EQ(dialog->m_pListBoxTensors->currentRow(), strain);
+    dialog->m_pBtnApply->click();
+    EXPECT_EQ(firstOverlay->GetNumEntries(), 1);
+    EXPECT_FLOAT_EQ(FirstTensorSum(firstOverlay), 6.0f);
+    EXPECT_EQ(firstOverlay->GetSkip(), 4);
+    EXPECT_EQ(secondOverlay->GetNumEntries(), 1);
+    EXPECT_FLOAT_EQ(FirstTensorSum(secondOverlay), 24.0f);
+    EXPECT_EQ(Rows(dialog).join('|').toStdString(), firstRows.join('|').toStdString());
+    EXPECT_EQ(dialog->m_pSpinSkipBy->value(), 4);
     dialog->close();
 }
 
