@@ -442,11 +442,14 @@ void XJFrameGenerator::GetAllVectorResultIDs(XJResultIDArray& ids, bool generato
         XJFrameGeneratorImpl::MergeDefined(ids, m_vectorResultIDs);
     if (m_pFrameSet && (derived || !DerivedFeaturesPrecomputed()))
     {
-        // Cut surfaces and iso volumes carry no vector results.
         XJResultIDArray found;
         m_pFrameSet->GetIsoSurfaceManager()->GetVectorResultIDs(found);
         XJFrameGeneratorImpl::MergeDefined(ids, found);
+        m_pFrameSet->GetIsoVolumeManager()->GetVectorResultIDs(found);
+        XJFrameGeneratorImpl::MergeDefined(ids, found);
         m_pFrameSet->GetCutPlaneManager()->GetVectorResultIDs(found);
+        XJFrameGeneratorImpl::MergeDefined(ids, found);
+        m_pFrameSet->GetCutSurfaceManager()->GetVectorResultIDs(found);
         XJFrameGeneratorImpl::MergeDefined(ids, found);
         m_pFrameSet->GetParticleTraceManager()->GetVectorResultIDs(found);
         XJFrameGeneratorImpl::MergeDefined(ids, found);

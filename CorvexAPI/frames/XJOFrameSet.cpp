@@ -303,17 +303,10 @@ void XJFrameSet::PartAttributesChanged(int propertyID)
         BumpDerivedObjects(false, true);
         if (propertyID == XJ_PB_PA_DISPLACEMENTS)
         {
-            // Contour lines follow the displaced geometry; redrawing them is
-            // the part's, which recomputes once its data is marked stale.
+            // Contour lines are computed on the displayed nodes, so they are
+            // recomputed here: nothing later would move them onto the new shape.
             if (m_pFrameGenerator->GetContourResultID().resultID >= 0)
-                for (int i = 0; i < m_frames.GetNumItems(); ++i)
-                    if (m_frames[i])
-                        for (int k = 0; k < m_frames[i]->GetNumParts(); ++k)
-                        {
-                            XJPart* part = m_frames[i]->GetPart(k);
-                            if (part && part->GetContourLines())
-                                part->GetContourLines()->SetFlag(false);
-                        }
+                UpdateContourLines();
             IncrementDrawRevision();
         }
         break;

@@ -406,6 +406,15 @@ bool XJFrameSet::DrawUnguarded(XJDrawContext* dc, const XJViewSettings* viewSett
     if (!DrawOverlayHook(false, dc, viewSettings, frameIndex, interruptible) && interruptible)
         return false;
 
+    // The hook left the default state; the view's own switches come next.
+    if (viewSettings)
+        viewSettings->GetRenderSettings().ApplyToDrawContext(*dc);
+    // Primitives go first, so that transparent faces of the model blend
+    // over them. Their level of detail follows the eye of the view these
+    // settings belong to; they only read the view.
+    XJView* view = viewSettings ? const_cast<XJView*>(viewSettings->GetView()) : nullptr;
+    m_pPrimitiveManager->Draw(dc, view, this);
+
     // Buffers are kept while the frame, the draw revision and the stamp
     // they were built for stay; otherwise every part rebuilds. A running
     // animation through several frames would build them for every frame
@@ -444,13 +453,6 @@ bool XJFrameSet::DrawUnguarded(XJDrawContext* dc, const XJViewSettings* viewSett
     {
         if (!frame->Draw(dc, viewSettings, position, interruptible, navigating) && interruptible)
             return false;
-        // Primitives stand in the scene after the model; their level of
-        // detail follows the eye of the view these settings belong to. They
-        // only read the view.
-        XJView* view = viewSettings ? const_cast<XJView*>(viewSettings->GetView()) : nullptr;
-        m_pPrimitiveManager->Draw(dc, view, this);
-        // Annotations stand where this frame puts their anchors.
-        m_pAnnotationManager->Draw(dc, view, frame);
         if (record)
         {
             context->SetBuiltFrameIndex(frameIndex);
@@ -461,6 +463,10 @@ bool XJFrameSet::DrawUnguarded(XJDrawContext* dc, const XJViewSettings* viewSett
 
     if (!DrawOverlayHook(true, dc, viewSettings, frameIndex, interruptible) && interruptible)
         return false;
+    // Annotations stand where this frame puts their anchors, over what the
+    // application's hook drew.
+    if (frame)
+        m_pAnnotationManager->Draw(dc, view, frame);
 
     // What the overlays added is placed with the scene's matrix.
     dc->DrawLabels();

@@ -163,9 +163,10 @@ void XJFrameSetManager::CallPickCallback(XJFrameSetPickRecord* record)
 
 bool XJFrameSetManager::GenerateOne(XJFrameSet* frameSet)
 {
-    // Quiet: the views are told once all frame sets are done.
+    // Quiet: the views are told once all frame sets are done. The frames are
+    // made anew, none of an earlier generation kept.
     return frameSet && frameSet->GetFrameGenerator()->GenerateDisplayModelQuiet(nullptr, -1,
-                                                                                false, false);
+                                                                                true, false);
 }
 
 bool XJFrameSetManager::GenerateDisplayModels(const XJIntArray& frameSetIDs)

@@ -72,7 +72,7 @@ XJRS_SETTER(SetCountLimit, m_iCountLimit, int)
 XJRS_SETTER(SetAutoDetectRenderer, m_bAutoDetectRenderer, bool)
 #undef XJRS_SETTER
 
-void XJRenderSettings::Apply(XJDrawContext& context) const
+void XJRenderSettings::ApplyToDrawContext(XJDrawContext& context) const
 {
     context.SetDither(m_bDithering);
     context.SetDepthTest(m_bUseZbuffer);

@@ -43,7 +43,8 @@ class XJRenderSettings : public XJObject
     void SetAutoDetectRenderer(bool on);
     bool GetAutoDetectRenderer() const { return m_bAutoDetectRenderer; }
 
-    void Apply(XJDrawContext& context) const;
+    // Dithering and the depth test as these settings say.
+    void ApplyToDrawContext(XJDrawContext& context) const;
     // Works around known renderers; the context must be current.
     void AutoDetect(XJRenderContext& renderContext);
     void AutoDetect(const XJString& vendor, const XJString& renderer);

@@ -225,6 +225,27 @@ TEST(FrameGenerator, ScalarResultIDsNeverHoldNegativeIDs)
     EXPECT_EQ(ids.Get(0), XJResultID(3, -1));
 }
 
+TEST(FrameGenerator, VectorResultIDsOfEveryDerivedObjectAreLoaded)
+{
+    Held held;
+    held.gen()->AddVectorResultID(XJResultID(5, -1));
+    // One of each kind, each mapping a vector result of its own.
+    held->GetIsoSurfaceManager()->Add(1);
+    held->GetIsoSurfaceManager()->SetMapVectorResultID(0, XJResultID(11, -1));
+    held->GetIsoVolumeManager()->Add(1);
+    held->GetIsoVolumeManager()->SetMapVectorResultID(0, XJResultID(12, -1));
+    held->GetCutPlaneManager()->Add(1);
+    held->GetCutPlaneManager()->SetMapVectorResultID(0, XJResultID(13, -1));
+    held->GetCutSurfaceManager()->Add(1);
+    held->GetCutSurfaceManager()->SetMapVectorResultID(0, XJResultID(14, -1));
+    XJResultIDArray ids;
+    held.gen()->GetAllVectorResultIDs(ids, true, true);
+    std::vector<int> got;
+    for (int i = 0; i < ids.GetNumItems(); ++i)
+        got.push_back(ids.Get(i).resultID);
+    EXPECT_EQ(got, (std::vector<int>{5, 11, 12, 13, 14}));
+}
+
 TEST(FrameGenerator, FringeFilterFollowsTheFringeSettings)
 {
     Held held;
