@@ -136,28 +136,23 @@ bool XJPart::Pick(const XJRaySpecification& ray, XJPickResult& result) const
 
     const XJDataFEMElements* elements = m_pDataPart ? m_pDataPart->GetElements() : nullptr;
     const int numElements = elements ? elements->GetNumElements() : 0;
-    for (int h = 0; h < hits.GetNumItems(); ++h)
+    // What the selection needs beyond the hit itself, the same for a face
+    // and for an expanded beam: the element-node mode selects by the
+    // element-node number.
+    auto complete = [&](XJPickItem& item)
     {
-        const XJIFSPickHit& hit = hits[h];
-        XJPickItem item;
         item.m_nPartType = m_nPartKind == kAddedPart ? uint8_t(XJ_PICK_PART_MODEL) : m_nPartKind;
-        item.m_iPolygonIndex = hit.polygonIndex;
-        item.m_iEdgeIndex = hit.edgePosition;
-        item.m_node.first = hit.nodeIndex;
-        item.m_node.second = hit.nodeID;
-        item.m_element.first = hit.elementIndex;
-        item.m_coordinate = hit.hitPoint;
-        item.m_fDistance = hit.distance;
-        const int e = hit.elementIndex;
+        const int e = item.m_element.first;
+        const int node = item.m_node.first;
         if (elements && e >= 0 && e < numElements)
         {
             item.m_element.second = elements->GetElementID(e);
-            if (hit.nodeIndex >= 0 && m_nPartKind == kFEMPart)
+            if (node >= 0 && m_nPartKind == kFEMPart)
             {
-                const int number = elements->FindLocalNode(e, hit.nodeIndex);
+                const int number = elements->FindLocalNode(e, node);
                 if (number >= 0 && number < 255)
                     item.m_nElementNode = static_cast<uint8_t>(number);
-                const int face = m_pPartIFS->GetFaceNumber(hit.polygonIndex);
+                const int face = m_pPartIFS->GetFaceNumber(item.m_iPolygonIndex);
                 if (face >= 0 && face < XJIFS::kNoFace)
                 {
                     item.m_nElementFace = static_cast<uint8_t>(face);
@@ -168,19 +163,30 @@ bool XJPart::Pick(const XJRaySpecification& ray, XJPickResult& result) const
                 }
             }
         }
-        if (m_nPartKind == kFEMPart && hit.nodeIndex >= 0 && item.m_node.second < 0)
-            item.m_node.second = GetNodeID(hit.nodeIndex, false);
+        if (m_nPartKind == kFEMPart && node >= 0 && item.m_node.second < 0)
+            item.m_node.second = GetNodeID(node, false);
         if (transformed)
             item.m_coordinate.TransformPoint(matrix);
+    };
+    for (int h = 0; h < hits.GetNumItems(); ++h)
+    {
+        const XJIFSPickHit& hit = hits[h];
+        XJPickItem item;
+        item.m_iPolygonIndex = hit.polygonIndex;
+        item.m_iEdgeIndex = hit.edgePosition;
+        item.m_node.first = hit.nodeIndex;
+        item.m_node.second = hit.nodeID;
+        item.m_element.first = hit.elementIndex;
+        item.m_coordinate = hit.hitPoint;
+        item.m_fDistance = hit.distance;
+        complete(item);
         if (!result.Add(item))
             return result.GetNumItems() > 0;
     }
     for (int b = 0; b < beamHits.GetNumItems(); ++b)
     {
         XJPickItem item = *beamHits.GetItem(b);
-        item.m_nPartType = m_nPartKind == kAddedPart ? uint8_t(XJ_PICK_PART_MODEL) : m_nPartKind;
-        if (transformed)
-            item.m_coordinate.TransformPoint(matrix);
+        complete(item);
         // Only the nearest hits of faces and beams together stay.
         if (!result.AddNearest(item))
             break;

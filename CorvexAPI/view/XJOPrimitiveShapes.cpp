@@ -421,12 +421,15 @@ void XJPrimPolyLine::DrawAdaptive(XJDrawContext* dc, const XJVector& eye) const
         {
             const float e = (p - eye).GetLength();
             const int k = int(e / D) + 1;
+            // Near the eye only the far edge counts: the eye side has no
+            // band to fall into.
             float low = 0.0f, high = 0.0f;
-            bool hasHigh = true;
+            bool hasLow = true, hasHigh = true;
             if (k <= 1)
             {
                 step = 1;
                 high = 2.0f * D;
+                hasLow = false;
             }
             else if (k <= 10)
             {
@@ -446,8 +449,8 @@ void XJPrimPolyLine::DrawAdaptive(XJDrawContext* dc, const XJVector& eye) const
                 low = 190.0f * D;
                 hasHigh = false;
             }
-            float margin = e - low;
-            if (hasHigh && high - e < margin)
+            float margin = hasLow ? e - low : high - e;
+            if (hasLow && hasHigh && high - e < margin)
                 margin = high - e;
             int ahead = int(margin / (float(step) * m_fMaxSegmentLength));
             nextEvaluation = i + (ahead < 1 ? 1 : ahead);
