@@ -164,9 +164,11 @@ void XJFrameSetManager::CallPickCallback(XJFrameSetPickRecord* record)
 bool XJFrameSetManager::GenerateOne(XJFrameSet* frameSet)
 {
     // Quiet: the views are told once all frame sets are done. The frames are
-    // made anew, none of an earlier generation kept.
+    // kept and brought up to date: every regeneration of a case comes this
+    // way, and frames made anew would drop the user's selection and what an
+    // unchanged frame still holds.
     return frameSet && frameSet->GetFrameGenerator()->GenerateDisplayModelQuiet(nullptr, -1,
-                                                                                true, false);
+                                                                                false, false);
 }
 
 bool XJFrameSetManager::GenerateDisplayModels(const XJIntArray& frameSetIDs)

@@ -1086,13 +1086,14 @@ TEST(Generate, FrameSetManagerGeneratesItsFrameSets)
     EXPECT_NE(m.Part(1), nullptr);
 }
 
-TEST(Generate, FrameSetManagerGenerationMakesTheFramesAnew)
+TEST(Generate, FrameSetManagerGenerationKeepsTheFrames)
 {
     Model m;
     m.StandardSettings({1, 2});
     ASSERT_TRUE(m.gen()->GenerateDisplayModel(nullptr, -1, false, false));
-    // A display cut plane marks the frame: a kept frame would still hold it
-    // (an unchanged regeneration keeps frames and their derived objects).
+    // A display cut plane marks the frame: a kept frame still holds it (an
+    // unchanged regeneration keeps frames and their derived objects, and
+    // the selection made on them).
     XJOArray<XJDisplayCutPlane*>& planes = m.fs->GetFrame(1)->GetDisplayCutPlaneArray();
     ASSERT_TRUE(planes.SetSize(1));
     planes[0] = new XJDisplayCutPlane;
@@ -1102,7 +1103,7 @@ TEST(Generate, FrameSetManagerGenerationMakesTheFramesAnew)
     ASSERT_GE(manager.m_apFrameSets.Add(m.fs), 0);
     ASSERT_TRUE(manager.GenerateDisplayModels(Ints({4})));
     ASSERT_EQ(m.fs->GetNumFrames(), 2);
-    EXPECT_EQ(m.fs->GetFrame(1)->GetNumDisplayCutPlanes(), 0);
+    EXPECT_EQ(m.fs->GetFrame(1)->GetNumDisplayCutPlanes(), 1);
     EXPECT_NE(m.Part(1), nullptr);
 }
 
