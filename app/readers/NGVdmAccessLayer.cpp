@@ -27,9 +27,15 @@
 
 namespace NGVdmAccessLayerImpl
 {
-// The one pending kit message of the process.
+// The pending kit report of the process: every line since the last take
+// (a failure comes with its context lines, such as the card image of a deck),
+// and the last message alone, which the open's rules look at.
 XJString g_pendingText;
+XJString g_pendingLast;
+int g_pendingLines = 0;
 bool g_pending = false;
+// A reader that reports on and on is not kept in full.
+const int kMaxPendingLines = 64;
 
 
 // Bytes per value of a kit data type; 0 for types this layer does not read.
@@ -115,8 +121,16 @@ using namespace NGVdmKitCodes;
 
 void NGVdmKitErrorHandler(const char*, int, const char* message)
 {
-    g_pendingText = message ? message : "";
+    g_pendingLast = message ? message : "";
+    XJString line = g_pendingLast;
+    line.Trim(true);
     g_pending = true;
+    if (line.IsEmpty() || g_pendingLines >= kMaxPendingLines)
+        return;
+    if (g_pendingLines > 0)
+        g_pendingText += "\n";
+    g_pendingText += line;
+    g_pendingLines++;
 }
 
 // ---------------------------------------------------------------------------
@@ -168,13 +182,17 @@ void NGVdmAccessLayer::DeleteModel()
     m_pNodeSystems = m_pElementSystems = m_pElementData = nullptr;
 }
 
-bool NGVdmAccessLayer::TakeKitError(XJString* text)
+bool NGVdmAccessLayer::TakeKitError(XJString* text, XJString* last)
 {
     if (!g_pending)
         return false;
     if (text)
         *text = g_pendingText;
+    if (last)
+        *last = g_pendingLast;
     g_pendingText = "";
+    g_pendingLast = "";
+    g_pendingLines = 0;
     g_pending = false;
     return true;
 }
@@ -203,15 +221,17 @@ bool NGVdmAccessLayer::Open(int kitType, const XJString& path)
     // A message left over from an earlier kit call is not this open's.
     TakeKitError();
     vdm_DataFunOpen(df, 0, work.c_str(), kitType);
-    XJString text;
-    const bool pending = TakeKitError(&text);
+    XJString text, last;
+    const bool pending = TakeKitError(&text, &last);
     const int code = vdm_DataFunError(df);
     if (pending)
     {
-        text.MakeLower();
-        if (text == XJString("zero length dataset"))
+        // The rules compare the last message in any case; the user reads
+        // every line as the kit wrote it.
+        last.MakeLower();
+        if (last == XJString("zero length dataset"))
             ; // a library holding an empty dataset still opens
-        else if (VdmStartsWith(text, "odberror: the database is from a previous release of abaqus."))
+        else if (VdmStartsWith(last, "odberror: the database is from a previous release of abaqus."))
             return false; // the front-end checks the release itself
         else
             return SetErrorText(XJ_ERROR_LOCATION("NGVdmAccessLayer::Open()"), kErrFileOpen, text);

@@ -108,7 +108,9 @@ class NGVdmAccessLayer : public XJErrorBase
     bool Append(int interfaceID, const XJString& path);
     bool Close();
     bool IsOpen() const;
-    static bool TakeKitError(XJString* text = nullptr);
+    // Takes the kit's pending report: every line since the last take, and
+    // its last message alone.
+    static bool TakeKitError(XJString* text = nullptr, XJString* last = nullptr);
 
     // Kit objects.
     vdm_DataFun* GetDataFun() const;

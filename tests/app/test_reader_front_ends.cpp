@@ -740,7 +740,7 @@ TEST(ReaderFrontEnds, ADamagedStateDatabaseFailsToOpenWithTheKitsReason)
     EXPECT_EQ(reader.GetErrorRecord()->GetCode(), 1104);
     EXPECT_STREQ(~reader.GetErrorRecord()->GetFunction(), "NGLSDYNAReader::Init");
     EXPECT_NE(std::string(~reader.GetErrorRecord()->GetDescription(false, 4))
-                  .find("the file ends inside the geometry"),
+                  .find("The file ends inside the geometry"),
               std::string::npos)
         << ~reader.GetErrorRecord()->GetDescription(false, 4);
     EXPECT_EQ(reader.GetErrorCode(), 1104);

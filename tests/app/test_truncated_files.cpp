@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -327,14 +326,14 @@ TEST(TruncatedFiles, DamagedUniversalFilesSayWhereAndWhat)
         std::string bytes, reason;
     } rows[] = {
         {"cut in a node record", whole.substr(0, nodes),
-         "read dataset 2411, line= " + std::to_string(lineOf(nodes)) + ": "},
+         "Read dataset 2411, line= " + std::to_string(lineOf(nodes)) + ": "},
         {"cut in an element record", whole.substr(0, elements),
-         "read dataset 2412, line= " + std::to_string(lineOf(elements)) + ": "},
+         "Read dataset 2412, line= " + std::to_string(lineOf(elements)) + ": "},
         {"a byte of the first delimiter flipped", flipped,
-         "not a universal file, line= 1: a dataset delimiter \"    -1\" and a dataset number "
+         "Not a universal file, line= 1: a dataset delimiter \"    -1\" and a dataset number "
          "expected"},
         {"a node record zeroed", zeroed,
-         "read dataset 2411, line= " + std::to_string(lineOf(coordinate)) + ": "},
+         "Read dataset 2411, line= " + std::to_string(lineOf(coordinate)) + ": "},
     };
     for (const auto& row : rows)
     {
@@ -351,14 +350,6 @@ TEST(TruncatedFiles, DamagedUniversalFilesSayWhereAndWhat)
 
 namespace test_truncated_files
 {
-// The kit's messages reach the error record case-folded.
-std::string Folded(std::string text)
-{
-    for (char& c : text)
-        c = (char)std::tolower((unsigned char)c);
-    return text;
-}
-
 // A cut state database opens with its whole states, fewer than the whole
 // file's; cut inside its geometry it is refused, saying which file it is.
 TEST(TruncatedFiles, CutStateDatabaseKeepsItsWholeStates)
@@ -383,7 +374,7 @@ TEST(TruncatedFiles, CutStateDatabaseKeepsItsWholeStates)
         }
         ++refused;
         const std::string last = o.error.substr(o.error.rfind('\n') + 1);
-        EXPECT_NE(last.find("filename= " + Folded(dir.Path("d3plot"))), std::string::npos)
+        EXPECT_NE(last.find("filename= " + dir.Path("d3plot")), std::string::npos)
             << o.error;
         EXPECT_EQ(last.find("filename= "), last.find(", filename= ") + 2) << o.error;
     }

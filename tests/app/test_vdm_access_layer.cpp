@@ -111,14 +111,14 @@ TEST(VdmAccessLayer, OpensAModelAndMapsIds)
     EXPECT_EQ(o.layer.GetNodeIndex(9), -1);
 }
 
-TEST(VdmAccessLayer, OpenFailureCarriesTheKitTextInLowerCase)
+TEST(VdmAccessLayer, OpenFailureCarriesTheKitTextAsWritten)
 {
     MemSource source;
     NGVdmAccessLayer layer;
     source.bind(layer, std::vector<char>(64, 'x'));
     EXPECT_FALSE(layer.Open(VDM_MEMLIB_TYPE, "memory"));
     EXPECT_EQ(layer.GetErrorCode(), 1104);
-    EXPECT_EQ(ErrorText(layer), "data not from memlibstreamsave");
+    EXPECT_EQ(ErrorText(layer), "Data not from MemLibStreamSave");
     EXPECT_FALSE(layer.IsOpen());
     // A stray message of an earlier kit call is not the open's.
     EXPECT_FALSE(NGVdmAccessLayer::TakeKitError());
@@ -354,7 +354,18 @@ struct MessageSource
     static void open(void* obj, int domain, const char* path, int type)
     {
         vdm_reader_fixture::StreamSource::open(obj, domain, path, type);
-        vut_reportError("vdm_AnyLibOpen", 6, message().c_str());
+        // Lines after a '|' are reported the way a deck reader adds the
+        // place of its failure.
+        const std::string all = message();
+        size_t from = 0;
+        for (size_t bar = all.find('|'); ; bar = all.find('|', from))
+        {
+            const std::string line = all.substr(from, bar == std::string::npos ? bar : bar - from);
+            vut_reportError(from == 0 ? "vdm_AnyLibOpen" : "", from == 0 ? 6 : 0, line.c_str());
+            if (bar == std::string::npos)
+                break;
+            from = bar + 1;
+        }
     }
 };
 
@@ -372,7 +383,13 @@ TEST(VdmAccessLayer, OpenMessageRules)
     } cases[] = {
         {"Zero Length Dataset", true, 0, ""},
         {"ODBERROR: The database is from a previous release of ABAQUS. Upgrade it.", false, 0, ""},
-        {"Cannot Read Record 7", false, 1104, "cannot read record 7"},
+        {"Cannot Read Record 7", false, 1104, "Cannot Read Record 7"},
+        // Every line of the report, as the kit wrote it.
+        {"Data line missing, keyword= FREQUENCY|filename:a.inp, line:9|card image:*END STEP",
+         false, 1104,
+         "Data line missing, keyword= FREQUENCY\nfilename:a.inp, line:9\ncard image:*END STEP"},
+        // The rules look at the last message.
+        {"Cannot Read Record 7|Zero length dataset", true, 0, ""},
     };
     for (const auto& c : cases)
     {

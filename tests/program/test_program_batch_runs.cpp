@@ -575,8 +575,8 @@ TEST_F(BatchRuns, DamagedTextModelsAreRefusedSayingTheLine)
     };
     const Case cases[] = {
         {"cut.unv", std::vector<uint8_t>(unv.begin(), unv.begin() + (long)cut),
-         "read dataset 2411, line= 4: its records are damaged or cut short"},
-        {"zeroed.inp", deck, "nul bytes in line " + std::to_string(zeroLine) + " of "},
+         "Read dataset 2411, line= 4: its records are damaged or cut short"},
+        {"zeroed.inp", deck, "NUL bytes in line " + std::to_string(zeroLine) + " of "},
     };
     for (const Case& c : cases)
     {
@@ -622,7 +622,7 @@ TEST_F(BatchRuns, ADamagedOutput2FileIsRefusedSayingWhatIsWrong)
         ASSERT_TRUE(run.Start({QStringLiteral("-c"), QString::fromStdString(file)}));
         EXPECT_EQ(run.Wait(), 1) << c.name << "\n" << run.Err();
         EXPECT_NE(run.Err().find(Path(c.name)), std::string::npos) << run.Err();
-        // The kit's texts reach the user in lower case.
+        // The kit's texts reach the user as the kit wrote them.
         EXPECT_NE(run.Err().find(c.reason), std::string::npos) << c.name << "\n" << run.Err();
     }
 }

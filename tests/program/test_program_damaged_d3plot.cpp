@@ -28,7 +28,7 @@ TEST(ProgramDamagedD3plot, TheOpenErrorAndTheKitsReasonArePrinted)
     EXPECT_NE(run.output.find("Error opening \"" + family + "\": File open error"),
               std::string::npos)
         << run.output;
-    EXPECT_NE(run.output.find("the file ends inside the geometry"), std::string::npos)
+    EXPECT_NE(run.output.find("The file ends inside the geometry"), std::string::npos)
         << run.output;
     EXPECT_EQ(run.output.find("added ("), std::string::npos) << run.output;
     // The error ends the run (and not the time limit).

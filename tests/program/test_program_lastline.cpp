@@ -111,9 +111,9 @@ TEST(ProgramLastLine, ADeckCutInItsLastElementIsRefused)
     std::ofstream(cut, std::ios::binary) << whole.substr(0, whole.rfind(','));
     const program_process::Outcome run = Open(folder, cut, folder.Path("model.xjf"));
     EXPECT_NE(run.exitCode, 0);
-    // the program shows the kit's message in lower case
+    // the program shows the kit's message as the kit wrote it
     EXPECT_NE(
-        run.output.find("last line cut short, the deck is incomplete, keyword= element, line= " +
+        run.output.find("Last line cut short, the deck is incomplete, keyword= ELEMENT, line= " +
                         std::to_string(1 + std::count(whole.begin(), whole.end(), '\n'))),
         std::string::npos)
         << run.output;
@@ -157,7 +157,7 @@ TEST(ProgramLastLine, NeutralFileWithoutItsLastLineEndOpensAndOneCutInABlockIsRe
     std::ofstream(cut, std::ios::binary) << text.substr(0, text.rfind("3,4,6,5"));
     const program_process::Outcome refused = Open(folder, cut, xjf);
     EXPECT_NE(refused.exitCode, 0);
-    EXPECT_NE(refused.output.find("block 404 not ended, the file is incomplete, line= 24"),
+    EXPECT_NE(refused.output.find("Block 404 not ended, the file is incomplete, line= 24"),
               std::string::npos)
         << refused.output;
     EXPECT_FALSE(std::ifstream(xjf).good());

@@ -662,6 +662,16 @@ TEST(ProgramRun, ARefusedFileIsNamedWithTheCause)
                     "nastran/sol_101_elements_transient_solid_shell_bar/transient_solid_shell_bar.bdf")),
                 QString::fromStdString(deck));
     ASSERT_TRUE(Exists(deck));
+    // A step whose procedure lacks its data line: the kit says so, then
+    // where, in lines of its own.
+    const std::string frequency = folder.Path("no_data_line.inp");
+    WriteFile(frequency, "*NODE\n1, 0., 0., 0.\n2, 1., 0., 0.\n*ELEMENT, TYPE=T3D2, ELSET=T\n"
+                         "1, 1, 2\n*STEP\n*FREQUENCY\n*END STEP\n");
+    // A results file cut inside its element record.
+    QFile whole(QString::fromStdString(corvex_test::DataPath("abaqus/hex_C3D8.fil")));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const std::string cut = folder.Path("cut.fil");
+    WriteFile(cut, whole.read(110).toStdString());
     struct Case
     {
         std::string file;
@@ -671,6 +681,10 @@ TEST(ProgramRun, ARefusedFileIsNamedWithTheCause)
         {directory, {"\"" + directory + "\" is a folder"}},
         {unknown, {"Unable to auto-detect interface type", unknown}},
         {deck, {"Error opening \"" + deck + "\"", "geom.inc"}},
+        {frequency,
+         {"Error opening \"" + frequency + "\"", "\nData line missing, keyword= FREQUENCY\n",
+          "\ncard image:*END STEP"}},
+        {cut, {"Error opening \"" + cut + "\"", "\nPremature EOF"}},
     };
     for (const Case& c : cases)
     {

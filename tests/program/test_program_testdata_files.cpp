@@ -192,7 +192,7 @@ TEST(ProgramTestdata, EveryFileOpensOrIsRefusedWithItsReason)
             EXPECT_FALSE(corvex_test::Exists(image));
             EXPECT_NE(run.output.find("ERROR"), std::string::npos) << run.output;
             EXPECT_NE(run.output.find(file), std::string::npos) << run.output;
-            // The kit's texts reach the user in lower case.
+            // The kit's reason, whatever the case of the table's text.
             const QString output = QString::fromStdString(run.output);
             EXPECT_TRUE(output.contains(QString::fromLatin1(refusal->reason), Qt::CaseInsensitive))
                 << run.output;
