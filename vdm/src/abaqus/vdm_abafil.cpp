@@ -381,6 +381,7 @@ void vdm_ABAFil_ReleaseModel(vdm_ABAFil* p, int endreader)
     p->instances = nullptr;
     p->curinstance = nullptr;
     endTable(&p->partnames, freeText);
+    endTable(&p->setpartnames, freeText);
     if (p->partids)
         vsy_IntDictEnd(p->partids);
     p->partids = nullptr;
@@ -438,6 +439,7 @@ int vdm_ABAFil_MakeModel(vdm_ABAFil* p)
     p->uelkeys = vsy_IntDictBegin();
     p->ueltypes = vsy_HashTableBegin();
     p->partnames = vsy_HashTableBegin();
+    p->setpartnames = vsy_HashTableBegin();
     p->partids = vsy_IntDictBegin();
     p->gprop = vis_GPropBegin();
     p->connect = vis_ConnectBegin();
@@ -456,6 +458,7 @@ int vdm_ABAFil_MakeModel(vdm_ABAFil* p)
            p->eprops && p->mprops && p->tcurves && p->rcases && p->lcases && p->icases &&
            p->mcases && p->asurfs && p->cpairs && p->steps && p->nsetnames && p->elsetnames &&
            p->surfacenames && p->uelprops && p->uelkeys && p->ueltypes && p->partnames &&
+           p->setpartnames &&
            p->partids && p->gprop && p->connect && p->gridfun && p->connorder &&
            (!p->parent || (p->nodelabels && p->elemlabels));
 }
@@ -1186,6 +1189,8 @@ void vdm_ABAFil_Publish(vdm_ABAFil* p)
         {
             void* v = nullptr;
             vsy_HashTableLookup(p->partnames, id, &v);
+            if (!v)
+                vsy_HashTableLookup(p->setpartnames, id, &v);
             if (v)
                 vis_ConnectSetPartName(p->connect, id, (const char*)v);
         }

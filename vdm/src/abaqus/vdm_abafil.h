@@ -139,6 +139,9 @@ struct vdm_ABAFil
     int makeinstances;
     vdm_ABAFilInstance* curinstance;
     struct vsy_HashTable* partnames;
+    /* the names element keywords give the parts of their sets' numbers:
+       apart from partnames, whose ids are element property ids */
+    struct vsy_HashTable* setpartnames;
     int partsbydeck;
     int curpartid, numpartid;
     struct vsy_IntDict* partids;
