@@ -1185,8 +1185,10 @@ void vdm_ABAFil_ReadOrientation(vdm_ABAFil* p, int reading)
     vsy_CSystemDefPoints(g, zrect ? 2 : 0, system, c, a, b);
     if (idir == 0)
         idir = 1;
+    /* a right-hand turn by alpha about the local axis, as the directions
+       of element-node orientations turn: the kit's turn is the other way */
     if (alpha != 0.)
-        vsy_CSystemRotate(g, idir, alpha * 0.017453292519943295);
+        vsy_CSystemRotate(g, idir, -alpha * 0.017453292519943295);
     int type = 0;
     double origin[3], triad[9];
     vsy_CSystemGetOriginTriad(g, &type, origin, triad);
