@@ -368,6 +368,8 @@ void vdm_ABAFil_ReadParameter(vdm_ABAFil* p);
 void vdm_ABAFil_ReadAmplitude(vdm_ABAFil* p);
 void vdm_ABAFil_MakeCurveName(vdm_ABAFil* p, const char* name, const char* kind, int* id,
                               struct vis_TCurve** curve);
+/* the id of a curve of that name and kind already made, 0 when none */
+int vdm_ABAFil_FindCurveName(vdm_ABAFil* p, const char* name, const char* kind);
 /* a curve of npts points of nval values in the deck's curves; its id, 0
    when it could not be made */
 int vdm_ABAFil_TableCurve(vdm_ABAFil* p, int npts, int nval, const double* t, const double* f);
