@@ -648,6 +648,7 @@ TEST(VdmABAFilProps, OrientationsByElementNodes)
         EXPECT_EQ(d.elemAssoc(4, 1), -9);
         EXPECT_EQ(evalue(d.prop(1), 5), -9);
         EXPECT_EQ(d.p->elemdirs, nullptr);
+        EXPECT_EQ(d.p->matdirs, nullptr);
     }
     {
         SCOPED_TRACE("n1 elsewhere: the direction from the first node, turned by the angle");
@@ -659,10 +660,12 @@ TEST(VdmABAFilProps, OrientationsByElementNodes)
                   0);
         EXPECT_EQ(d.elemAssoc(4, 1), -4);
         EXPECT_EQ(d.elemAssoc(13, 2), -4);
+        /* served as material directions, not as the element system */
         std::vector<std::string> ds = d.datasets();
+        EXPECT_EQ(std::count(ds.begin(), ds.end(), "ERS.VEC.E"), 0);
         int index = -1;
         for (size_t i = 0; i < ds.size(); i++)
-            if (ds[i] == "ERS.VEC.E")
+            if (ds[i] == "EMT.VEC.E")
                 index = (int)i;
         ASSERT_GE(index, 0);
         std::vector<float> v(12, 9.f);

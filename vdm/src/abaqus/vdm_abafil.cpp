@@ -321,7 +321,9 @@ void vdm_ABAFil_ReleaseModel(vdm_ABAFil* p, int endreader)
         vis_ElemDatEnd(p->beamdir);
     if (p->elemdirs)
         vis_ElemDatEnd(p->elemdirs);
-    p->beamdir = p->elemdirs = nullptr;
+    if (p->matdirs)
+        vis_ElemDatEnd(p->matdirs);
+    p->beamdir = p->elemdirs = p->matdirs = nullptr;
     if (p->nodethick)
         vis_StateEnd(p->nodethick);
     p->nodethick = nullptr;
@@ -855,12 +857,13 @@ void vdm_ABAFilReadDataset(vdm_ABAFil* p, int idst, void* data)
     int nrow = 0, ncol = 0, dtype = 0;
     vdm_DatasetInq(d, name, &lrec, &nrow, &ncol, &dtype);
     vut_zeroType(data, lrec, dtype);
-    if (kind == 1018)
+    if (kind == 1018 || kind == 1061)
     {
-        /* one vector per element: the beam axis or the direction of a
-           node-defined orientation where the element has one */
+        /* one vector per element: the beam axis or its normal (1018), the
+           direction of an orientation by element nodes (1061) */
         float* v = (float*)data;
-        for (vis_ElemDat* dirs : {p->elemdirs, p->beamdir})
+        const bool mat = kind == 1061;
+        for (vis_ElemDat* dirs : {mat ? p->matdirs : p->elemdirs, mat ? nullptr : p->beamdir})
         {
             int nument = 0, pt = 0, ct = 0, dt = 0;
             if (dirs)
@@ -870,7 +873,7 @@ void vdm_ABAFilReadDataset(vdm_ABAFil* p, int idst, void* data)
                 int cid = 0, flag = 0;
                 vis_ConnectElemAssoc(p->connect, 4, 1, &e, &cid);
                 vis_ElemDatDataStat(dirs, e, 0, &flag);
-                if (cid != -4 || !flag)
+                if ((!mat && cid != -4) || !flag)
                     continue;
                 double axis[3] = {0., 0., 0.};
                 vis_ElemDatDatadv(dirs, e, 0, axis);
@@ -1231,7 +1234,7 @@ void vdm_ABAFil_Publish(vdm_ABAFil* p)
     }
     int nodeword = 0x1 | (p->doubleprec ? 0x10 : 0) | (p->partsbydeck ? 0x400 : 0);
     int elemword = 0x1 | 0x10 | 0x400 | (p->hasbeamdir || p->elemdirs ? 0x2 : 0) |
-                   (p->hasmatdir || p->hasorient ? 0x4 : 0) | (p->hasmatdir2 ? 0x8 : 0) |
+                   (p->hasmatdir || p->hasorient ? 0x4 : 0) | (p->hasmatdir2 || p->matdirs ? 0x8 : 0) |
                    (p->planarkind ? 0x20 : 0) | (p->hasthickness ? 0x800 : 0) |
                    (p->hasconn ? 0x40000 : 0);
     /* a mesh cut short by a skip may hold no element: the library refuses

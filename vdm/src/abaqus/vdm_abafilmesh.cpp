@@ -2769,14 +2769,24 @@ void vdm_ABAFil_InstanceProperties(vdm_ABAFil* p, vdm_ABAFilInstance* r)
         vis_ConnectElemAssoc(pc, 14, 1, &e, &cflag);
         vis_ConnectSetElemAssoc(p->connect, 13, index, cmat > 0 ? instSystem(t, cmat) : cmat);
         vis_ConnectSetElemAssoc(p->connect, 14, index, cflag);
+        int matflag = 0;
+        if (part->matdirs)
+            vis_ElemDatDataStat(part->matdirs, e, 0, &matflag);
+        if (matflag && vdm_ABAFil_MatDirs(p))
+        {
+            double dir[3] = {0., 0., 0.};
+            vis_ElemDatDatadv(part->matdirs, e, 0, dir);
+            turn(r->R, dir, dir);
+            vis_ElemDatSetDatadv(p->matdirs, index, 0, dir);
+        }
         vis_ConnectElemAssoc(pc, 4, 1, &e, &sys);
         if (sys > 0)
             vis_ConnectSetElemAssoc(p->connect, 4, index, instSystem(t, sys));
         else if (sys < 0)
         {
             vis_ConnectSetElemAssoc(p->connect, 4, index, sys);
-            /* the direction of a node-defined orientation or normal, else
-               the axis its beam section gave */
+            /* the direction of a beam's normal, else the axis its beam
+               section gave */
             vis_ElemDat* from = nullptr;
             for (vis_ElemDat* dirs : {part->elemdirs, part->beamdir})
             {
