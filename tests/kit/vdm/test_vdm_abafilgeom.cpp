@@ -178,3 +178,44 @@ TEST(VdmABAFilGeom, NodeMaps)
     expectNear(d.xyz(1), {1., 1., 1.});
 }
 } // namespace test_vdm_abafilgeom
+
+namespace test_vdm_abafilgeom
+{
+/* written inside an instance: the map works on the part's coordinates and
+   the instance places the result once */
+TEST(VdmABAFilGeom, NodeMapInsideAnInstanceIsPlacedOnce)
+{
+    struct Case
+    {
+        const char* placement;
+        std::vector<double> expected;
+    };
+    const Case cases[] = {
+        {"10., 0., 0.\n", {11., 0., 0.}},
+        /* (0, 0, 0) mapped to (1, 0, 0), moved to (11, 0, 0), then turned
+           90 degrees about z */
+        {"10., 0., 0.\n0., 0., 0., 0., 0., 1., 90.\n", {0., 11., 0.}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.placement);
+        Deck d;
+        ASSERT_EQ(d.open(std::string("*PART, NAME=P\n*END PART\n*ASSEMBLY, NAME=A\n"
+                                     "*INSTANCE, NAME=I, PART=P\n") +
+                         c.placement +
+                         "*NODE, NSET=M\n31, 0., 0., 0.\n32, 1., 0., 0.\n"
+                         "*ELEMENT, TYPE=T3D2\n1, 31, 32\n"
+                         "*NMAP, NSET=M, TYPE=RECTANGULAR\n1., 0., 0.\n\n"
+                         "*END INSTANCE\n*END ASSEMBLY\n"),
+                  0);
+        void* v = nullptr;
+        vsy_DictionaryLookup(d.p->instances, "I", &v);
+        ASSERT_NE(v, nullptr);
+        vsy_IntHash* keep = d.p->nodelabels;
+        d.p->nodelabels = ((vdm_ABAFilInstance*)v)->nodelabels;
+        std::vector<double> x = d.xyz(31);
+        d.p->nodelabels = keep;
+        expectNear(x, c.expected);
+    }
+}
+} // namespace test_vdm_abafilgeom

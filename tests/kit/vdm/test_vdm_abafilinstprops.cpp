@@ -144,6 +144,43 @@ TEST(VdmABAFilInstanceProperties, ABeamSectionAxisIsTurnedWithItsInstance)
     EXPECT_NEAR(v[5], 0.f, 1e-6);
 }
 
+/* the material direction of an orientation by element nodes turns with
+   its instance and is served as the material directions */
+TEST(VdmABAFilInstanceProperties, AMaterialDirectionIsTurnedWithItsInstance)
+{
+    Deck d;
+    ASSERT_EQ(d.open("*PART, NAME=P\n*NODE\n1, 0., 0., 0.\n2, 1., 0., 0.\n3, 1., 1., 0.\n"
+                     "4, 0., 1., 0.\n*ELEMENT, TYPE=S4, ELSET=PLATE\n1, 1, 2, 3, 4\n"
+                     "*ORIENTATION, NAME=OFF, DEFINITION=OFFSET TO NODES\n3, 4, 0\n"
+                     "*SHELL SECTION, ELSET=PLATE, MATERIAL=STEEL, ORIENTATION=OFF\n0.1\n"
+                     "*END PART\n"
+                     "*ASSEMBLY, NAME=A\n*INSTANCE, NAME=I-1, PART=P\n*END INSTANCE\n"
+                     "*INSTANCE, NAME=I2, PART=P\n0., 0., 0.\n0., 0., 0., 0., 0., 1., 90.\n"
+                     "*END INSTANCE\n*END ASSEMBLY\n*MATERIAL, NAME=STEEL\n*ELASTIC\n200000., 0.3\n"),
+              0);
+    ASSERT_EQ(d.p->numelem, 2);
+    int n = 0, ds = -1, ers = -1;
+    vdm_ABAFilNumDataset(d.p, &n);
+    for (int i = 0; i < n; i++)
+    {
+        char dn[256];
+        int64_t lrec = 0;
+        int nrow, ncol, type;
+        vdm_ABAFilInqDataset(d.p, i, dn, &lrec, &nrow, &ncol, &type);
+        if (std::string(dn) == "EMT.VEC.E")
+            ds = i;
+        if (std::string(dn) == "ERS.VEC.E")
+            ers = i;
+    }
+    EXPECT_LT(ers, 0);
+    ASSERT_GE(ds, 0);
+    float v[6] = {9, 9, 9, 9, 9, 9};
+    vdm_ABAFilReadDataset(d.p, ds, v);
+    EXPECT_EQ(vdm_ABAFilError(d.p), 0);
+    /* node 1 towards node 3: I-1 (1, 1, 0), I2 turned about z (-1, 1, 0) */
+    EXPECT_EQ(std::vector<float>(v, v + 6), (std::vector<float>{1, 1, 0, -1, 1, 0}));
+}
+
 TEST(VdmABAFilInstanceProperties, UnknownPartIsReported)
 {
     Deck d;

@@ -348,14 +348,24 @@ TEST(VdmABAFilLoads, ElementLoadFaults)
          "Improper value, keyword= DLOAD"},
         {"*DLOAD, AMPLITUDE\nHEX, P, 1.\n", SYS_ERROR_VALUE,
          "Amplitude not found, keyword= DLOAD, set= "},
+        /* a misspelt amplitude */
+        {"*DLOAD, AMPLITUDE=RAMPP\nHEX, P, 1.\n", SYS_ERROR_VALUE,
+         "Amplitude not found, keyword= DLOAD, set= RAMPP"},
     };
     for (const Case& c : cases)
     {
         Deck d;
-        EXPECT_EQ(d.openHistory(std::string("*STEP\n*STATIC\n") + c.line + "*END STEP\n"), c.code)
+        EXPECT_EQ(d.openHistory(std::string("*AMPLITUDE, NAME=RAMP\n0., 0., 1., 1.\n*STEP\n*STATIC\n") +
+                                c.line + "*END STEP\n"),
+                  c.code)
             << c.line;
         EXPECT_TRUE(d.reported(c.text)) << c.line;
     }
+    Deck d;
+    EXPECT_EQ(d.openHistory("*AMPLITUDE, NAME=RAMP\n0., 0., 1., 1.\n*STEP\n*STATIC\n"
+                            "*DLOAD, AMPLITUDE=RAMP\nHEX, P, 1.\n*END STEP\n"),
+              0);
+    EXPECT_TRUE(d.capture.reports().empty());
 }
 
 TEST(VdmABAFilLoads, ImaginaryLoadsGoToTheImaginaryPart)

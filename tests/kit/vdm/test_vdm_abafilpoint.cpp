@@ -238,6 +238,40 @@ TEST(VdmABAFilPoint, KinematicCouplingCountsChangingFlags)
     }
 }
 
+/* inside an assembly of any name: its own reference set, and nodes of an
+   instance on the data lines */
+TEST(VdmABAFilPoint, KinematicCouplingInAnAssemblyTakesItsSetAndInstanceNodes)
+{
+    for (const char* assembly : {"ASM", "Assembly"})
+    {
+        SCOPED_TRACE(assembly);
+        Deck d;
+        ASSERT_EQ(d.open(std::string("*PART, NAME=P\n*NODE\n1, 0., 0., 0.\n2, 1., 0., 0.\n"
+                                     "*ELEMENT, TYPE=T3D2, ELSET=E\n1, 1, 2\n*END PART\n"
+                                     "*ASSEMBLY, NAME=") +
+                             assembly +
+                             "\n*INSTANCE, NAME=I1, PART=P\n10., 0., 0.\n*END INSTANCE\n"
+                             "*NODE, NSET=RP\n100, 5., 5., 5.\n"
+                             "*NSET, NSET=TIP\nI1.2\n"
+                             "*KINEMATIC COUPLING, REF NODE=RP\nI1.1, 1, 3\nTIP, 4, 6\n"
+                             "*END ASSEMBLY\n"),
+                  0);
+        EXPECT_TRUE(d.capture.reports().empty());
+        ASSERT_EQ(d.p->numelem, 2);
+        std::vector<int> labels = d.elemNodeLabels(2);
+        EXPECT_EQ(labels, (std::vector<int>{100, 1, 2}));
+        /* the coupled nodes are the instance's own */
+        int conn[8] = {0}, nn = 0;
+        vis_ConnectElemNode(d.p->connect, 2, &nn, conn);
+        double x[3];
+        vis_ConnectCoordsdv(d.p->connect, 1, &conn[2], (double(*)[3])x);
+        EXPECT_EQ(x[0], 11.);
+        vis_EProp* e = d.prop(d.assoc(2, 2));
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(ivalues(e, 86, 3), (std::vector<int>{63, 7, 56}));
+    }
+}
+
 TEST(VdmABAFilPoint, TransformGivesNodesTheirSystem)
 {
     struct Case

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -648,6 +648,7 @@ TEST(VdmABAFilProps, OrientationsByElementNodes)
         EXPECT_EQ(d.elemAssoc(4, 1), -9);
         EXPECT_EQ(evalue(d.prop(1), 5), -9);
         EXPECT_EQ(d.p->elemdirs, nullptr);
+        EXPECT_EQ(d.p->matdirs, nullptr);
     }
     {
         SCOPED_TRACE("n1 elsewhere: the direction from the first node, turned by the angle");
@@ -659,10 +660,12 @@ TEST(VdmABAFilProps, OrientationsByElementNodes)
                   0);
         EXPECT_EQ(d.elemAssoc(4, 1), -4);
         EXPECT_EQ(d.elemAssoc(13, 2), -4);
+        /* served as material directions, not as the element system */
         std::vector<std::string> ds = d.datasets();
+        EXPECT_EQ(std::count(ds.begin(), ds.end(), "ERS.VEC.E"), 0);
         int index = -1;
         for (size_t i = 0; i < ds.size(); i++)
-            if (ds[i] == "ERS.VEC.E")
+            if (ds[i] == "EMT.VEC.E")
                 index = (int)i;
         ASSERT_GE(index, 0);
         std::vector<float> v(12, 9.f);
@@ -672,6 +675,41 @@ TEST(VdmABAFilProps, OrientationsByElementNodes)
         EXPECT_NEAR(v[0], -1.f, 1e-6);
         EXPECT_NEAR(v[1], 0.f, 1e-6);
         EXPECT_NEAR(v[2], 0.f, 1e-6);
+    }
+}
+} // namespace test_vdm_abafilprops
+
+namespace test_vdm_abafilprops
+{
+/* the additional rotation of an orientation turns its axes right-handed
+   about the local axis */
+TEST(VdmABAFilProps, OrientationRotationTurnsRightHanded)
+{
+    const double c = std::sqrt(3.) / 2.;
+    const struct
+    {
+        const char* line;
+        std::vector<double> triad; /* rows: x, y, z */
+    } cases[] = {
+        {"3, 30.", {c, 0.5, 0., -0.5, c, 0., 0., 0., 1.}},
+        {"3, 90.", {0., 1., 0., -1., 0., 0., 0., 0., 1.}},
+        {"1, 90.", {1., 0., 0., 0., 0., 1., 0., -1., 0.}},
+        {"2, 90.", {0., 0., -1., 0., 1., 0., 1., 0., 0.}},
+    };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE(k.line);
+        Deck d;
+        ASSERT_EQ(d.open(std::string(mesh) + "*ORIENTATION, NAME=O\n1., 0., 0., 0., 1., 0.\n" +
+                         k.line + "\n"),
+                  0);
+        void* v = nullptr;
+        vsy_DictionaryLookup(d.p->coordsysnames, "O", &v);
+        ASSERT_NE(v, nullptr);
+        double o[3], t[9];
+        vis_CoordSysGetOriginTriad((vis_CoordSys*)v, o, t);
+        for (int i = 0; i < 9; i++)
+            EXPECT_NEAR(t[i], k.triad[(size_t)i], 1e-12) << i;
     }
 }
 } // namespace test_vdm_abafilprops

@@ -321,7 +321,9 @@ void vdm_ABAFil_ReleaseModel(vdm_ABAFil* p, int endreader)
         vis_ElemDatEnd(p->beamdir);
     if (p->elemdirs)
         vis_ElemDatEnd(p->elemdirs);
-    p->beamdir = p->elemdirs = nullptr;
+    if (p->matdirs)
+        vis_ElemDatEnd(p->matdirs);
+    p->beamdir = p->elemdirs = p->matdirs = nullptr;
     if (p->nodethick)
         vis_StateEnd(p->nodethick);
     p->nodethick = nullptr;
@@ -381,6 +383,7 @@ void vdm_ABAFil_ReleaseModel(vdm_ABAFil* p, int endreader)
     p->instances = nullptr;
     p->curinstance = nullptr;
     endTable(&p->partnames, freeText);
+    endTable(&p->setpartnames, freeText);
     if (p->partids)
         vsy_IntDictEnd(p->partids);
     p->partids = nullptr;
@@ -438,6 +441,7 @@ int vdm_ABAFil_MakeModel(vdm_ABAFil* p)
     p->uelkeys = vsy_IntDictBegin();
     p->ueltypes = vsy_HashTableBegin();
     p->partnames = vsy_HashTableBegin();
+    p->setpartnames = vsy_HashTableBegin();
     p->partids = vsy_IntDictBegin();
     p->gprop = vis_GPropBegin();
     p->connect = vis_ConnectBegin();
@@ -456,6 +460,7 @@ int vdm_ABAFil_MakeModel(vdm_ABAFil* p)
            p->eprops && p->mprops && p->tcurves && p->rcases && p->lcases && p->icases &&
            p->mcases && p->asurfs && p->cpairs && p->steps && p->nsetnames && p->elsetnames &&
            p->surfacenames && p->uelprops && p->uelkeys && p->ueltypes && p->partnames &&
+           p->setpartnames &&
            p->partids && p->gprop && p->connect && p->gridfun && p->connorder &&
            (!p->parent || (p->nodelabels && p->elemlabels));
 }
@@ -852,12 +857,13 @@ void vdm_ABAFilReadDataset(vdm_ABAFil* p, int idst, void* data)
     int nrow = 0, ncol = 0, dtype = 0;
     vdm_DatasetInq(d, name, &lrec, &nrow, &ncol, &dtype);
     vut_zeroType(data, lrec, dtype);
-    if (kind == 1018)
+    if (kind == 1018 || kind == 1061)
     {
-        /* one vector per element: the beam axis or the direction of a
-           node-defined orientation where the element has one */
+        /* one vector per element: the beam axis or its normal (1018), the
+           direction of an orientation by element nodes (1061) */
         float* v = (float*)data;
-        for (vis_ElemDat* dirs : {p->elemdirs, p->beamdir})
+        const bool mat = kind == 1061;
+        for (vis_ElemDat* dirs : {mat ? p->matdirs : p->elemdirs, mat ? nullptr : p->beamdir})
         {
             int nument = 0, pt = 0, ct = 0, dt = 0;
             if (dirs)
@@ -867,7 +873,7 @@ void vdm_ABAFilReadDataset(vdm_ABAFil* p, int idst, void* data)
                 int cid = 0, flag = 0;
                 vis_ConnectElemAssoc(p->connect, 4, 1, &e, &cid);
                 vis_ElemDatDataStat(dirs, e, 0, &flag);
-                if (cid != -4 || !flag)
+                if ((!mat && cid != -4) || !flag)
                     continue;
                 double axis[3] = {0., 0., 0.};
                 vis_ElemDatDatadv(dirs, e, 0, axis);
@@ -1186,6 +1192,8 @@ void vdm_ABAFil_Publish(vdm_ABAFil* p)
         {
             void* v = nullptr;
             vsy_HashTableLookup(p->partnames, id, &v);
+            if (!v)
+                vsy_HashTableLookup(p->setpartnames, id, &v);
             if (v)
                 vis_ConnectSetPartName(p->connect, id, (const char*)v);
         }
@@ -1226,7 +1234,7 @@ void vdm_ABAFil_Publish(vdm_ABAFil* p)
     }
     int nodeword = 0x1 | (p->doubleprec ? 0x10 : 0) | (p->partsbydeck ? 0x400 : 0);
     int elemword = 0x1 | 0x10 | 0x400 | (p->hasbeamdir || p->elemdirs ? 0x2 : 0) |
-                   (p->hasmatdir || p->hasorient ? 0x4 : 0) | (p->hasmatdir2 ? 0x8 : 0) |
+                   (p->hasmatdir || p->hasorient ? 0x4 : 0) | (p->hasmatdir2 || p->matdirs ? 0x8 : 0) |
                    (p->planarkind ? 0x20 : 0) | (p->hasthickness ? 0x800 : 0) |
                    (p->hasconn ? 0x40000 : 0);
     /* a mesh cut short by a skip may hold no element: the library refuses

@@ -139,6 +139,9 @@ struct vdm_ABAFil
     int makeinstances;
     vdm_ABAFilInstance* curinstance;
     struct vsy_HashTable* partnames;
+    /* the names element keywords give the parts of their sets' numbers:
+       apart from partnames, whose ids are element property ids */
+    struct vsy_HashTable* setpartnames;
     int partsbydeck;
     int curpartid, numpartid;
     struct vsy_IntDict* partids;
@@ -158,8 +161,10 @@ struct vdm_ABAFil
     /* the first cross-section axis of beam elements, served as the
        element system vectors */
     struct vis_ElemDat* beamdir;
-    /* directions of orientations given by element nodes */
+    /* element system directions of beams given by *NORMAL */
     struct vis_ElemDat* elemdirs;
+    /* material directions of orientations given by element nodes */
+    struct vis_ElemDat* matdirs;
     /* *NODAL THICKNESS: one double a node, for the nodes defined when the
        first such keyword came */
     struct vis_State* nodethick;
@@ -365,13 +370,17 @@ void vdm_ABAFil_ReadParameter(vdm_ABAFil* p);
 void vdm_ABAFil_ReadAmplitude(vdm_ABAFil* p);
 void vdm_ABAFil_MakeCurveName(vdm_ABAFil* p, const char* name, const char* kind, int* id,
                               struct vis_TCurve** curve);
+/* the id of a curve of that name and kind already made, 0 when none */
+int vdm_ABAFil_FindCurveName(vdm_ABAFil* p, const char* name, const char* kind);
 /* a curve of npts points of nval values in the deck's curves; its id, 0
    when it could not be made */
 int vdm_ABAFil_TableCurve(vdm_ABAFil* p, int npts, int nval, const double* t, const double* f);
 /* the deck object a part object belongs to (the object itself for a deck) */
 vdm_ABAFil* vdm_ABAFil_DeckOf(vdm_ABAFil* p);
-/* the element directions (made on first use) */
+/* the element system directions and the material directions (made on
+   first use) */
 struct vis_ElemDat* vdm_ABAFil_ElemDirs(vdm_ABAFil* p);
+struct vis_ElemDat* vdm_ABAFil_MatDirs(vdm_ABAFil* p);
 /* a new unnamed property of the class and the next id, in eprops */
 struct vis_EProp* vdm_ABAFil_NewProp(vdm_ABAFil* p, int eclass, int* id);
 

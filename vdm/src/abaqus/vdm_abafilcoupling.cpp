@@ -793,12 +793,8 @@ void vdm_ABAFil_KinematicCoupling(vdm_ABAFil* p)
             vdm_ABAScanKind(p->reader, i, &kind);
             if (kind == 1)
                 vdm_ABAScanIntegerAt(p->reader, i, &label);
-            char q[VDM_ABASCAN_TEXTLEN + 16];
-            if (kind != 1 && p->inassembly && !p->ininstance)
-                snprintf(q, sizeof q, "ASSEMBLY.%s", value);
-            else
-                snprintf(q, sizeof q, "%s", value);
-            ref = ptOneNode(p, kind, label, q);
+            /* a set of the assembly is found under the assembly's own name */
+            ref = ptOneNode(p, kind, label, value);
             return ref > 0;
         }
         if (ptParam(name, "ORIENTATION", 2))
@@ -832,9 +828,19 @@ void vdm_ABAFil_KinematicCoupling(vdm_ABAFil* p)
     {
         int kind = vdm_ABAFil_FieldKind(p, 0);
         char name[VDM_ABASCAN_TEXTLEN] = "";
+        int node = 0;
         if (kind == 3)
+        {
             vdm_ABAScanText(p->reader, 0, name);
-        int node = ptOneNode(p, kind == 3 ? 3 : 1, kind == 3 ? 0 : vdm_ABAFil_FieldInt(p, 0), name);
+            /* a text that names no set is a node of an instance */
+            void* v = nullptr;
+            vdm_ABAFil_FindNamed(p, p->nsetnames, name, &v);
+            if (!v && strchr(name, '.'))
+                vdm_ABAFil_NodeIndex(p, &node, 0);
+        }
+        if (node <= 0)
+            node = ptOneNode(p, kind == 3 ? 3 : 1, kind == 3 ? 0 : vdm_ABAFil_FieldInt(p, 0),
+                             name);
         if (node <= 0)
             return;
         int first = vdm_ABAFil_FieldInt(p, 1), last = vdm_ABAFil_FieldInt(p, 2);

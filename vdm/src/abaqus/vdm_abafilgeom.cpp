@@ -462,6 +462,15 @@ void vdm_ABAFil_ReadNMap(vdm_ABAFil* p)
     {
         double x[3], y[3];
         geomCoords(p, node, x);
+        /* the instance's nodes are held placed: the map applies to where
+           they are in the part, and the placement once, after it */
+        const vdm_ABAFilInstance* r = p->ininstance ? p->curinstance : nullptr;
+        if (r)
+        {
+            double d[3] = {x[0] - r->offset[0], x[1] - r->offset[1], x[2] - r->offset[2]};
+            for (int k = 0; k < 3; k++)
+                x[k] = r->R[k] * d[0] + r->R[3 + k] * d[1] + r->R[6 + k] * d[2];
+        }
         for (int k = 0; k < 3; k++)
             x[k] *= scale[k];
         if (translate)
@@ -477,8 +486,8 @@ void vdm_ABAFil_ReadNMap(vdm_ABAFil* p)
         }
         else
             vsy_CSystemLocalToRect(cs, 1, x, y);
-        if (p->ininstance && p->curinstance)
-            vdm_ABAFil_TransformPoint(p->curinstance, y, y);
+        if (r)
+            vdm_ABAFil_TransformPoint(r, y, y);
         vis_ConnectSetCoordsdv(p->connect, node, y);
     }
     vsy_CSystemDef(cs, 1);

@@ -61,7 +61,11 @@ void loadParams(vdm_ABAFil* p, bool complex, LoadParams& lp)
                              {
                                  lp.amplitude = 1;
                                  snprintf(lp.ampname, sizeof lp.ampname, "%s", value);
-                                 if (value[0])
+                                 /* a distributed load names an amplitude the
+                                    model defined before its steps */
+                                 if (value[0] && strcmp(p->keyword, "DLOAD") == 0)
+                                     lp.tid = vdm_ABAFil_FindCurveName(p, value, "AMPLITUDE");
+                                 else if (value[0])
                                      vdm_ABAFil_MakeCurveName(p, value, "AMPLITUDE", &lp.tid,
                                                               nullptr);
                              }

@@ -1165,16 +1165,41 @@ void vdm_ABAFil_NamePart(vsy_HashTable* partnames, const char* keyword, const ch
     vsy_HashTableInsert(partnames, id, copy);
 }
 
+namespace vdm_abafilmeshimpl
+{
+/* the name a set was written with: inside an instance its scope goes into
+   the part name as the instance, not twice */
+const char* ownSetName(vdm_ABAFil* p, const char* qualified)
+{
+    if (!p->ininstance)
+        return qualified;
+    size_t na = strlen(p->assembly), ni = strlen(p->instance);
+    if (strncmp(qualified, p->assembly, na) == 0 && qualified[na] == '.' &&
+        strncmp(qualified + na + 1, p->instance, ni) == 0 && qualified[na + 1 + ni] == '.')
+        return qualified + na + ni + 2;
+    return qualified;
+}
+} // namespace vdm_abafilmeshimpl
+
 void vdm_ABAFil_SetGroupAssoc(vdm_ABAFil* p, vis_IdTran* set, int type, int value)
 {
     if (!set)
         return;
     if (type == 2 && value)
     {
+        /* a set that an element keyword named keeps that name for the
+           property its elements now take, whatever the property's id */
+        int m = 0;
+        void* own = nullptr;
+        vis_IdTranGetTag(set, &m);
+        if (m && p->setpartnames)
+            vsy_HashTableLookup(p->setpartnames, m, &own);
+        if (own)
+            vdm_ABAFil_NamePart(p->partnames, "", (const char*)own, "", value);
         char sname[96];
         vis_IdTranGetName(set, sname);
-        vdm_ABAFil_NamePart(p->partnames, p->keyword, sname, p->ininstance ? p->instance : "",
-                            value);
+        vdm_ABAFil_NamePart(p->partnames, p->keyword, vdm_abafilmeshimpl::ownSetName(p, sname),
+                            p->ininstance ? p->instance : "", value);
     }
     int n = 0;
     vis_IdTranInq(set, &n);
@@ -1321,10 +1346,13 @@ void storeAssocs(vdm_ABAFil* p, const ElemForm& f, int key, int partid, int firs
         int m = 0;
         vis_IdTranGetTag(set, &m);
         if (!p->partsbydeck)
+        {
             vis_ConnectSetElemAssocRange(c, 2, first, n, m);
-        char sname[96];
-        vis_IdTranGetName(set, sname);
-        vdm_ABAFil_NamePart(p->partnames, "", sname, p->ininstance ? p->instance : "", m);
+            char sname[96];
+            vis_IdTranGetName(set, sname);
+            vdm_ABAFil_NamePart(p->setpartnames, "", ownSetName(p, sname),
+                                p->ininstance ? p->instance : "", m);
+        }
     }
 }
 } // namespace vdm_abafilmeshimpl
@@ -2642,8 +2670,7 @@ int instProp(Transfer& t, int id)
     int n = ++t.d->numeprop;
     t.props[id] = n;
     /* the keyword and set of the part's section, from its name "KEYWORD
-       ELSET_SET": the part's display names share their ids with the
-       element sets' numbers */
+       ELSET_SET" */
     void* ev = nullptr;
     vsy_HashTableLookup(t.part->eprops, id, &ev);
     char pname[256] = "";
@@ -2658,7 +2685,24 @@ int instProp(Transfer& t, int id)
         if (set.compare(0, 6, "ELSET_") == 0)
             set = set.substr(6);
     }
-    if (!keyword.empty())
+    if (keyword.empty())
+    {
+        /* a property without a name of its own (a mass, a spring): the
+           part's display name of it, its keyword and set, or the set alone */
+        void* dn = nullptr;
+        vsy_HashTableLookup(t.part->partnames, id, &dn);
+        s = dn ? (const char*)dn : "";
+        b = s.find(' ');
+        if (b == std::string::npos)
+            set = s;
+        else
+        {
+            keyword = s.substr(0, b);
+            set = s.substr(b + 1);
+            set = set.substr(0, set.find(' '));
+        }
+    }
+    if (!keyword.empty() || !set.empty())
         vdm_ABAFil_NamePart(t.d->partnames, keyword.c_str(), set.c_str(), t.r->name, n);
     vis_EProp* e = ev ? vis_EPropBegin() : nullptr;
     if (!e)
@@ -2725,14 +2769,24 @@ void vdm_ABAFil_InstanceProperties(vdm_ABAFil* p, vdm_ABAFilInstance* r)
         vis_ConnectElemAssoc(pc, 14, 1, &e, &cflag);
         vis_ConnectSetElemAssoc(p->connect, 13, index, cmat > 0 ? instSystem(t, cmat) : cmat);
         vis_ConnectSetElemAssoc(p->connect, 14, index, cflag);
+        int matflag = 0;
+        if (part->matdirs)
+            vis_ElemDatDataStat(part->matdirs, e, 0, &matflag);
+        if (matflag && vdm_ABAFil_MatDirs(p))
+        {
+            double dir[3] = {0., 0., 0.};
+            vis_ElemDatDatadv(part->matdirs, e, 0, dir);
+            turn(r->R, dir, dir);
+            vis_ElemDatSetDatadv(p->matdirs, index, 0, dir);
+        }
         vis_ConnectElemAssoc(pc, 4, 1, &e, &sys);
         if (sys > 0)
             vis_ConnectSetElemAssoc(p->connect, 4, index, instSystem(t, sys));
         else if (sys < 0)
         {
             vis_ConnectSetElemAssoc(p->connect, 4, index, sys);
-            /* the direction of a node-defined orientation or normal, else
-               the axis its beam section gave */
+            /* the direction of a beam's normal, else the axis its beam
+               section gave */
             vis_ElemDat* from = nullptr;
             for (vis_ElemDat* dirs : {part->elemdirs, part->beamdir})
             {

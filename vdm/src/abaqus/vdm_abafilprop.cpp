@@ -1185,8 +1185,10 @@ void vdm_ABAFil_ReadOrientation(vdm_ABAFil* p, int reading)
     vsy_CSystemDefPoints(g, zrect ? 2 : 0, system, c, a, b);
     if (idir == 0)
         idir = 1;
+    /* a right-hand turn by alpha about the local axis, as the directions
+       of element-node orientations turn: the kit's turn is the other way */
     if (alpha != 0.)
-        vsy_CSystemRotate(g, idir, alpha * 0.017453292519943295);
+        vsy_CSystemRotate(g, idir, -alpha * 0.017453292519943295);
     int type = 0;
     double origin[3], triad[9];
     vsy_CSystemGetOriginTriad(g, &type, origin, triad);
@@ -1258,7 +1260,7 @@ void vdm_ABAFil_NodeDirections(vdm_ABAFil* p, vis_IdTran* set, int n1, int n2, i
             *code = -9;
             continue;
         }
-        if (!vdm_ABAFil_ElemDirs(p))
+        if (!vdm_ABAFil_MatDirs(p))
             return;
         double x0[3], x1[3];
         vis_ConnectCoordsdv(p->connect, 1, &ix[(size_t)first], &x0);
@@ -1276,23 +1278,36 @@ void vdm_ABAFil_NodeDirections(vdm_ABAFil* p, vis_IdTran* set, int n1, int n2, i
             d[u] = cs * du - sn * dv;
             d[v] = sn * du + cs * dv;
         }
-        vis_ElemDatSetDatadv(p->elemdirs, el, 0, d);
+        vis_ElemDatSetDatadv(p->matdirs, el, 0, d);
         *code = -4;
     }
 }
 
+namespace vdm_abafilpropimpl
+{
+vis_ElemDat* propElemVectors(vdm_ABAFil* p, vis_ElemDat** dirs)
+{
+    if (!*dirs)
+    {
+        *dirs = vis_ElemDatBegin();
+        if (!*dirs)
+            return nullptr;
+        vis_ElemDatPre(*dirs, 4);
+        vis_ElemDatDef(*dirs, p->numelem, 4, 0, 1);
+        vis_ElemDatSetObject(*dirs, VIS_GRIDFUN, p->gridfun);
+    }
+    return *dirs;
+}
+} // namespace vdm_abafilpropimpl
+
 vis_ElemDat* vdm_ABAFil_ElemDirs(vdm_ABAFil* p)
 {
-    if (!p->elemdirs)
-    {
-        p->elemdirs = vis_ElemDatBegin();
-        if (!p->elemdirs)
-            return nullptr;
-        vis_ElemDatPre(p->elemdirs, 4);
-        vis_ElemDatDef(p->elemdirs, p->numelem, 4, 0, 1);
-        vis_ElemDatSetObject(p->elemdirs, VIS_GRIDFUN, p->gridfun);
-    }
-    return p->elemdirs;
+    return vdm_abafilpropimpl::propElemVectors(p, &p->elemdirs);
+}
+
+vis_ElemDat* vdm_ABAFil_MatDirs(vdm_ABAFil* p)
+{
+    return vdm_abafilpropimpl::propElemVectors(p, &p->matdirs);
 }
 
 vis_EProp* vdm_ABAFil_NewProp(vdm_ABAFil* p, int eclass, int* id)

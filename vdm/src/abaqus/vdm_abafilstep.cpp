@@ -192,6 +192,21 @@ void vdm_ABAFil_ReadParameter(vdm_ABAFil* p)
     }
 }
 
+int vdm_ABAFil_FindCurveName(vdm_ABAFil* p, const char* name, const char* kind)
+{
+    vdm_ABAFil* d = vdm_ABAFil_DeckOf(p);
+    if (!d->tcurvenames)
+        return 0;
+    char key[256];
+    snprintf(key, sizeof key, "%s-%s", name, kind);
+    void* v = nullptr;
+    vsy_DictionaryLookup(d->tcurvenames, key, &v);
+    int id = 0;
+    if (v)
+        vis_TCurveGetId((vis_TCurve*)v, &id);
+    return id;
+}
+
 void vdm_ABAFil_MakeCurveName(vdm_ABAFil* p, const char* name, const char* kind, int* id,
                               vis_TCurve** curve)
 {
