@@ -527,4 +527,43 @@ TEST_F(VdmOdbMesh, GlobalValuesOfTheOpen)
     EXPECT_EQ(std::vector<double>(p, p + 3), (std::vector<double>{0, 0, 1}));
     vdm_ABALibClose(lib);
 }
+// An object opened on an axisymmetric frequency database and then on a
+// brick model reads the second as a fresh object would: no plane kind,
+// analysis or solution type of the first is left behind.
+TEST_F(VdmOdbMesh, ASecondOpenStartsWithoutTheKindsOfTheFirst)
+{
+    Double d;
+    FakeDatabase& flat = d.add("flat.odb", "p x 1");
+    FakeEntity& f = flat.m_root.addInstance("F");
+    f.addNode(1, 0, 0, 0).addNode(2, 1, 0, 0).addNode(3, 1, 1, 0).addNode(4, 0, 1, 0);
+    f.addElement(1, "CAX4", {1, 2, 3, 4});
+    odbdouble::FakeStep step;
+    step.info.name = "Step-1";
+    step.info.procedure = "*FREQUENCY";
+    step.frames.resize(1);
+    flat.m_steps = {step};
+    FakeDatabase& solid = d.add("solid.odb", "p x 1");
+    FakeEntity& b = solid.m_root.addInstance("B");
+    for (int i = 1; i <= 8; i++)
+        b.addNode(i, float(i & 1), float((i >> 1) & 1), float((i >> 2) & 1));
+    b.addElement(1, "C3D8", {1, 2, 4, 3, 5, 6, 8, 7});
+
+    vdm_ABALib* fresh = open("solid.odb");
+    ASSERT_EQ(vdm_ABALibGetErr(fresh), 0);
+    const int kinds[3] = {fresh->planekind, fresh->anakind, fresh->soltype};
+    vdm_ABALibClose(fresh);
+
+    vdm_ABALib* lib = open("flat.odb");
+    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    // The first database does set them, so the checks below can fail.
+    EXPECT_NE(lib->planekind, kinds[0]);
+    vdm_ABALibClose(lib);
+    vdm_ABALibSetStatus(lib, 1);
+    vdm_ABALibOpen(lib, 0, "solid.odb", VDM_ABALIB_ODB);
+    odbtest::Closer closer{lib};
+    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    EXPECT_EQ(lib->planekind, kinds[0]);
+    EXPECT_EQ(lib->anakind, kinds[1]);
+    EXPECT_EQ(lib->soltype, kinds[2]);
+}
 } // namespace test_vdm_odbmesh

@@ -147,6 +147,11 @@ void resetState(vdm_ABALib* p)
     s->sameFrames = (p->convention & 0x80000) != 0;
     p->odb = s;
     p->upgrade = 0;
+    // A database read before on this object must not lend its plane kind
+    // or its analysis and solution types to the next one.
+    p->planekind = 0;
+    p->anakind = 0;
+    p->soltype = 0;
 }
 
 void raiseCount(const char* path)
