@@ -2792,3 +2792,71 @@ TEST(NASXDB, PliesKeyedByThreeWords)
     EXPECT_FLOAT_EQ(v[6], 2.0f);
     EXPECT_EQ(layersOf(l, name, e), (std::vector<int>{10, 20}));
 }
+
+// The element data the element records queue read back as the bulk deck's:
+// the shell's corner thicknesses and fibres, its material angle, a bar's
+// orientation vector.
+TEST(NASXDB, ElementDataOfTheElementRecords)
+{
+    Writer w;
+    model(w);
+    w.add("CBAR").records.push_back({I(51), I(3), I(2), I(3), R(0.0), R(0.0), R(1.0)});
+    Lib l;
+    ASSERT_EQ(l.open(w.save(scratch("elemdata.xdb"))), 0);
+    vis_Connect* c = l.mesh();
+    // the values of one element: three of a ".E" vector, one per node of
+    // an ".EL" dataset
+    auto valuesOf = [&](const std::string& name, int id)
+    {
+        std::vector<double> out;
+        int idst = l.find(name);
+        EXPECT_GE(idst, 0) << name;
+        if (idst < 0)
+            return out;
+        char s[256];
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_DataFunInqDataset(l.f(), idst, s, &lrec, &nrow, &ncol, &type);
+        std::vector<double> v((size_t)lrec);
+        if (type == 4)
+            vdm_DataFunReadDataset(l.f(), idst, v.data());
+        else
+        {
+            std::vector<float> f((size_t)lrec);
+            vdm_DataFunReadDataset(l.f(), idst, f.data());
+            v.assign(f.begin(), f.end());
+        }
+        const bool pernode = name.compare(name.size() - 3, 3, ".EL") == 0;
+        size_t at = 0;
+        for (int i = 1; i < elemOf(c, id); i++)
+        {
+            int nix = 0, ix[64];
+            vis_ConnectElemNode(c, i, &nix, ix);
+            at += pernode ? (size_t)nix : 3;
+        }
+        const size_t k = pernode ? gridsOf(c, elemOf(c, id)).size() : 3;
+        if (at + k <= v.size())
+            out.assign(v.begin() + (long)at, v.begin() + (long)(at + k));
+        return out;
+    };
+    struct Want
+    {
+        const char* name;
+        int id;
+        std::vector<double> values;
+    };
+    const std::vector<Want> wants = {
+        {"THICKNESS.EL", 10, {0.25, 0.25, 0.25, 0.25}},
+        {"FIBERBOT.EL", 10, {-0.125, -0.125, -0.125, -0.125}},
+        {"FIBERTOP.EL", 10, {0.125, 0.125, 0.125, 0.125}},
+        {"EMT.VEC.E", 10, {30.0, 0.0, 0.0}},
+        {"ERS.VEC.E", 51, {0.0, 0.0, 1.0}},
+    };
+    for (const Want& want : wants)
+    {
+        const std::vector<double> v = valuesOf(want.name, want.id);
+        ASSERT_EQ(v.size(), want.values.size()) << want.name;
+        for (size_t k = 0; k < v.size(); k++)
+            EXPECT_NEAR(v[k], want.values[k], 1e-6) << want.name << " " << k;
+    }
+}

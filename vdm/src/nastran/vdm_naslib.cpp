@@ -4398,6 +4398,58 @@ void vdm_NASLibLibDataset(vdm_NASLib* p, int oper, int idst)
     vdm_naslib_detail::setFamilyCurrent(p, next);
 }
 
+namespace
+{
+/* The element datasets the element records queue (thicknesses, fibres
+   and offsets of shells, material and beam orientations, beam end
+   offsets), filled as the bulk-data reader fills its own: false for any
+   other dataset, or when no mesh could be built. */
+bool elementData(vdm_NASLibImpl* m, vdm_Dataset* ds, void* values)
+{
+    void* obj = nullptr;
+    vdm_DatasetGetObject(ds, &obj);
+    int kind = 0;
+    vdm_DatasetKind(ds, &kind);
+    if (obj || !values ||
+        !(kind == 1050 || kind == 1053 || kind == 1054 || kind == 1055 || kind == 1061 ||
+          kind == 1018 || kind == 1052))
+        return false;
+    vis_Connect* mesh = ensureMesh(m);
+    if (!mesh)
+        return false;
+    shellRecords(m);
+    if (!m->extrasresolved)
+    {
+        vdm_NASFilResolveMatOrient(m->matorients.data(), m->matorients.size(), mesh, m->systems,
+                                   nullptr);
+        vdm_NASFilResolveOffsets(m->offsets.data(), m->offsets.size(), mesh, m->systems);
+        vdm_NASFilResolveOrient(m->elemsys.data(), m->elemsys.size(), mesh, m->systems);
+        m->extrasresolved = true;
+    }
+    char name[VDM_NAME_MAX];
+    int64_t lrec = 0;
+    int nrow = 0, ncol = 0, type = 0;
+    vdm_DatasetInq(ds, name, &lrec, &nrow, &ncol, &type);
+    const size_t n = (size_t)(lrec > 0 ? lrec : 0);
+    if (kind == 1061 || kind == 1018)
+    {
+        memset(values, 0, n * sizeof(float));
+        if (kind == 1061)
+            vdm_NASFilVectorData(m->matorients.data(), m->matorients.size(), mesh, (float*)values);
+        else
+            vdm_NASFilElemSysData(m->elemsys.data(), m->elemsys.size(), mesh, (float*)values);
+        return true;
+    }
+    memset(values, 0, n * sizeof(double));
+    if (kind == 1052)
+        vdm_NASFilOffsetData(m->offsets.data(), m->offsets.size(), mesh, (double*)values);
+    else
+        vdm_NASFilThicknessData(m->thick.data(), m->thick.size(), mesh, m->eprop, 0, kind,
+                                (double*)values);
+    return true;
+}
+} // namespace
+
 void vdm_NASLibReadDataset(vdm_NASLib* p, int idst, void* values)
 {
     vdm_NASLibReadDatasetCols(p, idst, 0, nullptr, values, nullptr);
@@ -4450,6 +4502,8 @@ void vdm_NASLibReadDatasetCols(vdm_NASLib* p, int idst, int count, const int* li
     if (c->libtype != VDM_NASTRAN_OUTPUT2 && c->libtype != VDM_NASTRAN_XDB)
         return;
     vdm_NASLibImpl* m = c->impl;
+    if (!list && elementData(m, ds, values))
+        return;
     if (!m->anglesmade)
     {
         /* angles of elements whose material direction is an angle */

@@ -780,6 +780,9 @@ struct vdm_NASLibImpl
     vdm_NASOP2ReadCache* readcache = nullptr;
     std::vector<float> elemangles;
     bool anglesmade = false;
+    /* the offsets and orientations made global, on the first read of
+       their datasets once the mesh is built */
+    bool extrasresolved = false;
 
     ~vdm_NASLibImpl()
     {
