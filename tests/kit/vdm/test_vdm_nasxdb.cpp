@@ -2800,13 +2800,18 @@ TEST(NASXDB, ElementDataOfTheElementRecords)
 {
     Writer w;
     model(w);
-    w.add("CBAR").records.push_back({I(51), I(3), I(2), I(3), R(0.0), R(0.0), R(1.0)});
+    Table& bar = w.add("CBAR");
+    bar.records.push_back({I(50), I(3), I(1), I(2), I(7), I(-1), I(0)});
+    bar.records.push_back({I(51), I(3), I(2), I(3), R(0.0), R(0.0), R(1.0)});
+    Table& q = w.add("CQD4");
+    q.records.push_back(quad(60, 1, 5, 6, 7, 8, R(1030.0), I(-1)));
+    q.records.push_back(quad(61, 1, 5, 6, 7, 8, I(-1), I(5)));
     Lib l;
     ASSERT_EQ(l.open(w.save(scratch("elemdata.xdb"))), 0);
     vis_Connect* c = l.mesh();
-    // the values of one element: three of a ".E" vector, one per node of
-    // an ".EL" dataset
-    auto valuesOf = [&](const std::string& name, int id)
+    // the values of one element: `each` of an element dataset, one per
+    // node of an ".EL" one
+    auto valuesOf = [&](const std::string& name, int id, size_t each)
     {
         std::vector<double> out;
         int idst = l.find(name);
@@ -2820,6 +2825,12 @@ TEST(NASXDB, ElementDataOfTheElementRecords)
         std::vector<double> v((size_t)lrec);
         if (type == 4)
             vdm_DataFunReadDataset(l.f(), idst, v.data());
+        else if (type == 1)
+        {
+            std::vector<int> n((size_t)lrec);
+            vdm_DataFunReadDataset(l.f(), idst, n.data());
+            v.assign(n.begin(), n.end());
+        }
         else
         {
             std::vector<float> f((size_t)lrec);
@@ -2832,9 +2843,9 @@ TEST(NASXDB, ElementDataOfTheElementRecords)
         {
             int nix = 0, ix[64];
             vis_ConnectElemNode(c, i, &nix, ix);
-            at += pernode ? (size_t)nix : 3;
+            at += pernode ? (size_t)nix : each;
         }
-        const size_t k = pernode ? gridsOf(c, elemOf(c, id)).size() : 3;
+        const size_t k = pernode ? gridsOf(c, elemOf(c, id)).size() : each;
         if (at + k <= v.size())
             out.assign(v.begin() + (long)at, v.begin() + (long)(at + k));
         return out;
@@ -2851,10 +2862,22 @@ TEST(NASXDB, ElementDataOfTheElementRecords)
         {"FIBERTOP.EL", 10, {0.125, 0.125, 0.125, 0.125}},
         {"EMT.VEC.E", 10, {30.0, 0.0, 0.0}},
         {"ERS.VEC.E", 51, {0.0, 0.0, 1.0}},
+        // an orientation grid: its id, and its place as the vector
+        {"ORIENT.E", 50, {7.0}},
+        {"ERS.VEC.E", 50, {1.0, 1.0, 1.0}},
+        // a material system (of 1030 or the system word) flags the shell
+        // and gives it the element system code, as a deck's does; an
+        // angle does neither
+        {"EMT.FLAG.E", 60, {1.0}},
+        {"EMT.FLAG.E", 61, {1.0}},
+        {"EMT.FLAG.E", 10, {0.0}},
+        {"EMT.CID.E", 60, {-26.0}},
+        {"EMT.CID.E", 10, {0.0}},
     };
     for (const Want& want : wants)
     {
-        const std::vector<double> v = valuesOf(want.name, want.id);
+        const std::vector<double> v =
+            valuesOf(want.name, want.id, want.values.size());
         ASSERT_EQ(v.size(), want.values.size()) << want.name;
         for (size_t k = 0; k < v.size(); k++)
             EXPECT_NEAR(v[k], want.values[k], 1e-6) << want.name << " " << k;

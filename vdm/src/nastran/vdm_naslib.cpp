@@ -4410,9 +4410,12 @@ bool elementData(vdm_NASLibImpl* m, vdm_Dataset* ds, void* values)
     vdm_DatasetGetObject(ds, &obj);
     int kind = 0;
     vdm_DatasetKind(ds, &kind);
+    /* the material systems and their flags are the mesh's, set as the
+       orientations resolve */
+    const bool assoc = kind == 1060 || kind == 1062;
     if (obj || !values ||
-        !(kind == 1050 || kind == 1053 || kind == 1054 || kind == 1055 || kind == 1061 ||
-          kind == 1018 || kind == 1052))
+        !(assoc || kind == 1050 || kind == 1053 || kind == 1054 || kind == 1055 ||
+          kind == 1061 || kind == 1018 || kind == 1052))
         return false;
     vis_Connect* mesh = ensureMesh(m);
     if (!mesh)
@@ -4426,6 +4429,8 @@ bool elementData(vdm_NASLibImpl* m, vdm_Dataset* ds, void* values)
         vdm_NASFilResolveOrient(m->elemsys.data(), m->elemsys.size(), mesh, m->systems);
         m->extrasresolved = true;
     }
+    if (assoc)
+        return false;
     char name[VDM_NAME_MAX];
     int64_t lrec = 0;
     int nrow = 0, ncol = 0, type = 0;

@@ -366,6 +366,7 @@ void shellExtras(Open& o, const vdm_NASXDBElem& e, int at, int corners)
         mcid = o.I(e.mcid + 1);
     if (mcid < 0 && angle == 0.0)
         return;
+    o.m->extraelemflags |= angle != 0.0 ? 0x0C : 0x04;
     vdm_NASOrientRec r;
     memset(&r, 0, sizeof r);
     r.elem = at;
@@ -430,17 +431,21 @@ void lineExtras(Open& o, const vdm_NASXDBElem& e, int at, vdm_NASLibImpl::Elem& 
     }
     if (orient > 0)
     {
+        vdm_NASElemSysRec r;
+        memset(&r, 0, sizeof r);
+        r.elem = at;
         if (o.I(orient + 2) == -1)
-            el.g0 = o.I(orient + 1);
-        else
         {
-            vdm_NASElemSysRec r;
-            memset(&r, 0, sizeof r);
-            r.elem = at;
+            /* an orientation grid is the element's system code, its
+               dataset declared, as for a deck */
+            el.g0 = r.g0 = o.I(orient + 1);
+            el.csys = -2;
+            o.m->extraelemflags |= 0x1000;
+        }
+        else
             for (int i = 0; i < 3; i++)
                 r.v[i] = o.D(orient + 1 + i);
-            o.m->elemsys.push_back(r);
-        }
+        o.m->elemsys.push_back(r);
     }
 }
 
