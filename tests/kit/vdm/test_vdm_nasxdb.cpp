@@ -2883,3 +2883,55 @@ TEST(NASXDB, ElementDataOfTheElementRecords)
             EXPECT_NEAR(v[k], want.values[k], 1e-6) << want.name << " " << k;
     }
 }
+
+// Weld ends are the patches the record names, shape and order, as a deck's
+// CWELD gives them: a patch code of two patches, one patch and the single
+// grid, and the grid counts of the other connection types.
+TEST(NASXDB, WeldEndsAreTheirPatches)
+{
+    Writer w;
+    model(w);
+    Table& t = w.add("CWELD");
+    // code 43: a quadrilateral of grids 1-4 and a triangle of 5-7
+    Record a(24, I(0));
+    a[0] = I(50), a[1] = I(7), a[2] = I(5), a[3] = I(0), a[6] = I(43);
+    for (int g = 0; g < 4; g++)
+        a[(size_t)(8 + g)] = I(g + 1);
+    a[16] = I(5), a[17] = I(6), a[18] = I(7);
+    t.records.push_back(a);
+    // code 30: a triangle patch and the single grid GS, joined at GA 3
+    Record b(24, I(0));
+    b[0] = I(51), b[1] = I(7), b[2] = I(5), b[3] = I(2), b[4] = I(3), b[5] = I(-4), b[6] = I(30);
+    for (int g = 0; g < 3; g++)
+        b[(size_t)(8 + g)] = I(g + 1);
+    t.records.push_back(b);
+    // type 3: 4 grids of words 53.. and 3 of words 65..
+    Record d(76, I(0));
+    d[0] = I(53), d[1] = I(7), d[2] = I(5), d[3] = I(3), d[51] = I(4), d[63] = I(3);
+    for (int g = 0; g < 4; g++)
+        d[(size_t)(52 + g)] = I(g + 1);
+    for (int g = 0; g < 3; g++)
+        d[(size_t)(64 + g)] = I(5 + g);
+    t.records.push_back(d);
+    Lib l;
+    ASSERT_EQ(l.open(w.save(scratch("welds.xdb"))), 0);
+    vis_Connect* c = l.mesh();
+    auto topo = [](int shape, int order) { return (int)(((unsigned)shape << 28) + ((unsigned)order << 16)); };
+    struct Want
+    {
+        int id, enda, endb, cona;
+    };
+    for (const Want& want : {Want{50, 805437440, 537001984, 0}, Want{51, topo(2, 2), topo(0, 1), 3},
+                             Want{53, topo(3, 4), topo(2, 3), 0}})
+    {
+        int e = elemOf(c, want.id), v[3] = {0, 0, 0};
+        ASSERT_GT(e, 0) << want.id;
+        vis_ConnectElemAssoc(c, 26, 1, &e, &v[0]);
+        vis_ConnectElemAssoc(c, 27, 1, &e, &v[1]);
+        vis_ConnectElemAssoc(c, 28, 1, &e, &v[2]);
+        EXPECT_EQ(v[0], want.enda) << want.id;
+        EXPECT_EQ(v[1], want.endb) << want.id;
+        EXPECT_EQ(v[2], want.cona) << want.id;
+    }
+    EXPECT_EQ(gridsOf(c, elemOf(c, 51)), (std::vector<int>{1, 2, 3, 5}));
+}

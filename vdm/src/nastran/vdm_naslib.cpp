@@ -2852,16 +2852,24 @@ void fillMesh(vdm_NASLibImpl* m, const std::vector<int>& conn)
     }
     if (first)
         giveRun(ne);
-    /* a weld's two ends: point topologies of their grid counts, and the
-       grids they join */
+    /* a weld's two ends: their patches' shapes and orders, or point
+       topologies of their grid counts; and the grids they join */
     for (size_t k : connectors)
     {
         const vdm_NASLibImpl::ElemMore& e = m->elems.more(m->elems[k]);
         int i = (int)k + 1;
         int topo = 0;
-        vis_ElemPackTopology(SYS_SHAPE_POINT, e.enda, 0, 0, &topo);
+        auto patch = [](int shape, int order)
+        { return (int)(((unsigned)shape << 28) + ((unsigned)order << 16)); };
+        if (e.patches)
+            topo = patch(e.shapea, e.enda);
+        else
+            vis_ElemPackTopology(SYS_SHAPE_POINT, e.enda, 0, 0, &topo);
         vis_ConnectSetElemAssoc(m->connect, 26, i, topo);
-        vis_ElemPackTopology(SYS_SHAPE_POINT, e.endb, 0, 0, &topo);
+        if (e.patches)
+            topo = patch(e.shapeb, e.endb);
+        else
+            vis_ElemPackTopology(SYS_SHAPE_POINT, e.endb, 0, 0, &topo);
         vis_ConnectSetElemAssoc(m->connect, 27, i, topo);
         if (e.cona)
             vis_ConnectSetElemAssoc(m->connect, 28, i, e.cona);

@@ -411,6 +411,10 @@ struct vdm_NASLibImpl
            that join them */
         bool connector = false;
         int enda = 0, endb = 0, cona = 0, conb = 0;
+        /* the ends are patches: enda and endb are their orders, shapea and
+           shapeb their shape codes (0 none, 2 triangle, 3 quadrilateral) */
+        bool patches = false;
+        int shapea = 0, shapeb = 0;
         bool plain() const
         {
             return matid == 0 && csys == 0 && implicit == 0 && g0 == 0 && maxk == 0 &&

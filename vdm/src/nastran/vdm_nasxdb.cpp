@@ -572,6 +572,9 @@ void readWelds(Open& o)
             continue;
         }
         std::vector<int> a, b;
+        /* the ends' patch shapes and orders */
+        int ends[2][2] = {{0, 0}, {0, 0}};
+        auto order = [](size_t n) { return n == 3 || n == 4 ? 2 : 3; };
         if (type == 0 || type == 2)
         {
             static const int codes[6][3] = {{30, 2, 0}, {33, 2, 2}, {34, 2, 3},
@@ -590,6 +593,10 @@ void readWelds(Open& o)
                     b.push_back(o.I(w));
             else
                 b.push_back(gs);
+            ends[0][0] = shapes[0];
+            ends[0][1] = order(a.size());
+            ends[1][0] = shapes[1];
+            ends[1][1] = shapes[1] ? order(b.size()) : 1;
         }
         else
         {
@@ -598,6 +605,10 @@ void readWelds(Open& o)
                 a.push_back(o.I(53 + i));
             for (int i = 0; i < nb; i++)
                 b.push_back(o.I(65 + i));
+            ends[0][0] = na > 3 ? 3 : 2;
+            ends[0][1] = na;
+            ends[1][0] = nb > 3 ? 3 : 2;
+            ends[1][1] = nb;
         }
         el.shape = SYS_SHAPE_POINT;
         el.grids = a;
@@ -605,8 +616,11 @@ void readWelds(Open& o)
         el.maxi = (int)el.grids.size();
         el.maxj = 0;
         el.connector = true;
-        el.enda = (int)a.size();
-        el.endb = (int)b.size();
+        el.patches = true;
+        el.shapea = ends[0][0];
+        el.enda = ends[0][1];
+        el.shapeb = ends[1][0];
+        el.endb = ends[1][1];
         el.cona = ga;
         el.conb = gb;
         if (el.grids.empty())
