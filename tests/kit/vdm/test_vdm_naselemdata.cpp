@@ -1,6 +1,7 @@
 // The element data that element records carry (shell thicknesses and
 // fibres, material and beam orientations, beam end offsets) read back from
 // an OUTPUT2 file as from the bulk deck of the same model.
+#include "nasop2_writer.h"
 #include "vdm_datafun.h"
 #include "vdm_nasfil.h"
 #include "vdm_naslib.h"
@@ -156,4 +157,50 @@ TEST(NASElemData, OutputTwoGivesTheBulkDecksElementData)
                 EXPECT_NEAR(a.at(e.first)[k], e.second[k], 1e-6) << e.first << " " << k;
         }
     }
+}
+
+// A rod on a rod property without torsion is a truss, as in a deck; one
+// whose property has a torsion constant stays a beam. The solver's file
+// and its deck agree on every element (its rods' property has one).
+TEST(NASElemData, OutputTwoRodsOnTrussPropertiesAreTrusses)
+{
+    nasop2writer::Writer w;
+    w.ws = 4;
+    w.big = false;
+    w.label("NX10.1  ");
+    std::vector<uint64_t> grid = {4501, 45, 1};
+    for (int id = 1; id <= 3; id++)
+        grid.insert(grid.end(), {(uint64_t)id, 0, w.real(id), w.real(0), w.real(0), 0, 0, 0});
+    w.table("GEOM1   ", {grid});
+    w.table("EPT     ", {{2902, 29, 29, 11, 5, w.real(1), w.real(0), w.real(0), w.real(0), 12, 5,
+                         w.real(1), w.real(0.5), w.real(0), w.real(0)}});
+    w.table("GEOM2   ", {{3001, 30, 48, 1, 11, 1, 2, 2, 12, 2, 3}});
+    std::unique_ptr<vdm_NASLib, void (*)(vdm_NASLib*)> lib(vdm_NASLibBegin(), vdm_NASLibEnd);
+    vdm_NASLibOpen(lib.get(), nasop2writer::writeFile(w.b, "trusses").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib->errtext;
+    vis_Connect* c = vdm_NASLibGetConnect(lib.get());
+    for (int id : {1, 2})
+    {
+        int e = 0, feature = 0, spec = -1;
+        vis_ConnectElemIndex(c, id, &e);
+        ASSERT_GT(e, 0) << id;
+        vis_ConnectElemAssoc(c, 0, 1, &e, &feature);
+        vis_ConnectElemAssoc(c, 12, 1, &e, &spec);
+        EXPECT_EQ(feature, id == 1 ? 5 : 4) << id;
+        EXPECT_EQ(spec, id == 1 ? 0 : 1) << id;
+    }
+    const std::string dir =
+        corvex_test::DataPath("nastran/sol_101_elements_mode_solid_shell_bar/");
+    Source op2(dir + "mode_solid_shell_bar.op2", true);
+    Source bdf(dir + "mode_solid_shell_bar.bdf", false);
+    auto feature = [](Source& s, int id)
+    {
+        int e = 0, f = 0;
+        vis_ConnectElemIndex(s.mesh(), id, &e);
+        if (e > 0)
+            vis_ConnectElemAssoc(s.mesh(), 0, 1, &e, &f);
+        return f;
+    };
+    for (int id = 1; id <= 21; id++)
+        EXPECT_EQ(feature(op2, id), feature(bdf, id)) << id;
 }

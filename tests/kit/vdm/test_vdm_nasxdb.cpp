@@ -2935,3 +2935,31 @@ TEST(NASXDB, WeldEndsAreTheirPatches)
     }
     EXPECT_EQ(gridsOf(c, elemOf(c, 51)), (std::vector<int>{1, 2, 3, 5}));
 }
+
+// A rod on a rod property is a truss, as in a deck; a rod-like element on
+// another kind of property stays a beam.
+TEST(NASXDB, RodsOnRodPropertiesAreTrusses)
+{
+    Writer w;
+    model(w);
+    Table& rods = w.add("CROD");
+    rods.records.push_back({I(40), I(4), I(1), I(2)});
+    rods.records.push_back({I(41), I(1), I(2), I(3)});
+    w.add("PROD").records.push_back({I(4), I(1), R(1.0), R(0.0), R(0.0), R(0.0)});
+    Lib l;
+    ASSERT_EQ(l.open(w.save(scratch("rods.xdb"))), 0);
+    vis_Connect* c = l.mesh();
+    struct Want
+    {
+        int id, feature, spec;
+    };
+    for (const Want& want : {Want{40, 5, 0}, Want{41, 4, 1}})
+    {
+        int e = elemOf(c, want.id), feature = 0, spec = -1;
+        ASSERT_GT(e, 0) << want.id;
+        vis_ConnectElemAssoc(c, 0, 1, &e, &feature);
+        vis_ConnectElemAssoc(c, 12, 1, &e, &spec);
+        EXPECT_EQ(feature, want.feature) << want.id;
+        EXPECT_EQ(spec, want.spec) << want.id;
+    }
+}

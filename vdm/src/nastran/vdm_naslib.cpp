@@ -2828,6 +2828,8 @@ void fillMesh(vdm_NASLibImpl* m, const std::vector<int>& conn)
         features[k] = r.feature;
         pids[k] = e.pid;
         specs[k] = more.spec >= 0 ? more.spec : r.spec;
+        if (features[k] == 4 && specs[k] == 1)
+            m->rodlike = true;
         /* what the property resolution reads: the kind's row, the part
            (the property id) and the own-values property */
         if (withprops)
@@ -3513,6 +3515,8 @@ bool assembleModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* fn, bool later)
     vsy_DictionaryCount(m->props, &nprops);
     if (nprops > 0)
         vdm_NASFilResolveProps(m->props, m->eprop, m->connect);
+    if (nprops > 0 && m->rodlike && m->connect)
+        vdm_NASFilBeamToTruss(m->eprop, m->connect, ne);
     int count = 0;
     vsy_HashTableCount(m->eprop, &count);
     if (count)

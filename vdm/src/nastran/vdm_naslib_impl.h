@@ -787,6 +787,9 @@ struct vdm_NASLibImpl
     /* the offsets and orientations made global, on the first read of
        their datasets once the mesh is built */
     bool extrasresolved = false;
+    /* the mesh holds rod-like beams (feature 4, spec 1), which become
+       trusses where their property is one */
+    bool rodlike = false;
 
     ~vdm_NASLibImpl()
     {
