@@ -2963,3 +2963,52 @@ TEST(NASXDB, RodsOnRodPropertiesAreTrusses)
         EXPECT_EQ(spec, want.spec) << want.id;
     }
 }
+
+// The elements of a given mesh find their results through their card
+// names, those of element kinds that have no table of their own included;
+// a card the reader does not know gets none.
+TEST(NASXDB, GivenElementsOfKindsWithoutTables)
+{
+    struct Case
+    {
+        const char* card;
+        bool found;
+    };
+    for (const Case& k : {Case{"CTETRA  ", true}, Case{"CTETRAF ", true}, Case{"CTETRAQ ", false}})
+    {
+        SCOPED_TRACE(k.card);
+        vis_Connect* mesh = vis_ConnectBegin();
+        vis_ConnectDef(mesh, 4, 1);
+        for (int i = 1; i <= 4; i++)
+        {
+            const double x[3] = {(double)(i == 2), (double)(i == 3), (double)(i == 4)};
+            vis_ConnectSetCoordsdv(mesh, i, x);
+            vis_ConnectSetNodeAssoc(mesh, 10, i, 10 + i);
+        }
+        const int ix[4] = {1, 2, 3, 4};
+        vis_ConnectSetTopology(mesh, 1, SYS_SHAPE_TETRAHEDRON, 2, 0, 0);
+        vis_ConnectSetElemNode(mesh, 1, ix);
+        vis_ConnectSetElemAssoc(mesh, 10, 1, 77);
+        int w[2];
+        std::memcpy(w, k.card, 8);
+        vis_ConnectSetElemAssoc(mesh, 31, 1, w[0]);
+        vis_ConnectSetElemAssoc(mesh, 32, 1, w[1]);
+        Writer wr;
+        Table& eq = wr.add("EQEXING");
+        eq.records.push_back({I(0), I(10)});
+        for (int n = 1; n <= 4; n++)
+            eq.records.push_back({I(10 + n), I(n * 10 + 1)});
+        // internal element 5 of type code 14
+        wr.add("EQEXINE").records.push_back({I(77), I(514)});
+        const double a[6] = {1, 2, 3, 4, 5, 6};
+        wr.add("STETR", 1, 0, 1).records.push_back(stress(5, a));
+        Lib l;
+        vdm_NASLibSetConnect(l.p(), mesh);
+        ASSERT_EQ(l.open(wr.save(scratch("givenkinds.xdb"))), 0);
+        std::vector<float> st = l.read("S.E:1:1");
+        ASSERT_EQ(st.size(), 6u);
+        EXPECT_NEAR(st[3], k.found ? 4.0 : 0.0, 1e-5);
+        l.lib.reset();
+        vis_ConnectEnd(mesh);
+    }
+}

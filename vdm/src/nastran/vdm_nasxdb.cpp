@@ -1875,7 +1875,7 @@ void passOne(Open& o, const char* name)
         readPropTable(o, storeMaterial);
     else if (const vdm_NASXDBElem* e = vdm_NASXDBElemFind(name))
     {
-        if (e->handler != VDM_NASXDB_PASS2)
+        if (e->handler != VDM_NASXDB_PASS2 && e->handler != VDM_NASXDB_CARD)
             readElements(o);
     }
 }
