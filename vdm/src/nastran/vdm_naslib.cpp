@@ -2899,6 +2899,21 @@ void meshCounts(const vdm_NASLibImpl* m, int* nn, int* ne)
         *nn = m->numnode, *ne = m->numelem;
 }
 
+/* Once the mesh is built: the offsets and orientations the element
+   records queued made global, the material systems set on the elements. */
+void resolveElementData(vdm_NASLibImpl* m)
+{
+    /* a mesh the caller gave is not the reader's to change */
+    if (m->extrasresolved || !m->connect || m->given)
+        return;
+    shellRecords(m);
+    vdm_NASFilResolveMatOrient(m->matorients.data(), m->matorients.size(), m->connect,
+                               m->systems, nullptr);
+    vdm_NASFilResolveOffsets(m->offsets.data(), m->offsets.size(), m->connect, m->systems);
+    vdm_NASFilResolveOrient(m->elemsys.data(), m->elemsys.size(), m->connect, m->systems);
+    m->extrasresolved = true;
+}
+
 vis_Connect* ensureMesh(vdm_NASLibImpl* m)
 {
     if (m->meshlater != 1)
@@ -2913,6 +2928,7 @@ vis_Connect* ensureMesh(vdm_NASLibImpl* m)
     if (vdm_LibraryConnectHasCounts(m->connect, m->numnode, m->numelem, m->lngelemnode))
     {
         m->meshlater = 2;
+        resolveElementData(m);
         if (m->xdb)
             vdm_NASLib_XDBMeshBuilt(m);
     }
@@ -3517,6 +3533,8 @@ bool assembleModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* fn, bool later)
         vdm_NASFilResolveProps(m->props, m->eprop, m->connect);
     if (nprops > 0 && m->rodlike && m->connect)
         vdm_NASFilBeamToTruss(m->eprop, m->connect, ne);
+    if (!later)
+        resolveElementData(m);
     int count = 0;
     vsy_HashTableCount(m->eprop, &count);
     if (count)
@@ -4432,15 +4450,7 @@ bool elementData(vdm_NASLibImpl* m, vdm_Dataset* ds, void* values)
     vis_Connect* mesh = ensureMesh(m);
     if (!mesh)
         return false;
-    shellRecords(m);
-    if (!m->extrasresolved)
-    {
-        vdm_NASFilResolveMatOrient(m->matorients.data(), m->matorients.size(), mesh, m->systems,
-                                   nullptr);
-        vdm_NASFilResolveOffsets(m->offsets.data(), m->offsets.size(), mesh, m->systems);
-        vdm_NASFilResolveOrient(m->elemsys.data(), m->elemsys.size(), mesh, m->systems);
-        m->extrasresolved = true;
-    }
+    resolveElementData(m);
     if (assoc)
         return false;
     char name[VDM_NAME_MAX];

@@ -784,8 +784,7 @@ struct vdm_NASLibImpl
     vdm_NASOP2ReadCache* readcache = nullptr;
     std::vector<float> elemangles;
     bool anglesmade = false;
-    /* the offsets and orientations made global, on the first read of
-       their datasets once the mesh is built */
+    /* the offsets and orientations made global, once the mesh is built */
     bool extrasresolved = false;
     /* the mesh holds rod-like beams (feature 4, spec 1), which become
        trusses where their property is one */
