@@ -125,8 +125,7 @@ using namespace test_vdm_naselemdata;
 // first blank ply (0.1), so its three shells are compared with the file's.
 TEST(NASElemData, OutputTwoGivesTheBulkDecksElementData)
 {
-    const std::string dir =
-        corvex_test::DataPath("nastran/sol_101_elements_mode_solid_shell_bar/");
+    const std::string dir = corvex_test::DataPath("nastran/sol_101_elements_mode_solid_shell_bar/");
     Source op2(dir + "mode_solid_shell_bar.op2", true);
     Source bdf(dir + "mode_solid_shell_bar.bdf", false);
     ASSERT_EQ(vdm_DataFunError(op2.df.get()), 0);
@@ -141,8 +140,8 @@ TEST(NASElemData, OutputTwoGivesTheBulkDecksElementData)
     const ByElement ers = op2.read("ERS.VEC.E");
     ASSERT_EQ(ers.count(13), 1u);
     EXPECT_EQ(ers.at(13), (std::vector<double>{0.0, 1.0, 0.0}));
-    for (const char* name : {"THICKNESS.EL", "FIBERBOT.EL", "FIBERTOP.EL", "EMT.VEC.E", "ERS.VEC.E",
-                             "OFFSET.VEC.EL"})
+    for (const char* name :
+         {"THICKNESS.EL", "FIBERBOT.EL", "FIBERTOP.EL", "EMT.VEC.E", "ERS.VEC.E", "OFFSET.VEC.EL"})
     {
         SCOPED_TRACE(name);
         const ByElement a = op2.read(name), b = bdf.read(name);
@@ -173,7 +172,7 @@ TEST(NASElemData, OutputTwoRodsOnTrussPropertiesAreTrusses)
         grid.insert(grid.end(), {(uint64_t)id, 0, w.real(id), w.real(0), w.real(0), 0, 0, 0});
     w.table("GEOM1   ", {grid});
     w.table("EPT     ", {{2902, 29, 29, 11, 5, w.real(1), w.real(0), w.real(0), w.real(0), 12, 5,
-                         w.real(1), w.real(0.5), w.real(0), w.real(0)}});
+                          w.real(1), w.real(0.5), w.real(0), w.real(0)}});
     w.table("GEOM2   ", {{3001, 30, 48, 1, 11, 1, 2, 2, 12, 2, 3}});
     std::unique_ptr<vdm_NASLib, void (*)(vdm_NASLib*)> lib(vdm_NASLibBegin(), vdm_NASLibEnd);
     vdm_NASLibOpen(lib.get(), nasop2writer::writeFile(w.b, "trusses").c_str());
@@ -189,8 +188,7 @@ TEST(NASElemData, OutputTwoRodsOnTrussPropertiesAreTrusses)
         EXPECT_EQ(feature, id == 1 ? 5 : 4) << id;
         EXPECT_EQ(spec, id == 1 ? 0 : 1) << id;
     }
-    const std::string dir =
-        corvex_test::DataPath("nastran/sol_101_elements_mode_solid_shell_bar/");
+    const std::string dir = corvex_test::DataPath("nastran/sol_101_elements_mode_solid_shell_bar/");
     Source op2(dir + "mode_solid_shell_bar.op2", true);
     Source bdf(dir + "mode_solid_shell_bar.bdf", false);
     auto feature = [](Source& s, int id)

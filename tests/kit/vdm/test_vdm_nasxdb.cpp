@@ -2876,8 +2876,7 @@ TEST(NASXDB, ElementDataOfTheElementRecords)
     };
     for (const Want& want : wants)
     {
-        const std::vector<double> v =
-            valuesOf(want.name, want.id, want.values.size());
+        const std::vector<double> v = valuesOf(want.name, want.id, want.values.size());
         ASSERT_EQ(v.size(), want.values.size()) << want.name;
         for (size_t k = 0; k < v.size(); k++)
             EXPECT_NEAR(v[k], want.values[k], 1e-6) << want.name << " " << k;
@@ -2916,7 +2915,8 @@ TEST(NASXDB, WeldEndsAreTheirPatches)
     Lib l;
     ASSERT_EQ(l.open(w.save(scratch("welds.xdb"))), 0);
     vis_Connect* c = l.mesh();
-    auto topo = [](int shape, int order) { return (int)(((unsigned)shape << 28) + ((unsigned)order << 16)); };
+    auto topo = [](int shape, int order)
+    { return (int)(((unsigned)shape << 28) + ((unsigned)order << 16)); };
     struct Want
     {
         int id, enda, endb, cona;

@@ -2907,8 +2907,8 @@ void resolveElementData(vdm_NASLibImpl* m)
     if (m->extrasresolved || !m->connect || m->given)
         return;
     shellRecords(m);
-    vdm_NASFilResolveMatOrient(m->matorients.data(), m->matorients.size(), m->connect,
-                               m->systems, nullptr);
+    vdm_NASFilResolveMatOrient(m->matorients.data(), m->matorients.size(), m->connect, m->systems,
+                               nullptr);
     vdm_NASFilResolveOffsets(m->offsets.data(), m->offsets.size(), m->connect, m->systems);
     vdm_NASFilResolveOrient(m->elemsys.data(), m->elemsys.size(), m->connect, m->systems);
     m->extrasresolved = true;
@@ -4444,8 +4444,8 @@ bool elementData(vdm_NASLibImpl* m, vdm_Dataset* ds, void* values)
        orientations resolve */
     const bool assoc = kind == 1060 || kind == 1062;
     if (obj || !values ||
-        !(assoc || kind == 1050 || kind == 1053 || kind == 1054 || kind == 1055 ||
-          kind == 1061 || kind == 1018 || kind == 1052))
+        !(assoc || kind == 1050 || kind == 1053 || kind == 1054 || kind == 1055 || kind == 1061 ||
+          kind == 1018 || kind == 1052))
         return false;
     vis_Connect* mesh = ensureMesh(m);
     if (!mesh)
