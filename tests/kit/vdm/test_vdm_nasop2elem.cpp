@@ -297,7 +297,8 @@ TEST(NASOP2Elem, ShellAndBeamExtras)
 // system word not negative) take the system as their own and record no
 // vector; those oriented by a vector keep the row's code and record it,
 // the gap's from its nine-word entry too; one oriented by a grid records
-// the grid, has the grid's code -2 and declares the orientation grids.
+// the grid, has the grid's code -2, declares the orientation grids and
+// holds the grid's place as its vector.
 TEST(NASOP2Elem, BeamsOrientedByACoordinateSystem)
 {
     for (int ws : {4, 8})
@@ -362,8 +363,10 @@ TEST(NASOP2Elem, BeamsOrientedByACoordinateSystem)
             vectors[id] = std::vector<double>(sys[r].v, sys[r].v + 3);
             grids[id] = sys[r].g0;
         }
+        // the grid-oriented one holds its grid's place once resolved, as
+        // a deck's does
         EXPECT_EQ(vectors, (std::map<int, std::vector<double>>{
-                               {2, {0, 1, 0}}, {6, {0, 0, 1}}, {7, {0, 0, 0}}}));
+                               {2, {0, 1, 0}}, {6, {0, 0, 1}}, {7, {4, 0, 0}}}));
         EXPECT_EQ(grids, (std::map<int, int>{{2, 0}, {6, 0}, {7, 4}}));
         // the orientation grids' dataset, read back by element id
         int idst = -1, found = 0;

@@ -2792,3 +2792,223 @@ TEST(NASXDB, PliesKeyedByThreeWords)
     EXPECT_FLOAT_EQ(v[6], 2.0f);
     EXPECT_EQ(layersOf(l, name, e), (std::vector<int>{10, 20}));
 }
+
+// The element data the element records queue read back as the bulk deck's:
+// the shell's corner thicknesses and fibres, its material angle, a bar's
+// orientation vector.
+TEST(NASXDB, ElementDataOfTheElementRecords)
+{
+    Writer w;
+    model(w);
+    Table& bar = w.add("CBAR");
+    bar.records.push_back({I(50), I(3), I(1), I(2), I(7), I(-1), I(0)});
+    bar.records.push_back({I(51), I(3), I(2), I(3), R(0.0), R(0.0), R(1.0)});
+    Table& q = w.add("CQD4");
+    q.records.push_back(quad(60, 1, 5, 6, 7, 8, R(1030.0), I(-1)));
+    q.records.push_back(quad(61, 1, 5, 6, 7, 8, I(-1), I(5)));
+    Lib l;
+    ASSERT_EQ(l.open(w.save(scratch("elemdata.xdb"))), 0);
+    vis_Connect* c = l.mesh();
+    // the values of one element: `each` of an element dataset, one per
+    // node of an ".EL" one
+    auto valuesOf = [&](const std::string& name, int id, size_t each)
+    {
+        std::vector<double> out;
+        int idst = l.find(name);
+        EXPECT_GE(idst, 0) << name;
+        if (idst < 0)
+            return out;
+        char s[256];
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_DataFunInqDataset(l.f(), idst, s, &lrec, &nrow, &ncol, &type);
+        std::vector<double> v((size_t)lrec);
+        if (type == 4)
+            vdm_DataFunReadDataset(l.f(), idst, v.data());
+        else if (type == 1)
+        {
+            std::vector<int> n((size_t)lrec);
+            vdm_DataFunReadDataset(l.f(), idst, n.data());
+            v.assign(n.begin(), n.end());
+        }
+        else
+        {
+            std::vector<float> f((size_t)lrec);
+            vdm_DataFunReadDataset(l.f(), idst, f.data());
+            v.assign(f.begin(), f.end());
+        }
+        const bool pernode = name.compare(name.size() - 3, 3, ".EL") == 0;
+        size_t at = 0;
+        for (int i = 1; i < elemOf(c, id); i++)
+        {
+            int nix = 0, ix[64];
+            vis_ConnectElemNode(c, i, &nix, ix);
+            at += pernode ? (size_t)nix : each;
+        }
+        const size_t k = pernode ? gridsOf(c, elemOf(c, id)).size() : each;
+        if (at + k <= v.size())
+            out.assign(v.begin() + (long)at, v.begin() + (long)(at + k));
+        return out;
+    };
+    struct Want
+    {
+        const char* name;
+        int id;
+        std::vector<double> values;
+    };
+    const std::vector<Want> wants = {
+        {"THICKNESS.EL", 10, {0.25, 0.25, 0.25, 0.25}},
+        {"FIBERBOT.EL", 10, {-0.125, -0.125, -0.125, -0.125}},
+        {"FIBERTOP.EL", 10, {0.125, 0.125, 0.125, 0.125}},
+        {"EMT.VEC.E", 10, {30.0, 0.0, 0.0}},
+        {"ERS.VEC.E", 51, {0.0, 0.0, 1.0}},
+        // an orientation grid: its id, and its place as the vector
+        {"ORIENT.E", 50, {7.0}},
+        {"ERS.VEC.E", 50, {1.0, 1.0, 1.0}},
+        // a material system (of 1030 or the system word) flags the shell
+        // and gives it the element system code, as a deck's does; an
+        // angle does neither
+        {"EMT.FLAG.E", 60, {1.0}},
+        {"EMT.FLAG.E", 61, {1.0}},
+        {"EMT.FLAG.E", 10, {0.0}},
+        {"EMT.CID.E", 60, {-26.0}},
+        {"EMT.CID.E", 10, {0.0}},
+    };
+    for (const Want& want : wants)
+    {
+        const std::vector<double> v = valuesOf(want.name, want.id, want.values.size());
+        ASSERT_EQ(v.size(), want.values.size()) << want.name;
+        for (size_t k = 0; k < v.size(); k++)
+            EXPECT_NEAR(v[k], want.values[k], 1e-6) << want.name << " " << k;
+    }
+}
+
+// Weld ends are the patches the record names, shape and order, as a deck's
+// CWELD gives them: a patch code of two patches, one patch and the single
+// grid, and the grid counts of the other connection types.
+TEST(NASXDB, WeldEndsAreTheirPatches)
+{
+    Writer w;
+    model(w);
+    Table& t = w.add("CWELD");
+    // code 43: a quadrilateral of grids 1-4 and a triangle of 5-7
+    Record a(24, I(0));
+    a[0] = I(50), a[1] = I(7), a[2] = I(5), a[3] = I(0), a[6] = I(43);
+    for (int g = 0; g < 4; g++)
+        a[(size_t)(8 + g)] = I(g + 1);
+    a[16] = I(5), a[17] = I(6), a[18] = I(7);
+    t.records.push_back(a);
+    // code 30: a triangle patch and the single grid GS, joined at GA 3
+    Record b(24, I(0));
+    b[0] = I(51), b[1] = I(7), b[2] = I(5), b[3] = I(2), b[4] = I(3), b[5] = I(-4), b[6] = I(30);
+    for (int g = 0; g < 3; g++)
+        b[(size_t)(8 + g)] = I(g + 1);
+    t.records.push_back(b);
+    // type 3: 4 grids of words 53.. and 3 of words 65..
+    Record d(76, I(0));
+    d[0] = I(53), d[1] = I(7), d[2] = I(5), d[3] = I(3), d[51] = I(4), d[63] = I(3);
+    for (int g = 0; g < 4; g++)
+        d[(size_t)(52 + g)] = I(g + 1);
+    for (int g = 0; g < 3; g++)
+        d[(size_t)(64 + g)] = I(5 + g);
+    t.records.push_back(d);
+    Lib l;
+    ASSERT_EQ(l.open(w.save(scratch("welds.xdb"))), 0);
+    vis_Connect* c = l.mesh();
+    auto topo = [](int shape, int order)
+    { return (int)(((unsigned)shape << 28) + ((unsigned)order << 16)); };
+    struct Want
+    {
+        int id, enda, endb, cona;
+    };
+    for (const Want& want : {Want{50, 805437440, 537001984, 0}, Want{51, topo(2, 2), topo(0, 1), 3},
+                             Want{53, topo(3, 4), topo(2, 3), 0}})
+    {
+        int e = elemOf(c, want.id), v[3] = {0, 0, 0};
+        ASSERT_GT(e, 0) << want.id;
+        vis_ConnectElemAssoc(c, 26, 1, &e, &v[0]);
+        vis_ConnectElemAssoc(c, 27, 1, &e, &v[1]);
+        vis_ConnectElemAssoc(c, 28, 1, &e, &v[2]);
+        EXPECT_EQ(v[0], want.enda) << want.id;
+        EXPECT_EQ(v[1], want.endb) << want.id;
+        EXPECT_EQ(v[2], want.cona) << want.id;
+    }
+    EXPECT_EQ(gridsOf(c, elemOf(c, 51)), (std::vector<int>{1, 2, 3, 5}));
+}
+
+// A rod on a rod property is a truss, as in a deck; a rod-like element on
+// another kind of property stays a beam.
+TEST(NASXDB, RodsOnRodPropertiesAreTrusses)
+{
+    Writer w;
+    model(w);
+    Table& rods = w.add("CROD");
+    rods.records.push_back({I(40), I(4), I(1), I(2)});
+    rods.records.push_back({I(41), I(1), I(2), I(3)});
+    w.add("PROD").records.push_back({I(4), I(1), R(1.0), R(0.0), R(0.0), R(0.0)});
+    Lib l;
+    ASSERT_EQ(l.open(w.save(scratch("rods.xdb"))), 0);
+    vis_Connect* c = l.mesh();
+    struct Want
+    {
+        int id, feature, spec;
+    };
+    for (const Want& want : {Want{40, 5, 0}, Want{41, 4, 1}})
+    {
+        int e = elemOf(c, want.id), feature = 0, spec = -1;
+        ASSERT_GT(e, 0) << want.id;
+        vis_ConnectElemAssoc(c, 0, 1, &e, &feature);
+        vis_ConnectElemAssoc(c, 12, 1, &e, &spec);
+        EXPECT_EQ(feature, want.feature) << want.id;
+        EXPECT_EQ(spec, want.spec) << want.id;
+    }
+}
+
+// The elements of a given mesh find their results through their card
+// names, those of element kinds that have no table of their own included;
+// a card the reader does not know gets none.
+TEST(NASXDB, GivenElementsOfKindsWithoutTables)
+{
+    struct Case
+    {
+        const char* card;
+        bool found;
+    };
+    for (const Case& k : {Case{"CTETRA  ", true}, Case{"CTETRAF ", true}, Case{"CTETRAQ ", false}})
+    {
+        SCOPED_TRACE(k.card);
+        vis_Connect* mesh = vis_ConnectBegin();
+        vis_ConnectDef(mesh, 4, 1);
+        for (int i = 1; i <= 4; i++)
+        {
+            const double x[3] = {(double)(i == 2), (double)(i == 3), (double)(i == 4)};
+            vis_ConnectSetCoordsdv(mesh, i, x);
+            vis_ConnectSetNodeAssoc(mesh, 10, i, 10 + i);
+        }
+        const int ix[4] = {1, 2, 3, 4};
+        vis_ConnectSetTopology(mesh, 1, SYS_SHAPE_TETRAHEDRON, 2, 0, 0);
+        vis_ConnectSetElemNode(mesh, 1, ix);
+        vis_ConnectSetElemAssoc(mesh, 10, 1, 77);
+        int w[2];
+        std::memcpy(w, k.card, 8);
+        vis_ConnectSetElemAssoc(mesh, 31, 1, w[0]);
+        vis_ConnectSetElemAssoc(mesh, 32, 1, w[1]);
+        Writer wr;
+        Table& eq = wr.add("EQEXING");
+        eq.records.push_back({I(0), I(10)});
+        for (int n = 1; n <= 4; n++)
+            eq.records.push_back({I(10 + n), I(n * 10 + 1)});
+        // internal element 5 of type code 14
+        wr.add("EQEXINE").records.push_back({I(77), I(514)});
+        const double a[6] = {1, 2, 3, 4, 5, 6};
+        wr.add("STETR", 1, 0, 1).records.push_back(stress(5, a));
+        Lib l;
+        vdm_NASLibSetConnect(l.p(), mesh);
+        ASSERT_EQ(l.open(wr.save(scratch("givenkinds.xdb"))), 0);
+        std::vector<float> st = l.read("S.E:1:1");
+        ASSERT_EQ(st.size(), 6u);
+        EXPECT_NEAR(st[3], k.found ? 4.0 : 0.0, 1e-5);
+        l.lib.reset();
+        vis_ConnectEnd(mesh);
+    }
+}

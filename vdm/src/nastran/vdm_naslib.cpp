@@ -2828,6 +2828,8 @@ void fillMesh(vdm_NASLibImpl* m, const std::vector<int>& conn)
         features[k] = r.feature;
         pids[k] = e.pid;
         specs[k] = more.spec >= 0 ? more.spec : r.spec;
+        if (features[k] == 4 && specs[k] == 1)
+            m->rodlike = true;
         /* what the property resolution reads: the kind's row, the part
            (the property id) and the own-values property */
         if (withprops)
@@ -2852,16 +2854,24 @@ void fillMesh(vdm_NASLibImpl* m, const std::vector<int>& conn)
     }
     if (first)
         giveRun(ne);
-    /* a weld's two ends: point topologies of their grid counts, and the
-       grids they join */
+    /* a weld's two ends: their patches' shapes and orders, or point
+       topologies of their grid counts; and the grids they join */
     for (size_t k : connectors)
     {
         const vdm_NASLibImpl::ElemMore& e = m->elems.more(m->elems[k]);
         int i = (int)k + 1;
         int topo = 0;
-        vis_ElemPackTopology(SYS_SHAPE_POINT, e.enda, 0, 0, &topo);
+        auto patch = [](int shape, int order)
+        { return (int)(((unsigned)shape << 28) + ((unsigned)order << 16)); };
+        if (e.patches)
+            topo = patch(e.shapea, e.enda);
+        else
+            vis_ElemPackTopology(SYS_SHAPE_POINT, e.enda, 0, 0, &topo);
         vis_ConnectSetElemAssoc(m->connect, 26, i, topo);
-        vis_ElemPackTopology(SYS_SHAPE_POINT, e.endb, 0, 0, &topo);
+        if (e.patches)
+            topo = patch(e.shapeb, e.endb);
+        else
+            vis_ElemPackTopology(SYS_SHAPE_POINT, e.endb, 0, 0, &topo);
         vis_ConnectSetElemAssoc(m->connect, 27, i, topo);
         if (e.cona)
             vis_ConnectSetElemAssoc(m->connect, 28, i, e.cona);
@@ -2889,6 +2899,21 @@ void meshCounts(const vdm_NASLibImpl* m, int* nn, int* ne)
         *nn = m->numnode, *ne = m->numelem;
 }
 
+/* Once the mesh is built: the offsets and orientations the element
+   records queued made global, the material systems set on the elements. */
+void resolveElementData(vdm_NASLibImpl* m)
+{
+    /* a mesh the caller gave is not the reader's to change */
+    if (m->extrasresolved || !m->connect || m->given)
+        return;
+    shellRecords(m);
+    vdm_NASFilResolveMatOrient(m->matorients.data(), m->matorients.size(), m->connect, m->systems,
+                               nullptr);
+    vdm_NASFilResolveOffsets(m->offsets.data(), m->offsets.size(), m->connect, m->systems);
+    vdm_NASFilResolveOrient(m->elemsys.data(), m->elemsys.size(), m->connect, m->systems);
+    m->extrasresolved = true;
+}
+
 vis_Connect* ensureMesh(vdm_NASLibImpl* m)
 {
     if (m->meshlater != 1)
@@ -2903,6 +2928,7 @@ vis_Connect* ensureMesh(vdm_NASLibImpl* m)
     if (vdm_LibraryConnectHasCounts(m->connect, m->numnode, m->numelem, m->lngelemnode))
     {
         m->meshlater = 2;
+        resolveElementData(m);
         if (m->xdb)
             vdm_NASLib_XDBMeshBuilt(m);
     }
@@ -3505,6 +3531,10 @@ bool assembleModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* fn, bool later)
     vsy_DictionaryCount(m->props, &nprops);
     if (nprops > 0)
         vdm_NASFilResolveProps(m->props, m->eprop, m->connect);
+    if (nprops > 0 && m->rodlike && m->connect)
+        vdm_NASFilBeamToTruss(m->eprop, m->connect, ne);
+    if (!later)
+        resolveElementData(m);
     int count = 0;
     vsy_HashTableCount(m->eprop, &count);
     if (count)
@@ -4398,6 +4428,55 @@ void vdm_NASLibLibDataset(vdm_NASLib* p, int oper, int idst)
     vdm_naslib_detail::setFamilyCurrent(p, next);
 }
 
+namespace
+{
+/* The element datasets the element records queue (thicknesses, fibres
+   and offsets of shells, material and beam orientations, beam end
+   offsets), filled as the bulk-data reader fills its own: false for any
+   other dataset, or when no mesh could be built. */
+bool elementData(vdm_NASLibImpl* m, vdm_Dataset* ds, void* values)
+{
+    void* obj = nullptr;
+    vdm_DatasetGetObject(ds, &obj);
+    int kind = 0;
+    vdm_DatasetKind(ds, &kind);
+    /* the material systems and their flags are the mesh's, set as the
+       orientations resolve */
+    const bool assoc = kind == 1060 || kind == 1062;
+    if (obj || !values ||
+        !(assoc || kind == 1050 || kind == 1053 || kind == 1054 || kind == 1055 || kind == 1061 ||
+          kind == 1018 || kind == 1052))
+        return false;
+    vis_Connect* mesh = ensureMesh(m);
+    if (!mesh)
+        return false;
+    resolveElementData(m);
+    if (assoc)
+        return false;
+    char name[VDM_NAME_MAX];
+    int64_t lrec = 0;
+    int nrow = 0, ncol = 0, type = 0;
+    vdm_DatasetInq(ds, name, &lrec, &nrow, &ncol, &type);
+    const size_t n = (size_t)(lrec > 0 ? lrec : 0);
+    if (kind == 1061 || kind == 1018)
+    {
+        memset(values, 0, n * sizeof(float));
+        if (kind == 1061)
+            vdm_NASFilVectorData(m->matorients.data(), m->matorients.size(), mesh, (float*)values);
+        else
+            vdm_NASFilElemSysData(m->elemsys.data(), m->elemsys.size(), mesh, (float*)values);
+        return true;
+    }
+    memset(values, 0, n * sizeof(double));
+    if (kind == 1052)
+        vdm_NASFilOffsetData(m->offsets.data(), m->offsets.size(), mesh, (double*)values);
+    else
+        vdm_NASFilThicknessData(m->thick.data(), m->thick.size(), mesh, m->eprop, 0, kind,
+                                (double*)values);
+    return true;
+}
+} // namespace
+
 void vdm_NASLibReadDataset(vdm_NASLib* p, int idst, void* values)
 {
     vdm_NASLibReadDatasetCols(p, idst, 0, nullptr, values, nullptr);
@@ -4450,6 +4529,8 @@ void vdm_NASLibReadDatasetCols(vdm_NASLib* p, int idst, int count, const int* li
     if (c->libtype != VDM_NASTRAN_OUTPUT2 && c->libtype != VDM_NASTRAN_XDB)
         return;
     vdm_NASLibImpl* m = c->impl;
+    if (!list && elementData(m, ds, values))
+        return;
     if (!m->anglesmade)
     {
         /* angles of elements whose material direction is an angle */

@@ -411,6 +411,10 @@ struct vdm_NASLibImpl
            that join them */
         bool connector = false;
         int enda = 0, endb = 0, cona = 0, conb = 0;
+        /* the ends are patches: enda and endb are their orders, shapea and
+           shapeb their shape codes (0 none, 2 triangle, 3 quadrilateral) */
+        bool patches = false;
+        int shapea = 0, shapeb = 0;
         bool plain() const
         {
             return matid == 0 && csys == 0 && implicit == 0 && g0 == 0 && maxk == 0 &&
@@ -780,6 +784,11 @@ struct vdm_NASLibImpl
     vdm_NASOP2ReadCache* readcache = nullptr;
     std::vector<float> elemangles;
     bool anglesmade = false;
+    /* the offsets and orientations made global, once the mesh is built */
+    bool extrasresolved = false;
+    /* the mesh holds rod-like beams (feature 4, spec 1), which become
+       trusses where their property is one */
+    bool rodlike = false;
 
     ~vdm_NASLibImpl()
     {

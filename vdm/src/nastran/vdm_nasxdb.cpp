@@ -366,6 +366,7 @@ void shellExtras(Open& o, const vdm_NASXDBElem& e, int at, int corners)
         mcid = o.I(e.mcid + 1);
     if (mcid < 0 && angle == 0.0)
         return;
+    o.m->extraelemflags |= angle != 0.0 ? 0x0C : 0x04;
     vdm_NASOrientRec r;
     memset(&r, 0, sizeof r);
     r.elem = at;
@@ -430,17 +431,21 @@ void lineExtras(Open& o, const vdm_NASXDBElem& e, int at, vdm_NASLibImpl::Elem& 
     }
     if (orient > 0)
     {
+        vdm_NASElemSysRec r;
+        memset(&r, 0, sizeof r);
+        r.elem = at;
         if (o.I(orient + 2) == -1)
-            el.g0 = o.I(orient + 1);
-        else
         {
-            vdm_NASElemSysRec r;
-            memset(&r, 0, sizeof r);
-            r.elem = at;
+            /* an orientation grid is the element's system code, its
+               dataset declared, as for a deck */
+            el.g0 = r.g0 = o.I(orient + 1);
+            el.csys = -2;
+            o.m->extraelemflags |= 0x1000;
+        }
+        else
             for (int i = 0; i < 3; i++)
                 r.v[i] = o.D(orient + 1 + i);
-            o.m->elemsys.push_back(r);
-        }
+        o.m->elemsys.push_back(r);
     }
 }
 
@@ -567,6 +572,9 @@ void readWelds(Open& o)
             continue;
         }
         std::vector<int> a, b;
+        /* the ends' patch shapes and orders */
+        int ends[2][2] = {{0, 0}, {0, 0}};
+        auto order = [](size_t n) { return n == 3 || n == 4 ? 2 : 3; };
         if (type == 0 || type == 2)
         {
             static const int codes[6][3] = {{30, 2, 0}, {33, 2, 2}, {34, 2, 3},
@@ -585,6 +593,10 @@ void readWelds(Open& o)
                     b.push_back(o.I(w));
             else
                 b.push_back(gs);
+            ends[0][0] = shapes[0];
+            ends[0][1] = order(a.size());
+            ends[1][0] = shapes[1];
+            ends[1][1] = shapes[1] ? order(b.size()) : 1;
         }
         else
         {
@@ -593,6 +605,10 @@ void readWelds(Open& o)
                 a.push_back(o.I(53 + i));
             for (int i = 0; i < nb; i++)
                 b.push_back(o.I(65 + i));
+            ends[0][0] = na > 3 ? 3 : 2;
+            ends[0][1] = na;
+            ends[1][0] = nb > 3 ? 3 : 2;
+            ends[1][1] = nb;
         }
         el.shape = SYS_SHAPE_POINT;
         el.grids = a;
@@ -600,8 +616,11 @@ void readWelds(Open& o)
         el.maxi = (int)el.grids.size();
         el.maxj = 0;
         el.connector = true;
-        el.enda = (int)a.size();
-        el.endb = (int)b.size();
+        el.patches = true;
+        el.shapea = ends[0][0];
+        el.enda = ends[0][1];
+        el.shapeb = ends[1][0];
+        el.endb = ends[1][1];
         el.cona = ga;
         el.conb = gb;
         if (el.grids.empty())
@@ -1856,7 +1875,7 @@ void passOne(Open& o, const char* name)
         readPropTable(o, storeMaterial);
     else if (const vdm_NASXDBElem* e = vdm_NASXDBElemFind(name))
     {
-        if (e->handler != VDM_NASXDB_PASS2)
+        if (e->handler != VDM_NASXDB_PASS2 && e->handler != VDM_NASXDB_CARD)
             readElements(o);
     }
 }

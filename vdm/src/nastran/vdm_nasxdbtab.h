@@ -14,7 +14,9 @@ enum
     VDM_NASXDB_CONROD,
     VDM_NASXDB_CONM1,
     VDM_NASXDB_CONM2,
-    VDM_NASXDB_PASS2 /* rigid, boundary and weld tables, read on their own */
+    VDM_NASXDB_PASS2, /* rigid, boundary and weld tables, read on their own */
+    VDM_NASXDB_CARD   /* known by its card name only (a given mesh's elements):
+                         no table of its is read */
 };
 
 typedef struct vdm_NASXDBElem
