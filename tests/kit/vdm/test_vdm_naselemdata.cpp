@@ -120,9 +120,8 @@ using namespace test_vdm_naselemdata;
 // beams and rods gives the element data its bulk deck gives: the shells'
 // thicknesses at their corners (0.25 on the PSHELL), fibres and material
 // directions, the bar's and beam's orientation vectors (0, 1, 0). The
-// laminate of property 6 lists one ply a line: the solver's file holds its
-// four plies (1.0 thick), where the deck's reading ends its plies at the
-// first blank ply (0.1), so its three shells are compared with the file's.
+// laminate of property 6 lists one ply a line, leaving each line's second
+// ply blank: both give its four plies, 1.0 thick.
 TEST(NASElemData, OutputTwoGivesTheBulkDecksElementData)
 {
     const std::string dir = corvex_test::DataPath("nastran/sol_101_elements_mode_solid_shell_bar/");
@@ -148,8 +147,6 @@ TEST(NASElemData, OutputTwoGivesTheBulkDecksElementData)
         EXPECT_EQ(a.empty(), b.empty());
         for (const auto& e : b)
         {
-            if (e.first == 16 || e.first == 18 || e.first == 19)
-                continue;
             ASSERT_EQ(a.count(e.first), 1u) << e.first;
             ASSERT_EQ(a.at(e.first).size(), e.second.size()) << e.first;
             for (size_t k = 0; k < e.second.size(); k++)

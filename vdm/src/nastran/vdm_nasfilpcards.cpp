@@ -73,9 +73,12 @@ void pcomp(vdm_NASFil* p)
     bool sym = strstr(std::string(vdm_NASCardText(c, 7)).substr(0, 16).c_str(), "SYM") != nullptr;
     Plies pl;
     int nfield = vdm_NASCardNumFields(c);
-    /* plies never run past the fields the card has */
-    for (int f = 8; f < nfield && !allBlank(c, f, 4); f += 4)
-        pl.add(0, nf(c, f), rf(c, f + 1), rf(c, f + 2));
+    /* plies never run past the fields the card has; a line holds two, and
+       decks that give one ply a line leave the second half blank, which
+       names no ply rather than ending the laminate */
+    for (int f = 8; f < nfield; f += 4)
+        if (!allBlank(c, f, 4))
+            pl.add(0, nf(c, f), rf(c, f + 1), rf(c, f + 2));
     int n = pl.count();
     if (sym)
         for (int i = n - 1; i >= 0; i--)
