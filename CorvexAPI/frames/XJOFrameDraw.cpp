@@ -195,17 +195,18 @@ bool XJFrame::Draw(XJDrawContext* dc, const XJViewSettings* viewSettings,
                     ClassifyParts(viewSettings, entries, normal, hiddenLine, none, transparent,
                                   hidden);
             }
-            // Derived objects stand in every mirror copy too, before the parts
-            // (transparent faces blend over them); they set up the clip planes
-            // they are cut by themselves.
+            // The clip planes cut the derived objects and the traces of the
+            // first pass as they cut the parts. Derived objects stand in every
+            // mirror copy too, before the parts (transparent faces blend over
+            // them).
+            if (clipPlanes)
+                clipPlanes->SetupClipPlanes(dc, true);
             if (ok)
             {
                 ok = DrawDisplayCutPlanes(dc, viewSettings, navigating, interruptible) &&
                      DrawDisplaySurfacesAndVolumes(dc, viewSettings, navigating, interruptible) &&
                      DrawParticleTracePass(dc, request, 0);
             }
-            if (clipPlanes)
-                clipPlanes->SetupClipPlanes(dc, true);
             bool finished = ok && DrawParts(dc, request, entries, normal, hiddenLine, none,
                                             transparent, hidden);
             if (finished && c == 0)
