@@ -1,4 +1,5 @@
-// The frame's derived display objects on screen, after its parts.
+// The frame's derived display objects on screen, before its parts and
+// inside the frame set's clip planes.
 #include "XJOFrame.h"
 
 #include "XJOClipPlanes.h"
@@ -13,9 +14,9 @@ bool XJFrame::DrawDisplayCutPlanes(XJDrawContext* dc, const XJViewSettings* view
     if (!dc || n == 0)
         return true;
     XJCutPlaneManager* manager = m_pFrameSet ? m_pFrameSet->GetCutPlaneManager() : nullptr;
+    // The frame switched the clip planes on; a plane's own clip plane
+    // stays off while it is drawn.
     XJClipPlaneManager* clipPlanes = m_pFrameSet ? m_pFrameSet->GetClipPlaneManager() : nullptr;
-    if (clipPlanes)
-        clipPlanes->SetupClipPlanes(dc, true);
     bool finished = true;
     for (int i = 0; i < n && finished; ++i)
     {
@@ -48,8 +49,6 @@ bool XJFrame::DrawDisplayCutPlanes(XJDrawContext* dc, const XJViewSettings* view
         if (clipPlanes && clipID >= 0)
             clipPlanes->SetupClipPlane(dc, clipID, true);
     }
-    if (clipPlanes)
-        clipPlanes->SetupClipPlanes(dc, false);
     return finished;
 }
 
@@ -59,9 +58,6 @@ bool XJFrame::DrawDisplaySurfacesAndVolumes(XJDrawContext* dc, const XJViewSetti
     if (!dc ||
         GetNumDisplayCutSurfaces() + GetNumDisplayIsoSurfaces() + GetNumDisplayIsoVolumes() == 0)
         return true;
-    XJClipPlaneManager* clipPlanes = m_pFrameSet ? m_pFrameSet->GetClipPlaneManager() : nullptr;
-    if (clipPlanes)
-        clipPlanes->SetupClipPlanes(dc, true);
     // Each part finds its attributes in the object's manager; an object the
     // user hid draws nothing there.
     bool finished = true;
@@ -86,7 +82,5 @@ bool XJFrame::DrawDisplaySurfacesAndVolumes(XJDrawContext* dc, const XJViewSetti
         if (display)
             display->Draw(dc, viewSettings, moving);
     }
-    if (clipPlanes)
-        clipPlanes->SetupClipPlanes(dc, false);
     return finished;
 }

@@ -118,30 +118,6 @@ struct XJTBBComputePolyDist
     }
 };
 
-// The twelve edges of a box.
-void DrawBoxEdges(const XJBoundingBox& box)
-{
-    const XJVector& lo = box.GetMin();
-    const XJVector& hi = box.GetMax();
-    glBegin(GL_LINES);
-    for (int axis = 0; axis < 3; ++axis)
-        for (int k = 0; k < 4; ++k)
-        {
-            float a[3], b[3];
-            const int u = (axis + 1) % 3;
-            const int v = (axis + 2) % 3;
-            const float los[3] = {lo.x, lo.y, lo.z};
-            const float his[3] = {hi.x, hi.y, hi.z};
-            a[axis] = los[axis];
-            b[axis] = his[axis];
-            a[u] = b[u] = (k & 1) ? his[u] : los[u];
-            a[v] = b[v] = (k & 2) ? his[v] : los[v];
-            glVertex3fv(a);
-            glVertex3fv(b);
-        }
-    glEnd();
-}
-
 } // namespace XJFrameDrawImpl
 
 // ---------------------------------------------------------------------------
@@ -195,17 +171,18 @@ bool XJFrame::Draw(XJDrawContext* dc, const XJViewSettings* viewSettings,
                     ClassifyParts(viewSettings, entries, normal, hiddenLine, none, transparent,
                                   hidden);
             }
-            // Derived objects stand in every mirror copy too, before the parts
-            // (transparent faces blend over them); they set up the clip planes
-            // they are cut by themselves.
+            // The clip planes cut the derived objects and the traces of the
+            // first pass as they cut the parts. Derived objects stand in every
+            // mirror copy too, before the parts (transparent faces blend over
+            // them).
+            if (clipPlanes)
+                clipPlanes->SetupClipPlanes(dc, true);
             if (ok)
             {
                 ok = DrawDisplayCutPlanes(dc, viewSettings, navigating, interruptible) &&
                      DrawDisplaySurfacesAndVolumes(dc, viewSettings, navigating, interruptible) &&
                      DrawParticleTracePass(dc, request, 0);
             }
-            if (clipPlanes)
-                clipPlanes->SetupClipPlanes(dc, true);
             bool finished = ok && DrawParts(dc, request, entries, normal, hiddenLine, none,
                                             transparent, hidden);
             if (finished && c == 0)
@@ -224,10 +201,13 @@ bool XJFrame::Draw(XJDrawContext* dc, const XJViewSettings* viewSettings,
                 {
                     box.Expand(box.GetMaxExtent() / 1000.0f);
                     dc->SetLighting(false);
-                    const XJColor& color = m_pFrameSet->GetAttributes().m_boundingBoxColor;
-                    const unsigned char rgb[3] = {color.r, color.g, color.b};
-                    dc->SetColor3ub(rgb);
-                    DrawBoxEdges(box);
+                    const XJFrameSetAttributes& fs = m_pFrameSet->GetAttributes();
+                    const unsigned char rgb[3] = {fs.m_boundingBoxColor.r,
+                                                  fs.m_boundingBoxColor.g,
+                                                  fs.m_boundingBoxColor.b};
+                    box.Draw(dc, false, fs.m_bShowBoundingBoxAnnotations, rgb);
+                    dc->DrawLabels();
+                    dc->ClearLabels();
                 }
             }
             if (c > 0)

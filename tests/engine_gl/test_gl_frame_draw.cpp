@@ -18,6 +18,7 @@
 #include "XJOFrameSet.h"
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOIFS.h"
+#include "XJOLabelDrawer.h"
 #include "XJOMirrorHandler.h"
 #include "XJOPartContourLines.h"
 #include "XJOPartCtxObj.h"
@@ -985,6 +986,46 @@ TEST_F(GlFrameDraw, BoxWhileMovingInBoxMode)
         glFinish();
         EXPECT_EQ(c.faces, NearColour(ReadPixel(24, 40), 255, 0, 0));
         EXPECT_EQ(!c.faces, AnyOf(15, 16, 40, 255, 255, 0)); // the box's left edge
+    }
+}
+
+// The box's coordinate labels (white) follow the frame set's annotation
+// switch: with it on, each edge carries its coordinates at the nice step
+// above a tenth of its length (0.2 here), a label dot at each; with it off
+// only the box is drawn.
+TEST_F(GlFrameDraw, BoundingBoxCoordinateLabelsFollowTheAnnotationSetting)
+{
+    AddPart(TwoQuads(0.0f), 1.0f, 0.0f, 0.0f, 0);
+    m_frame.GetPart(0)->UpdateBoundingBoxes(true, true, false);
+    m_frameSet->GetAttributes().m_boundingBoxColor = XJColor(255, 255, 0);
+    m_frameSet->GetAttributes().m_bShowBoundingBox = true;
+    // The drawn box is 1/1000 larger than the part's: x and y -0.501..0.501.
+    const float edge = -0.501f;
+    const XJVector ticks[] = {
+        XJVector(-0.4f, edge, 0.0f), XJVector(0.0f, edge, 0.0f), XJVector(0.4f, edge, 0.0f),
+        XJVector(edge, -0.4f, 0.0f), XJVector(edge, 0.0f, 0.0f), XJVector(edge, 0.4f, 0.0f)};
+    for (bool annotations : {false, true})
+    {
+        SCOPED_TRACE(annotations);
+        m_frameSet->GetAttributes().m_bShowBoundingBoxAnnotations = annotations;
+        const XJColor black(0, 0, 0);
+        m_dc.Clear(&black);
+        ASSERT_TRUE(DrawFrame());
+        int white = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                white += NearColour(ReadPixel(x, y), 255, 255, 255, 8) ? 1 : 0;
+        EXPECT_EQ(annotations, white > 0) << white;
+        for (const XJVector& tick : ticks)
+        {
+            int w[2];
+            ASSERT_TRUE(m_dc.WorldToWindow(tick, w, nullptr));
+            EXPECT_EQ(annotations, NearColour(ReadPixel(w[0], w[1]), 255, 255, 255, 8))
+                << tick.x << " " << tick.y << " at " << w[0] << "," << w[1];
+        }
+        // The box itself stays, and the labels are drawn and gone.
+        EXPECT_TRUE(AnyOf(15, 16, 40, 255, 255, 0));
+        EXPECT_EQ(m_dc.GetLabelDrawer()->GetNumLabels(), 0);
     }
 }
 

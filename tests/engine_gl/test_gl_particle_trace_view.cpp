@@ -1,12 +1,14 @@
 // A frame set draws its particle traces for a view: timelines follow the
 // images of the view's animation, the view manager's interrupt hook stops an
-// interruptible drawing (between traces, derived objects and parts), and
-// comets come in the pass after the opaque parts.
+// interruptible drawing (between traces, derived objects and parts),
+// comets come in the pass after the opaque parts, and the frame set's clip
+// planes cut the traces of both passes.
 #include "gl_draw_fixture.h"
 #include "gl_feedback_util.h"
 #include "gl_test_parts.h"
 
 #include "XJOAnimation.h"
+#include "XJOClipPlanes.h"
 #include "XJODerivedObjects.h"
 #include "XJOFrame.h"
 #include "XJOFrameSet.h"
@@ -17,6 +19,7 @@
 #include "XJOView.h"
 #include "XJOViewManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -345,6 +348,39 @@ TEST_F(GlParticleTraceView, CometsComeInTheSecondPass)
         EXPECT_EQ(AnyAtY(drawn, 0.0f), c.line);
         EXPECT_EQ(AnyAtY(drawn, 0.2f), c.comet);
     }
+}
+
+// Drawn as the view draws the frame, a clip plane keeping x >= 0 cuts the
+// traces along -0.8..0.8 in x in either pass: lines and points before the
+// parts, comets after them.
+TEST_F(GlParticleTraceView, TheClipPlanesCutTheTracesOfBothPasses)
+{
+    const int styles[] = {1, 2, 4};
+    for (int style : styles)
+        ASSERT_NO_FATAL_FAILURE(AddTrace(style, 0));
+    XJClipPlaneManager* planes = m_frameSet->GetClipPlaneManager();
+    const int plane = planes->CreateClipPlane(-1);
+    ASSERT_GE(plane, 0);
+    planes->GetClipPlane(plane)->SetPlane(1.0f, 0.0f, 0.0f, 0.0f);
+    bool ok = false;
+    const std::vector<Primitive> drawn = Capture(
+        [&] { ok = m_frame->Draw(&m_dc, &m_view->GetViewSettings(), nullptr, false, false); });
+    EXPECT_TRUE(ok);
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(styles[i]);
+        float lo = 1e30f, hi = -1e30f;
+        for (const Primitive& p : drawn)
+            for (const XJVector& v : p.vertices)
+                if (std::fabs(v.y - 0.2f * float(i)) < 1e-3f)
+                {
+                    lo = std::min(lo, v.x);
+                    hi = std::max(hi, v.x);
+                }
+        EXPECT_GT(lo, -1e-3f);
+        EXPECT_NEAR(hi, 0.8f, 1e-3f);
+    }
+    EXPECT_FALSE(glIsEnabled(GL_CLIP_PLANE0));
 }
 
 } // namespace test_gl_particle_trace_view

@@ -1,6 +1,6 @@
 // The program on the X display running a command file that seeds a box of
-// particle traces in a generated block: the traces are drawn, and their
-// export holds the eight traces of the box.
+// particle traces in a generated block: the traces are drawn, their export
+// holds the eight traces of the box, and a clip plane cuts them.
 // GoogleTest before the rest, as in the other program tests.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include "corvex_test_env.h"
 
 #include "../app/particle_block.h"
+#include "program_exports_support.h"
 #include "program_process.h"
 
 #include <QImage>
@@ -29,14 +30,21 @@ std::string ReadFile(const std::string& path)
     return text.str();
 }
 
+// Pixels of rows [y0, y1) that differ between two pictures of one size.
+int Differing(const QImage& a, const QImage& b, int y0, int y1)
+{
+    const QImage p = a.convertToFormat(QImage::Format_RGB32);
+    const QImage q = b.convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < p.width(); ++x)
+            count += p.pixel(x, y) != q.pixel(x, y) ? 1 : 0;
+    return count;
+}
+
 TEST(ProgramParticleTrace, ABoxOfTracesIsDrawnAndExportedAsEightTraces)
 {
-    if (!std::getenv("DISPLAY") || !std::getenv("DISPLAY")[0])
-    {
-        if (std::getenv("CI"))
-            FAIL() << "no X display under CI";
-        GTEST_SKIP() << "no X display";
-    }
+    EXPORTS_REQUIRE_DISPLAY();
     corvex_test::TempFolder folder("program-particle");
     std::ofstream(folder.Path("block.xjf")) << particle_block::BlockText(false);
     // The commands work in the command file's folder.
@@ -72,14 +80,54 @@ TEST(ProgramParticleTrace, ABoxOfTracesIsDrawnAndExportedAsEightTraces)
     QImage after(QString::fromStdString(folder.Path("with.png")));
     ASSERT_FALSE(before.isNull()) << output;
     ASSERT_EQ(after.size(), before.size());
-    before = before.convertToFormat(QImage::Format_RGB32);
-    after = after.convertToFormat(QImage::Format_RGB32);
-    int differing = 0;
-    for (int y = 0; y < before.height(); ++y)
-        for (int x = 0; x < before.width(); ++x)
-            if (before.pixel(x, y) != after.pixel(x, y))
-                ++differing;
-    EXPECT_GT(differing, 50);
+    EXPECT_GT(Differing(before, after, 0, before.height()), 50);
+}
+
+// A cut plane at z = 5 that clips, seen from the front: the upper traces
+// of the box (z = 7.5) stay drawn, the lower ones (z = 2.5) are cut away
+// with the lower half of the block, as lines and as comets.
+TEST(ProgramParticleTrace, AClipPlaneCutsTheTracesBelowIt)
+{
+    EXPORTS_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("program-particle-clip");
+    std::ofstream(folder.Path("block.xjf")) << particle_block::BlockText(false);
+    std::ofstream(folder.Path("batch.pxc")) << "suppresserrordialog on\n"
+                                               "exitonerror on\n"
+                                               "project new\n"
+                                               "database add \"block.xjf\"\n"
+                                               "case activeselect\n"
+                                               "case database block\n"
+                                               "view viewfrom 0 -1 0\n"
+                                               "view frame\n"
+                                               "particletrace new T, box\n"
+                                               "cutplane new \"C\"\n"
+                                               "cutplane point 5 5 5\n"
+                                               "cutplane normal 0 0 1\n"
+                                               "cutplane show plane off\n"
+                                               "cutplane clip on\n"
+                                               "export image save \"lines.png\", png, 400, 300\n"
+                                               "particletrace drawstyle comets\n"
+                                               "export image save \"comets.png\", png, 400, 300\n"
+                                               "particletrace delete T\n"
+                                               "export image save \"none.png\", png, 400, 300\n"
+                                               "exit\n";
+    const program_process::Outcome run = program_process::Run(
+        folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("batch.pxc"))});
+    const std::string& output = run.output;
+    ASSERT_EQ(run.exitCode, 0) << output;
+    QImage none(QString::fromStdString(folder.Path("none.png")));
+    ASSERT_FALSE(none.isNull()) << output;
+    // The plane passes the middle of the block, which fills the middle of
+    // the picture.
+    const int middle = none.height() / 2;
+    for (const char* name : {"lines.png", "comets.png"})
+    {
+        SCOPED_TRACE(name);
+        const QImage traces(QString::fromStdString(folder.Path(name)));
+        ASSERT_EQ(traces.size(), none.size());
+        EXPECT_GT(Differing(traces, none, 0, middle), 10);
+        EXPECT_EQ(Differing(traces, none, middle, none.height()), 0);
+    }
 }
 
 } // namespace test_program_particle_trace
