@@ -659,6 +659,9 @@ void XJParticleTraceDrawer::DrawTail(XJDrawContext* dc, const XJDisplayParticleT
         glPointSize(float(a.m_iTailPointSize));
         DrawPoints(trace, first, last, fringe, legend);
     }
+    // What is drawn after the trace (outlines, borders) takes the default.
+    glLineWidth(1.0f);
+    glPointSize(1.0f);
     glDisable(GL_TEXTURE_2D);
     if (a.m_bTailVectors && !a.m_bVectors && trace.HasVectors())
     {
@@ -1044,6 +1047,8 @@ void XJParticleTraceDrawer::DrawTrace(XJDrawContext* dc, const XJDisplayParticle
         glPointSize(float(a.m_iPointSize));
         DrawPoints(trace, 0, last, fringe, legend);
     }
+    glLineWidth(1.0f);
+    glPointSize(1.0f);
     glDisable(GL_TEXTURE_2D);
     if (a.m_bVectors && trace.HasVectors())
     {

@@ -158,6 +158,32 @@ TEST_F(GlParticleTraceDraw, EveryProgramAssemblesAndEveryStyleDraws)
     }
 }
 
+// A trace drawn wide or with big points leaves the default width and size
+// to whatever is drawn after it (part outlines, legend borders).
+TEST_F(GlParticleTraceDraw, WideLinesAndBigPointsEndWithTheTrace)
+{
+    for (const bool tail : {false, true})
+        for (int style : {1, 2})
+        {
+            XJParticleTraceAttributes a = Attributes(style, false);
+            a.m_iLineWidth = 4;
+            a.m_iPointSize = 5;
+            if (tail)
+            {
+                a.m_bShowTail = true;
+                a.m_iTailDrawStyle = style;
+                a.m_iTailLineWidth = 4;
+                a.m_iTailPointSize = 5;
+            }
+            DrawOnce(a, nullptr);
+            GLfloat width = 0.0f, size = 0.0f;
+            glGetFloatv(GL_LINE_WIDTH, &width);
+            glGetFloatv(GL_POINT_SIZE, &size);
+            EXPECT_EQ(width, 1.0f) << "style " << style << " tail " << tail;
+            EXPECT_EQ(size, 1.0f) << "style " << style << " tail " << tail;
+        }
+}
+
 TEST_F(GlParticleTraceDraw, ProgramsThatFailFallBackToLinesAndPoints)
 {
     // Programs that cannot compile, registered under every id.
