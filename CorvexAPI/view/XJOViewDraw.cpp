@@ -138,6 +138,9 @@ bool XJView::Draw(bool noSwap, bool interruptible)
     if (!SetupProjection(dc, false))
         return false;
     dc->SetDirty(false);
+    // Viewport and projection are in place: until the context changes again,
+    // the flipbook's stored frames stay good for the next draws.
+    dc->SetInvalid(false);
     // The camera is rebuilt from the identity each frame.
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();

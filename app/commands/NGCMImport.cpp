@@ -1,6 +1,7 @@
 #include "NGCMImport.h"
 
 #include "NGCommandIds.h"
+#include "NGUILink.h"
 #include "XJQRGBImage.h"
 
 #include "XJOCommandHandlerBase.h"
@@ -39,6 +40,9 @@ unsigned int NGCMImport::Image(const XJString& fileName)
     if (images->AddImage(image.get()) < 0)
         return ReportError("Error loading image from file %s.", ~fileName);
     image.release();
+    // The parts' lists of texture images offer it from now on.
+    if (NGUILink* link = GetUILink())
+        link->ObjectPropertyChanged(8, 88);
     LogCommandQuoted(fileName);
     return PrintInfo("Loaded image: %s", ~fileName);
 }

@@ -170,6 +170,15 @@ XJDataImageManager* NGOCPart::GetImageManager()
     return XJAPIGetImageManager();
 }
 
+void NGOCPart::BeginClassCommand(int commandID)
+{
+    NGObjectClass::BeginClassCommand(commandID);
+    // The parts' choices were read before an image imported since: the
+    // image's file name selects it only once they are read again.
+    if (commandID == kTextureImage)
+        RefreshProperty(kTextureImage);
+}
+
 void NGOCPart::FillTextureImageItems(NGPropValDynamicEnum* value, const XJDataImageManager* images)
 {
     if (!value)

@@ -36,6 +36,7 @@ class NGOCPart : public NGObjectClass
   protected:
     // The application's image manager.
     virtual XJDataImageManager* GetImageManager();
+    void BeginClassCommand(int commandID) override;
 };
 
 #endif

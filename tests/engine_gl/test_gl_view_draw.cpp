@@ -16,6 +16,7 @@
 #include "XJOInfoHandler.h"
 #include "XJOOpenGLLighting.h"
 #include "XJOPartCtxObj.h"
+#include "XJORenderTexture.h"
 #include "XJOView.h"
 #include "XJOViewManager.h"
 
@@ -461,4 +462,51 @@ TEST_F(GlViewDraw, ARunningAnimationOfSeveralFramesDrawsWithoutBuffers)
     ASSERT_TRUE(m_view.SetCurrentFrame(0, 0));
     EXPECT_TRUE(draw());
 }
+// A running animation with the flipbook on draws each image once, into the
+// flipbook with the recording mark in the corner; the next pass over an
+// unchanged view shows the stored images, without the mark and without
+// drawing the scene again.
+TEST_F(GlViewDraw, ARunningFlipbookReplaysItsImagesOnTheSecondPass)
+{
+    m_view.SetFlipbookEnabled(true);
+    m_view.SetRenderContext(m_window.Context());
+    m_view.SetViewport(0, 0, kWidth, kHeight);
+    XJFlipbookAnimation* flipbook = m_view.GetDrawContext()->GetFlipbookAnimation();
+    ASSERT_TRUE(flipbook->IsActive());
+    SceneFrameSet* frameSet = new SceneFrameSet;
+    Show(frameSet);
+    frameSet->SetNumFrames(2);
+    for (int i = 0; i < 2; ++i)
+    {
+        XJFrame* frame = new XJFrame;
+        frame->SetFrameSet(frameSet);
+        frameSet->SetFrame(i, frame);
+    }
+    m_view.ValidateCurrentFrame();
+    XJAnimationControl* animation = m_view.GetAnimationControl();
+    ASSERT_TRUE(animation->BuildAnimationFrames());
+    ASSERT_EQ(animation->GetNumAnimationFrames(), 2);
+    ASSERT_TRUE(animation->SetAnimationRunning(true));
+    ASSERT_TRUE(m_view.Draw(true, false));
+
+    // The middle of the recording mark, and a pixel of the background.
+    const int markX = kWidth - 12;
+    const int markY = kHeight - 12;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < 2; ++i)
+        {
+            SCOPED_TRACE("pass " + std::to_string(pass) + ", image " + std::to_string(i));
+            ASSERT_TRUE(animation->SetCurrentAnimationFrame(i));
+            const int scenesBefore = frameSet->sceneCalls;
+            ASSERT_TRUE(m_view.Draw(true, false));
+            const gl_test_util::RGB background = ReadPixel(kWidth / 2, kHeight / 2);
+            const gl_test_util::RGB corner = ReadPixel(markX, markY);
+            const bool mark = !NearColour(corner, background.r, background.g, background.b);
+            EXPECT_FALSE(flipbook->IsCapturing());
+            EXPECT_FALSE(flipbook->GetFrame(i)->NeedsUpdate());
+            EXPECT_EQ(frameSet->sceneCalls - scenesBefore, pass == 0 ? 1 : 0);
+            EXPECT_EQ(mark, pass == 0);
+        }
+}
+
 } // namespace test_gl_view_draw

@@ -6,51 +6,24 @@
 
 #include "program_window_fixture.h"
 
-#include "NGAPIViewWidget.h"
 #include "NGView.h"
 
 #include "XJOStereo.h"
 
 #include <QImage>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <memory>
 #include <string>
+
+// Xlib last: its macros (None, Status) break the Qt headers.
+#include "program_grab_view.h"
 
 namespace test_program_stereo_view
 {
 using program_window_fixture::WaitUntil;
 
-struct DisplayCloser
-{
-    void operator()(Display* display) const { XCloseDisplay(display); }
-};
-
-// What the screen shows where the view's window is.
-QImage GrabView(Display* display, const NGView* view)
-{
-    const Window window = view->GetWidget() ? Window(view->GetWidget()->GetGLWindow()) : 0;
-    XWindowAttributes a;
-    if (!window || !XGetWindowAttributes(display, window, &a) || a.width < 2 || a.height < 1)
-        return QImage();
-    int left = 0, top = 0;
-    Window child = 0;
-    const Window root = DefaultRootWindow(display);
-    if (!XTranslateCoordinates(display, window, root, 0, 0, &left, &top, &child))
-        return QImage();
-    XImage* x = XGetImage(display, root, left, top, unsigned(a.width), unsigned(a.height),
-                          AllPlanes, ZPixmap);
-    if (!x)
-        return QImage();
-    QImage image(a.width, a.height, QImage::Format_RGB32);
-    for (int y = 0; y < a.height; ++y)
-        for (int px = 0; px < a.width; ++px)
-            image.setPixel(px, y, QRgb(XGetPixel(x, px, y) & 0xffffff));
-    XDestroyImage(x);
-    return image;
-}
+using program_grab_view::DisplayCloser;
+using program_grab_view::GrabView;
 
 // The pixels where the left eye's half differs from the right eye's: the
 // eyes' disparity, 0 when both eyes see the same picture.
