@@ -220,28 +220,29 @@ bool NGVdmAccessLayer::Open(int kitType, const XJString& path)
                         "No kit reader to open %s with", ~path);
     // A message left over from an earlier kit call is not this open's.
     TakeKitError();
+    m_openReport = XJString();
     vdm_DataFunOpen(df, 0, work.c_str(), kitType);
     XJString text, last;
     const bool pending = TakeKitError(&text, &last);
     const int code = vdm_DataFunError(df);
-    if (pending)
+    // The rules compare the last message in any case; the user reads every
+    // line as the kit wrote it.
+    last.MakeLower();
+    if (pending && VdmStartsWith(last, "odberror: the database is from a previous release of abaqus."))
+        return false; // the front-end checks the release itself
+    // A library holding an empty dataset still opens.
+    const bool emptyDataset = pending && last == XJString("zero length dataset");
+    // The kit's own code decides: a reader reports lines it passes over (a
+    // deck's unknown set member with its file, line and card image) and
+    // still opens the file.
+    if (code != 0 && !emptyDataset)
     {
-        // The rules compare the last message in any case; the user reads
-        // every line as the kit wrote it.
-        last.MakeLower();
-        if (last == XJString("zero length dataset"))
-            ; // a library holding an empty dataset still opens
-        else if (VdmStartsWith(last, "odberror: the database is from a previous release of abaqus."))
-            return false; // the front-end checks the release itself
-        else
+        if (pending && !text.IsEmpty())
             return SetErrorText(XJ_ERROR_LOCATION("NGVdmAccessLayer::Open()"), kErrFileOpen, text);
-    }
-    else if (code != 0)
-    {
-        // A library that failed without a message must not look open.
         return SetError(XJ_ERROR_LOCATION("NGVdmAccessLayer::Open()"), kErrFileOpen, "kit error %d",
                         code);
     }
+    m_openReport = pending && !emptyDataset ? text : XJString();
     m_bOpen = true;
     LoadModel();
     if (m_pTensorReader)

@@ -55,7 +55,8 @@ enum
 // The undefined result value handed to the engine.
 const float NGVdmUndefinedValue = 3.4028235e38f;
 
-// Installed in the kit by every access layer: keeps only the last message.
+// Installed in the kit by every access layer: keeps the lines reported since
+// the last take.
 void NGVdmKitErrorHandler(const char* name, int code, const char* message);
 
 // Stress and strain tensors in element order, and element-node tensors
@@ -108,6 +109,9 @@ class NGVdmAccessLayer : public XJErrorBase
     bool Append(int interfaceID, const XJString& path);
     bool Close();
     bool IsOpen() const;
+    // What the kit reported during an open that succeeded (lines it passed
+    // over, each with its context); empty when it reported nothing.
+    const XJString& GetOpenReport() const { return m_openReport; }
     // Takes the kit's pending report: every line since the last take, and
     // its last message alone.
     static bool TakeKitError(XJString* text = nullptr, XJString* last = nullptr);
@@ -216,6 +220,7 @@ class NGVdmAccessLayer : public XJErrorBase
     bool m_bCheckDataStatus;
     bool m_bSubtractCoordinates;
     bool m_bFieldSolverCase;
+    XJString m_openReport;
 };
 
 #endif

@@ -97,6 +97,9 @@ bool NGVdmFrontEnd::OpenKitLibrary(const XJString& fileName, const char* operati
     m_library.dataFun(m_pLibrary, df);
     if (!m_access.Open(m_iKitType, fileName))
         return SetErrorFromObject(Location(operation, __LINE__), m_access);
+    // Lines the kit passed over while opening: the file opens, the user reads them.
+    if (!m_access.GetOpenReport().IsEmpty())
+        PostInfoMessage(m_access.GetOpenReport());
     // A state family cut short (a run killed before its end) opens with its
     // whole states; the kit leaves what was cut as its last progress text,
     // and the user must hear of it.

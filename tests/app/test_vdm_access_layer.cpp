@@ -343,13 +343,30 @@ TEST(VdmAccessLayer, FieldSolverCasesOpenTheirControlFileAndCheckData)
         EXPECT_EQ(values[1], NGVdmUndefinedValue);
     }
 }
-// An open whose library reports a message first.
+// An open whose library reports a message first, with the code its first
+// line is reported with, and ends with the code the kit's error query then
+// gives.
 struct MessageSource
 {
     static std::string& message()
     {
         static std::string m;
         return m;
+    }
+    static int& reported()
+    {
+        static int c = 0;
+        return c;
+    }
+    static int& result()
+    {
+        static int c = 0;
+        return c;
+    }
+    static vdm_ErrorFunc& memError()
+    {
+        static vdm_ErrorFunc f = nullptr;
+        return f;
     }
     static void open(void* obj, int domain, const char* path, int type)
     {
@@ -361,11 +378,18 @@ struct MessageSource
         for (size_t bar = all.find('|'); ; bar = all.find('|', from))
         {
             const std::string line = all.substr(from, bar == std::string::npos ? bar : bar - from);
-            vut_reportError(from == 0 ? "vdm_AnyLibOpen" : "", from == 0 ? 6 : 0, line.c_str());
+            vut_reportError(from == 0 ? "vdm_AnyLibOpen" : "", from == 0 ? reported() : 0,
+                            line.c_str());
             if (bar == std::string::npos)
                 break;
             from = bar + 1;
         }
+    }
+    static int error(void* obj)
+    {
+        const int code = result();
+        result() = 0;
+        return code != 0 ? code : memError()(obj);
     }
 };
 
@@ -377,19 +401,32 @@ TEST(VdmAccessLayer, OpenMessageRules)
     const struct
     {
         const char* message;
+        int reported; // code of the first line
+        int result;   // the kit's code after the open
         bool opens;
         int code;
         const char* text;
+        const char* report; // what an open that succeeded reported
     } cases[] = {
-        {"Zero Length Dataset", true, 0, ""},
-        {"ODBERROR: The database is from a previous release of ABAQUS. Upgrade it.", false, 0, ""},
-        {"Cannot Read Record 7", false, 1104, "Cannot Read Record 7"},
+        {"Zero Length Dataset", 6, 0, true, 0, "", ""},
+        {"ODBERROR: The database is from a previous release of ABAQUS. Upgrade it.", 6, 0, false,
+         0, "", ""},
+        {"Cannot Read Record 7", 6, 6, false, 1104, "Cannot Read Record 7", ""},
         // Every line of the report, as the kit wrote it.
-        {"Data line missing, keyword= FREQUENCY|filename:a.inp, line:9|card image:*END STEP",
-         false, 1104,
-         "Data line missing, keyword= FREQUENCY\nfilename:a.inp, line:9\ncard image:*END STEP"},
+        {"Data line missing, keyword= FREQUENCY|filename:a.inp, line:9|card image:*END STEP", 12,
+         12, false, 1104,
+         "Data line missing, keyword= FREQUENCY\nfilename:a.inp, line:9\ncard image:*END STEP",
+         ""},
         // The rules look at the last message.
-        {"Cannot Read Record 7|Zero length dataset", true, 0, ""},
+        {"Cannot Read Record 7|Zero length dataset", 6, 6, true, 0, "", ""},
+        // A failure without a text says the kit's code.
+        {"", 0, 6, false, 1104, "kit error 6", ""},
+        // Lines the kit passed over (the place of a deck line it skipped, a
+        // failure it took back) do not fail an open that succeeded.
+        {"filename:a.inp, line:8|card image:NOSUCH", 0, 0, true, 0, "",
+         "filename:a.inp, line:8\ncard image:NOSUCH"},
+        {"Instance NOPE not found|filename:a.inp, line:15|card image:NOPE.1,1,5.", 12, 0, true, 0,
+         "", "Instance NOPE not found\nfilename:a.inp, line:15\ncard image:NOPE.1,1,5."},
     };
     for (const auto& c : cases)
     {
@@ -397,10 +434,17 @@ TEST(VdmAccessLayer, OpenMessageRules)
         NGVdmAccessLayer layer;
         source.bind(layer, stream);
         MessageSource::message() = c.message;
+        MessageSource::reported() = c.reported;
+        MessageSource::result() = c.result;
         vdm_DataFunSet(layer.GetDataFun(), 3, (vdm_SlotFunc)&MessageSource::open);
+        vdm_SlotFunc error = nullptr;
+        vdm_DataFunGet(layer.GetDataFun(), 14, &error);
+        MessageSource::memError() = (vdm_ErrorFunc)error;
+        vdm_DataFunSet(layer.GetDataFun(), 14, (vdm_SlotFunc)&MessageSource::error);
         EXPECT_EQ(layer.Open(VDM_MEMLIB_TYPE, "memory"), c.opens) << c.message;
         EXPECT_EQ(layer.GetErrorCode(), c.code) << c.message;
         EXPECT_EQ(ErrorText(layer), c.text) << c.message;
+        EXPECT_EQ(std::string(~layer.GetOpenReport()), c.report) << c.message;
         // An opened library has its model.
         EXPECT_EQ(layer.GetNodeIndex(9) == 3, c.opens) << c.message;
     }
