@@ -4034,6 +4034,52 @@ TEST(VdmANSLib, SelectionsOfAnInputFileMakeComponents)
     vdm_ANSLibEnd(lib);
 }
 
+TEST(VdmANSLib, ComponentNamesOfAnInputFileMatchInAnyCase)
+{
+    // "CM" keeps the name as written; the solver's names are blind to case,
+    // so a select by name (upper-cased) and a later "CM" of the same name in
+    // another case find it. Nodes are located in reverse order (node n at
+    // index 5 - n).
+    std::string path = linkModel("cmcase.rst", 4, {1, 1});
+    std::string cdb = writeText("cm_lower.cdb",
+                                "/PREP7\n"
+                                "NSEL,ALL\n"
+                                "CM,lowcase,NODE\n"
+                                "NSEL,S,NODE,,1,2\n"
+                                "CM,UPR,NODE\n"
+                                "NSEL,R,NODE,,3,4\n"
+                                "CM,RSEL,NODE\n"
+                                "NSEL,S,NODE,,lowcase\n"
+                                "CM,FROMLOW,NODE\n"
+                                "NSEL,U,NODE,,Rsel\n"
+                                "CM,upr,NODE\n"
+                                "FINISH\n");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibSetSearch(lib, 1);
+    vdm_ANSLibSetSearchPath(lib, 1, cdb.c_str());
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    struct Case
+    {
+        const char* dataset;
+        const char* name;
+        std::vector<int> members;
+    };
+    const Case cases[] = {{"SET.NODE.T:1", "lowcase", {1, 2, 3, 4}},
+                          // refilled by "CM,upr": every node but 3 and 4
+                          {"SET.NODE.T:2", "upr", {3, 4}},
+                          {"SET.NODE.T:3", "RSEL", {1, 2}},
+                          {"SET.NODE.T:4", "FROMLOW", {1, 2, 3, 4}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.dataset);
+        EXPECT_EQ(setName(lib, c.dataset), c.name);
+        EXPECT_EQ(setMembers(lib, c.dataset), c.members);
+    }
+    EXPECT_LT(find(lib, "SET.NODE.T:5"), 0);
+    vdm_ANSLibEnd(lib);
+}
+
 TEST(VdmANSLib, InputFileFaultsEndTheOpen)
 {
     std::string path = linkModel("cdbfaults.rst", 4, {1, 1});

@@ -2183,7 +2183,7 @@ vis_IdTran* newComponent(Impl* m, bool nodes, const char* name)
     return set;
 }
 
-/* the component of a kind by its name, NULL when there is none */
+/* the component of a kind by its name, in any case, NULL when there is none */
 vis_IdTran* findComponent(Impl* m, bool nodes, const char* name)
 {
     vsy_HashTable* t = nodes ? m->nodesets.get() : m->elemsets.get();
@@ -2199,7 +2199,11 @@ vis_IdTran* findComponent(Impl* m, bool nodes, const char* name)
             return NULL;
         char have[256] = "";
         vis_IdTranGetName((vis_IdTran*)value, have);
-        if (strcmp(have, name) == 0)
+        /* the solver's names are blind to case: "CM,low" is "NSEL,...,LOW" */
+        size_t i = 0;
+        while (have[i] != '\0' && toupper((unsigned char)have[i]) == toupper((unsigned char)name[i]))
+            i++;
+        if (have[i] == '\0' && name[i] == '\0')
             return (vis_IdTran*)value;
     }
 }

@@ -787,7 +787,7 @@ void vdm_FEMAPLibInit(vdm_FEMAPLib* p)
         return;
     }
     memset(p, 0, sizeof *p);
-    vdm_LibFrameInit(&p->frame, "vdm_FEMAPLib", VDM_LIBFRAME_STATUS_A, NULL, NULL);
+    vdm_LibFrameInit(&p->frame, "vdm_FEMAPLib", VDM_LIBFRAME_STATUS_B, NULL, NULL);
     p->modelint[0] = 6;
     p->modelint[1] = 3;
     p->coordsys = vsy_HashTableBegin();
@@ -839,7 +839,8 @@ void vdm_FEMAPLibGetConnect(vdm_FEMAPLib* p, vis_Connect** connect)
 
 void vdm_FEMAPLibGetNumEntities(vdm_FEMAPLib* p, int enttype, int* num)
 {
-    *num = enttype == 1 ? p->frame.numnode : (enttype == 4 ? p->frame.numelem : 0);
+    /* the frame refuses a type other than nodes and elements */
+    vdm_LibFrame_GetNumEntities(p, enttype, num);
 }
 
 void vdm_FEMAPLibOpen(vdm_FEMAPLib* p, int domain, const char* path, int libtype)

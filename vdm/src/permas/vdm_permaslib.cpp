@@ -2579,7 +2579,7 @@ void vdm_PERMASLibInit(vdm_PERMASLib* p)
         return;
     }
     memset(p, 0, sizeof *p);
-    vdm_LibFrameInit(&p->frame, "vdm_PERMASLib", VDM_LIBFRAME_STATUS_A, NULL, NULL);
+    vdm_LibFrameInit(&p->frame, "vdm_PERMASLib", VDM_LIBFRAME_STATUS_B, NULL, NULL);
     p->frame.status = 1;
     p->order = vdm_ConnOrderBegin();
     if (p->order)
@@ -2636,7 +2636,8 @@ void vdm_PERMASLibGetConnect(vdm_PERMASLib* p, vis_Connect** connect)
 
 void vdm_PERMASLibGetNumEntities(vdm_PERMASLib* p, int enttype, int* num)
 {
-    *num = enttype == 1 ? p->frame.numnode : (enttype == 4 ? p->frame.numelem : 0);
+    /* the frame refuses a type other than nodes and elements */
+    vdm_LibFrame_GetNumEntities(p, enttype, num);
 }
 
 void vdm_PERMASLibGetInteger(vdm_PERMASLib* p, int type, int* value)
