@@ -105,6 +105,10 @@ void NGUILink::ActiveViewChanged()
 {
     Trace("ActiveViewChanged");
     RefreshPanes(kWorkspace);
+    // The frame round the current view is the only sign of which view the
+    // commands act on: a view made current by command or click moves it.
+    if (m_pPanes)
+        m_pPanes->RefreshActiveViewFrames();
 }
 
 void NGUILink::ActiveViewcaseChanged()

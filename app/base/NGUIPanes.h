@@ -36,6 +36,8 @@ class NGUIPanes
     // The main window's caption names the project's file again (nothing
     // without a main window).
     virtual void UpdateCaption() {}
+    // The viewports mark the current view again (nothing without them).
+    virtual void RefreshActiveViewFrames() {}
 };
 
 #endif

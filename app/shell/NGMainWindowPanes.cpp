@@ -7,6 +7,7 @@
 #include "NGPropertiesWidget.h"
 #include "NGSelectionPane.h"
 #include "NGViewCase.h"
+#include "NGViewports.h"
 
 #include "XJOSelection.h"
 
@@ -97,4 +98,11 @@ void NGMainWindowPanes::UpdateCaption()
 {
     if (NGMainWindow* window = NGGetMainWindow())
         window->UpdateCaption();
+}
+
+void NGMainWindowPanes::RefreshActiveViewFrames()
+{
+    NGMainWindow* window = NGGetMainWindow();
+    if (NGViewports* viewports = window ? window->GetViewports() : nullptr)
+        viewports->RefreshActiveViewState();
 }

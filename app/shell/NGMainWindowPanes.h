@@ -22,6 +22,7 @@ class NGMainWindowPanes : public NGUIPanes
     void ShowPropertyPage(int page) override;
     void SetPropertyPickActive(int propertyID, bool on) override;
     void UpdateCaption() override;
+    void RefreshActiveViewFrames() override;
 };
 
 #endif

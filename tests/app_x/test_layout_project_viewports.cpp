@@ -146,4 +146,34 @@ TEST_F(ProjectViewports, LayoutsTitleTheirBoxesAfterTheirViews)
     EXPECT_FALSE(m_window->IsStereo());
 }
 
+// The frame round the current view follows a view made current by
+// command, as the click into a viewport makes it.
+TEST_F(ProjectViewports, TheCurrentViewsFrameFollowsViewActivate)
+{
+    ASSERT_EQ(Run("project new"), 256u);
+    m_window->SetViewportLayout(8);
+    NGViewports* viewports = m_window->GetViewports();
+    ASSERT_EQ(viewports->GetLayoutID(), 8);
+    auto marked = [viewports]()
+    {
+        std::string out;
+        for (int i = 0; i < 4; ++i)
+        {
+            XJQVPWidgetContainer* box = viewports->GetContainer(i);
+            out += box ? (box->IsActive() ? "A" : "-") : "?";
+        }
+        return out;
+    };
+    for (int pane : {2, 3, 0})
+    {
+        XJView* view = viewports->GetView(pane);
+        ASSERT_NE(view, nullptr) << pane;
+        ASSERT_EQ(Run("view activate \"" + std::string(~view->GetTitle()) + "\""), 256u)
+            << pane;
+        std::string expected = "----";
+        expected[size_t(pane)] = 'A';
+        EXPECT_EQ(marked(), expected) << pane;
+    }
+}
+
 } // namespace test_layout_project_viewports
