@@ -401,6 +401,14 @@ void XJViewManager::RemoveAllFrameSets()
         }
 }
 
+void XJViewManager::RemoveAllFrameSetsAndPlots()
+{
+    RemoveAllFrameSets();
+    for (int i = 0; i < m_views.GetNumItems(); ++i)
+        if (m_views[i])
+            m_views[i]->RemovePlotsFrom(0);
+}
+
 void XJViewManager::ResetAnimationFramesOfViews(int frameSetID)
 {
     for (int i = 0; i < m_views.GetNumItems(); ++i)
