@@ -299,7 +299,7 @@ bool XJViewManager::DrawViews(const XJIntArray* list, bool byIDs, bool draw, boo
         for (int k = 0; k < indices.GetNumItems(); ++k)
         {
             XJView* view = GetView(indices[k]);
-            if (!view || !view->HasRenderContext() || !view->GetRedrawEnabled())
+            if (!view || !view->HasRenderContext() || !view->IsRedrawEnabled())
                 continue;
             if (!view->Draw(true, interruptible) && interruptible)
                 return false;
@@ -308,7 +308,7 @@ bool XJViewManager::DrawViews(const XJIntArray* list, bool byIDs, bool draw, boo
         for (int k = 0; k < indices.GetNumItems(); ++k)
         {
             XJView* view = GetView(indices[k]);
-            if (!view || !view->HasRenderContext() || !view->GetRedrawEnabled() ||
+            if (!view || !view->HasRenderContext() || !view->IsRedrawEnabled() ||
                 !view->GetCurrentFrameSet() || view->IsCurrentFrameSetBlocked())
                 continue;
             view->SwapBuffers(false);
