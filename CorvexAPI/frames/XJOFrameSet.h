@@ -353,6 +353,9 @@ class XJFrameSet : public XJRefCountClass, public XJErrorBase, public XJPartAttr
     // A view showing this frame set is about to draw its scene, at the
     // view's current frame; the base has nothing to do then.
     virtual int OnDrawScene(const XJFrameRef&) { return 0; }
+    // A view showing this frame set drew no 3D scene this time (no frames,
+    // or a plot covers it); hidden: the view's own overlays are hidden too.
+    virtual void OverlayHook(const XJFrameRef&, bool, bool /*hidden*/) {}
     // The hook (second: the post-draw one) and its callback with a clean
     // state around them; their answer.
     bool DrawOverlayHook(bool second, XJDrawContext* dc, const XJViewSettings* viewSettings,

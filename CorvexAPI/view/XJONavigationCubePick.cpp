@@ -444,7 +444,7 @@ void XJNavigationCube::AnimateTo(const XJNavigationState& target, float targetZo
     // at once.
     XJDrawContext* dc = m_pView->GetDrawContext();
     XJRenderContext* rc = dc ? dc->GetRenderContext() : nullptr;
-    if (!m_pView->GetRedrawEnabled() || !rc || rc->IsOffscreen())
+    if (!m_pView->IsRedrawEnabled() || !rc || rc->IsOffscreen())
     {
         FinishMove();
         return;

@@ -299,7 +299,7 @@ class XJView : public XJObject, public XJErrorBase
     // -- redraw ----------------------------------------------------------------
     void SetRedrawHandler(XJViewRedrawHandler* handler) { m_pRedrawHandler = handler; }
     void SetRedrawEnabled(bool on) { m_bRedrawEnabled = on; }
-    bool GetRedrawEnabled() const { return m_bRedrawEnabled; }
+    bool IsRedrawEnabled() const { return m_bRedrawEnabled; }
     void RequestRedraw(bool immediate);
 
     // -- picking and area selection (XJOViewPick.cpp) ---------------------------

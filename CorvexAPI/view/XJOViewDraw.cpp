@@ -372,7 +372,11 @@ bool XJView::DrawScene(XJDrawContext* context, bool interruptible, int* sceneMs)
 
     const bool hide = PlotHidesScene();
     if (noScene || hide)
+    {
+        if (frameSet)
+            frameSet->OverlayHook(m_currentFrame, true, hide);
         return drawOverlays(hide);
+    }
     m_pLighting->Apply(context);
     m_pLighting->ApplyLightSources(context, false);
     glPushMatrix();

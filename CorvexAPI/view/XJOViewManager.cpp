@@ -299,7 +299,7 @@ bool XJViewManager::DrawViews(const XJIntArray* list, bool byIDs, bool draw, boo
         for (int k = 0; k < indices.GetNumItems(); ++k)
         {
             XJView* view = GetView(indices[k]);
-            if (!view || !view->HasRenderContext() || !view->GetRedrawEnabled())
+            if (!view || !view->HasRenderContext() || !view->IsRedrawEnabled())
                 continue;
             if (!view->Draw(true, interruptible) && interruptible)
                 return false;
@@ -308,7 +308,7 @@ bool XJViewManager::DrawViews(const XJIntArray* list, bool byIDs, bool draw, boo
         for (int k = 0; k < indices.GetNumItems(); ++k)
         {
             XJView* view = GetView(indices[k]);
-            if (!view || !view->HasRenderContext() || !view->GetRedrawEnabled() ||
+            if (!view || !view->HasRenderContext() || !view->IsRedrawEnabled() ||
                 !view->GetCurrentFrameSet() || view->IsCurrentFrameSetBlocked())
                 continue;
             view->SwapBuffers(false);
@@ -399,6 +399,14 @@ void XJViewManager::RemoveAllFrameSets()
             m_views[i]->SetNumFrameSets(0);
             m_views[i]->SetCurrentFrame(-1, -1);
         }
+}
+
+void XJViewManager::RemoveAllFrameSetsAndPlots()
+{
+    RemoveAllFrameSets();
+    for (int i = 0; i < m_views.GetNumItems(); ++i)
+        if (m_views[i])
+            m_views[i]->RemovePlotsFrom(0);
 }
 
 void XJViewManager::ResetAnimationFramesOfViews(int frameSetID)

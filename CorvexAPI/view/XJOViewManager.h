@@ -108,7 +108,7 @@ class XJViewManager : public XJObject
     void ValidateCurrentFrames(int frameSetID);
     void ShowFrameInViews(int frameID, bool immediate);
     virtual void RemoveAllFrameSets();
-    void RemoveAllFrameSetsAndPlots() { RemoveAllFrameSets(); }
+    void RemoveAllFrameSetsAndPlots();
     // -1: every view.
     void ResetAnimationFramesOfViews(int frameSetID);
     const XJIntArray& GetValidatedFrameSetIDs() const { return m_validated; }

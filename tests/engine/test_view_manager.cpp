@@ -421,4 +421,33 @@ TEST(ViewManager, FramesAreShownAndAnimationFramesRebuiltAcrossViews)
     }
 }
 
+TEST(ViewManager, RemovingFrameSetsAndPlotsEmptiesEveryView)
+{
+    XJViewManager manager(nullptr);
+    XJRef<XJPlot> plots[2] = {XJRef<XJPlot>(new XJPlot), XJRef<XJPlot>(new XJPlot)};
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* view = new XJView(i);
+        manager.AddView(view);
+        auto* frameSet = new XJFrameSet;
+        frameSet->SetNumFrames(1);
+        frameSet->SetFrame(0, new XJFrame);
+        view->AddFrameSet(frameSet);
+        ASSERT_TRUE(view->SetCurrentFrame(0, 0));
+        plots[i]->SetID(7 + i);
+        ASSERT_GE(view->AddPlot(plots[i].Get()), 0);
+        ASSERT_GT(XJRefCountClass::GetRefCount(plots[i].Get()), 1);
+    }
+    manager.RemoveAllFrameSetsAndPlots();
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(manager.GetView(i)->GetNumFrameSets(), 0);
+        EXPECT_EQ(manager.GetView(i)->GetCurrentFrameRef()->frameIndex, -1);
+        EXPECT_EQ(manager.GetView(i)->GetNumPlots(), 0);
+        // The view let go of the plot: only this test holds it now.
+        EXPECT_EQ(XJRefCountClass::GetRefCount(plots[i].Get()), 1);
+    }
+}
+
 } // namespace test_view_manager

@@ -16,6 +16,8 @@
 #include "XJOInfoHandler.h"
 #include "XJOOpenGLLighting.h"
 #include "XJOPartCtxObj.h"
+#include "XJOPlot.h"
+#include "XJORef.h"
 #include "XJORenderTexture.h"
 #include "XJOView.h"
 #include "XJOViewManager.h"
@@ -63,6 +65,17 @@ class SceneFrameSet : public XJFrameSet
     {
         ++preDraws;
         return true;
+    }
+    int overlayCalls = 0;
+    int overlayFrame = -5;
+    bool overlayFlag = false;
+    bool overlayHidden = false;
+    void OverlayHook(const XJFrameRef& frame, bool flag, bool hidden) override
+    {
+        ++overlayCalls;
+        overlayFrame = frame.frameIndex;
+        overlayFlag = flag;
+        overlayHidden = hidden;
     }
 };
 
@@ -424,6 +437,57 @@ TEST_F(GlViewDraw, TheFrameSetHearsOfTheSceneBeforeItsFrameIsDrawn)
     EXPECT_EQ(frameSet->sceneFrame, 1);
     EXPECT_EQ(frameSet->preDrawsBeforeScene, 0);
     EXPECT_EQ(frameSet->preDraws, 1);
+}
+
+// The overlay hook stands in for the 3D pass: it is called only when the
+// scene is skipped, and says whether a plot hides the view's overlays.
+TEST_F(GlViewDraw, TheFrameSetsOverlayHookRunsOnlyWhenNoSceneIsDrawn)
+{
+    struct Case
+    {
+        const char* name;
+        int frames;
+        bool drawEmpty;
+        int plotAlpha; // -1: no plot
+        int calls;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"a frame drawn", 1, true, -1, 0, false},
+        {"a plot beside the frame", 1, true, 254, 0, false},
+        {"an opaque plot over the frame", 1, true, 255, 1, true},
+        {"no frames, not drawn, a plot beside", 0, false, 254, 1, false},
+        {"no frames, not drawn, an opaque plot", 0, false, 255, 1, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        XJView view(1);
+        view.SetRenderContext(m_window.Context());
+        view.SetViewport(0, 0, kWidth, kHeight);
+        auto* frameSet = new SceneFrameSet;
+        frameSet->SetNumFrames(c.frames);
+        for (int i = 0; i < c.frames; ++i)
+            frameSet->SetFrame(i, new XJFrame);
+        view.AddFrameSet(frameSet);
+        view.SetDrawEmptyFrameSet(c.drawEmpty);
+        if (c.plotAlpha >= 0)
+        {
+            XJRef<XJPlot> plot(new XJPlot);
+            plot->SetBackgroundAlpha(c.plotAlpha);
+            plot->SetRelativeViewport(XJRectF(-1, -1, 1, 1));
+            view.AddPlot(plot.Get());
+        }
+        ASSERT_TRUE(view.Draw(true, false));
+        EXPECT_EQ(frameSet->overlayCalls, c.calls);
+        if (c.calls > 0)
+        {
+            EXPECT_EQ(frameSet->overlayFrame, c.frames > 0 ? 0 : -1);
+            EXPECT_TRUE(frameSet->overlayFlag);
+            EXPECT_EQ(frameSet->overlayHidden, c.hidden);
+        }
+        view.DetachRenderContext();
+    }
 }
 
 // Buffers are built for the frame shown, but not while an animation runs
