@@ -1,7 +1,6 @@
 #include "XJOShaderProgram.h"
 
 #include "XJOAllocation.h"
-#include "XJODrawContext.h"
 #include "XJOFile.h"
 #include "XJOGLExtensions.h"
 #include "XJOPath.h"
@@ -335,11 +334,6 @@ XJOGLExtensions* XJShaderProgram::GetGLSLExtensions(XJRenderContext* renderConte
 bool XJShaderProgram::IsGLSLSupported(XJRenderContext* renderContext)
 {
     return renderContext && XJOGLExtensions::HasOpenGL20(renderContext->GetGLExtensions());
-}
-
-bool XJShaderProgram::IsGLSLSupported(XJDrawContext* drawContext)
-{
-    return drawContext && IsGLSLSupported(drawContext->GetRenderContext());
 }
 
 XJString XJShaderProgram::GetShaderInfoLog(XJRenderContext* renderContext, unsigned int handle)
