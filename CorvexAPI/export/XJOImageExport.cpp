@@ -98,9 +98,6 @@ bool XJImageExporter::AttachView(XJView* view)
     const int* size = view->GetViewportSize();
     m_viewViewportSize = XJIntPair(size[0], size[1]);
     m_pViewRC = view->SetRenderContext(m_pOffscreenRC);
-    // Pictures are drawn afresh, never from the window's flipbook images;
-    // DetachView gives the view its flipbook back.
-    flipbook->SetActive(m_pOffscreenRC, false);
     const float* frustum = view->GetFrustumExtents();
     for (int i = 0; i < 4; ++i)
         m_afViewFrustum[i] = frustum[i];

@@ -199,10 +199,6 @@ bool XJRenderContextUnix::CreateOffscreen(Display* display, GLXDrawable drawable
     m_offscreenDrawable = drawable;
     m_bOffscreen = true;
     XJWatchDisplayClose(display, XJRenderContextUnixImpl::ForgetContext, this);
-    // Read what the driver offers, as a window's context does: without it an
-    // exported picture would lose frame buffer objects and shaders (the
-    // drop shadow's blur among them) that the same driver gives the window.
-    InitGLInfo();
     return true;
 }
 

@@ -152,8 +152,6 @@ TEST(GlFrameBufferOffscreen, ContextWithoutFrameBufferObjectsRefusesAllButEmptyD
         XJRenderContextUnix context;
         ASSERT_TRUE(context.CreateOffscreen(display, glxPixmap, visual));
         ASSERT_TRUE(context.MakeCurrent());
-        // A context whose driver offers OpenGL 1.1 and no extensions.
-        context.GetGLExtensions()->InitFromStrings(XJString("1.1"), XJString(""));
         XJFrameBufferObject fbo;
         XJRenderBufferObject depth;
         EXPECT_FALSE(XJFrameBufferObject::IsSupported(&context));

@@ -361,8 +361,6 @@ TEST(GlShaderOffscreen, ContextWithoutOpenGL20IsRefused)
         XJRenderContextUnix context;
         ASSERT_TRUE(context.CreateOffscreen(display, glxPixmap, visual));
         ASSERT_TRUE(context.MakeCurrent());
-        // A context whose driver offers OpenGL 1.1 and no extensions.
-        context.GetGLExtensions()->InitFromStrings(XJString("1.1"), XJString(""));
         EXPECT_FALSE(XJShaderProgram::IsGLSLSupported(&context));
         XJShaderProgram program(1, XJString("p"));
         EXPECT_EQ(0, program.Assemble(&context));

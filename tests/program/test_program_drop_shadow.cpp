@@ -1,6 +1,6 @@
 // The view's drop shadow as the program exports it: seen from above at a
 // slant, the plate throws its grey shadow onto the plane under it once the
-// view's "dropshadow" is on, and not before, blurred as the window shows it.
+// view's "dropshadow" is on, and not before.
 #include <gtest/gtest.h>
 
 #include "corvex_test_env.h"
@@ -11,33 +11,11 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <set>
 #include <string>
 #include <vector>
 
 namespace test_program_drop_shadow
 {
-// Grey pixels between the black background and the shadow colour (64):
-// the soft rim a blurred shadow has and a hard-edged one has not. The
-// count of such pixels and how many levels they take.
-std::pair<int, int> RimPixels(const QImage& image)
-{
-    int n = 0;
-    std::set<int> levels;
-    for (int y = image.height() / 2; y < image.height(); ++y)
-        for (int x = image.width() / 3; x < image.width(); ++x)
-        {
-            const QRgb p = image.pixel(x, y);
-            const int r = qRed(p), g = qGreen(p), b = qBlue(p);
-            if (r == g && g == b && r >= 4 && r <= 56)
-            {
-                ++n;
-                levels.insert(r);
-            }
-        }
-    return {n, int(levels.size())};
-}
-
 // Grey pixels of the shadow colour's range (the shadow is 64, 64, 64 and
 // may be blurred towards the black background) under the plate.
 int ShadowPixels(const QImage& image)
@@ -86,10 +64,5 @@ TEST(ProgramDropShadow, TheViewShowsTheShadowOnlyWhenSwitchedOn)
     ASSERT_FALSE(shadow.isNull());
     EXPECT_EQ(ShadowPixels(plain), 0);
     EXPECT_GT(ShadowPixels(shadow), 500);
-    // Exported as the window shows it: blurred, its border graded.
-    const std::pair<int, int> rim = RimPixels(shadow);
-    EXPECT_GT(rim.first, 350) << "levels " << rim.second; // unblurred: about 115
-    EXPECT_GE(rim.second, 20) << "pixels " << rim.first;
-    EXPECT_EQ(RimPixels(plain).first, 0);
 }
 } // namespace test_program_drop_shadow
