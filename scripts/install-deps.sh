@@ -47,6 +47,7 @@ PACKAGES=(
   openssl  # tests: the certificate of the HTTPS peer the cloud upload tests start
   qt5-assistant  # app: the help viewer the help folder's "assistant" starts
   qttools5-dev-tools  # build: qhelpgenerator makes the help collection of the help folder
+  locales  # tests: the de_DE source the decimal-comma tests build with localedef
 )
 
 missing=()

@@ -57,6 +57,11 @@ class XJRGBImage : public XJRefCountClass, public XJErrorBase
     int GetWidth() const { return m_iWidth; }
     int GetHeight() const { return m_iHeight; }
     int GetBytesPerPixel() const { return m_iBytesPerPixel; }
+    // Bytes of the pixels: width x height x bytes per pixel.
+    int64_t GetDataSize() const
+    {
+        return int64_t(m_iWidth) * int64_t(m_iHeight) * int64_t(m_iBytesPerPixel);
+    }
     uint8_t* GetData() { return m_pData; }
     const uint8_t* GetDataConst() const { return m_pData; }
     int GetChangeCount() const { return m_iChangeCount; }

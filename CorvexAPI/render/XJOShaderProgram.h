@@ -12,6 +12,7 @@
 #include "XJOStringArray.h"
 #include "XJOTemplateArray.h"
 
+class XJDrawContext;
 class XJOGLExtensions;
 class XJRenderContext;
 
@@ -102,6 +103,8 @@ class XJShaderProgram
     static XJString GetShaderInfoLog(XJRenderContext* renderContext, unsigned int handle);
     static XJString GetProgramInfoLog(XJRenderContext* renderContext, unsigned int handle);
     static bool IsGLSLSupported(XJRenderContext* renderContext);
+    // The same for the draw context's render context; false without one.
+    static bool IsGLSLSupported(XJDrawContext* drawContext);
     static void DumpImplementationLimits();
 
   private:

@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <locale.h>
 #include <new>
 
 namespace XJDropShadowImpl
@@ -947,8 +948,38 @@ int XJDropShadow::GetKernelWidth(int blurPercent)
     return k % 2 == 1 ? k : k + 1;
 }
 
+namespace XJDropShadowBlurImpl
+{
+// GLSL wants a decimal point whatever the process locale says (under a
+// decimal-comma locale printf writes "0,001953", which does not compile), so
+// the shader text is formatted in the "C" numeric locale on this thread.
+class CNumericScope
+{
+  public:
+    CNumericScope() : m_c(newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr)))
+    {
+        if (m_c)
+            m_previous = uselocale(m_c);
+    }
+    ~CNumericScope()
+    {
+        if (!m_c)
+            return;
+        uselocale(m_previous);
+        freelocale(m_c);
+    }
+    CNumericScope(const CNumericScope&) = delete;
+    CNumericScope& operator=(const CNumericScope&) = delete;
+
+  private:
+    locale_t m_c;
+    locale_t m_previous = locale_t(nullptr);
+};
+} // namespace XJDropShadowBlurImpl
+
 void XJDropShadow::BuildMeanFilterShader(XJString& out, int kernelWidth, bool debug, float step)
 {
+    const XJDropShadowBlurImpl::CNumericScope cNumbers;
     const int w = kernelWidth < 1 ? 1 : kernelWidth;
     const int h = (w - 1) / 2;
     const float f = 1.0f / float(w * w);

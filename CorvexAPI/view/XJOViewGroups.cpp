@@ -7,6 +7,7 @@
 
 #include "XJORGBImage.h"
 
+#include "XJODropShadow.h"
 #include "XJOLightConfig.h"
 #include "XJONavigation.h"
 #include "XJOPropertyGroupAPI.h"
@@ -142,6 +143,17 @@ const XJView::ShadowRecord& SH(const XJView& v)
 XJView::ShadowRecord& SH(XJView& v)
 {
     return v.GetShadowRecord();
+}
+// A drop-shadow value goes through the shadow's own setter, and the view
+// keeps what the shadow stored (a fixed distance as its absolute value).
+template <typename Setter, typename Getter, typename Value>
+void SetShadowValue(XJView& v, Setter set, Getter get, const Value& value)
+{
+    if (!v.IsComplete())
+        return;
+    XJDropShadow& shadow = v.GetDropShadow();
+    (shadow.*set)(value);
+    get(SH(v), shadow);
 }
 
 // One of the fixed cross's pairs with one member replaced.
@@ -376,21 +388,63 @@ const Entry* Entries(int* count)
             [](XJView& v, int i) { LO(v).SetLogoYoffset(i); }),
         Float(1408, [](const XJView& v) { return LO(v).GetLogoAlpha(); },
               [](XJView& v, float f) { LO(v).SetLogoAlpha(f); }),
-        // Drop shadow, kept as given.
+        // Drop shadow: through the shadow's setters.
         Bool(1501, [](const XJView& v) { return SH(v).show; },
-             [](XJView& v, bool b) { SH(v).show = b; }),
+             [](XJView& v, bool b) {
+                 SetShadowValue(v, &XJDropShadow::SetEnabled,
+                                [](XJView::ShadowRecord& r, const XJDropShadow& s) {
+                                    r.show = s.IsEnabled();
+                                },
+                                b);
+             }),
         Int(1502, [](const XJView& v) { return SH(v).type; },
-            [](XJView& v, int i) { SH(v).type = i; }),
+            [](XJView& v, int i) {
+                SetShadowValue(v, &XJDropShadow::SetType,
+                               [](XJView::ShadowRecord& r, const XJDropShadow& s) {
+                                   r.type = s.GetType();
+                               },
+                               i);
+            }),
         Color(1503, [](const XJView& v) { return SH(v).color; },
-              [](XJView& v, const XJColor& c) { SH(v).color = c; }),
+              [](XJView& v, const XJColor& c) {
+                  SetShadowValue(v, &XJDropShadow::SetColor,
+                                 [](XJView::ShadowRecord& r, const XJDropShadow& s) {
+                                     r.color = s.GetColor();
+                                 },
+                                 c);
+              }),
         Float(1504, [](const XJView& v) { return SH(v).fixedDistance; },
-              [](XJView& v, float f) { SH(v).fixedDistance = f; }),
+              [](XJView& v, float f) {
+                  SetShadowValue(v, &XJDropShadow::SetFixedDistance,
+                                 [](XJView::ShadowRecord& r, const XJDropShadow& s) {
+                                     r.fixedDistance = s.GetFixedDistance();
+                                 },
+                                 f);
+              }),
         Bool(1505, [](const XJView& v) { return SH(v).clipModel; },
-             [](XJView& v, bool b) { SH(v).clipModel = b; }),
+             [](XJView& v, bool b) {
+                 SetShadowValue(v, &XJDropShadow::SetClipModel,
+                                [](XJView::ShadowRecord& r, const XJDropShadow& s) {
+                                    r.clipModel = s.GetClipModel();
+                                },
+                                b);
+             }),
         Bool(1506, [](const XJView& v) { return SH(v).clipShadowModel; },
-             [](XJView& v, bool b) { SH(v).clipShadowModel = b; }),
+             [](XJView& v, bool b) {
+                 SetShadowValue(v, &XJDropShadow::SetClipShadowmodel,
+                                [](XJView::ShadowRecord& r, const XJDropShadow& s) {
+                                    r.clipShadowModel = s.GetClipShadowmodel();
+                                },
+                                b);
+             }),
         Bool(1507, [](const XJView& v) { return SH(v).overlayModelOnShadow; },
-             [](XJView& v, bool b) { SH(v).overlayModelOnShadow = b; }),
+             [](XJView& v, bool b) {
+                 SetShadowValue(v, &XJDropShadow::SetOverlayModelOnShadow,
+                                [](XJView::ShadowRecord& r, const XJDropShadow& s) {
+                                    r.overlayModelOnShadow = s.GetOverlayModelOnShadow();
+                                },
+                                b);
+             }),
     };
     *count = int(sizeof(entries) / sizeof(entries[0]));
     return entries;

@@ -1,5 +1,6 @@
 // Drop shadow without GL: its settings, the texture side, the kernel width
 // and text of the blur shader, and the shadow camera and quad of a view.
+#include "CommaLocale.h"
 #include "OneQuadFrameSet.h"
 
 #include "XJODropShadow.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -66,6 +68,27 @@ TEST(DropShadowBlur, OffsetsAreMultiplesOfTheTexelStep)
     EXPECT_NE(d.find("// Debug version\n"), std::string::npos);
     EXPECT_EQ(Count(d, ")) * 0.111111;\n"), 9);
     EXPECT_NE(d.find("      color = vec4(1.0, 0.0, 0.0, 1.0);\n"), std::string::npos);
+}
+
+// GLSL needs a decimal point, whatever the process locale writes.
+TEST(DropShadowBlur, NumbersKeepTheirPointUnderADecimalCommaLocale)
+{
+    comma_locale::CommaNumericLocale comma;
+    ASSERT_TRUE(comma.Ok()) << "no decimal-comma locale (de_DE) could be made";
+    XJString text;
+    XJDropShadow::BuildMeanFilterShader(text, 13, false, 1.0f / 512.0f);
+    XJString debug;
+    XJDropShadow::BuildMeanFilterShader(debug, 3, true, 0.5f);
+    for (const std::string& s : {std::string(~text), std::string(~debug)})
+        for (size_t at = s.find(','); at != std::string::npos; at = s.find(',', at + 1))
+            EXPECT_FALSE(at > 0 && std::isdigit((unsigned char)s[at - 1]) &&
+                         std::isdigit((unsigned char)s[at + 1]))
+                << s.substr(at - 8, 20);
+    EXPECT_NE(std::string(~text).find("vec2(-0.011719, -0.011719));\n"), std::string::npos);
+    EXPECT_NE(std::string(~text).find("   color *= 0.005917;\n"), std::string::npos);
+    EXPECT_EQ(Count(~debug, ")) * 0.111111;\n"), 9);
+    // The locale of the rest of the program is left as it was.
+    EXPECT_STREQ(~XJString::Format("%.1f", 0.5), "0,5");
 }
 
 TEST(DropShadowSettings, StoredValues)

@@ -142,7 +142,8 @@ TEST(GlShaderProgramNoContext, ACopyThatCannotBeMadeIsRefused)
 TEST(GlShaderProgramNoContext, EveryGLOperationNeedsAContext)
 {
     XJShaderProgram program(1, XJString("p"));
-    EXPECT_FALSE(XJShaderProgram::IsGLSLSupported(nullptr));
+    EXPECT_FALSE(XJShaderProgram::IsGLSLSupported(static_cast<XJRenderContext*>(nullptr)));
+    EXPECT_FALSE(XJShaderProgram::IsGLSLSupported(static_cast<XJDrawContext*>(nullptr)));
     XJString message;
     EXPECT_EQ(nullptr, XJShaderProgram::GetGLSLExtensions(nullptr, &message));
     EXPECT_STREQ("RenderContext is NULL.", ~message);

@@ -63,10 +63,15 @@ TEST(RGBImage, NewImages)
     EXPECT_EQ(rgb.GetChangeCount(), 0);
     EXPECT_EQ(rgb.GetManagerIndex(), -1);
     EXPECT_EQ(rgb.GetBytesPerPixel(), 3);
+    EXPECT_EQ(rgb.GetDataSize(), 0);
     EXPECT_STREQ(rgb.GetClassName(), "XJRGBImage");
     XJRGBAImage rgba;
     EXPECT_EQ(rgba.GetBytesPerPixel(), 4);
     EXPECT_STREQ(rgba.GetClassName(), "XJRGBAImage");
+    ASSERT_TRUE(rgba.Alloc(4, 2, true));
+    EXPECT_EQ(rgba.GetDataSize(), 32);
+    rgba.SetBytesPerPixel(3);
+    EXPECT_EQ(rgba.GetDataSize(), 24);
 }
 
 TEST(RGBImage, AllocCountsChangesAndKeepsPixelsOfTheSameSize)
@@ -78,6 +83,7 @@ TEST(RGBImage, AllocCountsChangesAndKeepsPixelsOfTheSameSize)
     ASSERT_TRUE(image.Alloc(3, 2, false));
     EXPECT_EQ(image.GetChangeCount(), changes + 1);
     EXPECT_EQ(Bytes(image), before);
+    EXPECT_EQ(image.GetDataSize(), 18);
 
     changes = image.GetChangeCount();
     ASSERT_TRUE(image.Alloc(4, 2, false));
@@ -87,6 +93,7 @@ TEST(RGBImage, AllocCountsChangesAndKeepsPixelsOfTheSameSize)
     ASSERT_TRUE(image.Alloc(5, 0, true));
     EXPECT_EQ(image.GetWidth(), 5);
     EXPECT_EQ(image.GetDataConst(), nullptr);
+    EXPECT_EQ(image.GetDataSize(), 0);
 }
 
 // Header sizes from files reach Alloc unchanged: a product beyond an int

@@ -1,4 +1,5 @@
 // A view's settings written as property groups and applied to another view.
+#include "XJODropShadow.h"
 #include "XJORef.h"
 #include "XJOLightConfig.h"
 #include "XJOPropertyGroupAPI.h"
@@ -174,6 +175,47 @@ TEST(ViewGroups, TextGroupsFindOrMakeTheirItems)
     ASSERT_EQ(other.GetViewTextManager().GetNumItems(), 1);
     EXPECT_EQ(other.GetViewTextManager().GetItem(0)->GetID(), 0);
     EXPECT_EQ(std::string(~other.GetViewTextManager().GetItem(0)->GetText()), "text 4");
+}
+
+// The drop-shadow values go through the shadow's setters: what reads back
+// is what the shadow stored, and the shadow draws with it.
+TEST(ViewGroups, DropShadowValuesAreStoredAsTheShadowStoresThem)
+{
+    const struct
+    {
+        float given, stored;
+    } distances[] = {{-3.0f, 3.0f}, {2.5f, 2.5f}, {-0.0f, 0.0f}, {FLT_MAX, FLT_MAX}};
+    for (const auto& c : distances)
+    {
+        XJView view(1);
+        XJPropertyGroupAPI group;
+        group.SetGroupType(101);
+        group.SetFloat(1504, c.given, true);
+        group.SetBool(1501, true, true);
+        group.SetInt(1502, 0, true);
+        group.SetColor(1503, XJColor(200, 10, 20), true);
+        group.SetBool(1505, true, true);
+        group.SetBool(1506, false, true);
+        group.SetBool(1507, true, true);
+        ASSERT_TRUE(view.ApplyPropertyGroup(group));
+        XJPropertyGroupAPI back;
+        ASSERT_TRUE(view.GetPropertyGroup(back));
+        EXPECT_EQ(back.GetFloat(1504, 0.0f), c.stored) << c.given;
+        EXPECT_TRUE(back.GetBool(1501, false));
+        EXPECT_EQ(back.GetInt(1502, -1), 0);
+        EXPECT_TRUE(Same(back.GetColor(1503, XJColor()), XJColor(200, 10, 20)));
+        EXPECT_TRUE(back.GetBool(1505, false));
+        EXPECT_FALSE(back.GetBool(1506, true));
+        EXPECT_TRUE(back.GetBool(1507, false));
+
+        XJDropShadow& shadow = view.GetDropShadow();
+        EXPECT_EQ(shadow.GetFixedDistance(), c.stored) << c.given;
+        EXPECT_TRUE(shadow.IsEnabled());
+        EXPECT_EQ(shadow.GetType(), 0);
+        EXPECT_TRUE(shadow.GetClipModel());
+        EXPECT_FALSE(shadow.GetClipShadowmodel());
+        EXPECT_TRUE(shadow.GetOverlayModelOnShadow());
+    }
 }
 
 TEST(ViewGroups, OverlaysTravelWithTheView)

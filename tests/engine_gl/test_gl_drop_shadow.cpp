@@ -5,6 +5,7 @@
 // GoogleTest before Xlib: Xlib defines None as a macro.
 #include <gtest/gtest.h>
 
+#include "engine/CommaLocale.h"
 #include "engine/OneQuadFrameSet.h"
 
 #include "XJOClipPlanes.h"
@@ -154,6 +155,25 @@ TEST_F(GlDropShadow, BlurShaderCompilesAndFollowsTheKernelWidth)
     // Another program id does nothing.
     m_shadow.BeginBlurShader(dc, context, 10001);
     EXPECT_EQ(program(), nullptr);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(GlDropShadow, BlurShaderCompilesUnderADecimalCommaLocale)
+{
+    comma_locale::CommaNumericLocale comma;
+    ASSERT_TRUE(comma.Ok()) << "no decimal-comma locale (de_DE) could be made";
+    XJDrawContext* dc = m_view.GetDrawContext();
+    ASSERT_TRUE(dc->MakeCurrent());
+    XJDropShadowContext* context = m_shadow.CreateContext(dc);
+    ASSERT_NE(context, nullptr);
+    ASSERT_TRUE(context->PrepareResources(dc->GetRenderContext(), 16, 16, true));
+    m_shadow.SetBlur(16); // width 5
+    m_shadow.BeginBlurShader(dc, context, XJDropShadow::kBlurProgramID);
+    XJShaderProgramINPArray* programs = dc->GetShaderPrograms();
+    const int i = programs->IndexOfID(XJDropShadow::kBlurProgramID);
+    ASSERT_GE(i, 0);
+    EXPECT_TRUE((*programs)[i]->IsAssembled()) << ~(*programs)[i]->GetLastMessage();
+    m_shadow.EndBlurShader(dc, context, XJDropShadow::kBlurProgramID, true);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 

@@ -1,6 +1,7 @@
 // GoogleTest before Xlib: Xlib defines None as a macro.
 #include <gtest/gtest.h>
 
+#include "XJODrawContext.h"
 #include "XJOGLExtensions.h"
 #include "XJOShaderProgram.h"
 
@@ -70,6 +71,20 @@ class GlShader : public ::testing::Test
     XJOGLExtensions* m_ext = nullptr;
     std::vector<XJShaderProgram*> m_programs;
 };
+
+// A draw context answers for its render context.
+TEST_F(GlShader, GLSLSupportOfADrawContextIsThatOfItsRenderContext)
+{
+    XJDrawContext dc;
+    EXPECT_FALSE(XJShaderProgram::IsGLSLSupported(&dc));
+    EXPECT_FALSE(XJShaderProgram::IsGLSLSupported(static_cast<XJDrawContext*>(nullptr)));
+    m_rc->SetFlag(false);
+    dc.SetRenderContext(m_rc);
+    ASSERT_EQ(dc.GetRenderContext(), m_rc);
+    EXPECT_TRUE(XJShaderProgram::IsGLSLSupported(&dc));
+    dc.DetachRenderContext();
+    EXPECT_FALSE(XJShaderProgram::IsGLSLSupported(&dc));
+}
 
 TEST_F(GlShader, DefinesReachOpenGLInOrderBeforeTheText)
 {
