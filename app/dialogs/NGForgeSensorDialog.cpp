@@ -100,9 +100,7 @@ void NGForgeSensorDialog::Fill()
     NGViewCase* viewCase = nullptr;
     NGForgeSensorList* sensors = ng_forge_sensor_dialog::ActiveSensors(&viewCase);
     // Noted first, so that the show box's slot below finds the list current.
-    m_bFilled = true;
-    m_pListCase = viewCase;
-    m_iListCaseID = viewCase ? viewCase->GetID() : -1;
+    m_shownCase.Remember();
     const bool show = viewCase && viewCase->GetShowSensors();
     if (m_pShowCheckBox->isChecked() == show)
         slotSetShow(show ? Qt::Checked : Qt::Unchecked);
@@ -119,10 +117,7 @@ void NGForgeSensorDialog::Fill()
 
 bool NGForgeSensorDialog::ShowsActiveCase() const
 {
-    if (!m_bFilled)
-        return true;
-    const NGViewCase* active = NGGetActiveViewCase();
-    return active == m_pListCase && (active ? active->GetID() : -1) == m_iListCaseID;
+    return m_shownCase.IsActive();
 }
 
 bool NGForgeSensorDialog::FollowActiveCase()

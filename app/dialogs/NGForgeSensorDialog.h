@@ -5,6 +5,7 @@
 #define NGFORGESENSORDIALOG_H
 
 #include "NGForgeSensorDialog_base.h"
+#include "NGShownCase.h"
 
 class NGDocInfo;
 class NGForgeReader;
@@ -71,12 +72,7 @@ class NGForgeSensorDialog : public NGForgeSensorDialog_base
     static void RedrawViews();
 
     NGForgeReader* m_pReader = nullptr; // not owned
-    // The case the list shows, kept as its address and id together (ids are
-    // reused, and so may addresses be): only compared, never followed. A
-    // dialog that Init never filled follows nothing.
-    bool m_bFilled = false;
-    const void* m_pListCase = nullptr;
-    int m_iListCaseID = -1;
+    NGShownCase m_shownCase; // the case the list shows
 };
 
 #endif

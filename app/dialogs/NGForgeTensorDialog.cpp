@@ -100,9 +100,7 @@ void NGForgeTensorDialog::Fill()
 {
     m_tensors.Free();
     NGViewCase* viewCase = NGGetActiveViewCase();
-    m_bFilled = true;
-    m_pListCase = viewCase;
-    m_iListCaseID = viewCase ? viewCase->GetID() : -1;
+    m_shownCase.Remember();
     NGForgeTensorList* overlay = viewCase ? viewCase->GetTensorList() : nullptr;
     XJDatabase* database = viewCase ? viewCase->GetDatabase() : nullptr;
     const XJDatabaseMetaData* metaData = database ? database->GetMetaData() : nullptr;
@@ -137,10 +135,7 @@ void NGForgeTensorDialog::Fill()
 
 bool NGForgeTensorDialog::ShowsActiveCase() const
 {
-    if (!m_bFilled)
-        return true;
-    const NGViewCase* active = NGGetActiveViewCase();
-    return active == m_pListCase && (active ? active->GetID() : -1) == m_iListCaseID;
+    return m_shownCase.IsActive();
 }
 
 bool NGForgeTensorDialog::FollowActiveCase()

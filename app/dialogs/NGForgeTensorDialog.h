@@ -5,6 +5,7 @@
 #define NGFORGETENSORDIALOG_H
 
 #include "NGForgeTensorDialog_base.h"
+#include "NGShownCase.h"
 
 #include "XJOIdArrays.h"
 
@@ -63,12 +64,7 @@ class NGForgeTensorDialog : public NGForgeTensorDialog_base
 
     XJIdNameArray m_tensors;
     NGForgeReader* m_pReader = nullptr; // not owned
-    // The case the list shows, kept as its address and id together (ids are
-    // reused, and so may addresses be): only compared, never followed. A
-    // dialog that Init never filled follows nothing.
-    bool m_bFilled = false;
-    const void* m_pListCase = nullptr;
-    int m_iListCaseID = -1;
+    NGShownCase m_shownCase; // the case the list shows
 };
 
 #endif
