@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
@@ -39,6 +40,16 @@ inline std::vector<std::string> FolderEntries(const std::string& dir)
         closedir(d);
     }
     return names;
+}
+
+// The text written whole into a new file; false when any of it was not.
+inline bool WriteText(const std::string& path, const std::string& text)
+{
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f)
+        return false;
+    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && ok;
 }
 
 inline bool HaveDisplay()

@@ -5,6 +5,7 @@
 // files open.
 #include <gtest/gtest.h>
 
+#include "program_exports_support.h"
 #include "program_process.h"
 
 #include "corvex_test_env.h"
@@ -23,20 +24,7 @@
 
 namespace test_program_forge
 {
-bool HaveDisplay()
-{
-    const char* display = std::getenv("DISPLAY");
-    return display && display[0];
-}
-
-bool Write(const std::string& path, const std::string& text)
-{
-    FILE* f = std::fopen(path.c_str(), "w");
-    if (!f)
-        return false;
-    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    return std::fclose(f) == 0 && ok;
-}
+using program_exports_support::WriteText;
 
 // Pixels differing by more than 8 in a channel, as a share of the picture.
 double ShareDiffering(const QImage& a, const QImage& b)
@@ -57,12 +45,7 @@ double ShareDiffering(const QImage& a, const QImage& b)
 
 TEST(ProgramForge, ADataFileOpensItsAnalysisAndItsPictureShowsTheMesh)
 {
-    if (!HaveDisplay())
-    {
-        if (std::getenv("CI"))
-            FAIL() << "no X display under CI";
-        GTEST_SKIP() << "no X display";
-    }
+    EXPORTS_REQUIRE_DISPLAY();
     corvex_test::TempFolder folder("program_forge");
     const std::string writer = corvex_test::DataPath("../forge/forge_writer.py");
     const std::string command =
@@ -71,11 +54,11 @@ TEST(ProgramForge, ADataFileOpensItsAnalysisAndItsPictureShowsTheMesh)
     const std::string don = folder.Dir() + "/fixtures/le/analysis/run.don";
     const std::string with = folder.Path("with.png"), without = folder.Path("without.png");
     const std::string head = "suppresserrordialog on\nexitonerror on\nproject new\n";
-    ASSERT_TRUE(Write(folder.Path("with.pxc"), head + "database add \"" + don + "\"\n" +
+    ASSERT_TRUE(WriteText(folder.Path("with.pxc"), head + "database add \"" + don + "\"\n" +
                                                    "case activeselect\ncase database run\n" +
                                                    "export image save \"" + with +
                                                    "\", png, 320, 240\nexit\n"));
-    ASSERT_TRUE(Write(folder.Path("without.pxc"),
+    ASSERT_TRUE(WriteText(folder.Path("without.pxc"),
                       head + "export image save \"" + without + "\", png, 320, 240\nexit\n"));
     const program_process::Outcome run = program_process::Run(
         folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("with.pxc"))});
@@ -116,12 +99,7 @@ std::vector<std::string> OpenBelow(qint64 pid, const std::string& folder)
 
 TEST(ProgramForge, AnAnalysisOnShowHoldsNoneOfItsFilesOpen)
 {
-    if (!HaveDisplay())
-    {
-        if (std::getenv("CI"))
-            FAIL() << "no X display under CI";
-        GTEST_SKIP() << "no X display";
-    }
+    EXPORTS_REQUIRE_DISPLAY();
     corvex_test::TempFolder folder("program_forge_files");
     const std::string writer = corvex_test::DataPath("../forge/forge_writer.py");
     const std::string command =
@@ -130,7 +108,7 @@ TEST(ProgramForge, AnAnalysisOnShowHoldsNoneOfItsFilesOpen)
     const std::string analysis = folder.Dir() + "/fixtures/le/analysis";
     const std::string shown = folder.Path("shown.png");
     // No exit: the program stays up with the analysis shown, to be looked at.
-    ASSERT_TRUE(Write(folder.Path("show.pxc"),
+    ASSERT_TRUE(WriteText(folder.Path("show.pxc"),
                       "suppresserrordialog on\nexitonerror on\nproject new\ndatabase add \"" +
                           analysis + "/run.don\"\ncase activeselect\ncase database run\n" +
                           "export image save \"" + shown + "\", png, 320, 240\n"));

@@ -3,6 +3,7 @@
 // database still opens beside that rule.
 #include <gtest/gtest.h>
 
+#include "program_exports_support.h"
 #include "program_process.h"
 
 #include "corvex_test_env.h"
@@ -17,20 +18,7 @@
 
 namespace test_program_forge_remesh_steps
 {
-bool HaveDisplay()
-{
-    const char* display = std::getenv("DISPLAY");
-    return display && display[0];
-}
-
-bool Write(const std::string& path, const std::string& text)
-{
-    FILE* f = std::fopen(path.c_str(), "w");
-    if (!f)
-        return false;
-    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    return std::fclose(f) == 0 && ok;
-}
+using program_exports_support::WriteText;
 
 // The state names "internal dumpdbinfo" printed, in order.
 std::vector<std::string> StateNames(const std::string& output)
@@ -60,7 +48,7 @@ program_process::Outcome Open(const corvex_test::TempFolder& folder, const std::
                               const std::string& name)
 {
     const std::string pxc = folder.Path(name + ".pxc");
-    Write(pxc, "suppresserrordialog on\nexitonerror on\nproject new\ndatabase add \"" + file +
+    WriteText(pxc, "suppresserrordialog on\nexitonerror on\nproject new\ndatabase add \"" + file +
                    "\"\ncase activeselect\ncase database " + name +
                    "\ninternal dumpdbinfo\nexit\n");
     return program_process::Run(folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(pxc)});
@@ -68,12 +56,7 @@ program_process::Outcome Open(const corvex_test::TempFolder& folder, const std::
 
 TEST(ProgramForgeRemeshSteps, EachStepFileOpensTheFolderStepsAndAStateDatabaseStillOpens)
 {
-    if (!HaveDisplay())
-    {
-        if (std::getenv("CI"))
-            FAIL() << "no X display under CI";
-        GTEST_SKIP() << "no X display";
-    }
+    EXPORTS_REQUIRE_DISPLAY();
     corvex_test::TempFolder folder("program_forge_remesh");
     const std::string writer = corvex_test::DataPath("../forge/forge_writer.py");
     const std::string command =

@@ -6,6 +6,7 @@
 // another case stops a batch that exits on errors.
 #include <gtest/gtest.h>
 
+#include "program_exports_support.h"
 #include "program_process.h"
 
 #include "corvex_test_env.h"
@@ -14,34 +15,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace test_program_transvalor
 {
-bool HaveDisplay()
-{
-    const char* display = std::getenv("DISPLAY");
-    return display && display[0];
-}
-
-bool Write(const std::string& path, const std::string& text)
-{
-    FILE* f = std::fopen(path.c_str(), "w");
-    if (!f)
-        return false;
-    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    return std::fclose(f) == 0 && ok;
-}
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using program_exports_support::HaveDisplay;
+using program_exports_support::WriteText;
 
 // Pixels differing by more than 8 in a channel, as a share of the picture.
 double ShareDiffering(const QImage& a, const QImage& b)
@@ -84,7 +63,7 @@ class ProgramTransvalor : public ::testing::Test
         const char* points = "4 4\n0.2 0.2 0\n0.4 0.2 0\n0.2 0.4 0\n0.3 0.3 0\n"
                              "1 1 1\n2 2 2\n3 3 3\n4 4 4\n";
         for (const char* step : {"00000", "00010"})
-            ASSERT_TRUE(Write(dir + "/job_FOLDS_" + step + ".mrk", points));
+            ASSERT_TRUE(WriteText(dir + "/job_FOLDS_" + step + ".mrk", points));
     }
     std::string Head() const
     {
@@ -97,7 +76,7 @@ class ProgramTransvalor : public ::testing::Test
     }
     program_process::Outcome RunFile(const std::string& name, const std::string& text) const
     {
-        EXPECT_TRUE(Write(folder.Path(name), text));
+        EXPECT_TRUE(WriteText(folder.Path(name), text));
         return program_process::Run(
             folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path(name))});
     }
@@ -115,7 +94,7 @@ TEST_F(ProgramTransvalor, ShowFoldsIsLoggedAndChangesThePictureUntilSwitchedOff)
                                  "transvalor showfolds\n" + Save("again.png") + "nolog\nexit\n");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     // Each switch once, as typed; the reloads they make are theirs.
-    const std::string text = ReadAll(log);
+    const std::string text = program_exports_support::ReadFile(log);
     const size_t first = text.find("transvalor showfolds\n");
     ASSERT_NE(first, std::string::npos) << text;
     EXPECT_NE(text.find("transvalor showfolds\n", first + 1), std::string::npos) << text;

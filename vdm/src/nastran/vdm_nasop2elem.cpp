@@ -1978,6 +1978,24 @@ struct StateRun
     int64_t& sectpoints;
 };
 
+/* what every element-class dataset's reading needs of its subtable and
+   of the class's output flags */
+vdm_NASOP2Desc classDesc(int64_t pos, int layout, int kind, const vdm_NASOP2ElemDesc& d,
+                         const vdm_NASOP2ElemClassOut& sc)
+{
+    vdm_NASOP2Desc desc;
+    desc.pos = pos;
+    desc.layout = layout;
+    desc.slot = d.slot;
+    desc.ncomp = d.ncomp;
+    desc.cplx = sc.cplx;
+    desc.kind = kind;
+    desc.curv = sc.curv;
+    desc.random = sc.random;
+    desc.vonmises = sc.vonmises;
+    return desc;
+}
+
 /* the datasets of one descriptor of a state (a real one and, for complex
    values, its partner), with their qualifiers, links and attributes */
 void descriptorDatasets(StateRun& st, const vdm_NASOP2ElemDesc& d)
@@ -2111,17 +2129,7 @@ void descriptorDatasets(StateRun& st, const vdm_NASOP2ElemDesc& d)
         if (!ds)
             return;
         vdm_NASOP2UniqueName(r, ds);
-        vdm_NASOP2Desc desc;
-        desc.pos = pos;
-        desc.layout = L;
-        desc.slot = d.slot;
-        desc.ncomp = d.ncomp;
-        desc.cplx = sc.cplx;
-        desc.kind = k;
-        desc.curv = sc.curv;
-        desc.random = sc.random;
-        desc.vonmises = sc.vonmises;
-        vdm_NASOP2AddDataset(r, ds, desc);
+        vdm_NASOP2AddDataset(r, ds, classDesc(pos, L, k, d, sc));
         vdm_NASOP2LinkAttributes(lt, lv, liv, ds);
         vdm_DatasetSetTitles(ds, text3[0], text3[1], text3[2], "");
         vdm_DatasetSetDataSource(ds, name);
@@ -2209,17 +2217,7 @@ void descriptorDatasets(StateRun& st, const vdm_NASOP2ElemDesc& d)
     if (!ds)
         return;
     vdm_NASOP2UniqueName(r, ds);
-    vdm_NASOP2Desc desc;
-    desc.pos = pos;
-    desc.layout = L;
-    desc.slot = d.slot;
-    desc.ncomp = d.ncomp;
-    desc.cplx = sc.cplx;
-    desc.kind = k;
-    desc.index = 0;
-    desc.curv = sc.curv;
-    desc.random = sc.random;
-    desc.vonmises = sc.vonmises;
+    vdm_NASOP2Desc desc = classDesc(pos, L, k, d, sc);
     desc.value = elem ? 0 : d.value;
     desc.elem = elem ? 1 : 0;
     desc.section = section;
