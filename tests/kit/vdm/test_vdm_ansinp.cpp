@@ -952,6 +952,16 @@ TEST(VdmANSFil, TitlesUnitsBodiesSelectionsAndPlanarModels)
     EXPECT_EQ(r.ints("SET.NODE.T:1"), (std::vector<int>{1, 2, 3, 6}));
     EXPECT_EQ(r.ints("SET.ELEM.T:1"), (std::vector<int>{2}));
     EXPECT_EQ(r.setName("SET.ELEM.T:1"), "second");
+
+    /* a user's unit system: fields 2 to 6 are the factors of length, mass,
+       time and temperature and the temperature offset; the charge factor
+       is field 6 too; angles keep 1 */
+    Reader u;
+    ASSERT_EQ(u.openText("/UNITS,USER,2.0,3.0,4.0,5.0,6.0\nET,1,180\nN,1\nN,2,1\nE,1,2\n",
+                         "user.cdb"),
+              0)
+        << (g_errors.empty() ? "" : g_errors[0]);
+    EXPECT_EQ(u.doubles("UNITS.T"), (std::vector<double>{2, 3, 4, 5, 6, 1, 6}));
 }
 
 TEST(VdmANSFil, LocalSystemsPlaceAndRotateNodes)

@@ -133,6 +133,8 @@ void cmdUnits(vdm_ANSFil* p)
                 vis_UnitsSetConv(p->units, kKinds[i], kConv[i]);
                 vis_UnitsSetFactor(p->units, kKinds[i], fDbl(p, 2 + i));
             }
+            /* field 6 is the temperature offset as well as the charge factor */
+            vis_UnitsSetFactor(p->units, 5, fDbl(p, 6));
         }
         return;
     }
