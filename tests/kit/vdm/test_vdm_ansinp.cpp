@@ -952,6 +952,16 @@ TEST(VdmANSFil, TitlesUnitsBodiesSelectionsAndPlanarModels)
     EXPECT_EQ(r.ints("SET.NODE.T:1"), (std::vector<int>{1, 2, 3, 6}));
     EXPECT_EQ(r.ints("SET.ELEM.T:1"), (std::vector<int>{2}));
     EXPECT_EQ(r.setName("SET.ELEM.T:1"), "second");
+
+    /* a user's unit system: fields 2 to 6 are the factors of length, mass,
+       time and temperature and the temperature offset; the charge factor
+       is field 6 too; angles keep 1 */
+    Reader u;
+    ASSERT_EQ(u.openText("/UNITS,USER,2.0,3.0,4.0,5.0,6.0\nET,1,180\nN,1\nN,2,1\nE,1,2\n",
+                         "user.cdb"),
+              0)
+        << (g_errors.empty() ? "" : g_errors[0]);
+    EXPECT_EQ(u.doubles("UNITS.T"), (std::vector<double>{2, 3, 4, 5, 6, 1, 6}));
 }
 
 TEST(VdmANSFil, LocalSystemsPlaceAndRotateNodes)
@@ -1093,6 +1103,174 @@ TEST(VdmANSFil, PressureOnAFaceOfABrickAndOfAShell)
               0);
     v = firstWithPrefix(shell, "LOAD.PRES", &name);
     EXPECT_EQ(v, (std::vector<double>{-2, -2, -2, -2})) << name;
+}
+
+namespace test_vdm_ansinp
+{
+/* one face (kind 3) or edge (kind 2) load of an element: its node numbers
+   with their values, ncomp each, and its table id */
+struct FaceLoad
+{
+    std::map<int, std::vector<double>> at;
+    int tid = 0;
+};
+
+/* every loaded face or edge of element 1 for a load type, by the sorted
+   node numbers of the face */
+std::map<std::vector<int>, FaceLoad> faceLoads(Reader& r, int kind, int type, int ncomp)
+{
+    std::map<std::vector<int>, FaceLoad> out;
+    void* v = nullptr;
+    vsy_HashTableLookup(r.p->lcase, 1, &v);
+    if (!v)
+        return out;
+    vis_LCase* lc = (vis_LCase*)v;
+    int e = 1, mask = 0, nf = 0;
+    vis_LCaseDistFlag(lc, kind, e, type, &mask);
+    vis_ConnectElemNum(r.p->own, kind, e, &nf);
+    int shape = 0, maxi = 0, maxj = 0, maxk = 0;
+    vis_ConnectTopology(r.p->own, e, &shape, &maxi, &maxj, &maxk);
+    for (int no = 1; no <= 6; no++)
+    {
+        if (!(mask & (1 << (no - 1))))
+            continue;
+        int fn = 0, fix[32];
+        if (kind == 3 && (shape == 2 || shape == 3))
+            vis_ConnectElemNode(r.p->own, e, &fn, fix);
+        else
+            vis_ConnectElemCon(r.p->own, kind, e, no, &fn, fix);
+        std::vector<double> vals((size_t)fn * (size_t)ncomp, 0.0);
+        vis_LCaseDistdv(lc, kind, e, no, type, 0, vals.data());
+        FaceLoad f;
+        for (int k = 0; k < fn; k++)
+            f.at[fix[k]] = std::vector<double>(
+                vals.begin() + k * ncomp, vals.begin() + (k + 1) * ncomp);
+        int tids[2] = {0, 0};
+        vis_LCaseDistTId(lc, kind, e, no, type, tids);
+        f.tid = tids[0];
+        std::vector<int> key(fix, fix + fn);
+        std::sort(key.begin(), key.end());
+        out[key] = f;
+    }
+    return out;
+}
+} // namespace test_vdm_ansinp
+
+/* A face key names a face of the element as the solver numbers it: on a
+   brick collapsed into a wedge, a tetrahedron or a pyramid the face that
+   survives carries the corner values by node, a face that collapsed to an
+   edge nothing; on planar elements the key is an edge. */
+TEST(VdmANSFil, PressureOnFacesOfCollapsedAndPlanarElements)
+{
+    using namespace test_vdm_ansinp;
+    const std::string square = "N,1,0,0\nN,2,1,0\nN,3,1,1\nN,4,0,1\n";
+    struct Case
+    {
+        const char* name;
+        std::string deck;
+        int kind;
+        std::map<std::vector<int>, std::map<int, double>> want;
+    };
+    const Case cases[] = {
+        {"wedge bottom", std::string(kCube) + "ET,1,185\nE,1,2,3,3,5,6,7,7\nSFE,1,1,PRES,1,1,2,3,4\n",
+         3, {{{1, 2, 3}, {{1, 1}, {2, 2}, {3, 3}}}}},
+        {"wedge side", std::string(kCube) + "ET,1,185\nE,1,2,3,3,5,6,7,7\nSFE,1,2,PRES,1,1,2,3,4\n",
+         3, {{{1, 2, 5, 6}, {{1, 1}, {2, 2}, {6, 3}, {5, 4}}}}},
+        {"wedge collapsed face", std::string(kCube) + "ET,1,185\nE,1,2,3,3,5,6,7,7\n"
+                                                     "SFE,1,4,PRES,1,5.0\n",
+         3, {}},
+        {"tetrahedron slant face", std::string(kCube) + "ET,1,185\nE,1,2,3,3,5,5,5,5\n"
+                                                       "SFE,1,3,PRES,1,1,2,3,4\n",
+         3, {{{2, 3, 5}, {{2, 1}, {3, 2}, {5, 3}}}}},
+        {"pyramid base", std::string(kCube) + "ET,1,185\nE,1,2,3,4,5,5,5,5\nSFE,1,1,PRES,1,7.0\n",
+         3, {{{1, 2, 3, 4}, {{1, 7}, {2, 7}, {3, 7}, {4, 7}}}}},
+        {"quadrilateral edge", "ET,1,182\n" + square + "E,1,2,3,4\nSFE,1,3,PRES,1,5,6\n", 2,
+         {{{3, 4}, {{3, 5}, {4, 6}}}}},
+        {"triangle edge", "ET,1,182\n" + square + "E,1,2,3,3\nSFE,1,4,PRES,1,5,6\n", 2,
+         {{{1, 3}, {{3, 5}, {1, 6}}}}},
+        {"triangle collapsed edge", "ET,1,182\n" + square + "E,1,2,3,3\nSFE,1,3,PRES,1,5\n", 2,
+         {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Reader r;
+        ASSERT_EQ(r.openText(c.deck, "sfeform.cdb"), 0) << (g_errors.empty() ? "" : g_errors[0]);
+        std::map<std::vector<int>, std::map<int, double>> got;
+        for (const auto& f : faceLoads(r, c.kind, 2, 1))
+            for (const auto& n : f.second.at)
+                got[f.first][n.first] = n.second[0];
+        EXPECT_EQ(got, c.want);
+    }
+}
+
+/* Shells push against their normal on face 1 in a solid model and on face 2
+   in a planar one; surface effect elements take a pressure on face 1 and a
+   directed one on face 5 (face 4 when planar), nothing on other faces; a
+   table keeps its id with the face load. */
+TEST(VdmANSFil, PressureSignsSurfaceEffectsAndTables)
+{
+    using namespace test_vdm_ansinp;
+    const std::string square = "N,1,0,0\nN,2,1,0\nN,3,1,1\nN,4,0,1\n";
+    const std::string planar = "ET,1,182\nET,2,181\n" + square + "E,1,2,3,4\nTYPE,2\n";
+    struct Case
+    {
+        const char* name;
+        std::string deck;
+        int type, ncomp;
+        std::vector<double> want; /* at the first node of the face */
+        int tid;
+    };
+    const Case cases[] = {
+        {"planar shell face 2", planar + "E,1,2,3,4\nSFE,2,2,PRES,1,5.0\n", 2, 1, {-5}, 0},
+        {"planar shell face 1", planar + "E,1,2,3,4\nSFE,2,1,PRES,1,3.0\n", 2, 1, {3}, 0},
+        {"solid shell face 2", std::string(kCube) + "ET,1,181\nE,1,2,6,5\nSFE,1,2,PRES,1,3.0\n",
+         2, 1, {3}, 0},
+        {"surface face 1", std::string(kCube) + "ET,1,154\nE,1,2,3,4\nSFE,1,1,PRES,1,4.0\n", 2, 1,
+         {4}, 0},
+        {"surface face 5",
+         std::string(kCube) + "ET,1,154\nE,1,2,3,4\nSFE,1,5,PRES,1,2.0,0,3.0,4.0\n", 1, 3,
+         {0, 1.2, 1.6}, 0},
+        {"surface face 2", std::string(kCube) + "ET,1,154\nE,1,2,3,4\nSFE,1,2,PRES,1,4.0\n", 2, 1,
+         {}, 0},
+        {"table", "*DIM,TP,TABLE,2,1,1,TIME\n" + std::string(kCube) +
+                      "ET,1,185\nE,1,2,3,4,5,6,7,8\nSFE,1,1,PRES,1,%TP%\n",
+         2, 1, {1}, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Reader r;
+        ASSERT_EQ(r.openText(c.deck, "sfesign.cdb"), 0) << (g_errors.empty() ? "" : g_errors[0]);
+        /* element 1 of the planar decks is the plane element: the shell is 2 */
+        std::map<std::vector<int>, FaceLoad> got;
+        if (std::string(c.name).compare(0, 6, "planar") == 0)
+        {
+            void* v = nullptr;
+            vsy_HashTableLookup(r.p->lcase, 1, &v);
+            ASSERT_NE(v, nullptr);
+            double vals[4] = {0, 0, 0, 0};
+            int mask = 0;
+            vis_LCaseDistFlag((vis_LCase*)v, 3, 2, 2, &mask);
+            EXPECT_EQ(mask, 1);
+            vis_LCaseDistdv((vis_LCase*)v, 3, 2, 1, 2, 0, vals);
+            EXPECT_EQ(std::vector<double>(vals, vals + 4), std::vector<double>(4, c.want[0]));
+            continue;
+        }
+        got = faceLoads(r, 3, c.type, c.ncomp);
+        if (c.want.empty())
+        {
+            EXPECT_TRUE(got.empty());
+            continue;
+        }
+        EXPECT_EQ(got.size(), 1u);
+        if (got.size() != 1u)
+            continue;
+        const FaceLoad& f = got.begin()->second;
+        for (const auto& n : f.at)
+            EXPECT_EQ(n.second, c.want) << "node " << n.first;
+        EXPECT_EQ(f.tid, c.tid);
+    }
 }
 
 TEST(VdmANSFil, ComponentNamesKeepTheirCaseForM)

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -34,10 +35,11 @@ struct Opened
     vdm_DataFun* df = vdm_DataFunBegin();
     vdm_Library* lib = nullptr;
     int err = 0;
-    Opened(const std::string& name, const std::string& bulk)
+    Opened(const std::string& name, const std::string& bulk, const std::string& control = "")
     {
         std::string path = testing::TempDir() + "nasdata_" + name + ".bdf";
-        std::ofstream(path, std::ios::binary) << "BEGIN BULK\n" << kPlate << bulk << "ENDDATA\n";
+        std::ofstream(path, std::ios::binary)
+            << control << "BEGIN BULK\n" << kPlate << bulk << "ENDDATA\n";
         vdm_NASFilDataFun(nas, df);
         vdm_DataFunOpen(df, 0, path.c_str(), 18);
         err = vdm_DataFunError(df);
@@ -162,7 +164,7 @@ TEST(NASData, ZeroThicknessRecordsWithoutMemoryFailTheRead)
     ASSERT_EQ(d.err, 0);
     int idst = d.index("THICKNESS.EL");
     ASSERT_GE(idst, 0);
-    std::vector<double> all(8, -99.0);
+    std::vector<double> all(12, -99.0); // four nodes of each of three elements
     {
         kittest::ReportCapture cap;
         vut_setMemFunctions(nasdata_memory::refuse, nasdata_memory::refuseResize, nullptr);
@@ -253,18 +255,63 @@ TEST(NASData, OffsetsAndOrientationVectors)
 
 namespace test_vdm_nasdata
 {
-TEST(NASData, TextParametersNameTheProgram)
+// Both parameter records come back whole over a buffer of other bytes: the
+// integer words from the deck's analysis state, the text after the
+// program's name cleared.
+TEST(NASData, ParameterRecordsAreFilledAndClearedWhole)
 {
-    Opened d("hol", "CQUAD4  1       1       1       2       3       4\n"
-                    "PSHELL  1       1       .1\n");
-    ASSERT_EQ(d.err, 0);
-    int idst = d.index("PARAMETER.HOL.T");
-    ASSERT_GE(idst, 0);
-    std::vector<char> buf(4 * 200, 'x');
-    vdm_DataFunReadDataset(d.df, idst, buf.data());
-    EXPECT_EQ(vdm_DataFunError(d.df), 0);
-    EXPECT_STREQ(buf.data() + 80, "NASTRAN");
-    EXPECT_EQ(buf[0], '\0');
+    struct Case
+    {
+        const char* name;
+        const char* control;
+        const char* bulk;
+        std::vector<int> words; // 0, 1, 2, 3, 8, 9, 10, 11, 13
+    };
+    const Case cases[] = {
+        {"hol", "",
+         "CQUAD4  1       1       1       2       3       4\n"
+         "PSHELL  1       1       .1\n",
+         {8, 1, 3, 6, 1, 0, 0, 0, 18}},
+        {"nl", "SOL 106\nCEND\nTITLE = Parameter words\n",
+         "CQUAD4  1       1       1       2       3       4\n"
+         "CQUAD4  2       1       5       6       7       8\n"
+         "PSHELL  1       1       .1\n",
+         {8, 2, 3, 6, 1, 1, 0, 1, 18}},
+        {"heat2d", "SOL 103\nCEND\nANALYSIS = HEAT\n",
+         "CQUADX  1       1       1       2       3       4\n"
+         "PLPLANE 1       1\n"
+         "MAT1    1       1000.           .3\n",
+         {8, 1, 2, 6, 2, 2, 3, 0, 18}},
+    };
+    const int at[] = {0, 1, 2, 3, 8, 9, 10, 11, 13};
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.name);
+        Opened d(k.name, k.bulk, k.control);
+        ASSERT_EQ(d.err, 0);
+        int idst = d.index("PARAMETER.INT.T");
+        ASSERT_GE(idst, 0);
+        std::vector<int> iv(200);
+        memset(iv.data(), 0xAB, iv.size() * sizeof(int));
+        vdm_DataFunReadDataset(d.df, idst, iv.data());
+        EXPECT_EQ(vdm_DataFunError(d.df), 0);
+        std::vector<int> want(200, 0);
+        for (size_t w = 0; w < 9; w++)
+            want[(size_t)at[w]] = k.words[w];
+        EXPECT_EQ(iv, want);
+
+        idst = d.index("PARAMETER.HOL.T");
+        ASSERT_GE(idst, 0);
+        std::vector<char> buf(4 * 200, (char)0xAB);
+        vdm_DataFunReadDataset(d.df, idst, buf.data());
+        EXPECT_EQ(vdm_DataFunError(d.df), 0);
+        std::string title = !strcmp(k.name, "nl") ? "Parameter words" : "";
+        EXPECT_EQ(std::string(buf.data()), title);
+        EXPECT_STREQ(buf.data() + 80, "NASTRAN");
+        EXPECT_EQ(std::string(buf.begin() + (long)title.size(), buf.begin() + 80),
+                  std::string(80 - title.size(), '\0'));
+        EXPECT_EQ(std::string(buf.begin() + 88, buf.end()), std::string(800 - 88, '\0'));
+    }
 }
 } // namespace test_vdm_nasdata
 

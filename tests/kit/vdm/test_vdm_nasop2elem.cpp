@@ -3,11 +3,14 @@
 // sets, scalar elements, masses and beam orientation grids.
 #include "../kit_test_util.h"
 #include "nasop2_writer.h"
+#include "corvex_test_env.h"
+#include "vdm_datafun.h"
 #include "vdm_dataset.h"
 #include "vdm_library.h"
 #include "vdm_naselemtable.h"
 #include "vdm_nasfildata.h"
 #include "vdm_naslib.h"
+#include "vdm_nasfil.h"
 #include "vis_connect.h"
 #include "vis_gprop.h"
 #include "vis_shape.h"
@@ -150,6 +153,51 @@ Writer model(int ws, bool big)
              // CQUAD without its centre grid
              record({9108, 91, 507}, {{50, 60, 1, 2, 3, 4, 5, 6, 7, 8, 0}})});
     return w;
+}
+
+// element id -> its card name from the two name words of a mesh
+std::map<int, std::string> cardNames(vis_Connect* c)
+{
+    std::map<int, std::string> out;
+    int nn = 0, ne = 0;
+    vis_ConnectInq(c, &nn, &ne);
+    for (int i = 1; i <= ne; i++)
+    {
+        int id = 0, words[2] = {0, 0};
+        vis_ConnectElemAssoc(c, 10, 1, &i, &id);
+        vis_ConnectElemAssoc(c, 31, 1, &i, &words[0]);
+        vis_ConnectElemAssoc(c, 32, 1, &i, &words[1]);
+        out[id] = std::string((const char*)words, 8);
+    }
+    return out;
+}
+
+// The elements of a real file carry the card names that the deck the file
+// was solved from gives them through the deck reader.
+TEST(NASOP2Elem, RealFileElementsCarryTheirDecksCardNames)
+{
+    const std::string dir =
+        corvex_test::DataPath("nastran/sol_101_elements_mode_solid_shell_bar/");
+    std::unique_ptr<vdm_NASLib, void (*)(vdm_NASLib*)> op2(vdm_NASLibBegin(), vdm_NASLibEnd);
+    vdm_NASLibOpen(op2.get(), (dir + "mode_solid_shell_bar.op2").c_str());
+    ASSERT_EQ(vdm_NASLibError(op2.get()), 0) << op2->errtext;
+    std::map<int, std::string> got = cardNames(vdm_NASLibGetConnect(op2.get()));
+
+    vdm_NASFil* nas = vdm_NASFilBegin();
+    vdm_DataFun* df = vdm_DataFunBegin();
+    vdm_NASFilDataFun(nas, df);
+    vdm_DataFunOpen(df, 0, (dir + "mode_solid_shell_bar.bdf").c_str(), 18);
+    ASSERT_EQ(vdm_DataFunError(df), 0);
+    vis_Connect* deck = nullptr;
+    vdm_DataFunGetConnect(df, &deck);
+    std::map<int, std::string> want = cardNames(deck);
+    vdm_DataFunEnd(df);
+    vdm_NASFilEnd(nas);
+
+    ASSERT_FALSE(want.empty());
+    for (const auto& e : want)
+        EXPECT_NE(e.second[0], '\0') << e.first;
+    EXPECT_EQ(got, want);
 }
 
 TEST(NASOP2Elem, QuadraticSolidsScalarElementsAndMasses)

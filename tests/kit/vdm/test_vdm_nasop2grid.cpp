@@ -726,6 +726,15 @@ TEST(NASOP2Grid, SuperelementElementsAndTheirPlacement)
         int two = 2, feature = 0;
         vis_ConnectElemAssoc(c, 0, 1, &two, &feature);
         EXPECT_EQ(feature, 15);
+        // the card names, as two words of four characters
+        for (int i : {1, 2})
+        {
+            int words[2] = {0, 0};
+            vis_ConnectElemAssoc(c, 31, 1, &i, &words[0]);
+            vis_ConnectElemAssoc(c, 32, 1, &i, &words[1]);
+            EXPECT_EQ(std::string((const char*)words, 8),
+                      i == 1 ? std::string("CROD\0\0\0\0", 8) : std::string("SUPER \0\0", 8));
+        }
         void* v = nullptr;
         vsy_HashTableLookup(vdm_NASLibGetEProp(lib.get()), el[1].pid, &v);
         ASSERT_NE(v, nullptr);

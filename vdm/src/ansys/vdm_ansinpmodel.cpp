@@ -8,6 +8,7 @@
 #include "vdm_ansinp_impl.h"
 #include "vdm_casedef.h"
 #include "vdm_loaddef.h"
+#include "vis_anselem.h"
 #include "vis_connect.h"
 #include "vis_eprop.h"
 #include "vis_gprop.h"
@@ -26,6 +27,7 @@
 #include "vut_err.h"
 
 #include <ctype.h>
+#include <math.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -133,6 +135,8 @@ void cmdUnits(vdm_ANSFil* p)
                 vis_UnitsSetConv(p->units, kKinds[i], kConv[i]);
                 vis_UnitsSetFactor(p->units, kKinds[i], fDbl(p, 2 + i));
             }
+            /* field 6 is the temperature offset as well as the charge factor */
+            vis_UnitsSetFactor(p->units, 5, fDbl(p, 6));
         }
         return;
     }
@@ -943,103 +947,163 @@ void cmdCp(vdm_ANSFil* p)
 }
 
 /* the corner positions (from 1, in the element's record order) of the face
-   of a face key: bricks, tetrahedra and the surface of shells */
-int faceCorners(int shape, int cls, int key, int* pos)
+   or edge (kind 2) of a face key, by the routine's own shape: the faces of
+   bricks and tetrahedra, the edges of planar elements, and of shells and
+   surface elements their surface (keys 1 and 2) and their edges (keys 3
+   to 6 of shells) */
+int faceCorners(int ansshape, int cls, int kind, int key, int* pos)
 {
     static const int kHex[6][4] = {{1, 2, 3, 4}, {1, 2, 6, 5}, {2, 3, 7, 6},
                                    {3, 4, 8, 7}, {4, 1, 5, 8}, {5, 6, 7, 8}};
     static const int kTet[4][3] = {{2, 1, 3}, {1, 2, 4}, {2, 3, 4}, {3, 1, 4}};
-    if (cls == 1 && shape == 7 && key >= 1 && key <= 6)
+    const int corners = ansshape == 2 ? 3 : ansshape == 3 ? 4 : ansshape == 1 ? 2 : 0;
+    if (ansshape == 7 && key >= 1 && key <= 6)
     {
         memcpy(pos, kHex[key - 1], sizeof kHex[0]);
         return 4;
     }
-    if (cls == 1 && shape == 4 && key >= 1 && key <= 4)
+    if (ansshape == 4 && key >= 1 && key <= 4)
     {
         memcpy(pos, kTet[key - 1], sizeof kTet[0]);
         return 3;
     }
-    if (cls == 2 && (shape == 2 || shape == 3) && (key == 1 || key == 2))
+    if (corners == 0)
+        return 0;
+    /* a surface element's one face (or edge) is the element */
+    bool whole = cls == 14 || (kind == 3 && (key == 1 || key == 2));
+    if (whole)
     {
-        for (int k = 0; k < shape + 1; k++)
+        for (int k = 0; k < corners; k++)
             pos[k] = k + 1;
-        return shape + 1;
+        return corners;
     }
-    return 0;
+    if (kind != 2 || ansshape == 1)
+        return 0;
+    /* edges: of planar elements from key 1, of shells from key 3 */
+    int edge = cls == 2 || cls == 3 ? key - 2 : key;
+    if (edge < 1 || edge > corners)
+        return 0;
+    pos[0] = edge;
+    pos[1] = edge % corners + 1;
+    return 2;
 }
 
 /* values at the corners of a face key of element e into the load case as
-   a distributed load of the face; false when the element has no such face */
-bool faceLoad(vdm_ANSFil* p, vis_LCase* lc, int e, int key, int type, int slot, const double val[4])
+   a distributed load of the face or edge the element table gives it (ncomp
+   values a corner); false when the element has no such face */
+bool faceLoad(vdm_ANSFil* p, vis_LCase* lc, int e, int key, int type, int slot, int table,
+              int ncomp, const double* val)
 {
     vis_Connect* m = p->own;
-    int shape = 0, maxi = 0, maxj = 0, maxk = 0, cls = 0, collapse = 0;
+    int shape = 0, maxi = 0, maxj = 0, maxk = 0, cls = 0, collapse = 0, routine = 0;
     vis_ConnectTopology(m, e, &shape, &maxi, &maxj, &maxk);
     vis_ConnectElemAssoc(m, 0, 1, &e, &cls);
     vis_ConnectElemAssoc(m, 15, 1, &e, &collapse);
+    vis_ConnectElemAssoc(m, 16, 1, &e, &routine);
+    const vdm_ANSElemEntry* row = vdm_ANSElemTable(routine);
+    int kind = 0, kitface = 0, ansface = key;
+    vis_ANSElemFaceNumber(0, routine, collapse, &ansface, &kind, &kitface);
+    if (!row || kitface == 0)
+        return false;
     int pos[4];
-    int nc = collapse ? 0 : faceCorners(shape, cls, key, pos);
+    int nc = faceCorners(row->col[0], cls, kind, key, pos);
     if (nc == 0)
         return false;
-    int nix = 0, ix[64];
+    /* the nodes in record order: a collapsed element's repeated ones again */
+    int nix = 0, ix[64], rec[64];
     vis_ConnectNumElemNode(m, e, &nix);
-    if (nix > 64)
+    if (nix > 32)
         return false;
     vis_ConnectElemNode(m, e, &nix, ix);
+    int nrec = nix;
+    if (collapse)
+    {
+        int dummy = 0;
+        vis_ANSElemDegenNodes(collapse, &dummy, &nrec);
+        if (nrec <= 0 || nrec > 32)
+            return false;
+        vis_ANSElemPermute(1, collapse, nix, rec, ix);
+    }
+    else
+        memcpy(rec, ix, sizeof(int) * (size_t)nix);
     int want[4];
     for (int k = 0; k < nc; k++)
     {
-        if (pos[k] > nix)
+        if (pos[k] > nrec)
             return false;
-        want[k] = ix[pos[k] - 1];
+        want[k] = rec[pos[k] - 1];
     }
+    std::vector<int> corners(want, want + nc);
+    std::sort(corners.begin(), corners.end());
+    corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+    /* a face that a collapse makes an edge or a point carries nothing */
+    if ((int)corners.size() < (kind == 2 ? 2 : 3))
+        return false;
+    /* the table's face first; any other whose corners are the same nodes
+       when the table's is not */
     int nf = 0;
-    vis_ConnectElemNum(m, 3, e, &nf);
-    for (int no = 1; no <= nf; no++)
+    vis_ConnectElemNum(m, kind, e, &nf);
+    bool surface = kind == 3 && (shape == 2 || shape == 3);
+    bool line = kind == 2 && shape == 1;
+    if (surface || line)
+        nf = 1;
+    for (int at = 0; at <= nf; at++)
     {
-        int fc = 0, cix[64];
-        if (shape == 2 || shape == 3)
+        int no = at == 0 ? kitface : at;
+        if (no < 1 || no > nf || (at > 0 && no == kitface))
+            continue;
+        int fn = 0, fix[64], fs = 0, fmi = 0, fmj = 0;
+        if (surface || line)
         {
-            /* the one face of a surface element is the element */
-            fc = shape + 1;
-            memcpy(cix, ix, sizeof(int) * (size_t)fc);
+            fn = nix;
+            memcpy(fix, ix, sizeof(int) * (size_t)fn);
+            fs = shape, fmi = maxi, fmj = maxj;
         }
         else
         {
-            /* corners come as positions in the element */
-            vis_ConnectElemCorn(m, 3, e, no, &fc, cix);
-            for (int k = 0; k < fc; k++)
-                cix[k] = cix[k] >= 1 && cix[k] <= nix ? ix[cix[k] - 1] : 0;
+            vis_ConnectElemCon(m, kind, e, no, &fn, fix);
+            vis_ConnectElemTopo(m, kind, e, no, &fs, &fmi, &fmj);
         }
-        if (fc != nc)
+        int cpos[8] = {0}, count = 0;
+        vis_ElemNodeNum(fs, fmi, fmj, 0, &count);
+        if (count != fn || fn <= 0 || fn > 64)
             continue;
-        bool same = true;
-        for (int k = 0; k < fc && same; k++)
-            same = std::find(want, want + nc, cix[k]) != want + nc;
-        if (!same)
-            continue;
-        int fs = 0, fmi = 0, fmj = 0, fn = 0;
-        vis_ConnectElemTopo(m, 3, e, no, &fs, &fmi, &fmj);
-        vis_ElemNodeNum(fs, fmi, fmj, 0, &fn);
-        if (fn <= 0 || fn > 64)
-            return false;
-        std::vector<double> spread((size_t)fn, 0.0);
+        vis_ElemCornerNodes(fs, fmi, fmj, 0, cpos);
+        const int fc = fs == 1 ? 2 : fs == 2 ? 3 : fs == 3 ? 4 : 0;
+        std::vector<int> have;
         for (int k = 0; k < fc; k++)
-            spread[(size_t)k] = val[std::find(want, want + nc, cix[k]) - want];
-        if (fmi > 2)
-            vis_ElemInterpMidside(fs, fmi, fmj, 0, 1, spread.data());
-        if (slot < 0)
+            have.push_back(fix[cpos[k]]);
+        std::sort(have.begin(), have.end());
+        if (fc == 0 || have != corners)
+            continue;
+        /* each corner takes the value of its node's first place in the key */
+        size_t w = (size_t)ncomp;
+        std::vector<double> spread((size_t)fn * w, 0.0);
+        for (int k = 0; k < fc; k++)
         {
-            vis_LCaseSetDistdv(lc, 3, e, no, type, spread.data());
-            return true;
+            int from = (int)(std::find(want, want + nc, fix[cpos[k]]) - want);
+            for (size_t c = 0; c < w; c++)
+                spread[(size_t)cpos[k] * w + c] = val[(size_t)from * w + c];
         }
-        /* convection: film coefficient and bulk temperature per node, the
-           values added into their slot */
-        std::vector<double> both((size_t)fn * 2 + 2, 0.0);
-        vis_LCaseDistdv(lc, 3, e, no, type, 0, both.data());
-        for (int k = 0; k < fn; k++)
-            both[(size_t)k * 2 + (size_t)slot] += spread[(size_t)k];
-        vis_LCaseSetDistdv(lc, 3, e, no, type, both.data());
+        if (fmi > 2)
+            vis_ElemInterpMidside(fs, fmi, fmj, 0, ncomp, spread.data());
+        if (slot < 0)
+            vis_LCaseSetDistdv(lc, kind, e, no, type, spread.data());
+        else
+        {
+            /* convection: film coefficient and bulk temperature per node,
+               the values added into their slot */
+            std::vector<double> both((size_t)fn * 2 + 2, 0.0);
+            vis_LCaseDistdv(lc, kind, e, no, type, 0, both.data());
+            for (int k = 0; k < fn; k++)
+                both[(size_t)k * 2 + (size_t)slot] += spread[(size_t)k];
+            vis_LCaseSetDistdv(lc, kind, e, no, type, both.data());
+        }
+        if (table)
+        {
+            int tids[2] = {table, table};
+            vis_LCaseSetDistTId(lc, kind, e, no, type, tids);
+        }
         return true;
     }
     return false;
@@ -1099,16 +1163,40 @@ void cmdSfe(vdm_ANSFil* p)
     vis_LCaseGetComplexMode(lc, &mode);
     if (imaginary)
         vis_LCaseSetComplexMode(lc, 3);
+    const bool planar = p->dimension == 2;
     for (int e : elems)
     {
-        int cls = 0;
+        int cls = 0, spec = 0;
         vis_ConnectElemAssoc(p->own, 0, 1, &e, &cls);
+        vis_ConnectElemAssoc(p->own, 12, 1, &e, &spec);
+        const int slot = type == 6 ? (vkey == 1 ? 0 : 1) : -1;
+        if (cls == 14 && spec == 6)
+        {
+            /* surface effect elements: a pressure normal to the surface on
+               face 1, and on face 4 (planar) or 5 a pressure along the
+               direction of values 2 to 4 */
+            if (key == 1)
+                faceLoad(p, lc, e, key, type, slot, table, 1, v);
+            else if (type == 2 && key == (planar ? 4 : 5))
+            {
+                double len = sqrt(v[1] * v[1] + v[2] * v[2] + v[3] * v[3]);
+                if (len == 0.0)
+                    continue;
+                double t[12];
+                for (int k = 0; k < 4; k++)
+                    for (int c = 0; c < 3; c++)
+                        t[k * 3 + c] = v[0] * v[1 + c] / len;
+                faceLoad(p, lc, e, key, 1, -1, table, 3, t);
+            }
+            continue;
+        }
+        /* shells push against their normal on face 1, in planar models on
+           face 2 */
+        bool against = type == 2 && cls == 2 && key == (planar ? 2 : 1);
         double w[4];
-        /* shells push against their normal on face 1 */
-        double sign = type == 2 && cls == 2 && key == 1 && p->dimension == 3 ? -1.0 : 1.0;
         for (int k = 0; k < 4; k++)
-            w[k] = sign * v[k];
-        faceLoad(p, lc, e, key, type, type == 6 ? (vkey == 1 ? 0 : 1) : -1, w);
+            w[k] = against ? -v[k] : v[k];
+        faceLoad(p, lc, e, key, type, slot, table, 1, w);
     }
     vis_LCaseSetComplexMode(lc, mode);
 }

@@ -468,11 +468,30 @@ void vdm_NASFilReadDataset(vdm_NASFil* p, int idst, void* data)
     int64_t lenrec = 0;
     int nrow = 0, ncol = 0, dtype = 0;
     vdm_DatasetInq(d, dname, &lenrec, &nrow, &ncol, &dtype);
-    if (kind == 1013 && data && lenrec >= 96)
+    /* what no filler below writes reads 0, whatever the buffer held */
+    if (data && lenrec > 0 && lenrec <= INT32_MAX)
+        vdm_DataTypeFill(data, (int)lenrec, dtype, 0);
+    if (kind == 1012 && data && lenrec >= 14)
+    {
+        /* the deck's own analysis state */
+        int* iv = (int*)data;
+        if (p->own)
+        {
+            vis_ConnectNumber(p->own, SYS_NODE, &iv[0]);
+            vis_ConnectNumber(p->own, SYS_ELEM, &iv[1]);
+        }
+        iv[2] = p->dimension;
+        iv[3] = p->dof;
+        iv[8] = p->physics;
+        vdm_NASFilCaseClass(p, &iv[9], &iv[11]);
+        iv[10] = p->dimension == 2 ? 3 : 0;
+        iv[13] = VDM_NASFIL_TYPE;
+        return;
+    }
+    if (kind == 1013 && data && lenrec * 4 >= 96)
     {
         /* the title, then the program's name at byte 80 */
         char* text = (char*)data;
-        memset(text, 0, 96);
         memcpy(text, p->title, strnlen(p->title, 80));
         memcpy(text + 80, "NASTRAN", 8);
         return;
@@ -496,7 +515,6 @@ void vdm_NASFilReadDataset(vdm_NASFil* p, int idst, void* data)
             vdm_NASFilFail(p, "vdm_NASFilReadDataset", SYS_ERROR_MEMORY, "Allocation");
             return;
         }
-        memset(data, 0, (size_t)(lenrec > 0 ? lenrec : 0) * sizeof(double));
         vdm_NASFilThicknessData(recs, n, p->own, p->eprop, 0, kind, (double*)data);
     }
     else if (kind == 1061)
@@ -504,7 +522,6 @@ void vdm_NASFilReadDataset(vdm_NASFil* p, int idst, void* data)
         vdm_NASOrientRec* recs = NULL;
         size_t n = 0;
         vdm_NASFilStageMatOrient(p->stage, &recs, &n);
-        memset(data, 0, (size_t)(lenrec > 0 ? lenrec : 0) * sizeof(float));
         vdm_NASFilVectorData(recs, n, p->own, (float*)data);
     }
     else if (kind == 1018)
@@ -512,7 +529,6 @@ void vdm_NASFilReadDataset(vdm_NASFil* p, int idst, void* data)
         vdm_NASElemSysRec* recs = NULL;
         size_t n = 0;
         vdm_NASFilStageElemSys(p->stage, &recs, &n);
-        memset(data, 0, (size_t)(lenrec > 0 ? lenrec : 0) * sizeof(float));
         vdm_NASFilElemSysData(recs, n, p->own, (float*)data);
     }
     else if (kind == 1052)
@@ -520,7 +536,6 @@ void vdm_NASFilReadDataset(vdm_NASFil* p, int idst, void* data)
         vdm_NASOffsetRec* recs = NULL;
         size_t n = 0;
         vdm_NASFilStageOffsets(p->stage, &recs, &n);
-        memset(data, 0, (size_t)(lenrec > 0 ? lenrec : 0) * sizeof(double));
         vdm_NASFilOffsetData(recs, n, p->own, (double*)data);
     }
 }

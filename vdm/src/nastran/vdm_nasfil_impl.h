@@ -28,6 +28,8 @@ void vdm_NASFilCaseTables(vdm_NASFil* p, vsy_List** sprop, vsy_HashTable** rcase
                           vsy_HashTable** mcase, vsy_HashTable** lcase);
 /* the units of the deck's UNITSYS parameter, null without one */
 struct vis_Units* vdm_NASFilCaseUnits(vdm_NASFil* p);
+/* the solution class of the deck's SOL (0 for none) and its nonlinear flag */
+void vdm_NASFilCaseClass(vdm_NASFil* p, int* sclass, int* nonlinear);
 
 vdm_NASFilStage* vdm_NASFilStageBegin(void);
 void vdm_NASFilStageEnd(vdm_NASFilStage* s);

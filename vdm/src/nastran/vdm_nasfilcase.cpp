@@ -1045,6 +1045,12 @@ vis_Units* vdm_NASFilCaseUnits(vdm_NASFil* p)
     return p->cases ? p->cases->units : nullptr;
 }
 
+void vdm_NASFilCaseClass(vdm_NASFil* p, int* sclass, int* nonlinear)
+{
+    *sclass = p->cases ? p->cases->sclass : 0;
+    *nonlinear = p->cases ? p->cases->nonlinear : 0;
+}
+
 void vdm_NASFilDefCases(vdm_NASFil* p, vdm_Library* lib)
 {
     vdm_NASFilCase* s = p->cases;

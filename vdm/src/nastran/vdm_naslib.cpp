@@ -2748,6 +2748,27 @@ void nodeAssociations(vdm_NASLibImpl* m)
     }
 }
 
+/* the card name of an element-table row as the two words of four
+   characters the deck reader gives its elements, NUL padded; a
+   superelement's name is "SUPER " */
+void elemCardWords(int row, int words[2])
+{
+    static const std::vector<std::array<int, 2>> table = [] {
+        std::vector<std::array<int, 2>> w(VDM_NASELEM_NUMROW);
+        for (int i = 0; i < VDM_NASELEM_NUMROW; i++)
+        {
+            char nm[9] = {0};
+            const char* card = vdm_NASElemTable[i].card;
+            strncpy(nm, strcmp(card, "SUPER") ? card : "SUPER ", 8);
+            memcpy(w[(size_t)i].data(), nm, 8);
+        }
+        return w;
+    }();
+    words[0] = words[1] = 0;
+    if (row >= 0 && row < VDM_NASELEM_NUMROW)
+        words[0] = table[(size_t)row][0], words[1] = table[(size_t)row][1];
+}
+
 void fillMesh(vdm_NASLibImpl* m, const std::vector<int>& conn)
 {
     int n = (int)m->grids.size();
@@ -2777,8 +2798,8 @@ void fillMesh(vdm_NASLibImpl* m, const std::vector<int>& conn)
     /* the associations every element has go in whole arrays, the rare
        ones element by element */
     size_t ne = m->elems.size();
-    std::vector<int> userids(ne), features(ne), pids(ne), specs(ne), rows, parts, mids, own,
-        systems, g0s, twods;
+    std::vector<int> userids(ne), features(ne), pids(ne), specs(ne), namea(ne), nameb(ne), rows,
+        parts, mids, own, systems, g0s, twods;
     if (withprops)
         rows.resize(ne), parts.resize(ne);
     /* One pass over the elements (a million records are many cache
@@ -2828,6 +2849,9 @@ void fillMesh(vdm_NASLibImpl* m, const std::vector<int>& conn)
         features[k] = r.feature;
         pids[k] = e.pid;
         specs[k] = more.spec >= 0 ? more.spec : r.spec;
+        int words[2];
+        elemCardWords(e.row, words);
+        namea[k] = words[0], nameb[k] = words[1];
         if (features[k] == 4 && specs[k] == 1)
             m->rodlike = true;
         /* what the property resolution reads: the kind's row, the part
@@ -2883,7 +2907,7 @@ void fillMesh(vdm_NASLibImpl* m, const std::vector<int>& conn)
         const std::pair<int, std::vector<int>*> arrays[] = {
             {10, &userids}, {0, &features}, {2, &pids}, {1, &mids},   {12, &specs},
             {8, &rows},  {3, &parts},    {15, &own}, {4, &systems}, {30, &g0s},
-            {25, &twods}};
+            {25, &twods}, {31, &namea}, {32, &nameb}};
         for (const auto& a : arrays)
             if (!a.second->empty())
                 vis_ConnectSetElemAssocArray(m->connect, a.first, (int)ne, a.second->data());
