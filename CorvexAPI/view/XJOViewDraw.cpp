@@ -263,16 +263,11 @@ bool XJView::MakeStereoAndShadow()
 
 XJDropShadow& XJView::GetDropShadow()
 {
-    // The setters keep a value that did not change, so this is quiet
-    // between draws.
-    const ShadowRecord& r = m_shadowRecord;
-    m_pDropShadow->SetType(r.type);
-    m_pDropShadow->SetColor(r.color);
-    m_pDropShadow->SetFixedDistance(r.fixedDistance);
-    m_pDropShadow->SetClipModel(r.clipModel);
-    m_pDropShadow->SetClipShadowmodel(r.clipShadowModel);
-    m_pDropShadow->SetOverlayModelOnShadow(r.overlayModelOnShadow);
-    m_pDropShadow->SetEnabled(r.show);
+    return *m_pDropShadow;
+}
+
+const XJDropShadow& XJView::GetDropShadow() const
+{
     return *m_pDropShadow;
 }
 
