@@ -2,7 +2,8 @@
 // ffprobe and Pillow: those of every view have every frame at the size
 // asked, the way up the single view's export has, with one and with four
 // viewports, and the frames made on the way are gone afterwards; a particle
-// trace animation shows the trace's steps one after another.
+// trace animation shows the trace's steps one after another and numbers
+// them.
 #include <gtest/gtest.h>
 
 #include "particle_block.h"
@@ -10,6 +11,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 namespace test_program_exports_animation
@@ -127,5 +129,50 @@ TEST(ProgramExportsAnimation, AParticleTraceAnimationShowsEachStepInTurn)
     const std::string changed = ChangedFrames(folder.Path("trace.gif"));
     ASSERT_FALSE(changed.empty());
     EXPECT_GE(std::atoi(changed.c_str()), 3) << changed;
+}
+
+// For each frame of two animated GIFs of one size, the pixels that differ
+// in the lower half (where the frame number stands, beside the navigation
+// cube), as "k:count" words.
+std::string LowerHalfDifferences(const std::string& a, const std::string& b)
+{
+    return corvex_test::Capture(
+        "/usr/bin/python3 -c \"import sys; from PIL import Image, ImageChops; "
+        "x = Image.open(sys.argv[1]); y = Image.open(sys.argv[2]); w, h = x.size; out = []\n"
+        "for k in range(min(x.n_frames, y.n_frames)):\n"
+        "    x.seek(k); y.seek(k)\n"
+        "    box = (0, h // 2, w, h)\n"
+        "    d = ImageChops.difference(x.convert('RGB').crop(box), y.convert('RGB').crop(box))\n"
+        "    out.append('%d:%d' % (k, sum(1 for p in d.convert('L').getdata() if p)))\n"
+        "print(' '.join(out))\" " +
+            Quoted(a) + " " + Quoted(b),
+        true);
+}
+
+// A particle trace animation of one state counts its steps: each of its
+// images carries the frame number.
+TEST(ProgramExportsAnimation, AParticleTraceAnimationNumbersItsImages)
+{
+    EXPORTS_REQUIRE_DISPLAY();
+    EXPORTS_REQUIRE(HaveTool("/usr/bin/python3 -c 'import PIL'"), "python3-pil");
+    corvex_test::TempFolder folder("exports-trace-numbers");
+    std::ofstream(folder.Path("block.xjf")) << particle_block::BlockText(true);
+    const program_process::Outcome run =
+        RunOpened(folder, "block.xjf", "",
+                  "particletrace new T, box\n"
+                  "animation particletrace 5\n"
+                  "view framenumber off\n"
+                  "export anim gif \"plain.gif\", 200, 150, 1, 0, off, 10\n"
+                  "view framenumber on\n"
+                  "export anim gif \"numbered.gif\", 200, 150, 1, 0, off, 10\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_EQ(PillowFrames(folder.Path("numbered.gif")), "200 150 5");
+    const std::string counts =
+        LowerHalfDifferences(folder.Path("plain.gif"), folder.Path("numbered.gif"));
+    std::istringstream words(counts);
+    int frames = 0;
+    for (std::string word; words >> word; ++frames)
+        EXPECT_GT(std::atoi(word.substr(word.find(':') + 1).c_str()), 20) << counts;
+    EXPECT_EQ(frames, 5) << counts;
 }
 } // namespace test_program_exports_animation
