@@ -107,30 +107,6 @@ std::string ChangedFrames(const std::string& file)
         true);
 }
 
-TEST(ProgramExportsAnimation, AParticleTraceAnimationShowsEachStepInTurn)
-{
-    EXPORTS_REQUIRE_DISPLAY();
-    EXPORTS_REQUIRE(HaveTool("command -v ffprobe"), "ffprobe");
-    EXPORTS_REQUIRE(HaveTool("/usr/bin/python3 -c 'import PIL'"), "python3-pil");
-    corvex_test::TempFolder folder("exports-trace-animation");
-    // One state: the trace's own steps are all that moves.
-    std::ofstream(folder.Path("block.xjf")) << particle_block::BlockText(true);
-    const program_process::Outcome run =
-        RunOpened(folder, "block.xjf", "",
-                  "particletrace new T, box\n"
-                  "animation particletrace 5\n"
-                  "export anim gif \"trace.gif\", 160, 120, 1, 0, off, 10\n"
-                  "export anim mpeg \"trace.mpg\", 160, 120, 1, 6, 3152000, 3\n");
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(PillowFrames(folder.Path("trace.gif")), "160 120 5");
-    EXPECT_EQ(Probe(folder.Path("trace.mpg")).substr(0, 4), "160,") << run.output;
-    EXPECT_NE(Probe(folder.Path("trace.mpg")).find(",5"), std::string::npos);
-    // The traces grow from their start points: most steps change the picture.
-    const std::string changed = ChangedFrames(folder.Path("trace.gif"));
-    ASSERT_FALSE(changed.empty());
-    EXPECT_GE(std::atoi(changed.c_str()), 3) << changed;
-}
-
 // For each frame of two animated GIFs of one size, the pixels that differ
 // in the lower half (where the frame number stands, beside the navigation
 // cube), as "k:count" words.
@@ -149,26 +125,35 @@ std::string LowerHalfDifferences(const std::string& a, const std::string& b)
         true);
 }
 
-// A particle trace animation of one state counts its steps: each of its
-// images carries the frame number.
-TEST(ProgramExportsAnimation, AParticleTraceAnimationNumbersItsImages)
+TEST(ProgramExportsAnimation, AParticleTraceAnimationShowsEachStepInTurn)
 {
     EXPORTS_REQUIRE_DISPLAY();
+    EXPORTS_REQUIRE(HaveTool("command -v ffprobe"), "ffprobe");
     EXPORTS_REQUIRE(HaveTool("/usr/bin/python3 -c 'import PIL'"), "python3-pil");
-    corvex_test::TempFolder folder("exports-trace-numbers");
+    corvex_test::TempFolder folder("exports-trace-animation");
+    // One state: the trace's own steps are all that moves.
     std::ofstream(folder.Path("block.xjf")) << particle_block::BlockText(true);
     const program_process::Outcome run =
         RunOpened(folder, "block.xjf", "",
                   "particletrace new T, box\n"
                   "animation particletrace 5\n"
                   "view framenumber off\n"
-                  "export anim gif \"plain.gif\", 200, 150, 1, 0, off, 10\n"
+                  "export anim gif \"trace.gif\", 160, 120, 1, 0, off, 10\n"
+                  "export anim mpeg \"trace.mpg\", 160, 120, 1, 6, 3152000, 3\n"
                   "view framenumber on\n"
-                  "export anim gif \"numbered.gif\", 200, 150, 1, 0, off, 10\n");
+                  "export anim gif \"numbered.gif\", 160, 120, 1, 0, off, 10\n");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    ASSERT_EQ(PillowFrames(folder.Path("numbered.gif")), "200 150 5");
+    EXPECT_EQ(PillowFrames(folder.Path("trace.gif")), "160 120 5");
+    EXPECT_EQ(Probe(folder.Path("trace.mpg")).substr(0, 4), "160,") << run.output;
+    EXPECT_NE(Probe(folder.Path("trace.mpg")).find(",5"), std::string::npos);
+    // The traces grow from their start points: most steps change the picture.
+    const std::string changed = ChangedFrames(folder.Path("trace.gif"));
+    ASSERT_FALSE(changed.empty());
+    EXPECT_GE(std::atoi(changed.c_str()), 3) << changed;
+
+    // Each step is an image of its own: every one carries the frame number.
     const std::string counts =
-        LowerHalfDifferences(folder.Path("plain.gif"), folder.Path("numbered.gif"));
+        LowerHalfDifferences(folder.Path("trace.gif"), folder.Path("numbered.gif"));
     std::istringstream words(counts);
     int frames = 0;
     for (std::string word; words >> word; ++frames)
