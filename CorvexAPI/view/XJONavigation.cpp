@@ -416,8 +416,10 @@ bool XJNavigationHandler::SetNavigationState(const XJNavigationState& state)
 bool XJNavigationHandler::StartNavigation(int mode)
 {
     StartNavigation(mode, -1, -1);
-    // Without a position the first move counts as no motion.
+    // Without a position the first move counts as no motion, and tells
+    // whether the rotation is on the cube.
     m_aiLastPosition[0] = m_aiLastPosition[1] = -1;
+    m_bStartedOnCube = false;
     return true;
 }
 
@@ -432,9 +434,8 @@ bool XJNavigationHandler::StartNavigation(int mode, int x, int y)
     m_aiLastPosition[0] = x;
     m_aiLastPosition[1] = height - y;
     m_iDrawCountAtStart = m_pView ? m_pView->GetDrawCount() : 0;
-    m_bStartedOnCube = false;
+    m_bStartedOnCube = IsRotationOnCube(x, y);
     m_lastRotation = XJQuaternion();
-    // The navigation cube is not drawn yet, so no rotation starts on it.
     XJDrawContext* dc = m_pView ? m_pView->GetDrawContext() : nullptr;
     XJFlipbookAnimation* flipbook = dc ? dc->GetFlipbookAnimation() : nullptr;
     if (flipbook && flipbook->IsActive())
@@ -457,6 +458,15 @@ bool XJNavigationHandler::EndNavigation(bool redraw)
     return drawn;
 }
 
+bool XJNavigationHandler::IsRotationOnCube(int x, int y) const
+{
+    if (m_iMode != kRotate || !m_pView)
+        return false;
+    const XJNavigationCube& cube = m_pView->GetNavigationCube();
+    const int pixel[2] = {x, y};
+    return cube.IsEnabled() && cube.IsPointInViewport(pixel);
+}
+
 void XJNavigationHandler::RotateAboutPoint(const XJQuaternion& q)
 {
     m_navigationMatrix = m_navigationMatrix * xjnavigation::RotationAbout(m_rotationPoint, q);
@@ -469,7 +479,16 @@ bool XJNavigationHandler::RotateStep(int x, int yGL, int lastX, int lastY, int w
     int window[2] = {0, 0};
     const XJDrawContext* dc = m_pView->GetDrawContextConst();
     int cx = width / 2, cy = height / 2;
-    if (dc->WorldToWindow(m_rotationPoint, window, nullptr))
+    int cubeOrigin[2], cubeSize[2];
+    if (m_bStartedOnCube && m_pView->GetNavigationCube().GetViewport(cubeOrigin, cubeSize))
+    {
+        // A drag on the cube turns it as a trackball of its own size.
+        cx = cubeOrigin[0] + cubeSize[0] / 2;
+        cy = cubeOrigin[1] + cubeSize[1] / 2;
+        width = cubeSize[0];
+        height = cubeSize[1];
+    }
+    else if (dc->WorldToWindow(m_rotationPoint, window, nullptr))
     {
         cx = window[0] < 0 || window[0] > width ? width / 2 : window[0];
         cy = window[1] < 0 || window[1] > height ? height / 2 : window[1];
@@ -537,6 +556,8 @@ bool XJNavigationHandler::OnMouseMove(int x, int y, bool redraw)
     if (width < 1 || height < 1)
         return false;
     const int yGL = height - y;
+    if (m_aiLastPosition[0] == -1 && m_aiLastPosition[1] == -1 && IsRotationOnCube(x, y))
+        m_bStartedOnCube = true;
     const int lastX = m_aiLastPosition[0] == -1 ? x : m_aiLastPosition[0];
     const int lastY = m_aiLastPosition[1] == -1 ? yGL : m_aiLastPosition[1];
     m_aiLastPosition[0] = x;

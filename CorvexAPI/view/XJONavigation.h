@@ -204,6 +204,9 @@ class XJNavigationHandler : public XJObject
     // The view reference point's distance from the eye when reading it back.
     float ReferenceDistance() const;
     void RotateAboutPoint(const XJQuaternion& q);
+    // Whether a rotation at window pixel (x, y), y down, is on the enabled
+    // navigation cube.
+    bool IsRotationOnCube(int x, int y) const;
     bool RotateStep(int x, int yGL, int lastX, int lastY, int width, int height,
                     const XJVector& eye, float sceneSize);
     bool PanOrWalkStep(int x, int yGL, int lastX, int lastY, int width, int height,

@@ -407,23 +407,10 @@ class XJView : public XJObject, public XJErrorBase
     const XJViewLogo& GetViewLogo() const { return m_logo; }
     XJNavigationCube& GetNavigationCube() { return m_navigationCube; }
     const XJNavigationCube& GetNavigationCube() const { return m_navigationCube; }
-    // The drop shadow's values (1501-1507) as set; the shadow takes them
-    // each time the view draws (GetDropShadow).
-    struct ShadowRecord
-    {
-        bool show = false;
-        int type = 2;
-        XJColor color{64, 64, 64};
-        float fixedDistance = FLT_MAX;
-        bool clipModel = false;
-        bool clipShadowModel = true;
-        bool overlayModelOnShadow = false;
-    };
-    ShadowRecord& GetShadowRecord() { return m_shadowRecord; }
-    const ShadowRecord& GetShadowRecord() const { return m_shadowRecord; }
-    // The shadow with the record's values in force (a changed value gives
-    // the view a new change stamp).
+    // The drop shadow (of a complete view): its setters and getters are the
+    // one store of its values, for the property groups and callers alike.
     XJDropShadow& GetDropShadow();
+    const XJDropShadow& GetDropShadow() const;
     // The per-eye camera of the stereo passes (of a complete view).
     XJStereo& GetStereo() { return *m_pStereo; }
     const XJStereo& GetStereo() const { return *m_pStereo; }
@@ -446,7 +433,6 @@ class XJView : public XJObject, public XJErrorBase
     std::unique_ptr<XJDropShadow, OwnedDeleter> m_pDropShadow;
     std::unique_ptr<XJStereo, OwnedDeleter> m_pStereo;
     XJNavigationCube m_navigationCube{this};
-    ShadowRecord m_shadowRecord;
 
     // -- embedded 2D plots (XJOPlotView.cpp) -------------------------------------
   public:

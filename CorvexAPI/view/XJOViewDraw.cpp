@@ -183,10 +183,10 @@ bool XJView::Draw(bool noSwap, bool interruptible)
         glFinish();
     if (!noSwap)
         rc->SwapBuffers(false);
-    if (flipbook->IsCapturing() && m_animationControl.GetNumAnimationFrames() > 1)
+    if (flipbook->IsCapturing() && m_animationControl.GetNumImages() > 1)
     {
         flipbook->EndCapture(rc, false);
-        if (!flipbook->DrawFrame(rc, m_animationControl.GetCurrentAnimationFrameIndex(),
+        if (!flipbook->DrawFrame(rc, m_animationControl.GetCurrentImage(),
                                  m_animationControl.IsAnimationRunning()))
             return false;
     }
@@ -263,16 +263,11 @@ bool XJView::MakeStereoAndShadow()
 
 XJDropShadow& XJView::GetDropShadow()
 {
-    // The setters keep a value that did not change, so this is quiet
-    // between draws.
-    const ShadowRecord& r = m_shadowRecord;
-    m_pDropShadow->SetType(r.type);
-    m_pDropShadow->SetColor(r.color);
-    m_pDropShadow->SetFixedDistance(r.fixedDistance);
-    m_pDropShadow->SetClipModel(r.clipModel);
-    m_pDropShadow->SetClipShadowmodel(r.clipShadowModel);
-    m_pDropShadow->SetOverlayModelOnShadow(r.overlayModelOnShadow);
-    m_pDropShadow->SetEnabled(r.show);
+    return *m_pDropShadow;
+}
+
+const XJDropShadow& XJView::GetDropShadow() const
+{
     return *m_pDropShadow;
 }
 
@@ -280,12 +275,13 @@ bool XJView::DrawFromFlipbook(bool* drawn, bool invalidate)
 {
     *drawn = false;
     XJFlipbookAnimation* flipbook = m_pDrawContext->GetFlipbookAnimation();
-    const int images = m_animationControl.GetNumAnimationFrames();
+    const int images = m_animationControl.GetNumImages();
     if (m_pNavigationHandler->IsNavigating() || !flipbook->IsActive() ||
         !m_animationControl.IsAnimationRunning() || images <= 1 || m_iDrawCount == 0)
         return true;
     XJRenderContext* rc = m_pDrawContext->GetRenderContext();
-    // One image per animation frame at the viewport's size.
+    // One image per animation image (a particle trace's frames have one per
+    // step) at the viewport's size.
     const XJIntPair size = flipbook->GetSize();
     if (flipbook->GetNumFrames() != images || size.first != m_aiViewport[2] ||
         size.second != m_aiViewport[3])
@@ -297,7 +293,7 @@ bool XJView::DrawFromFlipbook(bool* drawn, bool invalidate)
     {
         flipbook->InvalidateAll();
     }
-    const int i = m_animationControl.GetCurrentAnimationFrameIndex();
+    const int i = m_animationControl.GetCurrentImage();
     const XJFrameSet* frameSet = GetCurrentFrameSet();
     int stamp = m_iChangeStamp;
     if (frameSet && frameSet->GetModificationStamp() > stamp)
@@ -645,8 +641,8 @@ bool XJView::DrawFrameInfo(XJDrawContext* context)
                 y += d + 2.0f;
             }
         }
-        const int n = m_animationControl.GetNumAnimationFrames();
-        const int i = m_animationControl.GetCurrentAnimationFrameIndex();
+        const int n = m_animationControl.GetNumImages();
+        const int i = m_animationControl.GetCurrentImage();
         if (frameNumber && n > 1 && i >= 0)
         {
             const XJString label("Frame: ");

@@ -136,24 +136,18 @@ XJViewLogo& LO(XJView& v)
 {
     return v.GetViewLogo();
 }
-const XJView::ShadowRecord& SH(const XJView& v)
+// The view's shadow holds its values; an incomplete view has none, and
+// reads as a new shadow and takes nothing.
+const XJDropShadow& SH(const XJView& v)
 {
-    return v.GetShadowRecord();
+    static const XJDropShadow kNoShadow;
+    return v.IsComplete() ? v.GetDropShadow() : kNoShadow;
 }
-XJView::ShadowRecord& SH(XJView& v)
+template <typename Setter, typename Value>
+void SetShadowValue(XJView& v, Setter set, const Value& value)
 {
-    return v.GetShadowRecord();
-}
-// A drop-shadow value goes through the shadow's own setter, and the view
-// keeps what the shadow stored (a fixed distance as its absolute value).
-template <typename Setter, typename Getter, typename Value>
-void SetShadowValue(XJView& v, Setter set, Getter get, const Value& value)
-{
-    if (!v.IsComplete())
-        return;
-    XJDropShadow& shadow = v.GetDropShadow();
-    (shadow.*set)(value);
-    get(SH(v), shadow);
+    if (v.IsComplete())
+        (v.GetDropShadow().*set)(value);
 }
 
 // One of the fixed cross's pairs with one member replaced.
@@ -388,62 +382,22 @@ const Entry* Entries(int* count)
             [](XJView& v, int i) { LO(v).SetLogoYoffset(i); }),
         Float(1408, [](const XJView& v) { return LO(v).GetLogoAlpha(); },
               [](XJView& v, float f) { LO(v).SetLogoAlpha(f); }),
-        // Drop shadow: through the shadow's setters.
-        Bool(1501, [](const XJView& v) { return SH(v).show; },
+        // Drop shadow: through the shadow's setters and getters.
+        Bool(1501, [](const XJView& v) { return SH(v).IsEnabled(); },
+             [](XJView& v, bool b) { SetShadowValue(v, &XJDropShadow::SetEnabled, b); }),
+        Int(1502, [](const XJView& v) { return SH(v).GetType(); },
+            [](XJView& v, int i) { SetShadowValue(v, &XJDropShadow::SetType, i); }),
+        Color(1503, [](const XJView& v) { return SH(v).GetColor(); },
+              [](XJView& v, const XJColor& c) { SetShadowValue(v, &XJDropShadow::SetColor, c); }),
+        Float(1504, [](const XJView& v) { return SH(v).GetFixedDistance(); },
+              [](XJView& v, float f) { SetShadowValue(v, &XJDropShadow::SetFixedDistance, f); }),
+        Bool(1505, [](const XJView& v) { return SH(v).GetClipModel(); },
+             [](XJView& v, bool b) { SetShadowValue(v, &XJDropShadow::SetClipModel, b); }),
+        Bool(1506, [](const XJView& v) { return SH(v).GetClipShadowmodel(); },
+             [](XJView& v, bool b) { SetShadowValue(v, &XJDropShadow::SetClipShadowmodel, b); }),
+        Bool(1507, [](const XJView& v) { return SH(v).GetOverlayModelOnShadow(); },
              [](XJView& v, bool b) {
-                 SetShadowValue(v, &XJDropShadow::SetEnabled,
-                                [](XJView::ShadowRecord& r, const XJDropShadow& s) {
-                                    r.show = s.IsEnabled();
-                                },
-                                b);
-             }),
-        Int(1502, [](const XJView& v) { return SH(v).type; },
-            [](XJView& v, int i) {
-                SetShadowValue(v, &XJDropShadow::SetType,
-                               [](XJView::ShadowRecord& r, const XJDropShadow& s) {
-                                   r.type = s.GetType();
-                               },
-                               i);
-            }),
-        Color(1503, [](const XJView& v) { return SH(v).color; },
-              [](XJView& v, const XJColor& c) {
-                  SetShadowValue(v, &XJDropShadow::SetColor,
-                                 [](XJView::ShadowRecord& r, const XJDropShadow& s) {
-                                     r.color = s.GetColor();
-                                 },
-                                 c);
-              }),
-        Float(1504, [](const XJView& v) { return SH(v).fixedDistance; },
-              [](XJView& v, float f) {
-                  SetShadowValue(v, &XJDropShadow::SetFixedDistance,
-                                 [](XJView::ShadowRecord& r, const XJDropShadow& s) {
-                                     r.fixedDistance = s.GetFixedDistance();
-                                 },
-                                 f);
-              }),
-        Bool(1505, [](const XJView& v) { return SH(v).clipModel; },
-             [](XJView& v, bool b) {
-                 SetShadowValue(v, &XJDropShadow::SetClipModel,
-                                [](XJView::ShadowRecord& r, const XJDropShadow& s) {
-                                    r.clipModel = s.GetClipModel();
-                                },
-                                b);
-             }),
-        Bool(1506, [](const XJView& v) { return SH(v).clipShadowModel; },
-             [](XJView& v, bool b) {
-                 SetShadowValue(v, &XJDropShadow::SetClipShadowmodel,
-                                [](XJView::ShadowRecord& r, const XJDropShadow& s) {
-                                    r.clipShadowModel = s.GetClipShadowmodel();
-                                },
-                                b);
-             }),
-        Bool(1507, [](const XJView& v) { return SH(v).overlayModelOnShadow; },
-             [](XJView& v, bool b) {
-                 SetShadowValue(v, &XJDropShadow::SetOverlayModelOnShadow,
-                                [](XJView::ShadowRecord& r, const XJDropShadow& s) {
-                                    r.overlayModelOnShadow = s.GetOverlayModelOnShadow();
-                                },
-                                b);
+                 SetShadowValue(v, &XJDropShadow::SetOverlayModelOnShadow, b);
              }),
     };
     *count = int(sizeof(entries) / sizeof(entries[0]));

@@ -8,6 +8,7 @@
 
 #include "XJOAnimation.h"
 #include "XJODrawContext.h"
+#include "XJODropShadow.h"
 #include "XJOLightConfig.h"
 #include "XJONavigation.h"
 #include "XJOSideBySideStereo.h"
@@ -421,10 +422,10 @@ bool NGPOView::ApplyValue(int index, int* status, int* updateFlags)
         immediate = true;
         break;
     case kViewDropShadow:
-        view->GetShadowRecord().show = value->GetBool();
+        view->GetDropShadow().SetEnabled(value->GetBool());
         break;
     case kViewShadowColor:
-        view->GetShadowRecord().color = value->GetColor();
+        view->GetDropShadow().SetColor(value->GetColor());
         break;
     case kViewNavCube:
         view->GetNavigationCube().SetEnabled(value->GetBool());
@@ -583,10 +584,10 @@ bool NGPOView::ReadOne(NGView* view, NGPropVal* value, int* set)
     case kViewMultiLast:
         return value->SetFloat(mh ? mh->GetFillAzimuth() : 0.0f, nullptr);
     case kViewDropShadow:
-        return value->SetBool(view->GetShadowRecord().show, nullptr);
+        return value->SetBool(view->GetDropShadow().IsEnabled(), nullptr);
     case kViewShadowColor:
     {
-        const XJColor& c = view->GetShadowRecord().color;
+        const XJColor& c = view->GetDropShadow().GetColor();
         return value->SetColor(c.r, c.g, c.b);
     }
     case kViewNavCube:

@@ -37,6 +37,7 @@
 #include "XJOFrameSetManager.h"
 #include "XJOLocator.h"
 #include "XJODrawContext.h"
+#include "XJODropShadow.h"
 #include "XJONavigation.h"
 #include "XJOOpenGLLighting.h"
 #include "XJORenderContext.h"
@@ -147,11 +148,11 @@ NGView::NGView()
     ApplyAnimationDelays();
     // The drop shadow starts off; when it is switched on the model is cut
     // at the shadow plane.
-    ShadowRecord& shadow = GetShadowRecord();
-    shadow.show = false;
-    shadow.clipModel = true;
-    shadow.clipShadowModel = true;
-    shadow.overlayModelOnShadow = false;
+    XJDropShadow& shadow = GetDropShadow();
+    shadow.SetEnabled(false);
+    shadow.SetClipModel(true);
+    shadow.SetClipShadowmodel(true);
+    shadow.SetOverlayModelOnShadow(false);
 }
 
 namespace ng_view

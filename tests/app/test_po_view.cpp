@@ -23,6 +23,7 @@
 #include "XJOAnimation.h"
 #include "XJOAxisCross.h"
 #include "XJOColorLegend.h"
+#include "XJODropShadow.h"
 #include "XJODataInterface.h"
 #include "XJODataManager.h"
 #include "XJODataMetaData.h"
@@ -390,8 +391,8 @@ TEST_F(ViewProperties, AProjectFileBringsTheViewBack)
     // puts them back, the ones the engine does not keep included.
     m_view->SetLightConfig(XJLightConfigBase::CreateLightConfig(0));
     m_view->GetBackground().SetColor(XJColor(0, 0, 0));
-    m_view->GetShadowRecord().show = false;
-    m_view->GetShadowRecord().color = XJColor(64, 64, 64);
+    m_view->GetDropShadow().SetEnabled(false);
+    m_view->GetDropShadow().SetColor(XJColor(64, 64, 64));
     m_view->GetInfoBox().SetShow(true);
     m_view->GetAxisCross().SetShowFixed(false);
     m_view->GetAxisCross().SetShowOrigin(false);
@@ -408,9 +409,9 @@ TEST_F(ViewProperties, AProjectFileBringsTheViewBack)
     EXPECT_FLOAT_EQ(sun->GetSunDiffuseIntensity(), 0.45f);
     const NGPOView* view = dynamic_cast<NGPOView*>(object);
     ASSERT_NE(view, nullptr);
-    EXPECT_TRUE(m_view->GetShadowRecord().show);
-    EXPECT_EQ(m_view->GetShadowRecord().color.r, 200);
-    EXPECT_EQ(m_view->GetShadowRecord().color.b, 50);
+    EXPECT_TRUE(m_view->GetDropShadow().IsEnabled());
+    EXPECT_EQ(m_view->GetDropShadow().GetColor().r, 200);
+    EXPECT_EQ(m_view->GetDropShadow().GetColor().b, 50);
     EXPECT_FALSE(m_view->GetInfoBox().GetShow());
     EXPECT_TRUE(m_view->GetAxisCross().GetShowFixed());
     EXPECT_TRUE(m_view->GetAxisCross().GetShowOrigin());

@@ -10,6 +10,7 @@
 #include "NGViewContextMenu.h"
 
 #include "XJOAxisCross.h"
+#include "XJODropShadow.h"
 #include "XJOInfoBox.h"
 #include "XJONavigationCube.h"
 #include "XJOViewLogo.h"
@@ -35,8 +36,8 @@ const OverlayRow kRows[] = {
      [](NGView& v, bool on) { v.GetAxisCross().SetShowFixed(on); }},
     {623, "userlogo", [](NGView& v) { return v.GetViewLogo().GetLogoShow(); },
      [](NGView& v, bool on) { v.GetViewLogo().SetLogoShow(on); }},
-    {650, "dropshadow", [](NGView& v) { return v.GetShadowRecord().show; },
-     [](NGView& v, bool on) { v.GetShadowRecord().show = on; }},
+    {650, "dropshadow", [](NGView& v) { return v.GetDropShadow().IsEnabled(); },
+     [](NGView& v, bool on) { v.GetDropShadow().SetEnabled(on); }},
     {660, "navcube", [](NGView& v) { return v.GetNavigationCube().IsEnabled(); },
      [](NGView& v, bool on) { v.GetNavigationCube().SetEnabled(on); }},
     {661, "originaxis", [](NGView& v) { return v.GetAxisCross().GetShowOrigin(); },

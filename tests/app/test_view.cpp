@@ -23,6 +23,7 @@
 #include "XJOAnimation.h"
 #include "XJOAPIHelpers.h"
 #include "XJODataMetaData.h"
+#include "XJODropShadow.h"
 #include "XJODataMetaInfo.h"
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSet.h"
@@ -257,10 +258,10 @@ TEST(ViewPreferences, TheDropShadowStartsOffAndClipsTheModel)
 {
     APP_TEST_REQUIRE_APP();
     NGView view;
-    EXPECT_FALSE(view.GetShadowRecord().show);
-    EXPECT_TRUE(view.GetShadowRecord().clipModel);
-    EXPECT_TRUE(view.GetShadowRecord().clipShadowModel);
-    EXPECT_FALSE(view.GetShadowRecord().overlayModelOnShadow);
+    EXPECT_FALSE(view.GetDropShadow().IsEnabled());
+    EXPECT_TRUE(view.GetDropShadow().GetClipModel());
+    EXPECT_TRUE(view.GetDropShadow().GetClipShadowmodel());
+    EXPECT_FALSE(view.GetDropShadow().GetOverlayModelOnShadow());
     XJPropertyGroupAPI groups;
     ASSERT_TRUE(view.GetAllPropertyGroups(groups));
     const XJPropertyGroup* settings = groups.FindSubGroup(-1, 101);

@@ -1,7 +1,8 @@
 // The application's view widgets on a real X server: viewports placing and
 // swapping views, two views of the plate example driven by mouse and wheel,
-// clicks against drags, keys, the temporary item picking under Ctrl, and
-// the hint a view without a case paints.
+// a rotation begun on the navigation cube, clicks against drags, keys, the
+// temporary item picking under Ctrl, and the hint a view without a case
+// paints.
 #include <gtest/gtest.h>
 
 #include "app_test_env.h"
@@ -25,6 +26,7 @@
 #include "XJOBoundingBox.h"
 #include "XJOFrameSet.h"
 #include "XJONavigation.h"
+#include "XJONavigationCube.h"
 #include "XJOPick.h"
 #include "corvex_test_env.h"
 
@@ -37,6 +39,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -604,6 +607,38 @@ TEST_F(PlateWidgetTest, ArrowKeysStepTheAnimationAndSpinKeepsTurning)
     const XJNavigationState stopped = navigation->GetNavigationState();
     QCoreApplication::processEvents();
     EXPECT_TRUE(navigation->GetNavigationState() == stopped);
+}
+
+// A right-button drag that starts on the navigation cube turns the model as
+// the cube, a trackball of the cube's size: much further than the same drag
+// elsewhere in the view.
+TEST_F(PlateWidgetTest, ARightDragOnTheNavigationCubeTurnsAsTheCube)
+{
+    const XJNavigationCube& cube = m_view->GetNavigationCube();
+    ASSERT_TRUE(cube.IsEnabled());
+    int origin[2], size[2];
+    ASSERT_TRUE(cube.GetViewport(origin, size));
+    // The cube's centre in widget pixels (y down).
+    const int cubeX = origin[0] + size[0] / 2;
+    const int cubeY = m_view->GetViewportSize()[1] - (origin[1] + size[1] / 2);
+    XJNavigationHandler* navigation = m_view->GetNavigationHandler();
+    const auto turn = [&](int x, int y)
+    {
+        m_view->ResetNavigation(false);
+        m_widget->repaint();
+        Mouse(m_widget, QEvent::MouseButtonPress, x, y, Qt::RightButton, Qt::RightButton);
+        EXPECT_EQ(navigation->GetNavigationMode(), XJNavigationHandler::kRotate);
+        Mouse(m_widget, QEvent::MouseMove, x + 10, y, Qt::NoButton, Qt::RightButton);
+        Mouse(m_widget, QEvent::MouseButtonRelease, x + 10, y, Qt::RightButton, Qt::NoButton);
+        XJVector axis;
+        float angle = 0.0f;
+        navigation->GetLastRotation().GetAxisAngle(axis, angle);
+        return std::fabs(angle);
+    };
+    const float onCube = turn(cubeX, cubeY);
+    const float elsewhere = turn(60, 60);
+    EXPECT_GT(elsewhere, 0.0f);
+    EXPECT_GT(onCube, 2.5f * elsewhere) << onCube << " on the cube, " << elsewhere << " elsewhere";
 }
 
 TEST_F(PlateWidgetTest, HitTestsFindTheTextsTheViewDraws)

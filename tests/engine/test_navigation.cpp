@@ -278,6 +278,65 @@ TEST(Navigation, RotationTurnsAboutTheRotationPoint)
     }
 }
 
+// The turn, in radians, of a 15-pixel drag to the right from (x, y)
+// (window pixels, y down), started with or without its position.
+float TurnOfADrag(Scene& s, bool cubeOn, bool withPosition, int x, int y)
+{
+    XJNavigationCube& cube = s.view.GetNavigationCube();
+    cube.SetEnabled(cubeOn);
+    // 60 pixels square, 10 from the lower right corner: window x 130..189,
+    // y 30..89, centre (160, 60).
+    cube.SetAnchor(3);
+    cube.SetAnchorOffset(10, 10);
+    cube.SetViewportSize(60, 60);
+    EXPECT_TRUE(s.nav->SetEyeVrpUp(XJVector(0, 0, 10), XJVector(0, 0, 0), XJVector(0, 1, 0)));
+    s.nav->SetRotationPoint(XJVector(0, 0, 0), 0);
+    if (withPosition)
+        s.nav->StartNavigation(XJNavigationHandler::kRotate, x, y);
+    else
+    {
+        s.nav->StartNavigation(XJNavigationHandler::kRotate);
+        EXPECT_FALSE(s.nav->OnMouseMove(x, y, false));
+    }
+    EXPECT_TRUE(s.nav->OnMouseMove(x + 15, y, false));
+    s.nav->EndNavigation(false);
+    XJVector axis;
+    float angle = 0.0f;
+    s.nav->GetLastRotation().GetAxisAngle(axis, angle);
+    return std::fabs(angle);
+}
+
+// A rotation begun on the navigation cube turns as a trackball of the
+// cube's size about its centre: the same drag turns much further than one
+// elsewhere in the view.
+TEST(Navigation, ADragOnTheCubeTurnsAsTheCube)
+{
+    Scene reference;
+    const float elsewhere = TurnOfADrag(reference, true, true, 40, 60);
+    ASSERT_GT(elsewhere, 0.0f);
+    const struct
+    {
+        const char* what;
+        bool cubeOn, withPosition;
+        int x, y;
+        bool onCube;
+    } cases[] = {
+        {"started on the cube", true, true, 160, 60, true},
+        {"first move on the cube", true, false, 160, 60, true},
+        {"cube switched off", false, true, 160, 60, false},
+        {"beside the cube", true, true, 120, 60, false},
+    };
+    for (const auto& c : cases)
+    {
+        Scene s;
+        const float turn = TurnOfADrag(s, c.cubeOn, c.withPosition, c.x, c.y);
+        if (c.onCube)
+            EXPECT_GT(turn, 2.5f * elsewhere) << c.what << ": " << turn << " against " << elsewhere;
+        else
+            EXPECT_LT(turn, 1.5f * elsewhere) << c.what << ": " << turn << " against " << elsewhere;
+    }
+}
+
 TEST(Navigation, AxisRotationTurnsHalfAroundOverTheWholeWidth)
 {
     Scene s;

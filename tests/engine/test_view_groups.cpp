@@ -218,6 +218,28 @@ TEST(ViewGroups, DropShadowValuesAreStoredAsTheShadowStoresThem)
     }
 }
 
+// What a caller sets on the shadow itself is the view's value: the group
+// reads it back and a group with other values leaves it.
+TEST(ViewGroups, TheShadowsOwnSettersAreTheViewsValues)
+{
+    XJView view(1);
+    view.GetDropShadow().SetType(XJDropShadow::kFollowModel);
+    view.GetDropShadow().SetEnabled(true);
+    XJPropertyGroupAPI colour;
+    colour.SetGroupType(101);
+    colour.SetColor(1503, XJColor(1, 2, 3), true);
+    ASSERT_TRUE(view.ApplyPropertyGroup(colour));
+
+    XJPropertyGroupAPI back;
+    ASSERT_TRUE(view.GetPropertyGroup(back));
+    EXPECT_TRUE(back.GetBool(1501, false));
+    EXPECT_EQ(back.GetInt(1502, -1), int(XJDropShadow::kFollowModel));
+    EXPECT_TRUE(Same(back.GetColor(1503, XJColor()), XJColor(1, 2, 3)));
+    const XJView& constView = view;
+    EXPECT_TRUE(constView.GetDropShadow().IsEnabled());
+    EXPECT_EQ(constView.GetDropShadow().GetType(), int(XJDropShadow::kFollowModel));
+}
+
 TEST(ViewGroups, OverlaysTravelWithTheView)
 {
     XJView a(3);
@@ -241,8 +263,8 @@ TEST(ViewGroups, OverlaysTravelWithTheView)
     logo.SetImage(image.Get());
     logo.SetLogoPosition(3);
     logo.SetLogoAlpha(0.25f);
-    a.GetShadowRecord().show = true;
-    a.GetShadowRecord().fixedDistance = 4.5f;
+    a.GetDropShadow().SetEnabled(true);
+    a.GetDropShadow().SetFixedDistance(4.5f);
     XJNavigationCube& cube = a.GetNavigationCube();
     cube.SetEnabled(true);
     cube.SetAnchor(2);
@@ -285,8 +307,8 @@ TEST(ViewGroups, OverlaysTravelWithTheView)
     EXPECT_EQ(b.GetViewLogo().GetImage(), image.Get());
     EXPECT_EQ(b.GetViewLogo().GetPosition(), 3);
     EXPECT_FLOAT_EQ(b.GetViewLogo().GetLogoAlpha(), 0.25f);
-    EXPECT_TRUE(b.GetShadowRecord().show);
-    EXPECT_FLOAT_EQ(b.GetShadowRecord().fixedDistance, 4.5f);
+    EXPECT_TRUE(b.GetDropShadow().IsEnabled());
+    EXPECT_FLOAT_EQ(b.GetDropShadow().GetFixedDistance(), 4.5f);
     const XJNavigationCube& bn = b.GetNavigationCube();
     EXPECT_TRUE(bn.IsEnabled());
     EXPECT_EQ(bn.GetAnchor(), 2);

@@ -68,22 +68,22 @@ class GlViewDropShadow : public ::testing::Test
 
 TEST_F(GlViewDropShadow, TheViewDrawsTheShadowItIsSetToShow)
 {
-    XJView::ShadowRecord& record = m_view.GetShadowRecord();
-    record.type = XJDropShadow::kFollowModel;
-    record.color = XJColor(0, 0, 220);
+    XJDropShadow& shadow = m_view.GetDropShadow();
+    shadow.SetType(XJDropShadow::kFollowModel);
+    shadow.SetColor(XJColor(0, 0, 220));
     EXPECT_EQ(CountBlue(), 0);
 
-    record.show = true;
     const int stamp = m_view.GetChangeStamp();
+    shadow.SetEnabled(true);
     const int blue = CountBlue();
     EXPECT_GT(blue, 20);
     EXPECT_LT(blue, kSize * kSize / 2);
-    // Taking the new values is a change of the view.
+    // Switching it on is a change of the view.
     EXPECT_GT(m_view.GetChangeStamp(), stamp);
     EXPECT_TRUE(m_view.GetDropShadow().IsEnabled());
     EXPECT_EQ(m_view.GetDropShadow().GetColor().b, 220);
 
-    record.show = false;
+    shadow.SetEnabled(false);
     EXPECT_EQ(CountBlue(), 0);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }

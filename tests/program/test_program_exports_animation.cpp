@@ -2,7 +2,8 @@
 // ffprobe and Pillow: those of every view have every frame at the size
 // asked, the way up the single view's export has, with one and with four
 // viewports, and the frames made on the way are gone afterwards; a particle
-// trace animation shows the trace's steps one after another.
+// trace animation shows the trace's steps one after another and numbers
+// them.
 #include <gtest/gtest.h>
 
 #include "particle_block.h"
@@ -10,6 +11,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 namespace test_program_exports_animation
@@ -105,6 +107,24 @@ std::string ChangedFrames(const std::string& file)
         true);
 }
 
+// For each frame of two animated GIFs of one size, the pixels that differ
+// in the lower half (where the frame number stands, beside the navigation
+// cube), as "k:count" words.
+std::string LowerHalfDifferences(const std::string& a, const std::string& b)
+{
+    return corvex_test::Capture(
+        "/usr/bin/python3 -c \"import sys; from PIL import Image, ImageChops; "
+        "x = Image.open(sys.argv[1]); y = Image.open(sys.argv[2]); w, h = x.size; out = []\n"
+        "for k in range(min(x.n_frames, y.n_frames)):\n"
+        "    x.seek(k); y.seek(k)\n"
+        "    box = (0, h // 2, w, h)\n"
+        "    d = ImageChops.difference(x.convert('RGB').crop(box), y.convert('RGB').crop(box))\n"
+        "    out.append('%d:%d' % (k, sum(1 for p in d.convert('L').getdata() if p)))\n"
+        "print(' '.join(out))\" " +
+            Quoted(a) + " " + Quoted(b),
+        true);
+}
+
 TEST(ProgramExportsAnimation, AParticleTraceAnimationShowsEachStepInTurn)
 {
     EXPORTS_REQUIRE_DISPLAY();
@@ -117,8 +137,11 @@ TEST(ProgramExportsAnimation, AParticleTraceAnimationShowsEachStepInTurn)
         RunOpened(folder, "block.xjf", "",
                   "particletrace new T, box\n"
                   "animation particletrace 5\n"
+                  "view framenumber off\n"
                   "export anim gif \"trace.gif\", 160, 120, 1, 0, off, 10\n"
-                  "export anim mpeg \"trace.mpg\", 160, 120, 1, 6, 3152000, 3\n");
+                  "export anim mpeg \"trace.mpg\", 160, 120, 1, 6, 3152000, 3\n"
+                  "view framenumber on\n"
+                  "export anim gif \"numbered.gif\", 160, 120, 1, 0, off, 10\n");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(PillowFrames(folder.Path("trace.gif")), "160 120 5");
     EXPECT_EQ(Probe(folder.Path("trace.mpg")).substr(0, 4), "160,") << run.output;
@@ -127,5 +150,14 @@ TEST(ProgramExportsAnimation, AParticleTraceAnimationShowsEachStepInTurn)
     const std::string changed = ChangedFrames(folder.Path("trace.gif"));
     ASSERT_FALSE(changed.empty());
     EXPECT_GE(std::atoi(changed.c_str()), 3) << changed;
+
+    // Each step is an image of its own: every one carries the frame number.
+    const std::string counts =
+        LowerHalfDifferences(folder.Path("trace.gif"), folder.Path("numbered.gif"));
+    std::istringstream words(counts);
+    int frames = 0;
+    for (std::string word; words >> word; ++frames)
+        EXPECT_GT(std::atoi(word.substr(word.find(':') + 1).c_str()), 20) << counts;
+    EXPECT_EQ(frames, 5) << counts;
 }
 } // namespace test_program_exports_animation
