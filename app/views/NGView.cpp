@@ -516,8 +516,10 @@ int NGView::HitTestOverlay(int x, int y, void** item)
             return kOverlayStateInfo;
     }
     const XJAnimationControl* control = GetAnimationControl();
-    const int n = control->GetNumAnimationFrames();
-    const int i = control->GetCurrentAnimationFrameIndex();
+    // The label counts images, as the view draws it (a particle trace's
+    // sub-steps are images of one frame).
+    const int n = control->GetNumImages();
+    const int i = control->GetCurrentImage();
     if (settings.GetShowFrameNumber() && n > 1 && i >= 0)
     {
         int digits = 1;
