@@ -197,7 +197,10 @@ void EmitColorOfCorner(const PolygonPass& pass, int p, int k, int node)
 }
 
 // The vertices of one polygon with normals and, for fringes, colours.
-void EmitPolygon(const PolygonPass& pass, int p, bool fringes)
+// Points and lines go without normals of their own: unlit they need none,
+// and the translucent material of a part stepping back behind a highlight
+// lights them with the one normal it sends.
+void EmitPolygon(const PolygonPass& pass, int p, bool fringes, bool lit = true)
 {
     const int count = pass.ifs->GetPolygonNodeCount(p);
     const int* nodes = pass.ifs->GetPolygonNodes(p);
@@ -205,12 +208,12 @@ void EmitPolygon(const PolygonPass& pass, int p, bool fringes)
     if (fringes && pass.colors.drawMapping == 2)
         XJSendLegendColor(pass.legend, p < pass.colors.count ? pass.colors.indices[p] : 0,
                           pass.textured, pass.alpha);
-    if (!pass.smooth && havePolygonNormal)
+    if (lit && !pass.smooth && havePolygonNormal)
         EmitNormal(pass.polygonNormals->GetNormals() + 3 * p, pass.byteNormals);
     for (int k = 0; k < count; ++k)
     {
         const int node = nodes[k];
-        if (pass.smooth)
+        if (lit && pass.smooth)
         {
             if (pass.nodeNormals && node < pass.nodeNormals->GetNumNormals() &&
                 !pass.nodeNormals->IsUndefined(node))
@@ -228,9 +231,10 @@ void EmitPolygon(const PolygonPass& pass, int p, bool fringes)
 }
 
 // Faces of 3 and more corners in batches of equal size; points and lines
-// afterwards, unlit.
-void DrawPolygonPass(XJDrawContext* dc, const PolygonPass& pass, const XJIntArray* list,
-                     bool fringes)
+// afterwards as the part draws its lines (unlit, or translucent while it
+// steps back behind a highlight).
+void DrawPolygonPass(XJPart& part, XJDrawContext* dc, const PolygonPass& pass,
+                     const XJIntArray* list, bool fringes)
 {
     const int n = list ? list->GetNumItems() : pass.ifs->GetNumPolygons();
     const unsigned char faceMask = fringes ? kFringeHiddenMask : kPlainHiddenMask;
@@ -265,8 +269,11 @@ void DrawPolygonPass(XJDrawContext* dc, const PolygonPass& pass, const XJIntArra
         glEnd();
     if (!havePoints && !haveLines)
         return;
+    // The beams drawn after these take the faces' lighting and colour
+    // material back.
     const bool lighting = dc->IsLighting();
-    dc->SetLighting(false);
+    const bool colorMaterial = dc->GetCachedState(XJDrawContext::kColorMaterial) == 1;
+    part.BeginLines(dc);
     for (int size = 1; size <= 2; ++size)
     {
         if ((size == 1 && !havePoints) || (size == 2 && !haveLines))
@@ -282,11 +289,13 @@ void DrawPolygonPass(XJDrawContext* dc, const PolygonPass& pass, const XJIntArra
             if (size == 2 && pass.expansions &&
                 pass.expansions->GetExpansion(pass.ifs->GetPolygonID(p)))
                 continue;
-            EmitPolygon(pass, p, fringes);
+            EmitPolygon(pass, p, fringes, false);
         }
         glEnd();
     }
+    part.EndLines(dc);
     dc->SetLighting(lighting);
+    dc->SetColorMaterial(colorMaterial);
 }
 
 bool MirrorsSpace(const XJMatrix4& M)
@@ -687,7 +696,7 @@ void XJPart::DrawPolygons(XJDrawContext* dc, const XJViewSettings* viewSettings,
     pass.byteNormals = XJViewSettings::DrawSettingsOf(viewSettings).m_bByteNormals;
     dc->SetLineWidth(attributes->m_draw.m_iPolygonLineWidth);
     dc->SetPointSize(attributes->m_draw.m_iPolygonPointSize);
-    DrawPolygonPass(dc, pass, nullptr, false);
+    DrawPolygonPass(*this, dc, pass, nullptr, false);
 }
 
 void XJPart::DrawPolygonList(XJDrawContext* dc, const XJIntArray* polygonList,
@@ -711,7 +720,7 @@ void XJPart::DrawPolygonList(XJDrawContext* dc, const XJIntArray* polygonList,
         pass.texture = dc;
     dc->SetLineWidth(attributes->m_draw.m_iPolygonLineWidth);
     dc->SetPointSize(attributes->m_draw.m_iPolygonPointSize);
-    DrawPolygonPass(dc, pass, polygonList, false);
+    DrawPolygonPass(*this, dc, pass, polygonList, false);
     if (pass.expansions)
         DrawExpandedPolygons(dc, pass.expansions, nullptr);
     if (textureMode != 0)
@@ -750,7 +759,7 @@ void XJPart::DrawFringePolygonList(XJDrawContext* dc, XJColorLegend* legend, boo
         return;
     dc->SetLineWidth(attributes->m_draw.m_iPolygonLineWidth);
     dc->SetPointSize(attributes->m_draw.m_iPolygonPointSize);
-    DrawPolygonPass(dc, pass, polygonList, true);
+    DrawPolygonPass(*this, dc, pass, polygonList, true);
     if (pass.expansions)
         DrawExpandedPolygons(dc, pass.expansions, legend);
 }

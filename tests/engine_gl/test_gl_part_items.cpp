@@ -805,6 +805,51 @@ TEST_F(GlPartItems, PartsBehindAHighlightStepBack)
     m_dc.SetHighlightFlag(false);
 }
 
+TEST_F(GlPartItems, BarsOfAPartBehindAHighlightStepBackWithItsFaces)
+{
+    // The centre quad and a bar at x = -0.8, drawn in the surface style.
+    struct Case
+    {
+        const char* what;
+        int mode;
+        bool flag;
+        bool stepsBack;
+    } cases[] = {
+        {"mode 2 with a highlight elsewhere", 2, true, true},
+        {"mode 3 with a highlight elsewhere", 3, true, true},
+        {"mode 1 draws in full", 1, true, false},
+        {"no highlight in the frame", 2, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Clear();
+        m_frame.SetNumParts(0);
+        m_frameSet->SetNumPartAttributes(0);
+        XJFrameSetPartAttributes* a =
+            AddPart(MakePart({-0.5f, -0.5f, 0, 0.5f, -0.5f, 0, 0.5f, 0.5f, 0, -0.5f, 0.5f, 0,
+                              -0.8f, -0.8f, 0, -0.8f, 0.8f, 0},
+                             {{0, 1, 2, 3}, {4, 5}}));
+        a->m_draw.m_iPolygonLineWidth = 3;
+        m_frameSet->GetAttributes().m_iPartHighlightMode = c.mode;
+        m_dc.SetHighlightFlag(c.flag);
+        ASSERT_TRUE(DrawPart(0));
+        int dim = 0;
+        const int full = CountRed(4, 9, 16, 48, &dim);
+        EXPECT_EQ(c.stepsBack, full == 0) << full;
+        if (c.stepsBack)
+        {
+            EXPECT_GT(dim, 0);
+        }
+        else
+        {
+            EXPECT_GT(full, 0);
+        }
+        EXPECT_EQ(m_dc.GetCachedState(XJDrawContext::kBlending) == 1, false);
+    }
+    m_dc.SetHighlightFlag(false);
+}
+
 TEST_F(GlPartItems, ImageTextureOnTheFaces)
 {
     // A 2 x 1 image: blue on the left, green on the right.
