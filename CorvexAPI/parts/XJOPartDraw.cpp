@@ -7,11 +7,13 @@
 #include "XJOBeamExpansion.h"
 #include "XJOColorLegend.h"
 #include "XJOConstants.h"
+#include "XJODataPartResults.h"
 #include "XJODisplayGeometry.h"
 #include "XJODisplayNodes.h"
 #include "XJODrawContext.h"
 #include "XJOFrameSetAttributes.h"
 #include "XJOFrameSetPartAttributes.h"
+#include "XJOFrameSetSettings.h"
 #include "XJOIFS.h"
 #include "XJOLegendColorGL.h"
 #include "XJOPartDisplacements.h"
@@ -354,6 +356,14 @@ void FillLevelPass(const XJPartLOD& lod, PolygonPass& pass)
     pass.nodeNormals = nodes->GetNodeNormals();
     pass.flags = nullptr;
     pass.numFlags = 0;
+}
+
+// Whether the node's value shows under the scalar filter, as the filter
+// tests a polygon's nodes; a node without a value fails.
+bool FilterPasses(const XJScalarSettings& settings, const XJFloatArray* values, int node)
+{
+    const float v = node < values->GetNumItems() ? (*values)[node] : 3.4028235e38f;
+    return settings.GetVisibleRange().Contains(v) != settings.GetInvertedFiltering();
 }
 
 void SetLineColor(XJDrawContext* dc, const XJColor& c)
@@ -907,6 +917,21 @@ void XJPart::DrawFringePoints(XJDrawContext* dc, XJColorLegend* legend, bool ref
     const bool textured = legend->GetTexturedFringes() && legend->HasColorTexture();
     const unsigned char* types = m_pPartIFS ? m_pPartIFS->GetNodeTypes() : nullptr;
     const int numTypes = m_pPartIFS ? m_pPartIFS->GetNumNodeTypes() : 0;
+    // The scalar filter leaves out the nodes whose value it hides; with
+    // referenced nodes only and no polygon filtered, every referenced node
+    // passes already.
+    const XJFloatArray* values = nullptr;
+    const XJScalarSettings* settings = nullptr;
+    if ((m_nPolygonFlagsInUse & kFlagScalarFiltered) || !referencedOnly)
+    {
+        const XJDataPartScalarResult* data =
+            m_pScalarResult ? m_pScalarResult->GetDataPartResult() : nullptr;
+        XJResultID id = m_pScalarResult ? m_pScalarResult->GetResultID() : XJResultID();
+        settings = data && GetFrameSet() ? XJPartHost::Get().GetScalarSettings(GetFrameSet(), id)
+                                         : nullptr;
+        values = settings && settings->GetFilter() ? data->GetValuesForMapping(XJ_RM_PER_NODE)
+                                                   : nullptr;
+    }
     dc->SetPointSize(attributes->m_draw.m_iPointSize);
     BeginLines(dc);
     const float* c = nodes->GetCoordinates();
@@ -914,6 +939,8 @@ void XJPart::DrawFringePoints(XJDrawContext* dc, XJColorLegend* legend, bool ref
     for (int i = 0; i < nodes->GetNumNodes(); ++i)
     {
         if (referencedOnly && types && (i >= numTypes || !(types[i] & 1)))
+            continue;
+        if (values && !FilterPasses(*settings, values, i))
             continue;
         XJSendLegendColor(legend, i < colors.count ? colors.indices[i] : 0, textured, 255);
         glVertex3fv(c + 3 * i);
