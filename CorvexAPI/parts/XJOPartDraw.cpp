@@ -15,6 +15,7 @@
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOFrameSetSettings.h"
 #include "XJOIFS.h"
+#include "XJOIFSDraw.h"
 #include "XJOLegendColorGL.h"
 #include "XJOPartDisplacements.h"
 #include "XJOPartHost.h"
@@ -136,100 +137,36 @@ bool FringesDrawn(const XJPart& part)
            (attributes->m_fringes.m_bDrawFringeColors || attributes->m_fringes.m_iFringesType == 2);
 }
 
-void EmitNormal(const signed char* n, bool byteNormals)
+// What one polygon pass needs to know about its source; the vertices go
+// out as the face set sends them.
+struct PolygonPass : XJIFSVertexSource
 {
-    if (byteNormals)
-        glNormal3bv(n);
-    else
-        glNormal3f(n[0] * 0.007874016f, n[1] * 0.007874016f, n[2] * 0.007874016f);
-}
-
-// What one polygon pass needs to know about its source.
-struct PolygonPass
-{
-    const XJPartIFS* ifs = nullptr;
-    const float* coordinates = nullptr;
-    int numNodes = 0;
-    const XJNormals* polygonNormals = nullptr;
-    const XJNormals* nodeNormals = nullptr;
+    const XJPartIFS* partIFS = nullptr;
     const unsigned char* flags = nullptr;
     int numFlags = 0;
-    bool smooth = false;
-    bool byteNormals = true;
-    // Fringes.
-    XJColorLegend* legend = nullptr;
-    bool textured = false;
-    FringeColors colors;
-    unsigned char alpha = 255;
-    // Set while an image texture takes coordinates from vertex positions.
-    XJDrawContext* texture = nullptr;
     // Line polygons of elements with an expansion are left to the beams.
     const XJElementExpansionManager* expansions = nullptr;
 };
 
-bool PolygonValid(const PolygonPass& pass, int p)
+// The part's colour indices in the face set's terms (1 per polygon, 2 per
+// node, 3 per corner).
+void TakeFringeColors(PolygonPass& pass, const FringeColors& colors, XJColorLegend* legend,
+                      unsigned char alpha)
 {
-    const int count = pass.ifs->GetPolygonNodeCount(p);
-    const int start = pass.ifs->GetPolygonStart(p);
-    if (count <= 0 || start < 0 || start + count > pass.ifs->GetNumPolygonNodes())
-        return false;
-    const int* nodes = pass.ifs->GetPolygonNodes(p);
-    for (int k = 0; k < count; ++k)
-        if (nodes[k] < 0 || nodes[k] >= pass.numNodes)
-            return false;
-    return true;
+    static const int kFaceSetMapping[] = {0, 2, 1, 3};
+    pass.legend = legend;
+    pass.texturedLegend = legend->GetTexturedFringes() && legend->HasColorTexture();
+    pass.colours = colors.indices;
+    pass.numColours = colors.count;
+    pass.mapping = colors.drawMapping >= 1 && colors.drawMapping <= 3
+                       ? kFaceSetMapping[colors.drawMapping]
+                       : 0;
+    pass.alpha = alpha;
 }
 
 bool PolygonHidden(const PolygonPass& pass, int p, unsigned char mask)
 {
     return pass.flags && p < pass.numFlags && (pass.flags[p] & mask) != 0;
-}
-
-void EmitColorOfCorner(const PolygonPass& pass, int p, int k, int node)
-{
-    int i = -1;
-    if (pass.colors.drawMapping == 1)
-        i = node;
-    else if (pass.colors.drawMapping == 3)
-        i = pass.ifs->GetPolygonStart(p) + k;
-    if (i < 0)
-        return;
-    XJSendLegendColor(pass.legend, i < pass.colors.count ? pass.colors.indices[i] : 0,
-                      pass.textured, pass.alpha);
-}
-
-// The vertices of one polygon with normals and, for fringes, colours.
-// Points and lines go without normals of their own: unlit they need none,
-// and the translucent material of a part stepping back behind a highlight
-// lights them with the one normal it sends.
-void EmitPolygon(const PolygonPass& pass, int p, bool fringes, bool lit = true)
-{
-    const int count = pass.ifs->GetPolygonNodeCount(p);
-    const int* nodes = pass.ifs->GetPolygonNodes(p);
-    const bool havePolygonNormal = pass.polygonNormals && p < pass.polygonNormals->GetNumNormals();
-    if (fringes && pass.colors.drawMapping == 2)
-        XJSendLegendColor(pass.legend, p < pass.colors.count ? pass.colors.indices[p] : 0,
-                          pass.textured, pass.alpha);
-    if (lit && !pass.smooth && havePolygonNormal)
-        EmitNormal(pass.polygonNormals->GetNormals() + 3 * p, pass.byteNormals);
-    for (int k = 0; k < count; ++k)
-    {
-        const int node = nodes[k];
-        if (lit && pass.smooth)
-        {
-            if (pass.nodeNormals && node < pass.nodeNormals->GetNumNormals() &&
-                !pass.nodeNormals->IsUndefined(node))
-                EmitNormal(pass.nodeNormals->GetNormals() + 3 * node, pass.byteNormals);
-            else if (havePolygonNormal)
-                EmitNormal(pass.polygonNormals->GetNormals() + 3 * p, pass.byteNormals);
-        }
-        if (fringes)
-            EmitColorOfCorner(pass, p, k, node);
-        if (pass.texture)
-            pass.texture->EmitTextureCoordinate(pass.coordinates, node, pass.polygonNormals, p,
-                                                pass.nodeNormals, node);
-        glVertex3fv(pass.coordinates + 3 * node);
-    }
 }
 
 // Faces of 3 and more corners in batches of equal size; points and lines
@@ -246,7 +183,7 @@ void DrawPolygonPass(XJPart& part, XJDrawContext* dc, const PolygonPass& pass,
     for (int j = 0; j < n; ++j)
     {
         const int p = list ? (*list)[j] : j;
-        if (p < 0 || p >= pass.ifs->GetNumPolygons() || !PolygonValid(pass, p))
+        if (p < 0 || p >= pass.ifs->GetNumPolygons() || !XJIFSPolygonDrawable(pass, p))
             continue;
         const int count = pass.ifs->GetPolygonNodeCount(p);
         if (count < 3)
@@ -265,7 +202,7 @@ void DrawPolygonPass(XJPart& part, XJDrawContext* dc, const PolygonPass& pass,
             glBegin(mode);
             open = mode;
         }
-        EmitPolygon(pass, p, fringes);
+        XJIFSEmitPolygon(pass, p, true);
     }
     if (open)
         glEnd();
@@ -285,13 +222,13 @@ void DrawPolygonPass(XJPart& part, XJDrawContext* dc, const PolygonPass& pass,
         {
             const int p = list ? (*list)[j] : j;
             if (p < 0 || p >= pass.ifs->GetNumPolygons() ||
-                pass.ifs->GetPolygonNodeCount(p) != size || !PolygonValid(pass, p) ||
+                pass.ifs->GetPolygonNodeCount(p) != size || !XJIFSPolygonDrawable(pass, p) ||
                 PolygonHidden(pass, p, kPlainHiddenMask))
                 continue;
             if (size == 2 && pass.expansions &&
                 pass.expansions->GetExpansion(pass.ifs->GetPolygonID(p)))
                 continue;
-            EmitPolygon(pass, p, fringes, false);
+            XJIFSEmitPolygon(pass, p, false);
         }
         glEnd();
     }
@@ -314,7 +251,8 @@ bool FillPass(const XJPart& part, bool undeformed, PolygonPass& pass)
     const XJDisplayNodes* nodes = DrawNodesOf(part, undeformed);
     if (!ifs || !ifs->GetIFS() || !nodes || !nodes->GetCoordinates())
         return false;
-    pass.ifs = ifs;
+    pass.partIFS = ifs;
+    pass.ifs = ifs->GetIFS();
     pass.coordinates = nodes->GetCoordinates();
     pass.numNodes = nodes->GetNumNodes();
     pass.polygonNormals = nodes->GetPolygonNormals();
@@ -349,7 +287,8 @@ const XJPartLOD* LevelToDraw(const XJPart& part, int levelIndex)
 void FillLevelPass(const XJPartLOD& lod, PolygonPass& pass)
 {
     const XJDisplayNodes* nodes = lod.GetDisplayNodes();
-    pass.ifs = lod.GetPartIFS();
+    pass.partIFS = lod.GetPartIFS();
+    pass.ifs = pass.partIFS->GetIFS();
     pass.coordinates = nodes->GetCoordinates();
     pass.numNodes = nodes->GetNumNodes();
     pass.polygonNormals = nodes->GetPolygonNormals();
@@ -727,7 +666,10 @@ void XJPart::DrawPolygonList(XJDrawContext* dc, const XJIntArray* polygonList,
         return;
     const int textureMode = SetupTexture(dc);
     if (textureMode == 1)
+    {
         pass.texture = dc;
+        pass.textureNodeNormals = pass.nodeNormals;
+    }
     dc->SetLineWidth(attributes->m_draw.m_iPolygonLineWidth);
     dc->SetPointSize(attributes->m_draw.m_iPolygonPointSize);
     DrawPolygonPass(*this, dc, pass, polygonList, false);
@@ -753,17 +695,17 @@ void XJPart::DrawFringePolygonList(XJDrawContext* dc, XJColorLegend* legend, boo
     using namespace XJPartDrawImpl;
     const XJFrameSetPartAttributes* attributes = GetPartAttributes();
     PolygonPass pass;
+    FringeColors colors;
     if (!dc || !legend || !attributes || !FillPass(*this, false, pass) ||
-        !FringeColorsOf(*this, pass.colors))
+        !FringeColorsOf(*this, colors))
         return;
     if (!polygonList && XJViewSettings::DrawSettingsOf(viewSettings).m_bUseVertexBuffers &&
         BuildFringeVertexBuffers(dc, legend, viewSettings))
         return;
     pass.smooth = smooth;
     pass.byteNormals = XJViewSettings::DrawSettingsOf(viewSettings).m_bByteNormals;
-    pass.legend = legend;
-    pass.textured = legend->GetTexturedFringes() && legend->HasColorTexture();
-    pass.alpha = attributes->m_draw.m_bTransparent ? attributes->m_material.m_aAlpha[0] : 255;
+    TakeFringeColors(pass, colors, legend,
+                     attributes->m_draw.m_bTransparent ? attributes->m_material.m_aAlpha[0] : 255);
     pass.expansions = ExpansionsToDraw();
     if (pass.expansions && DrawExpandedLineSet(dc, pass.expansions, viewSettings, legend))
         return;
@@ -779,64 +721,12 @@ namespace XJPartDrawImpl
 {
 
 // Edges of the edge types: bit 1 mesh, bit 2 outline; 2-node polygons
-// always, 1-node polygons as points.
+// always.
 void DrawEdgePass(const PolygonPass& pass, bool outlineOnly, unsigned char hiddenMask,
-                  bool includeLines, bool oneAtATime, const FringeColors* colors,
-                  XJColorLegend* legend, bool textured)
+                  bool includeLines, bool oneAtATime)
 {
-    const unsigned char* types = pass.ifs->GetEdgeTypes();
-    const int numTypes = pass.ifs->GetNumEdgeTypes();
-    const unsigned char want = outlineOnly ? 2 : 1;
-    const int n = pass.ifs->GetNumPolygons();
-    bool open = false;
-    auto vertex = [&](int node)
-    {
-        if (colors && colors->drawMapping == 1)
-            XJSendLegendColor(legend, node < colors->count ? colors->indices[node] : 0, textured,
-                              255);
-        glVertex3fv(pass.coordinates + 3 * node);
-    };
-    auto line = [&](int a, int b)
-    {
-        if (oneAtATime || !open)
-        {
-            if (open)
-                glEnd();
-            glBegin(GL_LINES);
-            open = true;
-        }
-        vertex(a);
-        vertex(b);
-        if (oneAtATime)
-        {
-            glEnd();
-            open = false;
-        }
-    };
-    for (int p = 0; p < n; ++p)
-    {
-        if (!PolygonValid(pass, p) || PolygonHidden(pass, p, hiddenMask))
-            continue;
-        const int count = pass.ifs->GetPolygonNodeCount(p);
-        const int start = pass.ifs->GetPolygonStart(p);
-        const int* nodes = pass.ifs->GetPolygonNodes(p);
-        // A point polygon has no edge to draw.
-        if (count < 2)
-            continue;
-        if (count == 2)
-        {
-            if (includeLines)
-                line(nodes[0], nodes[1]);
-            continue;
-        }
-        if (!types || start + count > numTypes)
-            continue;
-        for (int k = 0; k < count; ++k)
-            if (types[start + k] & want)
-                line(nodes[k], nodes[(k + 1) % count]);
-    }
-    if (open)
-        glEnd();
+    XJIFSEmitEdges(pass, pass.partIFS->GetEdgeTypes(), pass.partIFS->GetNumEdgeTypes(),
+                   pass.flags, pass.numFlags, hiddenMask, outlineOnly, includeLines, oneAtATime);
 }
 
 } // namespace XJPartDrawImpl
@@ -856,8 +746,7 @@ void XJPart::DrawEdges(XJDrawContext* dc, const XJViewSettings* viewSettings, bo
     BeginLines(dc);
     dc->SetLineWidth(attributes->m_draw.m_iLineWidth);
     dc->SetLineSmooth(ds.m_bSmoothLines);
-    DrawEdgePass(pass, outlineOnly, kPlainHiddenMask, true, ds.m_bDrawLinesOneAtATime, nullptr,
-                 nullptr, false);
+    DrawEdgePass(pass, outlineOnly, kPlainHiddenMask, true, ds.m_bDrawLinesOneAtATime);
     EndLines(dc);
 }
 
@@ -875,8 +764,8 @@ void XJPart::DrawFringeEdges(XJDrawContext* dc, const XJViewSettings* viewSettin
     BeginLines(dc);
     dc->SetLineWidth(attributes->m_draw.m_iLineWidth);
     dc->SetLineSmooth(ds.m_bSmoothLines);
-    DrawEdgePass(pass, outlineOnly, kFringeHiddenMask, true, ds.m_bDrawLinesOneAtATime, &colors,
-                 legend, legend->GetTexturedFringes() && legend->HasColorTexture());
+    TakeFringeColors(pass, colors, legend, 255);
+    DrawEdgePass(pass, outlineOnly, kFringeHiddenMask, true, ds.m_bDrawLinesOneAtATime);
     EndLines(dc);
 }
 
@@ -960,7 +849,7 @@ void XJPart::DrawPlainPolygons(XJDrawContext* dc)
     const unsigned char mask = GetHiddenPolygonMask();
     for (int p = 0; p < pass.ifs->GetNumPolygons(); ++p)
     {
-        if (!PolygonValid(pass, p) || PolygonHidden(pass, p, mask))
+        if (!XJIFSPolygonDrawable(pass, p) || PolygonHidden(pass, p, mask))
             continue;
         const int count = pass.ifs->GetPolygonNodeCount(p);
         const int* nodes = pass.ifs->GetPolygonNodes(p);
@@ -1009,7 +898,7 @@ void XJPart::DrawMeshLines(XJDrawContext* dc, const XJViewSettings* viewSettings
     const XJFrameSetPartAttributes* attributes = GetPartAttributes();
     PolygonPass pass;
     if (!dc || !attributes || !FillPass(*this, undeformed, pass) ||
-        pass.ifs->GetNumPolygons() == 0 || !pass.ifs->GetEdgeTypes())
+        pass.ifs->GetNumPolygons() == 0 || !pass.partIFS->GetEdgeTypes())
         return;
     const XJViewDrawSettings& ds = XJViewSettings::DrawSettingsOf(viewSettings);
     BeginLines(dc);
@@ -1040,8 +929,7 @@ void XJPart::DrawMeshLines(XJDrawContext* dc, const XJViewSettings* viewSettings
     {
         // Flags 1 and 8 hide a polygon's lines, 2 as well while fringes show.
         const unsigned char mask = attributes->m_fringes.m_bDrawFringeColors ? 0x0B : 0x09;
-        DrawEdgePass(pass, outline, mask, includeLines, ds.m_bDrawLinesOneAtATime, nullptr, nullptr,
-                     false);
+        DrawEdgePass(pass, outline, mask, includeLines, ds.m_bDrawLinesOneAtATime);
     }
     glPopMatrix();
     dc->SetDepthFunc(GL_LESS);
