@@ -57,5 +57,4 @@ void XJIFSEmitPolygon(const XJIFSVertexSource& source, int polygon, bool lit);
 // with hiddenMask gives none. With a legend the ends take per-node colours.
 void XJIFSEmitEdges(const XJIFSVertexSource& source, const unsigned char* edgeTypes,
                     int numEdgeTypes, const unsigned char* flags, int numFlags,
-                    unsigned char hiddenMask, bool outlineOnly, bool includeLines,
-                    bool oneAtATime);
+                    unsigned char hiddenMask, bool outlineOnly, bool includeLines, bool oneAtATime);

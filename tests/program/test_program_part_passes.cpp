@@ -40,14 +40,14 @@ TEST(ProgramPartPasses, BarsOfPartsBehindASelectedPartStepBackWithTheirFaces)
         "nastran/sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.op2";
     std::ofstream(folder.Path("modes.op2"), std::ios::binary)
         << ReadFile(corvex_test::DataPath(model));
-    const program_process::Outcome run = program_exports_support::RunOpened(
-        folder, "modes.op2", "",
-        "view viewfrom 1 -1 1\n"
-        "view navcube off\n"
-        "view frame\n"
-        "export image save \"none.png\", png, 480, 360\n"
-        "part select ##2\n"
-        "export image save \"selected.png\", png, 480, 360\n");
+    const program_process::Outcome run =
+        program_exports_support::RunOpened(folder, "modes.op2", "",
+                                           "view viewfrom 1 -1 1\n"
+                                           "view navcube off\n"
+                                           "view frame\n"
+                                           "export image save \"none.png\", png, 480, 360\n"
+                                           "part select ##2\n"
+                                           "export image save \"selected.png\", png, 480, 360\n");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const QImage none = Picture(folder, "none.png");
     const QImage selected = Picture(folder, "selected.png");
@@ -107,9 +107,9 @@ TEST(ProgramPartPasses, TheScalarFilterLeavesTheNodesItHidesOutOfThePointsStyle)
     for (int y = 0; y < all.height(); ++y)
     {
         const QRgb c = all.pixel(barX, y) & 0xFFFFFF;
-        const bool coloured = std::max({qRed(c), qGreen(c), qBlue(c)}) -
-                                  std::min({qRed(c), qGreen(c), qBlue(c)}) >
-                              60;
+        const bool coloured =
+            std::max({qRed(c), qGreen(c), qBlue(c)}) - std::min({qRed(c), qGreen(c), qBlue(c)}) >
+            60;
         if (coloured && (bands.empty() || bands.back() != c))
             bands.push_back(c);
     }
