@@ -282,6 +282,35 @@ const XJPartLOD* LevelToDraw(const XJPart& part, int levelIndex)
     return lod;
 }
 
+// The level the plain drawing takes: the view enables levels and the part
+// draws no beams or image texture, which belong to the full part.
+const XJPartLOD* PlainLevelOf(const XJPart& part, const XJViewSettings* viewSettings,
+                              int levelIndex)
+{
+    const XJFrameSetPartAttributes* attributes = part.GetPartAttributes();
+    if (!XJViewSettings::DrawSettingsOf(viewSettings).m_bUsePartLOD || !attributes ||
+        part.ExpansionsToDraw() || attributes->m_texture.m_bEnabled)
+        return nullptr;
+    return LevelToDraw(part, levelIndex);
+}
+
+// Whether the polygons of a uniform face set follow one another in its list
+// and name only nodes there are, checked once so that the batch sends them
+// without a test each.
+bool UniformListInside(const PolygonPass& pass, int kind, int n)
+{
+    if (pass.ifs->GetNumPolygonNodes() < kind * n)
+        return false;
+    for (int p = 0; p < n; ++p)
+        if (pass.ifs->GetPolygonStart(p) != kind * p || pass.ifs->GetPolygonNodeCount(p) != kind)
+            return false;
+    const int* nodes = pass.ifs->GetPolygonNodes(0);
+    for (int i = 0; i < kind * n; ++i)
+        if (nodes[i] < 0 || nodes[i] >= pass.numNodes)
+            return false;
+    return true;
+}
+
 // A level is drawn with its own face set and nodes; the part's polygon
 // flags belong to the full face set and are not read.
 void FillLevelPass(const XJPartLOD& lod, PolygonPass& pass)
@@ -629,16 +658,14 @@ void XJPart::DrawPolygons(XJDrawContext* dc, const XJViewSettings* viewSettings,
 {
     using namespace XJPartDrawImpl;
     const XJFrameSetPartAttributes* attributes = GetPartAttributes();
-    const XJPartLOD* lod = XJViewSettings::DrawSettingsOf(viewSettings).m_bUsePartLOD
-                               ? LevelToDraw(*this, levelIndex)
-                               : nullptr;
-    // Beams and image textures belong to the full part; so does a level
-    // past the last one.
-    if (!dc || !attributes || !lod || ExpansionsToDraw() || attributes->m_texture.m_bEnabled)
+    const XJPartLOD* lod = PlainLevelOf(*this, viewSettings, levelIndex);
+    if (!dc || !attributes || !lod)
     {
         DrawPolygonList(dc, nullptr, viewSettings);
         return;
     }
+    if (DrawUniformPolygons(dc, viewSettings, levelIndex))
+        return;
     PolygonPass pass;
     FillLevelPass(*lod, pass);
     pass.smooth = dc->GetCachedState(XJDrawContext::kSmoothShading) == 1;
@@ -646,6 +673,53 @@ void XJPart::DrawPolygons(XJDrawContext* dc, const XJViewSettings* viewSettings,
     dc->SetLineWidth(attributes->m_draw.m_iPolygonLineWidth);
     dc->SetPointSize(attributes->m_draw.m_iPolygonPointSize);
     DrawPolygonPass(*this, dc, pass, nullptr, false);
+}
+
+bool XJPart::DrawUniformPolygons(XJDrawContext* dc, const XJViewSettings* viewSettings,
+                                 int levelIndex)
+{
+    using namespace XJPartDrawImpl;
+    const XJFrameSetPartAttributes* attributes = GetPartAttributes();
+    if (!dc || !attributes)
+        return false;
+    const XJPartLOD* lod = PlainLevelOf(*this, viewSettings, levelIndex);
+    PolygonPass pass;
+    if (lod)
+        FillLevelPass(*lod, pass);
+    else if (!FillPass(*this, false, pass))
+        return false;
+    const int kind = pass.ifs->IsUniform() ? pass.ifs->GetNumNodesPerPolygon() : 0;
+    const int n = pass.ifs->GetNumPolygons();
+    if ((kind != 3 && kind != 4) || n <= 0 || !UniformListInside(pass, kind, n))
+        return false;
+    const XJViewDrawSettings& ds = XJViewSettings::DrawSettingsOf(viewSettings);
+    pass.smooth = dc->GetCachedState(XJDrawContext::kSmoothShading) == 1;
+    pass.byteNormals = ds.m_bByteNormals;
+    const int textureMode = lod ? 0 : SetupTexture(dc);
+    if (textureMode == 1)
+    {
+        pass.texture = dc;
+        pass.textureNodeNormals = pass.nodeNormals;
+    }
+    dc->SetLineWidth(attributes->m_draw.m_iPolygonLineWidth);
+    dc->SetPointSize(attributes->m_draw.m_iPolygonPointSize);
+    glBegin(kind == 3 ? GL_TRIANGLES : GL_QUADS);
+    if (pass.flags)
+    {
+        for (int p = 0; p < n; ++p)
+            if (!PolygonHidden(pass, p, kPlainHiddenMask))
+                XJIFSEmitPolygon(pass, p, true);
+    }
+    else
+        for (int p = 0; p < n; ++p)
+            XJIFSEmitPolygon(pass, p, true);
+    glEnd();
+    if (textureMode != 0)
+    {
+        dc->SetTexture2D(false);
+        dc->SetSphereMapping(false);
+    }
+    return true;
 }
 
 void XJPart::DrawPolygonList(XJDrawContext* dc, const XJIntArray* polygonList,
@@ -658,6 +732,8 @@ void XJPart::DrawPolygonList(XJDrawContext* dc, const XJIntArray* polygonList,
         return;
     const XJViewDrawSettings& ds = XJViewSettings::DrawSettingsOf(viewSettings);
     if (!polygonList && ds.m_bUseVertexBuffers && BuildVertexBuffers(dc, viewSettings, 0))
+        return;
+    if (!polygonList && DrawUniformPolygons(dc, viewSettings, 0))
         return;
     pass.smooth = dc->GetCachedState(XJDrawContext::kSmoothShading) == 1;
     pass.byteNormals = ds.m_bByteNormals;
@@ -725,8 +801,8 @@ namespace XJPartDrawImpl
 void DrawEdgePass(const PolygonPass& pass, bool outlineOnly, unsigned char hiddenMask,
                   bool includeLines, bool oneAtATime)
 {
-    XJIFSEmitEdges(pass, pass.partIFS->GetEdgeTypes(), pass.partIFS->GetNumEdgeTypes(),
-                   pass.flags, pass.numFlags, hiddenMask, outlineOnly, includeLines, oneAtATime);
+    XJIFSEmitEdges(pass, pass.partIFS->GetEdgeTypes(), pass.partIFS->GetNumEdgeTypes(), pass.flags,
+                   pass.numFlags, hiddenMask, outlineOnly, includeLines, oneAtATime);
 }
 
 } // namespace XJPartDrawImpl
@@ -818,8 +894,8 @@ void XJPart::DrawFringePoints(XJDrawContext* dc, XJColorLegend* legend, bool ref
         XJResultID id = m_pScalarResult ? m_pScalarResult->GetResultID() : XJResultID();
         settings = data && GetFrameSet() ? XJPartHost::Get().GetScalarSettings(GetFrameSet(), id)
                                          : nullptr;
-        values = settings && settings->GetFilter() ? data->GetValuesForMapping(XJ_RM_PER_NODE)
-                                                   : nullptr;
+        values =
+            settings && settings->GetFilter() ? data->GetValuesForMapping(XJ_RM_PER_NODE) : nullptr;
     }
     dc->SetPointSize(attributes->m_draw.m_iPointSize);
     BeginLines(dc);
