@@ -311,6 +311,10 @@ public:
     void DrawFringeSurfaces(XJDrawContext* dc, const XJViewSettings* viewSettings, bool moving,
                             const XJIntArray* polygonList);
     void DrawPolygons(XJDrawContext* dc, const XJViewSettings* viewSettings, int levelIndex);
+    // The plain drawing of a face set (or chosen level) of only triangles or
+    // only quadrilaterals in one batch; false, drawing nothing, for any
+    // other face set.
+    bool DrawUniformPolygons(XJDrawContext* dc, const XJViewSettings* viewSettings, int levelIndex);
     void DrawPolygonList(XJDrawContext* dc, const XJIntArray* polygonList,
                          const XJViewSettings* viewSettings);
     void DrawFringePolygons(XJDrawContext* dc, XJColorLegend* legend, bool smooth,

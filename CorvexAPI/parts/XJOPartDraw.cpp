@@ -7,12 +7,15 @@
 #include "XJOBeamExpansion.h"
 #include "XJOColorLegend.h"
 #include "XJOConstants.h"
+#include "XJODataPartResults.h"
 #include "XJODisplayGeometry.h"
 #include "XJODisplayNodes.h"
 #include "XJODrawContext.h"
 #include "XJOFrameSetAttributes.h"
 #include "XJOFrameSetPartAttributes.h"
+#include "XJOFrameSetSettings.h"
 #include "XJOIFS.h"
+#include "XJOIFSDraw.h"
 #include "XJOLegendColorGL.h"
 #include "XJOPartDisplacements.h"
 #include "XJOPartHost.h"
@@ -134,48 +137,31 @@ bool FringesDrawn(const XJPart& part)
            (attributes->m_fringes.m_bDrawFringeColors || attributes->m_fringes.m_iFringesType == 2);
 }
 
-void EmitNormal(const signed char* n, bool byteNormals)
+// What one polygon pass needs to know about its source; the vertices go
+// out as the face set sends them.
+struct PolygonPass : XJIFSVertexSource
 {
-    if (byteNormals)
-        glNormal3bv(n);
-    else
-        glNormal3f(n[0] * 0.007874016f, n[1] * 0.007874016f, n[2] * 0.007874016f);
-}
-
-// What one polygon pass needs to know about its source.
-struct PolygonPass
-{
-    const XJPartIFS* ifs = nullptr;
-    const float* coordinates = nullptr;
-    int numNodes = 0;
-    const XJNormals* polygonNormals = nullptr;
-    const XJNormals* nodeNormals = nullptr;
+    const XJPartIFS* partIFS = nullptr;
     const unsigned char* flags = nullptr;
     int numFlags = 0;
-    bool smooth = false;
-    bool byteNormals = true;
-    // Fringes.
-    XJColorLegend* legend = nullptr;
-    bool textured = false;
-    FringeColors colors;
-    unsigned char alpha = 255;
-    // Set while an image texture takes coordinates from vertex positions.
-    XJDrawContext* texture = nullptr;
     // Line polygons of elements with an expansion are left to the beams.
     const XJElementExpansionManager* expansions = nullptr;
 };
 
-bool PolygonValid(const PolygonPass& pass, int p)
+// The part's colour indices in the face set's terms (1 per polygon, 2 per
+// node, 3 per corner).
+void TakeFringeColors(PolygonPass& pass, const FringeColors& colors, XJColorLegend* legend,
+                      unsigned char alpha)
 {
-    const int count = pass.ifs->GetPolygonNodeCount(p);
-    const int start = pass.ifs->GetPolygonStart(p);
-    if (count <= 0 || start < 0 || start + count > pass.ifs->GetNumPolygonNodes())
-        return false;
-    const int* nodes = pass.ifs->GetPolygonNodes(p);
-    for (int k = 0; k < count; ++k)
-        if (nodes[k] < 0 || nodes[k] >= pass.numNodes)
-            return false;
-    return true;
+    static const int kFaceSetMapping[] = {0, 2, 1, 3};
+    pass.legend = legend;
+    pass.texturedLegend = legend->GetTexturedFringes() && legend->HasColorTexture();
+    pass.colours = colors.indices;
+    pass.numColours = colors.count;
+    pass.mapping = colors.drawMapping >= 1 && colors.drawMapping <= 3
+                       ? kFaceSetMapping[colors.drawMapping]
+                       : 0;
+    pass.alpha = alpha;
 }
 
 bool PolygonHidden(const PolygonPass& pass, int p, unsigned char mask)
@@ -183,54 +169,11 @@ bool PolygonHidden(const PolygonPass& pass, int p, unsigned char mask)
     return pass.flags && p < pass.numFlags && (pass.flags[p] & mask) != 0;
 }
 
-void EmitColorOfCorner(const PolygonPass& pass, int p, int k, int node)
-{
-    int i = -1;
-    if (pass.colors.drawMapping == 1)
-        i = node;
-    else if (pass.colors.drawMapping == 3)
-        i = pass.ifs->GetPolygonStart(p) + k;
-    if (i < 0)
-        return;
-    XJSendLegendColor(pass.legend, i < pass.colors.count ? pass.colors.indices[i] : 0,
-                      pass.textured, pass.alpha);
-}
-
-// The vertices of one polygon with normals and, for fringes, colours.
-void EmitPolygon(const PolygonPass& pass, int p, bool fringes)
-{
-    const int count = pass.ifs->GetPolygonNodeCount(p);
-    const int* nodes = pass.ifs->GetPolygonNodes(p);
-    const bool havePolygonNormal = pass.polygonNormals && p < pass.polygonNormals->GetNumNormals();
-    if (fringes && pass.colors.drawMapping == 2)
-        XJSendLegendColor(pass.legend, p < pass.colors.count ? pass.colors.indices[p] : 0,
-                          pass.textured, pass.alpha);
-    if (!pass.smooth && havePolygonNormal)
-        EmitNormal(pass.polygonNormals->GetNormals() + 3 * p, pass.byteNormals);
-    for (int k = 0; k < count; ++k)
-    {
-        const int node = nodes[k];
-        if (pass.smooth)
-        {
-            if (pass.nodeNormals && node < pass.nodeNormals->GetNumNormals() &&
-                !pass.nodeNormals->IsUndefined(node))
-                EmitNormal(pass.nodeNormals->GetNormals() + 3 * node, pass.byteNormals);
-            else if (havePolygonNormal)
-                EmitNormal(pass.polygonNormals->GetNormals() + 3 * p, pass.byteNormals);
-        }
-        if (fringes)
-            EmitColorOfCorner(pass, p, k, node);
-        if (pass.texture)
-            pass.texture->EmitTextureCoordinate(pass.coordinates, node, pass.polygonNormals, p,
-                                                pass.nodeNormals, node);
-        glVertex3fv(pass.coordinates + 3 * node);
-    }
-}
-
 // Faces of 3 and more corners in batches of equal size; points and lines
-// afterwards, unlit.
-void DrawPolygonPass(XJDrawContext* dc, const PolygonPass& pass, const XJIntArray* list,
-                     bool fringes)
+// afterwards as the part draws its lines (unlit, or translucent while it
+// steps back behind a highlight).
+void DrawPolygonPass(XJPart& part, XJDrawContext* dc, const PolygonPass& pass,
+                     const XJIntArray* list, bool fringes)
 {
     const int n = list ? list->GetNumItems() : pass.ifs->GetNumPolygons();
     const unsigned char faceMask = fringes ? kFringeHiddenMask : kPlainHiddenMask;
@@ -240,7 +183,7 @@ void DrawPolygonPass(XJDrawContext* dc, const PolygonPass& pass, const XJIntArra
     for (int j = 0; j < n; ++j)
     {
         const int p = list ? (*list)[j] : j;
-        if (p < 0 || p >= pass.ifs->GetNumPolygons() || !PolygonValid(pass, p))
+        if (p < 0 || p >= pass.ifs->GetNumPolygons() || !XJIFSPolygonDrawable(pass, p))
             continue;
         const int count = pass.ifs->GetPolygonNodeCount(p);
         if (count < 3)
@@ -259,14 +202,17 @@ void DrawPolygonPass(XJDrawContext* dc, const PolygonPass& pass, const XJIntArra
             glBegin(mode);
             open = mode;
         }
-        EmitPolygon(pass, p, fringes);
+        XJIFSEmitPolygon(pass, p, true);
     }
     if (open)
         glEnd();
     if (!havePoints && !haveLines)
         return;
+    // The beams drawn after these take the faces' lighting and colour
+    // material back.
     const bool lighting = dc->IsLighting();
-    dc->SetLighting(false);
+    const bool colorMaterial = dc->GetCachedState(XJDrawContext::kColorMaterial) == 1;
+    part.BeginLines(dc);
     for (int size = 1; size <= 2; ++size)
     {
         if ((size == 1 && !havePoints) || (size == 2 && !haveLines))
@@ -276,17 +222,19 @@ void DrawPolygonPass(XJDrawContext* dc, const PolygonPass& pass, const XJIntArra
         {
             const int p = list ? (*list)[j] : j;
             if (p < 0 || p >= pass.ifs->GetNumPolygons() ||
-                pass.ifs->GetPolygonNodeCount(p) != size || !PolygonValid(pass, p) ||
+                pass.ifs->GetPolygonNodeCount(p) != size || !XJIFSPolygonDrawable(pass, p) ||
                 PolygonHidden(pass, p, kPlainHiddenMask))
                 continue;
             if (size == 2 && pass.expansions &&
                 pass.expansions->GetExpansion(pass.ifs->GetPolygonID(p)))
                 continue;
-            EmitPolygon(pass, p, fringes);
+            XJIFSEmitPolygon(pass, p, false);
         }
         glEnd();
     }
+    part.EndLines(dc);
     dc->SetLighting(lighting);
+    dc->SetColorMaterial(colorMaterial);
 }
 
 bool MirrorsSpace(const XJMatrix4& M)
@@ -303,7 +251,8 @@ bool FillPass(const XJPart& part, bool undeformed, PolygonPass& pass)
     const XJDisplayNodes* nodes = DrawNodesOf(part, undeformed);
     if (!ifs || !ifs->GetIFS() || !nodes || !nodes->GetCoordinates())
         return false;
-    pass.ifs = ifs;
+    pass.partIFS = ifs;
+    pass.ifs = ifs->GetIFS();
     pass.coordinates = nodes->GetCoordinates();
     pass.numNodes = nodes->GetNumNodes();
     pass.polygonNormals = nodes->GetPolygonNormals();
@@ -333,18 +282,56 @@ const XJPartLOD* LevelToDraw(const XJPart& part, int levelIndex)
     return lod;
 }
 
+// The level the plain drawing takes: the view enables levels and the part
+// draws no beams or image texture, which belong to the full part.
+const XJPartLOD* PlainLevelOf(const XJPart& part, const XJViewSettings* viewSettings,
+                              int levelIndex)
+{
+    const XJFrameSetPartAttributes* attributes = part.GetPartAttributes();
+    if (!XJViewSettings::DrawSettingsOf(viewSettings).m_bUsePartLOD || !attributes ||
+        part.ExpansionsToDraw() || attributes->m_texture.m_bEnabled)
+        return nullptr;
+    return LevelToDraw(part, levelIndex);
+}
+
+// Whether the polygons of a uniform face set follow one another in its list
+// and name only nodes there are, checked once so that the batch sends them
+// without a test each.
+bool UniformListInside(const PolygonPass& pass, int kind, int n)
+{
+    if (pass.ifs->GetNumPolygonNodes() < kind * n)
+        return false;
+    for (int p = 0; p < n; ++p)
+        if (pass.ifs->GetPolygonStart(p) != kind * p || pass.ifs->GetPolygonNodeCount(p) != kind)
+            return false;
+    const int* nodes = pass.ifs->GetPolygonNodes(0);
+    for (int i = 0; i < kind * n; ++i)
+        if (nodes[i] < 0 || nodes[i] >= pass.numNodes)
+            return false;
+    return true;
+}
+
 // A level is drawn with its own face set and nodes; the part's polygon
 // flags belong to the full face set and are not read.
 void FillLevelPass(const XJPartLOD& lod, PolygonPass& pass)
 {
     const XJDisplayNodes* nodes = lod.GetDisplayNodes();
-    pass.ifs = lod.GetPartIFS();
+    pass.partIFS = lod.GetPartIFS();
+    pass.ifs = pass.partIFS->GetIFS();
     pass.coordinates = nodes->GetCoordinates();
     pass.numNodes = nodes->GetNumNodes();
     pass.polygonNormals = nodes->GetPolygonNormals();
     pass.nodeNormals = nodes->GetNodeNormals();
     pass.flags = nullptr;
     pass.numFlags = 0;
+}
+
+// Whether the node's value shows under the scalar filter, as the filter
+// tests a polygon's nodes; a node without a value fails.
+bool FilterPasses(const XJScalarSettings& settings, const XJFloatArray* values, int node)
+{
+    const float v = node < values->GetNumItems() ? (*values)[node] : 3.4028235e38f;
+    return settings.GetVisibleRange().Contains(v) != settings.GetInvertedFiltering();
 }
 
 void SetLineColor(XJDrawContext* dc, const XJColor& c)
@@ -671,23 +658,68 @@ void XJPart::DrawPolygons(XJDrawContext* dc, const XJViewSettings* viewSettings,
 {
     using namespace XJPartDrawImpl;
     const XJFrameSetPartAttributes* attributes = GetPartAttributes();
-    const XJPartLOD* lod = XJViewSettings::DrawSettingsOf(viewSettings).m_bUsePartLOD
-                               ? LevelToDraw(*this, levelIndex)
-                               : nullptr;
-    // Beams and image textures belong to the full part; so does a level
-    // past the last one.
-    if (!dc || !attributes || !lod || ExpansionsToDraw() || attributes->m_texture.m_bEnabled)
+    const XJPartLOD* lod = PlainLevelOf(*this, viewSettings, levelIndex);
+    if (!dc || !attributes || !lod)
     {
         DrawPolygonList(dc, nullptr, viewSettings);
         return;
     }
+    if (DrawUniformPolygons(dc, viewSettings, levelIndex))
+        return;
     PolygonPass pass;
     FillLevelPass(*lod, pass);
     pass.smooth = dc->GetCachedState(XJDrawContext::kSmoothShading) == 1;
     pass.byteNormals = XJViewSettings::DrawSettingsOf(viewSettings).m_bByteNormals;
     dc->SetLineWidth(attributes->m_draw.m_iPolygonLineWidth);
     dc->SetPointSize(attributes->m_draw.m_iPolygonPointSize);
-    DrawPolygonPass(dc, pass, nullptr, false);
+    DrawPolygonPass(*this, dc, pass, nullptr, false);
+}
+
+bool XJPart::DrawUniformPolygons(XJDrawContext* dc, const XJViewSettings* viewSettings,
+                                 int levelIndex)
+{
+    using namespace XJPartDrawImpl;
+    const XJFrameSetPartAttributes* attributes = GetPartAttributes();
+    if (!dc || !attributes)
+        return false;
+    const XJPartLOD* lod = PlainLevelOf(*this, viewSettings, levelIndex);
+    PolygonPass pass;
+    if (lod)
+        FillLevelPass(*lod, pass);
+    else if (!FillPass(*this, false, pass))
+        return false;
+    const int kind = pass.ifs->IsUniform() ? pass.ifs->GetNumNodesPerPolygon() : 0;
+    const int n = pass.ifs->GetNumPolygons();
+    if ((kind != 3 && kind != 4) || n <= 0 || !UniformListInside(pass, kind, n))
+        return false;
+    const XJViewDrawSettings& ds = XJViewSettings::DrawSettingsOf(viewSettings);
+    pass.smooth = dc->GetCachedState(XJDrawContext::kSmoothShading) == 1;
+    pass.byteNormals = ds.m_bByteNormals;
+    const int textureMode = lod ? 0 : SetupTexture(dc);
+    if (textureMode == 1)
+    {
+        pass.texture = dc;
+        pass.textureNodeNormals = pass.nodeNormals;
+    }
+    dc->SetLineWidth(attributes->m_draw.m_iPolygonLineWidth);
+    dc->SetPointSize(attributes->m_draw.m_iPolygonPointSize);
+    glBegin(kind == 3 ? GL_TRIANGLES : GL_QUADS);
+    if (pass.flags)
+    {
+        for (int p = 0; p < n; ++p)
+            if (!PolygonHidden(pass, p, kPlainHiddenMask))
+                XJIFSEmitPolygon(pass, p, true);
+    }
+    else
+        for (int p = 0; p < n; ++p)
+            XJIFSEmitPolygon(pass, p, true);
+    glEnd();
+    if (textureMode != 0)
+    {
+        dc->SetTexture2D(false);
+        dc->SetSphereMapping(false);
+    }
+    return true;
 }
 
 void XJPart::DrawPolygonList(XJDrawContext* dc, const XJIntArray* polygonList,
@@ -701,6 +733,8 @@ void XJPart::DrawPolygonList(XJDrawContext* dc, const XJIntArray* polygonList,
     const XJViewDrawSettings& ds = XJViewSettings::DrawSettingsOf(viewSettings);
     if (!polygonList && ds.m_bUseVertexBuffers && BuildVertexBuffers(dc, viewSettings, 0))
         return;
+    if (!polygonList && DrawUniformPolygons(dc, viewSettings, 0))
+        return;
     pass.smooth = dc->GetCachedState(XJDrawContext::kSmoothShading) == 1;
     pass.byteNormals = ds.m_bByteNormals;
     pass.expansions = ExpansionsToDraw();
@@ -708,10 +742,13 @@ void XJPart::DrawPolygonList(XJDrawContext* dc, const XJIntArray* polygonList,
         return;
     const int textureMode = SetupTexture(dc);
     if (textureMode == 1)
+    {
         pass.texture = dc;
+        pass.textureNodeNormals = pass.nodeNormals;
+    }
     dc->SetLineWidth(attributes->m_draw.m_iPolygonLineWidth);
     dc->SetPointSize(attributes->m_draw.m_iPolygonPointSize);
-    DrawPolygonPass(dc, pass, polygonList, false);
+    DrawPolygonPass(*this, dc, pass, polygonList, false);
     if (pass.expansions)
         DrawExpandedPolygons(dc, pass.expansions, nullptr);
     if (textureMode != 0)
@@ -734,23 +771,23 @@ void XJPart::DrawFringePolygonList(XJDrawContext* dc, XJColorLegend* legend, boo
     using namespace XJPartDrawImpl;
     const XJFrameSetPartAttributes* attributes = GetPartAttributes();
     PolygonPass pass;
+    FringeColors colors;
     if (!dc || !legend || !attributes || !FillPass(*this, false, pass) ||
-        !FringeColorsOf(*this, pass.colors))
+        !FringeColorsOf(*this, colors))
         return;
     if (!polygonList && XJViewSettings::DrawSettingsOf(viewSettings).m_bUseVertexBuffers &&
         BuildFringeVertexBuffers(dc, legend, viewSettings))
         return;
     pass.smooth = smooth;
     pass.byteNormals = XJViewSettings::DrawSettingsOf(viewSettings).m_bByteNormals;
-    pass.legend = legend;
-    pass.textured = legend->GetTexturedFringes() && legend->HasColorTexture();
-    pass.alpha = attributes->m_draw.m_bTransparent ? attributes->m_material.m_aAlpha[0] : 255;
+    TakeFringeColors(pass, colors, legend,
+                     attributes->m_draw.m_bTransparent ? attributes->m_material.m_aAlpha[0] : 255);
     pass.expansions = ExpansionsToDraw();
     if (pass.expansions && DrawExpandedLineSet(dc, pass.expansions, viewSettings, legend))
         return;
     dc->SetLineWidth(attributes->m_draw.m_iPolygonLineWidth);
     dc->SetPointSize(attributes->m_draw.m_iPolygonPointSize);
-    DrawPolygonPass(dc, pass, polygonList, true);
+    DrawPolygonPass(*this, dc, pass, polygonList, true);
     if (pass.expansions)
         DrawExpandedPolygons(dc, pass.expansions, legend);
 }
@@ -760,64 +797,12 @@ namespace XJPartDrawImpl
 {
 
 // Edges of the edge types: bit 1 mesh, bit 2 outline; 2-node polygons
-// always, 1-node polygons as points.
+// always.
 void DrawEdgePass(const PolygonPass& pass, bool outlineOnly, unsigned char hiddenMask,
-                  bool includeLines, bool oneAtATime, const FringeColors* colors,
-                  XJColorLegend* legend, bool textured)
+                  bool includeLines, bool oneAtATime)
 {
-    const unsigned char* types = pass.ifs->GetEdgeTypes();
-    const int numTypes = pass.ifs->GetNumEdgeTypes();
-    const unsigned char want = outlineOnly ? 2 : 1;
-    const int n = pass.ifs->GetNumPolygons();
-    bool open = false;
-    auto vertex = [&](int node)
-    {
-        if (colors && colors->drawMapping == 1)
-            XJSendLegendColor(legend, node < colors->count ? colors->indices[node] : 0, textured,
-                              255);
-        glVertex3fv(pass.coordinates + 3 * node);
-    };
-    auto line = [&](int a, int b)
-    {
-        if (oneAtATime || !open)
-        {
-            if (open)
-                glEnd();
-            glBegin(GL_LINES);
-            open = true;
-        }
-        vertex(a);
-        vertex(b);
-        if (oneAtATime)
-        {
-            glEnd();
-            open = false;
-        }
-    };
-    for (int p = 0; p < n; ++p)
-    {
-        if (!PolygonValid(pass, p) || PolygonHidden(pass, p, hiddenMask))
-            continue;
-        const int count = pass.ifs->GetPolygonNodeCount(p);
-        const int start = pass.ifs->GetPolygonStart(p);
-        const int* nodes = pass.ifs->GetPolygonNodes(p);
-        // A point polygon has no edge to draw.
-        if (count < 2)
-            continue;
-        if (count == 2)
-        {
-            if (includeLines)
-                line(nodes[0], nodes[1]);
-            continue;
-        }
-        if (!types || start + count > numTypes)
-            continue;
-        for (int k = 0; k < count; ++k)
-            if (types[start + k] & want)
-                line(nodes[k], nodes[(k + 1) % count]);
-    }
-    if (open)
-        glEnd();
+    XJIFSEmitEdges(pass, pass.partIFS->GetEdgeTypes(), pass.partIFS->GetNumEdgeTypes(), pass.flags,
+                   pass.numFlags, hiddenMask, outlineOnly, includeLines, oneAtATime);
 }
 
 } // namespace XJPartDrawImpl
@@ -837,8 +822,7 @@ void XJPart::DrawEdges(XJDrawContext* dc, const XJViewSettings* viewSettings, bo
     BeginLines(dc);
     dc->SetLineWidth(attributes->m_draw.m_iLineWidth);
     dc->SetLineSmooth(ds.m_bSmoothLines);
-    DrawEdgePass(pass, outlineOnly, kPlainHiddenMask, true, ds.m_bDrawLinesOneAtATime, nullptr,
-                 nullptr, false);
+    DrawEdgePass(pass, outlineOnly, kPlainHiddenMask, true, ds.m_bDrawLinesOneAtATime);
     EndLines(dc);
 }
 
@@ -856,8 +840,8 @@ void XJPart::DrawFringeEdges(XJDrawContext* dc, const XJViewSettings* viewSettin
     BeginLines(dc);
     dc->SetLineWidth(attributes->m_draw.m_iLineWidth);
     dc->SetLineSmooth(ds.m_bSmoothLines);
-    DrawEdgePass(pass, outlineOnly, kFringeHiddenMask, true, ds.m_bDrawLinesOneAtATime, &colors,
-                 legend, legend->GetTexturedFringes() && legend->HasColorTexture());
+    TakeFringeColors(pass, colors, legend, 255);
+    DrawEdgePass(pass, outlineOnly, kFringeHiddenMask, true, ds.m_bDrawLinesOneAtATime);
     EndLines(dc);
 }
 
@@ -898,6 +882,21 @@ void XJPart::DrawFringePoints(XJDrawContext* dc, XJColorLegend* legend, bool ref
     const bool textured = legend->GetTexturedFringes() && legend->HasColorTexture();
     const unsigned char* types = m_pPartIFS ? m_pPartIFS->GetNodeTypes() : nullptr;
     const int numTypes = m_pPartIFS ? m_pPartIFS->GetNumNodeTypes() : 0;
+    // The scalar filter leaves out the nodes whose value it hides; with
+    // referenced nodes only and no polygon filtered, every referenced node
+    // passes already.
+    const XJFloatArray* values = nullptr;
+    const XJScalarSettings* settings = nullptr;
+    if ((m_nPolygonFlagsInUse & kFlagScalarFiltered) || !referencedOnly)
+    {
+        const XJDataPartScalarResult* data =
+            m_pScalarResult ? m_pScalarResult->GetDataPartResult() : nullptr;
+        XJResultID id = m_pScalarResult ? m_pScalarResult->GetResultID() : XJResultID();
+        settings = data && GetFrameSet() ? XJPartHost::Get().GetScalarSettings(GetFrameSet(), id)
+                                         : nullptr;
+        values =
+            settings && settings->GetFilter() ? data->GetValuesForMapping(XJ_RM_PER_NODE) : nullptr;
+    }
     dc->SetPointSize(attributes->m_draw.m_iPointSize);
     BeginLines(dc);
     const float* c = nodes->GetCoordinates();
@@ -905,6 +904,8 @@ void XJPart::DrawFringePoints(XJDrawContext* dc, XJColorLegend* legend, bool ref
     for (int i = 0; i < nodes->GetNumNodes(); ++i)
     {
         if (referencedOnly && types && (i >= numTypes || !(types[i] & 1)))
+            continue;
+        if (values && !FilterPasses(*settings, values, i))
             continue;
         XJSendLegendColor(legend, i < colors.count ? colors.indices[i] : 0, textured, 255);
         glVertex3fv(c + 3 * i);
@@ -924,7 +925,7 @@ void XJPart::DrawPlainPolygons(XJDrawContext* dc)
     const unsigned char mask = GetHiddenPolygonMask();
     for (int p = 0; p < pass.ifs->GetNumPolygons(); ++p)
     {
-        if (!PolygonValid(pass, p) || PolygonHidden(pass, p, mask))
+        if (!XJIFSPolygonDrawable(pass, p) || PolygonHidden(pass, p, mask))
             continue;
         const int count = pass.ifs->GetPolygonNodeCount(p);
         const int* nodes = pass.ifs->GetPolygonNodes(p);
@@ -973,7 +974,7 @@ void XJPart::DrawMeshLines(XJDrawContext* dc, const XJViewSettings* viewSettings
     const XJFrameSetPartAttributes* attributes = GetPartAttributes();
     PolygonPass pass;
     if (!dc || !attributes || !FillPass(*this, undeformed, pass) ||
-        pass.ifs->GetNumPolygons() == 0 || !pass.ifs->GetEdgeTypes())
+        pass.ifs->GetNumPolygons() == 0 || !pass.partIFS->GetEdgeTypes())
         return;
     const XJViewDrawSettings& ds = XJViewSettings::DrawSettingsOf(viewSettings);
     BeginLines(dc);
@@ -1004,8 +1005,7 @@ void XJPart::DrawMeshLines(XJDrawContext* dc, const XJViewSettings* viewSettings
     {
         // Flags 1 and 8 hide a polygon's lines, 2 as well while fringes show.
         const unsigned char mask = attributes->m_fringes.m_bDrawFringeColors ? 0x0B : 0x09;
-        DrawEdgePass(pass, outline, mask, includeLines, ds.m_bDrawLinesOneAtATime, nullptr, nullptr,
-                     false);
+        DrawEdgePass(pass, outline, mask, includeLines, ds.m_bDrawLinesOneAtATime);
     }
     glPopMatrix();
     dc->SetDepthFunc(GL_LESS);

@@ -95,9 +95,15 @@ bool MarkPolygons(XJPart& part, int type, int item, bool on)
         polygons.Add(item);
     else
         part.FindPolygonsOfElement(item, polygons);
-    if (flags.GetNumItems() < part.GetNumPolygons() &&
-        !flags.SetSize(part.GetNumPolygons(), 0, true))
-        return false;
+    // Bytes added for a part without flags yet start clear: whatever the
+    // allocator left would hide polygons at random.
+    const int had = flags.GetNumItems();
+    if (had < part.GetNumPolygons())
+    {
+        if (!flags.SetSize(part.GetNumPolygons(), 0, true))
+            return false;
+        flags.AndNotRange(0xFF, had, part.GetNumPolygons() - had);
+    }
     bool any = false;
     for (int k = 0; k < polygons.GetNumItems(); ++k)
     {
@@ -133,7 +139,9 @@ bool NodePosition(const XJPart& part, int node, XJVector& out)
 }
 
 // The centre of the exposed face nearest to the eye: a polygon of the
-// element stands for each face the part shows. Beams take their centre.
+// element stands for each face the part shows. While the scalar filter
+// keeps interior faces in the face set, those it hides are not exposed;
+// one it opens to a filtered neighbour is. Beams take their centre.
 bool ElementLabelPosition(const XJPart& part, XJDrawContext* dc, int element, int containsNode,
                           XJVector& out)
 {
@@ -151,12 +159,16 @@ bool ElementLabelPosition(const XJPart& part, XJDrawContext* dc, int element, in
     XJMatrix4 inverse;
     if (part.HasInvertibleTransformation(inverse))
         eye.TransformPoint(inverse);
+    const XJUbyteArray& flags = part.GetPolygonFlags();
+    // A highlighted polygon is drawn, by the highlight pass.
+    const unsigned char hidden =
+        static_cast<unsigned char>(part.GetHiddenPolygonMask() & ~XJPart::kFlagHighlighted);
     float best = 1e30f;
     bool found = false;
     for (int k = 0; k < polygons.GetNumItems(); ++k)
     {
         const int p = polygons[k];
-        if (ifs->GetPolygonNodeCount(p) < 3)
+        if (ifs->GetPolygonNodeCount(p) < 3 || (p < flags.GetNumItems() && (flags[p] & hidden)))
             continue;
         if (containsNode >= 0)
         {

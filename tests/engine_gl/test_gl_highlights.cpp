@@ -4,16 +4,22 @@
 // GoogleTest before Xlib: Xlib defines None as a macro.
 #include <gtest/gtest.h>
 
+#include "XJODataFEMElements.h"
+#include "XJODataFEMGeometry.h"
+#include "XJODataPartResults.h"
 #include "XJODisplayGeometry.h"
 #include "XJODisplayNodes.h"
 #include "XJODrawContext.h"
 #include "XJOFrame.h"
+#include "XJOFrameGenerator.h"
 #include "XJOFrameSet.h"
 #include "XJOFrameSetPartAttributes.h"
+#include "XJOFrameSetSettings.h"
 #include "XJOIFS.h"
 #include "XJOLabel.h"
 #include "XJOLabelDrawer.h"
 #include "XJOPart.h"
+#include "XJOPartScalarResult.h"
 #include "XJOPick.h"
 #include "XJORef.h"
 #include "XJORenderContext.h"
@@ -173,6 +179,88 @@ TEST_F(GlHighlights, PolygonLabelsByLabelMode)
     {
         selection->SetLabelMode(c.mode);
         EXPECT_EQ(c.labels, DrawAndCollectLabels()) << c.mode;
+    }
+}
+
+TEST_F(GlHighlights, AnElementLabelSitsOnAFaceTheFilterLeavesExposed)
+{
+    // Two hexahedra stacked toward the eye (z = -0.5 .. 0 and 0 .. 0.5),
+    // in a face set that keeps the face between them, as while filtering.
+    auto* nodes = new XJNodes;
+    for (int n = 0; n < 12; ++n)
+        nodes->AddNode(XJVector(n % 2 - 0.5f, (n / 2) % 2 - 0.5f, (n / 4) * 0.5f - 0.5f));
+    XJRef<XJDataFEMPart> fem(new XJDataFEMPart);
+    auto* elements = new XJDataFEMElements;
+    for (int e = 0; e < 2; ++e)
+    {
+        const int b = 4 * e;
+        const int hex[8] = {b, b + 1, b + 3, b + 2, b + 4, b + 5, b + 7, b + 6};
+        XJElement element;
+        element.Set(XJET_Hexahedron, hex, 8, -1, -1);
+        elements->AddElement(element);
+    }
+    fem->SetElements(elements);
+    fem->SetNodes(nodes);
+    auto* part = new XJPart(XJPart::kFEMPart);
+    part->SetDataFEMPart(fem.Get());
+    auto* display = new XJDisplayNodes;
+    auto* own = new XJNodes;
+    for (int n = 0; n < nodes->GetNumNodes(); ++n)
+        own->AddNode(nodes->GetCoordinates()[n]);
+    display->SetNodes(own);
+    part->SetDisplayNodes(display);
+    auto* ifs = new XJPartIFS;
+    part->SetPartIFS(ifs);
+    ASSERT_TRUE(elements->CreateIFS(ifs, nullptr, 0, 0, nullptr, false, false));
+    ASSERT_EQ(ifs->GetNumPolygons(), 12);
+    m_frame->SetPart(0, part);
+    m_part = part;
+
+    m_fs->GetFrameGenerator()->SetFringeResultID(XJResultID(3, -1));
+    auto* settings = new XJScalarSettings;
+    settings->SetResultID(XJResultID(3, -1));
+    settings->SetFilter(true);
+    settings->SetVisibleRange(0.0f, 10.0f);
+    m_fs->AddScalarSettings(settings);
+    m_fs->GetPartAttributes(0)->m_fringes.m_bDrawFringeColors = true;
+    XJSelectionManager* selection = m_fs->GetSelectionManager();
+    selection->SetItemType(XJ_PICK_ELEMENT);
+    selection->SetLabelMode(1);
+    XJSelectItem item;
+    item.m_part = XJIntPair(0, -1);
+    item.m_element = XJIntPair(0, -1);
+    ASSERT_TRUE(selection->Add(item));
+
+    struct Case
+    {
+        const char* what;
+        float nearValue; // of the element nearer the eye
+        float labelZ;    // the centre of the face the label takes
+    } cases[] = {
+        // The face between them is hidden: a side face is the nearest.
+        {"both shown", 5.0f, -0.25f},
+        // The nearer element is filtered away and the face lies open.
+        {"the nearer one filtered", 50.0f, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto* result = new XJPartScalarResult;
+        result->SetResultID(XJResultID(3, -1));
+        auto* data = new XJDataPartScalarResult;
+        data->SetMapping(XJ_RM_PER_ELEMENT);
+        const float values[2] = {5.0f, c.nearValue};
+        data->AddValues(values, 2);
+        result->SetDataPartResult(data);
+        part->SetScalarResult(result);
+        ASSERT_TRUE(part->UpdateFringeVisibility());
+        m_dc.ClearLabels();
+        part->DrawHighlights(&m_dc, &m_view);
+        XJLabelDrawer* drawer = m_dc.GetLabelDrawer();
+        ASSERT_EQ(drawer->GetNumLabels(), 1);
+        // Labels are lifted a little toward the eye.
+        EXPECT_NEAR(drawer->GetLabel(0)->GetPosition().z, c.labelZ, 0.1f);
+        m_dc.ClearLabels();
     }
 }
 

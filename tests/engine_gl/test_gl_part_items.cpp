@@ -805,6 +805,120 @@ TEST_F(GlPartItems, PartsBehindAHighlightStepBack)
     m_dc.SetHighlightFlag(false);
 }
 
+TEST_F(GlPartItems, BarsOfAPartBehindAHighlightStepBackWithItsFaces)
+{
+    // The centre quad and a bar at x = -0.8, drawn in the surface style.
+    struct Case
+    {
+        const char* what;
+        int mode;
+        bool flag;
+        bool stepsBack;
+    } cases[] = {
+        {"mode 2 with a highlight elsewhere", 2, true, true},
+        {"mode 3 with a highlight elsewhere", 3, true, true},
+        {"mode 1 draws in full", 1, true, false},
+        {"no highlight in the frame", 2, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Clear();
+        m_frame.SetNumParts(0);
+        m_frameSet->SetNumPartAttributes(0);
+        XJFrameSetPartAttributes* a =
+            AddPart(MakePart({-0.5f, -0.5f, 0, 0.5f, -0.5f, 0, 0.5f, 0.5f, 0, -0.5f, 0.5f, 0,
+                              -0.8f, -0.8f, 0, -0.8f, 0.8f, 0},
+                             {{0, 1, 2, 3}, {4, 5}}));
+        a->m_draw.m_iPolygonLineWidth = 3;
+        m_frameSet->GetAttributes().m_iPartHighlightMode = c.mode;
+        m_dc.SetHighlightFlag(c.flag);
+        ASSERT_TRUE(DrawPart(0));
+        int dim = 0;
+        const int full = CountRed(4, 9, 16, 48, &dim);
+        EXPECT_EQ(c.stepsBack, full == 0) << full;
+        if (c.stepsBack)
+        {
+            EXPECT_GT(dim, 0);
+        }
+        else
+        {
+            EXPECT_GT(full, 0);
+        }
+        EXPECT_EQ(m_dc.GetCachedState(XJDrawContext::kBlending) == 1, false);
+    }
+    m_dc.SetHighlightFlag(false);
+}
+
+// The whole window, as RGBA bytes.
+std::vector<unsigned char> WindowPixels()
+{
+    std::vector<unsigned char> p(size_t(kSize) * size_t(kSize) * 4, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+    return p;
+}
+
+TEST_F(GlPartItems, TheUniformFastPathDrawsAsTheGeneralPassOrDeclines)
+{
+    // A square split in two down x = 0, and a node past the right edge.
+    const std::vector<float> xyz = {-0.5f, -0.5f, 0, 0, -0.5f, 0, 0.5f, -0.5f, 0,
+                                    -0.5f, 0.5f,  0, 0, 0.5f,  0, 0.5f, 0.5f,  0};
+    struct Case
+    {
+        const char* what;
+        std::vector<std::vector<int>> polygons;
+        bool hideFirst;
+        bool draws;
+    } cases[] = {
+        {"quadrilaterals", {{0, 1, 4, 3}, {1, 2, 5, 4}}, false, true},
+        {"triangles", {{0, 1, 4}, {1, 2, 5}, {0, 4, 3}}, false, true},
+        {"a quadrilateral hidden", {{0, 1, 4, 3}, {1, 2, 5, 4}}, true, true},
+        {"triangles and a quadrilateral", {{0, 1, 4}, {1, 2, 5, 4}}, false, false},
+        {"lines", {{0, 1}, {1, 2}}, false, false},
+        {"a corner past the last node", {{0, 1, 4, 3}, {1, 2, 6, 4}}, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_frame.SetNumParts(0);
+        m_frameSet->SetNumPartAttributes(0);
+        AddPart(MakePart(xyz, c.polygons));
+        XJPart* part = m_frame.GetPart(0);
+        const int n = int(c.polygons.size());
+        if (c.hideFirst)
+        {
+            XJUbyteArray& flags = part->GetPolygonFlags();
+            ASSERT_TRUE(flags.SetSize(n, -1, true));
+            flags.Fill(0);
+            flags[0] = XJPart::kFlagElementInvisible;
+        }
+        const float red[3] = {1.0f, 0.0f, 0.0f};
+        m_dc.SetLighting(false);
+        m_dc.SetColor3f(red);
+        Clear();
+        EXPECT_EQ(part->DrawUniformPolygons(&m_dc, &m_view, 0), c.draws);
+        glFinish();
+        const std::vector<unsigned char> fast = WindowPixels();
+        if (!c.draws)
+        {
+            EXPECT_EQ(gl_test_util::CountOtherPixels(0, 0, kSize - 1, kSize - 1, 0, 0, 0, 0), 0);
+            continue;
+        }
+        // The general pass over the same polygons, through a list.
+        Clear();
+        XJIntArray all;
+        for (int p = 0; p < n; ++p)
+            all.Add(p);
+        part->DrawPolygonList(&m_dc, &all, &m_view);
+        glFinish();
+        EXPECT_TRUE(fast == WindowPixels());
+        // The left half is drawn unless hidden; the right half always.
+        EXPECT_EQ(NearColour(ReadPixel(24, 32), 255, 0, 0), !c.hideFirst);
+        EXPECT_TRUE(NearColour(ReadPixel(40, 32), 255, 0, 0));
+    }
+}
+
 TEST_F(GlPartItems, ImageTextureOnTheFaces)
 {
     // A 2 x 1 image: blue on the left, green on the right.
