@@ -46,7 +46,7 @@ vdm_ABALib* openPath(const std::string& path, int* err, int mode1 = 0)
     vdm_ABALib* lib = vdm_ABALibBegin();
     vdm_ABALibSetMode(lib, 1, mode1);
     vdm_ABALibOpen(lib, 0, path.c_str(), VDM_ABALIB_FIL);
-    *err = vdm_ABALibGetErr(lib);
+    *err = vdm_ABALibError(lib);
     return lib;
 }
 
@@ -100,7 +100,7 @@ vdm_Attribute* attribute(vdm_ABALib* lib, const std::string& dataset, const char
     if (idst < 0)
         return nullptr;
     vdm_Library* l = nullptr;
-    vdm_ABALibLibrary(lib, &l);
+    vdm_ABALibGetLibrary(lib, &l);
     vdm_Dataset* d = nullptr;
     vdm_LibraryGetDataset(l, idst, &d);
     int idx = -1, count = 0;
@@ -303,7 +303,7 @@ TEST(VdmABALib, HexModelOpensTheSameInEveryForm)
         EXPECT_GE(find(lib, "SET.ELEM.T:1"), 0);
         EXPECT_EQ(text(lib, "SET.NODE.T:1", "Name"), "BOTTOM_NODES");
         vdm_ABALibClose(lib);
-        EXPECT_EQ(vdm_ABALibGetErr(lib), 0);
+        EXPECT_EQ(vdm_ABALibError(lib), 0);
         vdm_ABALibEnd(lib);
     }
 }
@@ -396,7 +396,7 @@ TEST(VdmABALib, ScanErrors)
         for (const std::string& n : names(lib))
             EXPECT_EQ(n.find(":1:1"), std::string::npos) << n;
         vdm_ABALibClose(lib);
-        EXPECT_EQ(vdm_ABALibGetErr(lib), c.open ? 0 : SYS_ERROR_OPERATION);
+        EXPECT_EQ(vdm_ABALibError(lib), c.open ? 0 : SYS_ERROR_OPERATION);
         vdm_ABALibEnd(lib);
     }
 }
@@ -408,17 +408,17 @@ TEST(VdmABALib, OperationErrors)
     vdm_ABALib* lib = vdm_ABALibBegin();
     vdm_ABALibSetStatus(lib, 2);
     vdm_ABALibOpen(lib, 0, path.c_str(), VDM_ABALIB_FIL);
-    EXPECT_EQ(vdm_ABALibGetErr(lib), SYS_ERROR_ENUM);
+    EXPECT_EQ(vdm_ABALibError(lib), SYS_ERROR_ENUM);
     EXPECT_EQ(cap.reports().back().text, "Write not supported, type= 9");
     vdm_ABALibSetStatus(lib, 1);
     vdm_ABALibOpen(lib, 1, path.c_str(), VDM_ABALIB_FIL);
     EXPECT_EQ(cap.reports().back().text, "Multiple domains not supported");
-    EXPECT_EQ(vdm_ABALibGetErr(lib), SYS_ERROR_OPERATION);
+    EXPECT_EQ(vdm_ABALibError(lib), SYS_ERROR_OPERATION);
     vdm_ABALibOpen(lib, 0, path.c_str(), 77);
     EXPECT_EQ(cap.reports().back().text, "type= 77");
-    EXPECT_EQ(vdm_ABALibGetErr(lib), SYS_ERROR_ENUM);
+    EXPECT_EQ(vdm_ABALibError(lib), SYS_ERROR_ENUM);
     vdm_ABALibOpen(lib, 0, path.c_str(), VDM_ABALIB_FIL);
-    EXPECT_EQ(vdm_ABALibGetErr(lib), 0);
+    EXPECT_EQ(vdm_ABALibError(lib), 0);
     vdm_ABALibOpen(lib, 0, path.c_str(), VDM_ABALIB_FIL);
     EXPECT_EQ(cap.reports().back().text, "Library already open");
     int n = -1;
@@ -430,7 +430,7 @@ TEST(VdmABALib, OperationErrors)
     vdm_ABALibNumDataset(lib, &count);
     std::vector<float> buf(100);
     vdm_ABALibReadDataset(lib, count, buf.data());
-    EXPECT_EQ(vdm_ABALibGetErr(lib), SYS_ERROR_VALUE);
+    EXPECT_EQ(vdm_ABALibError(lib), SYS_ERROR_VALUE);
     EXPECT_EQ(cap.reports().back().text, "idst= " + std::to_string(count));
     vdm_ABALibSetMode(lib, 4, 1);
     EXPECT_EQ(cap.reports().back().text, "mode= 4");
@@ -643,17 +643,17 @@ TEST(VdmABALib, InterruptStopsTheScanWithoutError)
             vdm_ABALibGetInteger(l, 1, &phase);
             ++*((Data*)d)->calls;
             if (phase == 3)
-                vdm_ABALibInterrupt(l);
+                vdm_ABALibAbort(l);
         },
         &data);
     vdm_ABALibOpen(lib, 0, path.c_str(), VDM_ABALIB_FIL);
-    EXPECT_EQ(vdm_ABALibGetErr(lib), 0);
+    EXPECT_EQ(vdm_ABALibError(lib), 0);
     EXPECT_GT(calls, 0);
     // open, with the model and without the increment's datasets
     EXPECT_GE(find(lib, "X.N"), 0);
     EXPECT_LT(find(lib, "S.E:1:1"), 0);
     vdm_ABALibClose(lib);
-    EXPECT_EQ(vdm_ABALibGetErr(lib), 0);
+    EXPECT_EQ(vdm_ABALibError(lib), 0);
     vdm_ABALibEnd(lib);
 }
 
@@ -804,7 +804,7 @@ TEST(VdmABALib, MeshValuesInBothPrecisions)
             vdm_ABALibSetConvention(lib, convention);
             std::string path = writeFile("abalib_precision.fil", f.binary(7, swap));
             vdm_ABALibOpen(lib, 0, path.c_str(), VDM_ABALIB_FIL);
-            ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+            ASSERT_EQ(vdm_ABALibError(lib), 0);
             vis_Connect* c = nullptr;
             vdm_ABALibGetConnect(lib, &c);
             for (int n = 1; n <= 6; n++)
@@ -941,19 +941,19 @@ TEST(VdmABALib, OutputDatabaseThroughTheTable)
     vdm_ABALibSetOdbFuns(nullptr);
     vdm_ABALib* lib = vdm_ABALibBegin();
     vdm_ABALibOpen(lib, 0, "model.odb", VDM_ABALIB_ODB);
-    EXPECT_EQ(vdm_ABALibGetErr(lib), SYS_ERROR_FILE);
+    EXPECT_EQ(vdm_ABALibError(lib), SYS_ERROR_FILE);
     EXPECT_EQ(cap.reports().back().text, "filename= model.odb");
     vdm_ABALibClose(lib);
-    EXPECT_EQ(vdm_ABALibGetErr(lib), SYS_ERROR_OPERATION); // it stayed closed
+    EXPECT_EQ(vdm_ABALibError(lib), SYS_ERROR_OPERATION); // it stayed closed
     vdm_ABAOdbFuns funs = {};
     funs.open = fakeOpen;
     funs.close = fakeClose;
     vdm_ABALibSetOdbFuns(&funs);
     vdm_ABALibOpen(lib, 0, "model.odb", VDM_ABALIB_ODB);
-    EXPECT_EQ(vdm_ABALibGetErr(lib), 0);
+    EXPECT_EQ(vdm_ABALibError(lib), 0);
     EXPECT_EQ(fakeOpened, 1);
     vdm_ABALibClose(lib);
-    EXPECT_EQ(vdm_ABALibGetErr(lib), 0);
+    EXPECT_EQ(vdm_ABALibError(lib), 0);
     vdm_ABALibSetOdbFuns(nullptr);
     vdm_ABALibEnd(lib);
 }
@@ -969,7 +969,7 @@ TEST(VdmABALib, WriteStateOnAResultsFileCountsFrames)
     vis_State* state = vis_StateBegin();
     vis_RProp* rprop = vis_RPropBegin();
     vdm_ABALibWriteState(lib, rprop, state);
-    EXPECT_EQ(vdm_ABALibGetErr(lib), SYS_ERROR_NULLOBJECT);
+    EXPECT_EQ(vdm_ABALibError(lib), SYS_ERROR_NULLOBJECT);
     EXPECT_EQ(cap.reports().back().text, "GridFun object");
     vis_GridFun* gf = vis_GridFunBegin();
     vis_StateSetObject(state, VIS_GRIDFUN, gf);
@@ -979,7 +979,7 @@ TEST(VdmABALib, WriteStateOnAResultsFileCountsFrames)
         vis_RPropSetIds(rprop, id[0], id[1], 0);
         vdm_ABALibWriteState(lib, rprop, state);
     }
-    EXPECT_EQ(vdm_ABALibGetErr(lib), 0);
+    EXPECT_EQ(vdm_ABALibError(lib), 0);
     EXPECT_EQ(lib->laststate[2], 3);
     vis_RPropEnd(rprop);
     vis_StateEnd(state);
