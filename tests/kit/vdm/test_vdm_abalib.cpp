@@ -780,6 +780,73 @@ TEST(VdmABALibSections, ShellSectionPointsGetTheirOwnValues)
     vdm_ABALibEnd(lib);
 }
 
+// An element dataset declared by a caller gets the links of the file's
+// section points: the tables the reader declared for its own results, and
+// the record length of the points; a node dataset is refused.
+TEST(VdmABALibSections, DatasetLinksOfADeclaredElementDataset)
+{
+    FilWriter f =
+        shellModel({Record{1911, {I(0)}, -1}, header(10, 1, 0, 2, 1, 1), values(11, {1, 2, 3}),
+                    header(10, 1, 0, 2, 1, 2), values(11, {4, 5, 6}), header(20, 1, 0, 2, 1, 1),
+                    values(11, {7, 8, 9}), header(20, 1, 0, 2, 1, 5), values(11, {10, 11, 12})});
+    int err = -1;
+    vdm_ABALib* lib = openBytes(f.binary(), &err);
+    ASSERT_EQ(err, 0);
+    const std::string sect = text(lib, "S.E:1:1", "Link.Section");
+    const std::string lays = text(lib, "S.E:1:1", "Link.Layers");
+    ASSERT_EQ(sect.rfind("ELEM.SECT.E:", 0), 0u) << sect;
+    ASSERT_EQ(lays.rfind("ELEM.LAYS.T:", 0), 0u) << lays;
+    int before = 0;
+    vdm_ABALibNumDataset(lib, &before);
+    auto linkOf = [](vdm_Dataset* d, const char* att)
+    {
+        int idx = -1, count = 0;
+        vdm_DatasetSearchAttribute(d, att, 1, &idx, &count);
+        if (!count)
+            return std::string("<none>");
+        vdm_Attribute* a = nullptr;
+        vdm_DatasetGetAttribute(d, idx, &a);
+        char t[1024];
+        vdm_AttributeString(a, t);
+        return std::string(t);
+    };
+    struct Case
+    {
+        const char* name;
+        int64_t lrec; /* four section points, each of six rows */
+    };
+    const Case cases[] = {{"E.E:1:1", 4 * 6}, {"E.EL:1:1", 4 * 4 * 6}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        vdm_Dataset* d = vdm_DatasetBegin();
+        vdm_DatasetDef(d, c.name, 0, 6, 2, 2);
+        vdm_ABALib_DatasetLinks(lib, d);
+        EXPECT_EQ(vdm_ABALibError(lib), 0);
+        EXPECT_EQ(linkOf(d, "Link.Section"), sect);
+        EXPECT_EQ(linkOf(d, "Link.Layers"), lays);
+        int64_t lrec = -1;
+        vdm_DatasetLenRec(d, &lrec);
+        EXPECT_EQ(lrec, c.lrec);
+        vdm_DatasetEnd(d);
+    }
+    int after = 0;
+    vdm_ABALibNumDataset(lib, &after);
+    EXPECT_EQ(after, before) << "the tables are declared once";
+    {
+        kittest::ReportCapture capture;
+        vdm_Dataset* d = vdm_DatasetBegin();
+        vdm_DatasetDef(d, "U.N:1:1", 3, 3, 6, 2);
+        vdm_ABALib_DatasetLinks(lib, d);
+        EXPECT_EQ(vdm_ABALibError(lib), SYS_ERROR_VALUE);
+        ASSERT_EQ(capture.reports().size(), 1u);
+        EXPECT_EQ(capture.reports()[0].text, "Element dataset expected");
+        EXPECT_EQ(linkOf(d, "Link.Section"), "<none>");
+        vdm_DatasetEnd(d);
+    }
+    vdm_ABALibEnd(lib);
+}
+
 // The mesh is filled at once after the element and node records: every
 // node keeps its own coordinates in the precision asked for, every element
 // its id, type row and name, in either byte order.

@@ -18,6 +18,7 @@
 
 struct vdm_Library;
 struct vdm_DataFun;
+struct vdm_Dataset;
 struct vdm_Plex;
 struct vis_Connect;
 struct vis_RProp;
@@ -122,5 +123,11 @@ void vdm_ABALibSetInterrupt(vdm_ABALib* p, vdm_ABALibProgress func, void* data);
 void vdm_ABALibAbort(vdm_ABALib* p);
 void vdm_ABALibUpgrade(vdm_ABALib* p, const char* oldpath, const char* newpath);
 void vdm_ABALib_FreeFileData(vdm_ABALib* p);
+/* "Link.Section" and, when some element's section points are not 1 to its
+   count, "Link.Layers" of element (or element-node) dataset ds, from the
+   section points the open file gave its elements; both tables are declared
+   once in the library, and the dataset's record length follows the points.
+   Another dataset is refused with SYS_ERROR_VALUE. */
+void vdm_ABALib_DatasetLinks(vdm_ABALib* p, struct vdm_Dataset* ds);
 
 #endif
